@@ -1,0 +1,34 @@
+#include "ErrorConvention.h"
+
+#include <string>
+#include <utility>
+
+#include "UserDriver.h"
+
+namespace vb {
+
+namespace {
+
+// Until the add-in installs its error window, a report is at least never silent.
+void TranscriptReporter(const VbError& e) {
+  TranscriptLine("error " + std::to_string(e.Number) + " " + e.Source + ": " + e.Description);
+}
+
+ErrorReporter& Reporter() {
+  static ErrorReporter reporter = TranscriptReporter;
+  return reporter;
+}
+
+}  // namespace
+
+ErrorReporter SetErrorReporter(ErrorReporter reporter) {
+  if (!reporter) reporter = TranscriptReporter;
+  return std::exchange(Reporter(), std::move(reporter));
+}
+
+void ReportError(VbError error, std::string_view module, std::string_view procedure) {
+  error.Source.append(".").append(module).append(".").append(procedure);
+  Reporter()(error);
+}
+
+}  // namespace vb

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/UserDriver.h"
+
+namespace {
+
+struct ReporterScope {
+  std::vector<vb::VbError> seen;
+  vb::ErrorReporter previous;
+  ReporterScope() {
+    previous = vb::SetErrorReporter([this](const vb::VbError& e) { seen.push_back(e); });
+  }
+  ~ReporterScope() { vb::SetErrorReporter(previous); }
+};
+
+TEST(ErrorConvention, GuardExtendsSourceReportsAndReturnsDefault) {
+  ReporterScope scope;
+  int result = vb::Guard("modGeneral", "SortArray", -1, [&]() -> int { vb::Raise(9, "Qorvanette"); });
+  EXPECT_EQ(result, -1);
+  ASSERT_EQ(scope.seen.size(), 1u);
+  EXPECT_EQ(scope.seen[0].Number, 9);
+  EXPECT_EQ(scope.seen[0].Source, "Qorvanette.modGeneral.SortArray");
+  EXPECT_EQ(scope.seen[0].Description, "Subscript out of range");
+}
+
+TEST(ErrorConvention, LibraryFailuresBecomeVbErrors) {
+  ReporterScope scope;
+  vb::Guard("clsX", "Run", [] { throw std::runtime_error("boom"); });
+  ASSERT_EQ(scope.seen.size(), 1u);
+  EXPECT_EQ(scope.seen[0].Number, 51);
+  EXPECT_EQ(scope.seen[0].Description, "boom");
+}
+
+TEST(ErrorConvention, DriverStopIsNeverSwallowed) {
+  ReporterScope scope;
+  EXPECT_THROW(vb::Guard("m", "p", [] { throw vb::DriverStop("no answer"); }), vb::DriverStop);
+  EXPECT_THROW(vb::Try([] { throw vb::DriverStop("no answer"); }), vb::DriverStop);
+  EXPECT_TRUE(scope.seen.empty());
+}
+
+TEST(ErrorConvention, TryAndIgnoreErrors) {
+  auto err = vb::Try([] { vb::Raise(5); });
+  ASSERT_TRUE(err);
+  EXPECT_EQ(err->Number, 5);
+  EXPECT_FALSE(vb::Try([] {}));
+  EXPECT_EQ(vb::IgnoreErrors({5, 9}, [] { vb::Raise(9); }), 9);
+  EXPECT_THROW(vb::IgnoreErrors({5}, [] { vb::Raise(13); }), vb::VbError);
+}
+
+}  // namespace

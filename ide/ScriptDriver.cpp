@@ -1,0 +1,177 @@
+#include "ScriptDriver.h"
+
+#include <iostream>
+
+#include "vbrt/Text.h"
+#include "vbrt/VbError.h"
+
+namespace qvide {
+
+namespace {
+
+struct Button {
+  const char* word;
+  int result;
+};
+
+constexpr Button kButtons[] = {{"OK", vb::vbOK},       {"Cancel", vb::vbCancel}, {"Abort", vb::vbAbort},
+                               {"Retry", vb::vbRetry}, {"Ignore", vb::vbIgnore}, {"Yes", vb::vbYes},
+                               {"No", vb::vbNo}};
+
+// The buttons a message box of this style offers.
+std::vector<int> Offered(long style) {
+  switch (style & 7) {
+    case vb::vbOKCancel: return {vb::vbOK, vb::vbCancel};
+    case vb::vbAbortRetryIgnore: return {vb::vbAbort, vb::vbRetry, vb::vbIgnore};
+    case vb::vbYesNoCancel: return {vb::vbYes, vb::vbNo, vb::vbCancel};
+    case vb::vbYesNo: return {vb::vbYes, vb::vbNo};
+    case vb::vbRetryCancel: return {vb::vbRetry, vb::vbCancel};
+    default: return {vb::vbOK};
+  }
+}
+
+std::string ButtonWords(const std::vector<int>& offered) {
+  std::string out;
+  for (int o : offered)
+    for (const auto& b : kButtons)
+      if (b.result == o) out += (out.empty() ? "" : "/") + std::string(b.word);
+  return out;
+}
+
+bool Is(const ScriptLine* line, const char* action) {
+  return line && !line->Words.empty() && vb::IEquals(line->Words[0], action);
+}
+
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '\r') continue;
+    out += c == '\n' ? std::string("\\n") : std::string(1, c);
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+int ScriptSource::NextLineNumber() const {
+  if (next_ < lines_.size()) return lines_[next_].Number;
+  return lines_.empty() ? 1 : lines_.back().Number + 1;
+}
+
+ScriptDriver::ScriptDriver(LineSource& source, Runner runner, bool console)
+    : source_(source), runner_(std::move(runner)), console_(console) {}
+
+void ScriptDriver::RunNext(const ScriptLine& line) {
+  int saved = current_;
+  current_ = line.Number;
+  try {
+    runner_(line);
+  } catch (const ScriptError&) {
+    current_ = saved;
+    throw;
+  } catch (const vb::DriverStop&) {
+    throw;
+  } catch (const vb::VbError& e) {
+    current_ = saved;
+    throw ScriptError(line.Number, "error " + std::to_string(e.Number) + ": " + e.Description);
+  } catch (const std::exception& e) {
+    current_ = saved;
+    throw ScriptError(line.Number, e.what());
+  }
+  current_ = saved;
+}
+
+void ScriptDriver::RunAll() {
+  while (const ScriptLine* line = source_.Peek({})) {
+    ScriptLine copy = *line;
+    source_.Advance();
+    if (!console_) {
+      RunNext(copy);
+      continue;
+    }
+    try {
+      RunNext(copy);
+    } catch (const ScriptError& e) {
+      std::cerr << e.what() << "\n";
+    }
+  }
+}
+
+int ScriptDriver::MessageBox(const vb::MessageBoxRequest& request) {
+  std::vector<int> offered = Offered(request.Buttons);
+  for (;;) {
+    const ScriptLine* line = source_.Peek("message box [" + request.Title + "] " + Quoted(request.Prompt) + " " +
+                                          ButtonWords(offered));
+    if (!Is(line, "answer")) {
+      // A box with only OK is acknowledged by going on with the script.
+      if (offered.size() == 1) return vb::vbOK;
+      throw vb::DriverStop("line " + std::to_string(source_.NextLineNumber()) +
+                           ": message box not answered: " + Quoted(request.Prompt));
+    }
+    ScriptLine copy = *line;
+    source_.Advance();
+    try {
+      if (copy.Words.size() != 2) throw ScriptError(copy.Number, "answer takes one button");
+      for (const auto& b : kButtons) {
+        if (!vb::IEquals(copy.Words[1], b.word)) continue;
+        for (int o : offered)
+          if (o == b.result) return b.result;
+        throw ScriptError(copy.Number, "the message box has no " + std::string(b.word) + " button: " +
+                                           Quoted(request.Prompt));
+      }
+      throw ScriptError(copy.Number, "unknown button " + copy.Words[1]);
+    } catch (const ScriptError& e) {
+      if (!console_) throw;
+      std::cerr << e.what() << "\n";
+    }
+  }
+}
+
+std::optional<std::string> ScriptDriver::InputBox(const vb::InputBoxRequest& request) {
+  const ScriptLine* line = source_.Peek("input box [" + request.Title + "] " + Quoted(request.Prompt));
+  if (Is(line, "answer") && line->Words.size() == 2 && vb::IEquals(line->Words[1], "Cancel")) {
+    source_.Advance();
+    return std::nullopt;
+  }
+  if (!Is(line, "input"))
+    throw vb::DriverStop("line " + std::to_string(source_.NextLineNumber()) + ": input box not answered: " +
+                         Quoted(request.Prompt));
+  ScriptLine copy = *line;
+  source_.Advance();
+  if (copy.Words.size() > 2) throw ScriptError(copy.Number, "input takes one text (quote it)");
+  return copy.Words.size() == 2 ? copy.Words[1] : std::string();
+}
+
+std::optional<std::string> ScriptDriver::CommonDialog(const vb::CommonDialogRequest& request) {
+  const ScriptLine* line = source_.Peek("file dialog [" + request.DialogTitle + "]");
+  if (!Is(line, "file"))
+    throw vb::DriverStop("line " + std::to_string(source_.NextLineNumber()) + ": file dialog not answered: " +
+                         Quoted(request.DialogTitle));
+  ScriptLine copy = *line;
+  source_.Advance();
+  if (copy.Words.size() > 2) throw ScriptError(copy.Number, "file takes one path (quote it)");
+  if (copy.Words.size() == 1) return std::nullopt;
+  return copy.Words[1];
+}
+
+void ScriptDriver::RunModal(const std::string& formName, const std::function<bool()>& stillShowing) {
+  while (stillShowing()) {
+    const ScriptLine* line = source_.Peek("form " + formName);
+    if (!line)
+      throw vb::DriverStop("line " + std::to_string(source_.NextLineNumber()) + ": form " + formName +
+                           " is showing and the script has no action for it");
+    ScriptLine copy = *line;
+    source_.Advance();
+    if (!console_) {
+      RunNext(copy);
+      continue;
+    }
+    try {
+      RunNext(copy);
+    } catch (const ScriptError& e) {
+      std::cerr << e.what() << "\n";
+    }
+  }
+}
+
+}  // namespace qvide

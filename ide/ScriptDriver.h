@@ -1,0 +1,76 @@
+// The user as a script: qvide's driver. Script lines are actions; when the add-in puts up a
+// message box, input box, common dialog or modal form, the next lines act on it.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Script.h"
+#include "vbrt/UserDriver.h"
+
+namespace qvide {
+
+// A line the script cannot carry out (unknown action or control, bad arguments, a VB error the
+// action raised). It carries the line number; qvide exits with status 1.
+class ScriptError : public std::runtime_error {
+ public:
+  ScriptError(int line, const std::string& message)
+      : std::runtime_error("line " + std::to_string(line) + ": " + message), Line(line) {}
+  int Line;
+};
+
+// Where the action lines come from: a script file, or the terminal in a console session.
+class LineSource {
+ public:
+  virtual ~LineSource() = default;
+  // The next line, read on demand; `showing` says what waits for the person (empty at top level),
+  // so a console can show it before asking. nullptr at the end.
+  virtual const ScriptLine* Peek(const std::string& showing) = 0;
+  virtual void Advance() = 0;
+  // The number the next line has (or would have), for messages.
+  virtual int NextLineNumber() const = 0;
+};
+
+class ScriptSource : public LineSource {
+ public:
+  explicit ScriptSource(std::vector<ScriptLine> lines) : lines_(std::move(lines)) {}
+  const ScriptLine* Peek(const std::string&) override { return next_ < lines_.size() ? &lines_[next_] : nullptr; }
+  void Advance() override { ++next_; }
+  int NextLineNumber() const override;
+
+ private:
+  std::vector<ScriptLine> lines_;
+  size_t next_ = 0;
+};
+
+class ScriptDriver : public vb::UserDriver {
+ public:
+  // Runs one action line; throws ScriptError (or anything else, which becomes one) when it can't.
+  using Runner = std::function<void(const ScriptLine&)>;
+
+  // In a console session, a failing line is reported and the session goes on.
+  ScriptDriver(LineSource& source, Runner runner, bool console = false);
+
+  // Runs the script to its end.
+  void RunAll();
+
+  int MessageBox(const vb::MessageBoxRequest& request) override;
+  std::optional<std::string> InputBox(const vb::InputBoxRequest& request) override;
+  std::optional<std::string> CommonDialog(const vb::CommonDialogRequest& request) override;
+  void RunModal(const std::string& formName, const std::function<bool()>& stillShowing) override;
+
+  // The line being carried out (0 before the first).
+  int CurrentLine() const { return current_; }
+
+ private:
+  void RunNext(const ScriptLine& line);
+
+  LineSource& source_;
+  Runner runner_;
+  bool console_;
+  int current_ = 0;
+};
+
+}  // namespace qvide

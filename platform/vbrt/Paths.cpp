@@ -1,6 +1,7 @@
 #include "Paths.h"
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <array>
@@ -145,6 +146,10 @@ void WriteFileAtomic(const fs::path& path, std::string_view bytes) {
   ok = ok && ::fsync(fd) == 0;
   ok = ::fchmod(fd, mode) == 0 && ok;
   ok = ::close(fd) == 0 && ok;
+  // The replacement keeps the hidden/system/archive bits the old file carried.
+  char attrib[64];
+  ssize_t attribLen = ::getxattr(path.c_str(), "user.DOSATTRIB", attrib, sizeof attrib);
+  if (ok && attribLen > 0) ::setxattr(temp.c_str(), "user.DOSATTRIB", attrib, static_cast<size_t>(attribLen), 0);
   if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
     ::unlink(temp.c_str());
     Raise(vbErrDeviceIO, {}, "Device I/O error: " + path.string());

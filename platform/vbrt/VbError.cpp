@@ -36,6 +36,7 @@ constexpr Description kDescriptions[] = {
     {75, "Path/File access error"},
     {76, "Path not found"},
     {91, "Object variable or With block variable not set"},
+    {93, "Invalid pattern string"},
     {380, "Invalid property value"},
     {422, "Property not found"},
     {424, "Object required"},

@@ -33,6 +33,7 @@ enum ErrorNumber : long {
   vbErrPathFileAccess = 75,
   vbErrPathNotFound = 76,
   vbErrObjectNotSet = 91,
+  vbErrInvalidPatternString = 93,
   vbErrInvalidPropertyValue = 380,
   vbErrPropertyNotFound = 422,
   vbErrObjectRequired = 424,

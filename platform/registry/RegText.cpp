@@ -1,0 +1,296 @@
+// REGEDIT4 text, as the registry editor of the time reads and writes it: code-page bytes, CR LF
+// line ends, "[key]" lines, values as "name"="text", dword:xxxxxxxx, hex:.. or hex(type):..,
+// long hex lists continued with "\" at the end of a line. A string value whose bytes the quoted
+// form can't carry (line breaks, inner NULs, no terminator) is written as hex(1) so that nothing
+// is lost on the way back in.
+#include <cstdio>
+
+#include "Registry.h"
+#include "Store.h"
+#include "vbrt/VbError.h"
+
+namespace reg {
+
+using detail::KeyId;
+using detail::Store;
+
+namespace {
+
+constexpr size_t kHexLineWidth = 76;
+
+[[noreturn]] void Refuse(const std::string& what) { vb::Raise(vb::vbErrInvalidProcedureCall, {}, what); }
+
+std::string Quote(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '\\' || c == '"') out.push_back('\\');
+    out.push_back(c);
+  }
+  out.push_back('"');
+  return out;
+}
+
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+void AppendHex(std::string& out, std::string line, std::string_view bytes) {
+  static const char digits[] = "0123456789abcdef";
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    auto b = static_cast<unsigned char>(bytes[i]);
+    std::string piece{digits[b >> 4], digits[b & 15]};
+    if (i + 1 < bytes.size()) piece.push_back(',');
+    if (line.size() + piece.size() > kHexLineWidth) {
+      out += line + "\\\r\n";
+      line = "  ";
+    }
+    line += piece;
+  }
+  out += line + "\r\n";
+}
+
+void ExportValue(std::string& out, const std::string& keyText, const detail::Value& v) {
+  if (HasLineBreak(v.name))
+    Refuse("The value name " + Quote(v.name) + " under '" + keyText + "' holds a line break, which REGEDIT4 text can't carry.");
+  std::string line = v.name.empty() ? "@=" : Quote(v.name) + "=";
+  const std::string& d = v.data;
+  bool plainText = v.type == REG_SZ && !d.empty() && d.find('\0') == d.size() - 1 && !HasLineBreak(d);
+  if (plainText) {
+    out += line + Quote(std::string_view(d).substr(0, d.size() - 1)) + "\r\n";
+  } else if (v.type == REG_DWORD && d.size() == 4) {
+    unsigned long n = 0;
+    for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(d[i]);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "dword:%08lx", n);
+    out += line + buf + "\r\n";
+  } else if (v.type == REG_BINARY) {
+    AppendHex(out, line + "hex:", d);
+  } else {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "hex(%lx):", v.type);
+    AppendHex(out, line + buf, d);
+  }
+}
+
+void ExportTree(Store& store, KeyId id, const std::string& keyText, std::string& out) {
+  out += "[" + keyText + "]\r\n";
+  for (const auto& v : store.Values(id)) ExportValue(out, keyText, v);
+  out += "\r\n";
+  for (const auto& child : store.Children(id)) {
+    if (HasLineBreak(child.name) || child.name.find(']') != std::string::npos)
+      Refuse("The key '" + keyText + "\\" + child.name + "' has a name REGEDIT4 text can't carry.");
+    ExportTree(store, child.id, keyText + "\\" + child.name, out);
+  }
+}
+
+// ---- reading ----
+
+class Reader {
+ public:
+  Reader(Store& store, const std::string& text) : store_(store), text_(text) {}
+
+  void Run() {
+    bool header = false;
+    while (NextLine()) {
+      std::string_view line = Trimmed(line_);
+      if (line.empty() || line[0] == ';') continue;
+      if (!header) {
+        if (line != "REGEDIT4") Fail("the text does not start with REGEDIT4");
+        header = true;
+      } else if (line[0] == '[') {
+        KeyLine(line);
+      } else if (line[0] == '"' || line[0] == '@') {
+        ValueLine(line);
+      } else {
+        Fail("expected a [key] or a value");
+      }
+    }
+    if (!header) Fail("the text does not start with REGEDIT4");
+  }
+
+ private:
+  bool NextLine() {
+    if (pos_ >= text_.size()) return false;
+    size_t end = text_.find('\n', pos_);
+    if (end == std::string::npos) end = text_.size();
+    line_ = std::string_view(text_).substr(pos_, end - pos_);
+    if (!line_.empty() && line_.back() == '\r') line_.remove_suffix(1);
+    pos_ = end + 1;
+    ++lineNo_;
+    return true;
+  }
+
+  static std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+  }
+
+  [[noreturn]] void Fail(const std::string& what) {
+    Refuse("Line " + std::to_string(lineNo_) + " of the REGEDIT4 text: " + what + ".");
+  }
+
+  void KeyLine(std::string_view line) {
+    size_t close = line.rfind(']');
+    if (close == std::string_view::npos || close == 0) Fail("a key line needs its closing ]");
+    std::string_view inside = line.substr(1, close - 1);
+    bool remove = !inside.empty() && inside[0] == '-';
+    if (remove) inside.remove_prefix(1);
+    auto path = detail::ParseKeyPath(inside);
+    if (!path || path->parts.empty()) Fail("'" + std::string(inside) + "' is not a key below a hive");
+    KeyId id = path->root;
+    if (remove) {
+      key_.reset();
+      for (const auto& part : path->parts) {
+        auto next = store_.FindChild(id, part);
+        if (!next) return;  // already gone, as the registry editor takes it
+        id = *next;
+      }
+      store_.DeleteTree(id);
+      return;
+    }
+    for (const auto& part : path->parts) {
+      auto next = store_.FindChild(id, part);
+      id = next ? *next : store_.CreateChild(id, part);
+    }
+    key_ = id;
+  }
+
+  // A quoted text starting at s[0] == '"'; returns the rest after the closing quote.
+  std::string_view Quoted(std::string_view s, std::string& out) {
+    out.clear();
+    for (size_t i = 1; i < s.size(); ++i) {
+      char c = s[i];
+      if (c == '"') return s.substr(i + 1);
+      if (c == '\\') {
+        if (i + 1 >= s.size() || (s[i + 1] != '\\' && s[i + 1] != '"'))
+          Fail("a \\ in a quoted text must be followed by \\ or \"");
+        c = s[++i];
+      }
+      out.push_back(c);
+    }
+    Fail("a quoted text is not closed");
+  }
+
+  void ValueLine(std::string_view line) {
+    if (!key_) Fail("a value comes before any [key] line");
+    std::string name;
+    std::string_view rest;
+    if (line[0] == '@') {
+      rest = line.substr(1);
+    } else {
+      rest = Quoted(line, name);
+    }
+    rest = Trimmed(rest);
+    if (rest.empty() || rest[0] != '=') Fail("expected = after the value name");
+    rest = Trimmed(rest.substr(1));
+
+    if (rest == "-") {
+      store_.DeleteValue(*key_, name);
+      return;
+    }
+    if (!rest.empty() && rest[0] == '"') {
+      std::string text;
+      if (!Trimmed(Quoted(rest, text)).empty()) Fail("unexpected text after the quoted value");
+      text.push_back('\0');
+      store_.SetValue(*key_, name, REG_SZ, text);
+      return;
+    }
+    if (rest.substr(0, 6) == "dword:") {
+      std::string_view digits = rest.substr(6);
+      if (digits.empty() || digits.size() > 8) Fail("a dword needs 1 to 8 hexadecimal digits");
+      unsigned long n = 0;
+      for (char c : digits) n = (n << 4) | Digit(c);
+      std::string data(4, '\0');
+      for (int i = 0; i < 4; ++i) data[i] = static_cast<char>((n >> (8 * i)) & 0xff);
+      store_.SetValue(*key_, name, REG_DWORD, data);
+      return;
+    }
+    if (rest.substr(0, 3) == "hex") {
+      unsigned long type = REG_BINARY;
+      rest.remove_prefix(3);
+      if (!rest.empty() && rest[0] == '(') {
+        size_t close = rest.find(')');
+        if (close == std::string_view::npos || close == 1 || close > 9) Fail("hex( needs a type and a closing )");
+        type = 0;
+        for (char c : rest.substr(1, close - 1)) type = (type << 4) | Digit(c);
+        rest.remove_prefix(close + 1);
+      }
+      if (rest.empty() || rest[0] != ':') Fail("expected : after hex");
+      store_.SetValue(*key_, name, type, HexBytes(rest.substr(1)));
+      return;
+    }
+    Fail("a value must be \"text\", dword:, hex: or -");
+  }
+
+  unsigned long Digit(char c) {
+    if (c >= '0' && c <= '9') return static_cast<unsigned long>(c - '0');
+    if (c >= 'a' && c <= 'f') return static_cast<unsigned long>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F') return static_cast<unsigned long>(c - 'A' + 10);
+    Fail(std::string("'") + c + "' is not a hexadecimal digit");
+  }
+
+  // Comma-separated bytes; a line ending in "\" goes on in the next one.
+  std::string HexBytes(std::string_view list) {
+    std::string bytes;
+    for (;;) {
+      list = Trimmed(list);
+      bool more = !list.empty() && list.back() == '\\';
+      if (more) list.remove_suffix(1);
+      size_t start = 0;
+      while (start < list.size()) {
+        size_t comma = list.find(',', start);
+        std::string_view item = Trimmed(list.substr(start, comma == std::string_view::npos ? comma : comma - start));
+        if (item.empty()) {
+          if (comma != std::string_view::npos && comma + 1 < list.size()) Fail("an empty byte in a hex list");
+        } else {
+          if (item.size() > 2) Fail("a byte in a hex list has more than two digits");
+          unsigned long b = 0;
+          for (char c : item) b = (b << 4) | Digit(c);
+          bytes.push_back(static_cast<char>(b));
+        }
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+      }
+      if (!more) return bytes;
+      if (!NextLine()) Fail("the text ends inside a hex list");
+      list = line_;
+    }
+  }
+
+  Store& store_;
+  const std::string& text_;
+  size_t pos_ = 0;
+  int lineNo_ = 0;
+  std::string_view line_;
+  std::optional<KeyId> key_;
+};
+
+}  // namespace
+
+std::string ExportKey(const std::string& keyPath) {
+  auto path = detail::ParseKeyPath(keyPath);
+  if (!path) Refuse("'" + keyPath + "' is not a registry key path.");
+  Store& store = detail::Current();
+  // One transaction, so the text is one moment's picture even while another process writes.
+  detail::WriteScope scope(store);
+  KeyId id = path->root;
+  std::string keyText = detail::HiveName(path->root);
+  for (const auto& part : path->parts) {
+    auto next = store.FindChild(id, part);
+    if (!next) Refuse("The registry key '" + keyPath + "' does not exist.");
+    id = *next;
+    keyText += "\\" + store.KeyName(id);
+  }
+  std::string out = "REGEDIT4\r\n\r\n";
+  ExportTree(store, id, keyText, out);
+  scope.Commit();
+  return out;
+}
+
+void ImportText(const std::string& text) {
+  Store& store = detail::Current();
+  detail::WriteScope scope(store);
+  Reader(store, text).Run();
+  scope.Commit();
+}
+
+}  // namespace reg

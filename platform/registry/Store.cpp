@@ -1,0 +1,605 @@
+#include "Store.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "Registry.h"
+#include "vbrt/Text.h"
+
+namespace reg::detail {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// "QvRg": marks a file as ours, so a database of another program is refused, never written.
+constexpr std::int64_t kApplicationId = 0x51765267;
+constexpr std::int64_t kSchemaVersion = 1;
+// Long enough for another process's write (one value, or one list rewrite) to finish.
+constexpr int kBusyTimeoutMs = 10000;
+
+const char* const kSchema = R"sql(
+CREATE TABLE keys(
+  id INTEGER PRIMARY KEY,
+  parent INTEGER NOT NULL,
+  name BLOB NOT NULL,
+  lname BLOB NOT NULL,
+  UNIQUE(parent, lname));
+CREATE INDEX keys_order ON keys(parent, id);
+CREATE TABLE vals(
+  id INTEGER PRIMARY KEY,
+  key INTEGER NOT NULL,
+  name BLOB NOT NULL,
+  lname BLOB NOT NULL,
+  type INTEGER NOT NULL,
+  data BLOB NOT NULL,
+  UNIQUE(key, lname));
+CREATE INDEX vals_order ON vals(key, id);
+INSERT INTO keys(id, parent, name, lname) VALUES
+  (1, 0, 'HKEY_CLASSES_ROOT', 'hkey_classes_root'),
+  (2, 0, 'HKEY_CURRENT_USER', 'hkey_current_user'),
+  (3, 0, 'HKEY_LOCAL_MACHINE', 'hkey_local_machine'),
+  (4, 0, 'HKEY_USERS', 'hkey_users');
+)sql";
+
+enum Slot {
+  kKeyExists,
+  kFindChild,
+  kCreateChild,
+  kHasChildren,
+  kKeyRow,
+  kDeleteLeafValues,
+  kDeleteLeafKey,
+  kDeleteTreeValues,
+  kDeleteTreeKeys,
+  kGetValue,
+  kSetValue,
+  kDeleteValue,
+  kChildAtOffset,
+  kChildAfter,
+  kValueAtOffset,
+  kValueAfter,
+  kChildren,
+  kValues,
+  kDataVersion,
+  kBegin,
+  kBeginRead,
+  kEndRead,
+  kCommit,
+  kRollback,
+  kSavepoint,
+  kRelease,
+  kRollbackTo,
+  kSlotCount
+};
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+}  // namespace
+
+// A cached prepared statement; Use resets it when the call is done with it.
+class Statement {
+ public:
+  Statement(Store& store, sqlite3_stmt* stmt) : store_(store), stmt_(stmt) {}
+  ~Statement() { sqlite3_finalize(stmt_); }
+
+  Statement& Int(int i, std::int64_t v) {
+    Check(sqlite3_bind_int64(stmt_, i, v));
+    return *this;
+  }
+  Statement& Bytes(int i, std::string_view v) {
+    // A non-null pointer keeps an empty name an empty blob rather than NULL.
+    static const char empty = 0;
+    Check(sqlite3_bind_blob(stmt_, i, v.empty() ? &empty : v.data(), static_cast<int>(v.size()),
+                            SQLITE_TRANSIENT));
+    return *this;
+  }
+  bool Step() {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    Check(rc);
+    return false;
+  }
+  std::int64_t ColInt(int c) { return sqlite3_column_int64(stmt_, c); }
+  std::string ColBytes(int c) {
+    const void* p = sqlite3_column_blob(stmt_, c);
+    int n = sqlite3_column_bytes(stmt_, c);
+    return p ? std::string(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
+  }
+  void Reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+
+ private:
+  void Check(int rc) {
+    if (rc != SQLITE_OK) store_.Fail(sqlite3_errstr(rc));
+  }
+  Store& store_;
+  sqlite3_stmt* stmt_;
+};
+
+namespace {
+
+struct Use {
+  Statement& s;
+  explicit Use(Statement& st) : s(st) {}
+  ~Use() { s.Reset(); }
+  Statement* operator->() { return &s; }
+};
+
+}  // namespace
+
+Store::Store(fs::path path) : path_(std::move(path)), statements_(kSlotCount, nullptr) {
+  static std::uint64_t serials = 0;
+  serial_ = ++serials;
+  try {
+    Open();
+  } catch (...) {
+    for (auto* s : statements_) delete s;
+    if (db_) sqlite3_close_v2(db_);
+    throw;
+  }
+}
+
+Store::~Store() {
+  if (depth_ > 0 && db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  for (auto* s : statements_) delete s;
+  sqlite3_close_v2(db_);
+}
+
+void Store::Fail(const std::string& what) {
+  throw StoreFailure(vb::vbErrPathFileAccess, {},
+                     "The registry file " + Quoted(path_) + " could not be used: " + what + ".");
+}
+
+Statement& Store::Prepare(int slot, const char* sql) {
+  if (!statements_[slot]) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) Fail(sqlite3_errmsg(db_));
+    statements_[slot] = new Statement(*this, stmt);
+  }
+  return *statements_[slot];
+}
+
+void Store::Exec(const char* sql) {
+  char* message = nullptr;
+  int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+  if (rc != SQLITE_OK) {
+    std::string text = message ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
+    Fail(text);
+  }
+}
+
+void Store::Open() {
+  std::error_code ec;
+  if (!fs::exists(path_, ec)) {
+    if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
+    // Settings may hold connection strings and paths: readable by the user alone. SQLite gives its
+    // -wal and -shm files the mode of the database file.
+    int fd = ::open(path_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST)
+      throw vb::VbError(vb::vbErrPathFileAccess, {},
+                        "The registry file " + Quoted(path_) + " could not be created: " + std::strerror(errno) + ".");
+    if (fd >= 0) ::close(fd);
+  }
+  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    Fail(db_ ? sqlite3_errmsg(db_) : "out of memory");
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+  auto scalar = [&](const char* sql, std::int64_t& out) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_step(stmt);
+      if (rc == SQLITE_ROW) {
+        out = sqlite3_column_int64(stmt, 0);
+        rc = SQLITE_OK;
+      }
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+  };
+  auto refuse = [&](const std::string& why) {
+    throw vb::VbError(vb::vbErrPathFileAccess, {},
+                      "The registry file " + Quoted(path_) + " " + why + "; it was left as it is.");
+  };
+
+  std::int64_t pages = 0;
+  int rc = scalar("PRAGMA page_count", pages);
+  if ((rc & 0xff) == SQLITE_NOTADB) refuse("is not a Qorvanette registry database");
+  if ((rc & 0xff) == SQLITE_CORRUPT) refuse("is damaged");
+  if (rc != SQLITE_OK) Fail(sqlite3_errmsg(db_));
+
+  if (pages == 0) {
+    // An empty file: ours to make. Another process may be making it at the same moment: the write
+    // lock decides. (WAL comes after the schema, since switching to it writes a first page.)
+    Exec("BEGIN IMMEDIATE");
+    // Inside the transaction the file already counts one page; it is still ours to fill when no
+    // one has put anything in it meanwhile.
+    std::int64_t again = 0;
+    if (scalar("SELECT count(*) FROM sqlite_master", again) != SQLITE_OK) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      Fail(sqlite3_errmsg(db_));
+    }
+    char* message = nullptr;
+    std::string schema = std::string(kSchema) + "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                         "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
+    if (again == 0 && sqlite3_exec(db_, schema.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+      std::string text = message ? message : "";
+      sqlite3_free(message);
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      Fail(text);
+    }
+    Exec("COMMIT");
+  }
+
+  std::int64_t appId = 0, version = 0;
+  rc = scalar("PRAGMA application_id", appId);
+  if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) refuse("is damaged");
+  if (rc != SQLITE_OK) Fail(sqlite3_errmsg(db_));
+  if (appId != kApplicationId) refuse("is not a Qorvanette registry database (it belongs to another program)");
+  if (scalar("PRAGMA user_version", version) != SQLITE_OK) Fail(sqlite3_errmsg(db_));
+  if (version != kSchemaVersion)
+    refuse("was written by another version of Qorvanette (format " + std::to_string(version) + ")");
+
+  // The store is small (a few thousand rows), so checking it whole costs little and turns damage
+  // into one clear message now instead of odd failures later.
+  sqlite3_stmt* check = nullptr;
+  std::string verdict;
+  rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &check, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(check);
+    if (rc == SQLITE_ROW) {
+      const unsigned char* t = sqlite3_column_text(check, 0);
+      verdict = t ? reinterpret_cast<const char*>(t) : "";
+      rc = SQLITE_OK;
+    }
+  }
+  sqlite3_finalize(check);
+  if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB || (rc == SQLITE_OK && verdict != "ok"))
+    refuse("is damaged" + (verdict.empty() || verdict == "ok" ? std::string() : " (" + verdict + ")"));
+  if (rc != SQLITE_OK) Fail(sqlite3_errmsg(db_));
+
+  // WAL: one sync per commit, and readers in another process never block a write. FULL: the sync
+  // happens before the commit returns, so a write reported done survives a crash of the machine too.
+  Exec("PRAGMA journal_mode=WAL");
+  Exec("PRAGMA synchronous=FULL");
+}
+
+bool Store::KeyExists(KeyId id) {
+  Use s(Prepare(kKeyExists, "SELECT 1 FROM keys WHERE id=?1"));
+  s->Int(1, id);
+  return s->Step();
+}
+
+std::optional<KeyId> Store::FindChild(KeyId parent, std::string_view name) {
+  Use s(Prepare(kFindChild, "SELECT id FROM keys WHERE parent=?1 AND lname=?2"));
+  s->Int(1, parent).Bytes(2, vb::LCase(name));
+  if (!s->Step()) return std::nullopt;
+  return s->ColInt(0);
+}
+
+KeyId Store::CreateChild(KeyId parent, std::string_view name) {
+  Use s(Prepare(kCreateChild, "INSERT INTO keys(parent, name, lname) VALUES(?1, ?2, ?3)"));
+  s->Int(1, parent).Bytes(2, name).Bytes(3, vb::LCase(name));
+  s->Step();
+  ++writes_;
+  return sqlite3_last_insert_rowid(db_);
+}
+
+bool Store::HasChildren(KeyId id) {
+  Use s(Prepare(kHasChildren, "SELECT 1 FROM keys WHERE parent=?1 LIMIT 1"));
+  s->Int(1, id);
+  return s->Step();
+}
+
+std::string Store::KeyName(KeyId id) {
+  Use s(Prepare(kKeyRow, "SELECT name FROM keys WHERE id=?1"));
+  s->Int(1, id);
+  return s->Step() ? s->ColBytes(0) : std::string();
+}
+
+void Store::DeleteLeaf(KeyId id) {
+  {
+    Use s(Prepare(kDeleteLeafValues, "DELETE FROM vals WHERE key=?1"));
+    s->Int(1, id);
+    s->Step();
+  }
+  Use s(Prepare(kDeleteLeafKey, "DELETE FROM keys WHERE id=?1"));
+  s->Int(1, id);
+  s->Step();
+  ++writes_;
+}
+
+void Store::DeleteTree(KeyId id) {
+  {
+    Use s(Prepare(kDeleteTreeValues,
+                  "WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM keys k JOIN sub ON k.parent=sub.id) "
+                  "DELETE FROM vals WHERE key IN sub"));
+    s->Int(1, id);
+    s->Step();
+  }
+  Use s(Prepare(kDeleteTreeKeys,
+                "WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM keys k JOIN sub ON k.parent=sub.id) "
+                "DELETE FROM keys WHERE id IN sub"));
+  s->Int(1, id);
+  s->Step();
+  ++writes_;
+}
+
+std::optional<Value> Store::GetValue(KeyId key, std::string_view name) {
+  Use s(Prepare(kGetValue, "SELECT name, type, data FROM vals WHERE key=?1 AND lname=?2"));
+  s->Int(1, key).Bytes(2, vb::LCase(name));
+  if (!s->Step()) return std::nullopt;
+  return Value{s->ColBytes(0), static_cast<unsigned long>(s->ColInt(1)), s->ColBytes(2)};
+}
+
+void Store::SetValue(KeyId key, std::string_view name, unsigned long type, std::string_view data) {
+  // Updating in place keeps the row, so the value keeps its place and the case of its first name.
+  Use s(Prepare(kSetValue,
+                "INSERT INTO vals(key, name, lname, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
+                "ON CONFLICT(key, lname) DO UPDATE SET type=excluded.type, data=excluded.data"));
+  s->Int(1, key).Bytes(2, name).Bytes(3, vb::LCase(name)).Int(4, type).Bytes(5, data);
+  s->Step();
+  ++writes_;
+}
+
+bool Store::DeleteValue(KeyId key, std::string_view name) {
+  Use s(Prepare(kDeleteValue, "DELETE FROM vals WHERE key=?1 AND lname=?2"));
+  s->Int(1, key).Bytes(2, vb::LCase(name));
+  s->Step();
+  ++writes_;
+  return sqlite3_changes(db_) > 0;
+}
+
+std::int64_t Store::DataVersion() {
+  // Moves when another connection commits; our own changes bump writes_ instead.
+  Use s(Prepare(kDataVersion, "PRAGMA data_version"));
+  return s->Step() ? s->ColInt(0) : -1;
+}
+
+std::optional<Child> Store::ChildAt(KeyId key, std::uint64_t index) {
+  // Callers enumerate by rising index; resuming after the last row seen keeps that linear.
+  Cursor& c = keyCursor_;
+  std::int64_t version = DataVersion();
+  bool resume = c.key == key && index == c.index + 1 && c.writes == writes_ && c.version == version;
+  Statement& st = resume ? Prepare(kChildAfter, "SELECT id, name FROM keys WHERE parent=?1 AND id>?2 ORDER BY id LIMIT 1")
+                         : Prepare(kChildAtOffset, "SELECT id, name FROM keys WHERE parent=?1 ORDER BY id LIMIT 1 OFFSET ?2");
+  Use s(st);
+  s->Int(1, key).Int(2, resume ? c.rowId : static_cast<std::int64_t>(index));
+  if (!s->Step()) {
+    c.key = -1;
+    return std::nullopt;
+  }
+  c = Cursor{key, index, s->ColInt(0), writes_, version};
+  return Child{s->ColInt(0), s->ColBytes(1)};
+}
+
+std::optional<std::pair<std::int64_t, Value>> Store::ValueRowAt(KeyId key, std::uint64_t index) {
+  Cursor& c = valueCursor_;
+  std::int64_t version = DataVersion();
+  bool resume = c.key == key && index == c.index + 1 && c.writes == writes_ && c.version == version;
+  Statement& st = resume
+                      ? Prepare(kValueAfter, "SELECT id, name, type, data FROM vals WHERE key=?1 AND id>?2 ORDER BY id LIMIT 1")
+                      : Prepare(kValueAtOffset, "SELECT id, name, type, data FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2");
+  Use s(st);
+  s->Int(1, key).Int(2, resume ? c.rowId : static_cast<std::int64_t>(index));
+  if (!s->Step()) {
+    c.key = -1;
+    return std::nullopt;
+  }
+  c = Cursor{key, index, s->ColInt(0), writes_, version};
+  return std::pair{s->ColInt(0), Value{s->ColBytes(1), static_cast<unsigned long>(s->ColInt(2)), s->ColBytes(3)}};
+}
+
+std::optional<Value> Store::ValueAt(KeyId key, std::uint64_t index) {
+  auto row = ValueRowAt(key, index);
+  if (!row) return std::nullopt;
+  return std::move(row->second);
+}
+
+std::vector<Child> Store::Children(KeyId key) {
+  std::vector<Child> out;
+  Use s(Prepare(kChildren, "SELECT id, name FROM keys WHERE parent=?1 ORDER BY id"));
+  s->Int(1, key);
+  while (s->Step()) out.push_back(Child{s->ColInt(0), s->ColBytes(1)});
+  return out;
+}
+
+std::vector<Value> Store::Values(KeyId key) {
+  std::vector<Value> out;
+  Use s(Prepare(kValues, "SELECT name, type, data FROM vals WHERE key=?1 ORDER BY id"));
+  s->Int(1, key);
+  while (s->Step()) out.push_back(Value{s->ColBytes(0), static_cast<unsigned long>(s->ColInt(1)), s->ColBytes(2)});
+  return out;
+}
+
+void Store::Begin() {
+  if (depth_ == 0) {
+    Use s(Prepare(kBegin, "BEGIN IMMEDIATE"));
+    s->Step();
+  } else {
+    Use s(Prepare(kSavepoint, "SAVEPOINT w"));
+    s->Step();
+  }
+  ++depth_;
+}
+
+bool Store::BeginRead() {
+  if (depth_ > 0 || reading_) return false;
+  Use s(Prepare(kBeginRead, "BEGIN DEFERRED"));
+  s->Step();
+  reading_ = true;
+  return true;
+}
+
+void Store::EndRead() {
+  // Runs from a destructor: a read has nothing to keep, so any failure here just ends it.
+  reading_ = false;
+  if (sqlite3_get_autocommit(db_)) return;
+  try {
+    Use s(Prepare(kEndRead, "COMMIT"));
+    s->Step();
+  } catch (...) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
+void Store::Commit() {
+  if (depth_ == 1) {
+    Statement& st = Prepare(kCommit, "COMMIT");
+    try {
+      Use s(st);
+      s->Step();
+    } catch (...) {
+      --depth_;
+      if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      ++writes_;
+      throw;
+    }
+  } else {
+    Use s(Prepare(kRelease, "RELEASE w"));
+    s->Step();
+  }
+  --depth_;
+}
+
+void Store::Rollback() {
+  // Never throws: it runs from destructors. A failed statement may already have ended the whole
+  // transaction, in which case there is nothing left to undo.
+  --depth_;
+  ++writes_;
+  if (sqlite3_get_autocommit(db_)) return;
+  if (depth_ == 0)
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  else
+    sqlite3_exec(db_, "ROLLBACK TO w; RELEASE w", nullptr, nullptr, nullptr);
+}
+
+// ---- the current store ----
+
+namespace {
+
+std::unique_ptr<Store>& Slot() {
+  static std::unique_ptr<Store> store;
+  return store;
+}
+
+fs::path DefaultPath() {
+  if (const char* named = std::getenv("QORVANETTE_REGISTRY"); named && *named) return fs::path(named);
+  fs::path data;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+    data = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+      const passwd* pw = getpwuid(getuid());
+      home = pw ? pw->pw_dir : "/tmp";
+    }
+    data = fs::path(home) / ".local" / "share";
+  }
+  return data / "qorvanette" / "registry.db";
+}
+
+}  // namespace
+
+Store& Current() {
+  auto& store = Slot();
+  if (!store) store = std::make_unique<Store>(DefaultPath());
+  return *store;
+}
+
+// ---- key paths ----
+
+namespace {
+
+struct Hive {
+  const char* name;
+  const char* abbreviation;
+  KeyId root;
+};
+constexpr Hive kHives[] = {
+    {"HKEY_CLASSES_ROOT", "HKCR", kClassesRoot},
+    {"HKEY_CURRENT_USER", "HKCU", kCurrentUser},
+    {"HKEY_LOCAL_MACHINE", "HKLM", kLocalMachine},
+    {"HKEY_USERS", "HKU", kUsers},
+};
+
+}  // namespace
+
+const char* HiveName(KeyId root) {
+  for (const auto& h : kHives)
+    if (h.root == root) return h.name;
+  return "";
+}
+
+bool SplitSubKey(std::string_view subKey, std::vector<std::string_view>& parts) {
+  parts.clear();
+  if (!subKey.empty() && subKey.back() == '\\') subKey.remove_suffix(1);
+  if (subKey.empty()) return true;
+  size_t start = 0;
+  for (;;) {
+    size_t end = subKey.find('\\', start);
+    std::string_view part = subKey.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (part.empty()) return false;
+    parts.push_back(part);
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
+std::optional<KeyPath> ParseKeyPath(std::string_view path) {
+  size_t cut = path.find('\\');
+  std::string_view hive = path.substr(0, cut);
+  std::optional<KeyId> root;
+  for (const auto& h : kHives)
+    if (vb::IEquals(hive, h.name) || vb::IEquals(hive, h.abbreviation)) root = h.root;
+  if (!root) return std::nullopt;
+  std::vector<std::string_view> parts;
+  if (cut != std::string_view::npos && !SplitSubKey(path.substr(cut + 1), parts)) return std::nullopt;
+  if (cut != std::string_view::npos && parts.empty()) return std::nullopt;
+  return KeyPath{*root, std::vector<std::string>(parts.begin(), parts.end())};
+}
+
+}  // namespace reg::detail
+
+namespace reg {
+
+void OpenStore(const std::filesystem::path& path) {
+  auto& store = detail::Slot();
+  if (store && store->Depth() > 0)
+    vb::Raise(vb::vbErrInvalidProcedureCall, {}, "The registry can't switch files while a transaction is open.");
+  auto next = std::make_unique<detail::Store>(path);
+  store = std::move(next);
+}
+
+std::filesystem::path StorePath() {
+  auto& store = detail::Slot();
+  return store ? store->Path() : detail::DefaultPath();
+}
+
+Transaction::Transaction() { detail::Current().Begin(); }
+
+Transaction::~Transaction() {
+  if (open_) detail::Current().Rollback();
+}
+
+void Transaction::Commit() {
+  if (!open_) return;
+  open_ = false;
+  detail::Current().Commit();
+}
+
+}  // namespace reg

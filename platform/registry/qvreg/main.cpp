@@ -1,0 +1,160 @@
+// qvreg: the registry file from the shell, to read, back up and seed settings.
+//   qvreg [--registry FILE] export KEYPATH          the subtree as REGEDIT4 text
+//   qvreg [--registry FILE] import FILE.reg         loads REGEDIT4 text (all of it or nothing)
+//   qvreg [--registry FILE] get KEYPATH NAME        one value's text; exit 1 when it is missing
+//   qvreg [--registry FILE] set KEYPATH NAME TEXT   writes a REG_SZ value
+// KEYPATH is "HKEY_CURRENT_USER\Software\..." or starts with HKCU, HKLM, HKCR or HKU.
+// NAME "" is the key's default value. Exit 2 on a usage error or a failure.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "registry/Registry.h"
+#include "vbrt/Paths.h"
+#include "vbrt/Text.h"
+#include "vbrt/VbError.h"
+
+namespace {
+
+int Usage() {
+  std::cerr << "usage: qvreg [--registry FILE] export KEYPATH\n"
+               "       qvreg [--registry FILE] import FILE.reg\n"
+               "       qvreg [--registry FILE] get KEYPATH NAME\n"
+               "       qvreg [--registry FILE] set KEYPATH NAME TEXT\n";
+  return 2;
+}
+
+struct Hive {
+  const char* name;
+  const char* abbreviation;
+  reg::HKEY key;
+};
+constexpr Hive kHives[] = {
+    {"HKEY_CLASSES_ROOT", "HKCR", reg::HKEY_CLASSES_ROOT},
+    {"HKEY_CURRENT_USER", "HKCU", reg::HKEY_CURRENT_USER},
+    {"HKEY_LOCAL_MACHINE", "HKLM", reg::HKEY_LOCAL_MACHINE},
+    {"HKEY_USERS", "HKU", reg::HKEY_USERS},
+};
+
+bool SplitPath(const std::string& path, reg::HKEY& root, std::string& subKey) {
+  size_t cut = path.find('\\');
+  std::string hive = path.substr(0, cut);
+  subKey = cut == std::string::npos ? std::string() : path.substr(cut + 1);
+  for (const auto& h : kHives)
+    if (vb::IEquals(hive, h.name) || vb::IEquals(hive, h.abbreviation)) {
+      root = h.key;
+      return true;
+    }
+  return false;
+}
+
+std::string Hex(const std::string& bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char b : bytes) {
+    out.push_back(digits[b >> 4]);
+    out.push_back(digits[b & 15]);
+  }
+  return out;
+}
+
+// A value as a person reads it: text without its terminator, a DWORD in decimal, a multi-string
+// one entry a line, anything else as hexadecimal bytes.
+std::string Shown(unsigned long type, const std::string& data) {
+  switch (type) {
+    case reg::REG_SZ:
+    case reg::REG_EXPAND_SZ: return data.substr(0, data.find('\0'));
+    case reg::REG_DWORD:
+      if (data.size() == 4) {
+        unsigned long n = 0;
+        for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(data[i]);
+        return std::to_string(n);
+      }
+      return Hex(data);
+    case reg::REG_MULTI_SZ: {
+      std::string out;
+      size_t start = 0;
+      while (start < data.size() && data[start] != '\0') {
+        size_t end = data.find('\0', start);
+        if (end == std::string::npos) end = data.size();
+        if (!out.empty()) out.push_back('\n');
+        out.append(data, start, end - start);
+        start = end + 1;
+      }
+      return out;
+    }
+    default: return Hex(data);
+  }
+}
+
+int Get(const std::string& keyPath, const std::string& name) {
+  reg::HKEY root, key;
+  std::string subKey;
+  if (!SplitPath(keyPath, root, subKey)) return Usage();
+  if (reg::RegOpenKeyEx(root, subKey, 0, reg::KEY_QUERY_VALUE, &key) != reg::ERROR_SUCCESS) return 1;
+  unsigned long type = 0, size = 0;
+  long rc = reg::RegQueryValueEx(key, name, nullptr, &type, nullptr, &size);
+  std::string data(size, '\0');
+  if (rc == reg::ERROR_SUCCESS)
+    rc = reg::RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<unsigned char*>(data.data()), &size);
+  reg::RegCloseKey(key);
+  if (rc != reg::ERROR_SUCCESS) return 1;
+  data.resize(size);
+  std::cout << Shown(type, data) << '\n';
+  return 0;
+}
+
+int Set(const std::string& keyPath, const std::string& name, const std::string& text) {
+  reg::HKEY root, key;
+  std::string subKey;
+  if (!SplitPath(keyPath, root, subKey)) return Usage();
+  long rc = reg::RegCreateKeyEx(root, subKey, 0, "", reg::REG_OPTION_NON_VOLATILE, reg::KEY_SET_VALUE, nullptr,
+                                &key, nullptr);
+  if (rc == reg::ERROR_SUCCESS) {
+    rc = reg::RegSetValueEx(key, name, 0, reg::REG_SZ, reinterpret_cast<const unsigned char*>(text.c_str()),
+                            static_cast<unsigned long>(text.size() + 1));
+    reg::RegCloseKey(key);
+  }
+  if (rc != reg::ERROR_SUCCESS) {
+    std::cerr << "qvreg: can't write " << keyPath << " (error " << rc << ")\n";
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  size_t at = 0;
+  try {
+    if (args.size() >= 2 && args[0] == "--registry") {
+      reg::OpenStore(args[1]);
+      at = 2;
+    }
+    if (at >= args.size()) return Usage();
+    const std::string& command = args[at];
+    size_t count = args.size() - at - 1;
+    if (command == "export" && count == 1) {
+      std::cout << reg::ExportKey(args[at + 1]);
+      return 0;
+    }
+    if (command == "import" && count == 1) {
+      std::string text = vb::ReadFileBytes(args[at + 1]);
+      try {
+        reg::ImportText(text);
+      } catch (vb::VbError& e) {
+        e.Description = args[at + 1] + ": " + e.Description;
+        throw;
+      }
+      return 0;
+    }
+    if (command == "get" && count == 2) return Get(args[at + 1], args[at + 2]);
+    if (command == "set" && count == 3) return Set(args[at + 1], args[at + 2], args[at + 3]);
+    return Usage();
+  } catch (const vb::VbError& e) {
+    std::cerr << "qvreg: " << e.Description << '\n';
+    return 2;
+  }
+}

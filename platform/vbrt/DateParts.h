@@ -1,0 +1,26 @@
+// Calendar arithmetic shared by the date functions and Format (not part of the run time's face).
+#pragma once
+
+#include "Dates.h"
+
+namespace vb::detail {
+
+struct Parts {
+  long long days = 0;  // whole days from 30 December 1899
+  long year = 0;
+  int month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  long long timeSeconds = 0;  // seconds since midnight
+};
+
+long long SerialDays(long year, int month, int day);
+bool IsLeap(long year);
+int DaysInMonth(long year, int month);
+long long LinearSeconds(VbDate d);
+VbDate FromLinearSeconds(long long seconds);
+void CheckRange(VbDate d);
+Parts Split(VbDate d);
+VbDate Join(long long days, long long timeSeconds);
+int WeekdayOf(long long days, int firstDay);
+int WeekOfYear(const Parts& p, int firstDay, int firstWeek);
+
+}  // namespace vb::detail

@@ -1,0 +1,445 @@
+#include "Dates.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <optional>
+#include <cstdlib>
+#include <vector>
+
+#include "Clock.h"
+#include "DateParts.h"
+#include "Strings.h"
+#include "Text.h"
+#include "VbError.h"
+
+namespace vb {
+
+namespace detail {
+
+namespace {
+
+// Days from 1 January 1970 of a proleptic Gregorian date (and back): the standard civil algorithm.
+long long DaysFromCivil(long long y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+void CivilFromDays(long long z, long& y, int& m, int& d) {
+  z += 719468;
+  const long long era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long long yy = static_cast<long long>(yoe) + era * 400;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = static_cast<long>(yy + (m <= 2));
+}
+
+constexpr long long kSerialEpoch = -25569;  // 30 December 1899 in days from 1970
+
+}  // namespace
+
+long long SerialDays(long year, int month, int day) {
+  return DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kSerialEpoch;
+}
+
+bool IsLeap(long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int DaysInMonth(long y, int m) {
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && IsLeap(y) ? 29 : days[m - 1];
+}
+
+// Whole seconds from the epoch on a straight time line (VB's negative serials count their
+// fraction forward from midnight).
+long long LinearSeconds(VbDate d) {
+  double days = std::trunc(d.Serial);
+  double frac = std::fabs(d.Serial - days);
+  return static_cast<long long>(days) * 86400 + std::llround(frac * 86400.0);
+}
+
+VbDate FromLinearSeconds(long long s) {
+  long long days = s >= 0 ? s / 86400 : -((-s + 86399) / 86400);
+  long long rest = s - days * 86400;
+  double frac = static_cast<double>(rest) / 86400.0;
+  VbDate out{days >= 0 ? static_cast<double>(days) + frac : static_cast<double>(days) - frac};
+  CheckRange(out);
+  return out;
+}
+
+void CheckRange(VbDate d) {
+  // 1 January 100 to 31 December 9999.
+  if (!(d.Serial >= -657434.0 && d.Serial < 2958466.0)) Raise(vbErrInvalidProcedureCall);
+}
+
+Parts Split(VbDate d) {
+  long long s = LinearSeconds(d);
+  long long days = s >= 0 ? s / 86400 : -((-s + 86399) / 86400);
+  long long rest = s - days * 86400;
+  Parts p;
+  p.days = days;
+  CivilFromDays(days + kSerialEpoch, p.year, p.month, p.day);
+  p.hour = static_cast<int>(rest / 3600);
+  p.minute = static_cast<int>(rest / 60 % 60);
+  p.second = static_cast<int>(rest % 60);
+  p.timeSeconds = rest;
+  return p;
+}
+
+VbDate Join(long long days, long long timeSeconds) { return FromLinearSeconds(days * 86400 + timeSeconds); }
+
+int WeekdayOf(long long days, int firstDay) {
+  int sunday1 = static_cast<int>(((days + 6) % 7 + 7) % 7) + 1;  // serial 1 was a Sunday
+  if (firstDay == vbUseSystemDayOfWeek) firstDay = vbSunday;
+  return (sunday1 - firstDay + 7) % 7 + 1;
+}
+
+int WeekOfYear(const Parts& p, int firstDay, int firstWeek) {
+  if (firstDay == vbUseSystemDayOfWeek) firstDay = vbSunday;
+  if (firstWeek == vbUseSystem) firstWeek = vbFirstJan1;
+  auto weekStart = [&](long long days) { return days - (WeekdayOf(days, firstDay) - 1); };
+  auto firstWeekStart = [&](long year) {
+    long long jan1 = SerialDays(year, 1, 1);
+    long long start = weekStart(jan1);
+    long long daysInFirst = 7 - (jan1 - start);
+    if (firstWeek == vbFirstFourDays && daysInFirst < 4) start += 7;
+    if (firstWeek == vbFirstFullWeek && daysInFirst < 7) start += 7;
+    return start;
+  };
+  long long start = firstWeekStart(p.year);
+  if (p.days < start) start = firstWeekStart(p.year - 1);
+  else if (firstWeek != vbFirstJan1 && p.days >= firstWeekStart(p.year + 1)) return 1;
+  return static_cast<int>((weekStart(p.days) - start) / 7 + 1);
+}
+
+}  // namespace detail
+
+using detail::Parts;
+
+VbDate DateSerial(long year, long month, long day) {
+  if (year >= 0 && year < 30) year += 2000;
+  else if (year >= 30 && year < 100) year += 1900;
+  long months = year * 12 + (month - 1);
+  long y = months >= 0 ? months / 12 : -((-months + 11) / 12);
+  int m = static_cast<int>(months - y * 12) + 1;
+  if (y < 100 || y > 9999) Raise(vbErrInvalidProcedureCall);
+  long long days = detail::SerialDays(y, m, 1) + (day - 1);
+  VbDate out{static_cast<double>(days)};
+  detail::CheckRange(out);
+  return out;
+}
+
+VbDate TimeSerial(long hour, long minute, long second) {
+  long long s = static_cast<long long>(hour) * 3600 + static_cast<long long>(minute) * 60 + second;
+  return detail::FromLinearSeconds(s);
+}
+
+VbDate Now() { return VbDate{NowSerial()}; }
+VbDate Date() { return VbDate{std::floor(NowSerial())}; }
+VbDate Time() {
+  double n = NowSerial();
+  return VbDate{n - std::floor(n)};
+}
+
+int Year(VbDate d) { return static_cast<int>(detail::Split(d).year); }
+int Month(VbDate d) { return detail::Split(d).month; }
+int Day(VbDate d) { return detail::Split(d).day; }
+int Hour(VbDate d) { return detail::Split(d).hour; }
+int Minute(VbDate d) { return detail::Split(d).minute; }
+int Second(VbDate d) { return detail::Split(d).second; }
+int Weekday(VbDate d, VbDayOfWeek firstDay) { return detail::WeekdayOf(detail::Split(d).days, firstDay); }
+
+namespace {
+
+enum class Interval { Year, Quarter, Month, DayOfYear, Day, Weekday, Week, Hour, Minute, Second };
+
+Interval ReadInterval(std::string_view s) {
+  std::string t = LCase(s);
+  if (t == "yyyy") return Interval::Year;
+  if (t == "q") return Interval::Quarter;
+  if (t == "m") return Interval::Month;
+  if (t == "y") return Interval::DayOfYear;
+  if (t == "d") return Interval::Day;
+  if (t == "w") return Interval::Weekday;
+  if (t == "ww") return Interval::Week;
+  if (t == "h") return Interval::Hour;
+  if (t == "n") return Interval::Minute;
+  if (t == "s") return Interval::Second;
+  Raise(vbErrInvalidProcedureCall);
+}
+
+long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+}  // namespace
+
+VbDate DateAdd(std::string_view interval, double number, VbDate d) {
+  Interval iv = ReadInterval(interval);
+  long long n = static_cast<long long>(std::nearbyint(number));
+  Parts p = detail::Split(d);
+  long long months = 0;
+  switch (iv) {
+    case Interval::Year: months = n * 12; break;
+    case Interval::Quarter: months = n * 3; break;
+    case Interval::Month: months = n; break;
+    case Interval::DayOfYear:
+    case Interval::Day:
+    case Interval::Weekday: return detail::Join(p.days + n, p.timeSeconds);
+    case Interval::Week: return detail::Join(p.days + 7 * n, p.timeSeconds);
+    case Interval::Hour: return detail::FromLinearSeconds(detail::LinearSeconds(d) + n * 3600);
+    case Interval::Minute: return detail::FromLinearSeconds(detail::LinearSeconds(d) + n * 60);
+    case Interval::Second: return detail::FromLinearSeconds(detail::LinearSeconds(d) + n);
+  }
+  // Adding months keeps the day where the month has it, else takes the month's last day.
+  long long total = static_cast<long long>(p.year) * 12 + (p.month - 1) + months;
+  long y = static_cast<long>(FloorDiv(total, 12));
+  int m = static_cast<int>(total - static_cast<long long>(y) * 12) + 1;
+  if (y < 100 || y > 9999) Raise(vbErrInvalidProcedureCall);
+  int day = std::min(p.day, detail::DaysInMonth(y, m));
+  return detail::Join(detail::SerialDays(y, m, day), p.timeSeconds);
+}
+
+long DateDiff(std::string_view interval, VbDate d1, VbDate d2, VbDayOfWeek firstDay, VbFirstWeekOfYear) {
+  Interval iv = ReadInterval(interval);
+  Parts a = detail::Split(d1), b = detail::Split(d2);
+  switch (iv) {
+    case Interval::Year: return b.year - a.year;
+    case Interval::Quarter: return (b.year * 4 + (b.month - 1) / 3) - (a.year * 4 + (a.month - 1) / 3);
+    case Interval::Month: return (b.year * 12 + b.month) - (a.year * 12 + a.month);
+    case Interval::DayOfYear:
+    case Interval::Day: return static_cast<long>(b.days - a.days);
+    case Interval::Weekday: return static_cast<long>((b.days - a.days) / 7);
+    case Interval::Week: {
+      auto start = [&](long long days) { return days - (detail::WeekdayOf(days, firstDay) - 1); };
+      return static_cast<long>((start(b.days) - start(a.days)) / 7);
+    }
+    case Interval::Hour:
+      return static_cast<long>(FloorDiv(detail::LinearSeconds(d2), 3600) - FloorDiv(detail::LinearSeconds(d1), 3600));
+    case Interval::Minute:
+      return static_cast<long>(FloorDiv(detail::LinearSeconds(d2), 60) - FloorDiv(detail::LinearSeconds(d1), 60));
+    case Interval::Second: return static_cast<long>(detail::LinearSeconds(d2) - detail::LinearSeconds(d1));
+  }
+  return 0;
+}
+
+int DatePart(std::string_view interval, VbDate d, VbDayOfWeek firstDay, VbFirstWeekOfYear firstWeek) {
+  Interval iv = ReadInterval(interval);
+  Parts p = detail::Split(d);
+  switch (iv) {
+    case Interval::Year: return static_cast<int>(p.year);
+    case Interval::Quarter: return (p.month - 1) / 3 + 1;
+    case Interval::Month: return p.month;
+    case Interval::DayOfYear: return static_cast<int>(p.days - detail::SerialDays(p.year, 1, 1) + 1);
+    case Interval::Day: return p.day;
+    case Interval::Weekday: return detail::WeekdayOf(p.days, firstDay);
+    case Interval::Week: return detail::WeekOfYear(p, firstDay, firstWeek);
+    case Interval::Hour: return p.hour;
+    case Interval::Minute: return p.minute;
+    case Interval::Second: return p.second;
+  }
+  return 0;
+}
+
+// ---- reading dates -------------------------------------------------------------------------
+
+namespace {
+
+struct Token {
+  enum Kind { Number, Word, Sep } kind;
+  std::string text;
+};
+
+const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+const char* const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+int MonthOfWord(const std::string& w) {
+  for (int i = 0; i < 12; ++i) {
+    std::string_view full = kMonthNames[i];
+    if (IEquals(w, full) || (w.size() >= 3 && w.size() <= full.size() && IStartsWith(full, w))) return i + 1;
+  }
+  return 0;
+}
+
+bool IsDayWord(const std::string& w) {
+  for (auto name : kDayNames) {
+    std::string_view full = name;
+    if (IEquals(w, full) || (w.size() >= 3 && w.size() <= full.size() && IStartsWith(full, w))) return true;
+  }
+  return false;
+}
+
+std::optional<VbDate> ParseDate(std::string_view text) {
+  std::vector<Token> tokens;
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (std::isdigit(c)) {
+      size_t j = i;
+      while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+      tokens.push_back({Token::Number, std::string(text.substr(i, j - i))});
+      i = j;
+    } else if (std::isalpha(c)) {
+      size_t j = i;
+      while (j < text.size() && std::isalpha(static_cast<unsigned char>(text[j]))) ++j;
+      tokens.push_back({Token::Word, std::string(text.substr(i, j - i))});
+      i = j;
+    } else if (c == ' ' || c == '\t') {
+      ++i;
+    } else if (c == '/' || c == '-' || c == '.' || c == ',' || c == ':') {
+      tokens.push_back({Token::Sep, std::string(1, static_cast<char>(c))});
+      ++i;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (tokens.empty()) return std::nullopt;
+
+  // The time: h:mm[:ss] [AM|PM], or h AM|PM.
+  bool hasTime = false;
+  long hour = 0, minute = 0, second = 0;
+  std::vector<Token> rest;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    bool colonTime = t.kind == Token::Number && i + 2 < tokens.size() && tokens[i + 1].text == ":" &&
+                     tokens[i + 2].kind == Token::Number;
+    bool ampmTime = t.kind == Token::Number && i + 1 < tokens.size() && tokens[i + 1].kind == Token::Word &&
+                    (IEquals(tokens[i + 1].text, "AM") || IEquals(tokens[i + 1].text, "PM"));
+    if (!hasTime && (colonTime || ampmTime)) {
+      hasTime = true;
+      hour = std::atol(t.text.c_str());
+      size_t j = i + 1;
+      if (colonTime) {
+        minute = std::atol(tokens[i + 2].text.c_str());
+        j = i + 3;
+        if (j + 1 < tokens.size() && tokens[j].text == ":" && tokens[j + 1].kind == Token::Number) {
+          second = std::atol(tokens[j + 1].text.c_str());
+          j += 2;
+        }
+      }
+      if (j < tokens.size() && tokens[j].kind == Token::Word &&
+          (IEquals(tokens[j].text, "AM") || IEquals(tokens[j].text, "PM"))) {
+        if (hour < 1 || hour > 12) return std::nullopt;
+        bool pm = IEquals(tokens[j].text, "PM");
+        hour = hour % 12 + (pm ? 12 : 0);
+        ++j;
+      }
+      if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
+      i = j - 1;
+      continue;
+    }
+    rest.push_back(t);
+  }
+
+  std::vector<long> numbers;
+  std::vector<size_t> widths;
+  int monthWord = 0;
+  bool monthFirst = false;
+  for (const auto& t : rest) {
+    if (t.kind == Token::Number) {
+      numbers.push_back(std::atol(t.text.c_str()));
+      widths.push_back(t.text.size());
+    } else if (t.kind == Token::Word) {
+      int m = MonthOfWord(t.text);
+      if (m && !monthWord) {
+        monthWord = m;
+        monthFirst = numbers.empty();
+      } else if (!IsDayWord(t.text)) {
+        return std::nullopt;
+      }
+    } else if (t.text == ":") {
+      return std::nullopt;
+    }
+  }
+
+  if (numbers.empty() && !monthWord) {
+    if (!hasTime) return std::nullopt;
+    return TimeSerial(hour, minute, second);
+  }
+
+  long y = 0, m = 0, d = 0;
+  long thisYear = Year(Date());
+  auto isYear = [&](size_t i) { return widths[i] >= 3 || numbers[i] > 31; };
+  if (monthWord) {
+    m = monthWord;
+    if (numbers.size() == 1) {
+      if (isYear(0)) {
+        y = numbers[0];
+        d = 1;
+      } else {
+        d = numbers[0];
+        y = thisYear;
+      }
+    } else if (numbers.size() == 2) {
+      if (isYear(0) && !isYear(1)) {
+        y = numbers[0];
+        d = numbers[1];
+      } else {
+        d = numbers[0];
+        y = numbers[1];
+      }
+    } else {
+      return std::nullopt;
+    }
+    (void)monthFirst;
+  } else if (numbers.size() == 3) {
+    if (isYear(0)) {
+      y = numbers[0];
+      m = numbers[1];
+      d = numbers[2];
+    } else {
+      m = numbers[0];
+      d = numbers[1];
+      y = numbers[2];
+      if (m > 12 && d <= 12) std::swap(m, d);
+    }
+  } else if (numbers.size() == 2) {
+    if (isYear(1)) {
+      m = numbers[0];
+      d = 1;
+      y = numbers[1];
+    } else if (isYear(0)) {
+      y = numbers[0];
+      m = numbers[1];
+      d = 1;
+    } else {
+      m = numbers[0];
+      d = numbers[1];
+      y = thisYear;
+      if (m > 12 && d <= 12) std::swap(m, d);
+    }
+  } else {
+    return std::nullopt;
+  }
+  if (y >= 0 && y < 30) y += 2000;
+  else if (y >= 30 && y < 100) y += 1900;
+  if (y < 100 || y > 9999 || m < 1 || m > 12 || d < 1 || d > detail::DaysInMonth(y, static_cast<int>(m)))
+    return std::nullopt;
+  return detail::Join(detail::SerialDays(y, static_cast<int>(m), static_cast<int>(d)),
+                      hour * 3600 + minute * 60 + second);
+}
+
+}  // namespace
+
+VbDate CDate(std::string_view text) {
+  auto d = ParseDate(text);
+  if (!d) Raise(vbErrTypeMismatch);
+  return *d;
+}
+
+bool IsDate(std::string_view text) {
+  try {
+    return ParseDate(text).has_value();
+  } catch (const VbError&) {
+    return false;
+  }
+}
+
+std::string CStr(VbDate d) { return Format(d, ""); }
+
+}  // namespace vb

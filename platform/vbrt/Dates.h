@@ -1,0 +1,76 @@
+// VB's Date: days since 30 December 1899, the fraction being the time of day. Before that day the
+// serial is negative and its fraction still counts forward from midnight (-1.25 is 29 December
+// 1899, 06:00), as VB keeps it. Names of days and months are English; the short date is M/d/yyyy
+// and the time h:mm:ss AM/PM, the forms an English (United States) Windows gives.
+#pragma once
+
+#include <compare>
+#include <string>
+#include <string_view>
+
+namespace vb {
+
+struct VbDate {
+  double Serial = 0;
+  auto operator<=>(const VbDate&) const = default;
+};
+
+enum VbDayOfWeek : int {
+  vbUseSystemDayOfWeek = 0,
+  vbSunday = 1,
+  vbMonday = 2,
+  vbTuesday = 3,
+  vbWednesday = 4,
+  vbThursday = 5,
+  vbFriday = 6,
+  vbSaturday = 7,
+};
+
+enum VbFirstWeekOfYear : int { vbUseSystem = 0, vbFirstJan1 = 1, vbFirstFourDays = 2, vbFirstFullWeek = 3 };
+
+// Out-of-range months, days, hours ... carry over as VB's do (DateSerial(2024, 13, 0) is
+// 31 December 2024); years 0-29 are 2000-2029 and 30-99 are 1930-1999. Dates outside the years
+// 100-9999 raise error 5.
+VbDate DateSerial(long year, long month, long day);
+VbDate TimeSerial(long hour, long minute, long second);
+
+VbDate Now();      // from the clock of Clock.h (virtual in tests)
+VbDate Date();     // today, no time
+VbDate Time();     // the time of day, no date
+
+int Year(VbDate d);
+int Month(VbDate d);
+int Day(VbDate d);
+int Hour(VbDate d);
+int Minute(VbDate d);
+int Second(VbDate d);
+int Weekday(VbDate d, VbDayOfWeek firstDay = vbSunday);
+
+// Intervals: "yyyy" year, "q" quarter, "m" month, "y" day of year, "d" day, "w" weekday,
+// "ww" week, "h" hour, "n" minute, "s" second. An unknown interval raises error 5.
+VbDate DateAdd(std::string_view interval, double number, VbDate d);
+long DateDiff(std::string_view interval, VbDate d1, VbDate d2, VbDayOfWeek firstDay = vbSunday,
+              VbFirstWeekOfYear firstWeek = vbFirstJan1);
+int DatePart(std::string_view interval, VbDate d, VbDayOfWeek firstDay = vbSunday,
+             VbFirstWeekOfYear firstWeek = vbFirstJan1);
+
+// Reads dates and times as CDate does: "5 Mar 2024", "March 5, 2024", "3/5/2024" (month first;
+// day first when the month would be over 12), "2024-03-05", with an optional time "14:30",
+// "2:30:15 PM". Anything else raises error 13 (IsDate tells beforehand).
+VbDate CDate(std::string_view text);
+inline VbDate CDate(double serial) { return VbDate{serial}; }
+bool IsDate(std::string_view text);
+// CStr of a date: the short date, the time, or both ("3/5/2024 2:30:00 PM").
+std::string CStr(VbDate d);
+
+// Format(date, picture): "" gives CStr; named formats "General Date", "Long Date", "Medium Date",
+// "Short Date", "Long Time", "Medium Time", "Short Time"; otherwise the picture letters
+// d dd ddd dddd ddddd dddddd, w ww, m mm mmm mmmm (minutes right after h/hh or right before s/ss),
+// q, y, yy yyyy, h hh, n nn, s ss, ttttt, c, AM/PM am/pm A/P a/p AMPM, with / and : and other
+// characters as they stand, "quoted text" and \c as literals. Letters are read in any case.
+std::string Format(VbDate d, std::string_view picture = "");
+// Format of a text: a number is formatted as a number, a date as a date, anything else is
+// returned as it is.
+std::string Format(std::string_view text, std::string_view picture = "");
+
+}  // namespace vb

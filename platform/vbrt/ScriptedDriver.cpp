@@ -1,0 +1,161 @@
+#include "ScriptedDriver.h"
+
+#include <istream>
+#include <ostream>
+#include <vector>
+
+#include "MsgBox.h"
+#include "Text.h"
+#include "VbError.h"
+
+namespace vb {
+
+namespace {
+
+// The buttons a message box of this style shows, in VB's order.
+std::vector<int> Offered(long buttons) {
+  switch (buttons & 7) {
+    case vbOKCancel: return {vbOK, vbCancel};
+    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
+    case vbYesNo: return {vbYes, vbNo};
+    case vbRetryCancel: return {vbRetry, vbCancel};
+    default: return {vbOK};
+  }
+}
+
+const char* KindName(int kind) {
+  static const char* const names[] = {"a message-box button", "an input-box answer", "a dialog answer",
+                                      "an action on a modal form"};
+  return names[kind];
+}
+
+}  // namespace
+
+ScriptedDriver& ScriptedDriver::Button(int button) {
+  answers_.push_back({Answer::Button, button, std::nullopt, {}, {}});
+  return *this;
+}
+
+ScriptedDriver& ScriptedDriver::Input(std::string text) {
+  answers_.push_back({Answer::Input, 0, std::move(text), {}, {}});
+  return *this;
+}
+
+ScriptedDriver& ScriptedDriver::CancelInput() {
+  answers_.push_back({Answer::Input, 0, std::nullopt, {}, {}});
+  return *this;
+}
+
+ScriptedDriver& ScriptedDriver::Path(std::string path) {
+  answers_.push_back({Answer::Dialog, 0, std::move(path), {}, {}});
+  return *this;
+}
+
+ScriptedDriver& ScriptedDriver::CancelDialog() {
+  answers_.push_back({Answer::Dialog, 0, std::nullopt, {}, {}});
+  return *this;
+}
+
+ScriptedDriver& ScriptedDriver::Modal(std::string formName, std::function<void()> action) {
+  answers_.push_back({Answer::Modal, 0, std::nullopt, std::move(formName), std::move(action)});
+  return *this;
+}
+
+ScriptedDriver& ScriptedDriver::Idle(std::function<void()> action) {
+  idle_.push_back(std::move(action));
+  return *this;
+}
+
+ScriptedDriver::Answer ScriptedDriver::Next(Answer::Kind kind, const std::string& prompt) {
+  if (answers_.empty()) throw DriverStop("the script has no answer for " + prompt);
+  if (answers_.front().kind != kind)
+    throw DriverStop(std::string("the script has ") + KindName(answers_.front().kind) + " next, not an answer for " + prompt);
+  Answer a = std::move(answers_.front());
+  answers_.pop_front();
+  return a;
+}
+
+int ScriptedDriver::MessageBox(const MessageBoxRequest& r) {
+  std::string prompt = "message box \"" + r.Prompt + "\"";
+  Answer a = Next(Answer::Button, prompt);
+  for (int b : Offered(r.Buttons))
+    if (b == a.button) return b;
+  throw DriverStop(std::string("the script answers ") + ButtonName(a.button) + " to " + prompt +
+                   ", which has no such button");
+}
+
+std::optional<std::string> ScriptedDriver::InputBox(const InputBoxRequest& r) {
+  return Next(Answer::Input, "input box \"" + r.Prompt + "\"").text;
+}
+
+std::optional<std::string> ScriptedDriver::CommonDialog(const CommonDialogRequest& r) {
+  return Next(Answer::Dialog, std::string(DialogKindName(r.Kind)) + " dialog \"" + r.DialogTitle + "\"").text;
+}
+
+void ScriptedDriver::RunModal(const std::string& formName, const std::function<bool()>& stillShowing) {
+  while (stillShowing()) {
+    std::string prompt = "modal form " + formName;
+    if (!answers_.empty() && answers_.front().kind == Answer::Modal && !answers_.front().form.empty() &&
+        !IEquals(answers_.front().form, formName))
+      throw DriverStop("the script acts on " + answers_.front().form + " but the add-in shows " + prompt);
+    Answer a = Next(Answer::Modal, prompt);
+    if (a.action) a.action();
+  }
+}
+
+void ScriptedDriver::Pump() {
+  // Actions queued by an idle action wait for the next DoEvents.
+  auto due = std::move(idle_);
+  idle_.clear();
+  for (auto& action : due) action();
+}
+
+// ---- console -------------------------------------------------------------------------------
+
+std::string ConsoleDriver::ReadLine(const std::string& what) {
+  std::string line;
+  if (!std::getline(in_, line)) throw DriverStop("input ended while waiting for " + what);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+int ConsoleDriver::MessageBox(const MessageBoxRequest& r) {
+  auto offered = Offered(r.Buttons);
+  for (;;) {
+    out_ << "[" << r.Title << "] " << r.Prompt << "\n";
+    for (size_t i = 0; i < offered.size(); ++i) out_ << (i ? " / " : "") << ButtonName(offered[i]);
+    out_ << "? " << std::flush;
+    std::string answer = ReadLine("message box \"" + r.Prompt + "\"");
+    for (int b : offered) {
+      std::string name = ButtonName(b);
+      if (IEquals(answer, name) || (answer.size() == 1 && UpperChar(answer[0]) == name[0])) return b;
+    }
+    if (answer.empty() && offered.size() == 1) return offered[0];
+  }
+}
+
+std::optional<std::string> ConsoleDriver::InputBox(const InputBoxRequest& r) {
+  out_ << "[" << r.Title << "] " << r.Prompt;
+  if (!r.Default.empty()) out_ << " (" << r.Default << ")";
+  out_ << ": " << std::flush;
+  std::string line = ReadLine("input box \"" + r.Prompt + "\"");
+  if (line == "/cancel") return std::nullopt;
+  return line.empty() ? r.Default : line;
+}
+
+std::optional<std::string> ConsoleDriver::CommonDialog(const CommonDialogRequest& r) {
+  out_ << DialogKindName(r.Kind) << " [" << r.DialogTitle << "]";
+  if (!r.FileName.empty()) out_ << " (" << r.FileName << ")";
+  out_ << ": " << std::flush;
+  std::string line = ReadLine(std::string(DialogKindName(r.Kind)) + " dialog");
+  if (line == "/cancel") return std::nullopt;
+  return line.empty() ? r.FileName : line;
+}
+
+void ConsoleDriver::RunModal(const std::string& formName, const std::function<bool()>& stillShowing) {
+  if (!modal_) throw DriverStop("no one to act on modal form " + formName);
+  modal_(formName, stillShowing);
+}
+
+}  // namespace vb

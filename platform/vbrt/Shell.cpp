@@ -1,0 +1,209 @@
+#include "Shell.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "Paths.h"
+#include "Text.h"
+#include "UserDriver.h"
+#include "VbError.h"
+
+extern char** environ;
+
+namespace vb {
+
+namespace {
+
+struct Recorder {
+  std::mutex mutex;
+  bool on = [] {
+    const char* v = std::getenv("QORVANETTE_RECORD_PROGRAMS");
+    return v && *v && std::string(v) != "0";
+  }();
+  std::vector<std::vector<std::string>> runs;
+};
+
+Recorder& Rec() {
+  static Recorder r;
+  return r;
+}
+
+bool IsExecutableFile(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0;
+}
+
+// The program file: a path through the path policy, or a name looked up on PATH.
+std::optional<fs::path> FindProgram(std::string_view name) {
+  if (name.find_first_of("\\/") != std::string_view::npos || (name.size() > 1 && name[1] == ':')) {
+    fs::path p = HostPath(name);
+    if (IsExecutableFile(p)) return p;
+    return std::nullopt;
+  }
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path ? path : "/usr/bin:/bin";
+  while (!dirs.empty()) {
+    size_t colon = dirs.find(':');
+    std::string_view dir = dirs.substr(0, colon);
+    dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
+    if (dir.empty()) continue;
+    fs::path p = fs::path(std::string(dir)) / std::string(name);
+    if (IsExecutableFile(p)) return p;
+  }
+  return std::nullopt;
+}
+
+bool Record(const std::vector<std::string>& argv) {
+  auto& r = Rec();
+  std::lock_guard lock(r.mutex);
+  if (!r.on) return false;
+  r.runs.push_back(argv);
+  std::string line = "run";
+  for (const auto& a : argv) line += " " + a;
+  TranscriptLine(line);
+  return true;
+}
+
+long Spawn(const fs::path& program, const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, args.data(), environ) != 0)
+    Raise(vbErrFileNotFound, {}, "File not found: " + argv[0]);
+  // Nobody waits for the program, as Shell doesn't; a reaper keeps it from lingering as a zombie.
+  std::thread([pid] {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+  }).detach();
+  return static_cast<long>(pid);
+}
+
+bool IsUrl(std::string_view t) {
+  size_t colon = t.find(':');
+  if (colon == std::string_view::npos || colon < 2) return false;  // "C:" is a drive
+  for (size_t i = 0; i < colon; ++i)
+    if (!std::isalnum(static_cast<unsigned char>(t[i])) && t[i] != '+' && t[i] != '-' && t[i] != '.') return false;
+  return true;
+}
+
+// The desktop's opener takes one argument; a relative path that looks like an option is made
+// plainly a path.
+std::string OpenerArgument(const fs::path& p) {
+  std::string s = p.string();
+  if (!s.empty() && s[0] == '-') s = "./" + s;
+  return s;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCommandLine(std::string_view s) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    if (i >= s.size()) break;
+    std::string arg;
+    bool quoted = false;
+    for (; i < s.size(); ++i) {
+      char c = s[i];
+      if (c == '\\' && i + 1 < s.size() && s[i + 1] == '"') {
+        arg += '"';
+        ++i;
+      } else if (c == '"') {
+        if (quoted && i + 1 < s.size() && s[i + 1] == '"') {
+          arg += '"';
+          ++i;
+        } else {
+          quoted = !quoted;
+        }
+      } else if (!quoted && (c == ' ' || c == '\t')) {
+        break;
+      } else {
+        arg += c;
+      }
+    }
+    out.push_back(std::move(arg));
+  }
+  return out;
+}
+
+long RunProgram(const std::vector<std::string>& argv) {
+  if (argv.empty() || argv[0].empty()) Raise(vbErrInvalidProcedureCall);
+  if (Record(argv)) return 1;
+  auto program = FindProgram(argv[0]);
+  if (!program) Raise(vbErrFileNotFound, {}, "File not found: " + argv[0]);
+  return Spawn(*program, argv);
+}
+
+double Shell(std::string_view commandLine, int) {
+  auto argv = SplitCommandLine(commandLine);
+  if (argv.empty()) Raise(vbErrInvalidProcedureCall);
+  std::string_view program = argv[0];
+  size_t slash = program.find_last_of("\\/");
+  std::string_view base = slash == std::string_view::npos ? program : program.substr(slash + 1);
+  if (IEquals(base, "explorer.exe") || IEquals(base, "explorer")) {
+    // Explorer reads everything after its name as one path, quoted or not.
+    size_t at = commandLine.find_first_not_of(" \t");
+    size_t after = commandLine.find_first_of(" \t", at);
+    std::string rest = after == std::string_view::npos ? "" : std::string(commandLine.substr(after));
+    size_t b = rest.find_first_not_of(" \t\"");
+    size_t e = rest.find_last_not_of(" \t\"");
+    rest = b == std::string::npos ? "." : rest.substr(b, e - b + 1);
+    return static_cast<double>(RunProgram({"xdg-open", OpenerArgument(HostPath(rest))}));
+  }
+  return static_cast<double>(RunProgram(argv));
+}
+
+long ShellOpen(std::string_view target, std::string_view parameters, std::string_view directory) {
+  constexpr long kOk = 42, kFileNotFound = 2, kNoAssociation = 31;
+  std::string arg;
+  if (IsUrl(target)) {
+    arg = std::string(target);
+  } else {
+    fs::path p = directory.empty() ? HostPath(target) : HostPath(target, HostPath(directory));
+    std::error_code ec;
+    if (!fs::exists(p, ec)) return kFileNotFound;
+    if (IsExecutableFile(p)) {
+      std::vector<std::string> argv{p.string()};
+      for (auto& a : SplitCommandLine(parameters)) argv.push_back(std::move(a));
+      RunProgram(argv);
+      return kOk;
+    }
+    arg = OpenerArgument(p);
+  }
+  if (Record({"xdg-open", arg})) return kOk;
+  if (!FindProgram("xdg-open")) return kNoAssociation;
+  RunProgram({"xdg-open", arg});
+  return kOk;
+}
+
+void RecordPrograms(bool on) {
+  std::lock_guard lock(Rec().mutex);
+  Rec().on = on;
+}
+
+bool RecordingPrograms() {
+  std::lock_guard lock(Rec().mutex);
+  return Rec().on;
+}
+
+std::vector<std::vector<std::string>> RecordedPrograms() {
+  std::lock_guard lock(Rec().mutex);
+  return Rec().runs;
+}
+
+void ClearRecordedPrograms() {
+  std::lock_guard lock(Rec().mutex);
+  Rec().runs.clear();
+}
+
+}  // namespace vb

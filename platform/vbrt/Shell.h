@@ -1,0 +1,46 @@
+// Starting programs and opening documents. Programs always run from an argument vector, never
+// through a shell, so nothing in a name or path can turn into a command. In recording mode
+// (tests, or QORVANETTE_RECORD_PROGRAMS=1 in the environment) nothing runs: each argument vector
+// is kept, and written to the transcript as "run ARG0 ARG1 ...".
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vb {
+
+enum VbAppWinStyle : int {
+  vbHide = 0,
+  vbNormalFocus = 1,
+  vbMinimizedFocus = 2,
+  vbMaximizedFocus = 3,
+  vbNormalNoFocus = 4,
+  vbMinimizedNoFocus = 6,
+};
+
+// A Windows command line split as programs receive it: blanks separate, double quotes group
+// (a doubled or backslash-escaped quote inside is a quote).
+std::vector<std::string> SplitCommandLine(std::string_view commandLine);
+
+// Runs argv[0] (a path through the path policy, or a name on PATH) with the other arguments and
+// does not wait; returns the process id. A program that cannot be found raises error 53.
+long RunProgram(const std::vector<std::string>& argv);
+
+// VB's Shell: the command line's program with its arguments; returns the task id. "Explorer.exe"
+// with a folder opens the folder with the desktop's opener (Explorer reads the rest of its command
+// line as one path). The window style has no meaning here.
+double Shell(std::string_view commandLine, int windowStyle = vbMinimizedFocus);
+
+// ShellExecute's "open": a URL or mailto: address as it stands, a file or folder through the path
+// policy, handed to the desktop's opener (xdg-open); a program file is run with the parameters.
+// Returns ShellExecute's codes: above 32 on success, 2 when the file is missing, 31 when nothing
+// can open it.
+long ShellOpen(std::string_view target, std::string_view parameters = "", std::string_view directory = "");
+
+void RecordPrograms(bool on);
+bool RecordingPrograms();
+std::vector<std::vector<std::string>> RecordedPrograms();
+void ClearRecordedPrograms();
+
+}  // namespace vb

@@ -1,0 +1,167 @@
+// REGEDIT4 export and import, from the library and through qvreg.
+#include <fstream>
+
+#include "RegistryFixture.h"
+#include "registry/Settings.h"
+#include "vbrt/VbError.h"
+
+namespace {
+
+using namespace regtest;
+using namespace reg;
+
+using RegText = FreshRegistry;
+
+TEST_F(RegText, ExportWritesRegedit4Text) {
+  HKEY key = Create(HKEY_CURRENT_USER, "Software\\Acme\\Tool");
+  ASSERT_EQ(Set(key, "", REG_SZ, Sz("default")), ERROR_SUCCESS);
+  ASSERT_EQ(Set(key, "Path", REG_SZ, Sz("C:\\Program Files\\\"Acme\"")), ERROR_SUCCESS);
+  ASSERT_EQ(Set(key, "Count", REG_DWORD, std::string("\x05\x00\x00\x00", 4)), ERROR_SUCCESS);
+  ASSERT_EQ(Set(key, "Raw", REG_BINARY, std::string("\x0a\xff\x00", 3)), ERROR_SUCCESS);
+  ASSERT_EQ(Set(key, "List", REG_MULTI_SZ, std::string("a\0b\0\0", 5)), ERROR_SUCCESS);
+  ASSERT_EQ(Set(key, "Lines", REG_SZ, Sz("one\r\ntwo")), ERROR_SUCCESS);
+  RegCloseKey(key);
+  RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\Acme\\Tool\\Empty"));
+
+  EXPECT_EQ(ExportKey("hkcu\\software\\ACME"),
+            "REGEDIT4\r\n"
+            "\r\n"
+            "[HKEY_CURRENT_USER\\Software\\Acme]\r\n"
+            "\r\n"
+            "[HKEY_CURRENT_USER\\Software\\Acme\\Tool]\r\n"
+            "@=\"default\"\r\n"
+            "\"Path\"=\"C:\\\\Program Files\\\\\\\"Acme\\\"\"\r\n"
+            "\"Count\"=dword:00000005\r\n"
+            "\"Raw\"=hex:0a,ff,00\r\n"
+            "\"List\"=hex(7):61,00,62,00,00\r\n"
+            "\"Lines\"=hex(1):6f,6e,65,0d,0a,74,77,6f,00\r\n"
+            "\r\n"
+            "[HKEY_CURRENT_USER\\Software\\Acme\\Tool\\Empty]\r\n"
+            "\r\n");
+
+  try {
+    ExportKey("HKCU\\Software\\Missing");
+    ADD_FAILURE() << "no error for a missing key";
+  } catch (const vb::VbError& e) {
+    EXPECT_EQ(e.Number, 5);
+    EXPECT_NE(e.Description.find("HKCU\\Software\\Missing"), std::string::npos);
+  }
+}
+
+TEST_F(RegText, ExportThenImportRestoresTheSubtreeExactly) {
+  const std::string pound = "rthb4\xa3%^&serf7erv";
+  vb::SaveSetting("Qorvanette", "Options", " Toolbar", "True");
+  vb::SaveSetting("Qorvanette", "Options", pound, "caf\xe9 \\ \"quoted\"");
+  vb::SaveSetting("Qorvanette", "Options", "Toolbar", "");
+  vb::SaveSetting("Qorvanette", "ManEs148\\Custom", "Handler", std::string(300, 'h'));
+  HKEY key = Create(HKEY_CURRENT_USER, "Software\\VB and VBA Program Settings\\Qorvanette\\Blobs");
+  std::string blob;
+  for (int i = 0; i < 256; ++i) blob.push_back(static_cast<char>(i));
+  ASSERT_EQ(Set(key, "all bytes", REG_BINARY, blob), ERROR_SUCCESS);  // long enough to wrap lines
+  ASSERT_EQ(Set(key, "no terminator", REG_SZ, "abc"), ERROR_SUCCESS);
+  ASSERT_EQ(Set(key, "max", REG_DWORD, std::string("\xff\xff\xff\xff", 4)), ERROR_SUCCESS);
+  ASSERT_EQ(Set(key, "odd type", 0x2a, "xy"), ERROR_SUCCESS);
+  RegCloseKey(key);
+
+  const std::string root = "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Qorvanette";
+  std::string text = ExportKey(root);
+  // Hex lists wrap as the registry editor wraps them; quoted texts never do.
+  for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    std::string line = text.substr(at, end - at);
+    if (line.find("=hex") != std::string::npos || line.rfind("  ", 0) == 0) {
+      EXPECT_LE(line.size(), 80u) << line;
+    }
+  }
+
+  ASSERT_EQ(SHDeleteKey(HKEY_CURRENT_USER, "Software\\VB and VBA Program Settings\\Qorvanette"), ERROR_SUCCESS);
+  ImportText(text);
+  EXPECT_EQ(ExportKey(root), text);
+  EXPECT_EQ(vb::GetSetting("Qorvanette", "Options", pound), "caf\xe9 \\ \"quoted\"");
+  key = Create(HKEY_CURRENT_USER, "Software\\VB and VBA Program Settings\\Qorvanette\\Blobs");
+  EXPECT_EQ(Query(key, "all bytes").data, blob);
+  Read raw = Query(key, "no terminator");
+  EXPECT_EQ(raw.type, REG_SZ);
+  EXPECT_EQ(raw.data, "abc");
+  EXPECT_EQ(Query(key, "odd type").type, 0x2au);
+  RegCloseKey(key);
+}
+
+TEST_F(RegText, ImportReadsWhatPeopleAndOlderEditorsWrite) {
+  vb::SaveSetting("App", "Old", "stale", "1");
+  vb::SaveSetting("App", "Keep", "gone", "1");
+  vb::SaveSetting("App", "Keep", "stays", "1");
+  ImportText(
+      "; a seed file\n"
+      "REGEDIT4\n"
+      "\n"
+      "[-HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\App\\Old]\n"
+      "[-HKCU\\Software\\Never\\There]\n"
+      "[HKCU\\Software\\VB and VBA Program Settings\\App\\Keep]\n"
+      "\"gone\"=-\n"
+      "\"stays\" = \"2\"\n"
+      "[HKLM\\Software\\ODBC\\ODBC.INI\\Books]\n"
+      "\"Timeout\"=dword:7d0\n"
+      "\"Bytes\"=hex:01,02,\\\n"
+      "  03,04\n"
+      "@=\"x\"\n");
+  EXPECT_EQ(vb::GetSetting("App", "Old", "stale", "deleted"), "deleted");
+  EXPECT_EQ(vb::GetSetting("App", "Keep", "gone", "deleted"), "deleted");
+  EXPECT_EQ(vb::GetSetting("App", "Keep", "stays"), "2");
+  HKEY key = 0;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\ODBC\\ODBC.INI\\Books", 0, KEY_READ, &key), ERROR_SUCCESS);
+  EXPECT_EQ(Query(key, "Timeout").data, std::string("\xd0\x07\x00\x00", 4));
+  EXPECT_EQ(Query(key, "Bytes").data, "\x01\x02\x03\x04");
+  EXPECT_EQ(Query(key, "").data, Sz("x"));
+  RegCloseKey(key);
+}
+
+TEST_F(RegText, AFaultyImportChangesNothingAndNamesTheLine) {
+  vb::SaveSetting("App", "S", "k", "before");
+  struct Case {
+    const char* text;
+    const char* line;
+  };
+  for (const Case& c : {
+           Case{"[HKCU\\Software\\VB and VBA Program Settings\\App\\S]\n\"k\"=\"after\"\n", "Line 1"},
+           Case{"REGEDIT4\n[HKCU\\Software\\VB and VBA Program Settings\\App\\S]\n\"k\"=\"after\"\n\"x\"=dword:1g\n",
+                "Line 4"},
+           Case{"REGEDIT4\n\"k\"=\"after\"\n", "Line 2"},
+           Case{"REGEDIT4\n[HKCU\\Software\\VB and VBA Program Settings\\App\\S]\n\"k\"=\"after\"\n"
+                "\"b\"=hex:01,\\\n",
+                "Line 4"},
+           Case{"REGEDIT4\n[HKCU\\Software\\VB and VBA Program Settings\\App\\S]\n\"k\"=\"a\\fter\"\n", "Line 3"},
+           Case{"REGEDIT4\n[HKEY_NOWHERE\\Software]\n", "Line 2"},
+       }) {
+    try {
+      ImportText(c.text);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const vb::VbError& e) {
+      EXPECT_EQ(e.Number, 5);
+      EXPECT_NE(e.Description.find(c.line), std::string::npos) << e.Description;
+    }
+    EXPECT_EQ(vb::GetSetting("App", "S", "k"), "before") << c.text;
+  }
+}
+
+TEST_F(RegText, QvregExportsAndImportsFiles) {
+  vb::SaveSetting("Qorvanette", "awes345df", "SPB35", "112/2");
+  std::string text = ExportKey("HKCU\\Software\\VB and VBA Program Settings\\Qorvanette");
+  Ran exported = Shell(Qvreg(file, "export 'HKCU\\Software\\VB and VBA Program Settings\\Qorvanette'"));
+  EXPECT_EQ(exported.status, 0);
+  EXPECT_EQ(exported.out, text);
+
+  fs::path seed = dir / "seed.reg";
+  std::ofstream(seed, std::ios::binary)
+      << "REGEDIT4\r\n\r\n[HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\awes345df]\r\n"
+         "\"ERR40\"=\"113/2\"\r\n";
+  EXPECT_EQ(Shell(Qvreg(file, "import '" + seed.string() + "'")).status, 0);
+  EXPECT_EQ(vb::GetSetting("Qorvanette", "awes345df", "ERR40"), "113/2");
+
+  std::ofstream(seed, std::ios::binary | std::ios::trunc) << "REGEDIT4\r\n\"orphan\"=\"1\"\r\n";
+  Ran failed = Shell(Qvreg(file, "import '" + seed.string() + "' 2>&1"));
+  EXPECT_EQ(failed.status, 2);
+  EXPECT_NE(failed.out.find("seed.reg"), std::string::npos) << failed.out;
+  EXPECT_NE(failed.out.find("Line 2"), std::string::npos) << failed.out;
+}
+
+}  // namespace

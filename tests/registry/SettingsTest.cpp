@@ -1,0 +1,268 @@
+// VB's settings functions, transactions, durability and the store file itself.
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+
+#include "RegistryFixture.h"
+#include "registry/Settings.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/Paths.h"
+#include "vbrt/VbError.h"
+
+namespace {
+
+using namespace regtest;
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+using Settings = FreshRegistry;
+
+constexpr const char* kApp = "Qorvanette";
+
+long ErrorOf(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const vb::VbError& e) {
+    return e.Number;
+  }
+  return 0;
+}
+
+TEST_F(Settings, MissingSectionsAndKeysGiveTheDefaultAndCreateNothing) {
+  EXPECT_EQ(vb::GetSetting(kApp, "Options", "CmTUs155"), "");
+  EXPECT_EQ(vb::GetSetting(kApp, "Options", "CmTUs155", "not_found"), "not_found");
+  EXPECT_FALSE(vb::GetAllSettings(kApp, "Options"));
+  reg::HKEY key = 0;
+  EXPECT_EQ(reg::RegOpenKeyEx(reg::HKEY_CURRENT_USER, "Software", 0, reg::KEY_READ, &key), reg::ERROR_FILE_NOT_FOUND);
+
+  vb::SaveSetting(kApp, "Options", "PBWL46", "1000");
+  EXPECT_EQ(vb::GetSetting(kApp, "Options", "Other", "Missing"), "Missing");
+  EXPECT_EQ(vb::GetSetting(kApp, "options", "pbwl46"), "1000");
+}
+
+TEST_F(Settings, SaveSettingWritesTextValuesWhereTheRegistryWrappersFindThem) {
+  vb::SaveSetting(kApp, "Options", " Toolbar", "True");
+  vb::SaveSetting(kApp, "Options", "Toolbar", "False");
+  vb::SaveSetting(kApp, "Options", "empty", "");
+  reg::HKEY key = 0;
+  ASSERT_EQ(reg::RegOpenKeyEx(reg::HKEY_CURRENT_USER, "SOFTWARE\\VB and VBA Program Settings\\Qorvanette\\Options",
+                              0, reg::KEY_READ, &key),
+            reg::ERROR_SUCCESS);
+  Read r = Query(key, " Toolbar");
+  EXPECT_EQ(r.type, reg::REG_SZ);
+  EXPECT_EQ(r.data, Sz("True"));
+  EXPECT_EQ(Query(key, "empty").data, std::string(1, '\0'));
+  reg::RegCloseKey(key);
+  EXPECT_EQ(vb::GetSetting(kApp, "Options", "Toolbar"), "False");
+  EXPECT_EQ(vb::GetSetting(kApp, "Options", " Toolbar"), "True");
+
+  // What the wrappers write is what GetSetting reads.
+  key = Create(reg::HKEY_CURRENT_USER, "SOFTWARE\\VB and VBA Program Settings\\Qorvanette\\PBO36\\Any Project");
+  ASSERT_EQ(Set(key, "Scope", reg::REG_SZ, Sz("Public")), reg::ERROR_SUCCESS);
+  reg::RegCloseKey(key);
+  EXPECT_EQ(vb::GetSetting(kApp, "PBO36\\Any Project", "Scope"), "Public");
+}
+
+TEST_F(Settings, GetAllSettingsGivesStoreOrderOrNothing) {
+  reg::RegCloseKey(Create(reg::HKEY_CURRENT_USER, "Software\\VB and VBA Program Settings\\Qorvanette\\ZIR95"));
+  EXPECT_FALSE(vb::GetAllSettings(kApp, "ZIR95")) << "a section without values is Empty, not an empty list";
+
+  for (const char* prefix : {"str", "int", "lng"}) vb::SaveSetting(kApp, "ZIR95", prefix, "type");
+  vb::SaveSetting(kApp, "ZIR95", "INT", "Integer");
+  vb::DeleteSetting(kApp, "ZIR95", "str");
+  vb::SaveSetting(kApp, "ZIR95", "dbl", "Double");
+  EXPECT_EQ(vb::GetAllSettings(kApp, "ZIR95"), (Pairs{{"int", "Integer"}, {"lng", "type"}, {"dbl", "Double"}}));
+
+  // The list rewrite: delete the section, write the entries in their new order.
+  vb::DeleteSetting(kApp, "ZIR95");
+  for (const char* prefix : {"dbl", "int"}) vb::SaveSetting(kApp, "ZIR95", prefix, prefix);
+  EXPECT_EQ(vb::GetAllSettings(kApp, "ZIR95"), (Pairs{{"dbl", "dbl"}, {"int", "int"}}));
+}
+
+TEST_F(Settings, DeletingWhatDoesNotExistIsError5) {
+  vb::SaveSetting(kApp, "Options", "a", "1");
+  vb::SaveSetting(kApp, "TT", "b", "2");
+  vb::SaveSetting(kApp, "TT\\Nested", "c", "3");
+  EXPECT_EQ(ErrorOf([] { vb::DeleteSetting(kApp, "Options", "missing"); }), 5);
+  EXPECT_EQ(ErrorOf([] { vb::DeleteSetting(kApp, "NoSection", "a"); }), 5);
+  EXPECT_EQ(ErrorOf([] { vb::DeleteSetting(kApp, "NoSection"); }), 5);
+  EXPECT_EQ(ErrorOf([] { vb::DeleteSetting("NoApp"); }), 5);
+  EXPECT_EQ(vb::IgnoreErrors({5}, [] { vb::DeleteSetting(kApp, "NoSection"); }), 5);
+
+  // A section goes with the keys below it; the application with every section.
+  vb::DeleteSetting(kApp, "TT");
+  EXPECT_EQ(vb::GetSetting(kApp, "TT\\Nested", "c", "gone"), "gone");
+  EXPECT_EQ(vb::GetSetting(kApp, "Options", "a"), "1");
+  vb::DeleteSetting(kApp);
+  EXPECT_EQ(vb::GetSetting(kApp, "Options", "a", "gone"), "gone");
+}
+
+TEST_F(Settings, EmptyApplicationOrSectionNamesAreError5) {
+  EXPECT_EQ(ErrorOf([] { vb::SaveSetting("", "Options", "a", "1"); }), 5);
+  EXPECT_EQ(ErrorOf([] { vb::SaveSetting(kApp, "", "a", "1"); }), 5);
+  EXPECT_EQ(ErrorOf([] { vb::GetSetting("", "Options", "a"); }), 5);
+  EXPECT_EQ(ErrorOf([] { vb::GetAllSettings(kApp, ""); }), 5);
+  EXPECT_EQ(ErrorOf([] { vb::DeleteSetting(""); }), 5);
+  reg::HKEY key = 0;
+  EXPECT_EQ(reg::RegOpenKeyEx(reg::HKEY_CURRENT_USER, "Software", 0, reg::KEY_READ, &key), reg::ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(Settings, AFailedListRewriteLeavesTheOldList) {
+  const Pairs old{{"1", "SPB35nM164"}, {"2", "PRB38nM164"}, {"3", "ERR40nM164"}};
+  for (const auto& [k, v] : old) vb::SaveSetting(kApp, "gwejwegijrwegij", k, v);
+
+  try {
+    reg::Transaction t;
+    vb::IgnoreErrors({5}, [] { vb::DeleteSetting(kApp, "gwejwegijrwegij"); });
+    vb::SaveSetting(kApp, "gwejwegijrwegij", "1", "ERR40nM164");
+    // Seen from another process in the middle of the rewrite: still the old list, whole.
+    Ran other = Shell(Qvreg(file, "get 'HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\gwejwegijrwegij' 3"));
+    EXPECT_EQ(other.status, 0);
+    EXPECT_EQ(other.out, "ERR40nM164\n");
+    vb::Raise(13);  // a failure before the list is complete
+  } catch (const vb::VbError&) {
+  }
+  EXPECT_EQ(vb::GetAllSettings(kApp, "gwejwegijrwegij"), old);
+
+  {
+    reg::Transaction t;
+    vb::DeleteSetting(kApp, "gwejwegijrwegij");
+    {
+      reg::Transaction inner;  // undone on its own, the outer work kept
+      vb::SaveSetting(kApp, "gwejwegijrwegij", "9", "lost");
+    }
+    vb::SaveSetting(kApp, "gwejwegijrwegij", "1", "ERR40nM164");
+    t.Commit();
+  }
+  EXPECT_EQ(vb::GetAllSettings(kApp, "gwejwegijrwegij"), (Pairs{{"1", "ERR40nM164"}}));
+}
+
+// The files as a crash would leave them: copied while the store is open, nothing closed or
+// checkpointed.
+fs::path CrashCopy(const fs::path& file, const fs::path& to) {
+  fs::create_directories(to);
+  for (const char* suffix : {"", "-wal"}) {
+    fs::path from = file.string() + suffix;
+    if (fs::exists(from)) fs::copy_file(from, to / (file.filename().string() + suffix));
+  }
+  return to / file.filename();
+}
+
+TEST_F(Settings, WritesAreOnDiskWhenTheCallReturns) {
+  vb::SaveSetting(kApp, "Options", "AdVnc1", "7");
+  reg::HKEY key = Create(reg::HKEY_LOCAL_MACHINE, "Software\\ODBC\\ODBC.INI\\ODBC Data Sources");
+  ASSERT_EQ(Set(key, "Books", reg::REG_SZ, Sz("SQLite3")), reg::ERROR_SUCCESS);
+  reg::RegCloseKey(key);
+
+  fs::path copy = CrashCopy(file, dir / "crash");
+  Ran ran = Shell(Qvreg(copy, "get 'HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\Options' AdVnc1"));
+  EXPECT_EQ(ran.status, 0);
+  EXPECT_EQ(ran.out, "7\n");
+  ran = Shell(Qvreg(copy, "get 'HKLM\\Software\\ODBC\\ODBC.INI\\ODBC Data Sources' Books"));
+  EXPECT_EQ(ran.out, "SQLite3\n");
+
+  // And across closing and opening again.
+  reg::OpenStore(dir / "elsewhere.db");
+  EXPECT_EQ(vb::GetSetting(kApp, "Options", "AdVnc1", "none"), "none");
+  reg::OpenStore(file);
+  EXPECT_EQ(vb::GetSetting(kApp, "Options", "AdVnc1"), "7");
+}
+
+TEST_F(Settings, TwoProcessesSeeEachOthersWrites) {
+  vb::SaveSetting(kApp, "WCW92", "pv", "Private");
+  std::string section = "'HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Qorvanette\\WCW92'";
+  Ran ran = Shell(Qvreg(file, "get " + section + " PV"));
+  EXPECT_EQ(ran.status, 0);
+  EXPECT_EQ(ran.out, "Private\n");
+  EXPECT_EQ(Shell(Qvreg(file, "get " + section + " missing")).status, 1);
+
+  EXPECT_EQ(vb::GetAllSettings(kApp, "WCW92"), (Pairs{{"pv", "Private"}}));
+  ASSERT_EQ(Shell(Qvreg(file, "set " + section + " pb 'Public'")).status, 0);
+  EXPECT_EQ(vb::GetSetting(kApp, "WCW92", "pb"), "Public");
+  EXPECT_EQ(vb::GetAllSettings(kApp, "WCW92"), (Pairs{{"pv", "Private"}, {"pb", "Public"}}));
+}
+
+// ---- the store file ----
+
+using StoreFile = FreshRegistry;
+
+std::string OpenError(const fs::path& path) {
+  try {
+    reg::OpenStore(path);
+  } catch (const vb::VbError& e) {
+    return e.Description;
+  }
+  return {};
+}
+
+TEST_F(StoreFile, IsCreatedForTheUserAlone) {
+  vb::SaveSetting(kApp, "Options", "a", "1");
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat((file.string() + "-wal").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(StoreFile, AFileThatIsNotOursIsRefusedAndLeftAlone) {
+  vb::SaveSetting(kApp, "Options", "a", "1");
+
+  fs::path text = dir / "notes.db";
+  std::ofstream(text) << "these are not settings\n";
+  std::string error = OpenError(text);
+  EXPECT_NE(error.find(text.string()), std::string::npos) << error;
+  EXPECT_NE(error.find("not a Qorvanette registry"), std::string::npos) << error;
+  EXPECT_EQ(vb::ReadFileBytes(text), "these are not settings\n");
+
+  // Another program's database: refused, not a byte changed.
+  fs::path foreign = dir / "foreign.db";
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(foreign.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES(1);", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  std::string before = vb::ReadFileBytes(foreign);
+  error = OpenError(foreign);
+  EXPECT_NE(error.find("foreign.db"), std::string::npos) << error;
+  EXPECT_EQ(vb::ReadFileBytes(foreign), before);
+  EXPECT_FALSE(fs::exists(foreign.string() + "-wal"));
+
+  // The store in use is still the one before.
+  EXPECT_EQ(vb::GetSetting(kApp, "Options", "a"), "1");
+}
+
+TEST_F(StoreFile, ADamagedRegistryIsRefusedWithItsName) {
+  for (int i = 0; i < 200; ++i) vb::SaveSetting(kApp, "Options", "key" + std::to_string(i), std::string(100, 'v'));
+  reg::OpenStore(dir / "elsewhere.db");  // closing checkpoints everything into the file
+
+  std::string bytes = vb::ReadFileBytes(file);
+  ASSERT_GT(bytes.size(), 3 * 4096u);
+  for (size_t i = 4096 + 16; i < bytes.size(); i += 97) bytes[i] = static_cast<char>(0x5a);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+  std::string error = OpenError(file);
+  EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+  EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+  EXPECT_EQ(vb::ReadFileBytes(file), bytes);
+}
+
+TEST_F(StoreFile, TheDefaultFileComesFromTheEnvironment) {
+  // qvreg without --registry opens the default, as the add-in does.
+  fs::path named = dir / "named.db";
+  Ran ran = Shell("QORVANETTE_REGISTRY='" + named.string() + "' " + QVREG_PATH + " set HKCU\\\\Software x 1");
+  EXPECT_EQ(ran.status, 0);
+  EXPECT_TRUE(fs::exists(named));
+
+  fs::path data = dir / "data";
+  ran = Shell("env -u QORVANETTE_REGISTRY XDG_DATA_HOME='" + data.string() + "' " + QVREG_PATH +
+            " set HKCU\\\\Software x 1");
+  EXPECT_EQ(ran.status, 0);
+  EXPECT_TRUE(fs::exists(data / "qorvanette" / "registry.db"));
+
+  EXPECT_EQ(reg::StorePath(), file);
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+#include <sys/xattr.h>
+
+#include <fstream>
+#include <functional>
+
+#include "vbrt/Files.h"
+#include "vbrt/Ini.h"
+#include "vbrt/Paths.h"
+#include "vbrt/VbError.h"
+
+namespace {
+
+using namespace vb;
+
+long ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const VbError& e) {
+    return e.Number;
+  }
+  return 0;
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("qv-files-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "Projects" / "App");
+    SetDriveRoot('Q', root);
+  }
+  void TearDown() override {
+    for (auto& e : fs::recursive_directory_iterator(root)) fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
+    fs::remove_all(root);
+  }
+  void Put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+  std::string Get(const fs::path& p) { return ReadFileBytes(p); }
+  bool HasXattrs() {
+    Put(root / "probe", "");
+    bool ok = ::setxattr((root / "probe").c_str(), "user.qvprobe", "1", 1, 0) == 0;
+    fs::remove(root / "probe");
+    return ok;
+  }
+
+  fs::path root;
+  FileSystemObject fso;
+};
+
+TEST_F(FilesTest, MixedCaseReferencesResolve) {
+  Put(root / "Projects" / "App" / "frmMain.frm", "x");
+  EXPECT_EQ(HostPath("Q:\\PROJECTS\\app\\FRMMAIN.FRM"), root / "Projects" / "App" / "frmMain.frm");
+  EXPECT_EQ(HostPath("q:/projects/App/frmmain.frm"), root / "Projects" / "App" / "frmMain.frm");
+  EXPECT_TRUE(fso.FileExists("Q:\\projects\\APP\\frmMain.FRM"));
+  EXPECT_TRUE(fso.FolderExists("Q:\\PROJECTS"));
+  // A name that doesn't exist keeps its spelling, so new files are created as named.
+  EXPECT_EQ(HostPath("Q:\\projects\\New.bas"), root / "Projects" / "New.bas");
+}
+
+TEST_F(FilesTest, ReadOnlyRefusesWritesEvenAsRoot) {
+  fs::path f = root / "Projects" / "App" / "Module1.bas";
+  Put(f, "original");
+  SetAttributes(f, vbReadOnly);
+  EXPECT_TRUE(IsReadOnly(f));
+  EXPECT_EQ(GetAttributes(f) & vbReadOnly, vbReadOnly);
+  EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(f, "changed"); }), 75);
+  EXPECT_EQ(ErrorOf([&] { fso.OpenTextFile("Q:\\Projects\\App\\Module1.bas", ForWriting); }), 70);
+  EXPECT_EQ(ErrorOf([&] { fso.CreateTextFile("Q:\\Projects\\App\\Module1.bas"); }), 70);
+  EXPECT_EQ(ErrorOf([&] { fso.DeleteFile("Q:\\Projects\\App\\Module1.bas"); }), 70);
+  EXPECT_EQ(ErrorOf([&] { Kill("Q:\\Projects\\App\\Module1.bas"); }), 75);
+  EXPECT_EQ(Get(f), "original");
+  fso.DeleteFile("Q:\\Projects\\App\\Module1.bas", true);
+  EXPECT_FALSE(fs::exists(f));
+}
+
+TEST_F(FilesTest, AttributesKeepDosBits) {
+  if (!HasXattrs()) GTEST_SKIP() << "no user extended attributes here";
+  fs::path f = root / "Prj.vbw";
+  Put(f, "layout");
+  EXPECT_EQ(GetAttributes(f), vbNormal);
+  SetAttributes(f, vbArchive);
+  EXPECT_EQ(GetAttributes(f), vbArchive);
+  // An atomic rewrite keeps them.
+  WriteFileAtomic(f, "");
+  SetAttributes(f, vbReadOnly | vbArchive | vbHidden);
+  EXPECT_EQ(fso.GetFile("Q:\\prj.VBW").Attributes(), 35);
+  SetAttributes(f, vbNormal);
+  EXPECT_EQ(GetAttributes(f), vbNormal);
+  EXPECT_EQ(GetAttributes(root) & vbDirectory, vbDirectory);
+}
+
+TEST_F(FilesTest, TextStreams) {
+  auto w = fso.CreateTextFile("Q:\\Projects\\out.txt");
+  w.WriteLine("one");
+  w.Write("two");
+  w.Close();
+  EXPECT_EQ(Get(root / "Projects" / "out.txt"), "one\r\ntwo");
+  auto a = fso.OpenTextFile("Q:\\Projects\\OUT.txt", ForAppending);
+  a.Write("\nthree\rfour");
+  a.Close();
+  auto r = fso.OpenTextFile("Q:\\Projects\\out.txt");
+  EXPECT_EQ(r.ReadLine(), "one");
+  EXPECT_EQ(r.ReadLine(), "two");
+  EXPECT_EQ(r.ReadLine(), "three");
+  EXPECT_EQ(r.ReadAll(), "four");
+  EXPECT_TRUE(r.AtEndOfStream());
+  EXPECT_EQ(ErrorOf([&] { r.ReadLine(); }), 62);
+  EXPECT_EQ(ErrorOf([&] { r.Write("x"); }), 54);
+  Put(root / "empty.txt", "");
+  EXPECT_EQ(ErrorOf([&] { fso.OpenTextFile("Q:\\empty.txt").ReadAll(); }), 62);  // as the runtime does
+  EXPECT_EQ(ErrorOf([&] { fso.OpenTextFile("Q:\\missing.txt"); }), 53);
+  EXPECT_EQ(ErrorOf([&] { fso.OpenTextFile("Q:\\missing.txt", ForWriting); }), 53);
+  EXPECT_EQ(ErrorOf([&] { fso.OpenTextFile("Q:\\NoFolder\\x.txt", ForWriting, true); }), 76);
+  EXPECT_EQ(ErrorOf([&] { fso.CreateTextFile("Q:\\empty.txt", false); }), 58);
+  {
+    auto s = fso.OpenTextFile("Q:\\made.txt", ForWriting, true);
+    s.Write("kept");
+  }  // released without Close: written all the same
+  EXPECT_EQ(Get(root / "made.txt"), "kept");
+}
+
+TEST_F(FilesTest, CopyMoveDeleteWithWildcards) {
+  Put(root / "Projects" / "a.frm", "A");
+  Put(root / "Projects" / "b.FRM", "B");
+  Put(root / "Projects" / "c.bas", "C");
+  fso.CreateFolder("Q:\\Backup");
+  EXPECT_EQ(ErrorOf([&] { fso.CreateFolder("Q:\\backup"); }), 58);
+  EXPECT_EQ(ErrorOf([&] { fso.CreateFolder("Q:\\No\\Such"); }), 76);
+  fso.CopyFile("Q:\\Projects\\*.frm", "Q:\\Backup\\");
+  auto names = fso.GetFolder("Q:\\BACKUP").Files();
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0].Name(), "a.frm");
+  EXPECT_EQ(names[1].Name(), "b.FRM");
+  EXPECT_EQ(ErrorOf([&] { fso.CopyFile("Q:\\Projects\\a.frm", "Q:\\Backup\\a.frm", false); }), 58);
+  fso.CopyFile("Q:\\Projects\\c.bas", "Q:\\Backup\\renamed.bas");
+  EXPECT_EQ(Get(root / "Backup" / "renamed.bas"), "C");
+  EXPECT_EQ(ErrorOf([&] { fso.CopyFile("Q:\\Projects\\*.zip", "Q:\\Backup\\"); }), 53);
+  fso.MoveFile("Q:\\Backup\\renamed.bas", "Q:\\Projects\\moved.bas");
+  EXPECT_EQ(ErrorOf([&] { fso.MoveFile("Q:\\Projects\\moved.bas", "Q:\\Projects\\c.bas"); }), 58);
+  fso.DeleteFile("Q:\\Backup\\*.*");
+  EXPECT_TRUE(fso.GetFolder("Q:\\Backup").Files().empty());
+  EXPECT_EQ(ErrorOf([&] { fso.DeleteFile("Q:\\Backup\\*.frm"); }), 53);
+  EXPECT_EQ(fso.GetFolder("Q:\\").SubFolders().size(), 2u);
+  EXPECT_EQ(ErrorOf([&] { fso.GetFile("Q:\\nothing"); }), 53);
+  EXPECT_EQ(ErrorOf([&] { fso.GetFolder("Q:\\nothing"); }), 76);
+}
+
+TEST_F(FilesTest, VbStatements) {
+  Put(root / "Projects" / "Form1.frm", "12345");
+  Put(root / "Projects" / "Module1.bas", "");
+  EXPECT_EQ(Dir("Q:\\Projects\\*.FRM"), "Form1.frm");
+  EXPECT_EQ(Dir(), "");
+  EXPECT_EQ(Dir("Q:\\Projects\\"), "Form1.frm");
+  EXPECT_EQ(Dir(), "Module1.bas");
+  EXPECT_EQ(Dir("Q:\\Projects\\", vbDirectory), "App");
+  EXPECT_EQ(Dir("Q:\\Projects\\none.*"), "");
+  EXPECT_EQ(FileLen("Q:\\projects\\form1.frm"), 5);
+  MkDir("Q:\\Projects\\Sub");
+  EXPECT_EQ(ErrorOf([] { MkDir("Q:\\Projects\\Sub"); }), 75);
+  RmDir("Q:\\Projects\\Sub");
+  Kill("Q:\\Projects\\*.bas");
+  EXPECT_EQ(ErrorOf([] { Kill("Q:\\Projects\\*.bas"); }), 53);
+  EXPECT_EQ(ErrorOf([] { FileLen("Q:\\Projects\\gone"); }), 53);
+}
+
+TEST(Wildcards, WindowsRules) {
+  EXPECT_TRUE(WildcardMatch("Form1.FRM", "*.frm"));
+  EXPECT_TRUE(WildcardMatch("README", "*.*"));
+  EXPECT_TRUE(WildcardMatch("ab.c", "a?.c"));
+  EXPECT_FALSE(WildcardMatch("abc.c", "a?.c"));
+  EXPECT_TRUE(WildcardMatch("[x].txt", "[x].txt"));  // brackets are plain characters here
+}
+
+class IniTest : public FilesTest {};
+
+TEST_F(IniTest, BufferBehaviour) {
+  Put(root / "odbc.ini",
+      "; comment\r\n[ODBC 32 bit Data Sources]\r\nSales = SQL Server\r\nLocal=\"Access\"\r\n"
+      "[Other]\nkey=" + std::string(300, 'v') + "\n");
+  SetDriveRoot('C', root);  // a bare name is looked for in C:\Windows
+  struct Restore {
+    ~Restore() { SetDriveRoot('C', "/"); }
+  } restore;
+  fs::create_directories(root / "Windows");
+  fs::copy_file(root / "odbc.ini", root / "Windows" / "ODBC.INI");
+  std::string buf(255, ' ');
+  long n = GetPrivateProfileString("odbc 32 BIT data sources", "SALES", "", buf, 255, "ODBC.INI");
+  EXPECT_EQ(n, 10);
+  EXPECT_EQ(buf.substr(0, 11), std::string("SQL Server") + '\0');
+  EXPECT_EQ(buf.size(), 255u);
+  EXPECT_EQ(buf[11], ' ');  // the rest of the buffer as it was
+  GetPrivateProfileString("ODBC 32 bit Data Sources", "Local", "", buf, 255, "Q:\\odbc.ini");
+  EXPECT_EQ(buf.substr(0, 7), std::string("Access") + '\0');  // quotes dropped
+
+  std::string missing(255, ' ');
+  EXPECT_EQ(GetPrivateProfileString("Other", "nokey", "Def  ", missing, 255, "Q:\\odbc.ini"), 3);
+  EXPECT_EQ(missing.substr(0, 5), std::string("Def") + '\0' + ' ');
+
+  std::string longValue(255, ' ');
+  EXPECT_EQ(GetPrivateProfileString("Other", "key", "", longValue, 255, "Q:\\odbc.ini"), 254);
+  EXPECT_EQ(longValue, std::string(254, 'v') + '\0');
+
+  std::string keys(3000, ' ');
+  EXPECT_EQ(GetPrivateProfileString("ODBC 32 bit Data Sources", nullptr, "", keys, 3000, "Q:\\odbc.ini"), 12);
+  EXPECT_EQ(keys.substr(0, 13), std::string("Sales\0Local\0\0", 13));
+  std::string small(8, ' ');
+  EXPECT_EQ(GetPrivateProfileString("ODBC 32 bit Data Sources", nullptr, "", small, 8, "Q:\\odbc.ini"), 6);
+  EXPECT_EQ(small, std::string("Sales\0L\0\0", 8).substr(0, 6) + std::string(2, '\0'));
+  // A size larger than the buffer is held to the buffer.
+  std::string tiny(4, ' ');
+  EXPECT_EQ(GetPrivateProfileString("Other", "key", "", tiny, 255, "Q:\\odbc.ini"), 3);
+  EXPECT_EQ(tiny, std::string("vvv\0", 4));
+  std::string none(10, ' ');
+  EXPECT_EQ(GetPrivateProfileString("S", "k", "d", none, 10, "Q:\\absent.ini"), 1);
+}
+
+}  // namespace

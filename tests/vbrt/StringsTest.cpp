@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "vbrt/Strings.h"
+#include "vbrt/VbError.h"
+
+namespace {
+
+using namespace vb;
+
+long ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const VbError& e) {
+    return e.Number;
+  }
+  return 0;
+}
+
+TEST(Strings, MidLeftRight) {
+  EXPECT_EQ(Mid("abc", 2), "bc");
+  EXPECT_EQ(Mid("abc", 4), "");
+  EXPECT_EQ(Mid("abcdef", 2, 3), "bcd");
+  EXPECT_EQ(Mid("abc", 2, 10), "bc");
+  EXPECT_EQ(Mid("abc", 2, 0), "");
+  EXPECT_EQ(Left("abc", 5), "abc");
+  EXPECT_EQ(Right("abc", 2), "bc");
+  EXPECT_EQ(Right("abc", 9), "abc");
+  for (auto f : std::vector<std::function<void()>>{[] { Mid("abc", 0); }, [] { Mid("abc", 1, -1); },
+                                                    [] { Left("a", -1); }, [] { Right("a", -1); },
+                                                    [] { Space(-1); }, [] { Asc(""); }, [] { Chr(256); },
+                                                    [] { StringOf(2, ""); }})
+    EXPECT_EQ(ErrorOf(f), 5);
+}
+
+TEST(Strings, InStrAndInStrRev) {
+  struct Case {
+    long start;
+    const char* s;
+    const char* find;
+    VbCompareMethod cmp;
+    long expected;
+  };
+  for (const auto& c : std::vector<Case>{
+           {1, "abcabc", "bc", vbBinaryCompare, 2},
+           {3, "abcabc", "bc", vbBinaryCompare, 5},
+           {1, "abcabc", "BC", vbBinaryCompare, 0},
+           {1, "abcabc", "BC", vbTextCompare, 2},
+           {1, "abc", "", vbBinaryCompare, 1},
+           {3, "abc", "", vbBinaryCompare, 3},
+           {4, "abc", "", vbBinaryCompare, 0},
+           {1, "", "", vbBinaryCompare, 0},
+           {1, "ab", "abc", vbTextCompare, 0},
+       })
+    EXPECT_EQ(InStr(c.start, c.s, c.find, c.cmp), c.expected) << c.s << " " << c.find << " " << c.start;
+  EXPECT_EQ(InStr("a\\b\\c", "\\"), 2);
+  EXPECT_EQ(ErrorOf([] { InStr(0, "abc", "a"); }), 5);
+
+  EXPECT_EQ(InStrRev("a\\b\\c", "\\"), 4);
+  EXPECT_EQ(InStrRev("abcabc", "abc", 5), 1);  // the match at 4 runs past start
+  EXPECT_EQ(InStrRev("abcabc", "abc", 6), 4);
+  EXPECT_EQ(InStrRev("abcABC", "abc", -1, vbTextCompare), 4);
+  EXPECT_EQ(InStrRev("abc", "", -1), 3);
+  EXPECT_EQ(InStrRev("abc", "c", 9), 0);
+  EXPECT_EQ(InStrRev("", "c"), 0);
+  EXPECT_EQ(ErrorOf([] { InStrRev("abc", "a", 0); }), 5);
+}
+
+TEST(Strings, TrimRemovesBlanksOnly) {
+  EXPECT_EQ(Trim(std::string(vbTab) + " a "), "\t a");
+  EXPECT_EQ(LTrim("  a  "), "a  ");
+  EXPECT_EQ(RTrim("  a  "), "  a");
+  EXPECT_EQ(Trim("   "), "");
+  EXPECT_EQ(Trim("a\r\n "), "a\r\n");
+}
+
+TEST(Strings, ReplaceSplitJoin) {
+  EXPECT_EQ(Replace("a.b.c", ".", "::"), "a::b::c");
+  EXPECT_EQ(Replace("aXbxc", "x", "-", 1, -1, vbTextCompare), "a-b-c");
+  EXPECT_EQ(Replace("aXbxc", "x", "-"), "aXb-c");
+  EXPECT_EQ(Replace("a.b.c.d", ".", "", 1, 2), "abc.d");
+  EXPECT_EQ(Replace("a.b.c", ".", "-", 3), "b-c");  // VB drops what lies before start
+  EXPECT_EQ(Replace("abc", "", "x"), "abc");
+  EXPECT_EQ(Replace("abc", "b", "x", 4), "");
+  EXPECT_EQ(Replace("aaa", "aa", "b"), "ba");  // no overlapping matches
+  EXPECT_EQ(ErrorOf([] { Replace("a", "a", "b", 0); }), 5);
+
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Split("a b  c"), (V{"a", "b", "", "c"}));
+  EXPECT_EQ(Split("a,b,c", ",", 2), (V{"a", "b,c"}));
+  EXPECT_EQ(Split("a,b,", ","), (V{"a", "b", ""}));
+  EXPECT_EQ(Split("aXbxc", "x", -1, vbTextCompare), (V{"a", "b", "c"}));
+  EXPECT_EQ(Split("abc", ""), (V{"abc"}));
+  EXPECT_TRUE(Split("", ",").empty());
+  EXPECT_TRUE(Split("a,b", ",", 0).empty());
+  EXPECT_EQ(Join(Split("a\r\nb\r\nc", "\r\n"), "|"), "a|b|c");
+  EXPECT_EQ(Join({}, ","), "");
+}
+
+TEST(Strings, ProperCaseAndCharacters) {
+  EXPECT_EQ(ProperCase("hELLO wORLD\tfoo\nbar o'neil x-ray"), "Hello World\tFoo\nBar O'neil X-ray");
+  EXPECT_EQ(ProperCase("\xE9t\xC9 \x9A" "A"), "\xC9t\xE9 \x8A" "a");  // Windows-1252 letters
+  EXPECT_EQ(Space(3), "   ");
+  EXPECT_EQ(StringOf(3, '-'), "---");
+  EXPECT_EQ(StringOf(2, "xyz"), "xx");
+  EXPECT_EQ(Asc("\xE9"), 233);
+  EXPECT_EQ(Chr(13) + Chr(10), "\r\n");
+  EXPECT_EQ(StrReverse("abc"), "cba");
+}
+
+TEST(Strings, StrComp) {
+  EXPECT_EQ(StrComp("a", "B"), 1);
+  EXPECT_EQ(StrComp("a", "B", vbTextCompare), -1);
+  EXPECT_EQ(StrComp("ABC", "abc", vbTextCompare), 0);
+  EXPECT_EQ(StrComp("ab", "abc"), -1);
+  EXPECT_EQ(StrComp("", ""), 0);
+  EXPECT_EQ(StrComp("\x80", "\xFF"), 1);  // the euro sign is U+20AC
+}
+
+TEST(Strings, Like) {
+  struct Case {
+    const char* text;
+    const char* pattern;
+    bool expected;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"aBBBa", "a*a", true},
+           {"F", "[A-Z]", true},
+           {"F", "[!A-Z]", false},
+           {"a2a", "a#a", true},
+           {"aM5b", "a[L-P]#[!c-e]", true},
+           {"BAT123khg", "B?T*", true},
+           {"CAT123khg", "B?T*", false},
+           {"ab", "a[]b", true},
+           {"a*b", "a[*]b", true},
+           {"a-b", "a[-x]b", true},
+           {"abc", "*", true},
+           {"", "*", true},
+           {"", "?", false},
+           {"abcabd", "*abd", true},
+           {"abc", "ABC", false},
+           {"[x", "[[]x", true},
+       })
+    EXPECT_EQ(Like(c.text, c.pattern), c.expected) << c.text << " Like " << c.pattern;
+  EXPECT_TRUE(Like("abc", "A?C", vbTextCompare));
+  EXPECT_TRUE(Like("b", "[A-C]", vbTextCompare));
+  EXPECT_EQ(ErrorOf([] { Like("a", "[a"); }), 93);
+  EXPECT_EQ(ErrorOf([] { Like("a", "[z-a]"); }), 93);
+  // Long runs of * stay fast (no exponential backtracking).
+  EXPECT_FALSE(Like(std::string(5000, 'a'), "*a*a*a*a*a*b"));
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "vbrt/App.h"
+#include "vbrt/Clock.h"
+#include "vbrt/Environment.h"
+#include "vbrt/Math.h"
+#include "vbrt/MsgBox.h"
+#include "vbrt/Paths.h"
+#include "vbrt/ScriptedDriver.h"
+#include "vbrt/Shell.h"
+#include "vbrt/Text.h"
+#include "vbrt/VbError.h"
+
+namespace {
+
+using namespace vb;
+
+// Installs a scripted driver and collects the transcript for one test.
+struct Session {
+  ScriptedDriver driver;
+  std::vector<std::string> lines;
+  UserDriver* previousDriver;
+  TranscriptSink previousSink;
+  Session() {
+    previousDriver = SetDriver(&driver);
+    previousSink = SetTranscriptSink([this](const std::string& l) { lines.push_back(l); });
+  }
+  ~Session() {
+    SetDriver(previousDriver);
+    SetTranscriptSink(previousSink);
+  }
+};
+
+TEST(MsgBox, AnswersAndTranscriptLines) {
+  Session s;
+  s.driver.Button(vbYes).Button(vbOK).Input("Total").CancelInput().Input("").Path("C:\\x.txt").CancelDialog();
+  EXPECT_EQ(MsgBox("Save changes?\r\nNow\ror\nlater", vbYesNoCancel + vbQuestion, "Backup"), vbYes);
+  EXPECT_EQ(MsgBox("Done"), vbOK);
+  EXPECT_EQ(InputBox("Name:", "", "x"), "Total");
+  EXPECT_EQ(InputBox("Name:"), "");  // Cancel reads as "" in VB
+  auto empty = InputBoxEx("Name:");
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(*empty, "");
+  CommonDialogRequest open;
+  open.DialogTitle = "Pick";
+  EXPECT_EQ(ShowCommonDialog(open), "C:\\x.txt");
+  CommonDialogRequest save;
+  save.Kind = DialogKind::Save;
+  EXPECT_FALSE(ShowCommonDialog(save));
+  EXPECT_EQ(s.lines, (std::vector<std::string>{
+                         "msgbox [Backup] Save changes?\\nNow\\nor\\nlater -> Yes",
+                         "msgbox [Qorvanette] Done -> OK",
+                         "inputbox [Qorvanette] Name: -> \"Total\"",
+                         "inputbox [Qorvanette] Name: -> Cancel",
+                         "inputbox [Qorvanette] Name: -> \"\"",
+                         "dialog Open [Pick] -> C:\\x.txt",
+                         "dialog Save [Qorvanette] -> Cancel",
+                     }));
+  EXPECT_EQ(s.driver.Pending(), 0u);
+}
+
+TEST(ScriptedDriver, StopsNamingThePrompt) {
+  Session s;
+  try {
+    MsgBox("Delete the file?", vbYesNo);
+    FAIL();
+  } catch (const DriverStop& e) {
+    EXPECT_NE(std::string(e.what()).find("Delete the file?"), std::string::npos);
+  }
+  s.driver.Input("text");
+  EXPECT_THROW(MsgBox("Wrong kind"), DriverStop);  // an input answer never answers a message box
+  Session fresh;
+  fresh.driver.Button(vbYes);
+  EXPECT_THROW(MsgBox("Only OK here"), DriverStop);  // no Yes on an OK-only box
+  EXPECT_TRUE(s.lines.empty() && fresh.lines.empty());
+}
+
+TEST(ScriptedDriver, ModalFormsAndIdleActions) {
+  Session s;
+  bool showing = true;
+  std::vector<std::string> done;
+  s.driver.Modal("frmOptions", [&] { done.push_back("set"); })
+      .Modal("FRMOPTIONS", [&] {
+        done.push_back("ok");
+        showing = false;
+      })
+      .Idle([&] { done.push_back("idle"); });
+  s.driver.RunModal("frmOptions", [&] { return showing; });
+  EXPECT_EQ(done, (std::vector<std::string>{"set", "ok"}));
+  DoEvents();
+  EXPECT_EQ(done.back(), "idle");
+  showing = true;
+  s.driver.Modal("frmOther", [] {});
+  EXPECT_THROW(s.driver.RunModal("frmOptions", [&] { return showing; }), DriverStop);
+}
+
+TEST(ConsoleDriver, AsksOnTheTerminal) {
+  std::istringstream in("maybe\nn\n\n/cancel\n");
+  std::ostringstream out;
+  ConsoleDriver console(in, out);
+  EXPECT_EQ(console.MessageBox({"Continue?", vbYesNo, "T"}), vbNo);
+  EXPECT_EQ(console.InputBox({"Name", "T", "dflt"}), "dflt");
+  EXPECT_FALSE(console.InputBox({"Name", "T", ""}));
+  EXPECT_THROW(console.MessageBox({"More?", vbOKOnly, "T"}), DriverStop);  // input ended
+  EXPECT_NE(out.str().find("Yes / No"), std::string::npos);
+}
+
+TEST(Shell, RecordsArgumentVectorsInsteadOfRunning) {
+  Session s;
+  RecordPrograms(true);
+  ClearRecordedPrograms();
+  Shell("Explorer.exe C:\\My Projects\\App\\", vbMaximizedFocus);
+  Shell("\"C:\\Program Files\\tool.exe\" /a \"b c\" d;rm");
+  EXPECT_EQ(ShellOpen("mailto:someone@example.com"), 42);
+  EXPECT_EQ(ShellOpen("https://example.com/a b"), 42);
+  EXPECT_EQ(ShellOpen("Q:\\definitely\\missing.txt"), 2);
+  auto runs = RecordedPrograms();
+  ASSERT_EQ(runs.size(), 4u);
+  EXPECT_EQ(runs[0], (std::vector<std::string>{"xdg-open", HostPath("C:\\My Projects\\App").string()}));
+  EXPECT_EQ(runs[1], (std::vector<std::string>{"C:\\Program Files\\tool.exe", "/a", "b c", "d;rm"}));
+  EXPECT_EQ(runs[2], (std::vector<std::string>{"xdg-open", "mailto:someone@example.com"}));
+  EXPECT_EQ(runs[3], (std::vector<std::string>{"xdg-open", "https://example.com/a b"}));
+  EXPECT_EQ(s.lines[2], "run xdg-open mailto:someone@example.com");
+  RecordPrograms(false);
+  ClearRecordedPrograms();
+}
+
+TEST(Shell, RunsWithoutAShell) {
+  RecordPrograms(false);
+  fs::path marker = fs::temp_directory_path() / ("qv-shell-" + std::to_string(::getpid()));
+  fs::remove(marker);
+  // Were this handed to a shell, the ";" would run a second command creating the marker.
+  long pid = static_cast<long>(Shell("true \"; touch " + marker.string() + "\""));
+  EXPECT_GT(pid, 0);
+  Sleep(200);
+  EXPECT_FALSE(fs::exists(marker));
+  try {
+    RunProgram({"no-such-program-qv"});
+    FAIL();
+  } catch (const VbError& e) {
+    EXPECT_EQ(e.Number, 53);
+  }
+}
+
+TEST(Environment, RndIsVbsGenerator) {
+  EXPECT_NEAR(Rnd(-1), 0.224007, 1e-6);
+  float a = Rnd(), b = Rnd();
+  EXPECT_NEAR(Rnd(-1), 0.224007, 1e-6);  // the same seed, the same sequence
+  EXPECT_EQ(Rnd(), a);
+  EXPECT_EQ(Rnd(), b);
+  EXPECT_EQ(Rnd(0), b);
+  // VB's way to repeat a Randomize sequence: Rnd with a negative number just before it.
+  Rnd(-1);
+  Randomize(42);
+  float c = Rnd();
+  Rnd(-1);
+  Randomize(42);
+  EXPECT_EQ(Rnd(), c);
+  for (int i = 0; i < 1000; ++i) {
+    float r = Rnd();
+    ASSERT_TRUE(r >= 0 && r < 1);
+  }
+}
+
+TEST(Environment, GuidsNamesAndVariables) {
+  std::set<std::string> seen;
+  for (int i = 0; i < 50; ++i) {
+    Guid g;
+    ASSERT_TRUE(CreateGuid(g));
+    std::string t = GuidText(g);
+    ASSERT_EQ(t.size(), 38u);
+    EXPECT_EQ(t[0], '{');
+    EXPECT_EQ(t[9], '-');
+    EXPECT_EQ(t[14], '-');
+    EXPECT_EQ(t[19], '-');
+    EXPECT_EQ(t[24], '-');
+    EXPECT_EQ(t.find_first_of("abcdef"), std::string::npos);
+    seen.insert(t);
+  }
+  EXPECT_EQ(seen.size(), 50u);
+  Guid fixed{0x1A, 0x2, 0xB3, {0, 1, 2, 3, 4, 5, 6, 0xFF}};
+  EXPECT_EQ(GuidText(fixed), "{0000001A-0002-00B3-0001-0203040506FF}");
+  ::setenv("QV_TEST_VAR", "v1", 1);
+  EXPECT_EQ(Environ("QV_TEST_VAR"), "v1");
+  EXPECT_EQ(Environ("QV_TEST_UNSET_VAR"), "");
+  EXPECT_NE(Environ(1).find('='), std::string::npos);
+  ::setenv("USER", "tester", 1);
+  EXPECT_EQ(UserName(), "tester");
+  std::string host = ComputerName();
+  EXPECT_LE(host.size(), 15u);
+  EXPECT_EQ(host.find_first_of("abcdefghijklmnopqrstuvwxyz."), std::string::npos);
+}
+
+TEST(App, PathAndTitle) {
+  EXPECT_EQ(App().Title, "Qorvanette");
+  ::setenv("QORVANETTE_RESOURCES", "/tmp/qv-res", 1);
+  EXPECT_EQ(App().Path(), "/tmp/qv-res");
+  ::unsetenv("QORVANETTE_RESOURCES");
+  EXPECT_TRUE(IEndsWith(App().Path(), "resources"));
+  App().SetPath("/elsewhere");
+  EXPECT_EQ(App().Path(), "/elsewhere");
+  App().SetPath("");
+  EXPECT_EQ(Screen().TwipsPerPixelX(), 15);
+}
+
+}  // namespace

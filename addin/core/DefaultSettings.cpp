@@ -1,0 +1,715 @@
+#include "core/DefaultSettings.h"
+
+#include <array>
+
+namespace qv {
+
+namespace {
+
+using enum DefaultAction;
+
+// A key that two steps write ends with the later step's value when both run (oght200, SN25 ...).
+// The first-run width and height of several windows are "1" and "2" twips: they are what has
+// always been written, and stored sizes are applied unchanged.
+constexpr DefaultSettingRow kRows[] = {
+  // Version 1.2
+  // General Options
+  {"1.2", Set, "DH7", "", "1"},
+  {"1.2", Set, "IC2", "", "1"},
+  {"1.2", Set, "TaCo3", "", "1"},
+  {"1.2", Set, "InHe4", "", "0"},
+  {"1.2", Set, "TaHe5", "", "0"},
+  {"1.2", Set, "LAH8", "", "1"},
+  {"1.2", Set, "BLInH6", "", "0"},
+  {"1.2", Set, "BGr9", "", "0"},
+  {"1.2", Set, "CoCh10", "", "*"},
+  {"1.2", Set, "CoNu11", "", "75"},
+  {"1.2", Set, "DefDF17", "", "dd mmm yyyy"},
+  {"1.2", Set, "VMM18", "", "0"},
+  {"1.2", Set, "General Options", "", "True"},
+  {"1.2", Set, "CCAMC19", "", "0"},
+  {"1.2", Set, "RComWA15", "", "0"},
+  {"1.2", Set, "ReCFonCl16", "", "0"},
+  {"1.2", Set, "DeCoonDelC13", "", "0"},
+  {"1.2", Set, "OfDelCoDCon14", "", "0"},
+  {"1.2", Set, "EMXSSaeAdd20", "", "False"},
+  // the add-in's own toolbar and menu
+  {"1.2", Set, " Toolbar", "", " Toolbar"},
+  {"1.2", Set, "CmTUs155", "", "0"},
+  {"1.2", Set, "ComTorPon156", "", "1"},
+  {"1.2", Set, "CuToRwI157", "", "2"},
+  {"1.2", Set, "CTorp159", "", "23"},
+  {"1.2", Set, "CuTlrft158", "", "300"},
+  {"1.2", Set, " Merg160", "", " Menu"},
+  {"1.2", Set, "CMergu161", "", "0"},
+  {"1.2", Set, "CuMLon162", "", "12"},
+  // procedure header fields
+  {"1.2", Set, "SN25", "", "True"},
+  {"1.2", Set, "SD26", "", "True"},
+  {"1.2", Set, "SP27", "", "True"},
+  {"1.2", Set, "SR28", "", "True"},
+  {"1.2", Set, "SCF29", "", "False"},
+  {"1.2", Set, "SA30", "", "True"},
+  {"1.2", Set, "SD31", "", "True"},
+  {"1.2", Set, "SN32", "", "False"},
+  {"1.2", Set, "SH33", "", "False"},
+  // Procedure Builder
+  {"1.2", Set, "SPB35", "", "True"},
+  {"1.2", Set, "PBDS37", "", "0"},
+  {"1.2", Set, "PBDT38", "", "0"},
+  {"1.2", Set, "PBDR39", "", "String"},
+  {"1.2", Set, "PBDE40", "", "0"},
+  {"1.2", Set, "PBDPT41", "", "0"},
+  {"1.2", Set, "PBLC42", "", "1"},
+  {"1.2", Set, "PBDP143", "", ""},
+  {"1.2", Set, "PBDP244", "", ""},
+  {"1.2", Set, "PBDP345", "", ""},
+  {"1.2", Set, "PBWT47", "", "1000"},
+  {"1.2", Set, "PBWL46", "", "2000"},
+  {"1.2", Set, "PBWW48", "", "1"},
+  {"1.2", Set, "PBWH49", "", "1"},
+  {"1.2", Set, "PBOWT51", "", "1000"},
+  {"1.2", Set, "PBOWL50", "", "2000"},
+  // Property Builder
+  {"1.2", Set, "SPrB55", "", "True"},
+  {"1.2", Set, "PrBUEH57", "", "0"},
+  {"1.2", Set, "PrBDS58", "", "0"},
+  {"1.2", Set, "PrBDT59", "", "0"},
+  {"1.2", Set, "PrBLC60", "", "1"},
+  {"1.2", Set, "PBdop170", "", "1000"},
+  {"1.2", Set, "PrBW169", "", "2000"},
+  {"1.2", Set, "Proth171", "", "1"},
+  {"1.2", Set, "Pght172", "", "2"},
+  {"1.2", Set, "Prerg174", "", "1000"},
+  {"1.2", Set, "Pref173", "", "2000"},
+  {"1.2", Set, "Proth175", "", "3150"},
+  {"1.2", Set, "PWH176t", "", "3195"},
+  // Auto Coder
+  {"1.2", Set, "SAC62", "", "True"},
+  {"1.2", Set, "ACSE64", "", "True"},
+  {"1.2", Set, "ACDE65", "", "True"},
+  {"1.2", Set, "ACDPH66", "", "True"},
+  {"1.2", Set, "ACDIU67", "", "True"},
+  {"1.2", Set, "Aup178", "", "1000"},
+  {"1.2", Set, "Aft177", "", "2000"},
+  {"1.2", Set, "Auh179", "", "1"},
+  {"1.2", Set, "Aht180", "", "2"},
+  {"1.2", Set, "Aup182", "", "1000"},
+  {"1.2", Set, "Adft181", "", "2000"},
+  {"1.2", Set, "Auth183", "", "1"},
+  {"1.2", Set, "Auht184", "", "2"},
+  // Clear Immediate Window
+  {"1.2", Set, "SCIW73", "", "True"},
+  // Close Inactive Windows
+  {"1.2", Set, "SCIW71", "", "True"},
+  // the procedure recoder's code-window command
+  {"1.2", Set, "SCPR75", "", "True"},
+  // List My Callers' code-window command
+  {"1.2", Set, "SLMCs147", "", "True"},
+  // Word Complete and Word Complete Setup
+  {"1.2", Set, "ShWoC90", "", "True"},
+  {"1.2", Set, "SWCtSp91", "", "True"},
+  {"1.2", WordCompleteDefaults},
+  // Code Maintenance
+  {"1.2", Set, "SCM97", "", "True"},
+  {"1.2", Set, "CMDT99", "", "0"},
+  {"1.2", Set, "CMMIC104", "", "1"},
+  {"1.2", Set, "CMMFC100", "", "1"},
+  {"1.2", Set, "CMMVP101", "", "1"},
+  {"1.2", Set, "CMMLN102", "", "0"},
+  {"1.2", Set, "CMMSP103", "", "0"},
+  {"1.2", Set, "CMPIC109", "", "1"},
+  {"1.2", Set, "CMPFC105", "", "1"},
+  {"1.2", Set, "CMPVP106", "", "1"},
+  {"1.2", Set, "CMPLN107", "", "0"},
+  {"1.2", Set, "CMPSP108", "", "0"},
+  {"1.2", Set, "Cp194", "", "1000"},
+  {"1.2", Set, "Coft193", "", "2000"},
+  {"1.2", Set, "idh195", "", "3735"},
+  {"1.2", Set, "oigt196", "", "4590"},
+  {"1.2", Set, "nnp198", "", "1000"},
+  {"1.2", Set, "Cot197", "", "2000"},
+  {"1.2", Set, "tnh199", "", "3735"},
+  {"1.2", Set, "oght200", "", "5415"},
+  // Search
+  {"1.2", Set, "SS66", "", "True"},
+  {"1.2", Set, "SDS68", "", "0"},
+  {"1.2", Set, "SPS69", "", "1"},
+  {"1.2", Set, "Seap186", "", "1000"},
+  {"1.2", Set, "Seft185", "", "2000"},
+  {"1.2", Set, "Seh187", "", "3210"},
+  {"1.2", Set, "Seht188", "", "2265"},
+  {"1.2", Set, "Seap190", "", "1000"},
+  {"1.2", Set, "Seeft189", "", "2000"},
+  {"1.2", Set, "Seth191", "", "3210"},
+  {"1.2", Set, "Seat192", "", "2265"},
+  // DB Data Scriptier
+  {"1.2", Set, "SDDSr111", "", "True"},
+  {"1.2", Set, "DDaScDF113", "", "C:\\DBScript.sql"},
+  {"1.2", Set, "DDaScOA114", "", "1"},
+  {"1.2", Set, "DDaScDU115", "", "sa"},
+  {"1.2", Set, "Dwp202", "", "1000"},
+  {"1.2", Set, "fgbh201eft", "", "2000"},
+  {"1.2", Set, "203oth", "", "1"},
+  {"1.2", Set, "Doigh204", "", "2"},
+  {"1.2", Set, "Dp206", "", "1000"},
+  {"1.2", Set, "Dt205", "", "2000"},
+  {"1.2", Set, "Dth207", "", "1"},
+  {"1.2", Set, "reit208", "", "2"},
+  // SQL Formatter
+  {"1.2", Set, "SSF120", "", "True"},
+  {"1.2", Set, "SFLL122", "", "50"},
+  {"1.2", Set, "SFVN123", "", "strSql"},
+  {"1.2", Set, "SFUV124", "", "1"},
+  {"1.2", Set, "SFCQ125", "", "1"},
+  {"1.2", Set, "SFUC126", "", "1"},
+  {"1.2", Set, "214p", "", "1000"},
+  {"1.2", Set, "213ft", "", "2000"},
+  {"1.2", Set, "215th", "", "1"},
+  {"1.2", Set, "S216ht", "", "2"},
+  {"1.2", Set, "S218op", "", "1000"},
+  {"1.2", Set, "217eft", "", "2000"},
+  {"1.2", Set, "S219omah", "", "3810"},
+  {"1.2", Set, "S220QWHt", "", "2925"},
+  // Control Defaulter
+  {"1.2", Set, "SCoDr133", "", "True"},
+  {"1.2", Set, "Co229op", "", "1000"},
+  {"1.2", Set, "Co228ft", "", "2000"},
+  {"1.2", Set, "Cn230h", "", "1"},
+  {"1.2", Set, "Ctr231ht", "", "2"},
+  // Auto Declare
+  {"1.2", Set, "SAD93", "", "True"},
+  {"1.2", VariablePrefixDefaults},
+  // Control Coder
+  {"1.2", Set, "SCCo128", "", "True"},
+  {"1.2", Set, "CoCoErH130", "", ""},
+  {"1.2", Set, "CoCoUHe131", "", "1"},
+  {"1.2", Set, "C221op", "", "1000"},
+  {"1.2", Set, "Co220ft", "", "2000"},
+  {"1.2", Set, "Con222h", "", "1000"},
+  {"1.2", Set, "C223t", "", "1000"},
+  {"1.2", Set, "Cont225ptndp", "", "1000"},
+  {"1.2", Set, "dC224t", "", "2000"},
+  {"1.2", Set, "swCon226th", "", "3600"},
+  {"1.2", Set, "sdfgCo227ght", "", "2325"},
+  // Template Coder
+  {"1.2", Set, "STCod135", "", "True"},
+  {"1.2", Set, "eT233p", "", "1000"},
+  {"1.2", Set, "Te232ft", "", "2000"},
+  {"1.2", Set, "Tm234dh", "", "1"},
+  {"1.2", Set, "T235ht", "", "2"},
+  // Get Latest Versions
+  {"1.2", Set, "SGLV137", "", "False"},
+  // MS Sourcesafe Options
+  {"1.2", Set, "SSOs138", "", "False"},
+  {"1.2", Set, "GLVSSDB140", "", ""},
+  {"1.2", Set, "GLVSSUCU141", "", "0"},
+  {"1.2", Set, "GeLaVnSSUs142", "", ""},
+  {"1.2", Set, "GeLtVeSoSD143", "", ""},
+  {"1.2", Set, "eSo237p", "", "1000"},
+  {"1.2", Set, "S236 ft", "", "2000"},
+  {"1.2", Set, "wS239t", "", "1"},
+  {"1.2", Set, "eS238h", "", "2"},
+  // Get Latest Versions' window
+  {"1.2", Set, "Ge241r", "", "1000"},
+  {"1.2", Set, "G240t", "", "2000"},
+  {"1.2", Set, "Ge242th", "", "1000"},
+  {"1.2", Set, "Get243ght", "", "1000"},
+  // Multi Check in
+  {"1.2", Set, "SMCkIns145", "", "False"},
+  {"1.2", Set, "3Mu245p", "", "1000"},
+  {"1.2", Set, "M244ft", "", "2000"},
+  {"1.2", Set, "wMu246h", "", "1000"},
+  {"1.2", Set, "cMut247t", "", "1000"},
+  // Custom Error Handlers' window
+  {"1.2", Set, "bhMan253p", "", "1000"},
+  {"1.2", Set, "Man252eft", "", "2000"},
+  {"1.2", Set, "hMa254h", "", "1"},
+  {"1.2", Set, "Mg255ht", "", "2"},
+  // Standards Monitor
+  {"1.2", Set, "SStMoi150", "", "True"},
+  {"1.2", Set, "Std257op", "", "1000"},
+  {"1.2", Set, "St256eft", "", "2000"},
+  {"1.2", Set, "St259ht", "", "1"},
+  {"1.2", Set, "Sn258th", "", "2"},
+  // Set Tab Order's form-designer command
+  {"1.2", Set, "SSTO152", "", "True"},
+  // Strings Writer
+  {"1.2", Set, "SSW118", "", "True"},
+  {"1.2", Set, "Stt209", "", "2000"},
+  {"1.2", Set, "r w 210", "", "2000"},
+  {"1.2", Set, "Strin211", "", "4140"},
+  {"1.2", Set, "wSr212ht", "", "3450"},
+  // General Options
+  {"1.2", Set, "SGOs153", "", "True"},
+  {"1.2", Set, "Ge261p", "", "1000"},
+  {"1.2", Set, "Gn260t", "", "2000"},
+  {"1.2", Set, "Gn262h", "", "7050"},
+  {"1.2", Set, "Gn263t", "", "3480"},
+  {"1.2", Set, "SPB35", "nM164", "True"},  // Procedure Builder
+  {"1.2", Set, "SPB35", "b165", "False"},  // Procedure Builder
+  {"1.2", Set, "SPrB55", "nM164", "True"},  // Property Builder
+  {"1.2", Set, "SPrB55", "b165", "False"},  // Property Builder
+  {"1.2", Set, "SAC62", "nM164", "True"},  // Auto Coder
+  {"1.2", Set, "SAC62", "b165", "False"},  // Auto Coder
+  {"1.2", Set, "SCIW73", "nM164", "False"},  // Clear Immediate Window
+  {"1.2", Set, "SCIW73", "b165", "True"},  // Clear Immediate Window
+  {"1.2", Set, "SCIW71", "nM164", "False"},  // Close Inactive Windows
+  {"1.2", Set, "SCIW71", "b165", "True"},  // Close Inactive Windows
+  {"1.2", Set, "SCPR75", "o166", "True"},  // procedure recoder (code-window command)
+  {"1.2", Set, "SLMCs147", "o166", "True"},  // List My Callers (code-window command)
+  {"1.2", Set, "ShWoC90", "nM164", "True"},  // Word Complete
+  {"1.2", Set, "ShWoC90", "b165", "False"},  // Word Complete
+  {"1.2", Set, "SWCtSp91", "nM164", "True"},  // Word Complete Setup
+  {"1.2", Set, "SWCtSp91", "b165", "False"},  // Word Complete Setup
+  {"1.2", Set, "SCM97", "nM164", "True"},  // Code Maintenance
+  {"1.2", Set, "SCM97", "b165", "False"},  // Code Maintenance
+  {"1.2", Set, "SS66", "nM164", "False"},  // Search
+  {"1.2", Set, "SS66", "b165", "True"},  // Search
+  {"1.2", Set, "SDDSr111", "nM164", "True"},  // DB Data Scriptier
+  {"1.2", Set, "SDDSr111", "b165", "False"},  // DB Data Scriptier
+  {"1.2", Set, "SSF120", "nM164", "True"},  // SQL Formatter
+  {"1.2", Set, "SSF120", "b165", "False"},  // SQL Formatter
+  {"1.2", Set, "SCoDr133", "nM164", "True"},  // Control Defaulter
+  {"1.2", Set, "SCoDr133", "b165", "False"},  // Control Defaulter
+  {"1.2", Set, "SCoDr133", "ol168", "True"},  // Control Defaulter
+  {"1.2", Set, "SAD93", "nM164", "False"},  // Auto Declare
+  {"1.2", Set, "SAD93", "b165", "True"},  // Auto Declare
+  {"1.2", Set, "SCCo128", "nM164", "True"},  // Control Coder
+  {"1.2", Set, "SCCo128", "b165", "False"},  // Control Coder
+  {"1.2", Set, "SCCo128", "ol168", "True"},  // Control Coder
+  {"1.2", Set, "STCod135", "nM164", "True"},  // Template Coder
+  {"1.2", Set, "STCod135", "b165", "False"},  // Template Coder
+  {"1.2", Set, "SGLV137", "nM164", "False"},  // Get Latest Versions
+  {"1.2", Set, "SGLV137", "b165", "False"},  // Get Latest Versions
+  {"1.2", Set, "SSOs138", "nM164", "False"},  // MS Sourcesafe Options
+  {"1.2", Set, "SSOs138", "b165", "False"},  // MS Sourcesafe Options
+  {"1.2", Set, "SMCkIns145", "nM164", "False"},  // Multi Check in
+  {"1.2", Set, "SMCkIns145", "b165", "False"},  // Multi Check in
+  {"1.2", Set, "SStMoi150", "nM164", "True"},  // Standards Monitor
+  {"1.2", Set, "SStMoi150", "b165", "False"},  // Standards Monitor
+  {"1.2", Set, "SSTO152", "ol168", "True"},  // Set Tab Order
+  {"1.2", Set, "SSW118", "nM164", "True"},  // Strings Writer
+  {"1.2", Set, "SSW118", "b165", "False"},  // Strings Writer
+  {"1.2", Set, "SGOs153", "nM164", "True"},  // General Options
+  {"1.2", Set, "SGOs153", "b165", "False"},  // General Options
+
+  // Version 2.1
+  // SQL Formatter
+  {"2.1", Set, "rdfh311dfhds", "", "0"},
+  {"2.1", Set, "adf315he", "", "0"},
+  // Search
+  {"2.1", Set, "h291ve", "", "0"},
+  {"2.1", Set, "s292il", "", "0"},
+  // Control Coder
+  {"2.1", Set, "265erdeer", "", "0"},
+  {"2.1", Set, "CoCoErH130", "", ""},
+  // the procedure recoder commands (General Options)
+  {"2.1", Set, "e271der", "", "True"},
+  {"2.1", Set, "t272ad", "", "True"},
+  {"2.1", Set, "Pcl273oer", "", "True"},
+  {"2.1", Set, "xdci274t", "", "True"},
+  {"2.1", Set, "Re275sdfgnt", "", "True"},
+  {"2.1", Set, "ERPrerg276sdk", "", "True"},
+  {"2.1", Set, "Prh277shtyadck", "", "True"},
+  {"2.1", Set, "Prs280erg", "", "True"},
+  {"2.1", Set, "RT290Ygs", "", "True"},
+  // new-component name prefixes (General Options)
+  {"2.1", Set, "e267m", "", "frm"},
+  {"2.1", Set, "p268o", "", "frm"},
+  {"2.1", Set, "O269fs", "", "cls"},
+  {"2.1", Set, "s270l", "", "mod"},
+  // SourceSafe tools
+  {"2.1", Set, "So303Vdfsdrm", "", "0"},
+  {"2.1", Set, "esrfh304fghe", "", "Group"},
+  {"2.1", Set, "td305fhrwm", "", "0"},
+  {"2.1", Set, "gSgh306dfhe", "", "Group"},
+  {"2.1", Set, "Csghfgs308pdate", "", "0"},
+  // Tab Controller
+  {"2.1", Set, "tsrjh294er", "", "True"},
+  {"2.1", Set, "xdSt302rdyt", "", "5025"},
+  {"2.1", Set, "dhbStd305op", "", "4260"},
+  {"2.1", Set, "esdgSn310th", "", "5300"},
+  {"2.1", Set, "d312gbsaergSht", "", "4665"},
+  {"2.1", Set, "tsrjh294er", "nM164", "False"},  // Tab Controller
+  {"2.1", Set, "tsrjh294er", "b165", "False"},  // Tab Controller
+
+  // Version 2.2
+  // Clipboard Ring
+  {"2.2", Set, "skghsfd331fghndfshd", "", "True"},
+  {"2.2", Set, "ergsg336esrgsgr", "", "1000"},
+  {"2.2", Set, "340esrhgbserg", "", "2000"},
+  {"2.2", Set, "esfg343sdfg", "", "1000"},
+  {"2.2", Set, "ergrdh326erhtdf", "", "2000"},
+  // Menu Copier
+  {"2.2", Set, "rtgertg399rsfgjnbdfg", "", "True"},
+  {"2.2", Set, "aewf325td3fkjty", "", "1000"},
+  {"2.2", Set, "ergse43rgesrg338esrge", "", "2000"},
+  {"2.2", Set, "dfgsdfgb332selfhbg", "", "1000"},
+  {"2.2", Set, "sdfgsdffg344sfdgsdfg", "", "2000"},
+  // Auto Access Keys
+  {"2.2", Set, "wjg7sfg323fsdgsdfg", "", "True"},
+  {"2.2", Set, "srhdfhg337", "", "1000"},
+  {"2.2", Set, "sdfgsdfg339sergserg32", "", "2000"},
+  {"2.2", Set, "sregs3dgdg330dfgsgrf", "", "1000"},
+  {"2.2", Set, "sfdgfd342serg45sergseg", "", "2000"},
+  // Dirty Project
+  {"2.2", Set, "328srgksjerg", "", "True"},
+  // Swap Controls' form-designer command
+  {"2.2", Set, "sd324srtgseg", "", "True"},
+  // General Options
+  {"2.2", Set, "fgsdfg350sdfgsfg", "", "False"},
+  {"2.2", Set, "sergseg349dfvg", "", "False"},
+  {"2.2", Set, "ertertwert391ewrtwertwert", "", "False"},
+  {"2.2", Set, "rtdhnty370sergkmujs", "", "False"},
+  {"2.2", Set, "dvdfg348sdfgsdg", "", "False"},
+  // Procedure Builder
+  {"2.2", Set, "serg354sdfgsdgsr", "", "0"},
+  // General Options
+  {"2.2", Set, "srtg322aeRrgf", "", "0"},
+  // Word Complete Setup's windows
+  {"2.2", Set, "gtfhdhdfhgfhdgfh", "", "2000"},
+  {"2.2", Set, "qasdfgasdfasdf", "", "1000"},
+  {"2.2", Set, "zxtgtbvrwvredvsdv", "", "3270"},
+  {"2.2", Set, "rfriknsvvdfvfdv", "", "1000"},
+  {"2.2", Set, "3333333", "", "2200"},
+  {"2.2", Set, "erfewrfercr", "", "1000"},
+  {"2.2", Set, "fgxhhgfhfsdsfdg", "", "6945"},
+  {"2.2", Set, "sfh357dfgfdsg", "", "1000"},
+  {"2.2", Set, "skghsfd331fghndfshd", "nM164", "False"},  // Clipboard Ring
+  {"2.2", Set, "skghsfd331fghndfshd", "b165", "False"},  // Clipboard Ring
+  {"2.2", Set, "rtgertg399rsfgjnbdfg", "nM164", "False"},  // Menu Copier
+  {"2.2", Set, "rtgertg399rsfgjnbdfg", "b165", "False"},  // Menu Copier
+  {"2.2", Set, "wjg7sfg323fsdgsdfg", "nM164", "False"},  // Auto Access Keys
+  {"2.2", Set, "wjg7sfg323fsdgsdfg", "b165", "False"},  // Auto Access Keys
+  {"2.2", Set, "328srgksjerg", "b165", "False"},  // Dirty Project
+  {"2.2", Set, "sd324srtgseg", "ol168", "False"},  // Swap Controls
+
+  // Version 2.3
+  // Project Backup and Project Backup Setup
+  {"2.3", Set, "sardfijgnbs451sidjfgn", "", "True"},
+  {"2.3", Set, "selkrjgnsdkjfgn452sekiruhg", "", "True"},
+  {"2.3", Set, "wrettcrt366wertertcxc", "", "1000"},
+  {"2.3", Set, "segerg4wer371ejdgjfghnfg", "", "2000"},
+  {"2.3", Set, "sdfgfgsdfg386rrrrrrrrrrsd", "", "1000"},
+  {"2.3", Set, "adsfsdfadsa381earfsdfsdaf", "", "2000"},
+  // MsgBox Builder
+  {"2.3", Set, "sdfgsdf450gsdfg", "", "True"},
+  {"2.3", Set, "asdfsdfsdfsdf378asdfdfsdf", "", "intMsgBox"},
+  {"2.3", Set, "rewf361wertewrg1", "", "4455"},
+  {"2.3", Set, "rqazqazsegf374efgf", "", "1000"},
+  {"2.3", Set, "qqqewfewr365rewf34df", "", "4860"},
+  {"2.3", Set, "asdfasdf385sdfsdf", "", "1000"},
+  // General Options
+  {"2.3", Set, "seg360nsdgdg", "", "0"},
+  {"2.3", Set, "sardfijgnbs451sidjfgn", "nM164", "False"},  // Project Backup
+  {"2.3", Set, "sardfijgnbs451sidjfgn", "b165", "False"},  // Project Backup
+  {"2.3", Set, "selkrjgnsdkjfgn452sekiruhg", "nM164", "False"},  // Project Backup Setup
+  {"2.3", Set, "selkrjgnsdkjfgn452sekiruhg", "b165", "False"},  // Project Backup Setup
+  {"2.3", Set, "sdfgsdf450gsdfg", "nM164", "False"},  // MsgBox Builder
+  {"2.3", Set, "sdfgsdf450gsdfg", "b165", "False"},  // MsgBox Builder
+
+  // Version 2.4
+  // List My Callers
+  {"2.4", Set, "srtgkhsdfjh46vsdfgshg", "", "0"},
+  // Code Maintenance
+  {"2.4", Set, "sfdgsfdg624fdzgdfg", "", "1"},
+  {"2.4", Set, "oght200", "", "4590"},
+  // SourceSafe tools
+  {"2.4", Set, "aehrf456gadshfsadf", "", "0"},
+  {"2.4", Set, "dsfas43dfdsfasdf", "", "0"},
+  {"2.4", VariablePrefix, "col", "", "Collection"},
+  // Auto Declare
+  {"2.4", Set, "SAD93", "", "True"},
+  // DB Class Generator
+  {"2.4", Set, "sdfgsdfg352dfgsdfg", "", "True"},
+  {"2.4", Set, "re487tewertwrtert", "", "SA"},
+  {"2.4", Set, "slkxdnmrsdfgre456", "", ""},
+  {"2.4", Set, "sdfgsdfg723djfgnsdfg", "", "1"},
+  {"2.4", Set, "s823dfgdfgsdfgsdfgsdfg", "", "1"},
+  {"2.4", Set, "ert505wretwretwret", "", "30"},
+  {"2.4", Set, "surhgsredfh546gsfdg", "", "30"},
+  {"2.4", Set, "edwqasf1234gdfgsdfgsdfgrth", "", "0"},
+  {"2.4", Set, "rthrthaedrfa875redsf", "", "1"},
+  {"2.4", Set, "xsdfhgfgh1111dfghfghdfgh", "", "0"},
+  {"2.4", Set, "sdfgsdfgsf3452dsfgdfg", "", "1000"},
+  {"2.4", Set, "xcvbxcv134xfbdf", "", "1000"},
+  {"2.4", Set, "sdfgdfg411dxfgsdfsg", "", "5370"},
+  {"2.4", Set, "dfsgsdf856gfsdgsdfg", "", "8385"},
+  {"2.4", Set, "sdfg1117sdfgsdfgr", "", "1000"},
+  {"2.4", Set, "sd656fgsdfgsdfgsdfg", "", "1000"},
+  {"2.4", Set, "sdfgsdfgsdfgsd555fg", "", "3540"},
+  {"2.4", Set, "dsfg444sergre6sfgsdrf", "", "3195"},
+  // General Options
+  {"2.4", Set, "greiwuh43hferwc3dsf", "", "False"},
+  {"2.4", Set, "y234wazappppff", "", "False"},
+  {"2.4", Set, "sreg453sdfgsdfgsdfg", "", "0"},
+  {"2.4", Set, "dfgdfgdf34jhg", "", "False"},
+  {"2.4", Set, "dsfgs56djfhgysdjig", "", ""},
+  {"2.4", Set, "dsagfadsf3435sdf", "", "95"},
+  {"2.4", Set, "sdfgh4678bsdfvsdfv", "", "ppg"},
+  {"2.4", Set, "esfg47sfdg", "", "uct"},
+  // Search
+  {"2.4", Set, "ggfgsfjs4gf1dgsfgsd", "", "0"},
+  // DB Data Scriptier
+  {"2.4", Set, "aiwera45dieuf", "", "30"},
+  {"2.4", Set, "wae456faediruf", "", "30"},
+  // General Options
+  {"2.4", Set, "sregsg745okfioasdfgsdfg", "", "False"},
+  {"2.4", Set, "ertertwert391ewrtwertwert", "", "False"},
+  {"2.4", Set, "rtdhnty370sergkmujs", "", "False"},
+  {"2.4", Set, "edfdf392sdfgdfsg", "", "False"},
+  {"2.4", Set, "edfdfsdffgdfwwsdg", "", "False"},
+  // Mass Property Updater
+  {"2.4", Set, "dsgsdfg567sdfg", "", "False"},
+  {"2.4", Set, "sdf456hgsdfhdfh", "", "2000"},
+  {"2.4", Set, "jusd3456fhsdhdfsh", "", "2000"},
+  {"2.4", Set, "fshgsw45rth", "", "3840"},
+  {"2.4", Set, "erjaewf456gtjh", "", "2535"},
+  {"2.4", Set, "SAD93", "ol168", "False"},  // Auto Declare
+  {"2.4", Set, "sdfgsdfg352dfgsdfg", "nM164", "False"},  // DB Class Generator
+  {"2.4", Set, "sdfgsdfg352dfgsdfg", "b165", "False"},  // DB Class Generator
+  {"2.4", Set, "thshgg546fhfg", "nM164", "False"},  // Procedure Header
+  {"2.4", Set, "thshgg546fhfg", "b165", "False"},  // Procedure Header
+  {"2.4", Set, "dghdf4hfghrbdfsb", "nM164", "False"},  // Show Error
+  {"2.4", Set, "dghdf4hfghrbdfsb", "b165", "False"},  // Show Error
+  {"2.4", Set, "sghehtj346turtr", "nM164", "False"},  // Raise Error
+  {"2.4", Set, "sghehtj346turtr", "b165", "False"},  // Raise Error
+  {"2.4", Set, "tyjtj812fgeytjtyerd", "nM164", "False"},  // Next Error
+  {"2.4", Set, "tyjtj812fgeytjtyerd", "b165", "False"},  // Next Error
+  {"2.4", Set, "dtrjyt81yhbthgfhsdd", "nM164", "False"},  // Blank Error
+  {"2.4", Set, "dtrjyt81yhbthgfhsdd", "b165", "False"},  // Blank Error
+  {"2.4", Set, "wdgfyokiur675hnhysdafd", "nM164", "False"},  // 5 Line Comment
+  {"2.4", Set, "wdgfyokiur675hnhysdafd", "b165", "False"},  // 5 Line Comment
+  {"2.4", Set, "sdesertw3462ertret", "nM164", "False"},  // 3 Line Comment
+  {"2.4", Set, "sdesertw3462ertret", "b165", "False"},  // 3 Line Comment
+  {"2.4", Set, "segrsfdgd546fgtrtssa", "nM164", "False"},  // Comment Block
+  {"2.4", Set, "segrsfdgd546fgtrtssa", "b165", "False"},  // Comment Block
+  {"2.4", Set, "erytjs25fgyrjjuj", "nM164", "False"},  // Uncomment Block
+  {"2.4", Set, "erytjs25fgyrjjuj", "b165", "False"},  // Uncomment Block
+  {"2.4", Set, "qertser762wergwtgtgt", "nM164", "False"},  // Lower Case
+  {"2.4", Set, "qertser762wergwtgtgt", "b165", "False"},  // Lower Case
+  {"2.4", Set, "ywqrty2rbrfhhhhstr", "nM164", "False"},  // Upper Case
+  {"2.4", Set, "ywqrty2rbrfhhhhstr", "b165", "False"},  // Upper Case
+  {"2.4", Set, "uosegfgy27678ujryjtj", "nM164", "False"},  // Proper Case
+  {"2.4", Set, "uosegfgy27678ujryjtj", "b165", "False"},  // Proper Case
+  {"2.4", Set, "ergsr45egwerg", "nM164", "False"},  // Auto With
+  {"2.4", Set, "ergsr45egwerg", "b165", "False"},  // Auto With
+  {"2.4", Set, "sdfsdfggs456dfgsdfgsdfg", "nM164", "False"},  // Sort Lines
+  {"2.4", Set, "sdfsdfggs456dfgsdfgsdfg", "b165", "False"},  // Sort Lines
+  {"2.4", Set, "sdfgsdfg3456rhjutrjhyr", "nM164", "False"},  // Remove Line Numbers
+  {"2.4", Set, "sdfgsdfg3456rhjutrjhyr", "b165", "False"},  // Remove Line Numbers
+  {"2.4", Set, "skjdgjdsf645gnsfd", "nM164", "False"},  // Add Line Numbers
+  {"2.4", Set, "skjdgjdsf645gnsfd", "b165", "False"},  // Add Line Numbers
+  {"2.4", Set, "tysd3456ffytujdz", "nM164", "False"},  // Split Line
+  {"2.4", Set, "tysd3456ffytujdz", "b165", "False"},  // Split Line
+  {"2.4", Set, "dtkudhjgf345645gzdf", "nM164", "False"},  // Join Lines
+  {"2.4", Set, "dtkudhjgf345645gzdf", "b165", "False"},  // Join Lines
+  {"2.4", Set, "dsgsdfg567sdfg", "nM164", "False"},  // Mass Property Updater
+  {"2.4", Set, "dsgsdfg567sdfg", "b165", "False"},  // Mass Property Updater
+  {"2.4", OrderDefaults},
+
+  // Version 3.0
+  // Auto Documentor
+  {"3.0", Set, "wesrg455sdfhgbdaszfg", "", "True"},
+  {"3.0", Set, "sdff460gsdfgdf", "", "1000"},
+  {"3.0", Set, "dsfgsdfg470sdffg", "", "2000"},
+  {"3.0", Set, "sdfgsdfgdf480", "", "7050"},
+  {"3.0", Set, "sdfgs490dfgs", "", "3480"},
+  {"3.0", Set, "yukaw567fdfardfasdf", "", ""},
+  {"3.0", Set, "fdsgsdfg5469sdfgsdfgsdfg", "", ""},
+  {"3.0", Set, "dszfsdfsdf295dsfgsdf", "", "C:\\Program Files\\HTML Help Workshop\\hhc.exe"},
+  {"3.0", Set, "sdfgsdfgsdfg550dsfgdsfgdfg", "", "1"},
+  {"3.0", Set, "fdgsdfgsdfg401dzfgsdfgsdfg", "", "0"},
+  {"3.0", Set, "f445dsgsdfgsdfgsdfg", "", "0"},
+  {"3.0", Set, "asdf591adfsdsffas", "", "0"},
+  {"3.0", Set, "ef3oocm4cmd53cd", "", "0"},
+  {"3.0", Set, "wergegf456dsfgvsd6fbgs", "", "0"},
+  {"3.0", Set, "45rtgfhbgf56fr5bxdfgh", "", "0"},
+  {"3.0", Set, "uiofdyth567swfvacykrntb", "", "0"},
+  {"3.0", Set, "ufntafb347vd8ftr", "", "0"},
+  {"3.0", Set, "tgse5rgf7jber8tcaqre", "", "0"},
+  {"3.0", Set, "rthb4\xA3%^&serf7erv", "", "0"},
+  {"3.0", Set, "er\xA3" "55%VEW%GG^\xA3%vs8erg", "", "0"},
+  {"3.0", Set, "dfgvsdgvstrgwg45656dfgsdgsd", "", "0"},
+  {"3.0", Set, "gfhdrtbv456wbghwrty$%&", "", "0"},
+  {"3.0", Set, "qw4etrke45wgj4uer", "", "0"},
+  {"3.0", Set, "sdfgsdfg318dfgsdfg", "", "1000"},
+  {"3.0", Set, "dsfgsdfg136sdfgsdfg", "", "2000"},
+  {"3.0", Set, "sdfsgfs278dfsdfsdf", "", "7050"},
+  {"3.0", Set, "sd279fdsdfsdfasdfasdf", "", "3480"},
+  {"3.0", Set, "sdfgfsdgsdfg329dfgsdfgfsdg", "", "\\HTML Files\\"},
+  // Search
+  {"3.0", Set, "sldfg464hdg", "", "0"},
+  // Hot Key Setup
+  {"3.0", Set, "kwefdyberf45ju", "", "True"},
+  {"3.0", HotKeyDefaults},
+  // Custom Error Handlers
+  {"3.0", Set, "dsf3Tgs456dg", "", "True"},
+  // Code Maintenance options
+  {"3.0", Set, "gnfdv454sadfsdfs", "", "0"},
+  {"3.0", Set, "xsjbsfd456bvsbv", "", "0"},
+  // Auto Access Keys options
+  {"3.0", Set, "rthg5sdfgdfgsd", "", "0"},
+  // the Enhanced Clipboard's code-window command
+  {"3.0", Set, "reYrgUdfg67JKAEWFdfadef", "", "True"},
+  // General Options
+  {"3.0", Set, "sfdSGRT45frsdfgstr", "", "1"},
+  {"3.0", Set, "ergrb4345cF4c", "", "1"},
+  {"3.0", Order, "wesrg455sdfhgbdaszfg"},  // Auto Documentor
+  {"3.0", Order, "kwefdyberf45ju"},  // Hot Key Setup
+  {"3.0", Order, "dsf3Tgs456dg"},  // Custom Error Handlers
+  {"3.0", Order, "esfgfdsgdsf54gsdf"},  // Add Module Header
+  {"3.0", Order, "xdfgh456dhgfhdhhdfghgfh"},  // Project Stats
+  {"3.0", Order, "dhmstr456hdfgjdghj"},  // Module Stats
+  // Add Module Header
+  {"3.0", Set, "esfgfdsgdsf54gsdf", "", "True"},
+  // Project Stats
+  {"3.0", Set, "xdfgh456dhgfhdhhdfghgfh", "", "True"},
+  // Module Stats
+  {"3.0", Set, "dhmstr456hdfgjdghj", "", "True"},
+  {"3.0", Set, "wesrg455sdfhgbdaszfg", "nM164", "True"},  // Auto Documentor
+  {"3.0", Set, "wesrg455sdfhgbdaszfg", "b165", "False"},  // Auto Documentor
+  {"3.0", Set, "kwefdyberf45ju", "nM164", "True"},  // Hot Key Setup
+  {"3.0", Set, "kwefdyberf45ju", "b165", "False"},  // Hot Key Setup
+  {"3.0", Set, "dsf3Tgs456dg", "nM164", "False"},  // Custom Error Handlers
+  {"3.0", Set, "dsf3Tgs456dg", "b165", "False"},  // Custom Error Handlers
+  {"3.0", Set, "reYrgUdfg67JKAEWFdfadef", "o166", "False"},  // Enhanced Clipboard (code-window command)
+  {"3.0", Set, "esfgfdsgdsf54gsdf", "nM164", "False"},  // Add Module Header
+  {"3.0", Set, "esfgfdsgdsf54gsdf", "b165", "False"},  // Add Module Header
+  {"3.0", Set, "xdfgh456dhgfhdhhdfghgfh", "nM164", "False"},  // Project Stats
+  {"3.0", Set, "xdfgh456dhgfhdhhdfghgfh", "b165", "False"},  // Project Stats
+  {"3.0", Set, "dhmstr456hdfgjdghj", "nM164", "False"},  // Module Stats
+  {"3.0", Set, "dhmstr456hdfgjdghj", "b165", "False"},  // Module Stats
+
+  // Version 3.1
+  // Custom Utilities
+  {"3.1", Set, "stnhu56sdfhjstfgh", "", "True"},
+  {"3.1", Set, "sdfhs8dhg3bjsa3dghdfg", "", "1000"},
+  {"3.1", Set, "gfrhdf34htldhd4tyhj", "", "2000"},
+  {"3.1", Set, "sdfjbgysdfyvg", "", "7050"},
+  {"3.1", Set, "dfgjs536rgvserdtrh", "", "3480"},
+  // the Multi Clipboard's code-window command and window
+  {"3.1", Set, "sdfguhsdfhguidfgsdfgsdfg", "", "True"},
+  {"3.1", Set, "sdfusdfbvgsdfuigsdfg", "", "1000"},
+  {"3.1", Set, "sdrgjsgusdfgsdfgsdfgs", "", "2000"},
+  {"3.1", Set, "ergeruglwiergwerg", "", "7050"},
+  {"3.1", Set, "sdfhsdghdfghdghdhdfgh", "", "3480"},
+  {"3.1", Order, "stnhu56sdfhjstfgh"},  // Custom Utilities
+  {"3.1", Order, "regierhgilailsdfg"},  // Auto Enums
+  // General Options
+  {"3.1", Set, "fghdghjdghg", "", "False"},
+  {"3.1", Set, "dfghdghgfhsdfhgf", "", "False"},
+  {"3.1", Set, "sdfghdhfjdgyjdj", "", "False"},
+  {"3.1", Set, "dfghdghgjghdfh", "", "False"},
+  // mouse-wheel scrolling (General Options)
+  {"3.1", Set, "hdhdgdgh", "", "True"},
+  {"3.1", Set, "dhdfghetyhjgfh", "", ""},
+  // Auto Coder
+  {"3.1", Set, "fhsdfgsdfgsdfhgsdfgsdfg", "", "False"},
+  // Auto Enums
+  {"3.1", Set, "regierhgilailsdfg", "", "True"},
+  {"3.1", Set, "dfnhdfghdtynjdnsdgf", "", "1000"},
+  {"3.1", Set, "sdhsghkasdfngsndfigh", "", "2000"},
+  {"3.1", Set, "sfhdhjdrsghjdghg", "", "7050"},
+  {"3.1", Set, "dflgasdfigsdfghsdfgh", "", "3480"},
+  // control alignment (General Options)
+  {"3.1", Set, "sdfgyhad5673567ukbgfaserg", "", "105"},
+  {"3.1", Set, "asdfgj456ahdfygjsadfgsdfg", "", "300"},
+  // procedure header fields
+  {"3.1", Set, "SN25", "", "True"},
+  // General Options
+  {"3.1", Set, "sdfgs567dfgs5dfgsdfg", "", "0"},
+  // SQL Formatter
+  {"3.1", Set, "rdfh311dfhds", "", "0"},
+  {"3.1", Set, "stnhu56sdfhjstfgh", "nM164", "False"},  // Custom Utilities
+  {"3.1", Set, "stnhu56sdfhjstfgh", "b165", "False"},  // Custom Utilities
+  {"3.1", Set, "sdfguhsdfhguidfgsdfgsdfg", "o166", "False"},  // Multi Clipboard (code-window command)
+  {"3.1", Set, "SCIW71", "qfjasf", "False"},  // Close Inactive Windows
+  {"3.1", Set, "dhmstr456hdfgjdghj", "qfjasdrth", "False"},  // Module Stats
+  {"3.1", Set, "xdfgh456dhgfhdhhdfghgfh", "qfjasdrth", "False"},  // Project Stats
+  {"3.1", Set, "tsrjh294er", "qfjasdrth", "False"},  // Tab Controller
+  {"3.1", Set, "wjg7sfg323fsdgsdfg", "qfjasdrth", "False"},  // Auto Access Keys
+  {"3.1", Set, "SStMoi150", "qfjasdrth", "False"},  // Standards Monitor
+  {"3.1", Set, "rtgertg399rsfgjnbdfg", "nM164", "True"},  // Menu Copier
+  {"3.1", Set, "rtgertg399rsfgjnbdfg", "qfjasdrth", "False"},  // Menu Copier
+  {"3.1", Set, "dsgsdfg567sdfg", "qfjasdrth", "False"},  // Mass Property Updater
+  {"3.1", Set, "SCIW73", "fgbdgf", "False"},  // Clear Immediate Window
+  {"3.1", Set, "sdfghsdfghsdfgsdfgsdf", "qfjasdrth", "False"},  // Open Folder of File
+  {"3.1", Set, "ioujyhbgdfdfhg", "qfjasdrth", "False"},  // Open File in Notepad
+  {"3.1", Set, "sdfjbgsdyafghsdfg", "qfjasdrth", "False"},  // Revert to Saved Version
+  {"3.1", Set, "regierhgilailsdfg", "nM164", "True"},  // Auto Enums
+  {"3.1", Set, "regierhgilailsdfg", "b165", "False"},  // Auto Enums
+  {"3.1", Set, "sefghbserbgwuergw456erg", "ol168", "False"},  // Align Left
+  {"3.1", Set, "dfghd56456gfhfghdg", "ol168", "False"},  // Align Top
+  {"3.1", Set, "gfhdt345hdgfhdghsdgfh", "ol168", "False"},  // Expand Width
+  {"3.1", Set, "rghgft3457hdjsjsfhjsgh", "ol168", "False"},  // Expand Height
+  {"3.1", Set, "SSF120", "nM164", "False"},  // SQL Formatter
+  {"3.1", Set, "SCoDr133", "nM164", "False"},  // Control Defaulter
+  {"3.1", Set, "SCoDr133", "ol168", "False"},  // Control Defaulter
+  {"3.1", Set, "SCM97", "nM164", "False"},  // Code Maintenance
+
+  // Version 3.2
+  {"3.2", Order, "ase5ghaf5na34ergf"},  // Reverse String
+  // Task List
+  {"3.2", Set, "easr345ghdfSEFGwefkqwerf", "", "True"},
+  {"3.2", Set, "jilyuj47kdghnsbg", "", "1000"},
+  {"3.2", Set, "sdw45ygsdfgsdfgsdfg", "", "2000"},
+  {"3.2", Set, "jkl569gsdrfhghk", "", "2210"},
+  {"3.2", Set, "pysrg4567haegatrh", "", "2265"},
+  {"3.2", Order, "easr345ghdfSEFGwefkqwerf"},  // Task List
+  {"3.2", Set, "ase5ghaf5na34ergf", "nM164", "False"},  // Reverse String
+  {"3.2", Set, "ase5ghaf5na34ergf", "b165", "False"},  // Reverse String
+  {"3.2", Set, "easr345ghdfSEFGwefkqwerf", "nM164", "False"},  // Task List
+  {"3.2", Set, "easr345ghdfSEFGwefkqwerf", "b165", "False"},  // Task List
+
+  // Version 3.3
+  // Task Tracker
+  {"3.3", Set, "rxgfhlmxgfhegierhgilailsdfg", "", "True"},
+  {"3.3", Set, "sdgpimdf$segdf3", "", "1000"},
+  {"3.3", Set, "sdvsdfvoiidb35gbd", "", "2000"},
+  {"3.3", Order, "rxgfhlmxgfhegierhgilailsdfg"},  // Task Tracker
+  // Code Maintenance options
+  {"3.3", Set, "saeruigh567aeilrbg57falsbgu", "", "0"},
+  {"3.3", Set, "sd456ggn2345abg", "", "0"},
+  {"3.3", Set, "rxgfhlmxgfhegierhgilailsdfg", "nM164", "False"},  // Task Tracker
+  {"3.3", Set, "rxgfhlmxgfhegierhgilailsdfg", "b165", "False"},  // Task Tracker
+};
+
+constexpr std::array<PlacementFlagRow, 9> kMsgBoxBuilderConversion{{
+    {"sdfgsdf450gsdfg", "", "True"},
+    {"sdfgsdf450gsdfg", "nM164", "False"},
+    {"sdfgsdf450gsdfg", "b165", "False"},
+    {"sardfijgnbs451sidjfgn", "", "True"},
+    {"selkrjgnsdkjfgn452sekiruhg", "", "True"},
+    {"sardfijgnbs451sidjfgn", "nM164", "False"},
+    {"sardfijgnbs451sidjfgn", "b165", "False"},
+    {"selkrjgnsdkjfgn452sekiruhg", "nM164", "False"},
+    {"selkrjgnsdkjfgn452sekiruhg", "b165", "False"},
+}};
+
+constexpr std::array<std::string_view, 2> kLateTools{{
+    "dfgmsdgsu465dfgsdfg",                      // Move Declarations
+    "skldfjsd456fhasdkjlfhas456ksdfgludhfasd",  // Format Procedure
+}};
+
+constexpr std::array<PlacementFlagRow, 9> kForcedPlacements{{
+    {"fd345sfdghjsga", "ol168", "True"},           // Selected Controls
+    {"sd324srtgseg", "ol168", "True"},             // Swap Controls
+    {"regierhgilailsdfg", "nM164", "True"},        // Auto Enums
+    {"SS66", "nM164", "True"},                     // Search
+    {"328srgksjerg", "b165", "True"},              // Dirty Project
+    {"dsgsdfg567sdfg", "nM164", "True"},           // Mass Property Updater
+    {"xdfgh456dhgfhdhhdfghgfh", "b165", "True"},   // Project Stats
+    {"dhmstr456hdfgjdghj", "b165", "True"},        // Module Stats
+    {"SSTO152", "ol168", "True"},                  // Set Tab Order
+}};
+
+}  // namespace
+
+std::span<const DefaultSettingRow> DefaultSettingRows() { return kRows; }
+std::span<const PlacementFlagRow> MsgBoxBuilderConversionRows() { return kMsgBoxBuilderConversion; }
+std::span<const std::string_view> LateTools() { return kLateTools; }
+std::span<const PlacementFlagRow> ForcedPlacements() { return kForcedPlacements; }
+
+}  // namespace qv

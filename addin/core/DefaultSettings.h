@@ -1,0 +1,58 @@
+// What the first connection and each upgrade write into the settings store: one row per write, in
+// the order written, each tagged with the version step that introduced it. CreateDefaultSettings
+// (modGeneral) runs the rows of every step newer than the stored version marker.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace qv {
+
+// The add-in's version as the marker records it.
+inline constexpr std::string_view AddinVersion = "3.3";
+
+// Keys of the older naming scheme, converted when a store still holds them.
+inline constexpr std::string_view OldMenuCopierKey = "Show Menu Copier";
+inline constexpr std::string_view OldMsgBoxBuilderKey = "Show MsgBox Builder";
+inline constexpr std::string_view MenuCopierKey = "rtgertg399rsfgjnbdfg";
+// The stored version at which MsgBox Builder still went by its old key.
+inline constexpr std::string_view MsgBoxBuilderConversionVersion = "2.3";
+
+enum class DefaultAction {
+  Set,                   // "Options": Key + Suffix = Value
+  VariablePrefix,        // "ZIR95": Key = Value
+  Order,                 // add tool Key to both order lists when it is not there yet
+  WordCompleteDefaults,  // CreateDefaultsWordComplete
+  VariablePrefixDefaults,  // CreateDefaultVariablePrefixes
+  HotKeyDefaults,        // CreateDefaultHotKeys
+  OrderDefaults,         // CreateDefaultMenusToolbarOrder
+};
+
+struct DefaultSettingRow {
+  std::string_view Step;  // "1.2" ... "3.3"
+  DefaultAction Action;
+  std::string_view Key = {};
+  std::string_view Suffix = {};  // a place suffix for placement flags, else empty
+  std::string_view Value = {};
+};
+
+struct PlacementFlagRow {
+  std::string_view Key;
+  std::string_view Suffix;
+  std::string_view Value;
+};
+
+// All version steps, steps in ascending order, each step's rows in the order written.
+std::span<const DefaultSettingRow> DefaultSettingRows();
+
+// Written instead of step 2.3 when a store of that version still names MsgBox Builder the old way.
+std::span<const PlacementFlagRow> MsgBoxBuilderConversionRows();
+
+// Tools that joined after the last version step: flags and order entries added when their menu
+// flag is missing.
+std::span<const std::string_view> LateTools();
+
+// Switched on at every connection.
+std::span<const PlacementFlagRow> ForcedPlacements();
+
+}  // namespace qv

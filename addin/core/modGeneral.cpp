@@ -1,0 +1,291 @@
+#include "core/modGeneral.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string>
+
+#include "core/DefaultLists.h"
+#include "core/DefaultSettings.h"
+#include "core/ToolIdentity.h"
+#include "core/modRegistry.h"
+#include "core/modSettings.h"
+#include "registry/Registry.h"
+#include "registry/Settings.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/ErrorConvention.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kModule = "modGeneral";
+// Defaults no stored value takes, to tell "never set" from every real value.
+constexpr std::string_view kNotFoundSentinel = "not_found";
+constexpr std::string_view kMissingSentinel = "Missing";
+
+std::string Concat(std::string_view a, std::string_view b) {
+  std::string s;
+  s.reserve(a.size() + b.size());
+  return s.append(a).append(b);
+}
+
+// One write to "Options" with errors ignored; true when it reached the store.
+bool SaveOption(std::string_view key, std::string_view suffix, std::string_view value) {
+  return !vb::Try([&] { vb::SaveSetting(gstrAppName, SectionOptions, Concat(key, suffix), value); });
+}
+
+// Runs a list's writes as one transaction, so that a list being replaced is never left half
+// written by a crash. A failing write ends the list; what was written before it stays, and the
+// failure goes through the error convention under the procedure's name.
+template <class Writes>
+bool WriteList(std::string_view procedure, Writes&& writes) {
+  return vb::Guard(kModule, procedure, false, [&] {
+    reg::Transaction transaction;
+    const auto failure = vb::Try(writes);
+    transaction.Commit();
+    if (failure) throw *failure;
+    return true;
+  });
+}
+
+// The marker (or a step) as a number. Its second character stands for the user's decimal
+// separator whatever it is, so "3.3" reads as 3.3 in every locale; one digit reads as that whole
+// number; blank or not a number reads as 0. Single precision, so marker and step compare equal.
+float VersionNumber(std::string_view text) {
+  if (text.find_first_not_of(' ') == std::string_view::npos) return 0;
+  std::string number(1, text.front());
+  number += vb::DecimalSeparator();
+  if (text.size() > 2) number.append(text.substr(2));
+  float value = 0;
+  if (vb::Try([&] { value = vb::CSng(number); })) return 0;
+  return value;
+}
+
+long PositionOf(std::string_view name) {
+  long position = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), position);
+  return error == std::errc() && end == name.data() + name.size() ? position : 0;
+}
+
+class DefaultsRun {
+ public:
+  explicit DefaultsRun(float storedVersion) : stored_(storedVersion) {}
+
+  // A step's writes and its marker are one transaction: an interrupted step leaves neither, and a
+  // step with a failed write leaves the marker where it was, so the next connection runs it again.
+  // After a failed step no later step moves the marker either.
+  void RunStep(std::string_view step, std::span<const DefaultSettingRow> rows) {
+    if (!(VersionNumber(step) > stored_)) return;
+    bool ok = true;
+    const auto failure = vb::Try([&] {
+      reg::Transaction transaction;
+      for (const DefaultSettingRow& row : rows) ok = Apply(row) && ok;
+      if (ok && markerMayAdvance_) ok = SaveOption(KeyVersionMarker, {}, step);
+      transaction.Commit();
+    });
+    if (failure || !ok) markerMayAdvance_ = false;
+  }
+
+  // Part of the upgrade from 2.3: when it fails, the marker must not pass 2.3.
+  void ConvertMsgBoxBuilder() {
+    if (stored_ != VersionNumber(MsgBoxBuilderConversionVersion)) return;
+    std::string old;
+    bool ok = !vb::Try([&] { old = Options::ReadText(OldMsgBoxBuilderKey, kNotFoundSentinel); });
+    if (ok && old != kNotFoundSentinel) {
+      const auto failure = vb::Try([&] {
+        reg::Transaction transaction;
+        for (const PlacementFlagRow& row : MsgBoxBuilderConversionRows())
+          ok = SaveOption(row.Key, row.Suffix, row.Value) && ok;
+        transaction.Commit();
+      });
+      ok = ok && !failure;
+    }
+    if (!ok) markerMayAdvance_ = false;
+  }
+
+ private:
+  static bool Apply(const DefaultSettingRow& row) {
+    switch (row.Action) {
+      case DefaultAction::Set:
+        return SaveOption(row.Key, row.Suffix, row.Value);
+      case DefaultAction::VariablePrefix:
+        return !vb::Try([&] { vb::SaveSetting(gstrAppName, SectionVariablePrefixes, row.Key, row.Value); });
+      case DefaultAction::Order: {
+        const bool menu = AppendToolOrderEntry(SectionMenuOrder, Concat(row.Key, SuffixMenu));
+        const bool toolbar = AppendToolOrderEntry(SectionToolbarOrder, Concat(row.Key, SuffixToolbar));
+        return menu && toolbar;
+      }
+      case DefaultAction::WordCompleteDefaults:
+        return CreateDefaultsWordComplete();
+      case DefaultAction::VariablePrefixDefaults:
+        return CreateDefaultVariablePrefixes();
+      case DefaultAction::HotKeyDefaults:
+        return CreateDefaultHotKeys();
+      case DefaultAction::OrderDefaults:
+        return CreateDefaultMenusToolbarOrder();
+    }
+    return false;
+  }
+
+  float stored_;
+  bool markerMayAdvance_ = true;
+};
+
+// Every run: a store that still names Menu Copier the old way gets the new key and keeps the old
+// placement flags. The old keys go only once the new ones are written, so a failed write loses
+// nothing and the next connection tries again.
+void ConvertMenuCopier() {
+  vb::Try([] {
+    if (Options::ReadText(OldMenuCopierKey, kNotFoundSentinel) == kNotFoundSentinel) return;
+    reg::Transaction transaction;
+    const std::string menu = Options::ReadText(Concat(OldMenuCopierKey, SuffixMenu), FlagFalse);
+    const std::string toolbar = Options::ReadText(Concat(OldMenuCopierKey, SuffixToolbar), FlagFalse);
+    bool ok = SaveOption(MenuCopierKey, {}, FlagTrue);
+    ok = SaveOption(MenuCopierKey, SuffixMenu, menu) && ok;
+    ok = SaveOption(MenuCopierKey, SuffixToolbar, toolbar) && ok;
+    if (ok) {
+      for (std::string_view suffix : {std::string_view(), SuffixMenu, SuffixToolbar})
+        vb::Try([&] { vb::DeleteSetting(gstrAppName, SectionOptions, Concat(OldMenuCopierKey, suffix)); });
+    }
+    transaction.Commit();
+  });
+}
+
+// Every run: a tool that joined after the last version step gets its placement flags and its order
+// entries when its menu flag is missing. The menu flag is written last, since its presence is what
+// tells the next connection that the tool was added.
+void AddLateTool(std::string_view toolKey) {
+  vb::Try([&] {
+    const std::string menuFlag = Concat(toolKey, SuffixMenu);
+    if (Options::ReadText(menuFlag, kMissingSentinel) != kMissingSentinel) return;
+    reg::Transaction transaction;
+    if (AppendToolOrderEntry(SectionMenuOrder, menuFlag) &&
+        AppendToolOrderEntry(SectionToolbarOrder, Concat(toolKey, SuffixToolbar)) &&
+        SaveOption(toolKey, SuffixToolbar, FlagFalse))
+      SaveOption(toolKey, SuffixMenu, FlagFalse);
+    transaction.Commit();
+  });
+}
+
+bool IsPlacementName(std::string_view name, std::string_view toolKey, std::string_view suffix) {
+  return name.size() == toolKey.size() + suffix.size() && name.starts_with(toolKey) && name.ends_with(suffix);
+}
+
+}  // namespace
+
+void CreateDefaultSettings() {
+  // Reports nothing: what fails is skipped, and the marker keeps the store's true state. The whole
+  // run is one transaction besides, so that a first run costs one flush to disk, not hundreds.
+  vb::Try([] {
+    reg::Transaction wholeRun;
+    std::string marker;
+    vb::Try([&] { marker = Options::ReadText(KeyVersionMarker); });
+    DefaultsRun run(VersionNumber(marker));
+
+    const auto rows = DefaultSettingRows();
+    for (auto first = rows.begin(); first != rows.end();) {
+      const std::string_view step = first->Step;
+      const auto last = std::find_if(first, rows.end(), [&](const DefaultSettingRow& r) { return r.Step != step; });
+      run.RunStep(step, {first, last});
+      first = last;
+      if (step == "2.2") ConvertMenuCopier();
+      if (step == MsgBoxBuilderConversionVersion) run.ConvertMsgBoxBuilder();
+    }
+
+    for (std::string_view toolKey : LateTools()) AddLateTool(toolKey);
+
+    vb::Try([] {
+      reg::Transaction transaction;
+      for (const PlacementFlagRow& row : ForcedPlacements()) SaveOption(row.Key, row.Suffix, row.Value);
+      transaction.Commit();
+    });
+    wholeRun.Commit();
+  });
+}
+
+bool CreateDefaultVariablePrefixes() {
+  return WriteList("CreateDefaultVariablePrefixes", [] {
+    vb::Try([] { vb::DeleteSetting(gstrAppName, SectionVariablePrefixes); });
+    for (const VariablePrefixRow& row : DefaultVariablePrefixes())
+      vb::SaveSetting(gstrAppName, SectionVariablePrefixes, row.Prefix, row.Type);
+  });
+}
+
+bool CreateDefaultHotKeys() {
+  // Reports nothing: a failing write is skipped and the next row written.
+  bool ok = true;
+  const auto failure = vb::Try([&] {
+    const std::string path = SettingsSubkeyPath(SubtreeHotKeys);
+    reg::Transaction transaction;
+    for (const HotKeyRow& row : DefaultHotKeys()) {
+      const std::string value = std::to_string(row.KeyCode) + "/" + std::to_string(row.Modifiers);
+      ok = SetRegistryValue(reg::HKEY_CURRENT_USER, path, row.ToolKey, reg::REG_SZ, value) && ok;
+    }
+    transaction.Commit();
+  });
+  return ok && !failure;
+}
+
+bool CreateDefaultsWordComplete() {
+  return WriteList("CreateDefaultsWordComplete", [] {
+    for (const WordCompleteRow& row : DefaultWordCompleteEntries())
+      vb::SaveSetting(gstrAppName, SectionWordComplete, row.Typed, row.Replacement);
+  });
+}
+
+bool CreateDefaultMenusToolbarOrder() {
+  return WriteList("CreateDefaultMenusToolbarOrder", [] {
+    vb::Try([] { vb::DeleteSetting(gstrAppName, SectionMenuOrder); });
+    vb::Try([] { vb::DeleteSetting(gstrAppName, SectionToolbarOrder); });
+    long position = 0;
+    for (const ToolRow& tool : Tools())
+      if (tool.OnMenu)
+        vb::SaveSetting(gstrAppName, SectionMenuOrder, std::to_string(++position), Concat(tool.Key, SuffixMenu));
+    position = 0;
+    for (const ToolRow& tool : Tools())
+      vb::SaveSetting(gstrAppName, SectionToolbarOrder, std::to_string(++position), Concat(tool.Key, SuffixToolbar));
+  });
+}
+
+bool AppendToolOrderEntry(std::string_view section, std::string_view placementFlagName) {
+  // Readers take an order list in store order, so a new entry goes last; its name is one past the
+  // highest position in use, so no entry of the user's is overwritten.
+  return !vb::Try([&] {
+    const auto entries = vb::GetAllSettings(gstrAppName, section);
+    long last = 0;
+    if (entries) {
+      for (const auto& [name, value] : *entries) {
+        if (value == placementFlagName) return;
+        last = std::max(last, PositionOf(name));
+      }
+    }
+    vb::SaveSetting(gstrAppName, section, std::to_string(last + 1), placementFlagName);
+  });
+}
+
+std::string GetAddinNameFromRegValue(std::string_view regValue) {
+  return vb::Guard(kModule, "GetAddinNameFromRegValue", std::string(), [&] {
+    for (const ToolRow& tool : Tools()) {
+      if (IsPlacementName(regValue, tool.Key, SuffixToolbar) ||
+          (tool.OnMenu && IsPlacementName(regValue, tool.Key, SuffixMenu)))
+        return std::string(tool.Caption);
+    }
+    for (const NamedPlacementRow& named : NamedPlacements())
+      if (IsPlacementName(regValue, named.Key, named.Suffix)) return std::string(named.Caption);
+    return std::string();
+  });
+}
+
+std::string GetRegValueFromAddinName(std::string_view addinName, std::string_view listType) {
+  return vb::Guard(kModule, "GetRegValueFromAddinName", std::string(), [&] {
+    const auto tool = std::find_if(Tools().begin(), Tools().end(),
+                                   [&](const ToolRow& row) { return row.Caption == addinName; });
+    std::string name(tool == Tools().end() ? std::string_view() : tool->Key);
+    if (listType == "Menu") name.append(SuffixMenu);
+    else if (listType == "Toolbar") name.append(SuffixToolbar);
+    return name;
+  });
+}
+
+}  // namespace qv

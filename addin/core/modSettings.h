@@ -1,0 +1,69 @@
+// The settings store as the add-in uses it: the application name that every read and write passes,
+// the sections and subtrees below it, the rules by which values are written and read as text, and
+// the one accessor for section "Options".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+// The settings application name for the life of the connection: empty until the connection
+// sequence fills it from GetAppName, then kept while the library stays loaded.
+extern std::string gstrAppName;
+
+// "Qorvanette"; cannot fail.
+std::string GetAppName();
+
+// Sections, read and written with GetSetting, SaveSetting, GetAllSettings and DeleteSetting.
+inline constexpr std::string_view SectionOptions = "Options";
+inline constexpr std::string_view SectionMenuOrder = "gwejwegijrwegij";
+inline constexpr std::string_view SectionToolbarOrder = "zgregefdgtrhggsd";
+inline constexpr std::string_view SectionVariablePrefixes = "ZIR95";
+inline constexpr std::string_view SectionWordComplete = "WCW92";
+inline constexpr std::string_view SectionHotKeys = "awes345df";  // also read through modRegistry
+inline constexpr std::string_view SectionAccessKeys = "sdjeidjiewr43673fiewjd";
+inline constexpr std::string_view SectionCustomUtilities = "sdfg4576jhserygyer";
+// The Task Tracker toolbar; "TT" + a project's name holds that project's paused state.
+inline constexpr std::string_view SectionTaskTracker = "TT";
+
+// Subtrees below the application key, reached through modRegistry (SettingsSubkeyPath). Per-project
+// data goes one level down, in a key named after the project or AnyProject.
+inline constexpr std::string_view SubtreeHotKeys = "awes345df";
+inline constexpr std::string_view SubtreeProcedureBuilder = "PBO36";
+inline constexpr std::string_view SubtreePropertyBuilder = "PrBO56";
+inline constexpr std::string_view SubtreeCustomErrorHandlers = "ManEs148\\Custom";
+inline constexpr std::string_view SubtreeControlCoder = "Control Coder";
+inline constexpr std::string_view SubtreeControlDefaulter = "Control Defaulter";
+inline constexpr std::string_view SubtreeStandards = "Starxcn";
+inline constexpr std::string_view SubtreeIgnoredStandards = "sgssffgsfdgsdfgsdfgrth";
+inline constexpr std::string_view SubtreeDocumentorSelection = "sdfgdfdfsdbf";
+inline constexpr std::string_view SubtreeProjectBackup = "Project Backup Setup";
+inline constexpr std::string_view SubtreeTasks = "adg5f567vahsrd3567gaefgdf";
+inline constexpr std::string_view SubtreeTaskResources = "s45ghkbad3456ybgfasu3456dfg";
+inline constexpr std::string_view AnyProject = "Any Project";
+
+// The version marker in "Options": the version of the add-in that last brought the store up to date.
+inline constexpr std::string_view KeyVersionMarker = "AdVnc1";
+
+// Value texts. Flags are written "True"/"False", check boxes "1"/"0", numbers as plain decimal.
+inline constexpr std::string_view FlagTrue = "True";
+inline constexpr std::string_view FlagFalse = "False";
+inline std::string_view FlagText(bool value) { return value ? FlagTrue : FlagFalse; }
+
+// Section "Options" under gstrAppName. Each read goes to the store and returns the default when the
+// key was never set; each write reaches the store before it returns. Flags read with VB's CBool of
+// the text ("True"/"False" in any case, or a number), numbers with CLng; a text that does not
+// convert raises the conversion's error 13, as it does in VB.
+class Options {
+ public:
+  static std::string ReadText(std::string_view key, std::string_view defaultText = {});
+  static bool ReadFlag(std::string_view key, bool defaultValue);
+  static long ReadLong(std::string_view key, long defaultValue);
+
+  static void WriteText(std::string_view key, std::string_view text);
+  static void WriteFlag(std::string_view key, bool value);
+  static void WriteLong(std::string_view key, long value);
+};
+
+}  // namespace qv

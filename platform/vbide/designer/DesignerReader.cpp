@@ -1,0 +1,259 @@
+// Reads a designer block into a VBForm, keeping every line's bytes for the way back.
+#include <utility>
+
+#include "vbide/designer/DesignerSyntax.h"
+#include "vbide/designer/VBForm.h"
+#include "vbrt/Text.h"
+#include "vbrt/VbError.h"
+
+namespace vbide {
+
+class DesignerReader {
+ public:
+  DesignerReader(std::string text, DesignerKind kind, std::string_view fileName)
+      : text_(std::move(text)), kind_(kind), fileName_(fileName) {}
+
+  std::shared_ptr<VBForm> Read();
+
+ private:
+  struct Line {
+    std::string_view body;  // without its line end
+    std::string_view full;  // with it
+    int number;
+  };
+
+  [[noreturn]] void Fail(int line, const std::string& what) const;
+  void Split();
+  void ReadControl(VBControl& control);
+  void ReadProperty(VBControl& control, const Line& line);
+  void ReadPropertyBlock(VBControl& control, const Line& first);
+  VBControlRef ReadBegin(VBControl* container, const Line& line);
+  void Learn(const Line& line, int depth, std::size_t nameLength);
+
+  std::string text_;
+  DesignerKind kind_;
+  std::string fileName_;
+  std::vector<Line> lines_;
+  std::size_t pos_ = 0;
+  std::shared_ptr<VBForm> form_;
+  bool learned_ = false;
+};
+
+void DesignerReader::Fail(int line, const std::string& what) const {
+  std::string where = fileName_.empty() ? std::string("designer") : fileName_;
+  vb::Raise(vb::vbErrInvalidProcedureCall, "VBForm",
+            where + ", line " + std::to_string(line) + ": " + what);
+}
+
+void DesignerReader::Split() {
+  std::string_view all(text_);
+  std::size_t start = 0;
+  int number = 1;
+  while (start < all.size()) {
+    std::size_t lf = all.find('\n', start);
+    std::size_t end = lf == std::string_view::npos ? all.size() : lf + 1;
+    std::string_view full = all.substr(start, end - start);
+    std::string_view body = full;
+    if (!body.empty() && body.back() == '\n') body.remove_suffix(1);
+    if (!body.empty() && body.back() == '\r') body.remove_suffix(1);
+    lines_.push_back({body, full, number++});
+    start = end;
+  }
+}
+
+// The line ends and the column layout of the file: new and changed lines are written the same way.
+void DesignerReader::Learn(const Line& line, int depth, std::size_t nameLength) {
+  if (learned_) return;
+  learned_ = true;
+  std::size_t lead = line.body.find_first_not_of(' ');
+  if (lead != std::string_view::npos && lead > 0 && lead % static_cast<std::size_t>(depth) == 0)
+    form_->indentUnit_ = static_cast<int>(lead / static_cast<std::size_t>(depth));
+  std::size_t eq = line.body.find('=');
+  if (lead != std::string_view::npos && eq > lead + nameLength) form_->nameWidth_ = static_cast<int>(eq - lead);
+  std::size_t after = line.body.find_first_not_of(' ', eq + 1);
+  if (after != std::string_view::npos) form_->gap_ = static_cast<int>(after - eq - 1);
+}
+
+VBControlRef DesignerReader::ReadBegin(VBControl* container, const Line& line) {
+  std::string_view rest = syntax::Trim(line.body).substr(5);
+  rest = syntax::Trim(rest);
+  std::size_t space = rest.find(' ');
+  std::string_view classText = rest.substr(0, space);
+  std::string_view name = space == std::string_view::npos ? std::string_view() : syntax::Trim(rest.substr(space));
+  std::size_t dot = classText.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == classText.size() || name.empty() ||
+      name.find(' ') != std::string_view::npos)
+    Fail(line.number, "a Begin line needs a library.class and a name: '" + std::string(line.body) + "'");
+  auto control = VBControlRef(new VBControl(*form_, container, std::string(classText.substr(0, dot)),
+                                            std::string(classText.substr(dot + 1)), std::string(name)));
+  control->beginRaw_ = std::string(line.full);
+  ReadControl(*control);
+  return control;
+}
+
+void DesignerReader::ReadControl(VBControl& control) {
+  int beginLine = pos_ > 0 ? lines_[pos_ - 1].number : 1;
+  while (pos_ < lines_.size()) {
+    const Line line = lines_[pos_++];
+    std::string_view t = syntax::Trim(line.body);
+    using Item = VBControl::LayoutItem;
+    if (t == "End") {
+      control.endRaw_ = std::string(line.full);
+      return;
+    }
+    if (t.empty()) {
+      control.layout_.push_back({Item::Type::Raw, nullptr, std::string(line.full), nullptr});
+    } else if (vb::IStartsWith(t, "Begin ")) {
+      control.layout_.push_back({Item::Type::Child, nullptr, {}, ReadBegin(&control, line)});
+    } else if (vb::IStartsWith(t, "BeginProperty ")) {
+      ReadPropertyBlock(control, line);
+    } else {
+      ReadProperty(control, line);
+    }
+  }
+  Fail(beginLine, "'" + control.name_ + "' has no End");
+}
+
+void DesignerReader::ReadProperty(VBControl& control, const Line& line) {
+  std::size_t eq = line.body.find('=');
+  std::string_view name = eq == std::string_view::npos ? std::string_view() : syntax::Trim(line.body.substr(0, eq));
+  if (name.empty() || name.find(' ') != std::string_view::npos)
+    Fail(line.number, "not a property line: '" + std::string(line.body) + "'");
+  Learn(line, control.Depth() + 1, name.size());
+  using Item = VBControl::LayoutItem;
+  syntax::FileValue value = syntax::ParseFileValue(line.body.substr(eq + 1));
+  ControlProperty* p = control.properties_.Find(name);
+  if (p && (p->inFile_ || p->kind_ == PropKind::Name || p->kind_ == PropKind::Font)) {
+    // A line the designer cannot take as the property (a second one, a Name line) stays as it is.
+    control.layout_.push_back({Item::Type::Raw, nullptr, std::string(line.full), nullptr});
+    return;
+  }
+  if (!p) p = &control.AddProperty(std::string(name), value.kind, nullptr);
+
+  // The file's text, read as the property's own type where it is one.
+  bool numeric = value.kind == PropKind::Long || value.kind == PropKind::Boolean || value.kind == PropKind::Enum ||
+                 value.kind == PropKind::Color || value.kind == PropKind::Single;
+  bool whole = numeric && value.kind != PropKind::Single;
+  switch (p->kind_) {
+    case PropKind::Boolean:
+      if (whole) p->value_ = PropertyValue(value.value.Number() != 0);
+      else p->kind_ = value.kind;
+      break;
+    case PropKind::Integer:
+    case PropKind::Long:
+    case PropKind::Color:
+    case PropKind::Enum:
+      if (whole) p->value_ = PropertyValue(static_cast<long>(value.value.Number()));
+      else p->kind_ = value.kind;
+      break;
+    case PropKind::Single:
+      if (numeric) p->value_ = PropertyValue(value.value.Number());
+      else p->kind_ = value.kind;
+      break;
+    case PropKind::String:
+      // A text kept in the .frx reads empty; set anew it is written in the line.
+      p->value_ = value.kind == PropKind::String ? value.value : PropertyValue(std::string());
+      break;
+    case PropKind::Picture:
+    case PropKind::Raw:
+      break;
+    default:
+      p->kind_ = value.kind;
+      p->value_ = value.value;
+      break;
+  }
+  if (p->kind_ != (p->def_ ? p->def_->kind : p->kind_)) {
+    p->def_ = nullptr;
+    p->value_ = value.value;
+  }
+  p->valueText_ = value.text;
+  p->raw_ = std::string(line.full);
+  p->inFile_ = true;
+  control.layout_.push_back({Item::Type::Property, p, {}, nullptr});
+}
+
+void DesignerReader::ReadPropertyBlock(VBControl& control, const Line& first) {
+  std::size_t start = pos_ - 1;
+  int nesting = 1;
+  bool nested = false;
+  while (nesting > 0) {
+    if (pos_ >= lines_.size()) Fail(first.number, "BeginProperty without EndProperty");
+    std::string_view t = syntax::Trim(lines_[pos_++].body);
+    if (vb::IStartsWith(t, "BeginProperty ")) {
+      ++nesting;
+      nested = true;
+    } else if (t == "EndProperty") {
+      --nesting;
+    }
+  }
+  std::string raw;
+  for (std::size_t i = start; i < pos_; ++i) raw += lines_[i].full;
+
+  using Item = VBControl::LayoutItem;
+  std::string_view rest = syntax::Trim(syntax::Trim(first.body).substr(14));
+  std::string_view name = rest.substr(0, rest.find(' '));
+  ControlProperty* p = control.properties_.Find(name);
+  if (nested || !vb::IEquals(name, "Font") || (p && p->inFile_)) {
+    // Objects other than fonts (column headers, panels, images) are kept as the file has them.
+    control.layout_.push_back({Item::Type::Raw, nullptr, std::move(raw), nullptr});
+    return;
+  }
+  if (!p) p = &control.AddProperty(std::string(name), PropKind::Font, nullptr);
+  if (p->kind_ != PropKind::Font) {
+    control.layout_.push_back({Item::Type::Raw, nullptr, std::move(raw), nullptr});
+    return;
+  }
+  auto font = std::make_shared<StdFont>();
+  for (std::size_t i = start + 1; i + 1 < pos_; ++i) {
+    std::string_view body = lines_[i].body;
+    std::size_t eq = body.find('=');
+    if (eq == std::string_view::npos) continue;
+    std::string_view key = syntax::Trim(body.substr(0, eq));
+    syntax::FileValue v = syntax::ParseFileValue(body.substr(eq + 1));
+    double n = v.value.Number();
+    if (vb::IEquals(key, "Name")) font->SetName(v.value.AsString());
+    else if (vb::IEquals(key, "Size")) font->SetSize(n);
+    else if (vb::IEquals(key, "Charset")) font->SetCharset(static_cast<long>(n));
+    else if (vb::IEquals(key, "Weight")) font->SetWeight(static_cast<long>(n));
+    else if (vb::IEquals(key, "Underline")) font->SetUnderline(n != 0);
+    else if (vb::IEquals(key, "Italic")) font->SetItalic(n != 0);
+    else if (vb::IEquals(key, "Strikethrough")) font->SetStrikethrough(n != 0);
+  }
+  p->AdoptFont(std::move(font));
+  p->raw_ = std::move(raw);
+  p->inFile_ = true;
+  control.layout_.push_back({Item::Type::Property, p, {}, nullptr});
+}
+
+std::shared_ptr<VBForm> DesignerReader::Read() {
+  Split();
+  form_ = std::shared_ptr<VBForm>(new VBForm(kind_));
+  if (lines_.empty() || !vb::IStartsWith(syntax::Trim(lines_[0].body), "VERSION"))
+    Fail(1, "a designer starts with its VERSION line");
+  if (lines_[0].full.size() > lines_[0].body.size() + 1 || lines_[0].full.back() != '\n')
+    form_->eol_ = "\r\n";
+  else
+    form_->eol_ = "\n";
+
+  while (pos_ < lines_.size() && !vb::IStartsWith(syntax::Trim(lines_[pos_].body), "Begin "))
+    form_->preamble_ += lines_[pos_++].full;
+  if (pos_ >= lines_.size()) Fail(lines_.back().number, "the designer has no Begin line");
+
+  static constexpr std::string_view kRootClass[] = {"Form", "MDIForm", "UserControl", "PropertyPage",
+                                                    "UserDocument"};
+  const Line begin = lines_[pos_++];
+  form_->root_ = ReadBegin(nullptr, begin);
+  const VBControl& root = *form_->root_;
+  if (root.library_ != "VB" || root.className_ != kRootClass[static_cast<int>(kind_)])
+    Fail(begin.number, "expected a VB." + std::string(kRootClass[static_cast<int>(kind_)]) + " designer, found " +
+                           root.library_ + "." + root.className_);
+  for (; pos_ < lines_.size(); ++pos_) form_->trailer_ += lines_[pos_].full;
+  form_->original_ = std::move(text_);
+  return form_;
+}
+
+std::shared_ptr<VBForm> ParseDesigner(std::string text, DesignerKind kind, std::string_view fileName) {
+  return DesignerReader(std::move(text), kind, fileName).Read();
+}
+
+}  // namespace vbide

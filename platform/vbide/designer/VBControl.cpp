@@ -1,0 +1,454 @@
+#include "vbide/designer/VBControl.h"
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+
+#include "vbide/designer/DesignerSyntax.h"
+#include "vbide/designer/VBForm.h"
+#include "vbrt/Text.h"
+#include "vbrt/VbError.h"
+
+namespace vbide {
+namespace {
+
+[[noreturn]] void InvalidValue(std::string_view property, std::string_view why = {}) {
+  std::string text = "Invalid property value";
+  if (!why.empty()) text += ": " + std::string(why);
+  vb::Raise(vb::vbErrInvalidPropertyValue, "VBControl." + std::string(property), text);
+}
+
+bool ToNumber(const PropertyValue& value, double& out) {
+  switch (value.GetType()) {
+    case PropertyValue::Type::Empty:
+      out = 0;
+      return true;
+    case PropertyValue::Type::Boolean:
+    case PropertyValue::Type::Long:
+    case PropertyValue::Type::Single:
+      out = value.Number();
+      return true;
+    case PropertyValue::Type::String:
+      return syntax::ParseNumber(value.AsString(), out);
+    case PropertyValue::Type::Object:
+      return false;
+  }
+  return false;
+}
+
+// VB rounds a number to a whole one half to even (CInt(2.5) = 2).
+long RoundWhole(std::string_view property, double n, double low, double high) {
+  double r = std::nearbyint(n);
+  if (!(r >= low && r <= high)) InvalidValue(property, "out of range");
+  return static_cast<long>(r);
+}
+
+// The IDE's conversion of a value handed to a property of the given kind.
+PropertyValue Convert(std::string_view name, PropKind kind, const PropertyDef* def, const PropertyValue& value) {
+  double n = 0;
+  switch (kind) {
+    case PropKind::Boolean:
+      if (value.GetType() == PropertyValue::Type::String) {
+        auto text = syntax::Trim(value.AsString());
+        if (vb::IEquals(text, "True")) return PropertyValue(true);
+        if (vb::IEquals(text, "False")) return PropertyValue(false);
+      }
+      if (!ToNumber(value, n)) InvalidValue(name);
+      return PropertyValue(n != 0);
+    case PropKind::Integer:
+      if (!ToNumber(value, n)) InvalidValue(name);
+      return PropertyValue(RoundWhole(name, n, -32768, 32767));
+    case PropKind::Long:
+      if (!ToNumber(value, n)) InvalidValue(name);
+      return PropertyValue(RoundWhole(name, n, -2147483648.0, 2147483647.0));
+    case PropKind::Color: {
+      if (!ToNumber(value, n)) InvalidValue(name);
+      double r = std::nearbyint(n);
+      if (r > 2147483647.0 && r <= 4294967295.0) r -= 4294967296.0;  // &HFFFFFFFF as a Long
+      return PropertyValue(RoundWhole(name, r, -2147483648.0, 2147483647.0));
+    }
+    case PropKind::Enum: {
+      if (!ToNumber(value, n)) InvalidValue(name);
+      long v = RoundWhole(name, n, -2147483648.0, 2147483647.0);
+      if (def && def->names &&
+          std::none_of(def->names->begin(), def->names->end(), [v](const EnumName& e) { return e.value == v; }))
+        InvalidValue(name, "no such setting");
+      return PropertyValue(v);
+    }
+    case PropKind::Single:
+      if (!ToNumber(value, n) || !std::isfinite(n)) InvalidValue(name);
+      return PropertyValue(n);
+    case PropKind::String:
+    case PropKind::Name: {
+      if (value.GetType() == PropertyValue::Type::Object) InvalidValue(name);
+      std::string text = value.ToText();
+      // A text with line breaks lives in the .frx file, which this designer does not write.
+      if (text.find_first_of("\r\n") != std::string::npos) InvalidValue(name, "line breaks need the binary file");
+      return PropertyValue(std::move(text));
+    }
+    case PropKind::Font:
+      if (value.GetType() != PropertyValue::Type::Object || !value.AsObject()) InvalidValue(name);
+      return value;
+    case PropKind::Picture:
+    case PropKind::Raw:
+      break;
+  }
+  InvalidValue(name, "not settable here");
+}
+
+bool IsVBName(std::string_view name) {
+  if (name.empty() || name.size() > 40) return false;
+  auto letter = [](char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); };
+  if (!letter(name[0])) return false;
+  return std::all_of(name.begin(), name.end(),
+                     [&](char ch) { return letter(ch) || (ch >= '0' && ch <= '9') || ch == '_'; });
+}
+
+}  // namespace
+
+// ---- ControlProperty -------------------------------------------------------------------------
+
+ControlProperty::ControlProperty(VBControl& owner, std::string name, PropKind kind, const PropertyDef* def)
+    : owner_(&owner), name_(std::move(name)), kind_(kind), def_(def) {
+  if (def) {
+    valueText_ = std::string(def->defaultText);
+    double n = 0;
+    switch (kind) {
+      case PropKind::Boolean:
+        syntax::ParseNumber(def->defaultText, n);
+        value_ = PropertyValue(n != 0);
+        break;
+      case PropKind::Integer:
+      case PropKind::Long:
+      case PropKind::Color:
+      case PropKind::Enum:
+        syntax::ParseNumber(def->defaultText, n);
+        value_ = PropertyValue(static_cast<long>(n));
+        break;
+      case PropKind::Single:
+        syntax::ParseNumber(def->defaultText, n);
+        value_ = PropertyValue(n);
+        break;
+      case PropKind::String:
+        value_ = PropertyValue(std::string(def->defaultText));
+        valueText_.clear();
+        break;
+      default:
+        break;
+    }
+  }
+  if (kind == PropKind::Font) {
+    font_ = std::make_shared<StdFont>();
+    BindFont();
+  }
+}
+
+ControlProperty::~ControlProperty() {
+  if (font_) {
+    font_->beforeChange_ = nullptr;
+    font_->afterChange_ = nullptr;
+  }
+}
+
+void ControlProperty::BindFont() {
+  font_->beforeChange_ = [this] { owner_->CheckWritable(); };
+  font_->afterChange_ = [this] {
+    Touch();
+    if (!inFile_) owner_->PlaceProperty(*this);
+  };
+}
+
+void ControlProperty::AdoptFont(StdFontRef font) {
+  font_->beforeChange_ = nullptr;
+  font_->afterChange_ = nullptr;
+  font_ = std::move(font);
+  BindFont();
+}
+
+PropertyValue ControlProperty::Value() const {
+  switch (kind_) {
+    case PropKind::Name:
+      return PropertyValue(owner_->name_);
+    case PropKind::Font:
+      return PropertyValue(font_);
+    case PropKind::Picture:
+      return PropertyValue();
+    case PropKind::Raw:
+      return PropertyValue(valueText_);
+    default:
+      return value_;
+  }
+}
+
+void ControlProperty::SetValue(const PropertyValue& value) {
+  owner_->CheckWritable();
+  PropertyValue converted = Convert(name_, kind_, def_, value);
+  if (kind_ == PropKind::Name) {
+    owner_->SetName(converted.AsString());
+    return;
+  }
+  if (kind_ == PropKind::Font) {
+    SetObject(converted.AsObject());
+    return;
+  }
+  bool onDesigner = owner_->container_ != nullptr;
+  if (onDesigner && vb::IEquals(name_, "Index")) {
+    owner_->SetIndex(converted.AsLong());
+    return;
+  }
+  if (onDesigner && vb::IEquals(name_, "TabIndex")) {
+    if (converted.AsLong() < 0) InvalidValue(name_, "out of range");
+    owner_->form_->SetTabIndex(*owner_, converted.AsLong());
+    return;
+  }
+  Assign(converted);
+  // An ActiveX control keeps its size a second time, in HIMETRIC, and the IDE writes both.
+  bool width = vb::IEquals(name_, "Width");
+  if (width || vb::IEquals(name_, "Height")) {
+    ControlProperty* extent = owner_->properties_.Find(width ? "_ExtentX" : "_ExtentY");
+    if (extent && extent->inFile_ && extent->value_.IsNumeric())
+      extent->Assign(PropertyValue(static_cast<long>(std::lround(converted.Number() * 2540.0 / 1440.0))));
+  }
+}
+
+void ControlProperty::Assign(PropertyValue value) {
+  // The same value again changes nothing, and a default the file leaves out stays left out.
+  if (value_ == value) return;
+  value_ = std::move(value);
+  Touch();
+  if (!inFile_) owner_->PlaceProperty(*this);
+}
+
+void ControlProperty::Touch() {
+  changed_ = true;
+  if (owner_->form_) owner_->form_->Touch();
+}
+
+StdFontRef ControlProperty::Object() const {
+  if (kind_ != PropKind::Font) vb::Raise(vb::vbErrObjectRequired, "VBControl." + name_);
+  return font_;
+}
+
+void ControlProperty::SetObject(const StdFontRef& font) {
+  if (kind_ != PropKind::Font) vb::Raise(vb::vbErrObjectRequired, "VBControl." + name_);
+  owner_->CheckWritable();
+  if (!font) InvalidValue(name_);
+  if (font.get() == font_.get() || font_->SameAs(*font)) return;
+  *font_ = *font;  // the font's own hooks record the change
+}
+
+std::string ControlProperty::FormatValue() const {
+  switch (kind_) {
+    case PropKind::Boolean:
+      return value_.AsBoolean() ? "-1  'True" : "0   'False";
+    case PropKind::Enum: {
+      std::string text = std::to_string(value_.AsLong());
+      if (def_ && def_->names)
+        for (const auto& e : *def_->names)
+          if (e.value == value_.AsLong()) return text + "  '" + std::string(e.name);
+      return text;
+    }
+    case PropKind::Integer:
+    case PropKind::Long:
+      return std::to_string(value_.AsLong());
+    case PropKind::Color: {
+      // The IDE's own controls write colours in hex; ActiveX controls write what they persist.
+      bool hex = valueText_.empty() ? owner_->library_ == "VB" : valueText_[0] == '&';
+      return hex ? syntax::Hex(value_.AsLong()) : std::to_string(value_.AsLong());
+    }
+    case PropKind::Single:
+      return FormatSingle(value_.Number());
+    case PropKind::String:
+    case PropKind::Name:
+      return syntax::Quote(value_.AsString());
+    default:
+      return valueText_;
+  }
+}
+
+// ---- ControlProperties ------------------------------------------------------------------------
+
+ControlProperty& ControlProperties::Item(long index) const {
+  if (index < 1 || index > Count()) vb::Raise(vb::vbErrSubscriptOutOfRange, "Properties");
+  return *items_[static_cast<std::size_t>(index - 1)];
+}
+
+ControlProperty* ControlProperties::Find(std::string_view name) const {
+  auto it = std::lower_bound(items_.begin(), items_.end(), name,
+                             [](const auto& p, std::string_view n) { return vb::ICompare(p->Name(), n) < 0; });
+  if (it != items_.end() && vb::IEquals((*it)->Name(), name)) return it->get();
+  if (complete_ || !owner_.class_) return nullptr;
+  const PropertyDef* def = FindProperty(*owner_.class_, name);
+  // A designer is no element of a control array.
+  if (!def || (!owner_.container_ && def->name == "Index")) return nullptr;
+  return &Add(std::unique_ptr<ControlProperty>(new ControlProperty(owner_, std::string(def->name), def->kind, def)));
+}
+
+void ControlProperties::Complete() const {
+  if (complete_) return;
+  if (owner_.class_)
+    for (const auto& def : owner_.class_->properties) Find(def.name);
+  complete_ = true;
+}
+
+ControlProperty& ControlProperties::Item(std::string_view name) const {
+  ControlProperty* p = Find(name);
+  if (!p)
+    vb::Raise(vb::vbErrMethodNotSupported, "Properties",
+              "Object doesn't support this property or method: " + std::string(name));
+  return *p;
+}
+
+ControlProperty& ControlProperties::Add(std::unique_ptr<ControlProperty> property) const {
+  auto it = std::lower_bound(items_.begin(), items_.end(), property->Name(),
+                             [](const auto& p, const std::string& n) { return vb::ICompare(p->Name(), n) < 0; });
+  return **items_.insert(it, std::move(property));
+}
+
+// ---- VBControl --------------------------------------------------------------------------------
+
+VBControl::VBControl(VBForm& form, VBControl* container, std::string library, std::string className,
+                     std::string name)
+    : form_(&form),
+      container_(container),
+      library_(std::move(library)),
+      className_(std::move(className)),
+      name_(std::move(name)),
+      class_(FindClass(library_, className_)) {
+  if (!class_) {
+    AddProperty("Name", PropKind::Name, nullptr);
+    AddProperty("Index", PropKind::Integer, nullptr).value_ = PropertyValue(-1L);
+  }
+}
+
+ControlProperty& VBControl::AddProperty(std::string name, PropKind kind, const PropertyDef* def) {
+  return properties_.Add(std::unique_ptr<ControlProperty>(new ControlProperty(*this, std::move(name), kind, def)));
+}
+
+std::string VBControl::ProgID() const {
+  if (class_) return std::string(class_->progID);
+  return library_ + "." + className_;
+}
+
+long VBControl::Index() const {
+  ControlProperty* p = properties_.Find("Index");
+  return p ? p->value_.AsLong() : -1;
+}
+
+int VBControl::Depth() const {
+  int depth = 0;
+  for (const VBControl* c = container_; c; c = c->container_) ++depth;
+  return depth;
+}
+
+bool VBControl::HasTabIndex() const { return container_ && properties_.Find("TabIndex"); }
+
+void VBControl::CheckWritable() const {
+  // A deleted control is disconnected from its designer.
+  if (!form_) vb::Raise(vb::vbErrObjectNotSet, "VBControl", "The control is no longer on its designer");
+  form_->CheckWritable();
+}
+
+VBControlRef VBControl::Container() const {
+  // A control on the form itself has no container control: the IDE raises an error rather than
+  // hand back the form.
+  if (!form_ || !container_ || !container_->container_)
+    vb::Raise(vb::vbErrObjectNotSet, "VBControl.Container");
+  return container_->shared_from_this();
+}
+
+std::vector<VBControlRef> VBControl::ContainedVBControls() const {
+  std::vector<VBControlRef> children;
+  for (const auto& item : layout_)
+    if (item.type == LayoutItem::Type::Child) children.push_back(item.child);
+  return children;
+}
+
+bool VBControl::InSelection() const { return selected_; }
+
+void VBControl::SetInSelection(bool selected) {
+  if (!form_) vb::Raise(vb::vbErrObjectNotSet, "VBControl.InSelection");
+  form_->Select(*this, selected);
+}
+
+void VBControl::Delete() {
+  CheckWritable();
+  form_->DeleteControl(*this);
+}
+
+void VBControl::SetName(std::string_view name) {
+  CheckWritable();
+  if (!IsVBName(name)) InvalidValue("Name", "'" + std::string(name) + "' is not a valid name");
+  if (!container_) {
+    form_->SetName(name);
+    return;
+  }
+  if (name == name_) return;
+  if (form_->NameTaken(name, this)) {
+    // Giving an element of a control array the name of another array joins that array, as long
+    // as its index is free there; any other clash is refused.
+    bool joins = Index() >= 0;
+    for (const auto& other : form_->All()) {
+      if (other.get() == this || !vb::IEquals(other->name_, name)) continue;
+      if (other->Index() < 0 || other->Index() == Index()) joins = false;
+    }
+    if (!joins || vb::IEquals(form_->Name(), name))
+      InvalidValue("Name", "a control named '" + std::string(name) + "' already exists");
+  }
+  std::string oldName = name_;
+  name_ = std::string(name);
+  beginRaw_.clear();
+  form_->Touch();
+  form_->controlsEvents_.ItemRenamed.Raise(shared_from_this(), oldName, Index());
+}
+
+void VBControl::SetIndex(long index) {
+  if (index < -1 || index > 32767) InvalidValue("Index", "out of range");
+  long oldIndex = Index();
+  if (index == oldIndex) return;
+  for (const auto& other : form_->All()) {
+    if (other.get() == this || !vb::IEquals(other->name_, name_)) continue;
+    // Every element of an array has an index, and no two share one.
+    if (index == -1 || other->Index() == index)
+      InvalidValue("Index", "'" + name_ + "(" + std::to_string(index) + ")' cannot be made");
+  }
+  ControlProperty& p = properties_.Item("Index");
+  if (index == -1) {
+    // Outside an array the IDE writes no Index line at all.
+    p.value_ = PropertyValue(-1L);
+    p.inFile_ = false;
+    layout_.erase(std::remove_if(layout_.begin(), layout_.end(),
+                                 [&p](const LayoutItem& item) { return item.property == &p; }),
+                  layout_.end());
+    form_->Touch();
+  } else {
+    p.Assign(PropertyValue(index));
+  }
+  form_->controlsEvents_.ItemRenamed.Raise(shared_from_this(), name_, oldIndex);
+}
+
+void VBControl::PlaceProperty(ControlProperty& property) {
+  property.inFile_ = true;
+  property.changed_ = true;
+  // The IDE writes the properties of its own controls in alphabetical order; an ActiveX control
+  // writes the extender's first, then its own as it persists them.
+  bool ownControl = library_ == "VB";
+  bool extender = IsExtenderProperty(property.name_);
+  auto firstChild = std::find_if(layout_.begin(), layout_.end(),
+                                 [](const LayoutItem& item) { return item.type == LayoutItem::Type::Child; });
+  auto at = firstChild;
+  if (ownControl || extender) {
+    for (auto it = layout_.begin(); it != firstChild; ++it) {
+      if (it->type != LayoutItem::Type::Property) continue;
+      const std::string& other = it->property->name_;
+      bool after = vb::ICompare(other, property.name_) > 0;
+      if (after || (!ownControl && !IsExtenderProperty(other))) {
+        at = it;
+        break;
+      }
+    }
+  }
+  layout_.insert(at, LayoutItem{LayoutItem::Type::Property, &property, {}, nullptr});
+}
+
+}  // namespace vbide

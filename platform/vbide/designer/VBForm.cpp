@@ -1,0 +1,386 @@
+#include "vbide/designer/VBForm.h"
+
+#include <algorithm>
+#include <set>
+
+#include "vbide/designer/DesignerSyntax.h"
+#include "vbrt/Text.h"
+#include "vbrt/VbError.h"
+
+namespace vbide {
+namespace {
+
+// The class id of the standard font, which an ActiveX control's Font block names.
+constexpr std::string_view kStdFontClass = "{0BE35203-8F91-11CE-9DE3-00AA004BB851}";
+
+void Walk(const VBControl& control, std::vector<VBControlRef>& out) {
+  for (const auto& child : control.ContainedVBControls()) {
+    out.push_back(child);
+    Walk(*child, out);
+  }
+}
+
+}  // namespace
+
+// ---- VBControls -------------------------------------------------------------------------------
+
+long VBControls::Count() const { return static_cast<long>(form_.All().size()); }
+
+VBControlRef VBControls::Item(long index) const {
+  const auto& all = form_.All();
+  if (index < 1 || index > static_cast<long>(all.size())) vb::Raise(vb::vbErrSubscriptOutOfRange, "VBControls");
+  return all[static_cast<std::size_t>(index - 1)];
+}
+
+VBControlRef VBControls::Item(std::string_view name) const {
+  for (const auto& control : form_.All())
+    if (vb::IEquals(control->Name(), name)) return control;
+  vb::Raise(vb::vbErrSubscriptOutOfRange, "VBControls", "No control named '" + std::string(name) + "'");
+}
+
+VBControlRef VBControls::Add(std::string_view progID, const VBControlRef& container) {
+  return form_.AddControl(progID, container);
+}
+
+std::vector<VBControlRef>::const_iterator VBControls::begin() const { return form_.All().begin(); }
+std::vector<VBControlRef>::const_iterator VBControls::end() const { return form_.All().end(); }
+
+// ---- SelectedVBControls -----------------------------------------------------------------------
+
+long SelectedVBControls::Count() const { return static_cast<long>(form_.selected_.size()); }
+
+VBControlRef SelectedVBControls::Item(long index) const {
+  if (index < 0 || index >= Count()) vb::Raise(vb::vbErrSubscriptOutOfRange, "SelectedVBControls");
+  return form_.selected_[static_cast<std::size_t>(index)];
+}
+
+void SelectedVBControls::Add(const VBControlRef& control) {
+  if (!control || control->Parent() != &form_)
+    vb::Raise(vb::vbErrInvalidProcedureCall, "SelectedVBControls", "The control is not on this designer");
+  form_.Select(*control, true);
+}
+
+void SelectedVBControls::Remove(const VBControlRef& control) {
+  if (!control || control->Parent() != &form_)
+    vb::Raise(vb::vbErrInvalidProcedureCall, "SelectedVBControls", "The control is not on this designer");
+  form_.Select(*control, false);
+}
+
+void SelectedVBControls::Clear() {
+  while (!form_.selected_.empty()) form_.Select(*form_.selected_.front(), false);
+}
+
+std::vector<VBControlRef>::const_iterator SelectedVBControls::begin() const { return form_.selected_.begin(); }
+std::vector<VBControlRef>::const_iterator SelectedVBControls::end() const { return form_.selected_.end(); }
+
+// ---- VBForm -----------------------------------------------------------------------------------
+
+VBForm::VBForm(DesignerKind kind) : kind_(kind) {}
+
+VBForm::~VBForm() {
+  // Controls a caller still holds outlive their designer as disconnected objects.
+  if (!root_) return;
+  for (const auto& control : All()) control->form_ = nullptr;
+  root_->form_ = nullptr;
+}
+
+const std::string& VBForm::Name() const { return root_->name_; }
+
+void VBForm::SetName(std::string_view name) {
+  CheckWritable();
+  if (name == root_->name_) return;
+  for (const auto& control : All())
+    if (vb::IEquals(control->name_, name))
+      vb::Raise(vb::vbErrInvalidPropertyValue, "VBForm.Name", "A control named '" + std::string(name) + "' exists");
+  root_->name_ = std::string(name);
+  root_->beginRaw_.clear();
+  Touch();
+}
+
+ControlProperties& VBForm::Properties() { return root_->properties_; }
+ControlProperty& VBForm::Properties(std::string_view name) { return root_->properties_.Item(name); }
+
+std::vector<VBControlRef> VBForm::ContainedVBControls() const { return root_->ContainedVBControls(); }
+
+const std::vector<VBControlRef>& VBForm::All() const {
+  if (!allValid_) {
+    all_.clear();
+    Walk(*root_, all_);
+    allValid_ = true;
+  }
+  return all_;
+}
+
+void VBForm::CheckWritable() const {
+  if (readOnly_)
+    vb::Raise(vb::vbErrReadOnlyComponent, "VBForm", "The component '" + Name() + "' is read-only");
+}
+
+std::string VBForm::PadName(std::string_view name) const {
+  // ActiveX controls write "Object.Width" with the part after the prefix padded.
+  std::string prefix;
+  if (vb::IStartsWith(name, "Object.")) {
+    prefix = std::string(name.substr(0, 7));
+    name.remove_prefix(7);
+  }
+  std::string padded = prefix + std::string(name);
+  if (static_cast<int>(name.size()) < nameWidth_) padded.append(static_cast<std::size_t>(nameWidth_) - name.size(), ' ');
+  return padded;
+}
+
+std::string VBForm::PropertyLine(int depth, std::string_view name, std::string_view value) const {
+  return Indent(depth) + PadName(name) + "=" + std::string(static_cast<std::size_t>(gap_), ' ') + std::string(value) + eol_;
+}
+
+std::string VBForm::Text() const {
+  if (!dirty_) return original_;
+  std::string out = preamble_;
+  for (const auto& line : addedObjectLines_) out += line + eol_;
+  WriteControl(*root_, out);
+  out += trailer_;
+  return out;
+}
+
+void VBForm::MarkSaved() {
+  original_ = Text();
+  dirty_ = false;
+}
+
+void VBForm::WriteControl(const VBControl& control, std::string& out) const {
+  int depth = control.Depth();
+  if (!control.beginRaw_.empty())
+    out += control.beginRaw_;
+  else
+    out += Indent(depth) + "Begin " + control.library_ + "." + control.className_ + " " + control.name_ + " " + eol_;
+  for (const auto& item : control.layout_) {
+    switch (item.type) {
+      case VBControl::LayoutItem::Type::Raw:
+        out += item.raw;
+        break;
+      case VBControl::LayoutItem::Type::Child:
+        WriteControl(*item.child, out);
+        break;
+      case VBControl::LayoutItem::Type::Property: {
+        const ControlProperty& p = *item.property;
+        if (!p.changed_) {
+          out += p.raw_;
+        } else if (p.kind_ == PropKind::Font) {
+          const StdFont& f = *p.font_;
+          auto header = p.raw_.substr(0, p.raw_.find('\n') + 1);
+          if (header.empty()) {
+            header = Indent(depth + 1) + "BeginProperty " + p.name_ + " ";
+            if (control.library_ != "VB") header += std::string(kStdFontClass) + " ";
+            header += eol_;
+          }
+          out += header;
+          auto flag = [](bool b) { return b ? "-1  'True" : "0   'False"; };
+          out += PropertyLine(depth + 2, "Name", syntax::Quote(f.Name()));
+          out += PropertyLine(depth + 2, "Size", FormatSingle(f.Size()));
+          out += PropertyLine(depth + 2, "Charset", std::to_string(f.Charset()));
+          out += PropertyLine(depth + 2, "Weight", std::to_string(f.Weight()));
+          out += PropertyLine(depth + 2, "Underline", flag(f.Underline()));
+          out += PropertyLine(depth + 2, "Italic", flag(f.Italic()));
+          out += PropertyLine(depth + 2, "Strikethrough", flag(f.Strikethrough()));
+          out += Indent(depth + 1) + "EndProperty" + eol_;
+        } else {
+          out += PropertyLine(depth + 1, p.name_, p.FormatValue());
+        }
+        break;
+      }
+    }
+  }
+  out += control.endRaw_.empty() ? Indent(depth) + "End" + eol_ : control.endRaw_;
+}
+
+bool VBForm::NameTaken(std::string_view name, const VBControl* except) const {
+  if (vb::IEquals(root_->name_, name)) return true;
+  for (const auto& control : All())
+    if (control.get() != except && vb::IEquals(control->name_, name)) return true;
+  return false;
+}
+
+// The IDE names a new control after its class with the lowest number not yet in use.
+std::string VBForm::UniqueName(std::string_view stem) const {
+  std::set<std::string> taken{vb::UCase(root_->name_)};
+  for (const auto& control : All()) taken.insert(vb::UCase(control->name_));
+  for (long n = 1;; ++n) {
+    std::string candidate = std::string(stem) + std::to_string(n);
+    if (!taken.count(vb::UCase(candidate))) return candidate;
+  }
+}
+
+// One tab order for the whole form, across containers: the control moves to its new place and
+// the others close up behind it, keeping their order; a number past the end means the end.
+void VBForm::SetTabIndex(VBControl& control, long tabIndex) {
+  std::vector<VBControl*> order;
+  for (const auto& c : All())
+    if (c->HasTabIndex()) order.push_back(c.get());
+  std::stable_sort(order.begin(), order.end(), [](VBControl* a, VBControl* b) {
+    return a->properties_.Find("TabIndex")->value_.AsLong() < b->properties_.Find("TabIndex")->value_.AsLong();
+  });
+  order.erase(std::find(order.begin(), order.end(), &control));
+  auto at = static_cast<std::size_t>(std::min<long>(tabIndex, static_cast<long>(order.size())));
+  order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), &control);
+  for (std::size_t i = 0; i < order.size(); ++i)
+    order[i]->properties_.Find("TabIndex")->Assign(PropertyValue(static_cast<long>(i)));
+}
+
+VBControlRef VBForm::AddControl(std::string_view progID, const VBControlRef& container) {
+  CheckWritable();
+  std::string library, className;
+  const ClassDef* cls = FindClassByProgID(progID);
+  if (cls) {
+    library = std::string(cls->library);
+    className = std::string(cls->className);
+  } else {
+    // A control the designer has no row for can still be added when the form already has one.
+    for (const auto& c : All())
+      if (vb::IEquals(c->ProgID(), progID)) {
+        library = c->library_;
+        className = c->className_;
+        break;
+      }
+    if (className.empty())
+      vb::Raise(vb::vbErrInvalidProcedureCall, "VBControls.Add", "Invalid class string: '" + std::string(progID) + "'");
+  }
+  bool menu = className == "Menu";
+  VBControl* parent = root_.get();
+  if (container) {
+    if (container->form_ != this)
+      vb::Raise(vb::vbErrInvalidProcedureCall, "VBControls.Add", "The container is not on this designer");
+    bool fits = menu ? container->IsMenu() : (!container->IsMenu() && container->class_ && container->class_->container);
+    if (!fits)
+      vb::Raise(vb::vbErrInvalidProcedureCall, "VBControls.Add",
+                "'" + container->name_ + "' cannot hold a " + className);
+    parent = container.get();
+  }
+
+  std::string name = UniqueName(cls ? cls->nameStem : std::string_view(className));
+  auto control = VBControlRef(new VBControl(*this, parent, library, className, name));
+  VBControl& c = *control;
+
+  // What the IDE writes for a control just drawn.
+  std::vector<std::pair<std::string, std::string>> given;
+  if (ControlProperty* caption = c.properties_.Find("Caption"); caption && caption->kind_ == PropKind::String)
+    given.emplace_back("Caption", syntax::Quote(name));
+  if (ControlProperty* text = c.properties_.Find("Text"); text && text->kind_ == PropKind::String)
+    given.emplace_back("Text", syntax::Quote(name));
+  if (c.properties_.Find("Left")) {
+    given.emplace_back("Left", "0");
+    given.emplace_back("Top", "0");
+  }
+  if (c.HasTabIndex()) {
+    long next = 0;
+    for (const auto& other : All())
+      if (other->HasTabIndex()) next = std::max(next, other->properties_.Find("TabIndex")->value_.AsLong() + 1);
+    given.emplace_back("TabIndex", std::to_string(next));
+  }
+  if (cls)
+    for (const auto& p : cls->drawn) given.emplace_back(std::string(p.name), std::string(p.text));
+  auto ordered = given;
+  if (library == "VB") {
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return vb::ICompare(a.first, b.first) < 0; });
+  } else {
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+      bool ea = IsExtenderProperty(a.first), eb = IsExtenderProperty(b.first);
+      if (ea != eb) return ea;
+      return ea && vb::ICompare(a.first, b.first) < 0;
+    });
+  }
+  for (const auto& [propName, text] : ordered) {
+    ControlProperty* p = c.properties_.Find(propName);
+    syntax::FileValue value = syntax::ParseFileValue(text);
+    if (!p) p = &c.AddProperty(propName, value.kind, nullptr);
+    if (p->kind_ == PropKind::Single || p->kind_ == PropKind::Integer || p->kind_ == PropKind::Long ||
+        p->kind_ == PropKind::Color || p->kind_ == PropKind::Enum)
+      p->value_ = p->kind_ == PropKind::Single ? PropertyValue(value.value.Number())
+                                               : PropertyValue(static_cast<long>(value.value.Number()));
+    else if (p->kind_ == PropKind::Boolean)
+      p->value_ = PropertyValue(value.value.Number() != 0);
+    else
+      p->value_ = value.value;
+    p->valueText_ = value.text;
+    p->inFile_ = true;
+    p->changed_ = true;
+    c.layout_.push_back({VBControl::LayoutItem::Type::Property, p, {}, nullptr});
+  }
+
+  // Menus follow the other controls of the form; a new control goes after its container's last
+  // control that is not a menu.
+  auto& layout = parent->layout_;
+  auto at = layout.end();
+  if (!menu) {
+    auto lastControl = layout.end();
+    for (auto it = layout.begin(); it != layout.end(); ++it)
+      if (it->type == VBControl::LayoutItem::Type::Child && !it->child->IsMenu()) lastControl = it;
+    if (lastControl != layout.end()) {
+      at = lastControl + 1;
+    } else {
+      at = std::find_if(layout.begin(), layout.end(), [](const VBControl::LayoutItem& item) {
+        return item.type == VBControl::LayoutItem::Type::Child;
+      });
+    }
+  }
+  layout.insert(at, {VBControl::LayoutItem::Type::Child, nullptr, {}, control});
+
+  if (library != "VB") {
+    const LibraryDef* lib = FindLibrary(library);
+    bool listed = !lib;
+    if (lib) {
+      std::string guid = vb::UCase(lib->guid);
+      listed = vb::UCase(preamble_).find(guid) != std::string::npos;
+      for (const auto& line : addedObjectLines_) listed = listed || line == lib->objectLine;
+    }
+    if (!listed) addedObjectLines_.emplace_back(lib->objectLine);
+  }
+
+  StructureChanged();
+  Touch();
+  controlsEvents_.ItemAdded.Raise(control);
+  return control;
+}
+
+void VBForm::DeleteControl(VBControl& control) {
+  VBControlRef self = control.shared_from_this();
+  std::vector<VBControlRef> gone{self};
+  Walk(control, gone);
+  for (const auto& c : gone)
+    if (c->selected_) Select(*c, false);
+  for (const auto& c : gone) controlsEvents_.ItemRemoved.Raise(c);
+
+  // The IDE closes the gaps the deleted controls leave in the tab order.
+  std::vector<long> freed;
+  for (const auto& c : gone)
+    if (c->HasTabIndex()) freed.push_back(c->properties_.Find("TabIndex")->value_.AsLong());
+  auto& layout = control.container_->layout_;
+  layout.erase(std::remove_if(layout.begin(), layout.end(),
+                              [&control](const VBControl::LayoutItem& item) { return item.child.get() == &control; }),
+               layout.end());
+  StructureChanged();
+  for (const auto& c : All()) {
+    if (!c->HasTabIndex()) continue;
+    ControlProperty* p = c->properties_.Find("TabIndex");
+    long v = p->value_.AsLong();
+    long below = static_cast<long>(std::count_if(freed.begin(), freed.end(), [v](long f) { return f < v; }));
+    if (below) p->Assign(PropertyValue(v - below));
+  }
+  for (const auto& c : gone) c->form_ = nullptr;
+  control.container_ = nullptr;
+  Touch();
+}
+
+void VBForm::Select(VBControl& control, bool selected) {
+  if (control.selected_ == selected) return;
+  control.selected_ = selected;
+  VBControlRef ref = control.shared_from_this();
+  if (selected) {
+    selected_.push_back(ref);
+    selectionEvents_.ItemAdded.Raise(ref);
+  } else {
+    selected_.erase(std::find(selected_.begin(), selected_.end(), ref));
+    selectionEvents_.ItemRemoved.Raise(ref);
+  }
+}
+
+}  // namespace vbide

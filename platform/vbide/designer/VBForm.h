@@ -1,0 +1,159 @@
+// The form designer of a form, MDI form, user control, property page or user document (the IDE's
+// VBForm), built from the component file's designer block: the bytes from "VERSION 5.00" up to,
+// not including, the first "Attribute VB_Name" line.
+//
+// Wiring into a component takes three calls: ParseDesigner(header bytes) when the file is read,
+// IsDirty() to know whether the header changed, Text() for the bytes to write (the original bytes
+// exactly while nothing changed).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vbide/designer/DesignerEvent.h"
+#include "vbide/designer/VBControl.h"
+
+namespace vbide {
+
+enum class DesignerKind { Form, MDIForm, UserControl, PropertyPage, UserDocument };
+
+// VBControlsEvents of one designer: ItemAdded after the control exists with its properties,
+// ItemRemoved while it is still on the designer, ItemRenamed after the rename (with the old name
+// and old index).
+struct VBControlsEvents {
+  DesignerEvent<const VBControlRef&> ItemAdded;
+  DesignerEvent<const VBControlRef&> ItemRemoved;
+  DesignerEvent<const VBControlRef&, const std::string&, long> ItemRenamed;
+};
+
+// SelectedVBControlsEvents of one designer: a control joined or left the selection.
+struct SelectedVBControlsEvents {
+  DesignerEvent<const VBControlRef&> ItemAdded;
+  DesignerEvent<const VBControlRef&> ItemRemoved;
+};
+
+// All controls of the designer, menus included, 1-based, in the file's order (a container before
+// the controls it holds).
+class VBControls {
+ public:
+  explicit VBControls(VBForm& form) : form_(form) {}
+  long Count() const;
+  VBControlRef Item(long index) const;             // 9 outside 1..Count
+  VBControlRef Item(std::string_view name) const;  // the first control of that name; 9 when none
+  // Adds a control the way the IDE does when one is drawn: named after its class (Text1, Text2 ...),
+  // with the class's default properties and the next free TabIndex, on the form or in the
+  // given container. Raises ItemAdded.
+  VBControlRef Add(std::string_view progID, const VBControlRef& container = nullptr);
+
+  std::vector<VBControlRef>::const_iterator begin() const;
+  std::vector<VBControlRef>::const_iterator end() const;
+
+ private:
+  VBForm& form_;
+};
+
+// The controls selected on the designer, 0-based, in the order they joined the selection.
+class SelectedVBControls {
+ public:
+  explicit SelectedVBControls(VBForm& form) : form_(form) {}
+  long Count() const;
+  VBControlRef Item(long index) const;  // 9 outside 0..Count-1
+  void Add(const VBControlRef& control);
+  void Remove(const VBControlRef& control);
+  void Clear();
+
+  std::vector<VBControlRef>::const_iterator begin() const;
+  std::vector<VBControlRef>::const_iterator end() const;
+
+ private:
+  VBForm& form_;
+};
+
+class VBForm {
+ public:
+  VBForm(const VBForm&) = delete;
+  VBForm& operator=(const VBForm&) = delete;
+  ~VBForm();
+
+  DesignerKind Kind() const { return kind_; }
+  // The name on the designer's Begin line; the component's name, which the lead keeps in step.
+  const std::string& Name() const;
+  void SetName(std::string_view name);
+
+  // The designer's own properties (Caption, ClientWidth, Font ...).
+  ControlProperties& Properties();
+  ControlProperty& Properties(std::string_view name);
+
+  vbide::VBControls& VBControls() { return controls_; }
+  vbide::SelectedVBControls& SelectedVBControls() { return selection_; }
+  std::vector<VBControlRef> ContainedVBControls() const;  // the controls placed on the form itself
+
+  vbide::VBControlsEvents& VBControlsEvents() { return controlsEvents_; }
+  vbide::SelectedVBControlsEvents& SelectedVBControlsEvents() { return selectionEvents_; }
+
+  bool IsDirty() const { return dirty_; }
+  // The designer block to write: the bytes read while nothing changed.
+  std::string Text() const;
+  // After a save: what Text() gave is now the file's, and the designer is clean.
+  void MarkSaved();
+
+  // A component whose file is read-only refuses every change with 40198, as the IDE does.
+  void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+  bool ReadOnly() const { return readOnly_; }
+
+ private:
+  friend class VBControl;
+  friend class ControlProperty;
+  friend class vbide::VBControls;
+  friend class vbide::SelectedVBControls;
+  friend class DesignerReader;
+
+  explicit VBForm(DesignerKind kind);
+
+  const std::vector<VBControlRef>& All() const;  // VBControls in order, rebuilt after a change
+  void StructureChanged() { allValid_ = false; }
+  void Touch() { dirty_ = true; }
+  void CheckWritable() const;
+  std::string Eol() const { return eol_; }
+  std::string Indent(int depth) const { return std::string(static_cast<std::size_t>(depth * indentUnit_), ' '); }
+  std::string PadName(std::string_view name) const;
+  std::string PropertyLine(int depth, std::string_view name, std::string_view value) const;
+
+  void SetTabIndex(VBControl& control, long tabIndex);
+  VBControlRef AddControl(std::string_view progID, const VBControlRef& container);
+  void DeleteControl(VBControl& control);
+  void Select(VBControl& control, bool selected);
+  std::string UniqueName(std::string_view stem) const;
+  bool NameTaken(std::string_view name, const VBControl* except) const;
+
+  void WriteControl(const VBControl& control, std::string& out) const;
+
+  DesignerKind kind_;
+  std::string original_;   // the bytes read, or written at the last save
+  std::string preamble_;   // VERSION and Object= lines, as read
+  std::vector<std::string> addedObjectLines_;
+  std::string trailer_;    // anything after the root's End
+  VBControlRef root_;      // the designer itself: its Begin line, properties and controls
+  bool dirty_ = false;
+  bool readOnly_ = false;
+  std::string eol_ = "\r\n";
+  int indentUnit_ = 3;
+  int nameWidth_ = 16;
+  int gap_ = 3;
+
+  vbide::VBControls controls_{*this};
+  vbide::SelectedVBControls selection_{*this};
+  std::vector<VBControlRef> selected_;
+  vbide::VBControlsEvents controlsEvents_;
+  vbide::SelectedVBControlsEvents selectionEvents_;
+  mutable std::vector<VBControlRef> all_;
+  mutable bool allValid_ = false;
+};
+
+// Reads a designer block. A block that is not one (no VERSION line, a Begin without its End, a
+// line that is no property) raises error 5 naming the file and line.
+std::shared_ptr<VBForm> ParseDesigner(std::string text, DesignerKind kind, std::string_view fileName = {});
+
+}  // namespace vbide

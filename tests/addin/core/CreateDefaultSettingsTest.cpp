@@ -1,0 +1,284 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CoreTest.h"
+#include "core/modGeneral.h"
+#include "core/modRegistry.h"
+#include "vbrt/Conversions.h"
+
+namespace qv::test {
+namespace {
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+using Values = std::map<std::string, std::string>;
+
+// The fixture is UTF-8; the store holds Windows-1252 bytes (the "£" of two Auto Documentor keys).
+std::string ToWindows1252(const std::string& utf8) {
+  std::string text;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size())
+      text += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+    else
+      text += static_cast<char>(c);
+  }
+  return text;
+}
+
+// Section "Options" as a complete first run leaves it.
+Values FirstRunOptions() {
+  std::ifstream file(QV_ADDIN_TEST_DATA "/first_run_options.txt", std::ios::binary);
+  Values values;
+  for (std::string line; std::getline(file, line);) {
+    const auto tab = line.find('\t');
+    values[ToWindows1252(line.substr(0, tab))] = line.substr(tab + 1);
+  }
+  return values;
+}
+
+class CreateDefaultSettingsTest : public CoreTest {
+ protected:
+  static Values OptionValues() {
+    Values values;
+    for (auto& [key, value] : Section("Options")) values[key] = value;
+    return values;
+  }
+
+  static void ExpectCompleteFirstRunStore() {
+    const Values expected = FirstRunOptions();
+    ASSERT_EQ(expected.size(), 542u);
+    const Values actual = OptionValues();
+    EXPECT_EQ(actual.size(), expected.size());
+    std::vector<std::string> wrong;
+    for (const auto& [key, value] : expected) {
+      const auto found = actual.find(key);
+      if (found == actual.end() || found->second != value)
+        wrong.push_back("\"" + key + "\" = \"" + (found == actual.end() ? "<missing>" : found->second) +
+                        "\", expected \"" + value + "\"");
+    }
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " keys differ, the first: " << wrong.front();
+    EXPECT_EQ(Section("gwejwegijrwegij").size(), 61u);
+    EXPECT_EQ(Section("zgregefdgtrhggsd").size(), 62u);
+    EXPECT_EQ(Section("ZIR95").size(), 12u);
+    EXPECT_EQ(Section("WCW92").size(), 8u);
+    EXPECT_EQ(Section("awes345df").size(), 9u);
+  }
+};
+
+TEST_F(CreateDefaultSettingsTest, FirstRunWritesEveryDefault) {
+  const auto start = std::chrono::steady_clock::now();
+  CreateDefaultSettings();
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(elapsed, std::chrono::seconds(1));
+  EXPECT_TRUE(reports.empty());
+
+  ExpectCompleteFirstRunStore();
+  EXPECT_EQ(Option("AdVnc1"), "3.3");
+  EXPECT_EQ(Option("DH7"), "1");
+  EXPECT_EQ(Option(" Toolbar"), " Toolbar");
+  EXPECT_EQ(Option(" Merg160"), " Menu");
+  EXPECT_EQ(Option("PBWW48"), "1");
+  EXPECT_EQ(Option("Pght172"), "2");
+  EXPECT_EQ(Option("S236 ft"), "2000");
+  EXPECT_EQ(Option("r w 210"), "2000");
+  EXPECT_EQ(Option("DDaScDF113"), "C:\\DBScript.sql");
+  EXPECT_EQ(Option("CoCoErH130"), "");
+  EXPECT_EQ(Option("oght200"), "4590");  // step 2.4 over step 1.2
+  EXPECT_EQ(Option("SCM97nM164"), "False");  // step 3.1 over step 1.2
+  EXPECT_EQ(Option("SS66nM164"), "True");  // forced over step 1.2
+  EXPECT_EQ(Option("rtgertg399rsfgjnbdfgnM164"), "True");
+  EXPECT_EQ(Option("dszfsdfsdf295dsfgsdf"), "C:\\Program Files\\HTML Help Workshop\\hhc.exe");
+  EXPECT_EQ(Option("sdfgfsdgsdfg329dfgsdfgfsdg"), "\\HTML Files\\");
+  EXPECT_EQ(Option("rthb4\xA3%^&serf7erv"), "0");
+  EXPECT_EQ(Option("er\xA3" "55%VEW%GG^\xA3%vs8erg"), "0");
+  EXPECT_EQ(Option("gfhdrtbv456wbghwrty$%&"), "0");
+  EXPECT_EQ(Option("sdgpimdf$segdf3"), "1000");
+  EXPECT_EQ(Option("sd456ggn2345abg"), "0");
+  EXPECT_EQ(Option("dfgmsdgsu465dfgsdfgnM164"), "False");
+  EXPECT_EQ(Option("SSTO152ol168"), "True");
+
+  const Entries menu = Section("gwejwegijrwegij");
+  EXPECT_EQ(menu.front(), (std::pair<std::string, std::string>{"1", "SPB35nM164"}));
+  EXPECT_EQ(menu.back(), (std::pair<std::string, std::string>{"61", "skldfjsd456fhasdkjlfhas456ksdfgludhfasdnM164"}));
+  const Entries toolbar = Section("zgregefdgtrhggsd");
+  EXPECT_EQ(toolbar[22], (std::pair<std::string, std::string>{"23", "328srgksjergb165"}));
+  EXPECT_EQ(toolbar.back(), (std::pair<std::string, std::string>{"62", "skldfjsd456fhasdkjlfhas456ksdfgludhfasdb165"}));
+  EXPECT_EQ(vb::GetSetting(gstrAppName, "awes345df", "SPB35"), "80/6");
+  EXPECT_EQ(vb::GetSetting(gstrAppName, "WCW92", "ms"), "MsgBox \"<Cursor Position>\", vbOkOnly");
+  EXPECT_EQ(Section("ZIR95").back(), (std::pair<std::string, std::string>{"col", "Collection"}));
+}
+
+TEST_F(CreateDefaultSettingsTest, SecondRunOnlyRestoresTheForcedPlacements) {
+  CreateDefaultSettings();
+  const std::string once = Snapshot();
+  CreateDefaultSettings();
+  EXPECT_EQ(Snapshot(), once);
+
+  Options::WriteText("SS66nM164", "False");   // Search hidden from the menu
+  Options::WriteText("SPB35nM164", "False");  // Procedure Builder hidden
+  CreateDefaultSettings();
+  EXPECT_EQ(Option("SS66nM164"), "True");
+  EXPECT_EQ(Option("SPB35nM164"), "False");
+}
+
+TEST_F(CreateDefaultSettingsTest, RunsTheStepsAfterTheStoredVersion) {
+  // One key that only its own step writes.
+  const std::vector<std::pair<float, const char*>> probes{
+      {1.2f, "DH7"},          {2.1f, "e271der"},  {2.2f, "skghsfd331fghndfshd"}, {2.3f, "wrettcrt366wertertcxc"},
+      {2.4f, "srtgkhsdfjh46vsdfgshg"}, {3.0f, "wesrg455sdfhgbdaszfg"}, {3.1f, "stnhu56sdfhjstfgh"},
+      {3.2f, "jilyuj47kdghnsbg"}, {3.3f, "sdvsdfvoiidb35gbd"}};
+  struct Case {
+    const char* marker;
+    float stored;
+  };
+  for (const Case& c : {Case{"1.2", 1.2f}, Case{"2.1", 2.1f}, Case{"2.2", 2.2f}, Case{"2.3", 2.3f},
+                        Case{"2.4", 2.4f}, Case{"3.0", 3.0f}, Case{"3.1", 3.1f}, Case{"3.2", 3.2f},
+                        Case{"3.25", 3.25f}, Case{"3.3", 3.3f}, Case{"4.0", 4.0f}, Case{"3", 3.0f},
+                        Case{"3,1", 3.1f}, Case{"abc", 0}, Case{" ", 0}}) {
+    SCOPED_TRACE(std::string("marker \"") + c.marker + "\"");
+    vb::Try([] { vb::DeleteSetting(gstrAppName); });
+    Options::WriteText("AdVnc1", c.marker);
+    Options::WriteText("PBWT47", "4321");  // the user moved Procedure Builder; only step 1.2 resets it
+    CreateDefaultSettings();
+    bool anyStep = false;
+    for (const auto& [step, key] : probes) {
+      const bool runs = step > c.stored;
+      anyStep = anyStep || runs;
+      EXPECT_EQ(Option(key) != "<missing>", runs) << key;
+    }
+    EXPECT_EQ(Option("PBWT47"), c.stored < 1.2f ? "1000" : "4321");
+    EXPECT_EQ(Option("AdVnc1"), anyStep ? "3.3" : c.marker);
+    // Every run, whatever the version: the two late tools and the forced placements.
+    EXPECT_EQ(Option("dfgmsdgsu465dfgsdfgb165"), "False");
+    EXPECT_EQ(Option("dhmstr456hdfgjdghjb165"), "True");
+    const std::string once = Snapshot();
+    CreateDefaultSettings();
+    EXPECT_EQ(Snapshot(), once);
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(CreateDefaultSettingsTest, TheMarkerReadsAlikeInEveryLocale) {
+  const char separator = vb::DecimalSeparator();
+  vb::SetDecimalSeparator(',');
+  Options::WriteText("AdVnc1", "3.1");
+  CreateDefaultSettings();
+  EXPECT_EQ(Option("stnhu56sdfhjstfgh"), "<missing>");  // step 3.1 counts as done
+  EXPECT_EQ(Option("jilyuj47kdghnsbg"), "1000");         // step 3.2 runs
+  EXPECT_EQ(Option("AdVnc1"), "3.3");
+  vb::SetDecimalSeparator(separator);
+}
+
+TEST_F(CreateDefaultSettingsTest, UpgradeAddsNewToolsAfterTheUsersOrder) {
+  // A 2.4 store whose user arranged a menu longer than the defaults, Auto Documentor already in it.
+  Options::WriteText("AdVnc1", "2.4");
+  Entries users;
+  for (int i = 1; i <= 70; ++i) users.emplace_back(std::to_string(i), "UserTool" + std::to_string(i) + "nM164");
+  users[9].second = "wesrg455sdfhgbdaszfgnM164";
+  for (const auto& [position, value] : users) vb::SaveSetting(gstrAppName, "gwejwegijrwegij", position, value);
+
+  CreateDefaultSettings();
+  const Entries menu = Section("gwejwegijrwegij");
+  ASSERT_GE(menu.size(), users.size());
+  EXPECT_EQ(Entries(menu.begin(), menu.begin() + 70), users);
+  Entries added(menu.begin() + 70, menu.end());
+  const Entries expected{{"71", "kwefdyberf45junM164"},
+                         {"72", "dsf3Tgs456dgnM164"},
+                         {"73", "esfgfdsgdsf54gsdfnM164"},
+                         {"74", "xdfgh456dhgfhdhhdfghgfhnM164"},
+                         {"75", "dhmstr456hdfgjdghjnM164"},
+                         {"76", "stnhu56sdfhjstfghnM164"},
+                         {"77", "regierhgilailsdfgnM164"},
+                         {"78", "ase5ghaf5na34ergfnM164"},
+                         {"79", "easr345ghdfSEFGwefkqwerfnM164"},
+                         {"80", "rxgfhlmxgfhegierhgilailsdfgnM164"},
+                         {"81", "dfgmsdgsu465dfgsdfgnM164"},
+                         {"82", "skldfjsd456fhasdkjlfhas456ksdfgludhfasdnM164"}};
+  EXPECT_EQ(added, expected);
+  // The toolbar list was empty: the new tools start it.
+  const Entries toolbar = Section("zgregefdgtrhggsd");
+  ASSERT_EQ(toolbar.size(), 13u);
+  EXPECT_EQ(toolbar.front(), (std::pair<std::string, std::string>{"1", "wesrg455sdfhgbdaszfgb165"}));
+}
+
+TEST_F(CreateDefaultSettingsTest, ConvertsTheOlderKeyNames) {
+  Options::WriteText("AdVnc1", "2.3");
+  Options::WriteText("Show Menu Copier", "anything");
+  Options::WriteText("Show Menu CopiernM164", "True");
+  Options::WriteText("Show MsgBox Builder", "True");
+  Options::WriteText("PBDR39", "Long");  // a Procedure Builder option of the user's
+
+  CreateDefaultSettings();
+  EXPECT_EQ(Option("Show Menu Copier"), "<missing>");
+  EXPECT_EQ(Option("Show Menu CopiernM164"), "<missing>");
+  EXPECT_EQ(Option("rtgertg399rsfgjnbdfg"), "True");
+  EXPECT_EQ(Option("rtgertg399rsfgjnbdfgb165"), "False");  // missing before: "False"
+  EXPECT_EQ(Option("rtgertg399rsfgjnbdfgnM164"), "True");  // step 3.1 sets it too
+
+  EXPECT_EQ(Option("Show MsgBox Builder"), "True");  // stays
+  for (const char* key : {"sdfgsdf450gsdfg", "sardfijgnbs451sidjfgn", "selkrjgnsdkjfgn452sekiruhg"}) {
+    EXPECT_EQ(Option(key), "True") << key;
+    EXPECT_EQ(Option(std::string(key) + "nM164"), "False") << key;
+    EXPECT_EQ(Option(std::string(key) + "b165"), "False") << key;
+  }
+  EXPECT_EQ(Option("rewf361wertewrg1"), "<missing>");  // step 2.3 did not run
+  EXPECT_EQ(Option("PBDR39"), "Long");
+  EXPECT_EQ(Option("AdVnc1"), "3.3");
+
+  // The Menu Copier conversion does not depend on the version.
+  Options::WriteText("Show Menu Copier", "x");
+  Options::WriteText("Show Menu Copierb165", "True");
+  CreateDefaultSettings();
+  EXPECT_EQ(Option("rtgertg399rsfgjnbdfgb165"), "True");
+  EXPECT_EQ(Option("Show Menu Copierb165"), "<missing>");
+}
+
+// The next connection after a run that failed half way (here: the disk filled up) finds the store
+// as far as it really got, and completes it. The failing run is a process of its own, as a failed
+// IDE session would be, so that nothing of its state reaches the next one.
+TEST_F(CreateDefaultSettingsTest, TheConnectionAfterAFailedRunCompletesTheStore) {
+  Options::WriteText("AdVnc1", "");  // the store file exists and is small
+  std::uintmax_t largest = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    largest = std::max(largest, entry.file_size());
+  const std::filesystem::path store = dir_ / "registry.db";
+  reg::OpenStore(dir_ / "aside.db");  // the child must not share this process's connection to it
+
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = largest + 16 * 1024;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      reg::OpenStore(store);
+      CreateDefaultSettings();
+    } catch (...) {
+      _exit(2);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failing run must end quietly";
+
+  reg::OpenStore(store);
+  EXPECT_NE(Option("AdVnc1"), "3.3") << "the marker claims steps whose writes were lost";
+  CreateDefaultSettings();
+  ExpectCompleteFirstRunStore();
+  EXPECT_EQ(Option("AdVnc1"), "3.3");
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,198 @@
+// Reading designers: the sample form's controls, containers, arrays, menus, fonts and defaults,
+// byte-identical round trips and clear errors for blocks that are not designers.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "DesignerTestSupport.h"
+#include "vbrt/Text.h"
+#include "vbrt/VbError.h"
+
+using namespace vbide;
+using designer_test::SampleBlock;
+using ::testing::ElementsAre;
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<VBControlRef>& controls) {
+  std::vector<std::string> names;
+  for (const auto& c : controls) names.push_back(c->Name());
+  return names;
+}
+
+long ErrorOf(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const vb::VbError& e) {
+    return e.Number;
+  }
+  return 0;
+}
+
+class SampleForm : public ::testing::Test {
+ protected:
+  std::string text = SampleBlock("App/frmMain.frm");
+  std::shared_ptr<VBForm> form = ParseDesigner(text, DesignerKind::Form, "frmMain.frm");
+  VBControlRef Control(const char* name) { return form->VBControls().Item(name); }
+};
+
+TEST_F(SampleForm, ListsEveryControlInFileOrderWithMenus) {
+  std::vector<VBControlRef> all(form->VBControls().begin(), form->VBControls().end());
+  EXPECT_THAT(Names(all), ElementsAre("fraCustomer", "txtName", "optKind", "optKind", "lblName", "lvwOrders", "cmdOK",
+                                      "cmdCancel", "tmrClock", "mnuFile", "mnuFileOpen", "mnuFileSep1", "mnuFileExit",
+                                      "mnuHelp", "mnuHelpAbout"));
+  EXPECT_EQ(form->VBControls().Count(), 15);
+  EXPECT_EQ(form->VBControls().Item(1)->Name(), "fraCustomer");
+  EXPECT_EQ(ErrorOf([&] { form->VBControls().Item(16); }), vb::vbErrSubscriptOutOfRange);
+  EXPECT_EQ(ErrorOf([&] { form->VBControls().Item(0); }), vb::vbErrSubscriptOutOfRange);
+  EXPECT_EQ(form->Name(), "frmMain");
+}
+
+TEST_F(SampleForm, ClassNamesProgIDsAndIndexes) {
+  struct Row {
+    int item;
+    const char* className;
+    const char* progID;
+    long index;
+  };
+  for (const Row& row : {Row{1, "Frame", "VB.Frame", -1}, Row{2, "TextBox", "VB.TextBox", -1},
+                         Row{3, "OptionButton", "VB.OptionButton", 0}, Row{4, "OptionButton", "VB.OptionButton", 1},
+                         Row{6, "ListView", "MSComctlLib.ListViewCtrl", -1}, Row{9, "Timer", "VB.Timer", -1},
+                         Row{10, "Menu", "VB.Menu", -1}}) {
+    auto c = form->VBControls().Item(row.item);
+    EXPECT_EQ(c->ClassName(), row.className) << c->Name();
+    EXPECT_EQ(c->ProgID(), row.progID) << c->Name();
+    EXPECT_EQ(c->Index(), row.index) << c->Name();
+    EXPECT_EQ(c->Properties("Index").Value().AsLong(), row.index) << c->Name();
+  }
+  EXPECT_TRUE(Control("mnuFileExit")->IsMenu());
+  EXPECT_FALSE(Control("cmdOK")->IsMenu());
+}
+
+TEST_F(SampleForm, ContainersAndContainedControls) {
+  EXPECT_THAT(Names(form->ContainedVBControls()),
+              ElementsAre("fraCustomer", "lvwOrders", "cmdOK", "cmdCancel", "tmrClock", "mnuFile", "mnuHelp"));
+  EXPECT_THAT(Names(Control("fraCustomer")->ContainedVBControls()),
+              ElementsAre("txtName", "optKind", "optKind", "lblName"));
+  EXPECT_EQ(Control("txtName")->Container()->Name(), "fraCustomer");
+  EXPECT_EQ(Control("mnuFileOpen")->Container()->Name(), "mnuFile");
+  // On the form itself there is no container control: the IDE raises an error.
+  EXPECT_EQ(ErrorOf([&] { Control("cmdOK")->Container(); }), vb::vbErrObjectNotSet);
+  EXPECT_EQ(ErrorOf([&] { Control("mnuFile")->Container(); }), vb::vbErrObjectNotSet);
+}
+
+TEST_F(SampleForm, PropertyValuesAsTheIDEGivesThem) {
+  EXPECT_EQ(form->Properties("Caption").Value().AsString(), "Sample Orders");
+  EXPECT_EQ(form->Properties("StartUpPosition").Value().AsLong(), 3);
+  EXPECT_EQ(form->Properties("ClientWidth").Value().Number(), 7485);
+
+  auto ok = Control("cmdOK")->Properties("Default").Value();
+  EXPECT_EQ(ok.GetType(), PropertyValue::Type::Boolean);
+  EXPECT_EQ(ok.ToText(), "True");
+  EXPECT_EQ(Control("cmdOK")->Properties("Name").Value().AsString(), "cmdOK");
+  EXPECT_EQ(Control("txtName")->Properties("MaxLength").Value().ToText(), "40");
+  EXPECT_EQ(Control("lvwOrders")->Properties("View").Value().AsLong(), 3);
+  EXPECT_EQ(Control("mnuFileOpen")->Properties("Shortcut").Value().AsString(), "^O");
+
+  // Left out of the file: the class default.
+  EXPECT_EQ(Control("txtName")->Properties("Text").Value().AsString(), "");
+  EXPECT_TRUE(Control("txtName")->Properties("Enabled").Value().AsBoolean());
+  EXPECT_TRUE(Control("txtName")->Properties("TabStop").Value().AsBoolean());
+  EXPECT_EQ(Control("cmdCancel")->Properties("Default").Value().ToText(), "False");
+  EXPECT_EQ(Control("lblName")->Properties("Alignment").Value().AsLong(), 0);
+  EXPECT_EQ(Control("mnuFile")->Properties("Visible").Value().ToText(), "True");
+
+  // Properties the class does not have.
+  EXPECT_EQ(ErrorOf([&] { Control("fraCustomer")->Properties("TabStop"); }), vb::vbErrMethodNotSupported);
+  EXPECT_EQ(ErrorOf([&] { Control("lblName")->Properties("TabStop"); }), vb::vbErrMethodNotSupported);
+  EXPECT_EQ(ErrorOf([&] { Control("tmrClock")->Properties("TabIndex"); }), vb::vbErrMethodNotSupported);
+  EXPECT_EQ(ErrorOf([&] { Control("mnuFile")->Properties("Left"); }), vb::vbErrMethodNotSupported);
+  EXPECT_EQ(ErrorOf([&] { Control("txtName")->Properties("Nonsense"); }), vb::vbErrMethodNotSupported);
+}
+
+TEST_F(SampleForm, FontsFromTheFileAndByDefault) {
+  auto tahoma = Control("txtName")->Properties("Font").Object();
+  EXPECT_EQ(tahoma->Name(), "Tahoma");
+  EXPECT_DOUBLE_EQ(tahoma->Size(), 9.75);
+  EXPECT_TRUE(tahoma->Bold());
+  EXPECT_FALSE(tahoma->Italic());
+  EXPECT_FALSE(tahoma->Underline());
+  // The font object's default member is its name.
+  EXPECT_EQ(Control("txtName")->Properties("Font").Value().ToText(), "Tahoma");
+
+  auto system = Control("cmdOK")->Properties("Font").Object();
+  EXPECT_EQ(system->Name(), "MS Sans Serif");
+  EXPECT_DOUBLE_EQ(system->Size(), 8.25);
+  EXPECT_FALSE(system->Bold());
+  EXPECT_EQ(ErrorOf([&] { Control("cmdOK")->Properties("Caption").Object(); }), vb::vbErrObjectRequired);
+}
+
+TEST_F(SampleForm, PropertiesCollectionIsEnumerable) {
+  auto& props = Control("cmdOK")->Properties();
+  std::vector<std::string> names;
+  for (auto& p : props) names.push_back(p.Name());
+  EXPECT_EQ(static_cast<long>(names.size()), props.Count());
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), [](auto& a, auto& b) { return vb::ICompare(a, b) < 0; }));
+  for (const char* expected : {"Caption", "Default", "Font", "Index", "Name", "TabIndex", "TabStop", "Visible"})
+    EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+  EXPECT_EQ(props.Item(1).Name(), names.front());
+  // ActiveX controls list what their lines hold, besides the extender.
+  EXPECT_EQ(Control("lvwOrders")->Properties("_Version").Value().AsLong(), 393217);
+}
+
+TEST(DesignerRoundTrip, UnchangedDesignersAreByteIdentical) {
+  for (const char* file : {"App/frmMain.frm", "App/ctlBadge.ctl"}) {
+    std::string text = SampleBlock(file);
+    auto kind = std::string(file).ends_with(".ctl") ? DesignerKind::UserControl : DesignerKind::Form;
+    auto form = ParseDesigner(text, kind, file);
+    EXPECT_FALSE(form->IsDirty());
+    EXPECT_EQ(form->Text(), text) << file;
+    // Reading every property and selecting controls changes nothing.
+    for (const auto& c : form->VBControls()) {
+      for (auto& p : c->Properties()) (void)p.Value();
+      c->SetInSelection(true);
+    }
+    EXPECT_FALSE(form->IsDirty());
+    EXPECT_EQ(form->Text(), text) << file;
+  }
+}
+
+TEST(DesignerRoundTrip, LineFeedEndsAreKept) {
+  std::string text = SampleBlock("App/frmMain.frm");
+  std::string lf;
+  for (char ch : text)
+    if (ch != '\r') lf += ch;
+  auto form = ParseDesigner(lf, DesignerKind::Form);
+  EXPECT_EQ(form->Text(), lf);
+  form->VBControls().Item("cmdOK")->Properties("Caption").SetValue("Go");
+  EXPECT_EQ(form->Text().find('\r'), std::string::npos);
+  EXPECT_NE(form->Text().find("   Caption         =   \"Go\"\n"), std::string::npos);
+}
+
+TEST(DesignerErrors, MalformedBlocksNameFileAndLine) {
+  struct Case {
+    std::string text;
+    DesignerKind kind;
+    const char* where;
+  };
+  const std::string head = "VERSION 5.00\r\nBegin VB.Form Form1 \r\n";
+  for (const Case& c : {
+           Case{"Begin VB.Form Form1 \r\nEnd\r\n", DesignerKind::Form, "line 1"},
+           Case{head + "   Caption         =   \"x\"\r\n", DesignerKind::Form, "line 2"},
+           Case{head + "   Begin VB.TextBox Text1 \r\n   End\r\n   this is no property\r\nEnd\r\n", DesignerKind::Form,
+                "line 5"},
+           Case{head + "   Begin VB.TextBox\r\n   End\r\nEnd\r\n", DesignerKind::Form, "line 3"},
+           Case{head + "   BeginProperty Font \r\n      Name = \"Arial\"\r\nEnd\r\n", DesignerKind::Form, "line 3"},
+           Case{head + "End\r\n", DesignerKind::UserControl, "line 2"},
+           Case{"VERSION 5.00\r\n", DesignerKind::Form, "line 1"},
+       }) {
+    try {
+      ParseDesigner(c.text, c.kind, "Bad.frm");
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const vb::VbError& e) {
+      EXPECT_EQ(e.Number, vb::vbErrInvalidProcedureCall);
+      EXPECT_THAT(e.Description, ::testing::HasSubstr("Bad.frm, " + std::string(c.where))) << c.text;
+    }
+  }
+}
+
+}  // namespace

@@ -470,8 +470,17 @@ void Store::Commit() {
       throw;
     }
   } else {
-    Use s(Prepare(kRelease, "RELEASE w"));
-    s->Step();
+    // A savepoint that can't be released (a full disk) is undone here: the caller's scope already
+    // counts itself finished, so nothing else would bring the nesting count back down.
+    try {
+      Use s(Prepare(kRelease, "RELEASE w"));
+      s->Step();
+    } catch (...) {
+      --depth_;
+      ++writes_;
+      if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK TO w; RELEASE w", nullptr, nullptr, nullptr);
+      throw;
+    }
   }
   --depth_;
 }

@@ -1,4 +1,6 @@
 // The Win32 registry calls: results and error codes as the add-in's wrappers rely on them.
+#include <sys/resource.h>
+#include <csignal>
 #include <fstream>
 
 #include "RegistryFixture.h"
@@ -258,3 +260,60 @@ TEST_F(Registry, MalformedPathsAreRefused) {
 }
 
 }  // namespace
+
+namespace regtest {
+namespace {
+
+// A disk that fills up inside nested transactions must not leave the store thinking a transaction
+// is still open: later writes would never commit and the store could not be switched.
+TEST_F(FreshRegistry, AFullDiskInsideNestedTransactionsLeavesTheStoreUsable) {
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(fs::file_size(file)) + 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    bool failed = false;
+    try {
+      reg::Transaction outer;
+      for (int round = 0; round < 200 && !failed; ++round) {
+        reg::Transaction inner;
+        reg::HKEY key = 0;
+        if (reg::RegCreateKey(reg::HKEY_CURRENT_USER, "Software\\Fill" + std::to_string(round), &key) !=
+            reg::ERROR_SUCCESS) {
+          failed = true;
+          break;
+        }
+        std::string big(4000, 'x');
+        for (int i = 0; i < 8; ++i)
+          if (reg::RegSetValueEx(key, "v" + std::to_string(i), 0, reg::REG_SZ,
+                                 reinterpret_cast<const unsigned char*>(big.c_str()), big.size() + 1) !=
+              reg::ERROR_SUCCESS)
+            failed = true;
+        reg::RegCloseKey(key);
+        inner.Commit();
+      }
+      outer.Commit();
+    } catch (...) {
+      failed = true;
+    }
+    if (!failed) _exit(4);
+    limit.rlim_cur = RLIM_INFINITY;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      reg::OpenStore(dir / "other.db");  // refused while a transaction is still counted open
+    } catch (...) {
+      _exit(3);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace regtest

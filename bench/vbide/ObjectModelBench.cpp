@@ -1,0 +1,129 @@
+// Opening, walking and saving a project group of generated modules, a million code lines in all.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "vbide/VBE.h"
+#include "vbrt/Paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kProjects = 4;
+constexpr int kModulesPerProject = 25;
+constexpr int kProceduresPerModule = 770;  // 13 lines each: ~10,000 lines a module
+
+struct Generated {
+  fs::path root;
+  fs::path group;
+  long lines = 0;
+
+  Generated() {
+    std::random_device rd;
+    root = fs::temp_directory_path() / ("qv-vbide-bench-" + std::to_string(rd()));
+    fs::create_directories(root);
+    std::string vbg = "VBGROUP 5.0\r\n";
+    for (int p = 0; p < kProjects; ++p) {
+      std::string name = "Big" + std::to_string(p);
+      fs::create_directories(root / name);
+      std::string vbp = "Type=Exe\r\n";
+      for (int m = 0; m < kModulesPerProject; ++m) {
+        bool isClass = m % 5 == 4;
+        std::string mod = (isClass ? "cls" : "mod") + std::to_string(p) + "_" + std::to_string(m);
+        std::string text;
+        if (isClass) text += "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n";
+        text += "Attribute VB_Name = \"" + mod + "\"\r\nOption Explicit\r\n\r\nPrivate mlngCount As Long\r\n";
+        lines += 3;
+        for (int k = 0; k < kProceduresPerModule; ++k) {
+          std::string f = (isClass && k % 2 ? "Prop" : "Func") + std::to_string(k);
+          text += "\r\n' " + f + " adds b to the running count a times\r\n";
+          if (isClass && k % 2) {
+            text += "Public Property Get " + f + "() As Long\r\nAttribute " + f + ".VB_Description = \"Count\"\r\n"
+                    "    " + f + " = mlngCount\r\nEnd Property\r\n\r\nPublic Property Let " + f +
+                    "(ByVal lngValue As _\r\n                     Long)\r\n    mlngCount = lngValue\r\n"
+                    "    If mlngCount < 0 Then mlngCount = 0\r\n    mlngCount = mlngCount + 1\r\nEnd Property\r\n";
+          } else {
+            text += "Public Function " + f + "(ByVal a As Long, _\r\n                      ByVal b As Long) As Long\r\n"
+                    "    Dim i As Long\r\n    For i = 1 To a\r\n        mlngCount = mlngCount + b\r\n    Next i\r\n"
+                    "    " + f + " = mlngCount\r\n    Exit Function\r\n    ' unreachable\r\nEnd Function\r\n";
+          }
+          lines += 13;
+        }
+        vb::WriteFileAtomic(root / name / (mod + (isClass ? ".cls" : ".bas")), text);
+        vbp += (isClass ? "Class=" : "Module=") + mod + "; " + mod + (isClass ? ".cls" : ".bas") + "\r\n";
+      }
+      vbp += "Name=\"" + name + "\"\r\n";
+      vb::WriteFileAtomic(root / name / (name + ".vbp"), vbp);
+      vbg += (p == 0 ? "StartupProject=" : "Project=") + name + "\\" + name + ".vbp\r\n";
+    }
+    group = root / "Big.vbg";
+    vb::WriteFileAtomic(group, vbg);
+  }
+  ~Generated() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+};
+
+Generated& Group() {
+  static Generated g;
+  return g;
+}
+
+void SetRate(benchmark::State& state) {
+  state.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(Group().lines), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["lines"] = static_cast<double>(Group().lines);
+}
+
+void BM_OpenGroup(benchmark::State& state) {
+  for (auto _ : state) {
+    vbide::VBE vbe;
+    vbe.OpenProjectGroup(vb::PathText(Group().group));
+    benchmark::DoNotOptimize(vbe.VBProjects().Count());
+  }
+  SetRate(state);
+}
+
+// Walks every procedure the way the maintenance tools do: from the end of the declarations,
+// ProcOfLine, then ProcStartLine/ProcCountLines to step to the next one.
+void BM_WalkProcedures(benchmark::State& state) {
+  vbide::VBE vbe;
+  vbe.OpenProjectGroup(vb::PathText(Group().group));
+  long procedures = 0;
+  for (auto _ : state) {
+    procedures = 0;
+    for (const auto& project : vbe.VBProjects())
+      for (const auto& component : project->VBComponents()) {
+        auto cm = component->CodeModule();
+        cm->InsertLines(1, "' touched");  // every walk starts on a changed module
+        long last = cm->CountOfLines();
+        for (long line = cm->CountOfDeclarationLines() + 1; line <= last;) {
+          vbide::vbext_ProcKind kind;
+          std::string name = cm->ProcOfLine(line, kind);
+          long start = cm->ProcStartLine(name, kind);
+          line = start + cm->ProcCountLines(name, kind);
+          ++procedures;
+        }
+        cm->DeleteLines(1, 1);
+      }
+  }
+  state.counters["procedures"] = static_cast<double>(procedures);
+  SetRate(state);
+}
+
+void BM_SaveEverything(benchmark::State& state) {
+  vbide::VBE vbe;
+  vbe.OpenProjectGroup(vb::PathText(Group().group));
+  for (auto _ : state) vbe.SaveAll(true);
+  SetRate(state);
+}
+
+BENCHMARK(BM_OpenGroup)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WalkProcedures)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveEverything)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

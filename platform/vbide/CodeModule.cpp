@@ -1,0 +1,563 @@
+#include "vbide/CodeModule.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "vbide/SourceText.h"
+#include "vbide/VBComponent.h"
+#include "vbide/VBE.h"
+#include "vbrt/Paths.h"
+#include "vbrt/Text.h"
+#include "vbrt/VbError.h"
+
+namespace vbide {
+
+using namespace detail;
+
+namespace {
+
+constexpr const char* kSource = "VBIDE.CodeModule";
+
+vbext_ProcKind KindOf(ProcType t) {
+  switch (t) {
+    case ProcType::PropertyGet: return vbext_pk_Get;
+    case ProcType::PropertyLet: return vbext_pk_Let;
+    case ProcType::PropertySet: return vbext_pk_Set;
+    default: return vbext_pk_Proc;
+  }
+}
+
+std::string ProcKey(std::string_view name, int kind) {
+  std::string key = vb::LCase(name);
+  key.push_back(static_cast<char>('0' + kind));
+  return key;
+}
+
+bool IsWordChar(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || c == '_' || u >= 0xC0;
+}
+
+bool SameChar(char a, char b, bool matchCase) {
+  return matchCase ? a == b : vb::UpperChar(a) == vb::UpperChar(b);
+}
+
+// The IDE's wildcard patterns, as VB's Like reads them: ? one character, * any run, # one digit,
+// [list] / [!list] one character of (not of) the list, ranges with "-". Returns the end of the
+// shortest match starting at ti, or npos.
+constexpr std::size_t npos = std::string_view::npos;
+
+std::size_t MatchPattern(std::string_view pat, std::size_t pi, std::string_view text, std::size_t ti,
+                         std::size_t limit, bool matchCase) {
+  while (pi < pat.size()) {
+    char c = pat[pi];
+    if (c == '*') {
+      for (std::size_t k = ti; k <= limit; ++k) {
+        std::size_t r = MatchPattern(pat, pi + 1, text, k, limit, matchCase);
+        if (r != npos) return r;
+      }
+      return npos;
+    }
+    if (ti >= limit) return npos;
+    char t = text[ti];
+    if (c == '?') {
+      ++pi;
+    } else if (c == '#') {
+      if (t < '0' || t > '9') return npos;
+      ++pi;
+    } else if (c == '[') {
+      std::size_t close = pat.find(']', pi + 1);
+      if (close == npos) {  // an unclosed bracket is an ordinary character
+        if (!SameChar(c, t, matchCase)) return npos;
+        ++pi;
+      } else {
+        std::size_t k = pi + 1;
+        bool negate = k < close && pat[k] == '!';
+        if (negate) ++k;
+        bool in = false;
+        for (; k < close; ++k) {
+          char lo = pat[k], hi = pat[k];
+          if (k + 2 < close && pat[k + 1] == '-') {
+            hi = pat[k + 2];
+            k += 2;
+          }
+          char u = matchCase ? t : vb::UpperChar(t);
+          char l = matchCase ? lo : vb::UpperChar(lo);
+          char h = matchCase ? hi : vb::UpperChar(hi);
+          if (static_cast<unsigned char>(u) >= static_cast<unsigned char>(l) &&
+              static_cast<unsigned char>(u) <= static_cast<unsigned char>(h))
+            in = true;
+        }
+        if (in == negate) return npos;
+        pi = close + 1;
+      }
+    } else {
+      if (!SameChar(c, t, matchCase)) return npos;
+      ++pi;
+    }
+    ++ti;
+  }
+  return ti;
+}
+
+// Cuts an apostrophe comment off a statement (quotes respected).
+std::string_view StripComment(std::string_view s) {
+  bool inString = false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '"') inString = !inString;
+    else if (s[i] == '\'' && !inString) return s.substr(0, i);
+  }
+  return s;
+}
+
+std::string_view Word(std::string_view s, std::size_t& pos) {
+  while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t')) ++pos;
+  std::size_t b = pos;
+  if (pos < s.size() && s[pos] == '[') {  // [escaped name]
+    std::size_t e = s.find(']', pos);
+    if (e != npos) {
+      pos = e + 1;
+      return s.substr(b + 1, e - b - 1);
+    }
+  }
+  while (pos < s.size() && IsWordChar(s[pos])) ++pos;
+  return s.substr(b, pos - b);
+}
+
+// Splits a declaration list at commas outside parentheses and quotes.
+std::vector<std::string_view> SplitList(std::string_view s) {
+  std::vector<std::string_view> out;
+  int depth = 0;
+  bool inString = false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == '"') inString = !inString;
+    if (inString) continue;
+    if (c == '(') ++depth;
+    else if (c == ')') --depth;
+    else if (c == ',' && depth == 0) {
+      out.push_back(s.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  out.push_back(s.substr(start));
+  return out;
+}
+
+}  // namespace
+
+// ---- Members -------------------------------------------------------------------------------
+
+const Member& Members::Item(long index) const {
+  if (index < 1 || index > Count()) vb::Raise(vb::vbErrSubscriptOutOfRange, kSource);
+  return items_[static_cast<std::size_t>(index - 1)];
+}
+
+const Member& Members::Item(std::string_view name) const {
+  for (const auto& m : items_)
+    if (vb::IEquals(m.Name(), name)) return m;
+  vb::Raise(vb::vbErrSubscriptOutOfRange, kSource);
+}
+
+// ---- CodeModule ----------------------------------------------------------------------------
+
+CodeModule::CodeModule(VBComponent* parent) : parent_(parent) {}
+
+std::string CodeModule::Name() const { return parent_ ? parent_->Name() : std::string(); }
+
+std::shared_ptr<CodePane> CodeModule::CodePane() {
+  VBProject* project = parent_ ? parent_->Project() : nullptr;
+  if (!project || !project->VBE()) vb::Raise(vb::vbErrObjectNotSet, kSource);
+  return project->VBE()->PaneFor(shared_from_this());
+}
+
+void CodeModule::CheckWritable() const {
+  if (parent_) parent_->CheckWritable();
+}
+
+void CodeModule::Changed() {
+  mapValid_ = false;
+  if (parent_) parent_->MarkChanged();
+}
+
+void CodeModule::Load(std::vector<std::string> lines, std::vector<char> ends, std::vector<Hidden> hidden,
+                      char defaultEnd) {
+  lines_ = std::move(lines);
+  ends_ = std::move(ends);
+  hidden_ = std::move(hidden);
+  defaultEnd_ = defaultEnd;
+  mapValid_ = false;
+}
+
+void CodeModule::AppendText(std::string& out) const {
+  std::size_t h = 0;
+  while (h < hidden_.size() && hidden_[h].after < 0) {
+    out.append(hidden_[h].text).append(EndText(hidden_[h].end));
+    ++h;
+  }
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    out.append(lines_[i]).append(EndText(ends_[i]));
+    while (h < hidden_.size() && hidden_[h].after == static_cast<long>(i)) {
+      out.append(hidden_[h].text).append(EndText(hidden_[h].end));
+      ++h;
+    }
+  }
+  for (; h < hidden_.size(); ++h) out.append(hidden_[h].text).append(EndText(hidden_[h].end));
+}
+
+const std::string& CodeModule::Line(long line) const {
+  static const std::string empty;
+  if (line < 1) vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
+  if (line == CountOfLines() + 1) return empty;
+  if (line > CountOfLines()) vb::Raise(vb::vbErrSubscriptOutOfRange, kSource);
+  return lines_[static_cast<std::size_t>(line - 1)];
+}
+
+std::string CodeModule::Lines(long startLine, long count) const {
+  if (startLine < 1 || count < 0) vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
+  if (startLine > CountOfLines() + 1) vb::Raise(vb::vbErrSubscriptOutOfRange, kSource);
+  std::string out;
+  long last = count > CountOfLines() - startLine + 1 ? CountOfLines() : startLine + count - 1;
+  for (long i = startLine; i <= last; ++i) {
+    if (i > startLine) out.append("\r\n");
+    out.append(lines_[static_cast<std::size_t>(i - 1)]);
+  }
+  return out;
+}
+
+void CodeModule::InsertAt(std::size_t index, std::vector<std::string> newLines) {
+  std::size_t n = newLines.size();
+  if (n == 0) return;
+  bool atEnd = index >= lines_.size();
+  index = std::min(index, lines_.size());
+  // A file that stops without a final line break keeps that shape when lines are appended.
+  bool openEnd = atEnd && !ends_.empty() && ends_.back() == EndNone;
+  if (openEnd) ends_.back() = defaultEnd_;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), std::make_move_iterator(newLines.begin()),
+                std::make_move_iterator(newLines.end()));
+  ends_.insert(ends_.begin() + static_cast<std::ptrdiff_t>(index), n, defaultEnd_);
+  if (openEnd) ends_.back() = EndNone;
+  for (auto& h : hidden_)
+    if (h.after >= static_cast<long>(index)) h.after += static_cast<long>(n);
+}
+
+void CodeModule::EraseRange(std::size_t index, std::size_t count) {
+  bool openEnd = index + count == lines_.size() && ends_.back() == EndNone;
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index),
+               lines_.begin() + static_cast<std::ptrdiff_t>(index + count));
+  ends_.erase(ends_.begin() + static_cast<std::ptrdiff_t>(index),
+              ends_.begin() + static_cast<std::ptrdiff_t>(index + count));
+  if (openEnd && !ends_.empty()) ends_.back() = EndNone;
+  // Attribute lines of deleted members go with them, as the IDE drops the attributes of a
+  // procedure that is cut out.
+  long lo = static_cast<long>(index), hi = static_cast<long>(index + count);
+  std::erase_if(hidden_, [&](const Hidden& h) { return h.after >= lo && h.after < hi; });
+  for (auto& h : hidden_)
+    if (h.after >= hi) h.after -= static_cast<long>(count);
+}
+
+void CodeModule::InsertLines(long line, std::string_view text) {
+  if (line < 1) vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
+  CheckWritable();
+  InsertAt(static_cast<std::size_t>(line - 1), SplitInsertText(text));
+  Changed();
+}
+
+void CodeModule::DeleteLines(long startLine, long count) {
+  if (startLine < 1 || count < 0) vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
+  if (count == 0) return;
+  if (count > CountOfLines() - startLine + 1) vb::Raise(vb::vbErrSubscriptOutOfRange, kSource);
+  CheckWritable();
+  EraseRange(static_cast<std::size_t>(startLine - 1), static_cast<std::size_t>(count));
+  Changed();
+}
+
+void CodeModule::ReplaceLine(long line, std::string_view text) {
+  if (line < 1) vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
+  if (line > CountOfLines()) vb::Raise(vb::vbErrSubscriptOutOfRange, kSource);
+  CheckWritable();
+  std::vector<std::string> parts = SplitInsertText(text);
+  std::size_t at = static_cast<std::size_t>(line - 1);
+  lines_[at] = std::move(parts[0]);
+  if (parts.size() > 1) {
+    parts.erase(parts.begin());
+    InsertAt(at + 1, std::move(parts));
+  }
+  Changed();
+}
+
+void CodeModule::AddFromString(std::string_view text) {
+  CheckWritable();
+  std::vector<std::string> parts = SplitInsertText(text);
+  if (parts.size() > 1 && parts.back().empty()) parts.pop_back();
+  BuildMap();
+  std::size_t at = procs_.empty() ? lines_.size() : static_cast<std::size_t>(procs_.front().start - 1);
+  InsertAt(at, std::move(parts));
+  Changed();
+}
+
+void CodeModule::AddFromFile(const std::string& path) {
+  std::string bytes = vb::ReadFileBytes(vb::HostPath(path));
+  AddFromString(bytes);
+}
+
+// ---- the procedure map ---------------------------------------------------------------------
+
+void CodeModule::BuildMap() const {
+  if (mapValid_) return;
+  procs_.clear();
+  procIndex_.clear();
+  const std::size_t n = lines_.size();
+  long lastDecl = 0, prevEnd = 0;
+  bool inProc = false, seenProc = false;
+  Proc cur{};
+  ProcTitle title;
+  std::string joined;
+
+  auto open = [&](long titleLine) {
+    cur = Proc{title.name, KindOf(title.type), static_cast<int>(title.type), title.scope, title.isStatic,
+               (seenProc ? prevEnd : lastDecl) + 1, titleLine, 0};
+    inProc = true;
+    seenProc = true;
+  };
+  auto close = [&](long endLine) {
+    cur.end = endLine;
+    prevEnd = endLine;
+    procs_.push_back(std::move(cur));
+    inProc = false;
+  };
+
+  for (std::size_t i = 0; i < n;) {
+    std::size_t j = i;
+    while (j + 1 < n && IsContinued(lines_[j])) ++j;
+    const std::string& first = lines_[i];
+    std::string_view stmt = first;
+    if (j > i) {
+      joined = JoinContinued(lines_, i, j);
+      stmt = joined;
+    }
+    if (inProc) {
+      if (IsProcEnd(first)) {
+        close(static_cast<long>(j + 1));
+      } else if (ParseTitle(stmt, title)) {  // a title without an End before it
+        close(static_cast<long>(i));
+        open(static_cast<long>(i + 1));
+      }
+    } else if (!IsBlankOrComment(first)) {
+      if (ParseTitle(stmt, title)) open(static_cast<long>(i + 1));
+      else if (!seenProc) lastDecl = static_cast<long>(j + 1);
+    }
+    i = j + 1;
+  }
+  if (inProc) close(static_cast<long>(n));
+  if (!procs_.empty()) procs_.back().end = static_cast<long>(n);
+  declLines_ = lastDecl;
+  for (std::size_t k = 0; k < procs_.size(); ++k) procIndex_.try_emplace(ProcKey(procs_[k].name, procs_[k].kind), k);
+  mapValid_ = true;
+}
+
+long CodeModule::CountOfDeclarationLines() const {
+  BuildMap();
+  return declLines_;
+}
+
+const CodeModule::Proc& CodeModule::FindProc(std::string_view name, vbext_ProcKind kind) const {
+  BuildMap();
+  auto it = procIndex_.find(ProcKey(name, kind));
+  if (it == procIndex_.end()) vb::Raise(35, kSource, "Sub or Function not defined");
+  return procs_[it->second];
+}
+
+long CodeModule::ProcStartLine(std::string_view name, vbext_ProcKind kind) const { return FindProc(name, kind).start; }
+long CodeModule::ProcBodyLine(std::string_view name, vbext_ProcKind kind) const { return FindProc(name, kind).body; }
+long CodeModule::ProcCountLines(std::string_view name, vbext_ProcKind kind) const {
+  const Proc& p = FindProc(name, kind);
+  return p.end - p.start + 1;
+}
+
+std::string CodeModule::ProcOfLine(long line, vbext_ProcKind& kind) const {
+  if (line < 1) vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
+  if (line > CountOfLines()) vb::Raise(vb::vbErrSubscriptOutOfRange, kSource);
+  BuildMap();
+  kind = vbext_pk_Proc;
+  auto it = std::upper_bound(procs_.begin(), procs_.end(), line, [](long l, const Proc& p) { return l < p.start; });
+  if (it == procs_.begin()) return {};
+  --it;
+  if (line > it->end) return {};
+  kind = it->kind;
+  return it->name;
+}
+
+// ---- Find ----------------------------------------------------------------------------------
+
+bool CodeModule::Find(std::string_view target, long& startLine, long& startColumn, long& endLine, long& endColumn,
+                      bool wholeWord, bool matchCase, bool patternSearch) const {
+  const long n = CountOfLines();
+  if (target.empty() || n == 0) return false;
+  long sl = std::max(1L, startLine);
+  long sc = std::max(1L, startColumn);
+  long el = (endLine <= 0 || endLine > n) ? n : endLine;
+  for (long line = sl; line <= el; ++line) {
+    std::string_view text = lines_[static_cast<std::size_t>(line - 1)];
+    std::size_t from = line == sl ? static_cast<std::size_t>(sc - 1) : 0;
+    std::size_t limit = text.size();
+    if (line == el && endColumn > 0) limit = std::min(limit, static_cast<std::size_t>(endColumn - 1));
+    for (std::size_t p = from; p < limit; ++p) {
+      std::size_t stop = npos;
+      if (patternSearch) {
+        stop = MatchPattern(target, 0, text, p, limit, matchCase);
+      } else if (p + target.size() <= limit) {
+        std::size_t k = 0;
+        while (k < target.size() && SameChar(text[p + k], target[k], matchCase)) ++k;
+        if (k == target.size()) stop = p + k;
+      }
+      if (stop == npos || stop == p) continue;
+      if (wholeWord && ((p > 0 && IsWordChar(text[p - 1])) || (stop < text.size() && IsWordChar(text[stop]))))
+        continue;
+      startLine = endLine = line;
+      startColumn = static_cast<long>(p + 1);
+      endColumn = static_cast<long>(stop + 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---- Members -------------------------------------------------------------------------------
+
+vbide::Members CodeModule::Members() const {
+  BuildMap();
+  vbide::Members result;
+  auto add = [&](std::string_view name, vbext_MemberType type, int scope, bool isStatic, long line) {
+    if (name.empty()) return;
+    Member m;
+    m.name_.assign(name);
+    m.type_ = type;
+    m.scope_ = static_cast<vbext_Scope>(scope);
+    m.static_ = isStatic;
+    m.codeLocation_ = line;
+    result.items_.push_back(std::move(m));
+  };
+
+  bool inBlock = false;
+  std::string joined;
+  const std::size_t n = static_cast<std::size_t>(declLines_);
+  for (std::size_t i = 0; i < n;) {
+    std::size_t j = i;
+    while (j + 1 < n && IsContinued(lines_[j])) ++j;
+    std::string_view stmt = lines_[i];
+    if (j > i) {
+      joined = JoinContinued(lines_, i, j);
+      stmt = joined;
+    }
+    long line = static_cast<long>(i + 1);
+    i = j + 1;
+    if (IsBlankOrComment(stmt)) continue;
+    stmt = StripComment(stmt);
+    std::size_t pos = 0;
+    std::string_view w = Word(stmt, pos);
+    if (!w.empty() && w[0] >= '0' && w[0] <= '9') w = Word(stmt, pos);  // a line number
+    if (inBlock) {
+      if (vb::IEquals(w, "End")) inBlock = false;
+      continue;
+    }
+    int scope = 0;
+    if (vb::IEquals(w, "Public") || vb::IEquals(w, "Global")) scope = vbext_Public;
+    else if (vb::IEquals(w, "Private") || vb::IEquals(w, "Dim")) scope = vbext_Private;
+    else if (vb::IEquals(w, "Friend")) scope = vbext_Friend;
+    bool declaredVariable = scope != 0;
+    if (scope != 0) w = Word(stmt, pos);
+    if (vb::IEquals(w, "Const")) {
+      for (std::string_view item : SplitList(stmt.substr(pos))) {
+        std::size_t p = 0;
+        add(Word(item, p), vbext_mt_Const, scope ? scope : vbext_Private, false, line);
+      }
+    } else if (vb::IEquals(w, "Declare")) {
+      Word(stmt, pos);  // Sub or Function
+      add(Word(stmt, pos), vbext_mt_Method, scope ? scope : vbext_Public, false, line);
+    } else if (vb::IEquals(w, "Event")) {
+      add(Word(stmt, pos), vbext_mt_Event, scope ? scope : vbext_Public, false, line);
+    } else if (vb::IEquals(w, "Enum") || vb::IEquals(w, "Type")) {
+      inBlock = true;
+    } else if (declaredVariable) {
+      std::size_t restAt = pos - w.size();
+      for (std::string_view item : SplitList(stmt.substr(restAt))) {
+        std::size_t p = 0;
+        std::string_view name = Word(item, p);
+        if (vb::IEquals(name, "WithEvents")) name = Word(item, p);
+        add(name, vbext_mt_Variable, scope, false, line);
+      }
+    }
+  }
+
+  std::unordered_set<std::string> properties;
+  for (const Proc& p : procs_) {
+    bool property = p.kind != vbext_pk_Proc;
+    if (property && !properties.insert(vb::LCase(p.name)).second) continue;
+    add(p.name, property ? vbext_mt_Property : vbext_mt_Method, p.scope, p.isStatic, p.body);
+  }
+  return result;
+}
+
+// ---- CreateEventProc -----------------------------------------------------------------------
+
+namespace {
+
+// Parameter lists of the events the IDE offers on forms and intrinsic controls.
+struct EventSignature {
+  const char* name;
+  const char* params;
+};
+constexpr EventSignature kEvents[] = {
+    {"Activate", ""},
+    {"Change", ""},
+    {"Click", ""},
+    {"DblClick", ""},
+    {"Deactivate", ""},
+    {"DragDrop", "Source As Control, X As Single, Y As Single"},
+    {"DragOver", "Source As Control, X As Single, Y As Single, State As Integer"},
+    {"GotFocus", ""},
+    {"Initialize", ""},
+    {"KeyDown", "KeyCode As Integer, Shift As Integer"},
+    {"KeyPress", "KeyAscii As Integer"},
+    {"KeyUp", "KeyCode As Integer, Shift As Integer"},
+    {"Load", ""},
+    {"LostFocus", ""},
+    {"MouseDown", "Button As Integer, Shift As Integer, X As Single, Y As Single"},
+    {"MouseMove", "Button As Integer, Shift As Integer, X As Single, Y As Single"},
+    {"MouseUp", "Button As Integer, Shift As Integer, X As Single, Y As Single"},
+    {"Paint", ""},
+    {"QueryUnload", "Cancel As Integer, UnloadMode As Integer"},
+    {"Resize", ""},
+    {"Scroll", ""},
+    {"Terminate", ""},
+    {"Timer", ""},
+    {"Unload", "Cancel As Integer"},
+    {"Validate", "Cancel As Boolean"},
+};
+
+}  // namespace
+
+long CodeModule::CreateEventProc(std::string_view eventName, std::string_view objectName) {
+  const EventSignature* sig = nullptr;
+  for (const auto& e : kEvents)
+    if (vb::IEquals(e.name, eventName)) sig = &e;
+  if (!sig || objectName.empty()) vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
+  std::string name = std::string(objectName) + "_" + sig->name;
+  BuildMap();
+  if (auto it = procIndex_.find(ProcKey(name, vbext_pk_Proc)); it != procIndex_.end())
+    return procs_[it->second].body + 1;
+  CheckWritable();
+  std::vector<std::string> add;
+  if (!lines_.empty() && !TrimBlanks(lines_.back()).empty()) add.emplace_back();
+  add.push_back("Private Sub " + name + "(" + sig->params + ")");
+  add.emplace_back();
+  add.emplace_back("End Sub");
+  long title = CountOfLines() + static_cast<long>(add.size()) - 2;
+  InsertAt(lines_.size(), std::move(add));
+  Changed();
+  return title + 1;
+}
+
+}  // namespace vbide

@@ -1,0 +1,154 @@
+// CodeModule: the code lines of a component as the IDE's code window shows them. The designer
+// block, the class header and every Attribute line are hidden here; the component keeps them and
+// writes them back in place.
+//
+// The IDE's line rules this model follows (the add-in's algorithms depend on each):
+//  - Lines are 1-based. A procedure's range starts on the line after the previous procedure's
+//    end (or after the declarations section), so it holds the comment and blank lines above its
+//    title; the last procedure's range runs to the end of the module. ProcBodyLine is the title's
+//    first line; ProcOfLine gives "" inside the declarations section.
+//  - The declarations section runs from line 1 to the last line of the last declaration statement
+//    before the first procedure; comments and blanks after it belong to the first procedure. A
+//    module without procedures counts up to its last declaration statement.
+//  - Property Get/Let/Set of one name are separate procedures (the kind picks one) and one member.
+//  - " _" at a line's end joins it to the next line for these rules.
+//  - Reading or writing before line 1 raises error 5. Lines() may start one past the last line
+//    and then returns "" (the tools read line CountOfLines + 1 at the end of a walk); a count that
+//    runs past the end is cut there; a start further out raises error 9. InsertLines at or after
+//    CountOfLines + 1 appends. ReplaceLine, DeleteLines and ProcOfLine past the last line raise
+//    error 9, changing nothing.
+//  - An unknown procedure name (or a kind it does not have) raises error 35, as the IDE does.
+//  - Changes to a component whose file is read-only raise error 40198 and change nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vbide {
+
+class VBComponent;
+class CodePane;
+
+enum vbext_ProcKind : int { vbext_pk_Proc = 0, vbext_pk_Let = 1, vbext_pk_Set = 2, vbext_pk_Get = 3 };
+enum vbext_MemberType : int {
+  vbext_mt_Method = 1,
+  vbext_mt_Property = 2,
+  vbext_mt_Variable = 3,
+  vbext_mt_Event = 4,
+  vbext_mt_Const = 5,
+};
+enum vbext_Scope : int { vbext_Private = 1, vbext_Public = 2, vbext_Friend = 3 };
+
+class Member {
+ public:
+  const std::string& Name() const { return name_; }
+  vbext_MemberType Type() const { return type_; }
+  vbext_Scope Scope() const { return scope_; }
+  bool Static() const { return static_; }
+  long CodeLocation() const { return codeLocation_; }
+
+ private:
+  friend class CodeModule;
+  std::string name_;
+  vbext_MemberType type_ = vbext_mt_Method;
+  vbext_Scope scope_ = vbext_Public;
+  bool static_ = false;
+  long codeLocation_ = 0;
+};
+
+// CodeModule.Members: a snapshot in module order.
+class Members {
+ public:
+  long Count() const { return static_cast<long>(items_.size()); }
+  const Member& Item(long index) const;             // 1-based; error 9 outside
+  const Member& Item(std::string_view name) const;  // without case; error 9 when absent
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+ private:
+  friend class CodeModule;
+  std::vector<Member> items_;
+};
+
+class CodeModule : public std::enable_shared_from_this<CodeModule> {
+ public:
+  explicit CodeModule(VBComponent* parent);
+
+  std::string Name() const;
+  VBComponent* Parent() const { return parent_; }
+  std::shared_ptr<vbide::CodePane> CodePane();
+
+  long CountOfLines() const { return static_cast<long>(lines_.size()); }
+  long CountOfDeclarationLines() const;
+  std::string Lines(long startLine, long count) const;
+  // Direct access to one line without the join (the same rules as Lines(line, 1)).
+  const std::string& Line(long line) const;
+
+  void InsertLines(long line, std::string_view text);
+  void DeleteLines(long startLine, long count = 1);
+  void ReplaceLine(long line, std::string_view text);
+  // Text as a file holds it (a final line break ends the last line): before the first procedure,
+  // or at the end of a module that has none.
+  void AddFromString(std::string_view text);
+  void AddFromFile(const std::string& path);
+
+  std::string ProcOfLine(long line, vbext_ProcKind& kind) const;
+  long ProcStartLine(std::string_view name, vbext_ProcKind kind) const;
+  long ProcBodyLine(std::string_view name, vbext_ProcKind kind) const;
+  long ProcCountLines(std::string_view name, vbext_ProcKind kind) const;
+
+  // Searches from (startLine, startColumn) to (endLine, endColumn), 1-based, end column exclusive;
+  // endLine <= 0 means the last line, endColumn <= 0 the end of the line. On a hit the four
+  // positions move to it (end column = the column after the match). No wrap.
+  bool Find(std::string_view target, long& startLine, long& startColumn, long& endLine, long& endColumn,
+            bool wholeWord = false, bool matchCase = false, bool patternSearch = false) const;
+
+  vbide::Members Members() const;
+
+  // Adds an empty event procedure for object_event unless it exists; returns its body line (the
+  // empty line inside it).
+  long CreateEventProc(std::string_view eventName, std::string_view objectName);
+
+ private:
+  friend class VBComponent;
+
+  struct Proc {
+    std::string name;
+    vbext_ProcKind kind;
+    int type;  // detail::ProcType
+    int scope;
+    bool isStatic;
+    long start, body, end;  // 1-based
+  };
+  struct Hidden {
+    long after;  // 0-based index of the code line it follows; -1 before the first
+    std::string text;
+    char end;
+  };
+
+  void CheckWritable() const;
+  void Changed();
+  void BuildMap() const;
+  const Proc& FindProc(std::string_view name, vbext_ProcKind kind) const;
+  void InsertAt(std::size_t index, std::vector<std::string> newLines);
+  void EraseRange(std::size_t index, std::size_t count);
+  void Load(std::vector<std::string> lines, std::vector<char> ends, std::vector<Hidden> hidden, char defaultEnd);
+  void AppendText(std::string& out) const;
+
+  VBComponent* parent_;
+  std::vector<std::string> lines_;
+  std::vector<char> ends_;
+  std::vector<Hidden> hidden_;
+  char defaultEnd_ = 'C';
+
+  mutable bool mapValid_ = false;
+  mutable long declLines_ = 0;
+  mutable std::vector<Proc> procs_;
+  mutable std::unordered_map<std::string, std::size_t> procIndex_;  // LCase(name) + kind digit
+};
+
+}  // namespace vbide

@@ -1,0 +1,190 @@
+#include "vbide/SourceText.h"
+
+#include "vbrt/Text.h"
+
+namespace vbide::detail {
+
+std::string_view EndText(char end) {
+  switch (end) {
+    case EndCrLf: return "\r\n";
+    case EndLf: return "\n";
+    case EndCr: return "\r";
+    default: return "";
+  }
+}
+
+std::vector<PhysicalLine> SplitFile(std::string_view bytes) {
+  std::vector<PhysicalLine> out;
+  out.reserve(bytes.size() / 24 + 1);
+  std::size_t start = 0;
+  const std::size_t n = bytes.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    char c = bytes[i];
+    if (c != '\r' && c != '\n') continue;
+    char end = EndLf;
+    std::size_t len = i - start;
+    if (c == '\r') {
+      if (i + 1 < n && bytes[i + 1] == '\n') {
+        end = EndCrLf;
+        ++i;
+      } else {
+        end = EndCr;
+      }
+    }
+    out.push_back({bytes.substr(start, len), end});
+    start = i + 1;
+  }
+  if (start < n) out.push_back({bytes.substr(start), EndNone});
+  return out;
+}
+
+std::vector<std::string> SplitInsertText(std::string_view text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c != '\r' && c != '\n') continue;
+    out.emplace_back(text.substr(start, i - start));
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  out.emplace_back(text.substr(start));
+  return out;
+}
+
+char FirstEnd(const std::vector<PhysicalLine>& lines, char fallback) {
+  for (const auto& l : lines)
+    if (l.end != EndNone) return l.end;
+  return fallback;
+}
+
+static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimLeft(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && IsBlank(s[i])) ++i;
+  return s.substr(i);
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  s = TrimLeft(s);
+  std::size_t e = s.size();
+  while (e > 0 && IsBlank(s[e - 1])) --e;
+  return s.substr(0, e);
+}
+
+bool IsContinued(std::string_view line) {
+  std::size_t e = line.size();
+  while (e > 0 && IsBlank(line[e - 1])) --e;
+  if (e == 0 || line[e - 1] != '_') return false;
+  return e == 1 || IsBlank(line[e - 2]);
+}
+
+static bool IsIdentChar(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || c == '_' || u >= 0xC0;
+}
+
+// Reads the next word (identifier characters) at pos after blanks; advances pos past it.
+static std::string_view NextWord(std::string_view s, std::size_t& pos) {
+  while (pos < s.size() && IsBlank(s[pos])) ++pos;
+  std::size_t b = pos;
+  while (pos < s.size() && IsIdentChar(s[pos])) ++pos;
+  return s.substr(b, pos - b);
+}
+
+bool IsAttributeLine(std::string_view line) {
+  if (line.size() < 13 || !vb::IStartsWith(line, "Attribute ")) return false;
+  std::size_t pos = 10;
+  std::string_view w = NextWord(line, pos);
+  if (w.empty()) return false;
+  if (vb::IStartsWith(w, "VB_")) return true;
+  return pos < line.size() && line[pos] == '.' && vb::IStartsWith(line.substr(pos + 1), "VB_");
+}
+
+// Skips a leading line number ("120 ") and returns the position after it and its blanks.
+static std::size_t SkipLineNumber(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && IsBlank(s[i])) ++i;
+  std::size_t d = i;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  if (i == d) return d;
+  if (i < s.size() && !IsBlank(s[i]) && s[i] != ':') return d;
+  if (i < s.size() && s[i] == ':') ++i;
+  while (i < s.size() && IsBlank(s[i])) ++i;
+  return i;
+}
+
+bool ParseTitle(std::string_view s, ProcTitle& title) {
+  std::size_t pos = SkipLineNumber(s);
+  if (pos >= s.size()) return false;
+  char c = s[pos] | 0x20;
+  if (c != 'p' && c != 's' && c != 'f') return false;
+  std::string_view w = NextWord(s, pos);
+  title.scope = 2;
+  title.isStatic = false;
+  if (vb::IEquals(w, "Public")) {
+    w = NextWord(s, pos);
+  } else if (vb::IEquals(w, "Private")) {
+    title.scope = 1;
+    w = NextWord(s, pos);
+  } else if (vb::IEquals(w, "Friend")) {
+    title.scope = 3;
+    w = NextWord(s, pos);
+  }
+  if (vb::IEquals(w, "Static")) {
+    title.isStatic = true;
+    w = NextWord(s, pos);
+  }
+  if (vb::IEquals(w, "Sub")) {
+    title.type = ProcType::Sub;
+  } else if (vb::IEquals(w, "Function")) {
+    title.type = ProcType::Function;
+  } else if (vb::IEquals(w, "Property")) {
+    std::string_view k = NextWord(s, pos);
+    if (vb::IEquals(k, "Get")) title.type = ProcType::PropertyGet;
+    else if (vb::IEquals(k, "Let")) title.type = ProcType::PropertyLet;
+    else if (vb::IEquals(k, "Set")) title.type = ProcType::PropertySet;
+    else return false;
+  } else {
+    return false;
+  }
+  if (pos >= s.size() || !IsBlank(s[pos])) return false;
+  std::string_view name = NextWord(s, pos);
+  if (name.empty()) return false;
+  title.name.assign(name);
+  return true;
+}
+
+bool IsProcEnd(std::string_view s) {
+  std::size_t pos = SkipLineNumber(s);
+  if (pos >= s.size() || (s[pos] | 0x20) != 'e') return false;
+  std::string_view w = NextWord(s, pos);
+  if (!vb::IEquals(w, "End")) return false;
+  w = NextWord(s, pos);
+  if (!vb::IEquals(w, "Sub") && !vb::IEquals(w, "Function") && !vb::IEquals(w, "Property")) return false;
+  while (pos < s.size() && IsBlank(s[pos])) ++pos;
+  return pos == s.size() || s[pos] == '\'' || s[pos] == ':';
+}
+
+bool IsBlankOrComment(std::string_view line) {
+  std::string_view t = TrimLeft(line);
+  if (t.empty() || t[0] == '\'') return true;
+  return t.size() >= 3 && vb::IStartsWith(t, "Rem") && (t.size() == 3 || IsBlank(t[3]));
+}
+
+std::string JoinContinued(const std::vector<std::string>& lines, std::size_t first, std::size_t last) {
+  std::string out;
+  for (std::size_t i = first; i <= last; ++i) {
+    std::string_view l = lines[i];
+    if (i < last) {
+      std::size_t e = l.size();
+      while (e > 0 && IsBlank(l[e - 1])) --e;
+      l = l.substr(0, e - 1);  // drop the "_"
+    }
+    out.append(l);
+  }
+  return out;
+}
+
+}  // namespace vbide::detail

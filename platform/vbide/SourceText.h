@@ -1,0 +1,66 @@
+// Splitting VB source files into lines with their own line ends, and the recognisers the object
+// model needs to find procedures, declarations and hidden attribute lines. Internal to vbide.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vbide::detail {
+
+// The terminator a physical line had on disk. A file keeps its own convention: lines we did not
+// touch keep theirs, and new lines take the file's (the first terminator it holds; CR LF when none).
+enum LineEnd : char { EndCrLf = 'C', EndLf = 'L', EndCr = 'R', EndNone = 'N' };
+
+std::string_view EndText(char end);
+
+struct PhysicalLine {
+  std::string_view text;
+  char end;
+};
+
+// A file's bytes as lines. A final terminator ends the last line and adds no empty line after it;
+// a file that stops without one has its last line marked EndNone.
+std::vector<PhysicalLine> SplitFile(std::string_view bytes);
+
+// Text handed to InsertLines/ReplaceLine: split at CR LF, lone CR and lone LF; n breaks give n + 1
+// lines, so a trailing break yields one more, empty, line and "" yields one empty line.
+std::vector<std::string> SplitInsertText(std::string_view text);
+
+// The convention of a file: the end of its first terminated line.
+char FirstEnd(const std::vector<PhysicalLine>& lines, char fallback = EndCrLf);
+
+// A physical line ending in " _" continues on the next line (comments too, as VB reads them).
+bool IsContinued(std::string_view line);
+
+// "Attribute X.VB_..." or "Attribute VB_...": lines the IDE keeps out of the code window.
+bool IsAttributeLine(std::string_view line);
+
+std::string_view TrimBlanks(std::string_view s);
+std::string_view TrimLeft(std::string_view s);
+
+// What a logical statement is, for the procedure map and the member list.
+enum class ProcType { Sub, Function, PropertyGet, PropertyLet, PropertySet };
+
+struct ProcTitle {
+  ProcType type = ProcType::Sub;
+  std::string name;
+  int scope = 2;  // 1 private, 2 public, 3 friend
+  bool isStatic = false;
+};
+
+// Parses a procedure title (Sub, Function, Property Get/Let/Set with optional scope and Static,
+// behind an optional line number). Declare statements are not titles.
+bool ParseTitle(std::string_view statement, ProcTitle& title);
+// "End Sub", "End Function" or "End Property", behind an optional line number or label, followed
+// by nothing, a comment or a colon.
+bool IsProcEnd(std::string_view line);
+
+// Blank or comment only (apostrophe or Rem).
+bool IsBlankOrComment(std::string_view line);
+
+// Joins a continued statement's physical lines into one text (continuation marks removed).
+std::string JoinContinued(const std::vector<std::string>& lines, std::size_t first, std::size_t last);
+
+}  // namespace vbide::detail

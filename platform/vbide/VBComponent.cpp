@@ -1,0 +1,471 @@
+#include "vbide/VBComponent.h"
+
+#include <algorithm>
+
+#include "vbide/SourceText.h"
+#include "vbide/VBE.h"
+#include "vbide/VBProject.h"
+#include "vbrt/Paths.h"
+#include "vbrt/Text.h"
+#include "vbrt/VbError.h"
+
+namespace vbide {
+
+using namespace detail;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSource = "VBIDE.VBComponent";
+
+// Error 321 for a file the IDE would not load, naming the file and the line.
+[[noreturn]] void Malformed(const std::string& file, std::size_t line, const std::string& why) {
+  vb::Raise(321, kSource, "Invalid file format: " + file + ", line " + std::to_string(line) + ": " + why);
+}
+
+std::string QuotedValue(std::string_view text) {
+  std::size_t q = text.find('"');
+  if (q == std::string_view::npos) return std::string(TrimBlanks(text));
+  std::string out;
+  for (std::size_t i = q + 1; i < text.size(); ++i) {
+    if (text[i] == '"') {
+      if (i + 1 < text.size() && text[i + 1] == '"') {
+        out.push_back('"');
+        ++i;
+        continue;
+      }
+      break;
+    }
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+std::string_view FirstWord(std::string_view line) {
+  line = TrimLeft(line);
+  std::size_t e = 0;
+  while (e < line.size() && line[e] != ' ' && line[e] != '\t') ++e;
+  return line.substr(0, e);
+}
+
+bool ValidName(std::string_view name) {
+  if (name.empty() || name.size() > 40) return false;
+  unsigned char f = static_cast<unsigned char>(name[0]);
+  if (!((f >= 'A' && f <= 'Z') || (f >= 'a' && f <= 'z') || f >= 0xC0)) return false;
+  for (char c : name) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (!((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || c == '_' || u >= 0xC0))
+      return false;
+  }
+  return true;
+}
+
+const char* Extension(vbext_ComponentType type) {
+  switch (type) {
+    case vbext_ct_StdModule: return ".bas";
+    case vbext_ct_ClassModule: return ".cls";
+    case vbext_ct_VBForm:
+    case vbext_ct_VBMDIForm: return ".frm";
+    case vbext_ct_PropPage: return ".pag";
+    case vbext_ct_UserControl: return ".ctl";
+    case vbext_ct_DocObject: return ".dob";
+    case vbext_ct_MSForm:
+    case vbext_ct_ActiveXDesigner: return ".dsr";
+    default: return "";
+  }
+}
+
+const char* CompanionExtension(vbext_ComponentType type) {
+  switch (type) {
+    case vbext_ct_VBForm:
+    case vbext_ct_VBMDIForm: return ".frx";
+    case vbext_ct_PropPage: return ".pgx";
+    case vbext_ct_UserControl: return ".ctx";
+    case vbext_ct_DocObject: return ".dox";
+    case vbext_ct_MSForm:
+    case vbext_ct_ActiveXDesigner: return ".dsx";
+    default: return nullptr;
+  }
+}
+
+bool HasDesignerBlock(vbext_ComponentType type) { return CompanionExtension(type) != nullptr; }
+
+}  // namespace
+
+VBComponent::VBComponent(VBComponents* collection, vbext_ComponentType type)
+    : collection_(collection), type_(type) {
+  if (HasCode(type_)) code_ = std::make_shared<vbide::CodeModule>(this);
+}
+
+VBComponent::~VBComponent() {
+  if (code_) code_->parent_ = nullptr;
+}
+
+bool VBComponent::HasCode(vbext_ComponentType type) {
+  return type != vbext_ct_ResFile && type != vbext_ct_RelatedDocument;
+}
+
+VBProject* VBComponent::Project() const { return collection_ ? collection_->Parent() : nullptr; }
+
+bool VBComponent::IsReadOnly() const { return !file_.empty() && vb::IsReadOnly(file_); }
+
+void VBComponent::CheckWritable() const {
+  if (IsReadOnly())
+    vb::Raise(vb::vbErrReadOnlyComponent, kSource, vb::ErrorDescription(vb::vbErrReadOnlyComponent));
+}
+
+void VBComponent::MarkChanged() { dirty_ = true; }
+
+fs::path VBComponent::CompanionFile() const {
+  const char* ext = CompanionExtension(type_);
+  if (!ext || file_.empty()) return {};
+  fs::path p = file_;
+  p.replace_extension(ext);
+  // The companion is named as the source file; find it in any case, as Windows would.
+  return vb::HostPath(p.filename().string(), file_.parent_path());
+}
+
+short VBComponent::FileCount() const {
+  fs::path companion = CompanionFile();
+  std::error_code ec;
+  return (!companion.empty() && fs::exists(companion, ec)) ? 2 : 1;
+}
+
+std::string VBComponent::FileNames(short index) const {
+  if (index < 1 || index > FileCount()) vb::Raise(vb::vbErrSubscriptOutOfRange, kSource);
+  if (index == 1) return file_.empty() ? std::string() : vb::PathText(file_);
+  return vb::PathText(CompanionFile());
+}
+
+// ---- reading -------------------------------------------------------------------------------
+
+void VBComponent::LoadFromFile(const fs::path& file) {
+  file_ = file;
+  if (!HasCode(type_)) {  // resource files and related documents are only referenced
+    std::error_code ec;
+    if (!fs::exists(file, ec)) vb::Raise(vb::vbErrFileNotFound, kSource, "File not found: " + vb::PathText(file));
+    if (name_.empty()) name_ = file.filename().string();
+    dirty_ = false;
+    return;
+  }
+  std::string bytes;
+  try {
+    bytes = vb::ReadFileBytes(file);
+  } catch (vb::VbError& e) {
+    e.Source = kSource;
+    throw;
+  }
+  LoadFromText(bytes, vb::PathText(file));
+  dirty_ = false;
+}
+
+void VBComponent::LoadFromText(std::string_view bytes, const std::string& fileLabel) {
+  std::vector<PhysicalLine> lines = SplitFile(bytes);
+  const char def = FirstEnd(lines);
+  auto offset = [&](std::size_t i) {
+    return i < lines.size() ? static_cast<std::size_t>(lines[i].text.data() - bytes.data()) : bytes.size();
+  };
+
+  std::size_t nameLine = lines.size();
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (vb::IStartsWith(lines[i].text, "Attribute VB_Name")) {
+      nameLine = i;
+      break;
+    }
+
+  bool designer = HasDesignerBlock(type_);
+  bool versioned = !lines.empty() && vb::IStartsWith(lines[0].text, "VERSION");
+  if ((designer || type_ == vbext_ct_ClassModule) && !versioned && nameLine != 0)
+    Malformed(fileLabel, 1, "expected a VERSION line");
+  if ((designer || versioned) && nameLine == lines.size())
+    Malformed(fileLabel, lines.size(), "no Attribute VB_Name line");
+
+  // The header must be a balanced block; the IDE refuses a form whose Begin/End don't pair.
+  if (designer && type_ != vbext_ct_ActiveXDesigner) {
+    int depth = 0;
+    std::size_t rootLine = 0;
+    for (std::size_t i = 1; i < nameLine; ++i) {
+      std::string_view w = FirstWord(lines[i].text);
+      if (vb::IEquals(w, "Begin") || vb::IEquals(w, "BeginProperty")) {
+        if (depth == 0 && vb::IEquals(w, "Begin")) {
+          if (rootLine) Malformed(fileLabel, i + 1, "a second top-level Begin");
+          rootLine = i + 1;
+          std::string_view cls = FirstWord(TrimLeft(lines[i].text).substr(5));
+          if (vb::IEquals(cls, "VB.MDIForm")) type_ = vbext_ct_VBMDIForm;
+        }
+        ++depth;
+      } else if (vb::IEquals(w, "End") || vb::IEquals(w, "EndProperty")) {
+        if (--depth < 0) Malformed(fileLabel, i + 1, "End without Begin");
+      }
+    }
+    if (depth != 0) Malformed(fileLabel, nameLine + 1, "Begin without End");
+    if (!rootLine) Malformed(fileLabel, nameLine + 1, "no Begin block");
+  }
+
+  std::size_t codeStart = 0;
+  if (nameLine < lines.size()) {
+    header_.assign(bytes.substr(0, offset(nameLine)));
+    codeStart = nameLine;
+    while (codeStart < lines.size() && IsAttributeLine(lines[codeStart].text)) ++codeStart;
+    attributes_.assign(bytes.substr(offset(nameLine), offset(codeStart) - offset(nameLine)));
+    std::string vbName = QuotedValue(lines[nameLine].text.substr(lines[nameLine].text.find('=') + 1));
+    if (!vbName.empty()) name_ = vbName;
+  } else {
+    header_.clear();
+    attributes_.clear();
+  }
+  if (name_.empty()) name_ = fs::path(fileLabel).stem().string();
+
+  std::vector<std::string> code;
+  std::vector<char> ends;
+  std::vector<vbide::CodeModule::Hidden> hidden;
+  code.reserve(lines.size() - codeStart);
+  ends.reserve(lines.size() - codeStart);
+  bool continued = false;
+  for (std::size_t i = codeStart; i < lines.size(); ++i) {
+    const PhysicalLine& l = lines[i];
+    if (!continued && l.text.size() > 12 && l.text[0] == 'A' && IsAttributeLine(l.text)) {
+      hidden.push_back({static_cast<long>(code.size()) - 1, std::string(l.text), l.end});
+      continue;
+    }
+    continued = IsContinued(l.text);
+    code.emplace_back(l.text);
+    ends.push_back(l.end);
+  }
+  code_->Load(std::move(code), std::move(ends), std::move(hidden), def);
+}
+
+void VBComponent::InitNew(const std::string& name, bool requireDeclaration) {
+  name_ = name;
+  const std::string crlf = "\r\n";
+  auto attr = [&](const char* key, const char* value) { return std::string("Attribute ") + key + " = " + value + crlf; };
+  std::string designerClass;
+  std::string props;
+  switch (type_) {
+    case vbext_ct_VBForm:
+      designerClass = "VB.Form";
+      props = "   Caption         =   \"" + name + "\"\r\n   ClientHeight    =   3090\r\n   ClientLeft      =   60\r\n"
+              "   ClientTop       =   450\r\n   ClientWidth     =   4680\r\n   LinkTopic       =   \"" + name +
+              "\"\r\n   ScaleHeight     =   3090\r\n   ScaleWidth      =   4680\r\n"
+              "   StartUpPosition =   3  'Windows Default\r\n";
+      break;
+    case vbext_ct_VBMDIForm:
+      designerClass = "VB.MDIForm";
+      props = "   BackColor       =   &H8000000C&\r\n   Caption         =   \"" + name +
+              "\"\r\n   ClientHeight    =   3195\r\n   ClientLeft      =   60\r\n   ClientTop       =   345\r\n"
+              "   ClientWidth     =   4680\r\n   LinkTopic       =   \"" + name +
+              "\"\r\n   StartUpPosition =   3  'Windows Default\r\n";
+      break;
+    case vbext_ct_UserControl:
+      designerClass = "VB.UserControl";
+      props = "   ClientHeight    =   3600\r\n   ClientLeft      =   0\r\n   ClientTop       =   0\r\n"
+              "   ClientWidth     =   4800\r\n   ScaleHeight     =   3600\r\n   ScaleWidth      =   4800\r\n";
+      break;
+    case vbext_ct_PropPage:
+      designerClass = "VB.PropertyPage";
+      props = "   Caption         =   \"" + name + "\"\r\n   ClientHeight    =   3600\r\n   ClientLeft      =   0\r\n"
+              "   ClientTop       =   0\r\n   ClientWidth     =   4800\r\n   PaletteMode     =   0  'Halftone\r\n"
+              "   ScaleHeight     =   3600\r\n   ScaleWidth      =   4800\r\n";
+      break;
+    case vbext_ct_DocObject:
+      designerClass = "VB.UserDocument";
+      props = "   ClientHeight    =   3600\r\n   ClientLeft      =   0\r\n   ClientTop       =   0\r\n"
+              "   ClientWidth     =   4800\r\n   HScrollSmallChange=   225\r\n   ScaleHeight     =   3600\r\n"
+              "   ScaleWidth      =   4800\r\n   VScrollSmallChange=   225\r\n";
+      break;
+    default: break;
+  }
+  header_.clear();
+  attributes_ = attr("VB_Name", ("\"" + name + "\"").c_str());
+  if (!designerClass.empty()) {
+    header_ = "VERSION 5.00\r\nBegin " + designerClass + " " + name + " \r\n" + props + "End\r\n";
+    bool form = type_ == vbext_ct_VBForm || type_ == vbext_ct_VBMDIForm;
+    attributes_ += attr("VB_GlobalNameSpace", "False") + attr("VB_Creatable", form ? "False" : "True") +
+                   attr("VB_PredeclaredId", form ? "True" : "False") + attr("VB_Exposed", "False");
+  } else if (type_ == vbext_ct_ClassModule) {
+    header_ = "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\n  Persistable = 0  'NotPersistable\r\n"
+              "  DataBindingBehavior = 0  'vbNone\r\n  DataSourceBehavior  = 0  'vbNone\r\n"
+              "  MTSTransactionMode  = 0  'NotAnMTSObject\r\nEND\r\n";
+    attributes_ += attr("VB_GlobalNameSpace", "False") + attr("VB_Creatable", "True") +
+                   attr("VB_PredeclaredId", "False") + attr("VB_Exposed", "False");
+  }
+  std::vector<std::string> code;
+  if (requireDeclaration) code = {"Option Explicit", ""};
+  std::vector<char> ends(code.size(), EndCrLf);
+  if (code_) code_->Load(std::move(code), std::move(ends), {}, EndCrLf);
+  dirty_ = true;
+}
+
+// ---- writing -------------------------------------------------------------------------------
+
+std::string VBComponent::FileText() const {
+  std::string out;
+  if (!code_) return out;
+  std::size_t estimate = header_.size() + attributes_.size();
+  for (const auto& l : code_->lines_) estimate += l.size() + 2;
+  out.reserve(estimate);
+  out.append(header_).append(attributes_);
+  code_->AppendText(out);
+  return out;
+}
+
+void VBComponent::Save(bool everything) {
+  if (!code_) return;  // binary and related files are never rewritten
+  VBProject* project = Project();
+  if (file_.empty()) {
+    if (!project || project->FileName().empty()) return;  // nowhere to put it yet
+    file_ = project->Folder() / (name_ + Extension(type_));
+    project->ComponentsChanged();
+    dirty_ = true;
+  }
+  if (!dirty_ && (!everything || IsReadOnly())) return;
+  vb::WriteFileAtomic(file_, FileText());
+  dirty_ = false;
+}
+
+void VBComponent::SaveAs(const std::string& path) {
+  if (!code_) vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
+  fs::path target = fs::absolute(vb::HostPath(path));
+  fs::path oldCompanion = CompanionFile();
+  std::error_code ec;
+  std::string header = header_;
+  if (!oldCompanion.empty() && fs::exists(oldCompanion, ec)) {
+    fs::path newCompanion = target;
+    newCompanion.replace_extension(oldCompanion.extension());
+    if (newCompanion != oldCompanion) {
+      vb::WriteFileAtomic(newCompanion, vb::ReadFileBytes(oldCompanion));
+      // The designer block refers to its binary data by file name ("frmMain.frx":0000).
+      std::string from = "\"" + oldCompanion.filename().string() + "\":";
+      std::string to = "\"" + newCompanion.filename().string() + "\":";
+      for (std::size_t p = 0; (p = header.find(from, p)) != std::string::npos; p += to.size())
+        header.replace(p, from.size(), to);
+    }
+  }
+  std::swap(header_, header);
+  try {
+    vb::WriteFileAtomic(target, FileText());
+  } catch (...) {
+    std::swap(header_, header);
+    throw;
+  }
+  file_ = target;
+  dirty_ = false;
+  if (VBProject* project = Project()) project->ComponentsChanged();
+}
+
+void VBComponent::Export(const std::string& path) const {
+  if (!code_) vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
+  vb::WriteFileAtomic(fs::absolute(vb::HostPath(path)), FileText());
+}
+
+void VBComponent::Reload() {
+  if (file_.empty()) vb::Raise(vb::vbErrFileNotFound, kSource, "File not found: " + name_);
+  std::string oldName = name_;
+  LoadFromFile(file_);
+  VBProject* project = Project();
+  if (!vb::IEquals(oldName, name_) && project) project->ComponentsChanged();
+  if (project && project->VBE())
+    project->VBE()->Events().RaiseComponent(project, &VBComponentsEvents::ItemReloaded, shared_from_this());
+}
+
+void VBComponent::Activate() {
+  VBProject* project = Project();
+  if (!project || !project->VBE()) vb::Raise(vb::vbErrObjectNotSet, kSource);
+  vbide::VBE* vbe = project->VBE();
+  auto self = shared_from_this();
+  vbe->SetSelectedVBComponent(self);
+  if (code_ && !HasDesignerBlock(type_)) vbe->PaneFor(code_)->Show();
+  vbe->Events().RaiseComponent(project, &VBComponentsEvents::ItemActivated, self);
+}
+
+// ---- names, header, properties -------------------------------------------------------------
+
+void VBComponent::SetName(const std::string& name) {
+  if (name == name_) return;
+  if (!ValidName(name)) vb::Raise(vb::vbErrInvalidPropertyValue, kSource);
+  if (collection_)
+    for (const auto& other : *collection_)
+      if (other.get() != this && vb::IEquals(other->Name(), name))
+        vb::Raise(32813, kSource, "Name conflicts with existing module, project, or object library");
+  CheckWritable();
+  std::string oldName = name_;
+  name_ = name;
+  RenameInHidden(oldName, name);
+  dirty_ = true;
+  VBProject* project = Project();
+  if (project) project->ComponentsChanged();
+  if (project && project->VBE())
+    project->VBE()->Events().RaiseComponent(project, &VBComponentsEvents::ItemRenamed, shared_from_this(), oldName);
+}
+
+void VBComponent::RenameInHidden(const std::string& oldName, const std::string& newName) {
+  // Attribute VB_Name = "old"
+  std::size_t p = attributes_.find("VB_Name");
+  if (p != std::string::npos) {
+    std::size_t q1 = attributes_.find('"', p);
+    std::size_t q2 = q1 == std::string::npos ? q1 : attributes_.find('"', q1 + 1);
+    if (q2 != std::string::npos) attributes_.replace(q1 + 1, q2 - q1 - 1, newName);
+  }
+  // The designer's root object carries the name: "Begin VB.Form frmMain ".
+  if (!HasDesignerBlock(type_)) return;
+  std::size_t b = 0;
+  while (b < header_.size()) {
+    std::size_t e = header_.find_first_of("\r\n", b);
+    if (e == std::string::npos) e = header_.size();
+    std::string_view line(header_.data() + b, e - b);
+    if (vb::IEquals(FirstWord(line), "Begin")) {
+      std::size_t at = b + (line.size() - TrimLeft(line).size()) + 5;
+      while (at < e && header_[at] == ' ') ++at;
+      while (at < e && header_[at] != ' ') ++at;  // class
+      while (at < e && header_[at] == ' ') ++at;
+      std::size_t end = at;
+      while (end < e && header_[end] != ' ' && header_[end] != '\t') ++end;
+      if (vb::IEquals(std::string_view(header_).substr(at, end - at), oldName))
+        header_.replace(at, end - at, newName);
+      return;
+    }
+    b = e + 1;
+  }
+}
+
+void VBComponent::SetHeaderText(std::string header) {
+  CheckWritable();
+  header_ = std::move(header);
+  dirty_ = true;
+}
+
+Property VBComponent::Properties(std::string_view name) const {
+  if (vb::IEquals(name, "Name")) return {"Name", name_};
+  // Properties of the root object: the lines at depth one of the designer block, or of the
+  // BEGIN ... END block of a class header.
+  int depth = 0;
+  std::size_t b = 0;
+  while (b < header_.size()) {
+    std::size_t e = header_.find_first_of("\r\n", b);
+    if (e == std::string::npos) e = header_.size();
+    std::string_view line(header_.data() + b, e - b);
+    b = e + 1;
+    std::string_view w = FirstWord(line);
+    if (vb::IEquals(w, "Begin") || vb::IEquals(w, "BeginProperty")) {
+      ++depth;
+      continue;
+    }
+    if (vb::IEquals(w, "End") || vb::IEquals(w, "EndProperty")) {
+      --depth;
+      continue;
+    }
+    if (depth != 1) continue;
+    std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    std::string_view key = TrimBlanks(line.substr(0, eq));
+    if (!vb::IEquals(key, name)) continue;
+    std::string_view value = TrimLeft(line.substr(eq + 1));
+    if (!value.empty() && value[0] == '"') return {std::string(key), QuotedValue(value)};
+    std::size_t c = value.find('\'');
+    if (c != std::string_view::npos) value = value.substr(0, c);
+    return {std::string(key), std::string(TrimBlanks(value))};
+  }
+  vb::Raise(vb::vbErrMethodNotSupported, kSource, "Object doesn't support this property or method: " + std::string(name));
+}
+
+}  // namespace vbide

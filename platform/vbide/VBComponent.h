@@ -1,0 +1,119 @@
+// VBComponent: one component of a project and the file(s) it lives in. The parts of the file the
+// code window does not show (designer block or class header, module attributes, member
+// attributes) are kept as read and written back in place; an unchanged component writes back
+// the bytes it was read from.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vbide/CodeModule.h"
+
+namespace vbide {
+
+class VBComponents;
+class VBProject;
+
+enum vbext_ComponentType : int {
+  vbext_ct_StdModule = 1,
+  vbext_ct_ClassModule = 2,
+  vbext_ct_MSForm = 3,
+  vbext_ct_ResFile = 4,
+  vbext_ct_VBForm = 5,
+  vbext_ct_VBMDIForm = 6,
+  vbext_ct_PropPage = 7,
+  vbext_ct_UserControl = 8,
+  vbext_ct_DocObject = 9,
+  vbext_ct_RelatedDocument = 10,
+  vbext_ct_ActiveXDesigner = 11,
+};
+
+// One entry of VBComponent.Properties: the value as the designer block or class header holds it
+// (quotes of a string removed, a trailing comment dropped).
+struct Property {
+  std::string Name;
+  std::string Value;
+};
+
+class VBComponent : public std::enable_shared_from_this<VBComponent> {
+ public:
+  VBComponent(VBComponents* collection, vbext_ComponentType type);
+  ~VBComponent();
+  VBComponent(const VBComponent&) = delete;
+  VBComponent& operator=(const VBComponent&) = delete;
+
+  const std::string& Name() const { return name_; }
+  // Refused with error 32813 when another component of the project has the name (without case),
+  // 380 when it is no valid VB name, 40198 when the file is read-only.
+  void SetName(const std::string& name);
+  vbext_ComponentType Type() const { return type_; }
+  // Nothing for components without code (resource files, related documents).
+  std::shared_ptr<vbide::CodeModule> CodeModule() const { return code_; }
+
+  // The source file, then the binary companion (.frx, .ctx, .pgx, .dox, .dsx) when it exists.
+  short FileCount() const;
+  std::string FileNames(short index) const;  // 1-based; error 9 outside
+
+  bool IsDirty() const { return dirty_; }
+  void SetIsDirty(bool dirty) { dirty_ = dirty; }
+  bool Saved() const { return !dirty_; }
+  // Writes the component to path and takes that name; the binary companion follows it.
+  void SaveAs(const std::string& path);
+  // Rereads the component from its file, dropping unsaved edits.
+  void Reload();
+  // Writes the component's text to path without changing the component's own file name.
+  void Export(const std::string& path) const;
+  void Activate();
+
+  // Error 438 when the component has no such property.
+  Property Properties(std::string_view name) const;
+
+  VBComponents* Collection() const { return collection_; }
+  VBProject* Project() const;
+
+  // Everything of the file before the first "Attribute VB_Name" line, line ends included.
+  const std::string& HeaderText() const { return header_; }
+  void SetHeaderText(std::string header);
+  // The module attribute lines (VB_Name, VB_Creatable ...), line ends included.
+  const std::string& AttributeText() const { return attributes_; }
+
+  // True when the source file is read-only (changes are then refused with 40198).
+  bool IsReadOnly() const;
+  // The whole file as it would be written now.
+  std::string FileText() const;
+  const std::filesystem::path& HostFile() const { return file_; }
+
+  // --- used by the project reader/writer ---
+  void LoadFromFile(const std::filesystem::path& file);
+  void LoadFromText(std::string_view bytes, const std::string& fileLabel);
+  void InitNew(const std::string& name, bool requireDeclaration);
+  void SetHostFile(const std::filesystem::path& file) { file_ = file; }
+  void Save(bool everything);
+  void Detach() { collection_ = nullptr; }
+  void PresetName(std::string name) { name_ = std::move(name); }
+  // The project file's entry for this component as read, kept while the file and folder stay.
+  std::string entryText;
+  std::filesystem::path entryFile;
+  std::filesystem::path entryFolder;
+  void MarkChanged();
+  void CheckWritable() const;
+
+ private:
+  static bool HasCode(vbext_ComponentType type);
+  std::filesystem::path CompanionFile() const;
+  void RenameInHidden(const std::string& oldName, const std::string& newName);
+
+  VBComponents* collection_;
+  vbext_ComponentType type_;
+  std::string name_;
+  std::filesystem::path file_;
+  std::string header_;
+  std::string attributes_;
+  std::shared_ptr<vbide::CodeModule> code_;
+  bool dirty_ = false;
+};
+
+}  // namespace vbide

@@ -1,0 +1,172 @@
+// VBE: the root of the IDE's extensibility object model. The stand-in IDE and the tests create
+// one, open a project group, a project or a new project, and save.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vbide/CodeModule.h"
+#include "vbide/Events.h"
+#include "vbide/VBComponent.h"
+#include "vbide/VBProject.h"
+
+namespace vbide {
+
+class VBE;
+
+enum vbext_WindowType : int { vbext_wt_CodeWindow = 0, vbext_wt_Designer = 1 };
+enum vbext_VBEMode : int { vbext_vm_Run = 0, vbext_vm_Break = 1, vbext_vm_Design = 2 };
+
+// A window of the IDE, as far as a code pane needs one.
+class Window {
+ public:
+  Window(vbext_WindowType type, std::string caption) : type_(type), caption_(std::move(caption)) {}
+  const std::string& Caption() const { return caption_; }
+  vbext_WindowType Type() const { return type_; }
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible) { visible_ = visible; }
+  void Close() { visible_ = false; }
+  void SetFocus() { visible_ = true; }
+  void SetCaption(std::string caption) { caption_ = std::move(caption); }
+
+ private:
+  vbext_WindowType type_;
+  std::string caption_;
+  bool visible_ = false;
+};
+
+class CodePane : public std::enable_shared_from_this<CodePane> {
+ public:
+  CodePane(VBE* vbe, std::shared_ptr<vbide::CodeModule> module);
+
+  // Nothing once its component is gone.
+  std::shared_ptr<vbide::CodeModule> CodeModule() const { return module_.lock(); }
+  vbide::Window& Window() { return window_; }
+
+  // 1-based lines and columns; the end column is the column after the last selected character.
+  void GetSelection(long& startLine, long& startColumn, long& endLine, long& endColumn) const;
+  // Error 5 for a position before line 1 or column 1, or an end before the start.
+  void SetSelection(long startLine, long startColumn, long endLine, long endColumn);
+  long TopLine() const { return topLine_; }
+  void SetTopLine(long line);
+  long CountOfVisibleLines() const { return visibleLines_; }
+  // Makes the pane the active one and its window visible.
+  void Show();
+  // The IDE went away while a caller still holds the pane.
+  void Detach() { vbe_ = nullptr; }
+
+ private:
+  VBE* vbe_;
+  std::weak_ptr<vbide::CodeModule> module_;
+  vbide::Window window_;
+  long selStartLine_ = 1, selStartColumn_ = 1, selEndLine_ = 1, selEndColumn_ = 1;
+  long topLine_ = 1;
+  long visibleLines_ = 40;  // a code window of ordinary height
+};
+
+class CodePanes {
+ public:
+  long Count() const { return static_cast<long>(items_.size()); }
+  std::shared_ptr<CodePane> Item(long index) const;  // 1-based
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+ private:
+  friend class VBE;
+  std::vector<std::shared_ptr<CodePane>> items_;
+};
+
+class VBProjects {
+ public:
+  explicit VBProjects(vbide::VBE* vbe) : vbe_(vbe) {}
+  long Count() const { return static_cast<long>(items_.size()); }
+  std::shared_ptr<VBProject> Item(long index) const;             // 1-based; error 9 outside
+  std::shared_ptr<VBProject> Item(std::string_view name) const;  // without case; error 9
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+  // Opens a project file; exclusive closes the open projects first.
+  std::shared_ptr<VBProject> AddFromFile(const std::string& path, bool exclusive = false);
+  std::shared_ptr<VBProject> Add(vbext_ProjectType type);
+  void Remove(const std::shared_ptr<VBProject>& project);
+  vbide::VBE* VBE() const { return vbe_; }
+
+ private:
+  friend class vbide::VBE;
+  vbide::VBE* vbe_;
+  std::vector<std::shared_ptr<VBProject>> items_;
+};
+
+class VBE {
+ public:
+  VBE();
+  ~VBE();
+  VBE(const VBE&) = delete;
+  VBE& operator=(const VBE&) = delete;
+
+  vbide::VBProjects& VBProjects() { return projects_; }
+  std::shared_ptr<VBProject> ActiveVBProject() const { return activeProject_.lock(); }
+  void SetActiveVBProject(const std::shared_ptr<VBProject>& project);
+  std::shared_ptr<VBComponent> SelectedVBComponent() const { return selected_.lock(); }
+  void SetSelectedVBComponent(const std::shared_ptr<VBComponent>& component);
+  std::shared_ptr<CodePane> ActiveCodePane() const { return activePane_.lock(); }
+  void SetActiveCodePane(const std::shared_ptr<CodePane>& pane);
+  vbide::CodePanes& CodePanes() { return panes_; }
+  std::string Version() const { return "6.00"; }
+  vbide::Events& Events() { return events_; }
+
+  // Opens a .vbg (replacing whatever is open). Errors name the file and line.
+  void OpenProjectGroup(const std::string& path);
+  // Opens a single .vbp (replacing whatever is open).
+  std::shared_ptr<VBProject> OpenProject(const std::string& path);
+  // A new, never saved project ("Project1" with Form1, Class1 or UserControl1).
+  std::shared_ptr<VBProject> NewProject(vbext_ProjectType type);
+  // Saves changed files, or every file when everything is set (unchanged ones byte-identical).
+  // Projects never saved have no file to go to and are left alone.
+  void SaveAll(bool everything);
+  // Closes every project.
+  void CloseAll();
+  const std::string& GroupFileName() const { return groupFileText_; }
+
+  // Tools > Options > Require Variable Declaration: new components start with "Option Explicit".
+  void SetRequireVariableDeclaration(bool on) { requireDeclaration_ = on; }
+  bool RequireVariableDeclaration() const { return requireDeclaration_; }
+
+  // Run, break or design mode; raises the build events.
+  vbext_VBEMode Mode() const { return mode_; }
+  void SetMode(vbext_VBEMode mode);
+
+  // --- used by the model ---
+  std::shared_ptr<CodePane> PaneFor(const std::shared_ptr<vbide::CodeModule>& module);
+  void ComponentGone(VBComponent& component);
+  void RaiseProjectAdded(const std::shared_ptr<VBProject>& project);
+  std::shared_ptr<VBProject> LoadProject(const std::filesystem::path& vbp);
+
+ private:
+  friend class VBProjects;
+  void WriteGroup(bool everything);
+
+  vbide::VBProjects projects_;
+  vbide::CodePanes panes_;
+  vbide::Events events_;
+  std::weak_ptr<VBProject> activeProject_;
+  std::weak_ptr<VBComponent> selected_;
+  std::weak_ptr<CodePane> activePane_;
+  bool requireDeclaration_ = false;  // the IDE's own default
+  vbext_VBEMode mode_ = vbext_vm_Design;
+
+  std::filesystem::path groupFile_;
+  std::string groupFileText_;
+  struct GroupLine {
+    std::string text;
+    char end;
+  };
+  std::vector<GroupLine> groupLines_;
+  bool groupChanged_ = false;
+  std::weak_ptr<VBProject> startup_;
+};
+
+}  // namespace vbide

@@ -1,0 +1,582 @@
+#include "vbide/VBProject.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "vbide/SourceText.h"
+#include "vbide/VBE.h"
+#include "vbrt/Paths.h"
+#include "vbrt/Text.h"
+
+namespace vbide {
+
+using namespace detail;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSource = "VBIDE.VBProject";
+
+[[noreturn]] void Malformed(const fs::path& file, std::size_t line, const std::string& why) {
+  vb::Raise(321, kSource, "Invalid file format: " + vb::PathText(file) + ", line " + std::to_string(line) + ": " + why);
+}
+
+std::string Unquote(std::string_view v) {
+  v = TrimBlanks(v);
+  if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+  return std::string(v);
+}
+
+struct KnownLibrary {
+  const char* guid;
+  const char* name;
+};
+// Project files carry a reference's GUID, version, path and description but not the library's
+// name, which the IDE reads from the registered type library; these are the ones add-ins meet.
+constexpr KnownLibrary kKnownLibraries[] = {
+    {"{00020430-0000-0000-C000-000000000046}", "stdole"},
+    {"{000204EF-0000-0000-C000-000000000046}", "VBA"},
+    {"{FCFB3D2E-A0FA-1068-A738-08002B3371B5}", "VB"},
+    {"{EA544A21-C82D-11D1-A3E4-00A0C90AEA82}", "VBRUN"},
+    {"{00000200-0000-0010-8000-00AA006D2EA4}", "ADODB"},
+    {"{00000201-0000-0010-8000-00AA006D2EA4}", "ADODB"},
+    {"{00000205-0000-0010-8000-00AA006D2EA4}", "ADODB"},
+    {"{00000206-0000-0010-8000-00AA006D2EA4}", "ADODB"},
+    {"{EF53050B-882E-4776-B643-EDA472E8E3F2}", "ADODB"},
+    {"{2A75196C-D9EB-4129-B803-931327F72D5C}", "ADODB"},
+    {"{420B2830-E718-11CF-893D-00A0C9054228}", "Scripting"},
+    {"{0002E157-0000-0000-C000-000000000046}", "VBIDE"},
+    {"{2DF8D04C-5BFA-101B-BDE5-00AA0044DE52}", "Office"},
+    {"{AC0714F2-3D04-11D1-AE7D-00A0C90F26F4}", "AddInDesignerObjects"},
+    {"{00025E01-0000-0000-C000-000000000046}", "DAO"},
+    {"{3F4DACA7-160D-11D2-A8E9-00104B365C9F}", "VBScript_RegExp_55"},
+    {"{F5078F18-C551-11D3-89B9-0000F81FE221}", "MSXML2"},
+    {"{831FDD16-0C5C-11D2-A9FC-0000F8754DA1}", "MSComctlLib"},
+    {"{F9043C88-F6F2-101A-A3C9-08002B2F49FB}", "MSComDlg"},
+};
+
+const char* KnownName(std::string_view guid) {
+  for (const auto& k : kKnownLibraries)
+    if (vb::IEquals(k.guid, guid)) return k.name;
+  return nullptr;
+}
+
+long HexNumber(std::string_view s) {
+  long v = 0;
+  for (char c : s) {
+    int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+    if (d < 0) break;
+    v = v * 16 + d;
+  }
+  return v;
+}
+
+struct ComponentKey {
+  const char* key;
+  vbext_ComponentType type;
+  bool named;  // "Key=name; file"
+};
+constexpr ComponentKey kComponentKeys[] = {
+    {"Form", vbext_ct_VBForm, false},
+    {"Module", vbext_ct_StdModule, true},
+    {"Class", vbext_ct_ClassModule, true},
+    {"UserControl", vbext_ct_UserControl, false},
+    {"PropertyPage", vbext_ct_PropPage, false},
+    {"UserDocument", vbext_ct_DocObject, false},
+    {"Designer", vbext_ct_ActiveXDesigner, false},
+    {"RelatedDoc", vbext_ct_RelatedDocument, false},
+    {"ResFile32", vbext_ct_ResFile, false},
+};
+
+vbext_ComponentType TypeOfFile(const fs::path& file) {
+  std::string ext = vb::LCase(file.extension().string());
+  if (ext == ".bas") return vbext_ct_StdModule;
+  if (ext == ".cls") return vbext_ct_ClassModule;
+  if (ext == ".frm") return vbext_ct_VBForm;
+  if (ext == ".ctl") return vbext_ct_UserControl;
+  if (ext == ".pag") return vbext_ct_PropPage;
+  if (ext == ".dob") return vbext_ct_DocObject;
+  if (ext == ".dsr") return vbext_ct_ActiveXDesigner;
+  if (ext == ".res") return vbext_ct_ResFile;
+  return vbext_ct_RelatedDocument;
+}
+
+const char* TypeText(vbext_ProjectType type) {
+  switch (type) {
+    case vbext_pt_ActiveXExe: return "OleExe";
+    case vbext_pt_ActiveXDll: return "OleDll";
+    case vbext_pt_ActiveXControl: return "Control";
+    default: return "Exe";
+  }
+}
+
+bool MainSectionEnds(std::string_view line) { return !line.empty() && line[0] == '['; }
+
+}  // namespace
+
+// ---- References ----------------------------------------------------------------------------
+
+const Reference& References::Item(long index) const {
+  if (index < 1 || index > Count()) vb::Raise(vb::vbErrSubscriptOutOfRange, kSource);
+  return items_[static_cast<std::size_t>(index - 1)];
+}
+
+const Reference& References::Item(std::string_view name) const {
+  for (const auto& r : items_)
+    if (vb::IEquals(r.Name(), name)) return r;
+  vb::Raise(vb::vbErrSubscriptOutOfRange, kSource);
+}
+
+// ---- VBComponents --------------------------------------------------------------------------
+
+std::shared_ptr<VBComponent> VBComponents::Item(long index) const {
+  if (index < 1 || index > Count()) vb::Raise(vb::vbErrSubscriptOutOfRange, kSource);
+  return items_[static_cast<std::size_t>(index - 1)];
+}
+
+std::shared_ptr<VBComponent> VBComponents::Find(std::string_view name) const {
+  for (const auto& c : items_)
+    if (vb::IEquals(c->Name(), name)) return c;
+  return nullptr;
+}
+
+std::shared_ptr<VBComponent> VBComponents::Item(std::string_view name) const {
+  auto c = Find(name);
+  if (!c) vb::Raise(vb::vbErrSubscriptOutOfRange, kSource);
+  return c;
+}
+
+vbide::VBE* VBComponents::VBE() const { return parent_ ? parent_->VBE() : nullptr; }
+
+std::shared_ptr<VBComponent> VBComponents::Append(std::shared_ptr<VBComponent> component, bool raise) {
+  if (Find(component->Name()))
+    vb::Raise(32813, kSource, "Name conflicts with existing module, project, or object library: " + component->Name());
+  items_.push_back(component);
+  parent_->ComponentsChanged();
+  if (raise && parent_->VBE())
+    parent_->VBE()->Events().RaiseComponent(parent_, &VBComponentsEvents::ItemAdded, component);
+  return component;
+}
+
+std::shared_ptr<VBComponent> VBComponents::Add(vbext_ComponentType type) {
+  const char* stem = nullptr;
+  switch (type) {
+    case vbext_ct_StdModule: stem = "Module"; break;
+    case vbext_ct_ClassModule: stem = "Class"; break;
+    case vbext_ct_VBForm: stem = "Form"; break;
+    case vbext_ct_VBMDIForm: stem = "MDIForm"; break;
+    case vbext_ct_PropPage: stem = "PropertyPage"; break;
+    case vbext_ct_UserControl: stem = "UserControl"; break;
+    case vbext_ct_DocObject: stem = "UserDocument"; break;
+    default: vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
+  }
+  if (type == vbext_ct_VBMDIForm)  // a project has at most one MDI form
+    for (const auto& c : items_)
+      if (c->Type() == vbext_ct_VBMDIForm) vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
+  std::string name;
+  for (int n = 1;; ++n) {
+    name = stem + std::to_string(n);
+    if (!Find(name)) break;
+  }
+  auto component = std::make_shared<VBComponent>(this, type);
+  vbide::VBE* vbe = VBE();
+  component->InitNew(name, vbe && vbe->RequireVariableDeclaration());
+  return Append(component, true);
+}
+
+std::shared_ptr<VBComponent> VBComponents::AddFile(const std::string& path) {
+  fs::path file = fs::absolute(vb::HostPath(path, parent_->Folder()));
+  auto component = std::make_shared<VBComponent>(this, TypeOfFile(file));
+  component->LoadFromFile(file);
+  return Append(component, true);
+}
+
+std::shared_ptr<VBComponent> VBComponents::Import(const std::string& path) {
+  fs::path file = fs::absolute(vb::HostPath(path, parent_->Folder()));
+  auto component = std::make_shared<VBComponent>(this, TypeOfFile(file));
+  component->LoadFromFile(file);
+  component->SetHostFile({});
+  component->MarkChanged();
+  return Append(component, true);
+}
+
+void VBComponents::Remove(const std::shared_ptr<VBComponent>& component) {
+  auto it = std::find(items_.begin(), items_.end(), component);
+  if (it == items_.end()) vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
+  if (vbide::VBE* vbe = VBE()) {
+    vbe->Events().RaiseComponent(parent_, &VBComponentsEvents::ItemRemoved, component);
+    vbe->ComponentGone(*component);
+  }
+  it = std::find(items_.begin(), items_.end(), component);
+  if (it != items_.end()) items_.erase(it);
+  component->Detach();
+  parent_->ComponentsChanged();
+}
+
+// ---- VBProject -----------------------------------------------------------------------------
+
+VBProject::VBProject(vbide::VBE* vbe, vbext_ProjectType type) : vbe_(vbe), type_(type), components_(this) {}
+
+// Components a caller still holds outlive their project; they then belong to none.
+VBProject::~VBProject() {
+  for (const auto& c : components_.items_) c->Detach();
+}
+
+fs::path VBProject::Folder() const { return file_.empty() ? fs::path() : file_.parent_path(); }
+
+std::string VBProject::RelativePath(const fs::path& file) const {
+  fs::path folder = Folder();
+  std::string text = folder.empty() ? file.string() : file.lexically_relative(folder).string();
+  if (text.empty()) text = file.string();
+  std::replace(text.begin(), text.end(), '/', '\\');
+  return text;
+}
+
+void VBProject::AddBuiltInReferences() {
+  struct BuiltIn {
+    const char* guid;
+    const char* description;
+    const char* path;
+  };
+  // Every project has these; the project file does not list them.
+  static const BuiltIn kBuiltIns[] = {
+      {"{000204EF-0000-0000-C000-000000000046}", "Visual Basic For Applications",
+       "C:\\Program Files\\Common Files\\Microsoft Shared\\VBA\\VBA6\\VBE6.DLL"},
+      {"{EA544A21-C82D-11D1-A3E4-00A0C90AEA82}", "Visual Basic runtime objects and procedures",
+       "C:\\WINDOWS\\system32\\MSVBVM60.DLL\\3"},
+      {"{FCFB3D2E-A0FA-1068-A738-08002B3371B5}", "Visual Basic objects and procedures",
+       "C:\\Program Files\\Microsoft Visual Studio\\VB98\\VB6.OLB"},
+  };
+  for (const auto& b : kBuiltIns) {
+    Reference r;
+    r.guid_ = b.guid;
+    r.name_ = KnownName(b.guid);
+    r.description_ = b.description;
+    r.fullPath_ = b.path;
+    r.major_ = 6;
+    r.minor_ = 0;
+    r.builtIn_ = true;
+    references_.items_.push_back(std::move(r));
+  }
+}
+
+void VBProject::ReadReference(std::string_view value) {
+  // *\G{guid}#major.minor#lcid#path#description, or *\Aproject.vbp for a project reference.
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= value.size(); ++i)
+    if (i == value.size() || value[i] == '#') {
+      parts.push_back(value.substr(start, i - start));
+      start = i + 1;
+    }
+  Reference r;
+  std::string_view head = parts[0];
+  std::string path;
+  if (vb::IStartsWith(head, "*\\G")) {
+    r.guid_ = std::string(head.substr(3));
+    if (parts.size() > 1) {
+      std::string_view ver = parts[1];
+      std::size_t dot = ver.find('.');
+      r.major_ = HexNumber(ver.substr(0, dot));
+      if (dot != std::string_view::npos) r.minor_ = HexNumber(ver.substr(dot + 1));
+    }
+    if (parts.size() > 3) path = std::string(parts[3]);
+    if (parts.size() > 4) r.description_ = std::string(parts[4]);
+  } else {
+    path = std::string(vb::IStartsWith(head, "*\\A") ? head.substr(3) : head);
+    if (parts.size() > 1) r.description_ = std::string(parts.back());
+  }
+  fs::path host = path.empty() ? fs::path() : vb::HostPath(path, Folder());
+  r.fullPath_ = host.empty() ? std::string() : vb::PathText(host.lexically_normal());
+  const char* known = KnownName(r.guid_);
+  r.name_ = known ? known : fs::path(host).stem().string();
+  std::error_code ec;
+  r.broken_ = !known && (host.empty() || !fs::exists(host, ec));
+  references_.items_.push_back(std::move(r));
+}
+
+void VBProject::Load(const fs::path& vbp) {
+  file_ = fs::absolute(vbp);
+  std::string bytes;
+  try {
+    bytes = vb::ReadFileBytes(file_);
+  } catch (vb::VbError& e) {
+    e.Source = kSource;
+    throw;
+  }
+  std::vector<PhysicalLine> lines = SplitFile(bytes);
+  defaultEnd_ = FirstEnd(lines);
+  AddBuiltInReferences();
+  bool main = true, sawType = false;
+  lines_.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    RawLine raw{std::string(lines[i].text), lines[i].end};
+    std::string_view text = lines[i].text;
+    if (MainSectionEnds(text)) main = false;
+    if (main && !TrimBlanks(text).empty()) {
+      std::size_t eq = text.find('=');
+      if (eq == std::string_view::npos) Malformed(file_, i + 1, "expected Key=Value");
+      std::string_view key = text.substr(0, eq);
+      std::string_view value = text.substr(eq + 1);
+      if (vb::IEquals(key, "Type")) {
+        if (vb::IEquals(value, "Exe")) type_ = vbext_pt_StandardExe;
+        else if (vb::IEquals(value, "OleExe")) type_ = vbext_pt_ActiveXExe;
+        else if (vb::IEquals(value, "OleDll")) type_ = vbext_pt_ActiveXDll;
+        else if (vb::IEquals(value, "Control")) type_ = vbext_pt_ActiveXControl;
+        else Malformed(file_, i + 1, "unknown project type " + std::string(value));
+        sawType = true;
+      } else if (vb::IEquals(key, "Reference")) {
+        ReadReference(value);
+      } else {
+        for (const auto& ck : kComponentKeys) {
+          if (!vb::IEquals(key, ck.key)) continue;
+          std::string name, path;
+          if (ck.named) {
+            std::size_t semi = value.find(';');
+            if (semi == std::string_view::npos) Malformed(file_, i + 1, "expected name; file");
+            name = std::string(TrimBlanks(value.substr(0, semi)));
+            path = std::string(TrimBlanks(value.substr(semi + 1)));
+          } else {
+            path = Unquote(value);
+          }
+          fs::path host = vb::HostPath(path, Folder());
+          vbext_ComponentType type = ck.type == vbext_ct_ActiveXDesigner ? TypeOfFile(host) : ck.type;
+          if (type == vbext_ct_RelatedDocument && ck.type == vbext_ct_ActiveXDesigner) type = ck.type;
+          auto component = std::make_shared<VBComponent>(&components_, type);
+          try {
+            if (!name.empty()) component->PresetName(name);
+            component->LoadFromFile(host);
+            if (components_.Find(component->Name()))
+              vb::Raise(32813, kSource, "Name conflicts with existing module, project, or object library");
+            components_.items_.push_back(component);
+            component->entryText = path;
+            component->entryFile = host;
+            component->entryFolder = Folder();
+            raw.component = true;
+          } catch (const vb::VbError& e) {
+            // The IDE reports a component it cannot load and opens the rest; its entry stays.
+            loadErrors_.emplace_back(e.Number, kSource,
+                                     vb::PathText(file_) + ", line " + std::to_string(i + 1) + ": " + e.Description);
+          }
+          break;
+        }
+      }
+    }
+    lines_.push_back(std::move(raw));
+  }
+  if (!sawType) Malformed(file_, 1, "no Type= line");
+  dirty_ = false;
+  componentsChanged_ = false;
+}
+
+void VBProject::InitNew(const std::string& name, bool requireDeclaration) {
+  AddBuiltInReferences();
+  defaultEnd_ = EndCrLf;
+  lines_.push_back({std::string("Type=") + TypeText(type_), EndCrLf});
+  lines_.push_back({"Reference=*\\G{00020430-0000-0000-C000-000000000046}#2.0#0#..\\..\\WINDOWS\\system32\\stdole2.tlb#OLE Automation",
+                    EndCrLf});
+  ReadReference("*\\G{00020430-0000-0000-C000-000000000046}#2.0#0#..\\..\\WINDOWS\\system32\\stdole2.tlb#OLE Automation");
+  const bool exe = type_ == vbext_pt_StandardExe;
+  lines_.push_back({std::string("Startup=") + (exe ? "\"Form1\"" : "\"(None)\""), EndCrLf});
+  lines_.push_back({"Name=\"" + name + "\"", EndCrLf});
+  lines_.push_back({"MajorVer=1", EndCrLf});
+  lines_.push_back({"MinorVer=0", EndCrLf});
+  lines_.push_back({"RevisionVer=0", EndCrLf});
+  vbext_ComponentType first = exe ? vbext_ct_VBForm
+                              : type_ == vbext_pt_ActiveXControl ? vbext_ct_UserControl
+                                                                 : vbext_ct_ClassModule;
+  components_.Add(first);
+  dirty_ = true;
+  componentsChanged_ = true;
+}
+
+std::string VBProject::Value(std::string_view key) const {
+  for (const auto& l : lines_) {
+    if (MainSectionEnds(l.text)) break;
+    if (l.text.size() > key.size() && l.text[key.size()] == '=' && vb::IStartsWith(l.text, key))
+      return Unquote(std::string_view(l.text).substr(key.size() + 1));
+  }
+  return {};
+}
+
+void VBProject::SetValue(std::string_view key, const std::string& value, bool quoted) {
+  std::string text = std::string(key) + "=" + (quoted ? "\"" + value + "\"" : value);
+  std::size_t insertAt = lines_.size();
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const std::string& t = lines_[i].text;
+    if (MainSectionEnds(t)) {
+      insertAt = i;
+      break;
+    }
+    if (t.size() > key.size() && t[key.size()] == '=' && vb::IStartsWith(t, key)) {
+      if (t != text) {
+        lines_[i].text = text;
+        dirty_ = true;
+      }
+      return;
+    }
+  }
+  while (insertAt > 0 && TrimBlanks(lines_[insertAt - 1].text).empty()) --insertAt;
+  if (insertAt == lines_.size() && !lines_.empty() && lines_.back().end == EndNone) lines_.back().end = defaultEnd_;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), RawLine{text, defaultEnd_});
+  dirty_ = true;
+}
+
+std::string VBProject::Name() const {
+  std::string n = Value("Name");
+  return n.empty() ? "Project1" : n;
+}
+
+void VBProject::SetName(const std::string& name) {
+  std::string old = Name();
+  if (name == old) return;
+  bool valid = !name.empty() && name.size() <= 40 && !(name[0] >= '0' && name[0] <= '9') && name[0] != '_';
+  for (char c : name)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0xC0)) valid = false;
+  if (!valid) vb::Raise(vb::vbErrInvalidPropertyValue, kSource);
+  SetValue("Name", name, true);
+  if (vbe_) vbe_->Events().VBProjectsEvents().ItemRenamed.Raise(shared_from_this(), old);
+}
+
+std::string VBProject::FileName() const { return file_.empty() ? std::string() : vb::PathText(file_); }
+
+std::string VBProject::BuildFileName() const {
+  std::string exe = Value("ExeName32");
+  if (exe.empty())
+    exe = Name() + (type_ == vbext_pt_ActiveXDll ? ".dll" : type_ == vbext_pt_ActiveXControl ? ".ocx" : ".exe");
+  std::string path32 = Value("Path32");
+  std::string rel = path32.empty() ? exe : path32 + "\\" + exe;
+  return vb::PathText(vb::HostPath(rel, Folder()).lexically_normal());
+}
+
+std::string VBProject::Description() const { return Value("Description"); }
+void VBProject::SetDescription(const std::string& text) { SetValue("Description", text, true); }
+std::string VBProject::HelpFile() const { return Value("HelpFile"); }
+void VBProject::SetHelpFile(const std::string& text) { SetValue("HelpFile", text, true); }
+
+bool VBProject::IsDirty() const {
+  if (dirty_) return true;
+  for (const auto& c : components_)
+    if (c->IsDirty()) return true;
+  return false;
+}
+
+void VBProject::SetIsDirty(bool dirty) {
+  dirty_ = dirty;
+  if (!dirty)
+    for (const auto& c : components_) c->SetIsDirty(false);
+}
+
+std::string VBProject::ComponentLine(const VBComponent& c) const {
+  std::string path = (c.entryFile == c.HostFile() && c.entryFolder == Folder() && !c.entryText.empty())
+                         ? c.entryText
+                         : RelativePath(c.HostFile());
+  switch (c.Type()) {
+    case vbext_ct_StdModule: return "Module=" + c.Name() + "; " + path;
+    case vbext_ct_ClassModule: return "Class=" + c.Name() + "; " + path;
+    case vbext_ct_UserControl: return "UserControl=" + path;
+    case vbext_ct_PropPage: return "PropertyPage=" + path;
+    case vbext_ct_DocObject: return "UserDocument=" + path;
+    case vbext_ct_ActiveXDesigner:
+    case vbext_ct_MSForm: return "Designer=" + path;
+    case vbext_ct_RelatedDocument: return "RelatedDoc=" + path;
+    case vbext_ct_ResFile: return "ResFile32=\"" + path + "\"";
+    default: return "Form=" + path;
+  }
+}
+
+std::string VBProject::ProjectText() const {
+  std::string out;
+  for (const auto& l : lines_) out.append(l.text).append(EndText(l.end));
+  return out;
+}
+
+void VBProject::RebuildComponentLines() {
+  // Component entries are written in the collection's order where the first one stood (after
+  // the references when there was none); entries of components that failed to load stay.
+  std::size_t at = lines_.size();
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    if (lines_[i].component) {
+      at = i;
+      break;
+    }
+  if (at == lines_.size()) {
+    at = 0;
+    for (std::size_t i = 0; i < lines_.size() && !MainSectionEnds(lines_[i].text); ++i)
+      if (vb::IStartsWith(lines_[i].text, "Type=") || vb::IStartsWith(lines_[i].text, "Reference=") ||
+          vb::IStartsWith(lines_[i].text, "Object="))
+        at = i + 1;
+  }
+  std::vector<RawLine> rebuilt;
+  rebuilt.reserve(lines_.size() + components_.items_.size());
+  auto emit = [&] {
+    for (const auto& c : components_.items_)
+      if (!c->HostFile().empty()) rebuilt.push_back({ComponentLine(*c), defaultEnd_, true});
+  };
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (i == at) emit();
+    if (!lines_[i].component) rebuilt.push_back(std::move(lines_[i]));
+  }
+  if (at >= lines_.size()) emit();
+  if (!rebuilt.empty()) {
+    for (auto& r : rebuilt)
+      if (r.end == EndNone) r.end = defaultEnd_;
+    if (!lines_.empty() && lines_.back().end == EndNone && !rebuilt.back().component) rebuilt.back().end = EndNone;
+  }
+  lines_ = std::move(rebuilt);
+  for (const auto& c : components_.items_) {
+    c->entryFile = c->HostFile();
+    c->entryFolder = Folder();
+    c->entryText = c->HostFile().empty() ? std::string() : RelativePath(c->HostFile());
+  }
+  componentsChanged_ = false;
+}
+
+void VBProject::SaveAs(const std::string& path) {
+  fs::path target = fs::absolute(vb::HostPath(path));
+  std::error_code ec;
+  if (fs::exists(target, ec) && vb::IsReadOnly(target))
+    vb::Raise(50141, kSource, "Permission denied: '" + vb::PathText(target) + "' is read-only");
+  if (target != file_) componentsChanged_ = true;
+  fs::path oldFile = file_;
+  file_ = target;
+  try {
+    for (const auto& c : components_.items_)
+      if (c->HostFile().empty()) c->Save(false);
+    if (componentsChanged_) RebuildComponentLines();
+    vb::WriteFileAtomic(file_, ProjectText());
+  } catch (...) {
+    file_ = oldFile;
+    throw;
+  }
+  dirty_ = false;
+}
+
+void VBProject::Save(bool everything) {
+  std::optional<vb::VbError> first;
+  for (const auto& c : components_.items_) {
+    try {
+      c->Save(everything);
+    } catch (...) {
+      if (!first) first = vb::CurrentError(std::current_exception());
+    }
+  }
+  if (!file_.empty()) {
+    try {
+      bool changed = dirty_ || componentsChanged_;
+      if (changed || (everything && !vb::IsReadOnly(file_))) {
+        if (changed && vb::IsReadOnly(file_))
+          vb::Raise(50141, kSource, "Permission denied: '" + vb::PathText(file_) + "' is read-only");
+        if (componentsChanged_) RebuildComponentLines();
+        vb::WriteFileAtomic(file_, ProjectText());
+        dirty_ = false;
+      }
+    } catch (...) {
+      if (!first) first = vb::CurrentError(std::current_exception());
+    }
+  }
+  if (first) throw *first;
+}
+
+}  // namespace vbide

@@ -1,0 +1,165 @@
+// VBProject and its collections: components and references, read from and written to a .vbp.
+// Lines of the project file that the model does not interpret are kept as they stand.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vbide/VBComponent.h"
+#include "vbrt/VbError.h"
+
+namespace vbide {
+
+class VBE;
+class VBProjects;
+class VBProject;
+
+enum vbext_ProjectType : int {
+  vbext_pt_StandardExe = 0,
+  vbext_pt_ActiveXExe = 1,
+  vbext_pt_ActiveXDll = 2,
+  vbext_pt_ActiveXControl = 3,
+};
+
+class Reference {
+ public:
+  const std::string& Name() const { return name_; }
+  const std::string& Description() const { return description_; }
+  long Major() const { return major_; }
+  long Minor() const { return minor_; }
+  const std::string& GUID() const { return guid_; }
+  const std::string& FullPath() const { return fullPath_; }
+  bool BuiltIn() const { return builtIn_; }
+  bool IsBroken() const { return broken_; }
+
+ private:
+  friend class VBProject;
+  std::string name_, description_, guid_, fullPath_;
+  long major_ = 0, minor_ = 0;
+  bool builtIn_ = false, broken_ = false;
+};
+
+class References {
+ public:
+  long Count() const { return static_cast<long>(items_.size()); }
+  const Reference& Item(long index) const;             // 1-based
+  const Reference& Item(std::string_view name) const;  // by Name, without case
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+ private:
+  friend class VBProject;
+  std::vector<Reference> items_;
+};
+
+class VBComponents {
+ public:
+  explicit VBComponents(VBProject* parent) : parent_(parent) {}
+
+  long Count() const { return static_cast<long>(items_.size()); }
+  // 1-based index; error 9 outside.
+  std::shared_ptr<VBComponent> Item(long index) const;
+  // By name without case; error 9 when absent.
+  std::shared_ptr<VBComponent> Item(std::string_view name) const;
+  std::shared_ptr<VBComponent> Find(std::string_view name) const;  // nullptr when absent
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+  // A new component with the IDE's next free default name and its default code.
+  std::shared_ptr<VBComponent> Add(vbext_ComponentType type);
+  // Adds the component stored in the file (it stays that component's file).
+  std::shared_ptr<VBComponent> AddFile(const std::string& path);
+  // Loads a component from the file as a new, unsaved component.
+  std::shared_ptr<VBComponent> Import(const std::string& path);
+  void Remove(const std::shared_ptr<VBComponent>& component);
+
+  VBProject* Parent() const { return parent_; }
+  vbide::VBE* VBE() const;
+
+ private:
+  friend class VBProject;
+  std::shared_ptr<VBComponent> Append(std::shared_ptr<VBComponent> component, bool raise);
+  VBProject* parent_;
+  std::vector<std::shared_ptr<VBComponent>> items_;
+};
+
+class VBProject : public std::enable_shared_from_this<VBProject> {
+ public:
+  VBProject(vbide::VBE* vbe, vbext_ProjectType type);
+  ~VBProject();
+  VBProject(const VBProject&) = delete;
+  VBProject& operator=(const VBProject&) = delete;
+
+  std::string Name() const;
+  void SetName(const std::string& name);
+  // The .vbp path, empty when the project was never saved.
+  std::string FileName() const;
+  // The file compiling would write: Path32 and ExeName32, relative to the project's folder.
+  std::string BuildFileName() const;
+  std::string Description() const;
+  void SetDescription(const std::string& text);
+  std::string HelpFile() const;
+  void SetHelpFile(const std::string& text);
+  vbext_ProjectType Type() const { return type_; }
+
+  // Dirty when the project file or any component has unsaved changes.
+  bool IsDirty() const;
+  void SetIsDirty(bool dirty);
+  bool Saved() const { return !IsDirty(); }
+  // Writes the project file under path (error 50141 when it is read-only) and takes that name.
+  void SaveAs(const std::string& path);
+
+  vbide::VBComponents& VBComponents() { return components_; }
+  const vbide::VBComponents& VBComponents() const { return components_; }
+  const vbide::References& References() const { return references_; }
+  vbide::VBE* VBE() const { return vbe_; }
+
+  // Components the project file names but that could not be loaded, one error each (the IDE
+  // reports them and opens the rest). Their project-file lines are kept.
+  const std::vector<vb::VbError>& LoadErrors() const { return loadErrors_; }
+
+  // --- used by VBE ---
+  void Load(const std::filesystem::path& vbp);
+  void InitNew(const std::string& name, bool requireDeclaration);
+  // Saves changed components and the project file (everything: every file, unchanged ones
+  // byte-identical). Errors are collected; the first is raised after the rest were tried.
+  void Save(bool everything);
+  void Detach() { vbe_ = nullptr; }
+  void MarkChanged() { dirty_ = true; }
+  // The component list, a component's name or file changed: the entries are written anew.
+  void ComponentsChanged() { dirty_ = true; componentsChanged_ = true; }
+  std::filesystem::path Folder() const;
+  // The project-file path of a component's file: relative to the project's folder, "\"-separated.
+  std::string RelativePath(const std::filesystem::path& file) const;
+
+ private:
+  struct RawLine {
+    std::string text;
+    char end;
+    bool component = false;  // an entry of a loaded component, rewritten from the model
+  };
+
+  std::string Value(std::string_view key) const;  // first line of the main section, quotes removed
+  void SetValue(std::string_view key, const std::string& value, bool quoted);
+  void ReadReference(std::string_view value);
+  void AddBuiltInReferences();
+  std::string ProjectText() const;
+  std::string ComponentLine(const VBComponent& component) const;
+  void RebuildComponentLines();
+
+  vbide::VBE* vbe_;
+  vbext_ProjectType type_;
+  std::filesystem::path file_;
+  std::vector<RawLine> lines_;
+  char defaultEnd_ = 'C';
+  bool dirty_ = false;
+  bool componentsChanged_ = false;
+  vbide::VBComponents components_;
+  vbide::References references_;
+  std::vector<vb::VbError> loadErrors_;
+};
+
+}  // namespace vbide

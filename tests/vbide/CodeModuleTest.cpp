@@ -1,0 +1,296 @@
+// The IDE's line rules on fixture modules: procedure ranges, the declarations section, members,
+// line edits and Find.
+#include <gtest/gtest.h>
+
+#include "TempCopy.h"
+#include "vbide/VBE.h"
+#include "vbrt/VbError.h"
+
+namespace vbide {
+namespace {
+
+using testing::OwnFixtures;
+using testing::TempCopy;
+
+class CodeModuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { vbe.OpenProject(vb::PathText(copy / "Main/Main.vbp")); }
+  std::shared_ptr<CodeModule> Module(const char* name) {
+    return vbe.VBProjects().Item(1)->VBComponents().Item(name)->CodeModule();
+  }
+  long ErrorOf(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const vb::VbError& e) {
+      return e.Number;
+    }
+    return 0;
+  }
+
+  TempCopy copy{OwnFixtures()};
+  VBE vbe;
+};
+
+struct ProcCase {
+  const char* name;
+  vbext_ProcKind kind;
+  long start, body, count;
+};
+
+TEST_F(CodeModuleTest, ProcedureRangesHoldTheCommentsAboveAndTheTrailingBlanks) {
+  auto rules = Module("modRules");
+  EXPECT_EQ(rules->CountOfLines(), 25);
+  // The continued Declare on lines 4-5 ends the declarations; comments 7-8 go to Total.
+  EXPECT_EQ(rules->CountOfDeclarationLines(), 5);
+  const ProcCase cases[] = {
+      {"Total", vbext_pk_Proc, 6, 9, 7},    // comments above, title continued over 9-10
+      {"helper", vbext_pk_Proc, 13, 15, 6},  // names compare without case
+      {"Counter", vbext_pk_Proc, 19, 20, 7},  // last: runs to the end, blank lines 24-25 included
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(rules->ProcStartLine(c.name, c.kind), c.start);
+    EXPECT_EQ(rules->ProcBodyLine(c.name, c.kind), c.body);
+    EXPECT_EQ(rules->ProcCountLines(c.name, c.kind), c.count);
+  }
+
+  auto item = Module("clsItem");
+  EXPECT_EQ(item->CountOfDeclarationLines(), 4);
+  const ProcCase props[] = {
+      {"Caption", vbext_pk_Get, 5, 7, 5},
+      {"Caption", vbext_pk_Let, 10, 11, 5},
+  };
+  for (const auto& c : props) {
+    SCOPED_TRACE(c.kind);
+    EXPECT_EQ(item->ProcStartLine(c.name, c.kind), c.start);
+    EXPECT_EQ(item->ProcBodyLine(c.name, c.kind), c.body);
+    EXPECT_EQ(item->ProcCountLines(c.name, c.kind), c.count);
+  }
+  // A property is not a Sub/Function, and a missing kind or name is the IDE's error 35.
+  EXPECT_EQ(ErrorOf([&] { item->ProcStartLine("Caption", vbext_pk_Proc); }), 35);
+  EXPECT_EQ(ErrorOf([&] { item->ProcStartLine("Caption", vbext_pk_Set); }), 35);
+  EXPECT_EQ(ErrorOf([&] { rules->ProcBodyLine("Nothing", vbext_pk_Proc); }), 35);
+}
+
+TEST_F(CodeModuleTest, ProcOfLineNamesTheRangeHoldingTheLine) {
+  auto rules = Module("modRules");
+  struct {
+    long line;
+    const char* name;
+  } cases[] = {{1, ""}, {5, ""}, {6, "Total"}, {12, "Total"}, {13, "Helper"}, {18, "Helper"},
+               {19, "Counter"}, {25, "Counter"}};
+  for (const auto& c : cases) {
+    vbext_ProcKind kind = vbext_pk_Let;
+    EXPECT_EQ(rules->ProcOfLine(c.line, kind), c.name) << c.line;
+    EXPECT_EQ(kind, vbext_pk_Proc);
+  }
+  auto item = Module("clsItem");
+  vbext_ProcKind kind;
+  EXPECT_EQ(item->ProcOfLine(8, kind), "Caption");
+  EXPECT_EQ(kind, vbext_pk_Get);
+  EXPECT_EQ(item->ProcOfLine(10, kind), "Caption");
+  EXPECT_EQ(kind, vbext_pk_Let);
+  EXPECT_EQ(ErrorOf([&] { rules->ProcOfLine(0, kind); }), 5);
+  EXPECT_EQ(ErrorOf([&] { rules->ProcOfLine(26, kind); }), 9);
+}
+
+TEST_F(CodeModuleTest, MembersListDeclarationsAndProceduresWithPropertyPairsOnce) {
+  struct Expected {
+    const char* name;
+    vbext_MemberType type;
+    vbext_Scope scope;
+    bool isStatic;
+    long line;
+  };
+  auto check = [](const Members& members, std::vector<Expected> expected) {
+    ASSERT_EQ(members.Count(), static_cast<long>(expected.size()));
+    for (long i = 1; i <= members.Count(); ++i) {
+      const Member& m = members.Item(i);
+      const Expected& e = expected[static_cast<std::size_t>(i - 1)];
+      SCOPED_TRACE(e.name);
+      EXPECT_EQ(m.Name(), e.name);
+      EXPECT_EQ(m.Type(), e.type);
+      EXPECT_EQ(m.Scope(), e.scope);
+      EXPECT_EQ(m.Static(), e.isStatic);
+      EXPECT_EQ(m.CodeLocation(), e.line);
+    }
+  };
+  check(Module("modRules")->Members(), {{"RULE_COUNT", vbext_mt_Const, vbext_Private, false, 3},
+                                        {"GetTickCount", vbext_mt_Method, vbext_Private, false, 4},
+                                        {"Total", vbext_mt_Method, vbext_Public, false, 9},
+                                        {"Helper", vbext_mt_Method, vbext_Private, false, 15},
+                                        {"Counter", vbext_mt_Method, vbext_Public, true, 20}});
+  check(Module("clsItem")->Members(), {{"mstrCaption", vbext_mt_Variable, vbext_Private, false, 3},
+                                       {"Changed", vbext_mt_Event, vbext_Public, false, 4},
+                                       {"Caption", vbext_mt_Property, vbext_Public, false, 7}});
+}
+
+TEST_F(CodeModuleTest, LinesJoinWithCrLfAndMayReadOnePastTheEnd) {
+  auto rules = Module("modRules");
+  EXPECT_EQ(rules->Lines(9, 2), "Public Function Total(ByVal a As Long, _\r\n                      ByVal b As Long) As Long");
+  EXPECT_EQ(rules->Lines(25, 1), "");
+  EXPECT_EQ(rules->Lines(26, 1), "");           // the line after the last reads empty
+  EXPECT_EQ(rules->Lines(24, 10), "\r\n");       // a count past the end is cut there
+  EXPECT_EQ(rules->Lines(3, 0), "");
+  EXPECT_EQ(ErrorOf([&] { rules->Lines(0, 1); }), 5);
+  EXPECT_EQ(ErrorOf([&] { rules->Lines(27, 1); }), 9);
+  EXPECT_EQ(ErrorOf([&] { rules->InsertLines(0, "x"); }), 5);
+  EXPECT_EQ(ErrorOf([&] { rules->ReplaceLine(26, "x"); }), 9);
+  EXPECT_EQ(ErrorOf([&] { rules->DeleteLines(25, 2); }), 9);
+  EXPECT_EQ(rules->CountOfLines(), 25);
+}
+
+TEST_F(CodeModuleTest, InsertAndReplaceSplitAtEveryKindOfLineBreak) {
+  struct {
+    const char* text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\r\nb", {"a", "b"}},
+      {"a\rb", {"a", "b"}},           // a lone CR
+      {"a\nb", {"a", "b"}},
+      {"a\r\n", {"a", ""}},           // a trailing break yields one more, empty, line
+      {"", {""}},
+      {"a\r\n\r\nb\r", {"a", "", "b", ""}},
+  };
+  auto m = Module("modLocked");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    long before = m->CountOfLines();
+    m->InsertLines(2, c.text);
+    ASSERT_EQ(m->CountOfLines(), before + static_cast<long>(c.lines.size()));
+    for (std::size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(m->Lines(2 + static_cast<long>(i), 1), c.lines[i]);
+    m->DeleteLines(2, static_cast<long>(c.lines.size()));
+  }
+  m->ReplaceLine(1, "Option Explicit\rOption Base 1");
+  EXPECT_EQ(m->Lines(1, 3), "Option Explicit\r\nOption Base 1\r\n");
+  m->InsertLines(m->CountOfLines() + 1, "' end");
+  m->InsertLines(100, "' far");  // past the end appends too
+  EXPECT_EQ(m->Lines(m->CountOfLines() - 1, 2), "' end\r\n' far");
+}
+
+TEST_F(CodeModuleTest, EditsMoveTheProcedureMapAndKeepMemberAttributesWithTheirTitle) {
+  auto item = Module("clsItem");
+  item->InsertLines(1, "' header\r\n");
+  EXPECT_EQ(item->CountOfDeclarationLines(), 6);
+  EXPECT_EQ(item->ProcBodyLine("Caption", vbext_pk_Get), 9);
+  item->ReplaceLine(9, "Public Property Get Caption() As String");
+  auto component = vbe.VBProjects().Item(1)->VBComponents().Item("clsItem");
+  std::string text = component->FileText();
+  EXPECT_NE(text.find("' header\r\n\r\nOption Explicit"), std::string::npos);
+  EXPECT_NE(text.find("As String\r\nAttribute Caption.VB_Description = \"The item's caption\"\r\n"
+                      "Attribute Caption.VB_UserMemId = 0\r\n    Caption = mstrCaption"),
+            std::string::npos);
+  // Cutting the procedure takes its attributes along, as in the IDE.
+  item->DeleteLines(item->ProcStartLine("Caption", vbext_pk_Get), item->ProcCountLines("Caption", vbext_pk_Get));
+  EXPECT_EQ(component->FileText().find("VB_UserMemId"), std::string::npos);
+  EXPECT_EQ(item->ProcStartLine("Caption", vbext_pk_Let), 7);
+}
+
+TEST_F(CodeModuleTest, AddFromStringGoesBeforeTheFirstProcedure) {
+  auto rules = Module("modRules");
+  rules->AddFromString("Private mlngSeen As Long\r\n");
+  EXPECT_EQ(rules->Lines(6, 1), "Private mlngSeen As Long");
+  EXPECT_EQ(rules->CountOfDeclarationLines(), 6);
+  EXPECT_EQ(rules->ProcBodyLine("Total", vbext_pk_Proc), 10);
+  auto component = vbe.VBProjects().Item(1)->VBComponents().Add(vbext_ct_ClassModule);
+  component->CodeModule()->AddFromString("' Declarations\r\n\r\nprivate mX As Long\r\n\r\n");
+  EXPECT_EQ(component->CodeModule()->CountOfLines(), 4);  // appended; the final break ends the text
+}
+
+TEST_F(CodeModuleTest, FindHonoursWholeWordCaseRangesAndPatterns) {
+  auto rules = Module("modRules");
+  struct Case {
+    const char* target;
+    long sl, sc, el, ec;
+    bool whole, matchCase, pattern;
+    bool found;
+    long line, col, endCol;
+  } cases[] = {
+      {"Total", 1, 1, -1, -1, false, false, false, true, 9, 17, 22},
+      {"total", 1, 1, -1, -1, false, true, false, false, 0, 0, 0},   // no lower-case total
+      {"Tot", 1, 1, -1, -1, true, false, false, false, 0, 0, 0},     // not a whole word
+      {"Total", 10, 1, -1, -1, false, false, false, true, 11, 5, 10},
+      {"Total", 9, 18, 9, 1000, false, false, false, false, 0, 0, 0},  // range ends on line 9
+      {"Total", 11, 1, 11, 9, false, false, false, false, 0, 0, 0},    // match would end past col 9
+      {"Total", 11, 1, 11, 10, false, false, false, true, 11, 5, 10},
+      {"x = *_COUNT", 1, 1, 0, 0, false, false, true, true, 17, 5, 19},
+      {"GetTick[A-Z]ount", 1, 1, -1, -1, false, true, true, true, 4, 26, 38},
+      {"GetTick[!A-Z]ount", 1, 1, -1, -1, false, true, true, false, 0, 0, 0},
+      {"n = n + #", 1, 1, -1, -1, false, false, true, true, 22, 5, 14},
+      {"RULE_COUNT", 1, 1, -1, -1, true, false, false, true, 3, 15, 25},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    long sl = c.sl, sc = c.sc, el = c.el, ec = c.ec;
+    bool found = rules->Find(c.target, sl, sc, el, ec, c.whole, c.matchCase, c.pattern);
+    EXPECT_EQ(found, c.found);
+    if (found && c.line) {
+      EXPECT_EQ(sl, c.line);
+      EXPECT_EQ(el, c.line);
+      EXPECT_EQ(sc, c.col);
+      EXPECT_EQ(ec, c.endCol);
+    }
+  }
+}
+
+TEST_F(CodeModuleTest, ReadOnlyModuleRefusesEveryChangeWith40198AndStaysOnDisk) {
+  auto path = copy / "Main/modLocked.bas";
+  std::string before = vb::ReadFileBytes(path);
+  vb::SetReadOnly(path, true);
+  auto component = vbe.VBProjects().Item(1)->VBComponents().Item("modLocked");
+  auto m = component->CodeModule();
+  std::vector<std::function<void()>> changes = {
+      [&] { m->InsertLines(1, "' x"); },
+      [&] { m->DeleteLines(1, 1); },
+      [&] { m->ReplaceLine(1, "' x"); },
+      [&] { m->AddFromString("' x"); },
+      [&] { m->CreateEventProc("Click", "cmdGo"); },
+      [&] { component->SetName("modOpen"); },
+      [&] { component->SetHeaderText("VERSION 1.0 CLASS\r\n"); },
+  };
+  for (auto& change : changes) EXPECT_EQ(ErrorOf(change), 40198);
+  EXPECT_FALSE(component->IsDirty());
+  EXPECT_EQ(m->CountOfLines(), 4);
+  vbe.SaveAll(true);
+  EXPECT_EQ(vb::ReadFileBytes(path), before);
+  vb::SetReadOnly(path, false);
+}
+
+TEST_F(CodeModuleTest, CreateEventProcAppendsOnceAndReturnsTheBodyLine) {
+  auto form = Module("frmOrder");
+  long n = form->CountOfLines();
+  long body = form->CreateEventProc("KeyPress", "txtQty");
+  EXPECT_EQ(form->Lines(n + 1, 4), "\r\nPrivate Sub txtQty_KeyPress(KeyAscii As Integer)\r\n\r\nEnd Sub");
+  EXPECT_EQ(body, n + 3);
+  EXPECT_EQ(form->CreateEventProc("KeyPress", "txtQty"), body);
+  EXPECT_EQ(form->CountOfLines(), n + 4);
+}
+
+TEST(SampleModule, EnumsTypesConditionalsAndNumberedLinesFollowTheSameRules) {
+  VBE vbe;
+  vbe.OpenProjectGroup(vb::PathText(testing::SharedSample() / "Sample.vbg"));
+  auto m = vbe.VBProjects().Item(1)->VBComponents().Item("modMain")->CodeModule();
+  EXPECT_EQ(m->CountOfLines(), 80);
+  EXPECT_EQ(m->CountOfDeclarationLines(), 32);  // ends with #Const; the banner goes to Main
+  const ProcCase cases[] = {{"Main", vbext_pk_Proc, 33, 37, 16},        {"SubTotal", vbext_pk_Proc, 49, 50, 8},
+                            {"DisplayName", vbext_pk_Proc, 57, 59, 9},  {"RetryWait", vbext_pk_Proc, 66, 67, 8},
+                            {"CountCalls", vbext_pk_Proc, 74, 75, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(m->ProcStartLine(c.name, c.kind), c.start);
+    EXPECT_EQ(m->ProcBodyLine(c.name, c.kind), c.body);
+    EXPECT_EQ(m->ProcCountLines(c.name, c.kind), c.count);
+  }
+  std::vector<std::string> names;
+  for (const auto& member : m->Members()) names.push_back(member.Name() + ":" + std::to_string(member.Type()) + ":" +
+                                                          std::to_string(member.Scope()));
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "APP_TITLE:5:2", "MAX_RETRIES:5:1", "RETRY_DELAY_MS:5:1", "LEGACY_FLAG:5:2",
+                       "GetTickCount:1:1", "Sleep:1:1", "GetUserName:1:2", "gobjCustomers:3:2", "mlngStarted:3:1",
+                       "mstrUser:3:1", "mblnReady:3:1", "Main:1:2", "SubTotal:1:2", "DisplayName:1:3",
+                       "RetryWait:1:1", "CountCalls:1:2"}));
+  EXPECT_TRUE(m->Members().Item("countcalls").Static());
+}
+
+}  // namespace
+}  // namespace vbide

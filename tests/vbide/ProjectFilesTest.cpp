@@ -1,0 +1,359 @@
+// Project groups, projects and component files: what opens, what the model reports, and what a
+// save writes back.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "TempCopy.h"
+#include "vbide/VBE.h"
+#include "vbrt/Paths.h"
+#include "vbrt/VbError.h"
+
+namespace vbide {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::OwnFixtures;
+using testing::SharedSample;
+using testing::TempCopy;
+
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (auto& e : fs::recursive_directory_iterator(root))
+    if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = vb::ReadFileBytes(e.path());
+  return files;
+}
+
+TEST(ProjectFiles, GroupOpensWithProjectsComponentsAndHiddenParts) {
+  TempCopy copy(OwnFixtures());
+  VBE vbe;
+  vbe.OpenProjectGroup(vb::PathText(copy / "Group.vbg"));
+  ASSERT_EQ(vbe.VBProjects().Count(), 2);
+  auto main = vbe.VBProjects().Item("orderentry");
+  EXPECT_EQ(vbe.ActiveVBProject(), main);
+  EXPECT_EQ(vbe.VBProjects().Item(2)->Name(), "OrderTools");
+  EXPECT_EQ(main->Type(), vbext_pt_StandardExe);
+  EXPECT_EQ(vbe.VBProjects().Item(2)->Type(), vbext_pt_ActiveXDll);
+  EXPECT_EQ(main->Description(), "Order entry sample");
+  EXPECT_EQ(main->HelpFile(), "Main.hlp");
+  EXPECT_EQ(main->FileName(), vb::PathText(copy / "Main/Main.vbp"));
+  EXPECT_EQ(main->BuildFileName(), vb::PathText(copy / "Main/bin/OrderEntry.exe"));
+  EXPECT_FALSE(main->IsDirty());
+  EXPECT_TRUE(main->LoadErrors().empty());
+
+  struct {
+    const char* name;
+    vbext_ComponentType type;
+    short files;
+  } expected[] = {{"frmOrder", vbext_ct_VBForm, 2}, {"modRules", vbext_ct_StdModule, 1},
+                  {"clsItem", vbext_ct_ClassModule, 1}, {"ctlLamp", vbext_ct_UserControl, 1},
+                  {"modLocked", vbext_ct_StdModule, 1}};
+  auto& components = main->VBComponents();
+  ASSERT_EQ(components.Count(), 5);
+  long i = 1;
+  for (const auto& e : expected) {
+    auto c = components.Item(i++);
+    EXPECT_EQ(c->Name(), e.name);
+    EXPECT_EQ(c->Type(), e.type);
+    EXPECT_EQ(c->FileCount(), e.files);
+  }
+  auto form = components.Item("FRMORDER");
+  EXPECT_EQ(form->FileNames(1), vb::PathText(copy / "Main/frmOrder.frm"));
+  EXPECT_EQ(form->FileNames(2), vb::PathText(copy / "Main/frmOrder.frx"));
+  EXPECT_EQ(form->HeaderText().substr(0, 35), "VERSION 5.00\r\nBegin VB.Form frmOrde");
+  EXPECT_EQ(form->HeaderText().substr(form->HeaderText().size() - 5), "End\r\n");
+  EXPECT_EQ(form->CodeModule()->Lines(1, 1), "Option Explicit");
+  EXPECT_EQ(form->Properties("Caption").Value, "Order");
+  EXPECT_EQ(form->Properties("StartUpPosition").Value, "3");
+  EXPECT_EQ(form->Properties("Name").Value, "frmOrder");
+  EXPECT_EQ(components.Item("clsItem")->Properties("MultiUse").Value, "-1");
+  try {
+    form->Properties("Size");  // only the txtQty font has one
+    FAIL();
+  } catch (const vb::VbError& e) {
+    EXPECT_EQ(e.Number, 438);
+  }
+
+  // Three built-in references, then the project file's, named from the known libraries.
+  const auto& refs = main->References();
+  ASSERT_EQ(refs.Count(), 5);
+  EXPECT_TRUE(refs.Item(1).BuiltIn());
+  EXPECT_EQ(refs.Item(1).Name(), "VBA");
+  EXPECT_EQ(refs.Item(4).Name(), "stdole");
+  EXPECT_EQ(refs.Item(4).Description(), "OLE Automation");
+  EXPECT_EQ(refs.Item(5).Name(), "Scripting");
+  EXPECT_EQ(refs.Item(5).GUID(), "{420B2830-E718-11CF-893D-00A0C9054228}");
+  EXPECT_EQ(refs.Item(5).Major(), 1);
+  EXPECT_EQ(refs.Item(5).Minor(), 0);
+  EXPECT_FALSE(refs.Item(5).BuiltIn());
+  EXPECT_FALSE(refs.Item(5).IsBroken());
+
+  // Components without code: a resource file and a related document.
+  auto& tools = vbe.VBProjects().Item(2)->VBComponents();
+  ASSERT_EQ(tools.Count(), 4);
+  EXPECT_EQ(tools.Item(3)->Type(), vbext_ct_ResFile);
+  EXPECT_EQ(tools.Item(4)->Type(), vbext_ct_RelatedDocument);
+  EXPECT_EQ(tools.Item(4)->Name(), "ReadMe.txt");
+  EXPECT_EQ(tools.Item(4)->CodeModule(), nullptr);
+  EXPECT_EQ(tools.Item(3)->FileNames(1), vb::PathText(copy / "Tools/Tools.res"));
+}
+
+TEST(ProjectFiles, WriteEverythingOfUnchangedGroupsIsByteIdentical) {
+  for (const fs::path& source : {OwnFixtures(), SharedSample()}) {
+    SCOPED_TRACE(source.string());
+    TempCopy copy(source);
+    auto before = Snapshot(copy.Root());
+    VBE vbe;
+    vbe.OpenProjectGroup(vb::PathText(copy / (source == OwnFixtures() ? "Group.vbg" : "Sample.vbg")));
+    for (const auto& p : vbe.VBProjects()) {
+      EXPECT_TRUE(p->LoadErrors().empty());
+      EXPECT_FALSE(p->IsDirty());
+    }
+    vbe.SaveAll(true);
+    EXPECT_EQ(Snapshot(copy.Root()), before);
+  }
+}
+
+TEST(ProjectFiles, SaveRewritesOnlyChangedFilesAndKeepsTheirLineEnds) {
+  TempCopy copy(OwnFixtures());
+  VBE vbe;
+  vbe.OpenProjectGroup(vb::PathText(copy / "Group.vbg"));
+  auto tools = vbe.VBProjects().Item("OrderTools");
+  auto lf = tools->VBComponents().Item("modLf")->CodeModule();
+  lf->InsertLines(lf->CountOfLines() + 1, "' added\r\n' twice");
+  auto form = vbe.VBProjects().Item(1)->VBComponents().Item("frmOrder");
+  form->CodeModule()->ReplaceLine(8, "    txtQty.Text = \"2\"");
+  EXPECT_TRUE(form->IsDirty());
+  EXPECT_TRUE(vbe.VBProjects().Item(1)->IsDirty());
+
+  auto rulesTime = fs::last_write_time(copy / "Main/modRules.bas");
+  std::string frx = copy.Text("Main/frmOrder.frx");
+  std::string frm = copy.Text("Main/frmOrder.frm");
+  vbe.SaveAll(false);
+
+  EXPECT_EQ(copy.Text("Tools/modLf.bas"),
+            "Attribute VB_Name = \"modLf\"\nOption Explicit\n\nPublic Sub Greet()\n    Debug.Print \"Caf\xE9\"\n"
+            "End Sub\n' added\n' twice\n");
+  std::string expectedFrm = frm;
+  expectedFrm.replace(expectedFrm.find("txtQty.Text = \"1\""), 17, "txtQty.Text = \"2\"");
+  EXPECT_EQ(copy.Text("Main/frmOrder.frm"), expectedFrm);
+  EXPECT_EQ(copy.Text("Main/frmOrder.frx"), frx);
+  EXPECT_EQ(fs::last_write_time(copy / "Main/modRules.bas"), rulesTime);
+  EXPECT_FALSE(form->IsDirty());
+  EXPECT_FALSE(tools->IsDirty());
+}
+
+TEST(ProjectFiles, AFileWithoutFinalLineBreakKeepsThatShape) {
+  TempCopy copy(OwnFixtures());
+  {
+    std::string text = copy.Text("Main/modLocked.bas");
+    vb::WriteFileAtomic(copy / "Main/modLocked.bas", text.substr(0, text.size() - 2));
+  }
+  VBE vbe;
+  vbe.OpenProject(vb::PathText(copy / "Main/Main.vbp"));
+  auto m = vbe.VBProjects().Item(1)->VBComponents().Item("modLocked")->CodeModule();
+  EXPECT_EQ(m->CountOfLines(), 4);
+  m->InsertLines(5, "' tail");
+  vbe.SaveAll(false);
+  EXPECT_EQ(copy.Text("Main/modLocked.bas"),
+            "Attribute VB_Name = \"modLocked\"\r\nOption Explicit\r\n\r\nPublic Sub Locked()\r\nEnd Sub\r\n' tail");
+}
+
+TEST(ProjectFiles, BrokenFilesGiveErrorsNamingFileAndLine) {
+  struct Case {
+    const char* file;
+    const char* content;
+    long number;
+    const char* mention;
+  } cases[] = {
+      {"Main/Main.vbp", "Type=Exe\r\nForm=frmOrder.frm\r\nthis line has no equals sign\r\n", 321, "Main.vbp, line 3"},
+      {"Main/Main.vbp", "Name=\"NoType\"\r\n", 321, "Main.vbp, line 1"},
+      {"Group.vbg", "VBGROUP 5.0\r\nProject=Missing\\Missing.vbp\r\n", 53, "Missing.vbp"},
+      {"Group.vbg", "NOT A GROUP\r\n", 321, "Group.vbg, line 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    TempCopy copy(OwnFixtures());
+    vb::WriteFileAtomic(copy / c.file, c.content);
+    VBE vbe;
+    try {
+      if (fs::path(c.file).extension() == ".vbg") vbe.OpenProjectGroup(vb::PathText(copy / c.file));
+      else vbe.OpenProject(vb::PathText(copy / c.file));
+      ADD_FAILURE() << "opened";
+    } catch (const vb::VbError& e) {
+      EXPECT_EQ(e.Number, c.number);
+      EXPECT_NE(e.Description.find(c.mention), std::string::npos) << e.Description;
+    }
+    EXPECT_EQ(vbe.VBProjects().Count(), 0);
+  }
+}
+
+TEST(ProjectFiles, OneBadComponentLeavesTheOthersOpenAndItsEntryKept) {
+  TempCopy copy(OwnFixtures());
+  fs::remove(copy / "Main/clsItem.cls");
+  // A form whose designer block does not close.
+  std::string frm = copy.Text("Main/frmOrder.frm");
+  frm.erase(frm.find("   End\r\n   Begin VB.CommandButton"), 8);
+  vb::WriteFileAtomic(copy / "Main/frmOrder.frm", frm);
+  std::string vbp = copy.Text("Main/Main.vbp");
+
+  VBE vbe;
+  auto project = vbe.OpenProject(vb::PathText(copy / "Main/Main.vbp"));
+  EXPECT_EQ(project->VBComponents().Count(), 3);
+  ASSERT_EQ(project->LoadErrors().size(), 2u);
+  EXPECT_EQ(project->LoadErrors()[0].Number, 321);
+  EXPECT_NE(project->LoadErrors()[0].Description.find("frmOrder.frm, line"), std::string::npos);
+  EXPECT_NE(project->LoadErrors()[0].Description.find("Main.vbp, line 5"), std::string::npos);
+  EXPECT_EQ(project->LoadErrors()[1].Number, 53);
+  EXPECT_NE(project->LoadErrors()[1].Description.find("clsItem.cls"), std::string::npos);
+
+  // Adding a component rewrites the entries; those that failed to load stay as they were.
+  project->VBComponents().Add(vbext_ct_StdModule);
+  vbe.SaveAll(false);
+  std::string saved = copy.Text("Main/Main.vbp");
+  EXPECT_NE(saved.find("Form=frmOrder.frm\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("Class=clsItem; clsItem.cls\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("Module=Module1; Module1.bas\r\n"), std::string::npos);
+  EXPECT_TRUE(fs::exists(copy / "Main/Module1.bas"));
+  EXPECT_EQ(copy.Text("Main/frmOrder.frm"), frm);
+}
+
+TEST(ProjectFiles, RenamingAComponentRewritesItsNameEverywhereItIsStored) {
+  TempCopy copy(OwnFixtures());
+  VBE vbe;
+  auto project = vbe.OpenProject(vb::PathText(copy / "Main/Main.vbp"));
+  auto form = project->VBComponents().Item("frmOrder");
+  form->SetName("frmOrders");
+  auto rules = project->VBComponents().Item("modRules");
+  rules->SetName("modPolicy");
+  vbe.SaveAll(false);
+  std::string frm = copy.Text("Main/frmOrder.frm");
+  EXPECT_NE(frm.find("Begin VB.Form frmOrders \r\n"), std::string::npos);
+  EXPECT_NE(frm.find("Attribute VB_Name = \"frmOrders\"\r\n"), std::string::npos);
+  std::string vbp = copy.Text("Main/Main.vbp");
+  EXPECT_NE(vbp.find("\r\nModule=modPolicy; modRules.bas\r\n"), std::string::npos);
+  EXPECT_NE(vbp.find("\r\nForm=frmOrder.frm\r\n"), std::string::npos);
+  EXPECT_EQ(vbp.find("modRules;"), std::string::npos);
+
+  // Names already in use (without case) and invalid names are refused.
+  struct {
+    const char* name;
+    long number;
+  } refused[] = {{"CLSITEM", 32813}, {"1st", 380}, {"has space", 380}, {"", 380}};
+  for (const auto& r : refused) {
+    try {
+      rules->SetName(r.name);
+      ADD_FAILURE() << r.name;
+    } catch (const vb::VbError& e) {
+      EXPECT_EQ(e.Number, r.number) << r.name;
+    }
+  }
+  EXPECT_EQ(rules->Name(), "modPolicy");
+}
+
+TEST(ProjectFiles, SaveAsMovesTheFormWithItsBinaryDataAndReloadDropsEdits) {
+  TempCopy copy(OwnFixtures());
+  VBE vbe;
+  auto project = vbe.OpenProject(vb::PathText(copy / "Main/Main.vbp"));
+  auto form = project->VBComponents().Item("frmOrder");
+  form->SaveAs(vb::PathText(copy / "Main/frmOrderCopy.frm"));
+  EXPECT_EQ(form->FileNames(2), vb::PathText(copy / "Main/frmOrderCopy.frx"));
+  EXPECT_EQ(copy.Text("Main/frmOrderCopy.frx"), copy.Text("Main/frmOrder.frx"));
+  EXPECT_NE(copy.Text("Main/frmOrderCopy.frm").find("\"frmOrderCopy.frx\":0000"), std::string::npos);
+  EXPECT_TRUE(project->IsDirty());  // the project file now names another file
+  project->SaveAs(project->FileName());
+  EXPECT_NE(copy.Text("Main/Main.vbp").find("\r\nForm=frmOrderCopy.frm\r\n"), std::string::npos);
+  EXPECT_FALSE(project->IsDirty());
+
+  auto rules = project->VBComponents().Item("modRules");
+  rules->CodeModule()->DeleteLines(1, 10);
+  rules->Reload();
+  EXPECT_EQ(rules->CodeModule()->CountOfLines(), 25);
+  EXPECT_FALSE(rules->IsDirty());
+
+  vb::SetReadOnly(copy / "Main/Main.vbp", true);
+  try {
+    project->SaveAs(project->FileName());
+    ADD_FAILURE();
+  } catch (const vb::VbError& e) {
+    EXPECT_EQ(e.Number, 50141);
+  }
+  vb::SetReadOnly(copy / "Main/Main.vbp", false);
+}
+
+TEST(ProjectFiles, ExportImportAndAddFileMoveComponentsBetweenProjects) {
+  TempCopy copy(OwnFixtures());
+  VBE vbe;
+  vbe.OpenProjectGroup(vb::PathText(copy / "Group.vbg"));
+  auto item = vbe.VBProjects().Item(1)->VBComponents().Item("clsItem");
+  item->CodeModule()->InsertLines(1, "' exported");
+  item->Export(vb::PathText(copy / "clsItem.cls"));
+  EXPECT_EQ(copy.Text("clsItem.cls"), item->FileText());
+  EXPECT_TRUE(item->IsDirty());  // exporting is not saving
+  EXPECT_EQ(item->FileNames(1), vb::PathText(copy / "Main/clsItem.cls"));
+
+  auto& tools = vbe.VBProjects().Item(2)->VBComponents();
+  auto imported = tools.Import(vb::PathText(copy / "clsItem.cls"));
+  EXPECT_EQ(imported->Name(), "clsItem");
+  EXPECT_EQ(imported->FileNames(1), "");
+  EXPECT_EQ(imported->CodeModule()->Lines(1, 1), "' exported");
+  try {
+    tools.AddFile(vb::PathText(copy / "Main/clsItem.cls"));
+    ADD_FAILURE();
+  } catch (const vb::VbError& e) {
+    EXPECT_EQ(e.Number, 32813);  // a component of that name is already there
+  }
+  auto added = tools.AddFile(vb::PathText(copy / "Main/modRules.bas"));
+  EXPECT_EQ(added->FileNames(1), vb::PathText(copy / "Main/modRules.bas"));
+  vbe.SaveAll(false);
+  EXPECT_EQ(copy.Text("Tools/clsItem.cls"), imported->FileText());
+  std::string vbp = copy.Text("Tools/Tools.vbp");
+  EXPECT_NE(vbp.find("\r\nClass=clsItem; clsItem.cls\r\nModule=modRules; ..\\Main\\modRules.bas\r\n"),
+            std::string::npos);
+}
+
+TEST(ProjectFiles, NewProjectAndComponentsTakeTheDefaultNamesAndCode) {
+  VBE vbe;
+  auto project = vbe.NewProject(vbext_pt_StandardExe);
+  EXPECT_EQ(project->Name(), "Project1");
+  EXPECT_EQ(project->FileName(), "");
+  EXPECT_EQ(project->References().Count(), 4);
+  ASSERT_EQ(project->VBComponents().Count(), 1);
+  EXPECT_EQ(project->VBComponents().Item(1)->Name(), "Form1");
+  EXPECT_EQ(project->VBComponents().Item(1)->CodeModule()->CountOfLines(), 0);
+
+  vbe.SetRequireVariableDeclaration(true);
+  auto& components = project->VBComponents();
+  struct {
+    vbext_ComponentType type;
+    const char* name;
+  } cases[] = {{vbext_ct_VBForm, "Form2"}, {vbext_ct_StdModule, "Module1"}, {vbext_ct_ClassModule, "Class1"},
+               {vbext_ct_VBMDIForm, "MDIForm1"}, {vbext_ct_PropPage, "PropertyPage1"},
+               {vbext_ct_UserControl, "UserControl1"}, {vbext_ct_DocObject, "UserDocument1"},
+               {vbext_ct_StdModule, "Module2"}};
+  for (const auto& c : cases) {
+    auto component = components.Add(c.type);
+    EXPECT_EQ(component->Name(), c.name);
+    EXPECT_EQ(component->Type(), c.type);
+    EXPECT_EQ(component->CodeModule()->Lines(1, 3), "Option Explicit\r\n");
+    EXPECT_EQ(component->CodeModule()->CountOfLines(), 2);
+  }
+  components.Remove(components.Item("Module1"));
+  EXPECT_EQ(components.Add(vbext_ct_StdModule)->Name(), "Module1");
+
+  // A project with a file takes the new components along when saved.
+  TempCopy dir(OwnFixtures() / "Tools");
+  project->SaveAs(vb::PathText(dir / "New.vbp"));
+  std::string vbp = dir.Text("New.vbp");
+  EXPECT_NE(vbp.find("\r\nForm=Form1.frm\r\n"), std::string::npos);
+  EXPECT_NE(vbp.find("\r\nClass=Class1; Class1.cls\r\n"), std::string::npos);
+  EXPECT_NE(dir.Text("Class1.cls").find("VERSION 1.0 CLASS\r\nBEGIN\r\n"), std::string::npos);
+  VBE again;
+  auto reopened = again.OpenProject(vb::PathText(dir / "New.vbp"));
+  EXPECT_TRUE(reopened->LoadErrors().empty());
+  EXPECT_EQ(reopened->VBComponents().Count(), project->VBComponents().Count());
+  EXPECT_EQ(reopened->VBComponents().Item("MDIForm1")->Type(), vbext_ct_VBMDIForm);
+}
+
+}  // namespace
+}  // namespace vbide

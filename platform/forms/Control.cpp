@@ -1,0 +1,292 @@
+#include "forms/Control.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "forms/Form.h"
+#include "vbrt/Text.h"
+#include "vbrt/VbError.h"
+
+namespace vb {
+
+namespace {
+
+std::unordered_map<long, Window*>& Handles() {
+  // Never destroyed: windows may outlive any other static at exit.
+  static auto* handles = new std::unordered_map<long, Window*>;
+  return *handles;
+}
+
+// Handles look like the even numbers Windows hands out, never 0.
+long gNextHandle = 0x10010;
+
+std::string Trimmed(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+}  // namespace
+
+long MeasureTextWidth(std::string_view text) {
+  long widest = 0, current = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      widest = std::max(widest, current);
+      current = 0;
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      ++current;
+    }
+  }
+  return std::max(widest, current) * kCharWidthTwips;
+}
+
+long MeasureTextHeight(std::string_view text) {
+  long lines = 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      ++lines;
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+  }
+  return lines * kLineHeightTwips;
+}
+
+Window::Window() : hWnd_(gNextHandle) {
+  gNextHandle += 4;
+  Handles()[hWnd_] = this;
+}
+
+Window::~Window() { Handles().erase(hWnd_); }
+
+void Window::SetRedraw(bool on) {
+  redraw_ = on;
+  ++redrawSwitches_;
+}
+
+Window* WindowFromHandle(long hWnd) {
+  auto it = Handles().find(hWnd);
+  return it == Handles().end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Control::Control(Form* form, std::string name, Placement placement)
+    : form_(form), name_(std::move(name)), placement_(placement) {
+  form_->AddControl(this);
+}
+
+Control::~Control() { form_->RemoveControl(this); }
+
+std::string Control::FullName() const {
+  return index_ < 0 ? name_ : name_ + "(" + std::to_string(index_) + ")";
+}
+
+void Control::Container(Placement placement) {
+  for (Control* c = placement.Container; c; c = c->Container())
+    if (c == this) Raise(vbErrInvalidPropertyValue, FullName());
+  placement_ = placement;
+}
+
+void Control::Move(long left, long top, long width, long height) {
+  if (width < 0 || height < 0) Raise(vbErrInvalidPropertyValue, FullName());
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+}
+
+bool Control::IsShown() const {
+  if (!visible_) return false;
+  const Control* c = placement_.Container;
+  if (!c) return true;
+  if (placement_.Page >= 0 && c->CurrentPage() != placement_.Page) return false;
+  return c->IsShown();
+}
+
+bool Control::IsEnabled() const {
+  for (const Control* c = this; c; c = c->Container())
+    if (!c->enabled_) return false;
+  return form_->Enabled();
+}
+
+int Control::TabIndex() const {
+  form_->SyncTabOrder();
+  return tabIndex_;
+}
+
+void Control::TabIndex(int v) {
+  if (v < 0) Raise(vbErrInvalidPropertyValue, FullName());
+  form_->PlaceInTabOrder(this, v);
+}
+
+bool Control::HasFocus() const { return form_->ActiveControl() == this && Forms().ActiveForm() == form_; }
+
+void Control::SetFocus() {
+  // VB refuses the focus to a control the person could not reach either.
+  if (!CanFocus() || !form_->Visible() || !form_->Enabled() || !IsShown() || !IsEnabled())
+    Raise(vbErrInvalidProcedureCall, FullName());
+  DispatchScope scope;
+  if (Forms().ActiveForm() != form_) form_->SetFocus();
+  form_->MoveFocus(this);
+}
+
+bool Control::TakeFocus() {
+  if (!CanFocus()) return true;
+  if (Forms().ActiveForm() != form_) form_->SetFocus();
+  return form_->MoveFocus(this);
+}
+
+void Control::RequireReachable() const {
+  if (!form_->Loaded()) Refuse("its form is not loaded");
+  if (!form_->Visible()) Refuse("its form is not showing");
+  if (!IsShown()) Refuse("it is not visible");
+  if (!IsEnabled()) Refuse("it is disabled");
+}
+
+void Control::Refuse(const std::string& what) const {
+  throw DriverStop(form_->Name() + "." + FullName() + ": " + what);
+}
+
+void Control::UserClick() { Refuse("a " + Kind() + " can't be clicked"); }
+void Control::UserSetValue(const std::string&) { Refuse("a " + Kind() + " has no value to set"); }
+void Control::UserTick(const std::string&) { Refuse("a " + Kind() + " has no check boxes"); }
+void Control::UserPick(const std::string&) { Refuse("a " + Kind() + " has nothing to pick"); }
+
+bool Control::HandleAccessKey(char letter) {
+  if (letter == 0 || AccessKeyOf(AccessCaption()) != letter) return false;
+  AccessKeyAction();
+  return true;
+}
+
+// A label's or frame's access key passes the focus to the next control in tab order.
+void Control::AccessKeyAction() {
+  if (Control* next = form_->NextInTabOrder(this, false, false)) next->TakeFocus();
+}
+
+std::optional<std::string> Control::Property(std::string_view name) const {
+  auto is = [&](std::string_view n) { return IEquals(name, n); };
+  if (is("Name")) return name_;
+  if (is("Index")) return std::to_string(index_);
+  if (is("TypeName") || is("Kind")) return Kind();
+  if (is("Left")) return std::to_string(left_);
+  if (is("Top")) return std::to_string(top_);
+  if (is("Width")) return std::to_string(width_);
+  if (is("Height")) return std::to_string(height_);
+  if (is("Visible")) return BoolText(visible_);
+  if (is("Enabled")) return BoolText(enabled_);
+  if (is("TabIndex") && InTabOrder()) return std::to_string(TabIndex());
+  if (is("TabStop") && CanFocus()) return BoolText(tabStop_);
+  if (is("Tag")) return tag_;
+  if (is("ToolTipText")) return toolTip_;
+  if (is("hWnd")) return std::to_string(hWnd());
+  if (is("Container")) return placement_.Container ? placement_.Container->FullName() : form_->Name();
+  if (is("ForeColor")) return std::to_string(foreColor_);
+  if (is("BackColor")) return std::to_string(backColor_);
+  if (is("MousePointer")) return std::to_string(mousePointer_);
+  if (is("CausesValidation")) return BoolText(causesValidation_);
+  if (is("Font.Name") || is("FontName")) return font_.Name;
+  if (is("Font.Size") || is("FontSize")) return NumText(font_.Size);
+  if (is("Font.Bold") || is("FontBold")) return BoolText(font_.Bold);
+  if (is("Font.Italic") || is("FontItalic")) return BoolText(font_.Italic);
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::string Quote(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\t')
+      out += "\\t";
+    else
+      out += c;
+  }
+  return out + "\"";
+}
+
+char AccessKeyOf(std::string_view caption) {
+  for (size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return UpperChar(caption[i + 1]);
+  }
+  return 0;
+}
+
+std::string NumText(double value) {
+  if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", value);
+    return buf;
+  }
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.15g", value);
+  return buf;
+}
+
+bool ParseBool(std::string_view text) {
+  std::string t = Trimmed(text);
+  if (IEquals(t, "True")) return true;
+  if (IEquals(t, "False")) return false;
+  return ParseNumber(t) != 0;
+}
+
+double ParseNumber(std::string_view text) {
+  std::string t = Trimmed(text);
+  if (t.empty()) Raise(vbErrTypeMismatch);
+  char* end = nullptr;
+  double v = 0;
+  if (t.size() > 2 && t[0] == '&' && (t[1] == 'H' || t[1] == 'h'))
+    v = static_cast<double>(std::strtoll(t.c_str() + 2, &end, 16));
+  else
+    v = std::strtod(t.c_str(), &end);
+  if (!end || *end != '\0') Raise(vbErrTypeMismatch);
+  return v;
+}
+
+bool MatchIndexed(std::string_view name, std::string_view prop, std::string& arg, std::string& rest) {
+  if (name.size() <= prop.size() + 1 || !IStartsWith(name, prop) || name[prop.size()] != '(') return false;
+  size_t close = name.find(')', prop.size());
+  if (close == std::string_view::npos) return false;
+  arg = Trimmed(name.substr(prop.size() + 1, close - prop.size() - 1));
+  if (arg.size() >= 2 && arg.front() == '"' && arg.back() == '"') arg = arg.substr(1, arg.size() - 2);
+  rest = std::string(name.substr(close + 1));
+  if (!rest.empty() && rest[0] == '.') rest.erase(0, 1);
+  return true;
+}
+
+bool SplitCall(std::string_view text, std::string& name, std::vector<std::string>& args) {
+  size_t open = text.find('(');
+  if (open == std::string_view::npos) return false;
+  size_t close = text.rfind(')');
+  if (close == std::string_view::npos || close < open) return false;
+  name = Trimmed(text.substr(0, open));
+  args.clear();
+  std::string_view inner = text.substr(open + 1, close - open - 1);
+  size_t start = 0;
+  bool quoted = false;
+  for (size_t i = 0; i <= inner.size(); ++i) {
+    if (i < inner.size() && inner[i] == '"') quoted = !quoted;
+    if (i == inner.size() || (inner[i] == ',' && !quoted)) {
+      std::string arg = Trimmed(inner.substr(start, i - start));
+      if (arg.size() >= 2 && arg.front() == '"' && arg.back() == '"') arg = arg.substr(1, arg.size() - 2);
+      args.push_back(arg);
+      start = i + 1;
+    }
+  }
+  return true;
+}
+
+}  // namespace vb

@@ -1,0 +1,170 @@
+#include "forms/FlexGrid.h"
+
+#include <algorithm>
+
+#include "forms/Form.h"
+#include "vbrt/Text.h"
+
+namespace vb {
+
+namespace {
+constexpr long kDefaultColWidth = 960;
+constexpr long kDefaultRowHeight = 240;
+bool Is(std::string_view a, std::string_view b) { return IEquals(a, b); }
+}  // namespace
+
+MSFlexGrid::MSFlexGrid(Form* form, std::string name, Placement placement)
+    : Control(form, std::move(name), placement),
+      cells_(2, std::vector<std::string>(2)),
+      colWidths_(2, kDefaultColWidth),
+      rowHeights_(2, kDefaultRowHeight) {}
+
+void MSFlexGrid::CheckCell(int row, int col) const {
+  if (row < 0 || row >= Rows() || col < 0 || col >= cols_) Raise(381, FullName(), "Subscript out of range");
+}
+
+void MSFlexGrid::Rows(int v) {
+  if (v < fixedRows_ || v < 0) Raise(vbErrInvalidPropertyValue, FullName());
+  cells_.resize(static_cast<size_t>(v), std::vector<std::string>(static_cast<size_t>(cols_)));
+  rowHeights_.resize(static_cast<size_t>(v), kDefaultRowHeight);
+  if (row_ >= v) row_ = std::max(v - 1, 0);
+}
+
+void MSFlexGrid::Cols(int v) {
+  if (v < fixedCols_ || v < 0) Raise(vbErrInvalidPropertyValue, FullName());
+  cols_ = v;
+  for (auto& row : cells_) row.resize(static_cast<size_t>(v));
+  colWidths_.resize(static_cast<size_t>(v), kDefaultColWidth);
+  if (col_ >= v) col_ = std::max(v - 1, 0);
+}
+
+void MSFlexGrid::FixedRows(int v) {
+  if (v < 0 || v >= Rows()) Raise(vbErrInvalidPropertyValue, FullName());
+  fixedRows_ = v;
+  if (row_ < v) row_ = v;
+}
+
+void MSFlexGrid::FixedCols(int v) {
+  if (v < 0 || v >= cols_) Raise(vbErrInvalidPropertyValue, FullName());
+  fixedCols_ = v;
+  if (col_ < v) col_ = v;
+}
+
+const std::string& MSFlexGrid::TextMatrix(int row, int col) const {
+  CheckCell(row, col);
+  return cells_[row][col];
+}
+
+void MSFlexGrid::TextMatrix(int row, int col, std::string v) {
+  CheckCell(row, col);
+  cells_[row][col] = std::move(v);
+}
+
+void MSFlexGrid::Row(int v) {
+  if (v < 0 || v >= Rows()) Raise(30009, FullName(), "Invalid Row value");
+  if (v == row_) return;
+  row_ = v;
+  RowColChange();
+}
+
+void MSFlexGrid::Col(int v) {
+  if (v < 0 || v >= cols_) Raise(30010, FullName(), "Invalid Column value");
+  if (v == col_) return;
+  col_ = v;
+  RowColChange();
+}
+
+long MSFlexGrid::ColWidth(int col) const {
+  if (col < 0 || col >= cols_) Raise(30010, FullName(), "Invalid Column value");
+  return colWidths_[col];
+}
+
+void MSFlexGrid::ColWidth(int col, long width) {
+  if (col < 0 || col >= cols_) Raise(30010, FullName(), "Invalid Column value");
+  colWidths_[col] = width < 0 ? kDefaultColWidth : width;
+}
+
+long MSFlexGrid::RowHeight(int row) const {
+  if (row < 0 || row >= Rows()) Raise(30009, FullName(), "Invalid Row value");
+  return rowHeights_[row];
+}
+
+void MSFlexGrid::RowHeight(int row, long height) {
+  if (row < 0 || row >= Rows()) Raise(30009, FullName(), "Invalid Row value");
+  rowHeights_[row] = height < 0 ? kDefaultRowHeight : height;
+}
+
+void MSFlexGrid::AddItem(const std::string& item, int index) {
+  if (index < -1 || index > Rows()) Raise(381, FullName(), "Subscript out of range");
+  std::vector<std::string> row(static_cast<size_t>(cols_));
+  size_t start = 0;
+  for (int c = 0; c < cols_; ++c) {
+    size_t tab = item.find('\t', start);
+    row[c] = item.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+    if (tab == std::string::npos) break;
+    start = tab + 1;
+  }
+  size_t at = index < 0 ? cells_.size() : static_cast<size_t>(index);
+  cells_.insert(cells_.begin() + at, std::move(row));
+  rowHeights_.insert(rowHeights_.begin() + at, kDefaultRowHeight);
+}
+
+void MSFlexGrid::RemoveItem(int index) {
+  if (index < 0 || index >= Rows()) Raise(381, FullName(), "Subscript out of range");
+  if (Rows() - fixedRows_ <= 1 && index >= fixedRows_) Raise(30015, FullName(), "Cannot remove last non-fixed row");
+  cells_.erase(cells_.begin() + index);
+  rowHeights_.erase(rowHeights_.begin() + index);
+  if (row_ >= Rows()) row_ = Rows() - 1;
+}
+
+void MSFlexGrid::Clear() {
+  for (auto& row : cells_)
+    for (auto& cell : row) cell.clear();
+}
+
+void MSFlexGrid::UserPick(const std::string& key) {
+  std::string call;
+  std::vector<std::string> args;
+  SplitCall("(" + key + ")", call, args);
+  if (args.size() != 2) Refuse("a cell is picked as \"row,col\"");
+  int row = static_cast<int>(ParseNumber(args[0]));
+  int col = static_cast<int>(ParseNumber(args[1]));
+  if (row < fixedRows_ || row >= Rows() || col < fixedCols_ || col >= cols_) Refuse("there is no cell " + key + " to click");
+  RequireReachable();
+  DispatchScope scope;
+  if (!TakeFocus()) return;
+  Row(row);
+  Col(col);
+  Click();
+}
+
+void MSFlexGrid::UserSetValue(const std::string& value) {
+  RequireReachable();
+  Text(value);
+}
+
+std::optional<std::string> MSFlexGrid::Property(std::string_view name) const {
+  if (Is(name, "Rows")) return std::to_string(Rows());
+  if (Is(name, "Cols")) return std::to_string(cols_);
+  if (Is(name, "FixedRows")) return std::to_string(fixedRows_);
+  if (Is(name, "FixedCols")) return std::to_string(fixedCols_);
+  if (Is(name, "Row")) return std::to_string(row_);
+  if (Is(name, "Col")) return std::to_string(col_);
+  if (Is(name, "Text")) return Text();
+  if (Is(name, "Redraw")) return BoolText(redraw_);
+  std::string call;
+  std::vector<std::string> args;
+  if (SplitCall(name, call, args)) {
+    if (Is(call, "TextMatrix") && args.size() == 2)
+      return TextMatrix(static_cast<int>(ParseNumber(args[0])), static_cast<int>(ParseNumber(args[1])));
+    if (Is(call, "ColWidth") && args.size() == 1) return std::to_string(ColWidth(static_cast<int>(ParseNumber(args[0]))));
+  }
+  return Control::Property(name);
+}
+
+std::string MSFlexGrid::Describe() const {
+  return std::to_string(Rows()) + "x" + std::to_string(cols_) + ", cell " + std::to_string(row_) + "," +
+         std::to_string(col_) + " " + Quote(Text());
+}
+
+}  // namespace vb

@@ -1,0 +1,118 @@
+#include "forms/ImageList.h"
+
+#include <cctype>
+
+#include "forms/Form.h"
+#include "vbrt/Text.h"
+
+namespace vb {
+
+namespace {
+bool Is(std::string_view a, std::string_view b) { return IEquals(a, b); }
+bool AllDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (unsigned char c : s)
+    if (!std::isdigit(c)) return false;
+  return true;
+}
+}  // namespace
+
+ImageList::ImageList(Form* form, std::string name, Placement placement) : Control(form, std::move(name), placement) {}
+
+ListImage& ImageList::ListImagesCollection::Add(int index, std::string key, PictureRef picture) {
+  ListImage& image = Insert(index, std::move(key), std::make_unique<ListImage>());
+  image.Picture = std::move(picture);
+  return image;
+}
+
+std::optional<std::string> ImageList::Property(std::string_view name) const {
+  if (Is(name, "ListImages.Count")) return std::to_string(images_.Count());
+  if (Is(name, "ImageWidth")) return std::to_string(imageWidth_);
+  if (Is(name, "ImageHeight")) return std::to_string(imageHeight_);
+  std::string arg, rest;
+  if (MatchIndexed(name, "ListImages", arg, rest)) {
+    const ListImage& image = AllDigits(arg) ? images_.Item(std::stoi(arg)) : images_.Item(arg);
+    if (rest.empty() || Is(rest, "Key")) return image.Key();
+    if (Is(rest, "Index")) return std::to_string(image.Index());
+    if (Is(rest, "Picture")) return image.Picture ? image.Picture->Name : std::string();
+    return std::nullopt;
+  }
+  return Control::Property(name);
+}
+
+ImageCombo::ImageCombo(Form* form, std::string name, Placement placement)
+    : Control(form, std::move(name), placement), items_(this) {}
+
+ComboItem& ImageCombo::ComboItemsCollection::Add(int index, std::string key, std::string text, std::string image,
+                                                  std::string selImage, int indentation) {
+  ComboItem& item = Insert(index, std::move(key), std::make_unique<ComboItem>());
+  item.Text = std::move(text);
+  item.Image = std::move(image);
+  item.SelImage = std::move(selImage);
+  item.Indentation = indentation;
+  return item;
+}
+
+void ImageCombo::ComboItemsCollection::Remove(int index) {
+  if (&Item(index) == owner_->selected_) owner_->selected_ = nullptr;
+  KeyedItems::Remove(index);
+}
+
+void ImageCombo::ComboItemsCollection::Clear() {
+  owner_->selected_ = nullptr;
+  owner_->text_.clear();
+  KeyedItems::Clear();
+}
+
+void ImageCombo::SelectedItem(ComboItem* item) {
+  selected_ = item;
+  text_ = item ? item->Text : std::string();
+}
+
+void ImageCombo::Text(std::string v) {
+  if (v == text_) return;
+  text_ = std::move(v);
+  Change();
+}
+
+ComboItem* ImageCombo::Lookup(std::string_view key) const {
+  if (ComboItem* item = items_.Find(key)) return item;
+  for (const auto& item : items_)
+    if (IEquals(item->Text, key)) return item.get();
+  return nullptr;
+}
+
+void ImageCombo::UserPick(const std::string& key) {
+  ComboItem* item = Lookup(key);
+  if (!item) Refuse("there is no item " + Quote(key));
+  RequireReachable();
+  DispatchScope scope;
+  if (!TakeFocus()) return;
+  SelectedItem(item);
+  Click();
+}
+
+std::optional<std::string> ImageCombo::Property(std::string_view name) const {
+  if (Is(name, "Text")) return text_;
+  if (Is(name, "Locked")) return BoolText(locked_);
+  if (Is(name, "ComboItems.Count")) return std::to_string(items_.Count());
+  if (Is(name, "SelectedItem") || Is(name, "SelectedItem.Text")) return selected_ ? selected_->Text : std::string();
+  if (Is(name, "SelectedItem.Key")) return selected_ ? selected_->Key() : std::string();
+  if (Is(name, "SelectedItem.Index")) return selected_ ? std::to_string(selected_->Index()) : std::string("0");
+  std::string arg, rest;
+  if (MatchIndexed(name, "ComboItems", arg, rest)) {
+    const ComboItem& item = AllDigits(arg) ? items_.Item(std::stoi(arg)) : items_.Item(arg);
+    if (rest.empty() || Is(rest, "Text")) return item.Text;
+    if (Is(rest, "Key")) return item.Key();
+    if (Is(rest, "Image")) return item.Image;
+    return std::nullopt;
+  }
+  return Control::Property(name);
+}
+
+std::string ImageCombo::Describe() const {
+  return Quote(text_) + ", " + std::to_string(items_.Count()) + " items" +
+         (selected_ ? ", item " + Quote(selected_->Key().empty() ? selected_->Text : selected_->Key()) : std::string());
+}
+
+}  // namespace vb

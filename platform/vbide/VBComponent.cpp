@@ -5,6 +5,7 @@
 #include "vbide/SourceText.h"
 #include "vbide/VBE.h"
 #include "vbide/VBProject.h"
+#include "vbide/designer/VBForm.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
@@ -116,6 +117,96 @@ void VBComponent::CheckWritable() const {
 
 void VBComponent::MarkChanged() { dirty_ = true; }
 
+bool VBComponent::IsDirty() const { return dirty_ || (designer_ && designer_->IsDirty()); }
+
+// Marking a component saved takes the designer's state as the file's.
+void VBComponent::SetIsDirty(bool dirty) {
+  dirty_ = dirty;
+  if (!dirty && designer_ && designer_->IsDirty()) {
+    SyncHeader();
+    designer_->MarkSaved();
+  }
+}
+
+// ---- the designer --------------------------------------------------------------------------
+
+namespace {
+
+bool DesignerKindOf(vbext_ComponentType type, DesignerKind& kind) {
+  switch (type) {
+    case vbext_ct_VBForm: kind = DesignerKind::Form; return true;
+    case vbext_ct_VBMDIForm: kind = DesignerKind::MDIForm; return true;
+    case vbext_ct_UserControl: kind = DesignerKind::UserControl; return true;
+    case vbext_ct_PropPage: kind = DesignerKind::PropertyPage; return true;
+    case vbext_ct_DocObject: kind = DesignerKind::UserDocument; return true;
+    default: return false;
+  }
+}
+
+// The events bus of the IDE the component is in, with its project; nothing once it left.
+std::pair<Events*, VBProject*> Route(const std::weak_ptr<VBComponent>& component) {
+  auto c = component.lock();
+  VBProject* project = c ? c->Project() : nullptr;
+  if (!project || !project->VBE()) return {nullptr, nullptr};
+  return {&project->VBE()->Events(), project};
+}
+
+}  // namespace
+
+std::shared_ptr<VBForm> VBComponent::Designer() {
+  DesignerKind kind;
+  if (!DesignerKindOf(type_, kind)) return nullptr;
+  if (!designer_) {
+    designer_ = ParseDesigner(header_, kind, file_.empty() ? name_ : vb::PathText(file_));
+    // Each designer's events reach the IDE-wide sources, filtered by project and designer; a
+    // designer dropped by a reload falls silent.
+    std::weak_ptr<VBComponent> self = weak_from_this();
+    const VBForm* form = designer_.get();
+    auto live = [self, form]() -> std::pair<Events*, VBProject*> {
+      auto c = self.lock();
+      if (!c || c->designer_.get() != form) return {nullptr, nullptr};
+      return Route(self);
+    };
+    auto& controls = designer_->VBControlsEvents();
+    controls.ItemAdded.Connect([live, form](const VBControlRef& c) {
+      if (auto [events, project] = live(); events) events->RaiseControls(project, form, &VBControlsEvents::ItemAdded, c);
+    });
+    controls.ItemRemoved.Connect([live, form](const VBControlRef& c) {
+      if (auto [events, project] = live(); events) events->RaiseControls(project, form, &VBControlsEvents::ItemRemoved, c);
+    });
+    controls.ItemRenamed.Connect([live, form](const VBControlRef& c, const std::string& oldName, long oldIndex) {
+      if (auto [events, project] = live(); events)
+        events->RaiseControls(project, form, &VBControlsEvents::ItemRenamed, c, oldName, oldIndex);
+    });
+    auto& selected = designer_->SelectedVBControlsEvents();
+    selected.ItemAdded.Connect([live, form](const VBControlRef& c) {
+      if (auto [events, project] = live(); events)
+        events->RaiseSelected(project, form, &SelectedVBControlsEvents::ItemAdded, c);
+    });
+    selected.ItemRemoved.Connect([live, form](const VBControlRef& c) {
+      if (auto [events, project] = live(); events)
+        events->RaiseSelected(project, form, &SelectedVBControlsEvents::ItemRemoved, c);
+    });
+  }
+  designer_->SetReadOnly(IsReadOnly());
+  return designer_;
+}
+
+void VBComponent::SyncHeader() const {
+  if (designer_ && designer_->IsDirty()) header_ = designer_->Text();
+}
+
+const std::string& VBComponent::HeaderText() const {
+  SyncHeader();
+  return header_;
+}
+
+void VBComponent::DropDesigner() {
+  if (!designer_) return;
+  if (auto [events, project] = Route(weak_from_this()); events) events->ForgetDesigner(designer_.get());
+  designer_.reset();
+}
+
 fs::path VBComponent::CompanionFile() const {
   const char* ext = CompanionExtension(type_);
   if (!ext || file_.empty()) return {};
@@ -160,6 +251,7 @@ void VBComponent::LoadFromFile(const fs::path& file) {
 }
 
 void VBComponent::LoadFromText(std::string_view bytes, const std::string& fileLabel) {
+  DropDesigner();
   std::vector<PhysicalLine> lines = SplitFile(bytes);
   const char def = FirstEnd(lines);
   auto offset = [&](std::size_t i) {
@@ -301,6 +393,7 @@ void VBComponent::InitNew(const std::string& name, bool requireDeclaration) {
 std::string VBComponent::FileText() const {
   std::string out;
   if (!code_) return out;
+  SyncHeader();
   std::size_t estimate = header_.size() + attributes_.size();
   for (const auto& l : code_->lines_) estimate += l.size() + 2;
   out.reserve(estimate);
@@ -318,8 +411,9 @@ void VBComponent::Save(bool everything) {
     project->ComponentsChanged();
     dirty_ = true;
   }
-  if (!dirty_ && (!everything || IsReadOnly())) return;
+  if (!IsDirty() && (!everything || IsReadOnly())) return;
   vb::WriteFileAtomic(file_, FileText());
+  if (designer_ && designer_->IsDirty()) designer_->MarkSaved();
   dirty_ = false;
 }
 
@@ -328,7 +422,9 @@ void VBComponent::SaveAs(const std::string& path) {
   fs::path target = fs::absolute(vb::HostPath(path));
   fs::path oldCompanion = CompanionFile();
   std::error_code ec;
+  SyncHeader();
   std::string header = header_;
+  bool renamedCompanion = false;
   if (!oldCompanion.empty() && fs::exists(oldCompanion, ec)) {
     fs::path newCompanion = target;
     newCompanion.replace_extension(oldCompanion.extension());
@@ -337,8 +433,10 @@ void VBComponent::SaveAs(const std::string& path) {
       // The designer block refers to its binary data by file name ("frmMain.frx":0000).
       std::string from = "\"" + oldCompanion.filename().string() + "\":";
       std::string to = "\"" + newCompanion.filename().string() + "\":";
-      for (std::size_t p = 0; (p = header.find(from, p)) != std::string::npos; p += to.size())
+      for (std::size_t p = 0; (p = header.find(from, p)) != std::string::npos; p += to.size()) {
         header.replace(p, from.size(), to);
+        renamedCompanion = true;
+      }
     }
   }
   std::swap(header_, header);
@@ -350,6 +448,12 @@ void VBComponent::SaveAs(const std::string& path) {
   }
   file_ = target;
   dirty_ = false;
+  // The designer read the old companion's name into its values: it is read anew from the text
+  // just written.
+  if (renamedCompanion)
+    DropDesigner();
+  else if (designer_ && designer_->IsDirty())
+    designer_->MarkSaved();
   if (VBProject* project = Project()) project->ComponentsChanged();
 }
 
@@ -368,14 +472,22 @@ void VBComponent::Reload() {
     project->VBE()->Events().RaiseComponent(project, &VBComponentsEvents::ItemReloaded, shared_from_this());
 }
 
+// The component's window comes to the front: the designer of a component that has one, else
+// its code window. Components without either are only selected.
 void VBComponent::Activate() {
   VBProject* project = Project();
   if (!project || !project->VBE()) vb::Raise(vb::vbErrObjectNotSet, kSource);
   vbide::VBE* vbe = project->VBE();
   auto self = shared_from_this();
-  vbe->SetSelectedVBComponent(self);
-  if (code_ && !HasDesignerBlock(type_)) vbe->PaneFor(code_)->Show();
-  vbe->Events().RaiseComponent(project, &VBComponentsEvents::ItemActivated, self);
+  DesignerKind kind;
+  if (DesignerKindOf(type_, kind)) {
+    vbe->OpenDesigner(self);
+  } else if (code_) {
+    vbe->OpenCodeWindow(self);
+  } else {
+    vbe->SetSelectedVBComponent(self);
+    vbe->Events().RaiseComponent(project, &VBComponentsEvents::ItemActivated, self);
+  }
 }
 
 // ---- names, header, properties -------------------------------------------------------------
@@ -388,14 +500,18 @@ void VBComponent::SetName(const std::string& name) {
       if (other.get() != this && vb::IEquals(other->Name(), name))
         vb::Raise(32813, kSource, "Name conflicts with existing module, project, or object library");
   CheckWritable();
+  // The designer carries the name too; it refuses one of its controls' names.
+  if (designer_) designer_->SetName(name);
   std::string oldName = name_;
   name_ = name;
   RenameInHidden(oldName, name);
   dirty_ = true;
   VBProject* project = Project();
   if (project) project->ComponentsChanged();
-  if (project && project->VBE())
+  if (project && project->VBE()) {
+    project->VBE()->ComponentRenamed(*this);
     project->VBE()->Events().RaiseComponent(project, &VBComponentsEvents::ItemRenamed, shared_from_this(), oldName);
+  }
 }
 
 void VBComponent::RenameInHidden(const std::string& oldName, const std::string& newName) {
@@ -430,12 +546,14 @@ void VBComponent::RenameInHidden(const std::string& oldName, const std::string& 
 
 void VBComponent::SetHeaderText(std::string header) {
   CheckWritable();
+  DropDesigner();
   header_ = std::move(header);
   dirty_ = true;
 }
 
 Property VBComponent::Properties(std::string_view name) const {
   if (vb::IEquals(name, "Name")) return {"Name", name_};
+  SyncHeader();
   // Properties of the root object: the lines at depth one of the designer block, or of the
   // BEGIN ... END block of a class header.
   int depth = 0;

@@ -16,6 +16,7 @@ namespace vbide {
 
 class VBComponents;
 class VBProject;
+class VBForm;
 
 enum vbext_ComponentType : int {
   vbext_ct_StdModule = 1,
@@ -52,14 +53,18 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   vbext_ComponentType Type() const { return type_; }
   // Nothing for components without code (resource files, related documents).
   std::shared_ptr<vbide::CodeModule> CodeModule() const { return code_; }
+  // The form designer of a form, MDI form, user control, property page or user document, read
+  // from the designer block when first asked for; nothing for other components. A block that
+  // does not read raises error 5 naming the file and line. Changes to it are written on save.
+  std::shared_ptr<VBForm> Designer();
 
   // The source file, then the binary companion (.frx, .ctx, .pgx, .dox, .dsx) when it exists.
   short FileCount() const;
   std::string FileNames(short index) const;  // 1-based; error 9 outside
 
-  bool IsDirty() const { return dirty_; }
-  void SetIsDirty(bool dirty) { dirty_ = dirty; }
-  bool Saved() const { return !dirty_; }
+  bool IsDirty() const;
+  void SetIsDirty(bool dirty);
+  bool Saved() const { return !IsDirty(); }
   // Writes the component to path and takes that name; the binary companion follows it.
   void SaveAs(const std::string& path);
   // Rereads the component from its file, dropping unsaved edits.
@@ -74,8 +79,9 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   VBComponents* Collection() const { return collection_; }
   VBProject* Project() const;
 
-  // Everything of the file before the first "Attribute VB_Name" line, line ends included.
-  const std::string& HeaderText() const { return header_; }
+  // Everything of the file before the first "Attribute VB_Name" line, line ends included (with
+  // the designer's changes).
+  const std::string& HeaderText() const;
   void SetHeaderText(std::string header);
   // The module attribute lines (VB_Name, VB_Creatable ...), line ends included.
   const std::string& AttributeText() const { return attributes_; }
@@ -100,18 +106,23 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   std::filesystem::path entryFolder;
   void MarkChanged();
   void CheckWritable() const;
+  // The designer when it was read already, else nothing.
+  const std::shared_ptr<VBForm>& LoadedDesigner() const { return designer_; }
 
  private:
   static bool HasCode(vbext_ComponentType type);
   std::filesystem::path CompanionFile() const;
   void RenameInHidden(const std::string& oldName, const std::string& newName);
+  void SyncHeader() const;
+  void DropDesigner();
 
   VBComponents* collection_;
   vbext_ComponentType type_;
   std::string name_;
   std::filesystem::path file_;
-  std::string header_;
+  mutable std::string header_;  // follows a changed designer when read
   std::string attributes_;
+  std::shared_ptr<VBForm> designer_;
   std::shared_ptr<vbide::CodeModule> code_;
   bool dirty_ = false;
 };

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <optional>
 
+#include "office/CommandBars.h"
 #include "vbide/SourceText.h"
+#include "vbide/designer/VBForm.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Text.h"
+#include "win32/Window.h"
 
 namespace vbide {
 
@@ -13,16 +16,47 @@ using namespace detail;
 namespace fs = std::filesystem;
 
 namespace {
+
 constexpr const char* kSource = "VBIDE.VBE";
+
+// The window classes of the IDE's own windows; the MDI client is the system's.
+constexpr const char* kMainClass = "wndclass_desked_gsk";
+constexpr const char* kCodeClass = "VbaWindow";
+constexpr const char* kDesignerClass = "DesignerWindow";
+constexpr const char* kToolClass = "DockingView";
+
+// The tool windows a fresh IDE has, in the order Windows lists them, and whether they show.
+struct ToolWindowRow {
+  vbext_WindowType type;
+  const char* caption;
+  bool visible;
+};
+constexpr ToolWindowRow kToolWindows[] = {
+    {vbext_wt_ProjectWindow, "Project", true},  {vbext_wt_PropertyWindow, "Properties", true},
+    {vbext_wt_Toolbox, "General", true},        {vbext_wt_Immediate, "Immediate", true},
+    {vbext_wt_Locals, "Locals", false},         {vbext_wt_Watch, "Watches", false},
+};
+
+void RegisterIdeClasses() {
+  for (const char* name : {kMainClass, kCodeClass, kDesignerClass, kToolClass}) {
+    win32::WNDCLASS wc;
+    wc.lpfnWndProc = &win32::DefWindowProc;
+    wc.lpszClassName = name;
+    win32::RegisterClass(wc);  // 0 once registered by an earlier IDE object: the class is there
+  }
 }
+
+}  // namespace
 
 // ---- CodePane ------------------------------------------------------------------------------
 
-CodePane::CodePane(VBE* vbe, std::shared_ptr<vbide::CodeModule> module)
-    : vbe_(vbe), module_(module), window_(vbext_wt_CodeWindow, {}) {
-  VBComponent* c = module->Parent();
-  VBProject* p = c ? c->Project() : nullptr;
-  window_.SetCaption((p ? p->Name() : std::string()) + " - " + module->Name() + " (Code)");
+CodePane::CodePane(VBE* vbe, std::shared_ptr<vbide::CodeModule> module) : vbe_(vbe), module_(module) {}
+
+CodePane::~CodePane() = default;
+
+void CodePane::Detach() {
+  vbe_ = nullptr;
+  if (window_) window_->Destroy();
 }
 
 void CodePane::GetSelection(long& startLine, long& startColumn, long& endLine, long& endColumn) const {
@@ -53,8 +87,21 @@ void CodePane::SetTopLine(long line) {
 }
 
 void CodePane::Show() {
-  window_.SetVisible(true);
-  if (vbe_) vbe_->SetActiveCodePane(shared_from_this());
+  auto module = CodeModule();
+  if (!module) vb::Raise(vb::vbErrObjectNotSet, kSource);
+  if (!window_->IsOpen()) {
+    // Closed since: the module's code window opens again (its own pane, when it has one by now).
+    VBComponent* component = module->Parent();
+    VBProject* project = component ? component->Project() : nullptr;
+    if (!project || !project->VBE()) vb::Raise(vb::vbErrObjectNotSet, kSource);
+    vbe_ = project->VBE();
+    auto pane = vbe_->PaneFor(module, shared_from_this());
+    if (pane.get() != this) {
+      pane->Show();
+      return;
+    }
+  }
+  window_->SetFocus();
 }
 
 std::shared_ptr<CodePane> CodePanes::Item(long index) const {
@@ -118,11 +165,149 @@ void VBProjects::Remove(const std::shared_ptr<VBProject>& project) {
 
 // ---- VBE -----------------------------------------------------------------------------------
 
-VBE::VBE() : projects_(this) {}
+VBE::VBE() : projects_(this), commandBars_(office::CommandBars::CreateIdeBars()) {
+  RegisterIdeClasses();
+  mainWindow_ = WindowRef(new Window(this, vbext_wt_MainWindow, "Microsoft Visual Basic [design]", 0, kMainClass, {}, true));
+  mdiClient_ = win32::CreateWindowEx(0, "MDIClient", "", win32::WS_CHILD | win32::WS_VISIBLE, 0, 0, 640, 480,
+                                     mainWindow_->hWnd(), 0, 0, nullptr);
+  for (const auto& row : kToolWindows)
+    AddWindow(row.type, row.caption, mainWindow_->hWnd(), kToolClass, nullptr, row.visible);
+}
 
 VBE::~VBE() {
   for (const auto& p : projects_.items_) p->Detach();
   for (const auto& p : panes_.items_) p->Detach();
+  for (const auto& w : windows_.items_) {
+    w->Destroy();
+    w->vbe_ = nullptr;
+  }
+  if (mdiClient_) win32::DestroyWindow(mdiClient_);
+  mainWindow_->Destroy();
+  mainWindow_->vbe_ = nullptr;
+}
+
+// ---- windows -------------------------------------------------------------------------------
+
+WindowRef VBE::AddWindow(vbext_WindowType type, std::string caption, win32::HWND parent, const char* className,
+                         const std::shared_ptr<VBComponent>& component, bool visible) {
+  auto window = WindowRef(new Window(this, type, std::move(caption), parent, className, component, visible));
+  windows_.items_.push_back(window);
+  return window;
+}
+
+WindowRef VBE::FindWindowOf(const VBComponent& component, vbext_WindowType type) const {
+  for (const auto& w : windows_.items_)
+    if (w->type_ == type && w->Component().get() == &component) return w;
+  return nullptr;
+}
+
+// Activating a code or designer window selects its component in the Project Explorer (and so
+// its project), as clicking into the window does, and then announces the activation.
+void VBE::WindowActivated(Window& window) {
+  auto self = window.shared_from_this();
+  if (ActiveWindow() == self) return;
+  activeWindow_ = self;
+  if (window.type_ != vbext_wt_CodeWindow && window.type_ != vbext_wt_Designer) return;
+  std::erase_if(activation_, [&](const std::weak_ptr<Window>& w) { return w.expired() || w.lock() == self; });
+  activation_.push_back(self);
+  if (window.type_ == vbext_wt_CodeWindow)
+    if (auto pane = window.pane_.lock()) activePane_ = pane;
+  auto component = window.Component();
+  if (!component) return;
+  if (SelectedVBComponent() != component) SetSelectedVBComponent(component);
+  if (ActiveWindow() == self)
+    events_.RaiseComponent(component->Project(), &VBComponentsEvents::ItemActivated, component);
+}
+
+void VBE::Forget(Window& window) {
+  std::erase_if(windows_.items_, [&](const WindowRef& w) { return w.get() == &window; });
+  std::erase_if(activation_, [&](const std::weak_ptr<Window>& w) { return w.expired() || w.lock().get() == &window; });
+  if (window.type_ == vbext_wt_CodeWindow) {
+    auto pane = window.pane_.lock();
+    std::erase_if(panes_.items_, [&](const std::shared_ptr<CodePane>& p) { return p == pane; });
+    if (pane && ActiveCodePane() == pane) {
+      // The code pane under the window brought forward next is the active one now.
+      activePane_.reset();
+      for (auto it = activation_.rbegin(); it != activation_.rend(); ++it)
+        if (auto w = it->lock(); w && w->type_ == vbext_wt_CodeWindow && w->pane_.lock()) {
+          activePane_ = w->pane_.lock();
+          break;
+        }
+    }
+  }
+}
+
+// The MDI client brings the window activated before the closed one forward.
+void VBE::WindowClosed(Window& window) {
+  bool wasActive = activeWindow_.lock().get() == &window;
+  auto keep = window.shared_from_this();
+  Forget(window);
+  if (!wasActive) return;
+  activeWindow_.reset();
+  if (!activation_.empty())
+    if (auto next = activation_.back().lock()) next->SetFocus();
+}
+
+void VBE::ComponentRenamed(VBComponent& component) {
+  for (const auto& w : windows_.items_)
+    if (w->Component().get() == &component) w->RefreshText();
+}
+
+std::shared_ptr<CodePane> VBE::OpenCodeWindow(const std::shared_ptr<VBComponent>& component) {
+  if (!component || !component->CodeModule()) vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
+  auto pane = component->CodeModule()->CodePane();
+  pane->Show();
+  return pane;
+}
+
+WindowRef VBE::OpenDesigner(const std::shared_ptr<VBComponent>& component) {
+  // A designer block that does not read fails here, before a window opens.
+  if (!component || !component->Project() || !component->Designer())
+    vb::Raise(vb::vbErrInvalidProcedureCall, kSource, "The component has no designer");
+  WindowRef window = FindWindowOf(*component, vbext_wt_Designer);
+  if (!window) window = AddWindow(vbext_wt_Designer, {}, mdiClient_, kDesignerClass, component, true);
+  window->SetFocus();
+  return window;
+}
+
+void VBE::SelectControls(const std::shared_ptr<VBComponent>& component, const std::vector<std::string>& names) {
+  OpenDesigner(component);
+  auto designer = component->Designer();
+  std::vector<VBControlRef> chosen;
+  for (const auto& name : names) {
+    std::string_view base = name;
+    long index = -1;
+    if (std::size_t open = name.find('('); open != std::string::npos && name.back() == ')') {
+      base = std::string_view(name).substr(0, open);
+      index = std::stol(name.substr(open + 1, name.size() - open - 2));
+    }
+    VBControlRef found;
+    for (const auto& c : designer->VBControls())
+      if (vb::IEquals(c->Name(), base) && c->Index() == index) found = c;
+    if (!found)
+      vb::Raise(vb::vbErrSubscriptOutOfRange, kSource, "No control named '" + name + "' on " + component->Name());
+    chosen.push_back(found);
+  }
+  auto& selection = designer->SelectedVBControls();
+  // Clicking a control replaces the selection; Ctrl+click adds the others in turn.
+  std::vector<VBControlRef> previous(selection.begin(), selection.end());
+  for (const auto& c : previous)
+    if (std::find(chosen.begin(), chosen.end(), c) == chosen.end()) selection.Remove(c);
+  if (!std::equal(chosen.begin(), chosen.end(), selection.begin(), selection.end())) {
+    selection.Clear();
+    for (const auto& c : chosen) selection.Add(c);
+  }
+}
+
+bool VBE::SendKeystroke(int keyCode, int shift, int ascii) {
+  WindowRef target;
+  win32::HWND focus = win32::GetFocus();
+  for (const auto& w : windows_.items_)
+    if (focus && w->hWnd() == focus) target = w;
+  if (!target) target = ActiveWindow();
+  if (!target) return false;
+  if (target->Type() == vbext_wt_Immediate) immediate_.Key(keyCode, shift, ascii);
+  return true;
 }
 
 std::shared_ptr<VBProject> VBE::LoadProject(const fs::path& vbp) {
@@ -155,29 +340,50 @@ void VBE::SetSelectedVBComponent(const std::shared_ptr<VBComponent>& component) 
 }
 
 void VBE::SetActiveCodePane(const std::shared_ptr<CodePane>& pane) {
-  activePane_ = pane;
-  if (pane) pane->Window().SetVisible(true);
+  if (pane) {
+    pane->Show();
+  } else {
+    activePane_.reset();
+  }
 }
 
-std::shared_ptr<CodePane> VBE::PaneFor(const std::shared_ptr<vbide::CodeModule>& module) {
+// The IDE opens the module's code window the first time its pane is asked for; it becomes the
+// active window only when shown.
+std::shared_ptr<CodePane> VBE::PaneFor(const std::shared_ptr<vbide::CodeModule>& module,
+                                       std::shared_ptr<CodePane> reopen) {
   for (const auto& p : panes_.items_)
     if (p->CodeModule() == module) return p;
-  auto pane = std::make_shared<CodePane>(this, module);
+  auto pane = reopen ? std::move(reopen) : std::make_shared<CodePane>(this, module);
+  VBComponent* component = module->Parent();
+  pane->window_ = AddWindow(vbext_wt_CodeWindow, {}, mdiClient_, kCodeClass,
+                            component ? component->shared_from_this() : nullptr, true);
+  pane->window_->pane_ = pane;
   panes_.items_.push_back(pane);
   return pane;
 }
 
+// The component's windows close without bringing another forward: the component (or its whole
+// project) is going away.
 void VBE::ComponentGone(VBComponent& component) {
   auto module = component.CodeModule();
-  std::erase_if(panes_.items_, [&](const std::shared_ptr<CodePane>& p) {
-    auto m = p->CodeModule();
-    if (m && m != module) return false;
-    p->Detach();
-    return true;
-  });
+  std::vector<WindowRef> closing;
+  for (const auto& w : windows_.items_) {
+    auto pane = w->pane_.lock();
+    auto m = pane ? pane->CodeModule() : nullptr;
+    bool orphan = w->type_ == vbext_wt_CodeWindow && (!m || m == module);
+    if (orphan || ((w->type_ == vbext_wt_Designer || w->type_ == vbext_wt_CodeWindow) && w->Component().get() == &component))
+      closing.push_back(w);
+  }
+  for (const auto& w : closing) {
+    if (auto pane = w->pane_.lock()) pane->Detach();
+    w->Destroy();
+    Forget(*w);
+    if (ActiveWindow() == w) activeWindow_.reset();
+  }
   if (SelectedVBComponent().get() == &component) selected_.reset();
   if (auto pane = ActiveCodePane(); pane && (!pane->CodeModule() || pane->CodeModule() == module))
     activePane_.reset();
+  if (auto designer = component.LoadedDesigner()) events_.ForgetDesigner(designer.get());
 }
 
 void VBE::SetMode(vbext_VBEMode mode) {
@@ -198,6 +404,7 @@ void VBE::CloseAll() {
   activeProject_.reset();
   selected_.reset();
   activePane_.reset();
+  if (auto active = ActiveWindow(); active && !active->IsOpen()) activeWindow_.reset();
 }
 
 void VBE::OpenProjectGroup(const std::string& path) {

@@ -12,39 +12,26 @@
 #include "vbide/Events.h"
 #include "vbide/VBComponent.h"
 #include "vbide/VBProject.h"
+#include "vbide/Window.h"
+
+namespace office {
+class CommandBars;
+}
 
 namespace vbide {
 
 class VBE;
 
-enum vbext_WindowType : int { vbext_wt_CodeWindow = 0, vbext_wt_Designer = 1 };
 enum vbext_VBEMode : int { vbext_vm_Run = 0, vbext_vm_Break = 1, vbext_vm_Design = 2 };
-
-// A window of the IDE, as far as a code pane needs one.
-class Window {
- public:
-  Window(vbext_WindowType type, std::string caption) : type_(type), caption_(std::move(caption)) {}
-  const std::string& Caption() const { return caption_; }
-  vbext_WindowType Type() const { return type_; }
-  bool Visible() const { return visible_; }
-  void SetVisible(bool visible) { visible_ = visible; }
-  void Close() { visible_ = false; }
-  void SetFocus() { visible_ = true; }
-  void SetCaption(std::string caption) { caption_ = std::move(caption); }
-
- private:
-  vbext_WindowType type_;
-  std::string caption_;
-  bool visible_ = false;
-};
 
 class CodePane : public std::enable_shared_from_this<CodePane> {
  public:
   CodePane(VBE* vbe, std::shared_ptr<vbide::CodeModule> module);
+  ~CodePane();
 
   // Nothing once its component is gone.
   std::shared_ptr<vbide::CodeModule> CodeModule() const { return module_.lock(); }
-  vbide::Window& Window() { return window_; }
+  vbide::Window& Window() { return *window_; }
 
   // 1-based lines and columns; the end column is the column after the last selected character.
   void GetSelection(long& startLine, long& startColumn, long& endLine, long& endColumn) const;
@@ -53,15 +40,17 @@ class CodePane : public std::enable_shared_from_this<CodePane> {
   long TopLine() const { return topLine_; }
   void SetTopLine(long line);
   long CountOfVisibleLines() const { return visibleLines_; }
-  // Makes the pane the active one and its window visible.
+  // Makes the pane the active one and its window the active window; a pane whose window was
+  // closed opens again.
   void Show();
-  // The IDE went away while a caller still holds the pane.
-  void Detach() { vbe_ = nullptr; }
+  // The IDE went away, or the window closed, while a caller still holds the pane.
+  void Detach();
 
  private:
+  friend class VBE;
   VBE* vbe_;
   std::weak_ptr<vbide::CodeModule> module_;
-  vbide::Window window_;
+  std::shared_ptr<vbide::Window> window_;
   long selStartLine_ = 1, selStartColumn_ = 1, selEndLine_ = 1, selEndColumn_ = 1;
   long topLine_ = 1;
   long visibleLines_ = 40;  // a code window of ordinary height
@@ -71,8 +60,10 @@ class CodePanes {
  public:
   long Count() const { return static_cast<long>(items_.size()); }
   std::shared_ptr<CodePane> Item(long index) const;  // 1-based
-  auto begin() const { return items_.begin(); }
-  auto end() const { return items_.end(); }
+  SnapshotIterator<std::shared_ptr<CodePane>> begin() const {
+    return SnapshotIterator<std::shared_ptr<CodePane>>::Begin(items_);
+  }
+  SnapshotIterator<std::shared_ptr<CodePane>> end() const { return {}; }
 
  private:
   friend class VBE;
@@ -117,6 +108,28 @@ class VBE {
   vbide::CodePanes& CodePanes() { return panes_; }
   std::string Version() const { return "6.00"; }
   vbide::Events& Events() { return events_; }
+  // The menu bar, the toolbars and the context menus, as the IDE has them at start-up.
+  const std::shared_ptr<office::CommandBars>& CommandBars() const { return commandBars_; }
+
+  vbide::Windows& Windows() { return windows_; }
+  // The window that was activated last (a tool window too); nothing when none is.
+  WindowRef ActiveWindow() const { return activeWindow_.lock(); }
+  WindowRef MainWindow() const { return mainWindow_; }
+  // The text of the Immediate window (its window is the Windows item of type 5).
+  ImmediatePane& Immediate() { return immediate_; }
+
+  // What a person does in the IDE: open a component's code window or designer (the window
+  // becomes the active one and the component the selected one), select controls on a designer.
+  std::shared_ptr<CodePane> OpenCodeWindow(const std::shared_ptr<VBComponent>& component);
+  // Error 5 for a component that has no designer.
+  WindowRef OpenDesigner(const std::shared_ptr<VBComponent>& component);
+  // Opens the designer and makes the named controls ("txtName", or "txtName(2)" for an element of a
+  // control array) its selection, in that order. Error 9 names a control the designer lacks.
+  void SelectControls(const std::shared_ptr<VBComponent>& component, const std::vector<std::string>& names);
+  // A keystroke for the window that has the keyboard focus (else the active window): the
+  // Immediate window edits its text. Returns whether an IDE window took it. The stand-in IDE
+  // routes the run time's SendKeys here when no form of the add-in is active.
+  bool SendKeystroke(int keyCode, int shift, int ascii);
 
   // Opens a .vbg (replacing whatever is open). Errors name the file and line.
   void OpenProjectGroup(const std::string& path);
@@ -140,18 +153,34 @@ class VBE {
   void SetMode(vbext_VBEMode mode);
 
   // --- used by the model ---
-  std::shared_ptr<CodePane> PaneFor(const std::shared_ptr<vbide::CodeModule>& module);
+  // The module's open pane, else a new one (or the given closed one, opened again).
+  std::shared_ptr<CodePane> PaneFor(const std::shared_ptr<vbide::CodeModule>& module,
+                                    std::shared_ptr<CodePane> reopen = nullptr);
   void ComponentGone(VBComponent& component);
+  void ComponentRenamed(VBComponent& component);
+  void WindowActivated(Window& window);
+  void WindowClosed(Window& window);
   void RaiseProjectAdded(const std::shared_ptr<VBProject>& project);
   std::shared_ptr<VBProject> LoadProject(const std::filesystem::path& vbp);
 
  private:
   friend class VBProjects;
   void WriteGroup(bool everything);
+  WindowRef AddWindow(vbext_WindowType type, std::string caption, win32::HWND parent, const char* className,
+                      const std::shared_ptr<VBComponent>& component, bool visible);
+  WindowRef FindWindowOf(const VBComponent& component, vbext_WindowType type) const;
+  void Forget(Window& window);
 
   vbide::VBProjects projects_;
   vbide::CodePanes panes_;
   vbide::Events events_;
+  std::shared_ptr<office::CommandBars> commandBars_;
+  vbide::Windows windows_;
+  WindowRef mainWindow_;
+  win32::HWND mdiClient_ = 0;
+  std::weak_ptr<Window> activeWindow_;
+  std::vector<std::weak_ptr<Window>> activation_;  // code and designer windows, the last activated last
+  ImmediatePane immediate_;
   std::weak_ptr<VBProject> activeProject_;
   std::weak_ptr<VBComponent> selected_;
   std::weak_ptr<CodePane> activePane_;

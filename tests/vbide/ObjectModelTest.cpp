@@ -75,7 +75,7 @@ TEST(Events, SelectionActivationReloadAndBuildModesAreAnnounced) {
   EXPECT_EQ(vbe.ActiveVBProject(), vbe.VBProjects().Item(2));
   ASSERT_NE(vbe.ActiveCodePane(), nullptr);
   EXPECT_EQ(vbe.ActiveCodePane()->CodeModule(), tool->CodeModule());
-  EXPECT_EQ(vbe.ActiveCodePane()->Window().Caption(), "OrderTools - clsTool (Code)");
+  EXPECT_EQ(vbe.ActiveCodePane()->Window().Caption(), "clsTool (Code)");
   tool->Reload();
   vbe.SetMode(vbext_vm_Run);
   vbe.SetMode(vbext_vm_Break);

@@ -1,0 +1,208 @@
+// Designers as components carry them: read from the file when asked for, written back on save,
+// renamed, reloaded and guarded with their component, and heard through the IDE-wide events.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "TempCopy.h"
+#include "vbide/VBE.h"
+#include "vbide/designer/VBForm.h"
+#include "vbrt/Paths.h"
+#include "vbrt/VbError.h"
+
+namespace vbide {
+namespace {
+
+using testing::OwnFixtures;
+using testing::SharedSample;
+using testing::TempCopy;
+
+long ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const vb::VbError& e) {
+    return e.Number;
+  }
+  return 0;
+}
+
+TEST(ComponentDesigner, SampleFormOpensChangesSaveAndReopenWhileUntouchedFilesStayByteIdentical) {
+  TempCopy copy(SharedSample());
+  const std::string badgeBefore = copy.Text("App/ctlBadge.ctl");
+  const std::string formBefore = copy.Text("App/frmMain.frm");
+  {
+    VBE vbe;
+    vbe.OpenProjectGroup(vb::PathText(copy / "Sample.vbg"));
+    auto app = vbe.VBProjects().Item(1);
+    auto form = app->VBComponents().Item("frmMain");
+    auto designer = form->Designer();
+    ASSERT_NE(designer, nullptr);
+    EXPECT_EQ(designer, form->Designer());  // read once
+    EXPECT_EQ(designer->Name(), "frmMain");
+    EXPECT_EQ(designer->Kind(), DesignerKind::Form);
+    EXPECT_EQ(app->VBComponents().Item("ctlBadge")->Designer()->Kind(), DesignerKind::UserControl);
+    EXPECT_EQ(app->VBComponents().Item("modMain")->Designer(), nullptr);
+    EXPECT_EQ(app->VBComponents().Item("clsCustomer")->Designer(), nullptr);
+
+    auto& controls = designer->VBControls();
+    EXPECT_EQ(controls.Item("txtName")->Container(), controls.Item("fraCustomer"));
+    EXPECT_EQ(controls.Item(4)->Index(), 1);  // the second element of optKind
+    EXPECT_TRUE(controls.Item("mnuFileOpen")->IsMenu());
+    EXPECT_EQ(controls.Item("txtName")->Properties("Font").Object()->Name(), "Tahoma");
+    EXPECT_FALSE(form->IsDirty());
+    // Only reading leaves the form as it was.
+    vbe.SaveAll(true);
+    EXPECT_EQ(copy.Text("App/frmMain.frm"), formBefore);
+
+    controls.Item("cmdOK")->Properties("Caption").SetValue(std::string("Go"));
+    auto added = controls.Add("VB.TextBox", controls.Item("fraCustomer"));
+    EXPECT_EQ(added->Name(), "Text1");
+    EXPECT_TRUE(form->IsDirty());
+    EXPECT_TRUE(app->IsDirty());
+    EXPECT_NE(form->HeaderText().find("Begin VB.TextBox Text1 "), std::string::npos);
+    designer->Properties("Caption").SetValue(std::string("Orders"));
+    EXPECT_EQ(form->Properties("Caption").Value, "Orders");
+    vbe.SaveAll(false);
+    EXPECT_FALSE(form->IsDirty());
+    EXPECT_FALSE(designer->IsDirty());
+  }
+  EXPECT_EQ(copy.Text("App/ctlBadge.ctl"), badgeBefore);
+  VBE again;
+  again.OpenProjectGroup(vb::PathText(copy / "Sample.vbg"));
+  auto designer = again.VBProjects().Item(1)->VBComponents().Item("frmMain")->Designer();
+  EXPECT_EQ(designer->VBControls().Item("cmdOK")->Properties("Caption").Value().AsString(), "Go");
+  EXPECT_EQ(designer->VBControls().Item("Text1")->Container()->Name(), "fraCustomer");
+  EXPECT_EQ(designer->Properties("Caption").Value().AsString(), "Orders");
+  // The code below the designer block is untouched.
+  std::string after = copy.Text("App/frmMain.frm");
+  EXPECT_EQ(after.substr(after.find("Attribute VB_Name")), formBefore.substr(formBefore.find("Attribute VB_Name")));
+}
+
+TEST(ComponentDesigner, RenameReloadAndReadOnlyFollowTheComponent) {
+  TempCopy copy(OwnFixtures());
+  VBE vbe;
+  auto project = vbe.OpenProject(vb::PathText(copy / "Main/Main.vbp"));
+  auto form = project->VBComponents().Item("frmOrder");
+  auto designer = form->Designer();
+
+  form->SetName("frmEntry");
+  EXPECT_EQ(designer->Name(), "frmEntry");
+  // A name one of its controls has is refused, and nothing changes.
+  EXPECT_EQ(ErrorOf([&] { form->SetName("cmdOK"); }), 380);
+  EXPECT_EQ(form->Name(), "frmEntry");
+  vbe.SaveAll(false);
+  EXPECT_NE(copy.Text("Main/frmOrder.frm").find("Begin VB.Form frmEntry \r\n"), std::string::npos);
+
+  designer->VBControls().Item("txtQty")->Properties("Width").SetValue(2000L);
+  form->Reload();
+  EXPECT_FALSE(form->IsDirty());
+  auto fresh = form->Designer();
+  EXPECT_NE(fresh, designer);
+  EXPECT_EQ(fresh->VBControls().Item("txtQty")->Properties("Width").Value().AsLong(), 1215);
+
+  vb::SetReadOnly(copy / "Main/frmOrder.frm", true);
+  auto locked = form->Designer();
+  EXPECT_EQ(ErrorOf([&] { locked->VBControls().Item("cmdOK")->Properties("Caption").SetValue(std::string("X")); }),
+            40198);
+  EXPECT_EQ(ErrorOf([&] { locked->VBControls().Add("VB.Label"); }), 40198);
+  EXPECT_FALSE(form->IsDirty());
+  vb::SetReadOnly(copy / "Main/frmOrder.frm", false);
+}
+
+TEST(ComponentDesigner, ABrokenDesignerBlockNamesTheFileAndLine) {
+  TempCopy copy(OwnFixtures());
+  VBE vbe;
+  auto project = vbe.OpenProject(vb::PathText(copy / "Main/Main.vbp"));
+  auto form = project->VBComponents().Item("frmOrder");
+  std::string header = form->HeaderText();
+  header.insert(header.find("   Begin VB.CommandButton"), "   Nonsense line\r\n");
+  form->SetHeaderText(header);
+  try {
+    form->Designer();
+    ADD_FAILURE();
+  } catch (const vb::VbError& e) {
+    EXPECT_EQ(e.Number, 5);
+    EXPECT_NE(e.Description.find("frmOrder.frm, line 22"), std::string::npos) << e.Description;
+  }
+  EXPECT_EQ(ErrorOf([&] { vbe.OpenDesigner(form); }), 5);
+  EXPECT_EQ(vbe.Windows().Count(), 6);  // no designer window opened for it
+}
+
+// The add-in binds once, for every project and designer, before any designer is read.
+TEST(ControlEvents, IdeWideSourcesHearEveryDesignerAndFiltersNarrowThem) {
+  TempCopy copy(OwnFixtures());
+  VBE vbe;
+  vbe.OpenProjectGroup(vb::PathText(copy / "Group.vbg"));
+  auto main = vbe.VBProjects().Item("OrderEntry");
+  auto tools = vbe.VBProjects().Item("OrderTools");
+  std::vector<std::string> all, mine, elsewhere, selection;
+  auto& events = vbe.Events();
+  events.VBControlsEvents(nullptr, nullptr).ItemAdded.Connect([&](const VBControlRef& c) {
+    // Raised once the control exists with its properties.
+    all.push_back("added " + c->Name() + " " + std::to_string(c->Properties("TabIndex").Value().AsLong()));
+  });
+  events.VBControlsEvents(nullptr, nullptr).ItemRenamed.Connect([&](const VBControlRef& c, const std::string& old, long index) {
+    all.push_back("renamed " + old + " " + std::to_string(index) + " " + c->Name());
+  });
+  events.VBControlsEvents(nullptr, nullptr).ItemRemoved.Connect([&](const VBControlRef& c) {
+    all.push_back("removed " + c->Name() + (c->Parent() ? " on" : " gone"));
+  });
+  events.VBControlsEvents(main.get(), nullptr).ItemAdded.Connect([&](const VBControlRef& c) { mine.push_back(c->Name()); });
+  events.VBControlsEvents(tools.get(), nullptr).ItemAdded.Connect([&](const VBControlRef& c) { elsewhere.push_back(c->Name()); });
+  events.SelectedVBControlsEvents(nullptr, nullptr).ItemAdded.Connect([&](const VBControlRef& c) { selection.push_back("+" + c->Name()); });
+  events.SelectedVBControlsEvents(nullptr, nullptr).ItemRemoved.Connect([&](const VBControlRef& c) { selection.push_back("-" + c->Name()); });
+
+  auto form = main->VBComponents().Item("frmOrder");
+  auto designer = form->Designer();
+  std::vector<std::string> onlyThis;
+  events.VBControlsEvents(nullptr, designer.get()).ItemAdded.Connect([&](const VBControlRef& c) { onlyThis.push_back(c->Name()); });
+
+  auto text = designer->VBControls().Add("VB.TextBox");
+  text->SetName("txtPrice");
+  main->VBComponents().Item("ctlLamp")->Designer()->VBControls().Add("VB.Label");
+  vbe.SelectControls(form, {"txtQty", "cmdOK"});
+  vbe.SelectControls(form, {"cmdOK"});
+  designer->VBControls().Item("cmdOK")->Delete();
+
+  EXPECT_EQ(all, (std::vector<std::string>{"added Text1 2", "renamed Text1 -1 txtPrice", "added Label1 0",
+                                           "removed cmdOK on"}));
+  EXPECT_EQ(mine, (std::vector<std::string>{"Text1", "Label1"}));
+  EXPECT_TRUE(elsewhere.empty());
+  EXPECT_EQ(onlyThis, (std::vector<std::string>{"Text1"}));
+  EXPECT_EQ(selection, (std::vector<std::string>{"+txtQty", "+cmdOK", "-txtQty", "-cmdOK"}));
+  EXPECT_EQ(vbe.ActiveWindow()->Caption(), "frmOrder (Form)");
+  EXPECT_EQ(vbe.SelectedVBComponent(), form);
+  EXPECT_EQ(ErrorOf([&] { vbe.SelectControls(form, {"optNone(3)"}); }), 9);
+
+  // A reloaded designer is a new one: the old one's changes reach nobody, the new one's do.
+  form->Reload();
+  designer->VBControls().Add("VB.Label");
+  form->Designer()->VBControls().Add("VB.Label");
+  EXPECT_EQ(all.back(), "added Label1 2");
+  EXPECT_EQ(all.size(), 5u);
+  EXPECT_EQ(onlyThis.size(), 1u);
+}
+
+TEST(CommandBarEvents, ClicksReachTheLastBoundHandlerAndNothingIsRefused) {
+  VBE vbe;
+  auto bar = vbe.CommandBars()->Item("Add-Ins");
+  auto button = bar->Controls().Add(office::msoControlButton);
+  button->Caption("&Tool");
+  auto source = vbe.Events().CommandBarEvents(button);
+  EXPECT_EQ(source, vbe.Events().CommandBarEvents(button));
+  int first = 0, second = 0;
+  source->Bind([&](office::CommandBarControl&, bool&, bool&) { ++first; });
+  EXPECT_TRUE(office::Click(*button));
+  source->Bind([&](office::CommandBarControl& c, bool& handled, bool& cancel) {
+    EXPECT_EQ(&c, button.get());
+    EXPECT_FALSE(handled || cancel);
+    ++second;
+  });
+  office::Click(*button);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(ErrorOf([&] { vbe.Events().CommandBarEvents(nullptr); }), 5);
+}
+
+}  // namespace
+}  // namespace vbide

@@ -1,11 +1,88 @@
-// modGeneral: the add-in's shared procedures. Here: the first-run and upgrade defaults, the default
-// lists, the default tool order, and the two lookups between placement flag names and captions.
+// modGeneral: the add-in's shared procedures. Here: the text, path and array helpers and the
+// sorts every tool uses; the first-run and upgrade defaults, the default lists, the default tool
+// order, and the two lookups between placement flag names and captions. The window, geometry and
+// environment procedures of the same module are declared in modGeneralWindows.h and
+// modGeneralEnvironment.h, so that code without windows need not see the forms.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv {
+
+// ---- text ----
+// Each reports an unexpected failure through the error window (or absorbs it, where noted) and
+// then returns the empty text, False or 0. Positions count from 1, trimming removes blanks only.
+
+// Trimmed, with the first character and every character after a blank in upper case.
+std::string Capitalize(std::string_view text);
+// The caption as displayed: single "&" markers dropped, "&&" shown as "&".
+std::string RemoveSingleAmps(std::string_view caption);
+// From the first upper-case letter A to Z on ("txtFirstName" -> "FirstName"); the whole name
+// when it has none.
+std::string ReturnStringFromUpperCase(std::string_view name);
+bool HasLowerCaseLetter(std::string_view text);  // absorbs errors
+bool IsLetter(std::string_view text);
+// The text before the first "(".
+std::string RemoveBracket(std::string_view text);
+std::string RepeatString(std::string_view text, long count);  // absorbs errors
+// The separated parts of the trimmed text in reverse order, joined again and trimmed.
+std::string ReverseStringByChar(std::string_view text, std::string_view separator);
+// A blank before every carriage return.
+std::string AddBlankSpaceToTextInMultiLineTextBoxString(std::string_view text);
+// Every "'" doubled, for the body of an SQL string constant.
+std::string DoubleQuotesForSQL(std::string_view text);  // absorbs errors
+// The tags of documentation text that must show rather than act, written "&ltb&gt". With the
+// documentor flag set, a failure goes to the Auto Documentor's error window.
+std::string ProcessStringForHTMLTags(std::string_view text, bool autoDocumentor);
+// Keys of list items that never read as numbers: "X" + text, and back.
+std::string MakeKey(std::string_view text);  // absorbs errors
+std::string GetKey(std::string_view key);
+
+// ---- paths (backslash separated) ----
+
+// The file name of a path without its extension (both flags False), with it (withExtension), or
+// the extension alone with its "." (extensionOnly); "" for a path without "".
+std::string GetFileNameFromPath(std::string_view path, bool withExtension, bool extensionOnly);  // absorbs errors
+// The trimmed path ending in ""; a blank path stays "".
+std::string AddSlashToPath(std::string_view path);
+// Up to and including the last "": GetPath gives the whole text when there is none, GetPathOnly "".
+std::string GetPath(std::string_view fullFileName);
+std::string GetPathOnly(std::string_view path);      // absorbs errors
+std::string GetFileNameOnly(std::string_view path);  // absorbs errors
+
+// ---- numbers and arrays ----
+
+// The greatest multiple of |step| not above value; a step of 0 gives the value rounded.
+long Floor(float value, float step);
+// A random DLL base address: "&H" + hex of n * 5536, n from 256 to 32769.
+std::string GetRandomHexNumber();  // absorbs errors
+// A new GUID in the 38-character registry form; "" when the system cannot make one.
+std::string GetRandomGuid();
+// width - currentLength zeros ("" when the width is not larger).
+std::string LeadingZeros(long width, long currentLength);
+// Opens a slot after index by shifting the elements down one (the last one is dropped), then
+// splits element index at the character position: the text from it on goes to index + 1.
+// Nothing changes unless index <= the upper bound - 2.
+void MoveArrayElements(std::vector<std::string>& array, long index, long position);
+
+// ---- sorting ----
+// In place between two inclusive bounds, ascending by each variant's key, compared ordinally.
+// Equal keys end in no defined order. Bounds outside the array are reported (error 9) and leave
+// it as it was.
+
+void QuickSort(std::vector<std::string>& array, long low, long high);
+// By the upper-case form of each element.
+void QuickInsensitiveSort(std::vector<std::string>& array, long low, long high);
+// By each element without its leading blanks, so empty and blank lines come first.
+void QuickTrimmedSort(std::vector<std::string>& array, long low, long high);
+// Documentation rows by the member name their link names ("Procedure", "Property", "Module").
+void QuickSort_Table(std::vector<std::string>& array, long low, long high, std::string_view rowKind);
+// The member name in "Module (m) Procedure (Name).html" for the row kind; other kinds give the row.
+std::string ExtractValue(std::string_view row, std::string_view rowKind);
+
+// ---- first-run defaults and tool order ----
 
 // Brings the settings store up to the add-in's version: runs every version step newer than the
 // stored marker, converts the older key names, adds the late tools, and switches the forced

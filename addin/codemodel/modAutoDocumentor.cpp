@@ -1,0 +1,683 @@
+#include "codemodel/modAutoDocumentor.h"
+
+#include <array>
+#include <vector>
+
+#include "codemodel/modGeneral.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "core/AutoDocErrorRoute.h"
+#include "core/modGeneral.h"
+#include "core/modSettings.h"
+#include "forms/ListView.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/Strings.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kModule = "modAutoDocumentor";
+// The comment text that follows the apostrophe in every header line the add-in writes.
+constexpr std::string_view kKeyCommentText = "CoCh10";
+constexpr std::string_view kCrLf = "\r\n";
+
+// Every operation here reports on the documentor's route, whoever called it.
+template <class T, class MakeData, class Body>
+T Documented(std::string_view procedure, T fallback, MakeData&& makeData, Body&& body) {
+  return GuardRouted(kModule, procedure, true, std::move(fallback), std::forward<MakeData>(makeData),
+                     std::forward<Body>(body));
+}
+
+std::string ModuleText(const vbide::CodeModule& module) {
+  if (module.CountOfLines() == 0) return {};
+  return module.Lines(1, module.CountOfLines());
+}
+
+auto NoDetails(std::string_view procedureCode = {}, std::string_view moduleCode = {}) {
+  return [=] { return AutoDocErrorData{std::string(procedureCode), std::string(moduleCode), "0", ""}; };
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+// " _" at the end of a physical line continues the statement on the next one.
+bool EndsWithContinuation(std::string_view line) { return line.size() >= 2 && line.substr(line.size() - 2) == " _"; }
+
+// The statement that begins on physical line `line`, its continuation marks removed (the blank
+// before each "_" keeps the words apart) and nothing else touched; `line` ends on its last line.
+std::string LogicalLineAt(const vbide::CodeModule& module, long& line) {
+  std::string text = module.Line(line);
+  while (EndsWithContinuation(text) && line < module.CountOfLines()) {
+    text.pop_back();
+    ++line;
+    text += vb::LTrim(module.Line(line));
+  }
+  return text;
+}
+
+// ---- Block readers -------------------------------------------------------------------------
+
+struct BlockTitle {
+  std::string_view prefix;
+  std::string_view scope;
+};
+
+// Enum and Type blocks of the declarations section share one reader: a title opens a block (an
+// unfinished one before it is dropped), its end line adds it, the lines between are members.
+template <class Outer, class Inner, class AddMember>
+std::shared_ptr<Outer> ReadBlocks(const vbide::CodeModule& module, const std::array<BlockTitle, 3>& titles,
+                                  std::string_view endPrefix, AddMember&& addMember, long& erl) {
+  auto result = std::make_shared<Outer>();
+  std::shared_ptr<Inner> members;
+  std::string name;
+  std::string_view scope;
+  const long declarationLines = module.CountOfDeclarationLines();
+  for (long i = 1; i <= declarationLines; ++i) {
+    erl = 3;
+    std::string line = vb::Trim(module.Line(i));
+    bool title = false;
+    for (const BlockTitle& t : titles) {
+      if (StartsWith(line, t.prefix)) {
+        name = line.substr(t.prefix.size());
+        scope = t.scope;
+        members = std::make_shared<Inner>();
+        title = true;
+        break;
+      }
+    }
+    if (title || !members) continue;
+    if (StartsWith(line, endPrefix)) {
+      erl = 4;
+      result->Add(name, std::string(scope), members);
+      members.reset();
+    } else if (!line.empty()) {
+      erl = 5;
+      addMember(*members, line);
+    }
+  }
+  return result;
+}
+
+// ---- Parameter lists -----------------------------------------------------------------------
+
+// Words at single blanks: two blanks in a row give an empty word.
+std::vector<std::string> Words(std::string_view text) { return vb::Split(text, " "); }
+
+const std::string& WordAt(const std::vector<std::string>& words, std::size_t index) {
+  if (index >= words.size()) vb::Raise(vb::vbErrSubscriptOutOfRange);
+  return words[index];
+}
+
+bool IsPassingWord(std::string_view w) { return w == "ByVal" || w == "ByRef" || w == "Optional" || w == "ParamArray"; }
+
+void AddProcedureParameter(colParameters& parameters, std::string_view text) {
+  const std::vector<std::string> w = Words(text);
+  const std::string& first = WordAt(w, 0);
+  std::string name, type, passing, optional;
+  if (IsPassingWord(first) && first != "Optional") {
+    passing = first;
+    name = WordAt(w, 1);
+    if (w.size() >= 4) type = w[3];
+  } else if (!IsPassingWord(first) && w.size() > 1) {
+    passing = "ByRef";
+    name = first;
+    type = WordAt(w, 2);
+  } else if (w.size() == 1) {
+    name = first;
+    passing = "ByRef";
+  }
+  if (first == "Optional") {
+    optional = "Optional";
+    const std::string& second = WordAt(w, 1);
+    if (second == "ByVal" || second == "ByRef") {
+      passing = second;
+      if (w.size() >= 3) name = w[2];
+      if (w.size() >= 5) type = w[4];
+    } else {
+      passing = "ByRef";
+      name = second;
+      if (w.size() >= 4) type = w[3];
+    }
+    for (std::size_t i = 4; i < w.size(); ++i)
+      if (w[i] == "=") optional += " - " + WordAt(w, i + 1);
+  }
+  parameters.Add(name, type, passing, optional);
+}
+
+// ---- Header read-back ----------------------------------------------------------------------
+
+// The label a header line carries for a field: the word padded to 13 characters, then a colon.
+// A word longer than 13 characters has no label (error 5).
+std::string HeaderLabel(std::string_view word) { return std::string(word) + vb::Space(13 - vb::Len(word)) + ":"; }
+
+const std::string kContinuation = vb::Space(15) + ":";  // behind the apostrophe and comment text
+
+std::string CommentText() { return Options::ReadText(kKeyCommentText, ""); }
+
+// Walks up from the line above the title over the lines the IDE gives to the procedure (and the
+// one line above them) to the line that holds the label; 0 when there is none.
+long FindLabelLine(const vbide::CodeModule& module, std::string_view strName, long lngStartLine, std::string_view label,
+                   std::string& found) {
+  if (lngStartLine == 0) return 0;
+  long line = lngStartLine;
+  for (;;) {
+    vbide::vbext_ProcKind kind;
+    if (module.ProcOfLine(line, kind) != strName) return 0;
+    if (--line == 0) return 0;
+    found = vb::Trim(module.Line(line));
+    if (Contains(found, label)) return line;
+  }
+}
+
+// Drops the first character of a text that does not begin with a blank: the apostrophe or the
+// one-character comment text in front of a value.
+std::string DropLeadingDecoration(std::string text) {
+  if (vb::Left(text, 1) != " ") text = vb::Mid(text, 2);
+  return text;
+}
+
+// Appends the trimmed lines below `line` while each holds `mark`, removing `decoration` from the
+// whole value after each one.
+void AppendContinuations(const vbide::CodeModule& module, long line, std::string_view mark, std::string_view decoration,
+                         std::string& value) {
+  for (long k = line + 1; k <= module.CountOfLines(); ++k) {
+    std::string next = module.Line(k);
+    if (!Contains(next, mark)) break;
+    value += vb::Trim(next);
+    value = vb::Replace(value, decoration, "");
+  }
+}
+
+enum class HeaderField { Author, Date, Description, Note, CalledFrom, History };
+
+std::string ReadHeaderField(std::string_view procedure, HeaderField field, const vbide::CodeModule& module,
+                            std::string_view strName, long lngStartLine) {
+  auto details = [&] {
+    return AutoDocErrorData{"", ModuleText(module), "0",
+                            "strName - " + std::string(strName) + " lngStartLine - " + std::to_string(lngStartLine)};
+  };
+  return Documented(procedure, std::string(), details, [&]() -> std::string {
+    static constexpr std::string_view kWords[] = {"Author", "Date", "Description", "Note", "Called From", "History"};
+    const std::string label = HeaderLabel(kWords[static_cast<int>(field)]);
+    std::string s;
+    const long f = FindLabelLine(module, strName, lngStartLine, label, s);
+    if (f == 0) return {};
+    std::string value;
+    switch (field) {
+      case HeaderField::Author:
+      case HeaderField::Date: return vb::Trim(s.substr(s.find(label) + label.size()));
+      case HeaderField::Description: {
+        const std::string c = CommentText();
+        value = vb::Replace(s, label + " ", "");
+        value = DropLeadingDecoration(vb::Replace(value, "'" + c, ""));
+        AppendContinuations(module, f, kContinuation, "'" + c + kContinuation + " ", value);
+        value = vb::Trim(value);
+        return value == "*" ? std::string() : value;
+      }
+      case HeaderField::Note: {
+        value = DropLeadingDecoration(DropLeadingDecoration(vb::Replace(s, label, "")));
+        // The first continuation is recognised only as the add-in's default decoration writes it.
+        if (f < module.CountOfLines() && Contains(module.Line(f + 1), "'*" + kContinuation)) {
+          const std::string decoration = "'" + CommentText() + kContinuation;
+          value += vb::Trim(module.Line(f + 1));
+          value = vb::Replace(value, decoration, "");
+          AppendContinuations(module, f + 1, kContinuation, decoration, value);
+        }
+        return vb::Trim(value);
+      }
+      case HeaderField::CalledFrom:
+        value = DropLeadingDecoration(vb::Replace(vb::Replace(s, label, ""), "'", ""));
+        break;
+      case HeaderField::History: value = DropLeadingDecoration(DropLeadingDecoration(vb::Replace(s, label, ""))); break;
+    }
+    AppendContinuations(module, f, kContinuation, "'" + CommentText() + kContinuation, value);
+    return vb::Trim(value);
+  });
+}
+
+std::string CountersText(const StatsCounters& c) {
+  const std::pair<const char*, long> fields[] = {
+      {"lngFormCount", c.lngFormCount},
+      {"lngStandModuleCount", c.lngStandModuleCount},
+      {"lngClassModuleCount", c.lngClassModuleCount},
+      {"lngUserControlCount", c.lngUserControlCount},
+      {"lngPropPageCount", c.lngPropPageCount},
+      {"lngProcCount", c.lngProcCount},
+      {"lngConstsCount", c.lngConstsCount},
+      {"lngEventsCount", c.lngEventsCount},
+      {"lngPropsCount", c.lngPropsCount},
+      {"lngModuleVariableCount", c.lngModuleVariableCount},
+      {"lngDeclarationLines", c.lngDeclarationLines},
+      {"lngCodeLines", c.lngCodeLines},
+      {"lngBlankLines", c.lngBlankLines},
+      {"lngCommentLines", c.lngCommentLines},
+  };
+  std::string text;
+  for (const auto& [name, value] : fields) text += std::string(name) + " - " + std::to_string(value);
+  return text;
+}
+
+}  // namespace
+
+// ---- Enumerations and types ----------------------------------------------------------------
+
+std::string GetEnumName(std::string_view line) {
+  return Documented("GetEnumName", std::string(), NoDetails(line, line), [&] {
+    std::string s = vb::Trim(line);
+    if (long p = vb::InStr(s, "=")) return vb::Trim(vb::Left(s, p - 1));
+    if (long p = vb::InStr(s, "'")) return vb::Trim(vb::Left(s, p - 1));
+    return s;
+  });
+}
+
+std::string GetEnumValue(std::string_view line) {
+  return Documented("GetEnumValue", std::string(), NoDetails(line, line), [&] {
+    std::string s = vb::Trim(line);
+    if (long p = vb::InStr(s, "=")) return vb::Trim(vb::Mid(s, p + 1));
+    if (long p = vb::InStr(s, "'")) return vb::Trim(vb::Mid(s, p));
+    return std::string();
+  });
+}
+
+std::string GetUDTName(std::string_view line) {
+  return Documented("GetUDTName", std::string(), NoDetails(line, line), [&] {
+    std::string s = vb::Trim(line);
+    if (long p = vb::InStr(s, " As ")) return vb::Trim(vb::Left(s, p - 1));
+    return s;
+  });
+}
+
+std::string GetUDTType(std::string_view line) {
+  return Documented("GetUDTType", std::string(), NoDetails(line, line), [&] {
+    std::string s = vb::Trim(line);
+    if (long p = vb::InStr(s, " As ")) return vb::Trim(vb::Mid(s, p + 4));
+    return std::string();
+  });
+}
+
+std::shared_ptr<colEnums> GetEnums(const vbide::CodeModule& module) {
+  return Documented(
+      "GetEnums", std::shared_ptr<colEnums>(),
+      [&] {
+        return AutoDocErrorData{"", ModuleText(module), "0", ""};
+      },
+      [&] {
+        static constexpr std::array<BlockTitle, 3> kTitles = {
+            {{"Enum ", "Private"}, {"Public Enum ", "Public"}, {"Private Enum ", "Private"}}};
+        long erl = 0;
+        return ReadBlocks<colEnums, colMembers>(
+            module, kTitles, "End Enum",
+            [](colMembers& members, const std::string& line) {
+              std::string name = GetEnumName(line);
+              if (!vb::Trim(name).empty()) members.Add(name, GetEnumValue(line));
+            },
+            erl);
+      });
+}
+
+std::shared_ptr<colUDTs> GetUDTs(const vbide::CodeModule& module) {
+  long erl = 1;
+  return Documented(
+      "GetUDTs", std::shared_ptr<colUDTs>(),
+      [&] {
+        return AutoDocErrorData{"", ModuleText(module), std::to_string(erl), ""};
+      },
+      [&] {
+        erl = 2;
+        static constexpr std::array<BlockTitle, 3> kTitles = {
+            {{"Type ", "Private"}, {"Public Type ", "Public"}, {"Private Type ", "Private"}}};
+        return ReadBlocks<colUDTs, colUDTMembers>(
+            module, kTitles, "End Type",
+            [](colUDTMembers& members, const std::string& line) {
+              std::string name = GetUDTName(line);
+              if (!vb::Trim(name).empty()) members.Add(name, GetUDTType(line));
+            },
+            erl);
+      });
+}
+
+// ---- Events and constants ------------------------------------------------------------------
+
+std::shared_ptr<colEvents> GetEvents(const vbide::CodeModule& module) {
+  return Documented(
+      "GetEvents", std::shared_ptr<colEvents>(),
+      [&] {
+        return AutoDocErrorData{"", ModuleText(module), "0", ""};
+      },
+      [&] {
+        auto events = std::make_shared<colEvents>();
+        for (const vbide::Member& member : module.Members()) {
+          if (member.Type() != vbide::vbext_mt_Event) continue;
+          long line = member.CodeLocation();
+          auto parameters = GetEventProcedureParameters(module, member.Name(), line);
+          events->Add(member.Name(), member.Scope() == vbide::vbext_Private ? "Private" : "Public", parameters);
+        }
+        return events;
+      });
+}
+
+namespace {
+
+// The constant's declaration without its comment. The member's code location is the first line
+// of its statement; location 0 means "where the name first occurs as a whole word".
+std::string ConstantDeclaration(const vbide::CodeModule& module, const vbide::Member& member, long lngLine) {
+  long line = lngLine;
+  if (line == 0) {
+    long sc = 0, el = 0, ec = 0;
+    if (!module.Find(member.Name(), line, sc, el, ec, true, true, false)) vb::Raise(vb::vbErrSubscriptOutOfRange);
+  }
+  return RemoveComments(LogicalLineAt(module, line), true);
+}
+
+}  // namespace
+
+std::string GetConstantsScope(const vbide::CodeModule& module, const vbide::Member& member, long lngLine) {
+  return Documented(
+      "GetConstantsScope", std::string(),
+      [&] {
+        return AutoDocErrorData{"", ModuleText(module), "0", "lngLine - " + std::to_string(lngLine)};
+      },
+      [&] {
+        std::string line = vb::Trim(ConstantDeclaration(module, member, lngLine));
+        if (StartsWith(line, "Public")) return std::string("Public");
+        if (StartsWith(line, "Const ") || StartsWith(line, "Private ")) return std::string("Private");
+        return std::string();
+      });
+}
+
+std::string GetConstantsValue(const vbide::CodeModule& module, const vbide::Member& member, long lngLine) {
+  return Documented(
+      "GetConstantsValue", std::string(),
+      [&] {
+        return AutoDocErrorData{"", ModuleText(module), "0", "lngLine - " + std::to_string(lngLine)};
+      },
+      [&] {
+        std::string text = ConstantDeclaration(module, member, lngLine);
+        const std::string assignment = member.Name() + " = ";
+        if (long p = vb::InStr(text, assignment)) text = vb::Mid(text, p + vb::Len(assignment));
+        if (vb::Left(text, 1) != "\"") {
+          // One constant of a comma-separated list ends at the comma.
+          if (long comma = vb::InStr(text, ",")) return vb::Left(text, comma - 1);
+          return vb::Trim(text);
+        }
+        text = vb::Replace(text, "  ", "");
+        text = vb::Replace(text, "\" & \"", "");
+        if (long close = vb::InStr(2, text, "\"")) text = vb::Left(text, close);
+        if (!vb::Trim(text).empty()) {
+          if (vb::Left(text, 1) == "\"") text = vb::Mid(text, 2);
+          if (vb::Right(text, 1) == "\"") text = vb::Left(text, vb::Len(text) - 1);
+        }
+        return text;
+      });
+}
+
+// ---- Header fields -------------------------------------------------------------------------
+
+namespace modAutoDocumentor {
+
+std::string Get_Field_From_Procedure_Header(const vbide::CodeModule& module, long lngLine, std::string_view strType) {
+  long erl = 1;
+  return Documented(
+      "Get_Field_From_Procedure_Header", std::string(),
+      [&] {
+        return AutoDocErrorData{"", ModuleText(module), std::to_string(erl),
+                                "lngLine - " + std::to_string(lngLine) + " strType - " + std::string(strType)};
+      },
+      [&] {
+        const std::string target = HeaderLabel(strType);
+        erl = 2;
+        long sl = lngLine - 11, sc = 1, el = lngLine, ec = 120;
+        if (!module.Find(target, sl, sc, el, ec, true, true, false)) return std::string();
+        erl = 3;
+        const std::string& first = module.Line(sl);
+        std::string value = vb::Trim(vb::Mid(first, vb::InStr(first, ":") + 1));
+        erl = 4;
+        for (long k = sl + 1; k <= module.CountOfLines(); ++k) {
+          const std::string& next = module.Line(k);
+          if (!Contains(next, vb::Space(11) + ": ")) break;
+          value += vb::Trim(next);
+        }
+        erl = 5;
+        value = vb::Replace(value, "'" + CommentText() + kContinuation, "");
+        erl = 6;
+        while (Contains(value, "  ")) value = vb::Replace(value, "  ", " ");
+        return value;
+      });
+}
+
+}  // namespace modAutoDocumentor
+
+std::string GetProceduresAuthor(const vbide::CodeModule& module, std::string_view strName, long lngStartLine) {
+  return ReadHeaderField("GetProceduresAuthor", HeaderField::Author, module, strName, lngStartLine);
+}
+std::string GetProceduresDate(const vbide::CodeModule& module, std::string_view strName, long lngStartLine) {
+  return ReadHeaderField("GetProceduresDate", HeaderField::Date, module, strName, lngStartLine);
+}
+std::string GetProceduresDescription(const vbide::CodeModule& module, std::string_view strName, long lngStartLine) {
+  return ReadHeaderField("GetProceduresDescription", HeaderField::Description, module, strName, lngStartLine);
+}
+std::string GetProceduresNote(const vbide::CodeModule& module, std::string_view strName, long lngStartLine) {
+  return ReadHeaderField("GetProceduresNote", HeaderField::Note, module, strName, lngStartLine);
+}
+std::string GetProceduresCalledFrom(const vbide::CodeModule& module, std::string_view strName, long lngStartLine) {
+  return ReadHeaderField("GetProceduresCalledFrom", HeaderField::CalledFrom, module, strName, lngStartLine);
+}
+std::string GetProceduresHistory(const vbide::CodeModule& module, std::string_view strName, long lngStartLine) {
+  return ReadHeaderField("GetProceduresHistory", HeaderField::History, module, strName, lngStartLine);
+}
+
+long GetPropertyRealStartLine(const vbide::CodeModule& module, std::string_view strName) {
+  return Documented(
+      "GetPropertyRealStartLine", 0L,
+      [&] {
+        return AutoDocErrorData{"", ModuleText(module), "0", "strName - " + std::string(strName)};
+      },
+      [&] {
+        const long d = module.CountOfDeclarationLines();
+        for (std::string_view form : {"Property Get ", "Property Let ", "Property Set "}) {
+          long sl = d, sc = 1, el = module.CountOfLines(), ec = 0;
+          // The IDE's plain search: any case, inside longer words too.
+          if (module.Find(std::string(form) + std::string(strName), sl, sc, el, ec, false, false, false) && sl != d)
+            return sl;
+        }
+        return 0L;
+      });
+}
+
+std::string GetProceduresCodeFromCodeModule(const vbide::CodeModule& module, std::string_view strName) {
+  return Documented(
+      "GetProceduresCodeFromCodeModule", std::string(),
+      [&] {
+        return AutoDocErrorData{"", ModuleText(module), "0", "strName - " + std::string(strName)};
+      },
+      [&] {
+        const long start = module.ProcStartLine(strName, vbide::vbext_pk_Proc);
+        const long count = module.ProcCountLines(strName, vbide::vbext_pk_Proc);
+        return ProcessStringForHTMLTags(module.Lines(start, count), true);
+      });
+}
+
+// ---- Parameter lists -----------------------------------------------------------------------
+
+std::shared_ptr<colParameters> GetProcedureParameters(std::string_view strProcedureCode) {
+  return Documented(
+      "GetProcedureParameters", std::shared_ptr<colParameters>(),
+      [&] {
+        return AutoDocErrorData{std::string(strProcedureCode), std::string(strProcedureCode), "0", ""};
+      },
+      [&] {
+        std::vector<std::string> lines = vb::Split(strProcedureCode, kCrLf);
+        for (std::string& line : lines) line = vb::Trim(RemoveComments(line, true));
+
+        std::string declaration;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+          if (!Are_We_On_Procedure_Header(lines[i], true)) continue;
+          // The blank in front of each "_" keeps the words apart.
+          for (; i < lines.size() && vb::Right(lines[i], 1) == "_"; ++i)
+            declaration += vb::Left(lines[i], vb::Len(lines[i]) - 1);
+          if (i < lines.size()) declaration += lines[i];
+          break;
+        }
+
+        if (long open = vb::InStr(declaration, "(")) declaration = vb::Mid(declaration, open + 1);
+        if (long close = vb::InStrRev(declaration, ")")) declaration = vb::Left(declaration, close - 1);
+
+        auto parameters = std::make_shared<colParameters>();
+        if (vb::Trim(declaration).empty()) return parameters;
+        for (const std::string& text : vb::Split(declaration, ",")) AddProcedureParameter(*parameters, vb::Trim(text));
+        return parameters;
+      });
+}
+
+std::shared_ptr<colParameters> GetEventProcedureParameters(const vbide::CodeModule& module,
+                                                           std::string_view strMemberName, long& lngLineNo) {
+  long erl = 1;
+  const long startLine = lngLineNo;
+  return Documented(
+      "GetEventProcedureParameters", std::shared_ptr<colParameters>(),
+      [&] {
+        return AutoDocErrorData{
+            "", ModuleText(module), std::to_string(erl),
+            "strMemberName - " + std::string(strMemberName) + " lngLineNo - " + std::to_string(startLine)};
+      },
+      [&] {
+        // One logical statement: a trailing comment or a missing parameter list stays within it,
+        // and underscores inside names are kept.
+        std::string text = vb::Trim(RemoveComments(LogicalLineAt(module, lngLineNo), true));
+        erl = 2;
+        auto parameters = std::make_shared<colParameters>();
+        const long open = vb::InStr(text, "(");
+        if (open == 0) return parameters;
+        std::string list = vb::Mid(text, open + 1);
+        if (long close = vb::InStrRev(list, ")")) list = vb::Left(list, close - 1);
+        if (vb::Trim(list).empty()) return parameters;
+        erl = 3;
+        for (const std::string& item : vb::Split(list, ",")) {
+          const std::vector<std::string> w = Words(vb::Trim(item));
+          std::string name, type, passing;
+          if (w.size() == 4) {
+            passing = w[0];
+            name = w[1];
+            type = w[3];
+          } else if (w.size() == 3) {
+            name = w[0];
+            type = w[2];
+            passing = "ByRef";
+          } else if (w.size() == 1) {
+            name = w[0];
+            passing = "ByRef";
+          }
+          parameters->Add(name, type, passing, "");
+        }
+        return parameters;
+      });
+}
+
+std::string GetProjectType(long lngType) {
+  switch (lngType) {
+    case 0: return "Standard Exe";
+    case 1: return "ActiveX Exe";
+    case 2: return "ActiveX Dll";
+    case 3: return "ActiveX Control";
+    default: return {};
+  }
+}
+
+std::string GetScopeName(long lngScope) {
+  switch (lngScope) {
+    case 1: return "Private";
+    case 2: return "Public";
+    case 3: return "Friend";
+    default: return {};
+  }
+}
+
+// ---- Statistics ----------------------------------------------------------------------------
+
+bool GetModuleStats(const vbide::VBComponent& component, StatsCounters& c) {
+  return Documented(
+      "GetModuleStats", true,
+      [&] {
+        return AutoDocErrorData{"", "", "0", CountersText(c)};
+      },
+      [&] {
+        switch (component.Type()) {
+          case vbide::vbext_ct_StdModule: ++c.lngStandModuleCount; break;
+          case vbide::vbext_ct_ClassModule: ++c.lngClassModuleCount; break;
+          case vbide::vbext_ct_VBForm:
+          case vbide::vbext_ct_VBMDIForm: ++c.lngFormCount; break;
+          case vbide::vbext_ct_PropPage: ++c.lngPropPageCount; break;
+          case vbide::vbext_ct_UserControl: ++c.lngUserControlCount; break;
+          default: break;
+        }
+        const auto code = component.CodeModule();
+        if (!code) return true;
+        const vbide::CodeModule& module = *code;
+        for (const vbide::Member& member : module.Members()) {
+          switch (member.Type()) {
+            case vbide::vbext_mt_Method: ++c.lngProcCount; break;
+            case vbide::vbext_mt_Property: ++c.lngPropsCount; break;
+            case vbide::vbext_mt_Variable: ++c.lngModuleVariableCount; break;
+            case vbide::vbext_mt_Event: ++c.lngEventsCount; break;
+            case vbide::vbext_mt_Const: ++c.lngConstsCount; break;
+          }
+        }
+        const long n = module.CountOfLines();
+        const long d = module.CountOfDeclarationLines();
+        c.lngDeclarationLines += d;
+        c.lngCodeLines += n - d;
+        long blank = 0, comment = 0;
+        for (long i = 1; i <= n; ++i) {
+          std::string line = vb::Trim(module.Line(i));
+          // A Rem comment and code with a trailing comment are neither.
+          if (line.empty())
+            ++blank;
+          else if (line[0] == '\'')
+            ++comment;
+        }
+        c.lngBlankLines += blank;
+        c.lngCommentLines += comment;
+        return true;
+      });
+}
+
+void GetProjectStats(const vbide::VBProject& project, bool blnTotalsOnly, StatsCounters& c, vb::ListView* lvwStats) {
+  Documented(
+      "GetProjectStats", 0,
+      [&] {
+        return AutoDocErrorData{"", "", "0", CountersText(c)};
+      },
+      [&] {
+        c = StatsCounters{};
+        // The nine per-row counters, in list-view order; each row takes them and starts them anew.
+        long* const rowCounters[] = {&c.lngCodeLines,           &c.lngBlankLines,  &c.lngDeclarationLines,
+                                     &c.lngCommentLines,        &c.lngProcCount,   &c.lngPropsCount,
+                                     &c.lngModuleVariableCount, &c.lngConstsCount, &c.lngEventsCount};
+        long totals[9] = {};
+        for (const auto& component : project.VBComponents()) {
+          const long type = component->Type();
+          const std::string kindName = Get_Component_Type_Name(type);
+          if (!SuitableComponentWithCode(type) || vb::Trim(kindName).empty()) continue;
+          GetModuleStats(*component, c);
+          if (blnTotalsOnly) continue;
+          if (!lvwStats) vb::Raise(vb::vbErrObjectNotSet);
+          vb::ListItem& row = lvwStats->ListItems().Add(0, "", component->Name());
+          row.SubItems(1, kindName);
+          for (int i = 0; i < 9; ++i) {
+            row.SubItems(i + 2, std::to_string(*rowCounters[i]));
+            totals[i] += *rowCounters[i];
+            *rowCounters[i] = 0;
+          }
+        }
+        if (blnTotalsOnly) return 0;
+        lvwStats->SortKey(1);
+        lvwStats->SortOrder(vb::lvwAscending);
+        lvwStats->Sorted(true);
+        lvwStats->Sorted(false);
+        vb::ListItem& total = lvwStats->ListItems().Add(0, "", "Totals");
+        for (int i = 0; i < 9; ++i) total.SubItems(i + 2, std::to_string(totals[i]));
+        return 0;
+      });
+}
+
+}  // namespace qv

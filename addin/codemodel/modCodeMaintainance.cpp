@@ -1,0 +1,143 @@
+#include "codemodel/modCodeMaintainance.h"
+
+#include <utility>
+
+#include "codemodel/modGeneral.h"
+#include "core/AutoDocErrorRoute.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/Strings.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kModule = "modCodeMaintenance";
+
+struct Separator {
+  std::string_view text;
+  std::string_view suffix;
+};
+
+// Cut, re-cut, join to the width, lay out: the one pipeline every splitter follows. A splitter's
+// own failure (a missing anchor gives a negative indent) leaves the line as it is.
+std::string SplitPipeline(std::string_view line, long indent, Separator first, std::initializer_list<Separator> further,
+                          long width, long prefixLength, bool endAfterLastPiece) {
+  std::string result;
+  vb::Try([&] {
+    if (indent < 0) return;
+    std::vector<std::string> pieces = vb::Split(line, first.text);
+    pieces = ReplaceStringInSplitArray(pieces, first.suffix);
+    for (const Separator& sep : further) Split_Array_Elements(pieces, sep.text, sep.suffix);
+    if (pieces.size() <= 1) return;
+    Join_Split_Array_To_Width(pieces, indent, width);
+
+    const std::string lead = vb::Space(indent + prefixLength);
+    std::string text = pieces[0] + " _";
+    if (endAfterLastPiece) {
+      long last = BlankRowInArray(pieces) ? LatestNonBlankIndex(pieces) - 1 : static_cast<long>(pieces.size()) - 1;
+      for (long i = 1; i <= last; ++i) text += "\r\n" + lead + pieces[static_cast<std::size_t>(i)] + (i < last ? " _" : "");
+      if (last < 1) text.resize(text.size() - 2);
+      result = text;
+      return;
+    }
+    text += "\r\n";
+    for (std::size_t i = 1; i + 1 < pieces.size(); ++i)
+      if (!pieces[i].empty()) text += lead + pieces[i] + " _\r\n";
+    if (!pieces.back().empty())
+      text += lead + pieces.back();
+    else
+      text.resize(text.size() - 3);  // keeps the blank that stood before the underscore
+    result = text;
+  });
+  return result;
+}
+
+}  // namespace
+
+std::string Remove_Comments(std::string_view line, bool documentor) {
+  auto data = [&] { return AutoDocErrorData{std::string(line), std::string(line), "0", ""}; };
+  return GuardRouted(kModule, "Remove_Comments", documentor, std::string(), data, [&]() -> std::string {
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (line[i] == '"')
+        quoted = !quoted;
+      else if (!quoted && line[i] == '\'')
+        return vb::Trim(line.substr(0, i));
+    }
+    return std::string(line);
+  });
+}
+
+std::vector<std::string>& Split_Array_Elements(std::vector<std::string>& pieces, std::string_view separator,
+                                               std::string_view suffix) {
+  for (bool changed = true; changed;) {
+    changed = false;
+    std::vector<std::string> next;
+    for (const std::string& piece : pieces) {
+      if (vb::InStr(piece, separator) == 0) {
+        next.push_back(piece);
+        continue;
+      }
+      changed = true;
+      std::vector<std::string> parts = vb::Split(piece, separator);
+      for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].empty()) continue;
+        next.push_back(i + 1 < parts.size() ? parts[i] + std::string(suffix) : parts[i]);
+      }
+    }
+    pieces = std::move(next);
+  }
+  return pieces;
+}
+
+std::vector<std::string>& Join_Split_Array_To_Width(std::vector<std::string>& pieces, long indent, long width) {
+  const std::string lead = vb::Space(indent);
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+      if (pieces[i].empty() || pieces[i + 1].empty()) continue;
+      std::string candidate = (i == 0 ? std::string() : lead) + pieces[i] + " " + pieces[i + 1];
+      if (vb::Len(candidate) >= width) continue;
+      pieces[i] += " " + pieces[i + 1];
+      for (std::size_t k = i + 1; k + 1 < pieces.size(); ++k) pieces[k] = std::move(pieces[k + 1]);
+      pieces.back().clear();
+      joined = true;
+      break;
+    }
+  }
+  return pieces;
+}
+
+std::string Split_If_Logical_Line(std::string_view line, long width, long prefixLength) {
+  return SplitPipeline(line, vb::InStr(line, "I") + 2, {" Or ", " Or"}, {{" And ", " And"}}, width, prefixLength,
+                       true);
+}
+
+std::string Split_If_Function_Line(std::string_view line, long width, long prefixLength) {
+  return SplitPipeline(line, vb::InStr(line, "(") - 1, {",", ","}, {{" Or ", " Or"}, {" And ", " And"}}, width,
+                       prefixLength, false);
+}
+
+std::string Split_Collection_Add_Line(std::string_view line, long width, long prefixLength) {
+  return SplitPipeline(line, vb::InStr(line, ".Add") + 3, {",", ","}, {}, width, prefixLength, false);
+}
+
+std::string Split_Returning_Function_Call_Line(std::string_view line, long width, long prefixLength) {
+  return SplitPipeline(line, vb::InStr(line, "(") - 1, {",", ","}, {{" & ", " &"}}, width, prefixLength, false);
+}
+
+std::string Split_Sub_Call_Line(std::string_view line, long width, long prefixLength) {
+  long first = FindFirstNonSpaceChar(line);
+  return SplitPipeline(line, vb::InStr(first + 2, line, " ") - 1, {",", ","}, {}, width, prefixLength, false);
+}
+
+std::string Split_Procedure_Line(std::string_view line, long width, long prefixLength) {
+  long first = FindFirstNonSpaceChar(line);
+  return SplitPipeline(line, vb::InStr(first + 1, line, "(") - 1, {",", ","}, {}, width, prefixLength, false);
+}
+
+std::string Split_Variable_Assignment_Line(std::string_view line, long width, long prefixLength) {
+  return SplitPipeline(line, vb::InStr(line, " = ") + 2, {" & ", " & "}, {}, width, prefixLength, false);
+}
+
+}  // namespace qv

@@ -1,0 +1,1316 @@
+#include "codemodel/modVBIDEFunctions.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "codemodel/modCodeMaintainance.h"
+#include "codemodel/modGeneral.h"
+#include "core/AutoDocErrorRoute.h"
+#include "core/modSettings.h"
+#include "registry/Settings.h"
+#include "vbrt/App.h"
+#include "vbrt/Clock.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/Dates.h"
+#include "vbrt/Environment.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/MsgBox.h"
+#include "vbrt/Paths.h"
+#include "vbrt/Strings.h"
+#include "vbrt/Text.h"
+
+namespace qv {
+
+vbide::VBE* VBE_Instance = nullptr;
+vbide::VBE* gobjVBInstance = nullptr;
+std::string gstrTabs;
+
+namespace {
+
+constexpr std::string_view kModule = "modVBIDEFunctions";
+constexpr std::string_view kCrLf = "\r\n";
+// Continuation lines of a header field: 15 blanks and the colon.
+constexpr std::string_view kContinuation = "               :";
+// What every continuation line of a header field holds and no label line does.
+constexpr std::string_view kContinuationMarker = "           : ";
+
+CallersLookup gCallersLookup = nullptr;
+
+// Re-raises to the caller with the procedure appended to the source (the caller reports).
+template <class Body>
+auto Rethrow(std::string_view procedure, Body&& body) -> decltype(body()) {
+  try {
+    return body();
+  } catch (const vb::DriverStop&) {
+    throw;
+  } catch (...) {
+    vb::VbError error = vb::CurrentError(std::current_exception());
+    error.Source += ".";
+    error.Source += kModule;
+    error.Source += ".";
+    error.Source += procedure;
+    throw error;
+  }
+}
+
+// The error route of the procedures the Auto Documentor calls: its window also shows the texts
+// makeData builds.
+template <class T, class MakeData, class Body>
+T Report(bool documentor, std::string_view procedure, T fallback, MakeData&& makeData, Body&& body) {
+  return GuardRouted(kModule, procedure, documentor, std::move(fallback), std::forward<MakeData>(makeData),
+                     std::forward<Body>(body));
+}
+
+std::string ModuleText(const vbide::CodeModule& cm) { return cm.Lines(1, cm.CountOfLines()); }
+
+// What the Auto Documentor's window shows for an operation on a module: the module's code and the
+// operation's argument.
+auto ModuleData(const vbide::CodeModule& cm, std::string parameters) {
+  return [&cm, parameters = std::move(parameters)] {
+    return AutoDocErrorData{"", ModuleText(cm), "0", parameters};
+  };
+}
+
+// A change the IDE refuses for a read-only module gets the shared message; anything else goes to
+// the error window.
+template <class Body>
+void GuardWrite(std::string_view moduleName, std::string_view procedure, Body&& body) {
+  try {
+    body();
+  } catch (const vb::DriverStop&) {
+    throw;
+  } catch (...) {
+    vb::VbError error = vb::CurrentError(std::current_exception());
+    if (error.Number == vb::vbErrReadOnlyComponent) {
+      vb::MsgBox(ReadOnlyMessage(moduleName), vb::vbExclamation);
+      return;
+    }
+    vb::ReportError(error, kModule, procedure);
+  }
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
+bool IsWordChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0xC0;
+}
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+// A leading keyword form followed by a blank: "Sub" opens "Sub Main" but not "SubTotal = 5".
+bool StartsWithForm(std::string_view text, std::string_view form) {
+  return StartsWith(text, form) && text.size() > form.size() && IsBlankChar(text[form.size()]);
+}
+// Leading spaces and tabs: a header written with the indent option starts with tabs.
+std::string_view StripIndent(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsBlankChar(text[i])) ++i;
+  return text.substr(i);
+}
+
+std::string LineOf(const vbide::CodeModule& cm, long line) { return cm.Lines(line, 1); }
+
+std::string HeaderComment() { return Options::ReadText("CoCh10", "*"); }
+
+std::string HeaderIndent() {
+  if (!Options::ReadFlag("InHe4", false)) return {};
+  return std::string(static_cast<std::size_t>(std::max(0L, Options::ReadLong("TaHe5", 0))), '\t');
+}
+
+// The words of a declaration before its parameter list.
+std::vector<std::string> TitleWords(std::string_view title) {
+  std::string_view head = title.substr(0, title.find('('));
+  std::vector<std::string> words;
+  for (const std::string& word : vb::Split(head, " "))
+    if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+bool IsModifier(std::string_view word) {
+  return word == "Public" || word == "Private" || word == "Friend" || word == "Static" || word == "Global";
+}
+
+// The declaration that starts on the line, its continuation lines joined with one blank each.
+std::string JoinedDeclaration(const vbide::CodeModule& cm, long line) {
+  std::string text = vb::RTrim(LineOf(cm, line));
+  long last = cm.CountOfLines();
+  while (EndsWith(text, " _") && line < last) {
+    text.resize(text.size() - 1);
+    text += vb::Trim(LineOf(cm, ++line));
+    text = vb::RTrim(text);
+  }
+  return text;
+}
+
+// Position (0-based) of the parenthesis that closes the one at `open`; quoted defaults are skipped.
+std::size_t ClosingParen(std::string_view text, std::size_t open) {
+  int depth = 0;
+  bool quoted = false;
+  for (std::size_t i = open; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '(') ++depth;
+    if (c == ')' && --depth == 0) return i;
+  }
+  return std::string_view::npos;
+}
+
+// The parameters between the declaration's parentheses, split at the commas between them.
+std::vector<std::string> TopLevelItems(std::string_view text) {
+  std::vector<std::string> items;
+  std::string current;
+  int depth = 0;
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (!quoted) {
+      if (c == '(') ++depth;
+      if (c == ')') --depth;
+      if (c == ',' && depth == 0) {
+        items.push_back(current);
+        current.clear();
+        continue;
+      }
+    }
+    current += c;
+  }
+  items.push_back(current);
+  return items;
+}
+
+// The type after " As " in a piece of a declaration, "Variant" when it has none.
+std::string TypeOfPiece(std::string_view piece) {
+  long p = vb::InStr(piece, " As ");
+  if (p == 0) return "Variant";
+  return vb::Trim(vb::Mid(piece, p + 4));
+}
+
+// Locates "Property <kind> <name>" below the declarations; the title line, or 0.
+long FindPropertyProcedure(const vbide::CodeModule& cm, std::string_view kind, std::string_view name) {
+  long startLine = std::max(1L, cm.CountOfDeclarationLines()), startColumn = 1, endLine = -1, endColumn = -1;
+  std::string target = "Property " + std::string(kind) + " " + std::string(name);
+  // Whole word: a search for "Name" must not stop at the Get of "NameFull".
+  if (!cm.Find(target, startLine, startColumn, endLine, endColumn, true, false, false)) return 0;
+  return startLine;
+}
+
+std::string ProcOfLineName(const vbide::CodeModule& cm, long line) {
+  vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
+  return cm.ProcOfLine(line, kind);
+}
+
+// The first word of a Parameters item: its parameter name, after the continuation prefix a new
+// Parameters text carries behind its line breaks and after Optional or ParamArray.
+std::string ParameterKey(std::string_view item) {
+  std::string text(item);
+  std::size_t br = text.find_last_of("\r\n");
+  if (br != std::string::npos) {
+    std::size_t colon = text.find(':', br);
+    text = colon == std::string::npos ? text.substr(br + 1) : text.substr(colon + 1);
+  }
+  for (const std::string& word : vb::Split(vb::Trim(text), " "))
+    if (!word.empty() && word != "Optional" && word != "ParamArray") return word;
+  return {};
+}
+
+std::string CurrentUser() { return vb::UserName(); }
+
+}  // namespace
+
+std::string ReadOnlyMessage(std::string_view moduleName) {
+  return "Either the file " + std::string(moduleName) + " is readonly or it's checked in within Source Code control.";
+}
+
+void SetCallersLookup(CallersLookup lookup) { gCallersLookup = lookup; }
+
+// ---- line recognisers ------------------------------------------------------------------------
+
+bool Is_Procedure_Title(std::string_view line) {
+  // Friend procedures are titles too: they have bodies, headers and ends like the others.
+  static constexpr std::array<std::string_view, 16> kForms = {
+      "Sub",          "Function",          "Static Function",         "Static Sub",
+      "Public Static Function", "Public Static Sub", "Private Static Function", "Private Static Sub",
+      "Private Function", "Private Sub",   "Public Function",         "Public Sub",
+      "Friend Function", "Friend Sub",     "Friend Static Function",  "Friend Static Sub"};
+  return Rethrow("Is_Procedure_Title", [&] {
+    std::string text = vb::Trim(line);
+    return std::any_of(kForms.begin(), kForms.end(), [&](std::string_view form) { return StartsWithForm(text, form); });
+  });
+}
+
+bool Is_Property_Title(std::string_view line) {
+  std::string text = vb::Trim(line);
+  for (std::string_view form : {"Property ", "Private Property ", "Public Property ", "Friend Property "})
+    if (StartsWith(text, form)) return true;
+  return false;
+}
+
+bool Are_We_On_Procedure_Header(std::string_view line, bool documentor) {
+  static constexpr std::array<std::string_view, 10> kForms = {
+      "SUB",        "FUNCTION",        "PUBLIC SUB",       "PRIVATE SUB",     "PUBLIC FUNCTION",
+      "STATIC SUB", "STATIC FUNCTION", "PRIVATE FUNCTION", "PUBLIC PROPERTY", "PRIVATE PROPERTY"};
+  std::string upper = vb::UCase(line);
+  auto data = [&] { return AutoDocErrorData{upper, upper, "0", ""}; };
+  return Report(documentor, "Are_We_On_Procedure_Header", false, data, [&] {
+    return std::any_of(kForms.begin(), kForms.end(),
+                       [&](std::string_view form) { return StartsWithForm(upper, form); });
+  });
+}
+
+bool Are_We_At_End_Of_Procedure(std::string_view line) {
+  std::string upper = vb::UCase(line);
+  for (std::string_view form : {"EXIT SUB", "END SUB", "EXIT FUNCTION", "END FUNCTION"})
+    if (StartsWith(upper, form) && (upper.size() == form.size() || !IsWordChar(upper[form.size()]))) return true;
+  return false;
+}
+
+// Tabs count as indentation too: the header's indent option writes tabs, and so may a person.
+bool Is_Blank_Line(std::string_view line) { return StripIndent(line).find_first_not_of(" \t") == std::string_view::npos; }
+
+bool Is_Comment_Line(std::string_view line) {
+  std::string_view text = StripIndent(line);
+  return !text.empty() && text[0] == '\'';
+}
+
+bool Starts_With_LineNumber(std::string_view line) { return !line.empty() && IsDigit(line[0]); }
+
+long Find_Width_Of_LineNumber(std::string_view line) {
+  return vb::Guard(kModule, "Find_Width_Of_LineNumber", 0L, [&] {
+    long p = vb::InStr(line, " ");
+    if (p == 0) return 0L;
+    return vb::Len(vb::Trim(vb::Left(line, p)));
+  });
+}
+
+bool At_Procedure_End(vbide::CodeModule& cm, long line) {
+  return vb::Guard(kModule, "At_Procedure_End", false, [&] {
+    std::string text = vb::LTrim(Remove_LineNumber_From_Line(LineOf(cm, line)));
+    return text == "End Function" || text == "End Sub" || text == "End Property";
+  });
+}
+
+long Find_Last_LineNumber(vbide::CodeModule& cm, long startLine) {
+  return Rethrow("Find_Last_LineNumber", [&] {
+    long last = std::min(startLine + 1000, cm.CountOfLines());
+    for (long i = startLine + 1; i <= last; ++i) {
+      // The whole statement counts, behind any line number or indentation and before a comment.
+      std::string text = vb::Trim(Remove_Comments(Remove_LineNumber_From_Line(LineOf(cm, i)), false));
+      if (text == "End Sub" || text == "End Property" || text == "End Function") return i;
+    }
+    return 0L;
+  });
+}
+
+long Procedure_Definition_End_Line(vbide::CodeModule& cm, long startLine) {
+  return Rethrow("Procedure_Definition_End_Line", [&] {
+    long current = startLine;
+    bool closed = false, typed = false;
+    for (;;) {
+      // A trailing comment would hide the closing parenthesis or the type clause.
+      std::string text = vb::RTrim(RemoveComments(LineOf(cm, current), false));
+      if (!vb::Trim(text).empty()) {
+        closed = text.back() == ')';
+        long continued = vb::InStr(text, " _");
+        if (continued != vb::Len(text) - 1) {
+          long p = vb::InStrRev(text, " ");
+          if (p > 4 && vb::Mid(text, p - 4, 4) == ") As") typed = true;
+        }
+      }
+      if (closed || typed) return current;
+      if (++current > cm.CountOfLines())
+        vb::Raise(static_cast<long>(0x80040005), "", "Line is beyond count of lines");
+    }
+  });
+}
+
+void Get_Procedure_Start_End_Lines(vbide::CodeModule& cm, long& startLine, long& endLine) {
+  vb::Guard(kModule, "Get_Procedure_Start_End_Lines", [&] {
+    long startColumn = 0, endColumn = 0;
+    cm.CodePane()->GetSelection(startLine, startColumn, endLine, endColumn);
+    vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
+    std::string name = cm.ProcOfLine(startLine, kind);
+    if (name.empty()) return;
+    startLine = cm.ProcStartLine(name, kind);
+    endLine = startLine + cm.ProcCountLines(name, kind);
+  });
+}
+
+std::string DetectLineType(std::string_view line) {
+  return vb::Guard(kModule, "DetectLineType", std::string(), [&]() -> std::string {
+    std::string text = vb::Trim(line);
+    if (Are_We_On_Procedure_Header(text, false)) return "Procedure Line";
+    if (vb::Left(text, 3) == "If ") {
+      bool logical = (vb::InStr(text, " Or ") > 0 || vb::InStr(text, " And ") > 0) && vb::InStr(text, " (") > 0;
+      return logical ? "If Logical Line" : "If Function Line";
+    }
+    if (vb::InStr(text, ".Add(") > 0 || vb::InStr(text, ".Add ") > 0) return "Collection Add Line";
+    if (vb::InStr(text, " = ") > 0)
+      return Count_Occurrences(text, "\"") <= 2 ? "Variable Assignment Line No Breaks"
+                                                 : "Variable Assignment Line With Breaks";
+    if (vb::InStr(text, " ") > 0) return "Sub Call Line";
+    return "";
+  });
+}
+
+// ---- the declaration line --------------------------------------------------------------------
+
+std::string Find_Procedure_Name(vbide::CodeModule& cm, long line) {
+  return Rethrow("Find_Procedure_Name", [&] {
+    // Whole leading keywords only: the letters of "Sub" inside SubmitOrder stay.
+    std::vector<std::string> words = TitleWords(LineOf(cm, line));
+    std::size_t i = 0;
+    while (i < words.size() && (IsModifier(words[i]) || words[i] == "Sub" || words[i] == "Function")) ++i;
+    std::vector<std::string> rest(words.begin() + static_cast<std::ptrdiff_t>(i), words.end());
+    return vb::Join(rest, " ");
+  });
+}
+
+std::string Find_Procedure_Type(vbide::CodeModule& cm, long line, bool documentor) {
+  auto body = [&] {
+    std::vector<std::string> words = vb::Split(vb::Trim(LineOf(cm, line)), " ");
+    for (const std::string& word : words)
+      if (!word.empty() && word != "Public" && word != "Private") return word;
+    return std::string();
+  };
+  if (documentor)
+    return Report(true, "Find_Procedure_Type", std::string(), ModuleData(cm, "lngPosition - " + std::to_string(line)), body);
+  return Rethrow("Find_Procedure_Type", body);
+}
+
+std::string Find_Procedure_Return_Type(vbide::CodeModule& cm, long line, bool documentor) {
+  auto body = [&]() -> std::string {
+    std::string text = vb::Trim(JoinedDeclaration(cm, line));
+    std::vector<std::string> words = TitleWords(text);
+    std::size_t i = 0;
+    while (i < words.size() && IsModifier(words[i])) ++i;
+    if (i < words.size() && words[i] == "Sub") return "Nothing";
+    std::size_t open = text.find('(');
+    std::size_t close = open == std::string::npos ? std::string::npos : ClosingParen(text, open);
+    if (close == std::string::npos) return "Variant";
+    std::string rest = text.substr(close + 1);
+    if (!StartsWith(rest, " As ")) return "Variant";
+    return rest.substr(4);
+  };
+  if (documentor)
+    return Report(true, "Find_Procedure_Return_Type", std::string(),
+                  ModuleData(cm, "lngPosition - " + std::to_string(line)), body);
+  return Rethrow("Find_Procedure_Return_Type", body);
+}
+
+std::string Format_Procedure_Title(std::string_view declaration) {
+  return vb::Guard(kModule, "Format_Procedure_Title", std::string(), [&] {
+    long p = vb::InStr(declaration, "(");
+    if (vb::Len(declaration) - p < 74) return std::string(declaration);
+    long c = vb::InStrRev(declaration, ",");
+    if (c == 0) vb::Raise(vb::vbErrInvalidProcedureCall);
+    return vb::Left(declaration, c - 1) + ", _ " + "\r" + vb::Space(p) + vb::Trim(vb::Mid(declaration, c + 1));
+  });
+}
+
+void Set_Tabs() {
+  vb::Guard(kModule, "Set_Tabs", [&] {
+    gstrTabs.clear();
+    if (!Options::ReadFlag("IC2", false)) return;
+    long count = Options::ReadLong("TaCo3", 0);
+    for (long i = 0; i < count; ++i) gstrTabs += '\t';
+  });
+}
+
+std::vector<std::string> Find_Classes_Collections(vbide::VBE& vbe) {
+  return Rethrow("Find_Classes_Collections", [&] {
+    auto active = vbe.ActiveVBProject();
+    std::vector<std::string> own, others;
+    for (const auto& project : vbe.VBProjects())
+      for (const auto& component : project->VBComponents())
+        if (component->Type() == vbide::vbext_ct_ClassModule) {
+          if (active && vb::IEquals(project->Name(), active->Name()))
+            own.push_back(component->Name());
+          else
+            others.push_back(project->Name() + "." + component->Name());
+        }
+    if (own.empty() && others.empty()) return std::vector<std::string>{""};
+    std::sort(own.begin(), own.end(), vb::ILess{});
+    std::sort(others.begin(), others.end(), vb::ILess{});
+    own.insert(own.end(), others.begin(), others.end());
+    return own;
+  });
+}
+
+// ---- procedure header ------------------------------------------------------------------------
+
+void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_view parameters,
+                   std::string_view returns, long line, std::string_view description, std::string_view author,
+                   std::string_view calledFrom, std::string_view dateText) {
+  Rethrow("Create_Header", [&] {
+    struct Field {
+      const char* key;
+      bool defaultOn;
+      const char* label;
+    };
+    static constexpr Field kFields[] = {
+        {"SN25", true, "  Name         : "},  {"SD26", true, "  Description  : "}, {"SP27", true, "  Parameters   : "},
+        {"SR28", true, "  Returns      : "},  {"SCF29", false, "  Called From  : "}, {"SA30", true, "  Author       : "},
+        {"SD31", true, "  Date         : "},  {"SN32", false, "  Note         : "}, {"SH33", false, "  History      : "}};
+
+    const std::string c = HeaderComment();
+    const long ruleLength = Options::ReadLong("CoNu11", 75);
+    const std::string indent = HeaderIndent();
+    const bool separators = Options::ReadFlag("BLInH6", false);
+    const bool lineAfter = Options::ReadFlag("LAH8", true);
+    const std::string dateFormat = Options::ReadText("DefDF17", "dd mmm yyyy");
+    bool on[9];
+    for (int i = 0; i < 9; ++i) on[i] = Options::ReadFlag(kFields[i].key, kFields[i].defaultOn);
+
+    const std::string rule = vb::StringOf(ruleLength, vb::Left(c, 1));
+    const std::string lead = indent + "'" + c;
+    std::string who = vb::Trim(author).empty() ? CurrentUser() : std::string(author);
+
+    std::string dateValue;
+    if (vb::Trim(dateText).empty())
+      dateValue = vb::Format(vb::Now(), dateFormat);
+    else if (vb::IsDate(dateText))
+      dateValue = vb::Format(vb::CDate(dateText), dateFormat);
+    else
+      dateValue = std::string(dateText);
+
+    // Cut at fixed widths, inside words too; a rule too short to leave room keeps it on one line.
+    std::string descriptionValue;
+    const long width = ruleLength - 20;
+    if (width < 1 || vb::Len(description) <= width) {
+      descriptionValue = std::string(description);
+    } else {
+      descriptionValue = vb::Left(description, width);
+      for (long at = width + 1; at <= vb::Len(description); at += width)
+        descriptionValue += std::string(kCrLf) + lead + std::string(kContinuation) + " " + vb::Mid(description, at, width);
+    }
+
+    const std::string values[9] = {std::string(name), descriptionValue, std::string(parameters),
+                                   std::string(returns), std::string(calledFrom), who, dateValue, "", ""};
+    std::vector<std::string> block{indent, indent + "'" + rule};
+    for (int i = 0; i < 9; ++i) {
+      if (!on[i]) continue;
+      block.push_back(lead + kFields[i].label + values[i]);
+      if (separators && i != 8) block.push_back(lead + " ");
+    }
+    block.push_back(indent + "'" + rule);
+    if (lineAfter) block.push_back(indent);
+
+    // Old comment blocks and blank lines directly above go; a blank first line of the module stays.
+    long n = line;
+    while (n > 1) {
+      std::string above = LineOf(cm, n - 1);
+      if (!((Is_Blank_Line(above) && n > 2) || Is_Comment_Line(above))) break;
+      cm.DeleteLines(n - 1);
+      if (--n == 1) {
+        cm.InsertLines(1, "");
+        n = 2;
+        break;
+      }
+    }
+    std::string at = LineOf(cm, n);
+    if (n <= cm.CountOfLines() && (Is_Blank_Line(at) || Is_Comment_Line(at))) cm.DeleteLines(n);
+    cm.InsertLines(n, vb::Join(block, kCrLf));
+  });
+}
+
+void CreatePropertyHeader(vbide::CodeModule& cm, long titleLine, std::string_view propertyName,
+                          std::string_view description) {
+  GuardWrite(cm.Name(), "CreatePropertyHeader", [&] {
+    const std::string c = HeaderComment();
+    const std::string rule = vb::StringOf(Options::ReadLong("CoNu11", 75), vb::Left(c, 1));
+    long n = titleLine;
+    while (n > 1) {
+      std::string above = LineOf(cm, n - 1);
+      if (!(Is_Blank_Line(above) || Is_Comment_Line(above))) break;
+      cm.DeleteLines(n - 1);
+      --n;
+    }
+    if (Is_Blank_Line(LineOf(cm, n))) cm.DeleteLines(n);
+    std::vector<std::string> block{"",
+                                   "'" + rule,
+                                   "'" + c,
+                                   "'" + c + "  Name         : " + std::string(propertyName),
+                                   "'" + c + "  Description  : " + std::string(description),
+                                   "'" + c + " ",
+                                   "'" + rule,
+                                   ""};
+    cm.InsertLines(n, vb::Join(block, kCrLf));
+  });
+}
+
+std::string Find_Parameter_String(vbide::CodeModule& cm, long titleLine) {
+  return Rethrow("Find_Parameter_String", [&] {
+    long i = titleLine;
+    std::string text = LineOf(cm, i);
+    std::string physical = text;
+    while (vb::InStr(vb::Right(physical, 3), "_") > 0 && i < cm.CountOfLines()) {
+      physical = LineOf(cm, ++i);
+      text += vb::Trim(physical);
+    }
+    long open = vb::InStr(text, "(");
+    if (vb::InStr(vb::Left(text, open), "Sub") == 0) {
+      long typed = vb::InStrRev(vb::LCase(text), ") as");
+      if (typed > 0) text = vb::Left(text, typed);
+    }
+    open = vb::InStr(text, "(");
+    long close = vb::InStrRev(text, ")");
+    text = (open > 0 && close > open) ? vb::Mid(text, open + 1, close - open - 1) : std::string();
+    text = vb::Replace(vb::Replace(text, "ByVal ", ""), "ByRef ", "");
+    text = vb::Replace(text, " _", " ");
+
+    const std::string breakText = "\r" + HeaderIndent() + "'" + HeaderComment() + std::string(kContinuation);
+    std::string out;
+    int commas = 0;
+    for (char ch : text) {
+      out += ch;
+      if (ch == ',' && ++commas % 2 == 0) out += breakText;
+    }
+    if (vb::Trim(out).empty()) return std::string("None");
+    return vb::Replace(out, " As ", " - ");
+  });
+}
+
+std::string Get_Called_From_List(vbide::CodeModule& cm, long titleLine) {
+  long start = GetProcedureRealStartLine(cm, titleLine, false);
+  cm.CodePane()->SetSelection(start, 1, start, 1);
+  std::string callers = gCallersLookup ? gCallersLookup(cm) : std::string();
+  const std::string c = HeaderComment();
+  const long width = vb::CLng(Options::ReadText("etrertretre4fg405ertwrt", "80"));
+  if (vb::Len(callers) <= width) return callers;
+  std::vector<std::string> pieces = SplitLineToArray(callers, width - 19);
+  const std::string lead = HeaderIndent() + "'" + c + std::string(kContinuation) + " ";
+  for (std::size_t i = 1; i < pieces.size(); ++i) pieces[i] = lead + vb::Trim(pieces[i]);
+  return vb::Join(pieces, kCrLf);
+}
+
+void Add_Procedure_Header(vbide::CodeModule& cm, std::string_view procedureName, long line, bool& noCallers) {
+  GuardWrite(cm.Name(), "Add_Procedure_Header", [&] {
+    long title = 0;
+    bool property = false;
+    for (long n = std::min(line, cm.CountOfLines()); n >= 1; --n) {
+      if (At_Procedure_End(cm, n)) return;
+      std::string text = LineOf(cm, n);
+      if (Is_Procedure_Title(text)) {
+        title = n;
+        break;
+      }
+      if (Is_Property_Title(text)) {
+        title = n;
+        property = true;
+        break;
+      }
+    }
+    if (title == 0) return;
+
+    if (property) {
+      std::string fullName = Find_Procedure_Name(cm, title);
+      std::string bareName = fullName;
+      for (std::string_view form : {"Property Get ", "Property Let ", "Property Set "})
+        bareName = vb::Replace(bareName, form, "");
+      std::string description = GetIndividualPropertyDescription(cm, fullName, bareName);
+      CreatePropertyHeader(cm, title, vb::Trim(bareName), description);
+      return;
+    }
+
+    const bool calledFromOn = Options::ReadFlag("SCF29", false);
+    std::string returns = Find_Procedure_Return_Type(cm, title, false);
+    std::string parameters = Find_Parameter_String(cm, title);
+    if (Header_Exists(cm, title)) {
+      std::string description = Get_Field_From_Procedure_Header(cm, title - 1, "Description");
+      std::string author = Get_Field_From_Procedure_Header(cm, title - 1, "Author");
+      std::string date = Get_Field_From_Procedure_Header(cm, title - 1, "Date");
+      std::string calledFrom = calledFromOn ? Get_Called_From_List(cm, title) : std::string();
+      std::string name = Find_Procedure_Name(cm, title);
+      std::string current = GetCurrentParameters(cm, title);
+      if (!vb::Trim(current).empty()) {
+        std::vector<std::string> items = vb::Split(parameters, ",");
+        std::vector<std::string> known = vb::Split(current, ",");
+        for (std::string& item : items) {
+          std::string key = ParameterKey(item);
+          std::string declared = vb::Trim(item.substr(item.find_last_of("\r\n") == std::string::npos
+                                                          ? 0
+                                                          : item.find(':', item.find_last_of("\r\n")) + 1));
+          for (const std::string& old : known) {
+            if (key.empty() || ParameterKey(old) != key) continue;
+            // The user's comment is what stands behind the declared text; a changed type falls
+            // back to the word count.
+            std::string oldText = vb::Trim(old);
+            if (StartsWith(oldText, declared))
+              item += oldText.substr(declared.size());
+            else
+              item += GetParameterComment(old);
+          }
+        }
+        parameters = vb::Join(items, ",");
+      }
+      // Directly above the title: one line up may be the previous procedure's end when the old
+      // header was found only inside the body.
+      Create_Header(cm, name, parameters, returns, title, description, author, calledFrom, date);
+    } else {
+      std::string calledFrom = (calledFromOn && !noCallers) ? Get_Called_From_List(cm, title) : std::string();
+      Create_Header(cm, procedureName, parameters, returns, title, "", CurrentUser(), calledFrom,
+                    vb::CStr(vb::Now()));
+    }
+  });
+}
+
+bool Header_Exists(vbide::CodeModule& cm, long titleLine) {
+  return Rethrow("Header_Exists", [&] {
+    const std::string c = HeaderComment();
+    if (Header_Exists_Within_Procedure(cm, titleLine)) return true;
+    const std::string rule = "'" + vb::StringOf(16, c);
+    const std::string nameLine = "'" + c + "  Name         : ";
+    for (long i = std::min(titleLine + 1, cm.CountOfLines()); i >= 1; --i) {
+      // Indented headers count: the indent option writes tabs in front of every line.
+      const std::string physical = LineOf(cm, i);
+      std::string_view text = StripIndent(physical);
+      if (StartsWith(text, rule) && i < cm.CountOfLines()) {
+        std::string next(StripIndent(LineOf(cm, i + 1)));
+        if (StartsWith(next, nameLine) || StartsWith(next, "'  Name         : ")) return true;
+      }
+      for (std::string_view end :
+           {"Exit Property", "Exit Function", "Exit Sub", "End Property", "End Function", "End Sub"})
+        if (i < titleLine && StartsWith(LineOf(cm, i), end)) return false;
+    }
+    return false;
+  });
+}
+
+bool Header_Exists_Within_Procedure(vbide::CodeModule& cm, long titleLine) {
+  return Rethrow("Header_Exists_Within_Procedure", [&] {
+    long last = std::min(titleLine + 18, cm.CountOfLines() - 2);
+    for (long i = titleLine + 1; i <= last; ++i) {
+      std::string a = vb::LCase(Remove_Char(LineOf(cm, i + 1), " "));
+      std::string b = vb::LCase(Remove_Char(LineOf(cm, i + 2), " "));
+      std::string t = vb::Trim(LineOf(cm, i));
+      if (vb::Left(a, 6) == "'name:" && vb::Left(b, 13) == "'description:" &&
+          (StartsWith(t, "'---------") || StartsWith(t, "'*********")))
+        return true;
+      for (std::string_view end :
+           {"Exit Property", "Exit Function", "Exit Sub", "End Property", "End Function", "End Sub"})
+        if (StartsWith(LineOf(cm, i), end)) return false;
+    }
+    return false;
+  });
+}
+
+std::string Remove_Char(std::string_view text, std::string_view character) {
+  return vb::Guard(kModule, "Remove_Char", std::string(), [&] {
+    if (character.empty()) return std::string(text);
+    return vb::Replace(text, character, "");
+  });
+}
+
+std::string Get_Field_From_Procedure_Header(vbide::CodeModule& cm, long line, std::string_view field) {
+  return vb::Guard(kModule, "Get_Field_From_Procedure_Header", std::string(), [&]() -> std::string {
+    std::string label(field);
+    if (label.size() < 13) label.append(13 - label.size(), ' ');
+    label += ":";
+    // The whole comment block above the line is the header, however long its description.
+    long top = std::min(line, cm.CountOfLines());
+    while (top > 1 && Is_Blank_Line(LineOf(cm, top))) --top;
+    while (top > 1 && Is_Comment_Line(LineOf(cm, top - 1))) --top;
+    long startLine = top, startColumn = 1, endLine = line, endColumn = 120;
+    if (!cm.Find(label, startLine, startColumn, endLine, endColumn, true, true, false)) return "";
+    std::string text = LineOf(cm, startLine);
+    std::string value = vb::LTrim(vb::Mid(text, vb::InStr(text, ":") + 1));
+    // Continuation pieces were cut at fixed widths, so the blank after ": " is the layout's and
+    // any other blank is the text's.
+    for (long i = startLine + 1; i <= cm.CountOfLines(); ++i) {
+      std::string next = LineOf(cm, i);
+      if (vb::InStr(next, kContinuationMarker) == 0) break;
+      std::string piece = vb::Mid(next, vb::InStr(next, ":") + 1);
+      if (!piece.empty() && piece[0] == ' ') piece.erase(0, 1);
+      value += piece;
+    }
+    value = vb::Trim(value);
+    value = vb::Replace(value, "'" + Options::ReadText("CoCh10") + std::string(kContinuation), "");
+    while (vb::InStr(value, "  ") > 0) value = vb::Replace(value, "  ", " ");
+    return value;
+  });
+}
+
+std::string GetCurrentParameters(vbide::CodeModule& cm, long titleLine) {
+  return vb::Guard(kModule, "GetCurrentParameters", std::string(), [&]() -> std::string {
+    const std::string name = ProcOfLineName(cm, titleLine);
+    const std::string label = "'" + Options::ReadText("CoCh10", " ") + "  Parameters   :";
+    for (long i = titleLine; i >= 1; --i) {
+      const std::string physical = LineOf(cm, i);
+      std::string_view text = StripIndent(physical);
+      if (StartsWith(text, label)) {
+        std::string value = vb::Trim(text.substr(label.size()));
+        // The Parameters text goes on over its continuation lines, comments included.
+        for (long k = i + 1; k < titleLine; ++k) {
+          std::string next = LineOf(cm, k);
+          if (!Is_Comment_Line(next) || vb::InStr(next, kContinuationMarker) == 0) break;
+          value += vb::RTrim(vb::Mid(next, vb::InStr(next, ":") + 1));
+        }
+        return value;
+      }
+      if (ProcOfLineName(cm, i) != name) return "";
+    }
+    return "";
+  });
+}
+
+std::string GetParameterComment(std::string_view item) {
+  return vb::Guard(kModule, "GetParameterComment", std::string(), [&]() -> std::string {
+    std::string t = vb::Trim(item);
+    int skips = StartsWith(t, "Optional") ? 3 : 2;
+    long p = 0;
+    for (int i = 0; i < skips; ++i) p = vb::InStr(p + 1, t, " ");
+    long comment = vb::InStr(p + 1, t, " ");
+    if (comment == 0) return "";
+    return vb::Mid(t, comment);
+  });
+}
+
+std::string GetIndividualPropertyDescription(vbide::CodeModule& cm, std::string_view fullName,
+                                             std::string_view bareName) {
+  return vb::Guard(kModule, "GetIndividualPropertyDescription", std::string(), [&]() -> std::string {
+    const std::string c = Options::ReadText("CoCh10");
+    const std::string label = "'" + c + "  Description  :";
+    long declarations = std::max(1L, cm.CountOfDeclarationLines());
+    long startLine = declarations, startColumn = 0, endLine = 0, endColumn = 0;
+    if (!cm.Find(fullName, startLine, startColumn, endLine, endColumn, false, false, false)) return "";
+    long i = startLine - 2;
+    if (i < 1) return "";
+    long p = vb::InStr(LineOf(cm, i), label);
+    while (p == 0) {
+      if (--i < 1) return "";
+      p = vb::InStr(LineOf(cm, i), label);
+      if (ProcOfLineName(cm, i) != bareName) return "";
+    }
+    std::string line = LineOf(cm, i);
+    std::string description = vb::Trim(vb::Mid(line, p + vb::Len(label)));
+    const std::string closing = "'" + vb::StringOf(20, c);
+    for (long k = i + 1; k <= cm.CountOfLines(); ++k) {
+      std::string next = LineOf(cm, k);
+      std::string rest = vb::Replace(vb::Replace(next, "'", ""), " ", "");
+      if (!c.empty()) rest = vb::Replace(rest, c, "");
+      if (rest.empty() || vb::Trim(next) == closing) break;
+      description += std::string(kCrLf) + vb::RTrim(next);
+    }
+    return description;
+  });
+}
+
+// ---- comment and line-text helpers -----------------------------------------------------------
+
+std::string RemoveAnyCommentsAfterCode(std::string_view line) {
+  std::string text = vb::LTrim(line);
+  if (vb::Trim(text).empty()) return std::string(line);
+  long p = vb::InStr(text, "'");
+  if (p <= 1) return std::string(line);
+  return vb::Left(text, p - 1);
+}
+
+std::string RemoveComments(std::string_view line, bool documentor) {
+  auto data = [&] { return AutoDocErrorData{std::string(line), std::string(line), "0", ""}; };
+  return Report(documentor, "RemoveComments", std::string(), data, [&]() -> std::string {
+    if (vb::Trim(line).empty()) return "";
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (line[i] == '"') quoted = !quoted;
+      else if (!quoted && line[i] == '\'') return std::string(line.substr(0, i));
+    }
+    return std::string(line);
+  });
+}
+
+std::string GetLineAccountingForContinuations(vbide::CodeModule& cm, std::string_view block, long& lineIndex,
+                                              std::string_view name, bool documentor) {
+  auto data = [&] {
+    return AutoDocErrorData{std::string(block), ModuleText(cm), "0",
+                            "strName - " + std::string(name) + "lngLine - " + std::to_string(lineIndex)};
+  };
+  return Report(documentor, "GetLineAccountingForContinuations", std::string(), data, [&]() -> std::string {
+    if (lineIndex != 0) {
+      // lineIndex is a physical line; the statement it belongs to may have begun lines earlier.
+      std::vector<std::string> lines = vb::Split(block, kCrLf);
+      long at = lineIndex - 1;
+      if (at < 0 || at >= static_cast<long>(lines.size())) vb::Raise(vb::vbErrSubscriptOutOfRange);
+      auto continued = [&](long i) { return EndsWith(lines[static_cast<std::size_t>(i)], "_"); };
+      long first = at;
+      while (first > 0 && continued(first - 1)) --first;
+      std::string text = lines[static_cast<std::size_t>(first)];
+      for (long i = first; i + 1 < static_cast<long>(lines.size()) && continued(i); ++i) {
+        text.pop_back();
+        text += lines[static_cast<std::size_t>(i + 1)];
+      }
+      return text;
+    }
+    long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+    if (!cm.Find(name, startLine, startColumn, endLine, endColumn, true, true, false)) startLine = 0;
+    return LineOf(cm, startLine);
+  });
+}
+
+std::string GetNumberedCodeLineNumber(std::string_view line) {
+  return vb::Guard(kModule, "GetNumberedCodeLineNumber", std::string(), [&]() -> std::string {
+    if (!Starts_With_LineNumber(line)) return "-999";
+    std::size_t end = 0;
+    while (end < line.size() && IsDigit(line[end])) ++end;
+    std::string digits(line.substr(0, end));
+    std::size_t nonZero = digits.find_first_not_of('0');
+    return nonZero == std::string::npos ? "0" : digits.substr(nonZero);
+  });
+}
+
+std::string Remove_LineNumber_From_Line(std::string_view line) {
+  if (!Starts_With_LineNumber(line)) return std::string(line);
+  return vb::Mid(line, Find_Width_Of_LineNumber(line) + 1);
+}
+
+bool CheckForTypeDeclarationChars(std::string_view character) {
+  return character == "%" || character == "@" || character == "#" || character == "!" || character == "$" ||
+         character == "&";
+}
+
+bool Is_Dim_Line(std::string_view line) { return vb::Left(vb::Trim(line), 3) == "Dim"; }
+
+long Count_Occurrences(std::string_view text, std::string_view separator) {
+  return static_cast<long>(vb::Split(text, separator).size()) - 1;
+}
+
+long CountCodeLines(std::string_view text) {
+  return vb::Guard(kModule, "CountCodeLines", 0L, [&] {
+    long count = 0;
+    for (const std::string& line : vb::Split(text, kCrLf))
+      if (!vb::Trim(RemoveComments(line, false)).empty()) ++count;
+    return count;
+  });
+}
+
+// ---- variable naming prefixes ----------------------------------------------------------------
+
+namespace {
+std::vector<std::pair<std::string, std::string>> PrefixTable() {
+  auto rows = vb::GetAllSettings(gstrAppName, SectionVariablePrefixes);
+  return rows ? *rows : std::vector<std::pair<std::string, std::string>>{};
+}
+}  // namespace
+
+std::string Get_Type_From_Prefix(std::string_view prefix, std::string_view rest) {
+  return vb::Guard(kModule, "Get_Type_From_Prefix", std::string(), [&]() -> std::string {
+    auto rows = PrefixTable();
+    std::string objectPrefix;
+    for (const auto& [p, type] : rows)
+      if (type == "Object") {
+        objectPrefix = p;
+        break;
+      }
+    std::string result;
+    bool found = false;
+    for (const auto& [p, type] : rows)
+      if (p == prefix) {
+        result = type;
+        found = true;
+        break;
+      }
+    if (!found) return "";
+    if (prefix == objectPrefix && gobjVBInstance) {
+      long skip = vb::Len(Options::ReadText("O269fs", "cls"));
+      for (const std::string& className : Find_Classes_Collections(*gobjVBInstance))
+        if (vb::Mid(className, skip + 1) == rest) result = className;
+    }
+    return result;
+  });
+}
+
+std::string Get_Prefix_From_Type(std::string_view typeName) {
+  return vb::Guard(kModule, "Get_Prefix_From_Type", std::string(), [&]() -> std::string {
+    for (const auto& [prefix, type] : PrefixTable())
+      if (vb::IEquals(type, typeName)) return vb::LCase(prefix);
+    return "";
+  });
+}
+
+std::string GetCurrentTypes() {
+  return vb::Guard(kModule, "GetCurrentTypes", std::string(), [&] {
+    std::string out;
+    for (const auto& row : PrefixTable()) out += row.second + ",";
+    return out;
+  });
+}
+
+long FirstCapitalLetter(std::string_view text) {
+  return vb::Guard(kModule, "FirstCapitalLetter", 0L, [&] {
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (text[i] >= 'A' && text[i] <= 'Z') return static_cast<long>(i + 1);
+    return 0L;
+  });
+}
+
+std::string GetPossiblePrefix(std::string_view variableName) {
+  return vb::Guard(kModule, "GetPossiblePrefix", std::string(), [&] {
+    long p = FirstCapitalLetter(variableName);
+    return p == 0 ? std::string(variableName) : vb::Left(variableName, p - 1);
+  });
+}
+
+std::string ExtractElementFromVariable(std::string_view variableName, std::string_view element) {
+  return vb::Guard(kModule, "ExtractElementFromVariable", std::string(), [&]() -> std::string {
+    std::string name = vb::Trim(variableName);
+    if (vb::Left(name, 1) == "m") name = vb::Mid(name, 2);
+    long p = FirstCapitalLetter(name);
+    std::string which = vb::LCase(element);
+    if (which == "name") return p == 0 ? "" : vb::Mid(name, p);
+    if (which == "type") return p == 0 ? "" : vb::Left(name, p - 1);
+    return "";
+  });
+}
+
+// ---- object-model helpers --------------------------------------------------------------------
+
+bool IsProjectNew(vbide::VBE& vbe) {
+  return vb::Guard(kModule, "IsProjectNew", false, [&] {
+    auto project = vbe.ActiveVBProject();
+    if (!project || !project->FileName().empty() || project->Name() != "Project1") return false;
+    const auto& components = project->VBComponents();
+    if (components.Count() != 1 || components.Item(1L)->Name() != "Form1") return false;
+    return project->References().Count() <= 4;
+  });
+}
+
+std::string Get_Word_At_Cursor(vbide::VBE& vbe) {
+  std::string result;
+  vb::Try([&] {
+    auto pane = vbe.ActiveCodePane();
+    if (!pane) return;
+    long sl = 0, sc = 0, el = 0, ec = 0;
+    pane->GetSelection(sl, sc, el, ec);
+    std::string text = pane->CodeModule()->Lines(sl, 1);
+    result = ec - sc < 0 ? text : vb::Mid(text, sc, ec - sc);
+  });
+  return result;
+}
+
+std::string Get_Selected_Code_Text(vbide::VBE& vbe) {
+  std::string result;
+  vb::Try([&] {
+    auto pane = vbe.ActiveCodePane();
+    if (!pane) return;
+    long sl = 0, sc = 0, el = 0, ec = 0;
+    pane->GetSelection(sl, sc, el, ec);
+    std::string text = pane->CodeModule()->Lines(sl, el - sl + 1);
+    if (sl == el) {
+      result = vb::Mid(text, sc, ec - sc);
+      return;
+    }
+    long br = vb::InStrRev(text, kCrLf);
+    if (br >= vb::Len(text) - 2 && br > 0) {
+      text = vb::Left(text, vb::Len(text) - 2);
+      br = vb::InStrRev(text, kCrLf);
+    }
+    if (sc > 1) {
+      text = vb::Mid(text, sc);
+      br -= sc - 1;
+    }
+    long lastStart = br + 2;
+    result = vb::Left(text, lastStart + ec - 2);
+  });
+  return result;
+}
+
+bool ProcedureExists(std::string_view name, vbide::CodeModule& cm) {
+  bool exists = false;
+  vb::Try([&] { exists = cm.ProcBodyLine(name, vbide::vbext_pk_Proc) > 0; });
+  return exists;
+}
+
+bool PropertyExists(std::string_view name, vbide::CodeModule& cm) {
+  return vb::Guard(kModule, "PropertyExists", false, [&] {
+    for (const auto& member : cm.Members())
+      if (vb::IEquals(member.Name(), name) && member.Type() == vbide::vbext_mt_Property) return true;
+    return false;
+  });
+}
+
+vbide::vbext_ProcKind Get_Procedure_Of_Line(vbide::CodeModule& cm, long line) {
+  // The IDE says which procedure (and which of a property's Get, Let and Set) holds a line.
+  vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
+  if (vb::Try([&] {
+        if (cm.ProcOfLine(line, kind).empty()) kind = vbide::vbext_pk_Proc;
+      }))
+    return vbide::vbext_pk_Proc;
+  return kind;
+}
+
+void Save_VBComponent(vbide::VBComponent& component) {
+  vb::Guard(kModule, "Save_VBComponent", [&] {
+    // The binary companion is written with its source; saving the source's text under the
+    // companion's name would destroy it.
+    if (component.IsDirty() && component.FileCount() >= 1) component.SaveAs(component.FileNames(1));
+  });
+}
+
+bool IsCodePaneOpen(std::string_view caption) {
+  return vb::Guard(kModule, "IsCodePaneOpen", false, [&] {
+    if (!VBE_Instance) return false;
+    for (const auto& pane : VBE_Instance->CodePanes())
+      if (pane->Window().Caption() == caption) return true;
+    return false;
+  });
+}
+
+bool CloseIDEWindow(std::string_view caption) {
+  return vb::Guard(kModule, "CloseIDEWindow", false, [&] {
+    if (!VBE_Instance) return false;
+    for (const auto& pane : VBE_Instance->CodePanes())
+      if (pane->Window().Caption() == caption) {
+        pane->Window().Close();
+        return true;
+      }
+    return false;
+  });
+}
+
+std::string Get_Component_Type_Name(long componentType) {
+  switch (componentType) {
+    case 1: return "Standard Module";
+    case 2: return "Class";
+    case 5:
+    case 6: return "Form";
+    case 7: return "Property Page";
+    case 8: return "User Control";
+    case 10: return "Related Document";
+    case 11: return "ActiveX Designer";
+    default: return "";
+  }
+}
+
+// ---- property and module-variable facts ------------------------------------------------------
+
+std::string FindPropertiesType(vbide::CodeModule& cm, long line, bool documentor) {
+  return Report(documentor, "FindPropertiesType", std::string(), ModuleData(cm, "lngPosition - " + std::to_string(line)), [&]() -> std::string {
+    // A Get returns its type; a Let or Set takes it as its last parameter.
+    std::string text = vb::Trim(RemoveComments(JoinedDeclaration(cm, line), false));
+    std::size_t open = text.find('(');
+    std::size_t close = open == std::string::npos ? std::string::npos : ClosingParen(text, open);
+    if (close == std::string::npos) return TypeOfPiece(text);
+    std::string rest = text.substr(close + 1);
+    if (StartsWith(rest, " As ")) return vb::Trim(rest.substr(4));
+    std::vector<std::string> parameters = TopLevelItems(text.substr(open + 1, close - open - 1));
+    return TypeOfPiece(parameters.back());
+  });
+}
+
+std::string GetPropertyDeclarations(vbide::CodeModule& cm, std::string_view propertyName, bool documentor) {
+  return Report(documentor, "GetPropertyDeclarations", std::string(), ModuleData(cm, "strName - " + std::string(propertyName)), [&] {
+    std::string out;
+    if (FindPropertyProcedure(cm, "Get", propertyName)) out += "Get/";
+    if (FindPropertyProcedure(cm, "Let", propertyName)) out += "Let/";
+    if (FindPropertyProcedure(cm, "Set", propertyName)) out += "Set";
+    if (!out.empty() && out.back() == '/') out.pop_back();
+    return out;
+  });
+}
+
+std::string GetPropertiesScope(vbide::CodeModule& cm, std::string_view propertyName, bool documentor) {
+  return Report(documentor, "GetPropertiesScope", std::string(), ModuleData(cm, "strName - " + std::string(propertyName)), [&]() -> std::string {
+    // Public unless it says Private or Friend: a property without a scope word is public in VB.
+    auto scope = [&](std::string_view kind) -> int {  // 0 missing, 1 public, 2 not public
+      long title = FindPropertyProcedure(cm, kind, propertyName);
+      if (title == 0) return 0;
+      std::string text = vb::Trim(LineOf(cm, title));
+      return StartsWith(text, "Private ") || StartsWith(text, "Friend ") ? 2 : 1;
+    };
+    int get = scope("Get"), let = scope("Let"), set = scope("Set");
+    bool reads = get == 1, writes = let == 1 || set == 1;
+    if (reads && writes) return "Read Write";
+    if (reads) return "Read Only";
+    if (writes) return "Write Only";
+    if (get || let || set) return "Private";
+    return "";
+  });
+}
+
+bool DoesPropertyUseErrorHandler(vbide::CodeModule& cm, std::string_view propertyName, bool documentor) {
+  return Report(documentor, "DoesPropertyUseErrorHandler", false, ModuleData(cm, "strName - " + std::string(propertyName)), [&] {
+    for (std::string_view kind : {"Get", "Let", "Set"}) {
+      long title = FindPropertyProcedure(cm, kind, propertyName);
+      if (title == 0) continue;
+      for (long i = title + 1; i <= cm.CountOfLines(); ++i) {
+        if (i > title + 1 && ProcOfLineName(cm, i) != propertyName) break;
+        if (vb::InStr(LineOf(cm, i), "On Error ") > 0) return true;
+      }
+    }
+    return false;
+  });
+}
+
+std::string GetPropertiesDescription(vbide::CodeModule& cm, std::string_view propertyName, bool documentor) {
+  return Report(documentor, "GetPropertiesDescription", std::string(), ModuleData(cm, "strName - " + std::string(propertyName)), [&]() -> std::string {
+    const std::string marker = "'" + Options::ReadText("CoCh10") + "  Description  :";
+    for (std::string_view kind : {"Get", "Let", "Set"}) {
+      long title = FindPropertyProcedure(cm, kind, propertyName);
+      if (title == 0) continue;
+      for (long i = title - 1; i >= 1; --i) {
+        if (i < title - 1 && ProcOfLineName(cm, i) != propertyName) break;
+        std::string text = LineOf(cm, i);
+        long p = vb::InStr(text, marker);
+        if (p > 0) return vb::Trim(vb::Mid(text, p + vb::Len(marker)));
+      }
+    }
+    return "";
+  });
+}
+
+std::string GetModuleVariableType(vbide::CodeModule& cm, const vbide::Member& member, bool documentor) {
+  return Report(documentor, "GetModuleVariableType", std::string(), ModuleData(cm, "objMem.Name - " + member.Name()), [&]() -> std::string {
+    long location = member.CodeLocation();
+    std::string declarations = cm.Lines(1, cm.CountOfDeclarationLines());
+    std::string text =
+        RemoveComments(GetLineAccountingForContinuations(cm, declarations, location, member.Name(), true), true);
+    if (text.empty()) return "";
+    for (std::string_view word : {"Private ", "Public ", "Global "}) text = vb::Replace(text, word, "");
+    // The name as a whole word, and its piece up to the next comma outside parentheses.
+    const std::string& name = member.Name();
+    std::size_t p = 0;
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+      bool before = at == 0 || !IsWordChar(text[at - 1]);
+      bool after = at + name.size() >= text.size() || !IsWordChar(text[at + name.size()]);
+      if (before && after) {
+        p = at;
+        break;
+      }
+    }
+    text = text.substr(p);
+    text = TopLevelItems(text).front();
+    return TypeOfPiece(text);
+  });
+}
+
+// ---- controls and event procedures -----------------------------------------------------------
+
+namespace {
+// A control type as the designer names it: dotted identifiers only, so the name can only ever
+// pick a file inside the Events folder.
+bool IsDottedIdentifier(std::string_view text) {
+  if (text.empty()) return false;
+  bool start = true;
+  for (char c : text) {
+    if (c == '.') {
+      if (start) return false;
+      start = true;
+      continue;
+    }
+    bool letter = std::isalpha(static_cast<unsigned char>(c)) != 0;
+    if (start ? !letter : !(letter || IsDigit(c) || c == '_')) return false;
+    start = false;
+  }
+  return !start;
+}
+}  // namespace
+
+std::vector<std::string> GetControlEvents(std::string_view controlType, bool& found) {
+  return vb::Guard(kModule, "GetControlEvents", std::vector<std::string>{""}, [&] {
+    std::vector<std::string> events{""};
+    if (!IsDottedIdentifier(controlType)) return events;
+    auto path = vb::HostPath(vb::App().Path() + "\\Events\\" + std::string(controlType) + ".txt");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return events;
+    std::string bytes = vb::ReadFileBytes(path);
+    events.clear();
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+      std::size_t end = bytes.find_first_of("\r\n", start);
+      if (end == std::string::npos) end = bytes.size();
+      std::string line = bytes.substr(start, end - start);
+      if (!vb::Trim(line).empty()) events.push_back(line);
+      start = end + 1;
+      if (end < bytes.size() && bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
+    }
+    found = true;
+    return events;
+  });
+}
+
+std::vector<std::string> GetEventProcedureNamesForControl(vbide::CodeModule& cm, std::string_view controlName) {
+  return vb::Guard(kModule, "GetEventProcedureNamesForControl", std::vector<std::string>{""}, [&] {
+    std::vector<std::string> names;
+    const std::string stem = std::string(controlName) + "_";
+    for (const auto& member : cm.Members())
+      if (StartsWith(member.Name(), stem)) names.push_back(member.Name());
+    if (names.empty()) names.emplace_back();
+    return names;
+  });
+}
+
+bool Control_Has_Event_Code(vbide::CodeModule& cm, std::string_view controlName) {
+  const std::string stem = std::string(controlName) + "_";
+  for (const auto& member : cm.Members())
+    if (StartsWith(member.Name(), stem)) return true;
+  return false;
+}
+
+std::string GetProcedureCode(vbide::VBE& vbe, std::string_view procedureName) {
+  return vb::Guard(kModule, "GetProcedureCode", std::string(), [&] {
+    auto cm = vbe.SelectedVBComponent()->CodeModule();
+    long start = cm->ProcStartLine(procedureName, vbide::vbext_pk_Proc);
+    long count = cm->ProcCountLines(procedureName, vbide::vbext_pk_Proc);
+    return cm->Lines(start + 1, count);
+  });
+}
+
+void CreateEventProcedure(vbide::VBE& vbe, std::string_view procedureName, std::string_view procedureText,
+                          std::string& report) {
+  auto component = vbe.SelectedVBComponent();
+  auto cm = component ? component->CodeModule() : nullptr;
+  GuardWrite(cm ? cm->Name() : std::string(), "CreateEventProcedure", [&] {
+    if (!cm) vb::Raise(vb::vbErrObjectNotSet);
+    // Whole words: cmdOK_ClickAgain is not cmdOK_Click.
+    auto exists = [&](const std::string& target) {
+      long sl = 1, sc = 1, el = cm->CountOfLines(), ec = 250;
+      return cm->Find(target, sl, sc, el, ec, true, false, false);
+    };
+    if (exists("Private Sub " + std::string(procedureName)) || exists("Public Sub " + std::string(procedureName))) {
+      report += std::string(procedureName) + "\r\n\r\n";
+      return;
+    }
+    long last = cm->CountOfLines();
+    if (last == 0 || Is_Blank_Line(LineOf(*cm, last)))
+      cm->InsertLines(last + 1, procedureText);
+    else
+      cm->InsertLines(last + 1, std::string(kCrLf) + std::string(procedureText));
+  });
+}
+
+bool DoesFormHaveMenu(std::string_view formText) {
+  return vb::Guard(kModule, "DoesFormHaveMenu", false, [&] {
+    long p = vb::InStr(formText, "Attribute VB_Name = ");
+    std::string designer = vb::Left(formText, p);
+    vb::DoEvents();
+    return vb::InStr(designer, "   Begin VB.Menu") > 0;
+  });
+}
+
+std::string GetControlName(std::string_view controlName) {
+  return vb::Guard(kModule, "GetControlName", std::string(), [&] {
+    long p = vb::InStr(controlName, "(");
+    return p == 0 ? std::string(controlName) : vb::Left(controlName, p - 1);
+  });
+}
+
+long GetControlIndex(std::string_view controlName) {
+  return vb::Guard(kModule, "GetControlIndex", 0L, [&] {
+    long p = vb::InStr(controlName, "(");
+    if (p == 0) return 0L;
+    return vb::CLng(vb::Replace(vb::Mid(controlName, p + 1), ")", ""));
+  });
+}
+
+std::string GetControlNameFromControlEventName(std::string_view eventName) {
+  return vb::Guard(kModule, "GetControlNameFromControlEventName", std::string(), [&]() -> std::string {
+    if (vb::Trim(eventName).empty()) return "";
+    long p = vb::InStr(eventName, "_");
+    if (p == 0) return "";
+    return vb::Left(eventName, p - 1);
+  });
+}
+
+}  // namespace qv

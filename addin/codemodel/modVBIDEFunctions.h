@@ -1,0 +1,170 @@
+// modVBIDEFunctions: reading and writing VB source through the IDE's code modules. The line
+// recognisers (titles, ends, comments, line numbers), facts about a procedure's declaration, the
+// procedure header (writing, detecting, reading back), variable prefixes, small object-model
+// queries, property and module-variable facts for the Auto Documentor, and the control and
+// event-procedure helpers.
+//
+// Procedures with a trailing `documentor` flag are the ones the Auto Documentor calls; when it is
+// set the failure belongs on the Auto Documentor's error route.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vbide/VBE.h"
+
+namespace qv {
+
+// The IDE root object the code-window commands set before they run (and through which the
+// window helpers reach the IDE's windows).
+extern vbide::VBE* VBE_Instance;
+// The IDE root object kept by the connection for the launchers; the prefix lookup reads the class
+// modules of the open projects through it.
+extern vbide::VBE* gobjVBInstance;
+// Indentation for generated code lines: empty or a run of tabs (Set_Tabs).
+extern std::string gstrTabs;
+
+// The message shown when the IDE refuses to change a module (error 40198).
+std::string ReadOnlyMessage(std::string_view moduleName);
+
+// ---- line recognisers ------------------------------------------------------------------------
+
+bool Is_Procedure_Title(std::string_view line);
+bool Is_Property_Title(std::string_view line);
+bool Are_We_On_Procedure_Header(std::string_view line, bool documentor);
+bool Are_We_At_End_Of_Procedure(std::string_view line);
+bool Is_Blank_Line(std::string_view line);
+bool Is_Comment_Line(std::string_view line);
+bool Starts_With_LineNumber(std::string_view line);
+long Find_Width_Of_LineNumber(std::string_view line);
+
+bool At_Procedure_End(vbide::CodeModule& cm, long line);
+long Find_Last_LineNumber(vbide::CodeModule& cm, long startLine);
+long Procedure_Definition_End_Line(vbide::CodeModule& cm, long startLine);
+void Get_Procedure_Start_End_Lines(vbide::CodeModule& cm, long& startLine, long& endLine);
+
+// The kind of a line as the line splitter dispatches it ("Procedure Line", "If Logical Line" ...).
+std::string DetectLineType(std::string_view line);
+
+// ---- the declaration line --------------------------------------------------------------------
+
+std::string Find_Procedure_Name(vbide::CodeModule& cm, long line);
+std::string Find_Procedure_Type(vbide::CodeModule& cm, long line, bool documentor);
+std::string Find_Procedure_Return_Type(vbide::CodeModule& cm, long line, bool documentor);
+std::string Format_Procedure_Title(std::string_view declaration);
+void Set_Tabs();
+std::vector<std::string> Find_Classes_Collections(vbide::VBE& vbe);
+
+// ---- procedure header ------------------------------------------------------------------------
+
+void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_view parameters,
+                   std::string_view returns, long line, std::string_view description, std::string_view author,
+                   std::string_view calledFrom, std::string_view dateText);
+void CreatePropertyHeader(vbide::CodeModule& cm, long titleLine, std::string_view propertyName,
+                          std::string_view description);
+std::string Find_Parameter_String(vbide::CodeModule& cm, long titleLine);
+std::string Get_Called_From_List(vbide::CodeModule& cm, long titleLine);
+
+// List My Callers lives in a later subsystem; it registers here how the callers of the procedure
+// at the code pane's cursor are found (the report window's GetCallers text).
+using CallersLookup = std::string (*)(vbide::CodeModule& cm);
+void SetCallersLookup(CallersLookup lookup);
+
+void Add_Procedure_Header(vbide::CodeModule& cm, std::string_view procedureName, long line, bool& noCallers);
+bool Header_Exists(vbide::CodeModule& cm, long titleLine);
+bool Header_Exists_Within_Procedure(vbide::CodeModule& cm, long titleLine);
+std::string Remove_Char(std::string_view text, std::string_view character);
+std::string Get_Field_From_Procedure_Header(vbide::CodeModule& cm, long line, std::string_view field);
+std::string GetCurrentParameters(vbide::CodeModule& cm, long titleLine);
+std::string GetParameterComment(std::string_view item);
+std::string GetIndividualPropertyDescription(vbide::CodeModule& cm, std::string_view fullName,
+                                             std::string_view bareName);
+
+// ---- comment and line-text helpers -----------------------------------------------------------
+
+std::string RemoveAnyCommentsAfterCode(std::string_view line);
+std::string RemoveComments(std::string_view line, bool documentor);
+std::string GetLineAccountingForContinuations(vbide::CodeModule& cm, std::string_view block, long& lineIndex,
+                                              std::string_view name, bool documentor);
+std::string GetNumberedCodeLineNumber(std::string_view line);
+std::string Remove_LineNumber_From_Line(std::string_view line);
+bool CheckForTypeDeclarationChars(std::string_view character);
+bool Is_Dim_Line(std::string_view line);
+long Count_Occurrences(std::string_view text, std::string_view separator);
+long CountCodeLines(std::string_view text);
+
+// ---- variable naming prefixes ----------------------------------------------------------------
+
+std::string Get_Type_From_Prefix(std::string_view prefix, std::string_view rest);
+std::string Get_Prefix_From_Type(std::string_view typeName);
+std::string GetCurrentTypes();
+std::string GetPossiblePrefix(std::string_view variableName);
+long FirstCapitalLetter(std::string_view text);
+std::string ExtractElementFromVariable(std::string_view variableName, std::string_view element);
+
+// ---- object-model helpers --------------------------------------------------------------------
+
+bool IsProjectNew(vbide::VBE& vbe);
+std::string Get_Word_At_Cursor(vbide::VBE& vbe);
+std::string Get_Selected_Code_Text(vbide::VBE& vbe);
+bool ProcedureExists(std::string_view name, vbide::CodeModule& cm);
+bool PropertyExists(std::string_view name, vbide::CodeModule& cm);
+vbide::vbext_ProcKind Get_Procedure_Of_Line(vbide::CodeModule& cm, long line);
+void Save_VBComponent(vbide::VBComponent& component);
+bool IsCodePaneOpen(std::string_view caption);
+bool CloseIDEWindow(std::string_view caption);
+template <class T>
+bool IsObjectSet(const T& reference) {
+  return reference != nullptr;
+}
+std::string Get_Component_Type_Name(long componentType);
+
+// Fills the boxes with the class modules of the open projects (the active project's first).
+// Combo: anything with AddItem(text).
+template <class Combo>
+bool LoadTheClasses(vbide::VBE& vbe, Combo& first, Combo* second = nullptr, Combo* third = nullptr,
+                    Combo* fourth = nullptr) {
+  for (const std::string& name : Find_Classes_Collections(vbe)) {
+    first.AddItem(name);
+    for (Combo* box : {second, third, fourth})
+      if (box) box->AddItem(name);
+  }
+  return true;
+}
+
+// ---- property and module-variable facts ------------------------------------------------------
+
+std::string FindPropertiesType(vbide::CodeModule& cm, long line, bool documentor);
+std::string GetPropertyDeclarations(vbide::CodeModule& cm, std::string_view propertyName, bool documentor);
+std::string GetPropertiesScope(vbide::CodeModule& cm, std::string_view propertyName, bool documentor);
+bool DoesPropertyUseErrorHandler(vbide::CodeModule& cm, std::string_view propertyName, bool documentor);
+std::string GetPropertiesDescription(vbide::CodeModule& cm, std::string_view propertyName, bool documentor);
+std::string GetModuleVariableType(vbide::CodeModule& cm, const vbide::Member& member, bool documentor);
+
+// ---- controls and event procedures -----------------------------------------------------------
+
+std::vector<std::string> GetControlEvents(std::string_view controlType, bool& found);
+std::vector<std::string> GetEventProcedureNamesForControl(vbide::CodeModule& cm, std::string_view controlName);
+bool Control_Has_Event_Code(vbide::CodeModule& cm, std::string_view controlName);
+std::string GetProcedureCode(vbide::VBE& vbe, std::string_view procedureName);
+void CreateEventProcedure(vbide::VBE& vbe, std::string_view procedureName, std::string_view procedureText,
+                          std::string& report);
+bool DoesFormHaveMenu(std::string_view formText);
+std::string GetControlName(std::string_view controlName);
+long GetControlIndex(std::string_view controlName);
+std::string GetControlNameFromControlEventName(std::string_view eventName);
+
+// Controls: the designer's control collection (anything iterable of control references with
+// ClassName()); a null collection counts 0.
+template <class Controls>
+long GetRealControlCount(const Controls* controls) {
+  long count = 0;
+  if (!controls) return 0;
+  for (const auto& control : *controls)
+    if (control->ClassName() != "Menu") ++count;
+  return count;
+}
+
+}  // namespace qv

@@ -1,0 +1,312 @@
+// modGeneral: the text, path, number and array helpers.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cmath>
+#include <string>
+
+#include "core/AutoDocErrorRoute.h"
+#include "core/modGeneral.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/Math.h"
+#include "vbrt/Strings.h"
+#include "win32/System.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kModule = "modGeneral";
+
+bool IsUpperAscii(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
+
+// "Absorbs errors silently and returns what it holds": the result built so far.
+template <class Body>
+std::string Absorbed(Body&& body) {
+  std::string result;
+  vb::Try([&] { body(result); });
+  return result;
+}
+
+// The tags documentation text may hold that a help page must show rather than act on. Twelve
+// opening tags end in a blank so that the same tag with attributes is caught.
+constexpr std::array<std::string_view, 107> kOpeningTags = {
+    "<a ",       "<a>",       "<acronym>",  "<address>",  "<applet>",   "<area ",     "<area>",    "<b>",
+    "<base>",    "<baseFont>", "<bdo>",     "<bgSound>",  "<big>",      "<blockQuote>", "<body ",  "<body>",
+    "<br>",      "<button>",  "<caption>",  "<center>",   "<cite>",     "<code>",     "<col>",     "<colGroup>",
+    "<comment>", "<custom>",  "<dd>",       "<del>",      "<dfn>",      "<dir>",      "<div>",     "<dl>",
+    "<dt>",      "<em>",      "<embed>",    "<fieldSet>", "<font ",     "<font>",     "<frame>",   "<frameSet>",
+    "<head>",    "<hn>",      "<hr>",       "<html>",     "<i>",        "<iframe>",   "<input ",   "<input>",
+    "<ins>",     "<isIndex>", "<kbd>",      "<label>",    "<legend>",   "<li>",       "<link>",    "<listing>",
+    "<map ",     "<map>",     "<marquee>",  "<menu>",     "<meta>",     "<noBR>",     "<noFrames>", "<noScript>",
+    "<object ",  "<object>",  "<ol>",       "<optGroup>", "<option>",   "<p>",        "<param>",   "<plainText>",
+    "<pre>",     "<q>",       "<rt>",       "<ruby>",     "<s>",        "<samp>",     "<script>",  "<select>",
+    "<small>",   "<span>",    "<strike>",   "<strong>",   "<style ",    "<style>",    "<sub>",     "<sup>",
+    "<table ",   "<table>",   "<tBody>",    "<td ",       "<td>",       "<textArea ", "<textArea>", "<tFoot>",
+    "<th>",      "<tHead>",   "<title>",    "<tr ",       "<tr>",       "<tt>",       "<u>",       "<ul>",
+    "<var>",     "<wbr>",     "<xml>"};
+
+constexpr std::array<std::string_view, 95> kClosingTags = {
+    "</a>",       "</acronym>",  "</address>", "</applet>",  "</area>",    "</b>",        "</base>",
+    "</baseFont>", "</bdo>",     "</bgSound>", "</big>",     "</blockQuote>", "</body>",  "</br>",
+    "</button>",  "</caption>",  "</center>",  "</cite>",    "</code>",    "</col>",      "</colGroup>",
+    "</comment>", "</custom>",   "</dd>",      "</del>",     "</dfn>",     "</dir>",      "</div>",
+    "</dl>",      "</dt>",       "</em>",      "</embed>",   "</fieldSet>", "</font>",    "</frame>",
+    "</frameSet>", "</head>",    "</hn>",      "</hr>",      "</html>",    "</i>",        "</iframe>",
+    "</input>",   "</ins>",      "</isIndex>", "</kbd>",     "</label>",   "</legend>",   "</li>",
+    "</link>",    "</listing>",  "</map>",     "</marquee>", "</menu>",    "</meta>",     "</noBR>",
+    "</noFrames>", "</noScript>", "</object>", "</ol>",      "</optGroup>", "</option>",  "</p>",
+    "</param>",   "</plainText>", "</pre>",    "</q>",       "</rt>",      "</ruby>",     "</s>",
+    "</samp>",    "</script>",   "</select>",  "</small>",   "</span>",    "</strike>",   "</strong>",
+    "</style>",   "</sub>",      "</sup>",     "</table>",   "</tBody>",   "</td>",       "</textArea>",
+    "</tFoot>",   "</th>",       "</tHead>",   "</title>",   "</tr>",      "</tt>",       "</u>",
+    "</ul>",      "</var>",      "</wbr>",     "</xml>"};
+
+// The tag written to show: "&lt" for "<" and "&gt" for ">", no semicolons, spelt as the table.
+void AppendShownTag(std::string& out, std::string_view tag) {
+  for (char c : tag) {
+    if (c == '<') out += "&lt";
+    else if (c == '>') out += "&gt";
+    else out += c;
+  }
+}
+
+// Every tag holds one "<", at its start, and no replacement holds one, so no two matches overlap
+// and one pass from the left replaces exactly what a replace per table entry would.
+std::string_view MatchTag(std::string_view rest) {
+  for (std::string_view tag : kOpeningTags)
+    if (vb::IStartsWith(rest, tag)) return tag;
+  for (std::string_view tag : kClosingTags)
+    if (vb::IStartsWith(rest, tag)) return tag;
+  return {};
+}
+
+}  // namespace
+
+std::string Capitalize(std::string_view text) {
+  return vb::Guard(kModule, "Capitalize", std::string(), [&] {
+    std::string s = vb::Trim(text);
+    if (s.empty()) return s;
+    s[0] = vb::UpperChar(s[0]);
+    for (size_t i = 0; i + 1 < s.size(); ++i)
+      if (s[i] == ' ') s[i + 1] = vb::UpperChar(s[i + 1]);
+    return s;
+  });
+}
+
+std::string RemoveSingleAmps(std::string_view caption) {
+  return vb::Guard(kModule, "RemoveSingleAmps", std::string(), [&] {
+    std::string s(caption);
+    if (s.find('&') == std::string::npos) return s;
+    // The positions run over the caption's first length while it shrinks: the character that
+    // moves into a deleted "&"'s place is not looked at again.
+    const size_t length = s.size();
+    for (size_t i = 0; i < length && i < s.size(); ++i) {
+      if (s[i] != '&') continue;
+      if (i + 1 < s.size() && s[i + 1] == '&') continue;
+      s.erase(i, 1);
+    }
+    return s;
+  });
+}
+
+std::string ReturnStringFromUpperCase(std::string_view name) {
+  return vb::Guard(kModule, "ReturnStringFromUpperCase", std::string(), [&] {
+    for (size_t i = 0; i < name.size(); ++i)
+      if (IsUpperAscii(name[i])) return std::string(name.substr(i));
+    return std::string(name);
+  });
+}
+
+bool HasLowerCaseLetter(std::string_view text) {
+  bool result = false;
+  vb::Try([&] {
+    for (char c : vb::Trim(text))
+      if (IsLowerAscii(c)) result = true;
+  });
+  return result;
+}
+
+bool IsLetter(std::string_view text) {
+  return vb::Guard(kModule, "IsLetter", false,
+                   [&] { return !text.empty() && IsLowerAscii(vb::LowerChar(text.front())); });
+}
+
+std::string RemoveBracket(std::string_view text) {
+  return vb::Guard(kModule, "RemoveBracket", std::string(),
+                   [&] { return std::string(text.substr(0, text.find('('))); });
+}
+
+std::string RepeatString(std::string_view text, long count) {
+  return Absorbed([&](std::string& result) {
+    if (count < 1) return;
+    result.reserve(text.size() * static_cast<size_t>(count));
+    for (long i = 0; i < count; ++i) result.append(text);
+  });
+}
+
+std::string ReverseStringByChar(std::string_view text, std::string_view separator) {
+  return vb::Guard(kModule, "ReverseStringByChar", std::string(), [&] {
+    const std::string trimmed = vb::Trim(text);
+    if (trimmed.empty()) return std::string();
+    std::vector<std::string> parts = vb::Split(trimmed, separator);
+    std::reverse(parts.begin(), parts.end());
+    return vb::Trim(vb::Join(parts, separator));
+  });
+}
+
+std::string AddBlankSpaceToTextInMultiLineTextBoxString(std::string_view text) {
+  return vb::Guard(kModule, "AddBlankSpaceToTextInMultiLineTextBoxString", std::string(), [&] {
+    std::string s;
+    s.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+      if (c == '\r') s += ' ';
+      s += c;
+    }
+    return s;
+  });
+}
+
+std::string DoubleQuotesForSQL(std::string_view text) {
+  return Absorbed([&](std::string& result) {
+    result.reserve(text.size());
+    for (char c : text) {
+      result += c;
+      if (c == '\'') result += '\'';
+    }
+  });
+}
+
+std::string ProcessStringForHTMLTags(std::string_view text, bool autoDocumentor) {
+  return GuardRouted(
+      kModule, "ProcessStringForHTMLTags", autoDocumentor, std::string(),
+      [&] { return AutoDocErrorData{"", std::string(text), "0", ""}; },
+      [&] {
+        std::string out;
+        out.reserve(text.size() + text.size() / 8);
+        for (size_t i = 0; i < text.size(); ++i) {
+          if (text[i] == '<') {
+            if (const std::string_view tag = MatchTag(text.substr(i)); !tag.empty()) {
+              AppendShownTag(out, tag);
+              i += tag.size() - 1;
+              continue;
+            }
+          }
+          out += text[i];
+        }
+        return out;
+      });
+}
+
+std::string MakeKey(std::string_view text) {
+  return Absorbed([&](std::string& result) { result = "X" + std::string(text); });
+}
+
+std::string GetKey(std::string_view key) {
+  return vb::Guard(kModule, "GetKey", std::string(),
+                   [&] { return key.empty() ? std::string() : std::string(key.substr(1)); });
+}
+
+std::string GetFileNameFromPath(std::string_view path, bool withExtension, bool extensionOnly) {
+  return Absorbed([&](std::string& result) {
+    const size_t slash = path.rfind('\\');
+    const size_t dot = path.rfind('.');
+    if (slash == std::string_view::npos) return;
+    if (extensionOnly) {
+      if (dot != std::string_view::npos) result = path.substr(dot);
+    } else if (withExtension) {
+      if (dot != std::string_view::npos) result = path.substr(slash + 1);
+    } else if (dot != std::string_view::npos && dot > slash) {
+      result = path.substr(slash + 1, dot - slash - 1);
+    }
+  });
+}
+
+std::string AddSlashToPath(std::string_view path) {
+  return vb::Guard(kModule, "AddSlashToPath", std::string(), [&] {
+    std::string s = vb::Trim(path);
+    // A blank folder stays blank rather than becoming the root of the drive.
+    if (!s.empty() && s.back() != '\\') s += '\\';
+    return s;
+  });
+}
+
+std::string GetPath(std::string_view fullFileName) {
+  return vb::Guard(kModule, "GetPath", std::string(), [&] {
+    const size_t slash = fullFileName.rfind('\\');
+    return std::string(slash == std::string_view::npos ? fullFileName : fullFileName.substr(0, slash + 1));
+  });
+}
+
+std::string GetPathOnly(std::string_view path) {
+  return Absorbed([&](std::string& result) {
+    const size_t slash = path.rfind('\\');
+    if (slash != std::string_view::npos) result = path.substr(0, slash + 1);
+  });
+}
+
+std::string GetFileNameOnly(std::string_view path) {
+  return Absorbed([&](std::string& result) {
+    const size_t slash = path.rfind('\\');
+    result = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  });
+}
+
+long Floor(float value, float step) {
+  return vb::Guard(kModule, "Floor", 0L, [&] {
+    const double size = std::fabs(static_cast<double>(step));
+    if (size == 0) return vb::CLng(value);
+    return vb::CLng(std::floor(static_cast<double>(value) / size) * size);
+  });
+}
+
+std::string GetRandomHexNumber() {
+  return Absorbed([&](std::string& result) {
+    vb::Randomize();
+    const long n = vb::CLng(static_cast<double>(vb::Rnd()) * 32513 + 256);
+    result = "&H" + vb::Hex(n * 5536);
+  });
+}
+
+std::string LeadingZeros(long width, long currentLength) {
+  return vb::Guard(kModule, "LeadingZeros", std::string(), [&] {
+    return width > currentLength ? std::string(static_cast<size_t>(width - currentLength), '0') : std::string();
+  });
+}
+
+std::string GetRandomGuid() {
+  return vb::Guard(kModule, "GetRandomGuid", std::string(), [&] {
+    win32::GUID guid;
+    if (win32::CoCreateGuid(&guid) != win32::S_OK) return std::string();
+    auto hex = [](unsigned long value, long width) {
+      // As VB's Long holds it: the first field above &H7FFFFFFF is negative and Hex writes it
+      // in two's complement, eight digits.
+      const std::string digits = vb::Hex(static_cast<long>(static_cast<std::int32_t>(value)));
+      return LeadingZeros(width, static_cast<long>(digits.size())) + digits;
+    };
+    std::string text = "{" + hex(guid.Data1, 8) + "-" + hex(guid.Data2, 4) + "-" + hex(guid.Data3, 4) + "-";
+    for (int i = 0; i < 8; ++i) {
+      if (i == 2) text += "-";
+      text += hex(guid.Data4[i], 2);
+    }
+    return text + "}";
+  });
+}
+
+void MoveArrayElements(std::vector<std::string>& array, long index, long position) {
+  vb::Guard(kModule, "MoveArrayElements", [&] {
+    const long upper = static_cast<long>(array.size()) - 1;
+    if (index < 0 || index > upper - 2) {
+      if (index < 0) vb::Raise(vb::vbErrSubscriptOutOfRange);
+      return;
+    }
+    for (long i = upper - 1; i >= index + 2; --i) array[i] = array[i - 1];
+    const std::string whole = array[index];
+    array[index + 1] = vb::Mid(whole, position);
+    array[index] = vb::Left(whole, position - 1);
+  });
+}
+
+}  // namespace qv

@@ -1,0 +1,191 @@
+// The procedure header: its exact layout, reading it back, and refreshing it without losing what
+// the user wrote.
+#include <gtest/gtest.h>
+
+#include "CodeModelTest.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "../../vbide/TempCopy.h"
+#include "vbrt/Clock.h"
+#include "vbrt/Paths.h"
+
+namespace qv::test {
+namespace {
+
+class HeaderTest : public CodeModelTest {
+ protected:
+  void SetUp() override {
+    CodeModelTest::SetUp();
+    // The first-run defaults that shape the header.
+    for (auto [key, value] : {std::pair{"CoCh10", "*"}, {"CoNu11", "75"}, {"InHe4", "0"}, {"TaHe5", "0"},
+                              {"BLInH6", "0"}, {"LAH8", "1"}, {"DefDF17", "dd mmm yyyy"}, {"SN25", "True"},
+                              {"SD26", "True"}, {"SP27", "True"}, {"SR28", "True"}, {"SCF29", "False"},
+                              {"SA30", "True"}, {"SD31", "True"}, {"SN32", "False"}, {"SH33", "False"}})
+      Options::WriteText(key, value);
+  }
+  static std::string Rule() { return "'" + std::string(75, '*'); }
+};
+
+TEST_F(HeaderTest, NewHeaderForAFunctionInTheExactLayout) {
+  auto cm = Module({"Option Explicit", "", "' old note", "", "", "Public Function Add(ByVal a As Long, ByVal b As Long) As Long",
+                    "    Add = a + b", "End Function"});
+  bool noCallers = false;
+  Add_Procedure_Header(*cm, "Add", 7, noCallers);
+  std::vector<std::string> expected = {"Option Explicit",
+                                       "",
+                                       Rule(),
+                                       "'*  Name         : Add",
+                                       "'*  Description  : ",
+                                       "'*  Parameters   : a - Long, b - Long",
+                                       "'*  Returns      : Long",
+                                       "'*  Author       : Ann",
+                                       "'*  Date         : 03 Feb 2004",
+                                       Rule(),
+                                       "",
+                                       "Public Function Add(ByVal a As Long, ByVal b As Long) As Long",
+                                       "    Add = a + b",
+                                       "End Function"};
+  auto lines = LinesOf(*cm);
+  // Author and date are the machine's; check them by label and compare the rest exactly.
+  ASSERT_EQ(lines.size(), expected.size());
+  EXPECT_EQ(lines[7].substr(0, 19), "'*  Author       : ");
+  EXPECT_EQ(lines[8].substr(0, 19), "'*  Date         : ");
+  lines[7] = expected[7];
+  lines[8] = expected[8];
+  EXPECT_EQ(lines, expected);
+  EXPECT_TRUE(Header_Exists(*cm, 12));
+  EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, 11, "Description"), "");
+  EXPECT_EQ(GetCurrentParameters(*cm, 12), "a - Long, b - Long");
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(HeaderTest, RefreshKeepsDescriptionAuthorDateAndParameterComments) {
+  // A description of 120 characters wraps into 55 + 55 + 10, some pieces cut beside a blank.
+  std::string description = "Adds two whole numbers and returns their sum; overflow is the caller's concern, "
+                            "as ever it was, so mind the range.";
+  description.resize(120, '.');
+  auto cm = Module({"Option Explicit", "", "Public Function Add(ByVal a As Long, ByVal b As Long, _",
+                    "                    ByVal c As Long, Optional ByVal d As Long = 5) As Long", "    Add = a + b + c + d",
+                    "End Function"});
+  bool noCallers = true;
+  Create_Header(*cm, "Add", Find_Parameter_String(*cm, 3), "Long", 3, description, "Ann", "", "3 Feb 2004");
+  auto lines = LinesOf(*cm);
+  ASSERT_EQ(lines[4], "'*  Description  : " + description.substr(0, 55));
+  ASSERT_EQ(lines[5], "'*               : " + description.substr(55, 55));
+  ASSERT_EQ(lines[6], "'*               : " + description.substr(110));
+  ASSERT_EQ(lines[7], "'*  Parameters   : a - Long, b - Long,");
+  ASSERT_EQ(lines[8], "'*               : c - Long, Optional d - Long = 5");
+  // The user comments two parameters, one of them on the continuation line.
+  cm->ReplaceLine(8, "'*  Parameters   : a - Long the first, b - Long,");
+  cm->ReplaceLine(9, "'*               : c - Long the third, Optional d - Long = 5 the fourth");
+  long title = 15;
+  ASSERT_TRUE(Is_Procedure_Title(cm->Lines(title, 1)));
+  // A parameter renamed and the header refreshed.
+  cm->ReplaceLine(title, "Public Function Add(ByVal a As Long, ByVal bb As Long, _");
+  Add_Procedure_Header(*cm, "ignored", title + 2, noCallers);
+  lines = LinesOf(*cm);
+  EXPECT_EQ(lines[3], "'*  Name         : Add");
+  EXPECT_EQ(lines[4], "'*  Description  : " + description.substr(0, 55));
+  EXPECT_EQ(lines[6], "'*               : " + description.substr(110));
+  EXPECT_EQ(lines[7], "'*  Parameters   : a - Long the first, bb - Long,");
+  EXPECT_EQ(lines[8], "'*               : c - Long the third, Optional d - Long = 5 the fourth");
+  EXPECT_EQ(lines[10], "'*  Author       : Ann");
+  EXPECT_EQ(lines[11], "'*  Date         : 03 Feb 2004");
+  EXPECT_EQ(lines[14], "Public Function Add(ByVal a As Long, ByVal bb As Long, _");
+  EXPECT_EQ(cm->CountOfLines(), 18);
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(HeaderTest, IndentedHeaderAndLongDescriptionAreFoundAgain) {
+  Options::WriteText("InHe4", "True");
+  Options::WriteText("TaHe5", "2");
+  Options::WriteText("SN32", "True");
+  Options::WriteText("SH33", "True");
+  Options::WriteText("BLInH6", "True");
+  // 400 characters of description make eight lines, so its label is more than 12 lines above.
+  std::string description;
+  for (int i = 0; i < 40; ++i) description += "word" + std::to_string(i % 10) + "abc ";
+  auto cm = Module({"Sub Before()", "End Sub", "Private Sub Work()", "End Sub"});
+  Create_Header(*cm, "Work", "None", "Nothing", 3, description, "Bo", "", "1 Jan 2001");
+  auto lines = LinesOf(*cm);
+  for (std::size_t i = 2; i + 2 < lines.size(); ++i) EXPECT_EQ(lines[i].substr(0, 2), "\t\t") << i;
+  long title = cm->CountOfLines() - 1;
+  ASSERT_EQ(cm->Lines(title, 1), "Private Sub Work()");
+  EXPECT_TRUE(Header_Exists(*cm, title));
+  bool noCallers = true;
+  Add_Procedure_Header(*cm, "Work", title, noCallers);
+  title = cm->CountOfLines() - 1;
+  EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, title - 1, "Description"), vb::Trim(description));
+  EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, title - 1, "Author"), "Bo");
+  EXPECT_EQ(cm->Lines(1, 2), "Sub Before()\r\nEnd Sub");
+}
+
+TEST_F(HeaderTest, HeaderFoundOnlyInTheBodyIsRefreshedAboveTheTitle) {
+  auto cm = Module({"Sub Before()", "End Sub", "Private Sub Work(ByVal x As Long)", "'-----------",
+                    "' Name: Work", "' Description: does it", "'-----------", "End Sub"});
+  bool noCallers = true;
+  Add_Procedure_Header(*cm, "Work", 5, noCallers);
+  auto lines = LinesOf(*cm);
+  EXPECT_EQ(lines[0], "Sub Before()");
+  EXPECT_EQ(lines[1], "End Sub");
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines[3], Rule());
+  EXPECT_EQ(lines[4], "'*  Name         : Work");
+  EXPECT_EQ(cm->Lines(cm->CountOfLines() - 5, 1), "Private Sub Work(ByVal x As Long)");
+}
+
+TEST_F(HeaderTest, NothingIsWrittenOutsideAProcedureAndReadOnlyModulesAreRefused) {
+  auto cm = Module({"Sub A()", "End Sub", "", "Sub B()", "End Sub"});
+  bool noCallers = true;
+  Add_Procedure_Header(*cm, "A", 3, noCallers);  // the blank line below End Sub
+  EXPECT_EQ(cm->CountOfLines(), 5);
+  Add_Procedure_Header(*cm, "SubTotal", 1, noCallers);
+  EXPECT_EQ(cm->Lines(1, 1), "");  // header above A: the module starts with the blank line
+
+  vbide::testing::TempCopy copy(vbide::testing::OwnFixtures());
+  vbide::VBE ide;
+  ide.OpenProject(vb::PathText(copy / "Main/Main.vbp"));
+  auto locked = ide.VBProjects().Item(1)->VBComponents().Item("modLocked");
+  vb::SetReadOnly(locked->HostFile(), true);
+  auto lockedCode = locked->CodeModule();
+  std::string before = lockedCode->Lines(1, lockedCode->CountOfLines());
+  vb::ScriptedDriver driver;
+  driver.Button(vb::vbOK);
+  auto* previous = vb::SetDriver(&driver);
+  long title = 0;
+  for (long i = 1; i <= lockedCode->CountOfLines() && !title; ++i)
+    if (Is_Procedure_Title(lockedCode->Lines(i, 1))) title = i;
+  ASSERT_GT(title, 0);
+  Add_Procedure_Header(*lockedCode, "x", title, noCallers);
+  vb::SetDriver(previous);
+  EXPECT_EQ(driver.Pending(), 0u);
+  EXPECT_EQ(lockedCode->Lines(1, lockedCode->CountOfLines()), before);
+}
+
+TEST_F(HeaderTest, ParameterTextAndComments) {
+  auto cm = Module({"Sub None()", "Sub Five(ByVal a As Long, b As Long, ByRef c As Long, d As Long, e As Long)"});
+  EXPECT_EQ(Find_Parameter_String(*cm, 1), "None");
+  EXPECT_EQ(Find_Parameter_String(*cm, 2),
+            "a - Long, b - Long,\r'*               : c - Long, d - Long,\r'*               : e - Long");
+  EXPECT_EQ(GetParameterComment("x - Long the count"), " the count");
+  EXPECT_EQ(GetParameterComment("Optional x - Long"), "");
+  EXPECT_EQ(Remove_Char("abc", "x"), "abc");
+  EXPECT_EQ(Remove_Char("a b c", " "), "abc");
+}
+
+TEST_F(HeaderTest, PropertyHeaderKeepsItsDescription) {
+  auto cm = Module({"Private mstrName As String", "", "' stray", "Public Property Get Name() As String",
+                    "    Name = mstrName", "End Property"});
+  bool noCallers = false;
+  Add_Procedure_Header(*cm, "Name", 5, noCallers);
+  std::vector<std::string> expected = {"Private mstrName As String", "", Rule(), "'*", "'*  Name         : Name",
+                                       "'*  Description  : ", "'* ", Rule(), "", "Public Property Get Name() As String",
+                                       "    Name = mstrName", "End Property"};
+  EXPECT_EQ(LinesOf(*cm), expected);
+  cm->ReplaceLine(6, "'*  Description  : The customer's name");
+  Add_Procedure_Header(*cm, "Name", 11, noCallers);
+  EXPECT_EQ(cm->Lines(6, 1), "'*  Description  : The customer's name");
+  EXPECT_EQ(cm->CountOfLines(), 12);
+}
+
+}  // namespace
+}  // namespace qv::test

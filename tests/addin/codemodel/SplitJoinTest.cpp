@@ -1,0 +1,110 @@
+// Split Line and Join Lines on a module, and the splitters behind them.
+#include <gtest/gtest.h>
+
+#include "../../vbide/TempCopy.h"
+#include "CodeModelTest.h"
+#include "codemodel/modCodeMaintainance.h"
+#include "codemodel/modGeneral.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "vbrt/Paths.h"
+
+namespace qv::test {
+namespace {
+
+using SplitJoinTest = CodeModelTest;
+
+std::string CallOfLength(std::string_view lead, long length) {
+  std::string line = std::string(lead) + "DoIt alpha, beta, gamma, delta, ";
+  while (static_cast<long>(line.size()) < length) line += "x";
+  return line.substr(0, static_cast<std::size_t>(length));
+}
+
+TEST_F(SplitJoinTest, OnlyLinesAsLongAsTheWidthAreSplit) {
+  Options::WriteText("dsagfadsf3435sdf", "95");
+  auto cm = Module({CallOfLength("    ", 94), CallOfLength("    ", 95), CallOfLength("    ", 95) + " _", "    next"});
+  LineSplitter(*cm, 1, 1);
+  EXPECT_EQ(cm->CountOfLines(), 4);
+  LineSplitter(*cm, 3, 1);
+  EXPECT_EQ(cm->CountOfLines(), 4);
+  LineSplitter(*cm, 2, 5);
+  ASSERT_GT(cm->CountOfLines(), 4);
+  // Comma pieces keep the blank after the comma, so joined pieces stand two blanks apart.
+  EXPECT_EQ(cm->Lines(2, 1), "    DoIt alpha,  beta,  gamma,  delta, _");
+  EXPECT_EQ(cm->Lines(3, 1), std::string(9, ' ') + std::string(59, 'x') + " ");  // under alpha
+}
+
+TEST_F(SplitJoinTest, NumberedLinesKeepTheirNumberWithOrWithoutAColon) {
+  Options::WriteText("dsagfadsf3435sdf", "40");
+  auto cm = Module({"120 Call Report(alpha, beta, gamma, delta, epsilon)",
+                    "130: Call Report(alpha, beta, gamma, delta, epsilon)"});
+  LineSplitter(*cm, 2, 1);
+  LineSplitter(*cm, 1, 1);
+  auto lines = LinesOf(*cm);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0].substr(0, 17), "120 Call Report(a");
+  std::string all = vb::Join(lines, "\n");
+  EXPECT_EQ(vb::InStr(all, "120"), 1);
+  EXPECT_EQ(Count_Occurrences(all, "120"), 1);
+  EXPECT_EQ(Count_Occurrences(all, "130:"), 1);
+  for (const char* word : {"alpha", "beta", "gamma", "delta", "epsilon"}) EXPECT_EQ(Count_Occurrences(all, word), 2) << word;
+  // Joined again, each statement is what it was.
+  JoinLines(*cm, 2, 1);
+  EXPECT_EQ(vb::RTrim(vb::Replace(cm->Lines(1, 1), "  ", " ")), "120 Call Report(alpha, beta, gamma, delta, epsilon)");
+}
+
+TEST_F(SplitJoinTest, JoinGivesOneLineFromAnyLineOfTheStatement) {
+  for (long caret : {1L, 2L, 3L}) {
+    auto cm = Module({"x = a + _", "    b + _", "    c", "y = 1 + _", "    2"});
+    JoinLines(*cm, caret, 3);
+    EXPECT_EQ(LinesOf(*cm), (std::vector<std::string>{"x = a + b + c", "y = 1 + _", "    2"})) << caret;
+  }
+  auto cm = Module({"x = 1", "y = 2"});
+  JoinLines(*cm, 1, 1);
+  JoinLines(*cm, 2, 1);
+  EXPECT_EQ(LinesOf(*cm), (std::vector<std::string>{"x = 1", "y = 2"}));
+}
+
+TEST_F(SplitJoinTest, ReadOnlyModuleShowsTheMessageAndStaysUnchanged) {
+  vbide::testing::TempCopy copy(vbide::testing::OwnFixtures());
+  vbide::VBE ide;
+  ide.OpenProject(vb::PathText(copy / "Main/Main.vbp"));
+  auto locked = ide.VBProjects().Item(1)->VBComponents().Item("modLocked");
+  auto cm = locked->CodeModule();
+  cm->InsertLines(cm->CountOfLines() + 1, "x = a + _\r\n    b");
+  vb::SetReadOnly(locked->HostFile(), true);
+  std::string before = cm->Lines(1, cm->CountOfLines());
+  vb::ScriptedDriver driver;
+  driver.Button(vb::vbOK);
+  std::vector<std::string> transcript;
+  auto* previous = vb::SetDriver(&driver);
+  auto sink = vb::SetTranscriptSink([&](const std::string& line) { transcript.push_back(line); });
+  JoinLines(*cm, cm->CountOfLines(), 1);
+  vb::SetTranscriptSink(sink);
+  vb::SetDriver(previous);
+  EXPECT_EQ(driver.Pending(), 0u);
+  EXPECT_EQ(cm->Lines(1, cm->CountOfLines()), before);
+  std::string shown = vb::Join(transcript, "\n");
+  EXPECT_GT(vb::InStr(shown, "Either the file modLocked is readonly or it's checked in within Source Code control."), 0)
+      << shown;
+}
+
+TEST(Splitters, EachKindBreaksAtItsSeparatorsUnderItsAnchor) {
+  EXPECT_EQ(Split_If_Logical_Line("If (a = 1) Or (b = 2) Or (c = 3) Then", 20, 0),
+            "If (a = 1) Or _\r\n   (b = 2) Or _\r\n   (c = 3) Then");
+  EXPECT_EQ(Split_If_Function_Line("If a = 1 Or b = 2 Then", 10, 0), "");  // no "(" to align under
+  EXPECT_EQ(Split_Sub_Call_Line("    MsgBox alpha, beta, gamma", 20, 0),
+            "    MsgBox alpha, _\r\n           beta, _\r\n           gamma");
+  EXPECT_EQ(Split_Sub_Call_Line("    MsgBox alpha, beta, gamma", 28, 0),
+            "    MsgBox alpha,  beta, _\r\n           gamma ");
+  EXPECT_EQ(Split_Sub_Call_Line("    MsgBox alpha, beta, gamma", 20, 4),
+            "    MsgBox alpha, _\r\n               beta, _\r\n               gamma");
+  EXPECT_EQ(Split_Variable_Assignment_Line("s = \"a\" & \"b\" & \"c\"", 10, 0),
+            "s = \"a\" &  _\r\n    \"b\" &  _\r\n    \"c\"");
+  EXPECT_EQ(Split_Collection_Add_Line("col.Add item, key", 10, 0), "col.Add item, _\r\n        key");
+  EXPECT_EQ(Split_Sub_Call_Line("DoIt", 2, 0), "");
+  std::vector<std::string> pieces{"a And b And c", "d"};
+  EXPECT_EQ(Split_Array_Elements(pieces, " And ", " And"), (std::vector<std::string>{"a And", "b And", "c", "d"}));
+}
+
+}  // namespace
+}  // namespace qv::test

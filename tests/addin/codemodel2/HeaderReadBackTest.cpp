@@ -1,0 +1,207 @@
+// Header fields, parameter lists, property start lines and code text read back from modules.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CodeModelFixture.h"
+#include "codemodel/modAutoDocumentor.h"
+#include "codemodel/modVBIDEFunctions.h"
+
+namespace qv::test {
+namespace {
+
+using HeaderReadBack = CodeModelTest;
+
+const std::string kRule = "'" + std::string(75, '*');
+
+// Two procedures with headers in the add-in's default layout, and one without.
+std::vector<std::string> HeaderModule() {
+  return {
+      "Option Explicit",                                                  // 1
+      "",                                                                 // 2
+      kRule,                                                              // 3
+      "'*  Name         : Total",                                         // 4
+      "'*  Description  : Adds the numbers up and",                       // 5
+      "'*               : returns their sum.",                            // 6
+      "'*  Parameters   : a - Long, b - Long",                            // 7
+      "'*  Returns      : Long",                                          // 8
+      "'*  Called From  : Main, 'Other'",                                 // 9
+      "'*               : Report",                                        // 10
+      "'*  Author       : Jane  Doe",                                     // 11
+      "'*  Date         : 01 Jan 2024",                                   // 12
+      "'*  Note         : first part",                                    // 13
+      "'*               : second part",                                   // 14
+      "'*  History      : v1",                                            // 15
+      "'*               : v2",                                            // 16
+      kRule,                                                              // 17
+      "Public Function Total(ByVal a As Long, ByVal b As Long) As Long",  // 18
+      "    Total = a + b",                                                // 19
+      "End Function",                                                     // 20
+      kRule,                                                              // 21
+      "'*  Name         : Empty",                                         // 22
+      "'*  Description  : *",                                             // 23
+      "'*  Author       : ",                                              // 24
+      kRule,                                                              // 25
+      "Private Sub Empty()",                                              // 26
+      "End Sub",                                                          // 27
+      "Private Sub Bare()",                                               // 28
+      "End Sub",                                                          // 29
+  };
+}
+
+TEST_F(HeaderReadBack, ProcedureAnchoredReadersStripTheirDecoration) {
+  auto cm = Module(HeaderModule());
+  EXPECT_EQ(GetProceduresAuthor(*cm, "Total", 18), "Jane  Doe");
+  EXPECT_EQ(GetProceduresDate(*cm, "Total", 18), "01 Jan 2024");
+  EXPECT_EQ(GetProceduresDescription(*cm, "Total", 18), "Adds the numbers up andreturns their sum.");
+  EXPECT_EQ(GetProceduresNote(*cm, "Total", 18), "first part second part");
+  EXPECT_EQ(GetProceduresCalledFrom(*cm, "Total", 18), "Main, Other Report");
+  EXPECT_EQ(GetProceduresHistory(*cm, "Total", 18), "v1 v2");
+
+  EXPECT_EQ(GetProceduresDescription(*cm, "Empty", 26), "");  // a description of only "*"
+  EXPECT_EQ(GetProceduresAuthor(*cm, "Empty", 26), "");
+  EXPECT_EQ(GetProceduresNote(*cm, "Empty", 26), "");   // no Note label above
+  EXPECT_EQ(GetProceduresAuthor(*cm, "Bare", 28), "");  // the walk leaves the procedure
+  EXPECT_EQ(GetProceduresAuthor(*cm, "Total", 0), "");
+  EXPECT_TRUE(reports.empty());
+}
+
+// What the header writer puts down, the readers give back.
+TEST_F(HeaderReadBack, AHeaderWrittenByTheAddInReadsBack) {
+  auto cm = Module({"Option Explicit", "Private mlngCount As Long", "Public Sub Work()", "End Sub"});
+  Create_Header(*cm, "Work", "None", "Nothing", 3, "Does the work", "Jane Doe", "", "01 Jan 2024");
+  const long title = cm->ProcBodyLine("Work", vbide::vbext_pk_Proc);
+  ASSERT_GT(title, 3);
+  EXPECT_EQ(GetProceduresAuthor(*cm, "Work", title), "Jane Doe");
+  EXPECT_EQ(GetProceduresDate(*cm, "Work", title), "01 Jan 2024");
+  EXPECT_EQ(GetProceduresDescription(*cm, "Work", title), "Does the work");
+  EXPECT_EQ(modAutoDocumentor::Get_Field_From_Procedure_Header(*cm, title, "Author"), "Jane Doe");
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(HeaderReadBack, AnotherCommentTextLeavesTheNoteContinuationAlone) {
+  Options::WriteText("CoCh10", "#");
+  auto cm = Module({
+      "Sub Main()",
+      "End Sub",
+      "'#  Note         : first",
+      "'#               : second",
+      "Sub Other()",
+      "End Sub",
+  });
+  EXPECT_EQ(GetProceduresNote(*cm, "Other", 5), "first");
+  EXPECT_EQ(GetProceduresHistory(*cm, "Other", 5), "");
+}
+
+TEST_F(HeaderReadBack, FieldReaderLooksTwelveLinesUpForAWholeWordWithCase) {
+  auto cm = Module(HeaderModule());
+  using modAutoDocumentor::Get_Field_From_Procedure_Header;
+  EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, 18, "Author"), "Jane Doe");  // runs of blanks made one
+  EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, 18, "Description"), "");     // line 5 is 13 lines up
+  EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, 16, "Description"), "Adds the numbers up and returns their sum.");
+  EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, 18, "author"), "");
+  EXPECT_TRUE(reports.empty());
+
+  // A label word longer than 13 characters cannot be built.
+  EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, 18, "AVeryLongLabelWord"), "");
+  ASSERT_EQ(docData.size(), 1u);
+  EXPECT_EQ(docData[0].Parameters, "lngLine - 18 strType - AVeryLongLabelWord");
+  EXPECT_EQ(docData[0].LineNumber, "1");
+}
+
+TEST(ProcedureParameters, ParameterTexts) {
+  struct Case {
+    const char* text;
+    const char* name;
+    const char* type;
+    const char* passing;
+    const char* optional;
+  };
+  const Case cases[] = {
+      {"ByVal a As Long", "a", "Long", "ByVal", ""},
+      {"b() As Variant", "b()", "Variant", "ByRef", ""},
+      {"ParamArray args() As Variant", "args()", "Variant", "ParamArray", ""},
+      {"Optional ByVal n As Integer = 5", "n", "Integer", "ByVal", "Optional - 5"},
+      {"Optional x As Long", "x", "Long", "ByRef", "Optional"},
+      {"Optional y As Long = 7", "y", "Long", "ByRef", "Optional - 7"},
+      {"x", "x", "", "ByRef", ""},
+      {"s As String * 10", "s", "String", "ByRef", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto parameters = GetProcedureParameters(std::string("Private Sub T(") + c.text + ")");
+    ASSERT_TRUE(parameters);
+    ASSERT_EQ(parameters->Count(), 1);
+    auto p = parameters->Item(1);
+    EXPECT_EQ(p->ParameterName, c.name);
+    EXPECT_EQ(p->ParameterType, c.type);
+    EXPECT_EQ(p->PassingType, c.passing);
+    EXPECT_EQ(p->ParameterOptional, c.optional);
+  }
+}
+
+TEST_F(HeaderReadBack, ParameterListsAcrossLinesCommentsAndReturnTypes) {
+  auto names = [](const std::shared_ptr<colParameters>& parameters) {
+    std::vector<std::string> out;
+    for (const auto& p : *parameters) out.push_back(p->ParameterName + ":" + p->ParameterType);
+    return out;
+  };
+  const std::vector<std::string> expected = {"a:Long", "b:String", "c:Variant"};
+  auto oneLine = GetProcedureParameters(
+      "' a header comment\r\nPublic Function F(ByVal a As Long, b As String, c As Variant) As String ' note\r\n"
+      "    F = \"\"\r\nEnd Function");
+  ASSERT_TRUE(oneLine);
+  EXPECT_EQ(names(oneLine), expected);
+  auto continued = GetProcedureParameters(
+      "Public Function F(ByVal a As Long, _\r\n    b As String, _\r\n    c As Variant) As String\r\nEnd Function");
+  ASSERT_TRUE(continued);
+  EXPECT_EQ(names(continued), expected);
+
+  EXPECT_EQ(GetProcedureParameters("Private Sub Form_Load()\r\nEnd Sub")->Count(), 0);
+  EXPECT_EQ(GetProcedureParameters("x = 1")->Count(), 0);  // no title: no parameters
+  EXPECT_TRUE(reports.empty());
+
+  // Two words whose first is no passing keyword: reported, no collection.
+  EXPECT_FALSE(GetProcedureParameters("Sub T(x As)"));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(docData.at(0).ProcCode, "Sub T(x As)");
+}
+
+TEST_F(HeaderReadBack, PropertyStartLinesAndProcedureCode) {
+  auto cm = Module({
+      "Private mstrName As String",                   // 1
+      "Public Property Get Name() As String",         // 2
+      "    Name = mstrName",                          // 3
+      "End Property",                                 // 4
+      "Public Property Let Name(ByVal v As String)",  // 5
+      "    mstrName = v",                             // 6
+      "End Property",                                 // 7
+      "Public Property Let Size(ByVal v As Long)",    // 8
+      "End Property",                                 // 9
+      "' Shows <b>bold</b> text",                     // 10
+      "Public Sub Show()",                            // 11
+      "End Sub",                                      // 12
+  });
+  EXPECT_EQ(GetPropertyRealStartLine(*cm, "Name"), 2);
+  EXPECT_EQ(GetPropertyRealStartLine(*cm, "Size"), 8);
+  EXPECT_EQ(GetPropertyRealStartLine(*cm, "Missing"), 0);
+  EXPECT_EQ(GetProceduresCodeFromCodeModule(*cm, "Show"),
+            "' Shows &ltb&gtbold&lt/b&gt text\r\nPublic Sub Show()\r\nEnd Sub");
+  EXPECT_TRUE(reports.empty());
+  EXPECT_EQ(GetProceduresCodeFromCodeModule(*cm, "Name"), "");  // a property is no Sub or Function
+  EXPECT_EQ(reports.size(), 1u);
+}
+
+TEST(DisplayNames, ProjectTypesAndScopes) {
+  EXPECT_EQ(GetProjectType(0), "Standard Exe");
+  EXPECT_EQ(GetProjectType(2), "ActiveX Dll");
+  EXPECT_EQ(GetProjectType(3), "ActiveX Control");
+  EXPECT_EQ(GetProjectType(4), "");
+  EXPECT_EQ(GetScopeName(1), "Private");
+  EXPECT_EQ(GetScopeName(3), "Friend");
+  EXPECT_EQ(GetScopeName(0), "");
+}
+
+}  // namespace
+}  // namespace qv::test

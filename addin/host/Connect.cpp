@@ -1,0 +1,726 @@
+#include "host/Connect.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/DefaultSettings.h"
+#include "core/modGeneral.h"
+#include "core/modRegistry.h"
+#include "core/MakerAddresses.h"
+#include "core/ToolIdentity.h"
+#include "core/frmAbout.h"
+#include "core/modOSVersion.h"
+#include "core/modSettings.h"
+#include "forms/Form.h"
+#include "host/ButtonFaces.h"
+#include "host/ConnectServices.h"
+#include "host/ConnectTables.h"
+#include "host/frmTimerForm.h"
+#include "host/modConnect.h"
+#include "registry/Settings.h"
+#include "vbide/VBE.h"
+#include "vbrt/App.h"
+#include "vbrt/Clipboard.h"
+#include "vbrt/Clock.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/Paths.h"
+#include "vbrt/Strings.h"
+#include "vbrt/Text.h"
+
+
+namespace qv {
+
+namespace fs = std::filesystem;
+
+ConnectServices& Services() {
+  static ConnectServices services;
+  return services;
+}
+
+namespace {
+
+constexpr std::string_view kModule = "Connect";
+constexpr std::string_view kPreserveClipboard = "srtg322aeRrgf";
+constexpr std::string_view kInMenu = " in Menu";
+constexpr std::string_view kOnToolbar = " on Toolbar";
+
+// A reference that names nothing is VB's error 91, never a crash.
+template <class T>
+T& Obj(T* object) {
+  if (!object) vb::Raise(vb::vbErrObjectNotSet);
+  return *object;
+}
+template <class T>
+T& Obj(const std::shared_ptr<T>& object) {
+  if (!object) vb::Raise(vb::vbErrObjectNotSet);
+  return *object;
+}
+
+// The connection goes on past a statement that fails with 5 (an argument the IDE refuses, such
+// as the events of a control that was not made) or 339 (a component that is not registered);
+// any other error ends it.
+template <class Body>
+void Step(Body&& body) {
+  vb::IgnoreErrors({vb::vbErrInvalidProcedureCall, 339}, std::forward<Body>(body));
+}
+
+// The gates of the context commands count as on unless they read exactly "False", so a missing
+// key (read as "") leaves the command on.
+bool ReadsFalse(std::string_view key) { return Options::ReadText(key) == FlagFalse; }
+
+// Options read without a default: a missing or unconvertible value is a conversion error.
+double NumberOption(std::string_view key) { return vb::CDbl(Options::ReadText(key)); }
+long LongOption(std::string_view key) { return vb::CLng(Options::ReadText(key)); }
+bool FlagOption(std::string_view key) { return vb::CBool(Options::ReadText(key)); }
+
+std::string Key(std::string_view toolKey, std::string_view suffix) {
+  return std::string(toolKey) + std::string(suffix);
+}
+
+// Preserve Clipboard: on when the value is the number 1. A value that is no number at all counts
+// as 0, so a mistyped option costs the clipboard text, not the rest of the start-up.
+bool PreserveClipboard(std::string_view appName) {
+  std::string text = vb::GetSetting(appName, SectionOptions, kPreserveClipboard, "0");
+  return vb::IsNumeric(text) && vb::CDbl(text) == 1;
+}
+
+std::string AddinVersionText() { return std::to_string(vb::App().Major) + "." + std::to_string(vb::App().Minor); }
+
+std::string AddinDescription() {
+  const std::string paragraphBreak = "\r\n\r\n";
+  return gstrAppName + " V" + AddinVersionText() +
+         " is an integrated feature packed add-in tool for Microsoft\xAE Visual Basic 6; a major enhancement to its "
+         "IDE." +
+         paragraphBreak + "It provides 42 add-ins plus many other functions that provide real productivity gains. " +
+         paragraphBreak +
+         "It helps to remove some of the repetitive elements in VB programming, this allows you to focus on your "
+         "more important tasks. The tool is designed to be highly integrated and configurable to suit your "
+         "particular requirements." +
+         paragraphBreak + "For the latest information visit " + ReadAddress(AddinWebPage) + ".";
+}
+
+office::CommandBarRef BarByText(office::CommandBars& bars, std::string_view bar) {
+  bool digits = !bar.empty() && bar.find_first_not_of("0123456789") == std::string_view::npos;
+  return digits ? bars.Item(vb::CLng(bar)) : bars.Item(bar);
+}
+
+}  // namespace
+
+// The add-in's own version, which its menu, toolbar and description show.
+Connect::Connect() {
+  std::string_view version = AddinVersion;
+  auto point = version.find('.');
+  vb::App().Major = vb::CLng(version.substr(0, point));
+  vb::App().Minor = vb::CLng(version.substr(point + 1));
+}
+
+Connect::~Connect() { ReleaseIdeEvents(); }
+
+office::CommandBars& Connect::Bars() const { return Obj(Obj(VBInstance).CommandBars()); }
+
+// The IDE raises the add-in designer's event and then calls the extensibility interface's
+// method of the same name; the designer's work comes first.
+void Connect::OnConnection(vbide::VBE& application, vbide::ext_ConnectMode connectMode,
+                           vbide::AddinInstance& addInInst, vbide::CustomArray& custom) {
+  AddinInstance_OnConnection(application, connectMode, addInInst, custom);
+  IDTExtensibility_OnConnection(application, connectMode, addInInst, custom);
+}
+
+void Connect::OnStartupComplete(vbide::CustomArray& custom) {
+  AddinInstance_OnStartupComplete(custom);
+  IDTExtensibility_OnStartupComplete(custom);
+}
+
+void Connect::OnDisconnection(vbide::ext_DisconnectMode removeMode, vbide::CustomArray& custom) {
+  AddinInstance_OnDisconnection(removeMode, custom);
+  IDTExtensibility_OnDisconnection(removeMode, custom);
+}
+
+// ---- start ----
+
+void Connect::AddinInstance_Initialize() {
+  // Runs before the connection has fixed gstrAppName; every failure is passed over.
+  vb::Try([&] {
+    if (PreserveClipboard(GetAppName())) mstrClipboard = vb::Clipboard().GetText();
+  });
+}
+
+void Connect::AddinInstance_OnConnection(vbide::VBE& application, int connectMode, vbide::AddinInstance& addInInst,
+                                         vbide::CustomArray& custom) {
+  vb::Guard(kModule, "AddinInstance_OnConnection", [&] {
+    gstrAppName = GetAppName();
+    Step([&] { addInInst.Description = AddinDescription(); });
+    mintOSVersion = Get_OS_Version();
+    gintOSVersion = mintOSVersion;
+    CreateDefaultSettings();
+    VBInstance = &application;
+    gobjVBInstance = &application;
+    evtProjectsHook = &application.Events().VBProjectsEvents();
+    PlaceOwnToolbar();
+    PlaceOwnMenu();
+    // Before the first face is pasted: the flags choose the picture set.
+    SetOSVersion(mintOSVersion);
+    PlaceTools(true);
+    PlaceTools(false);
+    PlaceTaskTrackerBar();
+    PlaceIdeMenuCommands();
+    PlaceDesignerCommands(connectMode);
+    PlaceCodeWindowCommands();
+    // The own toolbar shows only now, with every button on it.
+    if (NumberOption("CmTUs155") == 1) Step([&] { Obj(mobjCommBar).Visible(true); });
+    if (Services().PutCustomUtilitiesIntoIDE) Step([&] { Services().PutCustomUtilitiesIntoIDE(*this); });
+    // The IDE's own setting for opening code and designer windows maximised.
+    Step([&] {
+      SetRegistryValue(reg::HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Visual Basic\\6.0", "MDIMaximized", 1,
+                       vb::Val(Options::ReadText("VMM18")) != 0 ? "1" : "0");
+    });
+    if (Options::ReadFlag("SAD93ol168", false)) {
+      vb::FormInstance<frmTimerForm>().UsingCopyControlCode = true;
+      evtSelectedControlsHook = &VBInstance->Events().SelectedVBControlsEvents(nullptr, nullptr);
+    }
+    auto& timer = vb::FormInstance<frmTimerForm>();
+    if (vb::Trim(timer.UsingDirtyProject).empty()) timer.UsingDirtyProject = FlagFalse;
+    timer.VBInstance = VBInstance;
+    timer.SetUpForm();
+    PlaceMailingList();
+    StartServices();
+    // Every face went through the clipboard.
+    vb::Clipboard().Clear();
+    if (PreserveClipboard(gstrAppName)) vb::Clipboard().SetText(mstrClipboard);
+  });
+}
+
+void Connect::PlaceOwnToolbar() {
+  if (NumberOption("CmTUs155") != 1) {
+    gstrToolbarIndex = "2";
+    return;
+  }
+  Step([&] { mobjCommBar = Bars().Add(gstrAppName + " V" + AddinVersionText() + " Toolbar"); });
+  Step([&] { Obj(mobjCommBar).Position(static_cast<int>(LongOption("ComTorPon156"))); });
+  Step([&] { Obj(mobjCommBar).RowIndex(LongOption("CuToRwI157")); });
+  Step([&] { Obj(mobjCommBar).Left(LongOption("CuTlrft158")); });
+  Step([&] { Obj(mobjCommBar).Top(LongOption("CTorp159")); });
+  gstrToolbarIndex = std::to_string(Obj(mobjCommBar).Index());
+}
+
+void Connect::PlaceOwnMenu() {
+  if (NumberOption("CMergu161") == 1) {
+    long position = LongOption("CuMLon162");
+    mblnUseOwnMenu = true;
+    CreateQorvaneMenu(position);
+  } else {
+    mblnUseOwnMenu = false;
+  }
+}
+
+void Connect::CreateQorvaneMenu(long position) {
+  vb::Guard(kModule, "CreateQorvaneMenu", [&] {
+    mobjActiveMenuBar = Bars().ActiveMenuBar();
+    mobjOwnMenu = mobjActiveMenuBar->Controls().Add(office::msoControlPopup, office::msoCustomControlId, {}, position, true);
+    mobjOwnMenu->Caption("Qorvan&e V" + AddinVersionText());
+  });
+}
+
+void Connect::BindSink(const SinkRef& sink) {
+  CommandSink& target = this->*sink.Sink;
+  target.Events = Obj(VBInstance).Events().CommandBarEvents(target.Control);
+  target.Events->Bind([this, click = sink.Click](office::CommandBarControl& control, bool& handled, bool& cancel) {
+    (this->*click)(control, handled, cancel);
+  });
+}
+
+void Connect::PlaceTools(bool inMenu) {
+  const std::string_view suffix = inMenu ? SuffixMenu : SuffixToolbar;
+  const std::string place(inMenu ? kInMenu : kOnToolbar);
+  bool beginGroup = Options::ReadFlag(inMenu ? "BGr9" : "y234wazappppff", false);
+  auto entries = vb::GetAllSettings(gstrAppName, inMenu ? SectionMenuOrder : SectionToolbarOrder);
+  if (!entries) return;
+  for (const auto& [name, value] : *entries) {
+    if (value == Key(SeparatorKey, suffix)) {
+      beginGroup = true;
+      continue;
+    }
+    if (!inMenu && value == Key(DirtyProjectKey, suffix)) {
+      bool noGroup = false;
+      Put_DirtyProject_Into_IDE(gstrToolbarIndex, place, noGroup);
+      continue;
+    }
+    const ToolPlacementRow* row = nullptr;
+    for (const auto& tool : ToolPlacements())
+      if (value == Key(tool.ToolKey, suffix)) row = &tool;
+    if (!row) continue;
+    const SinkRef& sink = inMenu ? row->MenuSink : row->ToolbarSink;
+    CommandSink& entry = this->*sink.Sink;
+    PutAddinIntoIDE(std::string(row->FaceName), std::string(row->ToolKey),
+                    std::string(inMenu ? row->MenuCaption : row->ToolbarTip), entry.Control, gstrToolbarIndex,
+                    beginGroup, place);
+    if (row->ToolKey == ClipboardRingKey && FlagOption(Key(ClipboardRingKey, suffix)))
+      vb::FormInstance<frmTimerForm>().UsingClipboardRing = true;
+    if (row->ToolKey == TaskTrackerKey && entry.Control) mblnTaskTrackerPlaced = true;
+    Step([&] { BindSink(sink); });
+  }
+}
+
+void Connect::PutAddinIntoIDE(const std::string& faceName, const std::string& toolKey, const std::string& caption,
+                              office::CommandBarControlRef& control, const std::string& toolbarIndex, bool& beginGroup,
+                              const std::string& placement) {
+  vb::Guard(kModule, "PutAddinIntoIDE", [&] {
+    if (placement == kInMenu && FlagOption(Key(toolKey, SuffixMenu))) {
+      if (!mblnUseOwnMenu) {
+        control = Bars().Item("Add-Ins")->Controls().Add();
+        control->Caption(caption);
+        if (beginGroup) {
+          control->BeginGroup(true);
+          beginGroup = false;
+        }
+      } else {
+        // The own menu never shows a separator; the flag stays set for the next item.
+        control = Obj(mobjOwnMenu).CommandBar()->Controls().Add(office::msoControlButton, 2);
+        control->Caption(caption);
+      }
+      PutImageIntoClipboard(faceName);
+      control->PasteFace();
+    }
+    if (placement == kOnToolbar && FlagOption(Key(toolKey, SuffixToolbar))) {
+      control = Bars().Item(vb::CInt(toolbarIndex))->Controls().Add();
+      control->TooltipText(caption);
+      control->BeginGroup(beginGroup);
+      beginGroup = false;
+      PutImageIntoClipboard(faceName);
+      control->PasteFace();
+    }
+  });
+}
+
+void Connect::Put_DirtyProject_Into_IDE(const std::string& toolbarIndex, const std::string& placement,
+                                        bool& beginGroup) {
+  vb::Guard(kModule, "Put_DirtyProject_Into_IDE", [&] {
+    if (placement != kOnToolbar || !FlagOption(Key(DirtyProjectKey, SuffixToolbar))) return;
+    mobjDirtyProject_Tool = Bars().Item(vb::CInt(toolbarIndex))->Controls().Add();
+    mobjDirtyProject_Tool->TooltipText("Dirty Project");
+    mobjDirtyProject_Tool->BeginGroup(beginGroup);
+    beginGroup = false;
+    mobjDirtyProject_Tool->Tag(std::string(DirtyProjectTag));
+    gobjDirtyProjectButton = mobjDirtyProject_Tool;
+    auto& timer = vb::FormInstance<frmTimerForm>();
+    vb::Clipboard().SetData(timer.ImageControl(DirtyFacesFor(mintOSVersion).NotDirty).Picture());
+    mobjDirtyProject_Tool->PasteFace();
+    timer.UsingDirtyProject = FlagTrue;
+  });
+}
+
+void Connect::DeleteCommandBarControl(office::CommandBarControlRef& control) {
+  vb::Try([&] { Obj(control).Delete(); });
+}
+
+void Connect::MakeToolbarVisible(bool placed) {
+  vb::Guard(kModule, "MakeToolbarVisible", [&] {
+    if (!placed || Obj(VBInstance).VBProjects().Count() == 0) return;
+    if (Services().TimerRunning)
+      for (const auto& project : VBInstance->VBProjects())
+        if (Services().TimerRunning(project->Name())) break;
+    std::string visible = vb::GetSetting(gstrAppName, SectionTaskTracker, "sadfgmadgn56udsfgsdfgsdfg", "Not Defined");
+    Obj(gobjTaskTrackerBar).Visible(visible == "Not Defined" ? true : vb::CBool(visible));
+  });
+}
+
+// The bar is looked for by its name when it cannot be added (the IDE was busy, or a bar of that
+// name is left over); without one there is no Task Tracker button, rather than one on the IDE's
+// own "Standard" bar, which disconnection would then delete. Either way the connection goes on.
+void Connect::PlaceTaskTrackerBar() {
+  gobjTaskTrackerBar = nullptr;
+  gobjTaskTrackerButton = nullptr;
+  mblnTaskTrackerBarMade = false;
+  vb::Try([&] {
+    gobjTaskTrackerBar = Bars().Add("Task Tracker", office::msoBarTop, false, false);
+    mblnTaskTrackerBarMade = true;
+  });
+  if (!gobjTaskTrackerBar) vb::Try([&] { gobjTaskTrackerBar = Bars().Item("Task Tracker"); });
+  if (!gobjTaskTrackerBar) return;
+  Step([&] { gobjTaskTrackerButton = gobjTaskTrackerBar->Controls().Add(); });
+  Step([&] { Obj(gobjTaskTrackerButton).Style(office::msoButtonCaption); });
+  Step([&] { Obj(gobjTaskTrackerButton).Caption("Task Tracker"); });
+  Step([&] { Obj(gobjTaskTrackerButton).TooltipText("Track your time on a task"); });
+  Step([&] { Obj(gobjTaskTrackerButton).Enabled(true); });
+  Step([&] { Obj(gobjTaskTrackerButton).OnAction("ToolBar_Click"); });
+  TaskTracker_Toolbar.Control = gobjTaskTrackerButton;
+  Step([&] { BindSink(QV_SINK(TaskTracker_Toolbar)); });
+  auto position = [&](std::string_view key, std::string_view fallback) {
+    return vb::CLng(vb::GetSetting(gstrAppName, SectionTaskTracker, key, fallback));
+  };
+  Step([&] { gobjTaskTrackerBar->Position(static_cast<int>(position("w4sdfhsertsdfhgssdv", "1"))); });
+  Step([&] { gobjTaskTrackerBar->Top(position("ergsdfgs5dfgsdfgaf234", "0")); });
+  Step([&] { gobjTaskTrackerBar->Left(position("rrfsvdfvbsfdbsbsfgbsgfb", "0")); });
+  Step([&] { gobjTaskTrackerBar->RowIndex(position("dsfgsdfsdfg5wgdfabg", "-1")); });
+  MakeToolbarVisible(mblnTaskTrackerPlaced);
+}
+
+void Connect::PlaceIdeMenuCommands() {
+  const bool explorerGroup = Options::ReadFlag("fghdghjdghg", false);
+  bool explorerGroups[3] = {explorerGroup, explorerGroup, explorerGroup};  // bars 30, 31, 32
+  const bool windowGroup = Options::ReadFlag("sdfghdhfjdgyjdj", false);
+  std::string_view flagKey;
+  bool flagOn = false;
+  for (const auto& row : IdeMenuCommands()) {
+    if (row.FlagKey != flagKey) {
+      flagKey = row.FlagKey;
+      flagOn = FlagOption(flagKey);
+    }
+    if (!flagOn) continue;
+    CommandSink& entry = this->*row.Sink.Sink;
+    Step([&] { entry.Control = BarByText(Bars(), row.Bar)->Controls().Add(); });
+    Step([&] { Obj(entry.Control).Caption(std::string(row.Caption)); });
+    bool group = false;
+    switch (row.Group) {
+      case IdeMenuGroup::Window:
+        group = windowGroup;
+        break;
+      case IdeMenuGroup::Immediate:
+        group = Options::ReadFlag("dfghdghgfhsdfhgf", false);
+        break;
+      case IdeMenuGroup::ProjectExplorer: {
+        bool& barGroup = explorerGroups[vb::CLng(row.Bar) - 30];
+        group = barGroup;
+        barGroup = false;
+        break;
+      }
+    }
+    if (group) Step([&] { Obj(entry.Control).BeginGroup(true); });
+    PutImageIntoClipboard(std::string(row.FaceName));
+    Step([&] { Obj(entry.Control).PasteFace(); });
+    Step([&] { BindSink(row.Sink); });
+  }
+}
+
+void Connect::PlaceDesignerCommands(int connectMode) {
+  auto& services = Services();
+  bool beginGroup = Options::ReadFlag("greiwuh43hferwc3dsf", false);
+  if (services.AddControlAlignmentToolsToControlsWindowMenu)
+    Step([&] { services.AddControlAlignmentToolsToControlsWindowMenu(*this, beginGroup); });
+  if (!ReadsFalse("SCCo128")) {
+    if (services.OnConnection_For_ControlCoder)
+      Step([&] { services.OnConnection_For_ControlCoder(*this, *VBInstance, connectMode, beginGroup); });
+    beginGroup = false;
+  }
+  if (!ReadsFalse("SCoDr133")) {
+    if (services.OnConnection_For_ControlDefaulter)
+      Step([&] { services.OnConnection_For_ControlDefaulter(*this, *VBInstance, connectMode, beginGroup); });
+    beginGroup = false;
+  }
+  // Selection changes of every designer of every project.
+  evtSelectedControlsHook = &VBInstance->Events().SelectedVBControlsEvents(nullptr, nullptr);
+  mobjSelectedControls.assign(1, std::string());
+  if (!ReadsFalse("SSTO152ol168") && services.AddSetTabOrderToControlsWindowMenu)
+    Step([&] { services.AddSetTabOrderToControlsWindowMenu(*this, beginGroup); });
+}
+
+void Connect::PlaceCodeWindowCommands() {
+  auto& services = Services();
+  bool beginGroup = Options::ReadFlag("sdfgs567dfgs5dfgsdfg", false);
+  if (!ReadsFalse("SLMCs147o166")) {
+    Step([&] { AddListMyCallersToCodeMenu(beginGroup); });
+    beginGroup = false;
+  }
+  if (!ReadsFalse("SCPR75")) {
+    Step([&] { Put_Current_Procedure_Recoder_Into_IDE(beginGroup); });
+    beginGroup = false;
+  }
+  if (!ReadsFalse("reYrgUdfg67JKAEWFdfadef")) {
+    if (services.PutEnhancedClipboardIntoIDE) Step([&] { services.PutEnhancedClipboardIntoIDE(*this, beginGroup); });
+    beginGroup = false;
+  }
+  if (!ReadsFalse("sdfguhsdfhguidfgsdfgsdfg")) {
+    if (services.PutMultiClipboardIntoIDE) Step([&] { services.PutMultiClipboardIntoIDE(*this, beginGroup); });
+    beginGroup = false;
+  }
+}
+
+void Connect::Put_Current_Procedure_Recoder_Into_IDE(bool& beginGroup) {
+  if (Services().Put_Current_Procedure_Recoder_Into_IDE) Services().Put_Current_Procedure_Recoder_Into_IDE(*this, beginGroup);
+}
+
+void Connect::AddListMyCallersToCodeMenu(bool& beginGroup) {
+  if (Services().AddListMyCallersToCodeMenu) Services().AddListMyCallersToCodeMenu(*this, beginGroup);
+}
+
+void Connect::AddProcRecoderToCodeMenu() {
+  bool beginGroup = false;
+  Put_Current_Procedure_Recoder_Into_IDE(beginGroup);
+}
+
+void Connect::AddMultiClipboardToCodeMenu() {
+  bool beginGroup = false;
+  if (Services().PutMultiClipboardIntoIDE) Services().PutMultiClipboardIntoIDE(*this, beginGroup);
+}
+
+void Connect::PlaceMailingList() {
+  Step([&] { MailingList_MenuHandler.Control = Bars().Item("Add-Ins")->Controls().Add(); });
+  Step([&] { Obj(MailingList_MenuHandler.Control).Caption("Mailing List"); });
+  PutImageIntoClipboard("Mailing List");
+  Step([&] { Obj(MailingList_MenuHandler.Control).PasteFace(); });
+  Step([&] { BindSink(QV_SINK(MailingList_MenuHandler)); });
+}
+
+void Connect::StartServices() {
+  auto& services = Services();
+  if (Options::ReadFlag("dfghdghgjghdfh", false) && services.SetUpMouseWheel) {
+    Step([&] { services.SetUpMouseWheel(*VBInstance); });
+    mblnWheelHooked = true;
+  }
+  if (services.LoadHotKeyWindow) {
+    long hWnd = 0;
+    Step([&] { hWnd = services.LoadHotKeyWindow(); });
+    if (hWnd && services.Hook_HotKey_Window) {
+      Step([&] { services.Hook_HotKey_Window(hWnd); });
+      mlngHotKeyWindow = hWnd;
+    }
+    if (services.ActivateHotkeys) Step([&] { services.ActivateHotkeys(); });
+  }
+  std::string check = Options::ReadText("dzfjkgzsdu76basd67bhsdjkbv", "");
+  if (!vb::Trim(check).empty() && vb::Val(check) == 1) {
+    vb::DoEvents();
+    auto& about = vb::FormInstance<frmAbout>();
+    about.mblnFromStartup = true;
+    Step([&] { about.cmdGetVersionDesc_Click(); });
+    vb::Unload(about);
+  }
+}
+
+// ---- start-up complete ----
+
+void Connect::AddinInstance_OnStartupComplete(vbide::CustomArray& custom) {
+  vb::Guard(kModule, "AddinInstance_OnStartupComplete", [&] {
+    if (Services().ApplyNewProjectDefaults) Services().ApplyNewProjectDefaults();
+    if (PreserveClipboard(gstrAppName)) vb::Clipboard().SetText(mstrClipboard);
+    // From here on the component-added handler treats new components as the user's.
+    mblnStarted = true;
+    MakeToolbarVisible(mblnTaskTrackerPlaced);
+    gstrSearchHistory.clear();
+  });
+}
+
+void Connect::IDTExtensibility_OnConnection(vbide::VBE& application, int connectMode, vbide::AddinInstance& addInInst,
+                                            vbide::CustomArray& custom) {
+  vb::Guard(kModule, "IDTExtensibility_OnConnection", [&] {
+    mobjExtensibilityVBE = &application;
+    // The IDE announces the end of its start-up only to add-ins it connects during it.
+    if (connectMode != vbide::ext_cm_Startup) IDTExtensibility_OnStartupComplete(custom);
+  });
+}
+
+void Connect::IDTExtensibility_OnStartupComplete(vbide::CustomArray& custom) {
+  vb::Guard(kModule, "IDTExtensibility_OnStartupComplete", [&] {
+    auto& build = Obj(mobjExtensibilityVBE).Events().VBBuildEvents();
+    // Setting the WithEvents field again replaces its binding, so each event arrives once.
+    if (objVBBuildEvents) objVBBuildEvents->EnterRunMode.Disconnect(mlngBuildEventsToken);
+    objVBBuildEvents = &build;
+    mlngBuildEventsToken = build.EnterRunMode.Connect([this] { objVBBuildEvents_EnterRunMode(); });
+  });
+}
+
+void Connect::ReleaseIdeEvents() {
+  if (objVBBuildEvents) objVBBuildEvents->EnterRunMode.Disconnect(mlngBuildEventsToken);
+  objVBBuildEvents = nullptr;
+  evtProjectsHook = nullptr;
+  evtSelectedControlsHook = nullptr;
+}
+
+// ---- shutdown ----
+
+void Connect::AddinInstance_OnBeginShutdown(vbide::CustomArray& custom) {
+  vb::Guard(kModule, "AddinInstance_OnBeginShutdown", [&] {
+    if (Services().Unhook_Mouse_Wheel) Services().Unhook_Mouse_Wheel();
+    if (FlagOption("ReCFonCl16")) Delete_Exp_And_Lib_Files(Obj(VBInstance));
+    if (Options::ReadFlag("dvdfg348sdfgsdg", false)) ClearWorkspaceFiles();
+  });
+}
+
+// Each project's workspace file is emptied and made read-only, so the IDE keeps no window layout
+// in it. Only the read-only attribute exists here: a read-only file counts as already protected
+// and keeps its content. A link or anything else that merely carries the name is left alone, and
+// so is a project that was not saved under a ".vbp" name.
+void Connect::ClearWorkspaceFiles() {
+  for (const auto& project : Obj(VBInstance).VBProjects()) {
+    vb::IgnoreErrors({vb::vbErrFileNotFound, vb::vbErrObjectNotSet}, [&] {
+      if (vb::Trim(project->FileName()).empty()) return;
+      std::string vbw = WorkspaceFileName(*project);
+      if (vbw.empty()) return;
+      fs::path file = vb::HostPath(vbw);
+      std::error_code ec;
+      auto status = fs::symlink_status(file, ec);
+      if (ec || !fs::exists(status)) return;
+      if (!fs::is_regular_file(status) || vb::IsReadOnly(file)) return;
+      vb::WriteFileAtomic(file, "");
+      vb::SetReadOnly(file, true);
+    });
+  }
+}
+
+// ---- disconnection ----
+
+void Connect::AddinInstance_OnDisconnection(int removeMode, vbide::CustomArray& custom) {
+  // Nothing is reported: a step that fails is passed over and the next one runs.
+  vb::Try([&] { HideEntries(); });
+  vb::Try([&] { SaveTaskTrackerBar(); });
+  vb::Try([&] { TearDown(); });
+  vb::Try([&] { SaveOwnToolbar(); });
+  vb::Try([&] {
+    if (mobjOwnMenu) mobjOwnMenu->Delete();
+  });
+  if (mblnWheelHooked && Services().Unhook_Mouse_Wheel) vb::Try([&] { Services().Unhook_Mouse_Wheel(); });
+  mblnWheelHooked = false;
+  // Only a window whose procedure the connection replaced gets one put back.
+  if (mlngHotKeyWindow && Services().Unhook_HotKey_Window)
+    vb::Try([&] { Services().Unhook_HotKey_Window(mlngHotKeyWindow); });
+  mlngHotKeyWindow = 0;
+  DeleteSink(HotKeySetup_MenuHandler);
+  DeleteSink(HotKeySetup_ToolbarHandler);
+  UnloadForm("frmHotKey");
+  CloseRemainingWindows();
+}
+
+void Connect::HideEntries() {
+  auto hide = [](const office::CommandBarControlRef& control) {
+    vb::Try([&] { Obj(control).Visible(false); });
+  };
+  if (mblnUseOwnMenu) hide(mobjOwnMenu);
+  vb::Try([&] { Obj(mobjCommBar).Visible(false); });
+  for (const auto& row : TeardownRows())
+    for (const auto& entry : row.Entries)
+      if (entry.Sink != &Connect::TaskTracker_MenuHandler && entry.Sink != &Connect::TaskTracker_ToolBarHandler)
+        hide((this->*entry.Sink).Control);
+  hide(mcbEnhancedClipboardPopup);
+  for (int slot = 0; slot <= 2; ++slot) hide(mcbEnhancedClipboardItems[slot]);
+  for (const auto* control : {&mobjDirtyProject_Tool, &mobjCopyControlCode, &mobjPasteControlCode,
+                              &mobjSelectedControlsCommandBar, &mobjSwapControlsCommandBar})
+    hide(*control);
+  hide(HotKeySetup_MenuHandler.Control);
+  hide(HotKeySetup_ToolbarHandler.Control);
+}
+
+void Connect::SaveTaskTrackerBar() {
+  if (!gobjTaskTrackerBar) return;
+  auto save = [](std::string_view key, auto read) {
+    vb::Try([&] { vb::SaveSetting(gstrAppName, SectionTaskTracker, key, read()); });
+  };
+  auto& bar = *gobjTaskTrackerBar;
+  save("w4sdfhsertsdfhgssdv", [&] { return std::to_string(bar.Position()); });
+  save("sadfgmadgn56udsfgsdfgsdfg", [&] { return std::string(FlagText(bar.Visible())); });
+  save("ergsdfgs5dfgsdfgaf234", [&] { return std::to_string(bar.Top()); });
+  save("rrfsvdfvbsfdbsbsfgbsgfb", [&] { return std::to_string(bar.Left()); });
+  save("dsfgsdfsdfg5wgdfabg", [&] { return std::to_string(bar.RowIndex()); });
+}
+
+void Connect::TearDown() {
+  for (const auto& row : TeardownRows()) {
+    for (const auto& entry : row.Entries) DeleteSink(this->*entry.Sink);
+    for (auto form : row.Forms) UnloadForm(form);
+    if (row.Then) vb::Try([&] { (this->*row.Then)(); });
+  }
+}
+
+void Connect::SaveOwnToolbar() {
+  if (!mobjCommBar) return;
+  auto& bar = *mobjCommBar;
+  vb::Try([&] { Options::WriteLong("CuTlrft158", bar.Left()); });
+  vb::Try([&] { Options::WriteLong("CTorp159", bar.Top()); });
+  vb::Try([&] { Options::WriteLong("ComTorPon156", bar.Position()); });
+  vb::Try([&] { Options::WriteLong("CuToRwI157", bar.RowIndex()); });
+  bar.Delete();
+}
+
+// Unloads every window still loaded, the last loaded first. A window that refuses to go (Code
+// Maintenance while it works) stays; the sweep ends after a pass that closes nothing.
+void Connect::CloseRemainingWindows() {
+  for (;;) {
+    bool closed = false;
+    for (int i = vb::Forms().Count() - 1; i >= 0; --i) {
+      if (i >= vb::Forms().Count()) continue;
+      vb::Form& form = vb::Forms().Item(i);
+      vb::Try([&] { closed = vb::Unload(form) || closed; });
+    }
+    if (!closed || vb::Forms().Count() == 0) break;
+  }
+}
+
+void Connect::UnloadForm(std::string_view name) {
+  vb::Try([&] {
+    if (vb::Form* form = vb::Forms().Find(name)) vb::Unload(*form);
+  });
+}
+
+void Connect::DeleteSink(CommandSink& sink) { DeleteCommandBarControl(sink.Control); }
+
+void Connect::DeleteRecoderPopup() {
+  for (int slot = 1; slot <= 31; ++slot) DeleteCommandBarControl(mcbProcRecoderItems[slot]);
+  DeleteCommandBarControl(mcbProcRecoderPopup);
+  DeleteSink(cbCode_Cur_Proc_Recoder);
+}
+
+void Connect::DeleteEnhancedClipboardPopup() {
+  for (int slot = 0; slot <= 2; ++slot) DeleteCommandBarControl(mcbEnhancedClipboardItems[slot]);
+  DeleteCommandBarControl(mcbEnhancedClipboardPopup);
+  for (auto* sink : {&evtEnhancedClipboard_Copy, &evtEnhancedClipboard_CopyProcedure, &evtEnhancedClipboard_Clear,
+                     &evtEnhancedClipboard_Paste})
+    DeleteSink(*sink);
+}
+
+void Connect::DeleteMultiClipboardPopup() {
+  DeleteCommandBarControl(mcbMultiClipboardPopup);
+  DeleteSink(cbMultiClipboard);
+  for (int slot = 1; slot <= 21; ++slot) DeleteCommandBarControl(mcbMultiClipboardItems[slot]);
+  for (auto* sink : {&evtMultiClipCopy1,  &evtMultiClipCopy2,  &evtMultiClipCopy3,  &evtMultiClipCopy4,
+                     &evtMultiClipCopy5,  &evtMultiClipCopy6,  &evtMultiClipCopy7,  &evtMultiClipCopy8,
+                     &evtMultiClipCopy9,  &evtMultiClipCopy10, &evtMultiClipCopy11, &evtMultiClipCopy12,
+                     &evtMultiClipCopy13, &evtMultiClipCopy14, &evtMultiClipCopy15, &evtMultiClipCopy16,
+                     &evtMultiClipCopy17, &evtMultiClipCopy18, &evtMultiClipCopy19, &evtMultiClipCopy20,
+                     &evtMultiClipCopy21})
+    DeleteSink(*sink);
+  DeleteCommandBarControl(mcbMultiClipboardCopy);
+  DeleteCommandBarControl(mcbMultiClipboardPaste);
+}
+
+// The IDE's own bars are never the add-in's to delete: only a "Task Tracker" bar this connection
+// made goes; one found by name keeps its place and loses only the button.
+void Connect::DeleteTaskTracker() {
+  UnloadForm("frmTaskTracker");
+  DeleteCommandBarControl(gobjTaskTrackerButton);
+  if (gobjTaskTrackerBar && mblnTaskTrackerBarMade) vb::Try([&] { gobjTaskTrackerBar->Delete(); });
+  gobjTaskTrackerButton = nullptr;
+  gobjTaskTrackerBar = nullptr;
+  mblnTaskTrackerBarMade = false;
+}
+
+void Connect::DeleteDirtyProject() { DeleteCommandBarControl(mobjDirtyProject_Tool); }
+
+void Connect::DeleteDesignerSelectionEntries() {
+  for (auto* control : {&mobjCopyControlCode, &mobjPasteControlCode, &mobjSelectedControlsCommandBar,
+                        &mobjSwapControlsCommandBar})
+    DeleteCommandBarControl(*control);
+  for (auto* sink : {&cmdbarPop, &cmdbarSwapControls, &cmdbarSelectedControls, &CopyControlCode, &PasteControlCode})
+    DeleteSink(*sink);
+}
+
+void Connect::DeleteControlDefaulter() {
+  if (Services().RemoveControlDefaulterButton) Services().RemoveControlDefaulterButton(*this);
+}
+
+void Connect::DeleteControlCoder() {
+  if (Services().RemoveControlCoderButton) Services().RemoveControlCoderButton(*this);
+  DeleteSink(cmdbarControlCoder);
+}
+
+void Connect::DeleteProjectStats() {
+  if (Services().RemoveSetTabOrderButton) Services().RemoveSetTabOrderButton(*this);
+  DeleteSink(cmdbarSetTabOrder);
+}
+
+void Connect::objVBBuildEvents_EnterRunMode() {}
+
+}  // namespace qv
+
+extern "C" __attribute__((visibility("default"))) vbide::AddinInstance* QvCreateAddin(const char* progId) {
+  if (progId && vb::IEquals(progId, "Qorvanette.Connect")) return new qv::Connect();
+  return nullptr;
+}

@@ -1,0 +1,177 @@
+// Connect: the add-in's connection object. The IDE creates one through QvCreateAddin and drives
+// the whole add-in through its events: it puts the add-in's menu, toolbars and context commands
+// into the IDE from the placement settings, binds each to its click sink, starts the background
+// services, and takes all of it out again at disconnection.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/ConnectSinks.h"
+#include "office/CommandBarEvents.h"
+#include "office/CommandBars.h"
+#include "vbide/AddinInstance.h"
+#include "vbide/Events.h"
+
+namespace vbide {
+class VBE;
+}
+
+namespace qv {
+
+// One command-bar entry the add-in made and the event source of its clicks. Both stay empty
+// where the entry was not made.
+struct CommandSink {
+  office::CommandBarControlRef Control;
+  std::shared_ptr<office::CommandBarEvents> Events;
+};
+
+class Connect;
+struct TeardownRow;
+const std::vector<TeardownRow>& TeardownRows();
+using ClickHandler = void (Connect::*)(office::CommandBarControl& Ctrl, bool& handled, bool& CancelDefault);
+
+// A sink and the handler its clicks go to.
+struct SinkRef {
+  CommandSink Connect::*Sink;
+  ClickHandler Click;
+};
+#define QV_SINK(name) ::qv::SinkRef{&::qv::Connect::name, &::qv::Connect::name##_Click}
+
+class Connect : public vbide::AddinInstance {
+ public:
+  Connect();
+  ~Connect() override;
+
+  // ---- the IDE's add-in events ----
+  void Initialize() override { AddinInstance_Initialize(); }
+  void OnConnection(vbide::VBE& application, vbide::ext_ConnectMode connectMode, vbide::AddinInstance& addInInst,
+                    vbide::CustomArray& custom) override;
+  void OnAddInsUpdate(vbide::CustomArray& custom) override { IDTExtensibility_OnAddInsUpdate(custom); }
+  void OnStartupComplete(vbide::CustomArray& custom) override;
+  void OnBeginShutdown(vbide::CustomArray& custom) override { AddinInstance_OnBeginShutdown(custom); }
+  void OnDisconnection(vbide::ext_DisconnectMode removeMode, vbide::CustomArray& custom) override;
+  void Terminate() override { ReleaseIdeEvents(); }
+
+  void AddinInstance_Initialize();
+  void AddinInstance_OnConnection(vbide::VBE& application, int connectMode, vbide::AddinInstance& addInInst,
+                                  vbide::CustomArray& custom);
+  void AddinInstance_OnStartupComplete(vbide::CustomArray& custom);
+  void AddinInstance_OnBeginShutdown(vbide::CustomArray& custom);
+  void AddinInstance_OnDisconnection(int removeMode, vbide::CustomArray& custom);
+
+  void IDTExtensibility_OnConnection(vbide::VBE& application, int connectMode, vbide::AddinInstance& addInInst,
+                                     vbide::CustomArray& custom);
+  void IDTExtensibility_OnStartupComplete(vbide::CustomArray& custom);
+  void IDTExtensibility_OnAddInsUpdate(vbide::CustomArray& custom) {}
+  void IDTExtensibility_OnDisconnection(int removeMode, vbide::CustomArray& custom) {}
+
+  // ---- public fields ----
+  vbide::VBE* VBInstance = nullptr;
+  office::CommandBarControlRef mcbMultiClipboardCopy, mcbMultiClipboardPaste;
+  office::CommandBarControlRef mobjSwapControlsCommandBar, mobjSelectedControlsCommandBar;
+  office::CommandBarControlRef mobjCopyControlCode, mobjPasteControlCode;
+  office::CommandBarRef mobjCommBar;
+  office::CommandBarControlRef mobjDirtyProject_Tool;
+  std::string mstrClipboard;
+
+  // The code window's popups and the tables of their entries, filled by the commands that make
+  // them: the recoder popup (slots 1 to 32), the Enhanced Clipboard (0 to 3 of 0 to 21) and the
+  // Multi Clipboard (1 to 21).
+  office::CommandBarControlRef mcbProcRecoderPopup;
+  std::array<office::CommandBarControlRef, 33> mcbProcRecoderItems{};
+  office::CommandBarControlRef mcbEnhancedClipboardPopup;
+  std::array<office::CommandBarControlRef, 22> mcbEnhancedClipboardItems{};
+  office::CommandBarControlRef mcbMultiClipboardPopup;
+  std::array<office::CommandBarControlRef, 22> mcbMultiClipboardItems{};
+  // The designer controls remembered for the copy and paste control-code commands.
+  std::vector<std::string> mobjSelectedControls{""};
+
+#define QV_DECLARE_SINK(name) \
+  CommandSink name;           \
+  void name##_Click(office::CommandBarControl& Ctrl, bool& handled, bool& CancelDefault);
+  QV_CONNECT_SINKS(QV_DECLARE_SINK)
+#undef QV_DECLARE_SINK
+
+  // ---- public methods ----
+  void AddProcRecoderToCodeMenu();
+  void Put_Current_Procedure_Recoder_Into_IDE(bool& beginGroup);
+  void AddListMyCallersToCodeMenu(bool& beginGroup);
+  void CreateQorvaneMenu(long position);
+  void AddMultiClipboardToCodeMenu();
+
+  // ---- the command-bar entries ----
+  void PutAddinIntoIDE(const std::string& faceName, const std::string& toolKey, const std::string& caption,
+                       office::CommandBarControlRef& control, const std::string& toolbarIndex, bool& beginGroup,
+                       const std::string& placement);
+  void Put_DirtyProject_Into_IDE(const std::string& toolbarIndex, const std::string& placement, bool& beginGroup);
+  static void DeleteCommandBarControl(office::CommandBarControlRef& control);
+  void MakeToolbarVisible(bool placed);
+
+  // Binds the sink to the control it holds, as setting the WithEvents field does; error 5 when
+  // no control was made.
+  void BindSink(const SinkRef& sink);
+
+  // The own top-level menu (nothing when the options leave it out), whether start-up completed,
+  // whether a Task Tracker item or button was made, and the OS version code of this connection.
+  office::CommandBarControlRef OwnMenu() const { return mobjOwnMenu; }
+  bool Started() const { return mblnStarted; }
+  bool TaskTrackerPlaced() const { return mblnTaskTrackerPlaced; }
+  int OSVersion() const { return mintOSVersion; }
+
+ private:
+  office::CommandBars& Bars() const;
+  void PlaceOwnToolbar();
+  void PlaceOwnMenu();
+  void PlaceTools(bool inMenu);
+  void PlaceTaskTrackerBar();
+  void PlaceIdeMenuCommands();
+  void PlaceDesignerCommands(int connectMode);
+  void PlaceCodeWindowCommands();
+  void PlaceMailingList();
+  void StartServices();
+  void ClearWorkspaceFiles();
+  void HideEntries();
+  void SaveTaskTrackerBar();
+  void TearDown();
+  void SaveOwnToolbar();
+  void CloseRemainingWindows();
+  void ReleaseIdeEvents();
+  void UnloadForm(std::string_view name);
+  void DeleteSink(CommandSink& sink);
+  void DeleteRecoderPopup();
+  void DeleteEnhancedClipboardPopup();
+  void DeleteMultiClipboardPopup();
+  void DeleteTaskTracker();
+  void DeleteDirtyProject();
+  void DeleteDesignerSelectionEntries();
+  void DeleteProjectStats();
+  void DeleteControlDefaulter();
+  void DeleteControlCoder();
+  void objVBBuildEvents_EnterRunMode();
+
+  friend const std::vector<TeardownRow>& TeardownRows();
+
+  int mintOSVersion = 0;
+  bool mblnUseOwnMenu = false;
+  office::CommandBarControlRef mobjOwnMenu;
+  office::CommandBarRef mobjActiveMenuBar;
+  bool mblnTaskTrackerPlaced = false;
+  // Whether this connection made the "Task Tracker" bar it holds: only such a bar is deleted.
+  bool mblnTaskTrackerBarMade = false;
+  bool mblnStarted = false;
+  // The hot-key window's handle once its window procedure was replaced; 0 before, so that
+  // disconnection puts back only a procedure it saved.
+  long mlngHotKeyWindow = 0;
+  bool mblnWheelHooked = false;
+
+  vbide::VBE* mobjExtensibilityVBE = nullptr;
+  vbide::VBBuildEvents* objVBBuildEvents = nullptr;
+  vbide::EventToken mlngBuildEventsToken = 0;
+  vbide::VBProjectsEvents* evtProjectsHook = nullptr;
+  vbide::SelectedVBControlsEvents* evtSelectedControlsHook = nullptr;
+};
+
+}  // namespace qv

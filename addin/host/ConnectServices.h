@@ -1,0 +1,55 @@
+// What the connection, start-up completion, shutdown and disconnection ask of the layers built
+// on top of the host (the command handlers, the designer and editing aids, the task tools). Those
+// layers link against this one, not the other way round, so each sets its entry points here when
+// its library loads; an entry nobody has set is passed over, leaving the step with nothing to do.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace vbide {
+class VBE;
+}
+
+namespace qv {
+
+class Connect;
+
+struct ConnectServices {
+  // Command routing: the wheel-mouse hook on the IDE's MDI client window, the new-project
+  // defaults applied when start-up completes.
+  std::function<void(vbide::VBE&)> SetUpMouseWheel;
+  std::function<void()> Unhook_Mouse_Wheel;
+  std::function<void()> ApplyNewProjectDefaults;
+  // The code window's "Pr&oc. Re-Coder" popup; the begin-group flag is the caller's.
+  std::function<void(Connect&, bool& beginGroup)> Put_Current_Procedure_Recoder_Into_IDE;
+
+  // Form designer commands.
+  std::function<void(Connect&, bool& beginGroup)> AddControlAlignmentToolsToControlsWindowMenu;
+  std::function<void(Connect&, vbide::VBE&, int connectMode, bool& beginGroup)> OnConnection_For_ControlCoder;
+  std::function<void(Connect&, vbide::VBE&, int connectMode, bool beginGroup)> OnConnection_For_ControlDefaulter;
+  std::function<void(Connect&, bool& beginGroup)> AddSetTabOrderToControlsWindowMenu;
+  std::function<void(Connect&)> RemoveControlDefaulterButton;
+  std::function<void(Connect&)> RemoveControlCoderButton;
+  std::function<void(Connect&)> RemoveSetTabOrderButton;
+
+  // List My Callers in the code window's menu.
+  std::function<void(Connect&, bool& beginGroup)> AddListMyCallersToCodeMenu;
+
+  // Editing aids: the clipboard popups of the code window, the custom utilities, the hot keys.
+  std::function<void(Connect&, bool& beginGroup)> PutEnhancedClipboardIntoIDE;
+  std::function<void(Connect&, bool& beginGroup)> PutMultiClipboardIntoIDE;
+  std::function<void(Connect&)> PutCustomUtilitiesIntoIDE;
+  // Loads the hidden hot-key window and gives its handle.
+  std::function<long()> LoadHotKeyWindow;
+  std::function<void(long hWnd)> Hook_HotKey_Window;
+  std::function<void(long hWnd)> Unhook_HotKey_Window;
+  std::function<void()> ActivateHotkeys;
+
+  // Task Tracker: resumes the paused task of the named project; true when there was one.
+  std::function<bool(const std::string& projectName)> TimerRunning;
+};
+
+ConnectServices& Services();
+
+}  // namespace qv

@@ -1,0 +1,56 @@
+// The data the connection and the disconnection walk: every tool's face, captions and sinks, the
+// commands in the IDE's own menus, and the order in which the disconnection takes entries out.
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "host/Connect.h"
+
+namespace qv {
+
+// One tool as the menu and toolbar walks place it. The face name is also the toolbar tip unless
+// the tip differs ("DB Data Scriptier" shows "DB Data Scripter").
+struct ToolPlacementRow {
+  std::string_view ToolKey;
+  std::string_view FaceName;
+  std::string_view MenuCaption;
+  SinkRef MenuSink;
+  std::string_view ToolbarTip;
+  SinkRef ToolbarSink;
+};
+
+// The order entries that are no tool: a separator in either list, the Dirty Project button.
+inline constexpr std::string_view SeparatorKey = "fdsfdfdsfwert";
+inline constexpr std::string_view DirtyProjectKey = "328srgksjerg";
+inline constexpr std::string_view ClipboardRingKey = "skghsfd331fghndfshd";
+inline constexpr std::string_view TaskTrackerKey = "rxgfhlmxgfhegierhgilailsdfg";
+
+std::span<const ToolPlacementRow> ToolPlacements();
+
+// Where a command of the IDE's own menus goes and which group flag it follows.
+enum class IdeMenuGroup { Window, ProjectExplorer, Immediate };
+
+struct IdeMenuCommandRow {
+  std::string_view FlagKey;  // tool key + place suffix
+  std::string_view Bar;      // a bar's name, or its index in digits
+  std::string_view Caption;
+  std::string_view FaceName;
+  SinkRef Sink;
+  IdeMenuGroup Group;
+};
+
+std::span<const IdeMenuCommandRow> IdeMenuCommands();
+
+// One step of the teardown: the entries deleted, in order, then the windows unloaded and the
+// further work done.
+struct TeardownRow {
+  std::vector<SinkRef> Entries;
+  std::vector<std::string_view> Forms;
+  void (Connect::*Then)() = nullptr;
+};
+
+const std::vector<TeardownRow>& TeardownRows();
+
+}  // namespace qv

@@ -1,0 +1,140 @@
+#include "host/modConnect.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "host/ButtonFaces.h"
+#include "host/frmTimerForm.h"
+#include "vbide/VBE.h"
+#include "vbrt/App.h"
+#include "vbrt/Clock.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/Paths.h"
+#include "vbrt/Strings.h"
+#include "vbrt/Text.h"
+
+namespace qv {
+
+namespace fs = std::filesystem;
+
+int gintOSVersion = 0;
+bool gblnIsNT = false;
+bool gblnXPThemed = false;
+std::string gstrToolbarIndex;
+office::CommandBarRef gobjTaskTrackerBar;
+office::CommandBarControlRef gobjTaskTrackerButton;
+std::weak_ptr<office::CommandBarControl> gobjDirtyProjectButton;
+std::string gstrSearchHistory;
+
+void SetOSVersion(int osVersion) {
+  gintOSVersion = osVersion;
+  gblnIsNT = osVersion == 2 || osVersion == 3 || osVersion == 4 || osVersion == 10;
+  gblnXPThemed = osVersion == 20;
+}
+
+office::CommandBarControlRef DirtyProjectButton() {
+  auto held = gobjDirtyProjectButton.lock();
+  if (held && !held->IsDeleted()) return held;
+  if (!gobjVBInstance) return nullptr;
+  auto bar = gobjVBInstance->CommandBars()->Find(gstrToolbarIndex);
+  if (!bar || bar->IsDeleted()) return nullptr;
+  for (const auto& control : bar->Controls())
+    if (control->Tag() == DirtyProjectTag) return control;
+  return nullptr;
+}
+
+vb::PictureRef LoadFacePicture(std::string_view holderFolder, std::string_view controlName) {
+  fs::path file = fs::path(vb::App().Path()) / "faces" / holderFolder / (std::string(controlName) + ".bmp");
+  std::string bytes = vb::ReadFileBytes(file);
+  auto number = [&](size_t at) {
+    return static_cast<long>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8 |
+                             static_cast<unsigned char>(bytes[at + 2]) << 16 |
+                             static_cast<unsigned char>(bytes[at + 3]) << 24);
+  };
+  if (bytes.size() < 26 || bytes.compare(0, 2, "BM") != 0)
+    vb::Raise(481, "LoadPicture", "Invalid picture: " + vb::PathText(file));
+  auto picture = std::make_shared<vb::Picture>();
+  picture->Name = std::string(controlName);
+  picture->Bits.assign(bytes.begin(), bytes.end());
+  picture->Width = number(18);
+  picture->Height = number(22);
+  return picture;
+}
+
+namespace {
+
+vb::PictureRef FacePicture(const FaceRow& row) {
+  std::string_view control = gblnXPThemed ? row.PictureXP : gblnIsNT ? row.Picture2000 : row.Picture95;
+  switch (row.Holder) {
+    case FaceHolder::TimerForm2:
+      return vb::FormInstance<frmTimerForm2>().ImageControl(control).Picture();
+    case FaceHolder::TaskTracker:
+      // The Task Tracker window's own pictures; a passing look, no window of the person's.
+      return LoadFacePicture(FaceFolder(row.Holder), control);
+    case FaceHolder::TimerForm:
+    default:
+      return vb::FormInstance<frmTimerForm>().ImageControl(control).Picture();
+  }
+}
+
+}  // namespace
+
+bool PutImageIntoClipboard(const std::string& faceName) {
+  return vb::Guard("modConnect", "PutImageIntoClipboard", false, [&] {
+    const FaceRow* row = FindFace(faceName);
+    if (!row) return true;
+    for (int retries = 0;; ++retries) {
+      try {
+        vb::Clipboard().SetData(FacePicture(*row));
+        return true;
+      } catch (const vb::VbError& e) {
+        if (e.Number != vb::vbErrCantOpenClipboard) throw;
+        if (retries == 5) return false;
+        vb::DoEvents();
+        vb::DoEvents();
+      }
+    }
+  });
+}
+
+namespace {
+
+bool EndsWithVbp(const std::string& file) {
+  return file.size() > 4 && vb::IEquals(std::string_view(file).substr(file.size() - 4), ".vbp");
+}
+
+// A regular file, not a link to one, found without regard to letter case as Windows finds it.
+bool IsPlainFile(const fs::path& file) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::symlink_status(file, ec)) && !ec;
+}
+
+}  // namespace
+
+std::string WorkspaceFileName(const vbide::VBProject& project) {
+  std::string vbp = project.FileName();
+  if (!EndsWithVbp(vbp)) return {};
+  return vbp.substr(0, vbp.size() - 4) + ".vbw";
+}
+
+void Delete_Exp_And_Lib_Files(vbide::VBE& vbe) {
+  for (const auto& project : vbe.VBProjects()) {
+    vb::Try([&] {
+      std::string vbp = project->FileName();
+      if (!EndsWithVbp(vbp)) return;
+      fs::path folder = fs::path(vbp).parent_path().lexically_normal();
+      fs::path build(project->BuildFileName());
+      if (vb::Trim(build.stem().string()).empty()) return;
+      for (const char* extension : {".exp", ".lib"}) {
+        fs::path derived = build;
+        derived.replace_extension(extension);
+        fs::path file = vb::HostPath(vb::PathText(derived)).lexically_normal();
+        if (file.parent_path() != folder || !IsPlainFile(file)) continue;
+        std::error_code ec;
+        fs::remove(file, ec);
+      }
+    });
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,335 @@
+#include <algorithm>
+
+#include "HostTest.h"
+#include "core/modGeneral.h"
+#include "core/modRegistry.h"
+#include "vbrt/Shell.h"
+#include "vbide/Events.h"
+#include "vbrt/Text.h"
+
+namespace qv::test {
+namespace {
+
+using ConnectionTest = HostTest;
+using Texts_ = std::vector<std::string>;
+
+bool Has(const Texts_& texts, std::string_view text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); }
+
+TEST_F(ConnectionTest, FirstConnectionPlacesTheDefaultsAndDisconnectionTakesEverythingOut) {
+  const auto before = AllControls();
+  Connect& addin = ConnectAddin();
+  EXPECT_TRUE(reports.empty());
+  EXPECT_TRUE(vb::IStartsWith(addin.Description, "Qorvanette V3.3 is an integrated feature packed add-in tool"));
+
+  Texts_ menu = Texts(Bar("Add-Ins"), 2);
+  ASSERT_GE(menu.size(), 5u);
+  EXPECT_EQ(Texts_(menu.begin(), menu.begin() + 4),
+            (Texts_{"&Procedure Builder", "P&roperty Builder", "A&uto Coder", "&Search"}));
+  EXPECT_EQ(menu.back(), "Mailing List");
+  EXPECT_EQ(Texts(Bar("2")), (Texts_{"Close Inactive Windows", "Clear Immediate Window", "Search", "Auto Declare",
+                                     "Dirty Project", "Project Stats", "Module Stats"}));
+  for (const auto& control : Bar("Add-Ins").Controls()) {
+    if (control->BuiltIn()) continue;
+    EXPECT_NE(control->Face(), nullptr) << control->Caption();
+  }
+  EXPECT_EQ(Bars().Item("Task Tracker")->Controls().Item(1)->Caption(), "Task Tracker");
+  const auto connected = AllControls();
+
+  Disconnect(addin);
+  EXPECT_EQ(AllControls(), before);
+  EXPECT_EQ(Bars().Find("Task Tracker"), nullptr);
+  EXPECT_EQ(vb::Forms().Count(), 0);
+  EXPECT_EQ(Option("sadfgmadgn56udsfgsdfgsdfg", SectionTaskTracker), "False");
+  EXPECT_EQ(Option("w4sdfhsertsdfhgssdv", SectionTaskTracker), "1");
+
+  // Unloaded and loaded again while the IDE runs: every command once, none twice.
+  Connect& again = ConnectAddin();
+  EXPECT_EQ(AllControls(), connected);
+  Disconnect(again);
+  EXPECT_EQ(AllControls(), before);
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ConnectionTest, PlacementFlagsAndTheOrderSectionDecideTheMenu) {
+  Disconnect(ConnectAddin());
+  SetOption("SAC62nM164", "False");
+  Connect& without = ConnectAddin();
+  Texts_ menu = Texts(Bar("Add-Ins"), 2);
+  EXPECT_FALSE(Has(menu, "A&uto Coder"));
+  EXPECT_EQ(Texts_(menu.begin(), menu.begin() + 3), (Texts_{"&Procedure Builder", "P&roperty Builder", "&Search"}));
+  EXPECT_EQ(without.AutoCoder_MenuHandler.Control, nullptr);
+  EXPECT_EQ(without.AutoCoder_MenuHandler.Events, nullptr);
+  Disconnect(without);
+
+  SetOption("SAC62nM164", "True");
+  vb::DeleteSetting(gstrAppName, SectionMenuOrder);
+  for (auto [name, value] : {std::pair{"7", "SAC62nM164"}, {"2", "spb35nM164"}, {"1", "SPB35nM164"}})
+    vb::SaveSetting(gstrAppName, SectionMenuOrder, name, value);
+  Connect& reordered = ConnectAddin();
+  EXPECT_EQ(Texts(Bar("Add-Ins"), 2), (Texts_{"A&uto Coder", "&Procedure Builder", "Mailing List"}));
+  Disconnect(reordered);
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ConnectionTest, SeparatorEntriesStartAGroupAtTheNextCommandMade) {
+  CreateDefaultSettings();
+  vb::DeleteSetting(gstrAppName, SectionMenuOrder);
+  int n = 0;
+  for (auto value : {"fdsfdfdsfwertnM164", "SPB35nM164", "SPrB55nM164", "fdsfdfdsfwertnM164", "fdsfdfdsfwertnM164",
+                     "SAC62nM164", "SS66nM164"})
+    vb::SaveSetting(gstrAppName, SectionMenuOrder, std::to_string(++n), value);
+  SetOption("SPB35nM164", "False");
+  Connect& addin = ConnectAddin();
+  std::vector<std::pair<std::string, bool>> groups;
+  for (long i = 2; i <= Bar("Add-Ins").Controls().Count(); ++i) {
+    auto control = Bar("Add-Ins").Controls().Item(i);
+    groups.emplace_back(control->Caption(), control->BeginGroup());
+  }
+  EXPECT_EQ(groups, (std::vector<std::pair<std::string, bool>>{
+                        {"P&roperty Builder", true}, {"A&uto Coder", true}, {"&Search", false}, {"Mailing List", false}}));
+  Disconnect(addin);
+}
+
+TEST_F(ConnectionTest, OwnMenuAndToolbarComeBackWhereTheyWere) {
+  CreateDefaultSettings();
+  for (auto [key, value] : {std::pair{"CmTUs155", "1"}, {"CMergu161", "1"}, {"ComTorPon156", "1"}, {"CuToRwI157", "2"},
+                            {"CuTlrft158", "10"}, {"CTorp159", "20"}})
+    SetOption(key, value);
+  Connect& addin = ConnectAddin();
+  EXPECT_TRUE(reports.empty());
+  auto own = Bars().ActiveMenuBar()->Controls().Item(12);
+  EXPECT_EQ(own->Caption(), "Qorvan&e V3.3");
+  EXPECT_EQ(own, addin.OwnMenu());
+  Texts_ items = Texts(*own->CommandBar());
+  EXPECT_EQ(Texts_(items.begin(), items.begin() + 2), (Texts_{"&Procedure Builder", "P&roperty Builder"}));
+  EXPECT_EQ(Texts(Bar("Add-Ins"), 2), (Texts_{"Mailing List"}));
+  auto bar = Bars().Item("Qorvanette V3.3 Toolbar");
+  EXPECT_EQ(gstrToolbarIndex, std::to_string(bar->Index()));
+  EXPECT_TRUE(bar->Visible());
+  EXPECT_EQ(bar->RowIndex(), 2);
+  EXPECT_EQ(bar->Left(), 10);
+  EXPECT_TRUE(Has(Texts(*bar), "Dirty Project"));
+  EXPECT_TRUE(Texts(Bar("Standard")).empty());
+
+  bar->Left(345);
+  bar->Position(office::msoBarLeft);
+  Disconnect(addin);
+  EXPECT_EQ(Option("CuTlrft158"), "345");
+  EXPECT_EQ(Option("ComTorPon156"), "0");
+  EXPECT_EQ(Option("CuToRwI157"), "2");
+  EXPECT_EQ(Bars().Find("Qorvanette V3.3 Toolbar"), nullptr);
+  EXPECT_EQ(Bars().ActiveMenuBar()->Controls().Count(), 13);
+}
+
+TEST_F(ConnectionTest, OnlyTheFirstProjectExplorerCommandOfEachBarStartsTheGroup) {
+  CreateDefaultSettings();
+  SetOption("fghdghjdghg", "True");
+  for (auto key : {"dhmstr456hdfgjdghj", "xdfgh456dhgfhdhhdfghgfh", "tsrjh294er", "wjg7sfg323fsdgsdfg", "SStMoi150",
+                   "rtgertg399rsfgjnbdfg", "dsgsdfg567sdfg", "sdfghsdfghsdfgsdfgsdf", "ioujyhbgdfdfhg",
+                   "sdfjbgsdyafghsdfg"})
+    SetOption(std::string(key) + "qfjasdrth", "False");
+  SetOption("dhmstr456hdfgjdghjqfjasdrth", "True");
+  SetOption("sdfghsdfghsdfgsdfgsdfqfjasdrth", "True");
+  Connect& addin = ConnectAddin();
+  auto groups = [&](long bar) {
+    std::vector<std::pair<std::string, bool>> out;
+    for (const auto& c : Bars().Item(bar)->Controls()) out.emplace_back(c->Caption(), c->BeginGroup());
+    return out;
+  };
+  using G = std::vector<std::pair<std::string, bool>>;
+  EXPECT_EQ(groups(30), (G{{"Open Folder of F&ile", true}}));
+  EXPECT_EQ(groups(31), (G{{"&Module Stats", true}, {"Open Folder of F&ile", false}}));
+  EXPECT_EQ(groups(32), (G{{"&Module Stats", true}, {"Open Folder of F&ile", false}}));
+  EXPECT_NE(Bars().Item(31)->Controls().Item(1)->Face(), nullptr);
+  EXPECT_TRUE(addin.ProjWin_Form_Module_Stats_Handler.Events->IsBound());
+  Disconnect(addin);
+  EXPECT_EQ(Bars().Item(31)->Controls().Count(), 0);
+}
+
+TEST_F(ConnectionTest, AFailedTaskTrackerBarNeverBorrowsOrDeletesTheStandardBar) {
+  CreateDefaultSettings();
+  vb::DeleteSetting(gstrAppName, SectionMenuOrder);
+  vb::DeleteSetting(gstrAppName, SectionToolbarOrder);
+  Bars().FailNextAdds(1);  // the "Task Tracker" bar is the first thing added now
+  Connect& addin = ConnectAddin();
+  EXPECT_TRUE(reports.empty());
+  EXPECT_EQ(Bars().Find("Task Tracker"), nullptr);
+  EXPECT_EQ(Texts(Bar("Standard")), Texts_{}) << Bars().Item(2)->Name();
+  Disconnect(addin);
+  ASSERT_NE(Bars().Find("Standard"), nullptr);
+  EXPECT_EQ(Bars().Item(2)->Name(), "Standard");
+
+  // A bar of that name left by someone else is used, and outlives the disconnection.
+  auto leftover = Bars().Add("Task Tracker");
+  Connect& second = ConnectAddin();
+  EXPECT_EQ(Texts(*leftover), (Texts_{"Task Tracker"}));
+  Disconnect(second);
+  EXPECT_FALSE(leftover->IsDeleted());
+  EXPECT_EQ(leftover->Controls().Count(), 0);
+}
+
+TEST_F(ConnectionTest, TheDirtyProjectButtonIsFoundAfterAnEarlierButtonWent) {
+  Connect& addin = ConnectAddin();
+  auto button = DirtyProjectButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button, addin.mobjDirtyProject_Tool);
+  const long index = button->Index();
+  Bar("2").Controls().Item(1)->Delete();
+  EXPECT_EQ(button->Index(), index - 1);
+  EXPECT_EQ(DirtyProjectButton(), button);
+  // Found again by its tag when the held reference is gone.
+  gobjDirtyProjectButton.reset();
+  EXPECT_EQ(DirtyProjectButton(), button);
+  // Windows XP with the classic look: the 2000 pictures.
+  EXPECT_EQ(button->Face()->Name, "Image2000DirtyPictureNotDirty");
+  Disconnect(addin);
+  EXPECT_EQ(DirtyProjectButton(), nullptr);
+}
+
+TEST_F(ConnectionTest, TheVisualStyleChoosesTheXPPictures) {
+  win32::OsVersionFixture themed;
+  themed.ThemeFileName = "C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles";
+  win32::SetOsVersion(themed);
+  Connect& addin = ConnectAddin();
+  EXPECT_EQ(addin.OSVersion(), 20);
+  EXPECT_TRUE(gblnXPThemed);
+  EXPECT_FALSE(gblnIsNT);
+  EXPECT_EQ(addin.mobjDirtyProject_Tool->Face()->Name, "ImageXPDirtyPictureNotDirty");
+  EXPECT_EQ(addin.Search_ToolBarHandler.Control->Face()->Name, "SearchImageXP");
+  Disconnect(addin);
+}
+
+TEST_F(ConnectionTest, PreservedClipboardTextComesBackAfterTheFacesWentThroughIt) {
+  CreateDefaultSettings();
+  SetOption("srtg322aeRrgf", "1");
+  vb::Clipboard().SetText("the user's text");
+  Connect& addin = ConnectAddin(vbide::ext_cm_Startup, false);
+  EXPECT_EQ(vb::Clipboard().GetText(), "the user's text");
+  EXPECT_EQ(addin.mstrClipboard, "the user's text");
+  vb::Clipboard().SetText("changed meanwhile");
+  vbide::CustomArray custom;
+  gstrSearchHistory = "Total";
+  addin.OnStartupComplete(custom);
+  EXPECT_EQ(vb::Clipboard().GetText(), "the user's text");
+  EXPECT_TRUE(addin.Started());
+  EXPECT_EQ(gstrSearchHistory, "");
+  Disconnect(addin);
+
+  // Without the option the clipboard is empty after the connection and left alone afterwards.
+  SetOption("srtg322aeRrgf", "0");
+  vb::Clipboard().SetText("lost");
+  Connect& off = ConnectAddin(vbide::ext_cm_Startup, false);
+  EXPECT_FALSE(vb::Clipboard().GetFormat(vb::vbCFText));
+  EXPECT_FALSE(vb::Clipboard().GetFormat(vb::vbCFBitmap));
+  Disconnect(off);
+}
+
+TEST_F(ConnectionTest, ANonNumericPreserveClipboardValueCountsAsOff) {
+  CreateDefaultSettings();
+  SetOption("srtg322aeRrgf", "yes please");
+  Connect& addin = ConnectAddin(vbide::ext_cm_Startup, false);
+  vb::Clipboard().SetText("after");
+  gstrSearchHistory = "Total";
+  vbide::CustomArray custom;
+  addin.OnStartupComplete(custom);
+  EXPECT_TRUE(reports.empty());
+  EXPECT_TRUE(addin.Started());
+  EXPECT_EQ(vb::Clipboard().GetText(), "after");
+  EXPECT_EQ(gstrSearchHistory, "");
+  Disconnect(addin);
+}
+
+TEST_F(ConnectionTest, BuildEventsAreBoundOnceWhateverTheConnectMode) {
+  auto& runMode = vbe->Events().VBBuildEvents().EnterRunMode;
+  Connect& atStartup = ConnectAddin(vbide::ext_cm_Startup, false);
+  EXPECT_EQ(runMode.Count(), 0u);
+  vbide::CustomArray custom;
+  atStartup.OnStartupComplete(custom);
+  EXPECT_EQ(runMode.Count(), 1u);
+  Disconnect(atStartup);
+  EXPECT_EQ(runMode.Count(), 0u);
+
+  Connect& later = ConnectAddin(vbide::ext_cm_AfterStartup, false);
+  EXPECT_EQ(runMode.Count(), 1u);
+  later.OnStartupComplete(custom);
+  EXPECT_EQ(runMode.Count(), 1u);
+  Disconnect(later);
+}
+
+TEST_F(ConnectionTest, DisconnectionPutsBackOnlyAWindowProcedureItReplaced) {
+  std::vector<std::string> calls;
+  Services().LoadHotKeyWindow = [&] { calls.push_back("load"); return 4242L; };
+  Services().Hook_HotKey_Window = [&](long h) { calls.push_back("hook " + std::to_string(h)); };
+  Services().ActivateHotkeys = [&] { calls.push_back("activate"); };
+  Services().Unhook_HotKey_Window = [&](long h) { calls.push_back("unhook " + std::to_string(h)); };
+
+  CreateDefaultSettings();
+  SetOption("CmTUs155", "one");  // ends the connection before the hot keys
+  Connect& early = ConnectAddin();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].Number, vb::vbErrTypeMismatch);
+  EXPECT_TRUE(vb::IEndsWith(reports[0].Source, ".Connect.AddinInstance_OnConnection")) << reports[0].Source;
+  Disconnect(early);
+  EXPECT_TRUE(calls.empty());
+
+  SetOption("CmTUs155", "0");
+  Connect& full = ConnectAddin();
+  Disconnect(full);
+  EXPECT_EQ(calls, (std::vector<std::string>{"load", "hook 4242", "activate", "unhook 4242"}));
+}
+
+// A window that refuses to close, as Code Maintenance does while it works.
+class frmBusy : public vb::Form {
+ public:
+  frmBusy() : Form("frmBusy") { On(QueryUnload, &frmBusy::Form_QueryUnload); }
+  void Form_QueryUnload(int& cancel, int) { cancel = 1; }
+};
+
+class frmIdle : public vb::Form {
+ public:
+  frmIdle() : Form("frmIdle") {}
+};
+
+TEST_F(ConnectionTest, TheFinalSweepEndsWhenAWindowRefusesToClose) {
+  Connect& addin = ConnectAddin();
+  vb::FormInstance<frmIdle>();
+  vb::FormInstance<frmBusy>();
+  vb::NewForm<frmIdle>();
+  Disconnect(addin);
+  ASSERT_EQ(vb::Forms().Count(), 1);
+  EXPECT_EQ(vb::Forms().Item(0).Name(), "frmBusy");
+}
+
+TEST_F(ConnectionTest, IdeWindowStateFollowsEnsureModulesMaximized) {
+  CreateDefaultSettings();
+  for (auto [value, expected] : {std::pair{"0", "0"}, {"1", "1"}, {"2", "1"}}) {
+    SetOption("VMM18", value);
+    Connect& addin = ConnectAddin();
+    EXPECT_EQ(GetRegistryValue(reg::HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Visual Basic\\6.0", "MDIMaximized"),
+              expected)
+        << value;
+    Disconnect(addin);
+  }
+}
+
+TEST_F(ConnectionTest, MailingListOpensTheConfiguredPage) {
+  Connect& addin = ConnectAddin();
+  vb::RecordPrograms(true);
+  vb::ClearRecordedPrograms();
+  auto item = office::FindControl(Bar("Add-Ins"), "Mailing List");
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(office::Click(*item));
+  SetOption("MailingListWebPage", "https://lists.example.com/join");
+  office::Click(*item);
+  auto programs = vb::RecordedPrograms();
+  vb::RecordPrograms(false);
+  ASSERT_EQ(programs.size(), 2u);
+  EXPECT_EQ(programs[0].back(), "https://www.example.com/mailinglist.php");
+  EXPECT_EQ(programs[1].back(), "https://lists.example.com/join");
+  // A tool that is not part of the add-in yet: its command is there and a click does nothing.
+  EXPECT_TRUE(office::Click(*office::FindControl(Bar("Add-Ins"), "&Procedure Builder")));
+  Disconnect(addin);
+}
+
+}  // namespace
+}  // namespace qv::test

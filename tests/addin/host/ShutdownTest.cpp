@@ -1,0 +1,110 @@
+#include "HostTest.h"
+#include "vbrt/Paths.h"
+
+namespace qv::test {
+namespace {
+
+class ShutdownTest : public HostTest {
+ protected:
+  void Shutdown(Connect& addin) {
+    vbide::CustomArray custom;
+    addin.OnBeginShutdown(custom);
+  }
+};
+
+TEST_F(ShutdownTest, TheWorkspaceFileIsEmptiedAndProtectedOnce) {
+  WriteFile(dir_ / "Prj.vbw", "Module1 = 25, 25, 600, 400, \r\n");
+  Connect& addin = ConnectAddin();
+  Shutdown(addin);
+  EXPECT_EQ(ReadFile(dir_ / "Prj.vbw"), "Module1 = 25, 25, 600, 400, \r\n");  // option off
+
+  SetOption("dvdfg348sdfgsdg", "True");
+  Shutdown(addin);
+  EXPECT_EQ(fs::file_size(dir_ / "Prj.vbw"), 0u);
+  EXPECT_TRUE(vb::IsReadOnly(dir_ / "Prj.vbw"));
+  Shutdown(addin);  // the next shutdown finds it protected
+  EXPECT_TRUE(vb::IsReadOnly(dir_ / "Prj.vbw"));
+
+  // A workspace the user made read-only keeps what it holds.
+  vb::SetReadOnly(dir_ / "Prj.vbw", false);
+  WriteFile(dir_ / "Prj.vbw", "kept");
+  vb::SetReadOnly(dir_ / "Prj.vbw", true);
+  Shutdown(addin);
+  EXPECT_EQ(ReadFile(dir_ / "Prj.vbw"), "kept");
+  EXPECT_TRUE(reports.empty());
+  Disconnect(addin);
+}
+
+TEST_F(ShutdownTest, ALinkNamedLikeTheWorkspaceFileIsLeftAlone) {
+  WriteFile(dir_ / "elsewhere.txt", "not a workspace");
+  fs::create_symlink(dir_ / "elsewhere.txt", dir_ / "Prj.vbw");
+  Connect& addin = ConnectAddin();
+  SetOption("dvdfg348sdfgsdg", "True");
+  Shutdown(addin);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "Prj.vbw"));
+  EXPECT_EQ(ReadFile(dir_ / "elsewhere.txt"), "not a workspace");
+  EXPECT_FALSE(vb::IsReadOnly(dir_ / "elsewhere.txt"));
+  EXPECT_TRUE(reports.empty());
+  Disconnect(addin);
+}
+
+TEST_F(ShutdownTest, LinkerFilesBesideTheBuildFileGo) {
+  WriteFile(dir_ / "Prj.exp", "x");
+  WriteFile(dir_ / "PRJ.LIB", "x");
+  WriteFile(dir_ / "Other.exp", "x");
+  fs::create_directory(dir_ / "kept");
+  WriteFile(dir_ / "kept" / "Prj.lib", "x");
+  Connect& addin = ConnectAddin();
+  Shutdown(addin);
+  EXPECT_TRUE(fs::exists(dir_ / "Prj.exp"));  // option off
+
+  SetOption("ReCFonCl16", "True");
+  Shutdown(addin);
+  EXPECT_FALSE(fs::exists(dir_ / "Prj.exp"));
+  EXPECT_FALSE(fs::exists(dir_ / "PRJ.LIB"));
+  EXPECT_TRUE(fs::exists(dir_ / "Other.exp"));
+  EXPECT_TRUE(fs::exists(dir_ / "kept" / "Prj.lib"));
+
+  // A link named like a linker file is no linker file.
+  fs::create_symlink(dir_ / "Other.exp", dir_ / "Prj.exp");
+  Shutdown(addin);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "Prj.exp"));
+  EXPECT_TRUE(fs::exists(dir_ / "Other.exp"));
+  EXPECT_TRUE(reports.empty());
+  Disconnect(addin);
+}
+
+TEST_F(ShutdownTest, ABuildFileOutsideTheProjectFolderLeavesThatFolderAlone) {
+  fs::create_directory(dir_ / "bin");
+  WriteFile(dir_ / "bin" / "Prj.exp", "x");
+  WriteFile(dir_ / "Prj.vbp", "Type=Exe\r\nName=\"Prj\"\r\nExeName32=\"Prj.exe\"\r\nPath32=\"bin\"\r\n");
+  vbe->OpenProject((dir_ / "Prj.vbp").string());
+  Connect& addin = ConnectAddin();
+  SetOption("ReCFonCl16", "True");
+  Shutdown(addin);
+  EXPECT_TRUE(fs::exists(dir_ / "bin" / "Prj.exp"));
+  Disconnect(addin);
+}
+
+TEST_F(ShutdownTest, AnUnsavedProjectIsPassedOver) {
+  vbe->NewProject(vbide::vbext_pt_StandardExe);
+  Connect& addin = ConnectAddin();
+  SetOption("dvdfg348sdfgsdg", "True");
+  SetOption("ReCFonCl16", "True");
+  Shutdown(addin);
+  EXPECT_TRUE(reports.empty());
+  Disconnect(addin);
+}
+
+TEST_F(ShutdownTest, AMissingRemoveFilesOptionIsReported) {
+  Connect& addin = ConnectAddin();
+  vb::DeleteSetting(gstrAppName, SectionOptions, "ReCFonCl16");
+  Shutdown(addin);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].Number, vb::vbErrTypeMismatch);
+  EXPECT_NE(reports[0].Source.find(".Connect.AddinInstance_OnBeginShutdown"), std::string::npos);
+  Disconnect(addin);
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -69,8 +69,12 @@ void ScriptDriver::RunNext(const ScriptLine& line) {
   } catch (const ScriptError&) {
     current_ = saved;
     throw;
-  } catch (const vb::DriverStop&) {
-    throw;
+  } catch (const vb::DriverStop& e) {
+    // A prompt further down already named its line; anything else the person couldn't do (an
+    // unknown or unreachable control) belongs to this line.
+    if (std::string_view(e.what()).rfind("line ", 0) == 0) throw;
+    current_ = saved;
+    throw ScriptError(line.Number, e.what());
   } catch (const vb::VbError& e) {
     current_ = saved;
     throw ScriptError(line.Number, "error " + std::to_string(e.Number) + ": " + e.Description);

@@ -61,6 +61,12 @@ class ScriptDriver : public vb::UserDriver {
   std::optional<std::string> CommonDialog(const vb::CommonDialogRequest& request) override;
   void RunModal(const std::string& formName, const std::function<bool()>& stillShowing) override;
 
+  void Pump() override {
+    if (pump_) pump_();
+  }
+  // What DoEvents delivers besides timers (the window messages posted meanwhile).
+  void SetPump(std::function<void()> pump) { pump_ = std::move(pump); }
+
   // The line being carried out (0 before the first).
   int CurrentLine() const { return current_; }
 
@@ -71,6 +77,7 @@ class ScriptDriver : public vb::UserDriver {
   Runner runner_;
   bool console_;
   int current_ = 0;
+  std::function<void()> pump_;
 };
 
 }  // namespace qvide

@@ -46,8 +46,10 @@ class FixturesTest : public CodeModelTest {
         EXPECT_TRUE(Is_Blank_Line(cm.Lines(k, 1)) || Is_Comment_Line(cm.Lines(k, 1))) << where << " line " << k;
       // No other title inside the range.
       for (long k = start; k <= end; ++k)
-        if (k != body) EXPECT_FALSE(Is_Procedure_Title(cm.Lines(k, 1)) || Is_Property_Title(cm.Lines(k, 1)))
-            << where << " line " << k;
+        if (k != body) {
+          EXPECT_FALSE(Is_Procedure_Title(cm.Lines(k, 1)) || Is_Property_Title(cm.Lines(k, 1)))
+              << where << " line " << k;
+        }
       EXPECT_EQ(Get_Procedure_Of_Line(cm, body + 1 <= end ? body + 1 : body), kind) << where << " " << name;
       i = end + 1;
     }

@@ -1,0 +1,298 @@
+#include "Session.h"
+
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <stdexcept>
+
+#include "AddinLibrary.h"
+#include "ScriptDriver.h"
+#include "forms/Automation.h"
+#include "forms/Form.h"
+#include "office/CommandBars.h"
+#include "win32/HotKeys.h"
+#include "win32/Types.h"
+#include "vbrt/Clock.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/Text.h"
+#include "vbrt/VbError.h"
+
+namespace qvide {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// "App.vbp" / "Sample.vbg" / a folder holding one of them.
+std::string ProjectFileIn(const fs::path& folder) {
+  std::vector<fs::path> groups, projects;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::string ext = vb::LCase(entry.path().extension().string());
+    if (ext == ".vbg") groups.push_back(entry.path());
+    if (ext == ".vbp") projects.push_back(entry.path());
+  }
+  if (groups.size() == 1) return groups[0].string();
+  if (groups.empty() && projects.size() == 1) return projects[0].string();
+  throw std::runtime_error("the folder " + folder.string() + " holds " +
+                           (groups.size() > 1 || projects.size() > 1 ? "several projects" : "no project") +
+                           "; name the .vbg or .vbp");
+}
+
+long Number(const ScriptLine& line, size_t i) {
+  try {
+    return vb::CLng(line.Words[i]);
+  } catch (const vb::VbError&) {
+    throw ScriptError(line.Number, "not a number: " + line.Words[i]);
+  }
+}
+
+std::shared_ptr<vbide::VBProject> FindProject(vbide::VBE& vbe, const ScriptLine& line, size_t i) {
+  if (line.Words.size() > i) {
+    for (const auto& p : vbe.VBProjects())
+      if (vb::IEquals(p->Name(), line.Words[i])) return p;
+    throw ScriptError(line.Number, "no project named " + line.Words[i]);
+  }
+  if (auto active = vbe.ActiveVBProject()) return active;
+  if (vbe.VBProjects().Count() > 0) return vbe.VBProjects().Item(1);
+  throw ScriptError(line.Number, "no project is open");
+}
+
+std::shared_ptr<vbide::VBComponent> FindComponent(vbide::VBE& vbe, const ScriptLine& line, size_t i) {
+  auto project = FindProject(vbe, line, i + 1);
+  for (const auto& c : project->VBComponents())
+    if (vb::IEquals(c->Name(), line.Words[i])) return c;
+  throw ScriptError(line.Number, "no component named " + line.Words[i] + " in " + project->Name());
+}
+
+// A hot key in SendKeys notation ("^+P", "%{F2}") as RegisterHotKey's modifiers and key.
+std::pair<win32::UINT, win32::UINT> HotKeyOf(const ScriptLine& line) {
+  std::vector<vb::KeyStroke> strokes;
+  try {
+    strokes = vb::ParseKeys(line.Words[1]);
+  } catch (const std::exception& e) {
+    throw ScriptError(line.Number, "bad hot key " + line.Words[1] + ": " + e.what());
+  }
+  if (strokes.size() != 1) throw ScriptError(line.Number, "a hot key is one key with its shift keys: " + line.Words[1]);
+  const vb::KeyStroke& k = strokes[0];
+  win32::UINT modifiers = 0;
+  if (k.Shift & 1) modifiers |= win32::MOD_SHIFT;
+  if (k.Shift & 2) modifiers |= win32::MOD_CONTROL;
+  if (k.Shift & 4) modifiers |= win32::MOD_ALT;
+  return {modifiers, static_cast<win32::UINT>(k.KeyCode)};
+}
+
+// The controls of a bar or popup, one a line: caption, tooltip, kind and the marks a person sees
+// (a group line above it, greyed, hidden).
+std::string CommandList(office::CommandBar& bar) {
+  std::string out;
+  for (const auto& c : bar.Controls()) {
+    out += c->Caption() + " | " + c->ToolTipText() + " | " + (c->Type() == 10 ? "popup" : "button");
+    if (c->BeginGroup()) out += " group";
+    if (!c->Enabled()) out += " disabled";
+    if (!c->Visible()) out += " hidden";
+    out += "\n";
+  }
+  return out;
+}
+
+struct ComponentKind {
+  const char* word;
+  vbide::vbext_ComponentType type;
+};
+
+constexpr ComponentKind kComponentKinds[] = {
+    {"module", vbide::vbext_ct_StdModule},     {"class", vbide::vbext_ct_ClassModule},
+    {"form", vbide::vbext_ct_VBForm},          {"mdiform", vbide::vbext_ct_VBMDIForm},
+    {"propertypage", vbide::vbext_ct_PropPage}, {"usercontrol", vbide::vbext_ct_UserControl},
+    {"userdocument", vbide::vbext_ct_DocObject},
+};
+
+}  // namespace
+
+Session::Session() : vbe_(std::make_unique<vbide::VBE>()) {
+  // Keystrokes that no form takes go to the IDE's own windows (the Immediate window, a code pane).
+  vb::SetKeysFallback([this](const vb::KeyStroke& k) { vbe_->SendKeystroke(k.KeyCode, k.Shift, k.Ascii); });
+}
+
+Session::~Session() {
+  Disconnect();
+  vb::SetKeysFallback(nullptr);
+}
+
+void Session::Open(const std::string& path) {
+  if (path.empty()) {
+    vbe_->NewProject(vbide::vbext_pt_StandardExe);
+    return;
+  }
+  std::string file = fs::is_directory(path) ? ProjectFileIn(path) : path;
+  if (vb::IEndsWith(file, ".vbg"))
+    vbe_->OpenProjectGroup(file);
+  else if (vb::IEndsWith(file, ".vbp"))
+    vbe_->OpenProject(file);
+  else
+    throw std::runtime_error("not a project or project group: " + file);
+}
+
+void Session::Connect(const std::string& libraryPath, vbide::ext_ConnectMode mode) {
+  library_ = std::make_unique<AddinLibrary>(libraryPath);
+  addin_ = library_->Create("Qorvanette.Connect").release();
+  vbide::CustomArray custom;
+  addin_->Initialize();
+  addin_->OnConnection(*vbe_, mode, *addin_, custom);
+  // The IDE sends start-up complete only to add-ins it loads while starting.
+  if (mode == vbide::ext_cm_Startup) addin_->OnStartupComplete(custom);
+  vb::TranscriptLine("addin Qorvanette.Connect connected: " + addin_->Description);
+}
+
+void Session::Disconnect() {
+  if (!addin_) return;
+  vbide::AddinInstance* addin = addin_;
+  addin_ = nullptr;
+  vbide::CustomArray custom;
+  addin->OnBeginShutdown(custom);
+  addin->OnDisconnection(vbide::ext_dm_HostShutdown, custom);
+  addin->Terminate();
+  delete addin;
+  library_.reset();
+}
+
+std::shared_ptr<vbide::VBComponent> Session::ActiveDesigner(const ScriptLine& line) const {
+  auto component = designer_.lock();
+  if (!component || !component->Designer()) throw ScriptError(line.Number, "no designer is open");
+  return component;
+}
+
+vbide::VBControlRef Session::DesignerControl(const std::string& name) const {
+  auto component = designer_.lock();
+  if (!component || !component->Designer()) return nullptr;
+  auto& controls = component->Designer()->VBControls();
+  for (long i = 1; i <= controls.Count(); ++i)
+    if (vb::IEquals(controls.Item(i)->Name(), name)) return controls.Item(i);
+  return nullptr;
+}
+
+void Session::Run(const ScriptLine& line) {
+  using Handler = std::function<void(const ScriptLine&)>;
+  struct Action {
+    const char* name;
+    size_t minArgs, maxArgs;
+    Handler run;
+  };
+  const size_t kMany = 64;
+  vbide::VBE& vbe = *vbe_;
+  const Action actions[] = {
+      {"set", 2, 2, [](const ScriptLine& l) { vb::automation::SetValue(l.Words[1], l.Words[2]); }},
+      {"click", 1, 1, [](const ScriptLine& l) { vb::automation::Click(l.Words[1]); }},
+      {"keys", 2, 2, [](const ScriptLine& l) { vb::automation::Keys(l.Words[1], l.Words[2]); }},
+      {"tick", 2, 2, [](const ScriptLine& l) { vb::automation::Tick(l.Words[1], l.Words[2]); }},
+      {"pick", 2, 2, [](const ScriptLine& l) { vb::automation::Pick(l.Words[1], l.Words[2]); }},
+      {"close", 1, 1, [](const ScriptLine& l) { vb::automation::Close(l.Words[1]); }},
+      {"show", 1, 1,
+       [](const ScriptLine& l) { std::cout << vb::automation::DescribeForm(vb::automation::FindForm(l.Words[1])); }},
+      {"answer", 0, kMany, [](const ScriptLine& l) { throw ScriptError(l.Number, "no message box is showing"); }},
+      {"input", 0, kMany, [](const ScriptLine& l) { throw ScriptError(l.Number, "no input box is showing"); }},
+      {"file", 0, kMany, [](const ScriptLine& l) { throw ScriptError(l.Number, "no file dialog is showing"); }},
+      {"print", 1, 2,
+       [&vbe](const ScriptLine& l) {
+         auto component = FindComponent(vbe, l, 1);
+         auto module = component->CodeModule();
+         if (!module) throw ScriptError(l.Number, component->Name() + " has no code");
+         for (long i = 1; i <= module->CountOfLines(); ++i) std::cout << module->Lines(i, 1) << "\n";
+         std::cout.flush();
+       }},
+      {"add-component", 1, 2,
+       [&vbe](const ScriptLine& l) {
+         for (const auto& k : kComponentKinds)
+           if (vb::IEquals(l.Words[1], k.word)) {
+             FindProject(vbe, l, 2)->VBComponents().Add(k.type);
+             return;
+           }
+         throw ScriptError(l.Number, "unknown component type " + l.Words[1]);
+       }},
+      {"menu", 2, kMany,
+       [&vbe](const ScriptLine& l) {
+         auto bar = vbe.CommandBars()->Find(l.Words[1]);
+         if (!bar) throw ScriptError(l.Number, "no command bar " + l.Words[1]);
+         std::vector<std::string> captions(l.Words.begin() + 2, l.Words.end());
+         auto control = office::FindControlPath(*bar, captions);
+         if (!control) throw ScriptError(l.Number, "no such command on " + l.Words[1] + ": " + l.Text);
+         office::Click(*control);
+       }},
+      {"list", 1, kMany,
+       [&vbe](const ScriptLine& l) {
+         auto bar = vbe.CommandBars()->Find(l.Words[1]);
+         if (!bar) throw ScriptError(l.Number, "no command bar " + l.Words[1]);
+         if (l.Words.size() > 2) {
+           auto control = office::FindControlPath(*bar, std::vector<std::string>(l.Words.begin() + 2, l.Words.end()));
+           if (!control) throw ScriptError(l.Number, "no such command on " + l.Words[1] + ": " + l.Text);
+           bar = control->CommandBar();
+           if (!bar) throw ScriptError(l.Number, control->Caption() + " is not a menu");
+         }
+         std::cout << CommandList(*bar);
+       }},
+      {"code", 1, 2, [&vbe](const ScriptLine& l) { vbe.OpenCodeWindow(FindComponent(vbe, l, 1)); }},
+      {"select", 2, 4,
+       [&vbe](const ScriptLine& l) {
+         if (l.Words.size() == 4) throw ScriptError(l.Number, "select takes LINE COL [LINE COL]");
+         auto pane = vbe.ActiveCodePane();
+         if (!pane) throw ScriptError(l.Number, "no code window is open");
+         long line = Number(l, 1), col = Number(l, 2);
+         long endLine = l.Words.size() == 5 ? Number(l, 3) : line, endCol = l.Words.size() == 5 ? Number(l, 4) : col;
+         pane->SetSelection(line, col, endLine, endCol);
+       }},
+      {"designer", 1, 2,
+       [this, &vbe](const ScriptLine& l) {
+         auto component = FindComponent(vbe, l, 1);
+         vbe.OpenDesigner(component);
+         designer_ = component;
+       }},
+      {"select-controls", 1, kMany,
+       [this, &vbe](const ScriptLine& l) {
+         vbe.SelectControls(ActiveDesigner(l), std::vector<std::string>(l.Words.begin() + 1, l.Words.end()));
+       }},
+      {"add-control", 1, 2,
+       [this](const ScriptLine& l) {
+         auto control = ActiveDesigner(l)->Designer()->VBControls().Add(l.Words[1]);
+         if (l.Words.size() == 3) control->SetName(l.Words[2]);
+       }},
+      {"rename", 2, 2,
+       [this, &vbe](const ScriptLine& l) {
+         if (auto control = DesignerControl(l.Words[1])) {
+           control->SetName(l.Words[2]);
+           return;
+         }
+         FindComponent(vbe, l, 1)->SetName(l.Words[2]);
+       }},
+      {"remove", 1, 1,
+       [this, &vbe](const ScriptLine& l) {
+         if (auto control = DesignerControl(l.Words[1])) {
+           control->Delete();
+           return;
+         }
+         auto component = FindComponent(vbe, l, 1);
+         component->Collection()->Remove(component);
+       }},
+      {"hotkey", 1, 1,
+       [](const ScriptLine& l) {
+         auto [modifiers, key] = HotKeyOf(l);
+         if (!win32::PressHotKey(modifiers, key)) vb::TranscriptLine("hotkey " + l.Words[1] + ": not registered");
+       }},
+      {"new-project", 0, 0, [&vbe](const ScriptLine&) { vbe.NewProject(vbide::vbext_pt_StandardExe); }},
+      {"run", 0, 0, [&vbe](const ScriptLine&) { vbe.SetMode(vbide::vbext_vm_Run); }},
+      {"wait", 1, 1, [](const ScriptLine& l) { vb::AdvanceClock(Number(l, 1)); }},
+      {"save", 0, 0, [&vbe](const ScriptLine&) { vbe.SaveAll(false); }},
+      {"save-all", 0, 0, [&vbe](const ScriptLine&) { vbe.SaveAll(true); }},
+  };
+  for (const auto& action : actions) {
+    if (!vb::IEquals(line.Words[0], action.name)) continue;
+    size_t args = line.Words.size() - 1;
+    if (args < action.minArgs || args > action.maxArgs)
+      throw ScriptError(line.Number, std::string(action.name) + ": wrong number of arguments");
+    action.run(line);
+    return;
+  }
+  throw ScriptError(line.Number, "unknown action " + line.Words[0]);
+}
+
+}  // namespace qvide

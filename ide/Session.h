@@ -1,0 +1,48 @@
+// A qvide session: the IDE object model with its projects, the add-in connected to it, and the
+// actions a script (or a person at the console) carries out on them.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Script.h"
+#include "vbide/AddinInstance.h"
+#include "vbide/VBE.h"
+
+namespace qvide {
+
+class AddinLibrary;
+
+class Session {
+ public:
+  Session();
+  ~Session();
+
+  vbide::VBE& Vbe() { return *vbe_; }
+
+  // Opens a .vbp, a .vbg, or the group (else the one project) in a folder; an empty path opens a
+  // new Standard EXE project, as the IDE does when started without one.
+  void Open(const std::string& path);
+
+  // Loads the add-in library and connects it (Initialize, OnConnection, OnStartupComplete).
+  void Connect(const std::string& libraryPath, vbide::ext_ConnectMode mode);
+  // OnBeginShutdown, OnDisconnection, Terminate; safe to call when nothing is connected.
+  void Disconnect();
+  bool Connected() const { return addin_ != nullptr; }
+
+  // Carries out one action line; throws ScriptError naming the line when it can't.
+  void Run(const ScriptLine& line);
+
+ private:
+  // The designer the script opened last: add-control, select-controls, and rename or remove of a
+  // control act on it.
+  std::shared_ptr<vbide::VBComponent> ActiveDesigner(const ScriptLine& line) const;
+  vbide::VBControlRef DesignerControl(const std::string& name) const;
+
+  std::unique_ptr<vbide::VBE> vbe_;
+  std::weak_ptr<vbide::VBComponent> designer_;
+  std::unique_ptr<AddinLibrary> library_;
+  vbide::AddinInstance* addin_ = nullptr;
+};
+
+}  // namespace qvide

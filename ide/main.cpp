@@ -1,0 +1,188 @@
+// qvide: the stand-in IDE. Opens VB6 projects from disk, connects the add-in, replays a script
+// (or reads the same actions from the terminal), then shuts the add-in down. It writes nothing to
+// the projects unless the script says save or save-all.
+//
+// Exit status: 0 a clean run; 1 a script line failed or a prompt went unanswered (the message
+// names the line); 2 the command line was wrong or the projects or the add-in could not be opened.
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "ScriptDriver.h"
+#include "Session.h"
+#include "registry/Registry.h"
+#include "vbrt/Clock.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/UserDriver.h"
+#include "vbrt/VbError.h"
+#include "win32/Window.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: qvide [--script FILE] [--registry FILE] [--no-addin] [--addin LIBRARY] [--connect-mode 0|1]\n"
+    "             [PROJECT.vbp | GROUP.vbg | FOLDER]\n";
+
+struct Options {
+  std::string script;
+  std::string registry;
+  std::string addin;
+  bool noAddin = false;
+  // 1: connected as the IDE starts (the add-in's usual load behaviour); 0: from the Add-In Manager.
+  vbide::ext_ConnectMode connectMode = vbide::ext_cm_Startup;
+  std::string project;
+};
+
+bool ParseArguments(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return true;
+    };
+    if (a == "--script") {
+      if (!value(o.script)) return false;
+    } else if (a == "--registry") {
+      if (!value(o.registry)) return false;
+    } else if (a == "--addin") {
+      if (!value(o.addin)) return false;
+    } else if (a == "--connect-mode") {
+      std::string mode;
+      if (!value(mode) || (mode != "0" && mode != "1")) return false;
+      o.connectMode = mode == "0" ? vbide::ext_cm_AfterStartup : vbide::ext_cm_Startup;
+    } else if (a == "--no-addin") {
+      o.noAddin = true;
+    } else if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      std::exit(0);
+    } else if (!a.empty() && a[0] == '-') {
+      return false;
+    } else if (o.project.empty()) {
+      o.project = a;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The add-in library: --addin, else QORVANETTE_ADDIN, else the one built beside qvide.
+std::string AddinPath(const Options& o) {
+  if (!o.addin.empty()) return o.addin;
+  if (const char* env = std::getenv("QORVANETTE_ADDIN"); env && *env) return env;
+  return QV_ADDIN_PATH;
+}
+
+// Lines typed at the terminal; before each, what waits for the person is shown.
+class ConsoleSource : public qvide::LineSource {
+ public:
+  const qvide::ScriptLine* Peek(const std::string& showing) override {
+    if (have_) return &line_;
+    for (;;) {
+      if (!showing.empty()) std::cout << showing << "\n";
+      std::cout << "qvide> " << std::flush;
+      std::string text;
+      if (!std::getline(std::cin, text)) return nullptr;
+      ++number_;
+      try {
+        auto words = qvide::SplitWords(text);
+        if (words.empty()) continue;
+        line_ = qvide::ScriptLine{number_, std::move(words), text};
+        have_ = true;
+        return &line_;
+      } catch (const std::exception& e) {
+        std::cout << e.what() << "\n";
+      }
+    }
+  }
+  void Advance() override { have_ = false; }
+  int NextLineNumber() const override { return number_ + (have_ ? 0 : 1); }
+
+ private:
+  qvide::ScriptLine line_;
+  bool have_ = false;
+  int number_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseArguments(argc, argv, options)) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  // Everything the person sees goes to standard error as the transcript.
+  vb::SetTranscriptSink([](const std::string& line) { std::cerr << line << "\n"; });
+
+  std::vector<qvide::ScriptLine> lines;
+  if (!options.script.empty()) {
+    std::ifstream in(options.script, std::ios::binary);
+    if (!in) {
+      std::cerr << "qvide: can't read the script " << options.script << "\n";
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+      lines = qvide::ParseScript(text.str());
+    } catch (const std::exception& e) {
+      std::cerr << "qvide: " << e.what() << "\n";
+      return 1;
+    }
+    // A script runs on the virtual clock, so `wait` and the timers it runs are repeatable.
+    vb::UseVirtualClock(vb::NowSerial());
+  }
+
+  qvide::Session session;
+  try {
+    if (!options.registry.empty()) reg::OpenStore(options.registry);
+    session.Open(options.project);
+  } catch (const std::exception& e) {
+    std::cerr << "qvide: " << e.what() << "\n";
+    return 2;
+  }
+
+  qvide::ScriptSource scriptSource(std::move(lines));
+  ConsoleSource consoleSource;
+  bool console = options.script.empty();
+  qvide::LineSource& source = console ? static_cast<qvide::LineSource&>(consoleSource) : scriptSource;
+  qvide::ScriptDriver driver(source, [&session](const qvide::ScriptLine& l) { session.Run(l); }, console);
+  driver.SetPump([] { win32::PumpMessages(); });
+  vb::SetDriver(&driver);
+
+  int status = 0;
+  try {
+    if (!options.noAddin) {
+      try {
+        session.Connect(AddinPath(options), options.connectMode);
+      } catch (const std::runtime_error& e) {
+        std::cerr << "qvide: " << e.what() << "\n";
+        vb::SetDriver(nullptr);
+        return 2;
+      }
+    }
+    driver.RunAll();
+  } catch (const qvide::ScriptError& e) {
+    std::cerr << "qvide: " << e.what() << "\n";
+    status = 1;
+  } catch (const vb::DriverStop& e) {
+    std::cerr << "qvide: " << e.what() << "\n";
+    status = 1;
+  } catch (const std::exception& e) {
+    std::cerr << "qvide: line " << driver.CurrentLine() << ": " << e.what() << "\n";
+    status = 1;
+  }
+  // Shutting down may still show a message; with the script spent, only OK-only boxes pass.
+  try {
+    session.Disconnect();
+  } catch (const std::exception& e) {
+    std::cerr << "qvide: while disconnecting the add-in: " << e.what() << "\n";
+    status = 1;
+  }
+  vb::SetDriver(nullptr);
+  return status;
+}

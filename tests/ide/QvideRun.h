@@ -1,0 +1,67 @@
+// Runs the qvide program on a fresh copy of a fixture with a script, as a user would from the
+// shell, and keeps what it printed.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace qvide::testing {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class QvideRun {
+ public:
+  // Copies the fixture folder (if any) into a fresh temporary folder.
+  explicit QvideRun(const fs::path& fixture = {}) {
+    std::random_device rd;
+    root_ = fs::temp_directory_path() / ("qv-ide-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(root_ / "work");
+    if (!fixture.empty()) {
+      fs::copy(fixture, root_ / "work", fs::copy_options::recursive);
+      for (auto& e : fs::recursive_directory_iterator(root_ / "work"))
+        fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
+    }
+  }
+  ~QvideRun() {
+    std::error_code ec;
+    for (auto& e : fs::recursive_directory_iterator(root_, ec))
+      fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add, ec);
+    fs::remove_all(root_, ec);
+  }
+
+  fs::path Work(const std::string& rel = {}) const { return rel.empty() ? root_ / "work" : root_ / "work" / rel; }
+
+  // Runs qvide with the script on the project (relative to the copy); returns the exit status.
+  int Run(const std::string& script, const std::string& project, const std::string& extraArgs = {}) {
+    std::ofstream(root_ / "script.qvs", std::ios::binary) << script;
+    std::string command = std::string(QVIDE_PATH) + " --registry '" + (root_ / "registry.db").string() +
+                          "' --script '" + (root_ / "script.qvs").string() + "' " + extraArgs + " " +
+                          (project.empty() ? std::string() : "'" + Work(project).string() + "'") + " >'" +
+                          (root_ / "out.txt").string() + "' 2>'" + (root_ / "err.txt").string() + "'";
+    int status = std::system(command.c_str());
+    Out = ReadAll(root_ / "out.txt");
+    Err = ReadAll(root_ / "err.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string Out;  // standard output: what print and show wrote
+  std::string Err;  // standard error: the transcript and qvide's own messages
+
+ private:
+  fs::path root_;
+};
+
+}  // namespace qvide::testing

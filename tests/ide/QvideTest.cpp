@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "QvideRun.h"
+#include "vbrt/Paths.h"
+
+namespace {
+
+using qvide::testing::QvideRun;
+using qvide::testing::ReadAll;
+namespace fs = std::filesystem;
+
+const fs::path kGroup = fs::path(QV_TEST_FIXTURES) / "vbide";
+const std::string kTestAddin = std::string("--addin ") + QV_TEST_ADDIN;
+
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (auto& e : fs::recursive_directory_iterator(root))
+    if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = ReadAll(e.path());
+  return files;
+}
+
+TEST(Qvide, AClickReachesTheBoundSinkAndTheAnswerShowsInTheTranscript) {
+  QvideRun run(kGroup);
+  int status = run.Run(
+      "code modRules OrderEntry\n"
+      "menu 1 Add-Ins \"Say Hello\"\n"
+      "answer Yes\n"
+      "print modRules OrderEntry\n"
+      "save\n",
+      "Group.vbg", kTestAddin);
+  ASSERT_EQ(status, 0) << run.Err;
+  EXPECT_NE(run.Err.find("test add-in connected in mode 1"), std::string::npos);
+  EXPECT_NE(run.Err.find("msgbox [Test Add-in] Hello from the add-in.\\nMark the module? -> Yes"), std::string::npos)
+      << run.Err;
+  EXPECT_EQ(run.Out.substr(0, run.Out.find('\n')), "' marked by the test add-in");
+  EXPECT_EQ(ReadAll(run.Work("Main/modRules.bas")).find("Attribute VB_Name = \"modRules\"\r\n' marked by the test add-in\r\n"),
+            0u);
+  EXPECT_NE(run.Err.find("test add-in disconnected"), std::string::npos);
+}
+
+TEST(Qvide, InputBoxesAndOkOnlyBoxesAreAnsweredFromTheScript) {
+  QvideRun run(kGroup);
+  // No code window is open, so the add-in's second message has only an OK button: the script
+  // goes on without answering it.
+  int status = run.Run(
+      "menu 1 Add-Ins \"Ask Name\"\n"
+      "input \"Ada Byron\"\n"
+      "menu 1 Add-Ins \"Say &Hello\"\n"
+      "answer Yes\n",
+      "Group.vbg", kTestAddin);
+  ASSERT_EQ(status, 0) << run.Err;
+  EXPECT_NE(run.Err.find("inputbox [Test Add-in] Your name? -> \"Ada Byron\""), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("name is Ada Byron"), std::string::npos);
+  EXPECT_NE(run.Err.find("msgbox [Test Add-in] Open a code window first. -> OK"), std::string::npos) << run.Err;
+}
+
+TEST(Qvide, FailuresEndTheRunWithStatusOneNamingTheLine) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"code modRules OrderEntry\nmenu 1 Add-Ins \"Say Hello\"\n",
+       "qvide: line 3: message box not answered: \"Hello from the add-in.\\nMark the module?\""},
+      {"# comment\nfrobnicate now\n", "qvide: line 2: unknown action frobnicate"},
+      {"menu 1 Add-Ins \"No Such Command\"\n", "qvide: line 1: no such command on 1"},
+      {"set frmNothing.txtName \"x\"\n", "qvide: line 1:"},
+      {"select 1 1\n", "qvide: line 1: no code window is open"},
+      {"answer Yes\n", "qvide: line 1: no message box is showing"},
+  };
+  for (const auto& c : cases) {
+    QvideRun run(kGroup);
+    EXPECT_EQ(run.Run(c.script, "Group.vbg", kTestAddin), 1) << c.script;
+    EXPECT_NE(run.Err.find(c.message), std::string::npos) << c.script << "\n" << run.Err;
+  }
+}
+
+TEST(Qvide, SaveAllOfAnUnchangedGroupIsByteIdentical) {
+  for (const fs::path& fixture : {kGroup, fs::path(QV_SHARED_FIXTURES) / "vb6"}) {
+    QvideRun run(fixture);
+    auto before = Snapshot(run.Work());
+    std::string group = fs::exists(run.Work("Group.vbg")) ? "Group.vbg" : "Sample.vbg";
+    ASSERT_EQ(run.Run("save-all\n", group), 0) << run.Err;
+    auto after = Snapshot(run.Work());
+    after.erase("registry.db");
+    EXPECT_EQ(before, after) << fixture;
+  }
+}
+
+TEST(Qvide, AReadOnlyModuleIsNeverWritten) {
+  QvideRun run(kGroup);
+  vb::SetReadOnly(run.Work("Main/modLocked.bas"), true);
+  std::string before = ReadAll(run.Work("Main/modLocked.bas"));
+  int status = run.Run(
+      "code modLocked OrderEntry\n"
+      "menu 1 Add-Ins \"Say Hello\"\n"
+      "answer Yes\n"
+      "save-all\n",
+      "Group.vbg", kTestAddin);
+  EXPECT_EQ(status, 0) << run.Err;
+  EXPECT_NE(run.Err.find("error 40198 "), std::string::npos) << run.Err;
+  EXPECT_EQ(ReadAll(run.Work("Main/modLocked.bas")), before);
+  EXPECT_TRUE(vb::IsReadOnly(run.Work("Main/modLocked.bas")));
+}
+
+TEST(Qvide, TheAddinConnectsAndListsItsCommands) {
+  QvideRun run(kGroup);
+  ASSERT_EQ(run.Run("list 1 Add-Ins\n", "Group.vbg", "--connect-mode 0"), 0) << run.Err;
+  EXPECT_NE(run.Err.find("addin Qorvanette.Connect connected: Qorvanette V"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  size_t pb = run.Out.find("&Procedure Builder | ");
+  size_t prb = run.Out.find("P&roperty Builder | ");
+  size_t ac = run.Out.find("A&uto Coder | ");
+  size_t se = run.Out.find("&Search | ");
+  ASSERT_NE(pb, std::string::npos) << run.Out;
+  EXPECT_LT(pb, prb);
+  EXPECT_LT(prb, ac);
+  EXPECT_LT(ac, se);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// A small add-in for the stand-in IDE's own tests: it puts two commands on the Add-Ins menu, and
+// what they do shows in the transcript and in the code, so a test can follow a click end to end.
+#include "office/CommandBars.h"
+#include "office/CommandBarEvents.h"
+#include "vbide/AddinInstance.h"
+#include "vbide/VBE.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/MsgBox.h"
+#include "vbrt/UserDriver.h"
+
+namespace {
+
+class TestAddin : public vbide::AddinInstance {
+ public:
+  void OnConnection(vbide::VBE& vbe, vbide::ext_ConnectMode mode, vbide::AddinInstance&,
+                    vbide::CustomArray&) override {
+    vbe_ = &vbe;
+    Description = "Test Add-in";
+    vb::TranscriptLine("test add-in connected in mode " + std::to_string(mode));
+    auto menu = vbe.CommandBars()->Item("Add-Ins");
+    hello_ = menu->Controls().Add();
+    hello_->Caption("Say &Hello");
+    vbe.Events().CommandBarEvents(hello_)->Bind([this](auto&, bool&, bool&) { SayHello(); });
+    name_ = menu->Controls().Add();
+    name_->Caption("Ask &Name");
+    vbe.Events().CommandBarEvents(name_)->Bind([](auto&, bool&, bool&) {
+      vb::TranscriptLine("name is " + vb::InputBox("Your name?", "Test Add-in"));
+    });
+  }
+
+  void OnDisconnection(vbide::ext_DisconnectMode, vbide::CustomArray&) override {
+    hello_->Delete();
+    name_->Delete();
+    vb::TranscriptLine("test add-in disconnected");
+  }
+
+ private:
+  // Asks, then marks the active module so a test can see the click reached the code.
+  void SayHello() {
+    vb::Guard("TestAddin", "SayHello", [this] { AskAndMark(); });
+  }
+
+  void AskAndMark() {
+    if (vb::MsgBox("Hello from the add-in.\nMark the module?", vb::vbYesNo + vb::vbQuestion, "Test Add-in") != vb::vbYes)
+      return;
+    auto pane = vbe_->ActiveCodePane();
+    if (!pane) {
+      vb::MsgBox("Open a code window first.", vb::vbExclamation, "Test Add-in");
+      return;
+    }
+    pane->CodeModule()->InsertLines(1, "' marked by the test add-in");
+  }
+
+  vbide::VBE* vbe_ = nullptr;
+  office::CommandBarControlRef hello_, name_;
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) vbide::AddinInstance* QvCreateAddin(const char* progId) {
+  return new TestAddin();
+}

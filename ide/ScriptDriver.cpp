@@ -85,19 +85,21 @@ void ScriptDriver::RunNext(const ScriptLine& line) {
   current_ = saved;
 }
 
+// At the console a failing line is told and the session goes on; a script stops.
+void ScriptDriver::RunTaken(const ScriptLine& line) {
+  try {
+    RunNext(line);
+  } catch (const ScriptError& e) {
+    if (!console_) throw;
+    std::cerr << e.what() << "\n";
+  }
+}
+
 void ScriptDriver::RunAll() {
   while (const ScriptLine* line = source_.Peek({})) {
     ScriptLine copy = *line;
     source_.Advance();
-    if (!console_) {
-      RunNext(copy);
-      continue;
-    }
-    try {
-      RunNext(copy);
-    } catch (const ScriptError& e) {
-      std::cerr << e.what() << "\n";
-    }
+    RunTaken(copy);
   }
 }
 
@@ -166,15 +168,7 @@ void ScriptDriver::RunModal(const std::string& formName, const std::function<boo
                            " is showing and the script has no action for it");
     ScriptLine copy = *line;
     source_.Advance();
-    if (!console_) {
-      RunNext(copy);
-      continue;
-    }
-    try {
-      RunNext(copy);
-    } catch (const ScriptError& e) {
-      std::cerr << e.what() << "\n";
-    }
+    RunTaken(copy);
   }
 }
 

@@ -72,6 +72,7 @@ class ScriptDriver : public vb::UserDriver {
 
  private:
   void RunNext(const ScriptLine& line);
+  void RunTaken(const ScriptLine& line);
 
   LineSource& source_;
   Runner runner_;

@@ -36,30 +36,13 @@ bool Continues(std::string_view line) {
   return !vb::Trim(code).empty() && code.back() == '_';
 }
 
-// A change the IDE refuses for a read-only module gets the shared message, with the add-in's
-// title; the module stays as it was because the refused call is the first change.
-template <class Body>
-void GuardWrite(const vbide::CodeModule& cm, std::string_view procedure, Body&& body) {
-  try {
-    body();
-  } catch (const vb::DriverStop&) {
-    throw;
-  } catch (...) {
-    vb::VbError error = vb::CurrentError(std::current_exception());
-    if (error.Number == vb::vbErrReadOnlyComponent) {
-      vb::MsgBox(ReadOnlyMessage(cm.Name()), vb::vbExclamation);
-      return;
-    }
-    vb::ReportError(error, kModule, procedure);
-  }
-}
 
 }  // namespace
 
 // ---- line splitting and joining --------------------------------------------------------------
 
 void LineSplitter(vbide::CodeModule& cm, long line, long column) {
-  GuardWrite(cm, "LineSplitter", [&] {
+  GuardWrite(kModule, cm.Name(), "LineSplitter", [&] {
     const long width = Options::ReadLong("dsagfadsf3435sdf", 95);
     std::string text = cm.Lines(line, 1);
     if (vb::Trim(text).empty()) return;
@@ -88,7 +71,7 @@ void LineSplitter(vbide::CodeModule& cm, long line, long column) {
 }
 
 void JoinLines(vbide::CodeModule& cm, long line, long column) {
-  GuardWrite(cm, "JoinLines", [&] {
+  GuardWrite(kModule, cm.Name(), "JoinLines", [&] {
     std::string text = cm.Lines(line, 1);
     if (vb::Trim(text).empty() || vb::Trim(RemoveComments(text, false)).empty()) return;
     long first = line;

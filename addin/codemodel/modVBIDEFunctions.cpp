@@ -40,18 +40,7 @@ CallersLookup gCallersLookup = nullptr;
 // Re-raises to the caller with the procedure appended to the source (the caller reports).
 template <class Body>
 auto Rethrow(std::string_view procedure, Body&& body) -> decltype(body()) {
-  try {
-    return body();
-  } catch (const vb::DriverStop&) {
-    throw;
-  } catch (...) {
-    vb::VbError error = vb::CurrentError(std::current_exception());
-    error.Source += ".";
-    error.Source += kModule;
-    error.Source += ".";
-    error.Source += procedure;
-    throw error;
-  }
+  return vb::Rethrow(kModule, procedure, std::forward<Body>(body));
 }
 
 // The error route of the procedures the Auto Documentor calls: its window also shows the texts
@@ -72,23 +61,6 @@ auto ModuleData(const vbide::CodeModule& cm, std::string parameters) {
   };
 }
 
-// A change the IDE refuses for a read-only module gets the shared message; anything else goes to
-// the error window.
-template <class Body>
-void GuardWrite(std::string_view moduleName, std::string_view procedure, Body&& body) {
-  try {
-    body();
-  } catch (const vb::DriverStop&) {
-    throw;
-  } catch (...) {
-    vb::VbError error = vb::CurrentError(std::current_exception());
-    if (error.Number == vb::vbErrReadOnlyComponent) {
-      vb::MsgBox(ReadOnlyMessage(moduleName), vb::vbExclamation);
-      return;
-    }
-    vb::ReportError(error, kModule, procedure);
-  }
-}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
@@ -518,7 +490,7 @@ void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_vie
 
 void CreatePropertyHeader(vbide::CodeModule& cm, long titleLine, std::string_view propertyName,
                           std::string_view description) {
-  GuardWrite(cm.Name(), "CreatePropertyHeader", [&] {
+  GuardWrite(kModule, cm.Name(), "CreatePropertyHeader", [&] {
     const std::string c = HeaderComment();
     const std::string rule = vb::StringOf(Options::ReadLong("CoNu11", 75), vb::Left(c, 1));
     long n = titleLine;
@@ -587,7 +559,7 @@ std::string Get_Called_From_List(vbide::CodeModule& cm, long titleLine) {
 }
 
 void Add_Procedure_Header(vbide::CodeModule& cm, std::string_view procedureName, long line, bool& noCallers) {
-  GuardWrite(cm.Name(), "Add_Procedure_Header", [&] {
+  GuardWrite(kModule, cm.Name(), "Add_Procedure_Header", [&] {
     long title = 0;
     bool property = false;
     for (long n = std::min(line, cm.CountOfLines()); n >= 1; --n) {
@@ -1261,7 +1233,7 @@ void CreateEventProcedure(vbide::VBE& vbe, std::string_view procedureName, std::
                           std::string& report) {
   auto component = vbe.SelectedVBComponent();
   auto cm = component ? component->CodeModule() : nullptr;
-  GuardWrite(cm ? cm->Name() : std::string(), "CreateEventProcedure", [&] {
+  GuardWrite(kModule, cm ? cm->Name() : std::string(), "CreateEventProcedure", [&] {
     if (!cm) vb::Raise(vb::vbErrObjectNotSet);
     // Whole words: cmdOK_ClickAgain is not cmdOK_Click.
     auto exists = [&](const std::string& target) {

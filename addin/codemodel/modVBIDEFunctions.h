@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "vbide/VBE.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/MsgBox.h"
 
 namespace qv {
 
@@ -28,6 +30,17 @@ extern std::string gstrTabs;
 
 // The message shown when the IDE refuses to change a module (error 40198).
 std::string ReadOnlyMessage(std::string_view moduleName);
+
+// Runs a change to a module: when the IDE refuses it because the module is read-only (error
+// 40198, raised by the first change, so the module stays as it was) the person gets the shared
+// read-only message; any other error goes to the error window as module.procedure.
+template <class Body>
+void GuardWrite(std::string_view module, std::string_view moduleName, std::string_view procedure, Body&& body) {
+  vb::Guard(module, procedure, [&] {
+    if (auto refused = vb::IgnoreErrors({vb::vbErrReadOnlyComponent}, body))
+      vb::MsgBox(ReadOnlyMessage(moduleName), vb::vbExclamation);
+  });
+}
 
 // ---- line recognisers ------------------------------------------------------------------------
 

@@ -51,6 +51,21 @@ void Guard(std::string_view module, std::string_view procedure, Body&& body) {
   }
 }
 
+// The handler that passes an error up instead of reporting it: Err.Source grows by "." + module +
+// "." + procedure and the error is raised again for the caller's handler to report.
+template <class Body>
+auto Rethrow(std::string_view module, std::string_view procedure, Body&& body) -> decltype(body()) {
+  try {
+    return body();
+  } catch (const DriverStop&) {
+    throw;
+  } catch (...) {
+    VbError error = CurrentError(std::current_exception());
+    error.Source.append(".").append(module).append(".").append(procedure);
+    throw error;
+  }
+}
+
 // "On Error Resume Next" around one statement: runs body and returns the error it raised, if any
 // (what the ported code would read from Err afterwards).
 template <class Body>

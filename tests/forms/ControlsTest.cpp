@@ -8,20 +8,14 @@
 #include "SampleForm.h"
 
 #include "vbrt/Clipboard.h"
+#include "support/ErrorOf.h"
 
 namespace sample {
 namespace {
 
 using vb::VbError;
 
-long ErrorOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const VbError& e) {
-    return e.Number;
-  }
-  return 0;
-}
+using qvtest::ErrorOf;
 
 // Two option groups: one in a frame, one on the form itself.
 class frmOptions : public vb::Form {

@@ -3,20 +3,14 @@
 #include "SampleForm.h"
 
 #include "vbrt/Clock.h"
+#include "support/ErrorOf.h"
 
 namespace sample {
 namespace {
 
 using vb::VbError;
 
-long ErrorOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const VbError& e) {
-    return e.Number;
-  }
-  return 0;
-}
+using qvtest::ErrorOf;
 
 TEST_F(FormsTest, FirstReferenceLoadsOnceAndUnloadReleasesTheInstance) {
   frmSample& f = Sample();

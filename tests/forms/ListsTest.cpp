@@ -1,19 +1,13 @@
 // ListView and TreeView: building, keys, sorting, selection and the events of ticks and clicks.
 #include "SampleForm.h"
+#include "support/ErrorOf.h"
 
 namespace sample {
 namespace {
 
 using vb::VbError;
 
-long ErrorOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const VbError& e) {
-    return e.Number;
-  }
-  return 0;
-}
+using qvtest::ErrorOf;
 
 std::string Order(const vb::ListView& lv) {
   std::string out;

@@ -4,21 +4,14 @@
 #include "office/CommandBars.h"
 #include "vbrt/Clipboard.h"
 #include "vbrt/VbError.h"
+#include "support/ErrorOf.h"
 
 namespace {
 
 using office::CommandBars;
 
 // The number of the VbError the body raises, or 0.
-template <class Body>
-long ErrorOf(Body&& body) {
-  try {
-    body();
-  } catch (const vb::VbError& e) {
-    return e.Number;
-  }
-  return 0;
-}
+using qvtest::ErrorOf;
 
 vb::PictureRef SomePicture(const char* name) {
   auto p = std::make_shared<vb::Picture>();

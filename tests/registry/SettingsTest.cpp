@@ -11,6 +11,7 @@
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Paths.h"
 #include "vbrt/VbError.h"
+#include "support/ErrorOf.h"
 
 namespace {
 
@@ -21,14 +22,7 @@ using Settings = FreshRegistry;
 
 constexpr const char* kApp = "Qorvanette";
 
-long ErrorOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const vb::VbError& e) {
-    return e.Number;
-  }
-  return 0;
-}
+using qvtest::ErrorOf;
 
 TEST_F(Settings, MissingSectionsAndKeysGiveTheDefaultAndCreateNothing) {
   EXPECT_EQ(vb::GetSetting(kApp, "Options", "CmTUs155"), "");

@@ -5,6 +5,9 @@
 #include "TempCopy.h"
 #include "vbide/VBE.h"
 #include "vbrt/VbError.h"
+#include "support/ErrorOf.h"
+
+using qvtest::ErrorOf;
 
 namespace vbide {
 namespace {
@@ -17,14 +20,6 @@ class CodeModuleTest : public ::testing::Test {
   void SetUp() override { vbe.OpenProject(vb::PathText(copy / "Main/Main.vbp")); }
   std::shared_ptr<CodeModule> Module(const char* name) {
     return vbe.VBProjects().Item(1)->VBComponents().Item(name)->CodeModule();
-  }
-  long ErrorOf(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const vb::VbError& e) {
-      return e.Number;
-    }
-    return 0;
   }
 
   TempCopy copy{OwnFixtures()};

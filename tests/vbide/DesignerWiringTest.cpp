@@ -9,6 +9,7 @@
 #include "vbide/designer/VBForm.h"
 #include "vbrt/Paths.h"
 #include "vbrt/VbError.h"
+#include "support/ErrorOf.h"
 
 namespace vbide {
 namespace {
@@ -17,14 +18,7 @@ using testing::OwnFixtures;
 using testing::SharedSample;
 using testing::TempCopy;
 
-long ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const vb::VbError& e) {
-    return e.Number;
-  }
-  return 0;
-}
+using qvtest::ErrorOf;
 
 TEST(ComponentDesigner, SampleFormOpensChangesSaveAndReopenWhileUntouchedFilesStayByteIdentical) {
   TempCopy copy(SharedSample());

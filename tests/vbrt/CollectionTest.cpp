@@ -4,19 +4,13 @@
 #include <string>
 
 #include "vbrt/Collection.h"
+#include "support/ErrorOf.h"
 
 namespace {
 
 using vb::Collection;
 
-long ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const vb::VbError& e) {
-    return e.Number;
-  }
-  return 0;
-}
+using qvtest::ErrorOf;
 
 std::string Items(const Collection<std::string>& c) {
   std::string out;

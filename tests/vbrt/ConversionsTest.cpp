@@ -5,19 +5,13 @@
 #include "vbrt/Conversions.h"
 #include "vbrt/Dates.h"
 #include "vbrt/VbError.h"
+#include "support/ErrorOf.h"
 
 namespace {
 
 using namespace vb;
 
-long ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const VbError& e) {
-    return e.Number;
-  }
-  return 0;
-}
+using qvtest::ErrorOf;
 
 struct SeparatorScope {
   char saved = DecimalSeparator();

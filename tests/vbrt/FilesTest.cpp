@@ -8,19 +8,13 @@
 #include "vbrt/Ini.h"
 #include "vbrt/Paths.h"
 #include "vbrt/VbError.h"
+#include "support/ErrorOf.h"
 
 namespace {
 
 using namespace vb;
 
-long ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const VbError& e) {
-    return e.Number;
-  }
-  return 0;
-}
+using qvtest::ErrorOf;
 
 class FilesTest : public ::testing::Test {
  protected:

@@ -2,19 +2,13 @@
 
 #include "vbrt/Strings.h"
 #include "vbrt/VbError.h"
+#include "support/ErrorOf.h"
 
 namespace {
 
 using namespace vb;
 
-long ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const VbError& e) {
-    return e.Number;
-  }
-  return 0;
-}
+using qvtest::ErrorOf;
 
 TEST(Strings, MidLeftRight) {
   EXPECT_EQ(Mid("abc", 2), "bc");

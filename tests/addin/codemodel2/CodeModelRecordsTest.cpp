@@ -13,6 +13,7 @@
 #include "codemodel/colReferences.h"
 #include "codemodel/colUDTs.h"
 #include "vbrt/VbError.h"
+#include "support/ErrorOf.h"
 
 namespace qv {
 namespace {
@@ -24,14 +25,7 @@ std::vector<std::string> Names(const Col& col) {
   return names;
 }
 
-long ErrorOf(auto&& body) {
-  try {
-    body();
-  } catch (const vb::VbError& e) {
-    return e.Number;
-  }
-  return 0;
-}
+using qvtest::ErrorOf;
 
 TEST(CodeModelRecords, DuplicateKeyFailsAndKeepsTheFirst) {
   colMembers members;

@@ -4,6 +4,7 @@
 #include "CoreTest.h"
 #include "core/modRegistry.h"
 #include "vbrt/VbError.h"
+#include "support/ErrorOf.h"
 
 namespace qv::test {
 namespace {
@@ -31,15 +32,7 @@ unsigned long StoredType(const std::string& subKey, const std::string& name) {
   return type;
 }
 
-long ErrorOf(auto&& body, std::string* description = nullptr) {
-  try {
-    body();
-  } catch (const vb::VbError& e) {
-    if (description) *description = e.Description;
-    return e.Number;
-  }
-  return 0;
-}
+using qvtest::ErrorOf;
 
 class RegistryWrappersTest : public CoreTest {};
 

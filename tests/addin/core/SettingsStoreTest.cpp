@@ -1,18 +1,12 @@
 #include "CoreTest.h"
 #include "core/modSettings.h"
 #include "vbrt/VbError.h"
+#include "support/ErrorOf.h"
 
 namespace qv::test {
 namespace {
 
-long ErrorOf(auto&& body) {
-  try {
-    body();
-  } catch (const vb::VbError& e) {
-    return e.Number;
-  }
-  return 0;
-}
+using qvtest::ErrorOf;
 
 TEST(SettingsNames, AppNameIsFixed) { EXPECT_EQ(GetAppName(), "Qorvanette"); }
 

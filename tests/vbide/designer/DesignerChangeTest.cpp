@@ -8,6 +8,7 @@
 #include "DesignerTestSupport.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
+#include "support/ErrorOf.h"
 
 using namespace vbide;
 using designer_test::SampleBlock;
@@ -16,14 +17,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-long ErrorOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const vb::VbError& e) {
-    return e.Number;
-  }
-  return 0;
-}
+using qvtest::ErrorOf;
 
 // Everything an add-in can read of a designer, as one text.
 std::string Dump(VBForm& form) {

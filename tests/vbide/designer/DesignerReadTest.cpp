@@ -6,6 +6,7 @@
 #include "DesignerTestSupport.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
+#include "support/ErrorOf.h"
 
 using namespace vbide;
 using designer_test::SampleBlock;
@@ -19,14 +20,7 @@ std::vector<std::string> Names(const std::vector<VBControlRef>& controls) {
   return names;
 }
 
-long ErrorOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const vb::VbError& e) {
-    return e.Number;
-  }
-  return 0;
-}
+using qvtest::ErrorOf;
 
 class SampleForm : public ::testing::Test {
  protected:

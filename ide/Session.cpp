@@ -142,7 +142,14 @@ void Session::Connect(const std::string& libraryPath, vbide::ext_ConnectMode mod
   addin_->OnConnection(*vbe_, mode, *addin_, custom);
   // The IDE sends start-up complete only to add-ins it loads while starting.
   if (mode == vbide::ext_cm_Startup) addin_->OnStartupComplete(custom);
-  vb::TranscriptLine("addin Qorvanette.Connect connected: " + addin_->Description);
+  // One transcript line, its line breaks written as \n as a message box's are.
+  std::string description;
+  for (size_t i = 0; i < addin_->Description.size(); ++i) {
+    char c = addin_->Description[i];
+    if (c == '\r' && i + 1 < addin_->Description.size() && addin_->Description[i + 1] == '\n') continue;
+    description += (c == '\r' || c == '\n') ? std::string("\\n") : std::string(1, c);
+  }
+  vb::TranscriptLine("addin Qorvanette.Connect connected: " + description);
 }
 
 void Session::Disconnect() {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ScriptDriver.h"
+#include "forms/Automation.h"
 #include "Session.h"
 #include "registry/Registry.h"
 #include "vbrt/Clock.h"
@@ -82,7 +83,11 @@ class ConsoleSource : public qvide::LineSource {
   const qvide::ScriptLine* Peek(const std::string& showing) override {
     if (have_) return &line_;
     for (;;) {
-      if (!showing.empty()) std::cout << showing << "\n";
+      // What waits for the person: the prompt that is up, else the active window as text.
+      if (!showing.empty())
+        std::cout << showing << "\n";
+      else if (std::string form = vb::automation::DescribeActiveForm(); !form.empty())
+        std::cout << form;
       std::cout << "qvide> " << std::flush;
       std::string text;
       if (!std::getline(std::cin, text)) return nullptr;

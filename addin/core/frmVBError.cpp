@@ -134,6 +134,7 @@ void frmVBError::cmdClose_Click() {
 }
 
 void ShowErrorWindow(const vb::VbError& error) {
+  vb::TranscriptError(error);
   vb::Form& window = vb::Forms().Adopt(std::make_unique<frmVBError>(error), nullptr);
   const long handle = window.hWnd();
   auto release = [handle] {
@@ -149,6 +150,6 @@ void ShowErrorWindow(const vb::VbError& error) {
   release();
 }
 
-void InstallErrorWindow() { vb::SetErrorReporter(ShowErrorWindow); }
+vb::ErrorReporter InstallErrorWindow() { return vb::SetErrorReporter(ShowErrorWindow); }
 
 }  // namespace qv

@@ -9,6 +9,7 @@
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/RichTextBox.h"
+#include "vbrt/ErrorConvention.h"
 #include "vbrt/VbError.h"
 
 namespace qv {
@@ -49,8 +50,8 @@ class frmVBError : public vb::Form {
 
 // The run time's reporter: a fresh error window shown modally, released when it closes.
 void ShowErrorWindow(const vb::VbError& error);
-// Makes the error window the reporter of every vb::Guard; returns nothing to undo, since the
-// add-in keeps it for its whole life (tests put their own back with vb::SetErrorReporter).
-void InstallErrorWindow();
+// Makes the error window the reporter of every vb::Guard; returns the reporter it replaces, for the
+// add-in to put back when it is unloaded.
+vb::ErrorReporter InstallErrorWindow();
 
 }  // namespace qv

@@ -9,6 +9,7 @@
 #include "core/MakerAddresses.h"
 #include "core/ToolIdentity.h"
 #include "core/frmAbout.h"
+#include "core/frmVBError.h"
 #include "core/modOSVersion.h"
 #include "core/modSettings.h"
 #include "forms/Form.h"
@@ -113,9 +114,14 @@ Connect::Connect() {
   auto point = version.find('.');
   vb::App().Major = vb::CLng(version.substr(0, point));
   vb::App().Minor = vb::CLng(version.substr(point + 1));
+  // From its creation on, every error the add-in's handlers report shows in its error window.
+  mPreviousReporter = InstallErrorWindow();
 }
 
-Connect::~Connect() { ReleaseIdeEvents(); }
+Connect::~Connect() {
+  ReleaseIdeEvents();
+  vb::SetErrorReporter(mPreviousReporter);
+}
 
 office::CommandBars& Connect::Bars() const { return Obj(Obj(VBInstance).CommandBars()); }
 

@@ -13,6 +13,7 @@
 #include "office/CommandBarEvents.h"
 #include "office/CommandBars.h"
 #include "vbide/AddinInstance.h"
+#include "vbrt/ErrorConvention.h"
 #include "vbide/Events.h"
 
 namespace vbide {
@@ -122,6 +123,9 @@ class Connect : public vbide::AddinInstance {
   int OSVersion() const { return mintOSVersion; }
 
  private:
+  // The reporter in place before the add-in's error window, put back when the add-in goes.
+  vb::ErrorReporter mPreviousReporter;
+
   office::CommandBars& Bars() const;
   void PlaceOwnToolbar();
   void PlaceOwnMenu();

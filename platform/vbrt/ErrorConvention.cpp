@@ -9,20 +9,20 @@ namespace vb {
 
 namespace {
 
-// Until the add-in installs its error window, a report is at least never silent.
-void TranscriptReporter(const VbError& e) {
-  TranscriptLine("error " + std::to_string(e.Number) + " " + e.Source + ": " + e.Description);
-}
-
 ErrorReporter& Reporter() {
-  static ErrorReporter reporter = TranscriptReporter;
+  // Until the add-in installs its error window, a report is at least never silent.
+  static ErrorReporter reporter = TranscriptError;
   return reporter;
 }
 
 }  // namespace
 
+void TranscriptError(const VbError& e) {
+  TranscriptLine("error " + std::to_string(e.Number) + " " + e.Source + ": " + e.Description);
+}
+
 ErrorReporter SetErrorReporter(ErrorReporter reporter) {
-  if (!reporter) reporter = TranscriptReporter;
+  if (!reporter) reporter = TranscriptError;
   return std::exchange(Reporter(), std::move(reporter));
 }
 

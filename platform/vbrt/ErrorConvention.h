@@ -22,6 +22,10 @@ using ErrorReporter = std::function<void(const VbError&)>;
 // Until one is installed, reports go to the transcript (see UserDriver.h).
 ErrorReporter SetErrorReporter(ErrorReporter reporter);
 
+// The error as one transcript line ("error 5 X.modGeneral.GetCurrentUser: Invalid procedure call
+// or argument"): what every error window writes, so a script's transcript shows each report.
+void TranscriptError(const VbError& error);
+
 // The convention itself: extend the source, then report.
 void ReportError(VbError error, std::string_view module, std::string_view procedure);
 

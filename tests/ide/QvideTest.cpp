@@ -107,7 +107,7 @@ TEST(Qvide, AReadOnlyModuleIsNeverWritten) {
 
 TEST(Qvide, TheAddinConnectsAndListsItsCommands) {
   QvideRun run(kGroup);
-  ASSERT_EQ(run.Run("list 1 Add-Ins\n", "Group.vbg", "--connect-mode 0"), 0) << run.Err;
+  ASSERT_EQ(run.Run("list 1 Add-Ins\nlist 2\n", "Group.vbg", "--connect-mode 0"), 0) << run.Err;
   EXPECT_NE(run.Err.find("addin Qorvanette.Connect connected: Qorvanette V"), std::string::npos) << run.Err;
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
   size_t pb = run.Out.find("&Procedure Builder | ");
@@ -118,6 +118,9 @@ TEST(Qvide, TheAddinConnectsAndListsItsCommands) {
   EXPECT_LT(pb, prb);
   EXPECT_LT(prb, ac);
   EXPECT_LT(ac, se);
+  // The toolbar buttons on bar 2 carry their tooltips.
+  EXPECT_NE(run.Out.find(" | Close Inactive Windows | button\n"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find(" | Dirty Project | button\n"), std::string::npos) << run.Out;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "vbrt/Shell.h"
 #include "vbide/Events.h"
 #include "vbrt/Text.h"
+#include "forms/Automation.h"
 
 namespace qv::test {
 namespace {
@@ -329,6 +330,36 @@ TEST_F(ConnectionTest, MailingListOpensTheConfiguredPage) {
   // A tool that is not part of the add-in yet: its command is there and a click does nothing.
   EXPECT_TRUE(office::Click(*office::FindControl(Bar("Add-Ins"), "&Procedure Builder")));
   Disconnect(addin);
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// While the add-in is loaded, every handler's report shows its error window (and the transcript
+// line a script reads); once it is gone, the reporter before it is back.
+TEST_F(ConnectionTest, ReportsGoToTheErrorWindowWhileTheAddinIsLoaded) {
+  std::vector<std::string> transcript;
+  auto previousSink = vb::SetTranscriptSink([&](const std::string& line) { transcript.push_back(line); });
+  {
+    Connect addin;
+    bool shown = false;
+    driver.Modal("frmVBError", [&] {
+      shown = true;
+      vb::automation::Click("frmVBError.cmdClose");
+    });
+    vb::Guard("modGeneral", "GetCurrentUser", [] { vb::Raise(5, "X"); });
+    EXPECT_TRUE(shown);
+    EXPECT_NE(std::find(transcript.begin(), transcript.end(),
+                        "error 5 X.modGeneral.GetCurrentUser: Invalid procedure call or argument"),
+              transcript.end());
+    EXPECT_TRUE(reports.empty());
+  }
+  vb::Guard("modGeneral", "GetCurrentUser", [] { vb::Raise(5, "X"); });
+  EXPECT_EQ(reports.size(), 1u);
+  vb::SetTranscriptSink(previousSink);
 }
 
 }  // namespace

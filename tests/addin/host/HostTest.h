@@ -48,7 +48,7 @@ class HostTest : public ::testing::Test {
     dir_ = pattern;
     reg::OpenStore(dir_ / "registry.db");
     gstrAppName = GetAppName();
-    previousReporter_ = vb::SetErrorReporter([this](const vb::VbError& e) { reports.push_back(e); });
+    previousReporter_ = vb::SetErrorReporter(Collector());
     previousDriver_ = vb::SetDriver(&driver);
     vb::Clipboard().Clear();
     Services() = ConnectServices{};
@@ -80,11 +80,17 @@ class HostTest : public ::testing::Test {
   Connect& ConnectAddin(vbide::ext_ConnectMode mode = vbide::ext_cm_AfterStartup, bool startupComplete = true) {
     addins.push_back(std::make_unique<Connect>());
     Connect& addin = *addins.back();
+    // The add-in puts its error window in charge; the tests read the reports instead.
+    vb::SetErrorReporter(Collector());
     vbide::CustomArray custom;
     addin.Initialize();
     addin.OnConnection(*vbe, mode, addin, custom);
     if (startupComplete) addin.OnStartupComplete(custom);
     return addin;
+  }
+
+  vb::ErrorReporter Collector() {
+    return [this](const vb::VbError& e) { reports.push_back(e); };
   }
 
   void Disconnect(Connect& addin) {

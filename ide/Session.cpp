@@ -14,6 +14,7 @@
 #include "win32/Types.h"
 #include "vbrt/Clock.h"
 #include "vbrt/Conversions.h"
+#include "vbrt/ErrorConvention.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
@@ -132,6 +133,9 @@ void Session::Open(const std::string& path) {
     vbe_->OpenProject(file);
   else
     throw std::runtime_error("not a project or project group: " + file);
+  // The IDE tells about each component it could not load and opens the rest.
+  for (const auto& project : vbe_->VBProjects())
+    for (const auto& error : project->LoadErrors()) vb::TranscriptError(error);
 }
 
 void Session::Connect(const std::string& libraryPath, vbide::ext_ConnectMode mode) {

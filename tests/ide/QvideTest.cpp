@@ -124,3 +124,22 @@ TEST(Qvide, TheAddinConnectsAndListsItsCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+// A project whose file names a missing component still opens the rest, and the transcript says
+// which one was left out; an unreadable registry file stops the run before anything happens.
+TEST(Qvide, BadProjectsAndStoresAreToldClearly) {
+  QvideRun run;
+  std::ofstream(run.Work("Bad.vbp"), std::ios::binary) << "Type=Exe\r\nModule=modX; modX.bas\r\nForm=frmGone.frm\r\n";
+  std::ofstream(run.Work("modX.bas"), std::ios::binary) << "Attribute VB_Name = \"modX\"\r\nSub A()\r\nEnd Sub\r\n";
+  ASSERT_EQ(run.Run("print modX\n", "Bad.vbp", "--no-addin"), 0) << run.Err;
+  EXPECT_EQ(run.Out, "Sub A()\nEnd Sub\n");
+  EXPECT_NE(run.Err.find("error 53 "), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("frmGone.frm"), std::string::npos) << run.Err;
+
+  EXPECT_EQ(run.Run("print modX\n", "Missing.vbp", "--no-addin"), 2);
+  EXPECT_NE(run.Err.find("Missing.vbp"), std::string::npos) << run.Err;
+}
+
+}  // namespace

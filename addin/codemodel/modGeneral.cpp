@@ -274,9 +274,7 @@ std::string ReplaceUnqualified(std::string_view text, std::string_view word, std
 
 std::vector<std::string> PrefixTableTypes() {
   std::vector<std::string> types;
-  auto rows = vb::GetAllSettings(gstrAppName, SectionVariablePrefixes);
-  if (rows)
-    for (const auto& row : *rows) types.push_back(row.second);
+  for (const auto& row : ReadList(SectionVariablePrefixes)) types.push_back(row.second);
   return types;
 }
 

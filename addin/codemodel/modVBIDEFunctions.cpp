@@ -859,16 +859,10 @@ long CountCodeLines(std::string_view text) {
 
 // ---- variable naming prefixes ----------------------------------------------------------------
 
-namespace {
-std::vector<std::pair<std::string, std::string>> PrefixTable() {
-  auto rows = vb::GetAllSettings(gstrAppName, SectionVariablePrefixes);
-  return rows ? *rows : std::vector<std::pair<std::string, std::string>>{};
-}
-}  // namespace
 
 std::string Get_Type_From_Prefix(std::string_view prefix, std::string_view rest) {
   return vb::Guard(kModule, "Get_Type_From_Prefix", std::string(), [&]() -> std::string {
-    auto rows = PrefixTable();
+    auto rows = ReadList(SectionVariablePrefixes);
     std::string objectPrefix;
     for (const auto& [p, type] : rows)
       if (type == "Object") {
@@ -895,7 +889,7 @@ std::string Get_Type_From_Prefix(std::string_view prefix, std::string_view rest)
 
 std::string Get_Prefix_From_Type(std::string_view typeName) {
   return vb::Guard(kModule, "Get_Prefix_From_Type", std::string(), [&]() -> std::string {
-    for (const auto& [prefix, type] : PrefixTable())
+    for (const auto& [prefix, type] : ReadList(SectionVariablePrefixes))
       if (vb::IEquals(type, typeName)) return vb::LCase(prefix);
     return "";
   });
@@ -904,7 +898,7 @@ std::string Get_Prefix_From_Type(std::string_view typeName) {
 std::string GetCurrentTypes() {
   return vb::Guard(kModule, "GetCurrentTypes", std::string(), [&] {
     std::string out;
-    for (const auto& row : PrefixTable()) out += row.second + ",";
+    for (const auto& row : ReadList(SectionVariablePrefixes)) out += row.second + ",";
     return out;
   });
 }

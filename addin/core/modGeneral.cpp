@@ -252,13 +252,10 @@ bool AppendToolOrderEntry(std::string_view section, std::string_view placementFl
   // Readers take an order list in store order, so a new entry goes last; its name is one past the
   // highest position in use, so no entry of the user's is overwritten.
   return !vb::Try([&] {
-    const auto entries = vb::GetAllSettings(gstrAppName, section);
     long last = 0;
-    if (entries) {
-      for (const auto& [name, value] : *entries) {
-        if (value == placementFlagName) return;
-        last = std::max(last, PositionOf(name));
-      }
+    for (const auto& [name, value] : ReadList(section)) {
+      if (value == placementFlagName) return;
+      last = std::max(last, PositionOf(name));
     }
     vb::SaveSetting(gstrAppName, section, std::to_string(last + 1), placementFlagName);
   });

@@ -43,8 +43,7 @@ bool IsDigit(int k) { return k >= '0' && k <= '9'; }
 
 // A stored edge as a number of twips: the number at the start of the text, 0 when there is none.
 long StoredTwips(std::string_view key, long defaultValue) {
-  const std::string text = vb::GetSetting(gstrAppName, SectionOptions, key, std::to_string(defaultValue));
-  return vb::CLng(vb::Val(text));
+  return vb::CLng(vb::Val(Options::ReadText(key, std::to_string(defaultValue))));
 }
 
 void TranscriptHelp(long, const std::string& helpFile, const std::string& topic) {

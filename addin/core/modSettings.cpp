@@ -31,4 +31,9 @@ void Options::WriteFlag(std::string_view key, bool value) { WriteText(key, FlagT
 
 void Options::WriteLong(std::string_view key, long value) { WriteText(key, std::to_string(value)); }
 
+SettingsList ReadList(std::string_view section) {
+  auto rows = vb::GetAllSettings(gstrAppName, section);
+  return rows ? std::move(*rows) : SettingsList{};
+}
+
 }  // namespace qv

@@ -5,6 +5,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace qv {
 
@@ -65,5 +67,10 @@ class Options {
   static void WriteFlag(std::string_view key, bool value);
   static void WriteLong(std::string_view key, long value);
 };
+
+// A list section under gstrAppName (the menu and toolbar orders, the variable prefixes ...): its
+// name/value pairs in store order, empty when the section is missing or holds nothing.
+using SettingsList = std::vector<std::pair<std::string, std::string>>;
+SettingsList ReadList(std::string_view section);
 
 }  // namespace qv

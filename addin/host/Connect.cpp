@@ -240,9 +240,7 @@ void Connect::PlaceTools(bool inMenu) {
   const std::string_view suffix = inMenu ? SuffixMenu : SuffixToolbar;
   const std::string place(inMenu ? kInMenu : kOnToolbar);
   bool beginGroup = Options::ReadFlag(inMenu ? "BGr9" : "y234wazappppff", false);
-  auto entries = vb::GetAllSettings(gstrAppName, inMenu ? SectionMenuOrder : SectionToolbarOrder);
-  if (!entries) return;
-  for (const auto& [name, value] : *entries) {
+  for (const auto& [name, value] : ReadList(inMenu ? SectionMenuOrder : SectionToolbarOrder)) {
     if (value == Key(SeparatorKey, suffix)) {
       beginGroup = true;
       continue;

@@ -522,14 +522,14 @@ std::string Find_Parameter_String(vbide::CodeModule& cm, long titleLine) {
       physical = LineOf(cm, ++i);
       text += vb::Trim(physical);
     }
-    long open = vb::InStr(text, "(");
-    if (vb::InStr(vb::Left(text, open), "Sub") == 0) {
-      long typed = vb::InStrRev(vb::LCase(text), ") as");
-      if (typed > 0) text = vb::Left(text, typed);
-    }
-    open = vb::InStr(text, "(");
-    long close = vb::InStrRev(text, ")");
-    text = (open > 0 && close > open) ? vb::Mid(text, open + 1, close - open - 1) : std::string();
+    // The list ends at the parenthesis that closes the first one: an array parameter's "()"
+    // and an array return type's "()" stay where they belong.
+    std::size_t open = text.find('(');
+    std::size_t close = open == std::string::npos ? std::string::npos : ClosingParen(text, open);
+    if (open != std::string::npos && close == std::string::npos) close = text.rfind(')');
+    text = (open != std::string::npos && close != std::string::npos && close > open)
+               ? text.substr(open + 1, close - open - 1)
+               : std::string();
     text = vb::Replace(vb::Replace(text, "ByVal ", ""), "ByRef ", "");
     text = vb::Replace(text, " _", " ");
 

@@ -27,6 +27,14 @@ TEST_F(CipherTest, LetterFormAndKeyRules) {
   EXPECT_TRUE(reports.empty());
 }
 
+// Round trips hold for any key stream; these letters pin the stream to PC1's own, so that values
+// stored by earlier installations stay readable.
+TEST_F(CipherTest, KnownLetters) {
+  EXPECT_EQ(EncryptText("Zp7%Kw@e2Tj\xA7Hb5?x", "scott"), "dkpmolflgf");
+  EXPECT_EQ(EncryptText("", "password"), "beaafbfapffahmpj");
+  EXPECT_EQ(DecryptText("", "beaafbfapffahmpj"), "password");
+}
+
 TEST_F(CipherTest, EveryByteValueRoundTrips) {
   std::string all;
   for (int c = 0; c < 256; ++c) all += static_cast<char>(c);

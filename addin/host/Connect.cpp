@@ -324,8 +324,10 @@ void Connect::MakeToolbarVisible(bool placed) {
     if (Services().TimerRunning)
       for (const auto& project : VBInstance->VBProjects())
         if (Services().TimerRunning(project->Name())) break;
+    // A connection that could neither add nor find the "Task Tracker" bar has none to show.
+    if (!gobjTaskTrackerBar) return;
     std::string visible = vb::GetSetting(gstrAppName, SectionTaskTracker, "sadfgmadgn56udsfgsdfgsdfg", "Not Defined");
-    Obj(gobjTaskTrackerBar).Visible(visible == "Not Defined" ? true : vb::CBool(visible));
+    gobjTaskTrackerBar->Visible(visible == "Not Defined" ? true : vb::CBool(visible));
   });
 }
 

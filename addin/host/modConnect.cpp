@@ -1,5 +1,6 @@
 #include "host/modConnect.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -124,12 +125,16 @@ void Delete_Exp_And_Lib_Files(vbide::VBE& vbe) {
       if (!EndsWithVbp(vbp)) return;
       fs::path folder = fs::path(vbp).parent_path().lexically_normal();
       fs::path build(project->BuildFileName());
-      if (vb::Trim(build.stem().string()).empty()) return;
+      // The build file's name up to its last dot; a build file called just ".exe" has none, and
+      // its derived names would be the bare ".exp" and ".lib".
+      std::string name = build.filename().string();
+      std::string base = name.substr(0, std::min(name.rfind('.'), name.size()));
+      if (vb::Trim(base).empty()) return;
       for (const char* extension : {".exp", ".lib"}) {
-        fs::path derived = build;
-        derived.replace_extension(extension);
-        fs::path file = vb::HostPath(vb::PathText(derived)).lexically_normal();
+        fs::path file = vb::HostPath(vb::PathText(build.parent_path() / (base + extension))).lexically_normal();
         if (file.parent_path() != folder || !IsPlainFile(file)) continue;
+        // Not forced, as the IDE's file object deletes: a read-only file stays.
+        if (vb::IsReadOnly(file)) continue;
         std::error_code ec;
         fs::remove(file, ec);
       }

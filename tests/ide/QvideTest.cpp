@@ -108,7 +108,10 @@ TEST(Qvide, AReadOnlyModuleIsNeverWritten) {
 TEST(Qvide, TheAddinConnectsAndListsItsCommands) {
   QvideRun run(kGroup);
   ASSERT_EQ(run.Run("list 1 Add-Ins\nlist 2\n", "Group.vbg", "--connect-mode 0"), 0) << run.Err;
-  EXPECT_NE(run.Err.find("addin Qorvanette.Connect connected: Qorvanette V"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("addin Qorvanette.Connect connected: Qorvanette V3.3 is an integrated feature packed add-in "
+                         "tool"),
+            std::string::npos)
+      << run.Err;
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
   size_t pb = run.Out.find("&Procedure Builder | ");
   size_t prb = run.Out.find("P&roperty Builder | ");
@@ -118,9 +121,13 @@ TEST(Qvide, TheAddinConnectsAndListsItsCommands) {
   EXPECT_LT(pb, prb);
   EXPECT_LT(prb, ac);
   EXPECT_LT(ac, se);
-  // The toolbar buttons on bar 2 carry their tooltips.
-  EXPECT_NE(run.Out.find(" | Close Inactive Windows | button\n"), std::string::npos) << run.Out;
-  EXPECT_NE(run.Out.find(" | Dirty Project | button\n"), std::string::npos) << run.Out;
+  // Bar 2 ends with the default toolbar buttons, in their order, each showing its tooltip.
+  const std::string buttons =
+      " | Close Inactive Windows | button\n | Clear Immediate Window | button\n | Search | button\n"
+      " | Auto Declare | button\n | Dirty Project | button\n | Project Stats | button\n"
+      " | Module Stats | button\n";
+  ASSERT_GE(run.Out.size(), buttons.size());
+  EXPECT_EQ(run.Out.substr(run.Out.size() - buttons.size()), buttons) << run.Out;
 }
 
 }  // namespace

@@ -35,6 +35,10 @@ TEST_F(ConnectionTest, FirstConnectionPlacesTheDefaultsAndDisconnectionTakesEver
   }
   EXPECT_EQ(Bars().Item("Task Tracker")->Controls().Item(1)->Caption(), "Task Tracker");
   const auto connected = AllControls();
+  auto ownToolbarKeys = [&] {
+    return Texts_{Option("CuTlrft158"), Option("CTorp159"), Option("ComTorPon156"), Option("CuToRwI157")};
+  };
+  EXPECT_EQ(ownToolbarKeys(), (Texts_{"300", "23", "1", "2"}));
 
   Disconnect(addin);
   EXPECT_EQ(AllControls(), before);
@@ -42,6 +46,8 @@ TEST_F(ConnectionTest, FirstConnectionPlacesTheDefaultsAndDisconnectionTakesEver
   EXPECT_EQ(vb::Forms().Count(), 0);
   EXPECT_EQ(Option("sadfgmadgn56udsfgsdfgsdfg", SectionTaskTracker), "False");
   EXPECT_EQ(Option("w4sdfhsertsdfhgssdv", SectionTaskTracker), "1");
+  // No own toolbar: its position keys keep what they held.
+  EXPECT_EQ(ownToolbarKeys(), (Texts_{"300", "23", "1", "2"}));
 
   // Unloaded and loaded again while the IDE runs: every command once, none twice.
   Connect& again = ConnectAddin();
@@ -52,12 +58,13 @@ TEST_F(ConnectionTest, FirstConnectionPlacesTheDefaultsAndDisconnectionTakesEver
 }
 
 TEST_F(ConnectionTest, PlacementFlagsAndTheOrderSectionDecideTheMenu) {
-  Disconnect(ConnectAddin());
+  Connect& first = ConnectAddin();
+  Texts_ expected = Texts(Bar("Add-Ins"), 2);
+  Disconnect(first);
+  expected.erase(std::find(expected.begin(), expected.end(), "A&uto Coder"));
   SetOption("SAC62nM164", "False");
   Connect& without = ConnectAddin();
-  Texts_ menu = Texts(Bar("Add-Ins"), 2);
-  EXPECT_FALSE(Has(menu, "A&uto Coder"));
-  EXPECT_EQ(Texts_(menu.begin(), menu.begin() + 3), (Texts_{"&Procedure Builder", "P&roperty Builder", "&Search"}));
+  EXPECT_EQ(Texts(Bar("Add-Ins"), 2), expected);
   EXPECT_EQ(without.AutoCoder_MenuHandler.Control, nullptr);
   EXPECT_EQ(without.AutoCoder_MenuHandler.Events, nullptr);
   Disconnect(without);
@@ -94,7 +101,7 @@ TEST_F(ConnectionTest, SeparatorEntriesStartAGroupAtTheNextCommandMade) {
 TEST_F(ConnectionTest, OwnMenuAndToolbarComeBackWhereTheyWere) {
   CreateDefaultSettings();
   for (auto [key, value] : {std::pair{"CmTUs155", "1"}, {"CMergu161", "1"}, {"ComTorPon156", "1"}, {"CuToRwI157", "2"},
-                            {"CuTlrft158", "10"}, {"CTorp159", "20"}})
+                            {"CuTlrft158", "10"}, {"CTorp159", "20"}, {"BGr9", "True"}})
     SetOption(key, value);
   Connect& addin = ConnectAddin();
   EXPECT_TRUE(reports.empty());
@@ -103,6 +110,8 @@ TEST_F(ConnectionTest, OwnMenuAndToolbarComeBackWhereTheyWere) {
   EXPECT_EQ(own, addin.OwnMenu());
   Texts_ items = Texts(*own->CommandBar());
   EXPECT_EQ(Texts_(items.begin(), items.begin() + 2), (Texts_{"&Procedure Builder", "P&roperty Builder"}));
+  // The own menu shows no separator, even with "Add Menu Separator" on.
+  for (const auto& item : own->CommandBar()->Controls()) EXPECT_FALSE(item->BeginGroup()) << item->Caption();
   EXPECT_EQ(Texts(Bar("Add-Ins"), 2), (Texts_{"Mailing List"}));
   auto bar = Bars().Item("Qorvanette V3.3 Toolbar");
   EXPECT_EQ(gstrToolbarIndex, std::to_string(bar->Index()));
@@ -155,6 +164,10 @@ TEST_F(ConnectionTest, AFailedTaskTrackerBarNeverBorrowsOrDeletesTheStandardBar)
   Connect& addin = ConnectAddin();
   EXPECT_TRUE(reports.empty());
   EXPECT_EQ(Bars().Find("Task Tracker"), nullptr);
+  // With a Task Tracker command placed, start-up completion asks for the bar's visibility: with
+  // no bar there is nothing to show, and nothing to report.
+  addin.MakeToolbarVisible(true);
+  EXPECT_TRUE(reports.empty());
   EXPECT_EQ(Texts(Bar("Standard")), Texts_{}) << Bars().Item(2)->Name();
   Disconnect(addin);
   ASSERT_NE(Bars().Find("Standard"), nullptr);
@@ -223,6 +236,15 @@ TEST_F(ConnectionTest, PreservedClipboardTextComesBackAfterTheFacesWentThroughIt
   EXPECT_FALSE(vb::Clipboard().GetFormat(vb::vbCFText));
   EXPECT_FALSE(vb::Clipboard().GetFormat(vb::vbCFBitmap));
   Disconnect(off);
+
+  // Preserved, but only a picture was there: the empty text comes back, not the picture.
+  SetOption("srtg322aeRrgf", "1");
+  vb::Clipboard().SetData(std::make_shared<vb::Picture>());
+  Connect& picture = ConnectAddin(vbide::ext_cm_Startup, false);
+  EXPECT_TRUE(vb::Clipboard().GetFormat(vb::vbCFText));
+  EXPECT_EQ(vb::Clipboard().GetText(), "");
+  EXPECT_FALSE(vb::Clipboard().GetFormat(vb::vbCFBitmap));
+  Disconnect(picture);
 }
 
 TEST_F(ConnectionTest, ANonNumericPreserveClipboardValueCountsAsOff) {
@@ -330,6 +352,127 @@ TEST_F(ConnectionTest, MailingListOpensTheConfiguredPage) {
   // A tool that is not part of the add-in yet: its command is there and a click does nothing.
   EXPECT_TRUE(office::Click(*office::FindControl(Bar("Add-Ins"), "&Procedure Builder")));
   Disconnect(addin);
+}
+
+TEST_F(ConnectionTest, PutAddinIntoIDEHonoursOnlyAnExactPlacementAndAReadableFlag) {
+  Connect& addin = ConnectAddin();
+  office::CommandBar& addIns = Bar("Add-Ins");
+  const long count = addIns.Controls().Count();
+  auto untouched = addIns.Controls().Item(1);
+  auto control = untouched;
+  bool group = true;
+  for (const char* placement : {"in Menu", " in menu", " On Toolbar", ""}) {
+    addin.PutAddinIntoIDE("Search", "SS66", "&Search", control, gstrToolbarIndex, group, placement);
+    EXPECT_EQ(control, untouched) << placement;
+  }
+  SetOption("SS66nM164", "False");
+  addin.PutAddinIntoIDE("Search", "SS66", "&Search", control, gstrToolbarIndex, group, " in Menu");
+  EXPECT_EQ(control, untouched);
+  EXPECT_EQ(addIns.Controls().Count(), count);
+  EXPECT_TRUE(group);
+  EXPECT_TRUE(reports.empty());
+
+  // A missing flag is an error of the procedure and places nothing.
+  vb::DeleteSetting(gstrAppName, SectionOptions, "SS66nM164");
+  addin.PutAddinIntoIDE("Search", "SS66", "&Search", control, gstrToolbarIndex, group, " in Menu");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].Number, vb::vbErrTypeMismatch);
+  EXPECT_TRUE(vb::IEndsWith(reports[0].Source, ".Connect.PutAddinIntoIDE")) << reports[0].Source;
+  EXPECT_EQ(control, untouched);
+  EXPECT_EQ(addIns.Controls().Count(), count);
+
+  // A toolbar button takes the flag as its group start and clears it; the face goes on too.
+  control = nullptr;
+  addin.PutAddinIntoIDE("DB Data Scriptier", "SS66", "DB Data Scripter", control, gstrToolbarIndex, group,
+                        " on Toolbar");
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control, Bar("2").Controls().Item(Bar("2").Controls().Count()));
+  EXPECT_EQ(control->TooltipText(), "DB Data Scripter");
+  EXPECT_EQ(control->Caption(), "");
+  EXPECT_TRUE(control->BeginGroup());
+  EXPECT_FALSE(group);
+  EXPECT_EQ(control->Face()->Name, "DBScriptierImage2000");
+  Disconnect(addin);
+}
+
+TEST_F(ConnectionTest, TheTaskTrackerBarShowsAsStoredAndResumesOnlyTheFirstPausedTask) {
+  WriteFile(dir_ / "Second.vbp", "Type=Exe\r\nName=\"Second\"\r\n");
+  vbe->VBProjects().AddFromFile((dir_ / "Second.vbp").string(), false);
+  std::vector<std::string> resumed;
+  Services().TimerRunning = [&](const std::string& project) {
+    resumed.push_back(project);
+    return true;
+  };
+  Connect& addin = ConnectAddin();
+  office::CommandBar& bar = *Bars().Find("Task Tracker");
+  resumed.clear();
+  bar.Visible(false);
+  addin.MakeToolbarVisible(false);
+  EXPECT_TRUE(resumed.empty());
+  EXPECT_FALSE(bar.Visible());
+
+  addin.MakeToolbarVisible(true);  // nothing stored yet: "Not Defined" shows it
+  EXPECT_EQ(resumed, (std::vector<std::string>{"Prj"}));
+  EXPECT_TRUE(bar.Visible());
+  vb::SaveSetting(gstrAppName, SectionTaskTracker, "sadfgmadgn56udsfgsdfgsdfg", "False");
+  addin.MakeToolbarVisible(true);
+  EXPECT_FALSE(bar.Visible());
+  EXPECT_TRUE(reports.empty());
+  Disconnect(addin);
+}
+
+TEST_F(ConnectionTest, DesignerAndCodeWindowCommandsShareOneGroupStartEach) {
+  CreateDefaultSettings();
+  SetOption("greiwuh43hferwc3dsf", "True");
+  SetOption("sdfgs567dfgs5dfgsdfg", "True");
+  vb::DeleteSetting(gstrAppName, SectionOptions, "SCCo128");  // missing counts as on
+  SetOption("SLMCs147o166", "False");
+  std::vector<std::pair<std::string, bool>> calls;
+  auto record = [&](const char* name) {
+    return [&calls, name](Connect&, bool& group) { calls.emplace_back(name, group); };
+  };
+  auto& services = Services();
+  services.AddControlAlignmentToolsToControlsWindowMenu = record("alignment");
+  services.OnConnection_For_ControlCoder = [&](Connect&, vbide::VBE&, int, bool& group) {
+    calls.emplace_back("control coder", group);
+  };
+  services.OnConnection_For_ControlDefaulter = [&](Connect&, vbide::VBE&, int, bool group) {
+    calls.emplace_back("control defaulter", group);
+  };
+  services.AddSetTabOrderToControlsWindowMenu = record("set tab order");
+  services.AddListMyCallersToCodeMenu = record("list my callers");
+  services.Put_Current_Procedure_Recoder_Into_IDE = record("recoder");
+  services.PutEnhancedClipboardIntoIDE = record("enhanced clipboard");
+  services.PutMultiClipboardIntoIDE = record("multi clipboard");
+  Connect& addin = ConnectAddin();
+  EXPECT_EQ(calls, (std::vector<std::pair<std::string, bool>>{{"alignment", true},
+                                                                {"control coder", true},
+                                                                {"control defaulter", false},
+                                                                {"set tab order", false},
+                                                                {"recoder", true},
+                                                                {"enhanced clipboard", false},
+                                                                {"multi clipboard", false}}));
+  EXPECT_TRUE(reports.empty());
+  Disconnect(addin);
+}
+
+// A conversion error half-way ends the connection with the error window; what was already put
+// into the IDE still goes at disconnection.
+TEST_F(ConnectionTest, AConnectionEndedHalfWayLeavesNothingBehind) {
+  CreateDefaultSettings();
+  const auto before = AllControls();
+  SetOption("y234wazappppff", "maybe");
+  Connect& addin = ConnectAddin(vbide::ext_cm_AfterStartup, false);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].Number, vb::vbErrTypeMismatch);
+  EXPECT_TRUE(vb::IEndsWith(reports[0].Source, ".Connect.AddinInstance_OnConnection")) << reports[0].Source;
+  Texts_ menu = Texts(Bar("Add-Ins"), 2);
+  EXPECT_TRUE(Has(menu, "&Procedure Builder"));
+  EXPECT_FALSE(Has(menu, "Mailing List"));
+  EXPECT_TRUE(Texts(Bar("2")).empty());
+  Disconnect(addin);
+  EXPECT_EQ(AllControls(), before);
+  EXPECT_EQ(vb::Forms().Count(), 0);
 }
 
 }  // namespace

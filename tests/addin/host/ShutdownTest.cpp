@@ -65,11 +65,30 @@ TEST_F(ShutdownTest, LinkerFilesBesideTheBuildFileGo) {
   EXPECT_TRUE(fs::exists(dir_ / "Other.exp"));
   EXPECT_TRUE(fs::exists(dir_ / "kept" / "Prj.lib"));
 
-  // A link named like a linker file is no linker file.
+  // A link named like a linker file is no linker file; a read-only one is not forced away.
   fs::create_symlink(dir_ / "Other.exp", dir_ / "Prj.exp");
+  WriteFile(dir_ / "Prj.lib", "x");
+  vb::SetReadOnly(dir_ / "Prj.lib", true);
   Shutdown(addin);
   EXPECT_TRUE(fs::is_symlink(dir_ / "Prj.exp"));
   EXPECT_TRUE(fs::exists(dir_ / "Other.exp"));
+  EXPECT_TRUE(fs::exists(dir_ / "Prj.lib"));
+  EXPECT_TRUE(reports.empty());
+  Disconnect(addin);
+}
+
+TEST_F(ShutdownTest, ABuildFileWithoutANameDeletesNothing) {
+  WriteFile(dir_ / ".exp", "x");
+  WriteFile(dir_ / ".lib", "x");
+  WriteFile(dir_ / ".exe.exp", "x");
+  WriteFile(dir_ / "Prj.vbp", "Type=Exe\r\nName=\"Prj\"\r\nExeName32=\".exe\"\r\n");
+  vbe->OpenProject((dir_ / "Prj.vbp").string());
+  Connect& addin = ConnectAddin();
+  SetOption("ReCFonCl16", "True");
+  Shutdown(addin);
+  EXPECT_TRUE(fs::exists(dir_ / ".exp"));
+  EXPECT_TRUE(fs::exists(dir_ / ".lib"));
+  EXPECT_TRUE(fs::exists(dir_ / ".exe.exp"));
   EXPECT_TRUE(reports.empty());
   Disconnect(addin);
 }

@@ -43,6 +43,7 @@ class CommonDialog : public Control {
 
   bool CanFocus() const override { return false; }
   bool InTabOrder() const override { return false; }
+  bool Windowed() const override { return false; }
   std::optional<std::string> Property(std::string_view name) const override;
 
  private:

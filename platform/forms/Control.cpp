@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <unordered_map>
 
 #include "forms/Form.h"
 #include "vbrt/Text.h"
@@ -13,15 +12,6 @@
 namespace vb {
 
 namespace {
-
-std::unordered_map<long, Window*>& Handles() {
-  // Never destroyed: windows may outlive any other static at exit.
-  static auto* handles = new std::unordered_map<long, Window*>;
-  return *handles;
-}
-
-// Handles look like the even numbers Windows hands out, never 0.
-long gNextHandle = 0x10010;
 
 std::string Trimmed(std::string_view s) {
   size_t b = 0, e = s.size();
@@ -57,23 +47,6 @@ long MeasureTextHeight(std::string_view text) {
   return lines * kLineHeightTwips;
 }
 
-Window::Window() : hWnd_(gNextHandle) {
-  gNextHandle += 4;
-  Handles()[hWnd_] = this;
-}
-
-Window::~Window() { Handles().erase(hWnd_); }
-
-void Window::SetRedraw(bool on) {
-  redraw_ = on;
-  ++redrawSwitches_;
-}
-
-Window* WindowFromHandle(long hWnd) {
-  auto it = Handles().find(hWnd);
-  return it == Handles().end() ? nullptr : it->second;
-}
-
 // ---------------------------------------------------------------------------------------------
 
 Control::Control(Form* form, std::string name, Placement placement)
@@ -82,6 +55,14 @@ Control::Control(Form* form, std::string name, Placement placement)
 }
 
 Control::~Control() { form_->RemoveControl(this); }
+
+void Control::OpenWindow() {
+  if (HasWindow() || !Windowed() || !form_->Loaded()) return;
+  long parent = 0;
+  for (Control* c = placement_.Container; c && !parent; c = c->Container()) parent = c->hWnd();
+  if (!parent) parent = form_->hWnd();
+  if (parent) Open("Thunder" + Kind(), WindowText(), parent, visible_, enabled_);
+}
 
 std::string Control::FullName() const {
   return index_ < 0 ? name_ : name_ + "(" + std::to_string(index_) + ")";
@@ -184,7 +165,7 @@ std::optional<std::string> Control::Property(std::string_view name) const {
   if (is("TabStop") && CanFocus()) return BoolText(tabStop_);
   if (is("Tag")) return tag_;
   if (is("ToolTipText")) return toolTip_;
-  if (is("hWnd")) return std::to_string(hWnd());
+  if (is("hWnd") && Windowed()) return std::to_string(hWnd());
   if (is("Container")) return placement_.Container ? placement_.Container->FullName() : form_->Name();
   if (is("ForeColor")) return std::to_string(foreColor_);
   if (is("BackColor")) return std::to_string(backColor_);

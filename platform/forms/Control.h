@@ -65,24 +65,44 @@ inline constexpr long kLineHeightTwips = 195;
 long MeasureTextWidth(std::string_view text);
 long MeasureTextHeight(std::string_view text);
 
-// What forms and controls share with every window: a handle, the WM_SETREDRAW switch and the
-// top-most flag, both only recorded.
+// What forms and controls share: a real window of the Win32 layer while the form is loaded, so
+// that RegisterHotKey, SetWindowLong(GWL_WNDPROC), SetProp and messages work on hWnd as the
+// add-in expects; the WM_SETREDRAW switch (only recorded) and the top-most band.
 class Window {
  public:
-  Window();
+  Window() = default;
   virtual ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  long hWnd() const { return hWnd_; }
+  // 0 while the form is not loaded, and always for the controls VB draws on their form without
+  // a window of their own (labels, images, timers, menus, image lists, common dialogs).
+  long hWnd() const;
   void SetRedraw(bool on);
   bool RedrawOn() const { return redraw_; }
   int RedrawSwitches() const { return redrawSwitches_; }
-  void SetTopMost(bool on) { topMost_ = on; }
-  bool TopMost() const { return topMost_; }
+  // The top-most band of SetWindowPos; what the window says while there is one.
+  void SetTopMost(bool on);
+  bool TopMost() const;
+
+ protected:
+  // Makes the window when it should have one and has none yet.
+  virtual void OpenWindow() {}
+  bool HasWindow() const { return hWnd_ != 0; }
+  // parent 0 makes a top-level window, else a child of that window.
+  void Open(const std::string& className, const std::string& text, long parent, bool visible, bool enabled);
+  void CloseWindow();
+  // Keep the window in step with the object's Caption/Text, Visible and Enabled.
+  void SyncText(const std::string& text) const;
+  void SyncVisible(bool visible) const;
+  void SyncEnabled(bool enabled) const;
 
  private:
-  long hWnd_;
+  friend class FormsCollection;
+  // At exit the Win32 layer may be gone before the forms: windows then go without it.
+  static void ProcessEnding();
+
+  long hWnd_ = 0;
   bool redraw_ = true;
   int redrawSwitches_ = 0;
   bool topMost_ = false;
@@ -132,9 +152,15 @@ class Control : public Window {
   virtual void Move(long left, long top, long width, long height);
 
   bool Visible() const { return visible_; }
-  virtual void Visible(bool v) { visible_ = v; }
+  virtual void Visible(bool v) {
+    visible_ = v;
+    SyncVisible(v);
+  }
   bool Enabled() const { return enabled_; }
-  virtual void Enabled(bool v) { enabled_ = v; }
+  virtual void Enabled(bool v) {
+    enabled_ = v;
+    SyncEnabled(v);
+  }
   // Visible and on a visible container, on the container's current page.
   bool IsShown() const;
   // Enabled, and every container enabled.
@@ -207,7 +233,16 @@ class Control : public Window {
   virtual void FormLoaded() {}
   virtual void FormUnloading() {}
 
+  // Whether VB gives the control a window of its own (labels, images, timers, menus ... have
+  // none), and the text that window holds.
+  virtual bool Windowed() const { return true; }
+  virtual std::string WindowText() const { return {}; }
+
  protected:
+  // A child of the nearest container that has a window, else of the form's window.
+  void OpenWindow() override;
+  // The text changed: the window's text follows.
+  void TextChanged() const { SyncText(WindowText()); }
   [[noreturn]] void Refuse(const std::string& what) const;
   // Moves the focus here as a click or keystroke would; false when a Validate kept it away.
   bool TakeFocus();

@@ -1,14 +1,15 @@
 #include "forms/Controls.h"
 
 #include "forms/Form.h"
+#include "forms/Internal.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Text.h"
 
 namespace vb {
 
-namespace {
+using detail::Is;
 
-bool Is(std::string_view a, std::string_view b) { return IEquals(a, b); }
+namespace {
 
 // Start of the line holding position pos, and its end (before its line break).
 long LineStart(const std::string& t, long pos) {
@@ -38,17 +39,21 @@ long PrevLineStart(const std::string& t, long pos) {
 
 // ---------------------------------------------------------------------------------------------
 
+std::optional<std::string> CaptionControl::Property(std::string_view name) const {
+  if (Is(name, "Caption")) return caption_;
+  return Control::Property(name);
+}
+
 void Label::UserClick() {
   RequireReachable();
   Click();
 }
 
 std::optional<std::string> Label::Property(std::string_view name) const {
-  if (Is(name, "Caption")) return caption_;
   if (Is(name, "AutoSize")) return BoolText(autoSize_);
   if (Is(name, "WordWrap")) return BoolText(wordWrap_);
   if (Is(name, "Alignment")) return std::to_string(alignment_);
-  return Control::Property(name);
+  return CaptionControl::Property(name);
 }
 
 std::string Label::Describe() const { return Quote(caption_); }
@@ -86,6 +91,7 @@ void EditControl::SelText(std::string_view v) {
 
 void EditControl::ReplaceRange(long start, long length, std::string_view text) {
   text_.replace(static_cast<size_t>(start), static_cast<size_t>(length), text);
+  TextChanged();
 }
 
 void EditControl::UserReplaceSelection(std::string_view text) {
@@ -290,12 +296,11 @@ void CommandButton::CharAction(int ascii) {
 }
 
 std::optional<std::string> CommandButton::Property(std::string_view name) const {
-  if (Is(name, "Caption")) return caption_;
   if (Is(name, "Default")) return BoolText(default_);
   if (Is(name, "Cancel")) return BoolText(cancel_);
   if (Is(name, "Style")) return std::to_string(style_);
   if (Is(name, "Picture")) return picture_ ? picture_->Name : std::string();
-  return Control::Property(name);
+  return CaptionControl::Property(name);
 }
 
 std::string CommandButton::Describe() const {
@@ -331,9 +336,8 @@ void CheckBox::CharAction(int ascii) {
 }
 
 std::optional<std::string> CheckBox::Property(std::string_view name) const {
-  if (Is(name, "Caption")) return caption_;
   if (Is(name, "Value")) return std::to_string(value_);
-  return Control::Property(name);
+  return CaptionControl::Property(name);
 }
 
 std::string CheckBox::Describe() const {
@@ -364,19 +368,13 @@ void OptionButton::UserSetValue(const std::string& value) {
 }
 
 std::optional<std::string> OptionButton::Property(std::string_view name) const {
-  if (Is(name, "Caption")) return caption_;
   if (Is(name, "Value")) return BoolText(value_);
-  return Control::Property(name);
+  return CaptionControl::Property(name);
 }
 
 std::string OptionButton::Describe() const { return (value_ ? "(o) " : "( ) ") + Quote(caption_); }
 
 // ---------------------------------------------------------------------------------------------
-
-std::optional<std::string> Frame::Property(std::string_view name) const {
-  if (Is(name, "Caption")) return caption_;
-  return Control::Property(name);
-}
 
 std::string Frame::Describe() const { return Quote(caption_); }
 
@@ -455,10 +453,9 @@ void Menu::UserClick() {
 }
 
 std::optional<std::string> Menu::Property(std::string_view name) const {
-  if (Is(name, "Caption")) return Caption();
   if (Is(name, "Checked")) return BoolText(checked_);
   if (Is(name, "Shortcut")) return shortcut_;
-  return Control::Property(name);
+  return CaptionControl::Property(name);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,12 +12,28 @@
 
 namespace vb {
 
-class Label : public Control {
+// A control that shows a caption: its window's text, with the "&" letter of its access key.
+class CaptionControl : public Control {
  public:
   using Control::Control;
-  std::string Kind() const override { return "Label"; }
   const std::string& Caption() const { return caption_; }
-  void Caption(std::string v) { caption_ = std::move(v); }
+  void Caption(std::string v) {
+    caption_ = std::move(v);
+    TextChanged();
+  }
+
+  std::string AccessCaption() const override { return caption_; }
+  std::string WindowText() const override { return caption_; }
+  std::optional<std::string> Property(std::string_view name) const override;
+
+ protected:
+  std::string caption_;
+};
+
+class Label : public CaptionControl {
+ public:
+  using CaptionControl::CaptionControl;
+  std::string Kind() const override { return "Label"; }
   bool AutoSize() const { return autoSize_; }
   void AutoSize(bool v) { autoSize_ = v; }
   bool WordWrap() const { return wordWrap_; }
@@ -29,13 +45,12 @@ class Label : public Control {
   Event<> DblClick;
 
   bool CanFocus() const override { return false; }
-  std::string AccessCaption() const override { return caption_; }
+  bool Windowed() const override { return false; }
   void UserClick() override;
   std::optional<std::string> Property(std::string_view name) const override;
   std::string Describe() const override;
 
  private:
-  std::string caption_;
   bool autoSize_ = false;
   bool wordWrap_ = false;
   int alignment_ = 0;
@@ -73,6 +88,7 @@ class EditControl : public Control {
   void CharAction(int ascii) override;
   void UserSetValue(const std::string& value) override;
   std::optional<std::string> Property(std::string_view name) const override;
+  std::string WindowText() const override { return text_; }
 
  protected:
   // The one place the text changes; rich text keeps its colours in step here.
@@ -104,12 +120,10 @@ class TextBox : public EditControl {
   char passwordChar_ = 0;
 };
 
-class CommandButton : public Control {
+class CommandButton : public CaptionControl {
  public:
-  using Control::Control;
+  using CaptionControl::CaptionControl;
   std::string Kind() const override { return "CommandButton"; }
-  const std::string& Caption() const { return caption_; }
-  void Caption(std::string v) { caption_ = std::move(v); }
   // One Default and one Cancel button per form: setting one clears the other buttons'.
   bool Default() const { return default_; }
   void Default(bool v);
@@ -124,7 +138,6 @@ class CommandButton : public Control {
 
   Event<> Click;
 
-  std::string AccessCaption() const override { return caption_; }
   void UserClick() override;
   void AccessKeyAction() override;
   void CharAction(int ascii) override;
@@ -132,7 +145,6 @@ class CommandButton : public Control {
   std::string Describe() const override;
 
  private:
-  std::string caption_;
   bool default_ = false;
   bool cancel_ = false;
   PictureRef picture_;
@@ -141,19 +153,16 @@ class CommandButton : public Control {
 
 enum CheckBoxConstants : int { vbUnchecked = 0, vbChecked = 1, vbGrayed = 2 };
 
-class CheckBox : public Control {
+class CheckBox : public CaptionControl {
  public:
-  using Control::Control;
+  using CaptionControl::CaptionControl;
   std::string Kind() const override { return "CheckBox"; }
-  const std::string& Caption() const { return caption_; }
-  void Caption(std::string v) { caption_ = std::move(v); }
   int Value() const { return value_; }
   // Raises Click only when the value changes; anything but 0, 1, 2 is error 380.
   void Value(int v);
 
   Event<> Click;
 
-  std::string AccessCaption() const override { return caption_; }
   // A person's click checks an unchecked or grayed box and clears a checked one.
   void UserClick() override;
   void AccessKeyAction() override { UserClick(); }
@@ -163,24 +172,20 @@ class CheckBox : public Control {
   std::string Describe() const override;
 
  private:
-  std::string caption_;
   int value_ = 0;
 };
 
 // Option buttons form a group per container (the form, a frame, a picture box, a tab control).
-class OptionButton : public Control {
+class OptionButton : public CaptionControl {
  public:
-  using Control::Control;
+  using CaptionControl::CaptionControl;
   std::string Kind() const override { return "OptionButton"; }
-  const std::string& Caption() const { return caption_; }
-  void Caption(std::string v) { caption_ = std::move(v); }
   bool Value() const { return value_; }
   // True clears the rest of the group and raises Click; False raises nothing.
   void Value(bool v);
 
   Event<> Click;
 
-  std::string AccessCaption() const override { return caption_; }
   void UserClick() override;
   void AccessKeyAction() override { UserClick(); }
   void UserSetValue(const std::string& value) override;
@@ -188,23 +193,15 @@ class OptionButton : public Control {
   std::string Describe() const override;
 
  private:
-  std::string caption_;
   bool value_ = false;
 };
 
-class Frame : public Control {
+class Frame : public CaptionControl {
  public:
-  using Control::Control;
+  using CaptionControl::CaptionControl;
   std::string Kind() const override { return "Frame"; }
-  const std::string& Caption() const { return caption_; }
-  void Caption(std::string v) { caption_ = std::move(v); }
   bool CanFocus() const override { return false; }
-  std::string AccessCaption() const override { return caption_; }
-  std::optional<std::string> Property(std::string_view name) const override;
   std::string Describe() const override;
-
- private:
-  std::string caption_;
 };
 
 class PictureBox : public Control {
@@ -244,6 +241,7 @@ class Image : public Control {
 
   bool CanFocus() const override { return false; }
   bool InTabOrder() const override { return false; }
+  bool Windowed() const override { return false; }
   void UserClick() override;
   std::optional<std::string> Property(std::string_view name) const override;
 
@@ -268,6 +266,7 @@ class TimerControl : public Control {
 
   bool CanFocus() const override { return false; }
   bool InTabOrder() const override { return false; }
+  bool Windowed() const override { return false; }
   void FormLoaded() override;
   void FormUnloading() override;
   std::optional<std::string> Property(std::string_view name) const override;
@@ -280,12 +279,10 @@ class TimerControl : public Control {
 
 // A menu item; its container is the menu above it (none for the menu bar's). A caption of "-"
 // is a separator. Shortcut is written as SendKeys writes the key ("^S", "{F5}", "+{DEL}").
-class Menu : public Control {
+class Menu : public CaptionControl {
  public:
-  using Control::Control;
+  using CaptionControl::CaptionControl;
   std::string Kind() const override { return "Menu"; }
-  const std::string& Caption() const { return caption_; }
-  void Caption(std::string v) { caption_ = std::move(v); }
   bool Checked() const { return checked_; }
   void Checked(bool v) { checked_ = v; }
   const std::string& Shortcut() const { return shortcut_; }
@@ -298,11 +295,11 @@ class Menu : public Control {
 
   bool CanFocus() const override { return false; }
   bool InTabOrder() const override { return false; }
+  bool Windowed() const override { return false; }
   void UserClick() override;
   std::optional<std::string> Property(std::string_view name) const override;
 
  private:
-  std::string caption_;
   bool checked_ = false;
   std::string shortcut_;
 };

@@ -3,14 +3,16 @@
 #include <algorithm>
 
 #include "forms/Form.h"
+#include "forms/Internal.h"
 #include "vbrt/Text.h"
 
 namespace vb {
 
+using detail::Is;
+
 namespace {
 constexpr long kDefaultColWidth = 960;
 constexpr long kDefaultRowHeight = 240;
-bool Is(std::string_view a, std::string_view b) { return IEquals(a, b); }
 }  // namespace
 
 MSFlexGrid::MSFlexGrid(Form* form, std::string name, Placement placement)

@@ -60,6 +60,17 @@ Form::~Form() {
   if (loaded_) forms.Release(this);
 }
 
+void Form::OpenWindow() {
+  if (!loaded_) return;
+  Open("ThunderFormDC", caption_, 0, visible_, enabled_);
+  for (Control* c : controls_) c->OpenWindow();
+}
+
+void Form::CloseWindows() {
+  for (Control* c : controls_) c->CloseWindow();
+  CloseWindow();
+}
+
 void Form::AddControl(Control* c) { controls_.push_back(c); }
 
 void Form::RemoveControl(Control* c) {
@@ -210,6 +221,7 @@ void Form::Show(int modal, Form* owner) {
   if (owner) owner_ = owner;
   if (!visible_) {
     visible_ = true;
+    SyncVisible(true);
     TranscriptLine("show " + name_);
     if (!shownOnce_) {
       shownOnce_ = true;
@@ -232,6 +244,7 @@ void Form::Hide() {
   DispatchScope scope;
   if (!visible_) return;
   visible_ = false;
+  SyncVisible(false);
   TranscriptLine("hide " + name_);
   Forms().Deactivated(this);
 }
@@ -265,6 +278,7 @@ bool Unload(Form& f, int mode) {
   }
   Forms().Deactivated(&f);
   for (Control* c : f.controls_) c->FormUnloading();
+  f.CloseWindows();
   f.loaded_ = false;
   f.active_ = nullptr;
   Forms().Release(&f);
@@ -438,6 +452,7 @@ FormsCollection& Forms() {
 
 // At exit the forms go without events.
 FormsCollection::~FormsCollection() {
+  Window::ProcessEnding();
   for (Form* f : loaded_) f->loaded_ = false;
   loaded_.clear();
   zOrder_.clear();
@@ -468,6 +483,7 @@ Form& FormsCollection::Adopt(std::unique_ptr<Form> form, const std::type_index* 
   loaded_.push_back(&f);
   if (defaultOf) defaults_[*defaultOf] = &f;
   f.loaded_ = true;
+  f.OpenWindow();
   for (Control* c : f.controls_) c->FormLoaded();
   f.Load();
   return f;

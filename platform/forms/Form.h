@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "forms/Control.h"
+#include "vbrt/Files.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
@@ -43,7 +44,8 @@ enum QueryUnloadConstants : int {
   vbFormMDIForm = 4,
   vbFormOwner = 5,
 };
-enum FormWindowStateConstants : int { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
+// WindowState: vbNormal (0) is the one the file attributes also use, as VB shares the name.
+enum FormWindowStateConstants : int { vbMinimized = 1, vbMaximized = 2 };
 
 // Screen size in twips (1024 by 768 pixels at 15 twips a pixel): a maximised form fills it.
 inline constexpr long kScreenWidth = 15360;
@@ -61,7 +63,10 @@ class Form : public Window {
   bool Loaded() const { return loaded_; }
 
   const std::string& Caption() const { return caption_; }
-  void Caption(std::string v) { caption_ = std::move(v); }
+  void Caption(std::string v) {
+    caption_ = std::move(v);
+    SyncText(caption_);
+  }
   PictureRef Icon() const { return icon_; }
   void Icon(PictureRef v) { icon_ = std::move(v); }
   const std::string& Tag() const { return tag_; }
@@ -90,7 +95,10 @@ class Form : public Window {
   void WindowState(int v);
 
   bool Enabled() const { return enabled_; }
-  void Enabled(bool v) { enabled_ = v; }
+  void Enabled(bool v) {
+    enabled_ = v;
+    SyncEnabled(v);
+  }
   bool Visible() const { return visible_; }
   void Visible(bool v);
   bool AutoRedraw() const { return autoRedraw_; }
@@ -149,6 +157,9 @@ class Form : public Window {
   Control* NextInTabOrder(const Control* from, bool backwards, bool tabStopsOnly) const;
 
  protected:
+  // The form's window and its controls' windows, made when the form loads.
+  void OpenWindow() override;
+
   // Binds an event of a control (or of the form) to a member function of the form.
   template <class F, class... EA, class... HA>
   void On(Event<EA...>& event, void (F::*handler)(HA...)) {
@@ -180,6 +191,7 @@ class Form : public Window {
   void FocusFirst();
   void RaiseResize();
   bool HasVisibleMenu() const;
+  void CloseWindows();
 
   std::string name_;
   std::string caption_;
@@ -330,6 +342,7 @@ class ControlArray {
     auto c = std::make_unique<T>(form_, name_, placement_);
     c->index_ = index;
     T& ref = *c;
+    ref.OpenWindow();
     elements_[index] = Entry{std::move(c), designed};
     for (auto& b : binders_) b(ref);
     return ref;

@@ -1,21 +1,12 @@
 #include "forms/ImageList.h"
 
-#include <cctype>
-
 #include "forms/Form.h"
+#include "forms/Internal.h"
 #include "vbrt/Text.h"
 
 namespace vb {
 
-namespace {
-bool Is(std::string_view a, std::string_view b) { return IEquals(a, b); }
-bool AllDigits(std::string_view s) {
-  if (s.empty()) return false;
-  for (unsigned char c : s)
-    if (!std::isdigit(c)) return false;
-  return true;
-}
-}  // namespace
+using detail::Is;
 
 ImageList::ImageList(Form* form, std::string name, Placement placement) : Control(form, std::move(name), placement) {}
 
@@ -31,7 +22,7 @@ std::optional<std::string> ImageList::Property(std::string_view name) const {
   if (Is(name, "ImageHeight")) return std::to_string(imageHeight_);
   std::string arg, rest;
   if (MatchIndexed(name, "ListImages", arg, rest)) {
-    const ListImage& image = AllDigits(arg) ? images_.Item(std::stoi(arg)) : images_.Item(arg);
+    const ListImage& image = images_.ItemOf(arg);
     if (rest.empty() || Is(rest, "Key")) return image.Key();
     if (Is(rest, "Index")) return std::to_string(image.Index());
     if (Is(rest, "Picture")) return image.Picture ? image.Picture->Name : std::string();
@@ -61,17 +52,20 @@ void ImageCombo::ComboItemsCollection::Remove(int index) {
 void ImageCombo::ComboItemsCollection::Clear() {
   owner_->selected_ = nullptr;
   owner_->text_.clear();
+  owner_->TextChanged();
   KeyedItems::Clear();
 }
 
 void ImageCombo::SelectedItem(ComboItem* item) {
   selected_ = item;
   text_ = item ? item->Text : std::string();
+  TextChanged();
 }
 
 void ImageCombo::Text(std::string v) {
   if (v == text_) return;
   text_ = std::move(v);
+  TextChanged();
   Change();
 }
 
@@ -101,7 +95,7 @@ std::optional<std::string> ImageCombo::Property(std::string_view name) const {
   if (Is(name, "SelectedItem.Index")) return selected_ ? std::to_string(selected_->Index()) : std::string("0");
   std::string arg, rest;
   if (MatchIndexed(name, "ComboItems", arg, rest)) {
-    const ComboItem& item = AllDigits(arg) ? items_.Item(std::stoi(arg)) : items_.Item(arg);
+    const ComboItem& item = items_.ItemOf(arg);
     if (rest.empty() || Is(rest, "Text")) return item.Text;
     if (Is(rest, "Key")) return item.Key();
     if (Is(rest, "Image")) return item.Image;

@@ -33,6 +33,7 @@ class ImageList : public Control {
 
   bool CanFocus() const override { return false; }
   bool InTabOrder() const override { return false; }
+  bool Windowed() const override { return false; }
   std::optional<std::string> Property(std::string_view name) const override;
 
  private:
@@ -86,6 +87,7 @@ class ImageCombo : public Control {
   void UserSetValue(const std::string& value) override { UserPick(value); }
   std::optional<std::string> Property(std::string_view name) const override;
   std::string Describe() const override;
+  std::string WindowText() const override { return text_; }
 
  private:
   ComboItem* Lookup(std::string_view key) const;

@@ -16,6 +16,14 @@
 
 namespace vb {
 
+// Digits only, at least one: a number to these collections, so never a key but an index.
+inline bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (unsigned char c : text)
+    if (!std::isdigit(c)) return false;
+  return true;
+}
+
 // What every item of such a collection carries.
 struct KeyedItem {
   int Index() const { return index_; }
@@ -43,11 +51,21 @@ class KeyedItems {
     if (!t) Raise(35601, source_, "Element not found");
     return *t;
   }
+  // Item(text) as a script writes it: a number is an index, anything else a key.
+  T& ItemOf(std::string_view indexOrKey) const {
+    return AllDigits(indexOrKey) ? Item(std::stoi(std::string(indexOrKey))) : Item(indexOrKey);
+  }
   T& operator()(int index) const { return Item(index); }
   T& operator()(std::string_view key) const { return Item(key); }
   T* Find(std::string_view key) const {
     auto it = byKey_.find(std::string(key));
     return it == byKey_.end() ? nullptr : it->second;
+  }
+  // The item a number names, or nullptr when text is no number or no index of the collection.
+  T* FindIndex(std::string_view text) const {
+    if (!AllDigits(text)) return nullptr;
+    int index = std::stoi(std::string(text));
+    return index >= 1 && index <= Count() ? items_[index - 1].get() : nullptr;
   }
 
   // Inserts at a 1-based index (0: at the end).
@@ -116,10 +134,7 @@ class KeyedItems {
  private:
   void CheckKey(const std::string& key) const {
     if (key.empty()) return;
-    bool number = true;
-    for (unsigned char c : key)
-      if (!std::isdigit(c)) number = false;
-    if (number) Raise(35603, source_, "Invalid key");
+    if (AllDigits(key)) Raise(35603, source_, "Invalid key");
     if (byKey_.count(key)) Raise(35602, source_, "Key is not unique in collection");
   }
   void Erase(int at) { Take(at + 1); }

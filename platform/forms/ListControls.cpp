@@ -6,14 +6,16 @@
 #include <system_error>
 
 #include "forms/Form.h"
+#include "forms/Internal.h"
+#include "vbrt/Files.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Text.h"
 
 namespace vb {
 
-namespace {
+using detail::Is;
 
-bool Is(std::string_view a, std::string_view b) { return IEquals(a, b); }
+namespace {
 
 [[noreturn]] void BadArrayIndex(const std::string& source) { Raise(381, source, "Invalid property array index"); }
 
@@ -25,9 +27,10 @@ bool IndexedNumber(std::string_view name, std::string_view prop, int& index) {
   return true;
 }
 
-std::string Describe(const ListItemsData& list, int listIndex) {
+std::string Describe(const ListItemsData& list) {
+  const int chosen = list.listIndex;
   std::string out = std::to_string(list.Count()) + " items";
-  if (listIndex >= 0 && listIndex < list.Count()) out += ", item " + std::to_string(listIndex) + " " + Quote(list.Item(listIndex));
+  if (chosen >= 0 && chosen < list.Count()) out += ", item " + std::to_string(chosen) + " " + Quote(list.Item(chosen));
   return out;
 }
 
@@ -66,28 +69,6 @@ void RequireFolder(const std::string& path, const std::string& source) {
 
 }  // namespace
 
-bool MatchesPattern(std::string_view name, std::string_view pattern) {
-  if (pattern == "*.*" || pattern == "*") return true;
-  // Iterative wildcard match with one backtrack point.
-  size_t n = 0, p = 0, star = std::string_view::npos, mark = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || UpperChar(pattern[p]) == UpperChar(name[n]))) {
-      ++n;
-      ++p;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      mark = n;
-    } else if (star != std::string_view::npos) {
-      p = star + 1;
-      n = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
-
 // ---------------------------------------------------------------------------------------------
 
 int ListItemsData::Add(const std::string& item, int index, bool sorted, const std::string& source) {
@@ -104,15 +85,22 @@ int ListItemsData::Add(const std::string& item, int index, bool sorted, const st
   data_.insert(data_.begin() + at, 0);
   selected_.insert(selected_.begin() + at, false);
   newIndex = at;
+  if (listIndex >= at) ++listIndex;
   return at;
 }
 
-void ListItemsData::Remove(int index, const std::string& source) {
+bool ListItemsData::Remove(int index, const std::string& source) {
   if (index < 0 || index >= Count()) Raise(vbErrInvalidProcedureCall, source);
   items_.erase(items_.begin() + index);
   data_.erase(data_.begin() + index);
   selected_.erase(selected_.begin() + index);
   newIndex = -1;
+  if (index == listIndex) {
+    listIndex = -1;
+    return true;
+  }
+  if (index < listIndex) --listIndex;
+  return false;
 }
 
 void ListItemsData::Clear() {
@@ -120,6 +108,31 @@ void ListItemsData::Clear() {
   data_.clear();
   selected_.clear();
   newIndex = -1;
+  listIndex = -1;
+}
+
+void ListItemsData::CheckIndex(int index, const std::string& source) const {
+  if (index < 0 || index >= Count()) BadArrayIndex(source);
+}
+
+std::string ListItemsData::List(int index, const std::string& source) const {
+  if (index < -1) BadArrayIndex(source);
+  return index >= 0 && index < Count() ? items_[index] : std::string();
+}
+
+void ListItemsData::List(int index, std::string v, const std::string& source) {
+  CheckIndex(index, source);
+  items_[index] = std::move(v);
+}
+
+long ListItemsData::ItemData(int index, const std::string& source) const {
+  CheckIndex(index, source);
+  return data_[index];
+}
+
+void ListItemsData::ItemData(int index, long v, const std::string& source) {
+  CheckIndex(index, source);
+  data_[index] = v;
 }
 
 int ListItemsData::FindExact(std::string_view text) const {
@@ -131,58 +144,25 @@ int ListItemsData::FindExact(std::string_view text) const {
 // ---------------------------------------------------------------------------------------------
 // ComboBox
 
-void ComboBox::CheckIndex(int index) const {
-  if (index < 0 || index >= list_.Count()) BadArrayIndex(FullName());
-}
-
-void ComboBox::AddItem(const std::string& item, int index) {
-  int at = list_.Add(item, index, sorted_, FullName());
-  if (listIndex_ >= at) ++listIndex_;
-}
+void ComboBox::AddItem(const std::string& item, int index) { list_.Add(item, index, sorted_, FullName()); }
 
 void ComboBox::RemoveItem(int index) {
-  list_.Remove(index, FullName());
-  if (index == listIndex_) {
-    listIndex_ = -1;
-    if (style_ == vbComboDropdownList) ReplaceRange(0, static_cast<long>(text_.size()), "");
-  } else if (index < listIndex_) {
-    --listIndex_;
-  }
+  if (list_.Remove(index, FullName()) && style_ == vbComboDropdownList)
+    ReplaceRange(0, static_cast<long>(text_.size()), "");
 }
 
 // Clearing a combo empties its edit part too, without Change.
 void ComboBox::Clear() {
   list_.Clear();
-  listIndex_ = -1;
   ReplaceRange(0, static_cast<long>(text_.size()), "");
   anchor_ = caret_ = 0;
-}
-
-std::string ComboBox::List(int index) const {
-  if (index < -1) BadArrayIndex(FullName());
-  return index >= 0 && index < list_.Count() ? list_.Item(index) : std::string();
-}
-
-void ComboBox::List(int index, std::string v) {
-  CheckIndex(index);
-  list_.SetItem(index, std::move(v));
-}
-
-long ComboBox::ItemData(int index) const {
-  CheckIndex(index);
-  return const_cast<ListItemsData&>(list_).Data(index);
-}
-
-void ComboBox::ItemData(int index, long v) {
-  CheckIndex(index);
-  list_.Data(index) = v;
 }
 
 // Choosing an item puts its text in the edit part (selected, without Change) and raises Click,
 // also when the same item is chosen again.
 void ComboBox::ListIndex(int v) {
   if (v < -1 || v >= list_.Count()) Raise(vbErrInvalidPropertyValue, FullName());
-  listIndex_ = v;
+  list_.listIndex = v;
   std::string text = v >= 0 ? list_.Item(v) : std::string();
   if (v >= 0 || style_ == vbComboDropdownList) {
     ReplaceRange(0, static_cast<long>(text_.size()), text);
@@ -201,20 +181,20 @@ void ComboBox::Text(std::string v) {
   }
   EditControl::Text(std::move(v));
   int i = list_.FindExact(text_);
-  listIndex_ = i;
+  list_.listIndex = i;
 }
 
 void ComboBox::KeyAction(const KeyStroke& key) {
   int count = list_.Count();
   int target = -2;
-  if (key.KeyCode == vbKeyDown && count) target = std::min(listIndex_ + 1, count - 1);
-  if (key.KeyCode == vbKeyUp && count) target = std::max(listIndex_ - 1, 0);
+  if (key.KeyCode == vbKeyDown && count) target = std::min(list_.listIndex + 1, count - 1);
+  if (key.KeyCode == vbKeyUp && count) target = std::max(list_.listIndex - 1, 0);
   if (style_ == vbComboDropdownList && count) {
     if (key.KeyCode == vbKeyHome) target = 0;
     if (key.KeyCode == vbKeyEnd) target = count - 1;
   }
   if (target >= -1) {
-    if (target != listIndex_) ListIndex(target);
+    if (target != list_.listIndex) ListIndex(target);
     return;
   }
   if (style_ != vbComboDropdownList) EditControl::KeyAction(key);
@@ -224,13 +204,13 @@ void ComboBox::KeyAction(const KeyStroke& key) {
 void ComboBox::CharAction(int ascii) {
   if (style_ != vbComboDropdownList) {
     EditControl::CharAction(ascii);
-    if (listIndex_ >= 0 && list_.Item(listIndex_) != text_) listIndex_ = -1;
+    if (list_.listIndex >= 0 && list_.Item(list_.listIndex) != text_) list_.listIndex = -1;
     return;
   }
   if (ascii < 32) return;
   int count = list_.Count();
   for (int step = 1; step <= count; ++step) {
-    int i = (listIndex_ + step + count) % count;
+    int i = (list_.listIndex + step + count) % count;
     if (!list_.Item(i).empty() && UpperChar(list_.Item(i)[0]) == UpperChar(static_cast<char>(ascii))) {
       ListIndex(i);
       return;
@@ -260,7 +240,7 @@ void ComboBox::UserPick(const std::string& key) {
 
 std::optional<std::string> ComboBox::Property(std::string_view name) const {
   int i = 0;
-  if (Is(name, "ListIndex")) return std::to_string(listIndex_);
+  if (Is(name, "ListIndex")) return std::to_string(list_.listIndex);
   if (Is(name, "ListCount")) return std::to_string(list_.Count());
   if (Is(name, "Style")) return std::to_string(style_);
   if (Is(name, "Sorted")) return BoolText(sorted_);
@@ -271,58 +251,24 @@ std::optional<std::string> ComboBox::Property(std::string_view name) const {
 }
 
 std::string ComboBox::Describe() const {
-  return Quote(text_) + DescribeSelection() + ", " + vb::Describe(list_, listIndex_);
+  return Quote(text_) + DescribeSelection() + ", " + vb::Describe(list_);
 }
 
 // ---------------------------------------------------------------------------------------------
 // ListBox
 
-void ListBox::CheckIndex(int index) const {
-  if (index < 0 || index >= list_.Count()) BadArrayIndex(FullName());
-}
+void ListBox::AddItem(const std::string& item, int index) { list_.Add(item, index, sorted_, FullName()); }
 
-void ListBox::AddItem(const std::string& item, int index) {
-  int at = list_.Add(item, index, sorted_, FullName());
-  if (listIndex_ >= at) ++listIndex_;
-}
-
-void ListBox::RemoveItem(int index) {
-  list_.Remove(index, FullName());
-  if (index == listIndex_)
-    listIndex_ = -1;
-  else if (index < listIndex_)
-    --listIndex_;
-}
+void ListBox::RemoveItem(int index) { list_.Remove(index, FullName()); }
 
 void ListBox::Clear() {
   list_.Clear();
-  listIndex_ = -1;
   topIndex_ = 0;
-}
-
-std::string ListBox::List(int index) const {
-  if (index < -1) BadArrayIndex(FullName());
-  return index >= 0 && index < list_.Count() ? list_.Item(index) : std::string();
-}
-
-void ListBox::List(int index, std::string v) {
-  CheckIndex(index);
-  list_.SetItem(index, std::move(v));
-}
-
-long ListBox::ItemData(int index) const {
-  CheckIndex(index);
-  return const_cast<ListItemsData&>(list_).Data(index);
-}
-
-void ListBox::ItemData(int index, long v) {
-  CheckIndex(index);
-  list_.Data(index) = v;
 }
 
 void ListBox::ListIndex(int v) {
   if (v < -1 || v >= list_.Count()) Raise(vbErrInvalidPropertyValue, FullName());
-  listIndex_ = v;
+  list_.listIndex = v;
   if (style_ == 0 && multiSelect_ == 0) {
     auto& sel = list_.Selected();
     std::fill(sel.begin(), sel.end(), false);
@@ -332,12 +278,12 @@ void ListBox::ListIndex(int v) {
 }
 
 bool ListBox::Selected(int index) const {
-  CheckIndex(index);
+  list_.CheckIndex(index, FullName());
   return list_.Selected()[index];
 }
 
 void ListBox::Selected(int index, bool v) {
-  CheckIndex(index);
+  list_.CheckIndex(index, FullName());
   auto& sel = list_.Selected();
   if (style_ == 1) {
     if (sel[index] == v) return;
@@ -350,7 +296,7 @@ void ListBox::Selected(int index, bool v) {
       ListIndex(index);
     else if (sel[index]) {
       sel[index] = false;
-      listIndex_ = -1;
+      list_.listIndex = -1;
     }
     return;
   }
@@ -371,7 +317,8 @@ int ListBox::ItemOf(const std::string& key) const {
 }
 
 void ListBox::CharAction(int ascii) {
-  if (ascii == ' ' && style_ == 1 && listIndex_ >= 0) Selected(listIndex_, !list_.Selected()[listIndex_]);
+  const int current = list_.listIndex;
+  if (ascii == ' ' && style_ == 1 && current >= 0) Selected(current, !list_.Selected()[current]);
 }
 
 // Ticking an item's box: ItemCheck, then the item becomes the current one (Click).
@@ -391,7 +338,7 @@ void ListBox::UserPick(const std::string& key) {
   DispatchScope scope;
   if (!TakeFocus()) return;
   if (style_ == 0 && multiSelect_ == 1) {
-    listIndex_ = i;
+    list_.listIndex = i;
     Selected(i, !list_.Selected()[i]);
     return;
   }
@@ -400,7 +347,7 @@ void ListBox::UserPick(const std::string& key) {
 
 std::optional<std::string> ListBox::Property(std::string_view name) const {
   int i = 0;
-  if (Is(name, "ListIndex")) return std::to_string(listIndex_);
+  if (Is(name, "ListIndex")) return std::to_string(list_.listIndex);
   if (Is(name, "ListCount")) return std::to_string(list_.Count());
   if (Is(name, "Text")) return Text();
   if (Is(name, "Style")) return std::to_string(style_);
@@ -415,7 +362,7 @@ std::optional<std::string> ListBox::Property(std::string_view name) const {
 }
 
 std::string ListBox::Describe() const {
-  std::string out = vb::Describe(list_, listIndex_);
+  std::string out = vb::Describe(list_);
   if (style_ == 1 || multiSelect_ != 0) {
     std::string marked;
     for (int i = 0; i < list_.Count(); ++i)
@@ -556,7 +503,7 @@ void FileListBox::Refresh() {
     std::string name = entry.path().filename().string();
     if (!entry.is_regular_file(ec) || name[0] == '.') continue;
     for (const auto& p : patterns)
-      if (MatchesPattern(name, p)) {
+      if (WildcardMatch(name, p)) {
         files_.push_back(name);
         break;
       }

@@ -9,23 +9,31 @@
 
 namespace vb {
 
-// Items with their ItemData, kept sorted when asked; the sort compares without regard to case,
-// as the Windows list does.
+// Items with their ItemData and the chosen item (ListIndex), kept sorted when asked; the sort
+// compares without regard to case, as the Windows list does. source names the control in errors.
 class ListItemsData {
  public:
   int Count() const { return static_cast<int>(items_.size()); }
-  // Inserts at index (-1: at the end, or in order when sorted); returns the position.
+  // Inserts at index (-1: at the end, or in order when sorted); returns the position. Error 5
+  // for an index past the end. The chosen item keeps its place.
   int Add(const std::string& item, int index, bool sorted, const std::string& source);
-  void Remove(int index, const std::string& source);
+  // Returns whether the chosen item went (ListIndex is then -1).
+  bool Remove(int index, const std::string& source);
   void Clear();
   const std::string& Item(int index) const { return items_[index]; }
-  void SetItem(int index, std::string v) { items_[index] = std::move(v); }
-  long& Data(int index) { return data_[index]; }
+  // List(i): "" for -1 and past the end, error 381 below -1.
+  std::string List(int index, const std::string& source) const;
+  void List(int index, std::string v, const std::string& source);
+  long ItemData(int index, const std::string& source) const;
+  void ItemData(int index, long v, const std::string& source);
+  // Error 381 for an index outside the list.
+  void CheckIndex(int index, const std::string& source) const;
   std::vector<bool>& Selected() { return selected_; }
   const std::vector<bool>& Selected() const { return selected_; }
   // The first item equal to text (without case), or -1.
   int FindExact(std::string_view text) const;
   int newIndex = -1;
+  int listIndex = -1;
 
  private:
   std::vector<std::string> items_;
@@ -51,12 +59,12 @@ class ComboBox : public EditControl {
   void Clear();
   int ListCount() const { return list_.Count(); }
   // List(i): "" for -1 and past the end, error 381 below -1.
-  std::string List(int index) const;
-  void List(int index, std::string v);
-  long ItemData(int index) const;
-  void ItemData(int index, long v);
+  std::string List(int index) const { return list_.List(index, FullName()); }
+  void List(int index, std::string v) { list_.List(index, std::move(v), FullName()); }
+  long ItemData(int index) const { return list_.ItemData(index, FullName()); }
+  void ItemData(int index, long v) { list_.ItemData(index, v, FullName()); }
   int NewIndex() const { return list_.newIndex; }
-  int ListIndex() const { return listIndex_; }
+  int ListIndex() const { return list_.listIndex; }
   // Setting ListIndex raises Click; outside -1..ListCount-1 is error 380.
   void ListIndex(int v);
   // Style 2: the selected item's text; setting it selects the matching item (Click), error 383
@@ -74,11 +82,9 @@ class ComboBox : public EditControl {
   std::string Describe() const override;
 
  private:
-  void CheckIndex(int index) const;
   ListItemsData list_;
   int style_ = vbComboDropdown;
   bool sorted_ = false;
-  int listIndex_ = -1;
 };
 
 class ListBox : public Control {
@@ -99,14 +105,14 @@ class ListBox : public Control {
   void RemoveItem(int index);
   void Clear();
   int ListCount() const { return list_.Count(); }
-  std::string List(int index) const;
-  void List(int index, std::string v);
-  long ItemData(int index) const;
-  void ItemData(int index, long v);
+  std::string List(int index) const { return list_.List(index, FullName()); }
+  void List(int index, std::string v) { list_.List(index, std::move(v), FullName()); }
+  long ItemData(int index) const { return list_.ItemData(index, FullName()); }
+  void ItemData(int index, long v) { list_.ItemData(index, v, FullName()); }
   int NewIndex() const { return list_.newIndex; }
-  int ListIndex() const { return listIndex_; }
+  int ListIndex() const { return list_.listIndex; }
   void ListIndex(int v);
-  std::string Text() const { return List(listIndex_); }
+  std::string Text() const { return List(list_.listIndex); }
   bool Selected(int index) const;
   // Check boxes: a change raises ItemCheck (from code too). Single-select: selects the item
   // (ListIndex, Click). Multi-select: a change raises Click.
@@ -128,12 +134,10 @@ class ListBox : public Control {
 
  private:
   int ItemOf(const std::string& key) const;
-  void CheckIndex(int index) const;
   ListItemsData list_;
   int style_ = 0;
   int multiSelect_ = 0;
   bool sorted_ = false;
-  int listIndex_ = -1;
   int topIndex_ = 0;
 };
 
@@ -223,8 +227,5 @@ class FileListBox : public Control {
   int listIndex_ = -1;
 };
 
-// Wildcard match without regard to case: "*" any run, "?" one character; "*.*" matches names
-// without a dot too, as on Windows.
-bool MatchesPattern(std::string_view name, std::string_view pattern);
 
 }  // namespace vb

@@ -1,23 +1,16 @@
 #include "forms/ListView.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "forms/Form.h"
+#include "forms/Internal.h"
 #include "vbrt/Text.h"
 
 namespace vb {
 
+using detail::Is;
+
 namespace {
-
-bool Is(std::string_view a, std::string_view b) { return IEquals(a, b); }
-
-bool AllDigits(std::string_view s) {
-  if (s.empty()) return false;
-  for (unsigned char c : s)
-    if (!std::isdigit(c)) return false;
-  return true;
-}
 
 const std::string kEmpty;
 
@@ -155,11 +148,7 @@ bool ListView::StartLabelEdit() {
 ListItem* ListView::Lookup(std::string_view key) const {
   if (ListItem* item = items_.Find(key)) return item;
   if (ListItem* item = FindItem(key)) return item;
-  if (AllDigits(key)) {
-    int i = std::stoi(std::string(key));
-    if (i >= 1 && i <= items_.Count()) return &items_.Item(i);
-  }
-  return nullptr;
+  return items_.FindIndex(key);
 }
 
 void ListView::UserPick(const std::string& key) {
@@ -334,8 +323,7 @@ TreeView::TreeView(Form* form, std::string name, Placement placement)
     : Control(form, std::move(name), placement), nodes_(this) {}
 
 Node* TreeView::Resolve(std::string_view relative) const {
-  if (AllDigits(relative)) return &nodes_.Item(std::stoi(std::string(relative)));
-  return &nodes_.Item(relative);
+  return &nodes_.ItemOf(relative);
 }
 
 // Puts node among parent's children before `before` (nullptr: last).
@@ -464,11 +452,7 @@ Node* TreeView::Lookup(std::string_view key) const {
     if (IEquals(n->Text, key)) return n.get();
   for (const auto& n : nodes_)
     if (IEquals(n->FullPath(), key)) return n.get();
-  if (AllDigits(key)) {
-    int i = std::stoi(std::string(key));
-    if (i >= 1 && i <= nodes_.Count()) return &nodes_.Item(i);
-  }
-  return nullptr;
+  return nodes_.FindIndex(key);
 }
 
 void TreeView::UserPick(const std::string& key) {

@@ -6,13 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "forms/Internal.h"
 #include "vbrt/Text.h"
 
 namespace vb {
 
-namespace {
+using detail::Is;
 
-bool Is(std::string_view a, std::string_view b) { return IEquals(a, b); }
+namespace {
 
 // VB colours are &HBBGGRR.
 long Rgb(long r, long g, long b) { return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16); }
@@ -228,6 +229,7 @@ void RichTextBox::TextRTF(std::string_view rtf) {
   RtfContent content = ReadRtf(rtf);
   bool changed = content.Text != text_;
   text_ = std::move(content.Text);
+  TextChanged();
   colors_ = std::move(content.Colors);
   anchor_ = caret_ = 0;
   insertColorAt_ = -1;

@@ -71,7 +71,24 @@ long Resolve(Store& store, HKEY key, Resolved& out) {
   return ERROR_SUCCESS;
 }
 
-bool Allowed(const Resolved& r, unsigned long right) { return (r.access & right) == right; }
+// The key behind a handle that was opened with the right (ERROR_ACCESS_DENIED otherwise).
+long ResolveFor(Store& store, HKEY key, unsigned long right, Resolved& out) {
+  if (long rc = Resolve(store, key, out)) return rc;
+  return (out.access & right) == right ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+}
+
+// The key behind a handle and the parts of a path below it.
+long ResolvePath(Store& store, HKEY key, const std::string& subKey, Resolved& out,
+                 std::vector<std::string_view>& parts) {
+  if (long rc = Resolve(store, key, out)) return rc;
+  return detail::SplitSubKey(subKey, parts) ? ERROR_SUCCESS : ERROR_BAD_PATHNAME;
+}
+
+// Whether a handle stands for a key (and the store can be read).
+long CheckHandle(Store& store, HKEY key) {
+  Resolved r;
+  return Resolve(store, key, r);
+}
 
 HKEY NewHandle(Store& store, KeyId id, unsigned long access) {
   auto& table = Table();
@@ -82,10 +99,14 @@ HKEY NewHandle(Store& store, KeyId id, unsigned long access) {
   return h;
 }
 
+// A key may be deleted while a handle to it is open; the hives never are.
+bool Exists(Store& store, KeyId id) { return IsRoot(id) || store.KeyExists(id); }
+
 // What a lookup that found nothing means: the key itself may have gone meanwhile.
-long Missing(Store& store, KeyId id) {
-  return IsRoot(id) || store.KeyExists(id) ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
-}
+long Missing(Store& store, KeyId id) { return Exists(store, id) ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED; }
+
+// What an enumeration past its last item means.
+long NoMoreItems(Store& store, KeyId id) { return Exists(store, id) ? ERROR_NO_MORE_ITEMS : ERROR_KEY_DELETED; }
 
 // Follows parts below id; ERROR_FILE_NOT_FOUND (or ERROR_KEY_DELETED) when one is missing.
 long Walk(Store& store, KeyId id, const std::vector<std::string_view>& parts, KeyId& out) {
@@ -95,7 +116,7 @@ long Walk(Store& store, KeyId id, const std::vector<std::string_view>& parts, Ke
     if (!next) return Missing(store, id);
     at = *next;
   }
-  if (parts.empty() && !IsRoot(id) && !store.KeyExists(id)) return ERROR_KEY_DELETED;
+  if (parts.empty() && !Exists(store, id)) return ERROR_KEY_DELETED;
   out = at;
   return ERROR_SUCCESS;
 }
@@ -116,9 +137,8 @@ long Open(HKEY key, const std::string& subKey, unsigned long access, HKEY* resul
   if (!result) return ERROR_INVALID_PARAMETER;
   return Call([&](Store& store) {
     Resolved r;
-    if (long rc = Resolve(store, key, r)) return rc;
     std::vector<std::string_view> parts;
-    if (!detail::SplitSubKey(subKey, parts)) return ERROR_BAD_PATHNAME;
+    if (long rc = ResolvePath(store, key, subKey, r, parts)) return rc;
     KeyId id;
     detail::ReadScope read(store);
     if (long rc = Walk(store, r.id, parts, id)) return rc;
@@ -131,9 +151,8 @@ long Create(HKEY key, const std::string& subKey, unsigned long access, HKEY* res
   if (!result) return ERROR_INVALID_PARAMETER;
   return Call([&](Store& store) {
     Resolved r;
-    if (long rc = Resolve(store, key, r)) return rc;
     std::vector<std::string_view> parts;
-    if (!detail::SplitSubKey(subKey, parts)) return ERROR_BAD_PATHNAME;
+    if (long rc = ResolvePath(store, key, subKey, r, parts)) return rc;
     KeyId id;
     long rc;
     {
@@ -144,7 +163,7 @@ long Create(HKEY key, const std::string& subKey, unsigned long access, HKEY* res
     bool created = false;
     if (rc != ERROR_SUCCESS) {
       detail::WriteScope scope(store);
-      if (!IsRoot(r.id) && !store.KeyExists(r.id)) return ERROR_KEY_DELETED;
+      if (!Exists(store, r.id)) return ERROR_KEY_DELETED;
       id = r.id;
       for (auto part : parts) {
         if (auto next = store.FindChild(id, part)) {
@@ -165,11 +184,27 @@ long Create(HKEY key, const std::string& subKey, unsigned long access, HKEY* res
 // The key subKey names below key, for the deletes; the write lock is already held.
 long Target(Store& store, HKEY key, const std::string& subKey, KeyId& target) {
   Resolved r;
-  if (long rc = Resolve(store, key, r)) return rc;
   std::vector<std::string_view> parts;
-  if (!detail::SplitSubKey(subKey, parts)) return ERROR_BAD_PATHNAME;
+  if (long rc = ResolvePath(store, key, subKey, r, parts)) return rc;
   if (long rc = Walk(store, r.id, parts, target)) return rc;
   return IsRoot(target) ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
+}
+
+// RegDeleteKey refuses a key that has subkeys; SHDeleteKey takes them with it.
+long DeleteKey(HKEY key, const std::string& subKey, bool withSubKeys) {
+  return Call([&](Store& store) {
+    detail::WriteScope scope(store);
+    KeyId target;
+    if (long rc = Target(store, key, subKey, target)) return rc;
+    if (withSubKeys)
+      store.DeleteTree(target);
+    else if (store.HasChildren(target))
+      return ERROR_ACCESS_DENIED;
+    else
+      store.DeleteLeaf(target);
+    scope.Commit();
+    return ERROR_SUCCESS;
+  });
 }
 
 }  // namespace
@@ -188,10 +223,7 @@ long RegCreateKeyEx(HKEY key, const std::string& subKey, unsigned long reserved,
 long RegCreateKey(HKEY key, const std::string& subKey, HKEY* result) {
   if (!result) return ERROR_INVALID_PARAMETER;
   if (subKey.empty()) {
-    long rc = Call([&](Store& store) {
-      Resolved r;
-      return Resolve(store, key, r);
-    });
+    long rc = Call([&](Store& store) { return CheckHandle(store, key); });
     if (rc == ERROR_SUCCESS) *result = key;
     return rc;
   }
@@ -209,8 +241,7 @@ long RegQueryValueEx(HKEY key, const std::string& valueName, unsigned long* rese
   if (reserved || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
   return Call([&](Store& store) {
     Resolved r;
-    if (long rc = Resolve(store, key, r)) return rc;
-    if (!Allowed(r, KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
+    if (long rc = ResolveFor(store, key, KEY_QUERY_VALUE, r)) return rc;
     auto value = store.GetValue(r.id, valueName);
     if (!value) return Missing(store, r.id);
     unsigned long size = static_cast<unsigned long>(value->data.size());
@@ -232,10 +263,9 @@ long RegSetValueEx(HKEY key, const std::string& valueName, unsigned long reserve
   if (!data && dataSize > 0) return ERROR_NOACCESS;
   return Call([&](Store& store) {
     Resolved r;
-    if (long rc = Resolve(store, key, r)) return rc;
-    if (!Allowed(r, KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+    if (long rc = ResolveFor(store, key, KEY_SET_VALUE, r)) return rc;
     detail::WriteScope scope(store);
-    if (!IsRoot(r.id) && !store.KeyExists(r.id)) return ERROR_KEY_DELETED;
+    if (!Exists(store, r.id)) return ERROR_KEY_DELETED;
     store.SetValue(r.id, valueName, type,
                    std::string_view(reinterpret_cast<const char*>(data), data ? dataSize : 0));
     scope.Commit();
@@ -248,10 +278,9 @@ long RegEnumKeyEx(HKEY key, unsigned long index, char* name, unsigned long* name
   if (!name || !nameSize || reserved || (className && !classSize)) return ERROR_INVALID_PARAMETER;
   return Call([&](Store& store) {
     Resolved r;
-    if (long rc = Resolve(store, key, r)) return rc;
-    if (!Allowed(r, KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
+    if (long rc = ResolveFor(store, key, KEY_ENUMERATE_SUB_KEYS, r)) return rc;
     auto child = store.ChildAt(r.id, index);
-    if (!child) return Missing(store, r.id) == ERROR_KEY_DELETED ? ERROR_KEY_DELETED : ERROR_NO_MORE_ITEMS;
+    if (!child) return NoMoreItems(store, r.id);
     if (child->name.size() + 1 > *nameSize) return ERROR_MORE_DATA;
     std::memcpy(name, child->name.c_str(), child->name.size() + 1);
     *nameSize = static_cast<unsigned long>(child->name.size());
@@ -273,10 +302,9 @@ long RegEnumValue(HKEY key, unsigned long index, char* name, unsigned long* name
   if (!name || !nameSize || reserved || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
   return Call([&](Store& store) {
     Resolved r;
-    if (long rc = Resolve(store, key, r)) return rc;
-    if (!Allowed(r, KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
+    if (long rc = ResolveFor(store, key, KEY_QUERY_VALUE, r)) return rc;
     auto value = store.ValueAt(r.id, index);
-    if (!value) return Missing(store, r.id) == ERROR_KEY_DELETED ? ERROR_KEY_DELETED : ERROR_NO_MORE_ITEMS;
+    if (!value) return NoMoreItems(store, r.id);
     unsigned long size = static_cast<unsigned long>(value->data.size());
     if (value->name.size() + 1 > *nameSize) return ERROR_MORE_DATA;
     if (data && *dataSize < size) {
@@ -295,8 +323,7 @@ long RegEnumValue(HKEY key, unsigned long index, char* name, unsigned long* name
 long RegDeleteValue(HKEY key, const std::string& valueName) {
   return Call([&](Store& store) {
     Resolved r;
-    if (long rc = Resolve(store, key, r)) return rc;
-    if (!Allowed(r, KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+    if (long rc = ResolveFor(store, key, KEY_SET_VALUE, r)) return rc;
     detail::WriteScope scope(store);
     if (!store.DeleteValue(r.id, valueName)) return Missing(store, r.id);
     scope.Commit();
@@ -304,36 +331,14 @@ long RegDeleteValue(HKEY key, const std::string& valueName) {
   });
 }
 
-long RegDeleteKey(HKEY key, const std::string& subKey) {
-  return Call([&](Store& store) {
-    detail::WriteScope scope(store);
-    KeyId target;
-    if (long rc = Target(store, key, subKey, target)) return rc;
-    if (store.HasChildren(target)) return ERROR_ACCESS_DENIED;
-    store.DeleteLeaf(target);
-    scope.Commit();
-    return ERROR_SUCCESS;
-  });
-}
+long RegDeleteKey(HKEY key, const std::string& subKey) { return DeleteKey(key, subKey, false); }
 
-long SHDeleteKey(HKEY key, const std::string& subKey) {
-  return Call([&](Store& store) {
-    detail::WriteScope scope(store);
-    KeyId target;
-    if (long rc = Target(store, key, subKey, target)) return rc;
-    store.DeleteTree(target);
-    scope.Commit();
-    return ERROR_SUCCESS;
-  });
-}
+long SHDeleteKey(HKEY key, const std::string& subKey) { return DeleteKey(key, subKey, true); }
 
 long RegFlushKey(HKEY key) {
   // Every change is on disk when its call returns (or when the open reg::Transaction commits), so
   // there is nothing left to flush.
-  return Call([&](Store& store) {
-    Resolved r;
-    return Resolve(store, key, r);
-  });
+  return Call([&](Store& store) { return CheckHandle(store, key); });
 }
 
 long RegCloseKey(HKEY key) {

@@ -370,13 +370,13 @@ std::int64_t Store::DataVersion() {
   return s->Step() ? s->ColInt(0) : -1;
 }
 
-std::optional<Child> Store::ChildAt(KeyId key, std::uint64_t index) {
-  // Callers enumerate by rising index; resuming after the last row seen keeps that linear.
-  Cursor& c = keyCursor_;
+// Callers enumerate by rising index; resuming after the last row seen keeps that linear.
+template <class Row, class Read>
+std::optional<Row> Store::RowAt(Cursor& c, KeyId key, std::uint64_t index, int afterSlot, const char* afterSql,
+                                int offsetSlot, const char* offsetSql, Read read) {
   std::int64_t version = DataVersion();
   bool resume = c.key == key && index == c.index + 1 && c.writes == writes_ && c.version == version;
-  Statement& st = resume ? Prepare(kChildAfter, "SELECT id, name FROM keys WHERE parent=?1 AND id>?2 ORDER BY id LIMIT 1")
-                         : Prepare(kChildAtOffset, "SELECT id, name FROM keys WHERE parent=?1 ORDER BY id LIMIT 1 OFFSET ?2");
+  Statement& st = resume ? Prepare(afterSlot, afterSql) : Prepare(offsetSlot, offsetSql);
   Use s(st);
   s->Int(1, key).Int(2, resume ? c.rowId : static_cast<std::int64_t>(index));
   if (!s->Step()) {
@@ -384,30 +384,22 @@ std::optional<Child> Store::ChildAt(KeyId key, std::uint64_t index) {
     return std::nullopt;
   }
   c = Cursor{key, index, s->ColInt(0), writes_, version};
-  return Child{s->ColInt(0), s->ColBytes(1)};
+  return read(st);
 }
 
-std::optional<std::pair<std::int64_t, Value>> Store::ValueRowAt(KeyId key, std::uint64_t index) {
-  Cursor& c = valueCursor_;
-  std::int64_t version = DataVersion();
-  bool resume = c.key == key && index == c.index + 1 && c.writes == writes_ && c.version == version;
-  Statement& st = resume
-                      ? Prepare(kValueAfter, "SELECT id, name, type, data FROM vals WHERE key=?1 AND id>?2 ORDER BY id LIMIT 1")
-                      : Prepare(kValueAtOffset, "SELECT id, name, type, data FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2");
-  Use s(st);
-  s->Int(1, key).Int(2, resume ? c.rowId : static_cast<std::int64_t>(index));
-  if (!s->Step()) {
-    c.key = -1;
-    return std::nullopt;
-  }
-  c = Cursor{key, index, s->ColInt(0), writes_, version};
-  return std::pair{s->ColInt(0), Value{s->ColBytes(1), static_cast<unsigned long>(s->ColInt(2)), s->ColBytes(3)}};
+std::optional<Child> Store::ChildAt(KeyId key, std::uint64_t index) {
+  return RowAt<Child>(keyCursor_, key, index,  //
+                      kChildAfter, "SELECT id, name FROM keys WHERE parent=?1 AND id>?2 ORDER BY id LIMIT 1",
+                      kChildAtOffset, "SELECT id, name FROM keys WHERE parent=?1 ORDER BY id LIMIT 1 OFFSET ?2",
+                      [](Statement& s) { return Child{s.ColInt(0), s.ColBytes(1)}; });
 }
 
 std::optional<Value> Store::ValueAt(KeyId key, std::uint64_t index) {
-  auto row = ValueRowAt(key, index);
-  if (!row) return std::nullopt;
-  return std::move(row->second);
+  return RowAt<Value>(
+      valueCursor_, key, index,  //
+      kValueAfter, "SELECT id, name, type, data FROM vals WHERE key=?1 AND id>?2 ORDER BY id LIMIT 1",
+      kValueAtOffset, "SELECT id, name, type, data FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2",
+      [](Statement& s) { return Value{s.ColBytes(1), static_cast<unsigned long>(s.ColInt(2)), s.ColBytes(3)}; });
 }
 
 std::vector<Child> Store::Children(KeyId key) {

@@ -103,7 +103,10 @@ class Store {
     std::uint64_t writes = 0;
     std::int64_t version = 0;
   };
-  std::optional<std::pair<std::int64_t, Value>> ValueRowAt(KeyId key, std::uint64_t index);
+  // The index-th row of an enumeration in creation order, read by read.
+  template <class Row, class Read>
+  std::optional<Row> RowAt(Cursor& c, KeyId key, std::uint64_t index, int afterSlot, const char* afterSql,
+                           int offsetSlot, const char* offsetSql, Read read);
 
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;

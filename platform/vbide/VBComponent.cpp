@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vbide/Failures.h"
 #include "vbide/SourceText.h"
 #include "vbide/VBE.h"
 #include "vbide/VBProject.h"
@@ -21,7 +22,7 @@ constexpr const char* kSource = "VBIDE.VBComponent";
 
 // Error 321 for a file the IDE would not load, naming the file and the line.
 [[noreturn]] void Malformed(const std::string& file, std::size_t line, const std::string& why) {
-  vb::Raise(321, kSource, "Invalid file format: " + file + ", line " + std::to_string(line) + ": " + why);
+  RaiseMalformed(kSource, file, line, why);
 }
 
 std::string QuotedValue(std::string_view text) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "office/CommandBars.h"
+#include "vbide/Failures.h"
 #include "vbide/SourceText.h"
 #include "vbide/designer/VBForm.h"
 #include "vbrt/Paths.h"
@@ -413,7 +414,7 @@ void VBE::OpenProjectGroup(const std::string& path) {
   std::string bytes = vb::ReadFileBytes(file);
   std::vector<PhysicalLine> lines = SplitFile(bytes);
   auto malformed = [&](std::size_t line, const std::string& why) {
-    vb::Raise(321, kSource, "Invalid file format: " + vb::PathText(file) + ", line " + std::to_string(line) + ": " + why);
+    RaiseMalformed(kSource, vb::PathText(file), line, why);
   };
   if (lines.empty() || !vb::IStartsWith(lines[0].text, "VBGROUP")) malformed(1, "expected VBGROUP");
   std::vector<std::shared_ptr<VBProject>> loaded;
@@ -496,20 +497,10 @@ void VBE::WriteGroup(bool everything) {
 }
 
 void VBE::SaveAll(bool everything) {
-  std::optional<vb::VbError> first;
-  for (const auto& p : projects_.items_) {
-    try {
-      p->Save(everything);
-    } catch (...) {
-      if (!first) first = vb::CurrentError(std::current_exception());
-    }
-  }
-  try {
-    WriteGroup(everything);
-  } catch (...) {
-    if (!first) first = vb::CurrentError(std::current_exception());
-  }
-  if (first) throw *first;
+  FirstFailure failure;
+  for (const auto& p : projects_.items_) failure.Run([&] { p->Save(everything); });
+  failure.Run([&] { WriteGroup(everything); });
+  failure.RaiseIfAny();
 }
 
 }  // namespace vbide

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 
+#include "vbide/Failures.h"
 #include "vbide/SourceText.h"
 #include "vbide/VBE.h"
 #include "vbrt/Paths.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr const char* kSource = "VBIDE.VBProject";
 
 [[noreturn]] void Malformed(const fs::path& file, std::size_t line, const std::string& why) {
-  vb::Raise(321, kSource, "Invalid file format: " + vb::PathText(file) + ", line " + std::to_string(line) + ": " + why);
+  RaiseMalformed(kSource, vb::PathText(file), line, why);
 }
 
 std::string Unquote(std::string_view v) {
@@ -554,16 +555,10 @@ void VBProject::SaveAs(const std::string& path) {
 }
 
 void VBProject::Save(bool everything) {
-  std::optional<vb::VbError> first;
-  for (const auto& c : components_.items_) {
-    try {
-      c->Save(everything);
-    } catch (...) {
-      if (!first) first = vb::CurrentError(std::current_exception());
-    }
-  }
+  FirstFailure failure;
+  for (const auto& c : components_.items_) failure.Run([&] { c->Save(everything); });
   if (!file_.empty()) {
-    try {
+    failure.Run([&] {
       bool changed = dirty_ || componentsChanged_;
       if (changed || (everything && !vb::IsReadOnly(file_))) {
         if (changed && vb::IsReadOnly(file_))
@@ -572,11 +567,9 @@ void VBProject::Save(bool everything) {
         vb::WriteFileAtomic(file_, ProjectText());
         dirty_ = false;
       }
-    } catch (...) {
-      if (!first) first = vb::CurrentError(std::current_exception());
-    }
+    });
   }
-  if (first) throw *first;
+  failure.RaiseIfAny();
 }
 
 }  // namespace vbide

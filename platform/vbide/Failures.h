@@ -1,0 +1,40 @@
+// How the object model reports a file it can't read and a save that fails part-way. Internal to
+// vbide.
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "vbrt/VbError.h"
+
+namespace vbide::detail {
+
+// Error 321 for a file the IDE would not load, naming the file and the line.
+[[noreturn]] inline void RaiseMalformed(const char* source, const std::string& file, std::size_t line,
+                                        const std::string& why) {
+  vb::Raise(321, source, "Invalid file format: " + file + ", line " + std::to_string(line) + ": " + why);
+}
+
+// Runs every step of a save whatever the steps before it did, and keeps the first failure to
+// raise once all have run: one file that can't be written doesn't keep the others unsaved.
+class FirstFailure {
+ public:
+  template <class Step>
+  void Run(Step&& step) {
+    try {
+      step();
+    } catch (...) {
+      if (!first_) first_ = vb::CurrentError(std::current_exception());
+    }
+  }
+  void RaiseIfAny() const {
+    if (first_) throw *first_;
+  }
+
+ private:
+  std::optional<vb::VbError> first_;
+};
+
+}  // namespace vbide::detail

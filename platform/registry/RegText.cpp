@@ -135,7 +135,9 @@ class Reader {
     bool remove = !inside.empty() && inside[0] == '-';
     if (remove) inside.remove_prefix(1);
     auto path = detail::ParseKeyPath(inside);
-    if (!path || path->parts.empty()) Fail("'" + std::string(inside) + "' is not a key below a hive");
+    if (!path) Fail("'" + std::string(inside) + "' is not a registry key");
+    // A hive's own line is what exporting a whole hive writes; only removing one is refused.
+    if (remove && path->parts.empty()) Fail("a hive can't be deleted");
     KeyId id = path->root;
     if (remove) {
       key_.reset();

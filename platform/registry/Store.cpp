@@ -374,6 +374,11 @@ std::int64_t Store::DataVersion() {
 template <class Row, class Read>
 std::optional<Row> Store::RowAt(Cursor& c, KeyId key, std::uint64_t index, int afterSlot, const char* afterSql,
                                 int offsetSlot, const char* offsetSql, Read read) {
+  // SQLite reads a negative OFFSET as 0, so an index past what it can hold must not reach it.
+  if (index > static_cast<std::uint64_t>(INT64_MAX)) {
+    c.key = -1;
+    return std::nullopt;
+  }
   std::int64_t version = DataVersion();
   bool resume = c.key == key && index == c.index + 1 && c.writes == writes_ && c.version == version;
   Statement& st = resume ? Prepare(afterSlot, afterSql) : Prepare(offsetSlot, offsetSql);

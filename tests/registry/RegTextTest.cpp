@@ -86,6 +86,20 @@ TEST_F(RegText, ExportThenImportRestoresTheSubtreeExactly) {
   RegCloseKey(key);
 }
 
+TEST_F(RegText, AWholeHiveExportsAndImportsBack) {
+  HKEY key = Create(HKEY_USERS, ".DEFAULT\\Control Panel\\Desktop");
+  ASSERT_EQ(Set(key, "WheelScrollLines", REG_SZ, Sz("3")), ERROR_SUCCESS);
+  RegCloseKey(key);
+  ASSERT_EQ(Set(HKEY_USERS, "at the root", REG_SZ, Sz("x")), ERROR_SUCCESS);
+  const std::string text = ExportKey("HKU");
+  ASSERT_EQ(text.find("REGEDIT4\r\n\r\n[HKEY_USERS]\r\n\"at the root\"=\"x\"\r\n"), 0u) << text;
+
+  ASSERT_EQ(SHDeleteKey(HKEY_USERS, ".DEFAULT"), ERROR_SUCCESS);
+  ASSERT_EQ(RegDeleteValue(HKEY_USERS, "at the root"), ERROR_SUCCESS);
+  ImportText(text);
+  EXPECT_EQ(ExportKey("HKEY_USERS"), text);
+}
+
 TEST_F(RegText, ImportReadsWhatPeopleAndOlderEditorsWrite) {
   vb::SaveSetting("App", "Old", "stale", "1");
   vb::SaveSetting("App", "Keep", "gone", "1");
@@ -131,6 +145,9 @@ TEST_F(RegText, AFaultyImportChangesNothingAndNamesTheLine) {
                 "Line 4"},
            Case{"REGEDIT4\n[HKCU\\Software\\VB and VBA Program Settings\\App\\S]\n\"k\"=\"a\\fter\"\n", "Line 3"},
            Case{"REGEDIT4\n[HKEY_NOWHERE\\Software]\n", "Line 2"},
+           Case{"REGEDIT4\n[HKCU\\Software\\VB and VBA Program Settings\\App\\S]\n\"k\"=\"after\"\n"
+                "[-HKEY_CURRENT_USER]\n",
+                "Line 4"},
        }) {
     try {
       ImportText(c.text);

@@ -150,6 +150,11 @@ TEST_F(Registry, QueryReportsSizesAndTooSmallBuffers) {
   EXPECT_EQ(type, 0u);
   nameSize = sizeof name;
   EXPECT_EQ(RegEnumValue(key, 2, name, &nameSize, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+  // A VB Long of -1 widened to the index is past every item, not the first one again.
+  RegCloseKey(Create(key, "Sub"));
+  nameSize = sizeof name;
+  EXPECT_EQ(RegEnumValue(key, ~0ul, name, &nameSize, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+  EXPECT_EQ(RegEnumKey(key, ~0ul, name, sizeof name), ERROR_NO_MORE_ITEMS);
   RegCloseKey(key);
 }
 

@@ -151,6 +151,8 @@ std::string CStrOf(long long number) { return std::to_string(number); }
 // VB prints up to `digits` significant digits, dropping trailing zeros, and switches to the
 // exponent form ("1.5E+20", "1E-06") when the number needs more places than that.
 std::string CStrOf(double number, int digits) {
+  // VB has no infinities or NaNs: the operation that would make one raises Overflow instead.
+  if (!std::isfinite(number)) Raise(vbErrOverflow);
   if (number == 0) return "0";
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*E", digits - 1, number);

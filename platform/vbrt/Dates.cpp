@@ -80,6 +80,7 @@ void CheckRange(VbDate d) {
 }
 
 Parts Split(VbDate d) {
+  CheckRange(d);  // a serial outside the calendar (or NaN) names no day at all
   long long s = LinearSeconds(d);
   long long days = s >= 0 ? s / 86400 : -((-s + 86399) / 86400);
   long long rest = s - days * 86400;
@@ -181,6 +182,9 @@ long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b
 
 VbDate DateAdd(std::string_view interval, double number, VbDate d) {
   Interval iv = ReadInterval(interval);
+  // Any count this large leaves the calendar whatever the interval; checked before the
+  // conversion, which would not be defined for it.
+  if (!(std::fabs(number) < 1e12)) Raise(vbErrInvalidProcedureCall);
   long long n = static_cast<long long>(std::nearbyint(number));
   Parts p = detail::Split(d);
   long long months = 0;

@@ -340,6 +340,7 @@ std::string FormatNumberSection(double v, std::string_view picture, bool withSig
   for (const auto& t : tokens)
     if (t.kind == NumToken::Percent) x *= 100;
   for (int i = 0; i < scale; ++i) x /= 1000;
+  if (!std::isfinite(x)) Raise(vbErrOverflow);
 
   int exponent = 0;
   if (expAt < tokens.size() && x != 0) {
@@ -454,7 +455,8 @@ bool IsDatePicture(std::string_view p) {
     }
     if (c == '0' || c == '#') return false;
     char lc = LowerChar(c);
-    if (lc == 'd' || lc == 'm' || lc == 'y' || lc == 'h' || lc == 'n' || lc == 's' || lc == 'w' || lc == 'q')
+    if (lc == 'd' || lc == 'm' || lc == 'y' || lc == 'h' || lc == 'n' || lc == 's' || lc == 'w' || lc == 'q' ||
+        lc == 'c' || IStartsWith(p.substr(i), "ttttt") || IStartsWith(p.substr(i), "A/P"))
       dateLetter = true;
   }
   return dateLetter;
@@ -469,6 +471,7 @@ std::string GroupedFixed(double v, int decimals, bool grouped) {
 }  // namespace
 
 std::string Format(double number, std::string_view picture) {
+  if (!std::isfinite(number)) Raise(vbErrOverflow);
   if (picture.empty() || IEquals(picture, "General Number")) return CStr(number);
   if (IEquals(picture, "Fixed")) return GroupedFixed(number, 2, false);
   if (IEquals(picture, "Standard")) return GroupedFixed(number, 2, true);

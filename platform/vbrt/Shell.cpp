@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <mutex>
@@ -103,6 +104,27 @@ std::string OpenerArgument(const fs::path& p) {
   return s;
 }
 
+// Windows reads an unquoted program name that holds blanks as a person would have meant it:
+// "C:\Program Files\Tool\tool.exe /a" tries "C:\Program", then "C:\Program Files\Tool\tool.exe",
+// and the first prefix ending at a blank that names a program is the program; the rest of the
+// line is its arguments. Settings hold program locations stored that way, unquoted.
+std::vector<std::string> ProgramAndArguments(std::string_view commandLine) {
+  auto argv = SplitCommandLine(commandLine);
+  size_t at = commandLine.find_first_not_of(" \t");
+  if (argv.empty() || commandLine[at] == '"' || FindProgram(argv[0])) return argv;
+  size_t end = commandLine.find_last_not_of(" \t") + 1;
+  for (size_t blank = at; blank < end;) {
+    blank = std::min(commandLine.find_first_of(" \t", blank + 1), end);
+    std::string_view candidate = commandLine.substr(at, blank - at);
+    if (FindProgram(candidate)) {
+      std::vector<std::string> out{std::string(candidate)};
+      for (auto& a : SplitCommandLine(commandLine.substr(blank))) out.push_back(std::move(a));
+      return out;
+    }
+  }
+  return argv;
+}
+
 }  // namespace
 
 std::vector<std::string> SplitCommandLine(std::string_view s) {
@@ -160,7 +182,7 @@ double Shell(std::string_view commandLine, int) {
     rest = b == std::string::npos ? "." : rest.substr(b, e - b + 1);
     return static_cast<double>(RunProgram({"xdg-open", OpenerArgument(HostPath(rest))}));
   }
-  return static_cast<double>(RunProgram(argv));
+  return static_cast<double>(RunProgram(ProgramAndArguments(commandLine)));
 }
 
 long ShellOpen(std::string_view target, std::string_view parameters, std::string_view directory) {

@@ -27,7 +27,8 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // does not wait; returns the process id. A program that cannot be found raises error 53.
 long RunProgram(const std::vector<std::string>& argv);
 
-// VB's Shell: the command line's program with its arguments; returns the task id. "Explorer.exe"
+// VB's Shell: the command line's program with its arguments; returns the task id. An unquoted
+// program path may hold blanks, as Windows allows ("C:\Program Files\x\x.exe /a"). "Explorer.exe"
 // with a folder opens the folder with the desktop's opener (Explorer reads the rest of its command
 // line as one path). The window style has no meaning here.
 double Shell(std::string_view commandLine, int windowStyle = vbMinimizedFocus);

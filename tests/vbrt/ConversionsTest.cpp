@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include "vbrt/Conversions.h"
 #include "vbrt/Dates.h"
@@ -199,6 +201,17 @@ TEST(Dates, CDateAndIsDate) {
   }
 }
 
+TEST(Dates, ValuesVbCannotHoldRaiseErrors) {
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(ErrorOf([&] { CStr(inf); }), 6);
+  EXPECT_EQ(ErrorOf([] { Format(std::nan(""), "0.00"); }), 6);
+  EXPECT_EQ(ErrorOf([] { Format(1e307, "0%"); }), 6);
+  EXPECT_EQ(ErrorOf([] { DateAdd("d", 1e300, DateSerial(2024, 1, 1)); }), 5);
+  EXPECT_EQ(ErrorOf([] { DateAdd("s", std::nan(""), DateSerial(2024, 1, 1)); }), 5);
+  EXPECT_EQ(ErrorOf([] { Year(VbDate{1e10}); }), 5);
+  EXPECT_EQ(ErrorOf([] { CStr(VbDate{std::nan("")}); }), 5);
+}
+
 TEST(Format, DatePictures) {
   VbDate d{DateSerial(2024, 3, 5).Serial + TimeSerial(14, 7, 9).Serial};
   struct Case {
@@ -224,6 +237,8 @@ TEST(Format, DatePictures) {
                                   {"Short Date", "3/5/2024"},
                                   {"Long Date", "Tuesday, March 05, 2024"},
                                   {"Short Time", "14:07"},
+                                  {"c", "3/5/2024 2:07:09 PM"},
+                                  {"ttttt", "2:07:09 PM"},
                                   {"", "3/5/2024 2:07:09 PM"}})
     EXPECT_EQ(Format(d, c.picture), c.out) << c.picture;
   EXPECT_EQ(Format(DateSerial(2024, 3, 5), "dd mmm yyyy"), "05 Mar 2024");

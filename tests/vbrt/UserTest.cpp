@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -127,6 +128,31 @@ TEST(Shell, RecordsArgumentVectorsInsteadOfRunning) {
   EXPECT_EQ(runs[2], (std::vector<std::string>{"xdg-open", "mailto:someone@example.com"}));
   EXPECT_EQ(runs[3], (std::vector<std::string>{"xdg-open", "https://example.com/a b"}));
   EXPECT_EQ(s.lines[2], "run xdg-open mailto:someone@example.com");
+  RecordPrograms(false);
+  ClearRecordedPrograms();
+}
+
+TEST(Shell, UnquotedProgramPathsMayHoldBlanks) {
+  Session s;
+  RecordPrograms(true);
+  ClearRecordedPrograms();
+  fs::path root = fs::temp_directory_path() / ("qv-shell-drive-" + std::to_string(::getpid()));
+  fs::path tool = root / "Program Files" / "HTML Help Workshop" / "hhc.exe";
+  fs::create_directories(tool.parent_path());
+  std::ofstream(tool) << "#!/bin/sh\n";
+  fs::permissions(tool, fs::perms::owner_all);
+  SetDriveRoot('P', root);
+  Shell("P:\\Program Files\\HTML Help Workshop\\hhc.exe \"P:\\Out\\My Project.hhp\"", vbHide);
+  Shell("P:\\program files\\html help workshop\\HHC.EXE");
+  Shell("P:\\Program Files\\Nothing\\x.exe /a");  // no such program: split at every blank
+  auto runs = RecordedPrograms();
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0], (std::vector<std::string>{"P:\\Program Files\\HTML Help Workshop\\hhc.exe",
+                                                "P:\\Out\\My Project.hhp"}));
+  EXPECT_EQ(runs[1], (std::vector<std::string>{"P:\\program files\\html help workshop\\HHC.EXE"}));
+  EXPECT_EQ(runs[2], (std::vector<std::string>{"P:\\Program", "Files\\Nothing\\x.exe", "/a"}));
+  SetDriveRoot('P', "/");
+  fs::remove_all(root);
   RecordPrograms(false);
   ClearRecordedPrograms();
 }

@@ -117,7 +117,11 @@ Session::Session() : vbe_(std::make_unique<vbide::VBE>()) {
 }
 
 Session::~Session() {
-  Disconnect();
+  // A destructor must not throw; main disconnects first and reports what the add-in raised.
+  try {
+    Disconnect();
+  } catch (...) {
+  }
   vb::SetKeysFallback(nullptr);
 }
 

@@ -165,6 +165,10 @@ int main(int argc, char** argv) {
       try {
         session.Connect(AddinPath(options), options.connectMode);
       } catch (const std::runtime_error& e) {
+        // Once the library is loaded and its object made, a failure (a prompt left unanswered
+        // while it connects, a bad answer) is the run's like any other: status 1, and the add-in
+        // is still told to disconnect.
+        if (session.Connected()) throw;
         std::cerr << "qvide: " << e.what() << "\n";
         vb::SetDriver(nullptr);
         return 2;

@@ -237,6 +237,12 @@ double ParseNumber(std::string_view text) {
   return v;
 }
 
+int ParseIndex(std::string_view text) {
+  double v = std::nearbyint(ParseNumber(text));
+  if (!(v >= -2147483648.0 && v <= 2147483647.0)) Raise(vbErrOverflow);
+  return static_cast<int>(v);
+}
+
 bool MatchIndexed(std::string_view name, std::string_view prop, std::string& arg, std::string& rest) {
   if (name.size() <= prop.size() + 1 || !IStartsWith(name, prop) || name[prop.size()] != '(') return false;
   size_t close = name.find(')', prop.size());

@@ -41,6 +41,7 @@ enum KeyCodeConstants : int {
   vbKeyF1 = 112,
 };
 enum ShiftConstants : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
+enum MouseButtonConstants : int { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4 };
 
 // One keystroke as SendKeys produces it: the key, the shift state and the character it types
 // (0 when it types none).
@@ -282,6 +283,9 @@ inline std::string BoolText(bool value) { return value ? "True" : "False"; }
 // A script's Boolean or number: "True"/"False" (any case), -1/0/1; error 13 otherwise.
 bool ParseBool(std::string_view text);
 double ParseNumber(std::string_view text);
+// A script's index or count, rounded as VB converts a number to a Long; error 6 past the
+// Long range, 13 for no number.
+int ParseIndex(std::string_view text);
 // "Prop(arg).Rest" matched against a property name: true with the argument (unquoted) and the
 // rest after the closing parenthesis and its dot.
 bool MatchIndexed(std::string_view name, std::string_view prop, std::string& arg, std::string& rest);

@@ -504,7 +504,7 @@ std::optional<std::string> StatusBar::Property(std::string_view name) const {
   if (MatchIndexed(name, "Panels", arg, rest)) {
     Panel* p = panels_.Find(arg);
     if (!p && !arg.empty() && std::isdigit(static_cast<unsigned char>(arg[0])))
-      p = &panels_.Item(static_cast<int>(ParseNumber(arg)));
+      p = &panels_.Item(ParseIndex(arg));
     if (!p) return std::nullopt;
     if (rest.empty() || Is(rest, "Text")) return p->Text;
     if (Is(rest, "Key")) return p->Key();

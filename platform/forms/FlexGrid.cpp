@@ -17,8 +17,9 @@ constexpr long kDefaultRowHeight = 240;
 
 MSFlexGrid::MSFlexGrid(Form* form, std::string name, Placement placement)
     : Control(form, std::move(name), placement),
-      cells_(2, std::vector<std::string>(2)),
+      cells_(2, std::vector<Cell>(2)),
       colWidths_(2, kDefaultColWidth),
+      mergeCols_(2, false),
       rowHeights_(2, kDefaultRowHeight) {}
 
 void MSFlexGrid::CheckCell(int row, int col) const {
@@ -27,9 +28,10 @@ void MSFlexGrid::CheckCell(int row, int col) const {
 
 void MSFlexGrid::Rows(int v) {
   if (v < fixedRows_ || v < 0) Raise(vbErrInvalidPropertyValue, FullName());
-  cells_.resize(static_cast<size_t>(v), std::vector<std::string>(static_cast<size_t>(cols_)));
+  cells_.resize(static_cast<size_t>(v), std::vector<Cell>(static_cast<size_t>(cols_)));
   rowHeights_.resize(static_cast<size_t>(v), kDefaultRowHeight);
   if (row_ >= v) row_ = std::max(v - 1, 0);
+  if (rowSel_ >= v) rowSel_ = std::max(v - 1, 0);
 }
 
 void MSFlexGrid::Cols(int v) {
@@ -37,43 +39,84 @@ void MSFlexGrid::Cols(int v) {
   cols_ = v;
   for (auto& row : cells_) row.resize(static_cast<size_t>(v));
   colWidths_.resize(static_cast<size_t>(v), kDefaultColWidth);
+  mergeCols_.resize(static_cast<size_t>(v), false);
   if (col_ >= v) col_ = std::max(v - 1, 0);
+  if (colSel_ >= v) colSel_ = std::max(v - 1, 0);
 }
 
 void MSFlexGrid::FixedRows(int v) {
   if (v < 0 || v >= Rows()) Raise(vbErrInvalidPropertyValue, FullName());
   fixedRows_ = v;
-  if (row_ < v) row_ = v;
+  if (row_ < v) row_ = rowSel_ = v;
 }
 
 void MSFlexGrid::FixedCols(int v) {
   if (v < 0 || v >= cols_) Raise(vbErrInvalidPropertyValue, FullName());
   fixedCols_ = v;
-  if (col_ < v) col_ = v;
+  if (col_ < v) col_ = colSel_ = v;
 }
 
 const std::string& MSFlexGrid::TextMatrix(int row, int col) const {
   CheckCell(row, col);
-  return cells_[row][col];
+  return cells_[row][col].Text;
 }
 
 void MSFlexGrid::TextMatrix(int row, int col, std::string v) {
   CheckCell(row, col);
-  cells_[row][col] = std::move(v);
+  cells_[row][col].Text = std::move(v);
+}
+
+long MSFlexGrid::CellBackColor() const {
+  CheckCell(row_, col_);
+  return cells_[row_][col_].BackColor;
+}
+
+void MSFlexGrid::CellBackColor(long v) {
+  CheckCell(row_, col_);
+  cells_[row_][col_].BackColor = v;
 }
 
 void MSFlexGrid::Row(int v) {
   if (v < 0 || v >= Rows()) Raise(30009, FullName(), "Invalid Row value");
+  rowSel_ = v;
+  colSel_ = col_;
   if (v == row_) return;
   row_ = v;
   RowColChange();
 }
 
+void MSFlexGrid::RowSel(int v) {
+  if (v < 0 || v >= Rows()) Raise(30009, FullName(), "Invalid Row value");
+  rowSel_ = v;
+}
+
 void MSFlexGrid::Col(int v) {
   if (v < 0 || v >= cols_) Raise(30010, FullName(), "Invalid Column value");
+  rowSel_ = row_;
+  colSel_ = v;
   if (v == col_) return;
   col_ = v;
   RowColChange();
+}
+
+void MSFlexGrid::ColSel(int v) {
+  if (v < 0 || v >= cols_) Raise(30010, FullName(), "Invalid Column value");
+  colSel_ = v;
+}
+
+void MSFlexGrid::MergeCells(int v) {
+  if (v < 0 || v > 4) Raise(vbErrInvalidPropertyValue, FullName());
+  mergeCells_ = v;
+}
+
+bool MSFlexGrid::MergeCol(int col) const {
+  if (col < 0 || col >= cols_) Raise(30010, FullName(), "Invalid Column value");
+  return mergeCols_[col];
+}
+
+void MSFlexGrid::MergeCol(int col, bool v) {
+  if (col < 0 || col >= cols_) Raise(30010, FullName(), "Invalid Column value");
+  mergeCols_[col] = v;
 }
 
 long MSFlexGrid::ColWidth(int col) const {
@@ -98,11 +141,11 @@ void MSFlexGrid::RowHeight(int row, long height) {
 
 void MSFlexGrid::AddItem(const std::string& item, int index) {
   if (index < -1 || index > Rows()) Raise(381, FullName(), "Subscript out of range");
-  std::vector<std::string> row(static_cast<size_t>(cols_));
+  std::vector<Cell> row(static_cast<size_t>(cols_));
   size_t start = 0;
   for (int c = 0; c < cols_; ++c) {
     size_t tab = item.find('\t', start);
-    row[c] = item.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+    row[c].Text = item.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
     if (tab == std::string::npos) break;
     start = tab + 1;
   }
@@ -117,11 +160,12 @@ void MSFlexGrid::RemoveItem(int index) {
   cells_.erase(cells_.begin() + index);
   rowHeights_.erase(rowHeights_.begin() + index);
   if (row_ >= Rows()) row_ = Rows() - 1;
+  if (rowSel_ >= Rows()) rowSel_ = Rows() - 1;
 }
 
 void MSFlexGrid::Clear() {
   for (auto& row : cells_)
-    for (auto& cell : row) cell.clear();
+    for (auto& cell : row) cell = Cell{};
 }
 
 void MSFlexGrid::UserPick(const std::string& key) {
@@ -129,15 +173,24 @@ void MSFlexGrid::UserPick(const std::string& key) {
   std::vector<std::string> args;
   SplitCall("(" + key + ")", call, args);
   if (args.size() != 2) Refuse("a cell is picked as \"row,col\"");
-  int row = static_cast<int>(ParseNumber(args[0]));
-  int col = static_cast<int>(ParseNumber(args[1]));
+  int row = ParseIndex(args[0]);
+  int col = ParseIndex(args[1]);
   if (row < fixedRows_ || row >= Rows() || col < fixedCols_ || col >= cols_) Refuse("there is no cell " + key + " to click");
   RequireReachable();
+  // The pointer sits in the middle of the cell.
+  long left = 0, top = 0;
+  for (int c = 0; c < col; ++c) left += colWidths_[c];
+  for (int r = 0; r < row; ++r) top += rowHeights_[r];
+  const float x = static_cast<float>(left + colWidths_[col] / 2), y = static_cast<float>(top + rowHeights_[row] / 2);
   DispatchScope scope;
   if (!TakeFocus()) return;
   Row(row);
   Col(col);
-  Click();
+  if (!Parent().Loaded()) return;
+  MouseDown(vbLeftButton, 0, x, y);
+  if (!Parent().Loaded()) return;
+  MouseUp(vbLeftButton, 0, x, y);
+  if (Parent().Loaded()) Click();
 }
 
 void MSFlexGrid::UserSetValue(const std::string& value) {
@@ -152,21 +205,26 @@ std::optional<std::string> MSFlexGrid::Property(std::string_view name) const {
   if (Is(name, "FixedCols")) return std::to_string(fixedCols_);
   if (Is(name, "Row")) return std::to_string(row_);
   if (Is(name, "Col")) return std::to_string(col_);
+  if (Is(name, "RowSel")) return std::to_string(rowSel_);
+  if (Is(name, "ColSel")) return std::to_string(colSel_);
+  if (Is(name, "CellBackColor")) return std::to_string(CellBackColor());
+  if (Is(name, "MergeCells")) return std::to_string(mergeCells_);
   if (Is(name, "Text")) return Text();
   if (Is(name, "Redraw")) return BoolText(redraw_);
   std::string call;
   std::vector<std::string> args;
   if (SplitCall(name, call, args)) {
     if (Is(call, "TextMatrix") && args.size() == 2)
-      return TextMatrix(static_cast<int>(ParseNumber(args[0])), static_cast<int>(ParseNumber(args[1])));
-    if (Is(call, "ColWidth") && args.size() == 1) return std::to_string(ColWidth(static_cast<int>(ParseNumber(args[0]))));
+      return TextMatrix(ParseIndex(args[0]), ParseIndex(args[1]));
+    if (Is(call, "ColWidth") && args.size() == 1) return std::to_string(ColWidth(ParseIndex(args[0])));
+    if (Is(call, "MergeCol") && args.size() == 1) return BoolText(MergeCol(ParseIndex(args[0])));
   }
   return Control::Property(name);
 }
 
 std::string MSFlexGrid::Describe() const {
   return std::to_string(Rows()) + "x" + std::to_string(cols_) + ", cell " + std::to_string(row_) + "," +
-         std::to_string(col_) + " " + Quote(Text());
+         std::to_string(col_) + " " + Quote(row_ < Rows() && col_ < cols_ ? cells_[row_][col_].Text : std::string());
 }
 
 }  // namespace vb

@@ -125,7 +125,7 @@ Control* Form::FindControl(std::string_view name) const {
     if (args.size() != 1) return nullptr;
     base = call;
     try {
-      index = static_cast<int>(ParseNumber(args[0]));
+      index = ParseIndex(args[0]);
     } catch (const VbError&) {
       return nullptr;
     }
@@ -654,7 +654,7 @@ class KeysParser {
     size_t space = inner.find(' ');
     if (space != std::string_view::npos && space > 0) {
       try {
-        count = static_cast<int>(ParseNumber(inner.substr(space + 1)));
+        count = ParseIndex(inner.substr(space + 1));
       } catch (const VbError&) {
         Fail();
       }
@@ -672,7 +672,7 @@ class KeysParser {
         }
       if (!found && inner.size() >= 2 && (inner[0] == 'F' || inner[0] == 'f')) {
         try {
-          int f = static_cast<int>(ParseNumber(inner.substr(1)));
+          int f = ParseIndex(inner.substr(1));
           if (f >= 1 && f <= 16) {
             k = KeyStroke{vbKeyF1 + f - 1, 0, 0};
             found = true;

@@ -24,6 +24,17 @@ inline bool AllDigits(std::string_view text) {
   return true;
 }
 
+// The index a run of digits names; digits too many for an index name none (-1), so that a
+// script's "ListItems(99999999999)" is out of bounds rather than a failed conversion.
+inline int DigitsIndex(std::string_view digits) {
+  long long v = 0;
+  for (unsigned char c : digits) {
+    v = v * 10 + (c - '0');
+    if (v > 0x7FFFFFFF) return -1;
+  }
+  return static_cast<int>(v);
+}
+
 // What every item of such a collection carries.
 struct KeyedItem {
   int Index() const { return index_; }
@@ -53,7 +64,7 @@ class KeyedItems {
   }
   // Item(text) as a script writes it: a number is an index, anything else a key.
   T& ItemOf(std::string_view indexOrKey) const {
-    return AllDigits(indexOrKey) ? Item(std::stoi(std::string(indexOrKey))) : Item(indexOrKey);
+    return AllDigits(indexOrKey) ? Item(DigitsIndex(indexOrKey)) : Item(indexOrKey);
   }
   T& operator()(int index) const { return Item(index); }
   T& operator()(std::string_view key) const { return Item(key); }
@@ -64,7 +75,7 @@ class KeyedItems {
   // The item a number names, or nullptr when text is no number or no index of the collection.
   T* FindIndex(std::string_view text) const {
     if (!AllDigits(text)) return nullptr;
-    int index = std::stoi(std::string(text));
+    int index = DigitsIndex(text);
     return index >= 1 && index <= Count() ? items_[index - 1].get() : nullptr;
   }
 

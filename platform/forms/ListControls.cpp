@@ -23,7 +23,7 @@ namespace {
 bool IndexedNumber(std::string_view name, std::string_view prop, int& index) {
   std::string arg, rest;
   if (!MatchIndexed(name, prop, arg, rest) || !rest.empty()) return false;
-  index = static_cast<int>(ParseNumber(arg));
+  index = ParseIndex(arg);
   return true;
 }
 

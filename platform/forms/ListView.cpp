@@ -188,7 +188,7 @@ void ListView::UserColumnClick(const std::string& key) {
   ColumnHeader* column = columns_.Find(key);
   for (const auto& c : columns_)
     if (!column && IEquals(c->Text, key)) column = c.get();
-  if (!column && AllDigits(key)) column = &columns_.Item(std::stoi(key));
+  if (!column && AllDigits(key)) column = &columns_.Item(DigitsIndex(key));
   if (!column) Refuse("there is no column " + Quote(key));
   RequireReachable();
   DispatchScope scope;
@@ -242,7 +242,7 @@ std::optional<std::string> ListView::Property(std::string_view name) const {
     if (!item) return std::nullopt;
   } else if (MatchIndexed(name, "ColumnHeaders", arg, rest)) {
     const ColumnHeader* c = columns_.Find(arg);
-    if (!c && AllDigits(arg)) c = &columns_.Item(std::stoi(arg));
+    if (!c && AllDigits(arg)) c = &columns_.Item(DigitsIndex(arg));
     if (!c) return std::nullopt;
     if (rest.empty() || Is(rest, "Text")) return c->Text;
     if (Is(rest, "Width")) return std::to_string(c->Width);
@@ -257,7 +257,7 @@ std::optional<std::string> ListView::Property(std::string_view name) const {
     if (Is(rest, "Checked")) return BoolText(item->Checked());
     if (Is(rest, "Selected")) return BoolText(item->Selected());
     if (Is(rest, "Tag")) return item->Tag;
-    if (MatchIndexed(rest, "SubItems", sub, subRest)) return item->SubItems(static_cast<int>(ParseNumber(sub)));
+    if (MatchIndexed(rest, "SubItems", sub, subRest)) return item->SubItems(ParseIndex(sub));
     return std::nullopt;
   }
   return Control::Property(name);

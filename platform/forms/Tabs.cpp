@@ -1,6 +1,7 @@
 #include "forms/Tabs.h"
 
 #include "forms/Form.h"
+#include "forms/KeyedItems.h"
 #include "vbrt/Text.h"
 
 namespace vb {
@@ -63,7 +64,7 @@ void TabControl::UserPick(const std::string& key) {
   int page = -1;
   for (int i = 0; i < Tabs(); ++i)
     if (IEquals(WithoutAmpersands(captions_[i]), key) || IEquals(captions_[i], key)) page = i;
-  if (page < 0 && !key.empty() && key.find_first_not_of("0123456789") == std::string::npos) page = std::stoi(key);
+  if (page < 0 && AllDigits(key)) page = DigitsIndex(key);
   if (page < 0 || page >= Tabs()) Refuse("there is no tab " + Quote(key));
   RequireReachable();
   DispatchScope scope;
@@ -75,7 +76,7 @@ std::optional<std::string> TabControl::Property(std::string_view name) const {
   if (IEquals(name, "Tabs")) return std::to_string(Tabs());
   if (IEquals(name, "Caption")) return captions_[tab_];
   std::string arg, rest;
-  if (MatchIndexed(name, "TabCaption", arg, rest)) return TabCaption(static_cast<int>(ParseNumber(arg)));
+  if (MatchIndexed(name, "TabCaption", arg, rest)) return TabCaption(ParseIndex(arg));
   return Control::Property(name);
 }
 

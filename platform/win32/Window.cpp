@@ -172,8 +172,11 @@ void Destroy(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w) return;
   std::vector<HWND> dependants = w->children;
-  for (const auto& [h, other] : S().windows)
-    if (other->owner == hwnd) dependants.push_back(h);
+  // Owned windows are top-level and only a top-level window owns any, so a child's destruction
+  // looks at no other window.
+  if (!w->parent)
+    for (HWND h : S().topLevel)
+      if (Find(h)->owner == hwnd) dependants.push_back(h);
   for (HWND d : dependants) Destroy(d);
   w = Find(hwnd);
   if (!w) return;
@@ -229,6 +232,9 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     w->parent = parent;
     w->id = menu;
   } else {
+    // Windows makes the owner of an overlapped or pop-up window the top-level window above the
+    // one named, so only top-level windows ever own others.
+    for (Window* p = Find(parent); p && p->parent; p = Find(p->parent)) parent = p->parent;
     w->owner = parent;
   }
   w->x = x;

@@ -30,7 +30,7 @@ struct WNDCLASS {
 ATOM RegisterClass(const WNDCLASS& windowClass);
 
 // Creates a window of a registered class (0 and ERROR_CANNOT_FIND_WND_CLASS otherwise). With
-// WS_CHILD the parent must be a window; without it a parent becomes the owner. New windows go to
+// WS_CHILD the parent must be a window; without it the parent's top-level window becomes the owner. New windows go to
 // the top of their siblings' order (below any top-most ones). WM_CREATE is sent; a procedure
 // answering -1 refuses creation.
 HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,

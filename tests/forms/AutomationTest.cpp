@@ -1,5 +1,6 @@
 // Driving forms by name as a script does, reading them back, and the form written as text.
 #include "SampleForm.h"
+#include "support/ErrorOf.h"
 
 namespace sample {
 namespace {
@@ -73,6 +74,20 @@ TEST_F(FormsTest, ScriptRefusesWhatAPersonCouldNotDo) {
            [] { a::SetValue("frmSample.optScope(0)", "False"); },
        })
     EXPECT_THROW(action(), vb::DriverStop);
+}
+
+// Numbers too large for an index are errors of the run time, never a failed conversion.
+TEST_F(FormsTest, ScriptIndexesPastTheLongRangeAreVbErrors) {
+  frmSample& f = Shown();
+  f.lvwItems.ListItems().Add(0, "a", "alpha");
+  EXPECT_EQ(qvtest::ErrorOf([] { a::Read("frmSample.lvwItems.ColumnHeaders(99999999999)"); }), 35600);
+  EXPECT_THROW(a::Read("frmSample.lvwItems.ListItems(99999999999)"), vb::DriverStop);
+  EXPECT_EQ(qvtest::ErrorOf([] { a::Read("frmSample.cboType.List(1E+12)"); }), vb::vbErrOverflow);
+  EXPECT_EQ(qvtest::ErrorOf([] { vb::SendKeys("{TAB 99999999999}"); }), vb::vbErrInvalidProcedureCall);
+  EXPECT_THROW(a::Pick("frmSample.lvwItems", "99999999999"), vb::DriverStop);
+  EXPECT_THROW(a::Pick("frmSample.tabPages", "99999999999"), vb::DriverStop);
+  EXPECT_THROW(a::Click("frmSample.optScope(99999999999)"), vb::DriverStop);
+  EXPECT_EQ(a::Read("frmSample.cboType.List(1.5)"), "Variant");  // rounded as VB rounds, to even
 }
 
 TEST_F(FormsTest, DescribeFormListsVisibleControlsInTabOrder) {

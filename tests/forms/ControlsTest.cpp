@@ -287,6 +287,50 @@ TEST_F(FormsTest, FlexGridCellsRowsAndTheirErrors) {
   EXPECT_EQ(g.TextMatrix(0, 1), "");
 }
 
+// A mouse button on a cell toggles a mark on it, as the report windows do: the cell has moved
+// when MouseDown comes, and the selection is that one cell.
+TEST_F(FormsTest, FlexGridMouseDownSeesTheClickedCellAndItsColour) {
+  frmOptions& f = Options();
+  f.Show();
+  auto& g = f.grdCells;
+  g.Cols(3);
+  g.Rows(3);
+  g.MergeCells(2);
+  g.MergeCol(1, true);
+  Log events;
+  g.RowColChange.Bind([&] { events.push_back("move"); });
+  g.MouseDown.Bind([&](int button, int, float, float) {
+    events.push_back("down " + std::to_string(button) + " col " + std::to_string(g.Col()));
+    if (g.Col() == 2) g.CellBackColor(g.CellBackColor() == 0 || g.CellBackColor() == 0xFFFFFF ? 0x1728FF : 0xFFFFFF);
+  });
+  g.MouseUp.Bind([&](int, int, float, float) { events.push_back("up"); });
+  g.Click.Bind([&] { events.push_back("click"); });
+  vb::automation::Pick("frmOptions.grdCells", "2,2");
+  EXPECT_EQ(events, (Log{"move", "move", "down 1 col 2", "up", "click"}));
+  EXPECT_EQ(g.CellBackColor(), 0x1728FF);
+  EXPECT_EQ(vb::automation::Read("frmOptions.grdCells.ColSel"), "2");
+  vb::automation::Pick("frmOptions.grdCells", "2,2");
+  EXPECT_EQ(g.CellBackColor(), 0xFFFFFF);
+  g.Row(1);
+  EXPECT_EQ(g.CellBackColor(), 0);  // the colour is the cell's own
+  g.Col(2);
+  g.ColSel(1);
+  g.Row(2);
+  EXPECT_EQ(g.ColSel(), 2);  // moving the current cell makes it the selection again
+  EXPECT_TRUE(g.MergeCol(1));
+  EXPECT_EQ(vb::automation::Read("frmOptions.grdCells.MergeCol(2)"), "False");
+  EXPECT_EQ(ErrorOf([&] { g.MergeCol(3, true); }), 30010);
+  g.Clear();
+  EXPECT_EQ(g.CellBackColor(), 0);
+  g.Refresh();
+  EXPECT_EQ(g.Refreshes(), 1);
+  // A grid without rows has no current cell, and still shows in the form's description.
+  g.FixedRows(0);
+  g.Rows(0);
+  EXPECT_EQ(ErrorOf([&] { g.CellBackColor(); }), 381);
+  EXPECT_NE(vb::automation::DescribeForm(f).find("grdCells MSFlexGrid 0x3"), std::string::npos);
+}
+
 TEST_F(FormsTest, ImageListFindsByIndexOrKeyAndNamesWhatIsMissing) {
   auto& ils = Options().ilsIcons;
   auto face = std::make_shared<vb::Picture>(vb::Picture{"Class.bmp", {}, 16, 16});

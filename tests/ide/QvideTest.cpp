@@ -77,6 +77,25 @@ TEST(Qvide, FailuresEndTheRunWithStatusOneNamingTheLine) {
   }
 }
 
+// A prompt the add-in puts up while it connects is answered by the script's first lines; left
+// unanswered it ends the run with status 1 like any other, and the add-in is still disconnected.
+TEST(Qvide, APromptWhileConnectingIsTheScriptsToAnswer) {
+  ::setenv("QV_TEST_ADDIN_ASK_AT_CONNECT", "1", 1);
+  QvideRun answered(kGroup);
+  int answeredStatus = answered.Run("answer No\n", "Group.vbg", kTestAddin);
+  QvideRun unanswered(kGroup);
+  int unansweredStatus = unanswered.Run("save-all\n", "Group.vbg", kTestAddin);
+  ::unsetenv("QV_TEST_ADDIN_ASK_AT_CONNECT");
+
+  EXPECT_EQ(answeredStatus, 0) << answered.Err;
+  EXPECT_NE(answered.Err.find("msgbox [Test Add-in] Connected. Show tips? -> No"), std::string::npos) << answered.Err;
+  EXPECT_EQ(unansweredStatus, 1) << unanswered.Err;
+  EXPECT_NE(unanswered.Err.find("qvide: line 1: message box not answered: \"Connected. Show tips?\""),
+            std::string::npos)
+      << unanswered.Err;
+  EXPECT_NE(unanswered.Err.find("test add-in disconnected"), std::string::npos) << unanswered.Err;
+}
+
 TEST(Qvide, SaveAllOfAnUnchangedGroupIsByteIdentical) {
   for (const fs::path& fixture : {kGroup, fs::path(QV_SHARED_FIXTURES) / "vb6"}) {
     QvideRun run(fixture);
@@ -87,6 +106,17 @@ TEST(Qvide, SaveAllOfAnUnchangedGroupIsByteIdentical) {
     after.erase("registry.db");
     EXPECT_EQ(before, after) << fixture;
   }
+}
+
+TEST(Qvide, AChangedModuleStaysOnDiskAsItWasWithoutSave) {
+  QvideRun run(kGroup);
+  auto before = Snapshot(run.Work());
+  ASSERT_EQ(run.Run("code modRules OrderEntry\nmenu 1 Add-Ins \"Say Hello\"\nanswer Yes\nprint modRules OrderEntry\n",
+                    "Group.vbg", kTestAddin),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Out.substr(0, run.Out.find('\n')), "' marked by the test add-in");
+  EXPECT_EQ(Snapshot(run.Work()), before);
 }
 
 TEST(Qvide, AReadOnlyModuleIsNeverWritten) {

@@ -1,5 +1,7 @@
 // A small add-in for the stand-in IDE's own tests: it puts two commands on the Add-Ins menu, and
 // what they do shows in the transcript and in the code, so a test can follow a click end to end.
+#include <cstdlib>
+
 #include "office/CommandBars.h"
 #include "office/CommandBarEvents.h"
 #include "vbide/AddinInstance.h"
@@ -26,6 +28,10 @@ class TestAddin : public vbide::AddinInstance {
     vbe.Events().CommandBarEvents(name_)->Bind([](auto&, bool&, bool&) {
       vb::TranscriptLine("name is " + vb::InputBox("Your name?", "Test Add-in"));
     });
+    // Some add-ins ask something while they connect; a test turns this on to see that prompt
+    // treated like any other.
+    if (std::getenv("QV_TEST_ADDIN_ASK_AT_CONNECT"))
+      vb::MsgBox("Connected. Show tips?", vb::vbYesNo, "Test Add-in");
   }
 
   void OnDisconnection(vbide::ext_DisconnectMode, vbide::CustomArray&) override {

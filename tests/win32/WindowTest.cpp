@@ -158,6 +158,13 @@ TEST_F(Windows, FocusMovesSendKillFocusThroughTheChainAndRehookingKeepsIt) {
 
 TEST_F(Windows, SearchWalksTheTreeAsTheAddinDoes) {
   HWND owned = CreateWindowEx(0, "QvTestMain", "Add-In Manager", WS_POPUP, 0, 0, 10, 10, main, 0, 0, nullptr);
+  // A dialog shown over a child window is owned by that child's top-level window.
+  HWND dialog = CreateWindowEx(0, "QvTestMain", "Find", WS_POPUP, 0, 0, 10, 10, code, 0, 0, nullptr);
+  EXPECT_EQ(GetWindow(dialog, GW_OWNER), main);
+  EXPECT_EQ(GetParent(dialog), main);
+  DestroyWindow(code);
+  EXPECT_TRUE(IsWindow(dialog));
+  code = CreateWindowEx(0, "QvTestMain", "Module1 (Code)", WS_CHILD | WS_VISIBLE, 0, 0, 400, 300, mdi, 0, 0, nullptr);
   HWND plain = CreateWindowEx(0, "QvTestMain", "Other", 0, 0, 0, 10, 10, 0, 0, 0, nullptr);
 
   EXPECT_EQ(FindWindowEx(main, 0, "mdiclient", nullptr), mdi);
@@ -178,7 +185,7 @@ TEST_F(Windows, SearchWalksTheTreeAsTheAddinDoes) {
   EXPECT_EQ(pid, GetCurrentProcessId());
   std::vector<HWND> order;
   for (HWND h = FindWindow(nullptr, nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) order.push_back(h);
-  EXPECT_EQ(order, (std::vector<HWND>{plain, owned, main}));
+  EXPECT_EQ(order, (std::vector<HWND>{plain, dialog, owned, main}));
   EXPECT_EQ(GetWindowThreadProcessId(0x7FFF0000, &pid), 0u);
   EXPECT_EQ(pid, 0u);
 
@@ -186,6 +193,7 @@ TEST_F(Windows, SearchWalksTheTreeAsTheAddinDoes) {
   DestroyWindow(plain);
   DestroyWindow(main);
   EXPECT_FALSE(IsWindow(owned));
+  EXPECT_FALSE(IsWindow(dialog));
   EXPECT_FALSE(IsWindow(code));
   EXPECT_EQ(FindWindow(nullptr, nullptr), 0);
   main = 0;

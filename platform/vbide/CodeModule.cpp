@@ -43,61 +43,84 @@ bool SameChar(char a, char b, bool matchCase) {
 }
 
 // The IDE's wildcard patterns, as VB's Like reads them: ? one character, * any run, # one digit,
-// [list] / [!list] one character of (not of) the list, ranges with "-". Returns the end of the
-// shortest match starting at ti, or npos.
+// [list] / [!list] one character of (not of) the list, ranges with "-". A hit is the match that
+// starts first, and of those the shortest; an empty match is none.
 constexpr std::size_t npos = std::string_view::npos;
 
-std::size_t MatchPattern(std::string_view pat, std::size_t pi, std::string_view text, std::size_t ti,
-                         std::size_t limit, bool matchCase) {
-  while (pi < pat.size()) {
-    char c = pat[pi];
-    if (c == '*') {
-      for (std::size_t k = ti; k <= limit; ++k) {
-        std::size_t r = MatchPattern(pat, pi + 1, text, k, limit, matchCase);
-        if (r != npos) return r;
-      }
-      return npos;
-    }
-    if (ti >= limit) return npos;
-    char t = text[ti];
-    if (c == '?') {
-      ++pi;
-    } else if (c == '#') {
-      if (t < '0' || t > '9') return npos;
-      ++pi;
-    } else if (c == '[') {
-      std::size_t close = pat.find(']', pi + 1);
-      if (close == npos) {  // an unclosed bracket is an ordinary character
-        if (!SameChar(c, t, matchCase)) return npos;
-        ++pi;
-      } else {
-        std::size_t k = pi + 1;
-        bool negate = k < close && pat[k] == '!';
-        if (negate) ++k;
-        bool in = false;
-        for (; k < close; ++k) {
-          char lo = pat[k], hi = pat[k];
-          if (k + 2 < close && pat[k + 1] == '-') {
-            hi = pat[k + 2];
-            k += 2;
-          }
-          char u = matchCase ? t : vb::UpperChar(t);
-          char l = matchCase ? lo : vb::UpperChar(lo);
-          char h = matchCase ? hi : vb::UpperChar(hi);
-          if (static_cast<unsigned char>(u) >= static_cast<unsigned char>(l) &&
-              static_cast<unsigned char>(u) <= static_cast<unsigned char>(h))
-            in = true;
+// Whether the element at pi (not "*") takes the character t; next is the position after it.
+bool ElementTakes(std::string_view pat, std::size_t pi, char t, bool matchCase, std::size_t& next) {
+  char c = pat[pi];
+  next = pi + 1;
+  if (c == '?') return true;
+  if (c == '#') return t >= '0' && t <= '9';
+  if (c == '[') {
+    std::size_t close = pat.find(']', pi + 1);
+    if (close != npos) {
+      next = close + 1;
+      std::size_t k = pi + 1;
+      bool negate = k < close && pat[k] == '!';
+      if (negate) ++k;
+      bool in = false;
+      for (; k < close; ++k) {
+        char lo = pat[k], hi = pat[k];
+        if (k + 2 < close && pat[k + 1] == '-') {
+          hi = pat[k + 2];
+          k += 2;
         }
-        if (in == negate) return npos;
-        pi = close + 1;
+        char u = matchCase ? t : vb::UpperChar(t);
+        char l = matchCase ? lo : vb::UpperChar(lo);
+        char h = matchCase ? hi : vb::UpperChar(hi);
+        if (static_cast<unsigned char>(u) >= static_cast<unsigned char>(l) &&
+            static_cast<unsigned char>(u) <= static_cast<unsigned char>(h))
+          in = true;
       }
-    } else {
-      if (!SameChar(c, t, matchCase)) return npos;
-      ++pi;
+      return in != negate;
     }
-    ++ti;
+    // an unclosed bracket is an ordinary character
   }
-  return ti;
+  return SameChar(c, t, matchCase);
+}
+
+// One pass over the line with the pattern's live positions, each carrying the earliest column a
+// match through it began at: O(pattern x line), where trying every column with a backtracking
+// match explodes on long lines and several "*". Among matches through the same position the one
+// begun earlier also ends no later, so the first accept holds the hit. Returns the hit's end, or
+// npos, and its start in start.
+std::size_t MatchPattern(std::string_view pat, std::string_view text, std::size_t from, std::size_t limit,
+                         bool matchCase, std::size_t& start) {
+  const std::size_t m = pat.size();
+  // Reused across calls: a search calls this for every line of every module.
+  thread_local std::vector<std::size_t> live, next;
+  live.assign(m + 1, npos);
+  next.assign(m + 1, npos);
+  auto reach = [](std::vector<std::size_t>& set, std::size_t pi, std::size_t begun) {
+    set[pi] = std::min(set[pi], begun);
+  };
+  // A live "*" also lets the position after it live.
+  auto close = [&](std::vector<std::size_t>& set) {
+    for (std::size_t pi = 0; pi < m; ++pi)
+      if (set[pi] != npos && pat[pi] == '*') reach(set, pi + 1, set[pi]);
+  };
+  for (std::size_t t = from;; ++t) {
+    if (t < limit) {
+      reach(live, 0, t);
+      close(live);
+    }
+    if (live[m] != npos && live[m] < t) {
+      start = live[m];
+      return t;
+    }
+    if (t >= limit) return npos;
+    std::fill(next.begin(), next.end(), npos);
+    for (std::size_t pi = 0; pi < m; ++pi) {
+      if (live[pi] == npos) continue;
+      std::size_t after = pi;
+      if (pat[pi] != '*' && !ElementTakes(pat, pi, text[t], matchCase, after)) continue;
+      reach(next, after, live[pi]);
+    }
+    close(next);
+    live.swap(next);
+  }
 }
 
 // Cuts an apostrophe comment off a statement (quotes respected).
@@ -403,16 +426,27 @@ bool CodeModule::Find(std::string_view target, long& startLine, long& startColum
     std::size_t from = line == sl ? static_cast<std::size_t>(sc - 1) : 0;
     std::size_t limit = text.size();
     if (line == el && endColumn > 0) limit = std::min(limit, static_cast<std::size_t>(endColumn - 1));
-    for (std::size_t p = from; p < limit; ++p) {
-      std::size_t stop = npos;
-      if (patternSearch) {
-        stop = MatchPattern(target, 0, text, p, limit, matchCase);
-      } else if (p + target.size() <= limit) {
-        std::size_t k = 0;
-        while (k < target.size() && SameChar(text[p + k], target[k], matchCase)) ++k;
-        if (k == target.size()) stop = p + k;
+    if (patternSearch) {
+      for (std::size_t p = from; p < limit;) {
+        std::size_t begun = 0;
+        std::size_t stop = MatchPattern(target, text, p, limit, matchCase, begun);
+        if (stop == npos) break;
+        if (wholeWord && ((begun > 0 && IsWordChar(text[begun - 1])) || (stop < text.size() && IsWordChar(text[stop])))) {
+          p = begun + 1;
+          continue;
+        }
+        startLine = endLine = line;
+        startColumn = static_cast<long>(begun + 1);
+        endColumn = static_cast<long>(stop + 1);
+        return true;
       }
-      if (stop == npos || stop == p) continue;
+      continue;
+    }
+    for (std::size_t p = from; p + target.size() <= limit; ++p) {
+      std::size_t k = 0;
+      while (k < target.size() && SameChar(text[p + k], target[k], matchCase)) ++k;
+      if (k < target.size()) continue;
+      std::size_t stop = p + k;
       if (wholeWord && ((p > 0 && IsWordChar(text[p - 1])) || (stop < text.size() && IsWordChar(text[stop]))))
         continue;
       startLine = endLine = line;

@@ -584,6 +584,12 @@ Property VBComponent::Properties(std::string_view name) const {
     if (c != std::string_view::npos) value = value.substr(0, c);
     return {std::string(key), std::string(TrimBlanks(value))};
   }
+  // What the file leaves out the designer knows: the class defaults, and the outer size of a
+  // form, which the file never holds.
+  DesignerKind kind;
+  if (DesignerKindOf(type_, kind))
+    if (auto designer = const_cast<VBComponent*>(this)->Designer())
+      if (ControlProperty* p = designer->Properties().Find(name)) return {p->Name(), p->Value().ToText()};
   vb::Raise(vb::vbErrMethodNotSupported, kSource, "Object doesn't support this property or method: " + std::string(name));
 }
 

@@ -228,6 +228,31 @@ TEST_F(CodeModuleTest, FindHonoursWholeWordCaseRangesAndPatterns) {
   }
 }
 
+// Patterns with several "*" on a long line: a backtracking match would not finish.
+TEST_F(CodeModuleTest, PatternFindStaysLinearOnLongLines) {
+  auto rules = Module("modRules");
+  rules->InsertLines(1, "' " + std::string(4000, 'a') + "b");
+  struct Case {
+    const char* target;
+    bool found;
+    long col, endCol;
+  } cases[] = {
+      {"*a*a*a*a*a*c", false, 0, 0},
+      {"a*a*a*a*a*c", false, 0, 0},
+      {"a*a*a*b", true, 3, 4004},
+      {"*b", true, 1, 4004},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    long sl = 1, sc = 1, el = 1, ec = -1;
+    EXPECT_EQ(rules->Find(c.target, sl, sc, el, ec, false, false, true), c.found);
+    if (c.found) {
+      EXPECT_EQ(sc, c.col);
+      EXPECT_EQ(ec, c.endCol);
+    }
+  }
+}
+
 TEST_F(CodeModuleTest, ReadOnlyModuleRefusesEveryChangeWith40198AndStaysOnDisk) {
   auto path = copy / "Main/modLocked.bas";
   std::string before = vb::ReadFileBytes(path);

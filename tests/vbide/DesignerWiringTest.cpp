@@ -103,6 +103,30 @@ TEST(ComponentDesigner, RenameReloadAndReadOnlyFollowTheComponent) {
   vb::SetReadOnly(copy / "Main/frmOrder.frm", false);
 }
 
+// The alignment tools size a control against the form's outer size, which the file never holds:
+// borders and caption (ClientLeft, ClientTop) around the client area.
+TEST(ComponentDesigner, AFormHasItsOuterSizeAndClassDefaultsAsProperties) {
+  TempCopy copy(SharedSample());
+  VBE vbe;
+  vbe.OpenProjectGroup(vb::PathText(copy / "Sample.vbg"));
+  auto form = vbe.VBProjects().Item(1)->VBComponents().Item("frmMain");
+  EXPECT_EQ(form->Properties("Width").Value, "7815");    // 7485 + 2 x 165
+  EXPECT_EQ(form->Properties("Height").Value, "6210");   // 5190 + 855 + 165
+  EXPECT_EQ(form->Properties("KeyPreview").Value, "False");  // left out of the file
+  EXPECT_FALSE(form->IsDirty());
+
+  auto designer = form->Designer();
+  designer->Properties("Width").SetValue(std::string("8000"));
+  EXPECT_EQ(designer->Properties("ClientWidth").Value().Number(), 7670);
+  EXPECT_EQ(designer->Properties("ScaleWidth").Value().Number(), 7670);  // a twip scale follows
+  EXPECT_EQ(ErrorOf([&] { designer->Properties("Height").SetValue(100L); }), 380);
+  vbe.SaveAll(false);
+  std::string text = copy.Text("App/frmMain.frm");
+  EXPECT_NE(text.find("   ClientWidth     =   7670\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("\n   Width "), std::string::npos);  // the form's own level
+  EXPECT_EQ(form->Properties("Width").Value, "8000");
+}
+
 TEST(ComponentDesigner, ABrokenDesignerBlockNamesTheFileAndLine) {
   TempCopy copy(OwnFixtures());
   VBE vbe;

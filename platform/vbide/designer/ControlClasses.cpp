@@ -191,8 +191,10 @@ std::vector<ClassDef> BuildClasses() {
                            {"Picture", K::Picture, ""},     {"ScaleHeight", K::Single, "0"},
                            {"ScaleMode", K::Enum, "1", &kScaleMode}, {"ScaleWidth", K::Single, "0"},
                            {"Tag", K::String, ""},          {"WhatsThisHelp", K::Boolean, "0"}};
+  // A form's outer size: made from its client area and never written (see ControlProperty).
+  const Props outerSize{{"Height", K::Single, "0"}, {"Width", K::Single, "0"}};
   c.push_back({"VB", "Form", "VB.Form", "Form", true, true,
-               Join({kFace, designerFace,
+               Join({kFace, designerFace, outerSize,
                      {{"AutoRedraw", K::Boolean, "0"}, {"BorderStyle", K::Enum, "2", &kFormBorderStyle},
                       {"ControlBox", K::Boolean, "-1"}, {"MaxButton", K::Boolean, "-1"},
                       {"MDIChild", K::Boolean, "0"}, {"MinButton", K::Boolean, "-1"},
@@ -201,7 +203,7 @@ std::vector<ClassDef> BuildClasses() {
                       {"WindowState", K::Enum, "0", &kWindowState}}}),
                {}});
   c.push_back({"VB", "MDIForm", "VB.MDIForm", "MDIForm", true, true,
-               Join({designerFace,
+               Join({designerFace, outerSize,
                      {{"Appearance", K::Enum, "1", &kAppearance}, {"AutoShowChildren", K::Boolean, "-1"},
                       {"BackColor", K::Color, "&H8000000C&"}, {"Moveable", K::Boolean, "-1"},
                       {"ScrollBars", K::Boolean, "-1"}, {"StartUpPosition", K::Enum, "0", &kStartUpPosition},

@@ -104,6 +104,15 @@ bool IsVBName(std::string_view name) {
                      [&](char ch) { return letter(ch) || (ch >= '0' && ch <= '9') || ch == '_'; });
 }
 
+// A form keeps only its client area in the file: ClientWidth/ClientHeight, and ClientLeft/ClientTop,
+// which the IDE writes as the offsets of that area inside the window (borders, caption, menu bar).
+// The outer Width and Height it shows are made from them: the side border twice across, the
+// caption above and one border below. A file that leaves the offsets out counts them as 0.
+bool IsOuterSize(const VBControl& owner, bool placed, std::string_view name) {
+  if (placed || !(vb::IEquals(name, "Width") || vb::IEquals(name, "Height"))) return false;
+  return owner.ClassName() == "Form" || owner.ClassName() == "MDIForm";
+}
+
 }  // namespace
 
 // ---- ControlProperty -------------------------------------------------------------------------
@@ -166,6 +175,15 @@ void ControlProperty::AdoptFont(StdFontRef font) {
 }
 
 PropertyValue ControlProperty::Value() const {
+  if (IsOuterSize(*owner_, owner_->container_ != nullptr, name_)) {
+    auto number = [this](std::string_view n) {
+      ControlProperty* p = owner_->properties_.Find(n);
+      return p ? p->value_.Number() : 0.0;
+    };
+    double border = number("ClientLeft");
+    return vb::IEquals(name_, "Width") ? PropertyValue(number("ClientWidth") + 2 * border)
+                                       : PropertyValue(number("ClientHeight") + number("ClientTop") + border);
+  }
   switch (kind_) {
     case PropKind::Name:
       return PropertyValue(owner_->name_);
@@ -192,6 +210,18 @@ void ControlProperty::SetValue(const PropertyValue& value) {
     return;
   }
   bool onDesigner = owner_->container_ != nullptr;
+  if (IsOuterSize(*owner_, onDesigner, name_)) {
+    bool width = vb::IEquals(name_, "Width");
+    double frame = Value().Number() - owner_->properties_.Item(width ? "ClientWidth" : "ClientHeight").value_.Number();
+    double inner = converted.Number() - frame;
+    if (inner < 0) InvalidValue(name_, "out of range");
+    // With a twip scale the IDE keeps the scale size equal to the client size.
+    ControlProperty* mode = owner_->properties_.Find("ScaleMode");
+    if (mode && mode->value_.AsLong() == 1)
+      owner_->properties_.Item(width ? "ScaleWidth" : "ScaleHeight").Assign(PropertyValue(inner));
+    owner_->properties_.Item(width ? "ClientWidth" : "ClientHeight").Assign(PropertyValue(inner));
+    return;
+  }
   if (onDesigner && vb::IEquals(name_, "Index")) {
     owner_->SetIndex(converted.AsLong());
     return;

@@ -12,6 +12,7 @@
 #include "office/CommandBars.h"
 #include "win32/HotKeys.h"
 #include "win32/Types.h"
+#include "win32/Window.h"
 #include "vbrt/Clock.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
@@ -305,6 +306,8 @@ void Session::Run(const ScriptLine& line) {
     if (args < action.minArgs || args > action.maxArgs)
       throw ScriptError(line.Number, std::string(action.name) + ": wrong number of arguments");
     action.run(line);
+    // Between two things a person does, the IDE's message loop delivers what was posted meanwhile.
+    win32::PumpMessages();
     return;
   }
   throw ScriptError(line.Number, "unknown action " + line.Words[0]);

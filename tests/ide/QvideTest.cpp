@@ -180,3 +180,20 @@ TEST(Qvide, BadProjectsAndStoresAreToldClearly) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the add-in posts to its own windows arrives once the action that posted it is over, as the
+// IDE's message loop delivers it before the person's next action.
+TEST(Qvide, PostedMessagesArriveBeforeTheNextAction) {
+  QvideRun run(kGroup);
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Post Note\"\nmenu 1 Add-Ins \"Ask Name\"\ninput Ada\n", "Group.vbg", kTestAddin), 0)
+      << run.Err;
+  size_t posted = run.Err.find("note posted\n"), delivered = run.Err.find("posted note delivered\n"),
+         asked = run.Err.find("inputbox [Test Add-in]");
+  ASSERT_NE(delivered, std::string::npos) << run.Err;
+  EXPECT_LT(posted, delivered);
+  EXPECT_LT(delivered, asked);
+}
+
+}  // namespace

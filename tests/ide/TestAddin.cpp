@@ -9,8 +9,19 @@
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/UserDriver.h"
+#include "win32/Window.h"
 
 namespace {
+
+constexpr win32::UINT kNoteMessage = 0x0401;  // WM_USER + 1
+
+win32::LRESULT NoteWindowProc(win32::HWND hwnd, win32::UINT msg, win32::WPARAM wParam, win32::LPARAM lParam) {
+  if (msg == kNoteMessage) {
+    vb::TranscriptLine("posted note delivered");
+    return 0;
+  }
+  return win32::DefWindowProc(hwnd, msg, wParam, lParam);
+}
 
 class TestAddin : public vbide::AddinInstance {
  public:
@@ -28,6 +39,19 @@ class TestAddin : public vbide::AddinInstance {
     vbe.Events().CommandBarEvents(name_)->Bind([](auto&, bool&, bool&) {
       vb::TranscriptLine("name is " + vb::InputBox("Your name?", "Test Add-in"));
     });
+    // A hidden window of its own, as an add-in's hot-key window is; its message arrives only when
+    // the IDE's message loop runs.
+    win32::WNDCLASS noteClass;
+    noteClass.lpfnWndProc = NoteWindowProc;
+    noteClass.lpszClassName = "QvTestNote";
+    win32::RegisterClass(noteClass);
+    noteWindow_ = win32::CreateWindowEx(0, "QvTestNote", "", 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+    note_ = menu->Controls().Add();
+    note_->Caption("Post &Note");
+    vbe.Events().CommandBarEvents(note_)->Bind([this](auto&, bool&, bool&) {
+      win32::PostMessage(noteWindow_, kNoteMessage, 0, 0);
+      vb::TranscriptLine("note posted");
+    });
     // Some add-ins ask something while they connect; a test turns this on to see that prompt
     // treated like any other.
     if (std::getenv("QV_TEST_ADDIN_ASK_AT_CONNECT"))
@@ -37,6 +61,8 @@ class TestAddin : public vbide::AddinInstance {
   void OnDisconnection(vbide::ext_DisconnectMode, vbide::CustomArray&) override {
     hello_->Delete();
     name_->Delete();
+    note_->Delete();
+    win32::DestroyWindow(noteWindow_);
     vb::TranscriptLine("test add-in disconnected");
   }
 
@@ -58,7 +84,8 @@ class TestAddin : public vbide::AddinInstance {
   }
 
   vbide::VBE* vbe_ = nullptr;
-  office::CommandBarControlRef hello_, name_;
+  office::CommandBarControlRef hello_, name_, note_;
+  win32::HWND noteWindow_ = 0;
 };
 
 }  // namespace

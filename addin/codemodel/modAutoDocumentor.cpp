@@ -40,20 +40,6 @@ auto NoDetails(std::string_view procedureCode = {}, std::string_view moduleCode 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
-// " _" at the end of a physical line continues the statement on the next one.
-bool EndsWithContinuation(std::string_view line) { return line.size() >= 2 && line.substr(line.size() - 2) == " _"; }
-
-// The statement that begins on physical line `line`, its continuation marks removed (the blank
-// before each "_" keeps the words apart) and nothing else touched; `line` ends on its last line.
-std::string LogicalLineAt(const vbide::CodeModule& module, long& line) {
-  std::string text = module.Line(line);
-  while (EndsWithContinuation(text) && line < module.CountOfLines()) {
-    text.pop_back();
-    ++line;
-    text += vb::LTrim(module.Line(line));
-  }
-  return text;
-}
 
 // ---- Block readers -------------------------------------------------------------------------
 
@@ -366,7 +352,7 @@ std::string ConstantDeclaration(const vbide::CodeModule& module, const vbide::Me
     long sc = 0, el = 0, ec = 0;
     if (!module.Find(member.Name(), line, sc, el, ec, true, true, false)) vb::Raise(vb::vbErrSubscriptOutOfRange);
   }
-  return RemoveComments(LogicalLineAt(module, line), true);
+  return RemoveComments(StatementAt(module, line), true);
 }
 
 }  // namespace
@@ -543,7 +529,7 @@ std::shared_ptr<colParameters> GetEventProcedureParameters(const vbide::CodeModu
       [&] {
         // One logical statement: a trailing comment or a missing parameter list stays within it,
         // and underscores inside names are kept.
-        std::string text = vb::Trim(RemoveComments(LogicalLineAt(module, lngLineNo), true));
+        std::string text = vb::Trim(RemoveComments(StatementAt(module, lngLineNo), true));
         erl = 2;
         auto parameters = std::make_shared<colParameters>();
         const long open = vb::InStr(text, "(");

@@ -105,16 +105,7 @@ bool IsModifier(std::string_view word) {
 }
 
 // The declaration that starts on the line, its continuation lines joined with one blank each.
-std::string JoinedDeclaration(const vbide::CodeModule& cm, long line) {
-  std::string text = vb::RTrim(LineOf(cm, line));
-  long last = cm.CountOfLines();
-  while (EndsWith(text, " _") && line < last) {
-    text.resize(text.size() - 1);
-    text += vb::Trim(LineOf(cm, ++line));
-    text = vb::RTrim(text);
-  }
-  return text;
-}
+std::string JoinedDeclaration(const vbide::CodeModule& cm, long line) { return StatementAt(cm, line); }
 
 // Position (0-based) of the parenthesis that closes the one at `open`; quoted defaults are skipped.
 std::size_t ClosingParen(std::string_view text, std::size_t open) {
@@ -197,6 +188,17 @@ std::string ReadOnlyMessage(std::string_view moduleName) {
 }
 
 void SetCallersLookup(CallersLookup lookup) { gCallersLookup = lookup; }
+
+std::string StatementAt(const vbide::CodeModule& cm, long& line) {
+  std::string text = vb::RTrim(cm.Lines(line, 1));
+  long last = cm.CountOfLines();
+  while (EndsWith(text, " _") && line < last) {
+    text.resize(text.size() - 1);
+    text += vb::Trim(cm.Lines(++line, 1));
+    text = vb::RTrim(text);
+  }
+  return text;
+}
 
 // ---- line recognisers ------------------------------------------------------------------------
 

@@ -42,6 +42,10 @@ void GuardWrite(std::string_view module, std::string_view moduleName, std::strin
   });
 }
 
+// The statement that begins on physical line `line`: each " _" continuation joined to the next line
+// with one blank, trailing blanks dropped; `line` moves to the statement's last physical line.
+std::string StatementAt(const vbide::CodeModule& cm, long& line);
+
 // ---- line recognisers ------------------------------------------------------------------------
 
 bool Is_Procedure_Title(std::string_view line);

@@ -1,13 +1,13 @@
 // Auto Declare: the declaration of the prefixed name at the cursor, and its character helpers.
 #include <gtest/gtest.h>
 
-#include "CommandsTest.h"
+#include "RecoderTest.h"
 
 namespace qv::test {
 namespace {
 
 using Lines = std::vector<std::string>;
-using AutoDeclareTest = CommandsTest;
+using AutoDeclareTest = RecoderTest;
 
 TEST_F(AutoDeclareTest, ALocalNameJoinsAShortDimLineAbove) {
   auto cm = Pane({"Sub A()", "    Dim intA AS Integer", "", "    x = strName ' note", "End Sub"}, 4, 16);

@@ -1,13 +1,13 @@
 // Comment blocks, Comment and Uncomment Block, and the selection-case commands on a code pane.
 #include <gtest/gtest.h>
 
-#include "CommandsTest.h"
+#include "RecoderTest.h"
 
 namespace qv::test {
 namespace {
 
 using Lines = std::vector<std::string>;
-using CommentAndCaseTest = CommandsTest;
+using CommentAndCaseTest = RecoderTest;
 
 const std::string kRule = "'" + std::string(67, '*');
 

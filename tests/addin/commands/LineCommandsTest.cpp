@@ -1,14 +1,14 @@
 // Auto With, Sort Lines, Add and Remove Line Numbers, Reverse String and Move Declarations.
 #include <gtest/gtest.h>
 
-#include "CommandsTest.h"
+#include "RecoderTest.h"
 #include "registry/Registry.h"
 
 namespace qv::test {
 namespace {
 
 using Lines = std::vector<std::string>;
-using LineCommandsTest = CommandsTest;
+using LineCommandsTest = RecoderTest;
 
 TEST_F(LineCommandsTest, AutoWithMovesTheSharedReferenceIntoAWithBlock) {
   auto cm = Pane({"Sub A()", "    txtName.Text = strName", "    TXTNAME.Enabled = True", "End Sub"});

@@ -15,7 +15,7 @@
 
 namespace qv::test {
 
-class CommandsTest : public CodeModelTest {
+class RecoderTest : public CodeModelTest {
  protected:
   void SetUp() override {
     CodeModelTest::SetUp();

@@ -18,7 +18,8 @@
 
 namespace vbide {
 class VBE;
-}
+class VBComponent;
+}  // namespace vbide
 
 namespace qv {
 
@@ -123,6 +124,16 @@ class Connect : public vbide::AddinInstance {
   int OSVersion() const { return mintOSVersion; }
 
  private:
+  // The command of a tool's entry: its launcher, or the action of a tool without one.
+  void RunToolCommand(CommandSink Connect::*sink);
+  // The Project Explorer's file commands: the selected component's first file, the active
+  // project's file; each passes over every failure.
+  std::string SelectedFileName() const;
+  std::string ActiveProjectFileName() const;
+  void OpenFolderOfFile(const std::string& fileName);
+  void OpenFileInNotepad(const std::string& fileName);
+  void RevertToSavedVersion(vbide::VBComponent* component);
+
   // The reporter in place before the add-in's error window, put back when the add-in goes.
   vb::ErrorReporter mPreviousReporter;
 

@@ -650,7 +650,7 @@ void Connect::UnloadForm(std::string_view name) {
 void Connect::DeleteSink(CommandSink& sink) { DeleteCommandBarControl(sink.Control); }
 
 void Connect::DeleteRecoderPopup() {
-  for (int slot = 1; slot <= 31; ++slot) DeleteCommandBarControl(mcbProcRecoderItems[slot]);
+  for (std::size_t slot = 1; slot < mcbProcRecoderItems.size(); ++slot) DeleteCommandBarControl(mcbProcRecoderItems[slot]);
   DeleteCommandBarControl(mcbProcRecoderPopup);
   DeleteSink(cbCode_Cur_Proc_Recoder);
 }

@@ -6,8 +6,12 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "core/modSettings.h"
 #include "forms/Controls.h"
 #include "forms/ListControls.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/MsgBox.h"
 
 namespace qv {
 
@@ -39,5 +43,15 @@ inline int ItemOrFirst(const vb::ComboBox& box, std::string_view text) {
 
 // VB's rounding of a computed size to whole twips: halves go to the even neighbour.
 inline long RoundTwips(double value) { return static_cast<long>(std::nearbyint(value)); }
+
+// Cancel's question: with changes pending and the confirm-on-cancel option on, asks whether they
+// may go. True when the window may close. An option that is missing or no truth value counts as
+// `unreadableAsks`.
+inline bool MayDropChanges(bool pending, bool unreadableAsks) {
+  if (!pending) return true;
+  bool confirm = unreadableAsks;
+  vb::Try([&] { confirm = vb::CBool(Options::ReadText("CCAMC19")); });
+  return !confirm || vb::MsgBox("You have made changes, are you sure?", vb::vbYesNo | vb::vbExclamation) == vb::vbYes;
+}
 
 }  // namespace qv

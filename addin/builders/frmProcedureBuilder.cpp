@@ -358,12 +358,8 @@ void frmProcedureBuilder::cmdOK_Click() {
 
 void frmProcedureBuilder::cmdCancel_Click() {
   vb::Try([&] {
-    bool confirm = true;  // a missing or unreadable option asks
-    vb::Try([&] { confirm = vb::CBool(Options::ReadText("CCAMC19")); });
-    if (confirm && cmdApply.Enabled() &&
-        vb::MsgBox("You have made changes, are you sure?", vb::vbYesNo | vb::vbExclamation) != vb::vbYes)
-      return;
-    vb::Unload(*this);
+    // Apply is enabled exactly while a name is typed; an unreadable option asks.
+    if (MayDropChanges(cmdApply.Enabled(), true)) vb::Unload(*this);
   });
 }
 

@@ -329,12 +329,7 @@ void frmProcedureBuilderOptions::cmdOK_Click() {
 
 void frmProcedureBuilderOptions::cmdCancel_Click() {
   vb::Try([&] {
-    bool confirm = false;  // a missing or unreadable option never asks
-    vb::Try([&] { confirm = vb::CBool(Options::ReadText("CCAMC19")); });
-    if (confirm && cmdApply.Enabled() &&
-        vb::MsgBox("You have made changes, are you sure?", vb::vbYesNo | vb::vbExclamation) != vb::vbYes)
-      return;
-    Hide();
+    if (MayDropChanges(cmdApply.Enabled(), false)) Hide();
   });
 }
 

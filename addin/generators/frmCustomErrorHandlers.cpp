@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "builders/BuilderControls.h"
 #include "codemodel/modGeneral.h"
 #include "core/modGeneralWindows.h"
 #include "core/modRegistry.h"
@@ -258,12 +259,7 @@ void frmCustomErrorHandlers::txtError_KeyDown(int& keyCode, int shift) {
 
 void frmCustomErrorHandlers::cmdClose_Click() {
   vb::Guard(Name(), "cmdClose_Click", [&] {
-    bool confirm = false;
-    vb::Try([&] { confirm = vb::CBool(Options::ReadText("CCAMC19")); });
-    if (confirm && cmdSave.Enabled() &&
-        vb::MsgBox("You have made changes, are you sure?", vb::vbYesNo | vb::vbExclamation) != vb::vbYes)
-      return;
-    Hide();
+    if (MayDropChanges(cmdSave.Enabled(), false)) Hide();
   });
 }
 

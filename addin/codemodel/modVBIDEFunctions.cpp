@@ -295,7 +295,7 @@ long Procedure_Definition_End_Line(vbide::CodeModule& cm, long startLine) {
       }
       if (closed || typed) return current;
       if (++current > cm.CountOfLines())
-        vb::Raise(static_cast<long>(0x80040005), "", "Line is beyond count of lines");
+        vb::Raise(vb::vbObjectError + 5, "", "Line is beyond count of lines");
     }
   });
 }

@@ -6,7 +6,7 @@
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modGeneralEnvironment.h"
 #include "core/modSettings.h"
-#include "commands/modVBIDEFunctionsRecoder.h"
+#include "host/ConnectServices.h"
 #include "vbrt/Clock.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/Dates.h"
@@ -123,18 +123,18 @@ void CreateControlEvent(vbide::VBControl& control, vbide::CodeModule& module, st
     const long bodyEnd = module.CountOfLines() - 1;
     const long lastCodeLine = module.CountOfLines() - 2;
 
-    RecoderEntries& writers = Recoder();
+    auto& services = Services();
     if (!vb::Trim(handlerKind).empty()) {
-      const auto* writer = handlerKind == "Show"    ? &writers.Add_Show_Error_Code
-                           : handlerKind == "Raise" ? &writers.Add_Raise_Error_Code
-                           : handlerKind == "Next"  ? &writers.Add_Next_Error_Code
-                           : handlerKind == "Blank" ? &writers.Add_Blank_Error_Code
-                                                    : nullptr;
+      const ConnectServices::ErrorHandlerWriter* writer = handlerKind == "Show"    ? &services.Add_Show_Error_Code
+                                                          : handlerKind == "Raise" ? &services.Add_Raise_Error_Code
+                                                          : handlerKind == "Next"  ? &services.Add_Next_Error_Code
+                                                          : handlerKind == "Blank" ? &services.Add_Blank_Error_Code
+                                                                                   : nullptr;
       if (writer) {
         if (*writer) (*writer)(module, procedure, lastCodeLine);
-      } else if (writers.Create_Custom_Error_For_Control_Coder) {
-        writers.Create_Custom_Error_For_Control_Coder(module, Obj(module.Parent()), eventText, name, bodyStart,
-                                                      bodyEnd, "Sub", handlerKind, GetCurrentUser());
+      } else if (services.Create_Custom_Error_For_Control_Coder) {
+        services.Create_Custom_Error_For_Control_Coder(module, Obj(module.Parent()), eventText, name, bodyStart,
+                                                       bodyEnd, "Sub", handlerKind, GetCurrentUser());
       }
     }
     if (header) {

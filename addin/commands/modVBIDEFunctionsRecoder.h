@@ -48,12 +48,6 @@ struct RecoderEntries {
   std::function<long(vbide::CodeModule& cm, long startLine, long endLine)> Indent_Procedure;
   // The click of the popup's custom error handler item number (1 to 12), with the clicked item's caption.
   std::function<void(int number, const std::string& caption)> CustomErrorClick;
-  // Puts the named custom error handler around the body lines of a new control's event procedure
-  // (Control Coder's event code); "Custom error '" + name + "' not found!" when there is none.
-  std::function<void(vbide::CodeModule& cm, vbide::VBComponent& component, std::string_view eventText,
-                     std::string_view controlName, long bodyStart, long bodyEnd, std::string_view procedureKind,
-                     std::string_view handlerName, std::string_view userName)>
-      Create_Custom_Error_For_Control_Coder;
 };
 RecoderEntries& Recoder();
 

@@ -11,6 +11,7 @@
 namespace vbide {
 class VBE;
 class VBComponent;
+class CodeModule;
 }  // namespace vbide
 
 namespace qv {
@@ -69,6 +70,20 @@ struct ConnectServices {
   std::function<void()> DoZip;
   // The hot-key window's set-up dialog.
   std::function<void()> ShowFormForHotKeySetup;
+
+  // ---- The code builders' error-handler writers (Control Coder's new event procedures and the
+  // recoder use them) ----
+  // Each inserts its standard handler into the named procedure around the line, unless it has one.
+  using ErrorHandlerWriter = std::function<void(vbide::CodeModule& module, std::string_view procedure, long line)>;
+  ErrorHandlerWriter Add_Show_Error_Code;
+  ErrorHandlerWriter Add_Raise_Error_Code;
+  ErrorHandlerWriter Add_Next_Error_Code;
+  ErrorHandlerWriter Add_Blank_Error_Code;
+  // Puts the named custom handler around the body lines of a new event procedure.
+  std::function<void(vbide::CodeModule& module, vbide::VBComponent& component, std::string_view eventText,
+                     std::string_view controlName, long bodyStart, long bodyEnd, std::string_view procedureKind,
+                     std::string_view handlerName, std::string_view userName)>
+      Create_Custom_Error_For_Control_Coder;
 };
 
 ConnectServices& Services();

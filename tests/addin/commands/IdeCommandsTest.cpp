@@ -2,7 +2,6 @@
 // helpers the control and component hooks name and write new code with.
 #include "CommandsTest.h"
 #include "commands/modConnect.h"
-#include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/modGeneralEnvironment.h"
 #include "vbrt/Clock.h"
 #include "vbrt/Dates.h"
@@ -104,8 +103,8 @@ TEST_F(IdeCommandsTest, CreateControlEventAppendsOneProcedureOnlyOnce) {
 
 TEST_F(IdeCommandsTest, CreateControlEventHandsTheHandlerKindToItsWriter) {
   std::vector<std::string> calls;
-  auto& writers = Recoder();
-  const RecoderEntries saved = writers;
+  auto& writers = Services();
+  const ConnectServices saved = writers;
   writers.Add_Show_Error_Code = [&](vbide::CodeModule& cm, std::string_view procedure, long line) {
     calls.push_back("show " + std::string(procedure) + " at " + cm.Lines(line, 1));
   };

@@ -207,6 +207,9 @@ TEST(Recognisers, LineKinds) {
                         {"col.Add item, key", "Collection Add Line"},
                         {"s = \"a\" & \"b\"", "Variable Assignment Line With Breaks"},
                         {"s = t & \"b\"", "Variable Assignment Line No Breaks"},
+                        {"s = t & GetName(a, b)", "Variable Assignment Line No Breaks"},  // joins strings
+                        {"lngTotal = CalculateTotal(a, b)", "Returning Function Call Line"},
+                        {"x = y + z", "Sub Call Line"},
                         {"' a long comment with blanks", "Sub Call Line"},
                         {"DoIt", ""}};
   for (const auto& c : cases) EXPECT_EQ(DetectLineType(c.line), c.kind) << c.line;

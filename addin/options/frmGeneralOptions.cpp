@@ -5,6 +5,7 @@
 #include <string>
 
 #include "codemodel/modGeneral.h"
+#include "commands/Launchers.h"
 #include "core/modGeneralWindows.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
@@ -19,6 +20,8 @@ constexpr std::string_view kForm = "frmGeneralOptions";
 // Scripts and the launcher reach the dialog by this name; the launcher table lies below this
 // subsystem and cannot name the class.
 const bool registered = vb::RegisterFormClass<frmGeneralOptions>("frmGeneralOptions");
+// The menu item, toolbar button and hot key open it modeless; a second click shows the same window.
+const bool kLauncher = RegisterLauncher<frmGeneralOptions>("Show_GeneralOptions");
 
 bool Ask(std::string_view question) { return vb::MsgBox(question, vb::vbYesNo | vb::vbQuestion) == vb::vbYes; }
 

@@ -257,6 +257,17 @@ void Session::Run(const ScriptLine& line) {
          long endLine = l.Words.size() == 5 ? Number(l, 3) : line, endCol = l.Words.size() == 5 ? Number(l, 4) : col;
          pane->SetSelection(line, col, endLine, endCol);
        }},
+      {"pane", 0, 0,
+       [&vbe](const ScriptLine& l) {
+         auto pane = vbe.ActiveCodePane();
+         auto module = pane ? pane->CodeModule() : nullptr;
+         if (!module) throw ScriptError(l.Number, "no code window is open");
+         long line = 0, col = 0, endLine = 0, endCol = 0;
+         pane->GetSelection(line, col, endLine, endCol);
+         std::cout << module->Name() << " " << line << " " << col << " " << endLine << " " << endCol << " top "
+                   << pane->TopLine() << "\n";
+         std::cout.flush();
+       }},
       {"designer", 1, 2,
        [this, &vbe](const ScriptLine& l) {
          auto component = FindComponent(vbe, l, 1);

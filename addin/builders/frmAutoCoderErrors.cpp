@@ -1,0 +1,85 @@
+// The Auto Coder's error-handler pass: every Sub and Function without an On Error statement gets
+// the chosen kind of handler; the ones that had one can be listed.
+#include "builders/ErrorHandlers.h"
+#include "builders/frmAutoCoder.h"
+#include "builders/frmAutoCoderOptions.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "commands/modVBIDEFunctionsRecoder.h"
+#include "core/modSettings.h"
+#include "vbrt/Clipboard.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/MsgBox.h"
+#include "vbrt/Strings.h"
+
+namespace qv {
+
+namespace {
+
+// The recoder's command keys of the standard kinds; any other kind names a template.
+std::string_view StandardKindKey(std::string_view kind) {
+  if (kind == "Show") return "CPRShErHaCo76";
+  if (kind == "Raise") return "CPRRaErHaC77";
+  if (kind == "Next") return "CPRNeErHanC78";
+  if (kind == "Blank") return "CPRBlaErrHaCo79";
+  return {};
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+bool IsEndLine(std::string_view line) {
+  return StartsWith(line, "End Property") || StartsWith(line, "End Function") || StartsWith(line, "End Sub");
+}
+
+}  // namespace
+
+bool frmAutoCoder::Handler_Exists(vbide::CodeModule& cm, long startLine, long count) {
+  return vb::Guard(Name(), "Handler_Exists", false, [&] {
+    // Any On Error statement counts (GoTo a label, Resume Next, GoTo 0); a commented one does not.
+    for (long l = startLine + 1; l <= startLine + count; ++l) {
+      const std::string& line = cm.Line(l);
+      if (StartsWith(vb::Trim(line), "On Error ")) return true;
+      if (IsEndLine(line)) return false;
+    }
+    return false;
+  });
+}
+
+void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(vbide::CodeModule& cm) {
+  RunPass("Process_CodeModule_For_ErrorHandlers", [&] {
+    const bool noteExisting = Options::ReadFlag(KeyNoteExistingHandlers, false);
+    VBE_Instance = VBInstance;
+    if (cm.Parent() && cm.Parent()->Type() == vbide::vbext_ct_StdModule) Ensure_VB_Module_Name_Is_Defined(cm);
+    vb::IgnoreErrors({vb::vbErrInvalidPropertyValue}, [&] { prgProgress.Min(0); });
+    std::string existing;
+    const vbide::Members members = cm.Members();
+    for (const vbide::Member& member : members) {
+      if (member.Type() != vbide::vbext_mt_Method || member.CodeLocation() <= cm.CountOfDeclarationLines()) continue;
+      const std::string& name = member.Name();
+      const long start = cm.ProcStartLine(name, vbide::vbext_pk_Proc);
+      if (Handler_Exists(cm, start, cm.ProcCountLines(name, vbide::vbext_pk_Proc))) {
+        existing += name + std::string(vb::vbCrLf);
+        continue;
+      }
+      const std::string kind = cboErrors.Text();
+      const long title = cm.ProcBodyLine(name, vbide::vbext_pk_Proc);
+      if (std::string_view key = StandardKindKey(kind); !key.empty()) {
+        Get_Name_Of_Current_Procedure(key, title, name, mobjCodeModule);
+      } else {
+        // The template goes into the procedure at the cursor: put the cursor on the title.
+        auto pane = VBInstance->ActiveCodePane();
+        auto component = VBInstance->SelectedVBComponent();
+        if (!pane || !component) vb::Raise(vb::vbErrObjectNotSet);
+        pane->SetSelection(title, 1, title, 2);
+        if (!CreateCustomErrorHandler(*component, *pane, *pane->CodeModule(), kind)) return;
+      }
+      Progress(cm.ProcStartLine(name, vbide::vbext_pk_Proc));
+    }
+    if (noteExisting && !vb::Trim(existing).empty()) {
+      vb::MsgBox(existing, vb::vbOKOnly);
+      vb::Clipboard().Clear();
+      vb::Clipboard().SetText(existing);
+    }
+  });
+}
+
+}  // namespace qv

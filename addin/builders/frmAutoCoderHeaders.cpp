@@ -1,0 +1,277 @@
+// The Auto Coder's headers pass: a header comment block above every Sub and Function that has
+// none, and, with Update Headers on, the existing headers rebuilt around their Description and Date.
+#include "builders/frmAutoCoder.h"
+#include "builders/frmAutoCoderOptions.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "core/modSettings.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/Dates.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/MsgBox.h"
+#include "vbrt/Strings.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+bool IsEndLine(std::string_view line) {
+  return StartsWith(line, "End Function") || StartsWith(line, "End Sub") || StartsWith(line, "End Property");
+}
+
+bool IsBlank(std::string_view line) { return vb::Trim(line).empty(); }
+
+// The fields of a new header in their order, with the keys that switch them on.
+struct HeaderField {
+  const char* key;
+  const char* label;
+};
+constexpr HeaderField kFields[9] = {
+    {"SN25", "  Name         : "},  {"SD26", "  Description  : "}, {"SP27", "  Parameters   : "},
+    {"SR28", "  Returns      : "},  {"SCF29", "  Called From  : "}, {"SA30", "  Author       : "},
+    {"SD31", "  Date         : "},  {"SN32", "  Note         : "}, {"SH33", "  History      : "}};
+constexpr int kCalledFrom = 4, kHistory = 8;
+
+bool StoredFlag(std::string_view key) { return vb::CBool(Options::ReadText(key)); }
+
+// The statement without its comment; an apostrophe inside a string literal is text.
+std::string WithoutComment(std::string_view statement) {
+  bool inString = false;
+  for (std::size_t i = 0; i < statement.size(); ++i) {
+    if (statement[i] == '"') inString = !inString;
+    else if (statement[i] == '\'' && !inString) return std::string(statement.substr(0, i));
+  }
+  return std::string(statement);
+}
+
+// The entry's parameter name: up to its first blank after the first character.
+std::string EntryName(std::string_view entry) {
+  const long blank = vb::InStr(2, entry, " ");
+  return blank > 0 ? vb::Trim(vb::Left(entry, blank - 1)) : std::string();
+}
+
+}  // namespace
+
+const frmAutoCoder::HeaderSettings& frmAutoCoder::Settings() {
+  if (!settings_) {
+    HeaderSettings s;
+    if (StoredFlag("InHe4")) s.Indent.assign(static_cast<std::size_t>(std::max(0L, vb::CLng(Options::ReadText("TaHe5")))), '\t');
+    s.Comment = Options::ReadText("CoCh10");
+    s.Rule = vb::StringOf(vb::CLng(Options::ReadText("CoNu11")), s.Comment);
+    s.LineAfter = StoredFlag("LAH8");
+    s.Spacers = StoredFlag("BLInH6");
+    s.DateText = vb::Format(vb::Now(), Options::ReadText("DefDF17"));
+    for (int i = 0; i < 9; ++i) s.Fields[i] = StoredFlag(kFields[i].key);
+    settings_ = std::move(s);
+  }
+  return *settings_;
+}
+
+void frmAutoCoder::Process_CodeModule_For_Headers(vbide::CodeModule& cm) {
+  try {
+    RunPass("Process_CodeModule", [&] {
+      vb::IgnoreErrors({vb::vbErrInvalidPropertyValue}, [&] { prgProgress.Min(0); });
+      const bool update = Options::ReadFlag(KeyUpdateHeaders, false);
+      const vbide::Members members = cm.Members();
+      for (const vbide::Member& member : members) {
+        // Declare statements are methods too, but live in the declarations.
+        if (member.Type() != vbide::vbext_mt_Method || member.CodeLocation() <= cm.CountOfDeclarationLines()) continue;
+        const std::string& name = member.Name();
+        const long start = cm.ProcStartLine(name, vbide::vbext_pk_Proc);
+        const long title = cm.ProcBodyLine(name, vbide::vbext_pk_Proc);
+        if (start <= cm.CountOfDeclarationLines()) continue;
+        if (!Header_Exists(cm, start, title))
+          NewHeader(cm, name, start, title);
+        else if (update)
+          RefreshHeader(cm, start, title);
+      }
+    });
+  } catch (const vb::VbError&) {
+    // Whichever step the module refused, the person hears it once, and the run ends.
+    vb::MsgBox(ReadOnlyMessage(cm.Name()), vb::vbExclamation);
+    throw;
+  }
+}
+
+void frmAutoCoder::NewHeader(vbide::CodeModule& cm, const std::string& name, long start, long title) {
+  // Blank lines that open the procedure's range stand above it, as those after the previous
+  // procedure's end: the header goes below the last of them.
+  long first = start;
+  while (first < title && IsBlank(cm.Line(first))) ++first;
+  const std::string parameters = Find_Parameter_String(cm, title);
+  const std::string returns = Find_Procedure_Return_Type(cm, title);
+  const long n = Get_Back_Count(cm, first);
+  if (n > 0) Delete_Blank_Lines(cm, first - n - 1, n);
+  long below = first - n - 1;
+  if (n < 0) below = first == title ? title - 1 : first;
+  Create_Header(cm, name, parameters, returns, below);
+  Progress(cm.ProcStartLine(name, vbide::vbext_pk_Proc));
+}
+
+void frmAutoCoder::RefreshHeader(vbide::CodeModule& cm, long, long title) {
+  const std::string description = Get_Field_From_Procedure_Header(cm, title - 1, "Description");
+  const std::string date = Get_Field_From_Procedure_Header(cm, title - 1, "Date");
+  std::string callers;
+  if (Options::ReadFlag("SCF29", false)) callers = Get_Called_From_List(cm, title - 1);
+  const std::string name = Find_Procedure_Name(cm, title);
+  const std::string returns = Find_Procedure_Return_Type(cm, title);
+  std::string parameters = Find_Parameter_String(cm, title);
+  const std::string current = GetCurrentParameters(cm, title);
+  if (!vb::Trim(current).empty()) {
+    // Parameters that keep their names keep their comments.
+    std::vector<std::string> entries = vb::Split(parameters, ",");
+    const std::vector<std::string> old = vb::Split(current, ",");
+    for (std::string& entry : entries)
+      for (const std::string& was : old)
+        if (EntryName(entry) == EntryName(was)) entry += GetParameterComment(was);
+    parameters = vb::Join(entries, ",");
+  }
+  qv::Create_Header(cm, name, parameters, returns, title - 1, description, txtName.Text(), callers, date);
+}
+
+bool frmAutoCoder::Header_Exists(vbide::CodeModule& cm, long start, long title) {
+  return vb::Rethrow(Name(), "Header_Exists", [&] {
+    const std::string rule9 = "'" + vb::StringOf(9, Settings().Comment);
+    // 1 a header line, 0 the end of a procedure, -1 neither.
+    auto test = [&](long line) {
+      const std::string text = vb::Trim(cm.Line(line));
+      const std::string head = vb::Left(text, 10);
+      if (head == rule9 || head == "'---------" || head == "'*********") return 1;
+      if (IsEndLine(text)) return 0;
+      return -1;
+    };
+    if (Old_Header_Exists(cm, start)) return true;
+    if (start + 1 < title)
+      for (long line = start + 1; line <= title; ++line)
+        if (int found = test(line); found >= 0) return found == 1;
+    const long declarations = cm.CountOfDeclarationLines();
+    if (declarations == 0 && start == 1) return false;
+    for (long line = start + 1; line >= std::max(1L, declarations); --line)
+      if (int found = test(line); found >= 0) return found == 1;
+    return false;
+  });
+}
+
+bool frmAutoCoder::Old_Header_Exists(vbide::CodeModule& cm, long start) {
+  try {
+    for (long i = start + 1; i <= start + 18; ++i) {
+      const std::string a = vb::LCase(Remove_Char(cm.Line(i + 1), " "));
+      const std::string b = vb::LCase(Remove_Char(cm.Line(i + 2), " "));
+      const std::string t = vb::Trim(cm.Line(i));
+      if (StartsWith(a, "'name:") && StartsWith(b, "'description:") &&
+          (StartsWith(t, "'---------") || StartsWith(t, "'*********")))
+        return true;
+      if (IsEndLine(cm.Line(i))) return false;
+    }
+  } catch (const vb::VbError&) {
+    // Past the end of the module: no older header there.
+  }
+  return false;
+}
+
+bool frmAutoCoder::Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_view parameters,
+                                 std::string_view returns, long line) {
+  try {
+    const HeaderSettings& h = Settings();
+    if (chkUserName.Value() == vb::vbChecked) {
+      const std::string typed = txtName.Text();
+      mstrUserName = vb::UCase(vb::Left(typed, 1)) + vb::Mid(typed, 2);
+    }
+    std::string callers;
+    if (h.Fields[kCalledFrom]) {
+      VBE_Instance = VBInstance;
+      callers = Get_Called_From_List(cm, line + 1);
+    }
+    const std::string values[9] = {std::string(name), "", std::string(parameters), std::string(returns), callers,
+                                   mstrUserName, h.DateText, "", ""};
+    const std::string lead = h.Indent + "'" + h.Comment;
+    std::vector<std::string> block{h.Indent + "'" + h.Rule};
+    for (int i = 0; i < 9; ++i) {
+      if (!h.Fields[i]) continue;
+      block.push_back(lead + kFields[i].label + values[i]);
+      if (h.Spacers && i != kHistory) block.push_back(lead + " ");
+    }
+    block.push_back(h.Indent + "'" + h.Rule);
+    if (h.LineAfter) block.push_back(h.Indent);
+    cm.InsertLines(line + 1, vb::Join(block, kCrLf));
+    return true;
+  } catch (const vb::DriverStop&) {
+    throw;
+  } catch (...) {
+    vb::VbError error = vb::CurrentError(std::current_exception());
+    if (error.Number == vb::vbErrReadOnlyComponent) {
+      error.Source += ".Create_Header";
+      error.Description = ReadOnlyMessage(cm.Name());
+    } else {
+      error.Source += "." + Name() + ".Create_Header_AutoCoder";
+    }
+    throw error;
+  }
+}
+
+long frmAutoCoder::Get_Back_Count(vbide::CodeModule& cm, long line) {
+  return vb::Rethrow(Name(), "Get_Back_Count", [&] {
+    if (line == 1) return -1L;
+    // The top of the module ends the run of blank lines as a line of code would.
+    long k = 1;
+    while (line - k >= 1 && IsBlank(cm.Line(line - k))) ++k;
+    return k - 2;
+  });
+}
+
+void frmAutoCoder::Delete_Blank_Lines(vbide::CodeModule& cm, long first, long count) {
+  vb::Rethrow(Name(), "Delete_Blank_Lines", [&] { cm.DeleteLines(first, count); });
+}
+
+std::string frmAutoCoder::Find_Parameter_String(vbide::CodeModule& cm, long line) {
+  return vb::Rethrow(Name(), "Find_Parameter_String", [&] {
+    std::string s = cm.Line(line);
+    for (long k = 0; vb::InStr(cm.Line(line + k), ")") == 0;) {
+      ++k;
+      // Only the continuation mark goes; an underscore inside a name stays.
+      const std::string trimmed = vb::RTrim(s);
+      if (vb::Right(trimmed, 2) == " _") s = vb::Left(trimmed, vb::Len(trimmed) - 1);
+      s += vb::Trim(cm.Line(line + k));
+    }
+    const long a = vb::InStr(s, "(");
+    const long b = vb::Right(s, 1) == ")" ? vb::Len(s) : vb::InStr(a + 1, s, ")");
+    std::string p = vb::Mid(s, a + 1, b - a - 1);
+    p = vb::Replace(vb::Replace(p, "ByVal ", ""), "ByRef ", "");
+    // A line break after every second comma; the positions past the text's first length stay.
+    const std::string breakText = "\r'" + Settings().Comment + "               :";
+    const long n = vb::Len(p);
+    bool flag = false;
+    for (long i = 1; i <= n; ++i) {
+      if (vb::Mid(p, i, 1) != ",") continue;
+      if (flag) p = vb::Left(p, i) + breakText + vb::Mid(p, i + 1);
+      flag = !flag;
+    }
+    return vb::Trim(p).empty() ? std::string("None") : p;
+  });
+}
+
+std::string frmAutoCoder::Find_Procedure_Return_Type(vbide::CodeModule& cm, long line) {
+  return vb::Rethrow(Name(), "Find_Procedure_Return_Type", [&]() -> std::string {
+    long last = line;
+    const std::string declaration = vb::Trim(WithoutComment(StatementAt(cm, last)));
+    // The type follows the parenthesis that closes the parameter list, as a word "As".
+    std::size_t open = declaration.find('(');
+    if (open == std::string::npos) return "Nothing";
+    int depth = 0;
+    std::size_t close = open;
+    for (; close < declaration.size(); ++close) {
+      if (declaration[close] == '(') ++depth;
+      else if (declaration[close] == ')' && --depth == 0) break;
+    }
+    if (close >= declaration.size()) return "Nothing";
+    const std::string rest = vb::Trim(declaration.substr(close + 1));
+    if (!StartsWith(rest, "As ") && !StartsWith(rest, "As\t")) return "Nothing";
+    const std::string type = vb::Trim(rest.substr(3));
+    return type.empty() ? std::string("Nothing") : type;
+  });
+}
+
+}  // namespace qv

@@ -236,8 +236,16 @@ std::string frmAutoCoder::Find_Parameter_String(vbide::CodeModule& cm, long line
       if (vb::Right(trimmed, 2) == " _") s = vb::Left(trimmed, vb::Len(trimmed) - 1);
       s += vb::Trim(cm.Line(line + k));
     }
+    // The list ends at the parenthesis that closes the first one, so an array parameter's "()"
+    // stays in the list and an array return type's "()" stays out of it.
     const long a = vb::InStr(s, "(");
-    const long b = vb::Right(s, 1) == ")" ? vb::Len(s) : vb::InStr(a + 1, s, ")");
+    long b = 0;
+    for (long i = a, depth = 0; a > 0 && i <= vb::Len(s) && b == 0; ++i) {
+      const char c = s[static_cast<std::size_t>(i - 1)];
+      if (c == '(') ++depth;
+      else if (c == ')' && --depth == 0) b = i;
+    }
+    if (b == 0) b = vb::Right(s, 1) == ")" ? vb::Len(s) : vb::InStr(a + 1, s, ")");
     std::string p = vb::Mid(s, a + 1, b - a - 1);
     p = vb::Replace(vb::Replace(p, "ByVal ", ""), "ByRef ", "");
     // A line break after every second comma; the positions past the text's first length stay.

@@ -277,11 +277,19 @@ void CodeModule::EraseRange(std::size_t index, std::size_t count) {
     if (h.after >= hi) h.after -= static_cast<long>(count);
 }
 
+void CodeModule::InsertKeepingMap(std::size_t index, std::vector<std::string> newLines) {
+  index = std::min(index, lines_.size());
+  const long n = static_cast<long>(newLines.size());
+  const MapEdit edit = MapKeeps(index, 0, newLines);
+  InsertAt(index, std::move(newLines));
+  KeepMap(edit, static_cast<long>(index + 1), n);
+}
+
 void CodeModule::InsertLines(long line, std::string_view text) {
   if (line < 1) vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
   CheckWritable();
-  InsertAt(static_cast<std::size_t>(line - 1), SplitInsertText(text));
-  Changed();
+  InsertKeepingMap(static_cast<std::size_t>(line - 1), SplitInsertText(text));
+  if (parent_) parent_->MarkChanged();
 }
 
 void CodeModule::DeleteLines(long startLine, long count) {
@@ -289,8 +297,11 @@ void CodeModule::DeleteLines(long startLine, long count) {
   if (count == 0) return;
   if (count > CountOfLines() - startLine + 1) vb::Raise(vb::vbErrSubscriptOutOfRange, kSource);
   CheckWritable();
-  EraseRange(static_cast<std::size_t>(startLine - 1), static_cast<std::size_t>(count));
-  Changed();
+  const std::size_t at = static_cast<std::size_t>(startLine - 1);
+  const MapEdit edit = MapKeeps(at, static_cast<std::size_t>(count), {});
+  EraseRange(at, static_cast<std::size_t>(count));
+  KeepMap(edit, startLine, -count);
+  if (parent_) parent_->MarkChanged();
 }
 
 void CodeModule::ReplaceLine(long line, std::string_view text) {
@@ -301,17 +312,149 @@ void CodeModule::ReplaceLine(long line, std::string_view text) {
   std::size_t at = static_cast<std::size_t>(line - 1);
   // A line-by-line pass (an indenter, line numbering) asks ProcOfLine between its replacements:
   // the map survives every replacement that leaves the procedure structure as it was.
-  const bool keepMap = mapValid_ && parts.size() == 1 && SameStructure(at, parts[0]);
+  if (mapValid_ && !SameStructure(at, parts[0])) mapValid_ = false;
   lines_[at] = std::move(parts[0]);
   if (parts.size() > 1) {
     parts.erase(parts.begin());
-    InsertAt(at + 1, std::move(parts));
+    InsertKeepingMap(at + 1, std::move(parts));
   }
-  if (keepMap) {
-    if (parent_) parent_->MarkChanged();
+  if (parent_) parent_->MarkChanged();
+}
+
+CodeModule::MapEdit CodeModule::MapKeeps(std::size_t at, std::size_t count,
+                                         const std::vector<std::string>& lines) const {
+  if (!mapValid_ || procs_.empty()) return {npos, false};
+  const long first = static_cast<long>(at + 1), last = first + static_cast<long>(count) - 1;
+  // The procedure whose range starts at or above the first line.
+  std::size_t lo = 0, hi = procs_.size();
+  while (lo < hi) {
+    std::size_t mid = (lo + hi) / 2;
+    if (procs_[mid].start + Off(mid) <= first) lo = mid + 1;
+    else hi = mid;
+  }
+  if (lo == 0) return {npos, false};  // in the declarations
+  const std::size_t k = lo - 1;
+  const long start = procs_[k].start + Off(k), end = procs_[k].end + Off(k);
+  const bool appends = k + 1 == procs_.size() && count == 0 && first == end + 1;
+  if (last > end || (first > end && !appends)) return {npos, false};
+  // A statement continued from the line above the range would join the edit; lines put above a
+  // title that closed the previous procedure (no End there) join that procedure.
+  if (first == start && at > 0 && IsContinued(lines_[at - 1])) return {npos, false};
+  if (first == start && k > 0 && !procs_[k - 1].closed) return {npos, false};
+  if (dirty_ != npos && dirty_ != k) {
+    ReadDirty();
+    if (!mapValid_) return {npos, false};
+  }
+  if (dirty_ == k) return {k, false};
+  // Lines that join, open, close or declare change the shape.
+  if (at > 0 && IsContinued(lines_[at - 1])) return {k, false};
+  const bool beforeFirstTitle = k == 0 && first <= procs_[0].body + Off(0);
+  ProcTitle title;
+  auto plain = [&](const std::string& line) {
+    if (IsContinued(line) || IsProcEnd(line) || ParseTitle(line, title)) return false;
+    // Code above the first title belongs to the declarations.
+    return !beforeFirstTitle || IsBlankOrComment(line);
+  };
+  for (std::size_t i = at; i < at + count; ++i)
+    if (!plain(lines_[i])) return {k, false};
+  for (const std::string& line : lines)
+    if (!plain(line)) return {k, false};
+  return {k, true};
+}
+
+void CodeModule::KeepMap(MapEdit edit, long line, long by) {
+  if (edit.proc == npos) {
+    mapValid_ = false;
     return;
   }
-  Changed();
+  MoveMap(edit.proc, line, by);
+  if (!edit.plain) dirty_ = edit.proc;
+}
+
+// Reads the changed procedure's range again as BuildMap would. It must still hold that one
+// procedure under its name, closed on the range's last line (the last procedure: anywhere), with
+// nothing that would join the declarations or the next procedure; otherwise the whole map is
+// built again.
+void CodeModule::ReadDirty() const {
+  const std::size_t k = dirty_;
+  dirty_ = npos;
+  Proc& p = procs_[k];
+  const long off = Off(k);
+  const std::size_t from = static_cast<std::size_t>(p.start + off - 1), to = static_cast<std::size_t>(p.end + off);
+  const bool lastProc = k + 1 == procs_.size();
+  long titleLine = 0, endLine = 0;
+  ProcTitle title;
+  std::string joined;
+  bool ok = to <= lines_.size();
+  for (std::size_t i = from; ok && i < to;) {
+    std::size_t j = i;
+    while (j + 1 < to && IsContinued(lines_[j])) ++j;
+    if (j + 1 == to && IsContinued(lines_[j]) && to < lines_.size()) ok = false;
+    const std::string& firstLine = lines_[i];
+    std::string_view stmt = firstLine;
+    if (j > i) {
+      joined = JoinContinued(lines_, i, j);
+      stmt = joined;
+    }
+    if (endLine != 0) {
+      // After the end only the last procedure may hold more, and no title.
+      if (!lastProc || (!IsBlankOrComment(firstLine) && ParseTitle(stmt, title))) ok = false;
+    } else if (titleLine == 0) {
+      if (IsBlankOrComment(firstLine)) {
+      } else if (ParseTitle(stmt, title)) {
+        ok = ProcKey(title.name, KindOf(title.type)) == ProcKey(p.name, p.kind);
+        titleLine = static_cast<long>(i + 1);
+        if (ok) {
+          p.name = title.name;
+          p.type = static_cast<int>(title.type);
+          p.scope = title.scope;
+          p.isStatic = title.isStatic;
+        }
+      } else if (k == 0) {
+        ok = false;
+      }
+    } else if (IsProcEnd(firstLine)) {
+      endLine = static_cast<long>(j + 1);
+    } else if (ParseTitle(stmt, title)) {
+      ok = false;
+    }
+    i = j + 1;
+  }
+  if (ok && titleLine != 0 && (lastProc || endLine == p.end + off)) {
+    p.body = titleLine - off;
+    p.closed = endLine != 0;
+    return;
+  }
+  mapValid_ = false;
+}
+
+void CodeModule::MoveMap(std::size_t proc, long line, long by) {
+  auto move = [](Proc& p, long d) {
+    p.start += d;
+    p.body += d;
+    p.end += d;
+  };
+  if (proc >= shiftFrom_) {
+    for (std::size_t i = shiftFrom_; i <= proc; ++i) move(procs_[i], shiftBy_);
+    shiftFrom_ = proc + 1;
+  } else {
+    for (std::size_t i = proc + 1; i < shiftFrom_; ++i) move(procs_[i], by);
+  }
+  shiftBy_ += by;
+  Proc& p = procs_[proc];
+  // Lines inserted or deleted at or above the title move it; the range's start stays.
+  if (p.body >= line) p.body += by;
+  p.end += by;
+}
+
+void CodeModule::SettleMap() const {
+  for (std::size_t i = shiftFrom_; i < procs_.size(); ++i) {
+    procs_[i].start += shiftBy_;
+    procs_[i].body += shiftBy_;
+    procs_[i].end += shiftBy_;
+  }
+  shiftFrom_ = procs_.size();
+  shiftBy_ = 0;
 }
 
 // The map reads a statement only for whether its first line ends a procedure or is blank or a
@@ -340,6 +483,7 @@ void CodeModule::AddFromString(std::string_view text) {
   std::vector<std::string> parts = SplitInsertText(text);
   if (parts.size() > 1 && parts.back().empty()) parts.pop_back();
   BuildMap();
+  SettleMap();
   std::size_t at = procs_.empty() ? lines_.size() : static_cast<std::size_t>(procs_.front().start - 1);
   InsertAt(at, std::move(parts));
   Changed();
@@ -353,7 +497,9 @@ void CodeModule::AddFromFile(const std::string& path) {
 // ---- the procedure map ---------------------------------------------------------------------
 
 void CodeModule::BuildMap() const {
+  if (mapValid_ && dirty_ != npos) ReadDirty();
   if (mapValid_) return;
+  dirty_ = npos;
   procs_.clear();
   procIndex_.clear();
   const std::size_t n = lines_.size();
@@ -369,8 +515,9 @@ void CodeModule::BuildMap() const {
     inProc = true;
     seenProc = true;
   };
-  auto close = [&](long endLine) {
+  auto close = [&](long endLine, bool byEnd) {
     cur.end = endLine;
+    cur.closed = byEnd;
     prevEnd = endLine;
     procs_.push_back(std::move(cur));
     inProc = false;
@@ -387,9 +534,9 @@ void CodeModule::BuildMap() const {
     }
     if (inProc) {
       if (IsProcEnd(first)) {
-        close(static_cast<long>(j + 1));
+        close(static_cast<long>(j + 1), true);
       } else if (ParseTitle(stmt, title)) {  // a title without an End before it
-        close(static_cast<long>(i));
+        close(static_cast<long>(i), false);
         open(static_cast<long>(i + 1));
       }
     } else if (!IsBlankOrComment(first)) {
@@ -398,10 +545,12 @@ void CodeModule::BuildMap() const {
     }
     i = j + 1;
   }
-  if (inProc) close(static_cast<long>(n));
+  if (inProc) close(static_cast<long>(n), false);
   if (!procs_.empty()) procs_.back().end = static_cast<long>(n);
   declLines_ = lastDecl;
   for (std::size_t k = 0; k < procs_.size(); ++k) procIndex_.try_emplace(ProcKey(procs_[k].name, procs_[k].kind), k);
+  shiftFrom_ = procs_.size();
+  shiftBy_ = 0;
   mapValid_ = true;
 }
 
@@ -410,17 +559,23 @@ long CodeModule::CountOfDeclarationLines() const {
   return declLines_;
 }
 
-const CodeModule::Proc& CodeModule::FindProc(std::string_view name, vbext_ProcKind kind) const {
+std::size_t CodeModule::FindProc(std::string_view name, vbext_ProcKind kind) const {
   BuildMap();
   auto it = procIndex_.find(ProcKey(name, kind));
   if (it == procIndex_.end()) vb::Raise(35, kSource, "Sub or Function not defined");
-  return procs_[it->second];
+  return it->second;
 }
 
-long CodeModule::ProcStartLine(std::string_view name, vbext_ProcKind kind) const { return FindProc(name, kind).start; }
-long CodeModule::ProcBodyLine(std::string_view name, vbext_ProcKind kind) const { return FindProc(name, kind).body; }
+long CodeModule::ProcStartLine(std::string_view name, vbext_ProcKind kind) const {
+  const std::size_t k = FindProc(name, kind);
+  return procs_[k].start + Off(k);
+}
+long CodeModule::ProcBodyLine(std::string_view name, vbext_ProcKind kind) const {
+  const std::size_t k = FindProc(name, kind);
+  return procs_[k].body + Off(k);
+}
 long CodeModule::ProcCountLines(std::string_view name, vbext_ProcKind kind) const {
-  const Proc& p = FindProc(name, kind);
+  const Proc& p = procs_[FindProc(name, kind)];
   return p.end - p.start + 1;
 }
 
@@ -429,12 +584,17 @@ std::string CodeModule::ProcOfLine(long line, vbext_ProcKind& kind) const {
   if (line > CountOfLines()) vb::Raise(vb::vbErrSubscriptOutOfRange, kSource);
   BuildMap();
   kind = vbext_pk_Proc;
-  auto it = std::upper_bound(procs_.begin(), procs_.end(), line, [](long l, const Proc& p) { return l < p.start; });
-  if (it == procs_.begin()) return {};
-  --it;
-  if (line > it->end) return {};
-  kind = it->kind;
-  return it->name;
+  std::size_t lo = 0, hi = procs_.size();
+  while (lo < hi) {
+    std::size_t mid = (lo + hi) / 2;
+    if (procs_[mid].start + Off(mid) <= line) lo = mid + 1;
+    else hi = mid;
+  }
+  if (lo == 0) return {};
+  const Proc& p = procs_[lo - 1];
+  if (line > p.end + Off(lo - 1)) return {};
+  kind = p.kind;
+  return p.name;
 }
 
 // ---- Find ----------------------------------------------------------------------------------
@@ -487,6 +647,7 @@ bool CodeModule::Find(std::string_view target, long& startLine, long& startColum
 
 vbide::Members CodeModule::Members() const {
   BuildMap();
+  SettleMap();
   vbide::Members result;
   auto add = [&](std::string_view name, vbext_MemberType type, int scope, bool isStatic, long line) {
     if (name.empty()) return;
@@ -605,6 +766,7 @@ long CodeModule::CreateEventProc(std::string_view eventName, std::string_view ob
   if (!sig || objectName.empty()) vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
   std::string name = std::string(objectName) + "_" + sig->name;
   BuildMap();
+  SettleMap();
   if (auto it = procIndex_.find(ProcKey(name, vbext_pk_Proc)); it != procIndex_.end())
     return procs_[it->second].body + 1;
   CheckWritable();

@@ -125,6 +125,7 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
     int scope;
     bool isStatic;
     long start, body, end;  // 1-based
+    bool closed = false;    // by an End line (not by the next title or the module's end)
   };
   struct Hidden {
     long after;  // 0-based index of the code line it follows; -1 before the first
@@ -136,7 +137,24 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   void Changed();
   void BuildMap() const;
   bool SameStructure(std::size_t at, const std::string& text) const;
-  const Proc& FindProc(std::string_view name, vbext_ProcKind kind) const;
+  std::size_t FindProc(std::string_view name, vbext_ProcKind kind) const;
+  // The map kept across an edit of lines at..at+count-1 (0-based) into `lines`: the procedure
+  // whose range holds the edit (npos when the edit reaches outside one procedure's range or into
+  // the declarations: the map is then built afresh), and whether every title, end, continuation
+  // and declaration stays as it was. MoveMap moves that procedure's end and, lazily, all later
+  // procedures; an edit that is not plain leaves the procedure to be read again (ReadDirty) when
+  // the map is next asked, and only that procedure.
+  struct MapEdit {
+    std::size_t proc;
+    bool plain;
+  };
+  MapEdit MapKeeps(std::size_t at, std::size_t count, const std::vector<std::string>& lines) const;
+  void MoveMap(std::size_t proc, long line, long by);
+  void KeepMap(MapEdit edit, long line, long by);
+  void ReadDirty() const;
+  long Off(std::size_t proc) const { return proc >= shiftFrom_ ? shiftBy_ : 0; }
+  void SettleMap() const;
+  void InsertKeepingMap(std::size_t index, std::vector<std::string> newLines);
   void InsertAt(std::size_t index, std::vector<std::string> newLines);
   void EraseRange(std::size_t index, std::size_t count);
   void Load(std::vector<std::string> lines, std::vector<char> ends, std::vector<Hidden> hidden, char defaultEnd);
@@ -152,6 +170,12 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   mutable long declLines_ = 0;
   mutable std::vector<Proc> procs_;
   mutable std::unordered_map<std::string, std::size_t> procIndex_;  // LCase(name) + kind digit
+  // Procedures from shiftFrom_ on lie shiftBy_ lines below what procs_ holds: a pass that edits
+  // the module from the top down moves each procedure's numbers once, not once per edit.
+  mutable std::size_t shiftFrom_ = 0;
+  mutable long shiftBy_ = 0;
+  // The procedure whose lines changed shape since the map was read; its range is up to date.
+  mutable std::size_t dirty_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace vbide

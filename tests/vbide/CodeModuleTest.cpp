@@ -399,3 +399,83 @@ TEST(SampleModule, EnumsTypesConditionalsAndNumberedLinesFollowTheSameRules) {
 
 }  // namespace
 }  // namespace vbide
+
+namespace vbide {
+namespace {
+
+// The procedure map is kept across edits (moved, or one procedure read again) rather than built
+// afresh; after any mix of edits, with or without questions in between, it must answer as the
+// map of a module freshly made from the same lines.
+TEST_F(CodeModuleTest, AMapKeptAcrossEditsAnswersAsAFreshOne) {
+  const std::vector<std::string> pool = {
+      "Public Sub Alpha()",  "Private Function Beta(a As Long) As Long", "End Sub", "End Function", " ", "' note",
+      "    x = 1",           "Dim y As Long",       "Public Sub Gamma(a As Long, _", "    b As Long)",
+      "Property Get Name() As String", "End Property", "On Error GoTo errHandler", "Friend Sub Delta()"};
+  auto project = vbe.VBProjects().Item(1);
+  auto make = [&](const std::vector<std::string>& lines) {
+    auto cm = project->VBComponents().Add(vbext_ct_StdModule)->CodeModule();
+    cm->DeleteLines(1, cm->CountOfLines());
+    if (!lines.empty()) cm->InsertLines(1, [&] {
+        std::string t;
+        for (std::size_t i = 0; i < lines.size(); ++i) t += (i ? "\r\n" : "") + lines[i];
+        return t;
+      }());
+    return cm;
+  };
+  auto same = [&](CodeModule& kept, const std::vector<std::string>& lines) {
+    auto fresh = make(lines);
+    ASSERT_EQ(kept.CountOfDeclarationLines(), fresh->CountOfDeclarationLines());
+    for (long l = 1; l <= fresh->CountOfLines(); ++l) {
+      vbext_ProcKind k1 = vbext_pk_Proc, k2 = vbext_pk_Proc;
+      ASSERT_EQ(kept.ProcOfLine(l, k1), fresh->ProcOfLine(l, k2)) << l;
+      ASSERT_EQ(k1, k2) << l;
+    }
+    const Members a = kept.Members(), b = fresh->Members();
+    ASSERT_EQ(a.Count(), b.Count());
+    for (long i = 1; i <= b.Count(); ++i) {
+      const Member& m = b.Item(i);
+      ASSERT_EQ(a.Item(i).Name(), m.Name());
+      ASSERT_EQ(a.Item(i).CodeLocation(), m.CodeLocation()) << m.Name();
+      if (m.Type() != vbext_mt_Method || m.CodeLocation() <= fresh->CountOfDeclarationLines()) continue;
+      ASSERT_EQ(kept.ProcStartLine(m.Name(), vbext_pk_Proc), fresh->ProcStartLine(m.Name(), vbext_pk_Proc));
+      ASSERT_EQ(kept.ProcBodyLine(m.Name(), vbext_pk_Proc), fresh->ProcBodyLine(m.Name(), vbext_pk_Proc));
+      ASSERT_EQ(kept.ProcCountLines(m.Name(), vbext_pk_Proc), fresh->ProcCountLines(m.Name(), vbext_pk_Proc));
+    }
+  };
+  std::mt19937 random(11);
+  for (int round = 0; round < 60; ++round) {
+    std::vector<std::string> lines = {"Option Explicit", "", "Public Sub Alpha()", "    x = 1", "End Sub", "",
+                                      "' about Beta", "Private Function Beta(a As Long) As Long", "    x = 1",
+                                      "End Function", "Public Sub Gamma(a As Long, _", "    b As Long)", "End Sub"};
+    auto cm = make(lines);
+    cm->CountOfDeclarationLines();
+    for (int step = 0; step < 40; ++step) {
+      SCOPED_TRACE("round " + std::to_string(round) + " step " + std::to_string(step));
+      const long count = cm->CountOfLines();
+      const long at = static_cast<long>(random() % static_cast<unsigned>(count + 1)) + 1;
+      if (random() % 3 != 0 || count < 4) {
+        std::vector<std::string> added;
+        for (unsigned n = random() % 3 + 1; n > 0; --n) added.push_back(pool[random() % pool.size()]);
+        std::string text;
+        for (const std::string& line : added) text += (text.empty() ? "" : "\r\n") + line;
+        cm->InsertLines(at, text);
+        lines.insert(lines.begin() + std::min<long>(at - 1, count), added.begin(), added.end());
+      } else {
+        const long first = std::min(at, count);
+        const long n = std::min<long>(static_cast<long>(random() % 3) + 1, count - first + 1);
+        cm->DeleteLines(first, n);
+        lines.erase(lines.begin() + (first - 1), lines.begin() + (first - 1 + n));
+      }
+      ASSERT_EQ(cm->CountOfLines(), static_cast<long>(lines.size()));
+      if (random() % 2 == 0) {
+        vbext_ProcKind kind;
+        cm->ProcOfLine(std::max(1L, static_cast<long>(random() % static_cast<unsigned>(cm->CountOfLines())) + 1), kind);
+      }
+      if (random() % 4 == 0) same(*cm, lines);
+    }
+    same(*cm, lines);
+  }
+}
+
+}  // namespace
+}  // namespace vbide

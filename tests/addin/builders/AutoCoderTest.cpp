@@ -1,0 +1,311 @@
+// The Auto Coder: its options dialog, its window's rules, and a run's two passes over a module.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "BuildersTest.h"
+#include "builders/ErrorHandlers.h"
+#include "builders/frmAutoCoder.h"
+#include "builders/frmAutoCoderOptions.h"
+#include "core/modGeneral.h"
+#include "core/modGeneralEnvironment.h"
+#include "host/ConnectServices.h"
+#include "vbrt/Clipboard.h"
+#include "vbrt/Dates.h"
+
+namespace qv::test {
+namespace {
+
+using Text = std::vector<std::string>;
+using testing::HasSubstr;
+
+class AutoCoderTest : public BuildersTest {
+ protected:
+  void SetUp() override {
+    BuildersTest::SetUp();
+    CreateDefaultSettings();
+    Services().Add_Show_Error_Code = [](vbide::CodeModule& m, std::string_view p, long l) { Add_Show_Error_Code(m, p, l); };
+    Services().Add_Raise_Error_Code = [](vbide::CodeModule& m, std::string_view p, long l) { Add_Raise_Error_Code(m, p, l); };
+  }
+
+  // The window as its launcher leaves it, on the code window of the component.
+  frmAutoCoder& Open(const std::shared_ptr<vbide::VBComponent>& component) {
+    if (component) {
+      vbe.SetActiveCodePane(component->CodeModule()->CodePane());
+      vbe.SetSelectedVBComponent(component);
+    }
+    frmAutoCoder& w = vb::FormInstance<frmAutoCoder>();
+    w.VBInstance = &vbe;
+    w.GetStandardErrors();
+    w.GetCustomErrors();
+    w.Set_Options();
+    w.Set_Tabs();
+    w.Show();
+    w.chkErrorHandlers_Click();
+    w.chkProcedureHeaders_Click();
+    w.chkUserName_Click();
+    return w;
+  }
+
+  static bool Loaded() { return vb::Forms().DefaultInstance(typeid(frmAutoCoder)) != nullptr; }
+
+  static std::string Today() { return vb::Format(vb::Now(), "dd mmm yyyy"); }
+
+  // A new header as the first-run settings write it.
+  static Text Header(const std::string& name, const std::string& parameters, const std::string& returns,
+                     const std::string& author) {
+    const std::string rule = "'" + std::string(75, '*');
+    return {rule,
+            "'*  Name         : " + name,
+            "'*  Description  : ",
+            "'*  Parameters   : " + parameters,
+            "'*  Returns      : " + returns,
+            "'*  Author       : " + author,
+            "'*  Date         : " + Today(),
+            rule,
+            ""};
+  }
+
+  static Text Concat(std::initializer_list<Text> parts) {
+    Text all;
+    for (const Text& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+  }
+};
+
+// ---- the options dialog ----
+
+TEST_F(AutoCoderTest, OptionsOkWritesTheKindAndFiveFlagsAndCancelWritesNothing) {
+  StoreTemplate("Log It", "' log <Procedure Name>");
+  auto& dialog = vb::FormInstance<frmAutoCoderOptions>();
+  dialog.Show();
+  // First run: a stored kind that names no entry leaves "Show"; the templates follow the kinds.
+  ASSERT_EQ(dialog.cboErrors.ListCount(), 5);
+  EXPECT_EQ(dialog.cboErrors.List(4), "Log It");
+  EXPECT_EQ(dialog.cboErrors.Text(), "Show");
+  EXPECT_EQ(dialog.chkNoteExistingErrorHandlers.Value(), vb::vbUnchecked);
+  EXPECT_EQ(dialog.chkUpdateHeaders.Value(), vb::vbUnchecked);
+  // Unchecking a pass greys its sub-option; the greyed box keeps its state and is stored.
+  dialog.chkNoteExistingErrorHandlers.Value(vb::vbChecked);
+  dialog.chkError.Value(vb::vbUnchecked);
+  EXPECT_FALSE(dialog.chkNoteExistingErrorHandlers.Enabled());
+  dialog.chkProcedureHeaders.Value(vb::vbUnchecked);
+  EXPECT_FALSE(dialog.chkUserName.Enabled());
+  dialog.cboErrors.ListIndex(4);
+  dialog.cmdCancel.Value(true);
+  EXPECT_EQ(Options::ReadText(KeyAutoCoderKind), "True");
+  EXPECT_EQ(Options::ReadText(KeyNoteExistingHandlers, "absent"), "absent");
+  vb::Unload(dialog);
+
+  auto& again = vb::FormInstance<frmAutoCoderOptions>();
+  again.Show();
+  EXPECT_EQ(again.chkError.Value(), vb::vbChecked);
+  again.chkNoteExistingErrorHandlers.Value(vb::vbChecked);
+  again.chkError.Value(vb::vbUnchecked);
+  again.cboErrors.ListIndex(4);
+  again.cmdOK.Value(true);
+  EXPECT_FALSE(again.Visible());
+  const std::pair<std::string_view, const char*> stored[] = {
+      {KeyAutoCoderKind, "Log It"},         {KeyAutoCoderHandlers, "False"}, {KeyAutoCoderHeaders, "True"},
+      {KeyAutoCoderUserName, "True"},       {KeyNoteExistingHandlers, "True"}, {KeyUpdateHeaders, "False"}};
+  for (auto [key, value] : stored) EXPECT_EQ(Options::ReadText(key), value) << key;
+  vb::Unload(again);
+
+  // A template that no longer exists: "Show" again, and OK stores "Show".
+  DeleteRegistryValue(reg::HKEY_CURRENT_USER, SettingsSubkeyPath(SubtreeCustomErrorHandlers), "Log It");
+  auto& third = vb::FormInstance<frmAutoCoderOptions>();
+  third.Show();
+  EXPECT_EQ(third.cboErrors.Text(), "Show");
+  EXPECT_FALSE(third.chkNoteExistingErrorHandlers.Enabled());
+  EXPECT_EQ(third.chkNoteExistingErrorHandlers.Value(), vb::vbChecked);
+  third.cmdOK.Value(true);
+  EXPECT_EQ(Options::ReadText(KeyAutoCoderKind), "Show");
+}
+
+// ---- the window ----
+
+TEST_F(AutoCoderTest, TheWindowFollowsItsBoxesAndTellsWhenNoCodeWindowIsOpen) {
+  frmAutoCoder& w = Open(nullptr);
+  EXPECT_EQ(w.cboErrors.Text(), "Show");
+  EXPECT_EQ(w.chkErrorHandlers.Value(), vb::vbChecked);
+  EXPECT_EQ(w.txtName.Text(), GetCurrentUser());
+  w.chkUserName.Value(vb::vbUnchecked);
+  EXPECT_TRUE(w.txtName.Locked());
+  EXPECT_EQ(w.txtName.Text(), "");
+  EXPECT_FALSE(w.txtName.TabStop());
+  w.chkUserName.Value(vb::vbChecked);
+  EXPECT_FALSE(w.txtName.Locked());
+  EXPECT_EQ(w.txtName.Text(), GetCurrentUser());
+
+  w.chkErrorHandlers.Value(vb::vbUnchecked);
+  EXPECT_FALSE(w.cboErrors.Enabled());
+  EXPECT_TRUE(w.cmdCreate.Enabled());
+  w.chkProcedureHeaders.Value(vb::vbUnchecked);
+  EXPECT_FALSE(w.cmdCreate.Enabled());
+  EXPECT_FALSE(w.txtName.Enabled());
+  w.chkProcedureHeaders.Value(vb::vbChecked);
+  EXPECT_TRUE(w.cmdCreate.Enabled());
+
+  driver.Button(vb::vbOK);
+  w.cmdCreate.Value(true);
+  EXPECT_EQ(Lines("msgbox"), (Text{"msgbox [Qorvanette] No code window open! -> OK"}));
+  EXPECT_TRUE(Loaded());
+
+  w.Width(2000);
+  w.Height(9000);
+  EXPECT_EQ(w.Width(), 3590);
+  EXPECT_EQ(w.Height(), 4380);
+}
+
+// ---- the headers pass ----
+
+TEST_F(AutoCoderTest, NewHeadersGoAboveEachSubAndFunctionWithTheirParametersAndReturns) {
+  auto module = Component(vbide::vbext_ct_StdModule, "modTotals",
+                          {"Option Explicit", "", "Private Sub Foo()", "    Debug.Print 1", "End Sub", "", "", "",
+                           "Public Function Total(ByVal a As Long, ByRef b As String) As Currency", "    Total = a",
+                           "End Function", "Public Property Get Name() As String", "End Property",
+                           "Function Pick(ByVal max_count As Long, _", "      ByRef strName As String, c As Long) As clsAsset",
+                           "End Function"});
+  Options::WriteText(KeyAutoCoderHandlers, "False");
+  frmAutoCoder& w = Open(module);
+  w.txtName.Text("jane");
+  w.cmdCreate.Value(true);
+  const std::string author = "Jane";
+  const Text got = LinesOf(*module->CodeModule());
+  Text expected = Concat({{"Option Explicit", ""},
+                          Header("Foo", "None", "Nothing", author),
+                          {"Private Sub Foo()", "    Debug.Print 1", "End Sub", ""},
+                          Header("Total", "a As Long, b As String", "Currency", author),
+                          {"Public Function Total(ByVal a As Long, ByRef b As String) As Currency", "    Total = a",
+                           "End Function", "Public Property Get Name() As String", "End Property"}});
+  // The title right after an end gets its header above it; the third parameter goes on.
+  Text pick = Header("Pick", "max_count As Long, strName As String,", "clsAsset", author);
+  pick.insert(pick.begin() + 4, "'*               : c As Long");
+  expected = Concat({expected, pick,
+                     {"Function Pick(ByVal max_count As Long, _", "      ByRef strName As String, c As Long) As clsAsset",
+                      "End Function"}});
+  EXPECT_EQ(got, expected);
+  EXPECT_FALSE(Loaded());
+}
+
+TEST_F(AutoCoderTest, DeclarationsGiveTheirParametersAndReturnType) {
+  auto module = Component(vbide::vbext_ct_ClassModule, "clsShapes", {});
+  frmAutoCoder& w = Open(module);
+  struct Case {
+    Text declaration;
+    const char* parameters;
+    const char* returns;
+  } cases[] = {
+      {{"Private Sub Foo()"}, "None", "Nothing"},
+      {{"Friend Function Area(ByVal dblSide As Double) As Double ' in square units"}, "dblSide As Double", "Double"},
+      {{"Public Function Items(strKeys() As String) As Variant()"}, "strKeys() As String", "Variant()"},
+      {{"Function Make(Optional ByVal strName As String = \"it's\") As clsAsset"},
+       "Optional strName As String = \"it's\"", "clsAsset"},
+      {{"Function Last(a As Long) ' As Boolean"}, "a As Long", "Nothing"},
+      {{"Public Function Mix(a As Long, _", "    b As String) _", "    As String"}, "a As Long, b As String", "String"},
+  };
+  for (const Case& c : cases) {
+    auto cm = module->CodeModule();
+    if (cm->CountOfLines() > 0) cm->DeleteLines(1, cm->CountOfLines());
+    cm->InsertLines(1, vb::Join(c.declaration, "\r\n") + "\r\nEnd Function");
+    EXPECT_EQ(w.Find_Parameter_String(*cm, 1), c.parameters) << c.declaration[0];
+    EXPECT_EQ(w.Find_Procedure_Return_Type(*cm, 1), c.returns) << c.declaration[0];
+  }
+}
+
+TEST_F(AutoCoderTest, UpdateHeadersRebuildsAHeaderAroundItsDescriptionDateAndParameterNotes) {
+  const std::string rule = "'" + std::string(75, '*');
+  auto module = Component(vbide::vbext_ct_ClassModule, "clsOrders",
+                          {"Option Explicit", "", rule, "'*  Name         : Add", "'*  Description  : Adds an order",
+                           "'*  Parameters   : a - Long the count", "'*  Returns      : Nothing",
+                           "'*  Author       : someone", "'*  Date         : 02 Mar 2020", rule, "",
+                           "Public Sub Add(ByVal a As Long, b As String)", "End Sub"});
+  Options::WriteText(KeyAutoCoderHandlers, "False");
+  Options::WriteText(KeyUpdateHeaders, "True");
+  frmAutoCoder& w = Open(module);
+  w.txtName.Text("Jane Doe");
+  w.cmdCreate.Value(true);
+  const Text lines = LinesOf(*module->CodeModule());
+  auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+  EXPECT_TRUE(has("'*  Description  : Adds an order"));
+  EXPECT_TRUE(has("'*  Date         : 02 Mar 2020"));
+  EXPECT_TRUE(has("'*  Author       : Jane Doe"));
+  EXPECT_TRUE(has("'*  Parameters   : a As Long the count, b As String"));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), rule), 2);
+  EXPECT_EQ(lines.back(), "End Sub");
+}
+
+TEST_F(AutoCoderTest, AReadOnlyModuleIsToldOnceAndStaysAsItWas) {
+  auto module = Component(vbide::vbext_ct_StdModule, "modLocked",
+                          {"Option Explicit", "", "", "", "Sub A()", "End Sub", "Sub B()", "End Sub"});
+  const Text before = LinesOf(*module->CodeModule());
+  MakeReadOnly(*module);
+  Options::WriteText(KeyAutoCoderHandlers, "False");
+  frmAutoCoder& w = Open(module);
+  driver.Button(vb::vbOK);
+  w.cmdCreate.Value(true);
+  EXPECT_EQ(Lines("msgbox"),
+            (Text{"msgbox [Qorvanette] Either the file modLocked is readonly or it's checked in within Source Code "
+                  "control. -> OK"}));
+  EXPECT_TRUE(Lines("error").empty());
+  EXPECT_EQ(LinesOf(*module->CodeModule()), before);
+  EXPECT_TRUE(Loaded());
+}
+
+// ---- the error-handler pass ----
+
+TEST_F(AutoCoderTest, ProceduresWithoutAnOnErrorGetTheKindAndTheOthersAreListed) {
+  auto module = Component(vbide::vbext_ct_ClassModule, "clsOrders",
+                          {"Option Explicit", "", "Public Sub Save()", "    Debug.Print 1", "End Sub", "",
+                           "Public Sub Load()", "    On Error Resume Next", "    Debug.Print 2", "End Sub", "",
+                           "Private Sub Check()", "    ' On Error Resume Next", "    Debug.Print 3", "End Sub", "",
+                           "Public Property Get Count() As Long", "End Property"});
+  Options::WriteText(KeyAutoCoderHeaders, "False");
+  Options::WriteText(KeyNoteExistingHandlers, "True");
+  frmAutoCoder& w = Open(module);
+  driver.Button(vb::vbOK);
+  w.cmdCreate.Value(true);
+  ASSERT_EQ(Lines("msgbox").size(), 1u);
+  EXPECT_EQ(vb::Clipboard().GetText(), "Load\r\n");
+  const Text lines = LinesOf(*module->CodeModule());
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "On Error Goto errHandler"), 2);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "\t    Err.Source = Err.Source & \".\"  & typename(Me) & \".Save\""), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "\t    Err.Source = Err.Source & \".\"  & typename(Me) & \".Check\""), 1);
+  // Load kept as it was, the property untouched, no module-name constant in a class.
+  auto at = std::find(lines.begin(), lines.end(), "Public Sub Load()");
+  ASSERT_NE(at, lines.end());
+  EXPECT_EQ(Text(at, at + 4), (Text{"Public Sub Load()", "    On Error Resume Next", "    Debug.Print 2", "End Sub"}));
+  EXPECT_EQ(Text(lines.end() - 2, lines.end()), (Text{"Public Property Get Count() As Long", "End Property"}));
+  for (const std::string& line : lines) EXPECT_THAT(line, testing::Not(HasSubstr("VB_MODULE_NAME")));
+  EXPECT_FALSE(Loaded());
+}
+
+TEST_F(AutoCoderTest, ACustomKindWritesItsTemplateAndAMissingOneEndsThePass) {
+  StoreTemplate("Log It", "' logged in <Procedure Name>");
+  auto module = Component(vbide::vbext_ct_StdModule, "modJobs",
+                          {"Option Explicit", "", "Public Sub RunJob()", "    Debug.Print 1", "End Sub", "",
+                           "Public Sub StopJob()", "    Debug.Print 2", "End Sub"});
+  Options::WriteText(KeyAutoCoderHeaders, "False");
+  Options::WriteText(KeyAutoCoderKind, "Log It");
+  frmAutoCoder& w = Open(module);
+  EXPECT_EQ(w.cboErrors.Text(), "Log It");
+  w.cmdCreate.Value(true);
+  Text lines = LinesOf(*module->CodeModule());
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "' logged in RunJob"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "' logged in StopJob"), 1);
+  // The module-name constant once, in the declarations.
+  EXPECT_EQ(lines[1], "Private Const VB_MODULE_NAME = \".modJobs\" '* Used in Error Handling");
+
+  auto other = Component(vbide::vbext_ct_StdModule, "modOther",
+                         {"Public Sub One()", "End Sub", "Public Sub Two()", "End Sub"});
+  frmAutoCoder& again = Open(other);
+  DeleteRegistryValue(reg::HKEY_CURRENT_USER, SettingsSubkeyPath(SubtreeCustomErrorHandlers), "Log It");
+  driver.Button(vb::vbOK);
+  transcript.clear();
+  again.cmdCreate.Value(true);
+  EXPECT_EQ(Lines("msgbox"), (Text{"msgbox [Qorvanette] Custom error 'Log It' not found! -> OK"}));
+  lines = LinesOf(*other->CodeModule());
+  EXPECT_EQ(Text(lines.end() - 4, lines.end()), (Text{"Public Sub One()", "End Sub", "Public Sub Two()", "End Sub"}));
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -189,6 +189,11 @@ class Control : public Window {
   int MousePointer() const { return mousePointer_; }
   void MousePointer(int v) { mousePointer_ = v; }
 
+  // ZOrder 0 brings the control in front of the others, 1 sends it behind them; ZIndex tells
+  // which of two overlapping controls shows (the higher).
+  void ZOrder(int position = 0);
+  long ZIndex() const { return zIndex_; }
+
   // SetFocus: error 5 when the control, its form or a container is hidden or disabled.
   void SetFocus();
   bool HasFocus() const;
@@ -271,6 +276,7 @@ class Control : public Window {
   long foreColor_ = 0x80000012;  // vbButtonText
   long backColor_ = 0x8000000F;  // vbButtonFace
   int mousePointer_ = 0;
+  long zIndex_ = 0;
 };
 
 // Quoted for DescribeForm and transcripts: "text" with line breaks shown as \n.

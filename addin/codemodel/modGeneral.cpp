@@ -250,7 +250,8 @@ long GetDistinctDottedPrefix(const std::vector<std::string>& lines) {
       }
       position = position > 1 ? vb::InStrRev(first, ".", position - 1) : 0;
     }
-    found = (prefix.empty() || vb::InStr(prefix, " ") > 0) ? -1 : vb::Len(prefix);
+    // Indentation is no blank of the reference: lines of a block share their leading blanks.
+    found = (prefix.empty() || vb::InStr(vb::Trim(prefix), " ") > 0) ? -1 : vb::Len(prefix);
   });
   return found;
 }

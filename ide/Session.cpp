@@ -203,7 +203,9 @@ void Session::Run(const ScriptLine& line) {
       {"keys", 2, 2, [](const ScriptLine& l) { vb::automation::Keys(l.Words[1], l.Words[2]); }},
       {"tick", 2, 2, [](const ScriptLine& l) { vb::automation::Tick(l.Words[1], l.Words[2]); }},
       {"pick", 2, 2, [](const ScriptLine& l) { vb::automation::Pick(l.Words[1], l.Words[2]); }},
+      {"dblclick", 2, 2, [](const ScriptLine& l) { vb::automation::DblClick(l.Words[1], l.Words[2]); }},
       {"close", 1, 1, [](const ScriptLine& l) { vb::automation::Close(l.Words[1]); }},
+      {"read", 1, 1, [](const ScriptLine& l) { std::cout << vb::automation::Read(l.Words[1]) << "\n"; }},
       {"show", 1, 1,
        [](const ScriptLine& l) { std::cout << vb::automation::DescribeForm(vb::automation::FindForm(l.Words[1])); }},
       {"answer", 0, kMany, [](const ScriptLine& l) { throw ScriptError(l.Number, "no message box is showing"); }},
@@ -256,6 +258,19 @@ void Session::Run(const ScriptLine& line) {
          long line = Number(l, 1), col = Number(l, 2);
          long endLine = l.Words.size() == 5 ? Number(l, 3) : line, endCol = l.Words.size() == 5 ? Number(l, 4) : col;
          pane->SetSelection(line, col, endLine, endCol);
+       }},
+      {"pane", 0, 0,
+       [&vbe](const ScriptLine& l) {
+         auto pane = vbe.ActiveCodePane();
+         if (!pane) throw ScriptError(l.Number, "no code window is open");
+         auto module = pane->CodeModule();
+         long sl = 0, sc = 0, el = 0, ec = 0;
+         pane->GetSelection(sl, sc, el, ec);
+         // "PROJECT COMPONENT START-LINE START-COL END-LINE END-COL top TOP-LINE"
+         std::string where = "-";
+         if (module && module->Parent() && module->Parent()->Collection())
+           where = module->Parent()->Collection()->Parent()->Name() + " " + module->Name();
+         std::cout << where << " " << sl << " " << sc << " " << el << " " << ec << " top " << pane->TopLine() << "\n";
        }},
       {"designer", 1, 2,
        [this, &vbe](const ScriptLine& l) {

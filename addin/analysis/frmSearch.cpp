@@ -4,6 +4,8 @@
 
 #include "analysis/SearchOptions.h"
 #include "analysis/frmSearchOptions.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "commands/Launchers.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
 #include "host/modConnect.h"
@@ -23,6 +25,27 @@ constexpr long kWhite = 0xFFFFFF;
 constexpr long kMarkRed = 255 + 40 * 256 + 23 * 65536;  // RGB(255, 40, 23)
 
 const bool registered = vb::RegisterFormClass<frmSearch>("frmSearch");
+
+// The launcher's share: an empty grid laid out under its headings, the status cleared, the word at
+// the code window's cursor in the find box and the scope's caption; once shown, idle with the
+// focus in the find box.
+const bool launcher = RegisterLauncher<frmSearch>(
+    "Show_SearchAddin",
+    [](frmSearch& w, Launch&) {
+      w.Loading = true;
+      w.txtFind.Text("");
+      w.cmdSearch_Click();
+      w.StatusBar1.Panels().Item(1).Text.clear();
+      w.Loading = false;
+      w.txtFind.Text(Get_Word_At_Cursor(*gobjVBInstance));
+      w.cboScope_Click();
+      return SetUpResult::Show;
+    },
+    [](frmSearch& w, Launch&) {
+      w.mblnSearching = false;
+      w.cmdClose.Caption("&Close");
+      vb::Try([&] { w.txtFind.SetFocus(); });
+    });
 
 }  // namespace
 

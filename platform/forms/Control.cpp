@@ -144,6 +144,7 @@ void Control::UserClick() { Refuse("a " + Kind() + " can't be clicked"); }
 void Control::UserSetValue(const std::string&) { Refuse("a " + Kind() + " has no value to set"); }
 void Control::UserTick(const std::string&) { Refuse("a " + Kind() + " has no check boxes"); }
 void Control::UserPick(const std::string&) { Refuse("a " + Kind() + " has nothing to pick"); }
+void Control::UserDblClick(const std::string&) { Refuse("a " + Kind() + " takes no double-click"); }
 
 bool Control::HandleAccessKey(char letter) {
   if (letter == 0 || AccessKeyOf(AccessCaption()) != letter) return false;

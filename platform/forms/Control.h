@@ -222,6 +222,8 @@ class Control : public Window {
   virtual void UserSetValue(const std::string& value);
   virtual void UserTick(const std::string& key);
   virtual void UserPick(const std::string& key);
+  // A double-click on the row, item or cell the key names (as Pick picks it).
+  virtual void UserDblClick(const std::string& key);
   // The control's own handling of a key the person pressed, after KeyDown (when KeyCode is
   // still set) and of the character it typed, after KeyPress (when KeyAscii is still set).
   virtual void KeyAction(const KeyStroke& key) {}

@@ -115,9 +115,9 @@ TEST_F(SearchRun, TheLimitStopsAfterTheLastAllowedHitWithItsContext) {
   SetOption(keys::LimitResults, "True");
   SetOption(keys::MaxResults, "3");
   SetOption(keys::LinesBelow, "1");
-  Component(Numbered(10, {2, 4}, "k"));
+  auto first = Component(Numbered(10, {2, 4}, "k"));
   Component(Numbered(10, {2, 4, 6}, "k"));
-  frmSearch& w = Window();
+  frmSearch& w = Window(first);
   Search(w, "k", frmSearch::ScopeProject);
   EXPECT_EQ(Column(w, 3), (Lines{"2", "3", "4", "5", "2", "3"}));
 
@@ -217,8 +217,9 @@ TEST_F(SearchRun, ARejectedOrRunawayPatternIsReportedForEachComponentAndTheRunEn
 }
 
 TEST_F(SearchRun, CancelStopsTheWalkAndKeepsTheRowsFoundSoFar) {
-  for (int i = 0; i < 4; ++i) Component(Numbered(6, {1, 3, 5}, "k"));
-  frmSearch& w = Window();
+  auto first = Component(Numbered(6, {1, 3, 5}, "k"));
+  for (int i = 0; i < 3; ++i) Component(Numbered(6, {1, 3, 5}, "k"));
+  frmSearch& w = Window(first);
   w.chkPattern.Value(0);
   // The person presses Cancel while the run yields after its second hit.
   std::function<void()> cancel = [&] {
@@ -236,8 +237,7 @@ TEST_F(SearchRun, CancelStopsTheWalkAndKeepsTheRowsFoundSoFar) {
 }
 
 TEST_F(SearchRun, SearchIsIgnoredWhileARunIsGoingOn) {
-  Component(Numbered(4, {1, 3}, "k"));
-  frmSearch& w = Window();
+  frmSearch& w = Window(Component(Numbered(4, {1, 3}, "k")));
   w.chkPattern.Value(0);
   int nested = -1;
   std::function<void()> again = [&] {

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "analysis/frmSearch.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "commands/Launchers.h"
 #include "core/modSettings.h"
 #include "forms/Form.h"
 #include "host/modConnect.h"
@@ -81,19 +83,12 @@ class SearchTest : public ::testing::Test {
     return vb::GetSetting(gstrAppName, SectionOptions, key, "<missing>");
   }
 
-  // The window as its launcher leaves it, with the code window of the component open.
-  frmSearch& Window(const std::shared_ptr<vbide::VBComponent>& current = nullptr) {
-    if (current) vbe.OpenCodeWindow(current);
-    frmSearch& w = vb::FormInstance<frmSearch>();
-    w.VBInstance = &vbe;
-    w.Loading = true;
-    w.txtFind.Text("");
-    w.cmdSearch_Click();
-    w.StatusBar1.Panels().Item(1).Text.clear();
-    w.Loading = false;
-    w.cboScope_Click();
-    w.Show();
-    return w;
+  // The window as its launcher leaves it, opened from the code window of the component.
+  frmSearch& Window(const std::shared_ptr<vbide::VBComponent>& current) {
+    vbe.OpenCodeWindow(current);
+    gobjVBInstance = &vbe;
+    RunLauncher("SS66");
+    return vb::FormInstance<frmSearch>();
   }
 
   // Searches the text in the scope, as a person would set the window and press Search.

@@ -262,15 +262,13 @@ void Session::Run(const ScriptLine& line) {
       {"pane", 0, 0,
        [&vbe](const ScriptLine& l) {
          auto pane = vbe.ActiveCodePane();
-         if (!pane) throw ScriptError(l.Number, "no code window is open");
-         auto module = pane->CodeModule();
-         long sl = 0, sc = 0, el = 0, ec = 0;
-         pane->GetSelection(sl, sc, el, ec);
-         // "PROJECT COMPONENT START-LINE START-COL END-LINE END-COL top TOP-LINE"
-         std::string where = "-";
-         if (module && module->Parent() && module->Parent()->Collection())
-           where = module->Parent()->Collection()->Parent()->Name() + " " + module->Name();
-         std::cout << where << " " << sl << " " << sc << " " << el << " " << ec << " top " << pane->TopLine() << "\n";
+         auto module = pane ? pane->CodeModule() : nullptr;
+         if (!module) throw ScriptError(l.Number, "no code window is open");
+         long line = 0, col = 0, endLine = 0, endCol = 0;
+         pane->GetSelection(line, col, endLine, endCol);
+         std::cout << module->Name() << " " << line << " " << col << " " << endLine << " " << endCol << " top "
+                   << pane->TopLine() << "\n";
+         std::cout.flush();
        }},
       {"designer", 1, 2,
        [this, &vbe](const ScriptLine& l) {

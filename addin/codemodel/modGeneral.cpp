@@ -285,7 +285,7 @@ std::vector<std::string> GetCustomErrors() {
     const std::string key = SettingsSubkeyPath(SubtreeCustomErrorHandlers);
     for (long index = 0;; ++index) {
       auto value = EnumRegistryValue(reg::HKEY_CURRENT_USER, key, index);
-      if (value[2] == NotFound) break;
+      if (EndOfValues(value)) break;
       names.push_back(value[1]);
     }
   });
@@ -297,7 +297,7 @@ std::string ReturnCustomError(std::string_view handlerName) {
     const std::string key = SettingsSubkeyPath(SubtreeCustomErrorHandlers);
     for (long index = 0;; ++index) {
       auto value = EnumRegistryValue(reg::HKEY_CURRENT_USER, key, index);
-      if (value[2] == NotFound) return "";
+      if (EndOfValues(value)) return "";
       if (value[1] == handlerName) return value[2];
     }
   });

@@ -73,7 +73,7 @@ qv::frmSearch& Window() {
     if (!mkdtemp(pattern.data())) abort();
     reg::OpenStore(fs::path(pattern) / "registry.db");
     qv::gstrAppName = qv::GetAppName();
-    vb::SetErrorReporter([](const vb::VbError& e) { fprintf(stderr, "error %ld %s\n", e.Number, e.Source.c_str()); });
+    vb::SetErrorReporter([](const vb::VbError& e) { fprintf(stderr, "error %ld %s\n", static_cast<long>(e.Number), e.Source.c_str()); });
     return true;
   }();
   (void)ready;

@@ -13,7 +13,7 @@ constexpr const char* kSource = "RegExp";
 
 // The scripting engine's errors for the compile errors it tells apart; the rest are its general
 // syntax error.
-long CompileErrorNumber(int code) {
+ErrNumber CompileErrorNumber(int code) {
   switch (code) {
     case PCRE2_ERROR_QUANTIFIER_OUT_OF_ORDER:
     case PCRE2_ERROR_QUANTIFIER_INVALID:
@@ -30,7 +30,7 @@ long CompileErrorNumber(int code) {
   }
 }
 
-const char* CompileErrorText(long number) {
+const char* CompileErrorText(ErrNumber number) {
   switch (number) {
     case vbErrRegExpQuantifier:
       return "Unexpected quantifier";
@@ -91,7 +91,7 @@ void RegExp::Compile() {
   c->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern_.data()), pattern_.size(), options, &error, &offset, cc);
   pcre2_compile_context_free(cc);
   if (!c->code) {
-    long number = CompileErrorNumber(error);
+    ErrNumber number = CompileErrorNumber(error);
     Raise(number, kSource, CompileErrorText(number));
   }
   // Without the JIT (an unusual build) the interpreter runs the same pattern, only slower.

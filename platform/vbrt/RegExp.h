@@ -24,14 +24,16 @@
 #include <string>
 #include <string_view>
 
+#include "VbError.h"
+
 namespace vb {
 
-inline constexpr long vbErrRegExpSyntax = 5017;
-inline constexpr long vbErrRegExpQuantifier = 5018;
-inline constexpr long vbErrRegExpBracket = 5019;
-inline constexpr long vbErrRegExpParenthesis = 5020;
-inline constexpr long vbErrRegExpRange = 5021;
-inline constexpr long vbErrOutOfStackSpace = 28;
+inline constexpr ErrNumber vbErrRegExpSyntax = 5017;
+inline constexpr ErrNumber vbErrRegExpQuantifier = 5018;
+inline constexpr ErrNumber vbErrRegExpBracket = 5019;
+inline constexpr ErrNumber vbErrRegExpParenthesis = 5020;
+inline constexpr ErrNumber vbErrRegExpRange = 5021;
+inline constexpr ErrNumber vbErrOutOfStackSpace = 28;
 
 class RegExp {
  public:

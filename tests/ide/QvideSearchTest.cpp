@@ -67,7 +67,7 @@ TEST(QvideSearch, FindsTheWordAtTheCursorShowsItsRowsAndJumpsToTheCode) {
             "3 Row(s) Returned\n"
             "    SubTotal = curSum\n"
             "Row 2 out of 3 row(s) returned\n"
-            "SampleOrders modMain 55 1 55 1 top 55\n"
+            "modMain 55 1 55 1 top 55\n"
             "Current Module\n"
             "False\n"
             "9 Row(s) Returned\n"

@@ -13,6 +13,7 @@
 #include "win32/HotKeys.h"
 #include "win32/Types.h"
 #include "win32/Window.h"
+#include "vbrt/Clipboard.h"
 #include "vbrt/Clock.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
@@ -297,6 +298,25 @@ void Session::Run(const ScriptLine& line) {
       {"new-project", 0, 0, [&vbe](const ScriptLine&) { vbe.NewProject(vbide::vbext_pt_StandardExe); }},
       {"run", 0, 0, [&vbe](const ScriptLine&) { vbe.SetMode(vbide::vbext_vm_Run); }},
       {"wait", 1, 1, [](const ScriptLine& l) { vb::AdvanceClock(Number(l, 1)); }},
+      {"pane", 0, 0,
+       [&vbe](const ScriptLine& l) {
+         auto pane = vbe.ActiveCodePane();
+         if (!pane) throw ScriptError(l.Number, "no code window is open");
+         long line = 0, col = 0, endLine = 0, endCol = 0;
+         pane->GetSelection(line, col, endLine, endCol);
+         std::cout << "selection " << line << " " << col << " " << endLine << " " << endCol << " top "
+                   << pane->TopLine() << "\n";
+         std::cout.flush();
+       }},
+      {"clipboard", 0, 1,
+       [](const ScriptLine& l) {
+         if (l.Words.size() == 2) {
+           vb::Clipboard().SetText(l.Words[1]);
+           return;
+         }
+         std::cout << vb::Clipboard().GetText() << "\n";
+         std::cout.flush();
+       }},
       {"save", 0, 0, [&vbe](const ScriptLine&) { vbe.SaveAll(false); }},
       {"save-all", 0, 0, [&vbe](const ScriptLine&) { vbe.SaveAll(true); }},
   };

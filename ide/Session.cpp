@@ -258,6 +258,17 @@ void Session::Run(const ScriptLine& line) {
          long endLine = l.Words.size() == 5 ? Number(l, 3) : line, endCol = l.Words.size() == 5 ? Number(l, 4) : col;
          pane->SetSelection(line, col, endLine, endCol);
        }},
+      {"pane", 0, 0,
+       [&vbe](const ScriptLine& l) {
+         auto pane = vbe.ActiveCodePane();
+         auto module = pane ? pane->CodeModule() : nullptr;
+         if (!module) throw ScriptError(l.Number, "no code window is open");
+         long line = 0, col = 0, endLine = 0, endCol = 0;
+         pane->GetSelection(line, col, endLine, endCol);
+         std::cout << module->Name() << " " << line << " " << col << " " << endLine << " " << endCol << " top "
+                   << pane->TopLine() << "\n";
+         std::cout.flush();
+       }},
       {"designer", 1, 2,
        [this, &vbe](const ScriptLine& l) {
          auto component = FindComponent(vbe, l, 1);
@@ -298,16 +309,6 @@ void Session::Run(const ScriptLine& line) {
       {"new-project", 0, 0, [&vbe](const ScriptLine&) { vbe.NewProject(vbide::vbext_pt_StandardExe); }},
       {"run", 0, 0, [&vbe](const ScriptLine&) { vbe.SetMode(vbide::vbext_vm_Run); }},
       {"wait", 1, 1, [](const ScriptLine& l) { vb::AdvanceClock(Number(l, 1)); }},
-      {"pane", 0, 0,
-       [&vbe](const ScriptLine& l) {
-         auto pane = vbe.ActiveCodePane();
-         if (!pane) throw ScriptError(l.Number, "no code window is open");
-         long line = 0, col = 0, endLine = 0, endCol = 0;
-         pane->GetSelection(line, col, endLine, endCol);
-         std::cout << "selection " << line << " " << col << " " << endLine << " " << endCol << " top "
-                   << pane->TopLine() << "\n";
-         std::cout.flush();
-       }},
       {"clipboard", 0, 1,
        [](const ScriptLine& l) {
          if (l.Words.size() == 2) {

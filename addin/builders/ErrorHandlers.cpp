@@ -388,10 +388,6 @@ void InstallErrorHandlerEntries() {
   host.Add_Blank_Error_Code = Add_Blank_Error_Code;
   host.Create_Custom_Error_For_Control_Coder = Create_Custom_Error_For_Control_Coder;
   RecoderEntries& recoder = Recoder();
-  recoder.Add_Show_Error_Code = Add_Show_Error_Code;
-  recoder.Add_Raise_Error_Code = Add_Raise_Error_Code;
-  recoder.Add_Next_Error_Code = Add_Next_Error_Code;
-  recoder.Add_Blank_Error_Code = Add_Blank_Error_Code;
   recoder.Handler_Exists = Handler_Exists;
   // The n-th "Custo&m Errors" item: its caption names the template.
   recoder.CustomErrorClick = [](int, const std::string& caption) {

@@ -274,6 +274,18 @@ void AddProcRecoderToCodeMenu(Connect& connect, bool beginGroup) { PopupBuilder(
 
 void InstallRecoder() {
   auto& services = Services();
+  // The menu items and toolbar buttons pass their tool key; the hot-key window may pass the
+  // command key itself.
+  services.RecoderCommand = [](Connect& connect, std::string_view key) {
+    std::string_view commandKey = RecoderCommandKey(key);
+    DispatchClick(connect, commandKey.empty() ? key : commandKey, false);
+  };
+  services.AutoDeclare = [](Connect& connect) {
+    vb::Try([&] {
+      VBE_Instance = connect.VBInstance;
+      Auto_Declare_Variable();
+    });
+  };
   services.Put_Current_Procedure_Recoder_Into_IDE = [](Connect& connect, bool& beginGroup) {
     // Only a flag that reads False keeps the popup out; a missing or unreadable one does not.
     bool wanted = true;

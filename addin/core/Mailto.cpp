@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "vbrt/MsgBox.h"
 #include "vbrt/Shell.h"
+#include "vbrt/Text.h"
 
 namespace qv {
 
@@ -33,9 +35,7 @@ bool IsUnreserved(unsigned char c) {
          c == '.' || c == '~';
 }
 
-}  // namespace
-
-std::string PercentEncode(std::string_view text) {
+std::string Encode(std::string_view text, std::string_view keep) {
   std::string utf8;
   utf8.reserve(text.size());
   for (char ch : text) {
@@ -47,7 +47,7 @@ std::string PercentEncode(std::string_view text) {
   out.reserve(utf8.size() * 3);
   for (char ch : utf8) {
     const auto c = static_cast<unsigned char>(ch);
-    if (IsUnreserved(c)) {
+    if (IsUnreserved(c) || keep.find(ch) != std::string_view::npos) {
       out += ch;
     } else {
       out += '%';
@@ -58,6 +58,29 @@ std::string PercentEncode(std::string_view text) {
   return out;
 }
 
-long OpenMailto(const std::string& address) { return vb::ShellOpen(address); }
+}  // namespace
+
+std::string PercentEncode(std::string_view text) { return Encode(text, ""); }
+
+std::string MailtoAddress(std::string_view to, std::string_view subjectField, std::string_view subject,
+                          std::string_view body) {
+  return "mailto:" + Encode(to, "@") + "?" + std::string(subjectField) + "=" + PercentEncode(subject) +
+         "&body=" + PercentEncode(body);
+}
+
+bool IsWebAddress(std::string_view address) {
+  const std::string lower = vb::LCase(address.substr(0, 8));
+  return lower.starts_with("http://") || lower.starts_with("https://") || lower.starts_with("mailto:");
+}
+
+long OpenWebAddress(std::string_view address) {
+  if (!IsWebAddress(address)) {
+    vb::MsgBox("The address " + std::string(address) +
+                   " was not opened: only web (http, https) and e-mail (mailto) addresses are opened.",
+               vb::vbExclamation);
+    return 0;
+  }
+  return vb::ShellOpen(address);
+}
 
 }  // namespace qv

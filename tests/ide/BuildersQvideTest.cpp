@@ -116,7 +116,7 @@ save
                                     "", "End Function ", ""};
   EXPECT_EQ(Saved(), FileOf(lines));
   // The caret sits on the middle one of the three lines left for the body: line 16 of the text.
-  EXPECT_NE(run.Out.find("selection 24 1 24 1"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("modOrders 24 1 24 1"), std::string::npos) << run.Out;
 }
 
 TEST_F(BuildersQvide, TheStandardErrorsFromTheCodeWindowsPopup) {

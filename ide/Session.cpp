@@ -17,6 +17,7 @@
 #include "vbrt/Clock.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/Strings.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
@@ -97,6 +98,31 @@ std::string CommandList(office::CommandBar& bar) {
     out += "\n";
   }
   return out;
+}
+
+// The IDE's windows, one a line: caption, type number and the marks a person sees (the active
+// window, a hidden one).
+std::string WindowList(vbide::VBE& vbe) {
+  std::string out;
+  const vbide::WindowRef active = vbe.ActiveWindow();
+  for (const vbide::WindowRef& window : vbe.Windows()) {
+    out += window->Caption() + " | type " + std::to_string(window->Type());
+    if (window == active) out += " active";
+    if (!window->Visible()) out += " hidden";
+    out += "\n";
+  }
+  return out;
+}
+
+// What a person types into the Immediate window: it takes the focus, then each character.
+void TypeIntoImmediate(vbide::VBE& vbe, const ScriptLine& line) {
+  for (const vbide::WindowRef& window : vbe.Windows())
+    if (window->Type() == vbide::vbext_wt_Immediate) {
+      window->SetFocus();
+      for (unsigned char c : line.Words[1]) vbe.Immediate().Key(0, 0, c);
+      return;
+    }
+  throw ScriptError(line.Number, "the IDE has no Immediate window");
 }
 
 struct ComponentKind {
@@ -317,6 +343,17 @@ void Session::Run(const ScriptLine& line) {
          }
          std::cout << vb::Clipboard().GetText() << "\n";
          std::cout.flush();
+       }},
+      {"windows", 0, 0, [&vbe](const ScriptLine&) { std::cout << WindowList(vbe); }},
+      {"immediate", 0, 1,
+       [&vbe](const ScriptLine& l) {
+         if (l.Words.size() == 1) {
+           std::cout << vb::Replace(vbe.Immediate().Text(), "\r\n", "\n");
+           if (!vbe.Immediate().Text().empty() && !vb::IEndsWith(vbe.Immediate().Text(), "\n")) std::cout << "\n";
+           std::cout.flush();
+           return;
+         }
+         TypeIntoImmediate(vbe, l);
        }},
       {"save", 0, 0, [&vbe](const ScriptLine&) { vbe.SaveAll(false); }},
       {"save-all", 0, 0, [&vbe](const ScriptLine&) { vbe.SaveAll(true); }},

@@ -235,4 +235,27 @@ TEST(Qvide, ProcedureHeaderCarriesABodyHeaderAboveTheTitle) {
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
 }
 
+// Format Procedure from the code window's popup re-indents the procedure at the cursor and
+// nothing else: SubTotal's Dim goes to column 1, every other byte of the group stays.
+TEST(Qvide, FormatProcedureFromThePopupReindentsTheProcedureAtTheCursor) {
+  const fs::path sample = fs::path(QV_SHARED_FIXTURES) / "vb6";
+  QvideRun run(sample);
+  std::map<std::string, std::string> before = Snapshot(run.Work());
+  ASSERT_EQ(run.Run("code modMain SampleOrders\nselect 53 9\n"
+                    "menu 15 \"Pr&oc. Re-Coder\" \"M&isc.\" \"Format Procedure\"\nsave\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  std::map<std::string, std::string> after = Snapshot(run.Work());
+  std::string expected = before["App/modMain.bas"];
+  const std::string dim = "    Dim i As Long, curSum As Currency\r\n";
+  ASSERT_NE(expected.find(dim), std::string::npos);
+  expected.replace(expected.find(dim), dim.size(), "Dim i As Long, curSum As Currency\r\n");
+  EXPECT_EQ(after["App/modMain.bas"], expected);
+  after.erase("App/modMain.bas");
+  before.erase("App/modMain.bas");
+  EXPECT_EQ(after, before);
+}
+
 }  // namespace

@@ -63,12 +63,17 @@ TEST_F(RecoderPopupTest, LayoutFollowsTheNumberOfCustomHandlers) {
   EXPECT_FALSE(Popup());
 
   AddCustomHandlers(3);
+  SetOption("Pcl273oer", "False");
   Connect& three = ConnectAddin();
   EXPECT_EQ(Texts(*Popup()->CommandBar()), (Lines{"Procedure &Header", "&Standard Errors", "Custo&m Errors", "&Comments",
                                                   "S&election Case", "M&isc."}));
   EXPECT_EQ((Lines{Slot(three, 6), Slot(three, 7), Slot(three, 8), Slot(three, 9)}),
             (Lines{"Handler1", "Handler2", "Handler3", "&5 Line Comment"}));
+  EXPECT_FALSE(Popup()->CommandBar()->Controls().Item(3L)->Visible());
+  EXPECT_FALSE(three.mcbProcRecoderItems[8]->Visible());
+  EXPECT_TRUE(three.mcbProcRecoderItems[9]->Visible());
   Disconnect(three);
+  SetOption("Pcl273oer", "True");
 
   // Twelve handlers need slots up to 34, and each has its click.
   AddCustomHandlers(12);
@@ -100,6 +105,22 @@ TEST_F(RecoderPopupTest, OptionsDecideWhetherAndWhatTheCodeWindowShows) {
   Connect& flagOff = ConnectAddin();
   EXPECT_FALSE(Popup());
   Disconnect(flagOff);
+
+  // A missing placement flag builds the popup; a Boolean option that does not convert ends the
+  // build before anything is added, through the error window.
+  vb::DeleteSetting(gstrAppName, SectionOptions, "SCPR75o166");
+  Connect& flagMissing = ConnectAddin();
+  EXPECT_TRUE(Popup());
+  Disconnect(flagMissing);
+  SetOption("Prs280erg", "maybe");
+  Connect& unreadable = ConnectAddin();
+  EXPECT_FALSE(Popup());
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].Number, 13);
+  EXPECT_NE(reports[0].Source.find(".Connect.AddProcRecoderToCodeMenu - Line "), std::string::npos);
+  Disconnect(unreadable);
+  reports.clear();
+  SetOption("Prs280erg", "True");
 
   // Standard Errors hidden but bound; "0" hides nothing where the item reads text.
   SetOption("SCPR75o166", "True");

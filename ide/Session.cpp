@@ -372,6 +372,15 @@ void Session::Run(const ScriptLine& line) {
       {"new-project", 0, 0, [&vbe](const ScriptLine&) { vbe.NewProject(vbide::vbext_pt_StandardExe); }},
       {"run", 0, 0, [&vbe](const ScriptLine&) { vbe.SetMode(vbide::vbext_vm_Run); }},
       {"wait", 1, 1, [](const ScriptLine& l) { vb::AdvanceClock(Number(l, 1)); }},
+      {"clipboard", 0, 1,
+       [](const ScriptLine& l) {
+         if (l.Words.size() == 2) {
+           vb::Clipboard().SetText(l.Words[1]);
+           return;
+         }
+         std::cout << vb::Clipboard().GetText() << "\n";
+         std::cout.flush();
+       }},
       {"windows", 0, 0, [&vbe](const ScriptLine&) { std::cout << WindowList(vbe); }},
       {"immediate", 0, 1,
        [&vbe](const ScriptLine& l) {

@@ -59,7 +59,7 @@ std::string GetFileNameOnly(std::string_view path);  // absorbs errors
 
 // The greatest multiple of |step| not above value; a step of 0 gives the value rounded.
 long Floor(float value, float step);
-// A random DLL base address: "&H" + hex of n * 5536, n from 256 to 32769.
+// A random DLL base address: "&H" + hex of n * &H10000, n from 256 to 32767 (&H1000000 to &H7FFF0000).
 std::string GetRandomHexNumber();  // absorbs errors
 // A new GUID in the 38-character registry form; "" when the system cannot make one.
 std::string GetRandomGuid();
@@ -94,11 +94,12 @@ void CreateDefaultSettings();
 
 // The default lists. Each returns true when every entry was written; a failure is reported through
 // the error convention (the hot keys: skipped) and the entries written before it stay.
-bool CreateDefaultVariablePrefixes();  // replaces the whole prefix table
+bool CreateDefaultVariablePrefixes();  // replaces the whole prefix table, or leaves it as it was
 bool CreateDefaultHotKeys();           // the nine defaults; other tools' hot keys stay
 bool CreateDefaultsWordComplete();     // the eight defaults; the user's other entries stay
 
-// Replaces both order sections with the default order: menu "1" to "61", toolbar "1" to "62".
+// Replaces both order sections with the default order: menu "1" to "61", toolbar "1" to "62". A
+// refused write leaves both as they were, so no tool drops out of the menu or toolbar.
 bool CreateDefaultMenusToolbarOrder();
 
 // Adds the placement flag name to the order section unless it is there already, after the last

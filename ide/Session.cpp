@@ -265,7 +265,9 @@ void Session::Run(const ScriptLine& line) {
       {"keys", 2, 2, [](const ScriptLine& l) { vb::automation::Keys(l.Words[1], l.Words[2]); }},
       {"tick", 2, 2, [](const ScriptLine& l) { vb::automation::Tick(l.Words[1], l.Words[2]); }},
       {"pick", 2, 2, [](const ScriptLine& l) { vb::automation::Pick(l.Words[1], l.Words[2]); }},
+      {"dblclick", 2, 2, [](const ScriptLine& l) { vb::automation::DblClick(l.Words[1], l.Words[2]); }},
       {"close", 1, 1, [](const ScriptLine& l) { vb::automation::Close(l.Words[1]); }},
+      {"read", 1, 1, [](const ScriptLine& l) { std::cout << vb::automation::Read(l.Words[1]) << "\n"; }},
       {"show", 1, 1,
        [](const ScriptLine& l) { std::cout << vb::automation::DescribeForm(vb::automation::FindForm(l.Words[1])); }},
       {"answer", 0, kMany, [](const ScriptLine& l) { throw ScriptError(l.Number, "no message box is showing"); }},
@@ -370,6 +372,15 @@ void Session::Run(const ScriptLine& line) {
       {"new-project", 0, 0, [&vbe](const ScriptLine&) { vbe.NewProject(vbide::vbext_pt_StandardExe); }},
       {"run", 0, 0, [&vbe](const ScriptLine&) { vbe.SetMode(vbide::vbext_vm_Run); }},
       {"wait", 1, 1, [](const ScriptLine& l) { vb::AdvanceClock(Number(l, 1)); }},
+      {"clipboard", 0, 1,
+       [](const ScriptLine& l) {
+         if (l.Words.size() == 2) {
+           vb::Clipboard().SetText(l.Words[1]);
+           return;
+         }
+         std::cout << vb::Clipboard().GetText() << "\n";
+         std::cout.flush();
+       }},
       {"windows", 0, 0, [&vbe](const ScriptLine&) { std::cout << WindowList(vbe); }},
       {"immediate", 0, 1,
        [&vbe](const ScriptLine& l) {

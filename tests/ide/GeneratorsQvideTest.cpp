@@ -1,0 +1,174 @@
+// The code generators end to end (Auto Enums, Template Coder, Control Coder): qvide on a small
+// project the test writes, the real add-in, a script, and the files as saved.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "QvideRun.h"
+#include "registry/Registry.h"
+#include "vbrt/Strings.h"
+
+namespace qvide::testing {
+namespace {
+
+using Text = std::vector<std::string>;
+
+const std::string kRoot = "Software\\VB and VBA Program Settings\\Qorvanette\\";
+
+std::string ModuleFile(const std::string& name, const Text& lines) {
+  return "Attribute VB_Name = \"" + name + "\"\r\n" + vb::Join(lines, "\r\n") + "\r\n";
+}
+
+Text CodeOf(const std::string& file) {
+  Text lines = vb::Split(file, "\r\n");
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  if (!lines.empty() && lines.front().rfind("Attribute VB_Name", 0) == 0) lines.erase(lines.begin());
+  return lines;
+}
+
+class GeneratorsQvide : public ::testing::Test {
+ protected:
+  void Write(const std::string& vbp, const std::vector<std::pair<std::string, std::string>>& files) {
+    std::ofstream(run.Work("P.vbp"), std::ios::binary) << vbp;
+    for (const auto& [name, text] : files) std::ofstream(run.Work(name), std::ios::binary) << text;
+    ASSERT_EQ(run.Run("", "P.vbp"), 0) << run.Err;
+  }
+  void SetOption(const std::string& name, const std::string& value) {
+    reg::OpenStore(run.Work().parent_path() / "registry.db");
+    reg::HKEY key = 0;
+    ASSERT_EQ(reg::RegCreateKey(reg::HKEY_CURRENT_USER, kRoot + "Options", &key), reg::ERROR_SUCCESS);
+    reg::RegSetValueEx(key, name, 0, reg::REG_SZ, reinterpret_cast<const unsigned char*>(value.c_str()),
+                       static_cast<unsigned long>(value.size() + 1));
+    reg::RegCloseKey(key);
+    reg::OpenStore(run.Work().parent_path() / "closed.db");
+  }
+  std::string Saved(const std::string& file) const { return ReadAll(run.Work(file)); }
+  bool Told(const std::string& text) const {
+    return run.Err.find("msgbox [Qorvanette] " + text + " -> OK") != std::string::npos;
+  }
+
+  QvideRun run;
+};
+
+// ---- Auto Enums ----
+
+const Text kEnumModule = {
+    "Option Explicit",            // 1
+    "Public Enum Colour",         // 2
+    "    Red = 1 ' warm",         // 3
+    "    Green ' cool",           // 4
+    "    Blue = 4",               // 5
+    "End Enum",                   // 6
+    "Private mColour As Colour",  // 7
+    "Private Sub Paint()",        // 8
+    "    Dim lngColour As Colour",
+    "    Dim x As Long",          // 10
+    "    lngColour",              // 11
+    "    mColour",                // 12
+    "    x = 1",                  // 13
+    "",                           // 14
+    "    Dim mLocal As Colour",   // 15
+    "    mLocal",                 // 16
+    "    Dim c As colour",        // 17
+    "    c",                      // 18
+    "    Dim nothing As String",  // 19
+    "    nothing",                // 20
+    "End Sub"};                   // 21
+
+TEST_F(GeneratorsQvide, AutoEnumsRefusesWhatItCannotTurnIntoABlock) {
+  Write("Type=Exe\r\nModule=modPaint; modPaint.bas\r\nName=\"P\"\r\n", {{"modPaint.bas", ModuleFile("modPaint", kEnumModule)}});
+  const struct {
+    int line;
+    const char* message;
+  } cases[] = {{7, "You must be in the code area!"},
+               {13, "The variable can't be determined!"},
+               {14, "No variable present!"},
+               {16, "Can't find the definition for the variable!"},  // m: module level only
+               {18, "Can't find the definition for the enum!"},      // type in another letter case
+               {20, "Can't find the definition for the enum!"}};
+  std::string script = "code modPaint\n";
+  for (const auto& c : cases) script += "select " + std::to_string(c.line) + " 5\nmenu 1 Add-Ins \"Auto Enums\"\n";
+  script += "save\n";
+  ASSERT_EQ(run.Run(script, "P.vbp"), 0) << run.Err;
+  for (const auto& c : cases) EXPECT_TRUE(Told(c.message)) << c.line << " " << run.Err;
+  EXPECT_EQ(run.Err.find("show frmAutoEnums"), std::string::npos) << run.Err;
+  EXPECT_EQ(CodeOf(Saved("modPaint.bas")), kEnumModule);
+}
+
+TEST_F(GeneratorsQvide, AutoEnumsWritesASelectBlockForTheCheckedMembers) {
+  Write("Type=Exe\r\nModule=modPaint; modPaint.bas\r\nName=\"P\"\r\n", {{"modPaint.bas", ModuleFile("modPaint", kEnumModule)}});
+  // Select-all off: rows start unchecked and Create disabled; ticking two enables it. The
+  // module-level variable goes through the same table with its own line.
+  const std::string script = R"(code modPaint
+select 11 5
+menu 1 Add-Ins "Auto Enums"
+read frmAutoEnums.cmdPaste.Enabled
+read frmAutoEnums.lvwAutoEnums
+tick frmAutoEnums.lvwAutoEnums Red
+tick frmAutoEnums.lvwAutoEnums Blue
+read frmAutoEnums.cmdPaste.Enabled
+click frmAutoEnums.cmdPaste
+pane
+save
+)";
+  ASSERT_EQ(run.Run(script, "P.vbp"), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  EXPECT_NE(run.Out.find("False\n"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("True\n"), std::string::npos) << run.Out;
+  Text expected(kEnumModule.begin(), kEnumModule.begin() + 10);
+  for (const char* l : {"    Select case     lngColour", "", "    \tcase Red: ", "", "\t    case Blue: ", "",
+                        "    End Select"})
+    expected.push_back(l);
+  expected.insert(expected.end(), kEnumModule.begin() + 11, kEnumModule.end());
+  EXPECT_EQ(CodeOf(Saved("modPaint.bas")), expected);
+}
+
+TEST_F(GeneratorsQvide, AutoEnumsOptionsCheckEveryRowAndMoveTheCaret) {
+  Write("Type=Exe\r\nModule=modPaint; modPaint.bas\r\nName=\"P\"\r\n", {{"modPaint.bas", ModuleFile("modPaint", kEnumModule)}});
+  const std::string script = R"(code modPaint
+select 12 5
+menu 1 Add-Ins "Auto Enums"
+click frmAutoEnums.mnuAutoEnums
+set frmAutoEnumsOptions.chkDefaults 1
+set frmAutoEnumsOptions.chkMoveCursor 1
+click frmAutoEnumsOptions.cmdOK
+read frmAutoEnums.cmdPaste.Enabled
+click frmAutoEnums.cmdPaste
+pane
+save
+)";
+  ASSERT_EQ(run.Run(script, "P.vbp"), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  EXPECT_NE(run.Out.find("True\nmodPaint 14 100 14 100"), std::string::npos) << run.Out;
+  Text expected(kEnumModule.begin(), kEnumModule.begin() + 11);
+  for (const char* l : {"    Select case     mColour", "", "    \tcase Red: ", "", "\t    case Green: ", "",
+                        "\t    case Blue: ", "", "    End Select"})
+    expected.push_back(l);
+  expected.insert(expected.end(), kEnumModule.begin() + 12, kEnumModule.end());
+  EXPECT_EQ(CodeOf(Saved("modPaint.bas")), expected);
+}
+
+// The window is modeless: Create writes into the module that was listed, not the one selected
+// since.
+TEST_F(GeneratorsQvide, AutoEnumsWritesIntoTheListedModule) {
+  Write("Type=Exe\r\nModule=modPaint; modPaint.bas\r\nModule=modOther; modOther.bas\r\nName=\"P\"\r\n",
+        {{"modPaint.bas", ModuleFile("modPaint", kEnumModule)}, {"modOther.bas", ModuleFile("modOther", kEnumModule)}});
+  SetOption("srthtrhstrhsdrthsdfg", "1");
+  const std::string script = R"(code modPaint
+select 11 5
+menu 1 Add-Ins "Auto Enums"
+code modOther
+select 3 1
+click frmAutoEnums.cmdPaste
+save
+)";
+  ASSERT_EQ(run.Run(script, "P.vbp"), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  EXPECT_EQ(CodeOf(Saved("modOther.bas")), kEnumModule);
+  EXPECT_EQ(CodeOf(Saved("modPaint.bas"))[10], "    Select case     lngColour");
+}
+
+}  // namespace
+}  // namespace qvide::testing

@@ -173,6 +173,10 @@ class Control : public Window {
   void TabIndex(int v);
   bool TabStop() const { return tabStop_; }
   void TabStop(bool v) { tabStop_ = v; }
+  // A control that takes Tab as input (an editor of indented text): Tab without Shift or Ctrl then
+  // reaches its KeyDown and KeyPress instead of moving the focus. Off for every control by default.
+  bool AcceptsTab() const { return acceptsTab_; }
+  void AcceptsTab(bool v) { acceptsTab_ = v; }
   bool CausesValidation() const { return causesValidation_; }
   void CausesValidation(bool v) { causesValidation_ = v; }
 
@@ -272,6 +276,7 @@ class Control : public Window {
   int tabIndex_ = -1;  // -1 until the form places it in the tab order
   bool tabStop_ = true;
   bool causesValidation_ = true;
+  bool acceptsTab_ = false;
   std::string tag_;
   std::string toolTip_;
   StdFont font_;

@@ -88,6 +88,9 @@ TEST_F(SearchOptions, CancelWritesNothingAndTheSizeStaysFixed) {
   EXPECT_EQ(d.Width(), 3420);
   EXPECT_EQ(d.Height(), 5070);
   vb::automation::Click("frmSearchOptions.chkPatternSearch");
+  vb::automation::Keys("frmSearchOptions.txtAbove", "{F1}");
+  ASSERT_FALSE(transcript.empty());
+  EXPECT_EQ(transcript.back(), "help " + vb::App().Path() + "\\Qorvanette.chm::Contents\\SearchOptions.html");
   vb::automation::Click("frmSearchOptions.cmdCancel");
   EXPECT_EQ(vb::Forms().Find("frmSearchOptions"), nullptr);
   EXPECT_EQ(Stored(), before);

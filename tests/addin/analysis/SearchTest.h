@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "registry/Registry.h"
 #include "registry/Settings.h"
 #include "vbide/VBE.h"
+#include "vbrt/App.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/ScriptedDriver.h"
 #include "vbrt/UserDriver.h"
@@ -39,11 +41,16 @@ class SearchTest : public ::testing::Test {
     previousDriver_ = vb::SetDriver(&driver);
     previousSink_ = vb::SetTranscriptSink([this](const std::string& line) { transcript.push_back(line); });
     project = vbe.NewProject(vbide::vbext_pt_StandardExe);
+    // The add-in's folder holds its help file, so F1 opens a topic.
+    app_ = vb::App();
+    vb::App().SetPath(dir_.string());
+    std::ofstream(dir_ / "Qorvanette.chm") << "chm";
   }
 
   void TearDown() override {
     while (vb::Forms().Count() > 0)
       if (!vb::Unload(vb::Forms().Item(0))) break;
+    vb::App() = app_;
     vb::SetTranscriptSink(previousSink_);
     vb::SetDriver(previousDriver_);
     vb::SetErrorReporter(std::move(previousReporter_));
@@ -126,6 +133,7 @@ class SearchTest : public ::testing::Test {
   vb::ErrorReporter previousReporter_;
   vb::UserDriver* previousDriver_ = nullptr;
   vb::TranscriptSink previousSink_;
+  vb::AppObject app_;
 };
 
 }  // namespace qv::test

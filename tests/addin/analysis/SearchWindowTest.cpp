@@ -160,6 +160,10 @@ TEST_F(SearchWindow, EnterSearchesEscClosesAndTheWindowKeepsItsMinimumSize) {
   EXPECT_EQ(w.grdResult.Height(), 8000 - 2415);
   EXPECT_EQ(w.txtCover.Width(), w.grdResult.Width() - 307);
 
+  vb::automation::Keys("frmSearch.txtFind", "{F1}");
+  ASSERT_FALSE(transcript.empty());
+  EXPECT_EQ(transcript.back(), "help " + vb::App().Path() + "\\Qorvanette.chm::Contents\\Search.html");
+
   vb::automation::Keys("frmSearch.txtFind", "{ESC}");
   EXPECT_FALSE(w.Loaded());
 }

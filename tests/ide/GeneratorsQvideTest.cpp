@@ -2,6 +2,8 @@
 // project the test writes, the real add-in, a script, and the files as saved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 namespace qvide::testing {
 namespace {
 
+namespace fs = std::filesystem;
 using Text = std::vector<std::string>;
 
 const std::string kRoot = "Software\\VB and VBA Program Settings\\Qorvanette\\";
@@ -30,19 +33,31 @@ Text CodeOf(const std::string& file) {
 
 class GeneratorsQvide : public ::testing::Test {
  protected:
+  explicit GeneratorsQvide(const fs::path& fixture = {}) : run(fixture) {}
   void Write(const std::string& vbp, const std::vector<std::pair<std::string, std::string>>& files) {
     std::ofstream(run.Work("P.vbp"), std::ios::binary) << vbp;
     for (const auto& [name, text] : files) std::ofstream(run.Work(name), std::ios::binary) << text;
     ASSERT_EQ(run.Run("", "P.vbp"), 0) << run.Err;
   }
-  void SetOption(const std::string& name, const std::string& value) {
+  template <class Body>
+  void WithRegistry(Body&& body) {
     reg::OpenStore(run.Work().parent_path() / "registry.db");
-    reg::HKEY key = 0;
-    ASSERT_EQ(reg::RegCreateKey(reg::HKEY_CURRENT_USER, kRoot + "Options", &key), reg::ERROR_SUCCESS);
-    reg::RegSetValueEx(key, name, 0, reg::REG_SZ, reinterpret_cast<const unsigned char*>(value.c_str()),
-                       static_cast<unsigned long>(value.size() + 1));
-    reg::RegCloseKey(key);
+    body();
     reg::OpenStore(run.Work().parent_path() / "closed.db");
+  }
+  void SetValue(const std::string& path, const std::string& name, const std::string& value) {
+    WithRegistry([&] {
+      reg::HKEY key = 0;
+      ASSERT_EQ(reg::RegCreateKey(reg::HKEY_CURRENT_USER, kRoot + path, &key), reg::ERROR_SUCCESS);
+      reg::RegSetValueEx(key, name, 0, reg::REG_SZ, reinterpret_cast<const unsigned char*>(value.c_str()),
+                         static_cast<unsigned long>(value.size() + 1));
+      reg::RegCloseKey(key);
+    });
+  }
+  std::string Export(const std::string& path) {
+    std::string text;
+    WithRegistry([&] { text = reg::ExportKey("HKEY_CURRENT_USER\\" + kRoot + path); });
+    return text;
   }
   std::string Saved(const std::string& file) const { return ReadAll(run.Work(file)); }
   bool Told(const std::string& text) const {
@@ -155,7 +170,7 @@ save
 TEST_F(GeneratorsQvide, AutoEnumsWritesIntoTheListedModule) {
   Write("Type=Exe\r\nModule=modPaint; modPaint.bas\r\nModule=modOther; modOther.bas\r\nName=\"P\"\r\n",
         {{"modPaint.bas", ModuleFile("modPaint", kEnumModule)}, {"modOther.bas", ModuleFile("modOther", kEnumModule)}});
-  SetOption("srthtrhstrhsdrthsdfg", "1");
+  SetValue("Options", "srthtrhstrhsdrthsdfg", "1");
   const std::string script = R"(code modPaint
 select 11 5
 menu 1 Add-Ins "Auto Enums"
@@ -168,6 +183,112 @@ save
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
   EXPECT_EQ(CodeOf(Saved("modOther.bas")), kEnumModule);
   EXPECT_EQ(CodeOf(Saved("modPaint.bas"))[10], "    Select case     lngColour");
+}
+
+// ---- Template Coder ----
+
+std::string FormFile(const Text& code) {
+  std::string t = "VERSION 5.00\r\nBegin VB.Form frmForm \r\n   Caption         =   \"Form\"\r\n";
+  int tab = 0;
+  auto control = [&](const std::string& cls, const std::string& name, int index) {
+    t += "   Begin VB." + cls + " " + name + " \r\n";
+    if (index >= 0) t += "      Index           =   " + std::to_string(index) + "\r\n";
+    t += "      TabIndex        =   " + std::to_string(tab++) + "\r\n   End\r\n";
+  };
+  control("TextBox", "txtName", -1);
+  control("TextBox", "txt_Name", -1);
+  control("OptionButton", "optKind", 0);
+  control("OptionButton", "optKind", 1);
+  control("TextBox", "txtCity", -1);
+  control("CommandButton", "cmdOK", -1);
+  control("TextBox", "txtZip", -1);
+  control("TextBox", "Text2", -1);
+  t += "End\r\nAttribute VB_Name = \"frmForm\"\r\nAttribute VB_GlobalNameSpace = False\r\nAttribute VB_Creatable = False\r\n"
+       "Attribute VB_PredeclaredId = True\r\nAttribute VB_Exposed = False\r\n";
+  return t + vb::Join(code, "\r\n") + "\r\n";
+}
+
+const Text kFormCode = {"Option Explicit",
+                        "",
+                        "' keeps txtName's tag",
+                        "Private Sub txtName_Change()",
+                        "    txtName.Tag = \"txtName\"",
+                        "End Sub",
+                        "",
+                        "Private Sub txtName_KeyPress(KeyAscii As Integer)",
+                        "    KeyAscii = 0",
+                        "End Sub",
+                        "",
+                        "Private Sub txt_Name_Change()",
+                        "    Debug.Print txt_Name.Text",
+                        "End Sub",
+                        "",
+                        "Private Sub optKind_Click(Index As Integer)",
+                        "    Debug.Print Index",
+                        "End Sub",
+                        "",
+                        "Private Sub txtCity_KeyPress(KeyAscii As Integer)",
+                        "    KeyAscii = 1",
+                        "End Sub"};
+
+long IndexOf(const Text& lines, const std::string& line) {
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] == line) return static_cast<long>(i);
+  return -1;
+}
+
+TEST_F(GeneratorsQvide, TemplateCoderCopiesEventCodeToSiblingsInTargetOrder) {
+  Write("Type=Exe\r\nForm=frmForm.frm\r\nModule=modOther; modOther.bas\r\nName=\"P\"\r\n",
+        {{"frmForm.frm", FormFile(kFormCode)}, {"modOther.bas", ModuleFile("modOther", {"Option Explicit"})}});
+  // Array members never count: optKind has code but is offered neither as template nor target.
+  const std::string script = R"(designer frmForm
+menu 1 Add-Ins "Template Coder"
+read frmTemplateCoder.cboTemplateControl
+read frmTemplateCoder.lvwControls
+tick frmTemplateCoder.lvwTemplateProcedures txtName_Change
+tick frmTemplateCoder.lvwTemplateProcedures txtName_KeyPress
+tick frmTemplateCoder.lvwControls txtCity
+tick frmTemplateCoder.lvwControls txtZip
+click frmTemplateCoder.cmdGenerateCode
+read frmTemplateCoder.cmdGenerateCode.Enabled
+pick frmTemplateCoder.cboTemplateControl txt_Name
+tick frmTemplateCoder.lvwTemplateProcedures txt_Name_Change
+tick frmTemplateCoder.lvwControls Text2
+code modOther
+click frmTemplateCoder.cmdGenerateCode
+designer frmForm
+click frmTemplateCoder.cmdGenerateCode
+click frmTemplateCoder.cmdClose
+save
+)";
+  ASSERT_EQ(run.Run(script, "P.vbp"), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Out.find("optKind"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("txtName"), std::string::npos) << run.Out;
+  // The transcript writes each line break as "\n".
+  EXPECT_TRUE(Told("These events already exist and were not altered - \\n\\ntxtCity_KeyPress\\n\\n")) << run.Err;
+  EXPECT_TRUE(Told("Select frmForm again: the Template Coder lists its controls!")) << run.Err;
+  const Text code = CodeOf(Saved("frmForm.frm"));
+  const long cityChange = IndexOf(code, "Private Sub txtCity_Change()");
+  const long zipChange = IndexOf(code, "Private Sub txtZip_Change()");
+  const long zipKeyPress = IndexOf(code, "Private Sub txtZip_KeyPress(KeyAscii As Integer)");
+  const long text2 = IndexOf(code, "Private Sub Text2_Change()");
+  ASSERT_GT(cityChange, IndexOf(code, "Private Sub txtCity_KeyPress(KeyAscii As Integer)")) << vb::Join(code, "\n");
+  EXPECT_GT(zipChange, cityChange);
+  EXPECT_GT(zipKeyPress, zipChange);
+  EXPECT_GT(text2, zipKeyPress);
+  EXPECT_EQ(code[cityChange - 1], "' keeps txtCity's tag");
+  EXPECT_EQ(code[cityChange + 1], "    txtCity.Tag = \"txtCity\"");
+  EXPECT_EQ(code[text2 + 1], "    Debug.Print Text2.Text");
+  EXPECT_EQ(std::count(code.begin(), code.end(), std::string("Private Sub txtCity_KeyPress(KeyAscii As Integer)")), 1);
+  EXPECT_EQ(CodeOf(Saved("modOther.bas")), Text{"Option Explicit"});
+}
+
+TEST_F(GeneratorsQvide, TemplateCoderStaysClosedWithoutCodedControls) {
+  Write("Type=Exe\r\nForm=frmForm.frm\r\nName=\"P\"\r\n", {{"frmForm.frm", FormFile({"Option Explicit"})}});
+  ASSERT_EQ(run.Run("designer frmForm\nmenu 1 Add-Ins \"Template Coder\"\n", "P.vbp"), 0) << run.Err;
+  EXPECT_TRUE(Told("No suitable controls found!")) << run.Err;
+  EXPECT_EQ(run.Err.find("show frmTemplateCoder"), std::string::npos) << run.Err;
 }
 
 }  // namespace

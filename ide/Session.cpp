@@ -392,16 +392,6 @@ void Session::Run(const ScriptLine& line) {
          }
          TypeIntoImmediate(vbe, l);
        }},
-      {"clipboard", 0, 1,
-       [](const ScriptLine& l) {
-         if (l.Words.size() == 2) {
-           vb::Clipboard().Clear();
-           vb::Clipboard().SetText(l.Words[1]);
-           return;
-         }
-         std::cout << vb::Replace(vb::Clipboard().GetText(), "\r\n", "\n") << "\n";
-         std::cout.flush();
-       }},
       {"wheel", 1, 2,
        [&vbe](const ScriptLine& l) {
          long notches = Number(l, 1);

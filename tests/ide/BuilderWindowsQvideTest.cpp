@@ -180,5 +180,63 @@ click frmPropertyBuilder.cmdCancel
                                      "\"PrBUEH57\"=\"1\"\r\n\r\n");
 }
 
+TEST_F(BuilderWindowsQvide, TheMsgBoxBuilderCopiesAndPastesTheComposedStatement) {
+  SetValue("Options", "sdfgsdf450gsdfgnM164", "True");
+  const std::string script = R"(code modPeople
+menu 1 Add-Ins "MsgBo&x Builder"
+set frmMsgboxBuilder.txtCaption "Are you sure?"
+set frmMsgboxBuilder.txtTitle Delete
+set frmMsgboxBuilder.imgcboButtons X4
+click frmMsgboxBuilder.cmdQuestion
+click frmMsgboxBuilder.cmdCopyToClipboard
+clipboard
+set frmMsgboxBuilder.cboOptions "Use Variable"
+click frmMsgboxBuilder.cmdCopyToClipboard
+clipboard
+set frmMsgboxBuilder.cboOptions "Use If"
+click frmMsgboxBuilder.cmdCopyToClipboard
+clipboard
+set frmMsgboxBuilder.cboOptions "Select Case"
+click frmMsgboxBuilder.cmdCopyToClipboard
+clipboard
+set frmMsgboxBuilder.imgcboModal System
+set frmMsgboxBuilder.cboOptions ""
+click frmMsgboxBuilder.cmdCopyToClipboard
+clipboard
+set frmMsgboxBuilder.imgcboModal ""
+set frmMsgboxBuilder.cboOptions "Use If"
+select 4 9
+click frmMsgboxBuilder.cmdPasteCode
+save
+)";
+  ASSERT_EQ(run.Run(script, "P.vbp"), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  const std::string args = "\"Are you sure?\", vbYesNo + vbQuestion, \"Delete\"";
+  EXPECT_EQ(run.Out, "MsgBox " + args + "\nintMsgBox = MsgBox(" + args + ")\nIf MsgBox(" + args +
+                         ") = vbYes then\r\n\r\nEnd if\nSelect case msgbox(" + args +
+                         ")\r\n\r\n\tcase vbYes: \r\n\r\n\tcase vbNo: \r\n\r\nEnd Select\n"
+                         "MsgBox \"Are you sure?\", vbYesNo + vbSystemModal + vbQuestion, \"Delete\"\n");
+  EXPECT_EQ(CodeOf(Saved("modPeople.bas")),
+            (Text{"Option Explicit", "", "Public Sub Greet()", "        If MsgBox(" + args + ") = vbYes then", "",
+                  "        End if", "End Sub"}));
+
+  // A read-only module gets the message and stays as it was.
+  const std::string before = Saved("modPeople.bas");
+  std::filesystem::permissions(run.Work("modPeople.bas"), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  const std::string readOnly = R"(code modPeople
+menu 1 Add-Ins "MsgBo&x Builder"
+select 4 9
+click frmMsgboxBuilder.cmdPasteCode
+save
+)";
+  ASSERT_EQ(run.Run(readOnly, "P.vbp"), 0) << run.Err;
+  EXPECT_NE(run.Err.find("msgbox [Qorvanette] Either the file modPeople is readonly or it's checked in within Source "
+                         "Code control. -> OK"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(Saved("modPeople.bas"), before);
+}
+
 }  // namespace
 }  // namespace qvide::testing

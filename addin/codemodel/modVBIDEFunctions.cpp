@@ -1291,16 +1291,6 @@ bool IsDottedIdentifier(std::string_view text) {
 }
 }  // namespace
 
-long GetProcEndLine(vbide::CodeModule& cm, long startLine, std::string_view procedureName) {
-  return vb::Guard(kModule, "GetProcEndLine", 0L, [&] {
-    const long last = cm.CountOfLines();
-    long line = startLine;
-    vbide::vbext_ProcKind kind{};
-    while (line <= last && cm.ProcOfLine(line, kind) == procedureName) ++line;
-    return line - 1;
-  });
-}
-
 std::vector<std::string> GetFormControlTypes(vbide::VBE& vbe) {
   return vb::Guard(kModule, "GetFormControlTypes", std::vector<std::string>{""}, [&] {
     auto component = vbe.SelectedVBComponent();

@@ -161,10 +161,6 @@ bool DoesPropertyUseErrorHandler(vbide::CodeModule& cm, std::string_view propert
 std::string GetPropertiesDescription(vbide::CodeModule& cm, std::string_view propertyName, bool documentor);
 std::string GetModuleVariableType(vbide::CodeModule& cm, const vbide::Member& member, bool documentor);
 
-// The last line of the procedure declared at startLine: the walk goes on while the line belongs to
-// procedureName (any kind, so a Get followed by its Let is one run); 0 after a reported failure.
-long GetProcEndLine(vbide::CodeModule& cm, long startLine, std::string_view procedureName);
-
 // ---- controls and event procedures -----------------------------------------------------------
 
 // The distinct ProgIds of the controls of the form in the designer (the selected component), in the

@@ -10,6 +10,7 @@
 #include "commands/Launchers.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
+#include "maintenance/modVBIDEFunctionsReports.h"
 #include "generators/frmAutoEnumsOptions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"

@@ -56,7 +56,13 @@ class GeneratorsQvide : public ::testing::Test {
   }
   std::string Export(const std::string& path) {
     std::string text;
-    WithRegistry([&] { text = reg::ExportKey("HKEY_CURRENT_USER\\" + kRoot + path); });
+    // A missing key exports as nothing.
+    WithRegistry([&] {
+      try {
+        text = reg::ExportKey("HKEY_CURRENT_USER\\" + kRoot + path);
+      } catch (const std::exception&) {
+      }
+    });
     return text;
   }
   std::string Saved(const std::string& file) const { return ReadAll(run.Work(file)); }
@@ -289,6 +295,112 @@ TEST_F(GeneratorsQvide, TemplateCoderStaysClosedWithoutCodedControls) {
   ASSERT_EQ(run.Run("designer frmForm\nmenu 1 Add-Ins \"Template Coder\"\n", "P.vbp"), 0) << run.Err;
   EXPECT_TRUE(Told("No suitable controls found!")) << run.Err;
   EXPECT_EQ(run.Err.find("show frmTemplateCoder"), std::string::npos) << run.Err;
+}
+
+// ---- Control Coder ----
+
+const fs::path kSample = fs::path(QV_SHARED_FIXTURES) / "vb6";
+const std::string kCoder = "Control Coder\\SampleOrders\\VB.CommandButton";
+
+class ControlCoderQvide : public GeneratorsQvide {
+ protected:
+  ControlCoderQvide() : GeneratorsQvide(kSample) {}
+  void SetUp() override { ASSERT_EQ(run.Run("", "Sample.vbg"), 0) << run.Err; }
+  // Opens the Control Coder on frmMain's cmdOK.
+  const std::string kOpen = "designer frmMain\nselect-controls cmdOK\nmenu 1 Add-Ins \"Control Coder\"\n";
+};
+
+TEST_F(ControlCoderQvide, SavedEventsKeepTheStoreOrderAndFeedNewControls) {
+  const std::string script = kOpen + R"qv(read frmControlCoder.Caption
+set frmControlCoder.txtCode "MsgBox ""<Control Name>"""
+set frmControlCoder.chkConfirm 1
+click frmControlCoder.cmdSave
+pick frmControlCoder.cboEvents "KeyPress(KeyAscii As Integer)"
+set frmControlCoder.txtCode "KeyAscii = 0"
+click frmControlCoder.cmdSave
+pick frmControlCoder.cboEvents "* Click()"
+set frmControlCoder.txtCode "MsgBox ""<Control Name>"" & ""again"""
+click frmControlCoder.cmdSave
+read frmControlCoder.cboEvents.List(0)
+read frmControlCoder.cmdSave.Enabled
+click frmControlCoder.cmdClose
+add-control VB.CommandButton
+answer Yes
+answer No
+save
+)qv";
+  ASSERT_EQ(run.Run(script, "Sample.vbg"), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  EXPECT_NE(run.Out.find("Control Coder - VB.CommandButton\n* Click()\nFalse\n"), std::string::npos) << run.Out;
+  const std::string stored = Export(kCoder);
+  long last = -1;
+  for (const char* name : {"\"Click()\"=", "\"Click()_CreateHeader\"=", "\"Click()_ErrorHandler\"=",
+                           "\"Click()_ConfirmCode\"=\"1\"", "\"KeyPress(KeyAscii As Integer)\"=\"KeyAscii = 0\"",
+                           "\"KeyPress(KeyAscii As Integer)_ConfirmCode\"="}) {
+    const long at = static_cast<long>(stored.find(name));
+    EXPECT_GT(at, last) << name << "\n" << stored;
+    last = at;
+  }
+  EXPECT_NE(stored.find("again"), std::string::npos) << stored;
+  EXPECT_TRUE(Told("Create event code for Command1_Click()?") ||
+              run.Err.find("Create event code for Command1_Click()? -> Yes") != std::string::npos)
+      << run.Err;
+  const std::string form = ReadAll(run.Work("App/frmMain.frm"));
+  EXPECT_NE(form.find("Private Sub Command1_Click()"), std::string::npos) << form;
+  EXPECT_NE(form.find("MsgBox \"Command1\" & \"again\""), std::string::npos) << form;
+}
+
+TEST_F(ControlCoderQvide, ClearEventAndSetUpWorkOnTheStore) {
+  SetValue(kCoder, "Click()", "Beep");
+  SetValue(kCoder, "Click()_CreateHeader", "0");
+  SetValue(kCoder, "Click()_ErrorHandler", "");
+  SetValue(kCoder, "Click()_ConfirmCode", "0");
+  SetValue("Control Coder\\Any Project\\VB.TextBox", "Change()", "' any");
+  const std::string script = kOpen + R"qv(read frmControlCoder.txtCode.Text
+click frmControlCoder.cmdClearEvent
+answer Yes
+read frmControlCoder.cboEvents.List(0)
+click frmControlCoder.cmdProjectSetup
+answer Yes
+read frmControlCoder.cboOtherProjects.Text
+)qv";
+  ASSERT_EQ(run.Run(script, "Sample.vbg"), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  EXPECT_NE(run.Out.find("Beep\nClick()\nAny Project\n"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Err.find("This will clear the code for the controls selected event, are you sure? -> Yes"),
+            std::string::npos);
+  EXPECT_NE(run.Err.find("Are you sure you want to setup 'SampleOrders' to match 'Any Project'? -> Yes"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(Export(kCoder).find("Click()"), std::string::npos);
+  EXPECT_NE(Export("Control Coder\\SampleOrders\\VB.TextBox").find("' any"), std::string::npos);
+}
+
+TEST_F(ControlCoderQvide, OptionsDefaultsReachAnEmptyCodeBox) {
+  SetValue("Options", "CoCoErH130", "Raise");
+  // A kind no longer listed (a deleted custom handler) shows the empty item.
+  SetValue(kCoder, "KeyPress(KeyAscii As Integer)", "KeyAscii = 0");
+  SetValue(kCoder, "KeyPress(KeyAscii As Integer)_CreateHeader", "0");
+  SetValue(kCoder, "KeyPress(KeyAscii As Integer)_ErrorHandler", "Gone");
+  SetValue(kCoder, "KeyPress(KeyAscii As Integer)_ConfirmCode", "0");
+  const std::string script = kOpen + R"qv(pick frmControlCoder.cboEvents "* KeyPress(KeyAscii As Integer)"
+read frmControlCoder.cboErrorHandler.ListIndex
+pick frmControlCoder.cboEvents "Click()"
+click frmControlCoder.mnuControlCoderOptions
+read frmControlCoderOptions.cboErrorHandler.Text
+set frmControlCoderOptions.chkCreateHeader 1
+click frmControlCoderOptions.cmdCancel
+read frmControlCoder.cmdSave.Enabled
+click frmControlCoder.mnuControlCoderOptions
+set frmControlCoderOptions.chkCreateHeader 1
+click frmControlCoderOptions.cmdOK
+read frmControlCoder.chkCreateHeader.Value
+read frmControlCoder.cmdSave.Enabled
+)qv";
+  ASSERT_EQ(run.Run(script, "Sample.vbg"), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  EXPECT_NE(run.Out.find("0\nRaise\nFalse\n1\nTrue\n"), std::string::npos) << run.Out;
+  EXPECT_NE(Export("Options").find("\"CoCoUHe131\"=\"1\""), std::string::npos);
 }
 
 }  // namespace

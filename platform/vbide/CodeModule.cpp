@@ -334,6 +334,7 @@ void CodeModule::BuildMap() const {
   const std::size_t n = lines_.size();
   long lastDecl = 0, prevEnd = 0;
   bool inProc = false, seenProc = false;
+  bool inBlock = false;  // inside a Type or Enum block
   Proc cur{};
   ProcTitle title;
   std::string joined;
@@ -368,8 +369,16 @@ void CodeModule::BuildMap() const {
         open(static_cast<long>(i + 1));
       }
     } else if (!IsBlankOrComment(first)) {
-      if (ParseTitle(stmt, title)) open(static_cast<long>(i + 1));
-      else if (!seenProc) lastDecl = static_cast<long>(j + 1);
+      if (inBlock) {
+        inBlock = !IsBlockEnd(first);
+      } else if (ParseTitle(stmt, title)) {
+        open(static_cast<long>(i + 1));
+        i = j + 1;
+        continue;
+      } else {
+        inBlock = IsBlockStart(stmt);
+      }
+      if (!seenProc) lastDecl = static_cast<long>(j + 1);
     }
     i = j + 1;
   }

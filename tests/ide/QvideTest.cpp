@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <map>
 
 #include "QvideRun.h"
@@ -194,6 +197,56 @@ TEST(Qvide, PostedMessagesArriveBeforeTheNextAction) {
   ASSERT_NE(delivered, std::string::npos) << run.Err;
   EXPECT_LT(posted, delivered);
   EXPECT_LT(delivered, asked);
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged projects end at once with an error naming the file, the healthy project of the group
+// opens, and nothing is written.
+TEST(Qvide, DamagedProjectsEndAtOnceNamingTheFile) {
+  QvideRun run;
+  fs::create_directories(run.Work("Bad"));
+  fs::create_directories(run.Work("Good"));
+  std::ofstream(run.Work("Group.vbg"), std::ios::binary) << "VBGROUP 5.0\r\nProject=Bad\\Bad.vbp\r\nProject=Good\\Good.vbp\r\n";
+  std::ofstream(run.Work("Good/Good.vbp"), std::ios::binary) << "Type=Exe\r\nModule=modX; modX.bas\r\nName=\"Good\"\r\n";
+  std::ofstream(run.Work("Good/modX.bas"), std::ios::binary) << "Attribute VB_Name = \"modX\"\r\nSub A()\r\nEnd Sub\r\n";
+  std::ofstream(run.Work("Bad/Bad.vbp"), std::ios::binary)
+      << "Type=Exe\r\nForm=frmDeep.frm\r\nModule=modZero; modZero.bas\r\nModule=modPipe; modPipe.bas\r\n"
+         "Module=modDir; Sub\r\nName=\"Bad\"\r\n";
+  {
+    std::ofstream frm(run.Work("Bad/frmDeep.frm"), std::ios::binary);
+    frm << "VERSION 5.00\r\nBegin VB.Form frmDeep\r\n";
+    for (int i = 0; i < 19000; ++i) frm << "Begin VB.PictureBox Picture" << i << "\r\n";
+    for (int i = 0; i <= 19000; ++i) frm << "End\r\n";
+    frm << "Attribute VB_Name = \"frmDeep\"\r\n";
+  }
+  fs::create_symlink("/dev/zero", run.Work("Bad/modZero.bas"));
+  ASSERT_EQ(::mkfifo(run.Work("Bad/modPipe.bas").c_str(), 0644), 0);
+  fs::create_directories(run.Work("Bad/Sub"));
+  auto before = Snapshot(run.Work());
+
+  auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(run.Run("print modX Good\nsave\ndesigner frmDeep Bad\n", "Group.vbg", "--no-addin"), 1) << run.Err;
+  EXPECT_EQ(run.Out, "Sub A()\nEnd Sub\n");
+  for (const char* told : {"error 321 ", "frmDeep.frm, line 1002: controls nested deeper than", "error 75 ",
+                           "Bad.vbp, line 3 (Module=modZero; modZero.bas)", "Bad.vbp, line 4 (Module=modPipe; modPipe.bas)",
+                           "Bad.vbp, line 5 (Module=modDir; Sub)", "is not a regular file"})
+    EXPECT_NE(run.Err.find(told), std::string::npos) << told << "\n" << run.Err;
+
+  // A project file that is a FIFO, or a link to a device, ends the run with status 2.
+  fs::remove(run.Work("Good/Good.vbp"));
+  ASSERT_EQ(::mkfifo(run.Work("Good/Good.vbp").c_str(), 0644), 0);
+  EXPECT_EQ(run.Run("save-all\n", "Good/Good.vbp", "--no-addin"), 2);
+  EXPECT_NE(run.Err.find("Good.vbp is not a regular file"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Run("save-all\n", "Group.vbg", "--no-addin"), 2);
+  EXPECT_NE(run.Err.find("Good.vbp is not a regular file"), std::string::npos) << run.Err;
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+  before.erase("Good/Good.vbp");
+  auto after = Snapshot(run.Work());
+  after.erase("registry.db");
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace

@@ -18,6 +18,26 @@ struct Separator {
   std::string_view suffix;
 };
 
+// Cuts at the separator where it stands outside quoted strings: a comma or an " & " inside a
+// string is text, and a cut there would leave a line that does not compile.
+std::vector<std::string> SplitOutsideStrings(std::string_view text, std::string_view separator) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '"') quoted = !quoted;
+    if (!quoted && !separator.empty() && text.compare(i, separator.size(), separator) == 0) {
+      pieces.emplace_back(text.substr(start, i - start));
+      i += separator.size();
+      start = i;
+      continue;
+    }
+    ++i;
+  }
+  pieces.emplace_back(text.substr(start));
+  return pieces;
+}
+
 // Cut, re-cut, join to the width, lay out: the one pipeline every splitter follows. A splitter's
 // own failure (a missing anchor gives a negative indent) leaves the line as it is.
 std::string SplitPipeline(std::string_view line, long indent, Separator first, std::initializer_list<Separator> further,
@@ -25,7 +45,7 @@ std::string SplitPipeline(std::string_view line, long indent, Separator first, s
   std::string result;
   vb::Try([&] {
     if (indent < 0) return;
-    std::vector<std::string> pieces = vb::Split(line, first.text);
+    std::vector<std::string> pieces = SplitOutsideStrings(line, first.text);
     pieces = ReplaceStringInSplitArray(pieces, first.suffix);
     for (const Separator& sep : further) Split_Array_Elements(pieces, sep.text, sep.suffix);
     if (pieces.size() <= 1) return;
@@ -74,12 +94,12 @@ std::vector<std::string>& Split_Array_Elements(std::vector<std::string>& pieces,
     changed = false;
     std::vector<std::string> next;
     for (const std::string& piece : pieces) {
-      if (vb::InStr(piece, separator) == 0) {
+      std::vector<std::string> parts = SplitOutsideStrings(piece, separator);
+      if (parts.size() == 1) {
         next.push_back(piece);
         continue;
       }
       changed = true;
-      std::vector<std::string> parts = vb::Split(piece, separator);
       for (std::size_t i = 0; i < parts.size(); ++i) {
         if (parts[i].empty()) continue;
         next.push_back(i + 1 < parts.size() ? parts[i] + std::string(suffix) : parts[i]);

@@ -250,7 +250,8 @@ long GetDistinctDottedPrefix(const std::vector<std::string>& lines) {
       }
       position = position > 1 ? vb::InStrRev(first, ".", position - 1) : 0;
     }
-    found = (prefix.empty() || vb::InStr(prefix, " ") > 0) ? -1 : vb::Len(prefix);
+    // Indentation is no blank of the reference: lines of a block share their leading blanks.
+    found = (prefix.empty() || vb::InStr(vb::Trim(prefix), " ") > 0) ? -1 : vb::Len(prefix);
   });
   return found;
 }
@@ -284,7 +285,7 @@ std::vector<std::string> GetCustomErrors() {
     const std::string key = SettingsSubkeyPath(SubtreeCustomErrorHandlers);
     for (long index = 0;; ++index) {
       auto value = EnumRegistryValue(reg::HKEY_CURRENT_USER, key, index);
-      if (value[2] == NotFound) break;
+      if (EndOfValues(value)) break;
       names.push_back(value[1]);
     }
   });
@@ -296,7 +297,7 @@ std::string ReturnCustomError(std::string_view handlerName) {
     const std::string key = SettingsSubkeyPath(SubtreeCustomErrorHandlers);
     for (long index = 0;; ++index) {
       auto value = EnumRegistryValue(reg::HKEY_CURRENT_USER, key, index);
-      if (value[2] == NotFound) return "";
+      if (EndOfValues(value)) return "";
       if (value[1] == handlerName) return value[2];
     }
   });

@@ -295,7 +295,7 @@ long Procedure_Definition_End_Line(vbide::CodeModule& cm, long startLine) {
       }
       if (closed || typed) return current;
       if (++current > cm.CountOfLines())
-        vb::Raise(static_cast<long>(0x80040005), "", "Line is beyond count of lines");
+        vb::Raise(vb::vbObjectError + 5, "", "Line is beyond count of lines");
     }
   });
 }
@@ -321,9 +321,16 @@ std::string DetectLineType(std::string_view line) {
       return logical ? "If Logical Line" : "If Function Line";
     }
     if (vb::InStr(text, ".Add(") > 0 || vb::InStr(text, ".Add ") > 0) return "Collection Add Line";
-    if (vb::InStr(text, " = ") > 0)
-      return Count_Occurrences(text, "\"") <= 2 ? "Variable Assignment Line No Breaks"
-                                                 : "Variable Assignment Line With Breaks";
+    // An assignment that builds a string (its value holds a quote or joins with " & ") takes a
+    // quote-count kind; one whose value is a call (lngTotal = CalculateTotal(a, b, c)) is split
+    // at the call's commas; any other goes on as a statement.
+    if (long equals = vb::InStr(text, " = "); equals > 0) {
+      std::string value = vb::Mid(text, equals + 3);
+      if (vb::InStr(value, "\"") > 0 || vb::InStr(value, " & ") > 0)
+        return Count_Occurrences(text, "\"") <= 2 ? "Variable Assignment Line No Breaks"
+                                                   : "Variable Assignment Line With Breaks";
+      if (vb::InStr(text, "(") > 0) return "Returning Function Call Line";
+    }
     if (vb::InStr(text, " ") > 0) return "Sub Call Line";
     return "";
   });

@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "vbrt/VbError.h"
+
 namespace qv {
 
 // The control's error numbers that callers test.
-enum InetError : long {
+enum InetError : vb::ErrNumber {
   icBadUrl = 35752,     // the address is malformed or not http(s)
   icTimeout = 35761,    // the request timed out
   icExecuting = 35764,  // still busy with an earlier request

@@ -33,6 +33,10 @@ std::string EnumRegistryKey(reg::HKEY rootKey, std::string_view subKey, long ind
 // The index-th value (from 0) as {type, name, data}; data is NotFound past the last value.
 std::array<std::string, 3> EnumRegistryValue(reg::HKEY rootKey, std::string_view subKey, long index);
 
+// Whether an EnumRegistryValue result lies past the last value. Its type tells, not its data: a
+// stored text may itself read "Not Found".
+inline bool EndOfValues(const std::array<std::string, 3>& value) { return value[0] == "0"; }
+
 // Deletes the key only when it has no subkeys, as the NT registry does.
 void DeleteRegistryKey(reg::HKEY rootKey, std::string_view subKey);
 void DeleteRegistryValue(reg::HKEY rootKey, std::string_view subKey, std::string_view valueName);

@@ -25,6 +25,7 @@
 #include "vbrt/Clock.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/ObjectRef.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"
@@ -46,17 +47,7 @@ constexpr std::string_view kPreserveClipboard = "srtg322aeRrgf";
 constexpr std::string_view kInMenu = " in Menu";
 constexpr std::string_view kOnToolbar = " on Toolbar";
 
-// A reference that names nothing is VB's error 91, never a crash.
-template <class T>
-T& Obj(T* object) {
-  if (!object) vb::Raise(vb::vbErrObjectNotSet);
-  return *object;
-}
-template <class T>
-T& Obj(const std::shared_ptr<T>& object) {
-  if (!object) vb::Raise(vb::vbErrObjectNotSet);
-  return *object;
-}
+using vb::Obj;
 
 // The connection goes on past a statement that fails with 5 (an argument the IDE refuses, such
 // as the events of a control that was not made) or 339 (a component that is not registered);
@@ -659,7 +650,7 @@ void Connect::UnloadForm(std::string_view name) {
 void Connect::DeleteSink(CommandSink& sink) { DeleteCommandBarControl(sink.Control); }
 
 void Connect::DeleteRecoderPopup() {
-  for (int slot = 1; slot <= 31; ++slot) DeleteCommandBarControl(mcbProcRecoderItems[slot]);
+  for (std::size_t slot = 1; slot < mcbProcRecoderItems.size(); ++slot) DeleteCommandBarControl(mcbProcRecoderItems[slot]);
   DeleteCommandBarControl(mcbProcRecoderPopup);
   DeleteSink(cbCode_Cur_Proc_Recoder);
 }

@@ -18,7 +18,8 @@
 
 namespace vbide {
 class VBE;
-}
+class VBComponent;
+}  // namespace vbide
 
 namespace qv {
 
@@ -79,10 +80,10 @@ class Connect : public vbide::AddinInstance {
   std::string mstrClipboard;
 
   // The code window's popups and the tables of their entries, filled by the commands that make
-  // them: the recoder popup (slots 1 to 32), the Enhanced Clipboard (0 to 3 of 0 to 21) and the
-  // Multi Clipboard (1 to 21).
+  // them: the recoder popup (slots 1 to 34: its 21 commands, an unused slot and up to 12 custom
+  // error handlers), the Enhanced Clipboard (0 to 3 of 0 to 21) and the Multi Clipboard (1 to 21).
   office::CommandBarControlRef mcbProcRecoderPopup;
-  std::array<office::CommandBarControlRef, 33> mcbProcRecoderItems{};
+  std::array<office::CommandBarControlRef, 35> mcbProcRecoderItems{};
   office::CommandBarControlRef mcbEnhancedClipboardPopup;
   std::array<office::CommandBarControlRef, 22> mcbEnhancedClipboardItems{};
   office::CommandBarControlRef mcbMultiClipboardPopup;
@@ -123,6 +124,16 @@ class Connect : public vbide::AddinInstance {
   int OSVersion() const { return mintOSVersion; }
 
  private:
+  // The command of a tool's entry: its launcher, or the action of a tool without one.
+  void RunToolCommand(CommandSink Connect::*sink);
+  // The Project Explorer's file commands: the selected component's first file, the active
+  // project's file; each passes over every failure.
+  std::string SelectedFileName() const;
+  std::string ActiveProjectFileName() const;
+  void OpenFolderOfFile(const std::string& fileName);
+  void OpenFileInNotepad(const std::string& fileName);
+  void RevertToSavedVersion(vbide::VBComponent* component);
+
   // The reporter in place before the add-in's error window, put back when the add-in goes.
   vb::ErrorReporter mPreviousReporter;
 

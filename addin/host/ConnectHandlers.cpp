@@ -1,41 +1,181 @@
-// The click handlers of Connect's command-bar entries. A command whose tool is not part of the
-// add-in yet exists with its caption and does nothing when clicked.
+// The click handlers of Connect's command-bar entries. A tool's menu item, toolbar button and
+// Project Explorer command all run the tool's launcher, found by the tool key that the entry was
+// placed under; the few commands without a launcher run their own action. Every handler that only
+// forwards runs with errors ignored, reports nothing and leaves `handled` and `CancelDefault` as
+// the IDE passed them. What a handler calls lives in the layers above the host, which fill
+// Services() when the add-in loads; a command whose tool is not there yet does nothing.
 #include "core/MakerAddresses.h"
+#include "core/ToolIdentity.h"
+#include "core/modGeneral.h"
+#include "core/modGeneralWindows.h"
 #include "host/Connect.h"
+#include "host/ConnectServices.h"
+#include "host/ConnectTables.h"
+#include "host/modConnect.h"
+#include "vbide/VBE.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/ObjectRef.h"
 #include "vbrt/Shell.h"
 
 namespace qv {
 
-#define QV_EMPTY_HANDLER(name) \
-  void Connect::name##_Click(office::CommandBarControl&, bool&, bool&) {}
-QV_TOOL_SINKS(QV_EMPTY_HANDLER)
-QV_DESIGNER_SINKS(QV_EMPTY_HANDLER)
-QV_CODE_SINKS(QV_EMPTY_HANDLER)
-#undef QV_EMPTY_HANDLER
+using vb::Obj;
+
+namespace {
+
+// Tool keys of the commands that have no launcher.
+constexpr std::string_view kAddModuleHeader = "esfgfdsgdsf54gsdf";
+constexpr std::string_view kProjectBackup = "sardfijgnbs451sidjfgn";
+constexpr std::string_view kHotKeySetup = "kwefdyberf45ju";
+constexpr std::string_view kCustomErrorHandlers = "dsf3Tgs456dg";
+constexpr std::string_view kCloseInactiveWindows = "SCIW71";
+constexpr std::string_view kClearImmediateWindow = "SCIW73";
+constexpr std::string_view kAutoDeclare = "SAD93";
+
+// The tool key an entry was placed under: the tool row of its menu item or toolbar button, or the
+// placement flag of its IDE-menu command less the place suffix.
+std::string_view ToolKeyOf(CommandSink Connect::*sink) {
+  for (const auto& row : ToolPlacements())
+    if (row.MenuSink.Sink == sink || row.ToolbarSink.Sink == sink) return row.ToolKey;
+  for (const auto& row : IdeMenuCommands())
+    if (row.Sink.Sink == sink)
+      for (std::string_view suffix : {SuffixProjectExplorer, SuffixWindowMenu, SuffixImmediateWindow})
+        if (row.FlagKey.ends_with(suffix)) return row.FlagKey.substr(0, row.FlagKey.size() - suffix.size());
+  return {};
+}
+
+// The procedure-recoder commands are the tools whose face is a recoder key ("SHOWERROR",
+// "MOVEDIMS"): upper case throughout, where a tool's face is its caption.
+bool IsRecoderCommand(std::string_view toolKey) {
+  for (const auto& row : ToolPlacements())
+    if (row.ToolKey == toolKey)
+      return row.FaceName.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string_view::npos;
+  return false;
+}
+
+// Runs a forwarding command with errors ignored.
+template <class Body>
+void Forward(Body&& body) {
+  vb::Try(std::forward<Body>(body));
+}
+
+}  // namespace
+
+void Connect::RunToolCommand(CommandSink Connect::*sink) {
+  Forward([&] {
+    const std::string_view key = ToolKeyOf(sink);
+    if (key.empty()) return;
+    auto& services = Services();
+    if (key == kAddModuleHeader) {
+      if (services.AddModuleHeader) services.AddModuleHeader(Obj(VBInstance).SelectedVBComponent().get());
+    } else if (key == kProjectBackup) {
+      mobjBackupVBE = VBInstance;
+      if (services.DoZip) services.DoZip();
+    } else if (key == kHotKeySetup) {
+      if (services.ShowFormForHotKeySetup) services.ShowFormForHotKeySetup();
+    } else if (key == kCustomErrorHandlers) {
+      ShowCustomErrorHandlers();
+    } else if (key == kCloseInactiveWindows) {
+      if (services.CloseInactiveWindows) services.CloseInactiveWindows();
+    } else if (key == kClearImmediateWindow) {
+      if (services.ClearImmediateWindow) services.ClearImmediateWindow();
+    } else if (key == kAutoDeclare) {
+      if (services.AutoDeclare) services.AutoDeclare(*this);
+    } else if (IsRecoderCommand(key)) {
+      if (services.RecoderCommand) services.RecoderCommand(*this, key);
+    } else if (services.RunLauncher) {
+      services.RunLauncher(key);
+    }
+  });
+}
+
+#define QV_ROUTED_HANDLER(name)                                                \
+  void Connect::name##_Click(office::CommandBarControl&, bool&, bool&) {      \
+    RunToolCommand(&Connect::name);                                            \
+  }
+QV_TOOL_SINKS(QV_ROUTED_HANDLER)
+QV_ROUTED_HANDLER(Window_Menu_Close_All_Inactive_Windows_Handler)
+QV_ROUTED_HANDLER(ImmWindow_ClearImmediateWindow_Handler)
+QV_ROUTED_HANDLER(ProjWin_Form_Module_Stats_Handler)
+QV_ROUTED_HANDLER(ProjWin_Modules_Module_Stats_Handler)
+QV_ROUTED_HANDLER(ProjWin_Project_Stats_Handler)
+QV_ROUTED_HANDLER(ProjWin_TabController_Handler)
+QV_ROUTED_HANDLER(ProjWin_AutoAccessKeys_Handler)
+QV_ROUTED_HANDLER(ProjWin_StandardsMonitor_Handler)
+QV_ROUTED_HANDLER(ProjWin_MenuCopier_Handler)
+QV_ROUTED_HANDLER(ProjWin_MassPropertyUpdater_Handler)
+#undef QV_ROUTED_HANDLER
 
 #define QV_EMPTY_HANDLER(name) \
   void Connect::name##_Click(office::CommandBarControl&, bool&, bool&) {}
-QV_EMPTY_HANDLER(Window_Menu_Close_All_Inactive_Windows_Handler)
-QV_EMPTY_HANDLER(ProjWin_Form_Module_Stats_Handler)
-QV_EMPTY_HANDLER(ProjWin_Modules_Module_Stats_Handler)
-QV_EMPTY_HANDLER(ProjWin_Project_Stats_Handler)
-QV_EMPTY_HANDLER(ProjWin_TabController_Handler)
-QV_EMPTY_HANDLER(ProjWin_AutoAccessKeys_Handler)
-QV_EMPTY_HANDLER(ProjWin_StandardsMonitor_Handler)
-QV_EMPTY_HANDLER(ProjWin_MenuCopier_Handler)
-QV_EMPTY_HANDLER(ProjWin_MassPropertyUpdater_Handler)
-QV_EMPTY_HANDLER(ImmWindow_ClearImmediateWindow_Handler)
-QV_EMPTY_HANDLER(ProjExp_Project_OpenFileOfFolder_Handler)
-QV_EMPTY_HANDLER(ProjExp_Forms_OpenFileOfFolder_Handler)
-QV_EMPTY_HANDLER(ProjExp_Modules_OpenFileOfFolder_Handler)
-QV_EMPTY_HANDLER(ProjExp_Project_OpenFileInNotepad_Handler)
-QV_EMPTY_HANDLER(ProjExp_Forms_OpenFileInNotepad_Handler)
-QV_EMPTY_HANDLER(ProjExp_Modules_OpenFileInNotepad_Handler)
-QV_EMPTY_HANDLER(ProjExp_Forms_RevertToSavedVersion_Handler)
-QV_EMPTY_HANDLER(ProjExp_Modules_RevertToSavedVersion_Handler)
+QV_DESIGNER_SINKS(QV_EMPTY_HANDLER)
+QV_CODE_SINKS(QV_EMPTY_HANDLER)
 QV_EMPTY_HANDLER(TaskTracker_Toolbar)
 #undef QV_EMPTY_HANDLER
+
+// ---- Project Explorer file commands ----
+
+std::string Connect::SelectedFileName() const {
+  std::string file;
+  Forward([&] { file = Obj(Obj(VBInstance).SelectedVBComponent()).FileNames(1); });
+  return file;
+}
+
+std::string Connect::ActiveProjectFileName() const {
+  std::string file;
+  Forward([&] { file = Obj(Obj(VBInstance).ActiveVBProject()).FileName(); });
+  return file;
+}
+
+// The folder is handed over as one argument, whatever it holds; a component or project that was
+// never saved has none, and nothing is started for it.
+void Connect::OpenFolderOfFile(const std::string& fileName) {
+  Forward([&] {
+    const std::string folder = GetPathOnly(fileName);
+    if (folder.empty()) return;
+    vb::Shell(std::vector<std::string>{"Explorer.exe", folder}, vb::vbMaximizedFocus);
+  });
+}
+
+void Connect::OpenFileInNotepad(const std::string& fileName) {
+  Forward([&] {
+    if (fileName.empty()) return;
+    vb::Shell(std::vector<std::string>{"NotePad.exe", fileName}, vb::vbMaximizedFocus);
+  });
+}
+
+void Connect::RevertToSavedVersion(vbide::VBComponent* component) {
+  Forward([&] { Obj(component).Reload(); });
+  Forward([&] { Obj(component).Activate(); });
+}
+
+void Connect::ProjExp_Project_OpenFileOfFolder_Handler_Click(office::CommandBarControl&, bool&, bool&) {
+  OpenFolderOfFile(ActiveProjectFileName());
+}
+void Connect::ProjExp_Forms_OpenFileOfFolder_Handler_Click(office::CommandBarControl&, bool&, bool&) {
+  OpenFolderOfFile(SelectedFileName());
+}
+void Connect::ProjExp_Modules_OpenFileOfFolder_Handler_Click(office::CommandBarControl&, bool&, bool&) {
+  OpenFolderOfFile(SelectedFileName());
+}
+void Connect::ProjExp_Project_OpenFileInNotepad_Handler_Click(office::CommandBarControl&, bool&, bool&) {
+  OpenFileInNotepad(ActiveProjectFileName());
+}
+void Connect::ProjExp_Forms_OpenFileInNotepad_Handler_Click(office::CommandBarControl&, bool&, bool&) {
+  OpenFileInNotepad(SelectedFileName());
+}
+void Connect::ProjExp_Modules_OpenFileInNotepad_Handler_Click(office::CommandBarControl&, bool&, bool&) {
+  OpenFileInNotepad(SelectedFileName());
+}
+void Connect::ProjExp_Forms_RevertToSavedVersion_Handler_Click(office::CommandBarControl&, bool&, bool&) {
+  std::shared_ptr<vbide::VBComponent> component;
+  Forward([&] { component = Obj(VBInstance).SelectedVBComponent(); });
+  RevertToSavedVersion(component.get());
+}
+void Connect::ProjExp_Modules_RevertToSavedVersion_Handler_Click(office::CommandBarControl& ctrl, bool& handled,
+                                                                  bool& cancelDefault) {
+  ProjExp_Forms_RevertToSavedVersion_Handler_Click(ctrl, handled, cancelDefault);
+}
 
 void Connect::MailingList_MenuHandler_Click(office::CommandBarControl&, bool&, bool&) {
   vb::Guard("Connect", "MailingList_MenuHandler_Click", [] {

@@ -6,10 +6,13 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace vbide {
 class VBE;
-}
+class VBComponent;
+class CodeModule;
+}  // namespace vbide
 
 namespace qv {
 
@@ -48,6 +51,39 @@ struct ConnectServices {
 
   // Task Tracker: resumes the paused task of the named project; true when there was one.
   std::function<bool(const std::string& projectName)> TimerRunning;
+
+  // ---- What the command handlers run (set by the command module, addin/commands) ----
+  // The launcher of the tool key: its selection checks and refusals, then the tool's window.
+  // Module Stats and Project Stats are two keys of the one statistics launcher.
+  std::function<void(std::string_view toolKey)> RunLauncher;
+  std::function<void()> CloseInactiveWindows;
+  std::function<void()> ClearImmediateWindow;
+  // Puts the module header template of the component's type at its top; raises its failures.
+  std::function<void(vbide::VBComponent* component)> AddModuleHeader;
+  // The procedure-recoder command of the command key on the active code pane (the handler passes
+  // itself so that the IDE reference can be taken from it), and Auto Declare.
+  std::function<void(Connect&, std::string_view commandKey)> RecoderCommand;
+  std::function<void(Connect&)> AutoDeclare;
+
+  // ---- Tools of later subsystems that commands reach without a launcher ----
+  // Project Backup: backs up the active project of mobjBackupVBE (set by the handler first).
+  std::function<void()> DoZip;
+  // The hot-key window's set-up dialog.
+  std::function<void()> ShowFormForHotKeySetup;
+
+  // ---- The code builders' error-handler writers (Control Coder's new event procedures and the
+  // recoder use them) ----
+  // Each inserts its standard handler into the named procedure around the line, unless it has one.
+  using ErrorHandlerWriter = std::function<void(vbide::CodeModule& module, std::string_view procedure, long line)>;
+  ErrorHandlerWriter Add_Show_Error_Code;
+  ErrorHandlerWriter Add_Raise_Error_Code;
+  ErrorHandlerWriter Add_Next_Error_Code;
+  ErrorHandlerWriter Add_Blank_Error_Code;
+  // Puts the named custom handler around the body lines of a new event procedure.
+  std::function<void(vbide::CodeModule& module, vbide::VBComponent& component, std::string_view eventText,
+                     std::string_view controlName, long bodyStart, long bodyEnd, std::string_view procedureKind,
+                     std::string_view handlerName, std::string_view userName)>
+      Create_Custom_Error_For_Control_Coder;
 };
 
 ConnectServices& Services();

@@ -101,4 +101,18 @@
   X(CustomUtil6_MenuHandler) X(CustomUtil7_MenuHandler) X(CustomUtil8_MenuHandler)                    \
   X(CustomUtil9_MenuHandler)
 
-#define QV_CONNECT_SINKS(X) QV_TOOL_SINKS(X) QV_CONTEXT_SINKS(X) QV_DESIGNER_SINKS(X) QV_CODE_SINKS(X)
+// The items of the code window's "Pr&oc. Re-Coder" popup: the recoder's commands and the user's
+// custom error handlers. Their handlers live with the commands they run.
+#define QV_RECODER_POPUP_SINKS(X)                                                                      \
+  X(evtCode_ProcedureHeader) X(evtCode_ShowErrorCode) X(evtCode_RaiseErrorCode) X(evtCode_NextErrorCode) \
+  X(evtCode_BlankErrorCode) X(evtCode_CustomError1) X(evtCode_CustomError2) X(evtCode_CustomError3)      \
+  X(evtCode_CustomError4) X(evtCode_CustomError5) X(evtCode_CustomError6) X(evtCode_CustomError7)        \
+  X(evtCode_CustomError8) X(evtCode_CustomError9) X(evtCode_CustomError10) X(evtCode_CustomError11)      \
+  X(evtCode_CustomError12) X(evtCode_5LineComment) X(evtCode_3LineComment) X(evtCode_CommentBlock)       \
+  X(evtCode_UncommentBlock) X(evtCode_MakeSelectionLCase) X(evtCode_MakeSelectionUCase)                  \
+  X(evtCode_MakeSelectionProperCase) X(evtCode_Auto_With) X(evtCode_Sort_Lines) X(evtCode_Add_Line_Numbers) \
+  X(evtCode_Remove_Line_Numbers) X(evtCode_LineSplitter) X(evtCode_JoinLines) X(evtCode_ReverseString)   \
+  X(evtCode_MoveDims) X(evtCode_FormatProcedure)
+
+#define QV_CONNECT_SINKS(X) \
+  QV_TOOL_SINKS(X) QV_CONTEXT_SINKS(X) QV_DESIGNER_SINKS(X) QV_CODE_SINKS(X) QV_RECODER_POPUP_SINKS(X)

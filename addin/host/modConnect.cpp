@@ -26,6 +26,7 @@ office::CommandBarRef gobjTaskTrackerBar;
 office::CommandBarControlRef gobjTaskTrackerButton;
 std::weak_ptr<office::CommandBarControl> gobjDirtyProjectButton;
 std::string gstrSearchHistory;
+vbide::VBE* mobjBackupVBE = nullptr;
 
 void SetOSVersion(int osVersion) {
   gintOSVersion = osVersion;

@@ -42,6 +42,9 @@ inline constexpr std::string_view DirtyProjectTag = "Qorvanette Dirty Project";
 // that carries its Tag; nullptr when there is none.
 office::CommandBarControlRef DirtyProjectButton();
 
+// The backup routines' IDE reference: the Project Backup command sets it before each backup.
+extern vbide::VBE* mobjBackupVBE;
+
 // The Search tool's find-what history for the IDE's run; emptied when start-up completes.
 extern std::string gstrSearchHistory;
 

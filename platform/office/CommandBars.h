@@ -16,11 +16,12 @@
 #include <vector>
 
 #include "vbrt/Clipboard.h"
+#include "vbrt/VbError.h"
 
 namespace office {
 
 // E_FAIL (0x80004005) as VB's Err.Number shows it.
-inline constexpr long E_FAIL_NUMBER = -2147467259;
+inline constexpr vb::ErrNumber E_FAIL_NUMBER = -2147467259;
 
 enum MsoControlType : int {
   msoControlButton = 1,

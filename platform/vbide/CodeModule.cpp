@@ -302,12 +302,40 @@ void CodeModule::ReplaceLine(long line, std::string_view text) {
   CheckWritable();
   std::vector<std::string> parts = SplitInsertText(text);
   std::size_t at = static_cast<std::size_t>(line - 1);
+  // A line-by-line pass (an indenter, line numbering) asks ProcOfLine between its replacements:
+  // the map survives every replacement that leaves the procedure structure as it was.
+  const bool keepMap = mapValid_ && parts.size() == 1 && SameStructure(at, parts[0]);
   lines_[at] = std::move(parts[0]);
   if (parts.size() > 1) {
     parts.erase(parts.begin());
     InsertAt(at + 1, std::move(parts));
   }
+  if (keepMap) {
+    if (parent_) parent_->MarkChanged();
+    return;
+  }
   Changed();
+}
+
+// The map reads a statement only for whether its first line ends a procedure or is blank or a
+// comment, what title the joined statement parses to, and how far its continuations reach.
+bool CodeModule::SameStructure(std::size_t at, const std::string& text) const {
+  const std::string& old = lines_[at];
+  if (IsContinued(old) != IsContinued(text)) return false;
+  std::size_t first = at, last = at;
+  while (first > 0 && IsContinued(lines_[first - 1])) --first;
+  while (last + 1 < lines_.size() && IsContinued(lines_[last])) ++last;
+  if (first == at && (IsProcEnd(old) != IsProcEnd(text) || IsBlankOrComment(old) != IsBlankOrComment(text)))
+    return false;
+  std::vector<std::string> statement(lines_.begin() + static_cast<std::ptrdiff_t>(first),
+                                     lines_.begin() + static_cast<std::ptrdiff_t>(last + 1));
+  ProcTitle before, after;
+  bool wasTitle = ParseTitle(JoinContinued(statement, 0, last - first), before);
+  statement[at - first] = text;
+  bool isTitle = ParseTitle(JoinContinued(statement, 0, last - first), after);
+  if (wasTitle != isTitle) return false;
+  return !wasTitle || (before.name == after.name && before.type == after.type && before.scope == after.scope &&
+                       before.isStatic == after.isStatic);
 }
 
 void CodeModule::AddFromString(std::string_view text) {

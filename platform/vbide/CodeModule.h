@@ -135,6 +135,7 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   void CheckWritable() const;
   void Changed();
   void BuildMap() const;
+  bool SameStructure(std::size_t at, const std::string& text) const;
   const Proc& FindProc(std::string_view name, vbext_ProcKind kind) const;
   void InsertAt(std::size_t index, std::vector<std::string> newLines);
   void EraseRange(std::size_t index, std::size_t count);

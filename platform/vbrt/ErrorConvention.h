@@ -87,12 +87,12 @@ std::optional<VbError> Try(Body&& body) {
 // Ignores the listed error numbers only; any other error propagates. Returns the number ignored,
 // or 0 when the body ran clean.
 template <class Body>
-long IgnoreErrors(std::initializer_list<long> numbers, Body&& body) {
+ErrNumber IgnoreErrors(std::initializer_list<ErrNumber> numbers, Body&& body) {
   try {
     body();
     return 0;
   } catch (const VbError& e) {
-    for (long n : numbers)
+    for (ErrNumber n : numbers)
       if (n == e.Number) return n;
     throw;
   }

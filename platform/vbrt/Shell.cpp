@@ -185,6 +185,22 @@ double Shell(std::string_view commandLine, int) {
   return static_cast<double>(RunProgram(ProgramAndArguments(commandLine)));
 }
 
+double Shell(const std::vector<std::string>& argv, int) {
+  if (argv.empty() || argv[0].empty()) Raise(vbErrInvalidProcedureCall);
+  std::string_view program = argv[0];
+  size_t slash = program.find_last_of("\\/");
+  std::string_view base = slash == std::string_view::npos ? program : program.substr(slash + 1);
+  const bool explorer = IEquals(base, "explorer.exe") || IEquals(base, "explorer");
+  const bool notepad = IEquals(base, "notepad.exe") || IEquals(base, "notepad");
+  if ((explorer || notepad) && argv.size() == 2) {
+    std::string editor;
+    if (const char* visual = std::getenv("VISUAL"); notepad && visual) editor = visual;
+    if (editor.empty()) editor = "xdg-open";
+    return static_cast<double>(RunProgram({editor, OpenerArgument(HostPath(argv[1]))}));
+  }
+  return static_cast<double>(RunProgram(argv));
+}
+
 long ShellOpen(std::string_view target, std::string_view parameters, std::string_view directory) {
   constexpr long kOk = 42, kFileNotFound = 2, kNoAssociation = 31;
   std::string arg;

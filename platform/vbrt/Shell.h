@@ -33,6 +33,12 @@ long RunProgram(const std::vector<std::string>& argv);
 // line as one path). The window style has no meaning here.
 double Shell(std::string_view commandLine, int windowStyle = vbMinimizedFocus);
 
+// Shell from an argument vector: the program and each argument exactly as given, never split at
+// blanks or read by a shell. "Explorer.exe" with a folder opens it with the desktop's opener, as
+// the command line form does; "NotePad.exe" with a file opens it in the desktop's text editor: the
+// program the VISUAL environment variable names, else the desktop's opener. Returns the task id.
+double Shell(const std::vector<std::string>& argv, int windowStyle = vbMinimizedFocus);
+
 // ShellExecute's "open": a URL or mailto: address as it stands, a file or folder through the path
 // policy, handed to the desktop's opener (xdg-open); a program file is run with the parameters.
 // Returns ShellExecute's codes: above 32 on success, 2 when the file is missing, 31 when nothing

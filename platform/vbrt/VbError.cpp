@@ -8,7 +8,7 @@ namespace vb {
 namespace {
 
 struct Description {
-  long number;
+  ErrNumber number;
   const char* text;
 };
 
@@ -51,18 +51,18 @@ constexpr Description kDescriptions[] = {
 
 }  // namespace
 
-std::string ErrorDescription(long number) {
+std::string ErrorDescription(ErrNumber number) {
   for (const auto& d : kDescriptions)
     if (d.number == number) return d.text;
   return "Application-defined or object-defined error";
 }
 
-VbError::VbError(long number, std::string source, std::string description)
+VbError::VbError(ErrNumber number, std::string source, std::string description)
     : Number(number), Source(std::move(source)), Description(std::move(description)) {
   if (Description.empty()) Description = ErrorDescription(number);
 }
 
-void Raise(long number, const std::string& source, const std::string& description) {
+void Raise(ErrNumber number, const std::string& source, const std::string& description) {
   throw VbError(number, source, description);
 }
 

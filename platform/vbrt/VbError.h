@@ -3,14 +3,22 @@
 // ported handlers that test "If Err.Number = 5" read the same as they do in VB.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
 #include <string>
 
 namespace vb {
 
+// Err.Number is a VB Long: a signed 32-bit value, whatever the width of the platform's long, so a
+// number built from a hex constant (&H80040005) reads negative, as VB shows it.
+using ErrNumber = std::int32_t;
+
+// The base of the numbers that components raise for their own errors (&H80040000).
+inline constexpr ErrNumber vbObjectError = INT32_C(-2147221504);
+
 // The error numbers the add-in meets, with VB's names.
-enum ErrorNumber : long {
+enum ErrorNumber : ErrNumber {
   vbErrReturnWithoutGoSub = 3,
   vbErrInvalidProcedureCall = 5,
   vbErrOverflow = 6,
@@ -48,13 +56,13 @@ enum ErrorNumber : long {
 
 // VB's standard description of an error number ("Application-defined or object-defined error"
 // for numbers VB has no text for).
-std::string ErrorDescription(long number);
+std::string ErrorDescription(ErrNumber number);
 
 class VbError : public std::exception {
  public:
-  VbError(long number, std::string source = {}, std::string description = {});
+  VbError(ErrNumber number, std::string source = {}, std::string description = {});
 
-  long Number;
+  ErrNumber Number;
   std::string Source;
   std::string Description;
 
@@ -70,7 +78,7 @@ class DriverStop : public std::runtime_error {
 };
 
 // Err.Raise: throws VbError; an empty description takes VB's standard one.
-[[noreturn]] void Raise(long number, const std::string& source = {}, const std::string& description = {});
+[[noreturn]] void Raise(ErrNumber number, const std::string& source = {}, const std::string& description = {});
 
 // The error in flight turned into a VbError: a VbError as it is, anything else as VB would
 // surface it (out of memory 7, other library failures 51 with their text).

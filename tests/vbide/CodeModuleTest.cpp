@@ -181,6 +181,60 @@ TEST_F(CodeModuleTest, EditsMoveTheProcedureMapAndKeepMemberAttributesWithTheirT
   EXPECT_EQ(item->ProcStartLine("Caption", vbext_pk_Let), 7);
 }
 
+// A replacement that keeps the procedure structure keeps the map; every other one must show in
+// it. The oracle is a module read fresh from the same text.
+TEST_F(CodeModuleTest, ReplacedLinesLeaveTheMapAsAFreshModuleWouldHaveIt) {
+  const std::vector<std::string> base = {
+      "Option Explicit",           "Private mlngA As Long",  "' about Total",       "Public Function Total(a As Long, _",
+      "    b As Long) As Long",    "    Total = a + b",      "End Function",        "",
+      "Private Sub Show()",        "    Dim x As Long",      "    x = 1",            "End Sub"};
+  struct Change {
+    long line;
+    const char* text;
+  };
+  const Change changes[] = {
+      {6, "        Total = a + b"},               // a body line: same structure
+      {7, "    End Function"},                    // an end moved: still an end
+      {9, "Private Sub Shown()"},                 // a renamed title
+      {9, "Friend Sub Show()"},                   // a scope changed
+      {5, "    b As Long, c As Long) As Long"},   // a title's continuation, name unchanged
+      {4, "Public Function Total(a As Long)"},    // a continuation dropped
+      {7, "    x = 2"},                           // an end gone
+      {11, "End Sub"},                            // an early end
+      {3, "Private mlngB As Long"},               // a comment turned declaration
+      {2, "' no longer declared"},                // a declaration turned comment
+      {10, "Sub Inner()"},                        // a title where a body line stood
+  };
+  auto fresh = [&](const std::vector<std::string>& lines) {
+    auto cm = vbe.VBProjects().Item(1)->VBComponents().Add(vbext_ct_StdModule)->CodeModule();
+    cm->DeleteLines(1, cm->CountOfLines());
+    for (std::size_t i = 0; i < lines.size(); ++i) cm->InsertLines(static_cast<long>(i + 1), lines[i]);
+    return cm;
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.text);
+    auto edited = fresh(base);
+    vbext_ProcKind kind;
+    for (long l = 1; l <= edited->CountOfLines(); ++l) edited->ProcOfLine(l, kind);  // the map is built
+    edited->ReplaceLine(c.line, c.text);
+    std::vector<std::string> lines = base;
+    lines[static_cast<std::size_t>(c.line - 1)] = c.text;
+    auto expected = fresh(lines);
+    EXPECT_EQ(edited->CountOfDeclarationLines(), expected->CountOfDeclarationLines());
+    for (long l = 1; l <= expected->CountOfLines(); ++l) {
+      vbext_ProcKind k1 = vbext_pk_Proc, k2 = vbext_pk_Proc;
+      EXPECT_EQ(edited->ProcOfLine(l, k1), expected->ProcOfLine(l, k2)) << l;
+      EXPECT_EQ(k1, k2) << l;
+    }
+    for (const Member& m : expected->Members()) {
+      if (m.Type() != vbext_mt_Method) continue;
+      EXPECT_EQ(edited->ProcBodyLine(m.Name(), vbext_pk_Proc), expected->ProcBodyLine(m.Name(), vbext_pk_Proc));
+      EXPECT_EQ(edited->ProcCountLines(m.Name(), vbext_pk_Proc), expected->ProcCountLines(m.Name(), vbext_pk_Proc));
+    }
+    EXPECT_EQ(edited->Members().Count(), expected->Members().Count());
+  }
+}
+
 TEST_F(CodeModuleTest, AddFromStringGoesBeforeTheFirstProcedure) {
   auto rules = Module("modRules");
   rules->AddFromString("Private mlngSeen As Long\r\n");

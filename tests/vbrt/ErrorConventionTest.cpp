@@ -39,6 +39,22 @@ TEST(ErrorConvention, DriverStopIsNeverSwallowed) {
   EXPECT_TRUE(scope.seen.empty());
 }
 
+TEST(ErrorConvention, ObjectErrorsAreNegative32BitLongs) {
+  // vbObjectError + 5 is &H80040005, a negative Long in VB; the report and the transcript say so.
+  ReporterScope scope;
+  vb::Guard("modVBIDEFunctions", "Procedure_Definition_End_Line", [] { vb::Raise(vb::vbObjectError + 5); });
+  ASSERT_EQ(scope.seen.size(), 1u);
+  EXPECT_EQ(scope.seen[0].Number, -2147221499);
+  EXPECT_EQ(vb::IgnoreErrors({vb::vbObjectError + 5}, [] { vb::Raise(vb::vbObjectError + 5); }), -2147221499);
+
+  std::vector<std::string> lines;
+  auto previous = vb::SetTranscriptSink([&](const std::string& line) { lines.push_back(line); });
+  vb::TranscriptError(scope.seen[0]);
+  vb::SetTranscriptSink(previous);
+  EXPECT_EQ(lines, std::vector<std::string>{"error -2147221499 .modVBIDEFunctions.Procedure_Definition_End_Line: "
+                                            "Application-defined or object-defined error"});
+}
+
 TEST(ErrorConvention, TryAndIgnoreErrors) {
   auto err = vb::Try([] { vb::Raise(5); });
   ASSERT_TRUE(err);

@@ -215,6 +215,7 @@ TEST(CodeText, Helpers) {
   EXPECT_EQ(GetDistinctDottedPrefix({"a.b", "c.d"}), -1);
   EXPECT_EQ(GetDistinctDottedPrefix({"Set x.a = 1", "Set x.b = 2"}), -1);
   EXPECT_EQ(GetDistinctDottedPrefix({".a", "b"}), -1);
+  EXPECT_EQ(GetDistinctDottedPrefix({"    txtName.Text = 1", "    TXTNAME.Enabled = False"}), 12);
   EXPECT_EQ(ReplaceUnqualified("Text1_Click", "Text1", "Text11"), "Text11_Click");
   EXPECT_EQ(ReplaceUnqualified("Me.Text1", "Text1", "Text11"), "Me.Text1");
   EXPECT_EQ(ReplaceUnqualified("A + A", "A", "AA"), "AA + AA");

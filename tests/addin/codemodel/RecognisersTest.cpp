@@ -146,7 +146,7 @@ TEST_F(RecognisersTest, ProcedureEndsBehindIndentationNumbersAndComments) {
     Procedure_Definition_End_Line(*open, 1);
     FAIL() << "no error";
   } catch (const vb::VbError& e) {
-    EXPECT_EQ(e.Number, static_cast<long>(0x80040005));
+    EXPECT_EQ(e.Number, -2147221499);  // vbObjectError + 5, a 32-bit Long
     EXPECT_EQ(e.Description, "Line is beyond count of lines");
     EXPECT_EQ(e.Source, ".modVBIDEFunctions.Procedure_Definition_End_Line");
   }
@@ -193,6 +193,9 @@ TEST(Recognisers, LineKinds) {
                         {"col.Add item, key", "Collection Add Line"},
                         {"s = \"a\" & \"b\"", "Variable Assignment Line With Breaks"},
                         {"s = t & \"b\"", "Variable Assignment Line No Breaks"},
+                        {"s = t & GetName(a, b)", "Variable Assignment Line No Breaks"},  // joins strings
+                        {"lngTotal = CalculateTotal(a, b)", "Returning Function Call Line"},
+                        {"x = y + z", "Sub Call Line"},
                         {"' a long comment with blanks", "Sub Call Line"},
                         {"DoIt", ""}};
   for (const auto& c : cases) EXPECT_EQ(DetectLineType(c.line), c.kind) << c.line;

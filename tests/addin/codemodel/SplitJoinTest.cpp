@@ -33,6 +33,19 @@ TEST_F(SplitJoinTest, OnlyLinesAsLongAsTheWidthAreSplit) {
   EXPECT_EQ(cm->Lines(3, 1), std::string(9, ' ') + std::string(59, 'x') + " ");  // under alpha
 }
 
+TEST_F(SplitJoinTest, CallsAndCallAssignmentsSplitUnderTheirArgumentsNeverInsideAString) {
+  Options::WriteText("dsagfadsf3435sdf", "30");
+  auto cm = Module({"DoSomething alpha, bravo, charlie, delta",
+                    "lngTotal = CalculateTotal(lngFirst, lngSecond, lngThird)",
+                    "MsgBox \"one, two, three\", vbOKOnly, \"Title, here\""});
+  for (long line : {3L, 2L, 1L}) LineSplitter(*cm, line, 1);
+  EXPECT_EQ(LinesOf(*cm),
+            (std::vector<std::string>{"DoSomething alpha,  bravo, _", std::string(12, ' ') + "charlie,  delta ",
+                                      "lngTotal = CalculateTotal(lngFirst, _", std::string(26, ' ') + "lngSecond, _",
+                                      std::string(26, ' ') + "lngThird)", "MsgBox \"one, two, three\", _",
+                                      std::string(7, ' ') + "vbOKOnly, _", std::string(7, ' ') + "\"Title, here\""}));
+}
+
 TEST_F(SplitJoinTest, NumberedLinesKeepTheirNumberWithOrWithoutAColon) {
   Options::WriteText("dsagfadsf3435sdf", "40");
   auto cm = Module({"120 Call Report(alpha, beta, gamma, delta, epsilon)",

@@ -65,6 +65,13 @@ TEST_F(ErrorWindowTest, ARealProcedureReportsThroughTheWindow) {
   EXPECT_EQ(seen[0].number, "13");
   EXPECT_TRUE(seen[0].source.ends_with(".modGeneral.GetCurrentUser")) << seen[0].source;
 
+  // A component's own error (vbObjectError + 5) shows as the negative Long VB shows.
+  CloseNextErrorWindow();
+  vb::Guard("modVBIDEFunctions", "Procedure_Definition_End_Line",
+            [] { vb::Raise(vb::vbObjectError + 5, "", "Line is beyond count of lines"); });
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].number, "-2147221499");
+
   // Number 0: shown as 0 with an empty description.
   frmVBError& zero = dynamic_cast<frmVBError&>(vb::Forms().Adopt(
       std::make_unique<frmVBError>([] { vb::VbError e(0); e.Description.clear(); return e; }()), nullptr));

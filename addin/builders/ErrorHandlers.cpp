@@ -1,0 +1,379 @@
+#include "builders/ErrorHandlers.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "codemodel/modCodeMaintainance.h"
+#include "codemodel/modGeneral.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "core/modGeneralEnvironment.h"
+#include "core/modRegistry.h"
+#include "core/modSettings.h"
+#include "vbrt/Dates.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/MsgBox.h"
+#include "vbrt/Strings.h"
+#include "vbrt/Text.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kModule = "modVBIDEFunctions";
+constexpr std::string_view kLabel = "errHandler:";
+// How far below its title a procedure's end line is looked for.
+constexpr long kEndSearchLines = 1000;
+
+enum class Kind { Show, Raise, Next, Blank };
+
+std::string LineAt(vbide::CodeModule& cm, long line) { return cm.Lines(line, 1); }
+
+bool IsStandardModule(const vbide::CodeModule& cm) {
+  return cm.Parent() && cm.Parent()->Type() == vbide::vbext_ct_StdModule;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+// The IDE rewrites every On Error GoTo statement it keeps as "On Error GoTo"; the code model keeps
+// lines as they were written (the handlers here write "Goto"), so the test ignores case.
+constexpr std::string_view kOnErrorGoTo = "On Error GoTo ";
+bool IsOnErrorGoTo(std::string_view trimmedLine) {
+  return vb::IEquals(trimmedLine.substr(0, kOnErrorGoTo.size()), kOnErrorGoTo);
+}
+
+// The Err.Source line of the Show and Raise handlers (Show indents it four blanks further).
+std::string SourceLine(const vbide::CodeModule& cm, std::string_view name) {
+  if (IsStandardModule(cm)) return "Err.Source = Err.Source & vb_module_name & \"." + std::string(name) + "\"";
+  return "Err.Source = Err.Source & \".\"  & typename(Me) & \"." + std::string(name) + "\"";
+}
+
+// Runs an edit of lines first .. first + count - 1, every change of which stays inside that range.
+// When the edit fails part way, the range gets its original text back before the error goes on:
+// a procedure is never left cut.
+template <class Edit>
+void EditKeepingText(vbide::CodeModule& cm, long first, long count, Edit&& edit) {
+  const std::string original = cm.Lines(first, count);
+  const long before = cm.CountOfLines();
+  try {
+    edit(original);
+  } catch (...) {
+    vb::Try([&] {
+      const long span = count + (cm.CountOfLines() - before);
+      if (span > 0) cm.DeleteLines(first, span);
+      cm.InsertLines(first, original);
+    });
+    throw;
+  }
+}
+
+// The insertion frame of the four standard handlers: the title's last line and the body come out,
+// the closing lines go in above the end line, the text goes back and the On Error line under the
+// title.
+void WriteHandler(vbide::CodeModule& cm, long definitionEnd, long endLine, const std::vector<std::string>& closing,
+                  bool strip, std::string_view onError) {
+  const long d = definitionEnd;
+  if (endLine <= d) return;
+  EditKeepingText(cm, d, endLine - d, [&](const std::string& original) {
+    cm.DeleteLines(d, endLine - d);
+    for (auto line = closing.rbegin(); line != closing.rend(); ++line) cm.InsertLines(d, *line);
+    std::string text = original;
+    if (strip) {
+      text = vb::Trim(text);
+      if (text.empty() || text.back() != '\n') text += vb::vbCrLf;
+    }
+    cm.InsertLines(d, text);
+    cm.InsertLines(d + 1, std::string(vb::vbCr) + std::string(onError));
+    if (!vb::Trim(LineAt(cm, d + 3)).empty()) cm.InsertLines(d + 3, "");
+  });
+}
+
+struct FoundProcedure {
+  long title = 0;
+  long definitionEnd = 0;
+  std::string name;
+  std::string kind;
+  bool property = false;
+};
+
+// Scans up from the line to the title of the procedure that holds it; nothing when the scan meets
+// an end line or passes line 1 first, or when the only titles met already have a handler.
+std::optional<FoundProcedure> FindProcedureAbove(vbide::CodeModule& cm, long line, bool properties) {
+  for (long l = line;; --l) {
+    if (l < 1) return std::nullopt;
+    if (At_Procedure_End(cm, l)) return std::nullopt;
+    const std::string text = LineAt(cm, l);
+    const bool title = Is_Procedure_Title(text);
+    const bool property = !title && properties && Is_Property_Title(text);
+    if (!title && !property) continue;
+    const long definitionEnd = Procedure_Definition_End_Line(cm, l);
+    if (Handler_Exists(cm, l)) continue;
+    FoundProcedure found{l, definitionEnd, Find_Procedure_Name(cm, l), ProcedureKindWord(text), property};
+    if (property) {
+      for (std::string_view prefix : {"Property Get ", "Property Let ", "Property Set "})
+        found.name = vb::Replace(found.name, prefix, "");
+      found.kind = "Property";
+    }
+    return found;
+  }
+}
+
+bool HoldsLabel(vbide::CodeModule& cm, long from, long to) {
+  for (long l = from; l <= to; ++l)
+    if (vb::IEquals(vb::Trim(LineAt(cm, l)), kLabel)) return true;
+  return false;
+}
+
+void AddErrorCode(vbide::CodeModule& cm, std::string_view procedureName, long line, Kind kind,
+                  std::string_view procedure) {
+  GuardWrite(kModule, cm.Name(), procedure, [&] {
+    Set_Tabs();
+    std::optional<FoundProcedure> found = FindProcedureAbove(cm, line, kind == Kind::Raise);
+    if (!found) return;
+    // A property procedure is Raise's alone and is taken whatever name the caller gives.
+    if (!found->property && found->name != procedureName) return;
+    const long endLine = Find_Last_LineNumber(cm, found->title);
+    if (endLine == 0)
+      vb::Raise(vb::vbErrInvalidProcedureCall, "",
+                "No end line was found within " + std::to_string(kEndSearchLines) + " lines below the title of " +
+                    found->name + "; the procedure is left as it was.");
+    // A second errHandler label would stop the module from compiling.
+    if (kind != Kind::Next && HoldsLabel(cm, found->title, endLine)) return;
+    switch (kind) {
+      case Kind::Show:
+        Create_Show_Error_Handler(cm, found->definitionEnd, endLine, found->name, found->kind);
+        break;
+      case Kind::Raise:
+        Create_Raise_Error_Handler(cm, found->definitionEnd, endLine, found->name, found->kind);
+        break;
+      case Kind::Next:
+        Create_Next_Error_Handler(cm, found->definitionEnd, endLine, found->name, found->kind);
+        break;
+      case Kind::Blank:
+        Create_Blank_Error_Handler(cm, found->definitionEnd, endLine, found->name, found->kind);
+        break;
+    }
+  });
+}
+
+std::string ExpandTemplate(std::string text, const vbide::VBComponent& component, std::string_view procedureName,
+                           std::string_view userName) {
+  const vb::VbDate now = vb::Now();
+  text = vb::Replace(text, "<Procedure Name>", procedureName);
+  if (component.Type() == vbide::vbext_ct_StdModule) {
+    text = vb::Replace(text, "<Module Name>", "vb_Module_Name");
+    // A template written for classes and forms names its object at run time; here the constant does.
+    text = vb::Replace(text, "\".\" & TypeName(Me)", "vb_Module_Name");
+  } else {
+    text = vb::Replace(text, "<Module Name>", "TypeName (Me)");
+  }
+  std::string project;
+  vb::Try([&] {
+    vbide::VBProject* owner = component.Project();
+    if (owner && owner->VBE() && owner->VBE()->ActiveVBProject()) project = owner->VBE()->ActiveVBProject()->Name();
+  });
+  text = vb::Replace(text, "<Project Name>", project);
+  text = vb::Replace(text, "<Username>", userName);
+  text = vb::Replace(text, "<Date>", vb::Format(now, Options::ReadText("DefDF17")));
+  text = vb::Replace(text, "<Time>", vb::Format(now, "hh:mm"));
+  return text;
+}
+
+bool CustomErrorStored(std::string_view name) {
+  for (const std::string& stored : GetCustomErrors())
+    if (!stored.empty() && stored == name) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string ProcedureKindWord(std::string_view titleLine) {
+  for (const std::string& word : vb::Split(vb::Trim(titleLine), " "))
+    if (!word.empty() && word != "Public" && word != "Private" && word != "Friend" && word != "Static") return word;
+  return "";
+}
+
+// ---- standard handlers -------------------------------------------------------------------------
+
+void Add_Show_Error_Code(vbide::CodeModule& cm, std::string_view procedureName, long line) {
+  AddErrorCode(cm, procedureName, line, Kind::Show, "Add_Show_Error_Code");
+}
+
+void Add_Raise_Error_Code(vbide::CodeModule& cm, std::string_view procedureName, long line) {
+  AddErrorCode(cm, procedureName, line, Kind::Raise, "Add_Raise_Error_Code");
+}
+
+void Add_Next_Error_Code(vbide::CodeModule& cm, std::string_view procedureName, long line) {
+  AddErrorCode(cm, procedureName, line, Kind::Next, "Add_Next_Error_Code");
+}
+
+void Add_Blank_Error_Code(vbide::CodeModule& cm, std::string_view procedureName, long line) {
+  AddErrorCode(cm, procedureName, line, Kind::Blank, "Add_Blank_Error_Code");
+}
+
+void Create_Show_Error_Handler(vbide::CodeModule& cm, long definitionEndLine, long endLine,
+                               std::string_view procedureName, std::string_view kind) {
+  vb::Rethrow(kModule, "Create_Show_Error_Handler", [&] {
+    const std::string& t = gstrTabs;
+    WriteHandler(cm, definitionEndLine, endLine,
+                 {"Exit " + std::string(kind), " ", " errHandler: ", " ", t + "With frmVBError ",
+                  t + "    " + SourceLine(cm, procedureName), t + "    Set .Error = Err", "     ",
+                  t + "    .Show vbModal   ", t + "    Set frmVBError = Nothing   ", t + "End With  ", " "},
+                 true, "On Error Goto errHandler");
+    if (IsStandardModule(cm)) Ensure_VB_Module_Name_Is_Defined(cm);
+  });
+}
+
+void Create_Raise_Error_Handler(vbide::CodeModule& cm, long definitionEndLine, long endLine,
+                                std::string_view procedureName, std::string_view kind) {
+  vb::Rethrow(kModule, "Create_Raise_Error_Handler", [&] {
+    // The constant goes in above the procedure first, which moves the procedure down a line.
+    if (IsStandardModule(cm) && Ensure_VB_Module_Name_Is_Defined(cm)) {
+      ++definitionEndLine;
+      ++endLine;
+    }
+    const std::string& t = gstrTabs;
+    WriteHandler(cm, definitionEndLine, endLine,
+                 {"Exit " + std::string(kind), " ", " errHandler: ", " ", t + SourceLine(cm, procedureName), "",
+                  t + "Err.Raise Err.Number, Err.Source, Err.Description", " "},
+                 true, "On Error Goto errHandler");
+  });
+}
+
+void Create_Next_Error_Handler(vbide::CodeModule& cm, long definitionEndLine, long endLine, std::string_view,
+                               std::string_view) {
+  vb::Rethrow(kModule, "Create_Next_Error_Handler",
+              [&] { WriteHandler(cm, definitionEndLine, endLine, {}, false, "On Error Resume next"); });
+}
+
+void Create_Blank_Error_Handler(vbide::CodeModule& cm, long definitionEndLine, long endLine, std::string_view,
+                                std::string_view kind) {
+  vb::Rethrow(kModule, "Create_Blank_Error_Handler", [&] {
+    WriteHandler(cm, definitionEndLine, endLine, {"Exit " + std::string(kind), " ", " errHandler: ", " ", " ", " ", " "},
+                 true, "On Error Goto errHandler");
+  });
+}
+
+bool Handler_Exists(vbide::CodeModule& cm, long line) {
+  return vb::Rethrow(kModule, "Handler_Exists", [&] {
+    const long last = std::min(line + 18, cm.CountOfLines());
+    for (long l = line + 1; l <= last; ++l) {
+      const std::string text = LineAt(cm, l);
+      if (IsOnErrorGoTo(vb::Trim(text))) return true;
+      const std::string head = vb::LTrim(Remove_LineNumber_From_Line(vb::Left(text, 12)));
+      if (StartsWith(head, "End Sub") || head == "End Property" || head == "End Function") return false;
+    }
+    return false;
+  });
+}
+
+bool Ensure_VB_Module_Name_Is_Defined(vbide::CodeModule& cm) {
+  return vb::Guard(kModule, "Ensure_VB_Module_Name_Is_Defined", false, [&] {
+    const long declarations = cm.CountOfDeclarationLines();
+    const std::string text = declarations > 0 ? cm.Lines(1, declarations) : std::string();
+    if (vb::InStr(text, "Private Const VB_MODULE_NAME = ") > 0) return false;
+    cm.InsertLines(declarations + 1, "Private Const VB_MODULE_NAME = \"." + cm.Name() + "\" '* Used in Error Handling");
+    return true;
+  });
+}
+
+// ---- custom handlers ---------------------------------------------------------------------------
+
+std::string CustomErrorTemplate(std::string_view handlerName) {
+  return GetRegistryValue(reg::HKEY_CURRENT_USER, SettingsSubkeyPath(SubtreeCustomErrorHandlers), handlerName);
+}
+
+std::string CustomErrorNotFoundMessage(std::string_view handlerName) {
+  return "Custom error '" + std::string(handlerName) + "' not found!";
+}
+
+bool CreateCustomErrorHandler(vbide::VBComponent& component, vbide::CodePane& pane, vbide::CodeModule& cm,
+                              std::string_view handlerName) {
+  bool result = true;
+  GuardWrite(kModule, cm.Name(), "CreateCustomErrorHandler", [&] {
+    long line = 0, column = 0, endLine = 0, endColumn = 0;
+    pane.GetSelection(line, column, endLine, endColumn);
+    if (Handler_Exists(cm, line)) return;
+    // A menu caption carries its access-key marker; a template stored with an "&" keeps it.
+    std::string name(handlerName);
+    if (!CustomErrorStored(name)) name = vb::Replace(name, "&", "");
+    vbide::vbext_ProcKind procKind = vbide::vbext_pk_Proc;
+    const std::string procedure = cm.ProcOfLine(line, procKind);
+    const vbide::Members members = cm.Members();
+    const vbide::Member* member = nullptr;
+    for (const vbide::Member& m : members)
+      if (m.Name() == procedure && m.Type() == vbide::vbext_mt_Method) member = &m;
+    if (!member) return;
+    const long bodyLine = cm.ProcBodyLine(procedure, vbide::vbext_pk_Proc);
+    const std::string kind = ProcedureKindWord(LineAt(cm, bodyLine));
+    if (ReturnCustomError(name).empty()) {
+      vb::MsgBox(CustomErrorNotFoundMessage(name), vb::vbExclamation);
+      result = false;
+      return;
+    }
+    const std::string user = GetCurrentUser();
+    const long start = cm.ProcStartLine(procedure, vbide::vbext_pk_Proc);
+    long after = start + cm.ProcCountLines(procedure, vbide::vbext_pk_Proc);
+    auto empty = [&](long l) { return vb::Trim(Remove_Comments(LineAt(cm, l), false)).empty(); };
+    if (empty(after)) {
+      while (after > start && empty(after)) --after;
+      ++after;
+    }
+    Create_Custom_Error(cm, component, procedure, *member, start, after, kind, name, user);
+  });
+  return result;
+}
+
+void Create_Custom_Error(vbide::CodeModule& cm, vbide::VBComponent& component, std::string_view procedureName,
+                         const vbide::Member&, long startLine, long afterEndLine, std::string_view kind,
+                         std::string_view handlerName, std::string_view userName) {
+  GuardWrite(kModule, cm.Name(), "Create_Custom_Error", [&] {
+    for (long l = startLine; l < afterEndLine; ++l)
+      if (vb::InStr(1, Remove_Comments(LineAt(cm, l), false), kOnErrorGoTo, vb::vbTextCompare) > 0) return;
+    std::string text = CustomErrorTemplate(handlerName);
+    if (text == NotFound) return;
+    text = ExpandTemplate(text, component, procedureName, userName);
+    EditKeepingText(cm, startLine, afterEndLine - startLine, [&](const std::string&) {
+      std::string kept = afterEndLine - 1 > startLine ? cm.Lines(startLine, afterEndLine - 1 - startLine) : "";
+      cm.DeleteLines(startLine, afterEndLine - startLine);
+      cm.InsertLines(startLine, "End " + std::string(kind));
+      if (kept.empty() || kept.back() != '\n') kept += vb::vbCrLf;
+      for (const std::string& line : {text, std::string(" "), std::string(kLabel), std::string(" "),
+                                      "Exit " + std::string(kind), kept})
+        cm.InsertLines(startLine, line);
+      const long d = Procedure_Definition_End_Line(cm, cm.ProcBodyLine(procedureName, vbide::vbext_pk_Proc));
+      cm.InsertLines(d + 1, std::string(vb::vbCr) + "On Error Goto errHandler");
+      if (!vb::Trim(LineAt(cm, d + 3)).empty()) cm.InsertLines(d + 3, "");
+    });
+    if (component.Type() == vbide::vbext_ct_StdModule) Ensure_VB_Module_Name_Is_Defined(cm);
+  });
+}
+
+void Create_Custom_Error_For_Control_Coder(vbide::CodeModule& cm, vbide::VBComponent& component,
+                                           std::string_view eventName, std::string_view controlName,
+                                           long firstLine, long lastLine, std::string_view kind,
+                                           std::string_view handlerName, std::string_view userName) {
+  vb::Guard(kModule, "Create_Custom_Error_For_Control_Coder", [&] {
+    std::string text = CustomErrorTemplate(handlerName);
+    if (text == NotFound) {
+      vb::MsgBox(CustomErrorNotFoundMessage(handlerName), vb::vbExclamation);
+      return;
+    }
+    const std::string procedure = std::string(controlName) + "_" + std::string(eventName);
+    text = ExpandTemplate(text, component, procedure, userName);
+    const long count = lastLine - firstLine + 1;
+    EditKeepingText(cm, firstLine, count, [&](const std::string& original) {
+      cm.DeleteLines(firstLine, count);
+      std::string kept = vb::Trim(original);
+      if (kept.empty() || kept.back() != '\n') kept += vb::vbCrLf;
+      for (const std::string& line : {text, std::string(" "), std::string(kLabel), std::string(" "),
+                                      "Exit " + std::string(kind), kept})
+        cm.InsertLines(firstLine, line);
+      cm.InsertLines(firstLine, std::string(vb::vbCr) + "On Error Goto errHandler");
+      if (!vb::Trim(LineAt(cm, firstLine + 2)).empty()) cm.InsertLines(firstLine + 2, "");
+    });
+    if (component.Type() == vbide::vbext_ct_StdModule) Ensure_VB_Module_Name_Is_Defined(cm);
+  });
+}
+
+}  // namespace qv

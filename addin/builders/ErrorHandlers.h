@@ -1,0 +1,65 @@
+// modVBIDEFunctions, the error-handler share: the four standard handlers (Show, Raise, Next,
+// Blank) written into an existing procedure, the user's own handler templates written into a
+// procedure at the cursor or into a freshly created event procedure, the test for an existing
+// handler and the module-name constant that handlers in standard modules refer to.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "vbide/VBE.h"
+
+namespace qv {
+
+// ---- standard handlers -------------------------------------------------------------------------
+
+// Each finds the procedure that holds `line` (scanning up to its title), and when its name is
+// `procedureName` gives it the handler. A read-only module gets the shared read-only message;
+// any other failure goes to the error window.
+void Add_Show_Error_Code(vbide::CodeModule& cm, std::string_view procedureName, long line);
+void Add_Raise_Error_Code(vbide::CodeModule& cm, std::string_view procedureName, long line);
+void Add_Next_Error_Code(vbide::CodeModule& cm, std::string_view procedureName, long line);
+void Add_Blank_Error_Code(vbide::CodeModule& cm, std::string_view procedureName, long line);
+
+// The editing itself, between the title's last line and the end line; failures go to the caller.
+void Create_Show_Error_Handler(vbide::CodeModule& cm, long definitionEndLine, long endLine,
+                               std::string_view procedureName, std::string_view kind);
+void Create_Raise_Error_Handler(vbide::CodeModule& cm, long definitionEndLine, long endLine,
+                                std::string_view procedureName, std::string_view kind);
+void Create_Next_Error_Handler(vbide::CodeModule& cm, long definitionEndLine, long endLine,
+                               std::string_view procedureName, std::string_view kind);
+void Create_Blank_Error_Handler(vbide::CodeModule& cm, long definitionEndLine, long endLine,
+                                std::string_view procedureName, std::string_view kind);
+
+// True when one of the 18 lines below `line` is an On Error GoTo statement before the procedure
+// ends.
+bool Handler_Exists(vbide::CodeModule& cm, long line);
+
+// Adds "Private Const VB_MODULE_NAME = ".<module>" '* Used in Error Handling" after the
+// declarations unless they hold it; true when it was added.
+bool Ensure_VB_Module_Name_Is_Defined(vbide::CodeModule& cm);
+
+// The procedure's kind word: "Sub", "Function" or "Property", behind its scope and Static/Friend.
+std::string ProcedureKindWord(std::string_view titleLine);
+
+// ---- custom handlers ---------------------------------------------------------------------------
+
+// The template named by a menu caption gives the procedure at the pane's cursor its handler.
+// False only when no template of that name is stored.
+bool CreateCustomErrorHandler(vbide::VBComponent& component, vbide::CodePane& pane, vbide::CodeModule& cm,
+                              std::string_view handlerName);
+void Create_Custom_Error(vbide::CodeModule& cm, vbide::VBComponent& component, std::string_view procedureName,
+                         const vbide::Member& member, long startLine, long afterEndLine, std::string_view kind,
+                         std::string_view handlerName, std::string_view userName);
+// For an event procedure just written: its title on firstLine - 1, its end on lastLine + 1.
+void Create_Custom_Error_For_Control_Coder(vbide::CodeModule& cm, vbide::VBComponent& component,
+                                           std::string_view eventName, std::string_view controlName,
+                                           long firstLine, long lastLine, std::string_view kind,
+                                           std::string_view handlerName, std::string_view userName);
+
+// The stored template's text, or NotFound.
+std::string CustomErrorTemplate(std::string_view handlerName);
+// The message when a template is missing.
+std::string CustomErrorNotFoundMessage(std::string_view handlerName);
+
+}  // namespace qv

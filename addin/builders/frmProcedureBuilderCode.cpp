@@ -1,0 +1,364 @@
+// frmProcedureBuilder: the procedure generator behind Apply, which appends the described procedure
+// with its header comment, declaration, body skeleton and error handler to the selected module.
+#include <string>
+#include <vector>
+
+#include "builders/ErrorHandlers.h"
+#include "builders/frmProcedureBuilder.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "core/modRegistry.h"
+#include "core/modSettings.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/Dates.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/MsgBox.h"
+#include "vbrt/Strings.h"
+#include "vbrt/Text.h"
+
+namespace qv {
+
+namespace {
+
+constexpr char kTab = '\t';
+constexpr char kQuote = '"';
+constexpr std::string_view kCr = "\r";
+
+bool Blank(std::string_view text) { return vb::Trim(text).empty(); }
+
+std::string Tabs(long count) { return std::string(static_cast<std::size_t>(std::max(0L, count)), kTab); }
+
+std::string Bool(bool value) { return value ? "True" : "False"; }
+
+// The declaration as Format_Procedure_Title would break it, except that a long declaration without
+// a comma, which has no place to break, stays on one line.
+std::string DeclarationLines(const std::string& declaration) {
+  const long open = vb::InStr(declaration, "(");
+  if (vb::Len(declaration) - open >= 74 && vb::InStr(declaration, ",") == 0) return declaration;
+  return Format_Procedure_Title(declaration);
+}
+
+}  // namespace
+
+std::string frmProcedureBuilder::Format_Header_Parameter_String(std::string_view parameters, long ruleLength,
+                                                                long indentWidth, std::string_view commentCharacter,
+                                                                std::string_view headerTabs) {
+  return vb::Guard(Name(), "Format_Header_Parameter_String", std::string(), [&] {
+    std::string s(parameters);
+    if (vb::Len(s) < ruleLength + 1 - 19) return s;
+    const long comma = vb::InStrRev(s, ",");
+    // Without a comma there is no place to break; the field keeps the whole text on one line.
+    if (comma == 0) return s;
+    return vb::Left(s, comma - 1) + std::string(kCr) + std::string(headerTabs) + "'" + std::string(commentCharacter) +
+           vb::Space(indentWidth) + ": " + vb::Trim(vb::Mid(s, comma + 1));
+  });
+}
+
+long frmProcedureBuilder::FindLineForCursor(vbide::CodeModule& cm, std::string_view kind, std::string_view handlerKind) {
+  return vb::Guard(Name(), "FindLineForCursor", 0L, [&] {
+    const std::string word = vb::Trim(kind);
+    const std::string target =
+        (vb::LCase(handlerKind) == "next" || handlerKind.empty()) ? "End " + word : "Exit " + word;
+    for (long line = cm.CountOfLines(); line >= 1; --line)
+      if (vb::Trim(cm.Lines(line, 1)) == target) return line - 2;
+    return 0L;
+  });
+}
+
+void frmProcedureBuilder::Create_Procedure(bool blnFunction, bool& blnPrivate, std::string strReturnType,
+                                           std::string strErrorHandler) {
+  // The working values, named as the error report lists them.
+  std::string strText, strType, strDateFormat, strParas, strReturns, strParaName[3], strComment, strComment_Character,
+      strCode_Tabs, strHeader_Tabs, strHandler, strDesc;
+  long lngPos = 0, lngBack = 0, lngHeader_Tabs = 0, lngComment_Length = 0, lngCode_Tabs = 0, lngCount = 0, lngLine = 0,
+       lngNumber = 0, lngStart = 0;
+  bool blnFound = false, blnPresent = false, blnIndent_Header = false, blnDisplay_Header = false, blnIndent_Code = false,
+       blnBlank_Line_After_Header = false, blnDisplay_Name = false, blnDisplay_Description = false,
+       blnDisplay_Parameters = false, blnDisplay_Returns = false, blnDisplay_CalledFrom = false,
+       blnDisplay_Author = false, blnDisplay_Date = false, blnDisplay_Blank_Lines_In_Header = false,
+       blnDisplay_Note = false, blnDisplay_History = false;
+
+  std::shared_ptr<vbide::VBComponent> component;
+  std::shared_ptr<vbide::CodeModule> cm;
+  // What this call added, so that a failure part way takes it out again.
+  long linesBefore = -1, blockStart = 0, blockLines = 0, constantLine = 0;
+
+  auto insert = [&](const std::string& text) {
+    const long at = cm->CountOfLines() - lngBack;
+    const long before = cm->CountOfLines();
+    cm->InsertLines(at, text);
+    if (blockLines == 0) blockStart = at;
+    blockLines += cm->CountOfLines() - before;
+  };
+  auto ensureConstant = [&] {
+    const long declarations = cm->CountOfDeclarationLines();
+    if (Ensure_VB_Module_Name_Is_Defined(*cm)) {
+      constantLine = declarations + 1;
+      if (blockLines > 0 && blockStart >= constantLine) ++blockStart;
+    }
+  };
+  // Steps that VB's error 5 would skip.
+  auto step = [](auto&& body) { vb::IgnoreErrors({vb::vbErrInvalidProcedureCall}, body); };
+
+  try {
+    auto flag = [](std::string_view key) { return vb::CBool(Options::ReadText(key)); };
+    auto number = [](std::string_view key) { return vb::CLng(Options::ReadText(key)); };
+    blnDisplay_Header = flag("DH7");
+    blnBlank_Line_After_Header = flag("LAH8");
+    blnIndent_Code = flag("IC2");
+    lngCode_Tabs = number("TaCo3");
+    blnIndent_Header = flag("InHe4");
+    lngHeader_Tabs = number("TaHe5");
+    blnDisplay_Blank_Lines_In_Header = flag("BLInH6");
+    strComment_Character = Options::ReadText("CoCh10");
+    lngComment_Length = number("CoNu11");
+    strDateFormat = Options::ReadText("DefDF17");
+    blnDisplay_Name = flag("SN25");
+    blnDisplay_Description = flag("SD26");
+    blnDisplay_Parameters = flag("SP27");
+    blnDisplay_Returns = flag("SR28");
+    blnDisplay_CalledFrom = flag("SCF29");
+    blnDisplay_Author = flag("SA30");
+    blnDisplay_Date = flag("SD31");
+    blnDisplay_Note = flag("SN32");
+    blnDisplay_History = flag("SH33");
+
+    strCode_Tabs = blnIndent_Code ? Tabs(lngCode_Tabs) : "";
+    strHeader_Tabs = blnIndent_Header ? Tabs(lngHeader_Tabs) : "";
+    if (!strComment_Character.empty()) strComment = std::string(static_cast<std::size_t>(std::max(0L, lngComment_Length)), strComment_Character[0]);
+    const std::string& c = strComment_Character;
+    const std::string& h = strHeader_Tabs;
+
+    txtName.Text(vb::Trim(txtName.Text()));
+    if (txtName.Text().empty()) {
+      vb::MsgBox("Please type in a procedure name.", vb::vbExclamation);
+      vb::Try([&] { txtName.SetFocus(); });
+      return;
+    }
+    txtName.Text(Cap(txtName.Text()));
+
+    txtDesc.Text(vb::Trim(vb::UCase(vb::Left(txtDesc.Text(), 1)) + vb::Mid(txtDesc.Text(), 2)));
+    const std::string description = txtDesc.Text();
+    const long pieceWidth = vb::Len(strComment) - vb::Len(c) - 19;
+    if (vb::Len(description) > vb::Len(strComment)) {
+      step([&] {
+        if (pieceWidth <= 0) vb::Raise(vb::vbErrInvalidProcedureCall);
+        strDesc = vb::Left(description, pieceWidth);
+        for (long at = pieceWidth + 1; at <= vb::Len(description); at += pieceWidth)
+          strDesc += std::string(kCr) + h + "'" + c + "               : " + vb::Mid(description, at, pieceWidth);
+      });
+    } else {
+      strDesc = description;
+    }
+
+    component = VBInstance ? VBInstance->SelectedVBComponent() : nullptr;
+    if (!component || !component->CodeModule()) vb::Raise(vb::vbErrObjectNotSet);
+    cm = component->CodeModule();
+    const long componentType = component->Type();
+    cm->InsertLines(cm->CountOfLines() + 1, "");
+    linesBefore = cm->CountOfLines() - 1;
+
+    while (vb::InStr(txtName.Text(), " ") > 0) txtName.Text(vb::Replace(txtName.Text(), " ", "_", 1, 1));
+    const std::string name = txtName.Text();
+
+    strType = blnFunction ? "Function " : "Sub ";
+    strReturns = blnFunction ? strReturnType : "Nothing";
+
+    // Every named row counts, in row order, in the declaration and in the header alike.
+    std::vector<int> rows;
+    for (int i = 0; i < 3; ++i) {
+      ParameterRow row = Rows(i);
+      strParaName[i] = row.name->Text();
+      if (!Blank(strParaName[i])) {
+        TagVariable(strParaName[i], row.type->Text(), row.passing->Text());
+        rows.push_back(i);
+      }
+      strParaName[i] = vb::Replace(vb::Left(strParaName[i], 2), " ", "") + vb::Mid(strParaName[i], 3);
+    }
+    std::vector<std::string> fieldParts, declarationParts;
+    for (int i : rows) {
+      ParameterRow row = Rows(i);
+      const std::string optional = row.optional->Value() == vb::vbChecked ? "Optional " : "";
+      fieldParts.push_back(optional + vb::Trim(strParaName[i]) + " - " + row.type->Text());
+      declarationParts.push_back(optional + row.passing->Text() + " " + strParaName[i] + " AS " + row.type->Text());
+    }
+    blnPresent = blnFound = !rows.empty();
+    strParas = rows.empty() ? "None" : vb::Join(fieldParts, ", ");
+    strParas = Format_Header_Parameter_String(strParas, lngComment_Length, 15, c, h);
+    strText = std::string(blnPrivate ? "Private " : "Public ") + strType + name + "(" + vb::Join(declarationParts, ", ") +
+              ")";
+    if (blnFunction) strText += " AS " + cboReturns.Text();
+
+    // Exactly one empty line between the module's last code and the new text; a module of empty
+    // lines only gets the procedure from line 2.
+    lngBack = 0;
+    while (cm->CountOfLines() - lngBack >= 1 && Blank(cm->Lines(cm->CountOfLines() - lngBack, 1))) ++lngBack;
+    lngBack -= 2;
+
+    if (blnDisplay_Header) {
+      insert(h + "'" + strComment);
+      struct Field {
+        bool shown;
+        const char* label;
+        std::string value;
+      };
+      const Field fields[] = {
+          {blnDisplay_Name, "  Name         : ", name},
+          {blnDisplay_Description, "  Description  : ", strDesc},
+          {blnDisplay_Parameters, "  Parameters   : ", strParas},
+          {blnDisplay_Returns, "  Returns      : ", strReturns},
+          {blnDisplay_CalledFrom, "  Called From  : ", ""},
+          {blnDisplay_Author, "  Author       : ", AuthorName},
+          {blnDisplay_Date, "  Date         : ", blnDisplay_Date ? vb::Format(vb::Date(), strDateFormat) : ""},
+          {blnDisplay_Note, "  Note         : ", ""},
+          {blnDisplay_History, "  History      : ", ""},
+      };
+      for (const Field& field : fields) {
+        if (!field.shown) continue;
+        insert(h + "'" + c + field.label + field.value);
+        if (blnDisplay_Blank_Lines_In_Header) insert(h + "'" + c + " ");
+      }
+      insert(h + "'" + strComment);
+      if (blnBlank_Line_After_Header) insert(h);
+    }
+
+    insert(DeclarationLines(strText));
+    insert("");
+
+    const std::string kind = vb::UCase(vb::Trim(strErrorHandler));
+    const bool handling = !kind.empty() && kind != "NONE" && kind != "NEXT";
+    if (handling) {
+      insert("On Error Goto errHandler");
+      for (int i = 0; i < 3; ++i) insert("");
+    } else if (kind == "NEXT") {
+      insert("On Error Resume Next");
+    }
+    if (handling) insert("Exit " + strType);
+    insert("");
+    if (handling) insert("errHandler:");
+    insert("");
+
+    const std::string& code = strCode_Tabs;
+    const bool object = componentType == vbide::vbext_ct_VBForm || componentType == vbide::vbext_ct_VBMDIForm ||
+                        componentType == vbide::vbext_ct_ClassModule;
+    const bool standard = componentType == vbide::vbext_ct_StdModule;
+    auto sourceLine = [&](const std::string& indent) {
+      if (object)
+        insert(indent + "Err.Source = Err.Source & " + kQuote + "." + kQuote + "& TypeName(Me) & " + kQuote + "." +
+               name + kQuote + " ");
+      else if (standard) {
+        ensureConstant();
+        insert(indent + "Err.Source = Err.Source  & vb_module_name & " + kQuote + "." + name + kQuote);
+      }
+    };
+    if (kind == "SHOW") {
+      insert(code + "With frmVBError");
+      sourceLine(code + kTab);
+      insert(code + kTab + "Set .Error = Err");
+      insert("");
+      insert(code + kTab + ".Show vbModal");
+      insert(code + kTab + "Set frmVBError = NOTHING");
+      insert(code + "End With");
+      insert("");
+    } else if (kind == "RAISE") {
+      sourceLine(code);
+      insert("");
+      insert(code + "Err.Raise Err.Number, Err.Source, Err.Description");
+      insert("");
+    } else if (kind == "BLANK") {
+      insert("");
+      insert("");
+    }
+
+    strHandler = GetRegistryValue(reg::HKEY_CURRENT_USER, SettingsSubkeyPath(SubtreeCustomErrorHandlers),
+                                  cboErrors.Text());
+    if (strHandler != NotFound) {
+      const vb::VbDate now = vb::Now();
+      strHandler = vb::Replace(strHandler, "<Procedure Name>", name);
+      if (object) {
+        strHandler = vb::Replace(strHandler, "<Module Name>", "TypeName (Me)");
+      } else if (standard) {
+        ensureConstant();
+        strHandler = vb::Replace(strHandler, "<Module Name>", "VB_Module_Name");
+      }
+      const std::string project = VBInstance->ActiveVBProject() ? VBInstance->ActiveVBProject()->Name() : "";
+      strHandler = vb::Replace(strHandler, "<Project Name>", project);
+      strHandler = vb::Replace(strHandler, "<Username>", AuthorName);
+      strHandler = vb::Replace(strHandler, "<Date>", vb::Format(now, strDateFormat));
+      strHandler = vb::Replace(strHandler, "<Time>", vb::Format(now, "hh:mm"));
+      insert(strHandler);
+    }
+
+    insert("End " + strType);
+    if (!Blank(cm->Lines(cm->CountOfLines(), 1))) insert("");
+
+    if (MoveCursorToProcedure) {
+      lngLine = FindLineForCursor(*cm, strType, strErrorHandler);
+      // Line 0 or below is no place for the caret: it stays where it is.
+      if (lngLine >= 1) cm->CodePane()->SetSelection(lngLine, 1, lngLine, 1);
+    }
+
+    for (vb::TextBox* box : {&txtName, &txtDesc, &txtParaName1, &txtParaName2, &txtParaName3}) box->Text("");
+    for (vb::ComboBox* box : {&cboPara1, &cboPara2, &cboPara3, &cboReturns}) box->Text("String");
+    for (vb::ComboBox* box : {&cboParaByVal1, &cboParaByVal2, &cboParaByVal3, &cboPara1, &cboPara2, &cboPara3, &cboReturns})
+      vb::Try([&] { box->ListIndex(0); });
+    vb::Try([&] { txtName.SetFocus(); });
+  } catch (const vb::DriverStop&) {
+    throw;
+  } catch (...) {
+    vb::VbError error = vb::CurrentError(std::current_exception());
+    if (cm && linesBefore >= 0) {
+      // Take out what this call wrote: the procedure's lines, the constant, the empty last line.
+      vb::Try([&] {
+        if (blockLines > 0) cm->DeleteLines(blockStart, blockLines);
+        if (constantLine > 0) cm->DeleteLines(constantLine, 1);
+        if (cm->CountOfLines() > linesBefore) cm->DeleteLines(cm->CountOfLines(), 1);
+      });
+    }
+    if (error.Number == vb::vbErrReadOnlyComponent) {
+      vb::MsgBox(ReadOnlyMessage(component ? component->Name() : std::string()), vb::vbExclamation);
+      return;
+    }
+    std::string values = "strText=" + strText + ", strType=" + strType;
+    auto add = [&](std::string_view n, const std::string& v) { values += "," + std::string(n) + "=" + v; };
+    add("lngPos", std::to_string(lngPos));
+    add("strDateFormat", strDateFormat);
+    add("blnFound", Bool(blnFound));
+    add("strParas", strParas);
+    add("blnPresent", Bool(blnPresent));
+    add("strReturns", strReturns);
+    add("lngBack", std::to_string(lngBack));
+    add("strParaName1", strParaName[0]);
+    add("strParaName2", strParaName[1]);
+    add("strParaName3", strParaName[2]);
+    add("blnIndent_Header", Bool(blnIndent_Header));
+    add("lngHeader_Tabs", std::to_string(lngHeader_Tabs));
+    add("strComment", strComment);
+    add("strComment_Character", strComment_Character);
+    add("lngComment_Length", std::to_string(lngComment_Length));
+    add("blnDisplay_Header", Bool(blnDisplay_Header));
+    add("blnIndent_Code", Bool(blnIndent_Code));
+    add("lngCode_Tabs", std::to_string(lngCode_Tabs));
+    add("strCode_Tabs", strCode_Tabs);
+    add("strHeader_Tabs", strHeader_Tabs);
+    add("lngCount", std::to_string(lngCount));
+    add("blnBlank_Line_After_Header", Bool(blnBlank_Line_After_Header));
+    add("blnDisplay_Name", Bool(blnDisplay_Name));
+    add("blnDisplay_Description", Bool(blnDisplay_Description));
+    add("blnDisplay_Parameters", Bool(blnDisplay_Parameters));
+    add("blnDisplay_Returns", Bool(blnDisplay_Returns));
+    add("blnDisplay_CalledFrom", Bool(blnDisplay_CalledFrom));
+    add("blnDisplay_Author", Bool(blnDisplay_Author));
+    add("blnDisplay_Date", Bool(blnDisplay_Date));
+    add("blnDisplay_Blank_Lines_In_Header", Bool(blnDisplay_Blank_Lines_In_Header));
+    add("blnDisplay_Note", Bool(blnDisplay_Note));
+    add("blnDisplay_History", Bool(blnDisplay_History));
+    add("strHandler", strHandler);
+    add("lngLine", std::to_string(lngLine));
+    add("lngNumber", std::to_string(lngNumber));
+    add("strDesc", strDesc);
+    add("lngStart", std::to_string(lngStart));
+    vb::ReportError(error, Name(), "Create_Procedure on line 0" + std::string(vb::vbCrLf) + values);
+  }
+}
+
+}  // namespace qv

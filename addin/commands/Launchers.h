@@ -1,0 +1,134 @@
+// The tool launchers of modConnect: one row per launcher, found by tool key. A launcher checks
+// what is selected in the IDE, refuses with a message when its tool can't start on it, prepares
+// the tool's window (saved position, the IDE root object, the window's own set-up operations) and
+// shows it. The rows are fixed here; each tool's window, set-up and after-show steps come from the
+// tool's own folder, which registers them under the launcher's name when the library loads
+// (RegisterLauncher below). Until a tool has registered, its launcher runs the row's checks and
+// refusals and opens nothing.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "codemodel/modVBIDEFunctions.h"
+#include "forms/Form.h"
+#include "vbide/VBE.h"
+#include "vbide/designer/VBForm.h"
+
+namespace qv {
+
+// One step of a launcher, in the row's order.
+enum class Step {
+  // Checks of the IDE's selection: the first that fails shows its refusal and ends the launcher.
+  Selection,         // a component is selected: "Select a module!"
+  SelectionQuiet,    // the same, but ends without a message
+  TypeWithCode,      // "Select a valid module type!"
+  TypeWithControls,  // "Select a valid module type!"
+  Designer,          // the component has a form designer: "Select a valid module type!"
+  Controls,          // a control that is no menu: "No controls on " + type name + "!"
+  AllControls,       // any control, menus included: the same refusal
+  CodeWindow,        // "You need to open a code window."
+  // The window, created on first use; each of these gets it.
+  Window,
+  Position,  // RestoreFormPosition with the row's tool name
+  Instance,  // the window's VBInstance becomes gobjVBInstance
+  SetUp,     // the tool's set-up operations
+  // Further steps.
+  ChooseControl,   // the one selected control of the designer, else its first control
+  Hourglass,       // hourglass pointer, pending events run, an open window of the tool unloaded
+  DefaultPointer,  // the default mouse pointer again
+  Confirm,         // the row's question, Yes to go on
+};
+
+struct LaunchStep {
+  Step Kind;
+  // A refusal of this check puts the default mouse pointer back first.
+  bool ResetPointer = false;
+};
+
+enum class ShowMode { Modeless, Modal, None };
+// When the launcher unloads its window: never, after a modal show, or in any case once it ends.
+enum class UnloadWhen { Never, AfterShow, Always };
+// Every step skips its failure (Ignore), or the launcher reports through the error window
+// (Report); Control Coder turns errors 91 and 13 into the type refusal (ReportTypeRefusal).
+enum class LaunchErrors { Ignore, Report, ReportTypeRefusal };
+
+struct LauncherRow {
+  std::string_view ToolKey{};
+  std::string_view Launcher{};  // "Show_ProcedureBuilder"
+  std::string_view Argument{};  // the text Show_Stats is given
+  std::string_view ToolName{};  // the name RestoreFormPosition takes; empty for self-placing windows
+  std::string_view FormName{};  // the window's form name; empty for a launcher without a window
+  std::vector<LaunchStep> Steps{};
+  ShowMode Show = ShowMode::Modeless;
+  UnloadWhen Unload = UnloadWhen::Never;
+  LaunchErrors Errors = LaunchErrors::Ignore;
+  std::string_view QuestionKey{};  // Options value: 1, or no number, asks the question
+  std::string_view Question{};
+  std::string_view SetUpRefusal{};  // shown when the set-up refuses (SetUpResult::Refuse)
+};
+
+// Every launcher, Module Stats and Project Stats as two rows of Show_Stats.
+std::span<const LauncherRow> LauncherRows();
+const LauncherRow* FindLauncher(std::string_view toolKey);
+
+// What the steps found out, for the tool's set-up and after-show steps.
+struct Launch {
+  const LauncherRow& Row;
+  vb::Form* Window = nullptr;
+  std::shared_ptr<vbide::VBComponent> Component{};  // the selected component, once a check read it
+  long ComponentType = 0;                         // its type; 0 when nothing is selected
+  std::string TypeName{};                         // Get_Component_Type_Name of the type
+  std::shared_ptr<vbide::VBForm> Designer{};
+  vbide::VBControlRef Control{};  // ChooseControl's control
+  std::string ControlType{};      // its ProgID ("VB.TextBox")
+  // The name of the active project ("" when none).
+  std::string ActiveProjectName() const;
+};
+
+// What a tool's set-up tells the launcher: go on to show the window; end here, the window loaded
+// and hidden; unload the window and end; or show the row's refusal, unload and end.
+enum class SetUpResult { Show, Stop, Unload, Refuse };
+
+// A tool's share of its launcher.
+struct ToolLauncher {
+  std::function<vb::Form&()> Window;                // the single global instance, made on first use
+  std::function<void(vb::Form&)> Instance;          // sets the window's VBInstance
+  std::function<SetUpResult(Launch&)> SetUp;        // the set-up operations, in order
+  std::function<void(Launch&)> AfterShow;           // the steps after showing
+};
+
+// Registers a tool under its launcher's name ("Show_ProcedureBuilder"); a later registration
+// replaces an earlier one. Returns true, for a static initialiser.
+bool RegisterLauncher(std::string_view launcher, ToolLauncher tool);
+
+// The usual form: the window is the form class's single global instance, and its VBInstance
+// (when it has one) is set to gobjVBInstance. A tool's .cpp registers with one statement:
+//   static const bool launcher = qv::RegisterLauncher<frmProcedureBuilder>("Show_ProcedureBuilder",
+//       [](frmProcedureBuilder& w, qv::Launch&) { w.LoadErrorsAndTypes(); ...; return qv::SetUpResult::Show; });
+template <class F>
+bool RegisterLauncher(std::string_view launcher, std::function<SetUpResult(F&, Launch&)> setUp = {},
+                      std::function<void(F&, Launch&)> afterShow = {}) {
+  ToolLauncher tool;
+  tool.Window = []() -> vb::Form& { return vb::FormInstance<F>(); };
+  tool.Instance = [](vb::Form& window) {
+    if constexpr (requires(F& f) { f.VBInstance = gobjVBInstance; }) static_cast<F&>(window).VBInstance = gobjVBInstance;
+  };
+  if (setUp) tool.SetUp = [setUp](Launch& l) { return setUp(static_cast<F&>(*l.Window), l); };
+  if (afterShow) tool.AfterShow = [afterShow](Launch& l) { afterShow(static_cast<F&>(*l.Window), l); };
+  return RegisterLauncher(launcher, std::move(tool));
+}
+
+// Runs the launcher of the tool key; an unknown key does nothing. Failures are the row's to
+// handle (LaunchErrors); nothing escapes to the caller.
+void RunLauncher(std::string_view toolKey);
+
+// The command handlers reach the launchers and the IDE commands through the host's services;
+// this fills them. It runs when the library loads.
+void InstallCommandRouting();
+
+}  // namespace qv

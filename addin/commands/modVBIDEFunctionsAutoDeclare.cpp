@@ -1,0 +1,162 @@
+// Auto Declare: the declaration of the prefixed variable name at the cursor, written where the
+// name's scope wants it.
+#include <vector>
+
+#include "codemodel/modDeclarations.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "commands/modVBIDEFunctionsRecoder.h"
+#include "core/AutoDocErrorRoute.h"
+#include "core/modSettings.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/MsgBox.h"
+#include "vbrt/Strings.h"
+#include "vbrt/Text.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kModule = "modVBIDEFunctions";
+
+bool IsBlankText(std::string_view text) { return vb::Trim(text).empty(); }
+
+bool IsIdentifierChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool Declared(const std::shared_ptr<colDeclarations>& declarations, const std::string& word) {
+  if (!declarations) return false;
+  for (const auto& d : *declarations)
+    if (d->Original_Prefix() + d->Original_Name() == word) return true;
+  return false;
+}
+
+// Inserts the lines as one block at the line.
+void InsertBlock(vbide::CodeModule& cm, long line, const std::vector<std::string>& lines) {
+  cm.InsertLines(line, vb::Join(lines, "\r\n"));
+}
+
+// The local declaration: appended to a short Dim line above the cursor, else a new Dim line under
+// the procedure's Dim lines, else a new Dim line framed by empty lines under the title. Every
+// scan stays inside the procedure [first, last]; where no place lies inside it, nothing is written.
+void DeclareLocal(vbide::CodeModule& cm, long cursor, long first, long last, long limit, const std::string& word,
+                  const std::string& type) {
+  const std::string declaration = word + " AS " + type;
+  bool dimSeen = false;
+  long l = cursor;
+  for (;;) {
+    const std::string& text = cm.Line(l);
+    if (IsDimStatement(text)) {
+      dimSeen = true;
+      if (vb::Len(vb::Trim(text)) < limit) {
+        cm.ReplaceLine(l, text + ", " + declaration);
+        return;
+      }
+    }
+    if (--l < first) return;
+    if (IsAnyProcedureTitle(cm.Line(l))) break;
+  }
+  if (dimSeen) {
+    bool inDims = false;
+    for (long i = l + 2; i < last && !At_Procedure_End(cm, i); ++i) {
+      if (vb::Left(vb::Trim(cm.Line(i)), 3) == "Dim") inDims = true;
+      else if (inDims && IsBlankText(cm.Line(i))) {
+        cm.InsertLines(i, "Dim " + declaration);
+        return;
+      }
+    }
+    return;
+  }
+  // Past the title's continuation lines, then past any lines ending in ")" or "_".
+  long p = l;
+  while (p < last && vb::Right(vb::Trim(cm.Line(p)), 1) == "_") ++p;
+  ++p;
+  std::string current = vb::Trim(cm.Line(p));
+  while (p < last && !current.empty() && (current.back() == ')' || current.back() == '_')) current = cm.Line(++p);
+  if (p > last) return;
+  if (IsBlankText(cm.Line(p))) InsertBlock(cm, p, {"", "Dim " + declaration});
+  else InsertBlock(cm, p, {"", "Dim " + declaration, ""});
+}
+
+}  // namespace
+
+void Auto_Declare_Variable() {
+  std::shared_ptr<vbide::CodeModule> cm;
+  auto refused = vb::Try([&] {
+    const long limit = vb::CLng(Options::ReadText("CoNu11"));
+    if (!VBE_Instance) vb::Raise(vb::vbErrObjectNotSet);
+    auto pane = VBE_Instance->ActiveCodePane();
+    if (!pane) vb::Raise(vb::vbErrObjectNotSet);
+    cm = pane->CodeModule();
+    if (!cm) vb::Raise(vb::vbErrObjectNotSet);
+    long line = 0, column = 0, endLine = 0, endColumn = 0;
+    pane->GetSelection(line, column, endLine, endColumn);
+    std::string text = cm->Lines(line, 1) + " ";
+    if (Are_We_On_Procedure_Header(text, false)) return;
+    // Nothing inside a procedure's declaration, its continuation lines included.
+    for (long above = line - 1; above >= 1; --above) {
+      const std::string& previous = cm->Line(above);
+      if (IsBlankText(previous) || previous.back() != '_') break;
+      if (Are_We_On_Procedure_Header(previous, false)) return;
+    }
+    // Only the comment goes: the cursor's column counts on the line as it stands, indentation too.
+    text = RemoveComments(text, false);
+    if (IsBlankText(text)) return;
+    if (column > 1) --column;
+    if (vb::Len(text) < column) return;
+    const std::string word = vb::Trim(GetAlphaNumericCharactersFromPosition(text, column));
+    const long capital = FirstCapitalLetter(word);
+    if (capital == 0) return;
+    const bool moduleLevel = word[0] == 'm';
+    const std::string type = moduleLevel ? Get_Type_From_Prefix(vb::Mid(word, 2, capital - 2), "")
+                                         : Get_Type_From_Prefix(vb::Left(word, capital - 1), vb::Mid(word, capital));
+    if (vb::Trim(type).empty()) return;
+    if (moduleLevel) {
+      if (Declared(Get_Module_Declarations(*cm), word)) return;
+      cm->InsertLines(cm->CountOfDeclarationLines() + 1, "Private " + word + " AS " + type);
+      return;
+    }
+    long first = 0, last = 0;
+    Get_Procedure_Start_End_Lines(*cm, first, last);
+    auto project = VBE_Instance->ActiveVBProject();
+    if (Declared(Get_Procedure_Declarations(project ? project->Name() : "", *cm, first, last), word)) return;
+    vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
+    if (cm->ProcOfLine(line, kind).empty()) {
+      // The declarations section: the scan may extend a short Dim line there, and stops at its top.
+      first = 1;
+      last = cm->CountOfDeclarationLines();
+    } else {
+      last = std::min(last, cm->CountOfLines());
+    }
+    DeclareLocal(*cm, line, first, last, limit, word, type);
+  });
+  // Only a refusal of a read-only module is told; anything else ends the command quietly.
+  if (refused && refused->Number == vb::vbErrReadOnlyComponent)
+    vb::MsgBox(ReadOnlyMessage(cm ? cm->Name() : std::string()), vb::vbExclamation);
+}
+
+std::string GetAlphaNumericCharactersFromPosition(std::string_view text, long position) {
+  return vb::Guard(kModule, "GetAlphaNumericCharactersFromPosition", std::string(), [&] {
+    const long length = vb::Len(text);
+    auto identifier = [&](long at) {
+      return at >= 1 && at <= length && IsAlphaNumericUnderscore(text.substr(static_cast<std::size_t>(at - 1), 1), false);
+    };
+    long from = position;
+    while (identifier(from)) --from;
+    long to = position + 1;
+    while (identifier(to)) ++to;
+    std::string left = from < position ? vb::Mid(text, from + 1, position - from) : std::string();
+    return left + vb::Mid(text, position + 1, to - position - 1);
+  });
+}
+
+bool IsAlphaNumericUnderscore(std::string_view character, bool documentor) {
+  auto data = [&] { return AutoDocErrorData{std::string(character), std::string(character), "0", ""}; };
+  return GuardRouted(kModule, "IsAlphaNumericUnderscore", documentor, false, data, [&] {
+    if (character.empty()) vb::Raise(vb::vbErrInvalidProcedureCall);
+    return IsIdentifierChar(character[0]);
+  });
+}
+
+}  // namespace qv

@@ -1,0 +1,200 @@
+// The comment-block commands and the selection-case commands of the code window.
+#include <vector>
+
+#include "codemodel/modVBIDEFunctions.h"
+#include "commands/modVBIDEFunctionsRecoder.h"
+#include "core/modSettings.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/Strings.h"
+#include "vbrt/Text.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kModule = "modVBIDEFunctions";
+// The rule of a block: an apostrophe and 67 comment characters, whatever the header rule length.
+constexpr long kRuleLength = 67;
+// The passes the indentation search may take below the cursor line before giving up.
+constexpr int kIndentPasses = 21;
+
+vbide::CodeModule& ModuleOf(vbide::CodePane& pane) {
+  auto cm = pane.CodeModule();
+  if (!cm) vb::Raise(vb::vbErrObjectNotSet);
+  return *cm;
+}
+
+bool IsBlankText(std::string_view text) { return vb::Trim(text).empty(); }
+
+// The indentation a block at the line takes: that of the line itself, or of the first non-empty
+// line below it; 0 when a procedure's end (or the module's end) comes first; that of the nearest
+// non-empty line above when an Exit statement comes first. False when nothing settles it.
+bool BlockIndentation(vbide::CodeModule& cm, long line, long& indentation) {
+  long r = line;
+  for (int pass = 1; pass <= kIndentPasses; ++pass) {
+    if (r <= cm.CountOfLines() && !IsBlankText(cm.Line(r))) {
+      indentation = White_Space(cm.Line(r));
+      return true;
+    }
+    ++r;
+    if (r > cm.CountOfLines() || At_Procedure_End(cm, r)) {
+      indentation = 0;
+      return true;
+    }
+    if (vb::Left(vb::UCase(vb::Trim(cm.Line(r))), 4) == "EXIT") {
+      indentation = 0;
+      for (long above = std::min(line, cm.CountOfLines() + 1) - 1; above >= 1; --above)
+        if (!IsBlankText(cm.Line(above))) {
+          indentation = White_Space(cm.Line(above));
+          break;
+        }
+      return true;
+    }
+  }
+  return false;
+}
+
+// Writes a framed block of middleLines at the line, set off by one-blank lines from code above
+// and below, and puts the cursor after the comment character of its second line.
+void WriteBlock(vbide::CodeModule& cm, long line, int middleLines, std::string_view middleGap,
+                std::string_view procedure) {
+  GuardWrite(kModule, cm.Name(), procedure, [&] {
+    long indentation = 0;
+    if (!BlockIndentation(cm, line, indentation)) return;
+    std::string comment = Options::ReadText("CoCh10", "*");
+    if (comment.empty()) vb::Raise(vb::vbErrInvalidProcedureCall);
+    const std::string indent(static_cast<std::size_t>(indentation), ' ');
+    const std::string rule = indent + "'" + std::string(kRuleLength, comment[0]);
+    std::vector<std::string> block{rule};
+    for (int i = 0; i < middleLines; ++i) block.push_back(indent + "'" + comment + std::string(middleGap));
+    block.push_back(rule);
+    // The comment blocks hand the IDE lines separated by a carriage return alone.
+    cm.InsertLines(line, vb::Join(block, "\r"));
+    // Line 1 has nothing above it: no separator there.
+    long offset = 0;
+    if (line > 1 && !IsBlankText(cm.Line(line - 1))) {
+      cm.InsertLines(line, " ");
+      offset = 1;
+    }
+    long below = line + static_cast<long>(block.size()) + offset;
+    if (below <= cm.CountOfLines() && !IsBlankText(cm.Line(below))) cm.InsertLines(below, " ");
+    long cursor = line + 1 + offset;
+    cm.CodePane()->SetSelection(cursor, indentation + 3, cursor, indentation + 3);
+  });
+}
+
+// The selection's whole lines, clipped to the module.
+bool SelectedLines(vbide::CodePane& pane, long& first, long& last) {
+  long startColumn = 0, endColumn = 0;
+  pane.GetSelection(first, startColumn, last, endColumn);
+  last = std::min(last, ModuleOf(pane).CountOfLines());
+  return first <= last;
+}
+
+// Puts the lines in place of lines first to first + size - 1 and the cursor at the first.
+void RewriteLines(vbide::CodePane& pane, long first, const std::vector<std::string>& lines) {
+  vbide::CodeModule& cm = ModuleOf(pane);
+  cm.DeleteLines(first, static_cast<long>(lines.size()));
+  cm.InsertLines(first, vb::Join(lines, "\r\n"));
+  pane.SetSelection(first, 1, first, 1);
+}
+
+}  // namespace
+
+long White_Space(std::string_view text) {
+  return vb::Guard(kModule, "White_Space", 0L, [&] {
+    long count = 0;
+    while (count < static_cast<long>(text.size()) && text[static_cast<std::size_t>(count)] == ' ') ++count;
+    return count;
+  });
+}
+
+void Write_3Line_Comment_Block(vbide::CodeModule& cm, long line) {
+  WriteBlock(cm, line, 1, "       ", "Write_3Line_Comment_Block");
+}
+
+void Write_5Line_Comment_Block(vbide::CodeModule& cm, long line) {
+  WriteBlock(cm, line, 3, "   ", "Write_5Line_Comment_Block");
+}
+
+void Write_Comment_Block(vbide::CodePane& pane) {
+  vbide::CodeModule& cm = ModuleOf(pane);
+  GuardWrite(kModule, cm.Name(), "Write_Comment_Block", [&] {
+    long first = 0, last = 0;
+    if (!SelectedLines(pane, first, last)) return;
+    std::vector<std::string> lines;
+    for (long i = first; i <= last; ++i) lines.push_back("'" + cm.Line(i));
+    RewriteLines(pane, first, lines);
+  });
+}
+
+void Write_Uncomment_Block(vbide::CodePane& pane) {
+  vbide::CodeModule& cm = ModuleOf(pane);
+  GuardWrite(kModule, cm.Name(), "Write_Uncomment_Block", [&] {
+    long first = 0, last = 0;
+    if (!SelectedLines(pane, first, last)) return;
+    std::vector<std::string> lines;
+    if (first == last) {
+      // One line may carry its apostrophe behind blanks: that apostrophe goes, the blanks stay.
+      const std::string& text = cm.Line(first);
+      if (IsBlankText(text)) return;
+      std::size_t at = text.find_first_not_of(' ');
+      if (text[at] != '\'') return;
+      lines.push_back(text.substr(0, at) + text.substr(at + 1));
+    } else {
+      for (long i = first; i <= last; ++i) {
+        const std::string& text = cm.Line(i);
+        if (vb::Left(text, 1) == "'") lines.push_back(text.substr(1));
+        else if (i == last && IsBlankText(text)) lines.push_back(text);
+        else return;
+      }
+    }
+    RewriteLines(pane, first, lines);
+  });
+}
+
+void MakeSelectionCase(vbide::CodePane& pane, std::string_view caseType) {
+  vbide::CodeModule& cm = ModuleOf(pane);
+  GuardWrite(kModule, cm.Name(), "MakeSelectionCase", [&] {
+    long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+    pane.GetSelection(startLine, startColumn, endLine, endColumn);
+    if (startLine == endLine && startColumn == endColumn) return;
+    const long count = endLine - startLine + 1;
+    std::string text = cm.Lines(startLine, count);
+    std::string before = vb::Left(text, startColumn - 1), selected, after;
+    if (startLine == endLine) {
+      selected = vb::Mid(text, startColumn, endColumn - startColumn);
+      after = vb::Mid(text, endColumn);
+    } else {
+      selected = ExtractStringFromMultiLineString(text, endLine - startLine, endColumn, false, startColumn);
+      after = ExtractStringFromMultiLineString(text, endLine - startLine, endColumn, true, startColumn);
+    }
+    const std::string kind = vb::UCase(caseType);
+    if (kind == "UCASE") selected = vb::UCase(selected);
+    else if (kind == "LCASE") selected = vb::LCase(selected);
+    else if (kind == "PROPER") selected = vb::ProperCase(selected);
+    cm.DeleteLines(startLine, count);
+    cm.InsertLines(startLine, before + selected + after);
+    pane.SetSelection(startLine, startColumn, endLine, endColumn);
+  });
+}
+
+std::string ExtractStringFromMultiLineString(std::string_view text, long lineIndex, long column, bool toEnd,
+                                             long start) {
+  return vb::Guard(kModule, "ExtractStringFromMultiLineString", std::string(), [&]() -> std::string {
+    std::vector<std::string> lines = vb::Split(text, "\r\n");
+    long position = 0;
+    if (lineIndex >= 2) {
+      if (lineIndex > static_cast<long>(lines.size())) vb::Raise(vb::vbErrSubscriptOutOfRange);
+      for (long i = 0; i < lineIndex; ++i) position += vb::Len(lines[static_cast<std::size_t>(i)]) + 2;
+    } else {
+      position = vb::Len(lines[0]) + 2;
+    }
+    position += column;
+    if (toEnd) return vb::Mid(text, position);
+    if (position > 1) return vb::Mid(text, start, position - start);
+    return "";
+  });
+}
+
+}  // namespace qv

@@ -1,0 +1,173 @@
+// Move Declarations: the Dim statements of the procedure at the cursor gathered into a block of
+// Dim lines of limited length right after its title.
+#include <algorithm>
+#include <vector>
+
+#include "codemodel/modCodeMaintainance.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "commands/modVBIDEFunctionsRecoder.h"
+#include "core/modSettings.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/Strings.h"
+#include "vbrt/Text.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kModule = "modVBIDEFunctions";
+
+bool EndsWithAny(std::string_view text, std::string_view characters) {
+  return !text.empty() && characters.find(text.back()) != std::string_view::npos;
+}
+
+// The declared variables of Dim statements, split at the commas between them; a comma inside
+// an array's bounds or a quoted text stays with its variable, and empty pieces are dropped.
+std::vector<std::string> DeclarationPieces(const std::vector<std::string>& statements) {
+  std::vector<std::string> pieces;
+  for (const std::string& statement : statements) {
+    std::string current;
+    int depth = 0;
+    bool quoted = false;
+    auto flush = [&] {
+      std::string piece = vb::Trim(current);
+      if (vb::Left(piece, 4) == "Dim ") piece = vb::Trim(piece.substr(4));
+      if (!piece.empty()) pieces.push_back(piece);
+      current.clear();
+    };
+    for (char c : statement) {
+      if (c == '"') quoted = !quoted;
+      if (!quoted && c == '(') ++depth;
+      if (!quoted && c == ')') --depth;
+      if (!quoted && depth == 0 && c == ',') {
+        flush();
+        continue;
+      }
+      current += c;
+    }
+    flush();
+  }
+  return pieces;
+}
+
+struct Declaration {
+  std::string Name;
+  std::string Type;
+};
+
+Declaration Parse(const std::string& piece) {
+  long as = vb::InStr(piece, " As ");
+  if (as > 0) return {vb::Trim(vb::Left(piece, as - 1)), vb::Trim(vb::Mid(piece, as + 4))};
+  return {piece, CheckForTypeDeclarationChars(vb::Right(piece, 1)) ? "" : "Variant"};
+}
+
+std::string WithType(std::string_view keyword, const Declaration& d) {
+  std::string text = d.Name;
+  if (!vb::Trim(d.Type).empty()) text += std::string(keyword) + d.Type;
+  return text;
+}
+
+// Puts newLines in place of oldLines, which start at the line first: only the lines that differ
+// are touched, the new ones written before the old ones go, so a refusal or a failure on the way
+// loses nothing.
+void ReplaceRange(vbide::CodeModule& cm, long first, const std::vector<std::string>& oldLines,
+                  const std::vector<std::string>& newLines) {
+  std::size_t head = 0;
+  while (head < oldLines.size() && head < newLines.size() && oldLines[head] == newLines[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < oldLines.size() - head && tail < newLines.size() - head &&
+         oldLines[oldLines.size() - 1 - tail] == newLines[newLines.size() - 1 - tail])
+    ++tail;
+  const long at = first + static_cast<long>(head);
+  const long oldCount = static_cast<long>(oldLines.size() - head - tail);
+  const long newCount = static_cast<long>(newLines.size() - head - tail);
+  if (newCount > 0) {
+    std::vector<std::string> middle(newLines.begin() + static_cast<std::ptrdiff_t>(head),
+                                    newLines.end() - static_cast<std::ptrdiff_t>(tail));
+    cm.InsertLines(at, vb::Join(middle, "\r\n"));
+  }
+  if (oldCount == 0) return;
+  try {
+    cm.DeleteLines(at + newCount, oldCount);
+  } catch (...) {
+    if (newCount > 0) vb::Try([&] { cm.DeleteLines(at, newCount); });
+    throw;
+  }
+}
+
+}  // namespace
+
+void MoveDims_Proc(vbide::CodeModule& cm, long line) {
+  GuardWrite(kModule, cm.Name(), "MoveDims_Proc", [&] {
+    const long limit = vb::CLng(Options::ReadText("CoNu11"));
+    // Both walks stay inside the procedure that holds the line, whatever its kind.
+    vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
+    const std::string name = cm.ProcOfLine(line, kind);
+    if (name.empty()) return;
+    const long title = cm.ProcBodyLine(name, kind);
+    long end = 0;
+    for (long i = title + 1; i <= cm.CountOfLines() && end == 0; ++i)
+      if (At_Procedure_End(cm, i)) end = i;
+    if (end == 0 || line > end) return;
+
+    // The procedure as lines: [0] the title, back() its end.
+    std::vector<std::string> old;
+    for (long i = title; i <= end; ++i) old.push_back(cm.Line(i));
+    std::vector<std::string> lines = old;
+
+    // Collect and remove, bottom up; each statement joined from its continuation lines.
+    std::vector<std::string> statements;
+    for (long i = static_cast<long>(lines.size()) - 2; i >= 1; --i) {
+      std::string s = Remove_Comments(vb::Trim(lines[static_cast<std::size_t>(i)]), false);
+      if (vb::Left(s, 4) != "Dim ") continue;
+      long taken = 1;
+      while (!s.empty() && s.back() == '_' && i + taken < static_cast<long>(lines.size()) - 1) {
+        std::string next = Remove_Comments(vb::Trim(lines[static_cast<std::size_t>(i + taken)]), false);
+        s = s.substr(0, s.size() - 1) + next;
+        ++taken;
+      }
+      statements.push_back(s);
+      lines.erase(lines.begin() + i, lines.begin() + i + taken);
+    }
+    if (statements.empty()) return;
+    std::reverse(statements.begin(), statements.end());
+
+    for (const std::string& piece : DeclarationPieces(statements)) {
+      const Declaration d = Parse(piece);
+      std::size_t last = lines.size() - 1;
+      bool taken = false;
+      bool haveDim = false;
+      for (std::size_t i = last; i >= 1; --i) {
+        if (!IsDimStatement(lines[i])) continue;
+        haveDim = true;
+        if (vb::Len(vb::Trim(lines[i])) < limit) {
+          lines[i] += ", " + WithType(" AS ", d);
+          taken = true;
+          break;
+        }
+      }
+      if (taken) continue;
+      if (haveDim) {
+        std::size_t i = 1;
+        while (i < last && !IsDimStatement(lines[i])) ++i;
+        while (i < last && !vb::Trim(lines[i]).empty()) ++i;
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i), "Dim " + WithType(" AS ", d));
+        continue;
+      }
+      // The first line of the block: past the title's continuation lines, then past any lines
+      // ending in ")" or "_".
+      std::size_t p = 0;
+      while (p < last && vb::Right(vb::Trim(lines[p]), 1) == "_") ++p;
+      ++p;
+      std::string current = vb::Trim(lines[p]);
+      while (p < last && !current.empty() && EndsWithAny(current, ")_")) current = lines[++p];
+      if (!vb::Trim(lines[p]).empty()) lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(p), "");
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(p + 1), "Dim " + WithType(" As ", d));
+      if (!vb::Trim(lines[p + 2]).empty()) lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(p + 2), "");
+    }
+    ReplaceRange(cm, title, old, lines);
+  });
+}
+
+}  // namespace qv

@@ -1,0 +1,97 @@
+// modVBIDEFunctions, the code window's share: the procedure recoder's dispatcher and its command
+// table, the editing routines it runs on the active code pane (comment blocks, selection case,
+// Auto With, sorting, line numbers, Reverse String, Move Declarations), and Auto Declare.
+//
+// Every editing routine answers the IDE's refusal of a read-only module (error 40198) with the
+// shared read-only message and reports any other error through the error window.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "vbide/VBE.h"
+
+namespace qv {
+
+// ---- the dispatcher ----------------------------------------------------------------------------
+
+// Runs the recoder command named by its command key. With line -1 the line, the selection, the
+// procedure and the module come from the active code pane (the module is handed back through
+// cm); otherwise the caller's line, procedure and module are used. Nothing happens without an
+// active code pane. A read-only refusal (40198) that reaches here is raised again with the
+// read-only message; any other error is reported.
+void Get_Name_Of_Current_Procedure(std::string_view key, long line, std::string procedure,
+                                   std::shared_ptr<vbide::CodeModule>& cm);
+
+// One recoder command: its tool key (menu item, toolbar button, placement, hot key) and the
+// command key the dispatcher compares. Range commands run only on a selection over several lines.
+struct RecoderCommand {
+  std::string_view Caption;
+  std::string_view ToolKey;
+  std::string_view CommandKey;
+  bool RangeOnly;
+};
+// In the order the dispatcher compares the keys.
+const std::array<RecoderCommand, 21>& RecoderCommands();
+// The command key of a tool key; empty for any other key.
+std::string_view RecoderCommandKey(std::string_view toolKey);
+
+// What the recoder runs of the subsystems built on top of it (the error-handler builders, the
+// indenter, the custom error handlers of the code-window popup). Each fills its entry when it
+// loads; an entry nobody filled leaves its command doing nothing.
+struct RecoderEntries {
+  std::function<void(vbide::CodeModule& cm, std::string_view procedure, long line)> Add_Show_Error_Code;
+  std::function<void(vbide::CodeModule& cm, std::string_view procedure, long line)> Add_Raise_Error_Code;
+  std::function<void(vbide::CodeModule& cm, std::string_view procedure, long line)> Add_Next_Error_Code;
+  std::function<void(vbide::CodeModule& cm, std::string_view procedure, long line)> Add_Blank_Error_Code;
+  std::function<bool(vbide::CodeModule& cm, long line)> Handler_Exists;
+  std::function<long(vbide::CodeModule& cm, long startLine, long endLine)> Indent_Procedure;
+  // The click of the popup's custom error handler item number (1 to 12), with the clicked item.
+  std::function<void(int number, const std::string& caption)> CustomErrorClick;
+};
+RecoderEntries& Recoder();
+
+// ---- comment blocks and selection case ---------------------------------------------------------
+
+void Write_3Line_Comment_Block(vbide::CodeModule& cm, long line);
+void Write_5Line_Comment_Block(vbide::CodeModule& cm, long line);
+void Write_Comment_Block(vbide::CodePane& pane);
+void Write_Uncomment_Block(vbide::CodePane& pane);
+// caseType "UCASE", "LCASE" or "PROPER" (without regard to case); any other leaves the text.
+void MakeSelectionCase(vbide::CodePane& pane, std::string_view caseType);
+// The number of blanks at the start of the text.
+long White_Space(std::string_view text);
+// Cuts a selection out of lines joined by CR LF: the position is the length (+ 2 for each line
+// break) of the lines before lineIndex plus column; toEnd gives the text from the position on,
+// otherwise the text from start up to the position.
+std::string ExtractStringFromMultiLineString(std::string_view text, long lineIndex, long column, bool toEnd,
+                                             long start);
+
+// ---- line commands -----------------------------------------------------------------------------
+
+void Auto_With(vbide::CodeModule& cm, long firstLine, long lastLine);
+void SortCodeModLines(vbide::CodeModule& cm, long startLine, long endLine);
+void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long endLine);
+void RemoveLineNumbersFromSelectedCode(vbide::CodeModule& cm, long startLine, long endLine);
+void ReverseString(vbide::CodePane& pane);
+void MoveDims_Proc(vbide::CodeModule& cm, long line);
+
+// ---- Auto Declare ------------------------------------------------------------------------------
+
+// Declares the variable at the cursor of VBE_Instance's active code pane.
+void Auto_Declare_Variable();
+std::string GetAlphaNumericCharactersFromPosition(std::string_view text, long position);
+bool IsAlphaNumericUnderscore(std::string_view character, bool documentor);
+
+// ---- shared by the routines --------------------------------------------------------------------
+
+// A line that holds a Dim statement: its trimmed text begins with "Dim " (an assignment to
+// Dimension is none).
+bool IsDimStatement(std::string_view line);
+// The title line of a procedure, Property and Friend forms included.
+bool IsAnyProcedureTitle(std::string_view line);
+
+}  // namespace qv

@@ -1,0 +1,31 @@
+#include "maintenance/ComponentGuard.h"
+
+#include "codemodel/modGeneral.h"
+#include "core/modGeneralEnvironment.h"
+#include "vbrt/Strings.h"
+
+namespace qv {
+
+namespace {
+
+// The extension as the IDE's callers take it: the four characters from the last period.
+std::string ExtensionOf(std::string_view fileName) {
+  long dot = vb::InStrRev(fileName, ".");
+  return dot == 0 ? std::string() : vb::Mid(fileName, dot, 4);
+}
+
+}  // namespace
+
+// A component is read-only when any of its files is: testing only the companion file would let a
+// read-only source file pass, testing only the source file a checked-in form's .frx.
+ComponentFiles CheckComponentFiles(const vbide::VBComponent& component) {
+  const short count = component.FileCount();
+  const std::string first = count >= 1 ? component.FileNames(1) : std::string();
+  if (vb::Trim(first).empty()) return ComponentFiles::NeverSaved;
+  if (count == 1 && !IsVBSourceFile(ExtensionOf(first))) return ComponentFiles::NotSource;
+  for (short i = 1; i <= count; ++i)
+    if (IsFileReadOnly(component.FileNames(i))) return ComponentFiles::ReadOnly;
+  return ComponentFiles::Writable;
+}
+
+}  // namespace qv

@@ -1,0 +1,43 @@
+#include "maintenance/ModuleRewrite.h"
+
+#include "vbrt/Strings.h"
+
+namespace qv {
+
+bool WriteBackLines(vbide::CodeModule& cm, long firstLine, const std::vector<std::string>& oldLines,
+                    const std::vector<RewrittenLine>& newLines) {
+  bool changed = false;
+  long at = firstLine;         // where the next line of the new text goes
+  std::size_t nextOld = 0;     // the first old line not yet dealt with; it stands at `at`
+  std::vector<std::string> inserts;
+  auto settle = [&](std::size_t upTo) {
+    if (upTo > nextOld) {
+      cm.DeleteLines(at, static_cast<long>(upTo - nextOld));
+      nextOld = upTo;
+      changed = true;
+    }
+    if (!inserts.empty()) {
+      cm.InsertLines(at, vb::Join(inserts, "\r\n"));
+      at += static_cast<long>(inserts.size());
+      inserts.clear();
+      changed = true;
+    }
+  };
+  for (const RewrittenLine& line : newLines) {
+    if (line.from < 0) {
+      inserts.push_back(line.text);
+      continue;
+    }
+    settle(static_cast<std::size_t>(line.from));
+    if (oldLines[nextOld] != line.text) {
+      cm.ReplaceLine(at, line.text);
+      changed = true;
+    }
+    ++at;
+    ++nextOld;
+  }
+  settle(oldLines.size());
+  return changed;
+}
+
+}  // namespace qv

@@ -1,0 +1,151 @@
+#include "maintenance/modCodeMaintainance.h"
+
+#include <vector>
+
+#include "codemodel/modVBIDEFunctions.h"
+#include "core/modSettings.h"
+#include "maintenance/ModuleRewrite.h"
+#include "vbrt/Clock.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/MsgBox.h"
+#include "vbrt/Strings.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kModule = "modCodeMaintenance";
+constexpr long kRuleLength = 66;
+
+// A line as the comment test sees it: doubled quotes made single, quoted strings cut out, and a
+// comment after code dropped, so that only a comment line keeps an apostrophe.
+std::string Renewed(std::string_view line) {
+  std::string text = vb::Replace(line, "\"\"", "\"");
+  std::string out;
+  out.reserve(text.size());
+  std::size_t open = std::string::npos;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '"') {
+      if (open == std::string::npos) out += text[i];
+      continue;
+    }
+    if (open == std::string::npos) {
+      open = i;
+    } else {
+      open = std::string::npos;
+    }
+  }
+  if (open != std::string::npos) out += text.substr(open);  // an unpaired quote stays with what follows
+  return RemoveAnyCommentsAfterCode(out);
+}
+
+bool Holds(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool IsBlank(std::string_view text) { return vb::Trim(text).empty(); }
+bool StartsAsComment(std::string_view text) {
+  std::string trimmed = vb::LTrim(text);
+  return !trimmed.empty() && trimmed[0] == '\'';
+}
+
+std::string Repeated(std::string_view text, long count) {
+  std::string out;
+  for (long i = 0; i < count; ++i) out += text;
+  return out;
+}
+
+}  // namespace
+
+void ShowFormattingStopped(std::string_view componentName) {
+  vb::MsgBox(ReadOnlyMessage(componentName), vb::vbExclamation);
+  vb::MsgBox("Code formatting will now stop.", vb::vbExclamation);
+}
+
+std::string Num_Of_Tabs(std::string_view line) {
+  return vb::Guard(kModule, "Num_Of_Tabs", std::string(), [&] {
+    std::size_t blanks = 0;
+    while (blanks < line.size() && line[blanks] == ' ') ++blanks;
+    return std::string(blanks, ' ');
+  });
+}
+
+void RenewLines(vbide::CodeModule& cm, std::string& current, std::string& next, std::string& previous, long line) {
+  vb::Guard(kModule, "RenewLines", [&] {
+    current.clear();
+    next.clear();
+    previous.clear();
+    current = Renewed(cm.Lines(line, 1));
+    if (line >= 2) previous = Renewed(cm.Lines(line - 1, 1));
+    if (line + 1 <= cm.CountOfLines()) next = Renewed(cm.Lines(line + 1, 1));
+  });
+}
+
+// The lines are worked out in memory in one forward pass, then written back at once; the rounds
+// read and insert exactly as they would on the module itself.
+bool Format_Comments(vbide::CodeModule& cm, long startLine, long& endLine) {
+  return vb::Guard(kModule, "Format_Comments", false, [&] {
+    const std::string character = Options::ReadText("CoCh10");
+    const std::string rule = "'" + Repeated(character, kRuleLength);
+    const std::string ruleTest = "'" + Repeated(character, 10);
+    vb::DoEvents();
+    if (endLine < startLine) return false;
+
+    std::vector<std::string> old;
+    const std::string before = startLine >= 2 ? cm.Lines(startLine - 1, 1) : std::string();
+    for (long i = startLine; i <= cm.CountOfLines(); ++i) old.push_back(cm.Line(i));
+    if (old.empty()) return true;
+
+    // The module from startLine on, split at the current line L: `done` holds the lines before
+    // it, `ahead` the line itself (at its back) and everything after it, last first.
+    std::vector<RewrittenLine> done, ahead;
+    done.reserve(old.size() + old.size() / 2);
+    for (std::size_t i = old.size(); i-- > 0;) ahead.push_back({old[i], static_cast<long>(i)});
+    auto take = [&] {
+      RewrittenLine line = std::move(ahead.back());
+      ahead.pop_back();
+      return line;
+    };
+    auto lineNumber = [&] { return startLine + static_cast<long>(done.size()); };
+    std::string c, n, p;
+    auto renew = [&] {
+      c = Renewed(ahead.back().text);
+      n = ahead.size() >= 2 ? Renewed(ahead[ahead.size() - 2].text) : std::string();
+      p = done.empty() ? Renewed(before) : Renewed(done.back().text);
+    };
+
+    do {
+      renew();
+      if (!Holds(c, "'* ") && Holds(c, "'")) ahead.back().text = vb::Replace(ahead.back().text, "' ", "'* ");
+      // the first line of a block of comment lines
+      if (StartsAsComment(c) && Holds(n, "'") && !Holds(p, "'") && !Holds(c, ruleTest)) {
+        if (!IsBlank(p)) {
+          done.push_back({"", -1});
+          renew();
+        }
+        ahead.push_back({Num_Of_Tabs(c) + rule, -1});
+      }
+      // the last line of a block of two or more
+      if (lineNumber() > 1 && Holds(p, "'") && Holds(c, "'") && !Holds(n, "'") && !Holds(c, ruleTest)) {
+        RewrittenLine current = take();
+        ahead.push_back({Num_Of_Tabs(c) + rule, -1});
+        done.push_back(std::move(current));
+        renew();
+        if (!IsBlank(n)) {
+          current = take();
+          ahead.push_back({"", -1});
+          done.push_back(std::move(current));
+          renew();
+        }
+      }
+      done.push_back(take());
+      vb::DoEvents();
+    } while (ahead.size() > 1);  // the module's last line is never the current one
+    while (!ahead.empty()) done.push_back(take());
+
+    if (vb::IgnoreErrors({vb::vbErrReadOnlyComponent}, [&] { WriteBackLines(cm, startLine, old, done); })) {
+      ShowFormattingStopped(cm.Name());
+      return false;
+    }
+    return true;
+  });
+}
+
+}  // namespace qv

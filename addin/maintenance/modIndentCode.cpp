@@ -1,0 +1,440 @@
+#include "maintenance/modIndentCode.h"
+
+#include <array>
+#include <vector>
+
+#include "codemodel/modCodeMaintainance.h"
+#include "codemodel/modGeneral.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "core/frmProgress.h"
+#include "maintenance/ComponentGuard.h"
+#include "vbrt/App.h"
+#include "vbrt/Clock.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/MsgBox.h"
+#include "vbrt/Strings.h"
+#include "vbrt/Text.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kModule = "modIndentCode";
+
+// ---- the keyword tables ----------------------------------------------------------------------
+
+constexpr std::array<std::string_view, 8> kStartPrefixes = {
+    "", "STATIC ", "PUBLIC ", "PUBLIC STATIC ", "PRIVATE ", "PRIVATE STATIC ", "FRIEND ", "FRIEND STATIC "};
+constexpr std::array<std::string_view, 7> kStartKinds = {"SUB",          "FUNCTION",     "PROPERTY LET",
+                                                         "PROPERTY GET", "PROPERTY SET", "TYPE",
+                                                         "ENUM"};
+// SELECT CASE and END SELECT stand twice: a Select Case block opens two levels, so its Case lines
+// sit one level in and their statements two. The words in both tables move their own line out and
+// their body back in.
+constexpr std::array<std::string_view, 13> kOpeners = {"IF",          "ELSEIF", "ELSE", "#IF", "#ELSEIF",
+                                                       "#ELSE",       "SELECT CASE", "CASE", "WITH", "FOR",
+                                                       "DO",          "WHILE",  "SELECT CASE"};
+constexpr std::array<std::string_view, 13> kClosers = {"ELSEIF",     "ELSE",     "END IF",     "#ELSEIF", "#ELSE",
+                                                       "#END IF",    "CASE",     "END SELECT", "END WITH", "NEXT",
+                                                       "LOOP",       "WEND",     "END SELECT"};
+constexpr std::array<std::string_view, 5> kProcedureEnds = {"END SUB", "END FUNCTION", "END PROPERTY", "END TYPE",
+                                                            "END ENUM"};
+
+std::vector<std::string> mstrProcedureStarts;
+std::vector<std::string> mstrOpeners;
+std::vector<std::string> mstrClosers;
+std::vector<std::string> mstrProcedureEnds;
+
+// ---- the module's state ----------------------------------------------------------------------
+
+long mintTabWidth = 4;
+bool mblnLineContinued = false;
+std::string mstrLastProcedure;
+struct LineState {
+  bool IfContinued = false;
+  bool InTypeOrEnum = false;
+  std::string Text;
+};
+LineState mudtLine;
+// A pass yields to the IDE between lines; a second entry meanwhile (Format Procedure pressed
+// during a project run) would share the state above, so it returns at once.
+bool mblnIndenting = false;
+
+struct Busy {
+  Busy() { mblnIndenting = true; }
+  ~Busy() { mblnIndenting = false; }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+};
+
+// A table entry matches an upper-cased text that begins with it and goes on with a blank or a
+// colon: Form1 is no FOR, DoEvents no DO, IIf no IF.
+bool Matches(std::string_view entry, std::string_view upper) {
+  return upper.size() > entry.size() && upper.compare(0, entry.size(), entry) == 0 &&
+         (upper[entry.size()] == ' ' || upper[entry.size()] == ':');
+}
+
+bool EndsWithContinuation(std::string_view text) {
+  std::string trimmed = vb::Trim(text);
+  return trimmed.size() >= 2 && trimmed.compare(trimmed.size() - 2, 2, " _") == 0;
+}
+
+// Quoted strings cut out, an unclosed one to the end of the text.
+std::string WithoutStrings(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+      continue;
+    }
+    if (!quoted) out += c;
+  }
+  return out;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) { return vb::IStartsWith(text, prefix); }
+
+// Rem starts a comment only where a statement starts: at the segment's first word, or behind the
+// line number of the line's first segment. Anywhere else it is the end of a name (blnRem).
+bool RemStartsAt(std::string_view t, std::size_t i, std::size_t segStart) {
+  if (i + 4 > t.size() || !vb::IStartsWith(t.substr(i), "REM ")) return false;
+  std::string_view before = t.substr(segStart, i - segStart);
+  std::size_t k = 0;
+  while (k < before.size() && before[k] == ' ') ++k;
+  if (k == before.size()) return true;
+  if (segStart != 0) return false;
+  std::size_t digits = k;
+  while (digits < before.size() && before[digits] >= '0' && before[digits] <= '9') ++digits;
+  if (digits == k || digits == before.size() || before[digits] != ' ') return false;
+  while (digits < before.size() && before[digits] == ' ') ++digits;
+  return digits == before.size();
+}
+
+// What a line above a Dim or On Error line says about it: "Dim" (a procedure title or end: the
+// declaration opens a body), "True" (code: indent it), "" (blank or another declaration: look on).
+std::string DecidedBy(std::string_view above) {
+  if (Are_We_On_Procedure_Header(above, false) || Are_We_At_End_Of_Procedure(above)) return "Dim";
+  if (!vb::Trim(above).empty() && !IsDimOrOnErrorLine(above)) return "True";
+  return "";
+}
+
+std::string WalkUp(const vbide::CodeModule& cm, long from) {
+  for (long s = from; s >= 1; --s) {
+    std::string decided = DecidedBy(cm.Lines(s, 1));
+    if (!decided.empty()) return decided;
+  }
+  return "False";
+}
+
+// One pass: the level, the change pending until the statement's last physical line, and what the
+// last comment left for its continuation lines.
+class Pass {
+ public:
+  Pass(vbide::CodeModule& cm, long firstLine, frmProgress* progress, std::string_view scope)
+      : cm_(cm), progress_(progress), scope_(scope) {
+    // What IndentLineIfDeclaration would find walking up from the line above: kept line by line
+    // instead of walking up again for every declaration.
+    above_ = WalkUp(cm, std::min(firstLine - 1, cm.CountOfLines()));
+  }
+
+  void Line(long n) {
+    vb::DoEvents();
+    std::string t = vb::Trim(cm_.Lines(n, 1));
+    if (t.empty()) return;
+    Caption(n);
+    if (!mblnLineContinued) {
+      pending_ = 0;
+      header_ = false;
+    }
+    std::size_t tabs = 0;
+    while (tabs < t.size() && t[tabs] == '\t') ++tabs;
+    t = t.substr(tabs) + " ";
+
+    std::size_t comment = std::string::npos;
+    std::size_t segStart = 0;
+    if (commentContinued_) {
+      comment = 0;
+    } else {
+      const std::size_t length = t.size();
+      bool quoted = false;
+      for (std::size_t i = 0; i < length && i < t.size(); ++i) {
+        if (t[i] == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (t[i] == ':' && i + 1 < t.size() && t[i + 1] == ' ') {
+          // exactly one blank after a separator
+          t = t.substr(0, i + 1) + " " + vb::Trim(std::string_view(t).substr(i + 1));
+          Apply(std::string_view(t).substr(segStart, i - segStart), segStart == 0);
+          segStart = i + 2;
+          continue;
+        }
+        if (t[i] == '\'' || RemStartsAt(t, i, segStart)) {
+          comment = i;
+          break;
+        }
+      }
+    }
+
+    if (comment != std::string::npos) {
+      CommentLine(t, comment, segStart);
+    } else {
+      if (segStart + 1 < t.size()) Apply(std::string_view(t).substr(segStart), segStart == 0);
+      t = vb::Space(Indent()) + t;
+      mblnLineContinued = EndsWithContinuation(t);
+    }
+
+    const std::string r = IsDimOrOnErrorLine(t) ? above_ : "True";
+    if (r == "True" && !header_)
+      cm_.ReplaceLine(n, vb::RTrim(t));
+    else if (r == "Dim")
+      cm_.ReplaceLine(n, vb::Trim(t));
+
+    if (!mblnLineContinued) {
+      level_ = std::max(0L, level_ + pending_);
+      pending_ = 0;
+    }
+  }
+
+  // After each line, as it now stands, for the declarations below it.
+  void Passed(long n) {
+    if (n > cm_.CountOfLines()) return;
+    std::string decided = DecidedBy(cm_.Line(n));
+    if (!decided.empty()) above_ = decided;
+  }
+
+ private:
+  long Indent() const { return (mblnLineContinued ? level_ + 2 : level_) * mintTabWidth; }
+
+  void Apply(std::string_view segment, bool first) {
+    long up = 0, down = 0;
+    CheckLine(segment, up, down, header_);
+    if (first) {
+      level_ = std::max(0L, level_ - down);
+      pending_ += up;
+    } else {
+      pending_ += up - down;
+    }
+  }
+
+  void CommentLine(std::string& t, std::size_t i, std::size_t segStart) {
+    if (commentContinued_) {
+      t = vb::Space(commentColumn_) + t;
+    } else {
+      if (i == 0) {
+        t = vb::Space(level_ * mintTabWidth) + t;
+        commentColumn_ = level_ * mintTabWidth + 2;
+      } else {
+        Apply(std::string_view(t).substr(segStart, i - segStart), segStart == 0);
+        std::string code = vb::Trim(std::string_view(t).substr(0, i));
+        std::string text = vb::Trim(std::string_view(t).substr(i));
+        t = vb::Space(Indent()) + code;
+        mblnLineContinued = EndsWithContinuation(t);
+        t += vb::Space(mintTabWidth) + text;
+        commentColumn_ = vb::Len(t) - vb::Len(text) + 1;
+      }
+      if (vb::IEquals(vb::Mid(t, commentColumn_, 4), "Rem ")) commentColumn_ += 3;
+      while (vb::Mid(t, commentColumn_, 1) == " ") ++commentColumn_;
+      --commentColumn_;
+    }
+    commentContinued_ = EndsWithContinuation(t);
+  }
+
+  void Caption(long n) {
+    vbide::vbext_ProcKind kind = Get_Procedure_Of_Line(cm_, n);
+    std::string p = cm_.ProcOfLine(n, kind);
+    if (p == mstrLastProcedure) return;
+    mstrLastProcedure = p;
+    if (!progress_) return;
+    progress_->Caption(scope_ == "Module" ? "Progress - " + p : "Progress - " + cm_.Name() + " - " + p);
+  }
+
+  vbide::CodeModule& cm_;
+  frmProgress* progress_;
+  std::string scope_;
+  long level_ = 0;
+  long pending_ = 0;
+  bool header_ = false;
+  bool commentContinued_ = false;
+  long commentColumn_ = 0;
+  std::string above_;
+};
+
+}  // namespace
+
+void Setup_Indent_Keywords() {
+  mstrProcedureStarts.clear();
+  for (std::string_view prefix : kStartPrefixes)
+    for (std::string_view kind : kStartKinds) mstrProcedureStarts.push_back(std::string(prefix) + std::string(kind));
+  mstrOpeners.assign(kOpeners.begin(), kOpeners.end());
+  mstrClosers.assign(kClosers.begin(), kClosers.end());
+  mstrProcedureEnds.assign(kProcedureEnds.begin(), kProcedureEnds.end());
+}
+
+bool IsProcedureStart(std::string_view line) {
+  const std::string upper = vb::UCase(vb::Trim(line)) + " ";
+  for (std::string_view prefix : kStartPrefixes)
+    for (std::string_view kind : kStartKinds)
+      if (kind != "TYPE" && kind != "ENUM" && Matches(std::string(prefix) + std::string(kind), upper)) return true;
+  return false;
+}
+
+void CheckLine(std::string_view segment, long& up, long& down, bool& header) {
+  up = 0;
+  down = 0;
+  vb::Guard(kModule, "CheckLine", [&] {
+    if (mstrOpeners.empty()) Setup_Indent_Keywords();
+    mudtLine.Text = vb::Trim(segment) + " ";
+    const std::string upper = vb::UCase(mudtLine.Text);
+    if (!mudtLine.InTypeOrEnum) {
+      for (const std::string& entry : mstrOpeners)
+        if (Matches(entry, upper)) ++up;
+      for (const std::string& entry : mstrClosers)
+        if (Matches(entry, upper)) ++down;
+    }
+    for (const std::string& entry : mstrProcedureStarts) {
+      if (!Matches(entry, upper)) continue;
+      if (!mudtLine.InTypeOrEnum) ++up;
+      header = true;
+      if (entry.ends_with("ENUM") || entry.ends_with("TYPE")) mudtLine.InTypeOrEnum = true;
+    }
+    for (const std::string& entry : mstrProcedureEnds) {
+      if (!Matches(entry, upper)) continue;
+      mudtLine.InTypeOrEnum = false;
+      ++down;
+    }
+    // A single-line If has no body; an If continued over several lines takes its level change on
+    // the line that carries its Then.
+    if (mudtLine.InTypeOrEnum ||
+        !(StartsWithNoCase(mudtLine.Text, "#If ") || StartsWithNoCase(mudtLine.Text, "If ") || mudtLine.IfContinued))
+      return;
+    if (mudtLine.IfContinued) up = 1;
+    mudtLine.IfContinued = EndsWithContinuation(mudtLine.Text);
+    std::string w = WithoutStrings(mudtLine.Text);
+    if (std::size_t apostrophe = w.find('\''); apostrophe != std::string::npos) w.resize(apostrophe);
+    w = " " + w + " ";
+    if (long then = vb::InStr(1, w, " Then ", vb::vbTextCompare); then > 0) {
+      if (!vb::Trim(vb::Mid(w, then + 5)).empty()) up = 0;
+      mudtLine.IfContinued = false;
+    }
+    if (mudtLine.IfContinued) up = 0;
+  });
+}
+
+bool IsDimOrOnErrorLine(std::string_view text) {
+  const std::string code = vb::Trim(Remove_Comments(text, false));
+  return StartsWithNoCase(code, "On Error Resume") || StartsWithNoCase(code, "On Error Goto") ||
+         StartsWithNoCase(code, "Dim ");
+}
+
+std::string IndentLineIfDeclaration(std::string_view text, long line, vbide::CodeModule& cm) {
+  return vb::Guard(kModule, "IndentLineIfDeclaration", std::string(), [&]() -> std::string {
+    if (!IsDimOrOnErrorLine(text)) return "True";
+    return WalkUp(cm, line - 1);
+  });
+}
+
+bool DoesCodeModuleHaveCode(const vbide::CodeModule& cm) {
+  return vb::Guard(kModule, "DoesCodeModuleHaveCode", false, [&] {
+    for (long i = 1; i <= cm.CountOfLines(); ++i)
+      if (!cm.Line(i).empty()) return true;
+    return false;
+  });
+}
+
+bool ComponentHasCodeModule(const vbide::VBComponent& component) {
+  auto cm = component.CodeModule();
+  return cm && !vb::Try([&] { cm->CountOfLines(); });
+}
+
+namespace {
+
+void RunPass(vbide::CodeModule& cm, long firstLine, long lastLine, frmProgress* progress, std::string_view scope) {
+  vb::Try([&] {
+    mintTabWidth = GetVBTabWidth();
+    // An unfinished statement at the end of one module (or of a procedure's range) must not
+    // shift the next pass: every pass starts with a clean slate.
+    mblnLineContinued = false;
+    mudtLine = LineState{};
+    mstrLastProcedure.clear();
+    Pass pass(cm, firstLine, progress, scope);
+    for (long n = firstLine; n <= lastLine; ++n) {
+      vb::Try([&] { pass.Line(n); });
+      vb::Try([&] { pass.Passed(n); });
+    }
+    vb::DoEvents();
+  });
+}
+
+}  // namespace
+
+void Indent_Code_Module(vbide::CodeModule& cm, long firstLine, long lastLine, frmProgress* progress,
+                        std::string_view scope) {
+  if (mblnIndenting) return;
+  Busy busy;
+  RunPass(cm, firstLine, lastLine, progress, scope);
+}
+
+bool Indent_Procedure(vbide::CodeModule& cm, long firstLine, long lastLine) {
+  if (mblnIndenting) return true;
+  // The pass passes over the IDE's refusals line by line; a person who asked for one procedure is
+  // told why nothing changed.
+  if (cm.Parent() && CheckComponentFiles(*cm.Parent()) == ComponentFiles::ReadOnly) {
+    vb::MsgBox(ReadOnlyMessage(cm.Name()), vb::vbExclamation);
+    return true;
+  }
+  vb::Try([&] {
+    vb::Screen().MousePointer = vb::vbHourglass;
+    Setup_Indent_Keywords();
+    Indent_Code_Module(cm, firstLine, lastLine, nullptr, "Module");
+  });
+  vb::Screen().MousePointer = vb::vbDefault;
+  return true;
+}
+
+bool Indent_Module(vbide::CodeModule& cm, frmProgress* progress) {
+  if (mblnIndenting) return true;
+  vb::Try([&] {
+    Setup_Indent_Keywords();
+    Indent_Code_Module(cm, 1, cm.CountOfLines(), progress, "Module");
+  });
+  return true;
+}
+
+bool CodeIndentProjectLevel(vbide::VBProject& project, std::string& message, bool showProgress,
+                            frmProgress* progress) {
+  if (mblnIndenting) return false;
+  Busy busy;
+  return vb::Guard(kModule, "CodeIndentProjectLevel", false, [&] {
+    Setup_Indent_Keywords();
+    // A copy: the collection may change while the pass yields.
+    const std::vector<std::shared_ptr<vbide::VBComponent>> components(project.VBComponents().begin(),
+                                                                      project.VBComponents().end());
+    for (const auto& component : components) {
+      const ComponentFiles files = CheckComponentFiles(*component);
+      if (files == ComponentFiles::NotSource) continue;
+      if (!ComponentHasCodeModule(*component) || !DoesCodeModuleHaveCode(*component->CodeModule())) continue;
+      if (files == ComponentFiles::ReadOnly) {
+        message = std::string(kNotIndentedMessage);
+        continue;
+      }
+      vbide::CodeModule& cm = *component->CodeModule();
+      if (showProgress && progress) {
+        progress->lblProject.Caption(component->Name() + " - Code Indenting");
+        progress->Refresh();
+        vb::DoEvents();
+      }
+      RunPass(cm, 1, cm.CountOfLines(), progress, "Project");
+      if (showProgress && progress) {
+        progress->Caption("Progress");
+        // a bar that is full already refuses with 380; the pass goes on
+        vb::IgnoreErrors({vb::vbErrInvalidPropertyValue},
+                         [&] { progress->prgProject.Value(progress->prgProject.Value() + 1); });
+        vb::DoEvents();
+      }
+    }
+    return true;
+  });
+}
+
+}  // namespace qv

@@ -1,0 +1,272 @@
+#include "maintenance/modVBIDEFunctions.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "codemodel/modGeneral.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "maintenance/ComponentGuard.h"
+#include "maintenance/ModuleRewrite.h"
+#include "maintenance/modCodeMaintainance.h"
+#include "maintenance/modIndentCode.h"
+#include "vbrt/App.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/Strings.h"
+#include "vbrt/Text.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kModule = "modVBIDEFunctions";
+
+bool NumberedKind(vbide::vbext_ComponentType type) {
+  using namespace vbide;
+  return type == vbext_ct_StdModule || type == vbext_ct_ClassModule || type == vbext_ct_VBForm ||
+         type == vbext_ct_VBMDIForm || type == vbext_ct_PropPage || type == vbext_ct_ActiveXDesigner;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+std::string ProcName(const vbide::CodeModule& cm, long line) {
+  vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
+  return cm.ProcOfLine(line, kind);
+}
+
+// The number field: the number left-aligned in one tab width, wider when the number needs it, so
+// that at least one blank always parts it from the code.
+long FieldWidth(long digits, long tabWidth) { return std::max(tabWidth, digits + 1); }
+
+std::string NumberField(long number, long tabWidth) {
+  std::string digits = std::to_string(number);
+  return digits + std::string(static_cast<std::size_t>(FieldWidth(vb::Len(digits), tabWidth) - vb::Len(digits)), ' ');
+}
+
+// Exactly what NumberField put in front: the digits and no more than its blanks.
+std::string WithoutNumberField(std::string_view line, long tabWidth) {
+  std::size_t digits = 0;
+  while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+  std::size_t end = digits;
+  const std::size_t field = static_cast<std::size_t>(FieldWidth(static_cast<long>(digits), tabWidth));
+  while (end < field && end < line.size() && line[end] == ' ') ++end;
+  return std::string(line.substr(end));
+}
+
+// One tab width of blanks, and only when they are blanks: text typed at column 1 stays whole.
+std::string WithoutCompanion(std::string_view line, long tabWidth) {
+  const std::size_t width = static_cast<std::size_t>(tabWidth);
+  if (line.size() < width || line.substr(0, width).find_first_not_of(' ') != std::string_view::npos)
+    return std::string(line);
+  return std::string(line.substr(width));
+}
+
+// Lines inside a body that get no number but keep their place under the numbered code.
+bool IsCompanion(std::string_view upper) {
+  return StartsWith(upper, "DIM ") || StartsWith(upper, "'") || StartsWith(upper, "CASE ");
+}
+
+// Walks the lines after the declarations the way numbering reads them. Each line gets the body
+// state and whether it continues the statement above; the visitor returns the new text or the old.
+struct NumberingWalk {
+  bool headerSeen = false;
+  bool inBody = false;
+  bool continued = false;
+
+  template <class Visit>
+  void Run(vbide::CodeModule& cm, long first, long last, Visit&& visit) {
+    std::string previousProc;
+    for (long n = first; n <= last; ++n) {
+      const std::string text = cm.Line(n);
+      std::string proc = ProcName(cm, n);
+      if (n > first && proc != previousProc) inBody = false;
+      previousProc = std::move(proc);
+      if (Is_Blank_Line(text)) {
+        continued = false;
+        continue;
+      }
+      const std::string upper = vb::UCase(vb::Trim(text));
+      const bool header = IsProcedureStart(text);
+      if (header) {
+        headerSeen = true;
+        inBody = true;
+      }
+      std::string now = visit(text, upper, header);
+      // a value the IDE refuses (380) leaves the line as it was; the pass goes on
+      if (now != text) vb::IgnoreErrors({vb::vbErrInvalidPropertyValue}, [&] { cm.ReplaceLine(n, now); });
+      continued = !upper.empty() && upper.back() == '_';
+    }
+  }
+};
+
+// Runs a numbering pass: the refusal of the IDE stops the run with its message, any other error
+// is reported; either way the stop flag goes up. Nothing to do leaves the flag as it was.
+template <class Body>
+bool NumberingPass(std::string_view procedure, vbide::VBComponent& component, bool& stop, Body&& body) {
+  bool nothingToDo = false;
+  bool done = vb::Guard(kModule, procedure, false, [&] {
+    auto cm = component.CodeModule();
+    const long first = cm ? cm->CountOfDeclarationLines() + 1 : 1, last = cm ? cm->CountOfLines() : 0;
+    if (!NumberedKind(component.Type()) || !cm || first > last) {
+      nothingToDo = true;
+      return false;
+    }
+    if (vb::IgnoreErrors({vb::vbErrReadOnlyComponent}, [&] { body(*cm, first, last, GetVBTabWidth()); })) {
+      ShowFormattingStopped(component.Name());
+      return false;
+    }
+    return true;
+  });
+  if (!nothingToDo) stop = !done;
+  return done;
+}
+
+}  // namespace
+
+bool Invert_LineNumbers_Mod(vbide::VBE& vbe, vbide::VBComponent& component) {
+  return vb::Guard(kModule, "Invert_LineNumbers_Mod", false, [&] {
+    if (CheckComponentFiles(component) != ComponentFiles::Writable) return true;
+    long numbered = 0;
+    auto cm = component.CodeModule();
+    if (NumberedKind(component.Type()) && cm) {
+      for (long n = cm->CountOfDeclarationLines() + 1; n <= cm->CountOfLines(); ++n) {
+        const std::string& text = cm->Line(n);
+        if (!Is_Comment_Line(text) && !Is_Blank_Line(text) && !IsProcedureStart(text) && Starts_With_LineNumber(text))
+          ++numbered;
+      }
+    }
+    bool stop = false;
+    if (numbered > 0)
+      Remove_Line_Numbers_Mod(vbe, component, stop);
+    else
+      Add_Line_Numbers_Mod(vbe, component, stop);
+    return !stop;
+  });
+}
+
+bool Add_Line_Numbers_Mod(vbide::VBE&, vbide::VBComponent& component, bool& stop) {
+  return NumberingPass("Add_Line_Numbers_Mod", component, stop,
+                       [&](vbide::CodeModule& cm, long first, long last, long tabWidth) {
+                         NumberingWalk walk;
+                         long next = 1;
+                         bool number = false, companion = false;
+                         walk.Run(cm, first, last, [&](const std::string& text, const std::string& upper, bool header) {
+                           if (header) next = 1;
+                           if (walk.headerSeen && !walk.continued && !header) {
+                             number = !StartsWith(upper, "DIM ");
+                             companion = !number;
+                             if (StartsWith(upper, "'")) number = false, companion = true;
+                             if (!upper.empty() && upper.back() == ':') number = false;
+                             if (StartsWith(upper, "CASE ")) number = false, companion = true;
+                           }
+                           if (number && !walk.continued && !header) return NumberField(next++, tabWidth) + text;
+                           if (!header && walk.headerSeen && walk.inBody && (companion || walk.continued))
+                             return std::string(static_cast<std::size_t>(tabWidth), ' ') + text;
+                           return text;
+                         });
+                       });
+}
+
+// The mirror of numbering: the same walk, so that numbering then removing gives every line back.
+bool Remove_Line_Numbers_Mod(vbide::VBE&, vbide::VBComponent& component, bool& stop) {
+  return NumberingPass("Remove_Line_Numbers_Mod", component, stop,
+                       [&](vbide::CodeModule& cm, long first, long last, long tabWidth) {
+                         bool anyNumbered = false;
+                         for (long n = first; n <= last && !anyNumbered; ++n) anyNumbered = Starts_With_LineNumber(cm.Line(n));
+                         NumberingWalk walk;
+                         walk.Run(cm, first, last, [&](const std::string& text, const std::string& upper, bool header) {
+                           if (Starts_With_LineNumber(text)) return WithoutNumberField(text, tabWidth);
+                           if (anyNumbered && walk.headerSeen && walk.inBody && !header &&
+                               (walk.continued || IsCompanion(upper)))
+                             return WithoutCompanion(text, tabWidth);
+                           return text;
+                         });
+                       });
+}
+
+std::string ChangeQuotes(std::string_view line) {
+  return vb::Guard(kModule, "ChangeQuotes", std::string(), [&] {
+    // One scan: an unpaired quote (an inch mark in a comment) blanks to the end of the line, as VB
+    // reads an unclosed string.
+    std::string out(line);
+    bool quoted = false;
+    for (char& c : out) {
+      if (c == '"') quoted = !quoted, c = ' ';
+      else if (quoted) c = ' ';
+    }
+    return out;
+  });
+}
+
+namespace {
+
+// A comment goes on over the next line when it ends in a blank and an underscore, as VB reads
+// it; an underscore that ends a name (m_) continues nothing.
+bool ContinuesComment(std::string_view blanked) {
+  std::string text = vb::RTrim(blanked);
+  return text == "_" || (text.size() >= 2 && text.compare(text.size() - 2, 2, " _") == 0);
+}
+
+}  // namespace
+
+bool RemoveAllCommentsFromCM(vbide::CodeModule& cm, bool dropMarkedLines, bool hourglass, bool keepSelection) {
+  bool result = vb::Guard(kModule, "RemoveAllCommentsFromCM", false, [&] {
+    if (hourglass) vb::Screen().MousePointer = vb::vbHourglass;
+    long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+    if (keepSelection) cm.CodePane()->GetSelection(startLine, startColumn, endLine, endColumn);
+
+    std::vector<std::string> old;
+    old.reserve(static_cast<std::size_t>(cm.CountOfLines()));
+    for (long i = 1; i <= cm.CountOfLines(); ++i) old.push_back(cm.Line(i));
+    std::vector<std::string> lines = old;
+    std::vector<bool> marked(lines.size(), false);
+    long removedAbove = 0;
+    auto cut = [&](std::size_t i, std::size_t at) {
+      lines[i].resize(std::min(at, lines[i].size()));
+      if (!vb::Trim(lines[i]).empty()) return;
+      marked[i] = true;
+      if (static_cast<long>(i) + 1 <= startLine) ++removedAbove;
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].find('\'') == std::string::npos) continue;
+      std::string blanked = ChangeQuotes(lines[i]);
+      std::size_t apostrophe = blanked.find('\'');
+      if (apostrophe == std::string::npos) continue;
+      bool continues = ContinuesComment(blanked);
+      cut(i, apostrophe);
+      while (continues && i + 1 < lines.size()) {
+        ++i;
+        blanked = ChangeQuotes(lines[i]);
+        continues = ContinuesComment(blanked);
+        // no apostrophe: the whole line belongs to the comment
+        const std::size_t at = blanked.find('\'');
+        cut(i, at == std::string::npos ? 0 : at);
+      }
+    }
+
+    std::vector<RewrittenLine> kept;
+    kept.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (!(dropMarkedLines && marked[i])) kept.push_back({lines[i], static_cast<long>(i)});
+    // Nothing may be lost: when writing back fails part way, the module gets its old text again.
+    try {
+      WriteBackLines(cm, 1, old, kept);
+    } catch (...) {
+      if (cm.CountOfLines() != static_cast<long>(old.size()) || cm.Lines(1, cm.CountOfLines()) != vb::Join(old, "\r\n"))
+        vb::Try([&] {
+          cm.DeleteLines(1, cm.CountOfLines());
+          cm.InsertLines(1, vb::Join(old, "\r\n"));
+        });
+      throw;
+    }
+    if (keepSelection) {
+      long line = startLine - removedAbove;
+      if (line < 1 || line > cm.CountOfLines()) line = 1;
+      cm.CodePane()->SetSelection(line, startColumn, line, startColumn);
+    }
+    return true;
+  });
+  if (hourglass) vb::Screen().MousePointer = vb::vbDefault;
+  return result;
+}
+
+}  // namespace qv

@@ -1,0 +1,67 @@
+// A fresh settings store, a scripted person, and an IDE with one new project whose modules are
+// made from text.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/WindowTest.h"
+#include "core/modRegistry.h"
+#include "core/modSettings.h"
+#include "vbide/VBE.h"
+#include "vbrt/Paths.h"
+#include "vbrt/Strings.h"
+
+namespace qv::test {
+
+class BuildersTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    project = vbe.NewProject(vbide::vbext_pt_StandardExe);
+  }
+
+  void TearDown() override {
+    for (const auto& file : locked_) vb::SetReadOnly(file, false);
+    WindowTest::TearDown();
+  }
+
+  // A component of the type named, holding exactly these lines.
+  std::shared_ptr<vbide::VBComponent> Component(vbide::vbext_ComponentType type, const std::string& name,
+                                                const std::vector<std::string>& lines) {
+    auto component = project->VBComponents().Add(type);
+    component->SetName(name);
+    auto cm = component->CodeModule();
+    if (cm->CountOfLines() > 0) cm->DeleteLines(1, cm->CountOfLines());
+    if (!lines.empty()) cm->InsertLines(1, vb::Join(lines, "\r\n"));
+    return component;
+  }
+
+  // The component's file on disk made read-only, so the IDE refuses every change.
+  void MakeReadOnly(vbide::VBComponent& component) {
+    auto file = dir_ / (component.Name() + ".bas");
+    vb::WriteFileAtomic(file, "");
+    component.SetHostFile(file);
+    vb::SetReadOnly(file, true);
+    locked_.push_back(file);
+  }
+
+  static std::vector<std::string> LinesOf(const vbide::CodeModule& cm) {
+    std::vector<std::string> out;
+    for (long i = 1; i <= cm.CountOfLines(); ++i) out.push_back(cm.Lines(i, 1));
+    return out;
+  }
+
+  static void StoreTemplate(const std::string& name, const std::string& text) {
+    SetRegistryValue(reg::HKEY_CURRENT_USER, SettingsSubkeyPath(SubtreeCustomErrorHandlers), name, 1, text);
+  }
+
+  vbide::VBE vbe;
+  std::shared_ptr<vbide::VBProject> project;
+
+ private:
+  std::vector<std::filesystem::path> locked_;
+};
+
+}  // namespace qv::test

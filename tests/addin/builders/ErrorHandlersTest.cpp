@@ -1,0 +1,264 @@
+// The standard and custom error handlers written into existing procedures.
+#include <gtest/gtest.h>
+
+#include "BuildersTest.h"
+#include "builders/ErrorHandlers.h"
+#include "codemodel/modGeneral.h"
+#include "vbrt/Dates.h"
+
+namespace qv::test {
+namespace {
+
+using Text = std::vector<std::string>;
+
+const std::string kConstant = "Private Const VB_MODULE_NAME = \".modOrders\" '* Used in Error Handling";
+const Text kSaveOrder = {"Option Explicit", "", "Public Sub SaveOrder()", "    Dim lngCount As Long",
+                          "    lngCount = 1", "End Sub"};
+
+Text Concat(Text a, const Text& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class ErrorHandlersTest : public BuildersTest {
+ protected:
+  void SetUp() override {
+    BuildersTest::SetUp();
+    Options::WriteText("IC2", "0");
+    Options::WriteText("TaCo3", "1");
+  }
+};
+
+TEST_F(ErrorHandlersTest, EachKindGivesItsColumnAndTheConstantOnce) {
+  using AddFn = void (*)(vbide::CodeModule&, std::string_view, long);
+  const Text head = {"Public Sub SaveOrder()", "", "On Error Goto errHandler", "", "    Dim lngCount As Long",
+                      "    lngCount = 1", "", "Exit Sub", " ", " errHandler: ", " "};
+  struct Case {
+    const char* kind;
+    AddFn add;
+    Text expected;
+  } cases[] = {
+      {"Show", Add_Show_Error_Code,
+       Concat(Concat({"Option Explicit", kConstant, ""}, head),
+              {"With frmVBError ", "    Err.Source = Err.Source & vb_module_name & \".SaveOrder\"",
+               "    Set .Error = Err", "     ", "    .Show vbModal   ", "    Set frmVBError = Nothing   ",
+               "End With  ", " ", "End Sub"})},
+      {"Raise", Add_Raise_Error_Code,
+       Concat(Concat({"Option Explicit", kConstant, ""}, head),
+              {"Err.Source = Err.Source & vb_module_name & \".SaveOrder\"", "",
+               "Err.Raise Err.Number, Err.Source, Err.Description", " ", "End Sub"})},
+      {"Blank", Add_Blank_Error_Code, Concat(Concat({"Option Explicit", ""}, head), {" ", " ", " ", "End Sub"})},
+      {"Next", Add_Next_Error_Code,
+       {"Option Explicit", "", "Public Sub SaveOrder()", "", "On Error Resume next", "", "    Dim lngCount As Long",
+        "    lngCount = 1", "End Sub"}},
+  };
+  for (const Case& c : cases) {
+    auto module = Component(vbide::vbext_ct_StdModule, "modOrders", kSaveOrder);
+    c.add(*module->CodeModule(), "SaveOrder", 5);
+    EXPECT_EQ(LinesOf(*module->CodeModule()), c.expected) << c.kind;
+    // A second run finds the handler (or, for Next, adds the statement again as written).
+    c.add(*module->CodeModule(), "SaveOrder", 8);
+    if (std::string(c.kind) != "Next") EXPECT_EQ(LinesOf(*module->CodeModule()), c.expected) << c.kind;
+    project->VBComponents().Remove(module);
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ErrorHandlersTest, ObjectsNameThemselvesAtRunTimeAndCodeIsIndented) {
+  Options::WriteText("IC2", "1");
+  auto form = Component(vbide::vbext_ct_ClassModule, "clsOrders",
+                        {"Public Function GetTotal() As Long", "    GetTotal = 1", "End Function"});
+  auto& cm = *form->CodeModule();
+  Add_Show_Error_Code(cm, "GetTotal", 2);
+  const Text lines = LinesOf(cm);
+  ASSERT_EQ(lines.size(), 19u);
+  EXPECT_EQ(lines[6], "Exit Function");
+  EXPECT_EQ(lines[10], "\tWith frmVBError ");
+  EXPECT_EQ(lines[11], "\t    Err.Source = Err.Source & \".\"  & typename(Me) & \".GetTotal\"");
+  EXPECT_EQ(lines[13], "     ");
+  EXPECT_EQ(lines[17], " ");
+
+  auto other = Component(vbide::vbext_ct_ClassModule, "clsOther", {"Private Sub Go()", "    x = 1", "End Sub"});
+  Add_Raise_Error_Code(*other->CodeModule(), "Go", 2);
+  EXPECT_EQ(LinesOf(*other->CodeModule())[10], "\tErr.Source = Err.Source & \".\"  & typename(Me) & \".Go\"");
+  EXPECT_EQ(LinesOf(*other->CodeModule())[0], "Private Sub Go()");
+}
+
+TEST_F(ErrorHandlersTest, ExistingHandlersAndForeignProceduresAreLeftAlone) {
+  // An On Error GoTo within 18 lines of the title: nothing.
+  auto cm = Component(vbide::vbext_ct_StdModule, "modOrders",
+                      {"Sub A()", "    On Error GoTo Fail", "    x = 1", "Fail:", "End Sub"})
+                ->CodeModule();
+  const Text before = LinesOf(*cm);
+  Add_Show_Error_Code(*cm, "A", 3);
+  Add_Blank_Error_Code(*cm, "A", 3);
+  EXPECT_EQ(LinesOf(*cm), before);
+
+  // The caller names another procedure, or the line is an end line or above every procedure.
+  auto cm2 = Component(vbide::vbext_ct_StdModule, "modTwo", {"Dim y", "Sub B()", "    x = 1", "End Sub"})->CodeModule();
+  const Text before2 = LinesOf(*cm2);
+  Add_Show_Error_Code(*cm2, "Other", 3);
+  Add_Show_Error_Code(*cm2, "B", 4);
+  Add_Show_Error_Code(*cm2, "B", 1);
+  EXPECT_EQ(LinesOf(*cm2), before2);
+
+  // Show after Next: a Resume Next statement is no handler.
+  Add_Next_Error_Code(*cm2, "B", 3);
+  Add_Show_Error_Code(*cm2, "B", 3);
+  EXPECT_EQ(LinesOf(*cm2)[4], "On Error Goto errHandler");
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ErrorHandlersTest, NoSecondErrHandlerLabelIsEverWritten) {
+  // A handler whose On Error line lies below the 18 lines Handler_Exists looks at.
+  Text body = {"Sub A()"};
+  for (int i = 0; i < 20; ++i) body.push_back("    x = " + std::to_string(i));
+  body.insert(body.end(), {"    On Error GoTo errHandler", "Exit Sub", "errHandler:", "End Sub"});
+  auto cm = Component(vbide::vbext_ct_StdModule, "modOrders", body)->CodeModule();
+  for (auto add : {Add_Show_Error_Code, Add_Raise_Error_Code, Add_Blank_Error_Code}) add(*cm, "A", 5);
+  EXPECT_EQ(LinesOf(*cm), body);
+
+  // A property procedure takes Raise once; the second Raise finds its handler.
+  auto cls = Component(vbide::vbext_ct_ClassModule, "clsP",
+                       {"Public Property Get Total() As Long", "    Total = 1", "End Property"})
+                 ->CodeModule();
+  Add_Show_Error_Code(*cls, "Total", 2);
+  EXPECT_EQ(cls->CountOfLines(), 3);
+  Add_Raise_Error_Code(*cls, "Total", 2);
+  const Text once = LinesOf(*cls);
+  ASSERT_EQ(once.size(), 15u) << vb::Join(once, "|");
+  EXPECT_EQ(once[6], "Exit Property");
+  EXPECT_EQ(once[10], "Err.Source = Err.Source & \".\"  & typename(Me) & \".Total\"");
+  Add_Raise_Error_Code(*cls, "Total", 4);
+  EXPECT_EQ(LinesOf(*cls), once);
+}
+
+TEST_F(ErrorHandlersTest, AProcedureWithoutAnEndNearbyStaysAsItWasAndTheFailureIsReported) {
+  Text body = {"Sub A()"};
+  for (int i = 0; i < 1005; ++i) body.push_back("    x = 1");
+  body.push_back("End Sub");
+  auto cm = Component(vbide::vbext_ct_StdModule, "modLong", body)->CodeModule();
+  Add_Show_Error_Code(*cm, "A", 2);
+  EXPECT_EQ(LinesOf(*cm), body);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].Source.substr(reports[0].Source.size() - 38), ".modVBIDEFunctions.Add_Show_Error_Code");
+}
+
+TEST_F(ErrorHandlersTest, AReadOnlyModuleShowsTheMessageAndStaysByteIdentical) {
+  auto module = Component(vbide::vbext_ct_StdModule, "modOrders", kSaveOrder);
+  MakeReadOnly(*module);
+  for (auto add : {Add_Show_Error_Code, Add_Raise_Error_Code, Add_Next_Error_Code, Add_Blank_Error_Code}) {
+    driver.Button(vb::vbOK);
+    add(*module->CodeModule(), "SaveOrder", 5);
+  }
+  EXPECT_EQ(LinesOf(*module->CodeModule()), kSaveOrder);
+  const auto shown = Lines("msgbox");
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_NE(shown[0].find("Either the file modOrders is readonly or it's checked in within Source Code control."),
+            std::string::npos);
+  // Raise adds the missing constant first; its refusal goes to the error window on its own.
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].Number, 40198);
+  EXPECT_NE(reports[0].Source.find(".modVBIDEFunctions.Ensure_VB_Module_Name_Is_Defined"), std::string::npos);
+}
+
+// ---- custom handlers ---------------------------------------------------------------------------
+
+class CustomErrorsTest : public ErrorHandlersTest {
+ protected:
+  void SetUp() override {
+    ErrorHandlersTest::SetUp();
+    Options::WriteText("DefDF17", "dd mmm yyyy");
+    Options::WriteText("dfgdfgdf34jhg", "True");
+    Options::WriteText("dsfgs56djfhgysdjig", "user1");
+    StoreTemplate("Log", "Err.Source = Err.Source & \".\" & TypeName(Me) & \".<Procedure Name>\"\r\n"
+                         "LogError Err, <Module Name>, \"<Username> <Date>\"");
+  }
+
+  // Runs the menu item with the cursor on the line.
+  bool Insert(vbide::VBComponent& component, long line, const std::string& caption) {
+    auto pane = vbe.OpenCodeWindow(project->VBComponents().Item(component.Name()));
+    pane->SetSelection(line, 1, line, 1);
+    return CreateCustomErrorHandler(component, *pane, *component.CodeModule(), caption);
+  }
+};
+
+TEST_F(CustomErrorsTest, TheTemplateIsExpandedForClassesAndStandardModules) {
+  const std::string today = vb::Format(vb::Now(), "dd mmm yyyy");
+  const Text total = {"Public Function Total() As Long", "    Total = 1", "End Function"};
+  auto cls = Component(vbide::vbext_ct_ClassModule, "clsOrder", total);
+  EXPECT_TRUE(Insert(*cls, 2, "Log"));
+  EXPECT_EQ(LinesOf(*cls->CodeModule()),
+            (Text{"Public Function Total() As Long", "", "On Error Goto errHandler", "", "    Total = 1", "",
+                   "Exit Function", " ", "errHandler:", " ",
+                   "Err.Source = Err.Source & \".\" & TypeName(Me) & \".Total\"",
+                   "LogError Err, TypeName (Me), \"user1 " + today + "\"", "End Function"}));
+
+  auto module = Component(vbide::vbext_ct_StdModule, "modOrders", Concat({"Option Explicit", ""}, total));
+  EXPECT_TRUE(Insert(*module, 4, "&Log"));
+  const Text lines = LinesOf(*module->CodeModule());
+  ASSERT_EQ(lines.size(), 16u);
+  EXPECT_EQ(lines[1], kConstant);
+  EXPECT_EQ(lines[13], "Err.Source = Err.Source & vb_Module_Name & \".Total\"");
+  EXPECT_EQ(lines[14], "LogError Err, vb_Module_Name, \"user1 " + today + "\"");
+
+  // Once there, a second run changes nothing and says nothing.
+  EXPECT_TRUE(Insert(*module, 8, "Log"));
+  EXPECT_EQ(LinesOf(*module->CodeModule()), lines);
+  EXPECT_TRUE(Lines("msgbox").empty());
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(CustomErrorsTest, AMissingTemplateOrAPropertyChangesNothing) {
+  auto cls = Component(vbide::vbext_ct_ClassModule, "clsOrder",
+                       {"Public Sub Go()", "    x = 1", "End Sub", "Public Property Get P() As Long", "End Property"});
+  const Text before = LinesOf(*cls->CodeModule());
+  driver.Button(vb::vbOK);
+  EXPECT_FALSE(Insert(*cls, 2, "Gone"));
+  EXPECT_TRUE(Insert(*cls, 4, "Log"));
+  EXPECT_EQ(LinesOf(*cls->CodeModule()), before);
+  EXPECT_EQ(Lines("msgbox"), (std::vector<std::string>{"msgbox [Qorvanette] Custom error 'Gone' not found! -> OK"}));
+}
+
+TEST_F(CustomErrorsTest, AnAmpersandInATemplateNameIsKept) {
+  StoreTemplate("A&B", "' from A&B");
+  StoreTemplate("AB", "' from AB");
+  auto cls = Component(vbide::vbext_ct_ClassModule, "clsOrder", {"Public Sub Go()", "    x = 1", "End Sub"});
+  EXPECT_TRUE(Insert(*cls, 2, "A&B"));
+  EXPECT_EQ(LinesOf(*cls->CodeModule())[10], "' from A&B");
+}
+
+TEST_F(CustomErrorsTest, ATemplateReadingNotFoundHidesNoLaterOne) {
+  StoreTemplate("Odd", "Not Found");
+  StoreTemplate("Later", "x");
+  EXPECT_EQ(GetCustomErrors(), (std::vector<std::string>{"", "Log", "Odd", "Later"}));
+  EXPECT_EQ(ReturnCustomError("Later"), "x");
+}
+
+TEST_F(CustomErrorsTest, AFailureAfterTheCutPutsTheProcedureBack) {
+  auto cls = Component(vbide::vbext_ct_ClassModule, "clsOrder", {"Public Sub Go()", "    x = 1", "End Sub"});
+  auto& cm = *cls->CodeModule();
+  const Text before = LinesOf(cm);
+  // The procedure's name is wrong, so finding its title after the rewrite fails.
+  Create_Custom_Error(cm, *cls, "NotThere", cm.Members().Item(1L), 1, 4, "Sub", "Log", "user1");
+  EXPECT_EQ(LinesOf(cm), before);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].Source.find(".modVBIDEFunctions.Create_Custom_Error"), std::string::npos);
+}
+
+TEST_F(CustomErrorsTest, ANewEventProcedureGetsTheTemplate) {
+  auto module = Component(vbide::vbext_ct_StdModule, "modOrders",
+                          {"Option Explicit", "Private Sub cmdOK_Click()", "    x = 1  ", "End Sub"});
+  auto& cm = *module->CodeModule();
+  Create_Custom_Error_For_Control_Coder(cm, *module, "Click", "cmdOK", 3, 3, "Sub", "Log", "user1");
+  const Text lines = LinesOf(cm);
+  ASSERT_EQ(lines.size(), 15u) << vb::Join(lines, "|");
+  EXPECT_EQ(lines[1], kConstant);
+  EXPECT_EQ(Text(lines.begin() + 2, lines.begin() + 11),
+            (Text{"Private Sub cmdOK_Click()", "", "On Error Goto errHandler", "", "x = 1", "", "Exit Sub", " ",
+                   "errHandler:"}));
+  EXPECT_EQ(lines[12], "Err.Source = Err.Source & vb_Module_Name & \".cmdOK_Click\"");
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,327 @@
+// The Procedure Builder: its checks, the procedure it writes, its stored defaults and their dialog.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "BuildersTest.h"
+#include "builders/ProcedureBuilderDefaults.h"
+#include "builders/frmProcedureBuilder.h"
+#include "builders/frmProcedureBuilderOptions.h"
+#include "core/modGeneral.h"
+#include "forms/Automation.h"
+#include "registry/Registry.h"
+#include "vbrt/Dates.h"
+
+namespace qv::test {
+namespace {
+
+namespace va = vb::automation;
+using Text = std::vector<std::string>;
+
+class ProcedureBuilderTest : public BuildersTest {
+ protected:
+  void SetUp() override {
+    BuildersTest::SetUp();
+    CreateDefaultSettings();
+    Options::WriteText("dfgdfgdf34jhg", "True");
+    Options::WriteText("dsfgs56djfhgysdjig", "user1");
+    target = Component(vbide::vbext_ct_ClassModule, "clsCustomers", {"Option Explicit", "", "Public Sub A()", "End Sub"});
+  }
+
+  // Opens the window on the component as its launcher primes it.
+  frmProcedureBuilder& Open(const std::shared_ptr<vbide::VBComponent>& component) {
+    vbe.SetSelectedVBComponent(component);
+    frmProcedureBuilder& window = vb::FormInstance<frmProcedureBuilder>();
+    window.VBInstance = &vbe;
+    window.LoadErrorsAndTypes();
+    window.ApplyDefaults();
+    window.Show();
+    return window;
+  }
+
+  static void Set(const std::string& control, const std::string& value) {
+    va::SetValue("frmProcedureBuilder." + control, value);
+  }
+
+  void FindCustomer() {
+    Set("cboScope", "Private");
+    Set("cboType", "Function");
+    Set("txtName", "FindCustomer");
+    Set("txtDesc", "finds a customer by number.");
+    Set("cboReturns", "Boolean");
+    Set("txtParaName1", "lngID");
+    Set("cboPara1", "Long");
+    Set("txtParaName2", "strName");
+    Set("cboParaByVal2", "ByRef");
+    Set("cboPara2", "String");
+    Set("txtParaName3", "blnExact");
+    Set("cboPara3", "Boolean");
+    Set("chkPara3Opt", "1");
+    Set("cboErrors", "Show");
+  }
+
+  std::shared_ptr<vbide::VBComponent> target;
+};
+
+TEST_F(ProcedureBuilderTest, TheDescribedProcedureIsAppendedWithHeaderAndHandler) {
+  WriteProcedureDefaults(std::string(AnyProject), BuiltInProcedureDefaults());
+  Open(target);
+  FindCustomer();
+  va::Click("frmProcedureBuilder.cmdOK");
+  const Text lines = LinesOf(*target->CodeModule());
+  const std::string rule = "'" + std::string(75, '*');
+  const Text expected = {
+      "Option Explicit", "", "Public Sub A()", "End Sub", "", rule, "'*  Name         : FindCustomer",
+      "'*  Description  : Finds a customer by number.", "'*  Parameters   : lngID - Long, strName - String",
+      "'*               : Optional blnExact - Boolean", "'*  Returns      : Boolean", "'*  Author       : user1",
+      "'*  Date         : " + vb::Format(vb::Date(), "dd mmm yyyy"), rule, "",
+      "Private Function FindCustomer(ByVal lngID AS Long, ByRef strName AS String, _ ",
+      std::string(30, ' ') + "Optional ByVal blnExact AS Boolean) AS Boolean", "", "On Error Goto errHandler", "", "", "",
+      "Exit Function ", "", "errHandler:", "", "\tWith frmVBError",
+      "\t\tErr.Source = Err.Source & \".\"& TypeName(Me) & \".FindCustomer\" ", "\t\tSet .Error = Err", "",
+      "\t\t.Show vbModal", "\t\tSet frmVBError = NOTHING", "\tEnd With", "", "End Function ", ""};
+  EXPECT_EQ(lines, expected);
+  long line = 0, column = 0, endLine = 0, endColumn = 0;
+  target->CodeModule()->CodePane()->GetSelection(line, column, endLine, endColumn);
+  EXPECT_EQ(line, 5 + 16);
+  // OK hid the window, reset for the next procedure.
+  frmProcedureBuilder& window = vb::FormInstance<frmProcedureBuilder>();
+  EXPECT_FALSE(window.Visible());
+  EXPECT_EQ(window.txtName.Text(), "");
+  EXPECT_EQ(window.cboErrors.Text(), "");
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ProcedureBuilderTest, EveryNamedRowIsWrittenAndAStandardModuleGetsItsConstant) {
+  auto module = Component(vbide::vbext_ct_StdModule, "modOrders", {"Option Explicit", "Sub A()", "End Sub", "", "", ""});
+  Open(module);
+  Set("txtName", "get total");
+  Set("txtParaName1", "count");
+  Set("cboPara1", "Long");
+  Set("txtParaName2", "x");
+  Set("cboPara2", "Long");
+  Set("txtParaName1", "");  // row 2 stays named while disabled
+  Set("txtParaName3", "orders");
+  Set("cboPara3", "Collection");
+  Set("cboErrors", "Raise");
+  va::Click("frmProcedureBuilder.cmdApply");
+  const Text lines = LinesOf(*module->CodeModule());
+  ASSERT_EQ(lines.size(), 32u) << vb::Join(lines, "|");
+  EXPECT_EQ(lines[1], "Private Const VB_MODULE_NAME = \".modOrders\" '* Used in Error Handling");
+  // The blank lines the module ended with: one before the new text, the others after it.
+  EXPECT_EQ(Text(lines.begin() + 3, lines.begin() + 9),
+            (Text{"End Sub", "", "'" + std::string(75, '*'), "'*  Name         : Get_total", "'*  Description  : ",
+                  "'*  Parameters   : lngX - Long, colOrders - Collection"}));
+  EXPECT_EQ(lines[9], "'*  Returns      : Nothing");
+  EXPECT_EQ(Text(lines.begin() + 14, lines.end()),
+            (Text{"Private Sub Get_total(ByVal lngX AS Long, ByVal colOrders AS Collection)", "",
+                  "On Error Goto errHandler", "", "", "", "Exit Sub ", "", "errHandler:", "",
+                  "\tErr.Source = Err.Source  & vb_module_name & \".Get_total\"", "",
+                  "\tErr.Raise Err.Number, Err.Source, Err.Description", "", "End Sub ", "", "", ""}));
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ProcedureBuilderTest, TheChecksRefuseInTheirOrder) {
+  auto related = project->VBComponents().Add(vbide::vbext_ct_DocObject);
+  struct Case {
+    const char* message;
+    std::function<void()> fill;
+    const char* focus;
+  };
+  const Case cases[] = {
+      {"Select a valid module type!", [&] { vbe.SetSelectedVBComponent(related); }, nullptr},
+      {"Invalid Name!", [] { Set("txtName", "1abc"); }, "txtName"},
+      {"Invalid Name!", [] { Set("txtName", "Print"); }, "txtName"},
+      {"You need to specify the type for parameter1!", [] { Set("txtParaName1", "x"); Set("txtParaName2", "1y"); }, "cboPara1"},
+      {"Invalid name for parameter 1!", [] { Set("txtParaName1", "1x"); Set("cboPara1", "Long"); }, "txtParaName1"},
+      {"You need to specify the type for parameter2!", [] { Set("txtParaName1", "x"); Set("cboPara1", "Long"); Set("txtParaName2", "y"); }, "cboPara2"},
+      {"Invalid name for parameter 3!",
+       [] { Set("txtParaName1", "x"); Set("cboPara1", "Long"); Set("txtParaName2", "y"); Set("cboPara2", "Long");
+            Set("txtParaName3", "_z"); Set("cboPara3", "Long"); }, "txtParaName3"},
+      {"You need to specify the type for the function!", [] { Set("cboType", "Function"); Set("cboReturns", " "); }, "cboReturns"},
+      {"Invalid function return type!", [] { Set("cboType", "Function"); Set("cboReturns", "_Long"); }, "cboReturns"},
+      {"Procedure name already used!", [] { Set("txtName", "a"); }, "txtName"},
+      {"Can't have non optional parameter after an optional one!",
+       [] { Set("txtParaName1", "x"); Set("cboPara1", "Long"); Set("chkPara1Opt", "1"); Set("txtParaName2", "y");
+            Set("cboPara2", "Long"); }, "chkPara2Opt"},
+  };
+  const Text before = LinesOf(*target->CodeModule());
+  for (const Case& c : cases) {
+    transcript.clear();
+    frmProcedureBuilder& window = Open(target);
+    Set("txtName", "Total");
+    c.fill();
+    driver.Button(vb::vbOK);
+    va::Click("frmProcedureBuilder.cmdOK");
+    EXPECT_EQ(Lines("msgbox"), (Text{"msgbox [Qorvanette] " + std::string(c.message) + " -> OK"})) << c.message;
+    EXPECT_TRUE(window.Visible()) << c.message;
+    if (c.focus) EXPECT_EQ(window.ActiveControl() ? window.ActiveControl()->Name() : "", c.focus) << c.message;
+    vb::Unload(window);
+  }
+  EXPECT_EQ(LinesOf(*target->CodeModule()), before);
+  // Two optional rows and an empty third are fine.
+  Open(target);
+  for (auto [control, value] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"txtName", "Total"}, {"txtParaName1", "x"}, {"cboPara1", "Long"}, {"chkPara1Opt", "1"},
+           {"txtParaName2", "y"}, {"cboPara2", "Long"}, {"chkPara2Opt", "1"}})
+    Set(control, value);
+  va::Click("frmProcedureBuilder.cmdApply");
+  EXPECT_NE(vb::Join(LinesOf(*target->CodeModule()), "\n")
+                .find("Private Sub Total(Optional ByVal lngX AS Long, Optional ByVal lngY AS Long)"),
+            std::string::npos);
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ProcedureBuilderTest, OkCancelAndTheWindowsSize) {
+  frmProcedureBuilder& window = Open(target);
+  EXPECT_FALSE(window.cmdApply.Enabled());
+  driver.Button(vb::vbOK);
+  va::Click("frmProcedureBuilder.cmdOK");
+  EXPECT_EQ(Lines("msgbox"), (Text{"msgbox [Procedure Builder] Enter a procedure name! -> OK"}));
+
+  Options::WriteText("CCAMC19", "1");
+  Set("txtName", "Total");
+  EXPECT_TRUE(window.cmdApply.Enabled());
+  driver.Button(vb::vbNo);
+  va::Click("frmProcedureBuilder.cmdCancel");
+  EXPECT_EQ(Lines("msgbox").back(), "msgbox [Qorvanette] You have made changes, are you sure? -> No");
+  EXPECT_TRUE(window.Loaded());
+
+  window.Width(5000);
+  window.Height(7000);
+  EXPECT_EQ(window.Width(), 6435);
+  EXPECT_EQ(window.Height(), 5295);
+  window.Width(9000);
+  EXPECT_EQ(window.cmdApply.Left(), 9000 - 1425);
+
+  // An array parameter is passed by reference.
+  Set("txtParaName1", "items()");
+  va::Keys("frmProcedureBuilder.txtParaName1", "{END}");
+  EXPECT_EQ(window.cboParaByVal1.Text(), "ByRef");
+  Set("cboParaByVal1", "ByVal");
+  EXPECT_EQ(window.cboParaByVal1.Text(), "ByRef");
+
+  driver.Button(vb::vbYes);
+  va::Click("frmProcedureBuilder.cmdCancel");
+  EXPECT_EQ(vb::Forms().Find("frmProcedureBuilder"), nullptr);
+}
+
+TEST_F(ProcedureBuilderTest, AFailureAfterTheFirstLineTakesOutWhatWasWritten) {
+  // A module whose IDE has gone: everything is written, then placing the caret fails.
+  auto other = std::make_unique<vbide::VBE>();
+  auto orphanProject = other->NewProject(vbide::vbext_pt_StandardExe);
+  auto orphan = orphanProject->VBComponents().Add(vbide::vbext_ct_StdModule);
+  orphan->CodeModule()->InsertLines(1, "Option Explicit\r\nSub A()\r\nEnd Sub");
+  other.reset();
+  WriteProcedureDefaults(std::string(AnyProject), BuiltInProcedureDefaults());
+  Open(target);
+  vbe.SetSelectedVBComponent(orphan);
+  Set("txtName", "Total");
+  Set("cboErrors", "Show");
+  va::Click("frmProcedureBuilder.cmdApply");
+  EXPECT_EQ(LinesOf(*orphan->CodeModule()), (Text{"Option Explicit", "Sub A()", "End Sub"}));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].Source.find(".frmProcedureBuilder.Create_Procedure on line 0\r\nstrText=Private Sub Total()"),
+            reports[0].Source.find(".frmProcedureBuilder"));
+}
+
+TEST_F(ProcedureBuilderTest, StoredDefaultsFillTheWindow) {
+  ProcedureDefaults any = BuiltInProcedureDefaults();
+  any.Kind = 1;
+  any.ReturnType = "Long";
+  any.ErrorHandler = "Gone";  // a custom handler deleted since
+  any.Names[0] = "count";
+  WriteProcedureDefaults(std::string(AnyProject), any);
+  frmProcedureBuilder& window = Open(target);
+  EXPECT_EQ(window.cboType.Text(), "Function");
+  EXPECT_EQ(window.cboReturns.Text(), "Long");
+  EXPECT_EQ(window.cboErrors.ListIndex(), 0);
+  EXPECT_EQ(window.txtParaName1.Text(), "count");
+  EXPECT_TRUE(window.txtParaName2.Enabled());
+
+  // The project's own entry wins, and a Sub leaves no return type.
+  ProcedureDefaults own = BuiltInProcedureDefaults();
+  own.ErrorHandler = "Next";
+  WriteProcedureDefaults(project->Name(), own);
+  window.ApplyDefaults();
+  EXPECT_EQ(window.cboType.Text(), "Sub");
+  EXPECT_EQ(window.cboReturns.Text(), "");
+  EXPECT_EQ(window.cboErrors.Text(), "Next");
+  EXPECT_TRUE(reports.empty());
+}
+
+// ---- the options dialog ----
+
+class ProcedureBuilderOptionsTest : public ProcedureBuilderTest {
+ protected:
+  frmProcedureBuilderOptions& OpenOptions() {
+    auto& dialog = vb::FormInstance<frmProcedureBuilderOptions>();
+    dialog.VBInstance = &vbe;
+    dialog.LoadForm(project->Name());
+    dialog.Show();
+    return dialog;
+  }
+
+  static std::string Entry(const std::string& name) {
+    return reg::ExportKey("HKEY_CURRENT_USER\\" + SettingsSubkeyPath(SubtreeProcedureBuilder, {name}));
+  }
+};
+
+TEST_F(ProcedureBuilderOptionsTest, OkStoresTheEntryAndTheBuilderShowsIt) {
+  Open(target);
+  auto& dialog = OpenOptions();
+  EXPECT_EQ(dialog.cboProject.List(0), "Any Project");
+  EXPECT_EQ(dialog.cboProject.Text(), project->Name());
+  EXPECT_FALSE(dialog.cmdProjectSetup.Enabled());
+  va::SetValue("frmProcedureBuilderOptions.cboType", "Function");
+  va::SetValue("frmProcedureBuilderOptions.cboReturns", "Long");
+  va::SetValue("frmProcedureBuilderOptions.cboErrorHandler", "Raise");
+  va::Click("frmProcedureBuilderOptions.cmdOK");
+  EXPECT_FALSE(dialog.Visible());
+  const std::string key = "[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Qorvanette\\PBO36\\" +
+                          project->Name() + "]";
+  EXPECT_EQ(Entry(project->Name()),
+            "REGEDIT4\r\n\r\n" + key +
+                "\r\n\"PBDS37\"=\"0\"\r\n\"PBDT38\"=\"1\"\r\n\"PBDR39\"=\"Long\"\r\n\"PBDE40\"=\"Raise\"\r\n"
+                "\"otee1\"=\"0\"\r\n\"ttceT2\"=\"0\"\r\n\"tteufee3\"=\"0\"\r\n"
+                "\"oee1\"=\"0\"\r\n\"oceT2\"=\"0\"\r\n\"oeufee3\"=\"0\"\r\n\"PBLC42\"=\"1\"\r\n"
+                "\"serg354sdfgsdgsr\"=\"1\"\r\n\r\n");
+  frmProcedureBuilder& builder = vb::FormInstance<frmProcedureBuilder>();
+  EXPECT_EQ(builder.cboType.Text(), "Function");
+  EXPECT_EQ(builder.cboReturns.Text(), "Long");
+  EXPECT_EQ(builder.cboErrors.Text(), "Raise");
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ProcedureBuilderOptionsTest, ClearAndSetupReplaceTheEntryWhole) {
+  ProcedureDefaults any = BuiltInProcedureDefaults();
+  any.Kind = 1;
+  any.ReturnType = "Date";
+  WriteProcedureDefaults(std::string(AnyProject), any);
+  ProcedureDefaults mine = BuiltInProcedureDefaults();
+  mine.Names[0] = "keep";
+  WriteProcedureDefaults(vb::UCase(project->Name()), mine);
+  // The same entry under another spelling is the selected entry, never a copy source.
+  auto& dialog = OpenOptions();
+  ASSERT_EQ(dialog.cboOtherProjects.ListCount(), 1);
+  EXPECT_EQ(dialog.cboOtherProjects.List(0), "Any Project");
+
+  driver.Button(vb::vbYes);
+  va::Click("frmProcedureBuilderOptions.cmdProjectSetup");
+  EXPECT_EQ(Lines("msgbox").back(), "msgbox [Qorvanette] Are you sure you want to setup '" + project->Name() +
+                                        "' to match 'Any Project'? -> Yes");
+  EXPECT_EQ(ReadProcedureDefault(project->Name(), PBDefReturnType).value_or(""), "Date");
+  EXPECT_FALSE(ReadProcedureDefault(project->Name(), PBDefName[0]));
+
+  driver.Button(vb::vbYes);
+  va::Click("frmProcedureBuilderOptions.cmdClear");
+  EXPECT_EQ(Lines("msgbox").back(),
+            "msgbox [Qorvanette] This will clear all defaults for the selected project, are you sure? -> Yes");
+  const std::string cleared = Entry(project->Name());
+  WriteProcedureDefaults(project->Name(), BuiltInProcedureDefaults());
+  EXPECT_EQ(cleared, Entry(project->Name()));
+  EXPECT_TRUE(reports.empty());
+}
+
+}  // namespace
+}  // namespace qv::test

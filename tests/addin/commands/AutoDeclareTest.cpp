@@ -1,0 +1,96 @@
+// Auto Declare: the declaration of the prefixed name at the cursor, and its character helpers.
+#include <gtest/gtest.h>
+
+#include "RecoderTest.h"
+
+namespace qv::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+using AutoDeclareTest = RecoderTest;
+
+TEST_F(AutoDeclareTest, ALocalNameJoinsAShortDimLineAbove) {
+  auto cm = Pane({"Sub A()", "    Dim intA AS Integer", "", "    x = strName ' note", "End Sub"}, 4, 16);
+  Auto_Declare_Variable();
+  EXPECT_EQ(cm->Lines(2, 1), "    Dim intA AS Integer, strName AS String");
+  EXPECT_EQ(cm->CountOfLines(), 5);
+  EXPECT_EQ(Selection(), (Lines{"4", "16", "4", "16"}));
+  // A name declared already (with the same letter case) is left alone.
+  Lines declared{"Sub A()", "    Dim strName As String", "    x = strName", "End Sub"};
+  cm = Pane(declared, 3, 16);
+  Auto_Declare_Variable();
+  EXPECT_EQ(LinesOf(*cm), declared);
+}
+
+TEST_F(AutoDeclareTest, AModuleNameGoesAfterTheDeclarationsSection) {
+  auto cm = Pane({"Sub A()", "    mstrTitle = \"x\"", "End Sub"}, 2, 14);
+  Auto_Declare_Variable();
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Private mstrTitle AS String", "Sub A()", "    mstrTitle = \"x\"", "End Sub"}));
+  cm = Pane({"Option Explicit", "Private mintCount As Integer", "", "Sub A()", "    mintCount = 1", "End Sub"}, 5, 10);
+  Auto_Declare_Variable();
+  EXPECT_EQ(cm->CountOfLines(), 6);
+}
+
+TEST_F(AutoDeclareTest, ANewDimLineIsFramedUnderTheTitleOfItsOwnProcedure) {
+  // The Property title ends the upward scan: the Dim line of the Sub above stays as it is.
+  auto cm = Pane({"Sub A()", "    Dim x As Long", "End Sub", "Public Property Get P(ByVal a As Long, _",
+                  "                      ByVal b As Long) As String", "    P = strName", "End Property"},
+                 6, 9);
+  Auto_Declare_Variable();
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "    Dim x As Long", "End Sub", "Public Property Get P(ByVal a As Long, _",
+                                 "                      ByVal b As Long) As String", "", "Dim strName AS String", "",
+                                 "    P = strName", "End Property"}));
+}
+
+TEST_F(AutoDeclareTest, ALongDimLineGetsANewLineBelowTheDimLines) {
+  std::string longDim = "    Dim intA AS Integer, intB AS Integer, intC AS Integer, intD AS Integer, intE AS Long";
+  auto cm = Pane({"Sub A()", "", longDim, "", "    x = strName", "End Sub", "", "Sub B()", "End Sub"}, 5, 16);
+  Auto_Declare_Variable();
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "", longDim, "Dim strName AS String", "", "    x = strName", "End Sub", "",
+                                 "Sub B()", "End Sub"}));
+  // No place inside the procedure: nothing, and the procedure below stays untouched.
+  Lines tight{"Sub A()", "", longDim, "    x = strName", "End Sub", "Sub B()", "    Dim y", "", "End Sub"};
+  cm = Pane(tight, 4, 16);
+  Auto_Declare_Variable();
+  EXPECT_EQ(LinesOf(*cm), tight);
+}
+
+TEST_F(AutoDeclareTest, NothingHappensWithoutAPrefixedNameOrOnATitle) {
+  for (long column : {9L, 23L}) {
+    Lines lines{"Sub A(ByVal strName As String)", "    x = counter + StrX", "End Sub"};
+    auto cm = Pane(lines, 2, column);
+    Auto_Declare_Variable();
+    EXPECT_EQ(LinesOf(*cm), lines) << column;
+  }
+  Lines lines{"Sub A(ByVal strName As String)", "End Sub"};
+  auto cm = Pane(lines, 1, 20);
+  Auto_Declare_Variable();
+  EXPECT_EQ(LinesOf(*cm), lines);
+  EXPECT_TRUE(transcript.empty());
+}
+
+TEST_F(AutoDeclareTest, ReadOnlyModuleIsToldAndLeftAlone) {
+  auto cm = Pane({"Sub A()", "    x = strName", "End Sub"}, 2, 16);
+  MakeReadOnly(*cm);
+  driver.Button(vb::vbOK);
+  Auto_Declare_Variable();
+  EXPECT_EQ(cm->CountOfLines(), 3);
+  ASSERT_EQ(transcript.size(), 1u);
+  EXPECT_NE(transcript[0].find(ReadOnlyMessage(cm->Name())), std::string::npos);
+}
+
+TEST_F(AutoDeclareTest, CharacterHelpersFindTheWordAroundAPosition) {
+  EXPECT_EQ(GetAlphaNumericCharactersFromPosition("x = strName", 11), "strName");
+  EXPECT_EQ(GetAlphaNumericCharactersFromPosition("x = strName", 4), "strName");
+  EXPECT_EQ(GetAlphaNumericCharactersFromPosition("x = strName", 2), "");
+  EXPECT_EQ(GetAlphaNumericCharactersFromPosition("a_b1+c", 2), "a_b1");
+  EXPECT_TRUE(IsAlphaNumericUnderscore("_", false));
+  EXPECT_FALSE(IsAlphaNumericUnderscore("\xE9", false));
+  EXPECT_FALSE(IsAlphaNumericUnderscore("-", false));
+  EXPECT_TRUE(reports.empty());
+  EXPECT_FALSE(IsAlphaNumericUnderscore("", false));
+  EXPECT_EQ(reports.size(), 1u);
+}
+
+}  // namespace
+}  // namespace qv::test

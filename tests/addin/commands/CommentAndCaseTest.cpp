@@ -1,0 +1,105 @@
+// Comment blocks, Comment and Uncomment Block, and the selection-case commands on a code pane.
+#include <gtest/gtest.h>
+
+#include "RecoderTest.h"
+
+namespace qv::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+using CommentAndCaseTest = RecoderTest;
+
+const std::string kRule = "'" + std::string(67, '*');
+
+TEST_F(CommentAndCaseTest, ThreeLineBlockBetweenCodeLinesIsSetOffAndTakesTheCursor) {
+  auto cm = Pane({"Sub A()", "    x = 1", "    y = 2", "End Sub"});
+  Write_3Line_Comment_Block(*cm, 3);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "    x = 1", " ", "    " + kRule, "    '*       ", "    " + kRule, " ",
+                                 "    y = 2", "End Sub"}));
+  EXPECT_EQ(Selection(), (Lines{"5", "7", "5", "7"}));
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(CommentAndCaseTest, BlockIndentationFollowsWhatComesBelowAnEmptyLine) {
+  // Above End Sub: column 1; above an indented Exit: the indentation of the code above it.
+  auto cm = Pane({"Sub A()", "      x = 1", "", "End Sub"});
+  Write_5Line_Comment_Block(*cm, 3);
+  EXPECT_EQ(cm->Lines(4, 1), kRule);
+  EXPECT_EQ(cm->Lines(5, 1), "'*   ");
+  cm = Pane({"Sub A()", "      x = 1", "", "    Exit Sub", "End Sub"});
+  Write_3Line_Comment_Block(*cm, 3);
+  EXPECT_EQ(cm->Lines(4, 1), "      " + kRule);
+  // Another comment character: the rule repeats its first character, the middle line holds it whole.
+  Options::WriteText("CoCh10", "=-");
+  cm = Pane({"    x = 1"});
+  Write_3Line_Comment_Block(*cm, 1);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"    '" + std::string(67, '='), "    '=-       ", "    '" + std::string(67, '='), " ",
+                                 "    x = 1"}));
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(CommentAndCaseTest, BlockAtTheModulesEdgesIsWrittenWithoutAnError) {
+  // Line 1 has nothing above it; empty lines up to the module's end count as a procedure's end.
+  auto cm = Pane({"", ""});
+  Write_3Line_Comment_Block(*cm, 1);
+  EXPECT_EQ(LinesOf(*cm), (Lines{kRule, "'*       ", kRule, "", ""}));
+  EXPECT_EQ(Selection(), (Lines{"2", "3", "2", "3"}));
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(CommentAndCaseTest, NoBlockWhenTwentyOneEmptyLinesSettleNothing) {
+  Lines lines{"Sub A()"};
+  for (int i = 0; i < 23; ++i) lines.push_back("");
+  lines.push_back("    x = 1");
+  lines.push_back("End Sub");
+  auto cm = Pane(lines);
+  Write_3Line_Comment_Block(*cm, 2);
+  EXPECT_EQ(LinesOf(*cm), lines);
+}
+
+TEST_F(CommentAndCaseTest, CommentAndUncommentBlockWorkOnWholeSelectedLines) {
+  auto cm = Pane({"a", "    b", "", "c"}, 1, 3, 3, 1);
+  Write_Comment_Block(*pane);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"'a", "'    b", "'", "c"}));
+  EXPECT_EQ(Selection(), (Lines{"1", "1", "1", "1"}));
+
+  cm = Pane({"'a", "'b", "", "x"}, 1, 1, 3, 1);
+  Write_Uncomment_Block(*pane);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"a", "b", "", "x"}));
+  // A line without its apostrophe, or an empty line that is not the last, refuses the whole block.
+  for (const Lines& refused : {Lines{"'a", "b", "'c"}, Lines{"'a", "", "'c"}}) {
+    cm = Pane(refused, 1, 1, 3, 2);
+    Write_Uncomment_Block(*pane);
+    EXPECT_EQ(LinesOf(*cm), refused);
+  }
+  // One line whose apostrophe follows blanks keeps the blanks.
+  cm = Pane({"    'x = 1"}, 1, 6);
+  Write_Uncomment_Block(*pane);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"    x = 1"}));
+}
+
+TEST_F(CommentAndCaseTest, CaseCommandsChangeOnlyTheSelectedCharacters) {
+  auto cm = Pane({"abcdefgh", "ijklmn", "rest"}, 1, 5, 2, 3);
+  MakeSelectionCase(*pane, "ucase");
+  EXPECT_EQ(LinesOf(*cm), (Lines{"abcdEFGH", "IJklmn", "rest"}));
+  EXPECT_EQ(Selection(), (Lines{"1", "5", "2", "3"}));
+
+  cm = Pane({"x = HELLO big WORLD"}, 1, 5, 1, 20);
+  MakeSelectionCase(*pane, "PROPER");
+  EXPECT_EQ(cm->Lines(1, 1), "x = Hello Big World");
+  MakeSelectionCase(*pane, "LCASE");
+  EXPECT_EQ(cm->Lines(1, 1), "x = hello big world");
+  // A cursor alone selects nothing to change.
+  pane->SetSelection(1, 5, 1, 5);
+  MakeSelectionCase(*pane, "UCASE");
+  EXPECT_EQ(cm->Lines(1, 1), "x = hello big world");
+}
+
+TEST_F(CommentAndCaseTest, SelectionCutCountsEveryLineBreakAsTwoCharacters) {
+  EXPECT_EQ(ExtractStringFromMultiLineString("abcdefgh\r\nijklmn", 1, 3, true, 5), "klmn");
+  EXPECT_EQ(ExtractStringFromMultiLineString("abcdefgh\r\nijklmn", 1, 3, false, 5), "efgh\r\nij");
+  EXPECT_EQ(ExtractStringFromMultiLineString("ab\r\ncd\r\nef", 2, 2, false, 1), "ab\r\ncd\r\ne");
+}
+
+}  // namespace
+}  // namespace qv::test

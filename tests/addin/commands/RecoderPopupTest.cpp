@@ -1,0 +1,170 @@
+// The code window's "Pr&oc. Re-Coder" popup: its layout from the options and the custom error
+// handlers, the retries of a failing build, and its items running the recoder's commands.
+#include <gtest/gtest.h>
+
+#include "commands/RecoderPopup.h"
+#include "commands/modVBIDEFunctionsRecoder.h"
+#include "core/modRegistry.h"
+#include "host/HostTest.h"
+#include "office/CommandBarEvents.h"
+#include "vbrt/Clock.h"
+
+namespace qv::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::vector<std::string_view> kItemKeys{
+    "e271der",         "t272ad",           "Pcl273oer",   "xdci274t",          "Re275sdfgnt",
+    "ERPrerg276sdk",   "Prh277shtyadck",   "RT290Ygs",    "Prs280erg",         "fgsdfg350sdfgsfg",
+    "sergseg349dfvg",  "rtdhnty370sergkmujs", "sregsg745okfioasdfgsdfg", "ertertwert391ewrtwertwert",
+    "edfdf392sdfgdfsg", "edfdfsdffgdfwwsdg", "ser3567567gsd456fgsdfzg", "xkusg45336xdfg",
+    "adlskjgasdkjha453sdgsdfgs"};
+
+class RecoderPopupTest : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    InstallRecoder();
+    Recoder() = RecoderEntries{};
+  }
+  void TearDown() override {
+    Recoder() = RecoderEntries{};
+    HostTest::TearDown();
+  }
+
+  office::CommandBarControlRef Popup() {
+    for (const auto& control : Bar("15").Controls())
+      if (control->Caption() == "Pr&oc. Re-Coder") return control;
+    return nullptr;
+  }
+
+  static void AddCustomHandlers(int count) {
+    for (int i = 1; i <= count; ++i)
+      SetRegistryValue(reg::HKEY_CURRENT_USER, SettingsSubkeyPath(SubtreeCustomErrorHandlers),
+                       "Handler" + std::to_string(i), 1, "code");
+  }
+
+  static std::string Slot(Connect& addin, std::size_t slot) {
+    auto control = addin.mcbProcRecoderItems[slot];
+    return control ? control->Caption() : "<empty>";
+  }
+};
+
+TEST_F(RecoderPopupTest, LayoutFollowsTheNumberOfCustomHandlers) {
+  Connect& plain = ConnectAddin();
+  ASSERT_TRUE(Popup());
+  EXPECT_EQ(Texts(*Popup()->CommandBar()),
+            (Lines{"Procedure &Header", "&Standard Errors", "&Comments", "S&election Case", "M&isc."}));
+  EXPECT_EQ(Slot(plain, 6), "&5 Line Comment");
+  EXPECT_EQ(Slot(plain, 13), "<empty>");
+  EXPECT_EQ(Slot(plain, 22), "Format Procedure");
+  Disconnect(plain);
+  EXPECT_FALSE(Popup());
+
+  AddCustomHandlers(3);
+  Connect& three = ConnectAddin();
+  EXPECT_EQ(Texts(*Popup()->CommandBar()), (Lines{"Procedure &Header", "&Standard Errors", "Custo&m Errors", "&Comments",
+                                                  "S&election Case", "M&isc."}));
+  EXPECT_EQ((Lines{Slot(three, 6), Slot(three, 7), Slot(three, 8), Slot(three, 9)}),
+            (Lines{"Handler1", "Handler2", "Handler3", "&5 Line Comment"}));
+  Disconnect(three);
+
+  // Twelve handlers need slots up to 34, and each has its click.
+  AddCustomHandlers(12);
+  Connect& twelve = ConnectAddin();
+  EXPECT_EQ(Slot(twelve, 17), "Handler12");
+  EXPECT_EQ(Slot(twelve, 34), "Format Procedure");
+  for (auto* sink : {&twelve.evtCode_CustomError1, &twelve.evtCode_CustomError12, &twelve.evtCode_FormatProcedure})
+    EXPECT_TRUE(sink->Events);
+  std::vector<std::string> clicked;
+  Recoder().CustomErrorClick = [&](int number, const std::string& caption) {
+    clicked.push_back(std::to_string(number) + " " + caption);
+  };
+  office::Click(*twelve.mcbProcRecoderItems[17]);
+  EXPECT_EQ(clicked, (Lines{"12 Handler12"}));
+  Disconnect(twelve);
+  EXPECT_FALSE(Popup());
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(RecoderPopupTest, OptionsDecideWhetherAndWhatTheCodeWindowShows) {
+  Disconnect(ConnectAddin());  // the first connection writes the defaults
+  for (std::string_view key : kItemKeys) SetOption(key, "False");
+  Connect& allOff = ConnectAddin();
+  EXPECT_FALSE(Popup());
+  Disconnect(allOff);
+
+  for (std::string_view key : kItemKeys) SetOption(key, "True");
+  SetOption("SCPR75o166", "False");
+  Connect& flagOff = ConnectAddin();
+  EXPECT_FALSE(Popup());
+  Disconnect(flagOff);
+
+  // Standard Errors hidden but bound; "0" hides nothing where the item reads text.
+  SetOption("SCPR75o166", "True");
+  SetOption("t272ad", "False");
+  SetOption("xdci274t", "0");
+  SetOption("RT290Ygs", "0");
+  Connect& addin = ConnectAddin();
+  ASSERT_TRUE(Popup());
+  auto standard = Popup()->CommandBar()->Controls().Item(2L);
+  EXPECT_FALSE(standard->Visible());
+  EXPECT_FALSE(addin.mcbProcRecoderItems[2]->Visible());
+  EXPECT_TRUE(addin.evtCode_ShowErrorCode.Events);
+  EXPECT_TRUE(addin.mcbProcRecoderItems[6]->Visible());
+  EXPECT_FALSE(addin.mcbProcRecoderItems[10]->Visible());  // &Lower
+  EXPECT_TRUE(addin.mcbProcRecoderItems[11]->Visible());
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(RecoderPopupTest, UnspecifiedFailuresAreTriedAgainThreeTimesPerBuild) {
+  Disconnect(ConnectAddin());
+  SetOption("SCPR75o166", "False");
+  Connect& addin = ConnectAddin();
+  ASSERT_FALSE(Popup());
+  auto start = vb::Timer();
+  Bars().FailNextAdds(3);
+  AddProcRecoderToCodeMenu(addin, true);
+  ASSERT_TRUE(Popup());
+  EXPECT_TRUE(Popup()->BeginGroup());
+  EXPECT_EQ(Slot(addin, 22), "Format Procedure");
+  EXPECT_GE(vb::Timer() - start, 1.5);
+  EXPECT_TRUE(reports.empty());
+  addin.DeleteCommandBarControl(addin.mcbProcRecoderPopup);
+
+  Bars().FailNextAdds(4);
+  AddProcRecoderToCodeMenu(addin, false);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].Number, office::E_FAIL_NUMBER);
+  EXPECT_NE(reports[0].Source.find(".Connect.AddProcRecoderToCodeMenu - Line "), std::string::npos);
+  EXPECT_FALSE(Popup());
+}
+
+TEST_F(RecoderPopupTest, ItemsRunTheirCommandsOnTheActivePane) {
+  Connect& addin = ConnectAddin();
+  auto module = vbe->ActiveVBProject()->VBComponents().Item(1L);
+  auto cm = module->CodeModule();
+  cm->InsertLines(2, "Sub A()\r\n    x = abc\r\nEnd Sub");
+  auto pane = vbe->OpenCodeWindow(module);
+  pane->SetSelection(3, 9, 3, 12);
+  ASSERT_TRUE(office::Click(*office::FindControlPath(Bar("15"), {"Pr&oc. Re-Coder", "S&election Case", "&Upper"})));
+  EXPECT_EQ(cm->Lines(3, 1), "    x = ABC");
+
+  // The error-handler items ask first whether the procedure has a handler.
+  bool exists = true;
+  std::vector<std::string> inserted;
+  Recoder().Handler_Exists = [&](vbide::CodeModule&, long) { return exists; };
+  Recoder().Add_Show_Error_Code = [&](vbide::CodeModule&, std::string_view procedure, long line) {
+    inserted.push_back(std::string(procedure) + " " + std::to_string(line));
+  };
+  auto show = office::FindControlPath(Bar("15"), {"Pr&oc. Re-Coder", "&Standard Errors", "&Show"});
+  office::Click(*show);
+  exists = false;
+  office::Click(*show);
+  EXPECT_EQ(inserted, (Lines{"A 3"}));
+  Disconnect(addin);
+}
+
+}  // namespace
+}  // namespace qv::test

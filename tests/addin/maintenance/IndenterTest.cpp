@@ -1,0 +1,194 @@
+// The code indenter: levels from the keyword tables, separators, comments and their
+// continuations, declarations under a title, and the module and project passes.
+#include <gtest/gtest.h>
+
+#include "MaintenanceTest.h"
+#include "core/frmProgress.h"
+#include "maintenance/modIndentCode.h"
+#include "vbrt/Paths.h"
+
+namespace qv::test {
+namespace {
+
+using IndenterTest = MaintenanceTest;
+using Lines = std::vector<std::string>;
+
+TEST_F(IndenterTest, SelectCaseSitsOneLevelInAndItsStatementsTwo) {
+  auto cm = Module({"Private Sub Foo()", "      Dim i As Integer", "Form1.Show", "DoEvents", "  y = IIf(a, 1, 2)",
+                    "Select Case i", "Case 1", "x = 1", "Case Else", "x = 2", "End Select", "    End Sub"});
+  EXPECT_TRUE(Indent_Module(*cm, nullptr));
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Private Sub Foo()", "Dim i As Integer", "    Form1.Show", "    DoEvents",
+                                 "    y = IIf(a, 1, 2)", "    Select Case i", "        Case 1", "            x = 1",
+                                 "        Case Else", "            x = 2", "    End Select", "End Sub"}));
+}
+
+TEST_F(IndenterTest, BlocksSeparatorsCommentsAndContinuations) {
+  auto cm = Module({"Option Explicit",
+                    "Private Type Point",
+                    "X As Long",
+                    "End Type",
+                    "Public Sub Main()",
+                    "  On Error GoTo Fail",
+                    "If a Then b = 1",
+                    "If a Then",
+                    "b = 2",
+                    "ElseIf c Then",
+                    "b = 3",
+                    "Else",
+                    "b = 4",
+                    "End If",
+                    "If a And _",
+                    "b Then",
+                    "c = 1",
+                    "End If",
+                    "x = 1:     y = 2",
+                    "For i = 1 To 3: Next i",
+                    "Label1:",
+                    "x = 1      ' trailing",
+                    "' whole comment _",
+                    "continues here",
+                    "With frm",
+                    ".Caption = \"a: b ' c\"",
+                    "End With",
+                    "Do While x",
+                    "x = x - 1",
+                    "Loop",
+                    "Fail:",
+                    "End Sub",
+                    "  Friend Sub Other() ' kept as it was",
+                    "Dim z As Long",
+                    "If blnRem Then",
+                    "Rem a remark",
+                    "End If",
+                    "\t\t",
+                    "   ",
+                    "\t  y = 1",
+                    "End Sub"});
+  Indent_Module(*cm, nullptr);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Option Explicit",
+                                 "Private Type Point",
+                                 "    X As Long",
+                                 "End Type",
+                                 "Public Sub Main()",
+                                 "On Error GoTo Fail",  // directly under the title
+                                 "    If a Then b = 1",
+                                 "    If a Then",
+                                 "        b = 2",
+                                 "    ElseIf c Then",
+                                 "        b = 3",
+                                 "    Else",
+                                 "        b = 4",
+                                 "    End If",
+                                 "    If a And _",
+                                 "            b Then",  // continuation: two levels deeper
+                                 "        c = 1",
+                                 "    End If",
+                                 "    x = 1: y = 2",
+                                 "    For i = 1 To 3: Next i",
+                                 "    Label1:",
+                                 "    x = 1    ' trailing",
+                                 "    ' whole comment _",
+                                 "      continues here",  // under the comment's text
+                                 "    With frm",
+                                 "        .Caption = \"a: b ' c\"",
+                                 "    End With",
+                                 "    Do While x",
+                                 "        x = x - 1",
+                                 "    Loop",
+                                 "    Fail:",
+                                 "End Sub",
+                                 "  Friend Sub Other() ' kept as it was",
+                                 "    Dim z As Long",  // the title test does not know Friend
+                                 "    If blnRem Then",  // Rem inside a name is no comment
+                                 "        Rem a remark",
+                                 "    End If",
+                                 "",
+                                 "   ",
+                                 "      y = 1",  // the tab goes, the blanks after it stay
+                                 "End Sub"}));
+}
+
+TEST_F(IndenterTest, DeclarationsAtTheTopOfAModuleKeepTheirText) {
+  auto cm = Module({"  Dim mlngA As Long", "", "   Dim mlngB As Long", "Sub A()", "x = 1", "   Dim y", "End Sub"});
+  Indent_Module(*cm, nullptr);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"  Dim mlngA As Long", "", "   Dim mlngB As Long", "Sub A()", "    x = 1",
+                                 "    Dim y", "End Sub"}));
+}
+
+TEST_F(IndenterTest, AnUnfinishedStatementDoesNotShiftTheNextPass) {
+  auto broken = Module({"Sub A()", "x = 1 + _"});
+  auto next = Module({"Sub B()", "If a And _", "b Then", "y = 1", "End If", "End Sub", "Sub C()", "z = 1", "End Sub"});
+  Indent_Module(*broken, nullptr);
+  Indent_Procedure(*next, 7, 9);
+  Indent_Module(*next, nullptr);
+  EXPECT_EQ(LinesOf(*next), (Lines{"Sub B()", "    If a And _", "            b Then", "        y = 1", "    End If",
+                                   "End Sub", "Sub C()", "    z = 1", "End Sub"}));
+}
+
+TEST_F(IndenterTest, AnEntryWhileAPassYieldsChangesNothing) {
+  auto first = Module({"Sub A()", "x = 1", "End Sub"});
+  auto other = Module({"Sub B()", "y = 1", "End Sub"});
+  bool entered = false;
+  driver.Idle([&] {
+    entered = true;
+    Indent_Procedure(*other, 1, 3);
+    Indent_Module(*other, nullptr);
+    std::string message;
+    EXPECT_FALSE(CodeIndentProjectLevel(*project, message, false));
+  });
+  Indent_Module(*first, nullptr);
+  EXPECT_TRUE(entered);
+  EXPECT_EQ(LinesOf(*first), (Lines{"Sub A()", "    x = 1", "End Sub"}));
+  EXPECT_EQ(LinesOf(*other), (Lines{"Sub B()", "y = 1", "End Sub"}));
+}
+
+TEST_F(IndenterTest, ProgressCaptionNamesTheProcedureAndInAProjectTheModule) {
+  auto cm = Module({"Dim a", "Sub First()", "x = 1", "End Sub", "Sub Second()", "End Sub"});
+  frmProgress progress;
+  Indent_Code_Module(*cm, 1, 3, &progress, "Module");
+  EXPECT_EQ(progress.Caption(), "Progress - First");
+  Indent_Code_Module(*cm, 1, 6, &progress, "Project");
+  EXPECT_EQ(progress.Caption(), "Progress - " + cm->Name() + " - Second");
+}
+
+// A read-only file of a component keeps the whole component out of a project pass: the form's
+// companion file as a checked-in form leaves it, or its source file.
+TEST_F(IndenterTest, ProjectPassLeavesReadOnlyFormsAloneAndSaysSoOnce) {
+  for (const char* locked : {"App/frmMain.frx", "App/frmMain.frm"}) {
+    SCOPED_TRACE(locked);
+    Sample sample;
+    auto form = sample.Component("frmMain");
+    auto main = sample.Component("modMain");
+    vb::SetReadOnly(sample.copy / locked, true);
+    const std::string formBefore = form->CodeModule()->Lines(1, form->CodeModule()->CountOfLines());
+    std::string message;
+    EXPECT_TRUE(CodeIndentProjectLevel(*sample.ide.VBProjects().Item(1), message, false));
+    EXPECT_EQ(message, kNotIndentedMessage);
+    EXPECT_EQ(form->CodeModule()->Lines(1, form->CodeModule()->CountOfLines()), formBefore);
+    EXPECT_FALSE(form->IsDirty());
+    long dim = 0, col = 1, end = -1, endCol = -1;
+    ASSERT_TRUE(main->CodeModule()->Find("Dim i As Long", dim, col, end, endCol));
+    EXPECT_EQ(col, 1);  // indented: the Dim under SubTotal's title moved to column 1
+    vb::SetReadOnly(sample.copy / locked, false);
+  }
+}
+
+TEST_F(IndenterTest, FormatProcedureOnAReadOnlyModuleSaysWhyNothingChanged) {
+  Sample sample;
+  auto main = sample.Component("modMain");
+  vb::SetReadOnly(sample.copy / "App/modMain.bas", true);
+  const std::string before = main->FileText();
+  driver.Button(vb::vbOK);
+  auto cm = main->CodeModule();
+  EXPECT_TRUE(Indent_Procedure(*cm, cm->ProcStartLine("SubTotal", vbide::vbext_pk_Proc),
+                               cm->ProcStartLine("SubTotal", vbide::vbext_pk_Proc) +
+                                   cm->ProcCountLines("SubTotal", vbide::vbext_pk_Proc)));
+  EXPECT_EQ(main->FileText(), before);
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_NE(Shown()[0].find("Either the file modMain is readonly or it's checked in within Source Code control."),
+            std::string::npos);
+  vb::SetReadOnly(sample.copy / "App/modMain.bas", false);
+}
+
+}  // namespace
+}  // namespace qv::test

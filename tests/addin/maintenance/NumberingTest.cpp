@@ -1,0 +1,163 @@
+// Line numbering: numbers and companion indentation, the header forms, wide numbers, removal of
+// exactly what numbering wrote, and which components are left alone.
+#include <gtest/gtest.h>
+
+#include "MaintenanceTest.h"
+#include "core/modRegistry.h"
+#include "maintenance/modVBIDEFunctions.h"
+#include "vbrt/Paths.h"
+
+namespace qv::test {
+namespace {
+
+using NumberingTest = MaintenanceTest;
+using Lines = std::vector<std::string>;
+
+std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+
+TEST_F(NumberingTest, NumbersStatementsShiftsTheirCompanionsAndRemovingRestoresEveryLine) {
+  const Lines plain = {"Option Explicit", "Private Sub Foo()",     "    Dim i As Integer", "    i = 1",
+                       "    Select Case i", "        Case 1", "            i = 2",  "    End Select", "End Sub"};
+  auto cm = Module(plain);
+  bool stop = true;
+  EXPECT_TRUE(Add_Line_Numbers_Mod(vbe, *cm->Parent(), stop));
+  EXPECT_FALSE(stop);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Option Explicit", "Private Sub Foo()", Blanks(8) + "Dim i As Integer",
+                                 "1       i = 1", "2       Select Case i", Blanks(12) + "Case 1",
+                                 "3" + Blanks(15) + "i = 2", "4       End Select", "5   End Sub"}));
+  EXPECT_TRUE(Remove_Line_Numbers_Mod(vbe, *cm->Parent(), stop));
+  EXPECT_EQ(LinesOf(*cm), plain);
+}
+
+TEST_F(NumberingTest, EveryTitleFormRestartsTheCountAndIsNeverNumbered) {
+  const Lines plain = {"Private mlngA As Long",
+                       "Friend Sub A()",
+                       "    x = 1",
+                       "End Sub",
+                       "' between",
+                       "",
+                       "Public Static Function B(a As Long, _",
+                       "    b As Long) As Long",
+                       "    y = a + _",
+                       "        b + _",
+                       "        1",
+                       "Again:",
+                       "    ' note",
+                       "    Select Case y",
+                       "        Case Else",
+                       "    End Select",
+                       "End Function",
+                       "Property Get C() As Long",
+                       "    C = 1",
+                       "End Property",
+                       "' shifted: still C's body",
+                       "Property Let C(v As Long)",
+                       "End Property",
+                       "Private Static Sub D()",
+                       "    z = 1",
+                       "End Sub"};
+  auto cm = Module(plain);
+  bool stop = false;
+  ASSERT_TRUE(Add_Line_Numbers_Mod(vbe, *cm->Parent(), stop));
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Private mlngA As Long",
+                                 "Friend Sub A()",
+                                 "1       x = 1",
+                                 "2   End Sub",
+                                 "' between",
+                                 "",
+                                 "Public Static Function B(a As Long, _",
+                                 "        b As Long) As Long",
+                                 "1       y = a + _",
+                                 "            b + _",
+                                 "            1",
+                                 "Again:",
+                                 "        ' note",
+                                 "2       Select Case y",
+                                 "            Case Else",
+                                 "3       End Select",
+                                 "4   End Function",
+                                 "Property Get C() As Long",
+                                 "1       C = 1",
+                                 "2   End Property",
+                                 "    ' shifted: still C's body",
+                                 "Property Let C(v As Long)",
+                                 "1   End Property",
+                                 "Private Static Sub D()",
+                                 "1       z = 1",
+                                 "2   End Sub"}));
+  ASSERT_TRUE(Remove_Line_Numbers_Mod(vbe, *cm->Parent(), stop));
+  EXPECT_EQ(LinesOf(*cm), plain);
+}
+
+TEST_F(NumberingTest, ANumberWiderThanTheTabWidthKeepsABlankAfterIt) {
+  SetRegistryValue(reg::HKEY_CURRENT_USER, "Software\\Microsoft\\VBA\\Microsoft Visual Basic", "TabWidth", 4, 1LL);
+  Lines plain = {"Sub A()"};
+  for (int i = 0; i < 10; ++i) plain.push_back(" x = " + std::to_string(i));
+  plain.push_back("End Sub");
+  auto cm = Module(plain);
+  bool stop = false;
+  ASSERT_TRUE(Add_Line_Numbers_Mod(vbe, *cm->Parent(), stop));
+  EXPECT_EQ(cm->Lines(10, 1), "9  x = 8");
+  EXPECT_EQ(cm->Lines(11, 1), "10  x = 9");
+  EXPECT_EQ(cm->Lines(12, 1), "11 End Sub");
+  ASSERT_TRUE(Remove_Line_Numbers_Mod(vbe, *cm->Parent(), stop));
+  EXPECT_EQ(LinesOf(*cm), plain);
+}
+
+TEST_F(NumberingTest, RemovalLeavesTextTypedAfterNumberingWhole) {
+  auto cm = Module({"Sub A()", "10 x = 1", "' typed at column 1", "1       y = 2", "End Sub"});
+  bool stop = false;
+  ASSERT_TRUE(Remove_Line_Numbers_Mod(vbe, *cm->Parent(), stop));
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "x = 1", "' typed at column 1", "    y = 2", "End Sub"}));
+}
+
+TEST_F(NumberingTest, InvertTogglesASavedModuleAndGivesItsBytesBack) {
+  Sample sample;
+  auto files = sample.ide.VBProjects().Item(2)->VBComponents().Item("modFiles");
+  const std::string before = files->FileText();
+  EXPECT_TRUE(Invert_LineNumbers_Mod(sample.ide, *files));
+  EXPECT_NE(files->FileText(), before);
+  EXPECT_TRUE(Invert_LineNumbers_Mod(sample.ide, *files));
+  EXPECT_EQ(files->FileText(), before);
+  EXPECT_TRUE(Shown().empty());
+}
+
+// Left alone with True, silently: a form whose companion file is read-only, a user control, a
+// module never saved.
+TEST_F(NumberingTest, ComponentsThatMayNotOrNeedNotChangeAreLeftAlone) {
+  Sample sample;
+  vb::SetReadOnly(sample.copy / "App/frmMain.frx", true);
+  auto form = sample.Component("frmMain");
+  auto control = sample.Component("ctlBadge");
+  auto fresh = Module({"Sub A()", "x = 1", "End Sub"});
+  for (vbide::VBComponent* component : {form.get(), control.get(), fresh->Parent()}) {
+    SCOPED_TRACE(component->Name());
+    const std::string before = component->FileText();
+    EXPECT_TRUE(Invert_LineNumbers_Mod(sample.ide, *component));
+    EXPECT_EQ(component->FileText(), before);
+  }
+  EXPECT_TRUE(Shown().empty());
+  vb::SetReadOnly(sample.copy / "App/frmMain.frx", false);
+}
+
+TEST_F(NumberingTest, TheIdesRefusalStopsTheRunWithItsMessages) {
+  Sample sample;
+  auto main = sample.Component("modMain");
+  vb::SetReadOnly(sample.copy / "App/modMain.bas", true);
+  const std::string before = main->FileText();
+  driver.Button(vb::vbOK).Button(vb::vbOK);
+  bool stop = false;
+  EXPECT_FALSE(Add_Line_Numbers_Mod(sample.ide, *main, stop));
+  EXPECT_TRUE(stop);
+  EXPECT_EQ(main->FileText(), before);
+  ASSERT_EQ(Shown().size(), 2u);
+  EXPECT_NE(Shown()[0].find("Either the file modMain is readonly"), std::string::npos);
+  EXPECT_NE(Shown()[1].find("Code formatting will now stop."), std::string::npos);
+  // deciding first, the component is skipped without a word
+  EXPECT_TRUE(Invert_LineNumbers_Mod(sample.ide, *main));
+  EXPECT_EQ(Shown().size(), 2u);
+  vb::SetReadOnly(sample.copy / "App/modMain.bas", false);
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,96 @@
+// Remove All Comments: code kept to the blank before its comment, whole-line comments gone,
+// strings respected, continued comments, the cursor moved up, and member attributes kept.
+#include <gtest/gtest.h>
+
+#include "MaintenanceTest.h"
+#include "maintenance/modVBIDEFunctions.h"
+#include "vbrt/App.h"
+#include "vbrt/Paths.h"
+
+namespace qv::test {
+namespace {
+
+using RemoveCommentsTest = MaintenanceTest;
+using Lines = std::vector<std::string>;
+
+TEST_F(RemoveCommentsTest, CommentsGoCodeAndStringsStay) {
+  auto cm = Module({"Option Explicit ' opt",
+                    "' a whole line",
+                    "Sub A()",
+                    "    s = \"it's\" ' trailing",
+                    "    t = \"say \"\"hi\"\" 'x\"",
+                    "    ' indented",
+                    "",
+                    "    x = 1 ' see _",
+                    "      more of it _",
+                    "      and the end",
+                    "    y = m_ ' uses m_",
+                    "    w = 3",
+                    "    z = 2 ' a 5\" disk",
+                    "End Sub ' last"});
+  EXPECT_TRUE(RemoveAllCommentsFromCM(*cm, true, true, false));
+  EXPECT_EQ(vb::Screen().MousePointer, vb::vbDefault);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Option Explicit ", "Sub A()", "    s = \"it's\" ", "    t = \"say \"\"hi\"\" 'x\"", "",
+                                 "    x = 1 ", "    y = m_ ", "    w = 3",
+                                 "    z = 2 ", "End Sub "}));
+}
+
+TEST_F(RemoveCommentsTest, WithoutDropTheIndentationOfAWholeLineCommentStays) {
+  auto cm = Module({"Sub A()", "    ' gone", "End Sub"});
+  EXPECT_TRUE(RemoveAllCommentsFromCM(*cm, false, false, false));
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "    ", "End Sub"}));
+}
+
+TEST_F(RemoveCommentsTest, TheCursorMovesUpByTheLinesDroppedAboveIt) {
+  auto cm = Module({"' 1", "' 2", "Sub A()", "' 4", "x = 1", "y = 2", "z = 3", "w = 4", "v = 5", "u = 6", "End Sub"});
+  cm->CodePane()->SetSelection(10, 3, 10, 3);
+  EXPECT_TRUE(RemoveAllCommentsFromCM(*cm, true, false, true));
+  long sl = 0, sc = 0, el = 0, ec = 0;
+  cm->CodePane()->GetSelection(sl, sc, el, ec);
+  EXPECT_EQ(sl, 7);
+  EXPECT_EQ(sc, 3);
+  EXPECT_EQ(cm->Lines(7, 1), "u = 6");
+}
+
+TEST(ChangeQuotesTest, BlanksEveryStringAndEndsOnAnUnpairedQuote) {
+  EXPECT_EQ(ChangeQuotes("x = \"a'b\" ' c"), "x =       ' c");
+  EXPECT_EQ(ChangeQuotes("x = \"a\"\"b\""), "x =" + std::string(7, ' '));
+  EXPECT_EQ(ChangeQuotes("x = 1 ' 5\" disk"), "x = 1 ' 5      ");
+}
+
+// A property's description and a WithEvents variable's help id are attributes of their members:
+// the rewrite must not cut the members out and put them back.
+TEST_F(RemoveCommentsTest, MemberAttributesSurviveAndAModuleWithoutCommentsIsNotTouched) {
+  Sample sample;
+  auto customer = sample.Component("clsCustomer");
+  const std::string before = customer->FileText();
+  EXPECT_TRUE(RemoveAllCommentsFromCM(*customer->CodeModule(), true, true, false));
+  const std::string text = customer->FileText();
+  EXPECT_NE(text, before);
+  EXPECT_NE(text.find("Attribute Name.VB_Description = \"The customer's display name\""), std::string::npos);
+  EXPECT_NE(text.find("Attribute mobjTimer.VB_VarHelpID = -1"), std::string::npos);
+  auto files = sample.ide.VBProjects().Item(2)->VBComponents().Item("modFiles");
+  auto cm = files->CodeModule();
+  EXPECT_TRUE(RemoveAllCommentsFromCM(*cm, true, true, false));
+  files->SetIsDirty(false);
+  const std::string stripped = files->FileText();
+  EXPECT_TRUE(RemoveAllCommentsFromCM(*cm, true, true, false));
+  EXPECT_FALSE(files->IsDirty());
+  EXPECT_EQ(files->FileText(), stripped);
+}
+
+TEST_F(RemoveCommentsTest, AReadOnlyModuleIsReportedAndLeftAsItWas) {
+  Sample sample;
+  auto main = sample.Component("modMain");
+  vb::SetReadOnly(sample.copy / "App/modMain.bas", true);
+  const std::string before = main->FileText();
+  EXPECT_FALSE(RemoveAllCommentsFromCM(*main->CodeModule(), true, true, false));
+  EXPECT_EQ(main->FileText(), before);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].Number, 40198);
+  EXPECT_NE(reports[0].Source.find(".modVBIDEFunctions.RemoveAllCommentsFromCM"), std::string::npos);
+  vb::SetReadOnly(sample.copy / "App/modMain.bas", false);
+}
+
+}  // namespace
+}  // namespace qv::test

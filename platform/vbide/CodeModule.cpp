@@ -397,16 +397,13 @@ void CodeModule::BuildMap() const {
         open(static_cast<long>(i + 1));
       }
     } else if (!IsBlankOrComment(first)) {
-      if (inBlock) {
-        inBlock = !IsBlockEnd(first);
-      } else if (ParseTitle(stmt, title)) {
+      if (ParseTitle(stmt, title)) {  // a title also ends a Type or Enum block left open
+        inBlock = false;
         open(static_cast<long>(i + 1));
-        i = j + 1;
-        continue;
       } else {
-        inBlock = IsBlockStart(stmt);
+        inBlock = inBlock ? !IsBlockEnd(first) : IsBlockStart(stmt);
+        if (!seenProc) lastDecl = static_cast<long>(j + 1);
       }
-      if (!seenProc) lastDecl = static_cast<long>(j + 1);
     }
     i = j + 1;
   }

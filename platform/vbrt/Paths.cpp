@@ -171,6 +171,7 @@ void SyncFolder(const fs::path& folder) {
 struct Aside {
   fs::path target;
   fs::path temp;
+  dev_t device = 0;  // the file system holding both
 };
 
 // Writes the bytes to a new file beside the target carrying the old file's mode, owner and
@@ -208,6 +209,8 @@ Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable) {
   // A file saved by root (or by a member of its group) keeps its owner and group.
   if (ok && existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) ::fchown(fd, st.st_uid, st.st_gid);
   ok = ::fchmod(fd, mode) == 0 && ok;
+  struct stat written {};
+  ok = ::fstat(fd, &written) == 0 && ok;
   if (ok) ok = durable ? ::fdatasync(fd) == 0 : ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0;
   ok = ::close(fd) == 0 && ok;
   char attrib[64];
@@ -219,7 +222,7 @@ Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable) {
     if (saved == ENOSPC) Raise(vbErrDiskFull, {}, "Disk full: " + path.string());
     Raise(vbErrDeviceIO, {}, "Device I/O error: " + path.string());
   }
-  return {std::move(target), std::move(temp)};
+  return {std::move(target), std::move(temp), written.st_dev};
 }
 
 void PutInPlace(const Aside& a) {
@@ -236,7 +239,7 @@ thread_local WriteBatch* currentBatch = nullptr;
 void WriteFileAtomic(const fs::path& path, std::string_view bytes) {
   if (currentBatch) {
     Aside a = WriteAside(path, bytes, false);
-    currentBatch->pending_.push_back({path, std::move(a.temp), std::move(a.target)});
+    currentBatch->pending_.push_back({path, std::move(a.temp), std::move(a.target), a.device});
     return;
   }
   Aside a = WriteAside(path, bytes, true);
@@ -260,21 +263,32 @@ void WriteBatch::Commit() {
   };
   std::vector<Pending> pending = std::move(pending_);
   pending_.clear();
-  // Every file's data went to the disk as it was written; now wait for all of it, then put each
-  // in place and make the renames durable, one folder sync each.
-  std::vector<bool> ready(pending.size(), false);
+  // Every file's data went to the disk as it was written; one sync of each file system holding
+  // them waits for all of it (where that sync reports a failure, each file is synced on its own
+  // to learn which failed). Then each is put in place and each folder synced once.
+  std::vector<bool> ready(pending.size(), true);
+  std::vector<dev_t> synced;
   for (std::size_t i = 0; i < pending.size(); ++i) {
-    int fd = ::open(pending[i].temp.c_str(), O_RDONLY | O_CLOEXEC);
-    bool ok = fd >= 0 && ::fdatasync(fd) == 0;
+    dev_t device = pending[i].device;
+    if (std::find(synced.begin(), synced.end(), device) != synced.end()) continue;
+    synced.push_back(device);
+    int fd = ::open(FolderOf(pending[i].temp).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool ok = fd >= 0 && ::syncfs(fd) == 0;
     if (fd >= 0) ::close(fd);
-    if (ok) ready[i] = true;
-    else fail(pending[i], VbError(vbErrDeviceIO, {}, "Device I/O error: " + pending[i].path.string()));
+    if (ok) continue;
+    for (std::size_t j = i; j < pending.size(); ++j) {
+      if (pending[j].device != device) continue;
+      int file = ::open(pending[j].temp.c_str(), O_RDONLY | O_CLOEXEC);
+      ready[j] = file >= 0 && ::fdatasync(file) == 0;
+      if (file >= 0) ::close(file);
+      if (!ready[j]) fail(pending[j], VbError(vbErrDeviceIO, {}, "Device I/O error: " + pending[j].path.string()));
+    }
   }
   std::vector<fs::path> folders;
   for (std::size_t i = 0; i < pending.size(); ++i) {
     if (!ready[i]) continue;
     try {
-      PutInPlace({pending[i].target, pending[i].temp});
+      PutInPlace({pending[i].target, pending[i].temp, pending[i].device});
       fs::path folder = FolderOf(pending[i].target);
       if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
     } catch (const VbError& e) {

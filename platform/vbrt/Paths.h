@@ -46,8 +46,9 @@ std::string ReadFileBytes(const fs::path& path);
 void WriteFileAtomic(const fs::path& path, std::string_view bytes);
 
 // Saves of many files at once: while a batch lives on this thread, WriteFileAtomic writes each
-// file aside and Commit waits for all their data together, renames each into place and syncs
-// each folder once. Every file is still replaced atomically, and durable once Commit returns.
+// file aside and Commit waits for all their data together (one sync of each file system holding
+// them), renames each into place and syncs each folder once. Every file is still replaced
+// atomically, and durable once Commit returns.
 // Batches nest: each commits what was written while it was the innermost.
 class WriteBatch {
  public:
@@ -66,6 +67,7 @@ class WriteBatch {
   friend void WriteFileAtomic(const fs::path& path, std::string_view bytes);
   struct Pending {
     fs::path path, temp, target;
+    unsigned long device;
   };
   WriteBatch* outer_;
   std::vector<Pending> pending_;

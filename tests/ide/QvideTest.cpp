@@ -141,10 +141,7 @@ TEST(Qvide, AReadOnlyModuleIsNeverWritten) {
 TEST(Qvide, TheAddinConnectsAndListsItsCommands) {
   QvideRun run(kGroup);
   ASSERT_EQ(run.Run("list 1 Add-Ins\nlist 2\n", "Group.vbg", "--connect-mode 0"), 0) << run.Err;
-  EXPECT_NE(run.Err.find("addin Qorvanette.Connect connected: Qorvanette V3.3 is an integrated feature packed add-in "
-                         "tool"),
-            std::string::npos)
-      << run.Err;
+  EXPECT_NE(run.Err.find("addin Qorvanette.Connect connected: Qorvanette V3.3\n"), std::string::npos) << run.Err;
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
   size_t pb = run.Out.find("&Procedure Builder | ");
   size_t prb = run.Out.find("P&roperty Builder | ");
@@ -247,6 +244,53 @@ TEST(Qvide, DamagedProjectsEndAtOnceNamingTheFile) {
   auto after = Snapshot(run.Work());
   after.erase("registry.db");
   EXPECT_EQ(after, before);
+}
+
+}  // namespace
+
+namespace {
+
+// Under a UTF-8 locale the terminal reads and types UTF-8; under C the bytes pass as they are;
+// the files stay Windows-1252 either way.
+TEST(Qvide, TheConsoleFollowsTheLocaleAndFilesKeepTheirBytes) {
+  const fs::path sample = fs::path(QV_SHARED_FIXTURES) / "vb6";
+  struct Case {
+    const char* locale;
+    const char* line;
+  } cases[] = {
+      {"C.UTF-8", "' Prices are shown in \xC2\xA3 and \xE2\x82\xAC; names such as Caf\xC3\xA9 M\xC3\xBCller keep their accents.\n"},
+      {"C", "' Prices are shown in \xA3 and \x80; names such as Caf\xE9 M\xFCller keep their accents.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    QvideRun run(sample);
+    run.Locale = c.locale;
+    auto before = Snapshot(run.Work());
+    ASSERT_EQ(run.Run("print modMain SampleOrders\nsave-all\n", "Sample.vbg"), 0) << run.Err;
+    EXPECT_NE(run.Out.find(c.line), std::string::npos) << run.Out;
+    auto after = Snapshot(run.Work());
+    after.erase("registry.db");
+    EXPECT_EQ(after, before);
+  }
+
+  // Typed at a UTF-8 terminal, "é" reaches the project as the code page's byte.
+  QvideRun typed(sample);
+  typed.Locale = "C.UTF-8";
+  ASSERT_EQ(typed.RunConsole("rename modMain modCaf\xC3\xA9\nsave\n", "Sample.vbg", "--no-addin"), 0) << typed.Err;
+  EXPECT_NE(ReadAll(typed.Work("App/modMain.bas")).find("Attribute VB_Name = \"modCaf\xE9\"\r\n"), std::string::npos);
+}
+
+// help lists every action, one a line with its arguments; an unknown action points to it.
+TEST(Qvide, HelpListsEveryActionAndAnUnknownOnePointsToIt) {
+  QvideRun run(kGroup);
+  ASSERT_EQ(run.Run("help\n", "Group.vbg", "--no-addin"), 0) << run.Err;
+  for (const char* line : {"\nset FORM.CONTROL VALUE\n", "\nmenu BAR CAPTION...\n", "\nselect LINE COL [LINE COL]\n",
+                           "\nprint COMPONENT [PROJECT]\n", "\nsave\n", "\nsave-all\n", "\nhelp\n"})
+    EXPECT_NE(("\n" + run.Out).find(line), std::string::npos) << line << run.Out;
+  EXPECT_GE(std::count(run.Out.begin(), run.Out.end(), '\n'), 28);
+
+  EXPECT_EQ(run.RunConsole("frobnicate\n", "Group.vbg", "--no-addin"), 0);
+  EXPECT_NE(run.Err.find("unknown action frobnicate; type help for the list of actions"), std::string::npos) << run.Err;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "vbrt/Clock.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/Strings.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
@@ -98,6 +99,31 @@ std::string CommandList(office::CommandBar& bar) {
   return out;
 }
 
+// The IDE's windows, one a line: caption, type number and the marks a person sees (the active
+// window, a hidden one).
+std::string WindowList(vbide::VBE& vbe) {
+  std::string out;
+  const vbide::WindowRef active = vbe.ActiveWindow();
+  for (const vbide::WindowRef& window : vbe.Windows()) {
+    out += window->Caption() + " | type " + std::to_string(window->Type());
+    if (window == active) out += " active";
+    if (!window->Visible()) out += " hidden";
+    out += "\n";
+  }
+  return out;
+}
+
+// What a person types into the Immediate window: it takes the focus, then each character.
+void TypeIntoImmediate(vbide::VBE& vbe, const ScriptLine& line) {
+  for (const vbide::WindowRef& window : vbe.Windows())
+    if (window->Type() == vbide::vbext_wt_Immediate) {
+      window->SetFocus();
+      for (unsigned char c : line.Words[1]) vbe.Immediate().Key(0, 0, c);
+      return;
+    }
+  throw ScriptError(line.Number, "the IDE has no Immediate window");
+}
+
 struct ComponentKind {
   const char* word;
   vbide::vbext_ComponentType type;
@@ -139,6 +165,7 @@ constexpr ActionArguments kActionArguments[] = {
     {"remove", "COMPONENT-OR-CONTROL"},
     {"hotkey", "KEYS"},
     {"wait", "MILLISECONDS"},
+    {"immediate", "[TEXT]"},
 };
 
 }  // namespace
@@ -285,6 +312,17 @@ void Session::Run(const ScriptLine& line) {
          long endLine = l.Words.size() == 5 ? Number(l, 3) : line, endCol = l.Words.size() == 5 ? Number(l, 4) : col;
          pane->SetSelection(line, col, endLine, endCol);
        }},
+      {"pane", 0, 0,
+       [&vbe](const ScriptLine& l) {
+         auto pane = vbe.ActiveCodePane();
+         auto module = pane ? pane->CodeModule() : nullptr;
+         if (!module) throw ScriptError(l.Number, "no code window is open");
+         long line = 0, col = 0, endLine = 0, endCol = 0;
+         pane->GetSelection(line, col, endLine, endCol);
+         std::cout << module->Name() << " " << line << " " << col << " " << endLine << " " << endCol << " top "
+                   << pane->TopLine() << "\n";
+         std::cout.flush();
+       }},
       {"designer", 1, 2,
        [this, &vbe](const ScriptLine& l) {
          auto component = FindComponent(vbe, l, 1);
@@ -328,6 +366,17 @@ void Session::Run(const ScriptLine& line) {
       {"new-project", 0, 0, [&vbe](const ScriptLine&) { vbe.NewProject(vbide::vbext_pt_StandardExe); }},
       {"run", 0, 0, [&vbe](const ScriptLine&) { vbe.SetMode(vbide::vbext_vm_Run); }},
       {"wait", 1, 1, [](const ScriptLine& l) { vb::AdvanceClock(Number(l, 1)); }},
+      {"windows", 0, 0, [&vbe](const ScriptLine&) { std::cout << WindowList(vbe); }},
+      {"immediate", 0, 1,
+       [&vbe](const ScriptLine& l) {
+         if (l.Words.size() == 1) {
+           std::cout << vb::Replace(vbe.Immediate().Text(), "\r\n", "\n");
+           if (!vbe.Immediate().Text().empty() && !vb::IEndsWith(vbe.Immediate().Text(), "\n")) std::cout << "\n";
+           std::cout.flush();
+           return;
+         }
+         TypeIntoImmediate(vbe, l);
+       }},
       {"save", 0, 0, [&vbe](const ScriptLine&) { vbe.SaveAll(false); }},
       {"save-all", 0, 0, [&vbe](const ScriptLine&) { vbe.SaveAll(true); }},
       {"help", 0, 0, [](const ScriptLine&) {}},  // lists the actions of this table, below

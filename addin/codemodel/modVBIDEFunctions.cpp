@@ -7,8 +7,10 @@
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modGeneral.h"
 #include "core/AutoDocErrorRoute.h"
+#include "core/modGeneralEnvironment.h"
 #include "core/modSettings.h"
 #include "registry/Settings.h"
+#include "vbide/designer/VBForm.h"
 #include "vbrt/App.h"
 #include "vbrt/Clock.h"
 #include "vbrt/Conversions.h"
@@ -75,6 +77,20 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 bool StartsWithForm(std::string_view text, std::string_view form) {
   return StartsWith(text, form) && text.size() > form.size() && IsBlankChar(text[form.size()]);
 }
+// Every occurrence of the word standing as a whole word, case-sensitive.
+std::string RemoveWholeWord(std::string_view text, std::string_view word) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text.substr(i, word.size()) == word && (i == 0 || !IsWordChar(text[i - 1])) &&
+        (i + word.size() == text.size() || !IsWordChar(text[i + word.size()]))) {
+      i += word.size();
+      continue;
+    }
+    out += text[i++];
+  }
+  return out;
+}
 // Leading spaces and tabs: a header written with the indent option starts with tabs.
 std::string_view StripIndent(std::string_view text) {
   std::size_t i = 0;
@@ -83,6 +99,10 @@ std::string_view StripIndent(std::string_view text) {
 }
 
 std::string LineOf(const vbide::CodeModule& cm, long line) { return cm.Lines(line, 1); }
+
+// Lines of a header written with the indent option: blank or a comment behind tabs and blanks.
+bool IsIndentedBlank(std::string_view line) { return StripIndent(line).empty(); }
+bool IsIndentedComment(std::string_view line) { return StripIndent(line).substr(0, 1) == "'"; }
 
 std::string HeaderComment() { return Options::ReadText("CoCh10", "*"); }
 
@@ -179,8 +199,6 @@ std::string ParameterKey(std::string_view item) {
   return {};
 }
 
-std::string CurrentUser() { return vb::UserName(); }
-
 }  // namespace
 
 std::string ReadOnlyMessage(std::string_view moduleName) {
@@ -223,9 +241,11 @@ bool Is_Property_Title(std::string_view line) {
 }
 
 bool Are_We_On_Procedure_Header(std::string_view line, bool documentor) {
-  static constexpr std::array<std::string_view, 10> kForms = {
+  // Friend forms as the Public ones: every recogniser takes a Friend procedure for a procedure.
+  static constexpr std::array<std::string_view, 13> kForms = {
       "SUB",        "FUNCTION",        "PUBLIC SUB",       "PRIVATE SUB",     "PUBLIC FUNCTION",
-      "STATIC SUB", "STATIC FUNCTION", "PRIVATE FUNCTION", "PUBLIC PROPERTY", "PRIVATE PROPERTY"};
+      "STATIC SUB", "STATIC FUNCTION", "PRIVATE FUNCTION", "PUBLIC PROPERTY", "PRIVATE PROPERTY",
+      "FRIEND SUB", "FRIEND FUNCTION", "FRIEND PROPERTY"};
   std::string upper = vb::UCase(line);
   auto data = [&] { return AutoDocErrorData{upper, upper, "0", ""}; };
   return Report(documentor, "Are_We_On_Procedure_Header", false, data, [&] {
@@ -241,13 +261,11 @@ bool Are_We_At_End_Of_Procedure(std::string_view line) {
   return false;
 }
 
-// Tabs count as indentation too: the header's indent option writes tabs, and so may a person.
-bool Is_Blank_Line(std::string_view line) { return StripIndent(line).find_first_not_of(" \t") == std::string_view::npos; }
+// Trimmed of blanks only, as VB's Trim does: a line that starts with a tab is neither blank nor a
+// comment here, so the header writer never takes a tab-indented note of the user's for its own.
+bool Is_Blank_Line(std::string_view line) { return vb::Trim(line).empty(); }
 
-bool Is_Comment_Line(std::string_view line) {
-  std::string_view text = StripIndent(line);
-  return !text.empty() && text[0] == '\'';
-}
+bool Is_Comment_Line(std::string_view line) { return vb::Left(vb::Trim(line), 1) == "'"; }
 
 bool Starts_With_LineNumber(std::string_view line) { return !line.empty() && IsDigit(line[0]); }
 
@@ -340,12 +358,13 @@ std::string DetectLineType(std::string_view line) {
 
 std::string Find_Procedure_Name(vbide::CodeModule& cm, long line) {
   return Rethrow("Find_Procedure_Name", [&] {
-    // Whole leading keywords only: the letters of "Sub" inside SubmitOrder stay.
-    std::vector<std::string> words = TitleWords(LineOf(cm, line));
-    std::size_t i = 0;
-    while (i < words.size() && (IsModifier(words[i]) || words[i] == "Sub" || words[i] == "Function")) ++i;
-    std::vector<std::string> rest(words.begin() + static_cast<std::ptrdiff_t>(i), words.end());
-    return vb::Join(rest, " ");
+    // The four words go wherever they stand, but only as whole words: the letters of "Sub" inside
+    // SubmitOrder stay. Every other word stays, so a Static or Friend procedure keeps that word
+    // (and the blanks around a removed word) in front of its name.
+    std::string text = LineOf(cm, line);
+    for (std::string_view word : {"Public", "Private", "Sub", "Function"}) text = RemoveWholeWord(text, word);
+    text = vb::Trim(text);
+    return text.substr(0, text.find('('));
   });
 }
 
@@ -447,7 +466,7 @@ void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_vie
 
     const std::string rule = vb::StringOf(ruleLength, vb::Left(c, 1));
     const std::string lead = indent + "'" + c;
-    std::string who = vb::Trim(author).empty() ? CurrentUser() : std::string(author);
+    std::string who = vb::Trim(author).empty() ? GetCurrentUser() : std::string(author);
 
     std::string dateValue;
     if (vb::Trim(dateText).empty())
@@ -567,6 +586,102 @@ std::string Get_Called_From_List(vbide::CodeModule& cm, long titleLine) {
   return vb::Join(pieces, kCrLf);
 }
 
+namespace {
+
+bool IsEndOfPreviousProcedure(std::string_view line) {
+  for (std::string_view end : {"Exit Property", "Exit Function", "Exit Sub", "End Property", "End Function", "End Sub"})
+    if (StartsWith(line, end)) return true;
+  return false;
+}
+
+// The rule line of a header in the body's own form (a rule of dashes or asterisks, then a Name and
+// a Description line, blanks anywhere) within 18 lines below the title, or 0.
+long HeaderWithinProcedure(const vbide::CodeModule& cm, long titleLine) {
+  long last = std::min(titleLine + 18, cm.CountOfLines() - 2);
+  for (long i = titleLine + 1; i <= last; ++i) {
+    std::string a = vb::LCase(Remove_Char(LineOf(cm, i + 1), " "));
+    std::string b = vb::LCase(Remove_Char(LineOf(cm, i + 2), " "));
+    std::string t = vb::Trim(LineOf(cm, i));
+    if (vb::Left(a, 6) == "'name:" && vb::Left(b, 13) == "'description:" &&
+        (StartsWith(t, "'---------") || StartsWith(t, "'*********")))
+      return i;
+    if (IsEndOfPreviousProcedure(LineOf(cm, i))) return 0;
+  }
+  return 0;
+}
+
+// The rule line of the header of the procedure titled at titleLine: one in the body's form, else
+// the layout's rule followed by its Name line, searched upwards until the previous procedure's
+// end; 0 when there is none.
+long HeaderRuleLine(const vbide::CodeModule& cm, long titleLine) {
+  if (long within = HeaderWithinProcedure(cm, titleLine)) return within;
+  const std::string c = HeaderComment();
+  const std::string rule = "'" + vb::StringOf(16, c);
+  const std::string nameLine = "'" + c + "  Name         : ";
+  for (long i = std::min(titleLine + 1, cm.CountOfLines()); i >= 1; --i) {
+    // Indented headers count: the indent option writes tabs in front of every line.
+    const std::string physical = LineOf(cm, i);
+    std::string_view text = StripIndent(physical);
+    if (StartsWith(text, rule) && i < cm.CountOfLines()) {
+      std::string next(StripIndent(LineOf(cm, i + 1)));
+      if (StartsWith(next, nameLine) || StartsWith(next, "'  Name         : ")) return i;
+    }
+    if (i < titleLine && IsEndOfPreviousProcedure(physical)) return 0;
+  }
+  return 0;
+}
+
+bool IsHeaderRule(std::string_view trimmed) {
+  return StartsWith(trimmed, "'---------") || StartsWith(trimmed, "'*********");
+}
+
+// The last line of a header that starts at its rule line inside a body: its closing rule, else
+// the last of the comment lines that run on from the first rule.
+long BodyHeaderEnd(const vbide::CodeModule& cm, long ruleLine) {
+  long end = ruleLine;
+  for (long k = ruleLine + 1; k <= cm.CountOfLines() && Is_Comment_Line(LineOf(cm, k)); ++k) {
+    end = k;
+    if (k > ruleLine + 2 && IsHeaderRule(vb::Trim(LineOf(cm, k)))) break;
+  }
+  return end;
+}
+
+// A field of a header block in any form the command recognises: the label (blanks and comment
+// characters around it, any letter case) up to the first colon, the value behind it, and the
+// lines below it that carry no label of their own: the layout's continuation lines (nothing before
+// their colon) join without a separator, as they were cut at fixed widths; free text joins with a
+// blank. Double blanks become one, as the layout's reader does.
+std::string BlockField(const vbide::CodeModule& cm, long first, long last, std::string_view field) {
+  const std::string wanted = vb::LCase(field);
+  std::string value;
+  bool inField = false;
+  for (long k = first; k <= last; ++k) {
+    std::string text = vb::Trim(LineOf(cm, k));
+    if (StartsWith(text, "'")) text.erase(0, 1);
+    std::size_t from = 0;
+    while (from < text.size() && !std::isalnum(static_cast<unsigned char>(text[from])) && text[from] != ':') ++from;
+    text = vb::Trim(text.substr(from));
+    const std::size_t colon = text.find(':');
+    const std::string label = colon == std::string::npos ? std::string() : Remove_Char(text.substr(0, colon), " ");
+    const bool labelled = colon != std::string::npos &&
+                          std::all_of(label.begin(), label.end(), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); });
+    if (labelled && label.empty()) {
+      if (inField) value += vb::Trim(text.substr(colon + 1));
+    } else if (labelled) {
+      inField = vb::LCase(label) == wanted;
+      if (inField) value = vb::Trim(text.substr(colon + 1));
+    } else if (text.empty()) {
+      inField = false;
+    } else if (inField) {
+      value += " " + text;
+    }
+  }
+  while (vb::InStr(value, "  ") > 0) value = vb::Replace(value, "  ", " ");
+  return value;
+}
+
+}  // namespace
+
 void Add_Procedure_Header(vbide::CodeModule& cm, std::string_view procedureName, long line, bool& noCallers) {
   GuardWrite(kModule, cm.Name(), "Add_Procedure_Header", [&] {
     long title = 0;
@@ -600,9 +715,21 @@ void Add_Procedure_Header(vbide::CodeModule& cm, std::string_view procedureName,
     std::string returns = Find_Procedure_Return_Type(cm, title, false);
     std::string parameters = Find_Parameter_String(cm, title);
     if (Header_Exists(cm, title)) {
-      std::string description = Get_Field_From_Procedure_Header(cm, title - 1, "Description");
-      std::string author = Get_Field_From_Procedure_Header(cm, title - 1, "Author");
-      std::string date = Get_Field_From_Procedure_Header(cm, title - 1, "Date");
+      const long rule = HeaderRuleLine(cm, title);
+      std::string description, author, date;
+      if (rule > title) {
+        // Found only inside the body: its fields are read where it stands and it goes, so that the
+        // procedure ends up with one header, above its title.
+        const long last = BodyHeaderEnd(cm, rule);
+        description = BlockField(cm, rule, last, "Description");
+        author = BlockField(cm, rule, last, "Author");
+        date = BlockField(cm, rule, last, "Date");
+        cm.DeleteLines(rule, last - rule + 1);
+      } else {
+        description = Get_Field_From_Procedure_Header(cm, title - 1, "Description");
+        author = Get_Field_From_Procedure_Header(cm, title - 1, "Author");
+        date = Get_Field_From_Procedure_Header(cm, title - 1, "Date");
+      }
       std::string calledFrom = calledFromOn ? Get_Called_From_List(cm, title) : std::string();
       std::string name = Find_Procedure_Name(cm, title);
       std::string current = GetCurrentParameters(cm, title);
@@ -627,55 +754,37 @@ void Add_Procedure_Header(vbide::CodeModule& cm, std::string_view procedureName,
         }
         parameters = vb::Join(items, ",");
       }
-      // Directly above the title: one line up may be the previous procedure's end when the old
-      // header was found only inside the body.
+      if (rule > 0 && rule < title) {
+        // The old block goes as a whole, tab-indented lines too (the writer clears only what
+        // stands above without a tab), as long as it holds nothing but comments and blank lines.
+        long first = rule;
+        const std::string above = first > 2 ? LineOf(cm, first - 1) : std::string();
+        if (!above.empty() && IsIndentedBlank(above)) --first;  // the indent-only line
+        bool onlyComments = true;
+        for (long k = first; k < title && onlyComments; ++k) {
+          const std::string text = LineOf(cm, k);
+          onlyComments = IsIndentedBlank(text) || IsIndentedComment(text);
+        }
+        if (onlyComments) {
+          cm.DeleteLines(first, title - first);
+          title = first;
+        }
+      }
       Create_Header(cm, name, parameters, returns, title, description, author, calledFrom, date);
     } else {
       std::string calledFrom = (calledFromOn && !noCallers) ? Get_Called_From_List(cm, title) : std::string();
-      Create_Header(cm, procedureName, parameters, returns, title, "", CurrentUser(), calledFrom,
+      Create_Header(cm, procedureName, parameters, returns, title, "", GetCurrentUser(), calledFrom,
                     vb::CStr(vb::Now()));
     }
   });
 }
 
 bool Header_Exists(vbide::CodeModule& cm, long titleLine) {
-  return Rethrow("Header_Exists", [&] {
-    const std::string c = HeaderComment();
-    if (Header_Exists_Within_Procedure(cm, titleLine)) return true;
-    const std::string rule = "'" + vb::StringOf(16, c);
-    const std::string nameLine = "'" + c + "  Name         : ";
-    for (long i = std::min(titleLine + 1, cm.CountOfLines()); i >= 1; --i) {
-      // Indented headers count: the indent option writes tabs in front of every line.
-      const std::string physical = LineOf(cm, i);
-      std::string_view text = StripIndent(physical);
-      if (StartsWith(text, rule) && i < cm.CountOfLines()) {
-        std::string next(StripIndent(LineOf(cm, i + 1)));
-        if (StartsWith(next, nameLine) || StartsWith(next, "'  Name         : ")) return true;
-      }
-      for (std::string_view end :
-           {"Exit Property", "Exit Function", "Exit Sub", "End Property", "End Function", "End Sub"})
-        if (i < titleLine && StartsWith(LineOf(cm, i), end)) return false;
-    }
-    return false;
-  });
+  return Rethrow("Header_Exists", [&] { return HeaderRuleLine(cm, titleLine) != 0; });
 }
 
 bool Header_Exists_Within_Procedure(vbide::CodeModule& cm, long titleLine) {
-  return Rethrow("Header_Exists_Within_Procedure", [&] {
-    long last = std::min(titleLine + 18, cm.CountOfLines() - 2);
-    for (long i = titleLine + 1; i <= last; ++i) {
-      std::string a = vb::LCase(Remove_Char(LineOf(cm, i + 1), " "));
-      std::string b = vb::LCase(Remove_Char(LineOf(cm, i + 2), " "));
-      std::string t = vb::Trim(LineOf(cm, i));
-      if (vb::Left(a, 6) == "'name:" && vb::Left(b, 13) == "'description:" &&
-          (StartsWith(t, "'---------") || StartsWith(t, "'*********")))
-        return true;
-      for (std::string_view end :
-           {"Exit Property", "Exit Function", "Exit Sub", "End Property", "End Function", "End Sub"})
-        if (StartsWith(LineOf(cm, i), end)) return false;
-    }
-    return false;
-  });
+  return Rethrow("Header_Exists_Within_Procedure", [&] { return HeaderWithinProcedure(cm, titleLine) != 0; });
 }
 
 std::string Remove_Char(std::string_view text, std::string_view character) {
@@ -692,8 +801,8 @@ std::string Get_Field_From_Procedure_Header(vbide::CodeModule& cm, long line, st
     label += ":";
     // The whole comment block above the line is the header, however long its description.
     long top = std::min(line, cm.CountOfLines());
-    while (top > 1 && Is_Blank_Line(LineOf(cm, top))) --top;
-    while (top > 1 && Is_Comment_Line(LineOf(cm, top - 1))) --top;
+    while (top > 1 && IsIndentedBlank(LineOf(cm, top))) --top;
+    while (top > 1 && IsIndentedComment(LineOf(cm, top - 1))) --top;
     long startLine = top, startColumn = 1, endLine = line, endColumn = 120;
     if (!cm.Find(label, startLine, startColumn, endLine, endColumn, true, true, false)) return "";
     std::string text = LineOf(cm, startLine);
@@ -726,7 +835,7 @@ std::string GetCurrentParameters(vbide::CodeModule& cm, long titleLine) {
         // The Parameters text goes on over its continuation lines, comments included.
         for (long k = i + 1; k < titleLine; ++k) {
           std::string next = LineOf(cm, k);
-          if (!Is_Comment_Line(next) || vb::InStr(next, kContinuationMarker) == 0) break;
+          if (!IsIndentedComment(next) || vb::InStr(next, kContinuationMarker) == 0) break;
           value += vb::RTrim(vb::Mid(next, vb::InStr(next, ":") + 1));
         }
         return value;
@@ -1182,6 +1291,27 @@ bool IsDottedIdentifier(std::string_view text) {
 }
 }  // namespace
 
+std::vector<std::string> GetFormControlTypes(vbide::VBE& vbe) {
+  return vb::Guard(kModule, "GetFormControlTypes", std::vector<std::string>{""}, [&] {
+    auto component = vbe.SelectedVBComponent();
+    if (!component) vb::Raise(vb::vbErrObjectNotSet);
+    auto designer = component->Designer();
+    if (!designer) vb::Raise(vb::vbErrObjectNotSet);
+    std::vector<std::string> types{""};
+    bool first = true;
+    for (const vbide::VBControlRef& control : designer->VBControls()) {
+      const std::string progId = control->ProgID();
+      if (progId == "VB.Menu" || std::find(types.begin(), types.end(), progId) != types.end()) continue;
+      if (first)
+        types[0] = progId;
+      else
+        types.push_back(progId);
+      first = false;
+    }
+    return types;
+  });
+}
+
 std::vector<std::string> GetControlEvents(std::string_view controlType, bool& found) {
   return vb::Guard(kModule, "GetControlEvents", std::vector<std::string>{""}, [&] {
     std::vector<std::string> events{""};
@@ -1253,6 +1383,15 @@ void CreateEventProcedure(vbide::VBE& vbe, std::string_view procedureName, std::
     else
       cm->InsertLines(last + 1, std::string(kCrLf) + std::string(procedureText));
   });
+}
+
+std::string Get_Control_Class_Name(const vbide::VBControl& control) {
+  if (!control.IsMenu()) return "";
+  // A menu on the menu bar sits on the form itself, which has no container control; a menu item's
+  // container is the menu it drops down from.
+  vbide::VBControlRef container;
+  if (vb::Try([&] { container = control.Container(); }) || !container) return "TopMenu";
+  return "SubMenu";
 }
 
 bool DoesFormHaveMenu(std::string_view formText) {

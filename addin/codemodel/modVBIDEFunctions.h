@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "vbide/VBE.h"
+#include "vbide/designer/VBControl.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
 
@@ -162,12 +163,18 @@ std::string GetModuleVariableType(vbide::CodeModule& cm, const vbide::Member& me
 
 // ---- controls and event procedures -----------------------------------------------------------
 
+// The distinct ProgIds of the controls of the form in the designer (the selected component), in the
+// order they first appear, menus left out; one empty element when there is none.
+std::vector<std::string> GetFormControlTypes(vbide::VBE& vbe);
 std::vector<std::string> GetControlEvents(std::string_view controlType, bool& found);
 std::vector<std::string> GetEventProcedureNamesForControl(vbide::CodeModule& cm, std::string_view controlName);
 bool Control_Has_Event_Code(vbide::CodeModule& cm, std::string_view controlName);
 std::string GetProcedureCode(vbide::VBE& vbe, std::string_view procedureName);
 void CreateEventProcedure(vbide::VBE& vbe, std::string_view procedureName, std::string_view procedureText,
                           std::string& report);
+// "TopMenu" for a menu on the form's menu bar, "SubMenu" for a menu item under another menu, ""
+// for any other control.
+std::string Get_Control_Class_Name(const vbide::VBControl& control);
 bool DoesFormHaveMenu(std::string_view formText);
 std::string GetControlName(std::string_view controlName);
 long GetControlIndex(std::string_view controlName);

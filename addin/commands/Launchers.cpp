@@ -3,6 +3,7 @@
 #include <map>
 
 #include "codemodel/modGeneral.h"
+#include "commands/modConnect.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
 #include "host/ConnectServices.h"
@@ -266,6 +267,9 @@ void RunLauncher(std::string_view toolKey) {
 void InstallCommandRouting() {
   auto& services = Services();
   services.RunLauncher = [](std::string_view toolKey) { RunLauncher(toolKey); };
+  services.CloseInactiveWindows = [] { CloseInactiveWindows(); };
+  services.ClearImmediateWindow = [] { ClearImmediateWindow(); };
+  services.AddModuleHeader = [](vbide::VBComponent* component) { AddModuleHeader(component); };
 }
 
 namespace {

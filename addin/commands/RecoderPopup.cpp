@@ -115,16 +115,20 @@ class PopupBuilder {
     }
   }
 
+  // Every one of the 19 options is read, as one expression of them would be, so a value that does
+  // not convert ends the build before anything is added.
   bool AllOff() {
-    auto off = [&](std::string_view key, bool textReading) { return !Step([&] { return IsOn(key, textReading); }); };
-    if (!off(kHeader.Key, true) || !off(kStandardErrorsKey, true) || !off(kCustomErrorsKey, true)) return false;
-    for (const auto& item : kComments)
-      if (!off(item.Key, false)) return false;
-    for (const auto& item : kCase)
-      if (!off(item.Key, false)) return false;
-    for (const auto& item : kMisc)
-      if (!off(item.Key, false)) return false;
-    return true;
+    bool anyOn = false;
+    auto read = [&](std::string_view key, bool textReading) {
+      anyOn = Step([&] { return IsOn(key, textReading); }) || anyOn;
+    };
+    read(kHeader.Key, true);
+    read(kStandardErrorsKey, true);
+    read(kCustomErrorsKey, true);
+    for (const auto& item : kComments) read(item.Key, false);
+    for (const auto& item : kCase) read(item.Key, false);
+    for (const auto& item : kMisc) read(item.Key, false);
+    return !anyOn;
   }
 
   office::CommandBarControlRef SubPopup(std::string_view caption) {
@@ -274,6 +278,18 @@ void AddProcRecoderToCodeMenu(Connect& connect, bool beginGroup) { PopupBuilder(
 
 void InstallRecoder() {
   auto& services = Services();
+  // The menu items and toolbar buttons pass their tool key; the hot-key window may pass the
+  // command key itself.
+  services.RecoderCommand = [](Connect& connect, std::string_view key) {
+    std::string_view commandKey = RecoderCommandKey(key);
+    DispatchClick(connect, commandKey.empty() ? key : commandKey, false);
+  };
+  services.AutoDeclare = [](Connect& connect) {
+    vb::Try([&] {
+      VBE_Instance = connect.VBInstance;
+      Auto_Declare_Variable();
+    });
+  };
   services.Put_Current_Procedure_Recoder_Into_IDE = [](Connect& connect, bool& beginGroup) {
     // Only a flag that reads False keeps the popup out; a missing or unreadable one does not.
     bool wanted = true;

@@ -3,6 +3,7 @@
 
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "host/ConnectServices.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"
@@ -57,12 +58,12 @@ void RunEntry(const Entry& entry, Args&&... args) {
 
 // The routine of each command, by its place in the table.
 void Run(std::size_t row, Dispatch& d) {
-  RecoderEntries& entries = Recoder();
+  const ConnectServices& builders = Services();
   switch (row) {
-    case 0: return RunEntry(entries.Add_Show_Error_Code, d.cm, d.procedure, d.line);
-    case 1: return RunEntry(entries.Add_Raise_Error_Code, d.cm, d.procedure, d.line);
-    case 2: return RunEntry(entries.Add_Next_Error_Code, d.cm, d.procedure, d.line);
-    case 3: return RunEntry(entries.Add_Blank_Error_Code, d.cm, d.procedure, d.line);
+    case 0: return RunEntry(builders.Add_Show_Error_Code, d.cm, d.procedure, d.line);
+    case 1: return RunEntry(builders.Add_Raise_Error_Code, d.cm, d.procedure, d.line);
+    case 2: return RunEntry(builders.Add_Next_Error_Code, d.cm, d.procedure, d.line);
+    case 3: return RunEntry(builders.Add_Blank_Error_Code, d.cm, d.procedure, d.line);
     case 4: {
       bool noCallers = false;
       return Add_Procedure_Header(d.cm, d.procedure, d.line, noCallers);
@@ -84,7 +85,7 @@ void Run(std::size_t row, Dispatch& d) {
     case 19: return MoveDims_Proc(d.cm, d.line);
     case 20:
       Get_Procedure_Start_End_Lines(d.cm, d.line, d.endLine);
-      return RunEntry(entries.Indent_Procedure, d.cm, d.line, d.endLine);
+      return RunEntry(Recoder().Indent_Procedure, d.cm, d.line, d.endLine);
   }
 }
 

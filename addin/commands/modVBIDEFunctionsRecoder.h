@@ -39,17 +39,14 @@ const std::array<RecoderCommand, 21>& RecoderCommands();
 // The command key of a tool key; empty for any other key.
 std::string_view RecoderCommandKey(std::string_view toolKey);
 
-// What the recoder runs of the subsystems built on top of it (the error-handler builders, the
-// indenter, the custom error handlers of the code-window popup). Each fills its entry when it
-// loads; an entry nobody filled leaves its command doing nothing.
+// What the recoder runs of the subsystems built on top of it beside the host's error-handler
+// writers (ConnectServices): the handler test of the popup's error items, the indenter and the
+// popup's custom error handlers. Each fills its entry when it loads; an entry nobody filled leaves
+// its command doing nothing.
 struct RecoderEntries {
-  std::function<void(vbide::CodeModule& cm, std::string_view procedure, long line)> Add_Show_Error_Code;
-  std::function<void(vbide::CodeModule& cm, std::string_view procedure, long line)> Add_Raise_Error_Code;
-  std::function<void(vbide::CodeModule& cm, std::string_view procedure, long line)> Add_Next_Error_Code;
-  std::function<void(vbide::CodeModule& cm, std::string_view procedure, long line)> Add_Blank_Error_Code;
   std::function<bool(vbide::CodeModule& cm, long line)> Handler_Exists;
   std::function<long(vbide::CodeModule& cm, long startLine, long endLine)> Indent_Procedure;
-  // The click of the popup's custom error handler item number (1 to 12), with the clicked item.
+  // The click of the popup's custom error handler item number (1 to 12), with the clicked item's caption.
   std::function<void(int number, const std::string& caption)> CustomErrorClick;
 };
 RecoderEntries& Recoder();

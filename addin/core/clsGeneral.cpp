@@ -54,8 +54,7 @@ void clsGeneral::SendEmail(std::string_view callerKey, long, std::string_view st
   if (callerKey != EmailCallerKey) return;
   long result = 0;
   vb::Try([&] {
-    result = OpenMailto("mailto:" + std::string(strTo) + "?subject=" + PercentEncode(strSubject) +
-                        "&body=" + PercentEncode(strBody));
+    result = OpenWebAddress(MailtoAddress(strTo, "subject", strSubject, strBody));
   });
   if (result <= 32)
     vb::MsgBox("Error occurred, can't send email!", vb::vbExclamation, "EMail disabled or not installed");

@@ -115,8 +115,7 @@ std::string frmVBError::EmailBody() const {
 }
 
 std::string frmVBError::EmailAddress() const {
-  return "mailto:" + ReadAddress(SupportEmail) + "?Subject=" + PercentEncode(EmailSubject()) +
-         "&body=" + PercentEncode(EmailBody());
+  return MailtoAddress(ReadAddress(SupportEmail), "Subject", EmailSubject(), EmailBody());
 }
 
 void frmVBError::cmdEmail_Click() {
@@ -125,7 +124,7 @@ void frmVBError::cmdEmail_Click() {
         "The email may require some editing due to the lack of support for multi-line message bodies from the "
         "mailto: command.",
         vb::vbInformation | vb::vbOKOnly, gstrAppName);
-    OpenMailto(EmailAddress());
+    OpenWebAddress(EmailAddress());
   });
 }
 

@@ -35,20 +35,6 @@ bool SaveOption(std::string_view key, std::string_view suffix, std::string_view 
   return !vb::Try([&] { vb::SaveSetting(gstrAppName, SectionOptions, Concat(key, suffix), value); });
 }
 
-// Runs a list's writes as one transaction, so that a list being replaced is never left half
-// written by a crash. A failing write ends the list; what was written before it stays, and the
-// failure goes through the error convention under the procedure's name.
-template <class Writes>
-bool WriteList(std::string_view procedure, Writes&& writes) {
-  return vb::Guard(kModule, procedure, false, [&] {
-    reg::Transaction transaction;
-    const auto failure = vb::Try(writes);
-    transaction.Commit();
-    if (failure) throw *failure;
-    return true;
-  });
-}
-
 // The marker (or a step) as a number. Its second character stands for the user's decimal
 // separator whatever it is, so "3.3" reads as 3.3 in every locale; one digit reads as that whole
 // number; blank or not a number reads as 0. Single precision, so marker and step compare equal.
@@ -205,7 +191,7 @@ void CreateDefaultSettings() {
 }
 
 bool CreateDefaultVariablePrefixes() {
-  return WriteList("CreateDefaultVariablePrefixes", [] {
+  return ReplaceList(kModule, "CreateDefaultVariablePrefixes", [] {
     vb::Try([] { vb::DeleteSetting(gstrAppName, SectionVariablePrefixes); });
     for (const VariablePrefixRow& row : DefaultVariablePrefixes())
       vb::SaveSetting(gstrAppName, SectionVariablePrefixes, row.Prefix, row.Type);
@@ -228,14 +214,14 @@ bool CreateDefaultHotKeys() {
 }
 
 bool CreateDefaultsWordComplete() {
-  return WriteList("CreateDefaultsWordComplete", [] {
+  return WriteList(kModule, "CreateDefaultsWordComplete", [] {
     for (const WordCompleteRow& row : DefaultWordCompleteEntries())
       vb::SaveSetting(gstrAppName, SectionWordComplete, row.Typed, row.Replacement);
   });
 }
 
 bool CreateDefaultMenusToolbarOrder() {
-  return WriteList("CreateDefaultMenusToolbarOrder", [] {
+  return ReplaceList(kModule, "CreateDefaultMenusToolbarOrder", [] {
     vb::Try([] { vb::DeleteSetting(gstrAppName, SectionMenuOrder); });
     vb::Try([] { vb::DeleteSetting(gstrAppName, SectionToolbarOrder); });
     long position = 0;

@@ -40,14 +40,17 @@ std::string ProcessStringForHTMLTags(std::string_view text, bool autoDocumentor)
 std::string MakeKey(std::string_view text);  // absorbs errors
 std::string GetKey(std::string_view key);
 
-// ---- paths (backslash separated) ----
+// ---- paths ----
+// A path separates at "\" or "/", as the run time's path policy does: the IDE reports the files
+// of projects on this system with "/".
 
 // The file name of a path without its extension (both flags False), with it (withExtension), or
-// the extension alone with its "." (extensionOnly); "" for a path without "".
+// the extension alone with its "." (extensionOnly); "" for a path without a separator.
 std::string GetFileNameFromPath(std::string_view path, bool withExtension, bool extensionOnly);  // absorbs errors
-// The trimmed path ending in ""; a blank path stays "".
+// The trimmed path ending in a separator ("\" added when it has none); a blank path stays "".
 std::string AddSlashToPath(std::string_view path);
-// Up to and including the last "": GetPath gives the whole text when there is none, GetPathOnly "".
+// Up to and including the last separator: GetPath gives the whole text when there is none,
+// GetPathOnly "".
 std::string GetPath(std::string_view fullFileName);
 std::string GetPathOnly(std::string_view path);      // absorbs errors
 std::string GetFileNameOnly(std::string_view path);  // absorbs errors
@@ -91,11 +94,12 @@ void CreateDefaultSettings();
 
 // The default lists. Each returns true when every entry was written; a failure is reported through
 // the error convention (the hot keys: skipped) and the entries written before it stay.
-bool CreateDefaultVariablePrefixes();  // replaces the whole prefix table
+bool CreateDefaultVariablePrefixes();  // replaces the whole prefix table, or leaves it as it was
 bool CreateDefaultHotKeys();           // the nine defaults; other tools' hot keys stay
 bool CreateDefaultsWordComplete();     // the eight defaults; the user's other entries stay
 
-// Replaces both order sections with the default order: menu "1" to "61", toolbar "1" to "62".
+// Replaces both order sections with the default order: menu "1" to "61", toolbar "1" to "62". A
+// refused write leaves both as they were, so no tool drops out of the menu or toolbar.
 bool CreateDefaultMenusToolbarOrder();
 
 // Adds the placement flag name to the order section unless it is there already, after the last

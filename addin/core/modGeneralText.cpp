@@ -209,9 +209,12 @@ std::string GetKey(std::string_view key) {
                    [&] { return key.empty() ? std::string() : std::string(key.substr(1)); });
 }
 
+// The last path separator, "\\" or "/".
+static size_t LastSeparator(std::string_view path) { return path.find_last_of("\\/"); }
+
 std::string GetFileNameFromPath(std::string_view path, bool withExtension, bool extensionOnly) {
   return Absorbed([&](std::string& result) {
-    const size_t slash = path.rfind('\\');
+    const size_t slash = LastSeparator(path);
     const size_t dot = path.rfind('.');
     if (slash == std::string_view::npos) return;
     if (extensionOnly) {
@@ -228,28 +231,28 @@ std::string AddSlashToPath(std::string_view path) {
   return vb::Guard(kModule, "AddSlashToPath", std::string(), [&] {
     std::string s = vb::Trim(path);
     // A blank folder stays blank rather than becoming the root of the drive.
-    if (!s.empty() && s.back() != '\\') s += '\\';
+    if (!s.empty() && s.back() != '\\' && s.back() != '/') s += '\\';
     return s;
   });
 }
 
 std::string GetPath(std::string_view fullFileName) {
   return vb::Guard(kModule, "GetPath", std::string(), [&] {
-    const size_t slash = fullFileName.rfind('\\');
+    const size_t slash = LastSeparator(fullFileName);
     return std::string(slash == std::string_view::npos ? fullFileName : fullFileName.substr(0, slash + 1));
   });
 }
 
 std::string GetPathOnly(std::string_view path) {
   return Absorbed([&](std::string& result) {
-    const size_t slash = path.rfind('\\');
+    const size_t slash = LastSeparator(path);
     if (slash != std::string_view::npos) result = path.substr(0, slash + 1);
   });
 }
 
 std::string GetFileNameOnly(std::string_view path) {
   return Absorbed([&](std::string& result) {
-    const size_t slash = path.rfind('\\');
+    const size_t slash = LastSeparator(path);
     result = slash == std::string_view::npos ? path : path.substr(slash + 1);
   });
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/Mailto.h"
 #include "core/WindowGeometry.h"
 #include "core/frmAbout.h"
 #include "core/modGeneralWindows.h"
@@ -15,7 +16,6 @@
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Paths.h"
-#include "vbrt/Shell.h"
 #include "vbrt/UserDriver.h"
 
 namespace qv {
@@ -209,7 +209,7 @@ void MakeLink(vb::Label& label, std::string_view address, int action, vb::Form&,
         label.ForeColor(kLinkColor);
         break;
       case 2:
-        vb::ShellOpen(address, "", vb::App().Path());
+        if (OpenWebAddress(address) <= 32) break;
         label.ForeColor(kVisitedColor);
         visited = true;
         break;

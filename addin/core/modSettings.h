@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "registry/Registry.h"
+#include "vbrt/ErrorConvention.h"
+
 namespace qv {
 
 // The settings application name for the life of the connection: empty until the connection
@@ -72,5 +75,31 @@ class Options {
 // name/value pairs in store order, empty when the section is missing or holds nothing.
 using SettingsList = std::vector<std::pair<std::string, std::string>>;
 SettingsList ReadList(std::string_view section);
+
+// Runs a list's writes as one transaction, so that a list being replaced is never left half
+// written by a crash. A failing write ends the list; what was written before it stays, and the
+// failure goes through the error convention under module.procedure. True when all was written.
+template <class Writes>
+bool WriteList(std::string_view module, std::string_view procedure, Writes&& writes) {
+  return vb::Guard(module, procedure, false, [&] {
+    reg::Transaction transaction;
+    const auto failure = vb::Try(writes);
+    transaction.Commit();
+    if (failure) throw *failure;
+    return true;
+  });
+}
+
+// The same for a list that must not be cut short: a failing write undoes every write of the list
+// (a section deleted first comes back as it was), then the failure is reported.
+template <class Writes>
+bool ReplaceList(std::string_view module, std::string_view procedure, Writes&& writes) {
+  return vb::Guard(module, procedure, false, [&] {
+    reg::Transaction transaction;
+    writes();
+    transaction.Commit();
+    return true;
+  });
+}
 
 }  // namespace qv

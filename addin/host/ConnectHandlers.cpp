@@ -4,6 +4,7 @@
 // forwards runs with errors ignored, reports nothing and leaves `handled` and `CancelDefault` as
 // the IDE passed them. What a handler calls lives in the layers above the host, which fill
 // Services() when the add-in loads; a command whose tool is not there yet does nothing.
+#include "core/Mailto.h"
 #include "core/MakerAddresses.h"
 #include "core/ToolIdentity.h"
 #include "core/modGeneral.h"
@@ -179,7 +180,7 @@ void Connect::ProjExp_Modules_RevertToSavedVersion_Handler_Click(office::Command
 
 void Connect::MailingList_MenuHandler_Click(office::CommandBarControl&, bool&, bool&) {
   vb::Guard("Connect", "MailingList_MenuHandler_Click", [] {
-    vb::ShellOpen(ReadAddress(MailingListWebPage));
+    OpenWebAddress(ReadAddress(MailingListWebPage));
   });
 }
 

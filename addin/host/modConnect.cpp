@@ -122,9 +122,7 @@ std::string WorkspaceFileName(const vbide::VBProject& project) {
 void Delete_Exp_And_Lib_Files(vbide::VBE& vbe) {
   for (const auto& project : vbe.VBProjects()) {
     vb::Try([&] {
-      std::string vbp = project->FileName();
-      if (!EndsWithVbp(vbp)) return;
-      fs::path folder = fs::path(vbp).parent_path().lexically_normal();
+      if (!EndsWithVbp(project->FileName())) return;
       fs::path build(project->BuildFileName());
       // The build file's name up to its last dot; a build file called just ".exe" has none, and
       // its derived names would be the bare ".exp" and ".lib".
@@ -133,7 +131,7 @@ void Delete_Exp_And_Lib_Files(vbide::VBE& vbe) {
       if (vb::Trim(base).empty()) return;
       for (const char* extension : {".exp", ".lib"}) {
         fs::path file = vb::HostPath(vb::PathText(build.parent_path() / (base + extension))).lexically_normal();
-        if (file.parent_path() != folder || !IsPlainFile(file)) continue;
+        if (!IsPlainFile(file)) continue;
         // Not forced, as the IDE's file object deletes: a read-only file stays.
         if (vb::IsReadOnly(file)) continue;
         std::error_code ec;

@@ -60,8 +60,8 @@ bool PutImageIntoClipboard(const std::string& faceName);
 vb::PictureRef LoadFacePicture(std::string_view holderFolder, std::string_view controlName);
 
 // For every open project saved as a .vbp: deletes the linker files that compiling leaves beside
-// the build file (its name with ".exp" and with ".lib"), when they are regular files in the
-// project's own folder. Ignores its own errors.
+// the build file, wherever the project compiles to (its name with ".exp" and with ".lib"), when
+// they are regular files, not links, and not read-only. Ignores its own errors.
 void Delete_Exp_And_Lib_Files(vbide::VBE& vbe);
 
 // The project's workspace file (the .vbp's name with ".vbw"), or "" when the project is not saved

@@ -6,6 +6,7 @@
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/frmProgress.h"
 #include "maintenance/ComponentGuard.h"
 #include "vbrt/App.h"
@@ -259,6 +260,15 @@ class Pass {
   long commentColumn_ = 0;
   std::string above_;
 };
+
+// Format Procedure, from the menu, the toolbar or the code window's popup, re-indents the
+// procedure at the cursor.
+const bool kFormatProcedure = [] {
+  Recoder().Indent_Procedure = [](vbide::CodeModule& cm, long firstLine, long lastLine) -> long {
+    return Indent_Procedure(cm, firstLine, lastLine);
+  };
+  return true;
+}();
 
 }  // namespace
 

@@ -206,8 +206,8 @@ void CodeModule::Changed() {
 
 void CodeModule::Load(std::vector<std::string> lines, std::vector<char> ends, std::vector<Hidden> hidden,
                       char defaultEnd) {
-  lines_ = std::move(lines);
-  ends_ = std::move(ends);
+  lines_.assign(std::move(lines));
+  ends_.assign(std::move(ends));
   hidden_ = std::move(hidden);
   defaultEnd_ = defaultEnd;
   mapValid_ = false;
@@ -257,9 +257,8 @@ void CodeModule::InsertAt(std::size_t index, std::vector<std::string> newLines) 
   // A file that stops without a final line break keeps that shape when lines are appended.
   bool openEnd = atEnd && !ends_.empty() && ends_.back() == EndNone;
   if (openEnd) ends_.back() = defaultEnd_;
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), std::make_move_iterator(newLines.begin()),
-                std::make_move_iterator(newLines.end()));
-  ends_.insert(ends_.begin() + static_cast<std::ptrdiff_t>(index), n, defaultEnd_);
+  lines_.insert(index, std::move(newLines));
+  ends_.insert(index, std::vector<char>(n, defaultEnd_));
   if (openEnd) ends_.back() = EndNone;
   for (auto& h : hidden_)
     if (h.after >= static_cast<long>(index)) h.after += static_cast<long>(n);
@@ -267,10 +266,8 @@ void CodeModule::InsertAt(std::size_t index, std::vector<std::string> newLines) 
 
 void CodeModule::EraseRange(std::size_t index, std::size_t count) {
   bool openEnd = index + count == lines_.size() && ends_.back() == EndNone;
-  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index),
-               lines_.begin() + static_cast<std::ptrdiff_t>(index + count));
-  ends_.erase(ends_.begin() + static_cast<std::ptrdiff_t>(index),
-              ends_.begin() + static_cast<std::ptrdiff_t>(index + count));
+  lines_.erase(index, count);
+  ends_.erase(index, count);
   if (openEnd && !ends_.empty()) ends_.back() = EndNone;
   // Attribute lines of deleted members go with them, as the IDE drops the attributes of a
   // procedure that is cut out.
@@ -327,8 +324,8 @@ bool CodeModule::SameStructure(std::size_t at, const std::string& text) const {
   while (last + 1 < lines_.size() && IsContinued(lines_[last])) ++last;
   if (first == at && (IsProcEnd(old) != IsProcEnd(text) || IsBlankOrComment(old) != IsBlankOrComment(text)))
     return false;
-  std::vector<std::string> statement(lines_.begin() + static_cast<std::ptrdiff_t>(first),
-                                     lines_.begin() + static_cast<std::ptrdiff_t>(last + 1));
+  std::vector<std::string> statement;
+  for (std::size_t i = first; i <= last; ++i) statement.push_back(lines_[i]);
   ProcTitle before, after;
   bool wasTitle = ParseTitle(JoinContinued(statement, 0, last - first), before);
   statement[at - first] = text;

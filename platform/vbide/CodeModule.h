@@ -30,6 +30,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "vbide/GapVector.h"
+
 namespace vbide {
 
 class VBComponent;
@@ -143,8 +145,8 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   void AppendText(std::string& out) const;
 
   VBComponent* parent_;
-  std::vector<std::string> lines_;
-  std::vector<char> ends_;
+  detail::GapVector<std::string> lines_;
+  detail::GapVector<char> ends_;
   std::vector<Hidden> hidden_;
   char defaultEnd_ = 'C';
 

@@ -198,18 +198,5 @@ bool IsBlankOrComment(std::string_view line) {
   return t.size() >= 3 && vb::IStartsWith(t, "Rem") && (t.size() == 3 || IsBlank(t[3]));
 }
 
-std::string JoinContinued(const std::vector<std::string>& lines, std::size_t first, std::size_t last) {
-  std::string out;
-  for (std::size_t i = first; i <= last; ++i) {
-    std::string_view l = lines[i];
-    if (i < last) {
-      std::size_t e = l.size();
-      while (e > 0 && IsBlank(l[e - 1])) --e;
-      l = l.substr(0, e - 1);  // drop the "_"
-    }
-    out.append(l);
-  }
-  return out;
-}
 
 }  // namespace vbide::detail

@@ -67,6 +67,19 @@ bool IsBlockEnd(std::string_view line);
 bool IsBlankOrComment(std::string_view line);
 
 // Joins a continued statement's physical lines into one text (continuation marks removed).
-std::string JoinContinued(const std::vector<std::string>& lines, std::size_t first, std::size_t last);
+template <class Lines>
+std::string JoinContinued(const Lines& lines, std::size_t first, std::size_t last) {
+  std::string out;
+  for (std::size_t i = first; i <= last; ++i) {
+    std::string_view l = lines[i];
+    if (i < last) {
+      std::size_t e = l.size();
+      while (e > 0 && (l[e - 1] == ' ' || l[e - 1] == '\t')) --e;
+      l = l.substr(0, e - 1);  // drop the "_"
+    }
+    out.append(l);
+  }
+  return out;
+}
 
 }  // namespace vbide::detail

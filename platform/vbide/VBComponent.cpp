@@ -401,7 +401,7 @@ std::string VBComponent::FileText() const {
   if (!code_) return out;
   SyncHeader();
   std::size_t estimate = header_.size() + attributes_.size();
-  for (const auto& l : code_->lines_) estimate += l.size() + 2;
+  for (std::size_t i = 0; i < code_->lines_.size(); ++i) estimate += code_->lines_[i].size() + 2;
   out.reserve(estimate);
   out.append(header_).append(attributes_);
   code_->AppendText(out);

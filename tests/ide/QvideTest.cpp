@@ -246,6 +246,64 @@ TEST(Qvide, DamagedProjectsEndAtOnceNamingTheFile) {
   EXPECT_EQ(after, before);
 }
 
+// The code window's Procedure Header command as a person runs it: a header written in the body's
+// own form comes out above the title with its description, author and date, and leaves the body;
+// a tab-indented note of the user's above a title stays where it is.
+TEST(Qvide, ProcedureHeaderCarriesABodyHeaderAboveTheTitle) {
+  QvideRun run;
+  std::ofstream(run.Work("Hdr.vbp"), std::ios::binary) << "Type=Exe\r\nModule=modHdr; modHdr.bas\r\nName=\"Hdr\"\r\n";
+  std::ofstream(run.Work("modHdr.bas"), std::ios::binary)
+      << "Attribute VB_Name = \"modHdr\"\r\nOption Explicit\r\n\r\n\t' a note of mine\r\n"
+         "Private Sub Work(ByVal x As Long)\r\n    x = x + 1\r\nEnd Sub\r\n\r\n"
+         "Public Function Total(ByVal n As Long) As Long\r\n'-----------\r\n' Name: Total\r\n"
+         "' Description: adds up the stock\r\n' Author: Bo\r\n' Date: 3 Feb 2004\r\n'-----------\r\n"
+         "    Total = n\r\nEnd Function\r\n";
+  const std::string header = "menu 15 \"Pr&oc. Re-Coder\" \"Procedure &Header\"\n";
+  ASSERT_EQ(run.Run("code modHdr\nselect 15 1\n" + header + "select 5 1\n" + header + "print modHdr\n", "Hdr.vbp"), 0)
+      << run.Err;
+  const std::string rule = "'" + std::string(75, '*');
+  std::vector<std::string> expected = {"Option Explicit", "", "\t' a note of mine", "", rule,
+                                       "'*  Name         : Work", "'*  Description  : ", "'*  Parameters   : x - Long",
+                                       "'*  Returns      : Nothing", "'*  Author       : ", "'*  Date         : ", rule, "",
+                                       "Private Sub Work(ByVal x As Long)", "    x = x + 1", "End Sub", "", rule,
+                                       "'*  Name         : Total", "'*  Description  : adds up the stock",
+                                       "'*  Parameters   : n - Long", "'*  Returns      : Long", "'*  Author       : Bo",
+                                       "'*  Date         : 03 Feb 2004", rule, "",
+                                       "Public Function Total(ByVal n As Long) As Long", "    Total = n", "End Function"};
+  std::vector<std::string> lines;
+  std::istringstream out(run.Out);
+  for (std::string line; std::getline(out, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), expected.size()) << run.Out;
+  // The new header's author and date are the machine's: compared by their labels.
+  lines[9] = lines[9].substr(0, expected[9].size());
+  lines[10] = lines[10].substr(0, expected[10].size());
+  EXPECT_EQ(lines, expected) << run.Out;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+}
+
+// Format Procedure from the code window's popup re-indents the procedure at the cursor and
+// nothing else: SubTotal's Dim goes to column 1, every other byte of the group stays.
+TEST(Qvide, FormatProcedureFromThePopupReindentsTheProcedureAtTheCursor) {
+  const fs::path sample = fs::path(QV_SHARED_FIXTURES) / "vb6";
+  QvideRun run(sample);
+  std::map<std::string, std::string> before = Snapshot(run.Work());
+  ASSERT_EQ(run.Run("code modMain SampleOrders\nselect 53 9\n"
+                    "menu 15 \"Pr&oc. Re-Coder\" \"M&isc.\" \"Format Procedure\"\nsave\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  std::map<std::string, std::string> after = Snapshot(run.Work());
+  std::string expected = before["App/modMain.bas"];
+  const std::string dim = "    Dim i As Long, curSum As Currency\r\n";
+  ASSERT_NE(expected.find(dim), std::string::npos);
+  expected.replace(expected.find(dim), dim.size(), "Dim i As Long, curSum As Currency\r\n");
+  EXPECT_EQ(after["App/modMain.bas"], expected);
+  after.erase("App/modMain.bas");
+  before.erase("App/modMain.bas");
+  EXPECT_EQ(after, before);
+}
+
 }  // namespace
 
 namespace {

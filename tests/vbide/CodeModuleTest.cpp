@@ -2,6 +2,8 @@
 // line edits and Find.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "TempCopy.h"
 #include "vbide/VBE.h"
 #include "vbrt/VbError.h"
@@ -233,6 +235,35 @@ TEST_F(CodeModuleTest, ReplacedLinesLeaveTheMapAsAFreshModuleWouldHaveIt) {
     }
     EXPECT_EQ(edited->Members().Count(), expected->Members().Count());
   }
+}
+
+// Inserts, deletes and replacements anywhere, in any order, leave the lines a plain list would
+// hold (the storage moves its gap to each edit).
+TEST_F(CodeModuleTest, EditsInAnyOrderKeepEveryLineInPlace) {
+  auto cm = vbe.VBProjects().Item(1)->VBComponents().Add(vbext_ct_StdModule)->CodeModule();
+  cm->DeleteLines(1, cm->CountOfLines());
+  std::vector<std::string> expected;
+  std::mt19937 random(7);
+  for (int step = 0; step < 2000; ++step) {
+    const long count = static_cast<long>(expected.size());
+    const long at = count == 0 ? 1 : static_cast<long>(random() % static_cast<unsigned>(count)) + 1;
+    const std::string text = "x" + std::to_string(step);
+    switch (count < 3 ? 0 : random() % 3) {
+      case 0:
+        cm->InsertLines(at, text + "\r\n" + text + "b");
+        expected.insert(expected.begin() + (at - 1), {text, text + "b"});
+        break;
+      case 1:
+        cm->DeleteLines(at, std::min(2L, count - at + 1));
+        expected.erase(expected.begin() + (at - 1), expected.begin() + (at - 1) + std::min(2L, count - at + 1));
+        break;
+      default:
+        cm->ReplaceLine(at, text);
+        expected[static_cast<std::size_t>(at - 1)] = text;
+    }
+  }
+  ASSERT_EQ(cm->CountOfLines(), static_cast<long>(expected.size()));
+  for (long l = 1; l <= cm->CountOfLines(); ++l) ASSERT_EQ(cm->Lines(l, 1), expected[static_cast<std::size_t>(l - 1)]) << l;
 }
 
 TEST_F(CodeModuleTest, AddFromStringGoesBeforeTheFirstProcedure) {

@@ -136,6 +136,33 @@ TEST_F(FactsTest, EventListsAndEventProcedures) {
   EXPECT_TRUE(DoesFormHaveMenu("Begin VB.Form F\r\n   Begin VB.Menu mnuFile\r\nAttribute VB_Name = \"F\""));
 }
 
+TEST_F(FactsTest, ControlTypesOfTheFormAndMenuLevels) {
+  auto component = project->VBComponents().Item(1L);  // Form1
+  vbe.SetSelectedVBComponent(component);
+  EXPECT_EQ(GetFormControlTypes(vbe), std::vector<std::string>{""});  // no control yet
+  vbide::VBControls& controls = component->Designer()->VBControls();
+  auto file = controls.Add("VB.Menu");
+  auto open = controls.Add("VB.Menu", file);
+  auto help = controls.Add("VB.Menu");
+  EXPECT_EQ(GetFormControlTypes(vbe), std::vector<std::string>{""});  // menus only
+  auto first = controls.Add("VB.TextBox");
+  controls.Add("VB.Label");
+  controls.Add("VB.TextBox");
+  EXPECT_EQ(GetFormControlTypes(vbe), (std::vector<std::string>{"VB.TextBox", "VB.Label"}));
+  EXPECT_EQ(GetRealControlCount(&controls), 3);
+
+  EXPECT_EQ(Get_Control_Class_Name(*file), "TopMenu");
+  EXPECT_EQ(Get_Control_Class_Name(*help), "TopMenu");
+  EXPECT_EQ(Get_Control_Class_Name(*open), "SubMenu");
+  EXPECT_EQ(Get_Control_Class_Name(*first), "");
+
+  // A module has no designer: reported, and the empty list.
+  vbe.SetSelectedVBComponent(project->VBComponents().Add(vbide::vbext_ct_StdModule));
+  EXPECT_EQ(GetFormControlTypes(vbe), std::vector<std::string>{""});
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].Source, ".modVBIDEFunctions.GetFormControlTypes");
+}
+
 TEST_F(FactsTest, ConstantsAreQuotedUnlessTheyAreVBNumbers) {
   vb::SetDecimalSeparator(',');
   auto cm = Module({"Option Explicit", "", "Sub Main()", "End Sub"});

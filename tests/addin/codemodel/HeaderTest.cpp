@@ -19,7 +19,8 @@ class HeaderTest : public CodeModelTest {
     for (auto [key, value] : {std::pair{"CoCh10", "*"}, {"CoNu11", "75"}, {"InHe4", "0"}, {"TaHe5", "0"},
                               {"BLInH6", "0"}, {"LAH8", "1"}, {"DefDF17", "dd mmm yyyy"}, {"SN25", "True"},
                               {"SD26", "True"}, {"SP27", "True"}, {"SR28", "True"}, {"SCF29", "False"},
-                              {"SA30", "True"}, {"SD31", "True"}, {"SN32", "False"}, {"SH33", "False"}})
+                              {"SA30", "True"}, {"SD31", "True"}, {"SN32", "False"}, {"SH33", "False"},
+                              {"dfgdfgdf34jhg", "False"}})
       Options::WriteText(key, value);
   }
   static std::string Rule() { return "'" + std::string(75, '*'); }
@@ -55,6 +56,27 @@ TEST_F(HeaderTest, NewHeaderForAFunctionInTheExactLayout) {
   EXPECT_TRUE(Header_Exists(*cm, 12));
   EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, 11, "Description"), "");
   EXPECT_EQ(GetCurrentParameters(*cm, 12), "a - Long, b - Long");
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(HeaderTest, AuthorIsTheConfiguredUserAndATabIndentedNoteAboveStays) {
+  Options::WriteText("dfgdfgdf34jhg", "True");
+  Options::WriteText("dsfgs56djfhgysdjig", "Tester");
+  auto cm = Module({"Option Explicit", "", "\t' the user's own note", "Public Sub Go()", "End Sub"});
+  bool noCallers = true;
+  Add_Procedure_Header(*cm, "Go", 4, noCallers);
+  auto lines = LinesOf(*cm);
+  ASSERT_EQ(lines.size(), 15u);
+  EXPECT_EQ(lines[2], "\t' the user's own note");  // not a comment line: the tab is text
+  EXPECT_EQ(lines[3], "");
+  EXPECT_EQ(lines[4], Rule());
+  EXPECT_EQ(lines[9], "'*  Author       : Tester");
+  EXPECT_EQ(lines[13], "Public Sub Go()");
+
+  // A blank author given to the writer is the configured user as well.
+  auto other = Module({"Sub A()", "End Sub"});
+  Create_Header(*other, "A", "None", "Nothing", 1, "", "  ", "", "1 Jan 2001");
+  EXPECT_EQ(other->Lines(7, 1), "'*  Author       : Tester");
   EXPECT_TRUE(reports.empty());
 }
 
@@ -117,20 +139,40 @@ TEST_F(HeaderTest, IndentedHeaderAndLongDescriptionAreFoundAgain) {
   EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, title - 1, "Description"), vb::Trim(description));
   EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, title - 1, "Author"), "Bo");
   EXPECT_EQ(cm->Lines(1, 2), "Sub Before()\r\nEnd Sub");
+  // The old indented block went: one header, as long as before.
+  EXPECT_EQ(static_cast<long>(lines.size()), cm->CountOfLines());
+  long names = 0;
+  for (const std::string& line : LinesOf(*cm)) names += line.find("  Name         : ") != std::string::npos;
+  EXPECT_EQ(names, 1);
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(HeaderTest, HeaderFoundOnlyInTheBodyIsRefreshedAboveTheTitle) {
+  // The body's header carries its description (over two lines), author and date; it leaves the
+  // body and the new one stands above the title, not inside Before.
   auto cm = Module({"Sub Before()", "End Sub", "Private Sub Work(ByVal x As Long)", "'-----------",
-                    "' Name: Work", "' Description: does it", "'-----------", "End Sub"});
+                    "' Name: Work", "' Description: does it", "'              and more", "' Author : Bo",
+                    "' Date: 3 Feb 2004", "'-----------", "    x = x + 1", "End Sub"});
   bool noCallers = true;
-  Add_Procedure_Header(*cm, "Work", 5, noCallers);
-  auto lines = LinesOf(*cm);
-  EXPECT_EQ(lines[0], "Sub Before()");
-  EXPECT_EQ(lines[1], "End Sub");
-  EXPECT_EQ(lines[2], "");
-  EXPECT_EQ(lines[3], Rule());
-  EXPECT_EQ(lines[4], "'*  Name         : Work");
-  EXPECT_EQ(cm->Lines(cm->CountOfLines() - 5, 1), "Private Sub Work(ByVal x As Long)");
+  Add_Procedure_Header(*cm, "Work", 11, noCallers);
+  std::vector<std::string> expected = {"Sub Before()",
+                                       "End Sub",
+                                       "",
+                                       Rule(),
+                                       "'*  Name         : Work",
+                                       "'*  Description  : does it and more",
+                                       "'*  Parameters   : x - Long",
+                                       "'*  Returns      : Nothing",
+                                       "'*  Author       : Bo",
+                                       "'*  Date         : 03 Feb 2004",
+                                       Rule(),
+                                       "",
+                                       "Private Sub Work(ByVal x As Long)",
+                                       "    x = x + 1",
+                                       "End Sub"};
+  EXPECT_EQ(LinesOf(*cm), expected);
+  EXPECT_FALSE(Header_Exists_Within_Procedure(*cm, 13));
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(HeaderTest, NothingIsWrittenOutsideAProcedureAndReadOnlyModulesAreRefused) {

@@ -23,8 +23,11 @@ TEST(Recognisers, TitlesNeedTheWholeLeadingKeyword) {
       {"  Public Sub Main()", true, false, false},     // the header form is not trimmed
       {"public sub main()", false, false, true},       // ... but is upper-cased
       {"Public Static Sub Counter()", true, false, false},
-      {"Friend Function DisplayName() As String", true, false, false},
-      {"Friend Property Let Credit(ByVal c As Currency)", false, true, false},
+      // Friend procedures are procedures for every recogniser, as Public ones are.
+      {"Friend Function DisplayName() As String", true, false, true},
+      {"Friend Sub Reset()", true, false, true},
+      {"friend function displayname()", false, false, true},
+      {"Friend Property Let Credit(ByVal c As Currency)", false, true, true},
       {"Public Property Get Name() As String", false, true, true},
       {"Property Get Name() As String", false, true, false},
       {"Private Sub SubmitOrder()", true, false, true},
@@ -49,6 +52,10 @@ TEST(Recognisers, EndsCommentsBlanksAndLineNumbers) {
   EXPECT_FALSE(Is_Comment_Line("Rem note"));
   EXPECT_FALSE(Is_Comment_Line(""));
   EXPECT_TRUE(Is_Blank_Line("   "));
+  // Blanks only are trimmed, as VB's Trim does: a tab is text.
+  EXPECT_FALSE(Is_Blank_Line("\t"));
+  EXPECT_FALSE(Is_Comment_Line("\t' note"));
+  EXPECT_TRUE(Is_Comment_Line("  ' note  "));
   EXPECT_TRUE(Starts_With_LineNumber("10 x = 1"));
   EXPECT_FALSE(Starts_With_LineNumber(" 10 x = 1"));
   EXPECT_EQ(Find_Width_Of_LineNumber("120 Exit Sub"), 3);
@@ -92,7 +99,10 @@ TEST_F(RecognisersTest, DeclarationFacts) {
                     "Public Static Sub Counter()",
                     "Public Property Get Name() As String",
                     "Public Property Let Name(ByVal s As String)",
-                    "Function Arr(x() As Long)"});               // 10
+                    "Function Arr(x() As Long)",                 // 10
+                    "Private Static Function Total(ByVal n As Long) As Long",
+                    "Friend Function DisplayName() As String",
+                    "Public Sub Main"});
   struct Case {
     long line;
     const char* name;
@@ -101,9 +111,13 @@ TEST_F(RecognisersTest, DeclarationFacts) {
   };
   const Case cases[] = {{1, "SubmitOrder", "Sub", "Nothing"},         {2, "GetValue", "Function", "String"},
                         {3, "SubTotal", "Function", "Currency"},       {4, "Plain", "Function", "Variant"},
-                        {5, "Joined", "Function", "Double"},           {7, "Counter", "Static", "Nothing"},
+                        {5, "Joined", "Function", "Double"},           {7, "Static  Counter", "Static", "Nothing"},
                         {8, "Property Get Name", "Property", "String"}, {9, "Property Let Name", "Property", "Variant"},
-                        {10, "Arr", "Function", "Variant"}};
+                        {10, "Arr", "Function", "Variant"},
+                        // Only Public, Private, Sub and Function go: Static and Friend stay, and so
+                        // do the blanks around the word that went.
+                        {11, "Static  Total", "Static", "Long"},       {12, "Friend  DisplayName", "Friend", "String"},
+                        {13, "Main", "Sub", "Nothing"}};
   for (const auto& c : cases) {
     EXPECT_EQ(Find_Procedure_Name(*cm, c.line), c.name) << c.line;
     EXPECT_EQ(Find_Procedure_Type(*cm, c.line, false), c.type) << c.line;

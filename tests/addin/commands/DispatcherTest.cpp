@@ -19,7 +19,7 @@ void Dispatch(std::string_view key) {
 
 TEST_F(DispatcherTest, ActivePaneGivesTheLineProcedureAndModule) {
   std::vector<std::string> calls;
-  Recoder().Add_Show_Error_Code = [&](vbide::CodeModule& cm, std::string_view procedure, long line) {
+  Services().Add_Show_Error_Code = [&](vbide::CodeModule& cm, std::string_view procedure, long line) {
     calls.push_back(cm.Name() + "|" + std::string(procedure) + "|" + std::to_string(line));
   };
   auto cm = Pane({"Option Explicit", "", "Sub A()", "    x = 1", "End Sub"}, 4, 3);
@@ -38,7 +38,7 @@ TEST_F(DispatcherTest, ActivePaneGivesTheLineProcedureAndModule) {
 
 TEST_F(DispatcherTest, WithoutACodePaneNothingRuns) {
   int calls = 0;
-  Recoder().Add_Show_Error_Code = [&](vbide::CodeModule&, std::string_view, long) { ++calls; };
+  Services().Add_Show_Error_Code = [&](vbide::CodeModule&, std::string_view, long) { ++calls; };
   auto cm = Module({"Sub A()", "End Sub"});
   Get_Name_Of_Current_Procedure(kShowError, 1, "A", cm);
   Dispatch(kShowError);
@@ -64,7 +64,7 @@ TEST_F(DispatcherTest, RangeCommandsNeedASelectionOverSeveralLines) {
 
 TEST_F(DispatcherTest, ReadOnlyRefusalIsRaisedAgainAndOtherErrorsReported) {
   auto cm = Pane({"Sub A()", "End Sub"}, 1, 1);
-  Recoder().Add_Show_Error_Code = [](vbide::CodeModule&, std::string_view, long) {
+  Services().Add_Show_Error_Code = [](vbide::CodeModule&, std::string_view, long) {
     vb::Raise(vb::vbErrReadOnlyComponent, "Builder");
   };
   try {
@@ -75,7 +75,7 @@ TEST_F(DispatcherTest, ReadOnlyRefusalIsRaisedAgainAndOtherErrorsReported) {
     EXPECT_EQ(e.Source, "Builder.Get_Name_Of_Current_Procedure");
     EXPECT_EQ(e.Description, ReadOnlyMessage(cm->Name()));
   }
-  Recoder().Add_Show_Error_Code = [](vbide::CodeModule&, std::string_view, long) { vb::Raise(5, "Builder"); };
+  Services().Add_Show_Error_Code = [](vbide::CodeModule&, std::string_view, long) { vb::Raise(5, "Builder"); };
   Dispatch(kShowError);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].Source, "Builder.modVBIDEFunctions.Get_Name_Of_Current_Procedure");

@@ -63,12 +63,17 @@ TEST_F(RecoderPopupTest, LayoutFollowsTheNumberOfCustomHandlers) {
   EXPECT_FALSE(Popup());
 
   AddCustomHandlers(3);
+  SetOption("Pcl273oer", "False");
   Connect& three = ConnectAddin();
   EXPECT_EQ(Texts(*Popup()->CommandBar()), (Lines{"Procedure &Header", "&Standard Errors", "Custo&m Errors", "&Comments",
                                                   "S&election Case", "M&isc."}));
   EXPECT_EQ((Lines{Slot(three, 6), Slot(three, 7), Slot(three, 8), Slot(three, 9)}),
             (Lines{"Handler1", "Handler2", "Handler3", "&5 Line Comment"}));
+  EXPECT_FALSE(Popup()->CommandBar()->Controls().Item(3L)->Visible());
+  EXPECT_FALSE(three.mcbProcRecoderItems[8]->Visible());
+  EXPECT_TRUE(three.mcbProcRecoderItems[9]->Visible());
   Disconnect(three);
+  SetOption("Pcl273oer", "True");
 
   // Twelve handlers need slots up to 34, and each has its click.
   AddCustomHandlers(12);
@@ -100,6 +105,22 @@ TEST_F(RecoderPopupTest, OptionsDecideWhetherAndWhatTheCodeWindowShows) {
   Connect& flagOff = ConnectAddin();
   EXPECT_FALSE(Popup());
   Disconnect(flagOff);
+
+  // A missing placement flag builds the popup; a Boolean option that does not convert ends the
+  // build before anything is added, through the error window.
+  vb::DeleteSetting(gstrAppName, SectionOptions, "SCPR75o166");
+  Connect& flagMissing = ConnectAddin();
+  EXPECT_TRUE(Popup());
+  Disconnect(flagMissing);
+  SetOption("Prs280erg", "maybe");
+  Connect& unreadable = ConnectAddin();
+  EXPECT_FALSE(Popup());
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].Number, 13);
+  EXPECT_NE(reports[0].Source.find(".Connect.AddProcRecoderToCodeMenu - Line "), std::string::npos);
+  Disconnect(unreadable);
+  reports.clear();
+  SetOption("Prs280erg", "True");
 
   // Standard Errors hidden but bound; "0" hides nothing where the item reads text.
   SetOption("SCPR75o166", "True");
@@ -142,6 +163,9 @@ TEST_F(RecoderPopupTest, UnspecifiedFailuresAreTriedAgainThreeTimesPerBuild) {
 }
 
 TEST_F(RecoderPopupTest, ItemsRunTheirCommandsOnTheActivePane) {
+  Disconnect(ConnectAddin());
+  for (std::string_view key : {"ywqrty2rbrfhhhhstr", "SAD93"})
+    for (std::string_view place : {"nM164", "b165"}) SetOption(std::string(key) + std::string(place), "True");
   Connect& addin = ConnectAddin();
   auto module = vbe->ActiveVBProject()->VBComponents().Item(1L);
   auto cm = module->CodeModule();
@@ -155,14 +179,34 @@ TEST_F(RecoderPopupTest, ItemsRunTheirCommandsOnTheActivePane) {
   bool exists = true;
   std::vector<std::string> inserted;
   Recoder().Handler_Exists = [&](vbide::CodeModule&, long) { return exists; };
-  Recoder().Add_Show_Error_Code = [&](vbide::CodeModule&, std::string_view procedure, long line) {
+  Services().Add_Show_Error_Code = [&](vbide::CodeModule&, std::string_view procedure, long line) {
     inserted.push_back(std::string(procedure) + " " + std::to_string(line));
   };
+  // The menu item and the toolbar button of a command run it the same way.
+  cm->ReplaceLine(3, "    x = abc");
+  for (auto* entry : {&addin.ProcRecoder_UpperCase_MenuHandler, &addin.ProcRecoder_UpperCase_ToolBarHandler}) {
+    pane->SetSelection(3, 9, 3, 12);
+    ASSERT_TRUE(entry->Control);
+    office::Click(*entry->Control);
+    EXPECT_EQ(cm->Lines(3, 1), "    x = ABC");
+    cm->ReplaceLine(3, "    x = abc");
+  }
+  // Auto Declare from its menu item, then from its toolbar button.
+  cm->ReplaceLine(3, "    x = strName\r\n    y = intCount");
+  pane->SetSelection(3, 16, 3, 16);
+  office::Click(*addin.Auto_Declare_MenuBarHandler.Control);
+  pane->SetSelection(7, 17, 7, 17);
+  office::Click(*addin.Auto_Declare_ToolBarHandler.Control);
+  EXPECT_EQ(cm->Lines(3, 3), "\r\nDim strName AS String, intCount AS Integer\r\n");
+  cm->DeleteLines(3, 3);
+  pane->SetSelection(3, 1, 3, 1);
+
   auto show = office::FindControlPath(Bar("15"), {"Pr&oc. Re-Coder", "&Standard Errors", "&Show"});
   office::Click(*show);
   exists = false;
   office::Click(*show);
   EXPECT_EQ(inserted, (Lines{"A 3"}));
+  EXPECT_TRUE(reports.empty());
   Disconnect(addin);
 }
 

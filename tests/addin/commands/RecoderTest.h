@@ -11,6 +11,7 @@
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/modGeneral.h"
+#include "host/ConnectServices.h"
 #include "vbrt/Paths.h"
 
 namespace qv::test {
@@ -27,8 +28,10 @@ class RecoderTest : public CodeModelTest {
     VBE_Instance = &vbe;
     gobjVBInstance = &vbe;
     Recoder() = RecoderEntries{};
+    services_ = Services();
   }
   void TearDown() override {
+    Services() = services_;
     Recoder() = RecoderEntries{};
     VBE_Instance = nullptr;
     gobjVBInstance = nullptr;
@@ -66,6 +69,7 @@ class RecoderTest : public CodeModelTest {
 
  private:
   vb::UserDriver* previousDriver_ = nullptr;
+  ConnectServices services_;
   vb::TranscriptSink previousSink_;
 };
 

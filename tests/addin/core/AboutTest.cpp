@@ -11,6 +11,7 @@
 
 #include "WindowTest.h"
 #include "core/InetControl.h"
+#include "core/Mailto.h"
 #include "core/MakerAddresses.h"
 #include "core/clsGeneral.h"
 #include "core/frmAbout.h"
@@ -274,9 +275,51 @@ TEST_F(AboutTest, SendEmailEncodesSubjectAndBodyAndChecksItsCaller) {
   EXPECT_EQ(vb::RecordedPrograms(),
             (std::vector<std::vector<std::string>>{
                 {"xdg-open", "mailto:a@example.com?subject=Q%26A%3F&body=line%201%0D%0Ato%3Db%40evil.example%23"}}));
+  // The address is encoded too: a stored address cannot add fields or recipients.
+  vb::ClearRecordedPrograms();
+  clsGeneral().SendEmail(clsGeneral::EmailCallerKey, 0, "a@example.com?cc=b@evil.example&bcc=c@evil.example,d@x", "",
+                         "");
+  EXPECT_EQ(vb::RecordedPrograms(),
+            (std::vector<std::vector<std::string>>{
+                {"xdg-open", "mailto:a@example.com%3Fcc%3Db@evil.example%26bcc%3Dc@evil.example%2Cd@x?subject=&body="}}));
   bool ok = true;
   EXPECT_EQ(clsGeneral().GetLatestVersionDesc("wrong key", ok, "downloads.php"), "");
   EXPECT_FALSE(ok);
+}
+
+TEST_F(AboutTest, OnlyWebAndMailAddressesAreOpened) {
+  for (const char* address : {"HTTPS://www.example.com/", "http://127.0.0.1/x", "Mailto:a@example.com"}) {
+    vb::ClearRecordedPrograms();
+    EXPECT_GT(OpenWebAddress(address), 32) << address;
+    EXPECT_EQ(vb::RecordedPrograms(), (std::vector<std::vector<std::string>>{{"xdg-open", address}}));
+  }
+  // A setting that names a program, a file or another scheme starts nothing; the person is told.
+  for (const char* address : {"/usr/bin/xterm", "C:\\Windows\\calc.exe", "file:///bin/sh", "javascript:alert(1)",
+                              " https://www.example.com/", "-x https://www.example.com/", ""}) {
+    vb::ClearRecordedPrograms();
+    transcript.clear();
+    driver.Button(vb::vbOK);
+    EXPECT_EQ(OpenWebAddress(address), 0) << address;
+    EXPECT_TRUE(vb::RecordedPrograms().empty()) << address;
+    ASSERT_EQ(Lines("msgbox").size(), 1u) << address;
+    EXPECT_NE(Lines("msgbox")[0].find("The address " + std::string(address) +
+                                      " was not opened: only web (http, https) and e-mail (mailto) addresses are "
+                                      "opened."),
+              std::string::npos)
+        << Lines("msgbox")[0];
+  }
+
+  // The About box's link to the add-in's page, from the setting.
+  Options::WriteText(AddinWebPage.Key, "/usr/bin/xterm");
+  vb::ClearRecordedPrograms();
+  driver.Modal("frmAbout", [] {
+    vb::automation::Click("frmAbout.lblDownloadsPage");
+    vb::automation::Click("frmAbout.cmdOK");
+  });
+  driver.Button(vb::vbOK);
+  ShowAbout();
+  EXPECT_TRUE(vb::RecordedPrograms().empty());
+  EXPECT_EQ(driver.Pending(), 0u);
 }
 
 TEST_F(AboutTest, SystemInformationRunsOnlyAnExistingProgramFileDirectly) {

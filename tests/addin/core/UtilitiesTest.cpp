@@ -77,6 +77,14 @@ TEST(PathHelpers, TableOfCases) {
       {GetPathOnly("C:\\Proj\\a.bas"), "C:\\Proj\\"},
       {GetFileNameOnly("a.bas"), "a.bas"},
       {GetFileNameOnly("C:\\Proj\\a.bas"), "a.bas"},
+      // The IDE reports files on this system with "/"; a path splits at either separator.
+      {GetPath("/home/ann/My Projects/App/a.bas"), "/home/ann/My Projects/App/"},
+      {GetPathOnly("/home/ann/My Projects/App.vbp"), "/home/ann/My Projects/"},
+      {GetPathOnly("C:\\Proj/sub\\a.bas"), "C:\\Proj/sub\\"},
+      {GetFileNameOnly("/home/ann/App/a.bas"), "a.bas"},
+      {GetFileNameFromPath("/home/ann/App/SampleOrders.exe", false, false), "SampleOrders"},
+      {AddSlashToPath("/home/ann/App/"), "/home/ann/App/"},
+      {AddSlashToPath("/home/ann/App"), "/home/ann/App\\"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }

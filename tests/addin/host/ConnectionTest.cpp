@@ -344,6 +344,11 @@ TEST_F(ConnectionTest, MailingListOpensTheConfiguredPage) {
   EXPECT_TRUE(office::Click(*item));
   SetOption("MailingListWebPage", "https://lists.example.com/join");
   office::Click(*item);
+  // A page setting that names a local program: told, and nothing starts.
+  SetOption("MailingListWebPage", "/usr/bin/xterm");
+  driver.Button(vb::vbOK);
+  office::Click(*item);
+  EXPECT_EQ(driver.Pending(), 0u);
   auto programs = vb::RecordedPrograms();
   vb::RecordPrograms(false);
   ASSERT_EQ(programs.size(), 2u);

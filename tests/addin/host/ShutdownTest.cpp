@@ -93,15 +93,25 @@ TEST_F(ShutdownTest, ABuildFileWithoutANameDeletesNothing) {
   Disconnect(addin);
 }
 
-TEST_F(ShutdownTest, ABuildFileOutsideTheProjectFolderLeavesThatFolderAlone) {
-  fs::create_directory(dir_ / "bin");
-  WriteFile(dir_ / "bin" / "Prj.exp", "x");
-  WriteFile(dir_ / "Prj.vbp", "Type=Exe\r\nName=\"Prj\"\r\nExeName32=\"Prj.exe\"\r\nPath32=\"bin\"\r\n");
-  vbe->OpenProject((dir_ / "Prj.vbp").string());
+TEST_F(ShutdownTest, EachProjectOfAGroupLosesTheLinkerFilesBesideItsOwnBuildFile) {
+  fs::create_directories(dir_ / "A");
+  fs::create_directories(dir_ / "B");
+  fs::create_directories(dir_ / "Out" / "bin");
+  WriteFile(dir_ / "A" / "A.vbp", "Type=Exe\r\nName=\"A\"\r\nExeName32=\"App.exe\"\r\nPath32=\"..\\Out\\bin\"\r\n");
+  WriteFile(dir_ / "B" / "B.vbp", "Type=OleDll\r\nName=\"B\"\r\nExeName32=\"MyLib.dll\"\r\nPath32=\"..\\Out\"\r\n");
+  WriteFile(dir_ / "Group.vbg", "VBGROUP 5.0\r\nStartupProject=A\\A.vbp\r\nProject=B\\B.vbp\r\n");
+  for (const char* name : {"Out/bin/App.exp", "Out/bin/App.lib", "Out/MyLib.exp", "Out/MyLib.lib", "Out/bin/MyLib.exp",
+                           "Out/App.lib", "Out/MyLib.dll", "A/App.exp", "B/MyLib.lib"})
+    WriteFile(dir_ / name, "x");
+  vbe->OpenProjectGroup((dir_ / "Group.vbg").string());
   Connect& addin = ConnectAddin();
   SetOption("ReCFonCl16", "True");
   Shutdown(addin);
-  EXPECT_TRUE(fs::exists(dir_ / "bin" / "Prj.exp"));
+  for (const char* gone : {"Out/bin/App.exp", "Out/bin/App.lib", "Out/MyLib.exp", "Out/MyLib.lib"})
+    EXPECT_FALSE(fs::exists(dir_ / gone)) << gone;
+  for (const char* kept : {"Out/bin/MyLib.exp", "Out/App.lib", "Out/MyLib.dll", "A/App.exp", "B/MyLib.lib"})
+    EXPECT_TRUE(fs::exists(dir_ / kept)) << kept;
+  EXPECT_TRUE(reports.empty());
   Disconnect(addin);
 }
 

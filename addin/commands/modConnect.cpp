@@ -1,0 +1,202 @@
+#include "commands/modConnect.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "codemodel/modVBIDEFunctions.h"
+#include "core/modGeneralEnvironment.h"
+#include "core/modSettings.h"
+#include "host/ConnectServices.h"
+#include "vbrt/Clock.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/Dates.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/ObjectRef.h"
+#include "vbrt/Strings.h"
+#include "vbrt/Text.h"
+
+namespace qv {
+
+using vb::Obj;
+
+namespace {
+
+constexpr std::string_view kModule = "modConnect";
+
+// The module header switch and the template of each component type.
+constexpr std::string_view kModuleHeadersOn = "iwymo29mhoqjw";
+constexpr std::string_view kHeaderDateFormat = "DefDF17";
+
+std::string_view TemplateKey(long componentType) {
+  switch (componentType) {
+    case vbide::vbext_ct_VBForm:
+    case vbide::vbext_ct_VBMDIForm: return "ghj456hgjsdfg";
+    case vbide::vbext_ct_StdModule: return "sfdgyu65kdsfgdf";
+    case vbide::vbext_ct_ClassModule: return "fgdg982hgfhfgherag";
+    case vbide::vbext_ct_PropPage: return "serhgb67alf";
+    case vbide::vbext_ct_UserControl: return "fdsgsdfhgsdf76g";
+    default: return {};
+  }
+}
+
+// The count of digits that end the text.
+std::size_t TrailingDigits(std::string_view text) {
+  std::size_t count = 0;
+  while (count < text.size() && std::isdigit(static_cast<unsigned char>(text[text.size() - 1 - count]))) ++count;
+  return count;
+}
+
+// The designer of the component selected in the Project Explorer.
+vbide::VBForm& SelectedDesigner() {
+  return Obj(Obj(Obj(gobjVBInstance).SelectedVBComponent()).Designer());
+}
+
+// A procedure (or property) of that name, in any letter case: VB would not compile a second one.
+bool HasProcedureNamed(const vbide::CodeModule& module, std::string_view name) {
+  for (const auto& member : module.Members())
+    if (member.Type() != vbide::vbext_mt_Variable && vb::IEquals(member.Name(), name)) return true;
+  return false;
+}
+
+}  // namespace
+
+// ---- IDE window commands and the module header ----
+
+void CloseInactiveWindows() {
+  vb::Guard(kModule, "CloseInactiveWindows", [] {
+    vbide::VBE& vbe = Obj(gobjVBInstance);
+    const vbide::WindowRef active = vbe.ActiveWindow();
+    for (const vbide::WindowRef& window : vbe.Windows()) {
+      if (window == active) continue;
+      if (window->Type() == vbide::vbext_wt_CodeWindow || window->Type() == vbide::vbext_wt_Designer)
+        window->Close();
+    }
+  });
+}
+
+// The Immediate window's text is emptied through the IDE itself. Selecting and deleting it with
+// keystrokes would reach whichever window has the focus when the Immediate window can't take it,
+// and in a code window that deletes the whole module.
+void ClearImmediateWindow() {
+  vbide::WindowRef immediate;
+  vb::Try([&] {
+    for (const vbide::WindowRef& window : Obj(gobjVBInstance).Windows())
+      if (window->Type() == vbide::vbext_wt_Immediate) {
+        immediate = window;
+        return;
+      }
+  });
+  if (!immediate) return;
+  vb::Try([] { vb::DoEvents(); });
+  vb::Try([&] { immediate->SetFocus(); });
+  vb::Try([] { vb::DoEvents(); });
+  vb::Try([] { Obj(gobjVBInstance).Immediate().SetText(""); });
+  vb::Try([] { vb::DoEvents(); });
+}
+
+void AddModuleHeader(vbide::VBComponent* component) {
+  vbide::VBComponent& target = Obj(component);
+  if (vb::CLng(Options::ReadText(kModuleHeadersOn, "0")) != 1) return;
+  const std::string_view key = TemplateKey(target.Type());
+  std::string header = key.empty() ? std::string() : Options::ReadText(key);
+  header = vb::Replace(header, "<Author>", GetCurrentUser());
+  header = vb::Replace(header, "<Project>", Obj(Obj(gobjVBInstance).ActiveVBProject()).Name());
+  header = vb::Replace(header, "<Date>", vb::Format(vb::Now(), Options::ReadText(kHeaderDateFormat, "dd mmm yyyy")));
+  if (vb::Trim(header).empty()) return;
+  Obj(target.CodeModule()).InsertLines(1, header);
+}
+
+// ---- new controls and components ----
+
+void CreateControlEvent(vbide::VBControl& control, vbide::CodeModule& module, std::string_view eventText,
+                        std::string_view codeText, bool header, std::string_view handlerKind) {
+  vb::Guard(kModule, "CreateControlEvent", [&] {
+    const std::string name = control.Name();
+    const std::string procedure = name + "_" + std::string(eventText.substr(0, eventText.find('(')));
+    // Another element of a control array, or code left by a deleted control, already has it.
+    if (HasProcedureNamed(module, procedure)) return;
+
+    const long start = module.CountOfLines();
+    module.InsertLines(start + 1, "\r\nPrivate Sub " + name + "_" + std::string(eventText) + "\r\n\r\n" +
+                                      std::string(codeText) + "\r\n\r\nEnd Sub");
+    const long bodyStart = start + 3;
+    const long bodyEnd = module.CountOfLines() - 1;
+    const long lastCodeLine = module.CountOfLines() - 2;
+
+    auto& services = Services();
+    if (!vb::Trim(handlerKind).empty()) {
+      const ConnectServices::ErrorHandlerWriter* writer = handlerKind == "Show"    ? &services.Add_Show_Error_Code
+                                                          : handlerKind == "Raise" ? &services.Add_Raise_Error_Code
+                                                          : handlerKind == "Next"  ? &services.Add_Next_Error_Code
+                                                          : handlerKind == "Blank" ? &services.Add_Blank_Error_Code
+                                                                                   : nullptr;
+      if (writer) {
+        if (*writer) (*writer)(module, procedure, lastCodeLine);
+      } else if (services.Create_Custom_Error_For_Control_Coder) {
+        services.Create_Custom_Error_For_Control_Coder(module, Obj(module.Parent()), eventText, name, bodyStart,
+                                                       bodyEnd, "Sub", handlerKind, GetCurrentUser());
+      }
+    }
+    if (header) {
+      bool noCallers = true;
+      Add_Procedure_Header(module, procedure, module.CountOfLines() - 2, noCallers);
+    }
+  });
+}
+
+long GetControlCount(std::string_view name) {
+  return vb::Guard(kModule, "GetControlCount", 0L, [&] {
+    const std::string stem = StripNumericsAtEndOfString(name);
+    long highest = 0;
+    for (const auto& control : SelectedDesigner().VBControls()) {
+      const std::string& controlName = control->Name();
+      if (controlName.compare(0, stem.size(), stem) != 0 || controlName.size() < stem.size()) continue;
+      highest = std::max(highest, vb::CLng(GetNumericsAtEndOfString(controlName)));
+    }
+    return highest;
+  });
+}
+
+long GetComponentCount(std::string_view name) {
+  return vb::Guard(kModule, "GetComponentCount", 0L, [&] {
+    const std::string stem = StripNumericsAtEndOfString(name);
+    long highest = 0;
+    for (const auto& component : Obj(Obj(gobjVBInstance).ActiveVBProject()).VBComponents()) {
+      const std::string& componentName = component->Name();
+      if (StripNumericsAtEndOfString(componentName) != stem) continue;
+      const std::size_t digits = TrailingDigits(componentName);
+      if (digits > 0) highest = std::max(highest, vb::CLng(componentName.substr(componentName.size() - digits)));
+    }
+    return highest;
+  });
+}
+
+bool DoesControlNameAlreadyExist(std::string_view name) {
+  return vb::Guard(kModule, "DoesControlNameAlreadyExist", false, [&] {
+    for (const auto& control : SelectedDesigner().VBControls())
+      if (control->Name() == name) return true;
+    return false;
+  });
+}
+
+bool IsIndexInProperties(const std::vector<std::pair<std::string, std::string>>& defaults) {
+  return vb::Guard(kModule, "IsIndexInProperties", false, [&] {
+    for (const auto& [property, value] : defaults)
+      if (property == "Index") return true;
+    return false;
+  });
+}
+
+std::string StripNumericsAtEndOfString(std::string_view text) {
+  return vb::Guard(kModule, "StripNumericsAtEndOfString", std::string(),
+                   [&] { return std::string(text.substr(0, text.size() - TrailingDigits(text))); });
+}
+
+std::string GetNumericsAtEndOfString(std::string_view text) {
+  return vb::Guard(kModule, "GetNumericsAtEndOfString", std::string(), [&] {
+    const std::size_t digits = TrailingDigits(text);
+    return digits == 0 ? std::string("-9999") : std::string(text.substr(text.size() - digits));
+  });
+}
+
+}  // namespace qv

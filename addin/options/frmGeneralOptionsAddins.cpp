@@ -1,0 +1,298 @@
+// frmGeneralOptions, the Add-ins Display page: which tools the add-in's menu and toolbar show and
+// in what order, and which context commands go into the IDE's own menus. Update writes the list on
+// screen in the form the host reads when it next connects; "Restore to defaults" writes the
+// defaults at once.
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/ToolIdentity.h"
+#include "core/modGeneral.h"
+#include "core/modSettings.h"
+#include "options/frmGeneralOptions.h"
+#include "registry/Settings.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/MsgBox.h"
+#include "vbrt/Strings.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kForm = "frmGeneralOptions";
+constexpr std::string_view kGeneralOptionsKey = "SGOs153";
+constexpr std::string_view kGeneralOptionsCaption = "General Options";
+
+// The order in which the check-mark passes visit the tools; the stored order plays no part.
+constexpr std::string_view kMenuPass[] = {
+    "Procedure Builder", "Property Builder", "Auto Coder", "Close Inactive Windows", "Clear Immediate Window",
+    "Search", "Word Complete", "Word Complete Setup", "Control Coder", "Control Defaulter", "SQL Formatter",
+    "DB Data Scriptier", "Code Maintenance", "Auto Declare", "Template Coder", "Task List", "Get Latest Versions",
+    "Multi Check in", "MS Sourcesafe Options", "Standards Monitor", "Strings Writer", "Mass Property Updater",
+    "Tab Controller", "MsgBox Builder", "Auto Access Keys", "Project Backup", "Project Backup Setup",
+    "DB Class Generator", "Clipboard Ring", "Menu Copier", "General Options", "Procedure Header", "Show Error",
+    "Next Error", "Raise Error", "Blank Error", "5 Line Comment", "3 Line Comment", "Comment Block",
+    "Uncomment Block", "Upper Case", "Lower Case", "Proper Case", "Auto With", "Sort Lines", "Add Line Numbers",
+    "Remove Line Numbers", "Split Line", "Join Lines", "Reverse String", "Move Declarations", "Format Procedure",
+    "Auto Documentor", "Hot Key Setup", "Custom Error Handlers", "Add Module Header", "Project Stats",
+    "Module Stats", "Custom Utilities", "Auto Enums", "Task Tracker"};
+constexpr std::string_view kToolbarPass[] = {
+    "Procedure Builder", "Property Builder", "Auto Coder", "Close Inactive Windows", "Clear Immediate Window",
+    "Search", "Word Complete", "Word Complete Setup", "Control Coder", "Control Defaulter", "SQL Formatter",
+    "DB Data Scriptier", "Code Maintenance", "Auto Declare", "Template Coder", "Task List", "Get Latest Versions",
+    "Multi Check in", "MS Sourcesafe Options", "Standards Monitor", "Tab Controller", "MsgBox Builder",
+    "Auto Access Keys", "Project Backup", "Project Backup Setup", "Clipboard Ring", "Menu Copier",
+    "DB Class Generator", "Dirty Project", "Strings Writer", "Mass Property Updater", "General Options",
+    "Procedure Header", "Show Error", "Raise Error", "Next Error", "Blank Error", "5 Line Comment",
+    "3 Line Comment", "Comment Block", "Uncomment Block", "Upper Case", "Lower Case", "Proper Case", "Auto With",
+    "Sort Lines", "Add Line Numbers", "Remove Line Numbers", "Split Line", "Join Lines", "Reverse String",
+    "Move Declarations", "Format Procedure", "Auto Documentor", "Hot Key Setup", "Custom Error Handlers",
+    "Add Module Header", "Project Stats", "Module Stats", "Custom Utilities", "Auto Enums", "Task Tracker"};
+
+// Tools that joined late: a store that never had their flag shows them unticked.
+constexpr std::string_view kMenuAbsentIsFalse[] = {"Reverse String", "Move Declarations", "Format Procedure"};
+constexpr std::string_view kToolbarAbsentIsFalse[] = {"Move Declarations", "Format Procedure"};
+
+// What "Restore to defaults" ticks.
+constexpr std::string_view kDefaultMenuTools[] = {
+    "Procedure Builder", "Property Builder", "Auto Coder", "Word Complete", "Word Complete Setup",
+    "DB Data Scriptier", "Auto Enums", "Control Coder", "Template Coder", "Standards Monitor", "Strings Writer",
+    "Menu Copier", "General Options"};
+constexpr std::string_view kDefaultToolbarTools[] = {"Clear Immediate Window", "Close Inactive Windows", "Search",
+                                                     "Auto Declare"};
+// Extra placements whose flags the defaults leave as the user set them (tool key + suffix).
+constexpr std::string_view kRestoreKeepsFlags[] = {"SCPR75o166", "SLMCs147o166", "SCCo128ol168", "SSTO152ol168",
+                                                   "fd345sfdghjsgaol168"};
+
+template <size_t N>
+bool Contains(const std::string_view (&list)[N], std::string_view text) {
+  return std::find(std::begin(list), std::end(list), text) != std::end(list);
+}
+
+std::string Concat(std::string_view a, std::string_view b) { return std::string(a).append(b); }
+
+std::string OtherRowKey(const ContextPlacementRow& row) { return Concat(row.Key, row.PlaceText); }
+
+// The placement lists visit rows in a fixed order; a row or flag that cannot be read leaves its
+// row unticked and the pass goes on. The failures are reported together at the end.
+class TickPass {
+ public:
+  void Visit(std::string_view what, const std::function<void()>& tick) {
+    if (auto error = vb::Try(tick)) {
+      if (!first_) first_ = std::move(error);
+      failed_.emplace_back(what);
+    }
+  }
+  void ReportAtEnd() {
+    if (!first_) return;
+    first_->Description += " (" + vb::Join(failed_, ", ") + ")";
+    throw *first_;
+  }
+
+ private:
+  std::optional<vb::VbError> first_;
+  std::vector<std::string> failed_;
+};
+
+}  // namespace
+
+void frmGeneralOptions::Display_Addins() {
+  vb::Guard(kForm, "Display_Addins", [&] {
+    PutAddinsIntoListview(cboType.Text());
+    for (const ContextPlacementRow& row : ContextPlacements())
+      lvwOthers.ListItems().Add(0, OtherRowKey(row), Concat(row.Caption, row.PlaceText));
+  });
+}
+
+void frmGeneralOptions::PutAddinsIntoListview(std::string_view listType) {
+  vb::Guard(kForm, "PutAddinsIntoListview", [&] {
+    const auto entries =
+        vb::GetAllSettings(gstrAppName, listType == ListTypeMenu ? SectionMenuOrder : SectionToolbarOrder);
+    // A missing or empty order section is no list: the rows on screen stay.
+    if (!entries) vb::Raise(13, "", "Type mismatch");
+    lvwAddins.ListItems().Clear();
+    for (const auto& [position, value] : *entries) {
+      const std::string caption = GetAddinNameFromRegValue(value);
+      if (lvwAddins.ListItems().Find(value) && caption == "Custom Error Handlers") continue;
+      lvwAddins.ListItems().Add(0, value, caption);
+    }
+  });
+}
+
+void frmGeneralOptions::SetAddinValuesMenus(std::string_view listType) {
+  vb::Guard(kForm, "SetAddinValuesMenus", [&] {
+    const bool menu = listType == ListTypeMenu;
+    if (!menu && listType != ListTypeToolbar) return;
+    const std::span<const std::string_view> pass =
+        menu ? std::span<const std::string_view>(kMenuPass) : std::span<const std::string_view>(kToolbarPass);
+    TickPass ticks;
+    for (std::string_view caption : pass) {
+      const bool absentIsFalse = menu ? Contains(kMenuAbsentIsFalse, caption) : Contains(kToolbarAbsentIsFalse, caption);
+      ticks.Visit(caption, [&] {
+        const std::string key = GetRegValueFromAddinName(caption, listType);
+        vb::ListItem& row = lvwAddins.ListItems().Item(key);
+        row.Checked(false);
+        row.Checked(vb::CBool(Options::ReadText(key, absentIsFalse ? FlagFalse : "")));
+      });
+    }
+    ticks.ReportAtEnd();
+  });
+}
+
+void frmGeneralOptions::SetOtherAddinsListViewValues() {
+  vb::Guard(kForm, "SetOtherAddinsListViewValues", [&] {
+    // The code window's four commands first, then the rest in list order.
+    const auto rows = ContextPlacements();
+    std::vector<size_t> order = {0, 1, 2, 21};
+    for (size_t i = 3; i < rows.size(); ++i)
+      if (i != 21) order.push_back(i);
+    TickPass ticks;
+    for (size_t i : order) {
+      const ContextPlacementRow& placement = rows[i];
+      ticks.Visit(Concat(placement.Caption, placement.PlaceText), [&] {
+        vb::ListItem& row = lvwOthers.ListItems().Item(OtherRowKey(placement));
+        row.Checked(false);
+        row.Checked(vb::CBool(Options::ReadText(Concat(placement.Key, placement.Suffix))));
+      });
+    }
+    ticks.ReportAtEnd();
+  });
+}
+
+bool frmGeneralOptions::CheckGeneralOptions() {
+  return vb::Guard(kForm, "CheckGeneralOptions", false, [&] {
+    const vb::ListItem* onScreen = nullptr;
+    for (int i = 1; i <= lvwAddins.ListItems().Count() && !onScreen; ++i)
+      if (lvwAddins.ListItems().Item(i).Text == kGeneralOptionsCaption) onScreen = &lvwAddins.ListItems().Item(i);
+    if (!onScreen) vb::Raise(35601, "", "Element not found");
+    const bool menuOnScreen = vb::UCase(cboType.Text()) == "MENU";
+    const bool other =
+        vb::CBool(Options::ReadText(Concat(kGeneralOptionsKey, menuOnScreen ? SuffixToolbar : SuffixMenu)));
+    if (onScreen->Checked() || other) return true;
+    vb::MsgBox("You need to have General Options in either the Menu or Toolbar!", vb::vbOKOnly | vb::vbExclamation);
+    return false;
+  });
+}
+
+bool frmGeneralOptions::UpdateOrderAndEnabledStatus(std::string_view listType) {
+  if (listType != ListTypeMenu && listType != ListTypeToolbar) return true;
+  const std::string_view section = listType == ListTypeMenu ? SectionMenuOrder : SectionToolbarOrder;
+  // The old list stays until the whole new one is written: a refused write must not leave the
+  // menu or toolbar without the tools after it.
+  return ReplaceList(kForm, "UpdateOrderAndEnabledStatus", [&] {
+    vb::Try([&] { vb::DeleteSetting(gstrAppName, section); });
+    const int rows = lvwAddins.ListItems().Count();
+    for (int i = 1; i <= rows; ++i) {
+      const vb::ListItem& row = lvwAddins.ListItems().Item(i);
+      const std::string key = GetRegValueFromAddinName(row.Text, listType);
+      vb::SaveSetting(gstrAppName, section, vb::CStr(i), key);
+      Options::WriteText(key, FlagText(row.Checked()));
+    }
+  });
+}
+
+void frmGeneralOptions::CreateDefaultMenusToolbarChecked() {
+  WriteList(kForm, "CreateDefaultMenusToolbarChecked", [] {
+    for (const ToolRow& tool : Tools())
+      if (tool.OnMenu) Options::WriteFlag(Concat(tool.Key, SuffixMenu), Contains(kDefaultMenuTools, tool.Caption));
+    for (const ToolRow& tool : Tools())
+      Options::WriteFlag(Concat(tool.Key, SuffixToolbar), Contains(kDefaultToolbarTools, tool.Caption));
+    for (const ContextPlacementRow& row : ContextPlacements()) {
+      const std::string flag = Concat(row.Key, row.Suffix);
+      if (!Contains(kRestoreKeepsFlags, flag)) Options::WriteFlag(flag, false);
+    }
+  });
+}
+
+void frmGeneralOptions::SetTabs3(bool show) {
+  vb::Guard(kForm, "SetTabs3", [&] {
+    // Showing the page leaves the pending flag alone: the lists may still hold unsaved moves.
+    for (vb::Control* c : std::initializer_list<vb::Control*>{&cboType, &lvwAddins, &lvwOthers, &cmdDisplayAddinsUpdate,
+                                                              &cmdAddinsDisplayRestoreDefaults, &cmdDown, &cmdUp})
+      c->Visible(show);
+    ShowPage(show,
+             {&cboType, &cmdDisplayAddinsUpdate, &cmdAddinsDisplayRestoreDefaults, &cmdDown, &cmdUp, &lvwAddins,
+              &lvwOthers},
+             {&tabOptions, &fraDisplayAddins, &lblType, &cboType, &cmdDisplayAddinsUpdate,
+              &cmdAddinsDisplayRestoreDefaults, &cmdDown, &cmdUp, &lvwAddins, &lvwOthers, &cmdOK, &cmdCancel},
+             {{fraDisplayAddins, "&Add-ins Display"},
+              {lblType, "T&ype:", true},
+              {cmdDisplayAddinsUpdate, "&Update"},
+              {cmdAddinsDisplayRestoreDefaults, "&Restore to defaults"}},
+             cboType);
+  });
+}
+
+void frmGeneralOptions::cboType_Click() {
+  vb::Try([&] {
+    ListType(cboType.Text());
+    PutAddinsIntoListview(ListType());
+    SetAddinValuesMenus(ListType());
+    cmdDisplayAddinsUpdate.Enabled(false);
+  });
+}
+
+void frmGeneralOptions::cmdUp_Click() { MoveSelectedRow(true); }
+void frmGeneralOptions::cmdDown_Click() { MoveSelectedRow(false); }
+
+void frmGeneralOptions::MoveSelectedRow(bool up) {
+  cmdDisplayAddinsUpdate.Enabled(true);
+  vb::Guard(kForm, up ? "cmdUp_Click" : "cmdDown_Click", [&] {
+    vb::ListItem* selected = lvwAddins.SelectedItem();
+    if (!selected) vb::Raise(91, "", "Object variable or With block variable not set");
+    auto& items = lvwAddins.ListItems();
+    // The neighbour of the first row that shows the selected caption; keys stay with their rows.
+    int found = 0;
+    for (int i = 1; i <= items.Count() && !found; ++i)
+      if (items.Item(i).Text == selected->Text) found = i;
+    const int other = up ? found - 1 : found + 1;
+    if (!found || other < 1 || other > items.Count()) return;
+    vb::ListItem& neighbour = items.Item(other);
+    std::swap(selected->Text, neighbour.Text);
+    const bool checked = selected->Checked();
+    selected->Checked(neighbour.Checked());
+    neighbour.Checked(checked);
+    lvwAddins.SelectedItem(&neighbour);
+  });
+}
+
+void frmGeneralOptions::lvwAddins_ItemCheck(vb::ListItem&) { cmdDisplayAddinsUpdate.Enabled(true); }
+void frmGeneralOptions::lvwOthers_ItemCheck(vb::ListItem&) { cmdDisplayAddinsUpdate.Enabled(true); }
+void frmGeneralOptions::RefuseLabelEdit(int& Cancel) { Cancel = 1; }
+
+void frmGeneralOptions::cmdDisplayAddinsUpdate_Click() {
+  vb::Guard(kForm, "cmdDisplayAddinsUpdate_Click", [&] {
+    mblnUpdateFailed = true;
+    SaveWindowPosition();
+    if (!CheckGeneralOptions()) return;
+    // A list that could not be written is reported there; the page stays pending for another try.
+    if (!UpdateOrderAndEnabledStatus(cboType.Text())) return;
+    const bool written = WriteList(kForm, "cmdDisplayAddinsUpdate_Click", [&] {
+      for (const ContextPlacementRow& placement : ContextPlacements())
+        Options::WriteFlag(Concat(placement.Key, placement.Suffix),
+                           lvwOthers.ListItems().Item(OtherRowKey(placement)).Checked());
+    });
+    if (!written) return;
+    cmdDisplayAddinsUpdate.Enabled(false);
+    mblnUpdateFailed = false;
+  });
+}
+
+void frmGeneralOptions::cmdAddinsDisplayRestoreDefaults_Click() {
+  vb::Guard(kForm, "cmdAddinsDisplayRestoreDefaults_Click", [&] {
+    if (vb::MsgBox("This will restore order and enabled status, are you sure?", vb::vbYesNo | vb::vbQuestion) != vb::vbYes)
+      return;
+    CreateDefaultMenusToolbarOrder();
+    CreateDefaultMenusToolbarChecked();
+    PutAddinsIntoListview(cboType.Text());
+    SetAddinValuesMenus(cboType.Text());
+    SetOtherAddinsListViewValues();
+    cmdDisplayAddinsUpdate.Enabled(false);
+  });
+}
+
+}  // namespace qv

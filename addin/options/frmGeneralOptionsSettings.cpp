@@ -1,0 +1,312 @@
+// frmGeneralOptions: every shared option the dialog loads when it opens and writes back on OK, as
+// one table of keys (key, control, read rule, write rule), with the load and write orders.
+#include <algorithm>
+#include <span>
+#include <string>
+
+#include "core/modRegistry.h"
+#include "core/modSettings.h"
+#include "options/frmGeneralOptions.h"
+#include "registry/Settings.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/Strings.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kForm = "frmGeneralOptions";
+
+// How a stored text becomes a control's state.
+enum class Read {
+  StateOr,     // check box: trimmed text empty (or missing) gives Fallback, else its leading number
+  State,       // check box: the leading number; missing or empty gives 0
+  StateIfPair, // check box read by the state rule only while Pair is checked; disabled otherwise
+  TrueOnly,    // check box: checked only for exactly "True" after trimming
+  Tabs,        // tabs box: the whole number, shown when 1 or more; otherwise the box keeps its text
+  Text,        // the text as stored; missing gives ""
+  Flag,        // list row: the text as a Boolean; missing gives Fallback, or fails without one
+  Unread,
+};
+
+// How a control's state becomes the stored text.
+enum class Write {
+  State,      // "1" checked, "0" not
+  TrueFalse,  // "True" checked, "False" not
+  Tabs,       // the text while Pair is checked, else "0"
+  Trimmed,
+  AsIs,
+  Number,  // the leading number of the text, in decimal
+  Flag,    // "True"/"False" from the row's check mark
+  Unwritten,
+};
+
+struct SettingRow {
+  std::string_view Key;
+  std::string_view Control;
+  std::string_view Row;  // the list row's key, for list rows
+  Read ReadRule;
+  std::string_view Fallback;
+  Write WriteRule;
+  std::string_view Pair = {};
+};
+
+constexpr SettingRow kSettings[] = {
+    // Page 1, General.
+    {"seg360nsdgdg", "chkSaveWindowLocation", {}, Read::StateOr, "0", Write::State},
+    {"BGr9", "chkBeginGroup", {}, Read::StateOr, "0", Write::State},
+    {"y234wazappppff", "chkAddToolbarSeparator", {}, Read::StateOr, "0", Write::State},
+    {"greiwuh43hferwc3dsf", "chkControlMenuSeparator", {}, Read::StateOr, "0", Write::State},
+    {"fghdghjdghg", "chkAddProjExpSeparator", {}, Read::StateOr, "0", Write::State},
+    {"sdfgs567dfgs5dfgsdfg", "chkCodeMenuSeparator", {}, Read::StateOr, "0", Write::State},
+    {"dfghdghgfhsdfhgf", "chkAddImmWinSeparator", {}, Read::StateOr, "0", Write::State},
+    {"sdfghdhfjdgyjdj", "chkAddCloseWindowMenuSeparator", {}, Read::StateOr, "0", Write::State},
+    {"CCAMC19", "chkConfirmCancel", {}, Read::StateOr, "0", Write::State},
+    {"srtg322aeRrgf", "chkPreserveClipboard", {}, Read::StateOr, "0", Write::State},
+    {"gf3sdgsfg3sfg", "chkRenameControlInCode", {}, Read::StateOr, "0", Write::State},
+    {"IC2", "chkIndentCode", {}, Read::StateOr, "0", Write::State},
+    {"TaCo3", "txtCodeTabs", {}, Read::Tabs, {}, Write::Tabs, "chkIndentCode"},
+    {"dsagfadsf3435sdf", "txtMaxWidthCodeLine", {}, Read::Text, {}, Write::Trimmed},
+    {"DefDF17", "cboDateFormat", {}, Read::Text, {}, Write::AsIs},
+    {"VMM18", "chkMaxForms", {}, Read::State, {}, Write::State},
+    {"dfgdfgdf34jhg", "chkUserName", {}, Read::State, {}, Write::State},
+    {"dsfgs56djfhgysdjig", "txtUsername", {}, Read::Text, {}, Write::AsIs},
+    {"DeCoonDelC13", "chkDeleteCodeDeleteControl", {}, Read::State, {}, Write::State},
+    {"OfDelCoDCon14", "chkConfirmDeleteCode", {}, Read::StateIfPair, {}, Write::State, "chkDeleteCodeDeleteControl"},
+    {"RComWA15", "chkRenameComponents", {}, Read::StateOr, "0", Write::State},
+    {"sreg453sdfgsdfgsdfg", "chkAddVBError", {}, Read::StateOr, "0", Write::State},
+    {"dvdfg348sdfgsdg", "chkClearVBW", {}, Read::TrueOnly, {}, Write::TrueFalse},
+    {"ReCFonCl16", "chkRemoveCFiles", {}, Read::StateOr, "0", Write::State},
+    {"dfghdghgjghdfh", "chkSupportWheelMouse", {}, Read::StateOr, "0", Write::State},
+    {"dzfjkgzsdu76basd67bhsdjkbv", "chkLatestVersionCheck", {}, Read::StateOr, "0", Write::State},
+    {"hdhdgdgh", "chkUseControlPanelSetting", {}, Read::StateOr, "0", Write::State},
+    {"dhdfghetyhjgfh", "txtMouseLines", {}, Read::Text, {}, Write::Trimmed},
+    {"sdfgyhad5673567ukbgfaserg", "txtControlIndentLeft", {}, Read::Text, {}, Write::Trimmed},
+    {"asdfgj456ahdfygjsadfgsdfg", "txtControlIndentTop", {}, Read::Text, {}, Write::Trimmed},
+    {"CmTUs155", "chkUseOwnToolbar", {}, Read::StateOr, "0", Write::State},
+    {"CMergu161", "chkUseOwnMenu", {}, Read::StateOr, "0", Write::State},
+    {"ergrb4345cF4c", "chkClearClipboardOnPaste", {}, Read::StateOr, "0", Write::State},
+    {"sfdSGRT45frsdfgstr", "chkAddBlankLineOnCopy", {}, Read::StateOr, "0", Write::State},
+    // Page 2, Headers.
+    {"DH7", "chkDisplayHeader", {}, Read::StateOr, "1", Write::State},
+    {"BLInH6", "chkBlankLinesInHeader", {}, Read::StateOr, "0", Write::State},
+    {"LAH8", "chkLineAfterHeader", {}, Read::StateOr, "0", Write::State},
+    {"InHe4", "chkIndentHeader", {}, Read::StateOr, "0", Write::State},
+    {"TaHe5", "txtHeaderTabs", {}, Read::Tabs, {}, Write::Tabs, "chkIndentHeader"},
+    {"CoCh10", "txtCommentCharacter", {}, Read::Text, {}, Write::Trimmed},
+    {"CoNu11", "txtNumOfCommentCharacters", {}, Read::Text, {}, Write::Number},
+    {"SN25", "lvwHeaderFields", "Name", Read::Flag, {}, Write::Flag},
+    {"SD26", "lvwHeaderFields", "Description", Read::Flag, {}, Write::Flag},
+    {"SP27", "lvwHeaderFields", "Parameters", Read::Flag, {}, Write::Flag},
+    {"SR28", "lvwHeaderFields", "Returns", Read::Flag, {}, Write::Flag},
+    {"SCF29", "lvwHeaderFields", "CalledFrom", Read::Flag, {}, Write::Flag},
+    {"SA30", "lvwHeaderFields", "Author", Read::Flag, {}, Write::Flag},
+    {"SD31", "lvwHeaderFields", "Date", Read::Flag, {}, Write::Flag},
+    {"SN32", "lvwHeaderFields", "Note", Read::Flag, {}, Write::Flag},
+    {"SH33", "lvwHeaderFields", "History", Read::Flag, {}, Write::Flag},
+    // Page 5, Proc. Recoder.
+    {"e271der", "lvwProcRecoder", "Header", Read::Flag, "1", Write::Flag},
+    {"t272ad", "lvwProcRecoder", "Standard Errors", Read::Flag, "1", Write::Flag},
+    {"Pcl273oer", "lvwProcRecoder", "Custom Errors", Read::Flag, "1", Write::Flag},
+    {"xdci274t", "lvwProcRecoder", "5 Line", Read::Flag, "1", Write::Flag},
+    {"Re275sdfgnt", "lvwProcRecoder", "3 Line", Read::Flag, "1", Write::Flag},
+    {"ERPrerg276sdk", "lvwProcRecoder", "Comm Block", Read::Flag, "1", Write::Flag},
+    {"Prh277shtyadck", "lvwProcRecoder", "Uncomm Block", Read::Flag, "1", Write::Flag},
+    {"RT290Ygs", "lvwProcRecoder", "lcase", Read::Flag, "1", Write::Flag},
+    {"Prs280erg", "lvwProcRecoder", "ucase", Read::Flag, "1", Write::Flag},
+    {"fgsdfg350sdfgsfg", "lvwProcRecoder", "proper", Read::Flag, "0", Write::Flag},
+    {"sergseg349dfvg", "lvwProcRecoder", "AutoWith", Read::Flag, "0", Write::Flag},
+    {"rtdhnty370sergkmujs", "lvwProcRecoder", "SortLines", Read::Flag, "0", Write::Flag},
+    {"sregsg745okfioasdfgsdfg", "lvwProcRecoder", "AddLineNumbers", Read::Flag, "0", Write::Flag},
+    {"ertertwert391ewrtwertwert", "lvwProcRecoder", "RemoveLineNumbers", Read::Flag, "0", Write::Flag},
+    {"edfdf392sdfgdfsg", "lvwProcRecoder", "LineSplitter", Read::Flag, "0", Write::Flag},
+    {"edfdfsdffgdfwwsdg", "lvwProcRecoder", "JoinLines", Read::Flag, "0", Write::Flag},
+    {"ser3567567gsd456fgsdfzg", "lvwProcRecoder", "ReverseString", Read::Flag, "0", Write::Flag},
+    {"xkusg45336xdfg", "lvwProcRecoder", "MoveDims", Read::Flag, "0", Write::Flag},
+    {"adlskjgasdkjha453sdgsdfgs", "lvwProcRecoder", "FormatProcedure", Read::Flag, "0", Write::Flag},
+    // Page 6, Module Headers: its check box saves the option itself, at once.
+    {"iwymo29mhoqjw", "chkModuleHeader", {}, Read::StateOr, "0", Write::Unwritten},
+};
+
+// A step of the load: a key of the table, or one of the dialog's routines run where it stands so
+// that the controls depending on a box follow the value just loaded.
+struct LoadStep {
+  std::string_view Key;
+  void (frmGeneralOptions::*Run)() = nullptr;
+};
+
+using F = frmGeneralOptions;
+const LoadStep kLoadOrder[] = {
+    {"DH7"}, {"BLInH6"}, {{}, &F::chkDisplayHeader_Click}, {"IC2"}, {{}, &F::chkIndentCode_Click}, {"TaCo3"},
+    {"LAH8"}, {"InHe4"}, {"TaHe5"},
+    {"seg360nsdgdg"}, {"BGr9"}, {"y234wazappppff"}, {"greiwuh43hferwc3dsf"}, {"fghdghjdghg"},
+    {"sdfgs567dfgs5dfgsdfg"}, {"dfghdghgfhsdfhgf"}, {"sdfghdhfjdgyjdj"}, {"CCAMC19"}, {"srtg322aeRrgf"},
+    {"gf3sdgsfg3sfg"},
+    {"dsagfadsf3435sdf"}, {"CoCh10"}, {"CoNu11"}, {"DefDF17"}, {"VMM18"}, {"dfgdfgdf34jhg"},
+    {{}, &F::chkUserName_Click}, {"dsfgs56djfhgysdjig"},
+    {"DeCoonDelC13"}, {"OfDelCoDCon14"},
+    {"RComWA15"}, {"sreg453sdfgsdfgsdfg"}, {"dvdfg348sdfgsdg"}, {"ReCFonCl16"}, {"dfghdghgjghdfh"},
+    {{}, &F::chkSupportWheelMouse_Click}, {"dzfjkgzsdu76basd67bhsdjkbv"}, {"hdhdgdgh"},
+    {{}, &F::chkUseControlPanelSetting_Click}, {"dhdfghetyhjgfh"}, {"sdfgyhad5673567ukbgfaserg"},
+    {"asdfgj456ahdfygjsadfgsdfg"},
+    {"CmTUs155"}, {"CMergu161"}, {"iwymo29mhoqjw"}, {"ergrb4345cF4c"}, {"sfdSGRT45frsdfgstr"},
+    {"SN25"}, {"SD26"}, {"SP27"}, {"SR28"}, {"SCF29"}, {"SA30"}, {"SD31"}, {"SN32"}, {"SH33"},
+    {{}, &F::LoadListsFromRegistry},
+    {"e271der"}, {"t272ad"}, {"Pcl273oer"}, {"xdci274t"}, {"Re275sdfgnt"}, {"ERPrerg276sdk"}, {"Prh277shtyadck"},
+    {"RT290Ygs"}, {"Prs280erg"}, {"fgsdfg350sdfgsfg"}, {"sergseg349dfvg"}, {"rtdhnty370sergkmujs"},
+    {"sregsg745okfioasdfgsdfg"}, {"ertertwert391ewrtwertwert"}, {"edfdf392sdfgdfsg"}, {"edfdfsdffgdfwwsdg"},
+    {"ser3567567gsd456fgsdfzg"}, {"xkusg45336xdfg"}, {"adlskjgasdkjha453sdgsdfgs"},
+};
+
+// "MDIMaximized" goes into the IDE's own tree between the two halves.
+constexpr std::string_view kWriteOrderBeforeIde[] = {
+    "DH7", "BLInH6", "IC2", "TaCo3", "LAH8", "InHe4", "TaHe5", "BGr9", "y234wazappppff", "sdfgs567dfgs5dfgsdfg",
+    "greiwuh43hferwc3dsf", "fghdghjdghg", "dfghdghgfhsdfhgf", "sdfghdhfjdgyjdj",
+    "dsagfadsf3435sdf", "CoCh10", "CoNu11", "DefDF17", "dfgdfgdf34jhg", "dsfgs56djfhgysdjig", "VMM18",
+    "DeCoonDelC13", "OfDelCoDCon14", "RComWA15", "sreg453sdfgsdfgsdfg", "dvdfg348sdfgsdg", "ReCFonCl16",
+    "dfghdghgjghdfh", "hdhdgdgh", "dhdfghetyhjgfh", "dzfjkgzsdu76basd67bhsdjkbv", "sdfgyhad5673567ukbgfaserg",
+    "asdfgj456ahdfygjsadfgsdfg", "seg360nsdgdg", "CCAMC19", "srtg322aeRrgf", "gf3sdgsfg3sfg"};
+constexpr std::string_view kWriteOrderAfterIde[] = {
+    "CmTUs155", "CMergu161", "ergrb4345cF4c", "sfdSGRT45frsdfgstr",
+    "SN25", "SD26", "SP27", "SR28", "SCF29", "SA30", "SD31", "SN32", "SH33",
+    "e271der", "t272ad", "Pcl273oer", "xdci274t", "Re275sdfgnt", "ERPrerg276sdk", "Prh277shtyadck", "RT290Ygs",
+    "Prs280erg", "fgsdfg350sdfgsfg", "sergseg349dfvg", "rtdhnty370sergkmujs", "sregsg745okfioasdfgsdfg",
+    "ertertwert391ewrtwertwert", "edfdf392sdfgdfsg", "edfdfsdffgdfwwsdg", "ser3567567gsd456fgsdfzg",
+    "xkusg45336xdfg", "adlskjgasdkjha453sdgsdfgs"};
+
+constexpr std::string_view kIdeKeyPath = "SOFTWARE\\Microsoft\\Visual Basic\\6.0";
+constexpr std::string_view kMdiMaximized = "MDIMaximized";
+
+const SettingRow& RowOf(std::string_view key) {
+  const auto it = std::find_if(std::begin(kSettings), std::end(kSettings),
+                               [&](const SettingRow& row) { return row.Key == key; });
+  if (it == std::end(kSettings)) vb::Raise(5, "", "Invalid procedure call or argument");
+  return *it;
+}
+
+template <class T>
+T& ControlOf(vb::Form& form, std::string_view name) {
+  auto* control = dynamic_cast<T*>(form.FindControl(name));
+  if (!control) vb::Raise(91, "", "Object variable or With block variable not set");
+  return *control;
+}
+
+long LeadingNumber(std::string_view text) { return vb::CLng(vb::Val(text)); }
+
+void LoadRow(vb::Form& form, const SettingRow& row) {
+  switch (row.ReadRule) {
+    case Read::StateOr: {
+      const std::string stored = vb::Trim(Options::ReadText(row.Key));
+      ControlOf<vb::CheckBox>(form, row.Control).Value(stored.empty() ? LeadingNumber(row.Fallback)
+                                                                      : LeadingNumber(stored));
+      break;
+    }
+    case Read::State:
+      ControlOf<vb::CheckBox>(form, row.Control).Value(LeadingNumber(Options::ReadText(row.Key)));
+      break;
+    case Read::StateIfPair: {
+      auto& box = ControlOf<vb::CheckBox>(form, row.Control);
+      if (ControlOf<vb::CheckBox>(form, row.Pair).Value() != vb::vbUnchecked) {
+        box.Enabled(true);
+        box.Value(LeadingNumber(Options::ReadText(row.Key)));
+      } else {
+        box.Enabled(false);
+      }
+      break;
+    }
+    case Read::TrueOnly:
+      ControlOf<vb::CheckBox>(form, row.Control)
+          .Value(vb::Trim(Options::ReadText(row.Key)) == "True" ? vb::vbChecked : vb::vbUnchecked);
+      break;
+    case Read::Tabs: {
+      const long tabs = vb::CLng(Options::ReadText(row.Key));
+      if (tabs >= 1) ControlOf<vb::EditControl>(form, row.Control).Text(vb::CStr(tabs));
+      break;
+    }
+    case Read::Text:
+      ControlOf<vb::EditControl>(form, row.Control).Text(Options::ReadText(row.Key));
+      break;
+    case Read::Flag: {
+      const std::string stored = Options::ReadText(row.Key, row.Fallback);
+      ControlOf<vb::ListView>(form, row.Control).ListItems().Item(row.Row).Checked(vb::CBool(stored));
+      break;
+    }
+    case Read::Unread:
+      break;
+  }
+}
+
+std::string StoredText(vb::Form& form, const SettingRow& row) {
+  const auto checked = [&](std::string_view name) {
+    return ControlOf<vb::CheckBox>(form, name).Value() == vb::vbChecked;
+  };
+  switch (row.WriteRule) {
+    case Write::State:
+      return checked(row.Control) ? "1" : "0";
+    case Write::TrueFalse:
+      return std::string(FlagText(checked(row.Control)));
+    case Write::Tabs:
+      return checked(row.Pair) ? ControlOf<vb::EditControl>(form, row.Control).Text() : "0";
+    case Write::Trimmed:
+      return vb::Trim(ControlOf<vb::EditControl>(form, row.Control).Text());
+    case Write::AsIs:
+      return ControlOf<vb::EditControl>(form, row.Control).Text();
+    case Write::Number:
+      return vb::CStr(vb::Val(ControlOf<vb::EditControl>(form, row.Control).Text()));
+    case Write::Flag:
+      return std::string(FlagText(ControlOf<vb::ListView>(form, row.Control).ListItems().Item(row.Row).Checked()));
+    case Write::Unwritten:
+      break;
+  }
+  return {};
+}
+
+void WriteRows(vb::Form& form, std::span<const std::string_view> keys) {
+  for (std::string_view key : keys) {
+    const SettingRow& row = RowOf(key);
+    if (row.WriteRule != Write::Unwritten) Options::WriteText(row.Key, StoredText(form, row));
+  }
+}
+
+}  // namespace
+
+void frmGeneralOptions::Load_Options_From_Registry() {
+  // Each key on its own: a value the store holds wrongly is reported and its control left as it
+  // is, and the keys after it still load, so that OK does not write them back from blank controls.
+  for (const LoadStep& step : kLoadOrder) {
+    if (step.Run) {
+      (this->*step.Run)();
+      continue;
+    }
+    vb::Guard(kForm, "Load_Options_From_Registry", [&] { LoadRow(*this, RowOf(step.Key)); });
+  }
+}
+
+void frmGeneralOptions::LoadListsFromRegistry() {
+  SetAddinValuesMenus(cboType.Text());
+  SetOtherAddinsListViewValues();
+  LoadVariablePrefixes();
+}
+
+bool frmGeneralOptions::Update_Registry() {
+  return WriteList(kForm, "Update_Registry", [&] {
+    WriteRows(*this, kWriteOrderBeforeIde);
+    SetRegistryValue(reg::HKEY_CURRENT_USER, kIdeKeyPath, kMdiMaximized, reg::REG_SZ,
+                     chkMaxForms.Value() == vb::vbChecked ? "1" : "0");
+    WriteRows(*this, kWriteOrderAfterIde);
+
+    // The prefix table is replaced whole or not at all: a refused write leaves it as it was.
+    reg::Transaction prefixes;
+    vb::Try([] { vb::DeleteSetting(gstrAppName, SectionVariablePrefixes); });
+    for (int i = 1; i <= lvwVariablePrefixes.ListItems().Count(); ++i) {
+      const vb::ListItem& item = lvwVariablePrefixes.ListItems().Item(i);
+      const std::string& type = item.SubItems(1);
+      if (vb::Trim(item.Text).empty() || vb::Trim(type).empty()) continue;
+      vb::SaveSetting(gstrAppName, SectionVariablePrefixes, item.Text, type);
+    }
+    prefixes.Commit();
+  });
+}
+
+}  // namespace qv

@@ -1,0 +1,260 @@
+// The Add-ins Display page: the menu and toolbar lists, their order and flags, the other
+// placements, Update with its General Options check, and "Restore to defaults".
+#include "OptionsTest.h"
+#include "RefusingStore.h"
+#include "core/ToolIdentity.h"
+#include "registry/Settings.h"
+
+namespace qv::test {
+namespace {
+
+class AddinsDisplayTest : public OptionsTest {
+ protected:
+  // The placement flags of one suffix, to compare before and after.
+  static std::vector<std::pair<std::string, std::string>> Flags(std::string_view suffix) {
+    std::vector<std::pair<std::string, std::string>> flags;
+    for (const auto& [name, value] : Section(SectionOptions))
+      if (name.ends_with(suffix)) flags.emplace_back(name, value);
+    return flags;
+  }
+  static std::vector<std::pair<std::string, std::string>> OtherFlags() {
+    std::vector<std::pair<std::string, std::string>> flags;
+    for (const ContextPlacementRow& row : ContextPlacements()) {
+      const std::string flag = std::string(row.Key).append(row.Suffix);
+      flags.emplace_back(flag, Option(flag));
+    }
+    return flags;
+  }
+  void ShowPage3() { vb::automation::Pick("frmGeneralOptions.tabOptions", "2"); }
+};
+
+TEST_F(AddinsDisplayTest, ListsShowTheStoredOrderAndFlags) {
+  frmGeneralOptions& f = Open();
+  EXPECT_EQ(f.ListType(), "Menu");
+  ASSERT_EQ(f.lvwAddins.ListItems().Count(), 61);
+  EXPECT_EQ(f.lvwAddins.ListItems().Item(1).Text, "Procedure Builder");
+  EXPECT_EQ(f.lvwAddins.ListItems().Item(1).Key(), "SPB35nM164");
+  EXPECT_TRUE(f.lvwAddins.ListItems().Item("SGOs153nM164").Checked());
+  EXPECT_FALSE(f.lvwAddins.ListItems().Item("SCM97nM164").Checked());
+  ASSERT_EQ(f.lvwOthers.ListItems().Count(), 26);
+  EXPECT_EQ(f.lvwOthers.ListItems().Item(1).Text, "Proc. Recoder in Code Menu");
+  EXPECT_EQ(f.lvwOthers.ListItems().Item(1).Key(), "SCPR75 in Code Menu");
+  EXPECT_TRUE(f.lvwOthers.ListItems().Item("SSTO152 in Control Menu").Checked());
+
+  ShowPage3();
+  vb::automation::SetValue("frmGeneralOptions.cboType", "Toolbar");
+  EXPECT_EQ(f.ListType(), "Toolbar");
+  ASSERT_EQ(f.lvwAddins.ListItems().Count(), 62);
+  EXPECT_EQ(f.lvwAddins.ListItems().Item(23).Text, "Dirty Project");
+  EXPECT_TRUE(f.lvwAddins.ListItems().Item("SS66b165").Checked());
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(AddinsDisplayTest, UpdateWritesTheListOnScreenInItsNewOrder) {
+  const auto toolbar = Section(SectionToolbarOrder);
+  const auto toolbarFlags = Flags(SuffixToolbar);
+  frmGeneralOptions& f = Open();
+  ShowPage3();
+  vb::automation::Pick("frmGeneralOptions.lvwAddins", "SAC62nM164");  // Auto Coder, third
+  vb::automation::Click("frmGeneralOptions.cmdUp");
+  vb::automation::Click("frmGeneralOptions.cmdUp");
+  vb::automation::Click("frmGeneralOptions.cmdUp");  // at the top already: nothing moves
+  vb::automation::Tick("frmGeneralOptions.lvwAddins", "SCM97nM164");
+  vb::automation::Tick("frmGeneralOptions.lvwOthers", "SCIW71 in Window Menu");
+  EXPECT_EQ(Captions(f.lvwAddins)[0], "Auto Coder");
+  EXPECT_EQ(f.lvwAddins.ListItems().Item(1).Key(), "SPB35nM164");  // keys stay with the rows
+  EXPECT_TRUE(f.cmdDisplayAddinsUpdate.Enabled());
+  vb::automation::Click("frmGeneralOptions.cmdDisplayAddinsUpdate");
+
+  EXPECT_FALSE(f.cmdDisplayAddinsUpdate.Enabled());
+  EXPECT_FALSE(f.UpdateFailed());
+  const auto menu = Section(SectionMenuOrder);
+  ASSERT_EQ(menu.size(), 61u);
+  EXPECT_EQ(menu[0], (std::pair<std::string, std::string>{"1", "SAC62nM164"}));
+  EXPECT_EQ(menu[1], (std::pair<std::string, std::string>{"2", "SPB35nM164"}));
+  EXPECT_EQ(Option("SCM97nM164"), "True");
+  EXPECT_EQ(Option("SCIW71qfjasf"), "True");
+  EXPECT_EQ(Section(SectionToolbarOrder), toolbar);
+  EXPECT_EQ(Flags(SuffixToolbar), toolbarFlags);
+}
+
+TEST_F(AddinsDisplayTest, AShorterListLeavesOnlyItsOwnEntries) {
+  const auto toolbarFlags = Flags(SuffixToolbar);
+  const auto otherFlags = OtherFlags();
+  frmGeneralOptions& f = Open();
+  while (f.lvwAddins.ListItems().Count() > 5) f.lvwAddins.ListItems().Remove(6);
+  ASSERT_TRUE(f.UpdateOrderAndEnabledStatus("Menu"));
+  EXPECT_TRUE(f.UpdateOrderAndEnabledStatus("menu"));  // no list type: nothing written
+  EXPECT_EQ(Section(SectionMenuOrder),
+            (std::vector<std::pair<std::string, std::string>>{{"1", "SPB35nM164"},
+                                                               {"2", "SPrB55nM164"},
+                                                               {"3", "SAC62nM164"},
+                                                               {"4", "SCIW71nM164"},
+                                                               {"5", "SCIW73nM164"}}));
+  EXPECT_EQ(Flags(SuffixToolbar), toolbarFlags);
+  EXPECT_EQ(OtherFlags(), otherFlags);
+}
+
+TEST_F(AddinsDisplayTest, GeneralOptionsMustStayReachable) {
+  Options::WriteFlag("SGOs153b165", false);
+  const std::string before = Snapshot();
+  frmGeneralOptions& f = Open();
+  ShowPage3();
+  vb::automation::Pick("frmGeneralOptions.lvwAddins", "SGOs153nM164");
+  vb::automation::Click("frmGeneralOptions.cmdUp");
+  vb::automation::Tick("frmGeneralOptions.lvwAddins", f.lvwAddins.SelectedItem()->Key());
+  ASSERT_FALSE(f.lvwAddins.SelectedItem()->Checked());
+  EXPECT_EQ(f.lvwAddins.SelectedItem()->Text, "General Options");
+  driver.Button(vb::vbOK);
+  vb::automation::Click("frmGeneralOptions.cmdDisplayAddinsUpdate");
+  EXPECT_EQ(Lines("msgbox"), (std::vector<std::string>{
+                                 "msgbox [Qorvanette] You need to have General Options in either the Menu or "
+                                 "Toolbar! -> OK"}));
+  EXPECT_TRUE(f.cmdDisplayAddinsUpdate.Enabled());
+  EXPECT_TRUE(f.UpdateFailed());
+  EXPECT_EQ(Snapshot(), before);
+
+  // OK asks, tries again, and stays on the page with nothing else written.
+  f.chkMaxForms.Value(1);
+  driver.Button(vb::vbYes).Button(vb::vbOK);
+  vb::automation::Click("frmGeneralOptions.cmdOK");
+  EXPECT_TRUE(IsOpen());
+  EXPECT_EQ(f.tabOptions.Tab(), 2);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Mdi(), std::string(NotFound));
+
+  // On the toolbar it may leave the menu.
+  Options::WriteFlag("SGOs153b165", true);
+  vb::automation::Click("frmGeneralOptions.cmdDisplayAddinsUpdate");
+  EXPECT_EQ(Option("SGOs153nM164"), "False");
+  EXPECT_FALSE(f.cmdDisplayAddinsUpdate.Enabled());
+}
+
+TEST_F(AddinsDisplayTest, RestoreToDefaultsWritesAtOnceAndSurvivesCancel) {
+  Options::WriteFlag("SS66b165", false);
+  Options::WriteFlag("SCM97nM164", true);
+  Options::WriteFlag("SAD93ol168", true);
+  Options::WriteFlag("SSTO152ol168", false);
+  vb::SaveSetting(gstrAppName, SectionToolbarOrder, "1", "SGOs153b165");
+  frmGeneralOptions& f = Open();
+  ShowPage3();
+  driver.Button(vb::vbNo);
+  vb::automation::Click("frmGeneralOptions.cmdAddinsDisplayRestoreDefaults");
+  EXPECT_EQ(Option("SS66b165"), "False");
+
+  vb::automation::Tick("frmGeneralOptions.lvwAddins", "SPB35nM164");
+  driver.Button(vb::vbYes);
+  vb::automation::Click("frmGeneralOptions.cmdAddinsDisplayRestoreDefaults");
+  EXPECT_FALSE(f.cmdDisplayAddinsUpdate.Enabled());
+  EXPECT_TRUE(f.lvwAddins.ListItems().Item("SPB35nM164").Checked());
+  EXPECT_FALSE(f.lvwOthers.ListItems().Item("SAD93 in Control Menu").Checked());
+  vb::automation::Click("frmGeneralOptions.cmdCancel");
+
+  EXPECT_EQ(Option("SS66b165"), "True");
+  EXPECT_EQ(Option("SS66nM164"), "False");
+  EXPECT_EQ(Option("SGOs153nM164"), "True");
+  EXPECT_EQ(Option("SGOs153b165"), "False");
+  EXPECT_EQ(Option("SCM97nM164"), "False");
+  EXPECT_EQ(Option("SCM97b165"), "False");
+  EXPECT_EQ(Option("SAD93ol168"), "False");
+  EXPECT_EQ(Option("SSTO152ol168"), "False");
+  EXPECT_EQ(Option("328srgksjergb165"), "False");
+  const auto toolbar = Section(SectionToolbarOrder);
+  ASSERT_EQ(toolbar.size(), 62u);
+  EXPECT_EQ(toolbar[22], (std::pair<std::string, std::string>{"23", "328srgksjergb165"}));
+  EXPECT_EQ(Section(SectionMenuOrder).size(), 61u);
+}
+
+// A refused write during Update keeps the old list whole and the page pending.
+TEST_F(AddinsDisplayTest, ARefusedWriteKeepsTheOldListAndThePageOpen) {
+  const auto menu = Section(SectionMenuOrder);
+  frmGeneralOptions& f = Open();
+  ShowPage3();
+  vb::automation::Pick("frmGeneralOptions.lvwAddins", "SAC62nM164");
+  vb::automation::Click("frmGeneralOptions.cmdUp");
+  RefuseValuesNamed(dir_ / "registry.db", "3");
+  vb::automation::Click("frmGeneralOptions.cmdDisplayAddinsUpdate");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].Source.find(".frmGeneralOptions.UpdateOrderAndEnabledStatus"), std::string::npos);
+  EXPECT_EQ(Section(SectionMenuOrder), menu);
+  EXPECT_TRUE(f.cmdDisplayAddinsUpdate.Enabled());
+  EXPECT_TRUE(f.UpdateFailed());
+
+  driver.Button(vb::vbYes);
+  vb::automation::Click("frmGeneralOptions.cmdOK");
+  EXPECT_TRUE(IsOpen());
+  EXPECT_EQ(f.tabOptions.Tab(), 2);
+  EXPECT_EQ(Section(SectionMenuOrder), menu);
+}
+
+// Rows the passes cannot tick stay unticked; one report, and the rows after them still follow
+// their flags.
+TEST_F(AddinsDisplayTest, CheckMarkPassesFinishPastABadRow) {
+  vb::DeleteSetting(gstrAppName, SectionOptions, "SS66nM164");  // Search: no flag, no default
+  Options::WriteText("SAC62nM164", "maybe");                   // Auto Coder: no Boolean
+  vb::DeleteSetting(gstrAppName, SectionOptions, "ase5ghaf5na34ergfnM164");  // Reverse String: "False"
+  vb::DeleteSetting(gstrAppName, SectionOptions, "SCPR75o166");
+  Options::WriteFlag("SPrB55nM164", true);
+  Options::WriteFlag("sdfguhsdfhguidfgsdfgsdfgo166", true);
+  frmGeneralOptions& f = Open();
+  // One report a pass; the type box's first selection runs the menu pass once more.
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_NE(reports[0].Source.find(".SetAddinValuesMenus"), std::string::npos);
+  EXPECT_NE(reports[0].Description.find("(Auto Coder, Search)"), std::string::npos);
+  EXPECT_NE(reports[2].Source.find(".SetOtherAddinsListViewValues"), std::string::npos);
+  EXPECT_FALSE(f.lvwAddins.ListItems().Item("SAC62nM164").Checked());
+  EXPECT_FALSE(f.lvwAddins.ListItems().Item("SS66nM164").Checked());
+  EXPECT_TRUE(f.lvwAddins.ListItems().Item("SPrB55nM164").Checked());
+  EXPECT_TRUE(f.lvwAddins.ListItems().Item("SGOs153nM164").Checked());
+  EXPECT_FALSE(f.lvwAddins.ListItems().Item("ase5ghaf5na34ergfnM164").Checked());
+  EXPECT_TRUE(f.lvwOthers.ListItems().Item("sdfguhsdfhguidfgsdfgsdfg in Code Menu").Checked());
+}
+
+TEST_F(AddinsDisplayTest, FillKeepsStoreOrderAndNamesWhatItKnows) {
+  vb::DeleteSetting(gstrAppName, SectionMenuOrder);
+  for (const char* value : {"SS66nM164", "bogus", "dsf3Tgs456dgnM164", "dsf3Tgs456dgnM164", "328srgksjergnM164",
+                            "SPB35nM164", "SS66nM164", "SAC62nM164"})
+    vb::SaveSetting(gstrAppName, SectionMenuOrder, std::to_string(Section(SectionMenuOrder).size() + 1), value);
+  frmGeneralOptions& f = Open();
+  EXPECT_EQ(Captions(f.lvwAddins),
+            (std::vector<std::string>{"Search", "", "Custom Error Handlers", "", "Procedure Builder"}));
+  ASSERT_FALSE(reports.empty());  // the second Search, then the tools the pass cannot find
+  EXPECT_NE(reports[0].Source.find(".PutAddinsIntoListview"), std::string::npos);
+
+  vb::DeleteSetting(gstrAppName, SectionToolbarOrder);
+  reports.clear();
+  ShowPage3();
+  vb::automation::SetValue("frmGeneralOptions.cboType", "Toolbar");
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(Captions(f.lvwAddins)[0], "Search");  // the menu rows stay on screen
+}
+
+// Coming back to the page keeps what is still to be saved, and OK asks about it.
+TEST_F(AddinsDisplayTest, PendingEditsSurviveAVisitToAnotherPage) {
+  frmGeneralOptions& f = Open();
+  ShowPage3();
+  vb::automation::Tick("frmGeneralOptions.lvwAddins", "SCM97nM164");
+  vb::automation::Pick("frmGeneralOptions.tabOptions", "0");
+  ShowPage3();
+  EXPECT_TRUE(f.cmdDisplayAddinsUpdate.Enabled());
+  driver.Button(vb::vbYes);
+  vb::automation::Click("frmGeneralOptions.cmdOK");
+  EXPECT_FALSE(IsOpen());
+  EXPECT_EQ(Option("SCM97nM164"), "True");
+}
+
+TEST_F(AddinsDisplayTest, ARecoderRowClickMakesOkAskAboutAddinsDisplay) {
+  Open();
+  vb::automation::Pick("frmGeneralOptions.tabOptions", "4");
+  vb::automation::Pick("frmGeneralOptions.lvwProcRecoder", "Comm Block");
+  vb::automation::Tick("frmGeneralOptions.lvwProcRecoder", "Comm Block");
+  driver.Button(vb::vbNo);
+  vb::automation::Click("frmGeneralOptions.cmdOK");
+  EXPECT_EQ(Lines("msgbox"),
+            (std::vector<std::string>{
+                "msgbox [Qorvanette] You have made changes to Add-ins Display, do you want to save them? -> No"}));
+  EXPECT_EQ(Option("ERPrerg276sdk"), "False");
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,201 @@
+// The dialog's frame and its settings: what the load shows and OK writes, key by key.
+#include <fstream>
+
+#include "OptionsTest.h"
+#include "core/modGeneralWindows.h"
+#include "registry/Settings.h"
+
+namespace qv::test {
+namespace {
+
+class GeneralOptionsTest : public OptionsTest {};
+
+TEST_F(GeneralOptionsTest, OkWritesEveryOptionAndClosesWithoutAsking) {
+  frmGeneralOptions& f = Open();
+  EXPECT_EQ(f.Caption(), "General Options");
+  EXPECT_EQ(f.tabOptions.Tab(), 0);
+  EXPECT_EQ(f.tabOptions.TabCaption(2), "Add-ins &Display ");
+  vb::SaveSetting(gstrAppName, SectionVariablePrefixes, "zzz", "Extra");  // not in the dialog's list
+  vb::automation::Click("frmGeneralOptions.cmdOK");
+
+  EXPECT_FALSE(IsOpen());
+  EXPECT_TRUE(Lines("msgbox").empty());
+  EXPECT_TRUE(reports.empty());
+  EXPECT_EQ(Option("DH7"), "1");
+  EXPECT_EQ(Option("CoNu11"), "75");
+  EXPECT_EQ(Option("TaCo3"), "1");
+  EXPECT_EQ(Option("VMM18"), "0");
+  EXPECT_EQ(Option("dvdfg348sdfgsdg"), "False");
+  EXPECT_EQ(Option("e271der"), "True");
+  EXPECT_EQ(Option("fgsdfg350sdfgsfg"), "False");
+  EXPECT_EQ(Option("adlskjgasdkjha453sdgsdfgs"), "False");  // never stored: its row's default
+  EXPECT_EQ(Mdi(), "0");
+  EXPECT_EQ(Values(SectionVariablePrefixes),
+            (std::vector<std::string>{"String", "Boolean", "Integer", "Long", "Single", "Double", "ADODB.Recordset",
+                                      "Date", "Object", "Byte", "Variant", "Collection"}));
+}
+
+TEST_F(GeneralOptionsTest, CancelAndTheCloseBoxWriteNothing) {
+  const std::string before = Snapshot();
+  frmGeneralOptions& f = Open();
+  f.chkMaxForms.Value(1);
+  f.txtNumOfCommentCharacters.Text("40");
+  vb::automation::Click("frmGeneralOptions.cmdCancel");
+  EXPECT_FALSE(IsOpen());
+  Open().chkMaxForms.Value(1);
+  vb::automation::Close("frmGeneralOptions");
+  EXPECT_FALSE(IsOpen());
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Mdi(), std::string(NotFound));
+}
+
+// Each case: what the store holds (or the edit on screen), then what OK writes.
+TEST_F(GeneralOptionsTest, ReadAndWriteRules) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> stored;  // "" deletes the key
+    std::function<void(frmGeneralOptions&)> check;            // on the opened dialog, before OK
+    std::vector<std::pair<std::string, std::string>> written;
+  };
+  const std::vector<Case> cases = {
+      {"missing DH7 opens checked", {{"DH7", ""}, {"BLInH6", ""}},
+       [](frmGeneralOptions& f) {
+         EXPECT_EQ(f.chkDisplayHeader.Value(), 1);
+         EXPECT_EQ(f.chkBlankLinesInHeader.Value(), 0);
+       },
+       {{"DH7", "1"}, {"BLInH6", "0"}}},
+      {"empty comment-count box", {}, [](frmGeneralOptions& f) { f.txtNumOfCommentCharacters.Text(""); },
+       {{"CoNu11", "0"}}},
+      {"IC2 unchecked writes no tabs", {{"IC2", "0"}, {"TaCo3", "3"}},
+       [](frmGeneralOptions& f) { EXPECT_EQ(f.txtCodeTabs.Text(), "3"); }, {{"IC2", "0"}, {"TaCo3", "0"}}},
+      {"header tabs follow their box", {{"InHe4", "1"}, {"TaHe5", "4"}},
+       [](frmGeneralOptions& f) { EXPECT_EQ(f.txtHeaderTabs.Text(), "4"); }, {{"TaHe5", "4"}}},
+      {"confirm delete while delete code is off", {{"DeCoonDelC13", "0"}, {"OfDelCoDCon14", "1"}},
+       [](frmGeneralOptions& f) {
+         EXPECT_FALSE(f.chkConfirmDeleteCode.Enabled());
+         EXPECT_EQ(f.chkConfirmDeleteCode.Value(), 0);
+       },
+       {{"OfDelCoDCon14", "0"}}},
+      {"confirm delete while delete code is on", {{"DeCoonDelC13", "1"}, {"OfDelCoDCon14", "1"}},
+       [](frmGeneralOptions& f) { EXPECT_TRUE(f.chkConfirmDeleteCode.Enabled()); }, {{"OfDelCoDCon14", "1"}}},
+      {"a check box stored True opens unchecked", {{"BGr9", "True"}},
+       [](frmGeneralOptions& f) { EXPECT_EQ(f.chkBeginGroup.Value(), 0); }, {{"BGr9", "0"}}},
+      {"Clear .VBW is True only", {{"dvdfg348sdfgsdg", "1"}},
+       [](frmGeneralOptions& f) { EXPECT_EQ(f.chkClearVBW.Value(), 0); }, {{"dvdfg348sdfgsdg", "False"}}},
+      {"Clear .VBW True", {{"dvdfg348sdfgsdg", " True "}}, {}, {{"dvdfg348sdfgsdg", "True"}}},
+      {"texts are trimmed or kept", {{"dsagfadsf3435sdf", " 90 "}, {"dsfgs56djfhgysdjig", " Me "}}, {},
+       {{"dsagfadsf3435sdf", "90"}, {"dsfgs56djfhgysdjig", " Me "}}},
+      {"missing recoder key takes its row's default", {{"e271der", ""}, {"sergseg349dfvg", ""}}, {},
+       {{"e271der", "True"}, {"sergseg349dfvg", "False"}}},
+      {"module header switch is read, not written", {{"iwymo29mhoqjw", "0"}},
+       [](frmGeneralOptions& f) { EXPECT_EQ(f.chkModuleHeader.Value(), 0); }, {{"iwymo29mhoqjw", "0"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [key, value] : c.stored)
+      if (value.empty())
+        vb::Try([&] { vb::DeleteSetting(gstrAppName, SectionOptions, key); });
+      else
+        Options::WriteText(key, value);
+    frmGeneralOptions& f = Open();
+    if (c.check) c.check(f);
+    vb::automation::Click("frmGeneralOptions.cmdOK");
+    EXPECT_FALSE(IsOpen());
+    for (const auto& [key, value] : c.written) EXPECT_EQ(Option(key), value) << key;
+    EXPECT_TRUE(reports.empty());
+  }
+}
+
+TEST_F(GeneralOptionsTest, OkRewritesThePrefixTableFromTheListAndTheIdeValueAlways) {
+  frmGeneralOptions& f = Open();
+  auto& rows = f.lvwVariablePrefixes.ListItems();
+  rows.Clear();
+  rows.Add(0, {}, "str").SubItems(1, "String");
+  rows.Add(0, {}, "x").SubItems(1, " ");  // a blank type is dropped
+  rows.Add(0, {}, "bln").SubItems(1, "Boolean");
+  f.cmdOK.Value(true);
+  EXPECT_EQ(Section(SectionVariablePrefixes),
+            (std::vector<std::pair<std::string, std::string>>{{"str", "String"}, {"bln", "Boolean"}}));
+  EXPECT_EQ(Mdi(), "0");
+
+  Open().chkMaxForms.Value(1);
+  vb::FormInstance<frmGeneralOptions>().cmdOK.Value(true);
+  EXPECT_EQ(Mdi(), "1");
+  EXPECT_EQ(Option("VMM18"), "1");
+}
+
+// A bad value stops no later key from loading, so OK cannot blank what came after it.
+TEST_F(GeneralOptionsTest, ABadStoredValueIsReportedAndTheRestStillLoads) {
+  Options::WriteText("TaCo3", "tabs");
+  Options::WriteText("CCAMC19", "7");  // no check-box state
+  Options::WriteText("CoNu11", "60");
+  Options::WriteText("Prh277shtyadck", "False");
+  frmGeneralOptions& f = Open();
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0].Number, 13);
+  EXPECT_NE(reports[0].Source.find(".frmGeneralOptions.Load_Options_From_Registry"), std::string::npos);
+  EXPECT_EQ(reports[1].Number, 380);
+  EXPECT_EQ(f.txtCodeTabs.Text(), "");  // left as it was
+  EXPECT_EQ(f.txtNumOfCommentCharacters.Text(), "60");
+  f.cmdOK.Value(true);
+  EXPECT_EQ(Option("CoNu11"), "60");
+  EXPECT_EQ(Option("Prh277shtyadck"), "False");
+  EXPECT_EQ(Option("e271der"), "True");
+  EXPECT_EQ(Option("CCAMC19"), "0");
+}
+
+TEST_F(GeneralOptionsTest, HelpTopicFollowsThePageAndTheModalOpenerUnloads) {
+  vb::App().SetPath(dir_.string());
+  std::ofstream(dir_ / "Qorvanette.chm") << "chm";
+  frmGeneralOptions& f = Open();
+  vb::automation::Pick("frmGeneralOptions.tabOptions", "4");
+  vb::automation::Keys("frmGeneralOptions", "{F1}");
+  vb::automation::Pick("frmGeneralOptions.tabOptions", "0");
+  vb::automation::Keys("frmGeneralOptions.txtUsername", "{F1}");
+  EXPECT_EQ(Lines("help"), (std::vector<std::string>{
+                               "help " + dir_.string() + "\\Qorvanette.chm::Contents\\GeneralOptions.html#Tab5",
+                               "help " + dir_.string() + "\\Qorvanette.chm::Contents\\GeneralOptions.html#Tab1"}));
+  f.cmdCancel.Value(true);
+
+  bool shownModal = false;
+  driver.Modal("frmGeneralOptions", [&] {
+    shownModal = vb::FormInstance<frmGeneralOptions>().IsModal();
+    vb::automation::Click("frmGeneralOptions.cmdOK");
+  });
+  ShowGeneralOptions();
+  EXPECT_TRUE(shownModal);
+  EXPECT_FALSE(IsOpen());
+}
+
+TEST_F(GeneralOptionsTest, LayoutFollowsTheWindowAndKeepsItsMinimum) {
+  frmGeneralOptions& f = Open();
+  f.Move(0, 0, 5000, 5000);
+  EXPECT_EQ(f.Width(), 7875);
+  EXPECT_EQ(f.Height(), 7305);
+  EXPECT_EQ(f.tabOptions.Width(), 7605);
+  EXPECT_EQ(f.tabOptions.Height(), 6285);
+  EXPECT_EQ(f.fraDisplayAddins.Width(), 7395);   // W
+  EXPECT_EQ(f.fraDisplayAddins.Height(), 5835);  // H
+  EXPECT_EQ(f.fraModuleHeader.Height(), 5835);
+  const long ok = f.cmdOK.Left(), cancel = f.cmdCancel.Left(), up = f.cmdUp.Left(), down = f.cmdDown.Left();
+  const long top = f.cmdOK.Top(), fields = f.fraHeaderFields.Height(), header = f.fraHeader.Top();
+  const long addins = f.lvwAddins.Height(), others = f.lvwOthers.Height();
+  f.Width(f.Width() + 1000);
+  EXPECT_EQ(f.cmdOK.Left(), ok + 1000);
+  EXPECT_EQ(f.cmdCancel.Left(), cancel + 1000);
+  EXPECT_EQ(f.cmdUp.Left(), up + 1000);
+  EXPECT_EQ(f.cmdDown.Left(), down + 1000);
+  EXPECT_EQ(f.fraConvertNumbers.Width(), 4075 + 1000);
+  f.Height(f.Height() + 1000);
+  EXPECT_EQ(f.cmdOK.Top(), top + 1000);
+  EXPECT_EQ(f.fraHeaderFields.Height(), fields + 1000);
+  EXPECT_EQ(f.fraHeader.Top(), header + 1000);
+  EXPECT_EQ(f.lvwAddins.Height(), addins + 720);
+  EXPECT_EQ(f.lvwOthers.Height(), others + 290);
+  f.WindowState(vb::vbMinimized);
+  f.WindowState(vb::vbNormal);
+  EXPECT_EQ(f.cmdOK.Left(), ok + 1000);
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,105 @@
+// General Options from the Add-Ins menu, end to end: qvide on a copy of the sample group, the
+// dialog driven by control name, the store read back afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "QvideRun.h"
+#include "registry/Registry.h"
+#include "registry/Settings.h"
+
+namespace qvide::testing {
+namespace {
+
+const fs::path kSample = fs::path(QV_SHARED_FIXTURES) / "vb6";
+
+class GeneralOptionsQvide : public ::testing::Test {
+ protected:
+  int Run(const std::string& script) {
+    reg::OpenStore(run.Work() / "closed.db");  // lets go of the store while qvide writes it
+    const int status = run.Run(script, "Sample.vbg", "");
+    reg::OpenStore(Store());
+    return status;
+  }
+  fs::path Store() const { return run.Work().parent_path() / "registry.db"; }
+  static std::string Option(const std::string& key) { return vb::GetSetting("Qorvanette", "Options", key, "<missing>"); }
+  static std::string Mdi() {
+    reg::HKEY key = 0;
+    if (reg::RegOpenKeyEx(reg::HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Visual Basic\\6.0", 0, reg::KEY_READ, &key))
+      return "<missing>";
+    unsigned char data[16] = {};
+    unsigned long size = sizeof data - 1, type = 0;
+    const long rc = reg::RegQueryValueEx(key, "MDIMaximized", nullptr, &type, data, &size);
+    reg::RegCloseKey(key);
+    return rc ? "<missing>" : std::string(reinterpret_cast<char*>(data));
+  }
+
+  QvideRun run{kSample};
+};
+
+TEST_F(GeneralOptionsQvide, OkWritesEveryOptionAndCancelWritesNothing) {
+  ASSERT_EQ(Run("menu 1 Add-Ins \"General Options\"\n"
+                "set frmGeneralOptions.chkMaxForms 0\n"  // reachable only on the first page
+                "click frmGeneralOptions.cmdOK\n"),
+            0)
+      << run.Err;
+  EXPECT_NE(run.Err.find("show frmGeneralOptions\nhide frmGeneralOptions"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err.find("msgbox"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  EXPECT_EQ(Option("DH7"), "1");
+  EXPECT_EQ(Option("CoNu11"), "75");
+  EXPECT_EQ(Option("TaCo3"), "1");
+  EXPECT_EQ(Option("VMM18"), "0");
+  EXPECT_EQ(Option("e271der"), "True");
+  EXPECT_EQ(Option("adlskjgasdkjha453sdgsdfgs"), "False");
+  EXPECT_EQ(Mdi(), "0");
+  std::vector<std::string> prefixes;
+  for (const auto& [name, type] : vb::GetAllSettings("Qorvanette", "ZIR95").value_or(
+           std::vector<std::pair<std::string, std::string>>{}))
+    prefixes.push_back(name);
+  EXPECT_EQ(prefixes, (std::vector<std::string>{"str", "bln", "int", "lng", "sng", "dbl", "rec", "dtm", "obj", "byt",
+                                                "vnt", "col"}));
+
+  ASSERT_EQ(Run("menu 1 Add-Ins \"General Options\"\n"
+                "set frmGeneralOptions.chkMaxForms 1\n"
+                "set frmGeneralOptions.chkBeginGroup 1\n"
+                "click frmGeneralOptions.cmdCancel\n"),
+            0)
+      << run.Err;
+  EXPECT_EQ(Option("VMM18"), "0");
+  EXPECT_EQ(Option("BGr9"), "0");
+
+  // A second click shows the same window, edits kept; disconnecting unloads it unsaved.
+  ASSERT_EQ(Run("menu 1 Add-Ins \"General Options\"\n"
+                "set frmGeneralOptions.chkBeginGroup 1\n"
+                "menu 1 Add-Ins \"General Options\"\n"
+                "click frmGeneralOptions.chkBeginGroup\n"
+                "set frmGeneralOptions.chkMaxForms 1\n"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("show frmGeneralOptions"), run.Err.rfind("show frmGeneralOptions")) << run.Err;
+  EXPECT_EQ(Option("BGr9"), "0");
+  EXPECT_EQ(Option("VMM18"), "0");
+}
+
+TEST_F(GeneralOptionsQvide, AMovedAndTickedToolShowsInItsPlaceAtTheNextConnection) {
+  ASSERT_EQ(Run("menu 1 Add-Ins \"General Options\"\n"
+                "pick frmGeneralOptions.tabOptions 2\n"
+                "pick frmGeneralOptions.lvwAddins Search\n"
+                "click frmGeneralOptions.cmdUp\n"
+                "tick frmGeneralOptions.lvwAddins \"Code Maintenance\"\n"
+                "click frmGeneralOptions.cmdDisplayAddinsUpdate\n"
+                "click frmGeneralOptions.cmdOK\n"),
+            0)
+      << run.Err;
+  ASSERT_EQ(Run("list 1 Add-Ins\n"), 0) << run.Err;
+  const size_t search = run.Out.find("&Search |"), maintenance = run.Out.find("Cod&e Maintenance |");
+  ASSERT_NE(search, std::string::npos) << run.Out;
+  ASSERT_NE(maintenance, std::string::npos) << run.Out;
+  EXPECT_LT(search, maintenance);
+  EXPECT_LT(run.Out.find("A&uto Coder |"), search);
+}
+
+}  // namespace
+}  // namespace qvide::testing

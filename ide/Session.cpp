@@ -1,8 +1,10 @@
 #include "Session.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "AddinLibrary.h"
@@ -10,9 +12,11 @@
 #include "forms/Automation.h"
 #include "forms/Form.h"
 #include "office/CommandBars.h"
+#include "registry/Registry.h"
 #include "win32/HotKeys.h"
 #include "win32/Types.h"
 #include "win32/Window.h"
+#include "vbrt/Clipboard.h"
 #include "vbrt/Clock.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
@@ -124,6 +128,38 @@ void TypeIntoImmediate(vbide::VBE& vbe, const ScriptLine& line) {
   throw ScriptError(line.Number, "the IDE has no Immediate window");
 }
 
+// Tools > Options > Require Variable Declaration, where the IDE keeps it: a REG_DWORD
+// "RequireDeclaration" under HKEY_CURRENT_USER\Software\Microsoft\Visual Basic\6.0, on when not 0.
+bool RequireDeclarationSetting() {
+  reg::HKEY key = 0;
+  if (reg::RegOpenKeyEx(reg::HKEY_CURRENT_USER, "Software\\Microsoft\\Visual Basic\\6.0", 0, reg::KEY_READ, &key) != 0)
+    return false;
+  unsigned long type = 0, value = 0, size = sizeof(value);
+  long status = reg::RegQueryValueEx(key, "RequireDeclaration", nullptr, &type, reinterpret_cast<unsigned char*>(&value), &size);
+  reg::RegCloseKey(key);
+  return status == 0 && type == reg::REG_DWORD && (value & 0xFFFFFFFFul) != 0;
+}
+
+// The mouse keys and buttons a wheel turn is made with ("shift", "ctrl+left" ...) as MK_ bits.
+win32::WORD WheelKeys(const ScriptLine& line) {
+  win32::WORD keys = 0;
+  if (line.Words.size() < 3) return keys;
+  for (const auto& word : vb::Split(line.Words[2], "+")) {
+    static constexpr std::pair<const char*, win32::WORD> kKeys[] = {
+        {"shift", win32::MK_SHIFT}, {"ctrl", win32::MK_CONTROL},   {"left", win32::MK_LBUTTON},
+        {"right", win32::MK_RBUTTON}, {"middle", win32::MK_MBUTTON}, {"x1", win32::MK_XBUTTON1},
+        {"x2", win32::MK_XBUTTON2}};
+    bool known = false;
+    for (const auto& [name, bit] : kKeys)
+      if (vb::IEquals(word, name)) {
+        keys |= bit;
+        known = true;
+      }
+    if (!known) throw ScriptError(line.Number, "unknown wheel key " + word + " (shift, ctrl, left, right, middle, x1, x2)");
+  }
+  return keys;
+}
+
 struct ComponentKind {
   const char* word;
   vbide::vbext_ComponentType type;
@@ -166,6 +202,8 @@ constexpr ActionArguments kActionArguments[] = {
     {"hotkey", "KEYS"},
     {"wait", "MILLISECONDS"},
     {"immediate", "[TEXT]"},
+    {"clipboard", "[TEXT]"},
+    {"wheel", "NOTCHES [KEY+KEY...]"},
 };
 
 }  // namespace
@@ -185,6 +223,7 @@ Session::~Session() {
 }
 
 void Session::Open(const std::string& path) {
+  vbe_->SetRequireVariableDeclaration(RequireDeclarationSetting());
   if (path.empty()) {
     vbe_->NewProject(vbide::vbext_pt_StandardExe);
     return;
@@ -366,6 +405,15 @@ void Session::Run(const ScriptLine& line) {
       {"new-project", 0, 0, [&vbe](const ScriptLine&) { vbe.NewProject(vbide::vbext_pt_StandardExe); }},
       {"run", 0, 0, [&vbe](const ScriptLine&) { vbe.SetMode(vbide::vbext_vm_Run); }},
       {"wait", 1, 1, [](const ScriptLine& l) { vb::AdvanceClock(Number(l, 1)); }},
+      {"clipboard", 0, 1,
+       [](const ScriptLine& l) {
+         if (l.Words.size() == 2) {
+           vb::Clipboard().SetText(l.Words[1]);
+           return;
+         }
+         std::cout << vb::Clipboard().GetText() << "\n";
+         std::cout.flush();
+       }},
       {"windows", 0, 0, [&vbe](const ScriptLine&) { std::cout << WindowList(vbe); }},
       {"immediate", 0, 1,
        [&vbe](const ScriptLine& l) {
@@ -377,12 +425,36 @@ void Session::Run(const ScriptLine& line) {
          }
          TypeIntoImmediate(vbe, l);
        }},
+      {"clipboard", 0, 1,
+       [](const ScriptLine& l) {
+         if (l.Words.size() == 2) {
+           vb::Clipboard().Clear();
+           vb::Clipboard().SetText(l.Words[1]);
+           return;
+         }
+         std::cout << vb::Replace(vb::Clipboard().GetText(), "\r\n", "\n") << "\n";
+         std::cout.flush();
+       }},
+      {"wheel", 1, 2,
+       [&vbe](const ScriptLine& l) {
+         long notches = Number(l, 1);
+         win32::WORD keys = WheelKeys(l);
+         win32::HWND client = win32::FindWindowEx(vbe.MainWindow()->hWnd(), 0, "MDIClient", nullptr);
+         // One message a notch, each a full notch's delta, as a wheel sends them.
+         for (long i = 0; i < std::abs(notches); ++i) {
+           win32::PostMouseWheel(client, static_cast<win32::SHORT>(notches > 0 ? 120 : -120), keys);
+           win32::PumpMessages();
+         }
+       }},
       {"save", 0, 0, [&vbe](const ScriptLine&) { vbe.SaveAll(false); }},
       {"save-all", 0, 0, [&vbe](const ScriptLine&) { vbe.SaveAll(true); }},
       {"help", 0, 0, [](const ScriptLine&) {}},  // lists the actions of this table, below
   };
   if (vb::IEquals(line.Words[0], "help") && line.Words.size() == 1) {
+    std::vector<std::string_view> listed;
     for (const auto& action : actions) {
+      if (std::find(listed.begin(), listed.end(), action.name) != listed.end()) continue;  // the first row runs
+      listed.push_back(action.name);
       std::cout << action.name;
       for (const auto& a : kActionArguments)
         if (vb::IEquals(a.name, action.name)) std::cout << " " << a.arguments;

@@ -154,7 +154,9 @@ void Connect::AddinInstance_OnConnection(vbide::VBE& application, int connectMod
     CreateDefaultSettings();
     VBInstance = &application;
     gobjVBInstance = &application;
-    evtProjectsHook = &application.Events().VBProjectsEvents();
+    evtProjectsHook.Release();
+    evtProjectsHook.Connect(application.Events().VBProjectsEvents().ItemAdded,
+                            [this](const vbide::ProjectRef& project) { evtProjectsHook_ItemAdded(project); });
     PlaceOwnToolbar();
     PlaceOwnMenu();
     // Before the first face is pasted: the flags choose the picture set.
@@ -175,7 +177,7 @@ void Connect::AddinInstance_OnConnection(vbide::VBE& application, int connectMod
     });
     if (Options::ReadFlag("SAD93ol168", false)) {
       vb::FormInstance<frmTimerForm>().UsingCopyControlCode = true;
-      evtSelectedControlsHook = &VBInstance->Events().SelectedVBControlsEvents(nullptr, nullptr);
+      BindSelectedControlsHook();
     }
     auto& timer = vb::FormInstance<frmTimerForm>();
     if (vb::Trim(timer.UsingDirtyProject).empty()) timer.UsingDirtyProject = FlagFalse;
@@ -407,8 +409,8 @@ void Connect::PlaceDesignerCommands(int connectMode) {
     beginGroup = false;
   }
   // Selection changes of every designer of every project.
-  evtSelectedControlsHook = &VBInstance->Events().SelectedVBControlsEvents(nullptr, nullptr);
-  mobjSelectedControls.assign(1, std::string());
+  BindSelectedControlsHook();
+  mobjSelectedControls.assign(1, nullptr);
   if (!ReadsFalse("SSTO152ol168") && services.AddSetTabOrderToControlsWindowMenu)
     Step([&] { services.AddSetTabOrderToControlsWindowMenu(*this, beginGroup); });
 }
@@ -463,7 +465,7 @@ void Connect::PlaceMailingList() {
 void Connect::StartServices() {
   auto& services = Services();
   if (Options::ReadFlag("dfghdghgjghdfh", false) && services.SetUpMouseWheel) {
-    Step([&] { services.SetUpMouseWheel(*VBInstance); });
+    SetUpMouseWheel(*VBInstance);
     mblnWheelHooked = true;
   }
   if (services.LoadHotKeyWindow) {
@@ -520,8 +522,13 @@ void Connect::IDTExtensibility_OnStartupComplete(vbide::CustomArray& custom) {
 void Connect::ReleaseIdeEvents() {
   if (objVBBuildEvents) objVBBuildEvents->EnterRunMode.Disconnect(mlngBuildEventsToken);
   objVBBuildEvents = nullptr;
-  evtProjectsHook = nullptr;
-  evtSelectedControlsHook = nullptr;
+  evtProjectsHook.Release();
+  evtSelectedControlsHook.Release();
+  evtControlHook.Release();
+  evtComponentsHook.Release();
+  evtControlCoderHook.Release();
+  ComponentEvent.Release();
+  ProjectEvent.Release();
 }
 
 // ---- shutdown ----
@@ -714,7 +721,69 @@ void Connect::DeleteProjectStats() {
   DeleteSink(cmdbarSetTabOrder);
 }
 
-void Connect::objVBBuildEvents_EnterRunMode() {}
+void Connect::BindSelectedControlsHook() {
+  evtSelectedControlsHook.Release();
+  auto& events = Obj(VBInstance).Events().SelectedVBControlsEvents(nullptr, nullptr);
+  evtSelectedControlsHook.Connect(events.ItemAdded, [this](const vbide::VBControlRef& control) {
+    if (Services().evtSelectedControlsHook_ItemAdded) Services().evtSelectedControlsHook_ItemAdded(*this, control);
+  });
+  evtSelectedControlsHook.Connect(events.ItemRemoved, [this](const vbide::VBControlRef& control) {
+    if (Services().evtSelectedControlsHook_ItemRemoved) Services().evtSelectedControlsHook_ItemRemoved(*this, control);
+  });
+}
+
+void Connect::evtProjectsHook_ItemAdded(const vbide::ProjectRef& project) {
+  if (Services().evtProjectsHook_ItemAdded) Services().evtProjectsHook_ItemAdded(*this, project);
+}
+
+// A run starts with an empty Immediate window that has the focus. The text is emptied through the
+// IDE's model rather than by keystrokes, which would reach whatever window kept the focus when
+// focusing the Immediate window failed.
+void Connect::objVBBuildEvents_EnterRunMode() {
+  vb::Guard(kModule, "objVBBuildEvents_EnterRunMode", [&] {
+    for (const auto& window : Obj(VBInstance).Windows()) {
+      if (window->Type() != vbide::vbext_wt_Immediate) continue;
+      window->SetFocus();
+      VBInstance->Immediate().SetText("");
+      return;
+    }
+  });
+}
+
+// Every step is passed over when it fails.
+void Connect::SetUpMouseWheel(vbide::VBE& vbe) {
+  Step([&] { Services().SetUpMouseWheel(vbe); });
+  ProjectEvent.Release();
+  Step([&] {
+    ProjectEvent.Connect(vbe.Events().VBProjectsEvents().ItemActivated,
+                         [this](const vbide::ProjectRef& project) { ProjectEvent_ItemActivated(project); });
+  });
+  Step([&] { ProjectEvent_ItemActivated(vbe.ActiveVBProject()); });
+}
+
+// The component events of the project that became active; the earlier project's go. A project
+// closed meanwhile took its event object with it, so only a project still open is unbound.
+void Connect::ProjectEvent_ItemActivated(const vbide::ProjectRef& project) {
+  vb::Try([&] {
+    ComponentEvent.Release();
+    if (!project || !VBInstance) return;
+    vbide::VBE* vbe = VBInstance;
+    auto& events = vbe->Events().VBComponentsEvents(project.get());
+    auto token = events.ItemSelected.Connect([this](const vbide::ComponentRef&) { ComponentEvent_ItemSelected(); });
+    std::weak_ptr<vbide::VBProject> bound = project;
+    ComponentEvent.OnRelease([vbe, bound, token] {
+      auto live = bound.lock();
+      if (!live) return;
+      for (const auto& open : vbe->VBProjects())
+        if (open == live) vbe->Events().VBComponentsEvents(live.get()).ItemSelected.Disconnect(token);
+    });
+  });
+}
+
+void Connect::ComponentEvent_ItemSelected() {
+  if (Services().Unhook_Mouse_Wheel) Services().Unhook_Mouse_Wheel();
+  if (Services().Hook_Mouse_Wheel) Services().Hook_Mouse_Wheel();
+}
 
 }  // namespace qv
 

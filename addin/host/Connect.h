@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "host/ConnectSinks.h"
+#include "host/IdeSink.h"
 #include "office/CommandBarEvents.h"
 #include "office/CommandBars.h"
 #include "vbide/AddinInstance.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbide/Events.h"
+#include "vbide/designer/VBControl.h"
 
 namespace vbide {
 class VBE;
@@ -88,8 +90,16 @@ class Connect : public vbide::AddinInstance {
   std::array<office::CommandBarControlRef, 22> mcbEnhancedClipboardItems{};
   office::CommandBarControlRef mcbMultiClipboardPopup;
   std::array<office::CommandBarControlRef, 22> mcbMultiClipboardItems{};
-  // The designer controls remembered for the copy and paste control-code commands.
-  std::vector<std::string> mobjSelectedControls{""};
+  // The controls selected on a form designer, in the order they joined the selection: positions 1
+  // to n (position 0 holds nothing), so that size() - 1 is their count.
+  std::vector<vbide::VBControlRef> mobjSelectedControls{nullptr};
+
+  // The IDE's event sinks the designer and component hooks bind: controls added, removed or
+  // renamed on any designer (the Control Defaulter's and the Control Coder's), components added
+  // and selected in any project.
+  IdeSink evtControlHook, evtComponentsHook, evtControlCoderHook;
+  // Binds the selection events of every designer of every project to the selected-controls hooks.
+  void BindSelectedControlsHook();
 
 #define QV_DECLARE_SINK(name) \
   CommandSink name;           \
@@ -166,6 +176,12 @@ class Connect : public vbide::AddinInstance {
   void DeleteControlDefaulter();
   void DeleteControlCoder();
   void objVBBuildEvents_EnterRunMode();
+  void evtProjectsHook_ItemAdded(const vbide::ProjectRef& project);
+  // The wheel: the project events and, through them, the component events of the active project,
+  // whose selections renew the hook on the MDI client window.
+  void SetUpMouseWheel(vbide::VBE& vbe);
+  void ProjectEvent_ItemActivated(const vbide::ProjectRef& project);
+  void ComponentEvent_ItemSelected();
 
   friend const std::vector<TeardownRow>& TeardownRows();
 
@@ -185,8 +201,8 @@ class Connect : public vbide::AddinInstance {
   vbide::VBE* mobjExtensibilityVBE = nullptr;
   vbide::VBBuildEvents* objVBBuildEvents = nullptr;
   vbide::EventToken mlngBuildEventsToken = 0;
-  vbide::VBProjectsEvents* evtProjectsHook = nullptr;
-  vbide::SelectedVBControlsEvents* evtSelectedControlsHook = nullptr;
+  IdeSink evtProjectsHook, evtSelectedControlsHook;
+  IdeSink ProjectEvent, ComponentEvent;
 };
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,13 @@ namespace vbide {
 class VBE;
 class VBComponent;
 class CodeModule;
+class VBProject;
+class VBControl;
 }  // namespace vbide
+
+namespace office {
+class CommandBarControl;
+}
 
 namespace qv {
 
@@ -23,7 +30,20 @@ struct ConnectServices {
   // defaults applied when start-up completes.
   std::function<void(vbide::VBE&)> SetUpMouseWheel;
   std::function<void()> Unhook_Mouse_Wheel;
+  std::function<void()> Hook_Mouse_Wheel;
   std::function<void()> ApplyNewProjectDefaults;
+  // The hooks on the IDE's project and selection events.
+  std::function<void(Connect&, const std::shared_ptr<vbide::VBProject>&)> evtProjectsHook_ItemAdded;
+  std::function<void(Connect&, const std::shared_ptr<vbide::VBControl>&)> evtSelectedControlsHook_ItemAdded;
+  std::function<void(Connect&, const std::shared_ptr<vbide::VBControl>&)> evtSelectedControlsHook_ItemRemoved;
+  // The form designer's context entries that follow the selection, each returning the entry it
+  // made: Selected Controls, and Copy and Paste Control Code (with the control's name, or the name
+  // of the control whose code was copied).
+  std::function<std::shared_ptr<office::CommandBarControl>(Connect&)> AddSelectedControlsToControlsWindowMenu;
+  std::function<std::shared_ptr<office::CommandBarControl>(Connect&, const std::string&)>
+      AddCopyControlCodeToControlsWindowMenu;
+  std::function<std::shared_ptr<office::CommandBarControl>(Connect&, const std::string&)>
+      AddPasteControlCodeToControlsWindowMenu;
   // The code window's "Pr&oc. Re-Coder" popup; the begin-group flag is the caller's.
   std::function<void(Connect&, bool& beginGroup)> Put_Current_Procedure_Recoder_Into_IDE;
 

@@ -145,8 +145,10 @@ std::shared_ptr<VBProject> VBProjects::Add(vbext_ProjectType type) {
   project->InitNew(name, vbe_->RequireVariableDeclaration());
   items_.push_back(project);
   if (!vbe_->groupFile_.empty()) vbe_->groupChanged_ = true;
-  vbe_->RaiseProjectAdded(project);
+  // A new project that is the only one (File > New Project closes the others first) is already
+  // the active one when the IDE announces it.
   if (!vbe_->ActiveVBProject()) vbe_->SetActiveVBProject(project);
+  vbe_->RaiseProjectAdded(project);
   return project;
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -185,6 +187,99 @@ TEST(CommandScripts, ProjectExplorerFileCommandsLaunchWithOneArgumentAndRevertRe
   const size_t module = (run.Out.size() - header.size()) / 3;
   const std::string saved = run.Out.substr(0, module);
   EXPECT_EQ(run.Out, saved + header + saved + saved);
+}
+
+}  // namespace
+
+namespace {
+
+// Every tool of the Add-Ins menu by its plain caption (the toolbar button's tip is the same), its
+// tool key, and its Project Explorer commands.
+struct ToolEntry {
+  const char* key;
+  const char* caption;
+  std::vector<std::string> explorer;  // "BAR CAPTION"
+};
+
+const std::vector<ToolEntry>& ToolEntries() {
+  static const std::vector<ToolEntry> tools{
+      {"SPB35", "Procedure Builder", {}},
+      {"SPrB55", "Property Builder", {}},
+      {"SAC62", "Auto Coder", {}},
+      {"SCIW71", "Close Inactive Windows", {}},
+      {"SCIW73", "Clear Immediate Window", {}},
+      {"SCM97", "Code Maintenance", {}},
+      {"SS66", "Search", {}},
+      {"ShWoC90", "Word Complete", {}},
+      {"SWCtSp91", "Word Complete Setup", {}},
+      {"SSF120", "SQL Formatter", {}},
+      {"SDDSr111", "DB Data Scripter", {}},
+      {"STCod135", "Template Coder", {}},
+      {"SStMoi150", "Standards Monitor", {"31 \"Standards Monitor\""}},
+      {"tsrjh294er", "Tab Controller", {"31 \"Tab Controller\""}},
+      {"sdfgsdf450gsdfg", "MsgBox Builder", {}},
+      {"wjg7sfg323fsdgsdfg", "Auto Access Keys", {"31 \"Auto Access Keys\""}},
+      {"sardfijgnbs451sidjfgn", "Project Backup", {}},
+      {"selkrjgnsdkjfgn452sekiruhg", "Project Backup Setup", {}},
+      {"sdfgsdfg352dfgsdfg", "DB Class Generator", {}},
+      {"skghsfd331fghndfshd", "Clipboard Ring", {}},
+      {"rtgertg399rsfgjnbdfg", "Menu Copier", {"31 \"Menu Copier\""}},
+      {"SSW118", "Strings Writer", {}},
+      {"SCCo128", "Control Coder", {}},
+      {"SCoDr133", "Control Defaulter", {}},
+      {"SGLV137", "Get Latest Versions", {}},
+      {"SMCkIns145", "Multi Check In", {}},
+      {"SSOs138", "MS SourceSafe Options", {}},
+      {"SGOs153", "General Options", {}},
+      {"dsgsdfg567sdfg", "Mass Property Updater", {"31 \"Mass Property Updater\""}},
+      {"wesrg455sdfhgbdaszfg", "Auto Documentor", {}},
+      {"kwefdyberf45ju", "Hot Key Setup", {}},
+      {"dsf3Tgs456dg", "Custom Error Handlers", {}},
+      {"esfgfdsgdsf54gsdf", "Add Module Header", {}},
+      {"xdfgh456dhgfhdhhdfghgfh", "Project Stats", {"30 \"Project Stats\""}},
+      {"dhmstr456hdfgjdghj", "Module Stats", {"31 \"Module Stats\"", "32 \"Module Stats\""}},
+      {"stnhu56sdfhjstfgh", "Custom Utilities", {}},
+      {"regierhgilailsdfg", "Auto Enums", {}},
+      {"easr345ghdfSEFGwefkqwerf", "Task List", {}},
+      {"rxgfhlmxgfhegierhgilailsdfg", "Task Tracker", {}},
+  };
+  return tools;
+}
+
+// What a person saw, up to a line the script could not carry out (which names that line's text).
+std::string Seen(const QvideRun& run) {
+  std::string seen = run.Err.substr(run.Err.find('\n') + 1);
+  return seen.substr(0, seen.find("qvide: line ")) + run.Out;
+}
+
+// The menu item, the toolbar button and the Project Explorer commands of each tool run the same
+// launcher: the same script through each of them shows the person the same things. A fresh run
+// per entry point, each on the same selections: a form of menus only, then a module's code.
+TEST(CommandScripts, EveryToolIsTheSameFromItsMenuItemToolbarButtonAndExplorerCommands) {
+  Settings flags;
+  for (const ToolEntry& tool : ToolEntries())
+    for (const char* suffix : {"nM164", "b165", "qfjasdrth"}) flags.emplace_back(tool.key + std::string(suffix), "True");
+  const std::string prefix = "add-component form\ndesigner Form1\nadd-control VB.Menu mnuFile\n";
+  auto run = [&](const std::function<std::string(const ToolEntry&, size_t)>& click, bool explorerOnly) {
+    std::string script = prefix;
+    for (const char* selection : {"designer Form1\n", "code modMain\n"})
+      for (const ToolEntry& tool : ToolEntries())
+        for (size_t i = 0; i < std::max<size_t>(1, tool.explorer.size()); ++i)
+          if (!explorerOnly || !tool.explorer.empty()) script += selection + click(tool, i);
+    QvideRun qvide(kSample);
+    Configure(qvide, "Sample.vbg", flags);
+    qvide.Run(script, "Sample.vbg");
+    // Every entry is there to click, whatever the tools do once clicked.
+    EXPECT_EQ(qvide.Err.find("no such command"), std::string::npos) << qvide.Err;
+    return Seen(qvide);
+  };
+  auto menu = [](const ToolEntry& t, size_t) { return "menu 1 Add-Ins \"" + std::string(t.caption) + "\"\n"; };
+  auto button = [](const ToolEntry& t, size_t) { return "menu 2 \"" + std::string(t.caption) + "\"\n"; };
+  auto explorer = [](const ToolEntry& t, size_t i) { return "menu " + t.explorer[i] + "\n"; };
+  const std::string byMenu = run(menu, false);
+  EXPECT_NE(byMenu.find("No controls on Form!"), std::string::npos) << byMenu;
+  EXPECT_EQ(run(button, false), byMenu);
+  EXPECT_EQ(run(explorer, true), run(menu, true));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "MaintenanceTest.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/frmProgress.h"
 #include "maintenance/modIndentCode.h"
 #include "vbrt/Paths.h"
@@ -171,6 +173,19 @@ TEST_F(IndenterTest, ProjectPassLeavesReadOnlyFormsAloneAndSaysSoOnce) {
     EXPECT_EQ(col, 1);  // indented: the Dim under SubTotal's title moved to column 1
     vb::SetReadOnly(sample.copy / locked, false);
   }
+}
+
+// The menu item and the toolbar button run the recoder row of their tool key, as the popup does.
+TEST_F(IndenterTest, FormatProcedureReindentsOnlyTheProcedureAtTheCursor) {
+  auto cm = Module({"Sub A()", "x = 1", "End Sub", "", "Sub B()", "Dim y", "If y Then", "y = 1", "End If", "End Sub"});
+  VBE_Instance = &vbe;
+  auto pane = vbe.OpenCodeWindow(project->VBComponents().Item(project->VBComponents().Count()));
+  pane->SetSelection(8, 2, 8, 2);
+  std::shared_ptr<vbide::CodeModule> given;
+  Get_Name_Of_Current_Procedure(RecoderCommandKey("skldfjsd456fhasdkjlfhas456ksdfgludhfasd"), -1, "", given);
+  VBE_Instance = nullptr;
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "x = 1", "End Sub", "", "Sub B()", "Dim y", "    If y Then",
+                                 "        y = 1", "    End If", "End Sub"}));
 }
 
 TEST_F(IndenterTest, FormatProcedureOnAReadOnlyModuleSaysWhyNothingChanged) {

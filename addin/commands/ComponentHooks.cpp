@@ -1,0 +1,114 @@
+#include "codemodel/modVBIDEFunctions.h"
+#include "commands/IdeEventHooks.h"
+#include "commands/modConnect.h"
+#include "core/modGeneralEnvironment.h"
+#include "core/modSettings.h"
+#include "host/Connect.h"
+#include "host/ConnectServices.h"
+#include "vbide/VBE.h"
+#include "vbrt/App.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/ObjectRef.h"
+#include "vbrt/Strings.h"
+#include "vbrt/Text.h"
+
+namespace qv {
+
+namespace {
+
+// The kinds of component that get the user's names: the IDE's default-name stem, the key of the
+// prefix and the prefix when the key is missing.
+struct ComponentKind {
+  vbide::vbext_ComponentType Type;
+  std::string_view Stem;
+  std::string_view PrefixKey;
+  std::string_view DefaultPrefix;
+};
+
+constexpr ComponentKind kKinds[] = {
+    {vbide::vbext_ct_StdModule, "Module", "s270l", "mod"},
+    {vbide::vbext_ct_ClassModule, "Class", "O269fs", "cls"},
+    {vbide::vbext_ct_VBForm, "Form", "e267m", "frm"},
+    {vbide::vbext_ct_VBMDIForm, "MDIForm", "p268o", "frm"},
+    {vbide::vbext_ct_PropPage, "PropertyPage", "sdfgh4678bsdfvsdfv", "ppg"},
+    {vbide::vbext_ct_UserControl, "UserControl", "esfg47sfdg", "uct"},
+};
+
+const ComponentKind* KindOf(long type) {
+  for (const auto& kind : kKinds)
+    if (kind.Type == type) return &kind;
+  return nullptr;
+}
+
+// The rename switch: on when the text's leading number is not 0.
+bool RenameSwitchOn() { return vb::Val(Options::ReadText("RComWA15", "")) != 0; }
+
+std::string PrefixOf(const ComponentKind& kind) { return Options::ReadText(kind.PrefixKey, kind.DefaultPrefix); }
+
+// The module header of the component's kind, when module headers are on.
+void AddHeader(vbide::VBComponent& component) {
+  if (Services().AddModuleHeader) Services().AddModuleHeader(&component);
+}
+
+}  // namespace
+
+void evtComponentsHook_ItemAdded(Connect& connect, vbide::VBComponent& component) {
+  // The components the IDE loads while it starts are the project's own.
+  if (!connect.Started()) return;
+  bool hasFile = true;
+  vb::Try([&] { hasFile = !vb::Trim(component.FileNames(1)).empty(); });
+  if (hasFile) return;
+  bool stop = false;
+  vb::Try([&] {
+    if (!RenameSwitchOn()) return;
+    const ComponentKind* kind = KindOf(component.Type());
+    if (!kind || component.Name().compare(0, kind->Stem.size(), kind->Stem) != 0) return;
+    const std::string prefix = PrefixOf(*kind);
+    // Only a module as the IDE made it: its "Option Explicit" and the empty line after it.
+    if (vb::Obj(component.CodeModule()).CountOfLines() != 2) {
+      stop = true;
+      return;
+    }
+    vb::Try([&] { component.SetName(prefix + std::to_string(GetComponentCount(prefix) + 1)); });
+  });
+  if (stop) return;
+  vb::Try([&] { AddHeader(component); });
+}
+
+void evtComponentsHook_ItemSelected(Connect& connect) {
+  vb::Try([&] { connect.mobjSelectedControls.assign(1, nullptr); });
+  for (auto* entry : {&connect.mobjCopyControlCode, &connect.mobjPasteControlCode, &connect.mobjSwapControlsCommandBar}) {
+    if (!*entry) continue;
+    Connect::DeleteCommandBarControl(*entry);
+    *entry = nullptr;
+  }
+}
+
+void ApplyNewProjectDefaults(vbide::VBE& vbe) {
+  bool isNew = false;
+  vb::Try([&] { isNew = IsProjectNew(vbe); });
+  if (!isNew) return;
+  std::shared_ptr<vbide::VBComponent> first;
+  vb::Try([&] { first = vb::Obj(vbe.ActiveVBProject()).VBComponents().Item(1); });
+  if (!first) return;
+  vb::Try([&] {
+    if (!RenameSwitchOn() || first->Name() != "Form1") return;
+    vb::Try([&] { vb::Obj(first->Designer()).Properties("Caption").SetValue(vbide::PropertyValue(std::string())); });
+    vb::Try([&] { first->SetName(Options::ReadText("e267m", "frm") + "1"); });
+  });
+  vb::Try([&] { AddHeader(*first); });
+}
+
+// A new project gets the error window its generated error handlers show. The option and the
+// project's newness are asked first: an opened project must not bring a "missing file" message.
+void evtProjectsHook_ItemAdded(Connect& connect) {
+  vb::Try([&] {
+    if (vb::Val(Options::ReadText("sreg453sdfgsdfgsdfg", "0")) == 0) return;
+    if (!IsProjectNew(vb::Obj(connect.VBInstance))) return;
+    if (!CheckRequiredFiles("\\Show Form\\frmVBError.frm", "frmVBError.frm", "SHOWERROR")) return;
+    vb::Obj(connect.VBInstance->ActiveVBProject()).VBComponents().AddFile(vb::App().Path() + "\\Show Form\\frmVBError.frm");
+  });
+}
+
+}  // namespace qv

@@ -1,0 +1,223 @@
+#include <cctype>
+
+#include "codemodel/modGeneral.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "commands/ControlCoderStore.h"
+#include "commands/IdeEventHooks.h"
+#include "commands/modConnect.h"
+#include "core/modGeneralEnvironment.h"
+#include "core/modSettings.h"
+#include "host/Connect.h"
+#include "host/modConnect.h"
+#include "vbide/VBE.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/Dates.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/MsgBox.h"
+#include "vbrt/ObjectRef.h"
+#include "vbrt/Strings.h"
+#include "vbrt/Text.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kModule = "Connect";
+
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// A stored flag as VB's Boolean of the text; a text that is none leaves the flag as it was.
+void ReadFlagInto(bool& flag, const std::string& text) { vb::Try([&] { flag = vb::CBool(text); }); }
+
+// The option as VB's Boolean of its text: an absent or non-Boolean text raises error 13.
+bool BooleanOption(std::string_view key) { return vb::CBool(Options::ReadText(key, "")); }
+
+vbide::CodeModule& SelectedModule() {
+  return vb::Obj(vb::Obj(vb::Obj(gobjVBInstance).SelectedVBComponent()).CodeModule());
+}
+
+std::string FillTemplate(std::string code, std::string_view controlName, bool projectPass) {
+  code = vb::Replace(code, "<Username>", GetCurrentUser());
+  code = vb::Replace(code, "<Date>", vb::Format(vb::Now(), "dd mmm yyyy"));
+  code = vb::Replace(code, "<Time>", vb::Format(vb::Now(), "hh:nn"));
+  code = vb::Replace(code, "<Project Name>", vb::Obj(vb::Obj(gobjVBInstance).ActiveVBProject()).Name());
+  if (projectPass) code = vb::Replace(code, "<Module Name>", "TypeName(Me)");
+  return vb::Replace(code, "<Control Name>", std::string(controlName));
+}
+
+// One walk over a control type's templates, four values an event. The project's own templates
+// may ask before each event; those of "Any Project" never do.
+void CreateTemplateEvents(vbide::VBControl& control, vbide::CodeModule& module, const StoredValues& values,
+                          bool projectPass) {
+  const std::string controlName = control.Name();
+  bool header = false, confirm = false;
+  std::string handlerKind;
+  for (std::size_t i = 0; i < values.size(); i += 4) {
+    const std::string& entry = values[i].first;
+    std::string code;
+    vb::Try([&] { code = FillTemplate(values[i].second, controlName, projectPass); });
+    if (i + 1 < values.size()) ReadFlagInto(header, values[i + 1].second);
+    if (i + 2 < values.size()) handlerKind = values[i + 2].second;
+    if (i + 3 < values.size()) ReadFlagInto(confirm, values[i + 3].second);
+    if (entry.find('_') != std::string::npos) continue;
+    // A further element of a control array shares the procedures of the first: nothing to ask,
+    // nothing to write.
+    if (ProcedureExists(controlName + "_" + entry.substr(0, entry.find('(')), module)) continue;
+    if (projectPass && confirm &&
+        vb::MsgBox("Create event code for " + controlName + "_" + entry + "?", vb::vbYesNo + vb::vbQuestion) == vb::vbNo)
+      continue;
+    vb::Try([&] { CreateControlEvent(control, module, entry, code, header, handlerKind); });
+  }
+}
+
+// The member's name up to its first "_".
+std::string_view ControlPartOf(std::string_view memberName) { return memberName.substr(0, memberName.find('_')); }
+
+// Whether another control of the designer bears the name (an element of the same control array).
+bool NameStillInUse(vbide::VBControl& control) {
+  auto* form = control.Parent();
+  if (!form) return false;
+  for (const auto& other : form->VBControls())
+    if (other.get() != &control && other->Name() == control.Name()) return true;
+  return false;
+}
+
+}  // namespace
+
+void evtControlCoderHook_ItemAdded(Connect& connect, vbide::VBControl& control) {
+  vbide::CodeModule* module = nullptr;
+  std::string project, progID;
+  vb::Try([&] { module = &SelectedModule(); });
+  vb::Try([&] { project = vb::Obj(vb::Obj(connect.VBInstance).ActiveVBProject()).Name(); });
+  vb::Try([&] { progID = control.ProgID(); });
+  if (!module) return;
+  bool found = false;
+  vb::Try([&] {
+    if (project.empty() || !ControlCoderHasType(project, progID)) return;
+    found = true;
+    CreateTemplateEvents(control, *module, ReadControlCoderValues(project, progID), true);
+  });
+  if (found) return;
+  vb::Try([&] {
+    if (ControlCoderHasType(AnyProject, progID))
+      CreateTemplateEvents(control, *module, ReadControlCoderValues(AnyProject, progID), false);
+  });
+}
+
+void evtControlCoderHook_ItemRemoved(Connect& connect, vbide::VBControl& control) {
+  vb::Guard(kModule, "evtControlCoderHook_ItemRemoved", [&] {
+    if (!BooleanOption("DeCoonDelC13")) return;
+    vbide::CodeModule& module = SelectedModule();
+    const std::string name = control.Name();
+    bool hasMember = false;
+    for (const auto& member : module.Members()) hasMember = hasMember || ControlPartOf(member.Name()) == name;
+    if (!hasMember) return;
+    // One element of a control array goes: the others still use the procedures.
+    if (NameStillInUse(control)) return;
+    if (BooleanOption("OfDelCoDCon14")) {
+      if (control.ClassName() == "Menu") return;
+      if (vb::MsgBox("Remove the event procedures of control " + name + "?", vb::vbYesNo + vb::vbExclamation,
+                     "Delete Event Code") == vb::vbNo)
+        return;
+    }
+    std::vector<std::string> procedures;
+    for (const auto& member : module.Members())
+      if (ControlPartOf(member.Name()) == name && member.Type() == vbide::vbext_mt_Method)
+        procedures.push_back(member.Name());
+    for (const auto& procedure : procedures)
+      module.DeleteLines(module.ProcStartLine(procedure, vbide::vbext_pk_Proc),
+                         module.ProcCountLines(procedure, vbide::vbext_pk_Proc));
+  });
+}
+
+void evtControlCoderHook_ItemRenamed(Connect& connect, vbide::VBControl& control, const std::string& oldName) {
+  vb::Guard(kModule, "evtControlCoderHook_ItemRenamed", [&] {
+    const std::string setting = Options::ReadText("gf3sdgsfg3sfg", "0");
+    if (!vb::IsNumeric(setting)) vb::Raise(vb::vbErrTypeMismatch, "Connect");
+    if (vb::Val(setting) == 0) return;
+    const std::string selected = vb::Obj(vb::Obj(connect.VBInstance).SelectedVBComponent()).Name();
+    RenameControlInCode(vb::Obj(connect.VBInstance->ActiveVBProject()), selected, oldName, control.Name());
+  });
+}
+
+std::string RenameControlInLine(std::string_view line, bool inOwnModule, std::string_view selectedName,
+                                std::string_view oldName, std::string_view newName) {
+  std::string out;
+  bool changed = false;
+  bool inString = false;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == '"') inString = !inString;
+    if (inString || !IsNameChar(c) || (i > 0 && IsNameChar(line[i - 1]))) {
+      out += c;
+      ++i;
+      continue;
+    }
+    // A whole name starts here.
+    std::size_t end = i;
+    while (end < line.size() && IsNameChar(line[end])) ++end;
+    std::string_view name = line.substr(i, end - i);
+    const bool whole = name == oldName;
+    const bool beforeUnderscore = name.size() > oldName.size() && name.substr(0, oldName.size()) == oldName &&
+                                  name[oldName.size()] == '_';
+    bool rename = false;
+    if (whole || beforeUnderscore) {
+      const bool dotted = i > 0 && line[i - 1] == '.';
+      std::string_view qualifier;
+      if (dotted) {
+        std::size_t start = i - 1;
+        while (start > 0 && IsNameChar(line[start - 1])) --start;
+        qualifier = line.substr(start, i - 1 - start);
+      }
+      rename = (inOwnModule && (!dotted || qualifier == "Me" || beforeUnderscore)) ||
+               (dotted && qualifier == selectedName);
+    }
+    if (rename) {
+      out.append(newName).append(name.substr(oldName.size()));
+      changed = true;
+    } else {
+      out.append(name);
+    }
+    i = end;
+  }
+  return changed ? out : std::string(line);
+}
+
+long RenameControlInCode(vbide::VBProject& project, std::string_view selectedName, std::string_view oldName,
+                         std::string_view newName) {
+  long rewritten = 0;
+  if (oldName.empty() || oldName == newName) return 0;
+  for (const auto& component : project.VBComponents()) {
+    if (!SuitableComponentWithCode(component->Type())) continue;
+    auto module = component->CodeModule();
+    if (!module) continue;
+    const bool own = component->Name() == selectedName;
+    const long count = module->CountOfLines();
+    for (long n = 1; n <= count; ++n) {
+      const std::string& line = module->Line(n);
+      if (line.find(oldName) == std::string::npos) continue;
+      std::string renamed = RenameControlInLine(line, own, selectedName, oldName, newName);
+      if (renamed == line) continue;
+      module->ReplaceLine(n, renamed);
+      ++rewritten;
+    }
+  }
+  return rewritten;
+}
+
+void BindControlCoderHook(Connect& connect, vbide::VBE& vbe) {
+  auto& events = vbe.Events().VBControlsEvents(nullptr, nullptr);
+  connect.evtControlCoderHook.Release();
+  connect.evtControlCoderHook.Connect(
+      events.ItemAdded, [&connect](const vbide::VBControlRef& control) { evtControlCoderHook_ItemAdded(connect, *control); });
+  connect.evtControlCoderHook.Connect(events.ItemRemoved, [&connect](const vbide::VBControlRef& control) {
+    evtControlCoderHook_ItemRemoved(connect, *control);
+  });
+  connect.evtControlCoderHook.Connect(events.ItemRenamed,
+                                      [&connect](const vbide::VBControlRef& control, const std::string& oldName, long) {
+                                        evtControlCoderHook_ItemRenamed(connect, *control, oldName);
+                                      });
+}
+
+}  // namespace qv

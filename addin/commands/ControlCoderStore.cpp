@@ -1,0 +1,116 @@
+#include "commands/ControlCoderStore.h"
+
+#include "commands/RegistryLists.h"
+#include "core/modRegistry.h"
+#include "core/modSettings.h"
+#include "registry/Registry.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/VbError.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kCreateHeader = "_CreateHeader";
+constexpr std::string_view kErrorHandler = "_ErrorHandler";
+constexpr std::string_view kConfirmCode = "_ConfirmCode";
+
+std::string Companion(std::string_view event, std::string_view suffix) { return std::string(event).append(suffix); }
+
+// A stored flag; a text that is no Boolean keeps the fallback.
+bool FlagOf(const std::string& text, bool fallback) {
+  if (text == NotFound) return fallback;
+  try {
+    return vb::CBool(text);
+  } catch (const vb::VbError&) {
+    return fallback;
+  }
+}
+
+bool OptionFlag(std::string_view key) {
+  try {
+    return vb::CBool(Options::ReadText(key, "0"));
+  } catch (const vb::VbError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::string ControlCoderKey(std::string_view project) { return SettingsSubkeyPath(SubtreeControlCoder, {project}); }
+
+std::string ControlCoderKey(std::string_view project, std::string_view controlType) {
+  return SettingsSubkeyPath(SubtreeControlCoder, {project, controlType});
+}
+
+std::vector<std::string> ControlCoderProjects() { return SubkeyNames(SettingsSubkeyPath(SubtreeControlCoder)); }
+
+std::vector<std::string> ControlCoderTypes(std::string_view project) { return SubkeyNames(ControlCoderKey(project)); }
+
+bool ControlCoderHasType(std::string_view project, std::string_view controlType) {
+  return HasSubkeyNamed(ControlCoderKey(project), controlType);
+}
+
+StoredValues ReadControlCoderValues(std::string_view project, std::string_view controlType) {
+  return ValuesOf(ControlCoderKey(project, controlType));
+}
+
+bool ControlCoderHasEvent(std::string_view project, std::string_view controlType, std::string_view event) {
+  return GetRegistryValue(reg::HKEY_CURRENT_USER, ControlCoderKey(project, controlType), event) != NotFound;
+}
+
+ControlCoderEvent ReadControlCoderEvent(std::string_view project, std::string_view controlType,
+                                        std::string_view event) {
+  std::string key = ControlCoderKey(project, controlType);
+  auto read = [&](std::string_view name) { return GetRegistryValue(reg::HKEY_CURRENT_USER, key, name); };
+  ControlCoderEvent stored;
+  stored.Event = std::string(event);
+  stored.Code = read(event);
+  if (stored.Code == NotFound) stored.Code.clear();
+  stored.CreateHeader = FlagOf(read(Companion(event, kCreateHeader)), ControlCoderDefaultCreateHeader());
+  stored.ErrorHandler = read(Companion(event, kErrorHandler));
+  if (stored.ErrorHandler == NotFound) stored.ErrorHandler = ControlCoderDefaultErrorHandler();
+  stored.ConfirmCode = FlagOf(read(Companion(event, kConfirmCode)), ControlCoderDefaultConfirmCode());
+  return stored;
+}
+
+void SaveControlCoderEvent(std::string_view project, std::string_view controlType, const ControlCoderEvent& event) {
+  std::string key = ControlCoderKey(project, controlType);
+  reg::Transaction transaction;
+  WriteRegistryText(key, event.Event, event.Code);
+  WriteRegistryText(key, Companion(event.Event, kCreateHeader), event.CreateHeader ? "1" : "0");
+  WriteRegistryText(key, Companion(event.Event, kErrorHandler), event.ErrorHandler);
+  WriteRegistryText(key, Companion(event.Event, kConfirmCode), event.ConfirmCode ? "1" : "0");
+  transaction.Commit();
+}
+
+void ClearControlCoderEvent(std::string_view project, std::string_view controlType, std::string_view event) {
+  std::string key = ControlCoderKey(project, controlType);
+  reg::Transaction transaction;
+  for (const auto& [name, data] : ValuesOf(key)) {
+    if (name != event) continue;
+    for (std::string_view suffix : {std::string_view(), kConfirmCode, kCreateHeader, kErrorHandler})
+      DeleteRegistryValue(reg::HKEY_CURRENT_USER, key, Companion(event, suffix));
+    break;
+  }
+  if (EndOfValues(EnumRegistryValue(reg::HKEY_CURRENT_USER, key, 0))) DeleteRegistryKey(reg::HKEY_CURRENT_USER, key);
+  transaction.Commit();
+}
+
+void ClearControlCoderType(std::string_view project, std::string_view controlType) {
+  DeleteRegistryTree(reg::HKEY_CURRENT_USER, ControlCoderKey(project, controlType));
+}
+
+void ClearControlCoderProject(std::string_view project) {
+  DeleteRegistryTree(reg::HKEY_CURRENT_USER, ControlCoderKey(project));
+}
+
+void CopyControlCoderProject(std::string_view to, std::string_view from) {
+  CopyKeyOver(ControlCoderKey(to), ControlCoderKey(from));
+}
+
+std::string ControlCoderDefaultErrorHandler() { return Options::ReadText("CoCoErH130", ""); }
+bool ControlCoderDefaultCreateHeader() { return OptionFlag("CoCoUHe131"); }
+bool ControlCoderDefaultConfirmCode() { return OptionFlag("265erdeer"); }
+
+}  // namespace qv

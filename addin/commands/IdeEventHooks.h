@@ -1,0 +1,55 @@
+// The handlers Connect's IDE event sinks run: the Control Coder's and the Control Defaulter's hooks
+// on controls added, removed and renamed on a form designer, the selection list of the designer
+// commands, the names and headers of new components, and the new-project defaults. Each takes
+// the connection whose state it reads; the binding routines connect them to the IDE's events.
+#pragma once
+
+#include <string_view>
+
+#include "vbide/Events.h"
+#include "vbide/designer/VBControl.h"
+
+namespace vbide {
+class VBE;
+class VBProject;
+}
+
+namespace qv {
+
+class Connect;
+
+// ---- Control Coder ----
+void evtControlCoderHook_ItemAdded(Connect& connect, vbide::VBControl& control);
+void evtControlCoderHook_ItemRemoved(Connect& connect, vbide::VBControl& control);
+void evtControlCoderHook_ItemRenamed(Connect& connect, vbide::VBControl& control, const std::string& oldName);
+// Rewrites, in every module with code of the project, the references to the control oldName of
+// the form selectedName under its new name: its event procedures and every use in the form's own
+// module, and selectedName.oldName anywhere; never inside a string literal. Returns the number
+// of lines rewritten. Raises what the IDE raises (a read-only module's 40198).
+long RenameControlInCode(vbide::VBProject& project, std::string_view selectedName, std::string_view oldName,
+                         std::string_view newName);
+// The line with every such reference renamed; the line itself when nothing is to change.
+// inOwnModule: the line lies in the form's own module.
+std::string RenameControlInLine(std::string_view line, bool inOwnModule, std::string_view selectedName,
+                                std::string_view oldName, std::string_view newName);
+
+// ---- Control Defaulter ----
+void evtControlHook_ItemAdded(Connect& connect, vbide::VBControl& control);
+
+// ---- selection of the form designer ----
+void evtSelectedControlsHook_ItemAdded(Connect& connect, const vbide::VBControlRef& control);
+void evtSelectedControlsHook_ItemRemoved(Connect& connect);
+
+// ---- components and projects ----
+void evtComponentsHook_ItemAdded(Connect& connect, vbide::VBComponent& component);
+void evtComponentsHook_ItemSelected(Connect& connect);
+void evtProjectsHook_ItemAdded(Connect& connect);
+void ApplyNewProjectDefaults(vbide::VBE& vbe);
+
+// ---- binding (at connection) ----
+void BindControlCoderHook(Connect& connect, vbide::VBE& vbe);
+void BindControlDefaulterHooks(Connect& connect, vbide::VBE& vbe);
+// Sets the host services above; runs when the library loads.
+void InstallIdeHooks();
+
+}  // namespace qv

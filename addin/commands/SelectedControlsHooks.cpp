@@ -1,0 +1,85 @@
+#include "codemodel/modVBIDEFunctions.h"
+#include "commands/IdeEventHooks.h"
+#include "core/modSettings.h"
+#include "host/Connect.h"
+#include "host/ConnectServices.h"
+#include "host/frmTimerForm.h"
+#include "vbide/VBE.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/ObjectRef.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kModule = "Connect";
+// E_POINTER: the IDE handed a control that is already gone.
+constexpr long kInvalidPointer = -2147467261;
+
+std::string PropertyText(vbide::VBControl& control, std::string_view name) {
+  return control.Properties(name).Value().ToText();
+}
+
+void DeleteEntry(office::CommandBarControlRef& entry) {
+  if (entry) Connect::DeleteCommandBarControl(entry);
+  entry = nullptr;
+}
+
+void AddToSelection(Connect& connect, const vbide::VBControlRef& control) {
+  auto& list = connect.mobjSelectedControls;
+  const std::string name = PropertyText(*control, "Name"), index = PropertyText(*control, "Index");
+  for (std::size_t i = 1; i < list.size(); ++i)
+    if (list[i] && PropertyText(*list[i], "Name") == name && PropertyText(*list[i], "Index") == index) return;
+  list.push_back(control);
+  const std::size_t count = list.size() - 1;
+  auto& services = Services();
+
+  if (Options::ReadFlag("fd345sfdghjsgaol168", false)) {
+    if (!connect.mobjSelectedControlsCommandBar && count >= 2) {
+      if (services.AddSelectedControlsToControlsWindowMenu)
+        connect.mobjSelectedControlsCommandBar = services.AddSelectedControlsToControlsWindowMenu(connect);
+    } else if (count <= 1) {
+      DeleteEntry(connect.mobjSelectedControlsCommandBar);
+    }
+  }
+  if (Options::ReadFlag("SAD93ol168", false)) {
+    DeleteEntry(connect.mobjCopyControlCode);
+    auto& module = vb::Obj(vb::Obj(vb::Obj(gobjVBInstance).SelectedVBComponent()).CodeModule());
+    if (Control_Has_Event_Code(module, name) && count == 1 && services.AddCopyControlCodeToControlsWindowMenu)
+      connect.mobjCopyControlCode = services.AddCopyControlCodeToControlsWindowMenu(connect, name);
+  }
+  if (Options::ReadFlag("SAD93ol168", false)) {
+    DeleteEntry(connect.mobjPasteControlCode);
+    auto& module = vb::Obj(vb::Obj(vb::Obj(gobjVBInstance).SelectedVBComponent()).CodeModule());
+    auto& timer = vb::FormInstance<frmTimerForm>();
+    if (!Control_Has_Event_Code(module, name) && timer.CodeForClassAvailable(control->ClassName()) && count == 1 &&
+        services.AddPasteControlCodeToControlsWindowMenu)
+      connect.mobjPasteControlCode =
+          services.AddPasteControlCodeToControlsWindowMenu(connect, timer.GetCopyControlNameOfClass(control->ClassName()));
+  }
+}
+
+}  // namespace
+
+void evtSelectedControlsHook_ItemAdded(Connect& connect, const vbide::VBControlRef& control) {
+  try {
+    AddToSelection(connect, control);
+  } catch (const vb::DriverStop&) {
+    throw;
+  } catch (...) {
+    vb::VbError error = vb::CurrentError(std::current_exception());
+    if (error.Number == kInvalidPointer) {
+      DeleteEntry(connect.mobjSelectedControlsCommandBar);
+      return;
+    }
+    vb::ReportError(error, kModule, "evtSelectedControlsHook_ItemAdded");
+  }
+}
+
+// Whichever control left, the list starts again with the next selection.
+void evtSelectedControlsHook_ItemRemoved(Connect& connect) {
+  connect.mobjSelectedControls.assign(1, nullptr);
+  if (connect.mobjSwapControlsCommandBar) Connect::DeleteCommandBarControl(connect.mobjSwapControlsCommandBar);
+}
+
+}  // namespace qv

@@ -204,6 +204,8 @@ constexpr ActionArguments kActionArguments[] = {
     {"immediate", "[TEXT]"},
     {"clipboard", "[TEXT]"},
     {"wheel", "NOTCHES [KEY+KEY...]"},
+    {"dblclick", "FORM.CONTROL KEY"},
+    {"read", "FORM.CONTROL.PROPERTY"},
 };
 
 }  // namespace
@@ -297,7 +299,9 @@ void Session::Run(const ScriptLine& line) {
       {"keys", 2, 2, [](const ScriptLine& l) { vb::automation::Keys(l.Words[1], l.Words[2]); }},
       {"tick", 2, 2, [](const ScriptLine& l) { vb::automation::Tick(l.Words[1], l.Words[2]); }},
       {"pick", 2, 2, [](const ScriptLine& l) { vb::automation::Pick(l.Words[1], l.Words[2]); }},
+      {"dblclick", 2, 2, [](const ScriptLine& l) { vb::automation::DblClick(l.Words[1], l.Words[2]); }},
       {"close", 1, 1, [](const ScriptLine& l) { vb::automation::Close(l.Words[1]); }},
+      {"read", 1, 1, [](const ScriptLine& l) { std::cout << vb::automation::Read(l.Words[1]) << "\n"; }},
       {"show", 1, 1,
        [](const ScriptLine& l) { std::cout << vb::automation::DescribeForm(vb::automation::FindForm(l.Words[1])); }},
       {"answer", 0, kMany, [](const ScriptLine& l) { throw ScriptError(l.Number, "no message box is showing"); }},
@@ -424,16 +428,6 @@ void Session::Run(const ScriptLine& line) {
            return;
          }
          TypeIntoImmediate(vbe, l);
-       }},
-      {"clipboard", 0, 1,
-       [](const ScriptLine& l) {
-         if (l.Words.size() == 2) {
-           vb::Clipboard().Clear();
-           vb::Clipboard().SetText(l.Words[1]);
-           return;
-         }
-         std::cout << vb::Replace(vb::Clipboard().GetText(), "\r\n", "\n") << "\n";
-         std::cout.flush();
        }},
       {"wheel", 1, 2,
        [&vbe](const ScriptLine& l) {

@@ -188,6 +188,7 @@ frmGeneralOptions::frmGeneralOptions() : Form("frmGeneralOptions") {
   txtModuleHeader.Font().Name = "Courier New";
   txtModuleHeader.Locked(true);
   txtModuleHeader.TabStop(false);
+  txtModuleHeader.AcceptsTab(true);
   Place(lblModuleType, "", 120, 5460, 600, 195);
   cboModuleType.Move(750, 5415, 1400, 315);
   Items(cboModuleType, vb::vbComboDropdownList, {"Form", "Module", "Class", "Prop. Page", "User Control"});
@@ -304,6 +305,7 @@ frmGeneralOptions::frmGeneralOptions() : Form("frmGeneralOptions") {
   On(txtModuleHeader.GotFocus, &frmGeneralOptions::txtModuleHeader_GotFocus);
   On(txtModuleHeader.LostFocus, &frmGeneralOptions::txtModuleHeader_LostFocus);
   On(txtModuleHeader.KeyDown, &frmGeneralOptions::txtModuleHeader_KeyDown);
+  On(txtModuleHeader.KeyPress, &frmGeneralOptions::txtModuleHeader_KeyPress);
   On(cmdAdd.Click, &frmGeneralOptions::cmdAdd_Click);
   // The Misc. page.
   On(cmdRandom.Click, &frmGeneralOptions::cmdRandom_Click);

@@ -307,6 +307,7 @@ class frmGeneralOptions : public vb::Form {
   void txtModuleHeader_GotFocus();
   void txtModuleHeader_LostFocus();
   void txtModuleHeader_KeyDown(int& KeyCode, int Shift);
+  void txtModuleHeader_KeyPress(int& KeyAscii);
   void txtNumber_Change();
   void txtNumber_KeyPress(int& KeyAscii);
   void txtNumber_LostFocus();

@@ -92,6 +92,11 @@ void frmGeneralOptions::txtModuleHeader_KeyDown(int& KeyCode, int Shift) {
   });
 }
 
+// The Tab itself is swallowed: its blanks went in on the key going down.
+void frmGeneralOptions::txtModuleHeader_KeyPress(int& KeyAscii) {
+  if (KeyAscii == vb::vbKeyTab) KeyAscii = 0;
+}
+
 // The element goes in at the editor's caret, replacing its selection; the clipboard is left alone.
 void frmGeneralOptions::cmdAdd_Click() {
   vb::Try([&] {

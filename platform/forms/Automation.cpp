@@ -99,6 +99,8 @@ void Tick(std::string_view target, std::string_view key) { FindControl(target).U
 
 void Pick(std::string_view target, std::string_view key) { FindControl(target).UserPick(std::string(key)); }
 
+void DblClick(std::string_view target, std::string_view key) { FindControl(target).UserDblClick(std::string(key)); }
+
 void Close(std::string_view form) { FindForm(form).CloseBox(); }
 
 std::string Read(std::string_view target) {

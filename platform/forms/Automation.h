@@ -8,6 +8,7 @@
 //                                             then SendKeys K
 //   tick F.L KEY    Tick("F.L", "KEY")        a list or tree row's check box
 //   pick F.L KEY    Pick("F.L", "KEY")        a row, node, item, tab page or grid cell "r,c"
+//   dblclick F.L KEY DblClick("F.L", "KEY")   the same, double-clicked (list views, grids)
 //   close F         Close("F")                the window's close box
 // and Read("F.C.Property") / Read("F.Property") give any property as text.
 //
@@ -35,6 +36,7 @@ void Click(std::string_view target);
 void Keys(std::string_view target, std::string_view keys);
 void Tick(std::string_view target, std::string_view key);
 void Pick(std::string_view target, std::string_view key);
+void DblClick(std::string_view target, std::string_view key);
 void Close(std::string_view form);
 std::string Read(std::string_view target);
 

@@ -12,17 +12,11 @@ namespace {
 
 using qvide::testing::QvideRun;
 using qvide::testing::ReadAll;
+using qvide::testing::Snapshot;
 namespace fs = std::filesystem;
 
 const fs::path kGroup = fs::path(QV_TEST_FIXTURES) / "vbide";
 const std::string kTestAddin = std::string("--addin ") + QV_TEST_ADDIN;
-
-std::map<std::string, std::string> Snapshot(const fs::path& root) {
-  std::map<std::string, std::string> files;
-  for (auto& e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = ReadAll(e.path());
-  return files;
-}
 
 TEST(Qvide, AClickReachesTheBoundSinkAndTheAnswerShowsInTheTranscript) {
   QvideRun run(kGroup);

@@ -13,6 +13,7 @@
 #include "host/ButtonFaces.h"
 #include "host/HostTest.h"
 #include "host/frmTimerForm.h"
+#include "vbrt/App.h"
 #include "vbrt/Clock.h"
 #include "win32/Window.h"
 
@@ -260,7 +261,10 @@ TEST_F(IdeHooksTest, TheDirtyFaceFollowsTheProjectAndLeavesTheCopiedText) {
   const DirtyFaceRow& faces = DirtyFacesFor(gintOSVersion);
   vb::Clipboard().SetText("mine");
   vbe->ActiveVBProject()->VBComponents().Item(1)->CodeModule()->InsertLines(1, "' edit");
-  timer.tmrTimer_Timer();
+  // The form's own timer brings the face within a tick.
+  vb::UseVirtualClock(vb::NowSerial());
+  vb::AdvanceClock(1500);
+  vb::UseSystemClock();
   EXPECT_EQ(button->Face(), timer.ImageControl(faces.Dirty).Picture());
   EXPECT_EQ(vb::Clipboard().GetText(), "mine");
   vbe->ActiveVBProject()->SetIsDirty(false);
@@ -320,6 +324,98 @@ TEST_F(IdeHooksTest, TheWheelFollowsTheActiveProject) {
   EXPECT_EQ(events.VBComponentsEvents(second.get()).ItemSelected.Count(), 1u);
   Disconnect(connect);
   EXPECT_EQ(events.VBComponentsEvents(second.get()).ItemSelected.Count(), 0u);
+}
+
+// A form of the test project with a menu item, a text box and code for both, selected in the IDE.
+struct CodedForm {
+  std::shared_ptr<vbide::VBComponent> Component;
+  vbide::VBControlRef Menu, Text;
+};
+
+CodedForm AddCodedForm(vbide::VBE& vbe) {
+  CodedForm form;
+  form.Component = vbe.ActiveVBProject()->VBComponents().Add(vbide::vbext_ct_VBForm);
+  form.Menu = form.Component->Designer()->VBControls().Add("VB.Menu");
+  form.Text = form.Component->Designer()->VBControls().Add("VB.TextBox");
+  form.Component->CodeModule()->AddFromString(
+      "Private Text1_Count As Long\r\n\r\nPrivate Sub Menu1_Click()\r\nEnd Sub\r\n\r\n"
+      "' Counts the changes\r\nPrivate Sub Text1_Change()\r\n    Text1_Count = Text1_Count + 1\r\nEnd Sub\r\n");
+  vbe.SetSelectedVBComponent(form.Component);
+  return form;
+}
+
+TEST_F(IdeHooksTest, RemovingAControlRemovesItsProceduresAsTheOptionsSay) {
+  Connect& connect = ConnectAddin();
+  CodedForm form = AddCodedForm(*vbe);
+  auto& code = *form.Component->CodeModule();
+  Options::WriteText("DeCoonDelC13", "1");
+  Options::WriteText("OfDelCoDCon14", "1");
+  // Asked first, a menu item keeps its code.
+  evtControlCoderHook_ItemRemoved(connect, *form.Menu);
+  EXPECT_NE(code.Lines(1, code.CountOfLines()).find("Menu1_Click"), std::string::npos);
+  driver.Button(vb::vbYes);
+  evtControlCoderHook_ItemRemoved(connect, *form.Text);
+  EXPECT_EQ(code.Lines(1, code.CountOfLines()), "Private Text1_Count As Long\r\n\r\nPrivate Sub Menu1_Click()\r\nEnd Sub");
+  Options::WriteText("OfDelCoDCon14", "0");
+  evtControlCoderHook_ItemRemoved(connect, *form.Menu);
+  EXPECT_EQ(code.Lines(1, code.CountOfLines()).find("Menu1_Click"), std::string::npos);
+  EXPECT_EQ(driver.Pending(), 0u);
+  EXPECT_TRUE(reports.empty());
+  // An option that is no Boolean is an error, and nothing goes.
+  Options::WriteText("DeCoonDelC13", "maybe");
+  evtControlCoderHook_ItemRemoved(connect, *form.Text);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].Number, vb::vbErrTypeMismatch);
+  EXPECT_TRUE(vb::IEndsWith(reports[0].Source, ".Connect.evtControlCoderHook_ItemRemoved")) << reports[0].Source;
+}
+
+TEST_F(IdeHooksTest, RenameIsOffUnlessTheOptionIsANumberOtherThanZero) {
+  Connect& connect = ConnectAddin();
+  CodedForm form = AddCodedForm(*vbe);
+  auto& code = *form.Component->CodeModule();
+  const std::string before = code.Lines(1, code.CountOfLines());
+  for (const char* setting : {"0", "on"}) {
+    Options::WriteText("gf3sdgsfg3sfg", setting);
+    form.Text->SetName("txtCount");
+    EXPECT_EQ(code.Lines(1, code.CountOfLines()), before) << setting;
+    form.Text->SetName("Text1");
+  }
+  EXPECT_EQ(reports.size(), 2u);
+  Options::WriteText("gf3sdgsfg3sfg", "2");
+  form.Text->SetName("txtCount");
+  EXPECT_NE(code.Lines(1, code.CountOfLines()).find("Private Sub txtCount_Change()\r\n    txtCount_Count = txtCount_Count + 1"),
+            std::string::npos);
+}
+
+TEST_F(IdeHooksTest, AControlWhoseProcedureExistsIsNeitherAskedAboutNorGivenItAgain) {
+  Connect& connect = ConnectAddin();
+  CodedForm form = AddCodedForm(*vbe);
+  SaveControlCoderEvent("Prj", "VB.TextBox", {"Change()", "' stored", false, "", true});
+  SaveControlCoderEvent("Prj", "VB.TextBox", {"Click()", "' clicked", false, "", false});
+  evtControlCoderHook_ItemAdded(connect, *form.Text);
+  const std::string code = form.Component->CodeModule()->Lines(1, form.Component->CodeModule()->CountOfLines());
+  EXPECT_EQ(code.find("' stored"), std::string::npos);
+  EXPECT_NE(code.find("Private Sub Text1_Click()\r\n\r\n' clicked"), std::string::npos) << code;
+}
+
+TEST_F(IdeHooksTest, OnlyANewProjectIsCheckedForTheErrorWindowForm) {
+  Connect& connect = ConnectAddin();
+  const fs::path empty = dir_ / "no-resources";
+  fs::create_directories(empty);
+  vb::App().SetPath(empty.string());
+  // Off, or a saved project: no question of a missing file.
+  Options::WriteText("sreg453sdfgsdfgsdfg", "0");
+  vbe->NewProject(vbide::vbext_pt_StandardExe);
+  Options::WriteText("sreg453sdfgsdfgsdfg", "1");
+  vbe->OpenProject((dir_ / "Prj.vbp").string());
+  EXPECT_EQ(driver.Pending(), 0u);
+  // A new project while the form is missing: the user is told, nothing is added.
+  driver.Button(vb::vbOK);
+  auto project = vbe->NewProject(vbide::vbext_pt_StandardExe);
+  EXPECT_EQ(driver.Pending(), 0u);
+  EXPECT_EQ(project->VBComponents().Count(), 1);
+  vb::App().SetPath("");
+  (void)connect;
 }
 
 }  // namespace

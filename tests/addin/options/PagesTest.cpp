@@ -290,6 +290,13 @@ TEST_F(PagesTest, ModuleHeaderSwitchTemplatesAndElements) {
   EXPECT_EQ(Option("ghj456hgjsdfg"), "' by <Author>\r\n' end");
   EXPECT_FALSE(f.cmdUpdateModuleHeaders.Enabled());
 
+  // Tab puts the IDE's tab width in blanks at the caret; Shift+Tab moves on as usual.
+  f.txtModuleHeader.SelStart(0);
+  Keys("frmGeneralOptions.txtModuleHeader", "{TAB}");
+  EXPECT_EQ(f.txtModuleHeader.Text(), "    ' by <Author>\r\n' end");
+  Keys("frmGeneralOptions.txtModuleHeader", "+{TAB}");
+  EXPECT_FALSE(f.txtModuleHeader.HasFocus());
+
   // An edited Class template survives a visit to another page, and OK asks about it.
   Pick("frmGeneralOptions.cboModuleType", "Class");
   EXPECT_EQ(f.txtModuleHeader.Text(), "");

@@ -1,7 +1,10 @@
 #include "maintenance/MaintenanceRuns.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "analysis/frmReport.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/frmProgress.h"
@@ -10,6 +13,7 @@
 #include "maintenance/modIndentCode.h"
 #include "maintenance/modSortProcedures.h"
 #include "maintenance/modVBIDEFunctions.h"
+#include "maintenance/modVBIDEFunctionsReports.h"
 #include "vbide/VBProject.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
@@ -51,6 +55,104 @@ Access AccessOf(const vbide::VBComponent& component, const OperationTicks& ticks
       return Access::Change;
   }
 }
+
+// The three reports: their operation, report types and count text.
+struct ReportKind {
+  Operation Op;
+  std::string_view ModuleType;
+  std::string_view ProjectType;
+  std::string_view CountText;
+};
+constexpr ReportKind kPrefixes{Operation::VariablePrefixes, ReportModuleVariablePrefixes,
+                               ReportProjectVariablePrefixes, " incorrect prefixes."};
+constexpr ReportKind kUnusedVariables{Operation::UnusedVariables, ReportModuleUnusedVariables,
+                                      ReportProjectUnusedVariables, " unused variables."};
+constexpr ReportKind kUnusedProcedures{Operation::UnusedProcedures, ReportModuleUnusedProcedures,
+                                       ReportProjectUnusedProcedures, " unused procedures."};
+
+// Only code components with a designer or a class get the unused-procedures report.
+bool HasProcedureReport(vbide::vbext_ComponentType type) {
+  switch (type) {
+    case vbide::vbext_ct_StdModule:
+    case vbide::vbext_ct_ClassModule:
+    case vbide::vbext_ct_VBForm:
+    case vbide::vbext_ct_VBMDIForm:
+    case vbide::vbext_ct_PropPage:
+    case vbide::vbext_ct_UserControl:
+      return true;
+    default:
+      return false;
+  }
+}
+
+frmReport& NewReport(vbide::VBE& vbe, std::string_view type) {
+  frmReport& report = vb::NewForm<frmReport>();
+  report.VBInstance = &vbe;
+  report.SetupReport(std::string(type));
+  return report;
+}
+
+std::shared_ptr<colDeclarations> Analyse(const ReportKind& kind, vbide::VBProject& project,
+                                         vbide::VBComponent& component, vbide::CodeModule& cm) {
+  std::shared_ptr<colDeclarations> rows;
+  if (kind.Op == Operation::VariablePrefixes) ReportOnVariablePrefixes_CodeModule(cm, rows, project.Name());
+  else if (kind.Op == Operation::UnusedVariables) ReportOnUnusedVariables_CodeModule(cm, rows, project.Name());
+  else ReportOnUnusedProcedure_CodeModule(project, component, cm, rows);
+  return rows;
+}
+
+void AddRows(frmReport& report, const ReportKind& kind, bool projectRun, const colDeclarations& rows,
+             const std::string& activeProject) {
+  for (const auto& r : rows) {
+    if (kind.Op == Operation::VariablePrefixes) {
+      auto add = projectRun ? &frmReport::Add_ReportVariablePrefixes_Proj_Item
+                            : &frmReport::Add_ReportVariablePrefixes_CM_Item;
+      (report.*add)(r->Updated_Name(), r->Original_Name(), r->Original_Prefix(), r->Updated_Prefix(),
+                    r->Variable_Type(), r->Scope(), r->Project(), r->Class());
+    } else if (kind.Op == Operation::UnusedVariables) {
+      auto add = projectRun ? &frmReport::Add_ReportUnusedVariables_Proj_Item
+                            : &frmReport::Add_ReportUnusedVariables_CM_Item;
+      (report.*add)(r->Updated_Name(), r->Just_Original_Prefix() + r->Original_Name(), r->Variable_Type(),
+                    r->Scope(), r->Project(), r->Class());
+    } else if (projectRun) {
+      report.Add_ReportUnusedProcedures_Proj_Item(r->Updated_Name(), r->Variable_Type(), r->Original_Prefix(),
+                                                  r->Updated_Prefix(), r->Scope(), activeProject,
+                                                  r->Original_Name());
+    } else {
+      report.Add_ReportUnusedProcedures_CM_Item(r->Updated_Name(), r->Variable_Type(), r->Original_Prefix(),
+                                                r->Updated_Prefix(), r->Scope(), r->Project(), r->Original_Name());
+    }
+  }
+}
+
+// The project run's report windows, filled while it runs and shown at its end; a run that ends
+// any other way unloads them.
+class ProjectReports {
+ public:
+  ProjectReports(vbide::VBE& vbe, const OperationTicks& ticks) {
+    for (const ReportKind* kind : {&kPrefixes, &kUnusedVariables, &kUnusedProcedures})
+      if (ticks[kind->Op]) windows_.push_back({kind, &NewReport(vbe, kind->ProjectType)});
+  }
+  ~ProjectReports() {
+    for (auto& [kind, window] : windows_)
+      if (window && window->Loaded()) vb::Try([&] { vb::Unload(*window); });
+  }
+  frmReport* For(Operation op) const {
+    for (const auto& [kind, window] : windows_)
+      if (kind->Op == op) return window;
+    return nullptr;
+  }
+  void ShowAll() {
+    for (auto& [kind, window] : windows_) {
+      window->ShowCount(kind->CountText);
+      window->Show();
+      window = nullptr;
+    }
+  }
+
+ private:
+  std::vector<std::pair<const ReportKind*, frmReport*>> windows_;
+};
 
 }  // namespace
 
@@ -94,6 +196,21 @@ bool Format_Module(vbide::VBE& vbe, const OperationTicks& ticks, frmProgress* pr
     run(Operation::Comments, " - Formatting Comments", [&] { goOn = Format_Comments(*cm, startLine, endLine); });
     run(Operation::InvertLineNumbers, " - Line Numbers", [&] { goOn = Invert_LineNumbers_Mod(vbe, *component); });
     run(Operation::SortProcedures, " - Sort Procedures", [&] { Do_Procedure_Sort(*cm); });
+    auto report = [&](const ReportKind& kind, std::string_view caption) {
+      if (kind.Op == Operation::UnusedProcedures && !HasProcedureReport(component->Type())) return;
+      run(kind.Op, caption, [&] {
+        VBE_Instance = &vbe;
+        auto project = vbe.ActiveVBProject();
+        auto rows = Analyse(kind, *project, *component, *cm);
+        frmReport& window = NewReport(vbe, kind.ModuleType);
+        if (rows && rows->Count() > 0) AddRows(window, kind, false, *rows, project->Name());
+        window.ShowCount(kind.CountText);
+        window.Show();
+      });
+    };
+    report(kPrefixes, " - Reporting on Variable Prefixes");
+    report(kUnusedProcedures, " - Unused Procedures");
+    report(kUnusedVariables, " - Unused Variables");
     run(Operation::RemoveAllComments, " - Remove All Comments",
         [&] { goOn = RemoveAllCommentsFromCM(*cm, true, true, false); });
     vb::DoEvents();
@@ -109,6 +226,7 @@ bool Format_Project(vbide::VBE& vbe, const OperationTicks& chosen, frmProgress* 
     VBE_Instance = &vbe;
     auto project = vbe.ActiveVBProject();
     if (!project) return true;
+    ProjectReports reports(vbe, ticks);
     bool goOn = true;
 
     if (ticks[Operation::IndentCode]) {
@@ -146,10 +264,21 @@ bool Format_Project(vbide::VBE& vbe, const OperationTicks& chosen, frmProgress* 
         if (startLine <= endLine) goOn = Format_Comments(*cm, startLine, endLine);
       });
       run(Operation::InvertLineNumbers, " - Line Numbers", [&] { goOn = Invert_LineNumbers_Mod(vbe, *component); });
+      for (const auto& [kind, caption] :
+           {std::pair{&kPrefixes, " - Reporting on Variable Prefixes"},
+            std::pair{&kUnusedVariables, " - Reporting on Unused Variables"},
+            std::pair{&kUnusedProcedures, " - Reporting on Unused Procedures"}}) {
+        if (kind->Op == Operation::UnusedProcedures && !HasProcedureReport(component->Type())) continue;
+        run(kind->Op, caption, [&, kind = kind] {
+          auto rows = Analyse(*kind, *project, *component, *cm);
+          if (rows && rows->Count() > 0) AddRows(*reports.For(kind->Op), *kind, true, *rows, project->Name());
+        });
+      }
       run(Operation::RemoveAllComments, " - Remove All Comments",
           [&] { goOn = RemoveAllCommentsFromCM(*cm, true, true, false); });
     }
     if (!goOn) return true;
+    reports.ShowAll();
     window.Caption("Code Maintenance");
     vb::DoEvents();
     return true;

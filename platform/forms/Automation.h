@@ -13,7 +13,8 @@
 // and Read("F.C.Property") / Read("F.Property") give any property as text.
 //
 // Targets name the form and the control as code does: "frmSample.txtName",
-// "frmSample.optScope(1)". A target that does not exist, or that a person could not reach
+// "frmSample.optScope(1)". A form name reaches the latest loaded form of that name; "frmReport#2"
+// names the second loaded one, in load order, where several instances are open. A target that does not exist, or that a person could not reach
 // (hidden, disabled), stops the run with DriverStop naming it; VB errors the action raises
 // pass through as VbError.
 #pragma once
@@ -25,7 +26,7 @@
 
 namespace vb::automation {
 
-// The loaded form of that name.
+// The loaded form of that name (the latest), or "name#n": the n-th loaded one.
 Form& FindForm(std::string_view name);
 // "F.C": the control C of the loaded form F.
 Control& FindControl(std::string_view target);

@@ -24,6 +24,19 @@ std::string Module(const std::string& name, const std::vector<std::string>& line
 const std::vector<std::string> kUnsorted = {"Option Explicit", "Sub Zed()", "End Sub", "", "Sub alpha()", "End Sub"};
 const std::vector<std::string> kSorted = {"Option Explicit", "", "Sub alpha()", "End Sub", "", "Sub Zed()", "End Sub"};
 
+const std::vector<std::string> kCalc = {"Option Explicit",         "Private Sub Calc()",      "    Dim strCount As Integer",
+                                        "    Dim i As Integer",       "    Dim lngTotal As Long", "    i = 1",
+                                        "End Sub"};
+
+// Reads cells of a grid row and the count line of a report window, joined by "|".
+std::string ReportLines(const std::string& window, int rows, int cols) {
+  std::string script = "read " + window + ".Caption\nread " + window + ".StatusBar1.Panels(1).Text\n";
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 0; c < cols; ++c)
+      script += "read " + window + ".grdResults.TextMatrix(" + std::to_string(r) + "," + std::to_string(c) + ")\n";
+  return script;
+}
+
 class MaintenanceQvide : public ::testing::Test {
  protected:
   explicit MaintenanceQvide(const fs::path& fixture = {}) : run(fixture) {}
@@ -134,7 +147,7 @@ TEST_F(MaintenanceQvide, ModuleRunSortsTheSelectedModule) {
 TEST_F(MaintenanceQvide, ProjectRunAsksAtAReadOnlyComponent) {
   WriteP("Module=modB; modB.bas\r\nModule=modA; modA.bas\r\n");
   Prepare("P.vbp");
-  Settings({{"CMPIC109", "False"}, {"CMPFC105", "True"}, {"CMPSP108", "True"}});
+  Settings({{"CMPIC109", "False"}, {"CMPFC105", "True"}, {"CMPSP108", "True"}, {"ewrwerewrc420qwercqwr", "True"}});
   fs::permissions(run.Work("modB.bas"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   const std::string question =
@@ -149,6 +162,7 @@ TEST_F(MaintenanceQvide, ProjectRunAsksAtAReadOnlyComponent) {
       << run.Err;
   EXPECT_TRUE(Saw("msgbox [Qorvanette] " + question + " -> No")) << run.Err;
   EXPECT_TRUE(Saw("hide frmCodeMaintenance")) << run.Err;
+  EXPECT_FALSE(Saw("show frmReport")) << run.Err;
   EXPECT_EQ(ReadAll(run.Work("modA.bas")), Module("modA", kUnsorted));
 
   // Yes: the read-only module is passed over, the other one is formatted and sorted.
@@ -159,8 +173,74 @@ TEST_F(MaintenanceQvide, ProjectRunAsksAtAReadOnlyComponent) {
             0)
       << run.Err;
   EXPECT_FALSE(Saw("error ")) << run.Err;
+  EXPECT_TRUE(Saw("show frmReport")) << run.Err;
   EXPECT_EQ(ReadAll(run.Work("modA.bas")), Module("modA", kSorted));
   EXPECT_EQ(ReadAll(run.Work("modB.bas")), Module("modB", kUnsorted));
+}
+
+TEST_F(MaintenanceQvide, ProjectRunGathersEveryModuleIntoOneWindowPerReport) {
+  std::ofstream(run.Work("P.vbp"), std::ios::binary)
+      << "Type=Exe\r\nModule=modC; modC.bas\r\nModule=modD; modD.bas\r\nName=\"P\"\r\n";
+  std::ofstream(run.Work("modC.bas"), std::ios::binary) << Module("modC", kCalc);
+  std::ofstream(run.Work("modD.bas"), std::ios::binary)
+      << Module("modD", {"Option Explicit", "Private Sub Used()", "End Sub", "Public Sub Run()", "    Used",
+                         "    Dim lngUnused As Long", "End Sub"});
+  Prepare("P.vbp");
+  Settings({{"CMPIC109", "False"}, {"CMPFC105", "False"}, {"ewrwerewrc420qwercqwr", "True"},
+            {"xsjbsfd456bvsbv", "True"}});
+  ASSERT_EQ(Run("menu 1 Add-Ins \"Code Maintenance\"\n"
+                "click frmCodeMaintenance.cmdOK\n" +
+                ReportLines("frmReport#1", 3, 4) + ReportLines("frmReport#2", 1, 5)),
+            0)
+      << run.Err;
+  EXPECT_FALSE(Saw("error ")) << run.Err;
+  // Both windows appear once the run is over, unused variables first.
+  EXPECT_TRUE(Saw("show frmProgress\nshow frmReport\nshow frmReport\nhide frmProgress")) << run.Err;
+  EXPECT_EQ(vb::Split(run.Out, "\n"),
+            (std::vector<std::string>{"Unused variables report  - P", "There are 3 unused variables.",
+                                      "modC", "Calc", "strCount", "Integer",
+                                      "modC", "Calc", "lngTotal", "Long",
+                                      "modD", "Run", "lngUnused", "Long",
+                                      "Unused Procedures report - P", "There are 1 unused procedures.",
+                                      "modC", "Calc", "Sub", "Nothing", "",
+                                      ""}))
+      << run.Out;
+}
+
+TEST_F(MaintenanceQvide, ModuleRunOpensOneReportWindowPerReport) {
+  std::ofstream(run.Work("P.vbp"), std::ios::binary) << "Type=Exe\r\nModule=modC; modC.bas\r\nName=\"P\"\r\n";
+  std::ofstream(run.Work("modC.bas"), std::ios::binary) << Module("modC", kCalc);
+  Prepare("P.vbp");
+  Settings({{"CMDT99", "1"},
+            {"CMMIC104", "False"},
+            {"CMMFC100", "False"},
+            {"ewqrqewrqwer421erewqr", "True"},
+            {"rfwerferfwerf423dferferf", "True"},
+            {"gnfdv454sadfsdfs", "True"}});
+  ASSERT_EQ(Run("code modC\n"
+                "menu 1 Add-Ins \"Code Maintenance\"\n"
+                "click frmCodeMaintenance.cmdOK\n" +
+                ReportLines("frmReport#1", 2, 5) + ReportLines("frmReport#2", 1, 4) + ReportLines("frmReport#3", 2, 3) +
+                "read frmReport#1.grdResults.Rows\nread frmReport#3.grdResults.Rows\n"),
+            0)
+      << run.Err;
+  EXPECT_FALSE(Saw("error ")) << run.Err;
+  const std::vector<std::string> expected = {
+      "Variable prefixes report  - modC", "There are 2 incorrect prefixes.",
+      "Calc", "Count", "str", "int", "Integer",
+      "Calc", "i", "", "int", "Integer",
+      "Unused Procedures report - modC", "There are 1 unused procedures.",
+      "Calc", "Sub", "Nothing", "",
+      "Unused variables report  - modC", "There are 2 unused variables.",
+      "Calc", "strCount", "Integer",
+      "Calc", "lngTotal", "Long",
+      "3", "3"};
+  EXPECT_EQ(vb::Split(run.Out, "\n"), [&] {
+    auto lines = expected;
+    lines.push_back("");
+    return lines;
+  }()) << run.Out;
+  EXPECT_EQ(ReadAll(run.Work("modC.bas")), Module("modC", kCalc));
 }
 
 class MaintenanceSample : public MaintenanceQvide {

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "codemodel/modCodeMaintainance.h"
+#include "commands/modVBIDEFunctionsRecoder.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modGeneralEnvironment.h"
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
+#include "host/ConnectServices.h"
 #include "vbrt/Dates.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
@@ -375,5 +377,33 @@ void Create_Custom_Error_For_Control_Coder(vbide::CodeModule& cm, vbide::VBCompo
     if (component.Type() == vbide::vbext_ct_StdModule) Ensure_VB_Module_Name_Is_Defined(cm);
   });
 }
+
+// ---- the entries through which the host, the recoder and the code window reach the writers ----
+
+void InstallErrorHandlerEntries() {
+  ConnectServices& host = Services();
+  host.Add_Show_Error_Code = Add_Show_Error_Code;
+  host.Add_Raise_Error_Code = Add_Raise_Error_Code;
+  host.Add_Next_Error_Code = Add_Next_Error_Code;
+  host.Add_Blank_Error_Code = Add_Blank_Error_Code;
+  host.Create_Custom_Error_For_Control_Coder = Create_Custom_Error_For_Control_Coder;
+  RecoderEntries& recoder = Recoder();
+  recoder.Handler_Exists = Handler_Exists;
+  // The n-th "Custo&m Errors" item: its caption names the template.
+  recoder.CustomErrorClick = [](int, const std::string& caption) {
+    vb::Try([&] {
+      if (!gobjVBInstance) return;
+      auto component = gobjVBInstance->SelectedVBComponent();
+      auto pane = gobjVBInstance->ActiveCodePane();
+      auto cm = pane ? pane->CodeModule() : nullptr;
+      if (!component || !pane || !cm) return;
+      CreateCustomErrorHandler(*component, *pane, *cm, caption);
+    });
+  };
+}
+
+namespace {
+const bool entriesInstalled = (InstallErrorHandlerEntries(), true);
+}  // namespace
 
 }  // namespace qv

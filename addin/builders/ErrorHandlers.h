@@ -62,4 +62,8 @@ std::string CustomErrorTemplate(std::string_view handlerName);
 // The message when a template is missing.
 std::string CustomErrorNotFoundMessage(std::string_view handlerName);
 
+// Gives the host's, the recoder's and the code window's entries their writers; runs when the
+// library loads.
+void InstallErrorHandlerEntries();
+
 }  // namespace qv

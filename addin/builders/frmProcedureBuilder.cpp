@@ -6,6 +6,7 @@
 #include "builders/ProcedureBuilderDefaults.h"
 #include "builders/frmProcedureBuilderOptions.h"
 #include "codemodel/modGeneral.h"
+#include "commands/Launchers.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modGeneralEnvironment.h"
 #include "core/modGeneralWindows.h"
@@ -25,6 +26,22 @@ constexpr long kFixedHeight = 5295;
 constexpr int kHourglass = 11;
 
 bool Blank(std::string_view text) { return vb::Trim(text).empty(); }
+
+// The launcher's set-up: a word at the code window's caret becomes the name, so that a name typed
+// in the code is built at once; then the lists, the project's defaults and the class names.
+const bool launcher = RegisterLauncher<frmProcedureBuilder>(
+    "Show_ProcedureBuilder", [](frmProcedureBuilder& window, Launch&) {
+      vb::Try([&] {
+        if (gobjVBInstance && gobjVBInstance->ActiveCodePane()) window.txtName.Text(Get_Word_At_Cursor(*gobjVBInstance));
+      });
+      window.LoadErrorsAndTypes();
+      window.ApplyDefaults();
+      vb::Try([&] {
+        if (gobjVBInstance)
+          LoadTheClasses(*gobjVBInstance, window.cboPara1, &window.cboPara2, &window.cboPara3, &window.cboReturns);
+      });
+      return SetUpResult::Show;
+    });
 
 
 }  // namespace

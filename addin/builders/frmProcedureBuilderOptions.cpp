@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "builders/BuilderDefaults.h"
 #include "builders/frmProcedureBuilder.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
@@ -277,15 +278,7 @@ void frmProcedureBuilderOptions::LoadSettingsForCurrentProject() {
 
 void frmProcedureBuilderOptions::GetOtherProjects() {
   vb::Guard(Name(), "GetOtherProjects", [&] {
-    cboOtherProjects.Clear();
-    // The registry compares key names without case, so an entry differing only in case is the
-    // selected entry itself and never its own copy source.
-    for (const std::string& entry : ProcedureDefaultsEntries())
-      if (!vb::IEquals(entry, cboProject.Text())) cboOtherProjects.AddItem(entry);
-    const bool any = cboOtherProjects.ListCount() > 0;
-    cboOtherProjects.Enabled(any);
-    cmdProjectSetup.Enabled(any);
-    if (any) cboOtherProjects.ListIndex(0);
+    ListCopySources(SubtreeProcedureBuilder, cboProject.Text(), cboOtherProjects, cmdProjectSetup);
   });
 }
 

@@ -4,6 +4,7 @@
 #include "core/modSettings.h"
 #include "host/Connect.h"
 #include "vbide/VBE.h"
+#include "vbrt/App.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
@@ -74,7 +75,9 @@ void evtControlHook_ItemAdded(Connect& connect, vbide::VBControl& control) {
   if (!project.empty())
     vb::Try([&] { result = ApplyDefaults(control, project, progID, proceed, arrayMember); });
   if (result == PassResult::NoEntry)
-    vb::Try([&] { ApplyDefaults(control, std::string(AnyProject), progID, proceed, arrayMember); });
+    vb::Try([&] { result = ApplyDefaults(control, std::string(AnyProject), progID, proceed, arrayMember); });
+  // Declining leaves everything as it was, the pointer too.
+  if (result != PassResult::Declined) vb::Screen().MousePointer = vb::vbDefault;
 }
 
 void BindControlDefaulterHooks(Connect& connect, vbide::VBE& vbe) {

@@ -116,7 +116,7 @@ bool RegisterLauncher(std::string_view launcher, std::function<SetUpResult(F&, L
   ToolLauncher tool;
   tool.Window = []() -> vb::Form& { return vb::FormInstance<F>(); };
   tool.Instance = [](vb::Form& window) {
-    if constexpr (requires(F& f) { f.VBInstance = gobjVBInstance; }) static_cast<F&>(window).VBInstance = gobjVBInstance;
+    if constexpr (requires { &F::VBInstance; }) static_cast<F&>(window).VBInstance = gobjVBInstance;
   };
   if (setUp) tool.SetUp = [setUp](Launch& l) { return setUp(static_cast<F&>(*l.Window), l); };
   if (afterShow) tool.AfterShow = [afterShow](Launch& l) { afterShow(static_cast<F&>(*l.Window), l); };

@@ -59,7 +59,7 @@ std::string GetFileNameOnly(std::string_view path);  // absorbs errors
 
 // The greatest multiple of |step| not above value; a step of 0 gives the value rounded.
 long Floor(float value, float step);
-// A random DLL base address: "&H" + hex of n * 5536, n from 256 to 32769.
+// A random DLL base address: "&H" + hex of n * &H10000, n from 256 to 32767 (&H1000000 to &H7FFF0000).
 std::string GetRandomHexNumber();  // absorbs errors
 // A new GUID in the 38-character registry form; "" when the system cannot make one.
 std::string GetRandomGuid();

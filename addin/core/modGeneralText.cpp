@@ -268,8 +268,10 @@ long Floor(float value, float step) {
 std::string GetRandomHexNumber() {
   return Absorbed([&](std::string& result) {
     vb::Randomize();
-    const long n = vb::CLng(static_cast<double>(vb::Rnd()) * 32513 + 256);
-    result = "&H" + vb::Hex(n * 5536);
+    // An image base is a multiple of 64 KB, above the 16 MB that small executables load at and
+    // below the top of the 2 GB user address space.
+    const long n = static_cast<long>(static_cast<double>(vb::Rnd()) * 32512) + 256;
+    result = "&H" + vb::Hex(n * 0x10000);
   });
 }
 

@@ -10,6 +10,7 @@
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
+#include "vbrt/Strings.h"
 
 namespace qv {
 
@@ -49,6 +50,8 @@ void ReportList(vb::ListView& list, std::initializer_list<std::string_view> colu
 }
 
 }  // namespace
+
+bool IsBlank(const vb::EditControl& box) { return vb::Trim(box.Text()).empty(); }
 
 frmGeneralOptions::frmGeneralOptions() : Form("frmGeneralOptions") {
   Caption("General Options");
@@ -185,6 +188,7 @@ frmGeneralOptions::frmGeneralOptions() : Form("frmGeneralOptions") {
   txtModuleHeader.Font().Name = "Courier New";
   txtModuleHeader.Locked(true);
   txtModuleHeader.TabStop(false);
+  txtModuleHeader.AcceptsTab(true);
   Place(lblModuleType, "", 120, 5460, 600, 195);
   cboModuleType.Move(750, 5415, 1400, 315);
   Items(cboModuleType, vb::vbComboDropdownList, {"Form", "Module", "Class", "Prop. Page", "User Control"});
@@ -263,6 +267,61 @@ frmGeneralOptions::frmGeneralOptions() : Form("frmGeneralOptions") {
   On(chkUseControlPanelSetting.Click, &frmGeneralOptions::chkUseControlPanelSetting_Click);
   On(chkModuleHeader.Click, &frmGeneralOptions::chkModuleHeader_Click);
   On(cboNumberType.Click, &frmGeneralOptions::cboNumberType_Click);
+
+  // The General page's editors.
+  On(cboCompType.Click, &frmGeneralOptions::cboCompType_Click);
+  On(txtCompPrefix.KeyPress, &frmGeneralOptions::txtCompPrefix_KeyPress);
+  On(txtCompPrefix.KeyDown, &frmGeneralOptions::txtCompPrefix_KeyDown);
+  On(txtCompPrefix.LostFocus, &frmGeneralOptions::txtCompPrefix_LostFocus);
+  for (vb::TextBox* box : {&txtMaxWidthCodeLine, &txtCodeTabs, &txtMouseLines, &txtControlIndentLeft,
+                           &txtControlIndentTop, &txtNumOfCommentCharacters})
+    On(box->KeyPress, &frmGeneralOptions::NumberBox_KeyPress);
+  On(txtMaxWidthCodeLine.LostFocus, &frmGeneralOptions::txtMaxWidthCodeLine_LostFocus);
+  On(txtCodeTabs.LostFocus, &frmGeneralOptions::txtCodeTabs_LostFocus);
+  On(txtMouseLines.LostFocus, &frmGeneralOptions::txtMouseLines_LostFocus);
+  On(txtControlIndentLeft.LostFocus, &frmGeneralOptions::txtControlIndentLeft_LostFocus);
+  On(txtControlIndentTop.LostFocus, &frmGeneralOptions::txtControlIndentTop_LostFocus);
+  On(cboDateFormat.KeyPress, &frmGeneralOptions::cboDateFormat_KeyPress);
+  On(cboDateFormat.LostFocus, &frmGeneralOptions::cboDateFormat_LostFocus);
+  // The Headers page.
+  On(lvwHeaderFields.ItemCheck, &frmGeneralOptions::lvwHeaderFields_ItemCheck);
+  On(lvwHeaderFields.BeforeLabelEdit, &frmGeneralOptions::RefuseLabelEdit);
+  On(txtCommentCharacter.LostFocus, &frmGeneralOptions::txtCommentCharacter_LostFocus);
+  On(txtHeaderTabs.KeyPress, &frmGeneralOptions::txtHeaderTabs_KeyPress);
+  On(txtHeaderTabs.LostFocus, &frmGeneralOptions::txtHeaderTabs_LostFocus);
+  On(txtNumOfCommentCharacters.LostFocus, &frmGeneralOptions::txtNumOfCommentCharacters_LostFocus);
+  // The Variable Prefixes page.
+  On(lvwVariablePrefixes.Click, &frmGeneralOptions::lvwVariablePrefixes_Click);
+  On(lvwVariablePrefixes.KeyDown, &frmGeneralOptions::lvwVariablePrefixes_KeyDown);
+  On(lvwVariablePrefixes.BeforeLabelEdit, &frmGeneralOptions::RefuseLabelEdit);
+  On(txtVariablePrefix.KeyPress, &frmGeneralOptions::txtVariablePrefix_KeyPress);
+  On(txtVariableType.KeyPress, &frmGeneralOptions::txtVariableType_KeyPress);
+  On(txtVariablePrefix.Change, &frmGeneralOptions::VariablePrefixEdited);
+  On(txtVariableType.Change, &frmGeneralOptions::VariablePrefixEdited);
+  On(cmdRestore.Click, &frmGeneralOptions::cmdRestore_Click);
+  // The Module Headers page.
+  On(cboModuleType.Click, &frmGeneralOptions::cboModuleType_Click);
+  On(txtModuleHeader.Change, &frmGeneralOptions::txtModuleHeader_Change);
+  On(txtModuleHeader.GotFocus, &frmGeneralOptions::txtModuleHeader_GotFocus);
+  On(txtModuleHeader.LostFocus, &frmGeneralOptions::txtModuleHeader_LostFocus);
+  On(txtModuleHeader.KeyDown, &frmGeneralOptions::txtModuleHeader_KeyDown);
+  On(txtModuleHeader.KeyPress, &frmGeneralOptions::txtModuleHeader_KeyPress);
+  On(cmdAdd.Click, &frmGeneralOptions::cmdAdd_Click);
+  // The Misc. page.
+  On(cmdRandom.Click, &frmGeneralOptions::cmdRandom_Click);
+  On(cmdDataLink.Click, &frmGeneralOptions::cmdDataLink_Click);
+  On(txtNumber.Change, &frmGeneralOptions::txtNumber_Change);
+  On(txtNumber.KeyPress, &frmGeneralOptions::txtNumber_KeyPress);
+  On(txtNumber.LostFocus, &frmGeneralOptions::txtNumber_LostFocus);
+  On(cmdConvert.Click, &frmGeneralOptions::cmdConvert_Click);
+  for (vb::ComboBox* list : {&cboRandom, &cboNumberType, &cboStandardElements})
+    On(list->KeyPress, &frmGeneralOptions::IgnoreTyping);
+  // Boxes entered by Tab or an access key select their text.
+  for (vb::EditControl* box : std::initializer_list<vb::EditControl*>{
+           &txtUsername, &txtCodeTabs, &cboDateFormat, &txtControlIndentLeft, &txtControlIndentTop, &txtCompPrefix,
+           &txtMaxWidthCodeLine, &txtMouseLines, &txtCommentCharacter, &txtHeaderTabs, &txtNumOfCommentCharacters,
+           &txtVariablePrefix, &txtVariableType, &txtNumber, &txtValue, &txtDataLink})
+    box->GotFocus.Bind([this, box] { SelectTextOnFocus(*this, *box); });
 }
 
 void frmGeneralOptions::Form_Load() {

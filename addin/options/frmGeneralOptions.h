@@ -32,6 +32,9 @@ inline constexpr std::string_view GeneralOptionsHelpTopic = "GeneralOptions.html
 inline constexpr std::string_view ListTypeMenu = "Menu";
 inline constexpr std::string_view ListTypeToolbar = "Toolbar";
 
+// A box whose text is empty or only blanks.
+bool IsBlank(const vb::EditControl& box);
+
 class frmGeneralOptions : public vb::Form {
  public:
   frmGeneralOptions();
@@ -94,6 +97,16 @@ class frmGeneralOptions : public vb::Form {
   void chkUseControlPanelSetting_Click();
   void chkModuleHeader_Click();
   void cboNumberType_Click();
+
+  // The connection string the data-link prompt builds, owned by that window; "" when cancelled.
+  std::string ReturnADOConnectionString(long ownerHwnd);
+  void cboCompType_Click();
+  void cmdRestore_Click();
+  void cmdRandom_Click();
+  void cmdDataLink_Click();
+  void cmdConvert_Click();
+  void cmdAdd_Click();
+  void cboModuleType_Click();
 
   // Whether the last Add-ins Display or Variable Prefixes update was refused or failed.
   bool UpdateFailed() const { return mblnUpdateFailed; }
@@ -256,6 +269,49 @@ class frmGeneralOptions : public vb::Form {
   void lvwOthers_ItemCheck(vb::ListItem& Item);
   void RefuseLabelEdit(int& Cancel);
   void lvwProcRecoder_ItemClick(vb::ListItem& Item);
+
+  // The General page's rules: with values, what a click does; without, only the enabled states
+  // and tab stops, as when the page is shown again.
+  void IndentCodeRule(bool values);
+  void DeleteCodeRule(bool values);
+  void UserNameRule(bool values);
+  void RenameComponentsRule(bool values);
+  void WheelMouseRule(bool values);
+  void ControlPanelRule(bool values);
+  void GeneralPageStates();
+  void HeaderPageRules();
+  void ModuleHeaderStates();
+
+  void txtCompPrefix_KeyPress(int& KeyAscii);
+  void txtCompPrefix_KeyDown(int& KeyCode, int Shift);
+  void txtCompPrefix_LostFocus();
+  void NumberBox_KeyPress(int& KeyAscii);
+  void txtMaxWidthCodeLine_LostFocus();
+  void txtCodeTabs_LostFocus();
+  void txtMouseLines_LostFocus();
+  void txtControlIndentLeft_LostFocus();
+  void txtControlIndentTop_LostFocus();
+  void cboDateFormat_KeyPress(int& KeyAscii);
+  void cboDateFormat_LostFocus();
+  void lvwHeaderFields_ItemCheck(vb::ListItem& Item);
+  void txtCommentCharacter_LostFocus();
+  void txtHeaderTabs_KeyPress(int& KeyAscii);
+  void txtHeaderTabs_LostFocus();
+  void txtNumOfCommentCharacters_LostFocus();
+  void lvwVariablePrefixes_Click();
+  void lvwVariablePrefixes_KeyDown(int& KeyCode, int Shift);
+  void txtVariablePrefix_KeyPress(int& KeyAscii);
+  void txtVariableType_KeyPress(int& KeyAscii);
+  void VariablePrefixEdited();
+  void txtModuleHeader_Change();
+  void txtModuleHeader_GotFocus();
+  void txtModuleHeader_LostFocus();
+  void txtModuleHeader_KeyDown(int& KeyCode, int Shift);
+  void txtModuleHeader_KeyPress(int& KeyAscii);
+  void txtNumber_Change();
+  void txtNumber_KeyPress(int& KeyAscii);
+  void txtNumber_LostFocus();
+  void IgnoreTyping(int& KeyAscii) { KeyAscii = 0; }
 
   // Up and Down: the selected row changes caption and check mark with its neighbour.
   void MoveSelectedRow(bool up);

@@ -1,5 +1,7 @@
 #include "forms/Automation.h"
 
+#include <charconv>
+
 #include "forms/Controls.h"
 #include "vbrt/Text.h"
 
@@ -53,6 +55,18 @@ std::optional<std::string> FormProperty(const Form& f, std::string_view name) {
 }  // namespace
 
 Form& FindForm(std::string_view name) {
+  // "frmReport#2": the second loaded form of that name, in load order (form names hold no "#").
+  const std::size_t hash = name.find('#');
+  if (hash != std::string_view::npos) {
+    const std::string_view base = name.substr(0, hash), number = name.substr(hash + 1);
+    int wanted = 0;
+    const auto [end, failure] = std::from_chars(number.data(), number.data() + number.size(), wanted);
+    if (failure != std::errc() || end != number.data() + number.size() || wanted <= 0)
+      throw DriverStop("no form " + std::string(name) + " is loaded");
+    for (Form* f : Forms())
+      if (IEquals(f->Name(), base) && --wanted == 0) return *f;
+    throw DriverStop("no form " + std::string(name) + " is loaded");
+  }
   Form* f = Forms().Find(name);
   if (!f) throw DriverStop("no form " + std::string(name) + " is loaded");
   return *f;
@@ -98,6 +112,8 @@ void Keys(std::string_view target, std::string_view keys) {
 void Tick(std::string_view target, std::string_view key) { FindControl(target).UserTick(std::string(key)); }
 
 void Pick(std::string_view target, std::string_view key) { FindControl(target).UserPick(std::string(key)); }
+
+void DblClick(std::string_view target, std::string_view key) { FindControl(target).UserDblClick(std::string(key)); }
 
 void Close(std::string_view form) { FindForm(form).CloseBox(); }
 

@@ -8,11 +8,13 @@
 //                                             then SendKeys K
 //   tick F.L KEY    Tick("F.L", "KEY")        a list or tree row's check box
 //   pick F.L KEY    Pick("F.L", "KEY")        a row, node, item, tab page or grid cell "r,c"
+//   dblclick F.L KEY DblClick("F.L", "KEY")   the same, double-clicked (list views, grids)
 //   close F         Close("F")                the window's close box
 // and Read("F.C.Property") / Read("F.Property") give any property as text.
 //
 // Targets name the form and the control as code does: "frmSample.txtName",
-// "frmSample.optScope(1)". A target that does not exist, or that a person could not reach
+// "frmSample.optScope(1)". A form name reaches the latest loaded form of that name; "frmReport#2"
+// names the second loaded one, in load order, where several instances are open. A target that does not exist, or that a person could not reach
 // (hidden, disabled), stops the run with DriverStop naming it; VB errors the action raises
 // pass through as VbError.
 #pragma once
@@ -24,7 +26,7 @@
 
 namespace vb::automation {
 
-// The loaded form of that name.
+// The loaded form of that name (the latest), or "name#n": the n-th loaded one.
 Form& FindForm(std::string_view name);
 // "F.C": the control C of the loaded form F.
 Control& FindControl(std::string_view target);
@@ -35,6 +37,7 @@ void Click(std::string_view target);
 void Keys(std::string_view target, std::string_view keys);
 void Tick(std::string_view target, std::string_view key);
 void Pick(std::string_view target, std::string_view key);
+void DblClick(std::string_view target, std::string_view key);
 void Close(std::string_view form);
 std::string Read(std::string_view target);
 

@@ -108,6 +108,12 @@ void Control::TabIndex(int v) {
 
 bool Control::HasFocus() const { return form_->ActiveControl() == this && Forms().ActiveForm() == form_; }
 
+void Control::ZOrder(int position) {
+  // One order for every control: a new front is above all before it, a new back below all.
+  static long front = 0, back = 0;
+  zIndex_ = position == 0 ? ++front : --back;
+}
+
 void Control::SetFocus() {
   // VB refuses the focus to a control the person could not reach either.
   if (!CanFocus() || !form_->Visible() || !form_->Enabled() || !IsShown() || !IsEnabled())
@@ -138,6 +144,7 @@ void Control::UserClick() { Refuse("a " + Kind() + " can't be clicked"); }
 void Control::UserSetValue(const std::string&) { Refuse("a " + Kind() + " has no value to set"); }
 void Control::UserTick(const std::string&) { Refuse("a " + Kind() + " has no check boxes"); }
 void Control::UserPick(const std::string&) { Refuse("a " + Kind() + " has nothing to pick"); }
+void Control::UserDblClick(const std::string&) { Refuse("a " + Kind() + " takes no double-click"); }
 
 bool Control::HandleAccessKey(char letter) {
   if (letter == 0 || AccessKeyOf(AccessCaption()) != letter) return false;

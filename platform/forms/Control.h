@@ -173,6 +173,10 @@ class Control : public Window {
   void TabIndex(int v);
   bool TabStop() const { return tabStop_; }
   void TabStop(bool v) { tabStop_ = v; }
+  // A control that takes Tab as input (an editor of indented text): Tab without Shift or Ctrl then
+  // reaches its KeyDown and KeyPress instead of moving the focus. Off for every control by default.
+  bool AcceptsTab() const { return acceptsTab_; }
+  void AcceptsTab(bool v) { acceptsTab_ = v; }
   bool CausesValidation() const { return causesValidation_; }
   void CausesValidation(bool v) { causesValidation_ = v; }
 
@@ -188,6 +192,11 @@ class Control : public Window {
   void BackColor(long v) { backColor_ = v; }
   int MousePointer() const { return mousePointer_; }
   void MousePointer(int v) { mousePointer_ = v; }
+
+  // ZOrder 0 brings the control in front of the others, 1 sends it behind them; ZIndex tells
+  // which of two overlapping controls shows (the higher).
+  void ZOrder(int position = 0);
+  long ZIndex() const { return zIndex_; }
 
   // SetFocus: error 5 when the control, its form or a container is hidden or disabled.
   void SetFocus();
@@ -217,6 +226,8 @@ class Control : public Window {
   virtual void UserSetValue(const std::string& value);
   virtual void UserTick(const std::string& key);
   virtual void UserPick(const std::string& key);
+  // A double-click on the row, item or cell the key names (as Pick picks it).
+  virtual void UserDblClick(const std::string& key);
   // The control's own handling of a key the person pressed, after KeyDown (when KeyCode is
   // still set) and of the character it typed, after KeyPress (when KeyAscii is still set).
   virtual void KeyAction(const KeyStroke& key) {}
@@ -265,12 +276,14 @@ class Control : public Window {
   int tabIndex_ = -1;  // -1 until the form places it in the tab order
   bool tabStop_ = true;
   bool causesValidation_ = true;
+  bool acceptsTab_ = false;
   std::string tag_;
   std::string toolTip_;
   StdFont font_;
   long foreColor_ = 0x80000012;  // vbButtonText
   long backColor_ = 0x8000000F;  // vbButtonFace
   int mousePointer_ = 0;
+  long zIndex_ = 0;
 };
 
 // Quoted for DescribeForm and transcripts: "text" with line breaks shown as \n.

@@ -193,6 +193,11 @@ void MSFlexGrid::UserPick(const std::string& key) {
   if (Parent().Loaded()) Click();
 }
 
+void MSFlexGrid::UserDblClick(const std::string& key) {
+  UserPick(key);
+  if (Parent().Loaded()) DblClick();
+}
+
 void MSFlexGrid::UserSetValue(const std::string& value) {
   RequireReachable();
   Text(value);

@@ -71,6 +71,8 @@ class MSFlexGrid : public Control {
   // A person clicks cell "row,col" (a non-fixed one) with the left button: the current cell
   // moves (RowColChange), then MouseDown, MouseUp and Click, so MouseDown sees the new cell.
   void UserPick(const std::string& key) override;
+  // The click on the cell, then DblClick.
+  void UserDblClick(const std::string& key) override;
   // Sets the current cell's text.
   void UserSetValue(const std::string& value) override;
   std::optional<std::string> Property(std::string_view name) const override;

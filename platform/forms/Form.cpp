@@ -398,7 +398,7 @@ void Form::DeliverKey(const KeyStroke& key) {
        key.KeyCode == vbKeyInsert) &&
       MenuShortcut(key))
     return;
-  if (key.KeyCode == vbKeyTab && !modifiers) {
+  if (key.KeyCode == vbKeyTab && !modifiers && !(c && c->AcceptsTab() && !(key.Shift & vbShiftMask))) {
     FocusNext(key.Shift & vbShiftMask);
     return;
   }

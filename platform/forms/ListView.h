@@ -132,7 +132,7 @@ class ListView : public Control {
   void UserPick(const std::string& key) override;
   void UserTick(const std::string& key) override;
   void UserClick() override;
-  void UserDblClick(const std::string& key);
+  void UserDblClick(const std::string& key) override;
   void UserColumnClick(const std::string& key);
   bool UserEditLabel(const std::string& key, std::string text);
   void CharAction(int ascii) override;

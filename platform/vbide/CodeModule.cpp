@@ -1,6 +1,7 @@
 #include "vbide/CodeModule.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_set>
 
 #include "vbide/SourceText.h"
@@ -38,8 +39,20 @@ bool IsWordChar(char c) {
   return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || c == '_' || u >= 0xC0;
 }
 
+// Find compares every character of a module: the run time's case folding, once, as a table.
+const std::array<char, 256>& UpperTable() {
+  static const std::array<char, 256> table = [] {
+    std::array<char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[c] = vb::UpperChar(static_cast<char>(c));
+    return t;
+  }();
+  return table;
+}
+
 bool SameChar(char a, char b, bool matchCase) {
-  return matchCase ? a == b : vb::UpperChar(a) == vb::UpperChar(b);
+  if (matchCase) return a == b;
+  static const std::array<char, 256>& upper = UpperTable();
+  return upper[static_cast<unsigned char>(a)] == upper[static_cast<unsigned char>(b)];
 }
 
 // The IDE's wildcard patterns, as VB's Like reads them: ? one character, * any run, # one digit,
@@ -505,6 +518,7 @@ void CodeModule::BuildMap() const {
   const std::size_t n = lines_.size();
   long lastDecl = 0, prevEnd = 0;
   bool inProc = false, seenProc = false;
+  bool inBlock = false;  // inside a Type or Enum block
   Proc cur{};
   ProcTitle title;
   std::string joined;
@@ -540,8 +554,13 @@ void CodeModule::BuildMap() const {
         open(static_cast<long>(i + 1));
       }
     } else if (!IsBlankOrComment(first)) {
-      if (ParseTitle(stmt, title)) open(static_cast<long>(i + 1));
-      else if (!seenProc) lastDecl = static_cast<long>(j + 1);
+      if (ParseTitle(stmt, title)) {  // a title also ends a Type or Enum block left open
+        inBlock = false;
+        open(static_cast<long>(i + 1));
+      } else {
+        inBlock = inBlock ? !IsBlockEnd(first) : IsBlockStart(stmt);
+        if (!seenProc) lastDecl = static_cast<long>(j + 1);
+      }
     }
     i = j + 1;
   }

@@ -2,6 +2,9 @@
 // dialog driven by control name, the store read back afterwards.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -99,6 +102,36 @@ TEST_F(GeneralOptionsQvide, AMovedAndTickedToolShowsInItsPlaceAtTheNextConnectio
   ASSERT_NE(maintenance, std::string::npos) << run.Out;
   EXPECT_LT(search, maintenance);
   EXPECT_LT(run.Out.find("A&uto Coder |"), search);
+}
+
+TEST_F(GeneralOptionsQvide, PagesFollowTheirRulesAndThePasswordStaysInItsBox) {
+  std::ofstream(run.Work().parent_path() / "odbc.ini") << "[ODBC Data Sources]\nOrders=SQLite3\n[Orders]\n";
+  std::ofstream(run.Work().parent_path() / "odbcinst.ini") << "[SQLite3]\nDriver=libsqlite3odbc.so\n";
+  setenv("ODBCSYSINI", run.Work().parent_path().c_str(), 1);
+  ASSERT_EQ(Run("menu 1 Add-Ins \"General Options\"\n"
+                "click frmGeneralOptions.chkSupportWheelMouse\n"
+                "click frmGeneralOptions.chkUseControlPanelSetting\n"
+                "click frmGeneralOptions.chkRenameComponents\n"
+                "set frmGeneralOptions.txtCompPrefix \"\"\n"
+                "keys frmGeneralOptions.txtCompPrefix F\n"
+                "click frmGeneralOptions.cmdCompUpdate\n"
+                "pick frmGeneralOptions.tabOptions 6\n"
+                "click frmGeneralOptions.cmdDataLink\n"
+                "set frmDataLink.cboDataSource Orders\n"
+                "set frmDataLink.txtPassword Hidden42\n"
+                "click frmDataLink.cmdOK\n"
+                "click frmGeneralOptions.cmdOK\n"),
+            0)
+      << run.Err;
+  unsetenv("ODBCSYSINI");
+  EXPECT_EQ(Option("dfghdghgjghdfh"), "1");
+  EXPECT_EQ(Option("hdhdgdgh"), "0");
+  EXPECT_EQ(Option("dhdfghetyhjgfh"), "3");
+  EXPECT_EQ(Option("e267m"), "f");
+  EXPECT_NE(run.Err.find("datalink -> Provider=MSDASQL.1;Data Source=Orders;Password=****"), std::string::npos)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("Hidden42"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Out.find("Hidden42"), std::string::npos) << run.Out;
 }
 
 }  // namespace

@@ -75,6 +75,16 @@ TEST_F(IdeCommandsTest, AddModuleHeaderFillsTheTemplateOfTheComponentsType) {
   AddModuleHeader(Component("ctlEmpty").get());  // empty lines are no blanks
   EXPECT_EQ(Lines("ctlEmpty"), (std::vector<std::string>{"", "", "", "Option Explicit"}));
 
+  // An ActiveX designer has no template.
+  WriteFile(dir_ / "deData.dsr",
+            "VERSION 5.00\r\nBegin {C0E45035-5775-11D0-B388-00A0C9055D8E} deData \r\n   ClientHeight    =   600\r\n"
+            "End\r\nAttribute VB_Name = \"deData\"\r\nAttribute VB_GlobalNameSpace = False\r\n"
+            "Attribute VB_Creatable = True\r\nAttribute VB_PredeclaredId = True\r\nAttribute VB_Exposed = False\r\n");
+  auto designer = vbe->ActiveVBProject()->VBComponents().AddFile((dir_ / "deData.dsr").string());
+  ASSERT_EQ(designer->Type(), vbide::vbext_ct_ActiveXDesigner);
+  AddModuleHeader(designer.get());
+  EXPECT_EQ(designer->CodeModule()->CountOfLines(), 0);
+
   SetOption("iwymo29mhoqjw", "0");
   AddModuleHeader(Component("frmMenus").get());
   EXPECT_EQ(Lines("frmMenus"), std::vector<std::string>{"Option Explicit"});

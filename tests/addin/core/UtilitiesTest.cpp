@@ -98,14 +98,14 @@ TEST(NumberHelpers, FloorLeadingZerosAndRandomValues) {
   EXPECT_EQ(LeadingZeros(8, 5), "000");
   EXPECT_EQ(LeadingZeros(2, 5), "");
 
-  const std::regex hex("&H[0-9A-F]{6,7}");
+  const std::regex hex("&H[0-9A-F]{7,8}");
   for (int i = 0; i < 200; ++i) {
     const std::string text = GetRandomHexNumber();
     ASSERT_TRUE(std::regex_match(text, hex)) << text;
     const long value = std::stol(text.substr(2), nullptr, 16);
-    EXPECT_EQ(value % 5536, 0);
-    EXPECT_GE(value, 0x15A000);
-    EXPECT_LE(value, 0xAD015A0);
+    EXPECT_EQ(value % 0x10000, 0);
+    EXPECT_GE(value, 0x1000000);
+    EXPECT_LE(value, 0x7FFF0000);
   }
 
   const std::string guid = GetRandomGuid();

@@ -135,7 +135,7 @@ TEST_F(GeneralOptionsTest, ABadStoredValueIsReportedAndTheRestStillLoads) {
   EXPECT_EQ(reports[0].Number, 13);
   EXPECT_NE(reports[0].Source.find(".frmGeneralOptions.Load_Options_From_Registry"), std::string::npos);
   EXPECT_EQ(reports[1].Number, 380);
-  EXPECT_EQ(f.txtCodeTabs.Text(), "");  // left as it was
+  EXPECT_EQ(f.txtCodeTabs.Text(), "1");  // left as Indent Code's rule put it
   EXPECT_EQ(f.txtNumOfCommentCharacters.Text(), "60");
   f.cmdOK.Value(true);
   EXPECT_EQ(Option("CoNu11"), "60");

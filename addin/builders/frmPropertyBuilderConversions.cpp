@@ -1,0 +1,125 @@
+// frmPropertyBuilder: the word at the caret turned into a declaration without the window being
+// filled in: a module variable wrapped in property procedures, or an upper-case word declared as
+// a constant.
+#include <string>
+
+#include "builders/PropertyGenerator.h"
+#include "builders/frmPropertyBuilder.h"
+#include "codemodel/modDeclarations.h"
+#include "codemodel/modGeneral.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/MsgBox.h"
+#include "vbrt/Strings.h"
+
+namespace qv {
+
+namespace {
+
+bool IdentifierChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool HasMember(vbide::CodeModule& cm, std::string_view name, vbide::vbext_MemberType type) {
+  for (const vbide::Member& member : cm.Members())
+    if (member.Name() == name && member.Type() == type) return true;
+  return false;
+}
+
+}  // namespace
+
+// Each whole identifier `word` of the line's code becomes `replacement`; text in strings and in
+// the comment stays as it is.
+std::string ReplaceIdentifierInCode(std::string_view line, std::string_view word, std::string_view replacement) {
+  std::string out;
+  if (word.empty()) return std::string(line);
+  bool inString = false;
+  for (std::size_t i = 0; i < line.size();) {
+    const char c = line[i];
+    if (c == '"') inString = !inString;
+    if (!inString && c == '\'') {
+      out.append(line.substr(i));
+      break;
+    }
+    if (!inString && line.substr(i, word.size()) == word && (i == 0 || !IdentifierChar(line[i - 1])) &&
+        (i + word.size() >= line.size() || !IdentifierChar(line[i + word.size()]))) {
+      out.append(replacement);
+      i += word.size();
+      continue;
+    }
+    if (!inString && IdentifierChar(c)) {
+      // Pass over the rest of this identifier, so a match never starts inside one.
+      while (i < line.size() && IdentifierChar(line[i])) out.push_back(line[i++]);
+      continue;
+    }
+    out.push_back(c);
+    ++i;
+  }
+  return out;
+}
+
+bool frmPropertyBuilder::ConvertVariableToProperty(long line) {
+  bool result = false;
+  vb::Guard(Name(), "ConvertVariableToProperty", [&] {
+    txtName.Text(vb::Trim(txtName.Text()));
+    const std::string word = txtName.Text();
+    if (word.empty()) return;
+    const std::string propertyName = ExtractElementFromVariable(word, "name");
+    const std::string prefix = ExtractElementFromVariable(word, "type");
+    if (vb::Left(word, 1) != "m") return;
+    auto pane = VBInstance->ActiveCodePane();
+    if (!pane) vb::Raise(vb::vbErrObjectNotSet);
+    auto active = pane->CodeModule();
+    auto declarations = Get_Module_Declarations(*active);
+    if (!declarations) return;
+    for (const auto& declaration : *declarations) {
+      if (!vb::IEquals(declaration->Just_Original_Prefix(), prefix) ||
+          !vb::IEquals(declaration->Original_Name(), propertyName))
+        continue;
+      if (HasMember(*active, propertyName, vbide::vbext_mt_Property)) return;
+      if (vb::MsgBox("Convert to property?", vb::vbYesNo | vb::vbQuestion) != vb::vbYes) continue;
+      cboScope.ListIndex(vb::MsgBox("Make it public?", vb::vbYesNo | vb::vbQuestion) == vb::vbYes ? 1 : 0);
+      cboTypes.Text(declaration->Variable_Type());
+      cboTypes_Click();
+      auto cm = VBInstance->SelectedVBComponent()->CodeModule();
+      PropertySpec spec;
+      spec.Name = propertyName;
+      spec.MemberVariable = false;
+      spec.Let = chkLet.Value() == vb::vbChecked;
+      spec.Get = chkGet.Value() == vb::vbChecked;
+      spec.Set = chkSet.Value() == vb::vbChecked;
+      spec.Type = cboTypes.Text();
+      spec.Public = cboScope.ListIndex() == 1;
+      spec.ErrorHandler = false;
+      if (!Create_Property_Procedures(*cm, spec)) return;
+      result = true;
+      const std::string variable = Get_Word_At_Cursor(*VBInstance);
+      cm->ReplaceLine(line, ReplaceIdentifierInCode(cm->Lines(line, 1), variable, propertyName));
+    }
+  });
+  return result;
+}
+
+bool frmPropertyBuilder::ConvertVariableToConstant() {
+  bool result = false;
+  vb::Guard(Name(), "ConvertVariableToConstant", [&] {
+    const std::string name = vb::Trim(txtName.Text());
+    // A word VB would not take as a name ("100") is never offered.
+    if (name.empty() || InvalidName(name)) return;
+    auto component = VBInstance->SelectedVBComponent();
+    if (!component) vb::Raise(vb::vbErrObjectNotSet);
+    auto cm = component->CodeModule();
+    if (HasMember(*cm, name, vbide::vbext_mt_Const)) return;
+    if (vb::MsgBox("Convert to Constant?", vb::vbYesNo | vb::vbQuestion) != vb::vbYes) return;
+    std::string scope = "Private";
+    if (component->Type() == vbide::vbext_ct_StdModule &&
+        vb::MsgBox("Make it public?", vb::vbYesNo | vb::vbQuestion) == vb::vbYes)
+      scope = "Public";
+    const std::string value = vb::InputBox("Enter Value.", "Value for constant - " + name);
+    Create_Constant(*cm, name, value, scope);
+    result = true;
+  });
+  return result;
+}
+
+}  // namespace qv

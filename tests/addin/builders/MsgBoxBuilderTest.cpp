@@ -1,0 +1,167 @@
+// The MsgBox Builder: the statements it copies and pastes, and the rules of its window.
+#include <gtest/gtest.h>
+
+#include "BuildersTest.h"
+#include "builders/frmMsgboxBuilder.h"
+#include "core/modGeneral.h"
+#include "forms/Automation.h"
+#include "vbrt/Clipboard.h"
+
+namespace qv::test {
+namespace {
+
+namespace va = vb::automation;
+using Text = std::vector<std::string>;
+
+class MsgBoxBuilderTest : public BuildersTest {
+ protected:
+  void SetUp() override {
+    BuildersTest::SetUp();
+    CreateDefaultSettings();
+    w = &vb::FormInstance<frmMsgboxBuilder>();
+    w->VBInstance = &vbe;
+    w->Show();
+  }
+
+  static void Set(const std::string& control, const std::string& value) {
+    va::SetValue("frmMsgboxBuilder." + control, value);
+  }
+  static void Click(const std::string& control) { va::Click("frmMsgboxBuilder." + control); }
+
+  // The worked choices: Are you sure? / Delete, Yes and No, the question icon.
+  void AreYouSure() {
+    Set("txtCaption", "Are you sure?");
+    Set("txtTitle", "Delete");
+    Set("imgcboButtons", "X4");
+    Click("cmdQuestion");
+  }
+
+  std::string Copied(const std::string& form) {
+    Set("cboOptions", form);
+    Click("cmdCopyToClipboard");
+    return vb::Clipboard().GetText();
+  }
+
+  frmMsgboxBuilder* w = nullptr;
+};
+
+TEST_F(MsgBoxBuilderTest, CopyPutsEachFormOfTheStatementOnTheClipboard) {
+  AreYouSure();
+  const std::string args = "\"Are you sure?\", vbYesNo + vbQuestion, \"Delete\"";
+  EXPECT_EQ(Copied(""), "MsgBox " + args);
+  EXPECT_EQ(Copied("Use Variable"), "intMsgBox = MsgBox(" + args + ")");
+  EXPECT_EQ(Copied("Use If"), "If MsgBox(" + args + ") = vbYes then\r\n\r\nEnd if");
+  EXPECT_EQ(Copied("Select Case"),
+            "Select case msgbox(" + args + ")\r\n\r\n\tcase vbYes: \r\n\r\n\tcase vbNo: \r\n\r\nEnd Select");
+  Set("imgcboModal", "System");
+  EXPECT_EQ(Copied(""), "MsgBox \"Are you sure?\", vbYesNo + vbSystemModal + vbQuestion, \"Delete\"");
+  Click("cmdQuestion");
+  Set("imgcboModal", "");
+  Set("imgcboButtons", "X0");
+  EXPECT_EQ(Copied("Select Case"), "Select case msgbox(\"Are you sure?\", vbOKOnly, \"Delete\")\r\n\r\n\tcase vbok: \r\n\r\nEnd Select");
+
+  // A name typed with blanks keeps them, and Copy stores it for the next opening.
+  Set("cboOptions", "Use Variable");
+  Set("txtVariable", " intAnswer ");
+  EXPECT_EQ(Copied("Use Variable"), " intAnswer  = MsgBox(\"Are you sure?\", vbOKOnly, \"Delete\")");
+  EXPECT_EQ(Options::ReadText("asdfsdfsdfsdf378asdfdfsdf"), " intAnswer ");
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(MsgBoxBuilderTest, TheWindowsRulesForFormsIconsButtonsAndSize) {
+  // After loading: OK only, no icon, the plain statement, variable and return list hidden.
+  EXPECT_EQ(w->imgcboButtons.SelectedItem()->Key(), "X0");
+  EXPECT_FALSE(w->txtVariable.Visible());
+  EXPECT_FALSE(w->imgcboEquals.Visible());
+  EXPECT_EQ(w->ImageList1.ListImages().Count(), 27);
+  EXPECT_EQ(w->iltEquals.ListImages().Count(), 21);
+  EXPECT_EQ(w->ImageList1.ListImages().Item("AbortRetryIgnoreXP").Picture->Width, 237);
+  EXPECT_EQ(w->iltEquals.ListImages().Item("Ignore2000").Picture->Height, 23);
+
+  Set("imgcboButtons", "X3");
+  Set("cboOptions", "Use If");
+  ASSERT_TRUE(w->imgcboEquals.Visible());
+  Text keys;
+  for (const auto& item : w->imgcboEquals.ComboItems()) keys.push_back(item->Key());
+  EXPECT_EQ(keys, (Text{"XYes95", "XNo95", "XCancel95"}));
+  EXPECT_EQ(w->imgcboEquals.SelectedItem()->Key(), "XYes95");
+  Set("imgcboButtons", "X2");
+  EXPECT_EQ(w->imgcboEquals.SelectedItem()->Key(), "XAbort95");
+
+  Click("cmdQuestion");
+  Click("cmdQuestion");
+  EXPECT_EQ(w->picSelectedIcon.Picture(), nullptr);
+  Click("cmdCritical");
+  Click("cmdQuestion");
+  EXPECT_EQ(w->picSelectedIcon.Picture()->Name, "Question95");
+
+  // An empty variable name disables Copy and Paste until another form is chosen.
+  Set("cboOptions", "Use Variable");
+  Set("txtVariable", "  ");
+  EXPECT_FALSE(w->cmdCopyToClipboard.Enabled());
+  EXPECT_FALSE(w->cmdPasteCode.Enabled());
+  Set("cboOptions", "Select Case");
+  EXPECT_TRUE(w->cmdPasteCode.Enabled());
+
+  w->Move(0, 0, 9000, 2000);
+  EXPECT_EQ(w->Width(), 5310);
+  EXPECT_EQ(w->Height(), 4620);
+}
+
+TEST_F(MsgBoxBuilderTest, PasteWritesAtTheCaretKeepingTheLinesText) {
+  AreYouSure();
+  auto module = Component(vbide::vbext_ct_StdModule, "modAsk", {"Sub Ask()", "        ", "    Beep", "End Sub"});
+  vbe.SetSelectedVBComponent(module);
+  auto pane = module->CodeModule()->CodePane();
+  const std::string args = "\"Are you sure?\", vbYesNo + vbQuestion, \"Delete\"";
+  struct Case {
+    const char* form;
+    long line, column;
+    Text expected;
+  };
+  const Case cases[] = {
+      {"Use If", 2, 9,
+       {"Sub Ask()", "        If MsgBox(" + args + ") = vbYes then", "", "        End if", "    Beep", "End Sub"}},
+      {"Select Case", 2, 9,
+       {"Sub Ask()", "        Select case msgbox(" + args + ")", "", "        \tcase vbYes: ", "", "        \tcase vbNo: ",
+        "", "        End Select", "    Beep", "End Sub"}},
+      {"", 3, 1, {"Sub Ask()", "        ", "MsgBox " + args + "Beep", "End Sub"}},
+      // The last line is replaced like any other, not doubled.
+      {"", 4, 1, {"Sub Ask()", "        ", "    Beep", "MsgBox " + args + "End Sub"}},
+  };
+  const Text original = LinesOf(*module->CodeModule());
+  for (const Case& c : cases) {
+    module->CodeModule()->DeleteLines(1, module->CodeModule()->CountOfLines());
+    module->CodeModule()->InsertLines(1, vb::Join(original, "\r\n"));
+    pane->SetSelection(c.line, c.column, c.line, c.column);
+    Set("cboOptions", c.form);
+    Click("cmdPasteCode");
+    EXPECT_EQ(LinesOf(*module->CodeModule()), c.expected) << c.form << " " << c.line;
+  }
+
+  // A read-only module stays as it was; a component without code is refused.
+  const Text before = LinesOf(*module->CodeModule());
+  MakeReadOnly(*module);
+  driver.Button(vb::vbOK);
+  Click("cmdPasteCode");
+  EXPECT_EQ(LinesOf(*module->CodeModule()), before);
+  vb::WriteFileAtomic(dir_ / "Notes.txt", "notes");
+  vbe.SetSelectedVBComponent(project->VBComponents().AddFile(vb::PathText(dir_ / "Notes.txt")));
+  driver.Button(vb::vbOK);
+  Click("cmdPasteCode");
+  EXPECT_EQ(Lines("msgbox"), (Text{"msgbox [Qorvanette] Either the file modAsk is readonly or it's checked in within "
+                                   "Source Code control. -> OK",
+                                   "msgbox [Qorvanette] Select a valid module type! -> OK"}));
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(MsgBoxBuilderTest, ThePreviewShowsTheComposedBox) {
+  AreYouSure();
+  Set("imgcboModal", "System");
+  driver.Button(vb::vbYes);
+  Click("cmdView");
+  EXPECT_EQ(Lines("msgbox"), Text{"msgbox [Delete] Are you sure? -> Yes"});
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,127 @@
+// The SQL formatter: statements turned into string-building code, and keyword/table recasing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "database/clsSQLFormatter.h"
+#include "vbrt/Clipboard.h"
+#include "vbrt/Strings.h"
+
+namespace qv::test {
+namespace {
+
+const std::string kSql =
+    "SELECT CustomerID, CompanyName, City FROM Customers WHERE Country = 'UK' ORDER BY CompanyName";
+
+// The quoted pieces of generated code, in order.
+std::vector<std::string> Pieces(const std::string& code) {
+  std::vector<std::string> pieces;
+  for (const std::string& line : vb::Split(code, "\r\n")) {
+    const long open = vb::InStr(line, "\"");
+    if (open == 0) continue;
+    const long close = vb::InStrRev(line, "\"");
+    pieces.push_back(vb::Mid(line, open + 1, close - open - 1));
+  }
+  return pieces;
+}
+
+TEST(SQLFormatter, ExampleWithContinuationsAndDeclaration) {
+  vb::Clipboard().SetText("before");
+  clsSQLFormatter f;
+  const std::string code = f.FormatSQL(kSql, 50, true, "strSql", true, false);
+  EXPECT_EQ(code,
+            "Dim strSql As String \r\n\r\n"
+            "strSql = \"SELECT CustomerID, CompanyName, City FROM \" _\r\n"
+            "       & \"Customers WHERE Country = 'UK' ORDER BY \" _\r\n"
+            "       & \"CompanyName\"");
+  EXPECT_EQ(vb::Clipboard().GetText(), code);
+}
+
+TEST(SQLFormatter, LeftAlignmentAndAssignmentLines) {
+  clsSQLFormatter f;
+  EXPECT_EQ(Pieces(f.FormatSQL(kSql, 30, true, "strSql", false, true)),
+            (std::vector<std::string>{"SELECT CustomerID, ", "CompanyName, City ", "FROM Customers ",
+                                      "WHERE Country = ", "'UK' ORDER BY CompanyName"}));
+  const std::string code = f.FormatSQL(kSql, 30, false, "strSql", false, false);
+  EXPECT_EQ(code,
+            "strSql = \"SELECT CustomerID, \" \r\n"
+            "strSql = strSql & \"CompanyName, City FROM \" \r\n"
+            "strSql = strSql & \"Customers WHERE Country = \" \r\n"
+            "strSql = strSql & \"'UK' ORDER BY CompanyName\"");
+}
+
+TEST(SQLFormatter, ShortTextAndEmptyText) {
+  clsSQLFormatter f;
+  vb::Clipboard().SetText("kept");
+  const std::string short49 = vb::Left(kSql, 49);
+  EXPECT_EQ(f.FormatSQL(short49, 50, true, "strSql", false, false), short49);
+  EXPECT_EQ(f.FormatSQL("", 50, true, "strSql", true, false), "Dim strSql As String \r\n\r\nstrSql = \"\"");
+  EXPECT_EQ(vb::Clipboard().GetText(), "kept");
+  // Exactly the width takes the long way and is cut at its last space.
+  const std::string exact = vb::Left(kSql, 50);
+  EXPECT_EQ(Pieces(f.FormatSQL(exact, 50, true, "s", false, false)),
+            (std::vector<std::string>{"SELECT CustomerID, CompanyName, City FROM ", "Customer"}));
+  EXPECT_EQ(vb::Clipboard().GetText(), f.FormatSQL(exact, 50, true, "s", false, false));
+}
+
+TEST(SQLFormatter, WidthOfZeroGivesNothing) {
+  clsSQLFormatter f;
+  EXPECT_EQ(f.FormatSQL(kSql, 0, true, "strSql", true, false), "");
+  EXPECT_EQ(f.FormatSQL(kSql, -3, true, "strSql", true, false), "");
+}
+
+// Far more pieces than the line table first holds, with and without left alignment: every
+// character comes back, and a piece outgrows the width only where it has no break within it.
+TEST(SQLFormatter, LongStatementLosesNothing) {
+  std::string sql = "SELECT ";
+  for (int i = 0; sql.size() < 4000; ++i)
+    sql += "a" + std::to_string(i) + ((i % 7 == 3) ? " FROM t WHERE x, " : ", ");
+  sql += "LongIdentifierWithoutAnyBreakAtAll end";
+  clsSQLFormatter f;
+  for (bool align : {false, true}) {
+    std::string joined;
+    for (const std::string& piece : Pieces(f.FormatSQL(sql, 20, true, "strSql", true, align))) {
+      joined += piece;
+      if (piece.size() > 20) {
+        EXPECT_EQ(piece.substr(0, 20).find_first_of(" ,"), std::string::npos) << piece;
+      }
+    }
+    EXPECT_EQ(joined, sql) << "left align " << align;
+  }
+}
+
+TEST(SQLFormatter, FormatCapsCases) {
+  struct Case {
+    std::string sql;
+    long words, capital, tables;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"  select a from b  ", 0, 1, 0, "select a from b"},
+      {"select a from b where c = 1", 1, 1, 0, "SELECT a FROM b WHERE c = 1"},
+      {"SELECT (select x) FROM t,where", 2, 1, 0, "select (select x) from t,where"},
+      {"select x from a cross join b", 3, 1, 0, "Select x From a Cross join b"},
+      {"select count(x), sum(y) from t", 3, 1, 0, "Select COunt(x), Sum(y) From t"},
+      {"SELECT Name FROM Customers, Orders WHERE Customers.ID = Orders.CustID", 0, 1, 1,
+       "SELECT Name FROM CUSTOMERS, ORDERS WHERE CUSTOMERS.ID = ORDERS.CustID"},
+      {"INSERT into Customers", 0, 1, 1, "INSERT into CUSTOMERS"},
+      {"delete from CUSTOMERS", 0, 1, 2, "delete from customers"},
+      {"UPDATE customers SET a = 1", 0, 3, 3, "UPDATE cuStomers SET a = 1"},
+      {"UPDATE abc SET a = 1", 0, 5, 3, "UPDATE abc SET a = 1"},
+      {"SELECT a FROM CustOrders, Orders", 0, 1, 2, "SELECT a FROM custorders, Orders"},
+      {"SELECT c.Name FROM Customers c INNER JOIN Orders o ON c.ID = o.CustID", 0, 1, 1,
+       "SELECT C.Name FROM CUSTOMERS C INNER JOIN ORDERS O ON C.ID = O.CustID"},
+      // Failures give nothing.
+      {"UPDATE", 0, 1, 1, ""},
+      {"INSERT INTO", 0, 1, 1, ""},
+      {"UPDATE t", 0, 0, 3, ""},
+      {"", 0, 1, 1, ""},
+  };
+  clsSQLFormatter f;
+  for (const Case& c : cases)
+    EXPECT_EQ(f.FormatCaps(c.sql, c.words, c.capital, c.tables), c.expected) << c.sql;
+}
+
+}  // namespace
+}  // namespace qv::test

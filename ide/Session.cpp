@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -171,6 +172,42 @@ constexpr ComponentKind kComponentKinds[] = {
     {"userdocument", vbide::vbext_ct_DocObject},
 };
 
+// What each action takes, for `help`; an action missing here is listed by its name alone.
+struct ActionArguments {
+  const char* name;
+  const char* arguments;
+};
+constexpr ActionArguments kActionArguments[] = {
+    {"set", "FORM.CONTROL VALUE"},
+    {"click", "FORM.CONTROL"},
+    {"keys", "FORM.CONTROL KEYS"},
+    {"tick", "FORM.LIST KEY"},
+    {"pick", "FORM.LIST KEY"},
+    {"close", "FORM"},
+    {"show", "FORM"},
+    {"answer", "BUTTON"},
+    {"input", "TEXT"},
+    {"file", "[PATH]"},
+    {"print", "COMPONENT [PROJECT]"},
+    {"add-component", "TYPE [PROJECT]"},
+    {"menu", "BAR CAPTION..."},
+    {"list", "BAR [CAPTION...]"},
+    {"code", "COMPONENT [PROJECT]"},
+    {"select", "LINE COL [LINE COL]"},
+    {"designer", "COMPONENT [PROJECT]"},
+    {"select-controls", "NAME..."},
+    {"add-control", "PROGID [NAME]"},
+    {"rename", "COMPONENT-OR-CONTROL NEW-NAME"},
+    {"remove", "COMPONENT-OR-CONTROL"},
+    {"hotkey", "KEYS"},
+    {"wait", "MILLISECONDS"},
+    {"immediate", "[TEXT]"},
+    {"clipboard", "[TEXT]"},
+    {"wheel", "NOTCHES [KEY+KEY...]"},
+    {"dblclick", "FORM.CONTROL KEY"},
+    {"read", "FORM.CONTROL.PROPERTY"},
+};
+
 }  // namespace
 
 Session::Session() : vbe_(std::make_unique<vbide::VBE>()) {
@@ -213,14 +250,11 @@ void Session::Connect(const std::string& libraryPath, vbide::ext_ConnectMode mod
   addin_->OnConnection(*vbe_, mode, *addin_, custom);
   // The IDE sends start-up complete only to add-ins it loads while starting.
   if (mode == vbide::ext_cm_Startup) addin_->OnStartupComplete(custom);
-  // One transcript line, its line breaks written as \n as a message box's are.
-  std::string description;
-  for (size_t i = 0; i < addin_->Description.size(); ++i) {
-    char c = addin_->Description[i];
-    if (c == '\r' && i + 1 < addin_->Description.size() && addin_->Description[i + 1] == '\n') continue;
-    description += (c == '\r' || c == '\n') ? std::string("\\n") : std::string(1, c);
-  }
-  vb::TranscriptLine("addin Qorvanette.Connect connected: " + description);
+  // One transcript line: the name the Add-In Manager lists (with its version), else the first
+  // line of the description.
+  std::string name = addin_->DisplayName;
+  if (name.empty()) name = addin_->Description.substr(0, addin_->Description.find_first_of("\r\n"));
+  vb::TranscriptLine("addin Qorvanette.Connect connected: " + name);
 }
 
 void Session::Disconnect() {
@@ -353,7 +387,10 @@ void Session::Run(const ScriptLine& line) {
            control->SetName(l.Words[2]);
            return;
          }
-         FindComponent(vbe, l, 1)->SetName(l.Words[2]);
+         // The second word is the new name, not a project: the component is the active project's.
+         ScriptLine component = l;
+         component.Words.resize(2);
+         FindComponent(vbe, component, 1)->SetName(l.Words[2]);
        }},
       {"remove", 1, 1,
        [this, &vbe](const ScriptLine& l) {
@@ -405,7 +442,21 @@ void Session::Run(const ScriptLine& line) {
        }},
       {"save", 0, 0, [&vbe](const ScriptLine&) { vbe.SaveAll(false); }},
       {"save-all", 0, 0, [&vbe](const ScriptLine&) { vbe.SaveAll(true); }},
+      {"help", 0, 0, [](const ScriptLine&) {}},  // lists the actions of this table, below
   };
+  if (vb::IEquals(line.Words[0], "help") && line.Words.size() == 1) {
+    std::vector<std::string_view> listed;
+    for (const auto& action : actions) {
+      if (std::find(listed.begin(), listed.end(), action.name) != listed.end()) continue;  // the first row runs
+      listed.push_back(action.name);
+      std::cout << action.name;
+      for (const auto& a : kActionArguments)
+        if (vb::IEquals(a.name, action.name)) std::cout << " " << a.arguments;
+      std::cout << "\n";
+    }
+    std::cout.flush();
+    return;
+  }
   for (const auto& action : actions) {
     if (!vb::IEquals(line.Words[0], action.name)) continue;
     size_t args = line.Words.size() - 1;
@@ -416,7 +467,7 @@ void Session::Run(const ScriptLine& line) {
     win32::PumpMessages();
     return;
   }
-  throw ScriptError(line.Number, "unknown action " + line.Words[0]);
+  throw ScriptError(line.Number, "unknown action " + line.Words[0] + "; type help for the list of actions");
 }
 
 }  // namespace qvide

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "Console.h"
 #include "ScriptDriver.h"
 #include "forms/Automation.h"
 #include "Session.h"
@@ -93,6 +94,7 @@ class ConsoleSource : public qvide::LineSource {
       if (!std::getline(std::cin, text)) return nullptr;
       ++number_;
       try {
+        text = qvide::FromConsole(text);
         auto words = qvide::SplitWords(text);
         if (words.empty()) continue;
         line_ = qvide::ScriptLine{number_, std::move(words), text};
@@ -120,6 +122,7 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
+  qvide::SetUpConsole();
   // Everything the person sees goes to standard error as the transcript.
   vb::SetTranscriptSink([](const std::string& line) { std::cerr << line << "\n"; });
 

@@ -42,6 +42,13 @@ void AddToSelection(Connect& connect, const vbide::VBControlRef& control) {
       DeleteEntry(connect.mobjSelectedControlsCommandBar);
     }
   }
+  // Swap Controls is offered for exactly two selected controls.
+  if (Options::ReadFlag("sd324srtgsegol168", false)) {
+    if (count == 2 && !connect.mobjSwapControlsCommandBar && services.AddSwapControlsToControlsWindowMenu)
+      connect.mobjSwapControlsCommandBar = services.AddSwapControlsToControlsWindowMenu(connect);
+    else if (count > 2)
+      DeleteEntry(connect.mobjSwapControlsCommandBar);
+  }
   if (Options::ReadFlag("SAD93ol168", false)) {
     DeleteEntry(connect.mobjCopyControlCode);
     auto& module = vb::Obj(vb::Obj(vb::Obj(gobjVBInstance).SelectedVBComponent()).CodeModule());

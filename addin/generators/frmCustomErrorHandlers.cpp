@@ -7,6 +7,7 @@
 #include "core/modGeneralWindows.h"
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
+#include "generators/CodeBoxEditing.h"
 #include "vbrt/Clipboard.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
@@ -237,24 +238,10 @@ void frmCustomErrorHandlers::cmdClear_Click() {
   });
 }
 
-void frmCustomErrorHandlers::cmdAddElements_Click() {
-  vb::Try([&] {
-    const vb::ComboItem* item = cboStandardElements.SelectedItem();
-    if (!item) return;
-    // The element goes straight into the code box's selection; the clipboard keeps it as well.
-    vb::Clipboard().Clear();
-    vb::Clipboard().SetText(item->Text);
-    txtError.SelText(item->Text);
-    txtError.SetFocus();
-  });
-}
+void frmCustomErrorHandlers::cmdAddElements_Click() { PasteStandardElement(cboStandardElements, txtError); }
 
 void frmCustomErrorHandlers::txtError_KeyDown(int& keyCode, int shift) {
-  vb::Try([&] {
-    if (keyCode != vb::vbKeyTab || shift != 0) return;
-    keyCode = 0;
-    txtError.SelText(tabString_);
-  });
+  TypeTabText(txtError, keyCode, shift, tabString_);
 }
 
 void frmCustomErrorHandlers::cmdClose_Click() {

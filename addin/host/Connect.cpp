@@ -148,6 +148,7 @@ void Connect::AddinInstance_OnConnection(vbide::VBE& application, int connectMod
   vb::Guard(kModule, "AddinInstance_OnConnection", [&] {
     gstrAppName = GetAppName();
     Step([&] { addInInst.Description = AddinDescription(); });
+    addInInst.DisplayName = gstrAppName + " V" + AddinVersionText();
     mintOSVersion = Get_OS_Version();
     gintOSVersion = mintOSVersion;
     CreateDefaultSettings();

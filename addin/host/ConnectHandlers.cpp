@@ -109,10 +109,17 @@ QV_ROUTED_HANDLER(ProjWin_MassPropertyUpdater_Handler)
 
 #define QV_EMPTY_HANDLER(name) \
   void Connect::name##_Click(office::CommandBarControl&, bool&, bool&) {}
-QV_DESIGNER_SINKS(QV_EMPTY_HANDLER)
 QV_CODE_SINKS(QV_EMPTY_HANDLER)
 QV_EMPTY_HANDLER(TaskTracker_Toolbar)
 #undef QV_EMPTY_HANDLER
+
+// The designer's context entries run the designer tools' commands, which report their own errors.
+#define QV_DESIGNER_HANDLER(name)                                                         \
+  void Connect::name##_Click(office::CommandBarControl& Ctrl, bool&, bool&) {             \
+    if (Services().name##_Click) Services().name##_Click(*this, Ctrl);                    \
+  }
+QV_DESIGNER_SINKS(QV_DESIGNER_HANDLER)
+#undef QV_DESIGNER_HANDLER
 
 // ---- Project Explorer file commands ----
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/ConnectSinks.h"
+
 namespace vbide {
 class VBE;
 class VBComponent;
@@ -44,6 +46,8 @@ struct ConnectServices {
       AddCopyControlCodeToControlsWindowMenu;
   std::function<std::shared_ptr<office::CommandBarControl>(Connect&, const std::string&)>
       AddPasteControlCodeToControlsWindowMenu;
+  // Swap Controls, offered while exactly two controls are selected.
+  std::function<std::shared_ptr<office::CommandBarControl>(Connect&)> AddSwapControlsToControlsWindowMenu;
   // The code window's "Pr&oc. Re-Coder" popup; the begin-group flag is the caller's.
   std::function<void(Connect&, bool& beginGroup)> Put_Current_Procedure_Recoder_Into_IDE;
 
@@ -55,6 +59,10 @@ struct ConnectServices {
   std::function<void(Connect&)> RemoveControlDefaulterButton;
   std::function<void(Connect&)> RemoveControlCoderButton;
   std::function<void(Connect&)> RemoveSetTabOrderButton;
+  // What a click on each of the designer's context entries does (the entry clicked is passed on).
+#define QV_DESIGNER_CLICK_ENTRY(name) std::function<void(Connect&, office::CommandBarControl&)> name##_Click;
+  QV_DESIGNER_SINKS(QV_DESIGNER_CLICK_ENTRY)
+#undef QV_DESIGNER_CLICK_ENTRY
 
   // List My Callers in the code window's menu.
   std::function<void(Connect&, bool& beginGroup)> AddListMyCallersToCodeMenu;

@@ -31,7 +31,9 @@ class AddinInstance {
  public:
   virtual ~AddinInstance() = default;
 
-  // Set by the add-in (shown by the Add-In Manager).
+  // Set by the add-in (shown by the Add-In Manager): the name it lists the add-in by, and the
+  // text below the list.
+  std::string DisplayName;
   std::string Description;
 
   virtual void Initialize() {}

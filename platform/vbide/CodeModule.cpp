@@ -372,6 +372,7 @@ void CodeModule::BuildMap() const {
   const std::size_t n = lines_.size();
   long lastDecl = 0, prevEnd = 0;
   bool inProc = false, seenProc = false;
+  bool inBlock = false;  // inside a Type or Enum block
   Proc cur{};
   ProcTitle title;
   std::string joined;
@@ -406,8 +407,13 @@ void CodeModule::BuildMap() const {
         open(static_cast<long>(i + 1));
       }
     } else if (!IsBlankOrComment(first)) {
-      if (ParseTitle(stmt, title)) open(static_cast<long>(i + 1));
-      else if (!seenProc) lastDecl = static_cast<long>(j + 1);
+      if (ParseTitle(stmt, title)) {  // a title also ends a Type or Enum block left open
+        inBlock = false;
+        open(static_cast<long>(i + 1));
+      } else {
+        inBlock = inBlock ? !IsBlockEnd(first) : IsBlockStart(stmt);
+        if (!seenProc) lastDecl = static_cast<long>(j + 1);
+      }
     }
     i = j + 1;
   }

@@ -12,6 +12,8 @@
 //    module without procedures counts up to its last declaration statement.
 //  - Property Get/Let/Set of one name are separate procedures (the kind picks one) and one member.
 //  - " _" at a line's end joins it to the next line for these rules.
+//  - Lines inside a Type or Enum block belong to the declarations, whatever their members are
+//    named; a title is Sub/Function/Property in its place, a name, then its parameter list.
 //  - Reading or writing before line 1 raises error 5. Lines() may start one past the last line
 //    and then returns "" (the tools read line CountOfLines + 1 at the end of a walk); a count that
 //    runs past the end is cut there; a start further out raises error 9. InsertLines at or after

@@ -1,5 +1,7 @@
 #include "vbide/SourceText.h"
 
+#include <initializer_list>
+
 #include "vbrt/Text.h"
 
 namespace vbide::detail {
@@ -152,20 +154,43 @@ bool ParseTitle(std::string_view s, ProcTitle& title) {
   if (pos >= s.size() || !IsBlank(s[pos])) return false;
   std::string_view name = NextWord(s, pos);
   if (name.empty()) return false;
+  // The name is followed by its parameter list (a Function's or Property Get's by a type
+  // character first) or ends the statement: "sUB As Long", a Type member, names no procedure.
+  if (pos < s.size() && title.type != ProcType::Sub && std::string_view("$%&!#@").find(s[pos]) != std::string_view::npos)
+    ++pos;
+  while (pos < s.size() && IsBlank(s[pos])) ++pos;
+  if (pos < s.size() && s[pos] != '(' && s[pos] != '\'' && s[pos] != ':') return false;
   title.name.assign(name);
   return true;
 }
 
-bool IsProcEnd(std::string_view s) {
+// "End" and one of the given words, behind an optional line number, followed by nothing, a
+// comment or a colon.
+static bool IsEndOf(std::string_view s, std::initializer_list<std::string_view> kinds) {
   std::size_t pos = SkipLineNumber(s);
   if (pos >= s.size() || (s[pos] | 0x20) != 'e') return false;
   std::string_view w = NextWord(s, pos);
   if (!vb::IEquals(w, "End")) return false;
   w = NextWord(s, pos);
-  if (!vb::IEquals(w, "Sub") && !vb::IEquals(w, "Function") && !vb::IEquals(w, "Property")) return false;
+  bool known = false;
+  for (std::string_view k : kinds) known = known || vb::IEquals(w, k);
+  if (!known) return false;
   while (pos < s.size() && IsBlank(s[pos])) ++pos;
   return pos == s.size() || s[pos] == '\'' || s[pos] == ':';
 }
+
+bool IsProcEnd(std::string_view s) { return IsEndOf(s, {"Sub", "Function", "Property"}); }
+
+bool IsBlockStart(std::string_view s) {
+  std::size_t pos = SkipLineNumber(s);
+  std::string_view w = NextWord(s, pos);
+  if (vb::IEquals(w, "Public") || vb::IEquals(w, "Private") || vb::IEquals(w, "Global")) w = NextWord(s, pos);
+  if (!vb::IEquals(w, "Type") && !vb::IEquals(w, "Enum")) return false;
+  if (pos >= s.size() || !IsBlank(s[pos])) return false;
+  return !NextWord(s, pos).empty();
+}
+
+bool IsBlockEnd(std::string_view s) { return IsEndOf(s, {"Type", "Enum"}); }
 
 bool IsBlankOrComment(std::string_view line) {
   std::string_view t = TrimLeft(line);

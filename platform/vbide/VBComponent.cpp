@@ -236,6 +236,8 @@ void VBComponent::LoadFromFile(const fs::path& file) {
   if (!HasCode(type_)) {  // resource files and related documents are only referenced
     std::error_code ec;
     if (!fs::exists(file, ec)) vb::Raise(vb::vbErrFileNotFound, kSource, "File not found: " + vb::PathText(file));
+    if (!fs::is_regular_file(file, ec))
+      vb::Raise(vb::vbErrPathFileAccess, kSource, "Path/File access error: " + vb::PathText(file) + " is not a regular file");
     if (name_.empty()) name_ = file.filename().string();
     dirty_ = false;
     return;
@@ -273,7 +275,10 @@ void VBComponent::LoadFromText(std::string_view bytes, const std::string& fileLa
   if ((designer || versioned) && nameLine == lines.size())
     Malformed(fileLabel, lines.size(), "no Attribute VB_Name line");
 
-  // The header must be a balanced block; the IDE refuses a form whose Begin/End don't pair.
+  // The header must be a balanced block; the IDE refuses a form whose Begin/End don't pair. The
+  // designer reads nested blocks recursively, so a nesting far beyond any real form (frames in
+  // frames reach a dozen levels) is refused here too.
+  constexpr int kMaxNesting = 1000;
   if (designer && type_ != vbext_ct_ActiveXDesigner) {
     int depth = 0;
     std::size_t rootLine = 0;
@@ -286,7 +291,7 @@ void VBComponent::LoadFromText(std::string_view bytes, const std::string& fileLa
           std::string_view cls = FirstWord(TrimLeft(lines[i].text).substr(5));
           if (vb::IEquals(cls, "VB.MDIForm")) type_ = vbext_ct_VBMDIForm;
         }
-        ++depth;
+        if (++depth > kMaxNesting) Malformed(fileLabel, i + 1, "controls nested deeper than " + std::to_string(kMaxNesting) + " levels");
       } else if (vb::IEquals(w, "End") || vb::IEquals(w, "EndProperty")) {
         if (--depth < 0) Malformed(fileLabel, i + 1, "End without Begin");
       }

@@ -499,9 +499,19 @@ void VBE::WriteGroup(bool everything) {
 }
 
 void VBE::SaveAll(bool everything) {
+  // One wait for the disk for the whole group, not one per file; each file is still replaced
+  // atomically. A file the batch could not put in place counts as unsaved again.
+  vb::WriteBatch batch;
   FirstFailure failure;
   for (const auto& p : projects_.items_) failure.Run([&] { p->Save(everything); });
   failure.Run([&] { WriteGroup(everything); });
+  failure.Run([&] { batch.Commit(); });
+  for (const auto& p : projects_.items_) {
+    if (!p->FileName().empty() && batch.Failed(fs::path(p->FileName()))) p->MarkChanged();
+    for (const auto& c : p->VBComponents())
+      if (!c->HostFile().empty() && batch.Failed(c->HostFile())) c->MarkChanged();
+  }
+  if (batch.Failed(groupFile_)) groupChanged_ = true;
   failure.RaiseIfAny();
 }
 

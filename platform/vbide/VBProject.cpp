@@ -358,7 +358,8 @@ void VBProject::Load(const fs::path& vbp) {
           } catch (const vb::VbError& e) {
             // The IDE reports a component it cannot load and opens the rest; its entry stays.
             loadErrors_.emplace_back(e.Number, kSource,
-                                     vb::PathText(file_) + ", line " + std::to_string(i + 1) + ": " + e.Description);
+                                     vb::PathText(file_) + ", line " + std::to_string(i + 1) + " (" + std::string(text) +
+                                         "): " + e.Description);
           }
           break;
         }

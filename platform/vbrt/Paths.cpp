@@ -4,8 +4,10 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -108,34 +110,95 @@ void SetReadOnly(const fs::path& path, bool readOnly) {
 }
 
 std::string ReadFileBytes(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::exists(path, ec)) Raise(vbErrFileNotFound, {}, "File not found: " + path.string());
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + path.string());
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) Raise(vbErrDeviceIO, {}, "Device I/O error: " + path.string());
+  // Opened without waiting (a FIFO would block until a writer comes) and checked before a byte
+  // is read: a folder, device or pipe named where a file belongs is refused at once rather than
+  // read until memory runs out.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) Raise(vbErrFileNotFound, {}, "File not found: " + path.string());
+    Raise(vbErrPathFileAccess, {}, "Path/File access error: " + path.string());
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    Raise(vbErrPathFileAccess, {}, "Path/File access error: " + path.string() + " is not a regular file");
+  }
+  std::string bytes;
+  bytes.resize(static_cast<std::size_t>(st.st_size) + 1);  // room to see the end in the first read
+  std::size_t got = 0;
+  for (;;) {
+    if (got == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file grew since fstat
+    ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      Raise(vbErrDeviceIO, {}, "Device I/O error: " + path.string());
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(got);
   return bytes;
 }
 
-void WriteFileAtomic(const fs::path& path, std::string_view bytes) {
+namespace {
+
+// The file a path names after following its links: a save replaces what a link points at and
+// leaves the link, so a module shared between projects through a link stays shared.
+fs::path FollowLinks(const fs::path& path) {
+  fs::path current = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(current, ec)) return current;
+    fs::path to = fs::read_symlink(current, ec);
+    if (ec) return current;
+    current = to.is_absolute() ? to : current.parent_path() / to;
+  }
+  Raise(vbErrPathFileAccess, {}, "Path/File access error: " + path.string());
+}
+
+fs::path FolderOf(const fs::path& path) { return path.parent_path().empty() ? fs::path(".") : path.parent_path(); }
+
+void SyncFolder(const fs::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// A file written beside its target, not yet in place.
+struct Aside {
+  fs::path target;
+  fs::path temp;
+  dev_t device = 0;  // the file system holding both
+};
+
+// Writes the bytes to a new file beside the target carrying the old file's mode, owner and
+// hidden/system/archive bits. The data is handed to the disk without waiting for it; `durable`
+// waits too.
+Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable) {
+  fs::path target = FollowLinks(path);
   std::error_code ec;
-  fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  fs::path folder = FolderOf(target);
   if (!fs::is_directory(folder, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + folder.string());
   mode_t mode = 0644;
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
+  bool existed = ::stat(target.c_str(), &st) == 0;
+  if (existed) {
     if ((st.st_mode & S_IWUSR) == 0) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + path.string());
     mode = st.st_mode & 07777;
   }
   std::random_device rd;
-  fs::path temp = folder / ("." + path.filename().string() + ".qv" + std::to_string(rd()) + ".tmp");
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  fs::path temp = folder / ("." + target.filename().string() + ".qv" + std::to_string(rd()) + ".tmp");
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + temp.string());
   const char* data = bytes.data();
   size_t left = bytes.size();
   bool ok = true;
   while (left > 0) {
     ssize_t n = ::write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ok = false;
       break;
@@ -143,17 +206,101 @@ void WriteFileAtomic(const fs::path& path, std::string_view bytes) {
     data += n;
     left -= static_cast<size_t>(n);
   }
-  ok = ok && ::fsync(fd) == 0;
+  // A file saved by root (or by a member of its group) keeps its owner and group.
+  if (ok && existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) ::fchown(fd, st.st_uid, st.st_gid);
   ok = ::fchmod(fd, mode) == 0 && ok;
+  struct stat written {};
+  ok = ::fstat(fd, &written) == 0 && ok;
+  if (ok) ok = durable ? ::fdatasync(fd) == 0 : ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0;
   ok = ::close(fd) == 0 && ok;
-  // The replacement keeps the hidden/system/archive bits the old file carried.
   char attrib[64];
-  ssize_t attribLen = ::getxattr(path.c_str(), "user.DOSATTRIB", attrib, sizeof attrib);
+  ssize_t attribLen = existed ? ::getxattr(target.c_str(), "user.DOSATTRIB", attrib, sizeof attrib) : -1;
   if (ok && attribLen > 0) ::setxattr(temp.c_str(), "user.DOSATTRIB", attrib, static_cast<size_t>(attribLen), 0);
-  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+  if (!ok) {
+    int saved = errno;
     ::unlink(temp.c_str());
+    if (saved == ENOSPC) Raise(vbErrDiskFull, {}, "Disk full: " + path.string());
     Raise(vbErrDeviceIO, {}, "Device I/O error: " + path.string());
   }
+  return {std::move(target), std::move(temp), written.st_dev};
+}
+
+void PutInPlace(const Aside& a) {
+  if (::rename(a.temp.c_str(), a.target.c_str()) != 0) {
+    ::unlink(a.temp.c_str());
+    Raise(vbErrDeviceIO, {}, "Device I/O error: " + a.target.string());
+  }
+}
+
+thread_local WriteBatch* currentBatch = nullptr;
+
+}  // namespace
+
+void WriteFileAtomic(const fs::path& path, std::string_view bytes) {
+  if (currentBatch) {
+    Aside a = WriteAside(path, bytes, false);
+    currentBatch->pending_.push_back({path, std::move(a.temp), std::move(a.target), a.device});
+    return;
+  }
+  Aside a = WriteAside(path, bytes, true);
+  PutInPlace(a);
+  SyncFolder(FolderOf(a.target));
+}
+
+WriteBatch::WriteBatch() : outer_(currentBatch) { currentBatch = this; }
+
+WriteBatch::~WriteBatch() {
+  currentBatch = outer_;
+  for (const auto& p : pending_) ::unlink(p.temp.c_str());
+}
+
+void WriteBatch::Commit() {
+  std::optional<VbError> first;
+  auto fail = [&](const Pending& p, VbError e) {
+    failed_.push_back(p.path);
+    if (!first) first = std::move(e);
+    ::unlink(p.temp.c_str());
+  };
+  std::vector<Pending> pending = std::move(pending_);
+  pending_.clear();
+  // Every file's data went to the disk as it was written; one sync of each file system holding
+  // them waits for all of it (where that sync reports a failure, each file is synced on its own
+  // to learn which failed). Then each is put in place and each folder synced once.
+  std::vector<bool> ready(pending.size(), true);
+  std::vector<dev_t> synced;
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    dev_t device = pending[i].device;
+    if (std::find(synced.begin(), synced.end(), device) != synced.end()) continue;
+    synced.push_back(device);
+    int fd = ::open(FolderOf(pending[i].temp).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool ok = fd >= 0 && ::syncfs(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (ok) continue;
+    for (std::size_t j = i; j < pending.size(); ++j) {
+      if (pending[j].device != device) continue;
+      int file = ::open(pending[j].temp.c_str(), O_RDONLY | O_CLOEXEC);
+      ready[j] = file >= 0 && ::fdatasync(file) == 0;
+      if (file >= 0) ::close(file);
+      if (!ready[j]) fail(pending[j], VbError(vbErrDeviceIO, {}, "Device I/O error: " + pending[j].path.string()));
+    }
+  }
+  std::vector<fs::path> folders;
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    if (!ready[i]) continue;
+    try {
+      PutInPlace({pending[i].target, pending[i].temp, pending[i].device});
+      fs::path folder = FolderOf(pending[i].target);
+      if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    } catch (const VbError& e) {
+      fail(pending[i], e);
+    }
+  }
+  for (const auto& folder : folders) SyncFolder(folder);
+  if (first) throw *first;
+}
+
+bool WriteBatch::Failed(const fs::path& path) const {
+  return std::find(failed_.begin(), failed_.end(), path) != failed_.end();
 }
 
 }  // namespace vb

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vb {
 
@@ -32,12 +33,45 @@ std::string PathText(const fs::path& path);
 bool IsReadOnly(const fs::path& path);
 void SetReadOnly(const fs::path& path, bool readOnly);
 
-// The whole file as bytes; error 53 when missing, 75 when unreadable.
+// The whole file as bytes; error 53 when missing, 75 when unreadable or not a regular file (a
+// folder, device or pipe, after following links).
 std::string ReadFileBytes(const fs::path& path);
 
-// Writes the file atomically: the bytes go to a temporary file beside it, which then replaces
-// it, so a failure never leaves half a file. The file's mode is kept. A read-only target raises
-// error 75 (Path/File access error) and is left untouched; a missing folder raises 76.
+// Writes the file atomically and durably: the bytes go to a temporary file beside it, which is
+// synced and then replaces it, so a failure never leaves half a file. A link is followed: the
+// file it points at is replaced and the link stays. The file's mode (and, where the writer may
+// set them, owner and group) is kept. A read-only target raises error 75 (Path/File access
+// error) and is left untouched; a missing folder raises 76.
+// Inside a WriteBatch the new file is only written aside; the batch's Commit puts it in place.
 void WriteFileAtomic(const fs::path& path, std::string_view bytes);
+
+// Saves of many files at once: while a batch lives on this thread, WriteFileAtomic writes each
+// file aside and Commit waits for all their data together (one sync of each file system holding
+// them), renames each into place and syncs each folder once. Every file is still replaced
+// atomically, and durable once Commit returns.
+// Batches nest: each commits what was written while it was the innermost.
+class WriteBatch {
+ public:
+  WriteBatch();
+  ~WriteBatch();  // files written aside and not committed are dropped
+  WriteBatch(const WriteBatch&) = delete;
+  WriteBatch& operator=(const WriteBatch&) = delete;
+
+  // Puts every file written so far in place; a file that fails stays as it was, the others go
+  // ahead, and the first failure is raised at the end.
+  void Commit();
+  // Whether a path given to WriteFileAtomic failed in Commit.
+  bool Failed(const fs::path& path) const;
+
+ private:
+  friend void WriteFileAtomic(const fs::path& path, std::string_view bytes);
+  struct Pending {
+    fs::path path, temp, target;
+    unsigned long device;
+  };
+  WriteBatch* outer_;
+  std::vector<Pending> pending_;
+  std::vector<fs::path> failed_;
+};
 
 }  // namespace vb

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Text.h"
 #include "VbError.h"
 
 namespace vb {
@@ -9,17 +10,8 @@ namespace vb {
 namespace {
 
 // VB holds strings as Unicode, so its binary order is that of the code points the Windows-1252
-// bytes stand for; only 0x80-0x9F differ from the byte values (0x81, 0x8D, 0x8F, 0x90 and 0x9D
-// have no character and keep their value, as the ANSI conversion keeps them).
-constexpr unsigned short kHighBlock[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-unsigned CodePoint(char c) {
-  auto b = static_cast<unsigned char>(c);
-  return (b >= 0x80 && b <= 0x9F) ? kHighBlock[b - 0x80] : b;
-}
+// bytes stand for.
+unsigned CodePoint(char c) { return AnsiCodePoint(c); }
 
 unsigned Key(char c, VbCompareMethod compare) {
   return CodePoint(compare == vbTextCompare ? LowerChar(c) : c);

@@ -69,4 +69,68 @@ bool IEndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && IEquals(text.substr(text.size() - suffix.size()), suffix);
 }
 
+namespace {
+
+constexpr unsigned short kHighBlock[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+}  // namespace
+
+unsigned AnsiCodePoint(char c) {
+  auto b = static_cast<unsigned char>(c);
+  return (b >= 0x80 && b <= 0x9F) ? kHighBlock[b - 0x80] : b;
+}
+
+std::string AnsiToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (char c : text) {
+    unsigned cp = AnsiCodePoint(c);
+    if (cp < 0x80) {
+      out += c;
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::string Utf8ToAnsi(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    auto b = static_cast<unsigned char>(text[i]);
+    std::size_t len = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b <= 0xDF ? 2 : 1;
+    if (b >= 0xF5) len = 1;
+    unsigned cp = len == 2 ? b & 0x1F : len == 3 ? b & 0x0F : b & 0x07;
+    bool valid = len > 1 && i + len <= text.size();
+    for (std::size_t k = 1; valid && k < len; ++k) {
+      auto cb = static_cast<unsigned char>(text[i + k]);
+      valid = (cb & 0xC0) == 0x80;
+      cp = (cp << 6) | (cb & 0x3F);
+    }
+    if (!valid) {  // ASCII, or bytes that are no UTF-8: taken as they are
+      out += text[i++];
+      continue;
+    }
+    i += len;
+    char ansi = '?';
+    if (cp < 0x100 && (cp < 0x80 || cp > 0x9F)) {
+      ansi = static_cast<char>(cp);
+    } else {
+      for (unsigned k = 0; k < 32; ++k)
+        if (kHighBlock[k] == cp) ansi = static_cast<char>(0x80 + k);
+    }
+    out += ansi;
+  }
+  return out;
+}
+
 }  // namespace vb

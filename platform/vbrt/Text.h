@@ -32,4 +32,13 @@ inline constexpr std::string_view vbLf = "\n";
 inline constexpr std::string_view vbTab = "\t";
 inline constexpr std::string_view vbNullString = "";
 
+// The Unicode code point a Windows-1252 byte stands for (0x81, 0x8D, 0x8F, 0x90 and 0x9D have no
+// character and keep their value, as Windows' ANSI conversion keeps them).
+unsigned AnsiCodePoint(char c);
+// Windows-1252 text as UTF-8, and back; a character the code page lacks becomes "?", and bytes
+// that are no UTF-8 pass unchanged. Only for what crosses to a UTF-8 terminal: text inside stays
+// Windows-1252 and files are never transcoded.
+std::string AnsiToUtf8(std::string_view text);
+std::string Utf8ToAnsi(std::string_view text);
+
 }  // namespace vb

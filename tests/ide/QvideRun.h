@@ -56,20 +56,30 @@ class QvideRun {
   // Runs qvide with the script on the project (relative to the copy); returns the exit status.
   int Run(const std::string& script, const std::string& project, const std::string& extraArgs = {}) {
     std::ofstream(root_ / "script.qvs", std::ios::binary) << script;
-    std::string command = std::string(QVIDE_PATH) + " --registry '" + (root_ / "registry.db").string() +
-                          "' --script '" + (root_ / "script.qvs").string() + "' " + extraArgs + " " +
-                          (project.empty() ? std::string() : "'" + Work(project).string() + "'") + " >'" +
-                          (root_ / "out.txt").string() + "' 2>'" + (root_ / "err.txt").string() + "'";
+    return Start("--script '" + (root_ / "script.qvs").string() + "' " + extraArgs, project, "/dev/null");
+  }
+  // Runs qvide at the console, the lines typed coming from `typed`.
+  int RunConsole(const std::string& typed, const std::string& project, const std::string& extraArgs = {}) {
+    std::ofstream(root_ / "typed.txt", std::ios::binary) << typed;
+    return Start(extraArgs, project, (root_ / "typed.txt").string());
+  }
+
+  std::string Locale = "C";  // LC_ALL for the run: the bytes pass unchanged
+  std::string Out;  // standard output: what print and show wrote
+  std::string Err;  // standard error: the transcript and qvide's own messages
+
+ private:
+  int Start(const std::string& args, const std::string& project, const std::string& input) {
+    std::string command = "LC_ALL='" + Locale + "' " + std::string(QVIDE_PATH) + " --registry '" +
+                          (root_ / "registry.db").string() + "' " + args + " " +
+                          (project.empty() ? std::string() : "'" + Work(project).string() + "'") + " <'" + input +
+                          "' >'" + (root_ / "out.txt").string() + "' 2>'" + (root_ / "err.txt").string() + "'";
     int status = std::system(command.c_str());
     Out = ReadAll(root_ / "out.txt");
     Err = ReadAll(root_ / "err.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  std::string Out;  // standard output: what print and show wrote
-  std::string Err;  // standard error: the transcript and qvide's own messages
-
- private:
   fs::path root_;
 };
 

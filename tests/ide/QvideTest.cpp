@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <map>
 
 #include "QvideRun.h"
@@ -132,10 +135,7 @@ TEST(Qvide, AReadOnlyModuleIsNeverWritten) {
 TEST(Qvide, TheAddinConnectsAndListsItsCommands) {
   QvideRun run(kGroup);
   ASSERT_EQ(run.Run("list 1 Add-Ins\nlist 2\n", "Group.vbg", "--connect-mode 0"), 0) << run.Err;
-  EXPECT_NE(run.Err.find("addin Qorvanette.Connect connected: Qorvanette V3.3 is an integrated feature packed add-in "
-                         "tool"),
-            std::string::npos)
-      << run.Err;
+  EXPECT_NE(run.Err.find("addin Qorvanette.Connect connected: Qorvanette V3.3\n"), std::string::npos) << run.Err;
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
   size_t pb = run.Out.find("&Procedure Builder | ");
   size_t prb = run.Out.find("P&roperty Builder | ");
@@ -194,6 +194,52 @@ TEST(Qvide, PostedMessagesArriveBeforeTheNextAction) {
 
 namespace {
 
+// Damaged projects end at once with an error naming the file, the healthy project of the group
+// opens, and nothing is written.
+TEST(Qvide, DamagedProjectsEndAtOnceNamingTheFile) {
+  QvideRun run;
+  fs::create_directories(run.Work("Bad"));
+  fs::create_directories(run.Work("Good"));
+  std::ofstream(run.Work("Group.vbg"), std::ios::binary) << "VBGROUP 5.0\r\nProject=Bad\\Bad.vbp\r\nProject=Good\\Good.vbp\r\n";
+  std::ofstream(run.Work("Good/Good.vbp"), std::ios::binary) << "Type=Exe\r\nModule=modX; modX.bas\r\nName=\"Good\"\r\n";
+  std::ofstream(run.Work("Good/modX.bas"), std::ios::binary) << "Attribute VB_Name = \"modX\"\r\nSub A()\r\nEnd Sub\r\n";
+  std::ofstream(run.Work("Bad/Bad.vbp"), std::ios::binary)
+      << "Type=Exe\r\nForm=frmDeep.frm\r\nModule=modZero; modZero.bas\r\nModule=modPipe; modPipe.bas\r\n"
+         "Module=modDir; Sub\r\nName=\"Bad\"\r\n";
+  {
+    std::ofstream frm(run.Work("Bad/frmDeep.frm"), std::ios::binary);
+    frm << "VERSION 5.00\r\nBegin VB.Form frmDeep\r\n";
+    for (int i = 0; i < 19000; ++i) frm << "Begin VB.PictureBox Picture" << i << "\r\n";
+    for (int i = 0; i <= 19000; ++i) frm << "End\r\n";
+    frm << "Attribute VB_Name = \"frmDeep\"\r\n";
+  }
+  fs::create_symlink("/dev/zero", run.Work("Bad/modZero.bas"));
+  ASSERT_EQ(::mkfifo(run.Work("Bad/modPipe.bas").c_str(), 0644), 0);
+  fs::create_directories(run.Work("Bad/Sub"));
+  auto before = Snapshot(run.Work());
+
+  auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(run.Run("print modX Good\nsave\ndesigner frmDeep Bad\n", "Group.vbg", "--no-addin"), 1) << run.Err;
+  EXPECT_EQ(run.Out, "Sub A()\nEnd Sub\n");
+  for (const char* told : {"error 321 ", "frmDeep.frm, line 1002: controls nested deeper than", "error 75 ",
+                           "Bad.vbp, line 3 (Module=modZero; modZero.bas)", "Bad.vbp, line 4 (Module=modPipe; modPipe.bas)",
+                           "Bad.vbp, line 5 (Module=modDir; Sub)", "is not a regular file"})
+    EXPECT_NE(run.Err.find(told), std::string::npos) << told << "\n" << run.Err;
+
+  // A project file that is a FIFO, or a link to a device, ends the run with status 2.
+  fs::remove(run.Work("Good/Good.vbp"));
+  ASSERT_EQ(::mkfifo(run.Work("Good/Good.vbp").c_str(), 0644), 0);
+  EXPECT_EQ(run.Run("save-all\n", "Good/Good.vbp", "--no-addin"), 2);
+  EXPECT_NE(run.Err.find("Good.vbp is not a regular file"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Run("save-all\n", "Group.vbg", "--no-addin"), 2);
+  EXPECT_NE(run.Err.find("Good.vbp is not a regular file"), std::string::npos) << run.Err;
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+  before.erase("Good/Good.vbp");
+  auto after = Snapshot(run.Work());
+  after.erase("registry.db");
+  EXPECT_EQ(after, before);
+}
+
 // The code window's Procedure Header command as a person runs it: a header written in the body's
 // own form comes out above the title with its description, author and date, and leaves the body;
 // a tab-indented note of the user's above a title stays where it is.
@@ -250,6 +296,53 @@ TEST(Qvide, FormatProcedureFromThePopupReindentsTheProcedureAtTheCursor) {
   after.erase("App/modMain.bas");
   before.erase("App/modMain.bas");
   EXPECT_EQ(after, before);
+}
+
+}  // namespace
+
+namespace {
+
+// Under a UTF-8 locale the terminal reads and types UTF-8; under C the bytes pass as they are;
+// the files stay Windows-1252 either way.
+TEST(Qvide, TheConsoleFollowsTheLocaleAndFilesKeepTheirBytes) {
+  const fs::path sample = fs::path(QV_SHARED_FIXTURES) / "vb6";
+  struct Case {
+    const char* locale;
+    const char* line;
+  } cases[] = {
+      {"C.UTF-8", "' Prices are shown in \xC2\xA3 and \xE2\x82\xAC; names such as Caf\xC3\xA9 M\xC3\xBCller keep their accents.\n"},
+      {"C", "' Prices are shown in \xA3 and \x80; names such as Caf\xE9 M\xFCller keep their accents.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    QvideRun run(sample);
+    run.Locale = c.locale;
+    auto before = Snapshot(run.Work());
+    ASSERT_EQ(run.Run("print modMain SampleOrders\nsave-all\n", "Sample.vbg"), 0) << run.Err;
+    EXPECT_NE(run.Out.find(c.line), std::string::npos) << run.Out;
+    auto after = Snapshot(run.Work());
+    after.erase("registry.db");
+    EXPECT_EQ(after, before);
+  }
+
+  // Typed at a UTF-8 terminal, "é" reaches the project as the code page's byte.
+  QvideRun typed(sample);
+  typed.Locale = "C.UTF-8";
+  ASSERT_EQ(typed.RunConsole("rename modMain modCaf\xC3\xA9\nsave\n", "Sample.vbg", "--no-addin"), 0) << typed.Err;
+  EXPECT_NE(ReadAll(typed.Work("App/modMain.bas")).find("Attribute VB_Name = \"modCaf\xE9\"\r\n"), std::string::npos);
+}
+
+// help lists every action, one a line with its arguments; an unknown action points to it.
+TEST(Qvide, HelpListsEveryActionAndAnUnknownOnePointsToIt) {
+  QvideRun run(kGroup);
+  ASSERT_EQ(run.Run("help\n", "Group.vbg", "--no-addin"), 0) << run.Err;
+  for (const char* line : {"\nset FORM.CONTROL VALUE\n", "\nmenu BAR CAPTION...\n", "\nselect LINE COL [LINE COL]\n",
+                           "\nprint COMPONENT [PROJECT]\n", "\nsave\n", "\nsave-all\n", "\nhelp\n"})
+    EXPECT_NE(("\n" + run.Out).find(line), std::string::npos) << line << run.Out;
+  EXPECT_GE(std::count(run.Out.begin(), run.Out.end(), '\n'), 28);
+
+  EXPECT_EQ(run.RunConsole("frobnicate\n", "Group.vbg", "--no-addin"), 0);
+  EXPECT_NE(run.Err.find("unknown action frobnicate; type help for the list of actions"), std::string::npos) << run.Err;
 }
 
 }  // namespace

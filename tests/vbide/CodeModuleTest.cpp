@@ -34,6 +34,16 @@ struct ProcCase {
   long start, body, count;
 };
 
+template <std::size_t N>
+void ExpectRanges(const CodeModule& m, const ProcCase (&cases)[N]) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.kind));
+    EXPECT_EQ(m.ProcStartLine(c.name, c.kind), c.start);
+    EXPECT_EQ(m.ProcBodyLine(c.name, c.kind), c.body);
+    EXPECT_EQ(m.ProcCountLines(c.name, c.kind), c.count);
+  }
+}
+
 TEST_F(CodeModuleTest, ProcedureRangesHoldTheCommentsAboveAndTheTrailingBlanks) {
   auto rules = Module("modRules");
   EXPECT_EQ(rules->CountOfLines(), 25);
@@ -44,12 +54,7 @@ TEST_F(CodeModuleTest, ProcedureRangesHoldTheCommentsAboveAndTheTrailingBlanks) 
       {"helper", vbext_pk_Proc, 13, 15, 6},  // names compare without case
       {"Counter", vbext_pk_Proc, 19, 20, 7},  // last: runs to the end, blank lines 24-25 included
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(rules->ProcStartLine(c.name, c.kind), c.start);
-    EXPECT_EQ(rules->ProcBodyLine(c.name, c.kind), c.body);
-    EXPECT_EQ(rules->ProcCountLines(c.name, c.kind), c.count);
-  }
+  ExpectRanges(*rules, cases);
 
   auto item = Module("clsItem");
   EXPECT_EQ(item->CountOfDeclarationLines(), 4);
@@ -57,12 +62,7 @@ TEST_F(CodeModuleTest, ProcedureRangesHoldTheCommentsAboveAndTheTrailingBlanks) 
       {"Caption", vbext_pk_Get, 5, 7, 5},
       {"Caption", vbext_pk_Let, 10, 11, 5},
   };
-  for (const auto& c : props) {
-    SCOPED_TRACE(c.kind);
-    EXPECT_EQ(item->ProcStartLine(c.name, c.kind), c.start);
-    EXPECT_EQ(item->ProcBodyLine(c.name, c.kind), c.body);
-    EXPECT_EQ(item->ProcCountLines(c.name, c.kind), c.count);
-  }
+  ExpectRanges(*item, props);
   // A property is not a Sub/Function, and a missing kind or name is the IDE's error 35.
   EXPECT_EQ(ErrorOf([&] { item->ProcStartLine("Caption", vbext_pk_Proc); }), 35);
   EXPECT_EQ(ErrorOf([&] { item->ProcStartLine("Caption", vbext_pk_Set); }), 35);
@@ -380,12 +380,7 @@ TEST(SampleModule, EnumsTypesConditionalsAndNumberedLinesFollowTheSameRules) {
   const ProcCase cases[] = {{"Main", vbext_pk_Proc, 33, 37, 16},        {"SubTotal", vbext_pk_Proc, 49, 50, 8},
                             {"DisplayName", vbext_pk_Proc, 57, 59, 9},  {"RetryWait", vbext_pk_Proc, 66, 67, 8},
                             {"CountCalls", vbext_pk_Proc, 74, 75, 7}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(m->ProcStartLine(c.name, c.kind), c.start);
-    EXPECT_EQ(m->ProcBodyLine(c.name, c.kind), c.body);
-    EXPECT_EQ(m->ProcCountLines(c.name, c.kind), c.count);
-  }
+  ExpectRanges(*m, cases);
   std::vector<std::string> names;
   for (const auto& member : m->Members()) names.push_back(member.Name() + ":" + std::to_string(member.Type()) + ":" +
                                                           std::to_string(member.Scope()));
@@ -395,6 +390,26 @@ TEST(SampleModule, EnumsTypesConditionalsAndNumberedLinesFollowTheSameRules) {
                        "mstrUser:3:1", "mblnReady:3:1", "Main:1:2", "SubTotal:1:2", "DisplayName:1:3",
                        "RetryWait:1:1", "CountCalls:1:2"}));
   EXPECT_TRUE(m->Members().Item("countcalls").Static());
+}
+
+// Members of Type and Enum blocks named like keywords ("sUB As Long") are neither titles nor the
+// end of the declarations; a title's keyword is a whole word followed by a name and its list.
+TEST(CodeModuleBlocks, TypeAndEnumMembersNamedLikeKeywordsStayDeclarations) {
+  TempCopy copy{OwnFixtures()};
+  VBE vbe;
+  auto m = vbe.OpenProject(vb::PathText(copy / "Sort/Sort.vbp"))->VBComponents().Item("modSort")->CodeModule();
+  EXPECT_EQ(m->CountOfDeclarationLines(), 11);
+  for (long line : {2L, 3L, 6L, 10L, 11L}) {
+    vbext_ProcKind kind = vbext_pk_Get;
+    EXPECT_EQ(m->ProcOfLine(line, kind), "") << line;
+  }
+  const ProcCase cases[] = {{"Go", vbext_pk_Proc, 12, 13, 3},
+                            {"Pad", vbext_pk_Proc, 15, 16, 4},     // type character after the name
+                            {"Main", vbext_pk_Proc, 19, 20, 3}};  // no parameter list
+  ExpectRanges(*m, cases);
+  std::vector<std::string> names;
+  for (const auto& member : m->Members()) names.push_back(member.Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Go", "Pad", "Main"}));
 }
 
 }  // namespace

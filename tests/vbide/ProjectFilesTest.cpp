@@ -2,6 +2,9 @@
 // save writes back.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <set>
 
 #include "TempCopy.h"
@@ -216,6 +219,97 @@ TEST(ProjectFiles, OneBadComponentLeavesTheOthersOpenAndItsEntryKept) {
   EXPECT_NE(saved.find("Module=Module1; Module1.bas\r\n"), std::string::npos);
   EXPECT_TRUE(fs::exists(copy / "Main/Module1.bas"));
   EXPECT_EQ(copy.Text("Main/frmOrder.frm"), frm);
+}
+
+// Entries naming something that is not a regular file fail at once, each alone: a link to a
+// device is not read until memory runs out, a FIFO does not block, a folder is no file.
+TEST(ProjectFiles, EntriesThatAreNoRegularFileFailAloneAndAtOnce) {
+  TempCopy copy(OwnFixtures());
+  fs::create_directory(copy / "Main/Sub");
+  fs::create_symlink("/dev/zero", copy / "Main/modZero.bas");
+  ASSERT_EQ(::mkfifo((copy / "Main/modPipe.bas").c_str(), 0644), 0);
+  {
+    std::string vbp = copy.Text("Main/Main.vbp");
+    vbp.insert(vbp.find("Startup="), "Module=modZero; modZero.bas\r\nModule=modPipe; modPipe.bas\r\n"
+                                     "Module=modSub; Sub\r\nModule=modDot; .\r\nModule=modEmpty; \r\n");
+    vb::WriteFileAtomic(copy / "Main/Main.vbp", vbp);
+  }
+  auto before = Snapshot(copy.Root());
+  VBE vbe;
+  auto project = vbe.OpenProject(vb::PathText(copy / "Main/Main.vbp"));
+  EXPECT_EQ(project->VBComponents().Count(), 5);
+  const char* entries[] = {"Module=modZero; modZero.bas", "Module=modPipe; modPipe.bas", "Module=modSub; Sub",
+                           "Module=modDot; .", "Module=modEmpty; "};
+  ASSERT_EQ(project->LoadErrors().size(), std::size(entries));
+  for (std::size_t i = 0; i < std::size(entries); ++i) {
+    const vb::VbError& e = project->LoadErrors()[i];
+    SCOPED_TRACE(e.Description);
+    EXPECT_EQ(e.Number, vb::vbErrPathFileAccess);
+    std::string where = "Main.vbp, line " + std::to_string(10 + i) + " (" + entries[i] + "): ";
+    EXPECT_NE(e.Description.find(where), std::string::npos);
+    EXPECT_NE(e.Description.find("is not a regular file"), std::string::npos);
+  }
+  vbe.SaveAll(false);
+  EXPECT_EQ(Snapshot(copy.Root()), before);
+
+  // The project file itself, or a group's project, the same.
+  for (const char* target : {"Tools/Tools.vbp", "Main/Main.vbp"}) {
+    fs::remove(copy / target);
+    fs::create_symlink("/dev/zero", copy / target);
+    try {
+      if (std::string(target) == "Main/Main.vbp") vbe.OpenProject(vb::PathText(copy / target));
+      else vbe.OpenProjectGroup(vb::PathText(copy / "Group.vbg"));
+      ADD_FAILURE() << "opened " << target;
+    } catch (const vb::VbError& e) {
+      EXPECT_EQ(e.Number, vb::vbErrPathFileAccess);
+      EXPECT_NE(e.Description.find("is not a regular file"), std::string::npos) << e.Description;
+    }
+  }
+}
+
+// Controls nested far deeper than any form would overflow the stack of a recursive reader; the
+// form is refused with the line where the nesting goes too deep, and the rest of the project opens.
+TEST(ProjectFiles, AFormNestedThousandsDeepIsAnInvalidFileFormat) {
+  TempCopy copy(OwnFixtures());
+  std::string frm = "VERSION 5.00\r\nBegin VB.Form frmOrder\r\n";
+  for (int i = 0; i < 19000; ++i) frm += "Begin VB.Frame Frame" + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 19000; ++i) frm += "End\r\n";
+  frm += "End\r\nAttribute VB_Name = \"frmOrder\"\r\n";
+  vb::WriteFileAtomic(copy / "Main/frmOrder.frm", frm);
+  VBE vbe;
+  auto project = vbe.OpenProject(vb::PathText(copy / "Main/Main.vbp"));
+  EXPECT_EQ(project->VBComponents().Count(), 4);
+  ASSERT_EQ(project->LoadErrors().size(), 1u);
+  EXPECT_EQ(project->LoadErrors()[0].Number, 321);
+  EXPECT_NE(project->LoadErrors()[0].Description.find("Invalid file format: " + vb::PathText(copy / "Main/frmOrder.frm") +
+                                                      ", line 1002: "),
+            std::string::npos)
+      << project->LoadErrors()[0].Description;
+}
+
+// A module shared through a link is saved through it: the file it points at is replaced, the
+// link stays, the owner stays, and no temporary file is left behind.
+TEST(ProjectFiles, SavingThroughALinkKeepsTheLinkAndTheOwner) {
+  TempCopy copy(OwnFixtures());
+  fs::create_directory(copy / "Shared");
+  fs::rename(copy / "Main/modRules.bas", copy / "Shared/modRules.bas");
+  fs::create_symlink("../Shared/modRules.bas", copy / "Main/modRules.bas");
+  const bool root = ::geteuid() == 0;
+  if (root) ASSERT_EQ(::chown((copy / "Shared/modRules.bas").c_str(), 4321, 4321), 0);
+  VBE vbe;
+  auto project = vbe.OpenProject(vb::PathText(copy / "Main/Main.vbp"));
+  project->VBComponents().Item("modRules")->CodeModule()->InsertLines(1, "' shared");
+  vbe.SaveAll(true);
+  EXPECT_TRUE(fs::is_symlink(copy / "Main/modRules.bas"));
+  EXPECT_EQ(copy.Text("Shared/modRules.bas").substr(0, 10), "Attribute ");
+  EXPECT_NE(copy.Text("Shared/modRules.bas").find("\r\n' shared\r\n"), std::string::npos);
+  if (root) {
+    struct stat st {};
+    ASSERT_EQ(::stat((copy / "Shared/modRules.bas").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4321u);
+  }
+  for (auto& e : fs::recursive_directory_iterator(copy.Root())) EXPECT_NE(e.path().extension(), ".tmp") << e.path();
 }
 
 TEST(ProjectFiles, RenamingAComponentRewritesItsNameEverywhereItIsStored) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "vbrt/Strings.h"
+#include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 #include "support/ErrorOf.h"
 
@@ -141,6 +142,22 @@ TEST(Strings, Like) {
   EXPECT_EQ(ErrorOf([] { Like("a", "[z-a]"); }), 93);
   // Long runs of * stay fast (no exponential backtracking).
   EXPECT_FALSE(Like(std::string(5000, 'a'), "*a*a*a*a*a*b"));
+}
+
+// What crosses to a UTF-8 terminal: the code page's high block, characters it lacks, and bytes
+// that are no UTF-8 at all.
+TEST(Strings, CodePageTextCrossesToUtf8AndBack) {
+  EXPECT_EQ(AnsiToUtf8("Caf\xE9 \x80 \x99 \x81"), "Caf\xC3\xA9 \xE2\x82\xAC \xE2\x84\xA2 \xC2\x81");
+  struct {
+    const char* utf8;
+    const char* ansi;
+  } cases[] = {
+      {"Caf\xC3\xA9 \xE2\x82\xAC \xE2\x84\xA2 \xC2\x81", "Caf\xE9 \x80 \x99 \x81"},  // the way back
+      {"\xE2\x86\x92 \xF0\x9F\x98\x80", "? ?"},                                 // not in the code page
+      {"Caf\xE9", "Caf\xE9"},                                                   // typed as Latin-1
+      {"\xE2\x82", "\xE2\x82"},                                                 // cut short
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf8ToAnsi(c.utf8), c.ansi) << c.utf8;
 }
 
 }  // namespace

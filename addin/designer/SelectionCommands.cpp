@@ -1,0 +1,102 @@
+// Swap Controls, Selected Controls and Set Tab Order over the controls selected on a form
+// designer, in the order they were selected.
+#include <array>
+
+#include "core/modGeneralEnvironment.h"
+#include "designer/DesignerCommands.h"
+#include "vbide/VBComponent.h"
+#include "vbide/VBE.h"
+#include "vbrt/Clipboard.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/MsgBox.h"
+#include "vbrt/ObjectRef.h"
+
+namespace qv {
+
+namespace {
+
+using vb::Obj;
+
+constexpr std::string_view kModule = "Connect";
+
+std::size_t SelectedCount(const Connect& connect) { return connect.mobjSelectedControls.size() - 1; }
+
+vbide::VBControl& Selected(Connect& connect, std::size_t i) { return Obj(connect.mobjSelectedControls.at(i)); }
+
+std::string Text(vbide::VBControl& control, std::string_view name) {
+  return control.Properties(name).Value().ToText();
+}
+
+}  // namespace
+
+std::string ShownControlName(vbide::VBControl& control) {
+  const std::string index = Text(control, "Index");
+  return index == "-1" ? Text(control, "Name") : Text(control, "Name") + "(" + index + ")";
+}
+
+void SwapControls(Connect& connect) {
+  vb::Guard(kModule, "cmdbarSwapControls_Click", [&] {
+    if (SelectedCount(connect) != 2) return;
+    auto& component = Obj(Obj(connect.VBInstance).SelectedVBComponent());
+    for (short i = 1; i <= component.FileCount(); ++i) {
+      if (IsFileReadOnly(component.FileNames(i))) {
+        vb::MsgBox("Either the file " + component.Name() + " is readonly or it's checked in within Source Code control.",
+                   vb::vbExclamation);
+        return;
+      }
+    }
+    auto& first = Selected(connect, 1);
+    auto& second = Selected(connect, 2);
+    // All four positions are read before anything moves, and a failure while the second control
+    // moves puts the first one back, so the two never end up at one place.
+    const auto left1 = first.Properties("Left").Value(), top1 = first.Properties("Top").Value();
+    const auto left2 = second.Properties("Left").Value(), top2 = second.Properties("Top").Value();
+    first.Properties("Left").SetValue(left2);
+    first.Properties("Top").SetValue(top2);
+    try {
+      second.Properties("Left").SetValue(left1);
+      second.Properties("Top").SetValue(top1);
+    } catch (...) {
+      vb::Try([&] {
+        first.Properties("Left").SetValue(left1);
+        first.Properties("Top").SetValue(top1);
+      });
+      throw;
+    }
+  });
+}
+
+void CopySelectedControlNames(Connect& connect) {
+  vb::Guard(kModule, "cmdbarSelectedControls_Click", [&] {
+    const std::size_t count = SelectedCount(connect);
+    if (count < 2) return;
+    std::string text;
+    for (std::size_t i = 1; i <= count; ++i) text += ShownControlName(Selected(connect, i)) + "\r\n";
+    vb::Clipboard().Clear();
+    vb::Clipboard().SetText(text, vb::vbCFText);
+  });
+}
+
+// The IDE renumbers the form's other controls whenever a tab index is set, so the selected ones
+// are set from the last to the first and checked; up to three passes settle them.
+void SetTabOrder(Connect& connect) {
+  vb::Try([&] {
+    const std::size_t count = SelectedCount(connect);
+    if (count < 1) return;
+    const long base = vb::CLng(Text(Selected(connect, 1), "TabIndex"));
+    for (int pass = 0; pass < 3; ++pass) {
+      for (std::size_t i = count; i >= 1; --i)
+        vb::Try([&] { Selected(connect, i).Properties("TabIndex").SetValue(vbide::PropertyValue(base + long(i) - 1)); });
+      bool settled = true;
+      for (std::size_t i = count; i >= 2; --i) {
+        long now = -1;
+        if (vb::Try([&] { now = vb::CLng(Text(Selected(connect, i), "TabIndex")); }) || now != base + long(i) - 1)
+          settled = false;
+      }
+      if (settled) return;
+    }
+  });
+}
+
+}  // namespace qv

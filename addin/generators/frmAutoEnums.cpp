@@ -1,0 +1,265 @@
+#include "generators/frmAutoEnums.h"
+
+#include <string>
+
+#include "codemodel/modAutoDocumentor.h"
+#include "codemodel/modCodeMaintainance.h"
+#include "codemodel/modDeclarations.h"
+#include "codemodel/modGeneral.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "commands/Launchers.h"
+#include "core/modGeneralWindows.h"
+#include "core/modSettings.h"
+#include "maintenance/modVBIDEFunctionsReports.h"
+#include "generators/frmAutoEnumsOptions.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/MsgBox.h"
+#include "vbrt/Strings.h"
+
+namespace qv {
+
+namespace {
+
+constexpr const char* kModule = "frmAutoEnums";
+constexpr std::string_view kWindowName = "Auto Enums";
+constexpr long kMinWidth = 5900;
+constexpr long kMinHeight = 3000;
+
+const bool registered = vb::RegisterFormClass<frmAutoEnums>("frmAutoEnums");
+
+const bool kLauncher = RegisterLauncher<frmAutoEnums>("Show_AutoEnums", [](frmAutoEnums& w, Launch&) {
+  return w.LoadEnums() ? SetUpResult::Show : SetUpResult::Unload;
+});
+
+bool OptionOn(std::string_view key) { return Options::ReadLong(key, 0) != 0; }
+
+void Tell(const std::string& text) { vb::MsgBox(text, vb::vbExclamation); }
+
+bool SameName(const clsDeclaration& declaration, std::string_view word) {
+  return vb::IEquals(vb::Trim(declaration.Original_Prefix() + declaration.Original_Name()), vb::Trim(word));
+}
+
+const std::string kBreak = "\r\n";
+
+}  // namespace
+
+frmAutoEnums::frmAutoEnums() : Form("frmAutoEnums") {
+  Caption("Auto Enums");
+  Move(2000, 1000, 7050, 3480);
+
+  fraAutoEnums.Caption("&Auto Enums");
+  fraAutoEnums.Move(120, 60, 6720, 2180);
+  lvwAutoEnums.Move(105, 240, 6495, 1790);
+  lvwAutoEnums.View(vb::lvwReport);
+  lvwAutoEnums.Checkboxes(true);
+  lvwAutoEnums.LabelEdit(vb::lvwManual);
+  lvwAutoEnums.ColumnHeaders().Add(0, {}, "Name", 3200);
+  lvwAutoEnums.ColumnHeaders().Add(0, {}, "Value", 3200);
+  cmdPaste.Caption("C&reate");
+  cmdPaste.Default(true);
+  cmdPaste.Enabled(false);
+  cmdPaste.Move(4345, 2340, 1215, 375);
+  cmdClose.Caption("&Close");
+  cmdClose.Cancel(true);
+  cmdClose.Move(5620, 2340, 1215, 375);
+
+  mnuFile.Caption("&File");
+  mnuOptions.Caption("&Options");
+  mnuAutoEnums.Caption("&Auto Enums...");
+  mnuGeneral.Caption("&General...");
+  mnuFileSep.Caption("-");
+  mnuExit.Caption("E&xit");
+  mnuHelp.Caption("&Help");
+  mnuContents.Caption("&Contents...");
+  mnuContents.Shortcut("{F1}");
+  mnuHelpSep.Caption("-");
+  mnuAbout.Caption("&About");
+
+  On(Load, &frmAutoEnums::Form_Load);
+  On(Resize, &frmAutoEnums::Form_Resize);
+  On(cmdPaste.Click, &frmAutoEnums::cmdPaste_Click);
+  On(mnuAutoEnums.Click, &frmAutoEnums::mnuAutoEnums_Click);
+  cmdClose.Click.Bind([this] { vb::Try([&] { vb::Unload(*this); }); });
+  mnuExit.Click.Bind([this] { vb::Try([&] { vb::Unload(*this); }); });
+  mnuGeneral.Click.Bind([] { vb::Try([] { ShowGeneralOptions(); }); });
+  mnuContents.Click.Bind([this] { vb::Try([&] { ShowHelp(hWnd(), "AutoEnums.html"); }); });
+  mnuAbout.Click.Bind([] { vb::Try([] { ShowAbout(); }); });
+  lvwAutoEnums.ItemCheck.Bind([this](vb::ListItem&) { vb::Try([&] { EnableCreate(); }); });
+  lvwAutoEnums.BeforeLabelEdit.Bind([](int& cancel) { cancel = 1; });
+}
+
+void frmAutoEnums::Form_Load() {
+  vb::Try([&] { mnuAbout.Caption(GetAboutMenuCaption()); });
+  vb::Try([&] { lvwAutoEnums.ListItems().Clear(); });
+}
+
+void frmAutoEnums::Form_Resize() {
+  auto step = [](auto&& body) { vb::Try(body); };
+  step([&] {
+    if (Width() < kMinWidth) Width(kMinWidth);
+  });
+  step([&] {
+    if (Height() < kMinHeight) Height(kMinHeight);
+  });
+  step([&] { fraAutoEnums.Width(Width() - 330); });
+  step([&] { fraAutoEnums.Height(Height() - 1300); });
+  step([&] { lvwAutoEnums.Width(fraAutoEnums.Width() - 225); });
+  step([&] { lvwAutoEnums.Height(fraAutoEnums.Height() - 390); });
+  step([&] {
+    for (long i = 1; i <= lvwAutoEnums.ColumnHeaders().Count(); ++i)
+      lvwAutoEnums.ColumnHeaders().Item(i).Width = lvwAutoEnums.Width() / 2 - 50;
+  });
+  step([&] { cmdPaste.Top(fraAutoEnums.Top() + fraAutoEnums.Height() + 100); });
+  step([&] { cmdClose.Top(cmdPaste.Top()); });
+  step([&] { cmdClose.Left(Width() - 1430); });
+  step([&] { cmdPaste.Left(cmdClose.Left() - 1275); });
+}
+
+void frmAutoEnums::EnableCreate() {
+  bool any = false;
+  for (const auto& item : lvwAutoEnums.ListItems())
+    if (item->Checked()) any = true;
+  cmdPaste.Enabled(any);
+}
+
+bool frmAutoEnums::FindVariableType(vbide::VBProject& project, vbide::CodeModule& cm, const std::string& word,
+                                    std::string& type) {
+  if (!word.empty() && word[0] == 'm') {
+    // A module-level variable: the first declaration of that name in any module of the project.
+    for (const auto& component : project.VBComponents()) {
+      if (!SuitableComponentWithCode(component->Type()) || !component->CodeModule()) continue;
+      auto declarations = Get_Module_Declarations(*component->CodeModule());
+      if (!declarations) continue;
+      for (const auto& declaration : *declarations)
+        if (SameName(*declaration, word)) {
+          type = declaration->Variable_Type();
+          return true;
+        }
+    }
+    return false;
+  }
+  // A local variable: the Dim statements of the procedure that holds the line.
+  vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
+  const std::string procedure = cm.ProcOfLine(line_, kind);
+  const long start = GetProcedureRealStartLine(cm, cm.ProcStartLine(procedure, kind), false);
+  const long end = GetProcEndLine(cm, start, procedure);
+  auto declarations = Get_Procedure_Declarations(project.Name(), cm, start, end + 1);
+  if (!declarations) return false;
+  for (const auto& declaration : *declarations)
+    if (SameName(*declaration, word)) {
+      type = declaration->Variable_Type();
+      return true;
+    }
+  return false;
+}
+
+bool frmAutoEnums::LoadEnums() {
+  return vb::Guard(kModule, "LoadEnums", false, [&] {
+    const bool selectAll = OptionOn(AutoEnumsSelectAllKey);
+    if (!VBInstance->ActiveCodePane()) {
+      Tell("You need to open a code window!");
+      return false;
+    }
+    auto component = VBInstance->SelectedVBComponent();
+    if (!component || !component->CodeModule()) vb::Raise(vb::vbErrObjectNotSet);
+    vbide::CodeModule& cm = *component->CodeModule();
+    long line = 0, column = 0, endLine = 0, endColumn = 0;
+    cm.CodePane()->GetSelection(line, column, endLine, endColumn);
+    if (cm.CountOfDeclarationLines() >= line) {
+      Tell("You must be in the code area!");
+      return false;
+    }
+    component_ = component;
+    line_ = line;
+    lineText_ = cm.Lines(line, 1);
+    const std::size_t lastBlank = lineText_.rfind(' ');
+    indent_ = std::string(lastBlank == std::string::npos ? 0 : lastBlank + 1, ' ');
+
+    const std::string word = vb::Trim(lineText_);
+    if (word.empty()) {
+      Tell("No variable present!");
+      return false;
+    }
+    if (word.find(' ') != std::string::npos) {
+      Tell("The variable can't be determined!");
+      return false;
+    }
+    auto project = VBInstance->ActiveVBProject();
+    if (!project) vb::Raise(vb::vbErrObjectNotSet);
+    std::string type;
+    if (!FindVariableType(*project, cm, word, type) || vb::Trim(type).empty()) {
+      Tell("Can't find the definition for the variable!");
+      return false;
+    }
+
+    lvwAutoEnums.ListItems().Clear();
+    for (const auto& each : project->VBComponents()) {
+      if (!SuitableComponentWithCode(each->Type()) || !each->CodeModule()) continue;
+      auto enums = GetEnums(*each->CodeModule());
+      if (!enums) continue;
+      for (const auto& found : *enums) {
+        if (found->Name != type || !found->Members) continue;
+        for (const auto& member : *found->Members) {
+          vb::ListItem& row = lvwAutoEnums.ListItems().Add(0, {}, vb::Trim(Remove_Comments(member->Name, false)));
+          row.SubItems(1, member->MemberValue);
+          row.Checked(selectAll);
+        }
+      }
+    }
+    if (lvwAutoEnums.ListItems().Count() == 0) {
+      Tell("Can't find the definition for the enum!");
+      return false;
+    }
+    EnableCreate();
+    return true;
+  });
+}
+
+bool frmAutoEnums::PasteSelectStatement() {
+  return vb::Guard(kModule, "PasteSelectStatement", false, [&] {
+    // The window is modeless: the block goes into the module that was listed, and only while the
+    // listed line still reads as it did.
+    auto component = component_.lock();
+    if (!component || !component->CodeModule() || line_ > component->CodeModule()->CountOfLines() ||
+        component->CodeModule()->Lines(line_, 1) != lineText_) {
+      Tell("The variable's line has changed since it was listed! Nothing was written.");
+      return false;
+    }
+    vbide::CodeModule& cm = *component->CodeModule();
+    std::string cases;
+    long k = 0;
+    for (const auto& item : lvwAutoEnums.ListItems()) {
+      if (!item->Checked()) continue;
+      cases += "\t" + std::string(k == 0 ? "" : indent_) + "case " + item->Text + ": " + kBreak + kBreak;
+      ++k;
+    }
+    const long l = line_;
+    cm.DeleteLines(l);
+    cm.InsertLines(l, indent_ + "Select case " + lineText_ + kBreak);
+    cm.InsertLines(l + 2, indent_ + cases);
+    cm.InsertLines(l + 2 + 2 * k, indent_ + "End Select" + kBreak);
+    cm.DeleteLines(l + 2 * k + 3, 2);
+    if (OptionOn(AutoEnumsMoveCursorKey)) vb::Try([&] { cm.CodePane()->SetSelection(l + 2, 100, l + 2, 100); });
+    return true;
+  });
+}
+
+void frmAutoEnums::cmdPaste_Click() {
+  vb::Guard(kModule, "cmdPaste_Click", [&] {
+    PasteSelectStatement();
+    if (WindowState() == vb::vbNormal) SaveFormPosition(*this, kWindowName);
+    vb::Unload(*this);
+  });
+}
+
+void frmAutoEnums::mnuAutoEnums_Click() {
+  vb::Try([&] {
+    vb::Try([] { vb::FormInstance<frmAutoEnumsOptions>().Show(vb::vbModal); });
+    if (vb::Form* still = vb::Forms().DefaultInstance(typeid(frmAutoEnumsOptions))) vb::Unload(*still);
+    if (!OptionOn(AutoEnumsSelectAllKey)) return;
+    for (const auto& item : lvwAutoEnums.ListItems()) item->Checked(true);
+    EnableCreate();
+  });
+}
+
+}  // namespace qv

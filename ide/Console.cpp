@@ -1,0 +1,61 @@
+#include "Console.h"
+
+#include <langinfo.h>
+
+#include <clocale>
+#include <iostream>
+#include <streambuf>
+
+#include "vbrt/Text.h"
+
+namespace qvide {
+
+namespace {
+
+bool consoleIsUtf8 = false;
+
+// Passes Windows-1252 bytes on to the stream it wraps as UTF-8. Every byte is a whole character,
+// so each piece converts on its own.
+class Utf8Out : public std::streambuf {
+ public:
+  explicit Utf8Out(std::streambuf* to) : to_(to) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    char byte = traits_type::to_char_type(c);
+    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    std::string utf8 = vb::AnsiToUtf8(std::string_view(s, static_cast<std::size_t>(n)));
+    auto size = static_cast<std::streamsize>(utf8.size());
+    return to_->sputn(utf8.data(), size) == size ? n : 0;
+  }
+  int sync() override { return to_->pubsync(); }
+
+ private:
+  std::streambuf* to_;
+};
+
+bool NamesUtf8(const char* charset) {
+  return charset && (vb::IEquals(charset, "UTF-8") || vb::IEquals(charset, "utf8"));
+}
+
+}  // namespace
+
+void SetUpConsole() {
+  // Only the character set is asked for, and the C locale put back at once: numbers and text
+  // inside qvide and the add-in never follow the locale.
+  if (std::setlocale(LC_CTYPE, "")) {
+    consoleIsUtf8 = NamesUtf8(nl_langinfo(CODESET));
+    std::setlocale(LC_CTYPE, "C");
+  }
+  if (!consoleIsUtf8) return;
+  static Utf8Out out(std::cout.rdbuf()), err(std::cerr.rdbuf());
+  std::cout.rdbuf(&out);
+  std::cerr.rdbuf(&err);
+}
+
+std::string FromConsole(const std::string& typed) { return consoleIsUtf8 ? vb::Utf8ToAnsi(typed) : typed; }
+
+}  // namespace qvide

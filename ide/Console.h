@@ -1,0 +1,19 @@
+// qvide at the terminal. Text inside is Windows-1252, as VB holds it; a terminal whose locale is
+// UTF-8 shows and types UTF-8, so what qvide writes to standard output and standard error is
+// converted on the way out and what the person types on the way in. Under the C or POSIX locale
+// (or any other) the bytes pass unchanged, so scripts that compare bytes keep working. Files on
+// disk are never converted.
+#pragma once
+
+#include <string>
+
+namespace qvide {
+
+// Reads the locale's character set from the environment; under UTF-8, standard output and
+// standard error convert from then on.
+void SetUpConsole();
+
+// A line typed at the terminal, as Windows-1252.
+std::string FromConsole(const std::string& typed);
+
+}  // namespace qvide

@@ -1,0 +1,213 @@
+// The form designer's context commands: their entries on the designer's menu, alignment and
+// sizing, and the commands over the selected controls.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "commands/IdeEventHooks.h"
+#include "commands/Launchers.h"
+#include "designer/DesignerCommands.h"
+#include "host/HostTest.h"
+#include "vbide/VBComponent.h"
+#include "vbide/VBProject.h"
+#include "vbide/designer/VBForm.h"
+#include "vbrt/Conversions.h"
+
+namespace qv::test {
+namespace {
+
+constexpr const char* kForm =
+    "VERSION 5.00\r\n"
+    "Begin VB.Form Form1 \r\n"
+    "   Caption         =   \"Form1\"\r\n"
+    "   ClientHeight    =   3000\r\n"
+    "   ClientWidth     =   4680\r\n"
+    "   ScaleHeight     =   3000\r\n"
+    "   ScaleWidth      =   4680\r\n"
+    "   Begin VB.Frame fraBox \r\n"
+    "      Caption         =   \"Box\"\r\n"
+    "      Height          =   2000\r\n"
+    "      Left            =   120\r\n"
+    "      TabIndex        =   0\r\n"
+    "      Top             =   120\r\n"
+    "      Width           =   3000\r\n"
+    "      Begin VB.TextBox txtInner \r\n"
+    "         Height          =   315\r\n"
+    "         Left            =   200\r\n"
+    "         TabIndex        =   1\r\n"
+    "         Top             =   400\r\n"
+    "         Width           =   1000\r\n"
+    "      End\r\n"
+    "   End\r\n"
+    "   Begin VB.Label Label1 \r\n"
+    "      Caption         =   \"Name\"\r\n"
+    "      Height          =   255\r\n"
+    "      Left            =   3300\r\n"
+    "      TabIndex        =   2\r\n"
+    "      Top             =   200\r\n"
+    "      Width           =   900\r\n"
+    "   End\r\n"
+    "   Begin VB.CommandButton cmdOK \r\n"
+    "      Caption         =   \"OK\"\r\n"
+    "      Height          =   375\r\n"
+    "      Left            =   2000\r\n"
+    "      TabIndex        =   3\r\n"
+    "      Top             =   2400\r\n"
+    "      Width           =   1000\r\n"
+    "   End\r\n"
+    "   Begin VB.TextBox txtName \r\n"
+    "      Height          =   315\r\n"
+    "      Index           =   2\r\n"
+    "      Left            =   3300\r\n"
+    "      TabIndex        =   4\r\n"
+    "      Top             =   700\r\n"
+    "      Width           =   1000\r\n"
+    "   End\r\n"
+    "   Begin VB.CommandButton cmdCancel \r\n"
+    "      Caption         =   \"Cancel\"\r\n"
+    "      Height          =   375\r\n"
+    "      Left            =   3200\r\n"
+    "      TabIndex        =   5\r\n"
+    "      Top             =   2400\r\n"
+    "      Width           =   1000\r\n"
+    "   End\r\n"
+    "   Begin VB.CheckBox chkOne \r\n"
+    "      TabIndex        =   6\r\n"
+    "   End\r\n"
+    "   Begin VB.CheckBox chkTwo \r\n"
+    "      TabIndex        =   7\r\n"
+    "   End\r\n"
+    "End\r\n"
+    "Attribute VB_Name = \"Form1\"\r\n"
+    "Attribute VB_GlobalNameSpace = False\r\n"
+    "Attribute VB_Creatable = False\r\n"
+    "Attribute VB_PredeclaredId = True\r\n"
+    "Attribute VB_Exposed = False\r\n"
+    "Option Explicit\r\n";
+
+class DesignerCommandsTest : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    WriteFile(dir_ / "Prj.vbp", "Type=Exe\r\nForm=Form1.frm\r\nName=\"Prj\"\r\nExeName32=\"Prj.exe\"\r\n");
+    WriteFile(dir_ / "Form1.frm", kForm);
+    vbe = std::make_unique<vbide::VBE>();
+    vbe->OpenProject((dir_ / "Prj.vbp").string());
+    InstallCommandRouting();
+    InstallIdeHooks();
+    InstallDesignerCommands();
+  }
+
+  std::shared_ptr<vbide::VBComponent> Form() { return vbe->VBProjects().Item(1)->VBComponents().Item("Form1"); }
+  vbide::VBControl& Control(std::string_view name) { return *Form()->Designer()->VBControls().Item(name); }
+  long Value(std::string_view control, std::string_view property) {
+    return vb::CLng(Control(control).Properties(property).Value().ToText());
+  }
+  void Select(const std::vector<std::string>& names) { vbe->SelectControls(Form(), names); }
+  void Click(std::string_view caption) { office::Click(*office::FindControl(Bar("21"), caption)); }
+
+  // Connected with every designer entry wanted.
+  Connect& ConnectAll(bool separator = true) {
+    Disconnect(ConnectAddin());
+    for (const char* key : {"sefghbserbgwuergw456erg", "dfghd56456gfhfghdg", "gfhdt345hdgfhdghsdgfh",
+                            "rghgft3457hdjsjsfhjsgh", "SCCo128", "SCoDr133", "SSTO152", "fd345sfdghjsga",
+                            "sd324srtgseg"})
+      SetOption(std::string(key) + "ol168", "True");
+    SetOption("greiwuh43hferwc3dsf", separator ? "True" : "False");
+    return ConnectAddin();
+  }
+};
+
+TEST_F(DesignerCommandsTest, EntriesStandInOrderWithOneSeparatorAndLeaveNothingBehind) {
+  Connect& addin = ConnectAll();
+  auto& bar = Bar("21");
+  EXPECT_EQ(Texts(bar), (std::vector<std::string>{"Al&ign Left", "Alig&n Top", "E&xpand Width", "Expand &Height",
+                                                  "Cont&rol Coder", "Control De&faulter", "S&et Tab Order"}));
+  for (long i = 1; i <= bar.Controls().Count(); ++i)
+    EXPECT_EQ(bar.Controls().Item(i)->BeginGroup(), i == 1) << i;
+  EXPECT_TRUE(reports.empty());
+
+  // The selection entries follow the selection; their faces leave the user's text in place.
+  vb::Clipboard().SetText("the user's text");
+  Select({"Label1", "cmdOK"});
+  EXPECT_EQ(vb::Clipboard().GetText(), "the user's text");
+  EXPECT_EQ(Texts(bar, 8), (std::vector<std::string>{"Se&lected Controls", "S&wap Controls"}));
+  Disconnect(addin);
+  EXPECT_EQ(bar.Controls().Count(), 0);
+}
+
+TEST_F(DesignerCommandsTest, AlignmentPlacesTheFirstSelectedControlByItsSurroundings) {
+  ConnectAll();
+  const long formWidth = vb::CLng(Form()->Properties("Width").Value);
+  const long formHeight = vb::CLng(Form()->Properties("Height").Value);
+  Select({"cmdOK", "Label1"});
+  Click("Expand Width");
+  EXPECT_EQ(Value("cmdOK", "Left"), 105);
+  EXPECT_EQ(Value("cmdOK", "Width"), formWidth - 350);
+  EXPECT_EQ(Value("Label1", "Left"), 3300);  // only the first selected control moves
+  Click("Expand Height");
+  EXPECT_EQ(Value("cmdOK", "Top"), 300);
+  EXPECT_EQ(Value("cmdOK", "Height"), formHeight - 975);
+
+  Select({"txtInner"});
+  Click("Expand Width");
+  EXPECT_EQ(Value("txtInner", "Width"), 2780);
+  Click("Expand Height");
+  EXPECT_EQ(Value("txtInner", "Top"), 300);
+  EXPECT_EQ(Value("txtInner", "Height"), 1500);
+
+  // Indents of 0; Align Left and Align Top never change the size.
+  SetOption("sdfgyhad5673567ukbgfaserg", "0");
+  Select({"cmdCancel"});
+  Click("Expand Width");
+  EXPECT_EQ(Value("cmdCancel", "Width"), formWidth - 140);
+  SetOption("asdfgj456ahdfygjsadfgsdfg", "50");
+  Click("Align Top");
+  Click("Align Left");
+  EXPECT_EQ(Value("cmdCancel", "Top"), 50);
+  EXPECT_EQ(Value("cmdCancel", "Height"), 375);
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(DesignerCommandsTest, SelectedControlsListsNamesAndTabOrderFollowsTheSelection) {
+  ConnectAll();
+  Select({"Label1", "cmdOK", "txtName(2)"});
+  Click("Selected Controls");
+  EXPECT_EQ(vb::Clipboard().GetText(), "Label1\r\ncmdOK\r\ntxtName(2)\r\n");
+
+  // Tab indexes 5, 1, 3 in the order selected become 5, 6, 7.
+  Select({"cmdCancel", "txtInner", "cmdOK"});
+  Click("Set Tab Order");
+  EXPECT_EQ(Value("cmdCancel", "TabIndex"), 5);
+  EXPECT_EQ(Value("txtInner", "TabIndex"), 6);
+  EXPECT_EQ(Value("cmdOK", "TabIndex"), 7);
+}
+
+TEST_F(DesignerCommandsTest, SwapExchangesPositionsOfExactlyTwoAndRefusesAReadOnlyForm) {
+  Connect& addin = ConnectAll();
+  Select({"Label1", "cmdOK"});
+  Click("Swap Controls");
+  EXPECT_EQ(Value("Label1", "Left"), 2000);
+  EXPECT_EQ(Value("Label1", "Top"), 2400);
+  EXPECT_EQ(Value("cmdOK", "Left"), 3300);
+  EXPECT_EQ(Value("cmdOK", "Top"), 200);
+  EXPECT_EQ(Value("cmdOK", "Width"), 1000);
+
+  // Three selected: the entry goes, and the command would move nothing.
+  Select({"Label1", "cmdOK", "cmdCancel"});
+  EXPECT_EQ(addin.mobjSwapControlsCommandBar, nullptr);
+  SwapControls(addin);
+  EXPECT_EQ(Value("Label1", "Left"), 2000);
+
+  ASSERT_EQ(chmod((dir_ / "Form1.frm").c_str(), 0444), 0);
+  Select({"chkOne"});
+  Select({"Label1", "cmdOK"});
+  driver.Button(vb::vbOK);  // the read-only message (its text: the qvide script test)
+  Click("Swap Controls");
+  EXPECT_EQ(driver.Pending(), 0u);
+  EXPECT_EQ(Value("Label1", "Left"), 2000);
+  EXPECT_EQ(Value("cmdOK", "Left"), 3300);
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,124 @@
+// The form designer's context commands from a qvide script on a copy of the sample group: the
+// entries of the designer's menu, alignment, the selected controls' names, tab order and swap,
+// and what the saved form keeps.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "QvideRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qvide::testing::QvideRun;
+using qvide::testing::ReadAll;
+
+const fs::path kSample = fs::path(QV_SHARED_FIXTURES) / "vb6";
+const std::string kOptions = "[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Qorvanette\\Options]\n";
+
+// A first run writes the default settings; the designer entries are then switched on with qvreg.
+void SwitchOnDesignerEntries(QvideRun& run) {
+  ASSERT_EQ(run.Run("", "Sample.vbg"), 0) << run.Err;
+  std::string values;
+  for (const char* key : {"sefghbserbgwuergw456erg", "dfghd56456gfhfghdg", "gfhdt345hdgfhdghsdgfh",
+                          "rghgft3457hdjsjsfhjsgh", "SCCo128", "SCoDr133", "SSTO152", "fd345sfdghjsga", "sd324srtgseg"})
+    values += "\"" + std::string(key) + "ol168\"=\"True\"\n";
+  values += "\"greiwuh43hferwc3dsf\"=\"True\"\n";
+  const fs::path file = run.Work().parent_path() / "seed.reg";
+  std::ofstream(file, std::ios::binary) << "REGEDIT4\n\n" << kOptions << values;
+  const std::string command = std::string(QVREG_PATH) + " --registry '" +
+                              (run.Work().parent_path() / "registry.db").string() + "' import '" + file.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The lines of the saved file that differ from the original, as "original -> saved".
+std::vector<std::string> ChangedLines(const std::string& before, const std::string& after) {
+  auto a = Lines(before), b = Lines(after);
+  std::vector<std::string> changed;
+  if (a.size() != b.size()) return {"line count " + std::to_string(a.size()) + " -> " + std::to_string(b.size())};
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) changed.push_back(a[i] + " -> " + b[i]);
+  return changed;
+}
+
+TEST(DesignerCommandsScript, DesignerMenuCommandsChangeOnlyWhatTheyMove) {
+  QvideRun run(kSample);
+  SwitchOnDesignerEntries(run);
+  const std::string original = ReadAll(run.Work("App/frmMain.frm"));
+  ASSERT_EQ(run.Run("list 21\n"
+                    "designer frmMain\n"
+                    "select-controls lblName cmdOK optKind(1)\n"
+                    "menu 21 \"Selected Controls\"\n"
+                    "clipboard\n"
+                    "select-controls cmdOK\n"
+                    "menu 21 \"Expand Width\"\n"
+                    "select-controls txtName\n"
+                    "menu 21 \"Expand Height\"\n"
+                    "select-controls lvwOrders lblName optKind(0)\n"
+                    "menu 21 \"Set Tab Order\"\n"
+                    "save\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Out.substr(0, run.Out.find("lblName")),
+            "Al&ign Left |  | button group\n"
+            "Alig&n Top |  | button\n"
+            "E&xpand Width |  | button\n"
+            "Expand &Height |  | button\n"
+            "Cont&rol Coder |  | button\n"
+            "Control De&faulter |  | button\n"
+            "S&et Tab Order |  | button\n");
+  EXPECT_NE(run.Out.find("lblName\r\ncmdOK\r\noptKind(1)\r\n"), std::string::npos) << run.Out;
+  // cmdOK sits on the form; txtName in the frame 1695 high; the three selected tab indexes
+  // 5, 1 and 3 become 5, 6 and 7, and the IDE renumbers the controls in between.
+  // The form is 7815 wide outside. Every other byte of the file stays.
+  EXPECT_EQ(ChangedLines(original, ReadAll(run.Work("App/frmMain.frm"))),
+            (std::vector<std::string>{
+                "         Height          =   315\r ->          Height          =   1195\r",
+                "         TabIndex        =   2\r ->          TabIndex        =   1\r",
+                "         Top             =   360\r ->          Top             =   300\r",
+                "         TabIndex        =   3\r ->          TabIndex        =   7\r",
+                "         TabIndex        =   4\r ->          TabIndex        =   2\r",
+                "         TabIndex        =   1\r ->          TabIndex        =   6\r",
+                "      Left            =   4800\r ->       Left            =   105\r",
+                "      TabIndex        =   6\r ->       TabIndex        =   3\r",
+                "      Width           =   1215\r ->       Width           =   7465\r",
+                "      TabIndex        =   7\r ->       TabIndex        =   4\r",
+            }));
+}
+
+TEST(DesignerCommandsScript, SwapRefusesAReadOnlyForm) {
+  QvideRun run(kSample);
+  SwitchOnDesignerEntries(run);
+  const std::string original = ReadAll(run.Work("App/frmMain.frm"));
+  ASSERT_EQ(chmod(run.Work("App/frmMain.frm").c_str(), 0444), 0);
+  ASSERT_EQ(run.Run("designer frmMain\n"
+                    "select-controls cmdOK cmdCancel\n"
+                    "menu 21 \"Swap Controls\"\n"
+                    "answer OK\n"
+                    "save\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_NE(run.Err.find("msgbox [Qorvanette] Either the file frmMain is readonly or it's checked in within Source "
+                         "Code control. -> OK"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(ReadAll(run.Work("App/frmMain.frm")), original);
+}
+
+}  // namespace

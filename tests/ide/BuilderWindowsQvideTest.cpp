@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QvideRun.h"
+#include "QvideSettings.h"
 #include "registry/Registry.h"
 #include "vbrt/Strings.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 using Text = std::vector<std::string>;
 
-const std::string kRoot = "Software\\VB and VBA Program Settings\\Qorvanette\\";
+const std::string& kRoot = kSettingsRoot;
 
 std::string FileOf(const std::string& name, const Text& lines, bool cls) {
   std::string head = cls ? "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n" : "";
@@ -49,26 +50,10 @@ class BuilderWindowsQvide : public ::testing::Test {
     ASSERT_EQ(run.Run("", "P.vbp"), 0) << run.Err;
   }
 
-  template <class Body>
-  void WithRegistry(Body&& body) {
-    reg::OpenStore(run.Work().parent_path() / "registry.db");
-    body();
-    reg::OpenStore(run.Work().parent_path() / "closed.db");
-  }
   void SetValue(const std::string& path, const std::string& name, const std::string& value) {
-    WithRegistry([&] {
-      reg::HKEY key = 0;
-      ASSERT_EQ(reg::RegCreateKey(reg::HKEY_CURRENT_USER, kRoot + path, &key), reg::ERROR_SUCCESS);
-      reg::RegSetValueEx(key, name, 0, reg::REG_SZ, reinterpret_cast<const unsigned char*>(value.c_str()),
-                         static_cast<unsigned long>(value.size() + 1));
-      reg::RegCloseKey(key);
-    });
+    QvideSettings(run).Set(path, name, value);
   }
-  std::string Export(const std::string& path) {
-    std::string text;
-    WithRegistry([&] { text = reg::ExportKey("HKEY_CURRENT_USER\\" + kRoot + path); });
-    return text;
-  }
+  std::string Export(const std::string& path) { return QvideSettings(run).Export(path); }
   std::string Saved(const std::string& file) const { return ReadAll(run.Work(file)); }
 
   const Text kClass = {"Option Explicit", "Private mstrTitle As String", "", "Public Sub Show()",

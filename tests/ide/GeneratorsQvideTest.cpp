@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "QvideRun.h"
+#include "QvideSettings.h"
 #include "registry/Registry.h"
 #include "vbrt/Strings.h"
 
@@ -18,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using Text = std::vector<std::string>;
 
-const std::string kRoot = "Software\\VB and VBA Program Settings\\Qorvanette\\";
+const std::string& kRoot = kSettingsRoot;
 
 std::string ModuleFile(const std::string& name, const Text& lines) {
   return "Attribute VB_Name = \"" + name + "\"\r\n" + vb::Join(lines, "\r\n") + "\r\n";
@@ -39,32 +40,10 @@ class GeneratorsQvide : public ::testing::Test {
     for (const auto& [name, text] : files) std::ofstream(run.Work(name), std::ios::binary) << text;
     ASSERT_EQ(run.Run("", "P.vbp"), 0) << run.Err;
   }
-  template <class Body>
-  void WithRegistry(Body&& body) {
-    reg::OpenStore(run.Work().parent_path() / "registry.db");
-    body();
-    reg::OpenStore(run.Work().parent_path() / "closed.db");
-  }
   void SetValue(const std::string& path, const std::string& name, const std::string& value) {
-    WithRegistry([&] {
-      reg::HKEY key = 0;
-      ASSERT_EQ(reg::RegCreateKey(reg::HKEY_CURRENT_USER, kRoot + path, &key), reg::ERROR_SUCCESS);
-      reg::RegSetValueEx(key, name, 0, reg::REG_SZ, reinterpret_cast<const unsigned char*>(value.c_str()),
-                         static_cast<unsigned long>(value.size() + 1));
-      reg::RegCloseKey(key);
-    });
+    QvideSettings(run).Set(path, name, value);
   }
-  std::string Export(const std::string& path) {
-    std::string text;
-    // A missing key exports as nothing.
-    WithRegistry([&] {
-      try {
-        text = reg::ExportKey("HKEY_CURRENT_USER\\" + kRoot + path);
-      } catch (const std::exception&) {
-      }
-    });
-    return text;
-  }
+  std::string Export(const std::string& path) { return QvideSettings(run).Export(path); }
   std::string Saved(const std::string& file) const { return ReadAll(run.Work(file)); }
   bool Told(const std::string& text) const {
     return run.Err.find("msgbox [Qorvanette] " + text + " -> OK") != std::string::npos;

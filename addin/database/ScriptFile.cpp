@@ -1,0 +1,40 @@
+#include "database/ScriptFile.h"
+
+#include <system_error>
+
+#include "vbrt/VbError.h"
+
+namespace qv {
+
+ScriptFile::ScriptFile(const std::filesystem::path& target) : target_(target) {
+  std::error_code ec;
+  const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  if (!std::filesystem::is_directory(folder, ec)) vb::Raise(76);
+  partial_ = folder / ("." + target.filename().string() + ".partial");
+  out_.open(partial_, std::ios::binary | std::ios::trunc);
+  if (!out_) vb::Raise(75);
+}
+
+ScriptFile::~ScriptFile() {
+  if (committed_) return;
+  out_.close();
+  std::error_code ec;
+  std::filesystem::remove(partial_, ec);
+}
+
+void ScriptFile::WriteLine(std::string_view line) {
+  out_.write(line.data(), static_cast<std::streamsize>(line.size()));
+  out_.write("\r\n", 2);
+  if (!out_) vb::Raise(61);  // disk full
+}
+
+void ScriptFile::Commit() {
+  out_.close();
+  if (out_.fail()) vb::Raise(61);
+  std::error_code ec;
+  std::filesystem::rename(partial_, target_, ec);
+  if (ec) vb::Raise(75);
+  committed_ = true;
+}
+
+}  // namespace qv

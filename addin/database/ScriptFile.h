@@ -1,0 +1,30 @@
+// A text file written line by line (CR LF) into a file beside its target, which replaces the
+// target only at Commit: a run that fails half-way leaves the old file as it was.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+namespace qv {
+
+class ScriptFile {
+ public:
+  // Error 76 (path not found) when the folder is missing, 75 when the file cannot be made.
+  explicit ScriptFile(const std::filesystem::path& target);
+  ~ScriptFile();
+  ScriptFile(const ScriptFile&) = delete;
+  ScriptFile& operator=(const ScriptFile&) = delete;
+
+  void WriteLine(std::string_view line = {});
+  // Flushes and puts the file in the target's place.
+  void Commit();
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path partial_;
+  std::ofstream out_;
+  bool committed_ = false;
+};
+
+}  // namespace qv

@@ -1,0 +1,158 @@
+#include "database/clsDBDataScripter.h"
+
+#include <cstdio>
+
+#include "core/modGeneral.h"
+#include "core/modSettings.h"
+#include "database/ScriptFile.h"
+#include "database/SqlNames.h"
+#include "vbrt/App.h"
+#include "vbrt/Clock.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/MsgBox.h"
+#include "vbrt/Paths.h"
+
+namespace qv {
+namespace {
+
+constexpr const char* kModule = "clsDBDataScripter";
+constexpr const char* kUserTables = "SELECT Name FROM sysObjects WHERE Type = 'u'";
+constexpr int kValidityAttempts = 3;
+
+bool IsNumericType(int type) {
+  switch (type) {
+    case ado::adSmallInt: case ado::adInteger: case ado::adSingle: case ado::adDouble: case ado::adCurrency:
+    case ado::adTinyInt: case ado::adUnsignedTinyInt: case ado::adBigInt: case ado::adNumeric:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsBinaryType(int type) {
+  return type == ado::adBinary || type == ado::adVarBinary || type == ado::adLongVarBinary;
+}
+
+std::string TimeStamp(vb::VbDate d) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", vb::Year(d), vb::Month(d), vb::Day(d), vb::Hour(d),
+                vb::Minute(d), vb::Second(d));
+  return text;
+}
+
+}  // namespace
+
+void OpenDataSource(ado::Connection& connection, const std::string& dsn, const std::string& user,
+                    const std::string& password, bool setConnectionTimeout) {
+  if (setConnectionTimeout) connection.ConnectionTimeout = vb::CLng(Options::ReadText("aiwera45dieuf", "30"));
+  connection.CommandTimeout = vb::CLng(Options::ReadText("wae456faediruf", "30"));
+  connection.Open("DSN=" + dsn, user, password, -1);
+}
+
+bool ShowConnectionMessage(long errorNumber) {
+  if (errorNumber == ado::adErrUnreachable) {
+    vb::MsgBox("Can't connect to the SQL Server, the service may not be running.", vb::vbExclamation);
+    return true;
+  }
+  if (errorNumber == ado::adErrLoginRefused) {
+    vb::MsgBox("Can't connect to the SQL Server, username or password may be incorrect.", vb::vbExclamation);
+    return true;
+  }
+  return false;
+}
+
+std::string clsDBDataScripter::Get_Quote_For_Type(int type) {
+  // Text, ntext, GUIDs and unknown types are quoted too: a cell's data must never run as SQL.
+  return IsNumericType(type) || type == ado::adBoolean ? "" : "'";
+}
+
+std::string clsDBDataScripter::ScriptValue(const ado::Field& field) {
+  if (field.Type == ado::adBoolean) return !field.Value.IsNull() && field.Value.Bool() ? "1" : "0";
+  if (field.Value.IsNull()) return "null";
+  if (field.Type == ado::adDBTimeStamp) return "'" + TimeStamp(field.Value.Date()) + "'";
+  const std::string quote = Get_Quote_For_Type(field.Type);
+  return quote + DoubleQuotesForSQL(field.Value.Text()) + quote;
+}
+
+std::vector<std::string> clsDBDataScripter::Get_DB_Tables(const std::string& strDSN, const std::string& strUsername,
+                                                          const std::string& strPassword) {
+  try {
+    ado::Connection connection;
+    OpenDataSource(connection, strDSN, strUsername, strPassword);
+    ado::Recordset rs;
+    rs.Open(kUserTables, connection, ado::adOpenKeyset, ado::adLockOptimistic, -1);
+    std::vector<std::string> tables(static_cast<size_t>(rs.RecordCount() + 1));
+    size_t next = 0;
+    while (!rs.AtBOF() && !rs.AtEOF()) {
+      const std::string name = rs.Fields().Item("Name").Value.Text();
+      if (ValidTableForDBScripter(connection, name)) tables[next++] = name;
+      rs.MoveNext();
+    }
+    return tables;
+  } catch (const vb::DriverStop&) {
+    throw;
+  } catch (...) {
+    vb::VbError error = vb::CurrentError(std::current_exception());
+    vb::Screen().MousePointer = vb::vbDefault;
+    if (!ShowConnectionMessage(error.Number)) vb::ReportError(error, kModule, "Get_DB_Tables");
+    return {};
+  }
+}
+
+bool clsDBDataScripter::ValidTableForDBScripter(ado::Connection& connection, const std::string& table) {
+  // Only the column types matter: the query asks for no rows.
+  const std::string sql = "SELECT * FROM " + ado::QuoteIdentifier(table) + " WHERE 1 = 0";
+  for (int attempt = 1;; ++attempt) {
+    try {
+      auto rs = connection.Execute(sql, -1);
+      for (const ado::Field& field : rs->Fields())
+        if (IsBinaryType(field.Type)) return false;
+      return true;
+    } catch (const vb::DriverStop&) {
+      throw;
+    } catch (...) {
+      vb::VbError error = vb::CurrentError(std::current_exception());
+      if (error.Number == ado::adErrUnreachable && connection.IsOpen() && attempt < kValidityAttempts) {
+        vb::DoEvents();
+        continue;
+      }
+      vb::ReportError(error, kModule, "ValidTableForDBScripter");
+      return true;
+    }
+  }
+}
+
+void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& strUser,
+                                 const std::string& strPassword, const std::string& strName,
+                                 const std::vector<std::string>& strScriptTables, bool blnClearDown) {
+  ScriptFile script(vb::HostPath(strFile));
+  ado::Connection connection;
+  OpenDataSource(connection, strName, strUser, strPassword);
+  if (blnClearDown) {
+    auto rs = connection.Execute(kUserTables, -1);
+    for (; !rs->AtEOF(); rs->MoveNext())
+      script.WriteLine("DELETE FROM " + ScriptSqlName(rs->Fields().Item("Name").Value.Text()));
+  } else {
+    for (const std::string& table : strScriptTables) script.WriteLine("DELETE FROM " + ScriptSqlName(table));
+  }
+  for (const std::string& table : strScriptTables) {
+    script.WriteLine();
+    auto rs = connection.Execute("SELECT * FROM " + ado::QuoteIdentifier(table), -1);
+    std::string head = "INSERT INTO " + ScriptSqlName(table) + "(";
+    for (long i = 0; i < rs->Fields().Count(); ++i)
+      head += (i ? ", " : "") + ScriptSqlName(rs->Fields().Item(i).Name);
+    head += ") VALUES (";
+    std::string line;
+    for (; !rs->AtEOF(); rs->MoveNext()) {
+      line = head;
+      for (long i = 0; i < rs->Fields().Count(); ++i)
+        line += (i ? ", " : "") + ScriptValue(rs->Fields().Item(i));
+      script.WriteLine(line + ")");
+    }
+  }
+  script.Commit();
+  connection.Close();
+}
+
+}  // namespace qv

@@ -1,0 +1,38 @@
+// clsDBDataScripter: lists the tables of a data source whose data can be scripted, and writes a
+// data script that clears tables and inserts every row of the chosen ones again.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ado/Ado.h"
+
+namespace qv {
+
+class clsDBDataScripter {
+ public:
+  // DELETE lines (every user table when clearDown, else the script tables), then per table an
+  // empty line and one INSERT line per row. The file is replaced only by a complete script.
+  void ScriptDB(const std::string& strFile, const std::string& strUser, const std::string& strPassword,
+                const std::string& strName, const std::vector<std::string>& strScriptTables, bool blnClearDown);
+  // One slot per user table plus one: the scriptable names from slot 0, the rest empty. No slots
+  // when the source cannot be read (the person was told why).
+  std::vector<std::string> Get_DB_Tables(const std::string& strDSN, const std::string& strUsername,
+                                         const std::string& strPassword);
+
+  // "'" for every type whose values are quoted: all but the numeric and Boolean ones.
+  static std::string Get_Quote_For_Type(int type);
+  // A field's value as the script writes it.
+  static std::string ScriptValue(const ado::Field& field);
+
+ private:
+  bool ValidTableForDBScripter(ado::Connection& connection, const std::string& table);
+};
+
+// A connection opened on the data source with the tools' two time-out settings.
+void OpenDataSource(ado::Connection& connection, const std::string& dsn, const std::string& user,
+                    const std::string& password, bool setConnectionTimeout = true);
+// The two connection messages: true when the error was one of them (and shown).
+bool ShowConnectionMessage(long errorNumber);
+
+}  // namespace qv

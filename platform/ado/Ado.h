@@ -1,0 +1,162 @@
+// ADO as the database tools use it: a Connection opened on an ODBC data source by name, recordsets
+// read forward (Execute) or counted first (Recordset.Open with a keyset cursor), and their Fields
+// by position or by name. Failures raise VB errors with ADO's numbers: a source that cannot be
+// reached -2147467259, a refused login -2147217843, anything else -2147217900 with the driver's
+// message.
+//
+// Sources that are not SQL Server answer the catalog statements the tools send (sysObjects and
+// the INFORMATION_SCHEMA tables and columns) from their own catalog, in SQL Server's type names
+// and default texts; see Catalog.h.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vbrt/Dates.h"
+
+namespace ado {
+
+inline constexpr long adErrUnreachable = -2147467259;  // E_FAIL
+inline constexpr long adErrLoginRefused = -2147217843;  // DB_SEC_E_AUTH_FAILED
+inline constexpr long adErrCommand = -2147217900;      // DB_E_ERRORSINCOMMAND
+inline constexpr long adErrItemNotFound = 3265;
+
+enum DataType : int {
+  adEmpty = 0,
+  adSmallInt = 2,
+  adInteger = 3,
+  adSingle = 4,
+  adDouble = 5,
+  adCurrency = 6,
+  adDate = 7,
+  adBoolean = 11,
+  adVariant = 12,
+  adTinyInt = 16,
+  adUnsignedTinyInt = 17,
+  adBigInt = 20,
+  adGUID = 72,
+  adBinary = 128,
+  adChar = 129,
+  adWChar = 130,
+  adNumeric = 131,
+  adDBDate = 133,
+  adDBTime = 134,
+  adDBTimeStamp = 135,
+  adVarChar = 200,
+  adLongVarChar = 201,
+  adVarWChar = 202,
+  adLongVarWChar = 203,
+  adVarBinary = 204,
+  adLongVarBinary = 205,
+};
+
+enum CursorType : int { adOpenForwardOnly = 0, adOpenKeyset = 1 };
+enum LockType : int { adLockReadOnly = 1, adLockOptimistic = 3 };
+
+// A field's value: Null, or what the column held. Text() is the default conversion to text:
+// numbers with "." as decimal sign whatever the locale, Booleans "True"/"False", dates as VB
+// writes them; binary values are their bytes.
+class Value {
+ public:
+  enum Kind { KindNull, KindText, KindNumber, KindBoolean, KindDate };
+  Value() = default;
+  static Value MakeText(std::string text, Kind kind = KindText);
+  static Value MakeBoolean(bool value);
+  static Value MakeDate(vb::VbDate date);
+
+  bool IsNull() const { return kind_ == KindNull; }
+  Kind GetKind() const { return kind_; }
+  std::string Text() const;
+  bool Bool() const { return kind_ == KindBoolean ? bool_ : false; }
+  vb::VbDate Date() const { return date_; }
+
+ private:
+  Kind kind_ = KindNull;
+  std::string text_;
+  bool bool_ = false;
+  vb::VbDate date_{};
+};
+
+struct Field {
+  std::string Name;
+  int Type = adEmpty;
+  ado::Value Value;
+};
+
+class Fields {
+ public:
+  long Count() const { return static_cast<long>(fields_.size()); }
+  const Field& Item(long index) const;
+  // Without regard to case; error 3265 when there is none.
+  const Field& Item(std::string_view name) const;
+  std::vector<Field>::const_iterator begin() const { return fields_.begin(); }
+  std::vector<Field>::const_iterator end() const { return fields_.end(); }
+
+  // Filled by the recordset as it reads.
+  std::vector<Field> fields_;
+};
+
+class Connection;
+
+class Recordset {
+ public:
+  Recordset();
+  ~Recordset();
+  Recordset(const Recordset&) = delete;
+  Recordset& operator=(const Recordset&) = delete;
+
+  // A keyset cursor reads every row at once so RecordCount is exact; a forward-only one fetches
+  // each row as MoveNext reaches it.
+  void Open(std::string_view sql, Connection& connection, int cursorType = adOpenForwardOnly,
+            int lockType = adLockReadOnly, long options = -1);
+  // The exact number of rows for a keyset cursor, -1 for a forward-only one.
+  long RecordCount() const;
+  // BOF and EOF (EOF is a macro of the C library, hence the names).
+  bool AtBOF() const;
+  bool AtEOF() const;
+  void MoveNext();
+  const ado::Fields& Fields() const;
+  void Close();
+
+  struct Impl;
+
+ private:
+  friend class Connection;
+  std::unique_ptr<Impl> impl_;
+};
+
+class Connection {
+ public:
+  Connection();
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  long ConnectionTimeout = 15;
+  long CommandTimeout = 30;
+
+  // The connection string is "DSN=" and the data source's name, nothing else; the user and the
+  // password go to the driver as separate arguments, never into a connection string.
+  void Open(std::string_view connectionString, std::string_view user, std::string_view password,
+            long options = -1);
+  std::unique_ptr<Recordset> Execute(std::string_view sql, long options = -1);
+  void Close();
+  bool IsOpen() const;
+  // The database product the driver names ("SQLite", "PostgreSQL", "Microsoft SQL Server").
+  std::string Dbms() const;
+
+  struct Impl;
+
+ private:
+  friend class Recordset;
+  std::unique_ptr<Impl> impl_;
+};
+
+// For SQL sent to any of the sources: an identifier in double quotes, inner quotes doubled; a
+// text literal in single quotes, inner quotes doubled.
+std::string QuoteIdentifier(std::string_view name);
+std::string QuoteLiteral(std::string_view text);
+
+}  // namespace ado

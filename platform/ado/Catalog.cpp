@@ -1,0 +1,192 @@
+#include "ado/Catalog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "ado/Ado.h"
+
+namespace ado::catalog {
+namespace {
+
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Runs of blanks as one space, no blanks at the ends.
+std::string Squeeze(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
+    if (blank && (out.empty() || out.back() == ' ')) continue;
+    out += blank ? ' ' : c;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+std::string Trimmed(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+// Source type names and SQL Server's, one table for both kinds of source.
+const std::pair<const char*, const char*> kTypeNames[] = {
+    {"integer", "int"},
+    {"int", "int"},
+    {"int4", "int"},
+    {"mediumint", "int"},
+    {"smallint", "smallint"},
+    {"int2", "smallint"},
+    {"tinyint", "tinyint"},
+    {"bigint", "bigint"},
+    {"int8", "bigint"},
+    {"character varying", "varchar"},
+    {"varchar", "varchar"},
+    {"nvarchar", "nvarchar"},
+    {"character", "char"},
+    {"char", "char"},
+    {"bpchar", "char"},
+    {"nchar", "nchar"},
+    {"text", "text"},
+    {"clob", "text"},
+    {"ntext", "ntext"},
+    {"boolean", "bit"},
+    {"bool", "bit"},
+    {"bit", "bit"},
+    {"timestamp without time zone", "datetime"},
+    {"timestamp", "datetime"},
+    {"datetime", "datetime"},
+    {"smalldatetime", "smalldatetime"},
+    {"timestamp with time zone", "datetimeoffset"},
+    {"date", "date"},
+    {"time without time zone", "time"},
+    {"time", "time"},
+    {"numeric", "numeric"},
+    {"decimal", "decimal"},
+    {"money", "money"},
+    {"real", "real"},
+    {"float4", "real"},
+    {"double precision", "float"},
+    {"double", "float"},
+    {"float8", "float"},
+    {"float", "float"},
+    {"bytea", "varbinary"},
+    {"blob", "varbinary"},
+    {"varbinary", "varbinary"},
+    {"binary", "binary"},
+    {"image", "image"},
+    {"uuid", "uniqueidentifier"},
+    {"uniqueidentifier", "uniqueidentifier"},
+};
+
+// Strips a trailing PostgreSQL cast ("'abc'::character varying" -> "'abc'").
+std::string WithoutCast(std::string text) {
+  if (text.empty()) return text;
+  size_t pos = std::string::npos;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\'') quoted = !quoted;
+    if (!quoted && text.compare(i, 2, "::") == 0) {
+      pos = i;
+      break;
+    }
+  }
+  if (pos != std::string::npos) text = Trimmed(text.substr(0, pos));
+  // "('abc'::text)" and the like: a cast inside one pair of parentheses.
+  if (text.size() > 1 && text.front() == '(' && text.back() != ')') text.erase(0, 1);
+  return text;
+}
+
+}  // namespace
+
+Dialect DialectOf(std::string_view dbmsName) {
+  const std::string name = Lower(dbmsName);
+  if (name.find("sqlite") != std::string::npos) return Dialect::SQLite;
+  if (name.find("postgres") != std::string::npos) return Dialect::PostgreSQL;
+  return Dialect::SqlServer;
+}
+
+std::optional<Request> Recognise(std::string_view sql) {
+  const std::string squeezed = Squeeze(sql);
+  const std::string upper = Upper(squeezed);
+  if (upper == "SELECT NAME FROM SYSOBJECTS WHERE TYPE = 'U'") return Request{Statement::UserTables, "", {"Name"}};
+  if (upper ==
+      "SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_TYPE = 'BASE TABLE' ORDER BY TABLE_NAME")
+    return Request{Statement::BaseTables, "", {"TABLE_NAME"}};
+  const std::string head =
+      "SELECT COLUMN_NAME, COLUMN_DEFAULT, DATA_TYPE FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = '";
+  if (upper.rfind(head, 0) != 0 || upper.back() != '\'') return std::nullopt;
+  // The literal, its doubled quotes undone; a lone quote inside means it is no single literal.
+  std::string table;
+  const std::string body = squeezed.substr(head.size(), squeezed.size() - head.size() - 1);
+  for (size_t i = 0; i < body.size(); ++i) {
+    if (body[i] == '\'') {
+      if (i + 1 >= body.size() || body[i + 1] != '\'') return std::nullopt;
+      ++i;
+    }
+    table += body[i];
+  }
+  return Request{Statement::Columns, table, {"Column_Name", "Column_Default", "Data_Type"}};
+}
+
+std::string NativeQuery(const Request& request, Dialect dialect) {
+  if (dialect == Dialect::SQLite) {
+    const std::string tables =
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
+    switch (request.Kind) {
+      case Statement::UserTables:
+        return tables;
+      case Statement::BaseTables:
+        return tables + " ORDER BY name COLLATE NOCASE";
+      case Statement::Columns:
+        return "SELECT name, dflt_value, type FROM pragma_table_info(" + QuoteLiteral(request.Table) + ")";
+    }
+  }
+  const std::string userSchemas = "table_schema NOT IN ('pg_catalog', 'information_schema')";
+  switch (request.Kind) {
+    case Statement::UserTables:
+      return "SELECT table_name FROM information_schema.tables WHERE table_type = 'BASE TABLE' AND " + userSchemas;
+    case Statement::BaseTables:
+      return "SELECT table_name FROM information_schema.tables WHERE table_type = 'BASE TABLE' AND " + userSchemas +
+             " ORDER BY table_name";
+    case Statement::Columns:
+      return "SELECT column_name, column_default, data_type FROM information_schema.columns WHERE table_name = " +
+             QuoteLiteral(request.Table) + " AND " + userSchemas + " ORDER BY table_schema, ordinal_position";
+  }
+  return {};
+}
+
+std::string SqlServerTypeName(std::string_view nativeType) {
+  std::string name = Lower(Trimmed(nativeType));
+  const size_t size = name.find('(');
+  if (size != std::string::npos) name = Trimmed(name.substr(0, size));
+  for (const auto& [native, sqlServer] : kTypeNames)
+    if (name == native) return sqlServer;
+  return name;
+}
+
+std::string SqlServerDefault(std::string_view nativeDefault, Dialect dialect) {
+  std::string text = Trimmed(nativeDefault);
+  if (text.empty()) return text;
+  if (dialect == Dialect::PostgreSQL) text = WithoutCast(text);
+  const std::string lower = Lower(text);
+  for (const char* now : {"current_timestamp", "now()", "(current_timestamp)", "(now())", "localtimestamp",
+                          "datetime('now')", "(datetime('now'))", "getdate()", "(getdate())"})
+    if (lower == now) return "(getdate())";
+  if (lower == "true") return "(1)";
+  if (lower == "false") return "(0)";
+  return "(" + text + ")";
+}
+
+}  // namespace ado::catalog

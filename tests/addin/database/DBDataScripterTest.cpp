@@ -1,0 +1,130 @@
+// The data scripter on real SQLite databases through the ODBC driver: table lists, scripts byte
+// for byte, quoting of names and values, and a failed run leaving the old script alone.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "ado/Catalog.h"
+#include "core/WindowTest.h"
+#include "database/clsDBDataScripter.h"
+#include "support/OdbcSources.h"
+
+namespace qv::test {
+namespace {
+
+std::string Slurp(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class DBDataScripterTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    sources = std::make_unique<qvtest::OdbcSources>(dir_ / "odbc");
+    sources->AddSqlite("Shop");
+    qvtest::OdbcSources::Run("Shop", {
+        "CREATE TABLE Customer(ID int, Name varchar(50), Active bit, Created datetime, Note varchar(50) NULL)",
+        "INSERT INTO Customer VALUES (12, 'O''Hara', 1, '2004-03-01 13:45:07', NULL)",
+    });
+  }
+  void TearDown() override {
+    sources.reset();
+    WindowTest::TearDown();
+  }
+  std::string Script(const std::vector<std::string>& tables, bool clearDown) {
+    clsDBDataScripter().ScriptDB((dir_ / "out.sql").string(), "", "", "Shop", tables, clearDown);
+    return Slurp(dir_ / "out.sql");
+  }
+
+  std::unique_ptr<qvtest::OdbcSources> sources;
+};
+
+TEST_F(DBDataScripterTest, ScriptsTheExampleRowByteForByte) {
+  EXPECT_EQ(Script({"Customer"}, false),
+            "DELETE FROM Customer\r\n\r\n"
+            "INSERT INTO Customer(ID, Name, Active, Created, Note) VALUES (12, 'O''Hara', 1, '2004-03-01 13:45:07', "
+            "null)\r\n");
+}
+
+TEST_F(DBDataScripterTest, ListsScriptableTablesAndClearsDownEveryTable) {
+  qvtest::OdbcSources::Run("Shop", {"CREATE TABLE Pictures(ID int, Photo varbinary(100))",
+                                    "CREATE TABLE Orders(ID int)"});
+  EXPECT_EQ(clsDBDataScripter().Get_DB_Tables("Shop", "", ""),
+            (std::vector<std::string>{"Customer", "Orders", "", ""}));
+  EXPECT_EQ(Script({"Orders"}, true),
+            "DELETE FROM Customer\r\nDELETE FROM Pictures\r\nDELETE FROM Orders\r\n\r\n");
+  // Script-tables mode follows the list, twice where named twice.
+  EXPECT_EQ(Script({"Orders", "Orders"}, false), "DELETE FROM Orders\r\nDELETE FROM Orders\r\n\r\n\r\n");
+}
+
+TEST_F(DBDataScripterTest, ValuesByTypeAndNamesThatAreNotPlain) {
+  qvtest::OdbcSources::Run("Shop", {
+      "CREATE TABLE \"Order Details\"(\"Select\" int, Flag bit, Stamp datetime, Memo text, Price real, Cost "
+      "numeric(10,2))",
+      "INSERT INTO \"Order Details\" VALUES (NULL, NULL, NULL, 'x''); DROP TABLE Customer; --', 1.5, 12.50)",
+      "CREATE TABLE \"a\"\"]; DROP TABLE Customer; --\"(ID int)",
+      "INSERT INTO \"a\"\"]; DROP TABLE Customer; --\" VALUES (1)",
+  });
+  EXPECT_EQ(Script({"Order Details", "a\"]; DROP TABLE Customer; --"}, false),
+            "DELETE FROM [Order Details]\r\n"
+            "DELETE FROM [a\"]]; DROP TABLE Customer; --]\r\n\r\n"
+            "INSERT INTO [Order Details]([Select], Flag, Stamp, Memo, Price, Cost) VALUES "
+            "(null, 0, null, 'x''); DROP TABLE Customer; --', 1.5, 12.5)\r\n\r\n"
+            "INSERT INTO [a\"]]; DROP TABLE Customer; --](ID) VALUES (1)\r\n");
+  // The names were sent as identifiers, never run as SQL.
+  EXPECT_EQ(clsDBDataScripter().Get_DB_Tables("Shop", "", "").size(), 4u);
+}
+
+TEST_F(DBDataScripterTest, AFailedRunLeavesTheOldScriptAndUnknownSourcesAreReported) {
+  std::ofstream(dir_ / "out.sql", std::ios::binary) << "old script\r\n";
+  EXPECT_THROW(clsDBDataScripter().ScriptDB((dir_ / "out.sql").string(), "", "", "Nowhere", {"Customer"}, false),
+               vb::VbError);
+  EXPECT_THROW(clsDBDataScripter().ScriptDB((dir_ / "out.sql").string(), "", "", "Shop", {"Missing"}, false),
+               vb::VbError);
+  EXPECT_EQ(Slurp(dir_ / "out.sql"), "old script\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / ".out.sql.partial"));
+
+  driver.Button(vb::vbOK);
+  EXPECT_TRUE(clsDBDataScripter().Get_DB_Tables("Nowhere", "", "").empty());
+  EXPECT_EQ(Lines("msgbox").back(),
+            "msgbox [Qorvanette] Can't connect to the SQL Server, the service may not be running. -> OK");
+}
+
+TEST(AdoCatalog, TranslatesTypeNamesAndDefaults) {
+  using ado::catalog::Dialect;
+  struct TypeCase {
+    const char* native;
+    const char* sqlServer;
+  };
+  for (const TypeCase& c : {TypeCase{"INTEGER", "int"}, TypeCase{"varchar(20)", "varchar"},
+                            TypeCase{"character varying", "varchar"}, TypeCase{"boolean", "bit"},
+                            TypeCase{"timestamp without time zone", "datetime"}, TypeCase{"double precision", "float"},
+                            TypeCase{"bytea", "varbinary"}, TypeCase{"Widget", "widget"}})
+    EXPECT_EQ(ado::catalog::SqlServerTypeName(c.native), c.sqlServer) << c.native;
+  struct DefaultCase {
+    const char* native;
+    Dialect dialect;
+    const char* sqlServer;
+  };
+  for (const DefaultCase& c : {DefaultCase{"'USA'", Dialect::SQLite, "('USA')"},
+                               DefaultCase{"0", Dialect::SQLite, "(0)"},
+                               DefaultCase{"CURRENT_TIMESTAMP", Dialect::SQLite, "(getdate())"},
+                               DefaultCase{"'abc'::character varying", Dialect::PostgreSQL, "('abc')"},
+                               DefaultCase{"now()", Dialect::PostgreSQL, "(getdate())"},
+                               DefaultCase{"false", Dialect::PostgreSQL, "(0)"},
+                               DefaultCase{"", Dialect::SQLite, ""}})
+    EXPECT_EQ(ado::catalog::SqlServerDefault(c.native, c.dialect), c.sqlServer) << c.native;
+  auto columns = ado::catalog::Recognise(
+      "SELECT Column_Name, Column_Default, Data_Type FROM INFORMATION_SCHEMA.Columns WHERE Table_Name = 'O''Brien'");
+  ASSERT_TRUE(columns);
+  EXPECT_EQ(columns->Table, "O'Brien");
+  EXPECT_FALSE(ado::catalog::Recognise(
+      "SELECT Column_Name, Column_Default, Data_Type FROM INFORMATION_SCHEMA.Columns WHERE Table_Name = 'a' OR 'b'"));
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,80 @@
+// ODBC data sources for tests: odbcinst.ini and odbc.ini of their own in a temporary folder
+// (ODBCSYSINI and ODBCINI point there while the object lives), with a SQLite database file as the
+// default source. The driver entry is named "SQL Server" so the tools list the sources.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ado/Ado.h"
+
+namespace qvtest {
+
+inline constexpr const char* kSqliteOdbcDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
+inline constexpr const char* kPostgresOdbcDriver = "/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so";
+
+class OdbcSources {
+ public:
+  explicit OdbcSources(const std::filesystem::path& folder) : folder_(folder) {
+    std::filesystem::create_directories(folder_);
+    Previous("ODBCSYSINI", oldSysIni_);
+    Previous("ODBCINI", oldIni_);
+    setenv("ODBCSYSINI", folder_.c_str(), 1);
+    setenv("ODBCINI", (folder_ / "odbc.ini").c_str(), 1);
+    std::ofstream(folder_ / "odbcinst.ini") << "[SQL Server]\nDriver=" << kSqliteOdbcDriver << "\n\n"
+                                            << "[PostgreSQL SQL Server]\nDriver=" << kPostgresOdbcDriver << "\n";
+    Write();
+  }
+  ~OdbcSources() {
+    Restore("ODBCSYSINI", oldSysIni_);
+    Restore("ODBCINI", oldIni_);
+  }
+
+  // A SQLite source on a new database file; the file's path.
+  std::filesystem::path AddSqlite(const std::string& dsn) {
+    auto file = folder_ / (dsn + ".db");
+    sources_.push_back("[" + dsn + "]\nDriver=SQL Server\nDatabase=" + file.string() + "\n");
+    Write();
+    return file;
+  }
+  // A PostgreSQL source (psqlODBC) on a server at that socket folder or host and port.
+  void AddPostgres(const std::string& dsn, const std::string& server, int port, const std::string& database) {
+    sources_.push_back("[" + dsn + "]\nDriver=PostgreSQL SQL Server\nServername=" + server + "\nPort=" +
+                       std::to_string(port) + "\nDatabase=" + database + "\nBoolsAsChar=0\n");
+    Write();
+  }
+
+  // Runs statements on a source, one after another.
+  static void Run(const std::string& dsn, const std::vector<std::string>& statements, const std::string& user = "",
+                  const std::string& password = "") {
+    ado::Connection connection;
+    connection.Open("DSN=" + dsn, user, password);
+    for (const std::string& sql : statements) connection.Execute(sql);
+  }
+
+ private:
+  void Write() {
+    std::ofstream ini(folder_ / "odbc.ini");
+    for (const std::string& s : sources_) ini << s << "\n";
+  }
+  static void Previous(const char* name, std::string& keep) {
+    const char* v = std::getenv(name);
+    keep = v ? std::string("=") + v : std::string();
+  }
+  static void Restore(const char* name, const std::string& kept) {
+    if (kept.empty()) {
+      unsetenv(name);
+    } else {
+      setenv(name, kept.c_str() + 1, 1);
+    }
+  }
+
+  std::filesystem::path folder_;
+  std::vector<std::string> sources_;
+  std::string oldSysIni_, oldIni_;
+};
+
+}  // namespace qvtest

@@ -57,6 +57,20 @@ Layout ReadLayout() {
   return l;
 }
 
+// The comment header of a procedure: rule, name, description, rule, and the empty line after it
+// when the options say so.
+std::vector<std::string> HeaderLines(const Layout& l, std::string_view name, std::string_view description) {
+  const std::string& h = l.HeaderTabs;
+  std::vector<std::string> lines{h + "'" + l.Rule,
+                                 h + "'" + l.Comment,
+                                 h + "'" + l.Comment + "  Name         : " + std::string(name),
+                                 h + "'" + l.Comment + "  Description  : " + std::string(description),
+                                 h + "'" + l.Comment,
+                                 h + "'" + l.Rule};
+  if (l.LineAfterHeader) lines.emplace_back();
+  return lines;
+}
+
 bool IsStandardModule(vbide::CodeModule& cm) {
   auto parent = cm.Parent();
   return parent && parent->Type() == vbide::vbext_ct_StdModule;
@@ -110,6 +124,11 @@ void TagVariable(std::string& name, std::string_view typeName, bool getWanted, b
   });
 }
 
+std::vector<std::string> ProcedureHeaderLines(std::string_view name, std::string_view description) {
+  const Layout l = ReadLayout();
+  return l.Header ? HeaderLines(l, name, description) : std::vector<std::string>{};
+}
+
 std::string PropertyNameFor(std::string_view typedName) {
   std::string p = vb::Trim(typedName);
   if (vb::Left(p, 3) != "col" && vb::Left(p, 3) != "obj") p = vb::UCase(vb::Left(p, 1)) + vb::Mid(p, 2);
@@ -129,7 +148,6 @@ bool Create_Property_Procedures(vbide::CodeModule& cm, const PropertySpec& spec)
     const std::string& type = spec.Type;
     const std::string scope = spec.Public ? "Public " : "Private ";
     const std::string& c = l.Code;
-    const std::string& h = l.HeaderTabs;
     const bool standard = IsStandardModule(cm);
 
     if (spec.MemberVariable) {
@@ -142,13 +160,7 @@ bool Create_Property_Procedures(vbide::CodeModule& cm, const PropertySpec& spec)
     while (cm.CountOfLines() - k >= 1 && vb::Trim(cm.Lines(cm.CountOfLines() - k, 1)).empty()) ++k;
     auto add = [&](const std::string& text) { written.At(cm.CountOfLines() - k + 1, text); };
     auto header = [&] {
-      add(h + "'" + l.Rule);
-      add(h + "'" + l.Comment);
-      add(h + "'" + l.Comment + "  Name         : " + p);
-      add(h + "'" + l.Comment + "  Description  : " + description);
-      add(h + "'" + l.Comment);
-      add(h + "'" + l.Rule);
-      if (l.LineAfterHeader) add("");
+      for (const std::string& line : HeaderLines(l, p, description)) add(line);
     };
     auto handlerStart = [&] {
       if (!spec.ErrorHandler) return;

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vbide/CodeModule.h"
 
@@ -32,6 +33,10 @@ bool Create_Property_Procedures(vbide::CodeModule& cm, const PropertySpec& spec)
 // The property name the generator writes for a typed name: trimmed, first letter upper case
 // unless it begins with "col" or "obj", blanks as "_", each letter after "_" upper case.
 std::string PropertyNameFor(std::string_view typedName);
+
+// The comment header the generator writes above a procedure, by the header options; none when
+// headers are off. Raises when an option is missing or no number.
+std::vector<std::string> ProcedureHeaderLines(std::string_view name, std::string_view description);
 
 // The text trimmed, each character after a "_" upper case.
 std::string Cap(std::string_view text);

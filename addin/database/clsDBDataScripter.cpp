@@ -19,6 +19,8 @@ namespace {
 constexpr const char* kModule = "clsDBDataScripter";
 constexpr const char* kUserTables = "SELECT Name FROM sysObjects WHERE Type = 'u'";
 constexpr int kValidityAttempts = 3;
+constexpr const char* kConnectionTimeoutKey = "aiwera45dieuf";
+constexpr const char* kCommandTimeoutKey = "wae456faediruf";
 
 bool IsNumericType(int type) {
   switch (type) {
@@ -44,9 +46,10 @@ std::string TimeStamp(vb::VbDate d) {
 }  // namespace
 
 void OpenDataSource(ado::Connection& connection, const std::string& dsn, const std::string& user,
-                    const std::string& password, bool setConnectionTimeout) {
-  if (setConnectionTimeout) connection.ConnectionTimeout = vb::CLng(Options::ReadText("aiwera45dieuf", "30"));
-  connection.CommandTimeout = vb::CLng(Options::ReadText("wae456faediruf", "30"));
+                    const std::string& password, std::string_view connectionTimeoutKey,
+                    std::string_view commandTimeoutKey) {
+  if (!connectionTimeoutKey.empty()) connection.ConnectionTimeout = vb::CLng(Options::ReadText(connectionTimeoutKey, "30"));
+  connection.CommandTimeout = vb::CLng(Options::ReadText(commandTimeoutKey, "30"));
   connection.Open("DSN=" + dsn, user, password, -1);
 }
 
@@ -79,14 +82,14 @@ std::vector<std::string> clsDBDataScripter::Get_DB_Tables(const std::string& str
                                                           const std::string& strPassword) {
   try {
     ado::Connection connection;
-    OpenDataSource(connection, strDSN, strUsername, strPassword);
+    OpenDataSource(connection, strDSN, strUsername, strPassword, kConnectionTimeoutKey, kCommandTimeoutKey);
     ado::Recordset rs;
     rs.Open(kUserTables, connection, ado::adOpenKeyset, ado::adLockOptimistic, -1);
     std::vector<std::string> tables(static_cast<size_t>(rs.RecordCount() + 1));
     size_t next = 0;
     while (!rs.AtBOF() && !rs.AtEOF()) {
       const std::string name = rs.Fields().Item("Name").Value.Text();
-      if (ValidTableForDBScripter(connection, name)) tables[next++] = name;
+      if (ValidTableForDBScripter(connection, name, kModule)) tables[next++] = name;
       rs.MoveNext();
     }
     return tables;
@@ -100,7 +103,7 @@ std::vector<std::string> clsDBDataScripter::Get_DB_Tables(const std::string& str
   }
 }
 
-bool clsDBDataScripter::ValidTableForDBScripter(ado::Connection& connection, const std::string& table) {
+bool ValidTableForDBScripter(ado::Connection& connection, const std::string& table, std::string_view module) {
   // Only the column types matter: the query asks for no rows.
   const std::string sql = "SELECT * FROM " + ado::QuoteIdentifier(table) + " WHERE 1 = 0";
   for (int attempt = 1;; ++attempt) {
@@ -117,7 +120,7 @@ bool clsDBDataScripter::ValidTableForDBScripter(ado::Connection& connection, con
         vb::DoEvents();
         continue;
       }
-      vb::ReportError(error, kModule, "ValidTableForDBScripter");
+      vb::ReportError(error, module, "ValidTableForDBScripter");
       return true;
     }
   }
@@ -128,7 +131,7 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
                                  const std::vector<std::string>& strScriptTables, bool blnClearDown) {
   ScriptFile script(vb::HostPath(strFile));
   ado::Connection connection;
-  OpenDataSource(connection, strName, strUser, strPassword);
+  OpenDataSource(connection, strName, strUser, strPassword, kConnectionTimeoutKey, kCommandTimeoutKey);
   if (blnClearDown) {
     auto rs = connection.Execute(kUserTables, -1);
     for (; !rs->AtEOF(); rs->MoveNext())

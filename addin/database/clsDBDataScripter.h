@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ado/Ado.h"
@@ -24,14 +25,16 @@ class clsDBDataScripter {
   static std::string Get_Quote_For_Type(int type);
   // A field's value as the script writes it.
   static std::string ScriptValue(const ado::Field& field);
-
- private:
-  bool ValidTableForDBScripter(ado::Connection& connection, const std::string& table);
 };
 
-// A connection opened on the data source with the tools' two time-out settings.
+// A connection opened on the data source, its time-outs read from the settings of those keys (no
+// connection key: the connection time-out stays as it is).
 void OpenDataSource(ado::Connection& connection, const std::string& dsn, const std::string& user,
-                    const std::string& password, bool setConnectionTimeout = true);
+                    const std::string& password, std::string_view connectionTimeoutKey,
+                    std::string_view commandTimeoutKey);
+// True when the table has no binary column. The query asks for no rows; a general failure is
+// tried three times, then reported (with the module's name) and the table counts as valid.
+bool ValidTableForDBScripter(ado::Connection& connection, const std::string& table, std::string_view module);
 // The two connection messages: true when the error was one of them (and shown).
 bool ShowConnectionMessage(long errorNumber);
 

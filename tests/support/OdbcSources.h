@@ -1,6 +1,7 @@
 // ODBC data sources for tests: odbcinst.ini and odbc.ini of their own in a temporary folder
 // (ODBCSYSINI and ODBCINI point there while the object lives), with a SQLite database file as the
-// default source. The driver entry is named "SQL Server" so the tools list the sources.
+// default source. The driver entry is named "SQL Server" so the tools list the sources; it loads
+// the SQLite driver, or the one given (psqlODBC for a PostgreSQL server).
 #pragma once
 
 #include <cstdlib>
@@ -18,14 +19,14 @@ inline constexpr const char* kPostgresOdbcDriver = "/usr/lib/x86_64-linux-gnu/od
 
 class OdbcSources {
  public:
-  explicit OdbcSources(const std::filesystem::path& folder) : folder_(folder) {
+  explicit OdbcSources(const std::filesystem::path& folder, const std::string& driver = kSqliteOdbcDriver)
+      : folder_(folder) {
     std::filesystem::create_directories(folder_);
     Previous("ODBCSYSINI", oldSysIni_);
     Previous("ODBCINI", oldIni_);
     setenv("ODBCSYSINI", folder_.c_str(), 1);
     setenv("ODBCINI", (folder_ / "odbc.ini").c_str(), 1);
-    std::ofstream(folder_ / "odbcinst.ini") << "[SQL Server]\nDriver=" << kSqliteOdbcDriver << "\n\n"
-                                            << "[PostgreSQL SQL Server]\nDriver=" << kPostgresOdbcDriver << "\n";
+    std::ofstream(folder_ / "odbcinst.ini") << "[SQL Server]\nDriver=" << driver << "\n";
     Write();
   }
   ~OdbcSources() {
@@ -40,9 +41,9 @@ class OdbcSources {
     Write();
     return file;
   }
-  // A PostgreSQL source (psqlODBC) on a server at that socket folder or host and port.
+  // A PostgreSQL source (with psqlODBC as the driver) on a server at that socket folder or host and port.
   void AddPostgres(const std::string& dsn, const std::string& server, int port, const std::string& database) {
-    sources_.push_back("[" + dsn + "]\nDriver=PostgreSQL SQL Server\nServername=" + server + "\nPort=" +
+    sources_.push_back("[" + dsn + "]\nDriver=SQL Server\nServername=" + server + "\nPort=" +
                        std::to_string(port) + "\nDatabase=" + database + "\nBoolsAsChar=0\n");
     Write();
   }

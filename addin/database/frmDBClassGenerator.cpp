@@ -1,0 +1,697 @@
+#include "database/frmDBClassGenerator.h"
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "builders/PropertyGenerator.h"
+#include "codemodel/modGeneral.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "commands/Launchers.h"
+#include "core/modGeneral.h"
+#include "core/modGeneralEnvironment.h"
+#include "core/modGeneralWindows.h"
+#include "core/modSettings.h"
+#include "database/StoredPassword.h"
+#include "database/clsDBDataScripter.h"
+#include "database/frmDBClassGeneratorOptions.h"
+#include "registry/Settings.h"
+#include "vbide/VBComponent.h"
+#include "vbide/VBProject.h"
+#include "vbrt/App.h"
+#include "vbrt/Clock.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/Files.h"
+#include "vbrt/MsgBox.h"
+#include "vbrt/Paths.h"
+#include "vbrt/Strings.h"
+
+namespace qv {
+namespace {
+
+constexpr const char* kModule = "frmDBClassGenerator";
+constexpr const char* kWindowName = "DB Class Generator";
+constexpr long kMinWidth = 5430;
+constexpr long kMinHeight = 8565;
+const std::string kCrLf = "\r\n";
+
+const bool registered = vb::RegisterFormClass<frmDBClassGenerator>("frmDBClassGenerator");
+const bool kLauncher = RegisterLauncher<frmDBClassGenerator>("Show_DBClassGenerator");
+
+enum Sub { kPropName = 1, kFieldType = 2, kPropType = 3, kDefault = 4, kDefaultValue = 5 };
+
+void Pointer(int pointer) { vb::Screen().MousePointer = pointer; }
+
+void Tell(const std::string& text, long extra = 0) { vb::MsgBox(text, vb::vbExclamation | extra); }
+
+std::string UpperFirst(const std::string& text) { return vb::UCase(vb::Left(text, 1)) + vb::Mid(text, 2); }
+
+// The prefix the variable-prefix table gives the type ("collection", "object"), as stored.
+std::string PrefixFor(std::string_view typeLower) {
+  auto pairs = vb::GetAllSettings(gstrAppName, "ZIR95");
+  if (!pairs) return {};
+  for (const auto& [prefix, type] : *pairs)
+    if (vb::LCase(type) == typeLower) return prefix;
+  return {};
+}
+
+}  // namespace
+
+frmDBClassGenerator::frmDBClassGenerator() : Form("frmDBClassGenerator") {
+  Caption("DB Class Generator");
+  Move(500, 500, kMinWidth, kMinHeight);
+  fraClassGenerator.Caption("DB Cla&ss Generator");
+  fraClassGenerator.Move(90, 15, 5115, 7230);
+  lblDSNs.Caption("&DSNs:");
+  lblDSNs.Move(90, 240, 1215, 195);
+  cboDsns.Move(90, 480, 4905, 330);
+  lblUsername.Caption("&Username:");
+  lblUsername.Move(90, 855, 1455, 195);
+  txtUsername.Move(90, 1095, 2100, 315);
+  lblPassword.Caption("Pass&word:");
+  lblPassword.Move(2850, 855, 1395, 195);
+  txtPassword.Move(2850, 1095, 2100, 315);
+  txtPassword.PasswordChar('*');
+  lblTables.Caption("Ta&bles:");
+  lblTables.Move(90, 1455, 1215, 195);
+  cboTables.Move(90, 1680, 4905, 330);
+  lblClassName.Caption("Class &Name:");
+  lblClassName.Move(90, 2085, 1740, 195);
+  txtClassName.Move(90, 2340, 2100, 315);
+  txtClassName.MaxLength(255);
+  txtClassName.Enabled(false);
+  chkColCreateCollection.Caption("Create Collect&ion");
+  chkColCreateCollection.Move(2970, 2370, 2025, 240);
+  chkColCreateCollection.Enabled(false);
+  fraColumns.Caption("Colu&mns");
+  fraColumns.Move(90, 2715, 4935, 4425);
+  lvwColumns.Move(105, 255, 4755, 2730);
+  lvwColumns.View(vb::lvwReport);
+  lvwColumns.Checkboxes(true);
+  lvwColumns.FullRowSelect(true);
+  lvwColumns.HideSelection(false);
+  lvwColumns.LabelEdit(vb::lvwManual);
+  for (const char* caption : {"Column Name", "Prop. Name", "Field Type", "Prop. Type", "Default", "Default Value"})
+    lvwColumns.ColumnHeaders().Add(0, {}, caption, 1000);
+  fraClass.Caption("C&olumn");
+  fraClass.Move(105, 3000, 4755, 1335);
+  lblColName.Caption("Nam&e:");
+  lblColName.Move(120, 225, 1005, 195);
+  txtColName.Move(120, 480, 2280, 315);
+  txtColName.MaxLength(255);
+  lblColType.Caption("T&ype:");
+  lblColType.Move(2475, 225, 855, 195);
+  cboColType.Move(2475, 480, 2205, 330);
+  chkColHasDefault.Caption("Has Defaul&t");
+  chkColHasDefault.Move(75, 915, 1470, 240);
+  lblColDefault.Caption("&Value:");
+  lblColDefault.Move(1740, 915, 990, 195);
+  txtColDefault.Move(2475, 870, 1005, 315);
+  txtColDefault.MaxLength(250);
+  cmdUpdate.Caption("U&pdate");
+  cmdUpdate.Move(3435, 870, 1215, 345);
+  cmdCreate.Caption("&Create");
+  cmdCreate.Move(2670, 7365, 1215, 345);
+  cmdCreate.Default(true);
+  cmdCreate.Enabled(false);
+  cmdCancel.Caption("Cancel");
+  cmdCancel.Move(3990, 7365, 1215, 345);
+  cmdCancel.Cancel(true);
+  EnableEditor(false);
+
+  On(Load, &frmDBClassGenerator::Form_Load);
+  On(Activate, &frmDBClassGenerator::Form_Activate);
+  On(Resize, &frmDBClassGenerator::Form_Resize);
+  cboDsns.Click.Bind([this] { cboDsns_Click(); });
+  cboTables.Click.Bind([this] { cboTables_Click(); });
+  lvwColumns.Click.Bind([this] { lvwColumns_Click(); });
+  lvwColumns.KeyUp.Bind([this](int& keyCode, int) {
+    if (keyCode == 38 || keyCode == 40 || keyCode == 33 || keyCode == 34) vb::Try([&] { UpdateDefaultInfo(); });
+  });
+  lvwColumns.BeforeLabelEdit.Bind([](int& cancel) { cancel = 1; });
+  txtColName.Change.Bind([this] { vb::Try([&] { cmdUpdate.Enabled(true); }); });
+  cboColType.Click.Bind([this] { vb::Try([&] { cmdUpdate.Enabled(true); }); });
+  txtColDefault.Change.Bind([this] { vb::Try([&] { cmdUpdate.Enabled(true); }); });
+  On(chkColHasDefault.Click, &frmDBClassGenerator::chkColHasDefault_Click);
+  On(cmdUpdate.Click, &frmDBClassGenerator::cmdUpdate_Click);
+  txtClassName.Change.Bind([this] { txtClassName_Change(); });
+  On(cmdCreate.Click, &frmDBClassGenerator::cmdCreate_Click);
+  On(cmdCancel.Click, &frmDBClassGenerator::cmdCancel_Click);
+  for (vb::TextBox* box : {&txtUsername, &txtPassword, &txtClassName, &txtColName, &txtColDefault})
+    box->GotFocus.Bind([this, box] { vb::Try([&] { SelectTextOnFocus(*this, *box); }); });
+}
+
+void frmDBClassGenerator::EnableEditor(bool enabled) {
+  for (vb::Control* c : std::initializer_list<vb::Control*>{&lvwColumns, &cmdUpdate, &txtColName, &cboColType,
+                                                            &chkColHasDefault, &txtColDefault})
+    c->Enabled(enabled);
+}
+
+void frmDBClassGenerator::Form_Load() {
+  vb::Guard(kModule, "Form_Load", [&] {
+    menus.Loaded();
+    RestoreFormPosition(*this, kWindowName);
+    SetUpForm();
+  });
+}
+
+void frmDBClassGenerator::SetUpForm() {
+  vb::Guard(kModule, "SetUpForm", [&] {
+    cboDsns.ComboItems().Clear();
+    Put_SQL_Server_DSN_Datasources_Into_Combo(cboDsns);
+    txtUsername.Text(Options::ReadText("re487tewertwrtert", "SA"));
+    txtPassword.Text(ReadStoredPassword("slkxdnmrsdfgre456"));
+    for (const char* type : {"String", "Boolean", "Integer", "Long", "Single", "Double", "Date", "Variant", "Currency",
+                             "Byte"})
+      cboColType.ComboItems().Add(0, {}, type);
+    mstrClassPrefix = Options::ReadText("O269fs", "cls");
+    chkColCreateCollection.Value(vb::CLng(Options::ReadText("rthrthaedrfa875redsf", "1")));
+  });
+}
+
+void frmDBClassGenerator::Form_Activate() {
+  vb::Try([&] {
+    if (cboTables.ComboItems().Count() > 0 && cboTables.SelectedItem()) {
+      cboTables.Text(cboTables.SelectedItem()->Text);
+      UpdateClassName();
+    }
+  });
+  vb::Try([&] {
+    if (cboDsns.ComboItems().Count() > 0 && cboDsns.SelectedItem()) cboDsns.Text(cboDsns.SelectedItem()->Text);
+  });
+  vb::Try([&] {
+    if (lvwColumns.ListItems().Count() > 0) UpdateDefaultInfo();
+  });
+}
+
+void frmDBClassGenerator::Form_Resize() {
+  auto step = [](auto&& body) { vb::Try(body); };
+  step([&] {
+    if (Width() < kMinWidth) Width(kMinWidth);
+    if (Height() < kMinHeight) Height(kMinHeight);
+  });
+  step([&] { AutoRedraw(false); });
+  step([&] { fraClassGenerator.Width(Width() - 255); });
+  step([&] { cmdCancel.Left(Width() - 1385); });
+  step([&] { cmdCreate.Left(cmdCancel.Left() - 1300); });
+  step([&] { fraClassGenerator.Height(Height() - 1220); });
+  step([&] { cmdCreate.Top(fraClassGenerator.Top() + fraClassGenerator.Height() + 100); });
+  step([&] { cmdCancel.Top(cmdCreate.Top()); });
+  step([&] { cboDsns.Width(fraClassGenerator.Width() - 210); });
+  step([&] { cboTables.Width(cboDsns.Width()); });
+  step([&] { txtPassword.Left(cboDsns.Left() + cboDsns.Width() - txtPassword.Width()); });
+  step([&] { lblPassword.Left(txtPassword.Left()); });
+  step([&] { chkColCreateCollection.Left(cboDsns.Left() + cboDsns.Width() - chkColCreateCollection.Width()); });
+  step([&] { fraColumns.Width(cboDsns.Width()); });
+  step([&] { fraColumns.Height(fraClassGenerator.Height() - 2805); });
+  step([&] { lvwColumns.Width(fraColumns.Width() - 180); });
+  step([&] { lvwColumns.Height(fraColumns.Height() - 1695); });
+  step([&] {
+    auto& columns = lvwColumns.ColumnHeaders();
+    if (Width() <= 7250) {
+      const long fixed[] = {1170, 1170, 990, 990, 700, 1500};
+      for (int i = 0; i < 6; ++i) columns.Item(i + 1).Width = fixed[i];
+      return;
+    }
+    const double w = std::round(lvwColumns.Width() - 140.0);
+    const double share[] = {0.18, 0.18, 0.152, 0.152, 0.11, 0.23};
+    for (int i = 0; i < 6; ++i) columns.Item(i + 1).Width = static_cast<long>(share[i] * w);
+  });
+  step([&] { fraClass.Width(lvwColumns.Width()); });
+  step([&] { fraClass.Top(fraColumns.Height() - 1425); });
+  step([&] { txtColName.Width((fraClass.Width() - 270) / 2); });
+  step([&] { cboColType.Width(txtColName.Width()); });
+  step([&] { cboColType.Left(txtColName.Left() + txtColName.Width() + 75); });
+  step([&] { lblColType.Left(cboColType.Left()); });
+  step([&] { txtColDefault.Width(fraClass.Width() - 3845); });
+  step([&] { cmdUpdate.Left(txtColDefault.Left() + txtColDefault.Width() + 60); });
+  step([&] { AutoRedraw(true); });
+}
+
+// ---- tables and columns ----
+
+void frmDBClassGenerator::cboDsns_Click() {
+  vb::Try([&] { Pointer(vb::vbHourglass); });
+  vb::Try([&] { Get_DB_Tables(cboDsns.SelectedItem() ? cboDsns.SelectedItem()->Text : cboDsns.Text()); });
+  vb::Try([&] { Pointer(vb::vbDefault); });
+}
+
+void frmDBClassGenerator::Get_DB_Tables(const std::string& dsn) {
+  try {
+    ado::Connection connection;
+    OpenDataSource(connection, dsn, txtUsername.Text(), txtPassword.Text(), "ert505wretwretwret",
+                   "surhgsredfh546gsfdg");
+    auto rs = connection.Execute(
+        "SELECT TABLE_NAME FROM INFORMATION_SCHEMA.Tables WHERE Table_Type = 'BASE TABLE' ORDER BY TABLE_NAME", -1);
+    cboTables.ComboItems().Clear();
+    txtClassName.Enabled(false);
+    chkColCreateCollection.Enabled(false);
+    for (; !rs->AtBOF() && !rs->AtEOF(); rs->MoveNext()) {
+      const std::string name = rs->Fields().Item("Table_Name").Value.Text();
+      if (ValidTableForDBScripter(connection, name, kModule)) cboTables.ComboItems().Add(0, {}, name);
+      vb::DoEvents();
+    }
+    rs->Close();
+    if (cboTables.ComboItems().Count() == 0) return;
+    cboTables.SelectedItem(&cboTables.ComboItems().Item(1));
+    cboTables.Text(cboTables.ComboItems().Item(1).Text);
+    cboTables_Click();
+    UpdateClassName();
+    txtClassName.Enabled(true);
+    chkColCreateCollection.Enabled(true);
+  } catch (const vb::DriverStop&) {
+    throw;
+  } catch (...) {
+    vb::VbError error = vb::CurrentError(std::current_exception());
+    if (error.Number == ado::adErrUnreachable || error.Number == ado::adErrLoginRefused) {
+      Pointer(vb::vbDefault);
+      if (error.Number == ado::adErrUnreachable)
+        Tell("Can't connect to the SQL Server, the service may not be running.", vb::vbSystemModal);
+      else
+        Tell("Can't connect to the SQL Server, username or password may be incorrect.", vb::vbSystemModal);
+      vb::Try([&] { cboDsns.Text(""); });
+      return;
+    }
+    vb::ReportError(error, kModule, "Get_DB_Tables");
+  }
+}
+
+void frmDBClassGenerator::cboTables_Click() {
+  vb::Guard(kModule, "cboTables_Click", [&] {
+    Pointer(vb::vbHourglass);
+    const std::string dsn = cboDsns.SelectedItem() ? cboDsns.SelectedItem()->Text : cboDsns.Text();
+    const std::string table = cboTables.SelectedItem() ? cboTables.SelectedItem()->Text : cboTables.Text();
+    GetDBTableColumns(dsn, table, lvwColumns);
+    UpdateClassName();
+    lvwColumns_Click();
+    Pointer(vb::vbDefault);
+  });
+}
+
+void frmDBClassGenerator::GetDBTableColumns(const std::string& dsn, const std::string& table, vb::ListView& list) {
+  vb::Guard(kModule, "GetDBTableColumns", [&] {
+    list.ListItems().Clear();
+    ado::Connection connection;
+    OpenDataSource(connection, dsn, txtUsername.Text(), txtPassword.Text(), "", "surhgsredfh546gsfdg");
+    // The table name goes in as a text literal, its quotes doubled.
+    auto rs = connection.Execute(
+        "SELECT Column_Name, Column_Default, Data_Type FROM INFORMATION_SCHEMA.Columns WHERE Table_Name = " +
+            ado::QuoteLiteral(table),
+        -1);
+    for (; !rs->AtBOF() && !rs->AtEOF(); rs->MoveNext()) {
+      const std::string column = rs->Fields().Item("Column_Name").Value.Text();
+      const auto& defaultValue = rs->Fields().Item("Column_Default").Value;
+      const std::string defaultText = defaultValue.IsNull() ? std::string() : defaultValue.Text();
+      const std::string dataType = rs->Fields().Item("Data_Type").Value.Text();
+      vb::ListItem& item = list.ListItems().Add(0, {}, column);
+      item.SubItems(kPropName, ProcessColumnName(column));
+      item.SubItems(kFieldType, dataType);
+      item.SubItems(kPropType, ProcessDataType(dataType));
+      item.SubItems(kDefault, ProcessHasDefault(defaultText));
+      item.SubItems(kDefaultValue, ProcessDefaultValue(defaultText));
+      item.Checked(true);
+    }
+    rs->Close();
+    EnableEditor(list.ListItems().Count() > 0);
+  });
+}
+
+std::string frmDBClassGenerator::ProcessColumnName(const std::string& columnName) {
+  return vb::Guard(kModule, "ProcessColumnName", std::string(), [&] {
+    std::string name = UpperFirst(columnName);
+    if (Options::ReadText("sdfgsdfg723djfgnsdfg", "0") != "1") return name;
+    if (vb::Val(Options::ReadText("s823dfgdfgsdfgsdfgsdfg", "0")) != 0)
+      for (size_t i = 0; i + 1 < name.size(); ++i)
+        if (name[i] == '_') name[i + 1] = vb::UCase(std::string(1, name[i + 1]))[0];
+    return vb::Replace(name, "_", "");
+  });
+}
+
+std::string frmDBClassGenerator::ProcessDataType(const std::string& dataType) {
+  return vb::Guard(kModule, "ProcessDataType", std::string(), [&] {
+    static const std::pair<const char*, const char*> kTypes[] = {
+        {"varchar", "String"},  {"char", "String"},        {"text", "String"},      {"nvarchar", "String"},
+        {"nchar", "String"},    {"ntext", "String"},       {"int", "Long"},         {"smallint", "Integer"},
+        {"tinyint", "Integer"}, {"bit", "Boolean"},        {"datetime", "Date"},    {"smalldatetime", "Date"},
+        {"money", "Currency"},  {"smallmoney", "Currency"}, {"decimal", "Single"}, {"numeric", "Single"},
+        {"float", "Double"},    {"real", "Double"}};
+    const std::string type = vb::LCase(dataType);
+    for (const auto& [sqlType, vbType] : kTypes)
+      if (type == sqlType) return std::string(vbType);
+    return std::string("Variant");
+  });
+}
+
+std::string frmDBClassGenerator::ProcessHasDefault(const std::string& defaultText) {
+  return vb::Trim(defaultText).empty() ? "N" : "Y";
+}
+
+std::string frmDBClassGenerator::ProcessDefaultValue(const std::string& defaultText) {
+  return vb::Guard(kModule, "ProcessDefaultValue", std::string(), [&] {
+    if (vb::Trim(defaultText).empty()) return std::string();
+    if (defaultText == "(getdate())") return std::string("Now()");
+    if (vb::LCase(vb::Left(defaultText, 6)) == "create") {
+      const long as = vb::InStr(defaultText, " as ");
+      return as > 0 ? vb::Trim(vb::Mid(defaultText, as + 4)) : vb::Trim(vb::Mid(defaultText, 4));
+    }
+    // A text of one character has no parentheses to take off: no value.
+    if (defaultText.size() < 2) return std::string();
+    return defaultText.substr(1, defaultText.size() - 2);
+  });
+}
+
+void frmDBClassGenerator::UpdateClassName() {
+  vb::Guard(kModule, "UpdateClassName", [&] {
+    std::string name = vb::Trim(cboTables.Text());
+    if (name.empty()) return;
+    if (vb::Left(name, 3) == "tbl") name = name.substr(3);
+    if (!name.empty() && vb::LCase(vb::Right(name, 1)) == "s") name.pop_back();
+    // Nothing left ("tbl", "s"): the box keeps the name it had.
+    if (name.empty()) return;
+    txtClassName.Text(mstrClassPrefix + UpperFirst(name));
+  });
+}
+
+void frmDBClassGenerator::lvwColumns_Click() {
+  vb::Try([&] { UpdateDefaultInfo(); });
+  vb::Try([] { vb::DoEvents(); });
+  vb::Try([&] { cmdUpdate.Enabled(false); });
+}
+
+void frmDBClassGenerator::chkColHasDefault_Click() {
+  vb::Try([&] {
+    cmdUpdate.Enabled(true);
+    const bool on = chkColHasDefault.Value() == vb::vbChecked;
+    txtColDefault.Enabled(on);
+    if (!on) txtColDefault.Text("");
+  });
+}
+
+void frmDBClassGenerator::UpdateDefaultInfo() {
+  vb::Guard(kModule, "UpdateDefaultInfo", [&] {
+    txtColName.Text("");
+    cboColType.Text("");
+    chkColHasDefault.Value(vb::vbUnchecked);
+    chkColHasDefault_Click();
+    txtColDefault.Text("");
+    vb::ListItem* row = lvwColumns.SelectedItem();
+    if (lvwColumns.ListItems().Count() > 0 && row) {
+      txtColName.Text(row->SubItems(kPropName));
+      cboColType.Text(row->SubItems(kPropType));
+      chkColHasDefault.Value(row->SubItems(kDefault) == "Y" ? vb::vbChecked : vb::vbUnchecked);
+      txtColDefault.Text(row->SubItems(kDefaultValue));
+      mblnDefaultQuoted = false;
+      const std::string value = txtColDefault.Text();
+      if (!vb::Trim(value).empty())
+        mblnDefaultQuoted = vb::Left(value, 1) == "'" && vb::Right(vb::Trim(value), 1) == "'";
+    }
+    cmdUpdate.Enabled(false);
+  });
+}
+
+void frmDBClassGenerator::cmdUpdate_Click() {
+  vb::Guard(kModule, "cmdUpdate_Click", [&] {
+    if (vb::Trim(txtColName.Text()).empty()) {
+      Tell("You need to enter a name!");
+      txtColName.SetFocus();
+      return;
+    }
+    if (vb::Trim(cboColType.Text()).empty()) return Tell("You need to enter a type!");
+    const std::string type = cboColType.Text();
+    static const char* const kUnquoted[] = {"LONG", "INTEGER", "CURRENCY", "BOOLEAN", "SINGLE", "DOUBLE", "BYTE"};
+    for (const char* t : kUnquoted)
+      if (vb::UCase(type) == t) {
+        txtColDefault.Text(vb::Replace(txtColDefault.Text(), "'", ""));
+        mblnDefaultQuoted = false;
+      }
+    vb::ListItem* row = lvwColumns.SelectedItem();
+    if (!row) return;
+    row->SubItems(kPropName, txtColName.Text());
+    row->SubItems(kPropType, type);
+    row->SubItems(kDefault, chkColHasDefault.Value() == vb::vbChecked ? "Y" : "N");
+    if (mblnDefaultQuoted) {
+      const std::string quoted = "'" + vb::Replace(txtColDefault.Text(), "'", "") + "'";
+      row->SubItems(kDefaultValue, quoted);
+      txtColDefault.Text(quoted);
+    } else if (type == "String") {
+      const std::string quoted = "'" + txtColDefault.Text() + "'";
+      row->SubItems(kDefaultValue, quoted);
+      txtColDefault.Text(quoted);
+    } else {
+      row->SubItems(kDefaultValue, txtColDefault.Text());
+    }
+    if (chkColHasDefault.Value() != vb::vbChecked) {
+      row->SubItems(kDefaultValue, "");
+      txtColDefault.Text("");
+    }
+    cmdUpdate.Enabled(false);
+  });
+}
+
+void frmDBClassGenerator::txtClassName_Change() {
+  vb::Try([&] { cmdCreate.Enabled(!txtClassName.Text().empty() && lvwColumns.ListItems().Count() > 0); });
+}
+
+void frmDBClassGenerator::cmdCancel_Click() {
+  vb::Try([&] { vb::Unload(*this); });
+}
+
+void frmDBClassGenerator::mnuClassGenerator_Click() {
+  vb::Try([&] { vb::FormInstance<frmDBClassGeneratorOptions>().Show(vb::vbModeless); });
+}
+
+// ---- Create ----
+
+std::vector<frmDBClassGenerator::Row> frmDBClassGenerator::CheckedRows() const {
+  std::vector<Row> rows;
+  for (const auto& item : lvwColumns.ListItems())
+    if (item->Checked())
+      rows.push_back({item->SubItems(kPropName), item->SubItems(kPropType), item->SubItems(kDefault),
+                      item->SubItems(kDefaultValue)});
+  return rows;
+}
+
+bool frmDBClassGenerator::ValidToAdd(const std::string& className, bool withCollection,
+                                     const std::string& collectionPrefix) {
+  bool valid = true;
+  vb::Guard(kModule, "ValidToAdd", [&] {
+    auto project = VBInstance->ActiveVBProject();
+    const std::string collection = withCollection ? GetCollectionName(className, collectionPrefix) : std::string();
+    for (const auto& component : project->VBComponents())
+      if (component->Name() == className || (withCollection && component->Name() == collection)) {
+        valid = false;
+        return;
+      }
+    // A file of that name in the project's folder would be overwritten: the name is taken too.
+    const std::string folder = GetPath(project->FileName());
+    std::error_code ec;
+    for (const std::string& name : {className, collection})
+      if (!name.empty() && std::filesystem::exists(vb::HostPath(folder + name + "." + mstrClassPrefix), ec))
+        valid = false;
+  });
+  return valid;
+}
+
+std::string frmDBClassGenerator::GetClassDeclaresCode() {
+  return vb::Guard(kModule, "GetClassDeclaresCode", std::string(), [&] {
+    std::string code = "' Declarations" + kCrLf + kCrLf;
+    for (const Row& row : CheckedRows())
+      code += "private m" + Get_Prefix_From_Type(row.Type) + row.Name + " As " + row.Type + kCrLf;
+    return code + kCrLf;
+  });
+}
+
+void frmDBClassGenerator::CreateDefaults(vbide::CodeModule& cm) {
+  vb::Guard(kModule, "CreateDefaults", [&] {
+    auto insert = [&](const std::string& line) { cm.InsertLines(cm.CountOfLines(), line); };
+    for (const std::string& line : ProcedureHeaderLines("Class_Initialize", "")) insert(line);
+    insert("Private sub Class_Initialize()");
+    insert("");
+    for (const Row& row : CheckedRows()) {
+      if (vb::UCase(row.HasDefault) != "Y") continue;
+      const std::string type = vb::LCase(row.Type);
+      std::string value;
+      if (type == "date") {
+        value = row.DefaultValue;
+      } else if (type == "boolean") {
+        value = vb::CDbl(row.DefaultValue) == 1 ? "True" : "False";
+      } else {
+        value = vb::Replace(row.DefaultValue, "'", "\"");
+      }
+      insert("\t" + row.Name + " = " + value);
+    }
+    insert("");
+    insert("End Sub");
+  });
+}
+
+std::string frmDBClassGenerator::GetCollectionPrefix() {
+  return vb::Guard(kModule, "GetCollectionPrefix", std::string(), [] { return PrefixFor("collection"); });
+}
+
+std::string frmDBClassGenerator::GetObjectPrefix() {
+  return vb::Guard(kModule, "GetObjectPrefix", std::string(), [] { return PrefixFor("object"); });
+}
+
+std::string frmDBClassGenerator::GetCollectionName(const std::string& className, const std::string& collectionPrefix) {
+  return vb::Guard(kModule, "GetCollectionName", std::string(), [&] {
+    const size_t capital = className.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    return collectionPrefix + (capital == std::string::npos ? className : className.substr(capital)) + "s";
+  });
+}
+
+std::string frmDBClassGenerator::GetCollectionCode(const std::string& parameters, const std::string& className,
+                                                   const std::string& collectionPrefix,
+                                                   const std::string& objectPrefix) {
+  return vb::Guard(kModule, "GetCollectionCode", std::string(), [&] {
+    const std::string& C = className;
+    const std::string member = "m" + collectionPrefix + "Collection";
+    const std::string newMember = objectPrefix + "NewMember";
+    std::vector<std::string> lines{"Private " + member + " As Collection",
+                                   "",
+                                   "Public Function Add(" + parameters + ", Optional strKey As String) As " + C,
+                                   "",
+                                   "Dim " + newMember + " as " + C,
+                                   "",
+                                   "\tSet " + newMember + " = new " + C,
+                                   "",
+                                   "\tWith " + newMember,
+                                   ""};
+    for (const std::string& item : vb::Split(parameters, ",")) {
+      const std::string name = vb::Split(item, " AS ")[0];
+      lines.push_back("\t\t." + name + " = " + name);
+    }
+    for (const std::string& line : std::vector<std::string>{
+             "\tEnd With", "", "\tIf Len(strKey) = 0 Then", "\t\t" + member + ".Add " + newMember, "\tElse",
+             "\t\t" + member + ".Add " + newMember + ", strKey", "\tEnd if", "", "\tset add = " + newMember,
+             "\tset " + newMember + " = nothing", "", "End function", "",
+             "Public Property Get Item(vntIndexKey As Variant) As " + C, "",
+             "\tSet Item = " + member + "(vntIndexKey)", "", "End Property", "", "Public Property Get Count() As long",
+             "", "\tCount = " + member + ".Count", "", "End Property", "", "Public Sub Remove(vntIndexKey As Variant)",
+             "", "\t" + member + ".Remove vntIndexKey", "", "End Sub", "", "Public Property Get NewEnum() As IUnknown",
+             "", "\tSet NewEnum = " + member + ".[_NewEnum]", "", "End Property", "", "Private Sub Class_Initialize()",
+             "", "\tSet " + member + " = New Collection", "", "End Sub", "", "Private Sub Class_Terminate()", "",
+             "\tSet " + member + " = Nothing", "", "End Sub", ""})
+      lines.push_back(line);
+    std::string text;
+    for (const std::string& line : lines) text += line + kCrLf;
+    return text;
+  });
+}
+
+std::string frmDBClassGenerator::AddCollectionAttributes(const std::string& fileText, const std::string& className) {
+  std::vector<std::string> lines = vb::Split(fileText, kCrLf);
+  const bool endsWithBreak = !lines.empty() && lines.back().empty();
+  if (endsWithBreak) lines.pop_back();
+  auto insertAfter = [&](const std::string& marker, const std::vector<std::string>& added, bool fallbackToModule) {
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].find(marker) != std::string::npos) {
+        lines.insert(lines.begin() + static_cast<long>(i) + 1, added.begin(), added.end());
+        return;
+      }
+    if (!fallbackToModule) return;
+    // No VB_Exposed line: the keys follow the last module attribute line.
+    size_t last = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (vb::Left(lines[i], 13) == "Attribute VB_") last = i;
+    if (last < lines.size()) lines.insert(lines.begin() + static_cast<long>(last) + 1, added.begin(), added.end());
+  };
+  auto key = [](const char* name, const char* value) {
+    return std::string("Attribute VB_Ext_KEY = \"") + name + "\" ,\"" + value + "\"";
+  };
+  insertAfter("Attribute VB_Exposed = False",
+              {key("SavedWithClassBuilder6", "Yes"), key("Collection", "CLS_Node"), key("Member0", "CLS_Node"),
+               key("Top_Level", "Yes")},
+              true);
+  insertAfter("As Variant) As " + className, {"Attribute Item.VB_UserMemId = 0"}, false);
+  insertAfter("() As IUnknown", {"Attribute NewEnum.VB_UserMemId = -4", "Attribute NewEnum.VB_MemberFlags = \"40\""},
+              false);
+  std::string text = vb::Join(lines, kCrLf);
+  if (endsWithBreak) text += kCrLf;
+  return text;
+}
+
+void frmDBClassGenerator::cmdCreate_Click() {
+  // What this Create added, so that a failure can take it out again.
+  std::vector<std::shared_ptr<vbide::VBComponent>> added;
+  std::vector<std::filesystem::path> written;
+  vbide::VBProject* project = nullptr;
+  try {
+    const std::vector<Row> rows = CheckedRows();
+    for (const Row& row : rows)
+      if (NameReservedVBWord(row.Name)) return Tell(row.Name + " is a VB keyword!");
+    if (rows.empty()) return Tell("You must have at least 1 column checked!");
+    const std::string className = txtClassName.Text();
+    const bool withCollection = chkColCreateCollection.Value() == vb::vbChecked;
+    const std::string collectionPrefix = GetCollectionPrefix();
+    const std::string objectPrefix = GetObjectPrefix();
+    project = VBInstance->ActiveVBProject().get();
+    // A project never saved has no folder to put the class in.
+    if (project->FileName().empty()) return Tell("Please save the project first: the class is saved beside it.");
+    if (!ValidToAdd(className, withCollection, collectionPrefix))
+      return Tell("A class with this name already exists!");
+    const std::string declarations = GetClassDeclaresCode();
+    auto component = project->VBComponents().Add(vbide::vbext_ct_ClassModule);
+    added.push_back(component);
+    auto cm = component->CodeModule();
+    cm->AddFromString(declarations);
+    const bool errorHandling = vb::CBool(Options::ReadText("edwqasf1234gdfgsdfgsdfgrth", "0"));
+    std::string parameters;
+    bool anyDefault = false;
+    for (const Row& row : rows) {
+      parameters += row.Name + " AS " + row.Type + ",";
+      anyDefault = anyDefault || vb::UCase(row.HasDefault) == "Y";
+      PropertySpec spec;
+      spec.Name = row.Name;
+      spec.MemberVariable = false;
+      spec.Let = true;
+      spec.Get = true;
+      spec.Set = row.Type == "Variant";
+      spec.Type = row.Type;
+      spec.Public = true;
+      spec.ErrorHandler = errorHandling;
+      Create_Property_Procedures(*cm, spec);
+    }
+    if (Options::ReadText("xsdfhgfgh1111dfghfghdfgh", "0") == "1" && anyDefault) CreateDefaults(*cm);
+    component->SetName(className);
+    const std::string folder = GetPath(project->FileName());
+    const std::string classFile = folder + className + "." + mstrClassPrefix;
+    written.push_back(vb::HostPath(classFile));
+    component->SaveAs(classFile);
+    if (withCollection) {
+      parameters.pop_back();
+      const std::string code = GetCollectionCode(parameters, className, collectionPrefix, objectPrefix);
+      auto collection = project->VBComponents().Add(vbide::vbext_ct_ClassModule);
+      added.push_back(collection);
+      collection->CodeModule()->AddFromString(code);
+      const std::string collectionName = GetCollectionName(className, collectionPrefix);
+      collection->SetName(collectionName);
+      const std::string collectionFile = folder + collectionName + "." + mstrClassPrefix;
+      written.push_back(vb::HostPath(collectionFile));
+      collection->SaveAs(collectionFile);
+      const std::string saved = collection->FileNames(1);
+      const std::string text = vb::ReadFileBytes(vb::HostPath(saved));
+      vb::WriteFileAtomic(vb::HostPath(saved), AddCollectionAttributes(text, className));
+      collection->Reload();
+    }
+    project->SaveAs(project->FileName());
+    vb::Try([&] { SaveFormPosition(*this, kWindowName); });
+  } catch (const vb::DriverStop&) {
+    throw;
+  } catch (...) {
+    vb::VbError error = vb::CurrentError(std::current_exception());
+    // Take out what this Create added, so project and folder are as they were.
+    for (auto it = added.rbegin(); it != added.rend(); ++it)
+      vb::Try([&] { project->VBComponents().Remove(*it); });
+    std::error_code ec;
+    for (const auto& file : written) std::filesystem::remove(file, ec);
+    if (error.Number == 50141) {
+      Tell("Either the project file is readonly or it's checked in within Source Code control.");
+    } else {
+      vb::ReportError(error, kModule, "cmdCreate_Click");
+    }
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,161 @@
+// The DB Class Generator's text rules, its column editor, its options dialog, and Create's
+// refusals and roll-back on a project of the stand-in IDE.
+#include <gtest/gtest.h>
+
+#include "builders/BuildersTest.h"
+#include "core/modGeneral.h"
+#include "database/frmDBClassGenerator.h"
+#include "database/frmDBClassGeneratorOptions.h"
+#include "forms/Automation.h"
+#include "vbide/VBComponent.h"
+#include "vbide/VBProject.h"
+
+namespace qv::test {
+namespace {
+
+namespace va = vb::automation;
+
+class DBClassGeneratorTest : public BuildersTest {
+ protected:
+  frmDBClassGenerator& Open() {
+    vbe.SetActiveVBProject(project);
+    auto& w = vb::FormInstance<frmDBClassGenerator>();
+    w.VBInstance = &vbe;
+    w.Show();
+    return w;
+  }
+  // A column row as the listing makes it.
+  static void AddRow(frmDBClassGenerator& w, const std::string& name, const std::string& type,
+                     const std::string& hasDefault = "N", const std::string& value = "") {
+    vb::ListItem& item = w.lvwColumns.ListItems().Add(0, {}, name);
+    item.SubItems(1, name);
+    item.SubItems(2, "int");
+    item.SubItems(3, type);
+    item.SubItems(4, hasDefault);
+    item.SubItems(5, value);
+    item.Checked(true);
+  }
+};
+
+TEST_F(DBClassGeneratorTest, TextRules) {
+  auto& w = Open();
+  struct NameCase {
+    const char* removeDash;
+    const char* nextUpper;
+    const char* result;
+  };
+  for (const NameCase& c : {NameCase{"0", "1", "Customer_first_name"}, NameCase{"1", "0", "Customerfirstname"},
+                            NameCase{"1", "1", "CustomerFirstName"}}) {
+    Options::WriteText("sdfgsdfg723djfgnsdfg", c.removeDash);
+    Options::WriteText("s823dfgdfgsdfgsdfgsdfg", c.nextUpper);
+    EXPECT_EQ(w.ProcessColumnName("customer_first_name"), c.result);
+  }
+  for (const auto& [sqlType, vbType] : std::vector<std::pair<std::string, std::string>>{
+           {"VARCHAR", "String"}, {"int", "Long"}, {"tinyint", "Integer"}, {"decimal", "Single"}, {"bit", "Boolean"},
+           {"smalldatetime", "Date"}, {"real", "Double"}, {"bigint", "Variant"}})
+    EXPECT_EQ(w.ProcessDataType(sqlType), vbType) << sqlType;
+  for (const auto& [text, value] : std::vector<std::pair<std::string, std::string>>{
+           {"(getdate())", "Now()"}, {"(0)", "0"}, {"('abc')", "'abc'"}, {"((1))", "(1)"},
+           {"create default d as 'x'", "'x'"}, {"  ", ""}, {"x", ""}})
+    EXPECT_EQ(w.ProcessDefaultValue(text), value) << text;
+  EXPECT_EQ(w.ProcessHasDefault(" "), "N");
+  EXPECT_EQ(w.ProcessHasDefault("(0)"), "Y");
+  for (const auto& [table, cls] : std::vector<std::pair<std::string, std::string>>{
+           {"tblCustomers", "clsCustomer"}, {"orders", "clsOrder"}, {"tblStatus", "clsStatu"},
+           {"Address", "clsAddres"}, {"TBLThing", "clsTBLThing"}, {"tbl", "clsTBLThing"}, {"s", "clsTBLThing"}}) {
+    w.cboTables.Text(table);
+    w.UpdateClassName();
+    EXPECT_EQ(w.txtClassName.Text(), cls) << table;
+  }
+  EXPECT_TRUE(reports.empty());  // "x", "tbl" and "s" end quietly
+  EXPECT_EQ(w.GetCollectionName("clsAddress", "col"), "colAddresss");
+  EXPECT_EQ(w.GetCollectionName("clsorder", "col"), "colclsorders");
+  EXPECT_EQ(w.GetCollectionName("clsCustomer", ""), "Customers");
+}
+
+TEST_F(DBClassGeneratorTest, UpdateWritesTheEditorBackIntoTheRow) {
+  auto& w = Open();
+  AddRow(w, "Qty", "String", "Y", "'5'");
+  for (vb::Control* c : std::initializer_list<vb::Control*>{&w.lvwColumns, &w.txtColName, &w.cboColType,
+                                                            &w.chkColHasDefault})
+    c->Enabled(true);
+  va::Pick("frmDBClassGenerator.lvwColumns", "Qty");
+  EXPECT_EQ(w.txtColDefault.Text(), "'5'");
+  EXPECT_FALSE(w.cmdUpdate.Enabled());
+  va::Pick("frmDBClassGenerator.cboColType", "Long");
+  EXPECT_TRUE(w.cmdUpdate.Enabled());
+  va::Click("frmDBClassGenerator.cmdUpdate");
+  const vb::ListItem& row = w.lvwColumns.ListItems().Item(1);
+  EXPECT_EQ(row.SubItems(3), "Long");
+  EXPECT_EQ(row.SubItems(5), "5");
+  va::SetValue("frmDBClassGenerator.chkColHasDefault", "0");
+  va::Click("frmDBClassGenerator.cmdUpdate");
+  EXPECT_EQ(row.SubItems(4), "N");
+  EXPECT_EQ(row.SubItems(5), "");
+}
+
+TEST_F(DBClassGeneratorTest, CreateRefusesAndRollsBack) {
+  CreateDefaultSettings();
+  auto& w = Open();
+  AddRow(w, "CustomerID", "Long");
+  w.txtClassName.Enabled(true);
+  va::SetValue("frmDBClassGenerator.txtClassName", "clsCustomer");
+  driver.Button(vb::vbOK).Button(vb::vbOK).Button(vb::vbOK);
+  const long components = project->VBComponents().Count();
+
+  // Never saved: no folder to save the class in.
+  va::Click("frmDBClassGenerator.cmdCreate");
+  EXPECT_EQ(Lines("msgbox").back(), "msgbox [Qorvanette] Please save the project first: the class is saved beside it. -> OK");
+  EXPECT_EQ(project->VBComponents().Count(), components);
+
+  Component(vbide::vbext_ct_StdModule, "modMain", {"Option Explicit"});
+  project->SaveAs((dir_ / "Shop.vbp").string());
+  const std::string vbp = vb::ReadFileBytes(dir_ / "Shop.vbp");
+
+  // A file of that name in the folder counts as taken.
+  vb::WriteFileAtomic(dir_ / "clsCustomer.cls", "someone's file");
+  va::Click("frmDBClassGenerator.cmdCreate");
+  EXPECT_EQ(Lines("msgbox").back(), "msgbox [Qorvanette] A class with this name already exists! -> OK");
+  std::filesystem::remove(dir_ / "clsCustomer.cls");
+
+  // A name that differs from a module's only in case passes the test, then the IDE refuses it:
+  // nothing of the half-made class stays.
+  va::SetValue("frmDBClassGenerator.txtClassName", "MODMAIN");
+  va::Click("frmDBClassGenerator.cmdCreate");
+  EXPECT_EQ(project->VBComponents().Count(), components + 1);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "MODMAIN.cls"));
+  EXPECT_EQ(vb::ReadFileBytes(dir_ / "Shop.vbp"), vbp);
+  ASSERT_EQ(reports.size(), 1u) << reports.back().Source << reports.back().Description;
+  EXPECT_NE(reports[0].Source.find(".frmDBClassGenerator.cmdCreate_Click"), std::string::npos);
+}
+
+TEST_F(DBClassGeneratorTest, OptionsFirstRunOkAndCancel) {
+  Options::WriteText("O269fs", "cls");
+  auto& d = vb::FormInstance<frmDBClassGeneratorOptions>();
+  d.Show();
+  EXPECT_EQ(d.txtUsername.Text(), "SA");
+  EXPECT_EQ(d.txtPassword.Text(), "");
+  EXPECT_EQ(d.txtConnTimeout.Text(), "30");
+  EXPECT_EQ(d.chkRemoveDash.Value(), 1);
+  EXPECT_EQ(d.chkNextCharUpper.Value(), 1);
+  EXPECT_EQ(d.chkCreateCollection.Value(), 1);
+  EXPECT_EQ(d.chkCreateDefaults.Value(), 0);
+  EXPECT_EQ(d.chkUseErrorHandling.Value(), 0);
+  const std::string before = Snapshot();
+  va::SetValue("frmDBClassGeneratorOptions.txtUsername", "someone");
+  va::Click("frmDBClassGeneratorOptions.cmdCancel");
+  EXPECT_EQ(Snapshot(), before);
+
+  auto& again = vb::FormInstance<frmDBClassGeneratorOptions>();
+  again.Show();
+  va::SetValue("frmDBClassGeneratorOptions.txtPassword", "Sesame");
+  va::Click("frmDBClassGeneratorOptions.cmdOK");
+  for (const char* key : {"re487tewertwrtert", "ert505wretwretwret", "surhgsredfh546gsfdg", "sdfgsdfg723djfgnsdfg",
+                          "s823dfgdfgsdfgsdfgsdfg", "xsdfhgfgh1111dfghfghdfgh", "rthrthaedrfa875redsf",
+                          "edwqasf1234gdfgsdfgsdfgrth"})
+    EXPECT_NE(Option(key), "<missing>") << key;
+  EXPECT_EQ(Option("slkxdnmrsdfgre456").find("Sesame"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qv::test

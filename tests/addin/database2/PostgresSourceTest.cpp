@@ -1,0 +1,107 @@
+// The database tools on a throwaway PostgreSQL server through psqlODBC: the connection messages,
+// a script equal to the SQLite one, and the catalog answered in SQL Server's terms. In a program
+// of its own: the driver manager keeps the first driver it loaded under a name for the whole
+// process, and here "SQL Server" is psqlODBC.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/WindowTest.h"
+#include "database/clsDBDataScripter.h"
+#include "database/frmDBScripter.h"
+#include "forms/Automation.h"
+#include "support/OdbcSources.h"
+#include "support/PostgresServer.h"
+
+namespace qv::test {
+namespace {
+
+namespace va = vb::automation;
+using qvtest::PostgresServer;
+
+class PostgresSourceTest : public WindowTest {
+ protected:
+  static void SetUpTestSuite() {
+    if (PostgresServer::Installed()) server = new PostgresServer();
+  }
+  static void TearDownTestSuite() {
+    delete server;
+    server = nullptr;
+  }
+  void SetUp() override {
+    if (!server) GTEST_SKIP() << "no PostgreSQL server installed";
+    WindowTest::SetUp();
+    sources = std::make_unique<qvtest::OdbcSources>(dir_ / "odbc", qvtest::kPostgresOdbcDriver);
+    sources->AddPostgres("PG", "127.0.0.1", server->Port, "postgres");
+    sources->AddPostgres("Down", "127.0.0.1", PostgresServer::FreePort(), "postgres");
+  }
+  void TearDown() override {
+    if (!server) return;
+    WindowTest::TearDown();
+    sources.reset();
+  }
+
+  static PostgresServer* server;
+  std::unique_ptr<qvtest::OdbcSources> sources;
+};
+PostgresServer* PostgresSourceTest::server = nullptr;
+
+TEST_F(PostgresSourceTest, ScriptsAsTheSqliteSourceDoes) {
+  qvtest::OdbcSources::Run("PG", {
+      "DROP TABLE IF EXISTS \"Customer\"",
+      "CREATE TABLE \"Customer\"(\"ID\" int, \"Name\" varchar(50), \"Active\" boolean, \"Created\" timestamp, "
+      "\"Note\" varchar(50) NULL)",
+      "INSERT INTO \"Customer\" VALUES (12, 'O''Hara', true, '2004-03-01 13:45:07', NULL)",
+  }, PostgresServer::User, PostgresServer::Password);
+  const auto file = dir_ / "pg.sql";
+  clsDBDataScripter().ScriptDB(file.string(), PostgresServer::User, PostgresServer::Password, "PG", {"Customer"},
+                               false);
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(),
+            "DELETE FROM Customer\r\n\r\n"
+            "INSERT INTO Customer(ID, Name, Active, Created, Note) VALUES (12, 'O''Hara', 1, '2004-03-01 13:45:07', "
+            "null)\r\n");
+}
+
+TEST_F(PostgresSourceTest, AnswersTheColumnCatalogInSqlServerTerms) {
+  qvtest::OdbcSources::Run("PG", {
+      "DROP TABLE IF EXISTS \"Customers\"",
+      "CREATE TABLE \"Customers\"(\"CustomerID\" int, \"Country\" varchar(20) DEFAULT 'USA', \"Added\" timestamp "
+      "DEFAULT now())",
+  }, PostgresServer::User, PostgresServer::Password);
+  ado::Connection c;
+  c.Open("DSN=PG", PostgresServer::User, PostgresServer::Password);
+  auto rs = c.Execute(
+      "SELECT Column_Name, Column_Default, Data_Type FROM INFORMATION_SCHEMA.Columns WHERE Table_Name = 'Customers'");
+  std::string rows;
+  for (; !rs->AtEOF(); rs->MoveNext()) {
+    const auto& d = rs->Fields().Item("column_default").Value;
+    rows += rs->Fields().Item(0L).Value.Text() + "|" + (d.IsNull() ? "NULL" : d.Text()) + "|" +
+            rs->Fields().Item("DATA_TYPE").Value.Text() + "\n";
+  }
+  EXPECT_EQ(rows, "CustomerID|NULL|int\nCountry|('USA')|varchar\nAdded|(getdate())|datetime\n");
+}
+
+TEST_F(PostgresSourceTest, ConnectionMessagesEmptyTheSourceText) {
+  auto& w = vb::FormInstance<frmDBScripter>();
+  w.SetUpForm();
+  w.Show();
+  va::SetValue("frmDBScripter.txtUsername", PostgresServer::User);
+  va::SetValue("frmDBScripter.txtPassword", "wrong");
+  driver.Button(vb::vbOK).Button(vb::vbOK);
+  va::Pick("frmDBScripter.cboDsns", "PG");
+  EXPECT_EQ(w.cboDsns.Text(), "");
+  va::Pick("frmDBScripter.cboDsns", "Down");
+  EXPECT_EQ(w.cboDsns.Text(), "");
+  const auto boxes = Lines("msgbox");
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0], "msgbox [Qorvanette] Can't connect to the SQL Server, username or password may be incorrect. -> OK");
+  EXPECT_EQ(boxes[1], "msgbox [Qorvanette] Can't connect to the SQL Server, the service may not be running. -> OK");
+  for (const std::string& line : transcript) EXPECT_EQ(line.find("wrong"), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace qv::test

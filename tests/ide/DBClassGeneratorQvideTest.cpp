@@ -1,0 +1,129 @@
+// The DB Class Generator from the Add-Ins menu: a SQLite source's table turned into a class module
+// (and its collection) saved beside the project, which lists them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "QvideRun.h"
+#include "QvideSettings.h"
+#include "support/OdbcSources.h"
+
+namespace qvide::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+std::string ClassHeader(const std::string& name) {
+  return "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\n  Persistable = 0  'NotPersistable\r\n"
+         "  DataBindingBehavior = 0  'vbNone\r\n  DataSourceBehavior  = 0  'vbNone\r\n"
+         "  MTSTransactionMode  = 0  'NotAnMTSObject\r\nEND\r\nAttribute VB_Name = \"" +
+         name +
+         "\"\r\nAttribute VB_GlobalNameSpace = False\r\nAttribute VB_Creatable = True\r\n"
+         "Attribute VB_PredeclaredId = False\r\nAttribute VB_Exposed = False\r\n";
+}
+
+const std::string kProject = "Type=Exe\r\nModule=modMain; modMain.bas\r\nStartup=\"Sub Main\"\r\nName=\"Shop\"\r\n";
+
+class QvideDBClassGenerator : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Write(run.Work("Shop.vbp"), kProject);
+    Write(run.Work("modMain.bas"), "Attribute VB_Name = \"modMain\"\r\nOption Explicit\r\n\r\nSub Main()\r\nEnd Sub\r\n");
+    ASSERT_EQ(run.Run("", "Shop.vbp"), 0) << run.Err;  // the first run writes the defaults
+    settings.Set("Options", "sdfgsdfg352dfgsdfgnM164", "True");
+    settings.Set("Options", "xsdfhgfgh1111dfghfghdfgh", "1");
+    settings.Set("Options", "rthrthaedrfa875redsf", "0");
+    sources.AddSqlite("Shop");
+    qvtest::OdbcSources::Run("Shop", {"CREATE TABLE Customers(CustomerID int, Country varchar(20) DEFAULT ('USA'))"});
+  }
+
+  QvideRun run;
+  QvideSettings settings{run};
+  qvtest::OdbcSources sources{run.Work().parent_path() / "odbc"};
+};
+
+TEST_F(QvideDBClassGenerator, CreatesTheClassBesideTheProject) {
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"DB Class Generator\"\n"
+                    "pick frmDBClassGenerator.cboDsns Shop\n"
+                    "read frmDBClassGenerator.cboTables.Text\n"
+                    "read frmDBClassGenerator.txtClassName.Text\n"
+                    "click frmDBClassGenerator.cmdCreate\n",
+                    "Shop.vbp"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Out, "Customers\nclsCustomer\n");
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  const std::string R = "'" + std::string(75, '*');
+  auto header = [&](const std::string& name) {
+    return R + "\r\n'*\r\n'*  Name         : " + name + "\r\n'*  Description  : \r\n'*\r\n" + R + "\r\n\r\n";
+  };
+  auto property = [&](const std::string& name, const std::string& type, const std::string& member) {
+    return "\r\n" + header(name) + "Public Property Get " + name + "( ) AS " + type + "\r\n\r\n\t" + name + "= " +
+           member + "\r\n\r\nEnd Property\r\n \r\n" + header(name) + "Public Property Let " + name +
+           "(Byval NewValue AS " + type + ")\r\n\r\n\t" + member + " = NewValue \r\n\r\nEnd Property\r\n";
+  };
+  const std::string code = "' Declarations\r\n\r\nprivate mlngCustomerID As Long\r\nprivate mstrCountry As String\r\n" +
+                           property("CustomerID", "Long", "mlngCustomerID") + property("Country", "String", "mstrCountry") +
+                           header("Class_Initialize") + "Private sub Class_Initialize()\r\n\r\n\tCountry = \"USA\"\r\n\r\nEnd Sub\r\n";
+  EXPECT_EQ(ReadAll(run.Work("clsCustomer.cls")), ClassHeader("clsCustomer") + code + "\r\n");
+  std::string expectedProject = kProject;
+  expectedProject.insert(expectedProject.find("Startup="), "Class=clsCustomer; clsCustomer.cls\r\n");
+  EXPECT_EQ(ReadAll(run.Work("Shop.vbp")), expectedProject);
+}
+
+TEST_F(QvideDBClassGenerator, CreatesTheCollectionWithItsAttributesKeptAcrossSaves) {
+  settings.Set("Options", "rthrthaedrfa875redsf", "1");
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"DB Class Generator\"\n"
+                    "pick frmDBClassGenerator.cboDsns Shop\n"
+                    "click frmDBClassGenerator.cmdCreate\n",
+                    "Shop.vbp"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  const std::string collection = ReadAll(run.Work("colCustomers.cls"));
+  EXPECT_THAT(collection,
+              HasSubstr("Attribute VB_Exposed = False\r\n"
+                        "Attribute VB_Ext_KEY = \"SavedWithClassBuilder6\" ,\"Yes\"\r\n"
+                        "Attribute VB_Ext_KEY = \"Collection\" ,\"CLS_Node\"\r\n"
+                        "Attribute VB_Ext_KEY = \"Member0\" ,\"CLS_Node\"\r\n"
+                        "Attribute VB_Ext_KEY = \"Top_Level\" ,\"Yes\"\r\n"
+                        "Private mcolCollection As Collection\r\n\r\n"
+                        "Public Function Add(CustomerID AS Long,Country AS String, Optional strKey As String) As "
+                        "clsCustomer\r\n"));
+  EXPECT_THAT(collection, HasSubstr("Public Property Get Item(vntIndexKey As Variant) As clsCustomer\r\n"
+                                    "Attribute Item.VB_UserMemId = 0\r\n"));
+  EXPECT_THAT(collection, HasSubstr("Public Property Get NewEnum() As IUnknown\r\n"
+                                    "Attribute NewEnum.VB_UserMemId = -4\r\n"
+                                    "Attribute NewEnum.VB_MemberFlags = \"40\"\r\n"));
+  EXPECT_THAT(ReadAll(run.Work("Shop.vbp")), HasSubstr("Class=colCustomers; colCustomers.cls\r\n"));
+
+  // Reopened, the code window shows no attribute line; a save keeps them.
+  ASSERT_EQ(run.Run("print colCustomers\nsave\n", "Shop.vbp"), 0) << run.Err;
+  EXPECT_EQ(run.Out.find("Attribute"), std::string::npos) << run.Out;
+  EXPECT_EQ(ReadAll(run.Work("colCustomers.cls")), collection);
+}
+
+TEST_F(QvideDBClassGenerator, RefusalsLeaveProjectAndFolderAsTheyWere) {
+  qvtest::OdbcSources::Run("Shop", {"CREATE TABLE People(Name varchar(20), Age int)"});
+  const std::string project = ReadAll(run.Work("Shop.vbp"));
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"DB Class Generator\"\n"
+                    "pick frmDBClassGenerator.cboDsns Shop\n"
+                    "pick frmDBClassGenerator.cboTables People\n"
+                    "click frmDBClassGenerator.cmdCreate\n"
+                    "tick frmDBClassGenerator.lvwColumns Name\n"
+                    "tick frmDBClassGenerator.lvwColumns Age\n"
+                    "click frmDBClassGenerator.cmdCreate\n",
+                    "Shop.vbp"),
+            0)
+      << run.Err;
+  EXPECT_THAT(run.Err, HasSubstr("msgbox [Qorvanette] Name is a VB keyword! -> OK"));
+  EXPECT_THAT(run.Err, HasSubstr("msgbox [Qorvanette] You must have at least 1 column checked! -> OK"));
+  EXPECT_EQ(ReadAll(run.Work("Shop.vbp")), project);
+  EXPECT_FALSE(fs::exists(run.Work("clsPeople.cls")));
+}
+
+}  // namespace
+}  // namespace qvide::testing

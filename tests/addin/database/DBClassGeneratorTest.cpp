@@ -100,7 +100,7 @@ TEST_F(DBClassGeneratorTest, CreateRefusesAndRollsBack) {
   AddRow(w, "CustomerID", "Long");
   w.txtClassName.Enabled(true);
   va::SetValue("frmDBClassGenerator.txtClassName", "clsCustomer");
-  driver.Button(vb::vbOK).Button(vb::vbOK).Button(vb::vbOK);
+  driver.Button(vb::vbOK).Button(vb::vbOK).Button(vb::vbOK).Button(vb::vbOK);
   const long components = project->VBComponents().Count();
 
   // Never saved: no folder to save the class in.
@@ -117,6 +117,9 @@ TEST_F(DBClassGeneratorTest, CreateRefusesAndRollsBack) {
   va::Click("frmDBClassGenerator.cmdCreate");
   EXPECT_EQ(Lines("msgbox").back(), "msgbox [Qorvanette] A class with this name already exists! -> OK");
   std::filesystem::remove(dir_ / "clsCustomer.cls");
+  va::SetValue("frmDBClassGenerator.txtClassName", "modMain");  // a module's name exactly
+  va::Click("frmDBClassGenerator.cmdCreate");
+  EXPECT_EQ(Lines("msgbox").back(), "msgbox [Qorvanette] A class with this name already exists! -> OK");
 
   // A name that differs from a module's only in case passes the test, then the IDE refuses it:
   // nothing of the half-made class stays.
@@ -127,6 +130,28 @@ TEST_F(DBClassGeneratorTest, CreateRefusesAndRollsBack) {
   EXPECT_EQ(vb::ReadFileBytes(dir_ / "Shop.vbp"), vbp);
   ASSERT_EQ(reports.size(), 1u) << reports.back().Source << reports.back().Description;
   EXPECT_NE(reports[0].Source.find(".frmDBClassGenerator.cmdCreate_Click"), std::string::npos);
+}
+
+TEST(DBClassGeneratorCollection, AttributeLinesGoAfterTheirLines) {
+  const std::string text =
+      "VERSION 1.0 CLASS\r\nAttribute VB_Name = \"colA\"\r\nAttribute VB_Exposed = False\r\n"
+      "Public Property Get Item(vntIndexKey As Variant) As clsA\r\nEnd Property\r\n"
+      "Public Property Get NewEnum() As IUnknown\r\nEnd Property\r\n";
+  const std::string keys =
+      "Attribute VB_Ext_KEY = \"SavedWithClassBuilder6\" ,\"Yes\"\r\nAttribute VB_Ext_KEY = \"Collection\" ,"
+      "\"CLS_Node\"\r\nAttribute VB_Ext_KEY = \"Member0\" ,\"CLS_Node\"\r\nAttribute VB_Ext_KEY = \"Top_Level\" ,"
+      "\"Yes\"\r\n";
+  const std::string members =
+      "Public Property Get Item(vntIndexKey As Variant) As clsA\r\nAttribute Item.VB_UserMemId = 0\r\nEnd Property\r\n"
+      "Public Property Get NewEnum() As IUnknown\r\nAttribute NewEnum.VB_UserMemId = -4\r\n"
+      "Attribute NewEnum.VB_MemberFlags = \"40\"\r\nEnd Property\r\n";
+  EXPECT_EQ(frmDBClassGenerator::AddCollectionAttributes(text, "clsA"),
+            "VERSION 1.0 CLASS\r\nAttribute VB_Name = \"colA\"\r\nAttribute VB_Exposed = False\r\n" + keys + members);
+  // A public class has no VB_Exposed = False: the keys follow the last module attribute line.
+  std::string exposed = text;
+  exposed.replace(exposed.find("False"), 5, "True");
+  EXPECT_EQ(frmDBClassGenerator::AddCollectionAttributes(exposed, "clsA"),
+            "VERSION 1.0 CLASS\r\nAttribute VB_Name = \"colA\"\r\nAttribute VB_Exposed = True\r\n" + keys + members);
 }
 
 TEST_F(DBClassGeneratorTest, OptionsFirstRunOkAndCancel) {

@@ -8,6 +8,7 @@
 #include "database/frmSQLFormatter.h"
 #include "database/frmSQLFormatterOptions.h"
 #include "forms/Automation.h"
+#include "host/frmTimerForm.h"
 #include "vbrt/Clipboard.h"
 
 namespace qv::test {
@@ -82,6 +83,17 @@ TEST_F(SQLFormatterWindowTest, FormatKeepsTheDeclarationTextAndEmptiesDisableFor
   va::Click("frmSQLFormatter.cmdFormat");
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].Source.find(".frmSQLFormatter.cmdFormat_Click") != std::string::npos, true);
+}
+
+TEST_F(SQLFormatterWindowTest, FormatTicksTheClipboardRingAtOnce) {
+  auto& timer = vb::FormInstance<frmTimerForm>();
+  timer.UsingClipboardRing = true;
+  gstrClipboardRing[1].clear();
+  Open();
+  va::SetValue("frmSQLFormatter.txtOldSQL", std::string(60, 'x'));
+  va::Click("frmSQLFormatter.cmdFormat");
+  EXPECT_EQ(gstrClipboardRing[1], vb::Clipboard().GetText());
+  EXPECT_NE(gstrClipboardRing[1].find("xxxx"), std::string::npos);
 }
 
 TEST_F(SQLFormatterWindowTest, TextBoxRulesOnLeaving) {

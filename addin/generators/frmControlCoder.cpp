@@ -12,6 +12,7 @@
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
 #include "generators/CodeBoxEditing.h"
+#include "generators/OtherProjectsBox.h"
 #include "generators/WaitPointer.h"
 #include "generators/frmControlCoderOptions.h"
 #include "vbrt/ErrorConvention.h"
@@ -236,15 +237,8 @@ void frmControlCoder::LoadForm(const std::string& projectName, const std::string
 }
 
 void frmControlCoder::GetOtherProjects() {
-  vb::Guard(kModule, "GetOtherProjects", [&] {
-    cboOtherProjects.Clear();
-    for (const std::string& project : ControlCoderProjects())
-      if (project != cboProject.Text()) cboOtherProjects.AddItem(project);
-    const bool any = cboOtherProjects.ListCount() > 0;
-    if (any) cboOtherProjects.ListIndex(0);
-    cboOtherProjects.Enabled(any);
-    cmdProjectSetup.Enabled(any);
-  });
+  vb::Guard(kModule, "GetOtherProjects",
+            [&] { FillOtherProjects(cboOtherProjects, cmdProjectSetup, ControlCoderProjects(), cboProject.Text()); });
 }
 
 void frmControlCoder::DeleteProject() {

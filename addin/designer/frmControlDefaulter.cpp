@@ -12,7 +12,6 @@
 #include "core/modGeneralWindows.h"
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
-#include "generators/OtherProjectsBox.h"
 #include "generators/WaitPointer.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"

@@ -12,7 +12,6 @@
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
 #include "generators/CodeBoxEditing.h"
-#include "generators/OtherProjectsBox.h"
 #include "generators/WaitPointer.h"
 #include "generators/frmControlCoderOptions.h"
 #include "vbrt/ErrorConvention.h"
@@ -237,8 +236,9 @@ void frmControlCoder::LoadForm(const std::string& projectName, const std::string
 }
 
 void frmControlCoder::GetOtherProjects() {
-  vb::Guard(kModule, "GetOtherProjects",
-            [&] { FillOtherProjects(cboOtherProjects, cmdProjectSetup, ControlCoderProjects(), cboProject.Text()); });
+  vb::Guard(kModule, "GetOtherProjects", [&] {
+    FillOtherProjects(cboOtherProjects, cmdProjectSetup, ControlCoderProjects(), cboProject.Text());
+  });
 }
 
 void frmControlCoder::DeleteProject() {

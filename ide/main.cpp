@@ -13,7 +13,6 @@
 
 #include "Console.h"
 #include "ScriptDriver.h"
-#include "forms/Automation.h"
 #include "Session.h"
 #include "registry/Registry.h"
 #include "vbrt/Clock.h"
@@ -92,42 +91,6 @@ std::string AddinPath(const Options& o) {
   return QV_ADDIN_PATH;
 }
 
-// Lines typed at the terminal; before each, what waits for the person is shown.
-class ConsoleSource : public qvide::LineSource {
- public:
-  const qvide::ScriptLine* Peek(const std::string& showing) override {
-    if (have_) return &line_;
-    for (;;) {
-      // What waits for the person: the prompt that is up, else the active window as text.
-      if (!showing.empty())
-        std::cout << showing << "\n";
-      else if (std::string form = vb::automation::DescribeActiveForm(); !form.empty())
-        std::cout << form;
-      std::cout << "qvide> " << std::flush;
-      std::string text;
-      if (!std::getline(std::cin, text)) return nullptr;
-      ++number_;
-      try {
-        text = qvide::FromConsole(text);
-        auto words = qvide::SplitWords(text);
-        if (words.empty()) continue;
-        line_ = qvide::ScriptLine{number_, std::move(words), text};
-        have_ = true;
-        return &line_;
-      } catch (const std::exception& e) {
-        std::cout << e.what() << "\n";
-      }
-    }
-  }
-  void Advance() override { have_ = false; }
-  int NextLineNumber() const override { return number_ + (have_ ? 0 : 1); }
-
- private:
-  qvide::ScriptLine line_;
-  bool have_ = false;
-  int number_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -171,7 +134,7 @@ int main(int argc, char** argv) {
   }
 
   qvide::ScriptSource scriptSource(std::move(lines));
-  ConsoleSource consoleSource;
+  qvide::ConsoleSource consoleSource("qvide> ");
   bool console = options.script.empty();
   qvide::LineSource& source = console ? static_cast<qvide::LineSource&>(consoleSource) : scriptSource;
   qvide::ScriptDriver driver(source, [&session](const qvide::ScriptLine& l) { session.Run(l); }, console);

@@ -5,10 +5,8 @@
 // Exit status: 0 a clean run; 1 a script line failed or a prompt went unanswered (the message
 // names the line); 2 the command line was wrong or the projects or the add-in could not be opened.
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "Console.h"
@@ -105,19 +103,9 @@ int main(int argc, char** argv) {
 
   std::vector<qvide::ScriptLine> lines;
   if (!options.script.empty()) {
-    std::ifstream in(options.script, std::ios::binary);
-    if (!in) {
-      std::cerr << "qvide: can't read the script " << options.script << "\n";
-      return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-      lines = qvide::ParseScript(text.str());
-    } catch (const std::exception& e) {
-      std::cerr << "qvide: " << e.what() << "\n";
-      return 1;
-    }
+    auto read = qvide::ReadScriptFile(options.script, "qvide");
+    if (const int* status = std::get_if<int>(&read)) return *status;
+    lines = std::move(std::get<0>(read));
     // A script runs on the virtual clock, so `wait` and the timers it runs are repeatable.
     vb::UseVirtualClock(options.now.value_or(vb::NowSerial()));
   } else if (options.now) {
@@ -141,8 +129,8 @@ int main(int argc, char** argv) {
   driver.SetPump([] { win32::PumpMessages(); });
   vb::SetDriver(&driver);
 
-  int status = 0;
-  try {
+  bool notConnected = false;
+  int status = qvide::RunReported("qvide", driver, [&] {
     if (!options.noAddin) {
       try {
         session.Connect(AddinPath(options), options.connectMode);
@@ -152,20 +140,15 @@ int main(int argc, char** argv) {
         // is still told to disconnect.
         if (session.Connected()) throw;
         std::cerr << "qvide: " << e.what() << "\n";
-        vb::SetDriver(nullptr);
-        return 2;
+        notConnected = true;
+        return;
       }
     }
     driver.RunAll();
-  } catch (const qvide::ScriptError& e) {
-    std::cerr << "qvide: " << e.what() << "\n";
-    status = 1;
-  } catch (const vb::DriverStop& e) {
-    std::cerr << "qvide: " << e.what() << "\n";
-    status = 1;
-  } catch (const std::exception& e) {
-    std::cerr << "qvide: line " << driver.CurrentLine() << ": " << e.what() << "\n";
-    status = 1;
+  });
+  if (notConnected) {
+    vb::SetDriver(nullptr);
+    return 2;
   }
   // Shutting down may still show a message; with the script spent, only OK-only boxes pass.
   try {

@@ -5,9 +5,8 @@
 // Exit status: 0 the window was closed or the script ran out; 1 a script line failed or a prompt
 // went unanswered; 2 the command line was wrong or the registry could not be opened.
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <variant>
 #include <string>
 
 #include "Console.h"
@@ -60,19 +59,9 @@ int main(int argc, char** argv) {
 
   std::vector<qvide::ScriptLine> lines;
   if (!script.empty()) {
-    std::ifstream in(script, std::ios::binary);
-    if (!in) {
-      std::cerr << "Register: can't read the script " << script << "\n";
-      return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-      lines = qvide::ParseScript(text.str());
-    } catch (const std::exception& e) {
-      std::cerr << "Register: " << e.what() << "\n";
-      return 1;
-    }
+    auto read = qvide::ReadScriptFile(script, "Register");
+    if (const int* status = std::get_if<int>(&read)) return *status;
+    lines = std::move(std::get<0>(read));
   }
   try {
     // Without --registry the store is QORVANETTE_REGISTRY's, else the user's own.
@@ -94,20 +83,10 @@ int main(int argc, char** argv) {
   driver.SetPump([] { win32::PumpMessages(); });
   vb::SetDriver(&driver);
 
-  int status = 0;
-  try {
+  int status = qvide::RunReported("Register", driver, [&] {
     vb::FormInstance<qvregister::frmRegister>().Show(vb::vbModeless);
     driver.RunAll();
-  } catch (const qvide::ScriptError& e) {
-    std::cerr << "Register: " << e.what() << "\n";
-    status = 1;
-  } catch (const vb::DriverStop& e) {
-    std::cerr << "Register: " << e.what() << "\n";
-    status = 1;
-  } catch (const std::exception& e) {
-    std::cerr << "Register: line " << driver.CurrentLine() << ": " << e.what() << "\n";
-    status = 1;
-  }
+  });
   if (vb::Form* window = vb::Forms().Find("frmRegister")) vb::Unload(*window);
   vb::SetDriver(nullptr);
   return status;

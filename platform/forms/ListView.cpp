@@ -467,6 +467,23 @@ void TreeView::UserPick(const std::string& key) {
   if (Parent().Loaded()) Click();
 }
 
+bool TreeView::StartLabelEdit() {
+  int cancel = 0;
+  BeforeLabelEdit(cancel);
+  return cancel == 0;
+}
+
+bool TreeView::UserEditLabel(const std::string& key, std::string text) {
+  Node* node = Lookup(key);
+  if (!node) Refuse("there is no node " + Quote(key));
+  if (labelEdit_ != lvwAutomatic) Refuse("its labels are edited only from code");
+  UserPick(key);
+  DispatchScope scope;
+  if (!StartLabelEdit()) return false;
+  node->Text = std::move(text);
+  return true;
+}
+
 void TreeView::UserTick(const std::string& key) {
   if (!checkboxes_) Refuse("the tree has no check boxes");
   Node* node = Lookup(key);

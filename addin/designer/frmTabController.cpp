@@ -14,6 +14,8 @@
 #include "vbrt/App.h"
 #include "vbrt/Clipboard.h"
 #include "vbrt/Conversions.h"
+#include "designer/ShownControl.h"
+#include "designer/WindowSize.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/ObjectRef.h"
@@ -75,16 +77,7 @@ bool Is_Key_In_FullPath(std::string_view path, std::string_view key) {
 }
 
 long Find_Control_Index(std::string_view key, vbide::VBControls& controls) {
-  return vb::Guard(kModule, "Find_Control_Index", 0L, [&] {
-    const std::string name = RemoveBracket(key);
-    const bool indexed = key.find('(') != std::string_view::npos;
-    const long index = indexed ? vb::CLng(vb::Replace(key.substr(key.find('(') + 1), ")", "")) : -1;
-    for (long i = 1; i <= controls.Count(); ++i) {
-      const vbide::VBControlRef control = controls.Item(i);
-      if (control->Name() == name && (!indexed || control->Index() == index)) return i;
-    }
-    return 0L;
-  });
+  return vb::Guard(kModule, "Find_Control_Index", 0L, [&] { return FindShownControl(key, controls); });
 }
 
 frmTabController::frmTabController() : Form("frmTabController") {
@@ -143,14 +136,8 @@ void frmTabController::Form_Load() {
 }
 
 void frmTabController::Form_Resize() {
-  if (WindowState() == vb::vbMinimized) return;
+  if (!KeepMinimumSize(*this, kMinWidth, kMinHeight)) return;
   auto step = [](auto&& body) { vb::Try(body); };
-  step([&] {
-    if (Width() < kMinWidth) Width(kMinWidth);
-  });
-  step([&] {
-    if (Height() < kMinHeight) Height(kMinHeight);
-  });
   step([&] { treControls.Width(Width() - 810); });
   step([&] { treControls.Height(Height() - 1320); });
   for (vb::CommandButton* b :

@@ -257,6 +257,7 @@ std::optional<std::string> ListView::Property(std::string_view name) const {
     if (Is(rest, "Checked")) return BoolText(item->Checked());
     if (Is(rest, "Selected")) return BoolText(item->Selected());
     if (Is(rest, "Tag")) return item->Tag;
+    if (Is(rest, "SmallIcon")) return std::to_string(item->SmallIcon);
     if (MatchIndexed(rest, "SubItems", sub, subRest)) return item->SubItems(ParseIndex(sub));
     return std::nullopt;
   }

@@ -12,6 +12,7 @@
 #include "vbide/VBProject.h"
 #include "vbide/designer/VBForm.h"
 #include "vbrt/Clipboard.h"
+#include "vbrt/Strings.h"
 
 namespace qv::test {
 
@@ -35,15 +36,16 @@ class DesignerToolTest : public CommandsTest {
     for (const auto& [file, text] : files) {
       WriteFile(dir_ / file, text);
       const std::string stem = file.substr(0, file.find('.'));
-      if (file.ends_with(".frm")) vbp += "Form=" + file + "\r\n";
-      if (file.ends_with(".ctl")) vbp += "UserControl=" + file + "\r\n";
-      if (file.ends_with(".bas")) vbp += "Module=" + stem + "; " + file + "\r\n";
+      const std::string extension = vb::LCase(file.substr(file.find('.')));
+      if (extension == ".frm") vbp += "Form=" + file + "\r\n";
+      if (extension == ".ctl") vbp += "UserControl=" + file + "\r\n";
+      if (extension == ".bas") vbp += "Module=" + stem + "; " + file + "\r\n";
     }
     WriteFile(dir_ / "Tools.vbp", vbp + "Name=\"Tools\"\r\nExeName32=\"Tools.exe\"\r\n");
     vbe = std::make_unique<vbide::VBE>();
     vbe->OpenProject((dir_ / "Tools.vbp").string());
     gobjVBInstance = vbe.get();
-    Select(files.front().first.substr(0, files.front().first.find('.')));
+    vbe->SetSelectedVBComponent(vbe->ActiveVBProject()->VBComponents().Item(1L));
   }
 
   vbide::VBControl& Control(std::string_view form, std::string_view name, long index = -1) {

@@ -366,6 +366,16 @@ void Session::Run(const ScriptLine& line) {
                    << pane->TopLine() << "\n";
          std::cout.flush();
        }},
+      // The caret as a person reads it: start line, start column, end line, end column.
+      {"selection", 0, 0,
+       [&vbe](const ScriptLine& l) {
+         auto pane = vbe.ActiveCodePane();
+         if (!pane || !pane->CodeModule()) throw ScriptError(l.Number, "no code window is open");
+         long line = 0, col = 0, endLine = 0, endCol = 0;
+         pane->GetSelection(line, col, endLine, endCol);
+         std::cout << line << " " << col << " " << endLine << " " << endCol << "\n";
+         std::cout.flush();
+       }},
       {"designer", 1, 2,
        [this, &vbe](const ScriptLine& l) {
          auto component = FindComponent(vbe, l, 1);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "Session.h"
 #include "registry/Registry.h"
 #include "vbrt/Clock.h"
+#include "vbrt/Dates.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/UserDriver.h"
 #include "vbrt/VbError.h"
@@ -25,7 +27,7 @@ namespace {
 
 const char kUsage[] =
     "usage: qvide [--script FILE] [--registry FILE] [--no-addin] [--addin LIBRARY] [--connect-mode 0|1]\n"
-    "             [PROJECT.vbp | GROUP.vbg | FOLDER]\n";
+    "             [--now YYYY-MM-DDTHH:MM:SS] [PROJECT.vbp | GROUP.vbg | FOLDER]\n";
 
 struct Options {
   std::string script;
@@ -35,7 +37,16 @@ struct Options {
   // 1: connected as the IDE starts (the add-in's usual load behaviour); 0: from the Add-In Manager.
   vbide::ext_ConnectMode connectMode = vbide::ext_cm_Startup;
   std::string project;
+  // --now: where the virtual clock starts, so that dated names and timers are repeatable.
+  std::optional<double> now;
 };
+
+// "2004-01-15T10:00:00" (or with a blank for the "T") as a date serial; nullopt when it reads as none.
+std::optional<double> ParseNow(std::string text) {
+  if (auto t = text.find('T'); t != std::string::npos) text[t] = ' ';
+  if (!vb::IsDate(text)) return std::nullopt;
+  return vb::CDate(text).Serial;
+}
 
 bool ParseArguments(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
@@ -55,6 +66,9 @@ bool ParseArguments(int argc, char** argv, Options& o) {
       std::string mode;
       if (!value(mode) || (mode != "0" && mode != "1")) return false;
       o.connectMode = mode == "0" ? vbide::ext_cm_AfterStartup : vbide::ext_cm_Startup;
+    } else if (a == "--now") {
+      std::string when;
+      if (!value(when) || !(o.now = ParseNow(when))) return false;
     } else if (a == "--no-addin") {
       o.noAddin = true;
     } else if (a == "--help" || a == "-h") {
@@ -142,7 +156,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     // A script runs on the virtual clock, so `wait` and the timers it runs are repeatable.
-    vb::UseVirtualClock(vb::NowSerial());
+    vb::UseVirtualClock(options.now.value_or(vb::NowSerial()));
+  } else if (options.now) {
+    vb::UseVirtualClock(*options.now);
   }
 
   qvide::Session session;

@@ -93,13 +93,19 @@ bool MeetsStandard(std::string_view property, std::string_view required, std::st
   return actual == required;
 }
 
-void SaveStandards(std::string_view project, const std::vector<StandardRow>& rows) {
-  vb::Guard(kModule, "SaveStandards", [&] {
-    if (vb::Trim(project).empty()) return;
+bool SaveStandards(std::string_view project, const std::vector<StandardRow>& rows) {
+  return vb::Guard(kModule, "SaveStandards", false, [&] {
+    if (vb::Trim(project).empty()) return false;
     reg::Transaction transaction;
     ReplaceStandards(project, rows);
     transaction.Commit();
+    return true;
   });
+}
+
+std::vector<std::string> StandardsProjectKeys() {
+  return vb::Guard(kModule, "GetOtherProjects", std::vector<std::string>(),
+                   [&] { return SubkeyNames(SettingsSubkeyPath(kStandardsTree)); });
 }
 
 std::vector<StandardRow> LoadStandards(std::string_view project) {

@@ -33,10 +33,12 @@ struct StandardRow {
 };
 
 // Replaces the project's standards by the rows, in one store transaction: a failure leaves the
-// earlier standards as they were. An empty project name does nothing.
-void SaveStandards(std::string_view project, const std::vector<StandardRow>& rows);
+// earlier standards as they were. An empty project name does nothing. False when nothing was stored.
+bool SaveStandards(std::string_view project, const std::vector<StandardRow>& rows);
 // Every class's standards of a project, as the Setup list shows them (classes and values in store order).
 std::vector<StandardRow> LoadStandards(std::string_view project);
+// The project keys that have standards ("Any Project" among them), in store order.
+std::vector<std::string> StandardsProjectKeys();
 // Deletes a project's standards.
 void ClearStandards(std::string_view project);
 // Replaces the target's standards by a copy of the source's, in one transaction; refused (error

@@ -231,6 +231,17 @@ void SafeSetFocus(vb::Control& control) {
   vb::Try([&] { control.SetFocus(); });
 }
 
+void FillOtherProjects(vb::ComboBox& others, vb::CommandButton& setUp, const std::vector<std::string>& projects,
+                       std::string_view shown) {
+  others.Clear();
+  for (const std::string& project : projects)
+    if (project != shown) others.AddItem(project);
+  const bool any = others.ListCount() > 0;
+  if (any) others.ListIndex(0);
+  others.Enabled(any);
+  setUp.Enabled(any);
+}
+
 void ShowAbout() {
   vb::Try([] {
     frmAbout& about = vb::FormInstance<frmAbout>();

@@ -6,9 +6,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "forms/Controls.h"
 #include "forms/Form.h"
+#include "forms/ListControls.h"
 
 namespace qv {
 
@@ -75,6 +77,10 @@ void MakeTopMost(long hWnd);
 // 3 mouse left (no underline; purple when visited, else blue), 4 hovered (red, underlined).
 void MakeLink(vb::Label& label, std::string_view address, int action, vb::Form& owner, bool& visited);
 void SafeSetFocus(vb::Control& control);
+// The "other projects" box of a window that keeps settings per project: every project key but the
+// shown one, the first chosen; the box and its set-up button are enabled only when there is one.
+void FillOtherProjects(vb::ComboBox& others, vb::CommandButton& setUp, const std::vector<std::string>& projects,
+                       std::string_view shown);
 
 // ---- About box ----
 

@@ -4,6 +4,10 @@
 #include "core/modGeneral.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
+#include "database/SQLFormatterBoxes.h"
+#include "database/frmSQLFormatterOptions.h"
+#include "host/frmTimerForm.h"
+#include "vbrt/App.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Strings.h"
@@ -13,7 +17,11 @@ namespace {
 
 constexpr const char* kModule = "frmSQLFormatter";
 constexpr const char* kWindowName = "SQL Formatter";
-constexpr const char* kDefaultVariable = "strSql";
+constexpr long kMinWidth = 9300;
+constexpr long kMinHeight = 8055;
+constexpr const char* kRtfHeader =
+    "{\\rtf1\\ansi\\deff0\\adeflang1025{\\colortbl;\\red128\\green128\\blue128;\\red0\\green0\\blue255;"
+    "\\red255\\green0\\blue0;\\red0\\green174\\blue0;\\red128\\green128\\blue128;}";
 
 const bool registered = vb::RegisterFormClass<frmSQLFormatter>("frmSQLFormatter");
 
@@ -28,36 +36,143 @@ std::string EmptyLines() {
   return lines;
 }
 
+// Every occurrence, without regard to case.
+void ReplaceAll(std::string& text, std::string_view find, std::string_view replacement) {
+  if (vb::InStr(1, text, find, vb::vbTextCompare) > 0) text = vb::Replace(text, find, replacement, 1, -1, vb::vbTextCompare);
+}
+
+// The box's text as the body of a rich-text document: the characters rich text reserves are
+// escaped so the box shows what was typed; CR starts a paragraph (the LF after it is ignored).
+std::string RtfBody(const std::string& text) {
+  std::string body;
+  body.reserve(text.size() + text.size() / 8);
+  for (char c : text) {
+    if (c == '\\' || c == '{' || c == '}') body += '\\';
+    if (c == '\r') {
+      body += "\\par ";
+      continue;
+    }
+    body += c;
+  }
+  return body;
+}
+
 }  // namespace
 
 frmSQLFormatter::frmSQLFormatter() : Form("frmSQLFormatter") {
   Caption("SQL Formatter");
-  Move(500, 500, 9300, 8055);
-  txtOldSQL.Text(EmptyLines());
-  txtNewSQL.Text(EmptyLines());
-  cmdFormat.Caption("Format &SQL");
-  cmdClose.Caption("&Close");
+  Move(500, 500, kMinWidth, kMinHeight);
   fraOptions.Caption("O&ptions");
-  txtVar.MaxLength(255);
-  txtVar.Text(kDefaultVariable);
-  chkDeclareVariable.Caption("&Declare Variable");
-  chkContinuations.Caption("Li&ne Continuation");
+  fraOptions.Move(60, 0, 9060, 975);
   lblLineLen.Caption("&Line Length:");
+  lblLineLen.Move(120, 280, 1000, 255);
   txtLineLen.MaxLength(3);
   txtLineLen.Text("50");
+  txtLineLen.Move(1140, 240, 500, 315);
+  chkDeclareVariable.Caption("&Declare Variable");
+  chkDeclareVariable.Move(1800, 260, 1700, 255);
+  txtVar.MaxLength(255);
+  txtVar.Text(SQLFormatterDefaultVariable);
+  txtVar.Move(3540, 240, 1800, 315);
+  chkContinuations.Caption("Li&ne Continuation");
+  chkContinuations.Move(5500, 260, 1800, 255);
   chkQuotes.Caption("Double &Quotes to Single Quotes");
+  chkQuotes.Move(120, 620, 3000, 255);
+  txtOldSQL.MultiLine(true);
+  txtOldSQL.Text(EmptyLines());
+  txtOldSQL.Move(60, 1020, kMinWidth - 210, (kMinHeight - 2250) / 2);
+  txtNewSQL.MultiLine(true);
+  txtNewSQL.Text(EmptyLines());
+  txtNewSQL.Move(60, txtOldSQL.Top() + txtOldSQL.Height() + 80, kMinWidth - 210, (kMinHeight - 2250) / 2);
+  cmdFormat.Caption("Format &SQL");
+  cmdFormat.Move(kMinWidth - 1380 - 1300, txtNewSQL.Top() + txtNewSQL.Height() + 100, 1215, 375);
+  cmdClose.Caption("&Close");
+  cmdClose.Move(kMinWidth - 1380, cmdFormat.Top(), 1215, 375);
+
+  On(Load, &frmSQLFormatter::Form_Load);
+  On(Resize, &frmSQLFormatter::Form_Resize);
+  Activate.Bind([this] { vb::Try([&] { txtOldSQL.SetFocus(); }); });
   On(cmdFormat.Click, &frmSQLFormatter::cmdFormat_Click);
   On(cmdClose.Click, &frmSQLFormatter::cmdClose_Click);
   On(chkDeclareVariable.Click, &frmSQLFormatter::chkDeclareVariable_Click);
+  txtOldSQL.Change.Bind([this] { ColourBox(txtOldSQL, true); });
+  txtNewSQL.Change.Bind([this] { ColourBox(txtNewSQL, false); });
+  WireLineLengthBox(*this, txtLineLen, 999);
+  WireVariableBox(*this, txtVar);
+}
+
+void frmSQLFormatter::Form_Load() {
+  menus.Loaded();
+  CreateSQLItemsArray();
+}
+
+void frmSQLFormatter::CreateSQLItemsArray() {
+  vb::Guard(kModule, "CreateSQLItemsArray", [&] {
+    static const char* const kWords[] = {
+        "SELECT", "FROM",    "WHERE", "INSERT", "UPDATE", "INTO",  "DELETE",   "VALUES", "ORDER", "GROUP",
+        "HAVING", "ASC",     "DESC",  "CREATE", "DROP",   "TABLE", "VIEW",     "COLUMN", "INDEX", "DISTINCT",
+        "AS",     "ALL",     "TOP",   "PERCENT", "WITH",  "TIES",  "BY",       "FOR",    "NULL",  "SET",
+        "DEFAULT", "INNER",  "JOIN",  "LEFT",   "RIGHT",  "FULL",  "OUTER",    "IN"};
+    keywords_.clear();
+    for (const char* word : kWords) {
+      std::string upper = word;
+      keywords_.push_back({upper + " ", {upper, vb::LCase(upper), upper.substr(0, 1) + vb::LCase(upper.substr(1))}});
+    }
+  });
+}
+
+void frmSQLFormatter::Form_Resize() {
+  auto step = [](auto&& body) { vb::Try(body); };
+  step([&] {
+    if (Width() < kMinWidth) Width(kMinWidth);
+  });
+  step([&] {
+    if (Height() < kMinHeight) Height(kMinHeight);
+  });
+  step([&] { txtOldSQL.Width(Width() - 210); });
+  step([&] { txtNewSQL.Width(Width() - 210); });
+  step([&] { txtOldSQL.Height((Height() - 2250) / 2); });
+  step([&] { txtNewSQL.Height((Height() - 2250) / 2); });
+  step([&] { txtNewSQL.Top(txtOldSQL.Top() + txtOldSQL.Height() + 80); });
+  step([&] { cmdClose.Left(Width() - 1380); });
+  step([&] { cmdFormat.Left(cmdClose.Left() - 1300); });
+  step([&] { cmdFormat.Top(txtNewSQL.Top() + txtNewSQL.Height() + 100); });
+  step([&] { cmdClose.Top(cmdFormat.Top()); });
 }
 
 void frmSQLFormatter::SetUpForm() {
   vb::Guard(kModule, "SetupForm", [&] {
     txtLineLen.Text(Options::ReadText("SFLL122", "50"));
-    txtVar.Text(Options::ReadText("SFVN123", kDefaultVariable));
+    txtVar.Text(Options::ReadText("SFVN123", SQLFormatterDefaultVariable));
     chkDeclareVariable.Value(vb::CLng(Options::ReadText("SFUV124", "1")));
     chkQuotes.Value(vb::CLng(Options::ReadText("SFCQ125", "1")));
     chkContinuations.Value(vb::CLng(Options::ReadText("SFUC126", "1")));
+  });
+}
+
+long frmSQLFormatter::CountWords(const std::string& text) {
+  return vb::Guard(kModule, "CountWords", 0L, [&] {
+    long count = 0;
+    bool inWord = false;
+    for (char c : text) {
+      if (c != ' ' && !inWord) ++count;
+      inWord = c != ' ';
+    }
+    return count;
+  });
+}
+
+std::string frmSQLFormatter::GetWord(const std::string& text, long wordNumber, long& startPosition) {
+  return vb::Guard(kModule, "GetWord", std::string(), [&] {
+    long count = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == ' ' || (i > 0 && text[i - 1] != ' ')) continue;
+      if (++count != wordNumber) continue;
+      size_t end = text.find(' ', i);
+      startPosition = static_cast<long>(i) + 1;
+      return text.substr(i, end == std::string::npos ? std::string::npos : end - i);
+    }
+    return std::string();
   });
 }
 
@@ -69,27 +184,85 @@ void frmSQLFormatter::cmdClose_Click() {
   vb::Try([&] { vb::Unload(*this); });
 }
 
+void frmSQLFormatter::mnuSQLFormatter_Click() {
+  vb::Try([&] {
+    auto& options = vb::FormInstance<frmSQLFormatterOptions>();
+    options.Show(vb::vbModal);
+    vb::Unload(options);
+    SetUpForm();
+  });
+}
+
 void frmSQLFormatter::cmdFormat_Click() {
   bool redrawSuspended = false;
-  vb::Guard(kModule, "cmdFormat_Click", [&] {
+  bool formatted = vb::Guard(kModule, "cmdFormat_Click", false, [&] {
     if (WindowState() == vb::vbNormal) SaveFormPosition(*this, kWindowName);
     std::string sql = AddBlankSpaceToTextInMultiLineTextBoxString(txtOldSQL.Text());
     for (const char* drop : {"\t", "\r", "\n"}) sql = vb::Replace(sql, drop, "");
     if (chkQuotes.Value() == vb::vbChecked) sql = vb::Replace(sql, "\"", "'");
-    if (vb::Trim(sql).empty()) return;
+    if (vb::Trim(sql).empty()) return false;
     qv::SetRedraw(txtNewSQL, false);
     redrawSuspended = true;
     sql = formatter_.FormatCaps(sql, Options::ReadLong("rdfh311dfhds", 0) + 1, Options::ReadLong("sq317strhgsrthar", 1),
                                 Options::ReadLong("adf315he", 0));
     const bool leftAlign = Options::ReadLong("sergewrtg394terwtwertewr", 0) == 1;
     // A blank variable name would give "Dim  As String": it stands for the default name.
-    std::string variable = vb::Trim(txtVar.Text()).empty() ? kDefaultVariable : txtVar.Text();
+    std::string variable = vb::Trim(txtVar.Text()).empty() ? SQLFormatterDefaultVariable : txtVar.Text();
     txtNewSQL.Text(formatter_.FormatSQL(sql, vb::CLng(txtLineLen.Text()), chkContinuations.Value() == vb::vbChecked,
                                         variable, chkDeclareVariable.Value() == vb::vbChecked, leftAlign));
+    return true;
   });
   if (!redrawSuspended) return;
-  vb::Try([&] { txtNewSQL.SetFocus(); });
+  if (formatted) vb::Try([&] { txtNewSQL.SetFocus(); });
   vb::Try([&] { qv::SetRedraw(txtNewSQL, true); });
+  if (!formatted) return;
+  vb::Try([] { vb::SendKeys("{TAB}"); });
+  vb::Try([] {
+    // The clipboard ring takes the new clipboard text now rather than at its next tick.
+    auto* timer = dynamic_cast<frmTimerForm*>(vb::Forms().Find("frmTimerForm"));
+    if (timer && timer->UsingClipboardRing) timer->tmrTimer_Timer();
+  });
+}
+
+void frmSQLFormatter::ColourBox(vb::RichTextBox& box, bool isInput) {
+  if (colouring_) return;
+  colouring_ = true;
+  vb::Try([&] {
+    if (isInput) {
+      const bool blank = vb::Trim(box.Text()).empty();
+      cmdFormat.Enabled(!blank);
+      if (blank) box.Text(EmptyLines());
+    }
+    if (box.Text().empty()) return;
+    vb::Screen().MousePointer = vb::vbHourglass;
+    const long caret = box.SelStart();
+    std::string marked = RTF_ProcessSQLKeyWords(std::string(kRtfHeader) + "{\\cf0 " + RtfBody(box.Text()) + "}}");
+    // A failed marking leaves the text as it stands rather than emptying the box.
+    if (!marked.empty()) box.TextRTF(marked);
+    box.SelStart(caret);
+    box.SelLength(0);
+    vb::Try([&] { box.SetFocus(); });
+  });
+  vb::Screen().MousePointer = vb::vbDefault;
+  colouring_ = false;
+}
+
+std::string frmSQLFormatter::RTF_ProcessSQLKeyWords(std::string document) {
+  return vb::Guard(kModule, "RTF_ProcessSQLKeyWords", std::string(), [&] {
+    const long choice = vb::CLng(Options::ReadText("rdfh311dfhds", "0"));
+    if (choice < 0 || choice > 2) vb::Raise(9);  // no form for that choice
+    for (const auto& keyword : keywords_)
+      ReplaceAll(document, keyword.SearchKey, "{\\cf2 " + keyword.Written[choice] + " }");
+    static const char* const kLogical[3][3] = {{"AND", "OR", "NOT"}, {"and", "or", "not"}, {"And", "Or", "Not"}};
+    for (int i = 0; i < 3; ++i)
+      ReplaceAll(document, std::string(kLogical[0][i]) + " ", std::string("{\\cf1 ") + kLogical[choice][i] + " }");
+    for (const char* op : {">", "<", "="}) ReplaceAll(document, op, std::string("{\\cf1 ") + op + "}");
+    // The declaration line reads Dim, the name and As String, with Dim and As String in blue; its
+    // text stays as the formatter wrote it.
+    const std::string name = Options::ReadText("SFVN123", "");
+    ReplaceAll(document, "DIM " + name + " {\\cf2 AS }STRING", "{\\cf2 Dim }" + name + "{\\cf2  As String}");
+    return document;
+  });
 }
 
 }  // namespace qv

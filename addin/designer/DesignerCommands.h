@@ -30,6 +30,11 @@ void SwapControls(Connect& connect);
 void CopySelectedControlNames(Connect& connect);
 void SetTabOrder(Connect& connect);
 
+// Copy keeps the event code of the one selected control; Paste writes it for the one selected
+// control of the same class under its name. Each ignores a click meant for the other entry.
+void CopyControlCode(Connect& connect, office::CommandBarControl& clicked);
+void PasteControlCode(Connect& connect, office::CommandBarControl& clicked);
+
 // A control's name as the designer lists it: "txtName", or "txtName(2)" in a control array.
 std::string ShownControlName(vbide::VBControl& control);
 

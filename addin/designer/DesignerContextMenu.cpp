@@ -167,6 +167,8 @@ void InstallDesignerCommands() {
   s.cmdbarSwapControls_Click = [](Connect& c, office::CommandBarControl&) { SwapControls(c); };
   s.cmdbarSelectedControls_Click = [](Connect& c, office::CommandBarControl&) { CopySelectedControlNames(c); };
   s.cmdbarSetTabOrder_Click = [](Connect& c, office::CommandBarControl&) { SetTabOrder(c); };
+  s.CopyControlCode_Click = CopyControlCode;
+  s.PasteControlCode_Click = PasteControlCode;
 }
 
 namespace {

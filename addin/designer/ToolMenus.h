@@ -1,8 +1,10 @@
 // The menus every designer tool window carries: File with Options > General..., a separator and
-// Exit; Help with Contents..., a separator and About.
+// Exit; Help with Contents..., a separator and About. A tool with an options dialog of its own
+// gets its item first in the Options submenu.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/modGeneralWindows.h"
@@ -15,6 +17,36 @@ namespace qv {
 struct ToolMenus {
   // Captions the items; Exit runs `exit`, Contents opens `helpTopic`.
   ToolMenus(vb::Form* form, std::string helpTopic, std::function<void()> exit) : owner(form) {
+    Wire(std::move(helpTopic), std::move(exit));
+  }
+  // With the tool's own options item (its control name and caption) running `toolOptions`.
+  ToolMenus(vb::Form* form, std::string itemName, std::string itemCaption, std::function<void()> toolOptions,
+            std::string helpTopic, std::function<void()> exit)
+      : owner(form), mnuToolOptions(std::make_unique<vb::Menu>(form, std::move(itemName), &mnuOptions)) {
+    mnuToolOptions->Caption(std::move(itemCaption));
+    mnuToolOptions->Click.Bind(std::move(toolOptions));
+    Wire(std::move(helpTopic), std::move(exit));
+  }
+  // From Form_Load: the About item names the add-in.
+  void Loaded() {
+    vb::Try([&] { mnuAbout.Caption(GetAboutMenuCaption()); });
+  }
+
+  vb::Form* owner;
+  vb::Menu mnuFile{owner, "mnuFile"};
+  vb::Menu mnuOptions{owner, "mnuOptions", &mnuFile};
+  std::unique_ptr<vb::Menu> mnuToolOptions;
+  vb::Menu mnuGeneral{owner, "mnuGeneral", &mnuOptions};
+  vb::Menu mnuFileSep{owner, "mnuFileSep", &mnuFile};
+  vb::Menu mnuExit{owner, "mnuExit", &mnuFile};
+  vb::Menu mnuHelp{owner, "mnuHelp"};
+  vb::Menu mnuContents{owner, "mnuContents", &mnuHelp};
+  vb::Menu mnuSepBar2{owner, "mnuSepBar2", &mnuHelp};
+  vb::Menu mnuAbout{owner, "mnuAbout", &mnuHelp};
+
+ private:
+  void Wire(std::string helpTopic, std::function<void()> exit) {
+    vb::Form* form = owner;
     mnuFile.Caption("&File");
     mnuOptions.Caption("&Options");
     mnuGeneral.Caption("&General...");
@@ -30,21 +62,6 @@ struct ToolMenus {
     mnuContents.Click.Bind([form, topic = std::move(helpTopic)] { vb::Try([&] { ShowHelp(form->hWnd(), topic); }); });
     mnuAbout.Click.Bind([] { vb::Try([] { ShowAbout(); }); });
   }
-  // From Form_Load: the About item names the add-in.
-  void Loaded() {
-    vb::Try([&] { mnuAbout.Caption(GetAboutMenuCaption()); });
-  }
-
-  vb::Form* owner;
-  vb::Menu mnuFile{owner, "mnuFile"};
-  vb::Menu mnuOptions{owner, "mnuOptions", &mnuFile};
-  vb::Menu mnuGeneral{owner, "mnuGeneral", &mnuOptions};
-  vb::Menu mnuFileSep{owner, "mnuFileSep", &mnuFile};
-  vb::Menu mnuExit{owner, "mnuExit", &mnuFile};
-  vb::Menu mnuHelp{owner, "mnuHelp"};
-  vb::Menu mnuContents{owner, "mnuContents", &mnuHelp};
-  vb::Menu mnuSepBar2{owner, "mnuSepBar2", &mnuHelp};
-  vb::Menu mnuAbout{owner, "mnuAbout", &mnuHelp};
 };
 
 }  // namespace qv

@@ -237,13 +237,7 @@ void frmControlCoder::LoadForm(const std::string& projectName, const std::string
 
 void frmControlCoder::GetOtherProjects() {
   vb::Guard(kModule, "GetOtherProjects", [&] {
-    cboOtherProjects.Clear();
-    for (const std::string& project : ControlCoderProjects())
-      if (project != cboProject.Text()) cboOtherProjects.AddItem(project);
-    const bool any = cboOtherProjects.ListCount() > 0;
-    if (any) cboOtherProjects.ListIndex(0);
-    cboOtherProjects.Enabled(any);
-    cmdProjectSetup.Enabled(any);
+    FillOtherProjects(cboOtherProjects, cmdProjectSetup, ControlCoderProjects(), cboProject.Text());
   });
 }
 

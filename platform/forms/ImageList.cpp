@@ -1,5 +1,7 @@
 #include "forms/ImageList.h"
 
+#include <algorithm>
+
 #include "forms/Form.h"
 #include "forms/Internal.h"
 #include "vbrt/Text.h"
@@ -83,6 +85,16 @@ void ImageCombo::UserPick(const std::string& key) {
   DispatchScope scope;
   if (!TakeFocus()) return;
   SelectedItem(item);
+  Click();
+}
+
+void ImageCombo::KeyAction(const KeyStroke& key) {
+  const int count = items_.Count();
+  if (count == 0 || (key.KeyCode != vbKeyUp && key.KeyCode != vbKeyDown)) return;
+  const int index = selected_ ? selected_->Index() : 0;
+  const int target = key.KeyCode == vbKeyUp ? std::max(index - 1, 1) : std::min(index + 1, count);
+  if (selected_ && target == index) return;
+  SelectedItem(&items_.Item(target));
   Click();
 }
 

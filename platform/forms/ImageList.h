@@ -84,6 +84,8 @@ class ImageCombo : public Control {
 
   // A person picks an item by key or text: SelectedItem, then Click.
   void UserPick(const std::string& key) override;
+  // Up and Down choose the item before or after the chosen one (the first when none is), then Click.
+  void KeyAction(const KeyStroke& key) override;
   void UserSetValue(const std::string& value) override { UserPick(value); }
   std::optional<std::string> Property(std::string_view name) const override;
   std::string Describe() const override;

@@ -257,6 +257,7 @@ std::optional<std::string> ListView::Property(std::string_view name) const {
     if (Is(rest, "Checked")) return BoolText(item->Checked());
     if (Is(rest, "Selected")) return BoolText(item->Selected());
     if (Is(rest, "Tag")) return item->Tag;
+    if (Is(rest, "SmallIcon")) return std::to_string(item->SmallIcon);
     if (MatchIndexed(rest, "SubItems", sub, subRest)) return item->SubItems(ParseIndex(sub));
     return std::nullopt;
   }
@@ -465,6 +466,23 @@ void TreeView::UserPick(const std::string& key) {
   selected_ = node;
   NodeClick(*node);
   if (Parent().Loaded()) Click();
+}
+
+bool TreeView::StartLabelEdit() {
+  int cancel = 0;
+  BeforeLabelEdit(cancel);
+  return cancel == 0;
+}
+
+bool TreeView::UserEditLabel(const std::string& key, std::string text) {
+  Node* node = Lookup(key);
+  if (!node) Refuse("there is no node " + Quote(key));
+  if (labelEdit_ != lvwAutomatic) Refuse("its labels are edited only from code");
+  UserPick(key);
+  DispatchScope scope;
+  if (!StartLabelEdit()) return false;
+  node->Text = std::move(text);
+  return true;
 }
 
 void TreeView::UserTick(const std::string& key) {

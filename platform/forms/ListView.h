@@ -252,13 +252,19 @@ class TreeView : public Control {
   Node* SelectedItem() const { return selected_; }
   void SelectedItem(Node* node) { selected_ = node; }
   Node* FirstRoot() const { return firstRoot_; }
+  // StartLabelEdit: BeforeLabelEdit may cancel; true when editing may go on.
+  bool StartLabelEdit();
 
   Event<Node&> NodeClick;
   Event<Node&> NodeCheck;
   Event<> Click;
   Event<> DblClick;
+  Event<int&> BeforeLabelEdit;  // (Cancel)
 
   void UserPick(const std::string& key) override;
+  // A person edits a node's label in place: the node is picked, BeforeLabelEdit may cancel, and
+  // only then does the text change. True when it changed.
+  bool UserEditLabel(const std::string& key, std::string text);
   void UserTick(const std::string& key) override;
   void UserClick() override;
   void CharAction(int ascii) override;

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Draws the add-in's 16 x 16 button faces, one .bmp per picture control, into a folder per holder
-form (frmTimerForm, frmTimerForm2, frmTaskTracker) beside this script.
+form (frmTimerForm, frmTimerForm2, frmTaskTracker) beside this script, and the Standards Monitor's
+control icons, one per control class, into frmStandardsMonitor.
 
-The list of faces comes from addin/host/ButtonFaces.cpp and .h, so the pictures and the table
-cannot drift apart. Each face shows the initials of its face name in the colour of its picture
+The list of faces comes from addin/host/ButtonFaces.cpp and .h, and the control classes from
+addin/analysis/frmStandardsMonitor.cpp, so the pictures and the tables cannot drift apart. Each face shows the initials of its face name in the colour of its picture
 set, framed the way that set's look of Windows draws buttons, over a row of dots that keeps every
 picture distinct. Run it again after the table changes; it rewrites every picture.
 """
@@ -15,6 +16,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 HOST = os.path.join(HERE, "..", "..", "addin", "host")
+ANALYSIS = os.path.join(HERE, "..", "..", "addin", "analysis")
 
 # 16-colour palette (the VGA colours), as B, G, R, 0.
 PALETTE = [
@@ -57,7 +59,18 @@ def read_faces():
     return pictures
 
 
+def read_control_icons():
+    """(folder, class) -> (class, "Icon") for every class of the Standards Monitor's icon list."""
+    source = open(os.path.join(ANALYSIS, "frmStandardsMonitor.cpp"), encoding="utf-8").read()
+    block = re.search(r"kControlIconKeys\{(.*?)\};", source, re.S).group(1)
+    return {("frmStandardsMonitor", key): (key, "Icon") for key in re.findall(r'"(\w+)"', block)}
+
+
 def label_of(face):
+    if face[0].isupper() and not re.search(r"[^A-Za-z]", face):  # a control class: its capitals
+        capitals = re.findall(r"[A-Z]", face)
+        if len(capitals) >= 2:
+            return "".join(capitals)[:3]
     words = re.findall(r"[A-Za-z0-9]+", face)
     if len(words) == 1:
         return words[0][:3].upper()
@@ -66,8 +79,8 @@ def label_of(face):
 
 def draw(folder, control, face, look):
     seed = hashlib.sha1((folder + "/" + control).encode()).digest()
-    paper = {"XP": WHITE, "2000": SILVER, "95": WHITE}[look]
-    frame = {"XP": BLUE, "2000": GREY, "95": None}[look]
+    paper = {"XP": WHITE, "2000": SILVER, "95": WHITE, "Icon": WHITE}[look]
+    frame = {"XP": BLUE, "2000": GREY, "95": None, "Icon": TEAL}[look]
     ink = INK[seed[0] % len(INK)]
     if face.startswith("Dirty Project"):
         ink = RED if face.endswith("Changed") else DKGREEN
@@ -92,7 +105,7 @@ def draw(folder, control, face, look):
     for i in range(12):
         if bits >> i & 1:
             px[11][2 + i] = ink
-    px[13][2:14] = [{"XP": AQUA, "2000": GREY, "95": BLACK}[look]] * 12
+    px[13][2:14] = [{"XP": AQUA, "2000": GREY, "95": BLACK, "Icon": SILVER}[look]] * 12
     return px
 
 
@@ -109,7 +122,9 @@ def bmp(px):
 
 def main():
     seen = {}
-    for (folder, control), (face, look) in sorted(read_faces().items()):
+    pictures = read_faces()
+    pictures.update(read_control_icons())
+    for (folder, control), (face, look) in sorted(pictures.items()):
         os.makedirs(os.path.join(HERE, folder), exist_ok=True)
         data = bmp(draw(folder, control, face, look))
         if data in seen:

@@ -28,7 +28,8 @@ void SwitchOnDesignerEntries(QvideRun& run) {
   ASSERT_EQ(run.Run("", "Sample.vbg"), 0) << run.Err;
   std::string values;
   for (const char* key : {"sefghbserbgwuergw456erg", "dfghd56456gfhfghdg", "gfhdt345hdgfhdghsdgfh",
-                          "rghgft3457hdjsjsfhjsgh", "SCCo128", "SCoDr133", "SSTO152", "fd345sfdghjsga", "sd324srtgseg"})
+                          "rghgft3457hdjsjsfhjsgh", "SCCo128", "SCoDr133", "SSTO152", "fd345sfdghjsga", "sd324srtgseg",
+                          "SAD93"})
     values += "\"" + std::string(key) + "ol168\"=\"True\"\n";
   values += "\"greiwuh43hferwc3dsf\"=\"True\"\n";
   const fs::path file = run.Work().parent_path() / "seed.reg";
@@ -36,6 +37,11 @@ void SwitchOnDesignerEntries(QvideRun& run) {
   const std::string command = std::string(QVREG_PATH) + " --registry '" +
                               (run.Work().parent_path() / "registry.db").string() + "' import '" + file.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+  return text;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -119,6 +125,41 @@ TEST(DesignerCommandsScript, SwapRefusesAReadOnlyForm) {
             std::string::npos)
       << run.Err;
   EXPECT_EQ(ReadAll(run.Work("App/frmMain.frm")), original);
+}
+
+TEST(DesignerCommandsScript, ControlCodeIsCopiedAndPastedUnderTheNewName) {
+  QvideRun run(kSample);
+  SwitchOnDesignerEntries(run);
+  // Blank lines at the end of the module stay after the pasted code.
+  const fs::path form = run.Work("App/frmMain.frm");
+  const std::string original = ReadAll(form) + "\r\n\r\n";
+  std::ofstream(form, std::ios::binary) << original;
+  ASSERT_EQ(run.Run("designer frmMain\n"
+                    "add-control VB.CommandButton cmdApply\n"
+                    "select-controls cmdOK\n"
+                    "list 21\n"
+                    "menu 21 \"Copy cmdOK Code\"\n"
+                    "select-controls cmdCancel\n"
+                    "list 21\n"
+                    "select-controls cmdApply\n"
+                    "menu 21 \"Paste cmdOK Code\"\n"
+                    "save\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  // cmdOK is offered for copying; cmdCancel has code of its own, so nothing is offered for it.
+  const auto second = run.Out.find("Al&ign Left", 1);
+  EXPECT_NE(run.Out.substr(0, second).find("Cop&y cmdOK Code"), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Out.substr(second).find("cmdOK Code"), std::string::npos) << run.Out;
+  const std::string saved = ReadAll(form);
+  const std::string copied = original.substr(original.find("\r\nPrivate Sub cmdOK_Click()"));
+  const std::string pasted = copied.substr(0, copied.find("\r\nPrivate Sub Form_Load()"));
+  // After the module's last line of code: the procedure with the blank line above it, one empty
+  // line the insertion adds, then the two blank lines that ended the module.
+  const std::string tail = "txtName_Change()\r\n    mblnDirty = True\r\nEnd Sub\r\n";
+  EXPECT_EQ(saved.substr(saved.find(tail) + tail.size()),
+            Replaced(pasted, "cmdOK", "cmdApply") + "\r\n\r\n\r\n")
+      << saved;
 }
 
 }  // namespace

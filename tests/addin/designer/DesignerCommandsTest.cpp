@@ -8,6 +8,8 @@
 #include "commands/Launchers.h"
 #include "designer/DesignerCommands.h"
 #include "host/HostTest.h"
+#include "host/frmTimerForm.h"
+#include "vbide/CodeModule.h"
 #include "vbide/VBComponent.h"
 #include "vbide/VBProject.h"
 #include "vbide/designer/VBForm.h"
@@ -207,6 +209,42 @@ TEST_F(DesignerCommandsTest, SwapExchangesPositionsOfExactlyTwoAndRefusesAReadOn
   EXPECT_EQ(driver.Pending(), 0u);
   EXPECT_EQ(Value("Label1", "Left"), 2000);
   EXPECT_EQ(Value("cmdOK", "Left"), 3300);
+}
+
+TEST_F(DesignerCommandsTest, ControlCodeIsCopiedOnceSwitchedOnAndPastedUnderTheNewName) {
+  Connect& addin = ConnectAll();
+  auto& code = *Form()->CodeModule();
+  code.InsertLines(2, "\r\nPrivate Sub cmdOK_Click()\r\n    cmdOK.Caption = \"cmdOKs\"\r\nEnd Sub\r\n\r\n");
+  // Switched on after the connection: the copy is kept all the same.
+  SetOption("SAD93ol168", "True");
+  Select({"cmdOK"});
+  Click("Copy cmdOK Code");
+  Select({"cmdCancel"});
+  ASSERT_NE(addin.mobjPasteControlCode, nullptr);
+
+  const std::string before = code.Lines(1, code.CountOfLines());
+  ASSERT_EQ(chmod((dir_ / "Form1.frm").c_str(), 0444), 0);
+  driver.Button(vb::vbOK);
+  Click("Paste cmdOK Code");
+  EXPECT_EQ(driver.Pending(), 0u);  // the read-only message was shown
+  EXPECT_EQ(code.Lines(1, code.CountOfLines()), before);
+  ASSERT_EQ(chmod((dir_ / "Form1.frm").c_str(), 0644), 0);
+
+  Click("Paste cmdOK Code");
+  // After the last line of code, before the blank lines; the copy was the procedure's whole
+  // range (the blank line above it, and as the module's last one the blank lines below it).
+  EXPECT_EQ(code.Lines(1, code.CountOfLines()),
+            "Option Explicit\r\n\r\nPrivate Sub cmdOK_Click()\r\n    cmdOK.Caption = \"cmdOKs\"\r\nEnd Sub\r\n"
+            "\r\nPrivate Sub cmdCancel_Click()\r\n    cmdCancel.Caption = \"cmdCancels\"\r\nEnd Sub\r\n"
+            "\r\n\r\n\r\n\r\n");
+
+  // A control without code: the message, and the copy stays for the next paste.
+  Select({"Label1"});
+  driver.Button(vb::vbOK);
+  CopyControlCode(addin, *Bar("21").Controls().Item(1));
+  EXPECT_EQ(driver.Pending(), 0u);
+  EXPECT_EQ(gstrCopyControlName, "cmdOK");
+  EXPECT_TRUE(reports.empty());
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+// The two text boxes the SQL Formatter window and its options dialog share: the line length
+// (three digits, at least 20) and the name of the string variable.
+#pragma once
+
+#include "forms/Controls.h"
+#include "forms/Form.h"
+
+namespace qv {
+
+inline constexpr const char* SQLFormatterDefaultVariable = "strSql";
+
+// Digits only; on leaving, empty or below 20 becomes "20" and, when maxLength is above 0, a
+// number above it becomes that number.
+void WireLineLengthBox(vb::Form& form, vb::TextBox& box, long maxLength);
+// Name characters only; on leaving, a blank name becomes "strSql".
+void WireVariableBox(vb::Form& form, vb::TextBox& box);
+
+}  // namespace qv

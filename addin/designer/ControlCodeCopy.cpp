@@ -1,0 +1,96 @@
+// Copy and paste of a control's event code: "Cop&y <name> Code" keeps the text of the one
+// selected control's event procedures, "P&aste <name> Code" writes it for another control of the
+// same class under that control's name, after the form's last line of code.
+#include "codemodel/modVBIDEFunctions.h"
+#include "core/modSettings.h"
+#include "designer/DesignerCommands.h"
+#include "host/frmTimerForm.h"
+#include "host/modConnect.h"
+#include "vbide/CodeModule.h"
+#include "vbide/VBComponent.h"
+#include "vbide/VBE.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/MsgBox.h"
+#include "vbrt/ObjectRef.h"
+#include "vbrt/Strings.h"
+
+namespace qv {
+
+namespace {
+
+using vb::Obj;
+
+constexpr std::string_view kModule = "Connect";
+constexpr long kReadOnlyModule = 40198;
+
+vbide::VBControl* OnlySelected(Connect& connect) {
+  const auto& list = connect.mobjSelectedControls;
+  return list.size() == 2 ? list[1].get() : nullptr;
+}
+
+std::string ControlName(vbide::VBControl& control) { return control.Properties("Name").Value().ToText(); }
+
+vbide::CodeModule& SelectedCode() { return Obj(Obj(Obj(gobjVBInstance).SelectedVBComponent()).CodeModule()); }
+
+}  // namespace
+
+void CopyControlCode(Connect& connect, office::CommandBarControl& clicked) {
+  vb::Guard(kModule, "CopyControlCode_Click", [&] {
+    if (clicked.Caption().substr(0, 7) == "P&aste ") return;
+    vbide::VBControl* control = OnlySelected(connect);
+    if (!control) return;
+    auto& module = SelectedCode();
+    const std::string name = ControlName(*control);
+    const std::vector<std::string> procs = GetEventProcedureNamesForControl(module, name);
+    if (procs.size() == 1 && vb::Trim(procs[0]).empty()) {
+      vb::MsgBox("No coded events found!", vb::vbExclamation);
+      return;
+    }
+    std::string code;
+    for (const std::string& proc : procs) {
+      const long start = module.ProcStartLine(proc, vbide::vbext_pk_Proc);
+      const long count = module.ProcCountLines(proc, vbide::vbext_pk_Proc);
+      code += module.Lines(start, count) + "\r\n";
+    }
+    // The flag is read now, not only at connection: switched on since, the copy is kept all the same.
+    auto& timer = vb::FormInstance<frmTimerForm>();
+    if (Options::ReadFlag("SAD93ol168", false)) timer.UsingCopyControlCode = true;
+    timer.UpdateCopyControlCode(name, code, control->ClassName());
+  });
+}
+
+void PasteControlCode(Connect& connect, office::CommandBarControl& clicked) {
+  vb::Guard(kModule, "PasteControlCode_Click", [&] {
+    if (clicked.Caption().substr(0, 6) == "Cop&y ") return;
+    vbide::VBControl* control = OnlySelected(connect);
+    if (!control) return;
+    auto& timer = vb::FormInstance<frmTimerForm>();
+    const std::string className = control->ClassName();
+    if (!timer.CodeForClassAvailable(className)) return;
+    std::string code = timer.GetControlCodeForClass(className);
+    const std::string oldName = timer.GetCopyControlNameOfClass(className);
+    if (vb::Trim(oldName).empty()) {
+      vb::MsgBox("Problem detected - couldn't update control name!", vb::vbExclamation);
+      return;
+    }
+    code = vb::Replace(code, oldName, ControlName(*control));
+    auto& module = SelectedCode();
+    long line = module.CountOfLines();
+    if (line > 0) {
+      while (line > 0 && vb::Trim(module.Lines(line, 1)).empty()) --line;
+      if (line == 0) line = 1;
+    }
+    try {
+      module.InsertLines(line + 1, code);
+    } catch (const vb::DriverStop&) {
+      throw;
+    } catch (...) {
+      if (vb::CurrentError(std::current_exception()).Number != kReadOnlyModule) throw;
+      vb::MsgBox("Either the file " + Obj(module.Parent()).Name() +
+                     " is readonly or it's checked in within Source Code control.",
+                 vb::vbExclamation);
+    }
+  });
+}
+
+}  // namespace qv

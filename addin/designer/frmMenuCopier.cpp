@@ -1,0 +1,268 @@
+#include "designer/frmMenuCopier.h"
+
+#include <string>
+
+#include "codemodel/modVBIDEFunctions.h"
+#include "commands/Launchers.h"
+#include "core/modGeneral.h"
+#include "core/modGeneralEnvironment.h"
+#include "core/modGeneralWindows.h"
+#include "core/modSettings.h"
+#include "vbide/designer/VBForm.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/Files.h"
+#include "vbrt/MsgBox.h"
+#include "vbrt/ObjectRef.h"
+#include "vbrt/Strings.h"
+#include "vbrt/VbError.h"
+
+namespace qv {
+
+namespace {
+
+constexpr long kMinWidth = 5900;
+constexpr long kMinHeight = 3000;
+constexpr std::string_view kAttributeName = "Attribute VB_Name";
+
+const bool kRegistered = vb::RegisterFormClass<frmMenuCopier>("frmMenuCopier");
+
+const bool kLauncher = RegisterLauncher<frmMenuCopier>("Show_MenuCopier", [](frmMenuCopier& w, Launch& l) {
+  const std::string result = w.SetUpForm(l.Component->Name());
+  if (result == "False") return SetUpResult::Refuse;
+  if (result == "Select Form") return SetUpResult::Unload;
+  return SetUpResult::Show;
+});
+
+bool IsFormType(vbide::vbext_ComponentType type) {
+  return type == vbide::vbext_ct_VBForm || type == vbide::vbext_ct_VBMDIForm;
+}
+
+std::string LineEndOf(std::string_view text) {
+  const auto lf = text.find('\n');
+  return lf != std::string_view::npos && lf > 0 && text[lf - 1] == '\r' ? "\r\n" : "\n";
+}
+
+// Where the line break in front of pos begins (pos itself when there is none).
+std::size_t BreakBefore(std::string_view text, std::size_t pos) {
+  if (pos > 0 && text[pos - 1] == '\n') --pos;
+  if (pos > 0 && text[pos - 1] == '\r') --pos;
+  return pos;
+}
+
+std::size_t AttributesStart(std::string_view formText) {
+  const auto a = formText.find(kAttributeName);
+  if (a == std::string_view::npos)
+    vb::Raise(vb::vbErrInvalidProcedureCall, "frmMenuCopier", "The form file has no \"Attribute VB_Name\" line");
+  return a;
+}
+
+// The start of the form's closing "End" line: the last "End" in front of the attribute lines.
+std::size_t ClosingEnd(std::string_view formText) {
+  const auto end = formText.rfind("End", AttributesStart(formText));
+  if (end == std::string_view::npos)
+    vb::Raise(vb::vbErrInvalidProcedureCall, "frmMenuCopier", "The form file has no closing \"End\" line");
+  return end;
+}
+
+std::string ReadFile(const std::string& path) {
+  auto stream = vb::FileSystemObject().OpenTextFile(path, vb::ForReading);
+  std::string text = stream.ReadAll();
+  stream.Close();
+  return text;
+}
+
+// The last of the component's file names whose extension is one of the given (without case).
+std::string FileWithExtension(vbide::VBComponent& component, std::initializer_list<std::string_view> extensions) {
+  std::string found;
+  for (short i = 1; i <= component.FileCount(); ++i) {
+    const std::string name = component.FileNames(i);
+    for (std::string_view ext : extensions)
+      if (vb::LCase(vb::Right(name, 4)) == ext) found = name;
+  }
+  return found;
+}
+
+void Refuse(const std::string& message) { vb::MsgBox(message, vb::vbExclamation); }
+
+}  // namespace
+
+std::optional<std::string> MenuBlockOf(std::string_view formText) {
+  const std::size_t attributes = AttributesStart(formText);
+  const auto first = formText.substr(0, attributes).find("Begin VB.Menu");
+  if (first == std::string_view::npos) return std::nullopt;
+  const std::size_t start = first >= 2 ? first - 2 : 0;
+  const std::size_t end = BreakBefore(formText, ClosingEnd(formText));
+  if (end <= start) return std::nullopt;
+  return std::string(formText.substr(start, end - start));
+}
+
+std::string RemoveMenuFromFormCode(std::string_view formText) {
+  return vb::Rethrow("frmMenuCopier", "RemoveMenuFromFormCode", [&] {
+    const std::size_t attributes = AttributesStart(formText);
+    const std::string_view head = formText.substr(0, attributes);
+    const auto first = head.find("   Begin VB.Menu ");
+    if (first == std::string_view::npos) return std::string(formText);
+    const std::string eol = LineEndOf(formText);
+    // Everything from the line break before the first menu to the closing "End" goes; the
+    // closing line is written anew with the file's line end.
+    return std::string(head.substr(0, BreakBefore(head, first))) + eol + "End" + eol +
+           std::string(formText.substr(attributes));
+  });
+}
+
+std::string InsertMenuBlock(std::string_view formText, std::string_view block) {
+  const std::string eol = LineEndOf(formText);
+  std::string lines = vb::Replace(block, "\r\n", "\n");
+  if (eol != "\n") lines = vb::Replace(lines, "\n", eol);
+  const std::size_t at = BreakBefore(formText, ClosingEnd(formText));
+  return std::string(formText.substr(0, at)) + eol + " " + lines + std::string(formText.substr(at));
+}
+
+frmMenuCopier::frmMenuCopier() : Form("frmMenuCopier") {
+  Caption(std::string(MenuCopierName));
+  Move(2000, 1000, kMinWidth, kMinHeight + 600);
+
+  fraMenus.Caption("&Menus");
+  fraMenus.Move(70, 30, kMinWidth - 300, 2350);
+  lvwMenus.View(vb::lvwReport);
+  lvwMenus.LabelEdit(vb::lvwManual);
+  lvwMenus.FullRowSelect(true);
+  lvwMenus.ColumnHeaders().Add(0, {}, "Form", 1600);
+  lvwMenus.ColumnHeaders().Add(0, {}, "Menus", 3800);
+  lvwMenus.Move(75, 240, kMinWidth - 450, 2010);
+  cmdUpdate.Caption("&Paste");
+  cmdUpdate.Default(true);
+  cmdUpdate.Enabled(false);
+  cmdClose.Caption("&Close");
+  cmdClose.Cancel(true);
+
+  On(Load, &frmMenuCopier::Form_Load);
+  On(Resize, &frmMenuCopier::Form_Resize);
+  On(cmdUpdate.Click, &frmMenuCopier::cmdUpdate_Click);
+  On(cmdClose.Click, &frmMenuCopier::cmdClose_Click);
+  lvwMenus.DblClick.Bind([this] {
+    if (cmdUpdate.Enabled()) cmdUpdate_Click();
+  });
+}
+
+void frmMenuCopier::Form_Load() {
+  vb::Try([&] { lvwMenus.ListItems().Clear(); });
+  menus.Loaded();
+  HideOptionsMenu(*this);
+}
+
+void frmMenuCopier::Form_Resize() {
+  auto step = [](auto&& body) { vb::Try(body); };
+  step([&] {
+    if (Width() < kMinWidth) Width(kMinWidth);
+  });
+  step([&] {
+    if (Height() < kMinHeight) Height(kMinHeight);
+  });
+  step([&] { fraMenus.Move(70, 30, Width() - 300, Height() - 1250); });
+  step([&] {
+    const long top = fraMenus.Top() + fraMenus.Height() + 100;
+    cmdClose.Move(Width() - 1445, top, 1215, 375);
+    cmdUpdate.Move(cmdClose.Left() - 1300, top, 1215, 375);
+  });
+  step([&] {
+    lvwMenus.Width(fraMenus.Width() - 150);
+    lvwMenus.Height(fraMenus.Height() - 340);
+    const long columns = lvwMenus.Width() - 100;
+    lvwMenus.ColumnHeaders().Item(1).Width = columns * 30 / 100;
+    lvwMenus.ColumnHeaders().Item(2).Width = columns * 70 / 100;
+  });
+}
+
+std::string frmMenuCopier::SetUpForm(const std::string& strFormName) {
+  return vb::Guard(Name(), "SetUpForm", std::string("False"), [&] {
+    auto geometry = [](std::string_view key) { return static_cast<long>(vb::Val(Options::ReadText(key, ""))); };
+    Left(geometry("ergse43rgesrg338esrge"));
+    Top(geometry("aewf325td3fkjty"));
+    Width(geometry("dfgsdfgb332selfhbg"));
+    Height(geometry("sdfgsdffg344sfdgsdfg"));
+    Caption(Caption() + " - " + strFormName);
+    mstrSelectedForm = strFormName;
+    return LoadFormsWithMenus();
+  });
+}
+
+std::string frmMenuCopier::LoadFormsWithMenus() {
+  return vb::Guard(Name(), "LoadFormsWithMenus", std::string("False"), [&] {
+    lvwMenus.ListItems().Clear();
+    const auto selected = VBInstance->SelectedVBComponent();
+    if (!selected) {
+      Refuse("You need to select the form without a menu!");
+      return std::string("Select Form");
+    }
+    for (const auto& component : vb::Obj(VBInstance->ActiveVBProject()).VBComponents()) {
+      if (component->Name() == selected->Name() || !IsFormType(component->Type())) continue;
+      const auto designer = component->Designer();
+      if (!designer) continue;
+      std::string captions;
+      for (const vbide::VBControlRef& control : designer->VBControls())
+        if (control->ClassName() == "Menu")
+          captions += RemoveSingleAmps(control->Properties("Caption").Value().ToText()) + ",";
+      if (vb::Trim(captions).empty()) continue;
+      auto& row = lvwMenus.ListItems().Add(0, component->Name(), component->Name());
+      row.SubItems(1, captions.substr(0, captions.size() - 1));
+    }
+    const bool any = lvwMenus.ListItems().Count() > 0;
+    cmdUpdate.Enabled(any);
+    return std::string(any ? "True" : "False");
+  });
+}
+
+void frmMenuCopier::UpdateFormWithMenus() {
+  vb::Guard(Name(), "UpdateFormWithMenus", [&] {
+    auto& target = vb::Obj(VBInstance->SelectedVBComponent());
+    if (target.Name() != mstrSelectedForm) return Refuse("The wrong form is selected!");
+    if (!IsFormType(target.Type())) return Refuse("The module must be a form!");
+    // A target with unsaved changes is refused too: the reload below would drop them.
+    if (target.FileNames(target.FileCount()).empty() || target.IsDirty())
+      return Refuse("The form has not been saved!");
+    const std::string targetFile = FileWithExtension(target, {".frm"});
+    if (IsFileReadOnly(targetFile))
+      return Refuse("Either the file " + target.Name() + " is readonly or it's checked in within Source Code control.");
+    std::string text = ReadFile(targetFile);
+
+    vbide::VBComponent* source = nullptr;
+    const vb::ListItem* row = lvwMenus.SelectedItem();
+    const std::string sourceName = row ? row->Text : std::string();
+    for (const auto& component : vb::Obj(VBInstance->ActiveVBProject()).VBComponents())
+      if (IsFormType(component->Type()) && component->Name() == sourceName) source = component.get();
+    vb::Obj(source);
+    for (short i = 1; i <= source->FileCount(); ++i)
+      if (vb::Trim(source->FileNames(i)).empty()) return Refuse("Form has not been saved!");
+    const std::optional<std::string> block = MenuBlockOf(ReadFile(FileWithExtension(*source, {".frm", ".pag"})));
+    if (!block) return Refuse("You must save the form with the menu!");
+
+    if (DoesFormHaveMenu(text)) {
+      if (vb::MsgBox("Form already has a menu structure, this will be replaced, continue?",
+                     vb::vbYesNo | vb::vbExclamation) == vb::vbNo)
+        return;
+      text = RemoveMenuFromFormCode(text);
+    }
+    // The final text is composed first and written once; the stream replaces the file whole.
+    text = InsertMenuBlock(text, *block);
+    auto stream = vb::FileSystemObject().OpenTextFile(targetFile, vb::ForWriting, true);
+    stream.Write(text);
+    stream.Close();
+    target.Reload();
+  });
+}
+
+void frmMenuCopier::cmdUpdate_Click() {
+  UpdateFormWithMenus();
+  vb::Try([&] {
+    if (WindowState() == vb::vbNormal) SaveFormPosition(*this, MenuCopierName);
+  });
+  vb::Try([&] { vb::Unload(*this); });
+}
+
+void frmMenuCopier::cmdClose_Click() {
+  vb::Try([&] { vb::Unload(*this); });
+}
+
+}  // namespace qv

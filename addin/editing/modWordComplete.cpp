@@ -1,0 +1,174 @@
+#include "editing/modWordComplete.h"
+
+#include "editing/frmWordCompleteOptions.h"
+
+#include <algorithm>
+
+#include "builders/ErrorHandlers.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "commands/Launchers.h"
+#include "core/modGeneralEnvironment.h"
+#include "core/modSettings.h"
+#include "forms/FlexGrid.h"
+#include "registry/Settings.h"
+#include "vbrt/Dates.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/MsgBox.h"
+#include "vbrt/ObjectRef.h"
+#include "vbrt/Strings.h"
+#include "vbrt/Text.h"
+
+namespace qv {
+
+vbide::VBE* mobjWordCompleteVBE = nullptr;
+
+namespace {
+
+constexpr const char* kModule = "modWordComplete";
+constexpr std::string_view kCursor = "<Cursor Position>";
+constexpr std::string_view kUseFormPropertiesKey = WordCompleteUseFormPropertiesKey;
+constexpr std::string_view kDateFormatKey = "DefDF17";
+
+// A step whose invalid-argument failure (a caret column the IDE refuses ...) is passed over.
+template <class Body>
+void PassOver(Body&& body) {
+  vb::IgnoreErrors({vb::vbErrInvalidProcedureCall}, std::forward<Body>(body));
+}
+
+std::string ProcedureAt(vbide::CodeModule& cm, long line) {
+  vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
+  return cm.ProcOfLine(line, kind);
+}
+
+// Fills one placeholder: the value is asked for only when the code holds it, so a value that
+// cannot be had (no selected component ...) matters only to codes that use it.
+template <class Value>
+void Fill(std::string& code, std::string_view placeholder, Value&& value) {
+  if (code.find(placeholder) == std::string::npos) return;
+  PassOver([&] { code = vb::Replace(code, placeholder, value()); });
+}
+
+}  // namespace
+
+const std::vector<std::string>& WordCompleteFormProperties() {
+  static const std::vector<std::string> names = vb::Split(
+      "Appearance,AutoRedraw,BackColor,BorderStyle,Caption,ClipControls,ControlBox,DrawMode,DrawStyle,DrawWidth,"
+      "Enabled,FillColor,FillStyle,Font,FontTransparent,ForeColor,HasDC,Height,HelpContextID,Icon,KeyPreview,Left,"
+      "LinkMode,LinkTopic,MaxButton,MDIChild,MinButton,MouseIcon,MousePointer,Moveable,Name,NegotiateMenus,"
+      "OLEDropMode,Palette,PaletteMode,Picture,RightToLeft,ScaleHeight,ScaleLeft,ScaleMode,ScaleTop,ScaleWidth,"
+      "ShowInTaskbar,StartUpPosition,Tag,Top,Visible,WhatsThisButton,WhatsThisHelp,Width,WindowState",
+      ",");
+  return names;
+}
+
+WordPairs Load_Words(bool blnFillGrid, vb::MSFlexGrid* grdWords) {
+  return vb::Guard(kModule, "Load_Words", WordPairs{}, [&] {
+    WordPairs pairs = vb::GetAllSettings(gstrAppName, SectionWordComplete).value_or(WordPairs{});
+    if (blnFillGrid && grdWords && !pairs.empty()) {
+      grdWords->Rows(static_cast<int>(pairs.size()) + 2);
+      for (std::size_t k = 0; k < pairs.size(); ++k) {
+        grdWords->TextMatrix(static_cast<int>(k) + 1, 0, pairs[k].first);
+        grdWords->TextMatrix(static_cast<int>(k) + 1, 1, pairs[k].second);
+      }
+      grdWords->TextMatrix(grdWords->Rows() - 1, 0, "");
+      grdWords->TextMatrix(grdWords->Rows() - 1, 1, "");
+      grdWords->Row(grdWords->Rows() - 1);
+      grdWords->Col(0);
+    }
+    return pairs;
+  });
+}
+
+void Complete_Word() {
+  vb::Guard(kModule, "Complete_Word", [&] {
+    vbide::VBE& vbe = vb::Obj(mobjWordCompleteVBE);
+    auto pane = vbe.ActiveCodePane();
+    if (!pane || !pane->CodeModule()) {
+      vb::MsgBox("You need to open a code window!", vb::vbExclamation);
+      return;
+    }
+    try {
+      vbide::CodeModule& cm = *pane->CodeModule();
+      long L = 0, C = 0, endLine = 0, endColumn = 0;
+      pane->GetSelection(L, C, endLine, endColumn);
+      std::string line;
+      PassOver([&] { line = cm.Lines(L, 1); });
+      // The text in front of the caret and the character under it: a word the caret stands
+      // inside of is no word in front of it.
+      const std::string before = vb::RTrim(vb::Left(line, C));
+      const long P = vb::InStrRev(before, " ");
+      const WordPairs pairs = Load_Words(false);
+      if (pairs.empty()) return;
+      const std::string word = vb::Mid(before, P + 1);
+      const std::string wanted = vb::LCase(vb::Trim(word));
+      auto pair = std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return vb::LCase(p.first) == wanted; });
+      if (pair == pairs.end()) return;
+      std::string code = pair->second;
+
+      Fill(code, "<Project Name>", [&] { return vb::Obj(vbe.ActiveVBProject()).Name(); });
+      Fill(code, "<Username>", [] { return GetCurrentUser(); });
+      Fill(code, "<Date>", [] { return vb::Format(vb::Now(), Options::ReadText(kDateFormatKey, "dd mmm yyyy")); });
+      Fill(code, "<Time>", [] { return vb::Format(vb::Now(), "hh:nn"); });
+      Fill(code, "<Current Control>", [&] {
+        auto selected = vbe.SelectedVBComponent();
+        return GetControlNameFromControlEventName(ProcedureAt(vb::Obj(vb::Obj(selected).CodeModule()), L));
+      });
+      Fill(code, "<Procedure Name>", [&] { return ProcedureAt(cm, L); });
+      Fill(code, "<Module Name>", [&] {
+        auto component = cm.Parent();
+        if (!component || component->Type() != vbide::vbext_ct_StdModule) return std::string("TypeName(Me)");
+        const long declarations = cm.CountOfDeclarationLines();
+        if (Ensure_VB_Module_Name_Is_Defined(cm) && L > declarations) ++L;
+        return std::string("VB_MODULE_NAME");
+      });
+      if (Options::ReadLong(kUseFormPropertiesKey, 0) != 0) {
+        for (const std::string& name : WordCompleteFormProperties()) {
+          const std::string placeholder = "<" + name + ">";
+          if (code.find(placeholder) == std::string::npos) continue;
+          // A component without the property (a module) leaves the placeholder as typed.
+          auto selected = vbe.SelectedVBComponent();
+          if (!selected) continue;
+          vb::Try([&] { code = vb::Replace(code, placeholder, selected->Properties(name).Value); });
+        }
+      }
+
+      // Where the caret goes: the marker's line and column within the code; a tab in that line
+      // counts as four columns.
+      long J = 0, M = 0;
+      const std::vector<std::string> lines = vb::Split(code, "\r\n");
+      if (lines.size() > 1) {
+        for (std::size_t j = 0; j < lines.size(); ++j) {
+          if (vb::InStr(lines[j], kCursor) == 0) continue;
+          J = static_cast<long>(j);
+          M = vb::InStr(lines[j], kCursor) + 3 * static_cast<long>(std::count(lines[j].begin(), lines[j].end(), '\t'));
+          break;
+        }
+      } else {
+        M = vb::InStr(code, kCursor);
+      }
+      code = vb::Replace(code, kCursor, "");
+
+      const std::string expanded = vb::Left(line, P) + vb::Replace(code, "\r\n", "\r\n" + vb::Space(P)) +
+                                   vb::Mid(line, P + vb::Len(word) + 1);
+      PassOver([&] { cm.ReplaceLine(L, expanded); });
+      PassOver([&] { pane->SetSelection(L + J, P + M, L + J, P + M); });
+    } catch (const vb::VbError& e) {
+      if (e.Number != vb::vbErrReadOnlyComponent) throw;
+      auto selected = vbe.SelectedVBComponent();
+      vb::MsgBox(ReadOnlyMessage(selected ? selected->Name() : std::string()), vb::vbExclamation);
+    }
+  });
+}
+
+namespace {
+
+// Word Complete has no window: its launcher hands it the IDE and completes the word.
+const bool kLauncher = RegisterLauncher("Do_WordComplete", ToolLauncher{.SetUp = [](Launch&) {
+                                          mobjWordCompleteVBE = gobjVBInstance;
+                                          Complete_Word();
+                                          return SetUpResult::Show;
+                                        }});
+
+}  // namespace
+
+}  // namespace qv

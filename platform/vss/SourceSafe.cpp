@@ -1,0 +1,212 @@
+#include "vss/SourceSafe.h"
+
+#include "registry/Registry.h"
+#include "vbrt/Paths.h"
+#include "vbrt/Text.h"
+#include "vss/Store.h"
+
+namespace vss {
+
+namespace {
+
+constexpr const char* kSource = "SourceSafe";
+constexpr const char* kSwitchKey = "SOFTWARE\\Qorvanette\\Stand-ins";
+constexpr const char* kSwitchValue = "SourceSafe";
+
+[[noreturn]] void Fail(vb::ErrNumber number, const std::string& description) {
+  vb::Raise(number, kSource, description);
+}
+
+bool SwitchedOff() {
+  reg::HKEY key = 0;
+  if (reg::RegOpenKeyEx(reg::HKEY_LOCAL_MACHINE, kSwitchKey, 0, reg::KEY_QUERY_VALUE, &key) != reg::ERROR_SUCCESS)
+    return false;
+  unsigned char data[16] = {};
+  unsigned long size = sizeof data - 1, type = 0;
+  long rc = reg::RegQueryValueEx(key, kSwitchValue, nullptr, &type, data, &size);
+  reg::RegCloseKey(key);
+  return rc == reg::ERROR_SUCCESS && type == reg::REG_SZ && std::string(reinterpret_cast<char*>(data)) == "0";
+}
+
+std::string Parent(const std::string& path) {
+  size_t cut = path.rfind('/');
+  return cut == std::string::npos ? std::string() : path.substr(0, cut);
+}
+
+std::string Leaf(const std::string& path) {
+  size_t cut = path.rfind('/');
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+bool Exists(const std::string& local) {
+  std::error_code ec;
+  return !local.empty() && std::filesystem::is_regular_file(vb::HostPath(local), ec);
+}
+
+// Puts a version in place as a read-only working copy, atomically.
+void WriteWorkingCopy(const std::string& local, const std::string& bytes) {
+  std::filesystem::path path = vb::HostPath(local);
+  std::filesystem::create_directories(path.parent_path());
+  if (std::filesystem::exists(path)) vb::SetReadOnly(path, false);
+  vb::WriteFileAtomic(path, bytes);
+  vb::SetReadOnly(path, true);
+}
+
+}  // namespace
+
+struct VSSItem::Snapshot {
+  Store::Entry entry;
+  std::string head;
+};
+
+const VSSCheckout& VSSCheckouts::Item(long index) const {
+  if (index < 1 || index > Count()) vb::Raise(vb::vbErrSubscriptOutOfRange, kSource);
+  return items_[static_cast<size_t>(index - 1)];
+}
+
+VSSItemRef VSSItems::Item(long index) const {
+  if (index < 1 || index > Count()) vb::Raise(vb::vbErrSubscriptOutOfRange, kSource);
+  return items_[static_cast<size_t>(index - 1)];
+}
+
+VSSItem::VSSItem(std::shared_ptr<Store> store, std::string user, std::shared_ptr<const Snapshot> snapshot)
+    : store_(std::move(store)), user_(std::move(user)), snapshot_(std::move(snapshot)) {}
+
+// The item as the current version has it: read again only when a version was added since.
+const VSSItem::Snapshot& VSSItem::Current() const {
+  std::string head = store_->Head();
+  if (head != snapshot_->head) {
+    auto entry = store_->Find(PathSpec(snapshot_->entry.path));
+    if (!entry) Fail(kErrItemNotFound, "'" + Spec() + "' is not an existing file or project");
+    snapshot_ = std::make_shared<const Snapshot>(Snapshot{*entry, head});
+  }
+  return *snapshot_;
+}
+
+long VSSItem::Type() const { return snapshot_->entry.isProject ? VSSITEM_PROJECT : VSSITEM_FILE; }
+
+std::string VSSItem::Name() const { return snapshot_->entry.path.empty() ? "$/" : Leaf(snapshot_->entry.path); }
+
+std::string VSSItem::Spec() const { return PathSpec(snapshot_->entry.path); }
+
+std::string VSSItem::LocalSpec() const {
+  const std::string& path = snapshot_->entry.path;
+  if (path.empty()) return store_->WorkingFolder(user_, path);
+  std::string name = Leaf(path);
+  if (!IsSafeItemName(name)) Fail(kErrBadItemName, "The item name '" + name + "' can't be a file name");
+  std::string folder = store_->WorkingFolder(user_, Parent(path));
+  return folder.empty() ? std::string() : folder + "/" + name;
+}
+
+VSSItems VSSItem::Items(bool) const {
+  std::vector<VSSItemRef> children;
+  if (Type() != VSSITEM_PROJECT) return VSSItems(std::move(children));
+  std::string head = store_->Head();
+  for (auto& entry : store_->Children(snapshot_->entry.path))
+    children.push_back(std::make_shared<VSSItem>(store_, user_, std::make_shared<const Snapshot>(Snapshot{entry, head})));
+  return VSSItems(std::move(children));
+}
+
+std::string VSSItem::WorkingCopy(const std::string& local) const {
+  std::string path = local.empty() ? LocalSpec() : local;
+  if (path.empty()) Fail(kErrNoWorkingFolder, "No working folder is set for '" + Spec() + "'");
+  return path;
+}
+
+void VSSItem::Get(const std::string& local, long flags) const {
+  if (Type() == VSSITEM_PROJECT) {
+    for (const auto& child : Items())
+      if (child->Type() == VSSITEM_FILE) child->Get({}, flags);
+    return;
+  }
+  std::string path = WorkingCopy(local);
+  std::string bytes = store_->Content(Current().entry.blob);
+  if (Exists(path) && !vb::IsReadOnly(vb::HostPath(path))) {
+    // A writable copy holds work: it is never overwritten by a Get.
+    if (vb::ReadFileBytes(vb::HostPath(path)) == bytes) {
+      if (IsCheckedOut() != VSSFILE_CHECKEDOUT_ME) vb::SetReadOnly(vb::HostPath(path), true);
+      return;
+    }
+    Fail(kErrWritableCopy, "A writable copy of '" + Name() + "' exists at " + path + "; it was not replaced");
+  }
+  WriteWorkingCopy(path, bytes);
+}
+
+long VSSItem::IsCheckedOut() const {
+  auto held = store_->CheckoutOf(snapshot_->entry.path);
+  if (!held) return VSSFILE_NOTCHECKEDOUT;
+  return vb::IEquals(held->user, user_) ? VSSFILE_CHECKEDOUT_ME : VSSFILE_CHECKEDOUT;
+}
+
+bool VSSItem::IsDifferent(const std::string& local) const {
+  if (Type() != VSSITEM_FILE) return false;
+  std::string path = local.empty() ? LocalSpec() : local;
+  if (!Exists(path)) return true;
+  return vb::ReadFileBytes(vb::HostPath(path)) != store_->Content(Current().entry.blob);
+}
+
+VSSCheckouts VSSItem::Checkouts() const {
+  std::vector<VSSCheckout> list;
+  if (auto held = store_->CheckoutOf(snapshot_->entry.path)) list.push_back(VSSCheckout{held->user, held->local});
+  return VSSCheckouts(std::move(list));
+}
+
+void VSSItem::Checkout(const std::string&, const std::string& local, long) {
+  if (Type() != VSSITEM_FILE) Fail(vb::vbErrInvalidProcedureCall, "'" + Spec() + "' is a project");
+  if (auto held = store_->CheckoutOf(snapshot_->entry.path))
+    Fail(kErrCheckedOut, "'" + Name() + "' is checked out by " + held->user);
+  std::string path = local.empty() ? LocalSpec() : local;
+  // The latest version becomes the working copy, unless a writable copy already holds work.
+  if (!path.empty()) {
+    if (!Exists(path) || vb::IsReadOnly(vb::HostPath(path)))
+      WriteWorkingCopy(path, store_->Content(Current().entry.blob));
+    vb::SetReadOnly(vb::HostPath(path), false);
+  }
+  store_->AddCheckout(snapshot_->entry.path, user_, path);
+}
+
+void VSSItem::Checkin(const std::string& comment, const std::string& local, long) {
+  auto held = store_->CheckoutOf(snapshot_->entry.path);
+  if (!held || !vb::IEquals(held->user, user_))
+    Fail(kErrNotCheckedOut, "'" + Name() + "' is not checked out to " + user_);
+  std::string path = !local.empty() ? local : !held->local.empty() ? held->local : LocalSpec();
+  if (path.empty()) Fail(kErrNoWorkingFolder, "No working folder is set for '" + Spec() + "'");
+  std::string bytes = vb::ReadFileBytes(vb::HostPath(path));
+  if (bytes != store_->Content(Current().entry.blob))
+    store_->Commit(user_, {{snapshot_->entry.path, bytes}}, comment.empty() ? "Checked in " + Name() : comment);
+  store_->RemoveCheckout(snapshot_->entry.path);
+  vb::SetReadOnly(vb::HostPath(path), true);
+}
+
+void VSSItem::UndoCheckout(const std::string& local, long) {
+  auto held = store_->CheckoutOf(snapshot_->entry.path);
+  if (!held || !vb::IEquals(held->user, user_))
+    Fail(kErrNotCheckedOut, "'" + Name() + "' is not checked out to " + user_);
+  std::string path = !local.empty() ? local : !held->local.empty() ? held->local : LocalSpec();
+  store_->RemoveCheckout(snapshot_->entry.path);
+  if (!path.empty()) WriteWorkingCopy(path, store_->Content(Current().entry.blob));
+}
+
+void VSSDatabase::Open(const std::string& iniFile, const std::string& user, const std::string& password) {
+  auto store = Store::OpenIni(vb::HostPath(iniFile));
+  auto name = store->FindUser(user);
+  if (!name) Fail(kErrUserNotFound, "User \"" + user + "\" not found");
+  if (!store->CheckPassword(*name, password)) Fail(kErrInvalidPassword, "Invalid password for user \"" + *name + "\"");
+  store_ = std::move(store);
+  user_ = *name;
+}
+
+VSSItemRef VSSDatabase::VSSItem(const std::string& spec, bool) const {
+  if (!store_) Fail(kErrNotOpen, "The SourceSafe database is not open");
+  auto entry = store_->Find(spec);
+  if (!entry) Fail(kErrItemNotFound, "'" + spec + "' is not an existing file or project");
+  return std::make_shared<vss::VSSItem>(
+      store_, user_, std::make_shared<const vss::VSSItem::Snapshot>(vss::VSSItem::Snapshot{*entry, store_->Head()}));
+}
+
+std::shared_ptr<VSSDatabase> CreateVSSDatabase() {
+  if (SwitchedOff()) vb::Raise(kErrCannotCreate, kSource);
+  return std::make_shared<VSSDatabase>();
+}
+
+}  // namespace vss

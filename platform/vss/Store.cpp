@@ -1,0 +1,437 @@
+#include "vss/Store.h"
+
+#include <crypt.h>
+#include <git2.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "vbrt/Paths.h"
+#include "vbrt/Strings.h"
+#include "vbrt/Text.h"
+#include "vbrt/VbError.h"
+#include "vss/SourceSafe.h"
+
+namespace vss {
+
+namespace {
+
+constexpr const char* kSource = "SourceSafe";
+constexpr const char* kRepoFolder = "versions.git";
+constexpr const char* kDbFile = "store.db";
+
+[[noreturn]] void Fail(vb::ErrNumber number, const std::string& description) {
+  vb::Raise(number, kSource, description);
+}
+
+[[noreturn]] void GitFail(const std::string& what) {
+  const git_error* e = git_error_last();
+  Fail(vb::vbErrPathFileAccess, what + ": " + (e && e->message ? e->message : "unknown git error"));
+}
+
+void GitCheck(int rc, const std::string& what) {
+  if (rc < 0) GitFail(what);
+}
+
+void InitGit() {
+  static std::once_flag once;
+  std::call_once(once, [] { git_libgit2_init(); });
+}
+
+template <typename T, void (*Free)(T*)>
+struct GitPtr {
+  T* p = nullptr;
+  GitPtr() = default;
+  GitPtr(const GitPtr&) = delete;
+  GitPtr& operator=(const GitPtr&) = delete;
+  ~GitPtr() {
+    if (p) Free(p);
+  }
+  T** out() { return &p; }
+  T* get() const { return p; }
+};
+using Tree = GitPtr<git_tree, git_tree_free>;
+using CommitPtr = GitPtr<git_commit, git_commit_free>;
+using Blob = GitPtr<git_blob, git_blob_free>;
+using Signature = GitPtr<git_signature, git_signature_free>;
+
+std::string OidText(const git_oid* id) {
+  char text[GIT_OID_HEXSZ + 1];
+  git_oid_tostr(text, sizeof text, id);
+  return text;
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t cut = path.find('/', start);
+    if (cut == std::string::npos) cut = path.size();
+    if (cut > start) parts.push_back(path.substr(start, cut - start));
+    start = cut + 1;
+  }
+  return parts;
+}
+
+std::string JoinPath(const std::string& a, const std::string& b) { return a.empty() ? b : a + "/" + b; }
+
+std::string ParentPath(const std::string& path) {
+  size_t cut = path.rfind('/');
+  return cut == std::string::npos ? std::string() : path.substr(0, cut);
+}
+
+std::string LastName(const std::string& path) {
+  size_t cut = path.rfind('/');
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// The entry of one name in a tree: the exact name first, then the first that matches without
+// regard to case.
+const git_tree_entry* EntryNamed(const git_tree* tree, const std::string& name) {
+  if (const git_tree_entry* e = git_tree_entry_byname(tree, name.c_str())) return e;
+  for (size_t i = 0, n = git_tree_entrycount(tree); i < n; ++i) {
+    const git_tree_entry* e = git_tree_entry_byindex(tree, i);
+    if (vb::IEquals(git_tree_entry_name(e), name)) return e;
+  }
+  return nullptr;
+}
+
+// The Data_Path of a SourceSafe ini file, or nothing.
+std::optional<std::string> IniDataPath(const fs::path& iniFile) {
+  std::ifstream in(iniFile, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string text = vb::Trim(line);
+    if (text.empty() || text[0] == ';' || text[0] == '[') continue;
+    size_t eq = text.find('=');
+    if (eq == std::string::npos || !vb::IEquals(vb::Trim(text.substr(0, eq)), "Data_Path")) continue;
+    std::string value = vb::Trim(text.substr(eq + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    return value;
+  }
+  return std::nullopt;
+}
+
+// Salted password hashes in crypt(3)'s form: yescrypt where the library has it, else SHA-512.
+std::string HashPassword(const std::string& password) {
+  char setting[CRYPT_GENSALT_OUTPUT_SIZE];
+  if (!crypt_gensalt_rn("$y$", 0, nullptr, 0, setting, sizeof setting) &&
+      !crypt_gensalt_rn("$6$", 0, nullptr, 0, setting, sizeof setting))
+    Fail(vb::vbErrInternal, "No password hashing method is available");
+  crypt_data data;
+  std::memset(&data, 0, sizeof data);
+  const char* hash = crypt_rn(password.c_str(), setting, &data, sizeof data);
+  if (!hash || hash[0] == '*') Fail(vb::vbErrInternal, "The password could not be hashed");
+  return hash;
+}
+
+bool HashMatches(const std::string& password, const std::string& stored) {
+  crypt_data data;
+  std::memset(&data, 0, sizeof data);
+  const char* hash = crypt_rn(password.c_str(), stored.c_str(), &data, sizeof data);
+  if (!hash || hash[0] == '*' || std::strlen(hash) != stored.size()) return false;
+  unsigned char diff = 0;  // the same time whatever the first differing byte
+  for (size_t i = 0; i < stored.size(); ++i) diff |= static_cast<unsigned char>(hash[i] ^ stored[i]);
+  return diff == 0;
+}
+
+}  // namespace
+
+struct Store::Impl {
+  git_repository* repo = nullptr;
+  sqlite3* db = nullptr;
+
+  ~Impl() {
+    if (repo) git_repository_free(repo);
+    if (db) sqlite3_close(db);
+  }
+
+  // One prepared statement, bound and stepped; rows come back as text columns.
+  std::vector<std::vector<std::string>> Query(const char* sql, std::initializer_list<std::string> args) const {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) Fail(vb::vbErrPathFileAccess, sqlite3_errmsg(db));
+    int i = 1;
+    for (const auto& a : args) sqlite3_bind_text(st, i++, a.data(), static_cast<int>(a.size()), SQLITE_TRANSIENT);
+    std::vector<std::vector<std::string>> rows;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      std::vector<std::string> row;
+      for (int c = 0, n = sqlite3_column_count(st); c < n; ++c) {
+        const unsigned char* t = sqlite3_column_text(st, c);
+        row.emplace_back(t ? reinterpret_cast<const char*>(t) : "", static_cast<size_t>(sqlite3_column_bytes(st, c)));
+      }
+      rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+      if (rc == SQLITE_CONSTRAINT) Fail(vb::vbErrKeyNotUnique, sqlite3_errmsg(db));
+      Fail(vb::vbErrPathFileAccess, sqlite3_errmsg(db));
+    }
+    return rows;
+  }
+
+  // The tree of the current version; null for a database with no version yet.
+  bool HeadTree(Tree& tree) const {
+    git_oid head;
+    if (git_reference_name_to_id(&head, repo, "HEAD") < 0) return false;
+    CommitPtr commit;
+    GitCheck(git_commit_lookup(commit.out(), repo, &head), "Reading the current version");
+    GitCheck(git_commit_tree(tree.out(), commit.get()), "Reading the current version");
+    return true;
+  }
+};
+
+Store::Store(fs::path data) : data_(std::move(data)), impl_(std::make_unique<Impl>()) {}
+Store::~Store() = default;
+
+std::shared_ptr<Store> Store::Create(const fs::path& iniFile, const fs::path& dataFolder) {
+  InitGit();
+  fs::path data = fs::absolute(dataFolder);
+  if (fs::exists(data / kDbFile) || fs::exists(data / kRepoFolder))
+    Fail(vb::vbErrFileAlreadyExists, "A database already exists in " + data.string());
+  fs::create_directories(data);
+  std::shared_ptr<Store> store(new Store(data));
+  GitCheck(git_repository_init(&store->impl_->repo, (data / kRepoFolder).c_str(), 1), "Creating the versions");
+  if (sqlite3_open_v2((data / kDbFile).c_str(), &store->impl_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                      nullptr) != SQLITE_OK)
+    Fail(vb::vbErrPathFileAccess, "The database file could not be created");
+  char* err = nullptr;
+  if (sqlite3_exec(store->impl_->db,
+                   "CREATE TABLE users(name TEXT PRIMARY KEY COLLATE NOCASE, hash TEXT NOT NULL);"
+                   "CREATE TABLE checkouts(path TEXT PRIMARY KEY COLLATE NOCASE, user TEXT NOT NULL, local TEXT);"
+                   "CREATE TABLE workfolders(user TEXT COLLATE NOCASE, project TEXT COLLATE NOCASE, folder TEXT,"
+                   " PRIMARY KEY(user, project));",
+                   nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string message = err ? err : "unknown error";
+    sqlite3_free(err);
+    Fail(vb::vbErrPathFileAccess, message);
+  }
+  vb::WriteFileAtomic(iniFile, "; The database of this SourceSafe ini file\r\nData_Path = " + data.string() + "\r\n");
+  return store;
+}
+
+std::shared_ptr<Store> Store::OpenIni(const fs::path& iniFile) {
+  InitGit();
+  auto dataPath = IniDataPath(iniFile);
+  if (!dataPath || dataPath->empty())
+    Fail(kErrDatabaseNotFound, "The SourceSafe database could not be opened: " + iniFile.string());
+  fs::path data = vb::HostPath(*dataPath);
+  if (data.is_relative()) data = iniFile.parent_path() / data;
+  std::shared_ptr<Store> store(new Store(data));
+  if (!fs::exists(data / kDbFile) ||
+      sqlite3_open_v2((data / kDbFile).c_str(), &store->impl_->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+      git_repository_open_bare(&store->impl_->repo, (data / kRepoFolder).c_str()) < 0)
+    Fail(kErrDatabaseNotFound, "The SourceSafe database could not be opened: " + data.string());
+  sqlite3_busy_timeout(store->impl_->db, 5000);
+  return store;
+}
+
+void Store::AddUser(const std::string& name, const std::string& password) {
+  if (vb::Trim(name).empty()) Fail(vb::vbErrInvalidProcedureCall, "A user needs a name");
+  if (FindUser(name)) Fail(vb::vbErrKeyNotUnique, "The user '" + name + "' already exists");
+  impl_->Query("INSERT INTO users(name, hash) VALUES(?, ?)", {name, HashPassword(password)});
+}
+
+std::optional<std::string> Store::FindUser(const std::string& name) const {
+  auto rows = impl_->Query("SELECT name FROM users WHERE name = ?", {name});
+  if (rows.empty()) return std::nullopt;
+  return rows[0][0];
+}
+
+bool Store::CheckPassword(const std::string& name, const std::string& password) const {
+  auto rows = impl_->Query("SELECT hash FROM users WHERE name = ?", {name});
+  return !rows.empty() && HashMatches(password, rows[0][0]);
+}
+
+void Store::SetWorkingFolder(const std::string& user, const std::string& projectPath, const std::string& folder) {
+  impl_->Query("INSERT OR REPLACE INTO workfolders(user, project, folder) VALUES(?, ?, ?)", {user, projectPath, folder});
+}
+
+std::string Store::WorkingFolder(const std::string& user, const std::string& projectPath) const {
+  std::string project = projectPath, below;
+  for (;;) {
+    auto rows = impl_->Query("SELECT folder FROM workfolders WHERE user = ? AND project = ?", {user, project});
+    if (!rows.empty()) return below.empty() ? rows[0][0] : rows[0][0] + "/" + below;
+    if (project.empty()) return {};
+    below = below.empty() ? LastName(project) : LastName(project) + "/" + below;
+    project = ParentPath(project);
+  }
+}
+
+std::optional<Store::Entry> Store::Find(const std::string& spec) const {
+  auto typed = SpecPath(spec);
+  if (!typed) return std::nullopt;
+  Entry entry;
+  Tree tree;
+  if (!impl_->HeadTree(tree)) {
+    if (typed->empty()) return entry;
+    return std::nullopt;
+  }
+  Tree sub;  // the tree of the project reached so far, when below the root
+  const git_tree* at = tree.get();
+  std::vector<std::string> parts = SplitPath(*typed);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const git_tree_entry* e = EntryNamed(at, parts[i]);
+    if (!e) return std::nullopt;
+    entry.path = JoinPath(entry.path, git_tree_entry_name(e));
+    if (git_tree_entry_type(e) == GIT_OBJECT_TREE) {
+      Tree next;
+      GitCheck(git_tree_lookup(next.out(), impl_->repo, git_tree_entry_id(e)), "Reading a project");
+      std::swap(sub.p, next.p);
+      at = sub.get();
+    } else {
+      if (i + 1 != parts.size()) return std::nullopt;
+      entry.isProject = false;
+      entry.blob = OidText(git_tree_entry_id(e));
+    }
+  }
+  return entry;
+}
+
+std::vector<Store::Entry> Store::Children(const std::string& projectPath) const {
+  std::vector<Entry> children;
+  Tree root;
+  if (!impl_->HeadTree(root)) return children;
+  Tree sub;
+  const git_tree* at = root.get();
+  if (!projectPath.empty()) {
+    git_tree_entry* e = nullptr;
+    if (git_tree_entry_bypath(&e, root.get(), projectPath.c_str()) < 0) return children;
+    bool isTree = git_tree_entry_type(e) == GIT_OBJECT_TREE;
+    if (isTree) GitCheck(git_tree_lookup(sub.out(), impl_->repo, git_tree_entry_id(e)), "Reading a project");
+    git_tree_entry_free(e);
+    if (!isTree) return children;
+    at = sub.get();
+  }
+  for (size_t i = 0, n = git_tree_entrycount(at); i < n; ++i) {
+    const git_tree_entry* e = git_tree_entry_byindex(at, i);
+    Entry child;
+    child.path = JoinPath(projectPath, git_tree_entry_name(e));
+    child.isProject = git_tree_entry_type(e) == GIT_OBJECT_TREE;
+    if (!child.isProject) child.blob = OidText(git_tree_entry_id(e));
+    children.push_back(std::move(child));
+  }
+  std::stable_sort(children.begin(), children.end(), [](const Entry& a, const Entry& b) {
+    return vb::UCase(LastName(a.path)) < vb::UCase(LastName(b.path));
+  });
+  return children;
+}
+
+std::string Store::Content(const std::string& blobId) const {
+  git_oid id;
+  GitCheck(git_oid_fromstr(&id, blobId.c_str()), "Reading a version");
+  Blob blob;
+  GitCheck(git_blob_lookup(blob.out(), impl_->repo, &id), "Reading a version");
+  return std::string(static_cast<const char*>(git_blob_rawcontent(blob.get())),
+                     static_cast<size_t>(git_blob_rawsize(blob.get())));
+}
+
+std::string Store::Head() const {
+  git_oid head;
+  if (git_reference_name_to_id(&head, impl_->repo, "HEAD") < 0) return {};
+  return OidText(&head);
+}
+
+void Store::Commit(const std::string& user, const std::map<std::string, std::string>& files,
+                   const std::string& message) {
+  if (files.empty()) return;
+  git_repository* repo = impl_->repo;
+  Tree base;
+  CommitPtr parent;
+  git_oid head;
+  bool hasHead = git_reference_name_to_id(&head, repo, "HEAD") == 0;
+  if (hasHead) {
+    GitCheck(git_commit_lookup(parent.out(), repo, &head), "Reading the current version");
+    GitCheck(git_commit_tree(base.out(), parent.get()), "Reading the current version");
+  } else {
+    git_treebuilder* builder = nullptr;
+    git_oid empty;
+    GitCheck(git_treebuilder_new(&builder, repo, nullptr), "Starting the versions");
+    int rc = git_treebuilder_write(&empty, builder);
+    git_treebuilder_free(builder);
+    GitCheck(rc, "Starting the versions");
+    GitCheck(git_tree_lookup(base.out(), repo, &empty), "Starting the versions");
+  }
+  // Each path in the case it already has, so that a check-in never forks a project by case.
+  std::vector<std::string> paths;
+  std::vector<git_tree_update> updates;
+  paths.reserve(files.size());
+  for (const auto& [typed, bytes] : files) {
+    std::string path;
+    std::string known;
+    bool resolving = true;
+    for (const auto& part : SplitPath(typed)) {
+      std::string name = part;
+      if (resolving) {
+        auto found = Find(PathSpec(JoinPath(known, part)));
+        if (found) name = LastName(found->path);
+        else resolving = false;
+      }
+      known = JoinPath(known, name);
+      path = known;
+    }
+    if (path.empty()) Fail(vb::vbErrInvalidProcedureCall, "A file needs a name");
+    git_oid blob;
+    GitCheck(git_blob_create_from_buffer(&blob, repo, bytes.data(), bytes.size()), "Storing a version");
+    paths.push_back(path);
+    git_tree_update u{};
+    u.action = GIT_TREE_UPDATE_UPSERT;
+    u.id = blob;
+    u.filemode = GIT_FILEMODE_BLOB;
+    updates.push_back(u);
+  }
+  for (size_t i = 0; i < updates.size(); ++i) updates[i].path = paths[i].c_str();
+  git_oid treeId, commitId;
+  GitCheck(git_tree_create_updated(&treeId, repo, base.get(), updates.size(), updates.data()), "Storing a version");
+  Tree tree;
+  GitCheck(git_tree_lookup(tree.out(), repo, &treeId), "Storing a version");
+  Signature sig;
+  GitCheck(git_signature_now(sig.out(), user.c_str(), user.c_str()), "Signing a version");
+  const git_commit* parents[] = {parent.get()};
+  GitCheck(git_commit_create(&commitId, repo, "HEAD", sig.get(), sig.get(), nullptr, message.c_str(), tree.get(),
+                             hasHead ? 1 : 0, parents),
+           "Storing a version");
+}
+
+std::optional<Store::Checkout> Store::CheckoutOf(const std::string& path) const {
+  auto rows = impl_->Query("SELECT path, user, local FROM checkouts WHERE path = ?", {path});
+  if (rows.empty()) return std::nullopt;
+  return Checkout{rows[0][0], rows[0][1], rows[0][2]};
+}
+
+void Store::AddCheckout(const std::string& path, const std::string& user, const std::string& local) {
+  impl_->Query("INSERT INTO checkouts(path, user, local) VALUES(?, ?, ?)", {path, user, local});
+}
+
+void Store::RemoveCheckout(const std::string& path) { impl_->Query("DELETE FROM checkouts WHERE path = ?", {path}); }
+
+std::vector<Store::Checkout> Store::Checkouts() const {
+  std::vector<Checkout> all;
+  for (auto& row : impl_->Query("SELECT path, user, local FROM checkouts ORDER BY path", {}))
+    all.push_back(Checkout{row[0], row[1], row[2]});
+  return all;
+}
+
+std::optional<std::string> SpecPath(const std::string& spec) {
+  if (spec.empty() || spec[0] != '$') return std::nullopt;
+  std::string rest = spec.substr(1);
+  std::string path;
+  for (const auto& part : SplitPath(rest)) path = JoinPath(path, part);
+  if (!rest.empty() && rest[0] != '/') return std::nullopt;
+  return path;
+}
+
+std::string PathSpec(const std::string& path) { return "$/" + path; }
+
+bool IsSafeItemName(const std::string& name) {
+  return !name.empty() && name.find_first_of("/\\:") == std::string::npos && name.find("..") == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+}  // namespace vss

@@ -1,0 +1,93 @@
+// The source-control stand-in's store.
+//
+// A database is a folder named by the ini file's "Data_Path" key (relative to the ini file's folder
+// when it is not absolute; the key is read wherever it stands, sections and ";" comments aside):
+//   versions.git/  a bare git repository; its HEAD commit's tree is the database, "$/" its root,
+//                  a subfolder a project, a blob a file's latest version. A check-in is a commit
+//                  by its user; bytes are kept exactly (no line-end conversion).
+//   store.db       SQLite: users (name compared without case, a salted password hash, never the
+//                  password), check-outs (one per file) and each user's working folder per project.
+//
+// Paths are "$/Project/Sub/File.ext"; they compare without regard to case and are answered in the
+// case they were added in. Errors are vb::VbError with the numbers of SourceSafe.h.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vss {
+
+namespace fs = std::filesystem;
+
+class Store {
+ public:
+  struct Entry {
+    std::string path;  // canonical, "" for the root, "Project/File.bas" below it
+    bool isProject = true;
+    std::string blob;  // a file's version id (hex)
+  };
+  struct Checkout {
+    std::string path;
+    std::string user;
+    std::string local;
+  };
+
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  // Makes a new, empty database in dataFolder and writes an ini file naming it. Refuses a folder
+  // that already holds one.
+  static std::shared_ptr<Store> Create(const fs::path& iniFile, const fs::path& dataFolder);
+  // The database the ini file names; 0x8004D117 when the ini, its key or the database is missing.
+  static std::shared_ptr<Store> OpenIni(const fs::path& iniFile);
+
+  // Users. AddUser refuses a name already there (without regard to case).
+  void AddUser(const std::string& name, const std::string& password);
+  // The user's name as stored, or nothing.
+  std::optional<std::string> FindUser(const std::string& name) const;
+  bool CheckPassword(const std::string& name, const std::string& password) const;
+
+  // Working folders: set for a project; asked for any project, inherited from the nearest parent
+  // that has one (its subfolder path appended). Empty when none applies.
+  void SetWorkingFolder(const std::string& user, const std::string& projectPath, const std::string& folder);
+  std::string WorkingFolder(const std::string& user, const std::string& projectPath) const;
+
+  // A "$/" spec as its entry at the current version; nothing when there is none.
+  std::optional<Entry> Find(const std::string& spec) const;
+  // A project's children in name order (case-insensitive).
+  std::vector<Entry> Children(const std::string& projectPath) const;
+  std::string Content(const std::string& blob) const;
+  // An id of the current version: changes with every commit.
+  std::string Head() const;
+  // One commit by user of the given files (canonical or new paths -> bytes); new paths create
+  // their projects. The existing case of each path component is kept.
+  void Commit(const std::string& user, const std::map<std::string, std::string>& files, const std::string& message);
+
+  std::optional<Checkout> CheckoutOf(const std::string& path) const;
+  void AddCheckout(const std::string& path, const std::string& user, const std::string& local);
+  void RemoveCheckout(const std::string& path);
+  std::vector<Checkout> Checkouts() const;
+
+  const fs::path& DataFolder() const { return data_; }
+
+ private:
+  struct Impl;
+  explicit Store(fs::path data);
+  fs::path data_;
+  std::unique_ptr<Impl> impl_;
+};
+
+// "$/A/b.bas" -> "A/b.bas" as typed (no case resolution); "$", "$/" -> "". Nothing when the spec
+// does not start with "$".
+std::optional<std::string> SpecPath(const std::string& spec);
+// "A/b.bas" -> "$/A/b.bas"; "" -> "$/".
+std::string PathSpec(const std::string& path);
+// Whether an item name may become a file name: no separator, no "..", not empty.
+bool IsSafeItemName(const std::string& name);
+
+}  // namespace vss

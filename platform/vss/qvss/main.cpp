@@ -1,0 +1,149 @@
+// qvss: the source-control stand-in's database from the shell, for tests and people.
+//   qvss create INI DATAFOLDER              a new database in DATAFOLDER and the ini file naming it
+//   qvss adduser INI NAME                   a user; the password is read (see below)
+//   qvss addproject INI $/NAME FOLDER       FOLDER's files as project $/NAME (subfolders become
+//                                           subprojects); they are left read-only, and a
+//                                           mssccprj.scc is written beside each .vbp
+//   qvss workfold INI USER $/PROJECT FOLDER the user's working folder of a project
+//   qvss checkout INI USER SPEC             checks a file out as USER
+//   qvss checkin INI USER SPEC [FROMFILE]   checks it in, from the working copy or from FROMFILE
+//   qvss undocheckout INI USER SPEC
+//   qvss status INI                         who holds what: one "SPEC<TAB>USER<TAB>LOCAL" line each
+// A password is taken from the environment variable QVSS_PASSWORD, else from the first line of
+// standard input; it is never taken from the command line, where other users could read it.
+// Exit 0 on success, 1 when the operation fails (the reason on standard error), 2 on a usage error.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "vbrt/Paths.h"
+#include "vbrt/Text.h"
+#include "vbrt/VbError.h"
+#include "vss/SourceSafe.h"
+#include "vss/Store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Usage() {
+  std::cerr << "usage: qvss create INI DATAFOLDER\n"
+               "       qvss adduser INI NAME\n"
+               "       qvss addproject INI $/NAME FOLDER\n"
+               "       qvss workfold INI USER $/PROJECT FOLDER\n"
+               "       qvss checkout INI USER SPEC\n"
+               "       qvss checkin INI USER SPEC [FROMFILE]\n"
+               "       qvss undocheckout INI USER SPEC\n"
+               "       qvss status INI\n"
+               "(passwords come from QVSS_PASSWORD or the first line of standard input)\n";
+  return 2;
+}
+
+std::string ReadPassword() {
+  if (const char* env = std::getenv("QVSS_PASSWORD")) return env;
+  std::string line;
+  std::getline(std::cin, line);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+// Eight capital letters naming a project in its mssccprj.scc line, as the IDE integration writes them.
+std::string ProjectCode(const std::string& spec) {
+  unsigned long h = 5381;
+  for (unsigned char c : vb::UCase(spec)) h = h * 33 + c;
+  std::string code;
+  for (int i = 0; i < 8; ++i, h /= 26) code.push_back(static_cast<char>('A' + h % 26));
+  return code;
+}
+
+bool Skipped(const fs::path& file) {
+  std::string name = file.filename().string();
+  std::string ext = vb::UCase(file.extension().string());
+  return vb::IEquals(name, "mssccprj.scc") || ext == ".SCC" || ext == ".VBW";
+}
+
+void AddProject(const fs::path& ini, const std::string& spec, const fs::path& folder) {
+  auto store = vss::Store::OpenIni(ini);
+  auto root = vss::SpecPath(spec);
+  if (!root || root->empty()) throw vb::VbError(5, "qvss", "A project path looks like $/Name");
+  if (!fs::is_directory(folder)) throw vb::VbError(76, "qvss", "No folder " + folder.string());
+  std::map<std::string, std::string> files;
+  std::vector<fs::path> added, projectFiles;
+  for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+    if (!it->is_regular_file() || Skipped(it->path())) continue;
+    std::string below = fs::relative(it->path(), folder).generic_string();
+    files[*root + "/" + below] = vb::ReadFileBytes(it->path());
+    added.push_back(it->path());
+    if (vb::IEquals(it->path().extension().string(), ".vbp")) projectFiles.push_back(it->path());
+  }
+  store->Commit("Admin", files, "Added " + spec);
+  for (const auto& file : added) vb::SetReadOnly(file, true);
+  std::map<fs::path, std::vector<fs::path>> byFolder;
+  for (const auto& vbp : projectFiles) byFolder[vbp.parent_path()].push_back(vbp);
+  for (auto& [dir, vbps] : byFolder) {
+    std::string sub = fs::relative(dir, folder).generic_string();
+    std::string project = vss::PathSpec(sub == "." ? *root : *root + "/" + sub);
+    if (auto found = store->Find(project)) project = vss::PathSpec(found->path);
+    std::string text = "SCC = This is a Source Code Control file\r\n";
+    std::sort(vbps.begin(), vbps.end());
+    for (const auto& vbp : vbps)
+      text += "\r\n[" + vbp.filename().string() + "]\r\nSCC_Aux_Path = \"" + store->DataFolder().string() +
+              "\"\r\nSCC_Project_Name = \"" + project + "\", " + ProjectCode(project) + "\r\n";
+    vb::WriteFileAtomic(dir / "mssccprj.scc", text);
+  }
+}
+
+vss::VSSItemRef ItemAs(const std::string& ini, const std::string& user, const std::string& spec) {
+  auto db = vss::CreateVSSDatabase();
+  db->Open(ini, user, ReadPassword());
+  return db->VSSItem(spec);
+}
+
+int Run(const std::vector<std::string>& a) {
+  const std::string& cmd = a[0];
+  if (cmd == "create" && a.size() == 3) {
+    vss::Store::Create(a[1], a[2]);
+  } else if (cmd == "adduser" && a.size() == 3) {
+    vss::Store::OpenIni(a[1])->AddUser(a[2], ReadPassword());
+  } else if (cmd == "addproject" && a.size() == 4) {
+    AddProject(a[1], a[2], a[3]);
+  } else if (cmd == "workfold" && a.size() == 5) {
+    auto store = vss::Store::OpenIni(a[1]);
+    auto user = store->FindUser(a[2]);
+    if (!user) throw vb::VbError(vss::kErrUserNotFound, "qvss", "No user " + a[2]);
+    auto project = store->Find(a[3]);
+    if (!project || !project->isProject) throw vb::VbError(vss::kErrItemNotFound, "qvss", "No project " + a[3]);
+    store->SetWorkingFolder(*user, project->path, fs::absolute(a[4]).lexically_normal().string());
+  } else if (cmd == "checkout" && a.size() == 4) {
+    ItemAs(a[1], a[2], a[3])->Checkout();
+  } else if (cmd == "checkin" && (a.size() == 4 || a.size() == 5)) {
+    ItemAs(a[1], a[2], a[3])->Checkin({}, a.size() == 5 ? fs::absolute(a[4]).string() : std::string());
+  } else if (cmd == "undocheckout" && a.size() == 4) {
+    ItemAs(a[1], a[2], a[3])->UndoCheckout();
+  } else if (cmd == "status" && a.size() == 2) {
+    for (const auto& c : vss::Store::OpenIni(a[1])->Checkouts())
+      std::cout << vss::PathSpec(c.path) << '\t' << c.user << '\t' << c.local << '\n';
+  } else {
+    return Usage();
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return Usage();
+  try {
+    return Run(args);
+  } catch (const vb::VbError& e) {
+    std::cerr << "qvss: " << e.Description << '\n';
+  } catch (const std::exception& e) {
+    std::cerr << "qvss: " << e.what() << '\n';
+  }
+  return 1;
+}

@@ -1,0 +1,132 @@
+#include "zip/ZipArchive.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <memory>
+#include <random>
+#include <system_error>
+
+#include "vbrt/Paths.h"
+#include "vbrt/VbError.h"
+
+namespace vbzip {
+
+namespace {
+
+// Flushes a file or folder to disk; a failure only costs durability, which the rename still gives
+// on every file system that orders metadata after data.
+void Sync(const fs::path& path, bool folder) {
+  int fd = ::open(path.c_str(), folder ? O_RDONLY | O_DIRECTORY : O_RDONLY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+fs::path TemporaryBeside(const fs::path& target) {
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path candidate = target;
+    candidate += "." + std::to_string(random() % 1000000) + ".part";
+    std::error_code ec;
+    if (!fs::exists(candidate, ec)) return candidate;
+  }
+  vb::Raise(vb::vbErrDeviceIO, "zip", "Can't create a temporary file beside " + target.string());
+}
+
+struct ArchiveCloser {
+  void operator()(zip_t* archive) const {
+    if (archive) zip_discard(archive);
+  }
+};
+
+[[noreturn]] void Fail(vb::ErrNumber number, const std::string& what) { vb::Raise(number, "zip", what); }
+
+void ReportProgress(zip_t*, double done, void* state) {
+  auto* progress = static_cast<const std::function<void(int)>*>(state);
+  (*progress)(static_cast<int>(done * 100.0 + 0.5));
+}
+
+}  // namespace
+
+std::string EntryName(std::string_view path) {
+  std::string name;
+  std::string_view rest = path;
+  if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) rest.remove_prefix(2);
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t end = rest.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = rest.size();
+    std::string_view part = rest.substr(start, end - start);
+    if (!part.empty() && part != "." && part != "..") {
+      if (!name.empty()) name += '/';
+      name += part;
+    }
+    start = end + 1;
+  }
+  return name;
+}
+
+void WriteArchive(const fs::path& target, const std::vector<Entry>& entries, int level,
+                  const std::function<void(int percent)>& progress) {
+  std::error_code ec;
+  if (!fs::is_directory(target.parent_path().empty() ? fs::path(".") : target.parent_path(), ec))
+    Fail(vb::vbErrPathNotFound, "Path not found: " + target.parent_path().string());
+  // An archive the user made read-only is kept, as Windows keeps a read-only file.
+  if (fs::exists(target, ec) && vb::IsReadOnly(target))
+    Fail(vb::vbErrPathFileAccess, "The archive is read-only: " + target.string());
+
+  // libzip writes no file for an archive without entries: there is nothing to replace the old one with.
+  if (entries.empty()) return;
+
+  const fs::path part = TemporaryBeside(target);
+  struct PartRemover {
+    const fs::path& path;
+    bool keep = false;
+    ~PartRemover() {
+      std::error_code ignored;
+      if (!keep) fs::remove(path, ignored);
+    }
+  } remover{part};
+
+  int error = 0;
+  std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(part.c_str(), ZIP_CREATE | ZIP_EXCL, &error));
+  if (!archive) Fail(vb::vbErrDeviceIO, "Can't create " + part.string());
+  for (const Entry& entry : entries) {
+    if (!fs::is_regular_file(entry.Source, ec)) Fail(vb::vbErrFileNotFound, "File not found: " + entry.Source.string());
+    zip_source_t* source = zip_source_file(archive.get(), entry.Source.c_str(), 0, -1);
+    if (!source) Fail(vb::vbErrFileNotFound, "Can't read " + entry.Source.string());
+    zip_int64_t index = zip_file_add(archive.get(), entry.Name.c_str(), source, ZIP_FL_ENC_GUESS);
+    if (index < 0) {
+      zip_source_free(source);
+      Fail(vb::vbErrDeviceIO, "Can't add " + entry.Name + ": " + zip_strerror(archive.get()));
+    }
+    const zip_int32_t method = level <= 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+    if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), method,
+                                 level <= 0 ? 0 : static_cast<zip_uint32_t>(std::min(level, 9))) != 0)
+      Fail(vb::vbErrDeviceIO, "Can't set the compression of " + entry.Name);
+  }
+  if (progress) {
+    progress(0);
+    zip_register_progress_callback_with_state(archive.get(), 0.01, ReportProgress, nullptr,
+                                              const_cast<std::function<void(int)>*>(&progress));
+  }
+  // The sources are read here; a file that vanished or can't be read fails the whole archive.
+  if (zip_close(archive.get()) != 0) {
+    std::string why = zip_strerror(archive.get());
+    Fail(vb::vbErrDeviceIO, "Can't write " + target.string() + ": " + why);
+  }
+  archive.release();
+  Sync(part, false);
+  fs::rename(part, target, ec);
+  if (ec) Fail(vb::vbErrDeviceIO, "Can't replace " + target.string() + ": " + ec.message());
+  remover.keep = true;
+  Sync(target.parent_path().empty() ? fs::path(".") : target.parent_path(), true);
+  if (progress) progress(100);
+}
+
+}  // namespace vbzip

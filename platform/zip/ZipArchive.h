@@ -1,0 +1,32 @@
+// Zip archives written through libzip. An archive is always written whole: the entries go into a
+// temporary file beside the target, which replaces the target only once it is complete and on
+// disk, so a failed write leaves an earlier archive of that name exactly as it was.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vbzip {
+
+namespace fs = std::filesystem;
+
+struct Entry {
+  fs::path Source;   // the file on disk
+  std::string Name;  // the name stored in the archive ("Work/Shop/Form1.frm")
+};
+
+// The stored form of a Windows or host path: relative, "/" between folders, no drive, no leading
+// separator, no "." or ".." segments ("C:\Work\Shop\Form1.frm" -> "Work/Shop/Form1.frm").
+std::string EntryName(std::string_view path);
+
+// Writes the archive with the entries in order. level 0 stores them; 1 to 9 deflate at that level.
+// progress gets the share done, 0 to 100, as it grows. Raises vb::VbError: 75 when the target is
+// read-only (it is left alone), 53 when an entry's file can't be read, 76 when the folder is
+// missing, 57 for any other write failure; in every case nothing is left behind.
+void WriteArchive(const fs::path& target, const std::vector<Entry>& entries, int level,
+                  const std::function<void(int percent)>& progress = {});
+
+}  // namespace vbzip

@@ -1,0 +1,160 @@
+// The SQL Formatter window and its options dialog: colouring, the text-box rules, the menu that
+// opens the options, and what the dialog stores.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/WindowTest.h"
+#include "database/frmSQLFormatter.h"
+#include "database/frmSQLFormatterOptions.h"
+#include "forms/Automation.h"
+#include "vbrt/Clipboard.h"
+
+namespace qv::test {
+namespace {
+
+namespace va = vb::automation;
+
+constexpr long kBlue = 0xFF0000;  // RGB(0, 0, 255)
+constexpr long kGrey = 0x808080;
+
+class SQLFormatterWindowTest : public WindowTest {
+ protected:
+  frmSQLFormatter& Open() {
+    auto& window = vb::FormInstance<frmSQLFormatter>();
+    window.SetUpForm();
+    window.Show();
+    return window;
+  }
+  // The colour of the first character of `word` in the box.
+  static long ColourOf(const vb::RichTextBox& box, const std::string& word) {
+    return box.Colors().at(box.Text().find(word));
+  }
+};
+
+TEST_F(SQLFormatterWindowTest, ColoursKeywordsOperatorsAndKeepsWhatWasTyped) {
+  auto& w = Open();
+  va::SetValue("frmSQLFormatter.txtOldSQL", "where x = 1 AND y <> 2 Alias \\{z}");
+  // Keywords recased to the stored choice (upper case) and blue; operators and logical words grey;
+  // "Alias " shows its "AS " as a keyword; the backslash and braces are shown as typed.
+  EXPECT_EQ(w.txtOldSQL.Text(), "WHERE x = 1 AND y <> 2 AliAS \\{z}");
+  EXPECT_EQ(ColourOf(w.txtOldSQL, "WHERE"), kBlue);
+  EXPECT_EQ(ColourOf(w.txtOldSQL, "="), kGrey);
+  EXPECT_EQ(ColourOf(w.txtOldSQL, "AND"), kGrey);
+  EXPECT_EQ(ColourOf(w.txtOldSQL, "<>"), kGrey);
+  EXPECT_EQ(ColourOf(w.txtOldSQL, "AS \\"), kBlue);
+  EXPECT_EQ(ColourOf(w.txtOldSQL, "Ali"), 0);
+  EXPECT_EQ(ColourOf(w.txtOldSQL, "x"), 0);
+  EXPECT_EQ(w.txtOldSQL.SelLength(), 0);
+
+  // Lower-case keywords when chosen so.
+  Options::WriteText("rdfh311dfhds", "1");
+  va::SetValue("frmSQLFormatter.txtOldSQL", "Select a From b");
+  EXPECT_EQ(w.txtOldSQL.Text(), "select a from b");
+  // A choice with no written form leaves the text as it is (and reports the error).
+  Options::WriteText("rdfh311dfhds", "7");
+  va::SetValue("frmSQLFormatter.txtOldSQL", "Select a");
+  EXPECT_EQ(w.txtOldSQL.Text(), "Select a");
+  EXPECT_FALSE(reports.empty());
+}
+
+TEST_F(SQLFormatterWindowTest, FormatKeepsTheDeclarationTextAndEmptiesDisableFormat) {
+  Options::WriteText("SFVN123", "strSql");  // the declaration the colouring recognises
+  auto& w = Open();
+  vb::Clipboard().SetText("before");
+  va::SetValue("frmSQLFormatter.txtOldSQL", "select \"a\" from b");
+  va::Click("frmSQLFormatter.cmdFormat");
+  EXPECT_EQ(w.txtNewSQL.Text(), "Dim strSql As String \r\n\r\nstrSql = \"SELECT 'a' FROM b\"");
+  EXPECT_EQ(ColourOf(w.txtNewSQL, "Dim"), kBlue);
+  EXPECT_EQ(ColourOf(w.txtNewSQL, "strSql"), 0);
+  EXPECT_EQ(ColourOf(w.txtNewSQL, " As String"), kBlue);
+  EXPECT_EQ(vb::Clipboard().GetText(), "before");
+
+  // A blank box is refilled with empty lines and Format SQL is disabled until text comes.
+  va::SetValue("frmSQLFormatter.txtOldSQL", "   ");
+  EXPECT_FALSE(w.cmdFormat.Enabled());
+  EXPECT_EQ(w.txtOldSQL.Text().size(), 174u * 2);
+  va::SetValue("frmSQLFormatter.txtOldSQL", "select");
+  EXPECT_TRUE(w.cmdFormat.Enabled());
+
+  // A line length that is no number ends in an error report; the output box draws again.
+  w.txtLineLen.Text("x");
+  va::Click("frmSQLFormatter.cmdFormat");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].Source.find(".frmSQLFormatter.cmdFormat_Click") != std::string::npos, true);
+}
+
+TEST_F(SQLFormatterWindowTest, TextBoxRulesOnLeaving) {
+  auto& w = Open();
+  struct Case {
+    const char* typed;
+    const char* left;
+  };
+  for (const Case& c : {Case{"5", "20"}, Case{"", "20"}, Case{"19", "20"}, Case{"20", "20"}, Case{"999", "999"}}) {
+    va::Keys("frmSQLFormatter.txtLineLen", "{HOME}+{END}{DEL}");
+    if (*c.typed) va::Keys("frmSQLFormatter.txtLineLen", c.typed);
+    w.txtVar.SetFocus();
+    EXPECT_EQ(w.txtLineLen.Text(), c.left) << c.typed;
+  }
+  va::Keys("frmSQLFormatter.txtLineLen", "{HOME}+{END}{DEL}9a-.1234");
+  EXPECT_EQ(w.txtLineLen.Text(), "912");  // digits only, three at most
+  va::Keys("frmSQLFormatter.txtVar", "{HOME}+{END}{DEL}  ");
+  EXPECT_EQ(w.txtVar.Text(), "");  // spaces are no name characters
+  w.txtLineLen.SetFocus();
+  EXPECT_EQ(w.txtVar.Text(), "strSql");
+}
+
+TEST_F(SQLFormatterWindowTest, OptionsDialogTableNameRuleOkAndCancel) {
+  Options::WriteText("adf315he", "3");
+  Options::WriteText("sq317strhgsrthar", "2");
+  Options::WriteText("SFVN123", "");
+  auto& d = vb::FormInstance<frmSQLFormatterOptions>();
+  d.Show();
+  EXPECT_TRUE(d.cboChar.Enabled());
+  EXPECT_EQ(d.cboChar.Text(), "2");
+  EXPECT_EQ(d.txtVariableName.Text(), "");
+  va::SetValue("frmSQLFormatterOptions.cboTableName", "Upper Case");
+  EXPECT_FALSE(d.cboChar.Enabled());
+  va::SetValue("frmSQLFormatterOptions.cboTableName", "Initial Caps.");
+  EXPECT_EQ(d.cboChar.Text(), "4");
+
+  // Cancel after changes stores nothing.
+  const std::string before = Snapshot();
+  va::SetValue("frmSQLFormatterOptions.chkLeftAlignSQL", "1");
+  va::Click("frmSQLFormatterOptions.cmdCancel");
+  EXPECT_EQ(Snapshot(), before);
+
+  // OK with a table case other than initial capitals leaves the capital position alone.
+  d.Show();
+  va::SetValue("frmSQLFormatterOptions.cboTableName", "Lower Case");
+  va::SetValue("frmSQLFormatterOptions.cboReservedWords", "Initial Caps.");
+  va::Click("frmSQLFormatterOptions.cmdOK");
+  EXPECT_EQ(Option("adf315he"), "2");
+  EXPECT_EQ(Option("rdfh311dfhds"), "2");
+  EXPECT_EQ(Option("sq317strhgsrthar"), "2");
+  EXPECT_EQ(Option("sergewrtg394terwtwertewr"), "1");
+  EXPECT_EQ(Option("SFVN123"), "");  // the empty name as the box held it
+
+  // The resize rules: height held, width at least 5505.
+  d.Move(0, 0, 4000, 5000);
+  EXPECT_EQ(d.Height(), 3810);
+  EXPECT_EQ(d.Width(), 5505);
+}
+
+TEST_F(SQLFormatterWindowTest, OptionsMenuShowsTheDialogModallyThenReloadsTheWindow) {
+  auto& w = Open();
+  driver.Modal("frmSQLFormatterOptions", [] {
+    va::SetValue("frmSQLFormatterOptions.txtLineLen", "70");
+    va::Click("frmSQLFormatterOptions.cmdOK");
+  });
+  va::Click("frmSQLFormatter.mnuSQLFormatter");
+  EXPECT_EQ(w.txtLineLen.Text(), "70");
+  EXPECT_EQ(vb::Forms().Find("frmSQLFormatterOptions"), nullptr);
+  w.Move(0, 0, 100, 100);
+  EXPECT_EQ(w.Width(), 9300);
+  EXPECT_EQ(w.Height(), 8055);
+  EXPECT_EQ(w.cmdClose.Left(), 9300 - 1380);
+}
+
+}  // namespace
+}  // namespace qv::test

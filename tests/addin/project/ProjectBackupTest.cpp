@@ -1,0 +1,235 @@
+// Project Backup: the archive's name, folder and level from a project's key, the file list, and
+// runs that write (or keep) a real archive, read back through libzip.
+#include <zip.h>
+
+#include <fstream>
+#include <map>
+
+#include "ProjectTest.h"
+#include "core/modRegistry.h"
+#include "project/modProjectBackup.h"
+#include "vbrt/Paths.h"
+#include "vbrt/Text.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProjectBackup : public ProjectTest {
+ protected:
+  void Set(std::string_view name, std::string_view value) {
+    SetRegistryValue(reg::HKEY_CURRENT_USER, BackupKeyPath("SampleOrders"), name, 1, value);
+  }
+  // A project set up to back up into `out` under the pattern, everything else off.
+  fs::path Configure(const std::string& pattern = "<Name>") {
+    fs::path out = dir / "out";
+    fs::create_directories(out);
+    Set(BackupValue::ShowProgress, "0");
+    Set(BackupValue::NamePattern, pattern);
+    Set(BackupValue::DayFolder[0], out.string());
+    return out;
+  }
+
+  // The archive's entries: name -> compression method.
+  static std::map<std::string, int> Entries(const fs::path& archive) {
+    std::map<std::string, int> entries;
+    int error = 0;
+    zip_t* z = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!z) return entries;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+      zip_stat_t st;
+      zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st);
+      entries[st.name] = st.comp_method;
+    }
+    zip_close(z);
+    return entries;
+  }
+};
+
+TEST_F(ProjectBackup, NamesTheArchiveByDefaultOrByPattern) {
+  struct Case {
+    const char* defaultName;  // nullptr: value missing
+    const char* pattern;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"1", "<Name> <dd-mm-yy>", "SampleOrders.zip"},  // the default name ignores the pattern
+      {"0", "<Name> <dd-mm-yy>", "SampleOrders 15-01-04.zip"},
+      {"0", "<yyyy>_<Name>", "2004_SampleOrders.zip"},
+      {nullptr, "  <Name>", "  SampleOrders.zip"},
+      {"0", "<name>", vb::Format(vb::Now(), "name") + ".zip"},  // wrong case: a date picture
+      {"0", "a<b<dd>c", "a<b15c.zip"},  // a token holds no "<"
+      {"0", "<Name> <dd", "SampleOrders <dd.zip"},  // no ">": kept as written
+      {"0", "   ", ""},
+      {"0", "0", ""},
+      {"0", nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    DeleteRegistryTree(reg::HKEY_CURRENT_USER, BackupKeyPath("SampleOrders"));
+    if (c.defaultName) Set(BackupValue::DefaultName, c.defaultName);
+    if (c.pattern) Set(BackupValue::NamePattern, c.pattern);
+    EXPECT_EQ(GetZipFileName(), c.expected) << (c.pattern ? c.pattern : "(missing)");
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ProjectBackup, LevelsAndFolders) {
+  for (auto [position, level] : std::vector<std::pair<int, int>>{{0, 9}, {1, 7}, {2, 5}, {3, 3}, {4, 0}, {-1, 0}, {5, 0}})
+    EXPECT_EQ(Get_Zip_Level(position), level) << position;
+  EXPECT_EQ(GetZipCompressLevel(), 0);  // missing
+  Set(BackupValue::CompressLevel, "1");
+  EXPECT_EQ(GetZipCompressLevel(), 7);
+  Set(BackupValue::CompressLevel, "x");  // edited by hand: reported, level 0
+  EXPECT_EQ(GetZipCompressLevel(), 0);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].Number, 13);
+  EXPECT_EQ(reports[0].Source.substr(reports[0].Source.find(".modProjectBackup")), ".modProjectBackup.GetZipCompressLevel");
+
+  // No folder stored: the project's own folder.
+  EXPECT_EQ(GetZipLocation(), vb::PathText(dir / "work" / "App") + "/");
+  // Weekday folders: the clock stands on a Thursday, whose folder is empty.
+  Set(BackupValue::DayFolders, "1");
+  Set(BackupValue::DayFolder[0], "/mon");
+  Set(BackupValue::DayFolder[3], "0");
+  EXPECT_EQ(GetZipLocation(), "");
+  Set(BackupValue::DayFolder[3], "/thu");
+  EXPECT_EQ(GetZipLocation(), "/thu");
+}
+
+TEST_F(ProjectBackup, ListsEachFileOnceSortedWithoutCase) {
+  fs::path app = dir / "work" / "App";
+  std::ofstream(app / "notes.txt") << "n";
+  fs::create_directories(app / "res" / "deep");
+  std::ofstream(app / "res" / "deep" / "Icon.ico") << "i";
+  // Two files whose names differ only in case are two files.
+  std::ofstream(app / "res" / "a.txt") << "a";
+  std::ofstream(app / "res" / "A.txt") << "A";
+  Set(BackupValue::OtherFiles, "1");
+  Set(BackupValue::AllSubfolders, "1");
+  auto files = GetZipFiles();
+  ASSERT_TRUE(files);
+  std::vector<std::string> names;
+  for (const std::string& f : *files) names.push_back(fs::relative(vb::HostPath(f), dir / "work").string());
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end(),
+                             [](const std::string& a, const std::string& b) { return vb::ICompare(a, b) < 0; }));
+  std::sort(names.begin(), names.end());
+  // Project files, other files and subfolder files overlap; each appears once. Subfolders are
+  // listed for every open project, the group being off.
+  EXPECT_EQ(names, (std::vector<std::string>{"App/App.vbp", "App/clsCustomer.cls", "App/colCustomers.cls",
+                                             "App/ctlBadge.ctl", "App/frmMain.frm", "App/frmMain.frx",
+                                             "App/modMain.bas", "App/notes.txt", "App/res/A.txt", "App/res/a.txt",
+                                             "App/res/deep/Icon.ico", "Lib/Lib.vbp", "Lib/clsLogger.cls",
+                                             "Lib/modFiles.bas"}));
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ProjectBackup, RemovesSecondSpellingsOfAFileInOnePass) {
+  fs::path app = dir / "work" / "App";
+  std::string main = vb::PathText(app / "modMain.bas");
+  std::string longer = main + ",x";  // once lost to a substring test
+  std::ofstream(vb::HostPath(longer)) << "x";
+  std::vector<std::string> list{"", main, vb::PathText(app / "." / "modMain.bas"), longer,
+                                vb::PathText(app / ".." / "App" / "modMain.bas")};
+  auto kept = RemoveDups(list);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(*kept, (std::vector<std::string>{main, longer}));
+}
+
+TEST_F(ProjectBackup, UnconfiguredProjectIsRefusedAndNothingWritten) {
+  driver.Button(vb::vbOK);
+  DoZip();
+  EXPECT_EQ(Messages(), (std::vector<std::string>{
+                            "msgbox [Qorvanette] You need to configure Project Backup for this project! -> OK"}));
+  EXPECT_EQ(vb::Forms().Find("frmProgress"), nullptr);
+}
+
+TEST_F(ProjectBackup, LevelsStoreOrDeflateAndPathsAreRelative) {
+  fs::path out = Configure();
+  Set(BackupValue::CompressLevel, "4");
+  DoZip();
+  auto stored = Entries(out / "SampleOrders.zip");
+  ASSERT_EQ(stored.size(), 7u);
+  for (const auto& [name, method] : stored) EXPECT_EQ(method, ZIP_CM_STORE) << name;
+
+  Set(BackupValue::CompressLevel, "0");
+  Set(BackupValue::StorePath, "1");
+  DoZip();
+  auto deflated = Entries(out / "SampleOrders.zip");
+  ASSERT_EQ(deflated.size(), 7u);
+  std::string prefix = vb::PathText(dir / "work" / "App").substr(1) + "/";
+  for (const auto& [name, method] : deflated) {
+    EXPECT_EQ(method, ZIP_CM_DEFLATE) << name;
+    EXPECT_EQ(name.rfind(prefix, 0), 0u) << name;
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ProjectBackup, FilesOfOneNameKeepEachOtherWithoutPaths) {
+  fs::path out = Configure();
+  Set(BackupValue::IncludeGroup, "1");
+  fs::create_directories(dir / "work" / "Lib" / "old");
+  std::ofstream(dir / "work" / "Lib" / "old" / "modFiles.bas") << "old";
+  Set(BackupValue::AllSubfolders, "1");
+  DoZip();
+  auto entries = Entries(out / "SampleOrders.zip");
+  EXPECT_EQ(entries.count("modFiles.bas"), 1u);
+  EXPECT_EQ(entries.count(vb::PathText(dir / "work" / "Lib" / "old" / "modFiles.bas").substr(1)), 1u);
+  EXPECT_EQ(entries.count("Lib.vbp"), 1u);
+  EXPECT_EQ(entries.count("Sample.vbg"), 0u);  // the group file is no project file
+}
+
+TEST_F(ProjectBackup, AFailedRunKeepsTheEarlierArchive) {
+  fs::path out = Configure();
+  DoZip();
+  const std::string before = vb::ReadFileBytes(out / "SampleOrders.zip");
+  ASSERT_FALSE(before.empty());
+  std::ofstream(dir / "work" / "App" / "frmMain.frm") << "changed since";
+
+  // The control's libraries missing: the run says so, the last backup stays.
+  SetRegistryValue(reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\Qorvanette\\Stand-ins\\Zip Control", "State", 1,
+                   "Libraries Missing");
+  driver.Button(vb::vbOK);
+  DoZip();
+  EXPECT_EQ(Messages().back(),
+            "msgbox [Qorvanette] You need to register VBZip_Control.ocx and ensure the DLLS Zipdll.dll and Zipit.dll are "
+            "present before Project Backup will work! -> OK");
+  EXPECT_EQ(vb::ReadFileBytes(out / "SampleOrders.zip"), before);
+
+  // A project file that can't be read fails the write: reported, the last backup stays.
+  SetRegistryValue(reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\Qorvanette\\Stand-ins\\Zip Control", "State", 1, "");
+  fs::rename(dir / "work" / "App" / "modMain.bas", dir / "modMain.bas");
+  DoZip();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].Number, 53);
+  EXPECT_NE(reports[0].Source.find(".modProjectBackup.DoZip"), std::string::npos);
+  EXPECT_EQ(vb::ReadFileBytes(out / "SampleOrders.zip"), before);
+
+  // A read-only archive is left as it is, and that is reported.
+  fs::rename(dir / "modMain.bas", dir / "work" / "App" / "modMain.bas");
+  vb::SetReadOnly(out / "SampleOrders.zip", true);
+  DoZip();
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[1].Number, 75);
+  EXPECT_EQ(vb::ReadFileBytes(out / "SampleOrders.zip"), before);
+  for (const auto& e : fs::directory_iterator(out)) EXPECT_EQ(e.path().extension(), ".zip") << e.path();
+}
+
+TEST_F(ProjectBackup, ProgressRunsToTheEndAndCloses) {
+  Configure();
+  Set(BackupValue::ShowProgress, "1");
+  DoZip();
+  EXPECT_EQ(vb::Forms().Find("frmProgress"), nullptr);
+  EXPECT_NE(std::find(transcript.begin(), transcript.end(), "show frmProgress"), transcript.end());
+  // Progress on and the folder missing: the window never shows.
+  transcript.clear();
+  Set(BackupValue::DayFolder[0], (dir / "nowhere").string());
+  driver.Button(vb::vbOK);
+  DoZip();
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"msgbox [Qorvanette] Path invalid! -> OK"}));
+  EXPECT_EQ(std::find(transcript.begin(), transcript.end(), "show frmProgress"), transcript.end());
+  EXPECT_TRUE(reports.empty());
+}
+
+}  // namespace
+}  // namespace qv::test

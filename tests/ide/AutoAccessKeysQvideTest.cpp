@@ -1,0 +1,100 @@
+// Auto Access Keys end to end on a copy of the sample group: keys given automatically, by hand
+// and from the standard table kept in its dialog, written to the form and saved with nothing but
+// captions changed; a read-only form refused.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "FormFileLines.h"
+#include "QvideRun.h"
+#include "QvideSettings.h"
+
+namespace qvide::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+const fs::path kSample = fs::path(QV_SHARED_FIXTURES) / "vb6";
+
+class AutoAccessKeysQvide : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    original = ReadAll(run.Work("App/frmMain.frm"));
+    ASSERT_EQ(run.Run("", "Sample.vbg"), 0) << run.Err;
+    QvideSettings(run).Set("Options", "wjg7sfg323fsdgsdfgnM164", "True");
+  }
+
+  // Opens the window on frmMain, runs the lines, saves.
+  void Run(const std::string& lines) {
+    ASSERT_EQ(run.Run("designer frmMain\nmenu 1 Add-Ins \"Auto Access Keys\"\n" + lines + "save\n", "Sample.vbg"), 0)
+        << run.Err;
+  }
+  std::string Saved() const { return ReadAll(run.Work("App/frmMain.frm")); }
+
+  QvideRun run{kSample};
+  std::string original;
+};
+
+TEST_F(AutoAccessKeysQvide, KeysGivenAutomaticallyAndByHandLandInTheFormsCaptions) {
+  Run("show frmAutoAccessKeys\n"
+      "click frmAutoAccessKeys.cmdAutoAccessKeys\n"
+      "pick frmAutoAccessKeys.lvwControls 3\n"
+      "set frmAutoAccessKeys.cboKeys s\n"
+      "click frmAutoAccessKeys.cmdSet\n");
+  EXPECT_THAT(run.Out, HasSubstr("frmAutoAccessKeys \"Auto Access Keys - frmMain\""));
+  EXPECT_THAT(run.Err, Not(HasSubstr("error ")));
+  EXPECT_THAT(run.Err, HasSubstr("hide frmAutoAccessKeys"));
+  const std::string saved = Saved();
+  EXPECT_EQ(WithoutProperties(saved, {"Caption"}), WithoutProperties(original, {"Caption"}));
+  // The second element of the array, the buttons that had no key, and nothing else.
+  EXPECT_THAT(saved, HasSubstr("Caption         =   \"Whole&sale\"\r\n         Height          =   255\r\n"
+                               "         Index           =   1\r\n"));
+  EXPECT_THAT(saved, HasSubstr("Caption         =   \"&Retail\""));
+  EXPECT_EQ(PropertyOf(saved, "Begin VB.CommandButton cmdOK", "Caption"), "\"&OK\"");
+  EXPECT_EQ(PropertyOf(saved, "Begin VB.CommandButton cmdCancel", "Caption"), "\"C&ancel\"");
+  EXPECT_EQ(PropertyOf(saved, "Begin VB.Menu mnuFileSep1", "Caption"), "\"-\"");
+}
+
+TEST_F(AutoAccessKeysQvide, TheStandardTableIsKeptInItsDialogAndApplied) {
+  Run("click frmAutoAccessKeys.mnuStandardKeys\n"
+      "click frmAutoAccessKeysOptions.chkStandardKeys\n"
+      "set frmAutoAccessKeysOptions.txtMenuItem cancel\n"
+      "set frmAutoAccessKeysOptions.txtAccessKey n\n"
+      "click frmAutoAccessKeysOptions.cmdUpdate\n"
+      "click frmAutoAccessKeysOptions.cmdSave\n"
+      "click frmAutoAccessKeysOptions.cmdClose\n"
+      "click frmAutoAccessKeys.cmdStandardKeys\n"
+      "click frmAutoAccessKeys.cmdApply\n");
+  EXPECT_THAT(run.Err, Not(HasSubstr("error ")));
+  EXPECT_EQ(PropertyOf(Saved(), "Begin VB.CommandButton cmdCancel", "Caption"), "\"Ca&ncel\"");
+  QvideSettings settings(run);
+  EXPECT_THAT(settings.Export("sdjeidjiewr43673fiewjd"), HasSubstr("\"cancel\"=\"n\""));
+
+  // Cleared and saved, the table is empty and applying it says so.
+  Run("click frmAutoAccessKeys.mnuStandardKeys\n"
+      "click frmAutoAccessKeysOptions.cmdClear\n"
+      "click frmAutoAccessKeysOptions.cmdSave\n"
+      "click frmAutoAccessKeysOptions.cmdClose\n"
+      "click frmAutoAccessKeys.cmdStandardKeys\n");
+  EXPECT_THAT(run.Err, HasSubstr("msgbox [Qorvanette] No standard access keys found! -> OK"));
+  EXPECT_THAT(settings.Export("sdjeidjiewr43673fiewjd"), Not(HasSubstr("=")));
+}
+
+TEST_F(AutoAccessKeysQvide, AReadOnlyFormIsRefusedAndOKStillHidesTheWindow) {
+  fs::permissions(run.Work("App/frmMain.frm"), fs::perms::owner_write | fs::perms::group_write |
+                                                   fs::perms::others_write, fs::perm_options::remove);
+  Run("click frmAutoAccessKeys.cmdClearAll\nclick frmAutoAccessKeys.cmdSet\n");
+  EXPECT_THAT(run.Err, HasSubstr("msgbox [Qorvanette] Either the file frmMain is readonly or it's checked in within "
+                                 "Source Code control. -> OK"));
+  EXPECT_THAT(run.Err, HasSubstr("hide frmAutoAccessKeys"));
+  EXPECT_EQ(Saved(), original);
+}
+
+TEST_F(AutoAccessKeysQvide, AModuleOpensNoWindow) {
+  ASSERT_EQ(run.Run("code modMain\nmenu 1 Add-Ins \"Auto Access Keys\"\n", "Sample.vbg"), 0) << run.Err;
+  EXPECT_THAT(run.Err, HasSubstr("msgbox [Qorvanette] Select a valid module type! -> OK"));
+  EXPECT_THAT(run.Err, Not(HasSubstr("show frmAutoAccessKeys")));
+}
+
+}  // namespace
+}  // namespace qvide::testing

@@ -1,0 +1,126 @@
+// The Menu Copier end to end: qvide on a copy of the sample group with a second form, the menus
+// of frmMain pasted into it from the Add-Ins menu, the saved file compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "QvideRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qvide::testing::QvideRun;
+using qvide::testing::ReadAll;
+
+const fs::path kSample = fs::path(QV_SHARED_FIXTURES) / "vb6";
+
+const std::string kTargetHead =
+    "VERSION 5.00\r\n"
+    "Begin VB.Form frmTarget \r\n"
+    "   Caption         =   \"Target\"\r\n"
+    "   ClientHeight    =   3000\r\n"
+    "   ClientWidth     =   4000\r\n"
+    "   Begin VB.CommandButton cmdGo \r\n"
+    "      Caption         =   \"Go\"\r\n"
+    "      Height          =   375\r\n"
+    "      Left            =   120\r\n"
+    "      TabIndex        =   0\r\n"
+    "      Top             =   120\r\n"
+    "      Width           =   1215\r\n"
+    "   End\r\n";
+const std::string kTargetTail =
+    "End\r\n"
+    "Attribute VB_Name = \"frmTarget\"\r\n"
+    "Attribute VB_GlobalNameSpace = False\r\n"
+    "Attribute VB_Creatable = False\r\n"
+    "Attribute VB_PredeclaredId = True\r\n"
+    "Attribute VB_Exposed = False\r\n"
+    "Option Explicit\r\n";
+const std::string kOldMenu =
+    "   Begin VB.Menu mnuOld \r\n"
+    "      Caption         =   \"&Old\"\r\n"
+    "   End\r\n";
+
+// frmMain's menus, nested items and all, as its file holds them.
+std::string MainMenus(const fs::path& work) {
+  const std::string main = ReadAll(work / "App/frmMain.frm");
+  const auto start = main.find("   Begin VB.Menu mnuFile");
+  return main.substr(start, main.find("End\r\nAttribute VB_Name") - start);
+}
+
+class MenuCopierQvide : public ::testing::Test {
+ protected:
+  // The sample group with frmTarget (its menus given) beside frmMain, and the Add-Ins item on.
+  void Prepare(const std::string& targetMenus) {
+    std::ofstream(run.Work("App/frmTarget.frm"), std::ios::binary) << kTargetHead + targetMenus + kTargetTail;
+    std::string project = ReadAll(run.Work("App/App.vbp"));
+    project.insert(project.find("Module="), "Form=frmTarget.frm\r\n");
+    std::ofstream(run.Work("App/App.vbp"), std::ios::binary) << project;
+    ASSERT_EQ(run.Run("", "Sample.vbg"), 0) << run.Err;
+    const std::string command = std::string(QVREG_PATH) + " --registry '" +
+                                (run.Work().parent_path() / "registry.db").string() +
+                                "' set 'HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Qorvanette\\Options' "
+                                "rtgertg399rsfgjnbdfgnM164 True";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+
+  int Paste(const std::string& before, const std::string& after) {
+    return run.Run("designer frmTarget\n" + before +
+                       "menu 1 Add-Ins \"Menu Copier\"\n"
+                       "pick frmMenuCopier.lvwMenus frmMain\n"
+                       "click frmMenuCopier.cmdUpdate\n" +
+                       after,
+                   "Sample.vbg");
+  }
+
+  std::string Target() const { return ReadAll(run.Work("App/frmTarget.frm")); }
+
+  QvideRun run{kSample};
+};
+
+TEST_F(MenuCopierQvide, PastesTheMenusBeforeTheClosingLineAndTheDesignerShowsThem) {
+  Prepare("");
+  const std::string main = ReadAll(run.Work("App/frmMain.frm"));
+  ASSERT_EQ(Paste("", "select-controls mnuFileOpen mnuHelpAbout\nsave\n"), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("msgbox"), std::string::npos) << run.Err;
+  EXPECT_EQ(Target(), kTargetHead + MainMenus(run.Work()) + kTargetTail);
+  EXPECT_EQ(ReadAll(run.Work("App/frmMain.frm")), main);
+}
+
+TEST_F(MenuCopierQvide, ExistingMenusAreReplacedOnlyOnYes) {
+  Prepare(kOldMenu);
+  ASSERT_EQ(Paste("", "answer No\n"), 0) << run.Err;
+  EXPECT_NE(run.Err.find("Form already has a menu structure, this will be replaced, continue?"), std::string::npos);
+  EXPECT_EQ(Target(), kTargetHead + kOldMenu + kTargetTail);
+
+  ASSERT_EQ(Paste("", "answer Yes\n"), 0) << run.Err;
+  EXPECT_EQ(Target(), kTargetHead + MainMenus(run.Work()) + kTargetTail);
+}
+
+TEST_F(MenuCopierQvide, RefusesWhatItMustNotWrite) {
+  Prepare("");
+  const std::string original = Target();
+  // Unsaved changes of the target would be lost by the reload.
+  ASSERT_EQ(Paste("rename cmdGo cmdStart\n", "answer OK\n"), 0) << run.Err;
+  EXPECT_NE(run.Err.find("msgbox [Qorvanette] The form has not been saved! -> OK"), std::string::npos) << run.Err;
+  EXPECT_EQ(Target(), original);
+
+  ASSERT_EQ(chmod(run.Work("App/frmTarget.frm").c_str(), 0444), 0);
+  ASSERT_EQ(Paste("", "answer OK\n"), 0) << run.Err;
+  EXPECT_NE(run.Err.find("msgbox [Qorvanette] Either the file frmTarget is readonly or it's checked in within "
+                         "Source Code control. -> OK"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(Target(), original);
+
+  // From frmMain, the only form with menus, there is nothing to copy.
+  ASSERT_EQ(run.Run("designer frmMain\nmenu 1 Add-Ins \"Menu Copier\"\nanswer OK\n", "Sample.vbg"), 0) << run.Err;
+  EXPECT_NE(run.Err.find("msgbox [Qorvanette] No Menus available! -> OK"), std::string::npos) << run.Err;
+}
+
+}  // namespace

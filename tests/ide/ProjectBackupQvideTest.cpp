@@ -1,0 +1,145 @@
+// Project Backup as a user reaches it: set up through its window from the Add-Ins menu, then a
+// backup from the menu, read back with unzip.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "QvideRun.h"
+#include "QvideSettings.h"
+
+namespace {
+
+using qvide::testing::QvideRun;
+using qvide::testing::QvideSettings;
+namespace fs = std::filesystem;
+
+const fs::path kSample = fs::path(QV_SHARED_FIXTURES) / "vb6";
+const std::string kKey = "Project Backup Setup\\SampleOrders";
+
+// What a shell command printed.
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+// A copy of the sample with both Project Backup commands on the Add-Ins menu.
+void Prepare(QvideRun& run) {
+  ASSERT_EQ(run.Run("", "Sample.vbg"), 0) << run.Err;  // the first run writes the defaults
+  QvideSettings settings(run);
+  settings.Set("Options", "sardfijgnbs451sidjfgn" "nM164", "True");
+  settings.Set("Options", "selkrjgnsdkjfgn452sekiruhg" "nM164", "True");
+}
+
+TEST(QvideProjectBackup, SetUpThenBackUpIntoADatedArchive) {
+  QvideRun run(kSample);
+  Prepare(run);
+  QvideSettings settings(run);
+  const fs::path out = run.Work("backups");
+  fs::create_directories(out);
+
+  // Not configured: told so, nothing written. The window opens with nothing set.
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Project Backup\"\n"
+                    "menu 1 Add-Ins \"Project Backup Setup\"\n"
+                    "read frmProjectBackupSetup.chkDoGroup.Value\n"
+                    "read frmProjectBackupSetup.chkShowProgress.Value\n"
+                    "read frmProjectBackupSetup.cboCompressLevel.Text\n"
+                    "read frmProjectBackupSetup.txtName.Text\n"
+                    "read frmProjectBackupSetup.txtName.Enabled\n"
+                    "read frmProjectBackupSetup.cmdOK.Enabled\n"
+                    "read frmProjectBackupSetup.cboDays.Text\n"
+                    "read frmProjectBackupSetup.cboDays.Enabled\n"
+                    "set frmProjectBackupSetup.txtName \"<Name> <dd-mm-yy>\"\n"
+                    "pick frmProjectBackupSetup.tabSetup Location\n"
+                    "set frmProjectBackupSetup.txtLocation \"" + out.string() + "\"\n"
+                    "pick frmProjectBackupSetup.cboCompressLevel Normal\n"
+                    "click frmProjectBackupSetup.cmdOK\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_NE(run.Err.find("msgbox [Qorvanette] You need to configure Project Backup for this project! -> OK"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(run.Out, "0\n0\nMax\n\nTrue\nTrue\nMonday\nFalse\n");
+  EXPECT_EQ(settings.Export(kKey),
+            "REGEDIT4\r\n\r\n"
+            "[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Qorvanette\\Project Backup Setup\\SampleOrders]\r\n"
+            "\"sghrsbhtey367sergesrgc\"=\"0\"\r\n"
+            "\"dsfsdafasdf379sdafsdfsdfasdf\"=\"0\"\r\n"
+            "\"rtghgfhb376refferferf\"=\"0\"\r\n"
+            "\"segesfdgrgerg368sdfhjeq\"=\"0\"\r\n"
+            "\"adsfasdf382efsdf\"=\"2\"\r\n"
+            "\"sdfvffdvfvfv375olseg\"=\"0\"\r\n"
+            "\"dsfsdfasdf383aewfsdfd\"=\"0\"\r\n"
+            "\"rfdfdsfasf387asdfsdaf\"=\"<Name> <dd-mm-yy>\"\r\n"
+            "\"adgjdtrgyd372dafgsdg\"=\"0\"\r\n"
+            "\"asdfasdfasdf388aefsedfdsf\"=\"" + out.string() + "\"\r\n"
+            "\"adsfasdfsdaf389awefdsfsdaf\"=\"\"\r\n"
+            "\"sfgbdght373aewgfsedc\"=\"\"\r\n"
+            "\"sdasdasad390asdfsdfsd\"=\"\"\r\n"
+            "\"Project backup friday\"=\"\"\r\n"
+            "\"asdfsfsd380asfsdf\"=\"\"\r\n"
+            "\"dsfdsffdsfd377adsfdfdsdfdsfsdf\"=\"\"\r\n\r\n");
+  EXPECT_TRUE(fs::is_empty(out));
+
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Project Backup\"\n", "Sample.vbg", "--now 2004-01-15T10:00:00"), 0) << run.Err;
+  const fs::path archive = out / "SampleOrders 15-01-04.zip";
+  ASSERT_TRUE(fs::exists(archive)) << run.Err;
+  std::string listing = Shell("unzip -Z1 '" + archive.string() + "'");
+  EXPECT_EQ(listing, "App.vbp\nclsCustomer.cls\ncolCustomers.cls\nctlBadge.ctl\nfrmMain.frm\nfrmMain.frx\nmodMain.bas\n");
+  EXPECT_NE(Shell("unzip -t '" + archive.string() + "'").find("No errors detected"), std::string::npos);
+
+  // The default name: the project's.
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Project Backup Setup\"\n"
+                    "click frmProjectBackupSetup.chkDefaultName\n"
+                    "click frmProjectBackupSetup.cmdOK\n"
+                    "menu 1 Add-Ins \"Project Backup\"\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_TRUE(fs::exists(out / "SampleOrders.zip")) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+}
+
+TEST(QvideProjectBackup, WeekdayFoldersAskAboutAMissingDay) {
+  QvideRun run(kSample);
+  Prepare(run);
+  QvideSettings settings(run);
+  settings.Set(kKey, "by hand", "kept?");
+  const std::string before = settings.Export(kKey);
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Project Backup Setup\"\n"
+                    "pick frmProjectBackupSetup.tabSetup Location\n"
+                    "click frmProjectBackupSetup.chkDifferentLocation\n"
+                    "pick frmProjectBackupSetup.cboDays Monday\n"
+                    "set frmProjectBackupSetup.txtLocation /mon\n"
+                    "pick frmProjectBackupSetup.cboDays Tuesday\n"
+                    "set frmProjectBackupSetup.txtLocation /tue\n"
+                    "pick frmProjectBackupSetup.tabSetup Name\n"
+                    "click frmProjectBackupSetup.cmdOK\n"
+                    "answer No\n"
+                    "read frmProjectBackupSetup.tabSetup.Tab\n"
+                    "read frmProjectBackupSetup.cboDays.Text\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_NE(run.Err.find("msgbox [Qorvanette] No location for Wednesday, continue? -> No"), std::string::npos)
+      << run.Err;
+  EXPECT_EQ(run.Out, "1\nWednesday\n");
+  EXPECT_EQ(settings.Export(kKey), before);
+
+  // OK rewrites the key whole: the value added by hand is gone.
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Project Backup Setup\"\n"
+                    "click frmProjectBackupSetup.cmdOK\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  std::string after = settings.Export(kKey);
+  EXPECT_EQ(after.find("by hand"), std::string::npos) << after;
+  EXPECT_NE(after.find("\"Project backup friday\"=\"\""), std::string::npos) << after;
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// The source-control tools end to end: a qvss database holding the sample App project, bob's
+// working folder a copy of it, the options set in their window, then Get Latest Versions and Multi
+// Check In from the Add-Ins menu, their report windows read back, the working copies checked.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "QvideRun.h"
+#include "QvideSettings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qvide::testing::QvideRun;
+using qvide::testing::QvideSettings;
+using qvide::testing::ReadAll;
+
+const fs::path kSample = fs::path(QV_SHARED_FIXTURES) / "vb6";
+
+int Qvss(const std::string& args, const std::string& password = "pw") {
+  const std::string command = "QVSS_PASSWORD='" + password + "' " + std::string(QVSS_PATH) + " " + args + " >/dev/null";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool IsReadOnly(const fs::path& file) {
+  return (fs::status(file).permissions() & fs::perms::owner_write) == fs::perms::none;
+}
+
+std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+// A run on a copy of the sample group whose App project is in a fresh database as $/SampleOrders,
+// with users BOB and alice (password "pw") and BOB's working folder the copy. User names compare
+// without case: the options say "bob".
+class SourceSafeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ini_ = run_.Work().parent_path() / "ss" / "srcsafe.ini";
+    ASSERT_EQ(Qvss("create " + Quote(ini_) + " " + Quote(ini_.parent_path() / "data")), 0);
+    ASSERT_EQ(Qvss("adduser " + Quote(ini_) + " BOB"), 0);  // the options will say "bob"
+    ASSERT_EQ(Qvss("adduser " + Quote(ini_) + " alice"), 0);
+    ASSERT_EQ(Qvss("addproject " + Quote(ini_) + " '$/SampleOrders' " + Quote(App())), 0);
+    ASSERT_EQ(Qvss("workfold " + Quote(ini_) + " bob '$/SampleOrders' " + Quote(App())), 0);
+    ASSERT_EQ(run_.Run("", "Sample.vbg"), 0) << run_.Err;  // the first run writes the defaults
+    for (const char* key : {"SGLV137", "SMCkIns145", "SSOs138"}) settings_.Set("Options", std::string(key) + "nM164", "True");
+  }
+
+  fs::path App(const std::string& file = {}) const { return file.empty() ? run_.Work("App") : run_.Work("App/" + file); }
+
+  // The options as a user sets them in the window.
+  std::string SetOptions(const std::string& user = "bob", const std::string& password = "pw") const {
+    return "menu 1 Add-Ins \"MS SourceSafe Options\"\n"
+           "set frmMSSourceSafeOptions.txtINIFile \"" + ini_.string() + "\"\n"
+           "set frmMSSourceSafeOptions.txtUsername " + user + "\n"
+           "set frmMSSourceSafeOptions.txtPassword " + password + "\n"
+           "click frmMSSourceSafeOptions.cmdOK\n";
+  }
+
+  // Another user changes a file: checks it out, checks in the given text.
+  void CheckInAs(const std::string& user, const std::string& file, const std::string& text) {
+    const fs::path from = run_.Work().parent_path() / ("new-" + file);
+    std::ofstream(from, std::ios::binary) << text;
+    ASSERT_EQ(Qvss("checkout " + Quote(ini_) + " " + user + " '$/SampleOrders/" + file + "'"), 0);
+    ASSERT_EQ(Qvss("checkin " + Quote(ini_) + " " + user + " '$/SampleOrders/" + file + "' " + Quote(from)), 0);
+  }
+
+  std::string Status() const {
+    const fs::path out = run_.Work().parent_path() / "status.txt";
+    std::system((std::string(QVSS_PATH) + " status " + Quote(ini_) + " >" + Quote(out)).c_str());
+    return ReadAll(out);
+  }
+
+  QvideRun run_{kSample};
+  QvideSettings settings_{run_};
+  fs::path ini_;
+};
+
+TEST_F(SourceSafeTest, GetLatestVersionsFetchesWhatChangedAndLeavesCheckedOutFilesAlone) {
+  const std::string changed = "Attribute VB_Name = \"modMain\"\r\n' changed by alice\r\nPublic Sub Hello()\r\nEnd Sub\r\n";
+  CheckInAs("alice", "modMain.bas", changed);
+  // alice changes clsCustomer too and keeps it checked out: bob's copy stays as it is.
+  const std::string customer = ReadAll(App("clsCustomer.cls"));
+  CheckInAs("alice", "clsCustomer.cls", customer + "' newer\r\n");
+  ASSERT_EQ(Qvss("checkout " + Quote(ini_) + " alice '$/SampleOrders/clsCustomer.cls'"), 0);
+
+  ASSERT_EQ(run_.Run(SetOptions() + "menu 1 Add-Ins \"Get Latest Versions\"\n"
+                                    "read frmGetLatestVersions.txtReport\n"
+                                    "read frmGetLatestVersions.cmdClose.Enabled\n"
+                                    "print modMain\n",
+                     "Sample.vbg"),
+            0)
+      << run_.Err;
+  EXPECT_NE(run_.Out.find("\"Getting Latest Versions\\n\\nProject - $/SampleOrders\\nGetting - modMain.bas\\n\\n"
+                          "Finished!\"\nTrue\n"),
+            std::string::npos)
+      << run_.Out;
+  EXPECT_NE(run_.Out.find("' changed by alice\nPublic Sub Hello()"), std::string::npos) << run_.Out;
+  EXPECT_EQ(ReadAll(App("modMain.bas")), changed);
+  EXPECT_TRUE(IsReadOnly(App("modMain.bas")));
+  EXPECT_EQ(ReadAll(App("clsCustomer.cls")), customer);
+
+  // The options were stored enciphered: the name reads back, but the store never shows it.
+  EXPECT_EQ(settings_.Export("Options").find("bob"), std::string::npos);
+  ASSERT_EQ(run_.Run("menu 1 Add-Ins \"MS SourceSafe Options\"\nread frmMSSourceSafeOptions.txtUsername.Text\n"
+                     "read frmMSSourceSafeOptions.txtPassword.Text\nread frmMSSourceSafeOptions.cboGLVUse.Text\n",
+                     "Sample.vbg"),
+            0)
+      << run_.Err;
+  EXPECT_NE(run_.Out.find("bob\npw\nCurrent Project\n"), std::string::npos) << run_.Out;
+}
+
+TEST_F(SourceSafeTest, MissingWorkingFilesAreFetchedAndTheProjectOpenedAgainOnce) {
+  for (const char* file : {"ctlBadge.ctl", "colCustomers.cls"}) {
+    fs::permissions(App(file), fs::perms::owner_write, fs::perm_options::add);
+    fs::remove(App(file));
+  }
+  ASSERT_EQ(run_.Run(SetOptions() + "menu 1 Add-Ins \"Get Latest Versions\"\nread frmGetLatestVersions.txtReport\n"
+                                    "print colCustomers SampleOrders\n",
+                     "Sample.vbg"),
+            0)
+      << run_.Err;
+  EXPECT_NE(run_.Out.find("Project - $/SampleOrders\\nGetting - colCustomers.cls\\nGetting - ctlBadge.ctl\\n\\nFinished!"),
+            std::string::npos)
+      << run_.Out;
+  // The only errors are the IDE's own, opening the project with the files missing.
+  EXPECT_EQ(run_.Err.find("error ", run_.Err.find("show frmGetLatestVersions")), std::string::npos) << run_.Err;
+  EXPECT_TRUE(fs::exists(App("ctlBadge.ctl")));
+  EXPECT_TRUE(IsReadOnly(App("colCustomers.cls")));
+  EXPECT_NE(run_.Out.find("Public Function Add(ByVal strName As String"), std::string::npos) << run_.Out;
+  EXPECT_EQ(ReadAll(App("App.vbp")), ReadAll(kSample / "App" / "App.vbp")) << "the project file lists every component";
+}
+
+TEST_F(SourceSafeTest, MultiCheckInSavesThenChecksInTheUsersFiles) {
+  // The database knows the user as "BOB"; the options say "bob".
+  ASSERT_EQ(Qvss("adduser " + Quote(ini_) + " bob"), 1) << "names compare without case";
+  ASSERT_EQ(Qvss("checkout " + Quote(ini_) + " bob '$/SampleOrders/frmMain.frm'"), 0);
+  ASSERT_EQ(Qvss("checkout " + Quote(ini_) + " alice '$/SampleOrders/modMain.bas'"), 0);
+  ASSERT_FALSE(IsReadOnly(App("frmMain.frm")));
+  const std::string before = ReadAll(App("frmMain.frm"));
+
+  ASSERT_EQ(run_.Run(SetOptions() + "designer frmMain\nadd-control VB.Label lblAdded\n"
+                                    "menu 1 Add-Ins \"Multi Check In\"\nread frmMultiCheckIn.txtReport\n",
+                     "Sample.vbg"),
+            0)
+      << run_.Err;
+  EXPECT_NE(run_.Out.find("\"Checking in all checked out files\\n\\nProject - $/SampleOrders\\n"
+                          "Checked in - frmMain.frm\\n\\nFinished!\""),
+            std::string::npos)
+      << run_.Out;
+  const std::string saved = ReadAll(App("frmMain.frm"));
+  EXPECT_NE(saved, before);
+  EXPECT_NE(saved.find("lblAdded"), std::string::npos);
+  EXPECT_TRUE(IsReadOnly(App("frmMain.frm")));
+  EXPECT_EQ(Status().find("frmMain.frm"), std::string::npos) << Status();
+  EXPECT_NE(Status().find("modMain.bas\talice"), std::string::npos) << "another user's check-out stays";
+
+  // Update SourceSafe: checked in and out again, still writable.
+  ASSERT_EQ(Qvss("checkout " + Quote(ini_) + " bob '$/SampleOrders/frmMain.frm'"), 0);
+  settings_.Set("Options", "Csghfgs308pdate", "1");
+  ASSERT_EQ(run_.Run("menu 1 Add-Ins \"Multi Check In\"\nread frmMultiCheckIn.txtReport\n", "Sample.vbg"), 0)
+      << run_.Err;
+  EXPECT_NE(run_.Out.find("Updated - frmMain.frm"), std::string::npos) << run_.Out;
+  EXPECT_FALSE(IsReadOnly(App("frmMain.frm")));
+  EXPECT_NE(Status().find("frmMain.frm\tBOB"), std::string::npos) << Status();
+}
+
+TEST_F(SourceSafeTest, FailuresEndTheRunWithOneMessage) {
+  struct Case {
+    std::string name, script, message;
+    std::function<void()> prepare;
+  };
+  const std::string glv = "menu 1 Add-Ins \"Get Latest Versions\"\n";
+  const std::string mci = "menu 1 Add-Ins \"Multi Check In\"\n";
+  const std::vector<Case> cases{
+      {"no ini", glv, "You haven't set the MS SourceSafe .ini file location in options!", [] {}},
+      {"wrong password", SetOptions("bob", "nope") + glv, "The password is invalid for user 'bob'.", [] {}},
+      {"unknown user", SetOptions("carol") + mci, "The user 'carol' could not be found in the MS SourceSafe database.",
+       [] {}},
+      {"missing database", SetOptions() + glv,
+       "The MS SourceSafe database could not be opened, please check the .ini file location.",
+       [&] { fs::rename(ini_, ini_.string() + ".gone"); }},
+      {"nothing under control", glv, "No projects under source code control could be found!",
+       [&] { fs::remove(App("mssccprj.scc")); }},
+      {"not installed, get", SetOptions() + glv,
+       "MS SourceSafe V6 does not seem to be installed! Get Latest Versions will not be available until MS "
+       "SourceSafe V6 is installed!",
+       [&] { std::system((std::string(QVREG_PATH) + " --registry " + Quote(run_.Work().parent_path() / "registry.db") +
+                          " set 'HKLM\\SOFTWARE\\Qorvanette\\Stand-ins' SourceSafe 0").c_str()); }},
+      {"not installed, check in", mci,
+       "MS SourceSafe V6 does not seem to be installed! Multi Check In will not be available until MS SourceSafe V6 "
+       "is installed!",
+       [] {}},
+  };
+  for (const auto& c : cases) {
+    c.prepare();
+    ASSERT_EQ(run_.Run(c.script, "Sample.vbg"), 0) << c.name << "\n" << run_.Err;
+    EXPECT_NE(run_.Err.find("msgbox [Qorvanette] " + c.message + " -> OK"), std::string::npos) << c.name << "\n"
+                                                                                                << run_.Err;
+    EXPECT_EQ(run_.Err.find("show frmGetLatestVersions\nhide frmGetLatestVersions\nshow frmGetLatestVersions"),
+              std::string::npos)
+        << c.name << ": no report window";
+  }
+}
+
+TEST_F(SourceSafeTest, OptionsRefuseAMissingFolderAndCancelWritesNothing) {
+  const std::string stored = settings_.Export("Options");
+  ASSERT_EQ(run_.Run("menu 1 Add-Ins \"MS SourceSafe Options\"\n"
+                     "set frmMSSourceSafeOptions.txtINIFile /no/such/folder/srcsafe.ini\n"
+                     "click frmMSSourceSafeOptions.cmdOK\n"
+                     "read frmMSSourceSafeOptions.Visible\n"
+                     "set frmMSSourceSafeOptions.txtUsername bob\n"
+                     "set frmMSSourceSafeOptions.chkUseCurrentUsername 1\n"
+                     "read frmMSSourceSafeOptions.txtUsername.Enabled\n"
+                     "click frmMSSourceSafeOptions.cmdCancel\n",
+                     "Sample.vbg"),
+            0)
+      << run_.Err;
+  EXPECT_NE(run_.Err.find("msgbox [Qorvanette] You must enter a valid path! -> OK"), std::string::npos) << run_.Err;
+  EXPECT_NE(run_.Out.find("True\nFalse\n"), std::string::npos) << run_.Out;
+  EXPECT_EQ(settings_.Export("Options"), stored);
+
+  // Use Current User keeps the name typed before, enciphered.
+  ASSERT_EQ(run_.Run("menu 1 Add-Ins \"MS SourceSafe Options\"\nset frmMSSourceSafeOptions.txtUsername bob\n"
+                     "set frmMSSourceSafeOptions.chkUseCurrentUsername 1\nclick frmMSSourceSafeOptions.cmdOK\n"
+                     "menu 1 Add-Ins \"MS SourceSafe Options\"\nset frmMSSourceSafeOptions.chkUseCurrentUsername 0\n"
+                     "read frmMSSourceSafeOptions.txtUsername.Text\n",
+                     "Sample.vbg"),
+            0)
+      << run_.Err;
+  EXPECT_NE(run_.Out.find("bob\n"), std::string::npos) << run_.Out;
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// Archives written through libzip: the names entries are stored under, and an archive replaced
+// only by a complete new one.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <zip.h>
+
+#include <fstream>
+
+#include "vbrt/Paths.h"
+#include "vbrt/VbError.h"
+#include "zip/ZipArchive.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ZipArchive, EntryNamesAreRelative) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:\\Work\\Shop\\Form1.frm", "Work/Shop/Form1.frm"},
+      {"/tmp/x/App.vbp", "tmp/x/App.vbp"},
+      {"\\\\server\\share\\a.bas", "server/share/a.bas"},
+      {"C:\\Work\\..\\..\\etc\\passwd", "Work/etc/passwd"},
+      {"./a/./b.cls", "a/b.cls"},
+      {"Form1.frm", "Form1.frm"},
+  };
+  for (auto [path, name] : cases) EXPECT_EQ(vbzip::EntryName(path), name) << path;
+}
+
+class ZipWrite : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qv-zip-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    std::ofstream(dir / "a.txt") << std::string(5000, 'a');
+    std::ofstream(dir / "b.txt") << "b";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  long Count(const fs::path& archive) {
+    int error = 0;
+    zip_t* z = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!z) return -1;
+    long n = static_cast<long>(zip_get_num_entries(z, 0));
+    zip_close(z);
+    return n;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(ZipWrite, ReplacesAnArchiveOnlyWithACompleteOne) {
+  const fs::path archive = dir / "out.zip";
+  std::vector<int> progress;
+  vbzip::WriteArchive(archive, {{dir / "a.txt", "a.txt"}, {dir / "b.txt", "b.txt"}}, 9,
+                      [&](int p) { progress.push_back(p); });
+  EXPECT_EQ(Count(archive), 2);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.front(), 0);
+  EXPECT_EQ(progress.back(), 100);
+  const std::string before = vb::ReadFileBytes(archive);
+
+  try {
+    vbzip::WriteArchive(archive, {{dir / "b.txt", "b.txt"}, {dir / "gone.txt", "gone.txt"}}, 5);
+    FAIL() << "a missing file must fail the archive";
+  } catch (const vb::VbError& e) {
+    EXPECT_EQ(e.Number, 53);
+  }
+  EXPECT_EQ(vb::ReadFileBytes(archive), before);
+  long files = 0;
+  for (const auto& e : fs::directory_iterator(dir)) files += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 3);  // nothing left aside
+
+  vb::SetReadOnly(archive, true);
+  try {
+    vbzip::WriteArchive(archive, {{dir / "b.txt", "b.txt"}}, 0);
+    FAIL() << "a read-only archive must be kept";
+  } catch (const vb::VbError& e) {
+    EXPECT_EQ(e.Number, 75);
+  }
+  EXPECT_EQ(vb::ReadFileBytes(archive), before);
+}
+
+}  // namespace

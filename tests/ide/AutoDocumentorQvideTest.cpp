@@ -5,9 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
+#include <chm_lib.h>
+
 #include "QvideRun.h"
+#include "QvideSettings.h"
 
 namespace qvide::testing {
 namespace {
@@ -69,6 +73,69 @@ TEST_F(AutoDocumentorQvide, CancelBeforeGenerateDeletesNothing) {
   ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdCancel\n", "App/App.vbp"), 0)
       << run.Err;
   EXPECT_TRUE(fs::exists(WorkFolder() / "kept.html"));
+}
+
+// The compiled help file read back: its header, the objects it holds and their bytes.
+class HelpFileReader {
+ public:
+  explicit HelpFileReader(const fs::path& file) : header_(ReadAll(file).substr(0, 4)), chm_(chm_open(file.c_str())) {}
+  ~HelpFileReader() {
+    if (chm_) chm_close(chm_);
+  }
+  bool Opened() const { return chm_ != nullptr; }
+  const std::string& Header() const { return header_; }
+  std::set<std::string> Objects() {
+    std::set<std::string> names;
+    chm_enumerate(
+        chm_, CHM_ENUMERATE_ALL,
+        [](chmFile*, chmUnitInfo* ui, void* context) {
+          static_cast<std::set<std::string>*>(context)->insert(ui->path);
+          return CHM_ENUMERATOR_CONTINUE;
+        },
+        &names);
+    return names;
+  }
+  std::string Read(const std::string& path) {
+    chmUnitInfo ui{};
+    if (chm_resolve_object(chm_, path.c_str(), &ui) != CHM_RESOLVE_SUCCESS) return "<missing>";
+    std::string bytes(static_cast<size_t>(ui.length), '\0');
+    chm_retrieve_object(chm_, &ui, reinterpret_cast<unsigned char*>(bytes.data()), 0, static_cast<LONGINT64>(ui.length));
+    return bytes;
+  }
+
+ private:
+  std::string header_;
+  chmFile* chm_;
+};
+
+TEST_F(AutoDocumentorQvide, GenerateLeavesACompiledHelpFileBesideTheProject) {
+  QvideSettings(run).Set("Options", "ef3oocm4cmd53cd", "1");
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n", "App/App.vbp"), 0)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("msgbox"), std::string::npos) << run.Err;
+  EXPECT_TRUE(fs::is_empty(WorkFolder()));
+  HelpFileReader chm(run.Work("App/SampleOrders.chm"));
+  ASSERT_TRUE(chm.Opened());
+  EXPECT_EQ(chm.Header(), "ITSF");
+  const auto objects = chm.Objects();
+  for (const char* page : {"/Description.html", "/References.html", "/Stats.html", "/Styles.css", "/SampleOrders.hhc",
+                           "/frmMain Overview.html", "/modMain Overview.html", "/ctlBadge Overview.html",
+                           "/Module (modMain) Procedure (Main).html", "/Module (clsCustomer) Property (Credit).html",
+                           "/Module (modMain) Enum (OrderState).html", "/Module (clsCustomer) Event (Changed).html"})
+    EXPECT_EQ(objects.count(page), 1u) << page;
+  // A page read back is the page the generators wrote.
+  EXPECT_EQ(chm.Read("/Module (modMain) Enum (OrderState).html"),
+            ReadAll(fs::path(QV_DOCUMENTOR_GOLDEN) / "App" / "Module (modMain) Enum (OrderState).html"));
+  EXPECT_NE(chm.Read("/Stats.html").find("<TR><TH>Standard Modules</TH><TD>1</TD></TR>"), std::string::npos);
+}
+
+TEST_F(AutoDocumentorQvide, AFailingCompilerLeavesTheOlderHelpFile) {
+  std::ofstream(run.Work("App/SampleOrders.chm")) << "older";
+  QvideSettings(run).Set("Options", "dszfsdfsdf295dsfgsdf", "/bin/false");
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n", "App/App.vbp"), 0)
+      << run.Err;
+  EXPECT_TRUE(Told("Help file was not created!")) << run.Err;
+  EXPECT_EQ(ReadAll(run.Work("App/SampleOrders.chm")), "older");
 }
 
 }  // namespace

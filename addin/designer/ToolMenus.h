@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/modGeneralWindows.h"
 #include "forms/Controls.h"
@@ -19,13 +21,28 @@ struct ToolMenus {
   ToolMenus(vb::Form* form, std::string helpTopic, std::function<void()> exit) : owner(form) {
     Wire(std::move(helpTopic), std::move(exit));
   }
+  // With items of the tool's own at the top of the File menu, above Options: a control name and
+  // a caption each.
+  ToolMenus(vb::Form* form, const std::vector<std::pair<std::string, std::string>>& fileItems,
+            std::string helpTopic, std::function<void()> exit)
+      : owner(form), mnuFileItems(FileItems(form, mnuFile, fileItems)) {
+    Wire(std::move(helpTopic), std::move(exit));
+  }
   // With the tool's own options item (its control name and caption) running `toolOptions`.
   ToolMenus(vb::Form* form, std::string itemName, std::string itemCaption, std::function<void()> toolOptions,
             std::string helpTopic, std::function<void()> exit)
-      : owner(form), mnuToolOptions(std::make_unique<vb::Menu>(form, std::move(itemName), &mnuOptions)) {
+      : ToolMenus(form, std::move(itemName), std::move(itemCaption), std::move(toolOptions), "mnuGeneral",
+                  "&General...", std::move(helpTopic), std::move(exit)) {}
+  // The same, the general-options item under a name and caption of the tool's own.
+  ToolMenus(vb::Form* form, std::string itemName, std::string itemCaption, std::function<void()> toolOptions,
+            std::string generalName, std::string generalCaption, std::string helpTopic, std::function<void()> exit)
+      : owner(form),
+        mnuToolOptions(std::make_unique<vb::Menu>(form, std::move(itemName), &mnuOptions)),
+        generalName_(std::move(generalName)) {
     mnuToolOptions->Caption(std::move(itemCaption));
     mnuToolOptions->Click.Bind(std::move(toolOptions));
     Wire(std::move(helpTopic), std::move(exit));
+    mnuGeneral.Caption(std::move(generalCaption));
   }
   // From Form_Load: the About item names the add-in.
   void Loaded() {
@@ -34,9 +51,15 @@ struct ToolMenus {
 
   vb::Form* owner;
   vb::Menu mnuFile{owner, "mnuFile"};
+  std::vector<std::unique_ptr<vb::Menu>> mnuFileItems;
   vb::Menu mnuOptions{owner, "mnuOptions", &mnuFile};
   std::unique_ptr<vb::Menu> mnuToolOptions;
-  vb::Menu mnuGeneral{owner, "mnuGeneral", &mnuOptions};
+
+ private:
+  std::string generalName_ = "mnuGeneral";
+
+ public:
+  vb::Menu mnuGeneral{owner, generalName_, &mnuOptions};
   vb::Menu mnuFileSep{owner, "mnuFileSep", &mnuFile};
   vb::Menu mnuExit{owner, "mnuExit", &mnuFile};
   vb::Menu mnuHelp{owner, "mnuHelp"};
@@ -45,6 +68,15 @@ struct ToolMenus {
   vb::Menu mnuAbout{owner, "mnuAbout", &mnuHelp};
 
  private:
+  static std::vector<std::unique_ptr<vb::Menu>> FileItems(
+      vb::Form* form, vb::Menu& file, const std::vector<std::pair<std::string, std::string>>& items) {
+    std::vector<std::unique_ptr<vb::Menu>> made;
+    for (const auto& [name, caption] : items) {
+      made.push_back(std::make_unique<vb::Menu>(form, name, &file));
+      made.back()->Caption(caption);
+    }
+    return made;
+  }
   void Wire(std::string helpTopic, std::function<void()> exit) {
     vb::Form* form = owner;
     mnuFile.Caption("&File");

@@ -113,6 +113,10 @@ QV_CODE_SINKS(QV_EMPTY_HANDLER)
 QV_EMPTY_HANDLER(TaskTracker_Toolbar)
 #undef QV_EMPTY_HANDLER
 
+void Connect::evtListMyCallers_Click(office::CommandBarControl&, bool&, bool&) {
+  if (Services().ListMyCallers) Services().ListMyCallers(*this);
+}
+
 // The designer's context entries run the designer tools' commands, which report their own errors.
 #define QV_DESIGNER_HANDLER(name)                                                         \
   void Connect::name##_Click(office::CommandBarControl& Ctrl, bool&, bool&) {             \

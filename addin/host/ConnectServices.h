@@ -64,8 +64,9 @@ struct ConnectServices {
   QV_DESIGNER_SINKS(QV_DESIGNER_CLICK_ENTRY)
 #undef QV_DESIGNER_CLICK_ENTRY
 
-  // List My Callers in the code window's menu.
+  // List My Callers in the code window's menu, and what its click runs.
   std::function<void(Connect&, bool& beginGroup)> AddListMyCallersToCodeMenu;
+  std::function<void(Connect&)> ListMyCallers;
 
   // Editing aids: the clipboard popups of the code window, the custom utilities, the hot keys.
   std::function<void(Connect&, bool& beginGroup)> PutEnhancedClipboardIntoIDE;
@@ -79,6 +80,8 @@ struct ConnectServices {
 
   // Task Tracker: resumes the paused task of the named project; true when there was one.
   std::function<bool(const std::string& projectName)> TimerRunning;
+  // Presses the Task Tracker's Start (Pause, Resume) without showing it, handing it the IDE.
+  std::function<void(vbide::VBE* vbe)> StartTaskTracker;
 
   // ---- What the command handlers run (set by the command module, addin/commands) ----
   // The launcher of the tool key: its selection checks and refusals, then the tool's window.

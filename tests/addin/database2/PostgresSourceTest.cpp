@@ -9,6 +9,7 @@
 
 #include "core/WindowTest.h"
 #include "database/clsDBDataScripter.h"
+#include "database/frmDBClassGenerator.h"
 #include "database/frmDBScripter.h"
 #include "forms/Automation.h"
 #include "support/OdbcSources.h"
@@ -101,6 +102,35 @@ TEST_F(PostgresSourceTest, ConnectionMessagesEmptyTheSourceText) {
   EXPECT_EQ(boxes[0], "msgbox [Qorvanette] Can't connect to the SQL Server, username or password may be incorrect. -> OK");
   EXPECT_EQ(boxes[1], "msgbox [Qorvanette] Can't connect to the SQL Server, the service may not be running. -> OK");
   for (const std::string& line : transcript) EXPECT_EQ(line.find("wrong"), std::string::npos) << line;
+}
+
+TEST_F(PostgresSourceTest, ClassGeneratorListsAndReportsLikeTheScripter) {
+  qvtest::OdbcSources::Run("PG", {
+      "DROP SCHEMA IF EXISTS other CASCADE",
+      "DROP TABLE IF EXISTS \"Items\"",
+      "CREATE TABLE \"Items\"(\"ItemID\" int, \"Label\" varchar(20) DEFAULT 'none')",
+      "CREATE SCHEMA other",
+      "CREATE TABLE other.\"Items\"(\"Extra\" boolean DEFAULT false)",
+  }, PostgresServer::User, PostgresServer::Password);
+  auto& w = vb::FormInstance<frmDBClassGenerator>();
+  w.Show();
+  va::SetValue("frmDBClassGenerator.txtUsername", PostgresServer::User);
+  va::SetValue("frmDBClassGenerator.txtPassword", PostgresServer::Password);
+  va::Pick("frmDBClassGenerator.cboDsns", "PG");
+  va::Pick("frmDBClassGenerator.cboTables", "Items");
+  // Same-named tables of two schemas: the columns of both.
+  std::string rows;
+  for (const auto& item : w.lvwColumns.ListItems())
+    rows += item->Text + "|" + item->SubItems(3) + "|" + item->SubItems(5) + "\n";
+  EXPECT_EQ(rows, "Extra|Boolean|0\nItemID|Long|\nLabel|String|'none'\n");  // by schema, then position
+  EXPECT_EQ(w.txtClassName.Text(), "clsItem");
+
+  driver.Button(vb::vbOK);
+  va::SetValue("frmDBClassGenerator.txtPassword", "wrong");
+  va::Pick("frmDBClassGenerator.cboDsns", "PG");
+  EXPECT_EQ(w.cboDsns.Text(), "");
+  EXPECT_EQ(Lines("msgbox").back(),
+            "msgbox [Qorvanette] Can't connect to the SQL Server, username or password may be incorrect. -> OK");
 }
 
 }  // namespace

@@ -110,8 +110,18 @@ QV_ROUTED_HANDLER(ProjWin_MassPropertyUpdater_Handler)
 #define QV_EMPTY_HANDLER(name) \
   void Connect::name##_Click(office::CommandBarControl&, bool&, bool&) {}
 QV_CODE_SINKS(QV_EMPTY_HANDLER)
-QV_EMPTY_HANDLER(TaskTracker_Toolbar)
 #undef QV_EMPTY_HANDLER
+
+// The "Task Tracker" bar's button starts, pauses or resumes the clock without opening the window.
+void Connect::TaskTracker_Toolbar_Click(office::CommandBarControl&, bool&, bool&) {
+  Forward([&] { StartTaskTracker(); });
+}
+
+void Connect::StartTaskTracker() {
+  Forward([&] {
+    if (Services().StartTaskTracker) Services().StartTaskTracker(VBInstance);
+  });
+}
 
 void Connect::evtListMyCallers_Click(office::CommandBarControl&, bool&, bool&) {
   if (Services().ListMyCallers) Services().ListMyCallers(*this);

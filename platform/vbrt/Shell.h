@@ -26,6 +26,9 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // Runs argv[0] (a path through the path policy, or a name on PATH) with the other arguments and
 // does not wait; returns the process id. A program that cannot be found raises error 53.
 long RunProgram(const std::vector<std::string>& argv);
+// The same with the window style the program starts in (vbNormalFocus above); a desktop without
+// windows styles has no use for it, but a recorded run keeps it.
+long RunProgram(const std::vector<std::string>& argv, int windowStyle);
 
 // VB's Shell: the command line's program with its arguments; returns the task id. An unquoted
 // program path may hold blanks, as Windows allows ("C:\Program Files\x\x.exe /a"). "Explorer.exe"
@@ -48,6 +51,8 @@ long ShellOpen(std::string_view target, std::string_view parameters = "", std::s
 void RecordPrograms(bool on);
 bool RecordingPrograms();
 std::vector<std::vector<std::string>> RecordedPrograms();
+// The window style of each recorded run, in the same order.
+std::vector<int> RecordedProgramStyles();
 void ClearRecordedPrograms();
 
 }  // namespace vb

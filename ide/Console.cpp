@@ -6,6 +6,7 @@
 #include <iostream>
 #include <streambuf>
 
+#include "forms/Automation.h"
 #include "vbrt/Text.h"
 
 namespace qvide {
@@ -57,5 +58,30 @@ void SetUpConsole() {
 }
 
 std::string FromConsole(const std::string& typed) { return consoleIsUtf8 ? vb::Utf8ToAnsi(typed) : typed; }
+
+const ScriptLine* ConsoleSource::Peek(const std::string& showing) {
+  if (have_) return &line_;
+  for (;;) {
+    // What waits for the person: the prompt that is up, else the active window as text.
+    if (!showing.empty())
+      std::cout << showing << "\n";
+    else if (std::string form = vb::automation::DescribeActiveForm(); !form.empty())
+      std::cout << form;
+    std::cout << prompt_ << std::flush;
+    std::string text;
+    if (!std::getline(std::cin, text)) return nullptr;
+    ++number_;
+    try {
+      text = FromConsole(text);
+      auto words = SplitWords(text);
+      if (words.empty()) continue;
+      line_ = ScriptLine{number_, std::move(words), text};
+      have_ = true;
+      return &line_;
+    } catch (const std::exception& e) {
+      std::cout << e.what() << "\n";
+    }
+  }
+}
 
 }  // namespace qvide

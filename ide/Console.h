@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "ScriptDriver.h"
+
 namespace qvide {
 
 // Reads the locale's character set from the environment; under UTF-8, standard output and
@@ -15,5 +17,21 @@ void SetUpConsole();
 
 // A line typed at the terminal, as Windows-1252.
 std::string FromConsole(const std::string& typed);
+
+// Lines typed at the terminal; before each, what waits for the person is shown (the prompt that
+// is up, else the active window as text), then the prompt ("qvide> ").
+class ConsoleSource : public LineSource {
+ public:
+  explicit ConsoleSource(std::string prompt) : prompt_(std::move(prompt)) {}
+  const ScriptLine* Peek(const std::string& showing) override;
+  void Advance() override { have_ = false; }
+  int NextLineNumber() const override { return number_ + (have_ ? 0 : 1); }
+
+ private:
+  std::string prompt_;
+  ScriptLine line_;
+  bool have_ = false;
+  int number_ = 0;
+};
 
 }  // namespace qvide

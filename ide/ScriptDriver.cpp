@@ -1,6 +1,8 @@
 #include "ScriptDriver.h"
 
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
@@ -52,6 +54,36 @@ std::string Quoted(const std::string& text) {
 }
 
 }  // namespace
+
+std::variant<std::vector<ScriptLine>, int> ReadScriptFile(const std::string& path, const std::string& program) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::cerr << program << ": can't read the script " << path << "\n";
+    return 2;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    return ParseScript(text.str());
+  } catch (const std::exception& e) {
+    std::cerr << program << ": " << e.what() << "\n";
+    return 1;
+  }
+}
+
+int RunReported(const std::string& program, const ScriptDriver& driver, const std::function<void()>& body) {
+  try {
+    body();
+    return 0;
+  } catch (const ScriptError& e) {
+    std::cerr << program << ": " << e.what() << "\n";
+  } catch (const vb::DriverStop& e) {
+    std::cerr << program << ": " << e.what() << "\n";
+  } catch (const std::exception& e) {
+    std::cerr << program << ": line " << driver.CurrentLine() << ": " << e.what() << "\n";
+  }
+  return 1;
+}
 
 int ScriptSource::NextLineNumber() const {
   if (next_ < lines_.size()) return lines_[next_].Number;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "Script.h"
@@ -44,6 +45,15 @@ class ScriptSource : public LineSource {
   std::vector<ScriptLine> lines_;
   size_t next_ = 0;
 };
+
+// The program's script file as action lines: on failure the message goes to standard error with
+// the program's name, and the result is the exit status (2: unreadable, 1: a bad line).
+std::variant<std::vector<ScriptLine>, int> ReadScriptFile(const std::string& path, const std::string& program);
+
+class ScriptDriver;
+// Runs the body (which runs the driver); a failing line, an unanswered prompt or any other error
+// goes to standard error with the program's name and gives status 1, a clean run 0.
+int RunReported(const std::string& program, const ScriptDriver& driver, const std::function<void()>& body);
 
 class ScriptDriver : public vb::UserDriver {
  public:

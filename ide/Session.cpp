@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "AddinLibrary.h"
+#include "FormActions.h"
 #include "ScriptDriver.h"
 #include "forms/Automation.h"
 #include "forms/Form.h"
@@ -178,16 +179,6 @@ struct ActionArguments {
   const char* arguments;
 };
 constexpr ActionArguments kActionArguments[] = {
-    {"set", "FORM.CONTROL VALUE"},
-    {"click", "FORM.CONTROL"},
-    {"keys", "FORM.CONTROL KEYS"},
-    {"tick", "FORM.LIST KEY"},
-    {"pick", "FORM.LIST KEY"},
-    {"close", "FORM"},
-    {"show", "FORM"},
-    {"answer", "BUTTON"},
-    {"input", "TEXT"},
-    {"file", "[PATH]"},
     {"print", "COMPONENT [PROJECT]"},
     {"add-component", "TYPE [PROJECT]"},
     {"menu", "BAR CAPTION..."},
@@ -205,8 +196,6 @@ constexpr ActionArguments kActionArguments[] = {
     {"immediate", "[TEXT]"},
     {"clipboard", "[TEXT]"},
     {"wheel", "NOTCHES [KEY+KEY...]"},
-    {"dblclick", "FORM.CONTROL KEY"},
-    {"read", "FORM.CONTROL.PROPERTY"},
 };
 
 }  // namespace
@@ -286,28 +275,11 @@ vbide::VBControlRef Session::DesignerControl(const std::string& name) const {
 }
 
 void Session::Run(const ScriptLine& line) {
-  using Handler = std::function<void(const ScriptLine&)>;
-  struct Action {
-    const char* name;
-    size_t minArgs, maxArgs;
-    Handler run;
-  };
   const size_t kMany = 64;
   vbide::VBE& vbe = *vbe_;
-  const Action actions[] = {
-      {"set", 2, 2, [](const ScriptLine& l) { vb::automation::SetValue(l.Words[1], l.Words[2]); }},
-      {"click", 1, 1, [](const ScriptLine& l) { vb::automation::Click(l.Words[1]); }},
-      {"keys", 2, 2, [](const ScriptLine& l) { vb::automation::Keys(l.Words[1], l.Words[2]); }},
-      {"tick", 2, 2, [](const ScriptLine& l) { vb::automation::Tick(l.Words[1], l.Words[2]); }},
-      {"pick", 2, 2, [](const ScriptLine& l) { vb::automation::Pick(l.Words[1], l.Words[2]); }},
-      {"dblclick", 2, 2, [](const ScriptLine& l) { vb::automation::DblClick(l.Words[1], l.Words[2]); }},
-      {"close", 1, 1, [](const ScriptLine& l) { vb::automation::Close(l.Words[1]); }},
-      {"read", 1, 1, [](const ScriptLine& l) { std::cout << vb::automation::Read(l.Words[1]) << "\n"; }},
-      {"show", 1, 1,
-       [](const ScriptLine& l) { std::cout << vb::automation::DescribeForm(vb::automation::FindForm(l.Words[1])); }},
-      {"answer", 0, kMany, [](const ScriptLine& l) { throw ScriptError(l.Number, "no message box is showing"); }},
-      {"input", 0, kMany, [](const ScriptLine& l) { throw ScriptError(l.Number, "no input box is showing"); }},
-      {"file", 0, kMany, [](const ScriptLine& l) { throw ScriptError(l.Number, "no file dialog is showing"); }},
+  // The window actions come first, as `help` lists them.
+  std::vector<Action> actions = FormActions();
+  actions.insert(actions.end(), {
       {"print", 1, 2,
        [&vbe](const ScriptLine& l) {
          auto component = FindComponent(vbe, l, 1);
@@ -456,31 +428,17 @@ void Session::Run(const ScriptLine& line) {
       {"save", 0, 0, [&vbe](const ScriptLine&) { vbe.SaveAll(false); }},
       {"save-all", 0, 0, [&vbe](const ScriptLine&) { vbe.SaveAll(true); }},
       {"help", 0, 0, [](const ScriptLine&) {}},  // lists the actions of this table, below
-  };
+  });
+  for (auto& action : actions)
+    for (const auto& a : kActionArguments)
+      if (!action.arguments && vb::IEquals(a.name, action.name)) action.arguments = a.arguments;
   if (vb::IEquals(line.Words[0], "help") && line.Words.size() == 1) {
-    std::vector<std::string_view> listed;
-    for (const auto& action : actions) {
-      if (std::find(listed.begin(), listed.end(), action.name) != listed.end()) continue;  // the first row runs
-      listed.push_back(action.name);
-      std::cout << action.name;
-      for (const auto& a : kActionArguments)
-        if (vb::IEquals(a.name, action.name)) std::cout << " " << a.arguments;
-      std::cout << "\n";
-    }
-    std::cout.flush();
+    ListActions(actions);
     return;
   }
-  for (const auto& action : actions) {
-    if (!vb::IEquals(line.Words[0], action.name)) continue;
-    size_t args = line.Words.size() - 1;
-    if (args < action.minArgs || args > action.maxArgs)
-      throw ScriptError(line.Number, std::string(action.name) + ": wrong number of arguments");
-    action.run(line);
-    // Between two things a person does, the IDE's message loop delivers what was posted meanwhile.
-    win32::PumpMessages();
-    return;
-  }
-  throw ScriptError(line.Number, "unknown action " + line.Words[0] + "; type help for the list of actions");
+  RunAction(actions, line);
+  // Between two things a person does, the IDE's message loop delivers what was posted meanwhile.
+  win32::PumpMessages();
 }
 
 }  // namespace qvide

@@ -5,15 +5,12 @@
 // Exit status: 0 a clean run; 1 a script line failed or a prompt went unanswered (the message
 // names the line); 2 the command line was wrong or the projects or the add-in could not be opened.
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "Console.h"
 #include "ScriptDriver.h"
-#include "forms/Automation.h"
 #include "Session.h"
 #include "registry/Registry.h"
 #include "vbrt/Clock.h"
@@ -92,42 +89,6 @@ std::string AddinPath(const Options& o) {
   return QV_ADDIN_PATH;
 }
 
-// Lines typed at the terminal; before each, what waits for the person is shown.
-class ConsoleSource : public qvide::LineSource {
- public:
-  const qvide::ScriptLine* Peek(const std::string& showing) override {
-    if (have_) return &line_;
-    for (;;) {
-      // What waits for the person: the prompt that is up, else the active window as text.
-      if (!showing.empty())
-        std::cout << showing << "\n";
-      else if (std::string form = vb::automation::DescribeActiveForm(); !form.empty())
-        std::cout << form;
-      std::cout << "qvide> " << std::flush;
-      std::string text;
-      if (!std::getline(std::cin, text)) return nullptr;
-      ++number_;
-      try {
-        text = qvide::FromConsole(text);
-        auto words = qvide::SplitWords(text);
-        if (words.empty()) continue;
-        line_ = qvide::ScriptLine{number_, std::move(words), text};
-        have_ = true;
-        return &line_;
-      } catch (const std::exception& e) {
-        std::cout << e.what() << "\n";
-      }
-    }
-  }
-  void Advance() override { have_ = false; }
-  int NextLineNumber() const override { return number_ + (have_ ? 0 : 1); }
-
- private:
-  qvide::ScriptLine line_;
-  bool have_ = false;
-  int number_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,19 +103,9 @@ int main(int argc, char** argv) {
 
   std::vector<qvide::ScriptLine> lines;
   if (!options.script.empty()) {
-    std::ifstream in(options.script, std::ios::binary);
-    if (!in) {
-      std::cerr << "qvide: can't read the script " << options.script << "\n";
-      return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-      lines = qvide::ParseScript(text.str());
-    } catch (const std::exception& e) {
-      std::cerr << "qvide: " << e.what() << "\n";
-      return 1;
-    }
+    auto read = qvide::ReadScriptFile(options.script, "qvide");
+    if (const int* status = std::get_if<int>(&read)) return *status;
+    lines = std::move(std::get<0>(read));
     // A script runs on the virtual clock, so `wait` and the timers it runs are repeatable.
     vb::UseVirtualClock(options.now.value_or(vb::NowSerial()));
   } else if (options.now) {
@@ -171,15 +122,15 @@ int main(int argc, char** argv) {
   }
 
   qvide::ScriptSource scriptSource(std::move(lines));
-  ConsoleSource consoleSource;
+  qvide::ConsoleSource consoleSource("qvide> ");
   bool console = options.script.empty();
   qvide::LineSource& source = console ? static_cast<qvide::LineSource&>(consoleSource) : scriptSource;
   qvide::ScriptDriver driver(source, [&session](const qvide::ScriptLine& l) { session.Run(l); }, console);
   driver.SetPump([] { win32::PumpMessages(); });
   vb::SetDriver(&driver);
 
-  int status = 0;
-  try {
+  bool notConnected = false;
+  int status = qvide::RunReported("qvide", driver, [&] {
     if (!options.noAddin) {
       try {
         session.Connect(AddinPath(options), options.connectMode);
@@ -189,20 +140,15 @@ int main(int argc, char** argv) {
         // is still told to disconnect.
         if (session.Connected()) throw;
         std::cerr << "qvide: " << e.what() << "\n";
-        vb::SetDriver(nullptr);
-        return 2;
+        notConnected = true;
+        return;
       }
     }
     driver.RunAll();
-  } catch (const qvide::ScriptError& e) {
-    std::cerr << "qvide: " << e.what() << "\n";
-    status = 1;
-  } catch (const vb::DriverStop& e) {
-    std::cerr << "qvide: " << e.what() << "\n";
-    status = 1;
-  } catch (const std::exception& e) {
-    std::cerr << "qvide: line " << driver.CurrentLine() << ": " << e.what() << "\n";
-    status = 1;
+  });
+  if (notConnected) {
+    vb::SetDriver(nullptr);
+    return 2;
   }
   // Shutting down may still show a message; with the script spent, only OK-only boxes pass.
   try {

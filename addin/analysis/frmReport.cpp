@@ -5,10 +5,14 @@
 #include <initializer_list>
 #include <vector>
 
+#include "analysis/frmListMyCallersOptions.h"
+#include "codemodel/modGeneral.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
 #include "vbide/VBProject.h"
 #include "vbrt/Conversions.h"
+#include "vbrt/App.h"
+#include "vbrt/Clock.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Strings.h"
 
@@ -97,7 +101,18 @@ frmReport::frmReport() : Form("frmReport") {
   StatusBar1.Panels().Add(1);
   StatusBar1.Move(0, 4100, 6880, 300);
 
-  Load.Bind([this] { vb::Try([&] { mnuAbout.Caption(GetAboutMenuCaption()); }); });
+  Load.Bind([this] {
+    vb::Try([&] {
+      marrCallerKeys.clear();
+      marrCallerKeys.reserve(6);
+      mCallerKeySet.clear();
+      mlngCallerCount = 0;
+      mnuAbout.Caption(GetAboutMenuCaption());
+    });
+  });
+  On(cmdUpdateHeaders.Click, &frmReport::cmdUpdateHeaders_Click);
+  On(grdResults.MouseDown, &frmReport::grdResults_MouseDown);
+  On(mnuListMyCallers.Click, &frmReport::mnuListMyCallers_Click);
   On(Resize, &frmReport::Form_Resize);
   On(cmdClose.Click, &frmReport::cmdClose_Click);
   On(mnuExit.Click, &frmReport::cmdClose_Click);
@@ -213,6 +228,79 @@ void frmReport::Add_ReportUnusedProcedures_Proj_Item(const std::string& procedur
          module, line);
 }
 
+bool frmReport::CheckForDups(const std::string& key) {
+  return vb::Guard(Name(), "CheckForDups", false, [&] { return mCallerKeySet.count(key) == 0; });
+}
+
+void frmReport::Add_ListMyCallers_Item(const std::string& project, const std::string& module,
+                                       const std::string& procedure, const std::string& line) {
+  vb::Guard(Name(), "Add_ListMyCallers_Item", [&] {
+    const std::string key = project + module + procedure + line;
+    if (mlngCallerCount > 0 && !CheckForDups(key)) return;
+    grdResults.AddItem(Tabbed({project, module, line, procedure}));
+    grdLines.AddItem(Tabbed({project, module, line}));
+    marrCallerKeys.push_back(key);
+    mCallerKeySet.insert(key);
+    ++mlngCallerCount;
+    if (grdResults.Rows() > 1 && vb::Trim(grdResults.TextMatrix(1, 0)).empty()) {
+      grdResults.RemoveItem(1);
+      grdLines.RemoveItem(1);
+    }
+  });
+}
+
+long frmReport::ShowCount_ListMyCallers(const std::string& procedure) {
+  return vb::Guard(Name(), "ShowCount_ListMyCallers", 0L, [&] {
+    if (grdResults.Rows() < 2 || vb::Trim(grdResults.TextMatrix(1, 0)).empty()) return 0L;
+    const long count = grdResults.Rows() - 1;
+    StatusBar1.Panels().Item(1).Text =
+        "Procedure " + procedure + " called " + std::to_string(count) + " time(s).";
+    return count;
+  });
+}
+
+std::string frmReport::CallersRelativeTo(const std::string& projectName, const std::string& componentName) {
+  std::string callers;
+  for (int row = 1; row < grdResults.Rows(); ++row) {
+    grdResults.Row(row);
+    const std::string& project = grdResults.TextMatrix(row, 0);
+    // The empty row a fresh grid keeps below its header names no caller.
+    if (project.empty()) continue;
+    const std::string& module = grdResults.TextMatrix(row, 1);
+    std::string qualifier;
+    if (project != projectName) qualifier = project + ".";
+    if (module != componentName) qualifier = module + ".";
+    callers.append(qualifier).append(grdResults.TextMatrix(row, 3)).append(", ");
+  }
+  if (!vb::Trim(callers).empty()) callers.resize(callers.size() - 2);
+  return callers;
+}
+
+std::string frmReport::GetCallers() {
+  return vb::Guard(Name(), "GetCallers", std::string(), [&] {
+    if (!VBInstance) vb::Raise(vb::vbErrObjectNotSet);
+    auto project = VBInstance->ActiveVBProject();
+    auto component = VBInstance->SelectedVBComponent();
+    return CallersRelativeTo(project ? project->Name() : std::string(), component ? component->Name() : std::string());
+  });
+}
+
+void frmReport::UpdateCalledFrom(vbide::VBComponent* component, vbide::CodeModule* codeModule) {
+  std::shared_ptr<vbide::CodeModule> selected;
+  bool ready = vb::Guard(Name(), "UpdateCalledFrom", false, [&] {
+    if (!component) {
+      if (!VBInstance) vb::Raise(vb::vbErrObjectNotSet);
+      auto chosen = VBInstance->SelectedVBComponent();
+      if (!chosen) vb::Raise(vb::vbErrObjectNotSet);
+      selected = chosen->CodeModule();
+      codeModule = selected.get();
+    }
+    if (!codeModule) vb::Raise(vb::vbErrObjectNotSet);
+    return true;
+  });
+  if (ready) UpdateCalledFromField(*codeModule, GetCallers());
+}
+
 void frmReport::ShowCount(std::string_view suffix) {
   vb::Guard(Name(), "ShowCount", [&] {
     if (grdResults.Rows() < 2 || vb::Trim(grdResults.TextMatrix(1, 0)).empty()) return;
@@ -267,6 +355,32 @@ void frmReport::cmdClose_Click() {
   });
 }
 
+void frmReport::cmdUpdateHeaders_Click() {
+  vb::Try([&] {
+    if (WindowState() == vb::vbNormal) SaveFormPosition(*this, kPositionName);
+    UpdateCalledFrom(nullptr, nullptr);
+  });
+}
+
+// A press on a Line cell of the callers grid marks it red, or takes the mark off again.
+void frmReport::grdResults_MouseDown(int, int, float, float) {
+  vb::Try([&] {
+    if (mstrReportType != ReportListMyCallers || grdResults.Col() != 2) return;
+    constexpr long kWhite = 0xFFFFFF;
+    constexpr long kMarked = 255 | (40 << 8) | (23 << 16);
+    const long colour = grdResults.CellBackColor();
+    grdResults.CellBackColor(colour == kWhite || colour == 0 ? kMarked : kWhite);
+  });
+}
+
+void frmReport::mnuListMyCallers_Click() {
+  vb::Try([&] {
+    auto& options = vb::FormInstance<frmListMyCallersOptions>();
+    options.Show(vb::vbModal);
+    vb::Unload(options);
+  });
+}
+
 void frmReport::GotoCode() {
   const int row = grdResults.Row();
   if (row < 1 || row >= grdLines.Rows()) return;
@@ -288,6 +402,61 @@ void frmReport::GotoCode() {
     }
     return;
   }
+}
+
+namespace {
+
+constexpr std::string_view kCalledFromLabel = "  Called From  :";
+constexpr std::string_view kContinuationLabel = "               : ";
+
+}  // namespace
+
+namespace {
+
+void WriteCalledFromField(vbide::CodeModule& codeModule, const std::string& callersText) {
+  long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+  codeModule.CodePane()->GetSelection(startLine, startColumn, endLine, endColumn);
+  vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
+  const std::string target = codeModule.ProcOfLine(startLine, kind);
+  // In the declarations or a property (error 35 or a rejected call): no Sub or Function to
+  // update; whatever else fails here leaves no line to start from either.
+  long line = 0;
+  if (vb::Try([&] { line = codeModule.ProcBodyLine(target, vbide::vbext_pk_Proc); })) return;
+  const std::string cc = Options::ReadText("CoCh10", "");
+  const std::string firstMarker = "'" + cc + std::string(kCalledFromLabel);
+  const std::string continuationMarker = "'" + cc + "       ";
+  for (;; --line) {
+    if (line < 1) return;
+    if (codeModule.Line(line).find(firstMarker) != std::string::npos) break;
+    if (codeModule.ProcOfLine(line, kind) != target) return;
+  }
+  const long last = codeModule.CountOfLines();
+  long continuations = 0;
+  while (line + continuations + 1 <= last &&
+         codeModule.Line(line + continuations + 1).find(continuationMarker) != std::string::npos)
+    ++continuations;
+
+  std::string callers = callersText;
+  const long width = vb::CLng(Options::ReadText("etrertretre4fg405ertwrt", "80"));
+  if (vb::Len(callers) > width) {
+    if (width <= 19) vb::Raise(vb::vbErrInvalidProcedureCall);
+    std::vector<std::string> pieces = SplitLineToArray(callers, width - 19);
+    for (std::size_t i = 1; i < pieces.size(); ++i) pieces[i] = "'" + cc + std::string(kContinuationLabel) + vb::Trim(pieces[i]);
+    callers = vb::Join(pieces, "\r\n");
+  }
+  std::string indent;
+  if (vb::CBool(Options::ReadText("InHe4"))) indent.assign(static_cast<std::size_t>(vb::CLng(Options::ReadText("TaHe5"))), '\t');
+  if (continuations > 0) codeModule.DeleteLines(line + 1, continuations);
+  codeModule.ReplaceLine(line, indent + firstMarker + " " + callers);
+}
+
+}  // namespace
+
+void UpdateCalledFromField(vbide::CodeModule& codeModule, const std::string& callers) {
+  vb::Screen().MousePointer = vb::vbHourglass;
+  vb::DoEvents();
+  vb::Guard("frmReport", "UpdateCalledFrom", [&] { WriteCalledFromField(codeModule, callers); });
+  vb::Screen().MousePointer = vb::vbDefault;
 }
 
 }  // namespace qv

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "forms/Controls.h"
 #include "forms/FlexGrid.h"
@@ -34,6 +36,21 @@ class frmReport : public vb::Form {
   void SetupReport(const std::string& reportType);
   // "There are " + the number of rows + suffix, when there is a row.
   void ShowCount(std::string_view suffix);
+
+  // One caller row (project, module, line, procedure); a row added before is dropped.
+  void Add_ListMyCallers_Item(const std::string& project, const std::string& module, const std::string& procedure,
+                              const std::string& line);
+  // "Procedure <name> called <n> time(s)." when there is a row; the number of rows, else 0.
+  long ShowCount_ListMyCallers(const std::string& procedure);
+  // The callers as the text of a Called From field: "Proc, Module.Proc, Project.Proc, ..."; a
+  // caller outside the active project is qualified by its project, one outside the selected
+  // component by its module.
+  std::string GetCallers();
+  // The same, qualified relative to the named project and component.
+  std::string CallersRelativeTo(const std::string& projectName, const std::string& componentName);
+  // Rewrites the Called From field in the header of the procedure at the cursor of the module's
+  // code pane with the callers listed (nothing given: the selected component).
+  void UpdateCalledFrom(vbide::VBComponent* component, vbide::CodeModule* codeModule);
 
   // The maintenance rows: the result columns, then line, project and module for the companion.
   void Add_ReportVariablePrefixes_CM_Item(const std::string& procedure, const std::string& name,
@@ -79,6 +96,10 @@ class frmReport : public vb::Form {
  private:
   void Form_Resize();
   void cmdClose_Click();
+  void cmdUpdateHeaders_Click();
+  void grdResults_MouseDown(int button, int shift, float x, float y);
+  void mnuListMyCallers_Click();
+  bool CheckForDups(const std::string& key);
   void GotoCode();
   void HelpTopic();
   // Appends a result row and its companion, then drops row 1 when its first cell is blank.
@@ -86,6 +107,14 @@ class frmReport : public vb::Form {
               const std::string& module, const std::string& line);
 
   std::string mstrReportType;
+  std::vector<std::string> marrCallerKeys;
+  std::unordered_set<std::string> mCallerKeySet;
+  long mlngCallerCount = 0;
 };
+
+// Writes the callers text into the Called From field of the header of the procedure at the
+// cursor of the module's code pane; a procedure without such a field is left alone. Failures go
+// to the error window as the report window's UpdateCalledFrom.
+void UpdateCalledFromField(vbide::CodeModule& codeModule, const std::string& callers);
 
 }  // namespace qv

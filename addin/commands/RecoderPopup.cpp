@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "codemodel/modGeneral.h"
+#include "commands/CommandBarSteps.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/modSettings.h"
@@ -74,10 +75,6 @@ const std::array<PopupItem, 9> kMisc{{
 constexpr std::string_view kCodeWindowBar = "15";
 // The code-window placement flag of the recoder.
 constexpr std::string_view kRecoderCodeWindowFlag = "SCPR75o166";
-// Unspecified failures of the command bars are tried again after a pause, a few times per build.
-constexpr int kFailRetries = 3;
-constexpr long long kFailPauseMs = 500;
-
 // The two readings of the options: as text only exactly "False" is off; as a Boolean "False" and
 // "0" are, and a value that does not convert fails the build. Missing reads as on.
 bool IsOn(std::string_view key, bool textReading) {
@@ -96,23 +93,14 @@ class PopupBuilder {
       throw;
     } catch (...) {
       vb::ReportError(vb::CurrentError(std::current_exception()), "Connect",
-                      "AddProcRecoderToCodeMenu - Line " + std::to_string(line_));
+                      "AddProcRecoderToCodeMenu - Line " + std::to_string(steps_.Line()));
     }
   }
 
  private:
   template <class Body>
   auto Step(Body&& body) -> decltype(body()) {
-    ++line_;
-    for (;;) {
-      try {
-        return body();
-      } catch (const vb::VbError& e) {
-        if (e.Number != office::E_FAIL_NUMBER || retries_ >= kFailRetries) throw;
-        ++retries_;
-        vb::Sleep(kFailPauseMs);
-      }
-    }
+    return steps_(std::forward<Body>(body));
   }
 
   // Every one of the 19 options is read, as one expression of them would be, so a value that does
@@ -217,8 +205,7 @@ class PopupBuilder {
   static SinkRef SinkOf(CommandSink Connect::*sink);
 
   Connect& c_;
-  int line_ = 0;
-  int retries_ = 0;
+  CommandBarSteps steps_;
   std::vector<CommandSink Connect::*> sinks_;
 };
 

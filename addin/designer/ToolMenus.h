@@ -22,10 +22,18 @@ struct ToolMenus {
   // With the tool's own options item (its control name and caption) running `toolOptions`.
   ToolMenus(vb::Form* form, std::string itemName, std::string itemCaption, std::function<void()> toolOptions,
             std::string helpTopic, std::function<void()> exit)
-      : owner(form), mnuToolOptions(std::make_unique<vb::Menu>(form, std::move(itemName), &mnuOptions)) {
+      : ToolMenus(form, std::move(itemName), std::move(itemCaption), std::move(toolOptions), "mnuGeneral",
+                  "&General...", std::move(helpTopic), std::move(exit)) {}
+  // The same, the general-options item under a name and caption of the tool's own.
+  ToolMenus(vb::Form* form, std::string itemName, std::string itemCaption, std::function<void()> toolOptions,
+            std::string generalName, std::string generalCaption, std::string helpTopic, std::function<void()> exit)
+      : owner(form),
+        mnuToolOptions(std::make_unique<vb::Menu>(form, std::move(itemName), &mnuOptions)),
+        generalName_(std::move(generalName)) {
     mnuToolOptions->Caption(std::move(itemCaption));
     mnuToolOptions->Click.Bind(std::move(toolOptions));
     Wire(std::move(helpTopic), std::move(exit));
+    mnuGeneral.Caption(std::move(generalCaption));
   }
   // From Form_Load: the About item names the add-in.
   void Loaded() {
@@ -36,7 +44,12 @@ struct ToolMenus {
   vb::Menu mnuFile{owner, "mnuFile"};
   vb::Menu mnuOptions{owner, "mnuOptions", &mnuFile};
   std::unique_ptr<vb::Menu> mnuToolOptions;
-  vb::Menu mnuGeneral{owner, "mnuGeneral", &mnuOptions};
+
+ private:
+  std::string generalName_ = "mnuGeneral";
+
+ public:
+  vb::Menu mnuGeneral{owner, generalName_, &mnuOptions};
   vb::Menu mnuFileSep{owner, "mnuFileSep", &mnuFile};
   vb::Menu mnuExit{owner, "mnuExit", &mnuFile};
   vb::Menu mnuHelp{owner, "mnuHelp"};

@@ -35,7 +35,8 @@ constexpr int kCaption = 1, kName = 2, kType = 3;
 
 const bool kLauncher = RegisterLauncher<frmAutoAccessKeys>("Show_AutoAccessKeys", [](frmAutoAccessKeys& w, Launch& l) {
   if (!w.LoadControls()) return SetUpResult::Stop;
-  w.Caption(w.Caption() + " - " + l.Component->Name());
+  // OK only hides the window, so a later opening finds the earlier form's name in the caption.
+  w.Caption(std::string(AutoAccessKeysName) + " - " + l.Component->Name());
   return SetUpResult::Show;
 });
 

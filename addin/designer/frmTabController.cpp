@@ -83,7 +83,6 @@ long Find_Control_Index(std::string_view key, vbide::VBControls& controls) {
 frmTabController::frmTabController() : Form("frmTabController") {
   Caption(std::string(TabControllerName));
   Move(500, 500, kMinWidth, kMinHeight);
-  mnuTabControllerOptions.Caption("&Tab Controller...");
 
   LoadControlIcons(ilsControlIcons,
                    {"CheckBox", "SSTab", "SSActiveTabPanel", "Unknown", "Controls", "ComboBox", "CommandButton",
@@ -121,7 +120,6 @@ frmTabController::frmTabController() : Form("frmTabController") {
   On(cmdSet.Click, &frmTabController::cmdSet_Click);
   On(cmdClose.Click, &frmTabController::cmdClose_Click);
   On(treControls.NodeClick, &frmTabController::treControls_NodeClick);
-  On(mnuTabControllerOptions.Click, &frmTabController::mnuTabControllerOptions_Click);
   // Node texts are the tool's own; none may be edited.
   treControls.BeforeLabelEdit.Bind([](int& cancel) { cancel = 1; });
 }

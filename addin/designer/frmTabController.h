@@ -59,8 +59,14 @@ class frmTabController : public vb::Form {
   // The code lines of the tree's order, as Write Tab Order puts them on the clipboard.
   std::string GetTabOrderList();
 
-  ToolMenus menus{this, "TabController.html", [this] { cmdClose_Click(); }};
-  vb::Menu mnuTabControllerOptions{this, "mnuTabControllerOptions", &menus.mnuOptions};
+  ToolMenus menus{this,
+                  "mnuTabControllerOptions",
+                  "&Tab Controller...",
+                  [this] { mnuTabControllerOptions_Click(); },
+                  "mnuGeneralOptions",
+                  "&General Options...",
+                  "TabController.html",
+                  [this] { cmdClose_Click(); }};
 
   vb::TreeView treControls{this, "treControls"};
   vb::ImageList ilsControlIcons{this, "ilsControlIcons"};

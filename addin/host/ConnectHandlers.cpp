@@ -110,7 +110,6 @@ QV_ROUTED_HANDLER(ProjWin_MassPropertyUpdater_Handler)
 #define QV_EMPTY_HANDLER(name) \
   void Connect::name##_Click(office::CommandBarControl&, bool&, bool&) {}
 QV_EMPTY_HANDLER(cbCode_Cur_Proc_Recoder)
-QV_EMPTY_HANDLER(evtListMyCallers)
 QV_EMPTY_HANDLER(cbMultiClipboard)
 QV_EMPTY_HANDLER(TaskTracker_Toolbar)
 #undef QV_EMPTY_HANDLER
@@ -139,6 +138,10 @@ QV_CUSTOM_UTIL_HANDLER(4) QV_CUSTOM_UTIL_HANDLER(5) QV_CUSTOM_UTIL_HANDLER(6) QV
 QV_CUSTOM_UTIL_HANDLER(8) QV_CUSTOM_UTIL_HANDLER(9)
 #undef QV_CUSTOM_UTIL_HANDLER
 #undef QV_NUMBERED_HANDLER
+
+void Connect::evtListMyCallers_Click(office::CommandBarControl&, bool&, bool&) {
+  if (Services().ListMyCallers) Services().ListMyCallers(*this);
+}
 
 // The designer's context entries run the designer tools' commands, which report their own errors.
 #define QV_DESIGNER_HANDLER(name)                                                         \

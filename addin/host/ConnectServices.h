@@ -64,8 +64,9 @@ struct ConnectServices {
   QV_DESIGNER_SINKS(QV_DESIGNER_CLICK_ENTRY)
 #undef QV_DESIGNER_CLICK_ENTRY
 
-  // List My Callers in the code window's menu.
+  // List My Callers in the code window's menu, and what its click runs.
   std::function<void(Connect&, bool& beginGroup)> AddListMyCallersToCodeMenu;
+  std::function<void(Connect&)> ListMyCallers;
 
   // Editing aids: the clipboard popups of the code window, the custom utilities, the hot keys.
   std::function<void(Connect&, bool& beginGroup)> PutEnhancedClipboardIntoIDE;

@@ -89,7 +89,7 @@
 
 // The code window's context commands and the custom utilities of the Add-Ins menu.
 #define QV_CODE_SINKS(X)                                                                              \
-  X(cbCode_Cur_Proc_Recoder) X(evtListMyCallers) X(evtEnhancedClipboard_Copy)                         \
+  X(cbCode_Cur_Proc_Recoder) X(evtEnhancedClipboard_Copy)                                           \
   X(evtEnhancedClipboard_CopyProcedure) X(evtEnhancedClipboard_Clear) X(evtEnhancedClipboard_Paste)   \
   X(cbMultiClipboard) X(evtMultiClipCopy1) X(evtMultiClipCopy2) X(evtMultiClipCopy3) X(evtMultiClipCopy4) \
   X(evtMultiClipCopy5) X(evtMultiClipCopy6) X(evtMultiClipCopy7) X(evtMultiClipCopy8) X(evtMultiClipCopy9) \
@@ -114,5 +114,9 @@
   X(evtCode_Remove_Line_Numbers) X(evtCode_LineSplitter) X(evtCode_JoinLines) X(evtCode_ReverseString)   \
   X(evtCode_MoveDims) X(evtCode_FormatProcedure)
 
-#define QV_CONNECT_SINKS(X) \
-  QV_TOOL_SINKS(X) QV_CONTEXT_SINKS(X) QV_DESIGNER_SINKS(X) QV_CODE_SINKS(X) QV_RECODER_POPUP_SINKS(X)
+// The code window's "&List My Callers".
+#define QV_CALLERS_SINKS(X) X(evtListMyCallers)
+
+#define QV_CONNECT_SINKS(X)                                                                            \
+  QV_TOOL_SINKS(X) QV_CONTEXT_SINKS(X) QV_DESIGNER_SINKS(X) QV_CODE_SINKS(X) QV_CALLERS_SINKS(X)       \
+  QV_RECODER_POPUP_SINKS(X)

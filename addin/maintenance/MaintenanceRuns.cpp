@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/frmReport.h"
+#include "analysis/modVBIDEFunctionsCallers.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/frmProgress.h"
@@ -211,6 +212,10 @@ bool Format_Module(vbide::VBE& vbe, const OperationTicks& ticks, frmProgress* pr
     report(kPrefixes, " - Reporting on Variable Prefixes");
     report(kUnusedProcedures, " - Unused Procedures");
     report(kUnusedVariables, " - Unused Variables");
+    run(Operation::UpdateCalledFrom, " - Updating Called From Header Field", [&] {
+      VBE_Instance = &vbe;
+      goOn = UpdateCalledFrom_CM(*cm);
+    });
     run(Operation::RemoveAllComments, " - Remove All Comments",
         [&] { goOn = RemoveAllCommentsFromCM(*cm, true, true, false); });
     vb::DoEvents();
@@ -227,6 +232,9 @@ bool Format_Project(vbide::VBE& vbe, const OperationTicks& chosen, frmProgress* 
     auto project = vbe.ActiveVBProject();
     if (!project) return true;
     ProjectReports reports(vbe, ticks);
+    // One caller index for every module's Called From update; a module changed since it was read
+    // is read again before its next lookup.
+    CallerIndexRun callerIndex;
     bool goOn = true;
 
     if (ticks[Operation::IndentCode]) {
@@ -274,6 +282,14 @@ bool Format_Project(vbide::VBE& vbe, const OperationTicks& chosen, frmProgress* 
           if (rows && rows->Count() > 0) AddRows(*reports.For(kind->Op), *kind, true, *rows, project->Name());
         });
       }
+      run(Operation::UpdateCalledFrom, " - Updating 'Called From' field", [&] {
+        VBE_Instance = &vbe;
+        const std::string caption = name + " (Code)";
+        const bool opened = !IsCodePaneOpen(caption);
+        if (opened) cm->CodePane()->Show();
+        goOn = UpdateCalledFrom_CM(*cm);
+        if (opened) CloseIDEWindow(caption);
+      });
       run(Operation::RemoveAllComments, " - Remove All Comments",
           [&] { goOn = RemoveAllCommentsFromCM(*cm, true, true, false); });
     }

@@ -1,7 +1,12 @@
 #include "maintenance/modCodeMaintainance.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "analysis/ListMyCallers.h"
+#include "analysis/frmReport.h"
+#include "analysis/modVBIDEFunctionsCallers.h"
+#include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modSettings.h"
 #include "maintenance/ModuleRewrite.h"
@@ -144,6 +149,48 @@ bool Format_Comments(vbide::CodeModule& cm, long startLine, long& endLine) {
       ShowFormattingStopped(cm.Name());
       return false;
     }
+    return true;
+  });
+}
+
+bool UpdateCalledFrom_CM(vbide::CodeModule& cm) {
+  return vb::Guard("modCodeMaintenance", "UpdateCalledFrom_CM", false, [&] {
+    auto pane = cm.CodePane();
+    long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+    pane->GetSelection(startLine, startColumn, endLine, endColumn);
+    vbide::VBComponent* component = cm.Parent();
+    vbide::VBProject* project = component ? component->Project() : nullptr;
+    if (!project) vb::Raise(vb::vbErrObjectNotSet);
+
+    // Every procedure's callers first, while the module is as the index read it.
+    struct Procedure {
+      std::string Name;
+      std::string Callers;
+    };
+    std::vector<Procedure> procedures;
+    CallerIndexRun index;
+    const long declarationLines = cm.CountOfDeclarationLines();
+    for (const vbide::Member& member : cm.Members()) {
+      if (member.CodeLocation() <= declarationLines || member.Type() != vbide::vbext_mt_Method) continue;
+      const long line = GetProcedureRealStartLine(cm, member.CodeLocation(), false);
+      pane->SetSelection(line, 1, line, 1);
+      frmReport* report = ListMyCallers(component, false);
+      if (!report) vb::Raise(vb::vbErrObjectNotSet);
+      std::string callers = report->CallersRelativeTo(project->Name(), component->Name());
+      vb::Unload(*report);
+      procedures.push_back({member.Name(), std::move(callers)});
+    }
+
+    // Then the headers, the last procedure first, so that no rewrite moves a header still to come.
+    std::vector<std::pair<long, const Procedure*>> order;
+    for (const Procedure& p : procedures) order.emplace_back(cm.ProcStartLine(p.Name, vbide::vbext_pk_Proc), &p);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [start, p] : order) {
+      const long line = GetProcedureRealStartLine(cm, cm.ProcStartLine(p->Name, vbide::vbext_pk_Proc), false);
+      pane->SetSelection(line, 1, line, 1);
+      UpdateCalledFromField(cm, p->Callers);
+    }
+    pane->SetSelection(startLine, startColumn, startLine, startColumn);
     return true;
   });
 }

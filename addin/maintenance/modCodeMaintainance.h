@@ -19,6 +19,12 @@ void RenewLines(vbide::CodeModule& cm, std::string& current, std::string& next, 
 // no less than startLine. False when the IDE refused the change or an error was reported.
 bool Format_Comments(vbide::CodeModule& cm, long startLine, long& endLine);
 
+// Rewrites the Called From field in the header of every Sub and Function of the module from the
+// callers List My Callers finds (properties are left alone), then puts the cursor back. The
+// callers of all procedures are found before the first header changes, and the headers are
+// written from the module's end upwards. False after a reported error.
+bool UpdateCalledFrom_CM(vbide::CodeModule& cm);
+
 // The IDE refused to change a module (error 40198): the read-only message, then the run's stop.
 void ShowFormattingStopped(std::string_view componentName);
 

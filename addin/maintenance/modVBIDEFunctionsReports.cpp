@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "analysis/modVBIDEFunctionsCallers.h"
 #include "codemodel/modAutoDocumentor.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modDeclarations.h"
@@ -49,7 +50,6 @@ bool IsWordChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
          static_cast<unsigned char>(c) >= 0x80;
 }
-bool IsSeparator(char c) { return c == ' ' || c == '(' || c == ','; }
 
 // A declared name split as the reports read it: the characters before its first capital letter
 // are the prefix; a name without a capital is all name, with no prefix. (The parser's records may
@@ -230,21 +230,7 @@ bool Is_Control_Event_Sub(std::string_view name, std::string_view controlList) {
 bool IsPlainCall(std::string_view text, std::string_view name, long hitColumn) {
   const std::string clean = Remove_LineNumber_From_Line(text);
   if (!Holds(RemoveComments(clean, false), name) || Is_Dim_Line(clean)) return false;
-  // Only inside string constants: no call.
-  const std::string code = RemoveQuotesAndContentsFromString(RemoveComments(clean, false));
-  const std::size_t at = code.find(name);
-  if (at == std::string::npos) return false;
-  bool caller = true;
-  if (hitColumn > 1 && at > 0 && !IsSeparator(code[at - 1])) caller = false;
-  if (!(clean.size() >= name.size() && std::string_view(clean).substr(clean.size() - name.size()) == name)) {
-    const std::string constantsGone = RemoveQuotesAndContentsFromString(clean);
-    const std::size_t first = constantsGone.find(name);
-    if (first != std::string::npos && first + name.size() < constantsGone.size()) {
-      const char next = constantsGone[first + name.size()];
-      if (!IsSeparator(next)) caller = CheckForTypeDeclarationChars(std::string(1, next));
-    }
-  }
-  return caller;
+  return SeparatorsAllowCall(clean, name, false, hitColumn);
 }
 
 void ReportOnVariablePrefixes_CodeModule(vbide::CodeModule& cm, std::shared_ptr<colDeclarations>& rows,

@@ -214,11 +214,13 @@ void CodeModule::CheckWritable() const {
 
 void CodeModule::Changed() {
   mapValid_ = false;
+  ++revision_;
   if (parent_) parent_->MarkChanged();
 }
 
 void CodeModule::Load(std::vector<std::string> lines, std::vector<char> ends, std::vector<Hidden> hidden,
                       char defaultEnd) {
+  ++revision_;
   lines_.assign(std::move(lines));
   ends_.assign(std::move(ends));
   hidden_ = std::move(hidden);
@@ -302,6 +304,7 @@ void CodeModule::InsertLines(long line, std::string_view text) {
   if (line < 1) vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
   CheckWritable();
   InsertKeepingMap(static_cast<std::size_t>(line - 1), SplitInsertText(text));
+  ++revision_;
   if (parent_) parent_->MarkChanged();
 }
 
@@ -314,6 +317,7 @@ void CodeModule::DeleteLines(long startLine, long count) {
   const MapEdit edit = MapKeeps(at, static_cast<std::size_t>(count), {});
   EraseRange(at, static_cast<std::size_t>(count));
   KeepMap(edit, startLine, -count);
+  ++revision_;
   if (parent_) parent_->MarkChanged();
 }
 
@@ -331,6 +335,7 @@ void CodeModule::ReplaceLine(long line, std::string_view text) {
     parts.erase(parts.begin());
     InsertKeepingMap(at + 1, std::move(parts));
   }
+  ++revision_;
   if (parent_) parent_->MarkChanged();
 }
 

@@ -113,6 +113,10 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
 
   vbide::Members Members() const;
 
+  // Goes up by one with every change of the lines (an edit or a reload), so that what a reader
+  // derived from them can tell whether it is still current.
+  std::uint64_t Revision() const { return revision_; }
+
   // Adds an empty event procedure for object_event unless it exists; returns its body line (the
   // empty line inside it).
   long CreateEventProc(std::string_view eventName, std::string_view objectName);
@@ -167,6 +171,7 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   detail::GapVector<char> ends_;
   std::vector<Hidden> hidden_;
   char defaultEnd_ = 'C';
+  std::uint64_t revision_ = 0;
 
   mutable bool mapValid_ = false;
   mutable long declLines_ = 0;

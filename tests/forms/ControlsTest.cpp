@@ -356,8 +356,17 @@ TEST_F(FormsTest, ImageListFindsByIndexOrKeyAndNamesWhatIsMissing) {
   vb::automation::Pick("frmOptions.imcKind", "Class module");
   EXPECT_EQ(f.imcKind.SelectedItem()->Key(), "cls");
   EXPECT_EQ(clicks, 1);
+  // The arrow keys move the choice and click; past either end, and with no item, nothing happens.
+  f.imcKind.SetFocus();
+  vb::SendKeys("{DOWN}");
+  EXPECT_EQ(f.imcKind.Text(), "Module");
+  vb::SendKeys("{DOWN}{UP}");
+  EXPECT_EQ(f.imcKind.SelectedItem()->Key(), "cls");
+  EXPECT_EQ(clicks, 3);
   f.imcKind.ComboItems().Clear();
   EXPECT_EQ(f.imcKind.SelectedItem(), nullptr);
+  vb::SendKeys("{UP}");
+  EXPECT_EQ(clicks, 3);
 }
 
 TEST_F(FormsTest, ProgressBarValueStaysWithinItsRange) {

@@ -90,6 +90,14 @@ TEST_F(AutoAccessKeysQvide, AReadOnlyFormIsRefusedAndOKStillHidesTheWindow) {
   EXPECT_EQ(Saved(), original);
 }
 
+TEST_F(AutoAccessKeysQvide, OpenedAgainAfterOKTheTitleNamesTheNewFormOnce) {
+  Run("click frmAutoAccessKeys.cmdSet\n"
+      "designer ctlBadge\nmenu 1 Add-Ins \"Auto Access Keys\"\n"
+      "read frmAutoAccessKeys.Caption\n");
+  EXPECT_THAT(run.Out, HasSubstr("Auto Access Keys - ctlBadge\n"));
+  EXPECT_THAT(run.Out, Not(HasSubstr("frmMain")));
+}
+
 TEST_F(AutoAccessKeysQvide, AModuleOpensNoWindow) {
   ASSERT_EQ(run.Run("code modMain\nmenu 1 Add-Ins \"Auto Access Keys\"\n", "Sample.vbg"), 0) << run.Err;
   EXPECT_THAT(run.Err, HasSubstr("msgbox [Qorvanette] Select a valid module type! -> OK"));

@@ -33,16 +33,19 @@ std::string ReadRows(int n) {
   return script;
 }
 
-// The last n rows' worth of output lines joined: seven lines a row become "a|b|c|d|e|f|icon".
-std::string Rows(const std::string& out, int n) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(out.substr(start, end - start));
+// Seven output lines a row, after the first `skip` lines, joined to "a|b|c|d|e|f|icon" rows; the
+// lines after the rows follow unchanged.
+std::string Rows(const std::string& out, int skip, int n) {
   std::string rows;
-  for (size_t i = lines.size() - static_cast<size_t>(n) * 7; i < lines.size(); ++i)
-    rows += lines[i] + ((i + 1 - (lines.size() - static_cast<size_t>(n) * 7)) % 7 == 0 ? "\n" : "|");
-  return rows;
+  size_t at = 0;
+  for (int line = 0; line < skip + n * 7; ++line) {
+    const size_t end = out.find('\n', at);
+    if (end == std::string::npos) return rows + "<missing>";
+    if (line >= skip) rows += out.substr(at, end - at) + ((line - skip) % 7 == 6 ? "\n" : "|");
+    else rows += out.substr(at, end + 1 - at);
+    at = end + 1;
+  }
+  return rows + out.substr(at);
 }
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
@@ -105,18 +108,16 @@ TEST_F(StandardsMonitorQvide, RecordsStandardsReportsAFormAndSetsItToThem) {
             0)
       << run.Err;
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
-  EXPECT_EQ(Rows(run.Out, 5),
+  // Projects, the active one, the first type's key, no other project yet; after "Any Project" was
+  // saved it is the other project; three rows, the button's icon; the Setup captions emptied.
+  EXPECT_EQ(Rows(run.Out, 12, 5),
+            "SampleOrders\nAny Project\nSampleLib\nSampleOrders\n8\nCommandButton <> cmdOK \nFalse\n"
+            "Any Project\n3\n6\n\n&Report\n"
             "frmMain|TextBox|txtName|Font|arial|Tahoma|19\n"
             "frmMain|OptionButton|optKind(0)|TabStop|False|True|17\n"
             "frmMain|OptionButton|optKind(1)|TabStop|False|True|17\n"
             "frmMain|CommandButton|cmdOK|Name|btn|cmdOK|6\n"
             "frmMain|CommandButton|cmdCancel|Name|btn|cmdCancel|6\n");
-  // Projects, the active one, the first type's key, no other project yet; after "Any Project" was
-  // saved it is the other project; three rows, the button's icon; the Setup captions emptied.
-  EXPECT_EQ(run.Out.substr(0, run.Out.size() - Rows(run.Out, 5).size()),
-            "SampleOrders\nAny Project\nSampleLib\nSampleOrders\n8\nCommandButton <> cmdOK \nFalse\n"
-            "Any Project\n3\n6\n\n&Report\n");
-
   const std::string stored = settings.Export("Starxcn");
   EXPECT_NE(stored.find("[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Qorvanette\\Starxcn\\SampleOrders\\"
                         "CommandButton]\r\n\"Name\"=\"btn\""),
@@ -145,10 +146,10 @@ TEST_F(StandardsMonitorQvide, RecordsStandardsReportsAFormAndSetsItToThem) {
                     "Sample.vbg"),
             0)
       << run.Err;
-  EXPECT_EQ(run.Out,
+  EXPECT_EQ(Rows(run.Out, 2, 2),
             "4\nTrue\n"
-            "frmMain\nOptionButton\noptKind(0)\nTabStop\nTrue\nFalse\n17\n"
-            "frmMain\nOptionButton\noptKind(1)\nTabStop\nTrue\nFalse\n17\n"
+            "frmMain|OptionButton|optKind(0)|TabStop|True|False|17\n"
+            "frmMain|OptionButton|optKind(1)|TabStop|True|False|17\n"
             "0\nFalse\n");
   EXPECT_NE(run.Err.find("msgbox [Qorvanette] Form matches your standards! -> OK"), std::string::npos) << run.Err;
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
@@ -163,6 +164,104 @@ TEST_F(StandardsMonitorQvide, RecordsStandardsReportsAFormAndSetsItToThem) {
   expected = Replace(expected, "         TabIndex        =   4\r\n",
                      "         TabIndex        =   4\r\n         TabStop         =   0   'False\r\n");
   EXPECT_EQ(ReadAll(run.Work("App/frmMain.frm")), expected);
+}
+
+// A second form beside frmMain, with one button that breaks the Name standard.
+const char* const kOtherForm =
+    "VERSION 5.00\r\n"
+    "Begin VB.Form frmOther \r\n"
+    "   Caption         =   \"Other\"\r\n"
+    "   ClientHeight    =   1200\r\n"
+    "   ClientLeft      =   60\r\n"
+    "   ClientTop       =   345\r\n"
+    "   ClientWidth     =   3000\r\n"
+    "   LinkTopic       =   \"Form1\"\r\n"
+    "   ScaleHeight     =   1200\r\n"
+    "   ScaleWidth      =   3000\r\n"
+    "   StartUpPosition =   3  'Windows Default\r\n"
+    "   Begin VB.CommandButton Command1 \r\n"
+    "      Caption         =   \"Go\"\r\n"
+    "      Height          =   375\r\n"
+    "      Left            =   120\r\n"
+    "      TabIndex        =   0\r\n"
+    "      Top             =   120\r\n"
+    "      Width           =   1215\r\n"
+    "   End\r\n"
+    "End\r\n"
+    "Attribute VB_Name = \"frmOther\"\r\n"
+    "Attribute VB_GlobalNameSpace = False\r\n"
+    "Attribute VB_Creatable = False\r\n"
+    "Attribute VB_PredeclaredId = True\r\n"
+    "Attribute VB_Exposed = False\r\n"
+    "Option Explicit\r\n";
+
+TEST_F(StandardsMonitorQvide, ReportsTheProjectAndSetsEveryWritableForm) {
+  std::ofstream(run.Work("App/frmOther.frm"), std::ios::binary) << kOtherForm;
+  const std::string vbp = ReadAll(run.Work("App/App.vbp"));
+  std::ofstream(run.Work("App/App.vbp"), std::ios::binary)
+      << Replace(vbp, "UserControl=ctlBadge.ctl\r\n", "UserControl=ctlBadge.ctl\r\nForm=frmOther.frm\r\n");
+  const std::string main = ReadAll(run.Work("App/frmMain.frm"));
+  const std::string badge = ReadAll(run.Work("App/ctlBadge.ctl"));
+  fs::permissions(run.Work("App/frmMain.frm"),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
+  settings.Set("Options", "CCAMC19", "1");
+
+  // Opened from the Project Explorer's form menu; the Label standard is saved by answering the
+  // report's question.
+  ASSERT_EQ(run.Run("designer frmMain\n"
+                    "menu 31 \"Standards Monitor\"\n" +
+                        Add("CommandButton", "Name", "btn") + Add("Label", "Alignment", "0") +
+                        Add("Timer", "Enabled", "False") +
+                        "pick " + W + "tabStandards Report\n"
+                        "pick " + W + "cboFormType \"All Modules in Project\"\n"
+                        "click " + W + "cmdReport\nanswer Yes\n" +
+                        ReadRows(5) +
+                        "pick " + W + "lvwReport 1\npick " + W + "lvwReport 2\npick " + W + "lvwReport 3\npick " +
+                        W + "lvwReport 4\npick " + W + "lvwReport 5\n"
+                        "click " + W + "cmdSetToStandards\n"
+                        "read " + W + "lvwReport.ListItems.Count\n"
+                        // Another project set up from this one; Clear and Close both asked and declined.
+                        "pick " + W + "tabStandards Setup\n"
+                        "pick " + W + "cboProject SampleLib\n"
+                        "read " + W + "cboOtherProjects.Text\n"
+                        "click " + W + "cmdProjectSetup\nanswer Yes\n"
+                        "read " + W + "lvwSetup.ListItems.Count\n"
+                        "click " + W + "cmdClear\nanswer No\n" +
+                        Add("CommandButton", "Caption", "OK") +
+                        "pick " + W + "tabStandards Report\n"
+                        "click " + W + "cmdClose\nanswer No\n"
+                        "read " + W + "tabStandards.Tab\n"
+                        "click " + W + "cmdClose\nanswer Yes\n"
+                        "save\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  // A timer has no picture of its own: the list's second. After the apply the read-only form's
+  // rows and the user control's stay; the other project is set up with all three standards.
+  EXPECT_EQ(Rows(run.Out, 0, 5),
+            "frmMain|CommandButton|cmdOK|Name|btn|cmdOK|6\n"
+            "frmMain|CommandButton|cmdCancel|Name|btn|cmdCancel|6\n"
+            "frmMain|Timer|tmrClock|Enabled|False|True|2\n"
+            "ctlBadge|Label|lblText|Alignment|0|2|11\n"
+            "frmOther|CommandButton|Command1|Name|btn|Command1|6\n"
+            "4\nSampleOrders\n3\n0\n");
+  for (const char* message :
+       {"Standards Monitor uses the stored standards to compare against and you have made changes.\\n\\nDo you "
+        "want to save these changes? -> Yes",
+        "Either the file frmMain is readonly or it's checked in within Source Code control. -> OK",
+        "Are you sure you want to setup 'SampleLib' to match 'SampleOrders'? -> Yes",
+        "This will clear all standards for the selected project, are you sure? -> No",
+        "You have made changes, are you sure? -> No", "You have made changes, are you sure? -> Yes"})
+    EXPECT_NE(run.Err.find(std::string("msgbox [Qorvanette] ") + message), std::string::npos) << message << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  EXPECT_EQ(ReadAll(run.Work("App/frmMain.frm")), main);
+  EXPECT_EQ(ReadAll(run.Work("App/ctlBadge.ctl")), badge);
+  EXPECT_EQ(ReadAll(run.Work("App/frmOther.frm")),
+            Replace(kOtherForm, "Begin VB.CommandButton Command1 ", "Begin VB.CommandButton btnCommand1 "));
+  const std::string lib = settings.Export("Starxcn\\SampleLib");
+  EXPECT_NE(lib.find("SampleLib\\Label]\r\n\"Alignment\"=\"0\""), std::string::npos) << lib;
+  // The unsaved Caption row was dropped on closing.
+  EXPECT_EQ(lib.find("Caption"), std::string::npos) << lib;
 }
 
 }  // namespace

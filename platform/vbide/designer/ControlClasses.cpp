@@ -117,13 +117,15 @@ std::vector<ClassDef> BuildClasses() {
   c.push_back({"VB", "ComboBox", "VB.ComboBox", "Combo", false, true,
                Join({kPlaced, kTabStop, kFace, kEditFace,
                      {{"DataField", K::String, ""}, {"IntegralHeight", K::Boolean, "-1"},
+                      {"ItemData", K::Indexed, ""}, {"List", K::Indexed, ""},
                       {"Locked", K::Boolean, "0"}, {"Sorted", K::Boolean, "0"},
                       {"Style", K::Enum, "0", &kComboStyle}, {"Text", K::String, ""}}}),
                {{"Height", "315"}, {"Width", "1215"}}});
   c.push_back({"VB", "ListBox", "VB.ListBox", "List", false, true,
                Join({kPlaced, kTabStop, kFace, kEditFace,
                      {{"Columns", K::Integer, "0"}, {"DataField", K::String, ""},
-                      {"IntegralHeight", K::Boolean, "-1"}, {"MultiSelect", K::Enum, "0", &kMultiSelect},
+                      {"IntegralHeight", K::Boolean, "-1"}, {"ItemData", K::Indexed, ""},
+                      {"List", K::Indexed, ""}, {"MultiSelect", K::Enum, "0", &kMultiSelect},
                       {"Sorted", K::Boolean, "0"}, {"Style", K::Enum, "0", &kListStyle}}}),
                {{"Height", "450"}, {"Width", "1215"}}});
   c.push_back({"VB", "PictureBox", "VB.PictureBox", "Picture", true, true,

@@ -20,6 +20,7 @@ enum class PropKind {
   Font,     // BeginProperty Font ... EndProperty
   Picture,  // a reference into the .frx
   Raw,      // kept as the file writes it (menu shortcuts and the like)
+  Indexed,  // a list reached only by index (List, ItemData): its Value raises 450, as the IDE's does
 };
 
 struct EnumName {

@@ -156,6 +156,7 @@ void DesignerReader::ReadProperty(VBControl& control, const Line& line) {
       break;
     case PropKind::Picture:
     case PropKind::Raw:
+    case PropKind::Indexed:  // the file's line points into the binary file; it is kept as read
       break;
     default:
       p->kind_ = value.kind;

@@ -12,6 +12,11 @@
 namespace vbide {
 namespace {
 
+// A list property (List, ItemData) read or set without the index the IDE wants.
+[[noreturn]] void NeedsIndex(std::string_view property) {
+  vb::Raise(450, "VBControl." + std::string(property), "Wrong number of arguments or invalid property assignment");
+}
+
 [[noreturn]] void InvalidValue(std::string_view property, std::string_view why = {}) {
   std::string text = "Invalid property value";
   if (!why.empty()) text += ": " + std::string(why);
@@ -92,6 +97,8 @@ PropertyValue Convert(std::string_view name, PropKind kind, const PropertyDef* d
     case PropKind::Picture:
     case PropKind::Raw:
       break;
+    case PropKind::Indexed:
+      NeedsIndex(name);
   }
   InvalidValue(name, "not settable here");
 }
@@ -193,6 +200,8 @@ PropertyValue ControlProperty::Value() const {
       return PropertyValue();
     case PropKind::Raw:
       return PropertyValue(valueText_);
+    case PropKind::Indexed:
+      NeedsIndex(name_);
     default:
       return value_;
   }

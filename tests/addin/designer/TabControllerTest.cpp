@@ -209,6 +209,15 @@ TEST_F(TabControllerTest, RemoveFromFlowIsOfferedForPlainControlsAndRebuildsTheT
   EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(TabControllerTest, TheOptionsSubmenuHoldsTheToolsItemThenGeneralOptions) {
+  auto& w = Open("frmSmall");
+  std::string items;
+  for (vb::Control* c : w.Controls())
+    if (c->Container() == &w.menus.mnuOptions)
+      items += c->Name() + " " + static_cast<vb::Menu*>(c)->Caption() + "; ";
+  EXPECT_EQ(items, "mnuTabControllerOptions &Tab Controller...; mnuGeneralOptions &General Options...; ");
+}
+
 TEST_F(TabControllerTest, TheOptionsDialogKeepsItsSizeAndWritesTheOptionOnOK) {
   Open("frmSmall");
   auto& options = vb::FormInstance<frmTabControllerOptions>();

@@ -162,6 +162,33 @@ TEST(DesignerRoundTrip, LineFeedEndsAreKept) {
   EXPECT_NE(form->Text().find("   Caption         =   \"Go\"\n"), std::string::npos);
 }
 
+// List and ItemData are reached by index in the IDE: without one, reading or setting them raises
+// 450, whether the file has their line (kept as read) or not.
+TEST(DesignerRoundTrip, ListPropertiesNeedAnIndexAndTheirLinesStay) {
+  const std::string text =
+      "VERSION 5.00\r\n"
+      "Begin VB.Form Form1 \r\n"
+      "   Begin VB.ListBox lstItems \r\n"
+      "      Height          =   450\r\n"
+      "      ItemData        =   \"Form1.frx\":0000\r\n"
+      "      List            =   \"Form1.frx\":0004\r\n"
+      "      TabIndex        =   0\r\n"
+      "   End\r\n"
+      "   Begin VB.ComboBox cboKinds \r\n"
+      "      TabIndex        =   1\r\n"
+      "   End\r\n"
+      "End\r\n";
+  auto form = ParseDesigner(text, DesignerKind::Form);
+  for (const char* control : {"lstItems", "cboKinds"})
+    for (const char* name : {"List", "ItemData"}) {
+      auto& property = form->VBControls().Item(control)->Properties(name);
+      EXPECT_EQ(qvtest::ErrorOf([&] { (void)property.Value(); }), 450) << control << "." << name;
+      EXPECT_EQ(qvtest::ErrorOf([&] { property.SetValue(PropertyValue(std::string("a"))); }), 450);
+    }
+  EXPECT_FALSE(form->IsDirty());
+  EXPECT_EQ(form->Text(), text);
+}
+
 TEST(DesignerErrors, MalformedBlocksNameFileAndLine) {
   struct Case {
     std::string text;

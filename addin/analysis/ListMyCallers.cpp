@@ -1,0 +1,249 @@
+#include "analysis/ListMyCallers.h"
+
+#include <string>
+
+#include "analysis/frmCancelSearch.h"
+#include "analysis/frmReport.h"
+#include "analysis/modVBIDEFunctionsCallers.h"
+#include "codemodel/modDeclarations.h"
+#include "codemodel/modGeneral.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "commands/CommandBarSteps.h"
+#include "core/modSettings.h"
+#include "host/Connect.h"
+#include "host/ConnectServices.h"
+#include "host/modConnect.h"
+#include "vbide/VBE.h"
+#include "vbide/VBProject.h"
+#include "vbrt/App.h"
+#include "vbrt/Clock.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/MsgBox.h"
+#include "vbrt/Strings.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kModule = "modVBIDEFunctions";
+constexpr std::string_view kCodeWindowBar = "15";
+
+// Modules, classes, forms, MDI forms, property pages, user controls and ActiveX designers.
+bool IsSearchedType(vbide::vbext_ComponentType type) { return SuitableComponentWithCode(type); }
+
+// Between the steps of a run the cancel window is repainted and its button gets its chance.
+void Pump() {
+  if (vb::Form* window = vb::Forms().DefaultInstance(typeid(frmCancelSearch))) window->Refresh();
+  vb::DoEvents();
+}
+
+// One run at a time: the report window, the cancel window and the search state exist once.
+bool gRunning = false;
+
+frmReport* Run(vbide::VBComponent& target, bool showReport) {
+  vb::Screen().MousePointer = vb::vbHourglass;
+  gblnCancelCallers = false;
+  vb::DoEvents();
+
+  const bool objectType = IsComponentObjectType(&target);
+  const bool form = target.Type() == vbide::vbext_ct_VBForm || target.Type() == vbide::vbext_ct_VBMDIForm;
+  const std::string formPrefix = form ? target.Name() + "." : std::string();
+
+  auto cm = target.CodeModule();
+  if (!cm) vb::Raise(vb::vbErrObjectNotSet);
+  const std::string moduleName = cm->Name();
+  long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+  cm->CodePane()->GetSelection(startLine, startColumn, endLine, endColumn);
+  vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
+  const std::string procedure = cm->ProcOfLine(startLine, kind);
+  if (vb::Trim(procedure).empty()) {
+    vb::Screen().MousePointer = vb::vbDefault;
+    return nullptr;
+  }
+  const bool moduleDeclarations = vb::CBool(Options::ReadText("srtgkhsdfjh46vsdfgshg", "0"));
+  int scope = 0;
+  for (const vbide::Member& member : cm->Members()) {
+    if (member.Name() != procedure) continue;
+    scope = member.Scope();
+    break;
+  }
+
+  if (vb::Form* old = vb::Forms().DefaultInstance(typeid(frmReport))) vb::Unload(*old);
+  frmReport& report = vb::FormInstance<frmReport>();
+  report.SetupReport(std::string(ReportListMyCallers));
+  report.VBInstance = VBE_Instance;
+
+  CloseCancelWindow();
+  frmCancelSearch& cancel = vb::FormInstance<frmCancelSearch>();
+  cancel.Show(vb::vbModeless);
+  cancel.Refresh();
+  vb::DoEvents();
+
+  gblnCancelWindowShown = false;
+  gstrCancelWindowDelay = Options::ReadText("43tsdfvsdfgsdfgsdfg", "0");
+  gstrCallerSearchStart = vb::NowSerial();
+
+  // The target's own project and module: its class for calls through variables, and the module
+  // searched for private procedures, whichever code pane is active.
+  vbide::VBProject* targetProject = target.Project();
+  if (!targetProject) vb::Raise(vb::vbErrObjectNotSet);
+  const std::string projectName = targetProject->Name();
+  CallerIndexRun index;
+
+  if (scope == vbide::vbext_Public) {
+    if (!VBE_Instance) vb::Raise(vb::vbErrObjectNotSet);
+    // Every searched module is indexed before the first lookup; a module without the name in any
+    // line can hold no call and is passed over.
+    CallerIndex* words = CurrentCallerIndex();
+    for (const auto& project : VBE_Instance->VBProjects())
+      for (const auto& component : project->VBComponents())
+        if (IsSearchedType(component->Type()) && component->CodeModule()) words->Refresh(*component->CodeModule());
+    const std::string_view name = procedure;
+    for (const auto& project : VBE_Instance->VBProjects()) {
+      for (const auto& component : project->VBComponents()) {
+        Pump();
+        if (gblnCancelCallers) break;
+        if (!IsSearchedType(component->Type())) continue;
+        auto searched = component->CodeModule();
+        if (!searched || words->Lines(*searched, name).empty()) continue;
+        Pump();
+        if (project.get() == targetProject && component.get() == &target) {
+          FindCallers(*project, *searched, procedure, objectType, component->Name(), true, true, nullptr, projectName,
+                      &report);
+        } else if (objectType) {
+          std::shared_ptr<colDeclarations> declarations;
+          if (moduleDeclarations) declarations = Get_Module_Declarations(*searched);
+          FindCallers(*project, *searched, procedure, true, moduleName, true, true, declarations, projectName, &report);
+          if (form) {
+            Pump();
+            FindCallers(*project, *searched, formPrefix + procedure, false, component->Name(), true, false, nullptr,
+                        projectName, &report);
+          }
+        } else {
+          FindCallers(*project, *searched, procedure, false, component->Name(), true, true, nullptr, projectName,
+                      &report);
+        }
+      }
+    }
+  } else if (!gblnCancelCallers && IsSearchedType(target.Type())) {
+    Pump();
+    FindCallers(*targetProject, *cm, procedure, false, target.Name(), true, false, nullptr, projectName, &report);
+  }
+
+  vb::Screen().MousePointer = vb::vbDefault;
+  vb::DoEvents();
+  const long callers =
+      report.ReportType() == ReportListMyCallers ? report.ShowCount_ListMyCallers(procedure) : 0;
+  if (!showReport) {
+    CloseCancelWindow();
+    return &report;
+  }
+  if (callers > 0) {
+    CloseCancelWindow();
+    report.Show(vb::vbModeless);
+  } else {
+    vb::Unload(report);
+    CloseCancelWindow();
+    vb::MsgBox("No callers found!", vb::vbExclamation);
+  }
+  return nullptr;
+}
+
+// The code window's popup item; each statement is numbered for the error report.
+void AddToCodeMenu(Connect& connect, bool beginGroup) {
+  CommandBarSteps step;
+  try {
+    step([] { vb::DoEvents(); });
+    auto bar = step([&] { return connect.VBInstance ? connect.VBInstance->CommandBars()->Find(kCodeWindowBar) : nullptr; });
+    if (!bar) return;
+    auto& control = connect.evtListMyCallers.Control;
+    control = step([&] { return bar->Controls().Add(office::msoControlButton); });
+    if (beginGroup) step([&] { control->BeginGroup(true); });
+    step([&] { control->Caption("&List My Callers"); });
+    step([] { PutImageIntoClipboard("List My Callers"); });
+    step([&] { control->PasteFace(); });
+    // Without the recoder's popup above it, the item starts a group of its own.
+    bool recoderThere = false;
+    vb::Try([&] { recoderThere = vb::CBool(Options::ReadText("SCPR75o166")); });
+    if (!recoderThere) step([&] { control->BeginGroup(true); });
+    step([&] { connect.BindSink(QV_SINK(evtListMyCallers)); });
+  } catch (const vb::DriverStop&) {
+    throw;
+  } catch (...) {
+    vb::ReportError(vb::CurrentError(std::current_exception()), "Connect",
+                    "AddListMyCallersToCodeMenu - Line " + std::to_string(step.Line()));
+  }
+}
+
+std::string LookUpCallers(vbide::CodeModule& cm) { return CallersOfProcedureAtCursor(cm); }
+
+// The host reaches the command, and the header writer the callers, once the library is loaded.
+const bool kInstalled = [] {
+  Services().AddListMyCallersToCodeMenu = [](Connect& connect, bool& beginGroup) { AddToCodeMenu(connect, beginGroup); };
+  Services().ListMyCallers = [](Connect& connect) {
+    vb::Guard("Connect", "evtListMyCallers_Click", [&] {
+      VBE_Instance = connect.VBInstance;
+      if (!VBE_Instance) vb::Raise(vb::vbErrObjectNotSet);
+      auto component = VBE_Instance->SelectedVBComponent();
+      ListMyCallers(component.get(), true);
+    });
+  };
+  SetCallersLookup(&LookUpCallers);
+  return true;
+}();
+
+}  // namespace
+
+frmReport* ListMyCallers(vbide::VBComponent* component, bool showReport,
+                         const std::shared_ptr<vbide::CodeModule>& codeModule) {
+  if (gRunning) return nullptr;
+  gRunning = true;
+  frmReport* result = nullptr;
+  const bool finished = vb::Guard(kModule, "ListMyCallers", false, [&] {
+    vbide::VBComponent* target = component;
+    if (!target && codeModule) target = codeModule->Parent();
+    if (!target) vb::Raise(vb::vbErrObjectNotSet);
+    result = Run(*target, showReport);
+    return true;
+  });
+  gRunning = false;
+  if (!finished) {
+    vb::Screen().MousePointer = vb::vbDefault;
+    vb::DoEvents();
+    CloseCancelWindow();
+    return nullptr;
+  }
+  return result;
+}
+
+bool IsComponentObjectType(const vbide::VBComponent* component) {
+  return vb::Guard(kModule, "IsComponentObjectType", false, [&] {
+    if (!component) return false;
+    switch (component->Type()) {
+      case vbide::vbext_ct_ActiveXDesigner:
+      case vbide::vbext_ct_VBMDIForm:
+      case vbide::vbext_ct_VBForm:
+      case vbide::vbext_ct_UserControl:
+      case vbide::vbext_ct_ClassModule:
+        return true;
+      default:
+        return false;
+    }
+  });
+}
+
+std::string CallersOfProcedureAtCursor(vbide::CodeModule& codeModule) {
+  vbide::VBComponent* component = codeModule.Parent();
+  frmReport* report = ListMyCallers(component, false);
+  if (!report) return {};
+  std::string callers;
+  vb::Guard("frmReport", "GetCallers", [&] {
+    vbide::VBProject* project = component->Project();
+    callers = report->CallersRelativeTo(project ? project->Name() : std::string(), component->Name());
+  });
+  vb::Try([&] { vb::Unload(*report); });
+  return callers;
+}
+
+}  // namespace qv

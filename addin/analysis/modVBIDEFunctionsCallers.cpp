@@ -1,0 +1,323 @@
+#include "analysis/modVBIDEFunctionsCallers.h"
+
+#include <cmath>
+
+#include "analysis/frmCancelSearch.h"
+#include "analysis/frmReport.h"
+#include "codemodel/modCodeMaintainance.h"
+#include "codemodel/modDeclarations.h"
+#include "codemodel/modGeneral.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "vbide/VBComponent.h"
+#include "vbrt/App.h"
+#include "vbrt/Clock.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/Strings.h"
+
+namespace qv {
+
+bool gblnCancelCallers = false;
+double gstrCallerSearchStart = 0;
+std::string gstrCancelWindowDelay = "0";
+bool gblnCancelWindowShown = false;
+
+namespace {
+
+constexpr std::string_view kModule = "modVBIDEFunctions";
+
+CallerIndex* gIndex = nullptr;
+
+// The IDE search's notion of a word character (a whole-word hit has none on either side).
+bool IsWordChar(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || c == '_' || u >= 0xC0;
+}
+
+bool IsSeparator(char c) { return c == ' ' || c == '(' || c == ','; }
+
+bool Holds(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+// The last word of the text searched for: every whole-word hit of the text holds it as a word of
+// its own ("frmMain.Calc" -> "Calc").
+std::string_view LastWord(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && !IsWordChar(text[end - 1])) --end;
+  std::size_t begin = end;
+  while (begin > 0 && IsWordChar(text[begin - 1])) --begin;
+  return text.substr(begin, end - begin);
+}
+
+// Between two searches the cancel window is repainted and its Cancel button gets its chance.
+void Pump() {
+  if (vb::Form* window = vb::Forms().DefaultInstance(typeid(frmCancelSearch))) window->Refresh();
+  vb::DoEvents();
+}
+
+// Once the run has taken longer than the delay, the cancel window comes up again, once.
+void BringUpCancelWindow() {
+  if (gblnCancelWindowShown) return;
+  const double seconds = std::floor((vb::NowSerial() - gstrCallerSearchStart) * 86400.0 + 1e-6);
+  if (!(seconds > vb::CDbl(gstrCancelWindowDelay))) return;
+  frmCancelSearch& window = vb::FormInstance<frmCancelSearch>();
+  window.Show(vb::vbModeless);
+  window.Refresh();
+  vb::DoEvents();
+  gblnCancelWindowShown = true;
+}
+
+// The declarations a hit can reach: the Dim lines of its procedure, then the module's own
+// declarations when the caller passes them. Failures leave what was gathered.
+std::shared_ptr<colDeclarations> DeclarationsInReach(vbide::CodeModule& cm, long line,
+                                                     const std::shared_ptr<colDeclarations>& moduleDeclarations,
+                                                     const std::string& targetProject) {
+  auto declarations = std::make_shared<colDeclarations>();
+  vb::Try([&] {
+    if (cm.CountOfDeclarationLines() < line) {
+      vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
+      const std::string procedure = cm.ProcOfLine(line, kind);
+      const long first = cm.ProcStartLine(procedure, vbide::vbext_pk_Proc);
+      auto found = Get_Procedure_Declarations(targetProject, cm, first,
+                                              first + cm.ProcCountLines(procedure, vbide::vbext_pk_Proc));
+      if (found) declarations = found;
+    }
+  });
+  vb::Try([&] {
+    if (!moduleDeclarations) return;
+    for (const auto& d : *moduleDeclarations)
+      declarations->Add(d->Original_Name(), d->Updated_Name(), d->Original_Prefix(), d->Updated_Prefix(),
+                        d->Variable_Type(), d->Scope(), d->Project(), d->Class(), d->Just_Original_Prefix());
+  });
+  return declarations;
+}
+
+// The object a hit is reached through: the word before the first period of the statement's
+// target ("" when there is no period).
+std::string ObjectText(vbide::CodeModule& cm, long line, const std::string& clean) {
+  std::string text = clean;
+  if (const std::size_t at = text.find(" ."); at != std::string::npos) text = text.substr(at);
+  std::string object;
+  if (Starts_With_Dot(text)) object = vb::Trim(FindWithVariable(cm, line) + vb::Trim(text));
+  else object = vb::Trim(text);
+  if (const std::size_t at = object.find(" = "); at != std::string::npos) object = vb::Trim(object.substr(at + 3));
+  object = Remove_LineNumber_From_Line(object);
+  const std::size_t dot = object.find('.');
+  if (dot == std::string::npos) return {};
+  std::string before = vb::Trim(object.substr(0, dot));
+  if (const std::size_t blank = before.rfind(' '); blank != std::string::npos) before = before.substr(blank + 1);
+  return before;
+}
+
+struct ScanArguments {
+  const std::string& Find;
+  bool ObjectType;
+  const std::string& ModuleName;
+  bool PlainCallRule;
+  const std::shared_ptr<colDeclarations>& ModuleDeclarations;
+  const std::string& TargetProject;
+};
+
+// Whether the hit of the name at (line, column) is a call of the target.
+bool IsCaller(vbide::CodeModule& cm, long line, long column, const ScanArguments& a) {
+  vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
+  if (cm.ProcOfLine(line, kind) == a.Find) return false;
+  const std::string clean = Remove_LineNumber_From_Line(cm.Line(line));
+  if (!Holds(RemoveComments(clean, false), a.Find) || Is_Dim_Line(clean)) return false;
+
+  std::string object;
+  std::shared_ptr<colDeclarations> declarations;
+  if (a.ObjectType) {
+    declarations = DeclarationsInReach(cm, line, a.ModuleDeclarations, a.TargetProject);
+    object = ObjectText(cm, line, clean);
+  }
+  const std::string componentName = cm.Parent() ? cm.Parent()->Name() : cm.Name();
+  bool caller;
+  if (!object.empty()) {
+    caller = TypesMatch(a.TargetProject, a.ModuleName, object, declarations) || componentName == a.ModuleName;
+  } else if (a.PlainCallRule) {
+    caller = !a.ObjectType || componentName == a.ModuleName;
+  } else {
+    caller = true;
+  }
+  return caller && SeparatorsAllowCall(clean, a.Find, a.ObjectType, column);
+}
+
+}  // namespace
+
+// ---- the index ---------------------------------------------------------------------------------
+
+void CallerIndex::Refresh(const vbide::CodeModule& cm) {
+  const std::uint64_t revision = cm.Revision();
+  auto [it, added] = indexed_.try_emplace(&cm, revision);
+  if (!added && it->second == revision) return;
+  // Postings of an earlier text of the module are left behind; their revision no longer counts.
+  it->second = revision;
+  lastValid_ = false;
+  const long count = cm.CountOfLines();
+  for (long line = 1; line <= count; ++line) {
+    const std::string& text = cm.Line(line);
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+      if (!IsWordChar(text[i])) {
+        ++i;
+        continue;
+      }
+      std::size_t end = i + 1;
+      while (end < size && IsWordChar(text[end])) ++end;
+      const std::string_view w(text.data() + i, end - i);
+      auto found = words_.find(w);
+      if (found == words_.end()) found = words_.emplace(std::string(w), std::vector<Posting>{}).first;
+      std::vector<Posting>& postings = found->second;
+      if (postings.empty() || postings.back().Module != &cm || postings.back().Revision != revision)
+        postings.push_back({&cm, revision, {}});
+      std::vector<long>& lines = postings.back().Lines;
+      if (lines.empty() || lines.back() != line) lines.push_back(line);
+      i = end;
+    }
+  }
+}
+
+const std::vector<long>& CallerIndex::Lines(const vbide::CodeModule& cm, std::string_view word) {
+  static const std::vector<long> kNone;
+  Refresh(cm);
+  if (!lastValid_ || lastWord_ != word) {
+    lastWord_ = word;
+    lastValid_ = true;
+    lastLines_.clear();
+    if (auto found = words_.find(word); found != words_.end())
+      for (const Posting& posting : found->second)
+        if (indexed_[posting.Module] == posting.Revision) lastLines_[posting.Module] = &posting.Lines;
+  }
+  auto found = lastLines_.find(&cm);
+  return found == lastLines_.end() ? kNone : *found->second;
+}
+
+CallerIndexRun::CallerIndexRun() {
+  if (!gIndex) {
+    own_ = std::make_unique<CallerIndex>();
+    gIndex = own_.get();
+  }
+}
+
+CallerIndexRun::~CallerIndexRun() {
+  if (own_ && gIndex == own_.get()) gIndex = nullptr;
+}
+
+CallerIndex* CurrentCallerIndex() { return gIndex; }
+
+// ---- the scan ----------------------------------------------------------------------------------
+
+bool FindCallers(vbide::VBProject& objProject, vbide::CodeModule& objCodeModule, const std::string& strFind,
+                 bool blnObjectType, const std::string& strModuleName, bool blnReport, bool blnPlainCallRule,
+                 const std::shared_ptr<colDeclarations>& colModuleDeclarations, const std::string& targetProject,
+                 frmReport* report) {
+  bool reported = false;
+  bool result = false;
+  const bool completed = vb::Guard(kModule, "FindCallers", false, [&] {
+    const ScanArguments args{strFind, blnObjectType, strModuleName, blnPlainCallRule, colModuleDeclarations,
+                             targetProject};
+    // One hit: true when the scan ends with it (the first caller when not reporting).
+    auto hit = [&](long line, long column) {
+      BringUpCancelWindow();
+      if (!IsCaller(objCodeModule, line, column, args)) return false;
+      if (!blnReport) {
+        result = true;
+        return true;
+      }
+      reported = true;
+      if (report) {
+        vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
+        report->Add_ListMyCallers_Item(objProject.Name(), objCodeModule.Name(), objCodeModule.ProcOfLine(line, kind),
+                                       std::to_string(line));
+      }
+      return false;
+    };
+    if (CallerIndex* index = CurrentCallerIndex()) {
+      // A copy: what runs while the scan lets messages through may change the index.
+      const std::vector<long> lines = index->Lines(objCodeModule, LastWord(strFind));
+      for (long line : lines) {
+        Pump();
+        if (gblnCancelCallers) {
+          result = reported;
+          return true;
+        }
+        long startLine = line, startColumn = 1, endLine = line, endColumn = 0;
+        if (!objCodeModule.Find(strFind, startLine, startColumn, endLine, endColumn, true, true, false)) continue;
+        if (hit(line, startColumn)) return true;
+      }
+      return true;
+    }
+    // Without an index: from the line after the previous hit to the module's end.
+    const long count = objCodeModule.CountOfLines();
+    for (long next = 1; next <= count;) {
+      Pump();
+      if (gblnCancelCallers) {
+        result = reported;
+        return true;
+      }
+      long startLine = next, startColumn = 1, endLine = 0, endColumn = 0;
+      if (!objCodeModule.Find(strFind, startLine, startColumn, endLine, endColumn, true, true, false)) break;
+      if (hit(startLine, startColumn)) return true;
+      next = startLine + 1;
+    }
+    return true;
+  });
+  if (!completed) {
+    vb::Screen().MousePointer = vb::vbDefault;
+    return false;
+  }
+  return result;
+}
+
+std::string FindWithVariable(vbide::CodeModule& cm, long line) {
+  return vb::Guard(kModule, "FindWithVariable", std::string(), [&] {
+    for (long at = line; at >= 1; --at) {
+      const std::string text = vb::Trim(cm.Line(at));
+      if (text.rfind("With ", 0) == 0) return Remove_Comments(text.substr(5), false);
+    }
+    return std::string();
+  });
+}
+
+bool Starts_With_Dot(std::string_view text) {
+  bool dot = false;
+  vb::Try([&] { dot = vb::Trim(text).rfind('.', 0) == 0; });
+  return dot;
+}
+
+bool TypesMatch(const std::string& strProject, const std::string& strClass, const std::string& strObject,
+                const std::shared_ptr<colDeclarations>& declarations) {
+  return vb::Guard(kModule, "TypesMatch", false, [&] {
+    if (!declarations) return false;
+    const std::string target = strProject + "." + strClass;
+    for (const auto& d : *declarations) {
+      if (d->Variable_Type().rfind("New ", 0) == 0) d->Variable_Type(d->Variable_Type().substr(4));
+      if (strObject != d->Original_Prefix() + d->Original_Name() || d->Project() != strProject) continue;
+      const std::string& type = d->Variable_Type();
+      if (type.find('.') == std::string::npos ? target == d->Project() + "." + type : target == type) return true;
+    }
+    return strObject == strClass;
+  });
+}
+
+bool SeparatorsAllowCall(std::string_view cleanLine, std::string_view strFind, bool blnObjectType, long hitColumn) {
+  const std::string code = RemoveQuotesAndContentsFromString(RemoveComments(cleanLine, false));
+  const std::size_t at = code.find(strFind);
+  // Only inside string constants: no call.
+  if (at == std::string::npos) return false;
+  bool caller = true;
+  if (!blnObjectType && hitColumn > 1 && at > 0 && !IsSeparator(code[at - 1])) caller = false;
+  const bool endsWithName = cleanLine.size() >= strFind.size() &&
+                            cleanLine.substr(cleanLine.size() - strFind.size()) == strFind;
+  if (!endsWithName) {
+    const std::string constantsGone = RemoveQuotesAndContentsFromString(cleanLine);
+    const std::size_t first = constantsGone.find(strFind);
+    if (first != std::string::npos && first + strFind.size() < constantsGone.size()) {
+      const char next = constantsGone[first + strFind.size()];
+      if (!IsSeparator(next)) caller = CheckForTypeDeclarationChars(std::string(1, next));
+    }
+  }
+  return caller;
+}
+
+}  // namespace qv

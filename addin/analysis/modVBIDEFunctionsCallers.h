@@ -1,0 +1,97 @@
+// The caller scan: which lines of one code module call a procedure. A hit of the name (whole
+// word, match case) is a caller when it lies outside the procedure itself, is code and not a
+// declaration, goes through a variable of the target's class where the target lives in an object
+// type, and stands between separators.
+//
+// The hits come from the caller index while a run holds one (CallerIndexRun): the words of every
+// module it reads are indexed once, so a run that looks up many procedures stays linear in the
+// size of the code. Without a run the module is searched hit by hit.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "codemodel/colDeclarations.h"
+#include "vbide/CodeModule.h"
+#include "vbide/VBProject.h"
+
+namespace qv {
+
+class frmReport;
+
+// The search state of a List My Callers run; the run resets it at its start.
+extern bool gblnCancelCallers;         // the cancel window's Cancel button asked to stop
+extern double gstrCallerSearchStart;   // when the run started (a date serial)
+extern std::string gstrCancelWindowDelay;  // seconds before the cancel window is brought up again
+extern bool gblnCancelWindowShown;     // it has been brought up again in this run
+
+// The words of the modules a run reads: word -> the lines holding it as a whole word, module by
+// module in the order the modules were read, ascending within each. A module is indexed on its
+// first lookup and again when its lines changed since.
+class CallerIndex {
+ public:
+  // The lines of the module that hold the word; empty when none.
+  const std::vector<long>& Lines(const vbide::CodeModule& cm, std::string_view word);
+  // Indexes the module unless its current text is indexed already.
+  void Refresh(const vbide::CodeModule& cm);
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+  struct Posting {
+    const vbide::CodeModule* Module;
+    std::uint64_t Revision;
+    std::vector<long> Lines;
+  };
+  std::unordered_map<std::string, std::vector<Posting>, Hash, std::equal_to<>> words_;
+  std::unordered_map<const vbide::CodeModule*, std::uint64_t> indexed_;  // the revision indexed
+  // The postings of the word asked for last, by module: a run asks every module for one word.
+  std::string lastWord_;
+  bool lastValid_ = false;
+  std::unordered_map<const vbide::CodeModule*, const std::vector<long>*> lastLines_;
+};
+
+// Holds one caller index for as long as it lives; a run started inside another uses the outer
+// one's index.
+class CallerIndexRun {
+ public:
+  CallerIndexRun();
+  ~CallerIndexRun();
+  CallerIndexRun(const CallerIndexRun&) = delete;
+  CallerIndexRun& operator=(const CallerIndexRun&) = delete;
+
+ private:
+  std::unique_ptr<CallerIndex> own_;
+};
+CallerIndex* CurrentCallerIndex();
+
+// Scans one module for the callers of strFind. objectType: the target lives in an object-type
+// component (strModuleName is then its class); report: every caller goes to the report window,
+// else the first caller ends the scan with true; plainCallRule: a hit without an object counts
+// only for a plain target or inside the target's own module. targetProject names the project of
+// the target (its class's project). Returns whether a caller was found (see the report case).
+bool FindCallers(vbide::VBProject& objProject, vbide::CodeModule& objCodeModule, const std::string& strFind,
+                 bool blnObjectType, const std::string& strModuleName, bool blnReport, bool blnPlainCallRule,
+                 const std::shared_ptr<colDeclarations>& colModuleDeclarations, const std::string& targetProject,
+                 frmReport* report);
+
+// The object of the nearest "With " line at or above the line, without its comment; "" when none.
+std::string FindWithVariable(vbide::CodeModule& cm, long line);
+bool Starts_With_Dot(std::string_view text);
+// The object names a variable declared with the target class (in the target's project) as its
+// type, or is the class itself.
+bool TypesMatch(const std::string& strProject, const std::string& strClass, const std::string& strObject,
+                const std::shared_ptr<colDeclarations>& declarations);
+
+// The separator checks of a hit: strFind must occur outside string constants and comments, be
+// preceded by a blank, "(" or "," (plain targets whose hit is not in column 1) and be followed by
+// one of those, by a type-declaration character, or by the line's end.
+bool SeparatorsAllowCall(std::string_view cleanLine, std::string_view strFind, bool blnObjectType, long hitColumn);
+
+}  // namespace qv

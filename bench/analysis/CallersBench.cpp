@@ -1,0 +1,139 @@
+// List My Callers and the Called From update over generated groups: the callers of one public
+// procedure called from 1,000 lines, and the Called From field of every procedure of a project
+// rewritten module by module under one caller index. The time should grow in proportion to the
+// size of the code.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "analysis/ListMyCallers.h"
+#include "analysis/frmReport.h"
+#include "analysis/modVBIDEFunctionsCallers.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "core/modSettings.h"
+#include "maintenance/modCodeMaintainance.h"
+#include "registry/Registry.h"
+#include "vbide/VBE.h"
+#include "vbide/VBProject.h"
+#include "vbrt/ErrorConvention.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Fixture {
+  fs::path root;
+  vbide::VBE vbe;
+  Fixture() {
+    std::random_device rd;
+    root = fs::temp_directory_path() / ("qv-callers-bench-" + std::to_string(rd()));
+    fs::create_directories(root);
+    reg::OpenStore(root / "registry.db");
+    qv::gstrAppName = qv::GetAppName();
+    qv::Options::WriteText("CoCh10", "*");
+    qv::Options::WriteText("InHe4", "False");
+    qv::Options::WriteText("TaHe5", "1");
+    qv::Options::WriteText("SCF29", "True");
+    qv::VBE_Instance = &vbe;
+    // A failure would end each operation early: it is shown, not hidden in a fast figure.
+    vb::SetErrorReporter([](const vb::VbError& e) {
+      std::fprintf(stderr, "error %d %s: %s\n", static_cast<int>(e.Number), e.Source.c_str(), e.Description.c_str());
+    });
+  }
+  ~Fixture() {
+    vbe.CloseAll();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  std::shared_ptr<vbide::VBComponent> Add(vbide::VBProject& project, const std::string& name, const std::string& text) {
+    auto component = project.VBComponents().Add(vbide::vbext_ct_StdModule);
+    component->SetName(name);
+    auto cm = component->CodeModule();
+    if (cm->CountOfLines() > 0) cm->DeleteLines(1, cm->CountOfLines());
+    cm->InsertLines(1, text);
+    return component;
+  }
+};
+
+// 4 + 2 x steps lines of ordinary code; `call` puts a call of Target on one of them, else it
+// calls the callee.
+std::string Procedure(const std::string& name, bool call, const std::string& callee, int steps = 8) {
+  std::string text = "Public Function " + name + "(ByVal lngA As Long) As Long\r\n"
+                     "    Dim lngI As Long, strS As String\r\n";
+  for (int i = 0; i < steps; ++i)
+    text += "    strS = strS & Format$(lngI + " + std::to_string(i) + ", \"0\") ' step\r\n"
+            "    If lngA > " + std::to_string(i) + " Then lngI = lngI + 1\r\n";
+  text += (call ? "    Target\r\n" : "    lngI = " + callee + "(lngI)\r\n");
+  return text + "End Function\r\n";
+}
+
+// A group of `lines` lines in modules of 1,000 lines; 1,000 of its procedures call Target.
+void ListMyCallersInGroup(benchmark::State& state) {
+  const long lines = state.range(0);
+  Fixture f;
+  auto project = f.vbe.NewProject(vbide::vbext_pt_StandardExe);
+  auto target = f.Add(*project, "modTarget", "Option Explicit\r\nPublic Sub Target()\r\nEnd Sub\r\n");
+  const long modules = lines / 1000;
+  const long procedures = modules * 50;
+  const long every = procedures / 1000;
+  long number = 0;
+  for (long m = 0; m < modules; ++m) {
+    std::string text = "Option Explicit\r\n";
+    for (int p = 0; p < 50; ++p, ++number)
+      text += Procedure("Work" + std::to_string(number), number % every == 0, "Work" + std::to_string(number + 1));
+    f.Add(*project, "modWork" + std::to_string(m), text);
+  }
+  target->CodeModule()->CodePane()->SetSelection(2, 1, 2, 1);
+  long found = 0;
+  for (auto _ : state) {
+    qv::frmReport* report = qv::ListMyCallers(target.get(), false);
+    found = report ? report->grdResults.Rows() - 1 : 0;
+    if (report) vb::Unload(*report);
+  }
+  state.counters["callers"] = static_cast<double>(found);
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(ListMyCallersInGroup)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A project of `lines` lines in modules of 500 lines (25 procedures of 20 lines with headers);
+// each procedure calls the next one, the last of a module the first of the next module.
+void CalledFromUpdateOfProject(benchmark::State& state) {
+  const long lines = state.range(0);
+  Fixture f;
+  auto project = f.vbe.NewProject(vbide::vbext_pt_StandardExe);
+  const long modules = lines / 500;
+  std::vector<std::shared_ptr<vbide::VBComponent>> components;
+  long number = 0;
+  const long total = modules * 25;
+  for (long m = 0; m < modules; ++m) {
+    std::string text = "Option Explicit\r\n";
+    for (int p = 0; p < 25; ++p, ++number) {
+      const std::string name = "Work" + std::to_string(number);
+      text += "'*  Name         : " + name + "\r\n'*  Called From  : Nobody\r\n'*               : Nobody\r\n";
+      text += Procedure(name, false, "Work" + std::to_string((number + 1) % total), 6) + "\r\n";
+    }
+    components.push_back(f.Add(*project, "modWork" + std::to_string(m), text));
+  }
+  for (auto _ : state) {
+    qv::CallerIndexRun index;
+    for (const auto& component : components) qv::UpdateCalledFrom_CM(*component->CodeModule());
+  }
+  // Every field now names its caller.
+  long written = 0;
+  for (const auto& component : components) {
+    auto cm = component->CodeModule();
+    for (long line = 1; line <= cm->CountOfLines(); ++line)
+      if (cm->Line(line).rfind("'*  Called From  : Work", 0) == 0) ++written;
+  }
+  state.counters["procedures"] = static_cast<double>(total);
+  state.counters["fields"] = static_cast<double>(written);
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(CalledFromUpdateOfProject)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

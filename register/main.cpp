@@ -1,0 +1,93 @@
+// Register: shows its one window and ends when the window is unloaded. What the person does comes
+// from a script (--script, the window actions of qvide's scripts) or from the terminal, and what
+// the person sees goes to standard error as the transcript, as in qvide.
+//
+// Exit status: 0 the window was closed or the script ran out; 1 a script line failed or a prompt
+// went unanswered; 2 the command line was wrong or the registry could not be opened.
+#include <cstdlib>
+#include <iostream>
+#include <variant>
+#include <string>
+
+#include "Console.h"
+#include "FormActions.h"
+#include "ScriptDriver.h"
+#include "frmRegister.h"
+#include "registry/Registry.h"
+#include "vbrt/App.h"
+#include "vbrt/UserDriver.h"
+#include "vbrt/VbError.h"
+#include "win32/Window.h"
+
+namespace {
+
+const char kUsage[] = "usage: Register [--registry FILE] [--script FILE]\n";
+
+// The lines of the person while the window is open; none once it is unloaded.
+class WhileOpen : public qvide::LineSource {
+ public:
+  explicit WhileOpen(qvide::LineSource& lines) : lines_(lines) {}
+  const qvide::ScriptLine* Peek(const std::string& showing) override {
+    return vb::Forms().Find("frmRegister") ? lines_.Peek(showing) : nullptr;
+  }
+  void Advance() override { lines_.Advance(); }
+  int NextLineNumber() const override { return lines_.NextLineNumber(); }
+
+ private:
+  qvide::LineSource& lines_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string script, registry;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if ((a == "--script" || a == "--registry") && i + 1 < argc) {
+      (a == "--script" ? script : registry) = argv[++i];
+    } else if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else {
+      std::cerr << kUsage;
+      return 2;
+    }
+  }
+  qvide::SetUpConsole();
+  vb::SetTranscriptSink([](const std::string& line) { std::cerr << line << "\n"; });
+  vb::App().Title = "Register";
+
+  std::vector<qvide::ScriptLine> lines;
+  if (!script.empty()) {
+    auto read = qvide::ReadScriptFile(script, "Register");
+    if (const int* status = std::get_if<int>(&read)) return *status;
+    lines = std::move(std::get<0>(read));
+  }
+  try {
+    // Without --registry the store is QORVANETTE_REGISTRY's, else the user's own.
+    reg::OpenStore(registry.empty() ? reg::StorePath() : std::filesystem::path(registry));
+  } catch (const std::exception& e) {
+    std::cerr << "Register: " << e.what() << "\n";
+    return 2;
+  }
+
+  qvide::ScriptSource scriptSource(std::move(lines));
+  qvide::ConsoleSource consoleSource("Register> ");
+  const bool console = script.empty();
+  WhileOpen source(console ? static_cast<qvide::LineSource&>(consoleSource) : scriptSource);
+  const std::vector<qvide::Action>& actions = qvide::FormActions();
+  qvide::ScriptDriver driver(source, [&](const qvide::ScriptLine& l) {
+    qvide::RunAction(actions, l);
+    win32::PumpMessages();
+  }, console);
+  driver.SetPump([] { win32::PumpMessages(); });
+  vb::SetDriver(&driver);
+
+  int status = qvide::RunReported("Register", driver, [&] {
+    vb::FormInstance<qvregister::frmRegister>().Show(vb::vbModeless);
+    driver.RunAll();
+  });
+  if (vb::Form* window = vb::Forms().Find("frmRegister")) vb::Unload(*window);
+  vb::SetDriver(nullptr);
+  return status;
+}

@@ -1,0 +1,203 @@
+// The caller scan and List My Callers: what counts as a call of a plain procedure, of a class's
+// method and of a form's procedure, which modules a run searches, and that the caller index
+// finds exactly what the hit-by-hit search finds.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "../../vbide/TempCopy.h"
+#include "CallersTest.h"
+#include "analysis/modVBIDEFunctionsCallers.h"
+
+namespace qv::test {
+namespace {
+
+using vbide::vbext_ct_ClassModule;
+using vbide::vbext_ct_StdModule;
+using vbide::vbext_ct_VBForm;
+
+TEST_F(CallersTest, PlainProcedureCalls) {
+  auto target = Add(vbext_ct_StdModule, "modA",
+                    {"Option Explicit", "Public Sub Helper()", "    Helper", "End Sub"});
+  Add(vbext_ct_StdModule, "modB",
+      {"Option Explicit",                  // 1
+       "Public Sub Caller()",              // 2
+       "    Helper",                       // 3 call
+       "    Call Helper(1, 2)",            // 4 call
+       "    x = Helper$",                  // 5 type character: call
+       "10  Helper",                       // 6 line number: call
+       "    ' Helper",                     // 7 comment
+       "    x = 1 ' Helper",               // 8 trailing comment
+       "    s = \"Helper\"",               // 9 string only
+       "    modA.Helper",                  // 10 qualified by module
+       "    Dim Helper As Long",           // 11 declaration
+       "    x = Foo(a, Helper)",           // 12 ")" after the name
+       "Helper:",                          // 13 a label
+       "    x = Foo(Helper, a)",           // 14 call
+       "    Helper: Helper",               // 15 the line ends with the name: call
+       "End Sub",                          // 16
+       "Public Sub Helper2()",             // 17
+       "    HelperX",                      // 18 another word
+       "End Sub"});
+  EXPECT_EQ(CallersAt(*target, 2), (std::vector<std::string>{"P1 modB 3 Caller", "P1 modB 4 Caller",
+                                                              "P1 modB 5 Caller", "P1 modB 6 Caller",
+                                                              "P1 modB 14 Caller", "P1 modB 15 Caller"}));
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(CallersTest, PrivateProcedureIsLookedForInItsOwnModuleOnly) {
+  auto target = Add(vbext_ct_StdModule, "modA",
+                    {"Private Sub Helper()", "End Sub", "Private Sub Other()", "    Helper", "End Sub"});
+  Add(vbext_ct_StdModule, "modB", {"Public Sub Caller()", "    Helper", "End Sub"});
+  EXPECT_EQ(CallersAt(*target, 1), (std::vector<std::string>{"P1 modA 4 Other"}));
+}
+
+TEST_F(CallersTest, CursorOutsideEveryProcedureFindsNothing) {
+  auto target = Add(vbext_ct_StdModule, "modA", {"Option Explicit", "", "Public Sub Helper()", "End Sub"});
+  EXPECT_EQ(CallersAt(*target, 1), (std::vector<std::string>{"(nothing)"}));
+  EXPECT_EQ(vb::Forms().DefaultInstance(typeid(frmReport)), nullptr);
+}
+
+TEST_F(CallersTest, ClassMethodIsCalledThroughVariablesOfItsClass) {
+  auto target = Add(vbext_ct_ClassModule, "clsJob",
+                    {"Option Explicit", "Public Sub Run()", "End Sub", "Private Sub Again()", "    Run", "End Sub"});
+  Add(vbext_ct_StdModule, "modUse",
+      {"Option Explicit",                 // 1
+       "Private mobjKept As clsJob",      // 2
+       "Public Sub ByDim()",              // 3
+       "    Dim objJob As clsJob",        // 4
+       "    objJob.Run",                  // 5 call
+       "End Sub",                         // 6
+       "Public Sub ByNew()",              // 7
+       "    Dim objJob As New clsJob",    // 8
+       "    objJob.Run",                  // 9 call
+       "    With objJob",                 // 10
+       "        .Run",                    // 11 call through the With variable
+       "    End With",                    // 12
+       "End Sub",                         // 13
+       "Public Sub ByModuleVariable()",   // 14
+       "    mobjKept.Run",                // 15 call only with the module's declarations
+       "End Sub",                         // 16
+       "Public Sub Bare()",               // 17
+       "    Run",                         // 18 no object: not this class's method
+       "    objOther.Run",                // 19 an undeclared object
+       "End Sub"});
+  const std::vector<std::string> through{"P1 clsJob 5 Again", "P1 modUse 5 ByDim", "P1 modUse 9 ByNew",
+                                         "P1 modUse 11 ByNew"};
+  EXPECT_EQ(CallersAt(*target, 2), through);
+
+  SetOption("srtgkhsdfjh46vsdfgshg", "1");
+  std::vector<std::string> withModule = through;
+  withModule.push_back("P1 modUse 15 ByModuleVariable");
+  EXPECT_EQ(CallersAt(*target, 2), withModule);
+}
+
+TEST_F(CallersTest, FormProcedureCalledByTheFormsNameIsListedOnce) {
+  auto form = Add(vbext_ct_VBForm, "frmMain", {"Option Explicit", "Public Sub Reload()", "End Sub"});
+  Add(vbext_ct_StdModule, "modUse", {"Public Sub Go()", "    frmMain.Reload", "End Sub"});
+  EXPECT_EQ(CallersAt(*form, 2), (std::vector<std::string>{"P1 modUse 2 Go"}));
+}
+
+// The target's own module and class are the component asked about, whichever code pane is active.
+TEST_F(CallersTest, TheTargetsModuleCountsNotTheActivePane) {
+  auto target = Add(vbext_ct_ClassModule, "clsJob",
+                    {"Public Sub Run()", "End Sub", "Private Sub Helper()", "End Sub", "Public Sub Again()",
+                     "    Run", "    Helper", "End Sub"});
+  auto other = Add(vbext_ct_StdModule, "modOther",
+                   {"Public Sub Helper()", "End Sub", "Public Sub X()", "    Helper", "    Run", "End Sub"});
+  vbe.OpenCodeWindow(other);
+  EXPECT_EQ(CallersAt(*target, 1), (std::vector<std::string>{"P1 clsJob 6 Again"}));
+  EXPECT_EQ(CallersAt(*target, 3), (std::vector<std::string>{"P1 clsJob 7 Again"}));
+}
+
+TEST_F(CallersTest, EveryOpenProjectIsSearched) {
+  auto second = vbe.VBProjects().Add(vbide::vbext_pt_StandardExe);
+  second->SetName("P2");
+  auto target = Add(vbext_ct_StdModule, "modA", {"Public Function Total() As Long", "End Function"});
+  Add(*second, vbext_ct_StdModule, "modB", {"Public Sub Sum()", "    x = Total + 1", "End Sub"});
+  EXPECT_EQ(CallersAt(*target, 1), (std::vector<std::string>{"P2 modB 2 Sum"}));
+}
+
+// Every procedure of a group: the rows found through the index are the rows the hit-by-hit search
+// finds, in the same order; a module changed between lookups is read again.
+class IndexComparison : public CallersTest {
+ protected:
+  std::vector<std::string> Scan(vbide::VBComponent& target, const std::string& name, bool indexed) {
+    std::unique_ptr<CallerIndexRun> run;
+    if (indexed) run = std::make_unique<CallerIndexRun>();
+    frmReport& report = vb::NewForm<frmReport>();
+    report.VBInstance = &vbe;
+    report.SetupReport(std::string(ReportListMyCallers));
+    const bool objectType = IsComponentObjectType(&target);
+    for (const auto& p : vbe.VBProjects())
+      for (const auto& c : p->VBComponents()) {
+        if (!c->CodeModule()) continue;
+        FindCallers(*p, *c->CodeModule(), name, objectType, target.Name(), true, true, nullptr,
+                    target.Project()->Name(), &report);
+        FindCallers(*p, *c->CodeModule(), target.Name() + "." + name, false, c->Name(), true, false, nullptr,
+                    target.Project()->Name(), &report);
+      }
+    std::vector<std::string> rows = Rows(report);
+    vb::Unload(report);
+    return rows;
+  }
+
+  void CompareEveryProcedure() {
+    struct Target {
+      vbide::VBComponent* Component;
+      std::string Name;
+    };
+    std::vector<Target> targets;
+    for (const auto& p : vbe.VBProjects())
+      for (const auto& c : p->VBComponents())
+        if (auto cm = c->CodeModule())
+          for (const vbide::Member& m : cm->Members())
+            if (m.Type() == vbide::vbext_mt_Method) targets.push_back({c.get(), m.Name()});
+    ASSERT_FALSE(targets.empty());
+    std::vector<std::vector<std::string>> plain;
+    for (const Target& t : targets) plain.push_back(Scan(*t.Component, t.Name, false));
+    CallerIndexRun run;  // one index for every lookup
+    for (std::size_t i = 0; i < targets.size(); ++i)
+      EXPECT_EQ(Scan(*targets[i].Component, targets[i].Name, true), plain[i])
+          << targets[i].Component->Name() << "." << targets[i].Name;
+  }
+};
+
+TEST_F(IndexComparison, SampleGroup) {
+  vbe.CloseAll();
+  vbide::testing::TempCopy copy{vbide::testing::SharedSample()};
+  vbe.OpenProjectGroup(vb::PathText(copy / "Sample.vbg"));
+  CompareEveryProcedure();
+}
+
+TEST_F(IndexComparison, GeneratedGroup) {
+  std::mt19937 random(7);
+  const std::vector<std::string> names{"Alpha", "Beta", "Gamma", "Delta", "Epsilon"};
+  std::vector<std::shared_ptr<vbide::VBComponent>> modules;
+  for (int m = 0; m < 6; ++m) {
+    std::vector<std::string> lines{"Option Explicit", "Private mobjJob As clsJob"};
+    for (const std::string& n : names) {
+      lines.push_back((random() % 2 ? "Public Sub " : "Private Sub ") + n + std::to_string(m) + "()");
+      for (int k = 0; k < 6; ++k) {
+        const std::string callee = names[random() % names.size()] + std::to_string(random() % 6);
+        const char* shapes[] = {"    ", "    Call ", "    x = ", "    mobjJob.", "    modM0.", "    ' ", "    s = \"",
+                                "10  "};
+        lines.push_back(shapes[random() % 8] + callee + (random() % 3 ? "" : "(1)"));
+      }
+      lines.push_back("End Sub");
+    }
+    modules.push_back(Add(vbext_ct_StdModule, "modM" + std::to_string(m), lines));
+  }
+  Add(vbext_ct_ClassModule, "clsJob", {"Public Sub Alpha0()", "End Sub", "Public Sub Run()", "    Alpha0", "End Sub"});
+  CompareEveryProcedure();
+
+  // A change between two lookups of one run is seen by the next one.
+  CallerIndexRun run;
+  auto cm = modules[1]->CodeModule();
+  const long before = static_cast<long>(Scan(*modules[0], "Alpha0", true).size());
+  cm->InsertLines(cm->CountOfLines() + 1, "Public Sub Added()\r\n    Alpha0\r\nEnd Sub");
+  EXPECT_EQ(static_cast<long>(Scan(*modules[0], "Alpha0", true).size()), before + 1);
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,133 @@
+// List My Callers end to end: qvide on the sample group and on a small project, the command on
+// the code window's popup, the report window driven by control name, the Update button and the
+// Code Maintenance operation that rewrites Called From fields, the files as saved.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "QvideRun.h"
+#include "QvideSettings.h"
+#include "vbrt/Strings.h"
+
+namespace qvide::testing {
+namespace {
+
+const fs::path kSample = fs::path(QV_SHARED_FIXTURES) / "vb6";
+const std::string kCommand = "menu 15 \"&List My Callers\"\n";
+
+std::string Module(const std::string& name, const std::vector<std::string>& lines) {
+  return "Attribute VB_Name = \"" + name + "\"\r\n" + vb::Join(lines, "\r\n") + "\r\n";
+}
+
+TEST(ListMyCallersQvide, SampleGroupCursorOutsideAndNoCallers) {
+  QvideRun run(kSample);
+  ASSERT_EQ(run.Run("list 15\n"
+                    "code modMain\n"
+                    "select 5 1\n" +
+                        kCommand +
+                        "select 69 1\n" +  // inside RetryWait, which nothing calls
+                        kCommand,
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_NE(run.Out.find("&List My Callers"), std::string::npos) << run.Out;
+  // Once, for RetryWait; the declarations section shows nothing.
+  const std::string message = "msgbox [Qorvanette] No callers found! -> OK";
+  const std::size_t first = run.Err.find(message);
+  ASSERT_NE(first, std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err.find(message, first + 1), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err.find("show frmReport"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+}
+
+class SmallProject : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::ofstream(run.Work("P.vbp"), std::ios::binary)
+        << "Type=Exe\r\nModule=modA; modA.bas\r\nModule=modB; modB.bas\r\nName=\"P\"\r\n";
+    std::ofstream(run.Work("modA.bas"), std::ios::binary)
+        << Module("modA", {"Option Explicit",                      // 1
+                           "'*  Name         : Helper",            // 2
+                           "'*  Called From  : Nobody",            // 3
+                           "'*               : Nobody",            // 4
+                           "Public Sub Helper()",                  // 5
+                           "End Sub",                              // 6
+                           "",                                     // 7
+                           "'*  Name         : Lonely",            // 8
+                           "'*  Called From  : Somebody",          // 9
+                           "Public Sub Lonely()",                  // 10
+                           "    Helper",                           // 11
+                           "End Sub"});
+    std::ofstream(run.Work("modB.bas"), std::ios::binary)
+        << Module("modB", {"Option Explicit", "Public Sub First()", "    Helper", "End Sub", "Public Sub Second()",
+                           "    Call Helper", "    x = 1", "    Helper ' again", "End Sub"});
+    ASSERT_EQ(run.Run("", "P.vbp"), 0) << run.Err;
+    settings.Set("Options", "CoCh10", "*");
+    settings.Set("Options", "InHe4", "False");
+    settings.Set("Options", "TaHe5", "1");
+    settings.Set("Options", "SCF29", "True");
+  }
+  std::string FileA() { return ReadAll(run.Work("modA.bas")); }
+
+  QvideRun run;
+  QvideSettings settings{run};
+};
+
+TEST_F(SmallProject, RowsCountGoToCodeAndUpdate) {
+  ASSERT_EQ(run.Run("code modA\n"
+                    "select 5 1\n" +
+                        kCommand +
+                        "read frmReport.Visible\n"
+                        "read frmReport.grdResults.Rows\n"
+                        "read frmReport.grdResults.TextMatrix(1,1)\n"
+                        "read frmReport.grdResults.TextMatrix(1,2)\n"
+                        "read frmReport.grdResults.TextMatrix(3,2)\n"
+                        "read frmReport.grdResults.TextMatrix(3,3)\n"
+                        "read frmReport.StatusBar1.Panels(1).Text\n"
+                        "read frmReport.cmdUpdateHeaders.Visible\n"
+                        "click frmReport.cmdUpdateHeaders\n"
+                        "dblclick frmReport.grdResults 3,0\n"
+                        "pane\n"
+                        "click frmReport.cmdClose\n"
+                        "save\n",
+                    "P.vbp"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Out,
+            "True\n5\nmodA\n11\n6\nSecond\nProcedure Helper called 4 time(s).\nTrue\nmodB 6 1 6 1 top 6\n")
+      << run.Err;
+  // The field and its continuation line give way to the callers; the rest is as it was.
+  EXPECT_EQ(FileA(), Module("modA", {"Option Explicit", "'*  Name         : Helper",
+                                     "'*  Called From  : Lonely, modB.First, modB.Second, modB.Second",
+                                     "Public Sub Helper()", "End Sub", "", "'*  Name         : Lonely",
+                                     "'*  Called From  : Somebody", "Public Sub Lonely()", "    Helper", "End Sub"}));
+}
+
+// The Code Maintenance operation writes, procedure by procedure, what the Update button writes.
+TEST_F(SmallProject, CodeMaintenanceUpdatesEveryProcedure) {
+  settings.Set("Options", "SCM97nM164", "True");
+  for (const char* key : {"CMMIC104", "CMMFC100", "CMMSP103", "CMMLN102"}) settings.Set("Options", key, "False");
+  settings.Set("Options", "dsfgfdgf425dsgfesgf", "True");
+  settings.Set("Options", "CMDT99", "1");
+  ASSERT_EQ(run.Run("code modB\n"
+                    "code modA\n"
+                    "select 3 1\n"
+                    "menu 1 Add-Ins \"Code Maintenance\"\n"
+                    "click frmCodeMaintenance.cmdOK\n"
+                    "pane\n"
+                    "save\n",
+                    "P.vbp"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Out, "modA 3 1 3 1 top 1\n") << run.Err;
+  EXPECT_EQ(FileA(), Module("modA", {"Option Explicit", "'*  Name         : Helper",
+                                     "'*  Called From  : Lonely, modB.First, modB.Second, modB.Second",
+                                     "Public Sub Helper()", "End Sub", "", "'*  Name         : Lonely",
+                                     "'*  Called From  : ", "Public Sub Lonely()", "    Helper", "End Sub"}));
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+}
+
+}  // namespace
+}  // namespace qvide::testing

@@ -1,0 +1,86 @@
+// The Strings Writer end to end: qvide on a small project with two forms and a class, the window
+// from the Add-Ins menu driven by control name, the caption files it writes and its refusals.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "QvideRun.h"
+#include "QvideSettings.h"
+
+namespace qvide::testing {
+namespace {
+
+std::string Form(const std::string& name, const std::string& caption, const std::string& controls) {
+  return "VERSION 5.00\r\nBegin VB.Form " + name + " \r\n   Caption         =   \"" + caption +
+         "\"\r\n   ClientHeight    =   3000\r\n   ClientWidth     =   4000\r\n" + controls + "End\r\n" +
+         "Attribute VB_Name = \"" + name + "\"\r\nOption Explicit\r\n";
+}
+
+std::string Control(const std::string& type, const std::string& name, const std::string& caption) {
+  return "   Begin VB." + type + " " + name + " \r\n      Caption         =   \"" + caption +
+         "\"\r\n      Height          =   300\r\n      Width           =   1000\r\n   End\r\n";
+}
+
+class StringsWriterQvide : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::ofstream(run.Work("P.vbp"), std::ios::binary)
+        << "Type=Exe\r\nForm=Form1.frm\r\nForm=Form2.frm\r\nClass=Class1; Class1.cls\r\nName=\"P\"\r\n";
+    std::ofstream(run.Work("Form1.frm"), std::ios::binary)
+        << Form("Form1", "Main",
+                Control("Label", "Label1", "&Name:") + Control("TextBox", "Text1", "ignored") +
+                    Control("CommandButton", "Command1", "OK") + Control("CommandButton", "Command2", "..."));
+    std::ofstream(run.Work("Form2.frm"), std::ios::binary)
+        << Form("Form2", "Second", Control("CheckBox", "Check1", "&Again"));
+    std::ofstream(run.Work("Class1.cls"), std::ios::binary)
+        << "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\nAttribute VB_Name = \"Class1\"\r\n";
+    fs::create_directories(run.Work("out"));
+    ASSERT_EQ(run.Run("", "P.vbp"), 0) << run.Err;
+    QvideSettings(run).Set("Options", "SSW118nM164", "True");
+  }
+  int Generate(const std::string& select, const std::string& scope, const std::string& location,
+               const std::string& extra = "") {
+    return run.Run(select + "menu 1 Add-Ins \"Strings Writer\"\n"
+                   "read frmStringsWriter.txtLocation.Text\n"
+                   "set frmStringsWriter.cboSelection \"" + scope + "\"\n"
+                   "read frmStringsWriter.Caption\n" + extra +
+                   "set frmStringsWriter.txtLocation \"" + location + "\"\n"
+                   "click frmStringsWriter.cmdGenerate\n",
+                   "P.vbp");
+  }
+
+  QvideRun run;
+};
+
+TEST_F(StringsWriterQvide, OneFormWithIdsAndFullStops) {
+  ASSERT_EQ(Generate("designer Form1\n", "Current Module", run.Work("out").string(),
+                     "click frmStringsWriter.chkTag\nclick frmStringsWriter.chkFullStop\n"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Out, "C:\\\nStrings Writer - Form1\n") << run.Err;
+  EXPECT_EQ(ReadAll(run.Work("out/Form1.txt")), "1\tMain.\r\n\r\n2\tName.\r\n3\tOK.\r\n");
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err.find("show frmStringsWriter"), run.Err.rfind("show frmStringsWriter")) << run.Err;
+}
+
+TEST_F(StringsWriterQvide, ProjectIntoOneFile) {
+  ASSERT_EQ(Generate("", "Current Project", run.Work("out").string(),
+                     "click frmStringsWriter.chkTag\nclick frmStringsWriter.chkUseOneFile\n"),
+            0)
+      << run.Err;
+  EXPECT_EQ(ReadAll(run.Work("out/P.txt")), "1\tMain\r\n\r\n2\tName\r\n3\tOK\r\n\r\n100\tSecond\r\n\r\n101\tAgain\r\n");
+}
+
+TEST_F(StringsWriterQvide, RefusalsWriteNothing) {
+  ASSERT_EQ(Generate("code Class1\n", "Current Module", run.Work("missing").string()), 0) << run.Err;
+  EXPECT_NE(run.Err.find("msgbox [Qorvanette] Path doesn't exist! -> OK"), std::string::npos) << run.Err;
+  ASSERT_EQ(Generate("code Class1\n", "Current Module", run.Work("out").string()), 0) << run.Err;
+  EXPECT_NE(run.Err.find("msgbox [Qorvanette] Either a Form, UserControl or Property Page needs to be selected! -> OK"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_TRUE(fs::is_empty(run.Work("out")));
+}
+
+}  // namespace
+}  // namespace qvide::testing

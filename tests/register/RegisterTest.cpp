@@ -1,0 +1,118 @@
+// Register run with a script on a registry file of its own: OK (or Esc) leaves the file
+// manager's four commands, Exit leaves nothing, and a registry that can't be written keeps the
+// window open with a message.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "registry/Registry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+  int status = -1;
+  std::string out, err;
+};
+
+class RegisterRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qv-register-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  Ran Register(const std::string& script) {
+    std::ofstream(dir / "script.txt", std::ios::binary) << script;
+    std::string command = std::string(REGISTER_PATH) + " --registry '" + (dir / "registry.db").string() +
+                          "' --script '" + (dir / "script.txt").string() + "' >'" + (dir / "out").string() +
+                          "' 2>'" + (dir / "err").string() + "'";
+    Ran ran;
+    int status = std::system(command.c_str());
+    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ran.out = Read(dir / "out");
+    ran.err = Read(dir / "err");
+    return ran;
+  }
+  // qvreg get of a command's default value ("" and a failing status when it is missing).
+  std::string Command(const std::string& key) {
+    std::string command = std::string(QVREG_PATH) + " --registry '" + (dir / "registry.db").string() +
+                          "' get 'HKEY_CLASSES_ROOT\\" + key + "' '' 2>/dev/null";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[256];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    pclose(pipe);
+    return out;
+  }
+  std::vector<std::string> Commands() {
+    std::vector<std::string> values;
+    for (const char* type : {"dllFile", "ocxFile"})
+      for (const char* verb : {"Register Component", "UnRegister Component"})
+        values.push_back(Command(std::string(type) + "\\Shell\\" + verb + "\\Command"));
+    return values;
+  }
+
+  fs::path dir;
+};
+
+const std::vector<std::string> kWritten{"Regsvr32 \"%1\"\n", "Regsvr32 /u \"%1\"\n", "Regsvr32 \"%1\"\n",
+                                        "Regsvr32 /u \"%1\"\n"};
+const std::vector<std::string> kNone(4, "");
+
+TEST_F(RegisterRun, OkOrEscWritesTheFourCommandsAndExitNothing) {
+  struct Case {
+    const char* script;
+    const std::vector<std::string>& expected;
+  };
+  const Case cases[] = {
+      {"click frmRegister.cmdOk\n", kWritten},
+      {"keys frmRegister {ESC}\n", kWritten},
+      {"click frmRegister.mnuExit\n", kNone},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir / "registry.db");
+    Ran ran = Register(c.script + std::string("read frmRegister.Caption\n"));  // not reached: the window is gone
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.out, "") << c.script;
+    EXPECT_EQ(ran.err, "show frmRegister\nhide frmRegister\n") << c.script;
+    EXPECT_EQ(Commands(), c.expected) << c.script;
+  }
+  // A second run writes the same values again, without a message.
+  Ran again = Register("click frmRegister.cmdOk\n");
+  EXPECT_EQ(again.err, "show frmRegister\nhide frmRegister\n");
+  EXPECT_EQ(Commands(), kWritten);
+}
+
+TEST_F(RegisterRun, ARegistryThatCannotBeWrittenKeepsTheWindowOpen) {
+  reg::OpenStore(dir / "registry.db");
+  reg::OpenStore(dir / "other.db");
+  // Another program holds the registry's write lock for the whole run.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "registry.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  Ran ran = Register("click frmRegister.cmdOk\nanswer OK\nread frmRegister.Caption\n");
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ran.out, "Vellmark\n");
+  EXPECT_NE(ran.err.find("msgbox [Register] Could not configure your computer to use this tool. -> OK"),
+            std::string::npos)
+      << ran.err;
+  EXPECT_EQ(Commands(), kNone);
+}
+
+}  // namespace

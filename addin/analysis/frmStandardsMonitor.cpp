@@ -659,16 +659,14 @@ void frmStandardsMonitor::cmdProjectSetup_Click() {
 
 void frmStandardsMonitor::cmdSave_Click() {
   vb::Try([&] {
-    const std::string project = cboProject.Text();
-    // Nothing is stored without a project, so the changes stay unsaved.
-    if (vb::Trim(project).empty()) return;
     std::vector<StandardRow> rows;
     for (int i = 1; i <= lvwSetup.ListItems().Count(); ++i) {
       const vb::ListItem& row = lvwSetup.ListItems().Item(i);
       rows.push_back({row.Text, row.SubItems(1), row.SubItems(2)});
     }
-    SaveStandards(project, rows);
-    cmdSave.Enabled(false);
+    // A save that stored nothing (no project, a name that is no key, a failed write) leaves the
+    // changes unsaved, so that closing still asks about them.
+    if (SaveStandards(cboProject.Text(), rows)) cmdSave.Enabled(false);
   });
 }
 

@@ -459,12 +459,11 @@ long GetPropertyRealStartLine(const vbide::CodeModule& module, std::string_view 
         return AutoDocErrorData{"", ModuleText(module), "0", "strName - " + std::string(strName)};
       },
       [&] {
-        const long d = module.CountOfDeclarationLines();
-        for (std::string_view form : {"Property Get ", "Property Let ", "Property Set "}) {
-          long sl = d, sc = 1, el = module.CountOfLines(), ec = 0;
-          // The IDE's plain search: any case, inside longer words too.
-          if (module.Find(std::string(form) + std::string(strName), sl, sc, el, ec, false, false, false) && sl != d)
-            return sl;
+        // From the IDE's procedure table, so that documenting a module does not search it once
+        // per property.
+        for (vbide::vbext_ProcKind kind : {vbide::vbext_pk_Get, vbide::vbext_pk_Let, vbide::vbext_pk_Set}) {
+          long line = 0;
+          if (!vb::Try([&] { line = module.ProcBodyLine(strName, kind); })) return line;
         }
         return 0L;
       });

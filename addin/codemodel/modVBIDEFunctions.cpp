@@ -173,11 +173,14 @@ std::string TypeOfPiece(std::string_view piece) {
 
 // Locates "Property <kind> <name>" below the declarations; the title line, or 0.
 long FindPropertyProcedure(const vbide::CodeModule& cm, std::string_view kind, std::string_view name) {
-  long startLine = std::max(1L, cm.CountOfDeclarationLines()), startColumn = 1, endLine = -1, endColumn = -1;
-  std::string target = "Property " + std::string(kind) + " " + std::string(name);
-  // Whole word: a search for "Name" must not stop at the Get of "NameFull".
-  if (!cm.Find(target, startLine, startColumn, endLine, endColumn, true, false, false)) return 0;
-  return startLine;
+  // The IDE's procedure table: one lookup, where a text search would walk the module for every
+  // property (and could stop at the Get of "NameFull" when asked for "Name").
+  const vbide::vbext_ProcKind k = kind == "Get" ? vbide::vbext_pk_Get
+                                  : kind == "Let" ? vbide::vbext_pk_Let
+                                                  : vbide::vbext_pk_Set;
+  long line = 0;
+  if (vb::Try([&] { line = cm.ProcBodyLine(name, k); })) return 0;
+  return line;
 }
 
 std::string ProcOfLineName(const vbide::CodeModule& cm, long line) {
@@ -1247,9 +1250,21 @@ std::string GetPropertiesDescription(vbide::CodeModule& cm, std::string_view pro
 std::string GetModuleVariableType(vbide::CodeModule& cm, const vbide::Member& member, bool documentor) {
   return Report(documentor, "GetModuleVariableType", std::string(), ModuleData(cm, "objMem.Name - " + member.Name()), [&]() -> std::string {
     long location = member.CodeLocation();
-    std::string declarations = cm.Lines(1, cm.CountOfDeclarationLines());
-    std::string text =
-        RemoveComments(GetLineAccountingForContinuations(cm, declarations, location, member.Name(), true), true);
+    const long declarationLines = cm.CountOfDeclarationLines();
+    std::string text;
+    if (location >= 1 && location <= declarationLines) {
+      // Only the lines of the variable's own statement: the declarations section is not split
+      // once for every variable of a module.
+      long first = location, last = location;
+      while (first > 1 && EndsWith(LineOf(cm, first - 1), "_")) --first;
+      while (last < declarationLines && EndsWith(LineOf(cm, last), "_")) ++last;
+      long index = location - first + 1;
+      text = RemoveComments(
+          GetLineAccountingForContinuations(cm, cm.Lines(first, last - first + 1), index, member.Name(), true), true);
+    } else {
+      std::string declarations = cm.Lines(1, declarationLines);
+      text = RemoveComments(GetLineAccountingForContinuations(cm, declarations, location, member.Name(), true), true);
+    }
     if (text.empty()) return "";
     for (std::string_view word : {"Private ", "Public ", "Global "}) text = vb::Replace(text, word, "");
     // The name as a whole word, and its piece up to the next comma outside parentheses.

@@ -42,12 +42,15 @@ void AddToSelection(Connect& connect, const vbide::VBControlRef& control) {
       DeleteEntry(connect.mobjSelectedControlsCommandBar);
     }
   }
-  // Swap Controls is offered for exactly two selected controls.
+  // Swap Controls is offered for exactly two selected controls. A deselection deletes the entry
+  // but keeps holding it, so the held one is replaced, not taken as still shown.
   if (Options::ReadFlag("sd324srtgsegol168", false)) {
-    if (count == 2 && !connect.mobjSwapControlsCommandBar && services.AddSwapControlsToControlsWindowMenu)
-      connect.mobjSwapControlsCommandBar = services.AddSwapControlsToControlsWindowMenu(connect);
-    else if (count > 2)
+    if (count == 2 && services.AddSwapControlsToControlsWindowMenu) {
       DeleteEntry(connect.mobjSwapControlsCommandBar);
+      connect.mobjSwapControlsCommandBar = services.AddSwapControlsToControlsWindowMenu(connect);
+    } else if (count > 2) {
+      DeleteEntry(connect.mobjSwapControlsCommandBar);
+    }
   }
   if (Options::ReadFlag("SAD93ol168", false)) {
     DeleteEntry(connect.mobjCopyControlCode);

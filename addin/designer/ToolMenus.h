@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/modGeneralWindows.h"
 #include "forms/Controls.h"
@@ -17,6 +19,13 @@ namespace qv {
 struct ToolMenus {
   // Captions the items; Exit runs `exit`, Contents opens `helpTopic`.
   ToolMenus(vb::Form* form, std::string helpTopic, std::function<void()> exit) : owner(form) {
+    Wire(std::move(helpTopic), std::move(exit));
+  }
+  // With items of the tool's own at the top of the File menu, above Options: a control name and
+  // a caption each.
+  ToolMenus(vb::Form* form, const std::vector<std::pair<std::string, std::string>>& fileItems,
+            std::string helpTopic, std::function<void()> exit)
+      : owner(form), mnuFileItems(FileItems(form, mnuFile, fileItems)) {
     Wire(std::move(helpTopic), std::move(exit));
   }
   // With the tool's own options item (its control name and caption) running `toolOptions`.
@@ -42,6 +51,7 @@ struct ToolMenus {
 
   vb::Form* owner;
   vb::Menu mnuFile{owner, "mnuFile"};
+  std::vector<std::unique_ptr<vb::Menu>> mnuFileItems;
   vb::Menu mnuOptions{owner, "mnuOptions", &mnuFile};
   std::unique_ptr<vb::Menu> mnuToolOptions;
 
@@ -58,6 +68,15 @@ struct ToolMenus {
   vb::Menu mnuAbout{owner, "mnuAbout", &mnuHelp};
 
  private:
+  static std::vector<std::unique_ptr<vb::Menu>> FileItems(
+      vb::Form* form, vb::Menu& file, const std::vector<std::pair<std::string, std::string>>& items) {
+    std::vector<std::unique_ptr<vb::Menu>> made;
+    for (const auto& [name, caption] : items) {
+      made.push_back(std::make_unique<vb::Menu>(form, name, &file));
+      made.back()->Caption(caption);
+    }
+    return made;
+  }
   void Wire(std::string helpTopic, std::function<void()> exit) {
     vb::Form* form = owner;
     mnuFile.Caption("&File");

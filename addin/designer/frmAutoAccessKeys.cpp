@@ -93,8 +93,6 @@ bool LoadStandardAccessKeys(std::vector<std::pair<std::string, std::string>>& ta
 frmAutoAccessKeys::frmAutoAccessKeys() : Form("frmAutoAccessKeys") {
   Caption(std::string(AutoAccessKeysName));
   Move(500, 500, kMinWidth, kMinHeight);
-  mnuStandardKeys.Caption("&Standard Access Keys");
-  mnuSepStandardKeys.Caption("-");
 
   LoadControlIcons(ilsControlIcons,
                    {"CheckBox", "SSTab", "Menu", "SSActiveTabPanel", "Unknown", "Controls", "ComboBox",

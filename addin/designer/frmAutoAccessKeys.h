@@ -56,9 +56,11 @@ class frmAutoAccessKeys : public vb::Form {
   long FindStartPosition(std::string_view caption, std::string_view character);
   long FindControlIndex(std::string_view name, vbide::VBControls& controls);
 
-  ToolMenus menus{this, "AutoAccessKeys.html", [this] { cmdCancel_Click(); }};
-  vb::Menu mnuStandardKeys{this, "mnuStandardKeys", &menus.mnuFile};
-  vb::Menu mnuSepStandardKeys{this, "mnuSepStandardKeys", &menus.mnuFile};
+  ToolMenus menus{this,
+                  {{"mnuStandardKeys", "&Standard Access Keys"}, {"mnuSepStandardKeys", "-"}},
+                  "AutoAccessKeys.html",
+                  [this] { cmdCancel_Click(); }};
+  vb::Menu& mnuStandardKeys = *menus.mnuFileItems[0];
 
   vb::Frame fraControls{this, "fraControls"};
   vb::ListView lvwControls{this, "lvwControls", fraControls};

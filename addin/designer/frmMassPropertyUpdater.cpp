@@ -121,6 +121,7 @@ frmMassPropertyUpdater::frmMassPropertyUpdater() : Form("frmMassPropertyUpdater"
 
 void frmMassPropertyUpdater::Form_Load() {
   menus.Loaded();
+  HideOptionsMenu(*this);
 }
 
 void frmMassPropertyUpdater::Form_Resize() {

@@ -121,6 +121,9 @@ class Connect : public vbide::AddinInstance {
   void Put_DirtyProject_Into_IDE(const std::string& toolbarIndex, const std::string& placement, bool& beginGroup);
   static void DeleteCommandBarControl(office::CommandBarControlRef& control);
   void MakeToolbarVisible(bool placed);
+  // The Task Tracker's Start, Pause or Resume, the window made when there is none and not shown;
+  // errors ignored.
+  void StartTaskTracker();
 
   // Binds the sink to the control it holds, as setting the WithEvents field does; error 5 when
   // no control was made.

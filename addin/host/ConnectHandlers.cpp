@@ -111,7 +111,6 @@ QV_ROUTED_HANDLER(ProjWin_MassPropertyUpdater_Handler)
   void Connect::name##_Click(office::CommandBarControl&, bool&, bool&) {}
 QV_EMPTY_HANDLER(cbCode_Cur_Proc_Recoder)
 QV_EMPTY_HANDLER(cbMultiClipboard)
-QV_EMPTY_HANDLER(TaskTracker_Toolbar)
 #undef QV_EMPTY_HANDLER
 
 // The clipboards' and the custom utilities' entries run the editing aids' commands, which pass
@@ -138,6 +137,17 @@ QV_CUSTOM_UTIL_HANDLER(4) QV_CUSTOM_UTIL_HANDLER(5) QV_CUSTOM_UTIL_HANDLER(6) QV
 QV_CUSTOM_UTIL_HANDLER(8) QV_CUSTOM_UTIL_HANDLER(9)
 #undef QV_CUSTOM_UTIL_HANDLER
 #undef QV_NUMBERED_HANDLER
+
+// The "Task Tracker" bar's button starts, pauses or resumes the clock without opening the window.
+void Connect::TaskTracker_Toolbar_Click(office::CommandBarControl&, bool&, bool&) {
+  Forward([&] { StartTaskTracker(); });
+}
+
+void Connect::StartTaskTracker() {
+  Forward([&] {
+    if (Services().StartTaskTracker) Services().StartTaskTracker(VBInstance);
+  });
+}
 
 void Connect::evtListMyCallers_Click(office::CommandBarControl&, bool&, bool&) {
   if (Services().ListMyCallers) Services().ListMyCallers(*this);

@@ -85,6 +85,8 @@ struct ConnectServices {
 
   // Task Tracker: resumes the paused task of the named project; true when there was one.
   std::function<bool(const std::string& projectName)> TimerRunning;
+  // Presses the Task Tracker's Start (Pause, Resume) without showing it, handing it the IDE.
+  std::function<void(vbide::VBE* vbe)> StartTaskTracker;
 
   // ---- What the command handlers run (set by the command module, addin/commands) ----
   // The launcher of the tool key: its selection checks and refusals, then the tool's window.

@@ -4,17 +4,23 @@
 // stay level as the size grows.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
 
 #include "core/modSettings.h"
+#include "maintenance/MaintenanceRuns.h"
+#include "maintenance/frmCodeMaintenance.h"
 #include "maintenance/modCodeMaintainance.h"
 #include "maintenance/modIndentCode.h"
 #include "maintenance/modVBIDEFunctions.h"
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
+#include "vbide/VBProject.h"
+#include "vbrt/ErrorConvention.h"
 
 namespace {
 
@@ -135,5 +141,49 @@ void BM_RemoveAllComments(benchmark::State& state) {
   RunOnModule(state, [](Fixture&, vbide::CodeModule& cm) { qv::RemoveAllCommentsFromCM(cm, true, true, false); });
 }
 BENCHMARK(BM_RemoveAllComments)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The project run with every operation but line numbering (the window's sort of the project
+// afterwards included) over modules of 10,000 lines.
+void BM_ProjectRun(benchmark::State& state) {
+  Fixture& f = Shared();
+  qv::Options::WriteText("SCF29", "True");
+  qv::Options::WriteText("InHe4", "False");
+  qv::Options::WriteText("TaHe5", "1");
+  qv::OperationTicks ticks;
+  ticks.On.fill(true);
+  ticks.On[static_cast<std::size_t>(qv::Operation::InvertLineNumbers)] = false;
+  auto& window = vb::FormInstance<qv::frmCodeMaintenance>();
+  // A failing operation would end the run early: it is shown, not hidden in a fast figure.
+  vb::SetErrorReporter([](const vb::VbError& e) {
+    std::fprintf(stderr, "error %d %s: %s\n", static_cast<int>(e.Number), e.Source.c_str(), e.Description.c_str());
+  });
+  long lines = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.Fresh(10000);
+    for (long made = 10000; made < state.range(0); made += 10000) f.Fresh(10000, true);
+    f.vbe.SetActiveVBProject(f.project);
+    lines = 0;
+    for (const auto& component : f.project->VBComponents()) lines += component->CodeModule()->CountOfLines();
+    state.ResumeTiming();
+    if (qv::Format_Project(f.vbe, ticks, nullptr, window)) qv::SortProjectProcedures(f.vbe, nullptr);
+    state.PauseTiming();
+    // The last operation, Remove All Comments, leaves no comment line: the run went through.
+    long comments = 0;
+    for (const auto& component : f.project->VBComponents()) {
+      auto cm = component->CodeModule();
+      for (long line = 1; line <= cm->CountOfLines(); ++line) comments += cm->Line(line).rfind("' ", 0) == 0;
+    }
+    state.counters["comment lines left"] = static_cast<double>(comments);
+    // The report windows the run opened.
+    while (vb::Forms().Count() > 1)
+      if (!vb::Unload(vb::Forms().Item(vb::Forms().Count() - 1))) break;
+    state.ResumeTiming();
+  }
+  state.counters["lines"] = static_cast<double>(lines);
+  state.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(lines) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ProjectRun)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

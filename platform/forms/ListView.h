@@ -246,6 +246,9 @@ class TreeView : public Control {
   void LabelEdit(int v) { labelEdit_ = v; }
   bool HideSelection() const { return hideSelection_; }
   void HideSelection(bool v) { hideSelection_ = v; }
+  // How far each level is indented, in twips.
+  long Indentation() const { return indentation_; }
+  void Indentation(long v) { indentation_ = v; }
   Node* SelectedItem() const { return selected_; }
   void SelectedItem(Node* node) { selected_ = node; }
   Node* FirstRoot() const { return firstRoot_; }
@@ -290,6 +293,7 @@ class TreeView : public Control {
   std::string pathSeparator_ = "\\";
   int labelEdit_ = lvwAutomatic;
   bool hideSelection_ = true;
+  long indentation_ = 570;
 };
 
 }  // namespace vb

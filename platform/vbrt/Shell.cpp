@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <signal.h>
 #include <thread>
 
 #include "Paths.h"
@@ -22,6 +24,17 @@ extern char** environ;
 namespace vb {
 
 namespace {
+
+// The programs this process started and has not yet seen end.
+struct Started {
+  std::mutex mutex;
+  std::set<long> running;
+};
+
+Started& Programs() {
+  static Started* started = new Started;  // reaper threads may outlive static destruction
+  return *started;
+}
 
 struct Recorder {
   std::mutex mutex;
@@ -82,10 +95,17 @@ long Spawn(const fs::path& program, const std::vector<std::string>& argv) {
   pid_t pid = 0;
   if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, args.data(), environ) != 0)
     Raise(vbErrFileNotFound, {}, "File not found: " + argv[0]);
-  // Nobody waits for the program, as Shell doesn't; a reaper keeps it from lingering as a zombie.
+  {
+    std::lock_guard lock(Programs().mutex);
+    Programs().running.insert(static_cast<long>(pid));
+  }
+  // Nobody waits for the program, as Shell doesn't; a reaper keeps it from lingering as a zombie
+  // and notes its end.
   std::thread([pid] {
     int status = 0;
     ::waitpid(pid, &status, 0);
+    std::lock_guard lock(Programs().mutex);
+    Programs().running.erase(static_cast<long>(pid));
   }).detach();
   return static_cast<long>(pid);
 }
@@ -160,14 +180,35 @@ std::vector<std::string> SplitCommandLine(std::string_view s) {
   return out;
 }
 
+// The help workshop's compiler is not here: its stand-in compiles the same projects.
+std::optional<fs::path> HelpCompilerStandIn(std::string_view program) {
+  size_t slash = program.find_last_of("\\/");
+  std::string_view base = slash == std::string_view::npos ? program : program.substr(slash + 1);
+  if (!IEquals(base, "hhc.exe")) return std::nullopt;
+  const char* configured = std::getenv("QORVANETTE_HELP_COMPILER");
+  fs::path standIn = configured && *configured ? fs::path(configured) : fs::path(QV_HELP_COMPILER);
+  if (IsExecutableFile(standIn)) return standIn;
+  return std::nullopt;
+}
+
 long RunProgram(const std::vector<std::string>& argv) { return RunProgram(argv, vbNormalFocus); }
 
 long RunProgram(const std::vector<std::string>& argv, int windowStyle) {
   if (argv.empty() || argv[0].empty()) Raise(vbErrInvalidProcedureCall);
   if (Record(argv, windowStyle)) return 1;
   auto program = FindProgram(argv[0]);
+  if (!program) program = HelpCompilerStandIn(argv[0]);
   if (!program) Raise(vbErrFileNotFound, {}, "File not found: " + argv[0]);
   return Spawn(*program, argv);
+}
+
+bool ProgramRunning(long processId) {
+  std::lock_guard lock(Programs().mutex);
+  return Programs().running.count(processId) > 0;
+}
+
+void StopProgram(long processId) {
+  if (ProgramRunning(processId)) ::kill(static_cast<pid_t>(processId), SIGTERM);
 }
 
 double Shell(std::string_view commandLine, int) {

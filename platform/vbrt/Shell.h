@@ -24,7 +24,9 @@ enum VbAppWinStyle : int {
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
 // Runs argv[0] (a path through the path policy, or a name on PATH) with the other arguments and
-// does not wait; returns the process id. A program that cannot be found raises error 53.
+// does not wait; returns the process id. A program that cannot be found raises error 53, except
+// the help workshop's compiler: a program file named hhc.exe that does not exist here runs the
+// help compiler's stand-in (qvhhc, or the program QORVANETTE_HELP_COMPILER names) in its place.
 long RunProgram(const std::vector<std::string>& argv);
 // The same with the window style the program starts in (vbNormalFocus above); a desktop without
 // windows styles has no use for it, but a recorded run keeps it.
@@ -47,6 +49,11 @@ double Shell(const std::vector<std::string>& argv, int windowStyle = vbMinimized
 // Returns ShellExecute's codes: above 32 on success, 2 when the file is missing, 31 when nothing
 // can open it.
 long ShellOpen(std::string_view target, std::string_view parameters = "", std::string_view directory = "");
+
+// Whether a program this process started is still running (false for an id it never started, so a
+// start in recording mode counts as ended at once), and stopping one that is.
+bool ProgramRunning(long processId);
+void StopProgram(long processId);
 
 void RecordPrograms(bool on);
 bool RecordingPrograms();

@@ -107,6 +107,34 @@ TEST(DesignerCommandsScript, DesignerMenuCommandsChangeOnlyWhatTheyMove) {
             }));
 }
 
+TEST(DesignerCommandsScript, SwapIsOfferedForEveryPairAndMovesOnlyThePositions) {
+  QvideRun run(kSample);
+  SwitchOnDesignerEntries(run);
+  const std::string original = ReadAll(run.Work("App/frmMain.frm"));
+  ASSERT_EQ(run.Run("designer frmMain\n"
+                    "select-controls cmdOK cmdCancel\n"
+                    "list 21\n"
+                    "select-controls lblName optKind(0)\n"
+                    "list 21\n"
+                    "menu 21 \"Swap Controls\"\n"
+                    "save\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  // The second pair is offered the entry again after the first pair was deselected.
+  const auto second = run.Out.find("Al&ign Left", 1);
+  ASSERT_NE(second, std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.substr(0, second).find("S&wap Controls"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.substr(second).find("S&wap Controls"), std::string::npos) << run.Out;
+  EXPECT_EQ(ChangedLines(original, ReadAll(run.Work("App/frmMain.frm"))),
+            (std::vector<std::string>{
+                "         Left            =   1320\r ->          Left            =   240\r",
+                "         Top             =   840\r ->          Top             =   420\r",
+                "         Left            =   240\r ->          Left            =   1320\r",
+                "         Top             =   420\r ->          Top             =   840\r",
+            }));
+}
+
 TEST(DesignerCommandsScript, SwapRefusesAReadOnlyForm) {
   QvideRun run(kSample);
   SwitchOnDesignerEntries(run);

@@ -105,6 +105,18 @@ TEST_F(MassPropertyUpdaterQvide, SetsAPropertyOnEveryControlAndTheFormOnlyWhenAs
   EXPECT_NE(FormHead(Saved()).find("   BackColor       =   &H000000FF&\r\n"), std::string::npos) << Saved();
 }
 
+TEST_F(MassPropertyUpdaterQvide, TheFileMenuHidesItsOptions) {
+  ASSERT_EQ(run.Run("designer frmMain\n"
+                    "menu 1 Add-Ins \"Mass Property Updater\"\n"
+                    "read frmMassPropertyUpdater.mnuOptions.Visible\n"
+                    "read frmMassPropertyUpdater.mnuFileSep.Visible\n"
+                    "read frmMassPropertyUpdater.mnuExit.Visible\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Out, "False\nFalse\nTrue\n");
+}
+
 TEST_F(MassPropertyUpdaterQvide, SetsTheFontWithItsSizeAndStyle) {
   Update("Font", "Arial", "",
          "set frmMassPropertyUpdater.txtFontSize 10\n"

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "QvideRun.h"
 
@@ -117,6 +118,25 @@ TEST_F(MenuCopierQvide, RefusesWhatItMustNotWrite) {
             std::string::npos)
       << run.Err;
   EXPECT_EQ(Target(), original);
+
+  // Menus the designer shows but the source's file lacks cannot be copied: added since the last
+  // save, or to a form never saved. Nothing is written.
+  const std::string main = ReadAll(run.Work("App/frmMain.frm"));
+  chmod(run.Work("App/frmTarget.frm").c_str(), 0644);
+  using Refusal = std::pair<std::string, std::string>;
+  for (const auto& [source, refusal] :
+       {Refusal{"frmTarget", "You must save the form with the menu!"}, Refusal{"Form1", "Form has not been saved!"}}) {
+    ASSERT_EQ(run.Run("add-component form SampleOrders\ndesigner Form1\nadd-control VB.Menu mnuNew\n"
+                      "designer frmTarget\nadd-control VB.Menu mnuNew\n"
+                      "designer frmMain\nmenu 1 Add-Ins \"Menu Copier\"\n"
+                      "pick frmMenuCopier.lvwMenus " + source + "\nclick frmMenuCopier.cmdUpdate\nanswer OK\n",
+                      "Sample.vbg"),
+              0)
+        << run.Err;
+    EXPECT_NE(run.Err.find("msgbox [Qorvanette] " + refusal + " -> OK"), std::string::npos) << run.Err;
+    EXPECT_EQ(ReadAll(run.Work("App/frmMain.frm")), main);
+    EXPECT_EQ(Target(), original);
+  }
 
   // From frmMain, the only form with menus, there is nothing to copy.
   ASSERT_EQ(run.Run("designer frmMain\nmenu 1 Add-Ins \"Menu Copier\"\nanswer OK\n", "Sample.vbg"), 0) << run.Err;

@@ -170,6 +170,28 @@ TEST_F(SourceSafeTest, MultiCheckInSavesThenChecksInTheUsersFiles) {
   EXPECT_NE(Status().find("frmMain.frm\tBOB"), std::string::npos) << Status();
 }
 
+TEST_F(SourceSafeTest, MultiCheckInAsTheCurrentUserChecksInThatUsersFiles) {
+  // The Windows user is carol; the options keep "bob" typed before Use Current User was ticked.
+  ASSERT_EQ(Qvss("adduser " + Quote(ini_) + " carol"), 0);
+  ASSERT_EQ(Qvss("workfold " + Quote(ini_) + " carol '$/SampleOrders' " + Quote(App())), 0);
+  ASSERT_EQ(Qvss("checkout " + Quote(ini_) + " carol '$/SampleOrders/modMain.bas'"), 0);
+  ASSERT_EQ(Qvss("checkout " + Quote(ini_) + " bob '$/SampleOrders/frmMain.frm'"), 0);
+  settings_.Set("Options", "dfgdfgdf34jhg", "1");
+  settings_.Set("Options", "dsfgs56djfhgysdjig", "carol");
+
+  ASSERT_EQ(run_.Run(SetOptions() + "menu 1 Add-Ins \"MS SourceSafe Options\"\n"
+                                    "set frmMSSourceSafeOptions.chkUseCurrentUsername 1\n"
+                                    "click frmMSSourceSafeOptions.cmdOK\n"
+                                    "menu 1 Add-Ins \"Multi Check In\"\nread frmMultiCheckIn.txtReport\n",
+                     "Sample.vbg"),
+            0)
+      << run_.Err;
+  EXPECT_NE(run_.Out.find("Project - $/SampleOrders\\nChecked in - modMain.bas\\n\\nFinished!"), std::string::npos)
+      << run_.Out;
+  EXPECT_TRUE(IsReadOnly(App("modMain.bas")));
+  EXPECT_NE(Status().find("frmMain.frm\tBOB"), std::string::npos) << "bob's check-out is not carol's to check in";
+}
+
 TEST_F(SourceSafeTest, FailuresEndTheRunWithOneMessage) {
   struct Case {
     std::string name, script, message;

@@ -264,4 +264,87 @@ TEST_F(StandardsMonitorQvide, ReportsTheProjectAndSetsEveryWritableForm) {
   EXPECT_EQ(lib.find("Caption"), std::string::npos) << lib;
 }
 
+TEST_F(StandardsMonitorQvide, ANewTextBoxIsReportedIgnoredAndRenamed) {
+  const std::string original = ReadAll(run.Work("App/frmMain.frm"));
+  const std::string report = "pick " + W + "tabStandards Report\nclick " + W + "cmdReport\n";
+  ASSERT_EQ(run.Run("designer frmMain\nadd-control VB.TextBox Text1\n" + Open("frmMain") +
+                        Add("TextBox", "Name", "txt") + "click " + W + "cmdSave\n" + report + ReadRows(1) +
+                        "pick " + W + "lvwReport 1\n"
+                        "click " + W + "cmdIgnoreStandards\n"
+                        "read " + W + "lvwReport.ListItems.Count\n"
+                        "click " + W + "cmdClose\n"
+                        "save\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_EQ(Rows(run.Out, 0, 1), "frmMain|TextBox|Text1|Name|txt|Text1|19\n0\n");
+  EXPECT_NE(settings.Export("Starxcn\\SampleOrders\\TextBox").find("\"Name\"=\"txt\""), std::string::npos);
+  EXPECT_NE(settings.Export("sgssffgsfdgsdfgsdfgrth").find("SampleOrders\\frmMain\\Text1]\r\n\"TextBox\"=\"Name\""),
+            std::string::npos);
+
+  // The next opening finds the ignored mismatch; forgetting it brings the row back, and Set to
+  // Standards gives the text box the prefix.
+  ASSERT_EQ(run.Run(Open("frmMain") + report +
+                        "read " + W + "lvwReport.ListItems.Count\n"
+                        "read " + W + "cmdClearStandards.Enabled\n"
+                        "click " + W + "cmdClearStandards\n"
+                        "read " + W + "lvwReport.ListItems.Count\n"
+                        "read " + W + "cmdClearStandards.Enabled\n"
+                        "pick " + W + "lvwReport 1\n"
+                        "click " + W + "cmdSetToStandards\n"
+                        "read " + W + "lvwReport.ListItems.Count\n"
+                        "click " + W + "cmdClose\n"
+                        "save\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Out, "0\nTrue\n1\nFalse\n0\n");
+  EXPECT_EQ(settings.Export("sgssffgsfdgsdfgsdfgrth\\SampleOrders"), "");
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  const std::string saved = ReadAll(run.Work("App/frmMain.frm"));
+  EXPECT_NE(saved.find("   Begin VB.TextBox txtText1 \r\n"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("VB.TextBox Text1 "), std::string::npos) << saved;
+}
+
+TEST_F(StandardsMonitorQvide, ASaveThatStoresNothingLeavesTheChangesUnsaved) {
+  settings.Set("Options", "CCAMC19", "1");
+  ASSERT_EQ(run.Run(Open("frmMain") + Add("TextBox", "Name", "txt") +
+                        "set " + W + "cboProject \"Orders\\Old\"\n"
+                        "click " + W + "cmdSave\n"
+                        "click frmVBError.cmdClose\n"
+                        "read " + W + "cmdSave.Enabled\n"
+                        "click " + W + "cmdClose\nanswer No\n"
+                        "read " + W + "lvwSetup.ListItems.Count\n"
+                        "click " + W + "cmdClose\nanswer Yes\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Out, "True\n1\n");
+  EXPECT_NE(run.Err.find("error 5 .frmStandardsMonitor.SaveStandards"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("msgbox [Qorvanette] You have made changes, are you sure? -> No"), std::string::npos)
+      << run.Err;
+  EXPECT_EQ(settings.Export("Starxcn"), "");
+}
+
+TEST_F(StandardsMonitorQvide, ListsTheGroupsProjectsAfterAnyProject) {
+  for (const char* name : {"Zeta", "alpha", "Beta"}) {
+    fs::create_directories(run.Work(std::string("G/") + name));
+    std::ofstream(run.Work(std::string("G/") + name + "/" + name + ".vbp"), std::ios::binary)
+        << "Type=Exe\r\nForm=frmOther.frm\r\nName=\"" << name << "\"\r\n";
+    std::ofstream(run.Work(std::string("G/") + name + "/frmOther.frm"), std::ios::binary) << kOtherForm;
+  }
+  std::ofstream(run.Work("G/G.vbg"), std::ios::binary)
+      << "VBGROUP 5.0\r\nStartupProject=Zeta\\Zeta.vbp\r\nProject=alpha\\alpha.vbp\r\nProject=Beta\\Beta.vbp\r\n";
+  ASSERT_EQ(run.Run(Open("frmOther") + "read " + W + "cboProject.ListCount\n"
+                        "read " + W + "cboProject.List(0)\n"
+                        "read " + W + "cboProject.List(1)\n"
+                        "read " + W + "cboProject.List(2)\n"
+                        "read " + W + "cboProject.List(3)\n"
+                        "read " + W + "cboProject.Text\n",
+                    "G/G.vbg"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Out, "4\nAny Project\nBeta\nZeta\nalpha\nZeta\n");
+}
+
 }  // namespace

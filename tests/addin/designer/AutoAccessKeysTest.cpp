@@ -168,6 +168,15 @@ TEST_F(AutoAccessKeysTest, AReadOnlyFormIsNotWrittenAndOKStillHides) {
   EXPECT_TRUE(window().cmdApply.Enabled());
 }
 
+TEST_F(AutoAccessKeysTest, TheFileMenuOpensWithStandardAccessKeysAndEndsWithExit) {
+  ASSERT_TRUE(Open(Ctl("CommandButton", "cmdGo", "Go")));
+  std::string shown;
+  for (vb::Control* c : window().Controls())
+    if (c->Container() == &window().menus.mnuFile && c->Visible())
+      shown += static_cast<vb::Menu*>(c)->Caption() + "|";
+  EXPECT_EQ(shown, "&Standard Access Keys|-|E&xit|");
+}
+
 TEST_F(AutoAccessKeysTest, EntriesMoveWithinTheListAndDeletingTheLastDisablesTheTools) {
   ASSERT_TRUE(Open(Ctl("CommandButton", "cmdA", "&Alpha") + Ctl("CommandButton", "cmdB", "Beta")));
   auto& w = window();

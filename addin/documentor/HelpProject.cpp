@@ -1,0 +1,204 @@
+// The help project of a documentation run: the .hhp and .hhc files beside the pages, and the help
+// compiler run on them.
+#include <chrono>
+#include <thread>
+
+#include "core/AutoDocErrorRoute.h"
+#include "core/modSettings.h"
+#include "documentor/DocumentorOptions.h"
+#include "documentor/SectionSupport.h"
+#include "documentor/Templates.h"
+#include "documentor/frmAutoDocumentor.h"
+#include "vbrt/App.h"
+#include "vbrt/Clock.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/MsgBox.h"
+#include "vbrt/Shell.h"
+#include "vbrt/Strings.h"
+#include "win32/Window.h"
+
+namespace qv {
+
+using namespace documentor;
+
+namespace {
+
+constexpr std::string_view kModule = "frmAutoDocumentor";
+const std::string kCrLf = "\r\n";
+const std::string kTab = "\t";
+// How long a compile may take before the compiler is stopped.
+constexpr auto kCompileTimeOut = std::chrono::minutes(10);
+
+std::string NameLine(const std::string& name) { return "<param name=\"Name\" value=\"" + name + "\">"; }
+std::string LocalLine(const std::string& page) {
+  return "<param name=\"Local\" value=\"" + vb::App().Path() + Options::ReadText(KeyWorkFolder) + page + "\">";
+}
+bool IsOverview(const std::string& entry) {
+  return entry.size() >= 14 && entry.compare(entry.size() - 14, 14, " Overview.html") == 0;
+}
+
+}  // namespace
+
+bool frmAutoDocumentor::GenerateCHMFiles() {
+  long erl = 0;
+  return GuardRouted(kModule, "GenerateCHMFiles", true, false, ModuleErrorData(nullptr, erl), [&] {
+    erl = 1;
+    const std::string name = VBInstance->ActiveVBProject()->Name();
+    CheckVBIdentifier(name);
+    erl = 2;
+    vb::FileSystemObject().CopyFile(TemplatesFolder() + "Styles.css", WorkFolder() + "Styles.css", true);
+    erl = 3;
+    std::string hhp = ReadTemplate("CHM.hhp");
+    erl = 4;
+    std::string files = "Description.HTML" + kCrLf + "References.HTML" + kCrLf;
+    for (const std::string& entry : mstrFormFiles)
+      if (!vb::Trim(entry).empty()) files += entry + kCrLf;
+    hhp = Fill(Fill(hhp, "{ProjectName}", name), "{Files}", files);
+    erl = 5;
+    WritePage(name + ".hhp", hhp);
+    erl = 6;
+    const char* fixed[] = {
+        "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\"> ",
+        "<HTML>",
+        "<HEAD>",
+        "<meta name=\"GENERATOR\" content=\"Microsoft&reg; HTML Help Workshop 4.1\">",
+        "<!-- Sitemap 1.0 -->",
+        "</HEAD><BODY> ",
+        "<OBJECT type=\"text/site properties\">",
+        "\t<param name=\"Window Styles\" value=\"0x800025\"> ",
+        "\t <param name=\"ImageType\" value=\"Folder\"> ",
+        "</OBJECT> ",
+        "<UL> ",
+        "\t<LI> <OBJECT type=\"text/sitemap\"> ",
+    };
+    std::string hhc;
+    for (const char* line : fixed) hhc += line + kCrLf;
+    hhc += "\t\t" + NameLine(name) + kCrLf;
+    const char* project[] = {
+        "\t\t</OBJECT>",
+        "\t<UL> ",
+        "\t\t<LI> <OBJECT type=\"text/sitemap\"> ",
+        "\t\t\t<param name=\"Name\" value=\"Description\"> ",
+        "\t\t\t<param name=\"Local\" value=\"Description.html\"> ",
+        "\t\t\t</OBJECT>",
+        "\t\t<LI> <OBJECT type=\"text/sitemap\"> ",
+        "\t\t\t<param name=\"Name\" value=\"References\"> ",
+        "\t\t\t<param name=\"Local\" value=\"References.html\"> ",
+        "\t\t\t</OBJECT>",
+    };
+    for (const char* line : project) hhc += line + kCrLf;
+    // With statistics, their entry closes the project's own list and the groups stand beside it.
+    if (vb::CDbl(Options::ReadText(KeyStats, "0")) == 1)
+      hhc += "\t\t<LI> <OBJECT type=\"text/sitemap\"> " + kCrLf + "\t\t\t<param name=\"Name\" value=\"Stats\"> " +
+             kCrLf + "\t\t\t<param name=\"Local\" value=\"Stats.html\"> " + kCrLf + "\t\t\t</OBJECT>" + kCrLf +
+             "\t</UL>";
+    else
+      hhc += kTab;
+    erl = 7;
+    ProduceHHCComponent(hhc, "Forms", mstrFormFiles);
+    ProduceHHCComponent(hhc, "Modules", mstrModuleFiles);
+    ProduceHHCComponent(hhc, "Classes", mstrClassFiles);
+    ProduceHHCComponent(hhc, "Designers", mstrDesignerFiles);
+    ProduceHHCComponent(hhc, "Property Pages", mstrPropertyPageFiles);
+    ProduceHHCComponent(hhc, "User Controls", mstrUserControlFiles);
+    hhc += kCrLf + "\t</UL>" + kCrLf + "</UL>" + kCrLf + "</BODY></HTML>";
+    erl = 8;
+    WritePage(name + ".hhc", hhc);
+    return true;
+  });
+}
+
+void frmAutoDocumentor::ProduceHHCComponent(std::string& strHHC, const std::string& strName,
+                                            const std::vector<std::string>& list) {
+  long erl = 0;
+  auto data = [&] {
+    return AutoDocErrorData{"", "", std::to_string(erl), "strHHC - " + strHHC + "strName - " + strName};
+  };
+  GuardRouted(kModule, "ProduceHHCComponent", true, false, data, [&] {
+    erl = 1;
+    bool any = false;
+    for (const std::string& entry : list) any = any || !vb::Trim(entry).empty();
+    if (!any) return true;
+    auto add = [&](int tabs, const std::string& text) { strHHC += kCrLf + std::string(tabs, '\t') + text; };
+    add(1, "<LI> <OBJECT type=\"text/sitemap\">");
+    add(2, NameLine(strName));
+    add(2, "</OBJECT>");
+    add(1, "<UL>");
+    int indent = 0;
+    erl = 2;
+    for (const std::string& entry : list) {
+      if (vb::Trim(entry).empty()) continue;
+      const bool overview = IsOverview(entry);
+      if (overview && indent == 1) add(2, "</UL>");
+      if (overview) indent = 0;
+      add(2 + indent, "<LI> <OBJECT type=\"text/sitemap\">");
+      add(3 + indent, NameLine(overview ? Fill(entry, ".html", "") : GetFriendlyName(entry)));
+      add(3 + indent, LocalLine(entry));
+      add(3 + indent, "</OBJECT>");
+      if (overview) {
+        indent = 1;
+        add(2, "<UL>");
+      }
+    }
+    if (indent == 1) add(2, "</UL>");
+    add(1, "</UL>");
+    return true;
+  });
+}
+
+void frmAutoDocumentor::GenerateCHM() {
+  long erl = 0;
+  GuardRouted(kModule, "GenerateCHM", true, false, ModuleErrorData(nullptr, erl), [&] {
+    erl = 1;
+    const std::string program = Options::ReadText(KeyCompilerPath, "");
+    if (vb::Trim(program).empty()) {
+      vb::MsgBox("You need to setup the location of the HTML Help Compiler (HHC.exe) in options!", vb::vbExclamation);
+      return true;
+    }
+    erl = 2;
+    // The program as stored and the project file as its one argument: no command line is built,
+    // so blanks in either cannot decide which program runs.
+    const std::string project = vb::App().Path() + Options::ReadText(KeyWorkFolder) +
+                                VBInstance->ActiveVBProject()->Name() + ".hhp";
+    const long process = static_cast<long>(vb::Shell(std::vector<std::string>{program, project}, vb::vbHide));
+    erl = 3;
+    // Waits for the compiler's process to end, letting events through twice a second; a compiler
+    // that hangs is stopped after ten minutes.
+    const auto start = std::chrono::steady_clock::now();
+    auto lastEvents = start;
+    while (vb::ProgramRunning(process)) {
+      if (std::chrono::steady_clock::now() - start > kCompileTimeOut) {
+        vb::StopProgram(process);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (std::chrono::steady_clock::now() - lastEvents >= std::chrono::milliseconds(500)) {
+        lastEvents = std::chrono::steady_clock::now();
+        Refresh();
+        vb::DoEvents();
+      }
+    }
+    return true;
+  });
+}
+
+long Get_Window_Process_ID(long hWnd) {
+  win32::DWORD process = 0;
+  vb::Try([&] { win32::GetWindowThreadProcessId(static_cast<win32::HWND>(hWnd), &process); });
+  return static_cast<long>(process);
+}
+
+long Get_Process_Window(long processId) {
+  long found = 0;
+  vb::Try([&] {
+    for (win32::HWND h = win32::FindWindow(nullptr, nullptr); h != 0; h = win32::GetWindow(h, win32::GW_HWNDNEXT)) {
+      if (win32::GetParent(h) == 0 && Get_Window_Process_ID(static_cast<long>(h)) == processId) {
+        found = static_cast<long>(h);
+        return;
+      }
+    }
+  });
+  return found;
+}
+
+}  // namespace qv

@@ -1,0 +1,263 @@
+// The module section pages: one page per procedure, property, module variable, enumeration,
+// user-defined type and event of a component, each from its template.
+#include "codemodel/modAutoDocumentor.h"
+#include "codemodel/modGeneral.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "core/AutoDocErrorRoute.h"
+#include "core/modSettings.h"
+#include "documentor/DocumentorOptions.h"
+#include "documentor/SectionSupport.h"
+#include "documentor/Templates.h"
+#include "documentor/frmAutoDocumentor.h"
+
+namespace qv {
+
+using namespace documentor;
+
+namespace {
+
+constexpr std::string_view kModule = "frmAutoDocumentor";
+
+bool Public(const vbide::Member& m) { return m.Scope() == vbide::vbext_Public; }
+
+}  // namespace
+
+void frmAutoDocumentor::GenerateProcedures(vbide::VBComponent& component) {
+  long erl = 0;
+  auto cm = component.CodeModule();
+  GuardRouted(kModule, "GenerateProcedures", true, false, ModuleErrorData(cm.get(), erl), [&] {
+    erl = 1;
+    const std::string pageTemplate = ReadTemplate("Procedures.html");
+    const long declarations = cm->CountOfDeclarationLines();
+    const long type = component.Type();
+    erl = 2;
+    for (const vbide::Member& member : cm->Members()) {
+      if (member.Type() != vbide::vbext_mt_Method || member.CodeLocation() <= declarations) continue;
+      if (mblnOnlyPublicMembers && !Public(member)) continue;
+      if (!CheckItemName(member.Name(), "GenerateProcedures", cm.get())) continue;
+      erl = 3;
+      const std::string& name = member.Name();
+      long line = GetProcedureRealStartLine(*cm, cm->ProcStartLine(name, vbide::vbext_pk_Proc), true);
+      const std::string code = GetProceduresCodeFromCodeModule(*cm, name);
+      std::string page = Fill(pageTemplate, "{ProcedureName}", name);
+      page = Fill(page, "{ProcedureType}", Find_Procedure_Type(*cm, line, true));
+      page = Fill(page, "{ProcedureScope}", GetScopeName(member.Scope()));
+      page = Fill(page, "{ProcedureReturns}", Find_Procedure_Return_Type(*cm, line, true));
+      page = Fill(page, "{ProcedureAuthor}", GetProceduresAuthor(*cm, name, line));
+      page = Fill(page, "{ProcedureDate}", GetProceduresDate(*cm, name, line));
+      page = Fill(page, "{ProcedureDescription}", GetProceduresDescription(*cm, name, line));
+      page = Fill(page, "{ProcedureNote}", GetProceduresNote(*cm, name, line));
+      page = Fill(page, "{ProcedureCalledFrom}", GetProceduresCalledFrom(*cm, name, line));
+      page = Fill(page, "{ProcedureHistory}", GetProceduresHistory(*cm, name, line));
+      page = Fill(page, "{ProcedureCode}", mblnIncludeSourceCode ? code : std::string());
+      erl = 4;
+      page = GenerateParametersParameters(component, page, name, code);
+      const std::string pageName = SectionPageName(component.Name(), "Procedure", name);
+      AddFiletoFileList(pageName, type);
+      WritePage(pageName, page);
+    }
+    return true;
+  });
+}
+
+std::string frmAutoDocumentor::GenerateParametersParameters(vbide::VBComponent& component,
+                                                            const std::string& strTemplate,
+                                                            const std::string& strProcName,
+                                                            const std::string& strCode) {
+  long erl = 0;
+  auto cm = component.CodeModule();
+  auto data = [&] {
+    AutoDocErrorData d = ModuleErrorData(cm.get(), erl)();
+    d.Parameters = "strTemplate - " + strTemplate + " strProcName - " + strProcName + " strCode - " + strCode;
+    return d;
+  };
+  return GuardRouted(kModule, "GenerateParametersParameters", true, std::string(), data, [&] {
+    erl = 1;
+    auto parameters = GetProcedureParameters(strCode);
+    erl = 2;
+    if ((!parameters || parameters->Count() == 0) && Options::ReadText(KeyRemoveEmptyTables, "0") == "1")
+      return RemoveEnclosingTable(strTemplate, "ProcedureParameters");
+    erl = 3;
+    colParameters none;
+    return ExpandBlock(strTemplate, "ProcedureParameters", parameters ? *parameters : none,
+                       [](std::string_view body, const colParameters::Ref& p) {
+                         std::string row = Fill(body, "{ParametersName}", p->ParameterName);
+                         row = Fill(row, "{ParametersType}", p->ParameterType);
+                         row = Fill(row, "{ParametersOptional}", p->ParameterOptional);
+                         return Fill(row, "{ParametersPassingType}", p->PassingType);
+                       });
+  });
+}
+
+void frmAutoDocumentor::GenerateProperties(vbide::VBComponent& component) {
+  long erl = 0;
+  auto cm = component.CodeModule();
+  GuardRouted(kModule, "GenerateProperties", true, false, ModuleErrorData(cm.get(), erl), [&] {
+    erl = 1;
+    const std::string pageTemplate = ReadTemplate("Properties.html");
+    const long declarations = cm->CountOfDeclarationLines();
+    const long type = component.Type();
+    erl = 2;
+    for (const vbide::Member& member : cm->Members()) {
+      if (member.Type() != vbide::vbext_mt_Property || member.CodeLocation() <= declarations) continue;
+      if (mblnOnlyPublicMembers && !Public(member)) continue;
+      if (!CheckItemName(member.Name(), "GenerateProperties", cm.get())) continue;
+      erl = 3;
+      const std::string& name = member.Name();
+      std::string page = Fill(pageTemplate, "{PropertyName}", name);
+      page = Fill(page, "{PropertyType}", FindPropertiesType(*cm, GetPropertyRealStartLine(*cm, name), true));
+      page = Fill(page, "{PropertyScope}", GetPropertiesScope(*cm, name, true));
+      page = Fill(page, "{PropertyUsesErrorHandler}", DoesPropertyUseErrorHandler(*cm, name, true) ? "True" : "False");
+      page = Fill(page, "{PropertyDefinition}", GetPropertyDeclarations(*cm, name, true));
+      page = Fill(page, "{PropertyDescription}", GetPropertiesDescription(*cm, name, true));
+      erl = 4;
+      const std::string pageName = SectionPageName(component.Name(), "Property", name);
+      WritePage(pageName, page);
+      AddFiletoFileList(pageName, type);
+    }
+    return true;
+  });
+}
+
+void frmAutoDocumentor::GenerateModuleVariables(vbide::VBComponent& component) {
+  long erl = 0;
+  auto cm = component.CodeModule();
+  GuardRouted(kModule, "GenerateModuleVariables", true, false, ModuleErrorData(cm.get(), erl), [&] {
+    erl = 1;
+    const std::string pageTemplate = ReadTemplate("Module Variables.html");
+    const long type = component.Type();
+    erl = 2;
+    for (const vbide::Member& member : cm->Members()) {
+      if (member.Type() != vbide::vbext_mt_Variable) continue;
+      if (mblnOnlyPublicMembers && !Public(member)) continue;
+      if (!CheckItemName(member.Name(), "GenerateModuleVariables", cm.get())) continue;
+      erl = 3;
+      std::string page = Fill(pageTemplate, "{ModuleVariableName}", member.Name());
+      page = Fill(page, "{ModuleVariableType}", GetModuleVariableType(*cm, member, false));
+      page = Fill(page, "{ModuleVariableScope}", GetScopeName(member.Scope()));
+      erl = 4;
+      const std::string pageName = SectionPageName(component.Name(), "Module Variable", member.Name());
+      WritePage(pageName, page);
+      AddFiletoFileList(pageName, type);
+    }
+    return true;
+  });
+}
+
+void frmAutoDocumentor::GenerateEnums(vbide::VBComponent& component) {
+  long erl = 0;
+  auto cm = component.CodeModule();
+  GuardRouted(kModule, "GenerateEnums", true, false, ModuleErrorData(cm.get(), erl), [&] {
+    erl = 1;
+    const std::string pageTemplate = ReadTemplate("Enums.html");
+    const long type = component.Type();
+    erl = 2;
+    auto enums = GetEnums(*cm);
+    if (!enums) return true;
+    for (const auto& item : *enums) {
+      if (mblnOnlyPublicMembers && item->Scope != "Public") continue;
+      if (!CheckItemName(item->Name, "GenerateEnums", cm.get())) continue;
+      erl = 3;
+      std::string page = Fill(pageTemplate, "{EnumName}", item->Name);
+      page = Fill(page, "{EnumScope}", item->Scope);
+      colMembers none;
+      page = GenerateEnumMembers(*cm, page, item->Members ? *item->Members : none);
+      erl = 4;
+      const std::string pageName = SectionPageName(component.Name(), "Enum", item->Name);
+      WritePage(pageName, page);
+      AddFiletoFileList(pageName, type);
+    }
+    return true;
+  });
+}
+
+void frmAutoDocumentor::GenerateUDTs(vbide::VBComponent& component) {
+  long erl = 0;
+  auto cm = component.CodeModule();
+  GuardRouted(kModule, "GenerateUDTs", true, false, ModuleErrorData(cm.get(), erl), [&] {
+    erl = 1;
+    const std::string pageTemplate = ReadTemplate("UDTs.html");
+    const long type = component.Type();
+    erl = 2;
+    auto types = GetUDTs(*cm);
+    if (!types) return true;
+    for (const auto& item : *types) {
+      if (mblnOnlyPublicMembers && item->Scope != "Public") continue;
+      if (!CheckItemName(item->Name, "GenerateUDTs", cm.get())) continue;
+      erl = 3;
+      std::string page = Fill(pageTemplate, "{UDTName}", item->Name);
+      page = Fill(page, "{UDTScope}", item->Scope);
+      colUDTMembers none;
+      page = GenerateUDTMembers(*cm, page, item->UDTMembers ? *item->UDTMembers : none);
+      erl = 4;
+      const std::string pageName = SectionPageName(component.Name(), "UDT", item->Name);
+      WritePage(pageName, page);
+      AddFiletoFileList(pageName, type);
+    }
+    return true;
+  });
+}
+
+void frmAutoDocumentor::GenerateEvents(vbide::VBComponent& component) {
+  long erl = 0;
+  auto cm = component.CodeModule();
+  GuardRouted(kModule, "GenerateEvents", true, false, ModuleErrorData(cm.get(), erl), [&] {
+    erl = 1;
+    const std::string pageTemplate = ReadTemplate("Events.html");
+    const long type = component.Type();
+    erl = 2;
+    auto events = GetEvents(*cm);
+    if (!events) return true;
+    for (const auto& item : *events) {
+      if (!CheckItemName(item->Name, "GenerateEvents", cm.get())) continue;
+      erl = 3;
+      std::string page = Fill(pageTemplate, "{EventName}", item->Name);
+      colParameters none;
+      page = GenerateEventParameters(*cm, page, item->Parameters ? *item->Parameters : none);
+      erl = 4;
+      const std::string pageName = SectionPageName(component.Name(), "Event", item->Name);
+      WritePage(pageName, page);
+      AddFiletoFileList(pageName, type);
+    }
+    return true;
+  });
+}
+
+std::string frmAutoDocumentor::GenerateEnumMembers(vbide::CodeModule& cm, const std::string& strTemplate,
+                                                   const colMembers& members) {
+  long erl = 0;
+  return GuardRouted(kModule, "GenerateEnumMembers", true, std::string(), TemplateErrorData(&cm, erl, strTemplate), [&] {
+    erl = 1;
+    return ExpandBlock(strTemplate, "EnumMembers", members, [](std::string_view body, const colMembers::Ref& m) {
+      return Fill(Fill(body, "{EnumMembersName}", m->Name), "{EnumMembersValue}", m->MemberValue);
+    });
+  });
+}
+
+std::string frmAutoDocumentor::GenerateUDTMembers(vbide::CodeModule& cm, const std::string& strTemplate,
+                                                  const colUDTMembers& members) {
+  long erl = 0;
+  return GuardRouted(kModule, "GenerateUDTMembers", true, std::string(), TemplateErrorData(&cm, erl, strTemplate), [&] {
+    erl = 1;
+    return ExpandBlock(strTemplate, "UDTMembers", members, [](std::string_view body, const colUDTMembers::Ref& m) {
+      return Fill(Fill(body, "{UDTMembersName}", m->Name), "{UDTMembersType}", m->MemberType);
+    });
+  });
+}
+
+std::string frmAutoDocumentor::GenerateEventParameters(vbide::CodeModule& cm, const std::string& strTemplate,
+                                                       const colParameters& parameters) {
+  long erl = 0;
+  return GuardRouted(
+      kModule, "GenerateEventParameters", true, std::string(), TemplateErrorData(&cm, erl, strTemplate), [&] {
+        erl = 1;
+        return ExpandBlock(strTemplate, "EventParameters", parameters,
+                           [](std::string_view body, const colParameters::Ref& p) {
+                             std::string row = Fill(body, "{EventParametersName}", p->ParameterName);
+                             row = Fill(row, "{EventParametersType}", p->ParameterType);
+                             return Fill(row, "{EventParametersPassingType}", p->PassingType);
+                           });
+      });
+}
+
+}  // namespace qv

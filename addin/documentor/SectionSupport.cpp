@@ -1,0 +1,20 @@
+#include "documentor/SectionSupport.h"
+
+#include "documentor/Templates.h"
+#include "vbrt/ErrorConvention.h"
+
+namespace qv::documentor {
+
+std::string ModuleText(const vbide::CodeModule* cm) {
+  if (!cm || cm->CountOfLines() == 0) return {};
+  return cm->Lines(1, cm->CountOfLines());
+}
+
+bool CheckItemName(std::string_view name, std::string_view procedure, const vbide::CodeModule* cm) {
+  if (IsVBIdentifier(name)) return true;
+  if (auto error = vb::Try([&] { CheckVBIdentifier(name); }))
+    ReportToAutoDoc(*error, "frmAutoDocumentor", procedure, AutoDocErrorData{"", ModuleText(cm), "0", ""});
+  return false;
+}
+
+}  // namespace qv::documentor

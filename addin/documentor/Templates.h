@@ -1,0 +1,62 @@
+// The template language of the documentation pages: a template of the add-in's Templates folder
+// is read whole, its {Placeholders} filled, its {Block}...{/Block} repeated once per item, and the
+// page written whole into the work folder. Placeholders and tags match with exact case.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qv::documentor {
+
+// App.Path + "\Templates\".
+std::string TemplatesFolder();
+// App.Path + the work-folder setting, read again on every call (missing: the add-in's folder).
+std::string WorkFolder();
+// Whether the work-folder setting keeps a deletion by pattern inside the add-in's folder: it must
+// name a folder strictly below it, with no "." or ".." segment.
+bool WorkFolderIsSafe(std::string_view setting);
+
+// The whole template file; error 53 when it is missing.
+std::string ReadTemplate(std::string_view templateName);
+// Creates or replaces work folder + page name with exactly the text (no byte-order mark, no line
+// end added). Pages are scratch, rewritten by every run, so the write is not synced to disk.
+void WritePage(std::string_view pageName, std::string_view text);
+
+// Every occurrence of the placeholder replaced, left to right, without rescanning what was inserted.
+std::string Fill(std::string_view text, std::string_view placeholder, std::string_view value);
+
+// A block cut out of a page: head before its opening tag, tail after its closing tag, and the body
+// between them with every further tag of the block deleted.
+struct Block {
+  std::string Head;
+  std::string Body;
+  std::string Tail;
+};
+// Both tags found from the start of the text (closeAfterOpen: the closing tag after the opening
+// one). A missing tag, or a closing tag before the opening one, is error 5.
+Block CutBlock(std::string_view text, std::string_view name, bool closeAfterOpen = false);
+
+// head + one filled copy of the body per item + tail. fill(body, item) gives one row.
+template <class Items, class FillRow>
+std::string ExpandBlock(std::string_view text, std::string_view name, const Items& items, FillRow&& fill) {
+  Block block = CutBlock(text, name);
+  std::string out = std::move(block.Head);
+  for (const auto& item : items) out += fill(std::string_view(block.Body), item);
+  out += block.Tail;
+  return out;
+}
+
+// The page without the "<TABLE " ... "</TABLE>" (upper case) around the block; error 5 when the
+// block or either end of the table is missing.
+std::string RemoveEnclosingTable(std::string_view text, std::string_view name);
+
+// "Module (" + component + ") " + section word + " (" + item + ").html".
+std::string SectionPageName(std::string_view component, std::string_view sectionWord, std::string_view item);
+
+// A VB identifier: a letter, then letters, digits and "_", at most 255 characters. Only such
+// names become part of a page name, a help file name or a registry key.
+bool IsVBIdentifier(std::string_view name);
+// Error 5 naming the text when it is not a VB identifier.
+void CheckVBIdentifier(std::string_view name);
+
+}  // namespace qv::documentor

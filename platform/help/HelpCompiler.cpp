@@ -1,0 +1,201 @@
+// qvhhc PROJECT.hhp: compiles an HTML Help project as the help workshop's compiler would, with
+// chmcmd doing the work. The add-in writes its projects the way that compiler reads them: file
+// names in any case ("Description.HTML" for Description.html) and contents entries that name
+// their pages by full Windows path. chmcmd reads neither, so qvhhc works on a copy of the
+// project's folder in which the [FILES] names take the case of the files on disk and the contents
+// entries are made relative to the project's folder; the files the add-in wrote are not touched.
+// Exit status 0 when the compiled file is in place; otherwise 1, with no compiled file left and
+// chmcmd's own report on standard error.
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "vbrt/Paths.h"
+#include "vbrt/Text.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Write(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string TrimEnd(std::string s) {
+  while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  return s;
+}
+
+// The project folder's files by lower-case name.
+std::map<std::string, std::string> FilesByName(const fs::path& folder) {
+  std::map<std::string, std::string> names;
+  for (auto& e : fs::directory_iterator(folder))
+    if (e.is_regular_file()) names.emplace(Lower(e.path().filename().string()), e.path().filename().string());
+  return names;
+}
+
+// A name as the folder writes it, when one matches without regard to case.
+std::string OnDisk(const std::map<std::string, std::string>& files, const std::string& name) {
+  auto it = files.find(Lower(name));
+  return it == files.end() ? name : it->second;
+}
+
+// A value of [OPTIONS] ("Compiled file"), or "".
+std::string Option(const std::string& hhp, const std::string& key) {
+  std::istringstream in(hhp);
+  std::string line;
+  while (std::getline(in, line)) {
+    line = TrimEnd(line);
+    if (line.size() > key.size() && line[key.size()] == '=' && Lower(line.substr(0, key.size())) == Lower(key))
+      return line.substr(key.size() + 1);
+  }
+  return {};
+}
+
+// The [FILES] names in the case of the files on disk.
+std::string FixFiles(const std::string& hhp, const std::map<std::string, std::string>& files) {
+  std::istringstream in(hhp);
+  std::string line, out;
+  bool inFiles = false;
+  while (std::getline(in, line)) {
+    std::string bare = TrimEnd(line);
+    std::string end = line.substr(bare.size());
+    if (!bare.empty() && bare.front() == '[') inFiles = Lower(bare) == "[files]";
+    else if (inFiles && !bare.empty()) bare = OnDisk(files, bare);
+    out += bare + end + (in.eof() ? "" : "\n");
+  }
+  return out;
+}
+
+// Each contents entry's Local value made relative to the project's folder, in the case on disk.
+std::string FixContents(const std::string& hhc, const fs::path& folder,
+                        const std::map<std::string, std::string>& files) {
+  const std::string marker = "<param name=\"Local\" value=\"";
+  std::string out;
+  size_t from = 0;
+  for (size_t at = hhc.find(marker); at != std::string::npos; at = hhc.find(marker, from)) {
+    const size_t start = at + marker.size();
+    const size_t end = hhc.find('"', start);
+    if (end == std::string::npos) break;
+    std::string local = hhc.substr(start, end - start);
+    if (local.find_first_of("\\/") != std::string::npos) {
+      const fs::path full = vb::HostPath(local);
+      std::error_code ec;
+      const fs::path relative = fs::relative(full, folder, ec);
+      if (!ec && !relative.empty() && relative.native().rfind("..", 0) != 0) local = relative.generic_string();
+    }
+    if (local.find('/') == std::string::npos) local = OnDisk(files, local);
+    out += hhc.substr(from, start - from) + local;
+    from = end;
+  }
+  return out + hhc.substr(from);
+}
+
+// Runs chmcmd in the folder; its report goes to the log.
+int Compile(const fs::path& folder, const std::string& project, const fs::path& log) {
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    FILE* out = std::freopen(log.c_str(), "w", stdout);
+    if (!out || dup2(fileno(stdout), 2) < 0) _exit(127);
+    const char* chmcmd = std::getenv("QORVANETTE_CHMCMD");
+    if (!chmcmd || !*chmcmd) chmcmd = "chmcmd";
+    execlp(chmcmd, chmcmd, project.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) < 0) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int Run(const std::string& argument) {
+  const fs::path hhpPath = fs::absolute(vb::HostPath(argument));
+  const fs::path folder = hhpPath.parent_path();
+  std::error_code ec;
+  if (!fs::is_regular_file(hhpPath, ec)) {
+    std::cerr << "qvhhc: no help project " << argument << "\n";
+    return 1;
+  }
+  const std::string hhp = Read(hhpPath);
+  const std::string compiledName = Option(hhp, "Compiled file");
+  if (compiledName.empty() || compiledName.find_first_of("\\/") != std::string::npos) {
+    std::cerr << "qvhhc: the project names no compiled file in its folder\n";
+    return 1;
+  }
+  const auto files = FilesByName(folder);
+
+  std::string pattern = (fs::temp_directory_path() / "qvhhc-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return 1;
+  const fs::path copy = pattern;
+  int rc = 1;
+  try {
+    for (const auto& [lower, name] : files) {
+      fs::create_hard_link(folder / name, copy / name, ec);
+      if (ec) fs::copy_file(folder / name, copy / name, ec);
+    }
+    const std::string project = hhpPath.filename().string();
+    fs::remove(copy / project, ec);
+    Write(copy / project, FixFiles(hhp, files));
+    const std::string contents = Option(hhp, "Contents file");
+    if (!contents.empty()) {
+      const std::string onDisk = OnDisk(files, contents);
+      if (fs::is_regular_file(folder / onDisk, ec)) {
+        const std::string fixed = FixContents(Read(folder / onDisk), folder, files);
+        fs::remove(copy / onDisk, ec);
+        Write(copy / onDisk, fixed);
+      }
+    }
+    fs::remove(copy / compiledName, ec);
+    const int status = Compile(copy, project, copy / "qvhhc.log");
+    if (status == 0 && fs::is_regular_file(copy / compiledName, ec)) {
+      const fs::path target = folder / compiledName;
+      fs::rename(copy / compiledName, target, ec);
+      if (ec) {
+        fs::copy_file(copy / compiledName, target, fs::copy_options::overwrite_existing, ec);
+      }
+      rc = ec ? 1 : 0;
+    }
+    if (rc != 0) std::cerr << Read(copy / "qvhhc.log");
+  } catch (const std::exception& e) {
+    std::cerr << "qvhhc: " << e.what() << "\n";
+    rc = 1;
+  }
+  fs::remove_all(copy, ec);
+  return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: qvhhc PROJECT.hhp\n";
+    return 1;
+  }
+  return Run(argv[1]);
+}

@@ -1,0 +1,146 @@
+// The documentation run around the pages: the help project and contents files, the compiler's
+// start, the waits and messages of its failures, and the help file moved beside the project.
+#include "DocumentorTest.h"
+#include "documentor/DocumentorOptions.h"
+#include "vbrt/Clock.h"
+
+namespace qv::test {
+namespace {
+
+using namespace documentor;
+
+class DocumentationRun : public DocumentorTest {
+ protected:
+  // A project of one form and one module, saved.
+  void OneFormOneModule() {
+    const fs::path folder = Projects() / "One";
+    fs::create_directories(folder);
+    WriteFile(folder / "One.vbp", "Type=Exe\r\nForm=frmOne.frm\r\nModule=modOne; modOne.bas\r\nName=\"One\"\r\n");
+    WriteFile(folder / "frmOne.frm",
+              "VERSION 5.00\r\nBegin VB.Form frmOne\r\n   Caption = \"One\"\r\nEnd\r\nAttribute VB_Name = \"frmOne\"\r\n"
+              "Option Explicit\r\nPrivate Sub Form_Load()\r\nEnd Sub\r\n");
+    WriteFile(folder / "modOne.bas", "Attribute VB_Name = \"modOne\"\r\nOption Explicit\r\nPublic Sub Main()\r\nEnd Sub\r\n");
+    Open("One/One.vbp");
+  }
+  std::string Local(const std::string& page) const {
+    return "<param name=\"Local\" value=\"" + Addin().string() + "\\HTML Files\\" + page + "\">";
+  }
+  // A run as Generate starts it, on a window filled for the active project.
+  bool Run(frmAutoDocumentor& w) {
+    w.mobjFSO = std::make_unique<vb::FileSystemObject>();
+    return w.GenerateHelpFile();
+  }
+};
+
+TEST_F(DocumentationRun, HelpProjectAndContentsOfOneFormAndOneModule) {
+  OneFormOneModule();
+  auto& w = Window();
+  for (const auto& c : vbe.ActiveVBProject()->VBComponents()) w.GenerateModuleFiles(*c);
+  ASSERT_TRUE(w.GenerateCHMFiles());
+  EXPECT_EQ(ReadFile(Work() / "One.hhp"),
+            "[OPTIONS]\r\nCompatibility=1.1 or later\r\nCompiled file=One.chm\r\nContents file=One.hhc\r\n"
+            "Default topic=Description.html\r\nDisplay compile progress=No\r\nLanguage=0x409 English (United States)\r\n"
+            "Title=One\r\n\r\n[FILES]\r\nStyles.css\r\nDescription.HTML\r\nReferences.HTML\r\nfrmOne Overview.html\r\n"
+            "Module (frmOne) Procedure (Form_Load).html\r\n");
+  const std::string head =
+      "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\"> \r\n<HTML>\r\n<HEAD>\r\n"
+      "<meta name=\"GENERATOR\" content=\"Microsoft&reg; HTML Help Workshop 4.1\">\r\n<!-- Sitemap 1.0 -->\r\n"
+      "</HEAD><BODY> \r\n<OBJECT type=\"text/site properties\">\r\n\t<param name=\"Window Styles\" value=\"0x800025\"> \r\n"
+      "\t <param name=\"ImageType\" value=\"Folder\"> \r\n</OBJECT> \r\n<UL> \r\n\t<LI> <OBJECT type=\"text/sitemap\"> \r\n"
+      "\t\t<param name=\"Name\" value=\"One\">\r\n\t\t</OBJECT>\r\n\t<UL> \r\n\t\t<LI> <OBJECT type=\"text/sitemap\"> \r\n"
+      "\t\t\t<param name=\"Name\" value=\"Description\"> \r\n\t\t\t<param name=\"Local\" value=\"Description.html\"> \r\n"
+      "\t\t\t</OBJECT>\r\n\t\t<LI> <OBJECT type=\"text/sitemap\"> \r\n\t\t\t<param name=\"Name\" value=\"References\"> \r\n"
+      "\t\t\t<param name=\"Local\" value=\"References.html\"> \r\n\t\t\t</OBJECT>\r\n";
+  auto group = [&](const std::string& name, const std::string& overview, const std::string& page,
+                   const std::string& title) {
+    return "\r\n\t<LI> <OBJECT type=\"text/sitemap\">\r\n\t\t<param name=\"Name\" value=\"" + name +
+           "\">\r\n\t\t</OBJECT>\r\n\t<UL>\r\n\t\t<LI> <OBJECT type=\"text/sitemap\">\r\n\t\t\t<param name=\"Name\" value=\"" +
+           overview + "\">\r\n\t\t\t" + Local(overview + ".html") + "\r\n\t\t\t</OBJECT>\r\n\t\t<UL>\r\n" +
+           "\t\t\t<LI> <OBJECT type=\"text/sitemap\">\r\n\t\t\t\t<param name=\"Name\" value=\"" + title + "\">\r\n\t\t\t\t" +
+           Local(page) + "\r\n\t\t\t\t</OBJECT>\r\n\t\t</UL>\r\n\t</UL>";
+  };
+  const std::string groups =
+      group("Forms", "frmOne Overview", "Module (frmOne) Procedure (Form_Load).html", " Procedure Form_Load") +
+      group("Modules", "modOne Overview", "Module (modOne) Procedure (Main).html", " Procedure Main");
+  const std::string tail = "\r\n\t</UL>\r\n</UL>\r\n</BODY></HTML>";
+  EXPECT_EQ(ReadFile(Work() / "One.hhc"), head + "\t" + groups + tail);
+
+  Options::WriteText(KeyStats, "1");
+  ASSERT_TRUE(w.GenerateCHMFiles());
+  EXPECT_EQ(ReadFile(Work() / "One.hhc"),
+            head + "\t\t<LI> <OBJECT type=\"text/sitemap\"> \r\n\t\t\t<param name=\"Name\" value=\"Stats\"> \r\n"
+                   "\t\t\t<param name=\"Local\" value=\"Stats.html\"> \r\n\t\t\t</OBJECT>\r\n\t</UL>" +
+                groups + tail);
+}
+
+TEST_F(DocumentationRun, ANeverSavedProjectIsRefusedBeforeAnythingIsWritten) {
+  vbe.SetActiveVBProject(vbe.NewProject(vbide::vbext_pt_StandardExe));
+  fs::remove_all(Work());
+  driver.Button(vb::vbOK);
+  EXPECT_FALSE(Run(Window()));
+  EXPECT_EQ(Lines("msgbox"), std::vector<std::string>{"msgbox [Qorvanette] Project has not been saved! -> OK"});
+  EXPECT_FALSE(fs::exists(Work()));
+}
+
+TEST_F(DocumentationRun, NoCompiledFileWaitsThreeTimesAndKeepsTheOldHelpFile) {
+  Open("App/App.vbp");
+  WriteFile(Projects() / "App" / "SampleOrders.chm", "old help");
+  Options::WriteText(KeyCompilerPath, "   ");
+  vb::UseVirtualClock(46000.0);
+  const long long start = vb::TickCount();
+  driver.Button(vb::vbOK).Button(vb::vbOK);
+  EXPECT_FALSE(Run(Window()));
+  EXPECT_EQ(vb::TickCount() - start, 500 + 1000 + 1500);
+  vb::UseSystemClock();
+  EXPECT_EQ(Lines("msgbox"),
+            (std::vector<std::string>{
+                "msgbox [Qorvanette] You need to setup the location of the HTML Help Compiler (HHC.exe) in options! -> OK",
+                "msgbox [Qorvanette] Help file was not created! -> OK"}));
+  EXPECT_EQ(ReadFile(Projects() / "App" / "SampleOrders.chm"), "old help");
+  EXPECT_TRUE(fs::exists(Work() / "SampleOrders.hhp"));  // left for the window's closing to empty
+}
+
+TEST_F(DocumentationRun, TheCompilerIsStartedAsOneProgramAndItsHelpFileMovedBesideTheProject) {
+  Open("App/App.vbp");
+  Options::WriteText(KeyCompilerPath, "C:\\Program Files\\My Tools\\hhc.exe");
+  // What the compiler would leave: the run moves it and empties the work folder.
+  WriteFile(Work() / "SampleOrders.chm", "new help");
+  WriteFile(Projects() / "App" / "SampleOrders.chm", "old help");
+  EXPECT_TRUE(Run(Window()));
+  ASSERT_EQ(vb::RecordedPrograms().size(), 1u);
+  EXPECT_EQ(vb::RecordedPrograms()[0],
+            (std::vector<std::string>{"C:\\Program Files\\My Tools\\hhc.exe",
+                                      Addin().string() + "\\HTML Files\\SampleOrders.hhp"}));
+  EXPECT_EQ(ReadFile(Projects() / "App" / "SampleOrders.chm"), "new help");
+  EXPECT_TRUE(fs::is_empty(Work()));
+  EXPECT_TRUE(Lines("msgbox").empty());
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(DocumentationRun, AHelpFileThatCannotBeReplacedIsNamedAsPossiblyOpen) {
+  Open("App/App.vbp");
+  WriteFile(Work() / "SampleOrders.chm", "new help");
+  const fs::path old = Projects() / "App" / "SampleOrders.chm";
+  WriteFile(old, "old help");
+  fs::permissions(old, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  driver.Button(vb::vbOK);
+  EXPECT_FALSE(Run(Window()));
+  EXPECT_EQ(Lines("msgbox"), std::vector<std::string>{
+                                 "msgbox [Qorvanette] Help file may be open, you need to close it before trying again! -> OK"});
+  EXPECT_EQ(ReadFile(old), "old help");
+}
+
+TEST_F(DocumentationRun, AUserControlIsDocumentedInAGroupOfItsOwn) {
+  Open("App/App.vbp");
+  auto& w = Window();
+  for (const auto& c : vbe.ActiveVBProject()->VBComponents())
+    if (c->Name() == "ctlBadge") w.GenerateModuleFiles(*c);
+  ASSERT_TRUE(w.GenerateCHMFiles());
+  const std::string hhc = ReadFile(Work() / "SampleOrders.hhc");
+  EXPECT_NE(hhc.find("<param name=\"Name\" value=\"User Controls\">"), std::string::npos);
+  EXPECT_NE(hhc.find(Local("ctlBadge Overview.html")), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -347,4 +347,24 @@ TEST_F(StandardsMonitorQvide, ListsTheGroupsProjectsAfterAnyProject) {
   EXPECT_EQ(run.Out, "4\nAny Project\nBeta\nZeta\nalpha\nZeta\n");
 }
 
+
+// A double-click on a row puts the designer in front (the window minimizes); a row of a control
+// array element names no control, and nothing happens.
+TEST_F(StandardsMonitorQvide, DoubleClickingARowShowsItsControlUnlessItIsAnArrayElement) {
+  ASSERT_EQ(run.Run(Open("frmMain") + Add("OptionButton", "TabStop", "False") + Add("CommandButton", "Name", "btn") +
+                        "click " + W + "cmdSave\n"
+                        "pick " + W + "tabStandards Report\n"
+                        "click " + W + "cmdReport\n"
+                        "read " + W + "lvwReport.ListItems(1).SubItems(2)\n"
+                        "dblclick " + W + "lvwReport 1\n"
+                        "read " + W + "WindowState\n"
+                        "read " + W + "lvwReport.ListItems(3).SubItems(2)\n"
+                        "dblclick " + W + "lvwReport 3\n"
+                        "read " + W + "WindowState\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Out, "optKind(0)\n0\ncmdOK\n1\n");
+}
+
 }  // namespace

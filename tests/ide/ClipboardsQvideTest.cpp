@@ -160,5 +160,24 @@ TEST_F(ClipboardsQvide, CustomUtilitiesAreKeptAndStartTheirProgramWithTheFiles) 
   EXPECT_NE(line.find("App.vbp"), std::string::npos) << line;
 }
 
+TEST_F(ClipboardsQvide, AnUnreadableUtilityIsReportedAndTheOthersStillLoad) {
+  ASSERT_EQ(run.Run("list 1 Add-Ins\n", "Sample.vbg"), 0) << run.Err;
+  const std::string without = run.Out;  // no section: no items, no message
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  for (int i = 1; i <= 12; ++i)
+    QvideSettings(run).Set("sdfg4576jhserygyer", "Tool" + std::to_string(i),
+                           i == 2 ? "C:\\a;b\\x.exe;False;" : "C:\\Tools\\x.exe;False;");
+  ASSERT_EQ(run.Run("click frmVBError.cmdClose\nlist 1 Add-Ins\n", "Sample.vbg"), 0) << run.Err;
+  EXPECT_NE(run.Out.find("Tool1 | "), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Out.find("Tool2 | "), std::string::npos);
+  EXPECT_NE(run.Out.find("Tool10 | "), std::string::npos);
+  EXPECT_EQ(run.Out.find("Tool11 | "), std::string::npos);
+  EXPECT_EQ(without.find("Tool"), std::string::npos);
+  std::size_t errors = 0;
+  for (std::size_t at = run.Err.find("error "); at != std::string::npos; at = run.Err.find("error ", at + 1)) ++errors;
+  EXPECT_EQ(errors, 1u) << run.Err;
+  EXPECT_NE(run.Err.find(".Connect.PutCustomUtilitiesIntoIDE"), std::string::npos) << run.Err;
+}
+
 }  // namespace
 }  // namespace qvide::testing

@@ -367,4 +367,29 @@ TEST_F(StandardsMonitorQvide, DoubleClickingARowShowsItsControlUnlessItIsAnArray
   EXPECT_EQ(run.Out, "optKind(0)\n0\ncmdOK\n1\n");
 }
 
+
+// The Setup buttons as the rows come and go: Delete, the scope and Report with the rows, Save
+// while changes are unsaved; a project whose rows load while "Any Project" has none keeps Delete
+// and Report off until the Report tab is shown.
+TEST_F(StandardsMonitorQvide, TheSetupButtonsFollowTheRows) {
+  std::string read;
+  for (const char* control : {"cmdDelete", "cboFormType", "cmdReport", "cmdSave"})
+    read += "read " + W + control + ".Enabled\n";
+  ASSERT_EQ(run.Run(Open("frmMain") + read + Add("TextBox", "Name", "txt") + read + "pick " + W + "lvwSetup 1\n" +
+                        "click " + W + "cmdDelete\n" + read + Add("Label", "Name", "lbl") + "click " + W +
+                        "cmdSave\n" + read + "pick " + W + "cboProject \"Any Project\"\n" + "pick " + W +
+                        "cboProject SampleOrders\n" + "read " + W + "lvwSetup.ListItems.Count\n" + read +
+                        "pick " + W + "tabStandards Report\n" + "read " + W + "cmdReport.Enabled\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Out,
+            "False\nFalse\nFalse\nFalse\n"   // nothing stored
+            "True\nTrue\nTrue\nTrue\n"       // a row added
+            "False\nFalse\nFalse\nTrue\n"    // the last row deleted
+            "True\nTrue\nTrue\nFalse\n"      // a row added and saved
+            "1\nFalse\nFalse\nFalse\nFalse\n"  // loaded again, no "Any Project" standards
+            "True\n");
+}
+
 }  // namespace

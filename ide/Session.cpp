@@ -184,6 +184,7 @@ constexpr ActionArguments kActionArguments[] = {
     {"menu", "BAR CAPTION..."},
     {"list", "BAR [CAPTION...]"},
     {"code", "COMPONENT [PROJECT]"},
+    {"select-component", "COMPONENT [PROJECT]"},
     {"select", "LINE COL [LINE COL]"},
     {"designer", "COMPONENT [PROJECT]"},
     {"select-controls", "NAME..."},
@@ -318,6 +319,8 @@ void Session::Run(const ScriptLine& line) {
          std::cout << CommandList(*bar);
        }},
       {"code", 1, 2, [&vbe](const ScriptLine& l) { vbe.OpenCodeWindow(FindComponent(vbe, l, 1)); }},
+      // A click on the component in the Project Explorer: selected, no window opened.
+      {"select-component", 1, 2, [&vbe](const ScriptLine& l) { vbe.SetSelectedVBComponent(FindComponent(vbe, l, 1)); }},
       {"select", 2, 4,
        [&vbe](const ScriptLine& l) {
          if (l.Words.size() == 4) throw ScriptError(l.Number, "select takes LINE COL [LINE COL]");

@@ -40,9 +40,14 @@ class CallerIndex {
   void Refresh(const vbide::CodeModule& cm);
 
  private:
+  // Words are short: FNV-1a is quicker on them than the library's hash.
   struct Hash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    std::size_t operator()(std::string_view s) const noexcept {
+      std::uint64_t h = 14695981039346656037ull;
+      for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+      return static_cast<std::size_t>(h);
+    }
   };
   struct Posting {
     const vbide::CodeModule* Module;

@@ -125,11 +125,13 @@ frmControlDefaulter::frmControlDefaulter() : Form("frmControlDefaulter") {
   cmdClear.Move(7200, 660, 1000, 315);
   chkConfirm.Move(1080, 1020, 2000, 255);
 
+  // Each label and frame stands just before what it names, so its access key reaches that control.
   int tab = 0;
   for (vb::Control* c : std::initializer_list<vb::Control*>{
-           &cboProject, &cboOtherProjects, &cmdProjectSetup, &cboControls, &cmdClear, &chkConfirm,
-           &lstAllProperties, &cmdSelectOne, &cmdUnSelectOne, &cmdUnSelectAll, &lstSelectedProperties, &cmdOK,
-           &cmdCancel, &cmdApply})
+           &fraOptions, &lblProject, &cboProject, &lblOtherProjects, &cboOtherProjects, &cmdProjectSetup,
+           &lblControls, &cboControls, &cmdClear, &chkConfirm, &fraProperties, &lblAllProperties,
+           &lstAllProperties, &cmdSelectOne, &cmdUnSelectOne, &cmdUnSelectAll, &lblSelectedProperties,
+           &lstSelectedProperties, &cmdOK, &cmdCancel, &cmdApply})
     c->TabIndex(tab++);
 
   On(Load, &frmControlDefaulter::Form_Load);

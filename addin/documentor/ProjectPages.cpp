@@ -3,6 +3,7 @@
 #include "core/AutoDocErrorRoute.h"
 #include "core/modSettings.h"
 #include "documentor/DocumentorOptions.h"
+#include "documentor/SectionSupport.h"
 #include "documentor/Templates.h"
 #include "documentor/frmAutoDocumentor.h"
 #include "vbrt/Conversions.h"
@@ -33,15 +34,11 @@ std::string CompatibilityName(const std::string& value) {
   return value;
 }
 
-auto LineData(const long& erl) {
-  return [&erl] { return AutoDocErrorData{"", "", std::to_string(erl), ""}; };
-}
-
 }  // namespace
 
 void frmAutoDocumentor::GenerateDescription() {
   long erl = 0;
-  GuardRouted(kModule, "GenerateDescription", true, false, LineData(erl), [&] {
+  GuardRouted(kModule, "GenerateDescription", true, false, ModuleErrorData(nullptr, erl), [&] {
     erl = 1;
     std::string page = ReadTemplate("Description.html");
     erl = 2;
@@ -73,7 +70,7 @@ void frmAutoDocumentor::GenerateDescription() {
 
 void frmAutoDocumentor::GenerateReferences() {
   long erl = 0;
-  GuardRouted(kModule, "GenerateReferences", true, false, LineData(erl), [&] {
+  GuardRouted(kModule, "GenerateReferences", true, false, ModuleErrorData(nullptr, erl), [&] {
     erl = 1;
     const Block block = CutBlock(ReadTemplate("References.html"), "References");
     erl = 2;
@@ -99,7 +96,7 @@ void frmAutoDocumentor::GenerateReferences() {
 
 void frmAutoDocumentor::GenerateStats() {
   long erl = 0;
-  GuardRouted(kModule, "GenerateStats", true, false, LineData(erl), [&] {
+  GuardRouted(kModule, "GenerateStats", true, false, ModuleErrorData(nullptr, erl), [&] {
     erl = 1;
     std::string page = ReadTemplate("Stats.html");
     erl = 2;

@@ -144,83 +144,69 @@ void frmAutoDocumentor::GenerateModuleVariables(vbide::VBComponent& component) {
   });
 }
 
-void frmAutoDocumentor::GenerateEnums(vbide::VBComponent& component) {
+namespace {
+
+// The pages of the items a parser finds (enumerations, types, events): one per item that passes
+// the filter, made from a fresh copy of the template by makePage, named by the item's name.
+template <class ParseItems, class Keep, class MakePage>
+void ParsedItemPages(frmAutoDocumentor& w, vbide::VBComponent& component, std::string_view procedure,
+                     std::string_view templateName, std::string_view sectionWord, ParseItems&& parse, Keep&& keep,
+                     MakePage&& makePage) {
   long erl = 0;
   auto cm = component.CodeModule();
-  GuardRouted(kModule, "GenerateEnums", true, false, ModuleErrorData(cm.get(), erl), [&] {
+  GuardRouted(kModule, procedure, true, false, ModuleErrorData(cm.get(), erl), [&] {
     erl = 1;
-    const std::string pageTemplate = ReadTemplate("Enums.html");
+    const std::string pageTemplate = ReadTemplate(templateName);
     const long type = component.Type();
     erl = 2;
-    auto enums = GetEnums(*cm);
-    if (!enums) return true;
-    for (const auto& item : *enums) {
-      if (mblnOnlyPublicMembers && item->Scope != "Public") continue;
-      if (!CheckItemName(item->Name, "GenerateEnums", cm.get())) continue;
+    auto items = parse(*cm);
+    if (!items) return true;
+    for (const auto& item : *items) {
+      if (!keep(*item) || !CheckItemName(item->Name, procedure, cm.get())) continue;
       erl = 3;
-      std::string page = Fill(pageTemplate, "{EnumName}", item->Name);
-      page = Fill(page, "{EnumScope}", item->Scope);
-      colMembers none;
-      page = GenerateEnumMembers(*cm, page, item->Members ? *item->Members : none);
+      const std::string page = makePage(*cm, pageTemplate, *item);
       erl = 4;
-      const std::string pageName = SectionPageName(component.Name(), "Enum", item->Name);
+      const std::string pageName = SectionPageName(component.Name(), sectionWord, item->Name);
       WritePage(pageName, page);
-      AddFiletoFileList(pageName, type);
+      w.AddFiletoFileList(pageName, type);
     }
     return true;
   });
+}
+
+}  // namespace
+
+void frmAutoDocumentor::GenerateEnums(vbide::VBComponent& component) {
+  ParsedItemPages(
+      *this, component, "GenerateEnums", "Enums.html", "Enum", [](vbide::CodeModule& cm) { return GetEnums(cm); },
+      [&](const clsEnum& e) { return !mblnOnlyPublicMembers || e.Scope == "Public"; },
+      [&](vbide::CodeModule& cm, const std::string& pageTemplate, const clsEnum& e) {
+        colMembers none;
+        return GenerateEnumMembers(cm, Fill(Fill(pageTemplate, "{EnumName}", e.Name), "{EnumScope}", e.Scope),
+                                   e.Members ? *e.Members : none);
+      });
 }
 
 void frmAutoDocumentor::GenerateUDTs(vbide::VBComponent& component) {
-  long erl = 0;
-  auto cm = component.CodeModule();
-  GuardRouted(kModule, "GenerateUDTs", true, false, ModuleErrorData(cm.get(), erl), [&] {
-    erl = 1;
-    const std::string pageTemplate = ReadTemplate("UDTs.html");
-    const long type = component.Type();
-    erl = 2;
-    auto types = GetUDTs(*cm);
-    if (!types) return true;
-    for (const auto& item : *types) {
-      if (mblnOnlyPublicMembers && item->Scope != "Public") continue;
-      if (!CheckItemName(item->Name, "GenerateUDTs", cm.get())) continue;
-      erl = 3;
-      std::string page = Fill(pageTemplate, "{UDTName}", item->Name);
-      page = Fill(page, "{UDTScope}", item->Scope);
-      colUDTMembers none;
-      page = GenerateUDTMembers(*cm, page, item->UDTMembers ? *item->UDTMembers : none);
-      erl = 4;
-      const std::string pageName = SectionPageName(component.Name(), "UDT", item->Name);
-      WritePage(pageName, page);
-      AddFiletoFileList(pageName, type);
-    }
-    return true;
-  });
+  ParsedItemPages(
+      *this, component, "GenerateUDTs", "UDTs.html", "UDT", [](vbide::CodeModule& cm) { return GetUDTs(cm); },
+      [&](const clsUDT& t) { return !mblnOnlyPublicMembers || t.Scope == "Public"; },
+      [&](vbide::CodeModule& cm, const std::string& pageTemplate, const clsUDT& t) {
+        colUDTMembers none;
+        return GenerateUDTMembers(cm, Fill(Fill(pageTemplate, "{UDTName}", t.Name), "{UDTScope}", t.Scope),
+                                  t.UDTMembers ? *t.UDTMembers : none);
+      });
 }
 
+// Event pages are not filtered: an event is public.
 void frmAutoDocumentor::GenerateEvents(vbide::VBComponent& component) {
-  long erl = 0;
-  auto cm = component.CodeModule();
-  GuardRouted(kModule, "GenerateEvents", true, false, ModuleErrorData(cm.get(), erl), [&] {
-    erl = 1;
-    const std::string pageTemplate = ReadTemplate("Events.html");
-    const long type = component.Type();
-    erl = 2;
-    auto events = GetEvents(*cm);
-    if (!events) return true;
-    for (const auto& item : *events) {
-      if (!CheckItemName(item->Name, "GenerateEvents", cm.get())) continue;
-      erl = 3;
-      std::string page = Fill(pageTemplate, "{EventName}", item->Name);
-      colParameters none;
-      page = GenerateEventParameters(*cm, page, item->Parameters ? *item->Parameters : none);
-      erl = 4;
-      const std::string pageName = SectionPageName(component.Name(), "Event", item->Name);
-      WritePage(pageName, page);
-      AddFiletoFileList(pageName, type);
-    }
-    return true;
-  });
+  ParsedItemPages(
+      *this, component, "GenerateEvents", "Events.html", "Event", [](vbide::CodeModule& cm) { return GetEvents(cm); },
+      [](const clsEvent&) { return true; },
+      [&](vbide::CodeModule& cm, const std::string& pageTemplate, const clsEvent& e) {
+        colParameters none;
+        return GenerateEventParameters(cm, Fill(pageTemplate, "{EventName}", e.Name), e.Parameters ? *e.Parameters : none);
+      });
 }
 
 std::string frmAutoDocumentor::GenerateEnumMembers(vbide::CodeModule& cm, const std::string& strTemplate,

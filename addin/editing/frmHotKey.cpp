@@ -162,15 +162,6 @@ std::string GetHotKeyText(std::string_view toolKey, std::string_view keyPath) {
 frmHotKey::frmHotKey() : Form("frmHotKey") {
   Caption("Hot Key Setup");
   Move(500, 500, 7200, 6500);
-  mnuFile.Caption("&File");
-  mnuOptions.Caption("&Options");
-  mnuFileGeneral.Caption("&General...");
-  mnuFileSep.Caption("-");
-  mnuExit.Caption("E&xit");
-  mnuHelp.Caption("&Help");
-  mnuHelpContents.Caption("&Contents...");
-  mnuSepBar3.Caption("-");
-  mnuHelpAbout.Caption("&About");
   fraHotKeys.Caption("Hot Keys");
   fraHotKeys.Move(120, 60, 6945, 5200);
   lblAddins.Caption("Add-in / Function:");
@@ -196,7 +187,6 @@ frmHotKey::frmHotKey() : Form("frmHotKey") {
   On(lvwHotkeys.Click, &frmHotKey::lvwHotKeys_Click);
   On(cmdUpdate.Click, &frmHotKey::cmdUpdate_Click);
   On(cmdClose.Click, &frmHotKey::cmdClose_Click);
-  On(mnuExit.Click, &frmHotKey::cmdClose_Click);
   cmdClear.Click.Bind([this] { vb::Try([&] { ClearHotKeys(true); }); });
   cmdDefaults.Click.Bind([this] {
     vb::Try([&] {
@@ -209,9 +199,6 @@ frmHotKey::frmHotKey() : Form("frmHotKey") {
       lvwHotKeys_Click();
     });
   });
-  mnuFileGeneral.Click.Bind([] { vb::Try([] { ShowGeneralOptions(); }); });
-  mnuHelpContents.Click.Bind([this] { vb::Try([&] { ShowHelp(hWnd(), "HotKeySetup.html"); }); });
-  mnuHelpAbout.Click.Bind([] { vb::Try([] { ShowAbout(); }); });
 }
 
 void frmHotKey::Form_Load() {

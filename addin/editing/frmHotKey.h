@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "editing/HotKey.h"
+#include "editing/EditingMenus.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/ImageList.h"
@@ -49,15 +50,7 @@ class frmHotKey : public vb::Form {
   // Unregisters every recorded hot key and deletes its atom; the records go with them.
   void RemoveHotKeys();
 
-  vb::Menu mnuFile{this, "mnuFile"};
-  vb::Menu mnuOptions{this, "mnuOptions", &mnuFile};
-  vb::Menu mnuFileGeneral{this, "mnuFileGeneral", &mnuOptions};
-  vb::Menu mnuFileSep{this, "mnuFileSep", &mnuFile};
-  vb::Menu mnuExit{this, "mnuExit", &mnuFile};
-  vb::Menu mnuHelp{this, "mnuHelp"};
-  vb::Menu mnuHelpContents{this, "mnuHelpContents", &mnuHelp};
-  vb::Menu mnuSepBar3{this, "mnuSepBar3", &mnuHelp};
-  vb::Menu mnuHelpAbout{this, "mnuHelpAbout", &mnuHelp};
+  EditingMenus menus{this, "mnuSepBar3", [] { return std::string("HotKeySetup.html"); }, [this] { cmdClose_Click(); }};
 
   vb::Frame fraHotKeys{this, "fraHotKeys"};
   vb::Label lblAddins{this, "lblAddins", fraHotKeys};

@@ -109,8 +109,34 @@ QV_ROUTED_HANDLER(ProjWin_MassPropertyUpdater_Handler)
 
 #define QV_EMPTY_HANDLER(name) \
   void Connect::name##_Click(office::CommandBarControl&, bool&, bool&) {}
-QV_CODE_SINKS(QV_EMPTY_HANDLER)
+QV_EMPTY_HANDLER(cbCode_Cur_Proc_Recoder)
+QV_EMPTY_HANDLER(cbMultiClipboard)
 #undef QV_EMPTY_HANDLER
+
+// The clipboards' and the custom utilities' entries run the editing aids' commands, which pass
+// over their own failures.
+#define QV_NUMBERED_HANDLER(name, service, number)                                  \
+  void Connect::name##_Click(office::CommandBarControl&, bool&, bool&) {            \
+    if (Services().service) vb::Try([&] { Services().service(*this, number); });   \
+  }
+QV_NUMBERED_HANDLER(evtEnhancedClipboard_Copy, EnhancedClipboardClick, 0)
+QV_NUMBERED_HANDLER(evtEnhancedClipboard_CopyProcedure, EnhancedClipboardClick, 1)
+QV_NUMBERED_HANDLER(evtEnhancedClipboard_Clear, EnhancedClipboardClick, 2)
+QV_NUMBERED_HANDLER(evtEnhancedClipboard_Paste, EnhancedClipboardClick, 3)
+#define QV_MULTI_CLIP_HANDLER(n) QV_NUMBERED_HANDLER(evtMultiClipCopy##n, MultiClipboardClick, n)
+QV_MULTI_CLIP_HANDLER(1) QV_MULTI_CLIP_HANDLER(2) QV_MULTI_CLIP_HANDLER(3) QV_MULTI_CLIP_HANDLER(4)
+QV_MULTI_CLIP_HANDLER(5) QV_MULTI_CLIP_HANDLER(6) QV_MULTI_CLIP_HANDLER(7) QV_MULTI_CLIP_HANDLER(8)
+QV_MULTI_CLIP_HANDLER(9) QV_MULTI_CLIP_HANDLER(10) QV_MULTI_CLIP_HANDLER(11) QV_MULTI_CLIP_HANDLER(12)
+QV_MULTI_CLIP_HANDLER(13) QV_MULTI_CLIP_HANDLER(14) QV_MULTI_CLIP_HANDLER(15) QV_MULTI_CLIP_HANDLER(16)
+QV_MULTI_CLIP_HANDLER(17) QV_MULTI_CLIP_HANDLER(18) QV_MULTI_CLIP_HANDLER(19) QV_MULTI_CLIP_HANDLER(20)
+QV_MULTI_CLIP_HANDLER(21)
+#undef QV_MULTI_CLIP_HANDLER
+#define QV_CUSTOM_UTIL_HANDLER(n) QV_NUMBERED_HANDLER(CustomUtil##n##_MenuHandler, CustomUtilityClick, n)
+QV_CUSTOM_UTIL_HANDLER(0) QV_CUSTOM_UTIL_HANDLER(1) QV_CUSTOM_UTIL_HANDLER(2) QV_CUSTOM_UTIL_HANDLER(3)
+QV_CUSTOM_UTIL_HANDLER(4) QV_CUSTOM_UTIL_HANDLER(5) QV_CUSTOM_UTIL_HANDLER(6) QV_CUSTOM_UTIL_HANDLER(7)
+QV_CUSTOM_UTIL_HANDLER(8) QV_CUSTOM_UTIL_HANDLER(9)
+#undef QV_CUSTOM_UTIL_HANDLER
+#undef QV_NUMBERED_HANDLER
 
 // The "Task Tracker" bar's button starts, pauses or resumes the clock without opening the window.
 void Connect::TaskTracker_Toolbar_Click(office::CommandBarControl&, bool&, bool&) {

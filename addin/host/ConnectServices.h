@@ -72,6 +72,11 @@ struct ConnectServices {
   std::function<void(Connect&, bool& beginGroup)> PutEnhancedClipboardIntoIDE;
   std::function<void(Connect&, bool& beginGroup)> PutMultiClipboardIntoIDE;
   std::function<void(Connect&)> PutCustomUtilitiesIntoIDE;
+  // The clicks of their entries: Enhanced Clipboard item 0 to 3, Multi Clipboard item 1 to 21
+  // (its table's numbering), custom utility 0 to 9.
+  std::function<void(Connect&, int item)> EnhancedClipboardClick;
+  std::function<void(Connect&, int item)> MultiClipboardClick;
+  std::function<void(Connect&, int slot)> CustomUtilityClick;
   // Loads the hidden hot-key window and gives its handle.
   std::function<long()> LoadHotKeyWindow;
   std::function<void(long hWnd)> Hook_HotKey_Window;

@@ -157,6 +157,6 @@ void DocumentProject(benchmark::State& state) {
   for (auto& e : fs::directory_iterator(dir / "HTML Files")) pages += e.is_regular_file() ? 1 : 0;
   state.counters["pages"] = static_cast<double>(pages);
 }
-BENCHMARK(DocumentProject)->Arg(5'000)->Arg(50'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DocumentProject)->Arg(50'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

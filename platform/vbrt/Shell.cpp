@@ -43,6 +43,7 @@ struct Recorder {
     return v && *v && std::string(v) != "0";
   }();
   std::vector<std::vector<std::string>> runs;
+  std::vector<int> styles;  // the window style of each run
 };
 
 Recorder& Rec() {
@@ -75,11 +76,12 @@ std::optional<fs::path> FindProgram(std::string_view name) {
   return std::nullopt;
 }
 
-bool Record(const std::vector<std::string>& argv) {
+bool Record(const std::vector<std::string>& argv, int windowStyle = vbNormalFocus) {
   auto& r = Rec();
   std::lock_guard lock(r.mutex);
   if (!r.on) return false;
   r.runs.push_back(argv);
+  r.styles.push_back(windowStyle);
   std::string line = "run";
   for (const auto& a : argv) line += " " + a;
   TranscriptLine(line);
@@ -189,9 +191,11 @@ std::optional<fs::path> HelpCompilerStandIn(std::string_view program) {
   return std::nullopt;
 }
 
-long RunProgram(const std::vector<std::string>& argv) {
+long RunProgram(const std::vector<std::string>& argv) { return RunProgram(argv, vbNormalFocus); }
+
+long RunProgram(const std::vector<std::string>& argv, int windowStyle) {
   if (argv.empty() || argv[0].empty()) Raise(vbErrInvalidProcedureCall);
-  if (Record(argv)) return 1;
+  if (Record(argv, windowStyle)) return 1;
   auto program = FindProgram(argv[0]);
   if (!program) program = HelpCompilerStandIn(argv[0]);
   if (!program) Raise(vbErrFileNotFound, {}, "File not found: " + argv[0]);
@@ -280,9 +284,15 @@ std::vector<std::vector<std::string>> RecordedPrograms() {
   return Rec().runs;
 }
 
+std::vector<int> RecordedProgramStyles() {
+  std::lock_guard lock(Rec().mutex);
+  return Rec().styles;
+}
+
 void ClearRecordedPrograms() {
   std::lock_guard lock(Rec().mutex);
   Rec().runs.clear();
+  Rec().styles.clear();
 }
 
 }  // namespace vb

@@ -28,6 +28,9 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // the help workshop's compiler: a program file named hhc.exe that does not exist here runs the
 // help compiler's stand-in (qvhhc, or the program QORVANETTE_HELP_COMPILER names) in its place.
 long RunProgram(const std::vector<std::string>& argv);
+// The same with the window style the program starts in (vbNormalFocus above); a desktop without
+// windows styles has no use for it, but a recorded run keeps it.
+long RunProgram(const std::vector<std::string>& argv, int windowStyle);
 
 // VB's Shell: the command line's program with its arguments; returns the task id. An unquoted
 // program path may hold blanks, as Windows allows ("C:\Program Files\x\x.exe /a"). "Explorer.exe"
@@ -55,6 +58,8 @@ void StopProgram(long processId);
 void RecordPrograms(bool on);
 bool RecordingPrograms();
 std::vector<std::vector<std::string>> RecordedPrograms();
+// The window style of each recorded run, in the same order.
+std::vector<int> RecordedProgramStyles();
 void ClearRecordedPrograms();
 
 }  // namespace vb

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "QvideRun.h"
@@ -80,6 +81,28 @@ TEST_F(ControlDefaulterQvide, AppliedDefaultsReachTheNextControlOfTheType) {
             "      Text            =   \"Text1\"\r\n"
             "      Top             =   0\r\n"
             "      Width           =   1215\r\n");
+}
+
+TEST_F(ControlDefaulterQvide, EachLabelsAccessKeyReachesTheControlItNames) {
+  // Typed at the console, the window's state is shown after each step, the focus marked.
+  ASSERT_EQ(run.RunConsole("designer frmMain\n"
+                           "select-controls txtName\n"
+                           "menu 21 \"Control Defaulter\"\n"
+                           "keys frmControlDefaulter.cboControls %p\n"
+                           "keys frmControlDefaulter.cboProject %o\n"
+                           "keys frmControlDefaulter.cboControls %i\n"
+                           "keys frmControlDefaulter.lstAllProperties %d\n"
+                           "keys frmControlDefaulter.lstSelectedProperties %e\n",
+                           "Sample.vbg"),
+            0)
+      << run.Err;
+  std::string focused;
+  std::istringstream transcript(run.Out + run.Err);
+  for (std::string line; std::getline(transcript, line);)
+    if (line.size() > 10 && line.compare(line.size() - 8, 8, " [focus]") == 0)
+      focused += line.substr(2, line.find(' ', 2) - 2) + " ";
+  EXPECT_EQ(focused, "cboControls cboProject cboControls lstAllProperties lstSelectedProperties lstAllProperties ")
+      << run.Out << run.Err;
 }
 
 TEST_F(ControlDefaulterQvide, NameWithIndexIsRefusedAndAnEmptyListKeepsTheConfirmFlag) {

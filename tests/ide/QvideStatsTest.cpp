@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "QvideRun.h"
+#include "QvideSettings.h"
 
 namespace {
 
 using qvide::testing::QvideRun;
+using qvide::testing::QvideSettings;
 using qvide::testing::ReadAll;
 namespace fs = std::filesystem;
 
@@ -20,6 +22,7 @@ TEST(QvideStats, ShowsAndExportsProjectAndModuleCounts) {
       "menu 2 \"Project Stats\"\n"
       "read frmStats.Caption\n"
       "read frmStats.lvwStats.ListItems.Count\n"
+      "read frmStats.lvwStats.ColumnHeaders(2).Width\n"
       "click frmStats.cmdExport\n"
       "click frmStats.cmdExport\n"  // a second export replaces the file
       "click frmStats.cmdClose\n"
@@ -27,6 +30,7 @@ TEST(QvideStats, ShowsAndExportsProjectAndModuleCounts) {
       "menu 2 \"Module Stats\"\n"
       "read frmStats.Caption\n"
       "read frmStats.lvwStats.ListItems.Count\n"
+      "read frmStats.lvwStats.ColumnHeaders(1).Width\n"
       "click frmStats.cmdExport\n"
       "click frmStats.cmdClose\n"
       // A project never saved (its new form and the totals): no file written anywhere.
@@ -40,8 +44,10 @@ TEST(QvideStats, ShowsAndExportsProjectAndModuleCounts) {
   EXPECT_EQ(run.Out,
             "Stats for project SampleOrders\n"
             "6\n"
+            "688\n"  // (12075 - 10500 - 200) / 2 = 687.5, and the half goes to the even number
             "Stats for Class clsCustomer\n"
             "1\n"
+            "812\n"  // (12075 - 10250 - 200) / 2 = 812.5
             "2\n");
   EXPECT_NE(run.Err.find("msgbox [Qorvanette] Save the project first: the statistics are written beside the project "
                          "file. -> OK"),
@@ -67,6 +73,30 @@ TEST(QvideStats, ShowsAndExportsProjectAndModuleCounts) {
             header + "clsCustomer\tClass\t40\t11\t9\t1\t3\t3\t4\t0\t2\r\n");
   EXPECT_EQ(ReadAll(run.Work("App/clsCustomer.cls")), before);
   EXPECT_FALSE(fs::exists(run.Work("Project1_Stats.txt")));
+}
+
+
+// Close keeps the window's place under its mode; the close box keeps nothing.
+TEST(QvideStats, CloseKeepsThePositionOfEachModeAndTheCloseBoxDoesNot) {
+  QvideRun run(kSample);
+  QvideSettings settings(run);
+  ASSERT_EQ(run.Run("", "Sample.vbg"), 0) << run.Err;
+  settings.Set("Options", "seg360nsdgdg", "1");  // save window locations
+  const char* const projectKeys[] = {"sdh497689hkilhukzdfvsdfv", "rt78994ghdtrgilasdf", "dfgsd478rgjklsefas",
+                                     "fbgh45767jkhjkghxgd"};
+  const char* const moduleKeys[] = {"sdfhdfghd4769fghdfx", "seg23638sdfgggjfjdfg", "g567fhdfghdfbh", "dgh567dghdghdf"};
+  auto stored = [&](const char* key) {
+    return settings.Export("Options").find(std::string("\"") + key + "\"=") != std::string::npos;
+  };
+
+  ASSERT_EQ(run.Run("menu 2 \"Project Stats\"\nclose frmStats\n", "Sample.vbg"), 0) << run.Err;
+  for (const char* key : projectKeys) EXPECT_FALSE(stored(key)) << key;
+  ASSERT_EQ(run.Run("menu 2 \"Project Stats\"\nclick frmStats.cmdClose\n", "Sample.vbg"), 0) << run.Err;
+  for (const char* key : projectKeys) EXPECT_TRUE(stored(key)) << key;
+  for (const char* key : moduleKeys) EXPECT_FALSE(stored(key)) << key;
+  ASSERT_EQ(run.Run("code clsCustomer\nmenu 2 \"Module Stats\"\nclick frmStats.cmdClose\n", "Sample.vbg"), 0)
+      << run.Err;
+  for (const char* key : moduleKeys) EXPECT_TRUE(stored(key)) << key;
 }
 
 }  // namespace

@@ -347,4 +347,49 @@ TEST_F(StandardsMonitorQvide, ListsTheGroupsProjectsAfterAnyProject) {
   EXPECT_EQ(run.Out, "4\nAny Project\nBeta\nZeta\nalpha\nZeta\n");
 }
 
+
+// A double-click on a row puts the designer in front (the window minimizes); a row of a control
+// array element names no control, and nothing happens.
+TEST_F(StandardsMonitorQvide, DoubleClickingARowShowsItsControlUnlessItIsAnArrayElement) {
+  ASSERT_EQ(run.Run(Open("frmMain") + Add("OptionButton", "TabStop", "False") + Add("CommandButton", "Name", "btn") +
+                        "click " + W + "cmdSave\n"
+                        "pick " + W + "tabStandards Report\n"
+                        "click " + W + "cmdReport\n"
+                        "read " + W + "lvwReport.ListItems(1).SubItems(2)\n"
+                        "dblclick " + W + "lvwReport 1\n"
+                        "read " + W + "WindowState\n"
+                        "read " + W + "lvwReport.ListItems(3).SubItems(2)\n"
+                        "dblclick " + W + "lvwReport 3\n"
+                        "read " + W + "WindowState\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Out, "optKind(0)\n0\ncmdOK\n1\n");
+}
+
+
+// The Setup buttons as the rows come and go: Delete, the scope and Report with the rows, Save
+// while changes are unsaved; a project whose rows load while "Any Project" has none keeps Delete
+// and Report off until the Report tab is shown.
+TEST_F(StandardsMonitorQvide, TheSetupButtonsFollowTheRows) {
+  std::string read;
+  for (const char* control : {"cmdDelete", "cboFormType", "cmdReport", "cmdSave"})
+    read += "read " + W + control + ".Enabled\n";
+  ASSERT_EQ(run.Run(Open("frmMain") + read + Add("TextBox", "Name", "txt") + read + "pick " + W + "lvwSetup 1\n" +
+                        "click " + W + "cmdDelete\n" + read + Add("Label", "Name", "lbl") + "click " + W +
+                        "cmdSave\n" + read + "pick " + W + "cboProject \"Any Project\"\n" + "pick " + W +
+                        "cboProject SampleOrders\n" + "read " + W + "lvwSetup.ListItems.Count\n" + read +
+                        "pick " + W + "tabStandards Report\n" + "read " + W + "cmdReport.Enabled\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Out,
+            "False\nFalse\nFalse\nFalse\n"   // nothing stored
+            "True\nTrue\nTrue\nTrue\n"       // a row added
+            "False\nFalse\nFalse\nTrue\n"    // the last row deleted
+            "True\nTrue\nTrue\nFalse\n"      // a row added and saved
+            "1\nFalse\nFalse\nFalse\nFalse\n"  // loaded again, no "Any Project" standards
+            "True\n");
+}
+
 }  // namespace

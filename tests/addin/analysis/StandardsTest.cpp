@@ -181,5 +181,22 @@ TEST_F(StandardsTest, TheStoreKeepsEveryStandardAndRefusesWhatWouldLoseThem) {
   EXPECT_EQ(EnumRegistryKey(reg::HKEY_CURRENT_USER, SettingsSubkeyPath("Starxcn"), 0), "Other");
 }
 
+TEST_F(StandardsTest, ANamePrefixGoesBeforeTheNamesFirstCapital) {
+  SaveStandards(project->Name(), {{"CommandButton", "Name", "cmd"}});
+  vbide::VBControlRef button = form->VBControls().Item("cmdOK");
+  const struct {
+    const char* before;
+    const char* after;
+  } cases[] = {{"Command1", "cmdCommand1"}, {"btnOK", "cmdOK"}, {"command1", "cmdcommand1"}};
+  for (const auto& c : cases) {
+    button->SetName(c.before);
+    EXPECT_EQ(Report().size(), 1u) << c.before;
+    SetAll();
+    EXPECT_EQ(button->Name(), c.after);
+  }
+  EXPECT_TRUE(Report().empty());
+  EXPECT_TRUE(reports.empty());
+}
+
 }  // namespace
 }  // namespace qv

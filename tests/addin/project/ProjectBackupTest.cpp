@@ -7,6 +7,8 @@
 
 #include "ProjectTest.h"
 #include "core/modRegistry.h"
+#include "forms/Automation.h"
+#include "project/frmProjectBackupSetup.h"
 #include "project/modProjectBackup.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Text.h"
@@ -229,6 +231,61 @@ TEST_F(ProjectBackup, ProgressRunsToTheEndAndCloses) {
   EXPECT_EQ(Messages(), (std::vector<std::string>{"msgbox [Qorvanette] Path invalid! -> OK"}));
   EXPECT_EQ(std::find(transcript.begin(), transcript.end(), "show frmProgress"), transcript.end());
   EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ProjectBackup, SetupWindowRulesAndAnUnregisteredControl) {
+  auto& w = vb::FormInstance<frmProjectBackupSetup>();
+  w.VBInstance = &vbe;
+  ASSERT_TRUE(w.LoadSettings());
+  // The name box: emptied, OK is off; a name turns it on; the default name empties and locks it.
+  w.txtName.Text("x");
+  w.txtName.Text(" ");
+  EXPECT_FALSE(w.cmdOK.Enabled());
+  w.txtName.Text("<Name>");
+  EXPECT_TRUE(w.cmdOK.Enabled());
+  w.chkDefaultName.Value(vb::vbChecked);
+  EXPECT_EQ(w.txtName.Text(), "");
+  EXPECT_FALSE(w.txtName.Enabled());
+  EXPECT_TRUE(w.cmdOK.Enabled());
+  // Weekday folders: only Saturday and Sunday empty saves without a question; turning the box off
+  // and on again forgets every folder typed.
+  w.chkDifferentLocation.Value(vb::vbChecked);
+  for (int day = 0; day < 5; ++day) {
+    w.cboDays.ListIndex(day);
+    w.txtLocation.Text("/d" + std::to_string(day));
+  }
+  w.chkDifferentLocation.Value(vb::vbUnchecked);
+  w.chkDifferentLocation.Value(vb::vbChecked);
+  w.cboDays.ListIndex(0);
+  EXPECT_EQ(w.txtLocation.Text(), "");
+  for (int day = 0; day < 5; ++day) {
+    w.cboDays.ListIndex(day);
+    w.txtLocation.Text("/d" + std::to_string(day));
+  }
+  w.Show();
+  vb::automation::Click("frmProjectBackupSetup.cmdOK");
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(ReadBackupValue("SampleOrders", BackupValue::DayFolder[4]), "/d4");
+  EXPECT_EQ(ReadBackupValue("SampleOrders", BackupValue::DayFolder[5]), "");
+  EXPECT_EQ(vb::Forms().Find("frmProjectBackupSetup"), nullptr);
+
+  // The control not registered: the window says so and goes; a backup reports it.
+  SetRegistryValue(reg::HKEY_LOCAL_MACHINE, "SOFTWARE\\Qorvanette\\Stand-ins\\Zip Control", "State", 1,
+                   "Unregistered");
+  auto& again = vb::FormInstance<frmProjectBackupSetup>();
+  again.VBInstance = &vbe;
+  driver.Button(vb::vbOK);
+  EXPECT_FALSE(again.LoadSettings());
+  EXPECT_EQ(Messages().back(),
+            "msgbox [Qorvanette] You need to register VBZip_Control.ocx before Project Backup can be used, see "
+            "Qorvane.chm for further details. -> OK");
+  EXPECT_EQ(vb::Forms().Find("frmProjectBackupSetup"), nullptr);
+  DeleteRegistryTree(reg::HKEY_CURRENT_USER, BackupKeyPath("SampleOrders"));
+  Configure();
+  DoZip();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].Number, 339);
+  EXPECT_FALSE(fs::exists(dir / "out" / "SampleOrders.zip"));
 }
 
 }  // namespace

@@ -1,0 +1,114 @@
+// The clipboards' rules and the custom utilities' runner and store.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "builders/BuildersTest.h"
+#include "editing/frmCustomUtilities.h"
+#include "editing/modCustomUtilities.h"
+#include "editing/modEnhancedClipboard.h"
+#include "editing/modMultiClipboard.h"
+#include "forms/Automation.h"
+#include "registry/Settings.h"
+#include "vbrt/Shell.h"
+
+namespace qv::test {
+namespace {
+
+namespace va = vb::automation;
+using Text = std::vector<std::string>;
+
+class ClipboardsTest : public BuildersTest {
+ protected:
+  void TearDown() override {
+    mstrEnhancedClipboard.clear();
+    BuildersTest::TearDown();
+  }
+};
+
+TEST_F(ClipboardsTest, CaptionsAreShortenedAsTheMenuShowsThem) {
+  const std::string line35(35, 'x'), line36(36, 'y');
+  for (const auto& [text, caption] : std::vector<std::pair<std::string, std::string>>{
+           {line35, line35},
+           {line36, std::string(32, 'y') + "..."},
+           {"abc\r\ndef", "abc..."},
+           {"\r\nabc\r\ndef", "abc\r\ndef"},
+           {"a\r\nb", "\nb"},
+       })
+    EXPECT_EQ(ShortenClipCaption(text), caption) << text;
+}
+
+TEST_F(ClipboardsTest, CopiesAppendWithOrWithoutABlankLineAndPasteGoesInAtTheCursor) {
+  Options::WriteText("sfdSGRT45frsdfgstr", "1");
+  EnhancedClipboardCopy("t1");
+  EnhancedClipboardCopy("t2");
+  EXPECT_EQ(mstrEnhancedClipboard, "\r\nt1\r\n\r\nt2");
+  mstrEnhancedClipboard = "  ";  // blanks count as empty
+  Options::WriteText("sfdSGRT45frsdfgstr", "0");
+  EnhancedClipboardCopy("t1");
+  EnhancedClipboardCopy("t2");
+  EXPECT_EQ(mstrEnhancedClipboard, "t1\r\nt2");
+
+  // At column 1 the lines go above the line; further right into the line at the cursor.
+  Options::WriteText("ergrb4345cF4c", "0");
+  auto component = Component(vbide::vbext_ct_StdModule, "modPaste", {"x = ab", "y"});
+  auto pane = vbe.OpenCodeWindow(component);
+  auto& cm = *component->CodeModule();
+  bool stillFilled = false;
+  mstrEnhancedClipboard = "Z";
+  pane->SetSelection(1, 6, 1, 6);
+  EnhancedClipboardPaste(&cm, stillFilled);
+  pane->SetSelection(2, 1, 2, 1);
+  EnhancedClipboardPaste(&cm, stillFilled);
+  EXPECT_EQ(LinesOf(cm), (Text{"x = aZb", "Z", "y"}));
+  EXPECT_TRUE(stillFilled);
+  Options::WriteText("ergrb4345cF4c", "1");
+  EnhancedClipboardPaste(&cm, stillFilled);
+  EXPECT_FALSE(stillFilled);
+  EXPECT_EQ(mstrEnhancedClipboard, "");
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ClipboardsTest, AUtilityStartsItsProgramWithOneArgumentAndNoShell) {
+  auto component = Component(vbide::vbext_ct_StdModule, "modTool", {"x"});
+  MakeReadOnly(*component);  // gives the module a file
+  vbe.SetSelectedVBComponent(component);
+  const std::string module = component->FileNames(1);
+  RunCustomUtility(vbe, "C:\\Tools\\Check.exe", "{Active Module};{active module}", true);
+  RunCustomUtility(vbe, "C:\\Tools\\Check.exe", "", false);
+  vbe.SetSelectedVBComponent(nullptr);
+  RunCustomUtility(vbe, "C:\\Tools\\Other.exe", "--all", false);  // needs no component
+  EXPECT_EQ(vb::RecordedPrograms(), (std::vector<Text>{{"C:\\Tools\\Check.exe", module + ";{active module}"},
+                                                       {"C:\\Tools\\Check.exe"},
+                                                       {"C:\\Tools\\Other.exe", "--all"}}));
+  EXPECT_EQ(vb::RecordedProgramStyles(), (std::vector<int>{3, 1, 1}));
+
+  // A program that cannot start is reported.
+  vb::RecordPrograms(false);
+  RunCustomUtility(vbe, "/no/such/program", "", false);
+  vb::RecordPrograms(true);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].Number, vb::vbErrFileNotFound);
+  EXPECT_NE(reports[0].Source.find(".Connect.RunCustomUtility"), std::string::npos);
+}
+
+TEST_F(ClipboardsTest, APathWithASemicolonIsRefused) {
+  const std::string folder = (std::filesystem::temp_directory_path()).string();
+  auto& window = vb::FormInstance<frmCustomUtilities>();
+  window.Show();
+  va::SetValue("frmCustomUtilities.txtName", "Check");
+  va::SetValue("frmCustomUtilities.txtPath", folder + "/a;b.exe");
+  driver.Button(vb::vbOK);
+  va::Click("frmCustomUtilities.cmdUpdate");
+  EXPECT_EQ(Lines("msgbox"), (Text{"msgbox [Qorvanette] You must enter a valid path! -> OK"}));
+  va::SetValue("frmCustomUtilities.txtPath", folder + "/check.exe");
+  va::Click("frmCustomUtilities.cmdUpdate");
+  va::Click("frmCustomUtilities.cmdSave");
+  EXPECT_EQ(Section(SectionCustomUtilities),
+            (std::vector<std::pair<std::string, std::string>>{{"Check", folder + "/check.exe;False;"}}));
+  EXPECT_FALSE(window.cmdSave.Enabled());
+}
+
+}  // namespace
+}  // namespace qv::test

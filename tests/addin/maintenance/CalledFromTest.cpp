@@ -1,0 +1,53 @@
+// The Called From update of a whole module: properties are left alone, a procedure nothing calls
+// gets an empty field, and the cursor goes back to where it was.
+#include <gtest/gtest.h>
+
+#include "MaintenanceTest.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "core/modSettings.h"
+#include "maintenance/modCodeMaintainance.h"
+
+namespace qv::test {
+namespace {
+
+class CalledFromTest : public MaintenanceTest {
+ protected:
+  void SetUp() override {
+    MaintenanceTest::SetUp();
+    VBE_Instance = &vbe;
+    for (auto [key, value] : {std::pair{"SCF29", "True"}, {"CoCh10", "*"}, {"InHe4", "False"}, {"TaHe5", "1"}})
+      Options::WriteText(key, value);
+  }
+  static std::pair<long, long> Cursor(vbide::CodeModule& cm) {
+    long line = 0, column = 0, endLine = 0, endColumn = 0;
+    cm.CodePane()->GetSelection(line, column, endLine, endColumn);
+    EXPECT_EQ(line, endLine);
+    EXPECT_EQ(column, endColumn);
+    return {line, column};
+  }
+};
+
+TEST_F(CalledFromTest, PropertiesAreLeftAloneAndTheCursorGoesBack) {
+  const std::vector<std::string> lines{"Option Explicit", "'*  Called From  : Old", "Public Property Get P() As Long",
+                                       "    P = 1", "End Property"};
+  auto cm = Module(lines);
+  cm->CodePane()->SetSelection(4, 3, 5, 2);
+  EXPECT_TRUE(UpdateCalledFrom_CM(*cm));
+  EXPECT_EQ(LinesOf(*cm), lines);
+  EXPECT_EQ(Cursor(*cm), (std::pair<long, long>{4, 3}));
+}
+
+TEST_F(CalledFromTest, EveryProcedureGetsItsCallersTheLastOneFirst) {
+  auto cm = Module({"Option Explicit", "'*  Called From  : Old", "'*               : Older", "Public Sub A()",
+                    "End Sub", "'*  Called From  : Old", "Public Sub B()", "    A", "End Sub"});
+  cm->CodePane()->SetSelection(1, 1, 1, 1);
+  EXPECT_TRUE(UpdateCalledFrom_CM(*cm));
+  EXPECT_EQ(LinesOf(*cm), (std::vector<std::string>{"Option Explicit", "'*  Called From  : B", "Public Sub A()",
+                                                    "End Sub", "'*  Called From  : ", "Public Sub B()", "    A",
+                                                    "End Sub"}));
+  EXPECT_EQ(Cursor(*cm), (std::pair<long, long>{1, 1}));
+  EXPECT_TRUE(Shown().empty());
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,183 @@
+// The clipboards of the code window, the Clipboard Ring window and the custom utilities end to
+// end: qvide on a copy of the sample group with a small module and a resource file added.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "QvideRun.h"
+#include "QvideSettings.h"
+
+namespace qvide::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSample = fs::path(QV_SHARED_FIXTURES) / "vb6";
+const std::string kModule =
+    "Attribute VB_Name = \"modClip\"\r\nOption Explicit\r\nPublic Sub Go()\r\n    a = 1\r\n    b = 2\r\nEnd Sub\r\n";
+
+class ClipboardsQvide : public ::testing::Test {
+ protected:
+  ClipboardsQvide() : run(kSample) {
+    std::ofstream(run.Work("App/modClip.bas"), std::ios::binary) << kModule;
+    std::ofstream(run.Work("App/App.res"), std::ios::binary) << std::string(32, '\0');
+    std::string vbp = ReadAll(run.Work("App/App.vbp"));
+    vbp.insert(vbp.find("Module=modMain"), "Module=modClip; modClip.bas\r\nResFile32=\"App.res\"\r\n");
+    std::ofstream(run.Work("App/App.vbp"), std::ios::binary) << vbp;
+    EXPECT_EQ(run.Run("", "Sample.vbg"), 0) << run.Err;  // the first run writes the defaults
+  }
+  void Option(const std::string& name, const std::string& value) { QvideSettings(run).Set("Options", name, value); }
+  bool Told(const std::string& text) const {
+    return run.Err.find("msgbox [Qorvanette] " + text + " -> OK") != std::string::npos;
+  }
+  // The module's code as print shows it, from its second line on.
+  std::string After(const std::string& marker) const { return run.Out.substr(run.Out.find(marker)); }
+  QvideRun run;
+};
+
+TEST_F(ClipboardsQvide, MultiClipboardSlotsCopyAndPasteWholeLines) {
+  Option("sdfguhsdfhguidfgsdfgsdfgo166", "True");
+  ASSERT_EQ(run.Run("code modClip\n"
+                    "select 3 1 5 1\n"
+                    "menu 15 \"Multi Clipboard\" \"Copy to Clipboard\" \"Clipboard 1\"\n"
+                    "select 1 3 1 3\n"
+                    "menu 15 \"Multi Clipboard\" \"Copy to Clipboard\" \"    a = 1...\"\n"
+                    "list 15 \"Multi Clipboard\" \"Copy to Clipboard\"\n"
+                    "list 15 \"Multi Clipboard\" \"Paste from Clipboard\"\n"
+                    "select 2 1\n"
+                    "menu 15 \"Multi Clipboard\" \"Paste from Clipboard\" \"    a = 1...\"\n"
+                    "print modClip\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  // Copy item 2 shows once slot 1 is filled, paste item 1 with copy item 1's caption; copying a
+  // blank selection changed nothing.
+  EXPECT_EQ(run.Out.find("    a = 1... |  | button\n |  | button\n |  | button hidden\n"), 0u) << run.Out;
+  EXPECT_NE(run.Out.find("hidden\n    a = 1... |  | button\n |  | button hidden\n"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("Option Explicit\n    a = 1\n    b = 2\nPublic Sub Go()\n    a = 1\n    b = 2\nEnd Sub\n"),
+            std::string::npos)
+      << run.Out;
+}
+
+TEST_F(ClipboardsQvide, EnhancedClipboardGathersAndPastesAndRefusesWithoutCode) {
+  Option("reYrgUdfg67JKAEWFdfadefo166", "True");
+  Option("ergrb4345cF4c", "0");  // keep the buffer after a paste
+  ASSERT_EQ(run.Run("code modClip\n"
+                    "select 3 5 3 10\nmenu 15 \"Enhanced Clipboard\" \"Copy\"\n"
+                    "select 4 5 4 10\nmenu 15 \"Enhanced Clipboard\" \"Copy\"\n"
+                    "select 2 1\nmenu 15 \"Enhanced Clipboard\" \"Paste\"\n"
+                    "select-component App.res\nmenu 15 \"Enhanced Clipboard\" \"Paste\"\n"
+                    "list 15 \"Enhanced Clipboard\"\n"
+                    "print modClip\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_TRUE(Told("You need to open a code window!"));
+  EXPECT_NE(run.Out.find("C&lear |  | button\n&Paste |  | button\n"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("Option Explicit\n\na = 1\n\nb = 2\nPublic Sub Go()\n"), std::string::npos) << run.Out;
+}
+
+TEST_F(ClipboardsQvide, TheClipboardRingListsCapturesAndPastesIntoCode) {
+  Option("skghsfd331fghndfshdnM164", "True");
+  ASSERT_EQ(run.Run("clipboard Total\nwait 1600\nclipboard \"  Count\"\nwait 1600\n"
+                    "code modClip\nselect 4 5\n"
+                    "menu 1 Add-Ins \"Clipboard Ring\"\n"
+                    "read frmClipboardRing.lvwClipboard.ListItems(1).SubItems(1)\n"
+                    "read frmClipboardRing.lvwClipboard.ListItems(2).Text\n"
+                    "read frmClipboardRing.Width\n"
+                    "pick frmClipboardRing.lvwClipboard X2\n"
+                    "click frmClipboardRing.cmdView\nanswer OK\n"
+                    "click frmClipboardRing.cmdSet\n"
+                    "print modClip\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  // Newest first, blanks kept; the first opening is the window's least size.
+  EXPECT_EQ(run.Out.find("  Count\n02\n6045\n"), 0u) << run.Out;
+  EXPECT_NE(run.Err.find("msgbox [Clipboard Ring - Item 02] Total -> OK"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Out.find("    a = 1\n    Totalb = 2\n"), std::string::npos) << run.Out;
+}
+
+TEST_F(ClipboardsQvide, TheClipboardRingRefusesWhatItCannotPasteInto) {
+  Option("skghsfd331fghndfshdnM164", "True");
+  fs::permissions(run.Work("App/modClip.bas"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  ASSERT_EQ(run.Run("clipboard Total\nwait 1600\n"
+                    "select-component App.res\nmenu 1 Add-Ins \"Clipboard Ring\"\n"
+                    "pick frmClipboardRing.lvwClipboard X1\nclick frmClipboardRing.cmdSet\n"
+                    "read frmClipboardRing.Visible\n"
+                    "code modClip\nselect 4 5\nclick frmClipboardRing.cmdSet\nsave\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_TRUE(Told("Select a valid module type!"));
+  EXPECT_EQ(run.Out, "True\n");
+  EXPECT_TRUE(Told("Either the file modClip is readonly or it's checked in within Source Code control."));
+  EXPECT_EQ(ReadAll(run.Work("App/modClip.bas")), kModule);
+}
+
+TEST_F(ClipboardsQvide, CustomUtilitiesAreKeptAndStartTheirProgramWithTheFiles) {
+  Option("stnhu56sdfhjstfghnM164", "True");
+  const std::string tool = run.Work("tool.sh").string();
+  // Update is enabled with a blank name once the placeholders are deleted.
+  std::string script = "menu 1 Add-Ins \"Custom Utilities\"\n"
+                       "set frmCustomUtilities.txtName x\nset frmCustomUtilities.txtPath x\n"
+                       "pick frmCustomUtilities.cboParameters \"{Active Module}\"\n"
+                       "click frmCustomUtilities.cmdAddParameter\nset frmCustomUtilities.txtName \"\"\n"
+                       "click frmCustomUtilities.cmdDeleteParameter\nclick frmCustomUtilities.cmdUpdate\n"
+                       "set frmCustomUtilities.txtName Check\nset frmCustomUtilities.txtPath notepad.exe\n"
+                       "click frmCustomUtilities.cmdUpdate\n"
+                       "set frmCustomUtilities.txtPath \"" + tool + "\"\n"
+                       "pick frmCustomUtilities.cboParameters \"{Active Module}\"\nclick frmCustomUtilities.cmdAddParameter\n"
+                       "pick frmCustomUtilities.cboParameters \"{Active Project}\"\nclick frmCustomUtilities.cmdAddParameter\n"
+                       "click frmCustomUtilities.cmdUpdate\n";
+  for (int i = 1; i <= 10; ++i)
+    script += "set frmCustomUtilities.txtName U" + std::to_string(i) + "\nset frmCustomUtilities.txtPath \"" + tool +
+              "\"\nclick frmCustomUtilities.cmdUpdate\n";
+  script += "click frmCustomUtilities.cmdSave\nread frmCustomUtilities.cmdSave.Enabled\n";
+  ASSERT_EQ(run.Run(script, "Sample.vbg"), 0) << run.Err;
+  EXPECT_TRUE(Told("You must enter a name!"));
+  EXPECT_TRUE(Told("You must enter a valid path!"));
+  EXPECT_TRUE(Told("Only 10 Custom Utilities can be set up!"));
+  EXPECT_EQ(run.Out, "False\n");
+  const std::string stored = QvideSettings(run).Export("sdfg4576jhserygyer");
+  EXPECT_NE(stored.find("\"Check\"=\"" ), std::string::npos) << stored;
+  EXPECT_NE(stored.find("\"U9\""), std::string::npos);
+  EXPECT_EQ(stored.find("\"U10\""), std::string::npos);
+
+  setenv("QORVANETTE_RECORD_PROGRAMS", "1", 1);
+  const int status = run.Run("list 1 Add-Ins\nselect-component modClip\nmenu 1 Add-Ins Check\n", "Sample.vbg");
+  unsetenv("QORVANETTE_RECORD_PROGRAMS");
+  ASSERT_EQ(status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("U9 | "), std::string::npos) << run.Out;
+  const std::size_t at = run.Err.find("run " + tool + " ");
+  ASSERT_NE(at, std::string::npos) << run.Err;
+  const std::string line = run.Err.substr(at, run.Err.find('\n', at) - at);
+  EXPECT_NE(line.find("modClip.bas,"), std::string::npos) << line;
+  EXPECT_NE(line.find("App.vbp"), std::string::npos) << line;
+}
+
+TEST_F(ClipboardsQvide, AnUnreadableUtilityIsReportedAndTheOthersStillLoad) {
+  ASSERT_EQ(run.Run("list 1 Add-Ins\n", "Sample.vbg"), 0) << run.Err;
+  const std::string without = run.Out;  // no section: no items, no message
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  for (int i = 1; i <= 12; ++i)
+    QvideSettings(run).Set("sdfg4576jhserygyer", "Tool" + std::to_string(i),
+                           i == 2 ? "C:\\a;b\\x.exe;False;" : "C:\\Tools\\x.exe;False;");
+  ASSERT_EQ(run.Run("click frmVBError.cmdClose\nlist 1 Add-Ins\n", "Sample.vbg"), 0) << run.Err;
+  EXPECT_NE(run.Out.find("Tool1 | "), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Out.find("Tool2 | "), std::string::npos);
+  EXPECT_NE(run.Out.find("Tool10 | "), std::string::npos);
+  EXPECT_EQ(run.Out.find("Tool11 | "), std::string::npos);
+  EXPECT_EQ(without.find("Tool"), std::string::npos);
+  std::size_t errors = 0;
+  for (std::size_t at = run.Err.find("error "); at != std::string::npos; at = run.Err.find("error ", at + 1)) ++errors;
+  EXPECT_EQ(errors, 1u) << run.Err;
+  EXPECT_NE(run.Err.find(".Connect.PutCustomUtilitiesIntoIDE"), std::string::npos) << run.Err;
+}
+
+}  // namespace
+}  // namespace qvide::testing

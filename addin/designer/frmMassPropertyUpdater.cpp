@@ -145,6 +145,8 @@ void frmMassPropertyUpdater::FillProps() {
 void frmMassPropertyUpdater::LoadProps() {
   vb::Guard(Name(), "LoadProps", [&] {
     cboFontStyle.ListIndex(0);
+    // A launch on the open window lists the newly selected designer's names only, each once.
+    cboProps.Clear();
     FillProps();
   });
 }

@@ -117,6 +117,23 @@ TEST_F(MassPropertyUpdaterQvide, TheFileMenuHidesItsOptions) {
   EXPECT_EQ(run.Out, "False\nFalse\nTrue\n");
 }
 
+TEST_F(MassPropertyUpdaterQvide, ALaunchOnTheOpenWindowListsOnlyTheNewDesignersNames) {
+  ASSERT_EQ(run.Run("designer ctlBadge\n"
+                    "menu 1 Add-Ins \"Mass Property Updater\"\n"
+                    "read frmMassPropertyUpdater.cboProps.ListCount\n"
+                    "designer frmMain\n"
+                    "menu 1 Add-Ins \"Mass Property Updater\"\n"
+                    "designer ctlBadge\n"
+                    "menu 1 Add-Ins \"Mass Property Updater\"\n"
+                    "read frmMassPropertyUpdater.cboProps.ListCount\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  const std::string first = run.Out.substr(0, run.Out.find('\n') + 1);
+  EXPECT_NE(first, "0\n");
+  EXPECT_EQ(run.Out, first + first);
+}
+
 TEST_F(MassPropertyUpdaterQvide, SetsTheFontWithItsSizeAndStyle) {
   Update("Font", "Arial", "",
          "set frmMassPropertyUpdater.txtFontSize 10\n"

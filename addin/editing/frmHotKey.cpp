@@ -161,6 +161,7 @@ std::string GetHotKeyText(std::string_view toolKey, std::string_view keyPath) {
 
 frmHotKey::frmHotKey() : Form("frmHotKey") {
   Caption("Hot Key Setup");
+  menus.mnuHelpContents.Shortcut("");  // this window's Contents has no F1
   Move(500, 500, 7200, 6500);
   fraHotKeys.Caption("Hot Keys");
   fraHotKeys.Move(120, 60, 6945, 5200);

@@ -202,6 +202,11 @@ void DoZip() {
       std::optional<vb::Collection<std::string>> files = GetZipFiles();
       bar(6);
       if (!files) return;
+      // The earlier archive still stands while the list is made, as it is replaced only once the
+      // new one is complete: it stays out of the new one, or every backup would hold the last.
+      if (const std::string self = FileIdentity(archive); vb::FileSystemObject().FileExists(archive))
+        for (long i = files->Count(); i >= 1; --i)
+          if (FileIdentity(files->Item(i)) == self) files->Remove(i);
       auto& setup = vb::FormInstance<frmProjectBackupSetup>();
       setup.zipBackup.CheckRegistered();
       setup.zipBackup.ZipFile(archive);

@@ -105,6 +105,25 @@ TEST(QvideProjectBackup, SetUpThenBackUpIntoADatedArchive) {
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
 }
 
+TEST(QvideProjectBackup, AnArchiveInTheProjectFolderIsNotBackedUpAgain) {
+  QvideRun run(kSample);
+  Prepare(run);
+  // Other files on, the archive beside the project under its name; backed up twice.
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Project Backup Setup\"\n"
+                    "click frmProjectBackupSetup.chkIncludeOtherFiles\n"
+                    "click frmProjectBackupSetup.chkDefaultName\n"
+                    "click frmProjectBackupSetup.cmdOK\n"
+                    "menu 1 Add-Ins \"Project Backup\"\n"
+                    "menu 1 Add-Ins \"Project Backup\"\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  const fs::path archive = run.Work("App/SampleOrders.zip");
+  EXPECT_EQ(Shell("unzip -Z1 '" + archive.string() + "'"),
+            "App.vbp\nclsCustomer.cls\ncolCustomers.cls\nctlBadge.ctl\nfrmMain.frm\nfrmMain.frx\nmodMain.bas\n");
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+}
+
 TEST(QvideProjectBackup, WeekdayFoldersAskAboutAMissingDay) {
   QvideRun run(kSample);
   Prepare(run);

@@ -86,11 +86,12 @@ frmTaskList::frmTaskList() : Form("frmTaskList") {
   cmdEdit.Move(5600, 6075, 1215, 345);
   cmdDelete.Move(6895, 6075, 1215, 345);
   cmdExport.Move(8190, 6075, 1215, 345);
-  // Tab order: the filters, the list, then the buttons.
+  // Tab order: the filters, the list, then the buttons; each label just before its box, so that
+  // its access key reaches that box.
   int tab = 0;
-  for (vb::Control* c : std::initializer_list<vb::Control*>{&cboPriority, &cboObject, &cboStatus, &cboResource,
-                                                            &lvwTasks, &cmdAdd, &cmdEdit, &cmdExport, &cmdClose,
-                                                            &cmdDelete})
+  for (vb::Control* c : std::initializer_list<vb::Control*>{
+           &fraTasks, &lblFilters, &lblPriority, &cboPriority, &lblObject, &cboObject, &lblStatus, &cboStatus,
+           &lblResouce, &cboResource, &lvwTasks, &cmdAdd, &cmdEdit, &cmdExport, &cmdClose, &cmdDelete})
     c->TabIndex(tab++);
 
   mnuFile.Caption("&File");

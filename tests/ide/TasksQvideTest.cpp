@@ -2,6 +2,8 @@
 // saved and exported; a clock left running at the end of one run counting on in the next.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "QvideRun.h"
 #include "QvideSettings.h"
 
@@ -75,6 +77,25 @@ TEST(QvideTasks, AddFilterSaveAndExport) {
   EXPECT_NE(after.find("\"2_High\""), std::string::npos) << after;
   EXPECT_EQ(after.find("Low"), std::string::npos) << after;
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+}
+
+TEST(QvideTasks, EachFilterLabelsAccessKeyReachesItsBox) {
+  QvideRun run(kSample);
+  Prepare(run);
+  ASSERT_EQ(run.RunConsole("menu 1 Add-Ins \"Task List\"\n"
+                           "keys frmTaskList.cmdAdd %s\n"
+                           "keys frmTaskList.cmdAdd %o\n"
+                           "keys frmTaskList.cmdAdd %r\n"
+                           "keys frmTaskList.cmdAdd %p\n",
+                           "Sample.vbg"),
+            0)
+      << run.Err;
+  std::string focused;
+  std::istringstream transcript(run.Out + run.Err);
+  for (std::string line; std::getline(transcript, line);)
+    if (line.size() > 10 && line.compare(line.size() - 8, 8, " [focus]") == 0)
+      focused += line.substr(2, line.find(' ', 2) - 2) + " ";
+  EXPECT_EQ(focused, "cboPriority cboStatus cboObject cboResource cboPriority ") << run.Out << run.Err;
 }
 
 TEST(QvideTasks, ARunningClockCountsOnInTheNextRun) {

@@ -162,7 +162,8 @@ bool IsWord(const std::string& word, const char* keyword) { return vb::UCase(wor
 
 std::string clsSQLFormatter::FormatCaps(std::string strSQL, long lngReservedWords, long lngChar, long lngTables) {
   try {
-    if (lngReservedWords > 0) {
+    // A code this method does not know leaves the keywords as they are rather than removing them.
+    if (lngReservedWords > 0 && lngReservedWords <= 3) {
       strSQL = " " + strSQL + " ";
       std::string recased;
       for (const std::string& entry : vb::Split(KeywordText(), ",")) {

@@ -360,6 +360,7 @@ void frmAutoDocumentor::cmdGenerate_Click() {
     }
   };
   bool ok = false;
+  bool nothingTicked = false;
   {
     Done done{*this};
     CoverInFront();
@@ -374,15 +375,22 @@ void frmAutoDocumentor::cmdGenerate_Click() {
         break;
       }
     }
-    if (AnyModulesSelected(found ? 1 : 0)) {
-      mblnCloseAsked = false;
-      return;
+    nothingTicked = AnyModulesSelected(found ? 1 : 0);
+    if (!nothingTicked) {
+      TreeInFront();
+      vb::Try([&] { ok = GenerateHelpFile(); });
+      CoverInFront();
+      if (ok && Options::ReadText(KeyRememberSelections, "0") == "1") SaveSelections();
+      TreeInFront();
     }
-    TreeInFront();
-    vb::Try([&] { ok = GenerateHelpFile(); });
-    CoverInFront();
-    if (ok && Options::ReadText(KeyRememberSelections, "0") == "1") SaveSelections();
-    TreeInFront();
+  }
+  if (nothingTicked) {
+    // The window stays open for a new choice, unless the user asked to close it while the
+    // ticks were being walked.
+    const bool close = mblnCloseAsked;
+    mblnCloseAsked = false;
+    if (close) vb::Try([&] { vb::Unload(*this); });
+    return;
   }
   vb::Try([&] {
     vb::Screen().MousePointer = vb::vbHourglass;

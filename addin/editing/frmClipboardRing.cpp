@@ -172,8 +172,9 @@ void frmClipboardRing::cmdPasteClipboard_Click() {
 
 void frmClipboardRing::cmdSet_Click() {
   vb::Guard(kModule, "cmdSet_Click", [&] {
+    // Nothing selected in the IDE is an error of its own (the error window), not a wrong type.
     auto component = vb::Obj(gobjVBInstance).SelectedVBComponent();
-    if (!component || !SuitableComponentWithCode(component->Type())) {
+    if (!SuitableComponentWithCode(vb::Obj(component).Type())) {
       vb::MsgBox("Select a valid module type!", vb::vbExclamation);
       return;
     }

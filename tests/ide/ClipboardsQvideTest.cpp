@@ -119,6 +119,20 @@ TEST_F(ClipboardsQvide, TheClipboardRingRefusesWhatItCannotPasteInto) {
   EXPECT_EQ(ReadAll(run.Work("App/modClip.bas")), kModule);
 }
 
+TEST_F(ClipboardsQvide, PasteIntoCodeWithNothingSelectedEndsInTheErrorWindow) {
+  Option("skghsfd331fghndfshdnM164", "True");
+  ASSERT_EQ(run.Run("clipboard Total\nwait 1600\n"
+                    "menu 1 Add-Ins \"Clipboard Ring\"\n"
+                    "pick frmClipboardRing.lvwClipboard X1\nclick frmClipboardRing.cmdSet\n"
+                    "click frmVBError.cmdClose\nread frmClipboardRing.Visible\nclick frmClipboardRing.cmdClose\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_FALSE(Told("Select a valid module type!")) << run.Err;
+  EXPECT_NE(run.Err.find("frmClipboardRing.cmdSet_Click"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Out, "True\n");
+}
+
 TEST_F(ClipboardsQvide, CustomUtilitiesAreKeptAndStartTheirProgramWithTheFiles) {
   Option("stnhu56sdfhjstfghnM164", "True");
   const std::string tool = run.Work("tool.sh").string();

@@ -112,6 +112,8 @@ TEST(SQLFormatter, FormatCapsCases) {
       {"SELECT a FROM CustOrders, Orders", 0, 1, 2, "SELECT a FROM custorders, Orders"},
       {"SELECT c.Name FROM Customers c INNER JOIN Orders o ON c.ID = o.CustID", 0, 1, 1,
        "SELECT C.Name FROM CUSTOMERS C INNER JOIN ORDERS O ON C.ID = O.CustID"},
+      // An unknown keyword code keeps the keywords (no text is lost).
+      {"select a from t", 4, 1, 0, "select a from t"},
       // Failures give nothing.
       {"UPDATE", 0, 1, 1, ""},
       {"INSERT INTO", 0, 1, 1, ""},

@@ -62,6 +62,22 @@ TEST_F(AutoDocumentorWindow, SelectionCommandsLeaveTheProjectNodeAlone) {
   EXPECT_TRUE(w.cmdGenerate.Enabled());  // the commands come back after the checks
 }
 
+TEST_F(AutoDocumentorWindow, AClosingAskedForWhileGenerateWalksTheTicksIsKept) {
+  Open("App/App.vbp");
+  auto& w = Window();
+  vb::automation::SetValue("frmAutoDocumentor.cboSelection", "Unselect All");
+  bool generateEnabled = true;
+  driver.Idle([&] {
+    generateEnabled = w.cmdGenerate.Enabled();
+    w.CloseBox();  // held while Generate runs
+  });
+  driver.Button(vb::vbOK);
+  vb::automation::Click("frmAutoDocumentor.cmdGenerate");
+  EXPECT_FALSE(generateEnabled);
+  EXPECT_EQ(Lines("msgbox"), std::vector<std::string>{"msgbox [Qorvanette] There are no modules selected! -> OK"});
+  EXPECT_EQ(vb::Forms().DefaultInstance(typeid(frmAutoDocumentor)), nullptr);
+}
+
 TEST_F(AutoDocumentorWindow, RememberedTicksFollowTheStoreAndNewComponentsAreTicked) {
   Options::WriteText(KeyRememberSelections, "1");
   Open("App/App.vbp");

@@ -57,7 +57,7 @@ class Store {
   void SetWorkingFolder(const std::string& user, const std::string& projectPath, const std::string& folder);
   std::string WorkingFolder(const std::string& user, const std::string& projectPath) const;
 
-  // A "$/" spec as its entry at the current version; nothing when there is none.
+  // A "$/" item path as its entry at the current version; nothing when there is none.
   std::optional<Entry> Find(const std::string& spec) const;
   // A project's children in name order (case-insensitive).
   std::vector<Entry> Children(const std::string& projectPath) const;
@@ -82,7 +82,7 @@ class Store {
   std::unique_ptr<Impl> impl_;
 };
 
-// "$/A/b.bas" -> "A/b.bas" as typed (no case resolution); "$", "$/" -> "". Nothing when the spec
+// "$/A/b.bas" -> "A/b.bas" as typed (no case resolution); "$", "$/" -> "". Nothing when the path
 // does not start with "$".
 std::optional<std::string> SpecPath(const std::string& spec);
 // "A/b.bas" -> "$/A/b.bas"; "" -> "$/".

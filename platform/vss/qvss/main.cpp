@@ -5,10 +5,10 @@
 //                                           subprojects); they are left read-only, and a
 //                                           mssccprj.scc is written beside each .vbp
 //   qvss workfold INI USER $/PROJECT FOLDER the user's working folder of a project
-//   qvss checkout INI USER SPEC             checks a file out as USER
-//   qvss checkin INI USER SPEC [FROMFILE]   checks it in, from the working copy or from FROMFILE
-//   qvss undocheckout INI USER SPEC
-//   qvss status INI                         who holds what: one "SPEC<TAB>USER<TAB>LOCAL" line each
+//   qvss checkout INI USER $/PATH           checks a file out as USER
+//   qvss checkin INI USER $/PATH [FROMFILE]  checks it in, from the working copy or from FROMFILE
+//   qvss undocheckout INI USER $/PATH
+//   qvss status INI                         who holds what: one "$/PATH<TAB>USER<TAB>LOCAL" line each
 // A password is taken from the environment variable QVSS_PASSWORD, else from the first line of
 // standard input; it is never taken from the command line, where other users could read it.
 // Exit 0 on success, 1 when the operation fails (the reason on standard error), 2 on a usage error.
@@ -35,9 +35,9 @@ int Usage() {
                "       qvss adduser INI NAME\n"
                "       qvss addproject INI $/NAME FOLDER\n"
                "       qvss workfold INI USER $/PROJECT FOLDER\n"
-               "       qvss checkout INI USER SPEC\n"
-               "       qvss checkin INI USER SPEC [FROMFILE]\n"
-               "       qvss undocheckout INI USER SPEC\n"
+               "       qvss checkout INI USER $/PATH\n"
+               "       qvss checkin INI USER $/PATH [FROMFILE]\n"
+               "       qvss undocheckout INI USER $/PATH\n"
                "       qvss status INI\n"
                "(passwords come from QVSS_PASSWORD or the first line of standard input)\n";
   return 2;

@@ -49,6 +49,7 @@ void Do_Procedure_Sort(vbide::CodeModule& cm) {
       entry.startLine = cm.ProcStartLine(entry.name, entry.kind);
       entry.lineCount = cm.ProcCountLines(entry.name, entry.kind);
       if (entry.lineCount <= 0) break;
+      entry.attributes = cm.ProcAttributes(entry.name, entry.kind);
       line = entry.startLine + entry.lineCount;
       entries.push_back(std::move(entry));
     }
@@ -70,15 +71,22 @@ void Do_Procedure_Sort(vbide::CodeModule& cm) {
       vb::MsgBox(ReadOnlyMessage(cm.Name()), vb::vbExclamation);
       return;
     }
+    auto restoreAttributes = [&] {
+      for (const SortEntry& entry : entries) cm.SetProcAttributes(entry.name, entry.kind, entry.attributes);
+    };
     try {
       // The section now starts with its first procedure's empty line.
       cm.InsertLines(firstLine, section);
+      restoreAttributes();
     } catch (...) {
       const long now = cm.CountOfLines();
       vb::Try([&] {
         if (now >= firstLine) cm.DeleteLines(firstLine, now - firstLine + 1);
       });
-      vb::Try([&] { cm.InsertLines(firstLine, original); });
+      vb::Try([&] {
+        cm.InsertLines(firstLine, original);
+        restoreAttributes();
+      });
       throw;
     }
   });

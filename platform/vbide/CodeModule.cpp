@@ -603,6 +603,36 @@ long CodeModule::ProcCountLines(std::string_view name, vbext_ProcKind kind) cons
   return p.end - p.start + 1;
 }
 
+std::vector<CodeModule::ProcAttribute> CodeModule::ProcAttributes(std::string_view name,
+                                                                  vbext_ProcKind kind) const {
+  const std::size_t k = FindProc(name, kind);
+  const long body = procs_[k].body + Off(k);
+  const long first = procs_[k].start + Off(k) - 1;  // 0-based range of the procedure's lines
+  const long last = first + (procs_[k].end - procs_[k].start);
+  std::vector<ProcAttribute> result;
+  for (const Hidden& h : hidden_)
+    if (h.after >= first && h.after <= last) result.push_back({h.after + 1 - body, h.text, h.end});
+  return result;
+}
+
+void CodeModule::SetProcAttributes(std::string_view name, vbext_ProcKind kind,
+                                   const std::vector<ProcAttribute>& attributes) {
+  const std::size_t k = FindProc(name, kind);
+  CheckWritable();
+  const long body = procs_[k].body + Off(k);
+  const long first = procs_[k].start + Off(k) - 1;
+  const long last = first + (procs_[k].end - procs_[k].start);
+  std::erase_if(hidden_, [&](const Hidden& h) { return h.after >= first && h.after <= last; });
+  for (const ProcAttribute& a : attributes) {
+    const long after = std::clamp(body + a.offset - 1, first, last);
+    auto at = std::upper_bound(hidden_.begin(), hidden_.end(), after,
+                               [](long value, const Hidden& h) { return value < h.after; });
+    hidden_.insert(at, Hidden{after, a.text, a.end ? a.end : defaultEnd_});
+  }
+  ++revision_;
+  if (parent_) parent_->MarkChanged();
+}
+
 std::string CodeModule::ProcOfLine(long line, vbext_ProcKind& kind) const {
   if (line < 1) vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
   if (line > CountOfLines()) vb::Raise(vb::vbErrSubscriptOutOfRange, kSource);

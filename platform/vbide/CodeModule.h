@@ -113,6 +113,22 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
 
   vbide::Members Members() const;
 
+  // The attribute lines of one procedure that the code window hides ("Attribute
+  // Item.VB_UserMemId = 0" and the like), each placed by its distance in lines from the
+  // procedure's title line. DeleteLines drops the attributes of the lines it removes, as the IDE
+  // drops those of a procedure that is cut out; a tool that moves procedures reads them first and
+  // sets them on the procedure's new lines. (The IDE hands the same attributes out one by one as
+  // properties of a Member: Description, StandardMethod, Hidden and the rest. The stand-in hands
+  // out the lines themselves, so that every attribute a file may hold comes back in its own
+  // words.) SetProcAttributes replaces what the procedure had; it changes no code line.
+  struct ProcAttribute {
+    long offset = 0;  // lines after the title line (0: right below it)
+    std::string text;
+    char end = 0;  // the line break it ends with; 0: the module's own
+  };
+  std::vector<ProcAttribute> ProcAttributes(std::string_view name, vbext_ProcKind kind) const;
+  void SetProcAttributes(std::string_view name, vbext_ProcKind kind, const std::vector<ProcAttribute>& attributes);
+
   // Goes up by one with every change of the lines (an edit or a reload), so that what a reader
   // derived from them can tell whether it is still current.
   std::uint64_t Revision() const { return revision_; }

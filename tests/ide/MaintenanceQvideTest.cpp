@@ -276,5 +276,63 @@ TEST_F(MaintenanceSample, SortingKeepsHeadersAndDeclarationsByteForByte) {
   EXPECT_LT(at("Sub RetryWait()"), at("Function SubTotal("));
 }
 
+// Moving procedures must not lose what the code window hides: the default member, the
+// enumerator's id and its hidden flag stay with their procedures.
+TEST_F(MaintenanceSample, SortingKeepsEachProcedureItsAttributes) {
+  Prepare("Sample.vbg");
+  Settings({{"CMDT99", "1"}, {"CMMIC104", "False"}, {"CMMFC100", "False"}, {"CMMSP103", "True"}});
+  const std::string before = ReadAll(run.Work("App/colCustomers.cls"));
+  ASSERT_EQ(Run("code colCustomers\n"
+                "menu 1 Add-Ins \"Code Maintenance\"\n"
+                "click frmCodeMaintenance.cmdOK\n"
+                "save\n"),
+            0)
+      << run.Err;
+  EXPECT_FALSE(Saw("error ")) << run.Err;
+  const std::string header = before.substr(0, before.find("Public Function Add("));
+  const std::vector<std::string> procedures = {
+      "Public Function Add(ByVal strName As String, Optional ByVal strKey As String) As clsCustomer",
+      "    Dim objNew As clsCustomer",
+      "    Set objNew = New clsCustomer",
+      "    objNew.Name = strName",
+      "    If Len(strKey) = 0 Then",
+      "        mcol.Add objNew",
+      "    Else",
+      "        mcol.Add objNew, strKey",
+      "    End If",
+      "    Set Add = objNew",
+      "    Set objNew = Nothing",
+      "End Function",
+      "",
+      "Private Sub Class_Initialize()",
+      "    Set mcol = New Collection",
+      "End Sub",
+      "",
+      "Private Sub Class_Terminate()",
+      "    Set mcol = Nothing",
+      "End Sub",
+      "",
+      "Public Property Get Count() As Long",
+      "    Count = mcol.Count",
+      "End Property",
+      "",
+      "Public Property Get Item(ByVal vntIndexKey As Variant) As clsCustomer",
+      "Attribute Item.VB_UserMemId = 0",
+      "    Set Item = mcol(vntIndexKey)",
+      "End Property",
+      "",
+      "Public Property Get NewEnum() As IUnknown",
+      "Attribute NewEnum.VB_UserMemId = -4",
+      "Attribute NewEnum.VB_MemberFlags = \"40\"",
+      "    Set NewEnum = mcol.[_NewEnum]",
+      "End Property",
+      "",
+      "Public Sub Remove(ByVal vntIndexKey As Variant)",
+      "    mcol.Remove vntIndexKey",
+      "End Sub",
+  };
+  EXPECT_EQ(ReadAll(run.Work("App/colCustomers.cls")), header + vb::Join(procedures, "\r\n") + "\r\n");
+}
+
 }  // namespace
 }  // namespace qvide::testing

@@ -735,28 +735,7 @@ void Add_Procedure_Header(vbide::CodeModule& cm, std::string_view procedureName,
       }
       std::string calledFrom = calledFromOn ? Get_Called_From_List(cm, title) : std::string();
       std::string name = Find_Procedure_Name(cm, title);
-      std::string current = GetCurrentParameters(cm, title);
-      if (!vb::Trim(current).empty()) {
-        std::vector<std::string> items = vb::Split(parameters, ",");
-        std::vector<std::string> known = vb::Split(current, ",");
-        for (std::string& item : items) {
-          std::string key = ParameterKey(item);
-          std::string declared = vb::Trim(item.substr(item.find_last_of("\r\n") == std::string::npos
-                                                          ? 0
-                                                          : item.find(':', item.find_last_of("\r\n")) + 1));
-          for (const std::string& old : known) {
-            if (key.empty() || ParameterKey(old) != key) continue;
-            // The user's comment is what stands behind the declared text; a changed type falls
-            // back to the word count.
-            std::string oldText = vb::Trim(old);
-            if (StartsWith(oldText, declared))
-              item += oldText.substr(declared.size());
-            else
-              item += GetParameterComment(old);
-          }
-        }
-        parameters = vb::Join(items, ",");
-      }
+      parameters = CarryParameterComments(parameters, GetCurrentParameters(cm, title));
       if (rule > 0 && rule < title) {
         // The old block goes as a whole, tab-indented lines too (the writer clears only what
         // stands above without a tab), as long as it holds nothing but comments and blank lines.
@@ -847,6 +826,28 @@ std::string GetCurrentParameters(vbide::CodeModule& cm, long titleLine) {
     }
     return "";
   });
+}
+
+std::string CarryParameterComments(const std::string& parameters, const std::string& current) {
+  if (vb::Trim(current).empty()) return parameters;
+  std::vector<std::string> items = vb::Split(parameters, ",");
+  std::vector<std::string> known = vb::Split(current, ",");
+  for (std::string& item : items) {
+    std::string key = ParameterKey(item);
+    std::string declared = vb::Trim(item.substr(
+        item.find_last_of("\r\n") == std::string::npos ? 0 : item.find(':', item.find_last_of("\r\n")) + 1));
+    for (const std::string& old : known) {
+      if (key.empty() || ParameterKey(old) != key) continue;
+      // The user's comment is what stands behind the declared text; a changed type falls
+      // back to the word count.
+      std::string oldText = vb::Trim(old);
+      if (StartsWith(oldText, declared))
+        item += oldText.substr(declared.size());
+      else
+        item += GetParameterComment(old);
+    }
+  }
+  return vb::Join(items, ",");
 }
 
 std::string GetParameterComment(std::string_view item) {

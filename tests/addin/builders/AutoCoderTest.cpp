@@ -234,6 +234,30 @@ TEST_F(AutoCoderTest, UpdateHeadersRebuildsAHeaderAroundItsDescriptionDateAndPar
   EXPECT_EQ(lines.back(), "End Sub");
 }
 
+// Optional parameters and those on a continuation line keep their own notes only; a refresh run
+// again leaves the header as it was.
+TEST_F(AutoCoderTest, RefreshingOptionalAndContinuedParametersKeepsEachNoteOnce) {
+  const std::string rule = "'" + std::string(75, '*');
+  auto module = Component(vbide::vbext_ct_ClassModule, "clsOrders",
+                          {"Option Explicit", "", rule, "'*  Name         : Pick", "'*  Description  : Picks one",
+                           "'*  Parameters   : a As Long, Optional b As String = \"\",",
+                           "'*               : Optional c As Boolean = False the flag", "'*  Returns      : Long",
+                           "'*  Author       : someone", "'*  Date         : 02 Mar 2020", rule, "",
+                           "Public Function Pick(ByVal a As Long, Optional ByVal b As String = \"\", "
+                           "Optional c As Boolean = False) As Long",
+                           "End Function"});
+  Options::WriteText(KeyAutoCoderHandlers, "False");
+  Options::WriteText(KeyUpdateHeaders, "True");
+  for (int run = 0; run < 2; ++run) {
+    frmAutoCoder& w = Open(module);
+    w.cmdCreate.Value(true);
+    const Text lines = LinesOf(*module->CodeModule());
+    auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_TRUE(has("'*  Parameters   : a As Long, Optional b As String = \"\",")) << run;
+    EXPECT_TRUE(has("'*               : Optional c As Boolean = False the flag")) << run;
+  }
+}
+
 TEST_F(AutoCoderTest, AReadOnlyModuleIsToldOnceAndStaysAsItWas) {
   auto module = Component(vbide::vbext_ct_StdModule, "modLocked",
                           {"Option Explicit", "", "", "", "Sub A()", "End Sub", "Sub B()", "End Sub"});

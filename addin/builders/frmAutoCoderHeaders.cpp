@@ -116,15 +116,21 @@ void frmAutoCoder::RefreshHeader(vbide::CodeModule& cm, long, long title) {
   // one on a continuation line is known by its name, not by its first word.
   const std::string parameters =
       CarryParameterComments(Find_Parameter_String(cm, title), GetCurrentParameters(cm, title));
-  qv::Create_Header(cm, name, parameters, returns, title - 1, description, txtName.Text(), callers, date);
+  // The writer replaces only the comment lines above the title that carry no tab: an old header
+  // written with the indent option goes first, or it would stay beside the new one.
+  const long at = RemoveHeaderAboveTitle(cm, title);
+  qv::Create_Header(cm, name, parameters, returns, at - 1, description, txtName.Text(), callers, date);
 }
 
 bool frmAutoCoder::Header_Exists(vbide::CodeModule& cm, long start, long title) {
   return vb::Rethrow(Name(), "Header_Exists", [&] {
     const std::string rule9 = "'" + vb::StringOf(9, Settings().Comment);
     // 1 a header line, 0 the end of a procedure, -1 neither.
+    // Tabs count as blanks here: the indent option writes a tab-indented header.
     auto test = [&](long line) {
-      const std::string text = vb::Trim(cm.Line(line));
+      const std::string& physical = cm.Line(line);
+      const std::size_t first = physical.find_first_not_of(" \t");
+      const std::string text = first == std::string::npos ? std::string() : physical.substr(first);
       const std::string head = vb::Left(text, 10);
       if (head == rule9 || head == "'---------" || head == "'*********") return 1;
       if (IsEndLine(text)) return 0;

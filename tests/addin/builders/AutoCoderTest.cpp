@@ -187,6 +187,28 @@ TEST_F(AutoCoderTest, NewHeadersGoAboveEachSubAndFunctionWithTheirParametersAndR
   EXPECT_FALSE(Loaded());
 }
 
+// Headers written with the indent option are found again: a second run adds none, and a rebuild
+// replaces each.
+TEST_F(AutoCoderTest, IndentedHeadersAreFoundAgainOnTheNextRun) {
+  Options::WriteText("InHe4", "True");
+  Options::WriteText("TaHe5", "1");
+  Options::WriteText(KeyAutoCoderHandlers, "False");
+  auto module = Component(vbide::vbext_ct_StdModule, "modTotals",
+                          {"Option Explicit", "", "Private Sub Foo()", "End Sub", "", "Public Sub Bar()", "End Sub"});
+  Open(module).cmdCreate.Value(true);
+  const Text once = LinesOf(*module->CodeModule());
+  const std::string rule = "\t'" + std::string(75, '*');
+  EXPECT_EQ(std::count(once.begin(), once.end(), rule), 4);
+  Open(module).cmdCreate.Value(true);
+  EXPECT_EQ(LinesOf(*module->CodeModule()), once);
+  // Rebuilt, each stays one header.
+  Options::WriteText(KeyUpdateHeaders, "True");
+  Open(module).cmdCreate.Value(true);
+  const Text rebuilt = LinesOf(*module->CodeModule());
+  EXPECT_EQ(std::count(rebuilt.begin(), rebuilt.end(), rule), 4);
+  EXPECT_EQ(rebuilt.size(), once.size());
+}
+
 TEST_F(AutoCoderTest, DeclarationsGiveTheirParametersAndReturnType) {
   auto module = Component(vbide::vbext_ct_ClassModule, "clsShapes", {});
   frmAutoCoder& w = Open(module);

@@ -105,6 +105,9 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long en
           isCase = true;
         }
         if (Are_We_On_Procedure_Header(trimmed, false)) numbered = false;
+        // A conditional compilation line (#If, #Else, #End If, #Const) takes no number: the
+        // directive must begin its line.
+        if (StartsWith(trimmed, "#")) numbered = false;
       }
       const bool hasNumber = GetNumberedCodeLineNumber(vb::LTrim(u)) != "-999";
       if (!hasNumber && !continued && numbered) {

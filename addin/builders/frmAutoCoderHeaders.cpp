@@ -47,12 +47,6 @@ std::string WithoutComment(std::string_view statement) {
   return std::string(statement);
 }
 
-// The entry's parameter name: up to its first blank after the first character.
-std::string EntryName(std::string_view entry) {
-  const long blank = vb::InStr(2, entry, " ");
-  return blank > 0 ? vb::Trim(vb::Left(entry, blank - 1)) : std::string();
-}
-
 }  // namespace
 
 const frmAutoCoder::HeaderSettings& frmAutoCoder::Settings() {
@@ -118,26 +112,25 @@ void frmAutoCoder::RefreshHeader(vbide::CodeModule& cm, long, long title) {
   if (Options::ReadFlag("SCF29", false)) callers = Get_Called_From_List(cm, title - 1);
   const std::string name = Find_Procedure_Name(cm, title);
   const std::string returns = Find_Procedure_Return_Type(cm, title);
-  std::string parameters = Find_Parameter_String(cm, title);
-  const std::string current = GetCurrentParameters(cm, title);
-  if (!vb::Trim(current).empty()) {
-    // Parameters that keep their names keep their comments.
-    std::vector<std::string> entries = vb::Split(parameters, ",");
-    const std::vector<std::string> old = vb::Split(current, ",");
-    for (std::string& entry : entries)
-      for (const std::string& was : old)
-        if (EntryName(entry) == EntryName(was)) entry += GetParameterComment(was);
-    parameters = vb::Join(entries, ",");
-  }
-  qv::Create_Header(cm, name, parameters, returns, title - 1, description, txtName.Text(), callers, date);
+  // Parameters that keep their names keep their comments, each its own: an Optional parameter or
+  // one on a continuation line is known by its name, not by its first word.
+  const std::string parameters =
+      CarryParameterComments(Find_Parameter_String(cm, title), GetCurrentParameters(cm, title));
+  // The writer replaces only the comment lines above the title that carry no tab: an old header
+  // written with the indent option goes first, or it would stay beside the new one.
+  const long at = RemoveHeaderAboveTitle(cm, title);
+  qv::Create_Header(cm, name, parameters, returns, at - 1, description, txtName.Text(), callers, date);
 }
 
 bool frmAutoCoder::Header_Exists(vbide::CodeModule& cm, long start, long title) {
   return vb::Rethrow(Name(), "Header_Exists", [&] {
     const std::string rule9 = "'" + vb::StringOf(9, Settings().Comment);
     // 1 a header line, 0 the end of a procedure, -1 neither.
+    // Tabs count as blanks here: the indent option writes a tab-indented header.
     auto test = [&](long line) {
-      const std::string text = vb::Trim(cm.Line(line));
+      const std::string& physical = cm.Line(line);
+      const std::size_t first = physical.find_first_not_of(" \t");
+      const std::string text = first == std::string::npos ? std::string() : physical.substr(first);
       const std::string head = vb::Left(text, 10);
       if (head == rule9 || head == "'---------" || head == "'*********") return 1;
       if (IsEndLine(text)) return 0;

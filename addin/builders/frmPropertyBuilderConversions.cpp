@@ -93,6 +93,9 @@ bool frmPropertyBuilder::ConvertVariableToProperty(long line) {
       spec.ErrorHandler = false;
       if (!Create_Property_Procedures(*cm, spec)) return;
       result = true;
+      // Only a use of the variable in code becomes the property: a line of the declarations
+      // section (the variable's own declaration, when the caret was there) keeps the variable.
+      if (line <= cm->CountOfDeclarationLines()) continue;
       const std::string variable = Get_Word_At_Cursor(*VBInstance);
       cm->ReplaceLine(line, ReplaceIdentifierInCode(cm->Lines(line, 1), variable, propertyName));
     }

@@ -634,6 +634,22 @@ long HeaderRuleLine(const vbide::CodeModule& cm, long titleLine) {
   return 0;
 }
 
+// The header block from its rule line down to the title goes as a whole, tab-indented lines too
+// (the writer clears only what stands above without a tab), as long as it holds nothing but
+// comments and blank lines. Returns the title's line afterwards.
+long RemoveHeaderBlock(vbide::CodeModule& cm, long rule, long title) {
+  if (rule <= 0 || rule >= title) return title;
+  long first = rule;
+  const std::string above = first > 2 ? LineOf(cm, first - 1) : std::string();
+  if (!above.empty() && IsIndentedBlank(above)) --first;  // the indent-only line
+  for (long k = first; k < title; ++k) {
+    const std::string text = LineOf(cm, k);
+    if (!IsIndentedBlank(text) && !IsIndentedComment(text)) return title;
+  }
+  cm.DeleteLines(first, title - first);
+  return first;
+}
+
 bool IsHeaderRule(std::string_view trimmed) {
   return StartsWith(trimmed, "'---------") || StartsWith(trimmed, "'*********");
 }
@@ -735,44 +751,8 @@ void Add_Procedure_Header(vbide::CodeModule& cm, std::string_view procedureName,
       }
       std::string calledFrom = calledFromOn ? Get_Called_From_List(cm, title) : std::string();
       std::string name = Find_Procedure_Name(cm, title);
-      std::string current = GetCurrentParameters(cm, title);
-      if (!vb::Trim(current).empty()) {
-        std::vector<std::string> items = vb::Split(parameters, ",");
-        std::vector<std::string> known = vb::Split(current, ",");
-        for (std::string& item : items) {
-          std::string key = ParameterKey(item);
-          std::string declared = vb::Trim(item.substr(item.find_last_of("\r\n") == std::string::npos
-                                                          ? 0
-                                                          : item.find(':', item.find_last_of("\r\n")) + 1));
-          for (const std::string& old : known) {
-            if (key.empty() || ParameterKey(old) != key) continue;
-            // The user's comment is what stands behind the declared text; a changed type falls
-            // back to the word count.
-            std::string oldText = vb::Trim(old);
-            if (StartsWith(oldText, declared))
-              item += oldText.substr(declared.size());
-            else
-              item += GetParameterComment(old);
-          }
-        }
-        parameters = vb::Join(items, ",");
-      }
-      if (rule > 0 && rule < title) {
-        // The old block goes as a whole, tab-indented lines too (the writer clears only what
-        // stands above without a tab), as long as it holds nothing but comments and blank lines.
-        long first = rule;
-        const std::string above = first > 2 ? LineOf(cm, first - 1) : std::string();
-        if (!above.empty() && IsIndentedBlank(above)) --first;  // the indent-only line
-        bool onlyComments = true;
-        for (long k = first; k < title && onlyComments; ++k) {
-          const std::string text = LineOf(cm, k);
-          onlyComments = IsIndentedBlank(text) || IsIndentedComment(text);
-        }
-        if (onlyComments) {
-          cm.DeleteLines(first, title - first);
-          title = first;
-        }
-      }
+      parameters = CarryParameterComments(parameters, GetCurrentParameters(cm, title));
+      title = RemoveHeaderBlock(cm, rule, title);
       Create_Header(cm, name, parameters, returns, title, description, author, calledFrom, date);
     } else {
       std::string calledFrom = (calledFromOn && !noCallers) ? Get_Called_From_List(cm, title) : std::string();
@@ -847,6 +827,32 @@ std::string GetCurrentParameters(vbide::CodeModule& cm, long titleLine) {
     }
     return "";
   });
+}
+
+long RemoveHeaderAboveTitle(vbide::CodeModule& cm, long title) {
+  return RemoveHeaderBlock(cm, HeaderRuleLine(cm, title), title);
+}
+
+std::string CarryParameterComments(const std::string& parameters, const std::string& current) {
+  if (vb::Trim(current).empty()) return parameters;
+  std::vector<std::string> items = vb::Split(parameters, ",");
+  std::vector<std::string> known = vb::Split(current, ",");
+  for (std::string& item : items) {
+    std::string key = ParameterKey(item);
+    std::string declared = vb::Trim(item.substr(
+        item.find_last_of("\r\n") == std::string::npos ? 0 : item.find(':', item.find_last_of("\r\n")) + 1));
+    for (const std::string& old : known) {
+      if (key.empty() || ParameterKey(old) != key) continue;
+      // The user's comment is what stands behind the declared text; a changed type falls
+      // back to the word count.
+      std::string oldText = vb::Trim(old);
+      if (StartsWith(oldText, declared))
+        item += oldText.substr(declared.size());
+      else
+        item += GetParameterComment(old);
+    }
+  }
+  return vb::Join(items, ",");
 }
 
 std::string GetParameterComment(std::string_view item) {

@@ -97,6 +97,13 @@ std::string Remove_Char(std::string_view text, std::string_view character);
 std::string Get_Field_From_Procedure_Header(vbide::CodeModule& cm, long line, std::string_view field);
 std::string GetCurrentParameters(vbide::CodeModule& cm, long titleLine);
 std::string GetParameterComment(std::string_view item);
+// A new Parameters text with the user's notes of the current one carried over to the parameters
+// that keep their names (Optional, ParamArray and continuation prefixes aside).
+std::string CarryParameterComments(const std::string& parameters, const std::string& current);
+// Removes the header above the procedure titled at titleLine, one written with the indent option
+// too, while the lines down to the title are all comments and blank lines; returns the title's
+// line afterwards.
+long RemoveHeaderAboveTitle(vbide::CodeModule& cm, long titleLine);
 std::string GetIndividualPropertyDescription(vbide::CodeModule& cm, std::string_view fullName,
                                              std::string_view bareName);
 

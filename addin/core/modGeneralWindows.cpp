@@ -58,6 +58,12 @@ HelpOpener& InstalledHelpOpener() {
 // A shared modal window of a later subsystem, by its form class name.
 void ShowRegisteredModal(std::string_view formName, std::string_view geometryName) {
   vb::Try([&] {
+    // Already open beside the IDE (General Options from the Add-Ins menu): it cannot be shown
+    // modally, and unloading it would drop what the user has not saved yet. It comes to the front.
+    if (vb::Form* open = vb::Forms().Find(formName); open && open->Visible()) {
+      open->Show(vb::vbModeless);
+      return;
+    }
     vb::Form* form = vb::Forms().LoadByName(formName);
     if (!form) return;
     if (!geometryName.empty()) RestoreFormPosition(*form, geometryName);

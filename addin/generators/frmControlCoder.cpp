@@ -310,7 +310,8 @@ void frmControlCoder::cboEvents_Click() {
       const ControlCoderEvent e = ReadControlCoderEvent(project, type, event);
       txtCode.Text(e.Code);
       cmdClear.Enabled(true);
-      if (!e.ErrorHandler.empty()) SelectErrorHandler(e.ErrorHandler);
+      // The stored kind, the empty one ("no handler") included; a missing value reads as the default.
+      SelectErrorHandler(e.ErrorHandler);
       chkCreateHeader.Value(e.CreateHeader ? vb::vbChecked : vb::vbUnchecked);
       chkConfirm.Value(e.ConfirmCode ? vb::vbChecked : vb::vbUnchecked);
     });

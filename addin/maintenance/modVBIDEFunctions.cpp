@@ -201,8 +201,8 @@ namespace {
 
 // A comment goes on over the next line when it ends in a blank and an underscore, as VB reads
 // it; an underscore that ends a name (m_) continues nothing.
-bool ContinuesComment(std::string_view blanked) {
-  std::string text = vb::RTrim(blanked);
+bool ContinuesComment(std::string_view line) {
+  std::string text = vb::RTrim(line);
   return text == "_" || (text.size() >= 2 && text.compare(text.size() - 2, 2, " _") == 0);
 }
 
@@ -231,15 +231,16 @@ bool RemoveAllCommentsFromCM(vbide::CodeModule& cm, bool dropMarkedLines, bool h
       std::string blanked = ChangeQuotes(lines[i]);
       std::size_t apostrophe = blanked.find('\'');
       if (apostrophe == std::string::npos) continue;
-      bool continues = ContinuesComment(blanked);
+      // The comment runs to the end of the line, so the line as it stands says whether it goes on
+      // (a quote inside the comment opens no string).
+      bool continues = ContinuesComment(lines[i]);
       cut(i, apostrophe);
       while (continues && i + 1 < lines.size()) {
         ++i;
-        blanked = ChangeQuotes(lines[i]);
-        continues = ContinuesComment(blanked);
-        // no apostrophe: the whole line belongs to the comment
-        const std::size_t at = blanked.find('\'');
-        cut(i, at == std::string::npos ? 0 : at);
+        continues = ContinuesComment(lines[i]);
+        // A line the comment goes on over is comment from its first character, an apostrophe in it
+        // included: nothing of it may come back as code.
+        cut(i, 0);
       }
     }
 

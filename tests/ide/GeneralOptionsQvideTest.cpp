@@ -86,6 +86,22 @@ TEST_F(GeneralOptionsQvide, OkWritesEveryOptionAndCancelWritesNothing) {
   EXPECT_EQ(Option("VMM18"), "0");
 }
 
+// File > General... of a tool window while the dialog is already open from the Add-Ins menu: the
+// open dialog comes to the front as it is, its unsaved edit still there for OK.
+TEST_F(GeneralOptionsQvide, FileMenuGeneralKeepsTheOpenDialogAndItsEdits) {
+  ASSERT_EQ(Run("menu 1 Add-Ins \"General Options\"\n"
+                "click frmGeneralOptions.chkBeginGroup\n"
+                "menu 1 Add-Ins \"Procedure Builder\"\n"
+                "click frmProcedureBuilder.mnuFileGeneral\n"
+                "read frmGeneralOptions.chkBeginGroup.Value\n"
+                "click frmGeneralOptions.cmdOK\n"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Out, "1\n");
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  EXPECT_EQ(Option("BGr9"), "1");
+}
+
 TEST_F(GeneralOptionsQvide, AMovedAndTickedToolShowsInItsPlaceAtTheNextConnection) {
   ASSERT_EQ(Run("menu 1 Add-Ins \"General Options\"\n"
                 "pick frmGeneralOptions.tabOptions 2\n"

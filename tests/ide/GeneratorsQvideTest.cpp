@@ -382,5 +382,28 @@ read frmControlCoder.cmdSave.Enabled
   EXPECT_NE(Export("Options").find("\"CoCoUHe131\"=\"1\""), std::string::npos);
 }
 
+// An event saved without a handler shows the empty kind again, whatever the event shown before it
+// or the default, so a later Save keeps it without one.
+TEST_F(ControlCoderQvide, AnEventSavedWithoutAHandlerShowsTheEmptyKind) {
+  SetValue("Options", "CoCoErH130", "Show");
+  SetValue(kCoder, "Click()", "Beep");
+  SetValue(kCoder, "Click()_CreateHeader", "0");
+  SetValue(kCoder, "Click()_ErrorHandler", "");
+  SetValue(kCoder, "Click()_ConfirmCode", "0");
+  SetValue(kCoder, "GotFocus()", "Beep");
+  SetValue(kCoder, "GotFocus()_CreateHeader", "0");
+  SetValue(kCoder, "GotFocus()_ErrorHandler", "Raise");
+  SetValue(kCoder, "GotFocus()_ConfirmCode", "0");
+  const std::string script = kOpen + R"qv(read frmControlCoder.cboErrorHandler.ListIndex
+pick frmControlCoder.cboEvents "* GotFocus()"
+read frmControlCoder.cboErrorHandler.Text
+pick frmControlCoder.cboEvents "* Click()"
+read frmControlCoder.cboErrorHandler.ListIndex
+)qv";
+  ASSERT_EQ(run.Run(script, "Sample.vbg"), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Out, "0\nRaise\n0\n");
+}
+
 }  // namespace
 }  // namespace qvide::testing

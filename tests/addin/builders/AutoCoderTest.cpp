@@ -187,6 +187,28 @@ TEST_F(AutoCoderTest, NewHeadersGoAboveEachSubAndFunctionWithTheirParametersAndR
   EXPECT_FALSE(Loaded());
 }
 
+// Headers written with the indent option are found again: a second run adds none, and a rebuild
+// replaces each.
+TEST_F(AutoCoderTest, IndentedHeadersAreFoundAgainOnTheNextRun) {
+  Options::WriteText("InHe4", "True");
+  Options::WriteText("TaHe5", "1");
+  Options::WriteText(KeyAutoCoderHandlers, "False");
+  auto module = Component(vbide::vbext_ct_StdModule, "modTotals",
+                          {"Option Explicit", "", "Private Sub Foo()", "End Sub", "", "Public Sub Bar()", "End Sub"});
+  Open(module).cmdCreate.Value(true);
+  const Text once = LinesOf(*module->CodeModule());
+  const std::string rule = "\t'" + std::string(75, '*');
+  EXPECT_EQ(std::count(once.begin(), once.end(), rule), 4);
+  Open(module).cmdCreate.Value(true);
+  EXPECT_EQ(LinesOf(*module->CodeModule()), once);
+  // Rebuilt, each stays one header.
+  Options::WriteText(KeyUpdateHeaders, "True");
+  Open(module).cmdCreate.Value(true);
+  const Text rebuilt = LinesOf(*module->CodeModule());
+  EXPECT_EQ(std::count(rebuilt.begin(), rebuilt.end(), rule), 4);
+  EXPECT_EQ(rebuilt.size(), once.size());
+}
+
 TEST_F(AutoCoderTest, DeclarationsGiveTheirParametersAndReturnType) {
   auto module = Component(vbide::vbext_ct_ClassModule, "clsShapes", {});
   frmAutoCoder& w = Open(module);
@@ -232,6 +254,30 @@ TEST_F(AutoCoderTest, UpdateHeadersRebuildsAHeaderAroundItsDescriptionDateAndPar
   EXPECT_TRUE(has("'*  Parameters   : a As Long the count, b As String"));
   EXPECT_EQ(std::count(lines.begin(), lines.end(), rule), 2);
   EXPECT_EQ(lines.back(), "End Sub");
+}
+
+// Optional parameters and those on a continuation line keep their own notes only; a refresh run
+// again leaves the header as it was.
+TEST_F(AutoCoderTest, RefreshingOptionalAndContinuedParametersKeepsEachNoteOnce) {
+  const std::string rule = "'" + std::string(75, '*');
+  auto module = Component(vbide::vbext_ct_ClassModule, "clsOrders",
+                          {"Option Explicit", "", rule, "'*  Name         : Pick", "'*  Description  : Picks one",
+                           "'*  Parameters   : a As Long, Optional b As String = \"\",",
+                           "'*               : Optional c As Boolean = False the flag", "'*  Returns      : Long",
+                           "'*  Author       : someone", "'*  Date         : 02 Mar 2020", rule, "",
+                           "Public Function Pick(ByVal a As Long, Optional ByVal b As String = \"\", "
+                           "Optional c As Boolean = False) As Long",
+                           "End Function"});
+  Options::WriteText(KeyAutoCoderHandlers, "False");
+  Options::WriteText(KeyUpdateHeaders, "True");
+  for (int run = 0; run < 2; ++run) {
+    frmAutoCoder& w = Open(module);
+    w.cmdCreate.Value(true);
+    const Text lines = LinesOf(*module->CodeModule());
+    auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_TRUE(has("'*  Parameters   : a As Long, Optional b As String = \"\",")) << run;
+    EXPECT_TRUE(has("'*               : Optional c As Boolean = False the flag")) << run;
+  }
 }
 
 TEST_F(AutoCoderTest, AReadOnlyModuleIsToldOnceAndStaysAsItWas) {

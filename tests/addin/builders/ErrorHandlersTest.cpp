@@ -84,6 +84,19 @@ TEST_F(ErrorHandlersTest, ObjectsNameThemselvesAtRunTimeAndCodeIsIndented) {
   EXPECT_EQ(LinesOf(*other->CodeModule())[0], "Private Sub Go()");
 }
 
+TEST_F(ErrorHandlersTest, AStaticProcedureGetsItsHandlerUnderItsOwnName) {
+  auto cm = Component(vbide::vbext_ct_StdModule, "modOrders",
+                      {"Option Explicit", "", "Public Static Function CountCalls() As Long", "    x = 1",
+                       "End Function"})
+                ->CodeModule();
+  Add_Raise_Error_Code(*cm, "CountCalls", 4);
+  EXPECT_EQ(LinesOf(*cm), (Text{"Option Explicit", kConstant, "", "Public Static Function CountCalls() As Long", "",
+                               "On Error Goto errHandler", "", "    x = 1", "", "Exit Function", " ", " errHandler: ",
+                               " ", "Err.Source = Err.Source & vb_module_name & \".CountCalls\"", "",
+                               "Err.Raise Err.Number, Err.Source, Err.Description", " ", "End Function"}));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(ErrorHandlersTest, ExistingHandlersAndForeignProceduresAreLeftAlone) {
   // An On Error GoTo within 18 lines of the title: nothing.
   auto cm = Component(vbide::vbext_ct_StdModule, "modOrders",

@@ -361,6 +361,19 @@ TEST_F(ConversionTest, AMemberVariableBecomesAPrivatePropertyUsedOnTheCaretLine)
   EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(ConversionTest, TheVariableChosenInItsDeclarationKeepsItsDeclaration) {
+  frmPropertyBuilder& w = Prime(form, 2, 9, "mstrTitle");
+  driver.Button(vb::vbYes).Button(vb::vbNo);
+  EXPECT_TRUE(w.ConvertVariableToProperty(2));
+  const Text lines = LinesOf(*form->CodeModule());
+  ASSERT_GE(lines.size(), 8u);
+  EXPECT_EQ((Text(lines.begin(), lines.begin() + 8)),
+            (Text{"Option Explicit", "Private mstrTitle As String", "Private mstrTitleOld As String", "",
+                  "Public Sub Show()", "    Caption = mstrTitle & \"mstrTitle\" & mstrTitleOld", "End Sub",
+                  "Private Property Get Title( ) AS String"}));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(ConversionTest, AnUpperCaseWordBecomesAConstant) {
   frmPropertyBuilder& w = Prime(form, 6, 5, "MAX_ITEMS");
   driver.Button(vb::vbYes).Input("10");

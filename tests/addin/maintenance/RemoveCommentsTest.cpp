@@ -35,6 +35,20 @@ TEST_F(RemoveCommentsTest, CommentsGoCodeAndStringsStay) {
                                  "    z = 2 ", "End Sub "}));
 }
 
+// A line a comment goes on over is comment throughout: text before an apostrophe on it, or a
+// quote inside the comment, must not bring comment text back as code.
+TEST_F(RemoveCommentsTest, ALineTheCommentGoesOnOverIsDroppedWhole) {
+  auto cm = Module({"Sub A()",
+                    "    ' call it like: _",
+                    "    DoSomething ' this way",
+                    "    x = 1 ' a 5\" disk _",
+                    "    Kill strPath",
+                    "    y = 2",
+                    "End Sub"});
+  EXPECT_TRUE(RemoveAllCommentsFromCM(*cm, true, false, false));
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "    x = 1 ", "    y = 2", "End Sub"}));
+}
+
 TEST_F(RemoveCommentsTest, WithoutDropTheIndentationOfAWholeLineCommentStays) {
   auto cm = Module({"Sub A()", "    ' gone", "End Sub"});
   EXPECT_TRUE(RemoveAllCommentsFromCM(*cm, false, false, false));

@@ -9,7 +9,7 @@
 namespace qv {
 
 struct clsEnum {
-  std::string Name;                     // the title's text after the Enum keyword
+  std::string Name;                     // the name the title declares (no comment behind it)
   std::string Scope;                    // "Public" or "Private"
   std::shared_ptr<colMembers> Members;  // none until set; the parser always sets one
 };

@@ -9,7 +9,7 @@
 namespace qv {
 
 struct clsUDT {
-  std::string Name;  // the title's text after the Type keyword
+  std::string Name;  // the name the title declares (no comment behind it)
   std::shared_ptr<colUDTMembers> UDTMembers;
   std::string Scope;  // "Public" or "Private"
 };

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/AutoDocErrorRoute.h"
@@ -48,6 +49,15 @@ struct BlockTitle {
   std::string_view scope;
 };
 
+// The name a block title gives: what follows the title words, without a comment behind it
+// ("Public Enum eColors ' warm") or a further statement ("Public Enum eColors: Rem warm"), so
+// the name is the one the code declares and other code refers to.
+std::string TitleName(std::string_view rest) {
+  std::string name = Remove_Comments(rest, true);
+  if (long p = vb::InStr(name, ":")) name = vb::Trim(vb::Left(name, p - 1));
+  return name;
+}
+
 // Enum and Type blocks of the declarations section share one reader: a title opens a block (an
 // unfinished one before it is dropped), its end line adds it, the lines between are members.
 template <class Outer, class Inner, class AddMember>
@@ -64,7 +74,7 @@ std::shared_ptr<Outer> ReadBlocks(const vbide::CodeModule& module, const std::ar
     bool title = false;
     for (const BlockTitle& t : titles) {
       if (StartsWith(line, t.prefix)) {
-        name = line.substr(t.prefix.size());
+        name = TitleName(std::string_view(line).substr(t.prefix.size()));
         scope = t.scope;
         members = std::make_shared<Inner>();
         title = true;

@@ -49,8 +49,12 @@ void DeclareLocal(vbide::CodeModule& cm, long cursor, long first, long last, lon
     const std::string& text = cm.Line(l);
     if (IsDimStatement(text)) {
       dimSeen = true;
-      if (vb::Len(vb::Trim(text)) < limit) {
-        cm.ReplaceLine(l, text + ", " + declaration);
+      // A Dim statement continued onto the next line has no end here to join.
+      if (vb::Len(vb::Trim(text)) < limit && vb::Right(vb::RTrim(text), 1) != "_") {
+        // The declaration joins the Dim statement itself, ahead of a comment or a further
+        // statement on its line.
+        const std::size_t end = StatementEnd(text);
+        cm.ReplaceLine(l, text.substr(0, end) + ", " + declaration + text.substr(end));
         return;
       }
     }

@@ -51,6 +51,12 @@ std::vector<std::string> DeclarationPieces(const std::vector<std::string>& state
   return pieces;
 }
 
+// A Dim line that can take the gathered declarations at its end: one left in place because
+// another statement follows it (on its line or after its continuation) is none.
+bool IsBlockDim(std::string_view line) {
+  return IsDimStatement(line) && !HoldsFurtherStatement(line) && vb::Right(vb::RTrim(line), 1) != "_";
+}
+
 struct Declaration {
   std::string Name;
   std::string Type;
@@ -127,6 +133,9 @@ void MoveDims_Proc(vbide::CodeModule& cm, long line) {
         s = s.substr(0, s.size() - 1) + next;
         ++taken;
       }
+      // A Dim followed by another statement (Dim t As Single: t = Timer) stays where it is:
+      // moving it would move that statement too.
+      if (HoldsFurtherStatement(s)) continue;
       statements.push_back(s);
       lines.erase(lines.begin() + i, lines.begin() + i + taken);
     }
@@ -139,7 +148,7 @@ void MoveDims_Proc(vbide::CodeModule& cm, long line) {
       bool taken = false;
       bool haveDim = false;
       for (std::size_t i = last; i >= 1; --i) {
-        if (!IsDimStatement(lines[i])) continue;
+        if (!IsBlockDim(lines[i])) continue;
         haveDim = true;
         if (vb::Len(vb::Trim(lines[i])) < limit) {
           lines[i] += ", " + WithType(" AS ", d);
@@ -150,7 +159,7 @@ void MoveDims_Proc(vbide::CodeModule& cm, long line) {
       if (taken) continue;
       if (haveDim) {
         std::size_t i = 1;
-        while (i < last && !IsDimStatement(lines[i])) ++i;
+        while (i < last && !IsBlockDim(lines[i])) ++i;
         while (i < last && !vb::Trim(lines[i]).empty()) ++i;
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i), "Dim " + WithType(" AS ", d));
         continue;

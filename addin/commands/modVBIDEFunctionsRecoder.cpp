@@ -144,6 +144,29 @@ void Get_Name_Of_Current_Procedure(std::string_view key, long line, std::string 
 
 bool IsDimStatement(std::string_view line) { return vb::Left(vb::Trim(line), 4) == "Dim "; }
 
+namespace {
+// The first separator or apostrophe outside quoted text; npos when there is none.
+std::size_t CodeBreak(std::string_view line) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    else if (!quoted && (line[i] == ':' || line[i] == '\'')) return i;
+  }
+  return std::string_view::npos;
+}
+}  // namespace
+
+std::size_t StatementEnd(std::string_view line) {
+  std::size_t end = std::min(CodeBreak(line), line.size());
+  while (end > 0 && line[end - 1] == ' ') --end;
+  return end;
+}
+
+bool HoldsFurtherStatement(std::string_view line) {
+  std::size_t at = CodeBreak(line);
+  return at != std::string_view::npos && line[at] == ':';
+}
+
 bool IsAnyProcedureTitle(std::string_view line) { return Is_Procedure_Title(line) || Is_Property_Title(line); }
 
 }  // namespace qv

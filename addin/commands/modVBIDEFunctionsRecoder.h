@@ -88,6 +88,11 @@ bool IsAlphaNumericUnderscore(std::string_view character, bool documentor);
 // A line that holds a Dim statement: its trimmed text begins with "Dim " (an assignment to
 // Dimension is none).
 bool IsDimStatement(std::string_view line);
+// Where the statement a line begins ends: at the first statement separator (":") or comment
+// outside quoted text, trailing blanks left out; the line's length when neither follows.
+std::size_t StatementEnd(std::string_view line);
+// Whether a statement separator outside quoted text follows the line's first statement.
+bool HoldsFurtherStatement(std::string_view line);
 // The title line of a procedure, Property and Friend forms included.
 bool IsAnyProcedureTitle(std::string_view line);
 

@@ -34,10 +34,12 @@ frmAutoDocError::frmAutoDocError() : Form("frmAutoDocError") {
   lblSource.Caption("Source:");
   lblSource.Move(75, 945, 1335, 195);
   txtSource.MultiLine(true);
+  txtSource.ScrollBars(vb::vbVertical);
   txtSource.Move(1500, 870, 5215, 600);
   lblDesc.Caption("Description:");
   lblDesc.Move(75, 1620, 1335, 195);
   txtDescription.MultiLine(true);
+  txtDescription.ScrollBars(vb::vbVertical);
   txtDescription.Move(1500, 1545, 5215, 600);
   lblLineNumber.Caption("Line Number:");
   lblLineNumber.Move(75, 2280, 1335, 195);
@@ -48,10 +50,12 @@ frmAutoDocError::frmAutoDocError() : Form("frmAutoDocError") {
   lblParameters.Caption("Parameters:");
   lblParameters.Move(75, 2685, 1335, 195);
   txtParameters.MultiLine(true);
+  txtParameters.ScrollBars(vb::vbVertical);
   txtParameters.Move(1500, 2610, 5215, 600);
   lblCode.Caption("Code:");
   lblCode.Move(75, 3345, 1335, 195);
   txtCode.MultiLine(true);
+  txtCode.ScrollBars(vb::vbVertical);
   txtCode.Move(1500, 3270, 5215, 2895);
   cmdLog.Caption("Create &Log");
   cmdLog.ToolTipText("Creates a log file you can send by email");

@@ -113,6 +113,7 @@ frmAutoDocumentorOptions::frmAutoDocumentorOptions() : Form("frmAutoDocumentorOp
   cboTypes.Style(2);
   cboTypes.Move(1000, 420, 3000, 315);
   txtTemplate.MultiLine(true);
+  txtTemplate.ScrollBars(vb::vbBoth);
   txtTemplate.Move(75, 840, tabOptions.Width() - 150, tabOptions.Height() - 1590);
   cboElements.Style(2);
   cboElements.Move(75, txtTemplate.Top() + txtTemplate.Height() + 75, 3000, 315);

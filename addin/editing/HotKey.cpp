@@ -215,7 +215,7 @@ void cHotKey::KeyAction(const vb::KeyStroke& key) {
   win32::SetKeyDown(win32::VK_CONTROL, ctrl);
   win32::SetKeyDown(win32::VK_MENU, alt);
   win32::SendMessage(mlngHotKeyWnd, alt ? win32::WM_SYSKEYDOWN : win32::WM_KEYDOWN,
-                     static_cast<win32::WPARAM>(key.KeyCode), 0);
+                     static_cast<win32::WPARAM>(key.KeyCode), win32::KeyDownLParam(key.KeyCode));
   win32::SetKeyDown(win32::VK_SHIFT, false);
   win32::SetKeyDown(win32::VK_CONTROL, false);
   win32::SetKeyDown(win32::VK_MENU, false);

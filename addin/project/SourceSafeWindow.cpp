@@ -24,6 +24,7 @@ SourceSafeWindow::SourceSafeWindow(std::string name, std::string caption, const 
   Move(0, 0, text.MinWidth, text.MinHeight);
   KeyPreview(true);
   txtReport.MultiLine(true);
+  txtReport.ScrollBars(vb::vbVertical);
   txtReport.Move(0, 0, text.MinWidth - text.ReportNarrower, text.MinHeight - text.ReportLower);
   cmdClose.Caption("&Close");
   cmdClose.Move(text.MinWidth - text.CloseFromRight, txtReport.Height() + 100, 1215, 345);

@@ -248,8 +248,14 @@ void TextBox::CharAction(int ascii) {
   EditControl::CharAction(ascii);
 }
 
+void TextBox::ScrollBars(int v) {
+  if (v < vbSBNone || v > vbBoth) Raise(vbErrInvalidPropertyValue, FullName());
+  scrollBars_ = v;
+}
+
 std::optional<std::string> TextBox::Property(std::string_view name) const {
   if (Is(name, "PasswordChar")) return passwordChar_ ? std::string(1, passwordChar_) : std::string();
+  if (Is(name, "ScrollBars")) return std::to_string(scrollBars_);
   return EditControl::Property(name);
 }
 

@@ -106,18 +106,26 @@ class EditControl : public Control {
   bool multiLine_ = false;
 };
 
+enum ScrollBarConstants : int { vbSBNone = 0, vbHorizontal = 1, vbVertical = 2, vbBoth = 3 };
+
 class TextBox : public EditControl {
  public:
   using EditControl::EditControl;
   std::string Kind() const override { return "TextBox"; }
   char PasswordChar() const { return passwordChar_; }
   void PasswordChar(char v) { passwordChar_ = v; }
+  // The box's scroll bars: vbSBNone, vbHorizontal, vbVertical or vbBoth (another value is error
+  // 380); they show on a multi-line box. VB takes this at design time only, so a form sets it
+  // in its layout code, as it does MultiLine.
+  int ScrollBars() const { return scrollBars_; }
+  void ScrollBars(int v);
   void CharAction(int ascii) override;
   std::string Describe() const override;
   std::optional<std::string> Property(std::string_view name) const override;
 
  private:
   char passwordChar_ = 0;
+  int scrollBars_ = vbSBNone;
 };
 
 class CommandButton : public CaptionControl {

@@ -73,7 +73,13 @@ ListItem& ListView::ListItemsCollection::Add(int index, std::string key, std::st
     }
     index = lo + 1;
   }
-  return Insert(index, std::move(key), std::move(item));
+  const bool first = Count() == 0;
+  ListItem& added = Insert(index, std::move(key), std::move(item));
+  // The list control selects the first item it receives, so SelectedItem is that item from
+  // then on until code or the person selects another (or sets SelectedItem to Nothing). It
+  // raises no ItemClick or Click for this; Clear empties the selection with the list.
+  if (first) added.Selected(true);
+  return added;
 }
 
 void ListView::ListItemsCollection::Remove(int index) {
@@ -126,11 +132,14 @@ ListItem* ListView::SelectedItem() const {
   return nullptr;
 }
 
+// Nothing clears the selection as well as the focus.
 void ListView::SelectedItem(ListItem* item) {
-  if (item)
+  if (item) {
     item->Selected(true);
-  else
-    focused_ = nullptr;
+    return;
+  }
+  for (const auto& each : items_) each->selected_ = false;
+  focused_ = nullptr;
 }
 
 ListItem* ListView::FindItem(std::string_view text) const {

@@ -111,7 +111,8 @@ class ListView : public Control {
   int SortOrder() const { return sortOrder_; }
   void SortOrder(int v);
 
-  // The selected (focused) item, or nullptr.
+  // The selected (focused) item, or nullptr; the first item added to an empty list becomes it.
+  // Nothing deselects.
   ListItem* SelectedItem() const;
   void SelectedItem(ListItem* item);
   // The first item whose text is the given one (without case), or nullptr.

@@ -73,6 +73,9 @@ inline constexpr UINT HKM_SETHOTKEY = WM_USER + 1;
 inline constexpr UINT HKM_GETHOTKEY = WM_USER + 2;
 inline constexpr UINT HKM_SETRULES = WM_USER + 3;
 
+// The extended-key flag in the high word of a key message's lParam.
+inline constexpr WORD KF_EXTENDED = 0x0100;
+
 // Key-state bits of a mouse message's wParam.
 inline constexpr WORD MK_LBUTTON = 0x0001;
 inline constexpr WORD MK_RBUTTON = 0x0002;

@@ -125,6 +125,8 @@ bool IsValidActivationKey(BYTE vk) { return vk != VK_ESCAPE && vk != VK_SPACE &&
 
 // The hot-key box: keeps a key and its HOTKEYF_* modifiers, and refuses the combinations its rules
 // name by putting the rules' modifiers in their place, as the common control does while typing.
+// A typed key whose message carries KF_EXTENDED (Delete, Home, the arrows ...) gets HOTKEYF_EXT
+// beside its modifiers, whatever the rules put there; the rules look at Shift, Ctrl and Alt only.
 LRESULT HotKeyBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = Find(hwnd);
   if (!w) return 0;
@@ -158,6 +160,7 @@ LRESULT HotKeyBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       static constexpr WORD kCombination[8] = {HKCOMB_NONE, HKCOMB_S, HKCOMB_C, HKCOMB_SC,
                                                HKCOMB_A,    HKCOMB_SA, HKCOMB_CA, HKCOMB_SCA};
       if (w->hotKeyRules & kCombination[mods & 7]) mods = static_cast<BYTE>(w->hotKeyRuleModifiers);
+      if (HIWORD(static_cast<DWORD>(lParam)) & KF_EXTENDED) mods |= HOTKEYF_EXT;
       w->hotKeyValue = static_cast<WORD>(vk | (mods << 8));
       return 0;
     }
@@ -613,6 +616,14 @@ void SetKeyDown(int virtualKey, bool down) {
   if (virtualKey < 0 || virtualKey > 255) return;
   if (down && !S().keyDown[virtualKey]) S().keyToggled[virtualKey] = !S().keyToggled[virtualKey];
   S().keyDown[virtualKey] = down;
+}
+
+LPARAM KeyDownLParam(int virtualKey) {
+  static constexpr int kExtended[] = {0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28,  // PgUp .. Down
+                                      0x2C, 0x2D, 0x2E,                                  // PrtSc, Ins, Del
+                                      0x5B, 0x5C, 0x5D, 0x6F, 0x90};                     // Win, Apps, Divide, NumLock
+  const bool extended = std::find(std::begin(kExtended), std::end(kExtended), virtualKey) != std::end(kExtended);
+  return MAKELPARAM(1, extended ? KF_EXTENDED : 0);
 }
 
 BOOL PostMouseWheel(HWND target, SHORT delta, WORD keys) {

@@ -139,6 +139,11 @@ int MulDiv(int number, int numerator, int denominator);
 
 // The person holds a key down or lets it go.
 void SetKeyDown(int virtualKey, bool down);
+// The lParam of the key-down message the keyboard sends for the key: a repeat count of 1, and
+// KF_EXTENDED in the high word for the keys of the enhanced keyboard's extended set (the
+// Insert/Delete/Home/End/Page Up/Page Down block, the arrows, the keypad's divide key, Num Lock,
+// Print Screen and the Windows and menu keys; the keypad's own digits are not extended).
+LPARAM KeyDownLParam(int virtualKey);
 // Turns the wheel over the target window (0: the focus window, where Windows sends it): posts
 // WM_MOUSEWHEEL with the key bits (MK_*) in wParam's low word and the signed delta (WHEEL_DELTA
 // per notch, positive away from the person) in its high word. FALSE when there is no window.

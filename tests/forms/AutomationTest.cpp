@@ -47,6 +47,8 @@ TEST_F(FormsTest, ScriptCloseAndReadAnyProperty) {
   f.lvwItems.ListItems().Add(0, "a", "alpha").SubItems(1, "Long");
   EXPECT_EQ(a::Read("frmSample.lvwItems.ListItems(a).SubItems(1)"), "Long");
   EXPECT_EQ(a::Read("frmSample.lvwItems.ListItems.Count"), "1");
+  EXPECT_EQ(a::Read("frmSample.lvwItems.SelectedItem"), "alpha");  // the first item added
+  f.lvwItems.SelectedItem(nullptr);
   EXPECT_EQ(a::Read("frmSample.lvwItems.SelectedItem"), "");
   EXPECT_EQ(a::Read("frmSample.cboType.List(2)"), "Variant");
   EXPECT_EQ(a::Read("frmSample.optScope(1).Caption"), "&Module");
@@ -109,7 +111,7 @@ TEST_F(FormsTest, DescribeFormListsVisibleControlsInTabOrder) {
             "  optScope(2) OptionButton ( ) \"P&roject\"\n"
             "  cboType ComboBox \"Long\" sel 0+4, 3 items, item 0 \"Long\"\n"
             "  tabPages SSTab tab 0 \"&General\" of 2\n"
-            "  lvwItems ListView 1 items\n"
+            "  lvwItems ListView 1 items, selected \"alpha\"\n"
             "  cmdOK CommandButton \"OK\" default\n"
             "  cmdCancel CommandButton \"Cancel\" cancel\n");
   EXPECT_EQ(a::DescribeActiveForm(), a::DescribeForm(f));

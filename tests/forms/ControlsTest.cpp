@@ -154,6 +154,17 @@ TEST_F(FormsTest, MultiLineBoxMovesByLinesAndPages) {
   EXPECT_EQ(f.txtMemo.Text(), "one\r\ntwo\r\nfour");
 }
 
+TEST_F(FormsTest, TextBoxScrollBarsTakeTheFourSettingsAndReadByName) {
+  frmOptions& f = Options();
+  EXPECT_EQ(f.txtMemo.ScrollBars(), vb::vbSBNone);
+  f.txtMemo.ScrollBars(vb::vbVertical);
+  f.Show();
+  EXPECT_EQ(vb::automation::Read("frmOptions.txtMemo.ScrollBars"), "2");
+  EXPECT_EQ(ErrorOf([&] { f.txtMemo.ScrollBars(4); }), vb::vbErrInvalidPropertyValue);
+  EXPECT_EQ(ErrorOf([&] { f.txtMemo.ScrollBars(-1); }), vb::vbErrInvalidPropertyValue);
+  EXPECT_EQ(f.txtMemo.ScrollBars(), vb::vbVertical);
+}
+
 TEST_F(FormsTest, ComboBoxListIndexClickTextAndErrors) {
   frmSample& f = Shown();
   f.cboType.ListIndex(1);

@@ -90,6 +90,31 @@ TEST_F(ListViewTest, PickSelectsThenItemClickThenClick) {
   EXPECT_TRUE(f.log.empty());
 }
 
+TEST_F(ListViewTest, TheFirstItemAnEmptyListReceivesIsSelectedWithoutEvents) {
+  frmSample& f = Sample();
+  EXPECT_EQ(lv->SelectedItem(), &lv->ListItems()("k1"));
+  EXPECT_TRUE(lv->ListItems()("k1").Selected());
+  EXPECT_EQ(vb::automation::Read("frmSample.lvwItems.SelectedItem.Key"), "k1");
+  lv->ListItems().Add(1, "k0", "first");  // put first, but not the first received
+  EXPECT_EQ(lv->SelectedItem()->Key(), "k1");
+
+  lv->SelectedItem(nullptr);  // Nothing deselects as well
+  EXPECT_EQ(lv->SelectedItem(), nullptr);
+  EXPECT_FALSE(lv->ListItems()("k1").Selected());
+  lv->ListItems().Add(0, "k9", "more");  // the list was not empty: still nothing
+  EXPECT_EQ(lv->SelectedItem(), nullptr);
+
+  lv->ListItems().Clear();
+  EXPECT_EQ(lv->SelectedItem(), nullptr);
+  lv->Sorted(true);
+  lv->ListItems().Add(0, "z", "zeta");
+  lv->ListItems().Add(0, "a", "alpha");
+  EXPECT_EQ(Order(*lv), "alpha,zeta");
+  EXPECT_EQ(lv->SelectedItem()->Key(), "z");
+  EXPECT_FALSE(lv->ListItems()("a").Selected());
+  EXPECT_TRUE(f.log.empty());  // no ItemClick, no Click
+}
+
 TEST_F(ListViewTest, LabelEditCanBeCancelledBeforeOrAfter) {
   int refuse = 1;
   lv->BeforeLabelEdit.Bind([&](int& cancel) { cancel = refuse; });

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <chm_lib.h>
 
@@ -127,6 +128,26 @@ TEST_F(AutoDocumentorQvide, GenerateLeavesACompiledHelpFileBesideTheProject) {
   EXPECT_EQ(chm.Read("/Module (modMain) Enum (OrderState).html"),
             ReadAll(fs::path(QV_DOCUMENTOR_GOLDEN) / "App" / "Module (modMain) Enum (OrderState).html"));
   EXPECT_NE(chm.Read("/Stats.html").find("<TR><TH>Standard Modules</TH><TD>1</TD></TR>"), std::string::npos);
+}
+
+// An Enum or Type whose title carries a comment is documented under its declared name.
+TEST_F(AutoDocumentorQvide, TitlesWithACommentBehindThemGetTheirPages) {
+  std::string module = ReadAll(run.Work("App/modMain.bas"));
+  for (auto [title, remark] : {std::pair{"Public Enum OrderState\r\n", "Public Enum OrderState ' where an order is\r\n"},
+                               std::pair{"Public Type OrderLine\r\n", "Public Type OrderLine: Rem one row\r\n"}}) {
+    const std::size_t at = module.find(title);
+    ASSERT_NE(at, std::string::npos) << title;
+    module.replace(at, std::string(title).size(), remark);
+  }
+  std::ofstream(run.Work("App/modMain.bas"), std::ios::binary) << module;
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n", "App/App.vbp"), 0)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("frmAutoDocError"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err.find("msgbox"), std::string::npos) << run.Err;
+  HelpFileReader chm(run.Work("App/SampleOrders.chm"));
+  ASSERT_TRUE(chm.Opened());
+  for (const char* page : {"Module (modMain) Enum (OrderState).html", "Module (modMain) UDT (OrderLine).html"})
+    EXPECT_EQ(chm.Read(std::string("/") + page), ReadAll(fs::path(QV_DOCUMENTOR_GOLDEN) / "App" / page)) << page;
 }
 
 TEST_F(AutoDocumentorQvide, AFailingCompilerLeavesTheOlderHelpFile) {

@@ -100,5 +100,23 @@ TEST_F(EditingQvide, HotKeysRunTheirToolsAndPauseWhileTheSetupIsOpen) {
   EXPECT_NE(QvideSettings(run).Export("awes345df").find("\"SPrB55\"=\"117/0\""), std::string::npos);
 }
 
+// The box marks a typed Delete as an extended key; the window leaves that mark out of the check
+// against the stored keys and out of what it stores.
+TEST_F(EditingQvide, HotKeySetupStoresATypedExtendedKeyWithoutItsExtendedFlag) {
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Hot Key Setup\"\n"
+                    "pick frmHotKey.lvwHotkeys SPrB55\nkeys frmHotKey.txtHotKey ^{DEL}\n"
+                    "read frmHotKey.txtHotKey.HotKeyModifier\nclick frmHotKey.cmdUpdate\n"
+                    "read frmHotKey.lvwHotkeys.ListItems(SPrB55).SubItems(1)\n"
+                    "pick frmHotKey.lvwHotkeys SPB35\nkeys frmHotKey.txtHotKey ^{DEL}\nclick frmHotKey.cmdUpdate\n"
+                    "answer OK\nclick frmHotKey.cmdClose\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Out, "10\nCTRL + .\n");  // the list names a key by its character
+  const std::string store = QvideSettings(run).Export("awes345df");
+  EXPECT_NE(store.find("\"SPrB55\"=\"46/2\""), std::string::npos) << store;
+  EXPECT_NE(run.Err.find("msgbox [Qorvanette] You have already used that Hot Key for "), std::string::npos) << run.Err;
+}
+
 }  // namespace
 }  // namespace qvide::testing

@@ -93,6 +93,19 @@ TEST_F(MenuCopierQvide, PastesTheMenusBeforeTheClosingLineAndTheDesignerShowsThe
   EXPECT_EQ(ReadAll(run.Work("App/frmMain.frm")), main);
 }
 
+TEST_F(MenuCopierQvide, PasteStraightAfterOpeningCopiesTheFirstListedForm) {
+  Prepare("");
+  // The list selects the first form it receives, so Paste has a source without a pick.
+  ASSERT_EQ(run.Run("designer frmTarget\nmenu 1 Add-Ins \"Menu Copier\"\n"
+                    "read frmMenuCopier.lvwMenus.SelectedItem\nclick frmMenuCopier.cmdUpdate\nsave\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Out, "frmMain\n");
+  EXPECT_EQ(run.Err.find("msgbox"), std::string::npos) << run.Err;
+  EXPECT_EQ(Target(), kTargetHead + MainMenus(run.Work()) + kTargetTail);
+}
+
 TEST_F(MenuCopierQvide, ExistingMenusAreReplacedOnlyOnYes) {
   Prepare(kOldMenu);
   ASSERT_EQ(Paste("", "answer No\n"), 0) << run.Err;

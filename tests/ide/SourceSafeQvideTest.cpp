@@ -92,12 +92,13 @@ TEST_F(SourceSafeTest, GetLatestVersionsFetchesWhatChangedAndLeavesCheckedOutFil
   ASSERT_EQ(run_.Run(SetOptions() + "menu 1 Add-Ins \"Get Latest Versions\"\n"
                                     "read frmGetLatestVersions.txtReport\n"
                                     "read frmGetLatestVersions.cmdClose.Enabled\n"
+                                    "read frmGetLatestVersions.txtReport.ScrollBars\n"
                                     "print modMain\n",
                      "Sample.vbg"),
             0)
       << run_.Err;
   EXPECT_NE(run_.Out.find("\"Getting Latest Versions\\n\\nProject - $/SampleOrders\\nGetting - modMain.bas\\n\\n"
-                          "Finished!\"\nTrue\n"),
+                          "Finished!\"\nTrue\n2\n"),
             std::string::npos)
       << run_.Out;
   EXPECT_NE(run_.Out.find("' changed by alice\nPublic Sub Hello()"), std::string::npos) << run_.Out;

@@ -303,6 +303,14 @@ TEST_F(Windows, HotKeyBoxKeepsItsValueRulesAndFont) {
   SendMessage(box, WM_KEYDOWN, 'R', 0);
   SetKeyDown(VK_CONTROL, false);
   EXPECT_EQ(SendMessage(box, HKM_GETHOTKEY, 0, 0), (HOTKEYF_CONTROL << 8) | 'R');
+  // A key of the extended set adds HOTKEYF_EXT, also where the rules replaced the modifiers.
+  EXPECT_EQ(KeyDownLParam('Q'), 1);
+  SetKeyDown(VK_CONTROL, true);
+  SendMessage(box, WM_KEYDOWN, VK_DELETE, KeyDownLParam(VK_DELETE));
+  SetKeyDown(VK_CONTROL, false);
+  EXPECT_EQ(SendMessage(box, HKM_GETHOTKEY, 0, 0), ((HOTKEYF_CONTROL | HOTKEYF_EXT) << 8) | VK_DELETE);
+  SendMessage(box, WM_KEYDOWN, VK_DELETE, KeyDownLParam(VK_DELETE));
+  EXPECT_EQ(SendMessage(box, HKM_GETHOTKEY, 0, 0), ((HOTKEYF_CONTROL | HOTKEYF_ALT | HOTKEYF_EXT) << 8) | VK_DELETE);
   SendMessage(box, WM_KEYDOWN, VK_BACK, 0);
   EXPECT_EQ(SendMessage(box, HKM_GETHOTKEY, 0, 0), 0);
 

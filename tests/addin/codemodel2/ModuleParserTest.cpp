@@ -57,7 +57,7 @@ TEST_F(ModuleParser, EnumBlocksGiveTheirMembersNameAndScope) {
   EXPECT_EQ(Column(*colours->Members, &clsMember::MemberValue), (std::vector<std::string>{"1", "' the second", ""}));
 
   auto plain = enums->Item(2);
-  EXPECT_EQ(plain->Name, "Plain ' note");  // a comment on the title stays part of the name
+  EXPECT_EQ(plain->Name, "Plain");  // a comment on the title is not part of the name
   EXPECT_EQ(plain->Scope, "Private");
   EXPECT_EQ(plain->Members->Item(1)->MemberValue, "2 ' two");
 
@@ -93,6 +93,41 @@ TEST_F(ModuleParser, TypeBlocksKeepBoundsLengthsAndComments) {
             (std::vector<std::string>{"String * 20 ' fixed", "Double", ""}));
   EXPECT_EQ(udts->Item(2)->Scope, "Private");
   EXPECT_EQ(udts->Item(2)->UDTMembers->Count(), 0);
+  EXPECT_TRUE(reports.empty());
+}
+
+// A title's name is the declared name whatever follows it on the line, for both block kinds;
+// comments behind member lines stay with the value or type.
+TEST_F(ModuleParser, TitleNamesLeaveTrailingCommentsAndStatementsOut) {
+  auto cm = Module({
+      "Public Enum eColors ' warm ones: red, amber",
+      "    Red = 1 ' first",
+      "End Enum",
+      "Private Enum eSizes: Rem small to large",
+      "    Small",
+      "End Enum",
+      "Enum eBare'tight",
+      "End Enum",
+      "Public Type tPoint ' in twips",
+      "    X As Long ' across",
+      "End Type",
+      "Type tSpan: Rem a range",
+      "    First As Long",
+      "End Type",
+  });
+  auto enums = GetEnums(*cm);
+  ASSERT_TRUE(enums);
+  EXPECT_EQ(Column(*enums, &clsEnum::Name), (std::vector<std::string>{"eColors", "eSizes", "eBare"}));
+  EXPECT_EQ(Column(*enums, &clsEnum::Scope), (std::vector<std::string>{"Public", "Private", "Private"}));
+  EXPECT_EQ(enums->Item(1)->Members->Item(1)->Name, "Red");
+  EXPECT_EQ(enums->Item(1)->Members->Item(1)->MemberValue, "1 ' first");
+  EXPECT_EQ(enums->Item(2)->Members->Count(), 1);
+
+  auto udts = GetUDTs(*cm);
+  ASSERT_TRUE(udts);
+  EXPECT_EQ(Column(*udts, &clsUDT::Name), (std::vector<std::string>{"tPoint", "tSpan"}));
+  EXPECT_EQ(udts->Item(1)->UDTMembers->Item(1)->Name, "X");
+  EXPECT_EQ(udts->Item(1)->UDTMembers->Item(1)->MemberType, "Long ' across");
   EXPECT_TRUE(reports.empty());
 }
 

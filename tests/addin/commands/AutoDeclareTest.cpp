@@ -22,6 +22,24 @@ TEST_F(AutoDeclareTest, ALocalNameJoinsAShortDimLineAbove) {
   EXPECT_EQ(LinesOf(*cm), declared);
 }
 
+// The name joins the Dim statement itself: ahead of a comment or a further statement on its line,
+// never onto a line the statement continues from.
+TEST_F(AutoDeclareTest, ANameJoinsTheDimStatementNotWhatFollowsIt) {
+  const struct {
+    std::string dim, expected;
+  } cases[] = {
+      {"    Dim i As Long ' the counter", "    Dim i As Long, strName AS String ' the counter"},
+      {"    Dim j As Long: j = 0", "    Dim j As Long, strName AS String: j = 0"},
+      {"    Dim s As String: s = \"a: b\"", "    Dim s As String, strName AS String: s = \"a: b\""},
+      {"    Dim k As Long, _", "    Dim k As Long, _"},
+  };
+  for (const auto& c : cases) {
+    auto cm = Pane({"Sub A()", c.dim, "        m As Long", "    x = strName", "End Sub"}, 4, 16);
+    Auto_Declare_Variable();
+    EXPECT_EQ(cm->Lines(2, 1), c.expected) << c.dim;
+  }
+}
+
 TEST_F(AutoDeclareTest, AModuleNameGoesAfterTheDeclarationsSection) {
   auto cm = Pane({"Sub A()", "    mstrTitle = \"x\"", "End Sub"}, 2, 14);
   Auto_Declare_Variable();

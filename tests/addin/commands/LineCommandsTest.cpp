@@ -109,6 +109,16 @@ TEST_F(LineCommandsTest, MoveDeclarationsKeepsStatementsWholeAndLeavesOtherCode)
   EXPECT_EQ(LinesOf(*cm), plain);
 }
 
+// A Dim that shares its line with another statement stays where it is, and the gathered
+// declarations go to their own block, not onto its end.
+TEST_F(LineCommandsTest, MoveDeclarationsLeavesADimThatAnotherStatementFollows) {
+  auto cm = Pane({"Sub A()", "DoThis", "Dim sngStart As Single: sngStart = Timer", "DoThat", "Dim i As Long",
+                  "Debug.Print Timer - sngStart", "End Sub"});
+  MoveDims_Proc(*cm, 2);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "", "Dim i As Long", "", "DoThis", "Dim sngStart As Single: sngStart = Timer",
+                                 "DoThat", "Debug.Print Timer - sngStart", "End Sub"}));
+}
+
 TEST_F(LineCommandsTest, MoveDeclarationsStaysInsideAPropertyProcedure) {
   Lines lines{"Dim mx As Long", "Sub A()", "Dim a As Long", "End Sub", "Property Get P() As Long", "P = 1",
               "Dim b As Long", "End Property"};

@@ -77,5 +77,12 @@ TEST_F(AutoDocErrorWindow, ResizeKeepsTheMinimumAndWidensTheBoxes) {
   EXPECT_EQ(w.chkCodeType.Left(), w.txtLineNumber.Left() + w.txtLineNumber.Width() + 120);
 }
 
+TEST_F(AutoDocErrorWindow, TheLongTextBoxesScrollUpAndDown) {
+  frmAutoDocError& w = vb::NewForm<frmAutoDocError>();
+  for (const vb::TextBox* box : {&w.txtSource, &w.txtDescription, &w.txtParameters, &w.txtCode})
+    EXPECT_EQ(box->ScrollBars(), vb::vbVertical) << box->Name();
+  for (const vb::TextBox* box : {&w.txtErrorNo, &w.txtLineNumber}) EXPECT_EQ(box->ScrollBars(), vb::vbSBNone);
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -157,7 +157,7 @@ TEST_F(DocumentationPages, OverviewRowsSortByTheLinkedNameAndAFailingSectionCost
 
 TEST_F(DocumentationPages, AnItemWhoseNameIsNoIdentifierIsReportedAndGetsNoPage) {
   Open("App/App.vbp");
-  auto component = Module({"Option Explicit", "Public Enum eColors ' warm ones", "  Red = 1 ' warm", "End Enum",
+  auto component = Module({"Option Explicit", "Public Enum [Warm Colors] ' warm ones", "  Red = 1 ' warm", "End Enum",
                            "Public Enum eSizes", "  Small", "End Enum"});
   component->SetName("modEnums");
   auto& w = Window();

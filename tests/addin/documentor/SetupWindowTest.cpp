@@ -85,6 +85,7 @@ TEST_F(AutoDocumentorSetup, TheTemplatesPageEditsTheTemplateFiles) {
   vb::automation::Pick("frmAutoDocumentorOptions.tabOptions", "Templates");
   EXPECT_EQ(w.cboTypes.Text(), "Description");
   EXPECT_EQ(w.txtTemplate.Text(), ReadFile(Addin() / "Templates" / "Description.html"));
+  EXPECT_EQ(w.txtTemplate.ScrollBars(), vb::vbBoth);
   EXPECT_EQ(w.cboElements.ListCount(), 9);
   EXPECT_EQ(w.cboElements.Text(), "{Name}");
   EXPECT_TRUE(w.cmdAdd.Enabled());

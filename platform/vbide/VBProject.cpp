@@ -160,7 +160,9 @@ std::shared_ptr<VBComponent> VBComponents::Append(std::shared_ptr<VBComponent> c
   return component;
 }
 
-std::shared_ptr<VBComponent> VBComponents::Add(vbext_ComponentType type) {
+std::shared_ptr<VBComponent> VBComponents::Add(vbext_ComponentType type) { return AddNew(type, true); }
+
+std::shared_ptr<VBComponent> VBComponents::AddNew(vbext_ComponentType type, bool raise) {
   const char* stem = nullptr;
   switch (type) {
     case vbext_ct_StdModule: stem = "Module"; break;
@@ -183,7 +185,7 @@ std::shared_ptr<VBComponent> VBComponents::Add(vbext_ComponentType type) {
   auto component = std::make_shared<VBComponent>(this, type);
   vbide::VBE* vbe = VBE();
   component->InitNew(name, vbe && vbe->RequireVariableDeclaration());
-  return Append(component, true);
+  return Append(component, raise);
 }
 
 std::shared_ptr<VBComponent> VBComponents::AddFile(const std::string& path) {
@@ -388,7 +390,8 @@ void VBProject::InitNew(const std::string& name, bool requireDeclaration) {
   vbext_ComponentType first = exe ? vbext_ct_VBForm
                               : type_ == vbext_pt_ActiveXControl ? vbext_ct_UserControl
                                                                  : vbext_ct_ClassModule;
-  components_.Add(first);
+  // Announced with the project, once it is in the IDE's list (VBE::RaiseProjectAdded).
+  components_.AddNew(first, false);
   dirty_ = true;
   componentsChanged_ = true;
 }

@@ -82,6 +82,7 @@ class VBComponents {
  private:
   friend class VBProject;
   std::shared_ptr<VBComponent> Append(std::shared_ptr<VBComponent> component, bool raise);
+  std::shared_ptr<VBComponent> AddNew(vbext_ComponentType type, bool raise);
   VBProject* parent_;
   std::vector<std::shared_ptr<VBComponent>> items_;
 };

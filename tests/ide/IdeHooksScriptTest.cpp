@@ -165,6 +165,13 @@ TEST(IdeHooksScript, NewComponentsAndProjectsGetNamesAndHeaders) {
            "\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Visual Basic\\6.0]\n\"RequireDeclaration\"=dword:00000001\n");
   ASSERT_EQ(fresh.Run("print frm1\nadd-component module\nadd-component module\nprint mod2\n", ""), 0) << fresh.Err;
   EXPECT_EQ(fresh.Out, "' Form of Project1\nOption Explicit\n\n' Module\nOption Explicit\n\n");
+
+  // File > New Project once the IDE is up: the new project's form is named and headed the same
+  // way, with no error report.
+  ASSERT_EQ(fresh.Run("new-project\nprint frm1\n", ""), 0) << fresh.Err;
+  EXPECT_EQ(Messages(fresh.Err), std::vector<std::string>{}) << fresh.Err;
+  EXPECT_EQ(fresh.Err.find("error "), std::string::npos) << fresh.Err;
+  EXPECT_EQ(fresh.Out, "' Form of Project1\nOption Explicit\n\n");
 }
 
 TEST(IdeHooksScript, NewProjectsGetTheErrorWindowWhenAsked) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "codemodel/KeptAttributes.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "codemodel/modGeneral.h"
@@ -52,11 +53,13 @@ std::string SourceLine(const vbide::CodeModule& cm, std::string_view name) {
 
 // Runs an edit of lines first .. first + count - 1, every change of which stays inside that range.
 // When the edit fails part way, the range gets its original text back before the error goes on:
-// a procedure is never left cut.
+// a procedure is never left cut. The edit takes the title out and writes it back; either way the
+// procedure keeps its attribute lines.
 template <class Edit>
 void EditKeepingText(vbide::CodeModule& cm, long first, long count, Edit&& edit) {
   const std::string original = cm.Lines(first, count);
   const long before = cm.CountOfLines();
+  const KeptAttributes attributes(cm, first, first + count - 1);
   try {
     edit(original);
   } catch (...) {
@@ -65,8 +68,10 @@ void EditKeepingText(vbide::CodeModule& cm, long first, long count, Edit&& edit)
       if (span > 0) cm.DeleteLines(first, span);
       cm.InsertLines(first, original);
     });
+    attributes.Restore();
     throw;
   }
+  attributes.Restore();
 }
 
 // The insertion frame of the four standard handlers: the title's last line and the body come out,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "codemodel/KeptAttributes.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/AutoDocErrorRoute.h"
@@ -91,8 +92,11 @@ void JoinLines(vbide::CodeModule& cm, long line, long column) {
       }
       joined += physical;
     }
+    // Joining a procedure's title must not cost it its attribute lines.
+    const KeptAttributes attributes(cm, first, last);
     cm.DeleteLines(first, last - first + 1);
     cm.InsertLines(first, joined);
+    attributes.Restore();
     vb::Try([&] { cm.CodePane()->SetSelection(first, column, first, column); });
   });
 }

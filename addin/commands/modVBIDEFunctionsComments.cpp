@@ -173,8 +173,16 @@ void MakeSelectionCase(vbide::CodePane& pane, std::string_view caseType) {
     if (kind == "UCASE") selected = vb::UCase(selected);
     else if (kind == "LCASE") selected = vb::LCase(selected);
     else if (kind == "PROPER") selected = vb::ProperCase(selected);
-    cm.DeleteLines(startLine, count);
-    cm.InsertLines(startLine, before + selected + after);
+    // Line by line in place: a procedure title among them keeps its attribute lines.
+    const std::vector<std::string> lines = vb::Split(before + selected + after, "\r\n");
+    if (static_cast<long>(lines.size()) == count) {
+      for (long i = 0; i < count; ++i)
+        if (cm.Line(startLine + i) != lines[static_cast<std::size_t>(i)])
+          cm.ReplaceLine(startLine + i, lines[static_cast<std::size_t>(i)]);
+    } else {
+      cm.DeleteLines(startLine, count);
+      cm.InsertLines(startLine, before + selected + after);
+    }
     pane.SetSelection(startLine, startColumn, endLine, endColumn);
   });
 }

@@ -2,6 +2,7 @@
 // Numbers, Reverse String.
 #include <vector>
 
+#include "codemodel/KeptAttributes.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
@@ -63,8 +64,11 @@ void SortCodeModLines(vbide::CodeModule& cm, long startLine, long endLine) {
     lines.reserve(static_cast<std::size_t>(endLine - startLine + 1));
     for (long i = startLine; i <= endLine; ++i) lines.push_back(cm.Line(i));
     QuickTrimmedSort(lines, 0, static_cast<long>(lines.size()) - 1);
+    // A title among the lines comes back under its name: its attribute lines with it.
+    const KeptAttributes attributes(cm, startLine, endLine);
     cm.DeleteLines(startLine, endLine - startLine + 1);
     cm.InsertLines(startLine, vb::Join(lines, "\r\n"));
+    attributes.Restore();
     cm.CodePane()->SetSelection(endLine, 1, endLine, 1);
   });
 }
@@ -105,6 +109,9 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long en
           isCase = true;
         }
         if (Are_We_On_Procedure_Header(trimmed, false)) numbered = false;
+        // A conditional compilation line (#If, #Else, #End If, #Const) takes no number: the
+        // directive must begin its line.
+        if (StartsWith(trimmed, "#")) numbered = false;
       }
       const bool hasNumber = GetNumberedCodeLineNumber(vb::LTrim(u)) != "-999";
       if (!hasNumber && !continued && numbered) {
@@ -159,8 +166,7 @@ void ReverseString(vbide::CodePane& pane) {
     const std::string prefix = vb::Left(line, startColumn - 1);
     const std::string suffix = vb::Mid(line, endColumn);
     const std::string middle = ReverseStringByChar(vb::Mid(line, startColumn, endColumn - startColumn), ",");
-    cm->DeleteLines(startLine, 1);
-    cm->InsertLines(startLine, prefix + middle + suffix);
+    cm->ReplaceLine(startLine, prefix + middle + suffix);
     pane.SetSelection(startLine, startColumn, endLine, endColumn);
   });
 }

@@ -91,6 +91,7 @@ frmControlCoder::frmControlCoder() : Form("frmControlCoder") {
   cmdAdd.Caption("Add");
   cmdAdd.Move(4080, 1500, 735, 315);
   txtCode.MultiLine(true);
+  txtCode.AcceptsTab(true);  // Tab types the tab text (txtCode_KeyDown) instead of leaving the box
   txtCode.Move(120, 1920, 8295, 2775);
   fraOptions.Caption("Options");
   fraOptions.Move(120, 4920, 8535, 735);

@@ -68,6 +68,7 @@ frmCustomErrorHandlers::frmCustomErrorHandlers() : Form("frmCustomErrorHandlers"
   fraHandler.Move(75, 720, kMinWidth - 285, kMinHeight - 1905);
   txtError.Font().Name = "Courier New";
   txtError.MultiLine(true);
+  txtError.AcceptsTab(true);  // Tab types the tab text (txtError_KeyDown) instead of leaving the box
   txtError.Move(90, 240, fraHandler.Width() - 195, fraHandler.Height() - 1020);
   cmdSave.Caption("Sa&ve");
   cmdSave.Enabled(false);

@@ -157,6 +157,8 @@ bool Add_Line_Numbers_Mod(vbide::VBE&, vbide::VBComponent& component, bool& stop
                              if (StartsWith(upper, "'")) number = false, companion = true;
                              if (!upper.empty() && upper.back() == ':') number = false;
                              if (StartsWith(upper, "CASE ")) number = false, companion = true;
+                             // a conditional compilation directive must begin its line
+                             if (StartsWith(upper, "#")) number = false, companion = false;
                            }
                            if (number && !walk.continued && !header) return NumberField(next++, tabWidth) + text;
                            if (!header && walk.headerSeen && walk.inBody && (companion || walk.continued))

@@ -236,7 +236,11 @@ void CodeModule::AppendText(std::string& out) const {
   }
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     out.append(lines_[i]).append(EndText(ends_[i]));
-    while (h < hidden_.size() && hidden_[h].after == static_cast<long>(i)) {
+    // Attribute lines follow the whole statement, as the IDE writes a member's attributes after
+    // its title: inside a continued one (a title split after they were read) they would be read
+    // back as code.
+    if (i + 1 < lines_.size() && IsContinued(lines_[i])) continue;
+    while (h < hidden_.size() && hidden_[h].after <= static_cast<long>(i)) {
       out.append(hidden_[h].text).append(EndText(hidden_[h].end));
       ++h;
     }

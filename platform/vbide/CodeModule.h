@@ -120,7 +120,8 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   // sets them on the procedure's new lines. (The IDE hands the same attributes out one by one as
   // properties of a Member: Description, StandardMethod, Hidden and the rest. The stand-in hands
   // out the lines themselves, so that every attribute a file may hold comes back in its own
-  // words.) SetProcAttributes replaces what the procedure had; it changes no code line.
+  // words.) SetProcAttributes replaces what the procedure had; it changes no code line. An
+  // attribute line kept after a line that goes on (" _") is written after the statement's end.
   struct ProcAttribute {
     long offset = 0;  // lines after the title line (0: right below it)
     std::string text;

@@ -405,5 +405,17 @@ read frmControlCoder.cboErrorHandler.ListIndex
   EXPECT_EQ(run.Out, "0\nRaise\n0\n");
 }
 
+// Tab in the code box types the tab text at the caret; Shift+Tab still leaves the box.
+TEST_F(ControlCoderQvide, TabInTheCodeBoxTypesTheTabText) {
+  const std::string script = kOpen + R"qv(set frmControlCoder.txtCode AB
+keys frmControlCoder.txtCode {HOME}{RIGHT}{TAB}
+read frmControlCoder.txtCode.Text
+keys frmControlCoder.txtCode +{TAB}
+read frmControlCoder.txtCode.Text
+)qv";
+  ASSERT_EQ(run.Run(script, "Sample.vbg"), 0) << run.Err;
+  EXPECT_EQ(run.Out, "A    B\nA    B\n");
+}
+
 }  // namespace
 }  // namespace qvide::testing

@@ -55,6 +55,16 @@ TEST_F(LineCommandsTest, AddLineNumbersNumbersStatementsAndLinesUpCaseAndComment
   EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(LineCommandsTest, AddLineNumbersLeavesConditionalCompilationLines) {
+  const Lines plain{"    x = 1", "#If DEBUG_BUILD Then", "    Debug.Print x", "  #End If", "    y = 2"};
+  auto cm = Pane(plain);
+  AddLineNumbersToSelectedCode(*cm, 1, 5);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"1       x = 1", "#If DEBUG_BUILD Then", "2       Debug.Print x", "  #End If",
+                                 "3       y = 2"}));
+  RemoveLineNumbersFromSelectedCode(*cm, 1, 5);
+  EXPECT_EQ(LinesOf(*cm), plain);
+}
+
 TEST_F(LineCommandsTest, AddLineNumbersChangesNothingWhenANumberWouldNotFitItsField) {
   Lines lines{"9998 x = 1", "    y = 2", "    z = 3"};
   auto cm = Pane(lines);

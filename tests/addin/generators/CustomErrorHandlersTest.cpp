@@ -48,6 +48,10 @@ TEST_F(CustomErrorHandlersTest, AddEditSaveAndDelete) {
   va::Click("frmCustomErrorHandlers.cmdAddElements");
   EXPECT_EQ(window.txtError.Text(), "LogError Err, \"<Procedure Name>");
   EXPECT_EQ(vb::Clipboard().GetText(), "<Procedure Name>");
+  // Tab types the tab text in the box instead of leaving it.
+  va::Keys("frmCustomErrorHandlers.txtError", "{HOME}{TAB}");
+  EXPECT_EQ(window.txtError.Text(), "    LogError Err, \"<Procedure Name>");
+  va::SetValue("frmCustomErrorHandlers.txtError", "LogError Err, \"<Procedure Name>");
   va::Click("frmCustomErrorHandlers.cmdSave");
   EXPECT_EQ(Stored("Log"), "LogError Err, \"<Procedure Name>");
   EXPECT_FALSE(window.cmdSave.Enabled());

@@ -29,6 +29,19 @@ TEST_F(NumberingTest, NumbersStatementsShiftsTheirCompanionsAndRemovingRestoresE
   EXPECT_EQ(LinesOf(*cm), plain);
 }
 
+// A conditional compilation directive must begin its line: it gets neither a number nor a shift.
+TEST_F(NumberingTest, ConditionalCompilationLinesStayAsTheyAre) {
+  const Lines plain = {"Sub Main()", "    x = 1", "#If DEBUG_BUILD Then", "    Debug.Print x", "#Else",
+                       "    y = 2", "#End If", "End Sub"};
+  auto cm = Module(plain);
+  bool stop = true;
+  EXPECT_TRUE(Add_Line_Numbers_Mod(vbe, *cm->Parent(), stop));
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub Main()", "1       x = 1", "#If DEBUG_BUILD Then", "2       Debug.Print x",
+                                 "#Else", "3       y = 2", "#End If", "4   End Sub"}));
+  EXPECT_TRUE(Remove_Line_Numbers_Mod(vbe, *cm->Parent(), stop));
+  EXPECT_EQ(LinesOf(*cm), plain);
+}
+
 TEST_F(NumberingTest, EveryTitleFormRestartsTheCountAndIsNeverNumbered) {
   const Lines plain = {"Private mlngA As Long",
                        "Friend Sub A()",

@@ -140,7 +140,8 @@ void frmSearchOptions::Update_Registry() {
     // What leaving each number box would have done, in case OK came by Enter from inside one.
     Refill(txtAbove, kAboveRefill);
     Refill(txtBelow, kBelowRefill);
-    Refill(txtMaxSearchResults, kMaximumRefill);
+    // With the limit off the box stands empty, and an empty maximum is stored as "0".
+    Refill(txtMaxSearchResults, chkLimitSearch.Value() == vb::vbChecked ? kMaximumRefill : "0");
     auto box = [](const vb::CheckBox& check) { return std::to_string(check.Value()); };
     Options::WriteText(keys::DefaultScope, std::to_string(cboDefaultScope.ListIndex()));
     Options::WriteText(keys::PatternSearch, box(chkPatternSearch));

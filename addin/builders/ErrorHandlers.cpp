@@ -115,9 +115,8 @@ std::optional<FoundProcedure> FindProcedureAbove(vbide::CodeModule& cm, long lin
     if (!title && !property) continue;
     const long definitionEnd = Procedure_Definition_End_Line(cm, l);
     if (Handler_Exists(cm, l)) continue;
-    FoundProcedure found{l, definitionEnd, Find_Procedure_Name(cm, l), ProcedureKindWord(text), property};
-    // The title's name keeps a Static in front of it; the procedure's own name is what follows.
-    if (vb::Left(found.name, 7) == "Static ") found.name = vb::LTrim(vb::Mid(found.name, 8));
+    FoundProcedure found{l, definitionEnd, WithoutStaticWord(Find_Procedure_Name(cm, l)), ProcedureKindWord(text),
+                         property};
     if (property) {
       for (std::string_view prefix : {"Property Get ", "Property Let ", "Property Set "})
         found.name = vb::Replace(found.name, prefix, "");

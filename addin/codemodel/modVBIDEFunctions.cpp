@@ -371,6 +371,11 @@ std::string Find_Procedure_Name(vbide::CodeModule& cm, long line) {
   });
 }
 
+std::string WithoutStaticWord(std::string_view name) {
+  if (vb::Left(name, 7) == "Static ") return vb::LTrim(vb::Mid(name, 8));
+  return std::string(name);
+}
+
 std::string Find_Procedure_Type(vbide::CodeModule& cm, long line, bool documentor) {
   auto body = [&] {
     std::vector<std::string> words = vb::Split(vb::Trim(LineOf(cm, line)), " ");

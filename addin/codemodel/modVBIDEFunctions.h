@@ -69,6 +69,9 @@ std::string DetectLineType(std::string_view line);
 // ---- the declaration line --------------------------------------------------------------------
 
 std::string Find_Procedure_Name(vbide::CodeModule& cm, long line);
+// The name Find_Procedure_Name gives a Static procedure, without the Static word in front of it;
+// any other name unchanged.
+std::string WithoutStaticWord(std::string_view name);
 std::string Find_Procedure_Type(vbide::CodeModule& cm, long line, bool documentor);
 std::string Find_Procedure_Return_Type(vbide::CodeModule& cm, long line, bool documentor);
 std::string Format_Procedure_Title(std::string_view declaration);

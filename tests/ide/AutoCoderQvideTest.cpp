@@ -70,5 +70,43 @@ TEST(AutoCoderQvide, HandlersThenHeadersFromTheMenuAreSaved) {
   EXPECT_THAT(totals, Not(HasSubstr("VB_MODULE_NAME")));
 }
 
+// modMain's CountCalls is a Static Sub: both passes reach it under its own name, and a refreshed
+// header names it as the new one did.
+TEST(AutoCoderQvide, AStaticProcedureGetsItsHandlerAndKeepsItsNameInTheHeader) {
+  QvideRun run(fs::path(QV_SHARED_FIXTURES) / "vb6");
+  const std::string before = ReadAll(run.Work("App/modMain.bas"));
+  ASSERT_THAT(before, HasSubstr("Public Static Sub CountCalls()"));
+  ASSERT_EQ(run.Run("code modMain\n"
+                    "menu 1 Add-Ins \"A&uto Coder\"\n"
+                    "click frmAutoCoder.mnuFileAutoCoder\n"
+                    "set frmAutoCoderOptions.chkUpdateHeaders 1\n"
+                    "click frmAutoCoderOptions.cmdOK\n"
+                    "set frmAutoCoder.chkErrorHandlers 1\n"
+                    "set frmAutoCoder.chkProcedureHeaders 1\n"
+                    "click frmAutoCoder.cmdCreate\n"
+                    "save\n",
+                    "App/App.vbp"),
+            0)
+      << run.Err;
+  std::string main = ReadAll(run.Work("App/modMain.bas"));
+  EXPECT_THAT(main, HasSubstr("'*  Name         : CountCalls\r\n"));
+  EXPECT_THAT(main, HasSubstr("Public Static Sub CountCalls()\r\n\r\nOn Error Goto errHandler\r\n"));
+  EXPECT_THAT(main, HasSubstr("Err.Source = Err.Source & vb_module_name & \".CountCalls\""));
+
+  // The second run finds the headers and rebuilds them.
+  ASSERT_EQ(run.Run("code modMain\n"
+                    "menu 1 Add-Ins \"A&uto Coder\"\n"
+                    "set frmAutoCoder.chkErrorHandlers 0\n"
+                    "set frmAutoCoder.chkProcedureHeaders 1\n"
+                    "click frmAutoCoder.cmdCreate\n"
+                    "save\n",
+                    "App/App.vbp"),
+            0)
+      << run.Err;
+  main = ReadAll(run.Work("App/modMain.bas"));
+  EXPECT_THAT(main, HasSubstr("'*  Name         : CountCalls\r\n"));
+  EXPECT_THAT(main, Not(HasSubstr("Static  CountCalls")));
+}
+
 }  // namespace
 }  // namespace qvide::testing

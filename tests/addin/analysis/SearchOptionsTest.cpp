@@ -77,6 +77,23 @@ TEST_F(SearchOptions, NumberBoxesTakeDigitsOnlyAndAreRefilledBeforeTheyAreWritte
   EXPECT_EQ(Option(keys::LinesAbove), "0");
 }
 
+// Switching the limit off empties its box; OK then stores "0", and the disabled box shows that.
+TEST_F(SearchOptions, TheLimitSwitchedOffStoresAZeroMaximum) {
+  SetOption(keys::LimitResults, "1");
+  SetOption(keys::MaxResults, "50");
+  frmSearchOptions& d = Dialog();
+  vb::automation::Click("frmSearchOptions.chkLimitSearch");
+  EXPECT_EQ(d.txtMaxSearchResults.Text(), "");
+  vb::automation::Click("frmSearchOptions.cmdOK");
+  EXPECT_EQ(Option(keys::LimitResults), "0");
+  EXPECT_EQ(Option(keys::MaxResults), "0");
+
+  vb::Unload(d);
+  frmSearchOptions& again = Dialog();
+  EXPECT_FALSE(again.txtMaxSearchResults.Enabled());
+  EXPECT_EQ(again.txtMaxSearchResults.Text(), "0");
+}
+
 TEST_F(SearchOptions, CancelWritesNothingAndTheSizeStaysFixed) {
   SetOption("seg360nsdgdg", "1");
   SetOption(keys::PatternSearch, "0");

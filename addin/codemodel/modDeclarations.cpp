@@ -107,9 +107,11 @@ std::string Extract_Prefix(std::string_view piece) {
   });
 }
 
+// The keyword As is found in any letter case: the IDE shows it as "As", but declarations the
+// add-in writes itself (" AS ") keep the capitals they were written with.
 std::string Extract_Name(std::string_view piece) {
   return vb::Guard(kModule, "Extract_Name", std::string(), [&]() -> std::string {
-    long a = vb::InStrRev(piece, " As ");
+    long a = vb::InStrRev(piece, " As ", -1, vb::vbTextCompare);
     if (a > 0) {
       std::string q = vb::Left(piece, a);
       long i = FirstCapitalLetter(q);
@@ -126,7 +128,7 @@ std::string Extract_Name(std::string_view piece) {
 std::string Extract_Type(std::string_view piece) {
   return vb::Guard(kModule, "Extract_Type", std::string(), [&]() -> std::string {
     std::string text = WithoutTrailingComment(piece);
-    long p = vb::InStr(text, " As ");
+    long p = vb::InStr(1, text, " As ", vb::vbTextCompare);
     return p == 0 ? "Variant" : vb::Trim(vb::Mid(text, p + 4));
   });
 }
@@ -134,7 +136,7 @@ std::string Extract_Type(std::string_view piece) {
 void Split_Qualified_Type(std::string_view piece, std::string& library, std::string& className) {
   vb::Guard(kModule, "Split_Qualified_Type", [&] {
     std::string text = WithoutTrailingComment(piece);
-    long p = vb::InStr(text, " As ");
+    long p = vb::InStr(1, text, " As ", vb::vbTextCompare);
     std::string type = p == 0 ? std::string() : vb::Mid(text, p + 4);
     long dot = vb::InStr(type, ".");
     if (dot > 0) {

@@ -63,7 +63,9 @@ struct Declaration {
 };
 
 Declaration Parse(const std::string& piece) {
-  long as = vb::InStr(piece, " As ");
+  // The IDE shows the keyword as "As" whatever was typed; what this command and Auto Declare
+  // write (" AS ") stays as written, so the keyword is found in any letter case.
+  long as = vb::InStr(1, piece, " As ", vb::vbTextCompare);
   if (as > 0) return {vb::Trim(vb::Left(piece, as - 1)), vb::Trim(vb::Mid(piece, as + 4))};
   return {piece, CheckForTypeDeclarationChars(vb::Right(piece, 1)) ? "" : "Variant"};
 }

@@ -1,6 +1,7 @@
 #include "maintenance/modVBIDEFunctions.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "codemodel/modGeneral.h"
@@ -71,15 +72,15 @@ struct NumberingWalk {
   bool headerSeen = false;
   bool inBody = false;
   bool continued = false;
+  std::string proc;  // the procedure the current line belongs to
 
   template <class Visit>
   void Run(vbide::CodeModule& cm, long first, long last, Visit&& visit) {
-    std::string previousProc;
     for (long n = first; n <= last; ++n) {
       const std::string text = cm.Line(n);
-      std::string proc = ProcName(cm, n);
-      if (n > first && proc != previousProc) inBody = false;
-      previousProc = std::move(proc);
+      std::string name = ProcName(cm, n);
+      if (n > first && name != proc) inBody = false;
+      proc = std::move(name);
       if (Is_Blank_Line(text)) {
         continued = false;
         continue;
@@ -172,12 +173,16 @@ bool Add_Line_Numbers_Mod(vbide::VBE&, vbide::VBComponent& component, bool& stop
 bool Remove_Line_Numbers_Mod(vbide::VBE&, vbide::VBComponent& component, bool& stop) {
   return NumberingPass("Remove_Line_Numbers_Mod", component, stop,
                        [&](vbide::CodeModule& cm, long first, long last, long tabWidth) {
-                         bool anyNumbered = false;
-                         for (long n = first; n <= last && !anyNumbered; ++n) anyNumbered = Starts_With_LineNumber(cm.Line(n));
+                         // Companion indentation is taken back only where numbering wrote it: in
+                         // the procedures that carry numbers (a procedure numbered by hand leaves
+                         // the others of its module as they are).
+                         std::set<std::string> numbered;
+                         for (long n = first; n <= last; ++n)
+                           if (Starts_With_LineNumber(cm.Line(n))) numbered.insert(ProcName(cm, n));
                          NumberingWalk walk;
                          walk.Run(cm, first, last, [&](const std::string& text, const std::string& upper, bool header) {
                            if (Starts_With_LineNumber(text)) return WithoutNumberField(text, tabWidth);
-                           if (anyNumbered && walk.headerSeen && walk.inBody && !header &&
+                           if (numbered.count(walk.proc) > 0 && walk.headerSeen && walk.inBody && !header &&
                                (walk.continued || IsCompanion(upper)))
                              return WithoutCompanion(text, tabWidth);
                            return text;

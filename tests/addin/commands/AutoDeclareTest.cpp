@@ -15,6 +15,9 @@ TEST_F(AutoDeclareTest, ALocalNameJoinsAShortDimLineAbove) {
   EXPECT_EQ(cm->Lines(2, 1), "    Dim intA AS Integer, strName AS String");
   EXPECT_EQ(cm->CountOfLines(), 5);
   EXPECT_EQ(Selection(), (Lines{"4", "16", "4", "16"}));
+  // Declared by the command itself (" AS "), the name is not declared a second time.
+  Auto_Declare_Variable();
+  EXPECT_EQ(cm->Lines(2, 1), "    Dim intA AS Integer, strName AS String");
   // A name declared already (with the same letter case) is left alone.
   Lines declared{"Sub A()", "    Dim strName As String", "    x = strName", "End Sub"};
   cm = Pane(declared, 3, 16);

@@ -106,6 +106,16 @@ TEST_F(LineCommandsTest, MoveDeclarationsGathersTheDimsUnderTheTitle) {
   EXPECT_TRUE(reports.empty());
 }
 
+// The command's own block (" AS " after the first declaration) gathered again keeps its types.
+TEST_F(LineCommandsTest, MoveDeclarationsRunTwiceGivesTheSameBlock) {
+  auto cm = Pane({"Sub A()", "x = 1", "Dim a As Long", "y = 2", "Dim b As String, c", "End Sub"});
+  MoveDims_Proc(*cm, 2);
+  const Lines once = LinesOf(*cm);
+  ASSERT_EQ(once[2], "Dim a As Long, b AS String, c AS Variant");
+  MoveDims_Proc(*cm, 2);
+  EXPECT_EQ(LinesOf(*cm), once);
+}
+
 TEST_F(LineCommandsTest, MoveDeclarationsKeepsStatementsWholeAndLeavesOtherCode) {
   auto cm = Pane({"Sub A(p As Long, _", "      q As Long)", "Dimension = 5", "Dim m(1, 2) As Long, n% ' counters",
                   "ReDim r(3)", "Dim s As String, _", "    t As New Collection", "End Sub"});

@@ -117,6 +117,24 @@ TEST_F(NumberingTest, ANumberWiderThanTheTabWidthKeepsABlankAfterIt) {
   EXPECT_EQ(LinesOf(*cm), plain);
 }
 
+// Numbers typed into one procedure by hand: removing them leaves the other procedures' Dim,
+// comment, Case and continuation lines where they stand.
+TEST_F(NumberingTest, RemovalLeavesProceduresWithoutNumbersAsTheyAre) {
+  const Lines other = {"Friend Function Name(ByVal a As String, _", "                     ByVal b As String) As String",
+                       "    Dim s As String", "    ' join them", "    Select Case a", "    Case \"\"",
+                       "    End Select", "End Function"};
+  Lines lines = other;
+  for (const char* line : {"Private Sub RetryWait()", "10      Dim intTry As Integer", "20      Exit Sub", "End Sub"})
+    lines.push_back(line);
+  auto cm = Module(lines);
+  bool stop = false;
+  ASSERT_TRUE(Remove_Line_Numbers_Mod(vbe, *cm->Parent(), stop));
+  Lines expected = other;
+  for (const char* line : {"Private Sub RetryWait()", "    Dim intTry As Integer", "    Exit Sub", "End Sub"})
+    expected.push_back(line);
+  EXPECT_EQ(LinesOf(*cm), expected);
+}
+
 TEST_F(NumberingTest, RemovalLeavesTextTypedAfterNumberingWhole) {
   auto cm = Module({"Sub A()", "10 x = 1", "' typed at column 1", "1       y = 2", "End Sub"});
   bool stop = false;

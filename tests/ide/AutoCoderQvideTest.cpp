@@ -93,7 +93,7 @@ TEST(AutoCoderQvide, AStaticProcedureGetsItsHandlerAndKeepsItsNameInTheHeader) {
   EXPECT_THAT(main, HasSubstr("Public Static Sub CountCalls()\r\n\r\nOn Error Goto errHandler\r\n"));
   EXPECT_THAT(main, HasSubstr("Err.Source = Err.Source & vb_module_name & \".CountCalls\""));
 
-  // The second run finds the headers and rebuilds them.
+  // The second run finds the headers and rebuilds them, a Friend procedure's under its own name too.
   ASSERT_EQ(run.Run("code modMain\n"
                     "menu 1 Add-Ins \"A&uto Coder\"\n"
                     "set frmAutoCoder.chkErrorHandlers 0\n"
@@ -106,6 +106,8 @@ TEST(AutoCoderQvide, AStaticProcedureGetsItsHandlerAndKeepsItsNameInTheHeader) {
   main = ReadAll(run.Work("App/modMain.bas"));
   EXPECT_THAT(main, HasSubstr("'*  Name         : CountCalls\r\n"));
   EXPECT_THAT(main, Not(HasSubstr("Static  CountCalls")));
+  EXPECT_THAT(main, HasSubstr("'*  Name         : DisplayName\r\n"));
+  EXPECT_THAT(main, Not(HasSubstr("Friend  DisplayName")));
 }
 
 }  // namespace

@@ -17,15 +17,14 @@ class KeptAttributes {
   KeptAttributes(vbide::CodeModule& cm, long first, long last);
 
   // Gives each of those procedures that is still there (its name and kind) its attribute lines
-  // again; one that followed a line of the old title follows the last line of the title as it
-  // now stands. Raises nothing: a procedure that is gone or refuses the change is passed over.
+  // again, right below its title as it now stands. Raises nothing: a procedure that is gone or
+  // refuses the change is passed over.
   void Restore() const;
 
  private:
   struct Procedure {
     std::string Name;
     vbide::vbext_ProcKind Kind = vbide::vbext_pk_Proc;
-    long TitleLines = 1;
     std::vector<vbide::CodeModule::ProcAttribute> Attributes;
   };
   vbide::CodeModule& cm_;

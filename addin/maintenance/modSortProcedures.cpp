@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "codemodel/KeptAttributes.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "vbrt/ErrorConvention.h"
@@ -49,7 +50,6 @@ void Do_Procedure_Sort(vbide::CodeModule& cm) {
       entry.startLine = cm.ProcStartLine(entry.name, entry.kind);
       entry.lineCount = cm.ProcCountLines(entry.name, entry.kind);
       if (entry.lineCount <= 0) break;
-      entry.attributes = cm.ProcAttributes(entry.name, entry.kind);
       line = entry.startLine + entry.lineCount;
       entries.push_back(std::move(entry));
     }
@@ -64,6 +64,7 @@ void Do_Procedure_Sort(vbide::CodeModule& cm) {
     }
     const std::string original = cm.Lines(firstLine, lastLine - firstLine + 1);
     const long count = lastLine - firstLine + 1;
+    const KeptAttributes attributes(cm, firstLine, lastLine);
     try {
       cm.DeleteLines(firstLine, count);
     } catch (const vb::VbError& error) {
@@ -71,22 +72,17 @@ void Do_Procedure_Sort(vbide::CodeModule& cm) {
       vb::MsgBox(ReadOnlyMessage(cm.Name()), vb::vbExclamation);
       return;
     }
-    auto restoreAttributes = [&] {
-      for (const SortEntry& entry : entries) cm.SetProcAttributes(entry.name, entry.kind, entry.attributes);
-    };
     try {
       // The section now starts with its first procedure's empty line.
       cm.InsertLines(firstLine, section);
-      restoreAttributes();
+      attributes.Restore();
     } catch (...) {
       const long now = cm.CountOfLines();
       vb::Try([&] {
         if (now >= firstLine) cm.DeleteLines(firstLine, now - firstLine + 1);
       });
-      vb::Try([&] {
-        cm.InsertLines(firstLine, original);
-        restoreAttributes();
-      });
+      vb::Try([&] { cm.InsertLines(firstLine, original); });
+      attributes.Restore();
       throw;
     }
   });

@@ -14,7 +14,6 @@ struct SortEntry {
   long startLine = 0;
   long lineCount = 0;
   vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
-  std::vector<vbide::CodeModule::ProcAttribute> attributes;  // hidden in the code window
 };
 
 // Sorts the module; a module already in order, or with fewer than two procedures, is untouched.

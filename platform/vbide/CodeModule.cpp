@@ -607,28 +607,36 @@ long CodeModule::ProcCountLines(std::string_view name, vbext_ProcKind kind) cons
   return p.end - p.start + 1;
 }
 
+CodeModule::ProcLines CodeModule::LinesOf(std::size_t k) const {
+  ProcLines r;
+  r.first = procs_[k].start + Off(k) - 1;
+  r.last = r.first + (procs_[k].end - procs_[k].start);
+  r.titleFirst = procs_[k].body + Off(k) - 1;
+  r.titleLast = r.titleFirst;
+  while (r.titleLast < r.last && IsContinued(lines_[static_cast<std::size_t>(r.titleLast)])) ++r.titleLast;
+  return r;
+}
+
 std::vector<CodeModule::ProcAttribute> CodeModule::ProcAttributes(std::string_view name,
                                                                   vbext_ProcKind kind) const {
-  const std::size_t k = FindProc(name, kind);
-  const long body = procs_[k].body + Off(k);
-  const long first = procs_[k].start + Off(k) - 1;  // 0-based range of the procedure's lines
-  const long last = first + (procs_[k].end - procs_[k].start);
+  const ProcLines p = LinesOf(FindProc(name, kind));
   std::vector<ProcAttribute> result;
-  for (const Hidden& h : hidden_)
-    if (h.after >= first && h.after <= last) result.push_back({h.after + 1 - body, h.text, h.end});
+  for (const Hidden& h : hidden_) {
+    if (h.after < p.first || h.after > p.last) continue;
+    // One kept inside a continued title is written after it (see AppendText): right below it.
+    const long offset = h.after < p.titleFirst ? h.after - p.titleFirst : std::max(h.after - p.titleLast, 0L);
+    result.push_back({offset, h.text, h.end});
+  }
   return result;
 }
 
 void CodeModule::SetProcAttributes(std::string_view name, vbext_ProcKind kind,
                                    const std::vector<ProcAttribute>& attributes) {
-  const std::size_t k = FindProc(name, kind);
+  const ProcLines p = LinesOf(FindProc(name, kind));
   CheckWritable();
-  const long body = procs_[k].body + Off(k);
-  const long first = procs_[k].start + Off(k) - 1;
-  const long last = first + (procs_[k].end - procs_[k].start);
-  std::erase_if(hidden_, [&](const Hidden& h) { return h.after >= first && h.after <= last; });
+  std::erase_if(hidden_, [&](const Hidden& h) { return h.after >= p.first && h.after <= p.last; });
   for (const ProcAttribute& a : attributes) {
-    const long after = std::clamp(body + a.offset - 1, first, last);
+    const long after = std::clamp(a.offset < 0 ? p.titleFirst + a.offset : p.titleLast + a.offset, p.first, p.last);
     auto at = std::upper_bound(hidden_.begin(), hidden_.end(), after,
                                [](long value, const Hidden& h) { return value < h.after; });
     hidden_.insert(at, Hidden{after, a.text, a.end ? a.end : defaultEnd_});

@@ -115,7 +115,8 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
 
   // The attribute lines of one procedure that the code window hides ("Attribute
   // Item.VB_UserMemId = 0" and the like), each placed by its distance in lines from the
-  // procedure's title line. DeleteLines drops the attributes of the lines it removes, as the IDE
+  // procedure's title, the title counted as one line however many lines it goes on over (so the
+  // attributes stay right below a title that is joined or split). DeleteLines drops the attributes of the lines it removes, as the IDE
   // drops those of a procedure that is cut out; a tool that moves procedures reads them first and
   // sets them on the procedure's new lines. (The IDE hands the same attributes out one by one as
   // properties of a Member: Description, StandardMethod, Hidden and the rest. The stand-in hands
@@ -123,9 +124,10 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   // words.) SetProcAttributes replaces what the procedure had; it changes no code line. An
   // attribute line kept after a line that goes on (" _") is written after the statement's end.
   struct ProcAttribute {
-    long offset = 0;  // lines after the title line (0: right below it)
+    long offset = 0;  // lines after the title (0: right below it; below 0: above the title)
     std::string text;
     char end = 0;  // the line break it ends with; 0: the module's own
+    bool operator==(const ProcAttribute&) const = default;
   };
   std::vector<ProcAttribute> ProcAttributes(std::string_view name, vbext_ProcKind kind) const;
   void SetProcAttributes(std::string_view name, vbext_ProcKind kind, const std::vector<ProcAttribute>& attributes);
@@ -175,6 +177,11 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   void MoveMap(std::size_t proc, long line, long by);
   void KeepMap(MapEdit edit, long line, long by);
   void ReadDirty() const;
+  // The 0-based range of procedure k's lines, its title's first and last line.
+  struct ProcLines {
+    long first, last, titleFirst, titleLast;
+  };
+  ProcLines LinesOf(std::size_t k) const;
   long Off(std::size_t proc) const { return proc >= shiftFrom_ ? shiftBy_ : 0; }
   void SettleMap() const;
   void InsertKeepingMap(std::size_t index, std::vector<std::string> newLines);

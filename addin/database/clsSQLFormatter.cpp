@@ -1,8 +1,14 @@
 #include "database/clsSQLFormatter.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/modGeneral.h"
+#include "database/CaselessNames.h"
 #include "vbrt/Clipboard.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
@@ -26,38 +32,41 @@ const std::string& KeywordText() {
 
 bool IsBlank(const std::string& line) { return vb::Trim(line).empty(); }
 
-// Keeps the last two slots of the line table empty, so a split or a move never drops text
-// and the closing shift of the left alignment never repeats the last line.
-void KeepSpareSlots(std::vector<std::string>& lines, size_t atLeast) {
-  while (lines.size() < atLeast || !IsBlank(lines[lines.size() - 1]) || !IsBlank(lines[lines.size() - 2]))
-    lines.emplace_back();
+// The last position (from 1) of `mark` among the `count` characters from `start`, 0 when none.
+size_t LastWithin(const std::string& text, size_t start, size_t count, char mark) {
+  const size_t at = std::string_view(text).substr(start, count).rfind(mark);
+  return at == std::string_view::npos ? 0 : at + 1;
 }
 
-// The last occurrence of find in line strictly before position `before` (0 when none).
-long PreviousBefore(const std::string& line, const char* find, long before) {
-  return before > 1 ? vb::InStrRev(line, find, before - 1) : 0;
+bool OnlyBlanks(const std::string& text, size_t from, size_t to) {
+  return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from), text.begin() + static_cast<std::ptrdiff_t>(to),
+                     [](char c) { return c == ' '; });
 }
 
-// Cuts every line after its last space or comma within the width; the text behind the cut moves
-// to the front of the next line.
-void Rebreak(std::vector<std::string>& lines, long width) {
+// The statement cut into lines of the width, each then re-broken after its last space or comma
+// within the width, the text behind the cut moving to the front of the next line. Line j always
+// holds the characters from where line j - 1 was cut to the end of the j-th width-long piece, so
+// the lines are read straight from the statement: a text with no break that travels down the table
+// is never recopied line by line. The space and the comma are each taken at their latest place
+// within the width, so a break far back never hides a closer one.
+std::vector<std::string> Rebreak(const std::string& sql, long lngWidth) {
+  const size_t width = static_cast<size_t>(lngWidth), length = sql.size();
+  std::vector<std::string> lines;
+  size_t start = 0;
   for (size_t j = 0;; ++j) {
-    KeepSpareSlots(lines, j + 3);
-    std::string& line = lines[j];
-    const std::string head = vb::Left(line, vb::Len(line) - 1);
-    long space = vb::InStrRev(head, " ");
-    long comma = vb::InStrRev(head, ",");
-    while (std::max(space, comma) > width) {
-      if (space > 0) space = PreviousBefore(line, " ", space);
-      if (comma > 0) comma = PreviousBefore(line, ",", comma);
+    const size_t end = std::min((j + 1) * width, length), next = std::min((j + 2) * width, length);
+    const size_t head = std::min(end - start == 0 ? 0 : end - start - 1, width);
+    const size_t space = LastWithin(sql, start, head, ' '), comma = LastWithin(sql, start, head, ',');
+    // Once nothing but blanks follows, a short line, or a piece with no break that would only move
+    // down whole, ends the re-breaking; the pieces behind stay as they were cut.
+    if (OnlyBlanks(sql, end, next) && (end - start < width || (space == 0 && comma == 0))) {
+      lines.push_back(sql.substr(start, end - start));
+      for (size_t rest = end; rest < length; rest += width) lines.push_back(sql.substr(rest, width));
+      return lines;
     }
-    if (IsBlank(lines[j + 1]) && vb::Len(line) < width) return;
-    // A piece without a space or comma travels down whole; once nothing follows it, moving it
-    // further changes nothing.
-    if (space == 0 && comma == 0 && IsBlank(lines[j + 1])) return;
-    const long cut = std::max(space, comma);
-    lines[j + 1] = vb::Mid(line, cut + 1) + lines[j + 1];
-    line = vb::Left(line, cut);
+    const size_t cut = std::max(space, comma);
+    lines.push_back(sql.substr(start, cut));
+    start += cut;
   }
 }
 
@@ -68,26 +77,34 @@ bool StartsWithClause(const std::string& line) {
 
 // FROM and WHERE parts begin lines of their own; short neighbours are then joined again.
 void LeftAlign(std::vector<std::string>& lines, long width) {
-  for (size_t j = 0; j < lines.size(); ++j) {
+  std::vector<std::string> split;
+  std::vector<std::string> pending(std::make_move_iterator(lines.rbegin()), std::make_move_iterator(lines.rend()));
+  while (!pending.empty()) {
+    std::string line = std::move(pending.back());
+    pending.pop_back();
+    // The part split off is the next line looked at; a "from " or "where " that begins a line is
+    // not split again.
     for (const char* word : {"from ", "where "}) {
-      const std::string& line = lines[j];
       const long p = vb::InStr(1, vb::Mid(line, 2) + " ", word, vb::vbTextCompare);
-      if (p > 0) {
-        KeepSpareSlots(lines, j + 3);
-        MoveArrayElements(lines, static_cast<long>(j), p + 1);
-      }
+      if (p == 0) continue;
+      pending.push_back(line.substr(static_cast<size_t>(p)));
+      line.resize(static_cast<size_t>(p));
     }
+    split.push_back(std::move(line));
   }
-  KeepSpareSlots(lines, 3);
-  const size_t last = lines.size() - 1;
-  for (size_t j = last - 1; j >= 1; --j) {
-    const std::string& line = lines[j];
+  // Walking up from the end, a joined line leaves the table; the lines below it were all visited,
+  // so it is enough to drop the joined ones at the end.
+  std::vector<bool> joined(split.size(), false);
+  for (size_t j = split.size(); j-- > 1;) {
+    const std::string& line = split[j];
     if (IsBlank(line) || StartsWithClause(line)) continue;
-    if (vb::Len(lines[j - 1] + line) >= width) continue;
-    lines[j - 1] += line;
-    lines[j].clear();
-    for (size_t k = j; k < last; ++k) lines[k] = lines[k + 1];
+    if (split[j - 1].size() + line.size() >= static_cast<size_t>(width)) continue;
+    split[j - 1] += line;
+    joined[j] = true;
   }
+  lines.clear();
+  for (size_t j = 0; j < split.size(); ++j)
+    if (!joined[j]) lines.push_back(std::move(split[j]));
 }
 
 }  // namespace
@@ -108,16 +125,14 @@ std::string clsSQLFormatter::FormatSQL(std::string strSQL, long lngWidth, bool b
     if (lngWidth == 0) vb::Raise(vb::vbErrDivisionByZero);
     if (lngWidth < 0) vb::Raise(vb::vbErrInvalidProcedureCall);
 
-    const long n = vb::CLng(static_cast<double>(length) / lngWidth + 1);
-    std::vector<std::string> lines(static_cast<size_t>(n) + 26);
-    for (long i = 0; i <= n; ++i) lines[i] = vb::Mid(strSQL, i * lngWidth + 1, lngWidth);
-    Rebreak(lines, lngWidth);
+    std::vector<std::string> lines = Rebreak(strSQL, lngWidth);
     if (blnLeftAlign) LeftAlign(lines, lngWidth);
 
     std::string built = blnDeclareVariable ? declaration : "";
     built += strVariable + " = \"" + lines[0] + "\" " + mark + kCrLf;
+    // A piece of blanks alone is still part of the statement: only empty lines are left out.
     for (size_t j = 1; j < lines.size(); ++j)
-      if (!IsBlank(lines[j])) built += prefix + "\"" + lines[j] + "\" " + mark + kCrLf;
+      if (!lines[j].empty()) built += prefix + "\"" + lines[j] + "\" " + mark + kCrLf;
     code = vb::Left(built, vb::Len(built) - static_cast<long>(mark.size()) - 4) + "\"";
     vb::Clipboard().Clear();
     vb::Clipboard().SetText(code);
@@ -158,6 +173,61 @@ std::string RecaseWord(const std::string& statement, size_t at, long code, long 
 
 bool IsWord(const std::string& word, const char* keyword) { return vb::UCase(word) == keyword; }
 
+// The names listed so far, read backwards, in a tree: a text ends one of them when its reversed
+// characters are a path from the root.
+class NameEndings {
+ public:
+  bool Holds(std::string_view name) const {
+    uint32_t node = 0;
+    for (auto c = name.rbegin(); c != name.rend(); ++c) {
+      const auto it = edges_.find(Edge(node, *c));
+      if (it == edges_.end()) return false;
+      node = it->second;
+    }
+    return true;
+  }
+  void Add(std::string_view name) {
+    uint32_t node = 0;
+    for (auto c = name.rbegin(); c != name.rend(); ++c) {
+      const auto [it, added] = edges_.try_emplace(Edge(node, *c), count_ + 1);
+      if (added) ++count_;
+      node = it->second;
+    }
+  }
+
+ private:
+  static uint64_t Edge(uint32_t node, char c) { return (static_cast<uint64_t>(node) << 8) | static_cast<unsigned char>(c); }
+  std::unordered_map<uint64_t, uint32_t> edges_;
+  uint32_t count_ = 0;
+};
+
+// Every name recased wherever it stands in the statement, also inside longer words, as if each
+// were replaced over the whole statement in turn: where two names overlap, the later one's case
+// wins. Recasing keeps the length and matching ignores case, so all the places can be found in
+// the statement as it stands, and each character is set once, by the last name that covers it.
+std::string RecaseNames(std::string statement, const std::vector<std::string>& names, long code, long capital) {
+  std::vector<std::string> recased;
+  recased.reserve(names.size());
+  for (const std::string& name : names) recased.push_back(RecaseTable(name, code, capital));
+  const auto found = CaselessNames(names).Occurrences(statement);
+  // free[i]: the first position at or after i that no later name has set yet.
+  std::vector<size_t> free(statement.size() + 1);
+  std::iota(free.begin(), free.end(), 0);
+  const auto firstFree = [&](size_t i) {
+    while (free[i] != i) i = free[i] = free[free[i]];
+    return i;
+  };
+  for (size_t p = names.size(); p-- > 0;) {
+    for (size_t begin : found[p]) {
+      for (size_t i = firstFree(begin); i < begin + names[p].size(); i = firstFree(i)) {
+        statement[i] = recased[p][i - begin];
+        free[i] = i + 1;
+      }
+    }
+  }
+  return statement;
+}
+
 }  // namespace
 
 std::string clsSQLFormatter::FormatCaps(std::string strSQL, long lngReservedWords, long lngChar, long lngTables) {
@@ -196,17 +266,19 @@ std::string clsSQLFormatter::FormatCaps(std::string strSQL, long lngReservedWord
           if (IsWord(vb::Replace(word, " ", ""), "WHERE")) break;
           candidates += StripComma(word) + ",";
         }
-        std::string names;
+        std::vector<std::string> names;
+        NameEndings listed;
         for (std::string candidate : vb::Split(candidates, ",")) {
           if (vb::InStr(KeywordText(), vb::UCase(candidate)) > 0) candidate.clear();
           if (vb::InStr("><=", candidate) > 0) candidate.clear();
           if (const long point = vb::InStr(candidate, "."); point > 0) candidate = vb::Left(candidate, point - 1);
-          if (IsBlank(candidate) || vb::InStr(names, candidate + ",") > 0) continue;
-          names += candidate + ",";
+          // The list is kept as text with a comma after each name, and a candidate found in it
+          // followed by a comma is skipped: so is one that ends a name already listed.
+          if (IsBlank(candidate) || listed.Holds(candidate)) continue;
+          listed.Add(candidate);
+          names.push_back(candidate);
         }
-        for (const std::string& name : vb::Split(names, ","))
-          if (!name.empty())
-            strSQL = vb::Replace(strSQL, name, RecaseTable(name, lngTables, lngChar), 1, -1, vb::vbTextCompare);
+        if (!names.empty()) strSQL = RecaseNames(strSQL, names, lngTables, lngChar);
       }
     }
     return vb::Trim(strSQL);

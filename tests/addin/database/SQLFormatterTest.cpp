@@ -1,6 +1,7 @@
 // The SQL formatter: statements turned into string-building code, and keyword/table recasing.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,71 @@ TEST(SQLFormatter, LongStatementLosesNothing) {
   }
 }
 
+// A second blank, a blank after a comma cut, or a run of blanks can be all that stands before the
+// last break within the width: that piece is written, not dropped as blank.
+TEST(SQLFormatter, NoCutLosesABlank) {
+  struct Case {
+    std::string sql;
+    long width;
+  };
+  const std::vector<Case> cases = {
+      {"UPDATE Settings SET Value = 'a  C:\\Program_Files\\Vendor_Name\\App\\Data' WHERE ID = 1", 32},
+      {"SELECT a,b, LongIdentifierWithoutBreak, c FROM t", 20},
+      {"SELECT 'x" + std::string(45, ' ') + "y' FROM t", 20},
+  };
+  clsSQLFormatter f;
+  for (const Case& c : cases) {
+    for (bool continuations : {true, false}) {
+      std::string joined;
+      for (const std::string& piece : Pieces(f.FormatSQL(c.sql, c.width, continuations, "strSql", true, false)))
+        joined += piece;
+      EXPECT_EQ(joined, c.sql) << c.width;
+    }
+  }
+  // The latest break within the width is taken, whichever of space and comma it is: a space
+  // beyond the width does not drag the comma back with it.
+  EXPECT_EQ(Pieces(f.FormatSQL("SELECT ccc, dd eeeeeeeeeeeeee ccc , eeeeeeeeeeeeee", 20, true, "s", false, false)),
+            (std::vector<std::string>{"SELECT ccc, dd ", "eeeeeeeeeeeeee ccc ,", " eeeeeeeeeeeeee"}));
+}
+
+// Random statements of words, literals with runs of blanks, commas with and without blanks, long
+// tokens and FROM/WHERE inside words, at many widths and with every option: the pieces of the code,
+// joined, give back the statement exactly, and recasing changes nothing but case.
+TEST(SQLFormatter, RandomStatementsKeepEveryCharacter) {
+  std::mt19937 random(53);
+  const std::vector<std::string> words = {"SELECT", "from", "WHERE", "DateFrom", "somewhere", "a", "b.c", "Name",
+                                          "'x  y'", "=", "<>", ",", "ORDER BY", "INNER JOIN", "Orders", "o",
+                                          "\"q\"", "Café", "COUNT(*)", "UPDATE", "SET", "INSERT INTO", "DELETE"};
+  const auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+  clsSQLFormatter f;
+  for (int round = 0; round < 3000; ++round) {
+    std::string sql = round % 2 ? "SELECT " : words[pick(words.size())] + " ";
+    const size_t count = 1 + pick(40);
+    for (size_t i = 0; i < count; ++i) {
+      switch (pick(8)) {
+        case 0: sql += std::string(1 + pick(4), ' '); break;
+        case 1: sql += std::string(5 + pick(60), 'k'); break;
+        case 2: sql += ","; break;
+        default: sql += words[pick(words.size())] + (pick(3) ? " " : ""); break;
+      }
+    }
+    const long width = 1 + static_cast<long>(pick(80));
+    const bool align = pick(2), continuations = pick(2), declare = pick(2);
+    const std::string code = f.FormatSQL(sql, width, continuations, "strSql", declare, align);
+    if (vb::Len(sql) < width) {
+      if (!declare) EXPECT_EQ(code, sql);
+      continue;
+    }
+    std::string joined;
+    for (const std::string& piece : Pieces(code)) joined += piece;
+    ASSERT_EQ(joined, sql) << "width " << width << " align " << align;
+
+    const std::string recased = f.FormatCaps(sql, 1 + static_cast<long>(pick(3)), 1 + static_cast<long>(pick(5)),
+                                             static_cast<long>(pick(4)));
+    if (!recased.empty()) ASSERT_TRUE(vb::IEquals(recased, vb::Trim(sql))) << sql << "\n" << recased;
+  }
+}
+
 TEST(SQLFormatter, FormatCapsCases) {
   struct Case {
     std::string sql;
@@ -112,6 +178,10 @@ TEST(SQLFormatter, FormatCapsCases) {
       {"SELECT a FROM CustOrders, Orders", 0, 1, 2, "SELECT a FROM custorders, Orders"},
       {"SELECT c.Name FROM Customers c INNER JOIN Orders o ON c.ID = o.CustID", 0, 1, 1,
        "SELECT C.Name FROM CUSTOMERS C INNER JOIN ORDERS O ON C.ID = O.CustID"},
+      // Names standing inside one another: each is recased wherever it stands, the later one
+      // winning where two overlap.
+      {"SELECT a FROM Orders, CustOrders, xx, XX WHERE xxx = custorders", 0, 2, 3,
+       "SELECT a FROM oRders, cUstorders, xX, xX WHERE xXx = cUstorders"},
       // An unknown keyword code keeps the keywords (no text is lost).
       {"select a from t", 4, 1, 0, "select a from t"},
       // Failures give nothing.

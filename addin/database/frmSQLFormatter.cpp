@@ -42,19 +42,32 @@ void ReplaceAll(std::string& text, std::string_view find, std::string_view repla
 }
 
 // The box's text as the body of a rich-text document: the characters rich text reserves are
-// escaped so the box shows what was typed; CR starts a paragraph (the LF after it is ignored).
+// escaped so the box shows what was typed; CR starts a paragraph (the LF after it is ignored), and
+// so does an LF alone, as pasted text often ends its lines.
 std::string RtfBody(const std::string& text) {
   std::string body;
   body.reserve(text.size() + text.size() / 8);
-  for (char c : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     if (c == '\\' || c == '{' || c == '}') body += '\\';
-    if (c == '\r') {
+    if (c == '\r' || (c == '\n' && (i == 0 || text[i - 1] != '\r'))) {
       body += "\\par ";
       continue;
     }
     body += c;
   }
   return body;
+}
+
+// Every line break as CR LF: an LF alone ends a line as well.
+std::string CrLfLineBreaks(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  return out;
 }
 
 }  // namespace
@@ -197,7 +210,7 @@ void frmSQLFormatter::cmdFormat_Click() {
   bool redrawSuspended = false;
   bool formatted = vb::Guard(kModule, "cmdFormat_Click", false, [&] {
     if (WindowState() == vb::vbNormal) SaveFormPosition(*this, kWindowName);
-    std::string sql = AddBlankSpaceToTextInMultiLineTextBoxString(txtOldSQL.Text());
+    std::string sql = AddBlankSpaceToTextInMultiLineTextBoxString(CrLfLineBreaks(txtOldSQL.Text()));
     for (const char* drop : {"\t", "\r", "\n"}) sql = vb::Replace(sql, drop, "");
     if (chkQuotes.Value() == vb::vbChecked) sql = vb::Replace(sql, "\"", "'");
     if (vb::Trim(sql).empty()) return false;

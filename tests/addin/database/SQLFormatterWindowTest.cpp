@@ -85,6 +85,17 @@ TEST_F(SQLFormatterWindowTest, FormatKeepsTheDeclarationTextAndEmptiesDisableFor
   EXPECT_EQ(reports[0].Source.find(".frmSQLFormatter.cmdFormat_Click") != std::string::npos, true);
 }
 
+// Pasted text whose lines end with an LF alone: each LF is a line break in the box, and the
+// words on either side stay apart when formatted.
+TEST_F(SQLFormatterWindowTest, ABareLineFeedIsALineBreak) {
+  auto& w = Open();
+  va::SetValue("frmSQLFormatter.txtOldSQL", "SELECT Name\nFROM Customers\nWHERE ID = 1\r\nAND x = 2");
+  EXPECT_EQ(w.txtOldSQL.Text(), "SELECT Name\r\nFROM Customers\r\nWHERE ID = 1\r\nAND x = 2");
+  va::Click("frmSQLFormatter.cmdFormat");
+  EXPECT_NE(w.txtNewSQL.Text().find("SELECT Name FROM Customers WHERE ID = 1 AND x = 2"), std::string::npos)
+      << w.txtNewSQL.Text();
+}
+
 TEST_F(SQLFormatterWindowTest, FormatTicksTheClipboardRingAtOnce) {
   auto& timer = vb::FormInstance<frmTimerForm>();
   timer.UsingClipboardRing = true;

@@ -1,0 +1,35 @@
+// The SQL Formatter over large statements, each at three sizes doubling twice so that linear
+// growth shows: a SELECT naming thousands of tables recased (about 120 KB and up), and one long
+// unbroken token formatted (100 KB and up).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "database/clsSQLFormatter.h"
+
+namespace {
+
+// "SELECT ID FROM tbl0, tbl1, ..., tblN WHERE tbl0.ID = 1" of about `bytes` characters.
+std::string ManyTables(size_t bytes) {
+  std::string sql = "SELECT ID FROM ";
+  for (size_t i = 0; sql.size() < bytes; ++i) sql += "tblCustomerOrders" + std::to_string(i) + ", ";
+  return sql + "tblLast WHERE tblLast.ID = 1";
+}
+
+void BM_FormatCaps_ManyTables(benchmark::State& state) {
+  const std::string sql = ManyTables(static_cast<size_t>(state.range(0)));
+  qv::clsSQLFormatter formatter;
+  for (auto _ : state) benchmark::DoNotOptimize(formatter.FormatCaps(sql, 1, 1, 3));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sql.size()));
+}
+BENCHMARK(BM_FormatCaps_ManyTables)->Arg(121 << 10)->Arg(242 << 10)->Arg(484 << 10)->Unit(benchmark::kMillisecond);
+
+void BM_FormatSQL_LongToken(benchmark::State& state) {
+  const std::string sql = "SELECT " + std::string(static_cast<size_t>(state.range(0)), 'x') + " FROM t WHERE a = 1";
+  qv::clsSQLFormatter formatter;
+  for (auto _ : state) benchmark::DoNotOptimize(formatter.FormatSQL(sql, 50, true, "strSql", true, true));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sql.size()));
+}
+BENCHMARK(BM_FormatSQL_LongToken)->Arg(100 << 10)->Arg(200 << 10)->Arg(400 << 10)->Unit(benchmark::kMillisecond);
+
+}  // namespace

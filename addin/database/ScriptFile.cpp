@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "vbrt/Paths.h"
 #include "vbrt/VbError.h"
 
 namespace qv {
@@ -10,6 +11,8 @@ ScriptFile::ScriptFile(const std::filesystem::path& target) : target_(target) {
   std::error_code ec;
   const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   if (!std::filesystem::is_directory(folder, ec)) vb::Raise(76);
+  // A file the user made read-only is kept as it is, as Windows keeps it.
+  if (std::filesystem::exists(target, ec) && vb::IsReadOnly(target)) vb::Raise(75, {}, "The file cannot be written");
   partial_ = folder / ("." + target.filename().string() + ".partial");
   out_.open(partial_, std::ios::binary | std::ios::trunc);
   if (!out_) vb::Raise(75);

@@ -10,7 +10,8 @@ namespace qv {
 
 class ScriptFile {
  public:
-  // Error 76 (path not found) when the folder is missing, 75 when the file cannot be made.
+  // Error 76 (path not found) when the folder is missing, 75 when the file cannot be made or the
+  // target is read-only.
   explicit ScriptFile(const std::filesystem::path& target);
   ~ScriptFile();
   ScriptFile(const ScriptFile&) = delete;

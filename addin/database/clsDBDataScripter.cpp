@@ -36,11 +36,14 @@ bool IsBinaryType(int type) {
   return type == ado::adBinary || type == ado::adVarBinary || type == ado::adLongVarBinary;
 }
 
-std::string TimeStamp(vb::VbDate d) {
+// A fraction of a second the source holds is kept, so the row loads back as it was.
+std::string TimeStamp(const ado::Value& value) {
+  const vb::VbDate d = value.Date();
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", vb::Year(d), vb::Month(d), vb::Day(d), vb::Hour(d),
                 vb::Minute(d), vb::Second(d));
-  return text;
+  const std::string fraction = value.SecondsFraction();
+  return fraction.empty() ? std::string(text) : text + ("." + fraction);
 }
 
 }  // namespace
@@ -71,11 +74,15 @@ std::string clsDBDataScripter::Get_Quote_For_Type(int type) {
 }
 
 std::string clsDBDataScripter::ScriptValue(const ado::Field& field) {
-  if (field.Type == ado::adBoolean) return !field.Value.IsNull() && field.Value.Bool() ? "1" : "0";
-  if (field.Value.IsNull()) return "null";
-  if (field.Type == ado::adDBTimeStamp) return "'" + TimeStamp(field.Value.Date()) + "'";
-  const std::string quote = Get_Quote_For_Type(field.Type);
-  return quote + DoubleQuotesForSQL(field.Value.Text()) + quote;
+  const ado::Value& value = field.Value;
+  if (value.IsNull()) return "null";
+  if (value.GetKind() == ado::Value::KindBoolean) return value.Bool() ? "1" : "0";
+  if (value.GetKind() == ado::Value::KindDate && field.Type == ado::adDBTimeStamp) return "'" + TimeStamp(value) + "'";
+  // Only a number goes bare: text that a source kept in a numeric or bit column is quoted, so a
+  // cell's data never runs as SQL.
+  std::string quote = Get_Quote_For_Type(field.Type);
+  if (quote.empty() && value.GetKind() != ado::Value::KindNumber) quote = "'";
+  return quote + DoubleQuotesForSQL(value.Text()) + quote;
 }
 
 std::vector<std::string> clsDBDataScripter::Get_DB_Tables(const std::string& strDSN, const std::string& strUsername,

@@ -64,13 +64,15 @@ class Value {
   Value() = default;
   static Value MakeText(std::string text, Kind kind = KindText);
   static Value MakeBoolean(bool value);
-  static Value MakeDate(vb::VbDate date);
+  // A date to the second, with the digits of a fraction of a second the source gave ("250").
+  static Value MakeDate(vb::VbDate date, std::string fraction = {});
 
   bool IsNull() const { return kind_ == KindNull; }
   Kind GetKind() const { return kind_; }
   std::string Text() const;
   bool Bool() const { return kind_ == KindBoolean ? bool_ : false; }
   vb::VbDate Date() const { return date_; }
+  std::string SecondsFraction() const { return kind_ == KindDate ? text_ : std::string(); }
 
  private:
   Kind kind_ = KindNull;

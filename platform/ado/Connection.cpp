@@ -1,6 +1,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -99,7 +100,7 @@ bool IsNumeric(int type) {
 
 bool IsBinary(int type) { return type == adBinary || type == adVarBinary || type == adLongVarBinary; }
 
-// "2004-03-01 13:45:07[.fff]", "2004-03-01" or "13:45:07" as a date.
+// "2004-03-01 13:45:07[.fff]", "2004-03-01" or "13:45:07" as a date, to the second.
 vb::VbDate ParseDate(const std::string& text) {
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
   if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) >= 3) {
@@ -109,6 +110,36 @@ vb::VbDate ParseDate(const std::string& text) {
   }
   if (std::sscanf(text.c_str(), "%d:%d:%d", &h, &mi, &s) >= 2) return vb::TimeSerial(h, mi, s);
   return vb::VbDate{vb::CDbl(text)};
+}
+
+// The digits after the seconds' decimal sign ("250" of "13:45:07.250"), "" when there are none or
+// all are 0.
+std::string SecondsFraction(const std::string& text) {
+  const size_t colon = text.rfind(':');
+  const size_t point = colon == std::string::npos ? std::string::npos : text.find('.', colon);
+  if (point == std::string::npos) return {};
+  size_t end = point + 1;
+  while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+  const std::string digits = text.substr(point + 1, end - point - 1);
+  return digits.find_first_not_of('0') == std::string::npos ? std::string() : digits;
+}
+
+// A number as SQL writes one: a sign, digits with at most one decimal sign, an exponent.
+bool IsNumberText(std::string_view text) {
+  size_t i = 0, digits = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) ++digits;
+  if (i < text.size() && text[i] == '.')
+    for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) ++digits;
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const size_t exponent = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    if (i == exponent) return false;
+  }
+  return i == text.size();
 }
 
 // A number as VB writes it: no trailing zeros after the decimal sign, "." whatever the locale.
@@ -143,10 +174,11 @@ Value Value::MakeBoolean(bool value) {
   return v;
 }
 
-Value Value::MakeDate(vb::VbDate date) {
+Value Value::MakeDate(vb::VbDate date, std::string fraction) {
   Value v;
   v.kind_ = KindDate;
   v.date_ = date;
+  v.text_ = std::move(fraction);
   return v;
 }
 
@@ -254,15 +286,21 @@ struct Recordset::Impl {
       data.append(buffer, got);
       if (rc == SQL_SUCCESS) break;  // SQL_SUCCESS_WITH_INFO: more to come
     }
+    // A source that keeps any value in any column (SQLite) may hand text to a typed column: what
+    // is not of the column's kind stays the text it is, never taken for a number or False.
     switch (type) {
       case adBoolean: {
-        const bool on = data == "1" || data == "t" || data == "true" || data == "True" || data == "-1";
-        return Value::MakeBoolean(on);
+        // Any number other than 0 is True, as VB's CBool has it.
+        if (IsNumberText(data)) return Value::MakeBoolean(std::strtod(data.c_str(), nullptr) != 0);
+        if (data == "t" || data == "true" || data == "True" || data == "TRUE") return Value::MakeBoolean(true);
+        if (data == "f" || data == "false" || data == "False" || data == "FALSE") return Value::MakeBoolean(false);
+        return Value::MakeText(std::move(data));
       }
       case adDate: case adDBDate: case adDBTime: case adDBTimeStamp:
-        return Value::MakeDate(ParseDate(data));
+        return Value::MakeDate(ParseDate(data), SecondsFraction(data));
       default:
-        if (IsNumeric(type)) return Value::MakeText(NumberText(std::move(data), type), Value::KindNumber);
+        if (IsNumeric(type) && IsNumberText(data))
+          return Value::MakeText(NumberText(std::move(data), type), Value::KindNumber);
         return Value::MakeText(std::move(data));
     }
   }

@@ -2,6 +2,8 @@
 // for byte, quoting of names and values, and a failed run leaving the old script alone.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -9,6 +11,7 @@
 #include "core/WindowTest.h"
 #include "database/clsDBDataScripter.h"
 #include "support/OdbcSources.h"
+#include "vbrt/Paths.h"
 
 namespace qv::test {
 namespace {
@@ -73,7 +76,7 @@ TEST_F(DBDataScripterTest, ValuesByTypeAndNamesThatAreNotPlain) {
             "DELETE FROM [Order Details]\r\n"
             "DELETE FROM [a\"]]; DROP TABLE Customer; --]\r\n\r\n"
             "INSERT INTO [Order Details]([Select], Flag, Stamp, Memo, Price, Cost) VALUES "
-            "(null, 0, null, 'x''); DROP TABLE Customer; --', 1.5, 12.5)\r\n\r\n"
+            "(null, null, null, 'x''); DROP TABLE Customer; --', 1.5, 12.5)\r\n\r\n"
             "INSERT INTO [a\"]]; DROP TABLE Customer; --](ID) VALUES (1)\r\n");
   // The names were sent as identifiers, never run as SQL.
   EXPECT_EQ(clsDBDataScripter().Get_DB_Tables("Shop", "", "").size(), 4u);
@@ -92,6 +95,85 @@ TEST_F(DBDataScripterTest, AFailedRunLeavesTheOldScriptAndUnknownSourcesAreRepor
   EXPECT_TRUE(clsDBDataScripter().Get_DB_Tables("Nowhere", "", "").empty());
   EXPECT_EQ(Lines("msgbox").back(),
             "msgbox [Qorvanette] Can't connect to the SQL Server, the service may not be running. -> OK");
+}
+
+// The rows of a table, as the sqlite3 library reads them: each value with its storage class.
+std::string Rows(sqlite3* db, const std::string& table) {
+  sqlite3_stmt* stmt = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, ("SELECT * FROM \"" + table + "\" ORDER BY rowid").c_str(), -1, &stmt, nullptr),
+            SQLITE_OK);
+  std::string rows;
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+      const int type = sqlite3_column_type(stmt, i);
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+      rows += std::to_string(type) + ":" + (text ? text : "NULL") + "|";
+    }
+    rows += "\n";
+  }
+  sqlite3_finalize(stmt);
+  return rows;
+}
+
+// Cell data that SQLite keeps whatever the column's type, scripted and loaded into an empty copy
+// of the schema through the sqlite3 library: the same rows come back, and nothing ran as SQL.
+TEST_F(DBDataScripterTest, AScriptLoadsBackAsTheSameRows) {
+  const std::string schema =
+      "CREATE TABLE B(ID int, Flag bit, Stamp datetime, Price real, Cost numeric(10,2), Name varchar(50))";
+  const auto database = sources->AddSqlite("Round");
+  qvtest::OdbcSources::Run("Round", {
+      schema,
+      "INSERT INTO B VALUES ('5); DELETE FROM B; --', 2, '2004-03-01 13:45:07.250', 'cheap', 'n/a', 'O''Hara [x]')",
+      "INSERT INTO B VALUES (7, NULL, '2004-03-01 13:45:07', 1.5, 12.5, 'Café \"Müller\"')",
+      "INSERT INTO B VALUES (-3, 0, NULL, '1e3x', NULL, NULL)",
+  });
+  const auto file = dir_ / "round.sql";
+  clsDBDataScripter().ScriptDB(file.string(), "", "", "Round", {"B"}, false);
+  EXPECT_EQ(Slurp(file),
+            "DELETE FROM B\r\n\r\n"
+            "INSERT INTO B(ID, Flag, Stamp, Price, Cost, Name) VALUES ('5); DELETE FROM B; --', 1, "
+            "'2004-03-01 13:45:07.250', 'cheap', 'n/a', 'O''Hara [x]')\r\n"
+            "INSERT INTO B(ID, Flag, Stamp, Price, Cost, Name) VALUES (7, null, '2004-03-01 13:45:07', 1.5, 12.5, "
+            "'Café \"Müller\"')\r\n"
+            "INSERT INTO B(ID, Flag, Stamp, Price, Cost, Name) VALUES (-3, 0, null, '1e3x', null, null)\r\n");
+
+  sqlite3* source = nullptr;
+  sqlite3* copy = nullptr;
+  ASSERT_EQ(sqlite3_open(database.c_str(), &source), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open((dir_ / "copy.db").c_str(), &copy), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(copy, schema.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  // One statement a line, as the script holds them.
+  std::istringstream script(Slurp(file));
+  for (std::string line; std::getline(script, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) ASSERT_EQ(sqlite3_exec(copy, line.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << line;
+  }
+  // A bit holding 2 comes back as True (1), as VB's CBool reads it; everything else as it was.
+  std::string expected = Rows(source, "B");
+  const size_t two = expected.find("1:2|");
+  ASSERT_NE(two, std::string::npos);
+  expected.replace(two, 4, "1:1|");
+  EXPECT_EQ(Rows(copy, "B"), expected);
+  sqlite3_close(source);
+  sqlite3_close(copy);
+}
+
+// A read-only script file is left as it is, and the window reports it.
+TEST_F(DBDataScripterTest, AReadOnlyScriptFileIsKept) {
+  const auto file = dir_ / "out.sql";
+  std::ofstream(file, std::ios::binary) << "kept\r\n";
+  vb::SetReadOnly(file, true);
+  try {
+    clsDBDataScripter().ScriptDB(file.string(), "", "", "Shop", {"Customer"}, false);
+    ADD_FAILURE() << "no error";
+  } catch (const vb::VbError& e) {
+    EXPECT_EQ(e.Number, 75);
+    EXPECT_EQ(e.Description, "The file cannot be written");
+  }
+  EXPECT_EQ(Slurp(file), "kept\r\n");
+  EXPECT_TRUE(vb::IsReadOnly(file));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / ".out.sql.partial"));
+  vb::SetReadOnly(file, false);
 }
 
 TEST(AdoCatalog, TranslatesTypeNamesAndDefaults) {

@@ -56,6 +56,23 @@ std::string PrefixFor(std::string_view typeLower) {
   return {};
 }
 
+// A default written as an SQL text literal ('U''SA') as the VB literal of the same text ("U'SA");
+// any other default with its single quotes turned into double ones, so 0 stays 0.
+std::string VbDefaultValue(const std::string& sqlDefault) {
+  if (sqlDefault.size() < 2 || sqlDefault.front() != '\'' || sqlDefault.back() != '\'')
+    return vb::Replace(sqlDefault, "'", "\"");
+  const std::string text = vb::Replace(sqlDefault.substr(1, sqlDefault.size() - 2), "''", "'");
+  return "\"" + vb::Replace(text, "\"", "\"\"") + "\"";
+}
+
+// The editor's text between single quotes once: quotes round it are taken off, those inside kept.
+std::string QuotedOnce(const std::string& text) {
+  std::string inner = vb::Trim(text);
+  if (!inner.empty() && inner.front() == '\'') inner.erase(0, 1);
+  if (!inner.empty() && inner.back() == '\'') inner.pop_back();
+  return "'" + inner + "'";
+}
+
 }  // namespace
 
 frmDBClassGenerator::frmDBClassGenerator() : Form("frmDBClassGenerator") {
@@ -431,7 +448,7 @@ void frmDBClassGenerator::cmdUpdate_Click() {
     row->SubItems(kPropType, type);
     row->SubItems(kDefault, chkColHasDefault.Value() == vb::vbChecked ? "Y" : "N");
     if (mblnDefaultQuoted) {
-      const std::string quoted = "'" + vb::Replace(txtColDefault.Text(), "'", "") + "'";
+      const std::string quoted = QuotedOnce(txtColDefault.Text());
       row->SubItems(kDefaultValue, quoted);
       txtColDefault.Text(quoted);
     } else if (type == "String") {
@@ -517,7 +534,7 @@ void frmDBClassGenerator::CreateDefaults(vbide::CodeModule& cm) {
       } else if (type == "boolean") {
         value = vb::CDbl(row.DefaultValue) == 1 ? "True" : "False";
       } else {
-        value = vb::Replace(row.DefaultValue, "'", "\"");
+        value = VbDefaultValue(row.DefaultValue);
       }
       insert("\t" + row.Name + " = " + value);
     }

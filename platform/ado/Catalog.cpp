@@ -90,22 +90,55 @@ const std::pair<const char*, const char*> kTypeNames[] = {
     {"uniqueidentifier", "uniqueidentifier"},
 };
 
-// Strips a trailing PostgreSQL cast ("'abc'::character varying" -> "'abc'").
-std::string WithoutCast(std::string text) {
-  if (text.empty()) return text;
-  size_t pos = std::string::npos;
+// The length of the type name a PostgreSQL cast names at `at` ("character varying",
+// "numeric(10,2)", "pg_catalog.text", "text[]").
+size_t CastTypeLength(std::string_view text, size_t at) {
+  static const char* const kSpacedTypes[] = {"timestamp without time zone", "timestamp with time zone",
+                                             "time without time zone", "time with time zone",
+                                             "character varying", "double precision", "bit varying"};
+  const std::string rest = Lower(text.substr(at));
+  size_t end = 0;
+  for (const char* spaced : kSpacedTypes)
+    if (rest.rfind(spaced, 0) == 0) end = std::string_view(spaced).size();
+  if (end == 0)
+    while (end < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[end])) || rest[end] == '_' ||
+                                 rest[end] == '.' || rest[end] == '"'))
+      ++end;
+  if (end < rest.size() && rest[end] == '(') {
+    const size_t close = rest.find(')', end);
+    if (close != std::string::npos) end = close + 1;
+  }
+  while (rest.compare(end, 2, "[]") == 0) end += 2;
+  return end;
+}
+
+// PostgreSQL's casts taken out, and nothing else: "'abc'::character varying" -> "'abc'",
+// "nextval('seq'::regclass)" -> "nextval('seq')".
+std::string WithoutCast(std::string_view text) {
+  std::string out;
   bool quoted = false;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\'') quoted = !quoted;
     if (!quoted && text.compare(i, 2, "::") == 0) {
-      pos = i;
-      break;
+      size_t at = i + 2;
+      while (at < text.size() && text[at] == ' ') ++at;
+      i = at + CastTypeLength(text, at) - 1;
+      while (!out.empty() && out.back() == ' ') out.pop_back();
+      continue;
     }
+    out += text[i];
   }
-  if (pos != std::string::npos) text = Trimmed(text.substr(0, pos));
-  // "('abc'::text)" and the like: a cast inside one pair of parentheses.
-  if (text.size() > 1 && text.front() == '(' && text.back() != ')') text.erase(0, 1);
-  return text;
+  // "('abc'::text)": the value alone inside one pair of parentheses.
+  if (out.size() > 1 && out.front() == '(' && out.back() == ')') {
+    int depth = 0;
+    bool wraps = true;
+    for (size_t i = 0; i + 1 < out.size() && wraps; ++i) {
+      depth += out[i] == '(' ? 1 : out[i] == ')' ? -1 : 0;
+      wraps = depth > 0;
+    }
+    if (wraps) out = Trimmed(out.substr(1, out.size() - 2));
+  }
+  return out;
 }
 
 }  // namespace

@@ -106,6 +106,23 @@ TEST_F(QvideDBClassGenerator, CreatesTheCollectionWithItsAttributesKeptAcrossSav
   EXPECT_EQ(ReadAll(run.Work("colCustomers.cls")), collection);
 }
 
+// Text defaults holding quotes come into Class_Initialize as VB literals of the same text.
+TEST_F(QvideDBClassGenerator, TextDefaultsKeepTheirQuotes) {
+  qvtest::OdbcSources::Run("Shop", {"CREATE TABLE Places(Country varchar(20) DEFAULT 'U''SA', "
+                                    "Motto varchar(20) DEFAULT 'say \"hi\"', Code int DEFAULT 0)"});
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"DB Class Generator\"\n"
+                    "pick frmDBClassGenerator.cboDsns Shop\n"
+                    "pick frmDBClassGenerator.cboTables Places\n"
+                    "click frmDBClassGenerator.cmdCreate\n",
+                    "Shop.vbp"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  EXPECT_THAT(ReadAll(run.Work("clsPlace.cls")),
+              HasSubstr("Private sub Class_Initialize()\r\n\r\n\tCountry = \"U'SA\"\r\n\tMotto = \"say \"\"hi\"\"\"\r\n"
+                        "\tCode = 0\r\n"));
+}
+
 TEST_F(QvideDBClassGenerator, RefusalsLeaveProjectAndFolderAsTheyWere) {
   qvtest::OdbcSources::Run("Shop", {"CREATE TABLE People(Name varchar(20), Age int)"});
   const std::string project = ReadAll(run.Work("Shop.vbp"));

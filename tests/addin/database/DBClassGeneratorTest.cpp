@@ -92,6 +92,12 @@ TEST_F(DBClassGeneratorTest, UpdateWritesTheEditorBackIntoTheRow) {
   va::Click("frmDBClassGenerator.cmdUpdate");
   EXPECT_EQ(row.SubItems(4), "N");
   EXPECT_EQ(row.SubItems(5), "");
+  // A quoted text default keeps the quotes inside it: only those round it are put back once.
+  AddRow(w, "Country", "String", "Y", "'U''SA'");
+  va::Pick("frmDBClassGenerator.lvwColumns", "Country");
+  va::SetValue("frmDBClassGenerator.txtColName", "Land");
+  va::Click("frmDBClassGenerator.cmdUpdate");
+  EXPECT_EQ(w.lvwColumns.ListItems().Item(2).SubItems(5), "'U''SA'");
 }
 
 TEST_F(DBClassGeneratorTest, CreateRefusesAndRollsBack) {

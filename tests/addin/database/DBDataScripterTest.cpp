@@ -198,6 +198,15 @@ TEST(AdoCatalog, TranslatesTypeNamesAndDefaults) {
                                DefaultCase{"'abc'::character varying", Dialect::PostgreSQL, "('abc')"},
                                DefaultCase{"now()", Dialect::PostgreSQL, "(getdate())"},
                                DefaultCase{"false", Dialect::PostgreSQL, "(0)"},
+                               // Only the cast goes: what follows it stays.
+                               DefaultCase{"nextval('tblorders_order_id_seq'::regclass)", Dialect::PostgreSQL,
+                                           "(nextval('tblorders_order_id_seq'))"},
+                               DefaultCase{"'U''SA'::character varying", Dialect::PostgreSQL, "('U''SA')"},
+                               DefaultCase{"('abc'::text)", Dialect::PostgreSQL, "('abc')"},
+                               DefaultCase{"'a::b'::text", Dialect::PostgreSQL, "('a::b')"},
+                               DefaultCase{"(0)::numeric(10,2) + 1", Dialect::PostgreSQL, "((0) + 1)"},
+                               DefaultCase{"'2004-03-01 13:45:07'::timestamp without time zone", Dialect::PostgreSQL,
+                                           "('2004-03-01 13:45:07')"},
                                DefaultCase{"", Dialect::SQLite, ""}})
     EXPECT_EQ(ado::catalog::SqlServerDefault(c.native, c.dialect), c.sqlServer) << c.native;
   auto columns = ado::catalog::Recognise(

@@ -70,8 +70,8 @@ TEST_F(PostgresSourceTest, ScriptsAsTheSqliteSourceDoes) {
 TEST_F(PostgresSourceTest, AnswersTheColumnCatalogInSqlServerTerms) {
   qvtest::OdbcSources::Run("PG", {
       "DROP TABLE IF EXISTS \"Customers\"",
-      "CREATE TABLE \"Customers\"(\"CustomerID\" int, \"Country\" varchar(20) DEFAULT 'USA', \"Added\" timestamp "
-      "DEFAULT now())",
+      "CREATE TABLE \"Customers\"(\"CustomerID\" int, \"Country\" varchar(20) DEFAULT 'U''SA', \"Added\" timestamp "
+      "DEFAULT now(), order_id serial)",
   }, PostgresServer::User, PostgresServer::Password);
   ado::Connection c;
   c.Open("DSN=PG", PostgresServer::User, PostgresServer::Password);
@@ -83,7 +83,9 @@ TEST_F(PostgresSourceTest, AnswersTheColumnCatalogInSqlServerTerms) {
     rows += rs->Fields().Item(0L).Value.Text() + "|" + (d.IsNull() ? "NULL" : d.Text()) + "|" +
             rs->Fields().Item("DATA_TYPE").Value.Text() + "\n";
   }
-  EXPECT_EQ(rows, "CustomerID|NULL|int\nCountry|('USA')|varchar\nAdded|(getdate())|datetime\n");
+  // A serial's default keeps its closing parenthesis; a quote inside a text stays doubled.
+  EXPECT_EQ(rows, "CustomerID|NULL|int\nCountry|('U''SA')|varchar\nAdded|(getdate())|datetime\n"
+                  "order_id|(nextval('\"Customers_order_id_seq\"'))|int\n");
 }
 
 TEST_F(PostgresSourceTest, ConnectionMessagesEmptyTheSourceText) {

@@ -1,5 +1,7 @@
 #include "project/frmTaskList.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "codemodel/modGeneral.h"
@@ -175,12 +177,14 @@ void frmTaskList::LoadTasks() {
       ~Redraw() { qv::SetRedraw(list, true); }
     } redraw{lvwTasks};
     mstrProjectName = vb::Obj(vb::Obj(VBInstance).ActiveVBProject()).Name();
-    for (clsTask& task : ReadTasks(mstrProjectName)) {
+    std::vector<clsTask> tasks = ReadTasks(mstrProjectName);
+    for (size_t place = 0; place < tasks.size(); ++place) {
+      clsTask& task = tasks[place];
       if (Passes(cboPriority, task.Priority()) && Passes(cboStatus, task.Status()) &&
           Passes(cboObject, task.ObjectName()) && Passes(cboResource, task.Resource()))
-        AddRow(task);
+        SetRow(lvwTasks.ListItems().Add(), task).Tag = std::to_string(place);
       else
-        mHiddenTasks.push_back(std::move(task));
+        mHiddenTasks.emplace_back(place, std::move(task));
     }
   });
   EnableTaskCommands();
@@ -194,9 +198,16 @@ void frmTaskList::SaveTasks() {
       vb::Form& form;
       ~Pointer() { form.MousePointer(0); }
     } pointer{*this};
+    // Listed and hidden tasks go back to the places they were read from; a row added since comes
+    // after all of them, in list order.
+    std::vector<std::pair<size_t, clsTask>> placed = mHiddenTasks;
+    for (int i = 1; i <= lvwTasks.ListItems().Count(); ++i) {
+      const vb::ListItem& row = lvwTasks.ListItems().Item(i);
+      placed.emplace_back(row.Tag.empty() ? SIZE_MAX : std::stoul(row.Tag), RowTask(row));
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<clsTask> tasks;
-    for (int i = 1; i <= lvwTasks.ListItems().Count(); ++i) tasks.push_back(RowTask(lvwTasks.ListItems().Item(i)));
-    tasks.insert(tasks.end(), mHiddenTasks.begin(), mHiddenTasks.end());
+    for (auto& [place, task] : placed) tasks.push_back(std::move(task));
     WriteTasks(mstrProjectName, tasks);
     EnableTaskCommands();
   });
@@ -214,12 +225,13 @@ void frmTaskList::Filter_Click() { LoadTasks(); }
 
 void frmTaskList::AddRow(const clsTask& task) { SetRow(lvwTasks.ListItems().Add(), task); }
 
-void frmTaskList::SetRow(vb::ListItem& row, const clsTask& task) {
+vb::ListItem& frmTaskList::SetRow(vb::ListItem& row, const clsTask& task) {
   row.Text = task.Priority();
   row.SubItems(1, task.Status());
   row.SubItems(2, task.ObjectName());
   row.SubItems(3, task.Resource());
   row.SubItems(4, task.Description());
+  return row;
 }
 
 clsTask frmTaskList::RowTask(const vb::ListItem& row) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/Controls.h"
@@ -79,14 +80,15 @@ class frmTaskList : public vb::Form {
   void lvwTasks_KeyDown(int& keyCode, int shift);
   void lvwTasks_BeforeLabelEdit(int& cancel);
   void AddRow(const clsTask& task);
-  void SetRow(vb::ListItem& row, const clsTask& task);
+  vb::ListItem& SetRow(vb::ListItem& row, const clsTask& task);
   clsTask RowTask(const vb::ListItem& row) const;
   vb::ListItem& SelectedRow() const;
 
-  // The project the list was read from, and its stored tasks that the filters kept out of it:
-  // a save writes both back under that project.
+  // The project the list was read from, and its stored tasks that the filters kept out of it,
+  // each with its place in the store (a listed row keeps its place in its Tag): a save writes
+  // both back under that project, every task in its place.
   std::string mstrProjectName;
-  std::vector<clsTask> mHiddenTasks;
+  std::vector<std::pair<size_t, clsTask>> mHiddenTasks;
 };
 
 }  // namespace qv

@@ -99,13 +99,18 @@ TEST_F(Tasks, ListFiltersKeepHiddenTasksAndDeletes) {
   vb::automation::Keys("frmTaskList.lvwTasks", "{DEL}");
   EXPECT_EQ(Rows(w).size(), 2u);
   EXPECT_EQ(Messages().back(), "msgbox [Qorvanette] Are you sure you want to delete this task? -> No");
-  // The button deletes without asking and saves; the hidden tasks stay stored.
+  // The button deletes without asking and saves; the hidden tasks stay stored, each in its place.
   vb::automation::Click("frmTaskList.cmdDelete");
   auto stored = ReadTasks("SampleOrders");
   ASSERT_EQ(stored.size(), 3u);
-  EXPECT_EQ(stored[0].Description(), "four");
-  EXPECT_EQ(stored[1].Status(), "On Hold");
-  EXPECT_EQ(stored[2].Priority(), "Low");
+  EXPECT_EQ(stored[0].Status(), "On Hold");
+  EXPECT_EQ(stored[1].Priority(), "Low");
+  EXPECT_EQ(stored[2].Description(), "four");
+  w.cboPriority.Text("");
+  w.cboStatus.Text("");
+  EXPECT_EQ(Rows(w)[2][4], "four");
+  w.cboPriority.Text("High");
+  w.cboStatus.Text("In Progress");
   w.lvwTasks.ListItems().Item(1).Selected(true);
   vb::automation::Click("frmTaskList.cmdDelete");
   EXPECT_FALSE(w.cmdEdit.Enabled());

@@ -532,7 +532,8 @@ void frmDBClassGenerator::CreateDefaults(vbide::CodeModule& cm) {
       if (type == "date") {
         value = row.DefaultValue;
       } else if (type == "boolean") {
-        value = vb::CDbl(row.DefaultValue) == 1 ? "True" : "False";
+        // Any number other than 0 is True, as VB's CBool reads it (a default of -1 is VB's True).
+        value = vb::CDbl(row.DefaultValue) != 0 ? "True" : "False";
       } else {
         value = VbDefaultValue(row.DefaultValue);
       }

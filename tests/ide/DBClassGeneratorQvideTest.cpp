@@ -106,10 +106,12 @@ TEST_F(QvideDBClassGenerator, CreatesTheCollectionWithItsAttributesKeptAcrossSav
   EXPECT_EQ(ReadAll(run.Work("colCustomers.cls")), collection);
 }
 
-// Text defaults holding quotes come into Class_Initialize as VB literals of the same text.
-TEST_F(QvideDBClassGenerator, TextDefaultsKeepTheirQuotes) {
+// Text defaults holding quotes come into Class_Initialize as VB literals of the same text, and a
+// Boolean default of -1 (VB's True) as True.
+TEST_F(QvideDBClassGenerator, DefaultsKeepTheirValues) {
   qvtest::OdbcSources::Run("Shop", {"CREATE TABLE Places(Country varchar(20) DEFAULT 'U''SA', "
-                                    "Motto varchar(20) DEFAULT 'say \"hi\"', Code int DEFAULT 0)"});
+                                    "Motto varchar(20) DEFAULT 'say \"hi\"', Code int DEFAULT 0, "
+                                    "Active bit DEFAULT -1, Closed bit DEFAULT 0)"});
   ASSERT_EQ(run.Run("menu 1 Add-Ins \"DB Class Generator\"\n"
                     "pick frmDBClassGenerator.cboDsns Shop\n"
                     "pick frmDBClassGenerator.cboTables Places\n"
@@ -120,7 +122,7 @@ TEST_F(QvideDBClassGenerator, TextDefaultsKeepTheirQuotes) {
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
   EXPECT_THAT(ReadAll(run.Work("clsPlace.cls")),
               HasSubstr("Private sub Class_Initialize()\r\n\r\n\tCountry = \"U'SA\"\r\n\tMotto = \"say \"\"hi\"\"\"\r\n"
-                        "\tCode = 0\r\n"));
+                        "\tCode = 0\r\n\tActive = True\r\n\tClosed = False\r\n"));
 }
 
 TEST_F(QvideDBClassGenerator, RefusalsLeaveProjectAndFolderAsTheyWere) {

@@ -121,7 +121,9 @@ TEST(RenameControlInLine, RenamesWholeNamesOutsideStrings) {
       {"frmMain.cmdOld_Click", false, "frmMain.cmdNew_Click"},
       {"Me.cmdOld.Enabled = True", false, "Me.cmdOld.Enabled = True"},
   };
-  for (const auto& c : cases) EXPECT_EQ(RenameControlInLine(c.line, c.own, "frmMain", "cmdOld", "cmdNew"), c.expected) << c.line;
+  const ControlEventNames events("VB.CommandButton");
+  for (const auto& c : cases)
+    EXPECT_EQ(RenameControlInLine(c.line, c.own, "frmMain", "cmdOld", "cmdNew", events), c.expected) << c.line;
 }
 
 TEST_F(IdeHooksTest, RenameWritesBackTheFirstLineToo) {
@@ -129,7 +131,7 @@ TEST_F(IdeHooksTest, RenameWritesBackTheFirstLineToo) {
   auto module = project->VBComponents().Item(1)->CodeModule();
   module->DeleteLines(1, module->CountOfLines());
   module->AddFromString("x = frmMain.cmdOld.Tag\r\ny = 1\r\nz = frmMain.cmdOld");
-  EXPECT_EQ(RenameControlInCode(*project, "frmMain", "cmdOld", "cmdNew"), 2);
+  EXPECT_EQ(RenameControlInCode(*project, "frmMain", "cmdOld", "cmdNew", ControlEventNames("VB.CommandButton")), 2);
   EXPECT_EQ(module->Lines(1, 3), "x = frmMain.cmdNew.Tag\r\ny = 1\r\nz = frmMain.cmdNew");
 }
 

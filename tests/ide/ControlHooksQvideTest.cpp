@@ -20,6 +20,7 @@ using Text = std::vector<std::string>;
 const std::string kProject =
     "Type=Exe\r\nForm=frmMain.frm\r\nModule=modMain; modMain.bas\r\nClass=clsThing; clsThing.cls\r\nName=\"P\"\r\n";
 const std::string kModule = "Attribute VB_Name = \"modMain\"\r\nOption Explicit\r\n";
+const std::string kModuleQ = "Attribute VB_Name = \"modQ\"\r\nOption Explicit\r\n";
 const std::string kClass =
     "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\nAttribute VB_Name = \"clsThing\"\r\n"
     "Attribute VB_GlobalNameSpace = False\r\nAttribute VB_Creatable = True\r\nAttribute VB_PredeclaredId = False\r\n"
@@ -44,6 +45,10 @@ class ControlHooksQvide : public ::testing::Test {
     std::ofstream(run.Work("frmMain.frm"), std::ios::binary) << form;
     std::ofstream(run.Work("modMain.bas"), std::ios::binary) << kModule;
     std::ofstream(run.Work("clsThing.cls"), std::ios::binary) << kClass;
+    // A second project of the group, with no stored code or defaults of its own.
+    std::ofstream(run.Work("Q.vbp"), std::ios::binary) << "Type=Exe\r\nModule=modQ; modQ.bas\r\nName=\"Q\"\r\n";
+    std::ofstream(run.Work("modQ.bas"), std::ios::binary) << kModuleQ;
+    std::ofstream(run.Work("G.vbg"), std::ios::binary) << "VBGROUP 5.0\r\nStartupProject=P.vbp\r\nProject=Q.vbp\r\n";
     ASSERT_EQ(run.Run("", "P.vbp"), 0) << run.Err;
   }
   void Set(const std::string& path, const std::string& name, const std::string& value) {
@@ -51,6 +56,7 @@ class ControlHooksQvide : public ::testing::Test {
   }
   std::string Saved(const std::string& file) const { return ReadAll(run.Work(file)); }
   void ExpectOthersUnchanged() const {
+    EXPECT_EQ(Saved("modQ.bas"), kModuleQ);
     EXPECT_EQ(Saved("modMain.bas"), kModule);
     EXPECT_EQ(Saved("clsThing.cls"), kClass);
   }
@@ -70,10 +76,11 @@ std::string DrawnButton(const std::string& name) {
 
 // With a stored Name for command buttons and stored Click code, a button drawn on frmMain takes
 // its numbered name first and then its one event procedure under that name, in frmMain's own
-// code, whichever component the Project Explorer has selected.
+// code, whichever component the Project Explorer has selected: with modQ selected, project Q is
+// the active one, and still P's stored defaults and code serve P's form.
 TEST_F(ControlHooksQvide, ANewControlIsNamedBeforeItsCodeIsWrittenIntoItsOwnForm) {
   const Text code = {"Option Explicit"};
-  for (const char* selected : {"frmMain", "modMain", "clsThing"}) {
+  for (const char* selected : {"frmMain", "modMain", "clsThing", "modQ Q"}) {
     SCOPED_TRACE(selected);
     Write(Form({"txtOld"}, "", code));
     Set("Control Defaulter\\P\\VB.CommandButton", "Name", "btn");
@@ -82,8 +89,8 @@ TEST_F(ControlHooksQvide, ANewControlIsNamedBeforeItsCodeIsWrittenIntoItsOwnForm
     Set("Control Coder\\P\\VB.CommandButton", "Click()_ErrorHandler", "");
     Set("Control Coder\\P\\VB.CommandButton", "Click()_ConfirmCode", "0");
     ASSERT_EQ(run.Run(std::string("designer frmMain\nselect-component ") + selected +
-                          "\nadd-control VB.CommandButton\nsave\n",
-                      "P.vbp"),
+                          "\nadd-control VB.CommandButton\nsave-all\n",
+                      "G.vbg"),
               0)
         << run.Err;
     EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;

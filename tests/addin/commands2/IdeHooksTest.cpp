@@ -385,7 +385,8 @@ TEST_F(IdeHooksTest, RenameIsOffUnlessTheOptionIsANumberOtherThanZero) {
   EXPECT_EQ(reports.size(), 2u);
   Options::WriteText("gf3sdgsfg3sfg", "2");
   form.Text->SetName("txtCount");
-  EXPECT_NE(code.Lines(1, code.CountOfLines()).find("Private Sub txtCount_Change()\r\n    txtCount_Count = txtCount_Count + 1"),
+  // Only the control's event procedure follows it: Text1_Count is a variable of the user's.
+  EXPECT_NE(code.Lines(1, code.CountOfLines()).find("Private Sub txtCount_Change()\r\n    Text1_Count = Text1_Count + 1"),
             std::string::npos);
 }
 

@@ -1120,6 +1120,12 @@ bool ProcedureExists(std::string_view name, vbide::CodeModule& cm) {
   return exists;
 }
 
+bool HasProcedureNamed(const vbide::CodeModule& module, std::string_view name) {
+  for (const auto& member : module.Members())
+    if (member.Type() != vbide::vbext_mt_Variable && vb::IEquals(member.Name(), name)) return true;
+  return false;
+}
+
 bool PropertyExists(std::string_view name, vbide::CodeModule& cm) {
   return vb::Guard(kModule, "PropertyExists", false, [&] {
     for (const auto& member : cm.Members())
@@ -1394,12 +1400,7 @@ void CreateEventProcedure(vbide::VBE& vbe, std::string_view procedureName, std::
   auto cm = component ? component->CodeModule() : nullptr;
   GuardWrite(kModule, cm ? cm->Name() : std::string(), "CreateEventProcedure", [&] {
     if (!cm) vb::Raise(vb::vbErrObjectNotSet);
-    // Whole words: cmdOK_ClickAgain is not cmdOK_Click.
-    auto exists = [&](const std::string& target) {
-      long sl = 1, sc = 1, el = cm->CountOfLines(), ec = 250;
-      return cm->Find(target, sl, sc, el, ec, true, false, false);
-    };
-    if (exists("Private Sub " + std::string(procedureName)) || exists("Public Sub " + std::string(procedureName))) {
+    if (HasProcedureNamed(*cm, procedureName)) {
       report += std::string(procedureName) + "\r\n\r\n";
       return;
     }

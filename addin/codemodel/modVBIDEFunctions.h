@@ -139,6 +139,10 @@ std::string Get_Word_At_Cursor(vbide::VBE& vbe);
 std::string Get_Selected_Code_Text(vbide::VBE& vbe);
 bool ProcedureExists(std::string_view name, vbide::CodeModule& cm);
 bool PropertyExists(std::string_view name, vbide::CodeModule& cm);
+// Whether the module has a procedure or property of that name, in any letter case and in any
+// form (Sub, Function, Property; Private, Public, Friend, Static or no scope word): VB would not
+// compile a second one.
+bool HasProcedureNamed(const vbide::CodeModule& module, std::string_view name);
 vbide::vbext_ProcKind Get_Procedure_Of_Line(vbide::CodeModule& cm, long line);
 void Save_VBComponent(vbide::VBComponent& component);
 bool IsCodePaneOpen(std::string_view caption);

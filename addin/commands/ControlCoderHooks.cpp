@@ -32,46 +32,43 @@ void ReadFlagInto(bool& flag, const std::string& text) { vb::Try([&] { flag = vb
 // The option as VB's Boolean of its text: an absent or non-Boolean text raises error 13.
 bool BooleanOption(std::string_view key) { return vb::CBool(Options::ReadText(key, "")); }
 
-vbide::CodeModule& SelectedModule() {
-  return vb::Obj(vb::Obj(vb::Obj(gobjVBInstance).SelectedVBComponent()).CodeModule());
-}
+// The code module of the form that holds the control.
+vbide::CodeModule& ModuleOf(const vbide::VBControl& control) { return vb::Obj(ComponentOf(control).CodeModule()); }
 
-std::string FillTemplate(std::string code, std::string_view controlName, bool projectPass) {
+std::string FillTemplate(std::string code, std::string_view controlName, const std::string& projectName,
+                         bool projectPass) {
   code = vb::Replace(code, "<Username>", GetCurrentUser());
   code = vb::Replace(code, "<Date>", vb::Format(vb::Now(), "dd mmm yyyy"));
   code = vb::Replace(code, "<Time>", vb::Format(vb::Now(), "hh:nn"));
-  code = vb::Replace(code, "<Project Name>", vb::Obj(vb::Obj(gobjVBInstance).ActiveVBProject()).Name());
+  code = vb::Replace(code, "<Project Name>", projectName);
   if (projectPass) code = vb::Replace(code, "<Module Name>", "TypeName(Me)");
   return vb::Replace(code, "<Control Name>", std::string(controlName));
 }
 
 // One walk over a control type's templates, four values an event. The project's own templates
 // may ask before each event; those of "Any Project" never do.
-void CreateTemplateEvents(vbide::VBControl& control, vbide::CodeModule& module, const StoredValues& values,
-                          bool projectPass) {
+void CreateTemplateEvents(vbide::VBControl& control, vbide::CodeModule& module, const std::string& projectName,
+                          const StoredValues& values, bool projectPass) {
   const std::string controlName = control.Name();
   bool header = false, confirm = false;
   std::string handlerKind;
   for (std::size_t i = 0; i < values.size(); i += 4) {
     const std::string& entry = values[i].first;
     std::string code;
-    vb::Try([&] { code = FillTemplate(values[i].second, controlName, projectPass); });
+    vb::Try([&] { code = FillTemplate(values[i].second, controlName, projectName, projectPass); });
     if (i + 1 < values.size()) ReadFlagInto(header, values[i + 1].second);
     if (i + 2 < values.size()) handlerKind = values[i + 2].second;
     if (i + 3 < values.size()) ReadFlagInto(confirm, values[i + 3].second);
     if (entry.find('_') != std::string::npos) continue;
     // A further element of a control array shares the procedures of the first: nothing to ask,
     // nothing to write.
-    if (ProcedureExists(controlName + "_" + entry.substr(0, entry.find('(')), module)) continue;
+    if (HasProcedureNamed(module, controlName + "_" + entry.substr(0, entry.find('(')))) continue;
     if (projectPass && confirm &&
         vb::MsgBox("Create event code for " + controlName + "_" + entry + "?", vb::vbYesNo + vb::vbQuestion) == vb::vbNo)
       continue;
     vb::Try([&] { CreateControlEvent(control, module, entry, code, header, handlerKind); });
   }
 }
-
-// The member's name up to its first "_".
-std::string_view ControlPartOf(std::string_view memberName) { return memberName.substr(0, memberName.find('_')); }
 
 // Whether another control of the designer bears the name (an element of the same control array).
 bool NameStillInUse(vbide::VBControl& control) {
@@ -84,34 +81,57 @@ bool NameStillInUse(vbide::VBControl& control) {
 
 }  // namespace
 
-void evtControlCoderHook_ItemAdded(Connect& connect, vbide::VBControl& control) {
+ControlEventNames::ControlEventNames(std::string_view progID) {
+  bool found = false;
+  for (const std::string& entry : GetControlEvents(progID, found))
+    if (!entry.empty()) events_.push_back(entry.substr(0, entry.find('(')));
+  known_ = found;
+}
+
+bool ControlEventNames::IsEventProcedure(std::string_view procedure, std::string_view controlName) const {
+  if (procedure.size() <= controlName.size() + 1 || procedure[controlName.size()] != '_' ||
+      !vb::IEquals(procedure.substr(0, controlName.size()), controlName))
+    return false;
+  // An event's name has no "_": txt_Name_Change is the text box txt_Name's, not txt's.
+  const std::string_view event = procedure.substr(controlName.size() + 1);
+  if (event.find('_') != std::string_view::npos) return false;
+  if (!known_) return true;
+  for (const std::string& name : events_)
+    if (vb::IEquals(name, event)) return true;
+  return false;
+}
+
+void evtControlCoderHook_ItemAdded(Connect&, vbide::VBControl& control) {
   vbide::CodeModule* module = nullptr;
   std::string project, progID;
-  vb::Try([&] { module = &SelectedModule(); });
-  vb::Try([&] { project = vb::Obj(vb::Obj(connect.VBInstance).ActiveVBProject()).Name(); });
+  vb::Try([&] { module = &ModuleOf(control); });
+  vb::Try([&] { project = vb::Obj(ComponentOf(control).Project()).Name(); });
   vb::Try([&] { progID = control.ProgID(); });
   if (!module) return;
   bool found = false;
   vb::Try([&] {
     if (project.empty() || !ControlCoderHasType(project, progID)) return;
     found = true;
-    CreateTemplateEvents(control, *module, ReadControlCoderValues(project, progID), true);
+    CreateTemplateEvents(control, *module, project, ReadControlCoderValues(project, progID), true);
   });
   if (found) return;
   vb::Try([&] {
     if (ControlCoderHasType(AnyProject, progID))
-      CreateTemplateEvents(control, *module, ReadControlCoderValues(AnyProject, progID), false);
+      CreateTemplateEvents(control, *module, project, ReadControlCoderValues(AnyProject, progID), false);
   });
 }
 
-void evtControlCoderHook_ItemRemoved(Connect& connect, vbide::VBControl& control) {
+void evtControlCoderHook_ItemRemoved(Connect&, vbide::VBControl& control) {
   vb::Guard(kModule, "evtControlCoderHook_ItemRemoved", [&] {
     if (!BooleanOption("DeCoonDelC13")) return;
-    vbide::CodeModule& module = SelectedModule();
+    vbide::CodeModule& module = ModuleOf(control);
     const std::string name = control.Name();
-    bool hasMember = false;
-    for (const auto& member : module.Members()) hasMember = hasMember || ControlPartOf(member.Name()) == name;
-    if (!hasMember) return;
+    const ControlEventNames events(control.ProgID());
+    std::vector<std::string> procedures;
+    for (const auto& member : module.Members())
+      if (member.Type() == vbide::vbext_mt_Method && events.IsEventProcedure(member.Name(), name))
+        procedures.push_back(member.Name());
+    if (procedures.empty()) return;
     // One element of a control array goes: the others still use the procedures.
     if (NameStillInUse(control)) return;
     if (BooleanOption("OfDelCoDCon14")) {
@@ -120,28 +140,25 @@ void evtControlCoderHook_ItemRemoved(Connect& connect, vbide::VBControl& control
                      "Delete Event Code") == vb::vbNo)
         return;
     }
-    std::vector<std::string> procedures;
-    for (const auto& member : module.Members())
-      if (ControlPartOf(member.Name()) == name && member.Type() == vbide::vbext_mt_Method)
-        procedures.push_back(member.Name());
     for (const auto& procedure : procedures)
       module.DeleteLines(module.ProcStartLine(procedure, vbide::vbext_pk_Proc),
                          module.ProcCountLines(procedure, vbide::vbext_pk_Proc));
   });
 }
 
-void evtControlCoderHook_ItemRenamed(Connect& connect, vbide::VBControl& control, const std::string& oldName) {
+void evtControlCoderHook_ItemRenamed(Connect&, vbide::VBControl& control, const std::string& oldName) {
   vb::Guard(kModule, "evtControlCoderHook_ItemRenamed", [&] {
     const std::string setting = Options::ReadText("gf3sdgsfg3sfg", "0");
     if (!vb::IsNumeric(setting)) vb::Raise(vb::vbErrTypeMismatch, "Connect");
     if (vb::Val(setting) == 0) return;
-    const std::string selected = vb::Obj(vb::Obj(connect.VBInstance).SelectedVBComponent()).Name();
-    RenameControlInCode(vb::Obj(connect.VBInstance->ActiveVBProject()), selected, oldName, control.Name());
+    vbide::VBComponent& form = ComponentOf(control);
+    RenameControlInCode(vb::Obj(form.Project()), form.Name(), oldName, control.Name(),
+                        ControlEventNames(control.ProgID()));
   });
 }
 
-std::string RenameControlInLine(std::string_view line, bool inOwnModule, std::string_view selectedName,
-                                std::string_view oldName, std::string_view newName) {
+std::string RenameControlInLine(std::string_view line, bool inOwnModule, std::string_view formName,
+                                std::string_view oldName, std::string_view newName, const ControlEventNames& events) {
   std::string out;
   bool changed = false;
   bool inString = false;
@@ -159,8 +176,7 @@ std::string RenameControlInLine(std::string_view line, bool inOwnModule, std::st
     while (end < line.size() && IsNameChar(line[end])) ++end;
     std::string_view name = line.substr(i, end - i);
     const bool whole = name == oldName;
-    const bool beforeUnderscore = name.size() > oldName.size() && name.substr(0, oldName.size()) == oldName &&
-                                  name[oldName.size()] == '_';
+    const bool beforeUnderscore = name.substr(0, oldName.size()) == oldName && events.IsEventProcedure(name, oldName);
     bool rename = false;
     if (whole || beforeUnderscore) {
       const bool dotted = i > 0 && line[i - 1] == '.';
@@ -171,7 +187,7 @@ std::string RenameControlInLine(std::string_view line, bool inOwnModule, std::st
         qualifier = line.substr(start, i - 1 - start);
       }
       rename = (inOwnModule && (!dotted || qualifier == "Me" || beforeUnderscore)) ||
-               (dotted && qualifier == selectedName);
+               (dotted && qualifier == formName);
     }
     if (rename) {
       out.append(newName).append(name.substr(oldName.size()));
@@ -184,20 +200,20 @@ std::string RenameControlInLine(std::string_view line, bool inOwnModule, std::st
   return changed ? out : std::string(line);
 }
 
-long RenameControlInCode(vbide::VBProject& project, std::string_view selectedName, std::string_view oldName,
-                         std::string_view newName) {
+long RenameControlInCode(vbide::VBProject& project, std::string_view formName, std::string_view oldName,
+                         std::string_view newName, const ControlEventNames& events) {
   long rewritten = 0;
   if (oldName.empty() || oldName == newName) return 0;
   for (const auto& component : project.VBComponents()) {
     if (!SuitableComponentWithCode(component->Type())) continue;
     auto module = component->CodeModule();
     if (!module) continue;
-    const bool own = component->Name() == selectedName;
+    const bool own = component->Name() == formName;
     const long count = module->CountOfLines();
     for (long n = 1; n <= count; ++n) {
       const std::string& line = module->Line(n);
       if (line.find(oldName) == std::string::npos) continue;
-      std::string renamed = RenameControlInLine(line, own, selectedName, oldName, newName);
+      std::string renamed = RenameControlInLine(line, own, formName, oldName, newName, events);
       if (renamed == line) continue;
       module->ReplaceLine(n, renamed);
       ++rewritten;

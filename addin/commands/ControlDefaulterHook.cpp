@@ -50,7 +50,7 @@ PassResult ApplyDefaults(vbide::VBControl& control, const std::string& projectPa
         if (control.Index() != -1 && !indexStored)
           arrayMember = true;
         else
-          value += std::to_string(GetControlCount(value) + 1);
+          value += std::to_string(GetControlCount(vb::Obj(control.Parent()), value) + 1);
       }
       if (property == "Font" && !arrayMember) {
         ApplyFont(control, value);
@@ -66,9 +66,9 @@ PassResult ApplyDefaults(vbide::VBControl& control, const std::string& projectPa
 
 }  // namespace
 
-void evtControlHook_ItemAdded(Connect& connect, vbide::VBControl& control) {
+void evtControlHook_ItemAdded(Connect&, vbide::VBControl& control) {
   std::string project, progID;
-  vb::Try([&] { project = vb::Obj(vb::Obj(connect.VBInstance).ActiveVBProject()).Name(); });
+  vb::Try([&] { project = vb::Obj(ComponentOf(control).Project()).Name(); });
   vb::Try([&] { progID = control.ProgID(); });
   bool proceed = false, arrayMember = false;
   PassResult result = PassResult::NoEntry;
@@ -85,6 +85,10 @@ void BindControlDefaulterHooks(Connect& connect, vbide::VBE& vbe) {
   connect.evtControlHook.Release();
   connect.evtControlHook.Connect(controls.ItemAdded,
                                  [&connect](const vbide::VBControlRef& control) { evtControlHook_ItemAdded(connect, *control); });
+  // A new control takes its stored name before its event code is written, or the code would
+  // name a control that no longer exists: the Control Coder's sink goes behind ours, whichever
+  // of the two was bound first.
+  if (connect.evtControlCoderHook.Bound()) BindControlCoderHook(connect, vbe);
   auto& components = vbe.Events().VBComponentsEvents(nullptr);
   connect.evtComponentsHook.Release();
   connect.evtComponentsHook.Connect(components.ItemAdded, [&connect](const vbide::ComponentRef& component) {

@@ -4,7 +4,9 @@
 // the connection whose state it reads; the binding routines connect them to the IDE's events.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "vbide/Events.h"
 #include "vbide/designer/VBControl.h"
@@ -22,16 +24,29 @@ class Connect;
 void evtControlCoderHook_ItemAdded(Connect& connect, vbide::VBControl& control);
 void evtControlCoderHook_ItemRemoved(Connect& connect, vbide::VBControl& control);
 void evtControlCoderHook_ItemRenamed(Connect& connect, vbide::VBControl& control, const std::string& oldName);
+// The events a control's type raises, by the type's events list: a procedure is the control's own
+// when it is named after the control, "_" and one of them, in any letter case. A type without a
+// list (a control of another library) counts every name after the "_" that has no "_" itself.
+class ControlEventNames {
+ public:
+  explicit ControlEventNames(std::string_view progID);
+  bool IsEventProcedure(std::string_view procedure, std::string_view controlName) const;
+
+ private:
+  std::vector<std::string> events_;
+  bool known_ = false;
+};
 // Rewrites, in every module with code of the project, the references to the control oldName of
-// the form selectedName under its new name: its event procedures and every use in the form's own
-// module, and selectedName.oldName anywhere; never inside a string literal. Returns the number
-// of lines rewritten. Raises what the IDE raises (a read-only module's 40198).
-long RenameControlInCode(vbide::VBProject& project, std::string_view selectedName, std::string_view oldName,
-                         std::string_view newName);
+// the form formName under its new name: its event procedures and every use in the form's own
+// module, and formName.oldName anywhere; never inside a string literal, and never another
+// procedure that merely starts with oldName and "_". Returns the number of lines rewritten.
+// Raises what the IDE raises (a read-only module's 40198).
+long RenameControlInCode(vbide::VBProject& project, std::string_view formName, std::string_view oldName,
+                         std::string_view newName, const ControlEventNames& events);
 // The line with every such reference renamed; the line itself when nothing is to change.
 // inOwnModule: the line lies in the form's own module.
-std::string RenameControlInLine(std::string_view line, bool inOwnModule, std::string_view selectedName,
-                                std::string_view oldName, std::string_view newName);
+std::string RenameControlInLine(std::string_view line, bool inOwnModule, std::string_view formName,
+                                std::string_view oldName, std::string_view newName, const ControlEventNames& events);
 
 // ---- Control Defaulter ----
 void evtControlHook_ItemAdded(Connect& connect, vbide::VBControl& control);

@@ -51,13 +51,6 @@ vbide::VBForm& SelectedDesigner() {
   return Obj(Obj(Obj(gobjVBInstance).SelectedVBComponent()).Designer());
 }
 
-// A procedure (or property) of that name, in any letter case: VB would not compile a second one.
-bool HasProcedureNamed(const vbide::CodeModule& module, std::string_view name) {
-  for (const auto& member : module.Members())
-    if (member.Type() != vbide::vbext_mt_Variable && vb::IEquals(member.Name(), name)) return true;
-  return false;
-}
-
 }  // namespace
 
 // ---- IDE window commands and the module header ----
@@ -144,11 +137,20 @@ void CreateControlEvent(vbide::VBControl& control, vbide::CodeModule& module, st
   });
 }
 
-long GetControlCount(std::string_view name) {
+vbide::VBComponent& ComponentOf(const vbide::VBControl& control) {
+  const vbide::VBForm* designer = control.Parent();
+  if (designer)
+    for (const auto& project : Obj(gobjVBInstance).VBProjects())
+      for (const auto& component : project->VBComponents())
+        if (component->LoadedDesigner().get() == designer) return *component;
+  vb::Raise(vb::vbErrObjectNotSet);
+}
+
+long GetControlCount(vbide::VBForm& designer, std::string_view name) {
   return vb::Guard(kModule, "GetControlCount", 0L, [&] {
     const std::string stem = StripNumericsAtEndOfString(name);
     long highest = 0;
-    for (const auto& control : SelectedDesigner().VBControls()) {
+    for (const auto& control : designer.VBControls()) {
       const std::string& controlName = control->Name();
       if (controlName.compare(0, stem.size(), stem) != 0 || controlName.size() < stem.size()) continue;
       highest = std::max(highest, vb::CLng(GetNumericsAtEndOfString(controlName)));

@@ -31,9 +31,12 @@ void AddModuleHeader(vbide::VBComponent* component);
 // name; blank for none) and, with the header flag, a procedure header.
 void CreateControlEvent(vbide::VBControl& control, vbide::CodeModule& module, std::string_view eventText,
                         std::string_view codeText, bool header, std::string_view handlerKind);
-// The highest trailing number among the selected designer's controls whose names begin with the
-// name's stem; 0 when there is none.
-long GetControlCount(std::string_view name);
+// The component whose designer holds the control: a control's hooks work on the form that
+// received it, whatever the Project Explorer has selected. Error 91 once the control is gone.
+vbide::VBComponent& ComponentOf(const vbide::VBControl& control);
+// The highest trailing number among the designer's controls whose names begin with the name's
+// stem; 0 when there is none.
+long GetControlCount(vbide::VBForm& designer, std::string_view name);
 // The highest trailing number among the active project's components whose stem is the name's.
 long GetComponentCount(std::string_view name);
 bool DoesControlNameAlreadyExist(std::string_view name);

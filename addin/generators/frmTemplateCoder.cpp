@@ -44,6 +44,26 @@ bool Designable(long type) {
 
 void Tell(const std::string& text) { vb::MsgBox(text, vb::vbExclamation); }
 
+// The control's procedures: every member named with its name and "_" (a function of the user's
+// such as Text1_Helper included), but none that belongs to another control of the designer whose
+// name runs on from it (txt_Name_Change is txt_Name's, not txt's).
+std::vector<std::string> ProceduresOf(vbide::VBComponent& component, const std::string& controlName) {
+  std::vector<std::string> names = GetEventProcedureNamesForControl(*component.CodeModule(), controlName);
+  auto designer = component.Designer();
+  if (!designer || names.front().empty()) return names;
+  std::erase_if(names, [&](const std::string& name) {
+    for (const vbide::VBControlRef& other : designer->VBControls()) {
+      const std::string& otherName = other->Name();
+      if (otherName.size() > controlName.size() && vb::IEquals(name.substr(0, otherName.size()), otherName) &&
+          name.size() > otherName.size() && name[otherName.size()] == '_')
+        return true;
+    }
+    return false;
+  });
+  if (names.empty()) names.emplace_back();
+  return names;
+}
+
 void UncheckAll(vb::ListView& list) {
   for (const auto& item : list.ListItems()) item->Checked(false);
 }
@@ -176,10 +196,9 @@ bool frmTemplateCoder::Load() {
       templates_.clear();
       if (entries.front().empty()) return false;
       qv::SetRedraw(cboTemplateControl, false);
-      vbide::CodeModule& cm = *component->CodeModule();
       for (const std::string& entry : entries) {
         const std::string name = EntryName(entry);
-        if (GetEventProcedureNamesForControl(cm, name).front().empty()) continue;
+        if (ProceduresOf(*component, name).front().empty()) continue;
         cboTemplateControl.AddItem(name);
         templates_.emplace_back(name, EntryClass(entry));
       }
@@ -213,7 +232,7 @@ void frmTemplateCoder::cboTemplateControl_Click() {
     {
       WaitPointer wait;
       vb::DoEvents();
-      names = GetEventProcedureNamesForControl(*component_.lock()->CodeModule(), chosen);
+      names = ProceduresOf(*component_.lock(), chosen);
     }
     if (names.front().empty()) {
       Tell(listed_ ? "There are no coded events for this control!"

@@ -45,9 +45,10 @@ void BM_RenameControlInCode(benchmark::State& state) {
     for (long m = 1; m < modules; ++m)
       project->VBComponents().Add(vbide::vbext_ct_StdModule)->CodeModule()->AddFromString(ModuleText(lines, false));
     bool forth = true;
+    const qv::ControlEventNames events("VB.TextBox");
     for (auto _ : state) {
       benchmark::DoNotOptimize(qv::RenameControlInCode(*project, "frmMain", forth ? "txtName" : "txtCustomer",
-                                                       forth ? "txtCustomer" : "txtName"));
+                                                       forth ? "txtCustomer" : "txtName", events));
       forth = !forth;
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -138,8 +138,9 @@ TEST_F(IdeCommandsTest, CreateControlEventHandsTheHandlerKindToItsWriter) {
 
 TEST_F(IdeCommandsTest, NameHelpersCountByStem) {
   Select("frmMain");
-  EXPECT_EQ(GetControlCount("Text1"), 3);
-  EXPECT_EQ(GetControlCount("Label1"), 0);
+  auto& designer = *Component("frmMain")->Designer();
+  EXPECT_EQ(GetControlCount(designer, "Text1"), 3);
+  EXPECT_EQ(GetControlCount(designer, "Label1"), 0);
   EXPECT_TRUE(DoesControlNameAlreadyExist("Text3"));
   EXPECT_FALSE(DoesControlNameAlreadyExist("text3"));
 
@@ -157,9 +158,9 @@ TEST_F(IdeCommandsTest, NameHelpersCountByStem) {
 
   // Without a designer to look in, the helpers report and answer their default.
   Select("Module1");
-  EXPECT_EQ(GetControlCount("Text1"), 0);
+  EXPECT_FALSE(DoesControlNameAlreadyExist("Text3"));
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_TRUE(reports[0].Source.ends_with(".modConnect.GetControlCount"));
+  EXPECT_TRUE(reports[0].Source.ends_with(".modConnect.DoesControlNameAlreadyExist"));
 }
 
 }  // namespace

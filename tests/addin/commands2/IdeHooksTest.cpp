@@ -121,7 +121,9 @@ TEST(RenameControlInLine, RenamesWholeNamesOutsideStrings) {
       {"frmMain.cmdOld_Click", false, "frmMain.cmdNew_Click"},
       {"Me.cmdOld.Enabled = True", false, "Me.cmdOld.Enabled = True"},
   };
-  for (const auto& c : cases) EXPECT_EQ(RenameControlInLine(c.line, c.own, "frmMain", "cmdOld", "cmdNew"), c.expected) << c.line;
+  const ControlEventNames events("VB.CommandButton");
+  for (const auto& c : cases)
+    EXPECT_EQ(RenameControlInLine(c.line, c.own, "frmMain", "cmdOld", "cmdNew", events), c.expected) << c.line;
 }
 
 TEST_F(IdeHooksTest, RenameWritesBackTheFirstLineToo) {
@@ -129,7 +131,7 @@ TEST_F(IdeHooksTest, RenameWritesBackTheFirstLineToo) {
   auto module = project->VBComponents().Item(1)->CodeModule();
   module->DeleteLines(1, module->CountOfLines());
   module->AddFromString("x = frmMain.cmdOld.Tag\r\ny = 1\r\nz = frmMain.cmdOld");
-  EXPECT_EQ(RenameControlInCode(*project, "frmMain", "cmdOld", "cmdNew"), 2);
+  EXPECT_EQ(RenameControlInCode(*project, "frmMain", "cmdOld", "cmdNew", ControlEventNames("VB.CommandButton")), 2);
   EXPECT_EQ(module->Lines(1, 3), "x = frmMain.cmdNew.Tag\r\ny = 1\r\nz = frmMain.cmdNew");
 }
 
@@ -383,7 +385,8 @@ TEST_F(IdeHooksTest, RenameIsOffUnlessTheOptionIsANumberOtherThanZero) {
   EXPECT_EQ(reports.size(), 2u);
   Options::WriteText("gf3sdgsfg3sfg", "2");
   form.Text->SetName("txtCount");
-  EXPECT_NE(code.Lines(1, code.CountOfLines()).find("Private Sub txtCount_Change()\r\n    txtCount_Count = txtCount_Count + 1"),
+  // Only the control's event procedure follows it: Text1_Count is a variable of the user's.
+  EXPECT_NE(code.Lines(1, code.CountOfLines()).find("Private Sub txtCount_Change()\r\n    Text1_Count = Text1_Count + 1"),
             std::string::npos);
 }
 

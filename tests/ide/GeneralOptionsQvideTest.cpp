@@ -155,12 +155,17 @@ TEST_F(GeneralOptionsQvide, PagesFollowTheirRulesAndThePasswordStaysInItsBox) {
 // and the recoder and Procedure Header work without an error window from then on.
 TEST_F(GeneralOptionsQvide, NumberBoxesStoreOnlyNumbers) {
   ASSERT_EQ(Run("menu 1 Add-Ins \"General Options\"\n"
+                "set frmGeneralOptions.txtCodeTabs \"\"\n"
                 "keys frmGeneralOptions.txtCodeTabs {(}\n"
+                "set frmGeneralOptions.txtControlIndentLeft \"\"\n"
                 "keys frmGeneralOptions.txtControlIndentLeft {(}\n"
+                "set frmGeneralOptions.txtControlIndentTop \"\"\n"
                 "keys frmGeneralOptions.txtControlIndentTop {(}\n"
+                "set frmGeneralOptions.txtMouseLines \"\"\n"
                 "keys frmGeneralOptions.txtMouseLines {(}\n"
                 "pick frmGeneralOptions.tabOptions 1\n"
                 "click frmGeneralOptions.chkIndentHeader\n"
+                "set frmGeneralOptions.txtHeaderTabs \"\"\n"
                 "keys frmGeneralOptions.txtHeaderTabs {(}\n"
                 "click frmGeneralOptions.cmdOK\n"
                 "read frmGeneralOptions.tabOptions.Tab\n"
@@ -183,10 +188,18 @@ TEST_F(GeneralOptionsQvide, NumberBoxesStoreOnlyNumbers) {
       "code modFiles SampleLib\n"
       "select 11 5 11 8\n"
       "menu 15 \"Pr&oc. Re-Coder\" \"S&election Case\" \"&Upper\"\n"
+      "{close}"
       "select 5 1\n"
       "menu 15 \"Pr&oc. Re-Coder\" \"Procedure &Header\"\n"
+      "{close}"
       "print modFiles SampleLib\n";
-  ASSERT_EQ(Run(script), 0) << run.Err;
+  const auto withReports = [&](const std::string& close) {
+    std::string text = script;
+    for (size_t at; (at = text.find("{close}")) != std::string::npos;) text.replace(at, 7, close);
+    return text;
+  };
+  // Each key's one report is closed where it shows.
+  ASSERT_EQ(Run(withReports("click frmVBError.cmdClose\n")), 0) << run.Err;
   const auto count = [&](const std::string& text) {
     size_t n = 0;
     for (size_t at = run.Err.find(text); at != std::string::npos; at = run.Err.find(text, at + 1)) ++n;
@@ -198,7 +211,7 @@ TEST_F(GeneralOptionsQvide, NumberBoxesStoreOnlyNumbers) {
   EXPECT_EQ(Option("TaCo3"), "1");
   EXPECT_EQ(Option("TaHe5"), "0");
 
-  ASSERT_EQ(Run(script), 0) << run.Err;
+  ASSERT_EQ(Run(withReports("")), 0) << run.Err;
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
   EXPECT_NE(run.Out.find("'*  Name         : FileExists"), std::string::npos) << run.Out;
 }

@@ -7,6 +7,7 @@
 
 #include "analysis/frmListMyCallersOptions.h"
 #include "codemodel/modGeneral.h"
+#include "core/NumberOptions.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
 #include "vbide/VBProject.h"
@@ -445,7 +446,7 @@ void WriteCalledFromField(vbide::CodeModule& codeModule, const std::string& call
     callers = vb::Join(pieces, "\r\n");
   }
   std::string indent;
-  if (vb::CBool(Options::ReadText("InHe4"))) indent.assign(static_cast<std::size_t>(vb::CLng(Options::ReadText("TaHe5"))), '\t');
+  if (vb::CBool(Options::ReadText("InHe4"))) indent.assign(static_cast<std::size_t>(ReadNumberOption("TaHe5")), '\t');
   if (continuations > 0) codeModule.DeleteLines(line + 1, continuations);
   codeModule.ReplaceLine(line, indent + firstMarker + " " + callers);
 }

@@ -6,6 +6,7 @@
 
 #include "builders/ErrorHandlers.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "core/NumberOptions.h"
 #include "core/modSettings.h"
 #include "vbide/VBComponent.h"
 #include "vbrt/Conversions.h"
@@ -40,7 +41,7 @@ struct Layout {
 
 Layout ReadLayout() {
   auto flag = [](std::string_view key) { return vb::CBool(Options::ReadText(key)); };
-  auto number = [](std::string_view key) { return vb::CLng(Options::ReadText(key)); };
+  auto number = [](std::string_view key) { return ReadNumberOption(key); };
   Layout l;
   l.Header = flag("DH7");
   l.LineAfterHeader = flag("LAH8");

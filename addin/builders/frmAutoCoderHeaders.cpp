@@ -3,6 +3,7 @@
 #include "builders/frmAutoCoder.h"
 #include "builders/frmAutoCoderOptions.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "core/NumberOptions.h"
 #include "core/modSettings.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/Dates.h"
@@ -52,9 +53,9 @@ std::string WithoutComment(std::string_view statement) {
 const frmAutoCoder::HeaderSettings& frmAutoCoder::Settings() {
   if (!settings_) {
     HeaderSettings s;
-    if (StoredFlag("InHe4")) s.Indent.assign(static_cast<std::size_t>(std::max(0L, vb::CLng(Options::ReadText("TaHe5")))), '\t');
+    if (StoredFlag("InHe4")) s.Indent.assign(static_cast<std::size_t>(std::max(0L, ReadNumberOption("TaHe5"))), '\t');
     s.Comment = Options::ReadText("CoCh10");
-    s.Rule = vb::StringOf(vb::CLng(Options::ReadText("CoNu11")), s.Comment);
+    s.Rule = vb::StringOf(ReadNumberOption("CoNu11"), s.Comment);
     s.LineAfter = StoredFlag("LAH8");
     s.Spacers = StoredFlag("BLInH6");
     s.DateText = vb::Format(vb::Now(), Options::ReadText("DefDF17"));

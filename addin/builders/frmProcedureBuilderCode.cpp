@@ -6,6 +6,7 @@
 #include "builders/ErrorHandlers.h"
 #include "builders/frmProcedureBuilder.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "core/NumberOptions.h"
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
 #include "vbrt/Conversions.h"
@@ -101,7 +102,7 @@ void frmProcedureBuilder::Create_Procedure(bool blnFunction, bool& blnPrivate, s
 
   try {
     auto flag = [](std::string_view key) { return vb::CBool(Options::ReadText(key)); };
-    auto number = [](std::string_view key) { return vb::CLng(Options::ReadText(key)); };
+    auto number = [](std::string_view key) { return ReadNumberOption(key); };
     blnDisplay_Header = flag("DH7");
     blnBlank_Line_After_Header = flag("LAH8");
     blnIndent_Code = flag("IC2");

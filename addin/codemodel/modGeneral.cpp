@@ -7,6 +7,7 @@
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/AutoDocErrorRoute.h"
+#include "core/NumberOptions.h"
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
 #include "registry/Settings.h"
@@ -44,7 +45,7 @@ bool Continues(std::string_view line) {
 
 void LineSplitter(vbide::CodeModule& cm, long line, long column) {
   GuardWrite(kModule, cm.Name(), "LineSplitter", [&] {
-    const long width = Options::ReadLong("dsagfadsf3435sdf", 95);
+    const long width = ReadNumberOption("dsagfadsf3435sdf", 95);
     std::string text = cm.Lines(line, 1);
     if (vb::Trim(text).empty()) return;
     std::string trimmed = vb::RTrim(text);

@@ -7,6 +7,7 @@
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modGeneral.h"
 #include "core/AutoDocErrorRoute.h"
+#include "core/NumberOptions.h"
 #include "core/modGeneralEnvironment.h"
 #include "core/modSettings.h"
 #include "registry/Settings.h"
@@ -108,7 +109,7 @@ std::string HeaderComment() { return Options::ReadText("CoCh10", "*"); }
 
 std::string HeaderIndent() {
   if (!Options::ReadFlag("InHe4", false)) return {};
-  return std::string(static_cast<std::size_t>(std::max(0L, Options::ReadLong("TaHe5", 0))), '\t');
+  return std::string(static_cast<std::size_t>(std::max(0L, ReadNumberOption("TaHe5", 0))), '\t');
 }
 
 // The words of a declaration before its parameter list.
@@ -422,7 +423,7 @@ void Set_Tabs() {
   vb::Guard(kModule, "Set_Tabs", [&] {
     gstrTabs.clear();
     if (!Options::ReadFlag("IC2", false)) return;
-    long count = Options::ReadLong("TaCo3", 0);
+    long count = ReadNumberOption("TaCo3", 0);
     for (long i = 0; i < count; ++i) gstrTabs += '\t';
   });
 }
@@ -464,7 +465,7 @@ void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_vie
         {"SD31", true, "  Date         : "},  {"SN32", false, "  Note         : "}, {"SH33", false, "  History      : "}};
 
     const std::string c = HeaderComment();
-    const long ruleLength = Options::ReadLong("CoNu11", 75);
+    const long ruleLength = ReadNumberOption("CoNu11", 75);
     const std::string indent = HeaderIndent();
     const bool separators = Options::ReadFlag("BLInH6", false);
     const bool lineAfter = Options::ReadFlag("LAH8", true);
@@ -528,7 +529,7 @@ void CreatePropertyHeader(vbide::CodeModule& cm, long titleLine, std::string_vie
                           std::string_view description) {
   GuardWrite(kModule, cm.Name(), "CreatePropertyHeader", [&] {
     const std::string c = HeaderComment();
-    const std::string rule = vb::StringOf(Options::ReadLong("CoNu11", 75), vb::Left(c, 1));
+    const std::string rule = vb::StringOf(ReadNumberOption("CoNu11", 75), vb::Left(c, 1));
     long n = titleLine;
     while (n > 1) {
       std::string above = LineOf(cm, n - 1);

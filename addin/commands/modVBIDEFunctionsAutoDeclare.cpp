@@ -6,6 +6,7 @@
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/AutoDocErrorRoute.h"
+#include "core/NumberOptions.h"
 #include "core/modSettings.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
@@ -88,7 +89,7 @@ void DeclareLocal(vbide::CodeModule& cm, long cursor, long first, long last, lon
 void Auto_Declare_Variable() {
   std::shared_ptr<vbide::CodeModule> cm;
   auto refused = vb::Try([&] {
-    const long limit = vb::CLng(Options::ReadText("CoNu11"));
+    const long limit = ReadNumberOption("CoNu11");
     if (!VBE_Instance) vb::Raise(vb::vbErrObjectNotSet);
     auto pane = VBE_Instance->ActiveCodePane();
     if (!pane) vb::Raise(vb::vbErrObjectNotSet);

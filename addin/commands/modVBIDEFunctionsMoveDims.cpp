@@ -6,6 +6,7 @@
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
+#include "core/NumberOptions.h"
 #include "core/modSettings.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
@@ -108,7 +109,7 @@ void ReplaceRange(vbide::CodeModule& cm, long first, const std::vector<std::stri
 
 void MoveDims_Proc(vbide::CodeModule& cm, long line) {
   GuardWrite(kModule, cm.Name(), "MoveDims_Proc", [&] {
-    const long limit = vb::CLng(Options::ReadText("CoNu11"));
+    const long limit = ReadNumberOption("CoNu11");
     // Both walks stay inside the procedure that holds the line, whatever its kind.
     vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
     const std::string name = cm.ProcOfLine(line, kind);

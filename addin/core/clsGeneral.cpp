@@ -1,5 +1,7 @@
 #include "core/clsGeneral.h"
 
+#include <algorithm>
+
 #include "core/InetControl.h"
 #include "core/Mailto.h"
 #include "core/MakerAddresses.h"
@@ -15,6 +17,7 @@ namespace {
 
 constexpr std::string_view kClass = "clsGeneral";
 constexpr std::string_view kVersionTag = "<META NAME=\"Version\" CONTENT=\"";
+constexpr size_t kMaxVersionLength = 32;
 
 }  // namespace
 
@@ -24,7 +27,13 @@ std::string VersionFromPage(std::string_view page) {
   const size_t close = page.find("\">", open + 1);
   if (close == std::string_view::npos) return {};
   const size_t from = open + kVersionTag.size();
-  return close < from ? std::string() : std::string(page.substr(from, close - from));
+  if (close < from) return {};
+  // Only a version number's characters, and no more than a version number holds: whatever else
+  // the page carries there must not reach a message box or the settings store.
+  std::string_view text = page.substr(from, std::min(close - from, kMaxVersionLength));
+  text = text.substr(0, text.find_first_not_of("0123456789."));
+  while (!text.empty() && text.back() == '.') text.remove_suffix(1);
+  return std::string(text);
 }
 
 std::string clsGeneral::GetLatestVersionDesc(std::string_view strURL, bool& blnOK, std::string_view strFileName) {

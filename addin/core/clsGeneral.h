@@ -21,7 +21,8 @@ class clsGeneral {
                  std::string_view strBody);
 };
 
-// The version text of a page: what stands between <META NAME="Version" CONTENT=" and the next
+// The version text of a page: the version number (digits and dots, at most 32 characters, no
+// trailing dot) at the start of what stands between <META NAME="Version" CONTENT=" and the next
 // double quote directly followed by ">"; "" when either is missing.
 std::string VersionFromPage(std::string_view page);
 

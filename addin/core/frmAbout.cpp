@@ -23,6 +23,8 @@ namespace {
 
 constexpr std::string_view kForm = "frmAbout";
 constexpr long kHeight = 4750;
+constexpr long kStartupWaitSeconds = 5;
+constexpr long kRequestWaitSeconds = 60;
 
 std::string VersionText() {
   const vb::AppObject& app = vb::App();
@@ -177,6 +179,9 @@ void frmAbout::cmdSysInfo_Click() {
 
 void frmAbout::cmdGetVersionDesc_Click() {
   vb::Guard(kForm, "cmdGetVersionDesc_Click", [&] {
+    // The start-up check holds up the IDE's start while it waits: a server that takes the
+    // connection and never answers costs a few seconds, not the control's minute.
+    Inet1.RequestTimeout(mblnFromStartup ? kStartupWaitSeconds : kRequestWaitSeconds);
     bool ok = false;
     const std::string version = clsGeneral().GetLatestVersionDesc(clsGeneral::VersionCallerKey, ok, "downloads.php");
     if (!ok) return;

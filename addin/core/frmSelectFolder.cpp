@@ -29,6 +29,7 @@ frmSelectFolder::frmSelectFolder() : Form("frmSelectFolder") {
   cmdCancel.TabIndex(3);
 
   On(Resize, &frmSelectFolder::Form_Resize);
+  On(QueryUnload, &frmSelectFolder::Form_QueryUnload);
   On(Drive1.Change, &frmSelectFolder::Drive1_Change);
   On(cmdOK.Click, &frmSelectFolder::cmdOK_Click);
   On(cmdCancel.Click, &frmSelectFolder::cmdCancel_Click);
@@ -55,6 +56,12 @@ void frmSelectFolder::Form_Resize() {
     cmdCancel.Left(w - 1340);
   });
   SetRedraw(true);
+}
+
+// Closing the window by its close box (or any way but the program's own) chooses nothing, as
+// Cancel does: the caller must not take the start folder for a choice.
+void frmSelectFolder::Form_QueryUnload(int&, int UnloadMode) {
+  if (UnloadMode != vb::vbFormCode) folder_.clear();
 }
 
 void frmSelectFolder::Drive1_Change() {

@@ -26,6 +26,7 @@ class frmSelectFolder : public vb::Form {
 
  private:
   void Form_Resize();
+  void Form_QueryUnload(int& Cancel, int UnloadMode);
   void Drive1_Change();
   void cmdOK_Click();
   void cmdCancel_Click();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/NumberOptions.h"
 #include "core/modSettings.h"
 #include "designer/DesignerCommands.h"
 #include "vbide/VBComponent.h"
@@ -19,8 +20,8 @@ namespace {
 
 using vb::Obj;
 
-long LeftIndent() { return Options::ReadLong("sdfgyhad5673567ukbgfaserg", 105); }
-long TopIndent() { return Options::ReadLong("asdfgj456ahdfygjsadfgsdfg", 300); }
+long LeftIndent() { return ReadNumberOption("sdfgyhad5673567ukbgfaserg", 105); }
+long TopIndent() { return ReadNumberOption("asdfgj456ahdfygjsadfgsdfg", 300); }
 
 long LongProperty(vbide::VBControl& control, std::string_view name) {
   return vb::CLng(control.Properties(name).Value().ToText());

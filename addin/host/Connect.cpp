@@ -8,6 +8,7 @@
 #include "core/modRegistry.h"
 #include "core/MakerAddresses.h"
 #include "core/ToolIdentity.h"
+#include "core/ToolOrder.h"
 #include "core/frmAbout.h"
 #include "core/frmVBError.h"
 #include "core/modOSVersion.h"
@@ -234,7 +235,10 @@ void Connect::PlaceTools(bool inMenu) {
   const std::string_view suffix = inMenu ? SuffixMenu : SuffixToolbar;
   const std::string place(inMenu ? kInMenu : kOnToolbar);
   bool beginGroup = Options::ReadFlag(inMenu ? "BGr9" : "y234wazappppff", false);
-  for (const auto& [name, value] : ReadList(inMenu ? SectionMenuOrder : SectionToolbarOrder)) {
+  // Each tool once, at its first place: a control placed twice would leave the first one in the
+  // IDE for good, since the tool's member keeps only the second for the disconnection to remove.
+  const auto order = ReadToolOrder(inMenu ? SectionMenuOrder : SectionToolbarOrder);
+  for (const std::string& value : order ? order->Values : std::vector<std::string>{}) {
     if (value == Key(SeparatorKey, suffix)) {
       beginGroup = true;
       continue;

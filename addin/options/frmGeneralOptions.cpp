@@ -403,6 +403,9 @@ void frmGeneralOptions::cmdOK_Click() {
       cmdPrefixUpdate_Click();
     if (cmdUpdateModuleHeaders.Enabled() && Ask("You have made changes to Module Headers, do you want to save them?"))
       cmdUpdateModuleHeaders_Click();
+    // A number box holding no number is refused before anything is written: the tools read
+    // these keys as numbers.
+    if (!NumberBoxesHoldNumbers()) return;
     // A store that refused a key has been reported; the dialog stays open with what is unsaved.
     if (!Update_Registry()) return;
     vb::Unload(*this);

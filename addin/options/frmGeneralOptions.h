@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "forms/Controls.h"
 #include "forms/Form.h"
@@ -50,6 +51,9 @@ class frmGeneralOptions : public vb::Form {
   void Load_Options_From_Registry();
   // True when every key was written.
   bool Update_Registry();
+  // True when every number box that OK writes as it stands holds a whole number; otherwise says
+  // which, brings its page to the front and puts the focus in it.
+  bool NumberBoxesHoldNumbers();
   // The load's step for the lists: the two placement lists' check marks and the prefix table.
   void LoadListsFromRegistry();
 
@@ -62,6 +66,7 @@ class frmGeneralOptions : public vb::Form {
   // ---- Add-ins Display page ----
   void Display_Addins();
   void PutAddinsIntoListview(std::string_view listType);
+  void ReportRepeatedTools(std::string_view listType, const std::vector<std::string>& repeated);
   void SetAddinValuesMenus(std::string_view listType);
   void SetOtherAddinsListViewValues();
   bool CheckGeneralOptions();
@@ -317,6 +322,7 @@ class frmGeneralOptions : public vb::Form {
   void MoveSelectedRow(bool up);
   // The one Boolean the page updates leave for OK to read.
   bool mblnUpdateFailed = false;
+  std::vector<std::string> repeatsReported_;  // the list types whose repeated tools were reported
   std::string listType_;
   std::string mstrTabBlanks;
 };

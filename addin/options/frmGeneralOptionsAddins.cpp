@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "core/ToolIdentity.h"
+#include "core/ToolOrder.h"
 #include "core/modGeneral.h"
 #include "core/modSettings.h"
 #include "options/frmGeneralOptions.h"
@@ -110,17 +112,31 @@ void frmGeneralOptions::Display_Addins() {
 
 void frmGeneralOptions::PutAddinsIntoListview(std::string_view listType) {
   vb::Guard(kForm, "PutAddinsIntoListview", [&] {
-    const auto entries =
-        vb::GetAllSettings(gstrAppName, listType == ListTypeMenu ? SectionMenuOrder : SectionToolbarOrder);
+    const auto order = ReadToolOrder(listType == ListTypeMenu ? SectionMenuOrder : SectionToolbarOrder);
     // A missing or empty order section is no list: the rows on screen stay.
-    if (!entries) vb::Raise(13, "", "Type mismatch");
+    if (!order) vb::Raise(13, "", "Type mismatch");
     lvwAddins.ListItems().Clear();
-    for (const auto& [position, value] : *entries) {
-      const std::string caption = GetAddinNameFromRegValue(value);
-      if (lvwAddins.ListItems().Find(value) && caption == "Custom Error Handlers") continue;
-      lvwAddins.ListItems().Add(0, value, caption);
+    for (const std::string& value : order->Values) {
+      // An entry that names no tool may come again (a separator): one row shows it.
+      if (lvwAddins.ListItems().Find(value)) continue;
+      lvwAddins.ListItems().Add(0, value, GetAddinNameFromRegValue(value));
     }
+    ReportRepeatedTools(listType, order->Repeated);
   });
+}
+
+// Every tool is listed once, at its first place, and Update writes it once. The repeats are
+// reported once for each list while the dialog is open (the opening fills the menu list twice);
+// a repeated Custom Error Handlers has always been passed over in silence and still is.
+void frmGeneralOptions::ReportRepeatedTools(std::string_view listType, const std::vector<std::string>& repeated) {
+  std::vector<std::string> named;
+  for (const std::string& caption : repeated)
+    if (caption != "Custom Error Handlers" && std::find(named.begin(), named.end(), caption) == named.end())
+      named.push_back(caption);
+  if (named.empty() || std::find(repeatsReported_.begin(), repeatsReported_.end(), listType) != repeatsReported_.end())
+    return;
+  repeatsReported_.emplace_back(listType);
+  vb::Raise(35602, "", "Key is not unique (" + vb::Join(named, ", ") + ")");
 }
 
 void frmGeneralOptions::SetAddinValuesMenus(std::string_view listType) {
@@ -185,13 +201,23 @@ bool frmGeneralOptions::UpdateOrderAndEnabledStatus(std::string_view listType) {
   // menu or toolbar without the tools after it.
   return ReplaceList(kForm, "UpdateOrderAndEnabledStatus", [&] {
     vb::Try([&] { vb::DeleteSetting(gstrAppName, section); });
+    std::set<std::string> written;
+    const auto append = [&](const std::string& key) {
+      if (!written.insert(key).second) return false;
+      vb::SaveSetting(gstrAppName, section, vb::CStr(static_cast<long>(written.size())), key);
+      return true;
+    };
     const int rows = lvwAddins.ListItems().Count();
     for (int i = 1; i <= rows; ++i) {
       const vb::ListItem& row = lvwAddins.ListItems().Item(i);
       const std::string key = GetRegValueFromAddinName(row.Text, listType);
-      vb::SaveSetting(gstrAppName, section, vb::CStr(i), key);
-      Options::WriteText(key, FlagText(row.Checked()));
+      if (append(key)) Options::WriteText(key, FlagText(row.Checked()));
     }
+    // The order holds every tool of its list: one the rows lack goes last, its flag as it was, so
+    // that no tool drops out of the menu or toolbar for good.
+    const bool menu = listType == ListTypeMenu;
+    for (const ToolRow& tool : Tools())
+      if (tool.OnMenu || !menu) append(Concat(tool.Key, menu ? SuffixMenu : SuffixToolbar));
   });
 }
 

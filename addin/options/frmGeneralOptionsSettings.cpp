@@ -4,12 +4,14 @@
 #include <span>
 #include <string>
 
+#include "core/NumberOptions.h"
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
 #include "options/frmGeneralOptions.h"
 #include "registry/Settings.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/MsgBox.h"
 #include "vbrt/Strings.h"
 
 namespace qv {
@@ -25,6 +27,7 @@ enum class Read {
   StateIfPair, // check box read by the state rule only while Pair is checked; disabled otherwise
   TrueOnly,    // check box: checked only for exactly "True" after trimming
   Tabs,        // tabs box: the whole number, shown when 1 or more; otherwise the box keeps its text
+  Number,      // number box: the whole number; missing gives the first-run value
   Text,        // the text as stored; missing gives ""
   Flag,        // list row: the text as a Boolean; missing gives Fallback, or fails without one
   Unread,
@@ -67,7 +70,7 @@ constexpr SettingRow kSettings[] = {
     {"gf3sdgsfg3sfg", "chkRenameControlInCode", {}, Read::StateOr, "0", Write::State},
     {"IC2", "chkIndentCode", {}, Read::StateOr, "0", Write::State},
     {"TaCo3", "txtCodeTabs", {}, Read::Tabs, {}, Write::Tabs, "chkIndentCode"},
-    {"dsagfadsf3435sdf", "txtMaxWidthCodeLine", {}, Read::Text, {}, Write::Trimmed},
+    {"dsagfadsf3435sdf", "txtMaxWidthCodeLine", {}, Read::Number, {}, Write::Trimmed},
     {"DefDF17", "cboDateFormat", {}, Read::Text, {}, Write::AsIs},
     {"VMM18", "chkMaxForms", {}, Read::State, {}, Write::State},
     {"dfgdfgdf34jhg", "chkUserName", {}, Read::State, {}, Write::State},
@@ -82,8 +85,8 @@ constexpr SettingRow kSettings[] = {
     {"dzfjkgzsdu76basd67bhsdjkbv", "chkLatestVersionCheck", {}, Read::StateOr, "0", Write::State},
     {"hdhdgdgh", "chkUseControlPanelSetting", {}, Read::StateOr, "0", Write::State},
     {"dhdfghetyhjgfh", "txtMouseLines", {}, Read::Text, {}, Write::Trimmed},
-    {"sdfgyhad5673567ukbgfaserg", "txtControlIndentLeft", {}, Read::Text, {}, Write::Trimmed},
-    {"asdfgj456ahdfygjsadfgsdfg", "txtControlIndentTop", {}, Read::Text, {}, Write::Trimmed},
+    {"sdfgyhad5673567ukbgfaserg", "txtControlIndentLeft", {}, Read::Number, {}, Write::Trimmed},
+    {"asdfgj456ahdfygjsadfgsdfg", "txtControlIndentTop", {}, Read::Number, {}, Write::Trimmed},
     {"CmTUs155", "chkUseOwnToolbar", {}, Read::StateOr, "0", Write::State},
     {"CMergu161", "chkUseOwnMenu", {}, Read::StateOr, "0", Write::State},
     {"ergrb4345cF4c", "chkClearClipboardOnPaste", {}, Read::StateOr, "0", Write::State},
@@ -95,7 +98,7 @@ constexpr SettingRow kSettings[] = {
     {"InHe4", "chkIndentHeader", {}, Read::StateOr, "0", Write::State},
     {"TaHe5", "txtHeaderTabs", {}, Read::Tabs, {}, Write::Tabs, "chkIndentHeader"},
     {"CoCh10", "txtCommentCharacter", {}, Read::Text, {}, Write::Trimmed},
-    {"CoNu11", "txtNumOfCommentCharacters", {}, Read::Text, {}, Write::Number},
+    {"CoNu11", "txtNumOfCommentCharacters", {}, Read::Number, {}, Write::Number},
     {"SN25", "lvwHeaderFields", "Name", Read::Flag, {}, Write::Flag},
     {"SD26", "lvwHeaderFields", "Description", Read::Flag, {}, Write::Flag},
     {"SP27", "lvwHeaderFields", "Parameters", Read::Flag, {}, Write::Flag},
@@ -220,10 +223,13 @@ void LoadRow(vb::Form& form, const SettingRow& row) {
           .Value(vb::Trim(Options::ReadText(row.Key)) == "True" ? vb::vbChecked : vb::vbUnchecked);
       break;
     case Read::Tabs: {
-      const long tabs = vb::CLng(Options::ReadText(row.Key));
+      const long tabs = ReadNumberOption(row.Key);
       if (tabs >= 1) ControlOf<vb::EditControl>(form, row.Control).Text(vb::CStr(tabs));
       break;
     }
+    case Read::Number:
+      ControlOf<vb::EditControl>(form, row.Control).Text(vb::CStr(ReadNumberOption(row.Key)));
+      break;
     case Read::Text:
       ControlOf<vb::EditControl>(form, row.Control).Text(Options::ReadText(row.Key));
       break;
@@ -269,7 +275,46 @@ void WriteRows(vb::Form& form, std::span<const std::string_view> keys) {
   }
 }
 
+// The number boxes whose text OK stores as it stands, so that the tools read them as numbers: the
+// page each is on, the name it is asked for by, and the box that must be ticked for the text to be
+// stored (a tabs box of an unticked indent is stored as "0"). The lines box may stay empty: it is
+// emptied while the wheel follows the Control Panel.
+struct NumberBoxRow {
+  std::string_view Control;
+  int Page;
+  std::string_view Name;
+  std::string_view OnlyWhen = {};
+  bool MayBeEmpty = false;
+};
+
+constexpr NumberBoxRow kNumberBoxes[] = {
+    {"txtCodeTabs", 0, "Tabs", "chkIndentCode"},
+    {"txtControlIndentLeft", 0, "Control Indent Left"},
+    {"txtControlIndentTop", 0, "Control Indent Top"},
+    {"txtMaxWidthCodeLine", 0, "Max Width Code Line"},
+    {"txtMouseLines", 0, "Lines", {}, true},
+    {"txtHeaderTabs", 1, "Tabs", "chkIndentHeader"},
+};
+
+bool IsWholeNumber(std::string_view text, bool mayBeEmpty) {
+  if (text.empty()) return mayBeEmpty;
+  return text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 }  // namespace
+
+bool frmGeneralOptions::NumberBoxesHoldNumbers() {
+  for (const NumberBoxRow& row : kNumberBoxes) {
+    if (!row.OnlyWhen.empty() && ControlOf<vb::CheckBox>(*this, row.OnlyWhen).Value() != vb::vbChecked) continue;
+    auto& box = ControlOf<vb::EditControl>(*this, row.Control);
+    if (IsWholeNumber(vb::Trim(box.Text()), row.MayBeEmpty)) continue;
+    vb::MsgBox("You need to enter a whole number for " + std::string(row.Name) + "!", vb::vbOKOnly | vb::vbExclamation);
+    tabOptions.Tab(row.Page);
+    vb::Try([&] { box.SetFocus(); });
+    return false;
+  }
+  return true;
+}
 
 void frmGeneralOptions::Load_Options_From_Registry() {
   // Each key on its own: a value the store holds wrongly is reported and its control left as it

@@ -1,5 +1,6 @@
 #include "options/modConvertNumbers.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "core/modSettings.h"
@@ -20,8 +21,9 @@ bool Refuse(std::string_view message) {
 
 bool IsEditKey(int k) { return k == 3 || k == 8 || k == 22 || k == 24 || k == 127; }
 
+// An empty text holds no number: it is refused like any other text that is not one.
 bool AllOf(std::string_view text, std::string_view digits) {
-  return text.find_first_not_of(digits) == std::string_view::npos;
+  return !text.empty() && text.find_first_not_of(digits) == std::string_view::npos;
 }
 
 // The digits up to a "." in the given base; the checks have made sure there are no others.
@@ -56,7 +58,8 @@ bool CheckOct(std::string_view number) {
 bool CheckDec(std::string_view number) {
   return vb::Guard(kModule, "CheckDec", false, [&] {
     if (!vb::IsNumeric(number)) return Refuse("Value invalid!");
-    if (vb::CDbl(number) > 1000000000.0) return Refuse("Value too large!");
+    // Far below zero is as much too large for a whole number as far above.
+    if (std::fabs(vb::CDbl(number)) > 1000000000.0) return Refuse("Value too large!");
     return true;
   });
 }

@@ -126,7 +126,9 @@ void Control::SetFocus() {
 bool Control::TakeFocus() {
   if (!CanFocus()) return true;
   if (Forms().ActiveForm() != form_) form_->SetFocus();
-  return form_->MoveFocus(this);
+  // Besides a Validate, the LostFocus of the control left may keep the focus, or disable or hide
+  // this one: the click or key that asked for the focus then does nothing, as in VB.
+  return form_->MoveFocus(this) && IsShown() && IsEnabled();
 }
 
 void Control::RequireReachable() const {

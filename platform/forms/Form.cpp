@@ -288,18 +288,37 @@ bool Unload(Form& f, int mode) {
 // ---------------------------------------------------------------------------------------------
 // Focus
 
+namespace {
+// The target of the focus move whose LostFocus is running (moves nest when a LostFocus handler
+// sets the focus itself).
+Control* gArriving = nullptr;
+}  // namespace
+
 bool Form::MoveFocus(Control* target) {
   if (target == active_) return true;
   DispatchScope scope;
   Control* old = active_;
-  if (old && target && target->CausesValidation()) {
+  // A control whose GotFocus has not come yet never had the focus: when a LostFocus handler
+  // takes the focus back, that control sees neither Validate nor LostFocus.
+  const bool oldHadFocus = old && old != gArriving;
+  if (oldHadFocus && target && target->CausesValidation()) {
     bool cancel = false;
     old->Validate(cancel);
     if (cancel || !loaded_) return false;
   }
   active_ = target;
-  if (old) old->LostFocus();
-  if (target && active_ == target) target->GotFocus();
+  if (oldHadFocus) {
+    struct Arrival {
+      Control* outer;
+      ~Arrival() { gArriving = outer; }
+    } arrival{gArriving};
+    gArriving = target;
+    old->LostFocus();
+  }
+  // A LostFocus that kept the focus (or sent it elsewhere) means the move did not happen: the
+  // caller must not act as if the target had it.
+  if (active_ != target) return false;
+  if (target) target->GotFocus();
   return true;
 }
 

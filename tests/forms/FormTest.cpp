@@ -176,6 +176,35 @@ TEST_F(FormsTest, FocusMovesWithValidateLostFocusGotFocusAndValidateCanKeepIt) {
   EXPECT_EQ(f.log, (Log{"txtName_LostFocus"}));
 }
 
+// A LostFocus handler that takes the focus back, or disables what was about to get it, swallows
+// the click or access key: the button, box or option never acts.
+TEST_F(FormsTest, ALostFocusThatKeepsTheFocusOrDisablesTheTargetSwallowsTheAction) {
+  frmSample& f = Shown();
+  f.hideOnOK = false;
+  f.cmdOK.Caption("&OK");
+  f.txtName.LostFocus.Bind([&] {
+    f.log.push_back("txtName_LostFocus");
+    f.txtName.SetFocus();
+  });
+  vb::SendKeys("%o");
+  vb::automation::Click("frmSample.cmdOK");
+  EXPECT_TRUE(f.txtName.HasFocus());
+  EXPECT_EQ(f.log, (Log{"txtName_Validate", "txtName_LostFocus", "txtName_GotFocus", "txtName_Validate",
+                        "txtName_LostFocus", "txtName_GotFocus"}));
+
+  for (auto target : {std::pair<vb::Control*, const char*>{&f.cmdOK, "%o"}, {&f.chkUpper, "%u"},
+                      {&f.optScope[1], "%m"}}) {
+    f.txtName.SetFocus();
+    f.log.clear();
+    f.txtName.LostFocus.Bind([&, control = target.first] { control->Enabled(false); });
+    vb::SendKeys(target.second);
+    EXPECT_EQ(f.log, (Log{"txtName_Validate"})) << target.second;
+    target.first->Enabled(true);
+  }
+  EXPECT_EQ(f.chkUpper.Value(), vb::vbUnchecked);
+  EXPECT_FALSE(f.optScope[1].Value());
+}
+
 TEST_F(FormsTest, TabIndexRenumbersTheOthersAndAccessKeysFollowIt) {
   frmSample& f = Shown();
   EXPECT_EQ(f.lblName.TabIndex(), 0);

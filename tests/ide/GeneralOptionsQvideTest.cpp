@@ -150,5 +150,71 @@ TEST_F(GeneralOptionsQvide, PagesFollowTheirRulesAndThePasswordStaysInItsBox) {
   EXPECT_EQ(run.Out.find("Hidden42"), std::string::npos) << run.Out;
 }
 
+// "(" passes the number boxes' key filter. Typed into each of them, OK refuses it and the store
+// keeps its numbers; a "(" an older version stored is reported once, read as the first-run value,
+// and the recoder and Procedure Header work without an error window from then on.
+TEST_F(GeneralOptionsQvide, NumberBoxesStoreOnlyNumbers) {
+  ASSERT_EQ(Run("menu 1 Add-Ins \"General Options\"\n"
+                "set frmGeneralOptions.txtCodeTabs \"\"\n"
+                "keys frmGeneralOptions.txtCodeTabs {(}\n"
+                "set frmGeneralOptions.txtControlIndentLeft \"\"\n"
+                "keys frmGeneralOptions.txtControlIndentLeft {(}\n"
+                "set frmGeneralOptions.txtControlIndentTop \"\"\n"
+                "keys frmGeneralOptions.txtControlIndentTop {(}\n"
+                "set frmGeneralOptions.txtMouseLines \"\"\n"
+                "keys frmGeneralOptions.txtMouseLines {(}\n"
+                "pick frmGeneralOptions.tabOptions 1\n"
+                "click frmGeneralOptions.chkIndentHeader\n"
+                "set frmGeneralOptions.txtHeaderTabs \"\"\n"
+                "keys frmGeneralOptions.txtHeaderTabs {(}\n"
+                "click frmGeneralOptions.cmdOK\n"
+                "read frmGeneralOptions.tabOptions.Tab\n"
+                "click frmGeneralOptions.cmdCancel\n"),
+            0)
+      << run.Err;
+  EXPECT_NE(run.Err.find("msgbox [Qorvanette] You need to enter a whole number for Tabs! -> OK"), std::string::npos)
+      << run.Err;
+  EXPECT_EQ(run.Out, "0\n");
+  for (const char* key : {"TaCo3", "TaHe5", "sdfgyhad5673567ukbgfaserg", "asdfgj456ahdfygjsadfgsdfg",
+                          "dsagfadsf3435sdf", "CoNu11"}) {
+    const std::string value = Option(key);
+    EXPECT_TRUE(!value.empty() && value.find_first_not_of("0123456789") == std::string::npos) << key << " " << value;
+  }
+
+  vb::SaveSetting("Qorvanette", "Options", "TaCo3", "(");
+  vb::SaveSetting("Qorvanette", "Options", "TaHe5", "(");
+  vb::SaveSetting("Qorvanette", "Options", "InHe4", "1");
+  const std::string script =
+      "code modFiles SampleLib\n"
+      "select 11 5 11 8\n"
+      "menu 15 \"Pr&oc. Re-Coder\" \"S&election Case\" \"&Upper\"\n"
+      "{close}"
+      "select 5 1\n"
+      "menu 15 \"Pr&oc. Re-Coder\" \"Procedure &Header\"\n"
+      "{close}"
+      "print modFiles SampleLib\n";
+  const auto withReports = [&](const std::string& close) {
+    std::string text = script;
+    for (size_t at; (at = text.find("{close}")) != std::string::npos;) text.replace(at, 7, close);
+    return text;
+  };
+  // Each key's one report is closed where it shows.
+  ASSERT_EQ(Run(withReports("click frmVBError.cmdClose\n")), 0) << run.Err;
+  const auto count = [&](const std::string& text) {
+    size_t n = 0;
+    for (size_t at = run.Err.find(text); at != std::string::npos; at = run.Err.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("error "), 2u) << run.Err;
+  EXPECT_EQ(count(".NumberOptions.ReadNumberOption: Type mismatch"), 2u) << run.Err;
+  EXPECT_NE(run.Out.find("'*  Name         : FileExists"), std::string::npos) << run.Out;
+  EXPECT_EQ(Option("TaCo3"), "1");
+  EXPECT_EQ(Option("TaHe5"), "0");
+
+  ASSERT_EQ(Run(withReports("")), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  EXPECT_NE(run.Out.find("'*  Name         : FileExists"), std::string::npos) << run.Out;
+}
+
 }  // namespace
 }  // namespace qvide::testing

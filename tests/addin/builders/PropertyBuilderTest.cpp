@@ -169,14 +169,13 @@ TEST_F(PropertyBuilderTest, NamesAndBodiesFollowTheTypedNameAndType) {
 
 TEST_F(PropertyBuilderTest, AFailureLeavesTheModuleAsItWasAndReturnsFalse) {
   const Text before = LinesOf(*customer->CodeModule());
-  Options::WriteText("TaHe5", "lots");  // read before anything is written, whatever InHe4 says
+  Options::WriteText("CoCh10", "");  // no comment character: read before anything is written
   EXPECT_FALSE(Create_Property_Procedures(*customer->CodeModule(), FirstName()));
   EXPECT_EQ(LinesOf(*customer->CodeModule()), before);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].Source.find(".modVBIDEFunctions.Create_Property_Procedures"), std::string::npos);
 
-  CreateDefaultSettings();
-  Options::WriteText("TaHe5", "0");
+  Options::WriteText("CoCh10", "*");
   MakeReadOnly(*customer);
   driver.Button(vb::vbOK);
   EXPECT_FALSE(Create_Property_Procedures(*customer->CodeModule(), FirstName()));

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -120,6 +121,35 @@ TEST(VersionTag, ReadFromThePage) {
   EXPECT_EQ(VersionFromPage("<html>no tag</html>"), "");
   EXPECT_EQ(VersionFromPage("<meta name=\"Version\" content=\"2.1.0\">"), "");  // exact case
   EXPECT_EQ(VersionFromPage("<META NAME=\"Version\" CONTENT=\"2.1.0\"  >"), "");
+  // Only a version number's characters are taken, and no more than a version number holds.
+  EXPECT_EQ(VersionFromPage(VersionPage("3.4.0." + std::string(500000, 'x'))), "3.4.0");
+  EXPECT_EQ(VersionFromPage(VersionPage("2.1.0 beta")), "2.1.0");
+  EXPECT_EQ(VersionFromPage(VersionPage("2.1.0." + std::string(500000, '7'))).size(), 32u);
+}
+
+// A page holding far more than a version number after it announces the number alone.
+TEST_F(AboutTest, StartupCheckTakesOnlyTheVersionNumber) {
+  PageServer server(VersionPage("3.4.0." + std::string(500000, 'x')));
+  Options::WriteText(MakerWebSite.Key, server.Base());
+  driver.Button(vb::vbOK);
+  StartupCheck();
+  EXPECT_EQ(Lines("msgbox"),
+            std::vector<std::string>{"msgbox [Qorvanette] The lastest version available is 3.4.0 and you are using "
+                                     "2.0.5! -> OK"});
+  EXPECT_EQ(Option(KeyAnnouncedVersion), "3.4.0");
+}
+
+// At start-up the IDE waits a few seconds for a server that takes the connection and never
+// answers, not the transfer control's minute.
+TEST_F(AboutTest, StartupCheckWaitsOnlyAFewSeconds) {
+  PageServer silent("", false);
+  Options::WriteText(MakerWebSite.Key, silent.Base());
+  driver.Button(vb::vbOK);
+  const auto start = std::chrono::steady_clock::now();
+  StartupCheck();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_EQ(Lines("msgbox"),
+            std::vector<std::string>{"msgbox [Qorvanette] Can't connect to the internet at the present time! -> OK"});
 }
 
 TEST_F(AboutTest, StartupCheckAnnouncesANewerVersionOnce) {

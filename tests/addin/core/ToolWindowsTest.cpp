@@ -241,6 +241,18 @@ TEST_F(ToolWindowsTest, FolderPicker) {
   cancel.Show(vb::vbModal);
   EXPECT_EQ(vb::Forms().Count(), 0);
 
+  {
+    // The close box is Cancel. The caller reads Folder inside its click, while the closed window
+    // is still there to be read.
+    vb::DispatchScope click;
+    frmSelectFolder& closed = vb::FormInstance<frmSelectFolder>();
+    closed.Folder(start);
+    driver.Modal("frmSelectFolder", [] { vb::automation::Close("frmSelectFolder"); });
+    closed.Show(vb::vbModal);
+    EXPECT_EQ(vb::Forms().Count(), 0);
+    EXPECT_EQ(closed.Folder(), "");
+  }
+
   frmSelectFolder& bad = vb::FormInstance<frmSelectFolder>();
   try {
     bad.Folder((dir_ / "missing").string());

@@ -182,6 +182,31 @@ TEST_F(ConnectionTest, AFailedTaskTrackerBarNeverBorrowsOrDeletesTheStandardBar)
   EXPECT_EQ(leftover->Controls().Count(), 0);
 }
 
+// A stored order naming a tool twice places it once, at its first place: the disconnection then
+// takes every control out, and no orphan is left behind to pile up at each connection.
+TEST_F(ConnectionTest, AnOrderNamingAToolTwicePlacesItOnce) {
+  CreateDefaultSettings();
+  const auto before = AllControls();
+  const std::pair<std::string_view, std::vector<const char*>> orders[] = {
+      {SectionMenuOrder, {"SPB35nM164", "fdsfdfdsfwertnM164", "SAC62nM164", "SPB35nM164", "SAC62nM164"}},
+      {SectionToolbarOrder, {"328srgksjergb165", "SS66b165", "328srgksjergb165", "SS66b165"}}};
+  for (const auto& [section, values] : orders) {
+    vb::DeleteSetting(gstrAppName, section);
+    int n = 0;
+    for (const char* value : values) vb::SaveSetting(gstrAppName, section, std::to_string(++n), value);
+  }
+  for (int round = 0; round < 2; ++round) {
+    Connect& addin = ConnectAddin();
+    EXPECT_EQ(Texts(Bar("Add-Ins"), 2), (Texts_{"&Procedure Builder", "A&uto Coder", "Mailing List"}));
+    const Texts_ toolbar = Texts(Bar("2"));
+    EXPECT_EQ(std::count(toolbar.begin(), toolbar.end(), "Dirty Project"), 1);
+    EXPECT_EQ(std::count(toolbar.begin(), toolbar.end(), "Search"), 1);
+    Disconnect(addin);
+    EXPECT_EQ(AllControls(), before);
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(ConnectionTest, TheDirtyProjectButtonIsFoundAfterAnEarlierButtonWent) {
   Connect& addin = ConnectAddin();
   auto button = DirtyProjectButton();

@@ -78,21 +78,52 @@ TEST_F(AddinsDisplayTest, UpdateWritesTheListOnScreenInItsNewOrder) {
   EXPECT_EQ(Flags(SuffixToolbar), toolbarFlags);
 }
 
-TEST_F(AddinsDisplayTest, AShorterListLeavesOnlyItsOwnEntries) {
+// The rows are written first, in their order; the tools they lack follow in the table's order, so
+// that no tool drops out of the menu for good. Only the rows' flags are written.
+TEST_F(AddinsDisplayTest, AShorterListIsFollowedByTheToolsItLacks) {
   const auto toolbarFlags = Flags(SuffixToolbar);
   const auto otherFlags = OtherFlags();
+  const auto menu = Values(SectionMenuOrder);
   frmGeneralOptions& f = Open();
-  while (f.lvwAddins.ListItems().Count() > 5) f.lvwAddins.ListItems().Remove(6);
+  f.lvwAddins.ListItems().Item(2).Checked(true);
+  while (f.lvwAddins.ListItems().Count() > 5) f.lvwAddins.ListItems().Remove(3);
+  Options::WriteFlag("SS66nM164", true);  // a lacking tool keeps its flag
   ASSERT_TRUE(f.UpdateOrderAndEnabledStatus("Menu"));
   EXPECT_TRUE(f.UpdateOrderAndEnabledStatus("menu"));  // no list type: nothing written
-  EXPECT_EQ(Section(SectionMenuOrder),
-            (std::vector<std::pair<std::string, std::string>>{{"1", "SPB35nM164"},
-                                                               {"2", "SPrB55nM164"},
-                                                               {"3", "SAC62nM164"},
-                                                               {"4", "SCIW71nM164"},
-                                                               {"5", "SCIW73nM164"}}));
+  std::vector<std::string> expected = menu;  // the two first rows, the three last, then the rest
+  std::rotate(expected.begin() + 2, expected.end() - 3, expected.end());
+  EXPECT_EQ(Values(SectionMenuOrder), expected);
+  EXPECT_EQ(Section(SectionMenuOrder).back().first, "61");
+  EXPECT_EQ(Option("SPrB55nM164"), "True");
+  EXPECT_EQ(Option("SS66nM164"), "True");
   EXPECT_EQ(Flags(SuffixToolbar), toolbarFlags);
   EXPECT_EQ(OtherFlags(), otherFlags);
+}
+
+// An order naming a tool twice (by hand, or from an older version) lists it once, at its first
+// place, with one report for the dialog's life; Update then writes every tool once.
+TEST_F(AddinsDisplayTest, AToolNamedTwiceIsListedOnceAndUpdateKeepsEveryTool) {
+  const auto menu = Values(SectionMenuOrder);
+  vb::SaveSetting(gstrAppName, SectionMenuOrder, "62", "SPB35nM164");
+  vb::SaveSetting(gstrAppName, SectionMenuOrder, "63", "SAC62nM164");
+  vb::SaveSetting(gstrAppName, SectionMenuOrder, "64", "SPB35nM164");
+  frmGeneralOptions& f = Open();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].Source.find(".frmGeneralOptions.PutAddinsIntoListview"), std::string::npos);
+  EXPECT_EQ(reports[0].Description, "Key is not unique (Procedure Builder, Auto Coder)");
+  ASSERT_EQ(f.lvwAddins.ListItems().Count(), 61);
+  EXPECT_EQ(Captions(f.lvwAddins)[0], "Procedure Builder");
+  EXPECT_TRUE(f.lvwAddins.ListItems().Item("SGOs153nM164").Checked());  // the pass went through
+
+  ShowPage3();
+  vb::automation::SetValue("frmGeneralOptions.cboType", "Toolbar");
+  vb::automation::SetValue("frmGeneralOptions.cboType", "Menu");
+  EXPECT_EQ(reports.size(), 1u);
+  vb::automation::Tick("frmGeneralOptions.lvwAddins", "SCM97nM164");
+  vb::automation::Click("frmGeneralOptions.cmdDisplayAddinsUpdate");
+  EXPECT_FALSE(f.UpdateFailed());
+  EXPECT_EQ(Values(SectionMenuOrder), menu);
+  EXPECT_EQ(reports.size(), 1u);
 }
 
 TEST_F(AddinsDisplayTest, GeneralOptionsMustStayReachable) {
@@ -217,9 +248,10 @@ TEST_F(AddinsDisplayTest, FillKeepsStoreOrderAndNamesWhatItKnows) {
     vb::SaveSetting(gstrAppName, SectionMenuOrder, std::to_string(Section(SectionMenuOrder).size() + 1), value);
   frmGeneralOptions& f = Open();
   EXPECT_EQ(Captions(f.lvwAddins),
-            (std::vector<std::string>{"Search", "", "Custom Error Handlers", "", "Procedure Builder"}));
+            (std::vector<std::string>{"Search", "", "Custom Error Handlers", "", "Procedure Builder", "Auto Coder"}));
   ASSERT_FALSE(reports.empty());  // the second Search, then the tools the pass cannot find
   EXPECT_NE(reports[0].Source.find(".PutAddinsIntoListview"), std::string::npos);
+  EXPECT_EQ(reports[0].Description, "Key is not unique (Search)");
 
   vb::DeleteSetting(gstrAppName, SectionToolbarOrder);
   reports.clear();

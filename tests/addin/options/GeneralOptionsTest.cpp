@@ -124,24 +124,41 @@ TEST_F(GeneralOptionsTest, OkRewritesThePrefixTableFromTheListAndTheIdeValueAlwa
   EXPECT_EQ(Option("VMM18"), "1");
 }
 
-// A bad value stops no later key from loading, so OK cannot blank what came after it.
+// A bad value stops no later key from loading, so OK cannot blank what came after it. A number
+// box's key holding no number (typed by hand, or stored by an older version) is reported once and
+// read as its first-run value, which replaces it in the store.
 TEST_F(GeneralOptionsTest, ABadStoredValueIsReportedAndTheRestStillLoads) {
-  Options::WriteText("TaCo3", "tabs");
+  const std::pair<const char*, const char*> numbers[] = {
+      {"TaCo3", "1"}, {"TaHe5", "0"}, {"CoNu11", "75"}, {"dsagfadsf3435sdf", "95"},
+      {"sdfgyhad5673567ukbgfaserg", "105"}, {"asdfgj456ahdfygjsadfgsdfg", "300"}};
+  for (const auto& [key, firstRun] : numbers) Options::WriteText(key, "(");
   Options::WriteText("CCAMC19", "7");  // no check-box state
-  Options::WriteText("CoNu11", "60");
   Options::WriteText("Prh277shtyadck", "False");
+  Options::WriteFlag("IC2", true);
   frmGeneralOptions& f = Open();
-  ASSERT_EQ(reports.size(), 2u);
-  EXPECT_EQ(reports[0].Number, 13);
-  EXPECT_NE(reports[0].Source.find(".frmGeneralOptions.Load_Options_From_Registry"), std::string::npos);
-  EXPECT_EQ(reports[1].Number, 380);
-  EXPECT_EQ(f.txtCodeTabs.Text(), "1");  // left as Indent Code's rule put it
-  EXPECT_EQ(f.txtNumOfCommentCharacters.Text(), "60");
+  ASSERT_EQ(reports.size(), 7u);
+  for (size_t i : {0u, 1u, 3u, 4u, 5u, 6u}) {
+    EXPECT_EQ(reports[i].Number, 13);
+    EXPECT_NE(reports[i].Source.find(".NumberOptions.ReadNumberOption"), std::string::npos);
+  }
+  EXPECT_EQ(reports[2].Number, 380);
+  for (const auto& [key, firstRun] : numbers) EXPECT_EQ(Option(key), firstRun) << key;
+  EXPECT_EQ(f.txtCodeTabs.Text(), "1");
+  EXPECT_EQ(f.txtHeaderTabs.Text(), "");
+  EXPECT_EQ(f.txtNumOfCommentCharacters.Text(), "75");
+  EXPECT_EQ(f.txtMaxWidthCodeLine.Text(), "95");
+  EXPECT_EQ(f.txtControlIndentLeft.Text(), "105");
+  EXPECT_EQ(f.txtControlIndentTop.Text(), "300");
+  f.txtNumOfCommentCharacters.Text("60");
   f.cmdOK.Value(true);
   EXPECT_EQ(Option("CoNu11"), "60");
   EXPECT_EQ(Option("Prh277shtyadck"), "False");
   EXPECT_EQ(Option("e271der"), "True");
   EXPECT_EQ(Option("CCAMC19"), "0");
+
+  reports.clear();
+  Open();
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(GeneralOptionsTest, HelpTopicFollowsThePageAndTheModalOpenerUnloads) {

@@ -60,7 +60,9 @@ TEST_F(MiscTest, ChecksRefuseWhatCannotBeConverted) {
       {"8", 8, "Value invalid!"},           {"10000000000", 8, "Value too large!"},
       {"12", 2, "Value invalid!"},          {"11111111111111111", 2, "Value too large!"},
       {"ff", 16, "Value invalid!"},         {"10000000", 16, "Value too large!"},
-      {"1e", 10, "Value invalid!"},         {"1000000001", 10, "Value too large!"}};
+      {"1e", 10, "Value invalid!"},         {"1000000001", 10, "Value too large!"},
+      {"-1e20", 10, "Value too large!"},    {"", 2, "Value invalid!"},
+      {"", 8, "Value invalid!"},            {"", 16, "Value invalid!"}};
   for (const auto& [number, base, message] : refused) {
     transcript.clear();
     driver.Button(vb::vbOK);
@@ -111,6 +113,38 @@ TEST_F(MiscTest, TheConverterOnThePage) {
   EXPECT_TRUE(f.txtNumber.HasFocus());
   Keys("frmGeneralOptions.cboNumberType", "B");  // typing does not change the base
   EXPECT_EQ(f.cboNumberType.Text(), "Octal");
+}
+
+// A pasted number the check refuses is reported once, whether the person leaves the box for
+// Convert by its access key or by a click: the boxes are emptied, Convert is disabled and does
+// not run on the empty box.
+TEST_F(MiscTest, ARefusedNumberIsReportedOnceAndConvertDoesNotRunAfterIt) {
+  frmGeneralOptions& f = OpenMisc();
+  const std::tuple<const char*, const char*, const char*> refused[] = {
+      {"Octal", "8", "Value invalid!"},     {"Hex", "ff", "Value invalid!"},
+      {"Decimal", "1e20", "Value too large!"}, {"Decimal", "(5)", "Value invalid!"},
+      {"Decimal", "-1e20", "Value too large!"}};
+  for (const auto& [base, number, message] : refused) {
+    for (bool byAccessKey : {true, false}) {
+      Pick("frmGeneralOptions.cboNumberType", base);
+      f.txtNumber.SetFocus();
+      f.txtNumber.Text(number);
+      ASSERT_TRUE(f.cmdConvert.Enabled());
+      transcript.clear();
+      driver.Button(vb::vbOK);
+      if (byAccessKey)
+        vb::SendKeys("%v");
+      else
+        Click("frmGeneralOptions.cmdConvert");
+      EXPECT_EQ(Lines("msgbox"), std::vector<std::string>{std::string("msgbox [Qorvanette] ") + message + " -> OK"})
+          << number;
+      for (vb::TextBox* box : {&f.txtNumber, &f.txtBinary, &f.txtOctal, &f.txtDecimal, &f.txtHex})
+        EXPECT_EQ(box->Text(), "") << number;
+      EXPECT_FALSE(f.cmdConvert.Enabled());
+      EXPECT_TRUE(f.txtNumber.HasFocus());
+    }
+  }
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(MiscTest, RandomValues) {

@@ -111,6 +111,66 @@ TEST_F(PagesTest, NumberBoxesApplyTheirLimitsOnLeaving) {
   EXPECT_EQ(f.cboDateFormat.Text(), "dd mmm yyyy");
 }
 
+// "(" passes the number boxes' key filter; OK refuses it where it would be stored as it stands,
+// pressed by Enter from inside the box too (which runs no LostFocus), and writes nothing.
+TEST_F(PagesTest, OkStoresOnlyWholeNumbersInTheNumberBoxes) {
+  frmGeneralOptions& f = Open();
+  ASSERT_EQ(f.chkIndentCode.Value(), vb::vbChecked);
+  Page(1);
+  Click("frmGeneralOptions.chkIndentHeader");
+  const std::string before = Snapshot();
+  struct Case {
+    vb::TextBox& box;
+    int page;
+    const char* name;
+  };
+  const Case cases[] = {{f.txtCodeTabs, 0, "Tabs"},
+                        {f.txtControlIndentLeft, 0, "Control Indent Left"},
+                        {f.txtControlIndentTop, 0, "Control Indent Top"},
+                        {f.txtMouseLines, 0, "Lines"},
+                        {f.txtHeaderTabs, 1, "Tabs"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box.Name());
+    const std::string kept = c.box.Text();
+    Page(c.page == 0 ? 1 : 0);
+    Page(c.page);
+    c.box.SetFocus();
+    c.box.Text("");
+    Keys("frmGeneralOptions." + c.box.Name(), "{(}");
+    ASSERT_EQ(c.box.Text(), "(");
+    Page(c.page == 0 ? 1 : 0);
+    transcript.clear();
+    driver.Button(vb::vbOK);
+    Click("frmGeneralOptions.cmdOK");
+    EXPECT_EQ(Lines("msgbox"), (std::vector<std::string>{"msgbox [Qorvanette] You need to enter a whole number for " +
+                                                         std::string(c.name) + "! -> OK"}));
+    EXPECT_TRUE(IsOpen());
+    EXPECT_EQ(f.tabOptions.Tab(), c.page);
+    EXPECT_TRUE(c.box.HasFocus());
+    EXPECT_EQ(Snapshot(), before);
+    c.box.Text(kept);
+  }
+  // Leaving the max-width box mends "(" to "70"; Enter leaves it in place.
+  Page(0);
+  transcript.clear();
+  f.txtMaxWidthCodeLine.SetFocus();
+  f.txtMaxWidthCodeLine.Text("(");
+  driver.Button(vb::vbOK);
+  vb::SendKeys("~");
+  EXPECT_EQ(Lines("msgbox"), (std::vector<std::string>{
+                                 "msgbox [Qorvanette] You need to enter a whole number for Max Width Code Line! -> OK"}));
+  EXPECT_TRUE(IsOpen());
+  f.txtMaxWidthCodeLine.Text("80");
+  f.txtMouseLines.Text("");  // emptied while the wheel follows the Control Panel
+  vb::SendKeys("~");
+  EXPECT_FALSE(IsOpen());
+  EXPECT_EQ(Option("TaCo3"), "1");
+  EXPECT_EQ(Option("TaHe5"), "1");
+  EXPECT_EQ(Option("dsagfadsf3435sdf"), "80");
+  EXPECT_EQ(Option("dhdfghetyhjgfh"), "");
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(PagesTest, ComponentPrefixEditorStoresAtOnce) {
   frmGeneralOptions& f = Open();
   Click("frmGeneralOptions.chkRenameComponents");

@@ -40,6 +40,22 @@ std::string DropBlanks(std::string_view text, long count) {
   return std::string(text.substr(n));
 }
 
+// Whether lines, asked in ascending order, lie in a procedure's body: below its title, up to its
+// End line. VB takes line numbers there only: not in the declarations section (nor its Type and
+// Enum blocks), not in the comments between procedures.
+class BodyLines {
+ public:
+  explicit BodyLines(const vbide::CodeModule& cm) : cm_(cm) {}
+  bool Holds(long line) {
+    if (line > end_ && !Procedure_Extent(cm_, line, title_, end_)) title_ = end_ = line;
+    return line > title_ && line <= end_;
+  }
+
+ private:
+  const vbide::CodeModule& cm_;
+  long title_ = 0, end_ = -1;
+};
+
 // Whether a string literal is still open at the end of the text.
 bool QuoteOpen(std::string_view text) { return std::count(text.begin(), text.end(), '"') % 2 == 1; }
 
@@ -128,15 +144,12 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long en
     bool numbered = false, isCase = false, comment = false;
     // A selection that starts inside a continued statement starts with a line that continues it.
     bool continued = startLine > 1 && Is_Continued_Line(cm.Line(startLine - 1));
-    // VB takes line numbers inside procedures only: not in the declarations section (nor its Type
-    // and Enum blocks), not in the comments between procedures.
-    long title = 0, end = -1;
+    BodyLines bodies(cm);
     std::vector<std::pair<long, std::string>> changes;
     for (long i = startLine; i <= endLine; ++i) {
       const std::string& t = cm.Line(i);
       const std::string u = vb::UCase(t);
-      if (i > end && !Procedure_Extent(cm, i, title, end)) title = end = i;
-      const bool inBody = i > title && i <= end;
+      const bool inBody = bodies.Holds(i);
       // A Dim or On Error statement in the first column keeps the decisions of the line before.
       if (!StartsWith(u, "DIM ") && !StartsWith(u, "ON ERROR ")) {
         numbered = true;
@@ -182,6 +195,7 @@ void RemoveLineNumbersFromSelectedCode(vbide::CodeModule& cm, long startLine, lo
     }
     bool numbersSeen = false;
     bool continued = startLine > 1 && Is_Continued_Line(cm.Line(startLine - 1));
+    BodyLines bodies(cm);
     for (long i = startLine; i <= endLine; ++i) {
       const std::string& original = cm.Line(i);
       // A line that continues the statement above starts with code, digits included.
@@ -197,8 +211,10 @@ void RemoveLineNumbersFromSelectedCode(vbide::CodeModule& cm, long startLine, lo
         s = DropBlanks(std::string_view(s).substr(digits), kNumberField - static_cast<long>(digits));
         numbersSeen = true;
       }
-      if (numbersSeen && StartsWith(vb::LTrim(s), "Case ")) s = DropBlanks(s, kNumberField);
-      if (numbersSeen && StartsWith(vb::LTrim(s), "'")) s = DropBlanks(s, kNumberField);
+      // The Case and comment lines numbering moved right: inside procedures only, as it does.
+      const bool shifted = numbersSeen && bodies.Holds(i);
+      if (shifted && StartsWith(vb::LTrim(s), "Case ")) s = DropBlanks(s, kNumberField);
+      if (shifted && StartsWith(vb::LTrim(s), "'")) s = DropBlanks(s, kNumberField);
       if (s != original) cm.ReplaceLine(i, s);
     }
     cm.CodePane()->SetSelection(endLine, 1, endLine, 1);

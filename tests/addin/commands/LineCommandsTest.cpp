@@ -93,9 +93,11 @@ TEST_F(LineCommandsTest, AddLineNumbersChangesNothingWhenANumberWouldNotFitItsFi
 }
 
 TEST_F(LineCommandsTest, RemoveLineNumbersTakesOnlyDigitsAndTheFieldsBlanks) {
-  auto cm = Pane({"Case 0", "7 x = 1", "12345 y = 2", "100    z = 3", "  Case 1", "\t' tabbed", "w = 4"});
-  RemoveLineNumbersFromSelectedCode(*cm, 1, 7);
-  EXPECT_EQ(LinesOf(*cm), (Lines{"Case 0", "x = 1", " y = 2", "   z = 3", "Case 1", "\t' tabbed", "w = 4"}));
+  auto cm = Pane({"Sub A()", "Case 0", "7 x = 1", "12345 y = 2", "100    z = 3", "  Case 1", "\t' tabbed", "w = 4",
+                  "End Sub"});
+  RemoveLineNumbersFromSelectedCode(*cm, 2, 8);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "Case 0", "x = 1", " y = 2", "   z = 3", "Case 1", "\t' tabbed", "w = 4",
+                                 "End Sub"}));
 }
 
 // A number in front of a label makes the label vanish; outside procedures VB takes no numbers; a

@@ -116,7 +116,7 @@ TEST_F(NumberingTest, LabelsAndContinuedStatementsKeepTheirCode) {
                        "Done:   ' finished",
                        "10: Exit Sub",
                        "End Sub"};
-  auto cm = Module(plain);
+  auto cm = SavedModule(plain);
   bool stop = false;
   // The continuation line that starts with digits is no numbered line: the module gets numbers.
   ASSERT_TRUE(Invert_LineNumbers_Mod(vbe, *cm->Parent()));

@@ -56,6 +56,13 @@ class BodyLines {
   long title_ = 0, end_ = -1;
 };
 
+// Widens a range of lines to the whole statements it touches: a continued statement is one
+// statement, and nothing may be put between its lines.
+void WholeStatements(const vbide::CodeModule& cm, long& first, long& last) {
+  while (first > 1 && Is_Continued_Line(cm.Line(first - 1))) --first;
+  while (last < cm.CountOfLines() && Is_Continued_Line(cm.Line(last))) ++last;
+}
+
 // Whether a string literal is still open at the end of the text.
 bool QuoteOpen(std::string_view text) { return std::count(text.begin(), text.end(), '"') % 2 == 1; }
 
@@ -83,10 +90,9 @@ std::string ReversedItems(std::string_view text, bool quoted) {
 
 void Auto_With(vbide::CodeModule& cm, long firstLine, long lastLine) {
   GuardWrite(kModule, cm.Name(), "Auto_With", [&] {
-    // A continued statement is one statement: the block takes all of its lines, so neither the
-    // With line nor the End With line can land inside it.
-    while (firstLine > 1 && Is_Continued_Line(cm.Line(firstLine - 1))) --firstLine;
-    while (lastLine < cm.CountOfLines() && Is_Continued_Line(cm.Line(lastLine))) ++lastLine;
+    // The block takes continued statements whole: neither the With line nor the End With line may
+    // land inside one.
+    WholeStatements(cm, firstLine, lastLine);
     const long count = lastLine - firstLine + 1;
     std::vector<std::string> lines = vb::Split(cm.Lines(firstLine, count), "\r\n");
     const std::string indent(static_cast<std::size_t>(White_Space(lines[0])), ' ');
@@ -113,10 +119,25 @@ void Auto_With(vbide::CodeModule& cm, long firstLine, long lastLine) {
 
 void SortCodeModLines(vbide::CodeModule& cm, long startLine, long endLine) {
   GuardWrite(kModule, cm.Name(), "SortCodeModLines", [&] {
+    WholeStatements(cm, startLine, endLine);
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(endLine - startLine + 1));
-    for (long i = startLine; i <= endLine; ++i) lines.push_back(cm.Line(i));
-    QuickTrimmedSort(lines, 0, static_cast<long>(lines.size()) - 1);
+    // The statements, each with its continuation lines.
+    std::vector<std::vector<std::string>> statements;
+    for (long i = startLine; i <= endLine; ++i) {
+      if (i == startLine || !Is_Continued_Line(cm.Line(i - 1))) statements.emplace_back();
+      statements.back().push_back(cm.Line(i));
+      lines.push_back(cm.Line(i));
+    }
+    if (statements.size() == lines.size()) {
+      QuickTrimmedSort(lines, 0, static_cast<long>(lines.size()) - 1);
+    } else {
+      // A continued statement moves as one, ordered by its first line.
+      std::stable_sort(statements.begin(), statements.end(),
+                       [](const auto& a, const auto& b) { return vb::LTrim(a[0]) < vb::LTrim(b[0]); });
+      lines.clear();
+      for (const auto& statement : statements) lines.insert(lines.end(), statement.begin(), statement.end());
+    }
     // A title among the lines comes back under its name: its attribute lines with it.
     const KeptAttributes attributes(cm, startLine, endLine);
     cm.DeleteLines(startLine, endLine - startLine + 1);

@@ -54,6 +54,14 @@ TEST_F(LineCommandsTest, SortLinesOrdersByTextAfterTheIndentation) {
   EXPECT_EQ(Selection(), (Lines{"4", "1", "4", "1"}));
 }
 
+// A continued statement moves as one, whichever of its lines the selection starts or ends on.
+TEST_F(LineCommandsTest, SortLinesMovesContinuedStatementsWhole) {
+  auto cm = Pane({"x", "c = 3", "b = 1 + _", "    2", "a = Array(1, _", "    2)", "y"});
+  SortCodeModLines(*cm, 2, 5);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"x", "a = Array(1, _", "    2)", "b = 1 + _", "    2", "c = 3", "y"}));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(LineCommandsTest, AddLineNumbersNumbersStatementsAndLinesUpCaseAndCommentLines) {
   auto cm = Pane({"Private Sub A(ByVal n As Long)", "Dim x As Long", "    ' check", "    Select Case n", "    Case 1",
                   "        x = 1 + _", "            2", "Done:", "", "    End Select", "End Sub"});

@@ -87,13 +87,13 @@ const std::string kSplitThenJoin =
 // Over the whole class: the commented-out titles keep their attribute lines for the way back.
 const std::string kCommentThenUncomment =
     "code colCustomers\n"
-    "select 1 1 200 1\nmenu 15 \"Pr&oc. Re-Coder\" &Comments \"&Comment Block\"\n"
-    "select 1 1 200 1\nmenu 15 \"Pr&oc. Re-Coder\" &Comments \"U&ncomment Block\"\n"
+    "select 1 1 40 1\nmenu 15 \"Pr&oc. Re-Coder\" &Comments \"&Comment Block\"\n"
+    "select 1 1 40 1\nmenu 15 \"Pr&oc. Re-Coder\" &Comments \"U&ncomment Block\"\n"
     "save\n";
 const std::string kNumbersBothWays =
     "code colCustomers\n"
-    "select 1 1 200 1\nmenu 15 \"Pr&oc. Re-Coder\" M&isc. \"Add Line &Numbers\"\n"
-    "select 1 1 200 1\nmenu 15 \"Pr&oc. Re-Coder\" M&isc. \"&Remove Line Numbers\"\n"
+    "select 1 1 40 1\nmenu 15 \"Pr&oc. Re-Coder\" M&isc. \"Add Line &Numbers\"\n"
+    "select 1 1 40 1\nmenu 15 \"Pr&oc. Re-Coder\" M&isc. \"&Remove Line Numbers\"\n"
     "save\n";
 const std::string kMoveDims = "code colCustomers\nselect 7 1\nmenu 15 \"Pr&oc. Re-Coder\" M&isc. \"&Move Declarations\"\nsave\n";
 

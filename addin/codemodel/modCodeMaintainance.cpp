@@ -13,6 +13,9 @@ namespace {
 
 constexpr std::string_view kModule = "modCodeMaintenance";
 
+// VB takes at most 24 line continuations in one statement, so at most 25 lines.
+constexpr std::size_t kMostLines = 25;
+
 struct Separator {
   std::string_view text;
   std::string_view suffix;
@@ -50,6 +53,11 @@ std::string SplitPipeline(std::string_view line, long indent, Separator first, s
     for (const Separator& sep : further) Split_Array_Elements(pieces, sep.text, sep.suffix);
     if (pieces.size() <= 1) return;
     Join_Split_Array_To_Width(pieces, indent, width);
+    // What does not fit in the lines VB allows goes on the last of them, however long it gets.
+    for (std::size_t i = kMostLines; i < pieces.size() && !pieces[i].empty(); ++i) {
+      pieces[kMostLines - 1] += " " + pieces[i];
+      pieces[i].clear();
+    }
 
     const std::string lead = vb::Space(indent + prefixLength);
     std::string text = pieces[0] + " _";

@@ -273,6 +273,46 @@ bool Is_Comment_Line(std::string_view line) { return vb::Left(vb::Trim(line), 1)
 
 bool Starts_With_LineNumber(std::string_view line) { return !line.empty() && IsDigit(line[0]); }
 
+bool Starts_With_Label(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  const std::size_t start = i;
+  if (i == line.size()) return false;
+  const unsigned char first = static_cast<unsigned char>(line[i]);
+  if (IsDigit(line[i])) {
+    while (i < line.size() && IsDigit(line[i])) ++i;
+  } else if (std::isalpha(first) || first >= 0x80) {
+    while (i < line.size() && (std::isalnum(static_cast<unsigned char>(line[i])) || line[i] == '_' ||
+                               static_cast<unsigned char>(line[i]) >= 0x80))
+      ++i;
+    // The statement words that may stand alone before a separator are no labels.
+    static constexpr std::string_view kWords[] = {"ELSE", "END", "LOOP", "NEXT", "WEND", "STOP", "RESUME",
+                                                  "RETURN", "DO", "BEEP", "RANDOMIZE", "CLOSE", "RESET", "REM"};
+    const std::string word = vb::UCase(line.substr(start, i - start));
+    for (std::string_view w : kWords)
+      if (word == w) return false;
+  } else {
+    return false;
+  }
+  return i < line.size() && line[i] == ':' && (i + 1 == line.size() || line[i + 1] != '=');
+}
+
+bool Is_Continued_Line(std::string_view line) {
+  std::string text = vb::RTrim(line);
+  return text == "_" || (text.size() >= 2 && text.compare(text.size() - 2, 2, " _") == 0);
+}
+
+bool Procedure_Extent(const vbide::CodeModule& cm, long line, long& title, long& end) {
+  vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
+  const std::string name = cm.ProcOfLine(line, kind);
+  if (name.empty()) return false;
+  title = cm.ProcBodyLine(name, kind);
+  end = cm.ProcStartLine(name, kind) + cm.ProcCountLines(name, kind) - 1;
+  // The range runs on over the blank and comment lines up to the next procedure.
+  while (end > title && (Is_Blank_Line(cm.Line(end)) || Is_Comment_Line(cm.Line(end)))) --end;
+  return true;
+}
+
 long Find_Width_Of_LineNumber(std::string_view line) {
   return vb::Guard(kModule, "Find_Width_Of_LineNumber", 0L, [&] {
     long p = vb::InStr(line, " ");

@@ -57,6 +57,14 @@ bool Is_Blank_Line(std::string_view line);
 bool Is_Comment_Line(std::string_view line);
 bool Starts_With_LineNumber(std::string_view line);
 long Find_Width_Of_LineNumber(std::string_view line);
+// A line that begins, behind any blanks, with a label: a name or a number followed by ":" (not
+// ":="), whatever follows it. A number in front of such a line would make the label vanish.
+bool Starts_With_Label(std::string_view line);
+// A physical line whose code goes on over the next line: it ends in " _" (or is "_" alone).
+bool Is_Continued_Line(std::string_view line);
+// The procedure that holds the line, as the IDE's range gives it: its title line and its last
+// code line (the End line, whatever follows it on that line). False outside any procedure.
+bool Procedure_Extent(const vbide::CodeModule& cm, long line, long& title, long& end);
 
 bool At_Procedure_End(vbide::CodeModule& cm, long line);
 long Find_Last_LineNumber(vbide::CodeModule& cm, long startLine);

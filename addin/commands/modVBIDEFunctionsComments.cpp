@@ -59,6 +59,9 @@ bool BlockIndentation(vbide::CodeModule& cm, long line, long& indentation) {
 void WriteBlock(vbide::CodeModule& cm, long line, int middleLines, std::string_view middleGap,
                 std::string_view procedure) {
   GuardWrite(kModule, cm.Name(), procedure, [&] {
+    // A block at a line that continues a statement goes above the statement: a comment line
+    // inside it would end it there.
+    while (line > 1 && line <= cm.CountOfLines() + 1 && Is_Continued_Line(cm.Line(line - 1))) --line;
     long indentation = 0;
     if (!BlockIndentation(cm, line, indentation)) return;
     std::string comment = Options::ReadText("CoCh10", "*");
@@ -91,11 +94,15 @@ bool SelectedLines(vbide::CodePane& pane, long& first, long& last) {
   return first <= last;
 }
 
-// Puts the lines in place of lines first to first + size - 1 and the cursor at the first.
+// Puts the lines in place of lines first to first + size - 1 and the cursor at the first. Line by
+// line in place: the attribute lines hidden under a procedure's title stay where they are while
+// the title is commented out, so uncommenting it gives the procedure back whole.
 void RewriteLines(vbide::CodePane& pane, long first, const std::vector<std::string>& lines) {
   vbide::CodeModule& cm = ModuleOf(pane);
-  cm.DeleteLines(first, static_cast<long>(lines.size()));
-  cm.InsertLines(first, vb::Join(lines, "\r\n"));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const long line = first + static_cast<long>(i);
+    if (cm.Line(line) != lines[i]) cm.ReplaceLine(line, lines[i]);
+  }
   pane.SetSelection(first, 1, first, 1);
 }
 

@@ -1,5 +1,6 @@
 // The recoder commands that rewrite selected lines: Auto With, Sort Lines, Add and Remove Line
 // Numbers, Reverse String.
+#include <algorithm>
 #include <vector>
 
 #include "codemodel/KeptAttributes.h"
@@ -39,17 +40,75 @@ std::string DropBlanks(std::string_view text, long count) {
   return std::string(text.substr(n));
 }
 
+// Whether lines, asked in ascending order, lie in a procedure's body: below its title, up to its
+// End line. VB takes line numbers there only: not in the declarations section (nor its Type and
+// Enum blocks), not in the comments between procedures.
+class BodyLines {
+ public:
+  explicit BodyLines(const vbide::CodeModule& cm) : cm_(cm) {}
+  bool Holds(long line) {
+    if (line > end_ && !Procedure_Extent(cm_, line, title_, end_)) title_ = end_ = line;
+    return line > title_ && line <= end_;
+  }
+
+ private:
+  const vbide::CodeModule& cm_;
+  long title_ = 0, end_ = -1;
+};
+
+// Widens a range of lines to the whole statements it touches: a continued statement is one
+// statement, and nothing may be put between its lines.
+void WholeStatements(const vbide::CodeModule& cm, long& first, long& last) {
+  while (first > 1 && Is_Continued_Line(cm.Line(first - 1))) --first;
+  while (last < cm.CountOfLines() && Is_Continued_Line(cm.Line(last))) ++last;
+}
+
+// Whether a string literal is still open at the end of the text.
+bool QuoteOpen(std::string_view text) { return std::count(text.begin(), text.end(), '"') % 2 == 1; }
+
+// The trimmed text's comma-separated items in reverse order, joined with "," and trimmed again;
+// only the commas outside string literals and brackets separate items.
+std::string ReversedItems(std::string_view text, bool quoted) {
+  const std::string trimmed = vb::Trim(text);
+  std::vector<std::string> items(1);
+  int depth = 0;
+  for (char c : trimmed) {
+    if (c == '"') quoted = !quoted;
+    if (!quoted && c == '(') ++depth;
+    if (!quoted && c == ')' && depth > 0) --depth;
+    if (!quoted && depth == 0 && c == ',') {
+      items.emplace_back();
+      continue;
+    }
+    items.back() += c;
+  }
+  std::reverse(items.begin(), items.end());
+  return vb::Trim(vb::Join(items, ","));
+}
+
 }  // namespace
 
 void Auto_With(vbide::CodeModule& cm, long firstLine, long lastLine) {
   GuardWrite(kModule, cm.Name(), "Auto_With", [&] {
+    // The block takes continued statements whole: neither the With line nor the End With line may
+    // land inside one.
+    WholeStatements(cm, firstLine, lastLine);
     const long count = lastLine - firstLine + 1;
     std::vector<std::string> lines = vb::Split(cm.Lines(firstLine, count), "\r\n");
     const std::string indent(static_cast<std::size_t>(White_Space(lines[0])), ' ');
-    long p = GetDistinctDottedPrefix(lines);
+    // The reference is looked for on the statements' first lines; their continuation lines follow
+    // them into the block as they are, one tab further in.
+    std::vector<bool> continues(lines.size(), false);
+    std::vector<std::string> starts;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      continues[i] = i > 0 && Is_Continued_Line(lines[i - 1]);
+      if (!continues[i]) starts.push_back(lines[i]);
+    }
+    long p = GetDistinctDottedPrefix(starts);
     if (p == -1) return;
     std::vector<std::string> block{indent + "With " + vb::LTrim(vb::Left(lines[0], p - 1)), ""};
-    for (const std::string& line : lines) block.push_back(indent + "\t" + vb::Mid(line, p));
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      block.push_back(continues[i] ? "\t" + lines[i] : indent + "\t" + vb::Mid(lines[i], p));
     block.push_back(indent + "End With");
     cm.DeleteLines(firstLine, count);
     cm.InsertLines(firstLine, vb::Join(block, "\r\n"));
@@ -60,10 +119,25 @@ void Auto_With(vbide::CodeModule& cm, long firstLine, long lastLine) {
 
 void SortCodeModLines(vbide::CodeModule& cm, long startLine, long endLine) {
   GuardWrite(kModule, cm.Name(), "SortCodeModLines", [&] {
+    WholeStatements(cm, startLine, endLine);
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(endLine - startLine + 1));
-    for (long i = startLine; i <= endLine; ++i) lines.push_back(cm.Line(i));
-    QuickTrimmedSort(lines, 0, static_cast<long>(lines.size()) - 1);
+    // The statements, each with its continuation lines.
+    std::vector<std::vector<std::string>> statements;
+    for (long i = startLine; i <= endLine; ++i) {
+      if (i == startLine || !Is_Continued_Line(cm.Line(i - 1))) statements.emplace_back();
+      statements.back().push_back(cm.Line(i));
+      lines.push_back(cm.Line(i));
+    }
+    if (statements.size() == lines.size()) {
+      QuickTrimmedSort(lines, 0, static_cast<long>(lines.size()) - 1);
+    } else {
+      // A continued statement moves as one, ordered by its first line.
+      std::stable_sort(statements.begin(), statements.end(),
+                       [](const auto& a, const auto& b) { return vb::LTrim(a[0]) < vb::LTrim(b[0]); });
+      lines.clear();
+      for (const auto& statement : statements) lines.insert(lines.end(), statement.begin(), statement.end());
+    }
     // A title among the lines comes back under its name: its attribute lines with it.
     const KeptAttributes attributes(cm, startLine, endLine);
     cm.DeleteLines(startLine, endLine - startLine + 1);
@@ -88,11 +162,15 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long en
     }
     // The whole range is worked out before anything changes, so that a number too wide for its
     // field leaves the code as it was instead of half numbered.
-    bool continued = false, numbered = false, isCase = false, comment = false;
+    bool numbered = false, isCase = false, comment = false;
+    // A selection that starts inside a continued statement starts with a line that continues it.
+    bool continued = startLine > 1 && Is_Continued_Line(cm.Line(startLine - 1));
+    BodyLines bodies(cm);
     std::vector<std::pair<long, std::string>> changes;
     for (long i = startLine; i <= endLine; ++i) {
       const std::string& t = cm.Line(i);
       const std::string u = vb::UCase(t);
+      const bool inBody = bodies.Holds(i);
       // A Dim or On Error statement in the first column keeps the decisions of the line before.
       if (!StartsWith(u, "DIM ") && !StartsWith(u, "ON ERROR ")) {
         numbered = true;
@@ -102,7 +180,8 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long en
           comment = true;
           numbered = false;
         }
-        if (EndsWith(u, ":")) numbered = false;
+        // A label, with or without a statement after it, must keep the start of its line.
+        if (EndsWith(u, ":") || Starts_With_Label(t)) numbered = false;
         if (trimmed.empty()) numbered = false;
         if (StartsWith(trimmed, "CASE ")) {
           numbered = false;
@@ -114,15 +193,15 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long en
         if (StartsWith(trimmed, "#")) numbered = false;
       }
       const bool hasNumber = GetNumberedCodeLineNumber(vb::LTrim(u)) != "-999";
-      if (!hasNumber && !continued && numbered) {
+      if (!hasNumber && !continued && inBody && numbered) {
         std::string text = std::to_string(number);
         if (vb::Len(text) > kNumberField) vb::Raise(vb::vbErrInvalidProcedureCall);
         changes.emplace_back(i, text + std::string(static_cast<std::size_t>(kNumberField - vb::Len(text)), ' ') + t);
         ++number;
-      } else if (!hasNumber && !continued && (isCase || comment)) {
+      } else if (!hasNumber && !continued && inBody && (isCase || comment)) {
         changes.emplace_back(i, std::string(static_cast<std::size_t>(tabWidth), ' ') + t);
       }
-      continued = EndsWith(u, "_");
+      continued = Is_Continued_Line(t);
     }
     for (const auto& [line, text] : changes) cm.ReplaceLine(line, text);
     vb::Try([&] { cm.CodePane()->SetSelection(endLine + 1, 4, endLine + 1, 4); });
@@ -136,18 +215,27 @@ void RemoveLineNumbersFromSelectedCode(vbide::CodeModule& cm, long startLine, lo
       default: return;
     }
     bool numbersSeen = false;
+    bool continued = startLine > 1 && Is_Continued_Line(cm.Line(startLine - 1));
+    BodyLines bodies(cm);
     for (long i = startLine; i <= endLine; ++i) {
       const std::string& original = cm.Line(i);
+      // A line that continues the statement above starts with code, digits included.
+      const bool continuation = continued;
+      continued = Is_Continued_Line(original);
+      if (continuation) continue;
       std::string s = original;
       // Only what a number field can hold goes: the digits, then blanks up to the field's width.
-      if (!s.empty() && IsDigit(s[0])) {
-        std::size_t digits = 0;
-        while (digits < s.size() && IsDigit(s[digits])) ++digits;
+      // Digits followed by anything but a blank (a "10:" label) are no field of ours.
+      std::size_t digits = 0;
+      while (digits < s.size() && IsDigit(s[digits])) ++digits;
+      if (digits > 0 && digits < s.size() && s[digits] == ' ') {
         s = DropBlanks(std::string_view(s).substr(digits), kNumberField - static_cast<long>(digits));
         numbersSeen = true;
       }
-      if (numbersSeen && StartsWith(vb::LTrim(s), "Case ")) s = DropBlanks(s, kNumberField);
-      if (numbersSeen && StartsWith(vb::LTrim(s), "'")) s = DropBlanks(s, kNumberField);
+      // The Case and comment lines numbering moved right: inside procedures only, as it does.
+      const bool shifted = numbersSeen && bodies.Holds(i);
+      if (shifted && StartsWith(vb::LTrim(s), "Case ")) s = DropBlanks(s, kNumberField);
+      if (shifted && StartsWith(vb::LTrim(s), "'")) s = DropBlanks(s, kNumberField);
       if (s != original) cm.ReplaceLine(i, s);
     }
     cm.CodePane()->SetSelection(endLine, 1, endLine, 1);
@@ -165,7 +253,10 @@ void ReverseString(vbide::CodePane& pane) {
     const std::string line = cm->Lines(startLine, 1);
     const std::string prefix = vb::Left(line, startColumn - 1);
     const std::string suffix = vb::Mid(line, endColumn);
-    const std::string middle = ReverseStringByChar(vb::Mid(line, startColumn, endColumn - startColumn), ",");
+    // The selection's items are those of the code: a comma inside a string literal or inside
+    // brackets is part of its item.
+    const std::string middle =
+        ReversedItems(vb::Mid(line, startColumn, endColumn - startColumn), QuoteOpen(prefix));
     cm->ReplaceLine(startLine, prefix + middle + suffix);
     pane.SetSelection(startLine, startColumn, endLine, endColumn);
   });

@@ -19,10 +19,6 @@ namespace {
 
 constexpr std::string_view kModule = "modVBIDEFunctions";
 
-bool EndsWithAny(std::string_view text, std::string_view characters) {
-  return !text.empty() && characters.find(text.back()) != std::string_view::npos;
-}
-
 // The declared variables of Dim statements, split at the commas between them; a comma inside
 // an array's bounds or a quoted text stays with its variable, and empty pieces are dropped.
 std::vector<std::string> DeclarationPieces(const std::vector<std::string>& statements) {
@@ -110,24 +106,26 @@ void ReplaceRange(vbide::CodeModule& cm, long first, const std::vector<std::stri
 void MoveDims_Proc(vbide::CodeModule& cm, long line) {
   GuardWrite(kModule, cm.Name(), "MoveDims_Proc", [&] {
     const long limit = ReadNumberOption("CoNu11");
-    // Both walks stay inside the procedure that holds the line, whatever its kind.
-    vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
-    const std::string name = cm.ProcOfLine(line, kind);
-    if (name.empty()) return;
-    const long title = cm.ProcBodyLine(name, kind);
-    long end = 0;
-    for (long i = title + 1; i <= cm.CountOfLines() && end == 0; ++i)
-      if (At_Procedure_End(cm, i)) end = i;
-    if (end == 0 || line > end) return;
+    // Both walks stay inside the procedure that holds the line, whatever its kind, and its end is
+    // the IDE's: an End line with a comment behind it ends the procedure as well.
+    long title = 0, end = 0;
+    if (!Procedure_Extent(cm, line, title, end) || end <= title) return;
 
     // The procedure as lines: [0] the title, back() its end.
     std::vector<std::string> old;
     for (long i = title; i <= end; ++i) old.push_back(cm.Line(i));
     std::vector<std::string> lines = old;
+    // The title's own continuation lines: the block goes directly below them.
+    std::size_t titleLines = 1;
+    while (titleLines < lines.size() - 1 && Is_Continued_Line(lines[titleLines - 1])) ++titleLines;
+    // A line that continues the statement above is no statement of its own.
+    std::vector<bool> continues(lines.size(), false);
+    for (std::size_t i = 1; i < lines.size(); ++i) continues[i] = Is_Continued_Line(lines[i - 1]);
 
     // Collect and remove, bottom up; each statement joined from its continuation lines.
     std::vector<std::string> statements;
-    for (long i = static_cast<long>(lines.size()) - 2; i >= 1; --i) {
+    for (long i = static_cast<long>(lines.size()) - 2; i >= static_cast<long>(titleLines); --i) {
+      if (continues[static_cast<std::size_t>(i)]) continue;
       std::string s = Remove_Comments(vb::Trim(lines[static_cast<std::size_t>(i)]), false);
       if (vb::Left(s, 4) != "Dim ") continue;
       long taken = 1;
@@ -141,6 +139,7 @@ void MoveDims_Proc(vbide::CodeModule& cm, long line) {
       if (HoldsFurtherStatement(s)) continue;
       statements.push_back(s);
       lines.erase(lines.begin() + i, lines.begin() + i + taken);
+      continues.erase(continues.begin() + i, continues.begin() + i + taken);
     }
     if (statements.empty()) return;
     std::reverse(statements.begin(), statements.end());
@@ -150,7 +149,7 @@ void MoveDims_Proc(vbide::CodeModule& cm, long line) {
       std::size_t last = lines.size() - 1;
       bool taken = false;
       bool haveDim = false;
-      for (std::size_t i = last; i >= 1; --i) {
+      for (std::size_t i = last; i >= titleLines; --i) {
         if (!IsBlockDim(lines[i])) continue;
         haveDim = true;
         if (vb::Len(vb::Trim(lines[i])) < limit) {
@@ -161,19 +160,14 @@ void MoveDims_Proc(vbide::CodeModule& cm, long line) {
       }
       if (taken) continue;
       if (haveDim) {
-        std::size_t i = 1;
+        std::size_t i = titleLines;
         while (i < last && !IsBlockDim(lines[i])) ++i;
         while (i < last && !vb::Trim(lines[i]).empty()) ++i;
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i), "Dim " + WithType(" AS ", d));
         continue;
       }
-      // The first line of the block: past the title's continuation lines, then past any lines
-      // ending in ")" or "_".
-      std::size_t p = 0;
-      while (p < last && vb::Right(vb::Trim(lines[p]), 1) == "_") ++p;
-      ++p;
-      std::string current = vb::Trim(lines[p]);
-      while (p < last && !current.empty() && EndsWithAny(current, ")_")) current = lines[++p];
+      // The first line of the block: directly below the title, set off by blank lines.
+      const std::size_t p = titleLines;
       if (!vb::Trim(lines[p]).empty()) lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(p), "");
       lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(p + 1), "Dim " + WithType(" As ", d));
       if (!vb::Trim(lines[p + 2]).empty()) lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(p + 2), "");

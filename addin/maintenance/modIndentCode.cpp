@@ -54,6 +54,8 @@ std::string mstrLastProcedure;
 struct LineState {
   bool IfContinued = false;
   bool InTypeOrEnum = false;
+  // The segment last classified was an If with a statement after its Then on the same line.
+  bool SingleLineIf = false;
   std::string Text;
 };
 LineState mudtLine;
@@ -155,6 +157,9 @@ class Pass {
 
     std::size_t comment = std::string::npos;
     std::size_t segStart = 0;
+    // The statements of the line, as offsets into t: classified once the whole line is known, so
+    // that an If can tell whether a statement follows its Then on the same line.
+    std::vector<std::pair<std::size_t, std::size_t>> segments;
     if (commentContinued_) {
       comment = 0;
     } else {
@@ -166,7 +171,7 @@ class Pass {
         if (t[i] == ':' && i + 1 < t.size() && t[i + 1] == ' ') {
           // exactly one blank after a separator
           t = t.substr(0, i + 1) + " " + vb::Trim(std::string_view(t).substr(i + 1));
-          Apply(std::string_view(t).substr(segStart, i - segStart), segStart == 0);
+          segments.emplace_back(segStart, i - segStart);
           segStart = i + 2;
           continue;
         }
@@ -175,12 +180,21 @@ class Pass {
           break;
         }
       }
+      if (comment == std::string::npos ? segStart + 1 < t.size() : comment > 0)
+        segments.emplace_back(segStart, (comment == std::string::npos ? t.size() : comment) - segStart);
+    }
+    for (std::size_t k = 0; k < segments.size(); ++k) {
+      bool followed = false;
+      for (std::size_t later = k + 1; later < segments.size() && !followed; ++later)
+        followed = !vb::Trim(std::string_view(t).substr(segments[later].first, segments[later].second)).empty();
+      Apply(std::string_view(t).substr(segments[k].first, segments[k].second), segments[k].first == 0, followed);
+      // The rest of a single-line If belongs to it: nothing there opens or closes a level.
+      if (mudtLine.SingleLineIf) break;
     }
 
     if (comment != std::string::npos) {
-      CommentLine(t, comment, segStart);
+      CommentLine(t, comment);
     } else {
-      if (segStart + 1 < t.size()) Apply(std::string_view(t).substr(segStart), segStart == 0);
       t = vb::Space(Indent()) + t;
       mblnLineContinued = EndsWithContinuation(t);
     }
@@ -207,9 +221,9 @@ class Pass {
  private:
   long Indent() const { return (mblnLineContinued ? level_ + 2 : level_) * mintTabWidth; }
 
-  void Apply(std::string_view segment, bool first) {
+  void Apply(std::string_view segment, bool first, bool followed) {
     long up = 0, down = 0;
-    CheckLine(segment, up, down, header_);
+    CheckLine(segment, up, down, header_, followed);
     if (first) {
       level_ = std::max(0L, level_ - down);
       pending_ += up;
@@ -218,7 +232,7 @@ class Pass {
     }
   }
 
-  void CommentLine(std::string& t, std::size_t i, std::size_t segStart) {
+  void CommentLine(std::string& t, std::size_t i) {
     if (commentContinued_) {
       t = vb::Space(commentColumn_) + t;
     } else {
@@ -226,7 +240,6 @@ class Pass {
         t = vb::Space(level_ * mintTabWidth) + t;
         commentColumn_ = level_ * mintTabWidth + 2;
       } else {
-        Apply(std::string_view(t).substr(segStart, i - segStart), segStart == 0);
         std::string code = vb::Trim(std::string_view(t).substr(0, i));
         std::string text = vb::Trim(std::string_view(t).substr(i));
         t = vb::Space(Indent()) + code;
@@ -289,9 +302,10 @@ bool IsProcedureStart(std::string_view line) {
   return false;
 }
 
-void CheckLine(std::string_view segment, long& up, long& down, bool& header) {
+void CheckLine(std::string_view segment, long& up, long& down, bool& header, bool followed) {
   up = 0;
   down = 0;
+  mudtLine.SingleLineIf = false;
   vb::Guard(kModule, "CheckLine", [&] {
     if (mstrOpeners.empty()) Setup_Indent_Keywords();
     mudtLine.Text = vb::Trim(segment) + " ";
@@ -324,7 +338,11 @@ void CheckLine(std::string_view segment, long& up, long& down, bool& header) {
     if (std::size_t apostrophe = w.find('\''); apostrophe != std::string::npos) w.resize(apostrophe);
     w = " " + w + " ";
     if (long then = vb::InStr(1, w, " Then ", vb::vbTextCompare); then > 0) {
-      if (!vb::Trim(vb::Mid(w, then + 5)).empty()) up = 0;
+      // A statement after the Then, on the segment or after a separator, makes a single-line If.
+      if (!vb::Trim(vb::Mid(w, then + 5)).empty() || followed) {
+        up = 0;
+        mudtLine.SingleLineIf = true;
+      }
       mudtLine.IfContinued = false;
     }
     if (mudtLine.IfContinued) up = 0;

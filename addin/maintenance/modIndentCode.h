@@ -34,7 +34,9 @@ void Indent_Code_Module(vbide::CodeModule& cm, long firstLine, long lastLine, fr
 
 // Classifies one statement segment: levels its body opens (up), levels the segment itself moves
 // out (down); header is set (never cleared) for a procedure, Type or Enum title.
-void CheckLine(std::string_view segment, long& up, long& down, bool& header);
+// followed: a further statement stands after the segment on the same line (after a ":"), which
+// makes an If whose segment ends with its Then a single-line If.
+void CheckLine(std::string_view segment, long& up, long& down, bool& header, bool followed = false);
 // "True" (indent as code), "Dim" (column 1: a declaration directly under a procedure title) or
 // "False" (leave the line: a declaration at the very top of the module).
 std::string IndentLineIfDeclaration(std::string_view text, long line, vbide::CodeModule& cm);

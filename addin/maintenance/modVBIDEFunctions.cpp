@@ -43,6 +43,14 @@ std::string NumberField(long number, long tabWidth) {
   return digits + std::string(static_cast<std::size_t>(FieldWidth(vb::Len(digits), tabWidth) - vb::Len(digits)), ' ');
 }
 
+// A line that carries a number field: digits and a blank. Digits followed by anything else (a
+// "10:" label, the code of a continued statement) are not ours to take away.
+bool HasNumberField(std::string_view line) {
+  std::size_t digits = 0;
+  while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+  return digits > 0 && digits < line.size() && line[digits] == ' ';
+}
+
 // Exactly what NumberField put in front: the digits and no more than its blanks.
 std::string WithoutNumberField(std::string_view line, long tabWidth) {
   std::size_t digits = 0;
@@ -94,7 +102,7 @@ struct NumberingWalk {
       std::string now = visit(text, upper, header);
       // a value the IDE refuses (380) leaves the line as it was; the pass goes on
       if (now != text) vb::IgnoreErrors({vb::vbErrInvalidPropertyValue}, [&] { cm.ReplaceLine(n, now); });
-      continued = !upper.empty() && upper.back() == '_';
+      continued = Is_Continued_Line(text);
     }
   }
 };
@@ -129,10 +137,13 @@ bool Invert_LineNumbers_Mod(vbide::VBE& vbe, vbide::VBComponent& component) {
     long numbered = 0;
     auto cm = component.CodeModule();
     if (NumberedKind(component.Type()) && cm) {
+      bool continued = false;
       for (long n = cm->CountOfDeclarationLines() + 1; n <= cm->CountOfLines(); ++n) {
         const std::string& text = cm->Line(n);
-        if (!Is_Comment_Line(text) && !Is_Blank_Line(text) && !IsProcedureStart(text) && Starts_With_LineNumber(text))
+        if (!continued && !Is_Comment_Line(text) && !Is_Blank_Line(text) && !IsProcedureStart(text) &&
+            HasNumberField(text))
           ++numbered;
+        continued = Is_Continued_Line(text);
       }
     }
     bool stop = false;
@@ -156,7 +167,9 @@ bool Add_Line_Numbers_Mod(vbide::VBE&, vbide::VBComponent& component, bool& stop
                              number = !StartsWith(upper, "DIM ");
                              companion = !number;
                              if (StartsWith(upper, "'")) number = false, companion = true;
-                             if (!upper.empty() && upper.back() == ':') number = false;
+                             // a label keeps the start of its line, whatever follows it
+                             if ((!upper.empty() && upper.back() == ':') || Starts_With_Label(text))
+                               number = false, companion = false;
                              if (StartsWith(upper, "CASE ")) number = false, companion = true;
                              // a conditional compilation directive must begin its line
                              if (StartsWith(upper, "#")) number = false, companion = false;
@@ -177,11 +190,15 @@ bool Remove_Line_Numbers_Mod(vbide::VBE&, vbide::VBComponent& component, bool& s
                          // the procedures that carry numbers (a procedure numbered by hand leaves
                          // the others of its module as they are).
                          std::set<std::string> numbered;
-                         for (long n = first; n <= last; ++n)
-                           if (Starts_With_LineNumber(cm.Line(n))) numbered.insert(ProcName(cm, n));
+                         bool continued = false;
+                         for (long n = first; n <= last; ++n) {
+                           const std::string& text = cm.Line(n);
+                           if (!continued && HasNumberField(text)) numbered.insert(ProcName(cm, n));
+                           continued = Is_Continued_Line(text);
+                         }
                          NumberingWalk walk;
                          walk.Run(cm, first, last, [&](const std::string& text, const std::string& upper, bool header) {
-                           if (Starts_With_LineNumber(text)) return WithoutNumberField(text, tabWidth);
+                           if (!walk.continued && HasNumberField(text)) return WithoutNumberField(text, tabWidth);
                            if (numbered.count(walk.proc) > 0 && walk.headerSeen && walk.inBody && !header &&
                                (walk.continued || IsCompanion(upper)))
                              return WithoutCompanion(text, tabWidth);

@@ -84,6 +84,19 @@ const std::string kSplitThenJoin =
     "code colCustomers\nselect 5 40\nmenu 15 \"Pr&oc. Re-Coder\" M&isc. \"&Split Line\"\n"
     "select 5 1\nmenu 15 \"Pr&oc. Re-Coder\" M&isc. \"&Join Lines\"\nsave\n";
 
+// Over the whole class: the commented-out titles keep their attribute lines for the way back.
+const std::string kCommentThenUncomment =
+    "code colCustomers\n"
+    "select 1 1 40 1\nmenu 15 \"Pr&oc. Re-Coder\" &Comments \"&Comment Block\"\n"
+    "select 1 1 40 1\nmenu 15 \"Pr&oc. Re-Coder\" &Comments \"U&ncomment Block\"\n"
+    "save\n";
+const std::string kNumbersBothWays =
+    "code colCustomers\n"
+    "select 1 1 40 1\nmenu 15 \"Pr&oc. Re-Coder\" M&isc. \"Add Line &Numbers\"\n"
+    "select 1 1 40 1\nmenu 15 \"Pr&oc. Re-Coder\" M&isc. \"&Remove Line Numbers\"\n"
+    "save\n";
+const std::string kMoveDims = "code colCustomers\nselect 7 1\nmenu 15 \"Pr&oc. Re-Coder\" M&isc. \"&Move Declarations\"\nsave\n";
+
 struct Case {
   const char* name;
   std::vector<std::string> scripts;  // one qvide run each
@@ -102,6 +115,9 @@ const std::vector<Case> kCasesTable = {
     {"Sort Lines", {kSortLines}, {""}},
     {"Split Line, saved, then Join Lines", {kSplit, kJoin}, {"String, _\r\n", "String, Optional"}},
     {"Split Line then Join Lines", {kSplitThenJoin}, {""}},
+    {"Comment Block then Uncomment Block", {kCommentThenUncomment}, {""}},
+    {"Add then Remove Line Numbers", {kNumbersBothWays}, {""}},
+    {"Move Declarations", {kMoveDims}, {"\r\n\r\nDim objNew As clsCustomer\r\n\r\n"}},
 };
 
 // The copy's Add carries a description too, for the commands that leave properties alone.
@@ -154,8 +170,11 @@ TEST(AttributesQvide, CommandsThatRewriteATitleKeepItsAttributeLines) {
     for (const std::string& f : kFiles) before.push_back(ReadAll(run.Work(f)));
     ASSERT_EQ(run.Run("", "Sample.vbg"), 0) << run.Err;
     const QvideSettings settings(run);
-    // Proper case, Sort Lines, Split Line and Join Lines on the code window's menu; lines over 40 characters split.
-    for (const char* key : {"fgsdfg350sdfgsfg", "rtdhnty370sergkmujs", "edfdf392sdfgdfsg", "edfdfsdffgdfwwsdg"})
+    // Proper case, Sort Lines, Split Line, Join Lines, the comment blocks, the line numbers and Move
+    // Declarations on the code window's menu; lines over 40 characters split.
+    for (const char* key : {"fgsdfg350sdfgsfg", "rtdhnty370sergkmujs", "edfdf392sdfgdfsg", "edfdfsdffgdfwwsdg",
+                            "ERPrerg276sdk", "Prh277shtyadck", "sregsg745okfioasdfgsdfg", "ertertwert391ewrtwertwert",
+                            "xkusg45336xdfg"})
       settings.Set("Options", key, "True");
     settings.Set("Options", "dsagfadsf3435sdf", "40");
     for (std::size_t r = 0; r < c.scripts.size(); ++r) {

@@ -46,6 +46,29 @@ TEST_F(SplitJoinTest, CallsAndCallAssignmentsSplitUnderTheirArgumentsNeverInside
                                       std::string(7, ' ') + "vbOKOnly, _", std::string(7, ' ') + "\"Title, here\""}));
 }
 
+// VB takes at most 24 line continuations in one statement: what does not fit goes on the last line.
+TEST_F(SplitJoinTest, ASplitStatementNeverHasMoreThanTwentyFourContinuations) {
+  Options::WriteText("dsagfadsf3435sdf", "40");
+  std::string call = "    DoIt ";
+  for (int i = 0; i < 120; ++i) call += (i ? ", argument" : "argument") + std::to_string(i);
+  auto cm = Module({"Sub A()", call, "End Sub"});
+  LineSplitter(*cm, 2, 1);
+  ASSERT_EQ(cm->CountOfLines(), 2 + 25);
+  std::string joined;
+  for (long i = 2; i <= 26; ++i) {
+    const std::string line = cm->Lines(i, 1);
+    EXPECT_EQ(line.substr(line.size() - 2) == " _", i < 26) << i;
+    joined += (i < 26 ? line.substr(0, line.size() - 2) : line) + " ";
+  }
+  // The same statement: its words in the same order.
+  auto words = [](std::string text) { return vb::Split(vb::Replace(vb::Replace(text, ",", " "), "  ", " "), " "); };
+  std::vector<std::string> a, b;
+  for (const std::string& w : words(call)) if (!w.empty()) a.push_back(w);
+  for (const std::string& w : words(joined)) if (!w.empty()) b.push_back(w);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(cm->Lines(27, 1), "End Sub");
+}
+
 TEST_F(SplitJoinTest, NumberedLinesKeepTheirNumberWithOrWithoutAColon) {
   Options::WriteText("dsagfadsf3435sdf", "40");
   auto cm = Module({"120 Call Report(alpha, beta, gamma, delta, epsilon)",

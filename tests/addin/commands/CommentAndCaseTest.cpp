@@ -78,6 +78,42 @@ TEST_F(CommentAndCaseTest, CommentAndUncommentBlockWorkOnWholeSelectedLines) {
   EXPECT_EQ(LinesOf(*cm), (Lines{"    x = 1"}));
 }
 
+// A comment line inside a continued statement would end the statement there.
+TEST_F(CommentAndCaseTest, CommentBlockOnAContinuationLineGoesAboveTheStatement) {
+  auto cm = Pane({"Sub A()", "    x = 1", "    MsgBox \"a\" & _", "        \"b\" & _", "        \"c\"", "End Sub"});
+  Write_3Line_Comment_Block(*cm, 5);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "    x = 1", " ", "    " + kRule, "    '*       ", "    " + kRule, " ",
+                                 "    MsgBox \"a\" & _", "        \"b\" & _", "        \"c\"", "End Sub"}));
+  EXPECT_TRUE(reports.empty());
+}
+
+// Commenting out a class's procedures and bringing them back keeps their hidden attribute lines:
+// For Each over the collection still finds its enumerator.
+TEST_F(CommentAndCaseTest, CommentThenUncommentBlockGivesAClassBackByteForByte) {
+  const std::string file =
+      "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+      "Attribute VB_Name = \"colItems\"\r\nAttribute VB_GlobalNameSpace = False\r\n"
+      "Attribute VB_Creatable = True\r\nAttribute VB_PredeclaredId = False\r\nAttribute VB_Exposed = False\r\n"
+      "Option Explicit\r\n\r\nPrivate mcol As Collection\r\n\r\n"
+      "Public Property Get Item(ByVal vntIndexKey As Variant) As clsItem\r\n"
+      "Attribute Item.VB_UserMemId = 0\r\n    Set Item = mcol(vntIndexKey)\r\nEnd Property\r\n\r\n"
+      "Public Property Get NewEnum() As IUnknown\r\nAttribute NewEnum.VB_UserMemId = -4\r\n"
+      "Attribute NewEnum.VB_MemberFlags = \"40\"\r\n    Set NewEnum = mcol.[_NewEnum]\r\nEnd Property\r\n\r\n"
+      "Public Function Count() As Long\r\n    Count = mcol.Count ' items\r\nEnd Function\r\n";
+  auto component = project->VBComponents().Add(vbide::vbext_ct_ClassModule);
+  component->LoadFromText(file, "colItems.cls");
+  pane = vbe.OpenCodeWindow(component);
+  auto cm = component->CodeModule();
+  const long last = cm->CountOfLines();
+  pane->SetSelection(1, 1, last, 1);
+  Write_Comment_Block(*pane);
+  ASSERT_EQ(cm->Lines(1, 1), "'Option Explicit");
+  pane->SetSelection(1, 1, last, 1);
+  Write_Uncomment_Block(*pane);
+  EXPECT_EQ(component->FileText(), file);
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(CommentAndCaseTest, CaseCommandsChangeOnlyTheSelectedCharacters) {
   auto cm = Pane({"abcdefgh", "ijklmn", "rest"}, 1, 5, 2, 3);
   MakeSelectionCase(*pane, "ucase");

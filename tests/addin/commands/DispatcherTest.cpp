@@ -98,7 +98,7 @@ TEST_F(DispatcherTest, EveryEditingCommandLeavesAReadOnlyModuleAndSaysSo) {
       {"sf4gsd456fgasdf4g", {"F a, b"}, 1, 3, 1, 7},
       {"sdfg351sfghbyh4", {"a.b = 1", "a.c = 2"}, 1, 1, 2, 1},
       {"ewrqwrfdggfdg397gdsfgsfdgsf", {"b", "a"}, 1, 1, 2, 1},
-      {"rgweggsdf56gfds", {"x = 1", "y = 2"}, 1, 1, 2, 1},
+      {"rgweggsdf56gfds", {"Sub A()", "x = 1", "y = 2", "End Sub"}, 2, 1, 3, 1},
       {"sdfgsdfgsdfg430esrgesrgse", {"10  x = 1", "20  y = 2"}, 1, 1, 2, 1},
       {"dskflgj456sdjfgsdflkjg", {"Sub A()", "x = 1", "Dim a", "End Sub"}, 2, 1, 2, 1},
   };

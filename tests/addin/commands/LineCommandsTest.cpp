@@ -23,6 +23,21 @@ TEST_F(LineCommandsTest, AutoWithMovesTheSharedReferenceIntoAWithBlock) {
   EXPECT_TRUE(reports.empty());
 }
 
+// A continued statement is one statement: the block takes all its lines, whichever of them the
+// selection starts or ends on.
+TEST_F(LineCommandsTest, AutoWithTakesContinuedStatementsWhole) {
+  const Lines expected{"Sub A()", "    With lblName", "", "    \t.Caption = \"x\"", "    \t.Font.Bold = _",
+                       "\t        True", "    End With", "End Sub"};
+  auto cm = Pane({"Sub A()", "    lblName.Caption = \"x\"", "    lblName.Font.Bold = _", "        True", "End Sub"});
+  Auto_With(*cm, 2, 3);
+  EXPECT_EQ(LinesOf(*cm), expected);
+  cm = Pane({"Sub A()", "    lblName.Font.Bold = _", "        True", "    lblName.Caption = \"x\"", "End Sub"});
+  Auto_With(*cm, 3, 4);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "    With lblName", "", "    \t.Font.Bold = _", "\t        True",
+                                 "    \t.Caption = \"x\"", "    End With", "End Sub"}));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(LineCommandsTest, AutoWithLeavesLinesWithoutAUsableReference) {
   for (const Lines& lines : {Lines{"x = 1", "x.y = 2"}, Lines{"a.b = 1", "c.d = 2"}, Lines{"  a.b = 1", "    a.c = 2"},
                              Lines{"a.b = 1", ""}, Lines{"Set x.a = 1", "Set x.b = 2"}}) {
@@ -39,6 +54,14 @@ TEST_F(LineCommandsTest, SortLinesOrdersByTextAfterTheIndentation) {
   EXPECT_EQ(Selection(), (Lines{"4", "1", "4", "1"}));
 }
 
+// A continued statement moves as one, whichever of its lines the selection starts or ends on.
+TEST_F(LineCommandsTest, SortLinesMovesContinuedStatementsWhole) {
+  auto cm = Pane({"x", "c = 3", "b = 1 + _", "    2", "a = Array(1, _", "    2)", "y"});
+  SortCodeModLines(*cm, 2, 5);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"x", "a = Array(1, _", "    2)", "b = 1 + _", "    2", "c = 3", "y"}));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(LineCommandsTest, AddLineNumbersNumbersStatementsAndLinesUpCaseAndCommentLines) {
   auto cm = Pane({"Private Sub A(ByVal n As Long)", "Dim x As Long", "    ' check", "    Select Case n", "    Case 1",
                   "        x = 1 + _", "            2", "Done:", "", "    End Select", "End Sub"});
@@ -47,28 +70,30 @@ TEST_F(LineCommandsTest, AddLineNumbersNumbersStatementsAndLinesUpCaseAndComment
                                  "1       Select Case n", "        Case 1", "2           x = 1 + _", "            2",
                                  "Done:", "", "3       End Select", "4   End Sub"}));
   // From the number of the first selected line on; Remove gives the code back.
-  cm = Pane({"40  x = 1", "    y = 2", "    Case 3", "    ' note", "    z = 3"});
-  AddLineNumbersToSelectedCode(*cm, 1, 5);
-  EXPECT_EQ(LinesOf(*cm), (Lines{"40  x = 1", "41      y = 2", "        Case 3", "        ' note", "42      z = 3"}));
-  RemoveLineNumbersFromSelectedCode(*cm, 1, 5);
-  EXPECT_EQ(LinesOf(*cm), (Lines{"x = 1", "    y = 2", "    Case 3", "    ' note", "    z = 3"}));
+  cm = Pane({"Sub B()", "40  x = 1", "    y = 2", "    Case 3", "    ' note", "    z = 3", "End Sub"});
+  AddLineNumbersToSelectedCode(*cm, 2, 6);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub B()", "40  x = 1", "41      y = 2", "        Case 3", "        ' note",
+                                 "42      z = 3", "End Sub"}));
+  RemoveLineNumbersFromSelectedCode(*cm, 2, 6);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub B()", "x = 1", "    y = 2", "    Case 3", "    ' note", "    z = 3", "End Sub"}));
   EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(LineCommandsTest, AddLineNumbersLeavesConditionalCompilationLines) {
-  const Lines plain{"    x = 1", "#If DEBUG_BUILD Then", "    Debug.Print x", "  #End If", "    y = 2"};
+  const Lines plain{"Sub A()", "    x = 1", "#If DEBUG_BUILD Then", "    Debug.Print x", "  #End If", "    y = 2",
+                    "End Sub"};
   auto cm = Pane(plain);
-  AddLineNumbersToSelectedCode(*cm, 1, 5);
-  EXPECT_EQ(LinesOf(*cm), (Lines{"1       x = 1", "#If DEBUG_BUILD Then", "2       Debug.Print x", "  #End If",
-                                 "3       y = 2"}));
-  RemoveLineNumbersFromSelectedCode(*cm, 1, 5);
+  AddLineNumbersToSelectedCode(*cm, 2, 6);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "1       x = 1", "#If DEBUG_BUILD Then", "2       Debug.Print x",
+                                 "  #End If", "3       y = 2", "End Sub"}));
+  RemoveLineNumbersFromSelectedCode(*cm, 2, 6);
   EXPECT_EQ(LinesOf(*cm), plain);
 }
 
 TEST_F(LineCommandsTest, AddLineNumbersChangesNothingWhenANumberWouldNotFitItsField) {
-  Lines lines{"9998 x = 1", "    y = 2", "    z = 3"};
+  Lines lines{"Sub A()", "9998 x = 1", "    y = 2", "    z = 3", "End Sub"};
   auto cm = Pane(lines);
-  AddLineNumbersToSelectedCode(*cm, 1, 3);
+  AddLineNumbersToSelectedCode(*cm, 2, 4);
   EXPECT_EQ(LinesOf(*cm), lines);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].Source.substr(reports[0].Source.rfind(".modVBIDEFunctions")),
@@ -76,9 +101,52 @@ TEST_F(LineCommandsTest, AddLineNumbersChangesNothingWhenANumberWouldNotFitItsFi
 }
 
 TEST_F(LineCommandsTest, RemoveLineNumbersTakesOnlyDigitsAndTheFieldsBlanks) {
-  auto cm = Pane({"Case 0", "7 x = 1", "12345 y = 2", "100    z = 3", "  Case 1", "\t' tabbed", "w = 4"});
-  RemoveLineNumbersFromSelectedCode(*cm, 1, 7);
-  EXPECT_EQ(LinesOf(*cm), (Lines{"Case 0", "x = 1", " y = 2", "   z = 3", "Case 1", "\t' tabbed", "w = 4"}));
+  auto cm = Pane({"Sub A()", "Case 0", "7 x = 1", "12345 y = 2", "100    z = 3", "  Case 1", "\t' tabbed", "w = 4",
+                  "End Sub"});
+  RemoveLineNumbersFromSelectedCode(*cm, 2, 8);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "Case 0", "x = 1", " y = 2", "   z = 3", "Case 1", "\t' tabbed", "w = 4",
+                                 "End Sub"}));
+}
+
+// A number in front of a label makes the label vanish; outside procedures VB takes no numbers; a
+// line that continues a statement is code, its digits included.
+TEST_F(LineCommandsTest, LineNumbersKeepLabelsDeclarationsAndContinuedStatementsIntact) {
+  const Lines plain{"Option Explicit",
+                    "Private Type Point",
+                    "    X As Long",
+                    "End Type",
+                    "Private mlngCount As Long",
+                    "",
+                    "Private Sub A()",
+                    "    For j = 1 To 3",
+                    "        If j = 2 Then GoTo Skip",
+                    "        v = Array(1, _",
+                    "2, 3)",
+                    "        x = 10 + _",
+                    "20",
+                    "Skip:    Next j",
+                    "Done:   ' finished",
+                    "End Sub"};
+  auto cm = Pane(plain);
+  AddLineNumbersToSelectedCode(*cm, 1, 16);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Option Explicit", "Private Type Point", "    X As Long", "End Type",
+                                 "Private mlngCount As Long", "", "Private Sub A()", "1       For j = 1 To 3",
+                                 "2           If j = 2 Then GoTo Skip", "3           v = Array(1, _", "2, 3)",
+                                 "4           x = 10 + _", "20", "Skip:    Next j", "Done:   ' finished",
+                                 "5   End Sub"}));
+  RemoveLineNumbersFromSelectedCode(*cm, 1, 16);
+  EXPECT_EQ(LinesOf(*cm), plain);
+  // Remove alone, on code that never had numbers, over continuation lines and a number label, and
+  // from a selection that starts on a continuation line.
+  const Lines unnumbered{"Sub B()", "    v = Array(1, _", "2, 3)", "10: x = 10 + _", "20", "End Sub"};
+  cm = Pane(unnumbered);
+  RemoveLineNumbersFromSelectedCode(*cm, 1, 6);
+  EXPECT_EQ(LinesOf(*cm), unnumbered);
+  RemoveLineNumbersFromSelectedCode(*cm, 3, 5);
+  EXPECT_EQ(LinesOf(*cm), unnumbered);
+  AddLineNumbersToSelectedCode(*cm, 3, 4);
+  EXPECT_EQ(cm->Lines(3, 1), "2, 3)");
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(LineCommandsTest, LineNumberCommandsKeepToTheirComponentTypes) {
@@ -96,6 +164,13 @@ TEST_F(LineCommandsTest, ReverseStringReversesTheSelectedListWithinOneLine) {
   cm = Pane({"a, b", "c, d"}, 1, 1, 2, 5);
   ReverseString(*pane);
   EXPECT_EQ(LinesOf(*cm), (Lines{"a, b", "c, d"}));
+  // A comma inside a string literal or inside brackets belongs to its item.
+  cm = Pane({"Call Foo(\"x, y\", z)"}, 1, 10, 1, 19);
+  ReverseString(*pane);
+  EXPECT_EQ(cm->Lines(1, 1), "Call Foo(z,\"x, y\")");
+  cm = Pane({"Call Foo(Bar(1, 2), z)"}, 1, 10, 1, 22);
+  ReverseString(*pane);
+  EXPECT_EQ(cm->Lines(1, 1), "Call Foo(z,Bar(1, 2))");
 }
 
 TEST_F(LineCommandsTest, MoveDeclarationsGathersTheDimsUnderTheTitle) {
@@ -146,6 +221,25 @@ TEST_F(LineCommandsTest, MoveDeclarationsStaysInsideAPropertyProcedure) {
   MoveDims_Proc(*cm, 6);
   EXPECT_EQ(LinesOf(*cm), (Lines{"Dim mx As Long", "Sub A()", "Dim a As Long", "End Sub", "Property Get P() As Long", "",
                                  "Dim b As Long", "", "P = 1", "End Property"}));
+}
+
+// The block goes directly below the title, and both walks keep to the procedure at the caret.
+TEST_F(LineCommandsTest, MoveDeclarationsPutsTheBlockUnderTheTitleOfItsOwnProcedure) {
+  auto cm = Pane({"Public Sub T()", "    MsgBox \"a\" & _", "        \"b\"", "    Dim x As Long", "    x = 1", "End Sub"});
+  MoveDims_Proc(*cm, 2);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Public Sub T()", "", "Dim x As Long", "", "    MsgBox \"a\" & _", "        \"b\"",
+                                 "    x = 1", "End Sub"}));
+  cm = Pane({"Private Sub UseFirst()", "Dim s As String", "s = Trim(s)", "Dim n As Long", "n = Len(s)", "End Sub"});
+  MoveDims_Proc(*cm, 3);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Private Sub UseFirst()", "", "Dim s As String, n AS Long", "", "s = Trim(s)",
+                                 "n = Len(s)", "End Sub"}));
+  // An End line with a comment behind it ends the procedure; the next one keeps its Dim.
+  cm = Pane({"Sub A()", "Dim a As Long", "a = 1", "End Sub ' trailing", "", "Sub B()", "Dim b As Long", "b = 2",
+             "End Sub"});
+  MoveDims_Proc(*cm, 3);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "", "Dim a As Long", "", "a = 1", "End Sub ' trailing", "", "Sub B()",
+                                 "Dim b As Long", "b = 2", "End Sub"}));
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(LineCommandsTest, MoveDeclarationsStartsANewLineAtTheLimit) {

@@ -110,6 +110,34 @@ TEST_F(IndenterTest, BlocksSeparatorsCommentsAndContinuations) {
                                  "End Sub"}));
 }
 
+// An If whose Then is followed by a statement on its line, after a ":" or not, has no body: nothing
+// below it moves right.
+TEST_F(IndenterTest, ASingleLineIfWithSeparatorsOpensNoLevel) {
+  auto cm = Module({"Public Function F(x As Long) As Long",
+                    "If x = 1 Then: x = 2: Exit Function",
+                    "If x = 3 Then x = 4: Exit Function",
+                    "If x = 5 And _",
+                    "x > 0 Then: x = 6",
+                    "y = 1: If x = 7 Then: With Me: .Tag = 1: End With",
+                    "F = x",
+                    "End Function",
+                    "Sub G()",
+                    "G2",
+                    "End Sub"});
+  Indent_Module(*cm, nullptr);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Public Function F(x As Long) As Long",
+                                 "    If x = 1 Then: x = 2: Exit Function",
+                                 "    If x = 3 Then x = 4: Exit Function",
+                                 "    If x = 5 And _",
+                                 "            x > 0 Then: x = 6",
+                                 "    y = 1: If x = 7 Then: With Me: .Tag = 1: End With",
+                                 "    F = x",
+                                 "End Function",
+                                 "Sub G()",
+                                 "    G2",
+                                 "End Sub"}));
+}
+
 TEST_F(IndenterTest, DeclarationsAtTheTopOfAModuleKeepTheirText) {
   auto cm = Module({"  Dim mlngA As Long", "", "   Dim mlngB As Long", "Sub A()", "x = 1", "   Dim y", "End Sub"});
   Indent_Module(*cm, nullptr);

@@ -8,6 +8,7 @@
 
 #include "../../vbide/TempCopy.h"
 #include "codemodel/CodeModelTest.h"
+#include "vbrt/Paths.h"
 #include "vbrt/ScriptedDriver.h"
 #include "vbrt/UserDriver.h"
 
@@ -32,6 +33,16 @@ class MaintenanceTest : public CodeModelTest {
     for (const std::string& line : transcript)
       if (line.rfind("msgbox", 0) == 0) boxes.push_back(line);
     return boxes;
+  }
+
+  // A module of these lines that has a file of its own, so that the tools that leave a module
+  // never saved alone work on it.
+  std::shared_ptr<vbide::CodeModule> SavedModule(const std::vector<std::string>& lines) {
+    auto cm = Module(lines);
+    const auto file = dir_ / (cm->Name() + ".bas");
+    vb::WriteFileAtomic(file, "Attribute VB_Name = \"" + cm->Name() + "\"\r\n");
+    cm->Parent()->SetHostFile(file);
+    return cm;
   }
 
   // A copy of the shared sample group, opened in an IDE of its own.

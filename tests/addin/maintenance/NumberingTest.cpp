@@ -102,6 +102,42 @@ TEST_F(NumberingTest, EveryTitleFormRestartsTheCountAndIsNeverNumbered) {
   EXPECT_EQ(LinesOf(*cm), plain);
 }
 
+// A number in front of a label makes it vanish (every GoTo to it then fails); the digits that
+// start a continuation line are code; a "10:" label is no number field.
+TEST_F(NumberingTest, LabelsAndContinuedStatementsKeepTheirCode) {
+  const Lines plain = {"Private Sub A()",
+                       "    For j = 1 To 3",
+                       "        If j = 2 Then GoTo Skip",
+                       "        v = Array(1, _",
+                       "2, 3)",
+                       "        x = 10 + _",
+                       "20",
+                       "Skip:    Next j",
+                       "Done:   ' finished",
+                       "10: Exit Sub",
+                       "End Sub"};
+  auto cm = SavedModule(plain);
+  bool stop = false;
+  // The continuation line that starts with digits is no numbered line: the module gets numbers.
+  ASSERT_TRUE(Invert_LineNumbers_Mod(vbe, *cm->Parent()));
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Private Sub A()",
+                                 "1       For j = 1 To 3",
+                                 "2           If j = 2 Then GoTo Skip",
+                                 "3           v = Array(1, _",
+                                 "    2, 3)",
+                                 "4           x = 10 + _",
+                                 "    20",
+                                 "Skip:    Next j",
+                                 "Done:   ' finished",
+                                 "10: Exit Sub",
+                                 "5   End Sub"}));
+  ASSERT_TRUE(Invert_LineNumbers_Mod(vbe, *cm->Parent()));
+  EXPECT_EQ(LinesOf(*cm), plain);
+  // Removing from a module that never had numbers takes nothing away.
+  ASSERT_TRUE(Remove_Line_Numbers_Mod(vbe, *cm->Parent(), stop));
+  EXPECT_EQ(LinesOf(*cm), plain);
+}
+
 TEST_F(NumberingTest, ANumberWiderThanTheTabWidthKeepsABlankAfterIt) {
   SetRegistryValue(reg::HKEY_CURRENT_USER, "Software\\Microsoft\\VBA\\Microsoft Visual Basic", "TabWidth", 4, 1LL);
   Lines plain = {"Sub A()"};

@@ -17,6 +17,8 @@ namespace {
 
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0; }
 
+constexpr char kHex[] = "0123456789ABCDEF";
+
 bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Whether the position lies inside the quoted value of an HREF attribute of a tag.
@@ -43,7 +45,6 @@ bool InLinkAddress(std::string_view text, size_t at) {
 // A link address's piece: the bytes of the file name, each one that is not plainly safe in an
 // address written as %XX.
 std::string LinkAddress(std::string_view value) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : value) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
@@ -116,7 +117,6 @@ std::string PageFileName(std::string_view pageName) {
   // FNV-1a, 64 bits: the same name gives the same file name in every run and on every page.
   uint64_t hash = 14695981039346656037ull;
   for (unsigned char c : pageName) hash = (hash ^ c) * 1099511628211ull;
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out(pageName.substr(0, kKeptOfLongName));
   out += " ~";
   for (int shift = 60; shift >= 0; shift -= 4) out += kHex[(hash >> shift) & 15];

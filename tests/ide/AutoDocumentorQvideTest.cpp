@@ -9,8 +9,7 @@
 #include <string>
 #include <utility>
 
-#include <chm_lib.h>
-
+#include "HelpFileReader.h"
 #include "QvideRun.h"
 #include "QvideSettings.h"
 
@@ -33,6 +32,13 @@ class AutoDocumentorQvide : public ::testing::Test {
 
   fs::path Addin() const { return run.Work().parent_path() / "addin"; }
   fs::path WorkFolder() const { return Addin() / "HTML Files"; }
+  // Generate on the sample application, which must show no error window and no message.
+  void GenerateWithoutAnError() {
+    ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n", "App/App.vbp"), 0)
+        << run.Err;
+    EXPECT_EQ(run.Err.find("frmAutoDocError"), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("msgbox"), std::string::npos) << run.Err;
+  }
   bool Told(const std::string& text) const {
     return run.Err.find("msgbox [Qorvanette] " + text + " -> OK") != std::string::npos;
   }
@@ -76,39 +82,6 @@ TEST_F(AutoDocumentorQvide, CancelBeforeGenerateDeletesNothing) {
   EXPECT_TRUE(fs::exists(WorkFolder() / "kept.html"));
 }
 
-// The compiled help file read back: its header, the objects it holds and their bytes.
-class HelpFileReader {
- public:
-  explicit HelpFileReader(const fs::path& file) : header_(ReadAll(file).substr(0, 4)), chm_(chm_open(file.c_str())) {}
-  ~HelpFileReader() {
-    if (chm_) chm_close(chm_);
-  }
-  bool Opened() const { return chm_ != nullptr; }
-  const std::string& Header() const { return header_; }
-  std::set<std::string> Objects() {
-    std::set<std::string> names;
-    chm_enumerate(
-        chm_, CHM_ENUMERATE_ALL,
-        [](chmFile*, chmUnitInfo* ui, void* context) {
-          static_cast<std::set<std::string>*>(context)->insert(ui->path);
-          return CHM_ENUMERATOR_CONTINUE;
-        },
-        &names);
-    return names;
-  }
-  std::string Read(const std::string& path) {
-    chmUnitInfo ui{};
-    if (chm_resolve_object(chm_, path.c_str(), &ui) != CHM_RESOLVE_SUCCESS) return "<missing>";
-    std::string bytes(static_cast<size_t>(ui.length), '\0');
-    chm_retrieve_object(chm_, &ui, reinterpret_cast<unsigned char*>(bytes.data()), 0, static_cast<LONGINT64>(ui.length));
-    return bytes;
-  }
-
- private:
-  std::string header_;
-  chmFile* chm_;
-};
-
 TEST_F(AutoDocumentorQvide, GenerateLeavesACompiledHelpFileBesideTheProject) {
   QvideSettings(run).Set("Options", "ef3oocm4cmd53cd", "1");
   ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n", "App/App.vbp"), 0)
@@ -140,10 +113,7 @@ TEST_F(AutoDocumentorQvide, TitlesWithACommentBehindThemGetTheirPages) {
     module.replace(at, std::string(title).size(), remark);
   }
   std::ofstream(run.Work("App/modMain.bas"), std::ios::binary) << module;
-  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n", "App/App.vbp"), 0)
-      << run.Err;
-  EXPECT_EQ(run.Err.find("frmAutoDocError"), std::string::npos) << run.Err;
-  EXPECT_EQ(run.Err.find("msgbox"), std::string::npos) << run.Err;
+  GenerateWithoutAnError();
   HelpFileReader chm(run.Work("App/SampleOrders.chm"));
   ASSERT_TRUE(chm.Opened());
   for (const char* page : {"Module (modMain) Enum (OrderState).html", "Module (modMain) UDT (OrderLine).html"})
@@ -189,10 +159,7 @@ TEST_F(AutoDocumentorQvide, PagesShowTheCodeExactlyAndEveryLinkOpensItsPage) {
   std::ofstream(run.Work("App/App.vbp"), std::ios::binary) << vbp;
   QvideSettings(run).Set("Options", "ef3oocm4cmd53cd", "1");
 
-  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n", "App/App.vbp"), 0)
-      << run.Err;
-  EXPECT_EQ(run.Err.find("frmAutoDocError"), std::string::npos) << run.Err;
-  EXPECT_EQ(run.Err.find("msgbox"), std::string::npos) << run.Err;
+  GenerateWithoutAnError();
   HelpFileReader chm(run.Work("App/SampleOrders.chm"));
   ASSERT_TRUE(chm.Opened());
   const auto objects = chm.Objects();

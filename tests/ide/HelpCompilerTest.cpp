@@ -11,8 +11,7 @@
 #include <string>
 #include <thread>
 
-#include <chm_lib.h>
-
+#include "HelpFileReader.h"
 #include "QvideRun.h"
 #include "vbrt/Shell.h"
 
@@ -21,20 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> Listed(const fs::path& file) {
-  std::set<std::string> names;
-  chmFile* chm = chm_open(file.c_str());
-  if (!chm) return names;
-  chm_enumerate(
-      chm, CHM_ENUMERATE_ALL,
-      [](chmFile*, chmUnitInfo* ui, void* context) {
-        static_cast<std::set<std::string>*>(context)->insert(ui->path);
-        return CHM_ENUMERATOR_CONTINUE;
-      },
-      &names);
-  chm_close(chm);
-  return names;
-}
+std::set<std::string> Listed(const fs::path& file) { return HelpFileReader(file).Objects(); }
 
 // A help project of pages named as the documentor names them, written the way the add-in writes
 // its projects (full paths in the contents file).

@@ -58,8 +58,9 @@ std::string TitleName(std::string_view rest) {
   return name;
 }
 
-// Enum and Type blocks of the declarations section share one reader: a title opens a block (an
-// unfinished one before it is dropped), its end line adds it, the lines between are members.
+// Enum and Type blocks of the declarations section share one reader: a title opens a block, its end
+// line adds it, the lines between are members. Inside a block only the end line counts: a member
+// may be named like a keyword ("Type As Long" in a Type), and is a member all the same.
 template <class Outer, class Inner, class AddMember>
 std::shared_ptr<Outer> ReadBlocks(const vbide::CodeModule& module, const std::array<BlockTitle, 3>& titles,
                                   std::string_view endPrefix, AddMember&& addMember, long& erl) {
@@ -71,17 +72,17 @@ std::shared_ptr<Outer> ReadBlocks(const vbide::CodeModule& module, const std::ar
   for (long i = 1; i <= declarationLines; ++i) {
     erl = 3;
     std::string line = vb::Trim(module.Line(i));
-    bool title = false;
-    for (const BlockTitle& t : titles) {
-      if (StartsWith(line, t.prefix)) {
-        name = TitleName(std::string_view(line).substr(t.prefix.size()));
-        scope = t.scope;
-        members = std::make_shared<Inner>();
-        title = true;
-        break;
+    if (!members) {
+      for (const BlockTitle& t : titles) {
+        if (StartsWith(line, t.prefix)) {
+          name = TitleName(std::string_view(line).substr(t.prefix.size()));
+          scope = t.scope;
+          members = std::make_shared<Inner>();
+          break;
+        }
       }
+      continue;
     }
-    if (title || !members) continue;
     if (StartsWith(line, endPrefix)) {
       erl = 4;
       result->Add(name, std::string(scope), members);

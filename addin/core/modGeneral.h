@@ -33,8 +33,9 @@ std::string ReverseStringByChar(std::string_view text, std::string_view separato
 std::string AddBlankSpaceToTextInMultiLineTextBoxString(std::string_view text);
 // Every "'" doubled, for the body of an SQL string constant.
 std::string DoubleQuotesForSQL(std::string_view text);  // absorbs errors
-// The tags of documentation text that must show rather than act, written "&ltb&gt". With the
-// documentor flag set, a failure goes to the Auto Documentor's error window.
+// The text written as HTML text: "&", "<", ">", '"' and the braces as character references, so a
+// page shows it exactly. With the documentor flag set, a failure goes to the Auto Documentor's
+// error window.
 std::string ProcessStringForHTMLTags(std::string_view text, bool autoDocumentor);
 // Keys of list items that never read as numbers: "X" + text, and back.
 std::string MakeKey(std::string_view text);  // absorbs errors

@@ -30,59 +30,6 @@ std::string Absorbed(Body&& body) {
   return result;
 }
 
-// The tags documentation text may hold that a help page must show rather than act on. Twelve
-// opening tags end in a blank so that the same tag with attributes is caught.
-constexpr std::array<std::string_view, 107> kOpeningTags = {
-    "<a ",       "<a>",       "<acronym>",  "<address>",  "<applet>",   "<area ",     "<area>",    "<b>",
-    "<base>",    "<baseFont>", "<bdo>",     "<bgSound>",  "<big>",      "<blockQuote>", "<body ",  "<body>",
-    "<br>",      "<button>",  "<caption>",  "<center>",   "<cite>",     "<code>",     "<col>",     "<colGroup>",
-    "<comment>", "<custom>",  "<dd>",       "<del>",      "<dfn>",      "<dir>",      "<div>",     "<dl>",
-    "<dt>",      "<em>",      "<embed>",    "<fieldSet>", "<font ",     "<font>",     "<frame>",   "<frameSet>",
-    "<head>",    "<hn>",      "<hr>",       "<html>",     "<i>",        "<iframe>",   "<input ",   "<input>",
-    "<ins>",     "<isIndex>", "<kbd>",      "<label>",    "<legend>",   "<li>",       "<link>",    "<listing>",
-    "<map ",     "<map>",     "<marquee>",  "<menu>",     "<meta>",     "<noBR>",     "<noFrames>", "<noScript>",
-    "<object ",  "<object>",  "<ol>",       "<optGroup>", "<option>",   "<p>",        "<param>",   "<plainText>",
-    "<pre>",     "<q>",       "<rt>",       "<ruby>",     "<s>",        "<samp>",     "<script>",  "<select>",
-    "<small>",   "<span>",    "<strike>",   "<strong>",   "<style ",    "<style>",    "<sub>",     "<sup>",
-    "<table ",   "<table>",   "<tBody>",    "<td ",       "<td>",       "<textArea ", "<textArea>", "<tFoot>",
-    "<th>",      "<tHead>",   "<title>",    "<tr ",       "<tr>",       "<tt>",       "<u>",       "<ul>",
-    "<var>",     "<wbr>",     "<xml>"};
-
-constexpr std::array<std::string_view, 95> kClosingTags = {
-    "</a>",       "</acronym>",  "</address>", "</applet>",  "</area>",    "</b>",        "</base>",
-    "</baseFont>", "</bdo>",     "</bgSound>", "</big>",     "</blockQuote>", "</body>",  "</br>",
-    "</button>",  "</caption>",  "</center>",  "</cite>",    "</code>",    "</col>",      "</colGroup>",
-    "</comment>", "</custom>",   "</dd>",      "</del>",     "</dfn>",     "</dir>",      "</div>",
-    "</dl>",      "</dt>",       "</em>",      "</embed>",   "</fieldSet>", "</font>",    "</frame>",
-    "</frameSet>", "</head>",    "</hn>",      "</hr>",      "</html>",    "</i>",        "</iframe>",
-    "</input>",   "</ins>",      "</isIndex>", "</kbd>",     "</label>",   "</legend>",   "</li>",
-    "</link>",    "</listing>",  "</map>",     "</marquee>", "</menu>",    "</meta>",     "</noBR>",
-    "</noFrames>", "</noScript>", "</object>", "</ol>",      "</optGroup>", "</option>",  "</p>",
-    "</param>",   "</plainText>", "</pre>",    "</q>",       "</rt>",      "</ruby>",     "</s>",
-    "</samp>",    "</script>",   "</select>",  "</small>",   "</span>",    "</strike>",   "</strong>",
-    "</style>",   "</sub>",      "</sup>",     "</table>",   "</tBody>",   "</td>",       "</textArea>",
-    "</tFoot>",   "</th>",       "</tHead>",   "</title>",   "</tr>",      "</tt>",       "</u>",
-    "</ul>",      "</var>",      "</wbr>",     "</xml>"};
-
-// The tag written to show: "&lt" for "<" and "&gt" for ">", no semicolons, spelt as the table.
-void AppendShownTag(std::string& out, std::string_view tag) {
-  for (char c : tag) {
-    if (c == '<') out += "&lt";
-    else if (c == '>') out += "&gt";
-    else out += c;
-  }
-}
-
-// Every tag holds one "<", at its start, and no replacement holds one, so no two matches overlap
-// and one pass from the left replaces exactly what a replace per table entry would.
-std::string_view MatchTag(std::string_view rest) {
-  for (std::string_view tag : kOpeningTags)
-    if (vb::IStartsWith(rest, tag)) return tag;
-  for (std::string_view tag : kClosingTags)
-    if (vb::IStartsWith(rest, tag)) return tag;
-  return {};
-}
-
 }  // namespace
 
 std::string Capitalize(std::string_view text) {
@@ -180,21 +127,25 @@ std::string DoubleQuotesForSQL(std::string_view text) {
 }
 
 std::string ProcessStringForHTMLTags(std::string_view text, bool autoDocumentor) {
+  // Everything that could be read as markup is written as a character reference, so a help page
+  // shows code and comments exactly and runs nothing from them. Braces too: the documentation
+  // templates read "{" + name + "}" as their own syntax, and a page's values must never be.
   return GuardRouted(
       kModule, "ProcessStringForHTMLTags", autoDocumentor, std::string(),
       [&] { return AutoDocErrorData{"", std::string(text), "0", ""}; },
       [&] {
         std::string out;
         out.reserve(text.size() + text.size() / 8);
-        for (size_t i = 0; i < text.size(); ++i) {
-          if (text[i] == '<') {
-            if (const std::string_view tag = MatchTag(text.substr(i)); !tag.empty()) {
-              AppendShownTag(out, tag);
-              i += tag.size() - 1;
-              continue;
-            }
+        for (char c : text) {
+          switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '{': out += "&#123;"; break;
+            case '}': out += "&#125;"; break;
+            default: out += c;
           }
-          out += text[i];
         }
         return out;
       });

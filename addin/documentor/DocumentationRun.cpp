@@ -70,7 +70,7 @@ class RunProgress {
 }  // namespace
 
 bool frmAutoDocumentor::GenerateHelpFile() {
-  auto project = VBInstance->ActiveVBProject();
+  auto project = DocumentedProject();
   if (!project || project->FileName().empty()) {
     vb::MsgBox("Project has not been saved!", vb::vbExclamation);
     return false;

@@ -13,6 +13,7 @@
 #include "vbrt/Clock.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/MsgBox.h"
+#include "vbrt/Paths.h"
 #include "vbrt/Shell.h"
 #include "vbrt/Strings.h"
 #include "win32/Window.h"
@@ -31,7 +32,8 @@ constexpr auto kCompileTimeOut = std::chrono::minutes(10);
 
 std::string NameLine(const std::string& name) { return "<param name=\"Name\" value=\"" + name + "\">"; }
 std::string LocalLine(const std::string& page) {
-  return "<param name=\"Local\" value=\"" + vb::App().Path() + Options::ReadText(KeyWorkFolder) + page + "\">";
+  return "<param name=\"Local\" value=\"" + vb::App().Path() + Options::ReadText(KeyWorkFolder) + PageFileName(page) +
+         "\">";
 }
 bool IsOverview(const std::string& entry) {
   return entry.size() >= 14 && entry.compare(entry.size() - 14, 14, " Overview.html") == 0;
@@ -43,7 +45,7 @@ bool frmAutoDocumentor::GenerateCHMFiles() {
   long erl = 0;
   return GuardRouted(kModule, "GenerateCHMFiles", true, false, ModuleErrorData(nullptr, erl), [&] {
     erl = 1;
-    const std::string name = VBInstance->ActiveVBProject()->Name();
+    const std::string name = DocumentedProject()->Name();
     CheckVBIdentifier(name);
     erl = 2;
     vb::FileSystemObject().CopyFile(TemplatesFolder() + "Styles.css", WorkFolder() + "Styles.css", true);
@@ -52,7 +54,7 @@ bool frmAutoDocumentor::GenerateCHMFiles() {
     erl = 4;
     std::string files = "Description.HTML" + kCrLf + "References.HTML" + kCrLf;
     for (const std::string& entry : mstrFormFiles)
-      if (!vb::Trim(entry).empty()) files += entry + kCrLf;
+      if (!vb::Trim(entry).empty()) files += PageFileName(entry) + kCrLf;
     hhp = Fill(Fill(hhp, "{ProjectName}", name), "{Files}", files);
     erl = 5;
     WritePage(name + ".hhp", hhp);
@@ -157,9 +159,10 @@ void frmAutoDocumentor::GenerateCHM() {
     }
     erl = 2;
     // The program as stored and the project file as its one argument: no command line is built,
-    // so blanks in either cannot decide which program runs.
-    const std::string project = vb::App().Path() + Options::ReadText(KeyWorkFolder) +
-                                VBInstance->ActiveVBProject()->Name() + ".hhp";
+    // so blanks in either cannot decide which program runs. The argument is the path as this
+    // system names the file, which any program can open.
+    const std::string project =
+        vb::HostPath(WorkFolder() + DocumentedProject()->Name() + ".hhp").string();
     const long process = static_cast<long>(vb::Shell(std::vector<std::string>{program, project}, vb::vbHide));
     erl = 3;
     // Waits for the compiler's process to end, letting events through twice a second; a compiler

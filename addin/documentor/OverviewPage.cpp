@@ -106,7 +106,7 @@ void frmAutoDocumentor::GenerateOverview(vbide::VBComponent& component) {
   auto cm = component.CodeModule();
   GuardRouted(kModule, "GenerateOverview", true, false, ModuleErrorData(cm.get(), erl), [&] {
     erl = 1;
-    std::string page = Fill(ReadTemplate("Overview.html"), "{ModuleName}", component.Name());
+    std::string page = FillText(ReadTemplate("Overview.html"), "{ModuleName}", component.Name());
     erl = 2;
     bool procedures = false, properties = false, sourceCode = false, constants = false, enums = false, udts = false,
          variables = false, events = false;
@@ -154,11 +154,11 @@ std::string frmAutoDocumentor::OverviewProcessProcedures(vbide::VBComponent& com
                 return false;
               erl = 2;
               long line = GetProcedureRealStartLine(*cm, cm->ProcStartLine(m.Name(), vbide::vbext_pk_Proc), true);
-              row = Fill(body, "{ProceduresName}", m.Name());
-              row = Fill(row, "{ProceduresType}", Find_Procedure_Type(*cm, line, true));
-              row = Fill(row, "{ProceduresScope}", GetScopeName(m.Scope()));
-              row = Fill(row, "{ProceduresReturn}", Find_Procedure_Return_Type(*cm, line, true));
-              row = Fill(row, "{ModuleName}", component.Name());
+              row = FillText(body, "{ProceduresName}", m.Name());
+              row = FillText(row, "{ProceduresType}", Find_Procedure_Type(*cm, line, true));
+              row = FillText(row, "{ProceduresScope}", GetScopeName(m.Scope()));
+              row = FillText(row, "{ProceduresReturn}", Find_Procedure_Return_Type(*cm, line, true));
+              row = FillText(row, "{ModuleName}", component.Name());
               return true;
             },
             TableRules{true, true, "Procedure"}, blnProcedures);
@@ -181,11 +181,11 @@ std::string frmAutoDocumentor::OverviewProcessProperties(vbide::VBComponent& com
               if (!Kept(m, vbide::vbext_mt_Property, mblnOnlyPublicMembers) || m.CodeLocation() <= declarations)
                 return false;
               erl = 2;
-              row = Fill(body, "{PropertiesName}", m.Name());
-              row = Fill(row, "{PropertiesType}", FindPropertiesType(*cm, GetPropertyRealStartLine(*cm, m.Name()), true));
-              row = Fill(row, "{PropertiesScope}", GetScopeName(m.Scope()));
-              row = Fill(row, "{PropertiesDefinition}", GetPropertyDeclarations(*cm, m.Name(), true));
-              row = Fill(row, "{ModuleName}", component.Name());
+              row = FillText(body, "{PropertiesName}", m.Name());
+              row = FillText(row, "{PropertiesType}", FindPropertiesType(*cm, GetPropertyRealStartLine(*cm, m.Name()), true));
+              row = FillText(row, "{PropertiesScope}", GetScopeName(m.Scope()));
+              row = FillText(row, "{PropertiesDefinition}", GetPropertyDeclarations(*cm, m.Name(), true));
+              row = FillText(row, "{ModuleName}", component.Name());
               return true;
             },
             TableRules{true, true, "Property"}, blnProperties);
@@ -207,10 +207,10 @@ std::string frmAutoDocumentor::OverviewProcessModuleVariables(vbide::VBComponent
             [&](std::string_view body, const vbide::Member& m, std::string& row) {
               if (!Kept(m, vbide::vbext_mt_Variable, mblnOnlyPublicMembers)) return false;
               erl = 2;
-              row = Fill(body, "{ModuleVariableName}", m.Name());
-              row = Fill(row, "{ModuleVariableType}", GetModuleVariableType(*cm, m, false));
-              row = Fill(row, "{ModuleVariableScope}", GetScopeName(m.Scope()));
-              row = Fill(row, "{ModuleName}", component.Name());
+              row = FillText(body, "{ModuleVariableName}", m.Name());
+              row = FillText(row, "{ModuleVariableType}", GetModuleVariableType(*cm, m, false));
+              row = FillText(row, "{ModuleVariableScope}", GetScopeName(m.Scope()));
+              row = FillText(row, "{ModuleName}", component.Name());
               return true;
             },
             TableRules{true, true, "Module"}, blnModuleVariables);
@@ -233,10 +233,10 @@ std::string frmAutoDocumentor::OverviewProcessConstants(vbide::VBComponent& comp
               if (!Kept(m, vbide::vbext_mt_Const, mblnOnlyPublicMembers) || m.CodeLocation() > declarations)
                 return false;
               erl = 2;
-              row = Fill(body, "{ConstantsName}", m.Name());
-              row = Fill(row, "{ConstantsScope}", GetConstantsScope(*cm, m, m.CodeLocation()));
-              row = Fill(row, "{ConstantsValue}", GetConstantsValue(*cm, m, m.CodeLocation()));
-              row = Fill(row, "{ModuleName}", component.Name());
+              row = FillText(body, "{ConstantsName}", m.Name());
+              row = FillText(row, "{ConstantsScope}", GetConstantsScope(*cm, m, m.CodeLocation()));
+              row = FillText(row, "{ConstantsValue}", GetConstantsValue(*cm, m, m.CodeLocation()));
+              row = FillText(row, "{ModuleName}", component.Name());
               return true;
             },
             TableRules{true, false, {}}, blnConstants);
@@ -255,7 +255,7 @@ std::string frmAutoDocumentor::OverviewProcessEvents(vbide::VBComponent& compone
                            strTemplate, "Events", cm->Members(),
                            [&](std::string_view body, const vbide::Member& m, std::string& row) {
                              if (!Kept(m, vbide::vbext_mt_Event, mblnOnlyPublicMembers)) return false;
-                             row = Fill(Fill(body, "{EventsName}", m.Name()), "{ModuleName}", component.Name());
+                             row = FillText(FillText(body, "{EventsName}", m.Name()), "{ModuleName}", component.Name());
                              return true;
                            },
                            TableRules{}, blnEvents);
@@ -277,9 +277,9 @@ std::string frmAutoDocumentor::OverviewProcessEnums(vbide::VBComponent& componen
                            strTemplate, "Enums", enums ? *enums : none,
                            [&](std::string_view body, const colEnums::Ref& e, std::string& row) {
                              if (mblnOnlyPublicMembers && e->Scope != "Public") return false;
-                             row = Fill(body, "{EnumsName}", e->Name);
-                             row = Fill(row, "{EnumsScope}", e->Scope);
-                             row = Fill(row, "{ModuleName}", component.Name());
+                             row = FillText(body, "{EnumsName}", e->Name);
+                             row = FillText(row, "{EnumsScope}", e->Scope);
+                             row = FillText(row, "{ModuleName}", component.Name());
                              return true;
                            },
                            TableRules{}, blnEnums);
@@ -301,9 +301,9 @@ std::string frmAutoDocumentor::OverviewProcessUDTs(vbide::VBComponent& component
                            strTemplate, "UDTs", types ? *types : none,
                            [&](std::string_view body, const colUDTs::Ref& t, std::string& row) {
                              if (mblnOnlyPublicMembers && t->Scope != "Public") return false;
-                             row = Fill(body, "{UDTsName}", t->Name);
-                             row = Fill(row, "{UDTsScope}", t->Scope);
-                             row = Fill(row, "{ModuleName}", component.Name());
+                             row = FillText(body, "{UDTsName}", t->Name);
+                             row = FillText(row, "{UDTsScope}", t->Scope);
+                             row = FillText(row, "{ModuleName}", component.Name());
                              return true;
                            },
                            TableRules{}, blnUDTs);

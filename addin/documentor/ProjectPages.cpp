@@ -42,11 +42,11 @@ void frmAutoDocumentor::GenerateDescription() {
     erl = 1;
     std::string page = ReadTemplate("Description.html");
     erl = 2;
-    auto project = VBInstance->ActiveVBProject();
-    page = Fill(page, "{Name}", project->Name());
-    page = Fill(page, "{Description}", project->Description());
-    page = Fill(page, "{Type}", GetProjectType(project->Type()));
-    page = Fill(page, "{HelpFile}", project->HelpFile());
+    auto project = DocumentedProject();
+    page = FillText(page, "{Name}", project->Name());
+    page = FillText(page, "{Description}", project->Description());
+    page = FillText(page, "{Type}", GetProjectType(project->Type()));
+    page = FillText(page, "{HelpFile}", project->HelpFile());
     erl = 3;
     const std::string vbp = GetVBPText(project->FileName());
     erl = 4;
@@ -55,13 +55,13 @@ void frmAutoDocumentor::GenerateDescription() {
       if (page.find(placeholder) == std::string::npos) continue;
       std::string value = ProjectFileValue(vbp, key);
       if (key == "CompatibleMode") value = CompatibilityName(value);
-      page = Fill(page, placeholder, value);
+      page = FillText(page, placeholder, value);
     }
     erl = 5;
     if (CompatibilityName(ProjectFileValue(vbp, "CompatibleMode")) == "No")
-      page = Fill(page, "{CompatibleEXE32}", "");
+      page = FillText(page, "{CompatibleEXE32}", "");
     else if (page.find("{CompatibleEXE32}") != std::string::npos)
-      page = Fill(page, "{CompatibleEXE32}", ProjectFileValue(vbp, "CompatibleEXE32"));
+      page = FillText(page, "{CompatibleEXE32}", ProjectFileValue(vbp, "CompatibleEXE32"));
     erl = 6;
     WritePage("Description.html", page);
     return true;
@@ -74,7 +74,7 @@ void frmAutoDocumentor::GenerateReferences() {
     erl = 1;
     const Block block = CutBlock(ReadTemplate("References.html"), "References");
     erl = 2;
-    auto project = VBInstance->ActiveVBProject();
+    auto project = DocumentedProject();
     std::string page = block.Head;
     erl = 3;
     for (const auto& reference : project->References()) {
@@ -83,9 +83,9 @@ void frmAutoDocumentor::GenerateReferences() {
       vb::Try([&] { name = reference.Name(); });
       vb::Try([&] { version = std::to_string(reference.Major()) + "." + std::to_string(reference.Minor()); });
       vb::Try([&] { description = reference.Description(); });
-      std::string row = Fill(block.Body, "{ReferencesFilename}", name);
-      row = Fill(row, "{ReferencesVersion}", version);
-      page += Fill(row, "{ReferencesDescription}", description);
+      std::string row = FillText(block.Body, "{ReferencesFilename}", name);
+      row = FillText(row, "{ReferencesVersion}", version);
+      page += FillText(row, "{ReferencesDescription}", description);
     }
     erl = 4;
     page += block.Tail;
@@ -100,11 +100,11 @@ void frmAutoDocumentor::GenerateStats() {
     erl = 1;
     std::string page = ReadTemplate("Stats.html");
     erl = 2;
-    auto project = VBInstance->ActiveVBProject();
+    auto project = DocumentedProject();
     StatsCounters c;
     if (vb::CDbl(Options::ReadText(KeyStats, "0")) == 1) GetProjectStats(*project, true, c, nullptr);
     erl = 3;
-    page = Fill(page, "{ProjectName}", project->Name());
+    page = FillText(page, "{ProjectName}", project->Name());
     const std::pair<std::string_view, long> counts[] = {
         {"{StatsBlankLinesCount}", c.lngBlankLines},
         {"{StatsClassModuleCount}", c.lngClassModuleCount},

@@ -39,16 +39,16 @@ void frmAutoDocumentor::GenerateProcedures(vbide::VBComponent& component) {
       const std::string& name = member.Name();
       long line = GetProcedureRealStartLine(*cm, cm->ProcStartLine(name, vbide::vbext_pk_Proc), true);
       const std::string code = GetProceduresCodeFromCodeModule(*cm, name);
-      std::string page = Fill(pageTemplate, "{ProcedureName}", name);
-      page = Fill(page, "{ProcedureType}", Find_Procedure_Type(*cm, line, true));
-      page = Fill(page, "{ProcedureScope}", GetScopeName(member.Scope()));
-      page = Fill(page, "{ProcedureReturns}", Find_Procedure_Return_Type(*cm, line, true));
-      page = Fill(page, "{ProcedureAuthor}", GetProceduresAuthor(*cm, name, line));
-      page = Fill(page, "{ProcedureDate}", GetProceduresDate(*cm, name, line));
-      page = Fill(page, "{ProcedureDescription}", GetProceduresDescription(*cm, name, line));
-      page = Fill(page, "{ProcedureNote}", GetProceduresNote(*cm, name, line));
-      page = Fill(page, "{ProcedureCalledFrom}", GetProceduresCalledFrom(*cm, name, line));
-      page = Fill(page, "{ProcedureHistory}", GetProceduresHistory(*cm, name, line));
+      std::string page = FillText(pageTemplate, "{ProcedureName}", name);
+      page = FillText(page, "{ProcedureType}", Find_Procedure_Type(*cm, line, true));
+      page = FillText(page, "{ProcedureScope}", GetScopeName(member.Scope()));
+      page = FillText(page, "{ProcedureReturns}", Find_Procedure_Return_Type(*cm, line, true));
+      page = FillText(page, "{ProcedureAuthor}", GetProceduresAuthor(*cm, name, line));
+      page = FillText(page, "{ProcedureDate}", GetProceduresDate(*cm, name, line));
+      page = FillText(page, "{ProcedureDescription}", GetProceduresDescription(*cm, name, line));
+      page = FillText(page, "{ProcedureNote}", GetProceduresNote(*cm, name, line));
+      page = FillText(page, "{ProcedureCalledFrom}", GetProceduresCalledFrom(*cm, name, line));
+      page = FillText(page, "{ProcedureHistory}", GetProceduresHistory(*cm, name, line));
       page = Fill(page, "{ProcedureCode}", mblnIncludeSourceCode ? code : std::string());
       erl = 4;
       page = GenerateParametersParameters(component, page, name, code);
@@ -104,12 +104,12 @@ void frmAutoDocumentor::GenerateProperties(vbide::VBComponent& component) {
       if (!CheckItemName(member.Name(), "GenerateProperties", cm.get())) continue;
       erl = 3;
       const std::string& name = member.Name();
-      std::string page = Fill(pageTemplate, "{PropertyName}", name);
-      page = Fill(page, "{PropertyType}", FindPropertiesType(*cm, GetPropertyRealStartLine(*cm, name), true));
-      page = Fill(page, "{PropertyScope}", GetPropertiesScope(*cm, name, true));
-      page = Fill(page, "{PropertyUsesErrorHandler}", DoesPropertyUseErrorHandler(*cm, name, true) ? "True" : "False");
-      page = Fill(page, "{PropertyDefinition}", GetPropertyDeclarations(*cm, name, true));
-      page = Fill(page, "{PropertyDescription}", GetPropertiesDescription(*cm, name, true));
+      std::string page = FillText(pageTemplate, "{PropertyName}", name);
+      page = FillText(page, "{PropertyType}", FindPropertiesType(*cm, GetPropertyRealStartLine(*cm, name), true));
+      page = FillText(page, "{PropertyScope}", GetPropertiesScope(*cm, name, true));
+      page = FillText(page, "{PropertyUsesErrorHandler}", DoesPropertyUseErrorHandler(*cm, name, true) ? "True" : "False");
+      page = FillText(page, "{PropertyDefinition}", GetPropertyDeclarations(*cm, name, true));
+      page = FillText(page, "{PropertyDescription}", GetPropertiesDescription(*cm, name, true));
       erl = 4;
       const std::string pageName = SectionPageName(component.Name(), "Property", name);
       WritePage(pageName, page);
@@ -132,9 +132,9 @@ void frmAutoDocumentor::GenerateModuleVariables(vbide::VBComponent& component) {
       if (mblnOnlyPublicMembers && !Public(member)) continue;
       if (!CheckItemName(member.Name(), "GenerateModuleVariables", cm.get())) continue;
       erl = 3;
-      std::string page = Fill(pageTemplate, "{ModuleVariableName}", member.Name());
-      page = Fill(page, "{ModuleVariableType}", GetModuleVariableType(*cm, member, false));
-      page = Fill(page, "{ModuleVariableScope}", GetScopeName(member.Scope()));
+      std::string page = FillText(pageTemplate, "{ModuleVariableName}", member.Name());
+      page = FillText(page, "{ModuleVariableType}", GetModuleVariableType(*cm, member, false));
+      page = FillText(page, "{ModuleVariableScope}", GetScopeName(member.Scope()));
       erl = 4;
       const std::string pageName = SectionPageName(component.Name(), "Module Variable", member.Name());
       WritePage(pageName, page);
@@ -182,7 +182,7 @@ void frmAutoDocumentor::GenerateEnums(vbide::VBComponent& component) {
       [&](const clsEnum& e) { return !mblnOnlyPublicMembers || e.Scope == "Public"; },
       [&](vbide::CodeModule& cm, const std::string& pageTemplate, const clsEnum& e) {
         colMembers none;
-        return GenerateEnumMembers(cm, Fill(Fill(pageTemplate, "{EnumName}", e.Name), "{EnumScope}", e.Scope),
+        return GenerateEnumMembers(cm, FillText(FillText(pageTemplate, "{EnumName}", e.Name), "{EnumScope}", e.Scope),
                                    e.Members ? *e.Members : none);
       });
 }
@@ -193,7 +193,7 @@ void frmAutoDocumentor::GenerateUDTs(vbide::VBComponent& component) {
       [&](const clsUDT& t) { return !mblnOnlyPublicMembers || t.Scope == "Public"; },
       [&](vbide::CodeModule& cm, const std::string& pageTemplate, const clsUDT& t) {
         colUDTMembers none;
-        return GenerateUDTMembers(cm, Fill(Fill(pageTemplate, "{UDTName}", t.Name), "{UDTScope}", t.Scope),
+        return GenerateUDTMembers(cm, FillText(FillText(pageTemplate, "{UDTName}", t.Name), "{UDTScope}", t.Scope),
                                   t.UDTMembers ? *t.UDTMembers : none);
       });
 }
@@ -205,7 +205,7 @@ void frmAutoDocumentor::GenerateEvents(vbide::VBComponent& component) {
       [](const clsEvent&) { return true; },
       [&](vbide::CodeModule& cm, const std::string& pageTemplate, const clsEvent& e) {
         colParameters none;
-        return GenerateEventParameters(cm, Fill(pageTemplate, "{EventName}", e.Name), e.Parameters ? *e.Parameters : none);
+        return GenerateEventParameters(cm, FillText(pageTemplate, "{EventName}", e.Name), e.Parameters ? *e.Parameters : none);
       });
 }
 
@@ -215,7 +215,7 @@ std::string frmAutoDocumentor::GenerateEnumMembers(vbide::CodeModule& cm, const 
   return GuardRouted(kModule, "GenerateEnumMembers", true, std::string(), TemplateErrorData(&cm, erl, strTemplate), [&] {
     erl = 1;
     return ExpandBlock(strTemplate, "EnumMembers", members, [](std::string_view body, const colMembers::Ref& m) {
-      return Fill(Fill(body, "{EnumMembersName}", m->Name), "{EnumMembersValue}", m->MemberValue);
+      return FillText(FillText(body, "{EnumMembersName}", m->Name), "{EnumMembersValue}", m->MemberValue);
     });
   });
 }
@@ -226,7 +226,7 @@ std::string frmAutoDocumentor::GenerateUDTMembers(vbide::CodeModule& cm, const s
   return GuardRouted(kModule, "GenerateUDTMembers", true, std::string(), TemplateErrorData(&cm, erl, strTemplate), [&] {
     erl = 1;
     return ExpandBlock(strTemplate, "UDTMembers", members, [](std::string_view body, const colUDTMembers::Ref& m) {
-      return Fill(Fill(body, "{UDTMembersName}", m->Name), "{UDTMembersType}", m->MemberType);
+      return FillText(FillText(body, "{UDTMembersName}", m->Name), "{UDTMembersType}", m->MemberType);
     });
   });
 }
@@ -239,9 +239,9 @@ std::string frmAutoDocumentor::GenerateEventParameters(vbide::CodeModule& cm, co
         erl = 1;
         return ExpandBlock(strTemplate, "EventParameters", parameters,
                            [](std::string_view body, const colParameters::Ref& p) {
-                             std::string row = Fill(body, "{EventParametersName}", p->ParameterName);
-                             row = Fill(row, "{EventParametersType}", p->ParameterType);
-                             return Fill(row, "{EventParametersPassingType}", p->PassingType);
+                             std::string row = FillText(body, "{EventParametersName}", p->ParameterName);
+                             row = FillText(row, "{EventParametersType}", p->ParameterType);
+                             return FillText(row, "{EventParametersPassingType}", p->PassingType);
                            });
       });
 }

@@ -1,7 +1,10 @@
 #include "documentor/Templates.h"
 
+#include <cctype>
+#include <cstdint>
 #include <fstream>
 
+#include "core/modGeneral.h"
 #include "core/modSettings.h"
 #include "documentor/DocumentorOptions.h"
 #include "vbrt/App.h"
@@ -14,7 +17,111 @@ namespace {
 
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0; }
 
+constexpr char kHex[] = "0123456789ABCDEF";
+
+bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Whether the position lies inside the quoted value of an HREF attribute of a tag.
+bool InLinkAddress(std::string_view text, size_t at) {
+  const size_t open = text.rfind('<', at);
+  if (open == std::string_view::npos) return false;
+  const size_t close = text.rfind('>', at);
+  if (close != std::string_view::npos && close > open) return false;
+  std::string tag(text.substr(open, at - open));
+  for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (size_t href = tag.rfind("href"); href != std::string::npos && href > 0; href = tag.rfind("href", href - 1)) {
+    if (!IsAsciiSpace(tag[href - 1])) continue;
+    size_t i = href + 4;
+    while (i < tag.size() && IsAsciiSpace(tag[i])) ++i;
+    if (i >= tag.size() || tag[i] != '=') continue;
+    ++i;
+    while (i < tag.size() && IsAsciiSpace(tag[i])) ++i;
+    // The attribute's value is still open at the position: its quote has not come again.
+    return i < tag.size() && (tag[i] == '"' || tag[i] == '\'') && tag.find(tag[i], i + 1) == std::string::npos;
+  }
+  return false;
+}
+
+// A link address's piece: the bytes of the file name, each one that is not plainly safe in an
+// address written as %XX.
+std::string LinkAddress(std::string_view value) {
+  std::string out;
+  for (unsigned char c : value) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+        c == '-' || c == '(' || c == ')') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+// The longest page name kept as the file's name, and how much of a longer one its file name keeps:
+// the host's file names hold at most 255 bytes.
+constexpr size_t kLongestFileName = 255;
+constexpr size_t kKeptOfLongName = 200;
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string DecodedAddress(std::string_view address) {
+  std::string out;
+  for (size_t i = 0; i < address.size(); ++i) {
+    if (address[i] == '%' && i + 2 < address.size() && HexDigit(address[i + 1]) >= 0 &&
+        HexDigit(address[i + 2]) >= 0) {
+      out += static_cast<char>(HexDigit(address[i + 1]) * 16 + HexDigit(address[i + 2]));
+      i += 2;
+    } else {
+      out += address[i];
+    }
+  }
+  return out;
+}
+
+// The page's links whose page name is too long for a file, pointed at the file written for it.
+std::string LinksToFileNames(std::string_view text) {
+  std::string out;
+  size_t from = 0;
+  for (size_t at = 0; (at = text.find('=', at)) != std::string_view::npos; ++at) {
+    if (at < 4 || at + 1 >= text.size() || text[at + 1] != '"') continue;
+    std::string name(text.substr(at - 4, 4));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name != "href") continue;
+    const size_t start = at + 2;
+    const size_t end = text.find('"', start);
+    if (end == std::string_view::npos) break;
+    const std::string page = DecodedAddress(text.substr(start, end - start));
+    const std::string file = PageFileName(page);
+    if (file != page) {
+      out.append(text.substr(from, start - from)).append(LinkAddress(file));
+      from = end;
+    }
+    at = end;
+  }
+  if (from == 0) return std::string(text);
+  out.append(text.substr(from));
+  return out;
+}
+
 }  // namespace
+
+std::string PageFileName(std::string_view pageName) {
+  if (pageName.size() <= kLongestFileName) return std::string(pageName);
+  // FNV-1a, 64 bits: the same name gives the same file name in every run and on every page.
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : pageName) hash = (hash ^ c) * 1099511628211ull;
+  std::string out(pageName.substr(0, kKeptOfLongName));
+  out += " ~";
+  for (int shift = 60; shift >= 0; shift -= 4) out += kHex[(hash >> shift) & 15];
+  return out + ".html";
+}
 
 std::string TemplatesFolder() { return vb::App().Path() + "\\Templates\\"; }
 
@@ -50,7 +157,7 @@ void WritePage(std::string_view pageName, std::string_view text) {
     lastFolder = vb::HostPath(folderText);
     lastFolderText = folderText;
   }
-  const vb::fs::path path = lastFolder / std::string(pageName);
+  const vb::fs::path path = lastFolder / PageFileName(pageName);
   std::error_code ec;
   const auto status = vb::fs::status(path, ec);
   if (vb::fs::exists(status)) {
@@ -65,7 +172,8 @@ void WritePage(std::string_view pageName, std::string_view text) {
     if (!vb::fs::is_directory(lastFolder, ec)) vb::Raise(vb::vbErrPathNotFound, {}, "Path not found");
     vb::Raise(vb::vbErrPathFileAccess, {}, "Path/File access error");
   }
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  const std::string page = LinksToFileNames(text);
+  out.write(page.data(), static_cast<std::streamsize>(page.size()));
   out.close();
   if (!out) vb::Raise(vb::vbErrPathFileAccess, {}, "Path/File access error");
 }
@@ -77,6 +185,27 @@ std::string Fill(std::string_view text, std::string_view placeholder, std::strin
   for (size_t at = text.find(placeholder); at != std::string_view::npos; at = text.find(placeholder, from)) {
     if (out.empty()) out.reserve(text.size() + value.size());
     out.append(text.substr(from, at - from)).append(value);
+    from = at + placeholder.size();
+  }
+  if (from == 0) return std::string(text);
+  out.append(text.substr(from));
+  return out;
+}
+
+std::string FillText(std::string_view text, std::string_view placeholder, std::string_view value) {
+  if (placeholder.empty()) return std::string(text);
+  std::string shown, address;
+  std::string out;
+  size_t from = 0;
+  for (size_t at = text.find(placeholder); at != std::string_view::npos; at = text.find(placeholder, from)) {
+    out.append(text.substr(from, at - from));
+    if (InLinkAddress(text, at)) {
+      if (address.empty()) address = LinkAddress(value);
+      out += address;
+    } else {
+      if (shown.empty()) shown = ProcessStringForHTMLTags(value, true);
+      out += shown;
+    }
     from = at + placeholder.size();
   }
   if (from == 0) return std::string(text);

@@ -18,12 +18,19 @@ bool WorkFolderIsSafe(std::string_view setting);
 
 // The whole template file; error 53 when it is missing.
 std::string ReadTemplate(std::string_view templateName);
-// Creates or replaces work folder + page name with exactly the text (no byte-order mark, no line
-// end added). Pages are scratch, rewritten by every run, so the write is not synced to disk.
+// Creates or replaces work folder + the page's file name with exactly the text (no byte-order
+// mark, no line end added), its links to pages of long names pointed at their file names. Pages
+// are scratch, rewritten by every run, so the write is not synced to disk.
 void WritePage(std::string_view pageName, std::string_view text);
 
 // Every occurrence of the placeholder replaced, left to right, without rescanning what was inserted.
+// The value goes in as it is: for the page's own markup and for text already made HTML text.
 std::string Fill(std::string_view text, std::string_view placeholder, std::string_view value);
+// The same for a value taken from the project: written as HTML text where it lands in the page's
+// text, and percent-encoded byte by byte inside a link's address, so that the link opens the page
+// of that name from disk as well as inside the compiled help file. Either way the value holds no
+// brace, so no later step reads it as a placeholder or a block tag.
+std::string FillText(std::string_view text, std::string_view placeholder, std::string_view value);
 
 // A block cut out of a page: head before its opening tag, tail after its closing tag, and the body
 // between them with every further tag of the block deleted.
@@ -49,6 +56,11 @@ std::string ExpandBlock(std::string_view text, std::string_view name, const Item
 // The page without the "<TABLE " ... "</TABLE>" (upper case) around the block; error 5 when the
 // block or either end of the table is missing.
 std::string RemoveEnclosingTable(std::string_view text, std::string_view name);
+
+// The file a page is written to and linked by: the page name itself, or, for a name too long for a
+// file name (a procedure name may be 255 characters), its beginning, a blank, "~" and a hash of
+// the whole name, with ".html": short enough, and as unique as the names are.
+std::string PageFileName(std::string_view pageName);
 
 // "Module (" + component + ") " + section word + " (" + item + ").html".
 std::string SectionPageName(std::string_view component, std::string_view sectionWord, std::string_view item);

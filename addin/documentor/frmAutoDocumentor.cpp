@@ -211,10 +211,16 @@ void frmAutoDocumentor::DoExpand(vb::TreeView& tree) {
   });
 }
 
+std::shared_ptr<vbide::VBProject> frmAutoDocumentor::DocumentedProject() const {
+  return mblnLoaded ? mobjProject.lock() : VBInstance->ActiveVBProject();
+}
+
 void frmAutoDocumentor::LoadComponents() {
   GuardRouted(kModule, "LoadComponents", true, false, NoData, [&] {
     auto project = VBInstance->ActiveVBProject();
     if (!project) vb::Raise(vb::vbErrObjectNotSet);
+    mobjProject = project;
+    mblnLoaded = true;
     const std::string projectName = project->Name();
     fraProject.Caption(fraProject.Caption() + " " + projectName);
     std::vector<std::vector<std::string>> names(std::size(kGroups), std::vector<std::string>(1));
@@ -285,7 +291,7 @@ void frmAutoDocumentor::InvertSelection() {
 
 void frmAutoDocumentor::LoadSelections() {
   std::string key;
-  vb::Try([&] { key = SelectionsKey(VBInstance->ActiveVBProject()->Name()); });
+  vb::Try([&] { key = SelectionsKey(DocumentedProject()->Name()); });
   vb::Node* first = nullptr;
   for (const auto& node : treComponents.Nodes()) {
     if (IsProjectNode(*node)) continue;
@@ -308,7 +314,7 @@ void frmAutoDocumentor::SaveSelections() {
   // Deleting the old ticks and writing the new ones is one transaction: a failure half-way leaves
   // the ticks stored before.
   vb::Try([&] {
-    const std::string key = SelectionsKey(VBInstance->ActiveVBProject()->Name());
+    const std::string key = SelectionsKey(DocumentedProject()->Name());
     reg::Transaction transaction;
     DeleteRegistryKey(reg::HKEY_CURRENT_USER, key);
     for (const auto& node : treComponents.Nodes()) {

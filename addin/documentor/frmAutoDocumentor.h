@@ -32,6 +32,9 @@ class frmAutoDocumentor : public vb::Form {
   // Fills the tree for the active project, shows the window and ticks the components (as
   // remembered, or all).
   void LoadComponents();
+  // The project the window shows, which a run documents even when another one has been made
+  // active since; before the tree is filled, the active project. Null once that project is closed.
+  std::shared_ptr<vbide::VBProject> DocumentedProject() const;
   void DoExpand(vb::TreeView& tree);
 
   // ---- what the run shares with the window ----
@@ -147,6 +150,8 @@ class frmAutoDocumentor : public vb::Form {
 
   bool mblnRunning = false;
   bool mblnCloseAsked = false;
+  bool mblnLoaded = false;
+  std::weak_ptr<vbide::VBProject> mobjProject;
 };
 
 // The image key of a component type's group in the tree, "" for types the tree leaves out.

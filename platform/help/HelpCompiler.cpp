@@ -4,13 +4,16 @@
 // their pages by full Windows path. chmcmd reads neither, so qvhhc works on a copy of the
 // project's folder in which the [FILES] names take the case of the files on disk and the contents
 // entries are made relative to the project's folder; the files the add-in wrote are not touched.
-// Exit status 0 when the compiled file is in place; otherwise 1, with no compiled file left and
-// chmcmd's own report on standard error.
-#include <spawn.h>
+// Exit status 0 when the compiled file is in place, its directory header set so that every reader
+// can list the file; otherwise 1, with no compiled file left and chmcmd's own report on standard
+// error. Stopped (SIGTERM, SIGINT, SIGHUP), it ends chmcmd, removes its copy and exits 1.
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,10 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "ChmDirectory.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Text.h"
 
-extern char** environ;
 
 namespace {
 
@@ -116,11 +119,27 @@ std::string FixContents(const std::string& hhc, const fs::path& folder,
   return out + hhc.substr(from);
 }
 
-// Runs chmcmd in the folder; its report goes to the log.
+// Set by a request to stop (the add-in's time-out ends the whole process group; a person's Ctrl+C).
+volatile std::sig_atomic_t gStopped = 0;
+
+void Stop(int) { gStopped = 1; }
+
+void CatchStops() {
+  struct sigaction action {};
+  action.sa_handler = Stop;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+// Runs chmcmd in the folder; its report goes to the log. A stop ends chmcmd too, and gives -1.
 int Compile(const fs::path& folder, const std::string& project, const fs::path& log) {
+  if (gStopped) return -1;
   pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
+    signal(SIGTERM, SIG_DFL);
+    signal(SIGINT, SIG_DFL);
+    signal(SIGHUP, SIG_DFL);
     if (chdir(folder.c_str()) != 0) _exit(127);
     FILE* out = std::freopen(log.c_str(), "w", stdout);
     if (!out || dup2(fileno(stdout), 2) < 0) _exit(127);
@@ -130,7 +149,18 @@ int Compile(const fs::path& folder, const std::string& project, const fs::path& 
     _exit(127);
   }
   int status = 0;
-  if (waitpid(pid, &status, 0) < 0) return -1;
+  for (;;) {
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (done < 0 && errno != EINTR) return -1;
+    if (gStopped) {
+      kill(pid, SIGKILL);
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      return -1;
+    }
+    usleep(20000);
+  }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -150,6 +180,9 @@ int Run(const std::string& argument) {
   }
   const auto files = FilesByName(folder);
 
+  // The copy is removed on every way out but a kill that cannot be caught: stops are caught from
+  // here on and end the compile.
+  CatchStops();
   std::string pattern = (fs::temp_directory_path() / "qvhhc-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return 1;
   const fs::path copy = pattern;
@@ -173,7 +206,9 @@ int Run(const std::string& argument) {
     }
     fs::remove(copy / compiledName, ec);
     const int status = Compile(copy, project, copy / "qvhhc.log");
-    if (status == 0 && fs::is_regular_file(copy / compiledName, ec)) {
+    if (status == 0 && fs::is_regular_file(copy / compiledName, ec) && !gStopped) {
+      if (!qvhhc::RepairDirectoryHeader(copy / compiledName))
+        std::cerr << "qvhhc: the compiled file's directory cannot be read back\n";
       const fs::path target = folder / compiledName;
       fs::rename(copy / compiledName, target, ec);
       if (ec) {
@@ -181,7 +216,8 @@ int Run(const std::string& argument) {
       }
       rc = ec ? 1 : 0;
     }
-    if (rc != 0) std::cerr << Read(copy / "qvhhc.log");
+    if (gStopped) std::cerr << "qvhhc: stopped\n";
+    else if (rc != 0) std::cerr << Read(copy / "qvhhc.log");
   } catch (const std::exception& e) {
     std::cerr << "qvhhc: " << e.what() << "\n";
     rc = 1;

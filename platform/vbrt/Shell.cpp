@@ -92,9 +92,15 @@ long Spawn(const fs::path& program, const std::vector<std::string>& argv) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  // Each program leads a process group of its own, so that stopping it stops what it started.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid = 0;
-  if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, args.data(), environ) != 0)
-    Raise(vbErrFileNotFound, {}, "File not found: " + argv[0]);
+  const int failed = ::posix_spawn(&pid, program.c_str(), nullptr, &attributes, args.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  if (failed != 0) Raise(vbErrFileNotFound, {}, "File not found: " + argv[0]);
   {
     std::lock_guard lock(Programs().mutex);
     Programs().running.insert(static_cast<long>(pid));
@@ -208,7 +214,7 @@ bool ProgramRunning(long processId) {
 }
 
 void StopProgram(long processId) {
-  if (ProgramRunning(processId)) ::kill(static_cast<pid_t>(processId), SIGTERM);
+  if (ProgramRunning(processId)) ::kill(-static_cast<pid_t>(processId), SIGTERM);
 }
 
 double Shell(std::string_view commandLine, int) {

@@ -51,7 +51,8 @@ double Shell(const std::vector<std::string>& argv, int windowStyle = vbMinimized
 long ShellOpen(std::string_view target, std::string_view parameters = "", std::string_view directory = "");
 
 // Whether a program this process started is still running (false for an id it never started, so a
-// start in recording mode counts as ended at once), and stopping one that is.
+// start in recording mode counts as ended at once), and stopping one that is: the program and
+// every process it started, its whole process group.
 bool ProgramRunning(long processId);
 void StopProgram(long processId);
 

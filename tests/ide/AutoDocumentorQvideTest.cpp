@@ -9,8 +9,7 @@
 #include <string>
 #include <utility>
 
-#include <chm_lib.h>
-
+#include "HelpFileReader.h"
 #include "QvideRun.h"
 #include "QvideSettings.h"
 
@@ -33,6 +32,13 @@ class AutoDocumentorQvide : public ::testing::Test {
 
   fs::path Addin() const { return run.Work().parent_path() / "addin"; }
   fs::path WorkFolder() const { return Addin() / "HTML Files"; }
+  // Generate on the sample application, which must show no error window and no message.
+  void GenerateWithoutAnError() {
+    ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n", "App/App.vbp"), 0)
+        << run.Err;
+    EXPECT_EQ(run.Err.find("frmAutoDocError"), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("msgbox"), std::string::npos) << run.Err;
+  }
   bool Told(const std::string& text) const {
     return run.Err.find("msgbox [Qorvanette] " + text + " -> OK") != std::string::npos;
   }
@@ -76,39 +82,6 @@ TEST_F(AutoDocumentorQvide, CancelBeforeGenerateDeletesNothing) {
   EXPECT_TRUE(fs::exists(WorkFolder() / "kept.html"));
 }
 
-// The compiled help file read back: its header, the objects it holds and their bytes.
-class HelpFileReader {
- public:
-  explicit HelpFileReader(const fs::path& file) : header_(ReadAll(file).substr(0, 4)), chm_(chm_open(file.c_str())) {}
-  ~HelpFileReader() {
-    if (chm_) chm_close(chm_);
-  }
-  bool Opened() const { return chm_ != nullptr; }
-  const std::string& Header() const { return header_; }
-  std::set<std::string> Objects() {
-    std::set<std::string> names;
-    chm_enumerate(
-        chm_, CHM_ENUMERATE_ALL,
-        [](chmFile*, chmUnitInfo* ui, void* context) {
-          static_cast<std::set<std::string>*>(context)->insert(ui->path);
-          return CHM_ENUMERATOR_CONTINUE;
-        },
-        &names);
-    return names;
-  }
-  std::string Read(const std::string& path) {
-    chmUnitInfo ui{};
-    if (chm_resolve_object(chm_, path.c_str(), &ui) != CHM_RESOLVE_SUCCESS) return "<missing>";
-    std::string bytes(static_cast<size_t>(ui.length), '\0');
-    chm_retrieve_object(chm_, &ui, reinterpret_cast<unsigned char*>(bytes.data()), 0, static_cast<LONGINT64>(ui.length));
-    return bytes;
-  }
-
- private:
-  std::string header_;
-  chmFile* chm_;
-};
-
 TEST_F(AutoDocumentorQvide, GenerateLeavesACompiledHelpFileBesideTheProject) {
   QvideSettings(run).Set("Options", "ef3oocm4cmd53cd", "1");
   ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n", "App/App.vbp"), 0)
@@ -140,14 +113,83 @@ TEST_F(AutoDocumentorQvide, TitlesWithACommentBehindThemGetTheirPages) {
     module.replace(at, std::string(title).size(), remark);
   }
   std::ofstream(run.Work("App/modMain.bas"), std::ios::binary) << module;
-  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n", "App/App.vbp"), 0)
-      << run.Err;
-  EXPECT_EQ(run.Err.find("frmAutoDocError"), std::string::npos) << run.Err;
-  EXPECT_EQ(run.Err.find("msgbox"), std::string::npos) << run.Err;
+  GenerateWithoutAnError();
   HelpFileReader chm(run.Work("App/SampleOrders.chm"));
   ASSERT_TRUE(chm.Opened());
   for (const char* page : {"Module (modMain) Enum (OrderState).html", "Module (modMain) UDT (OrderLine).html"})
     EXPECT_EQ(chm.Read(std::string("/") + page), ReadAll(fs::path(QV_DOCUMENTOR_GOLDEN) / "App" / page)) << page;
+}
+
+// Text from the project that looks like markup or like template syntax, and a name with an accent.
+// The pages are taken back out of the compiled help file and read as a browser reads them.
+TEST_F(AutoDocumentorQvide, PagesShowTheCodeExactlyAndEveryLinkOpensItsPage) {
+  const std::string longName = "Long" + std::string(236, 'x');
+  const std::string header =
+      "'******************************************************************************\r\n"
+      "'*  Name         : Less\r\n"
+      "'*  Description  : Is a<b & shows \"<h2>\" {ProcedureCode} {/ProcedureParameters} {ProcedureNote}\r\n"
+      "'*  Author       : <img src=x onerror=alert(1)>\r\n"
+      "'******************************************************************************\r\n";
+  const std::string less =
+      header +
+      "Public Function Less(ByVal a As Long, Optional ByVal s As String = \"&amp;\") As Boolean\r\n"
+      "    Less = a<b And s <> \"</{0}>{1}\" ' <!-- x\r\n"
+      "    Debug.Print \"<h2>\", \"<img src=x onerror=alert(1)>\", \"{RemoveTables}\"\r\n"
+      "End Function";
+  const std::string code =
+      "Option Explicit\r\n"
+      "' <!-- x: a comment that must not hide the rest\r\n"
+      "Public Const kHeading As String = \"<h2>\"\r\n"
+      "Public Const kAmp As String = \"&amp;\"\r\n"
+      "Public Const kImg As String = \"<img src=x onerror=alert(1)>\"\r\n"
+      "\r\n"
+      "Public Type GDI_Bitmap\r\n"
+      "    Type As Long\r\n"
+      "    Width As Long\r\n"
+      "End Type\r\n"
+      "\r\n"
+      "Public Sub " + longName + "()\r\n"
+      "End Sub\r\n" +
+      less;
+  std::ofstream(run.Work("App/modCafe.bas"), std::ios::binary)
+      << "Attribute VB_Name = \"modCaf\xE9\"\r\n" << code << "\r\n";
+  std::string vbp = ReadAll(run.Work("App/App.vbp"));
+  vbp.replace(vbp.find("Module=modMain; modMain.bas\r\n"), 0, "Module=modCaf\xE9; modCafe.bas\r\n");
+  vbp.replace(vbp.find("HelpFile=\"\"\r\n"), 0, "Description=\"a<b & <img src=x onerror=alert(1)>\"\r\n");
+  std::ofstream(run.Work("App/App.vbp"), std::ios::binary) << vbp;
+  QvideSettings(run).Set("Options", "ef3oocm4cmd53cd", "1");
+
+  GenerateWithoutAnError();
+  HelpFileReader chm(run.Work("App/SampleOrders.chm"));
+  ASSERT_TRUE(chm.Opened());
+  const auto objects = chm.Objects();
+  for (const std::string page : {"/Module (modCaf\xE9) UDT (GDI_Bitmap).html", "/modCaf\xE9 Overview.html",
+                                 "/Module (modCaf\xE9) Procedure (Less).html"})
+    EXPECT_EQ(objects.count(page), 1u) << page;
+  EXPECT_NE(chm.Read("/Module (modCaf\xE9) UDT (GDI_Bitmap).html").find("<TD>Type</TD><TD>Long</TD>"),
+            std::string::npos);
+
+  // The pages as the help file holds them, and what their code blocks must show.
+  const fs::path pages = run.Work("pages");
+  ASSERT_EQ(std::system(("extract_chmLib '" + run.Work("App/SampleOrders.chm").string() + "' '" + pages.string() +
+                         "' >/dev/null")
+                            .c_str()),
+            0);
+  std::ofstream(run.Work("overview.txt"), std::ios::binary) << code;
+  std::ofstream(run.Work("less.txt"), std::ios::binary) << less;
+  const std::string check = "/usr/bin/python3 '" QV_PAGE_CHECK "' '" + pages.string() + "' '" +
+                            (Addin() / "Templates").string() + "' 'modCaf\xE9 Overview.html=" +
+                            run.Work("overview.txt").string() + "' 'Module (modCaf\xE9) Procedure (Less).html=" +
+                            run.Work("less.txt").string() + "' > '" + run.Work("faults.txt").string() + "' 2>&1";
+  EXPECT_EQ(std::system(check.c_str()), 0) << ReadAll(run.Work("faults.txt"));
+  // The page of the long name is there under a shorter file name, which the overview links to.
+  std::size_t longPages = 0;
+  for (const std::string& object : objects)
+    if (object.rfind("/Module (modCaf\xE9) Procedure (Longxxx", 0) == 0) {
+      ++longPages;
+      EXPECT_LE(object.size(), 256u) << object;
+    }
+  EXPECT_EQ(longPages, 1u);
 }
 
 TEST_F(AutoDocumentorQvide, AFailingCompilerLeavesTheOlderHelpFile) {

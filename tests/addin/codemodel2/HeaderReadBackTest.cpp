@@ -187,7 +187,7 @@ TEST_F(HeaderReadBack, PropertyStartLinesAndProcedureCode) {
   EXPECT_EQ(GetPropertyRealStartLine(*cm, "Size"), 8);
   EXPECT_EQ(GetPropertyRealStartLine(*cm, "Missing"), 0);
   EXPECT_EQ(GetProceduresCodeFromCodeModule(*cm, "Show"),
-            "' Shows &ltb&gtbold&lt/b&gt text\r\nPublic Sub Show()\r\nEnd Sub");
+            "' Shows &lt;b&gt;bold&lt;/b&gt; text\r\nPublic Sub Show()\r\nEnd Sub");
   EXPECT_TRUE(reports.empty());
   EXPECT_EQ(GetProceduresCodeFromCodeModule(*cm, "Name"), "");  // a property is no Sub or Function
   EXPECT_EQ(reports.size(), 1u);

@@ -130,10 +130,15 @@ TEST(ArrayHelpers, MoveArrayElementsSplitsAndShifts) {
 }
 
 TEST(HtmlTags, ShownNotInterpreted) {
-  EXPECT_EQ(ProcessStringForHTMLTags("<TD>x</td>", false), "&lttd&gtx&lt/td&gt");
-  EXPECT_EQ(ProcessStringForHTMLTags("<B>bold</B> <abbr>", false), "&ltb&gtbold&lt/b&gt <abbr>");
-  EXPECT_EQ(ProcessStringForHTMLTags("<a href=x>", false), "&lta href=x>");
-  EXPECT_EQ(ProcessStringForHTMLTags("If a < b Then", false), "If a < b Then");
+  const std::pair<const char*, const char*> cases[] = {
+      {"<TD>x</td>", "&lt;TD&gt;x&lt;/td&gt;"},
+      {"If a<b Then", "If a&lt;b Then"},
+      {"s = \"&amp;\" & \"</{0}>{1}\"", "s = &quot;&amp;amp;&quot; &amp; &quot;&lt;/&#123;0&#125;&gt;&#123;1&#125;&quot;"},
+      {"' <!-- x", "' &lt;!-- x"},
+      {"<img src=x onerror=alert(1)>", "&lt;img src=x onerror=alert(1)&gt;"},
+      {"Caf\xE9 {ProcedureCode}", "Caf\xE9 &#123;ProcedureCode&#125;"},
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(ProcessStringForHTMLTags(text, false), shown) << text;
 }
 
 class SortTest : public CoreTest {};

@@ -109,10 +109,28 @@ TEST_F(DocumentationRun, TheCompilerIsStartedAsOneProgramAndItsHelpFileMovedBesi
   EXPECT_TRUE(Run(Window()));
   ASSERT_EQ(vb::RecordedPrograms().size(), 1u);
   EXPECT_EQ(vb::RecordedPrograms()[0],
-            (std::vector<std::string>{"C:\\Program Files\\My Tools\\hhc.exe",
-                                      Addin().string() + "\\HTML Files\\SampleOrders.hhp"}));
+            (std::vector<std::string>{"C:\\Program Files\\My Tools\\hhc.exe", (Work() / "SampleOrders.hhp").string()}));
   EXPECT_EQ(ReadFile(Projects() / "App" / "SampleOrders.chm"), "new help");
   EXPECT_TRUE(fs::is_empty(Work()));
+  EXPECT_TRUE(Lines("msgbox").empty());
+  EXPECT_TRUE(reports.empty());
+}
+
+// Another project made active while the window is open: Generate still documents the one the
+// window shows, with its ticks.
+TEST_F(DocumentationRun, TheProjectTheWindowShowsIsDocumented) {
+  OneFormOneModule();
+  const std::string one = vbe.ActiveVBProject()->FileName();
+  Open("App/App.vbp");
+  auto& w = Window();
+  vbe.SetActiveVBProject(vbe.VBProjects().AddFromFile(one));
+  Options::WriteText(KeyCompilerPath, "hhc.exe");
+  WriteFile(Work() / "SampleOrders.chm", "new help");
+  EXPECT_TRUE(Run(w));
+  ASSERT_EQ(vb::RecordedPrograms().size(), 1u);
+  EXPECT_EQ(vb::RecordedPrograms()[0][1], (Work() / "SampleOrders.hhp").string());
+  EXPECT_EQ(ReadFile(Projects() / "App" / "SampleOrders.chm"), "new help");
+  EXPECT_FALSE(fs::exists(Projects() / "One" / "One.chm"));
   EXPECT_TRUE(Lines("msgbox").empty());
   EXPECT_TRUE(reports.empty());
 }

@@ -38,6 +38,40 @@ TEST(TemplateLanguage, PlaceholdersFillEveryOccurrenceOnceWithExactCase) {
   EXPECT_EQ(Fill("{Name}", "{Name}", "{Name}{Name}"), "{Name}{Name}");
 }
 
+// A value from the project is text wherever it lands: HTML text in the page, the file name's bytes
+// in a link, and never a placeholder or block tag for a later step.
+TEST(TemplateLanguage, ValuesFromTheProjectAreTextAndNeverTemplateSyntax) {
+  const std::string page = "<TD>{Value}</TD><A HREF=\"Module ({Value}).html\">{Value}</A>";
+  const std::pair<std::string, std::string> cases[] = {
+      {"a<b", "<TD>a&lt;b</TD><A HREF=\"Module (a%3Cb).html\">a&lt;b</A>"},
+      {"\"&amp;\"", "<TD>&quot;&amp;amp;&quot;</TD><A HREF=\"Module (%22%26amp%3B%22).html\">&quot;&amp;amp;&quot;</A>"},
+      {"frmCaf\xE9", "<TD>frmCaf\xE9</TD><A HREF=\"Module (frmCaf%E9).html\">frmCaf\xE9</A>"},
+  };
+  for (const auto& [value, filled] : cases) EXPECT_EQ(FillText(page, "{Value}", value), filled) << value;
+  // A description holding template syntax: the later steps leave it alone.
+  std::string procedure = "{ProcedureDescription}|{ProcedureCode}|{ProcedureParameters}{ParametersName}{/ProcedureParameters}";
+  procedure = FillText(procedure, "{ProcedureDescription}", "{ProcedureCode} {/ProcedureParameters} {RemoveTables}");
+  procedure = Fill(procedure, "{ProcedureCode}", "code");
+  procedure = Fill(procedure, "{RemoveTables}", "");
+  procedure = ExpandBlock(procedure, "ProcedureParameters", std::vector<std::string>{"a"},
+                          [](std::string_view body, const std::string& p) { return Fill(body, "{ParametersName}", p); });
+  EXPECT_EQ(procedure,
+            "&#123;ProcedureCode&#125; &#123;/ProcedureParameters&#125; &#123;RemoveTables&#125;|code|a");
+}
+
+TEST(TemplateLanguage, APageNameTooLongForAFileGetsAShorterUniqueOne) {
+  const std::string shortName = SectionPageName("modMain", "Procedure", "Load");
+  EXPECT_EQ(PageFileName(shortName), shortName);
+  const std::string a = SectionPageName("modMain", "Procedure", std::string(240, 'a'));
+  const std::string b = SectionPageName("modMain", "Procedure", std::string(239, 'a') + "b");
+  ASSERT_GT(a.size(), 255u);
+  EXPECT_LE(PageFileName(a).size(), 255u);
+  EXPECT_EQ(PageFileName(a).rfind("Module (modMain) Procedure (aaa", 0), 0u);
+  EXPECT_EQ(PageFileName(a).substr(PageFileName(a).size() - 5), ".html");
+  EXPECT_EQ(PageFileName(a), PageFileName(a));
+  EXPECT_NE(PageFileName(a), PageFileName(b));
+}
+
 TEST(TemplateLanguage, TheTableAroundAnEmptyBlockGoesAndNothingElse) {
   const std::string page =
       "<P><TABLE class=\"a\"><TR>{ProcedureParameters}<TD/>{/ProcedureParameters}</TR></TABLE>"

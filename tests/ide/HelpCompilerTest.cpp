@@ -1,0 +1,116 @@
+// qvhhc, the help compiler's stand-in, on help projects of its own: a project large enough for a
+// directory of several blocks, listed back as every reader lists it, and a compile that is stopped.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "HelpFileReader.h"
+#include "QvideRun.h"
+#include "vbrt/Shell.h"
+
+namespace qvide::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> Listed(const fs::path& file) { return HelpFileReader(file).Objects(); }
+
+// A help project of pages named as the documentor names them, written the way the add-in writes
+// its projects (full paths in the contents file).
+void WriteProject(const fs::path& folder, int pages) {
+  fs::create_directories(folder);
+  std::string files, contents = "<HTML><BODY><UL>\r\n";
+  for (int i = 0; i < pages; ++i) {
+    const std::string name = "Module (modBig) Procedure (Proc" + std::to_string(i) + ").html";
+    std::ofstream(folder / name, std::ios::binary) << "<HTML><BODY><P>" << i << "</P></BODY></HTML>";
+    files += name + "\r\n";
+    contents += "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Proc" + std::to_string(i) +
+                "\"><param name=\"Local\" value=\"" + (folder / name).string() + "\"></OBJECT>\r\n";
+  }
+  std::ofstream(folder / "Big.hhc", std::ios::binary) << contents << "</UL></BODY></HTML>";
+  std::ofstream(folder / "Big.hhp", std::ios::binary)
+      << "[OPTIONS]\r\nCompiled file=Big.chm\r\nContents file=Big.hhc\r\nTitle=Big\r\n\r\n[FILES]\r\n" << files;
+}
+
+class HelpCompiler : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(Temp());
+    setenv("TMPDIR", Temp().c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("TMPDIR");
+    unsetenv("QORVANETTE_CHMCMD");
+  }
+  fs::path Temp() const { return run.Work("tmp"); }
+  bool CopyLeft() const { return !fs::is_empty(Temp()); }
+
+  QvideRun run;
+};
+
+TEST_F(HelpCompiler, EveryReaderListsEveryEntryOfAHelpFileOfThousandsOfPages) {
+  const int pages = 3000;
+  WriteProject(run.Work("Big"), pages);
+  const std::string command = "'" QV_HELP_COMPILER "' '" + run.Work("Big/Big.hhp").string() + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_FALSE(CopyLeft());
+  const auto listed = Listed(run.Work("Big/Big.chm"));
+  EXPECT_EQ(listed.count("/Big.hhc"), 1u);
+  EXPECT_EQ(listed.count("/#SYSTEM"), 1u);
+  for (int i = 0; i < pages; ++i) {
+    const std::string page = "/Module (modBig) Procedure (Proc" + std::to_string(i) + ").html";
+    ASSERT_EQ(listed.count(page), 1u) << page;
+  }
+  // chmlib's own lister walks the same chain.
+  const std::string enumerate = "enum_chmLib '" + run.Work("Big/Big.chm").string() + "' | grep -c 'Proc[0-9]*).html' > '" +
+                                run.Work("count.txt").string() + "'";
+  ASSERT_EQ(std::system(enumerate.c_str()), 0);
+  EXPECT_EQ(std::stoi(ReadAll(run.Work("count.txt"))), pages);
+}
+
+bool Gone(pid_t pid) {
+  // Ended, or ended and not yet reaped by whoever took it over.
+  const std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t close = stat.rfind(')');
+  return stat.empty() || (close != std::string::npos && stat.compare(close + 2, 1, "Z") == 0);
+}
+
+TEST_F(HelpCompiler, StoppingTheCompilerEndsWhatItStartedAndRemovesItsCopy) {
+  WriteProject(run.Work("Small"), 3);
+  // A compiler that starts a process of its own and never finishes.
+  const fs::path marks = run.Work("marks");
+  fs::create_directories(marks);
+  std::ofstream(run.Work("hang.sh")) << "#!/bin/sh\necho $$ > '" << (marks / "compiler").string()
+                                     << "'\nsleep 300 &\necho $! > '" << (marks / "child").string() << "'\nwait\n";
+  fs::permissions(run.Work("hang.sh"), fs::perms::owner_all);
+  setenv("QORVANETTE_CHMCMD", run.Work("hang.sh").c_str(), 1);
+
+  const long process = vb::RunProgram({QV_HELP_COMPILER, run.Work("Small/Big.hhp").string()});
+  for (int i = 0; i < 500 && !fs::exists(marks / "child"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(fs::exists(marks / "child"));
+  const pid_t compiler = std::stoi(ReadAll(marks / "compiler"));
+  const pid_t child = std::stoi(ReadAll(marks / "child"));
+  EXPECT_TRUE(CopyLeft());
+
+  vb::StopProgram(process);
+  for (int i = 0; i < 500 && vb::ProgramRunning(process); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(vb::ProgramRunning(process));
+  for (int i = 0; i < 100 && !(Gone(compiler) && Gone(child)); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(Gone(compiler));
+  EXPECT_TRUE(Gone(child));
+  if (!Gone(child)) kill(child, SIGKILL);
+  EXPECT_FALSE(CopyLeft());
+  EXPECT_FALSE(fs::exists(run.Work("Small/Big.chm")));
+}
+
+}  // namespace
+}  // namespace qvide::testing

@@ -50,7 +50,9 @@ bool Exists(const std::string& local) {
 // Puts a version in place as a read-only working copy, atomically.
 void WriteWorkingCopy(const std::string& local, const std::string& bytes) {
   std::filesystem::path path = vb::HostPath(local);
-  std::filesystem::create_directories(path.parent_path());
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  if (ec) vb::Raise(vb::vbErrPathNotFound, kSource, "Path not found: " + vb::PathText(path.parent_path()));
   if (std::filesystem::exists(path)) vb::SetReadOnly(path, false);
   vb::WriteFileAtomic(path, bytes);
   vb::SetReadOnly(path, true);
@@ -210,8 +212,10 @@ void VSSItem::UndoCheckout(const std::string& local, long) {
   if (!held || !vb::IEquals(held->user, user_))
     Fail(kErrNotCheckedOut, "'" + Name() + "' is not checked out to " + user_);
   std::string path = !local.empty() ? local : !held->local.empty() ? held->local : LocalSpec();
-  store_->RemoveCheckout(snapshot_->entry.path);
+  // The copy is put back first: a copy that can't be written leaves the check-out held, so the
+  // undo can be done again rather than reported as failed when done.
   if (!path.empty()) WriteWorkingCopy(path, store_->Content(Current().entry.blob));
+  store_->RemoveCheckout(snapshot_->entry.path);
 }
 
 void VSSDatabase::Open(const std::string& iniFile, const std::string& user, const std::string& password) {

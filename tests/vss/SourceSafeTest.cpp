@@ -215,8 +215,8 @@ TEST_F(VssTest, AnItemNameThatIsNoFileNameNeverReachesTheDisk) {
 }
 
 // A working copy that can't be made read-only again is found out before the version is stored:
-// nothing is checked in and the check-out stays.
-TEST_F(VssTest, ACheckinThatWouldFailAfterStoringIsRefusedBeforeIt) {
+// nothing is checked in and the check-out stays. An undo is the same.
+TEST_F(VssTest, ACheckinOrUndoThatCantFinishLeavesTheCheckoutHeld) {
   auto item = Logon("Bob", "secret")->VSSItem("$/Shop/modMain.bas");
   item->Checkout();
   auto store = vss::Store::OpenIni(ini);
@@ -227,6 +227,18 @@ TEST_F(VssTest, ACheckinThatWouldFailAfterStoringIsRefusedBeforeIt) {
   EXPECT_EQ(item->IsCheckedOut(), vss::VSSFILE_CHECKEDOUT_ME);
   EXPECT_EQ(item->Checkin(), "");
   EXPECT_EQ(item->IsCheckedOut(), vss::VSSFILE_NOTCHECKEDOUT);
+
+  // An undo whose copy can't be put back leaves the check-out held.
+  const fs::path sub = dir / "elsewhere";
+  item->Checkout({}, (sub / "modMain.bas").string());
+  fs::remove_all(sub);
+  std::ofstream(sub) << "a file where the folder was";
+  EXPECT_NE(ErrorOf([&] { item->UndoCheckout(); }), 0);
+  EXPECT_EQ(item->IsCheckedOut(), vss::VSSFILE_CHECKEDOUT_ME);
+  fs::remove(sub);
+  item->UndoCheckout();
+  EXPECT_EQ(item->IsCheckedOut(), vss::VSSFILE_NOTCHECKEDOUT);
+  EXPECT_TRUE(ReadOnly(sub / "modMain.bas"));
 }
 
 TEST_F(VssTest, TheRegistrySwitchMakesCreationFailAsWithoutTheLibrary) {

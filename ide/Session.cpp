@@ -227,7 +227,9 @@ void Session::Open(const std::string& path) {
     vbe_->OpenProject(file);
   else
     throw std::runtime_error("not a project or project group: " + file);
-  // The IDE tells about each component it could not load and opens the rest.
+  // The IDE tells about each project of a group and each component it could not load, and opens
+  // the rest.
+  for (const auto& error : vbe_->GroupLoadErrors()) vb::TranscriptError(error);
   for (const auto& project : vbe_->VBProjects())
     for (const auto& error : project->LoadErrors()) vb::TranscriptError(error);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <unordered_set>
 
 #include "codemodel/modVBIDEFunctions.h"
@@ -20,6 +21,7 @@
 #include "vbrt/Conversions.h"
 #include "vbrt/Dates.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/FoundPath.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/ObjectRef.h"
 #include "vbrt/Paths.h"
@@ -39,6 +41,9 @@ constexpr long kProgressMax = 110;
 // The listing buffer of the folder listers: it grows 500 entries at a time.
 std::vector<std::string> mstrFiles;
 long mlngFileCount = 0;
+// The real folders the listing has entered (device and inode): a link back to one of them, such
+// as a link to ".", is not entered again, so the listing ends.
+std::set<std::pair<dev_t, ino_t>> mVisitedFolders;
 // The progress window while a run shows it.
 frmProgress* mfrmProgress = nullptr;
 
@@ -67,9 +72,8 @@ struct ProgressWindow {
 // and inode when it exists, else its normalised host path.
 std::string FileIdentity(const std::string& path) {
   struct stat st {};
-  // The listers give host paths; only a path written otherwise needs the path policy.
-  std::filesystem::path host = path;
-  if (::stat(host.c_str(), &st) != 0) host = vb::HostPath(path);
+  // The listers give host paths as found; only a path written otherwise needs the path policy.
+  const std::filesystem::path host = vb::FoundOrHostPath(path);
   if (::stat(host.c_str(), &st) == 0) return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
   return host.lexically_normal().string();
 }
@@ -269,6 +273,7 @@ std::optional<std::vector<std::string>> GenerateFileList(const std::string& fold
   Result files = vb::Guard(kModule, "GenerateFileList", Result(), [&]() -> Result {
     mlngFileCount = 0;
     mstrFiles.assign(1, std::string());
+    mVisitedFolders.clear();
     std::optional<vb::Folder> root;
     if (vb::IgnoreErrors({vb::vbErrPathNotFound}, [&] { root = vb::FileSystemObject().GetFolder(folder); })) {
       pathNotFound = true;
@@ -285,6 +290,8 @@ void AddSubFolder(const vb::Folder& folder) {
   vb::Guard(kModule, "AddSubFolder", [&] {
     // A folder that can't be read is left quietly; the listing goes on with the next one.
     vb::IgnoreErrors({vb::vbErrPermissionDenied}, [&] {
+      struct stat st {};
+      if (::stat(folder.HostPath().c_str(), &st) == 0 && !mVisitedFolders.emplace(st.st_dev, st.st_ino).second) return;
       vb::DoEvents();
       for (const vb::File& file : folder.Files()) {
         if (mlngFileCount % 500 == 0) mstrFiles.resize(static_cast<size_t>(mlngFileCount) + 501);

@@ -403,6 +403,8 @@ void VBE::CloseAll() {
   groupFile_.clear();
   groupFileText_.clear();
   groupLines_.clear();
+  unopened_.clear();
+  groupLoadErrors_.clear();
   groupChanged_ = false;
   activeProject_.reset();
   selected_.reset();
@@ -428,12 +430,23 @@ void VBE::OpenProjectGroup(const std::string& path) {
       bool isStartup = vb::IStartsWith(t, "StartupProject=");
       if (!isStartup && !vb::IStartsWith(t, "Project=")) continue;
       std::string_view rel = TrimBlanks(t.substr(t.find('=') + 1));
-      auto project = LoadProject(fs::absolute(vb::HostPath(rel, file.parent_path())));
+      const fs::path vbp = fs::absolute(vb::HostPath(rel, file.parent_path()));
+      std::shared_ptr<VBProject> project;
+      try {
+        project = LoadProject(vbp);
+      } catch (const vb::VbError& e) {
+        unopened_.push_back({std::string(rel), vbp});
+        groupLoadErrors_.push_back(e);
+        continue;
+      }
       loaded.push_back(project);
       if (isStartup) startup = project;
     }
+    if (loaded.empty() && !groupLoadErrors_.empty()) throw groupLoadErrors_.front();
   } catch (...) {
     groupLines_.clear();
+    unopened_.clear();
+    groupLoadErrors_.clear();
     for (const auto& p : loaded) p->Detach();
     throw;
   }
@@ -475,6 +488,12 @@ void VBE::WriteGroup(bool everything) {
         std::string rel = fs::path(p->FileName()).lexically_relative(groupFile_.parent_path()).string();
         std::replace(rel.begin(), rel.end(), '/', '\\');
         rebuilt.push_back({(p == startup ? "StartupProject=" : "Project=") + rel, end});
+      }
+      // A project that could not be opened is still the group's: the person may mend its file.
+      for (const auto& u : unopened_) {
+        bool reopened = std::any_of(projects_.items_.begin(), projects_.items_.end(),
+                                    [&](const auto& p) { return fs::path(p->FileName()) == u.file; });
+        if (!reopened) rebuilt.push_back({"Project=" + u.entry, end});
       }
       emitted = true;
     };

@@ -131,8 +131,13 @@ class VBE {
   // routes the run time's SendKeys here when no form of the add-in is active.
   bool SendKeystroke(int keyCode, int shift, int ascii);
 
-  // Opens a .vbg (replacing whatever is open). Errors name the file and line.
+  // Opens a .vbg (replacing whatever is open). Errors name the file and line. A project of the
+  // group that can't be opened is left out and told in GroupLoadErrors, as the IDE reports it
+  // and opens the rest; its entry stays in the group file. When none opens, the first failure
+  // is raised.
   void OpenProjectGroup(const std::string& path);
+  // Why each project of the open group that could not be opened was left out.
+  const std::vector<vb::VbError>& GroupLoadErrors() const { return groupLoadErrors_; }
   // Opens a single .vbp (replacing whatever is open).
   std::shared_ptr<VBProject> OpenProject(const std::string& path);
   // A new, never saved project ("Project1" with Form1, Class1 or UserControl1).
@@ -194,6 +199,12 @@ class VBE {
     char end;
   };
   std::vector<GroupLine> groupLines_;
+  struct Unopened {
+    std::string entry;  // the path as the group file writes it
+    std::filesystem::path file;
+  };
+  std::vector<Unopened> unopened_;  // the group's projects that could not be opened
+  std::vector<vb::VbError> groupLoadErrors_;
   bool groupChanged_ = false;
   std::weak_ptr<VBProject> startup_;
 };

@@ -63,12 +63,16 @@ const char* KnownName(std::string_view guid) {
   return nullptr;
 }
 
-long HexNumber(std::string_view s) {
+// A type library's version number, written in hex: nothing when it is beyond the 16 bits a
+// library's major or minor version has.
+std::optional<long> HexNumber(std::string_view s) {
+  constexpr long kMaxVersion = 0xFFFF;
   long v = 0;
   for (char c : s) {
     int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
     if (d < 0) break;
     v = v * 16 + d;
+    if (v > kMaxVersion) return std::nullopt;
   }
   return v;
 }
@@ -264,7 +268,7 @@ void VBProject::AddBuiltInReferences() {
   }
 }
 
-void VBProject::ReadReference(std::string_view value) {
+std::string VBProject::ReadReference(std::string_view value) {
   // *\G{guid}#major.minor#lcid#path#description, or *\Aproject.vbp for a project reference.
   std::vector<std::string_view> parts;
   std::size_t start = 0;
@@ -275,14 +279,20 @@ void VBProject::ReadReference(std::string_view value) {
     }
   Reference r;
   std::string_view head = parts[0];
-  std::string path;
+  std::string path, badVersion;
   if (vb::IStartsWith(head, "*\\G")) {
     r.guid_ = std::string(head.substr(3));
     if (parts.size() > 1) {
       std::string_view ver = parts[1];
       std::size_t dot = ver.find('.');
-      r.major_ = HexNumber(ver.substr(0, dot));
-      if (dot != std::string_view::npos) r.minor_ = HexNumber(ver.substr(dot + 1));
+      std::optional<long> major = HexNumber(ver.substr(0, dot)), minor = 0L;
+      if (dot != std::string_view::npos) minor = HexNumber(ver.substr(dot + 1));
+      if (!major || !minor) {
+        badVersion = "invalid version " + std::string(ver);
+      } else {
+        r.major_ = *major;
+        r.minor_ = *minor;
+      }
     }
     if (parts.size() > 3) path = std::string(parts[3]);
     if (parts.size() > 4) r.description_ = std::string(parts[4]);
@@ -295,8 +305,10 @@ void VBProject::ReadReference(std::string_view value) {
   const char* known = KnownName(r.guid_);
   r.name_ = known ? known : fs::path(host).stem().string();
   std::error_code ec;
-  r.broken_ = !known && (host.empty() || !fs::exists(host, ec));
+  // A version no library can have finds no library: the reference stays, broken.
+  r.broken_ = !badVersion.empty() || (!known && (host.empty() || !fs::exists(host, ec)));
   references_.items_.push_back(std::move(r));
+  return badVersion;
 }
 
 void VBProject::Load(const fs::path& vbp) {
@@ -330,7 +342,10 @@ void VBProject::Load(const fs::path& vbp) {
         else Malformed(file_, i + 1, "unknown project type " + std::string(value));
         sawType = true;
       } else if (vb::IEquals(key, "Reference")) {
-        ReadReference(value);
+        if (std::string bad = ReadReference(value); !bad.empty())
+          loadErrors_.emplace_back(321, kSource,
+                                   vb::PathText(file_) + ", line " + std::to_string(i + 1) + " (" + std::string(text) +
+                                       "): " + bad);
       } else {
         for (const auto& ck : kComponentKeys) {
           if (!vb::IEquals(key, ck.key)) continue;

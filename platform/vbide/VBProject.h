@@ -118,8 +118,9 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   const vbide::References& References() const { return references_; }
   vbide::VBE* VBE() const { return vbe_; }
 
-  // Components the project file names but that could not be loaded, one error each (the IDE
-  // reports them and opens the rest). Their project-file lines are kept.
+  // Components the project file names but that could not be loaded, and references with a
+  // version no library can have, one error each (the IDE reports them and opens the rest).
+  // Their project-file lines are kept.
   const std::vector<vb::VbError>& LoadErrors() const { return loadErrors_; }
 
   // --- used by VBE ---
@@ -145,7 +146,8 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
 
   std::string Value(std::string_view key) const;  // first line of the main section, quotes removed
   void SetValue(std::string_view key, const std::string& value, bool quoted);
-  void ReadReference(std::string_view value);
+  // Adds the reference of a Reference= value; returns why it is invalid (empty when it is not).
+  std::string ReadReference(std::string_view value);
   void AddBuiltInReferences();
   std::string ProjectText() const;
   std::string ComponentLine(const VBComponent& component) const;

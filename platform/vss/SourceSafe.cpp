@@ -1,5 +1,9 @@
 #include "vss/SourceSafe.h"
 
+#include <sys/stat.h>
+
+#include <functional>
+
 #include "registry/Registry.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Text.h"
@@ -46,10 +50,18 @@ bool Exists(const std::string& local) {
 // Puts a version in place as a read-only working copy, atomically.
 void WriteWorkingCopy(const std::string& local, const std::string& bytes) {
   std::filesystem::path path = vb::HostPath(local);
-  std::filesystem::create_directories(path.parent_path());
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  if (ec) vb::Raise(vb::vbErrPathNotFound, kSource, "Path not found: " + vb::PathText(path.parent_path()));
   if (std::filesystem::exists(path)) vb::SetReadOnly(path, false);
   vb::WriteFileAtomic(path, bytes);
   vb::SetReadOnly(path, true);
+}
+
+// Whether the copy's read-only state can be changed, asked by setting the mode it already has.
+bool CanChangeReadOnly(const std::filesystem::path& copy) {
+  struct stat st {};
+  return ::stat(copy.c_str(), &st) == 0 && ::chmod(copy.c_str(), st.st_mode & 07777) == 0;
 }
 
 }  // namespace
@@ -92,8 +104,10 @@ std::string VSSItem::Spec() const { return PathSpec(snapshot_->entry.path); }
 std::string VSSItem::LocalSpec() const {
   const std::string& path = snapshot_->entry.path;
   if (path.empty()) return store_->WorkingFolder(user_, path);
+  // A working folder inherited from a parent project gets every level below it appended, so each
+  // level is checked, also in a database written before names were checked on the way in.
+  CheckItemPath(path);
   std::string name = Leaf(path);
-  if (!IsSafeItemName(name)) Fail(kErrBadItemName, "The item name '" + name + "' can't be a file name");
   std::string folder = store_->WorkingFolder(user_, Parent(path));
   return folder.empty() ? std::string() : folder + "/" + name;
 }
@@ -165,17 +179,32 @@ void VSSItem::Checkout(const std::string&, const std::string& local, long) {
   store_->AddCheckout(snapshot_->entry.path, user_, path);
 }
 
-void VSSItem::Checkin(const std::string& comment, const std::string& local, long) {
+std::string VSSItem::Checkin(const std::string& comment, const std::string& local, long) {
   auto held = store_->CheckoutOf(snapshot_->entry.path);
   if (!held || !vb::IEquals(held->user, user_))
     Fail(kErrNotCheckedOut, "'" + Name() + "' is not checked out to " + user_);
   std::string path = !local.empty() ? local : !held->local.empty() ? held->local : LocalSpec();
   if (path.empty()) Fail(kErrNoWorkingFolder, "No working folder is set for '" + Spec() + "'");
-  std::string bytes = vb::ReadFileBytes(vb::HostPath(path));
+  const std::filesystem::path copy = vb::HostPath(path);
+  std::string bytes = vb::ReadFileBytes(copy);
+  // Whatever can refuse is tried before the version is stored: once it is, the check-in is done.
+  if (!CanChangeReadOnly(copy))
+    Fail(vb::vbErrPermissionDenied, "Permission denied: " + path + " can't be made read-only; nothing was checked in");
   if (bytes != store_->Content(Current().entry.blob))
     store_->Commit(user_, {{snapshot_->entry.path, bytes}}, comment.empty() ? "Checked in " + Name() : comment);
-  store_->RemoveCheckout(snapshot_->entry.path);
-  vb::SetReadOnly(vb::HostPath(path), true);
+  std::string warning;
+  auto afterwards = [&](const std::string& what, const std::function<void()>& step) {
+    try {
+      step();
+    } catch (const std::exception& e) {
+      warning += (warning.empty() ? "" : "; ") + what + ": " + e.what();
+    }
+  };
+  afterwards("'" + Name() + "' was checked in but is still listed as checked out",
+             [&] { store_->RemoveCheckout(snapshot_->entry.path); });
+  afterwards("'" + Name() + "' was checked in but " + path + " was not made read-only",
+             [&] { vb::SetReadOnly(copy, true); });
+  return warning;
 }
 
 void VSSItem::UndoCheckout(const std::string& local, long) {
@@ -183,8 +212,10 @@ void VSSItem::UndoCheckout(const std::string& local, long) {
   if (!held || !vb::IEquals(held->user, user_))
     Fail(kErrNotCheckedOut, "'" + Name() + "' is not checked out to " + user_);
   std::string path = !local.empty() ? local : !held->local.empty() ? held->local : LocalSpec();
-  store_->RemoveCheckout(snapshot_->entry.path);
+  // The copy is put back first: a copy that can't be written leaves the check-out held, so the
+  // undo can be done again rather than reported as failed when done.
   if (!path.empty()) WriteWorkingCopy(path, store_->Content(Current().entry.blob));
+  store_->RemoveCheckout(snapshot_->entry.path);
 }
 
 void VSSDatabase::Open(const std::string& iniFile, const std::string& user, const std::string& password) {

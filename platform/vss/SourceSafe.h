@@ -10,7 +10,8 @@
 //    read-only, Checkout makes it writable, Checkin and UndoCheckout read-only again;
 //  - a file has at most one check-out;
 //  - an item's working copy is its project's working folder (set per user, inherited by
-//    subprojects) and its name; an item whose name holds a path separator or ".." has none.
+//    subprojects) and its name; an item with a name at any level that holds "/", "\" or ":",
+//    or is "." or "..", has none, and the store takes no such name in.
 //
 // Creation fails with error 429, as on a machine without the library, while the registry value
 // HKEY_LOCAL_MACHINE\SOFTWARE\Qorvanette\Stand-ins "SourceSafe" reads "0"
@@ -98,7 +99,11 @@ class VSSItem {
   bool IsDifferent(const std::string& local = {}) const;
   VSSCheckouts Checkouts() const;
   void Checkout(const std::string& comment = {}, const std::string& local = {}, long flags = 0);
-  void Checkin(const std::string& comment = {}, const std::string& local = {}, long flags = 0);
+  // Stores the working copy (empty: where it was checked out to) as the latest version when it
+  // differs, releases the check-out and makes the copy read-only. What can refuse is tried before
+  // the version is stored and raises; what fails after that leaves the check-in done and comes
+  // back as a warning (empty when there is none).
+  std::string Checkin(const std::string& comment = {}, const std::string& local = {}, long flags = 0);
   void UndoCheckout(const std::string& local = {}, long flags = 0);
 
  private:

@@ -341,6 +341,8 @@ std::string Store::Head() const {
 void Store::Commit(const std::string& user, const std::map<std::string, std::string>& files,
                    const std::string& message) {
   if (files.empty()) return;
+  // Every level of a path becomes a folder or file name in a working folder some day.
+  for (const auto& [typed, bytes] : files) CheckItemPath(typed);
   git_repository* repo = impl_->repo;
   Tree base;
   CommitPtr parent;
@@ -430,8 +432,12 @@ std::optional<std::string> SpecPath(const std::string& spec) {
 std::string PathSpec(const std::string& path) { return "$/" + path; }
 
 bool IsSafeItemName(const std::string& name) {
-  return !name.empty() && name.find_first_of("/\\:") == std::string::npos && name.find("..") == std::string::npos &&
-         name.find('\0') == std::string::npos;
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\:\0", 4)) == std::string::npos;
+}
+
+void CheckItemPath(const std::string& path) {
+  for (const auto& name : SplitPath(path))
+    if (!IsSafeItemName(name)) Fail(kErrBadItemName, "The item name '" + name + "' can't be a file name");
 }
 
 }  // namespace vss

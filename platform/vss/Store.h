@@ -65,7 +65,8 @@ class Store {
   // An id of the current version: changes with every commit.
   std::string Head() const;
   // One commit by user of the given files (canonical or new paths -> bytes); new paths create
-  // their projects. The existing case of each path component is kept.
+  // their projects. The existing case of each path component is kept. A path with a name at
+  // any level that can't be a file name (IsSafeItemName) is refused, and nothing is stored.
   void Commit(const std::string& user, const std::map<std::string, std::string>& files, const std::string& message);
 
   std::optional<Checkout> CheckoutOf(const std::string& path) const;
@@ -87,7 +88,10 @@ class Store {
 std::optional<std::string> SpecPath(const std::string& spec);
 // "A/b.bas" -> "$/A/b.bas"; "" -> "$/".
 std::string PathSpec(const std::string& path);
-// Whether an item name may become a file name: no separator, no "..", not empty.
+// Whether an item name may become a file name: not empty, no "/", "\\" or ":", not "." or "..".
 bool IsSafeItemName(const std::string& name);
+// Raises kErrBadItemName, naming it, for the first name along a path ("Project/Sub/File.ext")
+// that may not become a file name.
+void CheckItemPath(const std::string& path);
 
 }  // namespace vss

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "registry/Registry.h"
+#include "vbrt/FoundPath.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
@@ -52,7 +53,7 @@ void ZipControl::AddFiles(Collection<std::string>& files, long action, bool& sto
       name = vbzip::EntryName(file);
       taken.insert(name);
     }
-    entries.push_back({HostPath(file), std::move(name)});
+    entries.push_back({FoundOrHostPath(file), std::move(name)});
   }
   vbzip::WriteArchive(HostPath(zipFile_), entries, static_cast<int>(level), [&](int percent) {
     size_t at = entries.empty() ? 0 : std::min(entries.size() - 1, entries.size() * static_cast<size_t>(percent) / 100);

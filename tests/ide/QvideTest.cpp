@@ -226,18 +226,36 @@ TEST(Qvide, DamagedProjectsEndAtOnceNamingTheFile) {
                            "Bad.vbp, line 5 (Module=modDir; Sub)", "is not a regular file"})
     EXPECT_NE(run.Err.find(told), std::string::npos) << told << "\n" << run.Err;
 
-  // A project file that is a FIFO, or a link to a device, ends the run with status 2.
+  // A project file that is a FIFO, or a link to a device, ends the run with status 2; in a group
+  // it is told and the rest opens.
   fs::remove(run.Work("Good/Good.vbp"));
   ASSERT_EQ(::mkfifo(run.Work("Good/Good.vbp").c_str(), 0644), 0);
   EXPECT_EQ(run.Run("save-all\n", "Good/Good.vbp", "--no-addin"), 2);
   EXPECT_NE(run.Err.find("Good.vbp is not a regular file"), std::string::npos) << run.Err;
-  EXPECT_EQ(run.Run("save-all\n", "Group.vbg", "--no-addin"), 2);
+  EXPECT_EQ(run.Run("save-all\n", "Group.vbg", "--no-addin"), 0) << run.Err;
   EXPECT_NE(run.Err.find("Good.vbp is not a regular file"), std::string::npos) << run.Err;
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
   before.erase("Good/Good.vbp");
   auto after = Snapshot(run.Work());
   after.erase("registry.db");
   EXPECT_EQ(after, before);
+}
+
+// One damaged project of a group: the others open and work, the damage is told once, and the
+// group file keeps naming it.
+TEST(Qvide, OneDamagedProjectOfAGroupLeavesTheOthersOpen) {
+  QvideRun run(kGroup);
+  std::string tools = ReadAll(run.Work("Tools/Tools.vbp"));
+  std::ofstream(run.Work("Tools/Tools.vbp"), std::ios::binary | std::ios::trunc) << tools << "no equals sign here\r\n";
+  const std::string group = ReadAll(run.Work("Group.vbg"));
+  ASSERT_EQ(run.Run("print modRules OrderEntry\nsave-all\n", "Group.vbg", "--no-addin"), 0) << run.Err;
+  EXPECT_EQ(run.Out.substr(0, run.Out.find('\n')), "Option Explicit");
+  const std::string told = "error 321 ";
+  size_t at = run.Err.find(told);
+  ASSERT_NE(at, std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("Tools.vbp, line", at), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err.find("Tools.vbp, line", run.Err.find("Tools.vbp, line", at) + 1), std::string::npos) << run.Err;
+  EXPECT_EQ(ReadAll(run.Work("Group.vbg")), group);
 }
 
 // The code window's Procedure Header command as a person runs it: a header written in the body's

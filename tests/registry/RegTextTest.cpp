@@ -181,4 +181,27 @@ TEST_F(RegText, QvregExportsAndImportsFiles) {
   EXPECT_NE(failed.out.find("Line 2"), std::string::npos) << failed.out;
 }
 
+// A .reg text may come through a pipe or standard input; a folder is still no .reg file.
+TEST_F(RegText, QvregImportsFromAPipeAndStandardInput) {
+  const std::string reg = "printf 'REGEDIT4\\r\\n\\r\\n[HKCU\\\\Software\\\\VB and VBA Program Settings\\\\App\\\\S]\\r\\n"
+                          "\"k\"=\"%s\"\\r\\n' ";
+  const struct {
+    std::string command;
+    const char* value;
+  } cases[] = {
+      {reg + "piped | " + Qvreg(file, "import /dev/stdin"), "piped"},
+      {reg + "dash | " + Qvreg(file, "import -"), "dash"},
+      {"bash '" + (dir / "substituted.sh").string() + "'", "substituted"},
+  };
+  std::ofstream(dir / "substituted.sh") << Qvreg(file, "import <(" + reg + "substituted)") << "\n";
+  for (const auto& c : cases) {
+    Ran ran = Shell(c.command + " 2>&1");
+    EXPECT_EQ(ran.status, 0) << c.command << "\n" << ran.out;
+    EXPECT_EQ(vb::GetSetting("App", "S", "k"), c.value) << c.command;
+  }
+  Ran folder = Shell(Qvreg(file, "import '" + dir.string() + "' 2>&1"));
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_NE(folder.out.find("is not a regular file"), std::string::npos) << folder.out;
+}
+
 }  // namespace

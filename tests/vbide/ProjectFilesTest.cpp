@@ -252,19 +252,98 @@ TEST(ProjectFiles, EntriesThatAreNoRegularFileFailAloneAndAtOnce) {
   vbe.SaveAll(false);
   EXPECT_EQ(Snapshot(copy.Root()), before);
 
-  // The project file itself, or a group's project, the same.
-  for (const char* target : {"Tools/Tools.vbp", "Main/Main.vbp"}) {
-    fs::remove(copy / target);
-    fs::create_symlink("/dev/zero", copy / target);
-    try {
-      if (std::string(target) == "Main/Main.vbp") vbe.OpenProject(vb::PathText(copy / target));
-      else vbe.OpenProjectGroup(vb::PathText(copy / "Group.vbg"));
-      ADD_FAILURE() << "opened " << target;
-    } catch (const vb::VbError& e) {
-      EXPECT_EQ(e.Number, vb::vbErrPathFileAccess);
-      EXPECT_NE(e.Description.find("is not a regular file"), std::string::npos) << e.Description;
-    }
+  // The project file itself the same; a group's project is left out of the group, told why.
+  fs::remove(copy / "Tools/Tools.vbp");
+  fs::create_symlink("/dev/zero", copy / "Tools/Tools.vbp");
+  vbe.OpenProjectGroup(vb::PathText(copy / "Group.vbg"));
+  EXPECT_EQ(vbe.VBProjects().Count(), 1);
+  ASSERT_EQ(vbe.GroupLoadErrors().size(), 1u);
+  EXPECT_EQ(vbe.GroupLoadErrors()[0].Number, vb::vbErrPathFileAccess);
+  EXPECT_NE(vbe.GroupLoadErrors()[0].Description.find("Tools.vbp is not a regular file"), std::string::npos);
+  fs::remove(copy / "Main/Main.vbp");
+  fs::create_symlink("/dev/zero", copy / "Main/Main.vbp");
+  try {
+    vbe.OpenProject(vb::PathText(copy / "Main/Main.vbp"));
+    ADD_FAILURE() << "opened";
+  } catch (const vb::VbError& e) {
+    EXPECT_EQ(e.Number, vb::vbErrPathFileAccess);
+    EXPECT_NE(e.Description.find("is not a regular file"), std::string::npos) << e.Description;
   }
+}
+
+// A reference's version is read as the 16-bit numbers a library has: one beyond them, however
+// long, is reported as invalid and its reference is broken; the project opens and its file stays.
+TEST(ProjectFiles, AReferenceVersionBeyondAnyLibrarysIsReportedAsInvalid) {
+  const struct {
+    const char* version;
+    bool valid;
+    long major, minor;
+  } cases[] = {
+      {"1.0", true, 1, 0},          {"FFFF.ffff", true, 0xFFFF, 0xFFFF}, {"a", true, 10, 0},
+      {"FFFFFFFFFFFFFFFFFFFF.0", false, 0, 0}, {"10000.0", false, 0, 0},  {"1.10000", false, 0, 0},
+      {"1.FFFFFFFFFFFFFFFFFFFFFFFF", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    TempCopy copy(OwnFixtures());
+    std::string vbp = copy.Text("Main/Main.vbp");
+    const std::string from = "Reference=*\\G{420B2830-E718-11CF-893D-00A0C9054228}#1.0#";
+    ASSERT_NE(vbp.find(from), std::string::npos);
+    vbp.replace(vbp.find(from), from.size(),
+                "Reference=*\\G{420B2830-E718-11CF-893D-00A0C9054228}#" + std::string(c.version) + "#");
+    vb::WriteFileAtomic(copy / "Main/Main.vbp", vbp);
+    VBE vbe;
+    auto project = vbe.OpenProject(vb::PathText(copy / "Main/Main.vbp"));
+    const Reference& ref = project->References().Item(5);
+    EXPECT_EQ(ref.IsBroken(), !c.valid);
+    EXPECT_EQ(ref.Major(), c.major);
+    EXPECT_EQ(ref.Minor(), c.minor);
+    ASSERT_EQ(project->LoadErrors().size(), c.valid ? 0u : 1u);
+    if (!c.valid)
+      EXPECT_NE(project->LoadErrors()[0].Description.find("invalid version " + std::string(c.version)), std::string::npos)
+          << project->LoadErrors()[0].Description;
+    vbe.SaveAll(true);
+    EXPECT_EQ(copy.Text("Main/Main.vbp"), vbp);
+  }
+}
+
+// One damaged project of a group is left out and told, the others open; the group keeps its entry
+// when the group file is written again, and a group none of whose projects opens is refused.
+TEST(ProjectFiles, OneDamagedProjectLeavesTheGroupsOthersOpenAndItsEntryKept) {
+  TempCopy copy(OwnFixtures());
+  std::string tools = copy.Text("Tools/Tools.vbp");
+  vb::WriteFileAtomic(copy / "Tools/Tools.vbp", tools + "a line with no equals sign\r\n");
+  const std::string group = copy.Text("Group.vbg");
+  VBE vbe;
+  vbe.OpenProjectGroup(vb::PathText(copy / "Group.vbg"));
+  ASSERT_EQ(vbe.VBProjects().Count(), 1);
+  EXPECT_EQ(vbe.VBProjects().Item(1)->Name(), "OrderEntry");
+  EXPECT_EQ(vbe.ActiveVBProject()->Name(), "OrderEntry");
+  ASSERT_EQ(vbe.GroupLoadErrors().size(), 1u);
+  EXPECT_EQ(vbe.GroupLoadErrors()[0].Number, 321);
+  EXPECT_NE(vbe.GroupLoadErrors()[0].Description.find("Tools.vbp, line"), std::string::npos);
+  vbe.SaveAll(true);
+  EXPECT_EQ(copy.Text("Group.vbg"), group);
+
+  vbe.VBProjects().Add(vbext_pt_StandardExe);
+  vbe.SaveAll(false);
+  EXPECT_EQ(copy.Text("Group.vbg"), "VBGROUP 5.0\r\nStartupProject=Main\\Main.vbp\r\nProject=Tools\\Tools.vbp\r\n");
+  // Mended and added again, it is listed once.
+  vb::WriteFileAtomic(copy / "Tools/Tools.vbp", tools);
+  vbe.VBProjects().AddFromFile(vb::PathText(copy / "Tools/Tools.vbp"), false);
+  vbe.SaveAll(false);
+  EXPECT_EQ(copy.Text("Group.vbg"), group);
+
+  vb::WriteFileAtomic(copy / "Main/Main.vbp", "Name=\"NoType\"\r\n");
+  vb::WriteFileAtomic(copy / "Tools/Tools.vbp", "Name=\"NoType\"\r\n");
+  try {
+    vbe.OpenProjectGroup(vb::PathText(copy / "Group.vbg"));
+    ADD_FAILURE() << "opened";
+  } catch (const vb::VbError& e) {
+    EXPECT_NE(e.Description.find("Main.vbp, line 1"), std::string::npos) << e.Description;
+  }
+  EXPECT_EQ(vbe.VBProjects().Count(), 0);
+  EXPECT_TRUE(vbe.GroupLoadErrors().empty());
 }
 
 // Controls nested far deeper than any form would overflow the stack of a recursive reader; the

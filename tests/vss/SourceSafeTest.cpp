@@ -2,6 +2,7 @@
 // read-only state through Get, Checkout, Checkin and UndoCheckout.
 #include "vss/SourceSafe.h"
 
+#include <git2.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -147,13 +148,97 @@ TEST_F(VssTest, WorkingCopiesAreWritableOnlyWhileCheckedOutToTheUser) {
   EXPECT_TRUE(ReadOnly(local));
 }
 
+// A name at any level that can't be a file name is refused on the way in, and nothing is stored.
+TEST_F(VssTest, TheStoreTakesInNoNameThatCantBeAFileName) {
+  auto store = vss::Store::OpenIni(ini);
+  const std::string head = store->Head();
+  for (const char* path : {"Shop/..\\evil.bas", "..\\..\\escape/x.bas", "Shop/../x.bas", "Shop/./x.bas", "../x.bas",
+                           "Shop/c:x.bas", "a:b/x.bas", "Shop\\Sub/x.bas", "Shop/Forms/..\\x.frm"})
+    EXPECT_EQ(ErrorOf([&] { store->Commit("Admin", {{"Shop/ok.bas", "ok"}, {path, "x"}}, "odd"); }),
+              vss::kErrBadItemName)
+        << path;
+  EXPECT_EQ(store->Head(), head);
+  // Dots inside a name are a name like any other.
+  store->Commit("Admin", {{"Shop/a..b.bas", "x"}, {"Shop/.hidden", "y"}}, "dots");
+  EXPECT_EQ(Logon("Bob", "secret")->VSSItem("$/Shop/a..b.bas")->LocalSpec(), (dir / "work" / "a..b.bas").string());
+}
+
+// A database written before names were checked may hold such names, as a file's or as a parent
+// project's: none of them becomes a path on the disk.
 TEST_F(VssTest, AnItemNameThatIsNoFileNameNeverReachesTheDisk) {
-  vss::Store::OpenIni(ini)->Commit("Admin", {{"Shop/..\\evil.bas", "x"}}, "odd");
-  auto item = Logon("Bob", "secret")->VSSItem("$/Shop/..\\evil.bas");
-  EXPECT_EQ(ErrorOf([&] { item->LocalSpec(); }), vss::kErrBadItemName);
-  EXPECT_EQ(ErrorOf([&] { item->Get(); }), vss::kErrBadItemName);
+  {
+    git_libgit2_init();
+    git_repository* repo = nullptr;
+    ASSERT_EQ(git_repository_open_bare(&repo, (dir / "ss" / "data" / "versions.git").c_str()), 0);
+    git_oid head, blob, treeId, commitId;
+    git_commit* parent = nullptr;
+    git_tree* base = nullptr;
+    git_tree* tree = nullptr;
+    git_signature* sig = nullptr;
+    ASSERT_EQ(git_reference_name_to_id(&head, repo, "HEAD"), 0);
+    ASSERT_EQ(git_commit_lookup(&parent, repo, &head), 0);
+    ASSERT_EQ(git_commit_tree(&base, parent), 0);
+    ASSERT_EQ(git_blob_create_from_buffer(&blob, repo, "x", 1), 0);
+    git_tree_update updates[2] = {};
+    const char* paths[] = {"Shop/..\\evil.bas", "..\\..\\escape/x.bas"};
+    for (int i = 0; i < 2; ++i) {
+      updates[i].action = GIT_TREE_UPDATE_UPSERT;
+      updates[i].id = blob;
+      updates[i].filemode = GIT_FILEMODE_BLOB;
+      updates[i].path = paths[i];
+    }
+    ASSERT_EQ(git_tree_create_updated(&treeId, repo, base, 2, updates), 0);
+    ASSERT_EQ(git_tree_lookup(&tree, repo, &treeId), 0);
+    ASSERT_EQ(git_signature_now(&sig, "Admin", "Admin"), 0);
+    const git_commit* parents[] = {parent};
+    ASSERT_EQ(git_commit_create(&commitId, repo, "HEAD", sig, sig, nullptr, "old", tree, 1, parents), 0);
+    git_signature_free(sig);
+    git_tree_free(tree);
+    git_tree_free(base);
+    git_commit_free(parent);
+    git_repository_free(repo);
+  }
+  // The root's working folder is inherited by every project, the odd one included.
+  vss::Store::OpenIni(ini)->SetWorkingFolder("Bob", "", (dir / "work" / "a" / "b").string());
+  auto db = Logon("Bob", "secret");
+  for (const char* spec : {"$/Shop/..\\evil.bas", "$/..\\..\\escape/x.bas"}) {
+    auto item = db->VSSItem(spec);
+    EXPECT_EQ(ErrorOf([&] { item->LocalSpec(); }), vss::kErrBadItemName) << spec;
+    EXPECT_EQ(ErrorOf([&] { item->Get(); }), vss::kErrBadItemName) << spec;
+    EXPECT_EQ(ErrorOf([&] { item->Checkout(); }), vss::kErrBadItemName) << spec;
+    EXPECT_EQ(item->IsCheckedOut(), vss::VSSFILE_NOTCHECKEDOUT) << spec;
+  }
   EXPECT_FALSE(fs::exists(dir / "evil.bas"));
+  EXPECT_FALSE(fs::exists(dir / "work" / "x.bas"));
+  EXPECT_FALSE(fs::exists(dir / "work" / "escape"));
   EXPECT_FALSE(fs::exists(dir / "work" / "..\\evil.bas"));
+}
+
+// A working copy that can't be made read-only again is found out before the version is stored:
+// nothing is checked in and the check-out stays. An undo is the same.
+TEST_F(VssTest, ACheckinOrUndoThatCantFinishLeavesTheCheckoutHeld) {
+  auto item = Logon("Bob", "secret")->VSSItem("$/Shop/modMain.bas");
+  item->Checkout();
+  auto store = vss::Store::OpenIni(ini);
+  const std::string head = store->Head();
+  // No one may change the mode of a process's own entries, not even root.
+  EXPECT_EQ(ErrorOf([&] { item->Checkin({}, "/proc/self/comm"); }), vb::vbErrPermissionDenied);
+  EXPECT_EQ(store->Head(), head);
+  EXPECT_EQ(item->IsCheckedOut(), vss::VSSFILE_CHECKEDOUT_ME);
+  EXPECT_EQ(item->Checkin(), "");
+  EXPECT_EQ(item->IsCheckedOut(), vss::VSSFILE_NOTCHECKEDOUT);
+
+  // An undo whose copy can't be put back leaves the check-out held.
+  const fs::path sub = dir / "elsewhere";
+  item->Checkout({}, (sub / "modMain.bas").string());
+  fs::remove_all(sub);
+  std::ofstream(sub) << "a file where the folder was";
+  EXPECT_NE(ErrorOf([&] { item->UndoCheckout(); }), 0);
+  EXPECT_EQ(item->IsCheckedOut(), vss::VSSFILE_CHECKEDOUT_ME);
+  fs::remove(sub);
+  item->UndoCheckout();
+  EXPECT_EQ(item->IsCheckedOut(), vss::VSSFILE_NOTCHECKEDOUT);
+  EXPECT_TRUE(ReadOnly(sub / "modMain.bas"));
 }
 
 TEST_F(VssTest, TheRegistrySwitchMakesCreationFailAsWithoutTheLibrary) {

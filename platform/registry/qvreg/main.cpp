@@ -1,12 +1,17 @@
 // qvreg: the registry file from the shell, to read, back up and seed settings.
 //   qvreg [--registry FILE] export KEYPATH          the subtree as REGEDIT4 text
-//   qvreg [--registry FILE] import FILE.reg         loads REGEDIT4 text (all of it or nothing)
+//   qvreg [--registry FILE] import FILE.reg         loads REGEDIT4 text (all of it or nothing);
+//                                                   FILE.reg may be a pipe, or "-" for standard input
 //   qvreg [--registry FILE] get KEYPATH NAME        one value's text; exit 1 when it is missing
 //   qvreg [--registry FILE] set KEYPATH NAME TEXT   writes a REG_SZ value
 // KEYPATH is "HKEY_CURRENT_USER\Software\..." or starts with HKCU, HKLM, HKCR or HKU.
 // NAME "" is the key's default value. Exit 2 on a usage error or a failure.
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,10 +24,26 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: qvreg [--registry FILE] export KEYPATH\n"
-               "       qvreg [--registry FILE] import FILE.reg\n"
+               "       qvreg [--registry FILE] import FILE.reg|-\n"
                "       qvreg [--registry FILE] get KEYPATH NAME\n"
                "       qvreg [--registry FILE] set KEYPATH NAME TEXT\n";
   return 2;
+}
+
+// The text of a .reg file. Unlike a project file it may come through a pipe (qvreg import
+// <(...), ... | qvreg import /dev/stdin) or standard input ("-"); a folder or a device is still
+// refused.
+std::string ReadRegText(const std::string& name) {
+  struct stat st {};
+  if (name != "-" && (::stat(name.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode))) return vb::ReadFileBytes(name);
+  std::ifstream pipe;
+  if (name != "-") {
+    pipe.open(name, std::ios::binary);
+    if (!pipe) vb::Raise(vb::vbErrPathFileAccess, {}, "Path/File access error: " + name);
+  }
+  std::ostringstream text;
+  text << (name == "-" ? std::cin.rdbuf() : pipe.rdbuf());
+  return text.str();
 }
 
 struct Hive {
@@ -141,7 +162,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (command == "import" && count == 1) {
-      std::string text = vb::ReadFileBytes(args[at + 1]);
+      std::string text = ReadRegText(args[at + 1]);
       try {
         reg::ImportText(text);
       } catch (vb::VbError& e) {

@@ -11,7 +11,9 @@
 //   qvss status INI                         who holds what: one "$/PATH<TAB>USER<TAB>LOCAL" line each
 // A password is taken from the environment variable QVSS_PASSWORD, else from the first line of
 // standard input; it is never taken from the command line, where other users could read it.
+// Item and project names at every level may not hold "/", "\" or ":", nor be "." or "..".
 // Exit 0 on success, 1 when the operation fails (the reason on standard error), 2 on a usage error.
+// A check-in whose new version was stored exits 0; what failed after that is a warning.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -70,6 +72,7 @@ void AddProject(const fs::path& ini, const std::string& spec, const fs::path& fo
   auto store = vss::Store::OpenIni(ini);
   auto root = vss::SpecPath(spec);
   if (!root || root->empty()) throw vb::VbError(5, "qvss", "A project path looks like $/Name");
+  vss::CheckItemPath(*root);
   if (!fs::is_directory(folder)) throw vb::VbError(76, "qvss", "No folder " + folder.string());
   std::map<std::string, std::string> files;
   std::vector<fs::path> added, projectFiles;
@@ -117,11 +120,14 @@ int Run(const std::vector<std::string>& a) {
     if (!user) throw vb::VbError(vss::kErrUserNotFound, "qvss", "No user " + a[2]);
     auto project = store->Find(a[3]);
     if (!project || !project->isProject) throw vb::VbError(vss::kErrItemNotFound, "qvss", "No project " + a[3]);
+    vss::CheckItemPath(project->path);
     store->SetWorkingFolder(*user, project->path, fs::absolute(a[4]).lexically_normal().string());
   } else if (cmd == "checkout" && a.size() == 4) {
     ItemAs(a[1], a[2], a[3])->Checkout();
   } else if (cmd == "checkin" && (a.size() == 4 || a.size() == 5)) {
-    ItemAs(a[1], a[2], a[3])->Checkin({}, a.size() == 5 ? fs::absolute(a[4]).string() : std::string());
+    // A check-in that was stored is done: what failed after it is a warning, not a failure.
+    std::string warning = ItemAs(a[1], a[2], a[3])->Checkin({}, a.size() == 5 ? fs::absolute(a[4]).string() : std::string());
+    if (!warning.empty()) std::cerr << "qvss: warning: " << warning << '\n';
   } else if (cmd == "undocheckout" && a.size() == 4) {
     ItemAs(a[1], a[2], a[3])->UndoCheckout();
   } else if (cmd == "status" && a.size() == 2) {

@@ -126,6 +126,30 @@ TEST_F(ProjectBackup, ListsEachFileOnceSortedWithoutCase) {
   EXPECT_TRUE(reports.empty());
 }
 
+// Names are taken as found: a "\\" in a file's name is part of the name, not a folder step. Each
+// real folder is entered once, so links back to "." end the listing, and their files are once.
+TEST_F(ProjectBackup, FilesAreTakenAsFoundAndEachFolderOnce) {
+  fs::path out = Configure();
+  fs::path app = dir / "work" / "App";
+  std::ofstream(app / "back\\slash.txt") << "b";
+  fs::create_directories(app / "loop");
+  std::ofstream(app / "loop" / "inner.txt") << "i";
+  for (const char* link : {"self1", "self2"}) fs::create_directory_symlink(".", app / "loop" / link);
+  fs::create_directory_symlink("..", app / "loop" / "up");
+  Set(BackupValue::OtherFiles, "1");
+  Set(BackupValue::AllSubfolders, "1");
+  Set(BackupValue::StorePath, "1");
+  DoZip();
+  EXPECT_TRUE(reports.empty()) << reports[0].Description;
+  auto entries = Entries(out / "SampleOrders.zip");
+  std::string prefix = vb::PathText(app).substr(1) + "/";
+  EXPECT_EQ(entries.count(prefix + "back/slash.txt"), 1u) << ::testing::PrintToString(entries);
+  EXPECT_EQ(entries.count(prefix + "loop/inner.txt"), 1u);
+  long inner = 0;
+  for (const auto& [name, method] : entries) inner += name.find("inner.txt") != std::string::npos;
+  EXPECT_EQ(inner, 1);
+}
+
 TEST_F(ProjectBackup, RemovesSecondSpellingsOfAFileInOnePass) {
   fs::path app = dir / "work" / "App";
   std::string main = vb::PathText(app / "modMain.bas");

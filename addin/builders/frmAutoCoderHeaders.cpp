@@ -1,5 +1,6 @@
 // The Auto Coder's headers pass: a header comment block above every Sub and Function that has
 // none, and, with Update Headers on, the existing headers rebuilt around their Description and Date.
+#include "builders/EditKeepingText.h"
 #include "builders/frmAutoCoder.h"
 #include "builders/frmAutoCoderOptions.h"
 #include "codemodel/modVBIDEFunctions.h"
@@ -118,10 +119,17 @@ void frmAutoCoder::RefreshHeader(vbide::CodeModule& cm, long, long title) {
   // one on a continuation line is known by its name, not by its first word.
   const std::string parameters =
       CarryParameterComments(Find_Parameter_String(cm, title), GetCurrentParameters(cm, title));
-  // The writer replaces only the comment lines above the title that carry no tab: an old header
-  // written with the indent option goes first, or it would stay beside the new one.
-  const long at = RemoveHeaderAboveTitle(cm, title);
-  qv::Create_Header(cm, name, parameters, returns, at - 1, description, txtName.Text(), callers, date);
+  // The comment and blank lines above the title hold the old header and are all the writer
+  // touches: when it fails, they come back as they were and the Description and Date with them.
+  long first = title;
+  while (first > 1 && (Is_Blank_Line(cm.Line(first - 1)) || Is_Comment_Line(cm.Line(first - 1)))) --first;
+  EditKeepingText(cm, first, title - first + 1, [&](const std::string&) {
+    // The writer replaces only the comment lines above the title that carry no tab: an old header
+    // written with the indent option goes first, or it would stay beside the new one. The new one
+    // goes where the old one stood, directly above the title.
+    const long at = RemoveHeaderAboveTitle(cm, title);
+    qv::Create_Header(cm, name, parameters, returns, at, description, txtName.Text(), callers, date);
+  });
 }
 
 bool frmAutoCoder::Header_Exists(vbide::CodeModule& cm, long start, long title) {

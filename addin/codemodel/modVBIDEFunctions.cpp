@@ -645,8 +645,11 @@ long HeaderRuleLine(const vbide::CodeModule& cm, long titleLine) {
 long RemoveHeaderBlock(vbide::CodeModule& cm, long rule, long title) {
   if (rule <= 0 || rule >= title) return title;
   long first = rule;
-  const std::string above = first > 2 ? LineOf(cm, first - 1) : std::string();
-  if (!above.empty() && IsIndentedBlank(above)) --first;  // the indent-only line
+  // The indent-only line the layout writes above its rule goes with it. On the module's first
+  // line an empty one goes too: the writer keeps a blank first line and writes its own below it,
+  // so a header refreshed there would gain a blank line each time.
+  const std::string above = first > 1 ? LineOf(cm, first - 1) : std::string();
+  if (first > 1 && IsIndentedBlank(above) && (!above.empty() || first == 2)) --first;
   for (long k = first; k < title; ++k) {
     const std::string text = LineOf(cm, k);
     if (!IsIndentedBlank(text) && !IsIndentedComment(text)) return title;
@@ -1124,6 +1127,15 @@ bool PropertyExists(std::string_view name, vbide::CodeModule& cm) {
   return vb::Guard(kModule, "PropertyExists", false, [&] {
     for (const auto& member : cm.Members())
       if (vb::IEquals(member.Name(), name) && member.Type() == vbide::vbext_mt_Property) return true;
+    return false;
+  });
+}
+
+bool MemberExists(std::string_view name, vbide::CodeModule& cm) {
+  return vb::Guard(kModule, "MemberExists", false, [&] {
+    const std::string wanted = vb::Trim(name);
+    for (const auto& member : cm.Members())
+      if (vb::IEquals(member.Name(), wanted)) return true;
     return false;
   });
 }

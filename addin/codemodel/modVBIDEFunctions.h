@@ -139,6 +139,9 @@ std::string Get_Word_At_Cursor(vbide::VBE& vbe);
 std::string Get_Selected_Code_Text(vbide::VBE& vbe);
 bool ProcedureExists(std::string_view name, vbide::CodeModule& cm);
 bool PropertyExists(std::string_view name, vbide::CodeModule& cm);
+// Whether any member of the module (procedure, property, variable, constant, event) has the name,
+// in any letter case: VB refuses a second definition of a name the module already has.
+bool MemberExists(std::string_view name, vbide::CodeModule& cm);
 vbide::vbext_ProcKind Get_Procedure_Of_Line(vbide::CodeModule& cm, long line);
 void Save_VBComponent(vbide::VBComponent& component);
 bool IsCodePaneOpen(std::string_view caption);

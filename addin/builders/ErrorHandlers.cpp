@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "builders/EditKeepingText.h"
+#include "codemodel/EditKeepingText.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "codemodel/modGeneral.h"

@@ -1,8 +1,8 @@
 // The Auto Coder's headers pass: a header comment block above every Sub and Function that has
 // none, and, with Update Headers on, the existing headers rebuilt around their Description and Date.
-#include "builders/EditKeepingText.h"
 #include "builders/frmAutoCoder.h"
 #include "builders/frmAutoCoderOptions.h"
+#include "codemodel/EditKeepingText.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modSettings.h"
 #include "vbrt/Conversions.h"
@@ -121,8 +121,7 @@ void frmAutoCoder::RefreshHeader(vbide::CodeModule& cm, long, long title) {
       CarryParameterComments(Find_Parameter_String(cm, title), GetCurrentParameters(cm, title));
   // The comment and blank lines above the title hold the old header and are all the writer
   // touches: when it fails, they come back as they were and the Description and Date with them.
-  long first = title;
-  while (first > 1 && (Is_Blank_Line(cm.Line(first - 1)) || Is_Comment_Line(cm.Line(first - 1)))) --first;
+  const long first = HeaderSpaceStart(cm, title);
   EditKeepingText(cm, first, title - first + 1, [&](const std::string&) {
     // The writer replaces only the comment lines above the title that carry no tab: an old header
     // written with the indent option goes first, or it would stay beside the new one. The new one

@@ -107,6 +107,9 @@ std::string CarryParameterComments(const std::string& parameters, const std::str
 // too, while the lines down to the title are all comments and blank lines; returns the title's
 // line afterwards.
 long RemoveHeaderAboveTitle(vbide::CodeModule& cm, long titleLine);
+// The first of the comment and blank lines directly above a title: with the title, all that a
+// header's writer rewrites above it.
+long HeaderSpaceStart(const vbide::CodeModule& cm, long titleLine);
 std::string GetIndividualPropertyDescription(vbide::CodeModule& cm, std::string_view fullName,
                                              std::string_view bareName);
 

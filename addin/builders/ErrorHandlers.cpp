@@ -346,7 +346,8 @@ void Create_Custom_Error_For_Control_Coder(vbide::CodeModule& cm, vbide::VBCompo
     }
     // The event arrives as the title writes it, with its parameter list; the procedure's name
     // is the control's name and the event's bare name.
-    const std::string procedure = std::string(controlName) + "_" + std::string(eventName.substr(0, eventName.find('(')));
+    const std::string procedure =
+        std::string(controlName) + "_" + std::string(eventName.substr(0, eventName.find('(')));
     text = ExpandTemplate(text, component, procedure, userName);
     const long count = lastLine - firstLine + 1;
     EditKeepingText(cm, firstLine, count, [&](const std::string& original) {

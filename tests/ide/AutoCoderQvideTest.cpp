@@ -162,7 +162,8 @@ TEST(AutoCoderQvide, UpdateHeadersRunAgainKeepsEveryHeaderAboveItsOwnProcedure) 
                              "Public Function C(ByVal x As Long) As Long\r\n    C = x\r\nEnd Function\r\n";
   const std::string orders = "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
                              "Attribute VB_Name = \"clsOrders\"\r\nOption Explicit\r\n" +
-                             header("Save", "Saves the order") + "Public Sub Save()\r\n    Debug.Print 3\r\nEnd Sub\r\n";
+                             header("Save", "Saves the order") +
+                             "Public Sub Save()\r\n    Debug.Print 3\r\nEnd Sub\r\n";
   Write(qvide.Work("modTotals.bas"), totals);
   Write(qvide.Work("clsOrders.cls"), orders);
   const std::string run = "menu 1 Add-Ins \"A&uto Coder\"\n"

@@ -239,9 +239,11 @@ TEST_F(BuilderWindowsQvide, TheMsgBoxBuilderNeverJoinsTheStatementToCode) {
       {"", "4 18", {"Option Explicit", "", "Public Sub Greet()", "    Debug.Print 1", "    " + plain, "End Sub"}},
       {"", "4 5", {"Option Explicit", "", "Public Sub Greet()", "    " + plain, "    Debug.Print 1", "End Sub"}},
       {"Use If", "4 5",
-       {"Option Explicit", "", "Public Sub Greet()", "    " + ifLine, "", "    End if", "    Debug.Print 1", "End Sub"}},
+       {"Option Explicit", "", "Public Sub Greet()", "    " + ifLine, "", "    End if", "    Debug.Print 1",
+        "End Sub"}},
       {"Use If", "4 18",
-       {"Option Explicit", "", "Public Sub Greet()", "    Debug.Print 1", "    " + ifLine, "", "    End if", "End Sub"}},
+       {"Option Explicit", "", "Public Sub Greet()", "    Debug.Print 1", "    " + ifLine, "", "    End if",
+        "End Sub"}},
   };
   for (const Case& c : cases) {
     std::ofstream(run.Work("modPeople.bas"), std::ios::binary) << FileOf("modPeople", module, false);

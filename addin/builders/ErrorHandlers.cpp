@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "codemodel/KeptAttributes.h"
+#include "codemodel/EditKeepingText.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "codemodel/modGeneral.h"
@@ -49,29 +49,6 @@ bool IsOnErrorGoTo(std::string_view trimmedLine) {
 std::string SourceLine(const vbide::CodeModule& cm, std::string_view name) {
   if (IsStandardModule(cm)) return "Err.Source = Err.Source & vb_module_name & \"." + std::string(name) + "\"";
   return "Err.Source = Err.Source & \".\"  & typename(Me) & \"." + std::string(name) + "\"";
-}
-
-// Runs an edit of lines first .. first + count - 1, every change of which stays inside that range.
-// When the edit fails part way, the range gets its original text back before the error goes on:
-// a procedure is never left cut. The edit takes the title out and writes it back; either way the
-// procedure keeps its attribute lines.
-template <class Edit>
-void EditKeepingText(vbide::CodeModule& cm, long first, long count, Edit&& edit) {
-  const std::string original = cm.Lines(first, count);
-  const long before = cm.CountOfLines();
-  const KeptAttributes attributes(cm, first, first + count - 1);
-  try {
-    edit(original);
-  } catch (...) {
-    vb::Try([&] {
-      const long span = count + (cm.CountOfLines() - before);
-      if (span > 0) cm.DeleteLines(first, span);
-      cm.InsertLines(first, original);
-    });
-    attributes.Restore();
-    throw;
-  }
-  attributes.Restore();
 }
 
 // The insertion frame of the four standard handlers: the title's last line and the body come out,
@@ -367,7 +344,10 @@ void Create_Custom_Error_For_Control_Coder(vbide::CodeModule& cm, vbide::VBCompo
       vb::MsgBox(CustomErrorNotFoundMessage(handlerName), vb::vbExclamation);
       return;
     }
-    const std::string procedure = std::string(controlName) + "_" + std::string(eventName);
+    // The event arrives as the title writes it, with its parameter list; the procedure's name
+    // is the control's name and the event's bare name.
+    const std::string procedure =
+        std::string(controlName) + "_" + std::string(eventName.substr(0, eventName.find('(')));
     text = ExpandTemplate(text, component, procedure, userName);
     const long count = lastLine - firstLine + 1;
     EditKeepingText(cm, firstLine, count, [&](const std::string& original) {

@@ -2,6 +2,7 @@
 // none, and, with Update Headers on, the existing headers rebuilt around their Description and Date.
 #include "builders/frmAutoCoder.h"
 #include "builders/frmAutoCoderOptions.h"
+#include "codemodel/EditKeepingText.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/NumberOptions.h"
 #include "core/modSettings.h"
@@ -119,10 +120,16 @@ void frmAutoCoder::RefreshHeader(vbide::CodeModule& cm, long, long title) {
   // one on a continuation line is known by its name, not by its first word.
   const std::string parameters =
       CarryParameterComments(Find_Parameter_String(cm, title), GetCurrentParameters(cm, title));
-  // The writer replaces only the comment lines above the title that carry no tab: an old header
-  // written with the indent option goes first, or it would stay beside the new one.
-  const long at = RemoveHeaderAboveTitle(cm, title);
-  qv::Create_Header(cm, name, parameters, returns, at - 1, description, txtName.Text(), callers, date);
+  // The comment and blank lines above the title hold the old header and are all the writer
+  // touches: when it fails, they come back as they were and the Description and Date with them.
+  const long first = HeaderSpaceStart(cm, title);
+  EditKeepingText(cm, first, title - first + 1, [&](const std::string&) {
+    // The writer replaces only the comment lines above the title that carry no tab: an old header
+    // written with the indent option goes first, or it would stay beside the new one. The new one
+    // goes where the old one stood, directly above the title.
+    const long at = RemoveHeaderAboveTitle(cm, title);
+    qv::Create_Header(cm, name, parameters, returns, at, description, txtName.Text(), callers, date);
+  });
 }
 
 bool frmAutoCoder::Header_Exists(vbide::CodeModule& cm, long start, long title) {

@@ -347,13 +347,23 @@ void frmMsgboxBuilder::cmdPasteCode_Click() {
     long line = 0, column = 0, endLine = 0, endColumn = 0;
     cm->CodePane()->GetSelection(line, column, endLine, endColumn);
     const std::string text = cm->Lines(line, 1);
+    const std::string before = vb::Left(text, std::max(0L, column - 1));
+    const std::string after = vb::Mid(text, std::max(1L, column));
+    const std::string indent = text.substr(0, std::min(text.size(), text.find_first_not_of(" \t")));
+    const bool codeBefore = !vb::Trim(before).empty();
+    // The statement goes on lines of its own, never joined to code: code before the caret keeps
+    // its line above, and the statement takes that line's indentation.
+    const bool useIf = cboOptions.Text() == "Use If";
     std::string replacement;
-    if (column <= 1)
-      replacement = GetMessageCode(0) + vb::Trim(text);
-    else if (cboOptions.Text() == "Use If")
-      replacement = GetMessageCode(column - 1) + vb::Mid(text, column);
+    if (codeBefore)
+      replacement = vb::RTrim(before) + kCrLf + (useIf ? "" : indent) + GetMessageCode(vb::Len(indent));
+    else if (column <= 1)
+      replacement = GetMessageCode(0);
     else
-      replacement = vb::Left(text, column - 1) + GetMessageCode(column - 1) + vb::Mid(text, column);
+      replacement = (useIf ? "" : before) + GetMessageCode(column - 1);
+    // Code after the caret keeps a line of its own below, the whole line as it stood when the
+    // caret was in its indentation.
+    if (!vb::Trim(after).empty()) replacement += kCrLf + (codeBefore ? indent + vb::LTrim(after) : text);
     // The caret's line is replaced, the module's last line included; only a caret past the end
     // adds the text after the last line.
     if (line <= cm->CountOfLines())

@@ -330,7 +330,8 @@ bool frmProcedureBuilder::CheckInput() {
     const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(returns[0])));
     if (first < 'A' || first > 'Z') return Refuse("Invalid function return type!", &cboReturns);
   }
-  if (ProcedureExists(txtName.Text(), *component->CodeModule()))
+  // A variable, constant or property of that name is a second definition as much as a procedure.
+  if (MemberExists(txtName.Text(), *component->CodeModule()))
     return Refuse("Procedure name already used!", &txtName);
   for (int i = 0; i < 2; ++i) {
     ParameterRow row = Rows(i), next = Rows(i + 1);

@@ -223,7 +223,8 @@ bool frmPropertyBuilder::CheckInput(std::string& typeName) {
   typeName = Get_Component_Type_Name(component->Type());
   auto cm = component->CodeModule();
   if (!cm) vb::Raise(vb::vbErrObjectNotSet);
-  if (PropertyExists(txtName.Text(), *cm)) return Refuse("Property name already used!", &txtName);
+  // Any member of that name, not only a property: the module would then define it twice.
+  if (MemberExists(txtName.Text(), *cm)) return Refuse("Property name already used!", &txtName);
   // An empty name is refused as such, before the name test, which cannot read it.
   if (Blank(txtName.Text())) return Refuse("You must specify a name!", &txtName);
   if (InvalidName(txtName.Text())) return Refuse("Invalid Name!", &txtName);

@@ -1,6 +1,7 @@
 // frmPropertyBuilder: the word at the caret turned into a declaration without the window being
 // filled in: a module variable wrapped in property procedures, or an upper-case word declared as
 // a constant.
+#include <optional>
 #include <string>
 
 #include "builders/PropertyGenerator.h"
@@ -18,12 +19,6 @@ namespace {
 
 bool IdentifierChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-bool HasMember(vbide::CodeModule& cm, std::string_view name, vbide::vbext_MemberType type) {
-  for (const vbide::Member& member : cm.Members())
-    if (member.Name() == name && member.Type() == type) return true;
-  return false;
 }
 
 }  // namespace
@@ -76,7 +71,8 @@ bool frmPropertyBuilder::ConvertVariableToProperty(long line) {
       if (!vb::IEquals(declaration->Just_Original_Prefix(), prefix) ||
           !vb::IEquals(declaration->Original_Name(), propertyName))
         continue;
-      if (HasMember(*active, propertyName, vbide::vbext_mt_Property)) return;
+      // A member of that name in any letter case, a property or not, would be defined twice.
+      if (MemberExists(propertyName, *active)) return;
       if (vb::MsgBox("Convert to property?", vb::vbYesNo | vb::vbQuestion) != vb::vbYes) continue;
       cboScope.ListIndex(vb::MsgBox("Make it public?", vb::vbYesNo | vb::vbQuestion) == vb::vbYes ? 1 : 0);
       cboTypes.Text(declaration->Variable_Type());
@@ -112,14 +108,16 @@ bool frmPropertyBuilder::ConvertVariableToConstant() {
     auto component = VBInstance->SelectedVBComponent();
     if (!component) vb::Raise(vb::vbErrObjectNotSet);
     auto cm = component->CodeModule();
-    if (HasMember(*cm, name, vbide::vbext_mt_Const)) return;
+    if (MemberExists(name, *cm)) return;
     if (vb::MsgBox("Convert to Constant?", vb::vbYesNo | vb::vbQuestion) != vb::vbYes) return;
     std::string scope = "Private";
     if (component->Type() == vbide::vbext_ct_StdModule &&
         vb::MsgBox("Make it public?", vb::vbYesNo | vb::vbQuestion) == vb::vbYes)
       scope = "Public";
-    const std::string value = vb::InputBox("Enter Value.", "Value for constant - " + name);
-    Create_Constant(*cm, name, value, scope);
+    // Cancel on the value box ends the conversion; an empty answer is a value.
+    const std::optional<std::string> value = vb::InputBoxEx("Enter Value.", "Value for constant - " + name);
+    if (!value) return;
+    Create_Constant(*cm, name, *value, scope);
     result = true;
   });
   return result;

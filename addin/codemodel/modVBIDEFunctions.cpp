@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "codemodel/EditKeepingText.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modGeneral.h"
 #include "core/AutoDocErrorRoute.h"
@@ -686,8 +687,11 @@ long HeaderRuleLine(const vbide::CodeModule& cm, long titleLine) {
 long RemoveHeaderBlock(vbide::CodeModule& cm, long rule, long title) {
   if (rule <= 0 || rule >= title) return title;
   long first = rule;
-  const std::string above = first > 2 ? LineOf(cm, first - 1) : std::string();
-  if (!above.empty() && IsIndentedBlank(above)) --first;  // the indent-only line
+  // The indent-only line the layout writes above its rule goes with it. On the module's first
+  // line an empty one goes too: the writer keeps a blank first line and writes its own below it,
+  // so a header refreshed there would gain a blank line each time.
+  const std::string above = first > 1 ? LineOf(cm, first - 1) : std::string();
+  if (first > 1 && IsIndentedBlank(above) && (!above.empty() || first == 2)) --first;
   for (long k = first; k < title; ++k) {
     const std::string text = LineOf(cm, k);
     if (!IsIndentedBlank(text) && !IsIndentedComment(text)) return title;
@@ -781,25 +785,30 @@ void Add_Procedure_Header(vbide::CodeModule& cm, std::string_view procedureName,
     std::string parameters = Find_Parameter_String(cm, title);
     if (Header_Exists(cm, title)) {
       const long rule = HeaderRuleLine(cm, title);
-      std::string description, author, date;
-      if (rule > title) {
-        // Found only inside the body: its fields are read where it stands and it goes, so that the
-        // procedure ends up with one header, above its title.
-        const long last = BodyHeaderEnd(cm, rule);
-        description = BlockField(cm, rule, last, "Description");
-        author = BlockField(cm, rule, last, "Author");
-        date = BlockField(cm, rule, last, "Date");
-        cm.DeleteLines(rule, last - rule + 1);
-      } else {
-        description = Get_Field_From_Procedure_Header(cm, title - 1, "Description");
-        author = Get_Field_From_Procedure_Header(cm, title - 1, "Author");
-        date = Get_Field_From_Procedure_Header(cm, title - 1, "Date");
-      }
-      std::string calledFrom = calledFromOn ? Get_Called_From_List(cm, title) : std::string();
-      std::string name = Find_Procedure_Name(cm, title);
-      parameters = CarryParameterComments(parameters, GetCurrentParameters(cm, title));
-      title = RemoveHeaderBlock(cm, rule, title);
-      Create_Header(cm, name, parameters, returns, title, description, author, calledFrom, date);
+      const long bodyHeaderEnd = rule > title ? BodyHeaderEnd(cm, rule) : title;
+      // The old header goes before the new one is written: when writing fails, the lines from
+      // the comments above the title to the old header's end come back as they were.
+      const long first = HeaderSpaceStart(cm, title);
+      EditKeepingText(cm, first, bodyHeaderEnd - first + 1, [&](const std::string&) {
+        std::string description, author, date;
+        if (rule > title) {
+          // Found only inside the body: its fields are read where it stands and it goes, so that
+          // the procedure ends up with one header, above its title.
+          description = BlockField(cm, rule, bodyHeaderEnd, "Description");
+          author = BlockField(cm, rule, bodyHeaderEnd, "Author");
+          date = BlockField(cm, rule, bodyHeaderEnd, "Date");
+          cm.DeleteLines(rule, bodyHeaderEnd - rule + 1);
+        } else {
+          description = Get_Field_From_Procedure_Header(cm, title - 1, "Description");
+          author = Get_Field_From_Procedure_Header(cm, title - 1, "Author");
+          date = Get_Field_From_Procedure_Header(cm, title - 1, "Date");
+        }
+        std::string calledFrom = calledFromOn ? Get_Called_From_List(cm, title) : std::string();
+        std::string name = Find_Procedure_Name(cm, title);
+        parameters = CarryParameterComments(parameters, GetCurrentParameters(cm, title));
+        Create_Header(cm, name, parameters, returns, RemoveHeaderBlock(cm, rule, title), description, author,
+                      calledFrom, date);
+      });
     } else {
       std::string calledFrom = (calledFromOn && !noCallers) ? Get_Called_From_List(cm, title) : std::string();
       Create_Header(cm, procedureName, parameters, returns, title, "", GetCurrentUser(), calledFrom,
@@ -877,6 +886,12 @@ std::string GetCurrentParameters(vbide::CodeModule& cm, long titleLine) {
 
 long RemoveHeaderAboveTitle(vbide::CodeModule& cm, long title) {
   return RemoveHeaderBlock(cm, HeaderRuleLine(cm, title), title);
+}
+
+long HeaderSpaceStart(const vbide::CodeModule& cm, long title) {
+  long first = title;
+  while (first > 1 && (Is_Blank_Line(LineOf(cm, first - 1)) || Is_Comment_Line(LineOf(cm, first - 1)))) --first;
+  return first;
 }
 
 std::string CarryParameterComments(const std::string& parameters, const std::string& current) {
@@ -1171,6 +1186,15 @@ bool PropertyExists(std::string_view name, vbide::CodeModule& cm) {
   return vb::Guard(kModule, "PropertyExists", false, [&] {
     for (const auto& member : cm.Members())
       if (vb::IEquals(member.Name(), name) && member.Type() == vbide::vbext_mt_Property) return true;
+    return false;
+  });
+}
+
+bool MemberExists(std::string_view name, vbide::CodeModule& cm) {
+  return vb::Guard(kModule, "MemberExists", false, [&] {
+    const std::string wanted = vb::Trim(name);
+    for (const auto& member : cm.Members())
+      if (vb::IEquals(member.Name(), wanted)) return true;
     return false;
   });
 }

@@ -115,6 +115,9 @@ std::string CarryParameterComments(const std::string& parameters, const std::str
 // too, while the lines down to the title are all comments and blank lines; returns the title's
 // line afterwards.
 long RemoveHeaderAboveTitle(vbide::CodeModule& cm, long titleLine);
+// The first of the comment and blank lines directly above a title: with the title, all that a
+// header's writer rewrites above it.
+long HeaderSpaceStart(const vbide::CodeModule& cm, long titleLine);
 std::string GetIndividualPropertyDescription(vbide::CodeModule& cm, std::string_view fullName,
                                              std::string_view bareName);
 
@@ -151,6 +154,9 @@ bool PropertyExists(std::string_view name, vbide::CodeModule& cm);
 // form (Sub, Function, Property; Private, Public, Friend, Static or no scope word): VB would not
 // compile a second one.
 bool HasProcedureNamed(const vbide::CodeModule& module, std::string_view name);
+// Whether any member of the module (procedure, property, variable, constant, event) has the name,
+// in any letter case: VB refuses a second definition of a name the module already has.
+bool MemberExists(std::string_view name, vbide::CodeModule& cm);
 vbide::vbext_ProcKind Get_Procedure_Of_Line(vbide::CodeModule& cm, long line);
 void Save_VBComponent(vbide::VBComponent& component);
 bool IsCodePaneOpen(std::string_view caption);

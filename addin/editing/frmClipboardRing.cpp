@@ -226,9 +226,20 @@ namespace {
 
 const bool kRegistered = vb::RegisterFormClass<frmClipboardRing>("frmClipboardRing");
 
-const bool kLauncher = RegisterLauncher<frmClipboardRing>("Show_ClipboardRing", [](frmClipboardRing& w, Launch&) {
-  return w.SetUpForm() ? SetUpResult::Show : SetUpResult::Stop;
-});
+// The ring is shown modally, and a window already showing cannot be: the one instance of the form
+// may be open as the modeless Multi Clipboard list, which closes first, as the list closes the ring.
+const bool kLauncher = [] {
+  ToolLauncher tool;
+  tool.Window = []() -> vb::Form& {
+    if (vb::Form* open = vb::Forms().Find("frmClipboardRing")) vb::Unload(*open);
+    return vb::FormInstance<frmClipboardRing>();
+  };
+  tool.Instance = [](vb::Form& window) { static_cast<frmClipboardRing&>(window).VBInstance = gobjVBInstance; };
+  tool.SetUp = [](Launch& l) {
+    return static_cast<frmClipboardRing&>(*l.Window).SetUpForm() ? SetUpResult::Show : SetUpResult::Stop;
+  };
+  return RegisterLauncher("Show_ClipboardRing", std::move(tool));
+}();
 
 }  // namespace
 

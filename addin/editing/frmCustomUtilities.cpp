@@ -135,14 +135,20 @@ void frmCustomUtilities::LoadUtilities() {
       cboParameters.Text("");
       return;
     }
+    unreadable_.clear();
     for (const auto& [name, value] : *entries) {
       const std::vector<std::string> pieces = vb::Split(value, ";");
-      if (pieces.size() < 3) vb::Raise(vb::vbErrSubscriptOutOfRange);
+      if (pieces.size() < 3) {
+        unreadable_.emplace_back(name, value);
+        continue;
+      }
       vb::ListItem& row = lvwUtilities.ListItems().Add(0, {}, name);
       for (int i = 0; i < 3; ++i) row.SubItems(i + 1, pieces[static_cast<std::size_t>(i)]);
     }
     lvwUtilities_Click();
     if (lvwUtilities.ListItems().Count() > 0) cmdDelete.Enabled(true);
+    // The entries that do not read are told once, after every other one is listed.
+    if (!unreadable_.empty()) vb::Raise(vb::vbErrSubscriptOutOfRange);
   });
 }
 
@@ -223,9 +229,13 @@ void frmCustomUtilities::cmdUpdate_Click() {
       return;
     }
     vb::ListItem* row = nullptr;
+    // The store knows a name in any letter case as one entry, so the list does too.
     for (int i = 1; i <= lvwUtilities.ListItems().Count() && !row; ++i)
-      if (lvwUtilities.ListItems().Item(i).Text == txtName.Text()) row = &lvwUtilities.ListItems().Item(i);
-    if (!row) row = &lvwUtilities.ListItems().Add(0, {}, txtName.Text());
+      if (vb::IEquals(lvwUtilities.ListItems().Item(i).Text, txtName.Text())) row = &lvwUtilities.ListItems().Item(i);
+    if (row)
+      row->Text = txtName.Text();
+    else
+      row = &lvwUtilities.ListItems().Add(0, {}, txtName.Text());
     row->SubItems(1, txtPath.Text());
     row->SubItems(2, chkMaximized.Value() == 1 ? "True" : "False");
     row->SubItems(3, txtParameters.Text());
@@ -271,6 +281,14 @@ void frmCustomUtilities::UpdateRegistry() {
       }
       vb::SaveSetting(gstrAppName, SectionCustomUtilities, row.Text,
                       row.SubItems(1) + ";" + row.SubItems(2) + ";" + row.SubItems(3));
+    }
+    // An entry the list could not show is the user's still: it goes back as it was stored,
+    // unless a utility of its name now replaces it.
+    for (const auto& [name, value] : unreadable_) {
+      bool replaced = false;
+      for (int i = 1; i <= lvwUtilities.ListItems().Count() && !replaced; ++i)
+        replaced = vb::IEquals(lvwUtilities.ListItems().Item(i).Text, name);
+      if (!replaced) vb::SaveSetting(gstrAppName, SectionCustomUtilities, name, value);
     }
   });
   if (overLimit) vb::MsgBox("Only 10 Custom Utilities can be set up!", vb::vbExclamation);

@@ -3,6 +3,10 @@
 // connection.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "forms/CommonDialog.h"
 #include "editing/EditingMenus.h"
 #include "forms/Controls.h"
@@ -56,6 +60,9 @@ class frmCustomUtilities : public vb::Form {
   void cmdDelete_Click();
   void cmdSave_Click();
   void cmdClose_Click();
+
+  // Stored entries that do not read as a utility (name, value as stored): not listed, kept on Save.
+  std::vector<std::pair<std::string, std::string>> unreadable_;
 };
 
 }  // namespace qv

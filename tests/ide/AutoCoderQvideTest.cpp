@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "QvideRun.h"
 
@@ -108,6 +110,100 @@ TEST(AutoCoderQvide, AStaticProcedureGetsItsHandlerAndKeepsItsNameInTheHeader) {
   EXPECT_THAT(main, Not(HasSubstr("Static  CountCalls")));
   EXPECT_THAT(main, HasSubstr("'*  Name         : DisplayName\r\n"));
   EXPECT_THAT(main, Not(HasSubstr("Friend  DisplayName")));
+}
+
+// The code lines of a module's file: neither comments nor blank, the file's own lines included.
+std::vector<std::string> CodeLines(const std::string& file) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < file.size()) {
+    std::size_t end = file.find("\r\n", at);
+    if (end == std::string::npos) end = file.size();
+    const std::string line = file.substr(at, end - at);
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first != std::string::npos && line[first] != '\'') lines.push_back(line);
+    at = end + 2;
+  }
+  return lines;
+}
+
+// Every title's nearest Name field above it, within what follows the previous procedure's end.
+std::vector<std::string> HeaderNames(const std::string& file) {
+  std::vector<std::string> names;
+  std::string name;
+  std::size_t at = 0;
+  while (at < file.size()) {
+    std::size_t end = file.find("\r\n", at);
+    if (end == std::string::npos) end = file.size();
+    const std::string line = file.substr(at, end - at);
+    if (line.rfind("'*  Name         : ", 0) == 0) name = line.substr(19);
+    if (line.rfind("End ", 0) == 0) name.clear();
+    if (line.rfind("Public Sub ", 0) == 0 || line.rfind("Public Function ", 0) == 0) names.push_back(name);
+    at = end + 2;
+  }
+  return names;
+}
+
+// Procedures written one under the other, the first header on the module's first line and one
+// right under Option Explicit: each refresh rewrites a header where it stood, keeps its
+// Description and Date, and once all are refreshed a further run changes nothing.
+TEST(AutoCoderQvide, UpdateHeadersRunAgainKeepsEveryHeaderAboveItsOwnProcedure) {
+  QvideRun qvide;
+  const std::string rule = "'" + std::string(75, '*') + "\r\n";
+  auto header = [&](const std::string& name, const std::string& description) {
+    return rule + "'*  Name         : " + name + "\r\n'*  Description  : " + description +
+           "\r\n'*  Date         : 01 Jan 2020\r\n" + rule;
+  };
+  Write(qvide.Work("Shop.vbp"), "Type=Exe\r\nModule=modTotals; modTotals.bas\r\nClass=clsOrders; clsOrders.cls\r\n"
+                              "Name=\"Shop\"\r\n");
+  const std::string totals = "Attribute VB_Name = \"modTotals\"\r\n" + header("A", "Adds them up") +
+                             "Public Sub A()\r\n    Debug.Print 1\r\nEnd Sub\r\n" + header("B", "Counts them") +
+                             "Public Sub B()\r\n    Debug.Print 2\r\nEnd Sub\r\n"
+                             "Public Function C(ByVal x As Long) As Long\r\n    C = x\r\nEnd Function\r\n";
+  const std::string orders = "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+                             "Attribute VB_Name = \"clsOrders\"\r\nOption Explicit\r\n" +
+                             header("Save", "Saves the order") +
+                             "Public Sub Save()\r\n    Debug.Print 3\r\nEnd Sub\r\n";
+  Write(qvide.Work("modTotals.bas"), totals);
+  Write(qvide.Work("clsOrders.cls"), orders);
+  const std::string run = "menu 1 Add-Ins \"A&uto Coder\"\n"
+                          "set frmAutoCoder.chkErrorHandlers 0\n"
+                          "set frmAutoCoder.chkProcedureHeaders 1\n"
+                          "click frmAutoCoder.cmdCreate\n";
+  const std::string script = "code modTotals\n"
+                             "menu 1 Add-Ins \"A&uto Coder\"\n"
+                             "click frmAutoCoder.mnuFileAutoCoder\n"
+                             "set frmAutoCoderOptions.chkUpdateHeaders 1\n"
+                             "click frmAutoCoderOptions.cmdOK\n"
+                             "set frmAutoCoder.chkErrorHandlers 0\n"
+                             "set frmAutoCoder.chkProcedureHeaders 1\n"
+                             "click frmAutoCoder.cmdCreate\n"
+                             "code clsOrders\n" + run + "save\n";
+  // The first run refreshes A, B and Save and writes C's header; the second refreshes them all,
+  // C's too; the third finds nothing left to change.
+  std::string totals1, orders1;
+  for (int pass = 1; pass <= 3; ++pass) {
+    ASSERT_EQ(qvide.Run(script, "Shop.vbp"), 0) << qvide.Err;
+    EXPECT_THAT(qvide.Err, Not(HasSubstr("error "))) << pass;
+    const std::string totalsNow = ReadAll(qvide.Work("modTotals.bas"));
+    const std::string ordersNow = ReadAll(qvide.Work("clsOrders.cls"));
+    EXPECT_EQ(CodeLines(totalsNow), CodeLines(totals)) << pass;
+    EXPECT_EQ(CodeLines(ordersNow), CodeLines(orders)) << pass;
+    EXPECT_EQ(HeaderNames(totalsNow), (std::vector<std::string>{"A", "B", "C"})) << pass;
+    EXPECT_EQ(HeaderNames(ordersNow), (std::vector<std::string>{"Save"})) << pass;
+    for (const char* kept : {"'*  Description  : Adds them up\r\n", "'*  Description  : Counts them\r\n",
+                             "'*  Date         : 01 Jan 2020\r\n"})
+      EXPECT_THAT(totalsNow, HasSubstr(kept)) << pass;
+    EXPECT_THAT(ordersNow, HasSubstr("Option Explicit\r\n\r\n" + rule + "'*  Name         : Save\r\n"
+                                     "'*  Description  : Saves the order\r\n"))
+        << pass;
+    if (pass == 3) {
+      EXPECT_EQ(totalsNow, totals1);
+      EXPECT_EQ(ordersNow, orders1);
+    }
+    totals1 = totalsNow;
+    orders1 = ordersNow;
+  }
 }
 
 }  // namespace

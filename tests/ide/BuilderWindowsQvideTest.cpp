@@ -223,5 +223,75 @@ save
   EXPECT_EQ(Saved("modPeople.bas"), before);
 }
 
+// Paste puts the statement on lines of its own: code on the caret's line, before or after the
+// caret, keeps its own line.
+TEST_F(BuilderWindowsQvide, TheMsgBoxBuilderNeverJoinsTheStatementToCode) {
+  SetValue("Options", "sdfgsdf450gsdfgnM164", "True");
+  const std::string plain = "MsgBox \"Hi\", vbOKOnly, \"\"";
+  const std::string ifLine = "If MsgBox(\"Hi\", vbOKOnly, \"\") = vbOK then";
+  const Text module = {"Option Explicit", "", "Public Sub Greet()", "    Debug.Print 1", "End Sub"};
+  struct Case {
+    const char* form;
+    const char* caret;
+    Text code;
+  } cases[] = {
+      {"", "1 1", {plain, "Option Explicit", "", "Public Sub Greet()", "    Debug.Print 1", "End Sub"}},
+      {"", "4 18", {"Option Explicit", "", "Public Sub Greet()", "    Debug.Print 1", "    " + plain, "End Sub"}},
+      {"", "4 5", {"Option Explicit", "", "Public Sub Greet()", "    " + plain, "    Debug.Print 1", "End Sub"}},
+      {"Use If", "4 5",
+       {"Option Explicit", "", "Public Sub Greet()", "    " + ifLine, "", "    End if", "    Debug.Print 1",
+        "End Sub"}},
+      {"Use If", "4 18",
+       {"Option Explicit", "", "Public Sub Greet()", "    Debug.Print 1", "    " + ifLine, "", "    End if",
+        "End Sub"}},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(run.Work("modPeople.bas"), std::ios::binary) << FileOf("modPeople", module, false);
+    const std::string script = std::string("code modPeople\nmenu 1 Add-Ins \"MsgBo&x Builder\"\n") +
+                               "set frmMsgboxBuilder.txtCaption Hi\n" + "set frmMsgboxBuilder.cboOptions \"" + c.form +
+                               "\"\nselect " + c.caret + "\nclick frmMsgboxBuilder.cmdPasteCode\nsave\n";
+    ASSERT_EQ(run.Run(script, "P.vbp"), 0) << run.Err;
+    EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+    EXPECT_EQ(CodeOf(Saved("modPeople.bas")), c.code) << c.form << " at " << c.caret;
+  }
+}
+
+// A property or a procedure never takes a name the module already gives a member of another
+// kind, in any letter case; Cancel on the constant's value box writes nothing.
+TEST_F(BuilderWindowsQvide, NamesTheModuleAlreadyHasAreRefusedAndCancelWritesNoConstant) {
+  std::ofstream(run.Work("clsCustomer.cls"), std::ios::binary)
+      << FileOf("clsCustomer",
+                {"Option Explicit", "Private mstrTitle As String", "Private Const MAX_ITEMS = 5", "",
+                 "Public Function Total() As Long", "End Function", "", "Public Sub Fill()",
+                 "    ReDim x(NEW_TEXT)", "End Sub"},
+                true);
+  const std::string before = Saved("clsCustomer.cls");
+  for (const char* name : {"Total", "TOTAL", "mstrTitle", "max_items", "Fill"}) {
+    const std::string property = std::string("code clsCustomer\nmenu 1 Add-Ins \"P&roperty Builder\"\n") +
+                                 "set frmPropertyBuilder.txtName " + name + "\n" +
+                                 "set frmPropertyBuilder.cboTypes String\nclick frmPropertyBuilder.cmdApply\nsave\n";
+    ASSERT_EQ(run.Run(property, "P.vbp"), 0) << run.Err;
+    EXPECT_NE(run.Err.find("msgbox [Qorvanette] Property name already used! -> OK"), std::string::npos)
+        << name << "\n" << run.Err;
+    EXPECT_EQ(Saved("clsCustomer.cls"), before) << name;
+  }
+  const std::string procedure = "code clsCustomer\nmenu 1 Add-Ins \"&Procedure Builder\"\n"
+                                "set frmProcedureBuilder.txtName MSTRTITLE\nclick frmProcedureBuilder.cmdOK\nsave\n";
+  ASSERT_EQ(run.Run(procedure, "P.vbp"), 0) << run.Err;
+  EXPECT_NE(run.Err.find("Procedure name already used! -> OK"), std::string::npos) << run.Err;
+  EXPECT_EQ(Saved("clsCustomer.cls"), before);
+
+  const std::string cancel = R"(code clsCustomer
+select 9 13 9 21
+menu 1 Add-Ins "P&roperty Builder"
+answer Yes
+answer Cancel
+save
+)";
+  ASSERT_EQ(run.Run(cancel, "P.vbp"), 0) << run.Err;
+  EXPECT_NE(run.Err.find("Convert to Constant? -> Yes"), std::string::npos) << run.Err;
+  EXPECT_EQ(Saved("clsCustomer.cls"), before);
+}
+
 }  // namespace
 }  // namespace qvide::testing

@@ -193,5 +193,61 @@ TEST_F(ClipboardsQvide, AnUnreadableUtilityIsReportedAndTheOthersStillLoad) {
   EXPECT_NE(run.Err.find(".Connect.PutCustomUtilitiesIntoIDE"), std::string::npos) << run.Err;
 }
 
+// The ring is a modal window; with the same window open as the Multi Clipboard list, the list
+// closes and the ring shows.
+TEST_F(ClipboardsQvide, TheClipboardRingShowsWhileTheMultiClipboardListIsOpen) {
+  Option("sdfguhsdfhguidfgsdfgsdfgo166", "True");
+  Option("skghsfd331fghndfshdnM164", "True");
+  ASSERT_EQ(run.Run("clipboard Total\nwait 1600\n"
+                    "code modClip\nselect 3 1 5 1\n"
+                    "menu 15 \"Multi Clipboard\" \"Copy to Clipboard\" \"Clipboard 1\"\n"
+                    "menu 15 \"Multi Clipboard\" \"M&ulti Clipboard\"\n"
+                    "read frmClipboardRing.Caption\n"
+                    "menu 1 Add-Ins \"Clipboard Ring\"\n"
+                    "read frmClipboardRing.Caption\n"
+                    "read frmClipboardRing.lvwClipboard.ListItems(1).SubItems(1)\n"
+                    "click frmClipboardRing.cmdClose\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Out, "Multi Clipboard\nClipboard Ring\nTotal\n") << run.Err;
+}
+
+// Entries the window cannot read are told once and kept on Save; a name in another letter case
+// is the same utility.
+TEST_F(ClipboardsQvide, CustomUtilitiesKeepWhatTheyCannotShowAndMatchNamesInAnyCase) {
+  Option("stnhu56sdfhjstfghnM164", "True");
+  QvideSettings(run).Set("sdfg4576jhserygyer", "One", "/bin/echo;True;");
+  QvideSettings(run).Set("sdfg4576jhserygyer", "Two", "/bin/echo");
+  QvideSettings(run).Set("sdfg4576jhserygyer", "Three", "/bin/true;False;{Active Project}");
+  // The menu's loader tells of the entry at the connection, the window when it loads.
+  ASSERT_EQ(run.Run("click frmVBError.cmdClose\n"
+                    "menu 1 Add-Ins \"Custom Utilities\"\n"
+                    "click frmVBError.cmdClose\n"
+                    "read frmCustomUtilities.lvwUtilities.ListItems(2).Text\n"
+                    "set frmCustomUtilities.txtName Check\nset frmCustomUtilities.txtPath /bin/echo\n"
+                    "set frmCustomUtilities.chkMaximized 1\nclick frmCustomUtilities.cmdUpdate\n"
+                    "set frmCustomUtilities.txtName CHECK\nset frmCustomUtilities.txtPath /bin/true\n"
+                    "click frmCustomUtilities.cmdUpdate\n"
+                    "read frmCustomUtilities.lvwUtilities.ListItems(3).Text\n"
+                    "read frmCustomUtilities.lvwUtilities.ListItems.Count\n"
+                    "click frmCustomUtilities.cmdSave\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  std::size_t errors = 0;
+  for (std::size_t at = run.Err.find(".frmCustomUtilities.LoadUtilities"); at != std::string::npos;
+       at = run.Err.find(".frmCustomUtilities.LoadUtilities", at + 1))
+    ++errors;
+  EXPECT_EQ(errors, 1u) << run.Err;
+  EXPECT_EQ(run.Out, "Three\nCHECK\n3\n") << run.Err;
+  const std::string stored = QvideSettings(run).Export("sdfg4576jhserygyer");
+  for (const char* entry : {"\"One\"=\"/bin/echo;True;\"", "\"Two\"=\"/bin/echo\"",
+                            "\"Three\"=\"/bin/true;False;{Active Project}\"", "\"CHECK\"=\"/bin/true;False;\""})
+    EXPECT_NE(stored.find(entry), std::string::npos) << entry << "\n" << stored;
+  EXPECT_EQ(stored.find("\"Check\""), std::string::npos) << stored;
+}
+
 }  // namespace
 }  // namespace qvide::testing

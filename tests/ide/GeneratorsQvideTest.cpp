@@ -285,6 +285,14 @@ class ControlCoderQvide : public GeneratorsQvide {
  protected:
   ControlCoderQvide() : GeneratorsQvide(kSample) {}
   void SetUp() override { ASSERT_EQ(run.Run("", "Sample.vbg"), 0) << run.Err; }
+  // A command button event as the Control Coder saves it: its code, no header, the handler kind,
+  // no confirmation.
+  void SaveEvent(const std::string& event, const std::string& code, const std::string& handler) {
+    SetValue(kCoder, event, code);
+    SetValue(kCoder, event + "_CreateHeader", "0");
+    SetValue(kCoder, event + "_ErrorHandler", handler);
+    SetValue(kCoder, event + "_ConfirmCode", "0");
+  }
   // Opens the Control Coder on frmMain's cmdOK.
   const std::string kOpen = "designer frmMain\nselect-controls cmdOK\nmenu 1 Add-Ins \"Control Coder\"\n";
 };
@@ -330,10 +338,7 @@ save
 }
 
 TEST_F(ControlCoderQvide, ClearEventAndSetUpWorkOnTheStore) {
-  SetValue(kCoder, "Click()", "Beep");
-  SetValue(kCoder, "Click()_CreateHeader", "0");
-  SetValue(kCoder, "Click()_ErrorHandler", "");
-  SetValue(kCoder, "Click()_ConfirmCode", "0");
+  SaveEvent("Click()", "Beep", "");
   SetValue("Control Coder\\Any Project\\VB.TextBox", "Change()", "' any");
   const std::string script = kOpen + R"qv(read frmControlCoder.txtCode.Text
 click frmControlCoder.cmdClearEvent
@@ -358,10 +363,7 @@ read frmControlCoder.cboOtherProjects.Text
 TEST_F(ControlCoderQvide, OptionsDefaultsReachAnEmptyCodeBox) {
   SetValue("Options", "CoCoErH130", "Raise");
   // A kind no longer listed (a deleted custom handler) shows the empty item.
-  SetValue(kCoder, "KeyPress(KeyAscii As Integer)", "KeyAscii = 0");
-  SetValue(kCoder, "KeyPress(KeyAscii As Integer)_CreateHeader", "0");
-  SetValue(kCoder, "KeyPress(KeyAscii As Integer)_ErrorHandler", "Gone");
-  SetValue(kCoder, "KeyPress(KeyAscii As Integer)_ConfirmCode", "0");
+  SaveEvent("KeyPress(KeyAscii As Integer)", "KeyAscii = 0", "Gone");
   const std::string script = kOpen + R"qv(pick frmControlCoder.cboEvents "* KeyPress(KeyAscii As Integer)"
 read frmControlCoder.cboErrorHandler.ListIndex
 pick frmControlCoder.cboEvents "Click()"
@@ -386,14 +388,8 @@ read frmControlCoder.cmdSave.Enabled
 // or the default, so a later Save keeps it without one.
 TEST_F(ControlCoderQvide, AnEventSavedWithoutAHandlerShowsTheEmptyKind) {
   SetValue("Options", "CoCoErH130", "Show");
-  SetValue(kCoder, "Click()", "Beep");
-  SetValue(kCoder, "Click()_CreateHeader", "0");
-  SetValue(kCoder, "Click()_ErrorHandler", "");
-  SetValue(kCoder, "Click()_ConfirmCode", "0");
-  SetValue(kCoder, "GotFocus()", "Beep");
-  SetValue(kCoder, "GotFocus()_CreateHeader", "0");
-  SetValue(kCoder, "GotFocus()_ErrorHandler", "Raise");
-  SetValue(kCoder, "GotFocus()_ConfirmCode", "0");
+  SaveEvent("Click()", "Beep", "");
+  SaveEvent("GotFocus()", "Beep", "Raise");
   const std::string script = kOpen + R"qv(read frmControlCoder.cboErrorHandler.ListIndex
 pick frmControlCoder.cboEvents "* GotFocus()"
 read frmControlCoder.cboErrorHandler.Text
@@ -403,6 +399,18 @@ read frmControlCoder.cboErrorHandler.ListIndex
   ASSERT_EQ(run.Run(script, "Sample.vbg"), 0) << run.Err;
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
   EXPECT_EQ(run.Out, "0\nRaise\n0\n");
+}
+
+// A custom handler of a new control's event names the procedure as its title does, without the
+// event's parameter list.
+TEST_F(ControlCoderQvide, ACustomHandlerNamesTheNewEventProcedure) {
+  SetValue("ManEs148\\Custom", "Log", "LogError Err, \"<Procedure Name>\", <Module Name>");
+  SaveEvent("KeyPress(KeyAscii As Integer)", "KeyAscii = 0", "Log");
+  ASSERT_EQ(run.Run("designer frmMain\nadd-control VB.CommandButton\nsave\n", "Sample.vbg"), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  const std::string form = ReadAll(run.Work("App/frmMain.frm"));
+  EXPECT_NE(form.find("Private Sub Command1_KeyPress(KeyAscii As Integer)"), std::string::npos) << form;
+  EXPECT_NE(form.find("LogError Err, \"Command1_KeyPress\", TypeName (Me)"), std::string::npos) << form;
 }
 
 // Tab in the code box types the tab text at the caret; Shift+Tab still leaves the box.

@@ -125,9 +125,10 @@ TEST_F(MsgBoxBuilderTest, PasteWritesAtTheCaretKeepingTheLinesText) {
       {"Select Case", 2, 9,
        {"Sub Ask()", "        Select case msgbox(" + args + ")", "", "        \tcase vbYes: ", "", "        \tcase vbNo: ",
         "", "        End Select", "    Beep", "End Sub"}},
-      {"", 3, 1, {"Sub Ask()", "        ", "MsgBox " + args + "Beep", "End Sub"}},
-      // The last line is replaced like any other, not doubled.
-      {"", 4, 1, {"Sub Ask()", "        ", "    Beep", "MsgBox " + args + "End Sub"}},
+      // At column 1 of a line of code the statement goes above it, never joined to it; the
+      // module's last line is treated like any other.
+      {"", 3, 1, {"Sub Ask()", "        ", "MsgBox " + args, "    Beep", "End Sub"}},
+      {"", 4, 1, {"Sub Ask()", "        ", "    Beep", "MsgBox " + args, "End Sub"}},
   };
   const Text original = LinesOf(*module->CodeModule());
   for (const Case& c : cases) {

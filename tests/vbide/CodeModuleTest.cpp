@@ -313,6 +313,33 @@ TEST_F(CodeModuleTest, FindHonoursWholeWordCaseRangesAndPatterns) {
   }
 }
 
+// Whole Word with a pattern: a hit begins where a word begins and ends where one ends, found in
+// the same pass over the line (no rescan after a match that is no whole word).
+TEST_F(CodeModuleTest, PatternFindWithWholeWord) {
+  auto rules = Module("modRules");
+  rules->InsertLines(1, "    s = xyzy + xaz xay + ax1y");
+  struct Case {
+    const char* target;
+    bool found;
+    long col, endCol;
+  } cases[] = {
+      {"x*y", true, 9, 13},    // "xy" is followed by a letter; the word "xyzy" is the hit
+      {"x?y", true, 20, 23},
+      {"x#y", false, 0, 0},    // "x1y" lies inside "ax1y"
+      {"a*y", true, 26, 30},   // to the line's end
+      {"x*q", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    long sl = 1, sc = 1, el = 1, ec = -1;
+    EXPECT_EQ(rules->Find(c.target, sl, sc, el, ec, true, false, true), c.found);
+    if (c.found) {
+      EXPECT_EQ(sc, c.col);
+      EXPECT_EQ(ec, c.endCol);
+    }
+  }
+}
+
 // Patterns with several "*" on a long line: a backtracking match would not finish.
 TEST_F(CodeModuleTest, PatternFindStaysLinearOnLongLines) {
   auto rules = Module("modRules");

@@ -21,6 +21,22 @@ std::string Module(const std::string& name, const std::vector<std::string>& line
   return "Attribute VB_Name = \"" + name + "\"\r\n" + vb::Join(lines, "\r\n") + "\r\n";
 }
 
+// Headers with a one-character comment mark, not indented, with a Called From field.
+void HeaderSettings(QvideSettings& settings) {
+  settings.Set("Options", "CoCh10", "*");
+  settings.Set("Options", "InHe4", "False");
+  settings.Set("Options", "TaHe5", "1");
+  settings.Set("Options", "SCF29", "True");
+}
+
+// Code Maintenance on the active module, with only Update Called From chosen.
+void CalledFromOnlyMaintenance(QvideSettings& settings) {
+  settings.Set("Options", "SCM97nM164", "True");
+  for (const char* key : {"CMMIC104", "CMMFC100", "CMMSP103", "CMMLN102"}) settings.Set("Options", key, "False");
+  settings.Set("Options", "dsfgfdgf425dsgfesgf", "True");
+  settings.Set("Options", "CMDT99", "1");
+}
+
 TEST(ListMyCallersQvide, SampleGroupCursorOutsideAndNoCallers) {
   QvideRun run(kSample);
   ASSERT_EQ(run.Run("list 15\n"
@@ -64,10 +80,7 @@ class SmallProject : public ::testing::Test {
         << Module("modB", {"Option Explicit", "Public Sub First()", "    Helper", "End Sub", "Public Sub Second()",
                            "    Call Helper", "    x = 1", "    Helper ' again", "End Sub"});
     ASSERT_EQ(run.Run("", "P.vbp"), 0) << run.Err;
-    settings.Set("Options", "CoCh10", "*");
-    settings.Set("Options", "InHe4", "False");
-    settings.Set("Options", "TaHe5", "1");
-    settings.Set("Options", "SCF29", "True");
+    HeaderSettings(settings);
   }
   std::string FileA() { return ReadAll(run.Work("modA.bas")); }
 
@@ -107,10 +120,7 @@ TEST_F(SmallProject, RowsCountGoToCodeAndUpdate) {
 
 // The Code Maintenance operation writes, procedure by procedure, what the Update button writes.
 TEST_F(SmallProject, CodeMaintenanceUpdatesEveryProcedure) {
-  settings.Set("Options", "SCM97nM164", "True");
-  for (const char* key : {"CMMIC104", "CMMFC100", "CMMSP103", "CMMLN102"}) settings.Set("Options", key, "False");
-  settings.Set("Options", "dsfgfdgf425dsgfesgf", "True");
-  settings.Set("Options", "CMDT99", "1");
+  CalledFromOnlyMaintenance(settings);
   ASSERT_EQ(run.Run("code modB\n"
                     "code modA\n"
                     "select 3 1\n"
@@ -168,10 +178,7 @@ class FriendAndQualified : public ::testing::Test {
                            "    Call modFiles.FileExists(\"d\")",  // 11
                            "End Sub"});
     ASSERT_EQ(run.Run("", "P.vbp"), 0) << run.Err;
-    settings.Set("Options", "CoCh10", "*");
-    settings.Set("Options", "InHe4", "False");
-    settings.Set("Options", "TaHe5", "1");
-    settings.Set("Options", "SCF29", "True");
+    HeaderSettings(settings);
   }
 
   QvideRun run;
@@ -202,10 +209,7 @@ TEST_F(FriendAndQualified, ListMyCallersListsEveryCall) {
 }
 
 TEST_F(FriendAndQualified, CodeMaintenanceWritesThemIntoTheHeaders) {
-  settings.Set("Options", "SCM97nM164", "True");
-  for (const char* key : {"CMMIC104", "CMMFC100", "CMMSP103", "CMMLN102"}) settings.Set("Options", key, "False");
-  settings.Set("Options", "dsfgfdgf425dsgfesgf", "True");
-  settings.Set("Options", "CMDT99", "1");
+  CalledFromOnlyMaintenance(settings);
   const std::string maintain = "menu 1 Add-Ins \"Code Maintenance\"\nclick frmCodeMaintenance.cmdOK\n";
   ASSERT_EQ(run.Run("code clsT\nselect 1 1\n" + maintain + "code modFiles\nselect 1 1\n" + maintain + "save\n",
                     "P.vbp"),

@@ -191,7 +191,7 @@ void AddToCodeMenu(Connect& connect, bool beginGroup) {
   }
 }
 
-std::string LookUpCallers(vbide::CodeModule& cm) { return CallersOfProcedureAtCursor(cm); }
+std::optional<std::string> LookUpCallers(vbide::CodeModule& cm) { return CallersOfProcedureAtCursor(cm); }
 
 // The host reaches the command, and the header writer the callers, once the library is loaded.
 const bool kInstalled = [] {
@@ -224,6 +224,7 @@ frmReport* ListMyCallers(vbide::VBComponent* component, bool showReport,
   });
   gRunning = false;
   if (!finished) {
+    gblnCallerScanFailed = true;
     vb::Screen().MousePointer = vb::vbDefault;
     vb::DoEvents();
     CloseCancelWindow();
@@ -248,10 +249,13 @@ bool IsComponentObjectType(const vbide::VBComponent* component) {
   });
 }
 
-std::string CallersOfProcedureAtCursor(vbide::CodeModule& codeModule) {
+std::optional<std::string> CallersOfProcedureAtCursor(vbide::CodeModule& codeModule) {
   vbide::VBComponent* component = codeModule.Parent();
   frmReport* report = ListMyCallers(component, false);
-  if (!report) return {};
+  if (!report) {
+    if (gblnCancelCallers || gblnCallerScanFailed) return std::nullopt;
+    return std::string();
+  }
   std::string callers;
   vb::Guard("frmReport", "GetCallers", [&] {
     vbide::VBProject* project = component->Project();

@@ -44,11 +44,14 @@ bool gRunning = false;
 frmReport* Run(vbide::VBComponent& target, bool showReport) {
   vb::Screen().MousePointer = vb::vbHourglass;
   gblnCancelCallers = false;
+  gblnCallerScanFailed = false;
   vb::DoEvents();
 
   const bool objectType = IsComponentObjectType(&target);
   const bool form = target.Type() == vbide::vbext_ct_VBForm || target.Type() == vbide::vbext_ct_VBMDIForm;
   const std::string formPrefix = form ? target.Name() + "." : std::string();
+  // A standard module's procedure is also called through the module's name ("modFiles.Exists").
+  const std::string modulePrefix = target.Type() == vbide::vbext_ct_StdModule ? target.Name() + "." : std::string();
 
   auto cm = target.CodeModule();
   if (!cm) vb::Raise(vb::vbErrObjectNotSet);
@@ -91,7 +94,8 @@ frmReport* Run(vbide::VBComponent& target, bool showReport) {
   const std::string projectName = targetProject->Name();
   CallerIndexRun index;
 
-  if (scope == vbide::vbext_Public) {
+  // A Friend member is there to be called from the project's other modules, as a public one is.
+  if (scope == vbide::vbext_Public || scope == vbide::vbext_Friend) {
     if (!VBE_Instance) vb::Raise(vb::vbErrObjectNotSet);
     // Every searched module is indexed before the first lookup; a module without the name in any
     // line can hold no call and is passed over.
@@ -124,6 +128,11 @@ frmReport* Run(vbide::VBComponent& target, bool showReport) {
           FindCallers(*project, *searched, procedure, false, component->Name(), true, true, nullptr, projectName,
                       &report);
         }
+        if (!modulePrefix.empty()) {
+          Pump();
+          FindCallers(*project, *searched, modulePrefix + procedure, false, component->Name(), true, false, nullptr,
+                      projectName, &report);
+        }
       }
     }
   } else if (!gblnCancelCallers && IsSearchedType(target.Type())) {
@@ -135,10 +144,16 @@ frmReport* Run(vbide::VBComponent& target, bool showReport) {
   vb::DoEvents();
   const long callers =
       report.ReportType() == ReportListMyCallers ? report.ShowCount_ListMyCallers(procedure) : 0;
+  // Rows of a cancelled or failed run are some of the callers, never all of them: nothing may
+  // rewrite a Called From field from them.
+  const bool complete = !gblnCancelCallers && !gblnCallerScanFailed;
   if (!showReport) {
     CloseCancelWindow();
-    return &report;
+    if (complete) return &report;
+    vb::Unload(report);
+    return nullptr;
   }
+  if (!complete) report.cmdUpdateHeaders.Visible(false);
   if (callers > 0) {
     CloseCancelWindow();
     report.Show(vb::vbModeless);
@@ -176,7 +191,7 @@ void AddToCodeMenu(Connect& connect, bool beginGroup) {
   }
 }
 
-std::string LookUpCallers(vbide::CodeModule& cm) { return CallersOfProcedureAtCursor(cm); }
+std::optional<std::string> LookUpCallers(vbide::CodeModule& cm) { return CallersOfProcedureAtCursor(cm); }
 
 // The host reaches the command, and the header writer the callers, once the library is loaded.
 const bool kInstalled = [] {
@@ -209,6 +224,7 @@ frmReport* ListMyCallers(vbide::VBComponent* component, bool showReport,
   });
   gRunning = false;
   if (!finished) {
+    gblnCallerScanFailed = true;
     vb::Screen().MousePointer = vb::vbDefault;
     vb::DoEvents();
     CloseCancelWindow();
@@ -233,10 +249,13 @@ bool IsComponentObjectType(const vbide::VBComponent* component) {
   });
 }
 
-std::string CallersOfProcedureAtCursor(vbide::CodeModule& codeModule) {
+std::optional<std::string> CallersOfProcedureAtCursor(vbide::CodeModule& codeModule) {
   vbide::VBComponent* component = codeModule.Parent();
   frmReport* report = ListMyCallers(component, false);
-  if (!report) return {};
+  if (!report) {
+    if (gblnCancelCallers || gblnCallerScanFailed) return std::nullopt;
+    return std::string();
+  }
   std::string callers;
   vb::Guard("frmReport", "GetCallers", [&] {
     vbide::VBProject* project = component->Project();

@@ -1,9 +1,12 @@
 // List My Callers: the places in the open projects that call the procedure at the cursor of a
-// component's code pane, listed in the report window. A public procedure is looked for in every
-// code-bearing component of every open project, any other in its own module only.
+// component's code pane, listed in the report window. A Public or Friend procedure is looked for
+// in every code-bearing component of every open project, any other in its own module only; a
+// standard module's procedure also where it is called through the module's name.
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "vbide/VBComponent.h"
 
@@ -23,7 +26,8 @@ frmReport* ListMyCallers(vbide::VBComponent* component, bool showReport,
 bool IsComponentObjectType(const vbide::VBComponent* component);
 
 // The Called From text of the procedure at the cursor of the module's code pane, qualified
-// relative to the module's own project and component.
-std::string CallersOfProcedureAtCursor(vbide::CodeModule& codeModule);
+// relative to the module's own project and component; nothing when the lookup was cancelled or
+// failed (its rows are not all the callers).
+std::optional<std::string> CallersOfProcedureAtCursor(vbide::CodeModule& codeModule);
 
 }  // namespace qv

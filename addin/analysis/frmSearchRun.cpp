@@ -280,24 +280,34 @@ bool frmSearch::KeptOutsideComment(const std::string& line, const std::string& f
   return occurs(before) && occurs(after);
 }
 
-// Every line the expression matches, without context, limit or yields. With Ignore Comments the
+// Every line the expression matches, without context or limit. With Ignore Comments the
 // expression is tested again on the line without its comment, so an expression matches code, not
-// its own spelling.
+// its own spelling. A line at a time the run yields, so that Cancel stops it between two lines. An
+// expression that fails (one that cannot be read, or one that runs away on a line) fails alike on
+// every module: the run stops, and the one error is reported by the caller.
 void frmSearch::SearchByRegExp(vbide::VBProject& project, vbide::VBComponent& component, bool matchCase,
                                vb::MSFlexGrid& grid, const std::string& findText) {
   auto module = component.CodeModule();
   if (!module) return;
   if (!mobjRegExp) mobjRegExp = std::make_unique<vb::RegExp>();
+  mobjRegExp->IgnoreCase(!matchCase);
+  mobjRegExp->Pattern(findText);
+  const bool ignoreComments = chkIgnoreComments.Value() == vb::vbChecked;
   const long count = module->CountOfLines();
-  for (long i = 1; i <= count; ++i) {
-    const std::string& text = module->Line(i);
-    mobjRegExp->IgnoreCase(!matchCase);
-    mobjRegExp->Pattern(findText);
-    if (!mobjRegExp->Test(text)) continue;
-    if (chkIgnoreComments.Value() == vb::vbChecked && !mobjRegExp->Test(RemoveComments(text, false))) continue;
-    vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
-    grid.AddItem(project.Name() + "\t" + component.Name() + "\t" + module->ProcOfLine(i, kind) + "\t" +
-                 std::to_string(i) + "\t" + text);
+  try {
+    for (long i = 1; i <= count; ++i) {
+      vb::DoEvents();
+      if (mblnStop) return;
+      const std::string& text = module->Line(i);
+      if (!mobjRegExp->Test(text)) continue;
+      if (ignoreComments && !mobjRegExp->Test(RemoveComments(text, false))) continue;
+      vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
+      grid.AddItem(project.Name() + "\t" + component.Name() + "\t" + module->ProcOfLine(i, kind) + "\t" +
+                   std::to_string(i) + "\t" + text);
+    }
+  } catch (const vb::VbError&) {
+    mblnStop = true;
+    throw;
   }
 }
 

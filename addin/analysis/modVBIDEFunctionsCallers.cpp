@@ -21,6 +21,7 @@ bool gblnCancelCallers = false;
 double gstrCallerSearchStart = 0;
 std::string gstrCancelWindowDelay = "0";
 bool gblnCancelWindowShown = false;
+bool gblnCallerScanFailed = false;
 
 namespace {
 
@@ -120,7 +121,8 @@ struct ScanArguments {
 // Whether the hit of the name at (line, column) is a call of the target.
 bool IsCaller(vbide::CodeModule& cm, long line, long column, const ScanArguments& a) {
   vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
-  if (cm.ProcOfLine(line, kind) == a.Find) return false;
+  // The procedure's own lines, whether the name is written plain or qualified ("modA.Go").
+  if (cm.ProcOfLine(line, kind) == LastWord(a.Find)) return false;
   const std::string clean = Remove_LineNumber_From_Line(cm.Line(line));
   if (!Holds(RemoveComments(clean, false), a.Find) || Is_Dim_Line(clean)) return false;
 
@@ -263,6 +265,7 @@ bool FindCallers(vbide::VBProject& objProject, vbide::CodeModule& objCodeModule,
     return true;
   });
   if (!completed) {
+    gblnCallerScanFailed = true;
     vb::Screen().MousePointer = vb::vbDefault;
     return false;
   }

@@ -28,6 +28,7 @@ extern bool gblnCancelCallers;         // the cancel window's Cancel button aske
 extern double gstrCallerSearchStart;   // when the run started (a date serial)
 extern std::string gstrCancelWindowDelay;  // seconds before the cancel window is brought up again
 extern bool gblnCancelWindowShown;     // it has been brought up again in this run
+extern bool gblnCallerScanFailed;      // a module's scan failed (reported): the rows are not all callers
 
 // The words of the modules a run reads: word -> the lines holding it as a whole word, module by
 // module in the order the modules were read, ascending within each. A module is indexed on its

@@ -111,7 +111,8 @@ void frmAutoCoder::RefreshHeader(vbide::CodeModule& cm, long, long title) {
   const std::string description = Get_Field_From_Procedure_Header(cm, title - 1, "Description");
   const std::string date = Get_Field_From_Procedure_Header(cm, title - 1, "Date");
   std::string callers;
-  if (Options::ReadFlag("SCF29", false)) callers = Get_Called_From_List(cm, title - 1);
+  if (Options::ReadFlag("SCF29", false))
+    callers = Get_Called_From_List(cm, title - 1, Get_Field_From_Procedure_Header(cm, title - 1, "Called From"));
   // The Name field holds the procedure's own name, a Static or Friend procedure's too.
   std::string name = WithoutStaticWord(Find_Procedure_Name(cm, title));
   if (vb::Left(name, 7) == "Friend ") name = WithoutStaticWord(vb::LTrim(vb::Mid(name, 8)));

@@ -623,10 +623,11 @@ std::string Find_Parameter_String(vbide::CodeModule& cm, long titleLine) {
   });
 }
 
-std::string Get_Called_From_List(vbide::CodeModule& cm, long titleLine) {
+std::string Get_Called_From_List(vbide::CodeModule& cm, long titleLine, std::string_view kept) {
   long start = GetProcedureRealStartLine(cm, titleLine, false);
   cm.CodePane()->SetSelection(start, 1, start, 1);
-  std::string callers = gCallersLookup ? gCallersLookup(cm) : std::string();
+  std::optional<std::string> found = gCallersLookup ? gCallersLookup(cm) : std::optional<std::string>(std::string());
+  std::string callers = found ? std::move(*found) : std::string(kept);
   const std::string c = HeaderComment();
   const long width = vb::CLng(Options::ReadText("etrertretre4fg405ertwrt", "80"));
   if (vb::Len(callers) <= width) return callers;
@@ -803,7 +804,10 @@ void Add_Procedure_Header(vbide::CodeModule& cm, std::string_view procedureName,
           author = Get_Field_From_Procedure_Header(cm, title - 1, "Author");
           date = Get_Field_From_Procedure_Header(cm, title - 1, "Date");
         }
-        std::string calledFrom = calledFromOn ? Get_Called_From_List(cm, title) : std::string();
+        std::string calledFrom =
+            calledFromOn
+                ? Get_Called_From_List(cm, title, Get_Field_From_Procedure_Header(cm, title - 1, "Called From"))
+                : std::string();
         std::string name = Find_Procedure_Name(cm, title);
         parameters = CarryParameterComments(parameters, GetCurrentParameters(cm, title));
         Create_Header(cm, name, parameters, returns, RemoveHeaderBlock(cm, rule, title), description, author,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,11 +95,14 @@ void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_vie
 void CreatePropertyHeader(vbide::CodeModule& cm, long titleLine, std::string_view propertyName,
                           std::string_view description);
 std::string Find_Parameter_String(vbide::CodeModule& cm, long titleLine);
-std::string Get_Called_From_List(vbide::CodeModule& cm, long titleLine);
+// The callers of the procedure as the Called From field's text. When the lookup was cancelled or
+// failed, `kept` instead: a rebuilt header passes its field's text, so that it is not lost.
+std::string Get_Called_From_List(vbide::CodeModule& cm, long titleLine, std::string_view kept = {});
 
 // List My Callers lives in a later subsystem; it registers here how the callers of the procedure
-// at the code pane's cursor are found (the report window's GetCallers text).
-using CallersLookup = std::string (*)(vbide::CodeModule& cm);
+// at the code pane's cursor are found (the report window's GetCallers text), or nothing when the
+// lookup was cancelled or failed.
+using CallersLookup = std::optional<std::string> (*)(vbide::CodeModule& cm);
 void SetCallersLookup(CallersLookup lookup);
 
 void Add_Procedure_Header(vbide::CodeModule& cm, std::string_view procedureName, long line, bool& noCallers);

@@ -1,6 +1,5 @@
 #include "maintenance/frmStringsWriter.h"
 
-#include <cctype>
 #include <string>
 
 #include "codemodel/modGeneral.h"
@@ -40,11 +39,23 @@ bool IsExported(const std::string& className) {
 
 // A file is named after a component or project as the project files give it: only a name of the
 // language's own form (a letter, then letters, digits and "_") is taken, so that no name can lead
-// the file out of the chosen folder.
+// the file out of the chosen folder. Letters are the code page's, as in the IDE's names: the ASCII
+// ones, the accented ones from 0xC0 and the few below (Š, Œ, Ž, š, œ, ž, Ÿ, ª, µ, º).
+bool IsNameLetter(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u >= 0xC0) return true;
+  switch (u) {
+    case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F: case 0xAA: case 0xB5: case 0xBA:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool IsPlainName(std::string_view name) {
-  if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+  if (name.empty() || !IsNameLetter(name[0])) return false;
   for (char c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    if (!IsNameLetter(c) && !(c >= '0' && c <= '9') && c != '_') return false;
   return true;
 }
 
@@ -188,7 +199,7 @@ void frmStringsWriter::cmdGenerate_Click() {
         vb::MsgBox("Either a Form, UserControl or Property Page needs to be selected!", vb::vbExclamation);
         return false;
       }
-      GenerateFile(*component, 1, captionWritten);
+      if (!GenerateFile(*component, 1, captionWritten)) return CloseOutput();
     } else {
       auto project = VBInstance->ActiveVBProject();
       if (!project) vb::Raise(vb::vbErrObjectNotSet);
@@ -198,21 +209,28 @@ void frmStringsWriter::cmdGenerate_Click() {
         if (!IsFormLike(component->Type())) continue;
         if (!first) start += start % 100 == 0 ? 100 : 99;
         first = false;
-        GenerateFile(*component, start, captionWritten);
+        if (!GenerateFile(*component, start, captionWritten)) return CloseOutput();
       }
     }
-    if (mobjOutput) {
-      mobjOutput->Close();
-      mobjOutput.reset();
-    }
+    CloseOutput();
     return true;
   });
   vb::Screen().MousePointer = vb::vbDefault;
   if (done) vb::Try([&] { vb::Unload(*this); });
 }
 
-void frmStringsWriter::GenerateFile(vbide::VBComponent& component, long startId, bool& captionWritten) {
-  vb::Guard(kModule, "GenerateFile", [&] {
+// A failed file stops the run with the window open: the person sees the error and can choose
+// another folder, rather than a window gone as if everything had been written.
+bool frmStringsWriter::CloseOutput() {
+  vb::Try([&] {
+    if (mobjOutput) mobjOutput->Close();
+  });
+  mobjOutput.reset();
+  return false;
+}
+
+bool frmStringsWriter::GenerateFile(vbide::VBComponent& component, long startId, bool& captionWritten) {
+  return vb::Guard(kModule, "GenerateFile", false, [&] {
     auto designer = component.Designer();
     if (!designer) vb::Raise(vb::vbErrObjectNotSet);
     if (!mobjFileSystem) mobjFileSystem.emplace();
@@ -255,6 +273,7 @@ void frmStringsWriter::GenerateFile(vbide::VBComponent& component, long startId,
       ++id;
       if (id % 5 == 0) mobjOutput->WriteLine();
     }
+    return true;
   });
 }
 

@@ -48,7 +48,10 @@ class frmStringsWriter : public vb::Form {
   void txtLocation_Change();
   void cmdFile_Click();
   void cmdGenerate_Click();
-  void GenerateFile(vbide::VBComponent& component, long startId, bool& captionWritten);
+  // False after a failure, which it has reported.
+  bool GenerateFile(vbide::VBComponent& component, long startId, bool& captionWritten);
+  // Closes the file being written; false, for the run's way out after a failure.
+  bool CloseOutput();
 
   bool UseOneFile() const { return mblnUseOneFile; }
   void UseOneFile(bool value) { mblnUseOneFile = value; }

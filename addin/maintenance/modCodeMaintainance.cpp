@@ -174,8 +174,13 @@ bool UpdateCalledFrom_CM(vbide::CodeModule& cm) {
       if (member.CodeLocation() <= declarationLines || member.Type() != vbide::vbext_mt_Method) continue;
       const long line = GetProcedureRealStartLine(cm, member.CodeLocation(), false);
       pane->SetSelection(line, 1, line, 1);
+      // No report: the run was cancelled, or a scan failed and said so. The field keeps what it
+      // holds rather than the callers found so far; after a Cancel no further procedure is looked up.
       frmReport* report = ListMyCallers(component, false);
-      if (!report) vb::Raise(vb::vbErrObjectNotSet);
+      if (!report) {
+        if (gblnCancelCallers) break;
+        continue;
+      }
       std::string callers = report->CallersRelativeTo(project->Name(), component->Name());
       vb::Unload(*report);
       procedures.push_back({member.Name(), std::move(callers)});

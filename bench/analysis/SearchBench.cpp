@@ -1,7 +1,8 @@
 // Search over a generated project group: four projects of 25 modules, the lines split evenly,
 // one hit in every hundred lines (10,000 hits in a million lines). The plain scan with and
 // without a context line either side, and the regular-expression scan; each at three sizes to
-// show the time in proportion to the code.
+// show the time in proportion to the code. Then a wildcard pattern with Whole Word over one long
+// line whose every candidate match is no whole word, at three line lengths.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -105,6 +106,39 @@ void BM_SearchGroupPlain(benchmark::State& state) { Run(state, "curTotalSum", fa
 void BM_SearchGroupPlainContext(benchmark::State& state) { Run(state, "curTotalSum", false, "1"); }
 void BM_SearchGroupRegExp(benchmark::State& state) { Run(state, "\\bcurTotal\\w*\\s*=", true, "0"); }
 
+// One module of one line: "ax ax ... ax yb", where "x*y" matches from every "x" to the far "y"
+// and no match is a whole word.
+void BM_SearchLongLineWildcardWholeWord(benchmark::State& state) {
+  static std::map<long, std::unique_ptr<vbide::VBE>> ides;
+  auto& vbe = ides[state.range(0)];
+  if (!vbe) {
+    vbe = std::make_unique<vbide::VBE>();
+    auto project = vbe->VBProjects().Add(vbide::vbext_pt_ActiveXDll);
+    auto code = project->VBComponents().Add(vbide::vbext_ct_StdModule)->CodeModule();
+    if (code->CountOfLines() > 0) code->DeleteLines(1, code->CountOfLines());
+    std::string line = "    s = \"";
+    while (static_cast<long>(line.size()) < state.range(0)) line += "ax ";
+    code->AddFromString(line + "yb\"\r\n");
+    vbe->SetActiveVBProject(project);
+  }
+  qv::frmSearch& w = Window();
+  w.VBInstance = vbe.get();
+  w.chkRegExp.Value(0);
+  w.chkPattern.Value(1);
+  w.chkWholeWord.Value(1);
+  w.cboScope.ListIndex(qv::frmSearch::ScopeProject);
+  w.txtFind.Text("x*y");
+  long rows = 0;
+  for (auto _ : state) {
+    w.cmdSearch_Click();
+    rows = w.grdResult.Rows() - 1;
+  }
+  w.chkWholeWord.Value(0);
+  state.counters["rows"] = static_cast<double>(rows);
+  state.counters["chars"] = static_cast<double>(state.range(0));
+}
+
+BENCHMARK(BM_SearchLongLineWildcardWholeWord)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchGroupPlain)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchGroupPlainContext)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchGroupRegExp)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond);

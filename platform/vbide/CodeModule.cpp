@@ -97,10 +97,12 @@ bool ElementTakes(std::string_view pat, std::size_t pi, char t, bool matchCase, 
 // One pass over the line with the pattern's live positions, each carrying the earliest column a
 // match through it began at: O(pattern x line), where trying every column with a backtracking
 // match explodes on long lines and several "*". Among matches through the same position the one
-// begun earlier also ends no later, so the first accept holds the hit. Returns the hit's end, or
-// npos, and its start in start.
+// begun earlier also ends no later, so the first accept holds the hit. A whole-word search begins
+// matches only where a word begins and accepts them only where one ends, in the same pass: trying
+// again after each hit that is no whole word would rescan the rest of the line every time. Returns
+// the hit's end, or npos, and its start in start.
 std::size_t MatchPattern(std::string_view pat, std::string_view text, std::size_t from, std::size_t limit,
-                         bool matchCase, std::size_t& start) {
+                         bool matchCase, bool wholeWord, std::size_t& start) {
   const std::size_t m = pat.size();
   // Reused across calls: a search calls this for every line of every module.
   thread_local std::vector<std::size_t> live, next;
@@ -114,12 +116,14 @@ std::size_t MatchPattern(std::string_view pat, std::string_view text, std::size_
     for (std::size_t pi = 0; pi < m; ++pi)
       if (set[pi] != npos && pat[pi] == '*') reach(set, pi + 1, set[pi]);
   };
+  auto wordBefore = [&](std::size_t t) { return wholeWord && t > 0 && IsWordChar(text[t - 1]); };
+  auto wordAt = [&](std::size_t t) { return wholeWord && t < text.size() && IsWordChar(text[t]); };
   for (std::size_t t = from;; ++t) {
-    if (t < limit) {
+    if (t < limit && !wordBefore(t)) {
       reach(live, 0, t);
       close(live);
     }
-    if (live[m] != npos && live[m] < t) {
+    if (live[m] != npos && live[m] < t && !wordAt(t)) {
       start = live[m];
       return t;
     }
@@ -678,20 +682,13 @@ bool CodeModule::Find(std::string_view target, long& startLine, long& startColum
     std::size_t limit = text.size();
     if (line == el && endColumn > 0) limit = std::min(limit, static_cast<std::size_t>(endColumn - 1));
     if (patternSearch) {
-      for (std::size_t p = from; p < limit;) {
-        std::size_t begun = 0;
-        std::size_t stop = MatchPattern(target, text, p, limit, matchCase, begun);
-        if (stop == npos) break;
-        if (wholeWord && ((begun > 0 && IsWordChar(text[begun - 1])) || (stop < text.size() && IsWordChar(text[stop])))) {
-          p = begun + 1;
-          continue;
-        }
-        startLine = endLine = line;
-        startColumn = static_cast<long>(begun + 1);
-        endColumn = static_cast<long>(stop + 1);
-        return true;
-      }
-      continue;
+      std::size_t begun = 0;
+      const std::size_t stop = from < limit ? MatchPattern(target, text, from, limit, matchCase, wholeWord, begun) : npos;
+      if (stop == npos) continue;
+      startLine = endLine = line;
+      startColumn = static_cast<long>(begun + 1);
+      endColumn = static_cast<long>(stop + 1);
+      return true;
     }
     for (std::size_t p = from; p + target.size() <= limit; ++p) {
       std::size_t k = 0;

@@ -3,6 +3,9 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <array>
+
+#include "Text.h"
 #include "VbError.h"
 
 namespace vb {
@@ -10,6 +13,53 @@ namespace vb {
 namespace {
 
 constexpr const char* kSource = "RegExp";
+
+// PCRE2's character tables with the code page's letter pairs (é/É, š/Š, ÿ/Ÿ ...), so that a
+// caseless expression folds case as VB's text compare does; its default tables pair ASCII letters
+// only. The character classes (\w, \d, \s, [:alpha:] ...) stay ASCII, as the scripting engine
+// has them. Layout as pcre2_maketables builds it: lower-case map, case-flip map, the class bit
+// maps (space, xdigit, digit, upper, lower, word, graph, print, punct, cntrl), the type bits.
+const unsigned char* CodePageTables() {
+  static const std::array<unsigned char, 1088> tables = [] {
+    std::array<unsigned char, 1088> t{};
+    unsigned char* lcc = t.data();
+    unsigned char* fcc = lcc + 256;
+    unsigned char* cbits = fcc + 256;
+    unsigned char* ctypes = cbits + 320;
+    enum { kSpace = 0, kXdigit = 32, kDigit = 64, kUpper = 96, kLower = 128, kWord = 160, kGraph = 192,
+           kPrint = 224, kPunct = 256, kCntrl = 288 };
+    for (int i = 0; i < 256; ++i) {
+      const char c = static_cast<char>(i);
+      const unsigned char lower = static_cast<unsigned char>(LowerChar(c));
+      const unsigned char upper = static_cast<unsigned char>(UpperChar(c));
+      lcc[i] = lower;
+      fcc[i] = lower != i ? lower : upper;
+      const bool asciiUpper = i >= 'A' && i <= 'Z', asciiLower = i >= 'a' && i <= 'z';
+      const bool digit = i >= '0' && i <= '9';
+      const bool space = i == ' ' || (i >= '\t' && i <= '\r');
+      const bool alnum = asciiUpper || asciiLower || digit;
+      const bool graph = i > ' ' && i < 0x7F;
+      auto set = [&](int map, bool on) {
+        if (on) cbits[map + i / 8] |= static_cast<unsigned char>(1u << (i & 7));
+      };
+      set(kSpace, space);
+      set(kXdigit, digit || (i >= 'A' && i <= 'F') || (i >= 'a' && i <= 'f'));
+      set(kDigit, digit);
+      set(kUpper, asciiUpper);
+      set(kLower, asciiLower);
+      set(kWord, alnum || i == '_');
+      set(kGraph, graph);
+      set(kPrint, graph || i == ' ');
+      set(kPunct, graph && !alnum);
+      set(kCntrl, i < ' ' || i == 0x7F);
+      ctypes[i] = static_cast<unsigned char>((space ? 0x01 : 0) | (asciiUpper || asciiLower ? 0x02 : 0) |
+                                             (asciiLower ? 0x04 : 0) | (digit ? 0x08 : 0) |
+                                             (alnum || i == '_' ? 0x10 : 0));
+    }
+    return t;
+  }();
+  return tables.data();
+}
 
 // The scripting engine's errors for the compile errors it tells apart; the rest are its general
 // syntax error.
@@ -84,6 +134,7 @@ void RegExp::Compile() {
   pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
   // Unknown escapes (\q) stand for the letter, as in the scripting engine.
   pcre2_set_compile_extra_options(cc, PCRE2_EXTRA_BAD_ESCAPE_IS_LITERAL);
+  pcre2_set_character_tables(cc, CodePageTables());
   uint32_t options = PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF | PCRE2_DOLLAR_ENDONLY | PCRE2_ALLOW_EMPTY_CLASS;
   if (ignoreCase_) options |= PCRE2_CASELESS;
   int error = 0;

@@ -10,6 +10,7 @@
 //  - a back reference to a group that has not matched matches the empty text (MATCH_UNSET_BACKREF);
 //  - $ matches only at the very end (DOLLAR_ENDONLY), as there is no Multiline property here;
 //  - the text is the bytes of the line (Windows-1252), one character a byte, as the IDE hands it.
+//  - IgnoreCase pairs the code page's letters (é/É, š/Š ...), as VB's text compare does.
 // PCRE2 accepts some syntax the scripting engine rejects (look-behind, possessive quantifiers,
 // named groups); such a pattern works instead of failing, which no caller relies on either way.
 //

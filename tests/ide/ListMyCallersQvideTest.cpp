@@ -21,6 +21,22 @@ std::string Module(const std::string& name, const std::vector<std::string>& line
   return "Attribute VB_Name = \"" + name + "\"\r\n" + vb::Join(lines, "\r\n") + "\r\n";
 }
 
+// Headers with a one-character comment mark, not indented, with a Called From field.
+void HeaderSettings(QvideSettings& settings) {
+  settings.Set("Options", "CoCh10", "*");
+  settings.Set("Options", "InHe4", "False");
+  settings.Set("Options", "TaHe5", "1");
+  settings.Set("Options", "SCF29", "True");
+}
+
+// Code Maintenance on the active module, with only Update Called From chosen.
+void CalledFromOnlyMaintenance(QvideSettings& settings) {
+  settings.Set("Options", "SCM97nM164", "True");
+  for (const char* key : {"CMMIC104", "CMMFC100", "CMMSP103", "CMMLN102"}) settings.Set("Options", key, "False");
+  settings.Set("Options", "dsfgfdgf425dsgfesgf", "True");
+  settings.Set("Options", "CMDT99", "1");
+}
+
 TEST(ListMyCallersQvide, SampleGroupCursorOutsideAndNoCallers) {
   QvideRun run(kSample);
   ASSERT_EQ(run.Run("list 15\n"
@@ -64,10 +80,7 @@ class SmallProject : public ::testing::Test {
         << Module("modB", {"Option Explicit", "Public Sub First()", "    Helper", "End Sub", "Public Sub Second()",
                            "    Call Helper", "    x = 1", "    Helper ' again", "End Sub"});
     ASSERT_EQ(run.Run("", "P.vbp"), 0) << run.Err;
-    settings.Set("Options", "CoCh10", "*");
-    settings.Set("Options", "InHe4", "False");
-    settings.Set("Options", "TaHe5", "1");
-    settings.Set("Options", "SCF29", "True");
+    HeaderSettings(settings);
   }
   std::string FileA() { return ReadAll(run.Work("modA.bas")); }
 
@@ -107,10 +120,7 @@ TEST_F(SmallProject, RowsCountGoToCodeAndUpdate) {
 
 // The Code Maintenance operation writes, procedure by procedure, what the Update button writes.
 TEST_F(SmallProject, CodeMaintenanceUpdatesEveryProcedure) {
-  settings.Set("Options", "SCM97nM164", "True");
-  for (const char* key : {"CMMIC104", "CMMFC100", "CMMSP103", "CMMLN102"}) settings.Set("Options", key, "False");
-  settings.Set("Options", "dsfgfdgf425dsgfesgf", "True");
-  settings.Set("Options", "CMDT99", "1");
+  CalledFromOnlyMaintenance(settings);
   ASSERT_EQ(run.Run("code modB\n"
                     "code modA\n"
                     "select 3 1\n"
@@ -126,6 +136,93 @@ TEST_F(SmallProject, CodeMaintenanceUpdatesEveryProcedure) {
                                      "'*  Called From  : Lonely, modB.First, modB.Second, modB.Second",
                                      "Public Sub Helper()", "End Sub", "", "'*  Name         : Lonely",
                                      "'*  Called From  : ", "Public Sub Lonely()", "    Helper", "End Sub"}));
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+}
+
+// A Friend method called through an object variable from another module, and a public procedure
+// of a standard module called plain and through its module's name (also from its own module): List
+// My Callers lists every call, and Code Maintenance writes them into the headers.
+class FriendAndQualified : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::ofstream(run.Work("P.vbp"), std::ios::binary)
+        << "Type=Exe\r\nModule=modFiles; modFiles.bas\r\nClass=clsT; clsT.cls\r\nModule=modB; modB.bas\r\n"
+           "Name=\"P\"\r\n";
+    std::ofstream(run.Work("modFiles.bas"), std::ios::binary)
+        << Module("modFiles", {"Option Explicit",                          // 1
+                               "'*  Called From  : modB.Plain",            // 2
+                               "Public Sub FileExists(ByVal x As String)",  // 3
+                               "    If x = \"\" Then modFiles.FileExists \"a\"",  // 4: itself
+                               "End Sub",                                  // 5
+                               "'*  Called From  : ",                      // 6
+                               "Public Sub Other()",                       // 7
+                               "    modFiles.FileExists \"c\"",            // 8
+                               "End Sub"});
+    std::ofstream(run.Work("clsT.cls"), std::ios::binary)
+        << "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+        << Module("clsT", {"Option Explicit",                  // 1
+                           "'*  Called From  : modB.Hidden",   // 2
+                           "Friend Sub Go()",                  // 3
+                           "End Sub"});
+    std::ofstream(run.Work("modB.bas"), std::ios::binary)
+        << Module("modB", {"Option Explicit",                    // 1
+                           "Public Sub Hidden()",                // 2
+                           "    Dim t As New clsT",              // 3
+                           "    t.Go",                           // 4
+                           "End Sub",                            // 5
+                           "Public Sub Plain()",                 // 6
+                           "    FileExists \"a\"",               // 7
+                           "End Sub",                            // 8
+                           "Public Sub Qualified()",             // 9
+                           "    modFiles.FileExists \"b\"",      // 10
+                           "    Call modFiles.FileExists(\"d\")",  // 11
+                           "End Sub"});
+    ASSERT_EQ(run.Run("", "P.vbp"), 0) << run.Err;
+    HeaderSettings(settings);
+  }
+
+  QvideRun run;
+  QvideSettings settings{run};
+};
+
+TEST_F(FriendAndQualified, ListMyCallersListsEveryCall) {
+  const std::string rows = "read frmReport.grdResults.Rows\n"
+                           "read frmReport.StatusBar1.Panels(1).Text\n";
+  auto row = [](int r) {
+    const std::string at = "(" + std::to_string(r) + ",";
+    return "read frmReport.grdResults.TextMatrix" + at + "1)\nread frmReport.grdResults.TextMatrix" + at +
+           "3)\nread frmReport.grdResults.TextMatrix" + at + "2)\n";
+  };
+  ASSERT_EQ(run.Run("code clsT\nselect 3 1\n" + kCommand + rows + row(1) + "click frmReport.cmdClose\n" +
+                        "code modFiles\nselect 3 1\n" + kCommand + rows + row(1) + row(2) + row(3) + row(4) +
+                        "click frmReport.cmdClose\n",
+                    "P.vbp"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Out,
+            "2\nProcedure Go called 1 time(s).\nmodB\nHidden\n4\n"
+            "5\nProcedure FileExists called 4 time(s).\nmodFiles\nOther\n8\nmodB\nPlain\n7\n"
+            "modB\nQualified\n10\nmodB\nQualified\n11\n")
+      << run.Err;
+  EXPECT_EQ(run.Err.find("No callers found!"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+}
+
+TEST_F(FriendAndQualified, CodeMaintenanceWritesThemIntoTheHeaders) {
+  CalledFromOnlyMaintenance(settings);
+  const std::string maintain = "menu 1 Add-Ins \"Code Maintenance\"\nclick frmCodeMaintenance.cmdOK\n";
+  ASSERT_EQ(run.Run("code clsT\nselect 1 1\n" + maintain + "code modFiles\nselect 1 1\n" + maintain + "save\n",
+                    "P.vbp"),
+            0)
+      << run.Err;
+  EXPECT_EQ(ReadAll(run.Work("clsT.cls")),
+            "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n" +
+                Module("clsT", {"Option Explicit", "'*  Called From  : modB.Hidden", "Friend Sub Go()", "End Sub"}));
+  EXPECT_EQ(ReadAll(run.Work("modFiles.bas")),
+            Module("modFiles", {"Option Explicit", "'*  Called From  : Other, modB.Plain, modB.Qualified, modB.Qualified",
+                                "Public Sub FileExists(ByVal x As String)",
+                                "    If x = \"\" Then modFiles.FileExists \"a\"", "End Sub", "'*  Called From  : ",
+                                "Public Sub Other()", "    modFiles.FileExists \"c\"", "End Sub"}));
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
 }
 

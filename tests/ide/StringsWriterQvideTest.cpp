@@ -82,5 +82,36 @@ TEST_F(StringsWriterQvide, RefusalsWriteNothing) {
   EXPECT_TRUE(fs::is_empty(run.Work("out")));
 }
 
+// A name of the code page's letters is a name like any other; the file carries it as is.
+TEST_F(StringsWriterQvide, FormNamedWithCodePageLetters) {
+  const std::string name = "frm\xDC" "ber\x9A" "\xE9";  // frmÜberšé, as the IDE holds it
+  std::ofstream(run.Work("Uber.frm"), std::ios::binary)
+      << Form(name, "About", Control("Label", "Label1", "Version"));
+  std::ofstream(run.Work("P.vbp"), std::ios::binary) << "Type=Exe\r\nForm=Uber.frm\r\nName=\"P\"\r\n";
+  ASSERT_EQ(Generate("designer " + name + "\n", "Current Module", run.Work("out").string()), 0) << run.Err;
+  EXPECT_EQ(ReadAll(run.Work("out/" + name + ".txt")), "About\r\n\r\nVersion\r\n");
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+}
+
+// A file that cannot be written (a folder stands in its place) is reported once, and the window
+// stays for another choice.
+TEST_F(StringsWriterQvide, FailureKeepsTheWindowOpen) {
+  fs::create_directories(run.Work("out/Form1.txt"));
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Strings Writer\"\n"
+                    "set frmStringsWriter.cboSelection \"Current Project\"\n"
+                    "set frmStringsWriter.txtLocation \"" + run.Work("out").string() + "\"\n"
+                    "click frmStringsWriter.cmdGenerate\n"
+                    "click frmVBError.cmdClose\n"
+                    "read frmStringsWriter.Visible\n",
+                    "P.vbp"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Out, "True\n") << run.Err;
+  const std::size_t error = run.Err.find("error ");
+  ASSERT_NE(error, std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err.find("error ", error + 1), std::string::npos) << run.Err;
+  EXPECT_FALSE(fs::exists(run.Work("out/Form2.txt")));
+}
+
 }  // namespace
 }  // namespace qvide::testing

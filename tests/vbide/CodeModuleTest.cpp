@@ -313,29 +313,52 @@ TEST_F(CodeModuleTest, FindHonoursWholeWordCaseRangesAndPatterns) {
   }
 }
 
-// Patterns with several "*" on a long line: a backtracking match would not finish.
-TEST_F(CodeModuleTest, PatternFindStaysLinearOnLongLines) {
-  auto rules = Module("modRules");
-  rules->InsertLines(1, "' " + std::string(4000, 'a') + "b");
-  struct Case {
-    const char* target;
-    bool found;
-    long col, endCol;
-  } cases[] = {
-      {"*a*a*a*a*a*c", false, 0, 0},
-      {"a*a*a*a*a*c", false, 0, 0},
-      {"a*a*a*b", true, 3, 4004},
-      {"*b", true, 1, 4004},
-  };
+// Pattern cases on line 1 of a module: the hit's columns when found.
+struct PatternCase {
+  const char* target;
+  bool found;
+  long col, endCol;
+};
+void ExpectPatternHits(vbide::CodeModule& module, const std::vector<PatternCase>& cases, bool wholeWord) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);
     long sl = 1, sc = 1, el = 1, ec = -1;
-    EXPECT_EQ(rules->Find(c.target, sl, sc, el, ec, false, false, true), c.found);
+    EXPECT_EQ(module.Find(c.target, sl, sc, el, ec, wholeWord, false, true), c.found);
     if (c.found) {
       EXPECT_EQ(sc, c.col);
       EXPECT_EQ(ec, c.endCol);
     }
   }
+}
+
+// Whole Word with a pattern: a hit begins where a word begins and ends where one ends, found in
+// the same pass over the line (no rescan after a match that is no whole word).
+TEST_F(CodeModuleTest, PatternFindWithWholeWord) {
+  auto rules = Module("modRules");
+  rules->InsertLines(1, "    s = xyzy + xaz xay + ax1y");
+  ExpectPatternHits(*rules,
+                    {
+                        {"x*y", true, 9, 13},   // "xy" is followed by a letter; the word "xyzy" is the hit
+                        {"x?y", true, 20, 23},
+                        {"x#y", false, 0, 0},   // "x1y" lies inside "ax1y"
+                        {"a*y", true, 26, 30},  // to the line's end
+                        {"x*q", false, 0, 0},
+                    },
+                    true);
+}
+
+// Patterns with several "*" on a long line: a backtracking match would not finish.
+TEST_F(CodeModuleTest, PatternFindStaysLinearOnLongLines) {
+  auto rules = Module("modRules");
+  rules->InsertLines(1, "' " + std::string(4000, 'a') + "b");
+  ExpectPatternHits(*rules,
+                    {
+                        {"*a*a*a*a*a*c", false, 0, 0},
+                        {"a*a*a*a*a*c", false, 0, 0},
+                        {"a*a*a*b", true, 3, 4004},
+                        {"*b", true, 1, 4004},
+                    },
+                    false);
 }
 
 TEST_F(CodeModuleTest, ReadOnlyModuleRefusesEveryChangeWith40198AndStaysOnDisk) {

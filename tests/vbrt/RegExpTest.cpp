@@ -33,6 +33,14 @@ TEST(RegExp, PatternsReadAsTheScriptingEngineReadsThem) {
       {"(a)|\\1b", "b", false, true},           // a group that did not match: empty
       {"x(?=1)", "x2 x1", false, true},
       {"Caf\xE9", "Caf\xE9 au lait", false, true},  // a Windows-1252 byte is one character
+      // Caseless: the code page's letter pairs, as VB's text compare; classes stay ASCII.
+      {"CAF\xC9 M\xDCLLER", "Caf\xE9 M\xFCller", true, true},
+      {"CAF\xC9", "Caf\xE9", false, false},
+      {"[\xC0-\xDE]", "\xE9", true, true},
+      {"\x8A\x8C\x8E\x9F", "\x9A\x9C\x9E\xFF", true, true},  // Š Œ Ž Ÿ / š œ ž ÿ
+      {"(\xE9)\\1", "\xE9\xC9", true, true},
+      {"\\w", "\xE9", true, false},
+      {"\xD7", "\xF7", true, false},  // × and ÷ are no pair
   };
   for (const Case& c : cases) {
     RegExp re;

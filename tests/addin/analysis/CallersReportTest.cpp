@@ -2,7 +2,10 @@
 // line, the layout, the callers text, the field's rewrite, and the options dialog.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CallersTest.h"
+#include "analysis/frmCancelSearch.h"
 #include "analysis/frmListMyCallersOptions.h"
 #include "forms/Automation.h"
 
@@ -58,6 +61,28 @@ TEST_F(CallersTest, LayoutCaptionsAndUpdateButton) {
   prefixes.SetupReport(std::string(ReportModuleVariablePrefixes));
   EXPECT_EQ(prefixes.Caption(), "Variable prefixes report  - Tools");
   EXPECT_FALSE(prefixes.cmdUpdateHeaders.Visible());
+}
+
+// Cancelled after its first caller, the run shows the rows found so far, but they are not all the
+// callers: no Update button offers to write them into the header.
+TEST_F(CallersTest, ACancelledRunShowsItsRowsWithoutTheUpdateButton) {
+  auto target = Add(vbext_ct_StdModule, "modA", {"Option Explicit", "Public Sub Helper()", "End Sub"});
+  Add(vbext_ct_StdModule, "modB", {"Public Sub B()", "    Helper", "End Sub"});
+  Add(vbext_ct_StdModule, "modC", {"Public Sub C()", "    Helper", "End Sub"});
+  std::function<void()> cancel = [&] {
+    auto* report = static_cast<frmReport*>(vb::Forms().DefaultInstance(typeid(frmReport)));
+    if (!report || report->grdResults.Rows() < 2 || report->grdResults.TextMatrix(1, 0).empty())
+      return void(driver.Idle(cancel));
+    vb::automation::Click("frmCancelSearch.cmdCancel");
+  };
+  driver.Idle(cancel);
+  target->CodeModule()->CodePane()->SetSelection(2, 1, 2, 1);
+  ListMyCallers(target.get(), true);
+  frmReport& report = vb::FormInstance<frmReport>();
+  EXPECT_TRUE(report.Visible());
+  EXPECT_EQ(Rows(report), (std::vector<std::string>{"P1 modB 2 B"}));
+  EXPECT_FALSE(report.cmdUpdateHeaders.Visible());
+  vb::Unload(report);
 }
 
 TEST_F(CallersTest, LineCellsAreMarkedAndUnmarked) {

@@ -29,19 +29,21 @@ TEST_F(CallersTest, PlainProcedureCalls) {
        "    ' Helper",                     // 7 comment
        "    x = 1 ' Helper",               // 8 trailing comment
        "    s = \"Helper\"",               // 9 string only
-       "    modA.Helper",                  // 10 qualified by module
+       "    modA.Helper",                  // 10 qualified by its own module: call
        "    Dim Helper As Long",           // 11 declaration
        "    x = Foo(a, Helper)",           // 12 ")" after the name
        "Helper:",                          // 13 a label
        "    x = Foo(Helper, a)",           // 14 call
        "    Helper: Helper",               // 15 the line ends with the name: call
-       "End Sub",                          // 16
-       "Public Sub Helper2()",             // 17
-       "    HelperX",                      // 18 another word
+       "    modB.Helper",                  // 16 qualified by another module
+       "End Sub",                          // 17
+       "Public Sub Helper2()",             // 18
+       "    HelperX",                      // 19 another word
        "End Sub"});
   EXPECT_EQ(CallersAt(*target, 2), (std::vector<std::string>{"P1 modB 3 Caller", "P1 modB 4 Caller",
                                                               "P1 modB 5 Caller", "P1 modB 6 Caller",
-                                                              "P1 modB 14 Caller", "P1 modB 15 Caller"}));
+                                                              "P1 modB 14 Caller", "P1 modB 15 Caller",
+                                                              "P1 modB 10 Caller"}));
   EXPECT_TRUE(reports.empty());
 }
 

@@ -195,25 +195,60 @@ TEST_F(SearchRun, RegularExpressionsTestEachLineWithoutContextOrLimit) {
   EXPECT_TRUE(reports.empty());
 }
 
-TEST_F(SearchRun, ARejectedOrRunawayPatternIsReportedForEachComponentAndTheRunEnds) {
-  Component({"x"});
-  Component({"y"});
-  auto third = Component({std::string(40, 'a') + "b"});
-  frmSearch& w = Window(third);
+// A pattern that cannot be read, or that runs away, fails on every module alike: it is reported
+// once and the run stops, whatever the number of modules.
+TEST_F(SearchRun, ARejectedOrRunawayPatternIsReportedOnceAndTheRunStops) {
+  const std::string runaway = std::string(40, 'a') + "d";
+  auto first = Component({"x", runaway});
+  Component({runaway});
+  Component({"y", runaway});
+  frmSearch& w = Window(first);
   w.chkPattern.Value(0);
   w.chkRegExp.Value(1);
   Search(w, "(abc", frmSearch::ScopeProject);
-  ASSERT_EQ(reports.size(), 3u);
+  ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].Number, vb::vbErrRegExpParenthesis);
   EXPECT_EQ(reports[0].Source, "RegExp.frmSearch.FindInModule");
   EXPECT_EQ(Status(w), "0 Row(s) Returned");
 
   reports.clear();
-  Search(w, "^(a|aa)+$", frmSearch::ScopeProject);
+  Search(w, "(a+)+[bc]", frmSearch::ScopeProjectGroup);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].Number, vb::vbErrOutOfStackSpace);
   EXPECT_EQ(Status(w), "0 Row(s) Returned");
   EXPECT_EQ(w.cmdClose.Caption(), "&Close");
+  EXPECT_FALSE(w.mblnStop);
+
+  // The next search runs as usual.
+  reports.clear();
+  Search(w, "^y$", frmSearch::ScopeProject);
+  EXPECT_TRUE(reports.empty());
+  EXPECT_EQ(Status(w), "1 Row(s) Returned");
+}
+
+// Cancel stops a regular-expression scan between two lines of a module, not at its end.
+TEST_F(SearchRun, CancelStopsARegularExpressionScanInsideAModule) {
+  auto first = Component(Numbered(200, {1, 3, 150}, "k"));
+  frmSearch& w = Window(first);
+  w.chkPattern.Value(0);
+  w.chkRegExp.Value(1);
+  std::function<void()> cancel = [&] {
+    if (w.grdResult.Rows() < 3) return void(driver.Idle(cancel));
+    w.cmdClose.UserClick();
+  };
+  driver.Idle(cancel);
+  Search(w, "= k \\+");
+  EXPECT_EQ(Column(w, 3), (Lines{"1", "3"}));
+  EXPECT_EQ(w.cmdClose.Caption(), "&Close");
+}
+
+// Match Case off: the code page's letters pair as in the plain search.
+TEST_F(SearchRun, CaselessRegularExpressionKnowsTheCodePagesLetters) {
+  frmSearch& w = Window(Component({"    s = \"Caf\xE9 M\xFCller\"", "    t = \"Cafe Muller\""}));
+  w.chkPattern.Value(0);
+  w.chkRegExp.Value(1);
+  Search(w, "CAF\xC9 M\xDCLLER");
+  EXPECT_EQ(Column(w, 3), (Lines{"1"}));
 }
 
 TEST_F(SearchRun, CancelStopsTheWalkAndKeepsTheRowsFoundSoFar) {

@@ -117,6 +117,32 @@ TEST_F(HeaderTest, RefreshKeepsDescriptionAuthorDateAndParameterComments) {
   EXPECT_TRUE(reports.empty());
 }
 
+// A refresh writes the callers the lookup found; a lookup that was cancelled or failed found only
+// some of them, and the field keeps what it held.
+TEST_F(HeaderTest, RefreshKeepsTheCalledFromFieldWhenTheLookupDidNotFinish) {
+  Options::WriteText("SCF29", "True");
+  auto cm = Module({"Option Explicit", "", "Public Sub Go()", "End Sub"});
+  Create_Header(*cm, "Go", "", "", 3, "Goes.", "Ann", "modB.Hidden, modC.Other", "3 Feb 2004");
+  auto calledFrom = [&] {
+    for (const std::string& line : LinesOf(*cm))
+      if (line.rfind("'*  Called From  :", 0) == 0) return line;
+    return std::string("(none)");
+  };
+  ASSERT_EQ(calledFrom(), "'*  Called From  : modB.Hidden, modC.Other");
+  const long title = cm->CountOfLines() - 1;
+  ASSERT_EQ(cm->Lines(title, 1), "Public Sub Go()");
+  bool noCallers = false;
+  SetCallersLookup([](vbide::CodeModule&) -> std::optional<std::string> { return std::nullopt; });
+  Add_Procedure_Header(*cm, "Go", title, noCallers);
+  EXPECT_EQ(calledFrom(), "'*  Called From  : modB.Hidden, modC.Other");
+  ASSERT_EQ(cm->Lines(cm->CountOfLines() - 1, 1), "Public Sub Go()");
+  SetCallersLookup([](vbide::CodeModule&) -> std::optional<std::string> { return std::string("modD.Found"); });
+  Add_Procedure_Header(*cm, "Go", cm->CountOfLines() - 1, noCallers);
+  EXPECT_EQ(calledFrom(), "'*  Called From  : modD.Found");
+  SetCallersLookup(nullptr);
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(HeaderTest, IndentedHeaderAndLongDescriptionAreFoundAgain) {
   Options::WriteText("InHe4", "True");
   Options::WriteText("TaHe5", "2");

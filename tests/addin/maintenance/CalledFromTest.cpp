@@ -1,8 +1,13 @@
 // The Called From update of a whole module: properties are left alone, a procedure nothing calls
-// gets an empty field, and the cursor goes back to where it was.
+// gets an empty field, a cancelled lookup leaves every field as it was, and the cursor goes back
+// to where it was.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "MaintenanceTest.h"
+#include "analysis/frmCancelSearch.h"
+#include "forms/Automation.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modSettings.h"
 #include "maintenance/modCodeMaintainance.h"
@@ -47,6 +52,23 @@ TEST_F(CalledFromTest, EveryProcedureGetsItsCallersTheLastOneFirst) {
                                                     "End Sub"}));
   EXPECT_EQ(Cursor(*cm), (std::pair<long, long>{1, 1}));
   EXPECT_TRUE(Shown().empty());
+}
+
+// The person presses Cancel while the first procedure's callers are looked up: no field gives way
+// to the callers found so far, and no later procedure is looked up.
+TEST_F(CalledFromTest, CancelLeavesEveryFieldAsItWas) {
+  const std::vector<std::string> lines{"Option Explicit", "'*  Called From  : B", "Public Sub A()", "End Sub",
+                                       "'*  Called From  : Old", "Public Sub B()", "    A", "End Sub"};
+  auto cm = Module(lines);
+  std::function<void()> cancel = [&] {
+    if (!vb::Forms().DefaultInstance(typeid(frmCancelSearch))) return void(driver.Idle(cancel));
+    vb::automation::Click("frmCancelSearch.cmdCancel");
+  };
+  driver.Idle(cancel);
+  cm->CodePane()->SetSelection(1, 1, 1, 1);
+  EXPECT_TRUE(UpdateCalledFrom_CM(*cm));
+  EXPECT_EQ(LinesOf(*cm), lines);
+  EXPECT_EQ(Cursor(*cm), (std::pair<long, long>{1, 1}));
 }
 
 }  // namespace

@@ -256,7 +256,8 @@ class Control : public Window {
   // The text changed: the window's text follows.
   void TextChanged() const { SyncText(WindowText()); }
   [[noreturn]] void Refuse(const std::string& what) const;
-  // Moves the focus here as a click or keystroke would; false when a Validate kept it away.
+  // Moves the focus here as a click or keystroke would; false when the focus did not arrive (a
+  // Validate or LostFocus kept it away, or this control was disabled or hidden on the way).
   bool TakeFocus();
   // A person can reach the control: shown and enabled on a visible form.
   void RequireReachable() const;

@@ -1440,18 +1440,12 @@ std::vector<std::string> GetEventProcedureNamesForControl(vbide::CodeModule& cm,
   return vb::Guard(kModule, "GetEventProcedureNamesForControl", std::vector<std::string>{""}, [&] {
     std::vector<std::string> names;
     const std::string stem = std::string(controlName) + "_";
+    // VB names compare without regard to case: Txt_KeyPress belongs to txt.
     for (const auto& member : cm.Members())
-      if (StartsWith(member.Name(), stem)) names.push_back(member.Name());
+      if (vb::IStartsWith(member.Name(), stem)) names.push_back(member.Name());
     if (names.empty()) names.emplace_back();
     return names;
   });
-}
-
-bool Control_Has_Event_Code(vbide::CodeModule& cm, std::string_view controlName) {
-  const std::string stem = std::string(controlName) + "_";
-  for (const auto& member : cm.Members())
-    if (StartsWith(member.Name(), stem)) return true;
-  return false;
 }
 
 std::string GetProcedureCode(vbide::VBE& vbe, std::string_view procedureName) {

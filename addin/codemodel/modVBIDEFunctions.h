@@ -199,8 +199,9 @@ std::string GetModuleVariableType(vbide::CodeModule& cm, const vbide::Member& me
 // order they first appear, menus left out; one empty element when there is none.
 std::vector<std::string> GetFormControlTypes(vbide::VBE& vbe);
 std::vector<std::string> GetControlEvents(std::string_view controlType, bool& found);
+// The names of the module's members named with the control's name and "_", in any letter case, in
+// member order; one empty element when there is none.
 std::vector<std::string> GetEventProcedureNamesForControl(vbide::CodeModule& cm, std::string_view controlName);
-bool Control_Has_Event_Code(vbide::CodeModule& cm, std::string_view controlName);
 std::string GetProcedureCode(vbide::VBE& vbe, std::string_view procedureName);
 void CreateEventProcedure(vbide::VBE& vbe, std::string_view procedureName, std::string_view procedureText,
                           std::string& report);

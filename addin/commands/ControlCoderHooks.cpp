@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
@@ -101,6 +103,15 @@ bool ControlEventNames::IsEventProcedure(std::string_view procedure, std::string
   return false;
 }
 
+std::vector<std::string> ControlEventNames::ProceduresIn(const vbide::CodeModule& module,
+                                                         std::string_view controlName) const {
+  std::vector<std::string> procedures;
+  for (const auto& member : module.Members())
+    if (member.Type() == vbide::vbext_mt_Method && IsEventProcedure(member.Name(), controlName))
+      procedures.push_back(member.Name());
+  return procedures;
+}
+
 void evtControlCoderHook_ItemAdded(Connect&, vbide::VBControl& control) {
   vbide::CodeModule* module = nullptr;
   std::string project, progID;
@@ -126,11 +137,7 @@ void evtControlCoderHook_ItemRemoved(Connect&, vbide::VBControl& control) {
     if (!BooleanOption("DeCoonDelC13")) return;
     vbide::CodeModule& module = ModuleOf(control);
     const std::string name = control.Name();
-    const ControlEventNames events(control.ProgID());
-    std::vector<std::string> procedures;
-    for (const auto& member : module.Members())
-      if (member.Type() == vbide::vbext_mt_Method && events.IsEventProcedure(member.Name(), name))
-        procedures.push_back(member.Name());
+    const std::vector<std::string> procedures = ControlEventNames(control.ProgID()).ProceduresIn(module, name);
     if (procedures.empty()) return;
     // One element of a control array goes: the others still use the procedures.
     if (NameStillInUse(control)) return;
@@ -175,8 +182,9 @@ std::string RenameControlInLine(std::string_view line, bool inOwnModule, std::st
     std::size_t end = i;
     while (end < line.size() && IsNameChar(line[end])) ++end;
     std::string_view name = line.substr(i, end - i);
-    const bool whole = name == oldName;
-    const bool beforeUnderscore = name.substr(0, oldName.size()) == oldName && events.IsEventProcedure(name, oldName);
+    // VB names compare without regard to case: Txt_Change and TXT.Text are txt's too.
+    const bool whole = vb::IEquals(name, oldName);
+    const bool beforeUnderscore = events.IsEventProcedure(name, oldName);
     bool rename = false;
     if (whole || beforeUnderscore) {
       const bool dotted = i > 0 && line[i - 1] == '.';
@@ -186,8 +194,8 @@ std::string RenameControlInLine(std::string_view line, bool inOwnModule, std::st
         while (start > 0 && IsNameChar(line[start - 1])) --start;
         qualifier = line.substr(start, i - 1 - start);
       }
-      rename = (inOwnModule && (!dotted || qualifier == "Me" || beforeUnderscore)) ||
-               (dotted && qualifier == formName);
+      rename = (inOwnModule && (!dotted || vb::IEquals(qualifier, "Me") || beforeUnderscore)) ||
+               (dotted && vb::IEquals(qualifier, formName));
     }
     if (rename) {
       out.append(newName).append(name.substr(oldName.size()));
@@ -204,15 +212,19 @@ long RenameControlInCode(vbide::VBProject& project, std::string_view formName, s
                          std::string_view newName, const ControlEventNames& events) {
   long rewritten = 0;
   if (oldName.empty() || oldName == newName) return 0;
+  // Most lines do not hold the name in any letter case: they are passed over at a glance.
+  const auto lower = [](char c) { return static_cast<std::size_t>(static_cast<unsigned char>(vb::LowerChar(c))); };
+  const auto same = [](char a, char b) { return vb::LowerChar(a) == vb::LowerChar(b); };
+  const std::boyer_moore_horspool_searcher mentions(oldName.begin(), oldName.end(), lower, same);
   for (const auto& component : project.VBComponents()) {
     if (!SuitableComponentWithCode(component->Type())) continue;
     auto module = component->CodeModule();
     if (!module) continue;
-    const bool own = component->Name() == formName;
+    const bool own = vb::IEquals(component->Name(), formName);
     const long count = module->CountOfLines();
     for (long n = 1; n <= count; ++n) {
       const std::string& line = module->Line(n);
-      if (line.find(oldName) == std::string::npos) continue;
+      if (std::search(line.begin(), line.end(), mentions) == line.end()) continue;
       std::string renamed = RenameControlInLine(line, own, formName, oldName, newName, events);
       if (renamed == line) continue;
       module->ReplaceLine(n, renamed);

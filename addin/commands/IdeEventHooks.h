@@ -12,6 +12,7 @@
 #include "vbide/designer/VBControl.h"
 
 namespace vbide {
+class CodeModule;
 class VBE;
 class VBProject;
 }
@@ -31,6 +32,8 @@ class ControlEventNames {
  public:
   explicit ControlEventNames(std::string_view progID);
   bool IsEventProcedure(std::string_view procedure, std::string_view controlName) const;
+  // The module's procedures that are the control's own event procedures, in the module's order.
+  std::vector<std::string> ProceduresIn(const vbide::CodeModule& module, std::string_view controlName) const;
 
  private:
   std::vector<std::string> events_;

@@ -52,17 +52,20 @@ void AddToSelection(Connect& connect, const vbide::VBControlRef& control) {
       DeleteEntry(connect.mobjSwapControlsCommandBar);
     }
   }
+  // Event code is the control's own event procedures only, as Copy Control Code takes them.
+  auto hasEventCode = [&] {
+    auto& module = vb::Obj(vb::Obj(vb::Obj(gobjVBInstance).SelectedVBComponent()).CodeModule());
+    return !ControlEventNames(control->ProgID()).ProceduresIn(module, name).empty();
+  };
   if (Options::ReadFlag("SAD93ol168", false)) {
     DeleteEntry(connect.mobjCopyControlCode);
-    auto& module = vb::Obj(vb::Obj(vb::Obj(gobjVBInstance).SelectedVBComponent()).CodeModule());
-    if (Control_Has_Event_Code(module, name) && count == 1 && services.AddCopyControlCodeToControlsWindowMenu)
+    if (hasEventCode() && count == 1 && services.AddCopyControlCodeToControlsWindowMenu)
       connect.mobjCopyControlCode = services.AddCopyControlCodeToControlsWindowMenu(connect, name);
   }
   if (Options::ReadFlag("SAD93ol168", false)) {
     DeleteEntry(connect.mobjPasteControlCode);
-    auto& module = vb::Obj(vb::Obj(vb::Obj(gobjVBInstance).SelectedVBComponent()).CodeModule());
     auto& timer = vb::FormInstance<frmTimerForm>();
-    if (!Control_Has_Event_Code(module, name) && timer.CodeForClassAvailable(control->ClassName()) && count == 1 &&
+    if (!hasEventCode() && timer.CodeForClassAvailable(control->ClassName()) && count == 1 &&
         services.AddPasteControlCodeToControlsWindowMenu)
       connect.mobjPasteControlCode =
           services.AddPasteControlCodeToControlsWindowMenu(connect, timer.GetCopyControlNameOfClass(control->ClassName()));

@@ -152,7 +152,8 @@ long GetControlCount(vbide::VBForm& designer, std::string_view name) {
     long highest = 0;
     for (const auto& control : designer.VBControls()) {
       const std::string& controlName = control->Name();
-      if (controlName.compare(0, stem.size(), stem) != 0 || controlName.size() < stem.size()) continue;
+      // Without regard to case, as VB tells names apart: beside a Btn1 the next btn is btn2.
+      if (!vb::IStartsWith(controlName, stem)) continue;
       highest = std::max(highest, vb::CLng(GetNumericsAtEndOfString(controlName)));
     }
     return highest;

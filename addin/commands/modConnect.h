@@ -35,7 +35,7 @@ void CreateControlEvent(vbide::VBControl& control, vbide::CodeModule& module, st
 // received it, whatever the Project Explorer has selected. Error 91 once the control is gone.
 vbide::VBComponent& ComponentOf(const vbide::VBControl& control);
 // The highest trailing number among the designer's controls whose names begin with the name's
-// stem; 0 when there is none.
+// stem, in any letter case; 0 when there is none.
 long GetControlCount(vbide::VBForm& designer, std::string_view name);
 // The highest trailing number among the active project's components whose stem is the name's.
 long GetComponentCount(std::string_view name);

@@ -2,6 +2,7 @@
 // selected control's event procedures, "P&aste <name> Code" writes it for another control of the
 // same class under that control's name, after the form's last line of code.
 #include "codemodel/modVBIDEFunctions.h"
+#include "commands/IdeEventHooks.h"
 #include "core/modSettings.h"
 #include "designer/DesignerCommands.h"
 #include "host/frmTimerForm.h"
@@ -41,8 +42,10 @@ void CopyControlCode(Connect& connect, office::CommandBarControl& clicked) {
     if (!control) return;
     auto& module = SelectedCode();
     const std::string name = ControlName(*control);
-    const std::vector<std::string> procs = GetEventProcedureNamesForControl(module, name);
-    if (procs.size() == 1 && vb::Trim(procs[0]).empty()) {
+    // Only the control's own event procedures: txt_Name_Change is the text box txt_Name's, and a
+    // txt_Helper of the user's is no event at all.
+    const std::vector<std::string> procs = ControlEventNames(control->ProgID()).ProceduresIn(module, name);
+    if (procs.empty()) {
       vb::MsgBox("No coded events found!", vb::vbExclamation);
       return;
     }
@@ -73,7 +76,9 @@ void PasteControlCode(Connect& connect, office::CommandBarControl& clicked) {
       vb::MsgBox("Problem detected - couldn't update control name!", vb::vbExclamation);
       return;
     }
-    code = vb::Replace(code, oldName, ControlName(*control));
+    // Without regard to case, as VB reads names: a copied Txt_KeyPress of txt must not come in
+    // again under its old name.
+    code = vb::Replace(code, oldName, ControlName(*control), 1, -1, vb::vbTextCompare);
     auto& module = SelectedCode();
     long line = module.CountOfLines();
     if (line > 0) {

@@ -269,7 +269,10 @@ void frmTemplateCoder::cmdGenerateCode_Click() {
         if (!target->Checked()) continue;
         for (const auto& procedure : lvwTemplateProcedures.ListItems()) {
           if (!procedure->Checked()) continue;
-          const std::string text = vb::Replace(GetProcedureCode(*VBInstance, procedure->Text), templateName, target->Text);
+          // Without regard to case, as the procedure was listed: Txt_KeyPress of the template
+          // txt must come out under the target's name, not as a second Txt_KeyPress.
+          const std::string text = vb::Replace(GetProcedureCode(*VBInstance, procedure->Text), templateName,
+                                               target->Text, 1, -1, vb::vbTextCompare);
           const std::string name = target->Text + procedure->Text.substr(templateName.size());
           CreateEventProcedure(*VBInstance, name, text, existing);
         }

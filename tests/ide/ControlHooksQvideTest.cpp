@@ -67,11 +67,11 @@ class ControlHooksQvide : public ::testing::Test {
 // ---- a new control ----
 
 // The button as the designer draws it, under the name it ends with.
-std::string DrawnButton(const std::string& name) {
+std::string DrawnButton(const std::string& name, int tabIndex = 1) {
   return "   Begin VB.CommandButton " + name +
          " \r\n      Caption         =   \"Command1\"\r\n      Height          =   495\r\n"
-         "      Left            =   0\r\n      TabIndex        =   1\r\n      Top             =   0\r\n"
-         "      Width           =   1215\r\n   End\r\n";
+         "      Left            =   0\r\n      TabIndex        =   " + std::to_string(tabIndex) +
+         "\r\n      Top             =   0\r\n      Width           =   1215\r\n   End\r\n";
 }
 
 // With a stored Name for command buttons and stored Click code, a button drawn on frmMain takes
@@ -101,9 +101,21 @@ TEST_F(ControlHooksQvide, ANewControlIsNamedBeforeItsCodeIsWrittenIntoItsOwnForm
   }
 }
 
+// VB names compare without regard to case: beside a Btn1 the next stored name is btn2, not a
+// btn1 the designer would refuse, leaving the button under its old name.
+TEST_F(ControlHooksQvide, ANewControlsNumberCountsNamesInAnyCase) {
+  Write(Form({"txtOld", "Btn1"}, "", {"Option Explicit"}));
+  Set("Control Defaulter\\P\\VB.CommandButton", "Name", "btn");
+  ASSERT_EQ(run.Run("designer frmMain\nadd-control VB.CommandButton\nsave\n", "P.vbp"), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  EXPECT_EQ(Saved("frmMain.frm"), Form({"txtOld", "Btn1"}, DrawnButton("btn2", 2), {"Option Explicit"}));
+  ExpectOthersUnchanged();
+}
+
 // ---- a removed or renamed control ----
 
-// Text boxes txt and txt_Name, and a function of the user's that starts with "txt_".
+// Text boxes txt and txt_Name, a function of the user's that starts with "txt_", and an event
+// procedure of txt written in another letter case.
 const Text kOwnCode = {"Option Explicit",
                        "",
                        "Private Sub txt_Change()",
@@ -119,7 +131,7 @@ const Text kOwnCode = {"Option Explicit",
                        "End Function",
                        "",
                        "Private Sub Txt_KeyPress(KeyAscii As Integer)",
-                       "    KeyAscii = 0",
+                       "    TXT.SelStart = 0",
                        "End Sub"};
 
 TEST_F(ControlHooksQvide, RemovingOrRenamingAControlTouchesOnlyItsOwnEventProcedures) {
@@ -140,14 +152,15 @@ TEST_F(ControlHooksQvide, RemovingOrRenamingAControlTouchesOnlyItsOwnEventProced
        {"txt"},
        {"Option Explicit", "", "Private Sub txt_Change()", "    txt.Tag = \"txt\"", "End Sub", "",
         "Private Function txt_Helper() As String", "    txt_Helper = txt.Text", "End Function", "",
-        "Private Sub Txt_KeyPress(KeyAscii As Integer)", "    KeyAscii = 0", "End Sub"}},
+        "Private Sub Txt_KeyPress(KeyAscii As Integer)", "    TXT.SelStart = 0", "End Sub"}},
+      // Txt_KeyPress and TXT are txt's, whatever their letter case.
       {"rename txt txtAmount\n",
        "",
        {"txtAmount", "txt_Name"},
        {"Option Explicit", "", "Private Sub txtAmount_Change()", "    txtAmount.Tag = \"txt\"", "End Sub", "",
         "Private Sub txt_Name_Change()", "    txt_Name.Tag = txtAmount.Text", "End Sub", "",
         "Private Function txt_Helper() As String", "    txt_Helper = txtAmount.Text", "End Function", "",
-        "Private Sub Txt_KeyPress(KeyAscii As Integer)", "    KeyAscii = 0", "End Sub"}},
+        "Private Sub txtAmount_KeyPress(KeyAscii As Integer)", "    txtAmount.SelStart = 0", "End Sub"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
@@ -215,16 +228,71 @@ TEST_F(ControlHooksQvide, TemplateCoderNeverDuplicatesAProcedureTheTargetHas) {
 }
 
 // A text box txt_Name's event is not a procedure of the text box txt: copying it from txt would
-// write txtCity_Name_Change, a procedure of no control.
-TEST_F(ControlHooksQvide, TemplateCoderListsNoProcedureOfAnotherControl) {
+// write txtCity_Name_Change, a procedure of no control. Txt_KeyPress is txt's in any letter case,
+// and its copy comes out under the target's name, TXT in it renamed too.
+TEST_F(ControlHooksQvide, TemplateCoderListsTheControlsProceduresInAnyLetterCaseAndNoneOfAnotherControl) {
   Write(Form({"txt", "txt_Name", "txtCity"}, "", kOwnCode));
   ASSERT_EQ(run.Run("designer frmMain\nmenu 1 Add-Ins \"Template Coder\"\n"
                     "tick frmTemplateCoder.lvwTemplateProcedures txt_Helper\n"
-                    "read frmTemplateCoder.lvwTemplateProcedures\n",
+                    "read frmTemplateCoder.lvwTemplateProcedures\n"
+                    "tick frmTemplateCoder.lvwTemplateProcedures txt_Helper\n"
+                    "tick frmTemplateCoder.lvwTemplateProcedures Txt_KeyPress\n"
+                    "tick frmTemplateCoder.lvwControls txtCity\n"
+                    "click frmTemplateCoder.cmdGenerateCode\n"
+                    "save\n",
                     "P.vbp"),
             0)
       << run.Err;
-  EXPECT_EQ(run.Out, "2 items, selected \"txt_Change\", checked \"txt_Helper\"\n");
+  EXPECT_EQ(run.Out, "3 items, selected \"txt_Change\", checked \"txt_Helper\"\n");
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  Text code = kOwnCode;
+  for (const char* line : {"", "Private Sub txtCity_KeyPress(KeyAscii As Integer)", "    txtCity.SelStart = 0", "End Sub"})
+    code.push_back(line);
+  EXPECT_EQ(Saved("frmMain.frm"), Form({"txt", "txt_Name", "txtCity"}, "", code));
+  ExpectOthersUnchanged();
+}
+
+// ---- Copy and Paste Control Code ----
+
+// Copying a control's code takes only its own event procedures, in any letter case, and pasting
+// renames them whatever their case; a control whose name merely begins another's procedures (txt
+// beside txt_Name_Change and txt_Helper) has no event code: it is offered the paste.
+TEST_F(ControlHooksQvide, ControlCodeIsCopiedAndPastedForTheControlsOwnEventsOnly) {
+  const Text others = {"Option Explicit", "", "Private Sub txt_Name_Change()", "    txt_Name.Tag = txt.Text", "End Sub",
+                       "", "Private Function txt_Helper() As String", "    txt_Helper = txt.Text", "End Function"};
+  // Each copied procedure ends with a line break of its own: a blank line follows the paste.
+  const struct {
+    Text code;
+    const char* from;
+    const char* to;
+    Text pasted;
+  } cases[] = {
+      {kOwnCode,
+       "txt",
+       "txtCity",
+       {"", "Private Sub txtCity_Change()", "    txtCity.Tag = \"txtCity\"", "End Sub", "",
+        "Private Sub txtCity_KeyPress(KeyAscii As Integer)", "    txtCity.SelStart = 0", "End Sub", ""}},
+      {others,
+       "txt_Name",
+       "txt",
+       {"", "Private Sub txt_Change()", "    txt.Tag = txt.Text", "End Sub", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from);
+    Write(Form({"txt", "txt_Name", "txtCity"}, "", c.code));
+    Set("Options", "SAD93ol168", "True");
+    const std::string from = c.from, to = c.to;
+    ASSERT_EQ(run.Run("designer frmMain\nselect-controls " + from + "\nmenu 21 \"Copy " + from +
+                          " Code\"\nselect-controls " + to + "\nmenu 21 \"Paste " + from + " Code\"\nsave\n",
+                      "P.vbp"),
+              0)
+        << run.Err;
+    EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+    Text code = c.code;
+    code.insert(code.end(), c.pasted.begin(), c.pasted.end());
+    EXPECT_EQ(Saved("frmMain.frm"), Form({"txt", "txt_Name", "txtCity"}, "", code));
+    ExpectOthersUnchanged();
+  }
 }
 
 }  // namespace

@@ -166,7 +166,8 @@ long GetComponentCount(std::string_view name) {
     long highest = 0;
     for (const auto& component : Obj(Obj(gobjVBInstance).ActiveVBProject()).VBComponents()) {
       const std::string& componentName = component->Name();
-      if (StripNumericsAtEndOfString(componentName) != stem) continue;
+      // Without regard to case, as VB tells names apart: beside a FRM13 the next frm is frm14.
+      if (!vb::IEquals(StripNumericsAtEndOfString(componentName), stem)) continue;
       const std::size_t digits = TrailingDigits(componentName);
       if (digits > 0) highest = std::max(highest, vb::CLng(componentName.substr(componentName.size() - digits)));
     }

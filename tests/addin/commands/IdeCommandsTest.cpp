@@ -148,6 +148,8 @@ TEST_F(IdeCommandsTest, NameHelpersCountByStem) {
     vbe->ActiveVBProject()->VBComponents().Add(vbide::vbext_ct_StdModule)->SetName(std::string(name));
   EXPECT_EQ(GetComponentCount("frm"), 12);
   EXPECT_EQ(GetComponentCount("Module"), 1);
+  vbe->ActiveVBProject()->VBComponents().Add(vbide::vbext_ct_StdModule)->SetName("FRM13");
+  EXPECT_EQ(GetComponentCount("frm"), 13);
 
   EXPECT_EQ(GetNumericsAtEndOfString("Command"), "-9999");
   EXPECT_EQ(GetNumericsAtEndOfString("Command10"), "10");

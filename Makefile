@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: deps configure build test demo bench clean
+.PHONY: deps configure build test demo bench bench-scale clean
 
 deps:
 	@scripts/install-deps
@@ -21,6 +21,10 @@ demo: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_* $(BUILD)/bench/*/bench_*; do if [ -x "$$b" ]; then "$$b" || exit 1; fi; done
+
+# Whole-project tools on generated groups of 0.5, 2 and 5 million lines (SIZES="0.5 2" for fewer).
+bench-scale: build
+	@$(BUILD)/bench/scale/qv_scale_bench $(SIZES)
 
 clean:
 	@rm -rf $(BUILD)

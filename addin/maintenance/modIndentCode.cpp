@@ -201,14 +201,20 @@ class Pass {
 
     const std::string r = IsDimOrOnErrorLine(t) ? above_ : "True";
     if (r == "True" && !header_)
-      cm_.ReplaceLine(n, vb::RTrim(t));
+      Put(n, vb::RTrim(t));
     else if (r == "Dim")
-      cm_.ReplaceLine(n, vb::Trim(t));
+      Put(n, vb::Trim(t));
 
     if (!mblnLineContinued) {
       level_ = std::max(0L, level_ + pending_);
       pending_ = 0;
     }
+  }
+
+  // Most lines of a module already stand where the pass puts them; those are left alone, so the
+  // IDE is asked to change only what changes.
+  void Put(long n, const std::string& text) {
+    if (cm_.Line(n) != text) cm_.ReplaceLine(n, text);
   }
 
   // After each line, as it now stands, for the declarations below it.

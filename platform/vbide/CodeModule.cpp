@@ -676,6 +676,9 @@ bool CodeModule::Find(std::string_view target, long& startLine, long& startColum
   long sl = std::max(1L, startLine);
   long sc = std::max(1L, startColumn);
   long el = (endLine <= 0 || endLine > n) ? n : endLine;
+  // A pattern without wildcards matches as the text itself, found the quicker way.
+  if (patternSearch && target.find_first_of("*?#[") == std::string_view::npos) patternSearch = false;
+  const std::array<char, 256>& upper = UpperTable();
   for (long line = sl; line <= el; ++line) {
     std::string_view text = lines_[static_cast<std::size_t>(line - 1)];
     std::size_t from = line == sl ? static_cast<std::size_t>(sc - 1) : 0;
@@ -692,7 +695,10 @@ bool CodeModule::Find(std::string_view target, long& startLine, long& startColum
     }
     for (std::size_t p = from; p + target.size() <= limit; ++p) {
       std::size_t k = 0;
-      while (k < target.size() && SameChar(text[p + k], target[k], matchCase)) ++k;
+      while (k < target.size() && (matchCase ? text[p + k] == target[k]
+                                             : upper[static_cast<unsigned char>(text[p + k])] ==
+                                                   upper[static_cast<unsigned char>(target[k])]))
+        ++k;
       if (k < target.size()) continue;
       std::size_t stop = p + k;
       if (wholeWord && ((p > 0 && IsWordChar(text[p - 1])) || (stop < text.size() && IsWordChar(text[stop]))))

@@ -1,5 +1,7 @@
 #include "vbide/SourceText.h"
 
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
 
 #include "vbrt/Text.h"
@@ -18,23 +20,30 @@ std::string_view EndText(char end) {
 std::vector<PhysicalLine> SplitFile(std::string_view bytes) {
   std::vector<PhysicalLine> out;
   out.reserve(bytes.size() / 24 + 1);
-  std::size_t start = 0;
   const std::size_t n = bytes.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    char c = bytes[i];
-    if (c != '\r' && c != '\n') continue;
+  // The next CR and the next LF, each found by memchr's wide scan: every file of a project is split
+  // on opening it.
+  auto next = [&](char c, std::size_t from) {
+    const void* hit = from < n ? std::memchr(bytes.data() + from, c, n - from) : nullptr;
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data()) : n;
+  };
+  std::size_t start = 0, cr = next('\r', 0), lf = next('\n', 0);
+  while (cr < n || lf < n) {
+    std::size_t i = std::min(cr, lf);
     char end = EndLf;
-    std::size_t len = i - start;
-    if (c == '\r') {
-      if (i + 1 < n && bytes[i + 1] == '\n') {
+    std::size_t after = i + 1;
+    if (i == cr) {
+      if (lf == i + 1 && lf < n) {
         end = EndCrLf;
-        ++i;
+        after = i + 2;
       } else {
         end = EndCr;
       }
     }
-    out.push_back({bytes.substr(start, len), end});
-    start = i + 1;
+    out.push_back({bytes.substr(start, i - start), end});
+    start = after;
+    if (cr < start) cr = next('\r', start);
+    if (lf < start) lf = next('\n', start);
   }
   if (start < n) out.push_back({bytes.substr(start), EndNone});
   return out;

@@ -1,8 +1,13 @@
 #include "vbide/VBProject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <exception>
+#include <functional>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include "vbide/Failures.h"
 #include "vbide/SourceText.h"
@@ -21,6 +26,30 @@ constexpr const char* kSource = "VBIDE.VBProject";
 
 [[noreturn]] void Malformed(const fs::path& file, std::size_t line, const std::string& why) {
   RaiseMalformed(kSource, vb::PathText(file), line, why);
+}
+
+// Runs work(0..n-1) on a few threads: reading and splitting a project's files is most of an open,
+// and each file is read on its own. A small project is read on the calling thread.
+void ForEachAtOnce(std::size_t n, const std::function<void(std::size_t)>& work) {
+  constexpr std::size_t kPerThread = 16;
+  const std::size_t threads =
+      std::min<std::size_t>({4, std::max(1u, std::thread::hardware_concurrency()), n / kPerThread});
+  if (threads <= 1) {
+    for (std::size_t k = 0; k < n; ++k) work(k);
+    return;
+  }
+  std::atomic<std::size_t> next{0};
+  auto run = [&] {
+    for (std::size_t k; (k = next.fetch_add(1)) < n;) work(k);
+  };
+  std::vector<std::thread> helpers;
+  try {
+    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(run);
+  } catch (const std::system_error&) {
+    // no more threads to be had: those started and this one share the files
+  }
+  run();
+  for (auto& h : helpers) h.join();
 }
 
 std::string Unquote(std::string_view v) {
@@ -325,6 +354,16 @@ void VBProject::Load(const fs::path& vbp) {
   AddBuiltInReferences();
   bool main = true, sawType = false;
   lines_.reserve(lines.size());
+  // Components are read once the whole project file is known, several at a time, and then taken
+  // in the file's order: names, conflicts and load errors come out as a one-by-one open gives them.
+  struct Pending {
+    std::size_t line;
+    std::string path;
+    fs::path host;
+    std::shared_ptr<VBComponent> component;
+    std::exception_ptr error;
+  };
+  std::vector<Pending> pending;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     RawLine raw{std::string(lines[i].text), lines[i].end};
     std::string_view text = lines[i].text;
@@ -362,22 +401,8 @@ void VBProject::Load(const fs::path& vbp) {
           vbext_ComponentType type = ck.type == vbext_ct_ActiveXDesigner ? TypeOfFile(host) : ck.type;
           if (type == vbext_ct_RelatedDocument && ck.type == vbext_ct_ActiveXDesigner) type = ck.type;
           auto component = std::make_shared<VBComponent>(&components_, type);
-          try {
-            if (!name.empty()) component->PresetName(name);
-            component->LoadFromFile(host);
-            if (components_.Find(component->Name()))
-              vb::Raise(32813, kSource, "Name conflicts with existing module, project, or object library");
-            components_.items_.push_back(component);
-            component->entryText = path;
-            component->entryFile = host;
-            component->entryFolder = Folder();
-            raw.component = true;
-          } catch (const vb::VbError& e) {
-            // The IDE reports a component it cannot load and opens the rest; its entry stays.
-            loadErrors_.emplace_back(e.Number, kSource,
-                                     vb::PathText(file_) + ", line " + std::to_string(i + 1) + " (" + std::string(text) +
-                                         "): " + e.Description);
-          }
+          if (!name.empty()) component->PresetName(name);
+          pending.push_back({i, std::move(path), std::move(host), std::move(component), nullptr});
           break;
         }
       }
@@ -385,6 +410,31 @@ void VBProject::Load(const fs::path& vbp) {
     lines_.push_back(std::move(raw));
   }
   if (!sawType) Malformed(file_, 1, "no Type= line");
+  ForEachAtOnce(pending.size(), [&](std::size_t k) {
+    try {
+      pending[k].component->LoadFromFile(pending[k].host);
+    } catch (...) {
+      pending[k].error = std::current_exception();
+    }
+  });
+  for (Pending& p : pending) {
+    auto& component = p.component;
+    try {
+      if (p.error) std::rethrow_exception(p.error);
+      if (components_.Find(component->Name()))
+        vb::Raise(32813, kSource, "Name conflicts with existing module, project, or object library");
+      components_.items_.push_back(component);
+      component->entryText = p.path;
+      component->entryFile = p.host;
+      component->entryFolder = Folder();
+      lines_[p.line].component = true;
+    } catch (const vb::VbError& e) {
+      // The IDE reports a component it cannot load and opens the rest; its entry stays.
+      loadErrors_.emplace_back(e.Number, kSource,
+                               vb::PathText(file_) + ", line " + std::to_string(p.line + 1) + " (" +
+                                   lines_[p.line].text + "): " + e.Description);
+    }
+  }
   dirty_ = false;
   componentsChanged_ = false;
 }

@@ -1,6 +1,7 @@
 #include "Paths.h"
 
 #include <sys/stat.h>
+#include <time.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -12,8 +13,11 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <random>
+#include <unordered_map>
+#include <vector>
 
 #include "Text.h"
 #include "VbError.h"
@@ -37,6 +41,47 @@ fs::path DriveRoot(char drive) {
   return "/";
 }
 
+// The entries of the folders searched for a name in another case. A project asks the same folder
+// once for each of its forms' missing .frx files, so a listing is kept while the folder's change
+// time says its entries are the same. A listing made in the same moment as the folder's last
+// change is not kept: an entry added in that moment would leave the time as it was.
+struct Listing {
+  struct timespec changed {};
+  std::vector<std::string> names;
+};
+
+std::optional<std::string> EntryNoCase(const fs::path& folder, std::string_view part) {
+  static std::mutex guard;
+  static std::unordered_map<std::string, Listing> listings;
+  auto find = [&](const std::vector<std::string>& names) -> std::optional<std::string> {
+    for (const std::string& name : names)
+      if (IEquals(name, part)) return name;
+    return std::nullopt;
+  };
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  std::error_code ec;
+  const std::string key = fs::absolute(folder, ec).native();
+  std::lock_guard<std::mutex> lock(guard);
+  auto it = listings.find(key);
+  if (it != listings.end() && it->second.changed.tv_sec == st.st_ctim.tv_sec &&
+      it->second.changed.tv_nsec == st.st_ctim.tv_nsec)
+    return find(it->second.names);
+  Listing listing;
+  listing.changed = st.st_ctim;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) listing.names.push_back(entry.path().filename().string());
+  std::optional<std::string> found = find(listing.names);
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const double settled = static_cast<double>(now.tv_sec - st.st_ctim.tv_sec) +
+                         static_cast<double>(now.tv_nsec - st.st_ctim.tv_nsec) / 1e9;
+  if (!ec && settled > 0.1)
+    listings[key] = std::move(listing);
+  else
+    listings.erase(key);
+  return found;
+}
+
 // Follows each component of `rest` from `start`, taking the exact name when it exists and
 // otherwise the one entry of the folder that matches without case.
 fs::path Resolve(fs::path start, std::string_view rest) {
@@ -56,17 +101,11 @@ fs::path Resolve(fs::path start, std::string_view rest) {
     fs::path exact = current / std::string(part);
     std::error_code ec;
     if (resolving && !fs::exists(exact, ec)) {
-      bool found = false;
-      fs::path folder = current.empty() ? fs::path(".") : current;
-      for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        std::string name = entry.path().filename().string();
-        if (IEquals(name, part)) {
-          exact = current / name;
-          found = true;
-          break;
-        }
-      }
-      if (!found) resolving = false;  // nothing below a missing folder can exist
+      std::optional<std::string> name = EntryNoCase(current.empty() ? fs::path(".") : current, part);
+      if (name)
+        exact = current / *name;
+      else
+        resolving = false;  // nothing below a missing folder can exist
     }
     current = exact;
   }

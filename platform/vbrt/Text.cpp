@@ -11,9 +11,9 @@ namespace {
 struct CaseTables {
   std::array<unsigned char, 256> upper{};
   std::array<unsigned char, 256> lower{};
-  CaseTables() {
+  constexpr CaseTables() {
     for (int i = 0; i < 256; ++i) upper[i] = lower[i] = static_cast<unsigned char>(i);
-    auto pair = [this](int up, int low) {
+    auto pair = [this](int up, int low) constexpr {
       upper[low] = static_cast<unsigned char>(up);
       lower[up] = static_cast<unsigned char>(low);
     };
@@ -27,10 +27,11 @@ struct CaseTables {
   }
 };
 
-const CaseTables& Tables() {
-  static const CaseTables tables;
-  return tables;
-}
+// Built by the compiler: text-wide tools fold case for every character of a project, and a table
+// made at first use would be asked whether it is made yet at each one.
+constexpr CaseTables kTables;
+
+const CaseTables& Tables() { return kTables; }
 
 }  // namespace
 
@@ -39,13 +40,13 @@ char LowerChar(char c) { return static_cast<char>(Tables().lower[static_cast<uns
 
 std::string UCase(std::string_view text) {
   std::string out(text);
-  for (auto& c : out) c = UpperChar(c);
+  for (auto& c : out) c = static_cast<char>(kTables.upper[static_cast<unsigned char>(c)]);
   return out;
 }
 
 std::string LCase(std::string_view text) {
   std::string out(text);
-  for (auto& c : out) c = LowerChar(c);
+  for (auto& c : out) c = static_cast<char>(kTables.lower[static_cast<unsigned char>(c)]);
   return out;
 }
 

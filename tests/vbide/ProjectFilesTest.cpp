@@ -221,6 +221,37 @@ TEST(ProjectFiles, OneBadComponentLeavesTheOthersOpenAndItsEntryKept) {
   EXPECT_EQ(copy.Text("Main/frmOrder.frm"), frm);
 }
 
+// A large project's files are read several at a time; what the model shows is still the file's
+// order: components, the first of two same-named ones kept, and the load errors line by line.
+TEST(ProjectFiles, ALargeProjectOpensInItsFilesOrder) {
+  TempCopy copy(OwnFixtures());
+  fs::create_directory(copy / "Big");
+  std::string vbp = "Type=Exe\r\n";
+  std::vector<std::string> expected;
+  for (int i = 0; i < 90; ++i) {
+    const std::string name = "mod" + std::to_string(i);
+    vbp += "Module=" + name + "; " + name + ".bas\r\n";
+    if (i == 17) continue;  // named, but not on disk
+    // The file's own name wins over the entry's: module 60 calls itself mod5.
+    const std::string own = i == 60 ? "mod5" : name;
+    vb::WriteFileAtomic(copy / "Big" / (name + ".bas"), "Attribute VB_Name = \"" + own + "\"\r\nPrivate x As Long\r\n");
+    if (i != 60) expected.push_back(name);
+  }
+  vb::WriteFileAtomic(copy / "Big/Big.vbp", vbp + "Name=\"Big\"\r\n");
+  VBE vbe;
+  auto project = vbe.OpenProject(vb::PathText(copy / "Big/Big.vbp"));
+  std::vector<std::string> names;
+  for (const auto& c : project->VBComponents()) names.push_back(c->Name());
+  EXPECT_EQ(names, expected);
+  ASSERT_EQ(project->LoadErrors().size(), 2u);
+  EXPECT_EQ(project->LoadErrors()[0].Number, 53);
+  EXPECT_NE(project->LoadErrors()[0].Description.find("Big.vbp, line 19 (Module=mod17; mod17.bas)"), std::string::npos)
+      << project->LoadErrors()[0].Description;
+  EXPECT_EQ(project->LoadErrors()[1].Number, 32813);
+  EXPECT_NE(project->LoadErrors()[1].Description.find("line 62 (Module=mod60; mod60.bas)"), std::string::npos)
+      << project->LoadErrors()[1].Description;
+}
+
 // Entries naming something that is not a regular file fail at once, each alone: a link to a
 // device is not read until memory runs out, a FIFO does not block, a folder is no file.
 TEST(ProjectFiles, EntriesThatAreNoRegularFileFailAloneAndAtOnce) {

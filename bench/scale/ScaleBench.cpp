@@ -1,0 +1,451 @@
+// The whole-project tools at the size of the largest real code bases, timed as a user meets them:
+// qvide opens a generated group (half a million lines a project, up to ten projects), connects the
+// add-in and drives the tool's own window from a script. Each figure is the median of a few runs of
+// the whole process, with its peak memory, printed beside the floor the same machine reaches in the
+// same run (a copy of the tree, an atomic in-place save of its files, grep over them).
+//
+//   qv_scale_bench [--qvide PATH] [--qvreg PATH] [--runs N] [--only OP,...] [--with-compiler] [--keep]
+//                  [MLINES...]
+//
+// MLINES are the sizes in millions of lines (default 0.5 2 5). OP is one of open, save, search,
+// callers, format, document.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr long kLinesPerProject = 500'000;
+constexpr int kForms = 100, kClasses = 120, kModules = 200, kControls = 20;  // 440 code files a project
+constexpr int kProcedureLines = 28;
+
+void WriteFile(const fs::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary);
+  out << text;
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A procedure as real projects have them: a header, an error handler, a loop, a Select, a call of
+// the project's FileExists (every fifth one, half of those through the module's name), and lines
+// the indenter has to move.
+void AddProcedure(std::string& text, const std::string& module, const std::string& util, int k, long& lines) {
+  std::string name = "Process" + std::to_string(k);
+  std::string call = k % 5 != 0   ? "        strPath = App.Path & \"\\\" & rs!FileName\r\n"
+                     : k % 10 == 0 ? "        If Not " + util + ".FileExists(rs!FileName) Then Exit Do\r\n"
+                                   : "        If Not FileExists(rs!FileName) Then Exit Do\r\n";
+  text += "'*****************************************************************************\r\n"
+          "'*  Procedure    : " + name + "\r\n"
+          "'*  Description  : Reads the rows of the order and totals them by state\r\n"
+          "'*****************************************************************************\r\n"
+          "Private Function " + name + "(ByVal lngOrderId As Long, _\r\n"
+          "                            Optional ByVal blnStrict As Boolean = False) As Currency\r\n"
+          "    On Error GoTo ErrorHandler\r\n"
+          "    Dim rs As Object, curTotal As Currency, intState As Integer\r\n"
+          "    Dim strPath As String\r\n"
+          "    Set rs = OpenRows(\"SELECT * FROM OrderLines WHERE OrderId = \" & lngOrderId)\r\n"
+          "    Do While Not rs.EOF\r\n" + call +
+          "        intState = rs!State\r\n"
+          "      Select Case intState\r\n"
+          "            Case 0: curTotal = curTotal + rs!Price * rs!Quantity\r\n"
+          "            Case 1, 2\r\n"
+          "                If blnStrict Then curTotal = curTotal - rs!Discount\r\n"
+          "            Case Else\r\n"
+          "              Debug.Print \"Unknown state \" & intState\r\n"
+          "        End Select\r\n"
+          "        rs.MoveNext\r\n"
+          "    Loop\r\n"
+          "    " + name + " = curTotal\r\n"
+          "    Exit Function\r\n"
+          "ErrorHandler:\r\n"
+          "    MsgBox \"Error \" & Err.Number & \" in " + module + "." + name + ": \" & Err.Description\r\n"
+          "End Function\r\n"
+          "\r\n";
+  lines += kProcedureLines;
+}
+
+struct Group {
+  fs::path root, vbg;
+  long lines = 0;
+  std::vector<fs::path> files;
+  std::vector<std::string> projects;
+};
+
+// One project of about half a million lines: forms with nested controls, classes, standard
+// modules (the first, modUtil<p>, holds FileExists) and user controls, each name carrying the
+// project's number, as renamed copies of one real project would.
+void AddProject(Group& g, int p) {
+  const std::string tag = std::to_string(p);
+  const fs::path dir = g.root / ("Orders" + tag);
+  fs::create_directories(dir / "src");
+  const std::string util = "modUtil" + tag;
+  const int procedures = static_cast<int>(kLinesPerProject / (kForms + kClasses + kModules + kControls) / kProcedureLines);
+  auto code = [&](const std::string& name, std::string text) {
+    text += "Attribute VB_Name = \"" + name + "\"\r\nOption Explicit\r\n\r\n"
+            "Private Const MODULE_NAME As String = \"" + name + "\"\r\n"
+            "Private mlngCount As Long, mstrLast As String\r\n\r\n";
+    g.lines += 5;
+    if (name == util) {
+      text += "Public Function FileExists(ByVal strFile As String) As Boolean\r\n"
+              "    FileExists = (Len(Dir$(strFile)) > 0)\r\n"
+              "End Function\r\n\r\n";
+      g.lines += 4;
+    }
+    for (int k = 0; k < procedures; ++k) AddProcedure(text, name, util, k, g.lines);
+    return text;
+  };
+  auto add = [&](const std::string& file, const std::string& text) {
+    WriteFile(dir / "src" / file, text);
+    g.files.push_back(dir / "src" / file);
+  };
+  std::string project = "Type=Exe\r\nReference=*\\G{00020430-0000-0000-C000-000000000046}#2.0#0#"
+                        "..\\..\\WINDOWS\\system32\\stdole2.tlb#OLE Automation\r\n";
+  for (int i = 0; i < kForms; ++i) {
+    std::string name = "frmOrder" + std::to_string(i) + "_" + tag;
+    std::string text = "VERSION 5.00\r\nBegin VB.Form " + name + "\r\n   Caption = \"Orders\"\r\n"
+                       "   ClientHeight = 6000\r\n   ClientWidth = 8000\r\n";
+    for (int c = 0; c < 12; ++c) {
+      text += "   Begin VB.Frame fraGroup" + std::to_string(c) + "\r\n      Caption = \"Group\"\r\n"
+              "      Height = 1200\r\n      Left = 120\r\n      TabIndex = " + std::to_string(c) + "\r\n"
+              "      Begin VB.TextBox txtField" + std::to_string(c) + "\r\n         Height = 285\r\n"
+              "         Left = 240\r\n         Text = \"\"\r\n      End\r\n   End\r\n";
+      g.lines += 11;
+    }
+    text += "End\r\n";
+    g.lines += 6;
+    add(name + ".frm", code(name, text));
+    project += "Form=src\\" + name + ".frm\r\n";
+  }
+  for (int i = 0; i < kClasses; ++i) {
+    std::string name = "clsOrder" + std::to_string(i) + "_" + tag;
+    add(name + ".cls", code(name, "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"));
+    g.lines += 4;
+    project += "Class=" + name + "; src\\" + name + ".cls\r\n";
+  }
+  for (int i = 0; i < kModules; ++i) {
+    std::string name = i == 0 ? util : "modOrder" + std::to_string(i) + "_" + tag;
+    add(name + ".bas", code(name, ""));
+    project += "Module=" + name + "; src\\" + name + ".bas\r\n";
+  }
+  for (int i = 0; i < kControls; ++i) {
+    std::string name = "ctlBadge" + std::to_string(i) + "_" + tag;
+    add(name + ".ctl", code(name, "VERSION 5.00\r\nBegin VB.UserControl " + name + "\r\n   ClientHeight = 600\r\nEnd\r\n"));
+    g.lines += 4;
+    project += "UserControl=src\\" + name + ".ctl\r\n";
+  }
+  project += "Startup=\"frmOrder0_" + tag + "\"\r\nName=\"Orders" + tag + "\"\r\nMajorVer=1\r\nMinorVer=0\r\n";
+  add("../Orders" + tag + ".vbp", project);
+  g.projects.push_back("Orders" + tag);
+}
+
+Group Generate(const fs::path& root, double mlines) {
+  Group g;
+  g.root = root;
+  fs::remove_all(root);
+  fs::create_directories(root);
+  int projects = std::max(1, static_cast<int>(std::lround(mlines * 1e6 / kLinesPerProject)));
+  std::string vbg = "VBGROUP 5.0\r\n";
+  for (int p = 1; p <= projects; ++p) {
+    AddProject(g, p);
+    vbg += std::string(p == 1 ? "StartupProject=" : "Project=") + "Orders" + std::to_string(p) + "\\Orders" +
+           std::to_string(p) + ".vbp\r\n";
+  }
+  g.vbg = root / "Scale.vbg";
+  WriteFile(g.vbg, vbg);
+  return g;
+}
+
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+struct Measure {
+  double seconds = 0;
+  long peakKb = 0;
+  int status = 0;
+};
+
+// Runs a program to its end with its output thrown away; wall time and the child's peak memory.
+Measure Spawn(std::vector<std::string> args, const std::string& errFile = "/dev/null") {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  Measure m;
+  auto start = Clock::now();
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    throw std::runtime_error("cannot start " + args[0]);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  m.seconds = Since(start);
+  m.peakKb = usage.ru_maxrss;
+  m.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+  return m;
+}
+
+void SyncTree(const fs::path& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    ::syncfs(fd);
+    ::close(fd);
+  }
+}
+
+// Floors. cp -r of the tree and one sync of the copy.
+double CopyFloor(const Group& g) {
+  fs::path copy = g.root.string() + "-copy";
+  fs::remove_all(copy);
+  auto start = Clock::now();
+  Spawn({"cp", "-r", g.root.string(), copy.string()});
+  SyncTree(copy);
+  double s = Since(start);
+  fs::remove_all(copy);
+  return s;
+}
+
+// What a save of every file costs at the least: each written beside itself, renamed over it, then
+// one sync.
+double SaveFloor(const Group& g) {
+  std::vector<std::string> texts;
+  texts.reserve(g.files.size());
+  for (auto& f : g.files) texts.push_back(ReadFile(f));
+  auto start = Clock::now();
+  for (size_t i = 0; i < g.files.size(); ++i) {
+    fs::path aside = g.files[i].string() + ".qvtmp";
+    WriteFile(aside, texts[i]);
+    fs::rename(aside, g.files[i]);
+  }
+  SyncTree(g.root);
+  return Since(start);
+}
+
+double GrepFloor(const Group& g) { return Spawn({"grep", "-rci", "Dim", g.root.string()}).seconds; }
+
+struct Options {
+  std::string qvide = "qvide", qvreg = "qvreg";
+  int runs = 3;
+  bool keep = false;
+  bool compiler = false;
+  std::set<std::string> only;
+  std::vector<double> sizes;
+};
+
+struct Result {
+  double seconds = 0;
+  long peakKb = 0;
+};
+
+Result Median(std::vector<Measure> ms) {
+  std::sort(ms.begin(), ms.end(), [](auto& a, auto& b) { return a.seconds < b.seconds; });
+  Result r{ms[ms.size() / 2].seconds, 0};
+  for (auto& m : ms) r.peakKb = std::max(r.peakKb, m.peakKb);
+  return r;
+}
+
+class Runner {
+ public:
+  Runner(const Options& o, const Group& g) : o_(o), g_(g) {
+    registry_ = g.root.parent_path() / (g.root.filename().string() + "-registry.db");
+    fs::remove(registry_);
+    Qvide("");  // the first run's settings
+    const std::string options = "HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\Options";
+    // Code Maintenance on the menu, over a project, indenting only.
+    for (auto [name, value] : std::vector<std::pair<std::string, std::string>>{
+             {"SCM97nM164", "True"}, {"CMDT99", "1"}, {"CMPIC109", "1"}, {"CMPFC105", "0"}, {"CMPVP106", "0"},
+             {"CMPLN107", "0"}, {"CMPSP108", "0"}, {"ewrwerewrc420qwercqwr", "False"}})
+      Spawn({o_.qvreg, "--registry", registry_.string(), "set", options, name, value});
+  }
+  ~Runner() { fs::remove(registry_); }
+
+  Measure Qvide(const std::string& script) {
+    fs::path file = g_.root.parent_path() / (g_.root.filename().string() + ".qvs");
+    WriteFile(file, script);
+    fs::path err = g_.root.parent_path() / (g_.root.filename().string() + ".err");
+    Measure m = Spawn({o_.qvide, "--registry", registry_.string(), "--script", file.string(), g_.vbg.string()},
+                      err.string());
+    if (m.status != 0) std::cerr << "qvide exited " << m.status << ": see " << err << "\n";
+    return m;
+  }
+
+  Result Run(const std::string& script, bool restore = false) {
+    std::vector<Measure> ms;
+    for (int i = 0; i < o_.runs; ++i) {
+      if (restore) Restore();
+      ms.push_back(Qvide(script));
+    }
+    return Median(ms);
+  }
+
+  // Puts back the generated files after a run that rewrote them.
+  void Restore() {
+    if (pristine_.empty()) {
+      pristine_ = g_.root.string() + "-pristine";
+      fs::remove_all(pristine_);
+      fs::copy(g_.root, pristine_, fs::copy_options::recursive);
+      return;
+    }
+    fs::remove_all(g_.root);
+    fs::copy(pristine_, g_.root, fs::copy_options::recursive);
+  }
+  void Forget() {
+    if (!pristine_.empty()) fs::remove_all(pristine_);
+  }
+
+ private:
+  const Options& o_;
+  const Group& g_;
+  fs::path registry_;
+  fs::path pristine_;
+};
+
+std::string Ms(double s) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.2f s", s);
+  return b;
+}
+std::string Mb(long kb) { return std::to_string(kb / 1024) + " MB"; }
+std::string PerM(double s, long lines) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.2f s/Mline", s / (static_cast<double>(lines) / 1e6));
+  return b;
+}
+
+void Bench(const Options& o, double mlines) {
+  fs::path root = fs::temp_directory_path() / ("qv-scale-" + std::to_string(static_cast<int>(mlines * 1000)));
+  auto start = Clock::now();
+  Group g = Generate(root, mlines);
+  std::cout << "\n== " << g.lines << " lines, " << g.files.size() << " files, " << g.projects.size()
+            << " project(s); generated in " << Ms(Since(start)) << "\n";
+  auto want = [&](const std::string& op) { return o.only.empty() || o.only.count(op); };
+  Runner r(o, g);
+  Result open = r.Run("");
+  std::cout << "open                   " << Ms(open.seconds) << "  " << Mb(open.peakKb)
+            << "   floor cp -r + sync " << Ms(CopyFloor(g)) << "\n";
+  auto after = [&](const char* what, Result res, const std::string& floor) {
+    double extra = res.seconds - open.seconds;
+    std::cout << what << Ms(res.seconds) << "  " << Mb(res.peakKb) << "   after the open " << Ms(extra) << " ("
+              << PerM(extra, g.lines) << "), memory beyond the open "
+              << (res.peakKb - open.peakKb) * 100 / std::max(1L, open.peakKb) << "%" << floor << "\n";
+  };
+  if (want("save")) {
+    Result save = r.Run("save-all\n");
+    double floor = SaveFloor(g);
+    char ratio[32];
+    std::snprintf(ratio, sizeof ratio, "%.2fx", save.seconds / floor);
+    after("open + save-all       ", save, "   floor atomic save " + Ms(floor) + ", " + ratio);
+  }
+  if (want("search")) {
+    Result search = r.Run("code modUtil1 Orders1\nmenu 2 Search\nset frmSearch.cboScope \"Project Group\"\n"
+                          "set frmSearch.txtFind Dim\nclick frmSearch.cmdSearch\nclick frmSearch.cmdClose\n");
+    double floor = GrepFloor(g);
+    char ratio[32];
+    std::snprintf(ratio, sizeof ratio, "%.2fx", (search.seconds - open.seconds) / floor);
+    after("search \"Dim\", group   ", search, "   floor grep -rci " + Ms(floor) + ", " + ratio);
+  }
+  if (want("callers")) {
+    // The caret on FileExists's title in modUtil1: every fifth procedure of the group calls it.
+    Result callers = r.Run("code modUtil1 Orders1\nselect 6 20\nmenu 15 \"&List My Callers\"\n"
+                           "click frmReport.cmdClose\n");
+    after("List My Callers       ", callers, "");
+  }
+  if (want("format")) {
+    std::string script;
+    for (auto& p : g.projects)
+      script += "code modUtil" + p.substr(6) + " " + p + "\nmenu 1 Add-Ins \"Code Maintenance\"\n"
+                "set frmCodeMaintenance.cboType Project\nclick frmCodeMaintenance.cmdOK\n";
+    Result format = r.Run(script + "save-all\n", true);
+    after("Format Project + save ", format, "");
+  }
+  if (want("document")) {
+    // The active project only. The pages are timed with a help compiler that does nothing (the run
+    // then says the help file was not created); one more run with the real compiler gives its time.
+    const std::string script = "code modUtil1 Orders1\nmenu 1 Add-Ins \"Auto Documentor\"\n"
+                               "click frmAutoDocumentor.cmdGenerate\n";
+    setenv("QORVANETTE_HELP_COMPILER", "/bin/true", 1);
+    Result pages = r.Run(script);
+    unsetenv("QORVANETTE_HELP_COMPILER");
+    double compiler = 0;
+    if (o.compiler) compiler = r.Qvide(script).seconds - pages.seconds;
+    long lines = g.lines / static_cast<long>(g.projects.size());
+    double extra = pages.seconds - open.seconds;
+    std::cout << "Auto Documentor pages  " << Ms(pages.seconds) << "  " << Mb(pages.peakKb) << "   after the open "
+              << Ms(extra) << " (" << static_cast<long>(lines / std::max(extra, 1e-9)) << " lines/s over " << lines
+              << " lines)";
+    if (o.compiler) std::cout << "; the help compiler " << Ms(compiler) << " more";
+    std::cout << "\n";
+  }
+  r.Forget();
+  if (!o.keep) fs::remove_all(root);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  fs::path self = fs::canonical("/proc/self/exe").parent_path();
+  if (fs::exists(self / "../../ide/qvide")) {
+    o.qvide = (self / "../../ide/qvide").lexically_normal();
+    o.qvreg = (self / "../../platform/registry/qvreg").lexically_normal();
+  }
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::cerr << a << " needs a value\n";
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--qvide") o.qvide = next();
+    else if (a == "--qvreg") o.qvreg = next();
+    else if (a == "--runs") o.runs = std::max(1, std::atoi(next().c_str()));
+    else if (a == "--keep") o.keep = true;
+    else if (a == "--with-compiler") o.compiler = true;
+    else if (a == "--only") {
+      std::stringstream s(next());
+      for (std::string op; std::getline(s, op, ',');) o.only.insert(op);
+    } else o.sizes.push_back(std::atof(a.c_str()));
+  }
+  if (o.sizes.empty()) o.sizes = {0.5, 2, 5};
+  try {
+    for (double m : o.sizes) Bench(o, m);
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}

@@ -137,7 +137,7 @@ frmReport* Run(vbide::VBComponent& target, bool showReport) {
     }
   } else if (!gblnCancelCallers && IsSearchedType(target.Type())) {
     Pump();
-    FindCallers(*targetProject, *cm, procedure, false, target.Name(), true, false, nullptr, projectName, &report);
+    FindCallersInOwnModule(target, procedure, &report);
   }
 
   vb::Screen().MousePointer = vb::vbDefault;

@@ -272,6 +272,21 @@ bool FindCallers(vbide::VBProject& objProject, vbide::CodeModule& objCodeModule,
   return result;
 }
 
+bool FindCallersInOwnModule(vbide::VBComponent& component, const std::string& procedure, frmReport* report) {
+  auto cm = component.CodeModule();
+  vbide::VBProject* own = component.Project();
+  if (!cm || !own) return false;
+  vbide::VBProject& project = *own;
+  const bool all = report != nullptr;
+  const std::string& module = component.Name();
+  const bool plain = FindCallers(project, *cm, procedure, false, module, all, false, nullptr, project.Name(), report);
+  if ((plain && !all) || component.Type() != vbide::vbext_ct_StdModule || gblnCancelCallers) return plain;
+  Pump();
+  return FindCallers(project, *cm, module + "." + procedure, false, module, all, false, nullptr, project.Name(),
+                     report) ||
+         plain;
+}
+
 std::string FindWithVariable(vbide::CodeModule& cm, long line) {
   return vb::Guard(kModule, "FindWithVariable", std::string(), [&] {
     for (long at = line; at >= 1; --at) {

@@ -87,6 +87,12 @@ bool FindCallers(vbide::VBProject& objProject, vbide::CodeModule& objCodeModule,
                  const std::shared_ptr<colDeclarations>& colModuleDeclarations, const std::string& targetProject,
                  frmReport* report);
 
+// The calls of `procedure` inside the module of its own component: written plain and, for a
+// standard module's procedure, through the module's name ("modA.Go"). report: every call goes to
+// it; without one the first call ends the search. Whether a call was found; false also after a
+// failed scan (gblnCallerScanFailed) or a cancel (gblnCancelCallers), which the caller tells apart.
+bool FindCallersInOwnModule(vbide::VBComponent& component, const std::string& procedure, frmReport* report);
+
 // The object of the nearest "With " line at or above the line, without its comment; "" when none.
 std::string FindWithVariable(vbide::CodeModule& cm, long line);
 bool Starts_With_Dot(std::string_view text);

@@ -1,7 +1,5 @@
 #include "maintenance/modVBIDEFunctionsReports.h"
 
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "analysis/modVBIDEFunctionsCallers.h"
@@ -12,6 +10,7 @@
 #include "codemodel/modVBIDEFunctions.h"
 #include "vbide/VBComponent.h"
 #include "vbide/designer/VBForm.h"
+#include "vbrt/Clock.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Strings.h"
 
@@ -46,10 +45,6 @@ constexpr std::string_view kUserControlEvents =
     "USERCONTROL_WRITEPROPERTIES,";
 
 bool Holds(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-bool IsWordChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-         static_cast<unsigned char>(c) >= 0x80;
-}
 
 // A declared name split as the reports read it: the characters before its first capital letter
 // are the prefix; a name without a capital is all name, with no prefix. (The parser's records may
@@ -103,36 +98,6 @@ std::string ControlList(vbide::VBComponent& component) {
   if (!designer) return list;
   for (const auto& control : designer->VBControls()) list.append("Private Sub ").append(control->Name()).append("_,");
   return vb::UCase(list);
-}
-
-// The procedures of the module that something else in it calls, from one pass over its lines.
-std::unordered_set<std::string> CalledNames(vbide::CodeModule& cm, const std::unordered_set<std::string>& candidates) {
-  std::unordered_set<std::string> called;
-  const long count = cm.CountOfLines();
-  vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
-  for (long line = 1; line <= count && called.size() < candidates.size(); ++line) {
-    const std::string& text = cm.Line(line);
-    std::string owner;
-    bool ownerKnown = false;
-    for (std::size_t i = 0; i < text.size();) {
-      if (!IsWordChar(text[i])) {
-        ++i;
-        continue;
-      }
-      std::size_t end = i;
-      while (end < text.size() && IsWordChar(text[end])) ++end;
-      std::string word = text.substr(i, end - i);
-      if (candidates.count(word) && !called.count(word)) {
-        if (!ownerKnown) {
-          owner = cm.ProcOfLine(line, kind);
-          ownerKnown = true;
-        }
-        if (owner != word && IsPlainCall(text, word, static_cast<long>(i + 1))) called.insert(word);
-      }
-      i = end;
-    }
-  }
-  return called;
 }
 
 }  // namespace
@@ -276,26 +241,29 @@ void ReportOnUnusedProcedure_CodeModule(vbide::VBProject&, vbide::VBComponent& c
   vb::Guard(kModule, "ReportOnUnusedProcedure_CodeModule", [&] {
     rows = std::make_shared<colDeclarations>();
     const std::string controls = ControlList(component);
+    gblnCancelCallers = false;
+    // A year ahead, and shown already: the search never brings up its cancel window here.
+    gstrCallerSearchStart = vb::NowSerial() + 365;
+    gblnCancelWindowShown = true;
+    // One word index for every candidate's search.
+    CallerIndexRun index;
     const long declarationLines = cm.CountOfDeclarationLines();
-    std::vector<std::string> candidates;
-    std::unordered_set<std::string> names;
+    const std::string activeProject = ActiveProjectName();
     for (const vbide::Member& member : cm.Members()) {
       if (member.Type() != vbide::vbext_mt_Method || member.Scope() != vbide::vbext_Private) continue;
       if (member.CodeLocation() <= declarationLines) continue;
-      if (Is_Standard_Event_Procedure(component.Type(), member.Name())) continue;
-      if (Is_Control_Event_Sub(member.Name(), controls)) continue;
-      candidates.push_back(member.Name());
-      names.insert(member.Name());
-    }
-    if (candidates.empty()) return;
-    const std::unordered_set<std::string> called = CalledNames(cm, names);
-    const std::string project = ActiveProjectName();
-    for (const std::string& name : candidates) {
-      if (called.count(name)) continue;
+      const std::string name = member.Name();
+      if (Is_Standard_Event_Procedure(component.Type(), name) || Is_Control_Event_Sub(name, controls)) continue;
+      gblnCallerScanFailed = false;
+      const bool called = FindCallersInOwnModule(component, name, nullptr);
+      // A search that did not finish says nothing about the procedure: it is not reported as
+      // unused, and after a cancel no procedure left unchecked is either.
+      if (gblnCancelCallers) return;
+      if (called || gblnCallerScanFailed) continue;
       const long line = GetProcedureRealStartLine(cm, cm.ProcStartLine(name, vbide::vbext_pk_Proc), false);
       rows->Add(component.Name(), name, Find_Procedure_Return_Type(cm, line, false),
                 GetProceduresDescription(cm, name, line), Find_Procedure_Type(cm, line, false), std::to_string(line),
-                project, "", "");
+                activeProject, "", "");
     }
   });
 }

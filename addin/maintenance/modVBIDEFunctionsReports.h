@@ -20,7 +20,8 @@ void ReportOnVariablePrefixes_CodeModule(vbide::CodeModule& cm, std::shared_ptr<
 void ReportOnUnusedVariables_CodeModule(vbide::CodeModule& cm, std::shared_ptr<colDeclarations>& rows,
                                         std::string_view projectName);
 // Private Sub and Function procedures that nothing else in their module calls, event procedures
-// excepted. The module's calls are gathered in one pass over its lines.
+// excepted; the calls are the ones List My Callers finds. A procedure whose search failed or was
+// cancelled is never listed.
 void ReportOnUnusedProcedure_CodeModule(vbide::VBProject& project, vbide::VBComponent& component,
                                         vbide::CodeModule& cm, std::shared_ptr<colDeclarations>& rows);
 

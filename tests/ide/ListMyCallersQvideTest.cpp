@@ -58,6 +58,23 @@ TEST(ListMyCallersQvide, SampleGroupCursorOutsideAndNoCallers) {
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
 }
 
+// A private procedure of a standard module may be called through the module's own name too.
+TEST(ListMyCallersQvide, PrivateProcedureCalledThroughItsModuleName) {
+  QvideRun run;
+  std::ofstream(run.Work("P.vbp"), std::ios::binary) << "Type=Exe\r\nModule=modA; modA.bas\r\nName=\"P\"\r\n";
+  std::ofstream(run.Work("modA.bas"), std::ios::binary)
+      << Module("modA", {"Option Explicit", "Private Sub Inner()", "End Sub", "Public Sub Outer()", "    modA.Inner",
+                         "    Inner", "End Sub"});
+  ASSERT_EQ(run.Run("code modA\nselect 2 1\n" + kCommand +
+                        "read frmReport.StatusBar1.Panels(1).Text\n"
+                        "read frmReport.grdResults.TextMatrix(1,2)\n"
+                        "read frmReport.grdResults.TextMatrix(2,2)\n",
+                    "P.vbp"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Out, "Procedure Inner called 2 time(s).\n6\n5\n") << run.Err;
+}
+
 class SmallProject : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -207,6 +207,32 @@ TEST_F(MaintenanceQvide, ProjectRunGathersEveryModuleIntoOneWindowPerReport) {
       << run.Out;
 }
 
+// The unused-procedures report counts the calls List My Callers finds: a private procedure
+// called through its standard module's own name is used; a Friend method called from another
+// module is never a candidate.
+TEST_F(MaintenanceQvide, UnusedProceduresCountCallsThroughTheModuleName) {
+  std::ofstream(run.Work("P.vbp"), std::ios::binary)
+      << "Type=Exe\r\nModule=modA; modA.bas\r\nClass=clsT; clsT.cls\r\nName=\"P\"\r\n";
+  std::ofstream(run.Work("modA.bas"), std::ios::binary)
+      << Module("modA", {"Option Explicit", "Private Sub Qualified()", "End Sub", "Private Sub Lonely()", "End Sub",
+                         "Public Sub Run()", "    Dim t As New clsT", "    t.Go", "    modA.Qualified", "End Sub"});
+  std::ofstream(run.Work("clsT.cls"), std::ios::binary)
+      << "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+      << Module("clsT", {"Option Explicit", "Friend Sub Go()", "End Sub"});
+  Prepare("P.vbp");
+  Settings({{"CMPIC109", "False"}, {"CMPFC105", "False"}, {"xsjbsfd456bvsbv", "True"}});
+  ASSERT_EQ(Run("menu 1 Add-Ins \"Code Maintenance\"\n"
+                "click frmCodeMaintenance.cmdOK\n" +
+                ReportLines("frmReport#1", 1, 5)),
+            0)
+      << run.Err;
+  EXPECT_FALSE(Saw("error ")) << run.Err;
+  EXPECT_EQ(vb::Split(run.Out, "\n"),
+            (std::vector<std::string>{"Unused Procedures report - P", "There are 1 unused procedures.", "modA",
+                                      "Lonely", "Sub", "Nothing", "", ""}))
+      << run.Out;
+}
+
 TEST_F(MaintenanceQvide, ModuleRunOpensOneReportWindowPerReport) {
   std::ofstream(run.Work("P.vbp"), std::ios::binary) << "Type=Exe\r\nModule=modC; modC.bas\r\nName=\"P\"\r\n";
   std::ofstream(run.Work("modC.bas"), std::ios::binary) << Module("modC", kCalc);

@@ -2,9 +2,13 @@
 // and the rows each report builds.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "MaintenanceTest.h"
+#include "analysis/modVBIDEFunctionsCallers.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "maintenance/modVBIDEFunctionsReports.h"
+#include "vbrt/VbError.h"
 
 namespace qv::test {
 namespace {
@@ -72,6 +76,31 @@ TEST_F(ReportsTest, UnusedProceduresSkipEventsPublicsAndCalledOnes) {
                                                 row->Original_Prefix() + "/" + row->Scope());
   EXPECT_EQ(names, (std::vector<std::string>{"Self/Sub/Nothing/4", "InString/Sub/Nothing/7",
                                              "Lonely/Function/Long/13"}));
+}
+
+// A search that does not finish never makes a procedure unused: a failed one (reported) leaves its
+// procedure out, a cancelled one every procedure not yet checked.
+TEST_F(ReportsTest, UnusedProceduresLeaveOutWhatWasNotSearched) {
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;  // at the first pause of the first procedure's search
+    std::vector<std::string> listed;
+  } cases[] = {
+      {"failed", [] { vb::Raise(vb::vbErrObjectNotSet); }, {"B"}},
+      {"cancelled", [] { gblnCancelCallers = true; }, {}},
+  };
+  for (const Case& c : cases) {
+    auto cm = Module({"Option Explicit", "Private Sub A()", "End Sub", "Private Sub B()", "End Sub"});
+    driver.Idle(c.meanwhile);
+    std::shared_ptr<colDeclarations> rows;
+    ReportOnUnusedProcedure_CodeModule(*project, *cm->Parent(), *cm, rows);
+    ASSERT_TRUE(rows) << c.what;
+    std::vector<std::string> names;
+    for (const auto& row : *rows) names.push_back(row->Updated_Name());
+    EXPECT_EQ(names, c.listed) << c.what;
+  }
+  gblnCancelCallers = false;
+  gblnCallerScanFailed = false;
 }
 
 TEST_F(ReportsTest, EventProcedures) {

@@ -192,7 +192,11 @@ bool frmAutoCoder::Create_Header(vbide::CodeModule& cm, std::string_view name, s
     const std::string values[9] = {std::string(name), "", std::string(parameters), std::string(returns), callers,
                                    mstrUserName, h.DateText, "", ""};
     const std::string lead = h.Indent + "'" + h.Comment;
-    std::vector<std::string> block{h.Indent + "'" + h.Rule};
+    // A header written straight under code or at the module's top opens with the indent-only line
+    // the shared layout starts with, as a refresh writes it; else the next run's refresh adds it.
+    std::vector<std::string> block;
+    if (line < 1 || !IsBlank(cm.Line(line))) block.push_back(h.Indent);
+    block.push_back(h.Indent + "'" + h.Rule);
     for (int i = 0; i < 9; ++i) {
       if (!h.Fields[i]) continue;
       block.push_back(lead + kFields[i].label + values[i]);

@@ -144,9 +144,28 @@ std::vector<std::string> HeaderNames(const std::string& file) {
   return names;
 }
 
+// The file with the values of the Author and Date fields taken out: a refresh takes the Author
+// from the name box and writes the Date again in the stored format, so only those may differ.
+std::string WithoutAuthorAndDate(const std::string& file) {
+  std::string kept;
+  std::size_t at = 0;
+  while (at < file.size()) {
+    std::size_t end = file.find("\r\n", at);
+    if (end == std::string::npos) end = file.size();
+    std::string line = file.substr(at, end - at);
+    for (const char* label : {"'*  Author       : ", "'*  Date         : "})
+      if (line.rfind(label, 0) == 0) line = label;
+    kept += line + "\r\n";
+    at = end + 2;
+  }
+  return kept;
+}
+
 // Procedures written one under the other, the first header on the module's first line and one
-// right under Option Explicit: each refresh rewrites a header where it stood, keeps its
-// Description and Date, and once all are refreshed a further run changes nothing.
+// right under Option Explicit: each refresh rewrites a header where it stood and keeps its
+// Description and Date. A header the first run writes new, directly under an end or on the
+// module's first line, is laid out as a refresh lays it out, so the second run changes nothing
+// but the refreshed fields, and the third nothing at all.
 TEST(AutoCoderQvide, UpdateHeadersRunAgainKeepsEveryHeaderAboveItsOwnProcedure) {
   QvideRun qvide;
   const std::string rule = "'" + std::string(75, '*') + "\r\n";
@@ -155,7 +174,7 @@ TEST(AutoCoderQvide, UpdateHeadersRunAgainKeepsEveryHeaderAboveItsOwnProcedure) 
            "\r\n'*  Date         : 01 Jan 2020\r\n" + rule;
   };
   Write(qvide.Work("Shop.vbp"), "Type=Exe\r\nModule=modTotals; modTotals.bas\r\nClass=clsOrders; clsOrders.cls\r\n"
-                              "Name=\"Shop\"\r\n");
+                              "Module=modStock; modStock.bas\r\nName=\"Shop\"\r\n");
   const std::string totals = "Attribute VB_Name = \"modTotals\"\r\n" + header("A", "Adds them up") +
                              "Public Sub A()\r\n    Debug.Print 1\r\nEnd Sub\r\n" + header("B", "Counts them") +
                              "Public Sub B()\r\n    Debug.Print 2\r\nEnd Sub\r\n"
@@ -164,8 +183,11 @@ TEST(AutoCoderQvide, UpdateHeadersRunAgainKeepsEveryHeaderAboveItsOwnProcedure) 
                              "Attribute VB_Name = \"clsOrders\"\r\nOption Explicit\r\n" +
                              header("Save", "Saves the order") +
                              "Public Sub Save()\r\n    Debug.Print 3\r\nEnd Sub\r\n";
+  const std::string stock = "Attribute VB_Name = \"modStock\"\r\nPublic Sub D()\r\n    Debug.Print 4\r\nEnd Sub\r\n"
+                            "Public Sub E()\r\nEnd Sub\r\n";
   Write(qvide.Work("modTotals.bas"), totals);
   Write(qvide.Work("clsOrders.cls"), orders);
+  Write(qvide.Work("modStock.bas"), stock);
   const std::string run = "menu 1 Add-Ins \"A&uto Coder\"\n"
                           "set frmAutoCoder.chkErrorHandlers 0\n"
                           "set frmAutoCoder.chkProcedureHeaders 1\n"
@@ -178,31 +200,41 @@ TEST(AutoCoderQvide, UpdateHeadersRunAgainKeepsEveryHeaderAboveItsOwnProcedure) 
                              "set frmAutoCoder.chkErrorHandlers 0\n"
                              "set frmAutoCoder.chkProcedureHeaders 1\n"
                              "click frmAutoCoder.cmdCreate\n"
-                             "code clsOrders\n" + run + "save\n";
-  // The first run refreshes A, B and Save and writes C's header; the second refreshes them all,
-  // C's too; the third finds nothing left to change.
-  std::string totals1, orders1;
+                             "code clsOrders\n" + run + "code modStock\n" + run + "save\n";
+  // The first run refreshes A, B and Save and writes the headers of C, D and E; the second
+  // refreshes them all; the third finds nothing left to change.
+  std::string totalsBefore, ordersBefore, stockBefore;
   for (int pass = 1; pass <= 3; ++pass) {
     ASSERT_EQ(qvide.Run(script, "Shop.vbp"), 0) << qvide.Err;
     EXPECT_THAT(qvide.Err, Not(HasSubstr("error "))) << pass;
     const std::string totalsNow = ReadAll(qvide.Work("modTotals.bas"));
     const std::string ordersNow = ReadAll(qvide.Work("clsOrders.cls"));
+    const std::string stockNow = ReadAll(qvide.Work("modStock.bas"));
     EXPECT_EQ(CodeLines(totalsNow), CodeLines(totals)) << pass;
     EXPECT_EQ(CodeLines(ordersNow), CodeLines(orders)) << pass;
+    EXPECT_EQ(CodeLines(stockNow), CodeLines(stock)) << pass;
     EXPECT_EQ(HeaderNames(totalsNow), (std::vector<std::string>{"A", "B", "C"})) << pass;
     EXPECT_EQ(HeaderNames(ordersNow), (std::vector<std::string>{"Save"})) << pass;
+    EXPECT_EQ(HeaderNames(stockNow), (std::vector<std::string>{"D", "E"})) << pass;
     for (const char* kept : {"'*  Description  : Adds them up\r\n", "'*  Description  : Counts them\r\n",
                              "'*  Date         : 01 Jan 2020\r\n"})
       EXPECT_THAT(totalsNow, HasSubstr(kept)) << pass;
     EXPECT_THAT(ordersNow, HasSubstr("Option Explicit\r\n\r\n" + rule + "'*  Name         : Save\r\n"
                                      "'*  Description  : Saves the order\r\n"))
         << pass;
-    if (pass == 3) {
-      EXPECT_EQ(totalsNow, totals1);
-      EXPECT_EQ(ordersNow, orders1);
+    if (pass == 2) {
+      EXPECT_EQ(WithoutAuthorAndDate(totalsNow), WithoutAuthorAndDate(totalsBefore));
+      EXPECT_EQ(WithoutAuthorAndDate(ordersNow), WithoutAuthorAndDate(ordersBefore));
+      EXPECT_EQ(WithoutAuthorAndDate(stockNow), WithoutAuthorAndDate(stockBefore));
     }
-    totals1 = totalsNow;
-    orders1 = ordersNow;
+    if (pass == 3) {
+      EXPECT_EQ(totalsNow, totalsBefore);
+      EXPECT_EQ(ordersNow, ordersBefore);
+      EXPECT_EQ(stockNow, stockBefore);
+    }
+    totalsBefore = totalsNow;
+    ordersBefore = ordersNow;
+    stockBefore = stockNow;
   }
 }
 

@@ -177,10 +177,11 @@ TEST_F(AutoCoderTest, NewHeadersGoAboveEachSubAndFunctionWithTheirParametersAndR
                           Header("Total", "a As Long, b As String", "Currency", author),
                           {"Public Function Total(ByVal a As Long, ByRef b As String) As Currency", "    Total = a",
                            "End Function", "Public Property Get Name() As String", "End Property"}});
-  // The title right after an end gets its header above it; the third parameter goes on.
+  // The title right after an end gets its header above it, opened by a blank line as a refresh
+  // writes it; the third parameter goes on.
   Text pick = Header("Pick", "max_count As Long, strName As String,", "clsAsset", author);
   pick.insert(pick.begin() + 4, "'*               : c As Long");
-  expected = Concat({expected, pick,
+  expected = Concat({expected, {""}, pick,
                      {"Function Pick(ByVal max_count As Long, _", "      ByRef strName As String, c As Long) As clsAsset",
                       "End Function"}});
   EXPECT_EQ(got, expected);

@@ -127,9 +127,10 @@ void frmAutoCoder::RefreshHeader(vbide::CodeModule& cm, long, long title) {
   EditKeepingText(cm, first, title - first + 1, [&](const std::string&) {
     // The writer replaces only the comment lines above the title that carry no tab: an old header
     // written with the indent option goes first, or it would stay beside the new one. The new one
-    // goes where the old one stood, directly above the title.
+    // goes where the old one stood, directly above the title; a comment of the user's above the old
+    // header, which the first run wrote its header under, stays there.
     const long at = RemoveHeaderAboveTitle(cm, title);
-    qv::Create_Header(cm, name, parameters, returns, at, description, txtName.Text(), callers, date);
+    qv::Create_Header(cm, name, parameters, returns, at, description, txtName.Text(), callers, date, true);
   });
 }
 

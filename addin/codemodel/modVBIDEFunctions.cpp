@@ -493,7 +493,7 @@ std::vector<std::string> Find_Classes_Collections(vbide::VBE& vbe) {
 
 void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_view parameters,
                    std::string_view returns, long line, std::string_view description, std::string_view author,
-                   std::string_view calledFrom, std::string_view dateText) {
+                   std::string_view calledFrom, std::string_view dateText, bool keepAbove) {
   Rethrow("Create_Header", [&] {
     struct Field {
       const char* key;
@@ -550,7 +550,7 @@ void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_vie
 
     // Old comment blocks and blank lines directly above go; a blank first line of the module stays.
     long n = line;
-    while (n > 1) {
+    while (!keepAbove && n > 1) {
       std::string above = LineOf(cm, n - 1);
       if (!((Is_Blank_Line(above) && n > 2) || Is_Comment_Line(above))) break;
       cm.DeleteLines(n - 1);
@@ -560,8 +560,10 @@ void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_vie
         break;
       }
     }
+    // Kept above or not, the blank line right above is the one the layout writes itself.
+    if (keepAbove && n > 2 && Is_Blank_Line(LineOf(cm, n - 1))) cm.DeleteLines(--n);
     std::string at = LineOf(cm, n);
-    if (n <= cm.CountOfLines() && (Is_Blank_Line(at) || Is_Comment_Line(at))) cm.DeleteLines(n);
+    if (!keepAbove && n <= cm.CountOfLines() && (Is_Blank_Line(at) || Is_Comment_Line(at))) cm.DeleteLines(n);
     cm.InsertLines(n, vb::Join(block, kCrLf));
   });
 }
@@ -889,7 +891,20 @@ std::string GetCurrentParameters(vbide::CodeModule& cm, long titleLine) {
 }
 
 long RemoveHeaderAboveTitle(vbide::CodeModule& cm, long title) {
-  return RemoveHeaderBlock(cm, HeaderRuleLine(cm, title), title);
+  const long rule = HeaderRuleLine(cm, title);
+  if (rule <= 0 || rule >= title) return title;
+  // Only the header goes: its rules, fields and the blank line the layout writes under it. A
+  // comment of the user's between it and the title stays (a header written new goes above the
+  // comment lines that open the procedure's range, and refreshing it must not take them along).
+  const std::string closing = "'" + vb::StringOf(16, HeaderComment());
+  long last = rule;
+  for (long k = rule + 1; k < title && IsIndentedComment(LineOf(cm, k)); ++k) {
+    last = k;
+    if (k > rule + 1 && StartsWith(StripIndent(LineOf(cm, k)), closing)) break;
+  }
+  if (last + 1 < title && IsIndentedBlank(LineOf(cm, last + 1))) ++last;
+  const long at = RemoveHeaderBlock(cm, rule, last + 1);
+  return at == last + 1 ? title : at;
 }
 
 long HeaderSpaceStart(const vbide::CodeModule& cm, long title) {

@@ -89,9 +89,11 @@ std::vector<std::string> Find_Classes_Collections(vbide::VBE& vbe);
 
 // ---- procedure header ------------------------------------------------------------------------
 
+// keepAbove: the caller has taken the old header out itself, and whatever stands above its place
+// (a comment of the user's, the blank lines) stays as it was.
 void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_view parameters,
                    std::string_view returns, long line, std::string_view description, std::string_view author,
-                   std::string_view calledFrom, std::string_view dateText);
+                   std::string_view calledFrom, std::string_view dateText, bool keepAbove = false);
 void CreatePropertyHeader(vbide::CodeModule& cm, long titleLine, std::string_view propertyName,
                           std::string_view description);
 std::string Find_Parameter_String(vbide::CodeModule& cm, long titleLine);
@@ -116,8 +118,8 @@ std::string GetParameterComment(std::string_view item);
 // that keep their names (Optional, ParamArray and continuation prefixes aside).
 std::string CarryParameterComments(const std::string& parameters, const std::string& current);
 // Removes the header above the procedure titled at titleLine, one written with the indent option
-// too, while the lines down to the title are all comments and blank lines; returns the title's
-// line afterwards.
+// too, while it holds only comments and blank lines; a comment between it and the title stays.
+// Returns the line where the header stood (the title's line when there was none to remove).
 long RemoveHeaderAboveTitle(vbide::CodeModule& cm, long titleLine);
 // The first of the comment and blank lines directly above a title: with the title, all that a
 // header's writer rewrites above it.

@@ -184,7 +184,7 @@ TEST(AutoCoderQvide, UpdateHeadersRunAgainKeepsEveryHeaderAboveItsOwnProcedure) 
                              header("Save", "Saves the order") +
                              "Public Sub Save()\r\n    Debug.Print 3\r\nEnd Sub\r\n";
   const std::string stock = "Attribute VB_Name = \"modStock\"\r\nPublic Sub D()\r\n    Debug.Print 4\r\nEnd Sub\r\n"
-                            "Public Sub E()\r\nEnd Sub\r\n";
+                            "' E runs from the timer\r\nPublic Sub E()\r\nEnd Sub\r\n";
   Write(qvide.Work("modTotals.bas"), totals);
   Write(qvide.Work("clsOrders.cls"), orders);
   Write(qvide.Work("modStock.bas"), stock);
@@ -219,6 +219,8 @@ TEST(AutoCoderQvide, UpdateHeadersRunAgainKeepsEveryHeaderAboveItsOwnProcedure) 
     for (const char* kept : {"'*  Description  : Adds them up\r\n", "'*  Description  : Counts them\r\n",
                              "'*  Date         : 01 Jan 2020\r\n"})
       EXPECT_THAT(totalsNow, HasSubstr(kept)) << pass;
+    // A comment of the user's that opens E's range stays, beside E's header, refreshed or not.
+    EXPECT_THAT(stockNow, HasSubstr("End Sub\r\n' E runs from the timer\r\n")) << pass;
     EXPECT_THAT(ordersNow, HasSubstr("Option Explicit\r\n\r\n" + rule + "'*  Name         : Save\r\n"
                                      "'*  Description  : Saves the order\r\n"))
         << pass;

@@ -395,11 +395,18 @@ void Bench(const Options& o, double mlines) {
     // then says the help file was not created); one more run with the real compiler gives its time.
     const std::string script = "code modUtil1 Orders1\nmenu 1 Add-Ins \"Auto Documentor\"\n"
                                "click frmAutoDocumentor.cmdGenerate\n";
+    // The pages go below the add-in's folder: a copy of the shipped resources, never the source tree's.
+    const fs::path addin = g.root.string() + "-addin";
+    fs::remove_all(addin);
+    fs::copy(QV_RESOURCES_DIR, addin, fs::copy_options::recursive);
+    setenv("QORVANETTE_RESOURCES", addin.c_str(), 1);
     setenv("QORVANETTE_HELP_COMPILER", "/bin/true", 1);
     Result pages = r.Run(script);
     unsetenv("QORVANETTE_HELP_COMPILER");
     double compiler = 0;
     if (o.compiler) compiler = r.Qvide(script).seconds - pages.seconds;
+    unsetenv("QORVANETTE_RESOURCES");
+    fs::remove_all(addin);
     long lines = g.lines / static_cast<long>(g.projects.size());
     double extra = pages.seconds - open.seconds;
     std::cout << "Auto Documentor pages  " << Ms(pages.seconds) << "  " << Mb(pages.peakKb) << "   after the open "

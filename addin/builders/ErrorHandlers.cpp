@@ -253,13 +253,20 @@ bool Handler_Exists(vbide::CodeModule& cm, long line) {
 }
 
 bool Ensure_VB_Module_Name_Is_Defined(vbide::CodeModule& cm) {
-  return vb::Guard(kModule, "Ensure_VB_Module_Name_Is_Defined", false, [&] {
+  bool refused = false;
+  const bool added = vb::Guard(kModule, "Ensure_VB_Module_Name_Is_Defined", false, [&] {
     const long declarations = cm.CountOfDeclarationLines();
     const std::string text = declarations > 0 ? cm.Lines(1, declarations) : std::string();
     if (vb::InStr(text, "Private Const VB_MODULE_NAME = ") > 0) return false;
-    cm.InsertLines(declarations + 1, "Private Const VB_MODULE_NAME = \"." + cm.Name() + "\" '* Used in Error Handling");
-    return true;
+    refused = vb::IgnoreErrors({vb::vbErrReadOnlyComponent}, [&] {
+      cm.InsertLines(declarations + 1, "Private Const VB_MODULE_NAME = \"." + cm.Name() + "\" '* Used in Error Handling");
+    }) != 0;
+    return !refused;
   });
+  // A read-only module's refusal is no fault of this procedure: the writer that called it tells the
+  // person the module is read-only, as for any other refused change.
+  if (refused) vb::Raise(vb::vbErrReadOnlyComponent, std::string(kModule), vb::ErrorDescription(vb::vbErrReadOnlyComponent));
+  return added;
 }
 
 // ---- custom handlers ---------------------------------------------------------------------------

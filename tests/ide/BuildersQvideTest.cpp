@@ -136,16 +136,18 @@ TEST_F(BuildersQvide, AReadOnlyModuleIsRefusedAndStaysByteIdentical) {
   const std::string before = Saved();
   std::filesystem::permissions(run.Work("modOrders.bas"), std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::remove);
-  const std::string script = R"(code modOrders
-select 5 1
-menu 15 "Pr&oc. Re-Coder" "&Standard Errors" "&Show"
-save
-)";
-  ASSERT_EQ(run.Run(script, "P.vbp"), 0) << run.Err;
-  EXPECT_NE(run.Err.find("Either the file modOrders is readonly or it's checked in within Source Code control."),
-            std::string::npos)
-      << run.Err;
-  EXPECT_EQ(Saved(), before);
+  // The Raise handler's first change is the module-name constant: refused the same way.
+  for (const char* kind : {"&Show", "&Raise"}) {
+    const std::string script = std::string("code modOrders\nselect 5 1\n"
+                                           "menu 15 \"Pr&oc. Re-Coder\" \"&Standard Errors\" \"") +
+                               kind + "\"\nsave\n";
+    ASSERT_EQ(run.Run(script, "P.vbp"), 0) << run.Err;
+    EXPECT_NE(run.Err.find("Either the file modOrders is readonly or it's checked in within Source Code control."),
+              std::string::npos)
+        << kind << run.Err;
+    EXPECT_EQ(run.Err.find("error 40198"), std::string::npos) << kind << run.Err;
+    EXPECT_EQ(Saved(), before) << kind;
+  }
 }
 
 TEST_F(BuildersQvide, TheOptionsDialogStoresTheProjectsDefaults) {

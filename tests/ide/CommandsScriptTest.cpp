@@ -94,6 +94,19 @@ TEST(CommandScripts, AddModuleHeaderPutsTheFilledTemplateAtTheTop) {
       << run.Err;
   EXPECT_EQ(run.Out.substr(0, run.Out.find('\n')), "' by Ann Example");
 
+  // A read-only form is refused with the read-only message and stays as it was.
+  QvideRun locked(kSample);
+  Configure(locked, "Sample.vbg", options);
+  const std::string form = qvide::testing::ReadAll(locked.Work("App/frmMain.frm"));
+  std::filesystem::permissions(locked.Work("App/frmMain.frm"), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  ASSERT_EQ(locked.Run("designer frmMain\nmenu 1 Add-Ins \"Add Module Header\"\nsave-all\n", "Sample.vbg"), 0)
+      << locked.Err;
+  EXPECT_NE(locked.Err.find("Either the file frmMain is readonly or it's checked in within Source Code control."),
+            std::string::npos)
+      << locked.Err;
+  EXPECT_EQ(qvide::testing::ReadAll(locked.Work("App/frmMain.frm")), form);
+
   // Switched off, nothing is written; with nothing selected nothing happens and nothing is said.
   QvideRun off(kSample);
   options[1].second = "0";

@@ -169,10 +169,10 @@ TEST_F(ErrorHandlersTest, AReadOnlyModuleShowsTheMessageAndStaysByteIdentical) {
   ASSERT_EQ(shown.size(), 4u);
   EXPECT_NE(shown[0].find("Either the file modOrders is readonly or it's checked in within Source Code control."),
             std::string::npos);
-  // Raise adds the missing constant first; its refusal goes to the error window on its own.
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].Number, 40198);
-  EXPECT_NE(reports[0].Source.find(".modVBIDEFunctions.Ensure_VB_Module_Name_Is_Defined"), std::string::npos);
+  // Raise adds the missing constant first; its refusal is the same read-only message, no error.
+  for (const auto& message : shown)
+    EXPECT_NE(message.find("Either the file modOrders is readonly"), std::string::npos) << message;
+  EXPECT_TRUE(reports.empty());
 }
 
 // ---- custom handlers ---------------------------------------------------------------------------

@@ -1195,26 +1195,31 @@ bool ProcedureExists(std::string_view name, vbide::CodeModule& cm) {
   return exists;
 }
 
-bool HasProcedureNamed(const vbide::CodeModule& module, std::string_view name) {
+namespace {
+
+// Whether a member of the module has the name, in any letter case, and is of a kind the caller counts.
+template <class Counts>
+bool AnyMemberNamed(const vbide::CodeModule& module, std::string_view name, Counts counts) {
   for (const auto& member : module.Members())
-    if (member.Type() != vbide::vbext_mt_Variable && vb::IEquals(member.Name(), name)) return true;
+    if (vb::IEquals(member.Name(), name) && counts(member.Type())) return true;
   return false;
+}
+
+}  // namespace
+
+bool HasProcedureNamed(const vbide::CodeModule& module, std::string_view name) {
+  return AnyMemberNamed(module, name, [](auto type) { return type != vbide::vbext_mt_Variable; });
 }
 
 bool PropertyExists(std::string_view name, vbide::CodeModule& cm) {
   return vb::Guard(kModule, "PropertyExists", false, [&] {
-    for (const auto& member : cm.Members())
-      if (vb::IEquals(member.Name(), name) && member.Type() == vbide::vbext_mt_Property) return true;
-    return false;
+    return AnyMemberNamed(cm, name, [](auto type) { return type == vbide::vbext_mt_Property; });
   });
 }
 
 bool MemberExists(std::string_view name, vbide::CodeModule& cm) {
   return vb::Guard(kModule, "MemberExists", false, [&] {
-    const std::string wanted = vb::Trim(name);
-    for (const auto& member : cm.Members())
-      if (vb::IEquals(member.Name(), wanted)) return true;
-    return false;
+    return AnyMemberNamed(cm, vb::Trim(name), [](auto) { return true; });
   });
 }
 

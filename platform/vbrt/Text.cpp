@@ -79,6 +79,20 @@ constexpr unsigned short kHighBlock[32] = {
 
 }  // namespace
 
+bool IsNameLetter(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z')) return true;
+  switch (u) {
+    case 0x83: case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
+    case 0xAA: case 0xB5: case 0xBA:
+      return true;
+    default:
+      return u >= 0xC0 && u != 0xD7 && u != 0xF7;
+  }
+}
+
+bool IsNameChar(char c) { return IsNameLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
+
 unsigned AnsiCodePoint(char c) {
   auto b = static_cast<unsigned char>(c);
   return (b >= 0x80 && b <= 0x9F) ? kHighBlock[b - 0x80] : b;

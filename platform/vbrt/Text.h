@@ -25,6 +25,11 @@ struct ILess {
   bool operator()(std::string_view a, std::string_view b) const { return ICompare(a, b) < 0; }
 };
 
+// Names as VB reads them: a letter of the code page (A-Z, a-z and Windows-1252's own letters such as
+// é, ö, ß, š, Œ, µ), then letters, digits and "_". A name that holds "ö" is one name, never two.
+bool IsNameLetter(char c);
+bool IsNameChar(char c);
+
 // Line ends as VB writes them.
 inline constexpr std::string_view vbCrLf = "\r\n";
 inline constexpr std::string_view vbCr = "\r";

@@ -161,3 +161,13 @@ TEST(Strings, CodePageTextCrossesToUtf8AndBack) {
 }
 
 }  // namespace
+
+// A name holds the code page's letters: "txtGröße" is one name, and "×" or "÷" end it.
+TEST(Strings, NameCharactersAreTheCodePagesLetters) {
+  for (char c : std::string("aZ\xF6\xDF\xC9\x8A\x9C\xB5\xFF")) EXPECT_TRUE(vb::IsNameLetter(c)) << int(static_cast<unsigned char>(c));
+  for (char c : std::string("0_ .(\xD7\xF7\xA0\x80")) EXPECT_FALSE(vb::IsNameLetter(c)) << int(static_cast<unsigned char>(c));
+  EXPECT_TRUE(vb::IsNameChar('7'));
+  EXPECT_TRUE(vb::IsNameChar('_'));
+  EXPECT_FALSE(vb::IsNameChar('.'));
+  EXPECT_FALSE(vb::IsNameChar('\xD7'));
+}

@@ -1,6 +1,5 @@
 #include "database/ClassNames.h"
 
-#include <cctype>
 #include <cstdlib>
 
 #include "vbrt/Conversions.h"
@@ -36,7 +35,12 @@ std::optional<std::string> StringLiteral(const std::string& text) {
 std::optional<std::string> DateLiteral(const std::string& text) {
   const std::optional<vb::VbDate> date = vb::IsoDate(text);
   if (!date) return std::nullopt;
-  return "#" + vb::CStr(*date) + "#";
+  // A literal is written month first whatever the regional settings; the part that is zero is left out.
+  const bool day = vb::Year(*date) != 1899 || vb::Month(*date) != 12 || vb::Day(*date) != 30;
+  const bool time = date->Serial != static_cast<long long>(date->Serial);
+  std::string literal = day ? vb::Format(*date, "m/d/yyyy") : std::string();
+  if (time || !day) literal += (day ? " " : "") + vb::Format(*date, "h:nn:ss AM/PM");
+  return "#" + literal + "#";
 }
 
 bool InRange(std::string_view number, double low, double high) {

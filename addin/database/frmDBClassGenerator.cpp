@@ -382,7 +382,8 @@ void frmDBClassGenerator::UpdateClassName() {
     if (!name.empty() && vb::LCase(vb::Right(name, 1)) == "s") name.pop_back();
     // Nothing left ("tbl", "s"): the box keeps the name it had.
     if (name.empty()) return;
-    txtClassName.Text(mstrClassPrefix + UpperFirst(name));
+    // A table name a VB name cannot be ("Order Details") has its words joined by "_".
+    txtClassName.Text(VbNameOf(mstrClassPrefix + UpperFirst(name)));
   });
 }
 

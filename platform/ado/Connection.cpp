@@ -181,11 +181,7 @@ const Field& Fields::Item(long index) const {
 
 const Field& Fields::Item(std::string_view name) const {
   for (const Field& f : fields_)
-    if (f.Name.size() == name.size() &&
-        std::equal(f.Name.begin(), f.Name.end(), name.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        }))
-      return f;
+    if (vb::IEquals(f.Name, name)) return f;
   vb::Raise(adErrItemNotFound, kSource, "Item cannot be found in the collection corresponding to the requested name or ordinal.");
 }
 

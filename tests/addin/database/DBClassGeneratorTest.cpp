@@ -63,7 +63,8 @@ TEST_F(DBClassGeneratorTest, TextRules) {
   EXPECT_EQ(w.ProcessHasDefault("(0)"), "Y");
   for (const auto& [table, cls] : std::vector<std::pair<std::string, std::string>>{
            {"tblCustomers", "clsCustomer"}, {"orders", "clsOrder"}, {"tblStatus", "clsStatu"},
-           {"Address", "clsAddres"}, {"TBLThing", "clsTBLThing"}, {"tbl", "clsTBLThing"}, {"s", "clsTBLThing"}}) {
+           {"Address", "clsAddres"}, {"TBLThing", "clsTBLThing"}, {"tbl", "clsTBLThing"}, {"s", "clsTBLThing"},
+           {"Order Details", "clsOrder_Detail"}}) {
     w.cboTables.Text(table);
     w.UpdateClassName();
     EXPECT_EQ(w.txtClassName.Text(), cls) << table;
@@ -104,7 +105,9 @@ TEST(DBClassGeneratorDefaults, OnlyVbLiteralsOfTheType) {
                         Case{"256", "Byte", nullptr}, Case{"1.5", "Double", "1.5"}, Case{"'1.5'", "Double", nullptr},
                         Case{"-1", "Boolean", "True"}, Case{"0", "Boolean", "False"}, Case{"'yes'", "Boolean", nullptr},
                         Case{"Now()", "Date", "Now()"}, Case{"'2004-03-01'", "Date", "#3/1/2004#"},
-                        Case{"'2004-02-30'", "Date", nullptr}, Case{"getdate", "Date", nullptr},
+                        Case{"'2004-02-30'", "Date", nullptr},
+                        Case{"'2004-03-01 13:45:07'", "Date", "#3/1/2004 1:45:07 PM#"},
+                        Case{"'00:00:00'", "Date", "#12:00:00 AM#"}, Case{"getdate", "Date", nullptr},
                         Case{"'x'", "Variant", "\"x\""}, Case{"'it''s' + 'x'", "String", nullptr},
                         Case{"vbRed", "ColorConstants", "vbRed"}}) {
     const std::optional<std::string> literal = VbDefaultLiteral(c.value, c.type);

@@ -323,6 +323,8 @@ TEST(ReplaceIdentifierInCode, OnlyWholeIdentifiersOfTheCodeChange) {
       {"Debug.Print \"mstrName\", mstrName ' mstrName", "Debug.Print \"mstrName\", Name ' mstrName"},
       {"Me.mstrName=mstrName", "Me.Name=Name"},
       {"amstrName = 1", "amstrName = 1"},
+      // A name compares without regard to case and holds the code page's letters.
+      {"MSTRNAME = mstrName\xF6 + mstrName\x9A", "Name = mstrName\xF6 + mstrName\x9A"},
   };
   for (const auto& c : cases) EXPECT_EQ(ReplaceIdentifierInCode(c.line, "mstrName", "Name"), c.expected);
 }

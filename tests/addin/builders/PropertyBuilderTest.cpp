@@ -238,6 +238,7 @@ TEST_F(PropertyBuilderTest, ApplyRefusesInOrderThenWritesAndClearsTheName) {
       {"firstname", "String", true, "Property name already used!"},
       {"  ", "String", true, "You must specify a name!"},
       {"1st", "String", true, "Invalid Name!"},
+      {"Friend", "String", true, "Invalid Name!"},
       {"Age", " ", true, "You need to specify the properties type!"},
       {"Age", "_Long", true, "Invalid Type!"},
       {"Age", "Long", false, "You must specify the properties methods."},

@@ -10,6 +10,7 @@
 #include "ado/Ado.h"
 #include "ado/Catalog.h"
 #include "vbrt/Conversions.h"
+#include "vbrt/Strings.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
@@ -230,7 +231,9 @@ struct Recordset::Impl {
     NewStatement(connection, commandTimeout);
     std::string text(sql);
     dialect = catalog::DialectOf(connection.dbms);
-    if (dialect != catalog::Dialect::SqlServer && RunWithStoredText(connection, text, commandTimeout)) return;
+    if (dialect != catalog::Dialect::SqlServer && vb::IStartsWith(vb::LTrim(text), "SELECT ") &&
+        RunWithStoredText(connection, text, commandTimeout))
+      return;
     Check(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size())),
           SQL_HANDLE_STMT, stmt);
     Describe();
@@ -243,8 +246,8 @@ struct Recordset::Impl {
   // wrapped so that the server writes the text itself, in a second column beside each value:
   // SQLite gives every REAL to 17 digits and names each value's storage class, PostgreSQL gives
   // the text of every date and time. The fields keep the names and types of the query as written.
-  // A statement that cannot be wrapped so (no query, a name twice, a binary column, whose bytes
-  // must come as they are) runs as it is.
+  // Only a SELECT is wrapped; one that cannot be (a name twice, a binary column, whose bytes must
+  // come as they are) runs as it is.
   bool RunWithStoredText(Connection::Impl& connection, std::string& sql, long commandTimeout) {
     if (!SQL_SUCCEEDED(SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(sql.data()), static_cast<SQLINTEGER>(sql.size()))))
       return false;
@@ -268,7 +271,7 @@ struct Recordset::Impl {
       else
         wrapped += name + ", " + (IsDate(field.Type) ? "CAST(" + name + " AS text)" : std::string("NULL"));
     }
-    if (fields.fields_.empty()) {  // no query: run it as it is
+    if (fields.fields_.empty()) {  // no rows to read: run it as it is
       NewStatement(connection, commandTimeout);
       return false;
     }

@@ -14,7 +14,34 @@ bool IsContinued(std::string_view line) {
   return e != std::string_view::npos && line[e] == '_' && (e == 0 || line[e - 1] == ' ' || line[e - 1] == '\t');
 }
 
+long FieldWidth(long digits, long width) { return std::max(width, digits + 1); }
+
+std::size_t LeadingDigits(std::string_view line) {
+  std::size_t digits = 0;
+  while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+  return digits;
+}
+
 }  // namespace
+
+std::string NumberField(long number, long width) {
+  std::string digits = std::to_string(number);
+  const long size = static_cast<long>(digits.size());
+  return digits + std::string(static_cast<std::size_t>(FieldWidth(size, width) - size), ' ');
+}
+
+bool HasNumberField(std::string_view line) {
+  const std::size_t digits = LeadingDigits(line);
+  return digits > 0 && digits < line.size() && line[digits] == ' ';
+}
+
+std::string WithoutNumberField(std::string_view line, long width) {
+  const std::size_t digits = LeadingDigits(line);
+  const std::size_t field = static_cast<std::size_t>(FieldWidth(static_cast<long>(digits), width));
+  std::size_t end = digits;
+  while (end < field && end < line.size() && line[end] == ' ') ++end;
+  return std::string(line.substr(end));
+}
 
 CodeReading::CodeReading(const vbide::CodeModule& cm) {
   const long n = cm.CountOfLines();

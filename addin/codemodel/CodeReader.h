@@ -42,6 +42,16 @@ using vbide::code::ReadTitle;
 using vbide::code::Title;
 using Place = vbide::code::DirectiveBlocks::Place;
 
+// ---- line number fields ----------------------------------------------------------------------
+// The numbering commands write a number left-aligned in a field of `width` characters (the tab
+// width, or four), wider when the number needs it, so that at least one blank always parts it
+// from the code; taking it off removes exactly what was written.
+std::string NumberField(long number, long width);
+// A line that carries a number field: digits and a blank at its very start. Digits followed by
+// anything else (a "10:" label, the code of a continued statement) are no field.
+bool HasNumberField(std::string_view line);
+std::string WithoutNumberField(std::string_view line, long width);
+
 struct ProcedureLines {
   std::string name;
   vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;

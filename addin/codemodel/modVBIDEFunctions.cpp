@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "codemodel/CodeReader.h"
 #include "codemodel/EditKeepingText.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modGeneral.h"
@@ -304,13 +305,17 @@ bool Is_Continued_Line(std::string_view line) {
 }
 
 bool Procedure_Extent(const vbide::CodeModule& cm, long line, long& title, long& end) {
-  vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
-  const std::string name = cm.ProcOfLine(line, kind);
-  if (name.empty()) return false;
-  title = cm.ProcBodyLine(name, kind);
-  end = cm.ProcStartLine(name, kind) + cm.ProcCountLines(name, kind) - 1;
-  // The range runs on over the blank and comment lines up to the next procedure.
-  while (end > title && (Is_Blank_Line(cm.Line(end)) || Is_Comment_Line(cm.Line(end)))) --end;
+  // By lines, not by name: the copy of a procedure defined twice under #If that holds the line.
+  const CodeReading read(cm);
+  const ProcedureLines* p = read.ProcedureAt(line);
+  if (!p) return false;
+  title = p->title;
+  end = p->end;
+  if (end == 0) {
+    // No End: the range runs on over the blank and comment lines up to the next procedure.
+    end = p->last;
+    while (end > title && (Is_Blank_Line(cm.Line(end)) || Is_Comment_Line(cm.Line(end)))) --end;
+  }
   return true;
 }
 

@@ -41,20 +41,19 @@ std::string DropBlanks(std::string_view text, long count) {
   return std::string(text.substr(n));
 }
 
-// Whether lines, asked in ascending order, lie in a procedure's body: below its title, up to its
-// End line. VB takes line numbers there only: not in the declarations section (nor its Type and
-// Enum blocks), not in the comments between procedures.
+// Whether lines lie in a procedure's body: below its title, up to its End line. VB takes line
+// numbers there only: not in the declarations section (nor its Type and Enum blocks), not in the
+// comments between procedures, not on a one-line procedure.
 class BodyLines {
  public:
-  explicit BodyLines(const vbide::CodeModule& cm) : cm_(cm) {}
-  bool Holds(long line) {
-    if (line > end_ && !Procedure_Extent(cm_, line, title_, end_)) title_ = end_ = line;
-    return line > title_ && line <= end_;
+  explicit BodyLines(const vbide::CodeModule& cm) : read_(cm) {}
+  bool Holds(long line) const {
+    const ProcedureLines* p = read_.ProcedureAt(line);
+    return p && line > p->titleLast && line <= (p->end ? p->end : p->last);
   }
 
  private:
-  const vbide::CodeModule& cm_;
-  long title_ = 0, end_ = -1;
+  CodeReading read_;
 };
 
 // Widens a range of lines to the whole statements it touches: a continued statement is one
@@ -211,9 +210,9 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long en
       }
       const bool hasNumber = GetNumberedCodeLineNumber(vb::LTrim(u)) != "-999";
       if (!hasNumber && !continued && inBody && numbered) {
-        std::string text = std::to_string(number);
-        if (vb::Len(text) > kNumberField) vb::Raise(vb::vbErrInvalidProcedureCall);
-        changes.emplace_back(i, text + std::string(static_cast<std::size_t>(kNumberField - vb::Len(text)), ' ') + t);
+        if (static_cast<long>(std::to_string(number).size()) > kNumberField) vb::Raise(vb::vbErrInvalidProcedureCall);
+        // A number that fills its field still gets its blank: "1082 End Sub", never "1082End Sub".
+        changes.emplace_back(i, NumberField(number, kNumberField) + t);
         ++number;
       } else if (!hasNumber && !continued && inBody && (isCase || comment)) {
         changes.emplace_back(i, std::string(static_cast<std::size_t>(tabWidth), ' ') + t);
@@ -243,10 +242,8 @@ void RemoveLineNumbersFromSelectedCode(vbide::CodeModule& cm, long startLine, lo
       std::string s = original;
       // Only what a number field can hold goes: the digits, then blanks up to the field's width.
       // Digits followed by anything but a blank (a "10:" label) are no field of ours.
-      std::size_t digits = 0;
-      while (digits < s.size() && IsDigit(s[digits])) ++digits;
-      if (digits > 0 && digits < s.size() && s[digits] == ' ') {
-        s = DropBlanks(std::string_view(s).substr(digits), kNumberField - static_cast<long>(digits));
+      if (HasNumberField(s)) {
+        s = WithoutNumberField(s, kNumberField);
         numbersSeen = true;
       }
       // The Case and comment lines numbering moved right: inside procedures only, as it does.

@@ -113,11 +113,23 @@ TEST_F(LineCommandsTest, AddLineNumbersChangesNothingWhenANumberWouldNotFitItsFi
             ".modVBIDEFunctions.AddLineNumbersToSelectedCode");
 }
 
+// A number that fills its field is still followed by a blank, so that removing it finds it.
+TEST_F(LineCommandsTest, AFourDigitNumberKeepsABlankBeforeAnUnindentedLine) {
+  const Lines lines{"Sub A()", "1080 x = 1", "    y = 2", "End Sub"};
+  auto cm = Pane(lines);
+  AddLineNumbersToSelectedCode(*cm, 2, 4);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "1080 x = 1", "1081     y = 2", "1082 End Sub"}));
+  RemoveLineNumbersFromSelectedCode(*cm, 3, 4);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "1080 x = 1", "    y = 2", "End Sub"}));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(LineCommandsTest, RemoveLineNumbersTakesOnlyDigitsAndTheFieldsBlanks) {
   auto cm = Pane({"Sub A()", "Case 0", "7 x = 1", "12345 y = 2", "100    z = 3", "  Case 1", "\t' tabbed", "w = 4",
                   "End Sub"});
   RemoveLineNumbersFromSelectedCode(*cm, 2, 8);
-  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "Case 0", "x = 1", " y = 2", "   z = 3", "Case 1", "\t' tabbed", "w = 4",
+  // A number's field is four characters, or the digits and one blank when they fill it.
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "Case 0", "x = 1", "y = 2", "   z = 3", "Case 1", "\t' tabbed", "w = 4",
                                  "End Sub"}));
 }
 

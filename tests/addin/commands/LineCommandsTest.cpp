@@ -207,6 +207,24 @@ TEST_F(LineCommandsTest, MoveDeclarationsGathersTheDimsUnderTheTitle) {
 }
 
 // The command's own block (" AS " after the first declaration) gathered again keeps its types.
+// A Dim inside an #If block stays in its branch, and no Dim line there takes another name: the
+// module still declares every name once in each branch. Titles written in both branches get
+// the block below the #End If that closes them.
+TEST_F(LineCommandsTest, MoveDeclarationsKeepsDimsInTheirDirectiveBranch) {
+  auto cm = Pane({"Sub A()", "    x = 1", "#If Win64 Then", "    Dim h As LongLong", "#Else", "    Dim h As Long",
+                  "#End If", "    Dim n As Long", "End Sub"});
+  MoveDims_Proc(*cm, 2);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "", "Dim n As Long", "", "    x = 1", "#If Win64 Then",
+                                 "    Dim h As LongLong", "#Else", "    Dim h As Long", "#End If", "End Sub"}));
+  cm = Pane({"#If VBA7 Then", "Private Sub Hook(ByVal h As LongPtr)", "#Else", "Private Sub Hook(ByVal h As Long)",
+             "#End If", "    x = h", "    Dim n As Long", "End Sub"});
+  MoveDims_Proc(*cm, 6);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"#If VBA7 Then", "Private Sub Hook(ByVal h As LongPtr)", "#Else",
+                                 "Private Sub Hook(ByVal h As Long)", "#End If", "", "Dim n As Long", "", "    x = h",
+                                 "End Sub"}));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(LineCommandsTest, MoveDeclarationsRunTwiceGivesTheSameBlock) {
   auto cm = Pane({"Sub A()", "x = 1", "Dim a As Long", "y = 2", "Dim b As String, c", "End Sub"});
   MoveDims_Proc(*cm, 2);

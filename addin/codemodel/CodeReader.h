@@ -39,6 +39,7 @@ using vbide::code::DirectiveOf;
 using vbide::code::EndsProcedure;
 using vbide::code::ReadCodeLine;
 using vbide::code::ReadTitle;
+using vbide::code::Span;
 using vbide::code::Title;
 using Place = vbide::code::DirectiveBlocks::Place;
 

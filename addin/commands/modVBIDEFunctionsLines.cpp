@@ -63,12 +63,10 @@ void WholeStatements(const vbide::CodeModule& cm, long& first, long& last) {
   while (last < cm.CountOfLines() && Is_Continued_Line(cm.Line(last))) ++last;
 }
 
-// Whether a string literal is still open at the end of the text.
-bool QuoteOpen(std::string_view text) { return std::count(text.begin(), text.end(), '"') % 2 == 1; }
-
 // The trimmed text's comma-separated items in reverse order, joined with "," and trimmed again;
 // only the commas outside string literals and brackets separate items.
-std::string ReversedItems(std::string_view text, bool quoted) {
+std::string ReversedItems(std::string_view text) {
+  bool quoted = false;
   const std::string trimmed = vb::Trim(text);
   std::vector<std::string> items(1);
   int depth = 0;
@@ -265,12 +263,22 @@ void ReverseString(vbide::CodePane& pane) {
     if (startLine == endLine && startColumn == endColumn) return;
     if (startLine != endLine) return;
     const std::string line = cm->Lines(startLine, 1);
+    // Whole items only: a selection that starts or ends inside a string or date literal would cut
+    // it (and put a quote of it among the other items), so it changes nothing.
+    const auto cuts = [](const Span& literal, long column) {
+      const std::size_t at = static_cast<std::size_t>(std::max(0L, column - 1));
+      return at > literal.first && at < literal.second;
+    };
+    for (const Span& literal : ReadCodeLine(line).literals)
+      if (cuts(literal, startColumn) || cuts(literal, endColumn)) return;
     const std::string prefix = vb::Left(line, startColumn - 1);
     const std::string suffix = vb::Mid(line, endColumn);
     // The selection's items are those of the code: a comma inside a string literal or inside
     // brackets is part of its item.
-    const std::string middle =
-        ReversedItems(vb::Mid(line, startColumn, endColumn - startColumn), QuoteOpen(prefix));
+    const std::string selected = vb::Mid(line, startColumn, endColumn - startColumn);
+    std::string middle = ReversedItems(selected);
+    // The blanks that part the selection from a " _" continuation stay: "a &_" goes on no more.
+    if (!suffix.empty() && suffix[0] == '_') middle += selected.substr(vb::RTrim(selected).size());
     cm->ReplaceLine(startLine, prefix + middle + suffix);
     pane.SetSelection(startLine, startColumn, endLine, endColumn);
   });

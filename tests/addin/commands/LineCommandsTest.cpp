@@ -198,6 +198,23 @@ TEST_F(LineCommandsTest, ReverseStringReversesTheSelectedListWithinOneLine) {
   EXPECT_EQ(cm->Lines(1, 1), "Call Foo(z,Bar(1, 2))");
 }
 
+// A selection that starts or ends inside a literal would cut it: nothing changes. The blank
+// before a " _" continuation stays.
+TEST_F(LineCommandsTest, ReverseStringNeverCutsALiteralAndKeepsTheContinuation) {
+  for (auto [start, end] : {std::pair{13L, 25L}, std::pair{11L, 20L}, std::pair{11L, 15L}}) {
+    auto cm = Pane({"x = Array(\"a, b\", \"c\")"}, 1, start, 1, end);
+    ReverseString(*pane);
+    EXPECT_EQ(cm->Lines(1, 1), "x = Array(\"a, b\", \"c\")") << start << "-" << end;
+  }
+  auto cm = Pane({"x = Array(\"a, b\", \"c\")"}, 1, 11, 1, 22);
+  ReverseString(*pane);
+  EXPECT_EQ(cm->Lines(1, 1), "x = Array(\"c\",\"a, b\")");
+  cm = Pane({"s = a & b, c _", "    & d"}, 1, 5, 1, 14);
+  ReverseString(*pane);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"s = c,a & b _", "    & d"}));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(LineCommandsTest, MoveDeclarationsGathersTheDimsUnderTheTitle) {
   auto cm = Pane({"Option Explicit", "Sub A()", "x = 1", "Dim a As Long", "y = 2", "Dim b As String, c", "End Sub"});
   MoveDims_Proc(*cm, 3);

@@ -1476,9 +1476,15 @@ std::vector<std::string> GetEventProcedureNamesForControl(vbide::CodeModule& cm,
 std::string GetProcedureCode(vbide::VBE& vbe, std::string_view procedureName) {
   return vb::Guard(kModule, "GetProcedureCode", std::string(), [&] {
     auto cm = vbe.SelectedVBComponent()->CodeModule();
-    long start = cm->ProcStartLine(procedureName, vbide::vbext_pk_Proc);
-    long count = cm->ProcCountLines(procedureName, vbide::vbext_pk_Proc);
-    return cm->Lines(start + 1, count);
+    // The procedure's own lines, whatever precedes it (its title may directly follow Option
+    // Explicit): the comments above its title, the title, up to its End line; the blank lines
+    // around it and the next procedure's lines are not its own.
+    const CodeReading read(*cm);
+    const ProcedureLines* p = read.ProcedureAt(cm->ProcBodyLine(procedureName, vbide::vbext_pk_Proc));
+    long first = p->start;
+    while (first < p->title && Is_Blank_Line(cm->Line(first))) ++first;
+    const long last = p->end ? p->end : p->last;
+    return cm->Lines(first, last - first + 1);
   });
 }
 

@@ -55,20 +55,25 @@ CodeReading::CodeReading(const vbide::CodeModule& cm) {
   // Statements, comments and directive blocks, line by line.
   vbide::code::DirectiveBlocks blocks;
   std::vector<std::size_t> openBlocks;  // indexes into blocks_
+  Place current;                        // the place after the line above
   for (long i = 1; i <= n;) {
     long j = i;
     while (j < n && IsContinued(cm.Line(j))) ++j;
     const std::string& first = cm.Line(i);
+    const Place before = current;  // (Where() still names a block closed on the line above)
     const Directive d = blocks.Apply(first);
     bool commentOrBlank = false;
     if (d == Directive::None) {
       const CodeLine read = ReadCodeLine(first);
       commentOrBlank = read.statements.empty() && read.label.empty();
     }
-    for (long k = i; k <= j; ++k) lines_[static_cast<std::size_t>(k - 1)] = {i, d, blocks.Where(), commentOrBlank};
+    Place after = blocks.Where();
+    if (d == Directive::EndIf && !openBlocks.empty()) after = blocks_[openBlocks.back()].outer;
+    current = after;
+    for (long k = i; k <= j; ++k) lines_[static_cast<std::size_t>(k - 1)] = {i, d, blocks.Where(), after, commentOrBlank};
     if (d == Directive::If) {
       openBlocks.push_back(blocks_.size());
-      blocks_.push_back({i, 0, {}});
+      blocks_.push_back({before, i, 0, {}});
     } else if ((d == Directive::ElseIf || d == Directive::Else) && !openBlocks.empty()) {
       blocks_[openBlocks.back()].branchLines.push_back(i);
     } else if (d == Directive::EndIf && !openBlocks.empty()) {

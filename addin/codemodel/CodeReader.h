@@ -66,6 +66,7 @@ struct ProcedureLines {
 };
 
 struct DirectiveBlock {
+  Place outer;  // the place around the block
   long ifLine = 0;
   long endLine = 0;               // 0 when the module ends before its #End If
   std::vector<long> branchLines;  // each #ElseIf and #Else
@@ -80,7 +81,10 @@ class CodeReading {
   // The procedure whose range holds the line; nullptr in the declarations.
   const ProcedureLines* ProcedureAt(long line) const;
   const std::vector<DirectiveBlock>& Blocks() const { return blocks_; }
+  // An #If line lies in its new block, an #End If line in the block it closes; PlaceAfter gives
+  // the place that holds on right after a line (after an #End If: the place around its block).
   Place PlaceOf(long line) const { return lines_[Index(line)].place; }
+  Place PlaceAfter(long line) const { return lines_[Index(line)].after; }
   Directive DirectiveAt(long line) const { return lines_[Index(line)].directive; }
   // The first line of the statement a line belongs to (a line after one ending in " _" goes on
   // with it), and whether the line is part of a comment (a comment continued with " _" included)
@@ -93,6 +97,7 @@ class CodeReading {
     long statementStart = 0;
     Directive directive = Directive::None;
     Place place;
+    Place after;
     bool commentOrBlank = false;
   };
   std::size_t Index(long line) const;

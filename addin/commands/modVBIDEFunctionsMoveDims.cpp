@@ -131,7 +131,7 @@ void MoveDims_Proc(vbide::CodeModule& cm, long line) {
     // Only the Dims in the directive branch the block is written in move, and only the Dim lines
     // there take more declarations: one inside an #If block stays in its branch (#If Win64 / Dim
     // h As LongLong / #Else / Dim h As Long / #End If declares h once in either).
-    const Place target = read.PlaceOf(std::min(titleEnd + 1, end));
+    const Place target = read.PlaceAfter(titleEnd);
     std::vector<bool> inBranch(lines.size(), false);
     for (std::size_t i = 0; i < lines.size(); ++i)
       inBranch[i] = read.PlaceOf(title + static_cast<long>(i)) == target;

@@ -43,16 +43,15 @@ std::string WithoutCompanion(std::string_view line, long tabWidth) {
   return std::string(line.substr(width));
 }
 
-// A line whose code begins with a label ("Done:", "Retry: x = 1") or ends in a separator.
+// A line whose code begins with a label: "Done:", "Retry: x = 1", "10: Exit Sub". A statement
+// that only ends in a separator ("Dim p As Long: GetMem4 a, p:") is none, nor is a comment
+// that ends in ":".
 bool IsLabelled(std::string_view text) {
   const CodeLine read = ReadCodeLine(text);
-  if (!read.label.empty()) {
-    // "10: x" is a label too; "10 x" a line number already there
-    const std::size_t after = static_cast<std::size_t>(read.label.data() - text.data()) + read.label.size();
-    if (!read.lineNumber || (after < text.size() && text[after] == ':')) return true;
-  }
-  const std::string code = vb::RTrim(text.substr(0, read.comment));
-  return !code.empty() && code.back() == ':';
+  if (read.label.empty()) return false;
+  // "10 x" is a line number already there
+  const std::size_t after = static_cast<std::size_t>(read.label.data() - text.data()) + read.label.size();
+  return !read.lineNumber || (after < text.size() && text[after] == ':');
 }
 
 // Lines inside a body that get no number but keep their place under the numbered code.

@@ -233,6 +233,12 @@ TEST_F(LineCommandsTest, MoveDeclarationsKeepsDimsInTheirDirectiveBranch) {
   MoveDims_Proc(*cm, 2);
   EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "", "Dim n As Long", "", "    x = 1", "#If Win64 Then",
                                  "    Dim h As LongLong", "#Else", "    Dim h As Long", "#End If", "End Sub"}));
+  // The line below the title opens an #If block: the Dim inside stays there.
+  cm = Pane({"Sub B()", "#If Shared Then", "    Dim v As Variant", "    Push v", "#End If", "    Dim n As Long",
+             "End Sub"});
+  MoveDims_Proc(*cm, 2);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub B()", "", "Dim n As Long", "", "#If Shared Then", "    Dim v As Variant",
+                                 "    Push v", "#End If", "End Sub"}));
   cm = Pane({"#If VBA7 Then", "Private Sub Hook(ByVal h As LongPtr)", "#Else", "Private Sub Hook(ByVal h As Long)",
              "#End If", "    x = h", "    Dim n As Long", "End Sub"});
   MoveDims_Proc(*cm, 6);

@@ -153,8 +153,8 @@ TEST_F(NumberingTest, ANumberWiderThanTheTabWidthKeepsABlankAfterIt) {
   EXPECT_EQ(LinesOf(*cm), plain);
 }
 
-// Numbering then removing gives every line back, round after round: a comment that ends in ":"
-// moves with the code both ways, and the comments between one-line procedures (outside every
+// Numbering then removing gives every line back, round after round: a comment or a Dim line that
+// ends in ":" (no label) moves with the code both ways, and the comments between one-line procedures (outside every
 // body) are left where they stand.
 TEST_F(NumberingTest, RoundsOfNumberingAndRemovingGiveEveryLineBack) {
   const Lines plain = {"Option Explicit",
@@ -166,6 +166,7 @@ TEST_F(NumberingTest, RoundsOfNumberingAndRemovingGiveEveryLineBack) {
                        "Public Function Total() As Long",
                        "    ' Returns:",
                        "    Total = 1 ' one:",
+                       "    Dim p As Long: GetMem4 a, p:",
                        "End Function",
                        "    ' trailing:"};
   auto cm = Module(plain);
@@ -174,7 +175,7 @@ TEST_F(NumberingTest, RoundsOfNumberingAndRemovingGiveEveryLineBack) {
   EXPECT_EQ(LinesOf(*cm), (Lines{"Option Explicit", "Public Function Count() As Long: End Function",
                                  "    ' About Reset:", "    ' clears it", "Public Sub Reset(): End Sub", "' Returns:",
                                  "Public Function Total() As Long", "        ' Returns:", "1       Total = 1 ' one:",
-                                 "2   End Function", "    ' trailing:"}));
+                                 "        Dim p As Long: GetMem4 a, p:", "2   End Function", "    ' trailing:"}));
   for (int round = 0; round < 2; ++round) {
     ASSERT_TRUE(Remove_Line_Numbers_Mod(vbe, *cm->Parent(), stop));
     EXPECT_EQ(LinesOf(*cm), plain) << round;

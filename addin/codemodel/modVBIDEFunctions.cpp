@@ -372,11 +372,13 @@ void Get_Procedure_Start_End_Lines(vbide::CodeModule& cm, long& startLine, long&
   vb::Guard(kModule, "Get_Procedure_Start_End_Lines", [&] {
     long startColumn = 0, endColumn = 0;
     cm.CodePane()->GetSelection(startLine, startColumn, endLine, endColumn);
-    vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
-    std::string name = cm.ProcOfLine(startLine, kind);
-    if (name.empty()) return;
-    startLine = cm.ProcStartLine(name, kind);
-    endLine = startLine + cm.ProcCountLines(name, kind);
+    // The range that holds the line, by lines: in the second copy of a procedure defined twice
+    // under #If its name would lead to the first.
+    const CodeReading read(cm);
+    const ProcedureLines* p = read.ProcedureAt(startLine);
+    if (!p) return;
+    startLine = p->start;
+    endLine = p->last + 1;
   });
 }
 

@@ -5,6 +5,7 @@
 
 #include "codemodel/CodeModelTest.h"
 #include "codemodel/CodeReader.h"
+#include "codemodel/modGeneral.h"
 
 namespace qv::test {
 namespace {
@@ -104,6 +105,8 @@ TEST_F(CodeReaderTest, ProceduresAreReadByLinesWithCopiesOneLinersAndAlternative
   EXPECT_EQ(read.PlaceAfter(6), (Place{}));
   EXPECT_EQ(read.PlaceAfter(8), (Place{2, 0}));
   EXPECT_EQ(read.StatementStart(15), 14);
+  // The tools that look for a title from a range's start pass over the directives above it.
+  EXPECT_EQ(GetProcedureRealStartLine(*cm, 2, false), 3);
 }
 
 }  // namespace

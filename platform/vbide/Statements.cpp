@@ -77,13 +77,11 @@ CodeLine ReadCodeLine(std::string_view s) {
     while (end > b && IsBlank(s[end - 1])) --end;
     if (end > b) out.statements.emplace_back(b, end);
   };
-  auto atStatementStart = [&](std::size_t i) {
-    std::size_t b = begin;
-    while (b < i && IsBlank(s[b])) ++b;
-    return b == i;
-  };
+  bool statementBegun = false;  // a non-blank since the statement's start: Rem no longer starts a comment
   for (std::size_t i = begin; i < s.size(); ++i) {
     const char c = s[i];
+    const bool first = !statementBegun && !IsBlank(c);
+    if (!IsBlank(c)) statementBegun = true;
     if (c == '"') {
       std::size_t j = i + 1;
       while (j < s.size()) {
@@ -104,12 +102,13 @@ CodeLine ReadCodeLine(std::string_view s) {
         out.literals.emplace_back(i, end);
         i = end - 1;
       }
-    } else if (c == '\'' || ((c | 0x20) == 'r' && atStatementStart(i) && StartsWithRem(s, i))) {
+    } else if (c == '\'' || ((c | 0x20) == 'r' && first && StartsWithRem(s, i))) {
       out.comment = i;
       break;
     } else if (c == ':' && (i + 1 >= s.size() || s[i + 1] != '=')) {
       close(i);
       begin = i + 1;
+      statementBegun = false;
     }
   }
   close(out.comment);

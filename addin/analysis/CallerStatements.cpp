@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "codemodel/CodeReader.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"
@@ -11,31 +12,10 @@ namespace qv {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The statements of a line's code, split at its ":" separators (not ":=", not inside a literal):
-// (start, end) positions.
-std::vector<std::pair<std::size_t, std::size_t>> Statements(std::string_view code) {
-  std::vector<std::pair<std::size_t, std::size_t>> parts;
-  bool inString = false;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < code.size(); ++i) {
-    if (code[i] == '"') inString = !inString;
-    else if (!inString && code[i] == ':' && (i + 1 == code.size() || code[i + 1] != '=')) {
-      parts.emplace_back(start, i);
-      start = i + 1;
-    }
-  }
-  parts.emplace_back(start, code.size());
-  return parts;
-}
-
-// The statement's words behind a leading line number or label: its first word (upper case) and
-// the text after it.
+// The statement's first word (upper case) and the text after it.
 std::string FirstWord(std::string_view statement, std::string& rest) {
   std::size_t i = 0;
-  while (i < statement.size() && IsBlank(statement[i])) ++i;
-  while (i < statement.size() && IsDigit(statement[i])) ++i;  // a line number
   while (i < statement.size() && IsBlank(statement[i])) ++i;
   std::size_t end = i;
   while (end < statement.size() && vb::IsNameChar(statement[end])) ++end;
@@ -102,39 +82,16 @@ std::string LogicalLine(vbide::CodeModule& cm, long line, long& first, std::size
 
 }  // namespace
 
-std::string CodeWithoutComments(std::string_view line) {
-  bool inString = false;
-  bool statementStart = true;
-  std::size_t i = 0;
-  // A line number is no statement.
-  while (i < line.size() && IsBlank(line[i])) ++i;
-  while (i < line.size() && IsDigit(line[i])) ++i;
-  for (; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == '"') {
-      inString = !inString;
-      statementStart = false;
-      continue;
-    }
-    if (inString || IsBlank(c)) continue;
-    if (c == '\'') return std::string(line.substr(0, i));
-    if (statementStart && vb::IEquals(line.substr(i, 3), "Rem") &&
-        (i + 3 == line.size() || IsBlank(line[i + 3])))
-      return std::string(line.substr(0, i));
-    statementStart = c == ':' && (i + 1 == line.size() || line[i + 1] != '=');
-  }
-  return std::string(line);
-}
-
 bool CallerStatements::IsDeclarationOrComment(long line, long column) {
   long first = line;
   std::size_t offset = 0;
-  const std::string code = CodeWithoutComments(LogicalLine(cm_, line, first, offset));
+  const std::string logical = LogicalLine(cm_, line, first, offset);
+  const CodeLine read = ReadCodeLine(logical);
   const std::size_t at = offset + static_cast<std::size_t>(std::max(1L, column) - 1);
-  if (at >= code.size()) return true;
-  for (const auto& [start, end] : Statements(code))
+  if (at >= read.comment) return true;
+  for (const auto& [start, end] : read.statements)
     if (at >= start && at < end) {
-      if (IsDeclaration(std::string_view(code).substr(start, end - start))) return true;
+      if (IsDeclaration(std::string_view(logical).substr(start, end - start))) return true;
       break;
     }
   if (line > cm_.CountOfDeclarationLines()) return false;
@@ -153,13 +110,15 @@ const DeclaredNames& CallerStatements::ProcedureNames(long line) {
     long first = l;
     std::size_t offset = 0;
     const std::string logical = LogicalLine(cm_, l, first, offset);
-    const std::string code = CodeWithoutComments(logical);
     while (l < end && Is_Continued_Line(cm_.Line(l))) ++l;
-    for (const auto& [start, stop] : Statements(code)) {
-      const std::string_view statement = std::string_view(code).substr(start, stop - start);
+    bool firstStatement = true;
+    for (const auto& [start, stop] : ReadCodeLine(logical).statements) {
+      const std::string_view statement = std::string_view(logical).substr(start, stop - start);
       std::string rest;
       const std::string word = FirstWord(statement, rest);
-      if (first == title && start == 0) {
+      const bool titleStatement = first == title && firstStatement;
+      firstStatement = false;
+      if (titleStatement) {
         // The parameters: the list in the title's first parentheses.
         const std::size_t open = statement.find('(');
         const std::size_t close = open == std::string_view::npos ? open : ClosingParen(statement, open);
@@ -184,11 +143,14 @@ const DeclaredNames& CallerStatements::ModuleNames() {
   for (long l = 1; l <= count; ++l) {
     long first = l;
     std::size_t offset = 0;
-    const std::string code = CodeWithoutComments(LogicalLine(cm_, l, first, offset));
+    const std::string logical = LogicalLine(cm_, l, first, offset);
+    const CodeLine read = ReadCodeLine(logical);
     const long from = l;
     while (l < count && Is_Continued_Line(cm_.Line(l))) ++l;
+    if (read.statements.empty()) continue;
+    const auto [start, stop] = read.statements.front();
     std::string rest;
-    std::string word = FirstWord(code, rest);
+    const std::string word = FirstWord(std::string_view(logical).substr(start, stop - start), rest);
     if (block) {
       for (long b = from; b <= l; ++b) inBlock_[static_cast<std::size_t>(b)] = true;
       if (word == "END") block = false;

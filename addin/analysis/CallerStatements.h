@@ -16,10 +16,6 @@ namespace qv {
 // "New " dropped).
 using DeclaredNames = std::map<std::string, std::string>;
 
-// The code of a line: up to its comment, an apostrophe outside a literal or a Rem statement
-// (at the line's start, behind a line number, or behind a ":" separator).
-std::string CodeWithoutComments(std::string_view line);
-
 // The facts of one module the scan asks about, read once per module scan and per procedure.
 class CallerStatements {
  public:

@@ -4,6 +4,7 @@
 
 #include "analysis/CallerStatements.h"
 #include "analysis/frmCancelSearch.h"
+#include "codemodel/CodeReader.h"
 #include "analysis/frmReport.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modDeclarations.h"
@@ -166,7 +167,7 @@ bool IsCaller(vbide::CodeModule& cm, long line, long column, const ScanArguments
   // The procedure's own lines, whether the name is written plain or qualified ("modA.Go").
   if (cm.ProcOfLine(line, kind) == LastWord(a.Find)) return false;
   const std::string clean = Remove_LineNumber_From_Line(cm.Line(line));
-  if (!Holds(CodeWithoutComments(clean), a.Find) || Is_Dim_Line(clean)) return false;
+  if (!Holds(std::string_view(clean).substr(0, CommentStart(clean)), a.Find) || Is_Dim_Line(clean)) return false;
   // A declaration of the name (a Type member, a parameter, a variable, a constant) calls nothing,
   // and the text after Rem is a comment.
   if (statements.IsDeclarationOrComment(line, column)) return false;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "codemodel/CodeReader.h"
 #include "codemodel/EditKeepingText.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
@@ -54,7 +55,8 @@ std::vector<std::string> LabelsOf(const std::vector<std::string>& lines) {
   bool continued = false;
   for (const std::string& line : lines) {
     if (!continued)
-      if (std::string label = Label_Of_Line(line); !label.empty()) labels.push_back(label);
+      if (const CodeLine read = ReadCodeLine(line); !read.label.empty() && !read.lineNumber)
+        labels.emplace_back(read.label);
     continued = Is_Continued_Line(line);
   }
   return labels;
@@ -126,6 +128,8 @@ std::optional<FoundProcedure> FindProcedureAbove(vbide::CodeModule& cm, long lin
     const bool title = Is_Procedure_Title(text);
     const bool property = !title && properties && Is_Property_Title(text);
     if (!title && !property) continue;
+    // A procedure written on one line has no room for a handler: it stays as it is.
+    if (Is_One_Line_Procedure(cm, l)) return std::nullopt;
     const long definitionEnd = Procedure_Definition_End_Line(cm, l);
     if (Handler_Exists(cm, l)) continue;
     FoundProcedure found{l, definitionEnd, WithoutStaticWord(Find_Procedure_Name(cm, l)), ProcedureKindWord(text),
@@ -338,6 +342,7 @@ bool CreateCustomErrorHandler(vbide::VBComponent& component, vbide::CodePane& pa
       if (m.Name() == procedure && m.Type() == vbide::vbext_mt_Method) member = &m;
     if (!member) return;
     const long bodyLine = cm.ProcBodyLine(procedure, vbide::vbext_pk_Proc);
+    if (Is_One_Line_Procedure(cm, bodyLine)) return;
     const std::string kind = ProcedureKindWord(LineAt(cm, bodyLine));
     if (ReturnCustomError(name).empty()) {
       vb::MsgBox(CustomErrorNotFoundMessage(name), vb::vbExclamation);

@@ -12,6 +12,7 @@
 #include "core/modGeneralEnvironment.h"
 #include "core/modSettings.h"
 #include "registry/Settings.h"
+#include "vbide/Statements.h"
 #include "vbide/designer/VBForm.h"
 #include "vbrt/App.h"
 #include "vbrt/Clock.h"
@@ -278,34 +279,40 @@ bool Is_Comment_Line(std::string_view line) { return vb::Left(vb::Trim(line), 1)
 
 bool Starts_With_LineNumber(std::string_view line) { return !line.empty() && IsDigit(line[0]); }
 
-std::string Label_Of_Line(std::string_view line) {
+bool Starts_With_Label(std::string_view line) {
   std::size_t i = 0;
   while (i < line.size() && line[i] == ' ') ++i;
   const std::size_t start = i;
-  if (i == line.size()) return {};
+  if (i == line.size()) return false;
+  const unsigned char first = static_cast<unsigned char>(line[i]);
   if (IsDigit(line[i])) {
     while (i < line.size() && IsDigit(line[i])) ++i;
-  } else if (vb::IsNameLetter(line[i])) {
-    while (i < line.size() && vb::IsNameChar(line[i])) ++i;
+  } else if (std::isalpha(first) || first >= 0x80) {
+    while (i < line.size() && (std::isalnum(static_cast<unsigned char>(line[i])) || line[i] == '_' ||
+                               static_cast<unsigned char>(line[i]) >= 0x80))
+      ++i;
     // The statement words that may stand alone before a separator are no labels.
     static constexpr std::string_view kWords[] = {"ELSE", "END", "LOOP", "NEXT", "WEND", "STOP", "RESUME",
                                                   "RETURN", "DO", "BEEP", "RANDOMIZE", "CLOSE", "RESET", "REM"};
     const std::string word = vb::UCase(line.substr(start, i - start));
     for (std::string_view w : kWords)
-      if (word == w) return {};
+      if (word == w) return false;
   } else {
-    return {};
+    return false;
   }
-  if (i < line.size() && line[i] == ':' && (i + 1 == line.size() || line[i + 1] != '='))
-    return std::string(line.substr(start, i - start));
-  return {};
+  return i < line.size() && line[i] == ':' && (i + 1 == line.size() || line[i + 1] != '=');
 }
-
-bool Starts_With_Label(std::string_view line) { return !Label_Of_Line(line).empty(); }
 
 bool Is_Continued_Line(std::string_view line) {
   std::string text = vb::RTrim(line);
   return text == "_" || (text.size() >= 2 && text.compare(text.size() - 2, 2, " _") == 0);
+}
+
+bool Is_One_Line_Procedure(const vbide::CodeModule& cm, long titleLine) {
+  if (titleLine < 1 || titleLine > cm.CountOfLines()) return false;
+  long last = titleLine;
+  while (last < cm.CountOfLines() && Is_Continued_Line(cm.Line(last))) ++last;
+  return vbide::code::EndsProcedure(cm.Line(last));
 }
 
 bool Procedure_Extent(const vbide::CodeModule& cm, long line, long& title, long& end) {

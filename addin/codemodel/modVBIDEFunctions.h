@@ -67,14 +67,14 @@ long Find_Width_Of_LineNumber(std::string_view line);
 // A line that begins, behind any blanks, with a label: a name or a number followed by ":" (not
 // ":="), whatever follows it. A number in front of such a line would make the label vanish.
 bool Starts_With_Label(std::string_view line);
-// The label that line begins with ("errHandler" of "errHandler: ' retry point", "10" of "10:"); empty
-// when it begins with none. A line number followed by a blank is no label of this kind.
-std::string Label_Of_Line(std::string_view line);
 // A physical line whose code goes on over the next line: it ends in " _" (or is "_" alone).
 bool Is_Continued_Line(std::string_view line);
 // The procedure that holds the line, as the IDE's range gives it: its title line and its last
 // code line (the End line, whatever follows it on that line). False outside any procedure.
 bool Procedure_Extent(const vbide::CodeModule& cm, long line, long& title, long& end);
+// The procedure whose title starts on that line ends on its title's last line too ("Public Sub
+// Reset(): End Sub"): no handler or other line can go into it without rewriting the line.
+bool Is_One_Line_Procedure(const vbide::CodeModule& cm, long titleLine);
 
 bool At_Procedure_End(vbide::CodeModule& cm, long line);
 long Find_Last_LineNumber(vbide::CodeModule& cm, long startLine);

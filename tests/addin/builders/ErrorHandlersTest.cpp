@@ -314,6 +314,22 @@ TEST_F(CustomErrorsTest, ATemplateTakesAFreeLabelKeepsTheEndLineCommentAndNeverD
   EXPECT_TRUE(reports.empty());
 }
 
+// From the menu, a one-line procedure stays as it is and the procedures around it are not touched.
+TEST_F(CustomErrorsTest, AOneLineProcedureTakesNoHandlerAndLeavesItsNeighboursAlone) {
+  const Text code = {"Public Sub Reset(): End Sub", "Public Function Total() As Long: End Function",
+                     "Public Sub Work()", "    x = 1", "End Sub"};
+  auto cls = Component(vbide::vbext_ct_ClassModule, "IReader", code);
+  auto& cm = *cls->CodeModule();
+  for (auto add : {Add_Show_Error_Code, Add_Raise_Error_Code, Add_Next_Error_Code, Add_Blank_Error_Code}) {
+    add(cm, "Reset", 1);
+    add(cm, "Total", 2);
+  }
+  EXPECT_TRUE(Insert(*cls, 2, "Log"));
+  EXPECT_EQ(LinesOf(cm), code);
+  EXPECT_TRUE(Lines("msgbox").empty());
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(CustomErrorsTest, ANewEventProcedureGetsTheTemplate) {
   auto module = Component(vbide::vbext_ct_StdModule, "modOrders",
                           {"Option Explicit", "Private Sub cmdOK_Click()", "    x = 1  ", "End Sub"});

@@ -3,6 +3,7 @@
 #include "builders/ErrorHandlers.h"
 #include "builders/frmAutoCoder.h"
 #include "builders/frmAutoCoderOptions.h"
+#include "codemodel/CodeReader.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/modSettings.h"
@@ -29,9 +30,6 @@ constexpr std::string_view kOneLineReport =
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
-bool IsEndLine(std::string_view line) {
-  return StartsWith(line, "End Property") || StartsWith(line, "End Function") || StartsWith(line, "End Sub");
-}
 
 }  // namespace
 
@@ -42,7 +40,7 @@ bool frmAutoCoder::Handler_Exists(vbide::CodeModule& cm, long startLine, long co
     for (long l = startLine + 1; l <= startLine + count; ++l) {
       const std::string& line = cm.Line(l);
       if (StartsWith(vb::Trim(Remove_LineNumber_From_Line(line)), "On Error ")) return true;
-      if (IsEndLine(line)) return false;
+      if (EndsProcedure(line)) return false;
     }
     return false;
   });

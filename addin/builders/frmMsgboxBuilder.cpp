@@ -3,7 +3,7 @@
 #include <string>
 
 #include "builders/MsgBoxPictures.h"
-#include "codemodel/modCodeMaintainance.h"
+#include "codemodel/CodeReader.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
@@ -370,9 +370,8 @@ void frmMsgboxBuilder::cmdPasteCode_Click() {
       while (last < count && Is_Continued_Line(cm->Lines(last, 1))) ++last;
       const std::string head = cm->Lines(first, 1);
       const std::string indent = head.substr(0, head.find_first_not_of(" \t"));
-      const std::string statement = vb::Trim(Remove_Comments(Remove_LineNumber_From_Line(head), false));
-      const bool above = (line == first && vb::Trim(before).find_first_not_of('\t') == std::string::npos) ||
-                         statement == "End Sub" || statement == "End Function" || statement == "End Property";
+      const bool above =
+          (line == first && vb::Trim(before).find_first_not_of('\t') == std::string::npos) || EndsProcedure(head);
       if (above && line == first && column <= static_cast<long>(indent.size()) + 1)
         cm->InsertLines(first, atCaret());
       else if (above)

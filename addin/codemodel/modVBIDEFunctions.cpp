@@ -653,15 +653,18 @@ std::string Get_Called_From_List(vbide::CodeModule& cm, long titleLine, std::str
 
 namespace {
 
+// A one-line procedure's title line ends that procedure too.
 bool IsEndOfPreviousProcedure(std::string_view line) {
   for (std::string_view end : {"Exit Property", "Exit Function", "Exit Sub", "End Property", "End Function", "End Sub"})
     if (StartsWith(line, end)) return true;
-  return false;
+  return vbide::code::EndsProcedure(line);
 }
 
 // The rule line of a header in the body's own form (a rule of dashes or asterisks, then a Name and
 // a Description line, blanks anywhere) within 18 lines below the title, or 0.
 long HeaderWithinProcedure(const vbide::CodeModule& cm, long titleLine) {
+  // The lines below a one-line procedure belong to the next one.
+  if (Is_One_Line_Procedure(cm, titleLine)) return 0;
   long last = std::min(titleLine + 18, cm.CountOfLines() - 2);
   for (long i = titleLine + 1; i <= last; ++i) {
     std::string a = vb::LCase(Remove_Char(LineOf(cm, i + 1), " "));

@@ -572,8 +572,12 @@ void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_vie
         break;
       }
     }
-    // Kept above or not, the blank line right above is the one the layout writes itself.
-    if (keepAbove && n > 2 && Is_Blank_Line(LineOf(cm, n - 1))) cm.DeleteLines(--n);
+    // Kept above or not, the blank line right above is the one the layout writes itself; kept
+    // above, it stays as it was, blanks and all, so that a refresh changes header lines only.
+    if (keepAbove && n > 2 && Is_Blank_Line(LineOf(cm, n - 1))) {
+      block.front() = LineOf(cm, n - 1);
+      cm.DeleteLines(--n);
+    }
     std::string at = LineOf(cm, n);
     if (!keepAbove && n <= cm.CountOfLines() && (Is_Blank_Line(at) || Is_Comment_Line(at))) cm.DeleteLines(n);
     cm.InsertLines(n, vb::Join(block, kCrLf));
@@ -705,11 +709,13 @@ long HeaderRuleLine(const vbide::CodeModule& cm, long titleLine) {
 long RemoveHeaderBlock(vbide::CodeModule& cm, long rule, long title) {
   if (rule <= 0 || rule >= title) return title;
   long first = rule;
-  // The indent-only line the layout writes above its rule goes with it. On the module's first
-  // line an empty one goes too: the writer keeps a blank first line and writes its own below it,
-  // so a header refreshed there would gain a blank line each time.
+  // The indent-only line the layout writes above its rule (tabs) goes with it; a blank line of
+  // the user's, blanks in it, stays. On the module's first line an empty one goes too: the writer
+  // keeps a blank first line and writes its own below it, so a header refreshed there would gain
+  // a blank line each time.
   const std::string above = first > 1 ? LineOf(cm, first - 1) : std::string();
-  if (first > 1 && IsIndentedBlank(above) && (!above.empty() || first == 2)) --first;
+  const bool tabs = !above.empty() && above.find_first_not_of('\t') == std::string::npos;
+  if (first > 1 && (tabs || (above.empty() && first == 2))) --first;
   for (long k = first; k < title; ++k) {
     const std::string text = LineOf(cm, k);
     if (!IsIndentedBlank(text) && !IsIndentedComment(text)) return title;

@@ -257,6 +257,27 @@ TEST_F(AutoCoderTest, UpdateHeadersRebuildsAHeaderAroundItsDescriptionDateAndPar
   EXPECT_EQ(lines.back(), "End Sub");
 }
 
+// A blank line that holds blanks between two procedures stays as it is when the second run
+// refreshes the header written under it.
+TEST_F(AutoCoderTest, ARefreshKeepsTheBlankLineAboveTheHeaderAsItWas) {
+  auto module = Component(vbide::vbext_ct_StdModule, "modJobs",
+                          {"Option Explicit", "", "Public Sub A()", "    x = 1", "End Sub", " ", "Public Sub B()",
+                           "    x = 2", "End Sub", "    ", "Public Sub C()", "End Sub"});
+  Options::WriteText(KeyUpdateHeaders, "True");
+  Text once;
+  for (int run = 1; run <= 2; ++run) {
+    frmAutoCoder& w = Open(module);
+    w.txtName.Text("Jane");
+    w.cmdCreate.Value(true);
+    if (run == 1) once = LinesOf(*module->CodeModule());
+  }
+  EXPECT_EQ(LinesOf(*module->CodeModule()), once);
+  // B's, and three in each handler.
+  EXPECT_EQ(std::count(once.begin(), once.end(), " "), 1 + 3 * 3) << vb::Join(once, "|");
+  EXPECT_EQ(std::count(once.begin(), once.end(), "    "), 1);
+  EXPECT_TRUE(reports.empty());
+}
+
 // Optional parameters and those on a continuation line keep their own notes only; a refresh run
 // again leaves the header as it was.
 TEST_F(AutoCoderTest, RefreshingOptionalAndContinuedParametersKeepsEachNoteOnce) {

@@ -259,14 +259,7 @@ std::string frmAutoCoder::Find_Parameter_String(vbide::CodeModule& cm, long line
 
 std::string frmAutoCoder::Find_Procedure_Return_Type(vbide::CodeModule& cm, long line) {
   return vb::Rethrow(Name(), "Find_Procedure_Return_Type", [&]() -> std::string {
-    long last = line;
-    // The title statement alone: a one-line procedure's End follows it on the line.
-    const std::string joined = StatementAt(cm, last);
-    const CodeLine read = ReadCodeLine(joined);
-    const std::string declaration =
-        read.statements.empty() ? std::string()
-                                : joined.substr(read.statements.front().first,
-                                                read.statements.front().second - read.statements.front().first);
+    const std::string declaration = JoinedDeclaration(cm, line);
     // The type follows the parenthesis that closes the parameter list, as a word "As".
     std::size_t open = declaration.find('(');
     if (open == std::string::npos) return "Nothing";

@@ -127,10 +127,16 @@ bool IsModifier(std::string_view word) {
   return word == "Public" || word == "Private" || word == "Friend" || word == "Static" || word == "Global";
 }
 
-// The declaration that starts on the line, its continuation lines joined with one blank each.
-std::string JoinedDeclaration(const vbide::CodeModule& cm, long line) { return StatementAt(cm, line); }
 
 }  // namespace
+
+std::string JoinedDeclaration(const vbide::CodeModule& cm, long line) {
+  const std::string joined = StatementAt(cm, line);
+  const vbide::code::CodeLine read = vbide::code::ReadCodeLine(joined);
+  if (read.statements.empty()) return {};
+  const auto [begin, end] = read.statements.front();
+  return joined.substr(begin, end - begin);
+}
 
 // Position (0-based) of the parenthesis that closes the one at `open`; quoted defaults are skipped.
 std::size_t ClosingParen(std::string_view text, std::size_t open) {

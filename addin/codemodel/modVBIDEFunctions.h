@@ -47,6 +47,9 @@ void GuardWrite(std::string_view module, std::string_view moduleName, std::strin
 // The statement that begins on physical line `line`: each " _" continuation joined to the next line
 // with one blank, trailing blanks dropped; `line` moves to the statement's last physical line.
 std::string StatementAt(const vbide::CodeModule& cm, long& line);
+// The declaration that starts on the line, its continuation lines joined, without what follows it
+// on its line: a comment, or the End of a one-line procedure ("Public Sub Reset(): End Sub").
+std::string JoinedDeclaration(const vbide::CodeModule& cm, long line);
 // Position (0-based) of the parenthesis that closes the one at `open` (literals passed over); npos
 // when it is not closed.
 std::size_t ClosingParen(std::string_view text, std::size_t open);

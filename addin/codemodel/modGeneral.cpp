@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "codemodel/CodeReader.h"
 #include "codemodel/KeptAttributes.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modVBIDEFunctions.h"
@@ -191,9 +192,13 @@ long GetProcedureRealStartLine(vbide::CodeModule& cm, long line, bool documentor
     return AutoDocErrorData{"", cm.Lines(1, cm.CountOfLines()), "0", "lngLineNo - " + std::to_string(line)};
   };
   return GuardRouted(kModule, "GetProcedureRealStartLine", documentor, 0L, data, [&] {
+    // The first code line: comments, blanks and the directives above a title (#If VBA7 Then) are
+    // passed over.
     long last = cm.CountOfLines();
     for (long i = line; i <= last; ++i)
-      if (!vb::Trim(Remove_Comments(vb::Trim(cm.Lines(i, 1)), documentor)).empty()) return i;
+      if (DirectiveOf(cm.Line(i)) == Directive::None &&
+          !vb::Trim(Remove_Comments(vb::Trim(cm.Lines(i, 1)), documentor)).empty())
+        return i;
     // A walk past the last line is what the IDE refuses.
     vb::Raise(vb::vbErrSubscriptOutOfRange);
   });

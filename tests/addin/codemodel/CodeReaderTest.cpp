@@ -5,6 +5,7 @@
 
 #include "codemodel/CodeModelTest.h"
 #include "codemodel/CodeReader.h"
+#include "codemodel/modGeneral.h"
 
 namespace qv::test {
 namespace {
@@ -100,7 +101,12 @@ TEST_F(CodeReaderTest, ProceduresAreReadByLinesWithCopiesOneLinersAndAlternative
   EXPECT_EQ(read.PlaceOf(9), (Place{2, 0}));
   EXPECT_EQ(read.PlaceOf(12), (Place{2, 1}));
   EXPECT_EQ(read.PlaceOf(14), (Place{}));
+  EXPECT_EQ(read.PlaceOf(6), (Place{1, 1}));  // an #End If in the block it closes
+  EXPECT_EQ(read.PlaceAfter(6), (Place{}));
+  EXPECT_EQ(read.PlaceAfter(8), (Place{2, 0}));
   EXPECT_EQ(read.StatementStart(15), 14);
+  // The tools that look for a title from a range's start pass over the directives above it.
+  EXPECT_EQ(GetProcedureRealStartLine(*cm, 2, false), 3);
 }
 
 }  // namespace

@@ -487,13 +487,17 @@ class Checker {
     Run second = Qvide(p, run, script);
     if (!Ended(command, p, second)) return;
     // Each module's part of a transcript: from its window's showing to the next one's.
+    // What comes before the first window (or after the last module's) counts against the project.
     auto parts = [&](const std::string& transcript) {
       std::vector<std::string> out(p.components.size());
+      std::string outside;
       long k = -1;
       for (const std::string& l : corpus::SplitLines(transcript)) {
         if (l == "show frmAutoCoder") ++k;
         if (k >= 0 && k < static_cast<long>(out.size())) out[static_cast<std::size_t>(k)] += l + "\n";
+        else outside += l + "\n";
       }
+      Record(command, p, p.id, Errors(outside));
       return out;
     };
     std::vector<std::string> t1 = parts(first.err), t2 = parts(second.err);

@@ -221,8 +221,9 @@ class Checker {
   }
 
   // A command run module by module in one qvide run: each module's part of the script, then the
-  // check of each module's file. A run that does not finish is run again module by module to find
-  // the modules it hangs on; those are reported and left out of the later projects' runs.
+  // check of each module's file. A run that does not finish, or fails (an error window the script
+  // cannot answer), is run again module by module to find the modules at fault; a module it hangs
+  // on is reported and left out of the later projects' runs.
   void PerModule(const Project& p, const fs::path& dir, const std::string& command,
                  const std::vector<std::pair<std::string, std::string>>& settings,
                  const std::function<std::string(const Component&)>& part,
@@ -242,12 +243,10 @@ class Checker {
     };
     auto check = [&](const Component& c, const fs::path& at) { Record(command, p, c.id, compare(Original(p, c), File(at, c))); };
     auto [at, r] = run(todo, command);
-    if (!r.timedOut) {
-      if (Ended(command, p, r)) {
-        for (const Component* c : todo) check(*c, at);
-        // Error windows: the transcript does not tell the module, so they count against the project.
-        Record(command, p, p.id, Errors(r.err));
-      }
+    if (!r.timedOut && r.status == 0) {
+      for (const Component* c : todo) check(*c, at);
+      // Error windows: the transcript does not tell the module, so they count against the project.
+      Record(command, p, p.id, Errors(r.err));
       return;
     }
     for (std::size_t i = 0; i < todo.size(); ++i) {
@@ -257,7 +256,9 @@ class Checker {
                        "", ""}};
         hangs_[command][todo[i]->id] = d;
         Record(command, p, todo[i]->id, d);
-      } else if (Ended(command, p, r1)) {
+      } else if (r1.status != 0) {
+        Record(command, p, todo[i]->id, {Failure(r1)});
+      } else {
         Differences d = compare(Original(p, *todo[i]), File(one, *todo[i]));
         for (auto& e : Errors(r1.err)) d.push_back(e);
         Record(command, p, todo[i]->id, d);
@@ -283,12 +284,17 @@ class Checker {
   // A run that did not end well marks the project wrong for the command; true when it ended well.
   bool Ended(const std::string& command, const Project& p, const Run& r) {
     if (r.status == 0 && !r.timedOut) return true;
-    std::string tail = r.err.size() > 600 ? r.err.substr(r.err.size() - 600) : r.err;
-    Difference d{0, r.timedOut ? "qvide did not finish within " + std::to_string(o_.timeout) + " s"
-                               : "qvide ended with status " + std::to_string(r.status),
-                 "", tail};
-    Record(command, p, p.id, {d});
+    Record(command, p, p.id, {Failure(r)});
     return false;
+  }
+  Difference Failure(const Run& r) const {
+    // The transcript's error reports and qvide's own message say why.
+    std::string tail;
+    for (const std::string& line : corpus::SplitLines(r.err))
+      if (line.rfind("error ", 0) == 0 || line.rfind("qvide:", 0) == 0) tail += (tail.empty() ? "" : " / ") + line;
+    return {0, r.timedOut ? "qvide did not finish within " + std::to_string(o_.timeout) + " s"
+                          : "qvide ended with status " + std::to_string(r.status),
+            "", tail};
   }
 
   void Record(const std::string& command, const Project& p, const std::string& module, const Differences& d) {
@@ -547,7 +553,7 @@ const Known* FindKnown(const std::vector<Known>& known, const std::string& comma
 }
 
 std::string Show(const std::string& line) {
-  std::string s = line.size() > 160 ? line.substr(0, 160) + "..." : line;
+  std::string s = line.size() > 200 ? line.substr(0, 200) + "..." : line;
   return "|" + s + "|";
 }
 

@@ -472,30 +472,54 @@ class Checker {
     }
   }
 
+  // The Auto Coder twice over every module. A failed run is run again module by module, as above.
   void AutoCoder(const Project& p, const fs::path& dir) {
-    if (!Wanted("auto-coder")) return;
+    const std::string command = "auto-coder";
+    if (!Wanted(command)) return;
+    std::vector<const Component*> todo;
+    for (const Component& c : p.components) {
+      auto hang = hangs_[command].find(c.id);
+      if (hang != hangs_[command].end()) Record(command, p, c.id, hang->second);
+      else todo.push_back(&c);
+    }
+    Run failed;
+    if (AutoCoderTwice(p, dir, todo, command, failed)) return;
+    for (std::size_t i = 0; i < todo.size(); ++i) {
+      if (AutoCoderTwice(p, dir, {todo[i]}, command + "-" + std::to_string(i), failed)) continue;
+      Differences d{Failure(failed)};
+      if (failed.timedOut) hangs_[command][todo[i]->id] = d;
+      Record(command, p, todo[i]->id, d);
+    }
+  }
+
+  // Runs the Auto Coder (handlers and headers, headers refreshed) twice over the modules and
+  // checks them; false, with the failed run, when a run did not end well.
+  bool AutoCoderTwice(const Project& p, const fs::path& dir, const std::vector<const Component*>& modules,
+                      const std::string& name, Run& failed) {
     const std::string command = "auto-coder";
     std::string script, options = "click frmAutoCoder.mnuFileAutoCoder\n"
                                   "set frmAutoCoderOptions.chkUpdateHeaders 1\n"
                                   "click frmAutoCoderOptions.cmdOK\n";
-    for (const Component& c : p.components) {
-      script += "code " + c.name + "\nmenu 1 Add-Ins \"A&uto Coder\"\n" + options +
+    for (const Component* c : modules) {
+      script += "code " + c->name + "\nmenu 1 Add-Ins \"A&uto Coder\"\n" + options +
                 "set frmAutoCoder.chkErrorHandlers 1\nset frmAutoCoder.chkProcedureHeaders 1\n"
                 "click frmAutoCoder.cmdCreate\n";
       options.clear();
     }
     script += "save\n";
-    fs::path run = Copy(p, dir, command);
+    fs::path run = Copy(p, dir, name);
     Run first = Qvide(p, run, script);
-    if (!Ended(command, p, first)) return;
     std::map<std::string, std::string> once;
-    for (const Component& c : p.components) once[c.id] = File(run, c);
-    Run second = Qvide(p, run, script);
-    if (!Ended(command, p, second)) return;
+    for (const Component* c : modules) once[c->id] = File(run, *c);
+    Run second = first.status == 0 && !first.timedOut ? Qvide(p, run, script) : first;
+    if (second.status != 0 || second.timedOut) {
+      failed = second;
+      return false;
+    }
     // Each module's part of a transcript: from its window's showing to the next one's.
-    // What comes before the first window (or after the last module's) counts against the project.
+    // What comes before the first window counts against the project.
     auto parts = [&](const std::string& transcript) {
-      std::vector<std::string> out(p.components.size());
+      std::vector<std::string> out(modules.size());
       std::string outside;
       long k = -1;
       for (const std::string& l : corpus::SplitLines(transcript)) {
@@ -507,8 +531,8 @@ class Checker {
       return out;
     };
     std::vector<std::string> t1 = parts(first.err), t2 = parts(second.err);
-    for (std::size_t k = 0; k < p.components.size(); ++k) {
-      const Component& c = p.components[k];
+    for (std::size_t k = 0; k < modules.size(); ++k) {
+      const Component& c = *modules[k];
       const std::string original = Original(p, c), twice = File(run, c);
       Differences d = corpus::CompareGenerated(original, once[c.id]);
       for (auto& x : corpus::CompareHeadersRefreshed(once[c.id], twice)) d.push_back(x);
@@ -517,6 +541,7 @@ class Checker {
       for (auto& x : Errors(t2[k])) d.push_back(x);
       Record(command, p, c.id, d);
     }
+    return true;
   }
 
   Options o_;

@@ -181,6 +181,11 @@ void AddErrorCode(vbide::CodeModule& cm, std::string_view procedureName, long li
   });
 }
 
+// The labels a template's text defines.
+std::vector<std::string> TemplateLabels(const std::string& text) {
+  return LabelsOf(vb::Split(vb::Replace(text, vb::vbCrLf, vb::vbCr), vb::vbCr));
+}
+
 std::string ExpandTemplate(std::string text, const vbide::VBComponent& component, std::string_view procedureName,
                            std::string_view userName) {
   const vb::VbDate now = vb::Now();
@@ -373,7 +378,7 @@ void Create_Custom_Error(vbide::CodeModule& cm, vbide::VBComponent& component, s
     text = ExpandTemplate(text, component, procedureName, userName);
     // The labels the template brings must be new to the procedure; its own label is chosen so.
     const std::vector<std::string> own = LabelsOf(LinesBetween(cm, startLine, afterEndLine - 1));
-    std::vector<std::string> brought = LabelsOf(vb::Split(vb::Replace(text, vb::vbCrLf, vb::vbCr), vb::vbCr));
+    std::vector<std::string> brought = TemplateLabels(text);
     for (const std::string& label : brought)
       if (Defines(own, label)) {
         vb::MsgBox("The procedure " + std::string(procedureName) + " already has the label " + label +
@@ -419,14 +424,18 @@ void Create_Custom_Error_For_Control_Coder(vbide::CodeModule& cm, vbide::VBCompo
         std::string(controlName) + "_" + std::string(eventName.substr(0, eventName.find('(')));
     text = ExpandTemplate(text, component, procedure, userName);
     const long count = lastLine - firstLine + 1;
+    // The new procedure's label is one neither its lines nor the template define.
+    std::vector<std::string> labels = TemplateLabels(text);
+    for (const std::string& label : LabelsOf(LinesBetween(cm, firstLine, lastLine))) labels.push_back(label);
+    const std::string label = FreeLabel(labels);
     EditKeepingText(cm, firstLine, count, [&](const std::string& original) {
       cm.DeleteLines(firstLine, count);
       std::string kept = vb::Trim(original);
       if (kept.empty() || kept.back() != '\n') kept += vb::vbCrLf;
-      for (const std::string& line : {text, std::string(" "), std::string(kLabel) + ":", std::string(" "),
+      for (const std::string& line : {text, std::string(" "), label + ":", std::string(" "),
                                       "Exit " + std::string(kind), kept})
         cm.InsertLines(firstLine, line);
-      cm.InsertLines(firstLine, std::string(vb::vbCr) + "On Error Goto errHandler");
+      cm.InsertLines(firstLine, std::string(vb::vbCr) + "On Error Goto " + label);
       if (!vb::Trim(LineAt(cm, firstLine + 2)).empty()) cm.InsertLines(firstLine + 2, "");
     });
     if (component.Type() == vbide::vbext_ct_StdModule) Ensure_VB_Module_Name_Is_Defined(cm);

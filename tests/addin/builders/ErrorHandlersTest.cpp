@@ -342,6 +342,15 @@ TEST_F(CustomErrorsTest, ANewEventProcedureGetsTheTemplate) {
             (Text{"Private Sub cmdOK_Click()", "", "On Error Goto errHandler", "", "x = 1", "", "Exit Sub", " ",
                    "errHandler:"}));
   EXPECT_EQ(lines[12], "Err.Source = Err.Source & vb_Module_Name & \".cmdOK_Click\"");
+
+  // A template that defines errHandler itself: the label written with it is another.
+  StoreTemplate("Own", "errHandler:\r\nResume Next");
+  auto form = Component(vbide::vbext_ct_ClassModule, "clsTimer", {"Private Sub tmr_Timer()", "    x = 1", "End Sub"});
+  Create_Custom_Error_For_Control_Coder(*form->CodeModule(), *form, "Timer", "tmr", 2, 2, "Sub", "Own", "user1");
+  const Text timer = LinesOf(*form->CodeModule());
+  EXPECT_EQ(std::count(timer.begin(), timer.end(), "On Error Goto errHandler1"), 1) << vb::Join(timer, "|");
+  EXPECT_EQ(std::count(timer.begin(), timer.end(), "errHandler1:"), 1);
+  EXPECT_EQ(std::count(timer.begin(), timer.end(), "errHandler:"), 1);
 }
 
 }  // namespace

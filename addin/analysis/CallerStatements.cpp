@@ -101,11 +101,15 @@ bool CallerStatements::IsDeclarationOrComment(long line, long column) {
 
 const DeclaredNames& CallerStatements::ProcedureNames(long line) {
   static const DeclaredNames kNone;
-  long title = 0, end = 0;
-  if (!Procedure_Extent(cm_, line, title, end)) return kNone;
-  auto [found, added] = procedures_.try_emplace(std::to_string(title));
+  // The IDE's map finds the procedure at once; the scan asks for many lines of few procedures.
+  vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
+  const std::string name = cm_.ProcOfLine(line, kind);
+  if (name.empty()) return kNone;
+  auto [found, added] = procedures_.try_emplace(name + "|" + std::to_string(kind));
   if (!added) return found->second;
   DeclaredNames& names = found->second;
+  const long title = cm_.ProcBodyLine(name, kind);
+  const long end = cm_.ProcStartLine(name, kind) + cm_.ProcCountLines(name, kind) - 1;
   for (long l = title; l <= end; ++l) {
     long first = l;
     std::size_t offset = 0;

@@ -221,8 +221,9 @@ class Checker {
   }
 
   // A command run module by module in one qvide run: each module's part of the script, then the
-  // check of each module's file. A run that does not finish is run again module by module to find
-  // the modules it hangs on; those are reported and left out of the later projects' runs.
+  // check of each module's file. A run that does not finish, or fails (an error window the script
+  // cannot answer), is run again module by module to find the modules at fault; a module it hangs
+  // on is reported and left out of the later projects' runs.
   void PerModule(const Project& p, const fs::path& dir, const std::string& command,
                  const std::vector<std::pair<std::string, std::string>>& settings,
                  const std::function<std::string(const Component&)>& part,
@@ -242,12 +243,10 @@ class Checker {
     };
     auto check = [&](const Component& c, const fs::path& at) { Record(command, p, c.id, compare(Original(p, c), File(at, c))); };
     auto [at, r] = run(todo, command);
-    if (!r.timedOut) {
-      if (Ended(command, p, r)) {
-        for (const Component* c : todo) check(*c, at);
-        // Error windows: the transcript does not tell the module, so they count against the project.
-        Record(command, p, p.id, Errors(r.err));
-      }
+    if (!r.timedOut && r.status == 0) {
+      for (const Component* c : todo) check(*c, at);
+      // Error windows: the transcript does not tell the module, so they count against the project.
+      Record(command, p, p.id, Errors(r.err));
       return;
     }
     for (std::size_t i = 0; i < todo.size(); ++i) {
@@ -257,7 +256,9 @@ class Checker {
                        "", ""}};
         hangs_[command][todo[i]->id] = d;
         Record(command, p, todo[i]->id, d);
-      } else if (Ended(command, p, r1)) {
+      } else if (r1.status != 0) {
+        Record(command, p, todo[i]->id, {Failure(r1)});
+      } else {
         Differences d = compare(Original(p, *todo[i]), File(one, *todo[i]));
         for (auto& e : Errors(r1.err)) d.push_back(e);
         Record(command, p, todo[i]->id, d);
@@ -283,12 +284,17 @@ class Checker {
   // A run that did not end well marks the project wrong for the command; true when it ended well.
   bool Ended(const std::string& command, const Project& p, const Run& r) {
     if (r.status == 0 && !r.timedOut) return true;
-    std::string tail = r.err.size() > 600 ? r.err.substr(r.err.size() - 600) : r.err;
-    Difference d{0, r.timedOut ? "qvide did not finish within " + std::to_string(o_.timeout) + " s"
-                               : "qvide ended with status " + std::to_string(r.status),
-                 "", tail};
-    Record(command, p, p.id, {d});
+    Record(command, p, p.id, {Failure(r)});
     return false;
+  }
+  Difference Failure(const Run& r) const {
+    // The transcript's error reports and qvide's own message say why.
+    std::string tail;
+    for (const std::string& line : corpus::SplitLines(r.err))
+      if (line.rfind("error ", 0) == 0 || line.rfind("qvide:", 0) == 0) tail += (tail.empty() ? "" : " / ") + line;
+    return {0, r.timedOut ? "qvide did not finish within " + std::to_string(o_.timeout) + " s"
+                          : "qvide ended with status " + std::to_string(r.status),
+            "", tail};
   }
 
   void Record(const std::string& command, const Project& p, const std::string& module, const Differences& d) {
@@ -466,39 +472,67 @@ class Checker {
     }
   }
 
+  // The Auto Coder twice over every module. A failed run is run again module by module, as above.
   void AutoCoder(const Project& p, const fs::path& dir) {
-    if (!Wanted("auto-coder")) return;
+    const std::string command = "auto-coder";
+    if (!Wanted(command)) return;
+    std::vector<const Component*> todo;
+    for (const Component& c : p.components) {
+      auto hang = hangs_[command].find(c.id);
+      if (hang != hangs_[command].end()) Record(command, p, c.id, hang->second);
+      else todo.push_back(&c);
+    }
+    Run failed;
+    if (AutoCoderTwice(p, dir, todo, command, failed)) return;
+    for (std::size_t i = 0; i < todo.size(); ++i) {
+      if (AutoCoderTwice(p, dir, {todo[i]}, command + "-" + std::to_string(i), failed)) continue;
+      Differences d{Failure(failed)};
+      if (failed.timedOut) hangs_[command][todo[i]->id] = d;
+      Record(command, p, todo[i]->id, d);
+    }
+  }
+
+  // Runs the Auto Coder (handlers and headers, headers refreshed) twice over the modules and
+  // checks them; false, with the failed run, when a run did not end well.
+  bool AutoCoderTwice(const Project& p, const fs::path& dir, const std::vector<const Component*>& modules,
+                      const std::string& name, Run& failed) {
     const std::string command = "auto-coder";
     std::string script, options = "click frmAutoCoder.mnuFileAutoCoder\n"
                                   "set frmAutoCoderOptions.chkUpdateHeaders 1\n"
                                   "click frmAutoCoderOptions.cmdOK\n";
-    for (const Component& c : p.components) {
-      script += "code " + c.name + "\nmenu 1 Add-Ins \"A&uto Coder\"\n" + options +
+    for (const Component* c : modules) {
+      script += "code " + c->name + "\nmenu 1 Add-Ins \"A&uto Coder\"\n" + options +
                 "set frmAutoCoder.chkErrorHandlers 1\nset frmAutoCoder.chkProcedureHeaders 1\n"
                 "click frmAutoCoder.cmdCreate\n";
       options.clear();
     }
     script += "save\n";
-    fs::path run = Copy(p, dir, command);
+    fs::path run = Copy(p, dir, name);
     Run first = Qvide(p, run, script);
-    if (!Ended(command, p, first)) return;
     std::map<std::string, std::string> once;
-    for (const Component& c : p.components) once[c.id] = File(run, c);
-    Run second = Qvide(p, run, script);
-    if (!Ended(command, p, second)) return;
+    for (const Component* c : modules) once[c->id] = File(run, *c);
+    Run second = first.status == 0 && !first.timedOut ? Qvide(p, run, script) : first;
+    if (second.status != 0 || second.timedOut) {
+      failed = second;
+      return false;
+    }
     // Each module's part of a transcript: from its window's showing to the next one's.
+    // What comes before the first window counts against the project.
     auto parts = [&](const std::string& transcript) {
-      std::vector<std::string> out(p.components.size());
+      std::vector<std::string> out(modules.size());
+      std::string outside;
       long k = -1;
       for (const std::string& l : corpus::SplitLines(transcript)) {
         if (l == "show frmAutoCoder") ++k;
         if (k >= 0 && k < static_cast<long>(out.size())) out[static_cast<std::size_t>(k)] += l + "\n";
+        else outside += l + "\n";
       }
+      Record(command, p, p.id, Errors(outside));
       return out;
     };
     std::vector<std::string> t1 = parts(first.err), t2 = parts(second.err);
-    for (std::size_t k = 0; k < p.components.size(); ++k) {
-      const Component& c = p.components[k];
+    for (std::size_t k = 0; k < modules.size(); ++k) {
+      const Component& c = *modules[k];
       const std::string original = Original(p, c), twice = File(run, c);
       Differences d = corpus::CompareGenerated(original, once[c.id]);
       for (auto& x : corpus::CompareHeadersRefreshed(once[c.id], twice)) d.push_back(x);
@@ -507,6 +541,7 @@ class Checker {
       for (auto& x : Errors(t2[k])) d.push_back(x);
       Record(command, p, c.id, d);
     }
+    return true;
   }
 
   Options o_;
@@ -543,7 +578,7 @@ const Known* FindKnown(const std::vector<Known>& known, const std::string& comma
 }
 
 std::string Show(const std::string& line) {
-  std::string s = line.size() > 160 ? line.substr(0, 160) + "..." : line;
+  std::string s = line.size() > 200 ? line.substr(0, 200) + "..." : line;
   return "|" + s + "|";
 }
 

@@ -68,9 +68,6 @@ auto ModuleData(const vbide::CodeModule& cm, std::string parameters) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
-bool IsWordChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0xC0;
-}
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -84,8 +81,8 @@ std::string RemoveWholeWord(std::string_view text, std::string_view word) {
   std::string out;
   std::size_t i = 0;
   while (i < text.size()) {
-    if (text.substr(i, word.size()) == word && (i == 0 || !IsWordChar(text[i - 1])) &&
-        (i + word.size() == text.size() || !IsWordChar(text[i + word.size()]))) {
+    if (text.substr(i, word.size()) == word && (i == 0 || !vb::IsNameChar(text[i - 1])) &&
+        (i + word.size() == text.size() || !vb::IsNameChar(text[i + word.size()]))) {
       i += word.size();
       continue;
     }
@@ -262,7 +259,7 @@ bool Are_We_On_Procedure_Header(std::string_view line, bool documentor) {
 bool Are_We_At_End_Of_Procedure(std::string_view line) {
   std::string upper = vb::UCase(line);
   for (std::string_view form : {"EXIT SUB", "END SUB", "EXIT FUNCTION", "END FUNCTION"})
-    if (StartsWith(upper, form) && (upper.size() == form.size() || !IsWordChar(upper[form.size()]))) return true;
+    if (StartsWith(upper, form) && (upper.size() == form.size() || !vb::IsNameChar(upper[form.size()]))) return true;
   return false;
 }
 
@@ -1377,8 +1374,8 @@ std::string GetModuleVariableType(vbide::CodeModule& cm, const vbide::Member& me
     const std::string& name = member.Name();
     std::size_t p = 0;
     for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
-      bool before = at == 0 || !IsWordChar(text[at - 1]);
-      bool after = at + name.size() >= text.size() || !IsWordChar(text[at + name.size()]);
+      bool before = at == 0 || !vb::IsNameChar(text[at - 1]);
+      bool after = at + name.size() >= text.size() || !vb::IsNameChar(text[at + name.size()]);
       if (before && after) {
         p = at;
         break;
@@ -1466,6 +1463,67 @@ std::vector<std::string> GetEventProcedureNamesForControl(vbide::CodeModule& cm,
     if (names.empty()) names.emplace_back();
     return names;
   });
+}
+
+ControlEventNames::ControlEventNames(std::string_view progID) {
+  bool found = false;
+  for (const std::string& entry : GetControlEvents(progID, found))
+    if (!entry.empty()) events_.push_back(entry.substr(0, entry.find('(')));
+  known_ = found;
+}
+
+bool ControlEventNames::IsEventProcedure(std::string_view procedure, std::string_view controlName) const {
+  if (procedure.size() <= controlName.size() + 1 || procedure[controlName.size()] != '_' ||
+      !vb::IEquals(procedure.substr(0, controlName.size()), controlName))
+    return false;
+  // An event's name has no "_": txt_Name_Change is the text box txt_Name's, not txt's.
+  const std::string_view event = procedure.substr(controlName.size() + 1);
+  if (event.find('_') != std::string_view::npos) return false;
+  if (!known_) return true;
+  for (const std::string& name : events_)
+    if (vb::IEquals(name, event)) return true;
+  return false;
+}
+
+std::vector<std::string> ControlEventNames::ProceduresIn(const vbide::CodeModule& module,
+                                                         std::string_view controlName) const {
+  std::vector<std::string> procedures;
+  for (const auto& member : module.Members())
+    if (member.Type() == vbide::vbext_mt_Method && IsEventProcedure(member.Name(), controlName))
+      procedures.push_back(member.Name());
+  return procedures;
+}
+
+bool Control_Has_Event_Code(const vbide::CodeModule& cm, std::string_view controlName, const ControlEventNames& events) {
+  for (const auto& member : cm.Members())
+    if (member.Type() == vbide::vbext_mt_Method && events.IsEventProcedure(member.Name(), controlName)) return true;
+  return false;
+}
+
+std::string ReplaceControlName(std::string_view code, std::string_view oldName, std::string_view newName,
+                               const std::function<bool(std::string_view)>& isProcedure) {
+  std::string out;
+  out.reserve(code.size());
+  std::size_t i = 0;
+  while (i < code.size()) {
+    if (!vb::IsNameChar(code[i])) {
+      out += code[i++];
+      continue;
+    }
+    std::size_t end = i;
+    while (end < code.size() && vb::IsNameChar(code[end])) ++end;
+    const std::string_view name = code.substr(i, end - i);
+    const bool renamed =
+        vb::IEquals(name, oldName) || (name.size() > oldName.size() + 1 && name[oldName.size()] == '_' &&
+                                       vb::IStartsWith(name, oldName) && isProcedure(name));
+    if (renamed) {
+      out.append(newName).append(name.substr(oldName.size()));
+    } else {
+      out.append(name);
+    }
+    i = end;
+  }
+  return out;
 }
 
 std::string GetProcedureCode(vbide::VBE& vbe, std::string_view procedureName) {

@@ -4,7 +4,7 @@
 // checked and the modules wrong with their first differences; exits 1 when a module is wrong that
 // the known-failures list does not name.
 //
-//   qv_corpus_check [--known FILE] [--only CMD,CMD] [--timeout SECONDS] [--all] [--keep] FOLDER
+//   qv_corpus_check [--known FILE] [--only CMD,CMD] [--timeout SECONDS] [--jobs N] [--all] [--keep] FOLDER
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +16,10 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
+#include <mutex>
+#include <thread>
+#include <atomic>
 #include <set>
 #include <sstream>
 #include <string>
@@ -160,6 +164,7 @@ struct Options {
   fs::path corpus, known, work;
   std::set<std::string> only;
   int timeout = 15;
+  int jobs = 3;
   bool all = false, keep = false;
 };
 
@@ -170,21 +175,44 @@ struct Outcome {
   std::map<std::string, std::string> project;  // where the differences were seen
 };
 
+// The modules a command hangs on, shared by the projects checked side by side.
+struct Hangs {
+  std::mutex lock;
+  std::map<std::string, std::map<std::string, Differences>> seen;  // command -> module -> report
+  std::optional<Differences> Find(const std::string& command, const std::string& module) {
+    std::lock_guard<std::mutex> hold(lock);
+    auto found = seen[command].find(module);
+    if (found == seen[command].end()) return std::nullopt;
+    return found->second;
+  }
+  void Add(const std::string& command, const std::string& module, const Differences& d) {
+    std::lock_guard<std::mutex> hold(lock);
+    seen[command][module] = d;
+  }
+};
+
+// One project's check: its own copies, registry and outcomes.
 class Checker {
  public:
-  explicit Checker(Options o) : o_(std::move(o)) {}
+  Checker(const Options& o, Hangs& hangs) : o_(o), hangs_(hangs) {}
 
   void CheckProject(Project& p, int index) {
     const fs::path dir = o_.work / std::to_string(index);
     fs::create_directories(dir);
     registry_ = dir / "registry.db";
-    if (!OpenAndSave(p, dir)) return;
+    if (!OpenAndSave(p, dir)) {
+      std::error_code ec;
+      if (!o_.keep) fs::remove_all(dir, ec);
+      return;
+    }
     for (const char* key : {"SCM97", "segrsfdgd546fgtrtssa", "erytjs25fgyrjjuj", "sdfsdfggs456dfgsdfgsdfg",
                             "dfgmsdgsu465dfgsdfg", "SAC62"})
       SetOption(std::string(key) + "nM164", "True");
     CodeMaintenance(p, dir);
     Recoder(p, dir);
     AutoCoder(p, dir);
+    std::error_code ec;
+    if (!o_.keep) fs::remove_all(dir, ec);
   }
 
   std::map<std::string, Outcome> outcomes;
@@ -230,8 +258,7 @@ class Checker {
                  Differences (*compare)(const std::string&, const std::string&)) {
     std::vector<const Component*> todo;
     for (const Component& c : p.components) {
-      auto hang = hangs_[command].find(c.id);
-      if (hang != hangs_[command].end()) Record(command, p, c.id, hang->second);
+      if (auto hang = hangs_.Find(command, c.id)) Record(command, p, c.id, *hang);
       else todo.push_back(&c);
     }
     auto run = [&](const std::vector<const Component*>& modules, const std::string& name) {
@@ -254,7 +281,7 @@ class Checker {
       if (r1.timedOut) {
         Differences d{{0, "qvide did not finish within " + std::to_string(o_.timeout) + " s on this module (" + p.id + ")",
                        "", ""}};
-        hangs_[command][todo[i]->id] = d;
+        hangs_.Add(command, todo[i]->id, d);
         Record(command, p, todo[i]->id, d);
       } else if (r1.status != 0) {
         Record(command, p, todo[i]->id, {Failure(r1)});
@@ -478,8 +505,7 @@ class Checker {
     if (!Wanted(command)) return;
     std::vector<const Component*> todo;
     for (const Component& c : p.components) {
-      auto hang = hangs_[command].find(c.id);
-      if (hang != hangs_[command].end()) Record(command, p, c.id, hang->second);
+      if (auto hang = hangs_.Find(command, c.id)) Record(command, p, c.id, *hang);
       else todo.push_back(&c);
     }
     Run failed;
@@ -487,7 +513,7 @@ class Checker {
     for (std::size_t i = 0; i < todo.size(); ++i) {
       if (AutoCoderTwice(p, dir, {todo[i]}, command + "-" + std::to_string(i), failed)) continue;
       Differences d{Failure(failed)};
-      if (failed.timedOut) hangs_[command][todo[i]->id] = d;
+      if (failed.timedOut) hangs_.Add(command, todo[i]->id, d);
       Record(command, p, todo[i]->id, d);
     }
   }
@@ -544,9 +570,9 @@ class Checker {
     return true;
   }
 
-  Options o_;
+  const Options& o_;
+  Hangs& hangs_;
   fs::path registry_;
-  std::map<std::string, std::map<std::string, Differences>> hangs_;  // command -> module -> report
 };
 
 // Known failures: "COMMAND MODULE-OR-PROJECT-OR-* REASON", one a line, `#` comments.
@@ -590,6 +616,7 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     if (a == "--known" && i + 1 < argc) o.known = argv[++i];
     else if (a == "--timeout" && i + 1 < argc) o.timeout = std::atoi(argv[++i]);
+    else if (a == "--jobs" && i + 1 < argc) o.jobs = std::atoi(argv[++i]);
     else if (a == "--all") o.all = true;
     else if (a == "--keep") o.keep = true;
     else if (a == "--only" && i + 1 < argc) {
@@ -597,7 +624,7 @@ int main(int argc, char** argv) {
       for (std::string c; std::getline(s, c, ',');) o.only.insert(c);
     } else if (!a.empty() && a[0] != '-' && o.corpus.empty()) o.corpus = a;
     else {
-      std::cerr << "usage: qv_corpus_check [--known FILE] [--only CMD,CMD] [--timeout SECONDS] [--all] [--keep] FOLDER\n"
+      std::cerr << "usage: qv_corpus_check [--known FILE] [--only CMD,CMD] [--timeout SECONDS] [--jobs N] [--all] [--keep] FOLDER\n"
                    "commands:";
       for (const auto& c : kCommands) std::cerr << " " << c;
       std::cerr << "\n";
@@ -625,16 +652,42 @@ int main(int argc, char** argv) {
 
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::string> notes;
-  Checker checker(o);
+  std::vector<Project> projects;
   std::size_t lines = 0;
   std::set<std::string> counted;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    Project p = ReadProject(o.corpus, files[i], notes);
-    for (const auto& c : p.components)
-      if (counted.insert(c.id).second) lines += corpus::SplitLines(ReadAll(p.base / c.rel)).size();
-    std::cerr << "[" << i + 1 << "/" << files.size() << "] " << p.id << " (" << p.components.size() << " modules)\n";
-    checker.CheckProject(p, static_cast<int>(i));
+  for (const fs::path& file : files) {
+    projects.push_back(ReadProject(o.corpus, file, notes));
+    for (const auto& c : projects.back().components)
+      if (counted.insert(c.id).second) lines += corpus::SplitLines(ReadAll(projects.back().base / c.rel)).size();
   }
+  // Projects side by side; their outcomes merged in the projects' order, so the report is the same
+  // whatever the order they finished in.
+  Hangs hangs;
+  std::vector<Checker> checkers;
+  for (std::size_t i = 0; i < projects.size(); ++i) checkers.emplace_back(o, hangs);
+  std::atomic<std::size_t> next{0};
+  std::mutex progress;
+  auto work = [&] {
+    for (std::size_t i; (i = next++) < projects.size();) {
+      {
+        std::lock_guard<std::mutex> hold(progress);
+        std::cerr << "[" << i + 1 << "/" << projects.size() << "] " << projects[i].id << " ("
+                  << projects[i].components.size() << " modules)\n";
+      }
+      checkers[i].CheckProject(projects[i], static_cast<int>(i));
+    }
+  };
+  std::vector<std::thread> workers;
+  for (int j = 0; j < std::max(1, o.jobs); ++j) workers.emplace_back(work);
+  for (auto& w : workers) w.join();
+  std::map<std::string, Outcome> outcomes;
+  for (auto& checker : checkers)
+    for (auto& [command, outcome] : checker.outcomes) {
+      Outcome& all = outcomes[command];
+      all.checked.insert(outcome.checked.begin(), outcome.checked.end());
+      for (auto& [module, d] : outcome.wrong)
+        if (all.wrong.emplace(module, d).second) all.project[module] = outcome.project[module];
+    }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
@@ -645,7 +698,7 @@ int main(int argc, char** argv) {
   std::set<const Known*> used;
   for (const std::string& command : kCommands) {
     if (!o.only.empty() && !o.only.count(command)) continue;
-    const auto& outcome = checker.outcomes[command];
+    const auto& outcome = outcomes[command];
     std::size_t unknown = 0, knownWrong = 0;
     for (const auto& [module, d] : outcome.wrong) {
       const Known* k = FindKnown(known, command, module, outcome.project.at(module));

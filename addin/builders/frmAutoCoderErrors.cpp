@@ -34,10 +34,11 @@ bool IsEndLine(std::string_view line) {
 
 bool frmAutoCoder::Handler_Exists(vbide::CodeModule& cm, long startLine, long count) {
   return vb::Guard(Name(), "Handler_Exists", false, [&] {
-    // Any On Error statement counts (GoTo a label, Resume Next, GoTo 0); a commented one does not.
+    // Any On Error statement counts (GoTo a label, Resume Next, GoTo 0), numbered or not; a
+    // commented one does not.
     for (long l = startLine + 1; l <= startLine + count; ++l) {
       const std::string& line = cm.Line(l);
-      if (StartsWith(vb::Trim(line), "On Error ")) return true;
+      if (StartsWith(vb::Trim(Remove_LineNumber_From_Line(line)), "On Error ")) return true;
       if (IsEndLine(line)) return false;
     }
     return false;

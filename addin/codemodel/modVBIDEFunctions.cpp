@@ -129,6 +129,8 @@ bool IsModifier(std::string_view word) {
 // The declaration that starts on the line, its continuation lines joined with one blank each.
 std::string JoinedDeclaration(const vbide::CodeModule& cm, long line) { return StatementAt(cm, line); }
 
+}  // namespace
+
 // Position (0-based) of the parenthesis that closes the one at `open`; quoted defaults are skipped.
 std::size_t ClosingParen(std::string_view text, std::size_t open) {
   int depth = 0;
@@ -165,6 +167,8 @@ std::vector<std::string> TopLevelItems(std::string_view text) {
   items.push_back(current);
   return items;
 }
+
+namespace {
 
 // The type after " As " in a piece of a declaration, "Variant" when it has none.
 std::string TypeOfPiece(std::string_view piece) {
@@ -274,29 +278,30 @@ bool Is_Comment_Line(std::string_view line) { return vb::Left(vb::Trim(line), 1)
 
 bool Starts_With_LineNumber(std::string_view line) { return !line.empty() && IsDigit(line[0]); }
 
-bool Starts_With_Label(std::string_view line) {
+std::string Label_Of_Line(std::string_view line) {
   std::size_t i = 0;
   while (i < line.size() && line[i] == ' ') ++i;
   const std::size_t start = i;
-  if (i == line.size()) return false;
-  const unsigned char first = static_cast<unsigned char>(line[i]);
+  if (i == line.size()) return {};
   if (IsDigit(line[i])) {
     while (i < line.size() && IsDigit(line[i])) ++i;
-  } else if (std::isalpha(first) || first >= 0x80) {
-    while (i < line.size() && (std::isalnum(static_cast<unsigned char>(line[i])) || line[i] == '_' ||
-                               static_cast<unsigned char>(line[i]) >= 0x80))
-      ++i;
+  } else if (vb::IsNameLetter(line[i])) {
+    while (i < line.size() && vb::IsNameChar(line[i])) ++i;
     // The statement words that may stand alone before a separator are no labels.
     static constexpr std::string_view kWords[] = {"ELSE", "END", "LOOP", "NEXT", "WEND", "STOP", "RESUME",
                                                   "RETURN", "DO", "BEEP", "RANDOMIZE", "CLOSE", "RESET", "REM"};
     const std::string word = vb::UCase(line.substr(start, i - start));
     for (std::string_view w : kWords)
-      if (word == w) return false;
+      if (word == w) return {};
   } else {
-    return false;
+    return {};
   }
-  return i < line.size() && line[i] == ':' && (i + 1 == line.size() || line[i + 1] != '=');
+  if (i < line.size() && line[i] == ':' && (i + 1 == line.size() || line[i + 1] != '='))
+    return std::string(line.substr(start, i - start));
+  return {};
 }
+
+bool Starts_With_Label(std::string_view line) { return !Label_Of_Line(line).empty(); }
 
 bool Is_Continued_Line(std::string_view line) {
   std::string text = vb::RTrim(line);

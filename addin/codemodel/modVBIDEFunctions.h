@@ -47,6 +47,12 @@ void GuardWrite(std::string_view module, std::string_view moduleName, std::strin
 // The statement that begins on physical line `line`: each " _" continuation joined to the next line
 // with one blank, trailing blanks dropped; `line` moves to the statement's last physical line.
 std::string StatementAt(const vbide::CodeModule& cm, long& line);
+// Position (0-based) of the parenthesis that closes the one at `open` (literals passed over); npos
+// when it is not closed.
+std::size_t ClosingParen(std::string_view text, std::size_t open);
+// A parameter or declaration list split at the commas between its items (not those inside
+// parentheses or literals).
+std::vector<std::string> TopLevelItems(std::string_view text);
 
 // ---- line recognisers ------------------------------------------------------------------------
 
@@ -61,6 +67,9 @@ long Find_Width_Of_LineNumber(std::string_view line);
 // A line that begins, behind any blanks, with a label: a name or a number followed by ":" (not
 // ":="), whatever follows it. A number in front of such a line would make the label vanish.
 bool Starts_With_Label(std::string_view line);
+// The label that line begins with ("errHandler" of "errHandler: ' retry point", "10" of "10:"); empty
+// when it begins with none. A line number followed by a blank is no label of this kind.
+std::string Label_Of_Line(std::string_view line);
 // A physical line whose code goes on over the next line: it ends in " _" (or is "_" alone).
 bool Is_Continued_Line(std::string_view line);
 // The procedure that holds the line, as the IDE's range gives it: its title line and its last

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "codemodel/CodeReader.h"
 #include "codemodel/KeptAttributes.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modGeneral.h"
@@ -120,24 +121,40 @@ void Auto_With(vbide::CodeModule& cm, long firstLine, long lastLine) {
 void SortCodeModLines(vbide::CodeModule& cm, long startLine, long endLine) {
   GuardWrite(kModule, cm.Name(), "SortCodeModLines", [&] {
     WholeStatements(cm, startLine, endLine);
+    // The statements, each with its continuation lines. A directive line (#If, #Else, #End If)
+    // stays where it is and the lines sort between the directives: a line never moves into
+    // another branch, and the directives stay paired.
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(endLine - startLine + 1));
-    // The statements, each with its continuation lines.
     std::vector<std::vector<std::string>> statements;
+    auto sortRun = [&] {
+      std::size_t lineCount = 0;
+      for (const auto& statement : statements) lineCount += statement.size();
+      if (lineCount == statements.size()) {
+        std::vector<std::string> run;
+        for (auto& statement : statements) run.push_back(std::move(statement[0]));
+        if (!run.empty()) QuickTrimmedSort(run, 0, static_cast<long>(run.size()) - 1);
+        lines.insert(lines.end(), run.begin(), run.end());
+      } else {
+        // A continued statement moves as one, ordered by its first line.
+        std::stable_sort(statements.begin(), statements.end(),
+                         [](const auto& a, const auto& b) { return vb::LTrim(a[0]) < vb::LTrim(b[0]); });
+        for (const auto& statement : statements) lines.insert(lines.end(), statement.begin(), statement.end());
+      }
+      statements.clear();
+    };
     for (long i = startLine; i <= endLine; ++i) {
-      if (i == startLine || !Is_Continued_Line(cm.Line(i - 1))) statements.emplace_back();
-      statements.back().push_back(cm.Line(i));
-      lines.push_back(cm.Line(i));
+      const std::string& line = cm.Line(i);
+      const bool goesOn = i > startLine && Is_Continued_Line(cm.Line(i - 1));
+      if (!goesOn && DirectiveOf(line) != Directive::None) {
+        sortRun();
+        lines.push_back(line);
+        continue;
+      }
+      if (!goesOn) statements.emplace_back();
+      statements.back().push_back(line);
     }
-    if (statements.size() == lines.size()) {
-      QuickTrimmedSort(lines, 0, static_cast<long>(lines.size()) - 1);
-    } else {
-      // A continued statement moves as one, ordered by its first line.
-      std::stable_sort(statements.begin(), statements.end(),
-                       [](const auto& a, const auto& b) { return vb::LTrim(a[0]) < vb::LTrim(b[0]); });
-      lines.clear();
-      for (const auto& statement : statements) lines.insert(lines.end(), statement.begin(), statement.end());
-    }
+    sortRun();
     // A title among the lines comes back under its name: its attribute lines with it.
     const KeptAttributes attributes(cm, startLine, endLine);
     cm.DeleteLines(startLine, endLine - startLine + 1);

@@ -62,6 +62,19 @@ TEST_F(LineCommandsTest, SortLinesMovesContinuedStatementsWhole) {
   EXPECT_TRUE(reports.empty());
 }
 
+// Inside the second copy of a procedure defined in both branches of an #If block the command
+// finishes; directive lines stay in place and lines sort between them, never into another branch.
+TEST_F(LineCommandsTest, SortLinesFinishesInASecondCopyAndKeepsLinesInTheirBranch) {
+  auto cm = Pane({"#If Release Then", "Public Sub Go()", "End Sub", "#Else", "Public Sub Go()", "    c = 3",
+                  "#If Win64 Then", "    b = 2", "    a = 1", "#Else", "    z = 1", "    y = 2", "#End If", "    a0 = 0",
+                  "End Sub", "#End If"});
+  SortCodeModLines(*cm, 6, 14);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"#If Release Then", "Public Sub Go()", "End Sub", "#Else", "Public Sub Go()",
+                                 "    c = 3", "#If Win64 Then", "    a = 1", "    b = 2", "#Else", "    y = 2",
+                                 "    z = 1", "#End If", "    a0 = 0", "End Sub", "#End If"}));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(LineCommandsTest, AddLineNumbersNumbersStatementsAndLinesUpCaseAndCommentLines) {
   auto cm = Pane({"Private Sub A(ByVal n As Long)", "Dim x As Long", "    ' check", "    Select Case n", "    Case 1",
                   "        x = 1 + _", "            2", "Done:", "", "    End Select", "End Sub"});

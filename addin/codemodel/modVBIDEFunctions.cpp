@@ -1473,6 +1473,67 @@ std::vector<std::string> GetEventProcedureNamesForControl(vbide::CodeModule& cm,
   });
 }
 
+ControlEventNames::ControlEventNames(std::string_view progID) {
+  bool found = false;
+  for (const std::string& entry : GetControlEvents(progID, found))
+    if (!entry.empty()) events_.push_back(entry.substr(0, entry.find('(')));
+  known_ = found;
+}
+
+bool ControlEventNames::IsEventProcedure(std::string_view procedure, std::string_view controlName) const {
+  if (procedure.size() <= controlName.size() + 1 || procedure[controlName.size()] != '_' ||
+      !vb::IEquals(procedure.substr(0, controlName.size()), controlName))
+    return false;
+  // An event's name has no "_": txt_Name_Change is the text box txt_Name's, not txt's.
+  const std::string_view event = procedure.substr(controlName.size() + 1);
+  if (event.find('_') != std::string_view::npos) return false;
+  if (!known_) return true;
+  for (const std::string& name : events_)
+    if (vb::IEquals(name, event)) return true;
+  return false;
+}
+
+std::vector<std::string> ControlEventNames::ProceduresIn(const vbide::CodeModule& module,
+                                                         std::string_view controlName) const {
+  std::vector<std::string> procedures;
+  for (const auto& member : module.Members())
+    if (member.Type() == vbide::vbext_mt_Method && IsEventProcedure(member.Name(), controlName))
+      procedures.push_back(member.Name());
+  return procedures;
+}
+
+bool Control_Has_Event_Code(const vbide::CodeModule& cm, std::string_view controlName, const ControlEventNames& events) {
+  for (const auto& member : cm.Members())
+    if (member.Type() == vbide::vbext_mt_Method && events.IsEventProcedure(member.Name(), controlName)) return true;
+  return false;
+}
+
+std::string ReplaceControlName(std::string_view code, std::string_view oldName, std::string_view newName,
+                               const std::function<bool(std::string_view)>& isProcedure) {
+  std::string out;
+  out.reserve(code.size());
+  std::size_t i = 0;
+  while (i < code.size()) {
+    if (!vb::IsNameChar(code[i])) {
+      out += code[i++];
+      continue;
+    }
+    std::size_t end = i;
+    while (end < code.size() && vb::IsNameChar(code[end])) ++end;
+    const std::string_view name = code.substr(i, end - i);
+    const bool renamed =
+        vb::IEquals(name, oldName) || (name.size() > oldName.size() + 1 && name[oldName.size()] == '_' &&
+                                       vb::IStartsWith(name, oldName) && isProcedure(name));
+    if (renamed) {
+      out.append(newName).append(name.substr(oldName.size()));
+    } else {
+      out.append(name);
+    }
+    i = end;
+  }
+  return out;
+}
+
 std::string GetProcedureCode(vbide::VBE& vbe, std::string_view procedureName) {
   return vb::Guard(kModule, "GetProcedureCode", std::string(), [&] {
     auto cm = vbe.SelectedVBComponent()->CodeModule();

@@ -100,6 +100,24 @@ TEST_F(PropertyBuilderTest, AStringPropertyWithHeadersAndHandlersInAClassAndInAS
   EXPECT_TRUE(reports.empty());
 }
 
+// The class already holds the member variable, in another letter case: the property uses it and
+// declares nothing.
+TEST_F(PropertyBuilderTest, AMemberVariableTheModuleHasIsNotDeclaredAgain) {
+  Options::WriteText("DH7", "0");
+  Options::WriteText("IC2", "0");
+  PropertySpec spec;
+  spec.Name = "ID";
+  spec.Type = "Long";
+  spec.Set = false;
+  auto module = Component(vbide::vbext_ct_ClassModule, "clsOrder", {"Option Explicit", "Private MLNGID As Long"});
+  ASSERT_TRUE(Create_Property_Procedures(*module->CodeModule(), spec));
+  EXPECT_EQ(LinesOf(*module->CodeModule()),
+            (Text{"Option Explicit", "Private MLNGID As Long", "Public Property Get ID( ) AS Long", "", "ID= mlngID", "",
+                  "End Property", " ", "Public Property Let ID(Byval NewValue AS Long)", "", "mlngID = NewValue ", "",
+                  "End Property"}));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(PropertyBuilderTest, AnObjectPropertyWithoutHeadersOrIndent) {
   Options::WriteText("DH7", "0");
   Options::WriteText("IC2", "0");

@@ -1,8 +1,10 @@
 #include "maintenance/modIndentCode.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
+#include "codemodel/CodeReader.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
@@ -143,7 +145,7 @@ std::string WalkUp(const vbide::CodeModule& cm, long from) {
 class Pass {
  public:
   Pass(vbide::CodeModule& cm, long firstLine, frmProgress* progress, std::string_view scope)
-      : cm_(cm), progress_(progress), scope_(scope) {
+      : cm_(cm), progress_(progress), scope_(scope), roles_(Roles(cm)) {
     // What IndentLineIfDeclaration would find walking up from the line above: kept line by line
     // instead of walking up again for every declaration.
     above_ = WalkUp(cm, std::min(firstLine - 1, cm.CountOfLines()));
@@ -158,6 +160,9 @@ class Pass {
     read_ = true;
     std::string_view trimmed = vb::TrimView(line);
     if (trimmed.empty()) return;
+    const Role role = roles_[static_cast<std::size_t>(n - 1)];
+    // A directive of a block that holds titles or ends stays as it stands and opens no level.
+    if (role == Role::FlatDirective) return;
     Caption(n);
     if (!mblnLineContinued) {
       pending_ = 0;
@@ -206,6 +211,8 @@ class Pass {
       // The rest of a single-line If belongs to it: nothing there opens or closes a level.
       if (mudtLine.SingleLineIf) break;
     }
+    // Titles in alternative branches open one level together: the first opened it.
+    if (role == Role::AlternativeTitle) --pending_;
 
     if (comment != std::string::npos) {
       CommentLine(t, comment);
@@ -289,9 +296,34 @@ class Pass {
     progress_->Caption(scope_ == "Module" ? "Progress - " + p : "Progress - " + cm_.Name() + " - " + p);
   }
 
+  // What the reader says of a line, for the level: a directive of a block that reaches over a
+  // procedure's title or End (#If VBA7 / Sub Hook(LongPtr) / #Else / Sub Hook(Long) / #End If, or
+  // a procedure defined in both branches) frames procedures and takes no level; a procedure's
+  // further title in another branch opens none.
+  enum class Role : char { Code, FlatDirective, AlternativeTitle };
+  static std::vector<Role> Roles(const vbide::CodeModule& cm) {
+    std::vector<Role> roles(static_cast<std::size_t>(cm.CountOfLines()), Role::Code);
+    const CodeReading read(cm);
+    for (const ProcedureLines& p : read.Procedures())
+      for (long title : p.otherTitles) roles[static_cast<std::size_t>(title - 1)] = Role::AlternativeTitle;
+    for (const DirectiveBlock& block : read.Blocks()) {
+      const long end = block.endLine ? block.endLine : cm.CountOfLines();
+      const ProcedureLines* p = read.ProcedureAt(block.ifLine);
+      const auto within = [&](long line) { return line >= block.ifLine && line <= end; };
+      const bool frames = p != read.ProcedureAt(end) ||
+                          (p && (within(p->title) || (p->end && within(p->end)) ||
+                                 std::any_of(p->otherTitles.begin(), p->otherTitles.end(), within)));
+      if (!frames) continue;
+      for (long line : {block.ifLine, block.endLine}) if (line) roles[static_cast<std::size_t>(line - 1)] = Role::FlatDirective;
+      for (long line : block.branchLines) roles[static_cast<std::size_t>(line - 1)] = Role::FlatDirective;
+    }
+    return roles;
+  }
+
   vbide::CodeModule& cm_;
   frmProgress* progress_;
   std::string scope_;
+  std::vector<Role> roles_;
   long level_ = 0;
   long pending_ = 0;
   bool header_ = false;

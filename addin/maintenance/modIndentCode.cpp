@@ -415,7 +415,7 @@ void CheckLine(std::string_view segment, long& up, long& down, bool& header, boo
 }
 
 bool IsDimOrOnErrorLine(std::string_view text) {
-  const std::string_view code = vb::TrimView(text.substr(0, CommentStart(text)));
+  const std::string_view code = vb::TrimView(text.substr(0, CommentApostrophe(text)));
   return StartsWithNoCase(code, "On Error Resume") || StartsWithNoCase(code, "On Error Goto") ||
          StartsWithNoCase(code, "Dim ");
 }

@@ -47,6 +47,8 @@ std::vector<std::string> mstrProcedureStarts;
 std::vector<std::string> mstrOpeners;
 std::vector<std::string> mstrClosers;
 std::vector<std::string> mstrProcedureEnds;
+// The first letters of every entry above: a segment that begins otherwise matches none of them.
+std::array<bool, 256> mblnEntryFirst{};
 
 // ---- the module's state ----------------------------------------------------------------------
 
@@ -105,7 +107,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) { return v
 // Rem starts a comment only where a statement starts: at the segment's first word, or behind the
 // line number of the line's first segment. Anywhere else it is the end of a name (blnRem).
 bool RemStartsAt(std::string_view t, std::size_t i, std::size_t segStart) {
-  if (i + 4 > t.size() || !vb::IStartsWith(t.substr(i), "REM ")) return false;
+  if (i + 4 > t.size() || (t[i] != 'R' && t[i] != 'r') || !vb::IStartsWith(t.substr(i), "REM ")) return false;
   std::string_view before = t.substr(segStart, i - segStart);
   std::size_t k = 0;
   while (k < before.size() && before[k] == ' ') ++k;
@@ -356,6 +358,10 @@ void Setup_Indent_Keywords() {
   mstrOpeners.assign(kOpeners.begin(), kOpeners.end());
   mstrClosers.assign(kClosers.begin(), kClosers.end());
   mstrProcedureEnds.assign(kProcedureEnds.begin(), kProcedureEnds.end());
+  mblnEntryFirst.fill(false);
+  for (const auto* table : {&mstrProcedureStarts, &mstrOpeners, &mstrClosers, &mstrProcedureEnds})
+    for (const std::string& entry : *table)
+      if (!entry.empty()) mblnEntryFirst[static_cast<unsigned char>(entry[0])] = true;
 }
 
 bool IsProcedureStart(std::string_view line) {
@@ -375,20 +381,21 @@ void CheckLine(std::string_view segment, long& up, long& down, bool& header, boo
     mudtLine.Text.assign(vb::TrimView(segment));
     mudtLine.Text += ' ';
     const std::string upper = vb::UCase(mudtLine.Text);
-    if (!mudtLine.InTypeOrEnum) {
+    const bool mayMatch = mblnEntryFirst[static_cast<unsigned char>(upper[0])];
+    if (mayMatch && !mudtLine.InTypeOrEnum) {
       for (const std::string& entry : mstrOpeners)
         if (Matches(entry, upper)) ++up;
       for (const std::string& entry : mstrClosers)
         if (Matches(entry, upper)) ++down;
     }
     for (const std::string& entry : mstrProcedureStarts) {
-      if (!Matches(entry, upper)) continue;
+      if (!mayMatch || !Matches(entry, upper)) continue;
       if (!mudtLine.InTypeOrEnum) ++up;
       header = true;
       if (entry.ends_with("ENUM") || entry.ends_with("TYPE")) mudtLine.InTypeOrEnum = true;
     }
     for (const std::string& entry : mstrProcedureEnds) {
-      if (!Matches(entry, upper)) continue;
+      if (!mayMatch || !Matches(entry, upper)) continue;
       mudtLine.InTypeOrEnum = false;
       ++down;
     }

@@ -422,6 +422,9 @@ void CheckLine(std::string_view segment, long& up, long& down, bool& header, boo
 }
 
 bool IsDimOrOnErrorLine(std::string_view text) {
+  // Both begin with the line's first letter: O or D.
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos || ((text[first] | 0x20) != 'o' && (text[first] | 0x20) != 'd')) return false;
   const std::string_view code = vb::TrimView(text.substr(0, CommentApostrophe(text)));
   return StartsWithNoCase(code, "On Error Resume") || StartsWithNoCase(code, "On Error Goto") ||
          StartsWithNoCase(code, "Dim ");

@@ -68,9 +68,6 @@ auto ModuleData(const vbide::CodeModule& cm, std::string parameters) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
-bool IsWordChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0xC0;
-}
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -84,8 +81,8 @@ std::string RemoveWholeWord(std::string_view text, std::string_view word) {
   std::string out;
   std::size_t i = 0;
   while (i < text.size()) {
-    if (text.substr(i, word.size()) == word && (i == 0 || !IsWordChar(text[i - 1])) &&
-        (i + word.size() == text.size() || !IsWordChar(text[i + word.size()]))) {
+    if (text.substr(i, word.size()) == word && (i == 0 || !vb::IsNameChar(text[i - 1])) &&
+        (i + word.size() == text.size() || !vb::IsNameChar(text[i + word.size()]))) {
       i += word.size();
       continue;
     }
@@ -266,7 +263,7 @@ bool Are_We_On_Procedure_Header(std::string_view line, bool documentor) {
 bool Are_We_At_End_Of_Procedure(std::string_view line) {
   std::string upper = vb::UCase(line);
   for (std::string_view form : {"EXIT SUB", "END SUB", "EXIT FUNCTION", "END FUNCTION"})
-    if (StartsWith(upper, form) && (upper.size() == form.size() || !IsWordChar(upper[form.size()]))) return true;
+    if (StartsWith(upper, form) && (upper.size() == form.size() || !vb::IsNameChar(upper[form.size()]))) return true;
   return false;
 }
 
@@ -1382,8 +1379,8 @@ std::string GetModuleVariableType(vbide::CodeModule& cm, const vbide::Member& me
     const std::string& name = member.Name();
     std::size_t p = 0;
     for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
-      bool before = at == 0 || !IsWordChar(text[at - 1]);
-      bool after = at + name.size() >= text.size() || !IsWordChar(text[at + name.size()]);
+      bool before = at == 0 || !vb::IsNameChar(text[at - 1]);
+      bool after = at + name.size() >= text.size() || !vb::IsNameChar(text[at + name.size()]);
       if (before && after) {
         p = at;
         break;

@@ -35,11 +35,6 @@ std::string ProcKey(std::string_view name, int kind) {
   return key;
 }
 
-bool IsWordChar(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || c == '_' || u >= 0xC0;
-}
-
 // Find compares every character of a module: the run time's case folding, once, as a table.
 const std::array<char, 256>& UpperTable() {
   static const std::array<char, 256> table = [] {
@@ -117,8 +112,8 @@ std::size_t MatchPattern(std::string_view pat, std::string_view text, std::size_
     for (std::size_t pi = 0; pi < m; ++pi)
       if (set[pi] != npos && pat[pi] == '*') reach(set, pi + 1, set[pi]);
   };
-  auto wordBefore = [&](std::size_t t) { return wholeWord && t > 0 && IsWordChar(text[t - 1]); };
-  auto wordAt = [&](std::size_t t) { return wholeWord && t < text.size() && IsWordChar(text[t]); };
+  auto wordBefore = [&](std::size_t t) { return wholeWord && t > 0 && vb::IsNameChar(text[t - 1]); };
+  auto wordAt = [&](std::size_t t) { return wholeWord && t < text.size() && vb::IsNameChar(text[t]); };
   for (std::size_t t = from;; ++t) {
     if (t < limit && !wordBefore(t)) {
       reach(live, 0, t);
@@ -161,7 +156,7 @@ std::string_view Word(std::string_view s, std::size_t& pos) {
       return s.substr(b + 1, e - b - 1);
     }
   }
-  while (pos < s.size() && IsWordChar(s[pos])) ++pos;
+  while (pos < s.size() && vb::IsNameChar(s[pos])) ++pos;
   return s.substr(b, pos - b);
 }
 
@@ -658,7 +653,7 @@ bool CodeModule::Find(std::string_view target, long& startLine, long& startColum
         ++k;
       if (k < target.size()) continue;
       std::size_t stop = p + k;
-      if (wholeWord && ((p > 0 && IsWordChar(text[p - 1])) || (stop < text.size() && IsWordChar(text[stop]))))
+      if (wholeWord && ((p > 0 && vb::IsNameChar(text[p - 1])) || (stop < text.size() && vb::IsNameChar(text[stop]))))
         continue;
       startLine = endLine = line;
       startColumn = static_cast<long>(p + 1);

@@ -90,16 +90,11 @@ bool IsContinued(std::string_view line) {
   return e == 1 || IsBlank(line[e - 2]);
 }
 
-static bool IsIdentChar(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || c == '_' || u >= 0xC0;
-}
-
 // Reads the next word (identifier characters) at pos after blanks; advances pos past it.
 static std::string_view NextWord(std::string_view s, std::size_t& pos) {
   while (pos < s.size() && IsBlank(s[pos])) ++pos;
   std::size_t b = pos;
-  while (pos < s.size() && IsIdentChar(s[pos])) ++pos;
+  while (pos < s.size() && vb::IsNameChar(s[pos])) ++pos;
   return s.substr(b, pos - b);
 }
 

@@ -238,6 +238,7 @@ TEST_F(PropertyBuilderTest, ApplyRefusesInOrderThenWritesAndClearsTheName) {
       {"firstname", "String", true, "Property name already used!"},
       {"  ", "String", true, "You must specify a name!"},
       {"1st", "String", true, "Invalid Name!"},
+      {"Friend", "String", true, "Invalid Name!"},
       {"Age", " ", true, "You need to specify the properties type!"},
       {"Age", "_Long", true, "Invalid Type!"},
       {"Age", "Long", false, "You must specify the properties methods."},
@@ -323,6 +324,8 @@ TEST(ReplaceIdentifierInCode, OnlyWholeIdentifiersOfTheCodeChange) {
       {"Debug.Print \"mstrName\", mstrName ' mstrName", "Debug.Print \"mstrName\", Name ' mstrName"},
       {"Me.mstrName=mstrName", "Me.Name=Name"},
       {"amstrName = 1", "amstrName = 1"},
+      // A name compares without regard to case and holds the code page's letters.
+      {"MSTRNAME = mstrName\xF6 + mstrName\x9A", "Name = mstrName\xF6 + mstrName\x9A"},
   };
   for (const auto& c : cases) EXPECT_EQ(ReplaceIdentifierInCode(c.line, "mstrName", "Name"), c.expected);
 }

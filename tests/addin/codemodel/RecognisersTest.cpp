@@ -174,6 +174,8 @@ TEST_F(RecognisersTest, LogicalLineOfAPhysicalLineBehindEarlierContinuations) {
                     "Dim mobjX As New Collection",
                     "Private mvntD",
                     "Private marr(1, 2) As Long, mintE As Integer",
+                    // mintF is a name of its own, not the start of mintF\x9A (š is a letter).
+                    "Private mintF\x9A As String, mintF As Integer",
                     "",
                     "Sub Main()",
                     "End Sub"});
@@ -193,6 +195,8 @@ TEST_F(RecognisersTest, LogicalLineOfAPhysicalLineBehindEarlierContinuations) {
   EXPECT_EQ(types["mvntD"], "Variant");
   EXPECT_EQ(types["marr"], "Long");
   EXPECT_EQ(types["mintE"], "Integer");
+  EXPECT_EQ(types["mintF"], "Integer");
+  EXPECT_EQ(types["mintF\x9A"], "String");
   EXPECT_TRUE(reports.empty());
 }
 

@@ -339,6 +339,7 @@ TEST_F(PagesTest, VariablePrefixesUpdateKeepsOneRowPerPrefix) {
   f.txtVariableType.Text("Long");
   driver.Button(vb::vbOK);
   Click("frmGeneralOptions.cmdUpdate");
+  ASSERT_FALSE(Lines("msgbox").empty());
   EXPECT_EQ(Lines("msgbox").back(), "msgbox [Qorvanette] The prefix str is already used for the type String! -> OK");
   EXPECT_EQ(rows.Count(), 12);
   EXPECT_EQ(rows.Item(1).Text + "=" + rows.Item(1).SubItems(1), "str=String");

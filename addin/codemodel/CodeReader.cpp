@@ -14,7 +14,34 @@ bool IsContinued(std::string_view line) {
   return e != std::string_view::npos && line[e] == '_' && (e == 0 || line[e - 1] == ' ' || line[e - 1] == '\t');
 }
 
+long FieldWidth(long digits, long width) { return std::max(width, digits + 1); }
+
+std::size_t LeadingDigits(std::string_view line) {
+  std::size_t digits = 0;
+  while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+  return digits;
+}
+
 }  // namespace
+
+std::string NumberField(long number, long width) {
+  std::string digits = std::to_string(number);
+  const long size = static_cast<long>(digits.size());
+  return digits + std::string(static_cast<std::size_t>(FieldWidth(size, width) - size), ' ');
+}
+
+bool HasNumberField(std::string_view line) {
+  const std::size_t digits = LeadingDigits(line);
+  return digits > 0 && digits < line.size() && line[digits] == ' ';
+}
+
+std::string WithoutNumberField(std::string_view line, long width) {
+  const std::size_t digits = LeadingDigits(line);
+  const std::size_t field = static_cast<std::size_t>(FieldWidth(static_cast<long>(digits), width));
+  std::size_t end = digits;
+  while (end < field && end < line.size() && line[end] == ' ') ++end;
+  return std::string(line.substr(end));
+}
 
 CodeReading::CodeReading(const vbide::CodeModule& cm) {
   const long n = cm.CountOfLines();
@@ -28,20 +55,25 @@ CodeReading::CodeReading(const vbide::CodeModule& cm) {
   // Statements, comments and directive blocks, line by line.
   vbide::code::DirectiveBlocks blocks;
   std::vector<std::size_t> openBlocks;  // indexes into blocks_
+  Place current;                        // the place after the line above
   for (long i = 1; i <= n;) {
     long j = i;
     while (j < n && IsContinued(cm.Line(j))) ++j;
     const std::string& first = cm.Line(i);
+    const Place before = current;  // (Where() still names a block closed on the line above)
     const Directive d = blocks.Apply(first);
     bool commentOrBlank = false;
     if (d == Directive::None) {
       const CodeLine read = ReadCodeLine(first);
       commentOrBlank = read.statements.empty() && read.label.empty();
     }
-    for (long k = i; k <= j; ++k) lines_[static_cast<std::size_t>(k - 1)] = {i, d, blocks.Where(), commentOrBlank};
+    Place after = blocks.Where();
+    if (d == Directive::EndIf && !openBlocks.empty()) after = blocks_[openBlocks.back()].outer;
+    current = after;
+    for (long k = i; k <= j; ++k) lines_[static_cast<std::size_t>(k - 1)] = {i, d, blocks.Where(), after, commentOrBlank};
     if (d == Directive::If) {
       openBlocks.push_back(blocks_.size());
-      blocks_.push_back({i, 0, {}});
+      blocks_.push_back({before, i, 0, {}});
     } else if ((d == Directive::ElseIf || d == Directive::Else) && !openBlocks.empty()) {
       blocks_[openBlocks.back()].branchLines.push_back(i);
     } else if (d == Directive::EndIf && !openBlocks.empty()) {

@@ -39,8 +39,19 @@ using vbide::code::DirectiveOf;
 using vbide::code::EndsProcedure;
 using vbide::code::ReadCodeLine;
 using vbide::code::ReadTitle;
+using vbide::code::Span;
 using vbide::code::Title;
 using Place = vbide::code::DirectiveBlocks::Place;
+
+// ---- line number fields ----------------------------------------------------------------------
+// The numbering commands write a number left-aligned in a field of `width` characters (the tab
+// width, or four), wider when the number needs it, so that at least one blank always parts it
+// from the code; taking it off removes exactly what was written.
+std::string NumberField(long number, long width);
+// A line that carries a number field: digits and a blank at its very start. Digits followed by
+// anything else (a "10:" label, the code of a continued statement) are no field.
+bool HasNumberField(std::string_view line);
+std::string WithoutNumberField(std::string_view line, long width);
 
 struct ProcedureLines {
   std::string name;
@@ -55,6 +66,7 @@ struct ProcedureLines {
 };
 
 struct DirectiveBlock {
+  Place outer;  // the place around the block
   long ifLine = 0;
   long endLine = 0;               // 0 when the module ends before its #End If
   std::vector<long> branchLines;  // each #ElseIf and #Else
@@ -69,7 +81,10 @@ class CodeReading {
   // The procedure whose range holds the line; nullptr in the declarations.
   const ProcedureLines* ProcedureAt(long line) const;
   const std::vector<DirectiveBlock>& Blocks() const { return blocks_; }
+  // An #If line lies in its new block, an #End If line in the block it closes; PlaceAfter gives
+  // the place that holds on right after a line (after an #End If: the place around its block).
   Place PlaceOf(long line) const { return lines_[Index(line)].place; }
+  Place PlaceAfter(long line) const { return lines_[Index(line)].after; }
   Directive DirectiveAt(long line) const { return lines_[Index(line)].directive; }
   // The first line of the statement a line belongs to (a line after one ending in " _" goes on
   // with it), and whether the line is part of a comment (a comment continued with " _" included)
@@ -82,6 +97,7 @@ class CodeReading {
     long statementStart = 0;
     Directive directive = Directive::None;
     Place place;
+    Place after;
     bool commentOrBlank = false;
   };
   std::size_t Index(long line) const;

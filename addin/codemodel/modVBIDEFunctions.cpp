@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "codemodel/CodeReader.h"
 #include "codemodel/EditKeepingText.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modGeneral.h"
@@ -306,13 +307,17 @@ bool Is_Continued_Line(std::string_view line) {
 }
 
 bool Procedure_Extent(const vbide::CodeModule& cm, long line, long& title, long& end) {
-  vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
-  const std::string name = cm.ProcOfLine(line, kind);
-  if (name.empty()) return false;
-  title = cm.ProcBodyLine(name, kind);
-  end = cm.ProcStartLine(name, kind) + cm.ProcCountLines(name, kind) - 1;
-  // The range runs on over the blank and comment lines up to the next procedure.
-  while (end > title && (Is_Blank_Line(cm.Line(end)) || Is_Comment_Line(cm.Line(end)))) --end;
+  // By lines, not by name: the copy of a procedure defined twice under #If that holds the line.
+  const CodeReading read(cm);
+  const ProcedureLines* p = read.ProcedureAt(line);
+  if (!p) return false;
+  title = p->title;
+  end = p->end;
+  if (end == 0) {
+    // No End: the range runs on over the blank and comment lines up to the next procedure.
+    end = p->last;
+    while (end > title && (Is_Blank_Line(cm.Line(end)) || Is_Comment_Line(cm.Line(end)))) --end;
+  }
   return true;
 }
 
@@ -369,11 +374,13 @@ void Get_Procedure_Start_End_Lines(vbide::CodeModule& cm, long& startLine, long&
   vb::Guard(kModule, "Get_Procedure_Start_End_Lines", [&] {
     long startColumn = 0, endColumn = 0;
     cm.CodePane()->GetSelection(startLine, startColumn, endLine, endColumn);
-    vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
-    std::string name = cm.ProcOfLine(startLine, kind);
-    if (name.empty()) return;
-    startLine = cm.ProcStartLine(name, kind);
-    endLine = startLine + cm.ProcCountLines(name, kind);
+    // The range that holds the line, by lines: in the second copy of a procedure defined twice
+    // under #If its name would lead to the first.
+    const CodeReading read(cm);
+    const ProcedureLines* p = read.ProcedureAt(startLine);
+    if (!p) return;
+    startLine = p->start;
+    endLine = p->last + 1;
   });
 }
 
@@ -1534,9 +1541,15 @@ std::string ReplaceControlName(std::string_view code, std::string_view oldName, 
 std::string GetProcedureCode(vbide::VBE& vbe, std::string_view procedureName) {
   return vb::Guard(kModule, "GetProcedureCode", std::string(), [&] {
     auto cm = vbe.SelectedVBComponent()->CodeModule();
-    long start = cm->ProcStartLine(procedureName, vbide::vbext_pk_Proc);
-    long count = cm->ProcCountLines(procedureName, vbide::vbext_pk_Proc);
-    return cm->Lines(start + 1, count);
+    // The procedure's own lines, whatever precedes it (its title may directly follow Option
+    // Explicit): the comments above its title, the title, up to its End line; the blank lines
+    // around it and the next procedure's lines are not its own.
+    const CodeReading read(*cm);
+    const ProcedureLines* p = read.ProcedureAt(cm->ProcBodyLine(procedureName, vbide::vbext_pk_Proc));
+    long first = p->start;
+    while (first < p->title && Is_Blank_Line(cm->Line(first))) ++first;
+    const long last = p->end ? p->end : p->last;
+    return cm->Lines(first, last - first + 1);
   });
 }
 

@@ -41,20 +41,19 @@ std::string DropBlanks(std::string_view text, long count) {
   return std::string(text.substr(n));
 }
 
-// Whether lines, asked in ascending order, lie in a procedure's body: below its title, up to its
-// End line. VB takes line numbers there only: not in the declarations section (nor its Type and
-// Enum blocks), not in the comments between procedures.
+// Whether lines lie in a procedure's body: below its title, up to its End line. VB takes line
+// numbers there only: not in the declarations section (nor its Type and Enum blocks), not in the
+// comments between procedures, not on a one-line procedure.
 class BodyLines {
  public:
-  explicit BodyLines(const vbide::CodeModule& cm) : cm_(cm) {}
-  bool Holds(long line) {
-    if (line > end_ && !Procedure_Extent(cm_, line, title_, end_)) title_ = end_ = line;
-    return line > title_ && line <= end_;
+  explicit BodyLines(const vbide::CodeModule& cm) : read_(cm) {}
+  bool Holds(long line) const {
+    const ProcedureLines* p = read_.ProcedureAt(line);
+    return p && line > p->titleLast && line <= (p->end ? p->end : p->last);
   }
 
  private:
-  const vbide::CodeModule& cm_;
-  long title_ = 0, end_ = -1;
+  CodeReading read_;
 };
 
 // Widens a range of lines to the whole statements it touches: a continued statement is one
@@ -64,12 +63,10 @@ void WholeStatements(const vbide::CodeModule& cm, long& first, long& last) {
   while (last < cm.CountOfLines() && Is_Continued_Line(cm.Line(last))) ++last;
 }
 
-// Whether a string literal is still open at the end of the text.
-bool QuoteOpen(std::string_view text) { return std::count(text.begin(), text.end(), '"') % 2 == 1; }
-
 // The trimmed text's comma-separated items in reverse order, joined with "," and trimmed again;
 // only the commas outside string literals and brackets separate items.
-std::string ReversedItems(std::string_view text, bool quoted) {
+std::string ReversedItems(std::string_view text) {
+  bool quoted = false;
   const std::string trimmed = vb::Trim(text);
   std::vector<std::string> items(1);
   int depth = 0;
@@ -211,9 +208,9 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long en
       }
       const bool hasNumber = GetNumberedCodeLineNumber(vb::LTrim(u)) != "-999";
       if (!hasNumber && !continued && inBody && numbered) {
-        std::string text = std::to_string(number);
-        if (vb::Len(text) > kNumberField) vb::Raise(vb::vbErrInvalidProcedureCall);
-        changes.emplace_back(i, text + std::string(static_cast<std::size_t>(kNumberField - vb::Len(text)), ' ') + t);
+        if (static_cast<long>(std::to_string(number).size()) > kNumberField) vb::Raise(vb::vbErrInvalidProcedureCall);
+        // A number that fills its field still gets its blank: "1082 End Sub", never "1082End Sub".
+        changes.emplace_back(i, NumberField(number, kNumberField) + t);
         ++number;
       } else if (!hasNumber && !continued && inBody && (isCase || comment)) {
         changes.emplace_back(i, std::string(static_cast<std::size_t>(tabWidth), ' ') + t);
@@ -243,10 +240,8 @@ void RemoveLineNumbersFromSelectedCode(vbide::CodeModule& cm, long startLine, lo
       std::string s = original;
       // Only what a number field can hold goes: the digits, then blanks up to the field's width.
       // Digits followed by anything but a blank (a "10:" label) are no field of ours.
-      std::size_t digits = 0;
-      while (digits < s.size() && IsDigit(s[digits])) ++digits;
-      if (digits > 0 && digits < s.size() && s[digits] == ' ') {
-        s = DropBlanks(std::string_view(s).substr(digits), kNumberField - static_cast<long>(digits));
+      if (HasNumberField(s)) {
+        s = WithoutNumberField(s, kNumberField);
         numbersSeen = true;
       }
       // The Case and comment lines numbering moved right: inside procedures only, as it does.
@@ -268,12 +263,22 @@ void ReverseString(vbide::CodePane& pane) {
     if (startLine == endLine && startColumn == endColumn) return;
     if (startLine != endLine) return;
     const std::string line = cm->Lines(startLine, 1);
+    // Whole items only: a selection that starts or ends inside a string or date literal would cut
+    // it (and put a quote of it among the other items), so it changes nothing.
+    const auto cuts = [](const Span& literal, long column) {
+      const std::size_t at = static_cast<std::size_t>(std::max(0L, column - 1));
+      return at > literal.first && at < literal.second;
+    };
+    for (const Span& literal : ReadCodeLine(line).literals)
+      if (cuts(literal, startColumn) || cuts(literal, endColumn)) return;
     const std::string prefix = vb::Left(line, startColumn - 1);
     const std::string suffix = vb::Mid(line, endColumn);
     // The selection's items are those of the code: a comma inside a string literal or inside
     // brackets is part of its item.
-    const std::string middle =
-        ReversedItems(vb::Mid(line, startColumn, endColumn - startColumn), QuoteOpen(prefix));
+    const std::string selected = vb::Mid(line, startColumn, endColumn - startColumn);
+    std::string middle = ReversedItems(selected);
+    // The blanks that part the selection from a " _" continuation stay: "a &_" goes on no more.
+    if (!suffix.empty() && suffix[0] == '_') middle += selected.substr(vb::RTrim(selected).size());
     cm->ReplaceLine(startLine, prefix + middle + suffix);
     pane.SetSelection(startLine, startColumn, endLine, endColumn);
   });

@@ -170,6 +170,7 @@ class Pass {
       pending_ = 0;
       header_ = false;
     }
+    const long after = mblnLineContinued || commentContinued_ ? 0 : Branches(DirectiveOf(t));
     std::size_t tabs = 0;
     while (tabs < trimmed.size() && trimmed[tabs] == '\t') ++tabs;
     std::string& t = text_;
@@ -232,7 +233,7 @@ class Pass {
       Put(n, line, vb::TrimView(t));
 
     if (!mblnLineContinued) {
-      level_ = std::max(0L, level_ + pending_);
+      level_ = std::max(0L, level_ + pending_ + after);
       pending_ = 0;
     }
   }
@@ -316,11 +317,46 @@ class Pass {
                           (p && (within(p->title) || (p->end && within(p->end)) ||
                                  std::any_of(p->otherTitles.begin(), p->otherTitles.end(), within)));
       if (!frames) continue;
+      // Procedures written one level in under their #If take its level, as the code shows.
+      const auto first = std::find_if(read.Procedures().begin(), read.Procedures().end(),
+                                      [&](const ProcedureLines& q) { return q.title >= block.ifLine; });
+      if (first != read.Procedures().end() && within(first->title) &&
+          White_Space(cm.Line(first->title)) > White_Space(cm.Line(block.ifLine)))
+        continue;
       for (long line : {block.ifLine, block.endLine}) if (line) roles[static_cast<std::size_t>(line - 1)] = Role::FlatDirective;
       for (long line : block.branchLines) roles[static_cast<std::size_t>(line - 1)] = Role::FlatDirective;
     }
     return roles;
   }
+
+  // Only one branch of an #If block compiles, so each branch starts at the level the block
+  // opened (#If x / If a Then / #Else / If b Then / #End If is one If): at #ElseIf and #Else the
+  // level goes back to the block's, and after #End If it goes on from the first branch's end.
+  // Returns the change to add once the directive's own line is done.
+  long Branches(Directive directive) {
+    switch (directive) {
+      case Directive::If: branches_.push_back({level_, kOpen}); return 0;
+      case Directive::ElseIf:
+      case Directive::Else:
+      case Directive::EndIf: {
+        if (branches_.empty()) return 0;
+        Branch& b = branches_.back();
+        if (b.firstDelta == kOpen) b.firstDelta = level_ - (b.level + 1);
+        level_ = b.level + 1;
+        if (directive != Directive::EndIf) return 0;
+        const long delta = b.firstDelta;
+        branches_.pop_back();
+        return delta;
+      }
+      default: return 0;
+    }
+  }
+  struct Branch {
+    long level;       // the level the #If line stands at
+    long firstDelta;  // the level change over the first branch, once it is known
+  };
+  static constexpr long kOpen = -1000000;
+  std::vector<Branch> branches_;
 
   vbide::CodeModule& cm_;
   frmProgress* progress_;

@@ -225,9 +225,9 @@ TEST_F(ControlHooksQvide, TemplateCoderNeverDuplicatesAProcedureTheTargetHas) {
                              "Private Function Text1_Helper() As Long",
                              "    Text1_Helper = Len(Text1.Text)",
                              "End Function"};
-  // The copy takes the template's lines as the IDE counts them, the blank line below it included.
+  // The copy takes the template procedure's own lines, after one blank line.
   const Text helperCopy = {"", "Private Function Text2_Helper() As Long", "    Text2_Helper = Len(Text2.Text)",
-                           "End Function", ""};
+                           "End Function"};
   for (const char* existing : {"Sub Text2_Change()", "Static Sub Text2_Change()", "Friend Sub Text2_Change()",
                                "Public Function text2_change() As Long"}) {
     SCOPED_TRACE(existing);

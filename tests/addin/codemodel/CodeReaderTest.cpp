@@ -100,6 +100,9 @@ TEST_F(CodeReaderTest, ProceduresAreReadByLinesWithCopiesOneLinersAndAlternative
   EXPECT_EQ(read.PlaceOf(9), (Place{2, 0}));
   EXPECT_EQ(read.PlaceOf(12), (Place{2, 1}));
   EXPECT_EQ(read.PlaceOf(14), (Place{}));
+  EXPECT_EQ(read.PlaceOf(6), (Place{1, 1}));  // an #End If in the block it closes
+  EXPECT_EQ(read.PlaceAfter(6), (Place{}));
+  EXPECT_EQ(read.PlaceAfter(8), (Place{2, 0}));
   EXPECT_EQ(read.StatementStart(15), 14);
 }
 

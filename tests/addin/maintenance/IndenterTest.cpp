@@ -152,6 +152,21 @@ TEST_F(IndenterTest, TitlesUnderDirectivesOpenOneLevelTogether) {
                                  "        y = 1", "    #End If", "End Sub", "#If Release Then", "Public Sub Go()",
                                  "End Sub", "#Else", "Public Sub Go()", "    z = 1", "End Sub", "#End If",
                                  "Public Sub Last()", "    z = 2", "End Sub"}));
+  // Procedures written one level in under their #If stay there, their Ends with them.
+  cm = Module({"#If Fast Then", "    Public Function F() As Long", "F = 1", "End Function", "#Else",
+               "    Public Function F() As Long", "F = 2", "End Function", "#End If"});
+  EXPECT_TRUE(Indent_Module(*cm, nullptr));
+  EXPECT_EQ(LinesOf(*cm), (Lines{"#If Fast Then", "    Public Function F() As Long", "        F = 1",
+                                 "    End Function", "#Else", "    Public Function F() As Long", "        F = 2",
+                                 "    End Function", "#End If"}));
+  // An If opened in both branches of a block is one If: each branch starts at the block's level,
+  // and after the #End If (which takes back the level its #If opened) the code goes on one in.
+  cm = Module({"Sub A()", "#If Fast Then", "If x.Exists(k) Then", "#Else", "If Index(x, k) > 0 Then", "#End If",
+               "y = 1", "End If", "End Sub", "Sub B()", "z = 1", "End Sub"});
+  EXPECT_TRUE(Indent_Module(*cm, nullptr));
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "    #If Fast Then", "        If x.Exists(k) Then", "    #Else",
+                                 "        If Index(x, k) > 0 Then", "    #End If", "        y = 1", "    End If",
+                                 "End Sub", "Sub B()", "    z = 1", "End Sub"}));
 }
 
 TEST_F(IndenterTest, DeclarationsAtTheTopOfAModuleKeepTheirText) {

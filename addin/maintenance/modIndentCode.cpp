@@ -170,7 +170,7 @@ class Pass {
       pending_ = 0;
       header_ = false;
     }
-    const long after = mblnLineContinued || commentContinued_ ? 0 : Branches(DirectiveOf(t));
+    const long after = mblnLineContinued || commentContinued_ ? 0 : Branches(DirectiveOf(trimmed));
     std::size_t tabs = 0;
     while (tabs < trimmed.size() && trimmed[tabs] == '\t') ++tabs;
     std::string& t = text_;

@@ -145,7 +145,11 @@ bool CallerStatements::IsDeclarationOrComment(long line, long column) {
 const DeclaredNames& CallerStatements::ProcedureNames(long line) {
   static const DeclaredNames kNone;
   long title = 0, end = 0;
-  if (!Procedure_Extent(cm_, line, title, end)) return kNone;
+  if (!reading_ || readAt_ != cm_.Revision()) {
+    reading_.emplace(cm_);
+    readAt_ = cm_.Revision();
+  }
+  if (!Procedure_Extent(*reading_, cm_, line, title, end)) return kNone;
   auto [found, added] = procedures_.try_emplace(std::to_string(title));
   if (!added) return found->second;
   DeclaredNames& names = found->second;

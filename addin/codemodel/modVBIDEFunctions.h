@@ -22,6 +22,8 @@
 
 namespace qv {
 
+class CodeReading;
+
 // The IDE root object the code-window commands set before they run (and through which the
 // window helpers reach the IDE's windows).
 extern vbide::VBE* VBE_Instance;
@@ -76,6 +78,8 @@ bool Is_Continued_Line(std::string_view line);
 // The procedure that holds the line, as the IDE's range gives it: its title line and its last
 // code line (the End line, whatever follows it on that line). False outside any procedure.
 bool Procedure_Extent(const vbide::CodeModule& cm, long line, long& title, long& end);
+// The same from a reading of the module made once for many lines (current while the module is).
+bool Procedure_Extent(const CodeReading& read, const vbide::CodeModule& cm, long line, long& title, long& end);
 
 bool At_Procedure_End(vbide::CodeModule& cm, long line);
 long Find_Last_LineNumber(vbide::CodeModule& cm, long startLine);

@@ -101,15 +101,15 @@ bool CallerStatements::IsDeclarationOrComment(long line, long column) {
 
 const DeclaredNames& CallerStatements::ProcedureNames(long line) {
   static const DeclaredNames kNone;
-  // The IDE's map finds the procedure at once; the scan asks for many lines of few procedures.
-  vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
-  const std::string name = cm_.ProcOfLine(line, kind);
-  if (name.empty()) return kNone;
-  auto [found, added] = procedures_.try_emplace(name + "|" + std::to_string(kind));
+  long title = 0, end = 0;
+  if (!reading_ || readAt_ != cm_.Revision()) {
+    reading_.emplace(cm_);
+    readAt_ = cm_.Revision();
+  }
+  if (!Procedure_Extent(*reading_, cm_, line, title, end)) return kNone;
+  auto [found, added] = procedures_.try_emplace(std::to_string(title));
   if (!added) return found->second;
   DeclaredNames& names = found->second;
-  const long title = cm_.ProcBodyLine(name, kind);
-  const long end = cm_.ProcStartLine(name, kind) + cm_.ProcCountLines(name, kind) - 1;
   for (long l = title; l <= end; ++l) {
     long first = l;
     std::size_t offset = 0;

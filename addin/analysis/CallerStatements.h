@@ -4,10 +4,13 @@
 // procedure, to its own variable.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "codemodel/CodeReader.h"
 #include "vbide/CodeModule.h"
 
 namespace qv {
@@ -31,6 +34,9 @@ class CallerStatements {
 
  private:
   vbide::CodeModule& cm_;
+  // The module read once for the procedures of all its hits, again only after it changed.
+  std::optional<CodeReading> reading_;
+  std::uint64_t readAt_ = 0;
   std::map<std::string, DeclaredNames> procedures_;
   DeclaredNames module_;
   bool moduleRead_ = false;

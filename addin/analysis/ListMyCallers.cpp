@@ -97,12 +97,8 @@ frmReport* Run(vbide::VBComponent& target, bool showReport) {
   // A Friend member is there to be called from the project's other modules, as a public one is.
   if (scope == vbide::vbext_Public || scope == vbide::vbext_Friend) {
     if (!VBE_Instance) vb::Raise(vb::vbErrObjectNotSet);
-    // Every searched module is indexed before the first lookup; a module without the name in any
-    // line can hold no call and is passed over.
+    // A module without the name in any line can hold no call and is passed over.
     CallerIndex* words = CurrentCallerIndex();
-    for (const auto& project : VBE_Instance->VBProjects())
-      for (const auto& component : project->VBComponents())
-        if (IsSearchedType(component->Type()) && component->CodeModule()) words->Refresh(*component->CodeModule());
     const std::string_view name = procedure;
     for (const auto& project : VBE_Instance->VBProjects()) {
       for (const auto& component : project->VBComponents()) {

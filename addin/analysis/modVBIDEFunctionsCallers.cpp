@@ -1,5 +1,6 @@
 #include "analysis/modVBIDEFunctionsCallers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/CallerStatements.h"
@@ -206,13 +207,35 @@ bool IsCaller(vbide::CodeModule& cm, long line, long column, const ScanArguments
 
 // ---- the index ---------------------------------------------------------------------------------
 
-void CallerIndex::Refresh(const vbide::CodeModule& cm) {
-  const std::uint64_t revision = cm.Revision();
-  auto [it, added] = indexed_.try_emplace(&cm, revision);
-  if (!added && it->second == revision) return;
-  // Postings of an earlier text of the module are left behind; their revision no longer counts.
-  it->second = revision;
-  lastValid_ = false;
+// The lines holding the word as a whole word, searched without an index.
+std::vector<long> LinesHolding(const vbide::CodeModule& cm, std::string_view word) {
+  std::vector<long> lines;
+  if (word.empty()) return lines;
+  const long count = cm.CountOfLines();
+  for (long line = 1; line <= count; ++line) {
+    const std::string_view text = cm.Line(line);
+    for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+      const std::size_t end = at + word.size();
+      if ((at == 0 || !IsWordChar(text[at - 1])) && (end == text.size() || !IsWordChar(text[end]))) {
+        lines.push_back(line);
+        break;
+      }
+    }
+  }
+  return lines;
+}
+
+void CallerIndex::Index(const vbide::CodeModule& cm, ModuleWords& module) {
+  module.Indexed = true;
+  module.FirstWord.clear();
+  module.FirstLines = {};
+  // First the module's words in the order they first appear, each with the lines that hold it
+  // (once a line) in a count; then the lines laid out word by word.
+  const std::uint64_t read = ++reads_;
+  std::vector<std::uint32_t> firstSeen;           // word numbers, by place
+  std::vector<std::uint32_t> counts;              // lines a word holds, by place
+  std::vector<std::uint32_t> lastLine;            // the last line counted, by place
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> hits;  // (place, line), in line order
   const long count = cm.CountOfLines();
   for (long line = 1; line <= count; ++line) {
     const std::string& text = cm.Line(line);
@@ -225,31 +248,65 @@ void CallerIndex::Refresh(const vbide::CodeModule& cm) {
       std::size_t end = i + 1;
       while (end < size && IsWordChar(text[end])) ++end;
       const std::string_view w(text.data() + i, end - i);
-      auto found = words_.find(w);
-      if (found == words_.end()) found = words_.emplace(std::string(w), std::vector<Posting>{}).first;
-      std::vector<Posting>& postings = found->second;
-      if (postings.empty() || postings.back().Module != &cm || postings.back().Revision != revision)
-        postings.push_back({&cm, revision, {}});
-      std::vector<long>& lines = postings.back().Lines;
-      if (lines.empty() || lines.back() != line) lines.push_back(line);
       i = end;
+      auto found = numbers_.find(w);
+      if (found == numbers_.end()) {
+        found = numbers_.emplace(std::string(w), static_cast<std::uint32_t>(numbers_.size())).first;
+        seen_.emplace_back(0, 0);
+      }
+      auto& [when, place] = seen_[found->second];
+      if (when != read) {
+        when = read;
+        place = static_cast<std::uint32_t>(firstSeen.size());
+        firstSeen.push_back(found->second);
+        counts.push_back(0);
+        lastLine.push_back(0);
+      }
+      const auto l = static_cast<std::uint32_t>(line);
+      if (lastLine[place] == l) continue;
+      lastLine[place] = l;
+      ++counts[place];
+      hits.emplace_back(place, l);
     }
   }
+  std::vector<std::uint32_t> order(firstSeen.size());
+  for (std::uint32_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::sort(order.begin(), order.end(), [&](auto a, auto b) { return firstSeen[a] < firstSeen[b]; });
+  module.Words.assign(order.size(), {});
+  std::vector<std::uint32_t>& start = lastLine;  // reused: where each place's lines go
+  std::uint32_t at = 0;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    module.Words[k] = {firstSeen[order[k]], at};
+    start[order[k]] = at;
+    at += counts[order[k]];
+  }
+  module.Lines.assign(hits.size(), 0);
+  for (const auto& [place, line] : hits) module.Lines[start[place]++] = line;
 }
 
-const std::vector<long>& CallerIndex::Lines(const vbide::CodeModule& cm, std::string_view word) {
-  static const std::vector<long> kNone;
-  Refresh(cm);
-  if (!lastValid_ || lastWord_ != word) {
-    lastWord_ = word;
-    lastValid_ = true;
-    lastLines_.clear();
-    if (auto found = words_.find(word); found != words_.end())
-      for (const Posting& posting : found->second)
-        if (indexed_[posting.Module] == posting.Revision) lastLines_[posting.Module] = &posting.Lines;
+std::vector<long> CallerIndex::Lines(const vbide::CodeModule& cm, std::string_view word) {
+  auto [it, added] = modules_.try_emplace(&cm);
+  ModuleWords& module = it->second;
+  if (added || module.Revision != cm.Revision()) {
+    module = ModuleWords{};
+    module.Revision = cm.Revision();
   }
-  auto found = lastLines_.find(&cm);
-  return found == lastLines_.end() ? kNone : *found->second;
+  if (!module.Indexed) {
+    if (module.FirstWord.empty()) {
+      module.FirstWord = word;
+      module.FirstLines = LinesHolding(cm, word);
+    }
+    if (module.FirstWord == word) return module.FirstLines;
+    Index(cm, module);
+  }
+  auto number = numbers_.find(word);
+  if (number == numbers_.end()) return {};
+  auto w = std::lower_bound(module.Words.begin(), module.Words.end(), number->second,
+                            [](const auto& entry, std::uint32_t n) { return entry.first < n; });
+  if (w == module.Words.end() || w->first != number->second) return {};
+  const std::uint32_t end =
+      w + 1 == module.Words.end() ? static_cast<std::uint32_t>(module.Lines.size()) : (w + 1)->second;
+  return std::vector<long>(module.Lines.begin() + w->second, module.Lines.begin() + end);
 }
 
 CallerIndexRun::CallerIndexRun() {

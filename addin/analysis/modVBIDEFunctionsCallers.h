@@ -30,15 +30,15 @@ extern std::string gstrCancelWindowDelay;  // seconds before the cancel window i
 extern bool gblnCancelWindowShown;     // it has been brought up again in this run
 extern bool gblnCallerScanFailed;      // a module's scan failed (reported): the rows are not all callers
 
-// The words of the modules a run reads: word -> the lines holding it as a whole word, module by
-// module in the order the modules were read, ascending within each. A module is indexed on its
-// first lookup and again when its lines changed since.
+// The words of the modules a run reads: for each module, word -> the lines holding it as a whole
+// word, ascending. A run that asks a module for one word only (List My Callers of one procedure)
+// has that word's lines searched; a module asked for a second word is indexed then, and again when
+// its lines changed since. Words are kept as numbers and lines as 32-bit numbers packed module by
+// module, so that the index of a whole group costs a fraction of the group's own text.
 class CallerIndex {
  public:
   // The lines of the module that hold the word; empty when none.
-  const std::vector<long>& Lines(const vbide::CodeModule& cm, std::string_view word);
-  // Indexes the module unless its current text is indexed already.
-  void Refresh(const vbide::CodeModule& cm);
+  std::vector<long> Lines(const vbide::CodeModule& cm, std::string_view word);
 
  private:
   // Words are short: FNV-1a is quicker on them than the library's hash.
@@ -50,17 +50,23 @@ class CallerIndex {
       return static_cast<std::size_t>(h);
     }
   };
-  struct Posting {
-    const vbide::CodeModule* Module;
-    std::uint64_t Revision;
-    std::vector<long> Lines;
+  // One module's words: (word number, where its lines start in Lines), by word number; a word's
+  // lines run to the next word's start.
+  struct ModuleWords {
+    std::uint64_t Revision = 0;
+    bool Indexed = false;
+    std::string FirstWord;  // the one word asked for while the module is not indexed
+    std::vector<long> FirstLines;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> Words;
+    std::vector<std::uint32_t> Lines;
   };
-  std::unordered_map<std::string, std::vector<Posting>, Hash, std::equal_to<>> words_;
-  std::unordered_map<const vbide::CodeModule*, std::uint64_t> indexed_;  // the revision indexed
-  // The postings of the word asked for last, by module: a run asks every module for one word.
-  std::string lastWord_;
-  bool lastValid_ = false;
-  std::unordered_map<const vbide::CodeModule*, const std::vector<long>*> lastLines_;
+  void Index(const vbide::CodeModule& cm, ModuleWords& module);
+  std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> numbers_;
+  std::unordered_map<const vbide::CodeModule*, ModuleWords> modules_;
+  // While a module is read: for each word number, the module read when it was last seen (a
+  // count of modules read) and its place in the module's list of words.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> seen_;
+  std::uint64_t reads_ = 0;
 };
 
 // Holds one caller index for as long as it lives; a run started inside another uses the outer

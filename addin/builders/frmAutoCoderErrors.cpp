@@ -50,7 +50,16 @@ void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(vbide::CodeModule& cm) {
   RunPass("Process_CodeModule_For_ErrorHandlers", [&] {
     const bool noteExisting = Options::ReadFlag(KeyNoteExistingHandlers, false);
     VBE_Instance = VBInstance;
-    if (cm.Parent() && cm.Parent()->Type() == vbide::vbext_ct_StdModule) Ensure_VB_Module_Name_Is_Defined(cm);
+    if (cm.Parent() && cm.Parent()->Type() == vbide::vbext_ct_StdModule) {
+      try {
+        Ensure_VB_Module_Name_Is_Defined(cm);
+      } catch (const vb::VbError& e) {
+        // A read-only module refuses its first change, before any procedure is reached: the
+        // person hears it once, and the run ends with nothing changed.
+        if (e.Number == vb::vbErrReadOnlyComponent) vb::MsgBox(ReadOnlyMessage(cm.Name()), vb::vbExclamation);
+        throw;
+      }
+    }
     vb::IgnoreErrors({vb::vbErrInvalidPropertyValue}, [&] { prgProgress.Min(0); });
     std::string existing, oneLine;
     const vbide::Members members = cm.Members();

@@ -98,14 +98,20 @@ CodeReading::CodeReading(const vbide::CodeModule& cm) {
     for (long l = r.body; l <= r.end && r.closed;) {
       long e = l;
       while (e < r.end && IsContinued(cm.Line(e))) ++e;
-      std::string joined = cm.Line(l);
-      for (long k = l + 1; k <= e; ++k) {
-        joined.erase(joined.find_last_of('_'));
-        joined += cm.Line(k);
-      }
       const bool code = DirectiveAt(l) == Directive::None && !IsCommentOrBlank(l);
-      if (code && l != r.body && ReadTitle(joined, title)) p.otherTitles.push_back(l);
-      if (code && EndsProcedure(joined)) {
+      // A statement on one line is read where it stands; only a continued one is joined.
+      std::string_view statement = cm.Line(l);
+      std::string joined;
+      if (code && e > l) {
+        joined = statement;
+        for (long k = l + 1; k <= e; ++k) {
+          joined.erase(joined.find_last_of('_'));
+          joined += cm.Line(k);
+        }
+        statement = joined;
+      }
+      if (code && l != r.body && ReadTitle(statement, title)) p.otherTitles.push_back(l);
+      if (code && EndsProcedure(statement)) {
         p.end = e;
         break;
       }

@@ -85,15 +85,20 @@ std::string SplitPipeline(std::string_view line, long indent, Separator first, s
 std::string Remove_Comments(std::string_view line, bool documentor) {
   auto data = [&] { return AutoDocErrorData{std::string(line), std::string(line), "0", ""}; };
   return GuardRouted(kModule, "Remove_Comments", documentor, std::string(), data, [&]() -> std::string {
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      if (line[i] == '"')
-        quoted = !quoted;
-      else if (!quoted && line[i] == '\'')
-        return vb::Trim(line.substr(0, i));
-    }
-    return std::string(line);
+    const std::size_t comment = CommentApostrophe(line);
+    return comment == std::string_view::npos ? std::string(line) : vb::Trim(line.substr(0, comment));
   });
+}
+
+std::size_t CommentApostrophe(std::string_view line) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"')
+      quoted = !quoted;
+    else if (!quoted && line[i] == '\'')
+      return i;
+  }
+  return std::string_view::npos;
 }
 
 std::vector<std::string>& Split_Array_Elements(std::vector<std::string>& pieces, std::string_view separator,

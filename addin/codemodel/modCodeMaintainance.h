@@ -10,6 +10,8 @@ namespace qv {
 
 // The code part of a line, trimmed; a line without a comment comes back exactly as given.
 std::string Remove_Comments(std::string_view line, bool documentor);
+// Where Remove_Comments cuts: the first apostrophe outside a quoted string, or npos.
+std::size_t CommentApostrophe(std::string_view line);
 
 // Each takes the line without its line-number prefix, the width limit and the prefix's length and
 // returns the statement as physical lines joined by CR LF (every one but the last ending in " _"),

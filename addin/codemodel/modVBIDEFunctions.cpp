@@ -320,8 +320,11 @@ bool Is_One_Line_Procedure(const vbide::CodeModule& cm, long titleLine) {
 }
 
 bool Procedure_Extent(const vbide::CodeModule& cm, long line, long& title, long& end) {
+  return Procedure_Extent(CodeReading(cm), cm, line, title, end);
+}
+
+bool Procedure_Extent(const CodeReading& read, const vbide::CodeModule& cm, long line, long& title, long& end) {
   // By lines, not by name: the copy of a procedure defined twice under #If that holds the line.
-  const CodeReading read(cm);
   const ProcedureLines* p = read.ProcedureAt(line);
   if (!p) return false;
   title = p->title;

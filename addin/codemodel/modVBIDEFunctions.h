@@ -22,6 +22,8 @@
 
 namespace qv {
 
+class CodeReading;
+
 // The IDE root object the code-window commands set before they run (and through which the
 // window helpers reach the IDE's windows).
 extern vbide::VBE* VBE_Instance;
@@ -79,6 +81,8 @@ bool Procedure_Extent(const vbide::CodeModule& cm, long line, long& title, long&
 // The procedure whose title starts on that line ends on its title's last line too ("Public Sub
 // Reset(): End Sub"): no handler or other line can go into it without rewriting the line.
 bool Is_One_Line_Procedure(const vbide::CodeModule& cm, long titleLine);
+// The same from a reading of the module made once for many lines (current while the module is).
+bool Procedure_Extent(const CodeReading& read, const vbide::CodeModule& cm, long line, long& title, long& end);
 
 bool At_Procedure_End(vbide::CodeModule& cm, long line);
 long Find_Last_LineNumber(vbide::CodeModule& cm, long startLine);

@@ -6,6 +6,7 @@
 #include "commands/modConnect.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
+#include "forms/Event.h"
 #include "host/ConnectServices.h"
 #include "vbrt/App.h"
 #include "vbrt/Clock.h"
@@ -247,6 +248,10 @@ const LauncherRow* FindLauncher(std::string_view toolKey) {
 void RunLauncher(std::string_view toolKey) {
   const LauncherRow* row = FindLauncher(toolKey);
   if (!row) return;
+  // The launch is one dispatch, as a click is: a window that unloads itself while it is shown
+  // (its own Close button in a modal display) stays in memory until the launcher, which still
+  // holds it, is done with it.
+  vb::DispatchScope launch;
   Launcher launcher(*row, ToolOf(*row));
   switch (row->Errors) {
     case LaunchErrors::Ignore:

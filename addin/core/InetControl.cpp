@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -15,19 +16,19 @@ constexpr std::string_view kSource = "Inet";
 
 struct Download {
   std::string body;
-  long long cap = 0;
-  bool overCap = false;
+  size_t cap = 0;
+  bool full = false;
 };
 
+// Keeps the page's first `cap` bytes; once they are in, the transfer ends there.
 size_t Collect(char* data, size_t size, size_t count, void* user) {
   auto* download = static_cast<Download*>(user);
   const size_t bytes = size * count;
-  if (static_cast<long long>(download->body.size() + bytes) > download->cap) {
-    download->overCap = true;
-    return 0;  // ends the transfer
-  }
-  download->body.append(data, bytes);
-  return bytes;
+  const size_t room = download->cap - download->body.size();
+  download->body.append(data, std::min(bytes, room));
+  if (bytes < room) return bytes;
+  download->full = true;
+  return 0;  // ends the transfer
 }
 
 void GlobalInit() {
@@ -52,7 +53,7 @@ std::string InetControl::OpenURL(std::string_view url) {
   } done{executing_};
 
   Download download;
-  download.cap = maxResponseBytes_;
+  download.cap = static_cast<size_t>(std::max(0LL, maxResponseBytes_));
   const std::string address(url);
   CURL* h = curl.get();
   curl_easy_setopt(h, CURLOPT_URL, address.c_str());
@@ -62,15 +63,11 @@ std::string InetControl::OpenURL(std::string_view url) {
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_TIMEOUT, requestTimeout_);
-  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxResponseBytes_));
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Collect);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &download);
 
   const CURLcode result = curl_easy_perform(h);
-  if (result == CURLE_OK) return std::move(download.body);
-  if (download.overCap || result == CURLE_FILESIZE_EXCEEDED)
-    vb::Raise(vb::vbErrOutOfStringSpace, std::string(kSource),
-              "The page at " + address + " is larger than " + std::to_string(maxResponseBytes_) + " bytes");
+  if (result == CURLE_OK || download.full) return std::move(download.body);
   if (result == CURLE_URL_MALFORMAT || result == CURLE_UNSUPPORTED_PROTOCOL)
     vb::Raise(icBadUrl, std::string(kSource), "URL is malformed");
   // The control's synchronous OpenURL reports every failure to reach the page (no network, a

@@ -1,6 +1,7 @@
 // The Internet transfer control, as far as the add-in uses it: OpenURL fetches a web page
 // synchronously as text. Built on libcurl, for http and https only, with a time limit and a cap
-// on the page's size, so a slow or hostile server can neither hang the IDE nor fill its memory.
+// on how much of a page is read, so a slow or hostile server can neither hang the IDE nor fill its
+// memory.
 #pragma once
 
 #include <string>
@@ -24,14 +25,14 @@ class InetControl {
   // Seconds a whole request may take; 0 means no limit (the control's default is 60).
   long RequestTimeout() const { return requestTimeout_; }
   void RequestTimeout(long seconds) { requestTimeout_ = seconds; }
-  // The largest page accepted, in bytes.
+  // How much of a page is read, in bytes: of a longer page, OpenURL gives its beginning.
   long long MaxResponseBytes() const { return maxResponseBytes_; }
   void MaxResponseBytes(long long bytes) { maxResponseBytes_ = bytes; }
   bool StillExecuting() const { return executing_; }
 
-  // The page's body as it came (any HTTP status: an error page is text too). Raises icTimeout
-  // when the host cannot be reached in time, icExecuting while another request runs, icBadUrl for
-  // an address it cannot fetch, and error 14 for a page larger than the cap.
+  // The page's body as it came (any HTTP status: an error page is text too), up to the cap.
+  // Raises icTimeout when the host cannot be reached in time, icExecuting while another request
+  // runs, and icBadUrl for an address it cannot fetch.
   std::string OpenURL(std::string_view url);
 
  private:

@@ -41,7 +41,9 @@ std::string clsGeneral::GetLatestVersionDesc(std::string_view strURL, bool& blnO
   if (strURL != VersionCallerKey) return {};
   std::string version;
   try {
-    // The About box's transfer control, loading the box (hidden) when it is not loaded.
+    // The About box's transfer control, loading the box (hidden) when it is not loaded. It reads
+    // no more than the page's first megabyte: the tag is looked for there, and a page whose
+    // beginning holds none is a page without it.
     InetControl& inet = vb::FormInstance<frmAbout>().Inet1;
     version = VersionFromPage(inet.OpenURL(ReadAddress(MakerWebSite) + std::string(strFileName)));
     blnOK = true;

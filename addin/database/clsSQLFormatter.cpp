@@ -79,22 +79,52 @@ bool StartsWithClause(const std::string& line) {
   return lower.starts_with("where ") || lower.starts_with("from ");
 }
 
+// Where the words that begin a FROM or WHERE part stand in one line: each search goes on from where
+// the last one stopped, since the pieces of a line are taken from left to right.
+class ClauseWord {
+ public:
+  ClauseWord(std::string_view line, std::string_view word) : line_(line), word_(word) {}
+
+  // The first place after the piece's first character where the word begins within the piece
+  // [from, to) of the line; a piece that ends with the word without its blank counts as if a
+  // blank followed. npos when there is none.
+  size_t In(size_t from, size_t to) {
+    if (next_ != std::string_view::npos && next_ < from + 1) {
+      const long found = vb::InStr(static_cast<long>(from + 2), line_, word_, vb::vbTextCompare);
+      next_ = found == 0 ? std::string_view::npos : static_cast<size_t>(found - 1);
+    }
+    if (next_ != std::string_view::npos && next_ + word_.size() <= to) return next_;
+    const std::string_view bare = word_.substr(0, word_.size() - 1);
+    if (to >= from + 1 + bare.size() && vb::IEquals(line_.substr(to - bare.size(), bare.size()), bare))
+      return to - bare.size();
+    return std::string_view::npos;
+  }
+
+ private:
+  std::string_view line_, word_;
+  size_t next_ = 0;
+};
+
 // FROM and WHERE parts begin lines of their own; short neighbours are then joined again.
 void LeftAlign(std::vector<std::string>& lines, long width) {
   std::vector<std::string> split;
-  std::vector<std::string> pending(std::make_move_iterator(lines.rbegin()), std::make_move_iterator(lines.rend()));
-  while (!pending.empty()) {
-    std::string line = std::move(pending.back());
-    pending.pop_back();
-    // The part split off is the next line looked at; a "from " or "where " that begins a line is
-    // not split again.
-    for (const char* word : {"from ", "where "}) {
-      const long p = vb::InStr(1, vb::Mid(line, 2) + " ", word, vb::vbTextCompare);
-      if (p == 0) continue;
-      pending.push_back(line.substr(static_cast<size_t>(p)));
-      line.resize(static_cast<size_t>(p));
+  for (const std::string& line : lines) {
+    // The piece split off is the next one looked at; a "from " or "where " that begins a piece is
+    // not split again. Pieces are kept as places in the line until they are final, so a long line
+    // is never copied once per split.
+    ClauseWord from(line, "from "), where(line, "where ");
+    std::vector<std::pair<size_t, size_t>> pending{{0, line.size()}};
+    while (!pending.empty()) {
+      auto [begin, end] = pending.back();
+      pending.pop_back();
+      for (ClauseWord* word : {&from, &where}) {
+        const size_t at = word->In(begin, end);
+        if (at == std::string_view::npos) continue;
+        pending.emplace_back(at, end);
+        end = at;
+      }
+      split.push_back(line.substr(begin, end - begin));
     }
-    split.push_back(std::move(line));
   }
   // Walking up from the end, a joined line leaves the table; the lines below it were all visited,
   // so it is enough to drop the joined ones at the end.

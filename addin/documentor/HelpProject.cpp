@@ -52,7 +52,8 @@ bool frmAutoDocumentor::GenerateCHMFiles() {
     erl = 3;
     std::string hhp = ReadTemplate("CHM.hhp");
     erl = 4;
-    std::string files = "Description.HTML" + kCrLf + "References.HTML" + kCrLf;
+    // The project pages as they are written: a compiler that takes names as they stand finds them.
+    std::string files = "Description.html" + kCrLf + "References.html" + kCrLf;
     for (const std::string& entry : mstrFormFiles)
       if (!vb::Trim(entry).empty()) files += PageFileName(entry) + kCrLf;
     hhp = Fill(Fill(hhp, "{ProjectName}", name), "{Files}", files);
@@ -161,9 +162,13 @@ void frmAutoDocumentor::GenerateCHM() {
     // The program as stored and the project file as its one argument: no command line is built,
     // so blanks in either cannot decide which program runs. The argument is the path as this
     // system names the file, which any program can open.
+    // It starts in the work folder: the help project names its compiled file without a folder,
+    // which the workshop's compiler takes as the project's folder and a compiler such as chmcmd
+    // as its current one; started there, either writes the file where the run looks for it.
     const std::string project =
         vb::HostPath(WorkFolder() + DocumentedProject()->Name() + ".hhp").string();
-    const long process = static_cast<long>(vb::Shell(std::vector<std::string>{program, project}, vb::vbHide));
+    const long process =
+        static_cast<long>(vb::Shell(std::vector<std::string>{program, project}, vb::vbHide, WorkFolder()));
     erl = 3;
     // Waits for the compiler's process to end, letting events through twice a second; a compiler
     // that hangs is stopped after ten minutes.

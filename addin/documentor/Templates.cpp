@@ -21,26 +21,59 @@ constexpr char kHex[] = "0123456789ABCDEF";
 
 bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// Whether the position lies inside the quoted value of an HREF attribute of a tag.
-bool InLinkAddress(std::string_view text, size_t at) {
-  const size_t open = text.rfind('<', at);
-  if (open == std::string_view::npos) return false;
-  const size_t close = text.rfind('>', at);
-  if (close != std::string_view::npos && close > open) return false;
-  std::string tag(text.substr(open, at - open));
-  for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (size_t href = tag.rfind("href"); href != std::string::npos && href > 0; href = tag.rfind("href", href - 1)) {
-    if (!IsAsciiSpace(tag[href - 1])) continue;
-    size_t i = href + 4;
-    while (i < tag.size() && IsAsciiSpace(tag[i])) ++i;
-    if (i >= tag.size() || tag[i] != '=') continue;
-    ++i;
-    while (i < tag.size() && IsAsciiSpace(tag[i])) ++i;
-    // The attribute's value is still open at the position: its quote has not come again.
-    return i < tag.size() && (tag[i] == '"' || tag[i] == '\'') && tag.find(tag[i], i + 1) == std::string::npos;
+// Follows a page's markup from left to right and tells whether the place reached lies inside the
+// quoted value of an HREF attribute of a tag: in the tag opened by the last "<" that no ">" has
+// closed since, the last "href" that follows a blank and is followed by "=" (blanks allowed
+// around it) has a quote after the "=" that has not come again. One pass over the page, however
+// many placeholders it holds.
+class LinkAddressTracker {
+ public:
+  bool InAddress() const { return value_ == Value::Open; }
+
+  void Take(std::string_view text) {
+    for (char c : text) Take(c);
   }
-  return false;
-}
+
+ private:
+  enum class Value { None, Before, Open, Closed };
+
+  void Take(char c) {
+    if (c == '<' || c == '>') {
+      inTag_ = c == '<';
+      value_ = Value::None;
+      matched_ = 0;
+      afterName_ = false;
+      previous_ = c;
+      return;
+    }
+    if (!inTag_) return;
+    if (value_ == Value::Before && !IsAsciiSpace(c)) {
+      value_ = c == '"' || c == '\'' ? Value::Open : Value::Closed;
+      quote_ = c;
+    } else if (value_ == Value::Open && c == quote_) {
+      value_ = Value::Closed;
+    }
+    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (afterName_ && c == '=') {
+      value_ = Value::Before;
+      afterName_ = false;
+    } else if (!afterName_ || !IsAsciiSpace(c)) {
+      const bool goesOn = matched_ > 0 && lower == kHref[matched_];
+      matched_ = goesOn ? matched_ + 1 : lower == 'h' && IsAsciiSpace(previous_) ? 1 : 0;
+      afterName_ = matched_ == 4;
+      if (afterName_) matched_ = 0;
+    }
+    previous_ = c;
+  }
+
+  static constexpr char kHref[] = "href";
+  bool inTag_ = false;
+  Value value_ = Value::None;
+  char quote_ = 0;
+  char previous_ = 0;
+  int matched_ = 0;         // letters of "href" matched so far
+  bool afterName_ = false;  // "href" and blanks since: an "=" now opens its value
+};
 
 // A link address's piece: the bytes of the file name, each one that is not plainly safe in an
 // address written as %XX.
@@ -196,10 +229,14 @@ std::string FillText(std::string_view text, std::string_view placeholder, std::s
   if (placeholder.empty()) return std::string(text);
   std::string shown, address;
   std::string out;
+  LinkAddressTracker markup;
   size_t from = 0;
   for (size_t at = text.find(placeholder); at != std::string_view::npos; at = text.find(placeholder, from)) {
     out.append(text.substr(from, at - from));
-    if (InLinkAddress(text, at)) {
+    markup.Take(text.substr(from, at - from));
+    const bool inAddress = markup.InAddress();
+    markup.Take(placeholder);
+    if (inAddress) {
       if (address.empty()) address = LinkAddress(value);
       out += address;
     } else {

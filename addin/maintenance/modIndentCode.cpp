@@ -47,6 +47,8 @@ std::vector<std::string> mstrProcedureStarts;
 std::vector<std::string> mstrOpeners;
 std::vector<std::string> mstrClosers;
 std::vector<std::string> mstrProcedureEnds;
+// The first letters of every entry above: a segment that begins otherwise matches none of them.
+std::array<bool, 256> mblnEntryFirst{};
 
 // ---- the module's state ----------------------------------------------------------------------
 
@@ -75,12 +77,13 @@ struct Busy {
 // A table entry matches an upper-cased text that begins with it and goes on with a blank or a
 // colon: Form1 is no FOR, DoEvents no DO, IIf no IF.
 bool Matches(std::string_view entry, std::string_view upper) {
-  return upper.size() > entry.size() && upper.compare(0, entry.size(), entry) == 0 &&
+  return upper.size() > entry.size() && (entry.empty() || upper[0] == entry[0]) &&
+         upper.compare(0, entry.size(), entry) == 0 &&
          (upper[entry.size()] == ' ' || upper[entry.size()] == ':');
 }
 
 bool EndsWithContinuation(std::string_view text) {
-  std::string trimmed = vb::Trim(text);
+  std::string_view trimmed = vb::TrimView(text);
   return trimmed.size() >= 2 && trimmed.compare(trimmed.size() - 2, 2, " _") == 0;
 }
 
@@ -104,7 +107,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) { return v
 // Rem starts a comment only where a statement starts: at the segment's first word, or behind the
 // line number of the line's first segment. Anywhere else it is the end of a name (blnRem).
 bool RemStartsAt(std::string_view t, std::size_t i, std::size_t segStart) {
-  if (i + 4 > t.size() || !vb::IStartsWith(t.substr(i), "REM ")) return false;
+  if (i + 4 > t.size() || (t[i] != 'R' && t[i] != 'r') || !vb::IStartsWith(t.substr(i), "REM ")) return false;
   std::string_view before = t.substr(segStart, i - segStart);
   std::size_t k = 0;
   while (k < before.size() && before[k] == ' ') ++k;
@@ -119,16 +122,22 @@ bool RemStartsAt(std::string_view t, std::size_t i, std::size_t segStart) {
 
 // What a line above a Dim or On Error line says about it: "Dim" (a procedure title or end: the
 // declaration opens a body), "True" (code: indent it), "" (blank or another declaration: look on).
-std::string DecidedBy(std::string_view above) {
-  if (Are_We_On_Procedure_Header(above, false) || Are_We_At_End_Of_Procedure(above)) return "Dim";
-  if (!vb::Trim(above).empty() && !IsDimOrOnErrorLine(above)) return "True";
+std::string_view DecidedBy(std::string_view above) {
+  // Titles and ends begin with their first letter in the line's first column: most lines are
+  // neither, and are told so without the recognisers.
+  const char first = above.empty() ? ' ' : above[0];
+  const bool mayBeTitleOrEnd = first == 'S' || first == 's' || first == 'F' || first == 'f' || first == 'P' ||
+                               first == 'p' || first == 'E' || first == 'e';
+  if (mayBeTitleOrEnd && (Are_We_On_Procedure_Header(above, false) || Are_We_At_End_Of_Procedure(above)))
+    return "Dim";
+  if (!vb::TrimView(above).empty() && !IsDimOrOnErrorLine(above)) return "True";
   return "";
 }
 
 std::string WalkUp(const vbide::CodeModule& cm, long from) {
   for (long s = from; s >= 1; --s) {
-    std::string decided = DecidedBy(cm.Lines(s, 1));
-    if (!decided.empty()) return decided;
+    std::string_view decided = DecidedBy(cm.Line(s));
+    if (!decided.empty()) return std::string(decided);
   }
   return "False";
 }
@@ -144,10 +153,15 @@ class Pass {
     above_ = WalkUp(cm, std::min(firstLine - 1, cm.CountOfLines()));
   }
 
+  // Each line is read once: what Passed looks at is the line as this left it.
   void Line(long n) {
+    read_ = false;
     vb::DoEvents();
-    std::string t = vb::Trim(cm_.Lines(n, 1));
-    if (t.empty()) return;
+    const std::string& line = cm_.Line(n);
+    standing_ = line;
+    read_ = true;
+    std::string_view trimmed = vb::TrimView(line);
+    if (trimmed.empty()) return;
     const Role role = roles_[static_cast<std::size_t>(n - 1)];
     // A directive of a block that holds titles or ends stays as it stands and opens no level.
     if (role == Role::FlatDirective) return;
@@ -156,16 +170,19 @@ class Pass {
       pending_ = 0;
       header_ = false;
     }
-    const long after = mblnLineContinued || commentContinued_ ? 0 : Branches(DirectiveOf(t));
+    const long after = mblnLineContinued || commentContinued_ ? 0 : Branches(DirectiveOf(trimmed));
     std::size_t tabs = 0;
-    while (tabs < t.size() && t[tabs] == '\t') ++tabs;
-    t = t.substr(tabs) + " ";
+    while (tabs < trimmed.size() && trimmed[tabs] == '\t') ++tabs;
+    std::string& t = text_;
+    t.assign(trimmed.substr(tabs));
+    t += ' ';
 
     std::size_t comment = std::string::npos;
     std::size_t segStart = 0;
     // The statements of the line, as offsets into t: classified once the whole line is known, so
     // that an If can tell whether a statement follows its Then on the same line.
-    std::vector<std::pair<std::size_t, std::size_t>> segments;
+    std::vector<std::pair<std::size_t, std::size_t>>& segments = segments_;
+    segments.clear();
     if (commentContinued_) {
       comment = 0;
     } else {
@@ -192,7 +209,7 @@ class Pass {
     for (std::size_t k = 0; k < segments.size(); ++k) {
       bool followed = false;
       for (std::size_t later = k + 1; later < segments.size() && !followed; ++later)
-        followed = !vb::Trim(std::string_view(t).substr(segments[later].first, segments[later].second)).empty();
+        followed = !vb::TrimView(std::string_view(t).substr(segments[later].first, segments[later].second)).empty();
       Apply(std::string_view(t).substr(segments[k].first, segments[k].second), segments[k].first == 0, followed);
       // The rest of a single-line If belongs to it: nothing there opens or closes a level.
       if (mudtLine.SingleLineIf) break;
@@ -203,15 +220,17 @@ class Pass {
     if (comment != std::string::npos) {
       CommentLine(t, comment);
     } else {
-      t = vb::Space(Indent()) + t;
+      const long indent = Indent();
+      if (indent < 0) vb::Raise(vb::vbErrInvalidProcedureCall);  // as Space refuses a negative width
+      t.insert(0, static_cast<std::size_t>(indent), ' ');
       mblnLineContinued = EndsWithContinuation(t);
     }
 
-    const std::string r = IsDimOrOnErrorLine(t) ? above_ : "True";
+    const std::string_view r = IsDimOrOnErrorLine(t) ? std::string_view(above_) : "True";
     if (r == "True" && !header_)
-      Put(n, vb::RTrim(t));
+      Put(n, line, vb::RTrimView(t));
     else if (r == "Dim")
-      Put(n, vb::Trim(t));
+      Put(n, line, vb::TrimView(t));
 
     if (!mblnLineContinued) {
       level_ = std::max(0L, level_ + pending_ + after);
@@ -221,14 +240,17 @@ class Pass {
 
   // Most lines of a module already stand where the pass puts them; those are left alone, so the
   // IDE is asked to change only what changes.
-  void Put(long n, const std::string& text) {
-    if (cm_.Line(n) != text) cm_.ReplaceLine(n, text);
+  void Put(long n, const std::string& line, std::string_view text) {
+    if (line == text) return;
+    put_.assign(text);
+    cm_.ReplaceLine(n, put_);
+    standing_ = put_;
   }
 
   // After each line, as it now stands, for the declarations below it.
   void Passed(long n) {
     if (n > cm_.CountOfLines()) return;
-    std::string decided = DecidedBy(cm_.Line(n));
+    std::string_view decided = DecidedBy(read_ ? standing_ : std::string_view(cm_.Line(n)));
     if (!decided.empty()) above_ = decided;
   }
 
@@ -269,7 +291,7 @@ class Pass {
   }
 
   void Caption(long n) {
-    vbide::vbext_ProcKind kind = Get_Procedure_Of_Line(cm_, n);
+    vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
     std::string p = cm_.ProcOfLine(n, kind);
     if (p == mstrLastProcedure) return;
     mstrLastProcedure = p;
@@ -346,6 +368,12 @@ class Pass {
   bool commentContinued_ = false;
   long commentColumn_ = 0;
   std::string above_;
+  // The line being indented and the text it was given; standing_ views one of them, or the
+  // module's own line while nothing replaced it.
+  std::string text_, put_;
+  std::vector<std::pair<std::size_t, std::size_t>> segments_;
+  std::string_view standing_;
+  bool read_ = false;
 };
 
 // Format Procedure, from the menu, the toolbar or the code window's popup, re-indents the
@@ -366,6 +394,10 @@ void Setup_Indent_Keywords() {
   mstrOpeners.assign(kOpeners.begin(), kOpeners.end());
   mstrClosers.assign(kClosers.begin(), kClosers.end());
   mstrProcedureEnds.assign(kProcedureEnds.begin(), kProcedureEnds.end());
+  mblnEntryFirst.fill(false);
+  for (const auto* table : {&mstrProcedureStarts, &mstrOpeners, &mstrClosers, &mstrProcedureEnds})
+    for (const std::string& entry : *table)
+      if (!entry.empty()) mblnEntryFirst[static_cast<unsigned char>(entry[0])] = true;
 }
 
 bool IsProcedureStart(std::string_view line) {
@@ -382,22 +414,24 @@ void CheckLine(std::string_view segment, long& up, long& down, bool& header, boo
   mudtLine.SingleLineIf = false;
   vb::Guard(kModule, "CheckLine", [&] {
     if (mstrOpeners.empty()) Setup_Indent_Keywords();
-    mudtLine.Text = vb::Trim(segment) + " ";
+    mudtLine.Text.assign(vb::TrimView(segment));
+    mudtLine.Text += ' ';
     const std::string upper = vb::UCase(mudtLine.Text);
-    if (!mudtLine.InTypeOrEnum) {
+    const bool mayMatch = mblnEntryFirst[static_cast<unsigned char>(upper[0])];
+    if (mayMatch && !mudtLine.InTypeOrEnum) {
       for (const std::string& entry : mstrOpeners)
         if (Matches(entry, upper)) ++up;
       for (const std::string& entry : mstrClosers)
         if (Matches(entry, upper)) ++down;
     }
     for (const std::string& entry : mstrProcedureStarts) {
-      if (!Matches(entry, upper)) continue;
+      if (!mayMatch || !Matches(entry, upper)) continue;
       if (!mudtLine.InTypeOrEnum) ++up;
       header = true;
       if (entry.ends_with("ENUM") || entry.ends_with("TYPE")) mudtLine.InTypeOrEnum = true;
     }
     for (const std::string& entry : mstrProcedureEnds) {
-      if (!Matches(entry, upper)) continue;
+      if (!mayMatch || !Matches(entry, upper)) continue;
       mudtLine.InTypeOrEnum = false;
       ++down;
     }
@@ -424,7 +458,10 @@ void CheckLine(std::string_view segment, long& up, long& down, bool& header, boo
 }
 
 bool IsDimOrOnErrorLine(std::string_view text) {
-  const std::string code = vb::Trim(Remove_Comments(text, false));
+  // Both begin with the line's first letter: O or D.
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos || ((text[first] | 0x20) != 'o' && (text[first] | 0x20) != 'd')) return false;
+  const std::string_view code = vb::TrimView(text.substr(0, CommentApostrophe(text)));
   return StartsWithNoCase(code, "On Error Resume") || StartsWithNoCase(code, "On Error Goto") ||
          StartsWithNoCase(code, "Dim ");
 }

@@ -1,6 +1,7 @@
 // The SQL Formatter over large statements, each at three sizes doubling twice so that linear
-// growth shows: a SELECT naming thousands of tables recased (about 120 KB and up), and one long
-// unbroken token formatted (100 KB and up).
+// growth shows: a SELECT naming thousands of tables recased (about 120 KB and up), one long
+// unbroken token formatted (100 KB and up), and many SELECTs formatted with Left Align (150 KB
+// and up).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -31,5 +32,25 @@ void BM_FormatSQL_LongToken(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sql.size()));
 }
 BENCHMARK(BM_FormatSQL_LongToken)->Arg(100 << 10)->Arg(200 << 10)->Arg(400 << 10)->Unit(benchmark::kMillisecond);
+
+// "SELECT c0, c1, ... c199 FROM t WHERE y = 1 " again and again, about `bytes` characters, behind
+// a first column longer than the width: the rest of the statement then travels down as one line,
+// which Left Align cuts at every FROM and WHERE.
+std::string ManySelects(size_t bytes) {
+  std::string select = "SELECT ";
+  for (int i = 0; i < 200; ++i) select += "c" + std::to_string(i) + ", ";
+  select += "c200 FROM t WHERE y = 1 ";
+  std::string sql = "SELECT " + std::string(60, 'x') + " ";
+  while (sql.size() < bytes) sql += select;
+  return sql;
+}
+
+void BM_FormatSQL_LeftAlign(benchmark::State& state) {
+  const std::string sql = ManySelects(static_cast<size_t>(state.range(0)));
+  qv::clsSQLFormatter formatter;
+  for (auto _ : state) benchmark::DoNotOptimize(formatter.FormatSQL(sql, 50, true, "strSql", true, true));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sql.size()));
+}
+BENCHMARK(BM_FormatSQL_LeftAlign)->Arg(152 << 10)->Arg(304 << 10)->Arg(608 << 10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,8 @@
 // form can't carry (line breaks, inner NULs, no terminator) is written as hex(1) so that nothing
 // is lost on the way back in.
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "Registry.h"
 #include "Store.h"
@@ -17,6 +19,8 @@ using detail::Store;
 namespace {
 
 constexpr size_t kHexLineWidth = 76;
+// How deep keys may nest below a hive, as in the registry itself.
+constexpr size_t kMaxKeyDepth = 512;
 
 [[noreturn]] void Refuse(const std::string& what) { vb::Raise(vb::vbErrInvalidProcedureCall, {}, what); }
 
@@ -70,14 +74,25 @@ void ExportValue(std::string& out, const std::string& keyText, const detail::Val
   }
 }
 
+// What a "[key]" line can carry of a key's name.
+bool CarriedKeyName(std::string_view name) { return !HasLineBreak(name) && name.find(']') == std::string_view::npos; }
+
+// The key, then each subkey's tree in creation order. The keys still to write wait on a list of
+// their own, not on the call stack, so that however deep the tree, only the text grows.
 void ExportTree(Store& store, KeyId id, const std::string& keyText, std::string& out) {
-  out += "[" + keyText + "]\r\n";
-  for (const auto& v : store.Values(id)) ExportValue(out, keyText, v);
-  out += "\r\n";
-  for (const auto& child : store.Children(id)) {
-    if (HasLineBreak(child.name) || child.name.find(']') != std::string::npos)
-      Refuse("The key '" + keyText + "\\" + child.name + "' has a name REGEDIT4 text can't carry.");
-    ExportTree(store, child.id, keyText + "\\" + child.name, out);
+  std::vector<std::pair<KeyId, std::string>> pending{{id, keyText}};
+  while (!pending.empty()) {
+    auto [key, text] = std::move(pending.back());
+    pending.pop_back();
+    out += "[" + text + "]\r\n";
+    for (const auto& v : store.Values(key)) ExportValue(out, text, v);
+    out += "\r\n";
+    const std::vector<detail::Child> children = store.Children(key);
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+      if (!CarriedKeyName(child->name))
+        Refuse("The key '" + text + "\\" + child->name + "' has a name REGEDIT4 text can't carry.");
+      pending.emplace_back(child->id, text + "\\" + child->name);
+    }
   }
 }
 
@@ -138,6 +153,15 @@ class Reader {
     if (!path) Fail("'" + std::string(inside) + "' is not a registry key");
     // A hive's own line is what exporting a whole hive writes; only removing one is refused.
     if (remove && path->parts.empty()) Fail("a hive can't be deleted");
+    if (!remove) {
+      // Refused here rather than taken in: a key the registry itself could not hold, or one that
+      // no export could write back out.
+      if (path->parts.size() > kMaxKeyDepth)
+        Fail("the key is " + std::to_string(path->parts.size()) + " levels deep; the registry holds keys at most " +
+             std::to_string(kMaxKeyDepth) + " levels deep");
+      for (const auto& part : path->parts)
+        if (!CarriedKeyName(part)) Fail("the key name '" + part + "' holds a line break or a ], which REGEDIT4 text can't carry");
+    }
     KeyId id = path->root;
     if (remove) {
       key_.reset();
@@ -180,6 +204,7 @@ class Reader {
       rest = line.substr(1);
     } else {
       rest = Quoted(line, name);
+      if (HasLineBreak(name)) Fail("the value name holds a line break, which REGEDIT4 text can't carry");
     }
     rest = Trimmed(rest);
     if (rest.empty() || rest[0] != '=') Fail("expected = after the value name");

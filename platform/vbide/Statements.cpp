@@ -145,12 +145,13 @@ Directive DirectiveOf(std::string_view line) {
 
 bool EndsProcedure(std::string_view line) {
   // Only a line that holds "End" can; most lines are passed over without being read.
+  // (One pass over the bytes: "e" is the commonest letter of comments, and a search restarted at
+  // each of them costs more than the line.)
   std::size_t e = 0;
-  for (;; ++e) {
-    e = line.find_first_of("Ee", e);
-    if (e == std::string_view::npos) return false;
-    if (e + 2 < line.size() && (line[e + 1] | 0x20) == 'n' && (line[e + 2] | 0x20) == 'd') break;
-  }
+  while (e + 2 < line.size() &&
+         !((line[e] | 0x20) == 'e' && (line[e + 1] | 0x20) == 'n' && (line[e + 2] | 0x20) == 'd'))
+    ++e;
+  if (e + 2 >= line.size()) return false;
   const CodeLine read = ReadCodeLine(line);
   for (const Span& st : read.statements) {
     std::string_view t = line.substr(st.first, st.second - st.first);

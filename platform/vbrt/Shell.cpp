@@ -88,7 +88,7 @@ bool Record(const std::vector<std::string>& argv, int windowStyle = vbNormalFocu
   return true;
 }
 
-long Spawn(const fs::path& program, const std::vector<std::string>& argv) {
+long Spawn(const fs::path& program, const std::vector<std::string>& argv, const fs::path& folder) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -97,8 +97,12 @@ long Spawn(const fs::path& program, const std::vector<std::string>& argv) {
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
   posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   pid_t pid = 0;
-  const int failed = ::posix_spawn(&pid, program.c_str(), nullptr, &attributes, args.data(), environ);
+  const int failed = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (failed != 0) Raise(vbErrFileNotFound, {}, "File not found: " + argv[0]);
   {
@@ -199,13 +203,19 @@ std::optional<fs::path> HelpCompilerStandIn(std::string_view program) {
 
 long RunProgram(const std::vector<std::string>& argv) { return RunProgram(argv, vbNormalFocus); }
 
-long RunProgram(const std::vector<std::string>& argv, int windowStyle) {
+long RunProgram(const std::vector<std::string>& argv, int windowStyle, std::string_view folder) {
   if (argv.empty() || argv[0].empty()) Raise(vbErrInvalidProcedureCall);
   if (Record(argv, windowStyle)) return 1;
   auto program = FindProgram(argv[0]);
   if (!program) program = HelpCompilerStandIn(argv[0]);
   if (!program) Raise(vbErrFileNotFound, {}, "File not found: " + argv[0]);
-  return Spawn(*program, argv);
+  fs::path current;
+  if (!folder.empty()) {
+    current = HostPath(folder);
+    std::error_code ec;
+    if (!fs::is_directory(current, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + std::string(folder));
+  }
+  return Spawn(*program, argv, current);
 }
 
 bool ProgramRunning(long processId) {
@@ -236,7 +246,7 @@ double Shell(std::string_view commandLine, int) {
   return static_cast<double>(RunProgram(ProgramAndArguments(commandLine)));
 }
 
-double Shell(const std::vector<std::string>& argv, int) {
+double Shell(const std::vector<std::string>& argv, int, std::string_view folder) {
   if (argv.empty() || argv[0].empty()) Raise(vbErrInvalidProcedureCall);
   std::string_view program = argv[0];
   size_t slash = program.find_last_of("\\/");
@@ -249,7 +259,7 @@ double Shell(const std::vector<std::string>& argv, int) {
     if (editor.empty()) editor = "xdg-open";
     return static_cast<double>(RunProgram({editor, OpenerArgument(HostPath(argv[1]))}));
   }
-  return static_cast<double>(RunProgram(argv));
+  return static_cast<double>(RunProgram(argv, vbNormalFocus, folder));
 }
 
 long ShellOpen(std::string_view target, std::string_view parameters, std::string_view directory) {

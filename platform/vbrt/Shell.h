@@ -29,8 +29,10 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // help compiler's stand-in (qvhhc, or the program QORVANETTE_HELP_COMPILER names) in its place.
 long RunProgram(const std::vector<std::string>& argv);
 // The same with the window style the program starts in (vbNormalFocus above); a desktop without
-// windows styles has no use for it, but a recorded run keeps it.
-long RunProgram(const std::vector<std::string>& argv, int windowStyle);
+// windows styles has no use for it, but a recorded run keeps it. A folder (Windows or host path)
+// is the program's current folder, this process's own left as it is; none, this process's.
+// Error 76 when the folder is missing.
+long RunProgram(const std::vector<std::string>& argv, int windowStyle, std::string_view folder = {});
 
 // VB's Shell: the command line's program with its arguments; returns the task id. An unquoted
 // program path may hold blanks, as Windows allows ("C:\Program Files\x\x.exe /a"). "Explorer.exe"
@@ -42,7 +44,8 @@ double Shell(std::string_view commandLine, int windowStyle = vbMinimizedFocus);
 // blanks or read by a shell. "Explorer.exe" with a folder opens it with the desktop's opener, as
 // the command line form does; "NotePad.exe" with a file opens it in the desktop's text editor: the
 // program the VISUAL environment variable names, else the desktop's opener. Returns the task id.
-double Shell(const std::vector<std::string>& argv, int windowStyle = vbMinimizedFocus);
+// A folder given is the program's current folder, as RunProgram takes it.
+double Shell(const std::vector<std::string>& argv, int windowStyle = vbMinimizedFocus, std::string_view folder = {});
 
 // ShellExecute's "open": a URL or mailto: address as it stands, a file or folder through the path
 // policy, handed to the desktop's opener (xdg-open); a program file is run with the parameters.

@@ -34,6 +34,9 @@ long InStrRev(std::string_view s, std::string_view find, long start = -1,
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
 std::string Trim(std::string_view s);
+// Trim's and RTrim's text in place, for a caller that only looks at it.
+std::string_view TrimView(std::string_view s);
+std::string_view RTrimView(std::string_view s);
 
 // As VB: the result begins at `start` (the text before it is dropped); count = -1 replaces all.
 std::string Replace(std::string_view s, std::string_view find, std::string_view repl, long start = 1,

@@ -53,18 +53,20 @@ void ReportProgress(zip_t*, double done, void* state) {
 
 }  // namespace
 
-std::string EntryName(std::string_view path) {
+std::string EntryName(std::string_view path, bool hostPath) {
   std::string name;
   std::string_view rest = path;
-  if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) rest.remove_prefix(2);
+  if (!hostPath && rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0])))
+    rest.remove_prefix(2);
+  const char* separators = hostPath ? "/" : "\\/";
   size_t start = 0;
   while (start <= rest.size()) {
-    size_t end = rest.find_first_of("\\/", start);
+    size_t end = rest.find_first_of(separators, start);
     if (end == std::string_view::npos) end = rest.size();
     std::string_view part = rest.substr(start, end - start);
     if (!part.empty() && part != "." && part != "..") {
       if (!name.empty()) name += '/';
-      name += part;
+      for (char c : part) name += c == '\\' ? '_' : c;
     }
     start = end + 1;
   }

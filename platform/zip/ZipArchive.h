@@ -20,7 +20,10 @@ struct Entry {
 
 // The stored form of a Windows or host path: relative, "/" between folders, no drive, no leading
 // separator, no "." or ".." segments ("C:\Work\Shop\Form1.frm" -> "Work/Shop/Form1.frm").
-std::string EntryName(std::string_view path);
+// A Windows path is split at "\" and "/"; a host path (one that names a file as it stands) at "/"
+// alone, and a "\" inside one of its names is stored as "_", since readers of an archive take a
+// "\" in an entry's name for a folder step.
+std::string EntryName(std::string_view path, bool hostPath = false);
 
 // Writes the archive with the entries in order. level 0 stores them; 1 to 9 deflate at that level.
 // progress gets the share done, 0 to 100, as it grows. Raises vb::VbError: 75 when the target is

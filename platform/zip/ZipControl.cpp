@@ -1,6 +1,8 @@
 #include "zip/ZipControl.h"
 
+#include <filesystem>
 #include <set>
+#include <vector>
 
 #include "registry/Registry.h"
 #include "vbrt/FoundPath.h"
@@ -26,10 +28,21 @@ std::string ControlState() {
   return std::string(data);
 }
 
-// The file name after the last separator.
-std::string BareName(std::string_view path) {
-  size_t slash = path.find_last_of("\\/");
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+// The first of the names wanted that no entry has yet (names compare without case, as a Windows
+// reader of the archive compares them), else the last one with " (2)", " (3)" ... before its
+// extension: two files never share an entry, so neither replaces the other.
+std::string UnusedName(std::set<std::string, ILess>& taken, const std::vector<std::string>& wanted) {
+  for (const std::string& name : wanted)
+    if (taken.insert(name).second) return name;
+  const std::string& last = wanted.back();
+  const size_t slash = last.rfind('/');
+  const size_t base = slash == std::string::npos ? 0 : slash + 1;
+  size_t dot = last.rfind('.');
+  if (dot == std::string::npos || dot <= base) dot = last.size();
+  for (long n = 2;; ++n) {
+    std::string name = last.substr(0, dot) + " (" + std::to_string(n) + ")" + last.substr(dot);
+    if (taken.insert(name).second) return name;
+  }
 }
 
 }  // namespace
@@ -47,13 +60,13 @@ void ZipControl::AddFiles(Collection<std::string>& files, long action, bool& sto
   entries.reserve(static_cast<size_t>(files.Count()));
   std::set<std::string, ILess> taken;
   for (const std::string& file : files) {
-    std::string name = storePaths ? vbzip::EntryName(file) : BareName(file);
-    // Two files of one name would replace each other: the later one keeps its path.
-    if (!taken.insert(name).second) {
-      name = vbzip::EntryName(file);
-      taken.insert(name);
-    }
-    entries.push_back({FoundOrHostPath(file), std::move(name)});
+    // A path found on the disk as it stands is a host path: a "\\" in it belongs to a file's name.
+    const std::filesystem::path source = FoundOrHostPath(file);
+    const std::string stored = vbzip::EntryName(file, source == std::filesystem::path(file));
+    std::vector<std::string> wanted{stored};
+    // Without stored paths, the file's name alone; a later file of a name already taken keeps its path.
+    if (!storePaths) wanted.insert(wanted.begin(), stored.substr(stored.rfind('/') + 1));
+    entries.push_back({source, UnusedName(taken, wanted)});
   }
   vbzip::WriteArchive(HostPath(zipFile_), entries, static_cast<int>(level), [&](int percent) {
     size_t at = entries.empty() ? 0 : std::min(entries.size() - 1, entries.size() * static_cast<size_t>(percent) / 100);

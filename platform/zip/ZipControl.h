@@ -29,8 +29,8 @@ class ZipControl : public Control {
   // Writes every file of the list into the archive at ZipFile, replacing an archive of that
   // name only once the new one is complete. action is 1 (add); level 0 stores, 1 to 9 deflate.
   // With storePaths off each entry is the file's name alone, and a second file of a name
-  // already taken keeps its path, so that neither replaces the other. The list comes back
-  // unchanged. Errors: see ZipArchive's WriteArchive; 48 while the libraries are missing.
+  // already taken keeps its path; a name still taken gets " (2)", " (3)" ... before its
+  // extension, so that no file replaces another. The list comes back unchanged. Errors: see ZipArchive's WriteArchive; 48 while the libraries are missing.
   void AddFiles(Collection<std::string>& files, long action, bool& storePaths, bool encrypt, bool recurse, long& level);
 
   // Error 339 when the control is not registered on this machine.

@@ -72,6 +72,37 @@ TEST(AutoCoderQvide, HandlersThenHeadersFromTheMenuAreSaved) {
   EXPECT_THAT(totals, Not(HasSubstr("VB_MODULE_NAME")));
 }
 
+// Error handlers over a read-only standard module: the module refuses its first change, the
+// person is told once, whichever passes were chosen, and nothing changes.
+TEST(AutoCoderQvide, AReadOnlyStandardModuleIsToldOnceAndStaysAsItWas) {
+  QvideRun run;
+  Write(run.Work("Shop.vbp"), "Type=Exe\r\nModule=modTotals; modTotals.bas\r\nName=\"Shop\"\r\n");
+  const std::string totals = "Attribute VB_Name = \"modTotals\"\r\nOption Explicit\r\n\r\nPrivate Sub Foo()\r\n"
+                             "End Sub\r\n\r\nPublic Function Total() As Currency\r\nEnd Function\r\n";
+  Write(run.Work("modTotals.bas"), totals);
+  fs::permissions(run.Work("modTotals.bas"), fs::perms::owner_write, fs::perm_options::remove);
+  for (const char* headers : {"0", "1"}) {
+    ASSERT_EQ(run.Run(std::string("code modTotals\n"
+                                  "menu 1 Add-Ins \"A&uto Coder\"\n"
+                                  "set frmAutoCoder.chkErrorHandlers 1\n"
+                                  "set frmAutoCoder.chkProcedureHeaders ") +
+                          headers +
+                          "\n"
+                          "click frmAutoCoder.cmdCreate\n"
+                          "read frmAutoCoder.Visible\n"
+                          "save\n",
+                      "Shop.vbp"),
+              0)
+        << run.Err;
+    EXPECT_EQ(Count(run.Err, "msgbox"), 1) << run.Err;
+    EXPECT_THAT(run.Err, HasSubstr("msgbox [Qorvanette] Either the file modTotals is readonly or it's checked in "
+                                   "within Source Code control. -> OK"));
+    EXPECT_THAT(run.Err, Not(HasSubstr("error ")));
+    EXPECT_EQ(run.Out, "True\n");  // the window stays, as after any refused run
+    EXPECT_EQ(ReadAll(run.Work("modTotals.bas")), totals);
+  }
+}
+
 // modMain's CountCalls is a Static Sub: both passes reach it under its own name, and a refreshed
 // header names it as the new one did.
 TEST(AutoCoderQvide, AStaticProcedureGetsItsHandlerAndKeepsItsNameInTheHeader) {

@@ -192,6 +192,18 @@ TEST_F(AutoDocumentorQvide, PagesShowTheCodeExactlyAndEveryLinkOpensItsPage) {
   EXPECT_EQ(longPages, 1u);
 }
 
+// The help-compiler setting naming chmcmd itself: the help project names its pages as they are
+// written, so a compiler that takes names as they stand compiles it.
+TEST_F(AutoDocumentorQvide, ChmcmdNamedAsTheCompilerCompiles) {
+  QvideSettings(run).Set("Options", "dszfsdfsdf295dsfgsdf", "/usr/bin/chmcmd");
+  GenerateWithoutAnError();
+  HelpFileReader chm(run.Work("App/SampleOrders.chm"));
+  ASSERT_TRUE(chm.Opened());
+  EXPECT_NE(chm.Read("/Description.html").find("<H1>SampleOrders</H1>"), std::string::npos);
+  EXPECT_NE(chm.Read("/References.html").find("<TD>Scripting</TD><TD>1.0</TD>"), std::string::npos);
+  EXPECT_NE(chm.Read("/frmMain Overview.html"), "<missing>");
+}
+
 TEST_F(AutoDocumentorQvide, AFailingCompilerLeavesTheOlderHelpFile) {
   std::ofstream(run.Work("App/SampleOrders.chm")) << "older";
   QvideSettings(run).Set("Options", "dszfsdfsdf295dsfgsdf", "/bin/false");

@@ -160,6 +160,53 @@ TEST_F(RegText, AFaultyImportChangesNothingAndNamesTheLine) {
   }
 }
 
+// What no export could write back, or the registry itself could not hold, is refused at import:
+// a key deeper than 512 levels, a key name with a CR or a "]", a value name with a CR.
+TEST_F(RegText, ImportRefusesWhatCouldNeverBeExportedAgain) {
+  const std::string app = "[HKCU\\Software\\VB and VBA Program Settings\\App";
+  std::string deep = app;
+  for (int level = 4; level <= 513; ++level) deep += "\\k";
+  struct Case {
+    std::string text, says;
+  };
+  for (const Case& c : {Case{"REGEDIT4\n" + deep + "]\n", "Line 2 of the REGEDIT4 text: the key is 513 levels deep"},
+                        Case{"REGEDIT4\n" + app + "\\a\rb]\n", "Line 2 of the REGEDIT4 text: the key name 'a\rb'"},
+                        Case{"REGEDIT4\n" + app + "\\a]b]\n", "Line 2 of the REGEDIT4 text: the key name 'a]b'"},
+                        Case{"REGEDIT4\n" + app + "\\S]\n\"a\rb\"=\"x\"\n",
+                             "Line 3 of the REGEDIT4 text: the value name holds a line break"}}) {
+    try {
+      ImportText(c.text);
+      ADD_FAILURE() << "accepted: " << c.text.substr(0, 120);
+    } catch (const vb::VbError& e) {
+      EXPECT_EQ(e.Number, 5);
+      EXPECT_NE(e.Description.find(c.says), std::string::npos) << e.Description;
+    }
+  }
+  EXPECT_THROW(ExportKey("HKCU\\Software\\VB and VBA Program Settings\\App"), vb::VbError);  // nothing was made
+
+  // 512 levels are the registry's own, and go out and back in.
+  ImportText("REGEDIT4\n" + deep.substr(0, deep.size() - 3) + "]\n\"v\"=\"deep\"\n");
+  const std::string text = ExportKey("HKCU\\Software\\VB and VBA Program Settings\\App");
+  EXPECT_NE(text.find("\"v\"=\"deep\""), std::string::npos);
+  ImportText(text);
+}
+
+// A tree deeper than any import makes (the Win32 calls make one) still exports, key after key in
+// creation order, on a stack of a quarter megabyte: nothing of the walk stays on the stack.
+TEST_F(RegText, ADeepTreeExportsWithoutRecursion) {
+  std::string path = "Software\\Deep";
+  for (int level = 0; level < 4000; ++level) path += level % 2 ? "\\b" : "\\a";
+  RegCloseKey(Create(HKEY_CURRENT_USER, path));
+  RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\Deep\\z"));
+  const Ran ran = Shell("ulimit -s 256 && " + Qvreg(file, "export 'HKCU\\Software\\Deep'"));
+  ASSERT_EQ(ran.status, 0);
+  size_t keys = 0;
+  for (size_t at = ran.out.find("\r\n["); at != std::string::npos; at = ran.out.find("\r\n[", at + 1)) ++keys;
+  EXPECT_EQ(keys, 4002u);
+  // The sibling made after the first subkey follows that subkey's whole tree.
+  EXPECT_TRUE(ran.out.ends_with("\\b]\r\n\r\n[HKEY_CURRENT_USER\\Software\\Deep\\z]\r\n\r\n"));
+}
+
 TEST_F(RegText, QvregExportsAndImportsFiles) {
   vb::SaveSetting("Qorvanette", "awes345df", "SPB35", "112/2");
   std::string text = ExportKey("HKCU\\Software\\VB and VBA Program Settings\\Qorvanette");

@@ -199,6 +199,25 @@ TEST(Shell, RunsWithoutAShell) {
   }
 }
 
+// A program started in a folder names its files from there; this process stays where it was.
+TEST(Shell, StartsAProgramInTheFolderGiven) {
+  RecordPrograms(false);
+  const fs::path folder = fs::temp_directory_path() / ("qv-shell-folder-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const fs::path before = fs::current_path();
+  const long pid = static_cast<long>(Shell(std::vector<std::string>{"touch", "made-here"}, vbHide, folder.string()));
+  for (int i = 0; i < 200 && ProgramRunning(pid); ++i) Sleep(10);
+  EXPECT_TRUE(fs::exists(folder / "made-here"));
+  EXPECT_EQ(fs::current_path(), before);
+  try {
+    Shell(std::vector<std::string>{"touch", "x"}, vbHide, (folder / "missing").string());
+    FAIL();
+  } catch (const VbError& e) {
+    EXPECT_EQ(e.Number, 76);
+  }
+  fs::remove_all(folder);
+}
+
 TEST(Environment, RndIsVbsGenerator) {
   EXPECT_NEAR(Rnd(-1), 0.224007, 1e-6);
   float a = Rnd(), b = Rnd();

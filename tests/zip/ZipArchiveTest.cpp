@@ -24,6 +24,9 @@ TEST(ZipArchive, EntryNamesAreRelative) {
       {"Form1.frm", "Form1.frm"},
   };
   for (auto [path, name] : cases) EXPECT_EQ(vbzip::EntryName(path), name) << path;
+  // A host path's "\\" belongs to a name, stored so that no reader takes it for a folder step.
+  EXPECT_EQ(vbzip::EntryName("/tmp/x/a\\b.txt", true), "tmp/x/a_b.txt");
+  EXPECT_EQ(vbzip::EntryName("/tmp/x/a\\b.txt"), "tmp/x/a/b.txt");
 }
 
 class ZipWrite : public ::testing::Test {

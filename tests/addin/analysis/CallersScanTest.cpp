@@ -252,6 +252,9 @@ TEST_F(IndexComparison, GeneratedGroup) {
   const long before = static_cast<long>(Scan(*modules[0], "Alpha0", true).size());
   cm->InsertLines(cm->CountOfLines() + 1, "Public Sub Added()\r\n    Alpha0\r\nEnd Sub");
   EXPECT_EQ(static_cast<long>(Scan(*modules[0], "Alpha0", true).size()), before + 1);
+  // The changed module, asked for a second word now, is indexed at its new text.
+  Scan(*modules[0], "Beta0", true);
+  EXPECT_EQ(static_cast<long>(Scan(*modules[0], "Alpha0", true).size()), before + 1);
 }
 
 }  // namespace

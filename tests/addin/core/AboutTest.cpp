@@ -139,6 +139,41 @@ TEST_F(AboutTest, StartupCheckTakesOnlyTheVersionNumber) {
   EXPECT_EQ(Option(KeyAnnouncedVersion), "3.4.0");
 }
 
+// The check reads a page's first megabyte: a longer page with the tag at its top is read as any
+// other, and one whose first megabyte holds no tag is a page without it.
+TEST_F(AboutTest, OnlyThePagesFirstMegabyteIsRead) {
+  const std::string filler(3 << 20, 'x');
+  {
+    PageServer current(VersionPage("2.0.5") + filler);
+    Options::WriteText(MakerWebSite.Key, current.Base());
+    StartupCheck();
+    EXPECT_TRUE(Lines("msgbox").empty());
+    driver.Button(vb::vbOK);
+    OnDemandCheck();
+    EXPECT_EQ(Lines("msgbox"), std::vector<std::string>{"msgbox [Qorvanette] You are using the latest version! -> OK"});
+  }
+  {
+    transcript.clear();
+    PageServer newer(VersionPage("2.1.0") + filler);
+    Options::WriteText(MakerWebSite.Key, newer.Base());
+    driver.Button(vb::vbOK);
+    StartupCheck();
+    EXPECT_EQ(Lines("msgbox"),
+              std::vector<std::string>{"msgbox [Qorvanette] The lastest version available is 2.1.0 and you are "
+                                       "using 2.0.5! -> OK"});
+  }
+  transcript.clear();
+  PageServer late("<html>" + std::string((1 << 20) - 10, ' ') + VersionPage("2.1.0"));
+  Options::WriteText(MakerWebSite.Key, late.Base());
+  StartupCheck();
+  EXPECT_TRUE(Lines("msgbox").empty());
+  driver.Button(vb::vbOK);
+  OnDemandCheck();
+  ASSERT_EQ(Lines("msgbox").size(), 1u);
+  EXPECT_NE(Lines("msgbox")[0].find("Unable to get the lastest version details!"), std::string::npos);
+  EXPECT_TRUE(reports.empty());
+}
+
 // At start-up the IDE waits a few seconds for a server that takes the connection and never
 // answers, not the transfer control's minute.
 TEST_F(AboutTest, StartupCheckWaitsOnlyAFewSeconds) {
@@ -249,16 +284,15 @@ TEST(InetControlLimits, TimeoutSizeCapAndAddresses) {
   }
   EXPECT_FALSE(inet.StillExecuting());
 
-  PageServer big(std::string(5000, 'x'));
+  // Of a page longer than the cap, its beginning.
+  PageServer big("abc" + std::string(5000, 'x'));
   inet.MaxResponseBytes(4096);
-  try {
-    inet.OpenURL(big.Base());
-    FAIL() << "no size cap";
-  } catch (const vb::VbError& e) {
-    EXPECT_EQ(e.Number, vb::vbErrOutOfStringSpace);
-  }
-  inet.MaxResponseBytes(5000);
-  EXPECT_EQ(inet.OpenURL(big.Base()).size(), 5000u);
+  const std::string start = inet.OpenURL(big.Base());
+  EXPECT_EQ(start.size(), 4096u);
+  EXPECT_EQ(start.substr(0, 4), "abcx");
+  inet.MaxResponseBytes(5003);
+  EXPECT_EQ(inet.OpenURL(big.Base()).size(), 5003u);
+  EXPECT_FALSE(inet.StillExecuting());
 
   for (const char* url : {"file:///etc/passwd", "not a url"}) {
     try {

@@ -40,7 +40,7 @@ TEST_F(DocumentationRun, HelpProjectAndContentsOfOneFormAndOneModule) {
   EXPECT_EQ(ReadFile(Work() / "One.hhp"),
             "[OPTIONS]\r\nCompatibility=1.1 or later\r\nCompiled file=One.chm\r\nContents file=One.hhc\r\n"
             "Default topic=Description.html\r\nDisplay compile progress=No\r\nLanguage=0x409 English (United States)\r\n"
-            "Title=One\r\n\r\n[FILES]\r\nStyles.css\r\nDescription.HTML\r\nReferences.HTML\r\nfrmOne Overview.html\r\n"
+            "Title=One\r\n\r\n[FILES]\r\nStyles.css\r\nDescription.html\r\nReferences.html\r\nfrmOne Overview.html\r\n"
             "Module (frmOne) Procedure (Form_Load).html\r\n");
   const std::string head =
       "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\"> \r\n<HTML>\r\n<HEAD>\r\n"

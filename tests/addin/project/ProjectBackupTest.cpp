@@ -33,18 +33,33 @@ class ProjectBackup : public ProjectTest {
     return out;
   }
 
-  // The archive's entries: name -> compression method.
-  static std::map<std::string, int> Entries(const fs::path& archive) {
-    std::map<std::string, int> entries;
+  struct Stored {
+    int method;
+    std::string bytes;
+  };
+  // The archive's entries: name -> compression method and the bytes stored.
+  static std::map<std::string, Stored> Contents(const fs::path& archive) {
+    std::map<std::string, Stored> contents;
     int error = 0;
     zip_t* z = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (!z) return entries;
+    if (!z) return contents;
     for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
       zip_stat_t st;
       zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st);
-      entries[st.name] = st.comp_method;
+      std::string bytes(static_cast<size_t>(st.size), '\0');
+      if (zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0)) {
+        zip_fread(f, bytes.data(), st.size);
+        zip_fclose(f);
+      }
+      contents[st.name] = {st.comp_method, std::move(bytes)};
     }
     zip_close(z);
+    return contents;
+  }
+  // The archive's entries: name -> compression method.
+  static std::map<std::string, int> Entries(const fs::path& archive) {
+    std::map<std::string, int> entries;
+    for (const auto& [name, stored] : Contents(archive)) entries[name] = stored.method;
     return entries;
   }
 };
@@ -143,11 +158,44 @@ TEST_F(ProjectBackup, FilesAreTakenAsFoundAndEachFolderOnce) {
   EXPECT_TRUE(reports.empty()) << reports[0].Description;
   auto entries = Entries(out / "SampleOrders.zip");
   std::string prefix = vb::PathText(app).substr(1) + "/";
-  EXPECT_EQ(entries.count(prefix + "back/slash.txt"), 1u) << ::testing::PrintToString(entries);
+  EXPECT_EQ(entries.count(prefix + "back_slash.txt"), 1u) << ::testing::PrintToString(entries);
   EXPECT_EQ(entries.count(prefix + "loop/inner.txt"), 1u);
   long inner = 0;
   for (const auto& [name, method] : entries) inner += name.find("inner.txt") != std::string::npos;
   EXPECT_EQ(inner, 1);
+}
+
+// A file whose name holds a "\\" never takes the entry of the file its name ends with, nor of the
+// file in the folder its name seems to step into; every entry holds its own file's bytes.
+TEST_F(ProjectBackup, EveryFileHasAnEntryOfItsOwn) {
+  fs::path out = Configure();
+  fs::path app = dir / "work" / "App";
+  fs::create_directories(app / "a");
+  const std::map<std::string, std::string> files{
+      {"a\\b.txt", "backslashed"}, {"b.txt", "plain"}, {"a/b.txt", "in a folder"}, {"a_b.txt", "underscored"}};
+  for (const auto& [name, bytes] : files) std::ofstream(app / name) << bytes;
+  Set(BackupValue::OtherFiles, "1");
+  Set(BackupValue::AllSubfolders, "1");
+  const std::string prefix = vb::PathText(app).substr(1) + "/";
+  for (const char* storePaths : {"0", "1"}) {
+    Set(BackupValue::StorePath, storePaths);
+    DoZip();
+    EXPECT_TRUE(reports.empty()) << reports[0].Description;
+    const auto contents = Contents(out / "SampleOrders.zip");
+    std::map<std::string, std::string> found;
+    for (const auto& [name, stored] : contents)
+      if (name.find(".txt") != std::string::npos) found[name] = stored.bytes;
+    const std::map<std::string, std::string> expected =
+        *storePaths == '0' ? std::map<std::string, std::string>{{"a_b.txt", "backslashed"},
+                                                                {"b.txt", "in a folder"},
+                                                                {prefix + "a_b.txt", "underscored"},
+                                                                {prefix + "b.txt", "plain"}}
+                           : std::map<std::string, std::string>{{prefix + "a_b.txt", "backslashed"},
+                                                                {prefix + "a/b.txt", "in a folder"},
+                                                                {prefix + "a_b (2).txt", "underscored"},
+                                                                {prefix + "b.txt", "plain"}};
+    EXPECT_EQ(found, expected) << storePaths;
+  }
 }
 
 TEST_F(ProjectBackup, RemovesSecondSpellingsOfAFileInOnePass) {

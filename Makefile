@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: deps configure build test demo bench bench-scale clean
+.PHONY: deps configure build test demo bench bench-scale corpus-check clean
 
 deps:
 	@scripts/install-deps
@@ -25,6 +25,12 @@ bench: build
 # Whole-project tools on generated groups of 0.5, 2 and 5 million lines (SIZES="0.5 2" for fewer).
 bench-scale: build
 	@$(BUILD)/bench/scale/qv_scale_bench $(SIZES)
+
+# Every code-rewriting command through qvide over a folder of real projects, each on a temporary copy
+# (see README, "Corpus check"). Not part of `make test`: it needs the folder.
+CORPUS ?= ../shared/corpus
+corpus-check: build
+	@$(BUILD)/tests/corpus/qv_corpus_check --known tests/corpus/known-failures.txt $(CORPUS)
 
 clean:
 	@rm -rf $(BUILD)

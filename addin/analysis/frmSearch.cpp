@@ -242,19 +242,15 @@ void frmSearch::Load_Search_Options() {
   vb::Try([&] { chkRegExp.Value(static_cast<int>(read(keys::RegularExpression, 0))); });
 }
 
-// The stored spelling wins: a find text equal to an entry but for case and outer blanks takes
-// the entry's text.
+// A find text equal to an entry but for case and outer blanks adds no second entry. The text
+// searched stays the one typed: with Match Case or a pattern, fileexists and \D are other searches
+// than FileExists and \d.
 void frmSearch::AddToList() {
   vb::Guard(kModule, "AddToList", [&] {
     const std::string text = vb::Trim(txtFind.Text());
     if (text.empty()) return;
-    const std::string wanted = vb::UCase(text);
-    for (int i = 0; i < cboFindWhat.ListCount(); ++i) {
-      if (vb::UCase(vb::Trim(cboFindWhat.List(i))) != wanted) continue;
-      cboFindWhat.ListIndex(i);
-      txtFind.Text(cboFindWhat.Text());
-      return;
-    }
+    for (int i = 0; i < cboFindWhat.ListCount(); ++i)
+      if (vb::IEquals(vb::Trim(cboFindWhat.List(i)), text)) return;
     cboFindWhat.AddItem(text);
   });
 }

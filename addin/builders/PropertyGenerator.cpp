@@ -151,7 +151,9 @@ bool Create_Property_Procedures(vbide::CodeModule& cm, const PropertySpec& spec)
     const std::string& c = l.Code;
     const bool standard = IsStandardModule(cm);
 
-    if (spec.MemberVariable) {
+    // A member variable the module already has (in any letter case) serves the property as it is:
+    // a second declaration would not compile.
+    if (spec.MemberVariable && !MemberExists("m" + m, cm)) {
       long last = cm.CountOfDeclarationLines();
       while (last >= 1 && cm.Lines(last, 1).empty()) --last;
       written.At(last + 1, "Private m" + m + " AS " + type + "    '* Private Property Variable");

@@ -12,19 +12,12 @@
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Strings.h"
+#include "vbrt/Text.h"
 
 namespace qv {
 
-namespace {
-
-bool IdentifierChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-}  // namespace
-
-// Each whole identifier `word` of the line's code becomes `replacement`; text in strings and in
-// the comment stays as it is.
+// Each whole identifier `word` of the line's code, in any letter case, becomes `replacement`; text
+// in strings and in the comment stays as it is.
 std::string ReplaceIdentifierInCode(std::string_view line, std::string_view word, std::string_view replacement) {
   std::string out;
   if (word.empty()) return std::string(line);
@@ -36,15 +29,15 @@ std::string ReplaceIdentifierInCode(std::string_view line, std::string_view word
       out.append(line.substr(i));
       break;
     }
-    if (!inString && line.substr(i, word.size()) == word && (i == 0 || !IdentifierChar(line[i - 1])) &&
-        (i + word.size() >= line.size() || !IdentifierChar(line[i + word.size()]))) {
+    if (!inString && vb::IEquals(line.substr(i, word.size()), word) && (i == 0 || !vb::IsNameChar(line[i - 1])) &&
+        (i + word.size() >= line.size() || !vb::IsNameChar(line[i + word.size()]))) {
       out.append(replacement);
       i += word.size();
       continue;
     }
-    if (!inString && IdentifierChar(c)) {
+    if (!inString && vb::IsNameChar(c)) {
       // Pass over the rest of this identifier, so a match never starts inside one.
-      while (i < line.size() && IdentifierChar(line[i])) out.push_back(line[i++]);
+      while (i < line.size() && vb::IsNameChar(line[i])) out.push_back(line[i++]);
       continue;
     }
     out.push_back(c);

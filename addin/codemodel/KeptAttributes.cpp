@@ -2,20 +2,22 @@
 
 #include <algorithm>
 
+#include "codemodel/CodeReader.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/Text.h"
 
 namespace qv {
 
 KeptAttributes::KeptAttributes(vbide::CodeModule& cm, long first, long last) : cm_(cm) {
-  last = std::min(last, cm.CountOfLines());
-  for (long line = std::max(first, 1L); line <= last;) {
-    Procedure p;
-    p.Name = cm.ProcOfLine(line, p.Kind);
-    if (p.Name.empty()) {
-      line = std::max(line + 1, cm.CountOfDeclarationLines() + 1);
-      continue;
-    }
-    line = cm.ProcStartLine(p.Name, p.Kind) + cm.ProcCountLines(p.Name, p.Kind);
+  // Walked by lines: a procedure defined twice (under #If) has two ranges, and its name gives
+  // only the first.
+  const CodeReading read(cm);
+  for (const ProcedureLines& range : read.Procedures()) {
+    if (range.last < first || range.start > last) continue;
+    Procedure p{range.name, range.kind, {}};
+    const bool seen = std::any_of(procedures_.begin(), procedures_.end(),
+                                  [&](const Procedure& q) { return q.Kind == p.Kind && vb::IEquals(q.Name, p.Name); });
+    if (seen) continue;
     p.Attributes = cm.ProcAttributes(p.Name, p.Kind);
     if (!p.Attributes.empty()) procedures_.push_back(std::move(p));
   }

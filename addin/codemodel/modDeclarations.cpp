@@ -6,6 +6,7 @@
 #include "vbrt/Clock.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Strings.h"
+#include "vbrt/Text.h"
 
 namespace qv {
 
@@ -26,6 +27,13 @@ std::string RemoveLeading(std::string_view text, std::string_view word, long wid
   std::string head = vb::Left(text, width);
   if (vb::InStr(head, word) == 0) return std::string(text);
   return vb::Trim(vb::Replace(head, word, "", 1, 1) + vb::Mid(text, width + 1));
+}
+
+// WithEvents is a word of the declaration, as Dim is, and may stand before each variable of it.
+std::string WithoutWithEvents(std::string piece) {
+  constexpr std::string_view kWithEvents = "WithEvents ";
+  if (vb::IStartsWith(piece, kWithEvents)) piece = vb::Trim(piece.substr(kWithEvents.size()));
+  return piece;
 }
 
 std::string ActiveProjectName(const vbide::CodeModule& cm) {
@@ -58,7 +66,7 @@ std::shared_ptr<colDeclarations> Get_Module_Declarations(vbide::CodeModule& cm) 
       line = RemoveLeading(line, "Public", 6);
       line = RemoveLeading(line, "Dim", 3);
       for (const std::string& raw : vb::Split(line, ",")) {
-        std::string piece = vb::Trim(raw);
+        std::string piece = WithoutWithEvents(vb::Trim(raw));
         std::string name = Extract_Name(piece), prefix = Extract_Prefix(piece), type = Extract_Type(piece);
         result->Add(name, name, prefix, prefix, type, "Module", project, "", vb::Mid(prefix, 2),
                     std::to_string(result->Count() + 1));

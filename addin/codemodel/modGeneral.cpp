@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "codemodel/CodeReader.h"
 #include "codemodel/KeptAttributes.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modVBIDEFunctions.h"
@@ -29,7 +30,11 @@ constexpr std::string_view kReservedWords =
     "DefObj,DefSng,DefStr,DefVar,Dim,Do,Each,Else,ElseIf,End,Enum,Eqv,Erase,Error,Exit,Explicit,False,For,"
     "Function,Get,Global,GoSub,GoTo,If,Imp,In,Input,Is,LBound,Let,Lib,Like,Line,Lock,Long,Loop,LSet,Name,New,"
     "Next,Not,On,Open,Option,Or,Output,Print,Private,Property,Public,Put,Random,Read,ReDim,Resume,Return,RSet,"
-    "Seek,Select,Set,Spc,Static,Stop,Sub,Tab,Then,True,Type,UBound,Unlock,Wend,While,With,Xor,Nothing,To,";
+    "Seek,Select,Set,Spc,Static,Stop,Sub,Tab,Then,True,Type,UBound,Unlock,Wend,While,With,Xor,Nothing,To,"
+    // The rest of VB's reserved words: the data types, Me, Friend and the other declaration and
+    // operator words, none of which VB takes as a name.
+    "AddressOf,Any,Boolean,ByRef,Byte,Currency,Date,Decimal,Double,Empty,Event,Friend,Implements,Integer,Me,Mod,"
+    "Null,Object,Optional,ParamArray,Preserve,RaiseEvent,Rem,Single,String,TypeOf,Until,Variant,WithEvents,";
 
 // The code part of a physical line, for the continuation tests of Join Lines.
 std::string CodeOf(std::string_view line) { return vb::RTrim(RemoveComments(line, false)); }
@@ -108,8 +113,8 @@ bool InvalidName(std::string_view name) {
   return vb::Guard(kModule, "InvalidName", false, [&] {
     std::string text = vb::Trim(name);
     if (text.empty()) return true;
-    unsigned char c = static_cast<unsigned char>(vb::UCase(text.substr(0, 1))[0]);
-    if (c < 'A' || c > 'Z') return true;
+    // A name starts with a letter of the code page: Größe and Été are names, 2nd and _x are not.
+    if (!vb::IsNameLetter(text[0])) return true;
     return NameReservedVBWord(text);
   });
 }
@@ -191,9 +196,13 @@ long GetProcedureRealStartLine(vbide::CodeModule& cm, long line, bool documentor
     return AutoDocErrorData{"", cm.Lines(1, cm.CountOfLines()), "0", "lngLineNo - " + std::to_string(line)};
   };
   return GuardRouted(kModule, "GetProcedureRealStartLine", documentor, 0L, data, [&] {
+    // The first code line: comments, blanks and the directives above a title (#If VBA7 Then) are
+    // passed over.
     long last = cm.CountOfLines();
     for (long i = line; i <= last; ++i)
-      if (!vb::Trim(Remove_Comments(vb::Trim(cm.Lines(i, 1)), documentor)).empty()) return i;
+      if (DirectiveOf(cm.Line(i)) == Directive::None &&
+          !vb::Trim(Remove_Comments(vb::Trim(cm.Lines(i, 1)), documentor)).empty())
+        return i;
     // A walk past the last line is what the IDE refuses.
     vb::Raise(vb::vbErrSubscriptOutOfRange);
   });

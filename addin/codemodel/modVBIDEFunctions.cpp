@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "codemodel/CodeReader.h"
 #include "codemodel/EditKeepingText.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modGeneral.h"
@@ -12,6 +13,7 @@
 #include "core/modGeneralEnvironment.h"
 #include "core/modSettings.h"
 #include "registry/Settings.h"
+#include "vbide/Statements.h"
 #include "vbide/designer/VBForm.h"
 #include "vbrt/App.h"
 #include "vbrt/Clock.h"
@@ -68,9 +70,6 @@ auto ModuleData(const vbide::CodeModule& cm, std::string parameters) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
-bool IsWordChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0xC0;
-}
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -84,8 +83,8 @@ std::string RemoveWholeWord(std::string_view text, std::string_view word) {
   std::string out;
   std::size_t i = 0;
   while (i < text.size()) {
-    if (text.substr(i, word.size()) == word && (i == 0 || !IsWordChar(text[i - 1])) &&
-        (i + word.size() == text.size() || !IsWordChar(text[i + word.size()]))) {
+    if (text.substr(i, word.size()) == word && (i == 0 || !vb::IsNameChar(text[i - 1])) &&
+        (i + word.size() == text.size() || !vb::IsNameChar(text[i + word.size()]))) {
       i += word.size();
       continue;
     }
@@ -126,8 +125,16 @@ bool IsModifier(std::string_view word) {
   return word == "Public" || word == "Private" || word == "Friend" || word == "Static" || word == "Global";
 }
 
-// The declaration that starts on the line, its continuation lines joined with one blank each.
-std::string JoinedDeclaration(const vbide::CodeModule& cm, long line) { return StatementAt(cm, line); }
+
+}  // namespace
+
+std::string JoinedDeclaration(const vbide::CodeModule& cm, long line) {
+  const std::string joined = StatementAt(cm, line);
+  const vbide::code::CodeLine read = vbide::code::ReadCodeLine(joined);
+  if (read.statements.empty()) return {};
+  const auto [begin, end] = read.statements.front();
+  return joined.substr(begin, end - begin);
+}
 
 // Position (0-based) of the parenthesis that closes the one at `open`; quoted defaults are skipped.
 std::size_t ClosingParen(std::string_view text, std::size_t open) {
@@ -165,6 +172,8 @@ std::vector<std::string> TopLevelItems(std::string_view text) {
   items.push_back(current);
   return items;
 }
+
+namespace {
 
 // The type after " As " in a piece of a declaration, "Variant" when it has none.
 std::string TypeOfPiece(std::string_view piece) {
@@ -262,7 +271,7 @@ bool Are_We_On_Procedure_Header(std::string_view line, bool documentor) {
 bool Are_We_At_End_Of_Procedure(std::string_view line) {
   std::string upper = vb::UCase(line);
   for (std::string_view form : {"EXIT SUB", "END SUB", "EXIT FUNCTION", "END FUNCTION"})
-    if (StartsWith(upper, form) && (upper.size() == form.size() || !IsWordChar(upper[form.size()]))) return true;
+    if (StartsWith(upper, form) && (upper.size() == form.size() || !vb::IsNameChar(upper[form.size()]))) return true;
   return false;
 }
 
@@ -303,14 +312,25 @@ bool Is_Continued_Line(std::string_view line) {
   return text == "_" || (text.size() >= 2 && text.compare(text.size() - 2, 2, " _") == 0);
 }
 
+bool Is_One_Line_Procedure(const vbide::CodeModule& cm, long titleLine) {
+  if (titleLine < 1 || titleLine > cm.CountOfLines()) return false;
+  long last = titleLine;
+  while (last < cm.CountOfLines() && Is_Continued_Line(cm.Line(last))) ++last;
+  return vbide::code::EndsProcedure(cm.Line(last));
+}
+
 bool Procedure_Extent(const vbide::CodeModule& cm, long line, long& title, long& end) {
-  vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
-  const std::string name = cm.ProcOfLine(line, kind);
-  if (name.empty()) return false;
-  title = cm.ProcBodyLine(name, kind);
-  end = cm.ProcStartLine(name, kind) + cm.ProcCountLines(name, kind) - 1;
-  // The range runs on over the blank and comment lines up to the next procedure.
-  while (end > title && (Is_Blank_Line(cm.Line(end)) || Is_Comment_Line(cm.Line(end)))) --end;
+  // By lines, not by name: the copy of a procedure defined twice under #If that holds the line.
+  const CodeReading read(cm);
+  const ProcedureLines* p = read.ProcedureAt(line);
+  if (!p) return false;
+  title = p->title;
+  end = p->end;
+  if (end == 0) {
+    // No End: the range runs on over the blank and comment lines up to the next procedure.
+    end = p->last;
+    while (end > title && (Is_Blank_Line(cm.Line(end)) || Is_Comment_Line(cm.Line(end)))) --end;
+  }
   return true;
 }
 
@@ -367,11 +387,13 @@ void Get_Procedure_Start_End_Lines(vbide::CodeModule& cm, long& startLine, long&
   vb::Guard(kModule, "Get_Procedure_Start_End_Lines", [&] {
     long startColumn = 0, endColumn = 0;
     cm.CodePane()->GetSelection(startLine, startColumn, endLine, endColumn);
-    vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
-    std::string name = cm.ProcOfLine(startLine, kind);
-    if (name.empty()) return;
-    startLine = cm.ProcStartLine(name, kind);
-    endLine = startLine + cm.ProcCountLines(name, kind);
+    // The range that holds the line, by lines: in the second copy of a procedure defined twice
+    // under #If its name would lead to the first.
+    const CodeReading read(cm);
+    const ProcedureLines* p = read.ProcedureAt(startLine);
+    if (!p) return;
+    startLine = p->start;
+    endLine = p->last + 1;
   });
 }
 
@@ -560,8 +582,12 @@ void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_vie
         break;
       }
     }
-    // Kept above or not, the blank line right above is the one the layout writes itself.
-    if (keepAbove && n > 2 && Is_Blank_Line(LineOf(cm, n - 1))) cm.DeleteLines(--n);
+    // Kept above or not, the blank line right above is the one the layout writes itself; kept
+    // above, it stays as it was, blanks and all, so that a refresh changes header lines only.
+    if (keepAbove && n > 2 && Is_Blank_Line(LineOf(cm, n - 1))) {
+      block.front() = LineOf(cm, n - 1);
+      cm.DeleteLines(--n);
+    }
     std::string at = LineOf(cm, n);
     if (!keepAbove && n <= cm.CountOfLines() && (Is_Blank_Line(at) || Is_Comment_Line(at))) cm.DeleteLines(n);
     cm.InsertLines(n, vb::Join(block, kCrLf));
@@ -641,15 +667,18 @@ std::string Get_Called_From_List(vbide::CodeModule& cm, long titleLine, std::str
 
 namespace {
 
+// A one-line procedure's title line ends that procedure too.
 bool IsEndOfPreviousProcedure(std::string_view line) {
   for (std::string_view end : {"Exit Property", "Exit Function", "Exit Sub", "End Property", "End Function", "End Sub"})
     if (StartsWith(line, end)) return true;
-  return false;
+  return vbide::code::EndsProcedure(line);
 }
 
 // The rule line of a header in the body's own form (a rule of dashes or asterisks, then a Name and
 // a Description line, blanks anywhere) within 18 lines below the title, or 0.
 long HeaderWithinProcedure(const vbide::CodeModule& cm, long titleLine) {
+  // The lines below a one-line procedure belong to the next one.
+  if (Is_One_Line_Procedure(cm, titleLine)) return 0;
   long last = std::min(titleLine + 18, cm.CountOfLines() - 2);
   for (long i = titleLine + 1; i <= last; ++i) {
     std::string a = vb::LCase(Remove_Char(LineOf(cm, i + 1), " "));
@@ -690,11 +719,13 @@ long HeaderRuleLine(const vbide::CodeModule& cm, long titleLine) {
 long RemoveHeaderBlock(vbide::CodeModule& cm, long rule, long title) {
   if (rule <= 0 || rule >= title) return title;
   long first = rule;
-  // The indent-only line the layout writes above its rule goes with it. On the module's first
-  // line an empty one goes too: the writer keeps a blank first line and writes its own below it,
-  // so a header refreshed there would gain a blank line each time.
+  // The indent-only line the layout writes above its rule (tabs) goes with it; a blank line of
+  // the user's, blanks in it, stays. On the module's first line an empty one goes too: the writer
+  // keeps a blank first line and writes its own below it, so a header refreshed there would gain
+  // a blank line each time.
   const std::string above = first > 1 ? LineOf(cm, first - 1) : std::string();
-  if (first > 1 && IsIndentedBlank(above) && (!above.empty() || first == 2)) --first;
+  const bool tabs = !above.empty() && above.find_first_not_of('\t') == std::string::npos;
+  if (first > 1 && (tabs || (above.empty() && first == 2))) --first;
   for (long k = first; k < title; ++k) {
     const std::string text = LineOf(cm, k);
     if (!IsIndentedBlank(text) && !IsIndentedComment(text)) return title;
@@ -1377,8 +1408,8 @@ std::string GetModuleVariableType(vbide::CodeModule& cm, const vbide::Member& me
     const std::string& name = member.Name();
     std::size_t p = 0;
     for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
-      bool before = at == 0 || !IsWordChar(text[at - 1]);
-      bool after = at + name.size() >= text.size() || !IsWordChar(text[at + name.size()]);
+      bool before = at == 0 || !vb::IsNameChar(text[at - 1]);
+      bool after = at + name.size() >= text.size() || !vb::IsNameChar(text[at + name.size()]);
       if (before && after) {
         p = at;
         break;
@@ -1468,12 +1499,79 @@ std::vector<std::string> GetEventProcedureNamesForControl(vbide::CodeModule& cm,
   });
 }
 
+ControlEventNames::ControlEventNames(std::string_view progID) {
+  bool found = false;
+  for (const std::string& entry : GetControlEvents(progID, found))
+    if (!entry.empty()) events_.push_back(entry.substr(0, entry.find('(')));
+  known_ = found;
+}
+
+bool ControlEventNames::IsEventProcedure(std::string_view procedure, std::string_view controlName) const {
+  if (procedure.size() <= controlName.size() + 1 || procedure[controlName.size()] != '_' ||
+      !vb::IEquals(procedure.substr(0, controlName.size()), controlName))
+    return false;
+  // An event's name has no "_": txt_Name_Change is the text box txt_Name's, not txt's.
+  const std::string_view event = procedure.substr(controlName.size() + 1);
+  if (event.find('_') != std::string_view::npos) return false;
+  if (!known_) return true;
+  for (const std::string& name : events_)
+    if (vb::IEquals(name, event)) return true;
+  return false;
+}
+
+std::vector<std::string> ControlEventNames::ProceduresIn(const vbide::CodeModule& module,
+                                                         std::string_view controlName) const {
+  std::vector<std::string> procedures;
+  for (const auto& member : module.Members())
+    if (member.Type() == vbide::vbext_mt_Method && IsEventProcedure(member.Name(), controlName))
+      procedures.push_back(member.Name());
+  return procedures;
+}
+
+bool Control_Has_Event_Code(const vbide::CodeModule& cm, std::string_view controlName, const ControlEventNames& events) {
+  for (const auto& member : cm.Members())
+    if (member.Type() == vbide::vbext_mt_Method && events.IsEventProcedure(member.Name(), controlName)) return true;
+  return false;
+}
+
+std::string ReplaceControlName(std::string_view code, std::string_view oldName, std::string_view newName,
+                               const std::function<bool(std::string_view)>& isProcedure) {
+  std::string out;
+  out.reserve(code.size());
+  std::size_t i = 0;
+  while (i < code.size()) {
+    if (!vb::IsNameChar(code[i])) {
+      out += code[i++];
+      continue;
+    }
+    std::size_t end = i;
+    while (end < code.size() && vb::IsNameChar(code[end])) ++end;
+    const std::string_view name = code.substr(i, end - i);
+    const bool renamed =
+        vb::IEquals(name, oldName) || (name.size() > oldName.size() + 1 && name[oldName.size()] == '_' &&
+                                       vb::IStartsWith(name, oldName) && isProcedure(name));
+    if (renamed) {
+      out.append(newName).append(name.substr(oldName.size()));
+    } else {
+      out.append(name);
+    }
+    i = end;
+  }
+  return out;
+}
+
 std::string GetProcedureCode(vbide::VBE& vbe, std::string_view procedureName) {
   return vb::Guard(kModule, "GetProcedureCode", std::string(), [&] {
     auto cm = vbe.SelectedVBComponent()->CodeModule();
-    long start = cm->ProcStartLine(procedureName, vbide::vbext_pk_Proc);
-    long count = cm->ProcCountLines(procedureName, vbide::vbext_pk_Proc);
-    return cm->Lines(start + 1, count);
+    // The procedure's own lines, whatever precedes it (its title may directly follow Option
+    // Explicit): the comments above its title, the title, up to its End line; the blank lines
+    // around it and the next procedure's lines are not its own.
+    const CodeReading read(*cm);
+    const ProcedureLines* p = read.ProcedureAt(cm->ProcBodyLine(procedureName, vbide::vbext_pk_Proc));
+    long first = p->start;
+    while (first < p->title && Is_Blank_Line(cm->Line(first))) ++first;
+    const long last = p->end ? p->end : p->last;
+    return cm->Lines(first, last - first + 1);
   });
 }
 

@@ -8,6 +8,7 @@
 // set the failure belongs on the Auto Documentor's error route.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,15 @@ void GuardWrite(std::string_view module, std::string_view moduleName, std::strin
 // The statement that begins on physical line `line`: each " _" continuation joined to the next line
 // with one blank, trailing blanks dropped; `line` moves to the statement's last physical line.
 std::string StatementAt(const vbide::CodeModule& cm, long& line);
+// The declaration that starts on the line, its continuation lines joined, without what follows it
+// on its line: a comment, or the End of a one-line procedure ("Public Sub Reset(): End Sub").
+std::string JoinedDeclaration(const vbide::CodeModule& cm, long line);
+// Position (0-based) of the parenthesis that closes the one at `open` (literals passed over); npos
+// when it is not closed.
+std::size_t ClosingParen(std::string_view text, std::size_t open);
+// A parameter or declaration list split at the commas between its items (not those inside
+// parentheses or literals).
+std::vector<std::string> TopLevelItems(std::string_view text);
 
 // ---- line recognisers ------------------------------------------------------------------------
 
@@ -66,6 +76,9 @@ bool Is_Continued_Line(std::string_view line);
 // The procedure that holds the line, as the IDE's range gives it: its title line and its last
 // code line (the End line, whatever follows it on that line). False outside any procedure.
 bool Procedure_Extent(const vbide::CodeModule& cm, long line, long& title, long& end);
+// The procedure whose title starts on that line ends on its title's last line too ("Public Sub
+// Reset(): End Sub"): no handler or other line can go into it without rewriting the line.
+bool Is_One_Line_Procedure(const vbide::CodeModule& cm, long titleLine);
 
 bool At_Procedure_End(vbide::CodeModule& cm, long line);
 long Find_Last_LineNumber(vbide::CodeModule& cm, long startLine);
@@ -204,6 +217,28 @@ std::vector<std::string> GetControlEvents(std::string_view controlType, bool& fo
 // The names of the module's members named with the control's name and "_", in any letter case, in
 // member order; one empty element when there is none.
 std::vector<std::string> GetEventProcedureNamesForControl(vbide::CodeModule& cm, std::string_view controlName);
+// The events a control's type raises, by the type's events list: a procedure is the control's own
+// when it is named after the control, "_" and one of them, in any letter case. A type without a
+// list (a control of another library) counts every name after the "_" that has no "_" itself.
+class ControlEventNames {
+ public:
+  explicit ControlEventNames(std::string_view progID);
+  bool IsEventProcedure(std::string_view procedure, std::string_view controlName) const;
+  // The module's procedures that are the control's own event procedures, in the module's order.
+  std::vector<std::string> ProceduresIn(const vbide::CodeModule& module, std::string_view controlName) const;
+
+ private:
+  std::vector<std::string> events_;
+  bool known_ = false;
+};
+// Whether the module holds an event procedure of the control's own (no error handler: a failure
+// passes to the caller). txt_Name_Change or a txt_Helper of the user's is no event code of txt.
+bool Control_Has_Event_Code(const vbide::CodeModule& cm, std::string_view controlName, const ControlEventNames& events);
+// The code with the control's name oldName, as a whole name in any letter case, under newName, and
+// so each name of a procedure of the control (oldName, "_" and the rest) that isProcedure accepts;
+// never inside a longer name: lblTxtLen and txtName stay the names they are when txt is renamed.
+std::string ReplaceControlName(std::string_view code, std::string_view oldName, std::string_view newName,
+                               const std::function<bool(std::string_view)>& isProcedure);
 std::string GetProcedureCode(vbide::VBE& vbe, std::string_view procedureName);
 void CreateEventProcedure(vbide::VBE& vbe, std::string_view procedureName, std::string_view procedureText,
                           std::string& report);

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cctype>
 #include <functional>
 
 #include "codemodel/modGeneral.h"
@@ -25,8 +24,6 @@ namespace qv {
 namespace {
 
 constexpr std::string_view kModule = "Connect";
-
-bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // A stored flag as VB's Boolean of the text; a text that is none leaves the flag as it was.
 void ReadFlagInto(bool& flag, const std::string& text) { vb::Try([&] { flag = vb::CBool(text); }); }
@@ -72,45 +69,17 @@ void CreateTemplateEvents(vbide::VBControl& control, vbide::CodeModule& module, 
   }
 }
 
-// Whether another control of the designer bears the name (an element of the same control array).
-bool NameStillInUse(vbide::VBControl& control) {
+// Whether another control of the designer bears the name, in any letter case: a further element
+// of the same control array, whose code the name still serves.
+bool NameStillInUse(vbide::VBControl& control, std::string_view name) {
   auto* form = control.Parent();
   if (!form) return false;
   for (const auto& other : form->VBControls())
-    if (other.get() != &control && other->Name() == control.Name()) return true;
+    if (other.get() != &control && vb::IEquals(other->Name(), name)) return true;
   return false;
 }
 
 }  // namespace
-
-ControlEventNames::ControlEventNames(std::string_view progID) {
-  bool found = false;
-  for (const std::string& entry : GetControlEvents(progID, found))
-    if (!entry.empty()) events_.push_back(entry.substr(0, entry.find('(')));
-  known_ = found;
-}
-
-bool ControlEventNames::IsEventProcedure(std::string_view procedure, std::string_view controlName) const {
-  if (procedure.size() <= controlName.size() + 1 || procedure[controlName.size()] != '_' ||
-      !vb::IEquals(procedure.substr(0, controlName.size()), controlName))
-    return false;
-  // An event's name has no "_": txt_Name_Change is the text box txt_Name's, not txt's.
-  const std::string_view event = procedure.substr(controlName.size() + 1);
-  if (event.find('_') != std::string_view::npos) return false;
-  if (!known_) return true;
-  for (const std::string& name : events_)
-    if (vb::IEquals(name, event)) return true;
-  return false;
-}
-
-std::vector<std::string> ControlEventNames::ProceduresIn(const vbide::CodeModule& module,
-                                                         std::string_view controlName) const {
-  std::vector<std::string> procedures;
-  for (const auto& member : module.Members())
-    if (member.Type() == vbide::vbext_mt_Method && IsEventProcedure(member.Name(), controlName))
-      procedures.push_back(member.Name());
-  return procedures;
-}
 
 void evtControlCoderHook_ItemAdded(Connect&, vbide::VBControl& control) {
   vbide::CodeModule* module = nullptr;
@@ -140,7 +109,7 @@ void evtControlCoderHook_ItemRemoved(Connect&, vbide::VBControl& control) {
     const std::vector<std::string> procedures = ControlEventNames(control.ProgID()).ProceduresIn(module, name);
     if (procedures.empty()) return;
     // One element of a control array goes: the others still use the procedures.
-    if (NameStillInUse(control)) return;
+    if (NameStillInUse(control, name)) return;
     if (BooleanOption("OfDelCoDCon14")) {
       if (control.ClassName() == "Menu") return;
       if (vb::MsgBox("Remove the event procedures of control " + name + "?", vb::vbYesNo + vb::vbExclamation,
@@ -158,6 +127,9 @@ void evtControlCoderHook_ItemRenamed(Connect&, vbide::VBControl& control, const 
     const std::string setting = Options::ReadText("gf3sdgsfg3sfg", "0");
     if (!vb::IsNumeric(setting)) vb::Raise(vb::vbErrTypeMismatch, "Connect");
     if (vb::Val(setting) == 0) return;
+    // One element of a control array takes a name of its own: the others keep the old name, and
+    // with it the array's event procedures and every use of it.
+    if (NameStillInUse(control, oldName)) return;
     vbide::VBComponent& form = ComponentOf(control);
     RenameControlInCode(vb::Obj(form.Project()), form.Name(), oldName, control.Name(),
                         ControlEventNames(control.ProgID()));
@@ -173,14 +145,14 @@ std::string RenameControlInLine(std::string_view line, bool inOwnModule, std::st
   while (i < line.size()) {
     const char c = line[i];
     if (c == '"') inString = !inString;
-    if (inString || !IsNameChar(c) || (i > 0 && IsNameChar(line[i - 1]))) {
+    if (inString || !vb::IsNameChar(c) || (i > 0 && vb::IsNameChar(line[i - 1]))) {
       out += c;
       ++i;
       continue;
     }
     // A whole name starts here.
     std::size_t end = i;
-    while (end < line.size() && IsNameChar(line[end])) ++end;
+    while (end < line.size() && vb::IsNameChar(line[end])) ++end;
     std::string_view name = line.substr(i, end - i);
     // VB names compare without regard to case: Txt_Change and TXT.Text are txt's too.
     const bool whole = vb::IEquals(name, oldName);
@@ -191,7 +163,7 @@ std::string RenameControlInLine(std::string_view line, bool inOwnModule, std::st
       std::string_view qualifier;
       if (dotted) {
         std::size_t start = i - 1;
-        while (start > 0 && IsNameChar(line[start - 1])) --start;
+        while (start > 0 && vb::IsNameChar(line[start - 1])) --start;
         qualifier = line.substr(start, i - 1 - start);
       }
       rename = (inOwnModule && (!dotted || vb::IEquals(qualifier, "Me") || beforeUnderscore)) ||

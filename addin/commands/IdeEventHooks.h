@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "codemodel/modVBIDEFunctions.h"
 #include "vbide/Events.h"
 #include "vbide/designer/VBControl.h"
 
@@ -25,20 +26,6 @@ class Connect;
 void evtControlCoderHook_ItemAdded(Connect& connect, vbide::VBControl& control);
 void evtControlCoderHook_ItemRemoved(Connect& connect, vbide::VBControl& control);
 void evtControlCoderHook_ItemRenamed(Connect& connect, vbide::VBControl& control, const std::string& oldName);
-// The events a control's type raises, by the type's events list: a procedure is the control's own
-// when it is named after the control, "_" and one of them, in any letter case. A type without a
-// list (a control of another library) counts every name after the "_" that has no "_" itself.
-class ControlEventNames {
- public:
-  explicit ControlEventNames(std::string_view progID);
-  bool IsEventProcedure(std::string_view procedure, std::string_view controlName) const;
-  // The module's procedures that are the control's own event procedures, in the module's order.
-  std::vector<std::string> ProceduresIn(const vbide::CodeModule& module, std::string_view controlName) const;
-
- private:
-  std::vector<std::string> events_;
-  bool known_ = false;
-};
 // Rewrites, in every module with code of the project, the references to the control oldName of
 // the form formName under its new name: its event procedures and every use in the form's own
 // module, and formName.oldName anywhere; never inside a string literal, and never another

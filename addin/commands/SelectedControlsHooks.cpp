@@ -55,7 +55,7 @@ void AddToSelection(Connect& connect, const vbide::VBControlRef& control) {
   // Event code is the control's own event procedures only, as Copy Control Code takes them.
   auto hasEventCode = [&] {
     auto& module = vb::Obj(vb::Obj(vb::Obj(gobjVBInstance).SelectedVBComponent()).CodeModule());
-    return !ControlEventNames(control->ProgID()).ProceduresIn(module, name).empty();
+    return Control_Has_Event_Code(module, name, ControlEventNames(control->ProgID()));
   };
   if (Options::ReadFlag("SAD93ol168", false)) {
     DeleteEntry(connect.mobjCopyControlCode);

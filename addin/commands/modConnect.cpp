@@ -175,10 +175,11 @@ long GetComponentCount(std::string_view name) {
   });
 }
 
+// A name is taken in any letter case: VB would not tell text3 from Text3.
 bool DoesControlNameAlreadyExist(std::string_view name) {
   return vb::Guard(kModule, "DoesControlNameAlreadyExist", false, [&] {
     for (const auto& control : SelectedDesigner().VBControls())
-      if (control->Name() == name) return true;
+      if (vb::IEquals(control->Name(), name)) return true;
     return false;
   });
 }

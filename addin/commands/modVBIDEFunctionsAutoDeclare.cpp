@@ -29,7 +29,7 @@ bool IsIdentifierChar(char c) {
 bool Declared(const std::shared_ptr<colDeclarations>& declarations, const std::string& word) {
   if (!declarations) return false;
   for (const auto& d : *declarations)
-    if (d->Original_Prefix() + d->Original_Name() == word) return true;
+    if (vb::IEquals(d->Original_Prefix() + d->Original_Name(), word)) return true;
   return false;
 }
 
@@ -144,8 +144,9 @@ void Auto_Declare_Variable() {
 std::string GetAlphaNumericCharactersFromPosition(std::string_view text, long position) {
   return vb::Guard(kModule, "GetAlphaNumericCharactersFromPosition", std::string(), [&] {
     const long length = vb::Len(text);
+    // The word is a whole name, the code page's letters in it: strGröße, never strGr.
     auto identifier = [&](long at) {
-      return at >= 1 && at <= length && IsAlphaNumericUnderscore(text.substr(static_cast<std::size_t>(at - 1), 1), false);
+      return at >= 1 && at <= length && vb::IsNameChar(text[static_cast<std::size_t>(at - 1)]);
     };
     long from = position;
     while (identifier(from)) --from;

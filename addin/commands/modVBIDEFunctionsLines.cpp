@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "codemodel/CodeReader.h"
 #include "codemodel/KeptAttributes.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modGeneral.h"
@@ -40,20 +41,19 @@ std::string DropBlanks(std::string_view text, long count) {
   return std::string(text.substr(n));
 }
 
-// Whether lines, asked in ascending order, lie in a procedure's body: below its title, up to its
-// End line. VB takes line numbers there only: not in the declarations section (nor its Type and
-// Enum blocks), not in the comments between procedures.
+// Whether lines lie in a procedure's body: below its title, up to its End line. VB takes line
+// numbers there only: not in the declarations section (nor its Type and Enum blocks), not in the
+// comments between procedures, not on a one-line procedure.
 class BodyLines {
  public:
-  explicit BodyLines(const vbide::CodeModule& cm) : cm_(cm) {}
-  bool Holds(long line) {
-    if (line > end_ && !Procedure_Extent(cm_, line, title_, end_)) title_ = end_ = line;
-    return line > title_ && line <= end_;
+  explicit BodyLines(const vbide::CodeModule& cm) : read_(cm) {}
+  bool Holds(long line) const {
+    const ProcedureLines* p = read_.ProcedureAt(line);
+    return p && line > p->titleLast && line <= (p->end ? p->end : p->last);
   }
 
  private:
-  const vbide::CodeModule& cm_;
-  long title_ = 0, end_ = -1;
+  CodeReading read_;
 };
 
 // Widens a range of lines to the whole statements it touches: a continued statement is one
@@ -63,12 +63,10 @@ void WholeStatements(const vbide::CodeModule& cm, long& first, long& last) {
   while (last < cm.CountOfLines() && Is_Continued_Line(cm.Line(last))) ++last;
 }
 
-// Whether a string literal is still open at the end of the text.
-bool QuoteOpen(std::string_view text) { return std::count(text.begin(), text.end(), '"') % 2 == 1; }
-
 // The trimmed text's comma-separated items in reverse order, joined with "," and trimmed again;
 // only the commas outside string literals and brackets separate items.
-std::string ReversedItems(std::string_view text, bool quoted) {
+std::string ReversedItems(std::string_view text) {
+  bool quoted = false;
   const std::string trimmed = vb::Trim(text);
   std::vector<std::string> items(1);
   int depth = 0;
@@ -120,24 +118,40 @@ void Auto_With(vbide::CodeModule& cm, long firstLine, long lastLine) {
 void SortCodeModLines(vbide::CodeModule& cm, long startLine, long endLine) {
   GuardWrite(kModule, cm.Name(), "SortCodeModLines", [&] {
     WholeStatements(cm, startLine, endLine);
+    // The statements, each with its continuation lines. A directive line (#If, #Else, #End If)
+    // stays where it is and the lines sort between the directives: a line never moves into
+    // another branch, and the directives stay paired.
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(endLine - startLine + 1));
-    // The statements, each with its continuation lines.
     std::vector<std::vector<std::string>> statements;
+    auto sortRun = [&] {
+      std::size_t lineCount = 0;
+      for (const auto& statement : statements) lineCount += statement.size();
+      if (lineCount == statements.size()) {
+        std::vector<std::string> run;
+        for (auto& statement : statements) run.push_back(std::move(statement[0]));
+        if (!run.empty()) QuickTrimmedSort(run, 0, static_cast<long>(run.size()) - 1);
+        lines.insert(lines.end(), run.begin(), run.end());
+      } else {
+        // A continued statement moves as one, ordered by its first line.
+        std::stable_sort(statements.begin(), statements.end(),
+                         [](const auto& a, const auto& b) { return vb::LTrim(a[0]) < vb::LTrim(b[0]); });
+        for (const auto& statement : statements) lines.insert(lines.end(), statement.begin(), statement.end());
+      }
+      statements.clear();
+    };
     for (long i = startLine; i <= endLine; ++i) {
-      if (i == startLine || !Is_Continued_Line(cm.Line(i - 1))) statements.emplace_back();
-      statements.back().push_back(cm.Line(i));
-      lines.push_back(cm.Line(i));
+      const std::string& line = cm.Line(i);
+      const bool goesOn = i > startLine && Is_Continued_Line(cm.Line(i - 1));
+      if (!goesOn && DirectiveOf(line) != Directive::None) {
+        sortRun();
+        lines.push_back(line);
+        continue;
+      }
+      if (!goesOn) statements.emplace_back();
+      statements.back().push_back(line);
     }
-    if (statements.size() == lines.size()) {
-      QuickTrimmedSort(lines, 0, static_cast<long>(lines.size()) - 1);
-    } else {
-      // A continued statement moves as one, ordered by its first line.
-      std::stable_sort(statements.begin(), statements.end(),
-                       [](const auto& a, const auto& b) { return vb::LTrim(a[0]) < vb::LTrim(b[0]); });
-      lines.clear();
-      for (const auto& statement : statements) lines.insert(lines.end(), statement.begin(), statement.end());
-    }
+    sortRun();
     // A title among the lines comes back under its name: its attribute lines with it.
     const KeptAttributes attributes(cm, startLine, endLine);
     cm.DeleteLines(startLine, endLine - startLine + 1);
@@ -194,9 +208,9 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long en
       }
       const bool hasNumber = GetNumberedCodeLineNumber(vb::LTrim(u)) != "-999";
       if (!hasNumber && !continued && inBody && numbered) {
-        std::string text = std::to_string(number);
-        if (vb::Len(text) > kNumberField) vb::Raise(vb::vbErrInvalidProcedureCall);
-        changes.emplace_back(i, text + std::string(static_cast<std::size_t>(kNumberField - vb::Len(text)), ' ') + t);
+        if (static_cast<long>(std::to_string(number).size()) > kNumberField) vb::Raise(vb::vbErrInvalidProcedureCall);
+        // A number that fills its field still gets its blank: "1082 End Sub", never "1082End Sub".
+        changes.emplace_back(i, NumberField(number, kNumberField) + t);
         ++number;
       } else if (!hasNumber && !continued && inBody && (isCase || comment)) {
         changes.emplace_back(i, std::string(static_cast<std::size_t>(tabWidth), ' ') + t);
@@ -226,10 +240,8 @@ void RemoveLineNumbersFromSelectedCode(vbide::CodeModule& cm, long startLine, lo
       std::string s = original;
       // Only what a number field can hold goes: the digits, then blanks up to the field's width.
       // Digits followed by anything but a blank (a "10:" label) are no field of ours.
-      std::size_t digits = 0;
-      while (digits < s.size() && IsDigit(s[digits])) ++digits;
-      if (digits > 0 && digits < s.size() && s[digits] == ' ') {
-        s = DropBlanks(std::string_view(s).substr(digits), kNumberField - static_cast<long>(digits));
+      if (HasNumberField(s)) {
+        s = WithoutNumberField(s, kNumberField);
         numbersSeen = true;
       }
       // The Case and comment lines numbering moved right: inside procedures only, as it does.
@@ -251,12 +263,22 @@ void ReverseString(vbide::CodePane& pane) {
     if (startLine == endLine && startColumn == endColumn) return;
     if (startLine != endLine) return;
     const std::string line = cm->Lines(startLine, 1);
+    // Whole items only: a selection that starts or ends inside a string or date literal would cut
+    // it (and put a quote of it among the other items), so it changes nothing.
+    const auto cuts = [](const Span& literal, long column) {
+      const std::size_t at = static_cast<std::size_t>(std::max(0L, column - 1));
+      return at > literal.first && at < literal.second;
+    };
+    for (const Span& literal : ReadCodeLine(line).literals)
+      if (cuts(literal, startColumn) || cuts(literal, endColumn)) return;
     const std::string prefix = vb::Left(line, startColumn - 1);
     const std::string suffix = vb::Mid(line, endColumn);
     // The selection's items are those of the code: a comma inside a string literal or inside
     // brackets is part of its item.
-    const std::string middle =
-        ReversedItems(vb::Mid(line, startColumn, endColumn - startColumn), QuoteOpen(prefix));
+    const std::string selected = vb::Mid(line, startColumn, endColumn - startColumn);
+    std::string middle = ReversedItems(selected);
+    // The blanks that part the selection from a " _" continuation stay: "a &_" goes on no more.
+    if (!suffix.empty() && suffix[0] == '_') middle += selected.substr(vb::RTrim(selected).size());
     cm->ReplaceLine(startLine, prefix + middle + suffix);
     pane.SetSelection(startLine, startColumn, endLine, endColumn);
   });

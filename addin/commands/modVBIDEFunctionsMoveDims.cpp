@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "codemodel/CodeReader.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
@@ -110,22 +111,42 @@ void MoveDims_Proc(vbide::CodeModule& cm, long line) {
     // the IDE's: an End line with a comment behind it ends the procedure as well.
     long title = 0, end = 0;
     if (!Procedure_Extent(cm, line, title, end) || end <= title) return;
+    const CodeReading read(cm);
+    const ProcedureLines& proc = *read.ProcedureAt(line);
 
     // The procedure as lines: [0] the title, back() its end.
     std::vector<std::string> old;
     for (long i = title; i <= end; ++i) old.push_back(cm.Line(i));
     std::vector<std::string> lines = old;
-    // The title's own continuation lines: the block goes directly below them.
-    std::size_t titleLines = 1;
-    while (titleLines < lines.size() - 1 && Is_Continued_Line(lines[titleLines - 1])) ++titleLines;
+    // The title's own continuation lines: the block goes directly below them. A title written in
+    // both branches of an #If block (#If VBA7 ... #Else ... #End If) is followed by that block:
+    // the block goes below its #End If, where both titles' bodies begin.
+    long titleEnd = proc.titleLast;
+    if (!proc.otherTitles.empty()) {
+      const Place place = read.PlaceOf(proc.title);
+      if (place.block > 0 && read.Blocks()[static_cast<std::size_t>(place.block - 1)].endLine > 0)
+        titleEnd = read.Blocks()[static_cast<std::size_t>(place.block - 1)].endLine;
+    }
+    std::size_t titleLines = static_cast<std::size_t>(std::min(titleEnd, end - 1) - title + 1);
+    // Only the Dims in the directive branch the block is written in move, and only the Dim lines
+    // there take more declarations: one inside an #If block stays in its branch (#If Win64 / Dim
+    // h As LongLong / #Else / Dim h As Long / #End If declares h once in either).
+    const Place target = read.PlaceAfter(titleEnd);
+    std::vector<bool> inBranch(lines.size(), false);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      inBranch[i] = read.PlaceOf(title + static_cast<long>(i)) == target;
     // A line that continues the statement above is no statement of its own.
     std::vector<bool> continues(lines.size(), false);
     for (std::size_t i = 1; i < lines.size(); ++i) continues[i] = Is_Continued_Line(lines[i - 1]);
+    auto insert = [&](std::size_t at, std::string text) {
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(text));
+      inBranch.insert(inBranch.begin() + static_cast<std::ptrdiff_t>(at), true);
+    };
 
     // Collect and remove, bottom up; each statement joined from its continuation lines.
     std::vector<std::string> statements;
     for (long i = static_cast<long>(lines.size()) - 2; i >= static_cast<long>(titleLines); --i) {
-      if (continues[static_cast<std::size_t>(i)]) continue;
+      if (continues[static_cast<std::size_t>(i)] || !inBranch[static_cast<std::size_t>(i)]) continue;
       std::string s = Remove_Comments(vb::Trim(lines[static_cast<std::size_t>(i)]), false);
       if (vb::Left(s, 4) != "Dim ") continue;
       long taken = 1;
@@ -140,6 +161,7 @@ void MoveDims_Proc(vbide::CodeModule& cm, long line) {
       statements.push_back(s);
       lines.erase(lines.begin() + i, lines.begin() + i + taken);
       continues.erase(continues.begin() + i, continues.begin() + i + taken);
+      inBranch.erase(inBranch.begin() + i, inBranch.begin() + i + taken);
     }
     if (statements.empty()) return;
     std::reverse(statements.begin(), statements.end());
@@ -150,7 +172,7 @@ void MoveDims_Proc(vbide::CodeModule& cm, long line) {
       bool taken = false;
       bool haveDim = false;
       for (std::size_t i = last; i >= titleLines; --i) {
-        if (!IsBlockDim(lines[i])) continue;
+        if (!IsBlockDim(lines[i]) || !inBranch[i]) continue;
         haveDim = true;
         if (vb::Len(vb::Trim(lines[i])) < limit) {
           lines[i] += ", " + WithType(" AS ", d);
@@ -161,16 +183,16 @@ void MoveDims_Proc(vbide::CodeModule& cm, long line) {
       if (taken) continue;
       if (haveDim) {
         std::size_t i = titleLines;
-        while (i < last && !IsBlockDim(lines[i])) ++i;
+        while (i < last && !(IsBlockDim(lines[i]) && inBranch[i])) ++i;
         while (i < last && !vb::Trim(lines[i]).empty()) ++i;
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i), "Dim " + WithType(" AS ", d));
+        insert(i, "Dim " + WithType(" AS ", d));
         continue;
       }
       // The first line of the block: directly below the title, set off by blank lines.
       const std::size_t p = titleLines;
-      if (!vb::Trim(lines[p]).empty()) lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(p), "");
-      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(p + 1), "Dim " + WithType(" As ", d));
-      if (!vb::Trim(lines[p + 2]).empty()) lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(p + 2), "");
+      if (!vb::Trim(lines[p]).empty()) insert(p, "");
+      insert(p + 1, "Dim " + WithType(" As ", d));
+      if (!vb::Trim(lines[p + 2]).empty()) insert(p + 2, "");
     }
     ReplaceRange(cm, title, old, lines);
   });

@@ -16,6 +16,7 @@
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Paths.h"
+#include "vbrt/Text.h"
 #include "vbrt/UserDriver.h"
 
 namespace qv {
@@ -145,7 +146,9 @@ int Letters_Only(int keyAscii) {
 }
 
 int ValidNameChars(int keyAscii) {
-  const bool admitted = IsAsciiLetter(keyAscii) || IsDigit(keyAscii) || keyAscii == '(' || keyAscii == ')' ||
+  // A name takes the code page's letters (é, ö, š ...), as VB does; only Letters_Only keeps to A to Z.
+  const bool letter = keyAscii >= 0 && keyAscii <= 255 && vb::IsNameLetter(static_cast<char>(keyAscii));
+  const bool admitted = letter || IsDigit(keyAscii) || keyAscii == '(' || keyAscii == ')' ||
                         keyAscii == '_' || IsEditKey(keyAscii);
   return admitted ? keyAscii : 0;
 }

@@ -36,14 +36,28 @@ bool IsBinaryType(int type) {
   return type == ado::adBinary || type == ado::adVarBinary || type == ado::adLongVarBinary;
 }
 
-// A fraction of a second the source holds is kept, so the row loads back as it was.
-std::string TimeStamp(const ado::Value& value) {
+// A date or time the way every server reads it back as the same instant, whatever its language
+// settings: "YYYY-MM-DD" for a date column, "HH:MM:SS" for a time column, both for a time stamp,
+// with the fraction of a second the source holds. A date column that holds a time of day too, or a
+// time column that holds a day, keeps both parts.
+std::string DateLiteral(const ado::Value& value, int type) {
   const vb::VbDate d = value.Date();
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", vb::Year(d), vb::Month(d), vb::Day(d), vb::Hour(d),
-                vb::Minute(d), vb::Second(d));
   const std::string fraction = value.SecondsFraction();
-  return fraction.empty() ? std::string(text) : text + ("." + fraction);
+  const bool timeOfDay = vb::Hour(d) != 0 || vb::Minute(d) != 0 || vb::Second(d) != 0 || !fraction.empty();
+  const bool day = vb::Year(d) != 1899 || vb::Month(d) != 12 || vb::Day(d) != 30;
+  const bool withDay = type != ado::adDBTime || day;
+  const bool withTime = type != ado::adDBDate || timeOfDay;
+  char text[32];
+  std::string out;
+  if (withDay) {
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", vb::Year(d), vb::Month(d), vb::Day(d));
+    out = text;
+  }
+  if (withTime) {
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", vb::Hour(d), vb::Minute(d), vb::Second(d));
+    out += (out.empty() ? "" : " ") + std::string(text) + (fraction.empty() ? "" : "." + fraction);
+  }
+  return out;
 }
 
 }  // namespace
@@ -77,9 +91,10 @@ std::string clsDBDataScripter::ScriptValue(const ado::Field& field) {
   const ado::Value& value = field.Value;
   if (value.IsNull()) return "null";
   if (value.GetKind() == ado::Value::KindBoolean) return value.Bool() ? "1" : "0";
-  if (value.GetKind() == ado::Value::KindDate && field.Type == ado::adDBTimeStamp) return "'" + TimeStamp(value) + "'";
+  if (value.GetKind() == ado::Value::KindDate) return "'" + DateLiteral(value, field.Type) + "'";
   // Only a number goes bare: text that a source kept in a numeric or bit column is quoted, so a
-  // cell's data never runs as SQL.
+  // cell's data never runs as SQL; text in a date column (no date a VB Date holds) goes as it is
+  // stored, quoted.
   std::string quote = Get_Quote_For_Type(field.Type);
   if (quote.empty() && value.GetKind() != ado::Value::KindNumber) quote = "'";
   return quote + DoubleQuotesForSQL(value.Text()) + quote;

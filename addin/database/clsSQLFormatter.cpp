@@ -32,6 +32,10 @@ const std::string& KeywordText() {
 
 bool IsBlank(const std::string& line) { return vb::Trim(line).empty(); }
 
+// A piece of the statement inside a VB string literal: its double quotes doubled, so the code
+// compiles and builds the statement's own text.
+std::string Literal(const std::string& piece) { return "\"" + vb::Replace(piece, "\"", "\"\"") + "\""; }
+
 // The last position (from 1) of `mark` among the `count` characters from `start`, 0 when none.
 size_t LastWithin(const std::string& text, size_t start, size_t count, char mark) {
   const size_t at = std::string_view(text).substr(start, count).rfind(mark);
@@ -149,7 +153,7 @@ std::string clsSQLFormatter::FormatSQL(std::string strSQL, long lngWidth, bool b
     const std::string declaration = "Dim " + strVariable + " As String " + kCrLf + kCrLf;
     const long length = vb::Len(strSQL);
     if (length < lngWidth) {
-      code = blnDeclareVariable ? declaration + strVariable + " = \"" + strSQL + "\"" : strSQL;
+      code = blnDeclareVariable ? declaration + strVariable + " = " + Literal(strSQL) : strSQL;
       return;
     }
     if (lngWidth == 0) vb::Raise(vb::vbErrDivisionByZero);
@@ -159,10 +163,10 @@ std::string clsSQLFormatter::FormatSQL(std::string strSQL, long lngWidth, bool b
     if (blnLeftAlign) LeftAlign(lines, lngWidth);
 
     std::string built = blnDeclareVariable ? declaration : "";
-    built += strVariable + " = \"" + lines[0] + "\" " + mark + kCrLf;
+    built += strVariable + " = " + Literal(lines[0]) + " " + mark + kCrLf;
     // A piece of blanks alone is still part of the statement: only empty lines are left out.
     for (size_t j = 1; j < lines.size(); ++j)
-      if (!lines[j].empty()) built += prefix + "\"" + lines[j] + "\" " + mark + kCrLf;
+      if (!lines[j].empty()) built += prefix + Literal(lines[j]) + " " + mark + kCrLf;
     code = vb::Left(built, vb::Len(built) - static_cast<long>(mark.size()) - 4) + "\"";
     vb::Clipboard().Clear();
     vb::Clipboard().SetText(code);

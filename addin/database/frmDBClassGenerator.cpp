@@ -3,6 +3,8 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <set>
 
 #include "builders/PropertyGenerator.h"
 #include "codemodel/modGeneral.h"
@@ -12,6 +14,7 @@
 #include "core/modGeneralEnvironment.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
+#include "database/ClassNames.h"
 #include "database/StoredPassword.h"
 #include "database/clsDBDataScripter.h"
 #include "database/frmDBClassGeneratorOptions.h"
@@ -54,15 +57,6 @@ std::string PrefixFor(std::string_view typeLower) {
   for (const auto& [prefix, type] : *pairs)
     if (vb::LCase(type) == typeLower) return prefix;
   return {};
-}
-
-// A default written as an SQL text literal ('U''SA') as the VB literal of the same text ("U'SA");
-// any other default with its single quotes turned into double ones, so 0 stays 0.
-std::string VbDefaultValue(const std::string& sqlDefault) {
-  if (sqlDefault.size() < 2 || sqlDefault.front() != '\'' || sqlDefault.back() != '\'')
-    return vb::Replace(sqlDefault, "'", "\"");
-  const std::string text = vb::Replace(sqlDefault.substr(1, sqlDefault.size() - 2), "''", "'");
-  return "\"" + vb::Replace(text, "\"", "\"\"") + "\"";
 }
 
 // The editor's text between single quotes once: quotes round it are taken off, those inside kept.
@@ -336,7 +330,9 @@ void frmDBClassGenerator::GetDBTableColumns(const std::string& dsn, const std::s
 
 std::string frmDBClassGenerator::ProcessColumnName(const std::string& columnName) {
   return vb::Guard(kModule, "ProcessColumnName", std::string(), [&] {
-    std::string name = UpperFirst(columnName);
+    // A column name a VB name cannot be ("Next Item", "a-b") has its words joined by "_", which
+    // the options below then treat like any other.
+    std::string name = UpperFirst(VbNameOf(columnName));
     if (Options::ReadText("sdfgsdfg723djfgnsdfg", "0") != "1") return name;
     if (vb::Val(Options::ReadText("s823dfgdfgsdfgsdfgsdfg", "0")) != 0)
       for (size_t i = 0; i + 1 < name.size(); ++i)
@@ -386,7 +382,8 @@ void frmDBClassGenerator::UpdateClassName() {
     if (!name.empty() && vb::LCase(vb::Right(name, 1)) == "s") name.pop_back();
     // Nothing left ("tbl", "s"): the box keeps the name it had.
     if (name.empty()) return;
-    txtClassName.Text(mstrClassPrefix + UpperFirst(name));
+    // A table name a VB name cannot be ("Order Details") has its words joined by "_".
+    txtClassName.Text(VbNameOf(mstrClassPrefix + UpperFirst(name)));
   });
 }
 
@@ -480,14 +477,33 @@ void frmDBClassGenerator::mnuClassGenerator_Click() {
 
 // ---- Create ----
 
-std::vector<frmDBClassGenerator::Row> frmDBClassGenerator::CheckedRows() const {
+// Each checked row with the name its property, member variable, Add parameter and default take
+// alike: a VB name made as the property procedures make it, and a number behind it when an earlier
+// row, its member variable or a name of the generated code already holds it ("FirstName" and
+// "First_Name" with Remove Dash on give FirstName and FirstName2).
+std::vector<frmDBClassGenerator::Row> frmDBClassGenerator::CheckedRows() {
+  std::set<std::string, vb::ILess> taken = {"Class_Initialize", "Class_Terminate"};
+  if (chkColCreateCollection.Value() == vb::vbChecked)
+    for (const std::string& name :
+         {std::string("Add"), std::string("strKey"), "m" + GetCollectionPrefix() + "Collection",
+          GetObjectPrefix() + "NewMember"})
+      taken.insert(name);
   std::vector<Row> rows;
-  for (const auto& item : lvwColumns.ListItems())
-    if (item->Checked())
-      rows.push_back({item->SubItems(kPropName), item->SubItems(kPropType), item->SubItems(kDefault),
-                      item->SubItems(kDefaultValue)});
+  for (const auto& item : lvwColumns.ListItems()) {
+    if (!item->Checked()) continue;
+    Row row{item->SubItems(kPropName), item->SubItems(kPropType), item->SubItems(kDefault),
+            item->SubItems(kDefaultValue), item->SubItems(kPropName)};
+    const std::string base = PropertyNameFor(VbNameOf(row.Typed));
+    row.Name = base;
+    for (int n = 2; taken.count(row.Name) || taken.count(MemberName(row)); ++n) row.Name = base + std::to_string(n);
+    taken.insert(row.Name);
+    taken.insert(MemberName(row));
+    rows.push_back(row);
+  }
   return rows;
 }
+
+std::string frmDBClassGenerator::MemberName(const Row& row) { return "m" + Get_Prefix_From_Type(row.Type) + row.Name; }
 
 bool frmDBClassGenerator::ValidToAdd(const std::string& className, bool withCollection,
                                      const std::string& collectionPrefix) {
@@ -514,7 +530,7 @@ std::string frmDBClassGenerator::GetClassDeclaresCode() {
   return vb::Guard(kModule, "GetClassDeclaresCode", std::string(), [&] {
     std::string code = "' Declarations" + kCrLf + kCrLf;
     for (const Row& row : CheckedRows())
-      code += "private m" + Get_Prefix_From_Type(row.Type) + row.Name + " As " + row.Type + kCrLf;
+      code += "private " + MemberName(row) + " As " + row.Type + kCrLf;
     return code + kCrLf;
   });
 }
@@ -527,17 +543,17 @@ void frmDBClassGenerator::CreateDefaults(vbide::CodeModule& cm) {
     insert("");
     for (const Row& row : CheckedRows()) {
       if (vb::UCase(row.HasDefault) != "Y") continue;
-      const std::string type = vb::LCase(row.Type);
-      std::string value;
-      if (type == "date") {
-        value = row.DefaultValue;
-      } else if (type == "boolean") {
-        // Any number other than 0 is True, as VB's CBool reads it (a default of -1 is VB's True).
-        value = vb::CDbl(row.DefaultValue) != 0 ? "True" : "False";
+      const std::optional<std::string> value = VbDefaultLiteral(row.DefaultValue, row.Type);
+      if (value) {
+        insert("\t" + row.Name + " = " + *value);
       } else {
-        value = VbDefaultValue(row.DefaultValue);
+        // A default VB cannot assign (NULL to a Long, a call of the server's) would not compile or
+        // would fail at run time: it is named, not assigned.
+        std::string shown = row.DefaultValue;
+        for (char& c : shown)
+          if (c == '\r' || c == '\n') c = ' ';
+        insert("\t' " + row.Name + ": the default " + shown + " has no " + row.Type + " value");
       }
-      insert("\t" + row.Name + " = " + value);
     }
     insert("");
     insert("End Sub");
@@ -637,8 +653,10 @@ void frmDBClassGenerator::cmdCreate_Click() {
   vbide::VBProject* project = nullptr;
   try {
     const std::vector<Row> rows = CheckedRows();
-    for (const Row& row : rows)
+    for (const Row& row : rows) {
+      if (NameReservedVBWord(row.Typed)) return Tell(row.Typed + " is a VB keyword!");
       if (NameReservedVBWord(row.Name)) return Tell(row.Name + " is a VB keyword!");
+    }
     if (rows.empty()) return Tell("You must have at least 1 column checked!");
     const std::string className = txtClassName.Text();
     const bool withCollection = chkColCreateCollection.Value() == vb::vbChecked;

@@ -89,8 +89,10 @@ class frmDBClassGenerator : public vb::Form {
   void CreateDefaults(vbide::CodeModule& cm);
   struct Row {
     std::string Name, Type, HasDefault, DefaultValue;
+    std::string Typed;  // "Prop. Name" as the row holds it
   };
-  std::vector<Row> CheckedRows() const;
+  std::vector<Row> CheckedRows();
+  static std::string MemberName(const Row& row);
 
   std::string mstrClassPrefix;
   bool mblnDefaultQuoted = false;

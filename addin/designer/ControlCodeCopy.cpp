@@ -76,9 +76,12 @@ void PasteControlCode(Connect& connect, office::CommandBarControl& clicked) {
       vb::MsgBox("Problem detected - couldn't update control name!", vb::vbExclamation);
       return;
     }
-    // Without regard to case, as VB reads names: a copied Txt_KeyPress of txt must not come in
-    // again under its old name.
-    code = vb::Replace(code, oldName, ControlName(*control), 1, -1, vb::vbTextCompare);
+    // Whole names, without regard to case, as VB reads them: a copied Txt_KeyPress of txt comes in
+    // as the new control's, while lblTxtLen and txtName stay the controls they are.
+    // The pasted control is of the copied one's class: its events are the copied control's.
+    const ControlEventNames events(control->ProgID());
+    code = ReplaceControlName(code, oldName, ControlName(*control),
+                              [&](std::string_view name) { return events.IsEventProcedure(name, oldName); });
     auto& module = SelectedCode();
     long line = module.CountOfLines();
     if (line > 0) {

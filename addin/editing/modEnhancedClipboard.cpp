@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "codemodel/CodeReader.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modSettings.h"
 #include "editing/CodeMenuSteps.h"
@@ -141,11 +142,12 @@ void EnhancedClipboardClick(Connect& c, int item) {
         auto module = vb::Obj(vbe.SelectedVBComponent()).CodeModule();
         long line = 0, column = 0, endLine = 0, endColumn = 0;
         vb::Obj(vb::Obj(module).CodePane()).GetSelection(line, column, endLine, endColumn);
-        vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
-        const std::string name = module->ProcOfLine(line, kind);
-        if (Blank(name)) return;
-        std::string text = module->Lines(module->ProcStartLine(name, vbide::vbext_pk_Proc),
-                                         module->ProcCountLines(name, vbide::vbext_pk_Proc));
+        // The range that holds the cursor, by lines (a Property Get, or the second copy of a
+        // procedure defined twice under #If, is copied itself, not what its name leads to).
+        const CodeReading read(*module);
+        const ProcedureLines* procedure = read.ProcedureAt(line);
+        if (!procedure) return;
+        std::string text = module->Lines(procedure->start, procedure->last - procedure->start + 1);
         if (text.starts_with("\r\n")) text.erase(0, 2);
         EnhancedClipboardCopy(text);
         EnableClearAndPaste(c, true);

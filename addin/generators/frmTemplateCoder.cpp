@@ -1,6 +1,8 @@
 #include "generators/frmTemplateCoder.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
@@ -265,14 +267,22 @@ void frmTemplateCoder::cmdGenerateCode_Click() {
     const std::string templateName = cboTemplateControl.Text();
     std::string existing;
     const auto failure = vb::Try([&] {
+      // The procedures copied together come out under the target's name, also where one calls
+      // another; the template's other procedures stay the template's.
+      std::vector<std::string> copied;
+      for (const auto& procedure : lvwTemplateProcedures.ListItems())
+        if (procedure->Checked()) copied.push_back(procedure->Text);
+      const auto isCopied = [&](std::string_view name) {
+        return std::any_of(copied.begin(), copied.end(), [&](const std::string& p) { return vb::IEquals(p, name); });
+      };
       for (const auto& target : lvwControls.ListItems()) {
         if (!target->Checked()) continue;
         for (const auto& procedure : lvwTemplateProcedures.ListItems()) {
           if (!procedure->Checked()) continue;
-          // Without regard to case, as the procedure was listed: Txt_KeyPress of the template
-          // txt must come out under the target's name, not as a second Txt_KeyPress.
-          const std::string text = vb::Replace(GetProcedureCode(*VBInstance, procedure->Text), templateName,
-                                               target->Text, 1, -1, vb::vbTextCompare);
+          // Whole names without regard to case, as VB reads them: Txt_KeyPress of the template txt
+          // comes out under the target's name, while lblTxtLen and txtName stay what they are.
+          const std::string text =
+              ReplaceControlName(GetProcedureCode(*VBInstance, procedure->Text), templateName, target->Text, isCopied);
           const std::string name = target->Text + procedure->Text.substr(templateName.size());
           CreateEventProcedure(*VBInstance, name, text, existing);
         }

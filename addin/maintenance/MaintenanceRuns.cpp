@@ -310,15 +310,17 @@ void SortProjectProcedures(vbide::VBE& vbe, frmProgress* progress) {
       progress->prgModule.Max(static_cast<double>(project->VBComponents().Count()));
     });
   }
+  std::vector<std::string> notSorted;
   for (const auto& component : project->VBComponents()) {
     // Only a component with a writable source file; a read-only one is passed over silently.
     if (CheckComponentFiles(*component) != ComponentFiles::Writable) continue;
     auto cm = component->CodeModule();
     if (!cm) continue;
     Label(progress, component->Name() + " - Sorting", true);
-    Do_Procedure_Sort(*cm);
+    Do_Procedure_Sort(*cm, &notSorted);
     Step(progress);
   }
+  if (!notSorted.empty()) vb::MsgBox(NotSortedMessage(notSorted), vb::vbExclamation);
 }
 
 }  // namespace qv

@@ -15,6 +15,7 @@
 #include "vbrt/MsgBox.h"
 #include "vbrt/ObjectRef.h"
 #include "vbrt/Strings.h"
+#include "vbrt/Text.h"
 
 namespace qv {
 
@@ -38,30 +39,10 @@ bool IsExported(const std::string& className) {
 }
 
 // A file is named after a component or project as the project files give it: only a name of the
-// language's own form (a letter, then letters, digits and "_") is taken, so that no name can lead
-// the file out of the chosen folder. Letters are the code page's, as in the IDE's names: the ASCII
-// ones, the accented ones from 0xC0 and the few below (Š, Œ, Ž, š, œ, ž, Ÿ, ª, µ, º).
-bool IsNameLetter(char c) {
-  const unsigned char u = static_cast<unsigned char>(c);
-  if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u >= 0xC0) return true;
-  switch (u) {
-    case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F: case 0xAA: case 0xB5: case 0xBA:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool IsPlainName(std::string_view name) {
-  if (name.empty() || !IsNameLetter(name[0])) return false;
-  for (char c : name)
-    if (!IsNameLetter(c) && !(c >= '0' && c <= '9') && c != '_') return false;
-  return true;
-}
-
-// The file for the name in the chosen folder; error 52 (bad file name) for any other name.
+// language's own form (a letter of the code page, then letters, digits and "_") is taken, so that
+// no name can lead the file out of the chosen folder. Error 52 (bad file name) for any other name.
 std::string OutputFile(const std::string& location, const std::string& name) {
-  if (!IsPlainName(name)) vb::Raise(52, {}, "Bad file name or number: " + name);
+  if (!vb::IsName(name)) vb::Raise(52, {}, "Bad file name or number: " + name);
   const std::string folder = AddSlashToPath(location);
   const std::string file = folder + name + ".txt";
   vb::fs::path inside = vb::HostPath(folder).lexically_normal();

@@ -1,8 +1,10 @@
 #include "maintenance/modIndentCode.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
+#include "codemodel/CodeReader.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
@@ -136,7 +138,7 @@ std::string WalkUp(const vbide::CodeModule& cm, long from) {
 class Pass {
  public:
   Pass(vbide::CodeModule& cm, long firstLine, frmProgress* progress, std::string_view scope)
-      : cm_(cm), progress_(progress), scope_(scope) {
+      : cm_(cm), progress_(progress), scope_(scope), roles_(Roles(cm)) {
     // What IndentLineIfDeclaration would find walking up from the line above: kept line by line
     // instead of walking up again for every declaration.
     above_ = WalkUp(cm, std::min(firstLine - 1, cm.CountOfLines()));
@@ -146,11 +148,15 @@ class Pass {
     vb::DoEvents();
     std::string t = vb::Trim(cm_.Lines(n, 1));
     if (t.empty()) return;
+    const Role role = roles_[static_cast<std::size_t>(n - 1)];
+    // A directive of a block that holds titles or ends stays as it stands and opens no level.
+    if (role == Role::FlatDirective) return;
     Caption(n);
     if (!mblnLineContinued) {
       pending_ = 0;
       header_ = false;
     }
+    const long after = mblnLineContinued || commentContinued_ ? 0 : Branches(DirectiveOf(t));
     std::size_t tabs = 0;
     while (tabs < t.size() && t[tabs] == '\t') ++tabs;
     t = t.substr(tabs) + " ";
@@ -191,6 +197,8 @@ class Pass {
       // The rest of a single-line If belongs to it: nothing there opens or closes a level.
       if (mudtLine.SingleLineIf) break;
     }
+    // Titles in alternative branches open one level together: the first opened it.
+    if (role == Role::AlternativeTitle) --pending_;
 
     if (comment != std::string::npos) {
       CommentLine(t, comment);
@@ -206,7 +214,7 @@ class Pass {
       Put(n, vb::Trim(t));
 
     if (!mblnLineContinued) {
-      level_ = std::max(0L, level_ + pending_);
+      level_ = std::max(0L, level_ + pending_ + after);
       pending_ = 0;
     }
   }
@@ -269,9 +277,69 @@ class Pass {
     progress_->Caption(scope_ == "Module" ? "Progress - " + p : "Progress - " + cm_.Name() + " - " + p);
   }
 
+  // What the reader says of a line, for the level: a directive of a block that reaches over a
+  // procedure's title or End (#If VBA7 / Sub Hook(LongPtr) / #Else / Sub Hook(Long) / #End If, or
+  // a procedure defined in both branches) frames procedures and takes no level; a procedure's
+  // further title in another branch opens none.
+  enum class Role : char { Code, FlatDirective, AlternativeTitle };
+  static std::vector<Role> Roles(const vbide::CodeModule& cm) {
+    std::vector<Role> roles(static_cast<std::size_t>(cm.CountOfLines()), Role::Code);
+    const CodeReading read(cm);
+    for (const ProcedureLines& p : read.Procedures())
+      for (long title : p.otherTitles) roles[static_cast<std::size_t>(title - 1)] = Role::AlternativeTitle;
+    for (const DirectiveBlock& block : read.Blocks()) {
+      const long end = block.endLine ? block.endLine : cm.CountOfLines();
+      const ProcedureLines* p = read.ProcedureAt(block.ifLine);
+      const auto within = [&](long line) { return line >= block.ifLine && line <= end; };
+      const bool frames = p != read.ProcedureAt(end) ||
+                          (p && (within(p->title) || (p->end && within(p->end)) ||
+                                 std::any_of(p->otherTitles.begin(), p->otherTitles.end(), within)));
+      if (!frames) continue;
+      // Procedures written one level in under their #If take its level, as the code shows.
+      const auto first = std::find_if(read.Procedures().begin(), read.Procedures().end(),
+                                      [&](const ProcedureLines& q) { return q.title >= block.ifLine; });
+      if (first != read.Procedures().end() && within(first->title) &&
+          White_Space(cm.Line(first->title)) > White_Space(cm.Line(block.ifLine)))
+        continue;
+      for (long line : {block.ifLine, block.endLine}) if (line) roles[static_cast<std::size_t>(line - 1)] = Role::FlatDirective;
+      for (long line : block.branchLines) roles[static_cast<std::size_t>(line - 1)] = Role::FlatDirective;
+    }
+    return roles;
+  }
+
+  // Only one branch of an #If block compiles, so each branch starts at the level the block
+  // opened (#If x / If a Then / #Else / If b Then / #End If is one If): at #ElseIf and #Else the
+  // level goes back to the block's, and after #End If it goes on from the first branch's end.
+  // Returns the change to add once the directive's own line is done.
+  long Branches(Directive directive) {
+    switch (directive) {
+      case Directive::If: branches_.push_back({level_, kOpen}); return 0;
+      case Directive::ElseIf:
+      case Directive::Else:
+      case Directive::EndIf: {
+        if (branches_.empty()) return 0;
+        Branch& b = branches_.back();
+        if (b.firstDelta == kOpen) b.firstDelta = level_ - (b.level + 1);
+        level_ = b.level + 1;
+        if (directive != Directive::EndIf) return 0;
+        const long delta = b.firstDelta;
+        branches_.pop_back();
+        return delta;
+      }
+      default: return 0;
+    }
+  }
+  struct Branch {
+    long level;       // the level the #If line stands at
+    long firstDelta;  // the level change over the first branch, once it is known
+  };
+  static constexpr long kOpen = -1000000;
+  std::vector<Branch> branches_;
+
   vbide::CodeModule& cm_;
   frmProgress* progress_;
   std::string scope_;
+  std::vector<Role> roles_;
   long level_ = 0;
   long pending_ = 0;
   bool header_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "codemodel/CodeReader.h"
 #include "codemodel/KeptAttributes.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
@@ -37,22 +38,44 @@ bool Sort_Procedures(std::vector<SortEntry>& entries) {
   });
 }
 
-void Do_Procedure_Sort(vbide::CodeModule& cm) {
+std::string NotSortedMessage(const std::vector<std::string>& moduleNames) {
+  if (moduleNames.size() == 1)
+    return "The procedures of " + moduleNames[0] +
+           " were left in their order: some of them stand in #If blocks, and sorting would move them out of their "
+           "branch.";
+  std::string text =
+      "The procedures of these modules were left in their order: some of them stand in #If blocks, and sorting "
+      "would move them out of their branch.";
+  for (const std::string& name : moduleNames) text += "\r\n" + name;
+  return text;
+}
+
+bool Do_Procedure_Sort(vbide::CodeModule& cm, std::vector<std::string>* notSorted) {
+  bool sortable = true;
   vb::Guard(kModule, "Do_Procedure_Sort", [&] {
-    const long firstLine = cm.CountOfDeclarationLines() + 1;
+    // Procedures are taken by their lines: a procedure defined twice (one copy in each branch of
+    // an #If block) has two ranges under one name, and the name leads only to the first.
+    const CodeReading read(cm);
+    const std::vector<ProcedureLines>& procedures = read.Procedures();
+    if (procedures.size() < 2) return;
+    const long firstLine = procedures.front().start;
     const long lastLine = cm.CountOfLines();
-    if (lastLine < firstLine) return;
+    // A directive block that reaches over more than one procedure would be torn apart: a copy
+    // moved out of its branch, an #If left without its #End If. Such a module keeps its order.
+    for (const DirectiveBlock& block : read.Blocks()) {
+      const long end = block.endLine ? block.endLine : lastLine;
+      if (end < firstLine) continue;
+      if (read.ProcedureAt(std::max(block.ifLine, firstLine)) != read.ProcedureAt(end)) {
+        sortable = false;
+        if (notSorted) notSorted->push_back(cm.Name());
+        else vb::MsgBox(NotSortedMessage({cm.Name()}), vb::vbExclamation);
+        return;
+      }
+    }
 
     std::vector<SortEntry> entries;
-    for (long line = firstLine; line <= lastLine;) {
-      SortEntry entry;
-      entry.name = cm.ProcOfLine(line, entry.kind);
-      entry.startLine = cm.ProcStartLine(entry.name, entry.kind);
-      entry.lineCount = cm.ProcCountLines(entry.name, entry.kind);
-      if (entry.lineCount <= 0) break;
-      line = entry.startLine + entry.lineCount;
-      entries.push_back(std::move(entry));
-    }
+    for (const ProcedureLines& p : procedures)
+      entries.push_back({p.name, p.start, p.last - p.start + 1, p.kind});
     if (!Sort_Procedures(entries)) return;
 
     // Each procedure without the line breaks and blanks at either end, after one empty line.
@@ -86,6 +109,7 @@ void Do_Procedure_Sort(vbide::CodeModule& cm) {
       throw;
     }
   });
+  return sortable;
 }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "codemodel/CodeReader.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "maintenance/ComponentGuard.h"
@@ -34,39 +35,23 @@ std::string ProcName(const vbide::CodeModule& cm, long line) {
   return cm.ProcOfLine(line, kind);
 }
 
-// The number field: the number left-aligned in one tab width, wider when the number needs it, so
-// that at least one blank always parts it from the code.
-long FieldWidth(long digits, long tabWidth) { return std::max(tabWidth, digits + 1); }
-
-std::string NumberField(long number, long tabWidth) {
-  std::string digits = std::to_string(number);
-  return digits + std::string(static_cast<std::size_t>(FieldWidth(vb::Len(digits), tabWidth) - vb::Len(digits)), ' ');
-}
-
-// A line that carries a number field: digits and a blank. Digits followed by anything else (a
-// "10:" label, the code of a continued statement) are not ours to take away.
-bool HasNumberField(std::string_view line) {
-  std::size_t digits = 0;
-  while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
-  return digits > 0 && digits < line.size() && line[digits] == ' ';
-}
-
-// Exactly what NumberField put in front: the digits and no more than its blanks.
-std::string WithoutNumberField(std::string_view line, long tabWidth) {
-  std::size_t digits = 0;
-  while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
-  std::size_t end = digits;
-  const std::size_t field = static_cast<std::size_t>(FieldWidth(static_cast<long>(digits), tabWidth));
-  while (end < field && end < line.size() && line[end] == ' ') ++end;
-  return std::string(line.substr(end));
-}
-
 // One tab width of blanks, and only when they are blanks: text typed at column 1 stays whole.
 std::string WithoutCompanion(std::string_view line, long tabWidth) {
   const std::size_t width = static_cast<std::size_t>(tabWidth);
   if (line.size() < width || line.substr(0, width).find_first_not_of(' ') != std::string_view::npos)
     return std::string(line);
   return std::string(line.substr(width));
+}
+
+// A line whose code begins with a label: "Done:", "Retry: x = 1", "10: Exit Sub". A statement
+// that only ends in a separator ("Dim p As Long: GetMem4 a, p:") is none, nor is a comment
+// that ends in ":".
+bool IsLabelled(std::string_view text) {
+  const CodeLine read = ReadCodeLine(text);
+  if (read.label.empty()) return false;
+  // "10 x" is a line number already there
+  const std::size_t after = static_cast<std::size_t>(read.label.data() - text.data()) + read.label.size();
+  return !read.lineNumber || (after < text.size() && text[after] == ':');
 }
 
 // Lines inside a body that get no number but keep their place under the numbered code.
@@ -84,21 +69,21 @@ struct NumberingWalk {
 
   template <class Visit>
   void Run(vbide::CodeModule& cm, long first, long last, Visit&& visit) {
+    // The body of each procedure by its lines: below its title, up to its End (none for a
+    // one-line procedure), whatever name the procedure shares with another copy.
+    const CodeReading read(cm);
     for (long n = first; n <= last; ++n) {
       const std::string text = cm.Line(n);
-      std::string name = ProcName(cm, n);
-      if (n > first && name != proc) inBody = false;
-      proc = std::move(name);
+      const ProcedureLines* p = read.ProcedureAt(n);
+      proc = p ? p->name : std::string();
+      inBody = p && n > p->title && n <= (p->end ? p->end : p->last);
       if (Is_Blank_Line(text)) {
         continued = false;
         continue;
       }
       const std::string upper = vb::UCase(vb::Trim(text));
       const bool header = IsProcedureStart(text);
-      if (header) {
-        headerSeen = true;
-        inBody = true;
-      }
+      if (header) headerSeen = true;
       std::string now = visit(text, upper, header);
       // a value the IDE refuses (380) leaves the line as it was; the pass goes on
       if (now != text) vb::IgnoreErrors({vb::vbErrInvalidPropertyValue}, [&] { cm.ReplaceLine(n, now); });
@@ -167,14 +152,15 @@ bool Add_Line_Numbers_Mod(vbide::VBE&, vbide::VBComponent& component, bool& stop
                              number = !StartsWith(upper, "DIM ");
                              companion = !number;
                              if (StartsWith(upper, "'")) number = false, companion = true;
-                             // a label keeps the start of its line, whatever follows it
-                             if ((!upper.empty() && upper.back() == ':') || Starts_With_Label(text))
-                               number = false, companion = false;
+                             // a label keeps the start of its line, whatever follows it (a
+                             // comment that ends in ":" is no label: it moves with the code)
+                             if (IsLabelled(text)) number = false, companion = false;
                              if (StartsWith(upper, "CASE ")) number = false, companion = true;
                              // a conditional compilation directive must begin its line
                              if (StartsWith(upper, "#")) number = false, companion = false;
                            }
-                           if (number && !walk.continued && !header) return NumberField(next++, tabWidth) + text;
+                           if (number && !walk.continued && !header && walk.inBody)
+                             return NumberField(next++, tabWidth) + text;
                            if (!header && walk.headerSeen && walk.inBody && (companion || walk.continued))
                              return std::string(static_cast<std::size_t>(tabWidth), ' ') + text;
                            return text;

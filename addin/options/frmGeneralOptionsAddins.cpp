@@ -79,6 +79,12 @@ std::string Concat(std::string_view a, std::string_view b) { return std::string(
 
 std::string OtherRowKey(const ContextPlacementRow& row) { return Concat(row.Key, row.PlaceText); }
 
+// Whether a row of the tool list shows a tool: a separator or an entry of no known tool shows none.
+bool IsToolCaption(std::string_view caption) {
+  return !caption.empty() && std::any_of(Tools().begin(), Tools().end(),
+                                         [&](const ToolRow& tool) { return tool.Caption == caption; });
+}
+
 // The placement lists visit rows in a fixed order; a row or flag that cannot be read leaves its
 // row unticked and the pass goes on. The failures are reported together at the end.
 class TickPass {
@@ -200,19 +206,40 @@ bool frmGeneralOptions::UpdateOrderAndEnabledStatus(std::string_view listType) {
   // The old list stays until the whole new one is written: a refused write must not leave the
   // menu or toolbar without the tools after it.
   return ReplaceList(kForm, "UpdateOrderAndEnabledStatus", [&] {
+    // The tools take the order on screen; an entry of the stored order that names no tool (a
+    // separator, an entry of another version) keeps its place among them, as stored.
+    const auto stored = ReadToolOrder(section);
     vb::Try([&] { vb::DeleteSetting(gstrAppName, section); });
     std::set<std::string> written;
+    long count = 0;
+    const auto save = [&](const std::string& value) {
+      vb::SaveSetting(gstrAppName, section, vb::CStr(++count), value);
+    };
     const auto append = [&](const std::string& key) {
       if (!written.insert(key).second) return false;
-      vb::SaveSetting(gstrAppName, section, vb::CStr(static_cast<long>(written.size())), key);
+      save(key);
       return true;
     };
-    const int rows = lvwAddins.ListItems().Count();
-    for (int i = 1; i <= rows; ++i) {
+    // A row that shows no tool writes neither an entry nor a flag of its own.
+    std::vector<const vb::ListItem*> toolRows;
+    for (int i = 1; i <= lvwAddins.ListItems().Count(); ++i) {
       const vb::ListItem& row = lvwAddins.ListItems().Item(i);
+      if (IsToolCaption(row.Text)) toolRows.push_back(&row);
+    }
+    auto next = toolRows.begin();
+    const auto appendRow = [&](const vb::ListItem& row) {
       const std::string key = GetRegValueFromAddinName(row.Text, listType);
       if (append(key)) Options::WriteText(key, FlagText(row.Checked()));
+    };
+    for (const std::string& value : stored ? stored->Values : std::vector<std::string>{}) {
+      const std::string caption = GetAddinNameFromRegValue(value);
+      if (!IsToolCaption(caption) || GetRegValueFromAddinName(caption, listType) != value) {
+        save(value);
+      } else if (next != toolRows.end()) {
+        appendRow(**next++);
+      }
     }
+    for (; next != toolRows.end(); ++next) appendRow(**next);
     // The order holds every tool of its list: one the rows lack goes last, its flag as it was, so
     // that no tool drops out of the menu or toolbar for good.
     const bool menu = listType == ListTypeMenu;

@@ -52,13 +52,29 @@ void frmGeneralOptions::cmdUpdate_Click() {
       mblnUpdateFailed = true;
       return;
     }
-    // A type is listed once; a prefix may serve several types.
+    // A type is listed once, and so is a prefix: the store keeps one type for each prefix, in any
+    // letter case, so a second row for it would replace the first on OK without a word.
     auto& rows = lvwVariablePrefixes.ListItems();
-    vb::ListItem* same = nullptr;
-    for (int i = 1; i <= rows.Count() && !same; ++i)
-      if (vb::IEquals(rows.Item(i).SubItems(1), txtVariableType.Text())) same = &rows.Item(i);
-    if (same) {
-      same->Text = txtVariablePrefix.Text();
+    vb::ListItem* sameType = nullptr;
+    vb::ListItem* samePrefix = nullptr;
+    for (int i = 1; i <= rows.Count(); ++i) {
+      vb::ListItem& row = rows.Item(i);
+      if (!sameType && vb::IEquals(row.SubItems(1), txtVariableType.Text())) sameType = &row;
+      if (!samePrefix && vb::IEquals(row.Text, txtVariablePrefix.Text())) samePrefix = &row;
+    }
+    if (samePrefix && sameType && samePrefix != sameType) {
+      vb::MsgBox("The prefix " + samePrefix->Text + " is already used for the type " + samePrefix->SubItems(1) + "!",
+                 vb::vbOKOnly | vb::vbExclamation);
+      vb::Try([&] { txtVariablePrefix.SetFocus(); });
+      mblnUpdateFailed = true;
+      return;
+    }
+    if (sameType) {
+      sameType->Text = txtVariablePrefix.Text();
+    } else if (samePrefix) {
+      // The prefix's row takes the new type.
+      samePrefix->Text = txtVariablePrefix.Text();
+      samePrefix->SubItems(1, txtVariableType.Text());
     } else {
       rows.Add(0, {}, txtVariablePrefix.Text()).SubItems(1, txtVariableType.Text());
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
@@ -37,10 +38,12 @@ bool Passes(const vb::ComboBox& filter, const std::string& value) {
 }
 
 // A CSV field: as it is, unless a comma, a quote or a line break would split or end it; then
-// quoted, with its quotes doubled.
+// quoted, with its quotes doubled. A text that begins as a spreadsheet formula does (=, +, - or @)
+// is quoted with a "'" in front, so a spreadsheet shows it as text and never runs it.
 std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
+  const bool formula = !text.empty() && std::string_view("=+-@").find(text[0]) != std::string_view::npos;
+  if (!formula && text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = formula ? "\"'" : "\"";
   for (char c : text) {
     if (c == '"') quoted += '"';
     quoted += c;

@@ -1,6 +1,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include "ado/Ado.h"
 #include "ado/Catalog.h"
 #include "vbrt/Conversions.h"
+#include "vbrt/Strings.h"
+#include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
 namespace ado {
@@ -100,53 +103,34 @@ bool IsNumeric(int type) {
 
 bool IsBinary(int type) { return type == adBinary || type == adVarBinary || type == adLongVarBinary; }
 
-// "2004-03-01 13:45:07[.fff]", "2004-03-01" or "13:45:07" as a date, to the second.
-vb::VbDate ParseDate(const std::string& text) {
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-  if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) >= 3) {
-    vb::VbDate day = vb::DateSerial(y, mo, d);
-    vb::VbDate time = vb::TimeSerial(h, mi, s);
-    return vb::VbDate{day.Serial + time.Serial};
-  }
-  if (std::sscanf(text.c_str(), "%d:%d:%d", &h, &mi, &s) >= 2) return vb::TimeSerial(h, mi, s);
-  return vb::VbDate{vb::CDbl(text)};
+bool IsDate(int type) { return type == adDate || type == adDBDate || type == adDBTime || type == adDBTimeStamp; }
+
+// A date, a time or both as the sources write them, when it names an instant a VB Date holds
+// exactly (vb::IsoDate). Anything else gives nothing and the cell keeps the text the source holds,
+// so nothing is rolled into another date: 30 February, 24:00:00, the years 1 to 99 (0050 is the
+// year 50, not 1950), a year BC, "infinity", a time zone, text that is no date at all.
+std::optional<Value> ReadDate(std::string_view text) {
+  std::string fraction;
+  const std::optional<vb::VbDate> date = vb::IsoDate(text, &fraction);
+  if (!date) return std::nullopt;
+  if (fraction.find_first_not_of('0') == std::string::npos) fraction.clear();
+  return Value::MakeDate(*date, fraction);
 }
 
-// The digits after the seconds' decimal sign ("250" of "13:45:07.250"), "" when there are none or
-// all are 0.
-std::string SecondsFraction(const std::string& text) {
-  const size_t colon = text.rfind(':');
-  const size_t point = colon == std::string::npos ? std::string::npos : text.find('.', colon);
-  if (point == std::string::npos) return {};
-  size_t end = point + 1;
-  while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
-  const std::string digits = text.substr(point + 1, end - point - 1);
-  return digits.find_first_not_of('0') == std::string::npos ? std::string() : digits;
-}
-
-// A number as SQL writes one: a sign, digits with at most one decimal sign, an exponent.
-bool IsNumberText(std::string_view text) {
-  size_t i = 0, digits = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) ++digits;
-  if (i < text.size() && text[i] == '.')
-    for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) ++digits;
-  if (digits == 0) return false;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    const size_t exponent = i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-    if (i == exponent) return false;
-  }
-  return i == text.size();
-}
-
-// A number as VB writes it: no trailing zeros after the decimal sign, "." whatever the locale.
+// The shortest text that reads back as the same number: a double (adDouble) to at most 17
+// significant digits, a single (adSingle) to at most 9, in %g's form so that 15 (or 7) digits
+// that suffice are written as before; other numbers without trailing zeros after the decimal sign.
+// "." whatever the locale.
 std::string NumberText(std::string text, int type) {
   if (type == adSingle || type == adDouble) {
+    const bool single = type == adSingle;
+    const double value = single ? std::strtof(text.c_str(), nullptr) : std::strtod(text.c_str(), nullptr);
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, type == adSingle ? "%.7g" : "%.15g", std::strtod(text.c_str(), nullptr));
+    for (int digits = single ? 7 : 15; digits <= (single ? 9 : 17); ++digits) {
+      std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+      const double back = single ? std::strtof(buffer, nullptr) : std::strtod(buffer, nullptr);
+      if (back == value) break;
+    }
     return buffer;
   }
   if (text.find('.') != std::string::npos && text.find_first_of("eE") == std::string::npos) {
@@ -198,11 +182,7 @@ const Field& Fields::Item(long index) const {
 
 const Field& Fields::Item(std::string_view name) const {
   for (const Field& f : fields_)
-    if (f.Name.size() == name.size() &&
-        std::equal(f.Name.begin(), f.Name.end(), name.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        }))
-      return f;
+    if (vb::IEquals(f.Name, name)) return f;
   vb::Raise(adErrItemNotFound, kSource, "Item cannot be found in the collection corresponding to the requested name or ordinal.");
 }
 
@@ -230,6 +210,8 @@ struct Recordset::Impl {
   bool eof = true;
   bool anyRow = false;
   bool open = false;
+  catalog::Dialect dialect = catalog::Dialect::SqlServer;
+  bool companions = false;  // each value followed by the text of RunWithStoredText
 
   ~Impl() { Free(); }
   void Free() {
@@ -237,14 +219,77 @@ struct Recordset::Impl {
     stmt = SQL_NULL_HSTMT;
   }
 
-  void Run(Connection::Impl& connection, std::string_view sql, long commandTimeout) {
-    if (!connection.open) vb::Raise(3709, kSource, "The connection cannot be used to perform this operation. It is either closed or invalid in this context.");
+  void NewStatement(Connection::Impl& connection, long commandTimeout) {
+    Free();
     Check(SQLAllocHandle(SQL_HANDLE_STMT, connection.dbc, &stmt), SQL_HANDLE_DBC, connection.dbc);
     // A driver without query time-outs still runs the statement.
     SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(commandTimeout)), 0);
+  }
+
+  void Run(Connection::Impl& connection, std::string_view sql, long commandTimeout) {
+    if (!connection.open) vb::Raise(3709, kSource, "The connection cannot be used to perform this operation. It is either closed or invalid in this context.");
+    NewStatement(connection, commandTimeout);
     std::string text(sql);
+    dialect = catalog::DialectOf(connection.dbms);
+    if (dialect != catalog::Dialect::SqlServer && vb::IStartsWith(vb::LTrim(text), "SELECT ") &&
+        RunWithStoredText(connection, text, commandTimeout))
+      return;
     Check(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size())),
           SQL_HANDLE_STMT, stmt);
+    Describe();
+    open = true;
+  }
+
+  // Some drivers change a value on its way to text: the SQLite driver writes a REAL with 15
+  // significant digits, which need not read back as the same number; psqlODBC turns a date of a
+  // year BC into one AD and "infinity" into 9999-12-31. A query of such a source is therefore
+  // wrapped so that the server writes the text itself, in a second column beside each value:
+  // SQLite gives every REAL to 17 digits and names each value's storage class, PostgreSQL gives
+  // the text of every date and time. The fields keep the names and types of the query as written.
+  // Only a SELECT is wrapped; one that cannot be (a name twice, a binary column, whose bytes must
+  // come as they are) runs as it is.
+  bool RunWithStoredText(Connection::Impl& connection, std::string& sql, long commandTimeout) {
+    if (!SQL_SUCCEEDED(SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(sql.data()), static_cast<SQLINTEGER>(sql.size()))))
+      return false;
+    Describe();
+    std::string wrapped = "SELECT ";
+    std::vector<std::string> seen;
+    for (const Field& field : fields.fields_) {
+      const std::string lower = vb::LCase(field.Name);
+      if (field.Name.empty() || IsBinary(field.Type) || std::find(seen.begin(), seen.end(), lower) != seen.end()) {
+        fields.fields_.clear();
+        sqlTypes.clear();
+        NewStatement(connection, commandTimeout);
+        return false;
+      }
+      seen.push_back(lower);
+      const std::string name = QuoteIdentifier(field.Name);
+      wrapped += seen.size() > 1 ? ", " : "";
+      if (dialect == catalog::Dialect::SQLite)
+        wrapped += "CASE WHEN typeof(" + name + ") = 'real' THEN printf('%!.17g', " + name + ") ELSE " + name +
+                   " END, typeof(" + name + ")";
+      else
+        wrapped += name + ", " + (IsDate(field.Type) ? "CAST(" + name + " AS text)" : std::string("NULL"));
+    }
+    if (fields.fields_.empty()) {  // no rows to read: run it as it is
+      NewStatement(connection, commandTimeout);
+      return false;
+    }
+    wrapped += " FROM (" + sql + ") qv_rows";
+    NewStatement(connection, commandTimeout);
+    if (!SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(wrapped.data()),
+                                     static_cast<SQLINTEGER>(wrapped.size())))) {
+      fields.fields_.clear();
+      sqlTypes.clear();
+      NewStatement(connection, commandTimeout);
+      return false;
+    }
+    companions = true;
+    open = true;
+    return true;
+  }
+
+  void Describe() {
     SQLSMALLINT columns = 0;
     Check(SQLNumResultCols(stmt, &columns), SQL_HANDLE_STMT, stmt);
     for (SQLUSMALLINT i = 1; i <= columns; ++i) {
@@ -256,7 +301,6 @@ struct Recordset::Impl {
       fields.fields_.push_back(Field{reinterpret_cast<char*>(name), AdoType(type), {}});
       sqlTypes.push_back(type);
     }
-    open = true;
   }
 
   // The next row into the fields; false at the end.
@@ -265,11 +309,32 @@ struct Recordset::Impl {
     if (rc == SQL_NO_DATA) return false;
     Check(rc, SQL_HANDLE_STMT, stmt);
     row.resize(fields.fields_.size());
-    for (size_t i = 0; i < row.size(); ++i) row[i] = Read(static_cast<SQLUSMALLINT>(i + 1), fields.fields_[i].Type);
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (!companions) {
+        row[i] = Read(static_cast<SQLUSMALLINT>(i + 1), fields.fields_[i].Type);
+        continue;
+      }
+      const auto value = static_cast<SQLUSMALLINT>(2 * i + 1);
+      std::optional<std::string> data = ReadData(value, fields.fields_[i].Type);
+      const std::optional<std::string> companion = ReadData(value + 1, adVarChar);
+      if (dialect == catalog::Dialect::SQLite) {
+        // A REAL, given to 17 digits, in its shortest form before it is taken as the column's kind.
+        if (data && companion == "real") data = NumberText(*data, fields.fields_[i].Type == adSingle ? adSingle : adDouble);
+      } else if (companion) {
+        data = companion;  // the server's own text of a date or time
+      }
+      row[i] = data ? Typed(std::move(*data), fields.fields_[i].Type) : Value();
+    }
     return true;
   }
 
   Value Read(SQLUSMALLINT column, int type) {
+    std::optional<std::string> data = ReadData(column, type);
+    return data ? Typed(std::move(*data), type) : Value();
+  }
+
+  // The column's bytes, nothing for an SQL NULL.
+  std::optional<std::string> ReadData(SQLUSMALLINT column, int type) {
     const SQLSMALLINT target = IsBinary(type) ? SQL_C_BINARY : SQL_C_CHAR;
     std::string data;
     char buffer[4096];
@@ -278,7 +343,7 @@ struct Recordset::Impl {
       SQLRETURN rc = SQLGetData(stmt, column, target, buffer, sizeof buffer, &indicator);
       if (rc == SQL_NO_DATA) break;
       Check(rc, SQL_HANDLE_STMT, stmt);
-      if (indicator == SQL_NULL_DATA) return Value();
+      if (indicator == SQL_NULL_DATA) return std::nullopt;
       const size_t room = target == SQL_C_CHAR ? sizeof buffer - 1 : sizeof buffer;
       const size_t got = indicator == SQL_NO_TOTAL || static_cast<size_t>(indicator) > room
                              ? room
@@ -286,20 +351,26 @@ struct Recordset::Impl {
       data.append(buffer, got);
       if (rc == SQL_SUCCESS) break;  // SQL_SUCCESS_WITH_INFO: more to come
     }
+    return data;
+  }
+
+  static Value Typed(std::string data, int type) {
     // A source that keeps any value in any column (SQLite) may hand text to a typed column: what
     // is not of the column's kind stays the text it is, never taken for a number or False.
     switch (type) {
       case adBoolean: {
         // Any number other than 0 is True, as VB's CBool has it.
-        if (IsNumberText(data)) return Value::MakeBoolean(std::strtod(data.c_str(), nullptr) != 0);
+        if (vb::IsNumberLiteral(data)) return Value::MakeBoolean(std::strtod(data.c_str(), nullptr) != 0);
         if (data == "t" || data == "true" || data == "True" || data == "TRUE") return Value::MakeBoolean(true);
         if (data == "f" || data == "false" || data == "False" || data == "FALSE") return Value::MakeBoolean(false);
         return Value::MakeText(std::move(data));
       }
-      case adDate: case adDBDate: case adDBTime: case adDBTimeStamp:
-        return Value::MakeDate(ParseDate(data), SecondsFraction(data));
+      case adDate: case adDBDate: case adDBTime: case adDBTimeStamp: {
+        std::optional<Value> date = ReadDate(data);
+        return date ? *date : Value::MakeText(std::move(data));
+      }
       default:
-        if (IsNumeric(type) && IsNumberText(data))
+        if (IsNumeric(type) && vb::IsNumberLiteral(data))
           return Value::MakeText(NumberText(std::move(data), type), Value::KindNumber);
         return Value::MakeText(std::move(data));
     }

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "vbide/SourceText.h"
+#include "vbide/Statements.h"
 #include "vbide/VBComponent.h"
 #include "vbide/VBE.h"
 #include "vbrt/Paths.h"
@@ -32,11 +33,6 @@ std::string ProcKey(std::string_view name, int kind) {
   std::string key = vb::LCase(name);
   key.push_back(static_cast<char>('0' + kind));
   return key;
-}
-
-bool IsWordChar(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || c == '_' || u >= 0xC0;
 }
 
 // Find compares every character of a module: the run time's case folding, once, as a table.
@@ -116,8 +112,8 @@ std::size_t MatchPattern(std::string_view pat, std::string_view text, std::size_
     for (std::size_t pi = 0; pi < m; ++pi)
       if (set[pi] != npos && pat[pi] == '*') reach(set, pi + 1, set[pi]);
   };
-  auto wordBefore = [&](std::size_t t) { return wholeWord && t > 0 && IsWordChar(text[t - 1]); };
-  auto wordAt = [&](std::size_t t) { return wholeWord && t < text.size() && IsWordChar(text[t]); };
+  auto wordBefore = [&](std::size_t t) { return wholeWord && t > 0 && vb::IsNameChar(text[t - 1]); };
+  auto wordAt = [&](std::size_t t) { return wholeWord && t < text.size() && vb::IsNameChar(text[t]); };
   for (std::size_t t = from;; ++t) {
     if (t < limit && !wordBefore(t)) {
       reach(live, 0, t);
@@ -160,7 +156,7 @@ std::string_view Word(std::string_view s, std::size_t& pos) {
       return s.substr(b + 1, e - b - 1);
     }
   }
-  while (pos < s.size() && IsWordChar(s[pos])) ++pos;
+  while (pos < s.size() && vb::IsNameChar(s[pos])) ++pos;
   return s.substr(b, pos - b);
 }
 
@@ -377,7 +373,9 @@ CodeModule::MapEdit CodeModule::MapKeeps(std::size_t at, std::size_t count,
   const bool beforeFirstTitle = k == 0 && first <= procs_[0].body + Off(0);
   ProcTitle title;
   auto plain = [&](const std::string& line) {
-    if (IsContinued(line) || IsProcEnd(line) || ParseTitle(line, title)) return false;
+    if (IsContinued(line) || code::EndsProcedure(line) || ParseTitle(line, title) ||
+        code::DirectiveOf(line) != code::Directive::None)
+      return false;
     // Code above the first title belongs to the declarations.
     return !beforeFirstTitle || IsBlankOrComment(line);
   };
@@ -422,13 +420,15 @@ void CodeModule::ReadDirty() const {
       joined = JoinContinued(lines_, i, j);
       stmt = joined;
     }
+    // Directives and one-line procedures: the whole map is read again (BuildMap knows them).
+    if (code::DirectiveOf(firstLine) != code::Directive::None) ok = false;
     if (endLine != 0) {
       // After the end only the last procedure may hold more, and no title.
       if (!lastProc || (!IsBlankOrComment(firstLine) && ParseTitle(stmt, title))) ok = false;
     } else if (titleLine == 0) {
       if (IsBlankOrComment(firstLine)) {
       } else if (ParseTitle(stmt, title)) {
-        ok = ProcKey(title.name, KindOf(title.type)) == ProcKey(p.name, p.kind);
+        ok = ProcKey(title.name, KindOf(title.type)) == ProcKey(p.name, p.kind) && !code::EndsProcedure(stmt);
         titleLine = static_cast<long>(i + 1);
         if (ok) {
           p.name = title.name;
@@ -439,10 +439,10 @@ void CodeModule::ReadDirty() const {
       } else if (k == 0) {
         ok = false;
       }
-    } else if (IsProcEnd(firstLine)) {
-      endLine = static_cast<long>(j + 1);
     } else if (ParseTitle(stmt, title)) {
       ok = false;
+    } else if (code::EndsProcedure(stmt)) {
+      endLine = static_cast<long>(j + 1);
     }
     i = j + 1;
   }
@@ -487,11 +487,13 @@ void CodeModule::SettleMap() const {
 // comment, what title the joined statement parses to, and how far its continuations reach.
 bool CodeModule::SameStructure(std::size_t at, const std::string& text) const {
   const std::string& old = lines_[at];
-  if (IsContinued(old) != IsContinued(text)) return false;
+  if (IsContinued(old) != IsContinued(text) || code::EndsProcedure(old) != code::EndsProcedure(text) ||
+      code::DirectiveOf(old) != code::DirectiveOf(text))
+    return false;
   std::size_t first = at, last = at;
   while (first > 0 && IsContinued(lines_[first - 1])) --first;
   while (last + 1 < lines_.size() && IsContinued(lines_[last])) ++last;
-  if (first == at && (IsProcEnd(old) != IsProcEnd(text) || IsBlankOrComment(old) != IsBlankOrComment(text)))
+  if (first == at && IsBlankOrComment(old) != IsBlankOrComment(text))
     return false;
   std::vector<std::string> statement;
   for (std::size_t i = first; i <= last; ++i) statement.push_back(lines_[i]);
@@ -526,60 +528,10 @@ void CodeModule::BuildMap() const {
   if (mapValid_ && dirty_ != npos) ReadDirty();
   if (mapValid_) return;
   dirty_ = npos;
-  procs_.clear();
   procIndex_.clear();
-  const std::size_t n = lines_.size();
-  long lastDecl = 0, prevEnd = 0;
-  bool inProc = false, seenProc = false;
-  bool inBlock = false;  // inside a Type or Enum block
-  Proc cur{};
-  ProcTitle title;
-  std::string joined;
-
-  auto open = [&](long titleLine) {
-    cur = Proc{title.name, KindOf(title.type), static_cast<int>(title.type), title.scope, title.isStatic,
-               (seenProc ? prevEnd : lastDecl) + 1, titleLine, 0};
-    inProc = true;
-    seenProc = true;
-  };
-  auto close = [&](long endLine, bool byEnd) {
-    cur.end = endLine;
-    cur.closed = byEnd;
-    prevEnd = endLine;
-    procs_.push_back(std::move(cur));
-    inProc = false;
-  };
-
-  for (std::size_t i = 0; i < n;) {
-    std::size_t j = i;
-    while (j + 1 < n && IsContinued(lines_[j])) ++j;
-    const std::string& first = lines_[i];
-    std::string_view stmt = first;
-    if (j > i) {
-      joined = JoinContinued(lines_, i, j);
-      stmt = joined;
-    }
-    if (inProc) {
-      if (IsProcEnd(first)) {
-        close(static_cast<long>(j + 1), true);
-      } else if (ParseTitle(stmt, title)) {  // a title without an End before it
-        close(static_cast<long>(i), false);
-        open(static_cast<long>(i + 1));
-      }
-    } else if (!IsBlankOrComment(first)) {
-      if (ParseTitle(stmt, title)) {  // a title also ends a Type or Enum block left open
-        inBlock = false;
-        open(static_cast<long>(i + 1));
-      } else {
-        inBlock = inBlock ? !IsBlockEnd(first) : IsBlockStart(stmt);
-        if (!seenProc) lastDecl = static_cast<long>(j + 1);
-      }
-    }
-    i = j + 1;
-  }
-  if (inProc) close(static_cast<long>(n), false);
-  if (!procs_.empty()) procs_.back().end = static_cast<long>(n);
-  declLines_ = lastDecl;
+  code::ProcedureMap map = code::MapProcedures(lines_.size(), [this](std::size_t i) -> const std::string& { return lines_[i]; });
+  procs_ = std::move(map.procs);
+  declLines_ = map.declLines;
   for (std::size_t k = 0; k < procs_.size(); ++k) procIndex_.try_emplace(ProcKey(procs_[k].name, procs_[k].kind), k);
   shiftFrom_ = procs_.size();
   shiftBy_ = 0;
@@ -663,7 +615,7 @@ std::string CodeModule::ProcOfLine(long line, vbext_ProcKind& kind) const {
   if (lo == 0) return {};
   const Proc& p = procs_[lo - 1];
   if (line > p.end + Off(lo - 1)) return {};
-  kind = p.kind;
+  kind = static_cast<vbext_ProcKind>(p.kind);
   return p.name;
 }
 
@@ -701,7 +653,7 @@ bool CodeModule::Find(std::string_view target, long& startLine, long& startColum
         ++k;
       if (k < target.size()) continue;
       std::size_t stop = p + k;
-      if (wholeWord && ((p > 0 && IsWordChar(text[p - 1])) || (stop < text.size() && IsWordChar(text[stop]))))
+      if (wholeWord && ((p > 0 && vb::IsNameChar(text[p - 1])) || (stop < text.size() && vb::IsNameChar(text[stop]))))
         continue;
       startLine = endLine = line;
       startColumn = static_cast<long>(p + 1);
@@ -780,8 +732,11 @@ vbide::Members CodeModule::Members() const {
     }
   }
 
+  // A procedure defined twice (in two branches of an #If block) is one member, at its first copy.
   std::unordered_set<std::string> properties;
-  for (const Proc& p : procs_) {
+  for (std::size_t k = 0; k < procs_.size(); ++k) {
+    const Proc& p = procs_[k];
+    if (procIndex_.at(ProcKey(p.name, p.kind)) != k) continue;
     bool property = p.kind != vbext_pk_Proc;
     if (property && !properties.insert(vb::LCase(p.name)).second) continue;
     add(p.name, property ? vbext_mt_Property : vbext_mt_Method, p.scope, p.isStatic, p.body);

@@ -12,6 +12,19 @@
 //    module without procedures counts up to its last declaration statement.
 //  - Property Get/Let/Set of one name are separate procedures (the kind picks one) and one member.
 //  - " _" at a line's end joins it to the next line for these rules.
+//  - A procedure ends at the statement "End Sub" (Function, Property), wherever it stands on its
+//    line: one whose title line also holds its End ("Public Sub Reset(): End Sub") is that one
+//    line long (with the comments above it).
+//  - Conditional compilation, as the compiler reads it: a title written again in another branch
+//    of the #If block that holds the open procedure's title (#If VBA7 Then / Sub Hook(ByVal h As
+//    LongPtr) / #Else / Sub Hook(ByVal h As Long) / #End If / body / End Sub) is the same
+//    procedure, with one end; ProcBodyLine is its first title. A procedure defined in full twice
+//    (each copy with its End, in the two branches of an #If block) is two ranges of one name: the
+//    name answers for the first copy (ProcStartLine, ProcCountLines, Members), ProcOfLine names
+//    each copy's lines, and a tool that walks a module's procedures walks its lines, not its
+//    names. Before the first procedure an #If block that holds a declaration belongs to the
+//    declarations (to its #End If); one that opens around the first title belongs to that
+//    procedure. #Const is a declaration.
 //  - Lines inside a Type or Enum block belong to the declarations, whatever their members are
 //    named; a title is Sub/Function/Property in its place, a name, then its parameter list.
 //  - Reading or writing before line 1 raises error 5. Lines() may start one past the last line
@@ -31,6 +44,7 @@
 #include <vector>
 
 #include "vbide/GapVector.h"
+#include "vbide/Statements.h"
 
 namespace vbide {
 
@@ -143,15 +157,7 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
  private:
   friend class VBComponent;
 
-  struct Proc {
-    std::string name;
-    vbext_ProcKind kind;
-    int type;  // detail::ProcType
-    int scope;
-    bool isStatic;
-    long start, body, end;  // 1-based
-    bool closed = false;    // by an End line (not by the next title or the module's end)
-  };
+  using Proc = code::ProcRange;
   struct Hidden {
     long after;  // 0-based index of the code line it follows; -1 before the first
     std::string text;

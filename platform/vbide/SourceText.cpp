@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
 
 #include "vbrt/Text.h"
 
@@ -91,16 +90,11 @@ bool IsContinued(std::string_view line) {
   return e == 1 || IsBlank(line[e - 2]);
 }
 
-static bool IsIdentChar(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || c == '_' || u >= 0xC0;
-}
-
 // Reads the next word (identifier characters) at pos after blanks; advances pos past it.
 static std::string_view NextWord(std::string_view s, std::size_t& pos) {
   while (pos < s.size() && IsBlank(s[pos])) ++pos;
   std::size_t b = pos;
-  while (pos < s.size() && IsIdentChar(s[pos])) ++pos;
+  while (pos < s.size() && vb::IsNameChar(s[pos])) ++pos;
   return s.substr(b, pos - b);
 }
 
@@ -172,34 +166,6 @@ bool ParseTitle(std::string_view s, ProcTitle& title) {
   title.name.assign(name);
   return true;
 }
-
-// "End" and one of the given words, behind an optional line number, followed by nothing, a
-// comment or a colon.
-static bool IsEndOf(std::string_view s, std::initializer_list<std::string_view> kinds) {
-  std::size_t pos = SkipLineNumber(s);
-  if (pos >= s.size() || (s[pos] | 0x20) != 'e') return false;
-  std::string_view w = NextWord(s, pos);
-  if (!vb::IEquals(w, "End")) return false;
-  w = NextWord(s, pos);
-  bool known = false;
-  for (std::string_view k : kinds) known = known || vb::IEquals(w, k);
-  if (!known) return false;
-  while (pos < s.size() && IsBlank(s[pos])) ++pos;
-  return pos == s.size() || s[pos] == '\'' || s[pos] == ':';
-}
-
-bool IsProcEnd(std::string_view s) { return IsEndOf(s, {"Sub", "Function", "Property"}); }
-
-bool IsBlockStart(std::string_view s) {
-  std::size_t pos = SkipLineNumber(s);
-  std::string_view w = NextWord(s, pos);
-  if (vb::IEquals(w, "Public") || vb::IEquals(w, "Private") || vb::IEquals(w, "Global")) w = NextWord(s, pos);
-  if (!vb::IEquals(w, "Type") && !vb::IEquals(w, "Enum")) return false;
-  if (pos >= s.size() || !IsBlank(s[pos])) return false;
-  return !NextWord(s, pos).empty();
-}
-
-bool IsBlockEnd(std::string_view s) { return IsEndOf(s, {"Type", "Enum"}); }
 
 bool IsBlankOrComment(std::string_view line) {
   std::string_view t = TrimLeft(line);

@@ -54,14 +54,8 @@ struct ProcTitle {
 // behind an optional line number), each keyword a whole word in its place and the name followed
 // by its parameter list or the statement's end. Declare statements are not titles.
 bool ParseTitle(std::string_view statement, ProcTitle& title);
-// "End Sub", "End Function" or "End Property", behind an optional line number or label, followed
-// by nothing, a comment or a colon.
-bool IsProcEnd(std::string_view line);
-
-// "[Public|Private|Global] Type name" or "... Enum name", and "End Type" / "End Enum": the
-// lines between are members, never procedure titles, whatever they are named.
-bool IsBlockStart(std::string_view statement);
-bool IsBlockEnd(std::string_view line);
+// The end of a procedure is read by code::EndsProcedure (vbide/Statements.h): it may follow the
+// title on the same line.
 
 // Blank or comment only (apostrophe or Rem).
 bool IsBlankOrComment(std::string_view line);

@@ -50,17 +50,7 @@ std::string_view FirstWord(std::string_view line) {
   return line.substr(0, e);
 }
 
-bool ValidName(std::string_view name) {
-  if (name.empty() || name.size() > 40) return false;
-  unsigned char f = static_cast<unsigned char>(name[0]);
-  if (!((f >= 'A' && f <= 'Z') || (f >= 'a' && f <= 'z') || f >= 0xC0)) return false;
-  for (char c : name) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (!((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || c == '_' || u >= 0xC0))
-      return false;
-  }
-  return true;
-}
+bool ValidName(std::string_view name) { return name.size() <= 40 && vb::IsName(name); }
 
 const char* Extension(vbext_ComponentType type) {
   switch (type) {

@@ -501,10 +501,7 @@ std::string VBProject::Name() const {
 void VBProject::SetName(const std::string& name) {
   std::string old = Name();
   if (name == old) return;
-  bool valid = !name.empty() && name.size() <= 40 && !(name[0] >= '0' && name[0] <= '9') && name[0] != '_';
-  for (char c : name)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0xC0)) valid = false;
-  if (!valid) vb::Raise(vb::vbErrInvalidPropertyValue, kSource);
+  if (name.size() > 40 || !vb::IsName(name)) vb::Raise(vb::vbErrInvalidPropertyValue, kSource);
   SetValue("Name", name, true);
   if (vbe_) vbe_->Events().VBProjectsEvents().ItemRenamed.Raise(shared_from_this(), old);
 }

@@ -221,6 +221,24 @@ double Val(std::string_view text) {
   return v;
 }
 
+bool IsNumberLiteral(std::string_view text) {
+  const auto digit = [&](size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+  size_t i = 0, digits = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  for (; digit(i); ++i) ++digits;
+  if (i < text.size() && text[i] == '.')
+    for (++i; digit(i); ++i) ++digits;
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const size_t exponent = i;
+    while (digit(i)) ++i;
+    if (i == exponent) return false;
+  }
+  return i == text.size();
+}
+
 bool IsNumeric(std::string_view text) {
   try {
     return ParseNumber(text).has_value();

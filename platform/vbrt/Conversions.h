@@ -78,6 +78,9 @@ double Val(std::string_view text);
 
 // True when the text converts to a number (CDbl would succeed).
 bool IsNumeric(std::string_view text);
+// A number as code and SQL write a literal, whatever the locale: a sign, digits with at most one
+// "." among them, an exponent (e or E); nothing round it.
+bool IsNumberLiteral(std::string_view text);
 
 // Upper-case hexadecimal and octal digits; negative numbers in 32-bit two's complement.
 std::string Hex(long number);

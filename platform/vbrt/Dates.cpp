@@ -142,6 +142,67 @@ VbDate TimeSerial(long hour, long minute, long second) {
   return detail::FromLinearSeconds(s);
 }
 
+std::optional<VbDate> ExactDate(long year, int month, int day, int hour, int minute, int second) {
+  if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > detail::DaysInMonth(year, month))
+    return std::nullopt;
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return std::nullopt;
+  return detail::Join(detail::SerialDays(year, month, day), hour * 3600LL + minute * 60LL + second);
+}
+
+namespace {
+
+// Reads digits at i: at least `least`, at most `most`.
+bool ReadDigits(std::string_view text, size_t& i, size_t least, size_t most, long& value) {
+  size_t n = 0;
+  value = 0;
+  while (i < text.size() && n < most && (text[i] >= '0' && text[i] <= '9')) {
+    value = value * 10 + (text[i++] - '0');
+    ++n;
+  }
+  return n >= least;
+}
+
+// "13:45", "13:45:07" or "13:45:07.250" at i; the fraction's digits as written.
+bool ReadTime(std::string_view text, size_t& i, long& h, long& mi, long& s, std::string& fraction) {
+  s = 0;
+  if (!ReadDigits(text, i, 1, 2, h) || i >= text.size() || text[i++] != ':' || !ReadDigits(text, i, 2, 2, mi))
+    return false;
+  if (i < text.size() && text[i] == ':') {
+    ++i;
+    if (!ReadDigits(text, i, 2, 2, s)) return false;
+    if (i < text.size() && text[i] == '.') {
+      const size_t first = ++i;
+      while (i < text.size() && (text[i] >= '0' && text[i] <= '9')) ++i;
+      if (i == first) return false;
+      fraction.assign(text.substr(first, i - first));
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<VbDate> IsoDate(std::string_view text, std::string* fraction) {
+  long y = 1899, mo = 12, d = 30, h = 0, mi = 0, s = 0;
+  std::string digits;
+  size_t i = 0;
+  const size_t dash = text.find('-');
+  if (dash != std::string_view::npos && dash > 0 && text.find(':') > dash) {
+    if (!ReadDigits(text, i, 1, 9, y) || i >= text.size() || text[i++] != '-' || !ReadDigits(text, i, 1, 2, mo) ||
+        i >= text.size() || text[i++] != '-' || !ReadDigits(text, i, 1, 2, d))
+      return std::nullopt;
+    if (i < text.size() && (text[i] == ' ' || text[i] == 'T') && !ReadTime(text, ++i, h, mi, s, digits))
+      return std::nullopt;
+  } else if (!ReadTime(text, i, h, mi, s, digits)) {
+    return std::nullopt;
+  }
+  if (i != text.size()) return std::nullopt;
+  const std::optional<VbDate> date = ExactDate(y, static_cast<int>(mo), static_cast<int>(d), static_cast<int>(h),
+                                               static_cast<int>(mi), static_cast<int>(s));
+  if (date && fraction) *fraction = digits;
+  return date;
+}
+
 VbDate Now() { return VbDate{NowSerial()}; }
 VbDate Date() { return VbDate{std::floor(NowSerial())}; }
 VbDate Time() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <compare>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,16 @@ enum VbFirstWeekOfYear : int { vbUseSystem = 0, vbFirstJan1 = 1, vbFirstFourDays
 // 100-9999 raise error 5.
 VbDate DateSerial(long year, long month, long day);
 VbDate TimeSerial(long hour, long minute, long second);
+// The instant the parts name exactly, when they name one a Date can hold: a real day of a month
+// in the years 100-9999 (the year as written: 50 is the year 50, so none) and a time of day from
+// 00:00:00 to 23:59:59. Nothing carries over and nothing raises: 30 February, 24:00:00 or the year
+// 50 give nothing.
+std::optional<VbDate> ExactDate(long year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+// A date, a time or both as SQL writes them ("2004-03-01", "13:45:07.250", the two joined by a
+// blank or a "T"), when they name an instant exactly as ExactDate has it; the digits of a fraction
+// of a second, as written, go to `fraction`. Anything else (another form, trailing text) gives
+// nothing.
+std::optional<VbDate> IsoDate(std::string_view text, std::string* fraction = nullptr);
 
 VbDate Now();      // from the clock of Clock.h (virtual in tests)
 VbDate Date();     // today, no time

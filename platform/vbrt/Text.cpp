@@ -93,6 +93,13 @@ bool IsNameLetter(char c) {
 
 bool IsNameChar(char c) { return IsNameLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
 
+bool IsName(std::string_view text) {
+  if (text.empty() || !IsNameLetter(text[0])) return false;
+  for (char c : text)
+    if (!IsNameChar(c)) return false;
+  return true;
+}
+
 unsigned AnsiCodePoint(char c) {
   auto b = static_cast<unsigned char>(c);
   return (b >= 0x80 && b <= 0x9F) ? kHighBlock[b - 0x80] : b;

@@ -29,6 +29,8 @@ struct ILess {
 // é, ö, ß, š, Œ, µ), then letters, digits and "_". A name that holds "ö" is one name, never two.
 bool IsNameLetter(char c);
 bool IsNameChar(char c);
+// A whole name: a letter, then letters, digits and "_" (no length limit of its own).
+bool IsName(std::string_view text);
 
 // Line ends as VB writes them.
 inline constexpr std::string_view vbCrLf = "\r\n";

@@ -80,6 +80,27 @@ TEST_F(ClipboardsQvide, EnhancedClipboardGathersAndPastesAndRefusesWithoutCode) 
   EXPECT_NE(run.Out.find("Option Explicit\n\na = 1\n\nb = 2\nPublic Sub Go()\n"), std::string::npos) << run.Out;
 }
 
+// Copy Procedure takes the range that holds the cursor: in a procedure defined in both branches
+// of an #If block, the copy the cursor is in (its name would lead to the first).
+TEST_F(ClipboardsQvide, EnhancedClipboardCopiesTheProcedureCopyAtTheCursor) {
+  Option("reYrgUdfg67JKAEWFdfadefo166", "True");
+  Option("ergrb4345cF4c", "0");
+  std::ofstream(run.Work("App/modClip.bas"), std::ios::binary)
+      << "Attribute VB_Name = \"modClip\"\r\nOption Explicit\r\n#If Release Then\r\nPublic Sub Go()\r\n"
+         "    a = 1\r\nEnd Sub\r\n#Else\r\nPublic Sub Go()\r\n    b = 2\r\nEnd Sub\r\n#End If\r\n";
+  ASSERT_EQ(run.Run("code modClip\n"
+                    "select 8 5\nmenu 15 \"Enhanced Clipboard\" \"Copy Procedure\"\n"
+                    "select 1 1\nmenu 15 \"Enhanced Clipboard\" \"Paste\"\n"
+                    "print modClip\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  // The last range runs to the module's end, as the IDE counts it: the #End If comes along.
+  EXPECT_NE(run.Out.find("#Else\nPublic Sub Go()\n    b = 2\nEnd Sub\n#End If\nOption Explicit\n#If Release Then\n"),
+            std::string::npos)
+      << run.Out;
+}
+
 TEST_F(ClipboardsQvide, TheClipboardRingListsCapturesAndPastesIntoCode) {
   Option("skghsfd331fghndfshdnM164", "True");
   ASSERT_EQ(run.Run("clipboard Total\nwait 1600\nclipboard \"  Count\"\nwait 1600\n"

@@ -180,6 +180,37 @@ TEST_F(ControlHooksQvide, RemovingOrRenamingAControlTouchesOnlyItsOwnEventProced
   }
 }
 
+// Renaming one element of a control array leaves the array's code alone: the other element keeps
+// the name, its Click procedure and its uses. A name holds the code page's letters: renaming txtGr
+// never reaches into txtGröße.
+TEST_F(ControlHooksQvide, RenameLeavesAControlArrayAndLongerNamesWithTheCodePagesLettersAlone) {
+  const std::string grosse = "txtGr\xF6\xDF" "e";
+  const std::string array = "   Begin VB.CommandButton Command1 \r\n      Index           =   1\r\n      TabIndex        =   3\r\n"
+                            "   End\r\n   Begin VB.CommandButton Command1 \r\n      Index           =   0\r\n"
+                            "      TabIndex        =   2\r\n   End\r\n";
+  const Text code = {"Option Explicit",
+                     "",
+                     "Private Sub Command1_Click(Index As Integer)",
+                     "    Command1(1).Caption = \"x\"",
+                     "End Sub",
+                     "",
+                     "Private Sub " + grosse + "_Change()",
+                     "    " + grosse + ".Tag = txtGr.Tag",
+                     "End Sub"};
+  Write(Form({"txtGr", grosse}, array, code));
+  Set("Options", "gf3sdgsfg3sfg", "1");
+  ASSERT_EQ(run.Run("designer frmMain\nrename Command1 cmdGo\nrename txtGr txtSmall\nsave\n", "P.vbp"), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  const std::string saved = Saved("frmMain.frm");
+  Text renamed = code;
+  renamed[7] = "    " + grosse + ".Tag = txtSmall.Tag";
+  const std::string wanted = vb::Join(renamed, "\r\n") + "\r\n";
+  ASSERT_GE(saved.size(), wanted.size());
+  EXPECT_EQ(saved.substr(saved.size() - wanted.size()), wanted);
+  EXPECT_NE(saved.find("Begin VB.CommandButton cmdGo"), std::string::npos);
+  ExpectOthersUnchanged();
+}
+
 // ---- Template Coder ----
 
 // Whatever form the target's procedure already has, it counts as there: reported, not appended
@@ -194,9 +225,9 @@ TEST_F(ControlHooksQvide, TemplateCoderNeverDuplicatesAProcedureTheTargetHas) {
                              "Private Function Text1_Helper() As Long",
                              "    Text1_Helper = Len(Text1.Text)",
                              "End Function"};
-  // The copy takes the template's lines as the IDE counts them, the blank line below it included.
+  // The copy takes the template procedure's own lines, after one blank line.
   const Text helperCopy = {"", "Private Function Text2_Helper() As Long", "    Text2_Helper = Len(Text2.Text)",
-                           "End Function", ""};
+                           "End Function"};
   for (const char* existing : {"Sub Text2_Change()", "Static Sub Text2_Change()", "Friend Sub Text2_Change()",
                                "Public Function text2_change() As Long"}) {
     SCOPED_TRACE(existing);
@@ -252,7 +283,33 @@ TEST_F(ControlHooksQvide, TemplateCoderListsTheControlsProceduresInAnyLetterCase
   ExpectOthersUnchanged();
 }
 
+// The copy renames whole names only, in any letter case: lblTxtLen and txtName stay.
+TEST_F(ControlHooksQvide, TemplateCoderRenamesTheTemplatesWholeNameOnly) {
+  const Text code = {"Option Explicit", "", "Private Sub txt_Change()",
+                     "    lblTxtLen.Caption = Len(TXT.Text) + Len(txtName.Text) ' txt", "End Sub"};
+  Write(Form({"txt", "txtCity"}, "", code));
+  ASSERT_EQ(run.Run("designer frmMain\nmenu 1 Add-Ins \"Template Coder\"\n"
+                    "tick frmTemplateCoder.lvwTemplateProcedures txt_Change\n"
+                    "tick frmTemplateCoder.lvwControls txtCity\n"
+                    "click frmTemplateCoder.cmdGenerateCode\n"
+                    "save\n",
+                    "P.vbp"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  Text wanted = code;
+  for (const char* line : {"", "Private Sub txtCity_Change()",
+                           "    lblTxtLen.Caption = Len(txtCity.Text) + Len(txtName.Text) ' txtCity", "End Sub"})
+    wanted.push_back(line);
+  EXPECT_EQ(Saved("frmMain.frm"), Form({"txt", "txtCity"}, "", wanted));
+  ExpectOthersUnchanged();
+}
+
 // ---- Copy and Paste Control Code ----
+
+// The code of txt beside names that merely hold "txt".
+const Text kLongerNames = {"Option Explicit", "", "Private Sub txt_Change()",
+                           "    lblTxtLen.Caption = Len(txt.Text) + Len(txtName.Text) ' txt", "End Sub"};
 
 // Copying a control's code takes only its own event procedures, in any letter case, and pasting
 // renames them whatever their case; a control whose name merely begins another's procedures (txt
@@ -275,7 +332,12 @@ TEST_F(ControlHooksQvide, ControlCodeIsCopiedAndPastedForTheControlsOwnEventsOnl
       {others,
        "txt_Name",
        "txt",
-       {"", "Private Sub txt_Change()", "    txt.Tag = txt.Text", "End Sub", ""}},
+       {"", "Private Sub txt_Change()", "    txt.Tag = txt.Text", "End Sub", ""}},      // Whole names only: lblTxtLen and txtName are other controls, whatever their letters.
+      {kLongerNames,
+       "txt",
+       "txtCity",
+       {"", "Private Sub txtCity_Change()", "    lblTxtLen.Caption = Len(txtCity.Text) + Len(txtName.Text) ' txtCity",
+        "End Sub", ""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.from);

@@ -40,6 +40,18 @@ class QvideDBClassGenerator : public ::testing::Test {
     qvtest::OdbcSources::Run("Shop", {"CREATE TABLE Customers(CustomerID int, Country varchar(20) DEFAULT ('USA'))"});
   }
 
+  // Create on a table of the Shop source, as a user picks it.
+  void CreateFrom(const std::string& table) {
+    ASSERT_EQ(run.Run("menu 1 Add-Ins \"DB Class Generator\"\n"
+                      "pick frmDBClassGenerator.cboDsns Shop\n"
+                      "pick frmDBClassGenerator.cboTables " + table + "\n"
+                      "click frmDBClassGenerator.cmdCreate\n",
+                      "Shop.vbp"),
+              0)
+        << run.Err;
+    EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  }
+
   QvideRun run;
   QvideSettings settings{run};
   qvtest::OdbcSources sources{run.Work().parent_path() / "odbc"};
@@ -107,22 +119,45 @@ TEST_F(QvideDBClassGenerator, CreatesTheCollectionWithItsAttributesKeptAcrossSav
 }
 
 // Text defaults holding quotes come into Class_Initialize as VB literals of the same text, and a
-// Boolean default of -1 (VB's True) as True.
+// Boolean default of -1 (VB's True) as True. Defaults VB has no literal of the property's type for
+// are named in a comment, never assigned.
 TEST_F(QvideDBClassGenerator, DefaultsKeepTheirValues) {
   qvtest::OdbcSources::Run("Shop", {"CREATE TABLE Places(Country varchar(20) DEFAULT 'U''SA', "
                                     "Motto varchar(20) DEFAULT 'say \"hi\"', Code int DEFAULT 0, "
-                                    "Active bit DEFAULT -1, Closed bit DEFAULT 0)"});
-  ASSERT_EQ(run.Run("menu 1 Add-Ins \"DB Class Generator\"\n"
-                    "pick frmDBClassGenerator.cboDsns Shop\n"
-                    "pick frmDBClassGenerator.cboTables Places\n"
-                    "click frmDBClassGenerator.cmdCreate\n",
-                    "Shop.vbp"),
-            0)
-      << run.Err;
-  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+                                    "Active bit DEFAULT -1, Closed bit DEFAULT 0, Cnt int DEFAULT NULL, "
+                                    "Note varchar(20) DEFAULT 'a\r\nb', Small smallint DEFAULT 99999, "
+                                    "Made datetime DEFAULT '2004-03-01 13:45:07', Flag bit DEFAULT 'yes')"});
+  CreateFrom("Places");
   EXPECT_THAT(ReadAll(run.Work("clsPlace.cls")),
               HasSubstr("Private sub Class_Initialize()\r\n\r\n\tCountry = \"U'SA\"\r\n\tMotto = \"say \"\"hi\"\"\"\r\n"
-                        "\tCode = 0\r\n\tActive = True\r\n\tClosed = False\r\n"));
+                        "\tCode = 0\r\n\tActive = True\r\n\tClosed = False\r\n"
+                        "\t' Cnt: the default NULL has no Long value\r\n"
+                        "\t' Note: the default 'a  b' has no String value\r\n"
+                        "\t' Small: the default 99999 has no Integer value\r\n"
+                        "\tMade = #3/1/2004 1:45:07 PM#\r\n"
+                        "\t' Flag: the default 'yes' has no Boolean value\r\n\r\nEnd Sub\r\n"));
+}
+
+// Columns whose names VB cannot take, or that come to the same name: every name of the class and
+// its collection is a VB name, the same in the declaration, the procedures and Add, and each is
+// there once.
+TEST_F(QvideDBClassGenerator, EveryColumnGetsAValidNameOfItsOwn) {
+  settings.Set("Options", "rthrthaedrfa875redsf", "1");
+  qvtest::OdbcSources::Run("Shop", {"CREATE TABLE Gens(\"Next Item\" varchar(20), First_Name varchar(20), "
+                                    "FirstName varchar(20), \"1st\" int, \"a-b\" int, \"Weird]\" int, strKey int)"});
+  CreateFrom("Gens");
+  const std::string cls = ReadAll(run.Work("clsGen.cls"));
+  EXPECT_THAT(cls, HasSubstr("' Declarations\r\n\r\nprivate mstrNextItem As String\r\nprivate mstrFirstName As String\r\n"
+                             "private mstrFirstName2 As String\r\nprivate mlngColumn1st As Long\r\n"
+                             "private mlngAB As Long\r\nprivate mlngWeird As Long\r\nprivate mlngStrKey2 As Long\r\n"));
+  for (const char* name : {"NextItem", "FirstName", "FirstName2", "Column1st", "AB", "Weird", "StrKey2"})
+    EXPECT_THAT(cls, HasSubstr("Public Property Get " + std::string(name) + "( ) AS ")) << name;
+  EXPECT_THAT(cls, HasSubstr("\tNextItem= mstrNextItem\r\n"));
+  EXPECT_THAT(cls, HasSubstr("\tmstrNextItem = NewValue \r\n"));
+  EXPECT_THAT(ReadAll(run.Work("colGens.cls")),
+              HasSubstr("Public Function Add(NextItem AS String,FirstName AS String,FirstName2 AS String,"
+                        "Column1st AS Long,AB AS Long,Weird AS Long,StrKey2 AS Long, Optional strKey As String) As "
+                        "clsGen\r\n"));
 }
 
 TEST_F(QvideDBClassGenerator, RefusalsLeaveProjectAndFolderAsTheyWere) {

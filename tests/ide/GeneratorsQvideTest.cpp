@@ -269,6 +269,30 @@ save
   EXPECT_EQ(CodeOf(Saved("modOther.bas")), Text{"Option Explicit"});
 }
 
+// A template procedure right below Option Explicit is copied from its own lines: its title
+// included, nothing of the procedure after it.
+TEST_F(GeneratorsQvide, TemplateCoderCopiesAProcedureRightBelowOptionExplicitWhole) {
+  const Text code = {"Option Explicit", "Private Sub txtName_Change()", "    txtName.Tag = 1", "End Sub",
+                     "' about the next one", "Private Sub cmdOK_Click()", "End Sub"};
+  Write("Type=Exe\r\nForm=frmForm.frm\r\nName=\"P\"\r\n", {{"frmForm.frm", FormFile(code)}});
+  const std::string script = R"(designer frmForm
+menu 1 Add-Ins "Template Coder"
+pick frmTemplateCoder.cboTemplateControl txtName
+tick frmTemplateCoder.lvwTemplateProcedures txtName_Change
+tick frmTemplateCoder.lvwControls txtCity
+click frmTemplateCoder.cmdGenerateCode
+click frmTemplateCoder.cmdClose
+save
+)";
+  ASSERT_EQ(run.Run(script, "P.vbp"), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  Text expected = code;
+  for (const char* line : {"", "Private Sub txtCity_Change()", "    txtCity.Tag = 1", "End Sub"}) expected.push_back(line);
+  const Text saved = CodeOf(Saved("frmForm.frm"));
+  ASSERT_GE(saved.size(), expected.size());
+  EXPECT_EQ(Text(saved.end() - static_cast<std::ptrdiff_t>(expected.size()), saved.end()), expected);
+}
+
 TEST_F(GeneratorsQvide, TemplateCoderStaysClosedWithoutCodedControls) {
   Write("Type=Exe\r\nForm=frmForm.frm\r\nName=\"P\"\r\n", {{"frmForm.frm", FormFile({"Option Explicit"})}});
   ASSERT_EQ(run.Run("designer frmForm\nmenu 1 Add-Ins \"Template Coder\"\n", "P.vbp"), 0) << run.Err;

@@ -43,7 +43,7 @@ TEST(QvideSearch, FindsTheWordAtTheCursorShowsItsRowsAndJumpsToTheCode) {
       "click frmSearchOptions.cmdOK\n"
       "click frmSearch.cmdSearch\n"
       "read frmSearch.StatusBar1.Panels(RowCount).Text\n"
-      // The history keeps the first spelling.
+      // The history keeps the first spelling; the text searched is the one typed.
       "set frmSearch.cboScope \"Project Group\"\n"
       "read frmSearch.Caption\n"
       "set frmSearch.txtFind Total\n"
@@ -72,7 +72,7 @@ TEST(QvideSearch, FindsTheWordAtTheCursorShowsItsRowsAndJumpsToTheCode) {
             "False\n"
             "9 Row(s) Returned\n"
             "Search Project Group\n"
-            "Total\n"
+            "total\n"
             "2\n"
             "0 Row(s) Returned\n"
             "False\n");

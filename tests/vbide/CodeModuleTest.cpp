@@ -448,7 +448,8 @@ TEST_F(CodeModuleTest, AMapKeptAcrossEditsAnswersAsAFreshOne) {
   const std::vector<std::string> pool = {
       "Public Sub Alpha()",  "Private Function Beta(a As Long) As Long", "End Sub", "End Function", " ", "' note",
       "    x = 1",           "Dim y As Long",       "Public Sub Gamma(a As Long, _", "    b As Long)",
-      "Property Get Name() As String", "End Property", "On Error GoTo errHandler", "Friend Sub Delta()"};
+      "Property Get Name() As String", "End Property", "On Error GoTo errHandler", "Friend Sub Delta()",
+      "#If VBA7 Then", "#Else", "#End If", "Public Sub Alpha(): End Sub", "    x = 1: End Function"};
   auto project = vbe.VBProjects().Item(1);
   auto make = [&](const std::vector<std::string>& lines) {
     auto cm = project->VBComponents().Add(vbext_ct_StdModule)->CodeModule();
@@ -513,6 +514,91 @@ TEST_F(CodeModuleTest, AMapKeptAcrossEditsAnswersAsAFreshOne) {
     }
     same(*cm, lines);
   }
+}
+
+}  // namespace
+}  // namespace vbide
+
+namespace vbide {
+namespace {
+
+std::shared_ptr<CodeModule> ModuleOf(VBE& vbe, const std::vector<std::string>& lines) {
+  auto cm = vbe.VBProjects().Item(1)->VBComponents().Add(vbext_ct_StdModule)->CodeModule();
+  cm->DeleteLines(1, cm->CountOfLines());
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
+  cm->InsertLines(1, text);
+  return cm;
+}
+
+std::vector<std::string> ProcsByLine(const CodeModule& cm) {
+  std::vector<std::string> out;
+  for (long l = 1; l <= cm.CountOfLines(); ++l) {
+    vbext_ProcKind kind;
+    out.push_back(cm.ProcOfLine(l, kind));
+  }
+  return out;
+}
+
+// One-line procedures end on their title line; a title written again in another branch of the
+// #If block that holds the first is one procedure with one end; a procedure defined in full in
+// two branches is two ranges of one name, the name answering for the first.
+TEST_F(CodeModuleTest, OneLineProceduresAndTitlesUnderDirectivesAreReadAsTheCompilerDoes) {
+  auto oneLine = ModuleOf(vbe, {"Option Explicit",                                   // 1
+                                "' resets",                                          // 2
+                                "Public Sub Reset(): End Sub",                       // 3
+                                "Public Function Count() As Long: Count = 1: End Function ' one",  // 4
+                                "",                                                  // 5
+                                "Private Sub Tail()",                                // 6
+                                "End Sub"});                                         // 7
+  const ProcCase oneLineCases[] = {{"Reset", vbext_pk_Proc, 2, 3, 2},
+                                   {"Count", vbext_pk_Proc, 4, 4, 1},
+                                   {"Tail", vbext_pk_Proc, 5, 6, 3}};
+  ExpectRanges(*oneLine, oneLineCases);
+  EXPECT_EQ(oneLine->Members().Count(), 3);
+
+  auto hook = ModuleOf(vbe, {"Option Explicit",                     // 1
+                             "#If VBA7 Then",                       // 2
+                             "Private Sub Hook(ByVal h As LongPtr)",  // 3
+                             "#Else",                               // 4
+                             "Private Sub Hook(ByVal h As Long)",   // 5
+                             "#End If",                             // 6
+                             "    x = h",                           // 7
+                             "End Sub",                             // 8
+                             "Private Sub After()",                 // 9
+                             "End Sub"});                           // 10
+  EXPECT_EQ(hook->CountOfDeclarationLines(), 1);
+  const ProcCase hookCases[] = {{"Hook", vbext_pk_Proc, 2, 3, 7}, {"After", vbext_pk_Proc, 9, 9, 2}};
+  ExpectRanges(*hook, hookCases);
+  EXPECT_EQ(hook->Members().Count(), 2);
+
+  auto copies = ModuleOf(vbe, {"#If Win64 Then",                // 1
+                               "Private Declare PtrSafe Sub Z Lib \"k\" ()",  // 2
+                               "#End If",                       // 3
+                               "#If Release Then",              // 4
+                               "Public Sub Go()",               // 5
+                               "End Sub",                       // 6
+                               "#Else",                         // 7
+                               "Public Sub Go()",               // 8
+                               "    Debug.Print 1",             // 9
+                               "End Sub",                       // 10
+                               "#End If",                       // 11
+                               "Public Sub Last()",             // 12
+                               "End Sub"});                     // 13
+  EXPECT_EQ(copies->CountOfDeclarationLines(), 3);
+  EXPECT_EQ(ProcsByLine(*copies), (std::vector<std::string>{"", "", "", "Go", "Go", "Go", "Go", "Go", "Go", "Go",
+                                                            "Last", "Last", "Last"}));
+  const ProcCase copyCases[] = {{"Go", vbext_pk_Proc, 4, 5, 3}, {"Last", vbext_pk_Proc, 11, 12, 3}};
+  ExpectRanges(*copies, copyCases);
+  EXPECT_EQ(copies->Members().Count(), 3);  // Z, Go once, Last
+
+  // Edits that make or unmake a one-line procedure or a directive leave the map as a fresh one.
+  oneLine->ReplaceLine(4, "Public Function Count() As Long");
+  EXPECT_EQ(oneLine->ProcStartLine("Tail", vbext_pk_Proc), 6);  // Count now runs up to Tail's title
+  oneLine->ReplaceLine(4, "Public Function Count() As Long: End Function");
+  EXPECT_EQ(oneLine->ProcStartLine("Tail", vbext_pk_Proc), 5);
+  hook->ReplaceLine(4, "' #Else");
+  EXPECT_EQ(hook->ProcCountLines("Hook", vbext_pk_Proc), 3);  // the second title now opens another
 }
 
 }  // namespace

@@ -72,6 +72,36 @@ TEST(ComponentDesigner, SampleFormOpensChangesSaveAndReopenWhileUntouchedFilesSt
   EXPECT_EQ(after.substr(after.find("Attribute VB_Name")), formBefore.substr(formBefore.find("Attribute VB_Name")));
 }
 
+// Names hold the code page's letters, as VB's do: a control, a component and a project may be
+// named with ö, ß or š; × and ÷ are no letters. A procedure named with Š is a member under its whole
+// name, and a whole-word Find never stops a name at such a letter.
+TEST(ComponentDesigner, NamesHoldTheCodePagesLetters) {
+  TempCopy copy(OwnFixtures());
+  VBE vbe;
+  auto project = vbe.OpenProject(vb::PathText(copy / "Main/Main.vbp"));
+  auto form = project->VBComponents().Item("frmOrder");
+  auto text = form->Designer()->VBControls().Item("txtQty");
+  const std::string grosse = "txtGr\xF6\xDF" "e";
+  text->SetName(grosse);
+  EXPECT_EQ(text->Name(), grosse);
+  EXPECT_EQ(ErrorOf([&] { text->SetName("txt\xD7"); }), 380);
+  auto rules = project->VBComponents().Item("modRules");
+  rules->SetName("mod\x8A\x9Am");
+  EXPECT_EQ(rules->Name(), "mod\x8A\x9Am");
+  EXPECT_EQ(ErrorOf([&] { rules->SetName("mod\xF7"); }), 380);
+  project->SetName("Pr\xFC" "fung");
+  EXPECT_EQ(project->Name(), "Pr\xFC" "fung");
+  EXPECT_EQ(ErrorOf([&] { project->SetName("P\xD7"); }), 380);
+
+  auto code = rules->CodeModule();
+  code->InsertLines(code->CountOfLines() + 1, "Public Sub \x8Aum()\r\n    qqName\x9A = 1\r\nEnd Sub");
+  bool member = false;
+  for (const Member& m : code->Members()) member = member || m.Name() == "\x8Aum";
+  EXPECT_TRUE(member);
+  long sl = 1, sc = 1, el = -1, ec = -1;
+  EXPECT_FALSE(code->Find("qqName", sl, sc, el, ec, true, false, false));
+}
+
 TEST(ComponentDesigner, RenameReloadAndReadOnlyFollowTheComponent) {
   TempCopy copy(OwnFixtures());
   VBE vbe;

@@ -160,6 +160,25 @@ TEST(Dates, SerialsAndParts) {
   EXPECT_EQ(Hour(early), 6);
 }
 
+// Dates and times as SQL writes them read as the instant they name, or not at all: nothing carries
+// over, two-digit years stay what they are, and days before 30 December 1899 keep their time.
+TEST(Dates, IsoDatesReadExactlyOrNotAtAll) {
+  std::string fraction;
+  EXPECT_EQ(IsoDate("1850-06-15 12:30:00"), CDate("6/15/1850 12:30:00 PM"));
+  EXPECT_EQ(Hour(*IsoDate("1899-12-28 06:00")), 6);
+  EXPECT_EQ(Day(*IsoDate("1899-12-28 06:00")), 28);
+  EXPECT_EQ(IsoDate("2004-03-01T13:45:07"), CDate("3/1/2004 1:45:07 PM"));
+  EXPECT_EQ(IsoDate("23:59:59.999999", &fraction), TimeSerial(23, 59, 59));
+  EXPECT_EQ(fraction, "999999");
+  EXPECT_EQ(IsoDate("0100-01-01"), DateSerial(100, 1, 1));
+  for (const char* none : {"0050-01-01", "0099-12-31", "0001-01-01", "4713-01-01 BC", "2004-02-30", "2004-13-45",
+                           "25:61:61", "24:00:00", "infinity", "not a date", "2004-03-01 13:45:07+01", "10000-01-01",
+                           "", "2004-03-01 ", "13:45:7"})
+    EXPECT_FALSE(IsoDate(none)) << none;
+  EXPECT_FALSE(ExactDate(50, 1, 1));
+  EXPECT_EQ(ExactDate(9999, 12, 31, 23, 59, 59), CDate("12/31/9999 11:59:59 PM"));
+}
+
 TEST(Dates, AddDiffPart) {
   VbDate jan31 = DateSerial(2024, 1, 31);
   EXPECT_EQ(DateAdd("m", 1, jan31), DateSerial(2024, 2, 29));

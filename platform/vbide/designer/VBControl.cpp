@@ -103,13 +103,7 @@ PropertyValue Convert(std::string_view name, PropKind kind, const PropertyDef* d
   InvalidValue(name, "not settable here");
 }
 
-bool IsVBName(std::string_view name) {
-  if (name.empty() || name.size() > 40) return false;
-  auto letter = [](char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); };
-  if (!letter(name[0])) return false;
-  return std::all_of(name.begin(), name.end(),
-                     [&](char ch) { return letter(ch) || (ch >= '0' && ch <= '9') || ch == '_'; });
-}
+bool IsVBName(std::string_view name) { return name.size() <= 40 && vb::IsName(name); }
 
 // A form keeps only its client area in the file: ClientWidth/ClientHeight, and ClientLeft/ClientTop,
 // which the IDE writes as the offsets of that area inside the window (borders, caption, menu bar).

@@ -52,13 +52,19 @@ TEST_F(SearchWindow, PatternSearchRulesOutMatchCaseAndRegularExpressions) {
   EXPECT_EQ(w.chkMatchCase.Value() + w.chkRegExp.Value(), 0);
 }
 
+// The history holds each text once, in any letter case, and never changes the text typed: with
+// Match Case on, total is searched as typed, not as the Total of the history.
 TEST_F(SearchWindow, TheHistoryKeepsTheStoredSpellingAndOutlivesTheWindow) {
-  auto module = Component({"Total = 1", "curSum = 2"});
+  auto module = Component({"Total = 1", "curSum = 2", "total2 = 3"});
   gstrSearchHistory = "Total\r";
   frmSearch& w = Window(module);
-  Search(w, "  total ");
-  EXPECT_EQ(w.txtFind.Text(), "Total");
-  EXPECT_EQ(Column(w, 3), (Lines{"1"}));
+  w.chkPattern.Value(0);
+  w.chkMatchCase.Value(1);
+  Search(w, "total");
+  EXPECT_EQ(w.txtFind.Text(), "total");
+  EXPECT_EQ(Column(w, 3), (Lines{"3"}));
+  ASSERT_EQ(w.cboFindWhat.ListCount(), 1);
+  w.chkMatchCase.Value(0);
   Search(w, "curSum");
   ASSERT_EQ(w.cboFindWhat.ListCount(), 2);
 

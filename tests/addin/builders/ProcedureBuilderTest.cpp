@@ -132,6 +132,10 @@ TEST_F(ProcedureBuilderTest, TheChecksRefuseInTheirOrder) {
       {"Select a valid module type!", [&] { vbe.SetSelectedVBComponent(related); }, nullptr},
       {"Invalid Name!", [] { Set("txtName", "1abc"); }, "txtName"},
       {"Invalid Name!", [] { Set("txtName", "Print"); }, "txtName"},
+      // Every reserved word of VB, not only the statements: Sub Friend() would not compile.
+      {"Invalid Name!", [] { Set("txtName", "Friend"); }, "txtName"},
+      {"Invalid Name!", [] { Set("txtName", "Me"); }, "txtName"},
+      {"Invalid Name!", [] { Set("txtName", "Integer"); }, "txtName"},
       {"You need to specify the type for parameter1!", [] { Set("txtParaName1", "x"); Set("txtParaName2", "1y"); }, "cboPara1"},
       {"Invalid name for parameter 1!", [] { Set("txtParaName1", "1x"); Set("cboPara1", "Long"); }, "txtParaName1"},
       {"You need to specify the type for parameter2!", [] { Set("txtParaName1", "x"); Set("cboPara1", "Long"); Set("txtParaName2", "y"); }, "cboPara2"},

@@ -100,6 +100,24 @@ TEST_F(PropertyBuilderTest, AStringPropertyWithHeadersAndHandlersInAClassAndInAS
   EXPECT_TRUE(reports.empty());
 }
 
+// The class already holds the member variable, in another letter case: the property uses it and
+// declares nothing.
+TEST_F(PropertyBuilderTest, AMemberVariableTheModuleHasIsNotDeclaredAgain) {
+  Options::WriteText("DH7", "0");
+  Options::WriteText("IC2", "0");
+  PropertySpec spec;
+  spec.Name = "ID";
+  spec.Type = "Long";
+  spec.Set = false;
+  auto module = Component(vbide::vbext_ct_ClassModule, "clsOrder", {"Option Explicit", "Private MLNGID As Long"});
+  ASSERT_TRUE(Create_Property_Procedures(*module->CodeModule(), spec));
+  EXPECT_EQ(LinesOf(*module->CodeModule()),
+            (Text{"Option Explicit", "Private MLNGID As Long", "Public Property Get ID( ) AS Long", "", "ID= mlngID", "",
+                  "End Property", " ", "Public Property Let ID(Byval NewValue AS Long)", "", "mlngID = NewValue ", "",
+                  "End Property"}));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(PropertyBuilderTest, AnObjectPropertyWithoutHeadersOrIndent) {
   Options::WriteText("DH7", "0");
   Options::WriteText("IC2", "0");
@@ -220,6 +238,7 @@ TEST_F(PropertyBuilderTest, ApplyRefusesInOrderThenWritesAndClearsTheName) {
       {"firstname", "String", true, "Property name already used!"},
       {"  ", "String", true, "You must specify a name!"},
       {"1st", "String", true, "Invalid Name!"},
+      {"Friend", "String", true, "Invalid Name!"},
       {"Age", " ", true, "You need to specify the properties type!"},
       {"Age", "_Long", true, "Invalid Type!"},
       {"Age", "Long", false, "You must specify the properties methods."},
@@ -305,6 +324,8 @@ TEST(ReplaceIdentifierInCode, OnlyWholeIdentifiersOfTheCodeChange) {
       {"Debug.Print \"mstrName\", mstrName ' mstrName", "Debug.Print \"mstrName\", Name ' mstrName"},
       {"Me.mstrName=mstrName", "Me.Name=Name"},
       {"amstrName = 1", "amstrName = 1"},
+      // A name compares without regard to case and holds the code page's letters.
+      {"MSTRNAME = mstrName\xF6 + mstrName\x9A", "Name = mstrName\xF6 + mstrName\x9A"},
   };
   for (const auto& c : cases) EXPECT_EQ(ReplaceIdentifierInCode(c.line, "mstrName", "Name"), c.expected);
 }

@@ -12,11 +12,54 @@
 #include "vbrt/App.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/Paths.h"
+#include "vbrt/Text.h"
 
 namespace qv::test {
 namespace {
 
 using FactsTest = CodeModelTest;
+
+// A control's event code is its own event procedures only, in any letter case: txt_Name_Change is
+// the text box txt_Name's and txt_Helper a function of the user's, neither is txt's.
+TEST_F(FactsTest, ControlHasEventCodeOnlyForItsOwnEvents) {
+  auto cm = Module({"Option Explicit", "Private Sub txt_Name_Change()", "End Sub", "Private Function txt_Helper()",
+                    "End Function", "Private Sub CMDOK_Click()", "End Sub"});
+  const ControlEventNames text("VB.TextBox"), button("VB.CommandButton");
+  EXPECT_FALSE(Control_Has_Event_Code(*cm, "txt", text));
+  EXPECT_TRUE(Control_Has_Event_Code(*cm, "txt_Name", text));
+  EXPECT_TRUE(Control_Has_Event_Code(*cm, "cmdOK", button));
+  EXPECT_FALSE(Control_Has_Event_Code(*cm, "cmdOKAll", button));
+}
+
+// The control's name is replaced as a whole name in any letter case, and so are the procedures of
+// the control that the caller names; never inside a longer name, whatever its letters.
+TEST(ReplaceControlName, ReplacesWholeNamesOnly) {
+  const std::string grosse = "txt\xF6\xDF" "e";
+  const struct {
+    std::string code, expected;
+  } cases[] = {
+      {"lblTxtLen.Caption = Len(txt.Text) + Len(txtName.Text)",
+       "lblTxtLen.Caption = Len(txtCity.Text) + Len(txtName.Text)"},
+      {"Private Sub Txt_KeyPress(KeyAscii As Integer)\r\n    TXT.SelStart = 0 ' txt",
+       "Private Sub txtCity_KeyPress(KeyAscii As Integer)\r\n    txtCity.SelStart = 0 ' txtCity"},
+      {"txt.Tag = \"txt\" & txt_Name.Tag & txt_Helper", "txtCity.Tag = \"txtCity\" & txt_Name.Tag & txt_Helper"},
+      {grosse + ".Tag = txt.Tag", grosse + ".Tag = txtCity.Tag"},
+      {"x\x9Atxt = txt\xB5", "x\x9Atxt = txt\xB5"},
+  };
+  const auto events = [](std::string_view name) { return vb::IEquals(name, "txt_KeyPress"); };
+  for (const auto& c : cases) EXPECT_EQ(ReplaceControlName(c.code, "txt", "txtCity", events), c.expected) << c.code;
+}
+
+// WithEvents is a word of the declaration: the variable is m_Zip, and a call through it is found.
+TEST_F(FactsTest, AWithEventsVariableIsDeclaredUnderItsOwnName) {
+  auto cm = Module({"Option Explicit", "Private WithEvents m_Zip As clsZ", "Public WithEvents mobjA As clsA, mlngB As Long",
+                    "Dim WithEvents tmrTick As Timer"});
+  auto module = Get_Module_Declarations(*cm);
+  ASSERT_TRUE(module);
+  std::vector<std::string> read;
+  for (const auto& d : *module) read.push_back(d->Original_Prefix() + d->Original_Name() + " As " + d->Variable_Type());
+  EXPECT_EQ(read, (std::vector<std::string>{"m_Zip As clsZ", "mobjA As clsA", "mlngB As Long", "tmrTick As Timer"}));
+}
 
 TEST_F(FactsTest, ModuleAndProcedureDeclarations) {
   auto cm = Module({"Option Explicit", "Public Const MAX = 5", "Private Declare Function F Lib \"k\" () As Long",
@@ -217,10 +260,14 @@ TEST_F(FactsTest, PrefixesAndChoiceLists) {
 
 TEST(CodeText, Helpers) {
   EXPECT_FALSE(InvalidName("  Total  "));
-  for (const char* bad : {"2nd", "_x", "\xE9t\xE9", "Dim", "end if"}) EXPECT_TRUE(InvalidName(bad)) << bad;
-  EXPECT_FALSE(InvalidName("Dim2"));
+  for (const char* bad : {"2nd", "_x", "\xD7x", "Dim", "end if"}) EXPECT_TRUE(InvalidName(bad)) << bad;
+  // A name starts with any letter of the code page.
+  for (const char* good : {"Dim2", "\xE9t\xE9", "\xC4rger", "\x8Aum"}) EXPECT_FALSE(InvalidName(good)) << good;
   EXPECT_TRUE(NameReservedVBWord("ELSEIF"));
-  EXPECT_FALSE(NameReservedVBWord("Integer"));
+  // Every reserved word of VB is refused, the data types, Me and Friend among them.
+  for (const char* word : {"Integer", "friend", "Me", "String", "Boolean", "WithEvents", "Optional", "ParamArray",
+                           "TypeOf", "Variant", "Date", "Mod", "Null", "AddressOf"})
+    EXPECT_TRUE(InvalidName(word)) << word;
   EXPECT_TRUE(IsVBSourceFile(".FRM"));
   EXPECT_FALSE(IsVBSourceFile(".frx"));
   EXPECT_EQ(RemoveQuotesAndContentsFromString("s = \"say \"\"hi\"\"\" & t"), "s =  & t");

@@ -107,6 +107,8 @@ TEST_F(AutoDeclareTest, CharacterHelpersFindTheWordAroundAPosition) {
   EXPECT_EQ(GetAlphaNumericCharactersFromPosition("a_b1+c", 2), "a_b1");
   EXPECT_TRUE(IsAlphaNumericUnderscore("_", false));
   EXPECT_FALSE(IsAlphaNumericUnderscore("\xE9", false));
+  // The word is a whole name, the code page's letters in it: strGröße, never strGr.
+  EXPECT_EQ(GetAlphaNumericCharactersFromPosition("x = strGr\xF6\xDF" "e", 7), "strGr\xF6\xDF" "e");
   EXPECT_FALSE(IsAlphaNumericUnderscore("-", false));
   EXPECT_TRUE(reports.empty());
   EXPECT_FALSE(IsAlphaNumericUnderscore("", false));

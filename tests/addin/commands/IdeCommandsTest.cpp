@@ -142,7 +142,8 @@ TEST_F(IdeCommandsTest, NameHelpersCountByStem) {
   EXPECT_EQ(GetControlCount(designer, "Text1"), 3);
   EXPECT_EQ(GetControlCount(designer, "Label1"), 0);
   EXPECT_TRUE(DoesControlNameAlreadyExist("Text3"));
-  EXPECT_FALSE(DoesControlNameAlreadyExist("text3"));
+  EXPECT_TRUE(DoesControlNameAlreadyExist("TEXT3"));  // taken in any letter case
+  EXPECT_FALSE(DoesControlNameAlreadyExist("Text33"));
 
   for (std::string_view name : {"frm1", "frm2", "frm12"})  // beside frmMain
     vbe->ActiveVBProject()->VBComponents().Add(vbide::vbext_ct_StdModule)->SetName(std::string(name));

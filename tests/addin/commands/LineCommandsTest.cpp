@@ -62,6 +62,19 @@ TEST_F(LineCommandsTest, SortLinesMovesContinuedStatementsWhole) {
   EXPECT_TRUE(reports.empty());
 }
 
+// Inside the second copy of a procedure defined in both branches of an #If block the command
+// finishes; directive lines stay in place and lines sort between them, never into another branch.
+TEST_F(LineCommandsTest, SortLinesFinishesInASecondCopyAndKeepsLinesInTheirBranch) {
+  auto cm = Pane({"#If Release Then", "Public Sub Go()", "End Sub", "#Else", "Public Sub Go()", "    c = 3",
+                  "#If Win64 Then", "    b = 2", "    a = 1", "#Else", "    z = 1", "    y = 2", "#End If", "    a0 = 0",
+                  "End Sub", "#End If"});
+  SortCodeModLines(*cm, 6, 14);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"#If Release Then", "Public Sub Go()", "End Sub", "#Else", "Public Sub Go()",
+                                 "    c = 3", "#If Win64 Then", "    a = 1", "    b = 2", "#Else", "    y = 2",
+                                 "    z = 1", "#End If", "    a0 = 0", "End Sub", "#End If"}));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(LineCommandsTest, AddLineNumbersNumbersStatementsAndLinesUpCaseAndCommentLines) {
   auto cm = Pane({"Private Sub A(ByVal n As Long)", "Dim x As Long", "    ' check", "    Select Case n", "    Case 1",
                   "        x = 1 + _", "            2", "Done:", "", "    End Select", "End Sub"});
@@ -100,11 +113,23 @@ TEST_F(LineCommandsTest, AddLineNumbersChangesNothingWhenANumberWouldNotFitItsFi
             ".modVBIDEFunctions.AddLineNumbersToSelectedCode");
 }
 
+// A number that fills its field is still followed by a blank, so that removing it finds it.
+TEST_F(LineCommandsTest, AFourDigitNumberKeepsABlankBeforeAnUnindentedLine) {
+  const Lines lines{"Sub A()", "1080 x = 1", "    y = 2", "End Sub"};
+  auto cm = Pane(lines);
+  AddLineNumbersToSelectedCode(*cm, 2, 4);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "1080 x = 1", "1081     y = 2", "1082 End Sub"}));
+  RemoveLineNumbersFromSelectedCode(*cm, 3, 4);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "1080 x = 1", "    y = 2", "End Sub"}));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(LineCommandsTest, RemoveLineNumbersTakesOnlyDigitsAndTheFieldsBlanks) {
   auto cm = Pane({"Sub A()", "Case 0", "7 x = 1", "12345 y = 2", "100    z = 3", "  Case 1", "\t' tabbed", "w = 4",
                   "End Sub"});
   RemoveLineNumbersFromSelectedCode(*cm, 2, 8);
-  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "Case 0", "x = 1", " y = 2", "   z = 3", "Case 1", "\t' tabbed", "w = 4",
+  // A number's field is four characters, or the digits and one blank when they fill it.
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "Case 0", "x = 1", "y = 2", "   z = 3", "Case 1", "\t' tabbed", "w = 4",
                                  "End Sub"}));
 }
 
@@ -173,6 +198,23 @@ TEST_F(LineCommandsTest, ReverseStringReversesTheSelectedListWithinOneLine) {
   EXPECT_EQ(cm->Lines(1, 1), "Call Foo(z,Bar(1, 2))");
 }
 
+// A selection that starts or ends inside a literal would cut it: nothing changes. The blank
+// before a " _" continuation stays.
+TEST_F(LineCommandsTest, ReverseStringNeverCutsALiteralAndKeepsTheContinuation) {
+  for (auto [start, end] : {std::pair{13L, 25L}, std::pair{11L, 20L}, std::pair{11L, 15L}}) {
+    auto cm = Pane({"x = Array(\"a, b\", \"c\")"}, 1, start, 1, end);
+    ReverseString(*pane);
+    EXPECT_EQ(cm->Lines(1, 1), "x = Array(\"a, b\", \"c\")") << start << "-" << end;
+  }
+  auto cm = Pane({"x = Array(\"a, b\", \"c\")"}, 1, 11, 1, 22);
+  ReverseString(*pane);
+  EXPECT_EQ(cm->Lines(1, 1), "x = Array(\"c\",\"a, b\")");
+  cm = Pane({"s = a & b, c _", "    & d"}, 1, 5, 1, 14);
+  ReverseString(*pane);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"s = c,a & b _", "    & d"}));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(LineCommandsTest, MoveDeclarationsGathersTheDimsUnderTheTitle) {
   auto cm = Pane({"Option Explicit", "Sub A()", "x = 1", "Dim a As Long", "y = 2", "Dim b As String, c", "End Sub"});
   MoveDims_Proc(*cm, 3);
@@ -182,6 +224,30 @@ TEST_F(LineCommandsTest, MoveDeclarationsGathersTheDimsUnderTheTitle) {
 }
 
 // The command's own block (" AS " after the first declaration) gathered again keeps its types.
+// A Dim inside an #If block stays in its branch, and no Dim line there takes another name: the
+// module still declares every name once in each branch. Titles written in both branches get
+// the block below the #End If that closes them.
+TEST_F(LineCommandsTest, MoveDeclarationsKeepsDimsInTheirDirectiveBranch) {
+  auto cm = Pane({"Sub A()", "    x = 1", "#If Win64 Then", "    Dim h As LongLong", "#Else", "    Dim h As Long",
+                  "#End If", "    Dim n As Long", "End Sub"});
+  MoveDims_Proc(*cm, 2);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "", "Dim n As Long", "", "    x = 1", "#If Win64 Then",
+                                 "    Dim h As LongLong", "#Else", "    Dim h As Long", "#End If", "End Sub"}));
+  // The line below the title opens an #If block: the Dim inside stays there.
+  cm = Pane({"Sub B()", "#If Shared Then", "    Dim v As Variant", "    Push v", "#End If", "    Dim n As Long",
+             "End Sub"});
+  MoveDims_Proc(*cm, 2);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub B()", "", "Dim n As Long", "", "#If Shared Then", "    Dim v As Variant",
+                                 "    Push v", "#End If", "End Sub"}));
+  cm = Pane({"#If VBA7 Then", "Private Sub Hook(ByVal h As LongPtr)", "#Else", "Private Sub Hook(ByVal h As Long)",
+             "#End If", "    x = h", "    Dim n As Long", "End Sub"});
+  MoveDims_Proc(*cm, 6);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"#If VBA7 Then", "Private Sub Hook(ByVal h As LongPtr)", "#Else",
+                                 "Private Sub Hook(ByVal h As Long)", "#End If", "", "Dim n As Long", "", "    x = h",
+                                 "End Sub"}));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(LineCommandsTest, MoveDeclarationsRunTwiceGivesTheSameBlock) {
   auto cm = Pane({"Sub A()", "x = 1", "Dim a As Long", "y = 2", "Dim b As String, c", "End Sub"});
   MoveDims_Proc(*cm, 2);

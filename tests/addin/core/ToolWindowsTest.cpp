@@ -107,11 +107,16 @@ TEST_F(ToolWindowsTest, KeyFilters) {
   EXPECT_EQ(ValidNameChars('.'), 0);
   EXPECT_EQ(ValidTypeNameChars('.'), '.');
   EXPECT_EQ(ValidNameChars('9'), '9');
-  for (int k : {0xE9, 0xC9, 200}) {
+  // Names take the code page's letters; the letters-only filter keeps to A to Z.
+  for (int k : {0xE9, 0xC9, 200, 0x9A}) {
     EXPECT_EQ(Numbers_Only(k, true, true), 0);
     EXPECT_EQ(Letters_Only(k), 0);
-    EXPECT_EQ(ValidNameChars(k), 0);
-    EXPECT_EQ(ValidTypeNameChars(k), 0);
+    EXPECT_EQ(ValidNameChars(k), k);
+    EXPECT_EQ(ValidTypeNameChars(k), k);
+  }
+  for (int k : {0xD7, 0xF7, 0xAB, 0x80}) {
+    EXPECT_EQ(ValidNameChars(k), 0) << k;
+    EXPECT_EQ(ValidTypeNameChars(k), 0) << k;
   }
 }
 

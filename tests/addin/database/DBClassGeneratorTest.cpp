@@ -4,6 +4,7 @@
 
 #include "builders/BuildersTest.h"
 #include "core/modGeneral.h"
+#include "database/ClassNames.h"
 #include "database/frmDBClassGenerator.h"
 #include "database/frmDBClassGeneratorOptions.h"
 #include "forms/Automation.h"
@@ -62,7 +63,8 @@ TEST_F(DBClassGeneratorTest, TextRules) {
   EXPECT_EQ(w.ProcessHasDefault("(0)"), "Y");
   for (const auto& [table, cls] : std::vector<std::pair<std::string, std::string>>{
            {"tblCustomers", "clsCustomer"}, {"orders", "clsOrder"}, {"tblStatus", "clsStatu"},
-           {"Address", "clsAddres"}, {"TBLThing", "clsTBLThing"}, {"tbl", "clsTBLThing"}, {"s", "clsTBLThing"}}) {
+           {"Address", "clsAddres"}, {"TBLThing", "clsTBLThing"}, {"tbl", "clsTBLThing"}, {"s", "clsTBLThing"},
+           {"Order Details", "clsOrder_Detail"}}) {
     w.cboTables.Text(table);
     w.UpdateClassName();
     EXPECT_EQ(w.txtClassName.Text(), cls) << table;
@@ -71,6 +73,50 @@ TEST_F(DBClassGeneratorTest, TextRules) {
   EXPECT_EQ(w.GetCollectionName("clsAddress", "col"), "colAddresss");
   EXPECT_EQ(w.GetCollectionName("clsorder", "col"), "colclsorders");
   EXPECT_EQ(w.GetCollectionName("clsCustomer", ""), "Customers");
+}
+
+// Names VB cannot take become VB names; the column list shows the name the class will use.
+TEST_F(DBClassGeneratorTest, ColumnNamesBecomeVbNames) {
+  for (const auto& [text, name] : std::vector<std::pair<std::string, std::string>>{
+           {"Next Item", "Next_Item"}, {"a-b", "a_b"}, {"Weird]", "Weird"}, {"1st", "Column1st"}, {"", "Column"},
+           {" [x y] ", "x_y"}, {"_id", "Column_id"}, {"Gr\xF6\xDF" "e", "Gr\xF6\xDF" "e"}, {"CustomerID", "CustomerID"}})
+    EXPECT_EQ(VbNameOf(text), name) << text;
+  auto& w = Open();
+  Options::WriteText("sdfgsdfg723djfgnsdfg", "1");
+  Options::WriteText("s823dfgdfgsdfgsdfgsdfg", "1");
+  EXPECT_EQ(w.ProcessColumnName("next item"), "NextItem");
+  EXPECT_EQ(w.ProcessColumnName("unit-price ($)"), "UnitPrice");
+  Options::WriteText("sdfgsdfg723djfgnsdfg", "0");
+  EXPECT_EQ(w.ProcessColumnName("next item"), "Next_item");
+}
+
+// A default becomes a VB literal of the property's type, or nothing when VB has none for it.
+TEST(DBClassGeneratorDefaults, OnlyVbLiteralsOfTheType) {
+  struct Case {
+    const char* value;
+    const char* type;
+    const char* literal;  // nullptr: left out
+  };
+  for (const Case& c : {Case{"'U''SA'", "String", "\"U'SA\""}, Case{"'say \"hi\"'", "String", "\"say \"\"hi\"\"\""},
+                        Case{"0", "String", "\"0\""}, Case{"'a\r\nb'", "String", nullptr},
+                        Case{"NULL", "String", nullptr}, Case{"NULL", "Long", nullptr}, Case{"NULL", "Variant", "Null"},
+                        Case{"nextval('gens_id_seq')", "Long", nullptr}, Case{"(1)", "Long", "1"},
+                        Case{"-2147483648", "Long", "-2147483648"}, Case{"99999", "Integer", nullptr},
+                        Case{"256", "Byte", nullptr}, Case{"1.5", "Double", "1.5"}, Case{"'1.5'", "Double", nullptr},
+                        Case{"-1", "Boolean", "True"}, Case{"0", "Boolean", "False"}, Case{"'yes'", "Boolean", nullptr},
+                        Case{"Now()", "Date", "Now()"}, Case{"'2004-03-01'", "Date", "#3/1/2004#"},
+                        Case{"'2004-02-30'", "Date", nullptr},
+                        Case{"'2004-03-01 13:45:07'", "Date", "#3/1/2004 1:45:07 PM#"},
+                        Case{"'00:00:00'", "Date", "#12:00:00 AM#"}, Case{"getdate", "Date", nullptr},
+                        Case{"'x'", "Variant", "\"x\""}, Case{"'it''s' + 'x'", "String", nullptr},
+                        Case{"vbRed", "ColorConstants", "vbRed"}}) {
+    const std::optional<std::string> literal = VbDefaultLiteral(c.value, c.type);
+    if (c.literal) {
+      EXPECT_EQ(literal, std::optional<std::string>(c.literal)) << c.value << " " << c.type;
+    } else {
+      EXPECT_FALSE(literal) << c.value << " " << c.type << " gave " << *literal;
+    }
+  }
 }
 
 TEST_F(DBClassGeneratorTest, UpdateWritesTheEditorBackIntoTheRow) {

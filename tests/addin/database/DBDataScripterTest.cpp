@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -154,6 +155,82 @@ TEST_F(DBDataScripterTest, AScriptLoadsBackAsTheSameRows) {
   ASSERT_NE(two, std::string::npos);
   expected.replace(two, 4, "1:1|");
   EXPECT_EQ(Rows(copy, "B"), expected);
+  sqlite3_close(source);
+  sqlite3_close(copy);
+}
+
+// Each cell of a query as the sqlite3 library holds it: its storage class, a REAL to the last
+// digit, and a date or time as the instant it names (julianday), so "06:00" and "06:00:00" are one.
+std::string Cells(sqlite3* db, const std::string& sql) {
+  sqlite3_stmt* stmt = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  std::string rows;
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+      char real[40];
+      std::snprintf(real, sizeof real, "%.17g", sqlite3_column_double(stmt, i));
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+      rows += std::to_string(sqlite3_column_type(stmt, i)) + ":" +
+              (sqlite3_column_type(stmt, i) == SQLITE_FLOAT ? real : text ? text : "NULL") + "|";
+    }
+    rows += "\n";
+  }
+  sqlite3_finalize(stmt);
+  return rows;
+}
+
+// Runs a script on a database through the sqlite3 library, one statement a line.
+void Load(sqlite3* db, const std::string& script) {
+  std::istringstream lines(script);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) ASSERT_EQ(sqlite3_exec(db, line.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << line;
+  }
+}
+
+// Dates of any year, times with fractions, values that are no valid date and doubles to the last
+// digit, scripted through the SQLite driver and loaded into an empty copy of the schema: every
+// cell names the same instant or number, or holds the same text. A value a VB Date cannot hold
+// (the years 1-99, 30 February, 24:00:00, text) is scripted as the text stored, never as another
+// date.
+TEST_F(DBDataScripterTest, DatesAndDoublesLoadBackAsTheSameValues) {
+  const std::string schema = "CREATE TABLE D(ID int, Day date, At time, Stamp datetime, Price double, Ratio real)";
+  const auto database = sources->AddSqlite("Dates");
+  qvtest::OdbcSources::Run("Dates", {
+      schema,
+      "INSERT INTO D VALUES (1, '0050-01-01', '23:59:59.999999', '1850-06-15 12:30:00', 0.30000000000000004, "
+      "3.4028235e38)",
+      "INSERT INTO D VALUES (2, '0099-12-31', '24:00:00', '1899-12-28 06:00', 9007199254740993, "
+      "2.2250738585072014e-308)",
+      "INSERT INTO D VALUES (3, '2004-02-30', '25:61:61', '2004-03-01T13:45:07', 1e300, -0.1)",
+      "INSERT INTO D VALUES (4, '2004-13-45', '13:45:07', 'not a date', 100000, 1.5)",
+      "INSERT INTO D VALUES (5, '2004-03-01', '00:00:00', '9999-12-31 23:59:59', 0.1, NULL)",
+      "INSERT INTO D VALUES (6, '0100-01-01', NULL, '1899-12-29 18:00:00.5', -2.5e-7, 'n/a')",
+      "INSERT INTO D VALUES (7, '2004-03-01 13:45:07', '2004-03-01 10:00:00', '1899-12-30 00:00:00', 0, 1)",
+  });
+  const auto file = dir_ / "dates.sql";
+  clsDBDataScripter().ScriptDB(file.string(), "", "", "Dates", {"D"}, false);
+  const std::string head = "INSERT INTO D(ID, Day, At, Stamp, Price, Ratio) VALUES (";
+  EXPECT_EQ(Slurp(file),
+            "DELETE FROM D\r\n\r\n" + head +
+                "1, '0050-01-01', '23:59:59.999999', '1850-06-15 12:30:00', 0.30000000000000004, 3.4028235e+38)\r\n" +
+                head + "2, '0099-12-31', '24:00:00', '1899-12-28 06:00:00', 9007199254740992, 2.2250738585072014e-308)\r\n" +
+                head + "3, '2004-02-30', '25:61:61', '2004-03-01 13:45:07', 1e+300, -0.1)\r\n" +
+                head + "4, '2004-13-45', '13:45:07', 'not a date', 100000, 1.5)\r\n" +
+                head + "5, '2004-03-01', '00:00:00', '9999-12-31 23:59:59', 0.1, null)\r\n" +
+                head + "6, '0100-01-01', null, '1899-12-29 18:00:00.5', -2.5e-07, 'n/a')\r\n" +
+                head + "7, '2004-03-01 13:45:07', '2004-03-01 10:00:00', '1899-12-30 00:00:00', 0, 1)\r\n");
+
+  sqlite3* source = nullptr;
+  sqlite3* copy = nullptr;
+  ASSERT_EQ(sqlite3_open(database.c_str(), &source), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open((dir_ / "dates-copy.db").c_str(), &copy), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(copy, schema.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  Load(copy, Slurp(file));
+  const std::string query =
+      "SELECT ID, coalesce(julianday(Day), Day), coalesce(julianday(At), At), coalesce(julianday(Stamp), Stamp), "
+      "Price, Ratio FROM D ORDER BY ID";
+  EXPECT_EQ(Cells(copy, query), Cells(source, query));
   sqlite3_close(source);
   sqlite3_close(copy);
 }

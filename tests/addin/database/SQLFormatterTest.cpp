@@ -15,14 +15,29 @@ namespace {
 const std::string kSql =
     "SELECT CustomerID, CompanyName, City FROM Customers WHERE Country = 'UK' ORDER BY CompanyName";
 
-// The quoted pieces of generated code, in order.
+// The string literals of generated code, in order, read as VB reads them ("" is one quote): each
+// must end on its line, followed by nothing, a blank, or a blank and the continuation mark.
 std::vector<std::string> Pieces(const std::string& code) {
   std::vector<std::string> pieces;
   for (const std::string& line : vb::Split(code, "\r\n")) {
-    const long open = vb::InStr(line, "\"");
-    if (open == 0) continue;
-    const long close = vb::InStrRev(line, "\"");
-    pieces.push_back(vb::Mid(line, open + 1, close - open - 1));
+    size_t i = line.find('"');
+    if (i == std::string::npos) continue;
+    std::string piece;
+    for (++i; i < line.size(); ++i) {
+      if (line[i] == '"') {
+        if (i + 1 < line.size() && line[i + 1] == '"') {
+          piece += '"';
+          ++i;
+          continue;
+        }
+        break;
+      }
+      piece += line[i];
+    }
+    EXPECT_LT(i, line.size()) << "no closing quote: " << line;
+    const std::string rest = i < line.size() ? line.substr(i + 1) : std::string();
+    EXPECT_TRUE(rest.empty() || rest == " " || rest == " _") << "not one literal: " << line;
+    pieces.push_back(piece);
   }
   return pieces;
 }
@@ -64,6 +79,20 @@ TEST(SQLFormatter, ShortTextAndEmptyText) {
   EXPECT_EQ(Pieces(f.FormatSQL(exact, 50, true, "s", false, false)),
             (std::vector<std::string>{"SELECT CustomerID, CompanyName, City FROM ", "Customer"}));
   EXPECT_EQ(vb::Clipboard().GetText(), f.FormatSQL(exact, 50, true, "s", false, false));
+}
+
+// A double quote of the statement is written "" inside the literal, whichever line it falls on,
+// so the code compiles and builds the statement's own text; a short text given back as it is
+// (no declaration) is no literal and keeps its quotes.
+TEST(SQLFormatter, QuotesAreDoubledInsideLiterals) {
+  clsSQLFormatter f;
+  const std::string sql = "SELECT \"dq\" FROM Invoices ON Qty = '\"dq\"' GROUP BY \"x\"";
+  EXPECT_EQ(f.FormatSQL(sql, 20, true, "s", false, false),
+            "s = \"SELECT \"\"dq\"\" FROM \" _\r\n"
+            "  & \"Invoices ON Qty = \" _\r\n"
+            "  & \"'\"\"dq\"\"' GROUP BY \"\"x\"\"\"");
+  EXPECT_EQ(f.FormatSQL("a \"b\"", 20, false, "s", true, false), "Dim s As String \r\n\r\ns = \"a \"\"b\"\"\"");
+  EXPECT_EQ(f.FormatSQL("a \"b\"", 20, false, "s", false, false), "a \"b\"");
 }
 
 TEST(SQLFormatter, WidthOfZeroGivesNothing) {

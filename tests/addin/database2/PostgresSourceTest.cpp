@@ -4,6 +4,7 @@
 // process, and here "SQL Server" is psqlODBC.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -65,6 +66,65 @@ TEST_F(PostgresSourceTest, ScriptsAsTheSqliteSourceDoes) {
             "DELETE FROM Customer\r\n\r\n"
             "INSERT INTO Customer(ID, Name, Active, Created, Note) VALUES (12, 'O''Hara', 1, '2004-03-01 13:45:07', "
             "null)\r\n");
+}
+
+// Dates of the years 1 and BC, times with fractions and 24:00:00, infinity and doubles and reals to
+// the last digit: the script loads back over the table and every cell reads as before. What a VB
+// Date cannot hold goes as the text the server gave.
+TEST_F(PostgresSourceTest, ScriptedValuesLoadBackAsTheSameValues) {
+  const std::vector<std::string> table = {
+      "DROP TABLE IF EXISTS \"D\"",
+      "CREATE TABLE \"D\"(\"ID\" int, \"Day\" date, \"At\" time, \"Stamp\" timestamp, \"Price\" double precision, "
+      "\"Ratio\" real)",
+      "INSERT INTO \"D\" VALUES (1, '0001-01-01', '23:59:59.999999', '1850-06-15 12:30:00', 0.30000000000000004, "
+      "3.4028235e38)",
+      "INSERT INTO \"D\" VALUES (2, '4713-01-01 BC', '24:00:00', 'infinity', 2.2250738585072014e-308, "
+      "1.17549435e-38)",
+      "INSERT INTO \"D\" VALUES (3, '2004-03-01', '13:45:07', '1899-12-28 06:00', 9007199254740993, 1.5)",
+  };
+  qvtest::OdbcSources::Run("PG", table, PostgresServer::User, PostgresServer::Password);
+  auto cells = [] {
+    ado::Connection c;
+    c.Open("DSN=PG", PostgresServer::User, PostgresServer::Password);
+    auto rs = c.Execute(
+        "SELECT \"ID\"::text, \"Day\"::text, \"At\"::text, \"Stamp\"::text, \"Price\"::text, \"Ratio\"::text "
+        "FROM \"D\" ORDER BY \"ID\"");
+    std::string rows;
+    for (; !rs->AtEOF(); rs->MoveNext()) {
+      for (const ado::Field& f : rs->Fields()) rows += (f.Value.IsNull() ? "NULL" : f.Value.Text()) + "|";
+      rows += "\n";
+    }
+    return rows;
+  };
+  const std::string before = cells();
+  const auto file = dir_ / "pg-dates.sql";
+  clsDBDataScripter().ScriptDB(file.string(), PostgresServer::User, PostgresServer::Password, "PG", {"D"}, false);
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string head = "INSERT INTO D(ID, Day, At, Stamp, Price, Ratio) VALUES (";
+  EXPECT_EQ(text.str(),
+            "DELETE FROM D\r\n\r\n" + head +
+                "1, '0001-01-01', '23:59:59.999999', '1850-06-15 12:30:00', 0.30000000000000004, 3.4028235e+38)\r\n" +
+                head + "2, '4713-01-01 BC', '24:00:00', 'infinity', 2.2250738585072014e-308, 1.1754944e-38)\r\n" +
+                head + "3, '2004-03-01', '13:45:07', '1899-12-28 06:00:00', 9007199254740992, 1.5)\r\n");
+  // The script names the table bare; the server folds such names to lower case, so it is loaded
+  // with the table's quoted name.
+  std::vector<std::string> load;
+  std::istringstream lines(text.str());
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    line.replace(line.find(" D") + 1, 1, "\"D\"");
+    for (const char* column : {"ID", "Day", "At", "Stamp", "Price", "Ratio"}) {
+      const size_t at = line.find(std::string(column) + (std::string(column) == "Ratio" ? ")" : ","));
+      if (at != std::string::npos && at < line.find("VALUES")) line.replace(at, std::strlen(column), "\"" + std::string(column) + "\"");
+    }
+    load.push_back(line);
+  }
+  qvtest::OdbcSources::Run("PG", load, PostgresServer::User, PostgresServer::Password);
+  EXPECT_EQ(cells(), before);
+  EXPECT_NE(before.find("4713-01-01 BC"), std::string::npos) << before;
 }
 
 TEST_F(PostgresSourceTest, AnswersTheColumnCatalogInSqlServerTerms) {

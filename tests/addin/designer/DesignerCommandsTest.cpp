@@ -232,10 +232,11 @@ TEST_F(DesignerCommandsTest, ControlCodeIsCopiedOnceSwitchedOnAndPastedUnderTheN
 
   Click("Paste cmdOK Code");
   // After the last line of code, before the blank lines; the copy was the procedure's whole
-  // range (the blank line above it, and as the module's last one the blank lines below it).
+  // range (the blank line above it, and as the module's last one the blank lines below it). Only
+  // whole names are renamed: the text cmdOKs is no name of the control.
   EXPECT_EQ(code.Lines(1, code.CountOfLines()),
             "Option Explicit\r\n\r\nPrivate Sub cmdOK_Click()\r\n    cmdOK.Caption = \"cmdOKs\"\r\nEnd Sub\r\n"
-            "\r\nPrivate Sub cmdCancel_Click()\r\n    cmdCancel.Caption = \"cmdCancels\"\r\nEnd Sub\r\n"
+            "\r\nPrivate Sub cmdCancel_Click()\r\n    cmdCancel.Caption = \"cmdOKs\"\r\nEnd Sub\r\n"
             "\r\n\r\n\r\n\r\n");
 
   // A control without code: the message, and the copy stays for the next paste.

@@ -138,6 +138,37 @@ TEST_F(IndenterTest, ASingleLineIfWithSeparatorsOpensNoLevel) {
                                  "End Sub"}));
 }
 
+// A title written in both branches of an #If block opens one level, and a block that frames
+// whole procedures opens none: every later procedure keeps its column and its End comes back to
+// it. An #If inside a body still indents what it holds.
+TEST_F(IndenterTest, TitlesUnderDirectivesOpenOneLevelTogether) {
+  auto cm = Module({"Option Explicit", "#If VBA7 Then", "Private Sub Hook(ByVal h As LongPtr)", "#Else",
+                    "Private Sub Hook(ByVal h As Long)", "#End If", "x = h", "#If Win64 Then", "y = 1", "#End If",
+                    "End Sub", "#If Release Then", "Public Sub Go()", "End Sub", "#Else", "Public Sub Go()", "z = 1",
+                    "End Sub", "#End If", "Public Sub Last()", "z = 2", "End Sub"});
+  EXPECT_TRUE(Indent_Module(*cm, nullptr));
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Option Explicit", "#If VBA7 Then", "Private Sub Hook(ByVal h As LongPtr)", "#Else",
+                                 "Private Sub Hook(ByVal h As Long)", "#End If", "    x = h", "    #If Win64 Then",
+                                 "        y = 1", "    #End If", "End Sub", "#If Release Then", "Public Sub Go()",
+                                 "End Sub", "#Else", "Public Sub Go()", "    z = 1", "End Sub", "#End If",
+                                 "Public Sub Last()", "    z = 2", "End Sub"}));
+  // Procedures written one level in under their #If stay there, their Ends with them.
+  cm = Module({"#If Fast Then", "    Public Function F() As Long", "F = 1", "End Function", "#Else",
+               "    Public Function F() As Long", "F = 2", "End Function", "#End If"});
+  EXPECT_TRUE(Indent_Module(*cm, nullptr));
+  EXPECT_EQ(LinesOf(*cm), (Lines{"#If Fast Then", "    Public Function F() As Long", "        F = 1",
+                                 "    End Function", "#Else", "    Public Function F() As Long", "        F = 2",
+                                 "    End Function", "#End If"}));
+  // An If opened in both branches of a block is one If: each branch starts at the block's level,
+  // and after the #End If (which takes back the level its #If opened) the code goes on one in.
+  cm = Module({"Sub A()", "#If Fast Then", "If x.Exists(k) Then", "#Else", "If Index(x, k) > 0 Then", "#End If",
+               "y = 1", "End If", "End Sub", "Sub B()", "z = 1", "End Sub"});
+  EXPECT_TRUE(Indent_Module(*cm, nullptr));
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "    #If Fast Then", "        If x.Exists(k) Then", "    #Else",
+                                 "        If Index(x, k) > 0 Then", "    #End If", "        y = 1", "    End If",
+                                 "End Sub", "Sub B()", "    z = 1", "End Sub"}));
+}
+
 TEST_F(IndenterTest, DeclarationsAtTheTopOfAModuleKeepTheirText) {
   auto cm = Module({"  Dim mlngA As Long", "", "   Dim mlngB As Long", "Sub A()", "x = 1", "   Dim y", "End Sub"});
   Indent_Module(*cm, nullptr);

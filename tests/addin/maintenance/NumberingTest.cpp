@@ -63,7 +63,7 @@ TEST_F(NumberingTest, EveryTitleFormRestartsTheCountAndIsNeverNumbered) {
                        "Property Get C() As Long",
                        "    C = 1",
                        "End Property",
-                       "' shifted: still C's body",
+                       "' between the Get and the Let",
                        "Property Let C(v As Long)",
                        "End Property",
                        "Private Static Sub D()",
@@ -92,7 +92,7 @@ TEST_F(NumberingTest, EveryTitleFormRestartsTheCountAndIsNeverNumbered) {
                                  "Property Get C() As Long",
                                  "1       C = 1",
                                  "2   End Property",
-                                 "    ' shifted: still C's body",
+                                 "' between the Get and the Let",
                                  "Property Let C(v As Long)",
                                  "1   End Property",
                                  "Private Static Sub D()",
@@ -151,6 +151,36 @@ TEST_F(NumberingTest, ANumberWiderThanTheTabWidthKeepsABlankAfterIt) {
   EXPECT_EQ(cm->Lines(12, 1), "11 End Sub");
   ASSERT_TRUE(Remove_Line_Numbers_Mod(vbe, *cm->Parent(), stop));
   EXPECT_EQ(LinesOf(*cm), plain);
+}
+
+// Numbering then removing gives every line back, round after round: a comment or a Dim line that
+// ends in ":" (no label) moves with the code both ways, and the comments between one-line procedures (outside every
+// body) are left where they stand.
+TEST_F(NumberingTest, RoundsOfNumberingAndRemovingGiveEveryLineBack) {
+  const Lines plain = {"Option Explicit",
+                       "Public Function Count() As Long: End Function",
+                       "    ' About Reset:",
+                       "    ' clears it",
+                       "Public Sub Reset(): End Sub",
+                       "' Returns:",
+                       "Public Function Total() As Long",
+                       "    ' Returns:",
+                       "    Total = 1 ' one:",
+                       "    Dim p As Long: GetMem4 a, p:",
+                       "End Function",
+                       "    ' trailing:"};
+  auto cm = Module(plain);
+  bool stop = false;
+  ASSERT_TRUE(Add_Line_Numbers_Mod(vbe, *cm->Parent(), stop));
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Option Explicit", "Public Function Count() As Long: End Function",
+                                 "    ' About Reset:", "    ' clears it", "Public Sub Reset(): End Sub", "' Returns:",
+                                 "Public Function Total() As Long", "        ' Returns:", "1       Total = 1 ' one:",
+                                 "        Dim p As Long: GetMem4 a, p:", "2   End Function", "    ' trailing:"}));
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(Remove_Line_Numbers_Mod(vbe, *cm->Parent(), stop));
+    EXPECT_EQ(LinesOf(*cm), plain) << round;
+    ASSERT_TRUE(Add_Line_Numbers_Mod(vbe, *cm->Parent(), stop));
+  }
 }
 
 // Numbers typed into one procedure by hand: removing them leaves the other procedures' Dim,

@@ -50,3 +50,48 @@ TEST_F(SortProceduresTest, AReadOnlyModuleIsRefusedAndUnchanged) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+using SortUnderDirectivesTest = MaintenanceTest;
+using Lines = std::vector<std::string>;
+
+// A procedure defined in both branches of an #If block: the sort finishes and leaves the module
+// in its order with a message, rather than walking the first copy for ever or moving a copy out
+// of its branch; the same for procedures inside an #If Not Release Then block.
+TEST_F(SortUnderDirectivesTest, ProceduresInBranchesStayWhereTheDirectivesPutThem) {
+  for (const Lines& lines :
+       {Lines{"Option Explicit", "#If Release Then", "Public Sub Zed()", "End Sub", "#Else", "Public Sub Zed()",
+              "    Debug.Print 1", "End Sub", "#End If", "Public Sub Abc()", "End Sub"},
+        Lines{"Option Explicit", "Public Sub Zed()", "End Sub", "#If Not Release Then", "Public Sub Trace()",
+              "End Sub", "#End If", "Public Sub Abc()", "End Sub"}}) {
+    auto cm = Module(lines);
+    driver.Button(vb::vbOK);
+    EXPECT_FALSE(Do_Procedure_Sort(*cm));
+    EXPECT_EQ(LinesOf(*cm), lines);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NE(Shown()[0].find("were left in their order"), std::string::npos) << Shown()[0];
+    transcript.clear();
+  }
+}
+
+// A title written in both branches of an #If block is one procedure: it moves whole, directives
+// and all; a module without procedures that ends in blank lines is left alone, silently.
+TEST_F(SortUnderDirectivesTest, AlternativeTitlesMoveAsOneProcedureAndAModuleWithoutProceduresIsLeftAlone) {
+  auto cm = Module({"Option Explicit", "#If VBA7 Then", "Private Sub Hook(ByVal h As LongPtr)", "#Else",
+                    "Private Sub Hook(ByVal h As Long)", "#End If", "    x = h", "End Sub",
+                    "Public Sub Reset(): End Sub", "Public Sub Abc()", "End Sub"});
+  EXPECT_TRUE(Do_Procedure_Sort(*cm));
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Option Explicit", "", "Public Sub Abc()", "End Sub", "", "#If VBA7 Then",
+                                 "Private Sub Hook(ByVal h As LongPtr)", "#Else", "Private Sub Hook(ByVal h As Long)",
+                                 "#End If", "    x = h", "End Sub", "", "Public Sub Reset(): End Sub"}));
+  const Lines none = {"Option Explicit", "Private m As Long", "", "", ""};
+  auto empty = Module(none);
+  EXPECT_TRUE(Do_Procedure_Sort(*empty));
+  EXPECT_EQ(LinesOf(*empty), none);
+  EXPECT_TRUE(transcript.empty()) << transcript.front();
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -126,6 +126,36 @@ TEST_F(AddinsDisplayTest, AToolNamedTwiceIsListedOnceAndUpdateKeepsEveryTool) {
   EXPECT_EQ(reports.size(), 1u);
 }
 
+// Separators and entries that name no tool of the list keep their places as stored; only the tools
+// take the order on screen, and no flag is written for an entry that is no tool's.
+TEST_F(AddinsDisplayTest, UpdateKeepsSeparatorsAndUnknownEntriesAsStored) {
+  std::vector<std::string> menu = Values(SectionMenuOrder);
+  menu.insert(menu.begin() + 2, "fdsfdfdsfwertnM164");  // a separator after Property Builder
+  menu.insert(menu.begin() + 5, "fdsfdfdsfwertnM164");
+  menu.insert(menu.begin() + 7, "328srgksjergnM164");  // Dirty Project is no menu tool
+  menu.push_back("zzzFutureToolnM164");
+  vb::DeleteSetting(gstrAppName, SectionMenuOrder);
+  for (std::size_t i = 0; i < menu.size(); ++i)
+    vb::SaveSetting(gstrAppName, SectionMenuOrder, std::to_string(i + 1), menu[i]);
+  const auto optionsBefore = Section(SectionOptions).size();
+  frmGeneralOptions& f = Open();
+  ShowPage3();
+  vb::automation::Pick("frmGeneralOptions.lvwAddins", "SPrB55nM164");  // Property Builder, second
+  vb::automation::Click("frmGeneralOptions.cmdUp");
+  vb::automation::Click("frmGeneralOptions.cmdDisplayAddinsUpdate");
+  EXPECT_FALSE(f.UpdateFailed());
+  std::vector<std::string> expected = menu;
+  std::swap(expected[0], expected[1]);
+  EXPECT_EQ(Values(SectionMenuOrder), expected);
+  for (const auto& [name, value] : Section(SectionOptions)) {
+    EXPECT_NE(name, "nM164");
+    EXPECT_NE(name, "b165");
+    EXPECT_NE(name, "fdsfdfdsfwertnM164");
+    EXPECT_NE(name, "zzzFutureToolnM164");
+  }
+  EXPECT_EQ(Section(SectionOptions).size(), optionsBefore);
+}
+
 TEST_F(AddinsDisplayTest, GeneralOptionsMustStayReachable) {
   Options::WriteFlag("SGOs153b165", false);
   const std::string before = Snapshot();

@@ -328,6 +328,34 @@ TEST_F(PagesTest, VariablePrefixesAreEditedInTheListAndStoredByOk) {
   EXPECT_EQ(Section(SectionVariablePrefixes).size(), 12u);  // restored at once, kept after Cancel
 }
 
+// One row for each prefix, in any letter case: the store keeps one type for a prefix, so Update never
+// adds a second row that OK would silently let win.
+TEST_F(PagesTest, VariablePrefixesUpdateKeepsOneRowPerPrefix) {
+  frmGeneralOptions& f = Open();
+  Page(3);
+  auto& rows = f.lvwVariablePrefixes.ListItems();
+  // A prefix of another type's row: refused, nothing changes.
+  f.txtVariablePrefix.Text("STR");
+  f.txtVariableType.Text("Long");
+  driver.Button(vb::vbOK);
+  Click("frmGeneralOptions.cmdUpdate");
+  ASSERT_FALSE(Lines("msgbox").empty());
+  EXPECT_EQ(Lines("msgbox").back(), "msgbox [Qorvanette] The prefix str is already used for the type String! -> OK");
+  EXPECT_EQ(rows.Count(), 12);
+  EXPECT_EQ(rows.Item(1).Text + "=" + rows.Item(1).SubItems(1), "str=String");
+  EXPECT_EQ(rows.Item(4).Text + "=" + rows.Item(4).SubItems(1), "lng=Long");
+  EXPECT_TRUE(f.cmdUpdate.Enabled());
+  // A prefix with a type of no row: the prefix's row takes the type.
+  f.txtVariablePrefix.Text("Str");
+  f.txtVariableType.Text("Text");
+  Click("frmGeneralOptions.cmdUpdate");
+  EXPECT_EQ(rows.Count(), 12);
+  EXPECT_EQ(rows.Item(1).Text + "=" + rows.Item(1).SubItems(1), "Str=Text");
+  Click("frmGeneralOptions.cmdOK");
+  EXPECT_EQ(Section(SectionVariablePrefixes).front(), (std::pair<std::string, std::string>{"Str", "Text"}));
+  EXPECT_EQ(Section(SectionVariablePrefixes).size(), 12u);
+}
+
 TEST_F(PagesTest, ModuleHeaderSwitchTemplatesAndElements) {
   frmGeneralOptions& f = Open();
   Page(5);

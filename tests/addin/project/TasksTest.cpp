@@ -124,7 +124,10 @@ TEST_F(Tasks, ListFiltersKeepHiddenTasksAndDeletes) {
 
 TEST_F(Tasks, ExportQuotesOnlyTheFieldsThatNeedIt) {
   WriteTasks("SampleOrders", {Task("High", "On Hold", "modMain", "Bob", "plain"),
-                              Task("Low", "On Hold", "", "Unassigned", "a, \"b\"\r\nc")});
+                              Task("Low", "On Hold", "", "Unassigned", "a, \"b\"\r\nc"),
+                              // Formulas a spreadsheet would run are read as text; a sign inside stays.
+                              Task("Low", "On Hold", "=cmd|' /C calc'!A0", "+1", "-2, \"x\""),
+                              Task("Low", "On Hold", "@SUM(A1)", "Bob", "a=b+c-d@e")});
   auto& w = vb::FormInstance<frmTaskList>();
   w.Show();
   driver.Button(vb::vbOK);
@@ -133,7 +136,9 @@ TEST_F(Tasks, ExportQuotesOnlyTheFieldsThatNeedIt) {
   EXPECT_EQ(vb::ReadFileBytes(csv),
             "Priority,Status,Object,Resource,Description\r\n"
             "High,On Hold,modMain,Bob,plain\r\n"
-            "Low,On Hold,,Unassigned,\"a, \"\"b\"\"\r\nc\"\r\n");
+            "Low,On Hold,,Unassigned,\"a, \"\"b\"\"\r\nc\"\r\n"
+            "Low,On Hold,\"'=cmd|' /C calc'!A0\",\"'+1\",\"'-2, \"\"x\"\"\"\r\n"
+            "Low,On Hold,\"'@SUM(A1)\",Bob,a=b+c-d@e\r\n");
   EXPECT_EQ(Messages().back(), "msgbox [Qorvanette] " + vb::PathText(csv) + " created. -> OK");
   EXPECT_TRUE(w.cmdExport.Enabled());
 }

@@ -1,0 +1,131 @@
+#include "codemodel/CodeReader.h"
+
+#include <algorithm>
+
+#include "vbrt/Text.h"
+#include "vbrt/VbError.h"
+
+namespace qv {
+
+namespace {
+
+bool IsContinued(std::string_view line) {
+  std::size_t e = line.find_last_not_of(" \t");
+  return e != std::string_view::npos && line[e] == '_' && (e == 0 || line[e - 1] == ' ' || line[e - 1] == '\t');
+}
+
+long FieldWidth(long digits, long width) { return std::max(width, digits + 1); }
+
+std::size_t LeadingDigits(std::string_view line) {
+  std::size_t digits = 0;
+  while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+  return digits;
+}
+
+}  // namespace
+
+std::string NumberField(long number, long width) {
+  std::string digits = std::to_string(number);
+  const long size = static_cast<long>(digits.size());
+  return digits + std::string(static_cast<std::size_t>(FieldWidth(size, width) - size), ' ');
+}
+
+bool HasNumberField(std::string_view line) {
+  const std::size_t digits = LeadingDigits(line);
+  return digits > 0 && digits < line.size() && line[digits] == ' ';
+}
+
+std::string WithoutNumberField(std::string_view line, long width) {
+  const std::size_t digits = LeadingDigits(line);
+  const std::size_t field = static_cast<std::size_t>(FieldWidth(static_cast<long>(digits), width));
+  std::size_t end = digits;
+  while (end < field && end < line.size() && line[end] == ' ') ++end;
+  return std::string(line.substr(end));
+}
+
+CodeReading::CodeReading(const vbide::CodeModule& cm) {
+  const long n = cm.CountOfLines();
+  lines_.resize(static_cast<std::size_t>(n));
+  vbide::code::ProcedureMap map =
+      vbide::code::MapProcedures(static_cast<std::size_t>(n), [&cm](std::size_t i) -> const std::string& {
+        return cm.Line(static_cast<long>(i + 1));
+      });
+  declLines_ = map.declLines;
+
+  // Statements, comments and directive blocks, line by line.
+  vbide::code::DirectiveBlocks blocks;
+  std::vector<std::size_t> openBlocks;  // indexes into blocks_
+  Place current;                        // the place after the line above
+  for (long i = 1; i <= n;) {
+    long j = i;
+    while (j < n && IsContinued(cm.Line(j))) ++j;
+    const std::string& first = cm.Line(i);
+    const Place before = current;  // (Where() still names a block closed on the line above)
+    const Directive d = blocks.Apply(first);
+    bool commentOrBlank = false;
+    if (d == Directive::None) {
+      const CodeLine read = ReadCodeLine(first);
+      commentOrBlank = read.statements.empty() && read.label.empty();
+    }
+    Place after = blocks.Where();
+    if (d == Directive::EndIf && !openBlocks.empty()) after = blocks_[openBlocks.back()].outer;
+    current = after;
+    for (long k = i; k <= j; ++k) lines_[static_cast<std::size_t>(k - 1)] = {i, d, blocks.Where(), after, commentOrBlank};
+    if (d == Directive::If) {
+      openBlocks.push_back(blocks_.size());
+      blocks_.push_back({before, i, 0, {}});
+    } else if ((d == Directive::ElseIf || d == Directive::Else) && !openBlocks.empty()) {
+      blocks_[openBlocks.back()].branchLines.push_back(i);
+    } else if (d == Directive::EndIf && !openBlocks.empty()) {
+      blocks_[openBlocks.back()].endLine = i;
+      openBlocks.pop_back();
+    }
+    i = j + 1;
+  }
+
+  // Each range's End statement and further titles: the walk stays inside the range.
+  procs_.reserve(map.procs.size());
+  for (const vbide::code::ProcRange& r : map.procs) {
+    ProcedureLines p;
+    p.name = r.name;
+    p.kind = static_cast<vbide::vbext_ProcKind>(r.kind);
+    p.start = r.start;
+    p.title = r.body;
+    p.last = r.end;
+    p.titleLast = r.body;
+    while (p.titleLast < r.end && IsContinued(cm.Line(p.titleLast))) ++p.titleLast;
+    Title title;
+    for (long l = r.body; l <= r.end && r.closed;) {
+      long e = l;
+      while (e < r.end && IsContinued(cm.Line(e))) ++e;
+      std::string joined = cm.Line(l);
+      for (long k = l + 1; k <= e; ++k) {
+        joined.erase(joined.find_last_of('_'));
+        joined += cm.Line(k);
+      }
+      const bool code = DirectiveAt(l) == Directive::None && !IsCommentOrBlank(l);
+      if (code && l != r.body && ReadTitle(joined, title)) p.otherTitles.push_back(l);
+      if (code && EndsProcedure(joined)) {
+        p.end = e;
+        break;
+      }
+      l = e + 1;
+    }
+    procs_.push_back(std::move(p));
+  }
+}
+
+std::size_t CodeReading::Index(long line) const {
+  if (line < 1 || line > static_cast<long>(lines_.size())) vb::Raise(vb::vbErrSubscriptOutOfRange, "CodeReading");
+  return static_cast<std::size_t>(line - 1);
+}
+
+const ProcedureLines* CodeReading::ProcedureAt(long line) const {
+  auto it = std::upper_bound(procs_.begin(), procs_.end(), line,
+                             [](long value, const ProcedureLines& p) { return value < p.start; });
+  if (it == procs_.begin()) return nullptr;
+  --it;
+  return line <= it->last ? &*it : nullptr;
+}
+
+}  // namespace qv

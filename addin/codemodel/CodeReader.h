@@ -1,0 +1,111 @@
+// CodeReader: the add-in's one reading of VB code, as the compiler reads it. Every tool that walks
+// a module's lines takes its statements, comments, literals, labels, directive blocks and
+// procedures from here instead of testing the text its own way.
+//
+// Line level (vbide/Statements.h, the same reading the IDE's procedure map uses):
+//   ReadCodeLine(line)   label or line number, where the code starts, where the comment starts,
+//                        each ":"-separated statement, each string or date literal
+//   CommentStart(line)   where the comment begins (the line's length when none)
+//   DirectiveOf(line)    #If / #ElseIf / #Else / #End If / #Const, or None
+//   EndsProcedure(line)  one of its statements is End Sub / Function / Property
+//   ReadTitle(stmt, t)   a procedure title: name, kind, scope
+//
+// Module level (CodeReading, a snapshot of one module: read again after changing it):
+//   - Procedures(): every procedure range in line order, as the IDE's map has it, but by lines:
+//     a procedure defined twice (a copy in each branch of an #If block) is two entries of one
+//     name, where the IDE's name lookups (ProcStartLine, ProcCountLines) only ever give the first.
+//     A tool that walks procedures walks these, never ProcStartLine(name) + ProcCountLines(name).
+//   - One-line procedures ("Public Sub Reset(): End Sub") have title == end.
+//   - A title written again in another branch of the #If block holding the first (#If VBA7 /
+//     Sub Hook(LongPtr) / #Else / Sub Hook(Long) / #End If / body / End Sub) is one procedure:
+//     its further titles are in otherTitles, and the indenter opens one level for all of them.
+//   - Blocks(): every #If block with its branch lines; PlaceOf(line) the innermost block and
+//     branch holding a line (block 0: outside all). Two lines in different branches of one
+//     block never both compile.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "vbide/CodeModule.h"
+#include "vbide/Statements.h"
+
+namespace qv {
+
+using vbide::code::CodeLine;
+using vbide::code::CommentStart;
+using vbide::code::Directive;
+using vbide::code::DirectiveOf;
+using vbide::code::EndsProcedure;
+using vbide::code::ReadCodeLine;
+using vbide::code::ReadTitle;
+using vbide::code::Span;
+using vbide::code::Title;
+using Place = vbide::code::DirectiveBlocks::Place;
+
+// ---- line number fields ----------------------------------------------------------------------
+// The numbering commands write a number left-aligned in a field of `width` characters (the tab
+// width, or four), wider when the number needs it, so that at least one blank always parts it
+// from the code; taking it off removes exactly what was written.
+std::string NumberField(long number, long width);
+// A line that carries a number field: digits and a blank at its very start. Digits followed by
+// anything else (a "10:" label, the code of a continued statement) are no field.
+bool HasNumberField(std::string_view line);
+std::string WithoutNumberField(std::string_view line, long width);
+
+struct ProcedureLines {
+  std::string name;
+  vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
+  long start = 0;      // the range's first line (the comments above the title included)
+  long title = 0;      // the (first) title's first line
+  long titleLast = 0;  // the title statement's last line (a title continued with " _")
+  long end = 0;        // the End statement's line; 0 when the procedure has none
+  long last = 0;       // the range's last line (the last procedure's runs to the module's end)
+  std::vector<long> otherTitles;  // its titles in other branches of an #If block
+  bool OneLine() const { return end != 0 && end == titleLast; }
+};
+
+struct DirectiveBlock {
+  Place outer;  // the place around the block
+  long ifLine = 0;
+  long endLine = 0;               // 0 when the module ends before its #End If
+  std::vector<long> branchLines;  // each #ElseIf and #Else
+};
+
+class CodeReading {
+ public:
+  explicit CodeReading(const vbide::CodeModule& cm);
+
+  long DeclarationLines() const { return declLines_; }
+  const std::vector<ProcedureLines>& Procedures() const { return procs_; }
+  // The procedure whose range holds the line; nullptr in the declarations.
+  const ProcedureLines* ProcedureAt(long line) const;
+  const std::vector<DirectiveBlock>& Blocks() const { return blocks_; }
+  // An #If line lies in its new block, an #End If line in the block it closes; PlaceAfter gives
+  // the place that holds on right after a line (after an #End If: the place around its block).
+  Place PlaceOf(long line) const { return lines_[Index(line)].place; }
+  Place PlaceAfter(long line) const { return lines_[Index(line)].after; }
+  Directive DirectiveAt(long line) const { return lines_[Index(line)].directive; }
+  // The first line of the statement a line belongs to (a line after one ending in " _" goes on
+  // with it), and whether the line is part of a comment (a comment continued with " _" included)
+  // or blank.
+  long StatementStart(long line) const { return lines_[Index(line)].statementStart; }
+  bool IsCommentOrBlank(long line) const { return lines_[Index(line)].commentOrBlank; }
+
+ private:
+  struct LineFacts {
+    long statementStart = 0;
+    Directive directive = Directive::None;
+    Place place;
+    Place after;
+    bool commentOrBlank = false;
+  };
+  std::size_t Index(long line) const;
+
+  long declLines_ = 0;
+  std::vector<ProcedureLines> procs_;
+  std::vector<DirectiveBlock> blocks_;
+  std::vector<LineFacts> lines_;
+};
+
+}  // namespace qv

@@ -1,0 +1,111 @@
+#include "database/ClassNames.h"
+
+#include <cstdlib>
+
+#include "vbrt/Conversions.h"
+#include "vbrt/Dates.h"
+#include "vbrt/Strings.h"
+#include "vbrt/Text.h"
+
+namespace qv {
+namespace {
+
+// The default without the parentheses SQL Server may still have round it ("(1)" of "((1))").
+std::string_view Unwrapped(std::string_view text) {
+  while (text.size() >= 2 && text.front() == '(' && text.back() == ')') text = text.substr(1, text.size() - 2);
+  return text;
+}
+
+// The text of an SQL text literal ('U''SA' gives U'SA); nothing for anything else.
+std::optional<std::string> SqlText(std::string_view text) {
+  if (text.size() < 2 || text.front() != '\'' || text.back() != '\'') return std::nullopt;
+  const std::string inner(text.substr(1, text.size() - 2));
+  // A lone quote inside would have ended the literal: it is no single text.
+  if (vb::Replace(inner, "''", "").find('\'') != std::string::npos) return std::nullopt;
+  return vb::Replace(inner, "''", "'");
+}
+
+std::optional<std::string> StringLiteral(const std::string& text) {
+  // A VB string literal stays on one line.
+  if (text.find_first_of("\r\n") != std::string::npos) return std::nullopt;
+  return "\"" + vb::Replace(text, "\"", "\"\"") + "\"";
+}
+
+// "2004-03-01", "13:45:07" or both, as a VB date literal (#3/1/2004 1:45:07 PM#).
+std::optional<std::string> DateLiteral(const std::string& text) {
+  const std::optional<vb::VbDate> date = vb::IsoDate(text);
+  if (!date) return std::nullopt;
+  // A literal is written month first whatever the regional settings; the part that is zero is left out.
+  const bool day = vb::Year(*date) != 1899 || vb::Month(*date) != 12 || vb::Day(*date) != 30;
+  const bool time = date->Serial != static_cast<long long>(date->Serial);
+  std::string literal = day ? vb::Format(*date, "m/d/yyyy") : std::string();
+  if (time || !day) literal += (day ? " " : "") + vb::Format(*date, "h:nn:ss AM/PM");
+  return "#" + literal + "#";
+}
+
+bool InRange(std::string_view number, double low, double high) {
+  const double value = std::strtod(std::string(number).c_str(), nullptr);
+  return value >= low && value <= high && value == static_cast<double>(static_cast<long long>(value));
+}
+
+}  // namespace
+
+std::string VbNameOf(std::string_view text) {
+  std::string name;
+  bool gap = false;
+  for (char c : text) {
+    if (!vb::IsNameChar(c)) {
+      gap = !name.empty();
+      continue;
+    }
+    if (gap) name += '_';
+    gap = false;
+    name += c;
+  }
+  if (name.empty() || !vb::IsNameLetter(name[0])) name = "Column" + name;
+  return name;
+}
+
+std::optional<std::string> VbDefaultLiteral(std::string_view defaultValue, std::string_view vbType) {
+  const std::string type = vb::LCase(vbType);
+  const std::string trimmed = vb::Trim(defaultValue);
+  const std::string_view value = Unwrapped(trimmed);
+  const bool number = vb::IsNumberLiteral(value);
+  const std::optional<std::string> text = SqlText(value);
+  if (type == "string") {
+    if (text) return StringLiteral(*text);
+    if (number) return StringLiteral(std::string(value));
+    return std::nullopt;
+  }
+  if (type == "boolean") {
+    // Any number other than 0 is True, as VB's CBool reads it (a default of -1 is VB's True).
+    if (!number) return std::nullopt;
+    return std::strtod(std::string(value).c_str(), nullptr) != 0 ? "True" : "False";
+  }
+  if (type == "byte" || type == "integer" || type == "long") {
+    if (!number) return std::nullopt;
+    const double low = type == "byte" ? 0 : type == "integer" ? -32768 : -2147483648.0;
+    const double high = type == "byte" ? 255 : type == "integer" ? 32767 : 2147483647.0;
+    if (!InRange(value, low, high)) return std::nullopt;
+    return std::string(value);
+  }
+  if (type == "single" || type == "double" || type == "currency") {
+    if (!number) return std::nullopt;
+    return std::string(value);
+  }
+  if (type == "date") {
+    if (vb::LCase(value) == "now()") return std::string("Now()");
+    if (text) return DateLiteral(*text);
+    return std::nullopt;
+  }
+  if (type == "variant") {
+    if (text) return StringLiteral(*text);
+    if (number) return std::string(value);
+    if (vb::LCase(value) == "null") return std::string("Null");
+    return std::nullopt;
+  }
+  // A type typed into the editor (an enumeration, a class): the default as it was given.
+  return vb::Replace(std::string(defaultValue), "'", "\"");
+}
+
+}  // namespace qv

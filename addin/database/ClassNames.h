@@ -1,0 +1,22 @@
+// Names and default values as the DB Class Generator writes them into VB code: every name a valid
+// VB name, every default a VB literal of the property's type or nothing.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+// The text as a VB name: each run of characters a name cannot hold (a blank, "-", "]" ...) becomes
+// one "_" between the words round it and goes at either end; a text that does not then begin with
+// a letter gets "Column" in front ("1st" gives Column1st). A VB name comes back as it is.
+std::string VbNameOf(std::string_view text);
+
+// The VB literal of a column default (as the column list holds it: 'U''SA', 0, Now(), NULL ...) for
+// a property of the VB type: nothing when the type has none for it (NULL for a Long, a text over
+// two lines, a call such as nextval(...), 99999 for an Integer), so the default is left out.
+// Types the generator does not know take the default with its single quotes made double ones.
+std::optional<std::string> VbDefaultLiteral(std::string_view defaultValue, std::string_view vbType);
+
+}  // namespace qv

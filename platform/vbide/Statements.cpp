@@ -1,0 +1,301 @@
+#include "vbide/Statements.h"
+
+#include <algorithm>
+
+#include "vbide/SourceText.h"
+#include "vbrt/Text.h"
+
+namespace vbide::code {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The statement words that may stand alone before a separator: "Else:" is no label.
+bool IsStandaloneWord(std::string_view w) {
+  static constexpr std::string_view kWords[] = {"Else", "End",    "Loop",      "Next",  "Wend",  "Stop", "Resume",
+                                                "Return", "Do", "Beep", "Randomize", "Close", "Reset", "Rem"};
+  for (std::string_view k : kWords)
+    if (vb::IEquals(w, k)) return true;
+  return false;
+}
+
+// A date literal's text: digits, letters (month names, AM/PM), blanks and / : - . , and at
+// least one of / : -, so that a file number ("Print #1, x#") is none.
+std::size_t DateLiteralEnd(std::string_view s, std::size_t at) {
+  if (at > 0 && (vb::IsNameChar(s[at - 1]) || s[at - 1] == ')')) return 0;  // x# is a type suffix
+  std::size_t close = s.find('#', at + 1);
+  if (close == std::string_view::npos || close == at + 1) return 0;
+  bool mark = false;
+  for (std::size_t i = at + 1; i < close; ++i) {
+    char c = s[i];
+    if (c == '/' || c == ':' || c == '-') mark = true;
+    else if (!IsDigit(c) && !IsBlank(c) && c != '.' && c != ',' && !vb::IsNameLetter(c)) return 0;
+  }
+  return mark ? close + 1 : 0;
+}
+
+// The label or line number at the line's start: sets label and codeStart.
+void ReadLabel(std::string_view s, CodeLine& out) {
+  std::size_t i = 0;
+  while (i < s.size() && IsBlank(s[i])) ++i;
+  out.codeStart = i;
+  const std::size_t b = i;
+  if (i < s.size() && IsDigit(s[i])) {
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    if (i < s.size() && !IsBlank(s[i]) && s[i] != ':') return;
+    out.label = s.substr(b, i - b);
+    out.lineNumber = true;
+  } else if (i < s.size() && vb::IsNameLetter(s[i])) {
+    while (i < s.size() && vb::IsNameChar(s[i])) ++i;
+    if (i >= s.size() || s[i] != ':' || (i + 1 < s.size() && s[i + 1] == '=')) return;
+    if (IsStandaloneWord(s.substr(b, i - b))) return;
+    out.label = s.substr(b, i - b);
+  } else {
+    return;
+  }
+  if (i < s.size() && s[i] == ':') ++i;
+  while (i < s.size() && IsBlank(s[i])) ++i;
+  out.codeStart = i;
+}
+
+bool StartsWithRem(std::string_view s, std::size_t at) {
+  return s.size() >= at + 3 && vb::IEquals(s.substr(at, 3), "Rem") && (s.size() == at + 3 || IsBlank(s[at + 3]));
+}
+
+}  // namespace
+
+CodeLine ReadCodeLine(std::string_view s) {
+  CodeLine out;
+  out.comment = s.size();
+  ReadLabel(s, out);
+  std::size_t begin = out.codeStart;  // the current statement's start
+  auto close = [&](std::size_t end) {
+    std::size_t b = begin;
+    while (b < end && IsBlank(s[b])) ++b;
+    while (end > b && IsBlank(s[end - 1])) --end;
+    if (end > b) out.statements.emplace_back(b, end);
+  };
+  bool statementBegun = false;  // a non-blank since the statement's start: Rem no longer starts a comment
+  for (std::size_t i = begin; i < s.size(); ++i) {
+    const char c = s[i];
+    const bool first = !statementBegun && !IsBlank(c);
+    if (!IsBlank(c)) statementBegun = true;
+    if (c == '"') {
+      std::size_t j = i + 1;
+      while (j < s.size()) {
+        if (s[j] == '"') {
+          if (j + 1 < s.size() && s[j + 1] == '"') {
+            j += 2;
+            continue;
+          }
+          break;
+        }
+        ++j;
+      }
+      const std::size_t end = std::min(j + 1, s.size());
+      out.literals.emplace_back(i, end);
+      i = end - 1;
+    } else if (c == '#') {
+      if (std::size_t end = DateLiteralEnd(s, i)) {
+        out.literals.emplace_back(i, end);
+        i = end - 1;
+      }
+    } else if (c == '\'' || ((c | 0x20) == 'r' && first && StartsWithRem(s, i))) {
+      out.comment = i;
+      break;
+    } else if (c == ':' && (i + 1 >= s.size() || s[i + 1] != '=')) {
+      close(i);
+      begin = i + 1;
+      statementBegun = false;
+    }
+  }
+  close(out.comment);
+  return out;
+}
+
+std::size_t CommentStart(std::string_view line) {
+  // Most lines hold neither a quote nor an apostrophe nor Rem: nothing to read then.
+  if (line.find_first_of("'\"Rr") == std::string_view::npos) return line.size();
+  return ReadCodeLine(line).comment;
+}
+
+Directive DirectiveOf(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  if (i >= line.size() || line[i] != '#') return Directive::None;
+  std::size_t b = ++i;
+  while (i < line.size() && vb::IsNameChar(line[i])) ++i;
+  std::string_view w = line.substr(b, i - b);
+  auto wordFollows = [&] { return i == line.size() || !vb::IsNameChar(line[i]); };
+  if (vb::IEquals(w, "If")) return Directive::If;
+  if (vb::IEquals(w, "ElseIf")) return Directive::ElseIf;
+  if (vb::IEquals(w, "Else")) return Directive::Else;
+  if (vb::IEquals(w, "Const")) return Directive::Const;
+  if (vb::IEquals(w, "EndIf")) return Directive::EndIf;
+  if (vb::IEquals(w, "End") && wordFollows()) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    b = i;
+    while (i < line.size() && vb::IsNameChar(line[i])) ++i;
+    if (vb::IEquals(line.substr(b, i - b), "If")) return Directive::EndIf;
+  }
+  return Directive::None;
+}
+
+bool EndsProcedure(std::string_view line) {
+  // Only a line that holds "End" can; most lines are passed over without being read.
+  std::size_t e = 0;
+  for (;; ++e) {
+    e = line.find_first_of("Ee", e);
+    if (e == std::string_view::npos) return false;
+    if (e + 2 < line.size() && (line[e + 1] | 0x20) == 'n' && (line[e + 2] | 0x20) == 'd') break;
+  }
+  const CodeLine read = ReadCodeLine(line);
+  for (const Span& st : read.statements) {
+    std::string_view t = line.substr(st.first, st.second - st.first);
+    if (t.size() < 5 || !vb::IStartsWith(t, "End") || !IsBlank(t[3])) continue;
+    std::string_view w = t.substr(4);
+    while (!w.empty() && IsBlank(w.front())) w.remove_prefix(1);
+    if (vb::IEquals(w, "Sub") || vb::IEquals(w, "Function") || vb::IEquals(w, "Property")) return true;
+  }
+  return false;
+}
+
+Directive DirectiveBlocks::Apply(std::string_view line) {
+  if (closing_) {
+    open_.pop_back();
+    closing_ = false;
+  }
+  const Directive d = DirectiveOf(line);
+  switch (d) {
+    case Directive::If: open_.push_back({++next_, 0}); break;
+    case Directive::ElseIf:
+    case Directive::Else:
+      if (!open_.empty()) ++open_.back().branch;
+      break;
+    case Directive::EndIf: closing_ = !open_.empty(); break;
+    default: break;
+  }
+  return d;
+}
+
+bool DirectiveBlocks::IsAlternativeTo(const Place& earlier) const {
+  if (earlier.block == 0) return false;
+  for (const Place& p : open_)
+    if (p.block == earlier.block) return p.branch != earlier.branch && !(closing_ && &p == &open_.back());
+  return false;
+}
+
+bool ReadTitle(std::string_view statement, Title& title) {
+  detail::ProcTitle t;
+  if (!detail::ParseTitle(statement, t)) return false;
+  title.name = std::move(t.name);
+  title.type = static_cast<int>(t.type);
+  switch (t.type) {
+    case detail::ProcType::PropertyGet: title.kind = 3; break;
+    case detail::ProcType::PropertyLet: title.kind = 1; break;
+    case detail::ProcType::PropertySet: title.kind = 2; break;
+    default: title.kind = 0;
+  }
+  title.scope = t.scope;
+  title.isStatic = t.isStatic;
+  return true;
+}
+
+ProcedureMap MapProcedures(std::size_t n, const std::function<const std::string&(std::size_t)>& lineAt) {
+  ProcedureMap map;
+  long prevEnd = 0;
+  bool inProc = false, seenProc = false;
+  ProcRange cur;
+  Title title;
+  std::string joined;
+  DirectiveBlocks blocks;
+  DirectiveBlocks::Place titlePlace;
+  // Before the first procedure, an #If block that holds a declaration belongs to the declarations
+  // up to its #End If; one that holds only a title (and the comments above it) belongs to the
+  // procedure, as the comments above a title do. #Const is a declaration.
+  std::vector<bool> declBlocks;
+  auto declare = [&](long line) {
+    map.declLines = line;
+    std::fill(declBlocks.begin(), declBlocks.end(), true);
+  };
+  auto readDirective = [&](Directive d, long line) {
+    switch (d) {
+      case Directive::Const: declare(line); break;
+      case Directive::If: declBlocks.push_back(false); break;
+      case Directive::ElseIf:
+      case Directive::Else:
+        if (!declBlocks.empty() && declBlocks.back()) map.declLines = line;
+        break;
+      case Directive::EndIf:
+        if (!declBlocks.empty()) {
+          if (declBlocks.back()) map.declLines = line;
+          declBlocks.pop_back();
+        }
+        break;
+      default: break;
+    }
+  };
+  auto open = [&](long titleLine) {
+    cur = ProcRange{title.name, title.kind, title.type, title.scope, title.isStatic,
+                    (seenProc ? prevEnd : map.declLines) + 1, titleLine, 0, false};
+    inProc = true;
+    seenProc = true;
+    titlePlace = blocks.Where();
+  };
+  auto close = [&](long endLine, bool byEnd) {
+    cur.end = endLine;
+    cur.closed = byEnd;
+    prevEnd = endLine;
+    map.procs.push_back(std::move(cur));
+    inProc = false;
+  };
+  struct {
+    const std::function<const std::string&(std::size_t)>& at;
+    std::string_view operator[](std::size_t i) const { return at(i); }
+  } lines{lineAt};
+  auto sameProc = [&] { return title.kind == cur.kind && vb::IEquals(title.name, cur.name); };
+
+  for (std::size_t i = 0; i < n;) {
+    std::size_t j = i;
+    while (j + 1 < n && detail::IsContinued(lineAt(j))) ++j;
+    const std::string& first = lineAt(i);
+    if (const Directive d = blocks.Apply(first); d != Directive::None) {
+      if (!seenProc) readDirective(d, static_cast<long>(i + 1));
+      i = j + 1;
+      continue;
+    }
+    std::string_view stmt = first;
+    if (j > i) {
+      joined = detail::JoinContinued(lines, i, j);
+      stmt = joined;
+    }
+    const bool code = !detail::IsBlankOrComment(first);
+    if (code && ReadTitle(stmt, title)) {
+      // A second title of the open procedure in another branch of the #If block that holds its
+      // first is the same procedure: only one of them compiles.
+      if (!(inProc && blocks.IsAlternativeTo(titlePlace) && sameProc())) {
+        if (inProc) close(static_cast<long>(i), false);  // a title without an End before it
+        open(static_cast<long>(i + 1));
+        if (EndsProcedure(stmt)) close(static_cast<long>(j + 1), true);  // a one-line procedure
+      }
+    } else if (inProc) {
+      if (code && EndsProcedure(stmt)) close(static_cast<long>(j + 1), true);
+    } else if (code && !seenProc) {
+      declare(static_cast<long>(j + 1));
+    }
+    i = j + 1;
+  }
+  if (inProc) close(static_cast<long>(n), false);
+  if (!map.procs.empty()) map.procs.back().end = static_cast<long>(n);
+  return map;
+}
+
+void DirectiveBlocks::Reset() {
+  open_.clear();
+  next_ = 0;
+  closing_ = false;
+}
+
+}  // namespace vbide::code

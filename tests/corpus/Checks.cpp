@@ -1,0 +1,386 @@
+#include "Checks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "VbCode.h"
+
+namespace corpus {
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+
+std::string TrimLeft(const std::string& s) {
+  std::size_t at = 0;
+  while (at < s.size() && IsSpace(s[at])) ++at;
+  return s.substr(at);
+}
+std::size_t Indent(const std::string& s) { return s.size() - TrimLeft(s).size(); }
+
+const std::string& LineOr(const std::vector<std::string>& lines, int i) {
+  static const std::string kNone = "(no line)";
+  return i >= 0 && i < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(i)] : kNone;
+}
+
+Difference At(const std::vector<std::string>& a, const std::vector<std::string>& b, int i, std::string what) {
+  return {i + 1, std::move(what), LineOr(a, i), LineOr(b, i)};
+}
+
+// The first line where two line lists part, or -1.
+int FirstDifferentLine(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  const std::size_t n = std::max(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (i >= a.size() || i >= b.size() || a[i] != b[i]) return static_cast<int>(i);
+  return -1;
+}
+
+Differences SameLineCount(const Module& a, const Module& b) {
+  if (a.lines.size() == b.lines.size()) return {};
+  int i = FirstDifferentLine(a.lines, b.lines);
+  return {At(a.lines, b.lines, i,
+             "line count " + std::to_string(a.lines.size()) + " became " + std::to_string(b.lines.size()) +
+                 "; first different line")};
+}
+
+// The logical line of every physical line (-1 for the header).
+std::vector<int> LogicalOf(const Module& m) {
+  std::vector<int> of(m.lines.size(), -1);
+  for (std::size_t l = 0; l < m.logical.size(); ++l)
+    for (int i = m.logical[l].first; i <= m.logical[l].last; ++i) of[static_cast<std::size_t>(i)] = static_cast<int>(l);
+  return of;
+}
+
+std::string ProcedureKey(const Procedure& p) { return p.kind + " " + p.name; }
+
+Differences SameProcedures(const Module& a, const Module& b) {
+  const std::size_t n = std::max(a.procedures.size(), b.procedures.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    std::string ka = i < a.procedures.size() ? ProcedureKey(a.procedures[i]) : "(none)";
+    std::string kb = i < b.procedures.size() ? ProcedureKey(b.procedures[i]) : "(none)";
+    if (ka != kb) {
+      int line = i < a.procedures.size() ? a.logical[static_cast<std::size_t>(a.procedures[i].title)].first : 0;
+      return {{line + 1, "procedure " + std::to_string(i + 1) + " is another", ka, kb}};
+    }
+  }
+  return {};
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+Differences CompareIdentical(const std::string& before, const std::string& after) {
+  if (before == after) return {};
+  std::vector<std::string> a = SplitLines(before), b = SplitLines(after);
+  int i = FirstDifferentLine(a, b);
+  if (i < 0) return {{0, "line ends or the file's last line end differ", "", ""}};
+  return {At(a, b, i, "changed")};
+}
+
+Differences CompareNumbered(const std::string& before, const std::string& after) {
+  Module a = Parse(before), b = Parse(after);
+  Differences out = SameLineCount(a, b);
+  if (!out.empty()) return out;
+  const std::vector<int> logical = LogicalOf(a);
+  for (std::size_t i = 0; i < a.lines.size(); ++i) {
+    const std::string& was = a.lines[i];
+    const std::string& now = b.lines[i];
+    // Unnumbered lines of a body may be moved right to stay aligned with the numbered ones.
+    if (TrimLeft(was) == TrimLeft(now)) continue;
+    const int li = logical[i];
+    const int row = static_cast<int>(i);
+    if (li < 0) {
+      out.push_back(At(a.lines, b.lines, row, "header line changed"));
+      continue;
+    }
+    const LogicalLine& l = a.logical[static_cast<std::size_t>(li)];
+    const int owner = a.owner[static_cast<std::size_t>(li)];
+    std::string why;
+    if (owner < 0) why = "numbered outside a procedure";
+    else if (a.procedures[static_cast<std::size_t>(owner)].title == li) why = "numbered a procedure title";
+    else if (row != l.first) why = "numbered a continuation line";
+    else if (l.directive) why = "numbered a directive line";
+    else if (!l.label.empty()) why = "numbered a line with a label or line number";
+    // Dim takes no number; Static and Const are numbered like any statement.
+    else if (!l.statements.empty() && Join({l.statements[0][0]}) == "DIM") why = "numbered a Dim";
+    if (why.empty()) {
+      std::size_t d = 0;
+      while (d < now.size() && std::isdigit(static_cast<unsigned char>(now[d]))) ++d;
+      if (d == 0 || d >= now.size() || !IsSpace(now[d])) why = "the number is not followed by a blank";
+      else if (TrimLeft(now.substr(d)) != TrimLeft(was)) why = "the numbered line's text changed";
+    }
+    if (!why.empty()) out.push_back(At(a.lines, b.lines, row, why));
+  }
+  return out;
+}
+
+Differences CompareIndented(const std::string& before, const std::string& after) {
+  Module a = Parse(before), b = Parse(after);
+  Differences out = SameLineCount(a, b);
+  if (!out.empty()) return out;
+  // The indenter re-spaces separators and trailing comments and drops trailing blanks: blanks
+  // between tokens may change, the tokens of every line (a comment's text included) may not.
+  auto trimmed = [](std::string line) {
+    while (!line.empty() && IsSpace(line.back())) line.pop_back();
+    return Tokenize(line);
+  };
+  for (std::size_t i = 0; i < a.lines.size(); ++i)
+    if (trimmed(a.lines[i]) != trimmed(b.lines[i]))
+      out.push_back(At(a.lines, b.lines, static_cast<int>(i), "more than blanks changed"));
+  if (!out.empty()) return out;
+  for (const Procedure& p : a.procedures) {
+    const LogicalLine& title = a.logical[static_cast<std::size_t>(p.title)];
+    const LogicalLine& end = a.logical[static_cast<std::size_t>(p.end)];
+    const std::size_t base = Indent(a.lines[static_cast<std::size_t>(title.first)]);
+    const std::size_t now = Indent(b.lines[static_cast<std::size_t>(title.first)]);
+    if (now != base) {
+      out.push_back(At(a.lines, b.lines, title.first,
+                       "title of " + p.name + " moved from column " + std::to_string(base + 1) + " to " +
+                           std::to_string(now + 1)));
+      continue;
+    }
+    if (p.end == p.title) continue;
+    if (end.statements.size() != 1 || !end.label.empty()) continue;
+    const std::size_t endNow = Indent(b.lines[static_cast<std::size_t>(end.first)]);
+    if (endNow != base)
+      out.push_back(At(a.lines, b.lines, end.first,
+                       "End of " + p.name + " at column " + std::to_string(endNow + 1) + ", its title at " +
+                           std::to_string(base + 1)));
+  }
+  return out;
+}
+
+Differences CompareWithoutComments(const std::string& before, const std::string& after) {
+  // The code as one stream of tokens with statement and line ends, each with its physical line.
+  struct Item {
+    std::string text;
+    int line;
+  };
+  auto stream = [](const Module& m) {
+    std::vector<Item> items;
+    for (const LogicalLine& l : m.logical) {
+      if (!l.label.empty()) items.push_back({l.label + ":", l.first});
+      if (l.directive) {
+        std::vector<Token> code = l.tokens;
+        if (!code.empty() && code.back().kind == Token::Comment) code.pop_back();
+        items.push_back({Join(code), l.first});
+      }
+      for (std::size_t s = 0; s < l.statements.size(); ++s) {
+        if (s > 0) items.push_back({":", l.first});
+        for (const Token& t : l.statements[s]) items.push_back({t.text, l.first});
+      }
+      if (!l.label.empty() || !l.statements.empty() || l.directive) items.push_back({"(end of line)", l.last});
+    }
+    for (int i = 0; i < m.header; ++i) items.insert(items.begin() + i, {m.lines[static_cast<std::size_t>(i)], i});
+    return items;
+  };
+  Module a = Parse(before), b = Parse(after);
+  std::vector<Item> x = stream(a), y = stream(b);
+  const std::size_t n = std::max(x.size(), y.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i < x.size() && i < y.size() && x[i].text == y[i].text) continue;
+    int la = i < x.size() ? x[i].line : static_cast<int>(a.lines.size());
+    int lb = i < y.size() ? y[i].line : static_cast<int>(b.lines.size());
+    return {{la + 1,
+             "code changed at token \"" + (i < x.size() ? x[i].text : "(end)") + "\" (now \"" +
+                 (i < y.size() ? y[i].text : "(end)") + "\", line " + std::to_string(lb + 1) + ")",
+             LineOr(a.lines, la), LineOr(b.lines, lb)}};
+  }
+  return {};
+}
+
+Differences CompareDeclarationsMoved(const std::string& before, const std::string& after) {
+  Module a = Parse(before), b = Parse(after);
+  Differences out = SameProcedures(a, b);
+  if (!out.empty()) return out;
+  // Per procedure (and -1 for the code outside them): the statements in order, the declarations
+  // as a multiset, both with their directive branches.
+  struct Code {
+    std::vector<std::pair<std::string, int>> statements;
+    std::map<std::string, std::vector<int>> declarations;
+    std::map<std::string, int> names;  // branch + name -> times declared
+  };
+  auto gather = [](const Module& m) {
+    std::map<int, Code> code;
+    for (std::size_t li = 0; li < m.logical.size(); ++li) {
+      const LogicalLine& l = m.logical[li];
+      Code& c = code[m.owner[li]];
+      if (l.directive) {
+        // Directive lines may move with the declarations they hold: their order is not compared,
+        // only that they are all there.
+        c.declarations["directive " + Join(l.tokens)].push_back(l.first);
+        continue;
+      }
+      if (!l.label.empty()) c.statements.push_back({l.context + " " + l.label + ":", l.first});
+      for (const auto& s : l.statements) {
+        if (m.owner[li] >= 0 && IsDeclaration(s)) {
+          for (const std::string& d : Declarators(s)) c.declarations[l.context + " " + d].push_back(l.first);
+          for (const std::string& name : DeclaredNames(s)) ++c.names[l.context + " " + name];
+        } else {
+          c.statements.push_back({l.context + " " + Join(s), l.first});
+        }
+      }
+    }
+    return code;
+  };
+  std::map<int, Code> x = gather(a), y = gather(b);
+  for (auto& [proc, cx] : x) {
+    Code& cy = y[proc];
+    const std::string where = proc < 0 ? "outside procedures" : "in " + a.procedures[static_cast<std::size_t>(proc)].name;
+    const std::size_t n = std::max(cx.statements.size(), cy.statements.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i < cx.statements.size() && i < cy.statements.size() && cx.statements[i].first == cy.statements[i].first)
+        continue;
+      int la = i < cx.statements.size() ? cx.statements[i].second : -1;
+      int lb = i < cy.statements.size() ? cy.statements[i].second : -1;
+      out.push_back({la + 1, "statement " + where + " changed or moved (now line " + std::to_string(lb + 1) + ")",
+                     LineOr(a.lines, la), LineOr(b.lines, lb)});
+      break;
+    }
+    for (const auto& [d, lines] : cx.declarations) {
+      auto found = cy.declarations.find(d);
+      std::size_t now = found == cy.declarations.end() ? 0 : found->second.size();
+      if (now != lines.size())
+        out.push_back({lines[0] + 1, "declaration " + where + " left its branch or changed (" + d + ")",
+                       LineOr(a.lines, lines[0]), now ? LineOr(b.lines, found->second[0]) : "(gone)"});
+    }
+    for (const auto& [d, lines] : cy.declarations)
+      if (!cx.declarations.count(d))
+        out.push_back({0, "new declaration " + where + " (" + d + ")", "", LineOr(b.lines, lines[0])});
+    for (const auto& [name, times] : cy.names)
+      if (times > 1 && cx.names[name] < times)
+        out.push_back({0, "declared " + std::to_string(times) + " times " + where + " (was " +
+                              std::to_string(cx.names[name]) + "): " + name, "", ""});
+  }
+  return out;
+}
+
+Differences CompareProceduresSorted(const std::string& before, const std::string& after) {
+  Module a = Parse(before), b = Parse(after);
+  Differences out;
+  auto procedures = [](const Module& m) {
+    std::map<std::string, std::vector<int>> texts;
+    for (const Procedure& p : m.procedures) {
+      std::string text = p.context + "\n";
+      const int first = m.logical[static_cast<std::size_t>(p.title)].first;
+      const int last = m.logical[static_cast<std::size_t>(p.end)].last;
+      for (int i = first; i <= last; ++i) text += m.lines[static_cast<std::size_t>(i)] + "\n";
+      texts[text].push_back(first);
+    }
+    return texts;
+  };
+  auto x = procedures(a), y = procedures(b);
+  for (const auto& [text, lines] : x) {
+    auto found = y.find(text);
+    std::size_t now = found == y.end() ? 0 : found->second.size();
+    if (now != lines.size())
+      out.push_back({lines[0] + 1,
+                     "procedure there " + std::to_string(now) + " times, its text or directive branch changed",
+                     LineOr(a.lines, lines[0]), ""});
+  }
+  for (const auto& [text, lines] : y)
+    if (!x.count(text)) out.push_back({0, "new procedure text or branch", "", LineOr(b.lines, lines[0])});
+  std::map<std::string, int> count;
+  for (std::size_t i = static_cast<std::size_t>(a.header); i < a.lines.size(); ++i)
+    if (!TrimLeft(a.lines[i]).empty()) ++count[a.lines[i]];
+  for (std::size_t i = static_cast<std::size_t>(b.header); i < b.lines.size(); ++i)
+    if (!TrimLeft(b.lines[i]).empty()) --count[b.lines[i]];
+  for (const auto& [line, times] : count)
+    if (times != 0) {
+      out.push_back({0, "a line is there " + std::string(times > 0 ? "less" : "more") + " often than before", line, ""});
+      break;
+    }
+  int depth = 0;
+  for (const LogicalLine& l : b.logical) {
+    if (!l.directive || l.tokens.size() < 2) continue;
+    const std::string word = Upper(l.tokens[1].text);
+    if (word == "IF") ++depth;
+    if (word == "END" && --depth < 0) {
+      out.push_back({0, "#End If without #If after the sort", "", b.lines[static_cast<std::size_t>(l.first)]});
+      break;
+    }
+  }
+  if (depth > 0) out.push_back({0, "#If without #End If after the sort", "", ""});
+  return out;
+}
+
+Differences CompareLinesSorted(const std::string& before, const std::string& after) {
+  std::vector<std::string> a = SplitLines(before), b = SplitLines(after);
+  std::vector<std::string> x = a, y = b;
+  std::sort(x.begin(), x.end());
+  std::sort(y.begin(), y.end());
+  if (x == y) return {};
+  std::map<std::string, int> count;
+  for (const auto& l : a) ++count[l];
+  for (const auto& l : b) --count[l];
+  Differences out;
+  for (const auto& [line, times] : count)
+    if (times != 0 && out.size() < 3)
+      out.push_back({0, "a line is there " + std::to_string(times > 0 ? times : -times) +
+                            (times > 0 ? " times less" : " times more") + " than before",
+                     line, ""});
+  return out;
+}
+
+Differences CompareGenerated(const std::string& before, const std::string& after) {
+  Module a = Parse(before), b = Parse(after);
+  Differences out = SameProcedures(a, b);
+  if (!out.empty()) return out;
+  // Per procedure: statements that exit or end it as another kind, and labels defined twice.
+  auto faults = [](const Module& m, std::size_t p, std::vector<int>& wrongKind, std::map<std::string, int>& labels) {
+    const Procedure& proc = m.procedures[p];
+    const std::string own = Upper(proc.kind.substr(0, proc.kind.find(' ')));
+    for (int li = proc.title; li <= proc.end; ++li) {
+      const LogicalLine& l = m.logical[static_cast<std::size_t>(li)];
+      if (li > proc.title && !l.label.empty()) ++labels[Upper(l.label)];
+      for (const auto& s : l.statements)
+        if (s.size() == 2 && s[0].kind == Token::Word && s[1].kind == Token::Word &&
+            (Upper(s[0].text) == "EXIT" || Upper(s[0].text) == "END")) {
+          const std::string kind = Upper(s[1].text);
+          if ((kind == "SUB" || kind == "FUNCTION" || kind == "PROPERTY") && kind != own) wrongKind.push_back(l.first);
+        }
+    }
+  };
+  for (std::size_t p = 0; p < a.procedures.size(); ++p) {
+    std::vector<int> wa, wb;
+    std::map<std::string, int> la, lb;
+    faults(a, p, wa, la);
+    faults(b, p, wb, lb);
+    const Procedure& proc = b.procedures[p];
+    if (wb.size() > wa.size())
+      out.push_back({0, proc.kind + " " + proc.name + " exits or ends as another kind", "",
+                     LineOr(b.lines, wb[wa.size()])});
+    for (const auto& [label, times] : lb)
+      if (times > 1 && times > la[label])
+        out.push_back({0, "label " + label + " defined " + std::to_string(times) + " times in " + proc.name, "", ""});
+  }
+  return out;
+}
+
+Differences CompareHeadersRefreshed(const std::string& before, const std::string& after) {
+  std::vector<std::string> a = SplitLines(before), b = SplitLines(after);
+  if (a.size() != b.size()) {
+    int i = FirstDifferentLine(a, b);
+    return {At(a, b, i, "line count " + std::to_string(a.size()) + " became " + std::to_string(b.size()) +
+                            "; first different line")};
+  }
+  auto field = [](const std::string& line) -> std::string {
+    std::string t = TrimLeft(line);
+    if (t.rfind("'*", 0) != 0) return {};
+    std::size_t colon = t.find(':');
+    return colon == std::string::npos ? std::string() : t.substr(0, colon);
+  };
+  Differences out;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    const std::string f = field(a[i]);
+    if (f.empty() || f != field(b[i])) out.push_back(At(a, b, static_cast<int>(i), "changed, and not a header field"));
+  }
+  return out;
+}
+
+}  // namespace corpus

@@ -1,0 +1,53 @@
+// What each command of the corpus check must keep, as comparisons of a module's file before and
+// after the command. Each returns the differences found; none means the module is right.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace corpus {
+
+struct Difference {
+  int line = 0;      // 1-based line of the file (the first file's where both exist), 0: the module
+  std::string what;  // what is wrong
+  std::string before, after;
+};
+using Differences = std::vector<Difference>;
+
+// Byte for byte.
+Differences CompareIdentical(const std::string& before, const std::string& after);
+
+// Line numbering alone: the same lines, numbers only in front of statements inside procedure
+// bodies (no label, Dim, continuation, directive, title or line outside a procedure), each
+// number followed by a blank and the line's own text.
+Differences CompareNumbered(const std::string& before, const std::string& after);
+
+// Indenting: only blanks change (leading ones, and those the indenter re-spaces before separators
+// and trailing comments), never a token; each procedure's title keeps its column, and its End
+// statement comes back to that column.
+Differences CompareIndented(const std::string& before, const std::string& after);
+
+// Comments removed: the code's tokens, statement by statement, are unchanged.
+Differences CompareWithoutComments(const std::string& before, const std::string& after);
+
+// Move Declarations: the same procedures; in each, the same statements in the same order and
+// directive branches, the same declarations each in its own branch, no name declared twice in a
+// branch where it was not before; the code outside procedures unchanged.
+Differences CompareDeclarationsMoved(const std::string& before, const std::string& after);
+
+// Sort Procedures: every procedure still there once, in its own directive branch, every non-blank
+// line still there as often as before, the directives still paired.
+Differences CompareProceduresSorted(const std::string& before, const std::string& after);
+
+// Sort Lines: every line still there as often as before.
+Differences CompareLinesSorted(const std::string& before, const std::string& after);
+
+// A code generator's result: the same procedures (name and kind) in the same order, no procedure
+// that exits or ends as another kind more often than before, no label defined twice in a
+// procedure more often than before.
+Differences CompareGenerated(const std::string& before, const std::string& after);
+
+// A second Auto Coder run: only the values of header fields ("'*  Name : ...") may change.
+Differences CompareHeadersRefreshed(const std::string& before, const std::string& after);
+
+}  // namespace corpus

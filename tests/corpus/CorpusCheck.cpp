@@ -1,0 +1,690 @@
+// The corpus check: every code-rewriting command run through qvide, as a user runs it, over every
+// project of a folder of real VB6 code, each project on a temporary copy; then each module's file
+// compared with what it was, by the comparisons of Checks.h. Prints, per command, the modules
+// checked and the modules wrong with their first differences; exits 1 when a module is wrong that
+// the known-failures list does not name.
+//
+//   qv_corpus_check [--known FILE] [--only CMD,CMD] [--timeout SECONDS] [--all] [--keep] FOLDER
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Checks.h"
+#include "VbCode.h"
+
+namespace fs = std::filesystem;
+using corpus::Difference;
+using corpus::Differences;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string Quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// The commands, in the order they run and are reported.
+const std::vector<std::string> kCommands = {
+    "open-save-all", "numbering",  "unnumbering", "indenting",         "remove-comments",
+    "move-declarations", "sort-procedures", "sort-lines", "comment-uncomment", "auto-coder"};
+
+struct Component {
+  std::string name;  // VB_Name
+  fs::path rel;      // relative to the copied folder
+  std::string id;    // relative to the corpus folder: the module's name in the report
+  std::vector<std::string> pane;  // the code window's lines, as qvide printed them
+};
+
+struct Project {
+  fs::path base;      // the code base's folder inside the corpus, copied whole for every run
+  fs::path vbp;       // relative to base
+  std::string id;     // the .vbp relative to the corpus
+  std::vector<Component> components;
+};
+
+// A path of the project file (backslashes, any case) found on disk, or empty.
+fs::path Resolve(const fs::path& dir, const std::string& text) {
+  fs::path at = dir;
+  std::string rest = text;
+  std::replace(rest.begin(), rest.end(), '\\', '/');
+  std::stringstream parts(rest);
+  for (std::string part; std::getline(parts, part, '/');) {
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      at = at.parent_path();
+      continue;
+    }
+    if (fs::exists(at / part)) {
+      at /= part;
+      continue;
+    }
+    fs::path found;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(at, ec))
+      if (Lower(e.path().filename().string()) == Lower(part)) found = e.path();
+    if (found.empty()) return {};
+    at = found;
+  }
+  return at;
+}
+
+std::string Trim(const std::string& s) {
+  std::size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
+  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+std::string VbName(const std::string& text) {
+  for (const std::string& line : corpus::SplitLines(text)) {
+    if (Lower(line).rfind("attribute vb_name", 0) != 0) continue;
+    std::size_t q = line.find('"'), e = line.rfind('"');
+    if (q != std::string::npos && e > q) return line.substr(q + 1, e - q - 1);
+  }
+  return {};
+}
+
+Project ReadProject(const fs::path& corpusDir, const fs::path& vbp, std::vector<std::string>& notes) {
+  Project p;
+  fs::path rel = fs::relative(vbp, corpusDir);
+  p.base = corpusDir / *rel.begin();
+  if (std::distance(rel.begin(), rel.end()) == 1) p.base = corpusDir;
+  p.vbp = fs::relative(vbp, p.base);
+  p.id = rel.generic_string();
+  for (const std::string& raw : corpus::SplitLines(ReadAll(vbp))) {
+    std::size_t eq = raw.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = Lower(raw.substr(0, eq));
+    std::string value = raw.substr(eq + 1);
+    if (key == "module" || key == "class") {
+      std::size_t semi = value.find(';');
+      if (semi == std::string::npos) continue;
+      value = value.substr(semi + 1);
+    } else if (key != "form" && key != "usercontrol" && key != "propertypage" && key != "userdocument" &&
+               key != "designer") {
+      continue;
+    }
+    fs::path file = Resolve(vbp.parent_path(), Trim(value));
+    if (file.empty() || !fs::is_regular_file(file)) {
+      notes.push_back(p.id + ": " + Trim(value) + " not found, not checked");
+      continue;
+    }
+    fs::path inBase = fs::relative(file, p.base);
+    if (inBase.empty() || *inBase.begin() == "..") {
+      notes.push_back(p.id + ": " + Trim(value) + " lies outside " + p.base.filename().string() + ", not checked");
+      continue;
+    }
+    Component c;
+    c.name = VbName(ReadAll(file));
+    c.rel = inBase;
+    c.id = fs::relative(file, corpusDir).generic_string();
+    if (c.name.empty()) {
+      notes.push_back(c.id + ": no VB_Name, not checked");
+      continue;
+    }
+    p.components.push_back(c);
+  }
+  return p;
+}
+
+struct Run {
+  int status = 0;
+  bool timedOut = false;
+  std::string out, err;
+};
+
+struct Options {
+  fs::path corpus, known, work;
+  std::set<std::string> only;
+  int timeout = 15;
+  bool all = false, keep = false;
+};
+
+// One command's outcome: module id -> its differences (the first project that showed them).
+struct Outcome {
+  std::set<std::string> checked;
+  std::map<std::string, Differences> wrong;
+  std::map<std::string, std::string> project;  // where the differences were seen
+};
+
+class Checker {
+ public:
+  explicit Checker(Options o) : o_(std::move(o)) {}
+
+  void CheckProject(Project& p, int index) {
+    const fs::path dir = o_.work / std::to_string(index);
+    fs::create_directories(dir);
+    registry_ = dir / "registry.db";
+    if (!OpenAndSave(p, dir)) return;
+    for (const char* key : {"SCM97", "segrsfdgd546fgtrtssa", "erytjs25fgyrjjuj", "sdfsdfggs456dfgsdfgsdfg",
+                            "dfgmsdgsu465dfgsdfg", "SAC62"})
+      SetOption(std::string(key) + "nM164", "True");
+    CodeMaintenance(p, dir);
+    Recoder(p, dir);
+    AutoCoder(p, dir);
+  }
+
+  std::map<std::string, Outcome> outcomes;
+
+ private:
+  bool Wanted(const std::string& command) const { return o_.only.empty() || o_.only.count(command); }
+
+  void SetOption(const std::string& name, const std::string& value) {
+    std::string command = std::string(QVREG_PATH) + " --registry " + Quote(registry_.string()) +
+                          " set 'HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Qorvanette\\Options' " +
+                          name + " " + value + " >/dev/null";
+    if (std::system(command.c_str()) != 0) std::cerr << "qvreg failed: " << command << "\n";
+  }
+
+  // A fresh copy of the project's code base, writable as a user's own, with the settings so far.
+  fs::path Copy(const Project& p, const fs::path& dir, const std::string& command) {
+    fs::path run = dir / command;
+    std::error_code ec;
+    fs::remove_all(run, ec);
+    fs::create_directories(run);
+    fs::copy(p.base, run / "work", fs::copy_options::recursive);
+    for (auto& e : fs::recursive_directory_iterator(run / "work"))
+      fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
+    if (fs::exists(registry_)) fs::copy_file(registry_, run / "registry.db");
+    return run;
+  }
+
+  // Stored options of one run (its copy of the registry).
+  void SetOption(const fs::path& run, const std::string& name, const std::string& value) {
+    const fs::path kept = registry_;
+    registry_ = run / "registry.db";
+    SetOption(name, value);
+    registry_ = kept;
+  }
+
+  // A command run module by module in one qvide run: each module's part of the script, then the
+  // check of each module's file. A run that does not finish, or fails (an error window the script
+  // cannot answer), is run again module by module to find the modules at fault; a module it hangs
+  // on is reported and left out of the later projects' runs.
+  void PerModule(const Project& p, const fs::path& dir, const std::string& command,
+                 const std::vector<std::pair<std::string, std::string>>& settings,
+                 const std::function<std::string(const Component&)>& part,
+                 Differences (*compare)(const std::string&, const std::string&)) {
+    std::vector<const Component*> todo;
+    for (const Component& c : p.components) {
+      auto hang = hangs_[command].find(c.id);
+      if (hang != hangs_[command].end()) Record(command, p, c.id, hang->second);
+      else todo.push_back(&c);
+    }
+    auto run = [&](const std::vector<const Component*>& modules, const std::string& name) {
+      std::string script;
+      for (const Component* c : modules) script += part(*c);
+      fs::path at = Copy(p, dir, name);
+      for (const auto& [key, value] : settings) SetOption(at, key, value);
+      return std::make_pair(at, Qvide(p, at, script + "save\n"));
+    };
+    auto check = [&](const Component& c, const fs::path& at) { Record(command, p, c.id, compare(Original(p, c), File(at, c))); };
+    auto [at, r] = run(todo, command);
+    if (!r.timedOut && r.status == 0) {
+      for (const Component* c : todo) check(*c, at);
+      // Error windows: the transcript does not tell the module, so they count against the project.
+      Record(command, p, p.id, Errors(r.err));
+      return;
+    }
+    for (std::size_t i = 0; i < todo.size(); ++i) {
+      auto [one, r1] = run({todo[i]}, command + "-" + std::to_string(i));
+      if (r1.timedOut) {
+        Differences d{{0, "qvide did not finish within " + std::to_string(o_.timeout) + " s on this module (" + p.id + ")",
+                       "", ""}};
+        hangs_[command][todo[i]->id] = d;
+        Record(command, p, todo[i]->id, d);
+      } else if (r1.status != 0) {
+        Record(command, p, todo[i]->id, {Failure(r1)});
+      } else {
+        Differences d = compare(Original(p, *todo[i]), File(one, *todo[i]));
+        for (auto& e : Errors(r1.err)) d.push_back(e);
+        Record(command, p, todo[i]->id, d);
+      }
+    }
+  }
+
+  Run Qvide(const Project& p, const fs::path& run, const std::string& script) {
+    std::ofstream(run / "script.qvs", std::ios::binary) << script;
+    std::string command = "cd " + Quote((run / "work").string()) + " && LC_ALL=C timeout -k 5 " +
+                          std::to_string(o_.timeout) + " " + QVIDE_PATH + " --registry ../registry.db" +
+                          " --now 2026-01-05T09:30:00 --script ../script.qvs " + Quote(p.vbp.string()) +
+                          " >../out.txt 2>../err.txt </dev/null";
+    int status = std::system(command.c_str());
+    Run r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.timedOut = r.status == 124 || r.status == 137;
+    r.out = ReadAll(run / "out.txt");
+    r.err = ReadAll(run / "err.txt");
+    return r;
+  }
+
+  // A run that did not end well marks the project wrong for the command; true when it ended well.
+  bool Ended(const std::string& command, const Project& p, const Run& r) {
+    if (r.status == 0 && !r.timedOut) return true;
+    Record(command, p, p.id, {Failure(r)});
+    return false;
+  }
+  Difference Failure(const Run& r) const {
+    // The transcript's error reports and qvide's own message say why.
+    std::string tail;
+    for (const std::string& line : corpus::SplitLines(r.err))
+      if (line.rfind("error ", 0) == 0 || line.rfind("qvide:", 0) == 0) tail += (tail.empty() ? "" : " / ") + line;
+    return {0, r.timedOut ? "qvide did not finish within " + std::to_string(o_.timeout) + " s"
+                          : "qvide ended with status " + std::to_string(r.status),
+            "", tail};
+  }
+
+  void Record(const std::string& command, const Project& p, const std::string& module, const Differences& d) {
+    Outcome& o = outcomes[command];
+    if (module != p.id) o.checked.insert(module);
+    if (d.empty() || o.wrong.count(module)) return;
+    o.wrong[module] = d;
+    o.project[module] = p.id;
+  }
+
+  std::string File(const fs::path& run, const Component& c) { return ReadAll(run / "work" / c.rel); }
+  std::string Original(const Project& p, const Component& c) { return ReadAll(p.base / c.rel); }
+
+  // Transcript lines that report an error window.
+  static Differences Errors(const std::string& transcript) {
+    Differences out;
+    for (const std::string& line : corpus::SplitLines(transcript))
+      if (line.rfind("error ", 0) == 0) out.push_back({0, "error window", "", line});
+    return out;
+  }
+
+  bool OpenAndSave(Project& p, const fs::path& dir) {
+    fs::path run = Copy(p, dir, "open");
+    std::string script;
+    for (const Component& c : p.components) script += "code " + c.name + "\npane\nprint " + c.name + "\n";
+    script += "save-all\n";
+    Run r = Qvide(p, run, script);
+    if (fs::exists(run / "registry.db")) fs::copy_file(run / "registry.db", registry_, fs::copy_options::overwrite_existing);
+    if (!Ended("open-save-all", p, r)) return false;
+    // The pane texts: each component's `pane` line, then its printed lines.
+    std::vector<std::string> out = corpus::SplitLines(r.out);
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < p.components.size(); ++k) {
+      Component& c = p.components[k];
+      const std::string mark = c.name + " ";
+      while (at < out.size() && !(out[at].rfind(mark, 0) == 0 && out[at].find(" top ") != std::string::npos)) ++at;
+      ++at;
+      while (at < out.size()) {
+        if (k + 1 < p.components.size() && out[at].rfind(p.components[k + 1].name + " ", 0) == 0 &&
+            out[at].find(" top ") != std::string::npos)
+          break;
+        c.pane.push_back(out[at++]);
+      }
+    }
+    // Every file of the copy as it was, not only the project's.
+    std::set<std::string> seen;
+    for (auto& e : fs::recursive_directory_iterator(run / "work")) {
+      if (!e.is_regular_file()) continue;
+      fs::path rel = fs::relative(e.path(), run / "work");
+      seen.insert(rel.generic_string());
+      std::string module = fs::relative(p.base / rel, o_.corpus).generic_string();
+      Differences d = fs::exists(p.base / rel) ? corpus::CompareIdentical(ReadAll(p.base / rel), ReadAll(e.path()))
+                                               : Differences{{0, "new file", "", ""}};
+      bool component = std::any_of(p.components.begin(), p.components.end(), [&](const Component& c) { return c.rel == rel; });
+      if (component || !d.empty()) Record("open-save-all", p, module, d);
+    }
+    for (auto& e : fs::recursive_directory_iterator(p.base))
+      if (e.is_regular_file() && !seen.count(fs::relative(e.path(), p.base).generic_string()))
+        Record("open-save-all", p, fs::relative(e.path(), o_.corpus).generic_string(), {{0, "file gone", "", ""}});
+    return true;
+  }
+
+  // One Code Maintenance run over the project with the given operations ticked (the first-run
+  // ticks, Indent Code and Comments, taken off first).
+  std::string MaintenanceScript(const std::vector<std::string>& ticks) {
+    std::string s = "menu 1 Add-Ins \"Code Maintenance\"\n"
+                    "set frmCodeMaintenance.cboType Project\n"
+                    "tick frmCodeMaintenance.lvwOptions \"Project Indent Code\"\n"
+                    "tick frmCodeMaintenance.lvwOptions \"Project Comments\"\n";
+    for (const std::string& t : ticks) s += "tick frmCodeMaintenance.lvwOptions \"Project " + t + "\"\n";
+    return s + "click frmCodeMaintenance.cmdOK\nsave\n";
+  }
+
+  void CodeMaintenance(const Project& p, const fs::path& dir) {
+    if (Wanted("numbering") || Wanted("unnumbering")) {
+      fs::path run = Copy(p, dir, "numbering");
+      const std::string script = MaintenanceScript({"Invert LineNumbers"});
+      Run r = Qvide(p, run, script);
+      if (Ended("numbering", p, r)) {
+        std::map<std::string, std::string> numbered;
+        for (const Component& c : p.components) {
+          numbered[c.id] = File(run, c);
+          Record("numbering", p, c.id, corpus::CompareNumbered(Original(p, c), numbered[c.id]));
+        }
+        Record("numbering", p, p.id, Errors(r.err));
+        Run r2 = Qvide(p, run, script);
+        if (Ended("unnumbering", p, r2)) {
+          for (const Component& c : p.components)
+            Record("unnumbering", p, c.id, corpus::CompareIdentical(Original(p, c), File(run, c)));
+          Record("unnumbering", p, p.id, Errors(r2.err));
+        }
+      }
+    }
+    struct Pass {
+      const char* command;
+      std::vector<std::string> ticks;
+      Differences (*compare)(const std::string&, const std::string&);
+    };
+    const Pass passes[] = {
+        {"indenting", {"Indent Code"}, corpus::CompareIndented},
+        {"remove-comments", {"Remove All Comments"}, corpus::CompareWithoutComments},
+    };
+    for (const Pass& pass : passes) {
+      if (!Wanted(pass.command)) continue;
+      fs::path run = Copy(p, dir, pass.command);
+      Run r = Qvide(p, run, MaintenanceScript(pass.ticks));
+      if (!Ended(pass.command, p, r)) continue;
+      for (const Component& c : p.components) Record(pass.command, p, c.id, pass.compare(Original(p, c), File(run, c)));
+      Record(pass.command, p, p.id, Errors(r.err));
+    }
+    // Sorting, module by module: the module target stored as the user's choice.
+    if (Wanted("sort-procedures"))
+      PerModule(p, dir, "sort-procedures",
+                {{"CMDT99", "1"}, {"CMMIC104", "False"}, {"CMMFC100", "False"}, {"CMMSP103", "True"}},
+                [](const Component& c) {
+                  return "code " + c.name + "\nmenu 1 Add-Ins \"Code Maintenance\"\nclick frmCodeMaintenance.cmdOK\n";
+                },
+                corpus::CompareProceduresSorted);
+  }
+
+  // The procedures of a code window: (title's first line, title's last line, End's first line,
+  // End's last line), 1-based, last procedure first, so that a command's added or removed lines
+  // never move the procedures still to do.
+  struct Range {
+    int titleFirst, titleLast, endFirst, endLast;
+  };
+  static std::vector<Range> Procedures(const Component& c) {
+    std::string text;
+    for (const std::string& l : c.pane) text += l + "\n";
+    corpus::Module m = corpus::Parse(text, true);
+    std::vector<Range> out;
+    for (auto it = m.procedures.rbegin(); it != m.procedures.rend(); ++it) {
+      const auto& t = m.logical[static_cast<std::size_t>(it->title)];
+      const auto& e = m.logical[static_cast<std::size_t>(it->end)];
+      out.push_back({t.first + 1, t.last + 1, e.first + 1, e.last + 1});
+    }
+    return out;
+  }
+
+  void Recoder(const Project& p, const fs::path& dir) {
+    auto menu = [](const std::string& caption) { return "menu 1 Add-Ins \"" + caption + "\"\n"; };
+    auto line = [](int l) { return "select " + std::to_string(l) + " 1\n"; };
+    auto lines = [](int a, int b) { return "select " + std::to_string(a) + " 1 " + std::to_string(b) + " 1\n"; };
+    struct Pass {
+      const char* command;
+      std::function<std::string(const Range&)> edit;
+      Differences (*compare)(const std::string&, const std::string&);
+    };
+    const Pass passes[] = {
+        {"move-declarations",
+         [&](const Range& r) { return line(r.titleLast < r.endFirst ? r.titleLast + 1 : r.titleFirst) + menu("Move Declarations"); },
+         corpus::CompareDeclarationsMoved},
+        {"sort-lines",
+         [&](const Range& r) {
+           return r.endFirst - 1 > r.titleLast + 1 ? lines(r.titleLast + 1, r.endFirst - 1) + menu("Sort Lines")
+                                                    : std::string();
+         },
+         corpus::CompareLinesSorted},
+        {"comment-uncomment",
+         [&](const Range& r) {
+           return lines(r.titleFirst, r.endLast) + menu("Comment Block") + lines(r.titleFirst, r.endLast) +
+                  menu("Uncomment Block");
+         },
+         corpus::CompareIdentical},
+    };
+    for (const Pass& pass : passes) {
+      if (!Wanted(pass.command)) continue;
+      PerModule(p, dir, pass.command, {},
+                [&](const Component& c) {
+                  std::string edits;
+                  for (const Range& r : Procedures(c)) edits += pass.edit(r);
+                  return edits.empty() ? edits : "code " + c.name + "\n" + edits;
+                },
+                pass.compare);
+    }
+  }
+
+  // The Auto Coder twice over every module. A failed run is run again module by module, as above.
+  void AutoCoder(const Project& p, const fs::path& dir) {
+    const std::string command = "auto-coder";
+    if (!Wanted(command)) return;
+    std::vector<const Component*> todo;
+    for (const Component& c : p.components) {
+      auto hang = hangs_[command].find(c.id);
+      if (hang != hangs_[command].end()) Record(command, p, c.id, hang->second);
+      else todo.push_back(&c);
+    }
+    Run failed;
+    if (AutoCoderTwice(p, dir, todo, command, failed)) return;
+    for (std::size_t i = 0; i < todo.size(); ++i) {
+      if (AutoCoderTwice(p, dir, {todo[i]}, command + "-" + std::to_string(i), failed)) continue;
+      Differences d{Failure(failed)};
+      if (failed.timedOut) hangs_[command][todo[i]->id] = d;
+      Record(command, p, todo[i]->id, d);
+    }
+  }
+
+  // Runs the Auto Coder (handlers and headers, headers refreshed) twice over the modules and
+  // checks them; false, with the failed run, when a run did not end well.
+  bool AutoCoderTwice(const Project& p, const fs::path& dir, const std::vector<const Component*>& modules,
+                      const std::string& name, Run& failed) {
+    const std::string command = "auto-coder";
+    std::string script, options = "click frmAutoCoder.mnuFileAutoCoder\n"
+                                  "set frmAutoCoderOptions.chkUpdateHeaders 1\n"
+                                  "click frmAutoCoderOptions.cmdOK\n";
+    for (const Component* c : modules) {
+      script += "code " + c->name + "\nmenu 1 Add-Ins \"A&uto Coder\"\n" + options +
+                "set frmAutoCoder.chkErrorHandlers 1\nset frmAutoCoder.chkProcedureHeaders 1\n"
+                "click frmAutoCoder.cmdCreate\n";
+      options.clear();
+    }
+    script += "save\n";
+    fs::path run = Copy(p, dir, name);
+    Run first = Qvide(p, run, script);
+    std::map<std::string, std::string> once;
+    for (const Component* c : modules) once[c->id] = File(run, *c);
+    Run second = first.status == 0 && !first.timedOut ? Qvide(p, run, script) : first;
+    if (second.status != 0 || second.timedOut) {
+      failed = second;
+      return false;
+    }
+    // Each module's part of a transcript: from its window's showing to the next one's.
+    // What comes before the first window counts against the project.
+    auto parts = [&](const std::string& transcript) {
+      std::vector<std::string> out(modules.size());
+      std::string outside;
+      long k = -1;
+      for (const std::string& l : corpus::SplitLines(transcript)) {
+        if (l == "show frmAutoCoder") ++k;
+        if (k >= 0 && k < static_cast<long>(out.size())) out[static_cast<std::size_t>(k)] += l + "\n";
+        else outside += l + "\n";
+      }
+      Record(command, p, p.id, Errors(outside));
+      return out;
+    };
+    std::vector<std::string> t1 = parts(first.err), t2 = parts(second.err);
+    for (std::size_t k = 0; k < modules.size(); ++k) {
+      const Component& c = *modules[k];
+      const std::string original = Original(p, c), twice = File(run, c);
+      Differences d = corpus::CompareGenerated(original, once[c.id]);
+      for (auto& x : corpus::CompareHeadersRefreshed(once[c.id], twice)) d.push_back(x);
+      for (auto& x : corpus::CompareGenerated(original, twice)) d.push_back(x);
+      for (auto& x : Errors(t1[k])) d.push_back(x);
+      for (auto& x : Errors(t2[k])) d.push_back(x);
+      Record(command, p, c.id, d);
+    }
+    return true;
+  }
+
+  Options o_;
+  fs::path registry_;
+  std::map<std::string, std::map<std::string, Differences>> hangs_;  // command -> module -> report
+};
+
+// Known failures: "COMMAND MODULE-OR-PROJECT-OR-* REASON", one a line, `#` comments.
+struct Known {
+  std::string command, target, reason;
+};
+
+std::vector<Known> ReadKnown(const fs::path& file) {
+  std::vector<Known> out;
+  if (file.empty()) return out;
+  for (const std::string& raw : corpus::SplitLines(ReadAll(file))) {
+    std::string line = Trim(raw);
+    if (line.empty() || line[0] == '#') continue;
+    std::stringstream s(line);
+    Known k;
+    s >> k.command >> k.target;
+    std::getline(s, k.reason);
+    k.reason = Trim(k.reason);
+    out.push_back(k);
+  }
+  return out;
+}
+
+const Known* FindKnown(const std::vector<Known>& known, const std::string& command, const std::string& module,
+                       const std::string& project) {
+  for (const Known& k : known)
+    if (k.command == command && (k.target == "*" || k.target == module || k.target == project)) return &k;
+  return nullptr;
+}
+
+std::string Show(const std::string& line) {
+  std::string s = line.size() > 200 ? line.substr(0, 200) + "..." : line;
+  return "|" + s + "|";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--known" && i + 1 < argc) o.known = argv[++i];
+    else if (a == "--timeout" && i + 1 < argc) o.timeout = std::atoi(argv[++i]);
+    else if (a == "--all") o.all = true;
+    else if (a == "--keep") o.keep = true;
+    else if (a == "--only" && i + 1 < argc) {
+      std::stringstream s(argv[++i]);
+      for (std::string c; std::getline(s, c, ',');) o.only.insert(c);
+    } else if (!a.empty() && a[0] != '-' && o.corpus.empty()) o.corpus = a;
+    else {
+      std::cerr << "usage: qv_corpus_check [--known FILE] [--only CMD,CMD] [--timeout SECONDS] [--all] [--keep] FOLDER\n"
+                   "commands:";
+      for (const auto& c : kCommands) std::cerr << " " << c;
+      std::cerr << "\n";
+      return 2;
+    }
+  }
+  if (o.corpus.empty() || !fs::is_directory(o.corpus)) {
+    std::cerr << "qv_corpus_check: no folder of projects given (" << o.corpus << ")\n";
+    return 2;
+  }
+  for (const std::string& c : o.only)
+    if (std::find(kCommands.begin(), kCommands.end(), c) == kCommands.end()) {
+      std::cerr << "qv_corpus_check: unknown command " << c << "\n";
+      return 2;
+    }
+  o.corpus = fs::canonical(o.corpus);
+  const std::vector<Known> known = ReadKnown(o.known);
+  o.work = fs::temp_directory_path() / ("qv-corpus-" + std::to_string(::getpid()));
+  fs::create_directories(o.work);
+
+  std::vector<fs::path> files;
+  for (auto& e : fs::recursive_directory_iterator(o.corpus))
+    if (e.is_regular_file() && Lower(e.path().extension().string()) == ".vbp") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::string> notes;
+  Checker checker(o);
+  std::size_t lines = 0;
+  std::set<std::string> counted;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    Project p = ReadProject(o.corpus, files[i], notes);
+    for (const auto& c : p.components)
+      if (counted.insert(c.id).second) lines += corpus::SplitLines(ReadAll(p.base / c.rel)).size();
+    std::cerr << "[" << i + 1 << "/" << files.size() << "] " << p.id << " (" << p.components.size() << " modules)\n";
+    checker.CheckProject(p, static_cast<int>(i));
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  bool failed = false;
+  std::cout << "Corpus check of " << o.corpus.string() << ": " << files.size() << " projects, " << counted.size()
+            << " modules, " << lines << " lines, " << static_cast<long>(seconds + 0.5) << " s\n";
+  for (const std::string& n : notes) std::cout << "  note: " << n << "\n";
+  std::set<const Known*> used;
+  for (const std::string& command : kCommands) {
+    if (!o.only.empty() && !o.only.count(command)) continue;
+    const auto& outcome = checker.outcomes[command];
+    std::size_t unknown = 0, knownWrong = 0;
+    for (const auto& [module, d] : outcome.wrong) {
+      const Known* k = FindKnown(known, command, module, outcome.project.at(module));
+      if (k) {
+        ++knownWrong;
+        used.insert(k);
+      } else {
+        ++unknown;
+      }
+    }
+    std::cout << command << ": " << outcome.checked.size() << " modules checked, " << outcome.wrong.size()
+              << " wrong";
+    if (knownWrong) std::cout << " (" << knownWrong << " known)";
+    std::cout << (unknown ? "  FAILED" : "") << "\n";
+    if (unknown) failed = true;
+    int shown = 0;
+    for (const auto& [module, d] : outcome.wrong) {
+      const Known* k = FindKnown(known, command, module, outcome.project.at(module));
+      if (!o.all && ++shown > 5) {
+        std::cout << "  ... and " << outcome.wrong.size() - 5 << " more modules (--all lists them)\n";
+        break;
+      }
+      std::cout << "  " << module << (k ? "  [known: " + k->reason + "]" : "") << "  (" << d.size()
+                << " differences, in " << outcome.project.at(module) << ")\n";
+      for (std::size_t i = 0; i < d.size() && (o.all || i < 3); ++i) {
+        std::cout << "    " << (d[i].line ? "line " + std::to_string(d[i].line) + ": " : "") << d[i].what << "\n";
+        if (!d[i].before.empty()) std::cout << "      before: " << Show(d[i].before) << "\n";
+        if (!d[i].after.empty()) std::cout << "      after:  " << Show(d[i].after) << "\n";
+      }
+    }
+  }
+  for (const Known& k : known)
+    if (!used.count(&k) && (o.only.empty() || o.only.count(k.command)))
+      std::cout << "known failure no longer seen, remove it from the list: " << k.command << " " << k.target << "\n";
+  if (!o.keep) {
+    std::error_code ec;
+    fs::remove_all(o.work, ec);
+  } else {
+    std::cout << "runs kept in " << o.work.string() << "\n";
+  }
+  return failed ? 1 : 0;
+}

@@ -1,0 +1,338 @@
+#include "VbCode.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+namespace corpus {
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+// Letters, digits and `_`, and every byte of the code page's upper half (its letters among them).
+bool IsNameChar(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return std::isalnum(u) || c == '_' || u >= 0x80;
+}
+bool IsNameStart(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return std::isalpha(u) || u >= 0x80;
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string TrimLeft(const std::string& s) {
+  std::size_t at = 0;
+  while (at < s.size() && IsSpace(s[at])) ++at;
+  return s.substr(at);
+}
+
+bool StartsWithNoCase(const std::string& s, const std::string& prefix) {
+  return s.size() >= prefix.size() && Upper(s.substr(0, prefix.size())) == prefix;
+}
+
+bool IsWord(const Token& t, const char* upper) { return t.kind == Token::Word && Upper(t.text) == upper; }
+
+// Words that may stand before a `:` as a statement of their own, never as a label.
+const std::set<std::string> kNotLabels = {"ELSE", "END",  "LOOP",   "NEXT",      "WEND",  "DO",   "RESUME",
+                                          "STOP", "BEEP", "RETURN", "RANDOMIZE", "CLOSE", "RESET", "REM"};
+
+// The physical lines of the header a module's file carries before its code.
+int HeaderLines(const std::vector<std::string>& lines) {
+  int i = 0;
+  const int n = static_cast<int>(lines.size());
+  if (n > 0 && StartsWithNoCase(lines[0], "VERSION ")) {
+    i = 1;
+    int depth = 0;
+    for (; i < n; ++i) {
+      std::string t = Upper(TrimLeft(lines[i]));
+      if (t.rfind("BEGINPROPERTY", 0) == 0 || t == "BEGIN" || t.rfind("BEGIN ", 0) == 0) {
+        ++depth;
+      } else if (t.rfind("ENDPROPERTY", 0) == 0 || t == "END") {
+        --depth;
+      } else if (depth == 0 && t.rfind("OBJECT", 0) != 0) {
+        break;
+      }
+    }
+  }
+  while (i < n && StartsWithNoCase(lines[i], "ATTRIBUTE ")) ++i;
+  return i;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    at = end + 1;
+  }
+  return lines;
+}
+
+bool Continues(const std::string& line) {
+  std::size_t end = line.size();
+  while (end > 0 && IsSpace(line[end - 1])) --end;
+  return end >= 2 && line[end - 1] == '_' && IsSpace(line[end - 2]);
+}
+
+std::vector<Token> Tokenize(const std::string& text) {
+  std::vector<Token> tokens;
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  auto statementStart = [&] {
+    if (tokens.empty() || tokens.back().kind == Token::Colon) return true;
+    // a line number in front of the statement
+    return tokens.size() == 1 && tokens[0].kind == Token::Number;
+  };
+  while (i < n) {
+    char c = text[i];
+    if (IsSpace(c)) {
+      ++i;
+      continue;
+    }
+    if (c == '\'') {
+      tokens.push_back({Token::Comment, text.substr(i)});
+      break;
+    }
+    if (c == '"') {
+      std::size_t j = i + 1;
+      while (j < n) {
+        if (text[j] == '"') {
+          if (j + 1 < n && text[j + 1] == '"') {
+            j += 2;
+            continue;
+          }
+          ++j;
+          break;
+        }
+        ++j;
+      }
+      if (j > n) j = n;
+      tokens.push_back({Token::String, text.substr(i, j - i)});
+      i = j;
+      continue;
+    }
+    if (IsNameStart(c) || (c == '[')) {
+      std::size_t j = i;
+      if (c == '[') {
+        j = text.find(']', i);
+        j = j == std::string::npos ? n : j + 1;
+      } else {
+        while (j < n && IsNameChar(text[j])) ++j;
+        // a type character directly after the name
+        if (j < n && std::string("$%&!#@").find(text[j]) != std::string::npos && (j + 1 >= n || !IsNameChar(text[j + 1])))
+          ++j;
+      }
+      std::string word = text.substr(i, j - i);
+      if (Upper(word) == "REM" && statementStart()) {
+        tokens.push_back({Token::Comment, text.substr(i)});
+        break;
+      }
+      tokens.push_back({Token::Word, word});
+      i = j;
+      continue;
+    }
+    if (std::isdigit(static_cast<unsigned char>(c)) ||
+        (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(text[i + 1]))) ||
+        (c == '&' && i + 1 < n && (text[i + 1] == 'H' || text[i + 1] == 'h' || text[i + 1] == 'O' || text[i + 1] == 'o') &&
+         i + 2 < n && std::isxdigit(static_cast<unsigned char>(text[i + 2])))) {
+      std::size_t j = i;
+      if (c == '&') {
+        j += 2;
+        while (j < n && std::isxdigit(static_cast<unsigned char>(text[j]))) ++j;
+      } else {
+        while (j < n && (std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == '.')) ++j;
+        if (j < n && (text[j] == 'E' || text[j] == 'e' || text[j] == 'D' || text[j] == 'd') && j + 1 < n &&
+            (std::isdigit(static_cast<unsigned char>(text[j + 1])) || text[j + 1] == '-' || text[j + 1] == '+')) {
+          j += 2;
+          while (j < n && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+        }
+      }
+      if (j < n && std::string("%&!#@^").find(text[j]) != std::string::npos) ++j;
+      tokens.push_back({Token::Number, text.substr(i, j - i)});
+      i = j;
+      continue;
+    }
+    if (c == ':') {
+      if (i + 1 < n && text[i + 1] == '=') {
+        tokens.push_back({Token::Punct, ":="});
+        i += 2;
+      } else {
+        tokens.push_back({Token::Colon, ":"});
+        ++i;
+      }
+      continue;
+    }
+    tokens.push_back({Token::Punct, std::string(1, c)});
+    ++i;
+  }
+  return tokens;
+}
+
+std::string Join(const std::vector<Token>& tokens, bool upper) {
+  std::string out;
+  for (const Token& t : tokens) {
+    if (!out.empty()) out += ' ';
+    out += upper && t.kind == Token::Word ? Upper(t.text) : t.text;
+  }
+  return out;
+}
+
+bool IsDeclaration(const std::vector<Token>& s) {
+  return !s.empty() && (IsWord(s[0], "DIM") || IsWord(s[0], "STATIC") || IsWord(s[0], "CONST"));
+}
+
+std::vector<std::string> Declarators(const std::vector<Token>& s) {
+  std::vector<std::string> out;
+  if (!IsDeclaration(s)) return out;
+  const std::string keyword = Upper(s[0].text);
+  std::vector<Token> part;
+  int depth = 0;
+  auto flush = [&] {
+    out.push_back(keyword + " " + Join(part));
+    part.clear();
+  };
+  for (std::size_t i = 1; i < s.size(); ++i) {
+    if (s[i].kind == Token::Punct && s[i].text == "(") ++depth;
+    if (s[i].kind == Token::Punct && s[i].text == ")") --depth;
+    if (depth == 0 && s[i].kind == Token::Punct && s[i].text == ",") {
+      flush();
+      continue;
+    }
+    part.push_back(s[i]);
+  }
+  flush();
+  return out;
+}
+
+std::vector<std::string> DeclaredNames(const std::vector<Token>& s) {
+  std::vector<std::string> names;
+  for (const std::string& d : Declarators(s)) {
+    std::vector<Token> t = Tokenize(d);
+    std::size_t at = 1;
+    if (at < t.size() && IsWord(t[at], "WITHEVENTS")) ++at;
+    if (at < t.size()) names.push_back(Upper(t[at].text));
+  }
+  return names;
+}
+
+Module Parse(const std::string& text, bool fromPane) {
+  Module m;
+  m.lines = SplitLines(text);
+  m.header = fromPane ? 0 : HeaderLines(m.lines);
+  const int n = static_cast<int>(m.lines.size());
+  std::vector<std::pair<std::string, int>> branches;  // the open #If blocks: text and branch number
+  auto context = [&](std::size_t depth) {
+    std::string c;
+    for (std::size_t i = 0; i < depth && i < branches.size(); ++i)
+      c += branches[i].first + "|" + std::to_string(branches[i].second) + ";";
+    return c;
+  };
+  int current = -1;
+  for (int i = m.header; i < n; ++i) {
+    LogicalLine l;
+    l.first = i;
+    std::string joined;
+    while (Continues(m.lines[i]) && i + 1 < n) {
+      std::string part = m.lines[i];
+      while (!part.empty() && IsSpace(part.back())) part.pop_back();
+      part.pop_back();
+      joined += part + " ";
+      ++i;
+    }
+    joined += m.lines[i];
+    l.last = i;
+    l.tokens = Tokenize(joined);
+    std::vector<Token> code = l.tokens;
+    if (!code.empty() && code.back().kind == Token::Comment) {
+      l.comment = true;
+      code.pop_back();
+    }
+    l.directive = !code.empty() && code[0].kind == Token::Punct && code[0].text == "#";
+    l.context = context(branches.size());
+    if (l.directive && code.size() >= 2) {
+      const std::string word = Upper(code[1].text);
+      if (word == "IF") {
+        branches.push_back({Join(code), 0});
+      } else if ((word == "ELSEIF" || word == "ELSE") && !branches.empty()) {
+        ++branches.back().second;
+        l.context = context(branches.size() - 1);
+      } else if (word == "END" && !branches.empty()) {
+        branches.pop_back();
+        l.context = context(branches.size());
+      }
+    }
+    std::size_t at = 0;
+    if (!l.directive && !code.empty()) {
+      if (code[0].kind == Token::Number &&
+          std::all_of(code[0].text.begin(), code[0].text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+        l.label = code[0].text;
+        at = 1;
+        if (at < code.size() && code[at].kind == Token::Colon) ++at;
+      } else if (code[0].kind == Token::Word && code.size() > 1 && code[1].kind == Token::Colon &&
+                 !kNotLabels.count(Upper(code[0].text))) {
+        l.label = code[0].text;
+        at = 2;
+      }
+    }
+    std::vector<Token> statement;
+    for (; at <= code.size(); ++at) {
+      if (at == code.size() || code[at].kind == Token::Colon) {
+        if (!statement.empty()) l.statements.push_back(statement);
+        statement.clear();
+      } else {
+        statement.push_back(code[at]);
+      }
+    }
+    const int index = static_cast<int>(m.logical.size());
+    if (!l.directive && !l.statements.empty()) {
+      const std::vector<Token>& s = l.statements[0];
+      std::size_t k = 0;
+      if (k < s.size() && (IsWord(s[k], "PUBLIC") || IsWord(s[k], "PRIVATE") || IsWord(s[k], "FRIEND"))) ++k;
+      if (k < s.size() && IsWord(s[k], "STATIC")) ++k;
+      Procedure p;
+      if (k + 1 < s.size() && (IsWord(s[k], "SUB") || IsWord(s[k], "FUNCTION")) && s[k + 1].kind == Token::Word) {
+        p.kind = IsWord(s[k], "SUB") ? "Sub" : "Function";
+        p.name = s[k + 1].text;
+      } else if (k + 2 < s.size() && IsWord(s[k], "PROPERTY") &&
+                 (IsWord(s[k + 1], "GET") || IsWord(s[k + 1], "LET") || IsWord(s[k + 1], "SET")) &&
+                 s[k + 2].kind == Token::Word) {
+        p.kind = "Property " + std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(s[k + 1].text[0])))) +
+                 "et";
+        p.name = s[k + 2].text;
+      }
+      if (!p.kind.empty()) {
+        if (current == -1) {
+          p.title = p.end = index;
+          p.context = l.context;
+          m.procedures.push_back(p);
+          current = static_cast<int>(m.procedures.size()) - 1;
+        } else {
+          m.procedures[static_cast<std::size_t>(current)].alternativeTitles = true;
+        }
+      }
+      for (const auto& st : l.statements)
+        if (current != -1 && st.size() == 2 && IsWord(st[0], "END") &&
+            (IsWord(st[1], "SUB") || IsWord(st[1], "FUNCTION") || IsWord(st[1], "PROPERTY"))) {
+          m.procedures[static_cast<std::size_t>(current)].end = index;
+          current = -1;
+          break;
+        }
+    }
+    m.logical.push_back(l);
+  }
+  m.owner.assign(m.logical.size(), -1);
+  for (std::size_t p = 0; p < m.procedures.size(); ++p)
+    for (int i = m.procedures[p].title; i <= m.procedures[p].end; ++i) m.owner[static_cast<std::size_t>(i)] = static_cast<int>(p);
+  return m;
+}
+
+}  // namespace corpus

@@ -152,7 +152,9 @@ std::shared_ptr<VBProject> VBProjects::Add(vbext_ProjectType type) {
   return project;
 }
 
-void VBProjects::Remove(const std::shared_ptr<VBProject>& project) {
+void VBProjects::Remove(const std::shared_ptr<VBProject>& removed) {
+  // The caller's pointer may be the list's own entry, gone once it is erased.
+  const std::shared_ptr<VBProject> project = removed;
   auto it = std::find(items_.begin(), items_.end(), project);
   if (it == items_.end()) vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
   vbe_->events_.VBProjectsEvents().ItemRemoved.Raise(project);

@@ -69,7 +69,7 @@ TEST_F(SearchWindow, TheHistoryKeepsTheStoredSpellingAndOutlivesTheWindow) {
   ASSERT_EQ(w.cboFindWhat.ListCount(), 2);
 
   w.cmdClose.UserClick();
-  EXPECT_FALSE(w.Loaded());
+  EXPECT_EQ(vb::Forms().Find("frmSearch"), nullptr);  // unloaded, and freed: w is gone
   EXPECT_EQ(gstrSearchHistory, "Total\rcurSum\r");
   frmSearch& again = Window(module);
   EXPECT_EQ(again.cboFindWhat.List(0), "Total");
@@ -136,7 +136,7 @@ TEST_F(SearchWindow, TheGridTellsTheRowJumpsToItsLineAndTakesMarksAndDeletes) {
   w.cmdCodeClose.UserClick();
   vbe.ActiveCodePane()->GetSelection(sl, sc, el, ec);
   EXPECT_EQ(sl, 12);
-  EXPECT_FALSE(w.Loaded());
+  EXPECT_EQ(vb::Forms().Find("frmSearch"), nullptr);  // unloaded, and freed: w is gone
 }
 
 TEST_F(SearchWindow, AJumpToAModuleThatIsGoneIsReported) {
@@ -171,7 +171,7 @@ TEST_F(SearchWindow, EnterSearchesEscClosesAndTheWindowKeepsItsMinimumSize) {
   EXPECT_EQ(transcript.back(), "help " + vb::App().Path() + "\\Qorvanette.chm::Contents\\Search.html");
 
   vb::automation::Keys("frmSearch.txtFind", "{ESC}");
-  EXPECT_FALSE(w.Loaded());
+  EXPECT_EQ(vb::Forms().Find("frmSearch"), nullptr);  // unloaded, and freed: w is gone
 }
 
 TEST_F(SearchWindow, TheOptionsDialogSetsTheWindowBackToTheSavedDefaults) {

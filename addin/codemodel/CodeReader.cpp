@@ -128,4 +128,24 @@ const ProcedureLines* CodeReading::ProcedureAt(long line) const {
   return line <= it->last ? &*it : nullptr;
 }
 
+std::vector<std::pair<long, long>> CodeReading::LinesOf(std::string_view name, vbide::vbext_ProcKind kind) const {
+  std::vector<std::pair<long, long>> spans;
+  for (const ProcedureLines& p : procs_) {
+    if (p.kind != kind || !vb::IEquals(p.name, name)) continue;
+    if (!spans.empty() && spans.back().second + 1 == p.start)
+      spans.back().second = p.last;
+    else
+      spans.emplace_back(p.start, p.last);
+  }
+  // Inner blocks close first: a span that takes an inner #End If may then reach an outer one.
+  std::vector<const DirectiveBlock*> closing;
+  for (const DirectiveBlock& block : blocks_)
+    if (block.endLine != 0) closing.push_back(&block);
+  std::sort(closing.begin(), closing.end(), [](auto* a, auto* b) { return a->endLine < b->endLine; });
+  for (const DirectiveBlock* block : closing)
+    for (auto& [first, last] : spans)
+      if (first <= block->ifLine && last + 1 == block->endLine) last = block->endLine;
+  return spans;
+}
+
 }  // namespace qv

@@ -145,7 +145,27 @@ std::vector<std::pair<long, long>> CodeReading::LinesOf(std::string_view name, v
   for (const DirectiveBlock* block : closing)
     for (auto& [first, last] : spans)
       if (first <= block->ifLine && last + 1 == block->endLine) last = block->endLine;
-  return spans;
+  // The directives of a block that also holds other code stay where they are: they frame it.
+  const long moduleEnd = static_cast<long>(lines_.size());
+  std::vector<long> kept;
+  for (const DirectiveBlock& block : blocks_) {
+    const long end = block.endLine != 0 ? block.endLine : moduleEnd;
+    if (std::any_of(spans.begin(), spans.end(), [&](auto s) { return s.first <= block.ifLine && end <= s.second; }))
+      continue;
+    kept.push_back(block.ifLine);
+    kept.insert(kept.end(), block.branchLines.begin(), block.branchLines.end());
+    if (block.endLine != 0) kept.push_back(block.endLine);
+  }
+  std::sort(kept.begin(), kept.end());
+  std::vector<std::pair<long, long>> parts;
+  for (auto [first, last] : spans) {
+    for (auto at = std::lower_bound(kept.begin(), kept.end(), first); at != kept.end() && *at <= last; ++at) {
+      if (*at > first) parts.emplace_back(first, *at - 1);
+      first = *at + 1;
+    }
+    if (first <= last) parts.emplace_back(first, last);
+  }
+  return parts;
 }
 
 }  // namespace qv

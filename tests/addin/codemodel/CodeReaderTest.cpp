@@ -135,6 +135,11 @@ TEST_F(CodeReaderTest, TheLinesOfAProcedureDefinedTwiceTakeTheDirectivesAroundTh
                     "End Sub"});        // 17
   const CodeReading read(*cm);
   EXPECT_EQ(read.LinesOf("P", vbide::vbext_pk_Proc), (std::vector<std::pair<long, long>>{{2, 9}, {12, 15}}));
+  // A block that holds another procedure too keeps its directives, the last range's #End If too.
+  auto shared = Module({"Option Explicit", "#If A Then", "Sub P()", "End Sub", "Sub Q()", "End Sub", "#Else",
+                        "Sub P(): End Sub", "#End If"});
+  EXPECT_EQ(CodeReading(*shared).LinesOf("P", vbide::vbext_pk_Proc),
+            (std::vector<std::pair<long, long>>{{3, 4}, {8, 8}}));
 }
 
 }  // namespace

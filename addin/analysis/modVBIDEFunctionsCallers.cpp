@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "analysis/CallerStatements.h"
 #include "analysis/frmCancelSearch.h"
+#include "codemodel/CodeReader.h"
 #include "analysis/frmReport.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modDeclarations.h"
@@ -14,6 +16,7 @@
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Strings.h"
+#include "vbrt/Text.h"
 
 namespace qv {
 
@@ -118,13 +121,63 @@ struct ScanArguments {
   const std::string& TargetProject;
 };
 
+// The object is a variable the hit's procedure or module declares with a type other than the
+// target's class (a user-defined type, another class): its member of that name is no call.
+bool DeclaredAsAnotherType(CallerStatements& statements, long line, const std::string& object,
+                           const std::string& className) {
+  const std::string name = vb::UCase(object.substr(0, object.find('(')));
+  const DeclaredNames& locals = statements.ProcedureNames(line);
+  auto found = locals.find(name);
+  if (found == locals.end()) {
+    const DeclaredNames& module = statements.ModuleNames();
+    found = module.find(name);
+    if (found == module.end()) return false;
+  }
+  const std::string& type = found->second;
+  const std::string last = type.substr(type.rfind('.') == std::string::npos ? 0 : type.rfind('.') + 1);
+  return !type.empty() && !vb::IEquals(last, className) && !vb::IEquals(type, "Object") &&
+         !vb::IEquals(type, "Variant");
+}
+
+// The variable in front of the period before the hit at (line, column): the word before it, an
+// array element's parentheses passed over, or the object of the With block when the period opens
+// the expression.
+std::string ObjectBeforeDot(vbide::CodeModule& cm, long line, long column) {
+  const std::string& text = cm.Line(line);
+  std::size_t end = static_cast<std::size_t>(column - 2);
+  if (end > 0 && text[end - 1] == ')') {
+    int depth = 0;
+    while (end > 0) {
+      const char c = text[--end];
+      if (c == ')') ++depth;
+      if (c == '(' && --depth == 0) break;
+    }
+  }
+  std::size_t begin = end;
+  while (begin > 0 && vb::IsNameChar(text[begin - 1])) --begin;
+  if (begin < end) return text.substr(begin, end - begin);
+  const std::string with = vb::Trim(FindWithVariable(cm, line));
+  return with.substr(0, std::min(with.find('('), with.find('.')));
+}
+
 // Whether the hit of the name at (line, column) is a call of the target.
-bool IsCaller(vbide::CodeModule& cm, long line, long column, const ScanArguments& a) {
+bool IsCaller(vbide::CodeModule& cm, long line, long column, const ScanArguments& a,
+              CallerStatements& statements) {
   vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
   // The procedure's own lines, whether the name is written plain or qualified ("modA.Go").
   if (cm.ProcOfLine(line, kind) == LastWord(a.Find)) return false;
   const std::string clean = Remove_LineNumber_From_Line(cm.Line(line));
-  if (!Holds(RemoveComments(clean, false), a.Find) || Is_Dim_Line(clean)) return false;
+  if (!Holds(std::string_view(clean).substr(0, CommentStart(clean)), a.Find) || Is_Dim_Line(clean)) return false;
+  // A declaration of the name (a Type member, a parameter, a variable, a constant) calls nothing,
+  // and the text after Rem is a comment.
+  if (statements.IsDeclarationOrComment(line, column)) return false;
+  // Inside a procedure that declares the name as a parameter or local, the plain name is that.
+  const std::string& physical = cm.Line(line);
+  const bool throughObject = column > 1 && static_cast<std::size_t>(column - 2) < physical.size() &&
+                             physical[static_cast<std::size_t>(column - 2)] == '.';
+  if (!throughObject && a.Find.find('.') == std::string::npos &&
+      statements.ProcedureNames(line).count(vb::UCase(a.Find)) > 0)
+    return false;
 
   std::string object;
   std::shared_ptr<colDeclarations> declarations;
@@ -141,6 +194,11 @@ bool IsCaller(vbide::CodeModule& cm, long line, long column, const ScanArguments
   } else {
     caller = true;
   }
+  // In the target's own module a member of a variable of another type (a field of a user-defined
+  // type, also through With) has the name only.
+  if (caller && throughObject && a.ObjectType && componentName == a.ModuleName &&
+      DeclaredAsAnotherType(statements, line, ObjectBeforeDot(cm, line, column), a.ModuleName))
+    return false;
   return caller && SeparatorsAllowCall(clean, a.Find, a.ObjectType, column);
 }
 
@@ -218,10 +276,11 @@ bool FindCallers(vbide::VBProject& objProject, vbide::CodeModule& objCodeModule,
   const bool completed = vb::Guard(kModule, "FindCallers", false, [&] {
     const ScanArguments args{strFind, blnObjectType, strModuleName, blnPlainCallRule, colModuleDeclarations,
                              targetProject};
+    CallerStatements statements(objCodeModule);
     // One hit: true when the scan ends with it (the first caller when not reporting).
     auto hit = [&](long line, long column) {
       BringUpCancelWindow();
-      if (!IsCaller(objCodeModule, line, column, args)) return false;
+      if (!IsCaller(objCodeModule, line, column, args, statements)) return false;
       if (!blnReport) {
         result = true;
         return true;

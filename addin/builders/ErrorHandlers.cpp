@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "codemodel/CodeReader.h"
 #include "codemodel/EditKeepingText.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
@@ -24,7 +25,7 @@ namespace qv {
 namespace {
 
 constexpr std::string_view kModule = "modVBIDEFunctions";
-constexpr std::string_view kLabel = "errHandler:";
+constexpr std::string_view kLabel = "errHandler";
 // How far below its title a procedure's end line is looked for.
 constexpr long kEndSearchLines = 1000;
 
@@ -43,6 +44,43 @@ bool StartsWith(std::string_view text, std::string_view prefix) { return text.su
 constexpr std::string_view kOnErrorGoTo = "On Error GoTo ";
 bool IsOnErrorGoTo(std::string_view trimmedLine) {
   return vb::IEquals(trimmedLine.substr(0, kOnErrorGoTo.size()), kOnErrorGoTo);
+}
+
+// An On Error GoTo statement on the line, behind its line number and indentation.
+bool HoldsOnErrorGoTo(std::string_view line) { return IsOnErrorGoTo(vb::Trim(Remove_LineNumber_From_Line(line))); }
+
+// The labels lines first to last define, a continued statement's later lines left out.
+std::vector<std::string> LabelsOf(const std::vector<std::string>& lines) {
+  std::vector<std::string> labels;
+  bool continued = false;
+  for (const std::string& line : lines) {
+    if (!continued)
+      if (const CodeLine read = ReadCodeLine(line); !read.label.empty() && !read.lineNumber)
+        labels.emplace_back(read.label);
+    continued = Is_Continued_Line(line);
+  }
+  return labels;
+}
+
+std::vector<std::string> LinesBetween(vbide::CodeModule& cm, long first, long last) {
+  std::vector<std::string> lines;
+  for (long l = std::max(1L, first); l <= last && l <= cm.CountOfLines(); ++l) lines.push_back(LineAt(cm, l));
+  return lines;
+}
+
+bool Defines(const std::vector<std::string>& labels, std::string_view label) {
+  for (const std::string& defined : labels)
+    if (vb::IEquals(defined, label)) return true;
+  return false;
+}
+
+// The handler's label: "errHandler", or, when the procedure already uses that name for a label of
+// its own, the first "errHandler1", "errHandler2" ... it does not use; a label defined twice in one
+// procedure stops the module from compiling.
+std::string FreeLabel(const std::vector<std::string>& labels) {
+  std::string label(kLabel);
+  for (int n = 1; Defines(labels, label); ++n) label = std::string(kLabel) + std::to_string(n);
+  return label;
 }
 
 // The Err.Source line of the Show and Raise handlers (Show indents it four blanks further).
@@ -90,6 +128,8 @@ std::optional<FoundProcedure> FindProcedureAbove(vbide::CodeModule& cm, long lin
     const bool title = Is_Procedure_Title(text);
     const bool property = !title && properties && Is_Property_Title(text);
     if (!title && !property) continue;
+    // A procedure written on one line has no room for a handler: it stays as it is.
+    if (Is_One_Line_Procedure(cm, l)) return std::nullopt;
     const long definitionEnd = Procedure_Definition_End_Line(cm, l);
     if (Handler_Exists(cm, l)) continue;
     FoundProcedure found{l, definitionEnd, WithoutStaticWord(Find_Procedure_Name(cm, l)), ProcedureKindWord(text),
@@ -103,9 +143,9 @@ std::optional<FoundProcedure> FindProcedureAbove(vbide::CodeModule& cm, long lin
   }
 }
 
-bool HoldsLabel(vbide::CodeModule& cm, long from, long to) {
+bool HoldsHandler(vbide::CodeModule& cm, long from, long to) {
   for (long l = from; l <= to; ++l)
-    if (vb::IEquals(vb::Trim(LineAt(cm, l)), kLabel)) return true;
+    if (HoldsOnErrorGoTo(LineAt(cm, l))) return true;
   return false;
 }
 
@@ -122,8 +162,8 @@ void AddErrorCode(vbide::CodeModule& cm, std::string_view procedureName, long li
       vb::Raise(vb::vbErrInvalidProcedureCall, "",
                 "No end line was found within " + std::to_string(kEndSearchLines) + " lines below the title of " +
                     found->name + "; the procedure is left as it was.");
-    // A second errHandler label would stop the module from compiling.
-    if (kind != Kind::Next && HoldsLabel(cm, found->title, endLine)) return;
+    // A handler below the lines the first test looks at is a handler all the same.
+    if (kind != Kind::Next && HoldsHandler(cm, found->title, endLine)) return;
     switch (kind) {
       case Kind::Show:
         Create_Show_Error_Handler(cm, found->definitionEnd, endLine, found->name, found->kind);
@@ -139,6 +179,11 @@ void AddErrorCode(vbide::CodeModule& cm, std::string_view procedureName, long li
         break;
     }
   });
+}
+
+// The labels a template's text defines.
+std::vector<std::string> TemplateLabels(const std::string& text) {
+  return LabelsOf(vb::Split(vb::Replace(text, vb::vbCrLf, vb::vbCr), vb::vbCr));
 }
 
 std::string ExpandTemplate(std::string text, const vbide::VBComponent& component, std::string_view procedureName,
@@ -200,11 +245,12 @@ void Create_Show_Error_Handler(vbide::CodeModule& cm, long definitionEndLine, lo
                                std::string_view procedureName, std::string_view kind) {
   vb::Rethrow(kModule, "Create_Show_Error_Handler", [&] {
     const std::string& t = gstrTabs;
+    const std::string label = FreeLabel(LabelsOf(LinesBetween(cm, definitionEndLine + 1, endLine - 1)));
     WriteHandler(cm, definitionEndLine, endLine,
-                 {"Exit " + std::string(kind), " ", " errHandler: ", " ", t + "With frmVBError ",
+                 {"Exit " + std::string(kind), " ", " " + label + ": ", " ", t + "With frmVBError ",
                   t + "    " + SourceLine(cm, procedureName), t + "    Set .Error = Err", "     ",
                   t + "    .Show vbModal   ", t + "    Set frmVBError = Nothing   ", t + "End With  ", " "},
-                 true, "On Error Goto errHandler");
+                 true, "On Error Goto " + label);
     if (IsStandardModule(cm)) Ensure_VB_Module_Name_Is_Defined(cm);
   });
 }
@@ -218,10 +264,11 @@ void Create_Raise_Error_Handler(vbide::CodeModule& cm, long definitionEndLine, l
       ++endLine;
     }
     const std::string& t = gstrTabs;
+    const std::string label = FreeLabel(LabelsOf(LinesBetween(cm, definitionEndLine + 1, endLine - 1)));
     WriteHandler(cm, definitionEndLine, endLine,
-                 {"Exit " + std::string(kind), " ", " errHandler: ", " ", t + SourceLine(cm, procedureName), "",
+                 {"Exit " + std::string(kind), " ", " " + label + ": ", " ", t + SourceLine(cm, procedureName), "",
                   t + "Err.Raise Err.Number, Err.Source, Err.Description", " "},
-                 true, "On Error Goto errHandler");
+                 true, "On Error Goto " + label);
   });
 }
 
@@ -234,8 +281,10 @@ void Create_Next_Error_Handler(vbide::CodeModule& cm, long definitionEndLine, lo
 void Create_Blank_Error_Handler(vbide::CodeModule& cm, long definitionEndLine, long endLine, std::string_view,
                                 std::string_view kind) {
   vb::Rethrow(kModule, "Create_Blank_Error_Handler", [&] {
-    WriteHandler(cm, definitionEndLine, endLine, {"Exit " + std::string(kind), " ", " errHandler: ", " ", " ", " ", " "},
-                 true, "On Error Goto errHandler");
+    const std::string label = FreeLabel(LabelsOf(LinesBetween(cm, definitionEndLine + 1, endLine - 1)));
+    WriteHandler(cm, definitionEndLine, endLine,
+                 {"Exit " + std::string(kind), " ", " " + label + ": ", " ", " ", " ", " "}, true,
+                 "On Error Goto " + label);
   });
 }
 
@@ -244,7 +293,8 @@ bool Handler_Exists(vbide::CodeModule& cm, long line) {
     const long last = std::min(line + 18, cm.CountOfLines());
     for (long l = line + 1; l <= last; ++l) {
       const std::string text = LineAt(cm, l);
-      if (IsOnErrorGoTo(vb::Trim(text))) return true;
+      // A line number is no part of the statement.
+      if (HoldsOnErrorGoTo(text)) return true;
       const std::string head = vb::LTrim(Remove_LineNumber_From_Line(vb::Left(text, 12)));
       if (StartsWith(head, "End Sub") || head == "End Property" || head == "End Function") return false;
     }
@@ -297,6 +347,7 @@ bool CreateCustomErrorHandler(vbide::VBComponent& component, vbide::CodePane& pa
       if (m.Name() == procedure && m.Type() == vbide::vbext_mt_Method) member = &m;
     if (!member) return;
     const long bodyLine = cm.ProcBodyLine(procedure, vbide::vbext_pk_Proc);
+    if (Is_One_Line_Procedure(cm, bodyLine)) return;
     const std::string kind = ProcedureKindWord(LineAt(cm, bodyLine));
     if (ReturnCustomError(name).empty()) {
       vb::MsgBox(CustomErrorNotFoundMessage(name), vb::vbExclamation);
@@ -325,16 +376,32 @@ void Create_Custom_Error(vbide::CodeModule& cm, vbide::VBComponent& component, s
     std::string text = CustomErrorTemplate(handlerName);
     if (text == NotFound) return;
     text = ExpandTemplate(text, component, procedureName, userName);
+    // The labels the template brings must be new to the procedure; its own label is chosen so.
+    const std::vector<std::string> own = LabelsOf(LinesBetween(cm, startLine, afterEndLine - 1));
+    std::vector<std::string> brought = TemplateLabels(text);
+    for (const std::string& label : brought)
+      if (Defines(own, label)) {
+        vb::MsgBox("The procedure " + std::string(procedureName) + " already has the label " + label +
+                       " that the error handler '" + std::string(handlerName) + "' adds; it was left as it was.",
+                   vb::vbExclamation);
+        return;
+      }
+    brought.insert(brought.end(), own.begin(), own.end());
+    const std::string label = FreeLabel(brought);
     EditKeepingText(cm, startLine, afterEndLine - startLine, [&](const std::string&) {
       std::string kept = afterEndLine - 1 > startLine ? cm.Lines(startLine, afterEndLine - 1 - startLine) : "";
+      // The end line stays as the person wrote it, a comment behind it included.
+      std::string endLine = LineAt(cm, afterEndLine - 1);
+      if (vb::Trim(Remove_Comments(Remove_LineNumber_From_Line(endLine), false)) != "End " + std::string(kind))
+        endLine = "End " + std::string(kind);
       cm.DeleteLines(startLine, afterEndLine - startLine);
-      cm.InsertLines(startLine, "End " + std::string(kind));
+      cm.InsertLines(startLine, endLine);
       if (kept.empty() || kept.back() != '\n') kept += vb::vbCrLf;
-      for (const std::string& line : {text, std::string(" "), std::string(kLabel), std::string(" "),
+      for (const std::string& line : {text, std::string(" "), label + ":", std::string(" "),
                                       "Exit " + std::string(kind), kept})
         cm.InsertLines(startLine, line);
       const long d = Procedure_Definition_End_Line(cm, cm.ProcBodyLine(procedureName, vbide::vbext_pk_Proc));
-      cm.InsertLines(d + 1, std::string(vb::vbCr) + "On Error Goto errHandler");
+      cm.InsertLines(d + 1, std::string(vb::vbCr) + "On Error Goto " + label);
       if (!vb::Trim(LineAt(cm, d + 3)).empty()) cm.InsertLines(d + 3, "");
     });
     if (component.Type() == vbide::vbext_ct_StdModule) Ensure_VB_Module_Name_Is_Defined(cm);
@@ -357,14 +424,18 @@ void Create_Custom_Error_For_Control_Coder(vbide::CodeModule& cm, vbide::VBCompo
         std::string(controlName) + "_" + std::string(eventName.substr(0, eventName.find('(')));
     text = ExpandTemplate(text, component, procedure, userName);
     const long count = lastLine - firstLine + 1;
+    // The new procedure's label is one neither its lines nor the template define.
+    std::vector<std::string> labels = TemplateLabels(text);
+    for (const std::string& label : LabelsOf(LinesBetween(cm, firstLine, lastLine))) labels.push_back(label);
+    const std::string label = FreeLabel(labels);
     EditKeepingText(cm, firstLine, count, [&](const std::string& original) {
       cm.DeleteLines(firstLine, count);
       std::string kept = vb::Trim(original);
       if (kept.empty() || kept.back() != '\n') kept += vb::vbCrLf;
-      for (const std::string& line : {text, std::string(" "), std::string(kLabel), std::string(" "),
+      for (const std::string& line : {text, std::string(" "), label + ":", std::string(" "),
                                       "Exit " + std::string(kind), kept})
         cm.InsertLines(firstLine, line);
-      cm.InsertLines(firstLine, std::string(vb::vbCr) + "On Error Goto errHandler");
+      cm.InsertLines(firstLine, std::string(vb::vbCr) + "On Error Goto " + label);
       if (!vb::Trim(LineAt(cm, firstLine + 2)).empty()) cm.InsertLines(firstLine + 2, "");
     });
     if (component.Type() == vbide::vbext_ct_StdModule) Ensure_VB_Module_Name_Is_Defined(cm);

@@ -3,6 +3,7 @@
 #include "builders/ErrorHandlers.h"
 #include "builders/frmAutoCoder.h"
 #include "builders/frmAutoCoderOptions.h"
+#include "codemodel/CodeReader.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/modSettings.h"
@@ -24,21 +25,22 @@ std::string_view StandardKindKey(std::string_view kind) {
   return {};
 }
 
+constexpr std::string_view kOneLineReport =
+    "These procedures are written on one line, where no error handler fits; they were left as they were:";
+
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
-bool IsEndLine(std::string_view line) {
-  return StartsWith(line, "End Property") || StartsWith(line, "End Function") || StartsWith(line, "End Sub");
-}
 
 }  // namespace
 
 bool frmAutoCoder::Handler_Exists(vbide::CodeModule& cm, long startLine, long count) {
   return vb::Guard(Name(), "Handler_Exists", false, [&] {
-    // Any On Error statement counts (GoTo a label, Resume Next, GoTo 0); a commented one does not.
+    // Any On Error statement counts (GoTo a label, Resume Next, GoTo 0), numbered or not; a
+    // commented one does not.
     for (long l = startLine + 1; l <= startLine + count; ++l) {
       const std::string& line = cm.Line(l);
-      if (StartsWith(vb::Trim(line), "On Error ")) return true;
-      if (IsEndLine(line)) return false;
+      if (StartsWith(vb::Trim(Remove_LineNumber_From_Line(line)), "On Error ")) return true;
+      if (EndsProcedure(line)) return false;
     }
     return false;
   });
@@ -50,12 +52,18 @@ void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(vbide::CodeModule& cm) {
     VBE_Instance = VBInstance;
     if (cm.Parent() && cm.Parent()->Type() == vbide::vbext_ct_StdModule) Ensure_VB_Module_Name_Is_Defined(cm);
     vb::IgnoreErrors({vb::vbErrInvalidPropertyValue}, [&] { prgProgress.Min(0); });
-    std::string existing;
+    std::string existing, oneLine;
     const vbide::Members members = cm.Members();
     for (const vbide::Member& member : members) {
       if (member.Type() != vbide::vbext_mt_Method || member.CodeLocation() <= cm.CountOfDeclarationLines()) continue;
       const std::string& name = member.Name();
       const long start = cm.ProcStartLine(name, vbide::vbext_pk_Proc);
+      // A handler needs lines of its own: a procedure written on one line is left as it is and
+      // named in the run's report.
+      if (Is_One_Line_Procedure(cm, cm.ProcBodyLine(name, vbide::vbext_pk_Proc))) {
+        oneLine += name + std::string(vb::vbCrLf);
+        continue;
+      }
       if (Handler_Exists(cm, start, cm.ProcCountLines(name, vbide::vbext_pk_Proc))) {
         existing += name + std::string(vb::vbCrLf);
         continue;
@@ -74,6 +82,9 @@ void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(vbide::CodeModule& cm) {
       }
       Progress(cm.ProcStartLine(name, vbide::vbext_pk_Proc));
     }
+    if (!oneLine.empty())
+      vb::MsgBox(std::string(kOneLineReport) + std::string(vb::vbCrLf) + std::string(vb::vbCrLf) + oneLine,
+                 vb::vbInformation);
     if (noteExisting && !vb::Trim(existing).empty()) {
       vb::MsgBox(existing, vb::vbOKOnly);
       vb::Clipboard().Clear();

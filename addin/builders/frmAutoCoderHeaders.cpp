@@ -2,6 +2,7 @@
 // none, and, with Update Headers on, the existing headers rebuilt around their Description and Date.
 #include "builders/frmAutoCoder.h"
 #include "builders/frmAutoCoderOptions.h"
+#include "codemodel/CodeReader.h"
 #include "codemodel/EditKeepingText.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/NumberOptions.h"
@@ -20,10 +21,6 @@ constexpr std::string_view kCrLf = "\r\n";
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
-bool IsEndLine(std::string_view line) {
-  return StartsWith(line, "End Function") || StartsWith(line, "End Sub") || StartsWith(line, "End Property");
-}
-
 bool IsBlank(std::string_view line) { return vb::Trim(line).empty(); }
 
 // The fields of a new header in their order, with the keys that switch them on.
@@ -38,16 +35,6 @@ constexpr HeaderField kFields[9] = {
 constexpr int kCalledFrom = 4, kHistory = 8;
 
 bool StoredFlag(std::string_view key) { return vb::CBool(Options::ReadText(key)); }
-
-// The statement without its comment; an apostrophe inside a string literal is text.
-std::string WithoutComment(std::string_view statement) {
-  bool inString = false;
-  for (std::size_t i = 0; i < statement.size(); ++i) {
-    if (statement[i] == '"') inString = !inString;
-    else if (statement[i] == '\'' && !inString) return std::string(statement.substr(0, i));
-  }
-  return std::string(statement);
-}
 
 }  // namespace
 
@@ -145,7 +132,7 @@ bool frmAutoCoder::Header_Exists(vbide::CodeModule& cm, long start, long title) 
       const std::string text = first == std::string::npos ? std::string() : physical.substr(first);
       const std::string head = vb::Left(text, 10);
       if (head == rule9 || head == "'---------" || head == "'*********") return 1;
-      if (IsEndLine(text)) return 0;
+      if (EndsProcedure(text)) return 0;
       return -1;
     };
     if (Old_Header_Exists(cm, start)) return true;
@@ -169,7 +156,7 @@ bool frmAutoCoder::Old_Header_Exists(vbide::CodeModule& cm, long start) {
       if (StartsWith(a, "'name:") && StartsWith(b, "'description:") &&
           (StartsWith(t, "'---------") || StartsWith(t, "'*********")))
         return true;
-      if (IsEndLine(cm.Line(i))) return false;
+      if (EndsProcedure(cm.Line(i))) return false;
     }
   } catch (const vb::VbError&) {
     // Past the end of the module: no older header there.
@@ -272,8 +259,7 @@ std::string frmAutoCoder::Find_Parameter_String(vbide::CodeModule& cm, long line
 
 std::string frmAutoCoder::Find_Procedure_Return_Type(vbide::CodeModule& cm, long line) {
   return vb::Rethrow(Name(), "Find_Procedure_Return_Type", [&]() -> std::string {
-    long last = line;
-    const std::string declaration = vb::Trim(WithoutComment(StatementAt(cm, last)));
+    const std::string declaration = JoinedDeclaration(cm, line);
     // The type follows the parenthesis that closes the parameter list, as a word "As".
     std::size_t open = declaration.find('(');
     if (open == std::string::npos) return "Nothing";

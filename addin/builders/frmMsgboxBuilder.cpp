@@ -3,6 +3,7 @@
 #include <string>
 
 #include "builders/MsgBoxPictures.h"
+#include "codemodel/CodeReader.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
@@ -346,30 +347,38 @@ void frmMsgboxBuilder::cmdPasteCode_Click() {
     auto cm = component->CodeModule();
     long line = 0, column = 0, endLine = 0, endColumn = 0;
     cm->CodePane()->GetSelection(line, column, endLine, endColumn);
-    const std::string text = cm->Lines(line, 1);
+    const long count = cm->CountOfLines();
+    const std::string text = line <= count ? cm->Lines(line, 1) : std::string();
     const std::string before = vb::Left(text, std::max(0L, column - 1));
-    const std::string after = vb::Mid(text, std::max(1L, column));
-    const std::string indent = text.substr(0, std::min(text.size(), text.find_first_not_of(" \t")));
-    const bool codeBefore = !vb::Trim(before).empty();
-    // The statement goes on lines of its own, never joined to code: code before the caret keeps
-    // its line above, and the statement takes that line's indentation.
     const bool useIf = cboOptions.Text() == "Use If";
-    std::string replacement;
-    if (codeBefore)
-      replacement = vb::RTrim(before) + kCrLf + (useIf ? "" : indent) + GetMessageCode(vb::Len(indent));
-    else if (column <= 1)
-      replacement = GetMessageCode(0);
-    else
-      replacement = (useIf ? "" : before) + GetMessageCode(column - 1);
-    // Code after the caret keeps a line of its own below, the whole line as it stood when the
-    // caret was in its indentation.
-    if (!vb::Trim(after).empty()) replacement += kCrLf + (codeBefore ? indent + vb::LTrim(after) : text);
-    // The caret's line is replaced, the module's last line included; only a caret past the end
-    // adds the text after the last line.
-    if (line <= cm->CountOfLines())
-      cm->ReplaceLine(line, replacement);
-    else
-      cm->InsertLines(cm->CountOfLines() + 1, replacement);
+    // The text for the caret's place: the blanks before the caret lead it unless the form writes
+    // its own.
+    auto atCaret = [&] { return column <= 1 ? GetMessageCode(0) : (useIf ? "" : before) + GetMessageCode(column - 1); };
+    if (text.find_first_not_of(" \t") == std::string::npos) {
+      // A blank line takes the statement; past the module's end it goes after the last line.
+      if (line <= count)
+        cm->ReplaceLine(line, atCaret());
+      else
+        cm->InsertLines(count + 1, atCaret());
+    } else {
+      // The statement goes on lines of its own, above or below the whole statement the caret is in
+      // (over its continuation lines), which stays as it was: no literal, comment or continued
+      // statement is ever cut. Above when no code of it stands before the caret, or when it ends
+      // the procedure; below otherwise.
+      long first = line, last = line;
+      while (first > 1 && Is_Continued_Line(cm->Lines(first - 1, 1))) --first;
+      while (last < count && Is_Continued_Line(cm->Lines(last, 1))) ++last;
+      const std::string head = cm->Lines(first, 1);
+      const std::string indent = head.substr(0, head.find_first_not_of(" \t"));
+      const bool above =
+          (line == first && vb::Trim(before).find_first_not_of('\t') == std::string::npos) || EndsProcedure(head);
+      if (above && line == first && column <= static_cast<long>(indent.size()) + 1)
+        cm->InsertLines(first, atCaret());
+      else if (above)
+        cm->InsertLines(first, (useIf ? "" : indent) + GetMessageCode(vb::Len(indent)));
+      else
+        cm->InsertLines(last + 1, (useIf ? "" : indent) + GetMessageCode(vb::Len(indent)));
+    }
     if (WindowState() == vb::vbNormal) SaveFormPosition(*this, MsgBoxBuilderName);
   };
   vb::Guard(Name(), "cmdPasteCode_Click", [&] {

@@ -1,23 +1,30 @@
 #include "codemodel/KeptAttributes.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
-#include "codemodel/CodeReader.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Text.h"
 
 namespace qv {
 
 KeptAttributes::KeptAttributes(vbide::CodeModule& cm, long first, long last) : cm_(cm) {
-  // Walked by lines: a procedure defined twice (under #If) has two ranges, and its name gives
-  // only the first.
-  const CodeReading read(cm);
-  for (const ProcedureLines& range : read.Procedures()) {
-    if (range.last < first || range.start > last) continue;
-    Procedure p{range.name, range.kind, {}};
-    const bool seen = std::any_of(procedures_.begin(), procedures_.end(),
-                                  [&](const Procedure& q) { return q.Kind == p.Kind && vb::IEquals(q.Name, p.Name); });
-    if (seen) continue;
+  // Walked by the lines given, through the IDE's own procedure map (kept across edits), so a
+  // command that keeps the attributes of one procedure at a time costs that procedure's lines, not
+  // the module's. By lines, not by names: a procedure defined twice (under #If) has two ranges,
+  // and its name gives only the first.
+  last = std::min(last, cm.CountOfLines());
+  std::set<std::pair<std::string, int>> seen;
+  std::string previous;
+  vbide::vbext_ProcKind previousKind = vbide::vbext_pk_Proc;
+  for (long line = std::max(first, 1L); line <= last; ++line) {
+    Procedure p;
+    p.Name = cm.ProcOfLine(line, p.Kind);
+    if (p.Name.empty() || (p.Kind == previousKind && p.Name == previous)) continue;
+    previous = p.Name;
+    previousKind = p.Kind;
+    if (!seen.emplace(vb::LCase(p.Name), p.Kind).second) continue;
     p.Attributes = cm.ProcAttributes(p.Name, p.Kind);
     if (!p.Attributes.empty()) procedures_.push_back(std::move(p));
   }

@@ -13,6 +13,7 @@
 #include "core/modGeneralEnvironment.h"
 #include "core/modSettings.h"
 #include "registry/Settings.h"
+#include "vbide/Statements.h"
 #include "vbide/designer/VBForm.h"
 #include "vbrt/App.h"
 #include "vbrt/Clock.h"
@@ -124,8 +125,16 @@ bool IsModifier(std::string_view word) {
   return word == "Public" || word == "Private" || word == "Friend" || word == "Static" || word == "Global";
 }
 
-// The declaration that starts on the line, its continuation lines joined with one blank each.
-std::string JoinedDeclaration(const vbide::CodeModule& cm, long line) { return StatementAt(cm, line); }
+
+}  // namespace
+
+std::string JoinedDeclaration(const vbide::CodeModule& cm, long line) {
+  const std::string joined = StatementAt(cm, line);
+  const vbide::code::CodeLine read = vbide::code::ReadCodeLine(joined);
+  if (read.statements.empty()) return {};
+  const auto [begin, end] = read.statements.front();
+  return joined.substr(begin, end - begin);
+}
 
 // Position (0-based) of the parenthesis that closes the one at `open`; quoted defaults are skipped.
 std::size_t ClosingParen(std::string_view text, std::size_t open) {
@@ -163,6 +172,8 @@ std::vector<std::string> TopLevelItems(std::string_view text) {
   items.push_back(current);
   return items;
 }
+
+namespace {
 
 // The type after " As " in a piece of a declaration, "Variant" when it has none.
 std::string TypeOfPiece(std::string_view piece) {
@@ -299,6 +310,13 @@ bool Starts_With_Label(std::string_view line) {
 bool Is_Continued_Line(std::string_view line) {
   std::string text = vb::RTrim(line);
   return text == "_" || (text.size() >= 2 && text.compare(text.size() - 2, 2, " _") == 0);
+}
+
+bool Is_One_Line_Procedure(const vbide::CodeModule& cm, long titleLine) {
+  if (titleLine < 1 || titleLine > cm.CountOfLines()) return false;
+  long last = titleLine;
+  while (last < cm.CountOfLines() && Is_Continued_Line(cm.Line(last))) ++last;
+  return vbide::code::EndsProcedure(cm.Line(last));
 }
 
 bool Procedure_Extent(const vbide::CodeModule& cm, long line, long& title, long& end) {
@@ -564,8 +582,12 @@ void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_vie
         break;
       }
     }
-    // Kept above or not, the blank line right above is the one the layout writes itself.
-    if (keepAbove && n > 2 && Is_Blank_Line(LineOf(cm, n - 1))) cm.DeleteLines(--n);
+    // Kept above or not, the blank line right above is the one the layout writes itself; kept
+    // above, it stays as it was, blanks and all, so that a refresh changes header lines only.
+    if (keepAbove && n > 2 && Is_Blank_Line(LineOf(cm, n - 1))) {
+      block.front() = LineOf(cm, n - 1);
+      cm.DeleteLines(--n);
+    }
     std::string at = LineOf(cm, n);
     if (!keepAbove && n <= cm.CountOfLines() && (Is_Blank_Line(at) || Is_Comment_Line(at))) cm.DeleteLines(n);
     cm.InsertLines(n, vb::Join(block, kCrLf));
@@ -645,15 +667,18 @@ std::string Get_Called_From_List(vbide::CodeModule& cm, long titleLine, std::str
 
 namespace {
 
+// A one-line procedure's title line ends that procedure too.
 bool IsEndOfPreviousProcedure(std::string_view line) {
   for (std::string_view end : {"Exit Property", "Exit Function", "Exit Sub", "End Property", "End Function", "End Sub"})
     if (StartsWith(line, end)) return true;
-  return false;
+  return vbide::code::EndsProcedure(line);
 }
 
 // The rule line of a header in the body's own form (a rule of dashes or asterisks, then a Name and
 // a Description line, blanks anywhere) within 18 lines below the title, or 0.
 long HeaderWithinProcedure(const vbide::CodeModule& cm, long titleLine) {
+  // The lines below a one-line procedure belong to the next one.
+  if (Is_One_Line_Procedure(cm, titleLine)) return 0;
   long last = std::min(titleLine + 18, cm.CountOfLines() - 2);
   for (long i = titleLine + 1; i <= last; ++i) {
     std::string a = vb::LCase(Remove_Char(LineOf(cm, i + 1), " "));
@@ -694,11 +719,13 @@ long HeaderRuleLine(const vbide::CodeModule& cm, long titleLine) {
 long RemoveHeaderBlock(vbide::CodeModule& cm, long rule, long title) {
   if (rule <= 0 || rule >= title) return title;
   long first = rule;
-  // The indent-only line the layout writes above its rule goes with it. On the module's first
-  // line an empty one goes too: the writer keeps a blank first line and writes its own below it,
-  // so a header refreshed there would gain a blank line each time.
+  // The indent-only line the layout writes above its rule (tabs) goes with it; a blank line of
+  // the user's, blanks in it, stays. On the module's first line an empty one goes too: the writer
+  // keeps a blank first line and writes its own below it, so a header refreshed there would gain
+  // a blank line each time.
   const std::string above = first > 1 ? LineOf(cm, first - 1) : std::string();
-  if (first > 1 && IsIndentedBlank(above) && (!above.empty() || first == 2)) --first;
+  const bool tabs = !above.empty() && above.find_first_not_of('\t') == std::string::npos;
+  if (first > 1 && (tabs || (above.empty() && first == 2))) --first;
   for (long k = first; k < title; ++k) {
     const std::string text = LineOf(cm, k);
     if (!IsIndentedBlank(text) && !IsIndentedComment(text)) return title;

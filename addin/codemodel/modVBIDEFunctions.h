@@ -48,6 +48,15 @@ void GuardWrite(std::string_view module, std::string_view moduleName, std::strin
 // The statement that begins on physical line `line`: each " _" continuation joined to the next line
 // with one blank, trailing blanks dropped; `line` moves to the statement's last physical line.
 std::string StatementAt(const vbide::CodeModule& cm, long& line);
+// The declaration that starts on the line, its continuation lines joined, without what follows it
+// on its line: a comment, or the End of a one-line procedure ("Public Sub Reset(): End Sub").
+std::string JoinedDeclaration(const vbide::CodeModule& cm, long line);
+// Position (0-based) of the parenthesis that closes the one at `open` (literals passed over); npos
+// when it is not closed.
+std::size_t ClosingParen(std::string_view text, std::size_t open);
+// A parameter or declaration list split at the commas between its items (not those inside
+// parentheses or literals).
+std::vector<std::string> TopLevelItems(std::string_view text);
 
 // ---- line recognisers ------------------------------------------------------------------------
 
@@ -67,6 +76,9 @@ bool Is_Continued_Line(std::string_view line);
 // The procedure that holds the line, as the IDE's range gives it: its title line and its last
 // code line (the End line, whatever follows it on that line). False outside any procedure.
 bool Procedure_Extent(const vbide::CodeModule& cm, long line, long& title, long& end);
+// The procedure whose title starts on that line ends on its title's last line too ("Public Sub
+// Reset(): End Sub"): no handler or other line can go into it without rewriting the line.
+bool Is_One_Line_Procedure(const vbide::CodeModule& cm, long titleLine);
 
 bool At_Procedure_End(vbide::CodeModule& cm, long line);
 long Find_Last_LineNumber(vbide::CodeModule& cm, long startLine);

@@ -4,7 +4,7 @@
 // checked and the modules wrong with their first differences; exits 1 when a module is wrong that
 // the known-failures list does not name.
 //
-//   qv_corpus_check [--known FILE] [--only CMD,CMD] [--timeout SECONDS] [--all] [--keep] FOLDER
+//   qv_corpus_check [--known FILE] [--only CMD,CMD] [--timeout SECONDS] [--jobs N] [--all] [--keep] FOLDER
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +16,10 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
+#include <mutex>
+#include <thread>
+#include <atomic>
 #include <set>
 #include <sstream>
 #include <string>
@@ -160,6 +164,7 @@ struct Options {
   fs::path corpus, known, work;
   std::set<std::string> only;
   int timeout = 15;
+  int jobs = 3;
   bool all = false, keep = false;
 };
 
@@ -170,21 +175,44 @@ struct Outcome {
   std::map<std::string, std::string> project;  // where the differences were seen
 };
 
+// The modules a command hangs on, shared by the projects checked side by side.
+struct Hangs {
+  std::mutex lock;
+  std::map<std::string, std::map<std::string, Differences>> seen;  // command -> module -> report
+  std::optional<Differences> Find(const std::string& command, const std::string& module) {
+    std::lock_guard<std::mutex> hold(lock);
+    auto found = seen[command].find(module);
+    if (found == seen[command].end()) return std::nullopt;
+    return found->second;
+  }
+  void Add(const std::string& command, const std::string& module, const Differences& d) {
+    std::lock_guard<std::mutex> hold(lock);
+    seen[command][module] = d;
+  }
+};
+
+// One project's check: its own copies, registry and outcomes.
 class Checker {
  public:
-  explicit Checker(Options o) : o_(std::move(o)) {}
+  Checker(const Options& o, Hangs& hangs) : o_(o), hangs_(hangs) {}
 
   void CheckProject(Project& p, int index) {
     const fs::path dir = o_.work / std::to_string(index);
     fs::create_directories(dir);
     registry_ = dir / "registry.db";
-    if (!OpenAndSave(p, dir)) return;
+    if (!OpenAndSave(p, dir)) {
+      std::error_code ec;
+      if (!o_.keep) fs::remove_all(dir, ec);
+      return;
+    }
     for (const char* key : {"SCM97", "segrsfdgd546fgtrtssa", "erytjs25fgyrjjuj", "sdfsdfggs456dfgsdfgsdfg",
                             "dfgmsdgsu465dfgsdfg", "SAC62"})
       SetOption(std::string(key) + "nM164", "True");
     CodeMaintenance(p, dir);
     Recoder(p, dir);
     AutoCoder(p, dir);
+    std::error_code ec;
+    if (!o_.keep) fs::remove_all(dir, ec);
   }
 
   std::map<std::string, Outcome> outcomes;
@@ -221,16 +249,16 @@ class Checker {
   }
 
   // A command run module by module in one qvide run: each module's part of the script, then the
-  // check of each module's file. A run that does not finish is run again module by module to find
-  // the modules it hangs on; those are reported and left out of the later projects' runs.
+  // check of each module's file. A run that does not finish, or fails (an error window the script
+  // cannot answer), is run again module by module to find the modules at fault; a module it hangs
+  // on is reported and left out of the later projects' runs.
   void PerModule(const Project& p, const fs::path& dir, const std::string& command,
                  const std::vector<std::pair<std::string, std::string>>& settings,
                  const std::function<std::string(const Component&)>& part,
                  Differences (*compare)(const std::string&, const std::string&)) {
     std::vector<const Component*> todo;
     for (const Component& c : p.components) {
-      auto hang = hangs_[command].find(c.id);
-      if (hang != hangs_[command].end()) Record(command, p, c.id, hang->second);
+      if (auto hang = hangs_.Find(command, c.id)) Record(command, p, c.id, *hang);
       else todo.push_back(&c);
     }
     auto run = [&](const std::vector<const Component*>& modules, const std::string& name) {
@@ -242,12 +270,10 @@ class Checker {
     };
     auto check = [&](const Component& c, const fs::path& at) { Record(command, p, c.id, compare(Original(p, c), File(at, c))); };
     auto [at, r] = run(todo, command);
-    if (!r.timedOut) {
-      if (Ended(command, p, r)) {
-        for (const Component* c : todo) check(*c, at);
-        // Error windows: the transcript does not tell the module, so they count against the project.
-        Record(command, p, p.id, Errors(r.err));
-      }
+    if (!r.timedOut && r.status == 0) {
+      for (const Component* c : todo) check(*c, at);
+      // Error windows: the transcript does not tell the module, so they count against the project.
+      Record(command, p, p.id, Errors(r.err));
       return;
     }
     for (std::size_t i = 0; i < todo.size(); ++i) {
@@ -255,9 +281,11 @@ class Checker {
       if (r1.timedOut) {
         Differences d{{0, "qvide did not finish within " + std::to_string(o_.timeout) + " s on this module (" + p.id + ")",
                        "", ""}};
-        hangs_[command][todo[i]->id] = d;
+        hangs_.Add(command, todo[i]->id, d);
         Record(command, p, todo[i]->id, d);
-      } else if (Ended(command, p, r1)) {
+      } else if (r1.status != 0) {
+        Record(command, p, todo[i]->id, {Failure(r1)});
+      } else {
         Differences d = compare(Original(p, *todo[i]), File(one, *todo[i]));
         for (auto& e : Errors(r1.err)) d.push_back(e);
         Record(command, p, todo[i]->id, d);
@@ -283,12 +311,17 @@ class Checker {
   // A run that did not end well marks the project wrong for the command; true when it ended well.
   bool Ended(const std::string& command, const Project& p, const Run& r) {
     if (r.status == 0 && !r.timedOut) return true;
-    std::string tail = r.err.size() > 600 ? r.err.substr(r.err.size() - 600) : r.err;
-    Difference d{0, r.timedOut ? "qvide did not finish within " + std::to_string(o_.timeout) + " s"
-                               : "qvide ended with status " + std::to_string(r.status),
-                 "", tail};
-    Record(command, p, p.id, {d});
+    Record(command, p, p.id, {Failure(r)});
     return false;
+  }
+  Difference Failure(const Run& r) const {
+    // The transcript's error reports and qvide's own message say why.
+    std::string tail;
+    for (const std::string& line : corpus::SplitLines(r.err))
+      if (line.rfind("error ", 0) == 0 || line.rfind("qvide:", 0) == 0) tail += (tail.empty() ? "" : " / ") + line;
+    return {0, r.timedOut ? "qvide did not finish within " + std::to_string(o_.timeout) + " s"
+                          : "qvide ended with status " + std::to_string(r.status),
+            "", tail};
   }
 
   void Record(const std::string& command, const Project& p, const std::string& module, const Differences& d) {
@@ -466,39 +499,66 @@ class Checker {
     }
   }
 
+  // The Auto Coder twice over every module. A failed run is run again module by module, as above.
   void AutoCoder(const Project& p, const fs::path& dir) {
-    if (!Wanted("auto-coder")) return;
+    const std::string command = "auto-coder";
+    if (!Wanted(command)) return;
+    std::vector<const Component*> todo;
+    for (const Component& c : p.components) {
+      if (auto hang = hangs_.Find(command, c.id)) Record(command, p, c.id, *hang);
+      else todo.push_back(&c);
+    }
+    Run failed;
+    if (AutoCoderTwice(p, dir, todo, command, failed)) return;
+    for (std::size_t i = 0; i < todo.size(); ++i) {
+      if (AutoCoderTwice(p, dir, {todo[i]}, command + "-" + std::to_string(i), failed)) continue;
+      Differences d{Failure(failed)};
+      if (failed.timedOut) hangs_.Add(command, todo[i]->id, d);
+      Record(command, p, todo[i]->id, d);
+    }
+  }
+
+  // Runs the Auto Coder (handlers and headers, headers refreshed) twice over the modules and
+  // checks them; false, with the failed run, when a run did not end well.
+  bool AutoCoderTwice(const Project& p, const fs::path& dir, const std::vector<const Component*>& modules,
+                      const std::string& name, Run& failed) {
     const std::string command = "auto-coder";
     std::string script, options = "click frmAutoCoder.mnuFileAutoCoder\n"
                                   "set frmAutoCoderOptions.chkUpdateHeaders 1\n"
                                   "click frmAutoCoderOptions.cmdOK\n";
-    for (const Component& c : p.components) {
-      script += "code " + c.name + "\nmenu 1 Add-Ins \"A&uto Coder\"\n" + options +
+    for (const Component* c : modules) {
+      script += "code " + c->name + "\nmenu 1 Add-Ins \"A&uto Coder\"\n" + options +
                 "set frmAutoCoder.chkErrorHandlers 1\nset frmAutoCoder.chkProcedureHeaders 1\n"
                 "click frmAutoCoder.cmdCreate\n";
       options.clear();
     }
     script += "save\n";
-    fs::path run = Copy(p, dir, command);
+    fs::path run = Copy(p, dir, name);
     Run first = Qvide(p, run, script);
-    if (!Ended(command, p, first)) return;
     std::map<std::string, std::string> once;
-    for (const Component& c : p.components) once[c.id] = File(run, c);
-    Run second = Qvide(p, run, script);
-    if (!Ended(command, p, second)) return;
+    for (const Component* c : modules) once[c->id] = File(run, *c);
+    Run second = first.status == 0 && !first.timedOut ? Qvide(p, run, script) : first;
+    if (second.status != 0 || second.timedOut) {
+      failed = second;
+      return false;
+    }
     // Each module's part of a transcript: from its window's showing to the next one's.
+    // What comes before the first window counts against the project.
     auto parts = [&](const std::string& transcript) {
-      std::vector<std::string> out(p.components.size());
+      std::vector<std::string> out(modules.size());
+      std::string outside;
       long k = -1;
       for (const std::string& l : corpus::SplitLines(transcript)) {
         if (l == "show frmAutoCoder") ++k;
         if (k >= 0 && k < static_cast<long>(out.size())) out[static_cast<std::size_t>(k)] += l + "\n";
+        else outside += l + "\n";
       }
+      Record(command, p, p.id, Errors(outside));
       return out;
     };
     std::vector<std::string> t1 = parts(first.err), t2 = parts(second.err);
-    for (std::size_t k = 0; k < p.components.size(); ++k) {
-      const Component& c = p.components[k];
+    for (std::size_t k = 0; k < modules.size(); ++k) {
+      const Component& c = *modules[k];
       const std::string original = Original(p, c), twice = File(run, c);
       Differences d = corpus::CompareGenerated(original, once[c.id]);
       for (auto& x : corpus::CompareHeadersRefreshed(once[c.id], twice)) d.push_back(x);
@@ -507,11 +567,12 @@ class Checker {
       for (auto& x : Errors(t2[k])) d.push_back(x);
       Record(command, p, c.id, d);
     }
+    return true;
   }
 
-  Options o_;
+  const Options& o_;
+  Hangs& hangs_;
   fs::path registry_;
-  std::map<std::string, std::map<std::string, Differences>> hangs_;  // command -> module -> report
 };
 
 // Known failures: "COMMAND MODULE-OR-PROJECT-OR-* REASON", one a line, `#` comments.
@@ -543,7 +604,7 @@ const Known* FindKnown(const std::vector<Known>& known, const std::string& comma
 }
 
 std::string Show(const std::string& line) {
-  std::string s = line.size() > 160 ? line.substr(0, 160) + "..." : line;
+  std::string s = line.size() > 200 ? line.substr(0, 200) + "..." : line;
   return "|" + s + "|";
 }
 
@@ -555,6 +616,7 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     if (a == "--known" && i + 1 < argc) o.known = argv[++i];
     else if (a == "--timeout" && i + 1 < argc) o.timeout = std::atoi(argv[++i]);
+    else if (a == "--jobs" && i + 1 < argc) o.jobs = std::atoi(argv[++i]);
     else if (a == "--all") o.all = true;
     else if (a == "--keep") o.keep = true;
     else if (a == "--only" && i + 1 < argc) {
@@ -562,7 +624,7 @@ int main(int argc, char** argv) {
       for (std::string c; std::getline(s, c, ',');) o.only.insert(c);
     } else if (!a.empty() && a[0] != '-' && o.corpus.empty()) o.corpus = a;
     else {
-      std::cerr << "usage: qv_corpus_check [--known FILE] [--only CMD,CMD] [--timeout SECONDS] [--all] [--keep] FOLDER\n"
+      std::cerr << "usage: qv_corpus_check [--known FILE] [--only CMD,CMD] [--timeout SECONDS] [--jobs N] [--all] [--keep] FOLDER\n"
                    "commands:";
       for (const auto& c : kCommands) std::cerr << " " << c;
       std::cerr << "\n";
@@ -590,16 +652,42 @@ int main(int argc, char** argv) {
 
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::string> notes;
-  Checker checker(o);
+  std::vector<Project> projects;
   std::size_t lines = 0;
   std::set<std::string> counted;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    Project p = ReadProject(o.corpus, files[i], notes);
-    for (const auto& c : p.components)
-      if (counted.insert(c.id).second) lines += corpus::SplitLines(ReadAll(p.base / c.rel)).size();
-    std::cerr << "[" << i + 1 << "/" << files.size() << "] " << p.id << " (" << p.components.size() << " modules)\n";
-    checker.CheckProject(p, static_cast<int>(i));
+  for (const fs::path& file : files) {
+    projects.push_back(ReadProject(o.corpus, file, notes));
+    for (const auto& c : projects.back().components)
+      if (counted.insert(c.id).second) lines += corpus::SplitLines(ReadAll(projects.back().base / c.rel)).size();
   }
+  // Projects side by side; their outcomes merged in the projects' order, so the report is the same
+  // whatever the order they finished in.
+  Hangs hangs;
+  std::vector<Checker> checkers;
+  for (std::size_t i = 0; i < projects.size(); ++i) checkers.emplace_back(o, hangs);
+  std::atomic<std::size_t> next{0};
+  std::mutex progress;
+  auto work = [&] {
+    for (std::size_t i; (i = next++) < projects.size();) {
+      {
+        std::lock_guard<std::mutex> hold(progress);
+        std::cerr << "[" << i + 1 << "/" << projects.size() << "] " << projects[i].id << " ("
+                  << projects[i].components.size() << " modules)\n";
+      }
+      checkers[i].CheckProject(projects[i], static_cast<int>(i));
+    }
+  };
+  std::vector<std::thread> workers;
+  for (int j = 0; j < std::max(1, o.jobs); ++j) workers.emplace_back(work);
+  for (auto& w : workers) w.join();
+  std::map<std::string, Outcome> outcomes;
+  for (auto& checker : checkers)
+    for (auto& [command, outcome] : checker.outcomes) {
+      Outcome& all = outcomes[command];
+      all.checked.insert(outcome.checked.begin(), outcome.checked.end());
+      for (auto& [module, d] : outcome.wrong)
+        if (all.wrong.emplace(module, d).second) all.project[module] = outcome.project[module];
+    }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
@@ -610,7 +698,7 @@ int main(int argc, char** argv) {
   std::set<const Known*> used;
   for (const std::string& command : kCommands) {
     if (!o.only.empty() && !o.only.count(command)) continue;
-    const auto& outcome = checker.outcomes[command];
+    const auto& outcome = outcomes[command];
     std::size_t unknown = 0, knownWrong = 0;
     for (const auto& [module, d] : outcome.wrong) {
       const Known* k = FindKnown(known, command, module, outcome.project.at(module));

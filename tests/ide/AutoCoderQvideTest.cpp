@@ -240,5 +240,43 @@ TEST(AutoCoderQvide, UpdateHeadersRunAgainKeepsEveryHeaderAboveItsOwnProcedure) 
   }
 }
 
+// An interface class written with one-line procedures: every procedure keeps its kind and gets its
+// own header, the one-line ones no handler and a line in the run's report, and no run shows an
+// error window or changes a code line; the second run refreshes headers only.
+TEST(AutoCoderQvide, OneLineProceduresOfAnInterfaceGetTheirOwnHeadersAndNoErrorWindow) {
+  QvideRun qvide;
+  Write(qvide.Work("Shop.vbp"), "Type=Exe\r\nClass=IReader; IReader.cls\r\nName=\"Shop\"\r\n");
+  const std::string reader =
+      "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\nAttribute VB_Name = \"IReader\"\r\n"
+      "Option Explicit\r\n\r\nPublic Sub Reset(): End Sub\r\nPublic Function Total() As Long: End Function\r\n"
+      "Public Sub CloseReader(ByVal Force As Boolean): End Sub\r\nPublic Property Get Count() As Long: End Property\r\n"
+      "\r\nPublic Function Work() As Long\r\n    Work = 1\r\nEnd Function\r\n";
+  Write(qvide.Work("IReader.cls"), reader);
+  const std::string script = "code IReader\nmenu 1 Add-Ins \"A&uto Coder\"\n"
+                             "click frmAutoCoder.mnuFileAutoCoder\n"
+                             "set frmAutoCoderOptions.chkUpdateHeaders 1\n"
+                             "click frmAutoCoderOptions.cmdOK\n"
+                             "set frmAutoCoder.chkErrorHandlers 1\n"
+                             "set frmAutoCoder.chkProcedureHeaders 1\n"
+                             "click frmAutoCoder.cmdCreate\nsave\n";
+  std::string before;
+  for (int pass = 1; pass <= 2; ++pass) {
+    ASSERT_EQ(qvide.Run(script, "Shop.vbp"), 0) << qvide.Err;
+    EXPECT_THAT(qvide.Err, Not(HasSubstr("\nerror "))) << pass;
+    EXPECT_THAT(qvide.Err, HasSubstr("they were left as they were:\\n\\nReset\\nTotal\\nCloseReader\\n -> OK")) << pass;
+    const std::string now = ReadAll(qvide.Work("IReader.cls"));
+    EXPECT_EQ(HeaderNames(now), (std::vector<std::string>{"Reset", "Total", "CloseReader", "Work"})) << now;
+    for (const char* kept : {"\r\nPublic Sub Reset(): End Sub\r\n", "\r\nPublic Function Total() As Long: End Function\r\n",
+                             "\r\nPublic Sub CloseReader(ByVal Force As Boolean): End Sub\r\n"
+                             "Public Property Get Count() As Long: End Property\r\n"})
+      EXPECT_THAT(now, HasSubstr(kept)) << pass;
+    EXPECT_EQ(Count(now, "On Error Goto errHandler"), 1) << now;
+    EXPECT_THAT(now, HasSubstr("typename(Me) & \".Work\""));
+    EXPECT_THAT(now, Not(HasSubstr("Exit Sub")));
+    if (pass == 2) EXPECT_EQ(WithoutAuthorAndDate(now), WithoutAuthorAndDate(before));
+    before = now;
+  }
+}
+
 }  // namespace
 }  // namespace qvide::testing

@@ -30,7 +30,7 @@ TEST_F(CallersTest, PlainProcedureCalls) {
        "    x = 1 ' Helper",               // 8 trailing comment
        "    s = \"Helper\"",               // 9 string only
        "    modA.Helper",                  // 10 qualified by its own module: call
-       "    Dim Helper As Long",           // 11 declaration
+       "    Debug.Print 1: Rem Helper",    // 11 a comment
        "    x = Foo(a, Helper)",           // 12 ")" after the name
        "Helper:",                          // 13 a label
        "    x = Foo(Helper, a)",           // 14 call
@@ -39,6 +39,8 @@ TEST_F(CallersTest, PlainProcedureCalls) {
        "End Sub",                          // 17
        "Public Sub Helper2()",             // 18
        "    HelperX",                      // 19 another word
+       "    Dim Helper As Long",           // 20 declaration
+       "    Helper = 1",                   // 21 the local
        "End Sub"});
   EXPECT_EQ(CallersAt(*target, 2), (std::vector<std::string>{"P1 modB 3 Caller", "P1 modB 4 Caller",
                                                               "P1 modB 5 Caller", "P1 modB 6 Caller",
@@ -92,6 +94,57 @@ TEST_F(CallersTest, ClassMethodIsCalledThroughVariablesOfItsClass) {
   std::vector<std::string> withModule = through;
   withModule.push_back("P1 modUse 15 ByModuleVariable");
   EXPECT_EQ(CallersAt(*target, 2), withModule);
+}
+
+// A declaration of the name is no call of it, a name a procedure declares itself is its own, and
+// Rem starts a comment; the real calls stay.
+TEST_F(CallersTest, DeclarationsOwnNamesAndRemCommentsAreNoCalls) {
+  auto target = Add(vbext_ct_ClassModule, "clsZip",
+                    {"Option Explicit",                              // 1
+                     "Private Type UcsHeader",                       // 2
+                     "    Comment As String",                        // 3 a Type member
+                     "End Type",                                     // 4
+                     "Private m_uHeader As UcsHeader",               // 5
+                     "Private m_uFiles() As UcsHeader",              // 6
+                     "Public Property Get Comment() As String",      // 7
+                     "End Property",                                 // 8
+                     "Public Sub SetComment(ByVal Comment As String)",  // 9 a parameter
+                     "    m_uHeader.Comment = Comment",              // 10 a field; the parameter
+                     "    With m_uFiles(1)",                         // 11
+                     "        .Comment = Comment",                   // 12 a field through With
+                     "    End With",                                 // 13
+                     "End Sub",                                      // 14
+                     "Public Function Describe() As String",         // 15
+                     "    Describe = Comment & \"!\"",               // 16 call
+                     "    Debug.Print 1: Rem Comment",               // 17 comment
+                     "    Rem Comment",                              // 18 comment
+                     "    Describe = Me.Comment",                    // 19 call
+                     "10  Debug.Print Comment",                      // 20 call
+                     "End Function",                                 // 21
+                     "Private Sub Other(ByVal a As Long, _",         // 22
+                     "                  Optional Comment As String)",  // 23 a parameter
+                     "    Dim x As String: x = Comment",             // 24 the parameter
+                     "End Sub",                                      // 25
+                     "Private Sub Third()",                          // 26
+                     "    Static Comment As Long",                   // 27 a local
+                     "    Comment = 1",                              // 28 the local
+                     "End Sub",                                      // 29
+                     "Private Sub Fourth()",                         // 30
+                     "    Const Comment As Long = 2",                // 31 a constant
+                     "    x = Comment",                              // 32 the constant
+                     "End Sub"});
+  Add(vbext_ct_StdModule, "modUse",
+      {"Public Type Entry",                              // 1
+       "    Comment As String",                          // 2
+       "End Type",                                       // 3
+       "Public Sub Go(ByVal Comment As String)",         // 4
+       "    Dim objZip As clsZip",                       // 5
+       "    s = objZip.Comment",                         // 6 call
+       "End Sub"});
+  EXPECT_EQ(CallersAt(*target, 7),
+            (std::vector<std::string>{"P1 clsZip 16 Describe", "P1 clsZip 19 Describe", "P1 clsZip 20 Describe",
+                                      "P1 modUse 6 Go"}));
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(CallersTest, FormProcedureCalledByTheFormsNameIsListedOnce) {

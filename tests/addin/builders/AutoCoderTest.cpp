@@ -257,6 +257,27 @@ TEST_F(AutoCoderTest, UpdateHeadersRebuildsAHeaderAroundItsDescriptionDateAndPar
   EXPECT_EQ(lines.back(), "End Sub");
 }
 
+// A blank line that holds blanks between two procedures stays as it is when the second run
+// refreshes the header written under it.
+TEST_F(AutoCoderTest, ARefreshKeepsTheBlankLineAboveTheHeaderAsItWas) {
+  auto module = Component(vbide::vbext_ct_StdModule, "modJobs",
+                          {"Option Explicit", "", "Public Sub A()", "    x = 1", "End Sub", " ", "Public Sub B()",
+                           "    x = 2", "End Sub", "    ", "Public Sub C()", "End Sub"});
+  Options::WriteText(KeyUpdateHeaders, "True");
+  Text once;
+  for (int run = 1; run <= 2; ++run) {
+    frmAutoCoder& w = Open(module);
+    w.txtName.Text("Jane");
+    w.cmdCreate.Value(true);
+    if (run == 1) once = LinesOf(*module->CodeModule());
+  }
+  EXPECT_EQ(LinesOf(*module->CodeModule()), once);
+  // B's, and three in each handler.
+  EXPECT_EQ(std::count(once.begin(), once.end(), " "), 1 + 3 * 3) << vb::Join(once, "|");
+  EXPECT_EQ(std::count(once.begin(), once.end(), "    "), 1);
+  EXPECT_TRUE(reports.empty());
+}
+
 // Optional parameters and those on a continuation line keep their own notes only; a refresh run
 // again leaves the header as it was.
 TEST_F(AutoCoderTest, RefreshingOptionalAndContinuedParametersKeepsEachNoteOnce) {
@@ -324,6 +345,63 @@ TEST_F(AutoCoderTest, ProceduresWithoutAnOnErrorGetTheKindAndTheOthersAreListed)
   EXPECT_EQ(Text(lines.end() - 2, lines.end()), (Text{"Public Property Get Count() As Long", "End Property"}));
   for (const std::string& line : lines) EXPECT_THAT(line, testing::Not(HasSubstr("VB_MODULE_NAME")));
   EXPECT_FALSE(Loaded());
+}
+
+// One-line procedures, as interfaces are written: each keeps its line and gets its own header, the
+// report names them, and the next procedure gets its own handler under its own name and kind.
+TEST_F(AutoCoderTest, OneLineProceduresKeepTheirLineGetTheirOwnHeaderAndAreReported) {
+  const Text code = {"Option Explicit",
+                     "",
+                     "Public Sub Reset(): End Sub",
+                     "Public Function Total() As Long: End Function",
+                     "Public Sub CloseReader(ByVal Force As Boolean): End Sub ' closes",
+                     "Public Property Get Count() As Long: End Property",
+                     "",
+                     "Public Function Work() As Long",
+                     "    Work = 1",
+                     "End Function"};
+  for (const char* kind : {"Show", "Log It"}) {
+    SCOPED_TRACE(kind);
+    StoreTemplate("Log It", "' logged in <Procedure Name>");
+    Options::WriteText(KeyAutoCoderKind, kind);
+    auto module = Component(vbide::vbext_ct_ClassModule, std::string("IReader") + kind[0], code);
+    for (int run = 1; run <= 2; ++run) {
+      transcript.clear();
+      driver.Button(vb::vbOK);
+      frmAutoCoder& w = Open(module);
+      w.txtName.Text("jane");
+      w.cmdCreate.Value(true);
+      EXPECT_EQ(Lines("msgbox"),
+                (Text{"msgbox [Qorvanette] These procedures are written on one line, where no error handler fits; "
+                      "they were left as they were:\\n\\nReset\\nTotal\\nCloseReader\\n -> OK"}))
+          << run;
+    }
+    const Text lines = LinesOf(*module->CodeModule());
+    const std::string joined = vb::Join(lines, "\n");
+    for (std::size_t i = 2; i <= 5; ++i)
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), code[i]), 1) << code[i] << "\n" << joined;
+    // Each header stands directly above its own procedure.
+    for (const auto& [name, title] : std::vector<std::pair<std::string, std::string>>{
+             {"Reset", code[2]}, {"Total", code[3]}, {"CloseReader", code[4]}, {"Work", code[7]}}) {
+      auto at = std::find(lines.begin(), lines.end(), title);
+      ASSERT_NE(at, lines.end()) << joined;
+      ASSERT_GE(at - lines.begin(), 8) << joined;
+      EXPECT_EQ(*(at - 8), "'*  Name         : " + name) << joined;
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), "'*  Name         : " + name), 1) << joined;
+    }
+    EXPECT_THAT(joined, HasSubstr("'*  Returns      : Long\n'*  Author       : Jane\n'*  Date         : " + Today() +
+                                  "\n'" + std::string(75, '*') + "\n\nPublic Function Total"));
+    EXPECT_THAT(joined, HasSubstr("'*  Parameters   : Force As Boolean\n"));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "On Error Goto errHandler"), 1) << joined;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Exit Function"), 1) << joined;
+    EXPECT_THAT(joined, testing::Not(HasSubstr("Exit Sub")));
+    if (std::string(kind) == "Show")
+      EXPECT_THAT(joined, HasSubstr("typename(Me) & \".Work\""));
+    else
+      EXPECT_THAT(joined, HasSubstr("' logged in Work"));
+    EXPECT_EQ(lines.back(), "End Function");
+  }
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(AutoCoderTest, ACustomKindWritesItsTemplateAndAMissingOneEndsThePass) {

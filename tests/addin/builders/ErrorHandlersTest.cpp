@@ -146,6 +146,37 @@ TEST_F(ErrorHandlersTest, NoSecondErrHandlerLabelIsEverWritten) {
   EXPECT_EQ(LinesOf(*cls), once);
 }
 
+// Labels the procedure already has: a handler's label is one it does not use yet, and a numbered
+// On Error GoTo line is a handler.
+TEST_F(ErrorHandlersTest, TheHandlerTakesALabelTheProcedureDoesNotHaveAndANumberedHandlerCounts) {
+  const Text retry = {"Sub A()", "errHandler: ' retry point", "    x = 1", "ErrHandler1:", "    GoTo errHandler",
+                      "End Sub"};
+  struct Case {
+    void (*add)(vbide::CodeModule&, std::string_view, long);
+    std::size_t labelAt;
+  } cases[] = {{Add_Show_Error_Code, 11}, {Add_Raise_Error_Code, 11}, {Add_Blank_Error_Code, 11}};
+  int n = 0;
+  for (const Case& c : cases) {
+    auto cm = Component(vbide::vbext_ct_ClassModule, "clsA" + std::to_string(++n), retry)->CodeModule();
+    c.add(*cm, "A", 3);
+    const Text lines = LinesOf(*cm);
+    ASSERT_GT(lines.size(), c.labelAt) << vb::Join(lines, "|");
+    EXPECT_EQ(lines[2], "On Error Goto errHandler2") << vb::Join(lines, "|");
+    EXPECT_EQ(lines[4], "errHandler: ' retry point");
+    EXPECT_EQ(lines[c.labelAt], " errHandler2: ") << vb::Join(lines, "|");
+    EXPECT_EQ(lines.back(), "End Sub");
+  }
+
+  // A numbered On Error GoTo line is the procedure's handler: nothing is added.
+  const Text numbered = {"Function F() As Long", "10    On Error GoTo EH", "20    F = 1", "30    Exit Function",
+                         "EH:", "40    F = 0", "End Function"};
+  auto cm = Component(vbide::vbext_ct_ClassModule, "clsN", numbered)->CodeModule();
+  for (auto add : {Add_Show_Error_Code, Add_Raise_Error_Code, Add_Blank_Error_Code}) add(*cm, "F", 3);
+  EXPECT_EQ(LinesOf(*cm), numbered);
+  EXPECT_TRUE(Handler_Exists(*cm, 1));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(ErrorHandlersTest, AProcedureWithoutAnEndNearbyStaysAsItWasAndTheFailureIsReported) {
   Text body = {"Sub A()"};
   for (int i = 0; i < 1005; ++i) body.push_back("    x = 1");
@@ -259,6 +290,46 @@ TEST_F(CustomErrorsTest, AFailureAfterTheCutPutsTheProcedureBack) {
   EXPECT_NE(reports[0].Source.find(".modVBIDEFunctions.Create_Custom_Error"), std::string::npos);
 }
 
+TEST_F(CustomErrorsTest, ATemplateTakesAFreeLabelKeepsTheEndLineCommentAndNeverDoublesALabel) {
+  auto cls = Component(vbide::vbext_ct_ClassModule, "clsOrder",
+                       {"Public Function Total() As Long", "errHandler: ' retry point", "    Total = 1",
+                        "End Function ' ends here"});
+  EXPECT_TRUE(Insert(*cls, 3, "Log"));
+  const Text lines = LinesOf(*cls->CodeModule());
+  ASSERT_EQ(lines.size(), 14u) << vb::Join(lines, "|");
+  EXPECT_EQ(lines[2], "On Error Goto errHandler1");
+  EXPECT_EQ(lines[4], "errHandler: ' retry point");
+  EXPECT_EQ(lines[9], "errHandler1:") << vb::Join(lines, "|");
+  EXPECT_EQ(lines[13], "End Function ' ends here");
+
+  // A template that brings a label the procedure has already: the procedure stays, the person is told.
+  StoreTemplate("Retry", "Retry:\r\nResume Retry");
+  const Text retry = {"Public Sub Go()", "Retry:", "    x = 1", "End Sub"};
+  auto other = Component(vbide::vbext_ct_ClassModule, "clsRetry", retry);
+  driver.Button(vb::vbOK);
+  EXPECT_TRUE(Insert(*other, 3, "Retry"));
+  EXPECT_EQ(LinesOf(*other->CodeModule()), retry);
+  ASSERT_EQ(Lines("msgbox").size(), 1u);
+  EXPECT_NE(Lines("msgbox")[0].find("already has the label Retry"), std::string::npos) << Lines("msgbox")[0];
+  EXPECT_TRUE(reports.empty());
+}
+
+// From the menu, a one-line procedure stays as it is and the procedures around it are not touched.
+TEST_F(CustomErrorsTest, AOneLineProcedureTakesNoHandlerAndLeavesItsNeighboursAlone) {
+  const Text code = {"Public Sub Reset(): End Sub", "Public Function Total() As Long: End Function",
+                     "Public Sub Work()", "    x = 1", "End Sub"};
+  auto cls = Component(vbide::vbext_ct_ClassModule, "IReader", code);
+  auto& cm = *cls->CodeModule();
+  for (auto add : {Add_Show_Error_Code, Add_Raise_Error_Code, Add_Next_Error_Code, Add_Blank_Error_Code}) {
+    add(cm, "Reset", 1);
+    add(cm, "Total", 2);
+  }
+  EXPECT_TRUE(Insert(*cls, 2, "Log"));
+  EXPECT_EQ(LinesOf(cm), code);
+  EXPECT_TRUE(Lines("msgbox").empty());
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(CustomErrorsTest, ANewEventProcedureGetsTheTemplate) {
   auto module = Component(vbide::vbext_ct_StdModule, "modOrders",
                           {"Option Explicit", "Private Sub cmdOK_Click()", "    x = 1  ", "End Sub"});
@@ -271,6 +342,15 @@ TEST_F(CustomErrorsTest, ANewEventProcedureGetsTheTemplate) {
             (Text{"Private Sub cmdOK_Click()", "", "On Error Goto errHandler", "", "x = 1", "", "Exit Sub", " ",
                    "errHandler:"}));
   EXPECT_EQ(lines[12], "Err.Source = Err.Source & vb_Module_Name & \".cmdOK_Click\"");
+
+  // A template that defines errHandler itself: the label written with it is another.
+  StoreTemplate("Own", "errHandler:\r\nResume Next");
+  auto form = Component(vbide::vbext_ct_ClassModule, "clsTimer", {"Private Sub tmr_Timer()", "    x = 1", "End Sub"});
+  Create_Custom_Error_For_Control_Coder(*form->CodeModule(), *form, "Timer", "tmr", 2, 2, "Sub", "Own", "user1");
+  const Text timer = LinesOf(*form->CodeModule());
+  EXPECT_EQ(std::count(timer.begin(), timer.end(), "On Error Goto errHandler1"), 1) << vb::Join(timer, "|");
+  EXPECT_EQ(std::count(timer.begin(), timer.end(), "errHandler1:"), 1);
+  EXPECT_EQ(std::count(timer.begin(), timer.end(), "errHandler:"), 1);
 }
 
 }  // namespace

@@ -156,6 +156,46 @@ TEST_F(MsgBoxBuilderTest, PasteWritesAtTheCaretKeepingTheLinesText) {
   EXPECT_TRUE(reports.empty());
 }
 
+// The caret in a continued statement, a literal or a comment: the statement goes above or below
+// the whole statement, which keeps every character; an End line keeps the procedure's code above it.
+TEST_F(MsgBoxBuilderTest, PasteNeverCutsTheStatementTheCaretIsIn) {
+  AreYouSure();
+  const Text original = {"Sub Ask()", "    s = Format$(a, _", "        \"hello world\") ' say hi", "End Sub"};
+  auto module = Component(vbide::vbext_ct_StdModule, "modAsk", original);
+  vbe.SetSelectedVBComponent(module);
+  auto pane = module->CodeModule()->CodePane();
+  const std::string plain = "MsgBox \"Are you sure?\", vbYesNo + vbQuestion, \"Delete\"";
+  const Text below = {original[0], original[1], original[2], "    " + plain, original[3]};
+  const Text above = {original[0], "    " + plain, original[1], original[2], original[3]};
+  struct Case {
+    long line, column;
+    const Text& expected;
+  } cases[] = {
+      {2, 21, below},  // the end of the continued line
+      {2, 12, below},  // its middle
+      {3, 1, below},   // column 1 of the continuation
+      {3, 16, below},  // inside "hello world"
+      {3, 31, below},  // inside the comment
+      {2, 5, above},   // before the statement's code
+  };
+  for (const Case& c : cases) {
+    auto& cm = *module->CodeModule();
+    cm.DeleteLines(1, cm.CountOfLines());
+    cm.InsertLines(1, vb::Join(original, "\r\n"));
+    pane->SetSelection(c.line, c.column, c.line, c.column);
+    Click("cmdPasteCode");
+    EXPECT_EQ(LinesOf(cm), c.expected) << c.line << " " << c.column;
+  }
+  // On the End line the statement stays inside the procedure.
+  auto& cm = *module->CodeModule();
+  cm.DeleteLines(1, cm.CountOfLines());
+  cm.InsertLines(1, vb::Join(original, "\r\n"));
+  pane->SetSelection(4, 8, 4, 8);
+  Click("cmdPasteCode");
+  EXPECT_EQ(LinesOf(cm), (Text{original[0], original[1], original[2], plain, original[3]}));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(MsgBoxBuilderTest, ThePreviewShowsTheComposedBox) {
   AreYouSure();
   Set("imgcboModal", "System");

@@ -59,6 +59,30 @@ TEST_F(HeaderTest, NewHeaderForAFunctionInTheExactLayout) {
   EXPECT_TRUE(reports.empty());
 }
 
+// A one-line procedure ends on its title line: the header above it is its own, never the next
+// procedure's.
+TEST_F(HeaderTest, TheHeaderOfAOneLineProcedureAboveIsNotTheNextProceduresOwn) {
+  const std::vector<std::string> reset = {Rule(), "'*  Name         : Reset", "'*  Description  : clears", Rule(),
+                                          "Public Sub Reset(): End Sub"};
+  std::vector<std::string> code = {"Option Explicit", ""};
+  code.insert(code.end(), reset.begin(), reset.end());
+  code.insert(code.end(), {"Public Sub Work()", "    x = 1", "End Sub"});
+  auto cm = Module(code);
+  EXPECT_FALSE(Header_Exists(*cm, 8));
+  bool noCallers = false;
+  Add_Procedure_Header(*cm, "Work", 9, noCallers);
+  const auto lines = LinesOf(*cm);
+  ASSERT_GT(lines.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 7), reset);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "'*  Name         : Work"), 1);
+  // Work's header is new: it takes nothing from Reset's.
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "'*  Description  : clears"), 1);
+  EXPECT_EQ(lines[lines.size() - 3], "Public Sub Work()");
+  EXPECT_EQ(lines[lines.size() - 4], "");
+  EXPECT_EQ(lines[lines.size() - 5], Rule());
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(HeaderTest, AuthorIsTheConfiguredUserAndATabIndentedNoteAboveStays) {
   Options::WriteText("dfgdfgdf34jhg", "True");
   Options::WriteText("dsfgs56djfhgysdjig", "Tester");

@@ -102,7 +102,9 @@ TEST_F(RecognisersTest, DeclarationFacts) {
                     "Function Arr(x() As Long)",                 // 10
                     "Private Static Function Total(ByVal n As Long) As Long",
                     "Friend Function DisplayName() As String",
-                    "Public Sub Main"});
+                    "Public Sub Main",
+                    "Public Function Total() As Long: End Function ' a one-line procedure",  // 14
+                    "Public Function Count() As Long ' the count"});
   struct Case {
     long line;
     const char* name;
@@ -117,7 +119,9 @@ TEST_F(RecognisersTest, DeclarationFacts) {
                         // Only Public, Private, Sub and Function go: Static and Friend stay, and so
                         // do the blanks around the word that went.
                         {11, "Static  Total", "Static", "Long"},       {12, "Friend  DisplayName", "Friend", "String"},
-                        {13, "Main", "Sub", "Nothing"}};
+                        {13, "Main", "Sub", "Nothing"},
+                        // The declaration ends where its statement does.
+                        {14, "Total", "Function", "Long"},             {15, "Count", "Function", "Long"}};
   for (const auto& c : cases) {
     EXPECT_EQ(Find_Procedure_Name(*cm, c.line), c.name) << c.line;
     EXPECT_EQ(Find_Procedure_Type(*cm, c.line, false), c.type) << c.line;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/frmListMyCallersOptions.h"
+#include "codemodel/CodeReader.h"
 #include "codemodel/modGeneral.h"
 #include "core/NumberOptions.h"
 #include "core/modGeneralWindows.h"
@@ -417,19 +418,19 @@ namespace {
 void WriteCalledFromField(vbide::CodeModule& codeModule, const std::string& callersText) {
   long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
   codeModule.CodePane()->GetSelection(startLine, startColumn, endLine, endColumn);
-  vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
-  const std::string target = codeModule.ProcOfLine(startLine, kind);
-  // In the declarations or a property (error 35 or a rejected call): no Sub or Function to
-  // update; whatever else fails here leaves no line to start from either.
-  long line = 0;
-  if (vb::Try([&] { line = codeModule.ProcBodyLine(target, vbide::vbext_pk_Proc); })) return;
+  // The procedure whose lines hold the cursor: of a procedure written in more than one #If
+  // branch, the copy the cursor is in. In the declarations or a property there is no Sub or
+  // Function to update.
+  const CodeReading reading(codeModule);
+  const ProcedureLines* target = reading.ProcedureAt(startLine);
+  if (!target || target->kind != vbide::vbext_pk_Proc) return;
   const std::string cc = Options::ReadText("CoCh10", "");
   const std::string firstMarker = "'" + cc + std::string(kCalledFromLabel);
   const std::string continuationMarker = "'" + cc + "       ";
+  long line = target->title;
   for (;; --line) {
-    if (line < 1) return;
+    if (line < target->start) return;
     if (codeModule.Line(line).find(firstMarker) != std::string::npos) break;
-    if (codeModule.ProcOfLine(line, kind) != target) return;
   }
   const long last = codeModule.CountOfLines();
   long continuations = 0;

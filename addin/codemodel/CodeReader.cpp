@@ -134,4 +134,44 @@ const ProcedureLines* CodeReading::ProcedureAt(long line) const {
   return line <= it->last ? &*it : nullptr;
 }
 
+std::vector<std::pair<long, long>> CodeReading::LinesOf(std::string_view name, vbide::vbext_ProcKind kind) const {
+  std::vector<std::pair<long, long>> spans;
+  for (const ProcedureLines& p : procs_) {
+    if (p.kind != kind || !vb::IEquals(p.name, name)) continue;
+    if (!spans.empty() && spans.back().second + 1 == p.start)
+      spans.back().second = p.last;
+    else
+      spans.emplace_back(p.start, p.last);
+  }
+  // Inner blocks close first: a span that takes an inner #End If may then reach an outer one.
+  std::vector<const DirectiveBlock*> closing;
+  for (const DirectiveBlock& block : blocks_)
+    if (block.endLine != 0) closing.push_back(&block);
+  std::sort(closing.begin(), closing.end(), [](auto* a, auto* b) { return a->endLine < b->endLine; });
+  for (const DirectiveBlock* block : closing)
+    for (auto& [first, last] : spans)
+      if (first <= block->ifLine && last + 1 == block->endLine) last = block->endLine;
+  // The directives of a block that also holds other code stay where they are: they frame it.
+  const long moduleEnd = static_cast<long>(lines_.size());
+  std::vector<long> kept;
+  for (const DirectiveBlock& block : blocks_) {
+    const long end = block.endLine != 0 ? block.endLine : moduleEnd;
+    if (std::any_of(spans.begin(), spans.end(), [&](auto s) { return s.first <= block.ifLine && end <= s.second; }))
+      continue;
+    kept.push_back(block.ifLine);
+    kept.insert(kept.end(), block.branchLines.begin(), block.branchLines.end());
+    if (block.endLine != 0) kept.push_back(block.endLine);
+  }
+  std::sort(kept.begin(), kept.end());
+  std::vector<std::pair<long, long>> parts;
+  for (auto [first, last] : spans) {
+    for (auto at = std::lower_bound(kept.begin(), kept.end(), first); at != kept.end() && *at <= last; ++at) {
+      if (*at > first) parts.emplace_back(first, *at - 1);
+      first = *at + 1;
+    }
+    if (first <= last) parts.emplace_back(first, last);
+  }
+  return parts;
+}
+
 }  // namespace qv

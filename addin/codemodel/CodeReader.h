@@ -25,6 +25,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "vbide/CodeModule.h"
@@ -80,6 +82,11 @@ class CodeReading {
   const std::vector<ProcedureLines>& Procedures() const { return procs_; }
   // The procedure whose range holds the line; nullptr in the declarations.
   const ProcedureLines* ProcedureAt(long line) const;
+  // Every range of the procedure (each copy of one defined twice), in line order, joined where
+  // they meet; an #If block whose lines are all the procedure's own takes its #End If along, and
+  // the directives of a block that holds other code too are left out, so that the lines copied
+  // or deleted together leave no directive open or stray.
+  std::vector<std::pair<long, long>> LinesOf(std::string_view name, vbide::vbext_ProcKind kind) const;
   const std::vector<DirectiveBlock>& Blocks() const { return blocks_; }
   // An #If line lies in its new block, an #End If line in the block it closes; PlaceAfter gives
   // the place that holds on right after a line (after an #End If: the place around its block).

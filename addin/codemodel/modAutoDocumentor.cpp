@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "codemodel/CodeReader.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
@@ -487,9 +488,14 @@ std::string GetProceduresCodeFromCodeModule(const vbide::CodeModule& module, std
         return AutoDocErrorData{"", ModuleText(module), "0", "strName - " + std::string(strName)};
       },
       [&] {
-        const long start = module.ProcStartLine(strName, vbide::vbext_pk_Proc);
-        const long count = module.ProcCountLines(strName, vbide::vbext_pk_Proc);
-        return ProcessStringForHTMLTags(module.Lines(start, count), true);
+        // Every copy of a procedure defined in more than one #If branch.
+        std::string code;
+        for (auto [first, last] : CodeReading(module).LinesOf(strName, vbide::vbext_pk_Proc)) {
+          if (!code.empty()) code += "\r\n";
+          code += module.Lines(first, last - first + 1);
+        }
+        if (code.empty()) vb::Raise(35, "CodeModule", "Sub or Function not defined");
+        return ProcessStringForHTMLTags(code, true);
       });
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "codemodel/CodeReader.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/ControlCoderStore.h"
@@ -116,9 +117,13 @@ void evtControlCoderHook_ItemRemoved(Connect&, vbide::VBControl& control) {
                      "Delete Event Code") == vb::vbNo)
         return;
     }
+    // Every copy of each, the last lines first so that the lines still to go keep their place.
+    const CodeReading reading(module);
+    std::vector<std::pair<long, long>> spans;
     for (const auto& procedure : procedures)
-      module.DeleteLines(module.ProcStartLine(procedure, vbide::vbext_pk_Proc),
-                         module.ProcCountLines(procedure, vbide::vbext_pk_Proc));
+      for (const auto& span : reading.LinesOf(procedure, vbide::vbext_pk_Proc)) spans.push_back(span);
+    std::sort(spans.begin(), spans.end(), std::greater<>());
+    for (auto [first, last] : spans) module.DeleteLines(first, last - first + 1);
   });
 }
 

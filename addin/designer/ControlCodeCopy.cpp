@@ -1,6 +1,7 @@
 // Copy and paste of a control's event code: "Cop&y <name> Code" keeps the text of the one
 // selected control's event procedures, "P&aste <name> Code" writes it for another control of the
 // same class under that control's name, after the form's last line of code.
+#include "codemodel/CodeReader.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/IdeEventHooks.h"
 #include "core/modSettings.h"
@@ -50,11 +51,10 @@ void CopyControlCode(Connect& connect, office::CommandBarControl& clicked) {
       return;
     }
     std::string code;
-    for (const std::string& proc : procs) {
-      const long start = module.ProcStartLine(proc, vbide::vbext_pk_Proc);
-      const long count = module.ProcCountLines(proc, vbide::vbext_pk_Proc);
-      code += module.Lines(start, count) + "\r\n";
-    }
+    const CodeReading reading(module);
+    for (const std::string& proc : procs)
+      for (auto [first, last] : reading.LinesOf(proc, vbide::vbext_pk_Proc))
+        code += module.Lines(first, last - first + 1) + "\r\n";
     // The flag is read now, not only at connection: switched on since, the copy is kept all the same.
     auto& timer = vb::FormInstance<frmTimerForm>();
     if (Options::ReadFlag("SAD93ol168", false)) timer.UsingCopyControlCode = true;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "codemodel/CodeReader.h"
 #include "codemodel/modAutoDocumentor.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modDeclarations.h"
@@ -10,7 +11,6 @@
 #include "commands/Launchers.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
-#include "maintenance/modVBIDEFunctionsReports.h"
 #include "generators/frmAutoEnumsOptions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
@@ -138,12 +138,13 @@ bool frmAutoEnums::FindVariableType(vbide::VBProject& project, vbide::CodeModule
     }
     return false;
   }
-  // A local variable: the Dim statements of the procedure that holds the line.
-  vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
-  const std::string procedure = cm.ProcOfLine(line_, kind);
-  const long start = GetProcedureRealStartLine(cm, cm.ProcStartLine(procedure, kind), false);
-  const long end = GetProcEndLine(cm, start, procedure);
-  auto declarations = Get_Procedure_Declarations(project.Name(), cm, start, end + 1);
+  // A local variable: the Dim statements of the procedure that holds the line (of a procedure
+  // written in more than one #If branch, the copy that holds it).
+  const CodeReading reading(cm);
+  const ProcedureLines* procedure = reading.ProcedureAt(line_);
+  if (!procedure) return false;
+  const long start = GetProcedureRealStartLine(cm, procedure->start, false);
+  auto declarations = Get_Procedure_Declarations(project.Name(), cm, start, procedure->last + 1);
   if (!declarations) return false;
   for (const auto& declaration : *declarations)
     if (SameName(*declaration, word)) {

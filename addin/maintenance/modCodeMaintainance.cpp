@@ -1,11 +1,13 @@
 #include "maintenance/modCodeMaintainance.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "analysis/ListMyCallers.h"
 #include "analysis/frmReport.h"
 #include "analysis/modVBIDEFunctionsCallers.h"
+#include "codemodel/CodeReader.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modSettings.h"
@@ -186,14 +188,19 @@ bool UpdateCalledFrom_CM(vbide::CodeModule& cm) {
       procedures.push_back({member.Name(), std::move(callers)});
     }
 
-    // Then the headers, the last procedure first, so that no rewrite moves a header still to come.
-    std::vector<std::pair<long, const Procedure*>> order;
-    for (const Procedure& p : procedures) order.emplace_back(cm.ProcStartLine(p.Name, vbide::vbext_pk_Proc), &p);
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [start, p] : order) {
-      const long line = GetProcedureRealStartLine(cm, cm.ProcStartLine(p->Name, vbide::vbext_pk_Proc), false);
+    // Then the headers, the last procedure first, so that no rewrite moves a header still to come;
+    // each copy of a procedure written in more than one #If branch has a header of its own.
+    std::unordered_map<std::string, const std::string*> callersOf;
+    for (const Procedure& p : procedures) callersOf.emplace(vb::UCase(p.Name), &p.Callers);
+    const CodeReading reading(cm);
+    const std::vector<ProcedureLines>& ranges = reading.Procedures();
+    for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
+      if (range->kind != vbide::vbext_pk_Proc) continue;
+      const auto found = callersOf.find(vb::UCase(range->name));
+      if (found == callersOf.end()) continue;
+      const long line = GetProcedureRealStartLine(cm, range->start, false);
       pane->SetSelection(line, 1, line, 1);
-      UpdateCalledFromField(cm, p->Callers);
+      UpdateCalledFromField(cm, *found->second);
     }
     pane->SetSelection(startLine, startColumn, startLine, startColumn);
     return true;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "analysis/modVBIDEFunctionsCallers.h"
+#include "codemodel/CodeReader.h"
 #include "codemodel/modAutoDocumentor.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modDeclarations.h"
@@ -67,16 +68,14 @@ struct ProcRange {
   long last = 0;
 };
 
-// The Sub and Function procedures of the module, in the IDE's member order.
+// The Sub and Function procedures of the module in line order, each copy of one written in more
+// than one #If branch on its own.
 std::vector<ProcRange> ChosenProcedures(vbide::CodeModule& cm) {
   std::vector<ProcRange> ranges;
-  const long declarations = cm.CountOfDeclarationLines();
-  for (const vbide::Member& member : cm.Members()) {
-    if (member.Type() != vbide::vbext_mt_Method || member.CodeLocation() <= declarations) continue;
-    ProcRange range{member.Name()};
-    range.first = GetProcedureRealStartLine(cm, cm.ProcStartLine(member.Name(), vbide::vbext_pk_Proc), false);
-    range.last = GetProcEndLine(cm, range.first, member.Name());
-    ranges.push_back(std::move(range));
+  const CodeReading reading(cm);
+  for (const ProcedureLines& p : reading.Procedures()) {
+    if (p.kind != vbide::vbext_pk_Proc) continue;
+    ranges.push_back({p.name, GetProcedureRealStartLine(cm, p.start, false), p.last});
   }
   return ranges;
 }

@@ -97,6 +97,24 @@ TEST_F(GeneratorsQvide, AutoEnumsRefusesWhatItCannotTurnIntoABlock) {
   EXPECT_EQ(CodeOf(Saved("modPaint.bas")), kEnumModule);
 }
 
+// A procedure written in both branches of an #If block: a local variable's type comes from the
+// copy that holds the cursor.
+TEST_F(GeneratorsQvide, AutoEnumsReadsTheDimsOfTheCopyThatHoldsTheCursor) {
+  const Text module = {"Option Explicit",  "Public Enum Colour", "    Red = 1",     "End Enum",
+                       "#If Tracing Then", "Private Sub Show()", "    Dim v As Long", "    v",  // 8
+                       "End Sub ' traced", "#Else",             "Private Sub Show()", "    Dim v As Colour",
+                       "    v",            "End Sub",            "#End If"};                   // 13
+  Write("Type=Exe\r\nModule=modPaint; modPaint.bas\r\nName=\"P\"\r\n", {{"modPaint.bas", ModuleFile("modPaint", module)}});
+  ASSERT_EQ(run.Run("code modPaint\nselect 8 5\nmenu 1 Add-Ins \"Auto Enums\"\nselect 13 5\n"
+                    "menu 1 Add-Ins \"Auto Enums\"\nread frmAutoEnums.lvwAutoEnums\n",
+                    "P.vbp"),
+            0)
+      << run.Err;
+  EXPECT_TRUE(Told("Can't find the definition for the enum!")) << run.Err;  // Long, in the first copy
+  EXPECT_NE(run.Err.find("show frmAutoEnums"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Out.find("Red"), std::string::npos) << run.Out;
+}
+
 TEST_F(GeneratorsQvide, AutoEnumsWritesASelectBlockForTheCheckedMembers) {
   Write("Type=Exe\r\nModule=modPaint; modPaint.bas\r\nName=\"P\"\r\n", {{"modPaint.bas", ModuleFile("modPaint", kEnumModule)}});
   // Select-all off: rows start unchecked and Create disabled; ticking two enables it. The

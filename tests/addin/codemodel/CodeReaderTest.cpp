@@ -107,6 +107,39 @@ TEST_F(CodeReaderTest, ProceduresAreReadByLinesWithCopiesOneLinersAndAlternative
   EXPECT_EQ(read.StatementStart(15), 14);
   // The tools that look for a title from a range's start pass over the directives above it.
   EXPECT_EQ(GetProcedureRealStartLine(*cm, 2, false), 3);
+  // Both copies of Go, with the #End If that closes them; a name in any letter case.
+  using Spans = std::vector<std::pair<long, long>>;
+  EXPECT_EQ(read.LinesOf("go", vbide::vbext_pk_Proc), (Spans{{8, 13}}));
+  EXPECT_EQ(read.LinesOf("Hook", vbide::vbext_pk_Proc), (Spans{{2, 7}}));
+  EXPECT_EQ(read.LinesOf("Go", vbide::vbext_pk_Get), Spans{});
+}
+
+// Copies apart from each other keep their own spans; nested blocks made only of copies close too.
+TEST_F(CodeReaderTest, TheLinesOfAProcedureDefinedTwiceTakeTheDirectivesAroundThem) {
+  auto cm = Module({"Option Explicit",  // 1
+                    "#If A Then",       // 2
+                    "#If B Then",       // 3
+                    "Sub P()",          // 4
+                    "End Sub",          // 5
+                    "#Else",            // 6
+                    "Sub P(): End Sub", // 7
+                    "#End If",          // 8
+                    "#End If",          // 9
+                    "Sub Q()",          // 10
+                    "End Sub",          // 11
+                    "#If C Then",       // 12
+                    "Sub P()",          // 13
+                    "End Sub",          // 14
+                    "#End If",          // 15
+                    "Sub R()",          // 16
+                    "End Sub"});        // 17
+  const CodeReading read(*cm);
+  EXPECT_EQ(read.LinesOf("P", vbide::vbext_pk_Proc), (std::vector<std::pair<long, long>>{{2, 9}, {12, 15}}));
+  // A block that holds another procedure too keeps its directives, the last range's #End If too.
+  auto shared = Module({"Option Explicit", "#If A Then", "Sub P()", "End Sub", "Sub Q()", "End Sub", "#Else",
+                        "Sub P(): End Sub", "#End If"});
+  EXPECT_EQ(CodeReading(*shared).LinesOf("P", vbide::vbext_pk_Proc),
+            (std::vector<std::pair<long, long>>{{3, 4}, {8, 8}}));
 }
 
 }  // namespace

@@ -193,6 +193,17 @@ TEST_F(HeaderReadBack, PropertyStartLinesAndProcedureCode) {
   EXPECT_EQ(reports.size(), 1u);
 }
 
+// A procedure written in both branches of an #If block: the page shows both copies, as written.
+TEST_F(HeaderReadBack, ProcedureCodeHoldsEveryCopy) {
+  auto cm = Module({"Option Explicit", "#If VBA7 Then", "Public Sub Hook(ByVal h As LongPtr)", "End Sub ' 64-bit",
+                    "#Else", "Public Sub Hook(ByVal h As Long): End Sub", "#End If", "Public Sub Other()",
+                    "End Sub"});
+  EXPECT_EQ(GetProceduresCodeFromCodeModule(*cm, "Hook"),
+            "#If VBA7 Then\r\nPublic Sub Hook(ByVal h As LongPtr)\r\nEnd Sub ' 64-bit\r\n#Else\r\n"
+            "Public Sub Hook(ByVal h As Long): End Sub\r\n#End If");
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST(DisplayNames, ProjectTypesAndScopes) {
   EXPECT_EQ(GetProjectType(0), "Standard Exe");
   EXPECT_EQ(GetProjectType(2), "ActiveX Dll");

@@ -371,6 +371,25 @@ TEST_F(IdeHooksTest, RemovingAControlRemovesItsProceduresAsTheOptionsSay) {
   EXPECT_TRUE(vb::IEndsWith(reports[0].Source, ".Connect.evtControlCoderHook_ItemRemoved")) << reports[0].Source;
 }
 
+// Each copy of a procedure written in both branches of an #If block goes, with the directives
+// around them; a one-line copy and an End Sub with a comment end where VB ends them.
+TEST_F(IdeHooksTest, RemovingAControlRemovesEveryCopyOfItsProcedures) {
+  Connect& connect = ConnectAddin();
+  CodedForm form = AddCodedForm(*vbe);
+  auto& code = *form.Component->CodeModule();
+  code.DeleteLines(1, code.CountOfLines());
+  code.AddFromString(
+      "Option Explicit\r\n#If Tracing Then\r\nPrivate Sub Text1_Change()\r\n    Debug.Print 1\r\nEnd Sub ' traced\r\n"
+      "#Else\r\nPrivate Sub Text1_Change(): End Sub\r\n#End If\r\nPrivate Sub Menu1_Click()\r\nEnd Sub\r\n"
+      "Private Sub Text1_GotFocus(): End Sub\r\nPrivate Sub Helper()\r\nEnd Sub\r\n");
+  Options::WriteText("DeCoonDelC13", "1");
+  Options::WriteText("OfDelCoDCon14", "0");
+  evtControlCoderHook_ItemRemoved(connect, *form.Text);
+  EXPECT_EQ(code.Lines(1, code.CountOfLines()),
+            "Option Explicit\r\nPrivate Sub Menu1_Click()\r\nEnd Sub\r\nPrivate Sub Helper()\r\nEnd Sub");
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(IdeHooksTest, RenameIsOffUnlessTheOptionIsANumberOtherThanZero) {
   Connect& connect = ConnectAddin();
   CodedForm form = AddCodedForm(*vbe);

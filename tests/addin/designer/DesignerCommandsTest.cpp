@@ -211,6 +211,22 @@ TEST_F(DesignerCommandsTest, SwapExchangesPositionsOfExactlyTwoAndRefusesAReadOn
   EXPECT_EQ(Value("cmdOK", "Left"), 3300);
 }
 
+// A procedure written in both branches of an #If block is copied whole: both copies and the
+// directives around them, so that the pasted code compiles as the original does.
+TEST_F(DesignerCommandsTest, ControlCodeCopiesEveryCopyOfAProcedureWithItsDirectives) {
+  Connect& addin = ConnectAll();
+  auto& code = *Form()->CodeModule();
+  const std::string procedure =
+      "#If Tracing Then\r\nPrivate Sub cmdOK_Click()\r\n    Debug.Print 1\r\nEnd Sub\r\n#Else\r\n"
+      "Private Sub cmdOK_Click(): End Sub\r\n#End If";
+  code.InsertLines(2, procedure + "\r\nPrivate Sub Helper()\r\nEnd Sub ' helper");
+  SetOption("SAD93ol168", "True");
+  Select({"cmdOK"});
+  Click("Copy cmdOK Code");
+  EXPECT_EQ(vb::FormInstance<frmTimerForm>().GetControlCodeForClass("CommandButton"), procedure + "\r\n");
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(DesignerCommandsTest, ControlCodeIsCopiedOnceSwitchedOnAndPastedUnderTheNewName) {
   Connect& addin = ConnectAll();
   auto& code = *Form()->CodeModule();

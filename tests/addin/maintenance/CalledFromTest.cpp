@@ -7,6 +7,7 @@
 
 #include "MaintenanceTest.h"
 #include "analysis/frmCancelSearch.h"
+#include "analysis/frmReport.h"
 #include "forms/Automation.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modSettings.h"
@@ -52,6 +53,27 @@ TEST_F(CalledFromTest, EveryProcedureGetsItsCallersTheLastOneFirst) {
                                                     "End Sub"}));
   EXPECT_EQ(Cursor(*cm), (std::pair<long, long>{1, 1}));
   EXPECT_TRUE(Shown().empty());
+}
+
+// A procedure written in both branches of an #If block has a header in each copy: both get the
+// callers, and the cursor in the second copy updates the second copy's header.
+TEST_F(CalledFromTest, EveryCopyOfAProcedureGetsItsCallers) {
+  auto cm = Module({"Option Explicit", "#If Tracing Then", "'*  Called From  : Old", "Public Sub A()",
+                    "End Sub ' traced", "#Else", "'*  Called From  : Old", "Public Sub A(): End Sub", "#End If",
+                    "'*  Called From  : Old", "Public Sub B()", "    A", "End Sub"});
+  cm->CodePane()->SetSelection(1, 1, 1, 1);
+  EXPECT_TRUE(UpdateCalledFrom_CM(*cm));
+  EXPECT_EQ(LinesOf(*cm), (std::vector<std::string>{"Option Explicit", "#If Tracing Then", "'*  Called From  : B",
+                                                    "Public Sub A()", "End Sub ' traced", "#Else",
+                                                    "'*  Called From  : B", "Public Sub A(): End Sub", "#End If",
+                                                    "'*  Called From  : ", "Public Sub B()", "    A", "End Sub"}));
+  EXPECT_TRUE(Shown().empty());
+
+  cm->ReplaceLine(7, "'*  Called From  : Old");
+  cm->CodePane()->SetSelection(8, 1, 8, 1);
+  UpdateCalledFromField(*cm, "C");
+  EXPECT_EQ(cm->Line(3), "'*  Called From  : B");
+  EXPECT_EQ(cm->Line(7), "'*  Called From  : C");
 }
 
 // The person presses Cancel while the first procedure's callers are looked up: no field gives way

@@ -63,6 +63,22 @@ TEST_F(ReportsTest, UnusedVariables) {
   EXPECT_EQ(names, (std::vector<std::string>{"strC", "lngD", "intH"}));
 }
 
+// Each copy of a procedure written in both branches of an #If block is looked into on its own: a
+// variable the other copy uses is unused all the same. Copies apart and one-line copies included.
+TEST_F(ReportsTest, UnusedVariablesInEveryCopyOfAProcedure) {
+  auto cm = Module({"Option Explicit", "#If Tracing Then", "Private Sub A()", "    Dim lngUsed As Long",
+                    "    Debug.Print lngUsed", "End Sub ' traced", "#Else", "Private Sub A()",
+                    "    Dim lngUsed As Long", "End Sub", "#End If", "Private Sub B(): End Sub", "#If Tracing Then",
+                    "Private Sub C()", "End Sub", "#Else", "Private Sub C()", "    Dim strLost As String",
+                    "End Sub", "#End If"});
+  std::shared_ptr<colDeclarations> rows;
+  ReportOnUnusedVariables_CodeModule(*cm, rows, "");
+  ASSERT_TRUE(rows);
+  std::vector<std::string> found;
+  for (const auto& row : *rows) found.push_back(row->Just_Original_Prefix() + row->Original_Name() + "/" + row->Scope());
+  EXPECT_EQ(found, (std::vector<std::string>{"lngUsed/8", "strLost/17"}));
+}
+
 TEST_F(ReportsTest, UnusedProceduresSkipEventsPublicsAndCalledOnes) {
   auto cm = Module({"Option Explicit", "Private Sub Called()", "End Sub", "Private Sub Self()", "    Self",
                     "End Sub", "Private Sub InString()", "    s = \"InString\"", "End Sub",

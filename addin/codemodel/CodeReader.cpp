@@ -9,11 +9,6 @@ namespace qv {
 
 namespace {
 
-bool IsContinued(std::string_view line) {
-  std::size_t e = line.find_last_not_of(" \t");
-  return e != std::string_view::npos && line[e] == '_' && (e == 0 || line[e - 1] == ' ' || line[e - 1] == '\t');
-}
-
 long FieldWidth(long digits, long width) { return std::max(width, digits + 1); }
 
 std::size_t LeadingDigits(std::string_view line) {
@@ -58,7 +53,7 @@ CodeReading::CodeReading(const vbide::CodeModule& cm) {
   Place current;                        // the place after the line above
   for (long i = 1; i <= n;) {
     long j = i;
-    while (j < n && IsContinued(cm.Line(j))) ++j;
+    while (j < n && vbide::code::IsContinued(cm.Line(j))) ++j;
     const std::string& first = cm.Line(i);
     const Place before = current;  // (Where() still names a block closed on the line above)
     const Directive d = blocks.Apply(first);
@@ -93,11 +88,11 @@ CodeReading::CodeReading(const vbide::CodeModule& cm) {
     p.title = r.body;
     p.last = r.end;
     p.titleLast = r.body;
-    while (p.titleLast < r.end && IsContinued(cm.Line(p.titleLast))) ++p.titleLast;
+    while (p.titleLast < r.end && vbide::code::IsContinued(cm.Line(p.titleLast))) ++p.titleLast;
     Title title;
     for (long l = r.body; l <= r.end && r.closed;) {
       long e = l;
-      while (e < r.end && IsContinued(cm.Line(e))) ++e;
+      while (e < r.end && vbide::code::IsContinued(cm.Line(e))) ++e;
       const bool code = DirectiveAt(l) == Directive::None && !IsCommentOrBlank(l);
       // A statement on one line is read where it stands; only a continued one is joined.
       std::string_view statement = cm.Line(l);

@@ -284,27 +284,12 @@ bool Is_Comment_Line(std::string_view line) { return vb::Left(vb::Trim(line), 1)
 bool Starts_With_LineNumber(std::string_view line) { return !line.empty() && IsDigit(line[0]); }
 
 bool Starts_With_Label(std::string_view line) {
-  std::size_t i = 0;
-  while (i < line.size() && line[i] == ' ') ++i;
-  const std::size_t start = i;
-  if (i == line.size()) return false;
-  const unsigned char first = static_cast<unsigned char>(line[i]);
-  if (IsDigit(line[i])) {
-    while (i < line.size() && IsDigit(line[i])) ++i;
-  } else if (std::isalpha(first) || first >= 0x80) {
-    while (i < line.size() && (std::isalnum(static_cast<unsigned char>(line[i])) || line[i] == '_' ||
-                               static_cast<unsigned char>(line[i]) >= 0x80))
-      ++i;
-    // The statement words that may stand alone before a separator are no labels.
-    static constexpr std::string_view kWords[] = {"ELSE", "END", "LOOP", "NEXT", "WEND", "STOP", "RESUME",
-                                                  "RETURN", "DO", "BEEP", "RANDOMIZE", "CLOSE", "RESET", "REM"};
-    const std::string word = vb::UCase(line.substr(start, i - start));
-    for (std::string_view w : kWords)
-      if (word == w) return false;
-  } else {
-    return false;
-  }
-  return i < line.size() && line[i] == ':' && (i + 1 == line.size() || line[i + 1] != '=');
+  // The shared reader knows labels as the compiler does ("Else:" is none); a line number is a
+  // label here only with its ":" ("10: x", not "10 x").
+  const vbide::code::CodeLine read = vbide::code::ReadCodeLine(line);
+  if (read.label.empty()) return false;
+  const std::size_t after = static_cast<std::size_t>(read.label.data() - line.data()) + read.label.size();
+  return !read.lineNumber || (after < line.size() && line[after] == ':');
 }
 
 bool Is_Continued_Line(std::string_view line) {

@@ -43,17 +43,6 @@ std::string WithoutCompanion(std::string_view line, long tabWidth) {
   return std::string(line.substr(width));
 }
 
-// A line whose code begins with a label: "Done:", "Retry: x = 1", "10: Exit Sub". A statement
-// that only ends in a separator ("Dim p As Long: GetMem4 a, p:") is none, nor is a comment
-// that ends in ":".
-bool IsLabelled(std::string_view text) {
-  const CodeLine read = ReadCodeLine(text);
-  if (read.label.empty()) return false;
-  // "10 x" is a line number already there
-  const std::size_t after = static_cast<std::size_t>(read.label.data() - text.data()) + read.label.size();
-  return !read.lineNumber || (after < text.size() && text[after] == ':');
-}
-
 // Lines inside a body that get no number but keep their place under the numbered code.
 bool IsCompanion(std::string_view upper) {
   return StartsWith(upper, "DIM ") || StartsWith(upper, "'") || StartsWith(upper, "CASE ");
@@ -154,7 +143,7 @@ bool Add_Line_Numbers_Mod(vbide::VBE&, vbide::VBComponent& component, bool& stop
                              if (StartsWith(upper, "'")) number = false, companion = true;
                              // a label keeps the start of its line, whatever follows it (a
                              // comment that ends in ":" is no label: it moves with the code)
-                             if (IsLabelled(text)) number = false, companion = false;
+                             if (Starts_With_Label(text)) number = false, companion = false;
                              if (StartsWith(upper, "CASE ")) number = false, companion = true;
                              // a conditional compilation directive must begin its line
                              if (StartsWith(upper, "#")) number = false, companion = false;

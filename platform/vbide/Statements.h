@@ -39,6 +39,9 @@ struct CodeLine {
 // knowing that a line after a continued comment is comment).
 CodeLine ReadCodeLine(std::string_view line);
 
+// A physical line ending in " _" goes on on the next line (a comment too, as VB reads it).
+bool IsContinued(std::string_view line);
+
 // Where the line's comment begins (its length when there is none): ReadCodeLine(line).comment.
 std::size_t CommentStart(std::string_view line);
 

@@ -34,10 +34,7 @@ constexpr std::string_view kModule = "modVBIDEFunctions";
 CallerIndex* gIndex = nullptr;
 
 // The IDE search's notion of a word character (a whole-word hit has none on either side).
-bool IsWordChar(char c) {
-  const unsigned char u = static_cast<unsigned char>(c);
-  return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || c == '_' || u >= 0xC0;
-}
+bool IsWordChar(char c) { return vb::IsNameChar(c); }
 
 bool IsSeparator(char c) { return c == ' ' || c == '(' || c == ','; }
 

@@ -173,6 +173,23 @@ TEST_F(CallersTest, EveryOpenProjectIsSearched) {
   EXPECT_EQ(CallersAt(*target, 1), (std::vector<std::string>{"P2 modB 2 Sum"}));
 }
 
+// A name runs on over the code page's letters as the IDE's whole-word Find reads it: "Calcš" and
+// "CalcŒ" are other names, indexed or not.
+TEST_F(CallersTest, NamesHoldTheCodePagesLetters) {
+  auto target = Add(vbext_ct_StdModule, "modA", {"Public Function Calc() As Long", "End Function"});
+  Add(vbext_ct_StdModule, "modB",
+      {"Public Sub Use()",           // 1
+       "    x = Calc\x9A",           // 2 another name
+       "    x = Calc\x8C + 1",       // 3 another name
+       "    x = Calc",               // 4 call
+       "End Sub"});
+  const std::vector<std::string> expected{"P1 modB 4 Use"};
+  EXPECT_EQ(CallersAt(*target, 1), expected);
+  CallerIndexRun run;
+  EXPECT_EQ(CallersAt(*target, 1), expected);
+  EXPECT_EQ(CallersAt(*target, 1), expected);
+}
+
 // Every procedure of a group: the rows found through the index are the rows the hit-by-hit search
 // finds, in the same order; a module changed between lookups is read again.
 class IndexComparison : public CallersTest {

@@ -87,6 +87,10 @@ class CodeReading {
   // the directives of a block that holds other code too are left out, so that the lines copied
   // or deleted together leave no directive open or stray.
   std::vector<std::pair<long, long>> LinesOf(std::string_view name, vbide::vbext_ProcKind kind) const;
+  // The line a procedure's body begins after: its title's last line, or, for a title written again
+  // in another branch of an #If block, the #End If that closes the block, below which the body of
+  // every build begins (and each title keeps its attribute lines right under it).
+  long BodyAfter(const ProcedureLines& p) const;
   const std::vector<DirectiveBlock>& Blocks() const { return blocks_; }
   // An #If line lies in its new block, an #End If line in the block it closes; PlaceAfter gives
   // the place that holds on right after a line (after an #End If: the place around its block).
@@ -114,5 +118,9 @@ class CodeReading {
   std::vector<DirectiveBlock> blocks_;
   std::vector<LineFacts> lines_;
 };
+
+// BodyAfter for the procedure whose title ends on the line, without reading the whole module
+// unless a directive follows the title.
+long BodyAfterTitle(const vbide::CodeModule& cm, long titleLast);
 
 }  // namespace qv

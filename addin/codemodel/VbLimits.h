@@ -12,6 +12,7 @@ namespace qv {
 inline constexpr long kVbMaxLineLength = 1023;    // characters of one physical line
 inline constexpr long kVbMaxContinuations = 24;   // " _" marks in one statement
 inline constexpr long kVbMaxNameLength = 255;     // characters of a name
+inline constexpr long kVbMaxModuleNameLength = 40;  // characters of a form's, module's or class's name
 
 // What in these physical lines VB would refuse, as the message's words ("a line of 1215
 // characters, and VB takes at most 1023"); empty when they keep to the limits. A line ending in
@@ -22,18 +23,5 @@ std::string VbLimitBreach(std::string_view text);
 
 // "<command> changed nothing: it would write <breach>.", with the exclamation icon.
 void ShowVbLimitRefusal(std::string_view command, std::string_view breach);
-
-// A name of at most kVbMaxNameLength characters: cut, and when the cut one is taken already,
-// ended with a number instead of its last characters until taken(name) is false.
-template <class Taken>
-std::string NameWithinVbLimit(std::string_view name, Taken taken) {
-  if (static_cast<long>(name.size()) <= kVbMaxNameLength) return std::string(name);
-  std::string cut(name.substr(0, kVbMaxNameLength));
-  for (long n = 2; taken(cut); ++n) {
-    const std::string suffix = std::to_string(n);
-    cut = std::string(name.substr(0, kVbMaxNameLength - suffix.size())) + suffix;
-  }
-  return cut;
-}
 
 }  // namespace qv

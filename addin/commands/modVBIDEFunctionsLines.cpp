@@ -7,6 +7,7 @@
 
 #include "codemodel/CodeReader.h"
 #include "codemodel/KeptAttributes.h"
+#include "codemodel/VbLimits.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
@@ -242,6 +243,11 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long en
       }
       continued = Is_Continued_Line(t);
     }
+    // A number in front can take a line past what VB loads: then no line is numbered.
+    std::vector<std::string> written;
+    for (const auto& change : changes) written.push_back(change.second);
+    if (const std::string breach = VbLimitBreach(written); !breach.empty())
+      return ShowVbLimitRefusal("Add Line Numbers", breach);
     for (const auto& [line, text] : changes) cm.ReplaceLine(line, text);
     vb::Try([&] { cm.CodePane()->SetSelection(endLine + 1, 4, endLine + 1, 4); });
   });

@@ -126,6 +126,17 @@ TEST_F(LineCommandsTest, AddLineNumbersNeverGivesANumberTheProcedureUses) {
   EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(LineCommandsTest, AddLineNumbersRefusesALineItWouldMakeTooLong) {
+  const Lines lines{"Sub A()", "    x = 1", "    s = \"" + std::string(1010, 'a') + "\"", "End Sub"};
+  auto cm = Pane(lines);
+  driver.Button(vb::vbOK);
+  AddLineNumbersToSelectedCode(*cm, 2, 4);
+  EXPECT_EQ(LinesOf(*cm), lines);
+  EXPECT_EQ(driver.Pending(), 0u);
+  EXPECT_NE(vb::Join(transcript, "\n").find("Add Line Numbers changed nothing: it would write a line of 1024 characters"),
+            std::string::npos);
+}
+
 // A number that fills its field is still followed by a blank, so that removing it finds it.
 TEST_F(LineCommandsTest, AFourDigitNumberKeepsABlankBeforeAnUnindentedLine) {
   const Lines lines{"Sub A()", "1080 x = 1", "    y = 2", "End Sub"};

@@ -137,6 +137,19 @@ long CodeReading::BodyAfter(const ProcedureLines& p) const {
   return endLine > 0 ? endLine : p.titleLast;
 }
 
+std::unordered_set<long> LineNumbersIn(const vbide::CodeModule& cm, long first, long last) {
+  std::unordered_set<long> numbers;
+  bool continued = first > 1 && vbide::code::IsContinued(cm.Line(first - 1));
+  for (long i = first; i <= last && i <= cm.CountOfLines(); ++i) {
+    const std::string& text = cm.Line(i);
+    if (!continued)
+      if (const CodeLine read = ReadCodeLine(text); read.lineNumber && read.label.size() <= 9)
+        numbers.insert(std::stol(std::string(read.label)));
+    continued = vbide::code::IsContinued(text);
+  }
+  return numbers;
+}
+
 long BodyAfterTitle(const vbide::CodeModule& cm, long titleLast) {
   if (titleLast >= cm.CountOfLines()) return titleLast;
   const Directive next = DirectiveOf(cm.Line(titleLast + 1));

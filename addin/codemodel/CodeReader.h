@@ -26,6 +26,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -118,6 +119,10 @@ class CodeReading {
   std::vector<DirectiveBlock> blocks_;
   std::vector<LineFacts> lines_;
 };
+
+// The line numbers (by value: 010 and 10 are one label) that lines first to last define, a
+// continued statement's later lines left out. VB refuses a number defined twice in a procedure.
+std::unordered_set<long> LineNumbersIn(const vbide::CodeModule& cm, long first, long last);
 
 // BodyAfter for the procedure whose title ends on the line, without reading the whole module
 // unless a directive follows the title.

@@ -60,18 +60,7 @@ class BodyLines {
     const ProcedureLines* p = read_.ProcedureAt(line);
     if (!p) return false;
     auto [at, added] = taken_.try_emplace(p);
-    if (added) {
-      bool continued = false;
-      for (long i = p->title; i <= (p->end ? p->end : p->last); ++i) {
-        const std::string& text = cm_.Line(i);
-        if (!continued) {
-          const CodeLine read = ReadCodeLine(text);
-          // Line numbers are told apart by value: 010 and 10 are one label.
-          if (read.lineNumber && read.label.size() <= 9) at->second.insert(std::stol(std::string(read.label)));
-        }
-        continued = Is_Continued_Line(text);
-      }
-    }
+    if (added) at->second = LineNumbersIn(cm_, p->title, p->end ? p->end : p->last);
     return at->second.count(number) > 0;
   }
 

@@ -206,6 +206,31 @@ TEST_F(ErrorHandlersTest, AReadOnlyModuleShowsTheMessageAndStaysByteIdentical) {
   EXPECT_TRUE(reports.empty());
 }
 
+// A module that already declares the constant, in whatever form, gets no second one (VB would
+// refuse the module with "Duplicate definition"); a name that only contains it or a string that
+// holds it is no declaration.
+TEST_F(ErrorHandlersTest, TheConstantIsFoundByItsNameWhateverItsSpelling) {
+  const std::pair<Text, bool> cases[] = {
+      {{"Private Const VB_MODULE_NAME As String = \"Mutex\""}, false},
+      {{"Public Const VB_MODULE_NAME = \".m\""}, false},
+      {{"Const VB_MODULE_NAME=\"x\""}, false},
+      {{"private const vb_module_name$ = \"x\""}, false},
+      {{"Private Const A = 1, _", "    VB_MODULE_NAME = \"x\" ' the name"}, false},
+      {{"Dim VB_MODULE_NAME As String"}, false},
+      {{"Private Const VB_MODULE_NAME_2 = \"x\"", "Private Const A = \"VB_MODULE_NAME\", B = 2"}, true},
+      {{"' Private Const VB_MODULE_NAME = \"x\"", "Private m(1, 2) As Long, n As Long"}, true},
+  };
+  for (const auto& [declarations, added] : cases) {
+    Text lines = Concat(Concat({"Option Explicit"}, declarations), {"", "Public Sub SaveOrder()", "End Sub"});
+    auto module = Component(vbide::vbext_ct_StdModule, "modOrders", lines);
+    EXPECT_EQ(Ensure_VB_Module_Name_Is_Defined(*module->CodeModule()), added) << declarations[0];
+    if (added) lines.insert(lines.begin() + 1 + static_cast<long>(declarations.size()), kConstant);
+    EXPECT_EQ(LinesOf(*module->CodeModule()), lines) << declarations[0];
+    project->VBComponents().Remove(module);
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
 // ---- custom handlers ---------------------------------------------------------------------------
 
 class CustomErrorsTest : public ErrorHandlersTest {

@@ -50,14 +50,19 @@ bool IsOnErrorGoTo(std::string_view trimmedLine) {
 // An On Error GoTo statement on the line, behind its line number and indentation.
 bool HoldsOnErrorGoTo(std::string_view line) { return IsOnErrorGoTo(vb::Trim(Remove_LineNumber_From_Line(line))); }
 
-// The labels lines first to last define, a continued statement's later lines left out.
-std::vector<std::string> LabelsOf(const std::vector<std::string>& lines) {
+// The labels lines first to last define, a continued statement's later lines left out; with
+// `numbers`, their line numbers too (as VB compares them: 010 is 10).
+std::vector<std::string> LabelsOf(const std::vector<std::string>& lines, bool numbers = false) {
   std::vector<std::string> labels;
   bool continued = false;
   for (const std::string& line : lines) {
     if (!continued)
-      if (const CodeLine read = ReadCodeLine(line); !read.label.empty() && !read.lineNumber)
-        labels.emplace_back(read.label);
+      if (const CodeLine read = ReadCodeLine(line); !read.label.empty() && (numbers || !read.lineNumber)) {
+        std::string_view label = read.label;
+        if (read.lineNumber)
+          while (label.size() > 1 && label.front() == '0') label.remove_prefix(1);
+        labels.emplace_back(label);
+      }
     continued = Is_Continued_Line(line);
   }
   return labels;
@@ -182,9 +187,39 @@ void AddErrorCode(vbide::CodeModule& cm, std::string_view procedureName, long li
   });
 }
 
+std::vector<std::string> TemplateLines(const std::string& text) {
+  return vb::Split(vb::Replace(text, vb::vbCrLf, vb::vbCr), vb::vbCr);
+}
+
 // The labels a template's text defines.
-std::vector<std::string> TemplateLabels(const std::string& text) {
-  return LabelsOf(vb::Split(vb::Replace(text, vb::vbCrLf, vb::vbCr), vb::vbCr));
+std::vector<std::string> TemplateLabels(const std::string& text) { return LabelsOf(TemplateLines(text)); }
+
+// VB refuses a longer line when it loads the module.
+constexpr std::size_t kMaxLineLength = 1023;
+
+// Why the expanded template can't go into the procedure whose lines are `own`, as the person is told
+// it; empty when it can. Each reason would leave a module VB does not compile: a label or line
+// number defined twice, a line longer than VB reads, the procedure ended inside its handler.
+std::string TemplateRefusal(const std::string& text, const std::vector<std::string>& own, std::string_view procedure,
+                            std::string_view handler) {
+  const std::string named = "The error handler '" + std::string(handler) + "'";
+  const std::string tail = "; the procedure " + std::string(procedure) + " was left as it was.";
+  const std::vector<std::string> lines = TemplateLines(text);
+  for (const std::string& line : lines) {
+    if (line.size() > kMaxLineLength)
+      return named + " has a line of " + std::to_string(line.size()) + " characters once filled in, longer than the " +
+             std::to_string(kMaxLineLength) + " VB takes" + tail;
+    if (EndsProcedure(line)) return named + " ends the procedure itself (" + vb::Trim(line) + ")" + tail;
+  }
+  const std::vector<std::string> brought = LabelsOf(lines, true), procedures = LabelsOf(own, true);
+  for (std::size_t i = 0; i < brought.size(); ++i) {
+    if (Defines(procedures, brought[i]))
+      return "The procedure " + std::string(procedure) + " already has the label " + brought[i] +
+             " that the error handler '" + std::string(handler) + "' adds; it was left as it was.";
+    if (Defines(std::vector<std::string>(brought.begin(), brought.begin() + static_cast<long>(i)), brought[i]))
+      return named + " defines the label " + brought[i] + " twice" + tail;
+  }
+  return {};
 }
 
 std::string ExpandTemplate(std::string text, const vbide::VBComponent& component, std::string_view procedureName,
@@ -457,15 +492,13 @@ void Create_Custom_Error(vbide::CodeModule& cm, vbide::VBComponent& component, s
     if (text == NotFound) return;
     text = ExpandTemplate(text, component, procedureName, userName);
     // The labels the template brings must be new to the procedure; its own label is chosen so.
-    const std::vector<std::string> own = LabelsOf(LinesBetween(cm, startLine, afterEndLine - 1));
+    const std::vector<std::string> lines = LinesBetween(cm, startLine, afterEndLine - 1);
+    if (const std::string refusal = TemplateRefusal(text, lines, procedureName, handlerName); !refusal.empty()) {
+      vb::MsgBox(refusal, vb::vbExclamation);
+      return;
+    }
+    const std::vector<std::string> own = LabelsOf(lines);
     std::vector<std::string> brought = TemplateLabels(text);
-    for (const std::string& label : brought)
-      if (Defines(own, label)) {
-        vb::MsgBox("The procedure " + std::string(procedureName) + " already has the label " + label +
-                       " that the error handler '" + std::string(handlerName) + "' adds; it was left as it was.",
-                   vb::vbExclamation);
-        return;
-      }
     brought.insert(brought.end(), own.begin(), own.end());
     const std::string label = FreeLabel(brought);
     EditKeepingText(cm, startLine, afterEndLine - startLine, [&](const std::string&) {
@@ -504,9 +537,14 @@ void Create_Custom_Error_For_Control_Coder(vbide::CodeModule& cm, vbide::VBCompo
         std::string(controlName) + "_" + std::string(eventName.substr(0, eventName.find('(')));
     text = ExpandTemplate(text, component, procedure, userName);
     const long count = lastLine - firstLine + 1;
+    const std::vector<std::string> lines = LinesBetween(cm, firstLine, lastLine);
+    if (const std::string refusal = TemplateRefusal(text, lines, procedure, handlerName); !refusal.empty()) {
+      vb::MsgBox(refusal, vb::vbExclamation);
+      return;
+    }
     // The new procedure's label is one neither its lines nor the template define.
     std::vector<std::string> labels = TemplateLabels(text);
-    for (const std::string& label : LabelsOf(LinesBetween(cm, firstLine, lastLine))) labels.push_back(label);
+    for (const std::string& label : LabelsOf(lines)) labels.push_back(label);
     const std::string label = FreeLabel(labels);
     EditKeepingText(cm, firstLine, count, [&](const std::string& original) {
       cm.DeleteLines(firstLine, count);

@@ -378,5 +378,48 @@ TEST_F(CustomErrorsTest, ANewEventProcedureGetsTheTemplate) {
   EXPECT_EQ(std::count(timer.begin(), timer.end(), "errHandler:"), 1);
 }
 
+// A template that would leave the module uncompilable is refused with the reason, and the procedure
+// stays as it was: a label or line number defined twice, a line longer than VB reads once the
+// placeholders are filled in, an end of the procedure inside the handler.
+TEST_F(CustomErrorsTest, ATemplateThatWouldNotCompileIsRefusedAndThePartIsLeftAsItWas) {
+  const Text code = {"Public Sub SaveOrders()", "010 x = 1", "End Sub"};
+  const struct {
+    const char* name;
+    std::string text;
+    const char* reason;
+  } cases[] = {
+      {"Numbered", "10 LogError Err", "already has the label 10 that the error handler 'Numbered' adds"},
+      {"Twice", "Again:\r\nAgain:", "defines the label Again twice"},
+      {"Long", "' " + std::string(1013, 'x') + "<Procedure Name>", "has a line of 1025 characters once filled in"},
+      {"Ends", "Resume Next\r\nEnd Sub", "ends the procedure itself (End Sub)"},
+  };
+  for (const auto& c : cases) {
+    StoreTemplate(c.name, c.text);
+    auto module = Component(vbide::vbext_ct_ClassModule, "clsOrders", code);
+    driver.Button(vb::vbOK);
+    EXPECT_TRUE(Insert(*module, 2, c.name));
+    EXPECT_EQ(LinesOf(*module->CodeModule()), code) << c.name;
+    // The Control Coder's new event procedure is refused alike.
+    auto events = Component(vbide::vbext_ct_ClassModule, "clsEvents", {"Private Sub cmd_Click()", "10 x = 1", "End Sub"});
+    driver.Button(vb::vbOK);
+    Create_Custom_Error_For_Control_Coder(*events->CodeModule(), *events, "Click", "cmd", 2, 2, "Sub", c.name, "user1");
+    EXPECT_EQ(LinesOf(*events->CodeModule()), (Text{"Private Sub cmd_Click()", "10 x = 1", "End Sub"})) << c.name;
+    const auto told = Lines("msgbox");
+    ASSERT_EQ(told.size(), 2u) << c.name;
+    EXPECT_NE(told[0].find(c.reason), std::string::npos) << told[0];
+    EXPECT_NE(told[1].find("was left as it was"), std::string::npos) << told[1];
+    transcript.clear();
+    project->VBComponents().Remove(module);
+    project->VBComponents().Remove(events);
+  }
+  // Just at the limit the line goes in.
+  StoreTemplate("Fits", "' " + std::string(1011, 'x') + "<Procedure Name>");
+  auto module = Component(vbide::vbext_ct_ClassModule, "clsOrders", code);
+  EXPECT_TRUE(Insert(*module, 2, "Fits"));
+  EXPECT_EQ(LinesOf(*module->CodeModule()).size(), 12u);
+  EXPECT_TRUE(Lines("msgbox").empty());
+  EXPECT_TRUE(reports.empty());
+}
+
 }  // namespace
 }  // namespace qv::test

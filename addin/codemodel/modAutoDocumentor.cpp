@@ -88,7 +88,8 @@ std::shared_ptr<Outer> ReadBlocks(const vbide::CodeModule& module, const std::ar
       erl = 4;
       result->Add(name, std::string(scope), members);
       members.reset();
-    } else if (!line.empty()) {
+    } else if (!line.empty() && DirectiveOf(line) == Directive::None) {
+      // An #If line inside the block is no member: it chooses which member lines compile.
       erl = 5;
       addMember(*members, line);
     }
@@ -307,7 +308,12 @@ std::shared_ptr<colEnums> GetEnums(const vbide::CodeModule& module) {
             module, kTitles, "End Enum",
             [](colMembers& members, const std::string& line) {
               std::string name = GetEnumName(line);
-              if (!vb::Trim(name).empty()) members.Add(name, GetEnumValue(line));
+              if (vb::Trim(name).empty()) return;
+              // A member written in each branch of an #If block is one member: the first one listed.
+              for (const auto& member : members)
+                if (vb::IEquals(vb::Trim(Remove_Comments(member->Name, false)), vb::Trim(Remove_Comments(name, false))))
+                  return;
+              members.Add(name, GetEnumValue(line));
             },
             erl);
       });

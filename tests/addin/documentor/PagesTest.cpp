@@ -169,5 +169,21 @@ TEST_F(DocumentationPages, AnItemWhoseNameIsNoIdentifierIsReportedAndGetsNoPage)
   EXPECT_EQ(std::distance(fs::directory_iterator(Work()), fs::directory_iterator()), 1);
 }
 
+// The page lists the members Auto Enums lists: names, each once, the #If lines that choose between
+// them left out.
+TEST_F(DocumentationPages, AnEnumPageListsEachMemberOnceAndNoDirective) {
+  Open("App/App.vbp");
+  auto component = Module({"Option Explicit", "Public Enum eLocal", "  Alpha = 1", "#If Win64 Then", "  Beta = 2",
+                            "#Else", "  Beta = 3", "#End If", "End Enum"});
+  component->SetName("modEnums");
+  Window().GenerateEnums(*component);
+  const std::string page = ReadFile(Work() / "Module (modEnums) Enum (eLocal).html");
+  EXPECT_NE(page.find("<TD>Alpha</TD><TD>1</TD>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<TD>Beta</TD><TD>2</TD>"), std::string::npos) << page;
+  EXPECT_EQ(page.find("<TD>Beta</TD><TD>3</TD>"), std::string::npos) << page;
+  EXPECT_EQ(page.find("#"), std::string::npos) << page;
+  EXPECT_TRUE(reports.empty());
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -136,7 +136,7 @@ std::optional<FoundProcedure> FindProcedureAbove(vbide::CodeModule& cm, long lin
     if (!title && !property) continue;
     // A procedure written on one line has no room for a handler: it stays as it is.
     if (Is_One_Line_Procedure(cm, l)) return std::nullopt;
-    const long definitionEnd = Procedure_Definition_End_Line(cm, l);
+    const long definitionEnd = BodyAfterTitle(cm, Procedure_Definition_End_Line(cm, l));
     if (Handler_Exists(cm, l)) continue;
     FoundProcedure found{l, definitionEnd, WithoutStaticWord(Find_Procedure_Name(cm, l)), ProcedureKindWord(text),
                          property};
@@ -513,7 +513,8 @@ void Create_Custom_Error(vbide::CodeModule& cm, vbide::VBComponent& component, s
       for (const std::string& line : {text, std::string(" "), label + ":", std::string(" "),
                                       "Exit " + std::string(kind), kept})
         cm.InsertLines(startLine, line);
-      const long d = Procedure_Definition_End_Line(cm, cm.ProcBodyLine(procedureName, vbide::vbext_pk_Proc));
+      const long d =
+          BodyAfterTitle(cm, Procedure_Definition_End_Line(cm, cm.ProcBodyLine(procedureName, vbide::vbext_pk_Proc)));
       cm.InsertLines(d + 1, std::string(vb::vbCr) + "On Error Goto " + label);
       if (!vb::Trim(LineAt(cm, d + 3)).empty()) cm.InsertLines(d + 3, "");
     });

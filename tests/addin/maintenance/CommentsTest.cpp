@@ -39,6 +39,19 @@ TEST_F(CommentsTest, BlocksAreFramedAndSetOffSingleLinesOnlyStarred) {
   EXPECT_EQ(Formatted({"x = 1 ' a", "s = \"it's\"", "y = 2"}), (Lines{"x = 1 ' a", "s = \"it's\"", "y = 2"}));
 }
 
+// A comment ending in " _" goes on over the next line: nothing may come between them, or the
+// commented-out code below would come alive.
+TEST_F(CommentsTest, AContinuedCommentIsOneComment) {
+  Options::WriteText("CoCh10", "*");
+  EXPECT_EQ(Formatted({"x = 1", "    ' first", "    ' second, continued _", "  Debug.Print x", "y = 2", "z = 3"}),
+            (Lines{"x = 1", "", "    " + kStars, "    '* first", "    '* second, continued _", "  Debug.Print x",
+                   "    " + kStars, "", "y = 2", "z = 3"}));
+  // a lone continued comment, and a code line whose comment goes on: no line between, no star
+  // on the comment's further lines
+  EXPECT_EQ(Formatted({"x = 1", "y = 2 ' note _", "  it's ' here", "' after", "z = 3", "w = 4"}),
+            (Lines{"x = 1", "y = 2 ' note _", "  it's ' here", "'* after", "z = 3", "w = 4"}));
+}
+
 TEST_F(CommentsTest, TheModulesLastLineIsNeverCurrent) {
   Options::WriteText("CoCh10", "*");
   EXPECT_EQ(Formatted({"x = 1", "' a", "' b"}), (Lines{"x = 1", "", kStars, "'* a", "' b"}));

@@ -4,6 +4,7 @@
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/AutoDocErrorRoute.h"
+#include "core/modGeneral.h"
 #include "core/modSettings.h"
 #include "documentor/DocumentorOptions.h"
 #include "documentor/SectionSupport.h"
@@ -30,6 +31,8 @@ void frmAutoDocumentor::GenerateProcedures(vbide::VBComponent& component) {
     const std::string pageTemplate = ReadTemplate("Procedures.html");
     const long declarations = cm->CountOfDeclarationLines();
     const long type = component.Type();
+    // The module's procedures are read once for all of its pages.
+    const CodeReading reading(*cm);
     erl = 2;
     for (const vbide::Member& member : cm->Members()) {
       if (member.Type() != vbide::vbext_mt_Method || member.CodeLocation() <= declarations) continue;
@@ -38,7 +41,7 @@ void frmAutoDocumentor::GenerateProcedures(vbide::VBComponent& component) {
       erl = 3;
       const std::string& name = member.Name();
       long line = GetProcedureRealStartLine(*cm, cm->ProcStartLine(name, vbide::vbext_pk_Proc), true);
-      const std::string code = GetProceduresCodeFromCodeModule(*cm, name);
+      const std::string code = GetProcedureText(reading, *cm, name);
       std::string page = FillText(pageTemplate, "{ProcedureName}", name);
       page = FillText(page, "{ProcedureType}", Find_Procedure_Type(*cm, line, true));
       page = FillText(page, "{ProcedureScope}", GetScopeName(member.Scope()));
@@ -49,7 +52,7 @@ void frmAutoDocumentor::GenerateProcedures(vbide::VBComponent& component) {
       page = FillText(page, "{ProcedureNote}", GetProceduresNote(*cm, name, line));
       page = FillText(page, "{ProcedureCalledFrom}", GetProceduresCalledFrom(*cm, name, line));
       page = FillText(page, "{ProcedureHistory}", GetProceduresHistory(*cm, name, line));
-      page = Fill(page, "{ProcedureCode}", mblnIncludeSourceCode ? code : std::string());
+      page = FillCode(page, "{ProcedureCode}", mblnIncludeSourceCode ? ProcessStringForHTMLTags(code, true) : std::string());
       erl = 4;
       page = GenerateParametersParameters(component, page, name, code);
       const std::string pageName = SectionPageName(component.Name(), "Procedure", name);
@@ -81,10 +84,10 @@ std::string frmAutoDocumentor::GenerateParametersParameters(vbide::VBComponent& 
     colParameters none;
     return ExpandBlock(strTemplate, "ProcedureParameters", parameters ? *parameters : none,
                        [](std::string_view body, const colParameters::Ref& p) {
-                         std::string row = Fill(body, "{ParametersName}", p->ParameterName);
-                         row = Fill(row, "{ParametersType}", p->ParameterType);
-                         row = Fill(row, "{ParametersOptional}", p->ParameterOptional);
-                         return Fill(row, "{ParametersPassingType}", p->PassingType);
+                         std::string row = FillText(body, "{ParametersName}", p->ParameterName);
+                         row = FillText(row, "{ParametersType}", p->ParameterType);
+                         row = FillText(row, "{ParametersOptional}", p->ParameterOptional);
+                         return FillText(row, "{ParametersPassingType}", p->PassingType);
                        });
   });
 }

@@ -250,6 +250,35 @@ std::string FillText(std::string_view text, std::string_view placeholder, std::s
   return out;
 }
 
+namespace {
+
+// The text ends with a <PRE> start tag ("<PRE>", "<pre class=...>").
+bool EndsWithPreTag(std::string_view text) {
+  if (text.empty() || text.back() != '>') return false;
+  const size_t open = text.rfind('<');
+  if (open == std::string_view::npos || text.size() - open < 5) return false;
+  std::string tag(text.substr(open + 1, 4));
+  for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tag == "pre>" || (tag.compare(0, 3, "pre") == 0 && IsAsciiSpace(tag[3]));
+}
+
+}  // namespace
+
+std::string FillCode(std::string_view text, std::string_view placeholder, std::string_view code) {
+  if (placeholder.empty()) return std::string(text);
+  std::string out;
+  size_t from = 0;
+  for (size_t at = text.find(placeholder); at != std::string_view::npos; at = text.find(placeholder, from)) {
+    out.append(text.substr(from, at - from));
+    if (EndsWithPreTag(text.substr(0, at))) out += "\r\n";
+    out.append(code);
+    from = at + placeholder.size();
+  }
+  if (from == 0) return std::string(text);
+  out.append(text.substr(from));
+  return out;
+}
+
 Block CutBlock(std::string_view text, std::string_view name, bool closeAfterOpen) {
   const std::string open = "{" + std::string(name) + "}";
   const std::string close = "{/" + std::string(name) + "}";

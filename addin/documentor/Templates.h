@@ -32,6 +32,11 @@ std::string Fill(std::string_view text, std::string_view placeholder, std::strin
 // brace, so no later step reads it as a placeholder or a block tag.
 std::string FillText(std::string_view text, std::string_view placeholder, std::string_view value);
 
+// The same for source code already written as HTML text: where the placeholder follows a <PRE>
+// start tag directly, one line break goes in front of the code, because HTML drops the line break
+// that opens a PRE block and the code may begin with a blank line of its own.
+std::string FillCode(std::string_view text, std::string_view placeholder, std::string_view code);
+
 // A block cut out of a page: head before its opening tag, tail after its closing tag, and the body
 // between them with every further tag of the block deleted.
 struct Block {

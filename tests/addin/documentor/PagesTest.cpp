@@ -169,5 +169,27 @@ TEST_F(DocumentationPages, AnItemWhoseNameIsNoIdentifierIsReportedAndGetsNoPage)
   EXPECT_EQ(std::distance(fs::directory_iterator(Work()), fs::directory_iterator()), 1);
 }
 
+// An event declared in each branch of an #If block is one event: one page, one contents entry,
+// one overview row.
+TEST_F(DocumentationPages, AnEventDeclaredInBothBranchesOfAnIfIsDocumentedOnce) {
+  Open("App/App.vbp");
+  auto component = Module({"Option Explicit", "#If Win64 Then", "Public Event BeforeUserInput(ByVal Text As String)",
+                           "#Else", "Public Event BeforeUserInput(Text As String)", "#End If"},
+                          vbide::vbext_ct_ClassModule);
+  component->SetName("clsInput");
+  auto& w = Window();
+  w.GenerateModuleFiles(*component);
+  EXPECT_EQ(std::count(w.mstrClassFiles.begin(), w.mstrClassFiles.end(),
+                       "Module (clsInput) Event (BeforeUserInput).html"),
+            1);
+  const std::string overview = ReadFile(Work() / "clsInput Overview.html");
+  const std::string link = "Event (BeforeUserInput).html\">";
+  ASSERT_NE(overview.find(link), std::string::npos) << overview;
+  EXPECT_EQ(overview.find(link, overview.find(link) + 1), std::string::npos);
+  EXPECT_NE(ReadFile(Work() / "Module (clsInput) Event (BeforeUserInput).html").find("<TD>ByVal</TD>"),
+            std::string::npos);
+  EXPECT_TRUE(reports.empty());
+}
+
 }  // namespace
 }  // namespace qv::test

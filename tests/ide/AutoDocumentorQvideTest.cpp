@@ -192,16 +192,32 @@ TEST_F(AutoDocumentorQvide, PagesShowTheCodeExactlyAndEveryLinkOpensItsPage) {
   EXPECT_EQ(longPages, 1u);
 }
 
-// The help-compiler setting naming chmcmd itself: the help project names its pages as they are
-// written, so a compiler that takes names as they stand compiles it.
-TEST_F(AutoDocumentorQvide, ChmcmdNamedAsTheCompilerCompiles) {
+// The help-compiler setting naming chmcmd itself: the help project lists every page and its
+// contents name them relative to it, so a compiler that takes only what the project lists compiles
+// every page the run wrote.
+TEST_F(AutoDocumentorQvide, ChmcmdNamedAsTheCompilerCompilesEveryPage) {
   QvideSettings(run).Set("Options", "dszfsdfsdf295dsfgsdf", "/usr/bin/chmcmd");
   GenerateWithoutAnError();
   HelpFileReader chm(run.Work("App/SampleOrders.chm"));
   ASSERT_TRUE(chm.Opened());
-  EXPECT_NE(chm.Read("/Description.html").find("<H1>SampleOrders</H1>"), std::string::npos);
-  EXPECT_NE(chm.Read("/References.html").find("<TD>Scripting</TD><TD>1.0</TD>"), std::string::npos);
-  EXPECT_NE(chm.Read("/frmMain Overview.html"), "<missing>");
+  std::set<std::string> written, compiled;
+  for (auto& e : fs::directory_iterator(fs::path(QV_DOCUMENTOR_GOLDEN) / "App"))
+    written.insert("/" + e.path().filename().string());
+  for (const std::string& object : chm.Objects())
+    if (object.ends_with(".html")) compiled.insert(object);
+  EXPECT_EQ(compiled, written);
+  for (const std::string& page : written)
+    EXPECT_EQ(chm.Read(page), ReadAll(fs::path(QV_DOCUMENTOR_GOLDEN) / "App" / page.substr(1))) << page;
+  // Every contents entry names a page of the help file.
+  const std::string hhc = chm.Read("/SampleOrders.hhc");
+  const std::string local = "<param name=\"Local\" value=\"";
+  size_t entries = 0;
+  for (size_t at = hhc.find(local); at != std::string::npos; at = hhc.find(local, at + 1), ++entries) {
+    const size_t start = at + local.size();
+    const std::string page = "/" + hhc.substr(start, hhc.find('"', start) - start);
+    EXPECT_EQ(compiled.count(page), 1u) << page;
+  }
+  EXPECT_EQ(entries, written.size() - 1);  // the statistics page is off
 }
 
 TEST_F(AutoDocumentorQvide, AFailingCompilerLeavesTheOlderHelpFile) {

@@ -22,9 +22,7 @@ class DocumentationRun : public DocumentorTest {
     WriteFile(folder / "modOne.bas", "Attribute VB_Name = \"modOne\"\r\nOption Explicit\r\nPublic Sub Main()\r\nEnd Sub\r\n");
     Open("One/One.vbp");
   }
-  std::string Local(const std::string& page) const {
-    return "<param name=\"Local\" value=\"" + Addin().string() + "\\HTML Files\\" + page + "\">";
-  }
+  std::string Local(const std::string& page) const { return "<param name=\"Local\" value=\"" + page + "\">"; }
   // A run as Generate starts it, on a window filled for the active project.
   bool Run(frmAutoDocumentor& w) {
     w.mobjFSO = std::make_unique<vb::FileSystemObject>();
@@ -40,8 +38,9 @@ TEST_F(DocumentationRun, HelpProjectAndContentsOfOneFormAndOneModule) {
   EXPECT_EQ(ReadFile(Work() / "One.hhp"),
             "[OPTIONS]\r\nCompatibility=1.1 or later\r\nCompiled file=One.chm\r\nContents file=One.hhc\r\n"
             "Default topic=Description.html\r\nDisplay compile progress=No\r\nLanguage=0x409 English (United States)\r\n"
-            "Title=One\r\n\r\n[FILES]\r\nStyles.css\r\nDescription.html\r\nReferences.html\r\nfrmOne Overview.html\r\n"
-            "Module (frmOne) Procedure (Form_Load).html\r\n");
+            "Title=One\r\n\r\n[FILES]\r\nStyles.css\r\nDescription.html\r\nReferences.html\r\nStats.html\r\n"
+            "frmOne Overview.html\r\nModule (frmOne) Procedure (Form_Load).html\r\nmodOne Overview.html\r\n"
+            "Module (modOne) Procedure (Main).html\r\n");
   const std::string head =
       "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\"> \r\n<HTML>\r\n<HEAD>\r\n"
       "<meta name=\"GENERATOR\" content=\"Microsoft&reg; HTML Help Workshop 4.1\">\r\n<!-- Sitemap 1.0 -->\r\n"

@@ -105,6 +105,7 @@ bool Kept(const vbide::Member& m, vbide::vbext_MemberType type, bool onlyPublic)
 void frmAutoDocumentor::GenerateOverview(vbide::VBComponent& component) {
   long erl = 0;
   auto cm = component.CodeModule();
+  AutoDocReportWatch watch;  // a page whose making reported an error is not written
   GuardRouted(kModule, "GenerateOverview", true, false, ModuleErrorData(cm.get(), erl), [&] {
     erl = 1;
     std::string page = FillText(ReadTemplate("Overview.html"), "{ModuleName}", component.Name());
@@ -126,6 +127,7 @@ void frmAutoDocumentor::GenerateOverview(vbide::VBComponent& component) {
     page = OverviewProcessDefaultSelections(page, procedures, properties, events, enums, udts, constants, sourceCode,
                                             variables);
     Refresh();
+    if (watch.Reported()) return false;
     erl = 3;
     CheckVBIdentifier(component.Name());
     const std::string pageName = component.Name() + " Overview.html";

@@ -26,6 +26,8 @@ bool Public(const vbide::Member& m) { return m.Scope() == vbide::vbext_Public; }
 void frmAutoDocumentor::GenerateProcedures(vbide::VBComponent& component) {
   long erl = 0;
   auto cm = component.CodeModule();
+  // A page whose making reported an error is not written, nor are the pages after it.
+  AutoDocReportWatch watch;
   GuardRouted(kModule, "GenerateProcedures", true, false, ModuleErrorData(cm.get(), erl), [&] {
     erl = 1;
     const std::string pageTemplate = ReadTemplate("Procedures.html");
@@ -55,6 +57,7 @@ void frmAutoDocumentor::GenerateProcedures(vbide::VBComponent& component) {
       page = FillCode(page, "{ProcedureCode}", mblnIncludeSourceCode ? ProcessStringForHTMLTags(code, true) : std::string());
       erl = 4;
       page = GenerateParametersParameters(component, page, name, code);
+      if (watch.Reported()) return false;
       const std::string pageName = SectionPageName(component.Name(), "Procedure", name);
       AddFiletoFileList(pageName, type);
       WritePage(pageName, page);
@@ -95,6 +98,8 @@ std::string frmAutoDocumentor::GenerateParametersParameters(vbide::VBComponent& 
 void frmAutoDocumentor::GenerateProperties(vbide::VBComponent& component) {
   long erl = 0;
   auto cm = component.CodeModule();
+  // A page whose making reported an error is not written, nor are the pages after it.
+  AutoDocReportWatch watch;
   GuardRouted(kModule, "GenerateProperties", true, false, ModuleErrorData(cm.get(), erl), [&] {
     erl = 1;
     const std::string pageTemplate = ReadTemplate("Properties.html");
@@ -114,6 +119,7 @@ void frmAutoDocumentor::GenerateProperties(vbide::VBComponent& component) {
       page = FillText(page, "{PropertyDefinition}", GetPropertyDeclarations(*cm, name, true));
       page = FillText(page, "{PropertyDescription}", GetPropertiesDescription(*cm, name, true));
       erl = 4;
+      if (watch.Reported()) return false;
       const std::string pageName = SectionPageName(component.Name(), "Property", name);
       WritePage(pageName, page);
       AddFiletoFileList(pageName, type);
@@ -125,6 +131,8 @@ void frmAutoDocumentor::GenerateProperties(vbide::VBComponent& component) {
 void frmAutoDocumentor::GenerateModuleVariables(vbide::VBComponent& component) {
   long erl = 0;
   auto cm = component.CodeModule();
+  // A page whose making reported an error is not written, nor are the pages after it.
+  AutoDocReportWatch watch;
   GuardRouted(kModule, "GenerateModuleVariables", true, false, ModuleErrorData(cm.get(), erl), [&] {
     erl = 1;
     const std::string pageTemplate = ReadTemplate("Module Variables.html");
@@ -139,6 +147,7 @@ void frmAutoDocumentor::GenerateModuleVariables(vbide::VBComponent& component) {
       page = FillText(page, "{ModuleVariableType}", GetModuleVariableType(*cm, member, false));
       page = FillText(page, "{ModuleVariableScope}", GetScopeName(member.Scope()));
       erl = 4;
+      if (watch.Reported()) return false;
       const std::string pageName = SectionPageName(component.Name(), "Module Variable", member.Name());
       WritePage(pageName, page);
       AddFiletoFileList(pageName, type);
@@ -157,6 +166,7 @@ void ParsedItemPages(frmAutoDocumentor& w, vbide::VBComponent& component, std::s
                      MakePage&& makePage) {
   long erl = 0;
   auto cm = component.CodeModule();
+  AutoDocReportWatch watch;
   GuardRouted(kModule, procedure, true, false, ModuleErrorData(cm.get(), erl), [&] {
     erl = 1;
     const std::string pageTemplate = ReadTemplate(templateName);
@@ -168,6 +178,7 @@ void ParsedItemPages(frmAutoDocumentor& w, vbide::VBComponent& component, std::s
       if (!keep(*item) || !CheckItemName(item->Name, procedure, cm.get())) continue;
       erl = 3;
       const std::string page = makePage(*cm, pageTemplate, *item);
+      if (watch.Reported()) return false;
       erl = 4;
       const std::string pageName = SectionPageName(component.Name(), sectionWord, item->Name);
       WritePage(pageName, page);

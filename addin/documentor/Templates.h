@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv::documentor {
 
@@ -57,6 +58,15 @@ std::string ExpandBlock(std::string_view text, std::string_view name, const Item
   out += block.Tail;
   return out;
 }
+
+// What is wrong with the blocks of a template, as the message that names the template and the
+// block; "" when nothing is. A block's opening tag must have its closing tag after it, and a
+// closing tag its block. With blocksRequired (before a run), every block the page kind expands
+// must be there too, the overview's {SourceCode} as well, and, while empty tables are removed,
+// the procedure page's parameter block must stand inside a "<TABLE " ... "</TABLE>".
+std::string TemplateFault(std::string_view templateName, std::string_view text, bool blocksRequired);
+// The templates that hold blocks, in the order a run's check reads them.
+std::vector<std::string_view> TemplatesWithBlocks();
 
 // The page without the "<TABLE " ... "</TABLE>" (upper case) around the block; error 5 when the
 // block or either end of the table is missing.

@@ -229,5 +229,41 @@ TEST_F(AutoDocumentorQvide, AFailingCompilerLeavesTheOlderHelpFile) {
   EXPECT_EQ(ReadAll(run.Work("App/SampleOrders.chm")), "older");
 }
 
+// A template block without its end is found before anything is written; the older help file stays.
+TEST_F(AutoDocumentorQvide, ATemplateBlockWithoutItsEndStopsGenerateBeforeAnythingIsWritten) {
+  std::ofstream(run.Work("App/SampleOrders.chm")) << "older";
+  const fs::path procedures = Addin() / "Templates" / "Procedures.html";
+  std::string text = ReadAll(procedures);
+  text.erase(text.find("{/ProcedureParameters}"), std::string("{/ProcedureParameters}").size());
+  std::ofstream(procedures, std::ios::binary) << text;
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n", "App/App.vbp"), 0)
+      << run.Err;
+  EXPECT_TRUE(Told("The {ProcedureParameters} block of the template 'Procedures.html' has no {/ProcedureParameters}!"))
+      << run.Err;
+  EXPECT_EQ(run.Err.find("frmAutoDocError"), std::string::npos) << run.Err;
+  EXPECT_FALSE(fs::exists(WorkFolder()) && !fs::is_empty(WorkFolder()));
+  EXPECT_EQ(ReadAll(run.Work("App/SampleOrders.chm")), "older");
+}
+
+// A page that cannot be written: one error window naming the file, then the run ends as a failure
+// and the older help file stays.
+TEST_F(AutoDocumentorQvide, APageThatCannotBeWrittenEndsTheRunAndKeepsTheOlderHelpFile) {
+  std::ofstream(run.Work("App/SampleOrders.chm")) << "older";
+  fs::create_directories(WorkFolder());
+  const fs::path page = WorkFolder() / "Module (modMain) Procedure (Main).html";
+  std::ofstream(page) << "locked";
+  fs::permissions(page, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n"
+                    "read frmAutoDocError.txtErrorNo\nread frmAutoDocError.txtDescription\n"
+                    "click frmAutoDocError.cmdClose\n",
+                    "App/App.vbp"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Out, "\"70\"\n\"Permission denied: " + page.string() + "\"\n") << run.Err;
+  EXPECT_TRUE(Told("Help file was not created!")) << run.Err;
+  EXPECT_EQ(ReadAll(run.Work("App/SampleOrders.chm")), "older");
+}
+
 }  // namespace
 }  // namespace qvide::testing

@@ -142,7 +142,8 @@ TEST_F(DocumentationPages, OverviewRowsSortByTheLinkedNameAndAFailingSectionCost
   EXPECT_EQ(ReadFile(Work() / "modAB Overview.html").substr(0, rowA.size() + rowB.size()), rowA + rowB);
   EXPECT_TRUE(reports.empty());
 
-  // A template without the Properties block: that step reports once, the others still fill the page.
+  // A template without the Properties block: that step reports once, the others still go on, and
+  // the page, which would lack a section, is not written.
   WriteFile(Addin() / "Templates" / "Overview.html",
             "{Procedures}<TR>{ProceduresName}</TR>{/Procedures}|{ModuleVariables}{/ModuleVariables}{Enums}{/Enums}"
             "{UDTs}{/UDTs}{Events}{/Events}{Constants}{/Constants}|{SourceCode}|{RemoveTables}");
@@ -152,7 +153,7 @@ TEST_F(DocumentationPages, OverviewRowsSortByTheLinkedNameAndAFailingSectionCost
   EXPECT_TRUE(reports[0].Error.Source.ends_with(".frmAutoDocumentor.OverviewProcessProperties"));
   EXPECT_EQ(reports[0].Data.Parameters.substr(0, 15), "strTemplate - <");
   EXPECT_TRUE(reports[0].Data.Parameters.ends_with(" blnProperties - False"));
-  EXPECT_EQ(ReadFile(Work() / "modAB Overview.html").substr(0, 15), "<TR>a\r\n<TR>b\r\n|");
+  EXPECT_EQ(ReadFile(Work() / "modAB Overview.html").substr(0, rowA.size() + rowB.size()), rowA + rowB);  // the last one
 }
 
 TEST_F(DocumentationPages, AnItemWhoseNameIsNoIdentifierIsReportedAndGetsNoPage) {
@@ -162,11 +163,10 @@ TEST_F(DocumentationPages, AnItemWhoseNameIsNoIdentifierIsReportedAndGetsNoPage)
   component->SetName("modEnums");
   auto& w = Window();
   w.GenerateEnums(*component);
-  EXPECT_EQ(ReadFile(Work() / "Module (modEnums) Enum (eSizes).html").find("<TD>Small</TD><TD></TD>") != std::string::npos,
-            true);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_TRUE(reports[0].Error.Source.ends_with(".frmAutoDocumentor.GenerateEnums"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(Work()), fs::directory_iterator()), 1);
+  // The report fails the generator: no page after it either.
+  EXPECT_TRUE(fs::is_empty(Work()));
 }
 
 // An event declared in each branch of an #If block is one event: one page, one contents entry,

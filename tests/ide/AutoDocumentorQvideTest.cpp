@@ -12,6 +12,7 @@
 #include "HelpFileReader.h"
 #include "QvideRun.h"
 #include "QvideSettings.h"
+#include "vbide/VBE.h"
 
 namespace qvide::testing {
 namespace {
@@ -263,6 +264,72 @@ TEST_F(AutoDocumentorQvide, APageThatCannotBeWrittenEndsTheRunAndKeepsTheOlderHe
   EXPECT_EQ(run.Out, "\"70\"\n\"Permission denied: " + page.string() + "\"\n") << run.Err;
   EXPECT_TRUE(Told("Help file was not created!")) << run.Err;
   EXPECT_EQ(ReadAll(run.Work("App/SampleOrders.chm")), "older");
+}
+
+// The sample application's documentation in a real browser: headless Chromium loads every page
+// of the compiled help file, and its document must show each procedure's code exactly as the IDE
+// gives it, hold no element or event attribute that the templates do not, run nothing of the
+// project's text, and link only to pages of the help file. The templates quote a description and a
+// note with apostrophes, in an attribute and in a script.
+TEST_F(AutoDocumentorQvide, ThePagesInABrowserShowTheCodeAndNothingElse) {
+  const fs::path procedures = Addin() / "Templates" / "Procedures.html";
+  std::string text = ReadAll(procedures);
+  text.replace(text.find("<H2>Parameters</H2>"), 0,
+               "<P TITLE='{ProcedureDescription}'>{ProcedureDescription}</P>\r\n"
+               "<SCRIPT>var qvNote='{ProcedureNote}';</SCRIPT>\r\n");
+  std::ofstream(procedures, std::ios::binary) << text;
+  std::string module = ReadAll(run.Work("App/modMain.bas"));
+  module +=
+      "\r\n"
+      "'******************************************************************************\r\n"
+      "'*  Description  : x' onmouseover='alert(1)\r\n"
+      "'*  Note         : ';window.qvInjected=1;'\r\n"
+      "'******************************************************************************\r\n"
+      "Public Sub Quoted(Optional ByVal s As String = \",'\", Optional t As String = \"<b>'&amp;\")\r\n"
+      "    Debug.Print s & t ' it's <i>done</i>\r\n"
+      "End Sub\r\n";
+  std::ofstream(run.Work("App/modMain.bas"), std::ios::binary) << module;
+  QvideSettings(run).Set("Options", "ef3oocm4cmd53cd", "1");
+  GenerateWithoutAnError();
+
+  const fs::path pages = run.Work("pages");
+  ASSERT_EQ(std::system(("extract_chmLib '" + run.Work("App/SampleOrders.chm").string() + "' '" + pages.string() +
+                         "' >/dev/null")
+                            .c_str()),
+            0);
+  // Each procedure's code as the IDE gives it, and each module's code as its overview shows it.
+  std::string expected;
+  vbide::VBE vbe;
+  auto project = vbe.OpenProject(run.Work("App/App.vbp").string());
+  int files = 0;
+  auto expect = [&](const std::string& page, const std::string& code) {
+    const fs::path file = run.Work("code" + std::to_string(++files) + ".txt");
+    std::ofstream(file, std::ios::binary) << code;
+    expected += " '" + page + "=" + file.string() + "'";
+  };
+  for (const auto& component : project->VBComponents()) {
+    auto cm = component->CodeModule();
+    if (!cm || cm->CountOfLines() == 0) continue;
+    std::string code = cm->Lines(1, cm->CountOfLines());
+    code.erase(0, code.find_first_not_of(' '));
+    code.erase(code.find_last_not_of(' ') + 1);
+    expect(component->Name() + " Overview.html", code);
+    for (const vbide::Member& m : cm->Members()) {
+      if (m.Type() != vbide::vbext_mt_Method || m.CodeLocation() <= cm->CountOfDeclarationLines()) continue;
+      const long start = cm->ProcStartLine(m.Name(), vbide::vbext_pk_Proc);
+      expect("Module (" + component->Name() + ") Procedure (" + m.Name() + ").html",
+             cm->Lines(start, cm->ProcCountLines(m.Name(), vbide::vbext_pk_Proc)));
+    }
+  }
+  ASSERT_GT(files, 20);
+  const std::string check = "/usr/bin/python3 '" QV_BROWSER_CHECK "' '" + pages.string() + "' '" +
+                            (Addin() / "Templates").string() + "'" + expected + " > '" +
+                            run.Work("faults.txt").string() + "' 2>&1";
+  EXPECT_EQ(std::system(check.c_str()), 0) << ReadAll(run.Work("faults.txt"));
+  // The parameters as the code declares them.
+  const std::string page = ReadAll(pages / "Module (modMain) Procedure (Quoted).html");
+  EXPECT_NE(page.find("<TD>Optional - &quot;,&#39;&quot;</TD>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<TD>Optional - &quot;&lt;b&gt;&#39;&amp;amp;&quot;</TD>"), std::string::npos) << page;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "analysis/frmReport.h"
 #include "analysis/modVBIDEFunctionsCallers.h"
 #include "codemodel/CodeReader.h"
+#include "codemodel/VbLimits.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modSettings.h"
@@ -172,6 +173,14 @@ bool Format_Comments(vbide::CodeModule& cm, long startLine, long& endLine) {
     } while (ahead.size() > 1);  // the module's last line is never the current one
     while (!ahead.empty()) push(take());
 
+    // A star more can take a comment past what VB loads: then the module stays as it was.
+    std::vector<std::string> written;
+    for (const RewrittenLine& line : done)
+      if (line.from < 0 || line.text != old[static_cast<std::size_t>(line.from)]) written.push_back(line.text);
+    if (const std::string breach = VbLimitBreach(written); !breach.empty()) {
+      ShowVbLimitRefusal("Comment formatting in " + cm.Name(), breach);
+      return true;
+    }
     if (vb::IgnoreErrors({vb::vbErrReadOnlyComponent}, [&] { WriteBackLines(cm, startLine, old, done); })) {
       ShowFormattingStopped(cm.Name());
       return false;

@@ -52,6 +52,19 @@ TEST_F(CommentsTest, AContinuedCommentIsOneComment) {
             (Lines{"x = 1", "y = 2 ' note _", "  it's ' here", "'* after", "z = 3", "w = 4"}));
 }
 
+// A star more would take the comment past 1,023 characters: the module stays as it was.
+TEST_F(CommentsTest, AStarThatWouldMakeALineTooLongChangesNothing) {
+  Options::WriteText("CoCh10", "*");
+  const Lines lines{"x = 1", "' a", "' " + std::string(1021, 'c'), "y = 2", "z = 3"};
+  auto cm = Module(lines);
+  long endLine = cm->CountOfLines();
+  driver.Button(vb::vbOK);
+  EXPECT_TRUE(Format_Comments(*cm, 1, endLine));
+  EXPECT_EQ(LinesOf(*cm), lines);
+  EXPECT_EQ(driver.Pending(), 0u);
+  EXPECT_NE(vb::Join(transcript, "\n").find("changed nothing: it would write a line of 1024 characters"), std::string::npos);
+}
+
 TEST_F(CommentsTest, TheModulesLastLineIsNeverCurrent) {
   Options::WriteText("CoCh10", "*");
   EXPECT_EQ(Formatted({"x = 1", "' a", "' b"}), (Lines{"x = 1", "", kStars, "'* a", "' b"}));

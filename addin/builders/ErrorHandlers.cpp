@@ -7,6 +7,7 @@
 
 #include "codemodel/CodeReader.h"
 #include "codemodel/EditKeepingText.h"
+#include "codemodel/VbLimits.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "codemodel/modGeneral.h"
@@ -194,9 +195,6 @@ std::vector<std::string> TemplateLines(const std::string& text) {
 // The labels a template's text defines.
 std::vector<std::string> TemplateLabels(const std::string& text) { return LabelsOf(TemplateLines(text)); }
 
-// VB refuses a longer line when it loads the module.
-constexpr std::size_t kMaxLineLength = 1023;
-
 // Why the expanded template can't go into the procedure whose lines are `own`, as the person is told
 // it; empty when it can. Each reason would leave a module VB does not compile: a label or line
 // number defined twice, a line longer than VB reads, the procedure ended inside its handler.
@@ -206,9 +204,9 @@ std::string TemplateRefusal(const std::string& text, const std::vector<std::stri
   const std::string tail = "; the procedure " + std::string(procedure) + " was left as it was.";
   const std::vector<std::string> lines = TemplateLines(text);
   for (const std::string& line : lines) {
-    if (line.size() > kMaxLineLength)
+    if (static_cast<long>(line.size()) > kVbMaxLineLength)
       return named + " has a line of " + std::to_string(line.size()) + " characters once filled in, longer than the " +
-             std::to_string(kMaxLineLength) + " VB takes" + tail;
+             std::to_string(kVbMaxLineLength) + " VB takes" + tail;
     if (EndsProcedure(line)) return named + " ends the procedure itself (" + vb::Trim(line) + ")" + tail;
   }
   const std::vector<std::string> brought = LabelsOf(lines, true), procedures = LabelsOf(own, true);

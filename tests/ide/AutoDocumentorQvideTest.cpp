@@ -266,11 +266,11 @@ TEST_F(AutoDocumentorQvide, APageThatCannotBeWrittenEndsTheRunAndKeepsTheOlderHe
   EXPECT_EQ(ReadAll(run.Work("App/SampleOrders.chm")), "older");
 }
 
-// The sample application's documentation in a real browser: headless Chromium loads every page
-// of the compiled help file, and its document must show each procedure's code exactly as the IDE
-// gives it, hold no element or event attribute that the templates do not, run nothing of the
-// project's text, and link only to pages of the help file. The templates quote a description and a
-// note with apostrophes, in an attribute and in a script.
+// The sample group's documentation in a real browser: for each project, headless Chromium loads
+// every page of the compiled help file, and its document must show each procedure's code exactly
+// as the IDE gives it, hold no element or event attribute that the templates do not, run nothing
+// of the project's text, and link only to pages of the help file. The templates quote a
+// description and a note with apostrophes, in an attribute and in a script.
 TEST_F(AutoDocumentorQvide, ThePagesInABrowserShowTheCodeAndNothingElse) {
   const fs::path procedures = Addin() / "Templates" / "Procedures.html";
   std::string text = ReadAll(procedures);
@@ -290,44 +290,49 @@ TEST_F(AutoDocumentorQvide, ThePagesInABrowserShowTheCodeAndNothingElse) {
       "End Sub\r\n";
   std::ofstream(run.Work("App/modMain.bas"), std::ios::binary) << module;
   QvideSettings(run).Set("Options", "ef3oocm4cmd53cd", "1");
-  GenerateWithoutAnError();
 
-  const fs::path pages = run.Work("pages");
-  ASSERT_EQ(std::system(("extract_chmLib '" + run.Work("App/SampleOrders.chm").string() + "' '" + pages.string() +
-                         "' >/dev/null")
-                            .c_str()),
-            0);
-  // Each procedure's code as the IDE gives it, and each module's code as its overview shows it.
-  std::string expected;
-  vbide::VBE vbe;
-  auto project = vbe.OpenProject(run.Work("App/App.vbp").string());
   int files = 0;
-  auto expect = [&](const std::string& page, const std::string& code) {
-    const fs::path file = run.Work("code" + std::to_string(++files) + ".txt");
-    std::ofstream(file, std::ios::binary) << code;
-    expected += " '" + page + "=" + file.string() + "'";
-  };
-  for (const auto& component : project->VBComponents()) {
-    auto cm = component->CodeModule();
-    if (!cm || cm->CountOfLines() == 0) continue;
-    std::string code = cm->Lines(1, cm->CountOfLines());
-    code.erase(0, code.find_first_not_of(' '));
-    code.erase(code.find_last_not_of(' ') + 1);
-    expect(component->Name() + " Overview.html", code);
-    for (const vbide::Member& m : cm->Members()) {
-      if (m.Type() != vbide::vbext_mt_Method || m.CodeLocation() <= cm->CountOfDeclarationLines()) continue;
-      const long start = cm->ProcStartLine(m.Name(), vbide::vbext_pk_Proc);
-      expect("Module (" + component->Name() + ") Procedure (" + m.Name() + ").html",
-             cm->Lines(start, cm->ProcCountLines(m.Name(), vbide::vbext_pk_Proc)));
+  for (const auto& [vbp, name] : {std::pair{"App/App.vbp", "SampleOrders"}, std::pair{"Lib/Lib.vbp", "SampleLib"}}) {
+    SCOPED_TRACE(vbp);
+    ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n", vbp), 0) << run.Err;
+    EXPECT_EQ(run.Err.find("frmAutoDocError"), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("msgbox"), std::string::npos) << run.Err;
+    const fs::path project = run.Work(vbp);
+    const fs::path pages = run.Work(std::string("pages-") + name);
+    ASSERT_EQ(std::system(("extract_chmLib '" + (project.parent_path() / (std::string(name) + ".chm")).string() +
+                           "' '" + pages.string() + "' >/dev/null")
+                              .c_str()),
+              0);
+    // Each procedure's code as the IDE gives it, and each module's code as its overview shows it.
+    std::string expected;
+    vbide::VBE vbe;
+    auto expect = [&](const std::string& page, const std::string& code) {
+      const fs::path file = run.Work("code" + std::to_string(++files) + ".txt");
+      std::ofstream(file, std::ios::binary) << code;
+      expected += " '" + page + "=" + file.string() + "'";
+    };
+    for (const auto& component : vbe.OpenProject(project.string())->VBComponents()) {
+      auto cm = component->CodeModule();
+      if (!cm || cm->CountOfLines() == 0) continue;
+      std::string code = cm->Lines(1, cm->CountOfLines());
+      code.erase(0, code.find_first_not_of(' '));
+      code.erase(code.find_last_not_of(' ') + 1);
+      expect(component->Name() + " Overview.html", code);
+      for (const vbide::Member& m : cm->Members()) {
+        if (m.Type() != vbide::vbext_mt_Method || m.CodeLocation() <= cm->CountOfDeclarationLines()) continue;
+        const long start = cm->ProcStartLine(m.Name(), vbide::vbext_pk_Proc);
+        expect("Module (" + component->Name() + ") Procedure (" + m.Name() + ").html",
+               cm->Lines(start, cm->ProcCountLines(m.Name(), vbide::vbext_pk_Proc)));
+      }
     }
+    const std::string check = "/usr/bin/python3 '" QV_BROWSER_CHECK "' '" + pages.string() + "' '" +
+                              (Addin() / "Templates").string() + "'" + expected + " > '" +
+                              run.Work("faults.txt").string() + "' 2>&1";
+    EXPECT_EQ(std::system(check.c_str()), 0) << ReadAll(run.Work("faults.txt"));
   }
-  ASSERT_GT(files, 20);
-  const std::string check = "/usr/bin/python3 '" QV_BROWSER_CHECK "' '" + pages.string() + "' '" +
-                            (Addin() / "Templates").string() + "'" + expected + " > '" +
-                            run.Work("faults.txt").string() + "' 2>&1";
-  EXPECT_EQ(std::system(check.c_str()), 0) << ReadAll(run.Work("faults.txt"));
+  EXPECT_GT(files, 30);
   // The parameters as the code declares them.
-  const std::string page = ReadAll(pages / "Module (modMain) Procedure (Quoted).html");
+  const std::string page = ReadAll(run.Work("pages-SampleOrders") / "Module (modMain) Procedure (Quoted).html");
   EXPECT_NE(page.find("<TD>Optional - &quot;,&#39;&quot;</TD>"), std::string::npos) << page;
   EXPECT_NE(page.find("<TD>Optional - &quot;&lt;b&gt;&#39;&amp;amp;&quot;</TD>"), std::string::npos) << page;
 }

@@ -138,6 +138,24 @@ TEST_F(QvideDBClassGenerator, DefaultsKeepTheirValues) {
                         "\t' Flag: the default 'yes' has no Boolean value\r\n\r\nEnd Sub\r\n"));
 }
 
+// Number defaults a Single, Double or Currency cannot hold are named, not assigned (no overflow at
+// New, no literal VB refuses); a Currency keeps every digit; a date of 1 January 100 with a time
+// of day is a date.
+TEST_F(QvideDBClassGenerator, NumberAndDateDefaultsTheTypeCanHold) {
+  qvtest::OdbcSources::Run("Shop", {"CREATE TABLE Prices(Small decimal(10,2) DEFAULT 1e39, Fine decimal(10,2) "
+                                    "DEFAULT 12.5, Huge float DEFAULT 1e400, Big money DEFAULT 1e20, Exact money "
+                                    "DEFAULT 92233720368547.5807, Least money DEFAULT -5, "
+                                    "Made datetime DEFAULT '0100-01-01 12:00:00')"});
+  CreateFrom("Prices");
+  EXPECT_THAT(ReadAll(run.Work("clsPrice.cls")),
+              HasSubstr("Private sub Class_Initialize()\r\n\r\n"
+                        "\t' Small: the default 1e39 has no Single value\r\n\tFine = 12.5\r\n"
+                        "\t' Huge: the default 1e400 has no Double value\r\n"
+                        "\t' Big: the default 1e20 has no Currency value\r\n"
+                        "\tExact = 92233720368547.5807@\r\n\tLeast = -5@\r\n"
+                        "\tMade = #1/1/100 12:00:00 PM#\r\n\r\nEnd Sub\r\n"));
+}
+
 // Columns whose names VB cannot take, or that come to the same name: every name of the class and
 // its collection is a VB name, the same in the declaration, the procedures and Add, and each is
 // there once.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "QvideRun.h"
+#include "QvideSettings.h"
 
 namespace qvide::testing {
 namespace {
@@ -26,6 +27,10 @@ TEST(ModalLinesQvide, ARefusedActionOnADialogFromAToolsMenuEndsTheRunNamingItsLi
                     coder = code + "\"A&uto Coder\"\n";
   const std::string search = "code modMain SampleOrders\nselect 51 20 51 26\nmenu 2 Search\n";
   const std::string monitor = "designer frmMain SampleOrders\nmenu 1 Add-Ins \"Standards &Monitor\"\n";
+  // Windows that are on the menu once their flag is set.
+  const std::string tasks = "menu 1 Add-Ins \"Task List\"\n", maintenance = "menu 1 Add-Ins \"Code Maintenance\"\n",
+                    tabs = "designer frmMain SampleOrders\nmenu 1 Add-Ins \"Tab Controller\"\n",
+                    keys = "designer frmMain SampleOrders\nmenu 1 Add-Ins \"Auto Access Keys\"\n";
   const Case cases[] = {
       {procedures, "frmProcedureBuilder.mnuFileGeneral", "set frmGeneralOptions.txtUsername x",
        "frmGeneralOptions.txtUsername: it is locked"},
@@ -46,12 +51,24 @@ TEST(ModalLinesQvide, ARefusedActionOnADialogFromAToolsMenuEndsTheRunNamingItsLi
        "frmGeneralOptions.txtUsername: it is locked"},
       {monitor, "frmStandardsMonitor.mnuFileGeneral", "set frmGeneralOptions.txtUsername x",
        "frmGeneralOptions.txtUsername: it is locked"},
+      {tasks, "frmTaskList.mnuGeneralOptions", "set frmGeneralOptions.txtUsername x",
+       "frmGeneralOptions.txtUsername: it is locked"},
+      {maintenance, "frmCodeMaintenance.mnuFileCodeMaintenance",
+       "set frmCodeMaintenanceOptions.cboDefaultTarget Nonsense", "cboDefaultTarget: there is no item \"Nonsense\""},
+      {tabs, "frmTabController.mnuTabControllerOptions", "pick frmTabControllerOptions.chkUseCurrentTabOrder x",
+       "chkUseCurrentTabOrder: a CheckBox has nothing to pick"},
+      {keys, "frmAutoAccessKeys.mnuStandardKeys", "tick frmAutoAccessKeysOptions.txtMenuItem x",
+       "txtMenuItem: a TextBox has no check boxes"},
   };
   for (const Case& c : cases) {
     const std::string& open = c.open;
     const std::string script = open + "click " + c.opener + "\n" + c.refused + "\n" + "clipboard after\n";
     const int line = static_cast<int>(std::count(open.begin(), open.end(), '\n')) + 2;
     QvideRun run(kSample);
+    ASSERT_EQ(run.Run("", "Sample.vbg"), 0) << run.Err;  // the first run writes the defaults
+    for (const char* flag :
+         {"easr345ghdfSEFGwefkqwerfnM164", "SCM97nM164", "tsrjh294ernM164", "wjg7sfg323fsdgsdfgnM164"})
+      QvideSettings(run).Set("Options", flag, "True");
     EXPECT_EQ(run.Run(script, "Sample.vbg"), 1) << script << run.Err;
     EXPECT_NE(run.Err.find("qvide: line " + std::to_string(line) + ": "), std::string::npos) << script << run.Err;
     EXPECT_NE(run.Err.find(c.message), std::string::npos) << script << run.Err;

@@ -868,6 +868,11 @@ class Checker {
             d.push_back({0, "code window line " + std::to_string(line + 1) + ": Auto Declare on " + name + " " + why,
                          a[static_cast<std::size_t>(line)], ""});
           }
+          for (auto& x : corpus::CompareStillCompiles(before, *after)) {
+            x.what = "Auto Declare on " + name + ": " + x.what + " (code window line " + std::to_string(x.line) + ")";
+            x.line = 0;
+            d.push_back(x);
+          }
           before = *after;
           m = corpus::Parse(before, true);
           if (m.procedures.size() <= proc) break;

@@ -293,9 +293,10 @@ ProjectIndex::Calls ProjectIndex::CallsOf(const std::string& module, const std::
   for (const Ref& r : refs_) {
     if (r.target != found->second || r.name != name) continue;
     Reference at{modules_[r.from].source.name, r.first, r.last};
-    // The procedures of the target's name in its own module are left out (a Property Get beside its Let).
-    if (r.from == found->second && r.inside == name) continue;
-    (r.sure ? out.sure : out.maybe).push_back(at);
+    // In the procedures of the target's name in its own module, a call of it may or may not be listed: the
+    // target's own body is left out, a Property Let beside its Get is another procedure.
+    const bool own = r.from == found->second && r.inside == name;
+    (r.sure && !own ? out.sure : out.maybe).push_back(at);
   }
   return out;
 }

@@ -38,7 +38,9 @@ class ProjectIndex {
  public:
   explicit ProjectIndex(const std::vector<SourceModule>& modules);
 
-  // The references to a module's procedure outside the procedures of its name.
+  // The references to a module's procedure: `sure` those bound to it outside the procedures of its
+  // name, `maybe` those that may be (a member of an object of unknown type, a use inside a procedure
+  // of its name).
   struct Calls {
     std::vector<Reference> sure, maybe;
   };

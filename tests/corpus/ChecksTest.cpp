@@ -255,7 +255,7 @@ TEST(CorpusUsage, CallsBindToTheDeclarationVbPicks) {
 // one gets one declaration the use sees.
 TEST(CorpusUsage, AutoDeclareJudged) {
   const std::vector<std::string> body = {"Private strCache As String", "Public Sub P(ByVal strName As String)",
-                                         "    strName = strCache & lngNew", "End Sub"};
+                                         "    strName = strCache & lngNew & mlngHits", "End Sub"};
   const ProjectIndex index({{"modA", "bas", Pane(body), {}}});
   auto with = [&](std::size_t at, const std::string& line) {
     std::vector<std::string> l = body;
@@ -270,6 +270,9 @@ TEST(CorpusUsage, AutoDeclareJudged) {
             std::string::npos);
   EXPECT_EQ(index.AutoDeclared("modA", before, with(2, "    Dim lngNew AS Long"), 0, "LNGNEW"), "");
   EXPECT_NE(index.AutoDeclared("modA", before, with(2, "    Dim lngOther AS Long"), 0, "LNGNEW"), "");
+  EXPECT_EQ(index.AutoDeclared("modA", before, with(1, "Private mlngHits AS Long"), 0, "MLNGHITS"), "");
+  EXPECT_EQ(index.AutoDeclared("modA", before, with(1, "Private lngNew AS Long"), 0, "LNGNEW"),
+            "declared LNGNEW outside the procedure");
 
   const std::vector<std::string> titles = {"#If VBA7 Then", "Public Function F(ByVal h As LongPtr) As LongPtr", "#Else",
                                            "Public Function F(ByVal h As Long) As Long", "#End If", "    lngR = h",

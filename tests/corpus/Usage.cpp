@@ -521,7 +521,8 @@ std::string ProjectIndex::AutoDeclared(const std::string& module, const std::str
                                 : ModuleDeclared(t, isPublic, withEvents) ==
                                       std::vector<std::pair<std::string, std::string>>{{name, TypeOf(t)}};
   if (!named) return "declared something else: " + d.substr(next + 1);
-  if (owner != procedure && owner != -1) return "declared " + name + " in another procedure";
+  // Only a name of the m prefix goes to the module's declarations.
+  if (owner != procedure && !(owner == -1 && name[0] == 'M')) return "declared " + name + " outside the procedure";
   if (!Encloses(declaredIn, context))
     return "declared " + name + " in an #If branch the use does not see (" + declaredIn + ")";
   return "";

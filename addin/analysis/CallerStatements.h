@@ -1,46 +1,65 @@
 // What the statement around a hit of the caller scan is: code or comment, a declaration or a use,
-// and which names a procedure declares for itself (its parameters and locals) with their types.
-// A declaration of a name is no call of it, and a name a procedure declares refers, inside that
-// procedure, to its own variable.
+// and what the names in it bind to (the module's declarations, its With blocks, the project's
+// public names). A declaration of a name is no call of it, and a name a procedure or module
+// declares refers there to its own.
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "codemodel/CodeReader.h"
+#include "codemodel/Declarations.h"
+#include "codemodel/MemberBinding.h"
 #include "vbide/CodeModule.h"
 
 namespace qv {
 
-// Declared name (upper case, as VB compares names) -> its type as written after As ("" for none,
-// "New " dropped).
-using DeclaredNames = std::map<std::string, std::string>;
-
-// The facts of one module the scan asks about, read once per module scan and per procedure.
+// The facts of one module the scan asks about, read once per module scan.
 class CallerStatements {
  public:
   explicit CallerStatements(vbide::CodeModule& cm) : cm_(cm) {}
 
-  // The hit at (line, column) stands in a comment, in a declaration (Dim, Static, Const, a module
-  // variable, a procedure's title with its parameters, Declare, Event) or in a Type or Enum block.
-  bool IsDeclarationOrComment(long line, long column);
-  // The names the procedure of that line declares: parameters, Dim, Static and Const.
-  const DeclaredNames& ProcedureNames(long line);
-  // The module's variables of its declarations section.
-  const DeclaredNames& ModuleNames();
+  // The logical line a physical line belongs to, read once however many of its lines hold hits:
+  // the continuation marks are blanks, so positions stay where they were.
+  struct Statement {
+    long first = 0;
+    std::string text;
+    std::vector<std::size_t> starts;  // where each physical line starts in the text
+    CodeLine read;
+  };
+  const Statement& StatementAt(long line);
+  // The position `at` of that logical line (whose physical line is `line`) is no use of a name: it
+  // stands in a comment, a string, a label, a declaration (Dim, Static, Const, a module variable,
+  // a procedure's title with its parameters, Declare, Event) or a Type or Enum member.
+  bool IsNoUse(const Statement& statement, std::size_t at, long line);
+  // The procedure holding the line declares the name (a parameter, local or constant).
+  bool ProcedureDeclares(long line, std::string_view name);
+  // The module declares the name itself: a procedure, variable or constant of its own.
+  bool ModuleDeclares(std::string_view name);
+  // What members of the module's code belong to; useModuleNames: the module's own variables take
+  // part in finding an object's type.
+  const MemberBinding& Binding(bool useModuleNames);
 
  private:
+  const CodeReading& Reading();
+  const ModuleDeclarations& Declarations();
+  const ProjectDeclarations* Project();
+
   vbide::CodeModule& cm_;
-  // The module read once for the procedures of all its hits, again only after it changed.
+  // The module read once for all its hits, again only after it changed.
   std::optional<CodeReading> reading_;
   std::uint64_t readAt_ = 0;
-  std::map<std::string, DeclaredNames> procedures_;
-  DeclaredNames module_;
-  bool moduleRead_ = false;
-  std::vector<bool> inBlock_;  // declaration lines inside a Type or Enum block
+  std::optional<ModuleDeclarations> declarations_;
+  std::uint64_t declaredAt_ = 0;
+  std::unique_ptr<ProjectDeclarations> project_;  // without a run to hold them
+  Statement statement_;
+  std::uint64_t statementAt_ = 0;
+  std::unique_ptr<MemberBinding> binding_;
+  bool bindingModuleNames_ = false;
 };
 
 }  // namespace qv

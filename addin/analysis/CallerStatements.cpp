@@ -114,8 +114,9 @@ bool CallerStatements::ProcedureDeclares(long line, std::string_view name) {
 bool CallerStatements::ModuleDeclares(std::string_view name) { return Declarations().FindModule(name) != nullptr; }
 
 const MemberBinding& CallerStatements::Binding(bool useModuleNames) {
-  if (binding_ && bindingModuleNames_ == useModuleNames) return *binding_;
+  if (binding_ && bindingModuleNames_ == useModuleNames && boundAt_ == cm_.Revision()) return *binding_;
   bindingModuleNames_ = useModuleNames;
+  boundAt_ = cm_.Revision();
   const vbide::VBComponent* own = cm_.Parent();
   binding_ = std::make_unique<MemberBinding>(
       cm_, own ? own->Name() : cm_.Name(),

@@ -60,6 +60,7 @@ class CallerStatements {
   std::uint64_t statementAt_ = 0;
   std::unique_ptr<MemberBinding> binding_;
   bool bindingModuleNames_ = false;
+  std::uint64_t boundAt_ = 0;
 };
 
 }  // namespace qv

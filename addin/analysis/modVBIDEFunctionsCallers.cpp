@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "analysis/CallerStatements.h"
 #include "analysis/frmCancelSearch.h"
@@ -269,6 +270,12 @@ const ProjectDeclarations& CallerIndex::Declarations(const vbide::VBProject& pro
   return *read.Declarations;
 }
 
+CallerStatements& CallerIndex::Statements(vbide::CodeModule& cm) {
+  std::unique_ptr<CallerStatements>& statements = statements_[&cm];
+  if (!statements) statements = std::make_unique<CallerStatements>(cm);
+  return *statements;
+}
+
 CallerIndexRun::CallerIndexRun() {
   if (!gIndex) {
     own_ = std::make_unique<CallerIndex>();
@@ -293,7 +300,9 @@ bool FindCallers(vbide::VBProject& objProject, vbide::CodeModule& objCodeModule,
   const bool completed = vb::Guard(kModule, "FindCallers", false, [&] {
     const ScanArguments args{strFind,        blnObjectType, strModuleName, blnPlainCallRule, blnModuleDeclarations,
                              targetProject, targetModule};
-    CallerStatements statements(objCodeModule);
+    std::optional<CallerStatements> own;
+    CallerStatements& statements =
+        CurrentCallerIndex() ? CurrentCallerIndex()->Statements(objCodeModule) : own.emplace(objCodeModule);
     // One hit: true when the scan ends with it (the first caller when not reporting).
     auto hit = [&](long line) {
       BringUpCancelWindow();

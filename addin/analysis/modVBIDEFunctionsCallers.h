@@ -21,6 +21,7 @@
 
 namespace qv {
 
+class CallerStatements;
 class frmReport;
 
 // The search state of a List My Callers run; the run resets it at its start.
@@ -41,6 +42,8 @@ class CallerIndex {
   std::vector<long> Lines(const vbide::CodeModule& cm, std::string_view word);
   // What the project's modules declare, read once a run (again after one of them changed).
   const ProjectDeclarations& Declarations(const vbide::VBProject& project);
+  // The statements of a module as the scan reads them, kept for the run's further lookups.
+  CallerStatements& Statements(vbide::CodeModule& cm);
 
  private:
   // Words are short: FNV-1a is quicker on them than the library's hash.
@@ -70,6 +73,7 @@ class CallerIndex {
     std::unique_ptr<ProjectDeclarations> Declarations;
   };
   std::unordered_map<const vbide::VBProject*, ProjectRead> projects_;
+  std::unordered_map<const vbide::CodeModule*, std::unique_ptr<CallerStatements>> statements_;
   // While a module is read: for each word number, the module read when it was last seen (a
   // count of modules read) and its place in the module's list of words.
   std::vector<std::pair<std::uint64_t, std::uint32_t>> seen_;

@@ -1,6 +1,8 @@
 #include "analysis/CallerStatements.h"
 
 #include "analysis/modVBIDEFunctionsCallers.h"
+
+#include <set>
 #include "codemodel/modVBIDEFunctions.h"
 #include "vbide/VBComponent.h"
 #include "vbide/VBProject.h"
@@ -32,11 +34,6 @@ bool IsDeclaration(std::string_view statement) {
   return false;
 }
 
-std::optional<std::string> TypeOf(const Declared* d) {
-  if (!d) return std::nullopt;
-  return d->type;
-}
-
 }  // namespace
 
 const CodeReading& CallerStatements::Reading() {
@@ -55,12 +52,14 @@ const ModuleDeclarations& CallerStatements::Declarations() {
   return *declarations_;
 }
 
-const ProjectDeclarations* CallerStatements::Project() {
+std::optional<std::string> CallerStatements::PublicType(std::string_view name) {
   const vbide::VBComponent* own = cm_.Parent();
-  if (!own || !own->Project()) return nullptr;
-  if (CallerIndex* index = CurrentCallerIndex()) return &index->Declarations(*own->Project());
+  if (!own || !own->Project()) return std::nullopt;
+  if (CallerIndex* index = CurrentCallerIndex()) return index->PublicType(*own->Project(), name);
   if (!project_) project_ = std::make_unique<ProjectDeclarations>(*own->Project());
-  return project_.get();
+  const Declared* d = project_->FindPublic(name).declared;
+  if (!d) return std::nullopt;
+  return d->type;
 }
 
 const CallerStatements::Statement& CallerStatements::StatementAt(long line) {
@@ -118,6 +117,7 @@ const MemberBinding& CallerStatements::Binding(bool useModuleNames) {
   bindingModuleNames_ = useModuleNames;
   boundAt_ = cm_.Revision();
   const vbide::VBComponent* own = cm_.Parent();
+  auto components = std::make_shared<std::optional<std::set<std::string, vb::ILess>>>();
   binding_ = std::make_unique<MemberBinding>(
       cm_, own ? own->Name() : cm_.Name(),
       [this, useModuleNames](long line, std::string_view name) -> std::optional<std::string> {
@@ -125,12 +125,15 @@ const MemberBinding& CallerStatements::Binding(bool useModuleNames) {
           if (const Declared* d = p->Find(name)) return d->type;
         if (useModuleNames)
           if (const Declared* d = Declarations().FindModule(name)) return d->type;
-        const ProjectDeclarations* project = Project();
-        return project ? TypeOf(project->FindPublic(name).declared) : std::nullopt;
+        return PublicType(name);
       },
-      [this](std::string_view name) {
-        const ProjectDeclarations* project = Project();
-        return project && project->Component(name) != nullptr;
+      [components, own](std::string_view name) {
+        if (!*components) {
+          components->emplace();
+          if (own && own->Project())
+            for (const auto& c : own->Project()->VBComponents()) (*components)->insert(c->Name());
+        }
+        return (*components)->count(name) > 0;
       });
   return *binding_;
 }

@@ -43,11 +43,12 @@ class CallerStatements {
   // What members of the module's code belong to; useModuleNames: the module's own variables take
   // part in finding an object's type.
   const MemberBinding& Binding(bool useModuleNames);
+  // What the module declares, read again only after it changed.
+  const ModuleDeclarations& Declarations();
 
  private:
   const CodeReading& Reading();
-  const ModuleDeclarations& Declarations();
-  const ProjectDeclarations* Project();
+  std::optional<std::string> PublicType(std::string_view name);
 
   vbide::CodeModule& cm_;
   // The module read once for all its hits, again only after it changed.

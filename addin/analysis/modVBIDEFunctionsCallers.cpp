@@ -112,12 +112,12 @@ bool IsCallAt(CallerStatements& statements, const CallerStatements::Statement& s
   const bool qualified = at != name;
   if (qualified) return at == 0 || (code[at - 1] != '.' && code[at - 1] != '!');
 
-  const std::optional<MemberBinding::Object> object =
-      statements.Binding(ownModule || a.ModuleDeclarations).ObjectOf(code, name, line, column);
-  if (object) {
+  if (name > 0 && (code[name - 1] == '.' || code[name - 1] == '!')) {
     // A member of an object: a method of the target's class through an object of that type.
     if (!a.ObjectType) return false;
-    if (!object->type.empty()) return IsTargetClass(object->type, a);
+    const std::optional<MemberBinding::Object> object =
+        statements.Binding(ownModule || a.ModuleDeclarations).ObjectOf(code, name, line, column);
+    if (object && !object->type.empty()) return IsTargetClass(object->type, a);
     // An object whose type is not known here: in the class's own module, as its own.
     return ownModule;
   }
@@ -258,16 +258,29 @@ std::vector<long> CallerIndex::Lines(const vbide::CodeModule& cm, std::string_vi
   return std::vector<long>(module.Lines.begin() + w->second, module.Lines.begin() + end);
 }
 
-const ProjectDeclarations& CallerIndex::Declarations(const vbide::VBProject& project) {
-  std::uint64_t revisions = 0;
-  for (const auto& component : project.VBComponents())
-    if (auto cm = component->CodeModule()) revisions += cm->Revision() + 1;
+std::optional<std::string> CallerIndex::PublicType(const vbide::VBProject& project, std::string_view name) {
   ProjectRead& read = projects_[&project];
-  if (!read.Declarations || read.Revisions != revisions) {
-    read.Declarations = std::make_unique<ProjectDeclarations>(project);
-    read.Revisions = revisions;
+  if (read.CheckedAt != scans_ || read.Revisions == 0) {
+    read.CheckedAt = scans_;
+    std::uint64_t revisions = 1;
+    for (const auto& component : project.VBComponents())
+      if (auto cm = component->CodeModule()) revisions += cm->Revision() + 1;
+    if (read.Revisions != revisions) {
+      read.Revisions = revisions;
+      read.Types.clear();
+      // Each module's declarations are read again only when it changed.
+      for (const auto& component : project.VBComponents()) {
+        auto cm = component->CodeModule();
+        if (!cm || component->Type() != vbide::vbext_ct_StdModule) continue;
+        for (const Declared& d : Statements(*cm).Declarations().Module())
+          if (d.isPublic && (d.kind == DeclKind::Variable || d.kind == DeclKind::Procedure))
+            read.Types.try_emplace(vb::UCase(d.name), d.type);
+      }
+    }
   }
-  return *read.Declarations;
+  const auto found = read.Types.find(vb::UCase(name));
+  if (found == read.Types.end()) return std::nullopt;
+  return found->second;
 }
 
 CallerStatements& CallerIndex::Statements(vbide::CodeModule& cm) {
@@ -300,6 +313,7 @@ bool FindCallers(vbide::VBProject& objProject, vbide::CodeModule& objCodeModule,
   const bool completed = vb::Guard(kModule, "FindCallers", false, [&] {
     const ScanArguments args{strFind,        blnObjectType, strModuleName, blnPlainCallRule, blnModuleDeclarations,
                              targetProject, targetModule};
+    if (CurrentCallerIndex()) CurrentCallerIndex()->NewScan();
     std::optional<CallerStatements> own;
     CallerStatements& statements =
         CurrentCallerIndex() ? CurrentCallerIndex()->Statements(objCodeModule) : own.emplace(objCodeModule);

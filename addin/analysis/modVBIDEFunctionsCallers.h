@@ -10,12 +10,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "codemodel/Declarations.h"
 #include "vbide/CodeModule.h"
 #include "vbide/VBProject.h"
 
@@ -40,8 +40,11 @@ class CallerIndex {
  public:
   // The lines of the module that hold the word; empty when none.
   std::vector<long> Lines(const vbide::CodeModule& cm, std::string_view word);
-  // What the project's modules declare, read once a run (again after one of them changed).
-  const ProjectDeclarations& Declarations(const vbide::VBProject& project);
+  // The declared type of a public variable or function of the project's standard modules, from
+  // the declarations of its modules kept for the run: nullopt when none declares the name. Whether
+  // a module changed is looked at once a module scan (NewScan).
+  std::optional<std::string> PublicType(const vbide::VBProject& project, std::string_view name);
+  void NewScan() { ++scans_; }
   // The statements of a module as the scan reads them, kept for the run's further lookups.
   CallerStatements& Statements(vbide::CodeModule& cm);
 
@@ -68,9 +71,11 @@ class CallerIndex {
   void Index(const vbide::CodeModule& cm, ModuleWords& module);
   std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> numbers_;
   std::unordered_map<const vbide::CodeModule*, ModuleWords> modules_;
+  std::uint64_t scans_ = 0;
   struct ProjectRead {
     std::uint64_t Revisions = 0;
-    std::unique_ptr<ProjectDeclarations> Declarations;
+    std::uint64_t CheckedAt = 0;
+    std::unordered_map<std::string, std::string> Types;  // upper-case name -> declared type
   };
   std::unordered_map<const vbide::VBProject*, ProjectRead> projects_;
   std::unordered_map<const vbide::CodeModule*, std::unique_ptr<CallerStatements>> statements_;

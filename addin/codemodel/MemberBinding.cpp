@@ -22,6 +22,17 @@ std::string FirstWord(std::string_view statement, std::size_t& after) {
   return vb::UCase(statement.substr(i, after - i));
 }
 
+// The text holds "With", "Sub", "Function" or "Property" in any letter case.
+bool MayOpenOrClose(std::string_view text) {
+  for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
+    const char c = static_cast<char>(text[i] | 0x20);
+    if (c != 'w' && c != 's' && c != 'f' && c != 'p') continue;
+    for (std::string_view word : {"with", "sub", "function", "property"})
+      if (text.size() - i >= word.size() && vb::IEquals(text.substr(i, word.size()), word)) return true;
+  }
+  return false;
+}
+
 std::string WithoutNew(std::string_view text) {
   std::string trimmed = vb::Trim(text);
   if (vb::IEquals(vb::Left(trimmed, 4), "New ")) trimmed = vb::Trim(trimmed.substr(4));
@@ -121,6 +132,13 @@ WithBlocks::WithBlocks(const vbide::CodeModule& cm) {
       break;
     }
     std::vector<std::pair<std::size_t, int>> events;  // logical position, block from there on
+    // Only a With, End With, a title or a procedure's End changes the blocks: the other lines
+    // are passed over without reading their statements.
+    if (!MayOpenOrClose(logical)) {
+      for (long m = l + 1; m <= last; ++m) lineStart_[static_cast<std::size_t>(m)] = current;
+      l = last + 1;
+      continue;
+    }
     const CodeLine read = ReadCodeLine(logical);
     for (const auto& [start, end] : read.statements) {
       const std::string_view statement = std::string_view(logical).substr(start, end - start);

@@ -62,6 +62,19 @@ std::optional<std::string> CallerStatements::PublicType(std::string_view name) {
   return d->type;
 }
 
+const ModuleDeclarations* CallerStatements::DeclarationsOf(std::string_view component) {
+  const vbide::VBComponent* own = cm_.Parent();
+  if (!own || !own->Project()) return nullptr;
+  if (CallerIndex* index = CurrentCallerIndex()) {
+    for (const auto& c : own->Project()->VBComponents())
+      if (vb::IEquals(c->Name(), component))
+        if (auto cm = c->CodeModule()) return &index->Statements(*cm).Declarations();
+    return nullptr;
+  }
+  if (!project_) project_ = std::make_unique<ProjectDeclarations>(*own->Project());
+  return project_->Of(component);
+}
+
 const CallerStatements::Statement& CallerStatements::StatementAt(long line) {
   const long first = Reading().StatementStart(line);
   if (statement_.first == first && statementAt_ == cm_.Revision()) return statement_;
@@ -134,6 +147,13 @@ const MemberBinding& CallerStatements::Binding(bool useModuleNames) {
             for (const auto& c : own->Project()->VBComponents()) (*components)->insert(c->Name());
         }
         return (*components)->count(name) > 0;
+      },
+      [this](std::string_view type, std::string_view member) -> std::optional<std::string> {
+        // A Type of the module, or a class or form of the project with its public members.
+        if (const Declared* d = Declarations().FindMember(type, member)) return d->type;
+        if (const ModuleDeclarations* other = DeclarationsOf(type))
+          if (const Declared* d = other->FindModule(member); d && d->isPublic) return d->type;
+        return std::nullopt;
       });
   return *binding_;
 }

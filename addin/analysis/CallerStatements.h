@@ -49,6 +49,8 @@ class CallerStatements {
  private:
   const CodeReading& Reading();
   std::optional<std::string> PublicType(std::string_view name);
+  // What another module of the project declares; nullptr when the project has no such module.
+  const ModuleDeclarations* DeclarationsOf(std::string_view component);
 
   vbide::CodeModule& cm_;
   // The module read once for all its hits, again only after it changed.

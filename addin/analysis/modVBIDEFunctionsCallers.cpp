@@ -118,8 +118,9 @@ bool IsCallAt(CallerStatements& statements, const CallerStatements::Statement& s
     const std::optional<MemberBinding::Object> object =
         statements.Binding(ownModule || a.ModuleDeclarations).ObjectOf(code, name, line, column);
     if (object && !object->type.empty()) return IsTargetClass(object->type, a);
-    // An object whose type is not known here: in the class's own module, as its own.
-    return ownModule;
+    // An object whose type is not known here: in the class's own module, as its own, unless it
+    // is a member of something known to be of another type.
+    return ownModule && (!object || object->headType.empty() || IsTargetClass(object->headType, a));
   }
   // The plain name: what the procedure or, in another module, the module declares, is its own.
   if (statements.ProcedureDeclares(line, LastWord(a.Find))) return false;

@@ -202,9 +202,9 @@ std::optional<std::string_view> WithBlocks::ObjectAt(long line, long column) con
 }
 
 MemberBinding::MemberBinding(const vbide::CodeModule& cm, std::string component, DeclaredTypeLookup declared,
-                             std::function<bool(std::string_view)> isComponent)
+                             std::function<bool(std::string_view)> isComponent, MemberTypeLookup memberType)
     : with_(cm), component_(std::move(component)), declared_(std::move(declared)),
-      isComponent_(std::move(isComponent)) {}
+      isComponent_(std::move(isComponent)), memberType_(std::move(memberType)) {}
 
 std::optional<MemberBinding::Object> MemberBinding::ObjectOf(std::string_view code, std::size_t at, long line,
                                                             long column) const {
@@ -218,34 +218,52 @@ std::optional<MemberBinding::Object> MemberBinding::ObjectOf(std::string_view co
   } else {
     object.text = std::string(written);
   }
-  object.type = TypeOf(object.text, line);
+  object.type = TypeOf(object.text, line, &object.headType);
   return object;
 }
 
-std::string MemberBinding::TypeOf(std::string_view object, long line) const {
+std::string MemberBinding::TypeOf(std::string_view object, long line, std::string* headType) const {
   const std::string text = WithoutNew(object);
-  std::size_t end = 0;
-  while (end < text.size() && vb::IsNameChar(text[end])) ++end;
-  if (end == 0) return {};
-  std::size_t rest = end;
-  // A type character on the name ("s$"), then an element's or a call's parentheses.
-  if (rest < text.size() && std::string_view("%&!#@$").find(text[rest]) != std::string_view::npos) ++rest;
-  if (rest < text.size() && text[rest] == '(') rest = ClosingParen(text, rest) == std::string::npos
-                                                          ? text.size() + 1
-                                                          : ClosingParen(text, rest) + 1;
-  // A member of a member: its type is the member's, which the declarations of its object hold.
-  if (rest != text.size()) return {};
-  const std::string_view name = std::string_view(text).substr(0, end);
-  if (vb::IEquals(name, "Me")) return component_;
-  if (declared_) {
-    if (const std::optional<std::string> declared = declared_(line, name)) {
-      const std::string type = WithoutNew(*declared);
-      if (vb::IEquals(type, "Object") || vb::IEquals(type, "Variant")) return {};
-      return type;
+  // Object and Variant say nothing of what the object is.
+  auto known = [](std::string type) {
+    type = WithoutNew(type);
+    return vb::IEquals(type, "Object") || vb::IEquals(type, "Variant") ? std::string() : type;
+  };
+  std::string type;
+  for (std::size_t at = 0;;) {
+    std::size_t end = at;
+    while (end < text.size() && vb::IsNameChar(text[end])) ++end;
+    if (end == at) return {};
+    const std::string_view name = std::string_view(text).substr(at, end - at);
+    // A type character on the name ("s$"; "x!" unless a member follows), then an element's or a
+    // call's parentheses.
+    std::size_t rest = end;
+    if (rest < text.size() && (std::string_view("%&#@$").find(text[rest]) != std::string_view::npos ||
+                               (text[rest] == '!' && !(rest + 1 < text.size() && vb::IsNameLetter(text[rest + 1])))))
+      ++rest;
+    if (rest < text.size() && text[rest] == '(') {
+      const std::size_t close = ClosingParen(text, rest);
+      if (close == std::string::npos) return {};
+      rest = close + 1;
     }
+    if (at == 0) {
+      if (vb::IEquals(name, "Me")) {
+        type = component_;
+      } else if (const std::optional<std::string> declared = declared_ ? declared_(line, name) : std::nullopt) {
+        type = known(*declared);
+      } else if (isComponent_ && isComponent_(name)) {
+        type = std::string(name);
+      }
+      if (headType) *headType = type;
+    } else {
+      // A member of a member: its type is what the declarations of its object's type say.
+      const std::optional<std::string> member = memberType_ ? memberType_(type, name) : std::nullopt;
+      type = member ? known(*member) : std::string();
+    }
+    if (type.empty() || rest == text.size()) return type;
+    if (text[rest] != '.' && text[rest] != '!') return {};
+    at = rest + 1;
   }
-  if (isComponent_ && isComponent_(name)) return std::string(name);
-  return {};
 }
 
 }  // namespace qv

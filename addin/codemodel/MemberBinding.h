@@ -56,25 +56,31 @@ class WithBlocks {
 // declares it, "" when it is declared without a type.
 using DeclaredTypeLookup = std::function<std::optional<std::string>(long line, std::string_view name)>;
 
+// The declared type of a member of a type: a Type's member, a class's public variable or property;
+// nullopt when the type declares no such member or is not known.
+using MemberTypeLookup = std::function<std::optional<std::string>(std::string_view type, std::string_view member)>;
+
 // What a member at a place of one module belongs to.
 class MemberBinding {
  public:
   // component: the module's own component name (what Me is); components: whether a name is a
   // component of the project (a form or class named as itself).
   MemberBinding(const vbide::CodeModule& cm, std::string component, DeclaredTypeLookup declared,
-                std::function<bool(std::string_view)> isComponent);
+                std::function<bool(std::string_view)> isComponent, MemberTypeLookup memberType = nullptr);
 
   struct Object {
     std::string text;  // the object as written (the With block's object for a bare period)
     std::string type;  // its type (a class, form, module or Type name); "" when unknown
+    std::string headType;  // the type of the chain's first name ("m_uTree" of "m_uTree.Nodes(1)")
     bool throughWith = false;
   };
   // The object of the member whose name starts at `at` of the logical line `code`, which holds the
   // physical (line, column) of that name; nullopt when no period or exclamation mark precedes it.
   std::optional<Object> ObjectOf(std::string_view code, std::size_t at, long line, long column) const;
-  // The type of an object written at a line ("t", "a(1)", "Me", "New clsT"); "" when unknown:
-  // a chain of members, a name declared without a type or as Object or Variant, an unknown name.
-  std::string TypeOf(std::string_view object, long line) const;
+  // The type of an object written at a line ("t", "a(1)", "Me", "New clsT", "m_uTree.Nodes(1)");
+  // "" when unknown: a name declared without a type or as Object or Variant, an unknown name, a
+  // member its object's type does not declare. headType gets the type of the chain's first name.
+  std::string TypeOf(std::string_view object, long line, std::string* headType = nullptr) const;
   const WithBlocks& With() const { return with_; }
 
  private:
@@ -82,6 +88,7 @@ class MemberBinding {
   std::string component_;
   DeclaredTypeLookup declared_;
   std::function<bool(std::string_view)> isComponent_;
+  MemberTypeLookup memberType_;
 };
 
 }  // namespace qv

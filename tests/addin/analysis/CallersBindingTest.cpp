@@ -80,15 +80,25 @@ TEST_F(CallersTest, OnlyTheTargetsOwnBodyIsLeftOut) {
 // the plain name is the module's own procedure when it has one.
 TEST_F(CallersTest, NamesakesAreNotTheTarget) {
   auto cls = Add(vbext_ct_ClassModule, "clsText",
-                 {"Public Function IsHighSurrogate(c) As Boolean",     // 1
-                  "End Function",                                       // 2
-                  "Private Sub Scan(ByVal c As Integer)",               // 3
-                  "    b = CharMethods.IsHighSurrogate(c)",             // 4 another module's
-                  "    b = IsHighSurrogate(c)",                         // 5 call
-                  "    b = Me.IsHighSurrogate(c)",                      // 6 call
+                 {"Private Type TNode",                                 // 1
+                  "    IsHighSurrogate As Boolean",                     // 2
+                  "End Type",                                           // 3
+                  "Private Type TTree",                                 // 4
+                  "    Nodes() As TNode",                               // 5
+                  "End Type",                                           // 6
+                  "Private m_uTree As TTree",                           // 7
+                  "Public Function IsHighSurrogate(c) As Boolean",      // 8
+                  "End Function",                                       // 9
+                  "Private Sub Scan(ByVal c As Integer)",               // 10
+                  "    b = CharMethods.IsHighSurrogate(c)",             // 11 another module's
+                  "    b = IsHighSurrogate(c)",                         // 12 call
+                  "    b = Me.IsHighSurrogate(c)",                      // 13 call
+                  "    With m_uTree.Nodes(c)",                          // 14
+                  "        b = .IsHighSurrogate",                       // 15 a field of a field
+                  "    End With",                                       // 16
                   "End Sub"});
   Add(vbext_ct_StdModule, "CharMethods", {"Public Function IsHighSurrogate(c) As Boolean", "End Function"});
-  EXPECT_EQ(CallersAt(*cls, 1), (std::vector<std::string>{"P1 clsText 5 Scan", "P1 clsText 6 Scan"}));
+  EXPECT_EQ(CallersAt(*cls, 8), (std::vector<std::string>{"P1 clsText 12 Scan", "P1 clsText 13 Scan"}));
 
   auto target = Add(vbext_ct_StdModule, "modA", {"Public Sub Go()", "End Sub"});
   Add(vbext_ct_StdModule, "modB", {"Private Sub Go()", "End Sub", "Public Sub X()", "    Go", "End Sub"});

@@ -1,6 +1,7 @@
 #include "codemodel/Declarations.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "vbide/VBProject.h"
 #include "vbrt/Text.h"
@@ -338,14 +339,31 @@ struct LogicalLine {
       }
     }
   }
-  void Place(Declared& d, std::size_t offset) const {
+  // The physical line and column of an offset in the text.
+  std::pair<long, std::size_t> Place(std::size_t offset) const {
     auto it = std::upper_bound(starts.begin(), starts.end(), offset,
                                [](std::size_t o, const auto& s) { return o < s.first; });
     --it;
-    d.line = it->second;
-    d.column = offset - it->first;
+    return {it->second, offset - it->first};
   }
 };
+
+// Each code line of [from, to] read as the compiler reads it: directive lines are passed over; a
+// continued statement (or comment) is read whole.
+template <class Each>
+void ForEachCodeLine(const vbide::CodeModule& cm, long from, long to, LogicalLine& logical, Each each) {
+  const long count = cm.CountOfLines();
+  for (long i = std::max(from, 1L); i <= to && i <= count;) {
+    if (DirectiveOf(cm.Line(i)) != Directive::None) {
+      ++i;
+      continue;
+    }
+    logical.Read(cm, i, count);
+    const CodeLine read = ReadCodeLine(logical.text);
+    each(read);
+    i = logical.last + 1;
+  }
+}
 
 bool IsEnd(std::string_view stmt, std::string_view what) {
   Cursor c(stmt, 0, stmt.size());
@@ -354,31 +372,63 @@ bool IsEnd(std::string_view stmt, std::string_view what) {
 
 }  // namespace
 
+void ForEachName(const vbide::CodeModule& cm, long from, long to, const std::function<void(const NameUse&)>& each) {
+  LogicalLine logical;
+  ForEachCodeLine(cm, from, to, logical, [&](const CodeLine& read) {
+    const std::string_view text = logical.text;
+    std::size_t literal = 0;
+    for (const Span& span : read.statements) {
+      char before = 0;  // the last character before the name that is no blank
+      for (std::size_t i = span.first; i < span.second;) {
+        while (literal < read.literals.size() && read.literals[literal].second <= i) ++literal;
+        if (literal < read.literals.size() && read.literals[literal].first <= i) {
+          i = read.literals[literal].second;
+          before = '"';
+          continue;
+        }
+        const char c = text[i];
+        if (vb::IsNameLetter(c)) {
+          std::size_t e = i;
+          while (e < span.second && vb::IsNameChar(text[e])) ++e;
+          // The letters of a number (1E5, &HFF, &O17, 2# ...) are no name.
+          const bool number = (before >= '0' && before <= '9' && i > 0 && text[i - 1] == before) ||
+                              (before == '&' && i > 0 && text[i - 1] == '&');
+          if (!number) {
+            const auto [line, column] = logical.Place(i);
+            each(NameUse{text.substr(i, e - i), line, column, before == '.' || before == '!'});
+          }
+          i = e;
+          before = 'a';
+          continue;
+        }
+        if (c >= '0' && c <= '9') {
+          while (i < span.second && (vb::IsNameChar(text[i]) || text[i] == '.')) ++i;
+          before = '0';
+          continue;
+        }
+        if (c != ' ' && c != '\t') before = c;
+        ++i;
+      }
+    }
+  });
+}
+
 ModuleDeclarations::ModuleDeclarations(const vbide::CodeModule& cm) { Read(cm, CodeReading(cm)); }
 
 ModuleDeclarations::ModuleDeclarations(const vbide::CodeModule& cm, const CodeReading& reading) { Read(cm, reading); }
 
 void ModuleDeclarations::Read(const vbide::CodeModule& cm, const CodeReading& reading) {
-  const long count = cm.CountOfLines();
   LogicalLine logical;
-
   // Walks the statements of lines [from, to], each with its offset in the logical line.
   auto walk = [&](long from, long to, auto&& each) {
-    for (long i = from; i <= to && i <= count;) {
-      if (DirectiveOf(cm.Line(i)) != Directive::None || reading.IsCommentOrBlank(i)) {
-        ++i;
-        continue;
-      }
-      logical.Read(cm, i, count);
-      const CodeLine read = ReadCodeLine(logical.text);
+    ForEachCodeLine(cm, from, to, logical, [&](const CodeLine& read) {
       for (const Span& span : read.statements)
         each(std::string_view(logical.text).substr(span.first, span.second - span.first), span.first);
-      i = logical.last + 1;
-    }
+    });
   };
   auto add = [&](std::vector<Declared>& to, std::vector<Declared> found, std::size_t offset) {
     for (Declared& d : found) {
-      logical.Place(d, offset + d.column);
+      std::tie(d.line, d.column) = logical.Place(offset + d.column);
       to.push_back(std::move(d));
     }
   };

@@ -21,12 +21,17 @@
 //                                     Binding.declared is null when nothing in the project declares
 //                                     the name (a built-in, a referenced library's name).
 //
+//   ForEachName(cm, from, to, each)  every name written in the code of lines [from, to] (not in
+//                                     literals, comments, labels or directives), with its place and
+//                                     whether a "." or "!" stands right before it (a member)
+//
 // Names are without their type character ("s$" is s, typeChar '$', type "String") and compared
 // without case. Lines are 1-based; a name's column is its 0-based offset in its own physical line
 // (a continued statement's names keep the line they are written on).
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,6 +89,14 @@ struct Declared {
 // its parameters), Type and Enum openers (the block's name). `moduleLevel` makes Private / Public
 // / Dim read as module variables with their scope. Anything else declares nothing.
 std::vector<Declared> ReadDeclaredNames(std::string_view statement, bool moduleLevel);
+
+struct NameUse {
+  std::string_view name;
+  long line = 0;
+  std::size_t column = 0;
+  bool member = false;  // written right after "." or "!" (blanks between allowed): x.name, .name
+};
+void ForEachName(const vbide::CodeModule& cm, long from, long to, const std::function<void(const NameUse&)>& each);
 
 struct ProcedureDeclarations {
   ProcedureLines lines;

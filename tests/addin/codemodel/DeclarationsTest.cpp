@@ -120,6 +120,25 @@ TEST_F(Declarations, ModuleLevelNamesKeepTypeAndEnumMembersApart) {
   EXPECT_EQ(decls.Find("q", 11)->type, "T");
 }
 
+TEST_F(Declarations, NamesInCodeLeaveOutLiteralsCommentsNumbersAndDirectives) {
+  auto cm = Module({
+      "#If VBA7 Then",
+      "Retry: x = Total(\"Size\") + 1E5 + &HFF: y.Go ' Size",
+      "    With s: .Left = z ! k: End With _",
+      "  ' more _",
+      "    Size",
+      "n = a _",
+      "  + b",
+  });
+  std::string found;
+  ForEachName(*cm, 1, cm->CountOfLines(), [&](const NameUse& use) {
+    found += std::string(use.name) + (use.member ? "." : "") + "@" + std::to_string(use.line) + ":" +
+             std::to_string(use.column) + " ";
+  });
+  EXPECT_EQ(found, "x@2:7 Total@2:11 y@2:39 Go.@2:41 With@3:4 s@3:9 Left.@3:13 z@3:20 k.@3:24 End@3:27 With@3:31 "
+                   "n@6:0 a@6:4 b@7:4 ");
+}
+
 TEST_F(Declarations, APlainNameBindsToTheInnermostDeclaration) {
   auto modA = Module({
       "Public gShared As Long",

@@ -224,14 +224,8 @@ void frmAutoCoder::Delete_Blank_Lines(vbide::CodeModule& cm, long first, long co
 
 std::string frmAutoCoder::Find_Parameter_String(vbide::CodeModule& cm, long line) {
   return vb::Rethrow(Name(), "Find_Parameter_String", [&] {
-    std::string s = cm.Line(line);
-    for (long k = 0; vb::InStr(cm.Line(line + k), ")") == 0;) {
-      ++k;
-      // Only the continuation mark goes; an underscore inside a name stays.
-      const std::string trimmed = vb::RTrim(s);
-      if (vb::Right(trimmed, 2) == " _") s = vb::Left(trimmed, vb::Len(trimmed) - 1);
-      s += vb::Trim(cm.Line(line + k));
-    }
+    // The whole title statement, however many lines it is continued over.
+    const std::string s = JoinedDeclaration(cm, line);
     // The list ends at the parenthesis that closes the first one, so an array parameter's "()"
     // stays in the list and an array return type's "()" stays out of it.
     const long a = vb::InStr(s, "(");
@@ -260,6 +254,7 @@ std::string frmAutoCoder::Find_Parameter_String(vbide::CodeModule& cm, long line
 std::string frmAutoCoder::Find_Procedure_Return_Type(vbide::CodeModule& cm, long line) {
   return vb::Rethrow(Name(), "Find_Procedure_Return_Type", [&]() -> std::string {
     const std::string declaration = JoinedDeclaration(cm, line);
+    if (std::string typed = TypeOfTitleCharacter(declaration); !typed.empty()) return typed;
     // The type follows the parenthesis that closes the parameter list, as a word "As".
     std::size_t open = declaration.find('(');
     if (open == std::string::npos) return "Nothing";

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "codemodel/CodeReader.h"
+#include "codemodel/Declarations.h"
 #include "codemodel/EditKeepingText.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modGeneral.h"
@@ -419,8 +420,17 @@ std::string Find_Procedure_Name(vbide::CodeModule& cm, long line) {
     std::string text = LineOf(cm, line);
     for (std::string_view word : {"Public", "Private", "Sub", "Function"}) text = RemoveWholeWord(text, word);
     text = vb::Trim(text);
-    return text.substr(0, text.find('('));
+    std::string name = vb::RTrim(text.substr(0, text.find('(')));
+    // A type character is no part of the name: Function Typed$ is Typed.
+    if (!name.empty() && !TypeOfTitleCharacter(LineOf(cm, line)).empty()) name.pop_back();
+    return name;
   });
+}
+
+std::string TypeOfTitleCharacter(std::string_view declaration) {
+  const std::vector<Declared> title = ReadDeclaredNames(declaration, false);
+  if (title.empty() || title.front().kind != DeclKind::Procedure || !title.front().typeChar) return {};
+  return title.front().type;
 }
 
 std::string WithoutStaticWord(std::string_view name) {
@@ -443,6 +453,7 @@ std::string Find_Procedure_Type(vbide::CodeModule& cm, long line, bool documento
 std::string Find_Procedure_Return_Type(vbide::CodeModule& cm, long line, bool documentor) {
   auto body = [&]() -> std::string {
     std::string text = vb::Trim(JoinedDeclaration(cm, line));
+    if (std::string typed = TypeOfTitleCharacter(text); !typed.empty()) return typed;
     std::vector<std::string> words = TitleWords(text);
     std::size_t i = 0;
     while (i < words.size() && IsModifier(words[i])) ++i;
@@ -609,13 +620,7 @@ void CreatePropertyHeader(vbide::CodeModule& cm, long titleLine, std::string_vie
 
 std::string Find_Parameter_String(vbide::CodeModule& cm, long titleLine) {
   return Rethrow("Find_Parameter_String", [&] {
-    long i = titleLine;
-    std::string text = LineOf(cm, i);
-    std::string physical = text;
-    while (vb::InStr(vb::Right(physical, 3), "_") > 0 && i < cm.CountOfLines()) {
-      physical = LineOf(cm, ++i);
-      text += vb::Trim(physical);
-    }
+    std::string text = JoinedDeclaration(cm, titleLine);
     // The list ends at the parenthesis that closes the first one: an array parameter's "()"
     // and an array return type's "()" stay where they belong.
     std::size_t open = text.find('(');

@@ -97,6 +97,18 @@ TEST_F(ErrorHandlersTest, AStaticProcedureGetsItsHandlerUnderItsOwnName) {
   EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(ErrorHandlersTest, AProcedureNamedWithATypeCharacterGetsItsHandler) {
+  auto cm = Component(vbide::vbext_ct_StdModule, "modOrders",
+                      {"Option Explicit", "", "Public Function Typed$(ByVal s$)", "    Typed = s", "End Function"})
+                ->CodeModule();
+  Add_Raise_Error_Code(*cm, "Typed", 4);
+  EXPECT_EQ(LinesOf(*cm), (Text{"Option Explicit", kConstant, "", "Public Function Typed$(ByVal s$)", "",
+                               "On Error Goto errHandler", "", "    Typed = s", "", "Exit Function", " ", " errHandler: ",
+                               " ", "Err.Source = Err.Source & vb_module_name & \".Typed\"", "",
+                               "Err.Raise Err.Number, Err.Source, Err.Description", " ", "End Function"}));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(ErrorHandlersTest, ExistingHandlersAndForeignProceduresAreLeftAlone) {
   // An On Error GoTo within 18 lines of the title: nothing.
   auto cm = Component(vbide::vbext_ct_StdModule, "modOrders",

@@ -217,6 +217,11 @@ void ReadCallable(Cursor& c, Declared d, std::vector<Declared>& out) {
 
 }  // namespace
 
+std::string TypeAsWritten(const Declared& d) {
+  if (d.type.empty()) return "Variant";
+  return d.isNew ? "New " + d.type : d.type;
+}
+
 std::vector<Declared> ReadDeclaredNames(std::string_view s, bool moduleLevel) {
   std::vector<Declared> out;
   Title title;

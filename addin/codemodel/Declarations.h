@@ -86,6 +86,10 @@ struct Declared {
   vbide::vbext_ProcKind procKind = vbide::vbext_pk_Proc;  // a Procedure's kind
 };
 
+// The type as reports and documents write it: as written after As, New included ("New
+// Collection"); the type character's; "Variant" when none is written.
+std::string TypeAsWritten(const Declared& d);
+
 // The names one statement declares, their lines left 0 and their columns offsets in the
 // statement: Dim / Private / Public / Global / Static / Const / ReDim (declared kind ReDim; whether
 // it declares is the caller's question), Declare, Event, a procedure title (the procedure, then

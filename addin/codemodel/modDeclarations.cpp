@@ -33,11 +33,6 @@ RecordName Split(const std::string& full) {
   return {"", full};
 }
 
-// The type as the records carry it: as written after As, New included; Variant when none is.
-std::string RecordType(const Declared& d) {
-  if (d.type.empty()) return "Variant";
-  return d.isNew ? "New " + d.type : d.type;
-}
 
 }  // namespace
 
@@ -48,7 +43,7 @@ std::shared_ptr<colDeclarations> Get_Module_Declarations(vbide::CodeModule& cm) 
     for (const Declared& d : ReadDeclarations(cm, 1, cm.CountOfDeclarationLines(), true)) {
       if (d.kind != DeclKind::Variable) continue;
       const RecordName n = Split(d.name);
-      result->Add(n.name, n.name, n.prefix, n.prefix, RecordType(d), "Module", project, "", vb::Mid(n.prefix, 2),
+      result->Add(n.name, n.name, n.prefix, n.prefix, TypeAsWritten(d), "Module", project, "", vb::Mid(n.prefix, 2),
                   std::to_string(result->Count() + 1));
     }
     return result;
@@ -63,7 +58,7 @@ std::shared_ptr<colDeclarations> Get_Procedure_Declarations(std::string_view pro
     for (const Declared& d : ReadDeclarations(cm, firstLine, std::max(endLine - 1, firstLine), false)) {
       if (d.kind != DeclKind::Variable && d.kind != DeclKind::Static && d.kind != DeclKind::ReDim) continue;
       const RecordName n = Split(d.name);
-      const std::string type = RecordType(d);
+      const std::string type = TypeAsWritten(d);
       // A type of a library (ADODB.Recordset) names its library and class; any other its class.
       std::string library(projectName), className = type;
       if (const std::size_t dot = d.type.find('.'); dot != std::string::npos) {

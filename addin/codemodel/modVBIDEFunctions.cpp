@@ -176,13 +176,6 @@ std::vector<std::string> TopLevelItems(std::string_view text) {
 
 namespace {
 
-// The type after " As " in a piece of a declaration, "Variant" when it has none.
-std::string TypeOfPiece(std::string_view piece) {
-  long p = vb::InStr(piece, " As ");
-  if (p == 0) return "Variant";
-  return vb::Trim(vb::Mid(piece, p + 4));
-}
-
 // Locates "Property <kind> <name>" below the declarations; the title line, or 0.
 long FindPropertyProcedure(const vbide::CodeModule& cm, std::string_view kind, std::string_view name) {
   // The IDE's procedure table: one lookup, where a text search would walk the module for every
@@ -1305,14 +1298,10 @@ std::string Get_Component_Type_Name(long componentType) {
 std::string FindPropertiesType(vbide::CodeModule& cm, long line, bool documentor) {
   return Report(documentor, "FindPropertiesType", std::string(), ModuleData(cm, "lngPosition - " + std::to_string(line)), [&]() -> std::string {
     // A Get returns its type; a Let or Set takes it as its last parameter.
-    std::string text = vb::Trim(RemoveComments(JoinedDeclaration(cm, line), false));
-    std::size_t open = text.find('(');
-    std::size_t close = open == std::string::npos ? std::string::npos : ClosingParen(text, open);
-    if (close == std::string::npos) return TypeOfPiece(text);
-    std::string rest = text.substr(close + 1);
-    if (StartsWith(rest, " As ")) return vb::Trim(rest.substr(4));
-    std::vector<std::string> parameters = TopLevelItems(text.substr(open + 1, close - open - 1));
-    return TypeOfPiece(parameters.back());
+    const std::vector<Declared> title = ReadDeclaredNames(JoinedDeclaration(cm, line), false);
+    if (title.empty() || title.front().kind != DeclKind::Procedure) return "Variant";
+    if (!title.front().type.empty() || title.size() == 1) return TypeAsWritten(title.front());
+    return TypeAsWritten(title.back());
   });
 }
 
@@ -1379,38 +1368,19 @@ std::string GetPropertiesDescription(vbide::CodeModule& cm, std::string_view pro
 
 std::string GetModuleVariableType(vbide::CodeModule& cm, const vbide::Member& member, bool documentor) {
   return Report(documentor, "GetModuleVariableType", std::string(), ModuleData(cm, "objMem.Name - " + member.Name()), [&]() -> std::string {
-    long location = member.CodeLocation();
+    const long location = member.CodeLocation();
     const long declarationLines = cm.CountOfDeclarationLines();
-    std::string text;
+    // Only the lines of the variable's own statement: the declarations section is not read once
+    // for every variable of a module.
+    long first = 1, last = declarationLines;
     if (location >= 1 && location <= declarationLines) {
-      // Only the lines of the variable's own statement: the declarations section is not split
-      // once for every variable of a module.
-      long first = location, last = location;
-      while (first > 1 && EndsWith(LineOf(cm, first - 1), "_")) --first;
-      while (last < declarationLines && EndsWith(LineOf(cm, last), "_")) ++last;
-      long index = location - first + 1;
-      text = RemoveComments(
-          GetLineAccountingForContinuations(cm, cm.Lines(first, last - first + 1), index, member.Name(), true), true);
-    } else {
-      std::string declarations = cm.Lines(1, declarationLines);
-      text = RemoveComments(GetLineAccountingForContinuations(cm, declarations, location, member.Name(), true), true);
+      first = last = location;
+      while (first > 1 && Is_Continued_Line(LineOf(cm, first - 1))) --first;
+      while (last < declarationLines && Is_Continued_Line(LineOf(cm, last))) ++last;
     }
-    if (text.empty()) return "";
-    for (std::string_view word : {"Private ", "Public ", "Global "}) text = vb::Replace(text, word, "");
-    // The name as a whole word, and its piece up to the next comma outside parentheses.
-    const std::string& name = member.Name();
-    std::size_t p = 0;
-    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
-      bool before = at == 0 || !vb::IsNameChar(text[at - 1]);
-      bool after = at + name.size() >= text.size() || !vb::IsNameChar(text[at + name.size()]);
-      if (before && after) {
-        p = at;
-        break;
-      }
-    }
-    text = text.substr(p);
-    text = TopLevelItems(text).front();
-    return TypeOfPiece(text);
+    for (const Declared& d : ReadDeclarations(cm, first, last, true))
+      if (vb::IEquals(d.name, member.Name())) return TypeAsWritten(d);
+    return "";
   });
 }
 

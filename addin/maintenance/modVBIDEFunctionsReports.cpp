@@ -229,7 +229,7 @@ void ReportOnUnusedVariables_CodeModule(vbide::CodeModule& cm, std::shared_ptr<c
       const long first = GetProcedureRealStartLine(cm, proc.lines.start, false);
       for (const Declared* d : GetProcedureVariablesUnused(cm, proc)) {
         const SplitName split = SplitOf(d->name);
-        rows->Add(split.name, proc.lines.name, "", "", d->type.empty() ? "Variant" : d->type, std::to_string(first),
+        rows->Add(split.name, proc.lines.name, "", "", TypeAsWritten(*d), std::to_string(first),
                   project, component, split.prefix);
       }
     }

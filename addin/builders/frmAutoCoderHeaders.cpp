@@ -3,6 +3,7 @@
 #include "builders/frmAutoCoder.h"
 #include "builders/frmAutoCoderOptions.h"
 #include "codemodel/CodeReader.h"
+#include "codemodel/Declarations.h"
 #include "codemodel/EditKeepingText.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/NumberOptions.h"
@@ -253,22 +254,10 @@ std::string frmAutoCoder::Find_Parameter_String(vbide::CodeModule& cm, long line
 
 std::string frmAutoCoder::Find_Procedure_Return_Type(vbide::CodeModule& cm, long line) {
   return vb::Rethrow(Name(), "Find_Procedure_Return_Type", [&]() -> std::string {
-    const std::string declaration = JoinedDeclaration(cm, line);
-    if (std::string typed = TypeOfTitleCharacter(declaration); !typed.empty()) return typed;
-    // The type follows the parenthesis that closes the parameter list, as a word "As".
-    std::size_t open = declaration.find('(');
-    if (open == std::string::npos) return "Nothing";
-    int depth = 0;
-    std::size_t close = open;
-    for (; close < declaration.size(); ++close) {
-      if (declaration[close] == '(') ++depth;
-      else if (declaration[close] == ')' && --depth == 0) break;
-    }
-    if (close >= declaration.size()) return "Nothing";
-    const std::string rest = vb::Trim(declaration.substr(close + 1));
-    if (!StartsWith(rest, "As ") && !StartsWith(rest, "As\t")) return "Nothing";
-    const std::string type = vb::Trim(rest.substr(3));
-    return type.empty() ? std::string("Nothing") : type;
+    // A Sub, and a procedure whose type is not written, return Nothing here.
+    const std::vector<Declared> title = ReadDeclaredNames(JoinedDeclaration(cm, line), false);
+    if (title.empty() || title.front().kind != DeclKind::Procedure || title.front().type.empty()) return "Nothing";
+    return title.front().type;
   });
 }
 

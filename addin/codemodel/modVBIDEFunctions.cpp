@@ -68,7 +68,6 @@ auto ModuleData(const vbide::CodeModule& cm, std::string parameters) {
   };
 }
 
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
@@ -112,20 +111,6 @@ std::string HeaderIndent() {
   if (!Options::ReadFlag("InHe4", false)) return {};
   return std::string(static_cast<std::size_t>(std::max(0L, ReadNumberOption("TaHe5", 0))), '\t');
 }
-
-// The words of a declaration before its parameter list.
-std::vector<std::string> TitleWords(std::string_view title) {
-  std::string_view head = title.substr(0, title.find('('));
-  std::vector<std::string> words;
-  for (const std::string& word : vb::Split(head, " "))
-    if (!word.empty()) words.push_back(word);
-  return words;
-}
-
-bool IsModifier(std::string_view word) {
-  return word == "Public" || word == "Private" || word == "Friend" || word == "Static" || word == "Global";
-}
-
 
 }  // namespace
 
@@ -415,15 +400,11 @@ std::string Find_Procedure_Name(vbide::CodeModule& cm, long line) {
     text = vb::Trim(text);
     std::string name = vb::RTrim(text.substr(0, text.find('(')));
     // A type character is no part of the name: Function Typed$ is Typed.
-    if (!name.empty() && !TypeOfTitleCharacter(LineOf(cm, line)).empty()) name.pop_back();
+    const std::vector<Declared> title = ReadDeclaredNames(LineOf(cm, line), false);
+    if (!name.empty() && !title.empty() && title.front().kind == DeclKind::Procedure && title.front().typeChar)
+      name.pop_back();
     return name;
   });
-}
-
-std::string TypeOfTitleCharacter(std::string_view declaration) {
-  const std::vector<Declared> title = ReadDeclaredNames(declaration, false);
-  if (title.empty() || title.front().kind != DeclKind::Procedure || !title.front().typeChar) return {};
-  return title.front().type;
 }
 
 std::string WithoutStaticWord(std::string_view name) {
@@ -445,18 +426,12 @@ std::string Find_Procedure_Type(vbide::CodeModule& cm, long line, bool documento
 
 std::string Find_Procedure_Return_Type(vbide::CodeModule& cm, long line, bool documentor) {
   auto body = [&]() -> std::string {
-    std::string text = vb::Trim(JoinedDeclaration(cm, line));
-    if (std::string typed = TypeOfTitleCharacter(text); !typed.empty()) return typed;
-    std::vector<std::string> words = TitleWords(text);
-    std::size_t i = 0;
-    while (i < words.size() && IsModifier(words[i])) ++i;
-    if (i < words.size() && words[i] == "Sub") return "Nothing";
-    std::size_t open = text.find('(');
-    std::size_t close = open == std::string::npos ? std::string::npos : ClosingParen(text, open);
-    if (close == std::string::npos) return "Variant";
-    std::string rest = text.substr(close + 1);
-    if (!StartsWith(rest, " As ")) return "Variant";
-    return rest.substr(4);
+    const std::string text = JoinedDeclaration(cm, line);
+    Title title;
+    if (ReadTitle(text, title) && title.type == 0) return "Nothing";
+    const std::vector<Declared> declared = ReadDeclaredNames(text, false);
+    if (declared.empty() || declared.front().kind != DeclKind::Procedure) return "Variant";
+    return TypeAsWritten(declared.front());
   };
   if (documentor)
     return Report(true, "Find_Procedure_Return_Type", std::string(),
@@ -1082,7 +1057,6 @@ long CountCodeLines(std::string_view text) {
 }
 
 // ---- variable naming prefixes ----------------------------------------------------------------
-
 
 std::string Get_Type_From_Prefix(std::string_view prefix, std::string_view rest) {
   return vb::Guard(kModule, "Get_Type_From_Prefix", std::string(), [&]() -> std::string {

@@ -100,9 +100,6 @@ std::string Find_Procedure_Name(vbide::CodeModule& cm, long line);
 std::string WithoutStaticWord(std::string_view name);
 std::string Find_Procedure_Type(vbide::CodeModule& cm, long line, bool documentor);
 std::string Find_Procedure_Return_Type(vbide::CodeModule& cm, long line, bool documentor);
-// The type a procedure's type character gives it (Function Typed$ returns a String); "" when the
-// declaration's name has none.
-std::string TypeOfTitleCharacter(std::string_view declaration);
 std::string Format_Procedure_Title(std::string_view declaration);
 void Set_Tabs();
 std::vector<std::string> Find_Classes_Collections(vbide::VBE& vbe);

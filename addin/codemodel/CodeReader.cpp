@@ -121,6 +121,14 @@ std::size_t CodeReading::Index(long line) const {
   return static_cast<std::size_t>(line - 1);
 }
 
+long CodeReading::TitleEnd(const ProcedureLines& proc) const {
+  if (proc.otherTitles.empty()) return proc.titleLast;
+  const Place place = PlaceOf(proc.title);
+  if (place.block > 0 && blocks_[static_cast<std::size_t>(place.block - 1)].endLine > 0)
+    return blocks_[static_cast<std::size_t>(place.block - 1)].endLine;
+  return proc.titleLast;
+}
+
 const ProcedureLines* CodeReading::ProcedureAt(long line) const {
   auto it = std::upper_bound(procs_.begin(), procs_.end(), line,
                              [](long value, const ProcedureLines& p) { return value < p.start; });

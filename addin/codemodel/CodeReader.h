@@ -88,6 +88,9 @@ class CodeReading {
   // or deleted together leave no directive open or stray.
   std::vector<std::pair<long, long>> LinesOf(std::string_view name, vbide::vbext_ProcKind kind) const;
   const std::vector<DirectiveBlock>& Blocks() const { return blocks_; }
+  // Where a procedure's title ends: its last continuation line, or, for a title written in both
+  // branches of an #If block, that block's #End If, below which both titles' bodies begin.
+  long TitleEnd(const ProcedureLines& proc) const;
   // An #If line lies in its new block, an #End If line in the block it closes; PlaceAfter gives
   // the place that holds on right after a line (after an #End If: the place around its block).
   Place PlaceOf(long line) const { return lines_[Index(line)].place; }

@@ -1,6 +1,7 @@
 #include "codemodel/Declarations.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "vbide/VBProject.h"
 #include "vbrt/Text.h"
@@ -126,7 +127,8 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(b, e - b));
 }
 
-// "As [New] Type [* n]" up to the item's end or its "= default"; the cursor stops there.
+// "As [New] Type" (a fixed-length "String * n" whole) up to the item's end or its "= default"; the
+// cursor stops there.
 void ReadAs(Cursor& c, Declared& d) {
   if (!c.Take("As")) {
     if (d.typeChar) d.type = TypeOfChar(d.typeChar);
@@ -135,7 +137,7 @@ void ReadAs(Cursor& c, Declared& d) {
   if (c.Take("New")) d.isNew = true;
   c.Blanks();
   std::size_t e = c.pos;
-  while (e < c.end && c.s[e] != '=' && c.s[e] != '*') ++e;
+  while (e < c.end && c.s[e] != '=') ++e;
   d.type = Trimmed(c.s.substr(c.pos, e - c.pos));
   c.pos = e;
 }
@@ -215,6 +217,11 @@ void ReadCallable(Cursor& c, Declared d, std::vector<Declared>& out) {
 
 }  // namespace
 
+std::string TypeAsWritten(const Declared& d) {
+  if (d.type.empty()) return "Variant";
+  return d.isNew ? "New " + d.type : d.type;
+}
+
 std::vector<Declared> ReadDeclaredNames(std::string_view s, bool moduleLevel) {
   std::vector<Declared> out;
   Title title;
@@ -239,6 +246,15 @@ std::vector<Declared> ReadDeclaredNames(std::string_view s, bool moduleLevel) {
   }
 
   Cursor c(s, 0, s.size());
+  if (moduleLevel && c.Take("Implements")) {
+    Declared d;
+    d.kind = DeclKind::Implements;
+    c.Blanks();
+    d.column = c.pos;
+    d.name = Trimmed(s.substr(c.pos));
+    if (!d.name.empty()) out.push_back(std::move(d));
+    return out;
+  }
   std::string_view first = c.PeekWord();
   bool scoped = false, isPublic = false, isStatic = false, dim = false;
   if (vb::IEquals(first, "Public") || vb::IEquals(first, "Global") || vb::IEquals(first, "Friend")) {
@@ -338,14 +354,31 @@ struct LogicalLine {
       }
     }
   }
-  void Place(Declared& d, std::size_t offset) const {
+  // The physical line and column of an offset in the text.
+  std::pair<long, std::size_t> Place(std::size_t offset) const {
     auto it = std::upper_bound(starts.begin(), starts.end(), offset,
                                [](std::size_t o, const auto& s) { return o < s.first; });
     --it;
-    d.line = it->second;
-    d.column = offset - it->first;
+    return {it->second, offset - it->first};
   }
 };
+
+// Each code line of [from, to] read as the compiler reads it: directive lines are passed over; a
+// continued statement (or comment) is read whole.
+template <class Each>
+void ForEachCodeLine(const vbide::CodeModule& cm, long from, long to, LogicalLine& logical, Each each) {
+  const long count = cm.CountOfLines();
+  for (long i = std::max(from, 1L); i <= to && i <= count;) {
+    if (DirectiveOf(cm.Line(i)) != Directive::None) {
+      ++i;
+      continue;
+    }
+    logical.Read(cm, i, count);
+    const CodeLine read = ReadCodeLine(logical.text);
+    each(read);
+    i = logical.last + 1;
+  }
+}
 
 bool IsEnd(std::string_view stmt, std::string_view what) {
   Cursor c(stmt, 0, stmt.size());
@@ -354,40 +387,72 @@ bool IsEnd(std::string_view stmt, std::string_view what) {
 
 }  // namespace
 
-ModuleDeclarations::ModuleDeclarations(const vbide::CodeModule& cm) { Read(cm, CodeReading(cm)); }
-
-ModuleDeclarations::ModuleDeclarations(const vbide::CodeModule& cm, const CodeReading& reading) { Read(cm, reading); }
-
-void ModuleDeclarations::Read(const vbide::CodeModule& cm, const CodeReading& reading) {
-  const long count = cm.CountOfLines();
+void ForEachName(const vbide::CodeModule& cm, long from, long to, const std::function<void(const NameUse&)>& each) {
   LogicalLine logical;
-
-  // Walks the statements of lines [from, to], each with its offset in the logical line.
-  auto walk = [&](long from, long to, auto&& each) {
-    for (long i = from; i <= to && i <= count;) {
-      if (DirectiveOf(cm.Line(i)) != Directive::None || reading.IsCommentOrBlank(i)) {
+  ForEachCodeLine(cm, from, to, logical, [&](const CodeLine& read) {
+    const std::string_view text = logical.text;
+    std::size_t literal = 0;
+    for (const Span& span : read.statements) {
+      char before = 0;            // the last character before the name that is no blank
+      std::string_view lastName;  // the name just read, while only blanks follow it
+      std::string_view object;    // the name before the "." or "!" just read
+      for (std::size_t i = span.first; i < span.second;) {
+        while (literal < read.literals.size() && read.literals[literal].second <= i) ++literal;
+        if (literal < read.literals.size() && read.literals[literal].first <= i) {
+          i = read.literals[literal].second;
+          before = '"';
+          lastName = {};
+          continue;
+        }
+        const char c = text[i];
+        if (vb::IsNameLetter(c)) {
+          std::size_t e = i;
+          while (e < span.second && vb::IsNameChar(text[e])) ++e;
+          // The letters of a number (1E5, &HFF, &O17, 2# ...) are no name.
+          const bool number = (before >= '0' && before <= '9' && i > 0 && text[i - 1] == before) ||
+                              (before == '&' && i > 0 && text[i - 1] == '&');
+          lastName = {};
+          if (!number) {
+            const auto [line, column] = logical.Place(i);
+            const bool member = before == '.' || before == '!';
+            each(NameUse{text.substr(i, e - i), line, column, member, member ? object : std::string_view()});
+            lastName = text.substr(i, e - i);
+          }
+          i = e;
+          before = 'a';
+          continue;
+        }
+        if (c >= '0' && c <= '9') {
+          while (i < span.second && (vb::IsNameChar(text[i]) || text[i] == '.')) ++i;
+          before = '0';
+          lastName = {};
+          continue;
+        }
+        if (c != ' ' && c != '\t') {
+          if (c == '.' || c == '!') object = lastName;
+          before = c;
+          lastName = {};
+        }
         ++i;
-        continue;
       }
-      logical.Read(cm, i, count);
-      const CodeLine read = ReadCodeLine(logical.text);
-      for (const Span& span : read.statements)
-        each(std::string_view(logical.text).substr(span.first, span.second - span.first), span.first);
-      i = logical.last + 1;
     }
-  };
-  auto add = [&](std::vector<Declared>& to, std::vector<Declared> found, std::size_t offset) {
-    for (Declared& d : found) {
-      logical.Place(d, offset + d.column);
-      to.push_back(std::move(d));
-    }
-  };
+  });
+}
 
-  // The declarations: Type and Enum blocks hold members.
+std::vector<Declared> ReadDeclarations(const vbide::CodeModule& cm, long from, long to, bool moduleLevel) {
+  std::vector<Declared> out;
+  LogicalLine logical;
+  auto add = [&](std::vector<Declared> found, std::size_t offset) {
+    for (Declared& d : found) {
+      std::tie(d.line, d.column) = logical.Place(offset + d.column);
+      out.push_back(std::move(d));
+    }
+  };
+  // Type and Enum blocks hold members.
   enum class Block { None, Type, Enum } block = Block::None;
   std::string blockName;
   bool blockPublic = false;
-  walk(1, reading.DeclarationLines(), [&](std::string_view stmt, std::size_t offset) {
+  auto statement = [&](std::string_view stmt, std::size_t offset) {
     if (block != Block::None) {
       if (IsEnd(stmt, block == Block::Type ? "Type" : "Enum")) {
         block = Block::None;
@@ -400,56 +465,67 @@ void ModuleDeclarations::Read(const vbide::CodeModule& cm, const CodeReading& re
       d.isPublic = blockPublic;
       if (!ReadNamed(c, d)) return;
       if (block == Block::Enum) d.type = blockName;
-      add(module_, {std::move(d)}, offset);
+      add({std::move(d)}, offset);
       return;
     }
-    std::vector<Declared> found = ReadDeclaredNames(stmt, true);
+    std::vector<Declared> found = ReadDeclaredNames(stmt, moduleLevel);
     if (found.size() == 1 && (found[0].kind == DeclKind::Type || found[0].kind == DeclKind::Enum)) {
       block = found[0].kind == DeclKind::Type ? Block::Type : Block::Enum;
       blockName = found[0].name;
       blockPublic = found[0].isPublic;
     }
-    add(module_, std::move(found), offset);
+    add(std::move(found), offset);
+  };
+  ForEachCodeLine(cm, from, to, logical, [&](const CodeLine& read) {
+    for (const Span& span : read.statements)
+      statement(std::string_view(logical.text).substr(span.first, span.second - span.first), span.first);
   });
+  return out;
+}
+
+ModuleDeclarations::ModuleDeclarations(const vbide::CodeModule& cm) { Read(cm, CodeReading(cm)); }
+
+ModuleDeclarations::ModuleDeclarations(const vbide::CodeModule& cm, const CodeReading& reading) { Read(cm, reading); }
+
+void ModuleDeclarations::Read(const vbide::CodeModule& cm, const CodeReading& reading) {
+  module_ = ReadDeclarations(cm, 1, reading.DeclarationLines(), true);
+  auto index = [&](std::size_t from) {
+    for (std::size_t i = from; i < module_.size(); ++i)
+      if (module_[i].kind != DeclKind::TypeMember && module_[i].kind != DeclKind::Implements)
+        moduleIndex_.try_emplace(Key(module_[i].name), i);
+  };
+  index(0);
 
   // The procedures: their titles (each title of one written in #If branches) and their bodies.
+  LogicalLine logical;
   for (const ProcedureLines& p : reading.Procedures()) {
     ProcedureDeclarations proc;
     proc.lines = p;
+    logical.Read(cm, p.title, cm.CountOfLines());
+    for (const Span& span : ReadCodeLine(logical.text).statements)
+      if (ReadTitle(std::string_view(logical.text).substr(span.first, span.second - span.first), proc.title)) break;
     bool titled = false;
     std::vector<Declared> redims;
-    walk(p.title, p.end ? p.end : p.last, [&](std::string_view stmt, std::size_t offset) {
-      std::vector<Declared> found = ReadDeclaredNames(stmt, false);
-      if (found.empty()) return;
-      if (found[0].kind == DeclKind::Procedure) {
-        if (!titled) {
-          ReadTitle(stmt, proc.title);
-          std::vector<Declared> self{found[0]};
-          add(module_, std::move(self), offset);
-          titled = true;
-        }
-        found.erase(found.begin());
-        if (found.empty()) return;
+    for (Declared& d : ReadDeclarations(cm, p.title, p.end ? p.end : p.last, false)) {
+      if (d.kind == DeclKind::Procedure) {
+        if (!titled) module_.push_back(d);
+        titled = true;
+        continue;
       }
-      for (Declared& d : found) d.parent = p.name;
-      std::vector<Declared>& to = found[0].kind == DeclKind::ReDim ? redims : proc.names;
-      add(to, std::move(found), offset);
-    });
+      d.parent = p.name;
+      (d.kind == DeclKind::ReDim ? redims : proc.names).push_back(std::move(d));
+    }
+    index(module_.size() - (titled ? 1 : 0));
     // A ReDim declares the array only where nothing else declares the name.
     for (Declared& d : redims) {
       if (proc.Find(d.name)) continue;
-      bool atModule = false;
-      for (const Declared& m : module_)
-        if (m.kind == DeclKind::Variable && vb::IEquals(m.name, d.name)) atModule = true;
-      if (!atModule) proc.names.push_back(std::move(d));
+      const Declared* atModule = FindModule(d.name);
+      if (!atModule || atModule->kind != DeclKind::Variable) proc.names.push_back(std::move(d));
     }
     std::stable_sort(proc.names.begin(), proc.names.end(),
                      [](const Declared& a, const Declared& b) { return a.line < b.line; });
     procs_.push_back(std::move(proc));
   }
-
-  for (std::size_t i = 0; i < module_.size(); ++i)
-    if (module_[i].kind != DeclKind::TypeMember) moduleIndex_.try_emplace(Key(module_[i].name), i);
 }
 
 const ProcedureDeclarations* ModuleDeclarations::ProcedureAt(long line) const {
@@ -491,7 +567,8 @@ ProjectDeclarations::ProjectDeclarations(const vbide::VBProject& project) {
   for (const Entry& e : modules_) {
     const bool standard = e.component->Type() == vbide::vbext_ct_StdModule;
     for (const Declared& d : e.decls->Module()) {
-      if (!d.isPublic || d.kind == DeclKind::TypeMember || d.kind == DeclKind::Event) continue;
+      if (!d.isPublic || d.kind == DeclKind::TypeMember || d.kind == DeclKind::Event || d.kind == DeclKind::Implements)
+        continue;
       // Outside standard modules only Enums (and their members) and Types are the project's.
       if (!standard && d.kind != DeclKind::Enum && d.kind != DeclKind::EnumMember && d.kind != DeclKind::Type)
         continue;

@@ -2,9 +2,10 @@
 // binds to. Built on the statement reader (CodeReader.h): literals, comments, ":"-separated
 // statements, continued lines and #If branches are read as the compiler reads them.
 //
-//   ReadDeclaredNames(statement)      the names one statement declares (Dim a, b(1 To 2, 1 To 3)
+//   ReadDeclaredNames(statement, moduleLevel)  the names one statement declares (Dim a, b(1 To 2, 1 To 3)
 //                                     As Long; Const; a procedure title's parameters ...), with the
 //                                     offset of each name in the statement
+//   ReadDeclarations(cm, from, to, moduleLevel)  the same for the statements of a range of lines
 //   ModuleDeclarations decls(cm);     one module, read once (read again after changing it)
 //     decls.Module()                  module-level names: variables, constants, Declare, Event,
 //                                     procedures, Type and Enum names; their members are apart
@@ -21,12 +22,18 @@
 //                                     Binding.declared is null when nothing in the project declares
 //                                     the name (a built-in, a referenced library's name).
 //
+//   ForEachName(cm, from, to, each)  every name written in the code of lines [from, to] (not in
+//                                     literals, comments, labels or directives), with its place and
+//                                     whether a "." or "!" stands right before it (a member, with
+//                                     the name of its object when one is written: modA.Go)
+//
 // Names are without their type character ("s$" is s, typeChar '$', type "String") and compared
 // without case. Lines are 1-based; a name's column is its 0-based offset in its own physical line
 // (a continued statement's names keep the line they are written on).
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,6 +62,7 @@ enum class DeclKind {
   TypeMember,
   Enum,
   EnumMember,
+  Implements,  // the interface a class implements (its procedures IThing_Go are the interface's)
 };
 
 struct Declared {
@@ -78,12 +86,30 @@ struct Declared {
   vbide::vbext_ProcKind procKind = vbide::vbext_pk_Proc;  // a Procedure's kind
 };
 
+// The type as reports and documents write it: as written after As, New included ("New
+// Collection"); the type character's; "Variant" when none is written.
+std::string TypeAsWritten(const Declared& d);
+
 // The names one statement declares, their lines left 0 and their columns offsets in the
 // statement: Dim / Private / Public / Global / Static / Const / ReDim (declared kind ReDim; whether
 // it declares is the caller's question), Declare, Event, a procedure title (the procedure, then
 // its parameters), Type and Enum openers (the block's name). `moduleLevel` makes Private / Public
 // / Dim read as module variables with their scope. Anything else declares nothing.
 std::vector<Declared> ReadDeclaredNames(std::string_view statement, bool moduleLevel);
+
+// Every name the statements of lines [from, to] declare, placed on their lines: at module level
+// Type and Enum members too (kind TypeMember / EnumMember); a ReDim as written (kind ReDim:
+// whether it declares is the caller's question).
+std::vector<Declared> ReadDeclarations(const vbide::CodeModule& cm, long from, long to, bool moduleLevel);
+
+struct NameUse {
+  std::string_view name;
+  long line = 0;
+  std::size_t column = 0;
+  bool member = false;  // written right after "." or "!" (blanks between allowed): x.name, .name
+  std::string_view object;  // a member's object when it is a plain name: "x" of x.name, "" of .name
+};
+void ForEachName(const vbide::CodeModule& cm, long from, long to, const std::function<void(const NameUse&)>& each);
 
 struct ProcedureDeclarations {
   ProcedureLines lines;
@@ -101,7 +127,8 @@ class ModuleDeclarations {
   const std::vector<ProcedureDeclarations>& Procedures() const { return procs_; }
   // The procedure whose range holds the line; nullptr in the declarations.
   const ProcedureDeclarations* ProcedureAt(long line) const;
-  // A module-level name (Type members left out: they need their variable); nullptr when none.
+  // A module-level name (Type members left out: they need their variable; Implements names a
+  // class, not a name of this module); nullptr when none.
   const Declared* FindModule(std::string_view name) const;
   // The procedure's own name at `line`, then the module's.
   const Declared* Find(std::string_view name, long line) const;

@@ -30,7 +30,7 @@ TEST(DeclaredNames, OneStatementAsTheCompilerReadsIt) {
       {"Const A As Long = 1, B = \"x, y\"", false, "A:Long B"},
       {"ReDim Preserve arr(UBound(arr) + 1, 2)", false, "arr"},
       {"Private WithEvents mSrc As clsSrc", true, "mSrc:clsSrc"},
-      {"Public s As String * 10, v", true, "s:String v"},
+      {"Public s As String * 10, v", true, "s:String * 10 v"},
       {"Private Declare PtrSafe Function GetTickCount Lib \"kernel32\" () As Long", true, "GetTickCount:Long"},
       {"Public Event Changed(ByVal Index As Long)", true, "Changed"},
       {"Public Function Typed$(ByVal s$, Optional ByRef n As Long = 2, ParamArray rest() As Variant)", false,
@@ -38,7 +38,8 @@ TEST(DeclaredNames, OneStatementAsTheCompilerReadsIt) {
       {"Property Let Value(ByVal v As ADODB.Recordset)", false, "Value v:ADODB.Recordset"},
       {"Private Enum eColour", true, "eColour"},
       {"x = 1", false, ""},
-      {"Implements IThing", true, ""},
+      {"Implements IThing", true, "IThing"},
+      {"Implements IThing", false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
@@ -118,6 +119,25 @@ TEST_F(Declarations, ModuleLevelNamesKeepTypeAndEnumMembersApart) {
   EXPECT_FALSE(decls.FindModule("PI")->isPublic);
   EXPECT_TRUE(decls.FindModule("Go")->isPublic);
   EXPECT_EQ(decls.Find("q", 11)->type, "T");
+}
+
+TEST_F(Declarations, NamesInCodeLeaveOutLiteralsCommentsNumbersAndDirectives) {
+  auto cm = Module({
+      "#If VBA7 Then",
+      "Retry: x = Total(\"Size\") + 1E5 + &HFF: y.Go ' Size",
+      "    With s: .Left = z ! k: End With _",
+      "  ' more _",
+      "    Size",
+      "n = a _",
+      "  + b",
+  });
+  std::string found;
+  ForEachName(*cm, 1, cm->CountOfLines(), [&](const NameUse& use) {
+    found += (use.member ? std::string(use.object) + "." : "") + std::string(use.name) + "@" + std::to_string(use.line) + ":" +
+             std::to_string(use.column) + " ";
+  });
+  EXPECT_EQ(found, "x@2:7 Total@2:11 y@2:39 y.Go@2:41 With@3:4 s@3:9 .Left@3:13 z@3:20 z.k@3:24 End@3:27 With@3:31 "
+                   "n@6:0 a@6:4 b@7:4 ");
 }
 
 TEST_F(Declarations, APlainNameBindsToTheInnermostDeclaration) {

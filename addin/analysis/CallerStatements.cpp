@@ -6,6 +6,8 @@
 #include "codemodel/modVBIDEFunctions.h"
 #include "vbide/VBComponent.h"
 #include "vbide/VBProject.h"
+#include "vbide/designer/VBForm.h"
+#include "vbrt/ErrorConvention.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"
 
@@ -32,6 +34,26 @@ bool IsDeclaration(std::string_view statement) {
                              "TYPE", "ENUM", "SUB", "FUNCTION", "PROPERTY"})
     if (word == w) return true;
   return false;
+}
+
+// The class of a control on the component's designer, as its ProgID names it ("VB.TextBox",
+// "Project1.ctxWinsock"); nullopt when the component has no designer or no such control.
+std::optional<std::string> ControlType(vbide::VBComponent& component, std::string_view name) {
+  switch (component.Type()) {
+    case vbide::vbext_ct_VBForm:
+    case vbide::vbext_ct_VBMDIForm:
+    case vbide::vbext_ct_UserControl:
+    case vbide::vbext_ct_PropPage:
+      break;
+    default:
+      return std::nullopt;
+  }
+  std::shared_ptr<vbide::VBForm> designer;
+  vb::Try([&] { designer = component.Designer(); });
+  if (!designer) return std::nullopt;
+  for (const vbide::VBControlRef& control : designer->VBControls())
+    if (vb::IEquals(control->Name(), name)) return control->ProgID();
+  return std::nullopt;
 }
 
 }  // namespace
@@ -62,14 +84,21 @@ std::optional<std::string> CallerStatements::PublicType(std::string_view name) {
   return d->type;
 }
 
+vbide::VBComponent* CallerStatements::Component(std::string_view name) {
+  const vbide::VBComponent* own = cm_.Parent();
+  if (!own || !own->Project()) return nullptr;
+  for (const auto& c : own->Project()->VBComponents())
+    if (vb::IEquals(c->Name(), name)) return c.get();
+  return nullptr;
+}
+
 const ModuleDeclarations* CallerStatements::DeclarationsOf(std::string_view component) {
   const vbide::VBComponent* own = cm_.Parent();
   if (!own || !own->Project()) return nullptr;
   if (CallerIndex* index = CurrentCallerIndex()) {
-    for (const auto& c : own->Project()->VBComponents())
-      if (vb::IEquals(c->Name(), component))
-        if (auto cm = c->CodeModule()) return &index->Statements(*cm).Declarations();
-    return nullptr;
+    vbide::VBComponent* other = Component(component);
+    auto cm = other ? other->CodeModule() : nullptr;
+    return cm ? &index->Statements(*cm).Declarations() : nullptr;
   }
   if (!project_) project_ = std::make_unique<ProjectDeclarations>(*own->Project());
   return project_->Of(component);
@@ -138,6 +167,9 @@ const MemberBinding& CallerStatements::Binding(bool useModuleNames) {
           if (const Declared* d = p->Find(name)) return d->type;
         if (useModuleNames)
           if (const Declared* d = Declarations().FindModule(name)) return d->type;
+        // The controls of a form are its own objects, typed by their class.
+        if (cm_.Parent())
+          if (std::optional<std::string> control = ControlType(*cm_.Parent(), name)) return control;
         return PublicType(name);
       },
       [components, own](std::string_view name) {
@@ -153,6 +185,7 @@ const MemberBinding& CallerStatements::Binding(bool useModuleNames) {
         if (const Declared* d = Declarations().FindMember(type, member)) return d->type;
         if (const ModuleDeclarations* other = DeclarationsOf(type))
           if (const Declared* d = other->FindModule(member); d && d->isPublic) return d->type;
+        if (vbide::VBComponent* component = Component(type)) return ControlType(*component, member);
         return std::nullopt;
       });
   return *binding_;

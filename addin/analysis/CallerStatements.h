@@ -51,6 +51,7 @@ class CallerStatements {
   std::optional<std::string> PublicType(std::string_view name);
   // What another module of the project declares; nullptr when the project has no such module.
   const ModuleDeclarations* DeclarationsOf(std::string_view component);
+  vbide::VBComponent* Component(std::string_view name);
 
   vbide::CodeModule& cm_;
   // The module read once for all its hits, again only after it changed.

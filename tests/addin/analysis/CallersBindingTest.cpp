@@ -3,7 +3,11 @@
 // stands outside string constants. Only the target's own body is left out.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include "CallersTest.h"
 
@@ -62,6 +66,32 @@ TEST_F(CallersTest, ClassMethodCallsBindToTheObjectBeforeTheDot) {
   EXPECT_EQ(CallersAt(*target, 1), (std::vector<std::string>{"P1 modUse 2 ViaParam", "P1 modUse 6 Mixed",
                                                               "P1 modUse 8 Mixed", "P1 modUse 13 Mixed"}));
   EXPECT_EQ(CallersAt(*target, 3), (std::vector<std::string>{"P1 modUse 7 Mixed"}));
+}
+
+// A control is its form's object, typed by its class: an element of a control array too, and
+// through the form's name from another module.
+TEST_F(CallersTest, ControlsAreTypedByTheirClass) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv-controls-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  auto write = [&](const char* name, const std::string& text) { std::ofstream(folder / name, std::ios::binary) << text; };
+  write("P1.vbp", "Type=Exe\r\nForm=frmMain.frm\r\nUserControl=ctxSocket.ctl\r\nModule=modUse; modUse.bas\r\n"
+                  "Name=\"P1\"\r\n");
+  write("ctxSocket.ctl", "VERSION 5.00\r\nBegin VB.UserControl ctxSocket\r\nEnd\r\nAttribute VB_Name = \"ctxSocket\"\r\n"
+                         "Public Property Get Protocol() As Long\r\nEnd Property\r\n");
+  write("frmMain.frm",
+        "VERSION 5.00\r\nBegin VB.Form frmMain\r\n   Begin P1.ctxSocket ctxServer\r\n      Index = 0\r\n   End\r\n"
+        "   Begin VB.TextBox txtName\r\n   End\r\nEnd\r\nAttribute VB_Name = \"frmMain\"\r\n"
+        "Private Sub Form_Load()\r\n"
+        "    x = ctxServer(0).Protocol\r\n"   // 2 call
+        "    x = txtName.Protocol\r\n"        // 3 another class
+        "End Sub\r\n");
+  write("modUse.bas", "Attribute VB_Name = \"modUse\"\r\nPublic Sub Go()\r\n    x = frmMain.ctxServer(1).Protocol\r\nEnd Sub\r\n");
+  vbe.CloseAll();
+  auto opened = vbe.OpenProject(vb::PathText(folder / "P1.vbp"));
+  auto target = opened->VBComponents().Item("ctxSocket");
+  EXPECT_EQ(CallersAt(*target, 1), (std::vector<std::string>{"P1 frmMain 2 Form_Load", "P1 modUse 2 Go"}));
+  vbe.CloseAll();
+  std::filesystem::remove_all(folder);
 }
 
 // A procedure of the target's name elsewhere is a caller like any other: a delegating property.

@@ -74,14 +74,9 @@ const ModuleDeclarations& CallerStatements::Declarations() {
   return *declarations_;
 }
 
-std::optional<std::string> CallerStatements::PublicType(std::string_view name) {
-  const vbide::VBComponent* own = cm_.Parent();
-  if (!own || !own->Project()) return std::nullopt;
-  if (CallerIndex* index = CurrentCallerIndex()) return index->PublicType(*own->Project(), name);
-  if (!project_) project_ = std::make_unique<ProjectDeclarations>(*own->Project());
-  const Declared* d = project_->FindPublic(name).declared;
-  if (!d) return std::nullopt;
-  return d->type;
+ProjectNames& CallerStatements::Names() {
+  if (CallerIndex* index = CurrentCallerIndex()) return index->Names();
+  return names_;
 }
 
 vbide::VBComponent* CallerStatements::Component(std::string_view name) {
@@ -90,18 +85,6 @@ vbide::VBComponent* CallerStatements::Component(std::string_view name) {
   for (const auto& c : own->Project()->VBComponents())
     if (vb::IEquals(c->Name(), name)) return c.get();
   return nullptr;
-}
-
-const ModuleDeclarations* CallerStatements::DeclarationsOf(std::string_view component) {
-  const vbide::VBComponent* own = cm_.Parent();
-  if (!own || !own->Project()) return nullptr;
-  if (CallerIndex* index = CurrentCallerIndex()) {
-    vbide::VBComponent* other = Component(component);
-    auto cm = other ? other->CodeModule() : nullptr;
-    return cm ? &index->Statements(*cm).Declarations() : nullptr;
-  }
-  if (!project_) project_ = std::make_unique<ProjectDeclarations>(*own->Project());
-  return project_->Of(component);
 }
 
 const CallerStatements::Statement& CallerStatements::StatementAt(long line) {
@@ -170,7 +153,9 @@ const MemberBinding& CallerStatements::Binding(bool useModuleNames) {
         // The controls of a form are its own objects, typed by their class.
         if (cm_.Parent())
           if (std::optional<std::string> control = ControlType(*cm_.Parent(), name)) return control;
-        return PublicType(name);
+        const vbide::VBComponent* component = cm_.Parent();
+        if (!component || !component->Project()) return std::nullopt;
+        return Names().PublicType(*component->Project(), name);
       },
       [components, own](std::string_view name) {
         if (!*components) {
@@ -181,14 +166,71 @@ const MemberBinding& CallerStatements::Binding(bool useModuleNames) {
         return (*components)->count(name) > 0;
       },
       [this](std::string_view type, std::string_view member) -> std::optional<std::string> {
-        // A Type of the module, or a class or form of the project with its public members.
+        // A Type of the module; a class, form or Type of the project; a control of a form.
         if (const Declared* d = Declarations().FindMember(type, member)) return d->type;
-        if (const ModuleDeclarations* other = DeclarationsOf(type))
-          if (const Declared* d = other->FindModule(member); d && d->isPublic) return d->type;
+        const vbide::VBComponent* own = cm_.Parent();
+        if (!own || !own->Project()) return std::nullopt;
+        if (std::optional<std::string> found = Names().MemberType(*own->Project(), type, member)) return found;
         if (vbide::VBComponent* component = Component(type)) return ControlType(*component, member);
         return std::nullopt;
       });
   return *binding_;
+}
+
+const ProjectNames::ModuleNames& ProjectNames::Names(const vbide::CodeModule& cm) {
+  ModuleNames& names = modules_[&cm];
+  if (names.Revision == cm.Revision() + 1) return names;
+  names = ModuleNames{};
+  names.Revision = cm.Revision() + 1;
+  const ModuleDeclarations declarations(cm);
+  for (const Declared& d : declarations.Module()) {
+    if (d.kind == DeclKind::TypeMember) names.Members.try_emplace(vb::UCase(d.parent + "." + d.name), d.type);
+    else if (d.isPublic) names.Public.try_emplace(vb::UCase(d.name), d.type);
+  }
+  return names;
+}
+
+ProjectNames::Project& ProjectNames::Read(const vbide::VBProject& project) {
+  Project& read = projects_[&project];
+  if (read.CheckedAt == scans_) return read;
+  read.CheckedAt = scans_;
+  std::uint64_t revisions = 1;
+  for (const auto& component : project.VBComponents())
+    if (auto cm = component->CodeModule()) revisions += cm->Revision() + 1;
+  if (read.Revisions == revisions) return read;
+  read = Project{revisions, scans_, {}, {}, {}};
+  for (const auto& component : project.VBComponents()) {
+    auto cm = component->CodeModule();
+    if (!cm) continue;
+    read.Modules.try_emplace(vb::UCase(component->Name()), cm.get());
+    const ModuleNames& names = Names(*cm);
+    for (const auto& member : names.Members) read.Members.insert(member);
+    // Outside standard modules a public name needs its object.
+    if (component->Type() == vbide::vbext_ct_StdModule)
+      for (const auto& name : names.Public) read.Public.insert(name);
+  }
+  return read;
+}
+
+std::optional<std::string> ProjectNames::PublicType(const vbide::VBProject& project, std::string_view name) {
+  const Project& read = Read(project);
+  const auto found = read.Public.find(vb::UCase(name));
+  if (found == read.Public.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<std::string> ProjectNames::MemberType(const vbide::VBProject& project, std::string_view type,
+                                                    std::string_view member) {
+  const Project& read = Read(project);
+  if (const auto module = read.Modules.find(vb::UCase(type)); module != read.Modules.end()) {
+    const ModuleNames& names = Names(*module->second);
+    const auto found = names.Public.find(vb::UCase(member));
+    if (found == names.Public.end()) return std::nullopt;
+    return found->second;
+  }
+  const auto found = read.Members.find(vb::UCase(std::string(type) + "." + std::string(member)));
+  if (found == read.Members.end()) return std::nullopt;
+  return found->second;
 }
 
 }  // namespace qv

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "codemodel/CodeReader.h"
@@ -17,6 +18,39 @@
 #include "vbide/CodeModule.h"
 
 namespace qv {
+
+// What the modules of a project show the others, read once and again only for a module that
+// changed: their public module-level names and the members of their Types, with declared types.
+// Whether a module changed is looked at once a module scan (NewScan).
+class ProjectNames {
+ public:
+  void NewScan() { ++scans_; }
+  // A public variable or function of the project's standard modules.
+  std::optional<std::string> PublicType(const vbide::VBProject& project, std::string_view name);
+  // A public member of a module named `type` (a class's variable or property), else a member of a
+  // Type of that name.
+  std::optional<std::string> MemberType(const vbide::VBProject& project, std::string_view type,
+                                        std::string_view member);
+
+ private:
+  struct ModuleNames {
+    std::uint64_t Revision = 0;
+    std::unordered_map<std::string, std::string> Public;   // upper-case name -> type
+    std::unordered_map<std::string, std::string> Members;  // upper-case "TYPE.MEMBER" -> type
+  };
+  struct Project {
+    std::uint64_t Revisions = 0;
+    std::uint64_t CheckedAt = 0;
+    std::unordered_map<std::string, std::string> Public;
+    std::unordered_map<std::string, std::string> Members;
+    std::unordered_map<std::string, const vbide::CodeModule*> Modules;  // upper-case component name
+  };
+  const ModuleNames& Names(const vbide::CodeModule& cm);
+  Project& Read(const vbide::VBProject& project);
+  std::unordered_map<const vbide::CodeModule*, ModuleNames> modules_;
+  std::unordered_map<const vbide::VBProject*, Project> projects_;
+  std::uint64_t scans_ = 1;
+};
 
 // The facts of one module the scan asks about, read once per module scan.
 class CallerStatements {
@@ -48,9 +82,7 @@ class CallerStatements {
 
  private:
   const CodeReading& Reading();
-  std::optional<std::string> PublicType(std::string_view name);
-  // What another module of the project declares; nullptr when the project has no such module.
-  const ModuleDeclarations* DeclarationsOf(std::string_view component);
+  ProjectNames& Names();
   vbide::VBComponent* Component(std::string_view name);
 
   vbide::CodeModule& cm_;
@@ -59,7 +91,7 @@ class CallerStatements {
   std::uint64_t readAt_ = 0;
   std::optional<ModuleDeclarations> declarations_;
   std::uint64_t declaredAt_ = 0;
-  std::unique_ptr<ProjectDeclarations> project_;  // without a run to hold them
+  ProjectNames names_;  // without a run to hold them
   Statement statement_;
   std::uint64_t statementAt_ = 0;
   std::unique_ptr<MemberBinding> binding_;

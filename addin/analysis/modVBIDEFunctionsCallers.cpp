@@ -259,37 +259,6 @@ std::vector<long> CallerIndex::Lines(const vbide::CodeModule& cm, std::string_vi
   return std::vector<long>(module.Lines.begin() + w->second, module.Lines.begin() + end);
 }
 
-std::optional<std::string> CallerIndex::PublicType(const vbide::VBProject& project, std::string_view name) {
-  ProjectRead& read = projects_[&project];
-  if (read.CheckedAt != scans_ || read.Revisions == 0) {
-    read.CheckedAt = scans_;
-    std::uint64_t revisions = 1;
-    for (const auto& component : project.VBComponents())
-      if (auto cm = component->CodeModule()) revisions += cm->Revision() + 1;
-    if (read.Revisions != revisions) {
-      read.Revisions = revisions;
-      read.Types.clear();
-      // Each module's declarations are read again only when it changed.
-      for (const auto& component : project.VBComponents()) {
-        auto cm = component->CodeModule();
-        if (!cm || component->Type() != vbide::vbext_ct_StdModule) continue;
-        for (const Declared& d : Statements(*cm).Declarations().Module())
-          if (d.isPublic && (d.kind == DeclKind::Variable || d.kind == DeclKind::Procedure))
-            read.Types.try_emplace(vb::UCase(d.name), d.type);
-      }
-    }
-  }
-  const auto found = read.Types.find(vb::UCase(name));
-  if (found == read.Types.end()) return std::nullopt;
-  return found->second;
-}
-
-CallerStatements& CallerIndex::Statements(vbide::CodeModule& cm) {
-  std::unique_ptr<CallerStatements>& statements = statements_[&cm];
-  if (!statements) statements = std::make_unique<CallerStatements>(cm);
-  return *statements;
-}
-
 CallerIndexRun::CallerIndexRun() {
   if (!gIndex) {
     own_ = std::make_unique<CallerIndex>();
@@ -314,10 +283,8 @@ bool FindCallers(vbide::VBProject& objProject, vbide::CodeModule& objCodeModule,
   const bool completed = vb::Guard(kModule, "FindCallers", false, [&] {
     const ScanArguments args{strFind,        blnObjectType, strModuleName, blnPlainCallRule, blnModuleDeclarations,
                              targetProject, targetModule};
-    if (CurrentCallerIndex()) CurrentCallerIndex()->NewScan();
-    std::optional<CallerStatements> own;
-    CallerStatements& statements =
-        CurrentCallerIndex() ? CurrentCallerIndex()->Statements(objCodeModule) : own.emplace(objCodeModule);
+    if (CallerIndex* index = CurrentCallerIndex()) index->Names().NewScan();
+    CallerStatements statements(objCodeModule);
     // One hit: true when the scan ends with it (the first caller when not reporting).
     auto hit = [&](long line) {
       BringUpCancelWindow();

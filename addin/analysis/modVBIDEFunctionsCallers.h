@@ -16,12 +16,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "analysis/CallerStatements.h"
 #include "vbide/CodeModule.h"
 #include "vbide/VBProject.h"
 
 namespace qv {
 
-class CallerStatements;
 class frmReport;
 
 // The search state of a List My Callers run; the run resets it at its start.
@@ -40,11 +40,8 @@ class CallerIndex {
  public:
   // The lines of the module that hold the word; empty when none.
   std::vector<long> Lines(const vbide::CodeModule& cm, std::string_view word);
-  // The declared type of a public variable or function of the project's standard modules, from
-  // the declarations of its modules kept for the run: nullopt when none declares the name. Whether
-  // a module changed is looked at once a module scan (NewScan).
-  std::optional<std::string> PublicType(const vbide::VBProject& project, std::string_view name);
-  void NewScan() { ++scans_; }
+  // What the modules of a project show the others, kept for the run.
+  ProjectNames& Names() { return names_; }
   // The statements of a module as the scan reads them, kept for the run's further lookups.
   CallerStatements& Statements(vbide::CodeModule& cm);
 
@@ -71,14 +68,7 @@ class CallerIndex {
   void Index(const vbide::CodeModule& cm, ModuleWords& module);
   std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> numbers_;
   std::unordered_map<const vbide::CodeModule*, ModuleWords> modules_;
-  std::uint64_t scans_ = 0;
-  struct ProjectRead {
-    std::uint64_t Revisions = 0;
-    std::uint64_t CheckedAt = 0;
-    std::unordered_map<std::string, std::string> Types;  // upper-case name -> declared type
-  };
-  std::unordered_map<const vbide::VBProject*, ProjectRead> projects_;
-  std::unordered_map<const vbide::CodeModule*, std::unique_ptr<CallerStatements>> statements_;
+  ProjectNames names_;
   // While a module is read: for each word number, the module read when it was last seen (a
   // count of modules read) and its place in the module's list of words.
   std::vector<std::pair<std::uint64_t, std::uint32_t>> seen_;

@@ -58,17 +58,9 @@ std::optional<std::string> ControlType(vbide::VBComponent& component, std::strin
 
 }  // namespace
 
-const CodeReading& CallerStatements::Reading() {
-  if (!reading_ || readAt_ != cm_.Revision()) {
-    reading_.emplace(cm_);
-    readAt_ = cm_.Revision();
-  }
-  return *reading_;
-}
-
 const ModuleDeclarations& CallerStatements::Declarations() {
   if (!declarations_ || declaredAt_ != cm_.Revision()) {
-    declarations_.emplace(cm_, Reading());
+    declarations_.emplace(cm_);
     declaredAt_ = cm_.Revision();
   }
   return *declarations_;
@@ -87,26 +79,34 @@ vbide::VBComponent* CallerStatements::Component(std::string_view name) {
   return nullptr;
 }
 
-const CallerStatements::Statement& CallerStatements::StatementAt(long line) {
-  const long first = Reading().StatementStart(line);
-  if (statement_.first == first && statementAt_ == cm_.Revision()) return statement_;
-  statementAt_ = cm_.Revision();
-  statement_.first = first;
-  statement_.text.clear();
-  statement_.starts.clear();
+void CallerStatements::Read(long first, Statement& statement) {
+  statement.first = first;
+  statement.text.clear();
+  statement.starts.clear();
   const long count = cm_.CountOfLines();
   for (long l = first;; ++l) {
-    statement_.starts.push_back(statement_.text.size());
+    statement.starts.push_back(statement.text.size());
     const std::string& text = cm_.Line(l);
     if (l >= count || !Is_Continued_Line(text)) {
-      statement_.text += text;
+      statement.text += text;
       break;
     }
     std::string cut = vb::RTrim(text);
     cut.back() = ' ';
-    statement_.text += cut;
+    statement.text += cut;
   }
-  statement_.read = ReadCodeLine(statement_.text);
+  statement.read = ReadCodeLine(statement.text);
+}
+
+const CallerStatements::Statement& CallerStatements::StatementAt(long line) {
+  // Hits come in line order: the lines of a statement read last are read once for all of them.
+  if (statementAt_ == cm_.Revision() && statement_.first > 0 && line >= statement_.first &&
+      line < statement_.first + static_cast<long>(statement_.starts.size()))
+    return statement_;
+  long first = line;
+  while (first > 1 && Is_Continued_Line(cm_.Line(first - 1))) --first;
+  statementAt_ = cm_.Revision();
+  Read(first, statement_);
   return statement_;
 }
 
@@ -130,12 +130,50 @@ bool CallerStatements::IsNoUse(const Statement& statement, std::size_t at, long 
   return false;
 }
 
-bool CallerStatements::ProcedureDeclares(long line, std::string_view name) {
-  const ProcedureDeclarations* procedure = Declarations().ProcedureAt(line);
-  return procedure && procedure->Find(name);
+const CallerStatements::NameDeclarations& CallerStatements::DeclarationsOf(std::string_view name) {
+  if (named_.Read && named_.Revision == cm_.Revision() && vb::IEquals(named_.Name, name)) return named_;
+  named_ = NameDeclarations{};
+  named_.Read = true;
+  named_.Revision = cm_.Revision();
+  named_.Name = name;
+  // A declaration of the name is written on a line holding it: those lines are all that is read.
+  CallerIndex* index = CurrentCallerIndex();
+  const std::vector<long> lines = index ? index->Lines(cm_, name) : LinesHolding(cm_, name);
+  const long declarationLines = cm_.CountOfDeclarationLines();
+  Statement statement;
+  long readTo = 0;
+  for (long line : lines) {
+    if (line <= readTo) continue;
+    long first = line;
+    while (first > 1 && Is_Continued_Line(cm_.Line(first - 1))) --first;
+    Read(first, statement);
+    readTo = first + static_cast<long>(statement.starts.size()) - 1;
+    const bool moduleLevel = first <= declarationLines;
+    for (const auto& [start, end] : statement.read.statements) {
+      for (const Declared& d : ReadDeclaredNames(std::string_view(statement.text).substr(start, end - start), moduleLevel)) {
+        if (!vb::IEquals(d.name, name) || d.kind == DeclKind::ReDim) continue;
+        if (moduleLevel || d.kind == DeclKind::Procedure) {
+          named_.Module = true;
+          continue;
+        }
+        vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
+        const std::string procedure = cm_.ProcOfLine(first, kind);
+        named_.Procedures.emplace(vb::UCase(procedure), static_cast<int>(kind));
+      }
+    }
+  }
+  return named_;
 }
 
-bool CallerStatements::ModuleDeclares(std::string_view name) { return Declarations().FindModule(name) != nullptr; }
+bool CallerStatements::ProcedureDeclares(long line, std::string_view name) {
+  const NameDeclarations& declared = DeclarationsOf(name);
+  if (declared.Procedures.empty()) return false;
+  vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
+  const std::string procedure = cm_.ProcOfLine(line, kind);
+  return declared.Procedures.count({vb::UCase(procedure), static_cast<int>(kind)}) > 0;
+}
+
+bool CallerStatements::ModuleDeclares(std::string_view name) { return DeclarationsOf(name).Module; }
 
 const MemberBinding& CallerStatements::Binding(bool useModuleNames) {
   if (binding_ && bindingModuleNames_ == useModuleNames && boundAt_ == cm_.Revision()) return *binding_;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -81,14 +82,23 @@ class CallerStatements {
   const ModuleDeclarations& Declarations();
 
  private:
-  const CodeReading& Reading();
+  void Read(long first, Statement& statement);
+  // Where the module declares a name: at module level (a variable, constant, procedure ...), and
+  // the procedures (name, kind) that declare it for themselves.
+  struct NameDeclarations {
+    bool Read = false;
+    std::uint64_t Revision = 0;
+    std::string Name;
+    bool Module = false;
+    std::set<std::pair<std::string, int>> Procedures;
+  };
+  const NameDeclarations& DeclarationsOf(std::string_view name);
   ProjectNames& Names();
   vbide::VBComponent* Component(std::string_view name);
 
   vbide::CodeModule& cm_;
-  // The module read once for all its hits, again only after it changed.
-  std::optional<CodeReading> reading_;
-  std::uint64_t readAt_ = 0;
+  NameDeclarations named_;
+  // The module's declarations, read when a hit needs more than the lines holding the name.
   std::optional<ModuleDeclarations> declarations_;
   std::uint64_t declaredAt_ = 0;
   ProjectNames names_;  // without a run to hold them

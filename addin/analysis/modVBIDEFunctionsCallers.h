@@ -75,6 +75,9 @@ class CallerIndex {
   std::uint64_t reads_ = 0;
 };
 
+// The lines holding the word as a whole word, searched line by line.
+std::vector<long> LinesHolding(const vbide::CodeModule& cm, std::string_view word);
+
 // Holds one caller index for as long as it lives; a run started inside another uses the outer
 // one's index.
 class CallerIndexRun {

@@ -57,7 +57,7 @@ void DeclareLocal(vbide::CodeModule& cm, const CodeReading& read, long cursor, l
     if (IsAnyProcedureTitle(cm.Line(l))) break;
   }
   const ProcedureLines* proc = read.ProcedureAt(l);
-  if (proc && !proc->otherTitles.empty()) l = read.TitleEnd(*proc);
+  if (proc && !proc->otherTitles.empty()) l = read.BodyAfter(*proc);
   if (dimSeen) {
     bool inDims = false;
     for (long i = l + 2; i < last && !At_Procedure_End(cm, i); ++i) {

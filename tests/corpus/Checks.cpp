@@ -154,45 +154,6 @@ Differences CompareIndented(const std::string& before, const std::string& after)
   return out;
 }
 
-Differences CompareWithoutComments(const std::string& before, const std::string& after) {
-  // The code as one stream of tokens with statement and line ends, each with its physical line.
-  struct Item {
-    std::string text;
-    int line;
-  };
-  auto stream = [](const Module& m) {
-    std::vector<Item> items;
-    for (const LogicalLine& l : m.logical) {
-      if (!l.label.empty()) items.push_back({l.label + ":", l.first});
-      if (l.directive) {
-        std::vector<Token> code = l.tokens;
-        if (!code.empty() && code.back().kind == Token::Comment) code.pop_back();
-        items.push_back({Join(code), l.first});
-      }
-      for (std::size_t s = 0; s < l.statements.size(); ++s) {
-        if (s > 0) items.push_back({":", l.first});
-        for (const Token& t : l.statements[s]) items.push_back({t.text, l.first});
-      }
-      if (!l.label.empty() || !l.statements.empty() || l.directive) items.push_back({"(end of line)", l.last});
-    }
-    for (int i = 0; i < m.header; ++i) items.insert(items.begin() + i, {m.lines[static_cast<std::size_t>(i)], i});
-    return items;
-  };
-  Module a = Parse(before), b = Parse(after);
-  std::vector<Item> x = stream(a), y = stream(b);
-  const std::size_t n = std::max(x.size(), y.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i < x.size() && i < y.size() && x[i].text == y[i].text) continue;
-    int la = i < x.size() ? x[i].line : static_cast<int>(a.lines.size());
-    int lb = i < y.size() ? y[i].line : static_cast<int>(b.lines.size());
-    return {{la + 1,
-             "code changed at token \"" + (i < x.size() ? x[i].text : "(end)") + "\" (now \"" +
-                 (i < y.size() ? y[i].text : "(end)") + "\", line " + std::to_string(lb + 1) + ")",
-             LineOr(a.lines, la), LineOr(b.lines, lb)}};
-  }
-  return {};
-}
-
 Differences CompareDeclarationsMoved(const std::string& before, const std::string& after) {
   Module a = Parse(before), b = Parse(after);
   Differences out = SameProcedures(a, b);
@@ -381,6 +342,139 @@ Differences CompareHeadersRefreshed(const std::string& before, const std::string
     if (f.empty() || f != field(b[i])) out.push_back(At(a, b, static_cast<int>(i), "changed, and not a header field"));
   }
   return out;
+}
+
+namespace {
+
+// A module's code as one stream of items (tokens, statement and line ends), each with its line.
+struct Item {
+  std::string text;
+  int line;
+};
+
+enum class Stream { ExactComments, TrimmedComments, NoLineNumbers, NoComments, WithExpanded };
+
+std::vector<Item> CodeStream(const Module& m, Stream how) {
+  std::vector<Item> items;
+  for (int i = 0; i < m.header; ++i) items.push_back({m.lines[static_cast<std::size_t>(i)], i});
+  std::vector<std::string> with;  // the open With blocks' objects, expanded
+  // A statement's tokens with every With member (a `.` after a blank, an operator or the start)
+  // written out as the innermost With's object.
+  auto expand = [&](const std::vector<Token>& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const Token& t = s[i];
+      const bool member = i > 0 && !t.spaced &&
+                          (s[i - 1].kind == Token::Word || (s[i - 1].kind == Token::Punct && s[i - 1].text == ")"));
+      if (how == Stream::WithExpanded && t.kind == Token::Punct && t.text == "." && !member)
+        out += with.empty() ? std::string("(no With) ") : with.back();
+      out += (t.kind == Token::Word ? Upper(t.text) : t.text) + " ";
+    }
+    return out;
+  };
+  for (const LogicalLine& l : m.logical) {
+    if (l.directive) {
+      std::vector<Token> code = l.tokens;
+      if (!code.empty() && code.back().kind == Token::Comment) code.pop_back();
+      items.push_back({Join(code), l.first});
+    }
+    const bool number = !l.label.empty() && std::isdigit(static_cast<unsigned char>(l.label[0]));
+    if (!l.label.empty() && !(number && how == Stream::NoLineNumbers)) items.push_back({Upper(l.label) + ":", l.first});
+    for (std::size_t s = 0; s < l.statements.size(); ++s) {
+      const auto& st = l.statements[s];
+      if (how == Stream::WithExpanded) {
+        if (!st.empty() && st[0].kind == Token::Word && Upper(st[0].text) == "WITH") {
+          with.push_back(expand(std::vector<Token>(st.begin() + 1, st.end())));
+          continue;
+        }
+        if (st.size() == 2 && Upper(st[0].text) == "END" && Upper(st[1].text) == "WITH") {
+          if (!with.empty()) with.pop_back();
+          continue;
+        }
+        items.push_back({expand(st), l.first});
+        continue;
+      }
+      if (s > 0) items.push_back({":", l.first});
+      for (const Token& t : st) items.push_back({t.text, l.first});
+    }
+    if (l.comment && how != Stream::WithExpanded && how != Stream::NoComments) {
+      std::string c = l.tokens.back().text;
+      // Blanks at the end, and the indent of a continued comment's next line, are the layout's.
+      if (how != Stream::ExactComments) {
+        std::string squeezed;
+        for (char ch : c)
+          if (!IsSpace(ch) || squeezed.empty() || !IsSpace(squeezed.back())) squeezed += ch;
+        c = squeezed;
+        while (!c.empty() && IsSpace(c.back())) c.pop_back();
+      }
+      items.push_back({c, l.last});
+    }
+    if (how != Stream::WithExpanded &&
+        (!l.label.empty() || !l.statements.empty() || l.directive || (l.comment && how != Stream::NoComments)))
+      items.push_back({"(end of line)", l.last});
+  }
+  return items;
+}
+
+Differences CompareStreams(const std::string& before, const std::string& after, Stream how) {
+  Module a = Parse(before), b = Parse(after);
+  std::vector<Item> x = CodeStream(a, how), y = CodeStream(b, how);
+  const std::size_t n = std::max(x.size(), y.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i < x.size() && i < y.size() && x[i].text == y[i].text) continue;
+    int la = i < x.size() ? x[i].line : static_cast<int>(a.lines.size());
+    int lb = i < y.size() ? y[i].line : static_cast<int>(b.lines.size());
+    return {{la + 1,
+             (how == Stream::WithExpanded ? "statement means something else: \"" : "code changed at \"") +
+                 (i < x.size() ? x[i].text : "(end)") + "\" (now \"" + (i < y.size() ? y[i].text : "(end)") +
+                 "\", line " + std::to_string(lb + 1) + ")",
+             LineOr(a.lines, la), LineOr(b.lines, lb)}};
+  }
+  return {};
+}
+
+}  // namespace
+
+Differences CompareTokens(const std::string& before, const std::string& after, bool exactComments) {
+  return CompareStreams(before, after, exactComments ? Stream::ExactComments : Stream::TrimmedComments);
+}
+Differences CompareTokensExact(const std::string& before, const std::string& after) {
+  return CompareTokens(before, after, true);
+}
+Differences CompareTokensFormatted(const std::string& before, const std::string& after) {
+  return CompareTokens(before, after, false);
+}
+Differences CompareTokensUnnumbered(const std::string& before, const std::string& after) {
+  return CompareStreams(before, after, Stream::NoLineNumbers);
+}
+Differences CompareWithoutComments(const std::string& before, const std::string& after) {
+  return CompareStreams(before, after, Stream::NoComments);
+}
+Differences CompareWithExpanded(const std::string& before, const std::string& after) {
+  return CompareStreams(before, after, Stream::WithExpanded);
+}
+
+namespace {
+
+bool HasLineNumbers(const Module& m) {
+  for (std::size_t li = 0; li < m.logical.size(); ++li)
+    if (m.owner[li] >= 0 && !m.logical[li].label.empty() &&
+        std::isdigit(static_cast<unsigned char>(m.logical[li].label[0])))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+Differences CompareInverted(const std::string& before, const std::string& after) {
+  if (!HasLineNumbers(Parse(before))) return CompareNumbered(before, after);
+  Differences out = CompareTokensUnnumbered(before, after);
+  if (out.empty() && HasLineNumbers(Parse(after))) out.push_back({0, "line numbers left after taking them off", "", ""});
+  return out;
+}
+
+Differences CompareInvertedTwice(const std::string& before, const std::string& after) {
+  return HasLineNumbers(Parse(before)) ? CompareTokensUnnumbered(before, after) : CompareIdentical(before, after);
 }
 
 }  // namespace corpus

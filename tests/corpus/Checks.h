@@ -22,6 +22,12 @@ Differences CompareIdentical(const std::string& before, const std::string& after
 // number followed by a blank and the line's own text.
 Differences CompareNumbered(const std::string& before, const std::string& after);
 
+// Code Maintenance's "Invert LineNumbers": a module whose procedures carry line numbers has them
+// all taken off (the tokens otherwise unchanged); any other is numbered as CompareNumbered says.
+// Run twice, a module without numbers comes back byte for byte; one with numbers keeps its tokens.
+Differences CompareInverted(const std::string& before, const std::string& after);
+Differences CompareInvertedTwice(const std::string& before, const std::string& after);
+
 // Indenting: only blanks change (leading ones, and those the indenter re-spaces before separators
 // and trailing comments), never a token; each procedure's title keeps its column, and its End
 // statement comes back to that column.
@@ -49,5 +55,20 @@ Differences CompareGenerated(const std::string& before, const std::string& after
 
 // A second Auto Coder run: only the values of header fields ("'*  Name : ...") may change.
 Differences CompareHeadersRefreshed(const std::string& before, const std::string& after);
+
+// Split Line, Join Lines, Format Procedure: the module's tokens, statement by statement, unchanged
+// wherever its lines are broken; comments character for character (`exactComments`) or but for
+// runs of blanks and trailing blanks.
+Differences CompareTokens(const std::string& before, const std::string& after, bool exactComments);
+Differences CompareTokensExact(const std::string& before, const std::string& after);
+Differences CompareTokensFormatted(const std::string& before, const std::string& after);
+
+// Line numbers added to and removed from a selection: the tokens given back, line numbers in front
+// of statements apart (removing takes the numbers the code had, too).
+Differences CompareTokensUnnumbered(const std::string& before, const std::string& after);
+
+// Auto With: every statement means the same, `.member` read as the innermost With's object
+// followed by the member; With and End With themselves are no statements.
+Differences CompareWithExpanded(const std::string& before, const std::string& after);
 
 }  // namespace corpus

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "Checks.h"
+#include "StillCompiles.h"
 #include "VbCode.h"
 
 namespace fs = std::filesystem;
@@ -54,8 +55,20 @@ std::string Quote(const std::string& s) {
 
 // The commands, in the order they run and are reported.
 const std::vector<std::string> kCommands = {
-    "open-save-all", "numbering",  "unnumbering", "indenting",         "remove-comments",
-    "move-declarations", "sort-procedures", "sort-lines", "comment-uncomment", "auto-coder"};
+    "open-save-all",     "numbering",       "unnumbering", "indenting",         "remove-comments",
+    "move-declarations", "sort-procedures", "sort-lines",  "comment-uncomment", "auto-coder",
+    "auto-with",         "split-join",      "selection-numbers", "format-procedure", "comment-format",
+    "reports",           "callers",         "auto-declare"};
+
+using Compare = Differences (*)(const std::string&, const std::string&);
+
+// A command's own comparison, and whatever it wrote still loads and compiles.
+Differences Judge(Compare compare, const std::string& before, const std::string& after) {
+  Differences d = compare(before, after);
+  if (before != after)
+    for (auto& x : corpus::CompareStillCompiles(before, after)) d.push_back(x);
+  return d;
+}
 
 struct Component {
   std::string name;  // VB_Name
@@ -69,6 +82,7 @@ struct Project {
   fs::path vbp;       // relative to base
   std::string id;     // the .vbp relative to the corpus
   std::vector<Component> components;
+  bool skipped = false;  // not checked (named in the notes)
 };
 
 // A path of the project file (backslashes, any case) found on disk, or empty.
@@ -136,14 +150,16 @@ Project ReadProject(const fs::path& corpusDir, const fs::path& vbp, std::vector<
       notes.push_back(p.id + ": " + Trim(value) + " not found, not checked");
       continue;
     }
-    fs::path inBase = fs::relative(file, p.base);
-    if (inBase.empty() || *inBase.begin() == "..") {
-      notes.push_back(p.id + ": " + Trim(value) + " lies outside " + p.base.filename().string() + ", not checked");
-      continue;
+    file = fs::weakly_canonical(file);
+    // A file from outside the code base's folder: the copy starts at the folder both lie in.
+    while (!p.base.empty() && p.base != p.base.root_path()) {
+      fs::path inBase = fs::relative(file, p.base);
+      if (!inBase.empty() && *inBase.begin() != "..") break;
+      p.base = p.base.parent_path();
     }
     Component c;
     c.name = VbName(ReadAll(file));
-    c.rel = inBase;
+    c.rel = file;
     c.id = fs::relative(file, corpusDir).generic_string();
     if (c.name.empty()) {
       notes.push_back(c.id + ": no VB_Name, not checked");
@@ -151,6 +167,17 @@ Project ReadProject(const fs::path& corpusDir, const fs::path& vbp, std::vector<
     }
     p.components.push_back(c);
   }
+  // Files shared with projects outside the folder given: copying their common folder would copy
+  // what is not ours to check.
+  fs::path inCorpus = fs::relative(p.base, corpusDir);
+  if (inCorpus.empty() || *inCorpus.begin() == "..") {
+    notes.push_back(p.id + ": includes files from outside " + corpusDir.string() + ", not checked");
+    p.components.clear();
+    p.skipped = true;
+    return p;
+  }
+  p.vbp = fs::relative(vbp, p.base);
+  for (Component& c : p.components) c.rel = fs::relative(c.rel, p.base);
   return p;
 }
 
@@ -197,6 +224,7 @@ class Checker {
   Checker(const Options& o, Hangs& hangs) : o_(o), hangs_(hangs) {}
 
   void CheckProject(Project& p, int index) {
+    if (p.skipped) return;
     const fs::path dir = o_.work / std::to_string(index);
     fs::create_directories(dir);
     registry_ = dir / "registry.db";
@@ -205,8 +233,11 @@ class Checker {
       if (!o_.keep) fs::remove_all(dir, ec);
       return;
     }
+    // Code Maintenance, the Auto Coder, Auto Declare and the recoder's commands on the Add-Ins menu.
     for (const char* key : {"SCM97", "segrsfdgd546fgtrtssa", "erytjs25fgyrjjuj", "sdfsdfggs456dfgsdfgsdfg",
-                            "dfgmsdgsu465dfgsdfg", "SAC62"})
+                            "dfgmsdgsu465dfgsdfg", "SAC62", "SAD93", "ergsr45egwerg", "skjdgjdsf645gnsfd",
+                            "sdfgsdfg3456rhjutrjhyr", "tysd3456ffytujdz", "dtkudhjgf345645gzdf",
+                            "skldfjsd456fhasdkjlfhas456ksdfgludhfasd"})
       SetOption(std::string(key) + "nM164", "True");
     CodeMaintenance(p, dir);
     Recoder(p, dir);
@@ -268,7 +299,7 @@ class Checker {
       for (const auto& [key, value] : settings) SetOption(at, key, value);
       return std::make_pair(at, Qvide(p, at, script + "save\n"));
     };
-    auto check = [&](const Component& c, const fs::path& at) { Record(command, p, c.id, compare(Original(p, c), File(at, c))); };
+    auto check = [&](const Component& c, const fs::path& at) { Record(command, p, c.id, Judge(compare, Original(p, c), File(at, c))); };
     auto [at, r] = run(todo, command);
     if (!r.timedOut && r.status == 0) {
       for (const Component* c : todo) check(*c, at);
@@ -286,7 +317,7 @@ class Checker {
       } else if (r1.status != 0) {
         Record(command, p, todo[i]->id, {Failure(r1)});
       } else {
-        Differences d = compare(Original(p, *todo[i]), File(one, *todo[i]));
+        Differences d = Judge(compare, Original(p, *todo[i]), File(one, *todo[i]));
         for (auto& e : Errors(r1.err)) d.push_back(e);
         Record(command, p, todo[i]->id, d);
       }
@@ -404,13 +435,13 @@ class Checker {
         std::map<std::string, std::string> numbered;
         for (const Component& c : p.components) {
           numbered[c.id] = File(run, c);
-          Record("numbering", p, c.id, corpus::CompareNumbered(Original(p, c), numbered[c.id]));
+          Record("numbering", p, c.id, Judge(corpus::CompareInverted, Original(p, c), numbered[c.id]));
         }
         Record("numbering", p, p.id, Errors(r.err));
         Run r2 = Qvide(p, run, script);
         if (Ended("unnumbering", p, r2)) {
           for (const Component& c : p.components)
-            Record("unnumbering", p, c.id, corpus::CompareIdentical(Original(p, c), File(run, c)));
+            Record("unnumbering", p, c.id, Judge(corpus::CompareInvertedTwice, Original(p, c), File(run, c)));
           Record("unnumbering", p, p.id, Errors(r2.err));
         }
       }
@@ -423,13 +454,16 @@ class Checker {
     const Pass passes[] = {
         {"indenting", {"Indent Code"}, corpus::CompareIndented},
         {"remove-comments", {"Remove All Comments"}, corpus::CompareWithoutComments},
+        // The comment formatter frames and spaces comments: no code line may become a comment, no
+        // comment code.
+        {"comment-format", {"Comments"}, corpus::CompareWithoutComments},
     };
     for (const Pass& pass : passes) {
       if (!Wanted(pass.command)) continue;
       fs::path run = Copy(p, dir, pass.command);
       Run r = Qvide(p, run, MaintenanceScript(pass.ticks));
       if (!Ended(pass.command, p, r)) continue;
-      for (const Component& c : p.components) Record(pass.command, p, c.id, pass.compare(Original(p, c), File(run, c)));
+      for (const Component& c : p.components) Record(pass.command, p, c.id, Judge(pass.compare, Original(p, c), File(run, c)));
       Record(pass.command, p, p.id, Errors(r.err));
     }
     // Sorting, module by module: the module target stored as the user's choice.
@@ -461,38 +495,127 @@ class Checker {
     return out;
   }
 
+  static corpus::Module Pane(const Component& c) {
+    std::string text;
+    for (const std::string& l : c.pane) text += l + "\n";
+    return corpus::Parse(text, true);
+  }
+
+  // The runs of two or more lines of one procedure, each one statement that starts with the same
+  // object and a dot (`r.Left = 1` / `r.Top = 2`): 1-based first and last line, last run first.
+  static std::vector<std::pair<int, int>> WithRuns(const Component& c) {
+    corpus::Module m = Pane(c);
+    auto object = [&](std::size_t li) -> std::string {
+      const corpus::LogicalLine& l = m.logical[li];
+      if (m.owner[li] < 0 || l.first != l.last || l.directive || !l.label.empty() || l.comment ||
+          l.statements.size() != 1)
+        return {};
+      const auto& s = l.statements[0];
+      if (s.size() < 3 || s[0].kind != corpus::Token::Word || s[1].text != "." || s[1].spaced) return {};
+      return Lower(s[0].text);
+    };
+    std::vector<std::pair<int, int>> runs;
+    for (std::size_t li = 0; li < m.logical.size();) {
+      const std::string o = object(li);
+      std::size_t end = li + 1;
+      while (!o.empty() && end < m.logical.size() && m.owner[end] == m.owner[li] && object(end) == o) ++end;
+      if (end - li >= 2) runs.push_back({m.logical[li].first + 1, m.logical[end - 1].last + 1});
+      li = end;
+    }
+    std::reverse(runs.begin(), runs.end());
+    return runs;
+  }
+
+  // Split Line on every line of 95 characters or more; Join Lines on every statement continued in
+  // its code (not a comment's); last line first.
+  static std::vector<int> LongLines(const Component& c) {
+    std::vector<int> out;
+    for (std::size_t i = c.pane.size(); i-- > 0;)
+      if (c.pane[i].size() >= 95) out.push_back(static_cast<int>(i) + 1);
+    return out;
+  }
+  static std::vector<int> ContinuedStatements(const Component& c) {
+    corpus::Module m = Pane(c);
+    std::vector<int> out;
+    for (auto it = m.logical.rbegin(); it != m.logical.rend(); ++it) {
+      if (it->last == it->first) continue;
+      bool inCode = true;
+      for (int i = it->first; i < it->last; ++i) {
+        auto t = corpus::Tokenize(m.lines[static_cast<std::size_t>(i)]);
+        inCode = inCode && (t.empty() || t.back().kind != corpus::Token::Comment);
+      }
+      if (inCode) out.push_back(it->first + 1);
+    }
+    return out;
+  }
+
   void Recoder(const Project& p, const fs::path& dir) {
     auto menu = [](const std::string& caption) { return "menu 1 Add-Ins \"" + caption + "\"\n"; };
     auto line = [](int l) { return "select " + std::to_string(l) + " 1\n"; };
     auto lines = [](int a, int b) { return "select " + std::to_string(a) + " 1 " + std::to_string(b) + " 1\n"; };
+    auto body = [&](const Range& r) { return line(r.titleLast < r.endFirst ? r.titleLast + 1 : r.titleFirst); };
+    // The command with the cursor at the start of each of the lines.
+    auto atEach = [&](std::vector<int> (*where)(const Component&), const std::string& caption) {
+      return [=](const Component& c) {
+        std::string edits;
+        for (int l : where(c)) edits += line(l) + menu(caption);
+        return edits;
+      };
+    };
+    auto perProcedure = [](const std::function<std::string(const Range&)>& edit) {
+      return [edit](const Component& c) {
+        std::string edits;
+        for (const Range& r : Procedures(c)) edits += edit(r);
+        return edits;
+      };
+    };
     struct Pass {
       const char* command;
-      std::function<std::string(const Range&)> edit;
-      Differences (*compare)(const std::string&, const std::string&);
+      std::function<std::string(const Component&)> edit;
+      Compare compare;
     };
     const Pass passes[] = {
-        {"move-declarations",
-         [&](const Range& r) { return line(r.titleLast < r.endFirst ? r.titleLast + 1 : r.titleFirst) + menu("Move Declarations"); },
+        {"move-declarations", perProcedure([&](const Range& r) { return body(r) + menu("Move Declarations"); }),
          corpus::CompareDeclarationsMoved},
         {"sort-lines",
-         [&](const Range& r) {
+         perProcedure([&](const Range& r) {
            return r.endFirst - 1 > r.titleLast + 1 ? lines(r.titleLast + 1, r.endFirst - 1) + menu("Sort Lines")
                                                     : std::string();
-         },
+         }),
          corpus::CompareLinesSorted},
         {"comment-uncomment",
-         [&](const Range& r) {
+         perProcedure([&](const Range& r) {
            return lines(r.titleFirst, r.endLast) + menu("Comment Block") + lines(r.titleFirst, r.endLast) +
                   menu("Uncomment Block");
-         },
+         }),
          corpus::CompareIdentical},
+        {"auto-with",
+         [&](const Component& c) {
+           std::string edits;
+           for (const auto& [first, last] : WithRuns(c)) edits += lines(first, last) + menu("Auto With");
+           return edits;
+         },
+         corpus::CompareWithExpanded},
+        {"split-join", atEach(LongLines, "Split Line"), corpus::CompareTokensExact},
+        {"split-join", atEach(ContinuedStatements, "Join Lines"), corpus::CompareTokensExact},
+        // Numbers added to every whole procedure: the code's tokens stay; then removed again: given back.
+        {"selection-numbers",
+         perProcedure([&](const Range& r) { return lines(r.titleFirst, r.endLast) + menu("Add Line Numbers"); }),
+         corpus::CompareTokensUnnumbered},
+        {"selection-numbers",
+         perProcedure([&](const Range& r) {
+           return lines(r.titleFirst, r.endLast) + menu("Add Line Numbers") + lines(r.titleFirst, r.endLast) +
+                  menu("Remove Line Numbers");
+         }),
+         corpus::CompareTokensUnnumbered},
+        {"format-procedure", perProcedure([&](const Range& r) { return body(r) + menu("Format Procedure"); }),
+         corpus::CompareTokensFormatted},
     };
     for (const Pass& pass : passes) {
       if (!Wanted(pass.command)) continue;
       PerModule(p, dir, pass.command, {},
                 [&](const Component& c) {
-                  std::string edits;
-                  for (const Range& r : Procedures(c)) edits += pass.edit(r);
+                  std::string edits = pass.edit(c);
                   return edits.empty() ? edits : "code " + c.name + "\n" + edits;
                 },
                 pass.compare);
@@ -560,9 +683,9 @@ class Checker {
     for (std::size_t k = 0; k < modules.size(); ++k) {
       const Component& c = *modules[k];
       const std::string original = Original(p, c), twice = File(run, c);
-      Differences d = corpus::CompareGenerated(original, once[c.id]);
+      Differences d = Judge(corpus::CompareGenerated, original, once[c.id]);
       for (auto& x : corpus::CompareHeadersRefreshed(once[c.id], twice)) d.push_back(x);
-      for (auto& x : corpus::CompareGenerated(original, twice)) d.push_back(x);
+      for (auto& x : Judge(corpus::CompareGenerated, original, twice)) d.push_back(x);
       for (auto& x : Errors(t1[k])) d.push_back(x);
       for (auto& x : Errors(t2[k])) d.push_back(x);
       Record(command, p, c.id, d);
@@ -730,8 +853,14 @@ int main(int argc, char** argv) {
       }
     }
   }
+  // Lines about modules of another folder (the list serves the corpus and the shapes) are not told.
+  std::set<std::string> here;
+  for (const Project& p : projects) {
+    here.insert(p.id);
+    for (const Component& c : p.components) here.insert(c.id);
+  }
   for (const Known& k : known)
-    if (!used.count(&k) && (o.only.empty() || o.only.count(k.command)))
+    if (!used.count(&k) && (o.only.empty() || o.only.count(k.command)) && (k.target == "*" || here.count(k.target)))
       std::cout << "known failure no longer seen, remove it from the list: " << k.command << " " << k.target << "\n";
   if (!o.keep) {
     std::error_code ec;

@@ -92,12 +92,24 @@ std::vector<Token> Tokenize(const std::string& text) {
     // a line number in front of the statement
     return tokens.size() == 1 && tokens[0].kind == Token::Number;
   };
+  bool spaced = true;
   while (i < n) {
     char c = text[i];
     if (IsSpace(c)) {
       ++i;
+      spaced = true;
       continue;
     }
+    const std::size_t count = tokens.size();
+    struct MarkSpaced {
+      std::vector<Token>& tokens;
+      std::size_t count;
+      bool& spaced;
+      ~MarkSpaced() {
+        if (tokens.size() > count) tokens[count].spaced = spaced;
+        spaced = false;
+      }
+    } mark{tokens, count, spaced};
     if (c == '\'') {
       tokens.push_back({Token::Comment, text.substr(i)});
       break;
@@ -197,7 +209,11 @@ std::vector<std::string> Declarators(const std::vector<Token>& s) {
   std::vector<Token> part;
   int depth = 0;
   auto flush = [&] {
-    out.push_back(keyword + " " + Join(part));
+    std::string d = keyword + " " + Join(part);
+    const bool typed = std::any_of(part.begin(), part.end(), [](const Token& t) { return IsWord(t, "AS"); }) ||
+                       (!part.empty() && std::string("$%&!#@").find(part[0].text.back()) != std::string::npos);
+    if (keyword != "CONST" && !typed) d += " AS VARIANT";
+    out.push_back(d);
     part.clear();
   };
   for (std::size_t i = 1; i < s.size(); ++i) {
@@ -237,6 +253,7 @@ Module Parse(const std::string& text, bool fromPane) {
     return c;
   };
   int current = -1;
+  std::string block;  // "TYPE" or "ENUM" while inside one
   for (int i = m.header; i < n; ++i) {
     LogicalLine l;
     l.first = i;
@@ -293,6 +310,21 @@ Module Parse(const std::string& text, bool fromPane) {
       }
     }
     const int index = static_cast<int>(m.logical.size());
+    // A Type's or Enum's members are names, whatever word they are elsewhere (`Sub As Long`).
+    if (!l.directive && !l.statements.empty() && current == -1) {
+      const std::vector<Token>& s = l.statements[0];
+      std::size_t k = s.size() > 1 && (IsWord(s[0], "PUBLIC") || IsWord(s[0], "PRIVATE")) ? 1 : 0;
+      if (!block.empty()) {
+        if (s.size() == 2 && IsWord(s[0], "END") && IsWord(s[1], block.c_str())) block.clear();
+        m.logical.push_back(l);
+        continue;
+      }
+      if (k + 1 < s.size() && (IsWord(s[k], "TYPE") || IsWord(s[k], "ENUM"))) {
+        block = Upper(s[k].text);
+        m.logical.push_back(l);
+        continue;
+      }
+    }
     if (!l.directive && !l.statements.empty()) {
       const std::vector<Token>& s = l.statements[0];
       std::size_t k = 0;
@@ -323,6 +355,7 @@ Module Parse(const std::string& text, bool fromPane) {
         if (current != -1 && st.size() == 2 && IsWord(st[0], "END") &&
             (IsWord(st[1], "SUB") || IsWord(st[1], "FUNCTION") || IsWord(st[1], "PROPERTY"))) {
           m.procedures[static_cast<std::size_t>(current)].end = index;
+          m.procedures[static_cast<std::size_t>(current)].endKind = Upper(st[1].text);
           current = -1;
           break;
         }

@@ -13,7 +13,10 @@ struct Token {
   enum Kind { Word, Number, String, Comment, Colon, Punct };
   Kind kind;
   std::string text;
-  bool operator==(const Token&) const = default;
+  // A blank (or the line's start) stands right before it: tells `x = .Y` (a With member) from
+  // `a.b`. Not part of a token's identity.
+  bool spaced = false;
+  bool operator==(const Token& o) const { return kind == o.kind && text == o.text; }
 };
 
 // The file's lines without their line ends ("\r\n" or "\n").
@@ -42,6 +45,7 @@ struct Procedure {
   int title = 0, end = 0;  // logical line indexes of the (first) title and of the End statement
   std::string context;     // the branches the title stands in
   bool alternativeTitles = false;  // more than one title line (titles under #If ... #Else)
+  std::string endKind;     // "SUB", "FUNCTION" or "PROPERTY" of its End statement; empty: none
 };
 
 struct Module {
@@ -65,7 +69,8 @@ bool IsDeclaration(const std::vector<Token>& statement);
 // The names a declaration statement declares, upper-cased.
 std::vector<std::string> DeclaredNames(const std::vector<Token>& statement);
 
-// The declarators of a Dim/Static/Const statement, each as its own statement ("DIM A AS LONG").
+// The declarators of a Dim/Static/Const statement, each as its own statement ("DIM A AS LONG"). A
+// Dim or Static declarator without a type says its type: `Dim a(1)` is "DIM A ( 1 ) AS VARIANT".
 std::vector<std::string> Declarators(const std::vector<Token>& statement);
 
 }  // namespace corpus

@@ -10,15 +10,18 @@
 
 #include "Script.h"
 #include "vbrt/UserDriver.h"
+#include "vbrt/VbError.h"
 
 namespace qvide {
 
 // A line the script cannot carry out (unknown action or control, bad arguments, a VB error the
-// action raised). It carries the line number; qvide exits with status 1.
-class ScriptError : public std::runtime_error {
+// action raised). It carries the line number; qvide exits with status 1. It is the person's stop,
+// not a VB error: a line run inside a modal window the add-in shows under its own handlers (On
+// Error Resume Next, the error window) passes through them and ends the run all the same.
+class ScriptError : public vb::DriverStop {
  public:
   ScriptError(int line, const std::string& message)
-      : std::runtime_error("line " + std::to_string(line) + ": " + message), Line(line) {}
+      : vb::DriverStop("line " + std::to_string(line) + ": " + message), Line(line) {}
   int Line;
 };
 

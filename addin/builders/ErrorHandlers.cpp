@@ -1,11 +1,13 @@
 #include "builders/ErrorHandlers.h"
 
+#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "codemodel/CodeReader.h"
 #include "codemodel/EditKeepingText.h"
+#include "codemodel/VbLimits.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "codemodel/modGeneral.h"
@@ -49,14 +51,19 @@ bool IsOnErrorGoTo(std::string_view trimmedLine) {
 // An On Error GoTo statement on the line, behind its line number and indentation.
 bool HoldsOnErrorGoTo(std::string_view line) { return IsOnErrorGoTo(vb::Trim(Remove_LineNumber_From_Line(line))); }
 
-// The labels lines first to last define, a continued statement's later lines left out.
-std::vector<std::string> LabelsOf(const std::vector<std::string>& lines) {
+// The labels lines first to last define, a continued statement's later lines left out; with
+// `numbers`, their line numbers too (as VB compares them: 010 is 10).
+std::vector<std::string> LabelsOf(const std::vector<std::string>& lines, bool numbers = false) {
   std::vector<std::string> labels;
   bool continued = false;
   for (const std::string& line : lines) {
     if (!continued)
-      if (const CodeLine read = ReadCodeLine(line); !read.label.empty() && !read.lineNumber)
-        labels.emplace_back(read.label);
+      if (const CodeLine read = ReadCodeLine(line); !read.label.empty() && (numbers || !read.lineNumber)) {
+        std::string_view label = read.label;
+        if (read.lineNumber)
+          while (label.size() > 1 && label.front() == '0') label.remove_prefix(1);
+        labels.emplace_back(label);
+      }
     continued = Is_Continued_Line(line);
   }
   return labels;
@@ -130,7 +137,7 @@ std::optional<FoundProcedure> FindProcedureAbove(vbide::CodeModule& cm, long lin
     if (!title && !property) continue;
     // A procedure written on one line has no room for a handler: it stays as it is.
     if (Is_One_Line_Procedure(cm, l)) return std::nullopt;
-    const long definitionEnd = Procedure_Definition_End_Line(cm, l);
+    const long definitionEnd = BodyAfterTitle(cm, Procedure_Definition_End_Line(cm, l));
     if (Handler_Exists(cm, l)) continue;
     FoundProcedure found{l, definitionEnd, WithoutStaticWord(Find_Procedure_Name(cm, l)), ProcedureKindWord(text),
                          property};
@@ -181,9 +188,36 @@ void AddErrorCode(vbide::CodeModule& cm, std::string_view procedureName, long li
   });
 }
 
+std::vector<std::string> TemplateLines(const std::string& text) {
+  return vb::Split(vb::Replace(text, vb::vbCrLf, vb::vbCr), vb::vbCr);
+}
+
 // The labels a template's text defines.
-std::vector<std::string> TemplateLabels(const std::string& text) {
-  return LabelsOf(vb::Split(vb::Replace(text, vb::vbCrLf, vb::vbCr), vb::vbCr));
+std::vector<std::string> TemplateLabels(const std::string& text) { return LabelsOf(TemplateLines(text)); }
+
+// Why the expanded template can't go into the procedure whose lines are `own`, as the person is told
+// it; empty when it can. Each reason would leave a module VB does not compile: a label or line
+// number defined twice, a line longer than VB reads, the procedure ended inside its handler.
+std::string TemplateRefusal(const std::string& text, const std::vector<std::string>& own, std::string_view procedure,
+                            std::string_view handler) {
+  const std::string named = "The error handler '" + std::string(handler) + "'";
+  const std::string tail = "; the procedure " + std::string(procedure) + " was left as it was.";
+  const std::vector<std::string> lines = TemplateLines(text);
+  for (const std::string& line : lines) {
+    if (static_cast<long>(line.size()) > kVbMaxLineLength)
+      return named + " has a line of " + std::to_string(line.size()) + " characters once filled in, longer than the " +
+             std::to_string(kVbMaxLineLength) + " VB takes" + tail;
+    if (EndsProcedure(line)) return named + " ends the procedure itself (" + vb::Trim(line) + ")" + tail;
+  }
+  const std::vector<std::string> brought = LabelsOf(lines, true), procedures = LabelsOf(own, true);
+  for (std::size_t i = 0; i < brought.size(); ++i) {
+    if (Defines(procedures, brought[i]))
+      return "The procedure " + std::string(procedure) + " already has the label " + brought[i] +
+             " that the error handler '" + std::string(handler) + "' adds; it was left as it was.";
+    if (Defines(std::vector<std::string>(brought.begin(), brought.begin() + static_cast<long>(i)), brought[i]))
+      return named + " defines the label " + brought[i] + " twice" + tail;
+  }
+  return {};
 }
 
 std::string ExpandTemplate(std::string text, const vbide::VBComponent& component, std::string_view procedureName,
@@ -302,12 +336,91 @@ bool Handler_Exists(vbide::CodeModule& cm, long line) {
   });
 }
 
+namespace {
+
+bool IsNameChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The statement's next word, taken off its front.
+std::string_view TakeWord(std::string_view& text) {
+  std::size_t end = 0;
+  while (end < text.size() && IsNameChar(text[end])) ++end;
+  std::string_view word = text.substr(0, end);
+  text.remove_prefix(end);
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  return word;
+}
+
+// True when a module-level Const, Dim, Private, Public or Global statement declares `name`,
+// however it is written: with or without a scope, in another letter case, with a type character,
+// as one of several names of the statement. VB refuses a second declaration of it ("Duplicate
+// definition"), whichever spelling the first one has.
+bool DeclaresName(std::string_view statement, std::string_view name) {
+  std::string_view rest = statement;
+  bool declares = false;
+  for (std::string_view before = rest;; before = rest) {
+    const std::string_view word = TakeWord(rest);
+    if (vb::IEquals(word, "Private") || vb::IEquals(word, "Public") || vb::IEquals(word, "Global") ||
+        vb::IEquals(word, "Dim") || vb::IEquals(word, "Static") || vb::IEquals(word, "Const")) {
+      declares = true;
+      continue;
+    }
+    rest = before;
+    break;
+  }
+  if (!declares) return false;
+  // Each name of the statement stands first in its comma-separated piece; the commas of an array's
+  // bounds are inside brackets.
+  int depth = 0;
+  for (bool atName = true; !rest.empty(); rest.remove_prefix(1)) {
+    if (atName) {
+      std::string_view piece = rest;
+      std::string_view word = TakeWord(piece);
+      if (vb::IEquals(word, "WithEvents")) word = TakeWord(piece);
+      if (vb::IEquals(word, name)) return true;
+      atName = false;
+      if (rest.empty()) break;
+    }
+    if (rest.front() == '(') ++depth;
+    if (rest.front() == ')') --depth;
+    if (rest.front() == ',' && depth == 0) {
+      atName = true;
+      while (rest.size() > 1 && (rest[1] == ' ' || rest[1] == '\t')) rest.remove_prefix(1);
+    }
+  }
+  return false;
+}
+
+// Every statement of the declarations section, continued lines joined and literals blanked, so that
+// a comma or a name inside a string is no part of the reading.
+bool DeclarationsDeclare(vbide::CodeModule& cm, long declarations, std::string_view name) {
+  std::string logical;
+  for (long l = 1; l <= declarations; ++l) {
+    std::string line = LineAt(cm, l);
+    if (vbide::code::IsContinued(line) && l < declarations) {
+      logical += vb::Left(line, static_cast<long>(line.size()) - 1);
+      continue;
+    }
+    logical += line;
+    const CodeLine read = ReadCodeLine(logical);
+    for (const Span& literal : read.literals)
+      for (std::size_t i = literal.first; i < literal.second; ++i) logical[i] = ' ';
+    for (const Span& statement : read.statements)
+      if (DeclaresName(std::string_view(logical).substr(statement.first, statement.second - statement.first), name))
+        return true;
+    logical.clear();
+  }
+  return false;
+}
+
+}  // namespace
+
 bool Ensure_VB_Module_Name_Is_Defined(vbide::CodeModule& cm) {
   bool refused = false;
   const bool added = vb::Guard(kModule, "Ensure_VB_Module_Name_Is_Defined", false, [&] {
     const long declarations = cm.CountOfDeclarationLines();
-    const std::string text = declarations > 0 ? cm.Lines(1, declarations) : std::string();
-    if (vb::InStr(text, "Private Const VB_MODULE_NAME = ") > 0) return false;
+    if (DeclarationsDeclare(cm, declarations, "VB_MODULE_NAME")) return false;
     refused = vb::IgnoreErrors({vb::vbErrReadOnlyComponent}, [&] {
       cm.InsertLines(declarations + 1, "Private Const VB_MODULE_NAME = \"." + cm.Name() + "\" '* Used in Error Handling");
     }) != 0;
@@ -377,15 +490,13 @@ void Create_Custom_Error(vbide::CodeModule& cm, vbide::VBComponent& component, s
     if (text == NotFound) return;
     text = ExpandTemplate(text, component, procedureName, userName);
     // The labels the template brings must be new to the procedure; its own label is chosen so.
-    const std::vector<std::string> own = LabelsOf(LinesBetween(cm, startLine, afterEndLine - 1));
+    const std::vector<std::string> lines = LinesBetween(cm, startLine, afterEndLine - 1);
+    if (const std::string refusal = TemplateRefusal(text, lines, procedureName, handlerName); !refusal.empty()) {
+      vb::MsgBox(refusal, vb::vbExclamation);
+      return;
+    }
+    const std::vector<std::string> own = LabelsOf(lines);
     std::vector<std::string> brought = TemplateLabels(text);
-    for (const std::string& label : brought)
-      if (Defines(own, label)) {
-        vb::MsgBox("The procedure " + std::string(procedureName) + " already has the label " + label +
-                       " that the error handler '" + std::string(handlerName) + "' adds; it was left as it was.",
-                   vb::vbExclamation);
-        return;
-      }
     brought.insert(brought.end(), own.begin(), own.end());
     const std::string label = FreeLabel(brought);
     EditKeepingText(cm, startLine, afterEndLine - startLine, [&](const std::string&) {
@@ -400,7 +511,8 @@ void Create_Custom_Error(vbide::CodeModule& cm, vbide::VBComponent& component, s
       for (const std::string& line : {text, std::string(" "), label + ":", std::string(" "),
                                       "Exit " + std::string(kind), kept})
         cm.InsertLines(startLine, line);
-      const long d = Procedure_Definition_End_Line(cm, cm.ProcBodyLine(procedureName, vbide::vbext_pk_Proc));
+      const long d =
+          BodyAfterTitle(cm, Procedure_Definition_End_Line(cm, cm.ProcBodyLine(procedureName, vbide::vbext_pk_Proc)));
       cm.InsertLines(d + 1, std::string(vb::vbCr) + "On Error Goto " + label);
       if (!vb::Trim(LineAt(cm, d + 3)).empty()) cm.InsertLines(d + 3, "");
     });
@@ -424,9 +536,14 @@ void Create_Custom_Error_For_Control_Coder(vbide::CodeModule& cm, vbide::VBCompo
         std::string(controlName) + "_" + std::string(eventName.substr(0, eventName.find('(')));
     text = ExpandTemplate(text, component, procedure, userName);
     const long count = lastLine - firstLine + 1;
+    const std::vector<std::string> lines = LinesBetween(cm, firstLine, lastLine);
+    if (const std::string refusal = TemplateRefusal(text, lines, procedure, handlerName); !refusal.empty()) {
+      vb::MsgBox(refusal, vb::vbExclamation);
+      return;
+    }
     // The new procedure's label is one neither its lines nor the template define.
     std::vector<std::string> labels = TemplateLabels(text);
-    for (const std::string& label : LabelsOf(LinesBetween(cm, firstLine, lastLine))) labels.push_back(label);
+    for (const std::string& label : LabelsOf(lines)) labels.push_back(label);
     const std::string label = FreeLabel(labels);
     EditKeepingText(cm, firstLine, count, [&](const std::string& original) {
       cm.DeleteLines(firstLine, count);

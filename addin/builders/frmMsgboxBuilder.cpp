@@ -4,6 +4,7 @@
 
 #include "builders/MsgBoxPictures.h"
 #include "codemodel/CodeReader.h"
+#include "codemodel/VbLimits.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
@@ -354,12 +355,20 @@ void frmMsgboxBuilder::cmdPasteCode_Click() {
     // The text for the caret's place: the blanks before the caret lead it unless the form writes
     // its own.
     auto atCaret = [&] { return column <= 1 ? GetMessageCode(0) : (useIf ? "" : before) + GetMessageCode(column - 1); };
+    // A prompt too long for a line VB loads is not pasted.
+    auto fits = [&](const std::string& code) {
+      const std::string breach = VbLimitBreach(code);
+      if (!breach.empty()) ShowVbLimitRefusal("The MsgBox Builder", breach);
+      return breach.empty();
+    };
     if (text.find_first_not_of(" \t") == std::string::npos) {
       // A blank line takes the statement; past the module's end it goes after the last line.
+      const std::string code = atCaret();
+      if (!fits(code)) return;
       if (line <= count)
-        cm->ReplaceLine(line, atCaret());
+        cm->ReplaceLine(line, code);
       else
-        cm->InsertLines(count + 1, atCaret());
+        cm->InsertLines(count + 1, code);
     } else {
       // The statement goes on lines of its own, above or below the whole statement the caret is in
       // (over its continuation lines), which stays as it was: no literal, comment or continued
@@ -372,12 +381,10 @@ void frmMsgboxBuilder::cmdPasteCode_Click() {
       const std::string indent = head.substr(0, head.find_first_not_of(" \t"));
       const bool above =
           (line == first && vb::Trim(before).find_first_not_of('\t') == std::string::npos) || EndsProcedure(head);
-      if (above && line == first && column <= static_cast<long>(indent.size()) + 1)
-        cm->InsertLines(first, atCaret());
-      else if (above)
-        cm->InsertLines(first, (useIf ? "" : indent) + GetMessageCode(vb::Len(indent)));
-      else
-        cm->InsertLines(last + 1, (useIf ? "" : indent) + GetMessageCode(vb::Len(indent)));
+      const bool atTheCaret = above && line == first && column <= static_cast<long>(indent.size()) + 1;
+      const std::string code = atTheCaret ? atCaret() : (useIf ? "" : indent) + GetMessageCode(vb::Len(indent));
+      if (!fits(code)) return;
+      cm->InsertLines(above ? first : last + 1, code);
     }
     if (WindowState() == vb::vbNormal) SaveFormPosition(*this, MsgBoxBuilderName);
   };

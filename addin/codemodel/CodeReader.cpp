@@ -121,20 +121,42 @@ std::size_t CodeReading::Index(long line) const {
   return static_cast<std::size_t>(line - 1);
 }
 
-long CodeReading::TitleEnd(const ProcedureLines& proc) const {
-  if (proc.otherTitles.empty()) return proc.titleLast;
-  const Place place = PlaceOf(proc.title);
-  if (place.block > 0 && blocks_[static_cast<std::size_t>(place.block - 1)].endLine > 0)
-    return blocks_[static_cast<std::size_t>(place.block - 1)].endLine;
-  return proc.titleLast;
-}
-
 const ProcedureLines* CodeReading::ProcedureAt(long line) const {
   auto it = std::upper_bound(procs_.begin(), procs_.end(), line,
                              [](long value, const ProcedureLines& p) { return value < p.start; });
   if (it == procs_.begin()) return nullptr;
   --it;
   return line <= it->last ? &*it : nullptr;
+}
+
+long CodeReading::BodyAfter(const ProcedureLines& p) const {
+  if (p.otherTitles.empty()) return p.titleLast;
+  const Place place = PlaceOf(p.title);
+  if (place.block <= 0) return p.titleLast;
+  const long endLine = blocks_[static_cast<std::size_t>(place.block - 1)].endLine;
+  return endLine > 0 ? endLine : p.titleLast;
+}
+
+std::unordered_set<long> LineNumbersIn(const vbide::CodeModule& cm, long first, long last) {
+  std::unordered_set<long> numbers;
+  bool continued = first > 1 && vbide::code::IsContinued(cm.Line(first - 1));
+  for (long i = first; i <= last && i <= cm.CountOfLines(); ++i) {
+    const std::string& text = cm.Line(i);
+    if (!continued)
+      if (const CodeLine read = ReadCodeLine(text); read.lineNumber && read.label.size() <= 9)
+        numbers.insert(std::stol(std::string(read.label)));
+    continued = vbide::code::IsContinued(text);
+  }
+  return numbers;
+}
+
+long BodyAfterTitle(const vbide::CodeModule& cm, long titleLast) {
+  if (titleLast >= cm.CountOfLines()) return titleLast;
+  const Directive next = DirectiveOf(cm.Line(titleLast + 1));
+  if (next != Directive::Else && next != Directive::ElseIf && next != Directive::EndIf) return titleLast;
+  const CodeReading read(cm);
+  const ProcedureLines* p = read.ProcedureAt(titleLast);
+  return p ? read.BodyAfter(*p) : titleLast;
 }
 
 std::vector<std::pair<long, long>> CodeReading::LinesOf(std::string_view name, vbide::vbext_ProcKind kind) const {

@@ -26,6 +26,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -87,10 +88,11 @@ class CodeReading {
   // the directives of a block that holds other code too are left out, so that the lines copied
   // or deleted together leave no directive open or stray.
   std::vector<std::pair<long, long>> LinesOf(std::string_view name, vbide::vbext_ProcKind kind) const;
+  // The line a procedure's body begins after: its title's last line, or, for a title written again
+  // in another branch of an #If block, the #End If that closes the block, below which the body of
+  // every build begins (and each title keeps its attribute lines right under it).
+  long BodyAfter(const ProcedureLines& p) const;
   const std::vector<DirectiveBlock>& Blocks() const { return blocks_; }
-  // Where a procedure's title ends: its last continuation line, or, for a title written in both
-  // branches of an #If block, that block's #End If, below which both titles' bodies begin.
-  long TitleEnd(const ProcedureLines& proc) const;
   // An #If line lies in its new block, an #End If line in the block it closes; PlaceAfter gives
   // the place that holds on right after a line (after an #End If: the place around its block).
   Place PlaceOf(long line) const { return lines_[Index(line)].place; }
@@ -117,5 +119,13 @@ class CodeReading {
   std::vector<DirectiveBlock> blocks_;
   std::vector<LineFacts> lines_;
 };
+
+// The line numbers (by value: 010 and 10 are one label) that lines first to last define, a
+// continued statement's later lines left out. VB refuses a number defined twice in a procedure.
+std::unordered_set<long> LineNumbersIn(const vbide::CodeModule& cm, long first, long last);
+
+// BodyAfter for the procedure whose title ends on the line, without reading the whole module
+// unless a directive follows the title.
+long BodyAfterTitle(const vbide::CodeModule& cm, long titleLast);
 
 }  // namespace qv

@@ -605,7 +605,10 @@ Binding ProjectDeclarations::Bind(std::string_view module, std::string_view name
     }
     if (const Declared* d = decls->FindModule(name)) return {Binding::Scope::Module, d, component};
   }
-  return FindPublic(name);
+  Binding b = FindPublic(name);
+  if (b.scope == Binding::Scope::None)
+    if (const vbide::VBComponent* named = Component(name)) b = {Binding::Scope::Component, nullptr, named};
+  return b;
 }
 
 }  // namespace qv

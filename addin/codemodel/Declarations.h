@@ -20,7 +20,8 @@
 //                                     modules, public procedures of standard modules, the members
 //                                     of public Enums); class and form members need a qualifier.
 //                                     Binding.declared is null when nothing in the project declares
-//                                     the name (a built-in, a referenced library's name).
+//                                     the name (a built-in, a referenced library's name) or when it
+//                                     names a module of the project (scope Component).
 //
 //   ForEachName(cm, from, to, each)  every name written in the code of lines [from, to] (not in
 //                                     literals, comments, labels or directives), with its place and
@@ -143,7 +144,9 @@ class ModuleDeclarations {
 };
 
 struct Binding {
-  enum class Scope { None, Procedure, Module, Project };
+  // Component: the name of one of the project's modules (declared is null), which code uses as
+  // an object (frmMain.Show) or a type (New clsItems).
+  enum class Scope { None, Procedure, Module, Project, Component };
   Scope scope = Scope::None;
   const Declared* declared = nullptr;
   const vbide::VBComponent* component = nullptr;  // the module holding the declaration

@@ -1,6 +1,7 @@
 #include "codemodel/modAutoDocumentor.h"
 
 #include <array>
+#include <set>
 #include <vector>
 
 #include "codemodel/CodeReader.h"
@@ -88,7 +89,8 @@ std::shared_ptr<Outer> ReadBlocks(const vbide::CodeModule& module, const std::ar
       erl = 4;
       result->Add(name, std::string(scope), members);
       members.reset();
-    } else if (!line.empty()) {
+    } else if (!line.empty() && DirectiveOf(line) == Directive::None) {
+      // An #If line inside the block is no member: it chooses which member lines compile.
       erl = 5;
       addMember(*members, line);
     }
@@ -108,7 +110,10 @@ const std::string& WordAt(const std::vector<std::string>& words, std::size_t ind
 
 bool IsPassingWord(std::string_view w) { return w == "ByVal" || w == "ByRef" || w == "Optional" || w == "ParamArray"; }
 
-void AddProcedureParameter(colParameters& parameters, std::string_view text) {
+// One parameter: its words, and the default value after its "=" (the text as written, a string
+// literal with its quotes, blanks and commas).
+void AddProcedureParameter(colParameters& parameters, std::string_view text, const std::string& defaultValue,
+                           bool hasDefault) {
   const std::vector<std::string> w = Words(text);
   const std::string& first = WordAt(w, 0);
   std::string name, type, passing, optional;
@@ -136,10 +141,50 @@ void AddProcedureParameter(colParameters& parameters, std::string_view text) {
       name = second;
       if (w.size() >= 4) type = w[3];
     }
-    for (std::size_t i = 4; i < w.size(); ++i)
-      if (w[i] == "=") optional += " - " + WordAt(w, i + 1);
+    if (hasDefault) optional += " - " + defaultValue;
   }
   parameters.Add(name, type, passing, optional);
+}
+
+// The parameters of a title statement: the text between the "(" after the name and its matching
+// ")", cut at the commas between parameters. A comma, "=" or parenthesis inside a string literal
+// belongs to the literal.
+void AddParameterList(colParameters& parameters, std::string_view title) {
+  const size_t open = title.find('(');
+  if (open == std::string_view::npos) return;
+  std::vector<std::pair<size_t, size_t>> items;  // [start, end) of each parameter
+  size_t start = open + 1, end = title.size();
+  int depth = 1;
+  bool quoted = false;
+  for (size_t i = open + 1; i < title.size(); ++i) {
+    const char c = title[i];
+    if (c == '"') quoted = !quoted;
+    if (quoted || c == '"') continue;
+    if (c == '(') ++depth;
+    else if (c == ')' && --depth == 0) {
+      end = i;
+      break;
+    } else if (c == ',' && depth == 1) {
+      items.emplace_back(start, i);
+      start = i + 1;
+    }
+  }
+  items.emplace_back(start, end);
+  if (items.size() == 1 && vb::Trim(title.substr(start, end - start)).empty()) return;
+  for (auto [from, to] : items) {
+    std::string_view item = title.substr(from, to - from);
+    size_t equals = std::string_view::npos;
+    bool inString = false;
+    for (size_t i = 0; i < item.size() && equals == std::string_view::npos; ++i) {
+      if (item[i] == '"') inString = !inString;
+      else if (item[i] == '=' && !inString) equals = i;
+    }
+    if (equals == std::string_view::npos) {
+      AddProcedureParameter(parameters, vb::Trim(item), {}, false);
+    } else {
+      AddProcedureParameter(parameters, vb::Trim(item.substr(0, equals)), vb::Trim(item.substr(equals + 1)), true);
+    }
+  }
 }
 
 // ---- Header read-back ----------------------------------------------------------------------
@@ -307,7 +352,12 @@ std::shared_ptr<colEnums> GetEnums(const vbide::CodeModule& module) {
             module, kTitles, "End Enum",
             [](colMembers& members, const std::string& line) {
               std::string name = GetEnumName(line);
-              if (!vb::Trim(name).empty()) members.Add(name, GetEnumValue(line));
+              if (vb::Trim(name).empty()) return;
+              // A member written in each branch of an #If block is one member: the first one listed.
+              for (const auto& member : members)
+                if (vb::IEquals(vb::Trim(Remove_Comments(member->Name, false)), vb::Trim(Remove_Comments(name, false))))
+                  return;
+              members.Add(name, GetEnumValue(line));
             },
             erl);
       });
@@ -344,8 +394,10 @@ std::shared_ptr<colEvents> GetEvents(const vbide::CodeModule& module) {
       },
       [&] {
         auto events = std::make_shared<colEvents>();
+        // An event declared in each branch of an #If block is one event: its first declaration.
+        std::set<std::string> seen;
         for (const vbide::Member& member : module.Members()) {
-          if (member.Type() != vbide::vbext_mt_Event) continue;
+          if (member.Type() != vbide::vbext_mt_Event || !seen.insert(vb::LCase(member.Name())).second) continue;
           long line = member.CodeLocation();
           auto parameters = GetEventProcedureParameters(module, member.Name(), line);
           events->Add(member.Name(), member.Scope() == vbide::vbext_Private ? "Private" : "Public", parameters);
@@ -481,7 +533,7 @@ long GetPropertyRealStartLine(const vbide::CodeModule& module, std::string_view 
       });
 }
 
-std::string GetProceduresCodeFromCodeModule(const vbide::CodeModule& module, std::string_view strName) {
+std::string GetProcedureText(const CodeReading& reading, const vbide::CodeModule& module, std::string_view strName) {
   return Documented(
       "GetProceduresCodeFromCodeModule", std::string(),
       [&] {
@@ -490,13 +542,18 @@ std::string GetProceduresCodeFromCodeModule(const vbide::CodeModule& module, std
       [&] {
         // Every copy of a procedure defined in more than one #If branch.
         std::string code;
-        for (auto [first, last] : CodeReading(module).LinesOf(strName, vbide::vbext_pk_Proc)) {
+        for (auto [first, last] : reading.LinesOf(strName, vbide::vbext_pk_Proc)) {
           if (!code.empty()) code += "\r\n";
           code += module.Lines(first, last - first + 1);
         }
         if (code.empty()) vb::Raise(35, "CodeModule", "Sub or Function not defined");
-        return ProcessStringForHTMLTags(code, true);
+        return code;
       });
+}
+
+std::string GetProceduresCodeFromCodeModule(const vbide::CodeModule& module, std::string_view strName) {
+  const std::string code = GetProcedureText(CodeReading(module), module, strName);
+  return code.empty() ? code : ProcessStringForHTMLTags(code, true);
 }
 
 // ---- Parameter lists -----------------------------------------------------------------------
@@ -521,12 +578,8 @@ std::shared_ptr<colParameters> GetProcedureParameters(std::string_view strProced
           break;
         }
 
-        if (long open = vb::InStr(declaration, "(")) declaration = vb::Mid(declaration, open + 1);
-        if (long close = vb::InStrRev(declaration, ")")) declaration = vb::Left(declaration, close - 1);
-
         auto parameters = std::make_shared<colParameters>();
-        if (vb::Trim(declaration).empty()) return parameters;
-        for (const std::string& text : vb::Split(declaration, ",")) AddProcedureParameter(*parameters, vb::Trim(text));
+        AddParameterList(*parameters, declaration);
         return parameters;
       });
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "codemodel/VbLimits.h"
 #include "codemodel/modGeneral.h"
 #include "core/AutoDocErrorRoute.h"
 #include "vbrt/ErrorConvention.h"
@@ -13,8 +14,7 @@ namespace {
 
 constexpr std::string_view kModule = "modCodeMaintenance";
 
-// VB takes at most 24 line continuations in one statement, so at most 25 lines.
-constexpr std::size_t kMostLines = 25;
+constexpr std::size_t kMostLines = kVbMaxContinuations + 1;
 
 struct Separator {
   std::string_view text;

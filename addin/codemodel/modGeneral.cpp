@@ -5,6 +5,7 @@
 
 #include "codemodel/CodeReader.h"
 #include "codemodel/KeptAttributes.h"
+#include "codemodel/VbLimits.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/AutoDocErrorRoute.h"
@@ -61,6 +62,14 @@ void LineSplitter(vbide::CodeModule& cm, long line, long column) {
     std::string code = text;
     if (Starts_With_LineNumber(text)) code = Remove_LineNumber_From_Line(text);
     std::string prefix = text.substr(0, text.size() - code.size());
+    // Only the code is cut: a comment's text is the user's prose (a comma there is no argument
+    // separator), and it may not stand behind a " _". It goes back behind the last line as it was.
+    std::string tail = code.substr(CommentStart(code));
+    code.resize(code.size() - tail.size());
+    const std::size_t codeEnd = vb::RTrim(code).size();
+    tail = code.substr(codeEnd) + tail;
+    code.resize(codeEnd);
+    if (vb::Trim(code).empty() || vb::Len(prefix + code) < width) return;
     const std::string kind = DetectLineType(code);
     std::string split;
     const long prefixLength = vb::Len(prefix);
@@ -72,7 +81,7 @@ void LineSplitter(vbide::CodeModule& cm, long line, long column) {
     else if (kind == "Returning Function Call Line") split = Split_Returning_Function_Call_Line(code, width, prefixLength);
     else if (kind == "Sub Call Line") split = Split_Sub_Call_Line(code, width, prefixLength);
     if (vb::Trim(split).empty()) return;
-    cm.ReplaceLine(line, prefix + split);
+    cm.ReplaceLine(line, prefix + split + tail);
     vb::Try([&] { cm.CodePane()->SetSelection(line, column, line, column); });
   });
 }
@@ -98,6 +107,8 @@ void JoinLines(vbide::CodeModule& cm, long line, long column) {
       }
       joined += physical;
     }
+    const std::string breach = VbLimitBreach(std::vector<std::string>{joined});
+    if (!breach.empty()) return ShowVbLimitRefusal("Join Lines", breach);
     // Joining a procedure's title must not cost it its attribute lines.
     const KeptAttributes attributes(cm, first, last);
     cm.DeleteLines(first, last - first + 1);

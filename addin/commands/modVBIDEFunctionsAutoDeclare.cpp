@@ -57,7 +57,7 @@ void DeclareLocal(vbide::CodeModule& cm, const CodeReading& read, long cursor, l
     if (IsAnyProcedureTitle(cm.Line(l))) break;
   }
   const ProcedureLines* proc = read.ProcedureAt(l);
-  if (proc && !proc->otherTitles.empty()) l = read.TitleEnd(*proc);
+  if (proc && !proc->otherTitles.empty()) l = read.BodyAfter(*proc);
   if (dimSeen) {
     bool inDims = false;
     for (long i = l + 2; i < last && !At_Procedure_End(cm, i); ++i) {
@@ -113,8 +113,10 @@ void Auto_Declare_Variable() {
     const std::string type = moduleLevel ? Get_Type_From_Prefix(vb::Mid(word, 2, capital - 2), "")
                                          : Get_Type_From_Prefix(vb::Left(word, capital - 1), vb::Mid(word, capital));
     if (vb::Trim(type).empty()) return;
-    // Declared already where the cursor is: by the procedure, its module or the project.
-    if (ProjectDeclarations(*cm->Parent()->Project()).Bind(cm->Parent()->Name(), word, line).declared) return;
+    // Declared already where the cursor is: by the procedure, its module or the project, or the
+    // name of one of the project's modules.
+    const ProjectDeclarations declarations(*cm->Parent()->Project());
+    if (declarations.Bind(cm->Parent()->Name(), word, line).scope != Binding::Scope::None) return;
     if (moduleLevel) {
       cm->InsertLines(cm->CountOfDeclarationLines() + 1, "Private " + word + " AS " + type);
       return;

@@ -1,6 +1,7 @@
 // The comment-block commands and the selection-case commands of the code window.
 #include <vector>
 
+#include "codemodel/VbLimits.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/modSettings.h"
@@ -97,8 +98,10 @@ bool SelectedLines(vbide::CodePane& pane, long& first, long& last) {
 // Puts the lines in place of lines first to first + size - 1 and the cursor at the first. Line by
 // line in place: the attribute lines hidden under a procedure's title stay where they are while
 // the title is commented out, so uncommenting it gives the procedure back whole.
-void RewriteLines(vbide::CodePane& pane, long first, const std::vector<std::string>& lines) {
+void RewriteLines(vbide::CodePane& pane, long first, const std::vector<std::string>& lines, std::string_view command) {
   vbide::CodeModule& cm = ModuleOf(pane);
+  // An apostrophe more can take a line past what VB loads: then no line is changed.
+  if (const std::string breach = VbLimitBreach(lines); !breach.empty()) return ShowVbLimitRefusal(command, breach);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const long line = first + static_cast<long>(i);
     if (cm.Line(line) != lines[i]) cm.ReplaceLine(line, lines[i]);
@@ -131,7 +134,7 @@ void Write_Comment_Block(vbide::CodePane& pane) {
     if (!SelectedLines(pane, first, last)) return;
     std::vector<std::string> lines;
     for (long i = first; i <= last; ++i) lines.push_back("'" + cm.Line(i));
-    RewriteLines(pane, first, lines);
+    RewriteLines(pane, first, lines, "Comment Block");
   });
 }
 
@@ -156,7 +159,7 @@ void Write_Uncomment_Block(vbide::CodePane& pane) {
         else return;
       }
     }
-    RewriteLines(pane, first, lines);
+    RewriteLines(pane, first, lines, "Uncomment Block");
   });
 }
 

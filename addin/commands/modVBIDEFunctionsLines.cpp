@@ -1,11 +1,14 @@
 // The recoder commands that rewrite selected lines: Auto With, Sort Lines, Add and Remove Line
 // Numbers, Reverse String.
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "codemodel/CodeReader.h"
 #include "codemodel/KeptAttributes.h"
 #include "codemodel/MemberBinding.h"
+#include "codemodel/VbLimits.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
@@ -47,14 +50,25 @@ std::string DropBlanks(std::string_view text, long count) {
 // comments between procedures, not on a one-line procedure.
 class BodyLines {
  public:
-  explicit BodyLines(const vbide::CodeModule& cm) : read_(cm) {}
+  explicit BodyLines(const vbide::CodeModule& cm) : cm_(cm), read_(cm) {}
   bool Holds(long line) const {
     const ProcedureLines* p = read_.ProcedureAt(line);
     return p && line > p->titleLast && line <= (p->end ? p->end : p->last);
   }
+  // Whether the procedure holding the line has a line number of this value already: VB refuses a
+  // label defined twice in one procedure.
+  bool NumberTaken(long line, long number) {
+    const ProcedureLines* p = read_.ProcedureAt(line);
+    if (!p) return false;
+    auto [at, added] = taken_.try_emplace(p);
+    if (added) at->second = LineNumbersIn(cm_, p->title, p->end ? p->end : p->last);
+    return at->second.count(number) > 0;
+  }
 
  private:
+  const vbide::CodeModule& cm_;
   CodeReading read_;
+  std::unordered_map<const ProcedureLines*, std::unordered_set<long>> taken_;
 };
 
 // Widens a range of lines to the whole statements it touches: a continued statement is one
@@ -226,6 +240,7 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long en
       }
       const bool hasNumber = GetNumberedCodeLineNumber(vb::LTrim(u)) != "-999";
       if (!hasNumber && !continued && inBody && numbered) {
+        while (bodies.NumberTaken(i, number)) ++number;
         if (static_cast<long>(std::to_string(number).size()) > kNumberField) vb::Raise(vb::vbErrInvalidProcedureCall);
         // A number that fills its field still gets its blank: "1082 End Sub", never "1082End Sub".
         changes.emplace_back(i, NumberField(number, kNumberField) + t);
@@ -235,6 +250,11 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long en
       }
       continued = Is_Continued_Line(t);
     }
+    // A number in front can take a line past what VB loads: then no line is numbered.
+    std::vector<std::string> written;
+    for (const auto& change : changes) written.push_back(change.second);
+    if (const std::string breach = VbLimitBreach(written); !breach.empty())
+      return ShowVbLimitRefusal("Add Line Numbers", breach);
     for (const auto& [line, text] : changes) cm.ReplaceLine(line, text);
     vb::Try([&] { cm.CodePane()->SetSelection(endLine + 1, 4, endLine + 1, 4); });
   });

@@ -121,7 +121,7 @@ void MoveDims_Proc(vbide::CodeModule& cm, long line) {
     // The title's own continuation lines: the block goes directly below them. A title written in
     // both branches of an #If block (#If VBA7 ... #Else ... #End If) is followed by that block:
     // the block goes below its #End If, where both titles' bodies begin.
-    const long titleEnd = read.TitleEnd(proc);
+    const long titleEnd = read.BodyAfter(proc);
     std::size_t titleLines = static_cast<std::size_t>(std::min(titleEnd, end - 1) - title + 1);
     // Only the Dims in the directive branch the block is written in move, and only the Dim lines
     // there take more declarations: one inside an #If block stays in its branch (#If Win64 / Dim

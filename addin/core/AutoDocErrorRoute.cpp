@@ -9,7 +9,11 @@ AutoDocErrorReporter& Installed() {
   return reporter;
 }
 
+long reportCount = 0;
+
 }  // namespace
+
+long AutoDocReportCount() { return reportCount; }
 
 AutoDocErrorReporter SetAutoDocErrorReporter(AutoDocErrorReporter reporter) {
   return std::exchange(Installed(), std::move(reporter));
@@ -17,6 +21,7 @@ AutoDocErrorReporter SetAutoDocErrorReporter(AutoDocErrorReporter reporter) {
 
 void ReportToAutoDoc(vb::VbError error, std::string_view module, std::string_view procedure,
                      const AutoDocErrorData& data) {
+  ++reportCount;
   if (!Installed()) {
     vb::ReportError(std::move(error), module, procedure);
     return;

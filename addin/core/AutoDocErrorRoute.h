@@ -32,6 +32,19 @@ AutoDocErrorReporter SetAutoDocErrorReporter(AutoDocErrorReporter reporter);
 void ReportToAutoDoc(vb::VbError error, std::string_view module, std::string_view procedure,
                      const AutoDocErrorData& data);
 
+// How many errors this route has reported since the add-in was loaded.
+long AutoDocReportCount();
+
+// Tells whether the route has reported an error since it was made: a documentation step that
+// reported one is a failure, whatever it returned.
+class AutoDocReportWatch {
+ public:
+  bool Reported() const { return AutoDocReportCount() != mark_; }
+
+ private:
+  long mark_ = AutoDocReportCount();
+};
+
 // vb::Guard with the route chosen by the caller's documentor flag. makeData builds the window's
 // four texts only when an error is reported.
 template <class T, class MakeData, class Body>

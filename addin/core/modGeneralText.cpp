@@ -128,7 +128,8 @@ std::string DoubleQuotesForSQL(std::string_view text) {
 
 std::string ProcessStringForHTMLTags(std::string_view text, bool autoDocumentor) {
   // Everything that could be read as markup is written as a character reference, so a help page
-  // shows code and comments exactly and runs nothing from them. Braces too: the documentation
+  // shows code and comments exactly and runs nothing from them, whether a template puts the text
+  // between tags or inside an attribute quoted either way. Braces too: the documentation
   // templates read "{" + name + "}" as their own syntax, and a page's values must never be.
   return GuardRouted(
       kModule, "ProcessStringForHTMLTags", autoDocumentor, std::string(),
@@ -142,6 +143,7 @@ std::string ProcessStringForHTMLTags(std::string_view text, bool autoDocumentor)
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
             case '{': out += "&#123;"; break;
             case '}': out += "&#125;"; break;
             default: out += c;

@@ -1,6 +1,9 @@
 #include "database/ClassNames.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "vbrt/Conversions.h"
 #include "vbrt/Dates.h"
@@ -48,6 +51,58 @@ bool InRange(std::string_view number, double low, double high) {
   return value >= low && value <= high && value == static_cast<double>(static_cast<long long>(value));
 }
 
+// Whether a Single or Double holds the number: no overflow (VB raises error 6 when the literal is
+// assigned, and a literal past a Double's range does not compile), and a number other than 0 does
+// not become 0.
+bool FloatHolds(std::string_view number, bool single) {
+  const std::string text(number);
+  const double value = single ? std::strtof(text.c_str(), nullptr) : std::strtod(text.c_str(), nullptr);
+  if (!std::isfinite(value)) return false;
+  if (single && std::fabs(std::strtod(text.c_str(), nullptr)) > std::numeric_limits<float>::max()) return false;
+  return value != 0 || text.find_first_of("123456789") == std::string::npos ||
+         text.find_first_of("123456789") > text.find_first_of("eE");
+}
+
+// A number literal as a Currency literal ("92233720368547.5807@"), worked out in decimal digits so
+// that nothing is rounded through a Double; nothing when a Currency cannot hold it: more than four
+// decimals, or beyond +/-922337203685477.5807 (the lowest Currency, .5808, has no literal: VB reads
+// the digits before the minus sign, and they overflow).
+std::optional<std::string> CurrencyLiteral(std::string_view number) {
+  size_t i = 0;
+  const bool negative = !number.empty() && number[0] == '-';
+  if (!number.empty() && (number[0] == '-' || number[0] == '+')) ++i;
+  std::string digits;
+  long long scale = 4;  // the power of ten the digits are to be multiplied by, in ten-thousandths
+  for (bool point = false; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+    if (number[i] == '.') {
+      point = true;
+      continue;
+    }
+    digits += number[i];
+    if (point) --scale;
+  }
+  if (i < number.size()) {
+    const std::string exponent(number.substr(i + 1));
+    // An exponent of more than six digits puts any digit other than 0 out of range either way.
+    const std::string magnitude = exponent.substr(exponent.find_first_of("0123456789"));
+    scale += (magnitude.size() > 6 ? 9999999 : std::atol(magnitude.c_str())) * (exponent[0] == '-' ? -1 : 1);
+  }
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+  if (digits.empty()) return std::string("0@");
+  for (; scale < 0; ++scale) {
+    if (digits.back() != '0') return std::nullopt;
+    digits.pop_back();
+  }
+  if (scale + static_cast<long long>(digits.size()) > 19) return std::nullopt;
+  digits.append(static_cast<size_t>(scale), '0');
+  const std::string highest = "9223372036854775807";
+  if (digits.size() == highest.size() && digits > highest) return std::nullopt;
+  if (digits.size() < 5) digits.insert(0, 5 - digits.size(), '0');
+  std::string fraction = digits.substr(digits.size() - 4);
+  fraction.erase(fraction.find_last_not_of('0') + 1);
+  return (negative ? "-" : "") + digits.substr(0, digits.size() - 4) + (fraction.empty() ? "" : "." + fraction) + "@";
+}
+
 }  // namespace
 
 std::string VbNameOf(std::string_view text) {
@@ -89,9 +144,13 @@ std::optional<std::string> VbDefaultLiteral(std::string_view defaultValue, std::
     if (!InRange(value, low, high)) return std::nullopt;
     return std::string(value);
   }
-  if (type == "single" || type == "double" || type == "currency") {
-    if (!number) return std::nullopt;
+  if (type == "single" || type == "double") {
+    if (!number || !FloatHolds(value, type == "single")) return std::nullopt;
     return std::string(value);
+  }
+  if (type == "currency") {
+    if (!number) return std::nullopt;
+    return CurrencyLiteral(value);
   }
   if (type == "date") {
     if (vb::LCase(value) == "now()") return std::string("Now()");

@@ -15,7 +15,9 @@ std::string VbNameOf(std::string_view text);
 
 // The VB literal of a column default (as the column list holds it: 'U''SA', 0, Now(), NULL ...) for
 // a property of the VB type: nothing when the type has none for it (NULL for a Long, a text over
-// two lines, a call such as nextval(...), 99999 for an Integer), so the default is left out.
+// two lines, a call such as nextval(...), 99999 for an Integer, 1e39 for a Single, a fifth decimal
+// for a Currency), so the default is left out. A Currency default is written with "@", so that
+// its digits are not read as a Double's first.
 // Types the generator does not know take the default with its single quotes made double ones.
 std::optional<std::string> VbDefaultLiteral(std::string_view defaultValue, std::string_view vbType);
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ado/Catalog.h"
 #include "core/modGeneral.h"
 #include "core/modSettings.h"
 #include "database/ScriptFile.h"
@@ -87,9 +88,16 @@ std::string clsDBDataScripter::Get_Quote_For_Type(int type) {
   return IsNumericType(type) || type == ado::adBoolean ? "" : "'";
 }
 
-std::string clsDBDataScripter::ScriptValue(const ado::Field& field) {
+std::string clsDBDataScripter::ScriptValue(const ado::Field& field, std::string_view dbms) {
   const ado::Value& value = field.Value;
   if (value.IsNull()) return "null";
+  // SQLite reads a number beyond a REAL's range as infinity and has no word for it; PostgreSQL
+  // takes the word in quotes.
+  if (value.Infinity() != 0) {
+    const bool minus = value.Infinity() < 0;
+    if (ado::catalog::DialectOf(dbms) == ado::catalog::Dialect::SQLite) return minus ? "-9e999" : "9e999";
+    return minus ? "'-Infinity'" : "'Infinity'";
+  }
   if (value.GetKind() == ado::Value::KindBoolean) return value.Bool() ? "1" : "0";
   if (value.GetKind() == ado::Value::KindDate) return "'" + DateLiteral(value, field.Type) + "'";
   // Only a number goes bare: text that a source kept in a numeric or bit column is quoted, so a
@@ -169,10 +177,11 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
       head += (i ? ", " : "") + ScriptSqlName(rs->Fields().Item(i).Name);
     head += ") VALUES (";
     std::string line;
+    const std::string dbms = connection.Dbms();
     for (; !rs->AtEOF(); rs->MoveNext()) {
       line = head;
       for (long i = 0; i < rs->Fields().Count(); ++i)
-        line += (i ? ", " : "") + ScriptValue(rs->Fields().Item(i));
+        line += (i ? ", " : "") + ScriptValue(rs->Fields().Item(i), dbms);
       script.WriteLine(line + ")");
     }
   }

@@ -23,8 +23,9 @@ class clsDBDataScripter {
 
   // "'" for every type whose values are quoted: all but the numeric and Boolean ones.
   static std::string Get_Quote_For_Type(int type);
-  // A field's value as the script writes it.
-  static std::string ScriptValue(const ado::Field& field);
+  // A field's value as the script writes it for the source's kind of server (its DBMS name):
+  // an infinite number as that server reads one back.
+  static std::string ScriptValue(const ado::Field& field, std::string_view dbms = {});
 };
 
 // A connection opened on the data source, its time-outs read from the settings of those keys (no

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "codemodel/VbLimits.h"
 #include "core/modGeneral.h"
 #include "database/CaselessNames.h"
 #include "vbrt/Clipboard.h"
@@ -61,6 +62,17 @@ std::vector<std::string> Rebreak(const std::string& sql, long lngWidth) {
     const size_t end = std::min((j + 1) * width, length), next = std::min((j + 2) * width, length);
     const size_t head = std::min(end - start == 0 ? 0 : end - start - 1, width);
     const size_t space = LastWithin(sql, start, head, ' '), comma = LastWithin(sql, start, head, ',');
+    // A token longer than the width stands alone, ending with the space or comma behind it, and
+    // the breaking goes on after it; the next line is read as if the table had been cut there.
+    if (space == 0 && comma == 0) {
+      const size_t after = sql.find_first_of(" ,", start + head);
+      if (after != std::string::npos && after + 1 < length && !OnlyBlanks(sql, after + 1, length)) {
+        lines.push_back(sql.substr(start, after + 1 - start));
+        start = after + 1;
+        j = (start + width - 1) / width - 1;
+        continue;
+      }
+    }
     // Once nothing but blanks follows, a short line, or a piece with no break that would only move
     // down whole, ends the re-breaking; the pieces behind stay as they were cut.
     if (OnlyBlanks(sql, end, next) && (end - start < width || (space == 0 && comma == 0))) {
@@ -72,6 +84,22 @@ std::vector<std::string> Rebreak(const std::string& sql, long lngWidth) {
     lines.push_back(sql.substr(start, cut));
     start += cut;
   }
+}
+
+// The piece cut so that its literal, quotes doubled, holds at most `room` characters.
+std::vector<std::string> WithinLength(const std::string& piece, long room) {
+  std::vector<std::string> parts(1);
+  long used = 0;
+  for (char c : piece) {
+    const long size = c == '"' ? 2 : 1;
+    if (used + size > room && !parts.back().empty()) {
+      parts.emplace_back();
+      used = 0;
+    }
+    parts.back() += c;
+    used += size;
+  }
+  return parts;
 }
 
 bool StartsWithClause(const std::string& line) {
@@ -162,12 +190,30 @@ std::string clsSQLFormatter::FormatSQL(std::string strSQL, long lngWidth, bool b
     std::vector<std::string> lines = Rebreak(strSQL, lngWidth);
     if (blnLeftAlign) LeftAlign(lines, lngWidth);
 
+    // A piece of blanks alone is still part of the statement: only empty lines are left out. A
+    // piece whose code line would pass what VB loads is written over several lines.
+    const long room = kVbMaxLineLength - std::max(vb::Len(prefix), vb::Len(strVariable) * 2 + 6) - 4;
+    std::vector<std::string> pieces;
+    for (size_t j = 0; j < lines.size(); ++j)
+      if (j == 0 || !lines[j].empty())
+        for (std::string& piece : WithinLength(lines[j], room)) pieces.push_back(std::move(piece));
     std::string built = blnDeclareVariable ? declaration : "";
-    built += strVariable + " = " + Literal(lines[0]) + " " + mark + kCrLf;
-    // A piece of blanks alone is still part of the statement: only empty lines are left out.
-    for (size_t j = 1; j < lines.size(); ++j)
-      if (!lines[j].empty()) built += prefix + Literal(lines[j]) + " " + mark + kCrLf;
-    code = vb::Left(built, vb::Len(built) - static_cast<long>(mark.size()) - 4) + "\"";
+    const std::string goesOn = strVariable + " = " + strVariable + " & ";
+    long statementLines = 0;
+    for (size_t j = 0; j < pieces.size(); ++j) {
+      // VB takes at most 24 continuations in one statement: the code goes on in a new one.
+      const bool opens = j == 0 || !blnLineContinuations || statementLines == kVbMaxContinuations + 1;
+      statementLines = opens ? 1 : statementLines + 1;
+      built += (j == 0 ? strVariable + " = " : opens ? goesOn : prefix) + Literal(pieces[j]);
+      if (j + 1 == pieces.size()) break;
+      const bool closes = blnLineContinuations && statementLines == kVbMaxContinuations + 1;
+      built += (closes ? std::string() : " " + mark) + kCrLf;
+    }
+    code = built;
+    if (const std::string breach = VbLimitBreach(code); !breach.empty()) {
+      code.clear();
+      return ShowVbLimitRefusal("The SQL Formatter", breach);
+    }
     vb::Clipboard().Clear();
     vb::Clipboard().SetText(code);
   });

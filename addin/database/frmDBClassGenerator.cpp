@@ -14,6 +14,7 @@
 #include "core/modGeneralEnvironment.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
+#include "codemodel/VbLimits.h"
 #include "database/ClassNames.h"
 #include "database/StoredPassword.h"
 #include "database/clsDBDataScripter.h"
@@ -47,6 +48,11 @@ enum Sub { kPropName = 1, kFieldType = 2, kPropType = 3, kDefault = 4, kDefaultV
 void Pointer(int pointer) { vb::Screen().MousePointer = pointer; }
 
 void Tell(const std::string& text, long extra = 0) { vb::MsgBox(text, vb::vbExclamation | extra); }
+
+// Create stops at code VB would not load, and takes out what it added.
+struct LimitRefusal {
+  std::string breach;
+};
 
 std::string UpperFirst(const std::string& text) { return vb::UCase(vb::Left(text, 1)) + vb::Mid(text, 2); }
 
@@ -383,7 +389,8 @@ void frmDBClassGenerator::UpdateClassName() {
     // Nothing left ("tbl", "s"): the box keeps the name it had.
     if (name.empty()) return;
     // A table name a VB name cannot be ("Order Details") has its words joined by "_".
-    txtClassName.Text(VbNameOf(mstrClassPrefix + UpperFirst(name)));
+    // The IDE takes a class's name of at most 40 characters.
+    txtClassName.Text(VbNameOf(mstrClassPrefix + UpperFirst(name)).substr(0, kVbMaxModuleNameLength));
   });
 }
 
@@ -493,9 +500,16 @@ std::vector<frmDBClassGenerator::Row> frmDBClassGenerator::CheckedRows() {
     if (!item->Checked()) continue;
     Row row{item->SubItems(kPropName), item->SubItems(kPropType), item->SubItems(kDefault),
             item->SubItems(kDefaultValue), item->SubItems(kPropName)};
+    // VB takes names of at most 255 characters: the member variable, the longest of them, is cut
+    // to that, and the number that keeps a name unique takes the place of its last characters.
     const std::string base = PropertyNameFor(VbNameOf(row.Typed));
-    row.Name = base;
-    for (int n = 2; taken.count(row.Name) || taken.count(MemberName(row)); ++n) row.Name = base + std::to_string(n);
+    const std::size_t room = static_cast<std::size_t>(kVbMaxNameLength) - MemberName(Row{"", row.Type, "", "", ""}).size();
+    auto numbered = [&](int n) {
+      const std::string suffix = n ? std::to_string(n) : std::string();
+      return base.substr(0, room - suffix.size()) + suffix;
+    };
+    row.Name = numbered(0);
+    for (int n = 2; taken.count(row.Name) || taken.count(MemberName(row)); ++n) row.Name = numbered(n);
     taken.insert(row.Name);
     taken.insert(MemberName(row));
     rows.push_back(row);
@@ -571,7 +585,9 @@ std::string frmDBClassGenerator::GetObjectPrefix() {
 std::string frmDBClassGenerator::GetCollectionName(const std::string& className, const std::string& collectionPrefix) {
   return vb::Guard(kModule, "GetCollectionName", std::string(), [&] {
     const size_t capital = className.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    return collectionPrefix + (capital == std::string::npos ? className : className.substr(capital)) + "s";
+    const std::string base = capital == std::string::npos ? className : className.substr(capital);
+    const std::size_t room = static_cast<std::size_t>(kVbMaxModuleNameLength) - 1;
+    return collectionPrefix + base.substr(0, room - std::min(collectionPrefix.size(), room / 2)) + "s";
   });
 }
 
@@ -582,10 +598,18 @@ std::string frmDBClassGenerator::GetCollectionCode(const std::string& parameters
     const std::string& C = className;
     const std::string member = "m" + collectionPrefix + "Collection";
     const std::string newMember = objectPrefix + "NewMember";
-    std::vector<std::string> lines{"Private " + member + " As Collection",
-                                   "",
-                                   "Public Function Add(" + parameters + ", Optional strKey As String) As " + C,
-                                   "",
+    // A title longer than a line may be goes on over lines, cut after its parameters' commas.
+    std::vector<std::string> title{"Public Function Add("};
+    const std::vector<std::string> items = vb::Split(parameters + ", Optional strKey As String) As " + C, ",");
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const std::string item = items[i] + (i + 1 < items.size() ? "," : "");
+      if (title.back().size() + item.size() + 2 > static_cast<std::size_t>(kVbMaxLineLength)) {
+        title.back() += " _";
+        title.emplace_back("\t");
+      }
+      title.back() += item;
+    }
+    std::vector<std::string> lines{"Private " + member + " As Collection", "", vb::Join(title, kCrLf), "",
                                    "Dim " + newMember + " as " + C,
                                    "",
                                    "\tSet " + newMember + " = new " + C,
@@ -651,6 +675,13 @@ void frmDBClassGenerator::cmdCreate_Click() {
   std::vector<std::shared_ptr<vbide::VBComponent>> added;
   std::vector<std::filesystem::path> written;
   vbide::VBProject* project = nullptr;
+  // Takes out what this Create added, so project and folder are as they were.
+  auto takeOut = [&] {
+    for (auto it = added.rbegin(); it != added.rend(); ++it)
+      vb::Try([&] { project->VBComponents().Remove(*it); });
+    std::error_code ec;
+    for (const auto& file : written) std::filesystem::remove(file, ec);
+  };
   try {
     const std::vector<Row> rows = CheckedRows();
     for (const Row& row : rows) {
@@ -690,6 +721,13 @@ void frmDBClassGenerator::cmdCreate_Click() {
       Create_Property_Procedures(*cm, spec);
     }
     if (Options::ReadText("xsdfhgfgh1111dfghfghdfgh", "0") == "1" && anyDefault) CreateDefaults(*cm);
+    // Code VB would not load is not added: a default too long for its line, or a collection whose
+    // Add takes more lines than a statement may.
+    std::string breach = VbLimitBreach(cm->Lines(1, cm->CountOfLines()));
+    if (breach.empty() && withCollection)
+      breach = VbLimitBreach(GetCollectionCode(vb::Left(parameters, vb::Len(parameters) - 1), className,
+                                               collectionPrefix, objectPrefix));
+    if (!breach.empty()) throw LimitRefusal{breach};
     component->SetName(className);
     const std::string folder = GetPath(project->FileName());
     const std::string classFile = folder + className + "." + mstrClassPrefix;
@@ -715,13 +753,12 @@ void frmDBClassGenerator::cmdCreate_Click() {
     vb::Try([&] { SaveFormPosition(*this, kWindowName); });
   } catch (const vb::DriverStop&) {
     throw;
+  } catch (const LimitRefusal& refusal) {
+    takeOut();
+    ShowVbLimitRefusal("The DB Class Generator", refusal.breach);
   } catch (...) {
     vb::VbError error = vb::CurrentError(std::current_exception());
-    // Take out what this Create added, so project and folder are as they were.
-    for (auto it = added.rbegin(); it != added.rend(); ++it)
-      vb::Try([&] { project->VBComponents().Remove(*it); });
-    std::error_code ec;
-    for (const auto& file : written) std::filesystem::remove(file, ec);
+    takeOut();
     if (error.Number == 50141) {
       Tell("Either the project file is readonly or it's checked in within Source Code control.");
     } else {

@@ -78,24 +78,24 @@ void CopySelectedControlNames(Connect& connect) {
   });
 }
 
-// The IDE renumbers the form's other controls whenever a tab index is set, so the selected ones
-// are set from the last to the first and checked; up to three passes settle them.
+// The IDE renumbers the form's other controls whenever a tab index is set: the control moves to
+// its place and the others close up behind it, keeping their order (a number past the last means
+// the last). Set one after another at base, base + 1 ..., a selected control that lies below base
+// would pull those already set down as it leaves, and one set in front of others still to come
+// pushes them up. So the selection after the first goes to the end first, in order; then each
+// control, from the first, moves down to its place from above the run already set, which nothing
+// disturbs. The controls left out keep their order around the run.
 void SetTabOrder(Connect& connect) {
   vb::Try([&] {
     const std::size_t count = SelectedCount(connect);
     if (count < 1) return;
     const long base = vb::CLng(Text(Selected(connect, 1), "TabIndex"));
-    for (int pass = 0; pass < 3; ++pass) {
-      for (std::size_t i = count; i >= 1; --i)
-        vb::Try([&] { Selected(connect, i).Properties("TabIndex").SetValue(vbide::PropertyValue(base + long(i) - 1)); });
-      bool settled = true;
-      for (std::size_t i = count; i >= 2; --i) {
-        long now = -1;
-        if (vb::Try([&] { now = vb::CLng(Text(Selected(connect, i), "TabIndex")); }) || now != base + long(i) - 1)
-          settled = false;
-      }
-      if (settled) return;
-    }
+    auto setTabIndex = [&](std::size_t i, long tabIndex) {
+      vb::Try([&] { Selected(connect, i).Properties("TabIndex").SetValue(vbide::PropertyValue(tabIndex)); });
+    };
+    constexpr long kLast = 32767;  // TabIndex is an Integer
+    for (std::size_t i = 2; i <= count; ++i) setTabIndex(i, kLast);
+    for (std::size_t i = 1; i <= count; ++i) setTabIndex(i, base + long(i) - 1);
   });
 }
 

@@ -246,17 +246,17 @@ bool frmAutoAccessKeys::DuplicateUsed(const std::vector<std::string>& earlierKey
 }
 
 namespace {
-// Whether a character is free for the subject: every entry holding it as its key decides in
-// turn, the last one counting; a submenu entry, held or holding, never blocks.
+// Whether a character is free for the subject: a submenu entry, held or holding, never blocks, and
+// never frees a key that a control or a menu-bar title holds, whatever the list order.
 template <class Entries>
 bool Free(const Entries& entries, std::string_view character, const vb::ListItem* subject,
           const std::function<bool(const vb::ListItem&)>& subMenu) {
   if (character == ":") return false;
+  if (subject && subMenu(*subject)) return true;
   const std::string trimmed = vb::Trim(character);
-  bool free = true;
   for (const auto& entry : entries)
-    if (vb::IEquals(KeyText(*entry), trimmed)) free = subMenu(*entry) || (subject && subMenu(*subject));
-  return free;
+    if (vb::IEquals(KeyText(*entry), trimmed) && !subMenu(*entry)) return false;
+  return true;
 }
 }  // namespace
 

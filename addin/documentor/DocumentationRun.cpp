@@ -81,6 +81,15 @@ bool frmAutoDocumentor::GenerateHelpFile() {
   bool ended = false;  // a failure ended the run
   std::unique_ptr<RunProgress> progress = std::make_unique<RunProgress>(false);
 
+  // An error that the error window reported, wherever in the run, is a failure of the run: it
+  // ends with no help file, and the one beside the project stays as it was.
+  AutoDocReportWatch watch;
+  auto notCreated = [&] {
+    progress->Close();
+    vb::MsgBox(std::string(kNotCreated), vb::vbExclamation);
+    ended = true;
+  };
+
   // Runs one statement of the run under its failure rules: an invalid property value is skipped;
   // a missing file is tried again after 500, 1000 and 1500 ms, a refused one after 500 ms three
   // times; a help file that stays in the way, or any other failure, ends the run.
@@ -89,7 +98,10 @@ bool frmAutoDocumentor::GenerateHelpFile() {
     erl = line;
     for (;;) {
       auto failure = vb::Try(body);
-      if (!failure) return;
+      if (!failure) {
+        if (watch.Reported()) notCreated();
+        return;
+      }
       const long number = failure->Number;
       if (number == vb::vbErrInvalidPropertyValue) return;
       if (number == vb::vbErrPermissionDenied && deniedRetries < 3) {
@@ -114,6 +126,7 @@ bool frmAutoDocumentor::GenerateHelpFile() {
         const std::string setting = Options::ReadText(KeyWorkFolder);
         if (WorkFolderIsSafe(setting))
           vb::Try([&] { mobjFSO->DeleteFile(vb::App().Path() + setting + "*.*", true); });
+        vb::MsgBox(std::string(kNotCreated), vb::vbExclamation);
       }
       ended = true;
       return;
@@ -196,7 +209,7 @@ bool frmAutoDocumentor::GenerateHelpFile() {
   step(34, [] { vb::DoEvents(); });
   bool written = false;
   step(35, [&] { written = GenerateCHMFiles(); });
-  if (!ended && !written) {
+  if (ended || !written) {
     progress->Close();
     return false;
   }

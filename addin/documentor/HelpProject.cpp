@@ -31,10 +31,9 @@ const std::string kTab = "\t";
 constexpr auto kCompileTimeOut = std::chrono::minutes(10);
 
 std::string NameLine(const std::string& name) { return "<param name=\"Name\" value=\"" + name + "\">"; }
-std::string LocalLine(const std::string& page) {
-  return "<param name=\"Local\" value=\"" + vb::App().Path() + Options::ReadText(KeyWorkFolder) + PageFileName(page) +
-         "\">";
-}
+// The page by its file name, which every HTML Help compiler reads relative to the help project's
+// folder, where the pages are.
+std::string LocalLine(const std::string& page) { return "<param name=\"Local\" value=\"" + PageFileName(page) + "\">"; }
 bool IsOverview(const std::string& entry) {
   return entry.size() >= 14 && entry.compare(entry.size() - 14, 14, " Overview.html") == 0;
 }
@@ -52,10 +51,13 @@ bool frmAutoDocumentor::GenerateCHMFiles() {
     erl = 3;
     std::string hhp = ReadTemplate("CHM.hhp");
     erl = 4;
-    // The project pages as they are written: a compiler that takes names as they stand finds them.
-    std::string files = "Description.html" + kCrLf + "References.html" + kCrLf;
-    for (const std::string& entry : mstrFormFiles)
-      if (!vb::Trim(entry).empty()) files += PageFileName(entry) + kCrLf;
+    // Every page the run wrote, by the name of its file: a compiler that takes only the pages its
+    // project lists (and names as they stand) still compiles them all.
+    std::string files = "Description.html" + kCrLf + "References.html" + kCrLf + "Stats.html" + kCrLf;
+    for (const auto* list : {&mstrFormFiles, &mstrModuleFiles, &mstrClassFiles, &mstrDesignerFiles,
+                             &mstrPropertyPageFiles, &mstrUserControlFiles})
+      for (const std::string& entry : *list)
+        if (!vb::Trim(entry).empty()) files += PageFileName(entry) + kCrLf;
     hhp = Fill(Fill(hhp, "{ProjectName}", name), "{Files}", files);
     erl = 5;
     WritePage(name + ".hhp", hhp);

@@ -1,6 +1,7 @@
 // The overview page of a component: tables of its procedures, properties, module variables,
 // enumerations, types, events and constants, its source code, and the script fragments that open
 // the page on the chosen sections and hide the empty ones.
+#include <set>
 #include <vector>
 
 #include "codemodel/modAutoDocumentor.h"
@@ -104,6 +105,7 @@ bool Kept(const vbide::Member& m, vbide::vbext_MemberType type, bool onlyPublic)
 void frmAutoDocumentor::GenerateOverview(vbide::VBComponent& component) {
   long erl = 0;
   auto cm = component.CodeModule();
+  AutoDocReportWatch watch;  // a page whose making reported an error is not written
   GuardRouted(kModule, "GenerateOverview", true, false, ModuleErrorData(cm.get(), erl), [&] {
     erl = 1;
     std::string page = FillText(ReadTemplate("Overview.html"), "{ModuleName}", component.Name());
@@ -125,6 +127,7 @@ void frmAutoDocumentor::GenerateOverview(vbide::VBComponent& component) {
     page = OverviewProcessDefaultSelections(page, procedures, properties, events, enums, udts, constants, sourceCode,
                                             variables);
     Refresh();
+    if (watch.Reported()) return false;
     erl = 3;
     CheckVBIdentifier(component.Name());
     const std::string pageName = component.Name() + " Overview.html";
@@ -251,10 +254,14 @@ std::string frmAutoDocumentor::OverviewProcessEvents(vbide::VBComponent& compone
   return GuardRouted(kModule, "OverviewProcessEvents", true, strTemplate,
                      SectionData(cm.get(), erl, strTemplate, " blnEvents - ", blnEvents), [&] {
                        erl = 1;
+                       // One row per event, however many #If branches declare it.
+                       std::set<std::string> seen;
                        return TableSection(
                            strTemplate, "Events", cm->Members(),
                            [&](std::string_view body, const vbide::Member& m, std::string& row) {
-                             if (!Kept(m, vbide::vbext_mt_Event, mblnOnlyPublicMembers)) return false;
+                             if (!Kept(m, vbide::vbext_mt_Event, mblnOnlyPublicMembers) ||
+                                 !seen.insert(vb::LCase(m.Name())).second)
+                               return false;
                              row = FillText(FillText(body, "{EventsName}", m.Name()), "{ModuleName}", component.Name());
                              return true;
                            },
@@ -327,7 +334,8 @@ std::string frmAutoDocumentor::OverviewProcessSourceCode(vbide::VBComponent& com
                          blnSourceCode = true;
                        }
                        erl = 3;
-                       return strTemplate.substr(0, at) + ProcessStringForHTMLTags(code, true) +
+                       return FillCode(strTemplate.substr(0, at + 12), "{SourceCode}",
+                                       ProcessStringForHTMLTags(code, true)) +
                               strTemplate.substr(at + 12);
                      });
 }

@@ -38,6 +38,7 @@ std::string CompatibilityName(const std::string& value) {
 
 void frmAutoDocumentor::GenerateDescription() {
   long erl = 0;
+  AutoDocReportWatch watch;  // a page whose making reported an error is not written
   GuardRouted(kModule, "GenerateDescription", true, false, ModuleErrorData(nullptr, erl), [&] {
     erl = 1;
     std::string page = ReadTemplate("Description.html");
@@ -63,6 +64,7 @@ void frmAutoDocumentor::GenerateDescription() {
     else if (page.find("{CompatibleEXE32}") != std::string::npos)
       page = FillText(page, "{CompatibleEXE32}", ProjectFileValue(vbp, "CompatibleEXE32"));
     erl = 6;
+    if (watch.Reported()) return false;
     WritePage("Description.html", page);
     return true;
   });
@@ -96,6 +98,7 @@ void frmAutoDocumentor::GenerateReferences() {
 
 void frmAutoDocumentor::GenerateStats() {
   long erl = 0;
+  AutoDocReportWatch watch;  // a page whose making reported an error is not written
   GuardRouted(kModule, "GenerateStats", true, false, ModuleErrorData(nullptr, erl), [&] {
     erl = 1;
     std::string page = ReadTemplate("Stats.html");
@@ -123,6 +126,7 @@ void frmAutoDocumentor::GenerateStats() {
     };
     for (const auto& [placeholder, count] : counts) page = Fill(page, placeholder, std::to_string(count));
     erl = 4;
+    if (watch.Reported()) return false;
     WritePage("Stats.html", page);
     return true;
   });

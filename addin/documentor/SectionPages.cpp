@@ -4,6 +4,7 @@
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/AutoDocErrorRoute.h"
+#include "core/modGeneral.h"
 #include "core/modSettings.h"
 #include "documentor/DocumentorOptions.h"
 #include "documentor/SectionSupport.h"
@@ -25,11 +26,15 @@ bool Public(const vbide::Member& m) { return m.Scope() == vbide::vbext_Public; }
 void frmAutoDocumentor::GenerateProcedures(vbide::VBComponent& component) {
   long erl = 0;
   auto cm = component.CodeModule();
+  // A page whose making reported an error is not written, nor are the pages after it.
+  AutoDocReportWatch watch;
   GuardRouted(kModule, "GenerateProcedures", true, false, ModuleErrorData(cm.get(), erl), [&] {
     erl = 1;
     const std::string pageTemplate = ReadTemplate("Procedures.html");
     const long declarations = cm->CountOfDeclarationLines();
     const long type = component.Type();
+    // The module's procedures are read once for all of its pages.
+    const CodeReading reading(*cm);
     erl = 2;
     for (const vbide::Member& member : cm->Members()) {
       if (member.Type() != vbide::vbext_mt_Method || member.CodeLocation() <= declarations) continue;
@@ -38,7 +43,7 @@ void frmAutoDocumentor::GenerateProcedures(vbide::VBComponent& component) {
       erl = 3;
       const std::string& name = member.Name();
       long line = GetProcedureRealStartLine(*cm, cm->ProcStartLine(name, vbide::vbext_pk_Proc), true);
-      const std::string code = GetProceduresCodeFromCodeModule(*cm, name);
+      const std::string code = GetProcedureText(reading, *cm, name);
       std::string page = FillText(pageTemplate, "{ProcedureName}", name);
       page = FillText(page, "{ProcedureType}", Find_Procedure_Type(*cm, line, true));
       page = FillText(page, "{ProcedureScope}", GetScopeName(member.Scope()));
@@ -49,9 +54,10 @@ void frmAutoDocumentor::GenerateProcedures(vbide::VBComponent& component) {
       page = FillText(page, "{ProcedureNote}", GetProceduresNote(*cm, name, line));
       page = FillText(page, "{ProcedureCalledFrom}", GetProceduresCalledFrom(*cm, name, line));
       page = FillText(page, "{ProcedureHistory}", GetProceduresHistory(*cm, name, line));
-      page = Fill(page, "{ProcedureCode}", mblnIncludeSourceCode ? code : std::string());
+      page = FillCode(page, "{ProcedureCode}", mblnIncludeSourceCode ? ProcessStringForHTMLTags(code, true) : std::string());
       erl = 4;
       page = GenerateParametersParameters(component, page, name, code);
+      if (watch.Reported()) return false;
       const std::string pageName = SectionPageName(component.Name(), "Procedure", name);
       AddFiletoFileList(pageName, type);
       WritePage(pageName, page);
@@ -81,10 +87,10 @@ std::string frmAutoDocumentor::GenerateParametersParameters(vbide::VBComponent& 
     colParameters none;
     return ExpandBlock(strTemplate, "ProcedureParameters", parameters ? *parameters : none,
                        [](std::string_view body, const colParameters::Ref& p) {
-                         std::string row = Fill(body, "{ParametersName}", p->ParameterName);
-                         row = Fill(row, "{ParametersType}", p->ParameterType);
-                         row = Fill(row, "{ParametersOptional}", p->ParameterOptional);
-                         return Fill(row, "{ParametersPassingType}", p->PassingType);
+                         std::string row = FillText(body, "{ParametersName}", p->ParameterName);
+                         row = FillText(row, "{ParametersType}", p->ParameterType);
+                         row = FillText(row, "{ParametersOptional}", p->ParameterOptional);
+                         return FillText(row, "{ParametersPassingType}", p->PassingType);
                        });
   });
 }
@@ -92,6 +98,8 @@ std::string frmAutoDocumentor::GenerateParametersParameters(vbide::VBComponent& 
 void frmAutoDocumentor::GenerateProperties(vbide::VBComponent& component) {
   long erl = 0;
   auto cm = component.CodeModule();
+  // A page whose making reported an error is not written, nor are the pages after it.
+  AutoDocReportWatch watch;
   GuardRouted(kModule, "GenerateProperties", true, false, ModuleErrorData(cm.get(), erl), [&] {
     erl = 1;
     const std::string pageTemplate = ReadTemplate("Properties.html");
@@ -111,6 +119,7 @@ void frmAutoDocumentor::GenerateProperties(vbide::VBComponent& component) {
       page = FillText(page, "{PropertyDefinition}", GetPropertyDeclarations(*cm, name, true));
       page = FillText(page, "{PropertyDescription}", GetPropertiesDescription(*cm, name, true));
       erl = 4;
+      if (watch.Reported()) return false;
       const std::string pageName = SectionPageName(component.Name(), "Property", name);
       WritePage(pageName, page);
       AddFiletoFileList(pageName, type);
@@ -122,6 +131,8 @@ void frmAutoDocumentor::GenerateProperties(vbide::VBComponent& component) {
 void frmAutoDocumentor::GenerateModuleVariables(vbide::VBComponent& component) {
   long erl = 0;
   auto cm = component.CodeModule();
+  // A page whose making reported an error is not written, nor are the pages after it.
+  AutoDocReportWatch watch;
   GuardRouted(kModule, "GenerateModuleVariables", true, false, ModuleErrorData(cm.get(), erl), [&] {
     erl = 1;
     const std::string pageTemplate = ReadTemplate("Module Variables.html");
@@ -136,6 +147,7 @@ void frmAutoDocumentor::GenerateModuleVariables(vbide::VBComponent& component) {
       page = FillText(page, "{ModuleVariableType}", GetModuleVariableType(*cm, member, false));
       page = FillText(page, "{ModuleVariableScope}", GetScopeName(member.Scope()));
       erl = 4;
+      if (watch.Reported()) return false;
       const std::string pageName = SectionPageName(component.Name(), "Module Variable", member.Name());
       WritePage(pageName, page);
       AddFiletoFileList(pageName, type);
@@ -154,6 +166,7 @@ void ParsedItemPages(frmAutoDocumentor& w, vbide::VBComponent& component, std::s
                      MakePage&& makePage) {
   long erl = 0;
   auto cm = component.CodeModule();
+  AutoDocReportWatch watch;
   GuardRouted(kModule, procedure, true, false, ModuleErrorData(cm.get(), erl), [&] {
     erl = 1;
     const std::string pageTemplate = ReadTemplate(templateName);
@@ -165,6 +178,7 @@ void ParsedItemPages(frmAutoDocumentor& w, vbide::VBComponent& component, std::s
       if (!keep(*item) || !CheckItemName(item->Name, procedure, cm.get())) continue;
       erl = 3;
       const std::string page = makePage(*cm, pageTemplate, *item);
+      if (watch.Reported()) return false;
       erl = 4;
       const std::string pageName = SectionPageName(component.Name(), sectionWord, item->Name);
       WritePage(pageName, page);

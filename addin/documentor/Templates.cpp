@@ -19,6 +19,8 @@ bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
+std::string Quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
+
 bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Follows a page's markup from left to right and tells whether the place reached lies inside the
@@ -176,6 +178,7 @@ bool WorkFolderIsSafe(std::string_view setting) {
 }
 
 std::string ReadTemplate(std::string_view templateName) {
+  // A failure names the file.
   return vb::ReadFileBytes(vb::HostPath(TemplatesFolder() + std::string(templateName)));
 }
 
@@ -191,24 +194,28 @@ void WritePage(std::string_view pageName, std::string_view text) {
     lastFolderText = folderText;
   }
   const vb::fs::path path = lastFolder / PageFileName(pageName);
+  // A failure names the page's file, so that the user can find what is in the way.
+  auto fail = [&](long number, const char* description) {
+    vb::Raise(number, {}, std::string(description) + ": " + path.string());
+  };
   std::error_code ec;
   const auto status = vb::fs::status(path, ec);
   if (vb::fs::exists(status)) {
     if ((status.permissions() & vb::fs::perms::owner_write) == vb::fs::perms::none)
-      vb::Raise(vb::vbErrPermissionDenied, {}, "Permission denied");
+      fail(vb::vbErrPermissionDenied, "Permission denied");
     // A page of an earlier run is replaced by a new file: a file truncated and rewritten in place
     // would be flushed to disk when it is closed, which the scratch pages do not need.
     vb::fs::remove(path, ec);
   }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) {
-    if (!vb::fs::is_directory(lastFolder, ec)) vb::Raise(vb::vbErrPathNotFound, {}, "Path not found");
-    vb::Raise(vb::vbErrPathFileAccess, {}, "Path/File access error");
+    if (!vb::fs::is_directory(lastFolder, ec)) fail(vb::vbErrPathNotFound, "Path not found");
+    fail(vb::vbErrPathFileAccess, "Path/File access error");
   }
   const std::string page = LinksToFileNames(text);
   out.write(page.data(), static_cast<std::streamsize>(page.size()));
   out.close();
-  if (!out) vb::Raise(vb::vbErrPathFileAccess, {}, "Path/File access error");
+  if (!out) fail(vb::vbErrPathFileAccess, "Path/File access error");
 }
 
 std::string Fill(std::string_view text, std::string_view placeholder, std::string_view value) {
@@ -250,6 +257,35 @@ std::string FillText(std::string_view text, std::string_view placeholder, std::s
   return out;
 }
 
+namespace {
+
+// The text ends with a <PRE> start tag ("<PRE>", "<pre class=...>").
+bool EndsWithPreTag(std::string_view text) {
+  if (text.empty() || text.back() != '>') return false;
+  const size_t open = text.rfind('<');
+  if (open == std::string_view::npos || text.size() - open < 5) return false;
+  std::string tag(text.substr(open + 1, 4));
+  for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tag == "pre>" || (tag.compare(0, 3, "pre") == 0 && IsAsciiSpace(tag[3]));
+}
+
+}  // namespace
+
+std::string FillCode(std::string_view text, std::string_view placeholder, std::string_view code) {
+  if (placeholder.empty()) return std::string(text);
+  std::string out;
+  size_t from = 0;
+  for (size_t at = text.find(placeholder); at != std::string_view::npos; at = text.find(placeholder, from)) {
+    out.append(text.substr(from, at - from));
+    if (EndsWithPreTag(text.substr(0, at))) out += "\r\n";
+    out.append(code);
+    from = at + placeholder.size();
+  }
+  if (from == 0) return std::string(text);
+  out.append(text.substr(from));
+  return out;
+}
+
 Block CutBlock(std::string_view text, std::string_view name, bool closeAfterOpen) {
   const std::string open = "{" + std::string(name) + "}";
   const std::string close = "{/" + std::string(name) + "}";
@@ -275,6 +311,68 @@ std::string RemoveEnclosingTable(std::string_view text, std::string_view name) {
   const size_t tableEnd = text.find("</TABLE>", end + close.size());
   if (table == std::string_view::npos || tableEnd == std::string_view::npos) vb::Raise(vb::vbErrInvalidProcedureCall);
   return std::string(text.substr(0, table)) + std::string(text.substr(tableEnd + 8));
+}
+
+namespace {
+
+// The blocks each page kind expands. The overview looks for each closing tag after its opening
+// one; the other pages take the first of each from the page's start.
+struct BlocksOfTemplate {
+  std::string_view Template;
+  std::vector<std::string_view> Blocks;
+  bool CloseAfterOpen = false;
+};
+
+const std::vector<BlocksOfTemplate>& TemplateBlocks() {
+  static const std::vector<BlocksOfTemplate> table = {
+      {"References.html", {"References"}},
+      {"Overview.html", {"Procedures", "Properties", "ModuleVariables", "Constants", "Enums", "UDTs", "Events"}, true},
+      {"Procedures.html", {"ProcedureParameters"}},
+      {"Enums.html", {"EnumMembers"}},
+      {"UDTs.html", {"UDTMembers"}},
+      {"Events.html", {"EventParameters"}},
+  };
+  return table;
+}
+
+}  // namespace
+
+std::vector<std::string_view> TemplatesWithBlocks() {
+  std::vector<std::string_view> names;
+  for (const auto& t : TemplateBlocks()) names.push_back(t.Template);
+  return names;
+}
+
+std::string TemplateFault(std::string_view templateName, std::string_view text, bool blocksRequired) {
+  for (const auto& t : TemplateBlocks()) {
+    if (t.Template != templateName) continue;
+    for (std::string_view name : t.Blocks) {
+      const std::string open = "{" + std::string(name) + "}";
+      const std::string close = "{/" + std::string(name) + "}";
+      const size_t start = text.find(open);
+      const size_t end = text.find(close, t.CloseAfterOpen && start != std::string_view::npos ? start : 0);
+      if (start != std::string_view::npos && (end == std::string_view::npos || (t.CloseAfterOpen && end < start)))
+        return "The " + open + " block of the template " + Quoted(templateName) + " has no " + close + "!";
+      if (start == std::string_view::npos && end != std::string_view::npos)
+        return "The template " + Quoted(templateName) + " has " + close + " without its " + open + " block!";
+      if (start != std::string_view::npos && end < start + open.size())
+        return "The template " + Quoted(templateName) + " has " + close + " before its " + open + "!";
+      if (start == std::string_view::npos && blocksRequired)
+        return "The template " + Quoted(templateName) + " has no " + open + " block!";
+    }
+    if (!blocksRequired) return {};
+    if (templateName == "Overview.html" && text.find("{SourceCode}") == std::string_view::npos)
+      return "The template " + Quoted(templateName) + " has no {SourceCode}!";
+    if (templateName == "Procedures.html" && Options::ReadText(KeyRemoveEmptyTables, "0") == "1") {
+      const size_t start = text.find("{ProcedureParameters}");
+      const size_t end = text.find("{/ProcedureParameters}");
+      if (text.rfind("<TABLE ", start) == std::string_view::npos ||
+          text.find("</TABLE>", end) == std::string_view::npos)
+        return "The {ProcedureParameters} block of the template " + Quoted(templateName) +
+               " is not inside a <TABLE > ... </TABLE>, which Remove Empty Tables removes!";
+    }
+  }
+  return {};
 }
 
 std::string SectionPageName(std::string_view component, std::string_view sectionWord, std::string_view item) {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv::documentor {
 
@@ -32,6 +33,11 @@ std::string Fill(std::string_view text, std::string_view placeholder, std::strin
 // brace, so no later step reads it as a placeholder or a block tag.
 std::string FillText(std::string_view text, std::string_view placeholder, std::string_view value);
 
+// The same for source code already written as HTML text: where the placeholder follows a <PRE>
+// start tag directly, one line break goes in front of the code, because HTML drops the line break
+// that opens a PRE block and the code may begin with a blank line of its own.
+std::string FillCode(std::string_view text, std::string_view placeholder, std::string_view code);
+
 // A block cut out of a page: head before its opening tag, tail after its closing tag, and the body
 // between them with every further tag of the block deleted.
 struct Block {
@@ -52,6 +58,15 @@ std::string ExpandBlock(std::string_view text, std::string_view name, const Item
   out += block.Tail;
   return out;
 }
+
+// What is wrong with the blocks of a template, as the message that names the template and the
+// block; "" when nothing is. A block's opening tag must have its closing tag after it, and a
+// closing tag its block. With blocksRequired (before a run), every block the page kind expands
+// must be there too, the overview's {SourceCode} as well, and, while empty tables are removed,
+// the procedure page's parameter block must stand inside a "<TABLE " ... "</TABLE>".
+std::string TemplateFault(std::string_view templateName, std::string_view text, bool blocksRequired);
+// The templates that hold blocks, in the order a run's check reads them.
+std::vector<std::string_view> TemplatesWithBlocks();
 
 // The page without the "<TABLE " ... "</TABLE>" (upper case) around the block; error 5 when the
 // block or either end of the table is missing.

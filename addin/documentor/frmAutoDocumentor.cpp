@@ -355,6 +355,16 @@ void frmAutoDocumentor::cmdGenerate_Click() {
     vb::Try([&] { present = CheckRequiredFiles("\\Templates\\" + std::string(name), name, ToolWord); });
     if (!present) return;
   }
+  // The blocks the pages expand are checked before anything is written: a block without its end
+  // would otherwise fail page after page.
+  for (std::string_view name : TemplatesWithBlocks()) {
+    std::string fault;
+    vb::Try([&] { fault = TemplateFault(name, ReadTemplate(name), true); });
+    if (!fault.empty()) {
+      vb::MsgBox(fault, vb::vbExclamation);
+      return;
+    }
+  }
   // The run lets events through: its commands stay off until it has ended.
   mblnRunning = true;
   EnableCommands(false);
@@ -513,19 +523,18 @@ std::string frmAutoDocumentor::GetVBPText(const std::string& strPath) {
 }
 
 void frmAutoDocumentor::GenerateModuleFiles(vbide::VBComponent& component) {
-  vb::Try([&] { GenerateOverview(component); });
-  vb::Try([&] { Refresh(); });
-  vb::Try([&] { GenerateProcedures(component); });
-  vb::Try([&] { Refresh(); });
-  vb::Try([&] { GenerateProperties(component); });
-  vb::Try([&] { Refresh(); });
-  vb::Try([&] { GenerateModuleVariables(component); });
-  vb::Try([&] { Refresh(); });
-  vb::Try([&] { GenerateEnums(component); });
-  vb::Try([&] { Refresh(); });
-  vb::Try([&] { GenerateUDTs(component); });
-  vb::Try([&] { Refresh(); });
-  vb::Try([&] { GenerateEvents(component); });
+  // A generator that reported an error has failed the run: the ones after it do not start.
+  AutoDocReportWatch watch;
+  void (frmAutoDocumentor::*const generators[])(vbide::VBComponent&) = {
+      &frmAutoDocumentor::GenerateOverview,        &frmAutoDocumentor::GenerateProcedures,
+      &frmAutoDocumentor::GenerateProperties,      &frmAutoDocumentor::GenerateModuleVariables,
+      &frmAutoDocumentor::GenerateEnums,           &frmAutoDocumentor::GenerateUDTs,
+      &frmAutoDocumentor::GenerateEvents};
+  for (auto generator : generators) {
+    if (generator != generators[0]) vb::Try([&] { Refresh(); });
+    vb::Try([&] { (this->*generator)(component); });
+    if (watch.Reported()) return;
+  }
   vb::Try([] { vb::DoEvents(); });
 }
 

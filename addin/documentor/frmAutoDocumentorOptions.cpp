@@ -346,6 +346,12 @@ void frmAutoDocumentorOptions::cmdAdd_Click() {
 
 void frmAutoDocumentorOptions::cmdUpdate_Click() {
   vb::Guard(kModule, "cmdUpdate_Click", [&] {
+    // A template whose blocks a run could not expand is not saved; Update stays on for a mend.
+    const std::string fault = TemplateFault(cboTypes.Text() + ".html", txtTemplate.Text(), false);
+    if (!fault.empty()) {
+      vb::MsgBox(fault, vb::vbExclamation);
+      return;
+    }
     if (WindowState() == vb::vbNormal) SaveFormPosition(*this, SetupWindowName);
     vb::WriteFileAtomic(vb::HostPath(TemplatesFolder() + cboTypes.Text() + ".html"), txtTemplate.Text());
     cmdUpdate.Enabled(false);

@@ -5,6 +5,8 @@
 #include "editing/frmClipboardRing.h"
 #include "host/Connect.h"
 #include "vbide/VBE.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/MsgBox.h"
 #include "vbrt/Strings.h"
 
 namespace qv {
@@ -65,7 +67,11 @@ void MultiClipboardPaste(Connect& c, int item) {
     auto pane = vb::Obj(c.VBInstance).ActiveCodePane();
     long line = 0, column = 0, endLine = 0, endColumn = 0;
     vb::Obj(pane).GetSelection(line, column, endLine, endColumn);
-    vb::Obj(pane->CodeModule()).InsertLines(line, mstrMultiClips[static_cast<std::size_t>(item - 11)]);
+    vbide::CodeModule& cm = vb::Obj(pane->CodeModule());
+    // A module the IDE won't change is told as Word Complete tells it, not passed over in silence.
+    if (vb::IgnoreErrors({vb::vbErrReadOnlyComponent},
+                         [&] { cm.InsertLines(line, mstrMultiClips[static_cast<std::size_t>(item - 11)]); }))
+      vb::MsgBox(ReadOnlyMessage(cm.Name()), vb::vbExclamation);
   });
 }
 

@@ -181,7 +181,8 @@ bool frmAutoEnums::LoadEnums() {
       Tell("No variable present!");
       return false;
     }
-    if (word.find(' ') != std::string::npos) {
+    // The continued part of a statement is no variable line: the block would go into the statement.
+    if (word.find(' ') != std::string::npos || CodeReading(cm).StatementStart(line) != line) {
       Tell("The variable can't be determined!");
       return false;
     }
@@ -193,13 +194,19 @@ bool frmAutoEnums::LoadEnums() {
       return false;
     }
 
+    // VB finds the Enum whatever the letter case of the type, and behind its project's name.
+    type = vb::Trim(type);
+    if (const std::size_t dot = type.find('.');
+        dot != std::string::npos && vb::IEquals(std::string_view(type).substr(0, dot), project->Name()))
+      type = vb::Trim(type.substr(dot + 1));
+
     lvwAutoEnums.ListItems().Clear();
     for (const auto& each : project->VBComponents()) {
       if (!SuitableComponentWithCode(each->Type()) || !each->CodeModule()) continue;
       auto enums = GetEnums(*each->CodeModule());
       if (!enums) continue;
       for (const auto& found : *enums) {
-        if (found->Name != type || !found->Members) continue;
+        if (!vb::IEquals(found->Name, type) || !found->Members) continue;
         for (const auto& member : *found->Members) {
           vb::ListItem& row = lvwAutoEnums.ListItems().Add(0, {}, vb::Trim(Remove_Comments(member->Name, false)));
           row.SubItems(1, member->MemberValue);

@@ -8,6 +8,7 @@
 #include "analysis/frmReport.h"
 #include "analysis/modVBIDEFunctionsCallers.h"
 #include "codemodel/CodeReader.h"
+#include "codemodel/VbLimits.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modSettings.h"
@@ -51,6 +52,12 @@ bool IsBlank(std::string_view text) { return vb::Trim(text).empty(); }
 bool StartsAsComment(std::string_view text) {
   std::string trimmed = vb::LTrim(text);
   return !trimmed.empty() && trimmed[0] == '\'';
+}
+
+// Whether the line after this one is comment text: VB reads a comment ending in " _" on over the
+// next line, and that line on over the one after it when it ends so too.
+bool CarriesComment(std::string_view line, bool commentGoesOnInto) {
+  return vbide::code::IsContinued(line) && (commentGoesOnInto || CommentStart(line) < line.size());
 }
 
 std::string Repeated(std::string_view text, long count) {
@@ -110,21 +117,40 @@ bool Format_Comments(vbide::CodeModule& cm, long startLine, long& endLine) {
       ahead.pop_back();
       return line;
     };
+    // A comment continued with " _" is one comment: its further lines read as the line it began
+    // on (a comment line as an apostrophe, a code line as "_"), with that line's indentation, so
+    // no rule or blank line ever parts them from it and no star goes into their text.
+    auto readAs = [](std::string_view line) {
+      return Num_Of_Tabs(line) + (StartsAsComment(Renewed(line)) ? "'" : "_");
+    };
+    bool carried = CarriesComment(before, false), carriedBefore = false;
+    std::string carriedAs = readAs(before);
+    auto push = [&](RewrittenLine line) {
+      if (!carried) carriedAs = readAs(line.text);
+      carriedBefore = carried;
+      carried = CarriesComment(line.text, carried);
+      done.push_back(std::move(line));
+    };
     auto lineNumber = [&] { return startLine + static_cast<long>(done.size()); };
     std::string c, n, p;
     auto renew = [&] {
-      c = Renewed(ahead.back().text);
-      n = ahead.size() >= 2 ? Renewed(ahead[ahead.size() - 2].text) : std::string();
-      p = done.empty() ? Renewed(before) : Renewed(done.back().text);
+      const std::string& current = ahead.back().text;
+      c = carried ? carriedAs : Renewed(current);
+      n = ahead.size() < 2                         ? std::string()
+          : !CarriesComment(current, carried)      ? Renewed(ahead[ahead.size() - 2].text)
+          : carried                                ? carriedAs
+                                                   : readAs(current);
+      p = done.empty() ? Renewed(before) : carriedBefore ? carriedAs : Renewed(done.back().text);
     };
 
     do {
       renew();
-      if (!Holds(c, "'* ") && Holds(c, "'")) ahead.back().text = vb::Replace(ahead.back().text, "' ", "'* ");
+      if (!carried && !Holds(c, "'* ") && Holds(c, "'"))
+        ahead.back().text = vb::Replace(ahead.back().text, "' ", "'* ");
       // the first line of a block of comment lines
-      if (StartsAsComment(c) && Holds(n, "'") && !Holds(p, "'") && !Holds(c, ruleTest)) {
+      if (!carried && StartsAsComment(c) && Holds(n, "'") && !Holds(p, "'") && !Holds(c, ruleTest)) {
         if (!IsBlank(p)) {
-          done.push_back({"", -1});
+          push({"", -1});
           renew();
         }
         ahead.push_back({Num_Of_Tabs(c) + rule, -1});
@@ -133,20 +159,28 @@ bool Format_Comments(vbide::CodeModule& cm, long startLine, long& endLine) {
       if (lineNumber() > 1 && Holds(p, "'") && Holds(c, "'") && !Holds(n, "'") && !Holds(c, ruleTest)) {
         RewrittenLine current = take();
         ahead.push_back({Num_Of_Tabs(c) + rule, -1});
-        done.push_back(std::move(current));
+        push(std::move(current));
         renew();
         if (!IsBlank(n)) {
           current = take();
           ahead.push_back({"", -1});
-          done.push_back(std::move(current));
+          push(std::move(current));
           renew();
         }
       }
-      done.push_back(take());
+      push(take());
       vb::DoEvents();
     } while (ahead.size() > 1);  // the module's last line is never the current one
-    while (!ahead.empty()) done.push_back(take());
+    while (!ahead.empty()) push(take());
 
+    // A star more can take a comment past what VB loads: then the module stays as it was.
+    std::vector<std::string> written;
+    for (const RewrittenLine& line : done)
+      if (line.from < 0 || line.text != old[static_cast<std::size_t>(line.from)]) written.push_back(line.text);
+    if (const std::string breach = VbLimitBreach(written); !breach.empty()) {
+      ShowVbLimitRefusal("Comment formatting in " + cm.Name(), breach);
+      return true;
+    }
     if (vb::IgnoreErrors({vb::vbErrReadOnlyComponent}, [&] { WriteBackLines(cm, startLine, old, done); })) {
       ShowFormattingStopped(cm.Name());
       return false;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "codemodel/CodeReader.h"
+#include "codemodel/VbLimits.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "maintenance/ComponentGuard.h"
@@ -55,15 +57,21 @@ struct NumberingWalk {
   bool inBody = false;
   bool continued = false;
   std::string proc;  // the procedure the current line belongs to
+  std::unordered_set<long> labelled;  // the line numbers its labels ("10:") define
 
+  // The lines are all worked out first: when one would grow past what VB loads, none changes.
   template <class Visit>
-  void Run(vbide::CodeModule& cm, long first, long last, Visit&& visit) {
+  void Run(vbide::CodeModule& cm, long first, long last, std::string_view command, Visit&& visit) {
     // The body of each procedure by its lines: below its title, up to its End (none for a
     // one-line procedure), whatever name the procedure shares with another copy.
     const CodeReading read(cm);
+    std::vector<std::pair<long, std::string>> changes;
+    const ProcedureLines* current = nullptr;
     for (long n = first; n <= last; ++n) {
       const std::string text = cm.Line(n);
       const ProcedureLines* p = read.ProcedureAt(n);
+      if (p != current && p) labelled = LineNumbersIn(cm, p->title, p->end ? p->end : p->last);
+      current = p;
       proc = p ? p->name : std::string();
       inBody = p && n > p->title && n <= (p->end ? p->end : p->last);
       if (Is_Blank_Line(text)) {
@@ -74,10 +82,16 @@ struct NumberingWalk {
       const bool header = IsProcedureStart(text);
       if (header) headerSeen = true;
       std::string now = visit(text, upper, header);
-      // a value the IDE refuses (380) leaves the line as it was; the pass goes on
-      if (now != text) vb::IgnoreErrors({vb::vbErrInvalidPropertyValue}, [&] { cm.ReplaceLine(n, now); });
+      if (now != text) changes.emplace_back(n, std::move(now));
       continued = Is_Continued_Line(text);
     }
+    std::vector<std::string> written;
+    for (const auto& change : changes) written.push_back(change.second);
+    if (const std::string breach = VbLimitBreach(written); !breach.empty())
+      return ShowVbLimitRefusal(std::string(command) + " in " + cm.Name(), breach);
+    // a value the IDE refuses (380) leaves the line as it was; the pass goes on
+    for (const auto& [n, now] : changes)
+      vb::IgnoreErrors({vb::vbErrInvalidPropertyValue}, [&] { cm.ReplaceLine(n, now); });
   }
 };
 
@@ -135,7 +149,7 @@ bool Add_Line_Numbers_Mod(vbide::VBE&, vbide::VBComponent& component, bool& stop
                          NumberingWalk walk;
                          long next = 1;
                          bool number = false, companion = false;
-                         walk.Run(cm, first, last, [&](const std::string& text, const std::string& upper, bool header) {
+                         walk.Run(cm, first, last, "Line numbering", [&](const std::string& text, const std::string& upper, bool header) {
                            if (header) next = 1;
                            if (walk.headerSeen && !walk.continued && !header) {
                              number = !StartsWith(upper, "DIM ");
@@ -148,8 +162,10 @@ bool Add_Line_Numbers_Mod(vbide::VBE&, vbide::VBComponent& component, bool& stop
                              // a conditional compilation directive must begin its line
                              if (StartsWith(upper, "#")) number = false, companion = false;
                            }
-                           if (number && !walk.continued && !header && walk.inBody)
+                           if (number && !walk.continued && !header && walk.inBody) {
+                             while (walk.labelled.count(next)) ++next;
                              return NumberField(next++, tabWidth) + text;
+                           }
                            if (!header && walk.headerSeen && walk.inBody && (companion || walk.continued))
                              return std::string(static_cast<std::size_t>(tabWidth), ' ') + text;
                            return text;
@@ -172,7 +188,7 @@ bool Remove_Line_Numbers_Mod(vbide::VBE&, vbide::VBComponent& component, bool& s
                            continued = Is_Continued_Line(text);
                          }
                          NumberingWalk walk;
-                         walk.Run(cm, first, last, [&](const std::string& text, const std::string& upper, bool header) {
+                         walk.Run(cm, first, last, "Line numbering", [&](const std::string& text, const std::string& upper, bool header) {
                            if (!walk.continued && HasNumberField(text)) return WithoutNumberField(text, tabWidth);
                            if (numbered.count(walk.proc) > 0 && walk.headerSeen && walk.inBody && !header &&
                                (walk.continued || IsCompanion(upper)))

@@ -245,11 +245,15 @@ void ReportOnUnusedProcedure_CodeModule(vbide::VBProject&, vbide::VBComponent& c
     // VB calls the handlers of a WithEvents variable's events (mSrc_Changed) and the members of an
     // interface the module implements (IThing_Go) itself.
     std::vector<std::string> calledByVB;
-    for (const Declared& d : decls.Module())
-      if (d.kind == DeclKind::Implements || (d.kind == DeclKind::Variable && d.withEvents))
-        calledByVB.push_back(d.name + "_");
+    for (const Declared& d : decls.Module()) {
+      // An interface of a library (Implements Library.IThing) names its procedures IThing_.
+      if (d.kind == DeclKind::Implements) calledByVB.push_back(d.name.substr(d.name.rfind('.') + 1) + "_");
+      if (d.kind == DeclKind::Variable && d.withEvents) calledByVB.push_back(d.name + "_");
+    }
     auto isCalledByVB = [&](const std::string& name) {
       if (Is_Standard_Event_Procedure(component.Type(), name) || Is_Control_Event_Sub(name, controls)) return true;
+      // A program whose start-up object is Sub Main starts there.
+      if (component.Type() == vbide::vbext_ct_StdModule && vb::IEquals(name, "Main")) return true;
       for (const std::string& prefix : calledByVB)
         if (vb::IStartsWith(name, prefix)) return true;
       return false;

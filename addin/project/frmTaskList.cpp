@@ -38,10 +38,12 @@ bool Passes(const vb::ComboBox& filter, const std::string& value) {
 }
 
 // A CSV field: as it is, unless a comma, a quote or a line break would split or end it; then
-// quoted, with its quotes doubled. A text that begins as a spreadsheet formula does (=, +, - or @)
-// is quoted with a "'" in front, so a spreadsheet shows it as text and never runs it.
+// quoted, with its quotes doubled. A text that begins as a spreadsheet formula does (=, +, - or @,
+// also behind tabs and carriage returns, which spreadsheets pass over) is quoted with a "'" in
+// front, so a spreadsheet shows it as text and never runs it.
 std::string CsvField(const std::string& text) {
-  const bool formula = !text.empty() && std::string_view("=+-@").find(text[0]) != std::string_view::npos;
+  const std::size_t first = text.find_first_not_of("\t\r");
+  const bool formula = first != std::string::npos && std::string_view("=+-@").find(text[first]) != std::string_view::npos;
   if (!formula && text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = formula ? "\"'" : "\"";
   for (char c : text) {
@@ -314,7 +316,12 @@ void frmTaskList::cmdExport_Click() {
       }
     } restore{*this};
     vb::DoEvents();
-    vbide::VBProject& project = vb::Obj(vb::Obj(VBInstance).ActiveVBProject());
+    // The file is that of the project the list shows, as Save writes that project's store, whichever
+    // project the person has made active since.
+    vbide::VBProject* listed = nullptr;
+    for (const auto& each : vb::Obj(VBInstance).VBProjects())
+      if (vb::IEquals(each->Name(), mstrProjectName)) listed = each.get();
+    vbide::VBProject& project = vb::Obj(listed);
     CheckKeyName(project.Name());
     const std::string file = GetPath(project.FileName()) + project.Name() + "_Tasks.csv";
     std::string text = "Priority,Status,Object,Resource,Description\r\n";

@@ -1,7 +1,9 @@
 // Every page of a generated project of 100 modules, at sizes from 50,000 to 500,000 code lines:
 // the project pages, then each module's overview and section pages, written into a temporary
 // add-in folder. The modules grow with the project, so a step that rescanned a module per member
-// would show here as a rising time per line.
+// would show here as a rising time per line. And one module alone, 11,000 and 44,000 lines long:
+// a module read again for each of its procedures would take four times as long per line at the
+// larger size.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -94,12 +96,12 @@ std::string ModuleText(long lines, bool isClass) {
 // The project as files on disk, opened as the IDE opens a saved project.
 struct BenchProject {
   vbide::VBE vbe;
-  BenchProject(const fs::path& dir, long totalLines) {
-    const fs::path folder = dir / ("P" + std::to_string(totalLines));
+  BenchProject(const fs::path& dir, long totalLines, int modules = kModules) {
+    const fs::path folder = dir / ("P" + std::to_string(totalLines) + "x" + std::to_string(modules));
     fs::create_directories(folder);
     std::string vbp = "Type=Exe\r\n";
-    for (int m = 0; m < kModules; ++m) {
-      const bool isClass = m % 2 == 1;
+    for (int m = 0; m < modules; ++m) {
+      const bool isClass = modules == 1 || m % 2 == 1;
       const std::string name = (isClass ? "cls" : "mod") + std::to_string(m);
       const std::string file = name + (isClass ? ".cls" : ".bas");
       std::string header = "Attribute VB_Name = \"" + name + "\"\r\n";
@@ -107,7 +109,7 @@ struct BenchProject {
         header = "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n" + header +
                  "Attribute VB_GlobalNameSpace = False\r\nAttribute VB_Creatable = True\r\n"
                  "Attribute VB_PredeclaredId = False\r\nAttribute VB_Exposed = False\r\n";
-      std::ofstream(folder / file, std::ios::binary) << header << ModuleText(totalLines / kModules, isClass);
+      std::ofstream(folder / file, std::ios::binary) << header << ModuleText(totalLines / modules, isClass);
       vbp += (isClass ? "Class=" + name + "; " : "Module=" + name + "; ") + file + "\r\n";
     }
     vbp += "Name=\"Bench\"\r\nMajorVer=1\r\nCompatibleMode=\"0\"\r\n";
@@ -134,11 +136,17 @@ fs::path Setup() {
   return dir;
 }
 
-void DocumentProject(benchmark::State& state) {
+const fs::path& BenchFolder() {
   static const fs::path dir = Setup();
-  static std::map<long, std::unique_ptr<BenchProject>> projects;
-  auto& p = projects[state.range(0)];
-  if (!p) p = std::make_unique<BenchProject>(dir, state.range(0));
+  return dir;
+}
+
+// Every page of the project: as a run writes them, into an emptied work folder each time.
+void DocumentPages(benchmark::State& state, int modules) {
+  const fs::path& dir = BenchFolder();
+  static std::map<std::pair<long, int>, std::unique_ptr<BenchProject>> projects;
+  auto& p = projects[{state.range(0), modules}];
+  if (!p) p = std::make_unique<BenchProject>(dir, state.range(0), modules);
   for (auto _ : state) {
     // Each run starts on an empty work folder, as the window's closing leaves it.
     state.PauseTiming();
@@ -157,6 +165,12 @@ void DocumentProject(benchmark::State& state) {
   for (auto& e : fs::directory_iterator(dir / "HTML Files")) pages += e.is_regular_file() ? 1 : 0;
   state.counters["pages"] = static_cast<double>(pages);
 }
+void DocumentProject(benchmark::State& state) { DocumentPages(state, kModules); }
 BENCHMARK(DocumentProject)->Arg(50'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
+
+// One long module (a class, so that it has events too): time per line stays level from 11,000
+// to 44,000 lines.
+void DocumentOneLongModule(benchmark::State& state) { DocumentPages(state, 1); }
+BENCHMARK(DocumentOneLongModule)->Arg(11'000)->Arg(44'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

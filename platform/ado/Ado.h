@@ -66,6 +66,8 @@ class Value {
   static Value MakeBoolean(bool value);
   // A date to the second, with the digits of a fraction of a second the source gave ("250").
   static Value MakeDate(vb::VbDate date, std::string fraction = {});
+  // A Double of plus (sign 1) or minus (-1) infinity; its text is VB's, "1.#INF" or "-1.#INF".
+  static Value MakeInfinity(int sign);
 
   bool IsNull() const { return kind_ == KindNull; }
   Kind GetKind() const { return kind_; }
@@ -73,11 +75,14 @@ class Value {
   bool Bool() const { return kind_ == KindBoolean ? bool_ : false; }
   vb::VbDate Date() const { return date_; }
   std::string SecondsFraction() const { return kind_ == KindDate ? text_ : std::string(); }
+  // 1 or -1 for a number of plus or minus infinity, else 0.
+  int Infinity() const { return infinity_; }
 
  private:
   Kind kind_ = KindNull;
   std::string text_;
   bool bool_ = false;
+  int infinity_ = 0;
   vb::VbDate date_{};
 };
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ado/Ado.h"
+#include "vbrt/Conversions.h"
 
 namespace ado::catalog {
 namespace {
@@ -112,18 +113,35 @@ size_t CastTypeLength(std::string_view text, size_t at) {
   return end;
 }
 
+bool IsNumberType(std::string_view sqlServerType) {
+  for (const char* type : {"int", "smallint", "tinyint", "bigint", "numeric", "decimal", "money", "real", "float"})
+    if (sqlServerType == type) return true;
+  return false;
+}
+
 // PostgreSQL's casts taken out, and nothing else: "'abc'::character varying" -> "'abc'",
-// "nextval('seq'::regclass)" -> "nextval('seq')".
+// "nextval('seq'::regclass)" -> "nextval('seq')". A quoted number cast to a number type is that
+// number, as PostgreSQL writes a negative one: "'-5'::integer" -> "-5".
 std::string WithoutCast(std::string_view text) {
   std::string out;
   bool quoted = false;
+  size_t literal = std::string::npos;  // where the last quoted text began in out
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\'') quoted = !quoted;
+    if (text[i] == '\'') {
+      quoted = !quoted;
+      if (quoted && (out.empty() || out.back() != '\'')) literal = out.size();
+    }
     if (!quoted && text.compare(i, 2, "::") == 0) {
       size_t at = i + 2;
       while (at < text.size() && text[at] == ' ') ++at;
-      i = at + CastTypeLength(text, at) - 1;
+      const size_t length = CastTypeLength(text, at);
       while (!out.empty() && out.back() == ' ') out.pop_back();
+      if (literal != std::string::npos && out.size() >= literal + 2 && out.back() == '\'' &&
+          IsNumberType(SqlServerTypeName(text.substr(at, length)))) {
+        const std::string inner = out.substr(literal + 1, out.size() - literal - 2);
+        if (vb::IsNumberLiteral(inner)) out.replace(literal, std::string::npos, inner);
+      }
+      i = at + length - 1;
       continue;
     }
     out += text[i];

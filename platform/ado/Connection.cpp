@@ -166,6 +166,12 @@ Value Value::MakeDate(vb::VbDate date, std::string fraction) {
   return v;
 }
 
+Value Value::MakeInfinity(int sign) {
+  Value v = MakeText(sign < 0 ? "-1.#INF" : "1.#INF", KindNumber);
+  v.infinity_ = sign < 0 ? -1 : 1;
+  return v;
+}
+
 std::string Value::Text() const {
   switch (kind_) {
     case KindNull: vb::Raise(94);  // Invalid use of Null
@@ -318,11 +324,19 @@ struct Recordset::Impl {
       std::optional<std::string> data = ReadData(value, fields.fields_[i].Type);
       const std::optional<std::string> companion = ReadData(value + 1, adVarChar);
       if (dialect == catalog::Dialect::SQLite) {
-        // A REAL, given to 17 digits, in its shortest form before it is taken as the column's kind.
-        if (data && companion == "real") data = NumberText(*data, fields.fields_[i].Type == adSingle ? adSingle : adDouble);
-      } else if (companion) {
-        data = companion;  // the server's own text of a date or time
+        // A REAL, given to 17 digits, in its shortest form before it is taken as the column's kind;
+        // SQLite writes an infinite one "Inf" or "-Inf", which a text cell may hold as well.
+        if (data && companion == "real") {
+          if (*data == "Inf" || *data == "-Inf") {
+            row[i] = Value::MakeInfinity(data->front() == '-' ? -1 : 1);
+            continue;
+          }
+          data = NumberText(*data, fields.fields_[i].Type == adSingle ? adSingle : adDouble);
+        }
+        row[i] = data ? Typed(std::move(*data), fields.fields_[i].Type, false) : Value();
+        continue;
       }
+      if (companion) data = companion;  // the server's own text of a date or time
       row[i] = data ? Typed(std::move(*data), fields.fields_[i].Type) : Value();
     }
     return true;
@@ -330,7 +344,7 @@ struct Recordset::Impl {
 
   Value Read(SQLUSMALLINT column, int type) {
     std::optional<std::string> data = ReadData(column, type);
-    return data ? Typed(std::move(*data), type) : Value();
+    return data ? Typed(std::move(*data), type, dialect != catalog::Dialect::SQLite) : Value();
   }
 
   // The column's bytes, nothing for an SQL NULL.
@@ -354,7 +368,9 @@ struct Recordset::Impl {
     return data;
   }
 
-  static Value Typed(std::string data, int type) {
+  // infinityWords: the source writes an infinite number "Infinity" or "-Infinity" (PostgreSQL),
+  // and a number column holds nothing else so spelled.
+  static Value Typed(std::string data, int type, bool infinityWords = true) {
     // A source that keeps any value in any column (SQLite) may hand text to a typed column: what
     // is not of the column's kind stays the text it is, never taken for a number or False.
     switch (type) {
@@ -370,6 +386,8 @@ struct Recordset::Impl {
         return date ? *date : Value::MakeText(std::move(data));
       }
       default:
+        if (IsNumeric(type) && infinityWords && (data == "Infinity" || data == "-Infinity"))
+          return Value::MakeInfinity(data.front() == '-' ? -1 : 1);
         if (IsNumeric(type) && vb::IsNumberLiteral(data))
           return Value::MakeText(NumberText(std::move(data), type), Value::KindNumber);
         return Value::MakeText(std::move(data));

@@ -1,9 +1,9 @@
 // qvhhc PROJECT.hhp: compiles an HTML Help project as the help workshop's compiler would, with
-// chmcmd doing the work. The add-in writes its projects the way that compiler reads them: file
-// names in any case ("Description.HTML" for Description.html) and contents entries that name
-// their pages by full Windows path. chmcmd reads neither, so qvhhc works on a copy of the
-// project's folder in which the [FILES] names take the case of the files on disk and the contents
-// entries are made relative to the project's folder; the files the add-in wrote are not touched.
+// chmcmd doing the work. That compiler reads file names in any case ("Description.HTML" for
+// Description.html) and contents entries that name their pages by full Windows path, as help
+// projects written for it may. chmcmd reads neither, so qvhhc works on a copy of the project's
+// folder in which the [FILES] names take the case of the files on disk and the contents entries
+// are made relative to the project's folder; the files the project's author wrote are not touched.
 // Exit status 0 when the compiled file is in place, its directory header set so that every reader
 // can list the file; otherwise 1, with no compiled file left and chmcmd's own report on standard
 // error. Stopped (SIGTERM, SIGINT, SIGHUP), it ends chmcmd, removes its copy and exits 1.

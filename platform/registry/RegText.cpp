@@ -19,8 +19,6 @@ using detail::Store;
 namespace {
 
 constexpr size_t kHexLineWidth = 76;
-// How deep keys may nest below a hive, as in the registry itself.
-constexpr size_t kMaxKeyDepth = 512;
 
 [[noreturn]] void Refuse(const std::string& what) { vb::Raise(vb::vbErrInvalidProcedureCall, {}, what); }
 
@@ -77,6 +75,10 @@ void ExportValue(std::string& out, const std::string& keyText, const detail::Val
 // What a "[key]" line can carry of a key's name.
 bool CarriedKeyName(std::string_view name) { return !HasLineBreak(name) && name.find(']') == std::string_view::npos; }
 
+[[noreturn]] void RefuseKeyName(const std::string& keyText) {
+  Refuse("The key '" + keyText + "' has a name REGEDIT4 text can't carry.");
+}
+
 // The key, then each subkey's tree in creation order. The keys still to write wait on a list of
 // their own, not on the call stack, so that however deep the tree, only the text grows.
 void ExportTree(Store& store, KeyId id, const std::string& keyText, std::string& out) {
@@ -89,8 +91,7 @@ void ExportTree(Store& store, KeyId id, const std::string& keyText, std::string&
     out += "\r\n";
     const std::vector<detail::Child> children = store.Children(key);
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
-      if (!CarriedKeyName(child->name))
-        Refuse("The key '" + text + "\\" + child->name + "' has a name REGEDIT4 text can't carry.");
+      if (!CarriedKeyName(child->name)) RefuseKeyName(text + "\\" + child->name);
       pending.emplace_back(child->id, text + "\\" + child->name);
     }
   }
@@ -305,7 +306,10 @@ std::string ExportKey(const std::string& keyPath) {
     auto next = store.FindChild(id, part);
     if (!next) Refuse("The registry key '" + keyPath + "' does not exist.");
     id = *next;
-    keyText += "\\" + store.KeyName(id);
+    const std::string name = store.KeyName(id);
+    keyText += "\\" + name;
+    // The "[key]" lines name every key from the hive down, this one's path included.
+    if (!CarriedKeyName(name)) RefuseKeyName(keyText);
   }
   std::string out = "REGEDIT4\r\n\r\n";
   ExportTree(store, id, keyText, out);

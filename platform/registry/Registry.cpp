@@ -164,6 +164,9 @@ long Create(HKEY key, const std::string& subKey, unsigned long access, HKEY* res
     if (rc != ERROR_SUCCESS) {
       detail::WriteScope scope(store);
       if (!Exists(store, r.id)) return ERROR_KEY_DELETED;
+      // A key deeper than the registry holds is not made, so every key can be exported and
+      // imported again.
+      if ((IsRoot(r.id) ? 0 : store.Level(r.id)) + parts.size() > kMaxKeyDepth) return ERROR_INVALID_PARAMETER;
       id = r.id;
       for (auto part : parts) {
         if (auto next = store.FindChild(id, part)) {

@@ -14,6 +14,7 @@
 // All calls belong to one thread, as they do in the IDE.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -60,6 +61,10 @@ inline constexpr unsigned long MAXIMUM_ALLOWED = 0x02000000;
 inline constexpr unsigned long REG_OPTION_NON_VOLATILE = 0;
 inline constexpr unsigned long REG_CREATED_NEW_KEY = 1;
 inline constexpr unsigned long REG_OPENED_EXISTING_KEY = 2;
+
+// How deep keys may nest below a hive, as in the registry itself. Creating a key deeper than that
+// fails with ERROR_INVALID_PARAMETER (SaveSetting: error 5), and an import refuses one.
+inline constexpr size_t kMaxKeyDepth = 512;
 
 struct FILETIME {
   unsigned long dwLowDateTime = 0;

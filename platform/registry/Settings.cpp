@@ -69,6 +69,8 @@ std::string GetSetting(std::string_view appName, std::string_view section, std::
 
 void SaveSetting(std::string_view appName, std::string_view section, std::string_view key, std::string_view setting) {
   auto parts = Parts(SectionPath(appName, section));
+  // A "\" in a name reaches deeper: no deeper than the registry holds.
+  if (parts.size() > reg::kMaxKeyDepth) Raise(vbErrInvalidProcedureCall);
   Store& store = reg::detail::Current();
   reg::detail::WriteScope scope(store);
   KeyId id = reg::detail::kCurrentUser;

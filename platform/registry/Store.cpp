@@ -55,6 +55,7 @@ enum Slot {
   kCreateChild,
   kHasChildren,
   kKeyRow,
+  kKeyLevel,
   kDeleteLeafValues,
   kDeleteLeafKey,
   kDeleteTreeValues,
@@ -309,6 +310,15 @@ std::string Store::KeyName(KeyId id) {
   Use s(Prepare(kKeyRow, "SELECT name FROM keys WHERE id=?1"));
   s->Int(1, id);
   return s->Step() ? s->ColBytes(0) : std::string();
+}
+
+size_t Store::Level(KeyId id) {
+  Use s(Prepare(kKeyLevel,
+                "WITH RECURSIVE up(id) AS (SELECT parent FROM keys WHERE id=?1 "
+                "UNION ALL SELECT keys.parent FROM keys JOIN up ON keys.id = up.id) "
+                "SELECT count(*) FROM up WHERE id != 0"));
+  s->Int(1, id);
+  return s->Step() ? static_cast<size_t>(s->ColInt(0)) : 0;
 }
 
 void Store::DeleteLeaf(KeyId id) {

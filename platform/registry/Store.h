@@ -64,6 +64,8 @@ class Store {
   KeyId CreateChild(KeyId parent, std::string_view name);  // the caller found it missing
   bool HasChildren(KeyId id);
   std::string KeyName(KeyId id);
+  // How many levels below its hive the key lies: 0 for a hive, 1 for a key of a hive ...
+  size_t Level(KeyId id);
   void DeleteLeaf(KeyId id);
   void DeleteTree(KeyId id);
 

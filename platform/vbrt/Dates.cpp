@@ -75,8 +75,10 @@ VbDate FromLinearSeconds(long long s) {
 }
 
 void CheckRange(VbDate d) {
-  // 1 January 100 to 31 December 9999.
-  if (!(d.Serial >= -657434.0 && d.Serial < 2958466.0)) Raise(vbErrInvalidProcedureCall);
+  // 1 January 100 00:00:00 to 31 December 9999 23:59:59. The first day's serial is -657434 and
+  // its times lie below it (their fraction counts forward from midnight as a further negative
+  // part), so the day before starts at -657435.
+  if (!(d.Serial > -657435.0 && d.Serial < 2958466.0)) Raise(vbErrInvalidProcedureCall);
 }
 
 Parts Split(VbDate d) {

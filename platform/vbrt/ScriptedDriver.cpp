@@ -100,7 +100,17 @@ void ScriptedDriver::RunModal(const std::string& formName, const std::function<b
         !IEquals(answers_.front().form, formName))
       throw DriverStop("the script acts on " + answers_.front().form + " but the add-in shows " + prompt);
     Answer a = Next(Answer::Modal, prompt);
-    if (a.action) a.action();
+    if (!a.action) continue;
+    // What the person does on the form is not the add-in's to handle: a VB error it raises stops
+    // the run as a refused action does, through every handler of the code that showed the form.
+    try {
+      a.action();
+    } catch (const DriverStop&) {
+      throw;
+    } catch (...) {
+      throw DriverStop("the script's action on " + prompt + " failed: " +
+                       CurrentError(std::current_exception()).Description);
+    }
   }
 }
 

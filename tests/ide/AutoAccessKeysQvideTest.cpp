@@ -7,6 +7,7 @@
 #include "FormFileLines.h"
 #include "QvideRun.h"
 #include "QvideSettings.h"
+#include "SampleFormAdded.h"
 
 namespace qvide::testing {
 namespace {
@@ -78,6 +79,25 @@ TEST_F(AutoAccessKeysQvide, TheStandardTableIsKeptInItsDialogAndApplied) {
       "click frmAutoAccessKeys.cmdStandardKeys\n");
   EXPECT_THAT(run.Err, HasSubstr("msgbox [Qorvanette] No standard access keys found! -> OK"));
   EXPECT_THAT(settings.Export("sdjeidjiewr43673fiewjd"), Not(HasSubstr("=")));
+}
+
+// Menu-bar titles "Edit" and "Effects" with a submenu item "Erase" between them: the submenu item
+// takes E as well, but that frees nothing for the second title.
+TEST_F(AutoAccessKeysQvide, ASubmenuItemNeitherBlocksNorFreesAMenuBarTitlesKey) {
+  AddSampleForm(run, "frmMenus",
+                "   Begin VB.Menu mnuEdit \r\n      Caption         =   \"Edit\"\r\n"
+                "      Begin VB.Menu mnuErase \r\n         Caption         =   \"Erase\"\r\n      End\r\n"
+                "   End\r\n   Begin VB.Menu mnuEffects \r\n      Caption         =   \"Effects\"\r\n   End\r\n");
+  ASSERT_EQ(run.Run("designer frmMenus\nmenu 1 Add-Ins \"Auto Access Keys\"\n"
+                    "click frmAutoAccessKeys.cmdAutoAccessKeys\nclick frmAutoAccessKeys.cmdSet\nsave\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_THAT(run.Err, Not(HasSubstr("error ")));
+  const std::string saved = ReadAll(run.Work("App/frmMenus.frm"));
+  EXPECT_EQ(PropertyOf(saved, "Begin VB.Menu mnuEdit ", "Caption"), "\"&Edit\"");
+  EXPECT_EQ(PropertyOf(saved, "Begin VB.Menu mnuErase ", "Caption"), "\"&Erase\"");
+  EXPECT_EQ(PropertyOf(saved, "Begin VB.Menu mnuEffects ", "Caption"), "\"E&ffects\"");
 }
 
 TEST_F(AutoAccessKeysQvide, AReadOnlyFormIsRefusedAndOKStillHidesTheWindow) {

@@ -309,5 +309,30 @@ TEST(AutoCoderQvide, OneLineProceduresOfAnInterfaceGetTheirOwnHeadersAndNoErrorW
   }
 }
 
+// A title written in both branches of an #If block, each with its attribute line: both titles
+// keep their attributes right under them, and one On Error goes below the #End If, for both builds.
+TEST(AutoCoderQvide, ATitleInBothBranchesOfAnIfBlockGetsOneHandlerBelowTheBlock) {
+  const std::string titles =
+      "#If VBA7 Then\r\nPublic Function F() As LongPtr\r\nAttribute F.VB_Description = \"d\"\r\n#Else\r\n"
+      "Public Function F() As Long\r\nAttribute F.VB_Description = \"d\"\r\n#End If\r\n";
+  const std::string cls = "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\nAttribute VB_Name = \"clsHook\"\r\n"
+                          "Option Explicit\r\n\r\n" + titles + "F = 1\r\nEnd Function\r\n";
+  const std::string autoCoder = "code clsHook\nmenu 1 Add-Ins \"A&uto Coder\"\n"
+                                "set frmAutoCoder.chkErrorHandlers 1\nset frmAutoCoder.chkProcedureHeaders 0\n"
+                                "click frmAutoCoder.cmdCreate\nsave\n";
+  const std::string show = "code clsHook\nselect 8 1\nmenu 15 \"Pr&oc. Re-Coder\" \"&Standard Errors\" \"&Show\"\nsave\n";
+  for (const std::string& script : {autoCoder, show}) {
+    QvideRun run;
+    Write(run.Work("Shop.vbp"), "Type=Exe\r\nClass=clsHook; clsHook.cls\r\nName=\"Shop\"\r\n");
+    Write(run.Work("clsHook.cls"), cls);
+    ASSERT_EQ(run.Run("", "Shop.vbp"), 0) << run.Err;
+    ASSERT_EQ(run.Run(script, "Shop.vbp"), 0) << run.Err;
+    EXPECT_THAT(run.Err, Not(HasSubstr("\nerror ")));
+    const std::string now = ReadAll(run.Work("clsHook.cls"));
+    EXPECT_THAT(now, HasSubstr(titles + "\r\nOn Error Goto errHandler\r\n\r\nF = 1\r\n\r\nExit Function\r\n")) << now;
+    EXPECT_EQ(Count(now, "On Error"), 1) << now;
+  }
+}
+
 }  // namespace
 }  // namespace qvide::testing

@@ -12,6 +12,7 @@
 #include "HelpFileReader.h"
 #include "QvideRun.h"
 #include "QvideSettings.h"
+#include "vbide/VBE.h"
 
 namespace qvide::testing {
 namespace {
@@ -192,16 +193,32 @@ TEST_F(AutoDocumentorQvide, PagesShowTheCodeExactlyAndEveryLinkOpensItsPage) {
   EXPECT_EQ(longPages, 1u);
 }
 
-// The help-compiler setting naming chmcmd itself: the help project names its pages as they are
-// written, so a compiler that takes names as they stand compiles it.
-TEST_F(AutoDocumentorQvide, ChmcmdNamedAsTheCompilerCompiles) {
+// The help-compiler setting naming chmcmd itself: the help project lists every page and its
+// contents name them relative to it, so a compiler that takes only what the project lists compiles
+// every page the run wrote.
+TEST_F(AutoDocumentorQvide, ChmcmdNamedAsTheCompilerCompilesEveryPage) {
   QvideSettings(run).Set("Options", "dszfsdfsdf295dsfgsdf", "/usr/bin/chmcmd");
   GenerateWithoutAnError();
   HelpFileReader chm(run.Work("App/SampleOrders.chm"));
   ASSERT_TRUE(chm.Opened());
-  EXPECT_NE(chm.Read("/Description.html").find("<H1>SampleOrders</H1>"), std::string::npos);
-  EXPECT_NE(chm.Read("/References.html").find("<TD>Scripting</TD><TD>1.0</TD>"), std::string::npos);
-  EXPECT_NE(chm.Read("/frmMain Overview.html"), "<missing>");
+  std::set<std::string> written, compiled;
+  for (auto& e : fs::directory_iterator(fs::path(QV_DOCUMENTOR_GOLDEN) / "App"))
+    written.insert("/" + e.path().filename().string());
+  for (const std::string& object : chm.Objects())
+    if (object.ends_with(".html")) compiled.insert(object);
+  EXPECT_EQ(compiled, written);
+  for (const std::string& page : written)
+    EXPECT_EQ(chm.Read(page), ReadAll(fs::path(QV_DOCUMENTOR_GOLDEN) / "App" / page.substr(1))) << page;
+  // Every contents entry names a page of the help file.
+  const std::string hhc = chm.Read("/SampleOrders.hhc");
+  const std::string local = "<param name=\"Local\" value=\"";
+  size_t entries = 0;
+  for (size_t at = hhc.find(local); at != std::string::npos; at = hhc.find(local, at + 1), ++entries) {
+    const size_t start = at + local.size();
+    const std::string page = "/" + hhc.substr(start, hhc.find('"', start) - start);
+    EXPECT_EQ(compiled.count(page), 1u) << page;
+  }
+  EXPECT_EQ(entries, written.size() - 1);  // the statistics page is off
 }
 
 TEST_F(AutoDocumentorQvide, AFailingCompilerLeavesTheOlderHelpFile) {
@@ -211,6 +228,113 @@ TEST_F(AutoDocumentorQvide, AFailingCompilerLeavesTheOlderHelpFile) {
       << run.Err;
   EXPECT_TRUE(Told("Help file was not created!")) << run.Err;
   EXPECT_EQ(ReadAll(run.Work("App/SampleOrders.chm")), "older");
+}
+
+// A template block without its end is found before anything is written; the older help file stays.
+TEST_F(AutoDocumentorQvide, ATemplateBlockWithoutItsEndStopsGenerateBeforeAnythingIsWritten) {
+  std::ofstream(run.Work("App/SampleOrders.chm")) << "older";
+  const fs::path procedures = Addin() / "Templates" / "Procedures.html";
+  std::string text = ReadAll(procedures);
+  text.erase(text.find("{/ProcedureParameters}"), std::string("{/ProcedureParameters}").size());
+  std::ofstream(procedures, std::ios::binary) << text;
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n", "App/App.vbp"), 0)
+      << run.Err;
+  EXPECT_TRUE(Told("The {ProcedureParameters} block of the template 'Procedures.html' has no {/ProcedureParameters}!"))
+      << run.Err;
+  EXPECT_EQ(run.Err.find("frmAutoDocError"), std::string::npos) << run.Err;
+  EXPECT_FALSE(fs::exists(WorkFolder()) && !fs::is_empty(WorkFolder()));
+  EXPECT_EQ(ReadAll(run.Work("App/SampleOrders.chm")), "older");
+}
+
+// A page that cannot be written: one error window naming the file, then the run ends as a failure
+// and the older help file stays.
+TEST_F(AutoDocumentorQvide, APageThatCannotBeWrittenEndsTheRunAndKeepsTheOlderHelpFile) {
+  std::ofstream(run.Work("App/SampleOrders.chm")) << "older";
+  fs::create_directories(WorkFolder());
+  const fs::path page = WorkFolder() / "Module (modMain) Procedure (Main).html";
+  std::ofstream(page) << "locked";
+  fs::permissions(page, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n"
+                    "read frmAutoDocError.txtErrorNo\nread frmAutoDocError.txtDescription\n"
+                    "click frmAutoDocError.cmdClose\n",
+                    "App/App.vbp"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Out, "\"70\"\n\"Permission denied: " + page.string() + "\"\n") << run.Err;
+  EXPECT_TRUE(Told("Help file was not created!")) << run.Err;
+  EXPECT_EQ(ReadAll(run.Work("App/SampleOrders.chm")), "older");
+}
+
+// The sample group's documentation in a real browser: for each project, headless Chromium loads
+// every page of the compiled help file, and its document must show each procedure's code exactly
+// as the IDE gives it, hold no element or event attribute that the templates do not, run nothing
+// of the project's text, and link only to pages of the help file. The templates quote a
+// description and a note with apostrophes, in an attribute and in a script.
+TEST_F(AutoDocumentorQvide, ThePagesInABrowserShowTheCodeAndNothingElse) {
+  const fs::path procedures = Addin() / "Templates" / "Procedures.html";
+  std::string text = ReadAll(procedures);
+  text.replace(text.find("<H2>Parameters</H2>"), 0,
+               "<P TITLE='{ProcedureDescription}'>{ProcedureDescription}</P>\r\n"
+               "<SCRIPT>var qvNote='{ProcedureNote}';</SCRIPT>\r\n");
+  std::ofstream(procedures, std::ios::binary) << text;
+  std::string module = ReadAll(run.Work("App/modMain.bas"));
+  module +=
+      "\r\n"
+      "'******************************************************************************\r\n"
+      "'*  Description  : x' onmouseover='alert(1)\r\n"
+      "'*  Note         : ';window.qvInjected=1;'\r\n"
+      "'******************************************************************************\r\n"
+      "Public Sub Quoted(Optional ByVal s As String = \",'\", Optional t As String = \"<b>'&amp;\")\r\n"
+      "    Debug.Print s & t ' it's <i>done</i>\r\n"
+      "End Sub\r\n";
+  std::ofstream(run.Work("App/modMain.bas"), std::ios::binary) << module;
+  QvideSettings(run).Set("Options", "ef3oocm4cmd53cd", "1");
+
+  int files = 0;
+  for (const auto& [vbp, name] : {std::pair{"App/App.vbp", "SampleOrders"}, std::pair{"Lib/Lib.vbp", "SampleLib"}}) {
+    SCOPED_TRACE(vbp);
+    ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n", vbp), 0) << run.Err;
+    EXPECT_EQ(run.Err.find("frmAutoDocError"), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("msgbox"), std::string::npos) << run.Err;
+    const fs::path project = run.Work(vbp);
+    const fs::path pages = run.Work(std::string("pages-") + name);
+    ASSERT_EQ(std::system(("extract_chmLib '" + (project.parent_path() / (std::string(name) + ".chm")).string() +
+                           "' '" + pages.string() + "' >/dev/null")
+                              .c_str()),
+              0);
+    // Each procedure's code as the IDE gives it, and each module's code as its overview shows it.
+    std::string expected;
+    vbide::VBE vbe;
+    auto expect = [&](const std::string& page, const std::string& code) {
+      const fs::path file = run.Work("code" + std::to_string(++files) + ".txt");
+      std::ofstream(file, std::ios::binary) << code;
+      expected += " '" + page + "=" + file.string() + "'";
+    };
+    for (const auto& component : vbe.OpenProject(project.string())->VBComponents()) {
+      auto cm = component->CodeModule();
+      if (!cm || cm->CountOfLines() == 0) continue;
+      std::string code = cm->Lines(1, cm->CountOfLines());
+      code.erase(0, code.find_first_not_of(' '));
+      code.erase(code.find_last_not_of(' ') + 1);
+      expect(component->Name() + " Overview.html", code);
+      for (const vbide::Member& m : cm->Members()) {
+        if (m.Type() != vbide::vbext_mt_Method || m.CodeLocation() <= cm->CountOfDeclarationLines()) continue;
+        const long start = cm->ProcStartLine(m.Name(), vbide::vbext_pk_Proc);
+        expect("Module (" + component->Name() + ") Procedure (" + m.Name() + ").html",
+               cm->Lines(start, cm->ProcCountLines(m.Name(), vbide::vbext_pk_Proc)));
+      }
+    }
+    const std::string check = "/usr/bin/python3 '" QV_BROWSER_CHECK "' '" + pages.string() + "' '" +
+                              (Addin() / "Templates").string() + "'" + expected + " > '" +
+                              run.Work("faults.txt").string() + "' 2>&1";
+    EXPECT_EQ(std::system(check.c_str()), 0) << ReadAll(run.Work("faults.txt"));
+  }
+  EXPECT_GT(files, 30);
+  // The parameters as the code declares them.
+  const std::string page = ReadAll(run.Work("pages-SampleOrders") / "Module (modMain) Procedure (Quoted).html");
+  EXPECT_NE(page.find("<TD>Optional - &quot;,&#39;&quot;</TD>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<TD>Optional - &quot;&lt;b&gt;&#39;&amp;amp;&quot;</TD>"), std::string::npos) << page;
 }
 
 }  // namespace

@@ -62,6 +62,22 @@ TEST_F(ClipboardsQvide, MultiClipboardSlotsCopyAndPasteWholeLines) {
       << run.Out;
 }
 
+// A read-only module takes no paste, and the person is told so, as Word Complete tells it.
+TEST_F(ClipboardsQvide, MultiClipboardPasteIntoAReadOnlyModuleSaysSo) {
+  Option("sdfguhsdfhguidfgsdfgsdfgo166", "True");
+  fs::permissions(run.Work("App/modClip.bas"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  ASSERT_EQ(run.Run("code modClip\nselect 3 1 5 1\n"
+                    "menu 15 \"Multi Clipboard\" \"Copy to Clipboard\" \"Clipboard 1\"\n"
+                    "select 2 1\nmenu 15 \"Multi Clipboard\" \"Paste from Clipboard\" \"    a = 1...\"\nsave\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_TRUE(Told("Either the file modClip is readonly or it's checked in within Source Code control.")) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  EXPECT_EQ(ReadAll(run.Work("App/modClip.bas")), kModule);
+}
+
 TEST_F(ClipboardsQvide, EnhancedClipboardGathersAndPastesAndRefusesWithoutCode) {
   Option("reYrgUdfg67JKAEWFdfadefo166", "True");
   Option("ergrb4345cF4c", "0");  // keep the buffer after a paste

@@ -138,6 +138,24 @@ TEST_F(QvideDBClassGenerator, DefaultsKeepTheirValues) {
                         "\t' Flag: the default 'yes' has no Boolean value\r\n\r\nEnd Sub\r\n"));
 }
 
+// Number defaults a Single, Double or Currency cannot hold are named, not assigned (no overflow at
+// New, no literal VB refuses); a Currency keeps every digit; a date of 1 January 100 with a time
+// of day is a date.
+TEST_F(QvideDBClassGenerator, NumberAndDateDefaultsTheTypeCanHold) {
+  qvtest::OdbcSources::Run("Shop", {"CREATE TABLE Prices(Small decimal(10,2) DEFAULT 1e39, Fine decimal(10,2) "
+                                    "DEFAULT 12.5, Huge float DEFAULT 1e400, Big money DEFAULT 1e20, Exact money "
+                                    "DEFAULT 92233720368547.5807, Least money DEFAULT -5, "
+                                    "Made datetime DEFAULT '0100-01-01 12:00:00')"});
+  CreateFrom("Prices");
+  EXPECT_THAT(ReadAll(run.Work("clsPrice.cls")),
+              HasSubstr("Private sub Class_Initialize()\r\n\r\n"
+                        "\t' Small: the default 1e39 has no Single value\r\n\tFine = 12.5\r\n"
+                        "\t' Huge: the default 1e400 has no Double value\r\n"
+                        "\t' Big: the default 1e20 has no Currency value\r\n"
+                        "\tExact = 92233720368547.5807@\r\n\tLeast = -5@\r\n"
+                        "\tMade = #1/1/100 12:00:00 PM#\r\n\r\nEnd Sub\r\n"));
+}
+
 // Columns whose names VB cannot take, or that come to the same name: every name of the class and
 // its collection is a VB name, the same in the declaration, the procedures and Add, and each is
 // there once.
@@ -177,6 +195,54 @@ TEST_F(QvideDBClassGenerator, RefusalsLeaveProjectAndFolderAsTheyWere) {
   EXPECT_THAT(run.Err, HasSubstr("msgbox [Qorvanette] You must have at least 1 column checked! -> OK"));
   EXPECT_EQ(ReadAll(run.Work("Shop.vbp")), project);
   EXPECT_FALSE(fs::exists(run.Work("clsPeople.cls")));
+}
+
+// Names longer than VB takes are cut to 255 characters and kept apart; the collection's Add goes
+// on over lines when its title would pass 1,023 characters.
+TEST_F(QvideDBClassGenerator, LongColumnNamesAreCutAndKeptApart) {
+  settings.Set("Options", "rthrthaedrfa875redsf", "1");
+  std::string columns;
+  for (char last : std::string("abcde")) columns += std::string(columns.empty() ? "" : ", ") + "long_" + std::string(260, 'x') + last + " int";
+  qvtest::OdbcSources::Run("Shop", {"CREATE TABLE Wides(" + columns + ")"});
+  CreateFrom("Wides");
+  for (const char* file : {"clsWide.cls", "colWides.cls"}) {
+    const std::string code = ReadAll(run.Work(file));
+    ASSERT_FALSE(code.empty()) << file;
+    std::size_t widest = 0;
+    for (std::size_t at = 0, end; (end = code.find("\r\n", at)) != std::string::npos; at = end + 2)
+      widest = std::max(widest, end - at);
+    EXPECT_LE(widest, 1023u) << file;
+    std::size_t longest = 0, word = 0;
+    for (char c : code) longest = std::max(longest, word = (std::isalnum(static_cast<unsigned char>(c)) || c == '_') ? word + 1 : 0);
+    EXPECT_LE(longest, 255u) << file;
+  }
+  const std::string cls = ReadAll(run.Work("clsWide.cls"));
+  const std::string name = "LongX" + std::string(246, 'x');
+  for (const std::string& n : {name, name.substr(0, 250) + "2", name.substr(0, 250) + "5"})
+    EXPECT_NE(cls.find("\r\nprivate mlng" + n + " As Long\r\n"), std::string::npos) << n.substr(245);
+  EXPECT_NE(ReadAll(run.Work("colWides.cls")).find(" _\r\n\t"), std::string::npos);
+}
+
+// A table name longer than a class name may be: class and collection are cut to names the IDE
+// takes (40 characters).
+TEST_F(QvideDBClassGenerator, ALongTableNameGivesNamesThatFit) {
+  settings.Set("Options", "rthrthaedrfa875redsf", "1");
+  const std::string table = "Wide" + std::string(300, 'r');
+  qvtest::OdbcSources::Run("Shop", {"CREATE TABLE " + table + "(Id int)"});
+  CreateFrom(table);
+  const std::string cls = "clsWide" + std::string(33, 'r'), col = "colWide" + std::string(32, 'r') + "s";
+  EXPECT_TRUE(fs::exists(run.Work(cls + ".cls")));
+  EXPECT_TRUE(fs::exists(run.Work(col + ".cls")));
+}
+
+// A default too long for its line: Create adds nothing and says why.
+TEST_F(QvideDBClassGenerator, CodeVbWouldNotLoadIsNotAdded) {
+  qvtest::OdbcSources::Run("Shop", {"CREATE TABLE Notes(Body varchar(2000) DEFAULT ('" + std::string(1100, 'n') + "'))"});
+  const std::string project = ReadAll(run.Work("Shop.vbp"));
+  CreateFrom("Notes");
+  EXPECT_THAT(run.Err, HasSubstr("msgbox [Qorvanette] The DB Class Generator changed nothing: it would write a line of "));
+  EXPECT_EQ(ReadAll(run.Work("Shop.vbp")), project);
+  EXPECT_FALSE(fs::exists(run.Work("clsNote.cls")));
 }
 
 }  // namespace

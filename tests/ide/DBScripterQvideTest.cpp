@@ -38,9 +38,11 @@ class QvideDBScripter : public ::testing::Test {
 };
 
 TEST_F(QvideDBScripter, ScriptsTheChosenTablesIntoTheFile) {
-  // A day before 1900 keeps its time, and text in the date column is scripted as text, not error 13.
+  // A day before 1900 keeps its time (the first day of the calendar too), and text in the date
+  // column is scripted as text, not error 13.
   qvtest::OdbcSources::Run("Shop", {"INSERT INTO Customer VALUES (13, 'Ng', 0, '1850-06-15 12:30:00', 'x')",
-                                    "INSERT INTO Customer VALUES (14, 'Ek', 0, 'not a date', NULL)"});
+                                    "INSERT INTO Customer VALUES (14, 'Ek', 0, 'not a date', NULL)",
+                                    "INSERT INTO Customer VALUES (15, 'Oy', 0, '0100-01-01 12:00:00', NULL)"});
   const fs::path script = run.Work("Shop.sql");
   int status = run.Run(
       "menu 1 Add-Ins \"DB Data Scripter\"\n"
@@ -59,7 +61,9 @@ TEST_F(QvideDBScripter, ScriptsTheChosenTablesIntoTheFile) {
             "INSERT INTO Customer(ID, Name, Active, Created, Note) VALUES (12, 'O''Hara', 1, '2004-03-01 13:45:07', "
             "null)\r\n"
             "INSERT INTO Customer(ID, Name, Active, Created, Note) VALUES (13, 'Ng', 0, '1850-06-15 12:30:00', 'x')\r\n"
-            "INSERT INTO Customer(ID, Name, Active, Created, Note) VALUES (14, 'Ek', 0, 'not a date', null)\r\n");
+            "INSERT INTO Customer(ID, Name, Active, Created, Note) VALUES (14, 'Ek', 0, 'not a date', null)\r\n"
+            "INSERT INTO Customer(ID, Name, Active, Created, Note) VALUES (15, 'Oy', 0, '0100-01-01 12:00:00', "
+            "null)\r\n");
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
   EXPECT_EQ(run.Err.find("Sesame1"), std::string::npos) << run.Err;  // the password is never shown
 }

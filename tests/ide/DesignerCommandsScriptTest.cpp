@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "FormFileLines.h"
 #include "QvideRun.h"
+#include "SampleFormAdded.h"
 
 namespace {
 
@@ -105,6 +107,60 @@ TEST(DesignerCommandsScript, DesignerMenuCommandsChangeOnlyWhatTheyMove) {
                 "      Width           =   1215\r ->       Width           =   7465\r",
                 "      TabIndex        =   7\r ->       TabIndex        =   4\r",
             }));
+}
+
+// Six text boxes t0 to t5 with tab indexes 0 to 5: the selection gets the first one's index and
+// those after it in the order of selection, the controls left out keep their order around it.
+TEST(DesignerCommandsScript, SetTabOrderGivesTheSelectionItsRunAndTheOthersFollow) {
+  QvideRun run(kSample);
+  std::string boxes;
+  for (int i = 0; i < 6; ++i)
+    boxes += "   Begin VB.TextBox t" + std::to_string(i) + " \r\n      Height          =   285\r\n"
+             "      Left            =   120\r\n      TabIndex        =   " + std::to_string(i) +
+             "\r\n      Top             =   " + std::to_string(120 + 400 * i) +
+             "\r\n      Width           =   1215\r\n   End\r\n";
+  qvide::testing::AddSampleForm(run, "frmLayout", boxes);
+  SwitchOnDesignerEntries(run);
+  const struct {
+    const char* selected;
+    std::vector<std::string> indexes;  // of t0 to t5
+  } cases[] = {{"t0 t2 t3 t4 t5", {"0", "5", "1", "2", "3", "4"}},
+               {"t2 t0 t1", {"3", "4", "2", "0", "1", "5"}},
+               {"t3 t5 t1", {"0", "5", "1", "3", "2", "4"}}};
+  for (const auto& c : cases) {
+    QvideRun fresh(kSample);
+    fs::copy(run.Work("App"), fresh.Work("App"), fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+    fs::copy_file(run.Work().parent_path() / "registry.db", fresh.Work().parent_path() / "registry.db");
+    ASSERT_EQ(fresh.Run("designer frmLayout\nselect-controls " + std::string(c.selected) +
+                            "\nmenu 21 \"Set Tab Order\"\nsave\n",
+                        "Sample.vbg"),
+              0)
+        << fresh.Err;
+    const std::string saved = ReadAll(fresh.Work("App/frmLayout.frm"));
+    std::vector<std::string> indexes;
+    for (int i = 0; i < 6; ++i)
+      indexes.push_back(qvide::testing::PropertyOf(saved, "Begin VB.TextBox t" + std::to_string(i) + " ", "TabIndex"));
+    EXPECT_EQ(indexes, c.indexes) << c.selected;
+  }
+}
+
+// A control inside a user control: the designer has no size of its own to give, so the size
+// worked out is negative, which the IDE refuses; only the position changes.
+TEST(DesignerCommandsScript, ExpandInAUserControlNeverWritesANegativeSize) {
+  QvideRun run(kSample);
+  SwitchOnDesignerEntries(run);
+  const std::string original = ReadAll(run.Work("App/ctlBadge.ctl"));
+  ASSERT_EQ(run.Run("designer ctlBadge\nselect-controls lblText\nmenu 21 \"Expand Width\"\n"
+                    "menu 21 \"Expand Height\"\nsave\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_EQ(ChangedLines(original, ReadAll(run.Work("App/ctlBadge.ctl"))),
+            (std::vector<std::string>{
+                "      Left            =   0\r ->       Left            =   105\r",
+                "      Top             =   120\r ->       Top             =   300\r",
+            }));
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
 }
 
 TEST(DesignerCommandsScript, SwapIsOfferedForEveryPairAndMovesOnlyThePositions) {

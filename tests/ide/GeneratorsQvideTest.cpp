@@ -86,7 +86,6 @@ TEST_F(GeneratorsQvide, AutoEnumsRefusesWhatItCannotTurnIntoABlock) {
                {13, "The variable can't be determined!"},
                {14, "No variable present!"},
                {16, "Can't find the definition for the variable!"},  // m: module level only
-               {18, "Can't find the definition for the enum!"},      // type in another letter case
                {20, "Can't find the definition for the enum!"}};
   std::string script = "code modPaint\n";
   for (const auto& c : cases) script += "select " + std::to_string(c.line) + " 5\nmenu 1 Add-Ins \"Auto Enums\"\n";
@@ -95,6 +94,33 @@ TEST_F(GeneratorsQvide, AutoEnumsRefusesWhatItCannotTurnIntoABlock) {
   for (const auto& c : cases) EXPECT_TRUE(Told(c.message)) << c.line << " " << run.Err;
   EXPECT_EQ(run.Err.find("show frmAutoEnums"), std::string::npos) << run.Err;
   EXPECT_EQ(CodeOf(Saved("modPaint.bas")), kEnumModule);
+}
+
+// The members are the Enum's names, each once, whatever #If lines choose between them (the
+// documentor reads the same records); the type is found as VB finds it, in any letter case and
+// behind the project's name; the continued part of a statement is no variable line.
+TEST_F(GeneratorsQvide, AutoEnumsListsEachMemberOnceAndFindsTheTypeAsVBDoes) {
+  const Text module = {"Option Explicit",         "Private Enum eLocal", "    Alpha = 1",      "#If Win64 Then",
+                       "    Beta = 2",             "#Else",               "    Beta = 3",       "#End If",
+                       "    [Two Words] = 4",      "End Enum",            "Private Sub Paint()", "    Dim q As p.eLocal",
+                       "    Dim c As ELOCAL",      "    Dim e2 As eLocal", "    q",              "    c",  // 16
+                       "    Debug.Print 1, _",     "    e2",               "End Sub"};
+  Write("Type=Exe\r\nModule=modPaint; modPaint.bas\r\nName=\"P\"\r\n", {{"modPaint.bas", ModuleFile("modPaint", module)}});
+  SetValue("Options", "srthtrhstrhsdrthsdfg", "1");
+  ASSERT_EQ(run.Run("code modPaint\nselect 18 5\nmenu 1 Add-Ins \"Auto Enums\"\n"
+                    "select 16 5\nmenu 1 Add-Ins \"Auto Enums\"\nread frmAutoEnums.lvwAutoEnums\nclick frmAutoEnums.cmdClose\n"
+                    "select 15 5\nmenu 1 Add-Ins \"Auto Enums\"\nclick frmAutoEnums.cmdPaste\nsave\n",
+                    "P.vbp"),
+            0)
+      << run.Err;
+  EXPECT_TRUE(Told("The variable can't be determined!")) << run.Err;
+  EXPECT_EQ(run.Out, "3 items, selected \"Alpha\", checked \"Alpha\", \"Beta\", \"[Two Words]\"\n");
+  Text expected(module.begin(), module.begin() + 14);
+  for (const char* l : {"    Select case     q", "", "    \tcase Alpha: ", "", "\t    case Beta: ", "",
+                        "\t    case [Two Words]: ", "", "    End Select"})
+    expected.push_back(l);
+  expected.insert(expected.end(), module.begin() + 15, module.end());
+  EXPECT_EQ(CodeOf(Saved("modPaint.bas")), expected);
 }
 
 // A procedure written in both branches of an #If block: a local variable's type comes from the

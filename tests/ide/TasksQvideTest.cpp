@@ -2,6 +2,7 @@
 // saved and exported; a clock left running at the end of one run counting on in the next.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "QvideRun.h"
@@ -77,6 +78,30 @@ TEST(QvideTasks, AddFilterSaveAndExport) {
   EXPECT_NE(after.find("\"2_High\""), std::string::npos) << after;
   EXPECT_EQ(after.find("Low"), std::string::npos) << after;
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+}
+
+// The list belongs to the project it was read for: Export writes that project's file, as Save
+// writes its store, though another project has been made active since.
+TEST(QvideTasks, ExportWritesTheShownListIntoItsOwnProjectsFile) {
+  QvideRun run(kSample);
+  Prepare(run);
+  const fs::path other = run.Work("App/SampleOrders_Tasks.csv");
+  std::ofstream(other, std::ios::binary) << "kept\r\n";
+  ASSERT_EQ(run.Run("select-component modFiles SampleLib\n"
+                    "menu 1 Add-Ins \"Task List\"\n"
+                    "click frmTaskList.cmdAdd\n"
+                    "set frmTaskEdit.txtDescription \"Lib task\"\n"
+                    "click frmTaskEdit.cmdOK\n"
+                    "select-component modMain SampleOrders\n"
+                    "click frmTaskList.cmdExport\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_EQ(qvide::testing::ReadAll(other), "kept\r\n");
+  const fs::path own = run.Work("Lib/SampleLib_Tasks.csv");
+  EXPECT_EQ(qvide::testing::ReadAll(own),
+            "Priority,Status,Object,Resource,Description\r\nMedium,Needs to be Started,,Unassigned,Lib task\r\n");
+  EXPECT_NE(run.Err.find("msgbox [Qorvanette] " + own.string() + " created. -> OK"), std::string::npos) << run.Err;
 }
 
 TEST(QvideTasks, EachFilterLabelsAccessKeyReachesItsBox) {

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "RegistryFixture.h"
+#include "registry/Store.h"
 #include "registry/Settings.h"
 #include "vbrt/VbError.h"
 
@@ -191,13 +192,86 @@ TEST_F(RegText, ImportRefusesWhatCouldNeverBeExportedAgain) {
   ImportText(text);
 }
 
-// A tree deeper than any import makes (the Win32 calls make one) still exports, key after key in
-// creation order, on a stack of a quarter megabyte: nothing of the walk stays on the stack.
+// Export refuses a key it could not write as a "[key]" line that import reads back: a child, the
+// key asked for or any key on its path named with a "]" or a CR. Such keys can be made.
+TEST_F(RegText, ExportRefusesEveryKeyNameImportCouldNotReadBack) {
+  ASSERT_EQ(Shell(Qvreg(file, "set 'HKEY_CURRENT_USER\\Software\\a]b' v x")).status, 0);
+  RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\a]b\\c"));
+  RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\Line\rBreak"));
+  RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\Child\\x]"));
+  struct Case {
+    std::string path, named;
+  };
+  for (const Case& c : {Case{"HKEY_CURRENT_USER\\Software\\a]b", "HKEY_CURRENT_USER\\Software\\a]b"},
+                        Case{"HKCU\\Software\\a]b\\c", "HKEY_CURRENT_USER\\Software\\a]b"},
+                        Case{"HKCU\\Software\\Line\rBreak", "HKEY_CURRENT_USER\\Software\\Line\rBreak"},
+                        Case{"HKCU\\Software\\Child", "HKEY_CURRENT_USER\\Software\\Child\\x]"}}) {
+    try {
+      ExportKey(c.path);
+      ADD_FAILURE() << "exported " << c.path;
+    } catch (const vb::VbError& e) {
+      EXPECT_EQ(e.Number, 5);
+      EXPECT_EQ(e.Description, "The key '" + c.named + "' has a name REGEDIT4 text can't carry.") << c.path;
+    }
+  }
+  const Ran ran = Shell(Qvreg(file, "export 'HKEY_CURRENT_USER\\Software\\a]b' 2>&1"));
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_EQ(ran.out, "qvreg: The key 'HKEY_CURRENT_USER\\Software\\a]b' has a name REGEDIT4 text can't carry.\n");
+}
+
+// No call makes a key deeper than import takes (512 levels below the hive): qvreg set says so,
+// SaveSetting raises error 5, RegCreateKeyEx fails from a hive or from an open key; nothing is made.
+TEST_F(RegText, NoKeyIsMadeDeeperThanImportTakes) {
+  std::string levels511 = "Software";
+  for (int level = 2; level <= 511; ++level) levels511 += "\\k";
+  const Ran deep = Shell(Qvreg(file, "set 'HKCU\\" + levels511 + "\\l\\m' v x 2>&1"));
+  EXPECT_EQ(deep.status, 2);
+  EXPECT_EQ(deep.out, "qvreg: can't write the key: it would be 513 levels deep; the registry holds keys at most 512 "
+                      "levels deep\n");
+  EXPECT_EQ(Shell(Qvreg(file, "export 'HKCU\\Software' 2>&1")).status, 2);  // nothing was made
+
+  ASSERT_EQ(Shell(Qvreg(file, "set 'HKCU\\" + levels511 + "\\l' v x")).status, 0);
+  const Ran text = Shell(Qvreg(file, "export 'HKCU\\Software'"));
+  ASSERT_EQ(text.status, 0);
+  ImportText(text.out);
+
+  HKEY at511 = Create(HKEY_CURRENT_USER, levels511);
+  HKEY key = 0;
+  EXPECT_EQ(RegCreateKeyEx(at511, "l\\m", 0, "", REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(RegCreateKeyEx(at511, "l", 0, "", REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);  // it exists: opened, not made
+  RegCloseKey(key);
+  RegCloseKey(at511);
+
+  std::string section = "S";
+  for (int level = 5; level <= 513; ++level) section += "\\s";  // below Software\VB and VBA Program Settings\App
+  try {
+    vb::SaveSetting("App", section, "k", "v");
+    ADD_FAILURE() << "no error";
+  } catch (const vb::VbError& e) {
+    EXPECT_EQ(e.Number, 5);
+  }
+  EXPECT_EQ(vb::GetSetting("App", "S", "k", "none"), "none");
+  vb::SaveSetting("App", section.substr(0, section.size() - 2), "k", "v");  // 512 levels
+  EXPECT_EQ(vb::GetSetting("App", section.substr(0, section.size() - 2), "k"), "v");
+}
+
+// A tree deeper than any import makes (a store written before the calls refused such keys) still
+// exports, key after key in creation order, on a stack of a quarter megabyte: nothing of the walk
+// stays on the stack.
 TEST_F(RegText, ADeepTreeExportsWithoutRecursion) {
-  std::string path = "Software\\Deep";
-  for (int level = 0; level < 4000; ++level) path += level % 2 ? "\\b" : "\\a";
-  RegCloseKey(Create(HKEY_CURRENT_USER, path));
-  RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\Deep\\z"));
+  Transaction made;
+  detail::Store& store = detail::Current();
+  auto child = [&](detail::KeyId parent, const std::string& name) {
+    auto found = store.FindChild(parent, name);
+    return found ? *found : store.CreateChild(parent, name);
+  };
+  const detail::KeyId top = child(child(detail::kCurrentUser, "Software"), "Deep");
+  detail::KeyId id = top;
+  for (int level = 0; level < 4000; ++level) id = child(id, level % 2 ? "b" : "a");
+  child(top, "z");
+  made.Commit();
   const Ran ran = Shell("ulimit -s 256 && " + Qvreg(file, "export 'HKCU\\Software\\Deep'"));
   ASSERT_EQ(ran.status, 0);
   size_t keys = 0;

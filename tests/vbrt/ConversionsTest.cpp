@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 
@@ -177,6 +178,26 @@ TEST(Dates, IsoDatesReadExactlyOrNotAtAll) {
     EXPECT_FALSE(IsoDate(none)) << none;
   EXPECT_FALSE(ExactDate(50, 1, 1));
   EXPECT_EQ(ExactDate(9999, 12, 31, 23, 59, 59), CDate("12/31/9999 11:59:59 PM"));
+}
+
+// The first day of the calendar holds every time of day, as the last one does: its serial lies
+// below -657434 by the time's fraction. The day before it is no date.
+TEST(Dates, EveryInstantOfTheFirstAndLastDayIsADate) {
+  for (const char* text : {"0100-01-01 00:00:00", "0100-01-01 00:00:01", "0100-01-01 12:00:00",
+                           "0100-01-01 23:59:59", "9999-12-31 23:59:59"}) {
+    const std::optional<VbDate> date = IsoDate(text);
+    ASSERT_TRUE(date) << text;
+    char back[32];
+    std::snprintf(back, sizeof back, "%04d-%02d-%02d %02d:%02d:%02d", Year(*date), Month(*date), Day(*date),
+                  Hour(*date), Minute(*date), Second(*date));
+    EXPECT_EQ(std::string(back), text);
+  }
+  EXPECT_EQ(IsoDate("0100-01-01 12:00:00")->Serial, -657434.5);
+  EXPECT_EQ(CStr(*IsoDate("0100-01-01 18:00:00")), "1/1/100 6:00:00 PM");
+  EXPECT_EQ(DateAdd("h", 23, DateSerial(100, 1, 1)), *IsoDate("0100-01-01 23:00:00"));
+  EXPECT_EQ(ErrorOf([] { DateAdd("s", -1, DateSerial(100, 1, 1)); }), 5);
+  EXPECT_EQ(ErrorOf([] { Year(VbDate{-657435.0}); }), 5);
+  EXPECT_EQ(ErrorOf([] { Year(VbDate{2958466.0}); }), 5);
 }
 
 TEST(Dates, AddDiffPart) {

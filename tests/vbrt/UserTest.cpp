@@ -10,6 +10,7 @@
 #include "vbrt/App.h"
 #include "vbrt/Clock.h"
 #include "vbrt/Environment.h"
+#include "vbrt/ErrorConvention.h"
 #include "vbrt/Math.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Paths.h"
@@ -99,6 +100,19 @@ TEST(ScriptedDriver, ModalFormsAndIdleActions) {
   showing = true;
   s.driver.Modal("frmOther", [] {});
   EXPECT_THROW(s.driver.RunModal("frmOptions", [&] { return showing; }), DriverStop);
+}
+
+// What the person does on a modal form fails the run, not the add-in code that showed the form:
+// an error the action raises passes a handler that would ignore it.
+TEST(ScriptedDriver, AFailedActionOnAModalFormPassesTheShowersHandler) {
+  Session s;
+  s.driver.Modal("frmOptions", [] { Raise(vbErrInvalidPropertyValue, "cboScope"); });
+  try {
+    Try([&] { s.driver.RunModal("frmOptions", [] { return true; }); });
+    ADD_FAILURE() << "the action's error was ignored";
+  } catch (const DriverStop& stop) {
+    EXPECT_NE(std::string(stop.what()).find("Invalid property value"), std::string::npos) << stop.what();
+  }
 }
 
 TEST(ConsoleDriver, AsksOnTheTerminal) {

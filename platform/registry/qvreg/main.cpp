@@ -138,7 +138,14 @@ int Set(const std::string& keyPath, const std::string& name, const std::string& 
     reg::RegCloseKey(key);
   }
   if (rc != reg::ERROR_SUCCESS) {
-    std::cerr << "qvreg: can't write " << keyPath << " (error " << rc << ")\n";
+    // The levels below the hive: one a name, a closing "\\" naming none.
+    size_t levels = subKey.empty() || subKey.back() == '\\' ? 0 : 1;
+    for (char c : subKey) levels += c == '\\';
+    if (levels > reg::kMaxKeyDepth)
+      std::cerr << "qvreg: can't write the key: it would be " << levels << " levels deep; the registry holds keys at most "
+                << reg::kMaxKeyDepth << " levels deep\n";
+    else
+      std::cerr << "qvreg: can't write " << keyPath << " (error " << rc << ")\n";
     return 2;
   }
   return 0;

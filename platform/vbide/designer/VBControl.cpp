@@ -234,9 +234,12 @@ void ControlProperty::SetValue(const PropertyValue& value) {
     owner_->form_->SetTabIndex(*owner_, converted.AsLong());
     return;
   }
+  bool width = vb::IEquals(name_, "Width");
+  // The IDE refuses a control a negative size, as its Properties window does.
+  if (onDesigner && (width || vb::IEquals(name_, "Height")) && converted.Number() < 0)
+    InvalidValue(name_, "out of range");
   Assign(converted);
   // An ActiveX control keeps its size a second time, in HIMETRIC, and the IDE writes both.
-  bool width = vb::IEquals(name_, "Width");
   if (width || vb::IEquals(name_, "Height")) {
     ControlProperty* extent = owner_->properties_.Find(width ? "_ExtentX" : "_ExtentY");
     if (extent && extent->inFile_ && extent->value_.IsNumeric())

@@ -214,6 +214,31 @@ TEST_F(ErrorHandlersTest, AReadOnlyModuleShowsTheMessageAndStaysByteIdentical) {
   EXPECT_TRUE(reports.empty());
 }
 
+// A module that already declares the constant, in whatever form, gets no second one (VB would
+// refuse the module with "Duplicate definition"); a name that only contains it or a string that
+// holds it is no declaration.
+TEST_F(ErrorHandlersTest, TheConstantIsFoundByItsNameWhateverItsSpelling) {
+  const std::pair<Text, bool> cases[] = {
+      {{"Private Const VB_MODULE_NAME As String = \"Mutex\""}, false},
+      {{"Public Const VB_MODULE_NAME = \".m\""}, false},
+      {{"Const VB_MODULE_NAME=\"x\""}, false},
+      {{"private const vb_module_name$ = \"x\""}, false},
+      {{"Private Const A = 1, _", "    VB_MODULE_NAME = \"x\" ' the name"}, false},
+      {{"Dim VB_MODULE_NAME As String"}, false},
+      {{"Private Const VB_MODULE_NAME_2 = \"x\"", "Private Const A = \"VB_MODULE_NAME\", B = 2"}, true},
+      {{"' Private Const VB_MODULE_NAME = \"x\"", "Private m(1, 2) As Long, n As Long"}, true},
+  };
+  for (const auto& [declarations, added] : cases) {
+    Text lines = Concat(Concat({"Option Explicit"}, declarations), {"", "Public Sub SaveOrder()", "End Sub"});
+    auto module = Component(vbide::vbext_ct_StdModule, "modOrders", lines);
+    EXPECT_EQ(Ensure_VB_Module_Name_Is_Defined(*module->CodeModule()), added) << declarations[0];
+    if (added) lines.insert(lines.begin() + 1 + static_cast<long>(declarations.size()), kConstant);
+    EXPECT_EQ(LinesOf(*module->CodeModule()), lines) << declarations[0];
+    project->VBComponents().Remove(module);
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
 // ---- custom handlers ---------------------------------------------------------------------------
 
 class CustomErrorsTest : public ErrorHandlersTest {
@@ -359,6 +384,49 @@ TEST_F(CustomErrorsTest, ANewEventProcedureGetsTheTemplate) {
   EXPECT_EQ(std::count(timer.begin(), timer.end(), "On Error Goto errHandler1"), 1) << vb::Join(timer, "|");
   EXPECT_EQ(std::count(timer.begin(), timer.end(), "errHandler1:"), 1);
   EXPECT_EQ(std::count(timer.begin(), timer.end(), "errHandler:"), 1);
+}
+
+// A template that would leave the module uncompilable is refused with the reason, and the procedure
+// stays as it was: a label or line number defined twice, a line longer than VB reads once the
+// placeholders are filled in, an end of the procedure inside the handler.
+TEST_F(CustomErrorsTest, ATemplateThatWouldNotCompileIsRefusedAndThePartIsLeftAsItWas) {
+  const Text code = {"Public Sub SaveOrders()", "010 x = 1", "End Sub"};
+  const struct {
+    const char* name;
+    std::string text;
+    const char* reason;
+  } cases[] = {
+      {"Numbered", "10 LogError Err", "already has the label 10 that the error handler 'Numbered' adds"},
+      {"Twice", "Again:\r\nAgain:", "defines the label Again twice"},
+      {"Long", "' " + std::string(1013, 'x') + "<Procedure Name>", "has a line of 1025 characters once filled in"},
+      {"Ends", "Resume Next\r\nEnd Sub", "ends the procedure itself (End Sub)"},
+  };
+  for (const auto& c : cases) {
+    StoreTemplate(c.name, c.text);
+    auto module = Component(vbide::vbext_ct_ClassModule, "clsOrders", code);
+    driver.Button(vb::vbOK);
+    EXPECT_TRUE(Insert(*module, 2, c.name));
+    EXPECT_EQ(LinesOf(*module->CodeModule()), code) << c.name;
+    // The Control Coder's new event procedure is refused alike.
+    auto events = Component(vbide::vbext_ct_ClassModule, "clsEvents", {"Private Sub cmd_Click()", "10 x = 1", "End Sub"});
+    driver.Button(vb::vbOK);
+    Create_Custom_Error_For_Control_Coder(*events->CodeModule(), *events, "Click", "cmd", 2, 2, "Sub", c.name, "user1");
+    EXPECT_EQ(LinesOf(*events->CodeModule()), (Text{"Private Sub cmd_Click()", "10 x = 1", "End Sub"})) << c.name;
+    const auto told = Lines("msgbox");
+    ASSERT_EQ(told.size(), 2u) << c.name;
+    EXPECT_NE(told[0].find(c.reason), std::string::npos) << told[0];
+    EXPECT_NE(told[1].find("was left as it was"), std::string::npos) << told[1];
+    transcript.clear();
+    project->VBComponents().Remove(module);
+    project->VBComponents().Remove(events);
+  }
+  // Just at the limit the line goes in.
+  StoreTemplate("Fits", "' " + std::string(1011, 'x') + "<Procedure Name>");
+  auto module = Component(vbide::vbext_ct_ClassModule, "clsOrders", code);
+  EXPECT_TRUE(Insert(*module, 2, "Fits"));
+  EXPECT_EQ(LinesOf(*module->CodeModule()).size(), 12u);
+  EXPECT_TRUE(Lines("msgbox").empty());
+  EXPECT_TRUE(reports.empty());
 }
 
 }  // namespace

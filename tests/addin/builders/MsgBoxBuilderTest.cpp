@@ -156,6 +156,23 @@ TEST_F(MsgBoxBuilderTest, PasteWritesAtTheCaretKeepingTheLinesText) {
   EXPECT_TRUE(reports.empty());
 }
 
+// The caret far out on a blank line: the statement there would pass what VB loads, so nothing is
+// pasted, and the person is told why.
+TEST_F(MsgBoxBuilderTest, PasteRefusesAStatementLongerThanVbLoads) {
+  AreYouSure();
+  const Text lines{"Sub Ask()", std::string(990, ' '), "End Sub"};
+  auto module = Component(vbide::vbext_ct_StdModule, "modAsk", lines);
+  vbe.SetSelectedVBComponent(module);
+  module->CodeModule()->CodePane()->SetSelection(2, 991, 2, 991);
+  driver.Button(vb::vbOK);
+  Click("cmdPasteCode");
+  EXPECT_EQ(LinesOf(*module->CodeModule()), lines);
+  const Text shown = Lines("msgbox");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind("msgbox [Qorvanette] The MsgBox Builder changed nothing: it would write a line of ", 0), 0u)
+      << shown[0];
+}
+
 // The caret in a continued statement, a literal or a comment: the statement goes above or below
 // the whole statement, which keeps every character; an End line keeps the procedure's code above it.
 TEST_F(MsgBoxBuilderTest, PasteNeverCutsTheStatementTheCaretIsIn) {

@@ -183,6 +183,7 @@ TEST_F(Declarations, APlainNameBindsToTheInnermostDeclaration) {
       {"modB", "Shown", 4, Binding::Scope::None, ""},  // a class member needs its object
       {"modB", "ekOne", 4, Binding::Scope::Project, "clsT"},
       {"clsT", "Go", 1, Binding::Scope::Project, "modA"},
+      {"modA", "CLST", 1, Binding::Scope::Component, "clsT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.module) + " " + c.name);

@@ -100,6 +100,40 @@ TEST_F(SplitJoinTest, JoinGivesOneLineFromAnyLineOfTheStatement) {
   EXPECT_EQ(LinesOf(*cm), (std::vector<std::string>{"x = 1", "y = 2"}));
 }
 
+// VB loads no line of more than 1,023 characters: such a join is not made, and the user is told.
+TEST_F(SplitJoinTest, AJoinLongerThanVbTakesIsNotMade) {
+  const std::string a(600, 'a'), b(600, 'b');
+  auto cm = Module({"s = \"" + a + "\" & _", "    \"" + b + "\""});
+  const auto before = LinesOf(*cm);
+  vb::ScriptedDriver driver;
+  driver.Button(vb::vbOK);
+  std::vector<std::string> transcript;
+  auto* previous = vb::SetDriver(&driver);
+  auto sink = vb::SetTranscriptSink([&](const std::string& line) { transcript.push_back(line); });
+  JoinLines(*cm, 2, 1);
+  vb::SetTranscriptSink(sink);
+  vb::SetDriver(previous);
+  EXPECT_EQ(LinesOf(*cm), before);
+  EXPECT_EQ(driver.Pending(), 0u);
+  EXPECT_GT(vb::InStr(vb::Join(transcript, "\n"),
+                      "Join Lines changed nothing: it would write a line of 1211 characters, and VB takes at most 1023."),
+            0);
+}
+
+// A comment is the user's prose: Split Line cuts the code in front of it and leaves its text whole.
+TEST_F(SplitJoinTest, SplitLineCutsTheCodeAndNeverTheComment) {
+  Options::WriteText("dsagfadsf3435sdf", "40");
+  const std::string comment = "' the limits: 9,223,372,036,854,775,807 and 1,023, as documented";
+  auto cm = Module({"    " + comment, "    DoIt alpha, beta, gamma, delta, epsilon   " + comment,
+                    "    DoIt alpha, beta " + comment});
+  LineSplitter(*cm, 3, 1);
+  LineSplitter(*cm, 2, 1);
+  LineSplitter(*cm, 1, 1);
+  EXPECT_EQ(LinesOf(*cm), (std::vector<std::string>{"    " + comment, "    DoIt alpha,  beta,  gamma,  delta, _",
+                                                   std::string(9, ' ') + "epsilon    " + comment,
+                                                   "    DoIt alpha, beta " + comment}));
+}
+
 TEST_F(SplitJoinTest, ReadOnlyModuleShowsTheMessageAndStaysUnchanged) {
   vbide::testing::TempCopy copy(vbide::testing::OwnFixtures());
   vbide::VBE ide;

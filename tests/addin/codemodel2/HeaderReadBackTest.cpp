@@ -127,6 +127,9 @@ TEST(ProcedureParameters, ParameterTexts) {
       {"Optional y As Long = 7", "y", "Long", "ByRef", "Optional - 7"},
       {"x", "x", "", "ByRef", ""},
       {"s As String * 10", "s", "String", "ByRef", ""},
+      // A default is the literal as written: its commas, quotes, blanks and apostrophes included.
+      {"Optional ByVal s As String = \",'\"", "s", "String", "ByVal", "Optional - \",'\""},
+      {"Optional d As String = \"a = (b, c)\"", "d", "String", "ByRef", "Optional - \"a = (b, c)\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -158,6 +161,14 @@ TEST_F(HeaderReadBack, ParameterListsAcrossLinesCommentsAndReturnTypes) {
   ASSERT_TRUE(continued);
   EXPECT_EQ(names(continued), expected);
 
+  // A literal in a default holds no comma, comment or end of the list.
+  auto literal = GetProcedureParameters(
+      "Public Sub A(Optional s As String = \"<b>'&amp;\", Optional t As String) ' note\r\nEnd Sub");
+  ASSERT_TRUE(literal);
+  ASSERT_EQ(literal->Count(), 2);
+  EXPECT_EQ(literal->Item(1)->ParameterOptional, "Optional - \"<b>'&amp;\"");
+  EXPECT_EQ(literal->Item(2)->ParameterName, "t");
+
   EXPECT_EQ(GetProcedureParameters("Private Sub Form_Load()\r\nEnd Sub")->Count(), 0);
   EXPECT_EQ(GetProcedureParameters("x = 1")->Count(), 0);  // no title: no parameters
   EXPECT_TRUE(reports.empty());
@@ -187,7 +198,7 @@ TEST_F(HeaderReadBack, PropertyStartLinesAndProcedureCode) {
   EXPECT_EQ(GetPropertyRealStartLine(*cm, "Size"), 8);
   EXPECT_EQ(GetPropertyRealStartLine(*cm, "Missing"), 0);
   EXPECT_EQ(GetProceduresCodeFromCodeModule(*cm, "Show"),
-            "' Shows &lt;b&gt;bold&lt;/b&gt; text\r\nPublic Sub Show()\r\nEnd Sub");
+            "&#39; Shows &lt;b&gt;bold&lt;/b&gt; text\r\nPublic Sub Show()\r\nEnd Sub");
   EXPECT_TRUE(reports.empty());
   EXPECT_EQ(GetProceduresCodeFromCodeModule(*cm, "Name"), "");  // a property is no Sub or Function
   EXPECT_EQ(reports.size(), 1u);
@@ -198,7 +209,7 @@ TEST_F(HeaderReadBack, ProcedureCodeHoldsEveryCopy) {
   auto cm = Module({"Option Explicit", "#If VBA7 Then", "Public Sub Hook(ByVal h As LongPtr)", "End Sub ' 64-bit",
                     "#Else", "Public Sub Hook(ByVal h As Long): End Sub", "#End If", "Public Sub Other()",
                     "End Sub"});
-  EXPECT_EQ(GetProceduresCodeFromCodeModule(*cm, "Hook"),
+  EXPECT_EQ(GetProcedureText(CodeReading(*cm), *cm, "Hook"),
             "#If VBA7 Then\r\nPublic Sub Hook(ByVal h As LongPtr)\r\nEnd Sub ' 64-bit\r\n#Else\r\n"
             "Public Sub Hook(ByVal h As Long): End Sub\r\n#End If");
   EXPECT_TRUE(reports.empty());

@@ -131,6 +131,22 @@ TEST_F(ModuleParser, TitleNamesLeaveTrailingCommentsAndStatementsOut) {
   EXPECT_TRUE(reports.empty());
 }
 
+// The #If lines of a block choose which member lines compile; they are no members. An Enum
+// member written in each branch is one member, the first one listed.
+TEST_F(ModuleParser, DirectiveLinesInsideABlockAreNoMembers) {
+  auto cm = Module({"Private Enum eLocal", "    Alpha = 1", "#If Win64 Then", "    Beta = 2", "#ElseIf Mac Then",
+                    "    beta = 4 ' mac", "#Else", "    Beta = 3", "#End If", "End Enum", "Private Type tHandle",
+                    "#If Win64 Then", "    h As LongPtr", "#Else", "    h As Long", "#End If", "End Type"});
+  auto enums = GetEnums(*cm);
+  ASSERT_TRUE(enums);
+  EXPECT_EQ(Column(*enums->Item(1)->Members, &clsMember::Name), (std::vector<std::string>{"Alpha", "Beta"}));
+  EXPECT_EQ(Column(*enums->Item(1)->Members, &clsMember::MemberValue), (std::vector<std::string>{"1", "2"}));
+  auto udts = GetUDTs(*cm);
+  ASSERT_TRUE(udts);
+  EXPECT_EQ(Column(*udts->Item(1)->UDTMembers, &clsUDTMember::Name), (std::vector<std::string>{"h", "h"}));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST(ModuleParserLines, MemberRules) {
   struct Case {
     const char* line;

@@ -47,6 +47,7 @@ TEST_F(AutoDeclareTest, ANameJoinsTheDimStatementNotWhatFollowsIt) {
 // declaration would not compile, and a local one would hide the module's variable.
 TEST_F(AutoDeclareTest, ANameDeclaredAnywhereItIsSeenIsLeftAlone) {
   auto other = Module({"Public strShared As String"});
+  project->VBComponents().Add(vbide::vbext_ct_ClassModule)->SetName("colItems");
   const struct {
     Lines lines;
     long line, column;
@@ -59,6 +60,7 @@ TEST_F(AutoDeclareTest, ANameDeclaredAnywhereItIsSeenIsLeftAlone) {
       {{"Private strCache As String", "Sub P()", "    strCache = \"x\"", "End Sub"}, 3, 12},
       {{"Sub P()", "    strShared = \"x\"", "End Sub"}, 2, 12},
       {{"Private mstrTitle$", "Sub P()", "    mstrTitle = \"x\"", "End Sub"}, 3, 12},
+      {{"Sub P()", "    Set x = New colItems", "End Sub"}, 2, 18},
   };
   for (const auto& c : cases) {
     auto cm = Pane(c.lines, c.line, c.column);

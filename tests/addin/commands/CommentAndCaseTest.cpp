@@ -78,6 +78,19 @@ TEST_F(CommentAndCaseTest, CommentAndUncommentBlockWorkOnWholeSelectedLines) {
   EXPECT_EQ(LinesOf(*cm), (Lines{"    x = 1"}));
 }
 
+// A line VB loads stays one it loads: with an apostrophe more it would pass 1,023 characters.
+TEST_F(CommentAndCaseTest, CommentBlockRefusesALineItWouldMakeTooLong) {
+  const Lines lines{"x = 1", "s = \"" + std::string(1017, 'a') + "\""};
+  auto cm = Pane(lines, 1, 1, 2, 1);
+  driver.Button(vb::vbOK);
+  Write_Comment_Block(*pane);
+  EXPECT_EQ(LinesOf(*cm), lines);
+  EXPECT_EQ(driver.Pending(), 0u);
+  EXPECT_NE(vb::Join(transcript, "\n").find("Comment Block changed nothing: it would write a line of 1024 characters, "
+                                             "and VB takes at most 1023."),
+            std::string::npos);
+}
+
 // A comment line inside a continued statement would end the statement there.
 TEST_F(CommentAndCaseTest, CommentBlockOnAContinuationLineGoesAboveTheStatement) {
   auto cm = Pane({"Sub A()", "    x = 1", "    MsgBox \"a\" & _", "        \"b\" & _", "        \"c\"", "End Sub"});

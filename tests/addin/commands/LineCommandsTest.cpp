@@ -131,6 +131,30 @@ TEST_F(LineCommandsTest, AddLineNumbersChangesNothingWhenANumberWouldNotFitItsFi
             ".modVBIDEFunctions.AddLineNumbersToSelectedCode");
 }
 
+// VB refuses a line number used twice in one procedure: the numbers it already has are passed over,
+// in the procedure they stand in only.
+TEST_F(LineCommandsTest, AddLineNumbersNeverGivesANumberTheProcedureUses) {
+  auto cm = Pane({"Sub A()", "1 Debug.Print 1", "Debug.Print 2", "2 Debug.Print 3", "3 End Sub", "Sub B()",
+                  "    x = 1", "End Sub", "Sub C()", "    y = 1", "3: z = 1", "End Sub"});
+  AddLineNumbersToSelectedCode(*cm, 2, 5);
+  AddLineNumbersToSelectedCode(*cm, 7, 10);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "1 Debug.Print 1", "4   Debug.Print 2", "2 Debug.Print 3", "3 End Sub",
+                                 "Sub B()", "1       x = 1", "2   End Sub", "Sub C()", "4       y = 1", "3: z = 1",
+                                 "End Sub"}));
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(LineCommandsTest, AddLineNumbersRefusesALineItWouldMakeTooLong) {
+  const Lines lines{"Sub A()", "    x = 1", "    s = \"" + std::string(1010, 'a') + "\"", "End Sub"};
+  auto cm = Pane(lines);
+  driver.Button(vb::vbOK);
+  AddLineNumbersToSelectedCode(*cm, 2, 4);
+  EXPECT_EQ(LinesOf(*cm), lines);
+  EXPECT_EQ(driver.Pending(), 0u);
+  EXPECT_NE(vb::Join(transcript, "\n").find("Add Line Numbers changed nothing: it would write a line of 1024 characters"),
+            std::string::npos);
+}
+
 // A number that fills its field is still followed by a blank, so that removing it finds it.
 TEST_F(LineCommandsTest, AFourDigitNumberKeepsABlankBeforeAnUnindentedLine) {
   const Lines lines{"Sub A()", "1080 x = 1", "    y = 2", "End Sub"};

@@ -134,7 +134,8 @@ TEST(HtmlTags, ShownNotInterpreted) {
       {"<TD>x</td>", "&lt;TD&gt;x&lt;/td&gt;"},
       {"If a<b Then", "If a&lt;b Then"},
       {"s = \"&amp;\" & \"</{0}>{1}\"", "s = &quot;&amp;amp;&quot; &amp; &quot;&lt;/&#123;0&#125;&gt;&#123;1&#125;&quot;"},
-      {"' <!-- x", "' &lt;!-- x"},
+      {"' <!-- x", "&#39; &lt;!-- x"},
+      {"x' onmouseover='alert(1)", "x&#39; onmouseover=&#39;alert(1)"},
       {"<img src=x onerror=alert(1)>", "&lt;img src=x onerror=alert(1)&gt;"},
       {"Caf\xE9 {ProcedureCode}", "Caf\xE9 &#123;ProcedureCode&#125;"},
   };

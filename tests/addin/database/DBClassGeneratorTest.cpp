@@ -119,6 +119,40 @@ TEST(DBClassGeneratorDefaults, OnlyVbLiteralsOfTheType) {
   }
 }
 
+// Single, Double and Currency defaults are range-checked as the whole-number types are; a Currency
+// literal carries "@" and its digits exactly, or is left out when a Currency cannot hold it.
+TEST(DBClassGeneratorDefaults, NumbersTheTypeCanHold) {
+  struct Case {
+    const char* value;
+    const char* type;
+    const char* literal;  // nullptr: left out
+  };
+  for (const Case& c : {Case{"12.5", "Single", "12.5"}, Case{"1e39", "Single", nullptr},
+                        Case{"-1e39", "Single", nullptr}, Case{"3.402823e38", "Single", "3.402823e38"},
+                        Case{"1e-50", "Single", nullptr}, Case{"0e5", "Single", "0e5"},
+                        Case{"1e300", "Double", "1e300"}, Case{"1e400", "Double", nullptr},
+                        Case{"-1e400", "Double", nullptr}, Case{"1e-400", "Double", nullptr},
+                        Case{"0.0", "Double", "0.0"},
+                        Case{"92233720368547.5807", "Currency", "92233720368547.5807@"},
+                        Case{"922337203685477.5807", "Currency", "922337203685477.5807@"},
+                        Case{"-922337203685477.5807", "Currency", "-922337203685477.5807@"},
+                        Case{"922337203685477.5808", "Currency", nullptr},
+                        Case{"-922337203685477.5808", "Currency", nullptr}, Case{"1e20", "Currency", nullptr},
+                        Case{"(12.50)", "Currency", "12.5@"}, Case{"-5", "Currency", "-5@"},
+                        Case{"0.5", "Currency", "0.5@"}, Case{"1.23456", "Currency", nullptr},
+                        Case{"1.23450", "Currency", "1.2345@"}, Case{"1.5e3", "Currency", "1500@"},
+                        Case{"25e-4", "Currency", "0.0025@"}, Case{"1e-5", "Currency", nullptr},
+                        Case{"0e99999999", "Currency", "0@"}, Case{"1e99999999", "Currency", nullptr},
+                        Case{"'5'", "Currency", nullptr}}) {
+    const std::optional<std::string> literal = VbDefaultLiteral(c.value, c.type);
+    if (c.literal) {
+      EXPECT_EQ(literal, std::optional<std::string>(c.literal)) << c.value << " " << c.type;
+    } else {
+      EXPECT_FALSE(literal) << c.value << " " << c.type << " gave " << *literal;
+    }
+  }
+}
+
 TEST_F(DBClassGeneratorTest, UpdateWritesTheEditorBackIntoTheRow) {
   auto& w = Open();
   AddRow(w, "Qty", "String", "Y", "'5'");

@@ -188,8 +188,8 @@ void Load(sqlite3* db, const std::string& script) {
   }
 }
 
-// Dates of any year, times with fractions, values that are no valid date and doubles to the last
-// digit, scripted through the SQLite driver and loaded into an empty copy of the schema: every
+// Dates of any year (any time of the first day of the calendar too), times with fractions, values
+// that are no valid date, doubles to the last digit and infinite ones, scripted through the SQLite driver and loaded into an empty copy of the schema: every
 // cell names the same instant or number, or holds the same text. A value a VB Date cannot hold
 // (the years 1-99, 30 February, 24:00:00, text) is scripted as the text stored, never as another
 // date.
@@ -207,6 +207,8 @@ TEST_F(DBDataScripterTest, DatesAndDoublesLoadBackAsTheSameValues) {
       "INSERT INTO D VALUES (5, '2004-03-01', '00:00:00', '9999-12-31 23:59:59', 0.1, NULL)",
       "INSERT INTO D VALUES (6, '0100-01-01', NULL, '1899-12-29 18:00:00.5', -2.5e-7, 'n/a')",
       "INSERT INTO D VALUES (7, '2004-03-01 13:45:07', '2004-03-01 10:00:00', '1899-12-30 00:00:00', 0, 1)",
+      "INSERT INTO D VALUES (8, '0100-01-01', '12:00:00', '0100-01-01 12:00:00', 9e999, -9e999)",
+      "INSERT INTO D VALUES (9, '0100-01-01 23:59:59', NULL, '0100-01-01 00:00:01', 'Inf', '-Infinity')",
   });
   const auto file = dir_ / "dates.sql";
   clsDBDataScripter().ScriptDB(file.string(), "", "", "Dates", {"D"}, false);
@@ -219,7 +221,9 @@ TEST_F(DBDataScripterTest, DatesAndDoublesLoadBackAsTheSameValues) {
                 head + "4, '2004-13-45', '13:45:07', 'not a date', 100000, 1.5)\r\n" +
                 head + "5, '2004-03-01', '00:00:00', '9999-12-31 23:59:59', 0.1, null)\r\n" +
                 head + "6, '0100-01-01', null, '1899-12-29 18:00:00.5', -2.5e-07, 'n/a')\r\n" +
-                head + "7, '2004-03-01 13:45:07', '2004-03-01 10:00:00', '1899-12-30 00:00:00', 0, 1)\r\n");
+                head + "7, '2004-03-01 13:45:07', '2004-03-01 10:00:00', '1899-12-30 00:00:00', 0, 1)\r\n" +
+                head + "8, '0100-01-01', '12:00:00', '0100-01-01 12:00:00', 9e999, -9e999)\r\n" +
+                head + "9, '0100-01-01 23:59:59', null, '0100-01-01 00:00:01', 'Inf', '-Infinity')\r\n");
 
   sqlite3* source = nullptr;
   sqlite3* copy = nullptr;
@@ -284,6 +288,13 @@ TEST(AdoCatalog, TranslatesTypeNamesAndDefaults) {
                                DefaultCase{"(0)::numeric(10,2) + 1", Dialect::PostgreSQL, "((0) + 1)"},
                                DefaultCase{"'2004-03-01 13:45:07'::timestamp without time zone", Dialect::PostgreSQL,
                                            "('2004-03-01 13:45:07')"},
+                               // A quoted number cast to a number type is the number; to text it stays text.
+                               DefaultCase{"'-5'::integer", Dialect::PostgreSQL, "(-5)"},
+                               DefaultCase{"('-1.5'::numeric)", Dialect::PostgreSQL, "(-1.5)"},
+                               DefaultCase{"'-1e3'::double precision", Dialect::PostgreSQL, "(-1e3)"},
+                               DefaultCase{"'-5'::text", Dialect::PostgreSQL, "('-5')"},
+                               DefaultCase{"'Infinity'::double precision", Dialect::PostgreSQL, "('Infinity')"},
+                               DefaultCase{"'a'||'5'::integer", Dialect::PostgreSQL, "('a'||5)"},
                                DefaultCase{"", Dialect::SQLite, ""}})
     EXPECT_EQ(ado::catalog::SqlServerDefault(c.native, c.dialect), c.sqlServer) << c.native;
   auto columns = ado::catalog::Recognise(

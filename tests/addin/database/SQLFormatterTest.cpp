@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "codemodel/VbLimits.h"
 #include "database/clsSQLFormatter.h"
 #include "vbrt/Clipboard.h"
 #include "vbrt/Strings.h"
@@ -148,6 +149,40 @@ TEST(SQLFormatter, NoCutLosesABlank) {
             (std::vector<std::string>{"SELECT ccc, dd ", "eeeeeeeeeeeeee ccc ,", " eeeeeeeeeeeeee"}));
 }
 
+// What VB loads: at most 24 continuations in a statement (the code goes on in a new statement on
+// the variable) and no line over 1,023 characters, a long token standing alone on its line while
+// the breaking goes on behind it.
+TEST(SQLFormatter, TheCodeKeepsToWhatVbLoads) {
+  clsSQLFormatter f;
+  std::string columns = "SELECT ";
+  for (int i = 0; i < 150; ++i) columns += (i ? ", col" : "col") + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i);
+  columns += " FROM t";
+  const std::string code = f.FormatSQL(columns, 50, true, "strSQL", false, false);
+  EXPECT_EQ(VbLimitBreach(code), "") << code;
+  const std::vector<std::string> lines = vb::Split(code, "\r\n");
+  ASSERT_GT(lines.size(), 25u);
+  EXPECT_EQ(lines[24].substr(lines[24].size() - 1), "\"");
+  EXPECT_EQ(lines[25].substr(0, 18), "strSQL = strSQL & ");
+  std::string joined;
+  for (const std::string& piece : Pieces(code)) joined += piece;
+  EXPECT_EQ(joined, columns);
+
+  EXPECT_EQ(Pieces(f.FormatSQL("SELECT xxxxxxxxxxxxxxxxxxxxxxxxx FROM a WHERE b = 1 AND c = 2 AND d = 3 AND e = 4", 20,
+                               true, "s", false, false)),
+            (std::vector<std::string>{"SELECT ", "xxxxxxxxxxxxxxxxxxxxxxxxx ", "FROM a WHERE b = 1 ", "AND c = 2 AND d = 3 ",
+                                      "AND e = 4"}));
+
+  // A token longer than a line may be: its literal goes on over several lines.
+  const std::string huge = "SELECT '" + std::string(3000, 'q') + "\"' FROM t";
+  for (bool continuations : {true, false}) {
+    const std::string long_code = f.FormatSQL(huge, 80, continuations, "strSQL", true, false);
+    EXPECT_EQ(VbLimitBreach(long_code), "");
+    joined.clear();
+    for (const std::string& piece : Pieces(long_code)) joined += piece;
+    EXPECT_EQ(joined, huge);
+  }
+}
+
 // Random statements of words, literals with runs of blanks, commas with and without blanks, long
 // tokens and FROM/WHERE inside words, at many widths and with every option: the pieces of the code,
 // joined, give back the statement exactly, and recasing changes nothing but case.
@@ -179,6 +214,7 @@ TEST(SQLFormatter, RandomStatementsKeepEveryCharacter) {
     std::string joined;
     for (const std::string& piece : Pieces(code)) joined += piece;
     ASSERT_EQ(joined, sql) << "width " << width << " align " << align;
+    ASSERT_EQ(VbLimitBreach(code), "") << code;
 
     const std::string recased = f.FormatCaps(sql, 1 + static_cast<long>(pick(3)), 1 + static_cast<long>(pick(5)),
                                              static_cast<long>(pick(4)));

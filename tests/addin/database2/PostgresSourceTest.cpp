@@ -68,8 +68,8 @@ TEST_F(PostgresSourceTest, ScriptsAsTheSqliteSourceDoes) {
             "null)\r\n");
 }
 
-// Dates of the years 1 and BC, times with fractions and 24:00:00, infinity and doubles and reals to
-// the last digit: the script loads back over the table and every cell reads as before. What a VB
+// Dates of the years 1 and BC, any time of 1 January 100, times with fractions and 24:00:00,
+// infinity and doubles and reals to the last digit: the script loads back over the table and every cell reads as before. What a VB
 // Date cannot hold goes as the text the server gave.
 TEST_F(PostgresSourceTest, ScriptedValuesLoadBackAsTheSameValues) {
   const std::vector<std::string> table = {
@@ -81,6 +81,7 @@ TEST_F(PostgresSourceTest, ScriptedValuesLoadBackAsTheSameValues) {
       "INSERT INTO \"D\" VALUES (2, '4713-01-01 BC', '24:00:00', 'infinity', 2.2250738585072014e-308, "
       "1.17549435e-38)",
       "INSERT INTO \"D\" VALUES (3, '2004-03-01', '13:45:07', '1899-12-28 06:00', 9007199254740993, 1.5)",
+      "INSERT INTO \"D\" VALUES (4, '0100-01-01', '12:00:00', '0100-01-01 12:00:00', 'Infinity', '-Infinity')",
   };
   qvtest::OdbcSources::Run("PG", table, PostgresServer::User, PostgresServer::Password);
   auto cells = [] {
@@ -107,7 +108,8 @@ TEST_F(PostgresSourceTest, ScriptedValuesLoadBackAsTheSameValues) {
             "DELETE FROM D\r\n\r\n" + head +
                 "1, '0001-01-01', '23:59:59.999999', '1850-06-15 12:30:00', 0.30000000000000004, 3.4028235e+38)\r\n" +
                 head + "2, '4713-01-01 BC', '24:00:00', 'infinity', 2.2250738585072014e-308, 1.1754944e-38)\r\n" +
-                head + "3, '2004-03-01', '13:45:07', '1899-12-28 06:00:00', 9007199254740992, 1.5)\r\n");
+                head + "3, '2004-03-01', '13:45:07', '1899-12-28 06:00:00', 9007199254740992, 1.5)\r\n" +
+                head + "4, '0100-01-01', '12:00:00', '0100-01-01 12:00:00', 'Infinity', '-Infinity')\r\n");
   // The script names the table bare; the server folds such names to lower case, so it is loaded
   // with the table's quoted name.
   std::vector<std::string> load;
@@ -170,7 +172,8 @@ TEST_F(PostgresSourceTest, ClassGeneratorListsAndReportsLikeTheScripter) {
   qvtest::OdbcSources::Run("PG", {
       "DROP SCHEMA IF EXISTS other CASCADE",
       "DROP TABLE IF EXISTS \"Items\"",
-      "CREATE TABLE \"Items\"(\"ItemID\" int, \"Label\" varchar(20) DEFAULT 'none')",
+      "CREATE TABLE \"Items\"(\"ItemID\" int, \"Label\" varchar(20) DEFAULT 'none', \"Qty\" int DEFAULT -5, "
+      "\"Price\" numeric(10,2) DEFAULT -1.5)",
       "CREATE SCHEMA other",
       "CREATE TABLE other.\"Items\"(\"Extra\" boolean DEFAULT false)",
   }, PostgresServer::User, PostgresServer::Password);
@@ -184,7 +187,9 @@ TEST_F(PostgresSourceTest, ClassGeneratorListsAndReportsLikeTheScripter) {
   std::string rows;
   for (const auto& item : w.lvwColumns.ListItems())
     rows += item->Text + "|" + item->SubItems(3) + "|" + item->SubItems(5) + "\n";
-  EXPECT_EQ(rows, "Extra|Boolean|0\nItemID|Long|\nLabel|String|'none'\n");  // by schema, then position
+  // By schema, then position; a negative number default (which the server writes as a quoted
+  // number cast to the column's type) is that number.
+  EXPECT_EQ(rows, "Extra|Boolean|0\nItemID|Long|\nLabel|String|'none'\nQty|Long|-5\nPrice|Single|-1.5\n");
   EXPECT_EQ(w.txtClassName.Text(), "clsItem");
 
   driver.Button(vb::vbOK);

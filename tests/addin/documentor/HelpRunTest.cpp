@@ -2,6 +2,7 @@
 // start, the waits and messages of its failures, and the help file moved beside the project.
 #include "DocumentorTest.h"
 #include "documentor/DocumentorOptions.h"
+#include "documentor/Templates.h"
 #include "vbrt/Clock.h"
 
 namespace qv::test {
@@ -22,9 +23,7 @@ class DocumentationRun : public DocumentorTest {
     WriteFile(folder / "modOne.bas", "Attribute VB_Name = \"modOne\"\r\nOption Explicit\r\nPublic Sub Main()\r\nEnd Sub\r\n");
     Open("One/One.vbp");
   }
-  std::string Local(const std::string& page) const {
-    return "<param name=\"Local\" value=\"" + Addin().string() + "\\HTML Files\\" + page + "\">";
-  }
+  std::string Local(const std::string& page) const { return "<param name=\"Local\" value=\"" + page + "\">"; }
   // A run as Generate starts it, on a window filled for the active project.
   bool Run(frmAutoDocumentor& w) {
     w.mobjFSO = std::make_unique<vb::FileSystemObject>();
@@ -40,8 +39,9 @@ TEST_F(DocumentationRun, HelpProjectAndContentsOfOneFormAndOneModule) {
   EXPECT_EQ(ReadFile(Work() / "One.hhp"),
             "[OPTIONS]\r\nCompatibility=1.1 or later\r\nCompiled file=One.chm\r\nContents file=One.hhc\r\n"
             "Default topic=Description.html\r\nDisplay compile progress=No\r\nLanguage=0x409 English (United States)\r\n"
-            "Title=One\r\n\r\n[FILES]\r\nStyles.css\r\nDescription.html\r\nReferences.html\r\nfrmOne Overview.html\r\n"
-            "Module (frmOne) Procedure (Form_Load).html\r\n");
+            "Title=One\r\n\r\n[FILES]\r\nStyles.css\r\nDescription.html\r\nReferences.html\r\nStats.html\r\n"
+            "frmOne Overview.html\r\nModule (frmOne) Procedure (Form_Load).html\r\nmodOne Overview.html\r\n"
+            "Module (modOne) Procedure (Main).html\r\n");
   const std::string head =
       "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\"> \r\n<HTML>\r\n<HEAD>\r\n"
       "<meta name=\"GENERATOR\" content=\"Microsoft&reg; HTML Help Workshop 4.1\">\r\n<!-- Sitemap 1.0 -->\r\n"
@@ -158,6 +158,46 @@ TEST_F(DocumentationRun, AUserControlIsDocumentedInAGroupOfItsOwn) {
   const std::string hhc = ReadFile(Work() / "SampleOrders.hhc");
   EXPECT_NE(hhc.find("<param name=\"Name\" value=\"User Controls\">"), std::string::npos);
   EXPECT_NE(hhc.find(Local("ctlBadge Overview.html")), std::string::npos);
+}
+
+TEST_F(DocumentationRun, TemplateBlocksAreCheckedAndEachFaultNamesItsBlock) {
+  struct Case {
+    const char* page;
+    const char* text;
+    bool required;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"Procedures.html", "<TABLE >{ProcedureParameters}x{/ProcedureParameters}</TABLE>", true, ""},
+      {"Procedures.html", "{ProcedureParameters}x", false,
+       "The {ProcedureParameters} block of the template 'Procedures.html' has no {/ProcedureParameters}!"},
+      {"Enums.html", "{/EnumMembers}x{EnumMembers}", false,
+       "The template 'Enums.html' has {/EnumMembers} before its {EnumMembers}!"},
+      {"UDTs.html", "x{/UDTMembers}", false, "The template 'UDTs.html' has {/UDTMembers} without its {UDTMembers} block!"},
+      {"Events.html", "no block", false, ""},
+      {"Events.html", "no block", true, "The template 'Events.html' has no {EventParameters} block!"},
+      {"References.html", "{References}", false,
+       "The {References} block of the template 'References.html' has no {/References}!"},
+      // The overview takes each end after its block.
+      {"Overview.html",
+       "{/Events}{Procedures}{/Procedures}{Properties}{/Properties}{ModuleVariables}{/ModuleVariables}"
+       "{Constants}{/Constants}{Enums}{/Enums}{UDTs}{/UDTs}{Events}",
+       false, "The {Events} block of the template 'Overview.html' has no {/Events}!"},
+      {"Overview.html",
+       "{Procedures}{/Procedures}{Properties}{/Properties}{ModuleVariables}{/ModuleVariables}"
+       "{Constants}{/Constants}{Enums}{/Enums}{UDTs}{/UDTs}{Events}{/Events}",
+       true, "The template 'Overview.html' has no {SourceCode}!"},
+      {"Description.html", "{Name}", true, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TemplateFault(c.page, c.text, c.required), c.fault) << c.text;
+  // Empty tables removed: the parameter block must stand in a table of upper-case tags.
+  Options::WriteText(KeyRemoveEmptyTables, "1");
+  EXPECT_EQ(TemplateFault("Procedures.html", "<table>{ProcedureParameters}{/ProcedureParameters}</table>", true),
+            "The {ProcedureParameters} block of the template 'Procedures.html' is not inside a <TABLE > ... </TABLE>, "
+            "which Remove Empty Tables removes!");
+  // The shipped templates pass.
+  for (std::string_view name : TemplatesWithBlocks())
+    EXPECT_EQ(TemplateFault(name, ReadFile(Addin() / "Templates" / std::string(name)), true), "") << name;
 }
 
 }  // namespace

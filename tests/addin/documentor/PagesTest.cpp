@@ -142,7 +142,8 @@ TEST_F(DocumentationPages, OverviewRowsSortByTheLinkedNameAndAFailingSectionCost
   EXPECT_EQ(ReadFile(Work() / "modAB Overview.html").substr(0, rowA.size() + rowB.size()), rowA + rowB);
   EXPECT_TRUE(reports.empty());
 
-  // A template without the Properties block: that step reports once, the others still fill the page.
+  // A template without the Properties block: that step reports once, the others still go on, and
+  // the page, which would lack a section, is not written.
   WriteFile(Addin() / "Templates" / "Overview.html",
             "{Procedures}<TR>{ProceduresName}</TR>{/Procedures}|{ModuleVariables}{/ModuleVariables}{Enums}{/Enums}"
             "{UDTs}{/UDTs}{Events}{/Events}{Constants}{/Constants}|{SourceCode}|{RemoveTables}");
@@ -152,7 +153,7 @@ TEST_F(DocumentationPages, OverviewRowsSortByTheLinkedNameAndAFailingSectionCost
   EXPECT_TRUE(reports[0].Error.Source.ends_with(".frmAutoDocumentor.OverviewProcessProperties"));
   EXPECT_EQ(reports[0].Data.Parameters.substr(0, 15), "strTemplate - <");
   EXPECT_TRUE(reports[0].Data.Parameters.ends_with(" blnProperties - False"));
-  EXPECT_EQ(ReadFile(Work() / "modAB Overview.html").substr(0, 15), "<TR>a\r\n<TR>b\r\n|");
+  EXPECT_EQ(ReadFile(Work() / "modAB Overview.html").substr(0, rowA.size() + rowB.size()), rowA + rowB);  // the last one
 }
 
 TEST_F(DocumentationPages, AnItemWhoseNameIsNoIdentifierIsReportedAndGetsNoPage) {
@@ -162,11 +163,48 @@ TEST_F(DocumentationPages, AnItemWhoseNameIsNoIdentifierIsReportedAndGetsNoPage)
   component->SetName("modEnums");
   auto& w = Window();
   w.GenerateEnums(*component);
-  EXPECT_EQ(ReadFile(Work() / "Module (modEnums) Enum (eSizes).html").find("<TD>Small</TD><TD></TD>") != std::string::npos,
-            true);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_TRUE(reports[0].Error.Source.ends_with(".frmAutoDocumentor.GenerateEnums"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(Work()), fs::directory_iterator()), 1);
+  // The report fails the generator: no page after it either.
+  EXPECT_TRUE(fs::is_empty(Work()));
+}
+
+// An event declared in each branch of an #If block is one event: one page, one contents entry,
+// one overview row.
+TEST_F(DocumentationPages, AnEventDeclaredInBothBranchesOfAnIfIsDocumentedOnce) {
+  Open("App/App.vbp");
+  auto component = Module({"Option Explicit", "#If Win64 Then", "Public Event BeforeUserInput(ByVal Text As String)",
+                           "#Else", "Public Event BeforeUserInput(Text As String)", "#End If"},
+                          vbide::vbext_ct_ClassModule);
+  component->SetName("clsInput");
+  auto& w = Window();
+  w.GenerateModuleFiles(*component);
+  EXPECT_EQ(std::count(w.mstrClassFiles.begin(), w.mstrClassFiles.end(),
+                       "Module (clsInput) Event (BeforeUserInput).html"),
+            1);
+  const std::string overview = ReadFile(Work() / "clsInput Overview.html");
+  const std::string link = "Event (BeforeUserInput).html\">";
+  ASSERT_NE(overview.find(link), std::string::npos) << overview;
+  EXPECT_EQ(overview.find(link, overview.find(link) + 1), std::string::npos);
+  EXPECT_NE(ReadFile(Work() / "Module (clsInput) Event (BeforeUserInput).html").find("<TD>ByVal</TD>"),
+            std::string::npos);
+  EXPECT_TRUE(reports.empty());
+}
+
+// The page lists the members Auto Enums lists: names, each once, the #If lines that choose between
+// them left out.
+TEST_F(DocumentationPages, AnEnumPageListsEachMemberOnceAndNoDirective) {
+  Open("App/App.vbp");
+  auto component = Module({"Option Explicit", "Public Enum eLocal", "  Alpha = 1", "#If Win64 Then", "  Beta = 2",
+                            "#Else", "  Beta = 3", "#End If", "End Enum"});
+  component->SetName("modEnums");
+  Window().GenerateEnums(*component);
+  const std::string page = ReadFile(Work() / "Module (modEnums) Enum (eLocal).html");
+  EXPECT_NE(page.find("<TD>Alpha</TD><TD>1</TD>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<TD>Beta</TD><TD>2</TD>"), std::string::npos) << page;
+  EXPECT_EQ(page.find("<TD>Beta</TD><TD>3</TD>"), std::string::npos) << page;
+  EXPECT_EQ(page.find("#"), std::string::npos) << page;
+  EXPECT_TRUE(reports.empty());
 }
 
 }  // namespace

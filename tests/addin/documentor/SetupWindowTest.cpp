@@ -105,6 +105,15 @@ TEST_F(AutoDocumentorSetup, TheTemplatesPageEditsTheTemplateFiles) {
 
   w.cboTypes.Text("Enums");
   EXPECT_EQ(w.cboElements.ListCount(), 5);
+  // A block without its end is refused, the file kept, Update left on.
+  const std::string enums = ReadFile(Addin() / "Templates" / "Enums.html");
+  w.txtTemplate.Text("{EnumMembers}{EnumMembersName}");
+  driver.Button(vb::vbOK);
+  vb::automation::Click("frmAutoDocumentorOptions.cmdUpdate");
+  EXPECT_EQ(Lines("msgbox"), std::vector<std::string>{"msgbox [Qorvanette] The {EnumMembers} block of the template "
+                                                      "'Enums.html' has no {/EnumMembers}! -> OK"});
+  EXPECT_EQ(ReadFile(Addin() / "Templates" / "Enums.html"), enums);
+  EXPECT_TRUE(w.cmdUpdate.Enabled());
   vb::automation::Click("frmAutoDocumentorOptions.cmdClear");
   vb::automation::Click("frmAutoDocumentorOptions.cmdUpdate");
   EXPECT_EQ(ReadFile(Addin() / "Templates" / "Enums.html"), "");

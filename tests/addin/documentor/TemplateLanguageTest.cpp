@@ -32,6 +32,13 @@ TEST(TemplateLanguage, BlocksRepeatTheirBodyOncePerItemAndVanishWhenEmpty) {
   EXPECT_EQ(ErrorOf([&] { Enum("{/EnumMembers}A{EnumMembers}", {}); }), 5);
 }
 
+// HTML drops a line break right after <PRE>: code placed there gets one more, so its own first
+// line break (the blank line above a procedure) shows.
+TEST(TemplateLanguage, CodeRightAfterAPreTagGetsOneMoreLineBreak) {
+  EXPECT_EQ(FillCode("<PRE class=\"Code\">{C}</PRE>|<pre>{C}|<P>{C}|<PREFIX>{C}", "{C}", "\r\nx"),
+            "<PRE class=\"Code\">\r\n\r\nx</PRE>|<pre>\r\n\r\nx|<P>\r\nx|<PREFIX>\r\nx");
+}
+
 TEST(TemplateLanguage, PlaceholdersFillEveryOccurrenceOnceWithExactCase) {
   EXPECT_EQ(Fill("{Name}-{Name}-{name}", "{Name}", "x"), "x-x-{name}");
   // What was inserted is not searched again.

@@ -39,6 +39,32 @@ TEST_F(CommentsTest, BlocksAreFramedAndSetOffSingleLinesOnlyStarred) {
   EXPECT_EQ(Formatted({"x = 1 ' a", "s = \"it's\"", "y = 2"}), (Lines{"x = 1 ' a", "s = \"it's\"", "y = 2"}));
 }
 
+// A comment ending in " _" goes on over the next line: nothing may come between them, or the
+// commented-out code below would come alive.
+TEST_F(CommentsTest, AContinuedCommentIsOneComment) {
+  Options::WriteText("CoCh10", "*");
+  EXPECT_EQ(Formatted({"x = 1", "    ' first", "    ' second, continued _", "  Debug.Print x", "y = 2", "z = 3"}),
+            (Lines{"x = 1", "", "    " + kStars, "    '* first", "    '* second, continued _", "  Debug.Print x",
+                   "    " + kStars, "", "y = 2", "z = 3"}));
+  // a lone continued comment, and a code line whose comment goes on: no line between, no star
+  // on the comment's further lines
+  EXPECT_EQ(Formatted({"x = 1", "y = 2 ' note _", "  it's ' here", "' after", "z = 3", "w = 4"}),
+            (Lines{"x = 1", "y = 2 ' note _", "  it's ' here", "'* after", "z = 3", "w = 4"}));
+}
+
+// A star more would take the comment past 1,023 characters: the module stays as it was.
+TEST_F(CommentsTest, AStarThatWouldMakeALineTooLongChangesNothing) {
+  Options::WriteText("CoCh10", "*");
+  const Lines lines{"x = 1", "' a", "' " + std::string(1021, 'c'), "y = 2", "z = 3"};
+  auto cm = Module(lines);
+  long endLine = cm->CountOfLines();
+  driver.Button(vb::vbOK);
+  EXPECT_TRUE(Format_Comments(*cm, 1, endLine));
+  EXPECT_EQ(LinesOf(*cm), lines);
+  EXPECT_EQ(driver.Pending(), 0u);
+  EXPECT_NE(vb::Join(transcript, "\n").find("changed nothing: it would write a line of 1024 characters"), std::string::npos);
+}
+
 TEST_F(CommentsTest, TheModulesLastLineIsNeverCurrent) {
   Options::WriteText("CoCh10", "*");
   EXPECT_EQ(Formatted({"x = 1", "' a", "' b"}), (Lines{"x = 1", "", kStars, "'* a", "' b"}));

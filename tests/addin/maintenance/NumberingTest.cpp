@@ -29,6 +29,26 @@ TEST_F(NumberingTest, NumbersStatementsShiftsTheirCompanionsAndRemovingRestoresE
   EXPECT_EQ(LinesOf(*cm), plain);
 }
 
+// VB refuses a number defined twice in a procedure, and a line longer than 1,023 characters: the
+// numbers a procedure's labels use are passed over, and a module whose line would grow too long
+// is left as it was, with a message.
+TEST_F(NumberingTest, NumbersKeepToWhatVbLoads) {
+  auto cm = Module({"Sub A()", "    x = 1", "2:  y = 2", "    GoTo 2", "End Sub"});
+  bool stop = true;
+  EXPECT_TRUE(Add_Line_Numbers_Mod(vbe, *cm->Parent(), stop));
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "1       x = 1", "2:  y = 2", "3       GoTo 2", "4   End Sub"}));
+
+  const Lines wide{"Sub B()", "    s = \"" + std::string(1012, 's') + "\"", "End Sub"};
+  cm = Module(wide);
+  driver.Button(vb::vbOK);
+  EXPECT_TRUE(Add_Line_Numbers_Mod(vbe, *cm->Parent(), stop));
+  EXPECT_EQ(LinesOf(*cm), wide);
+  EXPECT_EQ(driver.Pending(), 0u);
+  EXPECT_NE(vb::Join(transcript, "\n").find("Line numbering in " + cm->Name() +
+                                             " changed nothing: it would write a line of 1026 characters"),
+            std::string::npos);
+}
+
 // A conditional compilation directive must begin its line: it gets neither a number nor a shift.
 TEST_F(NumberingTest, ConditionalCompilationLinesStayAsTheyAre) {
   const Lines plain = {"Sub Main()", "    x = 1", "#If DEBUG_BUILD Then", "    Debug.Print x", "#Else",

@@ -64,7 +64,9 @@ TEST_F(ReportsTest, UnusedProceduresSkipEventsPublicsAndCalledOnes) {
   auto cm = Module({"Option Explicit", "Private Sub Called()", "End Sub", "Private Sub Self()", "    Self",
                     "End Sub", "Private Sub InString()", "    s = \"InString\"", "End Sub",
                     "Public Sub Caller()", "    Called", "End Sub", "Private Function Lonely() As Long",
-                    "End Function", "Private Property Get P() As Long", "End Property"});
+                    "End Function", "Private Property Get P() As Long", "End Property",
+                    // VB starts a program with a standard module's Main.
+                    "Private Sub Main()", "End Sub"});
   std::shared_ptr<colDeclarations> rows;
   ReportOnUnusedProcedure_CodeModule(*project, *cm->Parent(), *cm, rows);
   ASSERT_TRUE(rows);
@@ -82,7 +84,7 @@ TEST_F(ReportsTest, UnusedProceduresLeaveOutWhatIsCalledInAnyShape) {
   auto cm = component->CodeModule();
   cm->InsertLines(1, vb::Join(std::vector<std::string>{
       "Option Explicit", "Implements IThing", "Private WithEvents mSrc As clsSrc",
-      "Private Sub IThing_Go()", "End Sub", "Private Sub mSrc_Changed()", "End Sub",
+      "Implements Library.IOther", "Private Sub IThing_Go()", "End Sub", "Private Sub IOther_Run(): End Sub", "Private Sub mSrc_Changed()", "End Sub",
       "Private Sub Class_ReadProperties(PropBag As PropertyBag)", "    PropBag.WriteProperty \"Unused\", 1",
       "End Sub", "Private Function Size() As Long", "End Function", "Private Function IsSystemKey() As Boolean",
       "End Function", "Private Function GetCursorInfo() As clsInfo", "End Function", "Private Sub Target()",
@@ -96,7 +98,7 @@ TEST_F(ReportsTest, UnusedProceduresLeaveOutWhatIsCalledInAnyShape) {
   ASSERT_TRUE(rows);
   std::vector<std::string> names;
   for (const auto& row : *rows) names.push_back(row->Updated_Name() + "/" + row->Scope());
-  EXPECT_EQ(names, (std::vector<std::string>{"Unused/23", "Shadowed/26"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Unused/25", "Shadowed/28"}));
 }
 
 TEST_F(ReportsTest, EventProcedures) {

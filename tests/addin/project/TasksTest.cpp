@@ -127,7 +127,9 @@ TEST_F(Tasks, ExportQuotesOnlyTheFieldsThatNeedIt) {
                               Task("Low", "On Hold", "", "Unassigned", "a, \"b\"\r\nc"),
                               // Formulas a spreadsheet would run are read as text; a sign inside stays.
                               Task("Low", "On Hold", "=cmd|' /C calc'!A0", "+1", "-2, \"x\""),
-                              Task("Low", "On Hold", "@SUM(A1)", "Bob", "a=b+c-d@e")});
+                              Task("Low", "On Hold", "@SUM(A1)", "Bob", "a=b+c-d@e"),
+                              // Spreadsheets pass over leading tabs and carriage returns.
+                              Task("Low", "On Hold", "\t=1+1", "\r-2", "\tplain")});
   auto& w = vb::FormInstance<frmTaskList>();
   w.Show();
   driver.Button(vb::vbOK);
@@ -138,7 +140,8 @@ TEST_F(Tasks, ExportQuotesOnlyTheFieldsThatNeedIt) {
             "High,On Hold,modMain,Bob,plain\r\n"
             "Low,On Hold,,Unassigned,\"a, \"\"b\"\"\r\nc\"\r\n"
             "Low,On Hold,\"'=cmd|' /C calc'!A0\",\"'+1\",\"'-2, \"\"x\"\"\"\r\n"
-            "Low,On Hold,\"'@SUM(A1)\",Bob,a=b+c-d@e\r\n");
+            "Low,On Hold,\"'@SUM(A1)\",Bob,a=b+c-d@e\r\n"
+            "Low,On Hold,\"'\t=1+1\",\"'\r-2\",\tplain\r\n");
   EXPECT_EQ(Messages().back(), "msgbox [Qorvanette] " + vb::PathText(csv) + " created. -> OK");
   EXPECT_TRUE(w.cmdExport.Enabled());
 }

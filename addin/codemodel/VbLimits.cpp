@@ -1,0 +1,41 @@
+#include "codemodel/VbLimits.h"
+
+#include "vbide/Statements.h"
+#include "vbrt/MsgBox.h"
+#include "vbrt/Strings.h"
+
+namespace qv {
+
+std::string VbLimitBreach(const std::vector<std::string>& lines) {
+  long continuations = 0;
+  for (const std::string& line : lines) {
+    if (static_cast<long>(line.size()) > kVbMaxLineLength)
+      return "a line of " + std::to_string(line.size()) + " characters, and VB takes at most " +
+             std::to_string(kVbMaxLineLength);
+    continuations = vbide::code::IsContinued(line) ? continuations + 1 : 0;
+    if (continuations > kVbMaxContinuations)
+      return "a statement of more than " + std::to_string(kVbMaxContinuations) +
+             " line continuations, and VB takes at most " + std::to_string(kVbMaxContinuations);
+  }
+  return {};
+}
+
+std::string VbLimitBreach(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = text.find('\n', start);
+    std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return VbLimitBreach(lines);
+}
+
+void ShowVbLimitRefusal(std::string_view command, std::string_view breach) {
+  vb::MsgBox(std::string(command) + " changed nothing: it would write " + std::string(breach) + ".", vb::vbExclamation);
+}
+
+}  // namespace qv

@@ -1,0 +1,27 @@
+// What VB loads and compiles: the limits every tool that writes code keeps to. A tool whose result
+// would pass one of them writes nothing and says why (ShowVbLimitRefusal), rather than leave the
+// user a module VB refuses to load.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+inline constexpr long kVbMaxLineLength = 1023;    // characters of one physical line
+inline constexpr long kVbMaxContinuations = 24;   // " _" marks in one statement
+inline constexpr long kVbMaxNameLength = 255;     // characters of a name
+inline constexpr long kVbMaxModuleNameLength = 40;  // characters of a form's, module's or class's name
+
+// What in these physical lines VB would refuse, as the message's words ("a line of 1215
+// characters, and VB takes at most 1023"); empty when they keep to the limits. A line ending in
+// " _" goes on on the next one, a comment too, as VB reads them.
+std::string VbLimitBreach(const std::vector<std::string>& lines);
+// The same for a text whose lines are parted by CR LF (or LF alone).
+std::string VbLimitBreach(std::string_view text);
+
+// "<command> changed nothing: it would write <breach>.", with the exclamation icon.
+void ShowVbLimitRefusal(std::string_view command, std::string_view breach);
+
+}  // namespace qv

@@ -1,0 +1,26 @@
+// A small form of the test's own added to the copy of the sample group's App project: the
+// controls' lines as the designer block holds them (CR LF ends, three blanks a level).
+#pragma once
+
+#include <fstream>
+#include <string>
+
+#include "QvideRun.h"
+
+namespace qvide::testing {
+
+inline void AddSampleForm(const QvideRun& run, const std::string& name, const std::string& controls) {
+  std::ofstream(run.Work("App/" + name + ".frm"), std::ios::binary)
+      << "VERSION 5.00\r\nBegin VB.Form " << name
+      << " \r\n   Caption         =   \"Layout\"\r\n   ClientHeight    =   3000\r\n   ClientLeft      =   60\r\n"
+         "   ClientTop       =   345\r\n   ClientWidth     =   4500\r\n   LinkTopic       =   \"Form1\"\r\n"
+         "   ScaleHeight     =   3000\r\n   ScaleWidth      =   4500\r\n"
+      << controls << "End\r\nAttribute VB_Name = \"" << name
+      << "\"\r\nAttribute VB_GlobalNameSpace = False\r\nAttribute VB_Creatable = False\r\n"
+         "Attribute VB_PredeclaredId = True\r\nAttribute VB_Exposed = False\r\nOption Explicit\r\n";
+  std::string project = ReadAll(run.Work("App/App.vbp"));
+  project.insert(project.find("Form=frmMain.frm\r\n"), "Form=" + name + ".frm\r\n");
+  std::ofstream(run.Work("App/App.vbp"), std::ios::binary) << project;
+}
+
+}  // namespace qvide::testing

@@ -1,9 +1,13 @@
 #include "analysis/CallerStatements.h"
 
-#include <vector>
+#include "analysis/modVBIDEFunctionsCallers.h"
 
-#include "codemodel/CodeReader.h"
+#include <set>
 #include "codemodel/modVBIDEFunctions.h"
+#include "vbide/VBComponent.h"
+#include "vbide/VBProject.h"
+#include "vbide/designer/VBForm.h"
+#include "vbrt/ErrorConvention.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"
 
@@ -13,170 +17,258 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The statement's first word (upper case) and the text after it.
-std::string FirstWord(std::string_view statement, std::string& rest) {
+// The statement's first word, upper case.
+std::string FirstWord(std::string_view statement) {
   std::size_t i = 0;
   while (i < statement.size() && IsBlank(statement[i])) ++i;
   std::size_t end = i;
   while (end < statement.size() && vb::IsNameChar(statement[end])) ++end;
-  rest = std::string(statement.substr(end));
   return vb::UCase(statement.substr(i, end - i));
-}
-
-bool OneOf(std::string_view word, std::initializer_list<std::string_view> words) {
-  for (std::string_view w : words)
-    if (word == w) return true;
-  return false;
 }
 
 // A statement that declares rather than runs: a variable, a constant, a procedure's title with
 // its parameters, an external procedure, an event, a type or an enumeration.
 bool IsDeclaration(std::string_view statement) {
-  std::string rest;
-  return OneOf(FirstWord(statement, rest), {"DIM", "STATIC", "CONST", "PRIVATE", "PUBLIC", "GLOBAL", "FRIEND",
-                                            "DECLARE", "EVENT", "TYPE", "ENUM", "SUB", "FUNCTION", "PROPERTY"});
+  const std::string word = FirstWord(statement);
+  for (std::string_view w : {"DIM", "STATIC", "CONST", "PRIVATE", "PUBLIC", "GLOBAL", "FRIEND", "DECLARE", "EVENT",
+                             "TYPE", "ENUM", "SUB", "FUNCTION", "PROPERTY"})
+    if (word == w) return true;
+  return false;
 }
 
-// Adds the names a declaration list or a parameter list declares, with their types.
-void AddNames(std::string_view list, DeclaredNames& names) {
-  for (const std::string& item : TopLevelItems(list)) {
-    std::string text = vb::Trim(item);
-    for (bool stripped = true; stripped;) {
-      stripped = false;
-      for (std::string_view word : {"Optional ", "ByVal ", "ByRef ", "ParamArray ", "WithEvents "})
-        if (vb::IEquals(vb::Left(text, static_cast<long>(word.size())), word)) {
-          text = vb::Trim(text.substr(word.size()));
-          stripped = true;
-        }
-    }
-    std::size_t end = 0;
-    while (end < text.size() && vb::IsNameChar(text[end])) ++end;
-    if (end == 0 || !vb::IsNameLetter(text[0])) continue;
-    std::string type;
-    if (const long as = vb::InStr(1, text, " As ", vb::vbTextCompare); as > 0) {
-      type = vb::Trim(vb::Mid(text, as + 4));
-      if (const long value = vb::InStr(type, " ="); value > 0) type = vb::Trim(vb::Left(type, value - 1));
-      if (vb::IEquals(vb::Left(type, 4), "New ")) type = vb::Trim(type.substr(4));
-    }
-    names.emplace(vb::UCase(text.substr(0, end)), type);
+// The class of a control on the component's designer, as its ProgID names it ("VB.TextBox",
+// "Project1.ctxWinsock"); nullopt when the component has no designer or no such control.
+std::optional<std::string> ControlType(vbide::VBComponent& component, std::string_view name) {
+  switch (component.Type()) {
+    case vbide::vbext_ct_VBForm:
+    case vbide::vbext_ct_VBMDIForm:
+    case vbide::vbext_ct_UserControl:
+    case vbide::vbext_ct_PropPage:
+      break;
+    default:
+      return std::nullopt;
   }
-}
-
-// The logical line that holds the physical line `line`, from its first physical line on, each
-// continuation mark replaced by a blank so positions stay where they were; `first` gets its first
-// line, `offset` the position (0-based) where `line` begins in it.
-std::string LogicalLine(vbide::CodeModule& cm, long line, long& first, std::size_t& offset) {
-  first = line;
-  while (first > 1 && Is_Continued_Line(cm.Line(first - 1))) --first;
-  std::string joined;
-  for (long l = first;; ++l) {
-    if (l == line) offset = joined.size();
-    std::string text = cm.Line(l);
-    if (l >= line && !Is_Continued_Line(text)) return joined + text;
-    if (l >= cm.CountOfLines()) return joined + text;
-    text = vb::RTrim(text);
-    text.back() = ' ';
-    joined += text;
-  }
+  std::shared_ptr<vbide::VBForm> designer;
+  vb::Try([&] { designer = component.Designer(); });
+  if (!designer) return std::nullopt;
+  for (const vbide::VBControlRef& control : designer->VBControls())
+    if (vb::IEquals(control->Name(), name)) return control->ProgID();
+  return std::nullopt;
 }
 
 }  // namespace
 
-bool CallerStatements::IsDeclarationOrComment(long line, long column) {
-  long first = line;
-  std::size_t offset = 0;
-  const std::string logical = LogicalLine(cm_, line, first, offset);
-  const CodeLine read = ReadCodeLine(logical);
-  const std::size_t at = offset + static_cast<std::size_t>(std::max(1L, column) - 1);
-  if (at >= read.comment) return true;
-  for (const auto& [start, end] : read.statements)
-    if (at >= start && at < end) {
-      if (IsDeclaration(std::string_view(logical).substr(start, end - start))) return true;
-      break;
-    }
-  if (line > cm_.CountOfDeclarationLines()) return false;
-  ModuleNames();
-  return static_cast<std::size_t>(line) < inBlock_.size() && inBlock_[static_cast<std::size_t>(line)];
+const ModuleDeclarations& CallerStatements::Declarations() {
+  if (!declarations_ || declaredAt_ != cm_.Revision()) {
+    declarations_.emplace(cm_);
+    declaredAt_ = cm_.Revision();
+  }
+  return *declarations_;
 }
 
-const DeclaredNames& CallerStatements::ProcedureNames(long line) {
-  static const DeclaredNames kNone;
-  long title = 0, end = 0;
-  if (!reading_ || readAt_ != cm_.Revision()) {
-    reading_.emplace(cm_);
-    readAt_ = cm_.Revision();
+ProjectNames& CallerStatements::Names() {
+  if (CallerIndex* index = CurrentCallerIndex()) return index->Names();
+  return names_;
+}
+
+vbide::VBComponent* CallerStatements::Component(std::string_view name) {
+  const vbide::VBComponent* own = cm_.Parent();
+  if (!own || !own->Project()) return nullptr;
+  for (const auto& c : own->Project()->VBComponents())
+    if (vb::IEquals(c->Name(), name)) return c.get();
+  return nullptr;
+}
+
+void CallerStatements::Read(long first, Statement& statement) {
+  statement.first = first;
+  statement.text.clear();
+  statement.starts.clear();
+  const long count = cm_.CountOfLines();
+  for (long l = first;; ++l) {
+    statement.starts.push_back(statement.text.size());
+    const std::string& text = cm_.Line(l);
+    if (l >= count || !Is_Continued_Line(text)) {
+      statement.text += text;
+      break;
+    }
+    std::string cut = vb::RTrim(text);
+    cut.back() = ' ';
+    statement.text += cut;
   }
-  if (!Procedure_Extent(*reading_, cm_, line, title, end)) return kNone;
-  auto [found, added] = procedures_.try_emplace(std::to_string(title));
-  if (!added) return found->second;
-  DeclaredNames& names = found->second;
-  for (long l = title; l <= end; ++l) {
-    long first = l;
-    std::size_t offset = 0;
-    const std::string logical = LogicalLine(cm_, l, first, offset);
-    while (l < end && Is_Continued_Line(cm_.Line(l))) ++l;
-    bool firstStatement = true;
-    for (const auto& [start, stop] : ReadCodeLine(logical).statements) {
-      const std::string_view statement = std::string_view(logical).substr(start, stop - start);
-      std::string rest;
-      const std::string word = FirstWord(statement, rest);
-      const bool titleStatement = first == title && firstStatement;
-      firstStatement = false;
-      if (titleStatement) {
-        // The parameters: the list in the title's first parentheses.
-        const std::size_t open = statement.find('(');
-        const std::size_t close = open == std::string_view::npos ? open : ClosingParen(statement, open);
-        if (close != std::string_view::npos) AddNames(statement.substr(open + 1, close - open - 1), names);
-      } else if (OneOf(word, {"DIM", "STATIC", "CONST"})) {
-        std::string list = rest;
-        std::string more;
-        if (word == "STATIC" && FirstWord(rest, more) == "CONST") list = more;
-        AddNames(list, names);
+  statement.read = ReadCodeLine(statement.text);
+}
+
+const CallerStatements::Statement& CallerStatements::StatementAt(long line) {
+  // Hits come in line order: the lines of a statement read last are read once for all of them.
+  if (statementAt_ == cm_.Revision() && statement_.first > 0 && line >= statement_.first &&
+      line < statement_.first + static_cast<long>(statement_.starts.size()))
+    return statement_;
+  long first = line;
+  while (first > 1 && Is_Continued_Line(cm_.Line(first - 1))) --first;
+  statementAt_ = cm_.Revision();
+  Read(first, statement_);
+  return statement_;
+}
+
+bool CallerStatements::IsNoUse(const Statement& statement, std::size_t at, long line) {
+  const CodeLine& read = statement.read;
+  if (at >= read.comment) return true;
+  for (const auto& [start, end] : read.literals)
+    if (at >= start && at < end) return true;
+  bool code = false;
+  for (const auto& [start, end] : read.statements)
+    if (at >= start && at < end) {
+      if (IsDeclaration(std::string_view(statement.text).substr(start, end - start))) return true;
+      code = true;
+      break;
+    }
+  // Outside every statement: the line's label.
+  if (!code) return true;
+  if (line > cm_.CountOfDeclarationLines()) return false;
+  for (const Declared& d : Declarations().Module())
+    if ((d.kind == DeclKind::TypeMember || d.kind == DeclKind::EnumMember) && d.line == line) return true;
+  return false;
+}
+
+const CallerStatements::NameDeclarations& CallerStatements::DeclarationsOf(std::string_view name) {
+  if (named_.Read && named_.Revision == cm_.Revision() && vb::IEquals(named_.Name, name)) return named_;
+  named_ = NameDeclarations{};
+  named_.Read = true;
+  named_.Revision = cm_.Revision();
+  named_.Name = name;
+  // A declaration of the name is written on a line holding it: those lines are all that is read.
+  CallerIndex* index = CurrentCallerIndex();
+  const std::vector<long> lines = index ? index->Lines(cm_, name) : LinesHolding(cm_, name);
+  const long declarationLines = cm_.CountOfDeclarationLines();
+  Statement statement;
+  long readTo = 0;
+  for (long line : lines) {
+    if (line <= readTo) continue;
+    long first = line;
+    while (first > 1 && Is_Continued_Line(cm_.Line(first - 1))) --first;
+    Read(first, statement);
+    readTo = first + static_cast<long>(statement.starts.size()) - 1;
+    const bool moduleLevel = first <= declarationLines;
+    for (const auto& [start, end] : statement.read.statements) {
+      for (const Declared& d : ReadDeclaredNames(std::string_view(statement.text).substr(start, end - start), moduleLevel)) {
+        if (!vb::IEquals(d.name, name) || d.kind == DeclKind::ReDim) continue;
+        if (moduleLevel || d.kind == DeclKind::Procedure) {
+          named_.Module = true;
+          continue;
+        }
+        vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
+        const std::string procedure = cm_.ProcOfLine(first, kind);
+        named_.Procedures.emplace(vb::UCase(procedure), static_cast<int>(kind));
       }
     }
+  }
+  return named_;
+}
+
+bool CallerStatements::ProcedureDeclares(long line, std::string_view name) {
+  const NameDeclarations& declared = DeclarationsOf(name);
+  if (declared.Procedures.empty()) return false;
+  vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
+  const std::string procedure = cm_.ProcOfLine(line, kind);
+  return declared.Procedures.count({vb::UCase(procedure), static_cast<int>(kind)}) > 0;
+}
+
+bool CallerStatements::ModuleDeclares(std::string_view name) { return DeclarationsOf(name).Module; }
+
+const MemberBinding& CallerStatements::Binding(bool useModuleNames) {
+  if (binding_ && bindingModuleNames_ == useModuleNames && boundAt_ == cm_.Revision()) return *binding_;
+  bindingModuleNames_ = useModuleNames;
+  boundAt_ = cm_.Revision();
+  const vbide::VBComponent* own = cm_.Parent();
+  auto components = std::make_shared<std::optional<std::set<std::string, vb::ILess>>>();
+  binding_ = std::make_unique<MemberBinding>(
+      cm_, own ? own->Name() : cm_.Name(),
+      [this, useModuleNames](long line, std::string_view name) -> std::optional<std::string> {
+        if (const ProcedureDeclarations* p = Declarations().ProcedureAt(line))
+          if (const Declared* d = p->Find(name)) return d->type;
+        if (useModuleNames)
+          if (const Declared* d = Declarations().FindModule(name)) return d->type;
+        // The controls of a form are its own objects, typed by their class.
+        if (cm_.Parent())
+          if (std::optional<std::string> control = ControlType(*cm_.Parent(), name)) return control;
+        const vbide::VBComponent* component = cm_.Parent();
+        if (!component || !component->Project()) return std::nullopt;
+        return Names().PublicType(*component->Project(), name);
+      },
+      [components, own](std::string_view name) {
+        if (!*components) {
+          components->emplace();
+          if (own && own->Project())
+            for (const auto& c : own->Project()->VBComponents()) (*components)->insert(c->Name());
+        }
+        return (*components)->count(name) > 0;
+      },
+      [this](std::string_view type, std::string_view member) -> std::optional<std::string> {
+        // A Type of the module; a class, form or Type of the project; a control of a form.
+        if (const Declared* d = Declarations().FindMember(type, member)) return d->type;
+        const vbide::VBComponent* own = cm_.Parent();
+        if (!own || !own->Project()) return std::nullopt;
+        if (std::optional<std::string> found = Names().MemberType(*own->Project(), type, member)) return found;
+        if (vbide::VBComponent* component = Component(type)) return ControlType(*component, member);
+        return std::nullopt;
+      });
+  return *binding_;
+}
+
+const ProjectNames::ModuleNames& ProjectNames::Names(const vbide::CodeModule& cm) {
+  ModuleNames& names = modules_[&cm];
+  if (names.Revision == cm.Revision() + 1) return names;
+  names = ModuleNames{};
+  names.Revision = cm.Revision() + 1;
+  const ModuleDeclarations declarations(cm);
+  for (const Declared& d : declarations.Module()) {
+    if (d.kind == DeclKind::TypeMember) names.Members.try_emplace(vb::UCase(d.parent + "." + d.name), d.type);
+    else if (d.isPublic) names.Public.try_emplace(vb::UCase(d.name), d.type);
   }
   return names;
 }
 
-const DeclaredNames& CallerStatements::ModuleNames() {
-  if (moduleRead_) return module_;
-  moduleRead_ = true;
-  const long count = std::min(cm_.CountOfDeclarationLines(), cm_.CountOfLines());
-  inBlock_.assign(static_cast<std::size_t>(count) + 1, false);
-  bool block = false;
-  for (long l = 1; l <= count; ++l) {
-    long first = l;
-    std::size_t offset = 0;
-    const std::string logical = LogicalLine(cm_, l, first, offset);
-    const CodeLine read = ReadCodeLine(logical);
-    const long from = l;
-    while (l < count && Is_Continued_Line(cm_.Line(l))) ++l;
-    if (read.statements.empty()) continue;
-    const auto [start, stop] = read.statements.front();
-    std::string rest;
-    const std::string word = FirstWord(std::string_view(logical).substr(start, stop - start), rest);
-    if (block) {
-      for (long b = from; b <= l; ++b) inBlock_[static_cast<std::size_t>(b)] = true;
-      if (word == "END") block = false;
-      continue;
-    }
-    if (OneOf(word, {"PRIVATE", "PUBLIC", "GLOBAL", "FRIEND"})) {
-      std::string after;
-      const std::string next = FirstWord(rest, after);
-      if (OneOf(next, {"TYPE", "ENUM"})) {
-        block = true;
-        continue;
-      }
-      if (OneOf(next, {"SUB", "FUNCTION", "PROPERTY", "DECLARE", "EVENT", "CONST"})) continue;
-      // A WithEvents variable's word goes with the names.
-      AddNames(next == "DIM" ? after : rest, module_);
-    } else if (OneOf(word, {"TYPE", "ENUM"})) {
-      block = true;
-    } else if (word == "DIM") {
-      AddNames(rest, module_);
-    }
+ProjectNames::Project& ProjectNames::Read(const vbide::VBProject& project) {
+  Project& read = projects_[&project];
+  if (read.CheckedAt == scans_) return read;
+  read.CheckedAt = scans_;
+  std::uint64_t revisions = 1;
+  for (const auto& component : project.VBComponents())
+    if (auto cm = component->CodeModule()) revisions += cm->Revision() + 1;
+  if (read.Revisions == revisions) return read;
+  read = Project{revisions, scans_, {}, {}, {}};
+  for (const auto& component : project.VBComponents()) {
+    auto cm = component->CodeModule();
+    if (!cm) continue;
+    read.Modules.try_emplace(vb::UCase(component->Name()), cm.get());
+    const ModuleNames& names = Names(*cm);
+    for (const auto& member : names.Members) read.Members.insert(member);
+    // Outside standard modules a public name needs its object.
+    if (component->Type() == vbide::vbext_ct_StdModule)
+      for (const auto& name : names.Public) read.Public.insert(name);
   }
-  return module_;
+  return read;
+}
+
+std::optional<std::string> ProjectNames::PublicType(const vbide::VBProject& project, std::string_view name) {
+  const Project& read = Read(project);
+  const auto found = read.Public.find(vb::UCase(name));
+  if (found == read.Public.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<std::string> ProjectNames::MemberType(const vbide::VBProject& project, std::string_view type,
+                                                    std::string_view member) {
+  const Project& read = Read(project);
+  if (const auto module = read.Modules.find(vb::UCase(type)); module != read.Modules.end()) {
+    const ModuleNames& names = Names(*module->second);
+    const auto found = names.Public.find(vb::UCase(member));
+    if (found == names.Public.end()) return std::nullopt;
+    return found->second;
+  }
+  const auto found = read.Members.find(vb::UCase(std::string(type) + "." + std::string(member)));
+  if (found == read.Members.end()) return std::nullopt;
+  return found->second;
 }
 
 }  // namespace qv

@@ -1,46 +1,112 @@
 // What the statement around a hit of the caller scan is: code or comment, a declaration or a use,
-// and which names a procedure declares for itself (its parameters and locals) with their types.
-// A declaration of a name is no call of it, and a name a procedure declares refers, inside that
-// procedure, to its own variable.
+// and what the names in it bind to (the module's declarations, its With blocks, the project's
+// public names). A declaration of a name is no call of it, and a name a procedure or module
+// declares refers there to its own.
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "codemodel/CodeReader.h"
+#include "codemodel/Declarations.h"
+#include "codemodel/MemberBinding.h"
 #include "vbide/CodeModule.h"
 
 namespace qv {
 
-// Declared name (upper case, as VB compares names) -> its type as written after As ("" for none,
-// "New " dropped).
-using DeclaredNames = std::map<std::string, std::string>;
+// What the modules of a project show the others, read once and again only for a module that
+// changed: their public module-level names and the members of their Types, with declared types.
+// Whether a module changed is looked at once a module scan (NewScan).
+class ProjectNames {
+ public:
+  void NewScan() { ++scans_; }
+  // A public variable or function of the project's standard modules.
+  std::optional<std::string> PublicType(const vbide::VBProject& project, std::string_view name);
+  // A public member of a module named `type` (a class's variable or property), else a member of a
+  // Type of that name.
+  std::optional<std::string> MemberType(const vbide::VBProject& project, std::string_view type,
+                                        std::string_view member);
 
-// The facts of one module the scan asks about, read once per module scan and per procedure.
+ private:
+  struct ModuleNames {
+    std::uint64_t Revision = 0;
+    std::unordered_map<std::string, std::string> Public;   // upper-case name -> type
+    std::unordered_map<std::string, std::string> Members;  // upper-case "TYPE.MEMBER" -> type
+  };
+  struct Project {
+    std::uint64_t Revisions = 0;
+    std::uint64_t CheckedAt = 0;
+    std::unordered_map<std::string, std::string> Public;
+    std::unordered_map<std::string, std::string> Members;
+    std::unordered_map<std::string, const vbide::CodeModule*> Modules;  // upper-case component name
+  };
+  const ModuleNames& Names(const vbide::CodeModule& cm);
+  Project& Read(const vbide::VBProject& project);
+  std::unordered_map<const vbide::CodeModule*, ModuleNames> modules_;
+  std::unordered_map<const vbide::VBProject*, Project> projects_;
+  std::uint64_t scans_ = 1;
+};
+
+// The facts of one module the scan asks about, read once per module scan.
 class CallerStatements {
  public:
   explicit CallerStatements(vbide::CodeModule& cm) : cm_(cm) {}
 
-  // The hit at (line, column) stands in a comment, in a declaration (Dim, Static, Const, a module
-  // variable, a procedure's title with its parameters, Declare, Event) or in a Type or Enum block.
-  bool IsDeclarationOrComment(long line, long column);
-  // The names the procedure of that line declares: parameters, Dim, Static and Const.
-  const DeclaredNames& ProcedureNames(long line);
-  // The module's variables of its declarations section.
-  const DeclaredNames& ModuleNames();
+  // The logical line a physical line belongs to, read once however many of its lines hold hits:
+  // the continuation marks are blanks, so positions stay where they were.
+  struct Statement {
+    long first = 0;
+    std::string text;
+    std::vector<std::size_t> starts;  // where each physical line starts in the text
+    CodeLine read;
+  };
+  const Statement& StatementAt(long line);
+  // The position `at` of that logical line (whose physical line is `line`) is no use of a name: it
+  // stands in a comment, a string, a label, a declaration (Dim, Static, Const, a module variable,
+  // a procedure's title with its parameters, Declare, Event) or a Type or Enum member.
+  bool IsNoUse(const Statement& statement, std::size_t at, long line);
+  // The procedure holding the line declares the name (a parameter, local or constant).
+  bool ProcedureDeclares(long line, std::string_view name);
+  // The module declares the name itself: a procedure, variable or constant of its own.
+  bool ModuleDeclares(std::string_view name);
+  // What members of the module's code belong to; useModuleNames: the module's own variables take
+  // part in finding an object's type.
+  const MemberBinding& Binding(bool useModuleNames);
+  // What the module declares, read again only after it changed.
+  const ModuleDeclarations& Declarations();
 
  private:
+  void Read(long first, Statement& statement);
+  // Where the module declares a name: at module level (a variable, constant, procedure ...), and
+  // the procedures (name, kind) that declare it for themselves.
+  struct NameDeclarations {
+    bool Read = false;
+    std::uint64_t Revision = 0;
+    std::string Name;
+    bool Module = false;
+    std::set<std::pair<std::string, int>> Procedures;
+  };
+  const NameDeclarations& DeclarationsOf(std::string_view name);
+  ProjectNames& Names();
+  vbide::VBComponent* Component(std::string_view name);
+
   vbide::CodeModule& cm_;
-  // The module read once for the procedures of all its hits, again only after it changed.
-  std::optional<CodeReading> reading_;
-  std::uint64_t readAt_ = 0;
-  std::map<std::string, DeclaredNames> procedures_;
-  DeclaredNames module_;
-  bool moduleRead_ = false;
-  std::vector<bool> inBlock_;  // declaration lines inside a Type or Enum block
+  NameDeclarations named_;
+  // The module's declarations, read when a hit needs more than the lines holding the name.
+  std::optional<ModuleDeclarations> declarations_;
+  std::uint64_t declaredAt_ = 0;
+  ProjectNames names_;  // without a run to hold them
+  Statement statement_;
+  std::uint64_t statementAt_ = 0;
+  std::unique_ptr<MemberBinding> binding_;
+  bool bindingModuleNames_ = false;
+  std::uint64_t boundAt_ = 0;
 };
 
 }  // namespace qv

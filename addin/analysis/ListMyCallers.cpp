@@ -5,7 +5,6 @@
 #include "analysis/frmCancelSearch.h"
 #include "analysis/frmReport.h"
 #include "analysis/modVBIDEFunctionsCallers.h"
-#include "codemodel/modDeclarations.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/CommandBarSteps.h"
@@ -108,26 +107,26 @@ frmReport* Run(vbide::VBComponent& target, bool showReport) {
         auto searched = component->CodeModule();
         if (!searched || words->Lines(*searched, name).empty()) continue;
         Pump();
+        const std::string& name = component->Name();
         if (project.get() == targetProject && component.get() == &target) {
-          FindCallers(*project, *searched, procedure, objectType, component->Name(), true, true, nullptr, projectName,
+          FindCallers(*project, *searched, procedure, objectType, name, true, true, false, projectName, moduleName,
                       &report);
         } else if (objectType) {
-          std::shared_ptr<colDeclarations> declarations;
-          if (moduleDeclarations) declarations = Get_Module_Declarations(*searched);
-          FindCallers(*project, *searched, procedure, true, moduleName, true, true, declarations, projectName, &report);
+          FindCallers(*project, *searched, procedure, true, moduleName, true, true, moduleDeclarations, projectName,
+                      moduleName, &report);
           if (form) {
             Pump();
-            FindCallers(*project, *searched, formPrefix + procedure, false, component->Name(), true, false, nullptr,
-                        projectName, &report);
+            FindCallers(*project, *searched, formPrefix + procedure, false, name, true, false, false, projectName,
+                        moduleName, &report);
           }
         } else {
-          FindCallers(*project, *searched, procedure, false, component->Name(), true, true, nullptr, projectName,
+          FindCallers(*project, *searched, procedure, false, name, true, true, false, projectName, moduleName,
                       &report);
         }
         if (!modulePrefix.empty()) {
           Pump();
-          FindCallers(*project, *searched, modulePrefix + procedure, false, component->Name(), true, false, nullptr,
-                      projectName, &report);
+          FindCallers(*project, *searched, modulePrefix + procedure, false, name, true, false, false, projectName,
+                      moduleName, &report);
         }
       }
     }

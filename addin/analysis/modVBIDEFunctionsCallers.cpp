@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "analysis/CallerStatements.h"
 #include "analysis/frmCancelSearch.h"
@@ -38,8 +39,6 @@ bool IsWordChar(char c) { return vb::IsNameChar(c); }
 
 bool IsSeparator(char c) { return c == ' ' || c == '(' || c == ','; }
 
-bool Holds(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
 // The last word of the text searched for: every whole-word hit of the text holds it as a word of
 // its own ("frmMain.Calc" -> "Calc").
 std::string_view LastWord(std::string_view text) {
@@ -68,136 +67,90 @@ void BringUpCancelWindow() {
   gblnCancelWindowShown = true;
 }
 
-// The declarations a hit can reach: the Dim lines of its procedure, then the module's own
-// declarations when the caller passes them. Failures leave what was gathered.
-std::shared_ptr<colDeclarations> DeclarationsInReach(vbide::CodeModule& cm, long line,
-                                                     const std::shared_ptr<colDeclarations>& moduleDeclarations,
-                                                     const std::string& targetProject) {
-  auto declarations = std::make_shared<colDeclarations>();
-  vb::Try([&] {
-    if (cm.CountOfDeclarationLines() < line) {
-      vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
-      const std::string procedure = cm.ProcOfLine(line, kind);
-      const long first = cm.ProcStartLine(procedure, vbide::vbext_pk_Proc);
-      auto found = Get_Procedure_Declarations(targetProject, cm, first,
-                                              first + cm.ProcCountLines(procedure, vbide::vbext_pk_Proc));
-      if (found) declarations = found;
-    }
-  });
-  vb::Try([&] {
-    if (!moduleDeclarations) return;
-    for (const auto& d : *moduleDeclarations)
-      declarations->Add(d->Original_Name(), d->Updated_Name(), d->Original_Prefix(), d->Updated_Prefix(),
-                        d->Variable_Type(), d->Scope(), d->Project(), d->Class(), d->Just_Original_Prefix());
-  });
-  return declarations;
-}
-
-// The object a hit is reached through: the word before the first period of the statement's
-// target ("" when there is no period).
-std::string ObjectText(vbide::CodeModule& cm, long line, const std::string& clean) {
-  std::string text = clean;
-  if (const std::size_t at = text.find(" ."); at != std::string::npos) text = text.substr(at);
-  std::string object;
-  if (Starts_With_Dot(text)) object = vb::Trim(FindWithVariable(cm, line) + vb::Trim(text));
-  else object = vb::Trim(text);
-  if (const std::size_t at = object.find(" = "); at != std::string::npos) object = vb::Trim(object.substr(at + 3));
-  object = Remove_LineNumber_From_Line(object);
-  const std::size_t dot = object.find('.');
-  if (dot == std::string::npos) return {};
-  std::string before = vb::Trim(object.substr(0, dot));
-  if (const std::size_t blank = before.rfind(' '); blank != std::string::npos) before = before.substr(blank + 1);
-  return before;
-}
-
 struct ScanArguments {
   const std::string& Find;
   bool ObjectType;
   const std::string& ModuleName;
   bool PlainCallRule;
-  const std::shared_ptr<colDeclarations>& ModuleDeclarations;
+  bool ModuleDeclarations;
   const std::string& TargetProject;
+  const std::string& TargetModule;
 };
 
-// The object is a variable the hit's procedure or module declares with a type other than the
-// target's class (a user-defined type, another class): its member of that name is no call.
-bool DeclaredAsAnotherType(CallerStatements& statements, long line, const std::string& object,
-                           const std::string& className) {
-  const std::string name = vb::UCase(object.substr(0, object.find('(')));
-  const DeclaredNames& locals = statements.ProcedureNames(line);
-  auto found = locals.find(name);
-  if (found == locals.end()) {
-    const DeclaredNames& module = statements.ModuleNames();
-    found = module.find(name);
-    if (found == module.end()) return false;
-  }
-  const std::string& type = found->second;
-  const std::string last = type.substr(type.rfind('.') == std::string::npos ? 0 : type.rfind('.') + 1);
-  return !type.empty() && !vb::IEquals(last, className) && !vb::IEquals(type, "Object") &&
-         !vb::IEquals(type, "Variant");
+// The type names the target's class: "clsJob", or "Project1.clsJob" with the target's project.
+bool IsTargetClass(std::string_view type, const ScanArguments& a) {
+  const std::size_t dot = type.rfind('.');
+  if (dot == std::string_view::npos) return vb::IEquals(type, a.ModuleName);
+  return vb::IEquals(type.substr(dot + 1), a.ModuleName) && vb::IEquals(type.substr(0, dot), a.TargetProject);
 }
 
-// The variable in front of the period before the hit at (line, column): the word before it, an
-// array element's parentheses passed over, or the object of the With block when the period opens
-// the expression.
-std::string ObjectBeforeDot(vbide::CodeModule& cm, long line, long column) {
-  const std::string& text = cm.Line(line);
-  std::size_t end = static_cast<std::size_t>(column - 2);
-  if (end > 0 && text[end - 1] == ')') {
-    int depth = 0;
-    while (end > 0) {
-      const char c = text[--end];
-      if (c == ')') ++depth;
-      if (c == '(' && --depth == 0) break;
-    }
-  }
+bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> words) {
+  for (std::string_view w : words)
+    if (vb::IEquals(word, w)) return true;
+  return false;
+}
+
+// The word that ends right before `at` (blanks passed over).
+std::string_view WordBefore(std::string_view code, std::size_t at) {
+  std::size_t end = at;
+  while (end > 0 && code[end - 1] == ' ') --end;
   std::size_t begin = end;
-  while (begin > 0 && vb::IsNameChar(text[begin - 1])) --begin;
-  if (begin < end) return text.substr(begin, end - begin);
-  const std::string with = vb::Trim(FindWithVariable(cm, line));
-  return with.substr(0, std::min(with.find('('), with.find('.')));
+  while (begin > 0 && IsWordChar(code[begin - 1])) --begin;
+  return code.substr(begin, end - begin);
 }
 
-// Whether the hit of the name at (line, column) is a call of the target.
-bool IsCaller(vbide::CodeModule& cm, long line, long column, const ScanArguments& a,
-              CallerStatements& statements) {
-  vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
-  // The procedure's own lines, whether the name is written plain or qualified ("modA.Go").
-  if (cm.ProcOfLine(line, kind) == LastWord(a.Find)) return false;
-  const std::string clean = Remove_LineNumber_From_Line(cm.Line(line));
-  if (!Holds(std::string_view(clean).substr(0, CommentStart(clean)), a.Find) || Is_Dim_Line(clean)) return false;
-  // A declaration of the name (a Type member, a parameter, a variable, a constant) calls nothing,
-  // and the text after Rem is a comment.
-  if (statements.IsDeclarationOrComment(line, column)) return false;
-  // Inside a procedure that declares the name as a parameter or local, the plain name is that.
-  const std::string& physical = cm.Line(line);
-  const bool throughObject = column > 1 && static_cast<std::size_t>(column - 2) < physical.size() &&
-                             physical[static_cast<std::size_t>(column - 2)] == '.';
-  if (!throughObject && a.Find.find('.') == std::string::npos &&
-      statements.ProcedureNames(line).count(vb::UCase(a.Find)) > 0)
-    return false;
+// Whether the text searched for, found at `at` of the hit's logical line (the name at `name`),
+// is a call of the target there.
+bool IsCallAt(CallerStatements& statements, const CallerStatements::Statement& statement, std::size_t at,
+              std::size_t name, long line, long column, const ScanArguments& a, bool ownModule) {
+  if (statements.IsNoUse(statement, at, line)) return false;
+  const std::string_view code = statement.text;
+  const std::size_t end = name + LastWord(a.Find).size();
+  // A named argument ("Open Target:=1"), and a label jumped to, are no calls.
+  if (code.substr(end, 2) == ":=") return false;
+  if (IsOneOf(WordBefore(code, at), {"GoTo", "GoSub"})) return false;
+  const bool qualified = at != name;
+  if (qualified) return at == 0 || (code[at - 1] != '.' && code[at - 1] != '!');
 
-  std::string object;
-  std::shared_ptr<colDeclarations> declarations;
-  if (a.ObjectType) {
-    declarations = DeclarationsInReach(cm, line, a.ModuleDeclarations, a.TargetProject);
-    object = ObjectText(cm, line, clean);
+  if (name > 0 && (code[name - 1] == '.' || code[name - 1] == '!')) {
+    // A member of an object: a method of the target's class through an object of that type.
+    if (!a.ObjectType) return false;
+    const std::optional<MemberBinding::Object> object =
+        statements.Binding(ownModule || a.ModuleDeclarations).ObjectOf(code, name, line, column);
+    if (object && !object->type.empty()) return IsTargetClass(object->type, a);
+    // An object whose type is not known here: in the class's own module, as its own, unless it
+    // is a member of something known to be of another type.
+    return ownModule && (!object || object->headType.empty() || IsTargetClass(object->headType, a));
   }
+  // The plain name: what the procedure or, in another module, the module declares, is its own.
+  if (statements.ProcedureDeclares(line, LastWord(a.Find))) return false;
+  if (!ownModule && statements.ModuleDeclares(LastWord(a.Find))) return false;
+  return !(a.ObjectType && a.PlainCallRule) || ownModule;
+}
+
+// Whether the hit line calls the target: any of its occurrences of the text searched for.
+bool IsCaller(vbide::CodeModule& cm, long line, const ScanArguments& a, CallerStatements& statements) {
   const std::string componentName = cm.Parent() ? cm.Parent()->Name() : cm.Name();
-  bool caller;
-  if (!object.empty()) {
-    caller = TypesMatch(a.TargetProject, a.ModuleName, object, declarations) || componentName == a.ModuleName;
-  } else if (a.PlainCallRule) {
-    caller = !a.ObjectType || componentName == a.ModuleName;
-  } else {
-    caller = true;
+  const bool ownModule = componentName == a.TargetModule;
+  vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
+  // The target's own body; a procedure of its name elsewhere calls like any other.
+  if (ownModule && cm.ProcOfLine(line, kind) == LastWord(a.Find)) return false;
+  const CallerStatements::Statement& statement = statements.StatementAt(line);
+  const std::size_t index = static_cast<std::size_t>(line - statement.first);
+  if (index >= statement.starts.size()) return false;
+  const std::size_t from = statement.starts[index];
+  const std::size_t to = index + 1 < statement.starts.size() ? statement.starts[index + 1] : statement.text.size();
+  const std::string_view code = statement.text;
+  const std::size_t nameOffset = a.Find.size() - LastWord(a.Find).size();
+  for (std::size_t at = code.find(a.Find, from); at != std::string_view::npos && at < to;
+       at = code.find(a.Find, at + 1)) {
+    const std::size_t stop = at + a.Find.size();
+    if ((at > 0 && IsWordChar(code[at - 1])) || (stop < code.size() && IsWordChar(code[stop]))) continue;
+    if (IsCallAt(statements, statement, at, at + nameOffset, line, static_cast<long>(at + nameOffset - from) + 1, a,
+                 ownModule))
+      return true;
   }
-  // In the target's own module a member of a variable of another type (a field of a user-defined
-  // type, also through With) has the name only.
-  if (caller && throughObject && a.ObjectType && componentName == a.ModuleName &&
-      DeclaredAsAnotherType(statements, line, ObjectBeforeDot(cm, line, column), a.ModuleName))
-    return false;
-  return caller && SeparatorsAllowCall(clean, a.Find, a.ObjectType, column);
+  return false;
 }
 
 }  // namespace
@@ -323,18 +276,19 @@ CallerIndex* CurrentCallerIndex() { return gIndex; }
 
 bool FindCallers(vbide::VBProject& objProject, vbide::CodeModule& objCodeModule, const std::string& strFind,
                  bool blnObjectType, const std::string& strModuleName, bool blnReport, bool blnPlainCallRule,
-                 const std::shared_ptr<colDeclarations>& colModuleDeclarations, const std::string& targetProject,
+                 bool blnModuleDeclarations, const std::string& targetProject, const std::string& targetModule,
                  frmReport* report) {
   bool reported = false;
   bool result = false;
   const bool completed = vb::Guard(kModule, "FindCallers", false, [&] {
-    const ScanArguments args{strFind, blnObjectType, strModuleName, blnPlainCallRule, colModuleDeclarations,
-                             targetProject};
+    const ScanArguments args{strFind,        blnObjectType, strModuleName, blnPlainCallRule, blnModuleDeclarations,
+                             targetProject, targetModule};
+    if (CallerIndex* index = CurrentCallerIndex()) index->Names().NewScan();
     CallerStatements statements(objCodeModule);
     // One hit: true when the scan ends with it (the first caller when not reporting).
-    auto hit = [&](long line, long column) {
+    auto hit = [&](long line) {
       BringUpCancelWindow();
-      if (!IsCaller(objCodeModule, line, column, args, statements)) return false;
+      if (!IsCaller(objCodeModule, line, args, statements)) return false;
       if (!blnReport) {
         result = true;
         return true;
@@ -356,9 +310,7 @@ bool FindCallers(vbide::VBProject& objProject, vbide::CodeModule& objCodeModule,
           result = reported;
           return true;
         }
-        long startLine = line, startColumn = 1, endLine = line, endColumn = 0;
-        if (!objCodeModule.Find(strFind, startLine, startColumn, endLine, endColumn, true, true, false)) continue;
-        if (hit(line, startColumn)) return true;
+        if (hit(line)) return true;
       }
       return true;
     }
@@ -372,7 +324,7 @@ bool FindCallers(vbide::VBProject& objProject, vbide::CodeModule& objCodeModule,
       }
       long startLine = next, startColumn = 1, endLine = 0, endColumn = 0;
       if (!objCodeModule.Find(strFind, startLine, startColumn, endLine, endColumn, true, true, false)) break;
-      if (hit(startLine, startColumn)) return true;
+      if (hit(startLine)) return true;
       next = startLine + 1;
     }
     return true;
@@ -392,43 +344,13 @@ bool FindCallersInOwnModule(vbide::VBComponent& component, const std::string& pr
   vbide::VBProject& project = *own;
   const bool all = report != nullptr;
   const std::string& module = component.Name();
-  const bool plain = FindCallers(project, *cm, procedure, false, module, all, false, nullptr, project.Name(), report);
+  const bool plain =
+      FindCallers(project, *cm, procedure, false, module, all, false, false, project.Name(), module, report);
   if ((plain && !all) || component.Type() != vbide::vbext_ct_StdModule || gblnCancelCallers) return plain;
   Pump();
-  return FindCallers(project, *cm, module + "." + procedure, false, module, all, false, nullptr, project.Name(),
+  return FindCallers(project, *cm, module + "." + procedure, false, module, all, false, false, project.Name(), module,
                      report) ||
          plain;
-}
-
-std::string FindWithVariable(vbide::CodeModule& cm, long line) {
-  return vb::Guard(kModule, "FindWithVariable", std::string(), [&] {
-    for (long at = line; at >= 1; --at) {
-      const std::string text = vb::Trim(cm.Line(at));
-      if (text.rfind("With ", 0) == 0) return Remove_Comments(text.substr(5), false);
-    }
-    return std::string();
-  });
-}
-
-bool Starts_With_Dot(std::string_view text) {
-  bool dot = false;
-  vb::Try([&] { dot = vb::Trim(text).rfind('.', 0) == 0; });
-  return dot;
-}
-
-bool TypesMatch(const std::string& strProject, const std::string& strClass, const std::string& strObject,
-                const std::shared_ptr<colDeclarations>& declarations) {
-  return vb::Guard(kModule, "TypesMatch", false, [&] {
-    if (!declarations) return false;
-    const std::string target = strProject + "." + strClass;
-    for (const auto& d : *declarations) {
-      if (d->Variable_Type().rfind("New ", 0) == 0) d->Variable_Type(d->Variable_Type().substr(4));
-      if (strObject != d->Original_Prefix() + d->Original_Name() || d->Project() != strProject) continue;
-      const std::string& type = d->Variable_Type();
-      if (type.find('.') == std::string::npos ? target == d->Project() + "." + type : target == type) return true;
-    }
-    return strObject == strClass;
-  });
 }
 
 bool SeparatorsAllowCall(std::string_view cleanLine, std::string_view strFind, bool blnObjectType, long hitColumn) {

@@ -10,12 +10,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "codemodel/colDeclarations.h"
+#include "analysis/CallerStatements.h"
 #include "vbide/CodeModule.h"
 #include "vbide/VBProject.h"
 
@@ -39,6 +40,10 @@ class CallerIndex {
  public:
   // The lines of the module that hold the word; empty when none.
   std::vector<long> Lines(const vbide::CodeModule& cm, std::string_view word);
+  // What the modules of a project show the others, kept for the run.
+  ProjectNames& Names() { return names_; }
+  // The statements of a module as the scan reads them, kept for the run's further lookups.
+  CallerStatements& Statements(vbide::CodeModule& cm);
 
  private:
   // Words are short: FNV-1a is quicker on them than the library's hash.
@@ -63,11 +68,15 @@ class CallerIndex {
   void Index(const vbide::CodeModule& cm, ModuleWords& module);
   std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> numbers_;
   std::unordered_map<const vbide::CodeModule*, ModuleWords> modules_;
+  ProjectNames names_;
   // While a module is read: for each word number, the module read when it was last seen (a
   // count of modules read) and its place in the module's list of words.
   std::vector<std::pair<std::uint64_t, std::uint32_t>> seen_;
   std::uint64_t reads_ = 0;
 };
+
+// The lines holding the word as a whole word, searched line by line.
+std::vector<long> LinesHolding(const vbide::CodeModule& cm, std::string_view word);
 
 // Holds one caller index for as long as it lives; a run started inside another uses the outer
 // one's index.
@@ -86,11 +95,13 @@ CallerIndex* CurrentCallerIndex();
 // Scans one module for the callers of strFind. objectType: the target lives in an object-type
 // component (strModuleName is then its class); report: every caller goes to the report window,
 // else the first caller ends the scan with true; plainCallRule: a hit without an object counts
-// only for a plain target or inside the target's own module. targetProject names the project of
-// the target (its class's project). Returns whether a caller was found (see the report case).
+// only for a plain target or inside the target's own module; moduleDeclarations: the searched
+// module's own variables take part in finding the type of an object. targetProject and
+// targetModule name the target's project and component. Returns whether a caller was found (see
+// the report case).
 bool FindCallers(vbide::VBProject& objProject, vbide::CodeModule& objCodeModule, const std::string& strFind,
                  bool blnObjectType, const std::string& strModuleName, bool blnReport, bool blnPlainCallRule,
-                 const std::shared_ptr<colDeclarations>& colModuleDeclarations, const std::string& targetProject,
+                 bool blnModuleDeclarations, const std::string& targetProject, const std::string& targetModule,
                  frmReport* report);
 
 // The calls of `procedure` inside the module of its own component: written plain and, for a
@@ -98,14 +109,6 @@ bool FindCallers(vbide::VBProject& objProject, vbide::CodeModule& objCodeModule,
 // it; without one the first call ends the search. Whether a call was found; false also after a
 // failed scan (gblnCallerScanFailed) or a cancel (gblnCancelCallers), which the caller tells apart.
 bool FindCallersInOwnModule(vbide::VBComponent& component, const std::string& procedure, frmReport* report);
-
-// The object of the nearest "With " line at or above the line, without its comment; "" when none.
-std::string FindWithVariable(vbide::CodeModule& cm, long line);
-bool Starts_With_Dot(std::string_view text);
-// The object names a variable declared with the target class (in the target's project) as its
-// type, or is the class itself.
-bool TypesMatch(const std::string& strProject, const std::string& strClass, const std::string& strObject,
-                const std::shared_ptr<colDeclarations>& declarations);
 
 // The separator checks of a hit: strFind must occur outside string constants and comments, be
 // preceded by a blank, "(" or "," (plain targets whose hit is not in column 1) and be followed by

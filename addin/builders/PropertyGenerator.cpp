@@ -146,6 +146,7 @@ bool Create_Property_Procedures(vbide::CodeModule& cm, const PropertySpec& spec)
     description = vb::UCase(vb::Left(description, 1)) + vb::Mid(description, 2);
     std::string m = p;
     TagVariable(m, spec.Type, spec.Get, spec.Set);
+    const std::string variable = spec.Variable.empty() ? "m" + m : spec.Variable;
     const std::string& type = spec.Type;
     const std::string scope = spec.Public ? "Public " : "Private ";
     const std::string& c = l.Code;
@@ -153,10 +154,10 @@ bool Create_Property_Procedures(vbide::CodeModule& cm, const PropertySpec& spec)
 
     // A member variable the module already has (in any letter case) serves the property as it is:
     // a second declaration would not compile.
-    if (spec.MemberVariable && !MemberExists("m" + m, cm)) {
+    if (spec.MemberVariable && !MemberExists(variable, cm)) {
       long last = cm.CountOfDeclarationLines();
       while (last >= 1 && cm.Lines(last, 1).empty()) --last;
-      written.At(last + 1, "Private m" + m + " AS " + type + "    '* Private Property Variable");
+      written.At(last + 1, "Private " + variable + " AS " + type + "    '* Private Property Variable");
     }
 
     long k = 0;
@@ -198,15 +199,15 @@ bool Create_Property_Procedures(vbide::CodeModule& cm, const PropertySpec& spec)
       add("");
       handlerStart();
       if (vb::LCase(type) == "variant") {
-        add(c + "If IsObject(m" + m + ") Then" + kCrLf);
-        add(c + kTab + "Set " + p + " = m" + m + kCrLf);
+        add(c + "If IsObject(" + variable + ") Then" + kCrLf);
+        add(c + kTab + "Set " + p + " = " + variable + kCrLf);
         add(c + "else" + kCrLf);
-        add(c + kTab + p + "= m" + m);
+        add(c + kTab + p + "= " + variable);
         add(c + "end if");
       } else if (spec.Set) {
-        add(c + "Set " + p + " = m" + m);
+        add(c + "Set " + p + " = " + variable);
       } else {
-        add(c + p + "= m" + m);
+        add(c + p + "= " + variable);
       }
       handlerBlock();
       ending();
@@ -217,7 +218,7 @@ bool Create_Property_Procedures(vbide::CodeModule& cm, const PropertySpec& spec)
       add(scope + "Property Let " + p + "(Byval NewValue" + " AS " + type + ")");
       add("");
       handlerStart();
-      add(c + "m" + m + " = " + "NewValue ");
+      add(c + variable + " = " + "NewValue ");
       handlerBlock();
       ending();
     }
@@ -227,7 +228,7 @@ bool Create_Property_Procedures(vbide::CodeModule& cm, const PropertySpec& spec)
       add(scope + "Property Set " + p + "(ByVal NewValue" + " AS " + type + ")");
       add("");
       handlerStart();
-      add(c + "Set m" + m + " = " + "NewValue ");
+      add(c + "Set " + variable + " = " + "NewValue ");
       handlerBlock();
       ending();
     }

@@ -17,6 +17,7 @@ struct PropertySpec {
   std::string Name;
   std::string Description;
   bool MemberVariable = true;  // write "Private m<member> AS <type>" into the declarations
+  std::string Variable;        // the variable the procedures read and write; "": m<member>
   bool Let = true;
   bool Get = true;
   bool Set = false;  // an object: Get uses Set, and a Property Set is written

@@ -3,6 +3,7 @@
 #include "builders/frmAutoCoder.h"
 #include "builders/frmAutoCoderOptions.h"
 #include "codemodel/CodeReader.h"
+#include "codemodel/Declarations.h"
 #include "codemodel/EditKeepingText.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/NumberOptions.h"
@@ -224,14 +225,8 @@ void frmAutoCoder::Delete_Blank_Lines(vbide::CodeModule& cm, long first, long co
 
 std::string frmAutoCoder::Find_Parameter_String(vbide::CodeModule& cm, long line) {
   return vb::Rethrow(Name(), "Find_Parameter_String", [&] {
-    std::string s = cm.Line(line);
-    for (long k = 0; vb::InStr(cm.Line(line + k), ")") == 0;) {
-      ++k;
-      // Only the continuation mark goes; an underscore inside a name stays.
-      const std::string trimmed = vb::RTrim(s);
-      if (vb::Right(trimmed, 2) == " _") s = vb::Left(trimmed, vb::Len(trimmed) - 1);
-      s += vb::Trim(cm.Line(line + k));
-    }
+    // The whole title statement, however many lines it is continued over.
+    const std::string s = JoinedDeclaration(cm, line);
     // The list ends at the parenthesis that closes the first one, so an array parameter's "()"
     // stays in the list and an array return type's "()" stays out of it.
     const long a = vb::InStr(s, "(");
@@ -259,21 +254,10 @@ std::string frmAutoCoder::Find_Parameter_String(vbide::CodeModule& cm, long line
 
 std::string frmAutoCoder::Find_Procedure_Return_Type(vbide::CodeModule& cm, long line) {
   return vb::Rethrow(Name(), "Find_Procedure_Return_Type", [&]() -> std::string {
-    const std::string declaration = JoinedDeclaration(cm, line);
-    // The type follows the parenthesis that closes the parameter list, as a word "As".
-    std::size_t open = declaration.find('(');
-    if (open == std::string::npos) return "Nothing";
-    int depth = 0;
-    std::size_t close = open;
-    for (; close < declaration.size(); ++close) {
-      if (declaration[close] == '(') ++depth;
-      else if (declaration[close] == ')' && --depth == 0) break;
-    }
-    if (close >= declaration.size()) return "Nothing";
-    const std::string rest = vb::Trim(declaration.substr(close + 1));
-    if (!StartsWith(rest, "As ") && !StartsWith(rest, "As\t")) return "Nothing";
-    const std::string type = vb::Trim(rest.substr(3));
-    return type.empty() ? std::string("Nothing") : type;
+    // A Sub, and a procedure whose type is not written, return Nothing here.
+    const std::vector<Declared> title = ReadDeclaredNames(JoinedDeclaration(cm, line), false);
+    if (title.empty() || title.front().kind != DeclKind::Procedure || title.front().type.empty()) return "Nothing";
+    return title.front().type;
   });
 }
 

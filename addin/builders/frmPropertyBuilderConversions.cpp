@@ -74,6 +74,7 @@ bool frmPropertyBuilder::ConvertVariableToProperty(long line) {
       PropertySpec spec;
       spec.Name = propertyName;
       spec.MemberVariable = false;
+      spec.Variable = declaration->Original_Prefix() + declaration->Original_Name();
       spec.Let = chkLet.Value() == vb::vbChecked;
       spec.Get = chkGet.Value() == vb::vbChecked;
       spec.Set = chkSet.Value() == vb::vbChecked;

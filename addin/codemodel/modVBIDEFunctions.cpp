@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "codemodel/CodeReader.h"
+#include "codemodel/Declarations.h"
 #include "codemodel/EditKeepingText.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modGeneral.h"
@@ -67,7 +68,6 @@ auto ModuleData(const vbide::CodeModule& cm, std::string parameters) {
   };
 }
 
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
@@ -111,20 +111,6 @@ std::string HeaderIndent() {
   if (!Options::ReadFlag("InHe4", false)) return {};
   return std::string(static_cast<std::size_t>(std::max(0L, ReadNumberOption("TaHe5", 0))), '\t');
 }
-
-// The words of a declaration before its parameter list.
-std::vector<std::string> TitleWords(std::string_view title) {
-  std::string_view head = title.substr(0, title.find('('));
-  std::vector<std::string> words;
-  for (const std::string& word : vb::Split(head, " "))
-    if (!word.empty()) words.push_back(word);
-  return words;
-}
-
-bool IsModifier(std::string_view word) {
-  return word == "Public" || word == "Private" || word == "Friend" || word == "Static" || word == "Global";
-}
-
 
 }  // namespace
 
@@ -174,13 +160,6 @@ std::vector<std::string> TopLevelItems(std::string_view text) {
 }
 
 namespace {
-
-// The type after " As " in a piece of a declaration, "Variant" when it has none.
-std::string TypeOfPiece(std::string_view piece) {
-  long p = vb::InStr(piece, " As ");
-  if (p == 0) return "Variant";
-  return vb::Trim(vb::Mid(piece, p + 4));
-}
 
 // Locates "Property <kind> <name>" below the declarations; the title line, or 0.
 long FindPropertyProcedure(const vbide::CodeModule& cm, std::string_view kind, std::string_view name) {
@@ -419,7 +398,12 @@ std::string Find_Procedure_Name(vbide::CodeModule& cm, long line) {
     std::string text = LineOf(cm, line);
     for (std::string_view word : {"Public", "Private", "Sub", "Function"}) text = RemoveWholeWord(text, word);
     text = vb::Trim(text);
-    return text.substr(0, text.find('('));
+    std::string name = vb::RTrim(text.substr(0, text.find('(')));
+    // A type character is no part of the name: Function Typed$ is Typed.
+    const std::vector<Declared> title = ReadDeclaredNames(LineOf(cm, line), false);
+    if (!name.empty() && !title.empty() && title.front().kind == DeclKind::Procedure && title.front().typeChar)
+      name.pop_back();
+    return name;
   });
 }
 
@@ -442,17 +426,12 @@ std::string Find_Procedure_Type(vbide::CodeModule& cm, long line, bool documento
 
 std::string Find_Procedure_Return_Type(vbide::CodeModule& cm, long line, bool documentor) {
   auto body = [&]() -> std::string {
-    std::string text = vb::Trim(JoinedDeclaration(cm, line));
-    std::vector<std::string> words = TitleWords(text);
-    std::size_t i = 0;
-    while (i < words.size() && IsModifier(words[i])) ++i;
-    if (i < words.size() && words[i] == "Sub") return "Nothing";
-    std::size_t open = text.find('(');
-    std::size_t close = open == std::string::npos ? std::string::npos : ClosingParen(text, open);
-    if (close == std::string::npos) return "Variant";
-    std::string rest = text.substr(close + 1);
-    if (!StartsWith(rest, " As ")) return "Variant";
-    return rest.substr(4);
+    const std::string text = JoinedDeclaration(cm, line);
+    Title title;
+    if (ReadTitle(text, title) && title.type == 0) return "Nothing";
+    const std::vector<Declared> declared = ReadDeclaredNames(text, false);
+    if (declared.empty() || declared.front().kind != DeclKind::Procedure) return "Variant";
+    return TypeAsWritten(declared.front());
   };
   if (documentor)
     return Report(true, "Find_Procedure_Return_Type", std::string(),
@@ -609,13 +588,7 @@ void CreatePropertyHeader(vbide::CodeModule& cm, long titleLine, std::string_vie
 
 std::string Find_Parameter_String(vbide::CodeModule& cm, long titleLine) {
   return Rethrow("Find_Parameter_String", [&] {
-    long i = titleLine;
-    std::string text = LineOf(cm, i);
-    std::string physical = text;
-    while (vb::InStr(vb::Right(physical, 3), "_") > 0 && i < cm.CountOfLines()) {
-      physical = LineOf(cm, ++i);
-      text += vb::Trim(physical);
-    }
+    std::string text = JoinedDeclaration(cm, titleLine);
     // The list ends at the parenthesis that closes the first one: an array parameter's "()"
     // and an array return type's "()" stay where they belong.
     std::size_t open = text.find('(');
@@ -1085,7 +1058,6 @@ long CountCodeLines(std::string_view text) {
 
 // ---- variable naming prefixes ----------------------------------------------------------------
 
-
 std::string Get_Type_From_Prefix(std::string_view prefix, std::string_view rest) {
   return vb::Guard(kModule, "Get_Type_From_Prefix", std::string(), [&]() -> std::string {
     auto rows = ReadList(SectionVariablePrefixes);
@@ -1300,14 +1272,10 @@ std::string Get_Component_Type_Name(long componentType) {
 std::string FindPropertiesType(vbide::CodeModule& cm, long line, bool documentor) {
   return Report(documentor, "FindPropertiesType", std::string(), ModuleData(cm, "lngPosition - " + std::to_string(line)), [&]() -> std::string {
     // A Get returns its type; a Let or Set takes it as its last parameter.
-    std::string text = vb::Trim(RemoveComments(JoinedDeclaration(cm, line), false));
-    std::size_t open = text.find('(');
-    std::size_t close = open == std::string::npos ? std::string::npos : ClosingParen(text, open);
-    if (close == std::string::npos) return TypeOfPiece(text);
-    std::string rest = text.substr(close + 1);
-    if (StartsWith(rest, " As ")) return vb::Trim(rest.substr(4));
-    std::vector<std::string> parameters = TopLevelItems(text.substr(open + 1, close - open - 1));
-    return TypeOfPiece(parameters.back());
+    const std::vector<Declared> title = ReadDeclaredNames(JoinedDeclaration(cm, line), false);
+    if (title.empty() || title.front().kind != DeclKind::Procedure) return "Variant";
+    if (!title.front().type.empty() || title.size() == 1) return TypeAsWritten(title.front());
+    return TypeAsWritten(title.back());
   });
 }
 
@@ -1374,38 +1342,19 @@ std::string GetPropertiesDescription(vbide::CodeModule& cm, std::string_view pro
 
 std::string GetModuleVariableType(vbide::CodeModule& cm, const vbide::Member& member, bool documentor) {
   return Report(documentor, "GetModuleVariableType", std::string(), ModuleData(cm, "objMem.Name - " + member.Name()), [&]() -> std::string {
-    long location = member.CodeLocation();
+    const long location = member.CodeLocation();
     const long declarationLines = cm.CountOfDeclarationLines();
-    std::string text;
+    // Only the lines of the variable's own statement: the declarations section is not read once
+    // for every variable of a module.
+    long first = 1, last = declarationLines;
     if (location >= 1 && location <= declarationLines) {
-      // Only the lines of the variable's own statement: the declarations section is not split
-      // once for every variable of a module.
-      long first = location, last = location;
-      while (first > 1 && EndsWith(LineOf(cm, first - 1), "_")) --first;
-      while (last < declarationLines && EndsWith(LineOf(cm, last), "_")) ++last;
-      long index = location - first + 1;
-      text = RemoveComments(
-          GetLineAccountingForContinuations(cm, cm.Lines(first, last - first + 1), index, member.Name(), true), true);
-    } else {
-      std::string declarations = cm.Lines(1, declarationLines);
-      text = RemoveComments(GetLineAccountingForContinuations(cm, declarations, location, member.Name(), true), true);
+      first = last = location;
+      while (first > 1 && Is_Continued_Line(LineOf(cm, first - 1))) --first;
+      while (last < declarationLines && Is_Continued_Line(LineOf(cm, last))) ++last;
     }
-    if (text.empty()) return "";
-    for (std::string_view word : {"Private ", "Public ", "Global "}) text = vb::Replace(text, word, "");
-    // The name as a whole word, and its piece up to the next comma outside parentheses.
-    const std::string& name = member.Name();
-    std::size_t p = 0;
-    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
-      bool before = at == 0 || !vb::IsNameChar(text[at - 1]);
-      bool after = at + name.size() >= text.size() || !vb::IsNameChar(text[at + name.size()]);
-      if (before && after) {
-        p = at;
-        break;
-      }
-    }
-    text = text.substr(p);
-    text = TopLevelItems(text).front();
-    return TypeOfPiece(text);
+    for (const Declared& d : ReadDeclarations(cm, first, last, true))
+      if (vb::IEquals(d.name, member.Name())) return TypeAsWritten(d);
+    return "";
   });
 }
 

@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "codemodel/CodeReader.h"
+#include "codemodel/Declarations.h"
+#include "codemodel/MemberBinding.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/ControlCoderStore.h"
@@ -142,7 +145,8 @@ void evtControlCoderHook_ItemRenamed(Connect&, vbide::VBControl& control, const 
 }
 
 std::string RenameControlInLine(std::string_view line, bool inOwnModule, std::string_view formName,
-                                std::string_view oldName, std::string_view newName, const ControlEventNames& events) {
+                                std::string_view oldName, std::string_view newName, const ControlEventNames& events,
+                                const ControlNameContext& context) {
   std::string out;
   bool changed = false;
   bool inString = false;
@@ -164,15 +168,17 @@ std::string RenameControlInLine(std::string_view line, bool inOwnModule, std::st
     const bool beforeUnderscore = events.IsEventProcedure(name, oldName);
     bool rename = false;
     if (whole || beforeUnderscore) {
-      const bool dotted = i > 0 && line[i - 1] == '.';
-      std::string_view qualifier;
+      // "Form1!txt" names the control as "Form1.txt" does.
+      const bool dotted = i > 0 && (line[i - 1] == '.' || line[i - 1] == '!');
+      std::string qualifier;
       if (dotted) {
-        std::size_t start = i - 1;
-        while (start > 0 && vb::IsNameChar(line[start - 1])) --start;
-        qualifier = line.substr(start, i - 1 - start);
+        const std::string_view object = ObjectBeforeMember(line, i - 1);
+        if (object.empty() && context.WithObject) qualifier = context.WithObject(i);
+        else qualifier = object;
       }
       rename = (inOwnModule && (!dotted || vb::IEquals(qualifier, "Me") || beforeUnderscore)) ||
                (dotted && vb::IEquals(qualifier, formName));
+      if (rename && whole && !dotted && context.OtherDeclaration && context.OtherDeclaration(i)) rename = false;
     }
     if (rename) {
       out.append(newName).append(name.substr(oldName.size()));
@@ -199,10 +205,27 @@ long RenameControlInCode(vbide::VBProject& project, std::string_view formName, s
     if (!module) continue;
     const bool own = vb::IEquals(component->Name(), formName);
     const long count = module->CountOfLines();
-    for (long n = 1; n <= count; ++n) {
+    // What the module's names bind to, read once the module mentions the name at all.
+    std::optional<WithBlocks> with;
+    std::optional<ModuleDeclarations> declarations;
+    long n = 0;
+    const ControlNameContext context{
+        [&](std::size_t column) { return std::string(with->ObjectAt(n, static_cast<long>(column) + 1).value_or("")); },
+        [&](std::size_t column) {
+          for (const Declared& d : declarations->Module())
+            if ((d.kind == DeclKind::TypeMember || d.kind == DeclKind::EnumMember) && d.line == n && d.column == column)
+              return true;
+          const ProcedureDeclarations* procedure = declarations->ProcedureAt(n);
+          return procedure && procedure->Find(oldName) != nullptr;
+        }};
+    for (n = 1; n <= count; ++n) {
       const std::string& line = module->Line(n);
       if (std::search(line.begin(), line.end(), mentions) == line.end()) continue;
-      std::string renamed = RenameControlInLine(line, own, formName, oldName, newName, events);
+      if (!with) {
+        with.emplace(*module);
+        declarations.emplace(*module);
+      }
+      std::string renamed = RenameControlInLine(line, own, formName, oldName, newName, events, context);
       if (renamed == line) continue;
       module->ReplaceLine(n, renamed);
       ++rewritten;

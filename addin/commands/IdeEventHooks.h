@@ -4,6 +4,7 @@
 // the connection whose state it reads; the binding routines connect them to the IDE's events.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,10 +34,19 @@ void evtControlCoderHook_ItemRenamed(Connect& connect, vbide::VBControl& control
 // Raises what the IDE raises (a read-only module's 40198).
 long RenameControlInCode(vbide::VBProject& project, std::string_view formName, std::string_view oldName,
                          std::string_view newName, const ControlEventNames& events);
+// What the names of one line bind to, by their 0-based column: the object of the With block a
+// bare ".name" belongs to ("" outside every block), and whether a plain name there is another
+// declaration's (a Type or Enum member, a procedure's own parameter or local). Without them a
+// bare ".name" is no reference and every plain name in the form's module is the control.
+struct ControlNameContext {
+  std::function<std::string(std::size_t column)> WithObject;
+  std::function<bool(std::size_t column)> OtherDeclaration;
+};
 // The line with every such reference renamed; the line itself when nothing is to change.
 // inOwnModule: the line lies in the form's own module.
 std::string RenameControlInLine(std::string_view line, bool inOwnModule, std::string_view formName,
-                                std::string_view oldName, std::string_view newName, const ControlEventNames& events);
+                                std::string_view oldName, std::string_view newName, const ControlEventNames& events,
+                                const ControlNameContext& context = {});
 
 // ---- Control Defaulter ----
 void evtControlHook_ItemAdded(Connect& connect, vbide::VBControl& control);

@@ -2,6 +2,7 @@
 // name's scope wants it.
 #include <vector>
 
+#include "codemodel/Declarations.h"
 #include "codemodel/modDeclarations.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
@@ -26,13 +27,6 @@ bool IsIdentifierChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-bool Declared(const std::shared_ptr<colDeclarations>& declarations, const std::string& word) {
-  if (!declarations) return false;
-  for (const auto& d : *declarations)
-    if (vb::IEquals(d->Original_Prefix() + d->Original_Name(), word)) return true;
-  return false;
-}
-
 // Inserts the lines as one block at the line.
 void InsertBlock(vbide::CodeModule& cm, long line, const std::vector<std::string>& lines) {
   cm.InsertLines(line, vb::Join(lines, "\r\n"));
@@ -41,8 +35,8 @@ void InsertBlock(vbide::CodeModule& cm, long line, const std::vector<std::string
 // The local declaration: appended to a short Dim line above the cursor, else a new Dim line under
 // the procedure's Dim lines, else a new Dim line framed by empty lines under the title. Every
 // scan stays inside the procedure [first, last]; where no place lies inside it, nothing is written.
-void DeclareLocal(vbide::CodeModule& cm, long cursor, long first, long last, long limit, const std::string& word,
-                  const std::string& type) {
+void DeclareLocal(vbide::CodeModule& cm, const CodeReading& read, long cursor, long first, long last, long limit,
+                  const std::string& word, const std::string& type) {
   const std::string declaration = word + " AS " + type;
   bool dimSeen = false;
   long l = cursor;
@@ -62,6 +56,8 @@ void DeclareLocal(vbide::CodeModule& cm, long cursor, long first, long last, lon
     if (--l < first) return;
     if (IsAnyProcedureTitle(cm.Line(l))) break;
   }
+  const ProcedureLines* proc = read.ProcedureAt(l);
+  if (proc && !proc->otherTitles.empty()) l = read.BodyAfter(*proc);
   if (dimSeen) {
     bool inDims = false;
     for (long i = l + 2; i < last && !At_Procedure_End(cm, i); ++i) {
@@ -117,24 +113,22 @@ void Auto_Declare_Variable() {
     const std::string type = moduleLevel ? Get_Type_From_Prefix(vb::Mid(word, 2, capital - 2), "")
                                          : Get_Type_From_Prefix(vb::Left(word, capital - 1), vb::Mid(word, capital));
     if (vb::Trim(type).empty()) return;
+    // Declared already where the cursor is: by the procedure, its module or the project, or the
+    // name of one of the project's modules.
+    const ProjectDeclarations declarations(*cm->Parent()->Project());
+    if (declarations.Bind(cm->Parent()->Name(), word, line).scope != Binding::Scope::None) return;
     if (moduleLevel) {
-      if (Declared(Get_Module_Declarations(*cm), word)) return;
       cm->InsertLines(cm->CountOfDeclarationLines() + 1, "Private " + word + " AS " + type);
       return;
     }
-    long first = 0, last = 0;
-    Get_Procedure_Start_End_Lines(*cm, first, last);
-    auto project = VBE_Instance->ActiveVBProject();
-    if (Declared(Get_Procedure_Declarations(project ? project->Name() : "", *cm, first, last), word)) return;
-    vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
-    if (cm->ProcOfLine(line, kind).empty()) {
-      // The declarations section: the scan may extend a short Dim line there, and stops at its top.
-      first = 1;
-      last = cm->CountOfDeclarationLines();
-    } else {
-      last = std::min(last, cm->CountOfLines());
+    const CodeReading read(*cm);
+    long first = 1, last = cm->CountOfDeclarationLines();
+    // In the declarations section the scan may extend a short Dim line there, and stops at its top.
+    if (const ProcedureLines* proc = read.ProcedureAt(line)) {
+      first = proc->start;
+      last = std::min(proc->last + 1, cm->CountOfLines());
     }
-    DeclareLocal(*cm, line, first, last, limit, word, type);
+    DeclareLocal(*cm, read, line, first, last, limit, word, type);
   });
   // Only a refusal of a read-only module is told; anything else ends the command quietly.
   if (refused && refused->Number == vb::vbErrReadOnlyComponent)

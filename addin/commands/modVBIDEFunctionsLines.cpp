@@ -7,6 +7,7 @@
 
 #include "codemodel/CodeReader.h"
 #include "codemodel/KeptAttributes.h"
+#include "codemodel/MemberBinding.h"
 #include "codemodel/VbLimits.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modGeneral.h"
@@ -118,6 +119,23 @@ void Auto_With(vbide::CodeModule& cm, long firstLine, long lastLine) {
     }
     long p = GetDistinctDottedPrefix(starts);
     if (p == -1) return;
+    // A member of the With block around the lines would become a member of the new block's
+    // object: such lines are left as they are.
+    std::string statement;
+    for (std::size_t i = 0; i <= lines.size(); ++i) {
+      if (i == lines.size() || !continues[i]) {
+        if (HoldsWithMember(statement)) return;
+        statement.clear();
+        if (i == lines.size()) break;
+      }
+      // The statement as it reads in the new block, less the period that opens it.
+      std::string text = continues[i] ? lines[i] : vb::Mid(lines[i], p + 1);
+      if (Is_Continued_Line(text)) {
+        text = vb::RTrim(text);
+        text.back() = ' ';
+      }
+      statement += text;
+    }
     std::vector<std::string> block{indent + "With " + vb::LTrim(vb::Left(lines[0], p - 1)), ""};
     for (std::size_t i = 0; i < lines.size(); ++i)
       block.push_back(continues[i] ? "\t" + lines[i] : indent + "\t" + vb::Mid(lines[i], p));

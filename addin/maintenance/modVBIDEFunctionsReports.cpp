@@ -1,8 +1,9 @@
 #include "maintenance/modVBIDEFunctionsReports.h"
 
+#include <set>
+#include <unordered_map>
 #include <vector>
 
-#include "analysis/modVBIDEFunctionsCallers.h"
 #include "codemodel/CodeReader.h"
 #include "codemodel/modAutoDocumentor.h"
 #include "codemodel/modCodeMaintainance.h"
@@ -11,7 +12,6 @@
 #include "codemodel/modVBIDEFunctions.h"
 #include "vbide/VBComponent.h"
 #include "vbide/designer/VBForm.h"
-#include "vbrt/Clock.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Strings.h"
 
@@ -21,6 +21,10 @@ namespace {
 
 constexpr std::string_view kModule = "modVBIDEFunctions";
 
+// A persistable or data-source class has more events than Initialize and Terminate.
+constexpr std::string_view kClassEvents =
+    ",Class_Initialize,Class_Terminate,Class_InitProperties,Class_ReadProperties,Class_WriteProperties,"
+    "Class_GetDataMember,";
 constexpr std::string_view kFormEvents =
     ",FORM_ACTIVATE,FORM_CLICK,FORM_DBLCLICK,FORM_DEACTIVATE,FORM_DRAGDROP,FORM_DRAGOVER,FORM_GOTFOCUS,"
     "FORM_INITIALIZE,FORM_KEYDOWN,FORM_KEYPRESS,FORM_KEYUP,FORM_LINKCLOSE,FORM_LINKERROR,FORM_LINKEXECUTE,"
@@ -54,11 +58,17 @@ struct SplitName {
   std::string prefix;
   std::string name;
 };
-SplitName NameOf(const clsDeclaration& declaration) {
-  const std::string full = declaration.Original_Prefix() + declaration.Original_Name();
+SplitName SplitOf(const std::string& full) {
   for (std::size_t i = 0; i < full.size(); ++i)
     if (full[i] >= 'A' && full[i] <= 'Z') return {full.substr(0, i), full.substr(i)};
   return {"", full};
+}
+SplitName NameOf(const clsDeclaration& declaration) {
+  return SplitOf(declaration.Original_Prefix() + declaration.Original_Name());
+}
+
+bool IsVariable(const Declared& d) {
+  return d.kind == DeclKind::Variable || d.kind == DeclKind::Static || d.kind == DeclKind::ReDim;
 }
 
 // A procedure the prefix and unused-variable reports look into: its declaration and last lines.
@@ -111,15 +121,6 @@ long GetProcEndLine(vbide::CodeModule& cm, long startLine, std::string_view name
   });
 }
 
-std::string RemoveDeclarations(std::string_view text) {
-  return vb::Guard(kModule, "RemoveDeclarations", std::string(), [&] {
-    const std::size_t at = text.find("Dim ");
-    if (at == std::string_view::npos) return std::string(text);
-    if (at >= 2 && text.substr(at - 2, 2) == "Re") return std::string(text);
-    return std::string(text.substr(0, at));
-  });
-}
-
 std::shared_ptr<colDeclarations> GetIncorrectPrefixes(const colDeclarations& declarations, const SettingsList& table) {
   return vb::Guard(kModule, "GetIncorrectPrefixes", std::shared_ptr<colDeclarations>(), [&] {
     auto found = std::make_shared<colDeclarations>();
@@ -133,25 +134,26 @@ std::shared_ptr<colDeclarations> GetIncorrectPrefixes(const colDeclarations& dec
   });
 }
 
-std::shared_ptr<colDeclarations> GetProcedureVariablesUnused(vbide::CodeModule& cm, const colDeclarations& declarations,
-                                                             long firstLine, long lastLine) {
-  return vb::Guard(kModule, "GetProcedureVariablesUnused", std::shared_ptr<colDeclarations>(), [&] {
-    std::string body;
-    for (long line = firstLine; line <= lastLine; ++line)
-      body += RemoveDeclarations(Remove_Comments(cm.Lines(line, 1) + "\r", false));
-    auto unused = std::make_shared<colDeclarations>();
-    for (const auto& declaration : declarations) {
-      const SplitName split = NameOf(*declaration);
-      std::string name = split.prefix + split.name;
-      if (const std::size_t paren = name.find('('); paren != std::string::npos) name.resize(paren);
-      bool used = false;
-      for (std::size_t at = body.find(name); at != std::string::npos && !used; at = body.find(name, at + 1)) {
-        const std::size_t after = at + name.size();
-        used = after < body.size() && Holds(" .()),\r", std::string_view(&body[after], 1));
-      }
-      if (!used)
-        unused->Add(split.name, "", "", "", declaration->Variable_Type(), "", "", "", split.prefix);
+std::vector<const Declared*> GetProcedureVariablesUnused(const vbide::CodeModule& cm, const ProcedureDeclarations& proc) {
+  return vb::Guard(kModule, "GetProcedureVariablesUnused", std::vector<const Declared*>(), [&] {
+    // Each variable by name; the places where a name is declared are no uses of it.
+    std::unordered_map<std::string, std::vector<std::size_t>> variables;
+    std::set<std::pair<long, std::size_t>> declaredAt;
+    for (std::size_t i = 0; i < proc.names.size(); ++i) {
+      const Declared& d = proc.names[i];
+      declaredAt.emplace(d.line, d.column);
+      if (IsVariable(d)) variables[vb::LCase(d.name)].push_back(i);
     }
+    std::vector<bool> used(proc.names.size(), false);
+    ForEachName(cm, proc.lines.title, proc.lines.end ? proc.lines.end : proc.lines.last, [&](const NameUse& use) {
+      if (use.member || declaredAt.count({use.line, use.column})) return;
+      auto it = variables.find(vb::LCase(use.name));
+      if (it == variables.end()) return;
+      for (std::size_t i : it->second) used[i] = true;
+    });
+    std::vector<const Declared*> unused;
+    for (std::size_t i = 0; i < proc.names.size(); ++i)
+      if (IsVariable(proc.names[i]) && !used[i]) unused.push_back(&proc.names[i]);
     return unused;
   });
 }
@@ -162,12 +164,16 @@ bool Is_Standard_Event_Procedure(long componentType, std::string_view name) {
     std::string_view list;
     switch (componentType) {
       case vbide::vbext_ct_ClassModule:
-        result = name == "Class_Initialize" || name == "Class_Terminate";
+        result = kClassEvents.find("," + std::string(name) + ",") != std::string_view::npos;
         return;
       case vbide::vbext_ct_VBForm:
-      case vbide::vbext_ct_VBMDIForm:
         list = kFormEvents;
         break;
+      case vbide::vbext_ct_VBMDIForm:
+        // An MDI form's events are the form's, named MDIForm_.
+        if (!vb::IStartsWith(name, "MDIForm_")) return;
+        result = Is_Standard_Event_Procedure(vbide::vbext_ct_VBForm, "Form_" + std::string(name.substr(8)));
+        return;
       case vbide::vbext_ct_PropPage:
         list = kPropertyPageEvents;
         break;
@@ -189,12 +195,6 @@ bool Is_Control_Event_Sub(std::string_view name, std::string_view controlList) {
   const std::size_t underscore = name.find('_');
   if (underscore == std::string_view::npos) return false;
   return Holds(controlList, "PRIVATE SUB " + vb::UCase(name.substr(0, underscore + 1)));
-}
-
-bool IsPlainCall(std::string_view text, std::string_view name, long hitColumn) {
-  const std::string clean = Remove_LineNumber_From_Line(text);
-  if (!Holds(RemoveComments(clean, false), name) || Is_Dim_Line(clean)) return false;
-  return SeparatorsAllowCall(clean, name, false, hitColumn);
 }
 
 void ReportOnVariablePrefixes_CodeModule(vbide::CodeModule& cm, std::shared_ptr<colDeclarations>& rows,
@@ -223,14 +223,15 @@ void ReportOnUnusedVariables_CodeModule(vbide::CodeModule& cm, std::shared_ptr<c
     rows = std::make_shared<colDeclarations>();
     const std::string project = ActiveProjectName();
     const std::string component = cm.Name();
-    for (const ProcRange& range : ChosenProcedures(cm)) {
-      auto declarations = Get_Procedure_Declarations(project, cm, range.first, range.last);
-      if (!declarations) continue;
-      auto unused = GetProcedureVariablesUnused(cm, *declarations, range.first, range.last);
-      if (!unused) vb::Raise(vb::vbErrObjectNotSet);
-      for (const auto& u : *unused)
-        rows->Add(u->Original_Name(), range.name, "", "", u->Variable_Type(), std::to_string(range.first), project,
-                  component, u->Just_Original_Prefix());
+    const ModuleDeclarations decls(cm);
+    for (const ProcedureDeclarations& proc : decls.Procedures()) {
+      if (proc.lines.kind != vbide::vbext_pk_Proc) continue;
+      const long first = GetProcedureRealStartLine(cm, proc.lines.start, false);
+      for (const Declared* d : GetProcedureVariablesUnused(cm, proc)) {
+        const SplitName split = SplitOf(d->name);
+        rows->Add(split.name, proc.lines.name, "", "", TypeAsWritten(*d), std::to_string(first),
+                  project, component, split.prefix);
+      }
     }
   });
 }
@@ -240,26 +241,63 @@ void ReportOnUnusedProcedure_CodeModule(vbide::VBProject&, vbide::VBComponent& c
   vb::Guard(kModule, "ReportOnUnusedProcedure_CodeModule", [&] {
     rows = std::make_shared<colDeclarations>();
     const std::string controls = ControlList(component);
-    gblnCancelCallers = false;
-    // A year ahead, and shown already: the search never brings up its cancel window here.
-    gstrCallerSearchStart = vb::NowSerial() + 365;
-    gblnCancelWindowShown = true;
-    // One word index for every candidate's search.
-    CallerIndexRun index;
-    const long declarationLines = cm.CountOfDeclarationLines();
+    const ModuleDeclarations decls(cm);
+    // VB calls the handlers of a WithEvents variable's events (mSrc_Changed) and the members of an
+    // interface the module implements (IThing_Go) itself.
+    std::vector<std::string> calledByVB;
+    for (const Declared& d : decls.Module()) {
+      // An interface of a library (Implements Library.IThing) names its procedures IThing_.
+      if (d.kind == DeclKind::Implements) calledByVB.push_back(d.name.substr(d.name.rfind('.') + 1) + "_");
+      if (d.kind == DeclKind::Variable && d.withEvents) calledByVB.push_back(d.name + "_");
+    }
+    auto isCalledByVB = [&](const std::string& name) {
+      if (Is_Standard_Event_Procedure(component.Type(), name) || Is_Control_Event_Sub(name, controls)) return true;
+      // A program whose start-up object is Sub Main starts there.
+      if (component.Type() == vbide::vbext_ct_StdModule && vb::IEquals(name, "Main")) return true;
+      for (const std::string& prefix : calledByVB)
+        if (vb::IStartsWith(name, prefix)) return true;
+      return false;
+    };
+
+    // The candidates by name, each with the lines of every copy of its body.
+    struct Candidate {
+      const ProcedureDeclarations* proc;
+      std::vector<std::pair<long, long>> bodies;
+      bool used = false;
+    };
+    std::vector<Candidate> candidates;
+    std::unordered_map<std::string, std::size_t> byName;
+    for (const ProcedureDeclarations& proc : decls.Procedures()) {
+      if (proc.lines.kind != vbide::vbext_pk_Proc) continue;
+      const std::pair<long, long> body{proc.lines.title, proc.lines.end ? proc.lines.end : proc.lines.last};
+      const std::string key = vb::LCase(proc.lines.name);
+      if (auto it = byName.find(key); it != byName.end()) {
+        candidates[it->second].bodies.push_back(body);
+        continue;
+      }
+      if (proc.title.scope != 1 || isCalledByVB(proc.lines.name)) continue;
+      byName.emplace(key, candidates.size());
+      candidates.push_back({&proc, {body}});
+    }
+    // A use is the name written anywhere outside the procedure's own bodies, plain or through the
+    // module's own name (modA.Go), unless a local name of the procedure it is written in hides it.
+    ForEachName(cm, 1, cm.CountOfLines(), [&](const NameUse& use) {
+      if (use.member && !vb::IEquals(use.object, component.Name())) return;
+      auto it = byName.find(vb::LCase(use.name));
+      if (it == byName.end()) return;
+      Candidate& c = candidates[it->second];
+      for (const auto& [from, to] : c.bodies)
+        if (use.line >= from && use.line <= to) return;
+      if (const ProcedureDeclarations* in = decls.ProcedureAt(use.line); in && !use.member && in->Find(use.name))
+        return;
+      c.used = true;
+    });
+
     const std::string activeProject = ActiveProjectName();
-    for (const vbide::Member& member : cm.Members()) {
-      if (member.Type() != vbide::vbext_mt_Method || member.Scope() != vbide::vbext_Private) continue;
-      if (member.CodeLocation() <= declarationLines) continue;
-      const std::string name = member.Name();
-      if (Is_Standard_Event_Procedure(component.Type(), name) || Is_Control_Event_Sub(name, controls)) continue;
-      gblnCallerScanFailed = false;
-      const bool called = FindCallersInOwnModule(component, name, nullptr);
-      // A search that did not finish says nothing about the procedure: it is not reported as
-      // unused, and after a cancel no procedure left unchecked is either.
-      if (gblnCancelCallers) return;
-      if (called || gblnCallerScanFailed) continue;
-      const long line = GetProcedureRealStartLine(cm, cm.ProcStartLine(name, vbide::vbext_pk_Proc), false);
+    for (const Candidate& c : candidates) {
+      if (c.used) continue;
+      const std::string& name = c.proc->lines.name;
+      const long line = GetProcedureRealStartLine(cm, c.proc->lines.start, false);
       rows->Add(component.Name(), name, Find_Procedure_Return_Type(cm, line, false),
                 GetProceduresDescription(cm, name, line), Find_Procedure_Type(cm, line, false), std::to_string(line),
                 activeProject, "", "");

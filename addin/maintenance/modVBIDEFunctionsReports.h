@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "codemodel/Declarations.h"
 #include "codemodel/colDeclarations.h"
 #include "core/modSettings.h"
 #include "vbide/VBProject.h"
@@ -16,12 +18,13 @@ namespace qv {
 // An empty prefix table leaves rows as the caller passed it.
 void ReportOnVariablePrefixes_CodeModule(vbide::CodeModule& cm, std::shared_ptr<colDeclarations>& rows,
                                          std::string_view projectName);
-// Procedure-level variables that nothing in their procedure mentions after their declaration.
+// Procedure-level variables (Dim, Static, a ReDim that declares) that no code of their procedure
+// mentions but their own declaration.
 void ReportOnUnusedVariables_CodeModule(vbide::CodeModule& cm, std::shared_ptr<colDeclarations>& rows,
                                         std::string_view projectName);
-// Private Sub and Function procedures that nothing else in their module calls, event procedures
-// excepted; the calls are the ones List My Callers finds. A procedure whose search failed or was
-// cancelled is never listed.
+// Private Sub and Function procedures whose name nothing else in their module refers to (a call in
+// any shape, AddressOf), the procedures VB calls itself excepted: events of the object and of its
+// WithEvents variables and controls, and the members of an interface it implements.
 void ReportOnUnusedProcedure_CodeModule(vbide::VBProject& project, vbide::VBComponent& component,
                                         vbide::CodeModule& cm, std::shared_ptr<colDeclarations>& rows);
 
@@ -30,15 +33,9 @@ void ReportOnUnusedProcedure_CodeModule(vbide::VBProject& project, vbide::VBComp
 // reported error.
 long GetProcEndLine(vbide::CodeModule& cm, long startLine, std::string_view name);
 std::shared_ptr<colDeclarations> GetIncorrectPrefixes(const colDeclarations& declarations, const SettingsList& table);
-std::shared_ptr<colDeclarations> GetProcedureVariablesUnused(vbide::CodeModule& cm, const colDeclarations& declarations,
-                                                             long firstLine, long lastLine);
-// What stands before a Dim statement on a line (a ReDim is a use and stays).
-std::string RemoveDeclarations(std::string_view text);
+// The procedure's variables, in declaration order, that no code of it mentions.
+std::vector<const Declared*> GetProcedureVariablesUnused(const vbide::CodeModule& cm, const ProcedureDeclarations& proc);
 bool Is_Standard_Event_Procedure(long componentType, std::string_view name);
 bool Is_Control_Event_Sub(std::string_view name, std::string_view controlList);
-
-// Whether line `text` (at line number `line`, not inside the procedure `name`) calls the plain
-// procedure `name` found by a whole-word search at column hitColumn.
-bool IsPlainCall(std::string_view text, std::string_view name, long hitColumn);
 
 }  // namespace qv

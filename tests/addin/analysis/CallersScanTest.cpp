@@ -31,7 +31,7 @@ TEST_F(CallersTest, PlainProcedureCalls) {
        "    s = \"Helper\"",               // 9 string only
        "    modA.Helper",                  // 10 qualified by its own module: call
        "    Debug.Print 1: Rem Helper",    // 11 a comment
-       "    x = Foo(a, Helper)",           // 12 ")" after the name
+       "    x = Foo(a, Helper)",           // 12 call
        "Helper:",                          // 13 a label
        "    x = Foo(Helper, a)",           // 14 call
        "    Helper: Helper",               // 15 the line ends with the name: call
@@ -44,7 +44,7 @@ TEST_F(CallersTest, PlainProcedureCalls) {
        "End Sub"});
   EXPECT_EQ(CallersAt(*target, 2), (std::vector<std::string>{"P1 modB 3 Caller", "P1 modB 4 Caller",
                                                               "P1 modB 5 Caller", "P1 modB 6 Caller",
-                                                              "P1 modB 14 Caller", "P1 modB 15 Caller",
+                                                              "P1 modB 12 Caller", "P1 modB 14 Caller", "P1 modB 15 Caller",
                                                               "P1 modB 10 Caller"}));
   EXPECT_TRUE(reports.empty());
 }
@@ -204,10 +204,10 @@ class IndexComparison : public CallersTest {
     for (const auto& p : vbe.VBProjects())
       for (const auto& c : p->VBComponents()) {
         if (!c->CodeModule()) continue;
-        FindCallers(*p, *c->CodeModule(), name, objectType, target.Name(), true, true, nullptr,
-                    target.Project()->Name(), &report);
-        FindCallers(*p, *c->CodeModule(), target.Name() + "." + name, false, c->Name(), true, false, nullptr,
-                    target.Project()->Name(), &report);
+        FindCallers(*p, *c->CodeModule(), name, objectType, target.Name(), true, true, false,
+                    target.Project()->Name(), target.Name(), &report);
+        FindCallers(*p, *c->CodeModule(), target.Name() + "." + name, false, c->Name(), true, false, false,
+                    target.Project()->Name(), target.Name(), &report);
       }
     std::vector<std::string> rows = Rows(report);
     vb::Unload(report);

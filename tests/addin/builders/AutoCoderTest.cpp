@@ -225,6 +225,8 @@ TEST_F(AutoCoderTest, DeclarationsGiveTheirParametersAndReturnType) {
        "Optional strName As String = \"it's\"", "clsAsset"},
       {{"Function Last(a As Long) ' As Boolean"}, "a As Long", "Nothing"},
       {{"Public Function Mix(a As Long, _", "    b As String) _", "    As String"}, "a As Long, b As String", "String"},
+      {{"Public Function Typed$(ByVal s$)"}, "s$", "String"},
+      {{"Public Sub Put(Bytes() As Byte, _", "    ByVal n As Long)"}, "Bytes() As Byte, n As Long", "Nothing"},
   };
   for (const Case& c : cases) {
     auto cm = module->CodeModule();

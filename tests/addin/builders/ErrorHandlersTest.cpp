@@ -84,16 +84,24 @@ TEST_F(ErrorHandlersTest, ObjectsNameThemselvesAtRunTimeAndCodeIsIndented) {
   EXPECT_EQ(LinesOf(*other->CodeModule())[0], "Private Sub Go()");
 }
 
-TEST_F(ErrorHandlersTest, AStaticProcedureGetsItsHandlerUnderItsOwnName) {
-  auto cm = Component(vbide::vbext_ct_StdModule, "modOrders",
-                      {"Option Explicit", "", "Public Static Function CountCalls() As Long", "    x = 1",
-                       "End Function"})
-                ->CodeModule();
-  Add_Raise_Error_Code(*cm, "CountCalls", 4);
-  EXPECT_EQ(LinesOf(*cm), (Text{"Option Explicit", kConstant, "", "Public Static Function CountCalls() As Long", "",
-                               "On Error Goto errHandler", "", "    x = 1", "", "Exit Function", " ", " errHandler: ",
-                               " ", "Err.Source = Err.Source & vb_module_name & \".CountCalls\"", "",
-                               "Err.Raise Err.Number, Err.Source, Err.Description", " ", "End Function"}));
+// A Static procedure, or one named with a type character, gets its handler under its own name.
+TEST_F(ErrorHandlersTest, AProcedureGetsItsHandlerUnderItsOwnName) {
+  const struct {
+    const char* title;
+    const char* name;
+    const char* body;
+  } cases[] = {{"Public Static Function CountCalls() As Long", "CountCalls", "    x = 1"},
+               {"Public Function Typed$(ByVal s$)", "Typed", "    Typed = s"}};
+  for (const auto& c : cases) {
+    auto component = Component(vbide::vbext_ct_StdModule, "modOrders", {"Option Explicit", "", c.title, c.body, "End Function"});
+    auto cm = component->CodeModule();
+    Add_Raise_Error_Code(*cm, c.name, 4);
+    EXPECT_EQ(LinesOf(*cm), (Text{"Option Explicit", kConstant, "", c.title, "", "On Error Goto errHandler", "", c.body,
+                                 "", "Exit Function", " ", " errHandler: ", " ",
+                                 "Err.Source = Err.Source & vb_module_name & \"." + std::string(c.name) + "\"", "",
+                                 "Err.Raise Err.Number, Err.Source, Err.Description", " ", "End Function"}));
+    project->VBComponents().Remove(component);
+  }
   EXPECT_TRUE(reports.empty());
 }
 

@@ -394,6 +394,19 @@ TEST_F(ConversionTest, TheVariableChosenInItsDeclarationKeepsItsDeclaration) {
   EXPECT_TRUE(reports.empty());
 }
 
+// The property reads and writes the variable that exists, whatever its name says of its type.
+TEST_F(ConversionTest, ThePropertyUsesTheVariableAsDeclared) {
+  auto keyed = Component(vbide::vbext_ct_ClassModule, "clsKey",
+                         {"Option Explicit", "Private mKey As Long", "", "Public Sub Show()", "    x = mKey", "End Sub"});
+  frmPropertyBuilder& w = Prime(keyed, 5, 9, "mKey");
+  driver.Button(vb::vbYes).Button(vb::vbNo);
+  EXPECT_TRUE(w.ConvertVariableToProperty(5));
+  EXPECT_EQ(LinesOf(*keyed->CodeModule()),
+            (Text{"Option Explicit", "Private mKey As Long", "", "Public Sub Show()", "    x = Key", "End Sub",
+                  "Private Property Get Key( ) AS Long", "", "\tKey= mKey", "", "End Property", " ",
+                  "Private Property Let Key(Byval NewValue AS Long)", "", "\tmKey = NewValue ", "", "End Property"}));
+}
+
 TEST_F(ConversionTest, AnUpperCaseWordBecomesAConstant) {
   frmPropertyBuilder& w = Prime(form, 6, 5, "MAX_ITEMS");
   driver.Button(vb::vbYes).Input("10");

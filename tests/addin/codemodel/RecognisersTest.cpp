@@ -104,7 +104,8 @@ TEST_F(RecognisersTest, DeclarationFacts) {
                     "Friend Function DisplayName() As String",
                     "Public Sub Main",
                     "Public Function Total() As Long: End Function ' a one-line procedure",  // 14
-                    "Public Function Count() As Long ' the count"});
+                    "Public Function Count() As Long ' the count",
+                    "Public Function Typed$(ByVal s$)"});
   struct Case {
     long line;
     const char* name;
@@ -121,7 +122,9 @@ TEST_F(RecognisersTest, DeclarationFacts) {
                         {11, "Static  Total", "Static", "Long"},       {12, "Friend  DisplayName", "Friend", "String"},
                         {13, "Main", "Sub", "Nothing"},
                         // The declaration ends where its statement does.
-                        {14, "Total", "Function", "Long"},             {15, "Count", "Function", "Long"}};
+                        {14, "Total", "Function", "Long"},             {15, "Count", "Function", "Long"},
+                        // A type character is no part of the name and gives the type.
+                        {16, "Typed", "Function", "String"}};
   for (const auto& c : cases) {
     EXPECT_EQ(Find_Procedure_Name(*cm, c.line), c.name) << c.line;
     EXPECT_EQ(Find_Procedure_Type(*cm, c.line, false), c.type) << c.line;

@@ -43,6 +43,44 @@ TEST_F(AutoDeclareTest, ANameJoinsTheDimStatementNotWhatFollowsIt) {
   }
 }
 
+// A name the procedure, its module or the project declares already is declared: a second
+// declaration would not compile, and a local one would hide the module's variable.
+TEST_F(AutoDeclareTest, ANameDeclaredAnywhereItIsSeenIsLeftAlone) {
+  auto other = Module({"Public strShared As String"});
+  project->VBComponents().Add(vbide::vbext_ct_ClassModule)->SetName("colItems");
+  const struct {
+    Lines lines;
+    long line, column;
+  } cases[] = {
+      {{"Sub P(ByVal strName As String)", "    strName = \"x\"", "End Sub"}, 2, 12},
+      {{"Sub P(ByVal a As Long, _", "      Optional strName As String)", "    strName = \"x\"", "End Sub"}, 3, 12},
+      {{"Sub P()", "    Static lngCount As Long", "    lngCount = 1", "End Sub"}, 3, 12},
+      {{"Sub P()", "    Dim lngGrid(1 To 2, 1 To 3) As Long", "    lngGrid(1, 1) = 0", "End Sub"}, 3, 12},
+      {{"Sub P()", "    Dim strA As String: Dim strB As String", "    strB = \"x\"", "End Sub"}, 3, 9},
+      {{"Private strCache As String", "Sub P()", "    strCache = \"x\"", "End Sub"}, 3, 12},
+      {{"Sub P()", "    strShared = \"x\"", "End Sub"}, 2, 12},
+      {{"Private mstrTitle$", "Sub P()", "    mstrTitle = \"x\"", "End Sub"}, 3, 12},
+      {{"Sub P()", "    Set x = New colItems", "End Sub"}, 2, 18},
+  };
+  for (const auto& c : cases) {
+    auto cm = Pane(c.lines, c.line, c.column);
+    Auto_Declare_Variable();
+    EXPECT_EQ(LinesOf(*cm), c.lines) << c.lines[c.line - 1];
+  }
+}
+
+// With a title written in both branches of an #If block, the Dim goes below the #End If, where
+// both branches see it.
+TEST_F(AutoDeclareTest, ADimUnderATitleInBothBranchesGoesAfterTheEndIf) {
+  auto cm = Pane({"#If VBA7 Then", "Private Sub Hook(ByVal h As LongPtr)", "#Else", "Private Sub Hook(ByVal h As Long)",
+                  "#End If", "    x = strName", "End Sub"},
+                 6, 12);
+  Auto_Declare_Variable();
+  EXPECT_EQ(LinesOf(*cm), (Lines{"#If VBA7 Then", "Private Sub Hook(ByVal h As LongPtr)", "#Else",
+                                 "Private Sub Hook(ByVal h As Long)", "#End If", "", "Dim strName AS String", "",
+                                 "    x = strName", "End Sub"}));
+}
+
 TEST_F(AutoDeclareTest, AModuleNameGoesAfterTheDeclarationsSection) {
   auto cm = Pane({"Sub A()", "    mstrTitle = \"x\"", "End Sub"}, 2, 14);
   Auto_Declare_Variable();

@@ -47,6 +47,24 @@ TEST_F(LineCommandsTest, AutoWithLeavesLinesWithoutAUsableReference) {
   }
 }
 
+// A member written with a bare period belongs to the With block around the selection: put into a
+// block of its own it would belong to another object.
+TEST_F(LineCommandsTest, AutoWithLeavesLinesUsingTheEnclosingWith) {
+  for (const Lines& lines :
+       {Lines{"With src", "    r.Left = .X", "    r.Top = .Y", "End With"},
+        Lines{"With PropBag", "    Me.BackColor = .ReadProperty(\"B\", 0)", "    Me.Caption = \"a\"", "End With"}}) {
+    auto cm = Pane(lines);
+    Auto_With(*cm, 2, 3);
+    EXPECT_EQ(LinesOf(*cm), lines);
+  }
+  // Periods after an object, an element or inside a string keep their meaning in the new block.
+  auto cm = Pane({"With src", "    r.Left = a(1).X", "    r.Caption = \" .Y\"", "End With"});
+  Auto_With(*cm, 2, 3);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"With src", "    With r", "", "    \t.Left = a(1).X", "    \t.Caption = \" .Y\"",
+                                 "    End With", "End With"}));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(LineCommandsTest, SortLinesOrdersByTextAfterTheIndentation) {
   auto cm = Pane({"x", "b", "  B", "a", "y"});
   SortCodeModLines(*cm, 2, 4);

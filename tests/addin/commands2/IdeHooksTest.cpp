@@ -135,6 +135,30 @@ TEST_F(IdeHooksTest, RenameWritesBackTheFirstLineToo) {
   EXPECT_EQ(module->Lines(1, 3), "x = frmMain.cmdNew.Tag\r\ny = 1\r\nz = frmMain.cmdNew");
 }
 
+// A Type member and the member of another object are not the control, whatever their name; the
+// control is the form's, written after a period or an exclamation mark, or through With Me.
+TEST_F(IdeHooksTest, RenameTouchesOnlyTheControl) {
+  auto project = vbe->ActiveVBProject();
+  auto form = project->VBComponents().Add(vbide::vbext_ct_VBForm);
+  form->SetName("frmMain");
+  auto own = form->CodeModule();
+  own->DeleteLines(1, own->CountOfLines());
+  own->AddFromString(
+      "Private Type T\r\n    txt As Long\r\nEnd Type\r\nPrivate Sub Form_Load()\r\n    Dim v As T\r\n"
+      "    v.txt = 1\r\n    txt.Text = \"a\"\r\n    With v\r\n        .txt = 2\r\n    End With\r\n"
+      "    With Me\r\n        .txt.Text = \"b\"\r\n    End With\r\nEnd Sub");
+  auto other = project->VBComponents().Item(1)->CodeModule();
+  other->DeleteLines(1, other->CountOfLines());
+  other->AddFromString("Sub S()\r\n    frmMain!txt.Text = \"\"\r\n    frmMain.txt.Text = \"\"\r\nEnd Sub");
+  EXPECT_EQ(RenameControlInCode(*project, "frmMain", "txt", "txtAmount", ControlEventNames("VB.TextBox")), 4);
+  EXPECT_EQ(own->Lines(1, own->CountOfLines()),
+            "Private Type T\r\n    txt As Long\r\nEnd Type\r\nPrivate Sub Form_Load()\r\n    Dim v As T\r\n"
+            "    v.txt = 1\r\n    txtAmount.Text = \"a\"\r\n    With v\r\n        .txt = 2\r\n    End With\r\n"
+            "    With Me\r\n        .txtAmount.Text = \"b\"\r\n    End With\r\nEnd Sub");
+  EXPECT_EQ(other->Lines(1, other->CountOfLines()),
+            "Sub S()\r\n    frmMain!txtAmount.Text = \"\"\r\n    frmMain.txtAmount.Text = \"\"\r\nEnd Sub");
+}
+
 TEST(WheelTopLine, MovesByTheNotchTheKeysAndTheSetting) {
   struct Case {
     long top, visible, lines;

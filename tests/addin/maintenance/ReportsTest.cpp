@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "MaintenanceTest.h"
-#include "analysis/modVBIDEFunctionsCallers.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "maintenance/modVBIDEFunctionsReports.h"
 #include "vbrt/VbError.h"
@@ -14,40 +13,6 @@ namespace qv::test {
 namespace {
 
 using ReportsTest = MaintenanceTest;
-
-TEST_F(ReportsTest, PlainCallRules) {
-  struct Case {
-    const char* line;
-    bool call;
-  } cases[] = {
-      {"    Helper", true},
-      {"    Call Helper(1, 2)", true},
-      {"    x = Helper(1)", true},
-      {"    x = Foo(Helper, a)", true},
-      {"    x = Helper$", true},
-      {"10  Helper", true},
-      {"    ' Helper", false},
-      {"    x = 1 ' Helper", false},
-      {"    s = \"Helper\"", false},
-      {"    modOther.Helper", false},
-      {"    Dim Helper As Long", false},
-      {"    x = Foo(a, Helper)", false},
-      {"Helper:", false},
-  };
-  for (const Case& c : cases) {
-    const std::string line = c.line;
-    const long column = static_cast<long>(line.find("Helper")) + 1;
-    EXPECT_EQ(IsPlainCall(line, "Helper", column), c.call) << c.line;
-  }
-}
-
-TEST_F(ReportsTest, RemoveDeclarationsKeepsWhatStandsBeforeDim) {
-  EXPECT_EQ(RemoveDeclarations("Dim x As Long"), "");
-  EXPECT_EQ(RemoveDeclarations("y = 1: Dim x As Long"), "y = 1: ");
-  EXPECT_EQ(RemoveDeclarations("ReDim arr(5)"), "ReDim arr(5)");
-  EXPECT_EQ(RemoveDeclarations("    ReDim Preserve arr(5)"), "    ReDim Preserve arr(5)");
-  EXPECT_EQ(RemoveDeclarations("x = 1"), "x = 1");
-}
 
 TEST_F(ReportsTest, UnusedVariables) {
   auto cm = Module({"Option Explicit", "Private Sub A()", "    Dim objA As Object", "    Dim lngB As Long",
@@ -60,7 +25,23 @@ TEST_F(ReportsTest, UnusedVariables) {
   ASSERT_TRUE(rows);
   std::vector<std::string> names;
   for (const auto& row : *rows) names.push_back(row->Just_Original_Prefix() + row->Original_Name());
-  EXPECT_EQ(names, (std::vector<std::string>{"strC", "lngD", "intH"}));
+  // An assignment after the Dim's ":" and a use before a comment are uses.
+  EXPECT_EQ(names, (std::vector<std::string>{"strC"}));
+}
+
+// Every variable of a Dim list is a row of its own, named as declared: bounds, "As" and a second
+// Dim after ":" split nothing wrongly.
+TEST_F(ReportsTest, UnusedVariablesAreTheRealVariables) {
+  auto cm = Module({"Option Explicit", "Private Sub A(ByVal lngArg As Long)", "    Dim iFM(-2 To 2, -2 To 2) As Double",
+                    "    Dim cSurface As pd2DSurface: Dim cBrush As pd2DBrush", "    Dim j As Long: Dim PivotBuffer As Long",
+                    "    Static s$, n%", "    cBrush.Go: n = j", "    x = iFM(0, 0) + s.Length", "End Sub"});
+  std::shared_ptr<colDeclarations> rows;
+  ReportOnUnusedVariables_CodeModule(*cm, rows, "");
+  ASSERT_TRUE(rows);
+  std::vector<std::string> names;
+  for (const auto& row : *rows) names.push_back(row->Just_Original_Prefix() + "|" + row->Original_Name() + "|" +
+                                                row->Variable_Type());
+  EXPECT_EQ(names, (std::vector<std::string>{"c|Surface|pd2DSurface", "|PivotBuffer|Long"}));
 }
 
 // Each copy of a procedure written in both branches of an #If block is looked into on its own: a
@@ -83,7 +64,9 @@ TEST_F(ReportsTest, UnusedProceduresSkipEventsPublicsAndCalledOnes) {
   auto cm = Module({"Option Explicit", "Private Sub Called()", "End Sub", "Private Sub Self()", "    Self",
                     "End Sub", "Private Sub InString()", "    s = \"InString\"", "End Sub",
                     "Public Sub Caller()", "    Called", "End Sub", "Private Function Lonely() As Long",
-                    "End Function", "Private Property Get P() As Long", "End Property"});
+                    "End Function", "Private Property Get P() As Long", "End Property",
+                    // VB starts a program with a standard module's Main.
+                    "Private Sub Main()", "End Sub"});
   std::shared_ptr<colDeclarations> rows;
   ReportOnUnusedProcedure_CodeModule(*project, *cm->Parent(), *cm, rows);
   ASSERT_TRUE(rows);
@@ -94,36 +77,37 @@ TEST_F(ReportsTest, UnusedProceduresSkipEventsPublicsAndCalledOnes) {
                                              "Lonely/Function/Long/13"}));
 }
 
-// A search that does not finish never makes a procedure unused: a failed one (reported) leaves its
-// procedure out, a cancelled one every procedure not yet checked.
-TEST_F(ReportsTest, UnusedProceduresLeaveOutWhatWasNotSearched) {
-  struct Case {
-    const char* what;
-    std::function<void()> meanwhile;  // at the first pause of the first procedure's search
-    std::vector<std::string> listed;
-  } cases[] = {
-      {"failed", [] { vb::Raise(vb::vbErrObjectNotSet); }, {"B"}},
-      {"cancelled", [] { gblnCancelCallers = true; }, {}},
-  };
-  for (const Case& c : cases) {
-    auto cm = Module({"Option Explicit", "Private Sub A()", "End Sub", "Private Sub B()", "End Sub"});
-    driver.Idle(c.meanwhile);
-    std::shared_ptr<colDeclarations> rows;
-    ReportOnUnusedProcedure_CodeModule(*project, *cm->Parent(), *cm, rows);
-    ASSERT_TRUE(rows) << c.what;
-    std::vector<std::string> names;
-    for (const auto& row : *rows) names.push_back(row->Updated_Name());
-    EXPECT_EQ(names, c.listed) << c.what;
-  }
-  gblnCancelCallers = false;
-  gblnCallerScanFailed = false;
+// What VB calls without a call in the code (interface members, events of the object itself and
+// of its WithEvents variables, callbacks named in AddressOf) and every shape of a call is in use.
+TEST_F(ReportsTest, UnusedProceduresLeaveOutWhatIsCalledInAnyShape) {
+  auto component = project->VBComponents().Add(vbide::vbext_ct_ClassModule);
+  auto cm = component->CodeModule();
+  cm->InsertLines(1, vb::Join(std::vector<std::string>{
+      "Option Explicit", "Implements IThing", "Private WithEvents mSrc As clsSrc",
+      "Implements Library.IOther", "Private Sub IThing_Go()", "End Sub", "Private Sub IOther_Run(): End Sub", "Private Sub mSrc_Changed()", "End Sub",
+      "Private Sub Class_ReadProperties(PropBag As PropertyBag)", "    PropBag.WriteProperty \"Unused\", 1",
+      "End Sub", "Private Function Size() As Long", "End Function", "Private Function IsSystemKey() As Boolean",
+      "End Function", "Private Function GetCursorInfo() As clsInfo", "End Function", "Private Sub Target()",
+      "End Sub", "Private Sub Other()", "End Sub", "Private Sub TimerProc()", "End Sub",
+      "Private Sub Unused()", "    Unused", "End Sub", "Private Sub Shadowed()", "End Sub",
+      "Public Sub Run(ByVal Shadowed As Long)", "    Total = Int(Size)", "    If (Not IsSystemKey) And Shadowed Then x = 1",
+      "    n = GetCursorInfo.dwSize", "    x = 1: Target: y = 2", "    SetTimer 0, 0, 100, AddressOf TimerProc",
+      "    x.Unused: y!Unused = 1", "End Sub", "Public Sub A(): Other: End Sub"}, "\r\n"));
+  std::shared_ptr<colDeclarations> rows;
+  ReportOnUnusedProcedure_CodeModule(*project, *component, *cm, rows);
+  ASSERT_TRUE(rows);
+  std::vector<std::string> names;
+  for (const auto& row : *rows) names.push_back(row->Updated_Name() + "/" + row->Scope());
+  EXPECT_EQ(names, (std::vector<std::string>{"Unused/25", "Shadowed/28"}));
 }
 
 TEST_F(ReportsTest, EventProcedures) {
   EXPECT_TRUE(Is_Standard_Event_Procedure(vbide::vbext_ct_VBForm, "Form_Load"));
   EXPECT_TRUE(Is_Standard_Event_Procedure(vbide::vbext_ct_ClassModule, "Class_Terminate"));
   EXPECT_FALSE(Is_Standard_Event_Procedure(vbide::vbext_ct_ClassModule, "class_terminate"));
-  EXPECT_FALSE(Is_Standard_Event_Procedure(vbide::vbext_ct_VBMDIForm, "MDIForm_Load"));
+  EXPECT_TRUE(Is_Standard_Event_Procedure(vbide::vbext_ct_VBMDIForm, "MDIForm_Load"));
+  EXPECT_FALSE(Is_Standard_Event_Procedure(vbide::vbext_ct_VBMDIForm, "Form_Load"));
+  EXPECT_TRUE(Is_Standard_Event_Procedure(vbide::vbext_ct_ClassModule, "Class_WriteProperties"));
   EXPECT_TRUE(Is_Standard_Event_Procedure(vbide::vbext_ct_UserControl, "UserControl_Resize"));
   EXPECT_FALSE(Is_Standard_Event_Procedure(vbide::vbext_ct_StdModule, "Form_Load"));
   EXPECT_TRUE(Is_Control_Event_Sub("cmdOK_Click", "PRIVATE SUB CMDOK_,PRIVATE SUB TXTNAME_,"));

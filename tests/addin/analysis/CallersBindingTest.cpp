@@ -1,0 +1,178 @@
+// What a hit of the name binds to: a call is followed by whatever may follow an expression, goes
+// through the object written right before its dot, is the target's and not a namesake's, and
+// stands outside string constants. Only the target's own body is left out.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "CallersTest.h"
+
+namespace qv::test {
+namespace {
+
+using vbide::vbext_ct_ClassModule;
+using vbide::vbext_ct_StdModule;
+using vbide::vbext_ct_UserControl;
+
+TEST_F(CallersTest, PlainCallsFollowedByAnyExpressionEnd) {
+  auto target = Add(vbext_ct_StdModule, "modA", {"Public Function Target() As Long", "End Function"});
+  Add(vbext_ct_StdModule, "modB",
+      {"Public Sub A(): Target: End Sub",        // 1 call
+       "Public Sub B()",                         // 2
+       "    Total = Int(Target)",                // 3 call
+       "    If (Not Target) And x Then y = 1",   // 4 call
+       "    n = Target.dwSize",                  // 5 call
+       "    x = 1: Target: y = 2",               // 6 call
+       "    s = \"Target\"",                     // 7 a string
+       "Target:",                                // 8 a label
+       "    x = Foo(a, Target)",                 // 9 call
+       "    x = \"Target\" & Target",            // 10 call after a string of the name
+       "End Sub"});
+  EXPECT_EQ(CallersAt(*target, 1),
+            (std::vector<std::string>{"P1 modB 1 A", "P1 modB 3 B", "P1 modB 4 B", "P1 modB 5 B", "P1 modB 6 B",
+                                      "P1 modB 9 B", "P1 modB 10 B"}));
+  EXPECT_TRUE(reports.empty());
+}
+
+// The object is the one written right before the name's period, whatever else the statement holds.
+TEST_F(CallersTest, ClassMethodCallsBindToTheObjectBeforeTheDot) {
+  auto target = Add(vbext_ct_ClassModule, "clsT",
+                    {"Public Sub Go()", "End Sub", "Public Function IsMouseInside() As Boolean", "End Function"});
+  Add(vbext_ct_ClassModule, "clsOther",
+      {"Public Function Ready() As Boolean", "End Function", "Public Function DoIHaveFocus() As Boolean",
+       "End Function", "Public Sub Go()", "End Sub"});
+  Add(vbext_ct_StdModule, "modUse",
+      {"Public Sub ViaParam(ByVal t As clsT)",                               // 1
+       "    t.Go",                                                           // 2 call through the parameter
+       "End Sub",                                                            // 3
+       "Public Sub Mixed(ByVal u As clsOther, listSupport As clsT)",         // 4
+       "    Dim x As clsT",                                                  // 5
+       "    If u.Ready Then x.Go",                                           // 6 call through x
+       "    flag = u.DoIHaveFocus Or listSupport.IsMouseInside",             // 7 call (IsMouseInside)
+       "    x.Go: u.Go",                                                     // 8 call through x
+       "    u.Go",                                                           // 9 another class's Go
+       "    With u",                                                         // 10
+       "        .Go",                                                        // 11 another class's Go
+       "        With x",                                                     // 12
+       "            .Go",                                                    // 13 call: the inner With
+       "        End With",                                                   // 14
+       "        .Go",                                                        // 15 u again
+       "    End With",                                                       // 16
+       "End Sub"});
+  EXPECT_EQ(CallersAt(*target, 1), (std::vector<std::string>{"P1 modUse 2 ViaParam", "P1 modUse 6 Mixed",
+                                                              "P1 modUse 8 Mixed", "P1 modUse 13 Mixed"}));
+  EXPECT_EQ(CallersAt(*target, 3), (std::vector<std::string>{"P1 modUse 7 Mixed"}));
+}
+
+// A control is its form's object, typed by its class: an element of a control array too, and
+// through the form's name from another module.
+TEST_F(CallersTest, ControlsAreTypedByTheirClass) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv-controls-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  auto write = [&](const char* name, const std::string& text) { std::ofstream(folder / name, std::ios::binary) << text; };
+  write("P1.vbp", "Type=Exe\r\nForm=frmMain.frm\r\nUserControl=ctxSocket.ctl\r\nModule=modUse; modUse.bas\r\n"
+                  "Name=\"P1\"\r\n");
+  write("ctxSocket.ctl", "VERSION 5.00\r\nBegin VB.UserControl ctxSocket\r\nEnd\r\nAttribute VB_Name = \"ctxSocket\"\r\n"
+                         "Public Property Get Protocol() As Long\r\nEnd Property\r\n");
+  write("frmMain.frm",
+        "VERSION 5.00\r\nBegin VB.Form frmMain\r\n   Begin P1.ctxSocket ctxServer\r\n      Index = 0\r\n   End\r\n"
+        "   Begin VB.TextBox txtName\r\n   End\r\nEnd\r\nAttribute VB_Name = \"frmMain\"\r\n"
+        "Private Sub Form_Load()\r\n"
+        "    x = ctxServer(0).Protocol\r\n"   // 2 call
+        "    x = txtName.Protocol\r\n"        // 3 another class
+        "End Sub\r\n");
+  write("modUse.bas", "Attribute VB_Name = \"modUse\"\r\nPublic Sub Go()\r\n    x = frmMain.ctxServer(1).Protocol\r\nEnd Sub\r\n");
+  vbe.CloseAll();
+  auto opened = vbe.OpenProject(vb::PathText(folder / "P1.vbp"));
+  auto target = opened->VBComponents().Item("ctxSocket");
+  EXPECT_EQ(CallersAt(*target, 1), (std::vector<std::string>{"P1 frmMain 2 Form_Load", "P1 modUse 2 Go"}));
+  vbe.CloseAll();
+  std::filesystem::remove_all(folder);
+}
+
+// A procedure of the target's name elsewhere is a caller like any other: a delegating property.
+TEST_F(CallersTest, OnlyTheTargetsOwnBodyIsLeftOut) {
+  auto target = Add(vbext_ct_ClassModule, "clsBase",
+                    {"Public Property Get IsClosed() As Boolean", "    IsClosed = Not IsClosed", "End Property"});
+  Add(vbext_ct_ClassModule, "clsWrap",
+      {"Public Property Get IsClosed() As Boolean",   // 1
+       "    Dim mBase As clsBase",                    // 2
+       "    IsClosed = mBase.IsClosed",               // 3 call
+       "End Property"});
+  EXPECT_EQ(CallersAt(*target, 1), (std::vector<std::string>{"P1 clsWrap 3 IsClosed"}));
+}
+
+// In the target's own module, the member of another object is that object's; in another module
+// the plain name is the module's own procedure when it has one.
+TEST_F(CallersTest, NamesakesAreNotTheTarget) {
+  auto cls = Add(vbext_ct_ClassModule, "clsText",
+                 {"Private Type TNode",                                 // 1
+                  "    IsHighSurrogate As Boolean",                     // 2
+                  "End Type",                                           // 3
+                  "Private Type TTree",                                 // 4
+                  "    Nodes() As TNode",                               // 5
+                  "End Type",                                           // 6
+                  "Private m_uTree As TTree",                           // 7
+                  "Public Function IsHighSurrogate(c) As Boolean",      // 8
+                  "End Function",                                       // 9
+                  "Private Sub Scan(ByVal c As Integer)",               // 10
+                  "    b = CharMethods.IsHighSurrogate(c)",             // 11 another module's
+                  "    b = IsHighSurrogate(c)",                         // 12 call
+                  "    b = Me.IsHighSurrogate(c)",                      // 13 call
+                  "    With m_uTree.Nodes(c)",                          // 14
+                  "        b = .IsHighSurrogate",                       // 15 a field of a field
+                  "    End With",                                       // 16
+                  "End Sub"});
+  Add(vbext_ct_StdModule, "CharMethods", {"Public Function IsHighSurrogate(c) As Boolean", "End Function"});
+  EXPECT_EQ(CallersAt(*cls, 8), (std::vector<std::string>{"P1 clsText 12 Scan", "P1 clsText 13 Scan"}));
+
+  auto target = Add(vbext_ct_StdModule, "modA", {"Public Sub Go()", "End Sub"});
+  Add(vbext_ct_StdModule, "modB", {"Private Sub Go()", "End Sub", "Public Sub X()", "    Go", "End Sub"});
+  Add(vbext_ct_StdModule, "modC", {"Public Sub Y()", "    Go", "End Sub"});
+  EXPECT_EQ(CallersAt(*target, 1), (std::vector<std::string>{"P1 modC 2 Y"}));
+}
+
+TEST_F(CallersTest, TheNameInAStringIsNoCall) {
+  auto target = Add(vbext_ct_UserControl, "ucScale",
+                    {"Public Property Get ScaleStyle() As Long",                       // 1
+                     "    ScaleStyle = m_ScaleStyle",                                  // 2
+                     "End Property",                                                   // 3
+                     "Private Sub UserControl_WriteProperties(PropBag As PropertyBag)",  // 4
+                     "    With PropBag",                                               // 5
+                     "        .WriteProperty \"ScaleStyle\", m_ScaleStyle",            // 6 a string
+                     "        .WriteProperty \"ScaleStyle\" & ScaleStyle, 1",          // 7 call
+                     "    End With",                                                   // 8
+                     "End Sub"});
+  EXPECT_EQ(CallersAt(*target, 1), (std::vector<std::string>{"P1 ucScale 7 UserControl_WriteProperties"}));
+}
+
+// A statement continued over many lines, each holding the name, is read once, not once a hit.
+TEST_F(CallersTest, LongContinuedStatementsCostTheirLength) {
+  auto timed = [&](int k) {
+    std::vector<std::string> lines{"Public Sub Use()", "    x = Target(1) + _"};
+    for (int i = 0; i < k; ++i) lines.push_back("        Target(2) + _");
+    lines.push_back("        1");
+    lines.push_back("End Sub");
+    vbe.CloseAll();
+    project = vbe.VBProjects().Add(vbide::vbext_pt_StandardExe);
+    project->SetName("P1");
+    auto target = Add(vbext_ct_StdModule, "modA", {"Public Function Target(n) As Long", "End Function"});
+    Add(vbext_ct_StdModule, "modB", lines);
+    const auto start = std::chrono::steady_clock::now();
+    const std::size_t rows = CallersAt(*target, 1).size();
+    EXPECT_EQ(rows, static_cast<std::size_t>(k + 1));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  timed(250);
+  const double small = timed(500);
+  const double large = timed(4000);
+  // Eight times the lines: linear is about eight times the time, the old reading sixty-four.
+  EXPECT_LT(large, 24 * small + 0.05) << small << " s, then " << large << " s";
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "codemodel/CodeReader.h"
+#include "codemodel/VbLimits.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
@@ -169,8 +170,10 @@ void MoveDims_Proc(vbide::CodeModule& cm, long line) {
       for (std::size_t i = last; i >= titleLines; --i) {
         if (!IsBlockDim(lines[i]) || !inBranch[i]) continue;
         haveDim = true;
-        if (vb::Len(vb::Trim(lines[i])) < limit) {
-          lines[i] += ", " + WithType(" AS ", d);
+        // Whatever the limit is set to, the line stays one VB loads.
+        const std::string more = ", " + WithType(" AS ", d);
+        if (vb::Len(vb::Trim(lines[i])) < limit && vb::Len(lines[i]) + vb::Len(more) <= kVbMaxLineLength) {
+          lines[i] += more;
           taken = true;
           break;
         }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "codemodel/CodeReader.h"
+#include "codemodel/VbLimits.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
@@ -240,8 +241,9 @@ class Pass {
 
   // Most lines of a module already stand where the pass puts them; those are left alone, so the
   // IDE is asked to change only what changes.
+  // A line the indentation would take past what VB loads keeps the place it has.
   void Put(long n, const std::string& line, std::string_view text) {
-    if (line == text) return;
+    if (line == text || static_cast<long>(text.size()) > kVbMaxLineLength) return;
     put_.assign(text);
     cm_.ReplaceLine(n, put_);
     standing_ = put_;

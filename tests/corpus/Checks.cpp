@@ -66,10 +66,6 @@ Differences SameProcedures(const Module& a, const Module& b) {
   return {};
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 }  // namespace
 

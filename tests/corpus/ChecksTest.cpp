@@ -6,6 +6,7 @@
 
 #include "Checks.h"
 #include "StillCompiles.h"
+#include "Usage.h"
 #include "VbCode.h"
 
 namespace corpus {
@@ -208,6 +209,80 @@ TEST(CorpusCode, RewrittenCodeComparisons) {
        Lines({"Sub A()", "10  x = 1", "20  y = 3", "End Sub"}), true},
   };
   for (const Case& c : cases) EXPECT_EQ(!c.compare(c.before, c.after).empty(), c.wrong) << c.what;
+}
+
+std::string Pane(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
+
+// The check's own call index and usage reading: names bind as VB binds them.
+TEST(CorpusUsage, CallsBindToTheDeclarationVbPicks) {
+  const std::vector<SourceModule> modules = {
+      {"modA", "bas", Pane({"Public Function Size() As Long", "End Function", "Public Sub Target()", "End Sub",
+                            "Public Function Source() As clsT", "End Function", "Public Sub Uses(ByVal t As clsT)",
+                            "    Dim n As Long, o As Object", "    n = Int(Size): Target", "    t.Go", "    Source.Go",
+                            "    o.Go", "    Debug.Print \"Target\"", "    Foo Target:=1", "End Sub"}),
+       {}},
+      {"modB", "bas", Pane({"Private Sub Target()", "End Sub", "Public Sub Run()", "    Target", "End Sub"}), {}},
+      {"clsT", "cls", Pane({"Public Sub Go()", "End Sub", "Public Property Get Ready() As Boolean",
+                            "    Ready = mBase.Ready", "End Property", "Private Sub Class_Initialize()", "End Sub"}),
+       {}},
+  };
+  const ProjectIndex index(modules);
+  auto lines = [](const std::vector<Reference>& refs) {
+    std::vector<std::string> out;
+    for (const auto& r : refs) out.push_back(r.module + ":" + std::to_string(r.first));
+    return out;
+  };
+  EXPECT_EQ(lines(index.CallsOf("modA", "Size").sure), (std::vector<std::string>{"modA:9"}));
+  EXPECT_EQ(lines(index.CallsOf("modA", "Target").sure), (std::vector<std::string>{"modA:9"}));
+  EXPECT_EQ(lines(index.CallsOf("clsT", "Go").sure), (std::vector<std::string>{"modA:10", "modA:11"}));
+  EXPECT_EQ(lines(index.CallsOf("clsT", "Go").maybe), (std::vector<std::string>{"modA:12"}));
+  EXPECT_EQ(lines(index.CallsOf("modB", "Target").sure), (std::vector<std::string>{"modB:4"}));
+  EXPECT_TRUE(index.CallsOf("clsT", "Ready").sure.empty());
+
+  EXPECT_EQ(index.ProcedureUsed("modA", "Uses"), "");
+  EXPECT_NE(index.ProcedureUsed("modA", "Target").find("is called in modA"), std::string::npos);
+  EXPECT_NE(index.ProcedureUsed("clsT", "Class_Initialize").find("event procedure"), std::string::npos);
+  EXPECT_NE(index.ProcedureUsed("clsT", "Nothing").find("is no procedure"), std::string::npos);
+  EXPECT_EQ(index.VariableUsed("modA", "Uses", "o"), "is used (code window line 12)");
+  EXPECT_EQ(index.VariableUsed("modA", "Uses", "-2To"), "is no variable the procedure declares");
+}
+
+// Auto Declare's results, held against the reading: a declared name is left alone; an undeclared
+// one gets one declaration the use sees.
+TEST(CorpusUsage, AutoDeclareJudged) {
+  const std::vector<std::string> body = {"Private strCache As String", "Public Sub P(ByVal strName As String)",
+                                         "    strName = strCache & lngNew & mlngHits", "End Sub"};
+  const ProjectIndex index({{"modA", "bas", Pane(body), {}}});
+  auto with = [&](std::size_t at, const std::string& line) {
+    std::vector<std::string> l = body;
+    l.insert(l.begin() + static_cast<long>(at), line);
+    return Pane(l);
+  };
+  const std::string before = Pane(body);
+  EXPECT_EQ(index.AutoDeclared("modA", before, before, 0, "STRNAME"), "");
+  EXPECT_EQ(index.AutoDeclared("modA", before, with(2, "    Dim strName AS String"), 0, "STRNAME"),
+            "declared STRNAME again, though it is a parameter of the procedure");
+  EXPECT_NE(index.AutoDeclared("modA", before, with(2, "    Dim strCache AS String"), 0, "STRCACHE").find("module level"),
+            std::string::npos);
+  EXPECT_EQ(index.AutoDeclared("modA", before, with(2, "    Dim lngNew AS Long"), 0, "LNGNEW"), "");
+  EXPECT_NE(index.AutoDeclared("modA", before, with(2, "    Dim lngOther AS Long"), 0, "LNGNEW"), "");
+  EXPECT_EQ(index.AutoDeclared("modA", before, with(1, "Private mlngHits AS Long"), 0, "MLNGHITS"), "");
+  EXPECT_EQ(index.AutoDeclared("modA", before, with(1, "Private lngNew AS Long"), 0, "LNGNEW"),
+            "declared LNGNEW outside the procedure");
+
+  const std::vector<std::string> titles = {"#If VBA7 Then", "Public Function F(ByVal h As LongPtr) As LongPtr", "#Else",
+                                           "Public Function F(ByVal h As Long) As Long", "#End If", "    lngR = h",
+                                           "End Function"};
+  const ProjectIndex twice({{"modB", "bas", Pane(titles), {}}});
+  std::vector<std::string> inElse = titles, after = titles;
+  inElse.insert(inElse.begin() + 4, "    Dim lngR AS Long");
+  after.insert(after.begin() + 5, "    Dim lngR AS Long");
+  EXPECT_NE(twice.AutoDeclared("modB", Pane(titles), Pane(inElse), 0, "LNGR").find("#If branch"), std::string::npos);
+  EXPECT_EQ(twice.AutoDeclared("modB", Pane(titles), Pane(after), 0, "LNGR"), "");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // checked and the modules wrong with their first differences; exits 1 when a module is wrong that
 // the known-failures list does not name.
 //
-//   qv_corpus_check [--known FILE] [--only CMD,CMD] [--timeout SECONDS] [--jobs N] [--all] [--keep] FOLDER
+//   qv_corpus_check [--known FILE] [--only CMD,CMD] [--timeout SECONDS] [--jobs N] [--callers-every N] [--all] [--keep] FOLDER
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +16,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <mutex>
 #include <thread>
@@ -26,7 +27,9 @@
 #include <vector>
 
 #include "Checks.h"
+#include "QvideConsole.h"
 #include "StillCompiles.h"
+#include "Usage.h"
 #include "VbCode.h"
 
 namespace fs = std::filesystem;
@@ -192,6 +195,7 @@ struct Options {
   std::set<std::string> only;
   int timeout = 15;
   int jobs = 3;
+  int callersEvery = 10;  // List My Callers on every n-th public procedure
   bool all = false, keep = false;
 };
 
@@ -242,6 +246,12 @@ class Checker {
     CodeMaintenance(p, dir);
     Recoder(p, dir);
     AutoCoder(p, dir);
+    if (Wanted("reports") || Wanted("callers") || Wanted("auto-declare")) {
+      const corpus::ProjectIndex index(Sources(p));
+      Reports(p, dir, index);
+      Callers(p, dir, index);
+      AutoDeclare(p, dir, index);
+    }
     std::error_code ec;
     if (!o_.keep) fs::remove_all(dir, ec);
   }
@@ -693,6 +703,186 @@ class Checker {
     return true;
   }
 
+  // The project's modules as the check reads them: the code windows' texts, the forms' controls.
+  std::vector<corpus::SourceModule> Sources(const Project& p) {
+    std::vector<corpus::SourceModule> out;
+    for (const Component& c : p.components) {
+      std::string pane;
+      for (const std::string& l : c.pane) pane += l + "\n";
+      std::string kind = Lower(c.rel.extension().string());
+      if (!kind.empty()) kind.erase(0, 1);
+      out.push_back({c.name, kind, pane, corpus::ControlNames(Original(p, c))});
+    }
+    return out;
+  }
+
+  const Component* ComponentNamed(const Project& p, const std::string& name) {
+    for (const Component& c : p.components)
+      if (Lower(c.name) == Lower(name)) return &c;
+    return nullptr;
+  }
+
+  // A qvide session at the console on a fresh copy of the project; a failure to start or a hang
+  // counts against the project.
+  std::unique_ptr<corpus::QvideConsole> Console(const Project& p, const fs::path& dir, const std::string& command) {
+    fs::path run = Copy(p, dir, command);
+    auto console = std::make_unique<corpus::QvideConsole>(QVIDE_PATH, (run / "work").string(), p.vbp.string(),
+                                                          (run / "registry.db").string(), (run / "err.txt").string(),
+                                                          o_.timeout);
+    if (!console->Ready())
+      Record(command, p, p.id, {{0, "qvide did not start at the console (" + p.id + ")", "", ReadAll(run / "err.txt")}});
+    return console;
+  }
+  // The end of a session: a hang, or error windows in its transcript, count against the project.
+  void Ended(const std::string& command, const Project& p, const fs::path& dir, corpus::QvideConsole& console) {
+    const bool hung = console.TimedOut();
+    console.Finish();
+    if (hung)
+      Record(command, p, p.id, {{0, "qvide did not answer within " + std::to_string(o_.timeout) + " s", "", ""}});
+    Record(command, p, p.id, Errors(ReadAll(dir / command / "err.txt")));
+  }
+
+  // The Unused Variables and Unused Procedures reports over the project: no row may name what the
+  // project does not declare, or what it uses.
+  void Reports(const Project& p, const fs::path& dir, const corpus::ProjectIndex& index) {
+    const std::string command = "reports";
+    if (!Wanted(command)) return;
+    auto console = Console(p, dir, command);
+    for (const Component& c : p.components) Record(command, p, c.id, {});
+    std::map<std::string, Differences> wrong;
+    std::string script = MaintenanceScript({"Unused Variables", "Unused Procedures"});
+    script.resize(script.find("save\n"));
+    for (const std::string& line : corpus::SplitLines(script)) console->Do(line);
+    for (const char* window : {"frmReport#1", "frmReport#2", "frmReport"}) {
+      const std::string w = window;
+      auto caption = console->Read(w + ".Caption");
+      if (!caption) continue;
+      const bool variables = Lower(*caption).rfind("unused variables", 0) == 0;
+      if (!variables && Lower(*caption).rfind("unused procedures", 0) != 0) continue;
+      auto rows = console->Read(w + ".grdResults.Rows");
+      const int n = rows ? std::atoi(rows->c_str()) : 0;
+      for (int r = 1; r < n; ++r) {
+        auto cell = [&](int col) {
+          return console->Read(w + ".grdResults.TextMatrix(" + std::to_string(r) + "," + std::to_string(col) + ")")
+              .value_or("");
+        };
+        const std::string module = Trim(cell(0)), procedure = Trim(cell(1));
+        if (module.empty()) continue;
+        const std::string name = variables ? Trim(cell(2)) : "";
+        const std::string why =
+            variables ? index.VariableUsed(module, procedure, name) : index.ProcedureUsed(module, procedure);
+        if (why.empty()) continue;
+        const Component* c = ComponentNamed(p, module);
+        wrong[c ? c->id : p.id].push_back({0, std::string(variables ? "Unused Variables" : "Unused Procedures") +
+                                                  " lists " + procedure + (variables ? " " + name : "") + ", which " +
+                                                  why,
+                                           "", ""});
+      }
+      if (w == "frmReport#2") break;
+    }
+    for (const auto& [module, d] : wrong) Record(command, p, module, d);
+    Ended(command, p, dir, *console);
+  }
+
+  // List My Callers on every tenth public procedure of the project (each module's in order): every
+  // call the check's own index is sure of listed, no row where nothing may call it.
+  void Callers(const Project& p, const fs::path& dir, const corpus::ProjectIndex& index) {
+    const std::string command = "callers";
+    if (!Wanted(command)) return;
+    auto console = Console(p, dir, command);
+    std::map<std::string, Differences> wrong;
+    int count = 0;
+    for (const Component& c : p.components) {
+      const corpus::Module m = Pane(c);
+      bool opened = false;
+      for (const corpus::Procedure& proc : m.procedures) {
+        const auto& title = m.logical[static_cast<std::size_t>(proc.title)];
+        const std::string scope = Lower(title.statements[0][0].text);
+        if (scope == "private" || scope == "friend" || count++ % o_.callersEvery != 0) continue;
+        Record(command, p, c.id, {});
+        if (!opened) console->Do("code " + c.name);
+        opened = true;
+        console->Do("select " + std::to_string(title.first + 1) + " 1");
+        auto shown = console->Text("menu 15 \"&List My Callers\"");
+        if (!shown) break;
+        std::vector<std::pair<std::string, int>> rows;
+        if (shown->find("No callers found!") == std::string::npos) {
+          auto n = console->Read("frmReport.grdResults.Rows");
+          for (int r = 1; n && r < std::atoi(n->c_str()); ++r) {
+            const std::string at = "frmReport.grdResults.TextMatrix(" + std::to_string(r) + ",";
+            std::string module = Trim(console->Read(at + "1)").value_or(""));
+            if (!module.empty()) rows.push_back({module, std::atoi(console->Read(at + "2)").value_or("0").c_str())});
+          }
+          console->Do("close frmReport");
+        }
+        const corpus::ProjectIndex::Calls calls = index.CallsOf(c.name, proc.name);
+        auto within = [](const corpus::Reference& ref, const std::pair<std::string, int>& row) {
+          return Lower(ref.module) == Lower(row.first) && row.second >= ref.first && row.second <= ref.last;
+        };
+        Differences& d = wrong[c.id];
+        for (const auto& ref : calls.sure)
+          if (std::none_of(rows.begin(), rows.end(), [&](const auto& row) { return within(ref, row); }))
+            d.push_back({0, "List My Callers of " + proc.name + " misses the call in " + ref.module +
+                                " (code window line " + std::to_string(ref.first) + ")", "", ""});
+        for (const auto& row : rows) {
+          auto any = [&](const std::vector<corpus::Reference>& refs) {
+            return std::any_of(refs.begin(), refs.end(), [&](const auto& ref) { return within(ref, row); });
+          };
+          if (!any(calls.sure) && !any(calls.maybe))
+            d.push_back({0, "List My Callers of " + proc.name + " lists " + row.first + " (code window line " +
+                                std::to_string(row.second) + "), which does not call it", "", ""});
+        }
+      }
+    }
+    for (const auto& [module, d] : wrong) Record(command, p, module, d);
+    Ended(command, p, dir, *console);
+  }
+
+  // Auto Declare at the first use of every name of every procedure that it may act on: the module's
+  // text after each run held against the one before.
+  void AutoDeclare(const Project& p, const fs::path& dir, const corpus::ProjectIndex& index) {
+    const std::string command = "auto-declare";
+    if (!Wanted(command)) return;
+    auto console = Console(p, dir, command);
+    for (const Component& c : p.components) {
+      Record(command, p, c.id, {});
+      std::string before;
+      for (const std::string& l : c.pane) before += l + "\n";
+      corpus::Module m = corpus::Parse(before, true);
+      if (m.procedures.empty()) continue;
+      console->Do("code " + c.name);
+      Differences d;
+      for (std::size_t proc = 0; proc < m.procedures.size() && console->Ready(); ++proc) {
+        for (const std::string& name : corpus::ProjectIndex::Candidates(m, static_cast<int>(proc))) {
+          int line = 0, column = 0;
+          std::string context;
+          if (!corpus::ProjectIndex::FirstUse(m, static_cast<int>(proc), name, line, column, context)) continue;
+          console->Do("select " + std::to_string(line + 1) + " " + std::to_string(column));
+          console->Do("menu 1 Add-Ins \"Auto Declare\"");
+          auto after = console->Text("print " + c.name);
+          if (!after) break;
+          if (*after == before) continue;
+          const std::string why = index.AutoDeclared(c.name, before, *after, static_cast<int>(proc), name);
+          if (!why.empty()) {
+            const std::vector<std::string> a = corpus::SplitLines(before);
+            d.push_back({0, "code window line " + std::to_string(line + 1) + ": Auto Declare on " + name + " " + why,
+                         a[static_cast<std::size_t>(line)], ""});
+          }
+          for (auto& x : corpus::CompareStillCompiles(before, *after)) {
+            x.what = "Auto Declare on " + name + ": " + x.what + " (code window line " + std::to_string(x.line) + ")";
+            x.line = 0;
+            d.push_back(x);
+          }
+          before = *after;
+          m = corpus::Parse(before, true);
+          if (m.procedures.size() <= proc) break;
+        }
+      }
+      Record(command, p, c.id, d);
+    }
+    Ended(command, p, dir, *console);
+  }
+
   const Options& o_;
   Hangs& hangs_;
   fs::path registry_;
@@ -740,6 +930,7 @@ int main(int argc, char** argv) {
     if (a == "--known" && i + 1 < argc) o.known = argv[++i];
     else if (a == "--timeout" && i + 1 < argc) o.timeout = std::atoi(argv[++i]);
     else if (a == "--jobs" && i + 1 < argc) o.jobs = std::atoi(argv[++i]);
+    else if (a == "--callers-every" && i + 1 < argc) o.callersEvery = std::max(1, std::atoi(argv[++i]));
     else if (a == "--all") o.all = true;
     else if (a == "--keep") o.keep = true;
     else if (a == "--only" && i + 1 < argc) {
@@ -747,7 +938,7 @@ int main(int argc, char** argv) {
       for (std::string c; std::getline(s, c, ',');) o.only.insert(c);
     } else if (!a.empty() && a[0] != '-' && o.corpus.empty()) o.corpus = a;
     else {
-      std::cerr << "usage: qv_corpus_check [--known FILE] [--only CMD,CMD] [--timeout SECONDS] [--jobs N] [--all] [--keep] FOLDER\n"
+      std::cerr << "usage: qv_corpus_check [--known FILE] [--only CMD,CMD] [--timeout SECONDS] [--jobs N] [--callers-every N] [--all] [--keep] FOLDER\n"
                    "commands:";
       for (const auto& c : kCommands) std::cerr << " " << c;
       std::cerr << "\n";
@@ -778,11 +969,20 @@ int main(int argc, char** argv) {
   std::vector<Project> projects;
   std::size_t lines = 0;
   std::set<std::string> counted;
+  std::vector<std::size_t> sizes;
   for (const fs::path& file : files) {
     projects.push_back(ReadProject(o.corpus, file, notes));
-    for (const auto& c : projects.back().components)
-      if (counted.insert(c.id).second) lines += corpus::SplitLines(ReadAll(projects.back().base / c.rel)).size();
+    sizes.push_back(0);
+    for (const auto& c : projects.back().components) {
+      const std::size_t n = corpus::SplitLines(ReadAll(projects.back().base / c.rel)).size();
+      sizes.back() += n;
+      if (counted.insert(c.id).second) lines += n;
+    }
   }
+  // The largest projects first, so that no large one is left running alone at the end.
+  std::vector<std::size_t> order(projects.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
   // Projects side by side; their outcomes merged in the projects' order, so the report is the same
   // whatever the order they finished in.
   Hangs hangs;
@@ -791,10 +991,11 @@ int main(int argc, char** argv) {
   std::atomic<std::size_t> next{0};
   std::mutex progress;
   auto work = [&] {
-    for (std::size_t i; (i = next++) < projects.size();) {
+    for (std::size_t k; (k = next++) < projects.size();) {
+      const std::size_t i = order[k];
       {
         std::lock_guard<std::mutex> hold(progress);
-        std::cerr << "[" << i + 1 << "/" << projects.size() << "] " << projects[i].id << " ("
+        std::cerr << "[" << k + 1 << "/" << projects.size() << "] " << projects[i].id << " ("
                   << projects[i].components.size() << " modules)\n";
       }
       checkers[i].CheckProject(projects[i], static_cast<int>(i));

@@ -9,81 +9,7 @@
 namespace corpus {
 namespace {
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 bool Is(const Token& t, const char* upper) { return t.kind == Token::Word && Upper(t.text) == upper; }
-
-// A name as VB keys it: without its type character, any case.
-std::string NameKey(std::string name) {
-  if (!name.empty() && std::string("$%&!#@").find(name.back()) != std::string::npos) name.pop_back();
-  return Upper(name);
-}
-
-// The `#If` branches a context string names, outermost first.
-std::vector<std::pair<std::string, std::string>> Branches(const std::string& context) {
-  std::vector<std::pair<std::string, std::string>> out;
-  std::size_t at = 0;
-  while (at < context.size()) {
-    std::size_t end = context.find(';', at);
-    if (end == std::string::npos) end = context.size();
-    std::string part = context.substr(at, end - at);
-    std::size_t bar = part.rfind('|');
-    out.push_back({part.substr(0, bar), bar == std::string::npos ? "" : part.substr(bar + 1)});
-    at = end + 1;
-  }
-  return out;
-}
-
-// Whether lines in the two contexts can be compiled together: not when they stand in different
-// branches of one `#If` block.
-bool Together(const std::string& a, const std::string& b) {
-  auto x = Branches(a), y = Branches(b);
-  for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
-    if (x[i] == y[i]) continue;
-    return x[i].first != y[i].first;
-  }
-  return true;
-}
-
-// Statement words a procedure title may start with.
-bool IsTitle(const std::vector<Token>& s) {
-  std::size_t k = 0;
-  if (k < s.size() && (Is(s[k], "PUBLIC") || Is(s[k], "PRIVATE") || Is(s[k], "FRIEND"))) ++k;
-  if (k < s.size() && Is(s[k], "STATIC")) ++k;
-  return k + 1 < s.size() && (Is(s[k], "SUB") || Is(s[k], "FUNCTION") || Is(s[k], "PROPERTY"));
-}
-
-// The parameter names of a title statement.
-std::vector<std::string> Parameters(const std::vector<Token>& s) {
-  std::vector<std::string> out;
-  std::size_t open = 0;
-  while (open < s.size() && !(s[open].kind == Token::Punct && s[open].text == "(")) ++open;
-  int depth = 0;
-  bool expectName = true;
-  for (std::size_t i = open; i < s.size(); ++i) {
-    const Token& t = s[i];
-    if (t.kind == Token::Punct && t.text == "(") {
-      ++depth;
-      continue;
-    }
-    if (t.kind == Token::Punct && t.text == ")") {
-      if (--depth == 0) break;
-      continue;
-    }
-    if (depth == 1 && t.kind == Token::Punct && t.text == ",") {
-      expectName = true;
-      continue;
-    }
-    if (depth != 1 || !expectName || t.kind != Token::Word) continue;
-    if (Is(t, "OPTIONAL") || Is(t, "BYVAL") || Is(t, "BYREF") || Is(t, "PARAMARRAY")) continue;
-    out.push_back(NameKey(t.text));
-    expectName = false;
-  }
-  return out;
-}
 
 // The names a statement outside procedures declares in the module's scope.
 std::vector<std::string> ModuleNames(const std::vector<Token>& s) {
@@ -174,7 +100,7 @@ std::vector<CompileFault> CompileFaults(const std::string& text) {
         continue;
       }
       if (IsTitle(s)) {
-        for (const std::string& n : Parameters(s)) names[{proc, n}].push_back({l.context, l.first, line(l.first)});
+        for (const auto& [n, type] : Parameters(s)) names[{proc, n}].push_back({l.context, l.first, line(l.first)});
       } else if (IsDeclaration(s)) {
         for (const std::string& n : DeclaredNames(s)) names[{proc, NameKey(n)}].push_back({l.context, l.first, line(l.first)});
       }

@@ -18,11 +18,6 @@ bool IsNameStart(char c) {
   return std::isalpha(u) || u >= 0x80;
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 std::string TrimLeft(const std::string& s) {
   std::size_t at = 0;
   while (at < s.size() && IsSpace(s[at])) ++at;
@@ -62,6 +57,11 @@ int HeaderLines(const std::vector<std::string>& lines) {
 }
 
 }  // namespace
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -105,11 +105,15 @@ std::vector<Token> Tokenize(const std::string& text) {
       std::vector<Token>& tokens;
       std::size_t count;
       bool& spaced;
+      std::size_t at;
       ~MarkSpaced() {
-        if (tokens.size() > count) tokens[count].spaced = spaced;
+        if (tokens.size() > count) {
+          tokens[count].spaced = spaced;
+          tokens[count].column = static_cast<int>(at);
+        }
         spaced = false;
       }
-    } mark{tokens, count, spaced};
+    } mark{tokens, count, spaced, i};
     if (c == '\'') {
       tokens.push_back({Token::Comment, text.substr(i)});
       break;
@@ -315,6 +319,7 @@ Module Parse(const std::string& text, bool fromPane) {
       const std::vector<Token>& s = l.statements[0];
       std::size_t k = s.size() > 1 && (IsWord(s[0], "PUBLIC") || IsWord(s[0], "PRIVATE")) ? 1 : 0;
       if (!block.empty()) {
+        l.block = block;
         if (s.size() == 2 && IsWord(s[0], "END") && IsWord(s[1], block.c_str())) block.clear();
         m.logical.push_back(l);
         continue;
@@ -366,6 +371,92 @@ Module Parse(const std::string& text, bool fromPane) {
   for (std::size_t p = 0; p < m.procedures.size(); ++p)
     for (int i = m.procedures[p].title; i <= m.procedures[p].end; ++i) m.owner[static_cast<std::size_t>(i)] = static_cast<int>(p);
   return m;
+}
+
+std::string NameKey(std::string name) {
+  if (!name.empty() && std::string("$%&!#@").find(name.back()) != std::string::npos) name.pop_back();
+  return Upper(name);
+}
+
+namespace {
+
+// The `#If` branches a context names, outermost first: the directive's text and the branch number.
+std::vector<std::pair<std::string, std::string>> Branches(const std::string& context) {
+  std::vector<std::pair<std::string, std::string>> out;
+  std::size_t at = 0;
+  while (at < context.size()) {
+    std::size_t end = context.find(';', at);
+    if (end == std::string::npos) end = context.size();
+    std::string part = context.substr(at, end - at);
+    std::size_t bar = part.rfind('|');
+    out.push_back({part.substr(0, bar), bar == std::string::npos ? "" : part.substr(bar + 1)});
+    at = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool Together(const std::string& a, const std::string& b) {
+  auto x = Branches(a), y = Branches(b);
+  for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
+    if (x[i] == y[i]) continue;
+    return x[i].first != y[i].first;
+  }
+  return true;
+}
+
+bool Encloses(const std::string& outer, const std::string& inner) { return inner.rfind(outer, 0) == 0; }
+
+bool IsTitle(const std::vector<Token>& s) {
+  std::size_t k = 0;
+  if (k < s.size() && (IsWord(s[k], "PUBLIC") || IsWord(s[k], "PRIVATE") || IsWord(s[k], "FRIEND"))) ++k;
+  if (k < s.size() && IsWord(s[k], "STATIC")) ++k;
+  return k + 1 < s.size() && (IsWord(s[k], "SUB") || IsWord(s[k], "FUNCTION") || IsWord(s[k], "PROPERTY"));
+}
+
+std::string TypeOf(const std::vector<Token>& tokens) {
+  std::string type;
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
+    if (IsWord(tokens[i], "AS")) {
+      std::size_t k = i + 1;
+      if (IsWord(tokens[k], "NEW") && k + 1 < tokens.size()) ++k;
+      type.clear();
+      // `As Lib.Type`: the type's own name.
+      for (; k < tokens.size() && (tokens[k].kind == Token::Word || tokens[k].text == "."); ++k)
+        if (tokens[k].kind == Token::Word) type = Upper(tokens[k].text);
+    }
+  return type;
+}
+
+std::vector<std::pair<std::string, std::string>> Parameters(const std::vector<Token>& s) {
+  std::vector<std::pair<std::string, std::string>> out;
+  std::size_t open = 0;
+  while (open < s.size() && !(s[open].kind == Token::Punct && s[open].text == "(")) ++open;
+  int depth = 0;
+  std::vector<Token> part;
+  auto flush = [&] {
+    std::size_t k = 0;
+    while (k < part.size() && (IsWord(part[k], "OPTIONAL") || IsWord(part[k], "BYVAL") || IsWord(part[k], "BYREF") ||
+                               IsWord(part[k], "PARAMARRAY")))
+      ++k;
+    if (k < part.size() && part[k].kind == Token::Word) out.push_back({NameKey(part[k].text), TypeOf(part)});
+    part.clear();
+  };
+  for (std::size_t i = open; i < s.size(); ++i) {
+    const Token& t = s[i];
+    if (t.kind == Token::Punct && t.text == "(" && depth++ == 0) continue;
+    if (t.kind == Token::Punct && t.text == ")" && --depth == 0) {
+      flush();
+      break;
+    }
+    if (depth == 1 && t.kind == Token::Punct && t.text == ",") {
+      flush();
+      continue;
+    }
+    part.push_back(t);
+  }
+  return out;
 }
 
 }  // namespace corpus

@@ -16,6 +16,7 @@ struct Token {
   // A blank (or the line's start) stands right before it: tells `x = .Y` (a With member) from
   // `a.b`. Not part of a token's identity.
   bool spaced = false;
+  int column = 0;  // where it starts in the text tokenized, 0-based
   bool operator==(const Token& o) const { return kind == o.kind && text == o.text; }
 };
 
@@ -38,6 +39,7 @@ struct LogicalLine {
   std::vector<std::vector<Token>> statements;  // without the label, the separators and the comment
   bool comment = false;                // ends in a comment
   std::string context;                 // the `#If` branches the line stands in, outermost first
+  std::string block;                   // "TYPE" or "ENUM" for the members of one (and its End line)
 };
 
 struct Procedure {
@@ -72,5 +74,28 @@ std::vector<std::string> DeclaredNames(const std::vector<Token>& statement);
 // The declarators of a Dim/Static/Const statement, each as its own statement ("DIM A AS LONG"). A
 // Dim or Static declarator without a type says its type: `Dim a(1)` is "DIM A ( 1 ) AS VARIANT".
 std::vector<std::string> Declarators(const std::vector<Token>& statement);
+
+// Upper-cased, as VB compares names.
+std::string Upper(std::string s);
+
+// A name as VB keys it: without its type character, upper-cased.
+std::string NameKey(std::string name);
+
+// Whether lines in the two `#If` contexts (LogicalLine::context) can be compiled together: not when
+// they stand in different branches of one `#If` block.
+bool Together(const std::string& a, const std::string& b);
+
+// Whether `inner` sees what is declared in `outer`: the same branches, or `outer` holds `inner`.
+bool Encloses(const std::string& outer, const std::string& inner);
+
+// Whether the statement is a procedure title (Sub, Function or Property, any scope, Static).
+bool IsTitle(const std::vector<Token>& statement);
+
+// The parameters of a title statement: NameKey of each name, and the last word of its type ("" for
+// none).
+std::vector<std::pair<std::string, std::string>> Parameters(const std::vector<Token>& title);
+
+// The type of a declarator or a title (the last word after its last As, upper-cased; "" for none).
+std::string TypeOf(const std::vector<Token>& tokens);
 
 }  // namespace corpus

@@ -332,6 +332,23 @@ TEST_F(LineCommandsTest, MoveDeclarationsPutsTheBlockUnderTheTitleOfItsOwnProced
   EXPECT_TRUE(reports.empty());
 }
 
+// However high the limit is set, no Dim line passes what VB loads.
+TEST_F(LineCommandsTest, MoveDeclarationsNeverWritesALineLongerThanVbLoads) {
+  Options::WriteText("CoNu11", "5000");
+  Lines lines{"Sub A()"};
+  for (int i = 0; i < 60; ++i) lines.push_back("Dim lngAVeryLongVariableName" + std::to_string(100 + i) + " As Long");
+  lines.insert(lines.end(), {"x = 1", "End Sub"});
+  auto cm = Pane(lines);
+  MoveDims_Proc(*cm, 1);
+  std::size_t declared = 0;
+  for (const std::string& line : LinesOf(*cm)) {
+    EXPECT_LE(line.size(), 1023u);
+    for (std::size_t at = line.find("lngAVeryLong"); at != std::string::npos; at = line.find("lngAVeryLong", at + 1)) ++declared;
+  }
+  EXPECT_EQ(declared, 60u);
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(LineCommandsTest, MoveDeclarationsStartsANewLineAtTheLimit) {
   Options::WriteText("CoNu11", "20");
   auto cm = Pane({"Sub A()", "Dim alpha As Long, beta As Long", "Dim gamma As Long", "", "x = 1", "End Sub"});

@@ -24,6 +24,14 @@ TEST_F(IndenterTest, SelectCaseSitsOneLevelInAndItsStatementsTwo) {
                                  "        Case Else", "            x = 2", "    End Select", "End Sub"}));
 }
 
+// Indented, the long line would pass 1,023 characters: it keeps its place, the others move.
+TEST_F(IndenterTest, ALineIndentationWouldMakeTooLongKeepsItsPlace) {
+  const std::string wide = "s = \"" + std::string(1012, 'w') + "\"";
+  auto cm = Module({"Sub A()", "If x Then", wide, "y = 1", "End If", "End Sub"});
+  EXPECT_TRUE(Indent_Module(*cm, nullptr));
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "    If x Then", wide, "        y = 1", "    End If", "End Sub"}));
+}
+
 TEST_F(IndenterTest, BlocksSeparatorsCommentsAndContinuations) {
   auto cm = Module({"Option Explicit",
                     "Private Type Point",

@@ -267,6 +267,8 @@ std::vector<Declared> ReadDeclaredNames(std::string_view s, bool moduleLevel) {
     scoped = isStatic = true;
   }
   if (scoped) c.Word();
+  // Inside a procedure only Dim, Static, Const and ReDim declare.
+  if (!moduleLevel && scoped && !dim && !isStatic) return out;
 
   std::string_view next = c.PeekWord();
   if (vb::IEquals(next, "Const")) {

@@ -33,6 +33,8 @@ TEST(DeclaredNames, OneStatementAsTheCompilerReadsIt) {
       {"Public s As String * 10, v", true, "s:String * 10 v"},
       {"Private Declare PtrSafe Function GetTickCount Lib \"kernel32\" () As Long", true, "GetTickCount:Long"},
       {"Public Event Changed(ByVal Index As Long)", true, "Changed"},
+      {"Declare Sub Sleep Lib \"kernel32\" Alias \"Sleep(\" (ByVal ms As Long)", true, "Sleep"},
+      {"Private Type Point", false, ""},
       {"Public Function Typed$(ByVal s$, Optional ByRef n As Long = 2, ParamArray rest() As Variant)", false,
        "Typed:String s:String n:Long rest:Variant"},
       {"Property Let Value(ByVal v As ADODB.Recordset)", false, "Value v:ADODB.Recordset"},

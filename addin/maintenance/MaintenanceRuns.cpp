@@ -258,8 +258,6 @@ bool Format_Project(vbide::VBE& vbe, const OperationTicks& chosen, frmProgress* 
       vb::DoEvents();
       auto cm = component->CodeModule();
       if (!cm) continue;
-      const long startLine = cm->CountOfDeclarationLines() + 1;
-      long endLine = cm->CountOfLines();
       vb::DoEvents();
 
       auto run = [&](Operation op, std::string_view caption, auto&& body) {
@@ -269,6 +267,10 @@ bool Format_Project(vbide::VBE& vbe, const OperationTicks& chosen, frmProgress* 
         Step(progress);
       };
       run(Operation::Comments, " - Formatting Comments", [&] {
+        // The procedure map only for an operation that asks for it: a run that indents only
+        // reads each module once, in the indenter.
+        const long startLine = cm->CountOfDeclarationLines() + 1;
+        long endLine = cm->CountOfLines();
         if (startLine <= endLine) goOn = Format_Comments(*cm, startLine, endLine);
       });
       run(Operation::InvertLineNumbers, " - Line Numbers", [&] { goOn = Invert_LineNumbers_Mod(vbe, *component); });

@@ -221,42 +221,55 @@ class Pass {
   // statement, or behind the line number of the first); segStart: where the last statement
   // begins.
   void Separate(std::string& t, std::size_t& comment, std::size_t& segStart) {
+    constexpr std::size_t npos = std::string::npos;
     const std::string& src = t;
     std::string& out = separated_;
     out.clear();
     std::size_t r = 0, e = src.size();
-    // Where Rem may start the first statement: at its first word, or behind its line number.
-    std::size_t firstWord = src.find_first_not_of(' ');
-    std::size_t behindNumber = std::string::npos;
-    if (firstWord != std::string::npos && src[firstWord] >= '0' && src[firstWord] <= '9') {
+    auto remAt = [&](std::size_t at) {
+      return at + 4 <= e && (src[at] == 'R' || src[at] == 'r') && vb::IStartsWith(std::string_view(src).substr(at, 4), "REM ");
+    };
+    // Where a Rem would start the statement in work: the first one's first word or the word
+    // behind its line number, each later one's first word. Nothing before those places opens a
+    // string or a comment, so the scan comes to them first.
+    std::size_t rem = npos;
+    const std::size_t firstWord = src.find_first_not_of(' ');
+    if (firstWord != npos && remAt(firstWord)) {
+      rem = firstWord;
+    } else if (firstWord != npos && src[firstWord] >= '0' && src[firstWord] <= '9') {
       std::size_t d = firstWord;
       while (d < src.size() && src[d] >= '0' && src[d] <= '9') ++d;
-      if (d < src.size() && src[d] == ' ') behindNumber = src.find_first_not_of(' ', d);
+      const std::size_t behindNumber = d < src.size() && src[d] == ' ' ? src.find_first_not_of(' ', d) : npos;
+      if (behindNumber != npos && remAt(behindNumber)) rem = behindNumber;
     }
     bool quoted = false;
     while (r < e) {
-      const char c = src[r];
+      // Runs of ordinary characters are copied whole.
+      std::size_t stop = quoted ? src.find('"', r) : src.find_first_of("\"':", r);
+      if (!quoted && rem != npos && rem >= r && rem < stop) stop = rem;
+      if (stop == npos || stop >= e) {
+        out.append(src, r, e - r);
+        break;
+      }
+      out.append(src, r, stop - r);
+      r = stop;
       const std::size_t i = out.size();
-      if (c == '"') quoted = !quoted;
-      if (!quoted) {
-        if (c == ':' && r + 1 < e && src[r + 1] == ' ') {
-          out += ": ";
-          segments_.emplace_back(segStart, i - segStart);
-          segStart = i + 2;
-          ++r;
-          while (r < e && src[r] == ' ') ++r;
-          while (e > r && src[e - 1] == ' ') --e;
-          continue;
-        }
-        const bool remWord = (c == 'R' || c == 'r') &&
-                             (segStart == 0 ? i == firstWord || i == behindNumber : i == segStart) && r + 4 <= e &&
-                             vb::IStartsWith(std::string_view(src).substr(r, 4), "REM ");
-        if (c == '\'' || remWord) {
-          comment = i;
-          out.append(src, r, e - r);
-          r = e;
-          break;
-        }
+      const char c = src[r];
+      if (c == '"') {
+        quoted = !quoted;
+      } else if (r == rem || c == '\'') {
+        comment = i;
+        out.append(src, r, e - r);
+        break;
+      } else if (r + 1 < e && src[r + 1] == ' ') {
+        out += ": ";
+        segments_.emplace_back(segStart, i - segStart);
+        segStart = i + 2;
+        ++r;
+        while (r < e && src[r] == ' ') ++r;
+        while (e > r && src[e - 1] == ' ') --e;
+        rem = remAt(r) ? r : npos;
+        continue;
       }
       out += c;
       ++r;
@@ -319,7 +332,11 @@ class Pass {
   // The procedure named as the IDE's ProcOfLine names it: the pass changes blanks only, so the
   // reading made before it still holds every procedure's lines.
   void Caption(long n) {
-    const ProcedureLines* at = reading_.ProcedureAt(n);
+    // The pass goes down the module: the procedure holding the line is found from the last one.
+    const std::vector<ProcedureLines>& procs = reading_.Procedures();
+    while (nextProcedure_ < procs.size() && procs[nextProcedure_].start <= n) ++nextProcedure_;
+    const ProcedureLines* at =
+        nextProcedure_ > 0 && n <= procs[nextProcedure_ - 1].last ? &procs[nextProcedure_ - 1] : nullptr;
     const std::string& p = at ? at->name : kNoProcedure;
     if (p == mstrLastProcedure) return;
     mstrLastProcedure = p;
@@ -391,6 +408,7 @@ class Pass {
   // One reading of the module serves the whole pass: the levels of the #If blocks and titles,
   // and the procedure names of the progress caption.
   const CodeReading reading_;
+  std::size_t nextProcedure_ = 0;
   std::vector<Role> roles_;
   long level_ = 0;
   long pending_ = 0;
@@ -478,8 +496,11 @@ void CheckLine(std::string_view segment, long& up, long& down, bool& header, boo
     }
     // A single-line If has no body; an If continued over several lines takes its level change on
     // the line that carries its Then.
+    const char lead = mudtLine.Text[0];
+    const bool mayBeIf = lead == '#' || lead == 'I' || lead == 'i';
     if (mudtLine.InTypeOrEnum ||
-        !(StartsWithNoCase(mudtLine.Text, "#If ") || StartsWithNoCase(mudtLine.Text, "If ") || mudtLine.IfContinued))
+        !((mayBeIf && (StartsWithNoCase(mudtLine.Text, "#If ") || StartsWithNoCase(mudtLine.Text, "If "))) ||
+          mudtLine.IfContinued))
       return;
     if (mudtLine.IfContinued) up = 1;
     mudtLine.IfContinued = EndsWithContinuation(mudtLine.Text);

@@ -603,7 +603,7 @@ bool Indent_Module(vbide::CodeModule& cm, frmProgress* progress) {
 }
 
 bool CodeIndentProjectLevel(vbide::VBProject& project, std::string& message, bool showProgress,
-                            frmProgress* progress) {
+                            frmProgress* progress, ComponentFilesOfRun* files) {
   if (mblnIndenting) return false;
   Busy busy;
   return vb::Guard(kModule, "CodeIndentProjectLevel", false, [&] {
@@ -612,10 +612,10 @@ bool CodeIndentProjectLevel(vbide::VBProject& project, std::string& message, boo
     const std::vector<std::shared_ptr<vbide::VBComponent>> components(project.VBComponents().begin(),
                                                                       project.VBComponents().end());
     for (const auto& component : components) {
-      const ComponentFiles files = CheckComponentFiles(*component);
-      if (files == ComponentFiles::NotSource) continue;
+      const ComponentFiles state = files ? files->Of(*component) : CheckComponentFiles(*component);
+      if (state == ComponentFiles::NotSource) continue;
       if (!ComponentHasCodeModule(*component) || !DoesCodeModuleHaveCode(*component->CodeModule())) continue;
-      if (files == ComponentFiles::ReadOnly) {
+      if (state == ComponentFiles::ReadOnly) {
         message = std::string(kNotIndentedMessage);
         continue;
       }

@@ -245,7 +245,11 @@ class Pass {
     bool quoted = false;
     while (r < e) {
       // Runs of ordinary characters are copied whole.
-      std::size_t stop = quoted ? src.find('"', r) : src.find_first_of("\"':", r);
+      std::size_t stop = r;
+      if (quoted)
+        stop = src.find('"', r);
+      else
+        while (stop < e && src[stop] != '"' && src[stop] != '\'' && src[stop] != ':') ++stop;
       if (!quoted && rem != npos && rem >= r && rem < stop) stop = rem;
       if (stop == npos || stop >= e) {
         out.append(src, r, e - r);
@@ -471,11 +475,17 @@ void CheckLine(std::string_view segment, long& up, long& down, bool& header, boo
     if (mstrOpeners.empty()) Setup_Indent_Keywords();
     mudtLine.Text.assign(vb::TrimView(segment));
     mudtLine.Text += ' ';
-    const unsigned char first = static_cast<unsigned char>(vb::UpperChar(mudtLine.Text[0]));
+    // The run time's upper case, as a table: every character of every statement goes through it.
+    static const std::array<char, 256> kUpper = [] {
+      std::array<char, 256> table{};
+      for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = vb::UpperChar(static_cast<char>(c));
+      return table;
+    }();
+    const unsigned char first = static_cast<unsigned char>(kUpper[static_cast<unsigned char>(mudtLine.Text[0])]);
     if (mblnEntryFirst[first]) {
-      static thread_local std::string upper;
+      static std::string upper;
       upper.assign(mudtLine.Text);
-      for (char& c : upper) c = vb::UpperChar(c);
+      for (char& c : upper) c = kUpper[static_cast<unsigned char>(c)];
       if (!mudtLine.InTypeOrEnum) {
         for (const std::string* entry : mstrOpenersBy[first])
           if (Matches(*entry, upper)) ++up;

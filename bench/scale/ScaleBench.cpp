@@ -326,6 +326,8 @@ class Runner {
     }
     fs::remove_all(g_.root);
     fs::copy(pristine_, g_.root, fs::copy_options::recursive);
+    // On disk before the run: else the run's own sync writes the copy too, and is charged for it.
+    SyncTree(g_.root);
   }
   void Forget() {
     if (!pristine_.empty()) fs::remove_all(pristine_);
@@ -351,7 +353,9 @@ std::string PerM(double s, long lines) {
 }
 
 void Bench(const Options& o, double mlines) {
-  fs::path root = fs::temp_directory_path() / ("qv-scale-" + std::to_string(static_cast<int>(mlines * 1000)));
+  // The process's own folder: others on the machine may run the bench at the same time.
+  fs::path root = fs::temp_directory_path() /
+                  ("qv-scale-" + std::to_string(static_cast<int>(mlines * 1000)) + "-" + std::to_string(::getpid()));
   auto start = Clock::now();
   Group g = Generate(root, mlines);
   std::cout << "\n== " << g.lines << " lines, " << g.files.size() << " files, " << g.projects.size()
@@ -393,6 +397,8 @@ void Bench(const Options& o, double mlines) {
     for (auto& p : g.projects)
       script += "code modUtil" + p.substr(6) + " " + p + "\nmenu 1 Add-Ins \"Code Maintenance\"\n"
                 "set frmCodeMaintenance.cboType Project\nclick frmCodeMaintenance.cmdOK\n";
+    // Without the save as well: the save's sync waits for whatever else the disk is writing.
+    after("Format Project        ", r.Run(script), "");
     Result format = r.Run(script + "save-all\n", true);
     after("Format Project + save ", format, "");
   }
@@ -475,7 +481,7 @@ void LongStatements(const Options& o) {
     for (long k : sizes) {
       const bool maintenance = k == shape.small || k == 4 * shape.small;
       const bool callers = k == shape.callersSmall || k == 4 * shape.callersSmall;
-      const fs::path root = fs::temp_directory_path() / ("qv-long-" + std::to_string(k));
+      const fs::path root = fs::temp_directory_path() / ("qv-long-" + std::to_string(k) + "-" + std::to_string(::getpid()));
       Group g = LongGroup(root, shape, k);
       Runner r(o, g);
       const double open = r.Run("").seconds;

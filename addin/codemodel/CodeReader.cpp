@@ -17,6 +17,16 @@ std::size_t LeadingDigits(std::string_view line) {
   return digits;
 }
 
+// Whether a line holds code for certain without being read: it begins (behind its indentation)
+// with a letter that cannot begin Rem, or with a digit, so a statement or a label stands there.
+bool StartsWithCode(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  if (i == line.size()) return false;
+  const char c = line[i];
+  return (c >= '0' && c <= '9') || (c != 'R' && c != 'r' && vb::IsNameLetter(c));
+}
+
 }  // namespace
 
 std::string NumberField(long number, long width) {
@@ -58,7 +68,7 @@ CodeReading::CodeReading(const vbide::CodeModule& cm) {
     const Place before = current;  // (Where() still names a block closed on the line above)
     const Directive d = blocks.Apply(first);
     bool commentOrBlank = false;
-    if (d == Directive::None) {
+    if (d == Directive::None && !StartsWithCode(first)) {
       const CodeLine read = ReadCodeLine(first);
       commentOrBlank = read.statements.empty() && read.label.empty();
     }
@@ -78,9 +88,12 @@ CodeReading::CodeReading(const vbide::CodeModule& cm) {
     i = j + 1;
   }
 
-  // Each range's End statement and further titles: the walk stays inside the range.
+  // Each range's End statement and further titles: the walk stays inside the range. Without an
+  // #If block a procedure has one title, and the map closed each one but the last (whose range
+  // runs on to the module's end) on its End statement's last line.
   procs_.reserve(map.procs.size());
   for (const vbide::code::ProcRange& r : map.procs) {
+    const bool known = blocks_.empty() && r.closed && &r != &map.procs.back();
     ProcedureLines p;
     p.name = r.name;
     p.kind = static_cast<vbide::vbext_ProcKind>(r.kind);
@@ -89,8 +102,9 @@ CodeReading::CodeReading(const vbide::CodeModule& cm) {
     p.last = r.end;
     p.titleLast = r.body;
     while (p.titleLast < r.end && vbide::code::IsContinued(cm.Line(p.titleLast))) ++p.titleLast;
+    if (known) p.end = r.end;
     Title title;
-    for (long l = r.body; l <= r.end && r.closed;) {
+    for (long l = r.body; l <= r.end && r.closed && !known;) {
       long e = l;
       while (e < r.end && vbide::code::IsContinued(cm.Line(e))) ++e;
       const bool code = DirectiveAt(l) == Directive::None && !IsCommentOrBlank(l);

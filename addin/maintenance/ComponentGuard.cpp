@@ -28,4 +28,10 @@ ComponentFiles CheckComponentFiles(const vbide::VBComponent& component) {
   return ComponentFiles::Writable;
 }
 
+ComponentFiles ComponentFilesOfRun::Of(const vbide::VBComponent& component) {
+  auto [at, added] = known_.try_emplace(&component, ComponentFiles::Writable);
+  if (added) at->second = CheckComponentFiles(component);
+  return at->second;
+}
+
 }  // namespace qv

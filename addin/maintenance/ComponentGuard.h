@@ -4,6 +4,8 @@
 // is read-only, as a checked-in form leaves it.
 #pragma once
 
+#include <unordered_map>
+
 #include "vbide/VBComponent.h"
 
 namespace qv {
@@ -16,5 +18,15 @@ enum class ComponentFiles {
 };
 
 ComponentFiles CheckComponentFiles(const vbide::VBComponent& component);
+
+// The judgement kept per component for the length of one run over a project: each of its
+// operations asks about every component, and each judgement looks the files up on disk.
+class ComponentFilesOfRun {
+ public:
+  ComponentFiles Of(const vbide::VBComponent& component);
+
+ private:
+  std::unordered_map<const vbide::VBComponent*, ComponentFiles> known_;
+};
 
 }  // namespace qv

@@ -46,8 +46,8 @@ enum class Access { Change, LeaveAlone, Refuse };
 // Whether the run may work on the component: a single file that is not VB source is left alone;
 // a read-only file refuses unless only reports are ticked. The project run does not sort (the
 // window sorts afterwards, passing read-only files over), so its ticks come without Sort.
-Access AccessOf(const vbide::VBComponent& component, const OperationTicks& ticks) {
-  switch (CheckComponentFiles(component)) {
+Access AccessOf(ComponentFiles files, const OperationTicks& ticks) {
+  switch (files) {
     case ComponentFiles::NotSource:
       return Access::LeaveAlone;
     case ComponentFiles::ReadOnly:
@@ -177,7 +177,7 @@ bool Format_Module(vbide::VBE& vbe, const OperationTicks& ticks, frmProgress* pr
 
     if (progress) vb::Try([&] { progress->prgModule.Value(0); });
     vb::DoEvents();
-    const Access access = AccessOf(*component, ticks);
+    const Access access = AccessOf(CheckComponentFiles(*component), ticks);
     if (access == Access::LeaveAlone) return true;
     if (access == Access::Refuse) {
       vb::MsgBox(ReadOnlyMessage(component->Name()), vb::vbExclamation);
@@ -235,18 +235,19 @@ bool Format_Project(vbide::VBE& vbe, const OperationTicks& chosen, frmProgress* 
     // One caller index for every module's Called From update; a module changed since it was read
     // is read again before its next lookup.
     CallerIndexRun callerIndex;
+    ComponentFilesOfRun files;
     bool goOn = true;
 
     if (ticks[Operation::IndentCode]) {
       std::string message;
-      goOn = CodeIndentProjectLevel(*project, message, progress != nullptr, progress);
+      goOn = CodeIndentProjectLevel(*project, message, progress != nullptr, progress, &files);
       if (!vb::Trim(message).empty()) vb::MsgBox(message, vb::vbExclamation);
       Step(progress);
     }
 
     for (const auto& component : project->VBComponents()) {
       if (!goOn) break;
-      const Access access = AccessOf(*component, ticks);
+      const Access access = AccessOf(files.Of(*component), ticks);
       if (access == Access::LeaveAlone) continue;
       if (access == Access::Refuse) {
         const std::string question = ReadOnlyMessage(component->Name()) + std::string(kContinueQuestion);
@@ -258,8 +259,6 @@ bool Format_Project(vbide::VBE& vbe, const OperationTicks& chosen, frmProgress* 
       vb::DoEvents();
       auto cm = component->CodeModule();
       if (!cm) continue;
-      const long startLine = cm->CountOfDeclarationLines() + 1;
-      long endLine = cm->CountOfLines();
       vb::DoEvents();
 
       auto run = [&](Operation op, std::string_view caption, auto&& body) {
@@ -269,6 +268,10 @@ bool Format_Project(vbide::VBE& vbe, const OperationTicks& chosen, frmProgress* 
         Step(progress);
       };
       run(Operation::Comments, " - Formatting Comments", [&] {
+        // The procedure map only for an operation that asks for it: a run that indents only
+        // reads each module once, in the indenter.
+        const long startLine = cm->CountOfDeclarationLines() + 1;
+        long endLine = cm->CountOfLines();
         if (startLine <= endLine) goOn = Format_Comments(*cm, startLine, endLine);
       });
       run(Operation::InvertLineNumbers, " - Line Numbers", [&] { goOn = Invert_LineNumbers_Mod(vbe, *component); });

@@ -48,6 +48,10 @@ std::vector<std::string> mstrProcedureStarts;
 std::vector<std::string> mstrOpeners;
 std::vector<std::string> mstrClosers;
 std::vector<std::string> mstrProcedureEnds;
+// Each table's entries by their first letter: a segment is held against those that begin with
+// its own (in table order), no others can match it.
+using ByFirst = std::array<std::vector<const std::string*>, 256>;
+ByFirst mstrProcedureStartsBy, mstrOpenersBy, mstrClosersBy, mstrProcedureEndsBy;
 // The first letters of every entry above: a segment that begins otherwise matches none of them.
 std::array<bool, 256> mblnEntryFirst{};
 
@@ -56,6 +60,7 @@ std::array<bool, 256> mblnEntryFirst{};
 long mintTabWidth = 4;
 bool mblnLineContinued = false;
 std::string mstrLastProcedure;
+const std::string kNoProcedure;
 struct LineState {
   bool IfContinued = false;
   bool InTypeOrEnum = false;
@@ -105,22 +110,6 @@ std::string WithoutStrings(std::string_view text) {
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) { return vb::IStartsWith(text, prefix); }
 
-// Rem starts a comment only where a statement starts: at the segment's first word, or behind the
-// line number of the line's first segment. Anywhere else it is the end of a name (blnRem).
-bool RemStartsAt(std::string_view t, std::size_t i, std::size_t segStart) {
-  if (i + 4 > t.size() || (t[i] != 'R' && t[i] != 'r') || !vb::IStartsWith(t.substr(i), "REM ")) return false;
-  std::string_view before = t.substr(segStart, i - segStart);
-  std::size_t k = 0;
-  while (k < before.size() && before[k] == ' ') ++k;
-  if (k == before.size()) return true;
-  if (segStart != 0) return false;
-  std::size_t digits = k;
-  while (digits < before.size() && before[digits] >= '0' && before[digits] <= '9') ++digits;
-  if (digits == k || digits == before.size() || before[digits] != ' ') return false;
-  while (digits < before.size() && before[digits] == ' ') ++digits;
-  return digits == before.size();
-}
-
 // What a line above a Dim or On Error line says about it: "Dim" (a procedure title or end: the
 // declaration opens a body), "True" (code: indent it), "" (blank or another declaration: look on).
 std::string_view DecidedBy(std::string_view above) {
@@ -148,7 +137,7 @@ std::string WalkUp(const vbide::CodeModule& cm, long from) {
 class Pass {
  public:
   Pass(vbide::CodeModule& cm, long firstLine, frmProgress* progress, std::string_view scope)
-      : cm_(cm), progress_(progress), scope_(scope), roles_(Roles(cm)) {
+      : cm_(cm), progress_(progress), scope_(scope), reading_(cm), roles_(Roles(cm, reading_)) {
     // What IndentLineIfDeclaration would find walking up from the line above: kept line by line
     // instead of walking up again for every declaration.
     above_ = WalkUp(cm, std::min(firstLine - 1, cm.CountOfLines()));
@@ -187,30 +176,16 @@ class Pass {
     if (commentContinued_) {
       comment = 0;
     } else {
-      const std::size_t length = t.size();
-      bool quoted = false;
-      for (std::size_t i = 0; i < length && i < t.size(); ++i) {
-        if (t[i] == '"') quoted = !quoted;
-        if (quoted) continue;
-        if (t[i] == ':' && i + 1 < t.size() && t[i + 1] == ' ') {
-          // exactly one blank after a separator
-          t = t.substr(0, i + 1) + " " + vb::Trim(std::string_view(t).substr(i + 1));
-          segments.emplace_back(segStart, i - segStart);
-          segStart = i + 2;
-          continue;
-        }
-        if (t[i] == '\'' || RemStartsAt(t, i, segStart)) {
-          comment = i;
-          break;
-        }
-      }
+      Separate(t, comment, segStart);
       if (comment == std::string::npos ? segStart + 1 < t.size() : comment > 0)
         segments.emplace_back(segStart, (comment == std::string::npos ? t.size() : comment) - segStart);
     }
+    // Whether a statement that is not all blanks stands after each one.
+    std::size_t lastFilled = 0;
+    for (std::size_t k = 0; k < segments.size(); ++k)
+      if (!vb::TrimView(std::string_view(t).substr(segments[k].first, segments[k].second)).empty()) lastFilled = k + 1;
     for (std::size_t k = 0; k < segments.size(); ++k) {
-      bool followed = false;
-      for (std::size_t later = k + 1; later < segments.size() && !followed; ++later)
-        followed = !vb::TrimView(std::string_view(t).substr(segments[later].first, segments[later].second)).empty();
+      const bool followed = k + 1 < lastFilled;
       Apply(std::string_view(t).substr(segments[k].first, segments[k].second), segments[k].first == 0, followed);
       // The rest of a single-line If belongs to it: nothing there opens or closes a level.
       if (mudtLine.SingleLineIf) break;
@@ -237,6 +212,74 @@ class Pass {
       level_ = std::max(0L, level_ + pending_ + after);
       pending_ = 0;
     }
+  }
+
+  // Reads the line t (blanks and tabs taken off its start, one blank put at its end) for its
+  // statement separators and its comment, in one pass: each separator outside a string gets
+  // exactly one blank after it, what follows it its blanks taken off (the line's end included),
+  // and segments_ the statement before it (offsets into t as rewritten). comment: where the
+  // comment begins (an apostrophe, or Rem where a statement starts: at the first word of a
+  // statement, or behind the line number of the first); segStart: where the last statement
+  // begins.
+  void Separate(std::string& t, std::size_t& comment, std::size_t& segStart) {
+    constexpr std::size_t npos = std::string::npos;
+    const std::string& src = t;
+    std::string& out = separated_;
+    out.clear();
+    std::size_t r = 0, e = src.size();
+    auto remAt = [&](std::size_t at) {
+      return at + 4 <= e && (src[at] == 'R' || src[at] == 'r') && vb::IStartsWith(std::string_view(src).substr(at, 4), "REM ");
+    };
+    // Where a Rem would start the statement in work: the first one's first word or the word
+    // behind its line number, each later one's first word. Nothing before those places opens a
+    // string or a comment, so the scan comes to them first.
+    std::size_t rem = npos;
+    const std::size_t firstWord = src.find_first_not_of(' ');
+    if (firstWord != npos && remAt(firstWord)) {
+      rem = firstWord;
+    } else if (firstWord != npos && src[firstWord] >= '0' && src[firstWord] <= '9') {
+      std::size_t d = firstWord;
+      while (d < src.size() && src[d] >= '0' && src[d] <= '9') ++d;
+      const std::size_t behindNumber = d < src.size() && src[d] == ' ' ? src.find_first_not_of(' ', d) : npos;
+      if (behindNumber != npos && remAt(behindNumber)) rem = behindNumber;
+    }
+    bool quoted = false;
+    while (r < e) {
+      // Runs of ordinary characters are copied whole.
+      std::size_t stop = r;
+      if (quoted)
+        stop = src.find('"', r);
+      else
+        while (stop < e && src[stop] != '"' && src[stop] != '\'' && src[stop] != ':') ++stop;
+      if (!quoted && rem != npos && rem >= r && rem < stop) stop = rem;
+      if (stop == npos || stop >= e) {
+        out.append(src, r, e - r);
+        break;
+      }
+      out.append(src, r, stop - r);
+      r = stop;
+      const std::size_t i = out.size();
+      const char c = src[r];
+      if (c == '"') {
+        quoted = !quoted;
+      } else if (r == rem || c == '\'') {
+        comment = i;
+        out.append(src, r, e - r);
+        break;
+      } else if (r + 1 < e && src[r + 1] == ' ') {
+        out += ": ";
+        segments_.emplace_back(segStart, i - segStart);
+        segStart = i + 2;
+        ++r;
+        while (r < e && src[r] == ' ') ++r;
+        while (e > r && src[e - 1] == ' ') --e;
+        rem = remAt(r) ? r : npos;
+        continue;
+      }
+      out += c;
+      ++r;
+    }
+    t.swap(out);
   }
 
   // Most lines of a module already stand where the pass puts them; those are left alone, so the
@@ -292,9 +335,15 @@ class Pass {
     commentContinued_ = EndsWithContinuation(t);
   }
 
+  // The procedure named as the IDE's ProcOfLine names it: the pass changes blanks only, so the
+  // reading made before it still holds every procedure's lines.
   void Caption(long n) {
-    vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
-    std::string p = cm_.ProcOfLine(n, kind);
+    // The pass goes down the module: the procedure holding the line is found from the last one.
+    const std::vector<ProcedureLines>& procs = reading_.Procedures();
+    while (nextProcedure_ < procs.size() && procs[nextProcedure_].start <= n) ++nextProcedure_;
+    const ProcedureLines* at =
+        nextProcedure_ > 0 && n <= procs[nextProcedure_ - 1].last ? &procs[nextProcedure_ - 1] : nullptr;
+    const std::string& p = at ? at->name : kNoProcedure;
     if (p == mstrLastProcedure) return;
     mstrLastProcedure = p;
     if (!progress_) return;
@@ -306,9 +355,8 @@ class Pass {
   // a procedure defined in both branches) frames procedures and takes no level; a procedure's
   // further title in another branch opens none.
   enum class Role : char { Code, FlatDirective, AlternativeTitle };
-  static std::vector<Role> Roles(const vbide::CodeModule& cm) {
+  static std::vector<Role> Roles(const vbide::CodeModule& cm, const CodeReading& read) {
     std::vector<Role> roles(static_cast<std::size_t>(cm.CountOfLines()), Role::Code);
-    const CodeReading read(cm);
     for (const ProcedureLines& p : read.Procedures())
       for (long title : p.otherTitles) roles[static_cast<std::size_t>(title - 1)] = Role::AlternativeTitle;
     for (const DirectiveBlock& block : read.Blocks()) {
@@ -363,6 +411,10 @@ class Pass {
   vbide::CodeModule& cm_;
   frmProgress* progress_;
   std::string scope_;
+  // One reading of the module serves the whole pass: the levels of the #If blocks and titles,
+  // and the procedure names of the progress caption.
+  const CodeReading reading_;
+  std::size_t nextProcedure_ = 0;
   std::vector<Role> roles_;
   long level_ = 0;
   long pending_ = 0;
@@ -374,6 +426,7 @@ class Pass {
   // module's own line while nothing replaced it.
   std::string text_, put_;
   std::vector<std::pair<std::size_t, std::size_t>> segments_;
+  std::string separated_;
   std::string_view standing_;
   bool read_ = false;
 };
@@ -397,9 +450,15 @@ void Setup_Indent_Keywords() {
   mstrClosers.assign(kClosers.begin(), kClosers.end());
   mstrProcedureEnds.assign(kProcedureEnds.begin(), kProcedureEnds.end());
   mblnEntryFirst.fill(false);
-  for (const auto* table : {&mstrProcedureStarts, &mstrOpeners, &mstrClosers, &mstrProcedureEnds})
-    for (const std::string& entry : *table)
-      if (!entry.empty()) mblnEntryFirst[static_cast<unsigned char>(entry[0])] = true;
+  for (auto [table, by] : {std::pair{&mstrProcedureStarts, &mstrProcedureStartsBy}, std::pair{&mstrOpeners, &mstrOpenersBy},
+                           std::pair{&mstrClosers, &mstrClosersBy}, std::pair{&mstrProcedureEnds, &mstrProcedureEndsBy}}) {
+    for (auto& bucket : *by) bucket.clear();
+    for (const std::string& entry : *table) {
+      if (entry.empty()) continue;
+      mblnEntryFirst[static_cast<unsigned char>(entry[0])] = true;
+      (*by)[static_cast<unsigned char>(entry[0])].push_back(&entry);
+    }
+  }
 }
 
 bool IsProcedureStart(std::string_view line) {
@@ -418,29 +477,42 @@ void CheckLine(std::string_view segment, long& up, long& down, bool& header, boo
     if (mstrOpeners.empty()) Setup_Indent_Keywords();
     mudtLine.Text.assign(vb::TrimView(segment));
     mudtLine.Text += ' ';
-    const std::string upper = vb::UCase(mudtLine.Text);
-    const bool mayMatch = mblnEntryFirst[static_cast<unsigned char>(upper[0])];
-    if (mayMatch && !mudtLine.InTypeOrEnum) {
-      for (const std::string& entry : mstrOpeners)
-        if (Matches(entry, upper)) ++up;
-      for (const std::string& entry : mstrClosers)
-        if (Matches(entry, upper)) ++down;
-    }
-    for (const std::string& entry : mstrProcedureStarts) {
-      if (!mayMatch || !Matches(entry, upper)) continue;
-      if (!mudtLine.InTypeOrEnum) ++up;
-      header = true;
-      if (entry.ends_with("ENUM") || entry.ends_with("TYPE")) mudtLine.InTypeOrEnum = true;
-    }
-    for (const std::string& entry : mstrProcedureEnds) {
-      if (!mayMatch || !Matches(entry, upper)) continue;
-      mudtLine.InTypeOrEnum = false;
-      ++down;
+    // The run time's upper case, as a table: every character of every statement goes through it.
+    static const std::array<char, 256> kUpper = [] {
+      std::array<char, 256> table{};
+      for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = vb::UpperChar(static_cast<char>(c));
+      return table;
+    }();
+    const unsigned char first = static_cast<unsigned char>(kUpper[static_cast<unsigned char>(mudtLine.Text[0])]);
+    if (mblnEntryFirst[first]) {
+      static std::string upper;
+      upper.assign(mudtLine.Text);
+      for (char& c : upper) c = kUpper[static_cast<unsigned char>(c)];
+      if (!mudtLine.InTypeOrEnum) {
+        for (const std::string* entry : mstrOpenersBy[first])
+          if (Matches(*entry, upper)) ++up;
+        for (const std::string* entry : mstrClosersBy[first])
+          if (Matches(*entry, upper)) ++down;
+      }
+      for (const std::string* entry : mstrProcedureStartsBy[first]) {
+        if (!Matches(*entry, upper)) continue;
+        if (!mudtLine.InTypeOrEnum) ++up;
+        header = true;
+        if (entry->ends_with("ENUM") || entry->ends_with("TYPE")) mudtLine.InTypeOrEnum = true;
+      }
+      for (const std::string* entry : mstrProcedureEndsBy[first]) {
+        if (!Matches(*entry, upper)) continue;
+        mudtLine.InTypeOrEnum = false;
+        ++down;
+      }
     }
     // A single-line If has no body; an If continued over several lines takes its level change on
     // the line that carries its Then.
+    const char lead = mudtLine.Text[0];
+    const bool mayBeIf = lead == '#' || lead == 'I' || lead == 'i';
     if (mudtLine.InTypeOrEnum ||
-        !(StartsWithNoCase(mudtLine.Text, "#If ") || StartsWithNoCase(mudtLine.Text, "If ") || mudtLine.IfContinued))
+        !((mayBeIf && (StartsWithNoCase(mudtLine.Text, "#If ") || StartsWithNoCase(mudtLine.Text, "If "))) ||
+          mudtLine.IfContinued))
       return;
     if (mudtLine.IfContinued) up = 1;
     mudtLine.IfContinued = EndsWithContinuation(mudtLine.Text);
@@ -543,7 +615,7 @@ bool Indent_Module(vbide::CodeModule& cm, frmProgress* progress) {
 }
 
 bool CodeIndentProjectLevel(vbide::VBProject& project, std::string& message, bool showProgress,
-                            frmProgress* progress) {
+                            frmProgress* progress, ComponentFilesOfRun* files) {
   if (mblnIndenting) return false;
   Busy busy;
   return vb::Guard(kModule, "CodeIndentProjectLevel", false, [&] {
@@ -552,10 +624,10 @@ bool CodeIndentProjectLevel(vbide::VBProject& project, std::string& message, boo
     const std::vector<std::shared_ptr<vbide::VBComponent>> components(project.VBComponents().begin(),
                                                                       project.VBComponents().end());
     for (const auto& component : components) {
-      const ComponentFiles files = CheckComponentFiles(*component);
-      if (files == ComponentFiles::NotSource) continue;
+      const ComponentFiles state = files ? files->Of(*component) : CheckComponentFiles(*component);
+      if (state == ComponentFiles::NotSource) continue;
       if (!ComponentHasCodeModule(*component) || !DoesCodeModuleHaveCode(*component->CodeModule())) continue;
-      if (files == ComponentFiles::ReadOnly) {
+      if (state == ComponentFiles::ReadOnly) {
         message = std::string(kNotIndentedMessage);
         continue;
       }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "maintenance/ComponentGuard.h"
 #include "vbide/VBProject.h"
 
 namespace qv {
@@ -25,8 +26,9 @@ bool Indent_Module(vbide::CodeModule& cm, frmProgress* progress);
 // Re-indents every code module of the project that may be changed; message receives the summary
 // when a file was skipped. False after a reported error. The progress window is the one the
 // caller prepared (nothing shows progress without one).
+// files: the run's judgement of each component's files, when the caller keeps one.
 bool CodeIndentProjectLevel(vbide::VBProject& project, std::string& message, bool showProgress,
-                            frmProgress* progress = nullptr);
+                            frmProgress* progress = nullptr, ComponentFilesOfRun* files = nullptr);
 
 // One pass over a line range; scope "Module" or "Project" chooses the progress caption.
 void Indent_Code_Module(vbide::CodeModule& cm, long firstLine, long lastLine, frmProgress* progress,

@@ -8,7 +8,8 @@
 //                  [MLINES...]
 //
 // MLINES are the sizes in millions of lines (default 0.5 2 5). OP is one of open, save, search,
-// callers, format, document.
+// callers, format, document, or long: one statement of thousands of continued lines, and one line
+// of tens of thousands of statements, at two sizes (not run unless named).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -282,14 +283,19 @@ class Runner {
     registry_ = g.root.parent_path() / (g.root.filename().string() + "-registry.db");
     fs::remove(registry_);
     Qvide("");  // the first run's settings
-    const std::string options = "HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\Options";
     // Code Maintenance on the menu, over a project, indenting only.
     for (auto [name, value] : std::vector<std::pair<std::string, std::string>>{
              {"SCM97nM164", "True"}, {"CMDT99", "1"}, {"CMPIC109", "1"}, {"CMPFC105", "0"}, {"CMPVP106", "0"},
              {"CMPLN107", "0"}, {"CMPSP108", "0"}, {"ewrwerewrc420qwercqwr", "False"}})
-      Spawn({o_.qvreg, "--registry", registry_.string(), "set", options, name, value});
+      Option(name, value);
   }
   ~Runner() { fs::remove(registry_); }
+
+  // One of the add-in's options, as the Code Maintenance window stores it.
+  void Option(const std::string& name, const std::string& value) {
+    Spawn({o_.qvreg, "--registry", registry_.string(), "set",
+           "HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\Options", name, value});
+  }
 
   Measure Qvide(const std::string& script) {
     fs::path file = g_.root.parent_path() / (g_.root.filename().string() + ".qvs");
@@ -320,6 +326,8 @@ class Runner {
     }
     fs::remove_all(g_.root);
     fs::copy(pristine_, g_.root, fs::copy_options::recursive);
+    // On disk before the run: else the run's own sync writes the copy too, and is charged for it.
+    SyncTree(g_.root);
   }
   void Forget() {
     if (!pristine_.empty()) fs::remove_all(pristine_);
@@ -345,7 +353,9 @@ std::string PerM(double s, long lines) {
 }
 
 void Bench(const Options& o, double mlines) {
-  fs::path root = fs::temp_directory_path() / ("qv-scale-" + std::to_string(static_cast<int>(mlines * 1000)));
+  // The process's own folder: others on the machine may run the bench at the same time.
+  fs::path root = fs::temp_directory_path() /
+                  ("qv-scale-" + std::to_string(static_cast<int>(mlines * 1000)) + "-" + std::to_string(::getpid()));
   auto start = Clock::now();
   Group g = Generate(root, mlines);
   std::cout << "\n== " << g.lines << " lines, " << g.files.size() << " files, " << g.projects.size()
@@ -387,6 +397,8 @@ void Bench(const Options& o, double mlines) {
     for (auto& p : g.projects)
       script += "code modUtil" + p.substr(6) + " " + p + "\nmenu 1 Add-Ins \"Code Maintenance\"\n"
                 "set frmCodeMaintenance.cboType Project\nclick frmCodeMaintenance.cmdOK\n";
+    // Without the save as well: the save's sync waits for whatever else the disk is writing.
+    after("Format Project        ", r.Run(script), "");
     Result format = r.Run(script + "save-all\n", true);
     after("Format Project + save ", format, "");
   }
@@ -419,6 +431,85 @@ void Bench(const Options& o, double mlines) {
   if (!o.keep) fs::remove_all(root);
 }
 
+// Statements far longer than VB allows (only damaged or generated files hold them): a tool's time
+// must grow with the statement, not with its square. Two sizes a factor of four apart; the time
+// per line of the larger beside the smaller's.
+struct LongShape {
+  const char* what;
+  long small;          // the smaller size for Indent Code and Invert LineNumbers
+  long callersSmall;   // and for List My Callers
+  std::string (*body)(long k);
+};
+
+std::string ContinuedBody(long k) {
+  std::string text = "Public Sub Caller()\r\n    x = Target(1) + _\r\n";
+  for (long i = 0; i < k; ++i) text += "        Target(2) + _\r\n";
+  return text + "        1\r\nEnd Sub\r\n";
+}
+
+std::string SeparatedBody(long k) {
+  std::string text = "Public Sub Caller()\r\n    ";
+  for (long i = 0; i < k; ++i) text += i ? ": x = Target(1)" : "x = Target(1)";
+  return text + "\r\nEnd Sub\r\n";
+}
+
+Group LongGroup(const fs::path& root, const LongShape& shape, long k) {
+  Group g;
+  g.root = root;
+  fs::remove_all(root);
+  fs::create_directories(root);
+  WriteFile(root / "modTarget.bas", "Attribute VB_Name = \"modTarget\"\r\nOption Explicit\r\n\r\n"
+                                    "Public Function Target(ByVal n As Long) As Long\r\n    Target = n\r\nEnd Function\r\n");
+  WriteFile(root / "modCaller.bas", "Attribute VB_Name = \"modCaller\"\r\nOption Explicit\r\n\r\n" + shape.body(k));
+  g.vbg = root / "Long.vbp";
+  WriteFile(g.vbg, "Type=Exe\r\nModule=modTarget; modTarget.bas\r\nModule=modCaller; modCaller.bas\r\nName=\"Long\"\r\n");
+  g.lines = k;
+  g.projects.push_back("Long");
+  return g;
+}
+
+void LongStatements(const Options& o) {
+  const std::string maintenanceScript = "code modCaller\nmenu 1 Add-Ins \"Code Maintenance\"\n"
+                                  "set frmCodeMaintenance.cboType Project\nclick frmCodeMaintenance.cmdOK\n";
+  const std::string callersScript = "code modTarget\nselect 3 20\nmenu 15 \"&List My Callers\"\nclick frmReport.cmdClose\n";
+  const LongShape shapes[] = {{"continued lines", 25'000, 2'000, ContinuedBody},
+                              {"statements on one line", 320'000, 320'000, SeparatedBody}};
+  for (const LongShape& shape : shapes) {
+    std::cout << "\n== one statement of k " << shape.what << " (Indent Code, Invert LineNumbers, List My Callers)\n";
+    std::map<std::string, double> perLine;
+    std::set<long> sizes = {shape.small, 4 * shape.small, shape.callersSmall, 4 * shape.callersSmall};
+    for (long k : sizes) {
+      const bool maintenance = k == shape.small || k == 4 * shape.small;
+      const bool callers = k == shape.callersSmall || k == 4 * shape.callersSmall;
+      const fs::path root = fs::temp_directory_path() / ("qv-long-" + std::to_string(k) + "-" + std::to_string(::getpid()));
+      Group g = LongGroup(root, shape, k);
+      Runner r(o, g);
+      const double open = r.Run("").seconds;
+      auto report = [&](const std::string& what, double seconds) {
+        const double extra = std::max(seconds - open, 0.0);
+        const double us = extra / static_cast<double>(k) * 1e6;
+        char line[160];
+        std::snprintf(line, sizeof line, "k = %-7ld %s %.3f s after the open (%.2f us a line", k, what.c_str(), extra, us);
+        std::cout << line;
+        if (perLine.count(what)) {
+          std::snprintf(line, sizeof line, ", %.2fx the smaller's", us / std::max(perLine[what], 1e-9));
+          std::cout << line;
+        }
+        std::cout << ")\n";
+        perLine[what] = us;
+      };
+      if (maintenance) {
+        report("Indent Code       ", r.Run(maintenanceScript).seconds);
+        r.Option("CMPIC109", "0");
+        r.Option("CMPLN107", "1");
+        report("Invert LineNumbers", r.Run(maintenanceScript).seconds);
+      }
+      if (callers) report("List My Callers   ", r.Run(callersScript).seconds);
+      if (!o.keep) fs::remove_all(root);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -449,7 +540,9 @@ int main(int argc, char** argv) {
   }
   if (o.sizes.empty()) o.sizes = {0.5, 2, 5};
   try {
-    for (double m : o.sizes) Bench(o, m);
+    if (o.only.count("long")) LongStatements(o);
+    if (o.only.empty() || o.only.size() > o.only.count("long"))
+      for (double m : o.sizes) Bench(o, m);
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
     return 1;

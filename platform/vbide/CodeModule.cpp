@@ -181,6 +181,35 @@ std::vector<std::string_view> SplitList(std::string_view s) {
   return out;
 }
 
+// The title the statement from line `first` parses to, line `at` read as atText, joined as
+// JoinContinued joins it but only as far as the reading looks (read again as the text doubles).
+// readsLine: whether the reading looked at line at's text.
+template <class Lines>
+bool StatementTitle(const Lines& lines, std::size_t first, std::size_t at, std::string_view atText, ProcTitle& title,
+                    bool& readsLine) {
+  std::string joined;
+  std::size_t atOffset = npos, parsed = 0;
+  for (std::size_t i = first;; ++i) {
+    std::string_view line = i == at ? atText : std::string_view(lines[i]);
+    const bool goesOn = i + 1 < lines.size() && IsContinued(line);
+    if (i == at) atOffset = joined.size();
+    if (goesOn) {
+      std::size_t e = line.size();
+      while (e > 0 && (line[e - 1] == ' ' || line[e - 1] == '\t')) --e;
+      line = line.substr(0, e - 1);
+    }
+    joined.append(line);
+    if (goesOn && joined.size() < 2 * parsed + 64) continue;
+    std::size_t seen = 0;
+    const bool isTitle = ParseTitle(joined, title, seen);
+    parsed = joined.size();
+    if (!goesOn || seen < joined.size()) {
+      readsLine = atOffset != npos && seen > atOffset;
+      return isTitle;
+    }
+  }
+}
+
 }  // namespace
 
 // ---- Members -------------------------------------------------------------------------------
@@ -333,13 +362,17 @@ void CodeModule::ReplaceLine(long line, std::string_view text) {
   std::size_t at = static_cast<std::size_t>(line - 1);
   // A line-by-line pass (an indenter, line numbering) asks ProcOfLine between its replacements:
   // the map survives every replacement that leaves the procedure structure as it was.
-  if (mapValid_ && !SameStructure(at, parts[0])) mapValid_ = false;
+  std::size_t first = npos;
+  if (mapValid_ && !SameStructure(at, parts[0], first)) mapValid_ = false;
+  const bool oneLine = parts.size() == 1;
   lines_[at] = std::move(parts[0]);
-  if (parts.size() > 1) {
+  if (!oneLine) {
     parts.erase(parts.begin());
     InsertKeepingMap(at + 1, std::move(parts));
   }
   ++revision_;
+  // The line went on (or not) as before: the next line down finds its statement's start here.
+  if (mapValid_ && oneLine && first != npos) statement_ = {revision_, at, first};
   if (parent_) parent_->MarkChanged();
 }
 
@@ -484,26 +517,37 @@ void CodeModule::SettleMap() const {
 }
 
 // The map reads a statement only for whether its first line ends a procedure or is blank or a
-// comment, what title the joined statement parses to, and how far its continuations reach.
-bool CodeModule::SameStructure(std::size_t at, const std::string& text) const {
+// comment, what title the joined statement parses to, and how far its continuations reach. A
+// title is read from its first words: a line further down a long statement leaves the answer as
+// it was without the statement being joined at all, and a line near its start joins only what
+// the title reading looks at.
+bool CodeModule::SameStructure(std::size_t at, const std::string& text, std::size_t& first) const {
   const std::string& old = lines_[at];
   if (IsContinued(old) != IsContinued(text) || code::EndsProcedure(old) != code::EndsProcedure(text) ||
       code::DirectiveOf(old) != code::DirectiveOf(text))
     return false;
-  std::size_t first = at, last = at;
-  while (first > 0 && IsContinued(lines_[first - 1])) --first;
-  while (last + 1 < lines_.size() && IsContinued(lines_[last])) ++last;
+  first = StatementStart(at);
   if (first == at && IsBlankOrComment(old) != IsBlankOrComment(text))
     return false;
-  std::vector<std::string> statement;
-  for (std::size_t i = first; i <= last; ++i) statement.push_back(lines_[i]);
   ProcTitle before, after;
-  bool wasTitle = ParseTitle(JoinContinued(statement, 0, last - first), before);
-  statement[at - first] = text;
-  bool isTitle = ParseTitle(JoinContinued(statement, 0, last - first), after);
+  bool readsLine = false;
+  const bool wasTitle = StatementTitle(lines_, first, at, old, before, readsLine);
+  if (!readsLine) return true;
+  const bool isTitle = StatementTitle(lines_, first, at, text, after, readsLine);
   if (wasTitle != isTitle) return false;
   return !wasTitle || (before.name == after.name && before.type == after.type && before.scope == after.scope &&
                        before.isStatic == after.isStatic);
+}
+
+std::size_t CodeModule::StatementStart(std::size_t at) const {
+  if (statement_.revision == revision_ && statement_.line <= at) {
+    std::size_t i = statement_.line;
+    while (i < at && IsContinued(lines_[i])) ++i;
+    if (i == at) return statement_.first;
+  }
+  std::size_t first = at;
+  while (first > 0 && IsContinued(lines_[first - 1])) --first;
+  return first;
 }
 
 void CodeModule::AddFromString(std::string_view text) {

@@ -167,7 +167,8 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   void CheckWritable() const;
   void Changed();
   void BuildMap() const;
-  bool SameStructure(std::size_t at, const std::string& text) const;
+  bool SameStructure(std::size_t at, const std::string& text, std::size_t& first) const;
+  std::size_t StatementStart(std::size_t at) const;
   std::size_t FindProc(std::string_view name, vbext_ProcKind kind) const;
   // The map kept across an edit of lines at..at+count-1 (0-based) into `lines`: the procedure
   // whose range holds the edit (npos when the edit reaches outside one procedure's range or into
@@ -213,6 +214,14 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   mutable long shiftBy_ = 0;
   // The procedure whose lines changed shape since the map was read; its range is up to date.
   mutable std::size_t dirty_ = static_cast<std::size_t>(-1);
+  // The statement start found for the line last replaced (0-based), while no other change came
+  // in between: a pass down a long continued statement finds each line's start from the line
+  // above instead of walking up the whole statement again.
+  struct StatementPlace {
+    std::uint64_t revision = ~std::uint64_t{0};
+    std::size_t line = 0, first = 0;
+  };
+  StatementPlace statement_;
 };
 
 }  // namespace vbide

@@ -108,11 +108,13 @@ bool IsAttributeLine(std::string_view line) {
 }
 
 // Skips a leading line number ("120 ") and returns the position after it and its blanks.
-static std::size_t SkipLineNumber(std::string_view s) {
+// seen: how far it read (the character that ended the digits included).
+static std::size_t SkipLineNumber(std::string_view s, std::size_t& seen) {
   std::size_t i = 0;
   while (i < s.size() && IsBlank(s[i])) ++i;
   std::size_t d = i;
   while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  seen = i + 1;
   if (i == d) return d;
   if (i < s.size() && !IsBlank(s[i]) && s[i] != ':') return d;
   if (i < s.size() && s[i] == ':') ++i;
@@ -121,7 +123,19 @@ static std::size_t SkipLineNumber(std::string_view s) {
 }
 
 bool ParseTitle(std::string_view s, ProcTitle& title) {
-  std::size_t pos = SkipLineNumber(s);
+  std::size_t seen = 0;
+  return ParseTitle(s, title, seen);
+}
+
+bool ParseTitle(std::string_view s, ProcTitle& title, std::size_t& seen) {
+  std::size_t pos = SkipLineNumber(s, seen);
+  // Every step below reads on from pos and at most the character there.
+  struct Reach {
+    std::size_t& seen;
+    const std::size_t& pos;
+    std::size_t size;
+    ~Reach() { seen = std::min(std::max(seen, pos + 1), size); }
+  } reach{seen, pos, s.size()};
   if (pos >= s.size()) return false;
   char c = s[pos] | 0x20;
   if (c != 'p' && c != 's' && c != 'f') return false;

@@ -54,6 +54,10 @@ struct ProcTitle {
 // behind an optional line number), each keyword a whole word in its place and the name followed
 // by its parameter list or the statement's end. Declare statements are not titles.
 bool ParseTitle(std::string_view statement, ProcTitle& title);
+// The same, and how far into the statement it read (one past the last character it looked at,
+// the statement's length when it ran to its end): what stands further on cannot change the
+// answer. A title is read from its first words, so a long statement is read only at its start.
+bool ParseTitle(std::string_view statement, ProcTitle& title, std::size_t& seen);
 // The end of a procedure is read by code::EndsProcedure (vbide/Statements.h): it may follow the
 // title on the same line.
 

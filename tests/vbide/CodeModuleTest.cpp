@@ -2,6 +2,7 @@
 // line edits and Find.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
 
 #include "TempCopy.h"
@@ -449,7 +450,10 @@ TEST_F(CodeModuleTest, AMapKeptAcrossEditsAnswersAsAFreshOne) {
       "Public Sub Alpha()",  "Private Function Beta(a As Long) As Long", "End Sub", "End Function", " ", "' note",
       "    x = 1",           "Dim y As Long",       "Public Sub Gamma(a As Long, _", "    b As Long)",
       "Property Get Name() As String", "End Property", "On Error GoTo errHandler", "Friend Sub Delta()",
-      "#If VBA7 Then", "#Else", "#End If", "Public Sub Alpha(): End Sub", "    x = 1: End Function"};
+      "#If VBA7 Then", "#Else", "#End If", "Public Sub Alpha(): End Sub", "    x = 1: End Function",
+      // a title's words spread over continued lines, and lines that only go on
+      "Public _", "Sub Zeta(a As Long, _", "Static Function _", "    Eta(b As Long) _", " _", "_", "    Theta _",
+      "    x = Beta(1) + _"};
   auto project = vbe.VBProjects().Item(1);
   auto make = [&](const std::vector<std::string>& lines) {
     auto cm = project->VBComponents().Add(vbext_ct_StdModule)->CodeModule();
@@ -492,7 +496,14 @@ TEST_F(CodeModuleTest, AMapKeptAcrossEditsAnswersAsAFreshOne) {
       SCOPED_TRACE("round " + std::to_string(round) + " step " + std::to_string(step));
       const long count = cm->CountOfLines();
       const long at = static_cast<long>(random() % static_cast<unsigned>(count + 1)) + 1;
-      if (random() % 3 != 0 || count < 4) {
+      if (random() % 3 == 0 && count > 0) {
+        // A run of replacements down the module, as a line-by-line pass makes them.
+        for (long line = std::min(at, count), n = random() % 4 + 1; n > 0 && line <= count; --n, ++line) {
+          const std::string& text = pool[random() % pool.size()];
+          cm->ReplaceLine(line, text);
+          lines[static_cast<std::size_t>(line - 1)] = text;
+        }
+      } else if (random() % 3 != 0 || count < 4) {
         std::vector<std::string> added;
         for (unsigned n = random() % 3 + 1; n > 0; --n) added.push_back(pool[random() % pool.size()]);
         std::string text;
@@ -599,6 +610,26 @@ TEST_F(CodeModuleTest, OneLineProceduresAndTitlesUnderDirectivesAreReadAsTheComp
   EXPECT_EQ(oneLine->ProcStartLine("Tail", vbext_pk_Proc), 5);
   hook->ReplaceLine(4, "' #Else");
   EXPECT_EQ(hook->ProcCountLines("Hook", vbext_pk_Proc), 3);  // the second title now opens another
+}
+
+// A statement continued over tens of thousands of lines (only damaged or generated files have
+// them) is rewritten line by line in time proportional to its length: each replacement reads
+// the statement's title from its first words instead of joining the whole statement again.
+TEST_F(CodeModuleTest, ReplacingEveryLineOfALongContinuedStatementTakesLinearTime) {
+  auto cm = vbe.VBProjects().Item(1)->VBComponents().Add(vbext_ct_StdModule)->CodeModule();
+  cm->DeleteLines(1, cm->CountOfLines());
+  constexpr long k = 20'000;
+  std::string text = "Public Sub Caller()\r\n    x = Target(1) + _\r\n";
+  for (long i = 0; i < k; ++i) text += "        Target(2) + _\r\n";
+  text += "        1\r\nEnd Sub\r\nPublic Sub After()\r\nEnd Sub";
+  cm->InsertLines(1, text);
+  cm->CountOfDeclarationLines();
+  const auto start = std::chrono::steady_clock::now();
+  for (long line = 2; line <= k + 3; ++line) cm->ReplaceLine(line, "  " + cm->Line(line));
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 2.0);  // some 20 ms; joining the statement at each line took half a minute
+  EXPECT_EQ(cm->ProcBodyLine("After", vbext_pk_Proc), k + 5);
+  EXPECT_EQ(cm->Line(k + 3), "          1");
 }
 
 }  // namespace

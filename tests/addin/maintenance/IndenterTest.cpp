@@ -2,6 +2,8 @@
 // continuations, declarations under a title, and the module and project passes.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "MaintenanceTest.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
@@ -218,6 +220,23 @@ TEST_F(IndenterTest, ProgressCaptionNamesTheProcedureAndInAProjectTheModule) {
   EXPECT_EQ(progress.Caption(), "Progress - First");
   Indent_Code_Module(*cm, 1, 6, &progress, "Project");
   EXPECT_EQ(progress.Caption(), "Progress - " + cm->Name() + " - Second");
+}
+
+// A line of tens of thousands of statements (generated code) is read once: each separator gets
+// its one blank without the rest of the line being copied again.
+TEST_F(IndenterTest, ALineOfManyStatementsIsIndentedInTimeProportionalToItsLength) {
+  constexpr int kStatements = 150'000;
+  std::string line, expected = "    ";
+  for (int i = 0; i < kStatements; ++i) {
+    line += i ? ":   x = 1" : "  x = 1";
+    expected += i ? ": x = 1" : "x = 1";
+  }
+  auto cm = Module({"Sub A()", line + "   ", "End Sub"});
+  const auto start = std::chrono::steady_clock::now();
+  Indent_Module(*cm, nullptr);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 2.0);  // some 0.1 s; copying the rest of the line at each separator took 15 s
+  EXPECT_EQ(cm->Line(2), expected);
 }
 
 // A read-only file of a component keeps the whole component out of a project pass: the form's

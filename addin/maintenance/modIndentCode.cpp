@@ -284,9 +284,11 @@ class Pass {
 
   // Most lines of a module already stand where the pass puts them; those are left alone, so the
   // IDE is asked to change only what changes.
-  // A line the indentation would take past what VB loads keeps the place it has.
+  // A line the indentation would take past what VB loads keeps the place it has; one that was
+  // already longer (generated code VB would refuse anyway) is still indented when that does not
+  // lengthen it.
   void Put(long n, const std::string& line, std::string_view text) {
-    if (line == text || static_cast<long>(text.size()) > kVbMaxLineLength) return;
+    if (line == text || (static_cast<long>(text.size()) > kVbMaxLineLength && text.size() > line.size())) return;
     put_.assign(text);
     cm_.ReplaceLine(n, put_);
     standing_ = put_;

@@ -321,7 +321,9 @@ void frmAutoAccessKeys::cmdAutoAccessKeys_Click() {
     for (const auto& entry : lvwControls.ListItems()) {
       entry->Text = vb::Trim(entry->Text);
       const std::string caption = CaptionOf(*entry);
-      if (entry->Checked() || vb::Trim(caption).empty() || !entry->Text.empty() || !AccessKeysAvailable(caption))
+      // A submenu entry is never blocked, so it needs no free character to take part.
+      if (entry->Checked() || vb::Trim(caption).empty() || !entry->Text.empty() ||
+          !(IsSubMenu(*entry) || AccessKeysAvailable(caption)))
         continue;
       const std::string name = entry->SubItems(kName);
       for (long at = 1; at <= static_cast<long>(caption.size()); ++at) {

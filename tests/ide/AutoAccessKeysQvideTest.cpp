@@ -100,6 +100,33 @@ TEST_F(AutoAccessKeysQvide, ASubmenuItemNeitherBlocksNorFreesAMenuBarTitlesKey) 
   EXPECT_EQ(PropertyOf(saved, "Begin VB.Menu mnuEffects ", "Caption"), "\"E&ffects\"");
 }
 
+// A submenu item two levels down whose every letter a control or a menu-bar title already holds
+// still takes its first letter: a submenu item is never blocked by them.
+TEST_F(AutoAccessKeysQvide, ASubmenuItemTakesItsFirstLetterWhateverTheControlsHold) {
+  AddSampleForm(run, "frmMenus",
+                "   Begin VB.Frame fraExtras \r\n      Caption         =   \"Extras\"\r\n      Height          =   900\r\n"
+                "      Left            =   0\r\n      TabIndex        =   0\r\n      Top             =   0\r\n"
+                "      Width           =   2000\r\n"
+                "      Begin VB.CommandButton cmdExit \r\n         Caption         =   \"Exit\"\r\n"
+                "         Height          =   300\r\n         Left            =   100\r\n         TabIndex        =   1\r\n"
+                "         Top             =   200\r\n         Width           =   900\r\n      End\r\n   End\r\n"
+                "   Begin VB.Menu mnuEdit \r\n      Caption         =   \"Edit\"\r\n"
+                "      Begin VB.Menu mnuMore \r\n         Caption         =   \"More\"\r\n"
+                "         Begin VB.Menu mnuEx \r\n            Caption         =   \"Ex\"\r\n         End\r\n"
+                "      End\r\n   End\r\n");
+  ASSERT_EQ(run.Run("designer frmMenus\nmenu 1 Add-Ins \"Auto Access Keys\"\n"
+                    "click frmAutoAccessKeys.cmdAutoAccessKeys\nclick frmAutoAccessKeys.cmdSet\nsave\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  const std::string saved = ReadAll(run.Work("App/frmMenus.frm"));
+  EXPECT_EQ(PropertyOf(saved, "Begin VB.Frame fraExtras ", "Caption"), "\"&Extras\"");
+  EXPECT_EQ(PropertyOf(saved, "Begin VB.CommandButton cmdExit ", "Caption"), "\"E&xit\"");
+  EXPECT_EQ(PropertyOf(saved, "Begin VB.Menu mnuEdit ", "Caption"), "\"E&dit\"");
+  EXPECT_EQ(PropertyOf(saved, "Begin VB.Menu mnuMore ", "Caption"), "\"&More\"");
+  EXPECT_EQ(PropertyOf(saved, "Begin VB.Menu mnuEx ", "Caption"), "\"&Ex\"");
+}
+
 TEST_F(AutoAccessKeysQvide, AReadOnlyFormIsRefusedAndOKStillHidesTheWindow) {
   fs::permissions(run.Work("App/frmMain.frm"), fs::perms::owner_write | fs::perms::group_write |
                                                    fs::perms::others_write, fs::perm_options::remove);

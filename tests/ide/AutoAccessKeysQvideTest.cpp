@@ -127,6 +127,25 @@ TEST_F(AutoAccessKeysQvide, ASubmenuItemTakesItsFirstLetterWhateverTheControlsHo
   EXPECT_EQ(PropertyOf(saved, "Begin VB.Menu mnuEx ", "Caption"), "\"&Ex\"");
 }
 
+// A submenu item's key loaded before a menu-bar title that has the same key does not make the
+// title a duplicate, so the title keeps its key for the titles that follow.
+TEST_F(AutoAccessKeysQvide, ASubmenuItemsKeyLoadedFirstLeavesTheTitlesKeyHeld) {
+  AddSampleForm(run, "frmMenus",
+                "   Begin VB.Menu mnuFile \r\n      Caption         =   \"&File\"\r\n"
+                "      Begin VB.Menu mnuExport \r\n         Caption         =   \"&Export\"\r\n      End\r\n"
+                "   End\r\n   Begin VB.Menu mnuEdit \r\n      Caption         =   \"&Edit\"\r\n   End\r\n"
+                "   Begin VB.Menu mnuExtras \r\n      Caption         =   \"Extras\"\r\n   End\r\n");
+  ASSERT_EQ(run.Run("designer frmMenus\nmenu 1 Add-Ins \"Auto Access Keys\"\n"
+                    "click frmAutoAccessKeys.cmdAutoAccessKeys\nclick frmAutoAccessKeys.cmdSet\nsave\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  const std::string saved = ReadAll(run.Work("App/frmMenus.frm"));
+  EXPECT_EQ(PropertyOf(saved, "Begin VB.Menu mnuExport ", "Caption"), "\"&Export\"");
+  EXPECT_EQ(PropertyOf(saved, "Begin VB.Menu mnuEdit ", "Caption"), "\"&Edit\"");
+  EXPECT_EQ(PropertyOf(saved, "Begin VB.Menu mnuExtras ", "Caption"), "\"E&xtras\"");
+}
+
 TEST_F(AutoAccessKeysQvide, AReadOnlyFormIsRefusedAndOKStillHidesTheWindow) {
   fs::permissions(run.Work("App/frmMain.frm"), fs::perms::owner_write | fs::perms::group_write |
                                                    fs::perms::others_write, fs::perm_options::remove);

@@ -31,6 +31,14 @@ class AutoAccessKeysQvide : public ::testing::Test {
         << run.Err;
   }
   std::string Saved() const { return ReadAll(run.Work("App/frmMain.frm")); }
+  // Opens the window on the form, gives keys automatically, sets them and saves.
+  void GiveKeysAutomatically(const std::string& form) {
+    ASSERT_EQ(run.Run("designer " + form + "\nmenu 1 Add-Ins \"Auto Access Keys\"\n"
+                      "click frmAutoAccessKeys.cmdAutoAccessKeys\nclick frmAutoAccessKeys.cmdSet\nsave\n",
+                      "Sample.vbg"),
+              0)
+        << run.Err;
+  }
 
   QvideRun run{kSample};
   std::string original;
@@ -88,11 +96,7 @@ TEST_F(AutoAccessKeysQvide, ASubmenuItemNeitherBlocksNorFreesAMenuBarTitlesKey) 
                 "   Begin VB.Menu mnuEdit \r\n      Caption         =   \"Edit\"\r\n"
                 "      Begin VB.Menu mnuErase \r\n         Caption         =   \"Erase\"\r\n      End\r\n"
                 "   End\r\n   Begin VB.Menu mnuEffects \r\n      Caption         =   \"Effects\"\r\n   End\r\n");
-  ASSERT_EQ(run.Run("designer frmMenus\nmenu 1 Add-Ins \"Auto Access Keys\"\n"
-                    "click frmAutoAccessKeys.cmdAutoAccessKeys\nclick frmAutoAccessKeys.cmdSet\nsave\n",
-                    "Sample.vbg"),
-            0)
-      << run.Err;
+  GiveKeysAutomatically("frmMenus");
   EXPECT_THAT(run.Err, Not(HasSubstr("error ")));
   const std::string saved = ReadAll(run.Work("App/frmMenus.frm"));
   EXPECT_EQ(PropertyOf(saved, "Begin VB.Menu mnuEdit ", "Caption"), "\"&Edit\"");
@@ -114,11 +118,7 @@ TEST_F(AutoAccessKeysQvide, ASubmenuItemTakesItsFirstLetterWhateverTheControlsHo
                 "      Begin VB.Menu mnuMore \r\n         Caption         =   \"More\"\r\n"
                 "         Begin VB.Menu mnuEx \r\n            Caption         =   \"Ex\"\r\n         End\r\n"
                 "      End\r\n   End\r\n");
-  ASSERT_EQ(run.Run("designer frmMenus\nmenu 1 Add-Ins \"Auto Access Keys\"\n"
-                    "click frmAutoAccessKeys.cmdAutoAccessKeys\nclick frmAutoAccessKeys.cmdSet\nsave\n",
-                    "Sample.vbg"),
-            0)
-      << run.Err;
+  GiveKeysAutomatically("frmMenus");
   const std::string saved = ReadAll(run.Work("App/frmMenus.frm"));
   EXPECT_EQ(PropertyOf(saved, "Begin VB.Frame fraExtras ", "Caption"), "\"&Extras\"");
   EXPECT_EQ(PropertyOf(saved, "Begin VB.CommandButton cmdExit ", "Caption"), "\"E&xit\"");
@@ -135,11 +135,7 @@ TEST_F(AutoAccessKeysQvide, ASubmenuItemsKeyLoadedFirstLeavesTheTitlesKeyHeld) {
                 "      Begin VB.Menu mnuExport \r\n         Caption         =   \"&Export\"\r\n      End\r\n"
                 "   End\r\n   Begin VB.Menu mnuEdit \r\n      Caption         =   \"&Edit\"\r\n   End\r\n"
                 "   Begin VB.Menu mnuExtras \r\n      Caption         =   \"Extras\"\r\n   End\r\n");
-  ASSERT_EQ(run.Run("designer frmMenus\nmenu 1 Add-Ins \"Auto Access Keys\"\n"
-                    "click frmAutoAccessKeys.cmdAutoAccessKeys\nclick frmAutoAccessKeys.cmdSet\nsave\n",
-                    "Sample.vbg"),
-            0)
-      << run.Err;
+  GiveKeysAutomatically("frmMenus");
   const std::string saved = ReadAll(run.Work("App/frmMenus.frm"));
   EXPECT_EQ(PropertyOf(saved, "Begin VB.Menu mnuExport ", "Caption"), "\"&Export\"");
   EXPECT_EQ(PropertyOf(saved, "Begin VB.Menu mnuEdit ", "Caption"), "\"&Edit\"");

@@ -70,6 +70,7 @@ std::shared_ptr<Outer> ReadBlocks(const vbide::CodeModule& module, const std::ar
   std::shared_ptr<Inner> members;
   std::string name;
   std::string_view scope;
+  std::set<std::string> seen;
   const long declarationLines = module.CountOfDeclarationLines();
   for (long i = 1; i <= declarationLines; ++i) {
     erl = 3;
@@ -87,7 +88,8 @@ std::shared_ptr<Outer> ReadBlocks(const vbide::CodeModule& module, const std::ar
     }
     if (StartsWith(line, endPrefix)) {
       erl = 4;
-      result->Add(name, std::string(scope), members);
+      // A block declared in each branch of an #If block is one block: its first declaration.
+      if (seen.insert(vb::LCase(name)).second) result->Add(name, std::string(scope), members);
       members.reset();
     } else if (!line.empty() && DirectiveOf(line) == Directive::None) {
       // An #If line inside the block is no member: it chooses which member lines compile.

@@ -211,13 +211,16 @@ bool frmAutoAccessKeys::LoadControls() {
       const std::string key = ExtractAccessKey(caption);
       const std::string level = Get_Control_Class_Name(*control);
       levels_[name] = level;
-      const bool duplicate = DuplicateUsed(earlierKeys, key, level == "SubMenu");
+      // A submenu entry's key is never a duplicate and never makes one: it is pressed only
+      // inside its own menu.
+      const bool subMenu = level == "SubMenu";
+      const bool duplicate = !subMenu && DuplicateUsed(earlierKeys, key, false);
       vb::ListItem& entry = lvwControls.ListItems().Add(0, "", duplicate && IsLetter(key) ? key + "*" : key);
       entry.SubItems(kCaption, caption);
       entry.SubItems(kName, name);
       entry.SubItems(kType, control->ClassName());
       entry.SmallIcon = ilsControlIcons.ListImages().Item(FindImageListKey(control->ClassName())).Index();
-      earlierKeys.push_back(key);
+      if (!subMenu) earlierKeys.push_back(key);
     }
     qv::SetRedraw(lvwControls, true);
     if (lvwControls.ListItems().Count() == 0) {
@@ -240,7 +243,7 @@ bool frmAutoAccessKeys::DuplicateUsed(const std::vector<std::string>& earlierKey
     if (!earlier) return false;
     // The earlier holders may all be shown marked already; then this one is a duplicate too.
     for (const auto& entry : lvwControls.ListItems())
-      if (vb::IEquals(KeyText(*entry), key)) return !subMenu;
+      if (vb::IEquals(KeyText(*entry), key) && !IsSubMenu(*entry)) return !subMenu;
     return true;
   });
 }
@@ -321,7 +324,9 @@ void frmAutoAccessKeys::cmdAutoAccessKeys_Click() {
     for (const auto& entry : lvwControls.ListItems()) {
       entry->Text = vb::Trim(entry->Text);
       const std::string caption = CaptionOf(*entry);
-      if (entry->Checked() || vb::Trim(caption).empty() || !entry->Text.empty() || !AccessKeysAvailable(caption))
+      // A submenu entry is never blocked, so it needs no free character to take part.
+      if (entry->Checked() || vb::Trim(caption).empty() || !entry->Text.empty() ||
+          !(IsSubMenu(*entry) || AccessKeysAvailable(caption)))
         continue;
       const std::string name = entry->SubItems(kName);
       for (long at = 1; at <= static_cast<long>(caption.size()); ++at) {

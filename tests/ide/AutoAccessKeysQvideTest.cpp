@@ -31,6 +31,14 @@ class AutoAccessKeysQvide : public ::testing::Test {
         << run.Err;
   }
   std::string Saved() const { return ReadAll(run.Work("App/frmMain.frm")); }
+  // Opens the window on the form, gives keys automatically, sets them and saves.
+  void GiveKeysAutomatically(const std::string& form) {
+    ASSERT_EQ(run.Run("designer " + form + "\nmenu 1 Add-Ins \"Auto Access Keys\"\n"
+                      "click frmAutoAccessKeys.cmdAutoAccessKeys\nclick frmAutoAccessKeys.cmdSet\nsave\n",
+                      "Sample.vbg"),
+              0)
+        << run.Err;
+  }
 
   QvideRun run{kSample};
   std::string original;
@@ -88,16 +96,50 @@ TEST_F(AutoAccessKeysQvide, ASubmenuItemNeitherBlocksNorFreesAMenuBarTitlesKey) 
                 "   Begin VB.Menu mnuEdit \r\n      Caption         =   \"Edit\"\r\n"
                 "      Begin VB.Menu mnuErase \r\n         Caption         =   \"Erase\"\r\n      End\r\n"
                 "   End\r\n   Begin VB.Menu mnuEffects \r\n      Caption         =   \"Effects\"\r\n   End\r\n");
-  ASSERT_EQ(run.Run("designer frmMenus\nmenu 1 Add-Ins \"Auto Access Keys\"\n"
-                    "click frmAutoAccessKeys.cmdAutoAccessKeys\nclick frmAutoAccessKeys.cmdSet\nsave\n",
-                    "Sample.vbg"),
-            0)
-      << run.Err;
+  GiveKeysAutomatically("frmMenus");
   EXPECT_THAT(run.Err, Not(HasSubstr("error ")));
   const std::string saved = ReadAll(run.Work("App/frmMenus.frm"));
   EXPECT_EQ(PropertyOf(saved, "Begin VB.Menu mnuEdit ", "Caption"), "\"&Edit\"");
   EXPECT_EQ(PropertyOf(saved, "Begin VB.Menu mnuErase ", "Caption"), "\"&Erase\"");
   EXPECT_EQ(PropertyOf(saved, "Begin VB.Menu mnuEffects ", "Caption"), "\"E&ffects\"");
+}
+
+// A submenu item two levels down whose every letter a control or a menu-bar title already holds
+// still takes its first letter: a submenu item is never blocked by them.
+TEST_F(AutoAccessKeysQvide, ASubmenuItemTakesItsFirstLetterWhateverTheControlsHold) {
+  AddSampleForm(run, "frmMenus",
+                "   Begin VB.Frame fraExtras \r\n      Caption         =   \"Extras\"\r\n      Height          =   900\r\n"
+                "      Left            =   0\r\n      TabIndex        =   0\r\n      Top             =   0\r\n"
+                "      Width           =   2000\r\n"
+                "      Begin VB.CommandButton cmdExit \r\n         Caption         =   \"Exit\"\r\n"
+                "         Height          =   300\r\n         Left            =   100\r\n         TabIndex        =   1\r\n"
+                "         Top             =   200\r\n         Width           =   900\r\n      End\r\n   End\r\n"
+                "   Begin VB.Menu mnuEdit \r\n      Caption         =   \"Edit\"\r\n"
+                "      Begin VB.Menu mnuMore \r\n         Caption         =   \"More\"\r\n"
+                "         Begin VB.Menu mnuEx \r\n            Caption         =   \"Ex\"\r\n         End\r\n"
+                "      End\r\n   End\r\n");
+  GiveKeysAutomatically("frmMenus");
+  const std::string saved = ReadAll(run.Work("App/frmMenus.frm"));
+  EXPECT_EQ(PropertyOf(saved, "Begin VB.Frame fraExtras ", "Caption"), "\"&Extras\"");
+  EXPECT_EQ(PropertyOf(saved, "Begin VB.CommandButton cmdExit ", "Caption"), "\"E&xit\"");
+  EXPECT_EQ(PropertyOf(saved, "Begin VB.Menu mnuEdit ", "Caption"), "\"E&dit\"");
+  EXPECT_EQ(PropertyOf(saved, "Begin VB.Menu mnuMore ", "Caption"), "\"&More\"");
+  EXPECT_EQ(PropertyOf(saved, "Begin VB.Menu mnuEx ", "Caption"), "\"&Ex\"");
+}
+
+// A submenu item's key loaded before a menu-bar title that has the same key does not make the
+// title a duplicate, so the title keeps its key for the titles that follow.
+TEST_F(AutoAccessKeysQvide, ASubmenuItemsKeyLoadedFirstLeavesTheTitlesKeyHeld) {
+  AddSampleForm(run, "frmMenus",
+                "   Begin VB.Menu mnuFile \r\n      Caption         =   \"&File\"\r\n"
+                "      Begin VB.Menu mnuExport \r\n         Caption         =   \"&Export\"\r\n      End\r\n"
+                "   End\r\n   Begin VB.Menu mnuEdit \r\n      Caption         =   \"&Edit\"\r\n   End\r\n"
+                "   Begin VB.Menu mnuExtras \r\n      Caption         =   \"Extras\"\r\n   End\r\n");
+  GiveKeysAutomatically("frmMenus");
+  const std::string saved = ReadAll(run.Work("App/frmMenus.frm"));
+  EXPECT_EQ(PropertyOf(saved, "Begin VB.Menu mnuExport ", "Caption"), "\"&Export\"");
+  EXPECT_EQ(PropertyOf(saved, "Begin VB.Menu mnuEdit ", "Caption"), "\"&Edit\"");
+  EXPECT_EQ(PropertyOf(saved, "Begin VB.Menu mnuExtras ", "Caption"), "\"E&xtras\"");
 }
 
 TEST_F(AutoAccessKeysQvide, AReadOnlyFormIsRefusedAndOKStillHidesTheWindow) {

@@ -191,6 +191,30 @@ TEST_F(DocumentationPages, AnEventDeclaredInBothBranchesOfAnIfIsDocumentedOnce) 
   EXPECT_TRUE(reports.empty());
 }
 
+// An Enum and a Type declared in each branch of an #If block: one page, one contents entry and one
+// overview row each, for the first branch's declaration.
+TEST_F(DocumentationPages, AnEnumAndATypeDeclaredInBothBranchesOfAnIfAreDocumentedOnce) {
+  Open("App/App.vbp");
+  auto component = Module({"Option Explicit", "#If Win64 Then", "Public Enum eSize", "  Big = 1", "End Enum",
+                           "Public Type tPair", "  A As LongPtr", "End Type", "#Else", "Public Enum eSize",
+                           "  Big = 2", "End Enum", "Public Type tPair", "  A As Long", "End Type", "#End If"},
+                          vbide::vbext_ct_ClassModule);
+  component->SetName("clsInput");
+  auto& w = Window();
+  w.GenerateModuleFiles(*component);
+  const std::string overview = ReadFile(Work() / "clsInput Overview.html");
+  for (const std::string page : {"Module (clsInput) Enum (eSize).html", "Module (clsInput) UDT (tPair).html"}) {
+    EXPECT_EQ(std::count(w.mstrClassFiles.begin(), w.mstrClassFiles.end(), page), 1) << page;
+    const std::string link = page + "\">";
+    ASSERT_NE(overview.find(link), std::string::npos) << overview;
+    EXPECT_EQ(overview.find(link, overview.find(link) + 1), std::string::npos) << page;
+  }
+  EXPECT_NE(ReadFile(Work() / "Module (clsInput) Enum (eSize).html").find("<TD>Big</TD><TD>1</TD>"), std::string::npos);
+  EXPECT_NE(ReadFile(Work() / "Module (clsInput) UDT (tPair).html").find("<TD>A</TD><TD>LongPtr</TD>"),
+            std::string::npos);
+  EXPECT_TRUE(reports.empty());
+}
+
 // The page lists the members Auto Enums lists: names, each once, the #If lines that choose between
 // them left out.
 TEST_F(DocumentationPages, AnEnumPageListsEachMemberOnceAndNoDirective) {

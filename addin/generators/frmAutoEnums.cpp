@@ -222,10 +222,9 @@ bool frmAutoEnums::LoadEnums() {
 
     lvwAutoEnums.ListItems().Clear();
     branches_.clear();
-    for (const auto& each : project->VBComponents()) {
-      if (!SuitableComponentWithCode(each->Type()) || !each->CodeModule()) continue;
-      auto enums = GetEnums(*each->CodeModule());
-      if (!enums) continue;
+    auto listFrom = [&](const vbide::CodeModule& module) {
+      auto enums = GetEnums(module);
+      if (!enums) return;
       for (const auto& found : *enums) {
         if (!vb::IEquals(found->Name, type) || !found->Members) continue;
         for (const auto& member : *found->Members) {
@@ -235,7 +234,14 @@ bool frmAutoEnums::LoadEnums() {
           branches_.push_back(BranchOf(*member));
         }
       }
-    }
+    };
+    // VB takes the module's own Enum of that name before any other module's, whose members would
+    // not compile here (another module's Private Enum eCols is not this one's).
+    listFrom(cm);
+    if (lvwAutoEnums.ListItems().Count() == 0)
+      for (const auto& each : project->VBComponents())
+        if (each != component && SuitableComponentWithCode(each->Type()) && each->CodeModule())
+          listFrom(*each->CodeModule());
     if (lvwAutoEnums.ListItems().Count() == 0) {
       Tell("Can't find the definition for the enum!");
       return false;

@@ -145,6 +145,20 @@ TEST_F(GeneratorsQvide, AutoEnumsNamesAMemberSomeBuildsLackUnderItsDirective) {
   EXPECT_EQ(CodeOf(Saved("modPaint.bas")), expected);
 }
 
+// Forms and modules often each declare a Private Enum of the same name: the module's own is the
+// one VB compiles against, another module's members would be "Variable not defined".
+TEST_F(GeneratorsQvide, AutoEnumsListsTheModulesOwnEnumBeforeAnotherModulesOfTheSameName) {
+  const Text other = {"Option Explicit", "Private Enum eCols", "    colName = 0", "End Enum"};
+  const Text own = {"Option Explicit", "Private Enum eCols", "    colId = 0", "    colTotal = 1", "End Enum",
+                    "Private Sub Paint()", "    Dim c As eCols", "    c", "End Sub"};
+  Write("Type=Exe\r\nModule=modA; modA.bas\r\nModule=modB; modB.bas\r\nName=\"P\"\r\n",
+        {{"modA.bas", ModuleFile("modA", other)}, {"modB.bas", ModuleFile("modB", own)}});
+  SetValue("Options", "srthtrhstrhsdrthsdfg", "1");
+  ASSERT_EQ(run.Run("code modB\nselect 8 5\nmenu 1 Add-Ins \"Auto Enums\"\nread frmAutoEnums.lvwAutoEnums\n", "P.vbp"), 0)
+      << run.Err;
+  EXPECT_EQ(run.Out, "2 items, selected \"colId\", checked \"colId\", \"colTotal\"\n");
+}
+
 // A procedure written in both branches of an #If block: a local variable's type comes from the
 // copy that holds the cursor.
 TEST_F(GeneratorsQvide, AutoEnumsReadsTheDimsOfTheCopyThatHoldsTheCursor) {

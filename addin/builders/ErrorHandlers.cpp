@@ -209,6 +209,7 @@ std::string TemplateRefusal(const std::string& text, const std::vector<std::stri
              std::to_string(kVbMaxLineLength) + " VB takes" + tail;
     if (EndsProcedure(line)) return named + " ends the procedure itself (" + vb::Trim(line) + ")" + tail;
   }
+  if (const std::string breach = VbLimitBreach(lines); !breach.empty()) return named + " would write " + breach + tail;
   const std::vector<std::string> brought = LabelsOf(lines, true), procedures = LabelsOf(own, true);
   for (std::size_t i = 0; i < brought.size(); ++i) {
     if (Defines(procedures, brought[i]))

@@ -398,6 +398,7 @@ TEST_F(CustomErrorsTest, ATemplateThatWouldNotCompileIsRefusedAndThePartIsLeftAs
          return text;
        }(),
        "would write a statement of more than 24 line continuations"},
+      {"Dangling", "LogError Err, _\r\n", "ends on a line continuation (LogError Err, _)"},
   };
   for (const auto& c : cases) {
     StoreTemplate(c.name, c.text);

@@ -1,5 +1,6 @@
 #include "builders/ErrorHandlers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <string>
@@ -209,6 +210,11 @@ std::string TemplateRefusal(const std::string& text, const std::vector<std::stri
              std::to_string(kVbMaxLineLength) + " VB takes" + tail;
     if (EndsProcedure(line)) return named + " ends the procedure itself (" + vb::Trim(line) + ")" + tail;
   }
+  if (const std::string breach = VbLimitBreach(lines); !breach.empty()) return named + " would write " + breach + tail;
+  // Its last statement would run on into the procedure's End line.
+  const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& line) { return !vb::Trim(line).empty(); });
+  if (last != lines.rend() && Is_Continued_Line(*last))
+    return named + " ends on a line continuation (" + vb::Trim(*last) + ")" + tail;
   const std::vector<std::string> brought = LabelsOf(lines, true), procedures = LabelsOf(own, true);
   for (std::size_t i = 0; i < brought.size(); ++i) {
     if (Defines(procedures, brought[i]))

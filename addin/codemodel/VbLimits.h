@@ -12,6 +12,7 @@ namespace qv {
 inline constexpr long kVbMaxLineLength = 1023;    // characters of one physical line
 inline constexpr long kVbMaxContinuations = 24;   // " _" marks in one statement
 inline constexpr long kVbMaxNameLength = 255;     // characters of a name
+inline constexpr long kVbMaxParameters = 60;      // parameters of one procedure
 inline constexpr long kVbMaxModuleNameLength = 40;  // characters of a form's, module's or class's name
 
 // What in these physical lines VB would refuse, as the message's words ("a line of 1215

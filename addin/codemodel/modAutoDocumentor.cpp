@@ -71,6 +71,8 @@ std::shared_ptr<Outer> ReadBlocks(const vbide::CodeModule& module, const std::ar
   std::string name;
   std::string_view scope;
   std::set<std::string> seen;
+  // The directive lines that choose the branch being read, level by level.
+  std::vector<std::vector<std::string>> branch;
   const long declarationLines = module.CountOfDeclarationLines();
   for (long i = 1; i <= declarationLines; ++i) {
     erl = 3;
@@ -81,6 +83,7 @@ std::shared_ptr<Outer> ReadBlocks(const vbide::CodeModule& module, const std::ar
           name = TitleName(std::string_view(line).substr(t.prefix.size()));
           scope = t.scope;
           members = std::make_shared<Inner>();
+          branch.clear();
           break;
         }
       }
@@ -91,10 +94,16 @@ std::shared_ptr<Outer> ReadBlocks(const vbide::CodeModule& module, const std::ar
       // A block declared in each branch of an #If block is one block: its first declaration.
       if (seen.insert(vb::LCase(name)).second) result->Add(name, std::string(scope), members);
       members.reset();
-    } else if (!line.empty() && DirectiveOf(line) == Directive::None) {
+    } else if (const Directive directive = DirectiveOf(line); !line.empty() && directive == Directive::None) {
       // An #If line inside the block is no member: it chooses which member lines compile.
       erl = 5;
-      addMember(*members, line);
+      addMember(*members, line, branch);
+    } else if (directive == Directive::If) {
+      branch.push_back({line});
+    } else if ((directive == Directive::ElseIf || directive == Directive::Else) && !branch.empty()) {
+      branch.back().push_back(line);
+    } else if (directive == Directive::EndIf && !branch.empty()) {
+      branch.pop_back();
     }
   }
   return result;
@@ -352,14 +361,21 @@ std::shared_ptr<colEnums> GetEnums(const vbide::CodeModule& module) {
         long erl = 0;
         return ReadBlocks<colEnums, colMembers>(
             module, kTitles, "End Enum",
-            [](colMembers& members, const std::string& line) {
+            [](colMembers& members, const std::string& line, const std::vector<std::vector<std::string>>& branch) {
               std::string name = GetEnumName(line);
               if (vb::Trim(name).empty()) return;
-              // A member written in each branch of an #If block is one member: the first one listed.
+              // A member written in each branch of an #If block is one member: the first one listed,
+              // with every place it is written.
               for (const auto& member : members)
-                if (vb::IEquals(vb::Trim(Remove_Comments(member->Name, false)), vb::Trim(Remove_Comments(name, false))))
+                if (vb::IEquals(vb::Trim(Remove_Comments(member->Name, false)), vb::Trim(Remove_Comments(name, false)))) {
+                  if (!member->Branches.empty()) {
+                    if (branch.empty()) member->Branches.clear();
+                    else member->Branches.push_back(branch);
+                  }
                   return;
-              members.Add(name, GetEnumValue(line));
+                }
+              auto member = members.Add(name, GetEnumValue(line));
+              if (!branch.empty()) member->Branches.push_back(branch);
             },
             erl);
       });
@@ -378,7 +394,7 @@ std::shared_ptr<colUDTs> GetUDTs(const vbide::CodeModule& module) {
             {{"Type ", "Private"}, {"Public Type ", "Public"}, {"Private Type ", "Private"}}};
         return ReadBlocks<colUDTs, colUDTMembers>(
             module, kTitles, "End Type",
-            [](colUDTMembers& members, const std::string& line) {
+            [](colUDTMembers& members, const std::string& line, const std::vector<std::vector<std::string>>&) {
               std::string name = GetUDTName(line);
               if (!vb::Trim(name).empty()) members.Add(name, GetUDTType(line));
             },

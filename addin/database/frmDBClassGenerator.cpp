@@ -722,8 +722,12 @@ void frmDBClassGenerator::cmdCreate_Click() {
     }
     if (Options::ReadText("xsdfhgfgh1111dfghfghdfgh", "0") == "1" && anyDefault) CreateDefaults(*cm);
     // Code VB would not load is not added: a default too long for its line, or a collection whose
-    // Add takes more lines than a statement may.
+    // Add takes more lines than a statement may, or more parameters (a column each, and the key).
     std::string breach = VbLimitBreach(cm->Lines(1, cm->CountOfLines()));
+    if (const long addParameters = static_cast<long>(rows.size()) + 1;
+        breach.empty() && withCollection && addParameters > kVbMaxParameters)
+      breach = "a procedure of " + std::to_string(addParameters) + " parameters, and VB takes at most " +
+               std::to_string(kVbMaxParameters);
     if (breach.empty() && withCollection)
       breach = VbLimitBreach(GetCollectionCode(vb::Left(parameters, vb::Len(parameters) - 1), className,
                                                collectionPrefix, objectPrefix));

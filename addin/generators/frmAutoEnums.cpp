@@ -1,5 +1,6 @@
 #include "generators/frmAutoEnums.h"
 
+#include <algorithm>
 #include <string>
 
 #include "codemodel/CodeReader.h"
@@ -40,6 +41,25 @@ bool SameName(const clsDeclaration& declaration, std::string_view word) {
 }
 
 const std::string kBreak = "\r\n";
+
+// The directives a member's case goes under: none when every build has the member (it is written
+// outside the #If blocks, or in each branch of one #If block that has an #Else), else those of the
+// first place it is written, which give it.
+frmAutoEnums::Branch BranchOf(const clsMember& member) {
+  const auto& places = member.Branches;
+  if (places.empty()) return {};
+  const auto elsePlace = std::find_if(places.begin(), places.end(), [](const auto& place) {
+    return place.size() == 1 && DirectiveOf(place[0].back()) == Directive::Else;
+  });
+  if (elsePlace == places.end()) return places.front();
+  const std::vector<std::string>& branches = (*elsePlace)[0];
+  for (std::size_t n = 1; n < branches.size(); ++n) {
+    const std::vector<std::string> before(branches.begin(), branches.begin() + static_cast<long>(n));
+    if (std::none_of(places.begin(), places.end(), [&](const auto& place) { return place.size() == 1 && place[0] == before; }))
+      return places.front();
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -201,19 +221,27 @@ bool frmAutoEnums::LoadEnums() {
       type = vb::Trim(type.substr(dot + 1));
 
     lvwAutoEnums.ListItems().Clear();
-    for (const auto& each : project->VBComponents()) {
-      if (!SuitableComponentWithCode(each->Type()) || !each->CodeModule()) continue;
-      auto enums = GetEnums(*each->CodeModule());
-      if (!enums) continue;
+    branches_.clear();
+    auto listFrom = [&](const vbide::CodeModule& module) {
+      auto enums = GetEnums(module);
+      if (!enums) return;
       for (const auto& found : *enums) {
         if (!vb::IEquals(found->Name, type) || !found->Members) continue;
         for (const auto& member : *found->Members) {
           vb::ListItem& row = lvwAutoEnums.ListItems().Add(0, {}, vb::Trim(Remove_Comments(member->Name, false)));
           row.SubItems(1, member->MemberValue);
           row.Checked(selectAll);
+          branches_.push_back(BranchOf(*member));
         }
       }
-    }
+    };
+    // VB takes the module's own Enum of that name before any other module's, whose members would
+    // not compile here (another module's Private Enum eCols is not this one's).
+    listFrom(cm);
+    if (lvwAutoEnums.ListItems().Count() == 0)
+      for (const auto& each : project->VBComponents())
+        if (each != component && SuitableComponentWithCode(each->Type()) && each->CodeModule())
+          listFrom(*each->CodeModule());
     if (lvwAutoEnums.ListItems().Count() == 0) {
       Tell("Can't find the definition for the enum!");
       return false;
@@ -234,19 +262,38 @@ bool frmAutoEnums::PasteSelectStatement() {
       return false;
     }
     vbide::CodeModule& cm = *component->CodeModule();
+    // The first piece takes its indent from the insertion below.
     std::string cases;
     long k = 0;
-    for (const auto& item : lvwAutoEnums.ListItems()) {
-      if (!item->Checked()) continue;
-      cases += "\t" + std::string(k == 0 ? "" : indent_) + "case " + item->Text + ": " + kBreak + kBreak;
+    auto put = [&](const std::string& text) {
+      cases += (k == 0 ? "" : indent_) + text + kBreak;
       ++k;
+    };
+    // A member some builds lack is named only under the directives that give it; members under the
+    // same directives one after the other share them.
+    Branch open;
+    auto enter = [&](const Branch& branch) {
+      if (branch == open) return;
+      for (std::size_t i = 0; i < open.size(); ++i) put("#End If");
+      for (const auto& level : branch)
+        for (const std::string& directive : level) put(directive);
+      open = branch;
+    };
+    long row = 0;
+    for (const auto& item : lvwAutoEnums.ListItems()) {
+      const Branch& branch = branches_.at(static_cast<std::size_t>(row++));
+      if (!item->Checked()) continue;
+      enter(branch);
+      cases += "\t" + std::string(k == 0 ? "" : indent_) + "case " + item->Text + ": " + kBreak + kBreak;
+      k += 2;
     }
+    enter({});
     const long l = line_;
     cm.DeleteLines(l);
     cm.InsertLines(l, indent_ + "Select case " + lineText_ + kBreak);
     cm.InsertLines(l + 2, indent_ + cases);
-    cm.InsertLines(l + 2 + 2 * k, indent_ + "End Select" + kBreak);
-    cm.DeleteLines(l + 2 * k + 3, 2);
+    cm.InsertLines(l + 2 + k, indent_ + "End Select" + kBreak);
+    cm.DeleteLines(l + k + 3, 2);
     if (OptionOn(AutoEnumsMoveCursorKey)) vb::Try([&] { cm.CodePane()->SetSelection(l + 2, 100, l + 2, 100); });
     return true;
   });

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "forms/Controls.h"
 #include "forms/Form.h"
@@ -55,6 +56,13 @@ class frmAutoEnums : public vb::Form {
   long line_ = 0;
   std::string lineText_;
   std::string indent_;
+
+ public:
+  // The #If directives a listed member's case goes under, level by level; empty for most.
+  using Branch = std::vector<std::vector<std::string>>;
+
+ private:
+  std::vector<Branch> branches_;  // one a listed row
 };
 
 }  // namespace qv

@@ -245,5 +245,26 @@ TEST_F(QvideDBClassGenerator, CodeVbWouldNotLoadIsNotAdded) {
   EXPECT_FALSE(fs::exists(run.Work("clsNote.cls")));
 }
 
+// VB takes at most 60 parameters a procedure: a collection whose Add would take more is not made,
+// and neither is its class; 59 columns and the key still go in.
+TEST_F(QvideDBClassGenerator, ACollectionWhoseAddTakesMoreParametersThanVbDoesIsNotAdded) {
+  settings.Set("Options", "rthrthaedrfa875redsf", "1");
+  auto table = [](const std::string& name, int columns) {
+    std::string sql = "CREATE TABLE " + name + "(";
+    for (int i = 0; i < columns; ++i) sql += (i ? ", Col" : "Col") + std::to_string(i) + " int";
+    return sql + ")";
+  };
+  qvtest::OdbcSources::Run("Shop", {table("Wides", 60), table("Fits", 59)});
+  const std::string project = ReadAll(run.Work("Shop.vbp"));
+  CreateFrom("Wides");
+  EXPECT_THAT(run.Err, HasSubstr("msgbox [Qorvanette] The DB Class Generator changed nothing: it would write a "
+                                 "procedure of 61 parameters, and VB takes at most 60. -> OK"));
+  EXPECT_EQ(ReadAll(run.Work("Shop.vbp")), project);
+  EXPECT_FALSE(fs::exists(run.Work("clsWide.cls")));
+  EXPECT_FALSE(fs::exists(run.Work("colWides.cls")));
+  CreateFrom("Fits");
+  EXPECT_THAT(ReadAll(run.Work("colFits.cls")), HasSubstr("Col58 AS Long, Optional strKey As String) As clsFit"));
+}
+
 }  // namespace
 }  // namespace qvide::testing

@@ -123,6 +123,42 @@ TEST_F(GeneratorsQvide, AutoEnumsListsEachMemberOnceAndFindsTheTypeAsVBDoes) {
   EXPECT_EQ(CodeOf(Saved("modPaint.bas")), expected);
 }
 
+// A member only some builds have (written in one branch of an #If block) is named under the same
+// directive, or the other builds would not compile; one written in every branch is named plainly.
+TEST_F(GeneratorsQvide, AutoEnumsNamesAMemberSomeBuildsLackUnderItsDirective) {
+  const Text module = {"Option Explicit",  "Private Enum eState", "    sNew = 0",     "#If ImplServer Then",
+                       "    sHello = 6",    "#End If",            "#If Win64 Then",   "    sWide = 7",
+                       "#ElseIf VBA7 Then", "    sWide = 8",        "#Else",            "    sWide = 9",
+                       "#End If",          "#If Win64 Then",      "    sLong = 1",    "#ElseIf VBA7 Then",
+                       "    sLong = 2",    "#End If",             "End Enum",         "Private Sub Paint()",
+                       "    Dim s As eState", "    s",              "End Sub"};
+  Write("Type=Exe\r\nModule=modPaint; modPaint.bas\r\nName=\"P\"\r\n", {{"modPaint.bas", ModuleFile("modPaint", module)}});
+  SetValue("Options", "srthtrhstrhsdrthsdfg", "1");
+  ASSERT_EQ(run.Run("code modPaint\nselect 22 5\nmenu 1 Add-Ins \"Auto Enums\"\nclick frmAutoEnums.cmdPaste\nsave\n", "P.vbp"), 0)
+      << run.Err;
+  Text expected(module.begin(), module.begin() + 21);
+  for (const char* l : {"    Select case     s", "", "    \tcase sNew: ", "", "    #If ImplServer Then",
+                        "\t    case sHello: ", "", "    #End If", "\t    case sWide: ", "", "    #If Win64 Then",
+                        "\t    case sLong: ", "", "    #End If", "    End Select"})
+    expected.push_back(l);
+  expected.insert(expected.end(), module.begin() + 22, module.end());
+  EXPECT_EQ(CodeOf(Saved("modPaint.bas")), expected);
+}
+
+// Forms and modules often each declare a Private Enum of the same name: the module's own is the
+// one VB compiles against, another module's members would be "Variable not defined".
+TEST_F(GeneratorsQvide, AutoEnumsListsTheModulesOwnEnumBeforeAnotherModulesOfTheSameName) {
+  const Text other = {"Option Explicit", "Private Enum eCols", "    colName = 0", "End Enum"};
+  const Text own = {"Option Explicit", "Private Enum eCols", "    colId = 0", "    colTotal = 1", "End Enum",
+                    "Private Sub Paint()", "    Dim c As eCols", "    c", "End Sub"};
+  Write("Type=Exe\r\nModule=modA; modA.bas\r\nModule=modB; modB.bas\r\nName=\"P\"\r\n",
+        {{"modA.bas", ModuleFile("modA", other)}, {"modB.bas", ModuleFile("modB", own)}});
+  SetValue("Options", "srthtrhstrhsdrthsdfg", "1");
+  ASSERT_EQ(run.Run("code modB\nselect 8 5\nmenu 1 Add-Ins \"Auto Enums\"\nread frmAutoEnums.lvwAutoEnums\n", "P.vbp"), 0)
+      << run.Err;
+  EXPECT_EQ(run.Out, "2 items, selected \"colId\", checked \"colId\", \"colTotal\"\n");
+}
+
 // A procedure written in both branches of an #If block: a local variable's type comes from the
 // copy that holds the cursor.
 TEST_F(GeneratorsQvide, AutoEnumsReadsTheDimsOfTheCopyThatHoldsTheCursor) {

@@ -400,6 +400,13 @@ TEST_F(CustomErrorsTest, ATemplateThatWouldNotCompileIsRefusedAndThePartIsLeftAs
       {"Twice", "Again:\r\nAgain:", "defines the label Again twice"},
       {"Long", "' " + std::string(1013, 'x') + "<Procedure Name>", "has a line of 1025 characters once filled in"},
       {"Ends", "Resume Next\r\nEnd Sub", "ends the procedure itself (End Sub)"},
+      {"Continued", [] {
+         std::string text = "LogError Err";
+         for (int i = 0; i < 25; ++i) text += ", _\r\n  " + std::to_string(i);
+         return text;
+       }(),
+       "would write a statement of more than 24 line continuations"},
+      {"Dangling", "LogError Err, _\r\n", "ends on a line continuation (LogError Err, _)"},
   };
   for (const auto& c : cases) {
     StoreTemplate(c.name, c.text);

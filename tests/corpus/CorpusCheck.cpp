@@ -724,8 +724,10 @@ class Checker {
 
   // A qvide session at the console on a fresh copy of the project; a failure to start or a hang
   // counts against the project.
-  std::unique_ptr<corpus::QvideConsole> Console(const Project& p, const fs::path& dir, const std::string& command) {
+  std::unique_ptr<corpus::QvideConsole> Console(const Project& p, const fs::path& dir, const std::string& command,
+                                                const std::vector<std::pair<std::string, std::string>>& settings = {}) {
     fs::path run = Copy(p, dir, command);
+    for (const auto& [name, value] : settings) SetOption(run, name, value);
     auto console = std::make_unique<corpus::QvideConsole>(QVIDE_PATH, (run / "work").string(), p.vbp.string(),
                                                           (run / "registry.db").string(), (run / "err.txt").string(),
                                                           o_.timeout);
@@ -785,11 +787,13 @@ class Checker {
   }
 
   // List My Callers on every tenth public procedure of the project (each module's in order): every
-  // call the check's own index is sure of listed, no row where nothing may call it.
+  // call the check's own index is sure of listed, no row where nothing may call it. "&Use Module
+  // Declarations" is ticked in the run's settings, as a user who wants calls through another module's
+  // module-level variables found has it.
   void Callers(const Project& p, const fs::path& dir, const corpus::ProjectIndex& index) {
     const std::string command = "callers";
     if (!Wanted(command)) return;
-    auto console = Console(p, dir, command);
+    auto console = Console(p, dir, command, {{"srtgkhsdfjh46vsdfgshg", "1"}});
     std::map<std::string, Differences> wrong;
     int count = 0;
     for (const Component& c : p.components) {

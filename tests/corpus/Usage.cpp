@@ -99,6 +99,12 @@ std::vector<std::pair<std::string, std::string>> ModuleDeclared(const std::vecto
   return out;
 }
 
+// A name as written, its type character off.
+std::string Spelled(std::string name) {
+  if (!name.empty() && std::string("$%&!#@").find(name.back()) != std::string::npos) name.pop_back();
+  return name;
+}
+
 // A procedure's own names: parameters and locals (Dim, Static, Const, ReDim), each with its type and
 // the branch it is declared in.
 struct Local {
@@ -171,7 +177,9 @@ ProjectIndex::ProjectIndex(const std::vector<SourceModule>& sources) {
         bool isPublic = false, withEvents = false;
         for (const auto& [name, type] : ModuleDeclared(s, isPublic, withEvents)) {
           info.names.insert(name);
-          info.variables[name] = type;
+          // Declared again in another #If branch with another type: which one VB compiles is not read here.
+          auto [declared, first] = info.variables.emplace(name, type);
+          if (!first && declared->second != type) declared->second = "?";
           if (isPublic) info.publicNames.insert(name);
           if (withEvents) info.withEvents.insert(name);
         }
@@ -181,6 +189,7 @@ ProjectIndex::ProjectIndex(const std::vector<SourceModule>& sources) {
       const auto& title = m.logical[static_cast<std::size_t>(p.title)].statements[0];
       const std::string name = NameKey(p.name);
       info.procedures[name] = TypeOf(std::vector<Token>(title.begin(), title.end()));
+      info.spelling.emplace(name, Spelled(p.name));
       if (!Is(title[0], "PRIVATE")) info.publicProcedures.insert(name);
     }
     byName_[Upper(src.name)] = modules_.size();
@@ -218,15 +227,19 @@ ProjectIndex::ProjectIndex(const std::vector<SourceModule>& sources) {
         }
         return "";
       };
-      auto add = [&](std::size_t target, const std::string& name, bool sure, bool addressOf, const LogicalLine& l) {
-        refs_.push_back({target, name, sure, addressOf, x, l.first + 1, l.last + 1, inside});
+      auto add = [&](std::size_t target, const std::string& name, bool sure, bool addressOf, const LogicalLine& l,
+                     const std::string& written) {
+        const auto& spelling = modules_[target].spelling;
+        auto title = spelling.find(name);
+        const bool asTitled = title != spelling.end() && Spelled(written) == title->second;
+        refs_.push_back({target, name, sure, addressOf, asTitled, x, l.first + 1, l.last + 1, inside});
       };
       // A member of an object of unknown type: any module's procedure of the name, possibly.
       auto maybeAny = [&](const std::string& name, const LogicalLine& l) {
         for (std::size_t t = 0; t < modules_.size(); ++t)
-          if (modules_[t].procedures.count(name)) add(t, name, false, false, l);
+          if (modules_[t].procedures.count(name)) add(t, name, false, false, l, "");
       };
-      for (int li = proc.title + 1; li <= proc.end; ++li) {
+      for (int li = proc.title; li <= proc.end; ++li) {
         const LogicalLine& l = m.logical[static_cast<std::size_t>(li)];
         if (l.directive) continue;
         for (const auto& s : l.statements) {
@@ -256,7 +269,7 @@ ProjectIndex::ProjectIndex(const std::vector<SourceModule>& sources) {
               const long target = moduleOfType(type, known);
               if (target >= 0) {
                 if (modules_[static_cast<std::size_t>(target)].procedures.count(name))
-                  add(static_cast<std::size_t>(target), name, true, false, l);
+                  add(static_cast<std::size_t>(target), name, true, false, l, s[i].text);
               } else if (!known) {
                 maybeAny(name, l);
               }
@@ -265,14 +278,14 @@ ProjectIndex::ProjectIndex(const std::vector<SourceModule>& sources) {
             const bool addressOf = i > 0 && Is(s[i - 1], "ADDRESSOF");
             if (locals.count(name) && name != inside) continue;
             if (own.procedures.count(name)) {
-              add(x, name, true, addressOf, l);
+              add(x, name, true, addressOf, l, s[i].text);
               continue;
             }
             if (own.names.count(name)) continue;
             std::vector<std::size_t> found;
             for (std::size_t t = 0; t < modules_.size(); ++t)
               if (modules_[t].standard && modules_[t].publicProcedures.count(name)) found.push_back(t);
-            for (std::size_t t : found) add(t, name, found.size() == 1, addressOf, l);
+            for (std::size_t t : found) add(t, name, found.size() == 1, addressOf, l, s[i].text);
           }
         }
       }
@@ -296,7 +309,9 @@ ProjectIndex::Calls ProjectIndex::CallsOf(const std::string& module, const std::
     // In the procedures of the target's name in its own module, a call of it may or may not be listed: the
     // target's own body is left out, a Property Let beside its Get is another procedure.
     const bool own = r.from == found->second && r.inside == name;
-    (r.sure && !own ? out.sure : out.maybe).push_back(at);
+    // VB shows every use of a name in one case, the stand-in IDE as the file has it: a search that
+    // matches case cannot be held to find a use written in another case than the title.
+    (r.sure && r.asTitled && !own ? out.sure : out.maybe).push_back(at);
   }
   return out;
 }

@@ -82,6 +82,7 @@ class ProjectIndex {
     std::size_t target;    // module index
     std::string name;      // NameKey of the member
     bool sure, addressOf;
+    bool asTitled;         // written in the case of the procedure's title
     std::size_t from;      // module index
     int first, last;       // pane lines, 1-based
     std::string inside;    // NameKey of the procedure it stands in ("" outside procedures)
@@ -99,6 +100,7 @@ struct ProjectIndex::Info {
   std::set<std::string> publicNames;             // what other modules see of them
   std::set<std::string> withEvents, implements;
   std::map<std::string, std::string> procedures;  // NameKey -> return type
+  std::map<std::string, std::string> spelling;    // NameKey -> the name as its title writes it
   std::set<std::string> publicProcedures;
 };
 

@@ -134,6 +134,18 @@ TEST_F(CallersTest, NamesakesAreNotTheTarget) {
   Add(vbext_ct_StdModule, "modB", {"Private Sub Go()", "End Sub", "Public Sub X()", "    Go", "End Sub"});
   Add(vbext_ct_StdModule, "modC", {"Public Sub Y()", "    Go", "End Sub"});
   EXPECT_EQ(CallersAt(*target, 1), (std::vector<std::string>{"P1 modC 2 Y"}));
+
+  // An event of the procedure's name is raised, not called.
+  auto control = Add(vbext_ct_UserControl, "ctxSocket",
+                     {"Public Event Connect()",                   // 1
+                      "Public Sub Connect(Optional Timeout)",     // 2
+                      "End Sub",                                  // 3
+                      "Private Sub OnConnect()",                  // 4
+                      "    RaiseEvent Connect",                   // 5 the event
+                      "    RaiseEvent  Connect()",                // 6 the event
+                      "    If x Then Connect Else RaiseEvent Connect",  // 7 call
+                      "End Sub"});
+  EXPECT_EQ(CallersAt(*control, 2), (std::vector<std::string>{"P1 ctxSocket 7 OnConnect"}));
 }
 
 TEST_F(CallersTest, TheNameInAStringIsNoCall) {

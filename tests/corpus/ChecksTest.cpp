@@ -235,6 +235,7 @@ TEST(CorpusUsage, CallsBindToTheDeclarationVbPicks) {
       {"modC", "bas", Pane({"#If Tls Then", "Private m As clsT", "#Else", "Private m As clsU", "#End If",
                             "Public Sub Run()", "    m.Go", "End Sub"}),
        {}},
+      {"modD", "bas", Pane({"Private mT As clsT", "Public Sub Run()", "    mT.Go", "End Sub"}), {}},
   };
   const ProjectIndex index(modules);
   auto lines = [](const std::vector<Reference>& refs) {
@@ -245,7 +246,9 @@ TEST(CorpusUsage, CallsBindToTheDeclarationVbPicks) {
   EXPECT_EQ(lines(index.CallsOf("modA", "Size").sure), (std::vector<std::string>{"modA:9"}));
   EXPECT_EQ(lines(index.CallsOf("modA", "Size").maybe), (std::vector<std::string>{"modA:15"}));  // case as written
   EXPECT_EQ(lines(index.CallsOf("modA", "Target").sure), (std::vector<std::string>{"modA:9"}));
-  EXPECT_EQ(lines(index.CallsOf("clsT", "Go").sure), (std::vector<std::string>{"modA:10", "modA:11"}));
+  EXPECT_EQ(lines(index.CallsOf("clsT", "Go").sure), (std::vector<std::string>{"modA:10", "modA:11", "modD:3"}));
+  // List My Callers without module declarations cannot type mT.
+  EXPECT_EQ(lines(index.CallsOf("clsT", "Go", false).sure), (std::vector<std::string>{"modA:10", "modA:11"}));
   EXPECT_EQ(lines(index.CallsOf("clsT", "Go").maybe), (std::vector<std::string>{"modA:12", "modC:7"}));
   EXPECT_EQ(lines(index.CallsOf("modB", "Target").sure), (std::vector<std::string>{"modB:4", "modB:6"}));
   EXPECT_TRUE(index.CallsOf("clsT", "Ready").sure.empty());

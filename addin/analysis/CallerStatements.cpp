@@ -186,8 +186,9 @@ const MemberBinding& CallerStatements::Binding(bool useModuleNames) {
       [this, useModuleNames](long line, std::string_view name) -> std::optional<std::string> {
         if (const ProcedureDeclarations* p = Declarations().ProcedureAt(line))
           if (const Declared* d = p->Find(name)) return d->type;
-        if (useModuleNames)
-          if (const Declared* d = Declarations().FindModule(name)) return d->type;
+        // Without module declarations the module's variables are not typed; its own functions are.
+        if (const Declared* d = Declarations().FindModule(name))
+          return useModuleNames || d->kind != DeclKind::Variable ? d->type : std::string();
         // The controls of a form are its own objects, typed by their class.
         if (cm_.Parent())
           if (std::optional<std::string> control = ControlType(*cm_.Parent(), name)) return control;

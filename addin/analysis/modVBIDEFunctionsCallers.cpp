@@ -106,9 +106,9 @@ bool IsCallAt(CallerStatements& statements, const CallerStatements::Statement& s
   if (statements.IsNoUse(statement, at, line)) return false;
   const std::string_view code = statement.text;
   const std::size_t end = name + LastWord(a.Find).size();
-  // A named argument ("Open Target:=1"), and a label jumped to, are no calls.
+  // A named argument ("Open Target:=1"), a label jumped to and an event raised are no calls.
   if (code.substr(end, 2) == ":=") return false;
-  if (IsOneOf(WordBefore(code, at), {"GoTo", "GoSub"})) return false;
+  if (IsOneOf(WordBefore(code, at), {"GoTo", "GoSub", "RaiseEvent"})) return false;
   const bool qualified = at != name;
   if (qualified) return at == 0 || (code[at - 1] != '.' && code[at - 1] != '!');
 

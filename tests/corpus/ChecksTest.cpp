@@ -223,12 +223,19 @@ TEST(CorpusUsage, CallsBindToTheDeclarationVbPicks) {
       {"modA", "bas", Pane({"Public Function Size() As Long", "End Function", "Public Sub Target()", "End Sub",
                             "Public Function Source() As clsT", "End Function", "Public Sub Uses(ByVal t As clsT)",
                             "    Dim n As Long, o As Object", "    n = Int(Size): Target", "    t.Go", "    Source.Go",
-                            "    o.Go", "    Debug.Print \"Target\"", "    Foo Target:=1", "End Sub"}),
+                            "    o.Go", "    Debug.Print \"Target\"", "    Foo Target:=1", "    size", "End Sub"}),
        {}},
-      {"modB", "bas", Pane({"Private Sub Target()", "End Sub", "Public Sub Run()", "    Target", "End Sub"}), {}},
+      {"modB", "bas",
+       Pane({"Private Sub Target()", "End Sub", "Public Sub Run()", "    Target", "End Sub", "Sub A(): Target: End Sub"}),
+       {}},
       {"clsT", "cls", Pane({"Public Sub Go()", "End Sub", "Public Property Get Ready() As Boolean",
                             "    Ready = mBase.Ready", "End Property", "Private Sub Class_Initialize()", "End Sub"}),
        {}},
+      // Which branch's declaration VB compiles is not read: either type may be the one.
+      {"modC", "bas", Pane({"#If Tls Then", "Private m As clsT", "#Else", "Private m As clsU", "#End If",
+                            "Public Sub Run()", "    m.Go", "End Sub"}),
+       {}},
+      {"modD", "bas", Pane({"Private mT As clsT", "Public Sub Run()", "    mT.Go", "End Sub"}), {}},
   };
   const ProjectIndex index(modules);
   auto lines = [](const std::vector<Reference>& refs) {
@@ -237,10 +244,13 @@ TEST(CorpusUsage, CallsBindToTheDeclarationVbPicks) {
     return out;
   };
   EXPECT_EQ(lines(index.CallsOf("modA", "Size").sure), (std::vector<std::string>{"modA:9"}));
+  EXPECT_EQ(lines(index.CallsOf("modA", "Size").maybe), (std::vector<std::string>{"modA:15"}));  // case as written
   EXPECT_EQ(lines(index.CallsOf("modA", "Target").sure), (std::vector<std::string>{"modA:9"}));
-  EXPECT_EQ(lines(index.CallsOf("clsT", "Go").sure), (std::vector<std::string>{"modA:10", "modA:11"}));
-  EXPECT_EQ(lines(index.CallsOf("clsT", "Go").maybe), (std::vector<std::string>{"modA:12"}));
-  EXPECT_EQ(lines(index.CallsOf("modB", "Target").sure), (std::vector<std::string>{"modB:4"}));
+  EXPECT_EQ(lines(index.CallsOf("clsT", "Go").sure), (std::vector<std::string>{"modA:10", "modA:11", "modD:3"}));
+  // List My Callers without module declarations cannot type mT.
+  EXPECT_EQ(lines(index.CallsOf("clsT", "Go", false).sure), (std::vector<std::string>{"modA:10", "modA:11"}));
+  EXPECT_EQ(lines(index.CallsOf("clsT", "Go").maybe), (std::vector<std::string>{"modA:12", "modC:7"}));
+  EXPECT_EQ(lines(index.CallsOf("modB", "Target").sure), (std::vector<std::string>{"modB:4", "modB:6"}));
   EXPECT_TRUE(index.CallsOf("clsT", "Ready").sure.empty());
 
   EXPECT_EQ(index.ProcedureUsed("modA", "Uses"), "");

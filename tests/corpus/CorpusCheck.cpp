@@ -724,8 +724,10 @@ class Checker {
 
   // A qvide session at the console on a fresh copy of the project; a failure to start or a hang
   // counts against the project.
-  std::unique_ptr<corpus::QvideConsole> Console(const Project& p, const fs::path& dir, const std::string& command) {
+  std::unique_ptr<corpus::QvideConsole> Console(const Project& p, const fs::path& dir, const std::string& command,
+                                                const std::vector<std::pair<std::string, std::string>>& settings = {}) {
     fs::path run = Copy(p, dir, command);
+    for (const auto& [name, value] : settings) SetOption(run, name, value);
     auto console = std::make_unique<corpus::QvideConsole>(QVIDE_PATH, (run / "work").string(), p.vbp.string(),
                                                           (run / "registry.db").string(), (run / "err.txt").string(),
                                                           o_.timeout);
@@ -785,57 +787,64 @@ class Checker {
   }
 
   // List My Callers on every tenth public procedure of the project (each module's in order): every
-  // call the check's own index is sure of listed, no row where nothing may call it.
+  // call the check's own index is sure of listed, no row where nothing may call it. Once as the
+  // settings come ("&Use Module Declarations" off), once with it ticked, as a user who wants calls
+  // through module-level variables of other modules found has it.
   void Callers(const Project& p, const fs::path& dir, const corpus::ProjectIndex& index) {
     const std::string command = "callers";
     if (!Wanted(command)) return;
-    auto console = Console(p, dir, command);
     std::map<std::string, Differences> wrong;
-    int count = 0;
-    for (const Component& c : p.components) {
-      const corpus::Module m = Pane(c);
-      bool opened = false;
-      for (const corpus::Procedure& proc : m.procedures) {
-        const auto& title = m.logical[static_cast<std::size_t>(proc.title)];
-        const std::string scope = Lower(title.statements[0][0].text);
-        if (scope == "private" || scope == "friend" || count++ % o_.callersEvery != 0) continue;
-        Record(command, p, c.id, {});
-        if (!opened) console->Do("code " + c.name);
-        opened = true;
-        console->Do("select " + std::to_string(title.first + 1) + " 1");
-        auto shown = console->Text("menu 15 \"&List My Callers\"");
-        if (!shown) break;
-        std::vector<std::pair<std::string, int>> rows;
-        if (shown->find("No callers found!") == std::string::npos) {
-          auto n = console->Read("frmReport.grdResults.Rows");
-          for (int r = 1; n && r < std::atoi(n->c_str()); ++r) {
-            const std::string at = "frmReport.grdResults.TextMatrix(" + std::to_string(r) + ",";
-            std::string module = Trim(console->Read(at + "1)").value_or(""));
-            if (!module.empty()) rows.push_back({module, std::atoi(console->Read(at + "2)").value_or("0").c_str())});
+    for (const bool moduleDeclarations : {false, true}) {
+      auto console = Console(p, dir, command, {{"srtgkhsdfjh46vsdfgshg", moduleDeclarations ? "1" : "0"}});
+      const std::string what = moduleDeclarations ? "List My Callers" : "List My Callers (module declarations off)";
+      int count = 0;
+      for (const Component& c : p.components) {
+        const corpus::Module m = Pane(c);
+        bool opened = false;
+        for (const corpus::Procedure& proc : m.procedures) {
+          const auto& title = m.logical[static_cast<std::size_t>(proc.title)];
+          const std::string scope = Lower(title.statements[0][0].text);
+          if (scope == "private" || scope == "friend" || count++ % o_.callersEvery != 0) continue;
+          Record(command, p, c.id, {});
+          if (!opened) console->Do("code " + c.name);
+          opened = true;
+          console->Do("select " + std::to_string(title.first + 1) + " 1");
+          auto shown = console->Text("menu 15 \"&List My Callers\"");
+          if (!shown) break;
+          std::vector<std::pair<std::string, int>> rows;
+          if (shown->find("No callers found!") == std::string::npos) {
+            auto n = console->Read("frmReport.grdResults.Rows");
+            for (int r = 1; n && r < std::atoi(n->c_str()); ++r) {
+              const std::string at = "frmReport.grdResults.TextMatrix(" + std::to_string(r) + ",";
+              std::string module = Trim(console->Read(at + "1)").value_or(""));
+              if (!module.empty()) rows.push_back({module, std::atoi(console->Read(at + "2)").value_or("0").c_str())});
+            }
+            console->Do("close frmReport");
           }
-          console->Do("close frmReport");
-        }
-        const corpus::ProjectIndex::Calls calls = index.CallsOf(c.name, proc.name);
-        auto within = [](const corpus::Reference& ref, const std::pair<std::string, int>& row) {
-          return Lower(ref.module) == Lower(row.first) && row.second >= ref.first && row.second <= ref.last;
-        };
-        Differences& d = wrong[c.id];
-        for (const auto& ref : calls.sure)
-          if (std::none_of(rows.begin(), rows.end(), [&](const auto& row) { return within(ref, row); }))
-            d.push_back({0, "List My Callers of " + proc.name + " misses the call in " + ref.module +
-                                " (code window line " + std::to_string(ref.first) + ")", "", ""});
-        for (const auto& row : rows) {
-          auto any = [&](const std::vector<corpus::Reference>& refs) {
-            return std::any_of(refs.begin(), refs.end(), [&](const auto& ref) { return within(ref, row); });
+          const corpus::ProjectIndex::Calls calls = index.CallsOf(c.name, proc.name, moduleDeclarations);
+          auto within = [](const corpus::Reference& ref, const std::pair<std::string, int>& row) {
+            return Lower(ref.module) == Lower(row.first) && row.second >= ref.first && row.second <= ref.last;
           };
-          if (!any(calls.sure) && !any(calls.maybe))
-            d.push_back({0, "List My Callers of " + proc.name + " lists " + row.first + " (code window line " +
-                                std::to_string(row.second) + "), which does not call it", "", ""});
+          Differences& d = wrong[c.id];
+          for (const auto& ref : calls.sure)
+            if (std::none_of(rows.begin(), rows.end(), [&](const auto& row) { return within(ref, row); }))
+              d.push_back({0, what + " of " + proc.name + " misses the call in " + ref.module + " (code window line " +
+                                  std::to_string(ref.first) + ")",
+                           "", ""});
+          for (const auto& row : rows) {
+            auto any = [&](const std::vector<corpus::Reference>& refs) {
+              return std::any_of(refs.begin(), refs.end(), [&](const auto& ref) { return within(ref, row); });
+            };
+            if (!any(calls.sure) && !any(calls.maybe))
+              d.push_back({0, what + " of " + proc.name + " lists " + row.first + " (code window line " +
+                                  std::to_string(row.second) + "), which does not call it",
+                           "", ""});
+          }
         }
       }
+      Ended(command, p, dir, *console);
     }
     for (const auto& [module, d] : wrong) Record(command, p, module, d);
-    Ended(command, p, dir, *console);
   }
 
   // Auto Declare at the first use of every name of every procedure that it may act on: the module's

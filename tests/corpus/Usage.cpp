@@ -99,6 +99,12 @@ std::vector<std::pair<std::string, std::string>> ModuleDeclared(const std::vecto
   return out;
 }
 
+// A name as written, its type character off.
+std::string Spelled(std::string name) {
+  if (!name.empty() && std::string("$%&!#@").find(name.back()) != std::string::npos) name.pop_back();
+  return name;
+}
+
 // A procedure's own names: parameters and locals (Dim, Static, Const, ReDim), each with its type and
 // the branch it is declared in.
 struct Local {
@@ -171,7 +177,9 @@ ProjectIndex::ProjectIndex(const std::vector<SourceModule>& sources) {
         bool isPublic = false, withEvents = false;
         for (const auto& [name, type] : ModuleDeclared(s, isPublic, withEvents)) {
           info.names.insert(name);
-          info.variables[name] = type;
+          // Declared again in another #If branch with another type: which one VB compiles is not read here.
+          auto [declared, first] = info.variables.emplace(name, type);
+          if (!first && declared->second != type) declared->second = "?";
           if (isPublic) info.publicNames.insert(name);
           if (withEvents) info.withEvents.insert(name);
         }
@@ -181,6 +189,7 @@ ProjectIndex::ProjectIndex(const std::vector<SourceModule>& sources) {
       const auto& title = m.logical[static_cast<std::size_t>(p.title)].statements[0];
       const std::string name = NameKey(p.name);
       info.procedures[name] = TypeOf(std::vector<Token>(title.begin(), title.end()));
+      info.spelling.emplace(name, Spelled(p.name));
       if (!Is(title[0], "PRIVATE")) info.publicProcedures.insert(name);
     }
     byName_[Upper(src.name)] = modules_.size();
@@ -196,50 +205,65 @@ ProjectIndex::ProjectIndex(const std::vector<SourceModule>& sources) {
       const std::multimap<std::string, Local> locals = Locals(m, static_cast<int>(p));
       const std::string inside = NameKey(proc.name);
       std::vector<std::string> with;  // the type of each open With's object ("?" unknown)
+      std::vector<bool> withVariable;  // ... typed by a module-level variable
       // The module a type names, or none (`known` false: an Object, a Variant, or nothing said).
       auto moduleOfType = [&](const std::string& type, bool& known) -> long {
         known = !type.empty() && type != "OBJECT" && type != "VARIANT" && type != "?";
         auto found = byName_.find(type);
         return found == byName_.end() ? -1 : static_cast<long>(found->second);
       };
-      // The type of a plain name used as an object.
-      auto typeOfName = [&](const std::string& name) -> std::string {
+      // The type of a plain name used as an object; `variable` tells whether a module-level variable
+      // (of this module or a standard module's public one) gave it.
+      auto typeOfName = [&](const std::string& name, bool& variable) -> std::string {
+        variable = false;
         if (name == "ME") return Upper(own.source.name);
         if (auto found = locals.find(name); found != locals.end()) return found->second.type;
         if (byName_.count(name)) return name;
-        if (auto found = own.variables.find(name); found != own.variables.end()) return found->second;
+        if (auto found = own.variables.find(name); found != own.variables.end()) {
+          variable = true;
+          return found->second;
+        }
         if (own.names.count(name)) return "CONTROL";  // a control: no module of ours
         if (auto found = own.procedures.find(name); found != own.procedures.end()) return found->second;
         for (const Info& other : modules_) {
           if (!other.standard) continue;
           if (other.publicNames.count(name))
-            if (auto found = other.variables.find(name); found != other.variables.end()) return found->second;
+            if (auto found = other.variables.find(name); found != other.variables.end()) {
+              variable = true;
+              return found->second;
+            }
           if (other.publicProcedures.count(name)) return other.procedures.at(name);
         }
         return "";
       };
-      auto add = [&](std::size_t target, const std::string& name, bool sure, bool addressOf, const LogicalLine& l) {
-        refs_.push_back({target, name, sure, addressOf, x, l.first + 1, l.last + 1, inside});
+      auto add = [&](std::size_t target, const std::string& name, bool sure, bool addressOf, const LogicalLine& l,
+                     const std::string& written, bool throughVariable) {
+        const auto& spelling = modules_[target].spelling;
+        auto title = spelling.find(name);
+        const bool asTitled = title != spelling.end() && Spelled(written) == title->second;
+        refs_.push_back({target, name, sure, addressOf, asTitled, throughVariable, x, l.first + 1, l.last + 1, inside});
       };
       // A member of an object of unknown type: any module's procedure of the name, possibly.
       auto maybeAny = [&](const std::string& name, const LogicalLine& l) {
         for (std::size_t t = 0; t < modules_.size(); ++t)
-          if (modules_[t].procedures.count(name)) add(t, name, false, false, l);
+          if (modules_[t].procedures.count(name)) add(t, name, false, false, l, "", false);
       };
-      for (int li = proc.title + 1; li <= proc.end; ++li) {
+      for (int li = proc.title; li <= proc.end; ++li) {
         const LogicalLine& l = m.logical[static_cast<std::size_t>(li)];
         if (l.directive) continue;
         for (const auto& s : l.statements) {
           if (s.empty() || IsTitle(s) || IsDeclaration(s)) continue;
           if (Is(s[0], "WITH")) {
-            bool known = false;
+            bool known = false, variable = false;
             std::string type = "?";
-            if (s.size() == 2 && s[1].kind == Token::Word) type = typeOfName(NameKey(s[1].text));
+            if (s.size() == 2 && s[1].kind == Token::Word) type = typeOfName(NameKey(s[1].text), variable);
             else if (s.size() == 3 && Is(s[1], "NEW")) type = NameKey(s[2].text);
             moduleOfType(type, known);
             with.push_back(known ? type : "?");
+            withVariable.push_back(variable);
           } else if (s.size() == 2 && Is(s[0], "END") && Is(s[1], "WITH")) {
             if (!with.empty()) with.pop_back();
+            if (!withVariable.empty()) withVariable.pop_back();
             continue;
           }
           for (std::size_t i = 0; i < s.size(); ++i) {
@@ -248,15 +272,19 @@ ProjectIndex::ProjectIndex(const std::vector<SourceModule>& sources) {
             long qualifier = 0;
             if (IsMember(s, i, qualifier)) {
               std::string type = "?";
-              if (qualifier == -1 && !with.empty()) type = with.back();
+              bool variable = false;
+              if (qualifier == -1 && !with.empty()) {
+                type = with.back();
+                variable = withVariable.back();
+              }
               long before = 0;
               if (qualifier >= 0 && !IsMember(s, static_cast<std::size_t>(qualifier), before))
-                type = typeOfName(NameKey(s[static_cast<std::size_t>(qualifier)].text));
+                type = typeOfName(NameKey(s[static_cast<std::size_t>(qualifier)].text), variable);
               bool known = false;
               const long target = moduleOfType(type, known);
               if (target >= 0) {
                 if (modules_[static_cast<std::size_t>(target)].procedures.count(name))
-                  add(static_cast<std::size_t>(target), name, true, false, l);
+                  add(static_cast<std::size_t>(target), name, true, false, l, s[i].text, variable);
               } else if (!known) {
                 maybeAny(name, l);
               }
@@ -265,14 +293,14 @@ ProjectIndex::ProjectIndex(const std::vector<SourceModule>& sources) {
             const bool addressOf = i > 0 && Is(s[i - 1], "ADDRESSOF");
             if (locals.count(name) && name != inside) continue;
             if (own.procedures.count(name)) {
-              add(x, name, true, addressOf, l);
+              add(x, name, true, addressOf, l, s[i].text, false);
               continue;
             }
             if (own.names.count(name)) continue;
             std::vector<std::size_t> found;
             for (std::size_t t = 0; t < modules_.size(); ++t)
               if (modules_[t].standard && modules_[t].publicProcedures.count(name)) found.push_back(t);
-            for (std::size_t t : found) add(t, name, found.size() == 1, addressOf, l);
+            for (std::size_t t : found) add(t, name, found.size() == 1, addressOf, l, s[i].text, false);
           }
         }
       }
@@ -285,7 +313,8 @@ const ProjectIndex::Info* ProjectIndex::Find(const std::string& module) const {
   return found == byName_.end() ? nullptr : &modules_[found->second];
 }
 
-ProjectIndex::Calls ProjectIndex::CallsOf(const std::string& module, const std::string& procedure) const {
+ProjectIndex::Calls ProjectIndex::CallsOf(const std::string& module, const std::string& procedure,
+                                          bool moduleDeclarations) const {
   Calls out;
   auto found = byName_.find(Upper(module));
   if (found == byName_.end()) return out;
@@ -296,7 +325,11 @@ ProjectIndex::Calls ProjectIndex::CallsOf(const std::string& module, const std::
     // In the procedures of the target's name in its own module, a call of it may or may not be listed: the
     // target's own body is left out, a Property Let beside its Get is another procedure.
     const bool own = r.from == found->second && r.inside == name;
-    (r.sure && !own ? out.sure : out.maybe).push_back(at);
+    // VB shows every use of a name in one case, the stand-in IDE as the file has it: a search that
+    // matches case cannot be held to find a use written in another case than the title.
+    // Without "&Use Module Declarations" List My Callers types another module's object by its locals only.
+    const bool typed = moduleDeclarations || !r.throughVariable || r.from == r.target;
+    (r.sure && r.asTitled && typed && !own ? out.sure : out.maybe).push_back(at);
   }
   return out;
 }

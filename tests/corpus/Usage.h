@@ -40,11 +40,12 @@ class ProjectIndex {
 
   // The references to a module's procedure: `sure` those bound to it outside the procedures of its
   // name, `maybe` those that may be (a member of an object of unknown type, a use inside a procedure
-  // of its name).
+  // of its name). Without module declarations (List My Callers' "&Use Module Declarations" off), a
+  // member call through a module-level variable in another module than the target's is only possible.
   struct Calls {
     std::vector<Reference> sure, maybe;
   };
-  Calls CallsOf(const std::string& module, const std::string& procedure) const;
+  Calls CallsOf(const std::string& module, const std::string& procedure, bool moduleDeclarations = true) const;
 
   // Why the Unused Procedures report must not list the procedure; "" when it may.
   std::string ProcedureUsed(const std::string& module, const std::string& procedure) const;
@@ -82,6 +83,8 @@ class ProjectIndex {
     std::size_t target;    // module index
     std::string name;      // NameKey of the member
     bool sure, addressOf;
+    bool asTitled;         // written in the case of the procedure's title
+    bool throughVariable;  // a member of an object typed by a module-level variable
     std::size_t from;      // module index
     int first, last;       // pane lines, 1-based
     std::string inside;    // NameKey of the procedure it stands in ("" outside procedures)
@@ -99,6 +102,7 @@ struct ProjectIndex::Info {
   std::set<std::string> publicNames;             // what other modules see of them
   std::set<std::string> withEvents, implements;
   std::map<std::string, std::string> procedures;  // NameKey -> return type
+  std::map<std::string, std::string> spelling;    // NameKey -> the name as its title writes it
   std::set<std::string> publicProcedures;
 };
 

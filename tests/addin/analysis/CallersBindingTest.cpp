@@ -68,6 +68,25 @@ TEST_F(CallersTest, ClassMethodCallsBindToTheObjectBeforeTheDot) {
   EXPECT_EQ(CallersAt(*target, 3), (std::vector<std::string>{"P1 modUse 7 Mixed"}));
 }
 
+// "&Use Module Declarations" withholds only the module's variables: its own function's result
+// types an object either way.
+TEST_F(CallersTest, ModuleDeclarationsOptionWithholdsOnlyVariables) {
+  auto target = Add(vbext_ct_ClassModule, "clsT", {"Public Sub Go()", "End Sub"});
+  Add(vbext_ct_StdModule, "modUse",
+      {"Private mT As clsT",                    // 1
+       "Private Function Source() As clsT",     // 2
+       "    Source.Go",                         // 3 call through the function's result
+       "End Function",                          // 4
+       "Public Sub Run()",                      // 5
+       "    Source.Go",                         // 6 call
+       "    mT.Go",                             // 7 call, found with module declarations used
+       "End Sub"});
+  EXPECT_EQ(CallersAt(*target, 1), (std::vector<std::string>{"P1 modUse 3 Source", "P1 modUse 6 Run"}));
+  SetOption("srtgkhsdfjh46vsdfgshg", "1");
+  EXPECT_EQ(CallersAt(*target, 1),
+            (std::vector<std::string>{"P1 modUse 3 Source", "P1 modUse 6 Run", "P1 modUse 7 Run"}));
+}
+
 // A control is its form's object, typed by its class: an element of a control array too, and
 // through the form's name from another module.
 TEST_F(CallersTest, ControlsAreTypedByTheirClass) {
@@ -134,6 +153,18 @@ TEST_F(CallersTest, NamesakesAreNotTheTarget) {
   Add(vbext_ct_StdModule, "modB", {"Private Sub Go()", "End Sub", "Public Sub X()", "    Go", "End Sub"});
   Add(vbext_ct_StdModule, "modC", {"Public Sub Y()", "    Go", "End Sub"});
   EXPECT_EQ(CallersAt(*target, 1), (std::vector<std::string>{"P1 modC 2 Y"}));
+
+  // An event of the procedure's name is raised, not called.
+  auto control = Add(vbext_ct_UserControl, "ctxSocket",
+                     {"Public Event Connect()",                   // 1
+                      "Public Sub Connect(Optional Timeout)",     // 2
+                      "End Sub",                                  // 3
+                      "Private Sub OnConnect()",                  // 4
+                      "    RaiseEvent Connect",                   // 5 the event
+                      "    RaiseEvent  Connect()",                // 6 the event
+                      "    If x Then Connect Else RaiseEvent Connect",  // 7 call
+                      "End Sub"});
+  EXPECT_EQ(CallersAt(*control, 2), (std::vector<std::string>{"P1 ctxSocket 7 OnConnect"}));
 }
 
 TEST_F(CallersTest, TheNameInAStringIsNoCall) {

@@ -38,11 +38,18 @@ void InsertBlock(vbide::CodeModule& cm, long line, const std::vector<std::string
 void DeclareLocal(vbide::CodeModule& cm, const CodeReading& read, long cursor, long first, long last, long limit,
                   const std::string& word, const std::string& type) {
   const std::string declaration = word + " AS " + type;
+  // A Dim line inside a branch of an #If block the cursor is not in is missing from the other
+  // builds: the name is never declared there.
+  const Place use = read.PlaceOf(cursor);
+  auto seenByUse = [&](long line) {
+    const Place at = read.PlaceOf(line);
+    return at.block == 0 || at == use;
+  };
   bool dimSeen = false;
   long l = cursor;
   for (;;) {
     const std::string& text = cm.Line(l);
-    if (IsDimStatement(text)) {
+    if (IsDimStatement(text) && seenByUse(l)) {
       dimSeen = true;
       // A Dim statement continued onto the next line has no end here to join.
       if (vb::Len(vb::Trim(text)) < limit && vb::Right(vb::RTrim(text), 1) != "_") {
@@ -61,6 +68,7 @@ void DeclareLocal(vbide::CodeModule& cm, const CodeReading& read, long cursor, l
   if (dimSeen) {
     bool inDims = false;
     for (long i = l + 2; i < last && !At_Procedure_End(cm, i); ++i) {
+      if (!seenByUse(i)) continue;
       if (vb::Left(vb::Trim(cm.Line(i)), 3) == "Dim") inDims = true;
       else if (inDims && IsBlankText(cm.Line(i))) {
         cm.InsertLines(i, "Dim " + declaration);

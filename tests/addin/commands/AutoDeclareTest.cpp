@@ -81,6 +81,21 @@ TEST_F(AutoDeclareTest, ADimUnderATitleInBothBranchesGoesAfterTheEndIf) {
                                  "    x = strName", "End Sub"}));
 }
 
+// A Dim line inside one branch of an #If block is not there in the other build: the name is
+// declared where every build sees it.
+TEST_F(AutoDeclareTest, ADimLineInsideAnIfBranchIsNotJoined) {
+  auto cm = Pane({"Sub Q()", "#If DBG Then", "    Dim lngA As Long", "#End If", "    strB = \"1\"", "End Sub"}, 5, 6);
+  Auto_Declare_Variable();
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub Q()", "", "Dim strB AS String", "", "#If DBG Then", "    Dim lngA As Long",
+                                 "#End If", "    strB = \"1\"", "End Sub"}));
+  cm = Pane({"Sub Q()", "    Dim x As Long", "#If DBG Then", "    Dim lngA As Long", "#End If", "    strB = \"1\"",
+             "End Sub"},
+            6, 6);
+  Auto_Declare_Variable();
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub Q()", "    Dim x As Long, strB AS String", "#If DBG Then", "    Dim lngA As Long",
+                                 "#End If", "    strB = \"1\"", "End Sub"}));
+}
+
 TEST_F(AutoDeclareTest, AModuleNameGoesAfterTheDeclarationsSection) {
   auto cm = Pane({"Sub A()", "    mstrTitle = \"x\"", "End Sub"}, 2, 14);
   Auto_Declare_Variable();

@@ -177,7 +177,8 @@ std::string RenameControlInLine(std::string_view line, bool inOwnModule, std::st
         else qualifier = object;
       }
       rename = (inOwnModule && (!dotted || vb::IEquals(qualifier, "Me") || beforeUnderscore)) ||
-               (dotted && vb::IEquals(qualifier, formName));
+               (dotted && (vb::IEquals(qualifier, formName) ||
+                           (context.DeclaredAsTheForm && context.DeclaredAsTheForm(qualifier))));
       if (rename && whole && !dotted && context.OtherDeclaration && context.OtherDeclaration(i)) rename = false;
     }
     if (rename) {
@@ -217,6 +218,14 @@ long RenameControlInCode(vbide::VBProject& project, std::string_view formName, s
               return true;
           const ProcedureDeclarations* procedure = declarations->ProcedureAt(n);
           return procedure && procedure->Find(oldName) != nullptr;
+        },
+        [&](std::string_view object) {
+          const Declared* d = declarations->Find(object, n);
+          if (!d) return false;
+          // A type may be written with its project's name: P.frmMain.
+          const std::string_view type = d->type;
+          const std::size_t dot = type.rfind('.');
+          return vb::IEquals(dot == std::string_view::npos ? type : type.substr(dot + 1), formName);
         }};
     for (n = 1; n <= count; ++n) {
       const std::string& line = module->Line(n);

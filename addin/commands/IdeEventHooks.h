@@ -36,11 +36,13 @@ long RenameControlInCode(vbide::VBProject& project, std::string_view formName, s
                          std::string_view newName, const ControlEventNames& events);
 // What the names of one line bind to, by their 0-based column: the object of the With block a
 // bare ".name" belongs to ("" outside every block), and whether a plain name there is another
-// declaration's (a Type or Enum member, a procedure's own parameter or local). Without them a
+// declaration's (a Type or Enum member, a procedure's own parameter or local), and whether an
+// object written before a period is declared there as the form (f As frmMain). Without them a
 // bare ".name" is no reference and every plain name in the form's module is the control.
 struct ControlNameContext {
   std::function<std::string(std::size_t column)> WithObject;
   std::function<bool(std::size_t column)> OtherDeclaration;
+  std::function<bool(std::string_view object)> DeclaredAsTheForm;
 };
 // The line with every such reference renamed; the line itself when nothing is to change.
 // inOwnModule: the line lies in the form's own module.

@@ -159,6 +159,25 @@ TEST_F(IdeHooksTest, RenameTouchesOnlyTheControl) {
             "Sub S()\r\n    frmMain!txtAmount.Text = \"\"\r\n    frmMain.txtAmount.Text = \"\"\r\nEnd Sub");
 }
 
+// A variable or parameter declared as the form names its control as the form's own name does; one
+// declared as any form may be another form and is left alone.
+TEST_F(IdeHooksTest, RenameFollowsObjectsDeclaredAsTheForm) {
+  auto project = vbe->ActiveVBProject();
+  auto form = project->VBComponents().Add(vbide::vbext_ct_VBForm);
+  form->SetName("frmMain");
+  auto other = project->VBComponents().Item(1)->CodeModule();
+  other->DeleteLines(1, other->CountOfLines());
+  other->AddFromString(
+      "Private mMain As frmMain\r\nSub S(ByVal f As frmMain, ByVal g As Form)\r\n    Dim h As New frmMain\r\n"
+      "    f.txt.Text = mMain.txt.Text & h.txt.Text & g.txt.Text\r\n    With f\r\n        .txt.Text = \"\"\r\n"
+      "    End With\r\nEnd Sub");
+  EXPECT_EQ(RenameControlInCode(*project, "frmMain", "txt", "txtAmount", ControlEventNames("VB.TextBox")), 2);
+  EXPECT_EQ(other->Lines(1, other->CountOfLines()),
+            "Private mMain As frmMain\r\nSub S(ByVal f As frmMain, ByVal g As Form)\r\n    Dim h As New frmMain\r\n"
+            "    f.txtAmount.Text = mMain.txtAmount.Text & h.txtAmount.Text & g.txt.Text\r\n    With f\r\n"
+            "        .txtAmount.Text = \"\"\r\n    End With\r\nEnd Sub");
+}
+
 TEST(WheelTopLine, MovesByTheNotchTheKeysAndTheSetting) {
   struct Case {
     long top, visible, lines;

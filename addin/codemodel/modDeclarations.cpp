@@ -1,6 +1,7 @@
 #include "codemodel/modDeclarations.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "codemodel/Declarations.h"
 #include "vbide/VBE.h"
@@ -55,7 +56,22 @@ std::shared_ptr<colDeclarations> Get_Procedure_Declarations(std::string_view pro
   return vb::Guard(kModule, "Get_Procedure_Declarations", std::shared_ptr<colDeclarations>(), [&] {
     vb::DoEvents();
     auto result = std::make_shared<colDeclarations>();
-    for (const Declared& d : ReadDeclarations(cm, firstLine, std::max(endLine - 1, firstLine), false)) {
+    const std::vector<Declared> read = ReadDeclarations(cm, firstLine, std::max(endLine - 1, firstLine), false);
+    // A ReDim of an array declared by the procedure, by the module or by an earlier ReDim only
+    // resizes it. The module's names are read once a ReDim is met.
+    std::unordered_set<std::string> declared;
+    for (const Declared& d : read)
+      if (d.kind != DeclKind::ReDim) declared.insert(vb::LCase(d.name));
+    bool moduleRead = false;
+    for (const Declared& d : read) {
+      if (d.kind == DeclKind::ReDim) {
+        if (!moduleRead) {
+          moduleRead = true;
+          for (const Declared& m : ReadDeclarations(cm, 1, cm.CountOfDeclarationLines(), true))
+            if (m.kind == DeclKind::Variable) declared.insert(vb::LCase(m.name));
+        }
+        if (!declared.insert(vb::LCase(d.name)).second) continue;
+      }
       if (d.kind != DeclKind::Variable && d.kind != DeclKind::Static && d.kind != DeclKind::ReDim) continue;
       const RecordName n = Split(d.name);
       const std::string type = TypeAsWritten(d);

@@ -96,6 +96,19 @@ TEST_F(FactsTest, ModuleAndProcedureDeclarations) {
   EXPECT_EQ(Get_Procedure_Declarations("P", *cm, 10, 10)->Count(), 1);  // the first line is always read
 }
 
+// A ReDim resizes the array its procedure or module declares; only the first ReDim of a name
+// declared nowhere else declares it.
+TEST_F(FactsTest, AReDimIsARecordOnlyWhereItDeclares) {
+  auto cm = Module({"Option Explicit", "Private marrM() As Long", "Sub Main()", "    Dim arrP() As Long",
+                    "    ReDim Preserve arrP(5)", "    ReDim marrM(2)", "    ReDim arrNew(1)", "    ReDim Preserve arrNew(2)",
+                    "End Sub"});
+  auto local = Get_Procedure_Declarations("P", *cm, 3, 9);
+  ASSERT_TRUE(local);
+  std::vector<std::string> read;
+  for (const auto& d : *local) read.push_back(d->Original_Prefix() + d->Original_Name() + " As " + d->Variable_Type());
+  EXPECT_EQ(read, (std::vector<std::string>{"arrP As Long", "arrNew As Variant"}));
+}
+
 TEST_F(FactsTest, PropertyFacts) {
   Options::WriteText("CoCh10", "*");
   auto cm = Module({"Option Explicit", "",

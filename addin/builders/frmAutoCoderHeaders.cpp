@@ -230,21 +230,18 @@ std::string frmAutoCoder::Find_Parameter_String(vbide::CodeModule& cm, long line
     // The list ends at the parenthesis that closes the first one, so an array parameter's "()"
     // stays in the list and an array return type's "()" stays out of it.
     const long a = vb::InStr(s, "(");
-    long b = 0;
-    for (long i = a, depth = 0; a > 0 && i <= vb::Len(s) && b == 0; ++i) {
-      const char c = s[static_cast<std::size_t>(i - 1)];
-      if (c == '(') ++depth;
-      else if (c == ')' && --depth == 0) b = i;
-    }
+    const std::size_t close = a > 0 ? ClosingParen(s, static_cast<std::size_t>(a - 1)) : std::string::npos;
+    long b = close == std::string::npos ? 0 : static_cast<long>(close) + 1;
     if (b == 0) b = vb::Right(s, 1) == ")" ? vb::Len(s) : vb::InStr(a + 1, s, ")");
     std::string p = vb::Mid(s, a + 1, b - a - 1);
     p = vb::Replace(vb::Replace(p, "ByVal ", ""), "ByRef ", "");
     // A line break after every second comma; the positions past the text's first length stay.
     const std::string breakText = "\r'" + Settings().Comment + "               :";
     const long n = vb::Len(p);
-    bool flag = false;
+    bool flag = false, quoted = false;
     for (long i = 1; i <= n; ++i) {
-      if (vb::Mid(p, i, 1) != ",") continue;
+      if (vb::Mid(p, i, 1) == "\"") quoted = !quoted;
+      if (quoted || vb::Mid(p, i, 1) != ",") continue;
       if (flag) p = vb::Left(p, i) + breakText + vb::Mid(p, i + 1);
       flag = !flag;
     }

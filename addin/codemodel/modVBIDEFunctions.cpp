@@ -603,9 +603,11 @@ std::string Find_Parameter_String(vbide::CodeModule& cm, long titleLine) {
     const std::string breakText = "\r" + HeaderIndent() + "'" + HeaderComment() + std::string(kContinuation);
     std::string out;
     int commas = 0;
+    bool quoted = false;
     for (char ch : text) {
       out += ch;
-      if (ch == ',' && ++commas % 2 == 0) out += breakText;
+      if (ch == '"') quoted = !quoted;
+      if (!quoted && ch == ',' && ++commas % 2 == 0) out += breakText;
     }
     if (vb::Trim(out).empty()) return std::string("None");
     return vb::Replace(out, " As ", " - ");

@@ -227,6 +227,9 @@ TEST_F(AutoCoderTest, DeclarationsGiveTheirParametersAndReturnType) {
       {{"Public Function Mix(a As Long, _", "    b As String) _", "    As String"}, "a As Long, b As String", "String"},
       {{"Public Function Typed$(ByVal s$)"}, "s$", "String"},
       {{"Public Sub Put(Bytes() As Byte, _", "    ByVal n As Long)"}, "Bytes() As Byte, n As Long", "Nothing"},
+      // A default's literal is text: its ")" closes nothing and its "," parts nothing.
+      {{"Function Fmt(Optional ByVal s As String = \"a,b)\", _", "    ByVal n As Long) As String"},
+       "Optional s As String = \"a,b)\", n As Long", "String"},
   };
   for (const Case& c : cases) {
     auto cm = module->CodeModule();

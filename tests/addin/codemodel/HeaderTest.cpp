@@ -255,13 +255,16 @@ TEST_F(HeaderTest, NothingIsWrittenOutsideAProcedureAndReadOnlyModulesAreRefused
 
 TEST_F(HeaderTest, ParameterTextAndComments) {
   auto cm = Module({"Sub None()", "Sub Five(ByVal a As Long, b As Long, ByRef c As Long, d As Long, e As Long)",
-                    "Function Untyped(x() As Long)", "Function Rows(ByVal n As Long) As String()"});
+                    "Function Untyped(x() As Long)", "Function Rows(ByVal n As Long) As String()",
+                    "Sub Sep(Optional s As String = \",\", t As Long, u As Long)"});
   EXPECT_EQ(Find_Parameter_String(*cm, 1), "None");
   // Array parentheses, of a parameter or of the return type, do not end the list.
   EXPECT_EQ(Find_Parameter_String(*cm, 3), "x() - Long");
   EXPECT_EQ(Find_Parameter_String(*cm, 4), "n - Long");
   EXPECT_EQ(Find_Parameter_String(*cm, 2),
             "a - Long, b - Long,\r'*               : c - Long, d - Long,\r'*               : e - Long");
+  // A comma inside a default's literal parts no parameters.
+  EXPECT_EQ(Find_Parameter_String(*cm, 5), "Optional s - String = \",\", t - Long,\r'*               : u - Long");
   EXPECT_EQ(GetParameterComment("x - Long the count"), " the count");
   EXPECT_EQ(GetParameterComment("Optional x - Long"), "");
   EXPECT_EQ(Remove_Char("abc", "x"), "abc");

@@ -162,6 +162,8 @@ const CallerStatements::NameDeclarations& CallerStatements::DeclarationsOf(std::
       }
     }
   }
+  // A control of a form is one of the form's own names.
+  if (!named_.Module && cm_.Parent() && ControlType(*cm_.Parent(), name)) named_.Module = true;
   return named_;
 }
 

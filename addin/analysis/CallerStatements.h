@@ -73,7 +73,8 @@ class CallerStatements {
   bool IsNoUse(const Statement& statement, std::size_t at, long line);
   // The procedure holding the line declares the name (a parameter, local or constant).
   bool ProcedureDeclares(long line, std::string_view name);
-  // The module declares the name itself: a procedure, variable or constant of its own.
+  // The module declares the name itself: a procedure, variable or constant of its own, or a
+  // control on its designer.
   bool ModuleDeclares(std::string_view name);
   // What members of the module's code belong to; useModuleNames: the module's own variables take
   // part in finding an object's type.

@@ -113,6 +113,27 @@ TEST_F(CallersTest, ControlsAreTypedByTheirClass) {
   std::filesystem::remove_all(folder);
 }
 
+// In a form, a control of the target's name is the form's own: its uses call nothing.
+TEST_F(CallersTest, AControlOfTheNameIsTheFormsOwn) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv-namesake-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  auto write = [&](const char* name, const std::string& text) { std::ofstream(folder / name, std::ios::binary) << text; };
+  write("P1.vbp", "Type=Exe\r\nForm=frmMain.frm\r\nModule=modUse; modUse.bas\r\nName=\"P1\"\r\n");
+  write("frmMain.frm",
+        "VERSION 5.00\r\nBegin VB.Form frmMain\r\n   Begin VB.Label Status\r\n   End\r\nEnd\r\n"
+        "Attribute VB_Name = \"frmMain\"\r\nPrivate Sub Form_Load()\r\n"
+        "    Status.Caption = \"a\"\r\n"  // 2 the label
+        "End Sub\r\n");
+  write("modUse.bas", "Attribute VB_Name = \"modUse\"\r\nPublic Function Status() As String\r\nEnd Function\r\n"
+                      "Public Sub Go()\r\n    Debug.Print Status\r\nEnd Sub\r\n");
+  vbe.CloseAll();
+  auto opened = vbe.OpenProject(vb::PathText(folder / "P1.vbp"));
+  auto target = opened->VBComponents().Item("modUse");
+  EXPECT_EQ(CallersAt(*target, 1), (std::vector<std::string>{"P1 modUse 4 Go"}));
+  vbe.CloseAll();
+  std::filesystem::remove_all(folder);
+}
+
 // A procedure of the target's name elsewhere is a caller like any other: a delegating property.
 TEST_F(CallersTest, OnlyTheTargetsOwnBodyIsLeftOut) {
   auto target = Add(vbext_ct_ClassModule, "clsBase",

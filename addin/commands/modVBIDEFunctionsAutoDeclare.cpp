@@ -9,6 +9,7 @@
 #include "core/AutoDocErrorRoute.h"
 #include "core/NumberOptions.h"
 #include "core/modSettings.h"
+#include "vbide/designer/VBForm.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
@@ -25,6 +26,16 @@ bool IsBlankText(std::string_view text) { return vb::Trim(text).empty(); }
 
 bool IsIdentifierChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Whether the module's designer (a form's, a user control's) has a control of the name.
+bool HasControl(vbide::VBComponent& component, std::string_view name) {
+  std::shared_ptr<vbide::VBForm> designer;
+  vb::Try([&] { designer = component.Designer(); });
+  if (!designer) return false;
+  for (const vbide::VBControlRef& control : designer->VBControls())
+    if (vb::IEquals(control->Name(), name)) return true;
+  return false;
 }
 
 // Inserts the lines as one block at the line.
@@ -121,10 +132,11 @@ void Auto_Declare_Variable() {
     const std::string type = moduleLevel ? Get_Type_From_Prefix(vb::Mid(word, 2, capital - 2), "")
                                          : Get_Type_From_Prefix(vb::Left(word, capital - 1), vb::Mid(word, capital));
     if (vb::Trim(type).empty()) return;
-    // Declared already where the cursor is: by the procedure, its module or the project, or the
-    // name of one of the project's modules.
+    // Declared already where the cursor is: by the procedure, its module or the project, the name
+    // of one of the project's modules, or a control on the module's form.
     const ProjectDeclarations declarations(*cm->Parent()->Project());
     if (declarations.Bind(cm->Parent()->Name(), word, line).scope != Binding::Scope::None) return;
+    if (HasControl(*cm->Parent(), word)) return;
     if (moduleLevel) {
       cm->InsertLines(cm->CountOfDeclarationLines() + 1, "Private " + word + " AS " + type);
       return;

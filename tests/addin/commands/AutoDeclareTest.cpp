@@ -96,6 +96,18 @@ TEST_F(AutoDeclareTest, ADimLineInsideAnIfBranchIsNotJoined) {
                                  "#End If", "    strB = \"1\"", "End Sub"}));
 }
 
+// A control of the form is declared by the form: a Dim of its name would hide it.
+TEST_F(AutoDeclareTest, AControlOfTheFormIsLeftAlone) {
+  auto form = project->VBComponents().Add(vbide::vbext_ct_VBForm);
+  form->Designer()->VBControls().Add("VB.ListBox")->SetName("colItems");
+  auto cm = form->CodeModule();
+  cm->AddFromString("Private Sub Form_Load()\r\n    colItems.Clear\r\nEnd Sub");
+  const std::string before = cm->Lines(1, cm->CountOfLines());
+  vbe.OpenCodeWindow(form)->SetSelection(2, 6, 2, 6);
+  Auto_Declare_Variable();
+  EXPECT_EQ(cm->Lines(1, cm->CountOfLines()), before);
+}
+
 TEST_F(AutoDeclareTest, AModuleNameGoesAfterTheDeclarationsSection) {
   auto cm = Pane({"Sub A()", "    mstrTitle = \"x\"", "End Sub"}, 2, 14);
   Auto_Declare_Variable();

@@ -56,6 +56,8 @@ void DeclareLocal(vbide::CodeModule& cm, const CodeReading& read, long cursor, l
     const Place at = read.PlaceOf(line);
     return at.block == 0 || at == use;
   };
+  // A Dim below the statement using the name leaves the use undeclared.
+  const long useStart = read.StatementStart(cursor);
   bool dimSeen = false;
   long l = cursor;
   for (;;) {
@@ -78,7 +80,7 @@ void DeclareLocal(vbide::CodeModule& cm, const CodeReading& read, long cursor, l
   if (proc && !proc->otherTitles.empty()) l = read.BodyAfter(*proc);
   if (dimSeen) {
     bool inDims = false;
-    for (long i = l + 2; i < last && !At_Procedure_End(cm, i); ++i) {
+    for (long i = l + 2; i < last && i <= useStart && !At_Procedure_End(cm, i); ++i) {
       if (!seenByUse(i)) continue;
       if (vb::Left(vb::Trim(cm.Line(i)), 3) == "Dim") inDims = true;
       else if (inDims && IsBlankText(cm.Line(i))) {
@@ -88,12 +90,14 @@ void DeclareLocal(vbide::CodeModule& cm, const CodeReading& read, long cursor, l
     }
     return;
   }
-  // Past the title's continuation lines, then past any lines ending in ")" or "_".
+  // Past the title's continuation lines, then past any lines ending in ")" or "_", never past the
+  // use.
   long p = l;
   while (p < last && vb::Right(vb::Trim(cm.Line(p)), 1) == "_") ++p;
   ++p;
   std::string current = vb::Trim(cm.Line(p));
-  while (p < last && !current.empty() && (current.back() == ')' || current.back() == '_')) current = cm.Line(++p);
+  while (p < last && p < useStart && !current.empty() && (current.back() == ')' || current.back() == '_'))
+    current = vb::Trim(cm.Line(++p));
   if (p > last) return;
   if (IsBlankText(cm.Line(p))) InsertBlock(cm, p, {"", "Dim " + declaration});
   else InsertBlock(cm, p, {"", "Dim " + declaration, ""});

@@ -108,6 +108,24 @@ TEST_F(AutoDeclareTest, AControlOfTheFormIsLeftAlone) {
   EXPECT_EQ(cm->Lines(1, cm->CountOfLines()), before);
 }
 
+// The new Dim line goes above the use, whatever the lines under the title end with.
+TEST_F(AutoDeclareTest, ANewDimLineStaysAboveTheUse) {
+  auto cm = Pane({"Sub A()", "    x = Len(strName)", "    y = Len(strOther)", "End Sub"}, 2, 15);
+  Auto_Declare_Variable();
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "", "Dim strName AS String", "", "    x = Len(strName)",
+                                 "    y = Len(strOther)", "End Sub"}));
+  cm = Pane({"Sub A()", "    Call Foo(1)", "    x = Len(strName, _", "        2)", "End Sub"}, 3, 15);
+  Auto_Declare_Variable();
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "    Call Foo(1)", "", "Dim strName AS String", "", "    x = Len(strName, _",
+                                 "        2)", "End Sub"}));
+  // A Dim block below the use is no place for it.
+  const std::string longDim = "    Dim intA AS Integer, intB AS Integer, intC AS Integer, intD AS Integer, intE AS Long";
+  Lines below{"Sub A()", longDim, "    x = strName", "    Dim y As Long", "", "End Sub"};
+  cm = Pane(below, 3, 10);
+  Auto_Declare_Variable();
+  EXPECT_EQ(LinesOf(*cm), below);
+}
+
 TEST_F(AutoDeclareTest, AModuleNameGoesAfterTheDeclarationsSection) {
   auto cm = Pane({"Sub A()", "    mstrTitle = \"x\"", "End Sub"}, 2, 14);
   Auto_Declare_Variable();

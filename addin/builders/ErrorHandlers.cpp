@@ -1,12 +1,12 @@
 #include "builders/ErrorHandlers.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "codemodel/CodeReader.h"
+#include "codemodel/Declarations.h"
 #include "codemodel/EditKeepingText.h"
 #include "codemodel/VbLimits.h"
 #include "codemodel/modCodeMaintainance.h"
@@ -344,79 +344,14 @@ bool Handler_Exists(vbide::CodeModule& cm, long line) {
 
 namespace {
 
-bool IsNameChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
-}
-
-// The statement's next word, taken off its front.
-std::string_view TakeWord(std::string_view& text) {
-  std::size_t end = 0;
-  while (end < text.size() && IsNameChar(text[end])) ++end;
-  std::string_view word = text.substr(0, end);
-  text.remove_prefix(end);
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  return word;
-}
-
-// True when a module-level Const, Dim, Private, Public or Global statement declares `name`,
-// however it is written: with or without a scope, in another letter case, with a type character,
-// as one of several names of the statement. VB refuses a second declaration of it ("Duplicate
-// definition"), whichever spelling the first one has.
-bool DeclaresName(std::string_view statement, std::string_view name) {
-  std::string_view rest = statement;
-  bool declares = false;
-  for (std::string_view before = rest;; before = rest) {
-    const std::string_view word = TakeWord(rest);
-    if (vb::IEquals(word, "Private") || vb::IEquals(word, "Public") || vb::IEquals(word, "Global") ||
-        vb::IEquals(word, "Dim") || vb::IEquals(word, "Static") || vb::IEquals(word, "Const")) {
-      declares = true;
-      continue;
-    }
-    rest = before;
-    break;
-  }
-  if (!declares) return false;
-  // Each name of the statement stands first in its comma-separated piece; the commas of an array's
-  // bounds are inside brackets.
-  int depth = 0;
-  for (bool atName = true; !rest.empty(); rest.remove_prefix(1)) {
-    if (atName) {
-      std::string_view piece = rest;
-      std::string_view word = TakeWord(piece);
-      if (vb::IEquals(word, "WithEvents")) word = TakeWord(piece);
-      if (vb::IEquals(word, name)) return true;
-      atName = false;
-      if (rest.empty()) break;
-    }
-    if (rest.front() == '(') ++depth;
-    if (rest.front() == ')') --depth;
-    if (rest.front() == ',' && depth == 0) {
-      atName = true;
-      while (rest.size() > 1 && (rest[1] == ' ' || rest[1] == '\t')) rest.remove_prefix(1);
-    }
-  }
-  return false;
-}
-
-// Every statement of the declarations section, continued lines joined and literals blanked, so that
-// a comma or a name inside a string is no part of the reading.
-bool DeclarationsDeclare(vbide::CodeModule& cm, long declarations, std::string_view name) {
-  std::string logical;
-  for (long l = 1; l <= declarations; ++l) {
-    std::string line = LineAt(cm, l);
-    if (vbide::code::IsContinued(line) && l < declarations) {
-      logical += vb::Left(line, static_cast<long>(line.size()) - 1);
-      continue;
-    }
-    logical += line;
-    const CodeLine read = ReadCodeLine(logical);
-    for (const Span& literal : read.literals)
-      for (std::size_t i = literal.first; i < literal.second; ++i) logical[i] = ' ';
-    for (const Span& statement : read.statements)
-      if (DeclaresName(std::string_view(logical).substr(statement.first, statement.second - statement.first), name))
-        return true;
-    logical.clear();
-  }
+// True when the module-level statements of lines 1 to `declarations` declare `name`, however it is
+// written: with or without a scope, in another letter case, with a type character, as one of several
+// names of the statement. VB refuses a second declaration of it ("Duplicate definition"), whichever
+// spelling the first one has; a Type's member of that name is no module-level name.
+bool DeclarationsDeclare(const vbide::CodeModule& cm, long declarations, std::string_view name) {
+  if (declarations < 1) return false;
+  for (const Declared& d : ReadDeclarations(cm, 1, declarations, true))
+    if (d.kind != DeclKind::TypeMember && vb::IEquals(d.name, name)) return true;
   return false;
 }
 

@@ -163,27 +163,11 @@ void AddProcedureParameter(colParameters& parameters, std::string_view text, con
 void AddParameterList(colParameters& parameters, std::string_view title) {
   const size_t open = title.find('(');
   if (open == std::string_view::npos) return;
-  std::vector<std::pair<size_t, size_t>> items;  // [start, end) of each parameter
-  size_t start = open + 1, end = title.size();
-  int depth = 1;
-  bool quoted = false;
-  for (size_t i = open + 1; i < title.size(); ++i) {
-    const char c = title[i];
-    if (c == '"') quoted = !quoted;
-    if (quoted || c == '"') continue;
-    if (c == '(') ++depth;
-    else if (c == ')' && --depth == 0) {
-      end = i;
-      break;
-    } else if (c == ',' && depth == 1) {
-      items.emplace_back(start, i);
-      start = i + 1;
-    }
-  }
-  items.emplace_back(start, end);
-  if (items.size() == 1 && vb::Trim(title.substr(start, end - start)).empty()) return;
-  for (auto [from, to] : items) {
-    std::string_view item = title.substr(from, to - from);
+  const size_t close = ClosingParen(title, open);
+  const std::string_view list = title.substr(open + 1, (close == std::string_view::npos ? title.size() : close) - open - 1);
+  if (vb::Trim(list).empty()) return;
+  for (const std::string& text : TopLevelItems(list)) {
+    const std::string_view item = text;
     size_t equals = std::string_view::npos;
     bool inString = false;
     for (size_t i = 0; i < item.size() && equals == std::string_view::npos; ++i) {

@@ -7,6 +7,7 @@
 #include "analysis/CallerStatements.h"
 #include "analysis/frmCancelSearch.h"
 #include "codemodel/CodeReader.h"
+#include "codemodel/Declarations.h"
 #include "analysis/frmReport.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modDeclarations.h"
@@ -78,11 +79,7 @@ struct ScanArguments {
 };
 
 // The type names the target's class: "clsJob", or "Project1.clsJob" with the target's project.
-bool IsTargetClass(std::string_view type, const ScanArguments& a) {
-  const std::size_t dot = type.rfind('.');
-  if (dot == std::string_view::npos) return vb::IEquals(type, a.ModuleName);
-  return vb::IEquals(type.substr(dot + 1), a.ModuleName) && vb::IEquals(type.substr(0, dot), a.TargetProject);
-}
+bool IsTargetClass(std::string_view type, const ScanArguments& a) { return TypeNames(type, a.ModuleName, a.TargetProject); }
 
 bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> words) {
   for (std::string_view w : words)

@@ -222,6 +222,12 @@ std::string TypeAsWritten(const Declared& d) {
   return d.isNew ? "New " + d.type : d.type;
 }
 
+bool TypeNames(std::string_view type, std::string_view name, std::string_view project) {
+  const std::size_t dot = type.rfind('.');
+  if (dot == std::string_view::npos) return vb::IEquals(type, name);
+  return vb::IEquals(type.substr(dot + 1), name) && vb::IEquals(type.substr(0, dot), project);
+}
+
 std::vector<Declared> ReadDeclaredNames(std::string_view s, bool moduleLevel) {
   std::vector<Declared> out;
   Title title;

@@ -91,6 +91,10 @@ struct Declared {
 // Collection"); the type character's; "Variant" when none is written.
 std::string TypeAsWritten(const Declared& d);
 
+// Whether a declared type names `name` (a module, class, form or Enum of `project`): written alone or
+// behind its project's name ("Project1.clsJob"), in any letter case.
+bool TypeNames(std::string_view type, std::string_view name, std::string_view project);
+
 // The names one statement declares, their lines left 0 and their columns offsets in the
 // statement: Dim / Private / Public / Global / Static / Const / ReDim (declared kind ReDim; whether
 // it declares is the caller's question), Declare, Event, a procedure title (the procedure, then

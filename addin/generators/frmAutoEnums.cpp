@@ -4,6 +4,7 @@
 #include <string>
 
 #include "codemodel/CodeReader.h"
+#include "codemodel/Declarations.h"
 #include "codemodel/modAutoDocumentor.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modDeclarations.h"
@@ -216,9 +217,6 @@ bool frmAutoEnums::LoadEnums() {
 
     // VB finds the Enum whatever the letter case of the type, and behind its project's name.
     type = vb::Trim(type);
-    if (const std::size_t dot = type.find('.');
-        dot != std::string::npos && vb::IEquals(std::string_view(type).substr(0, dot), project->Name()))
-      type = vb::Trim(type.substr(dot + 1));
 
     lvwAutoEnums.ListItems().Clear();
     branches_.clear();
@@ -226,7 +224,7 @@ bool frmAutoEnums::LoadEnums() {
       auto enums = GetEnums(module);
       if (!enums) return;
       for (const auto& found : *enums) {
-        if (!vb::IEquals(found->Name, type) || !found->Members) continue;
+        if (!TypeNames(type, found->Name, project->Name()) || !found->Members) continue;
         for (const auto& member : *found->Members) {
           vb::ListItem& row = lvwAutoEnums.ListItems().Add(0, {}, vb::Trim(Remove_Comments(member->Name, false)));
           row.SubItems(1, member->MemberValue);

@@ -34,16 +34,37 @@ std::optional<std::string> StringLiteral(const std::string& text) {
   return "\"" + vb::Replace(text, "\"", "\"\"") + "\"";
 }
 
-// "2004-03-01", "13:45:07" or both, as a VB date literal (#3/1/2004 1:45:07 PM#).
+// "2004-03-01", "13:45:07" or both, as a VB date literal (#3/1/2004 1:45:07 PM#). A date literal
+// holds whole seconds: a fraction of a second is added in days (#...# + 0.5 / 86400), or taken
+// away before 30 December 1899, where VB counts the time of day from the negative day number
+// away from zero.
 std::optional<std::string> DateLiteral(const std::string& text) {
-  const std::optional<vb::VbDate> date = vb::IsoDate(text);
+  std::string fraction;
+  const std::optional<vb::VbDate> date = vb::IsoDate(text, &fraction);
   if (!date) return std::nullopt;
   // A literal is written month first whatever the regional settings; the part that is zero is left out.
   const bool day = vb::Year(*date) != 1899 || vb::Month(*date) != 12 || vb::Day(*date) != 30;
+  fraction.erase(std::min(fraction.find_last_not_of('0') + 1, fraction.size()));
   const bool time = date->Serial != static_cast<long long>(date->Serial);
   std::string literal = day ? vb::Format(*date, "m/d/yyyy") : std::string();
-  if (time || !day) literal += (day ? " " : "") + vb::Format(*date, "h:nn:ss AM/PM");
-  return "#" + literal + "#";
+  if (time || !day || !fraction.empty()) literal += (day ? " " : "") + vb::Format(*date, "h:nn:ss AM/PM");
+  literal = "#" + literal + "#";
+  if (!fraction.empty()) literal += (date->Serial < 0 ? " - 0." : " + 0.") + fraction + " / 86400";
+  return literal;
+}
+
+// A whole number beyond a Long as VB's Decimal holds it exactly (CDec("9223372036854775807")):
+// VB reads such a literal as a Double, which has 15 to 17 digits. Nothing when it is no whole
+// number or a Decimal cannot hold it.
+std::optional<std::string> DecimalLiteral(std::string_view number) {
+  const bool negative = !number.empty() && number[0] == '-';
+  if (!number.empty() && (number[0] == '-' || number[0] == '+')) number.remove_prefix(1);
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  number.remove_prefix(std::min(number.find_first_not_of('0'), number.size()));
+  const std::string_view highest = "79228162514264337593543950335";
+  if (number.size() > highest.size() || (number.size() == highest.size() && number > highest)) return std::nullopt;
+  return "CDec(\"" + std::string(negative && !number.empty() ? "-" : "") + std::string(number.empty() ? "0" : number) +
+         "\")";
 }
 
 bool InRange(std::string_view number, double low, double high) {
@@ -159,12 +180,20 @@ std::optional<std::string> VbDefaultLiteral(std::string_view defaultValue, std::
   }
   if (type == "variant") {
     if (text) return StringLiteral(*text);
+    if (number && value.find_first_of(".eE") == std::string_view::npos && !InRange(value, -2147483648.0, 2147483647.0))
+      return DecimalLiteral(value);
     if (number) return std::string(value);
     if (vb::LCase(value) == "null") return std::string("Null");
     return std::nullopt;
   }
   // A type typed into the editor (an enumeration, a class): the default as it was given.
   return vb::Replace(std::string(defaultValue), "'", "\"");
+}
+
+std::optional<std::string> InCodePage(std::string_view utf8) {
+  std::string ansi = vb::Utf8ToAnsi(utf8);
+  if (vb::AnsiToUtf8(ansi) != utf8) return std::nullopt;
+  return ansi;
 }
 
 }  // namespace qv

@@ -18,7 +18,13 @@ std::string VbNameOf(std::string_view text);
 // two lines, a call such as nextval(...), 99999 for an Integer, 1e39 for a Single, a fifth decimal
 // for a Currency), so the default is left out. A Currency default is written with "@", so that
 // its digits are not read as a Double's first.
+// A whole number beyond a Long for a Variant is written as a Decimal (CDec("...")), and a fraction
+// of a second of a Date is added to its literal, so that VB holds the value the column holds.
 // Types the generator does not know take the default with its single quotes made double ones.
 std::optional<std::string> VbDefaultLiteral(std::string_view defaultValue, std::string_view vbType);
+
+// Text the database drivers hand over (UTF-8) in the code page VB's code is written in
+// (Windows-1252); nothing when a character is not in the code page or the text is no UTF-8.
+std::optional<std::string> InCodePage(std::string_view utf8);
 
 }  // namespace qv

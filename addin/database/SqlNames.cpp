@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 
+#include "ado/Ado.h"
 #include "vbrt/Text.h"
 
 namespace qv {
@@ -51,6 +52,11 @@ std::string ScriptSqlName(std::string_view name) {
     if (c == ']') out += ']';
   }
   return out + "]";
+}
+
+std::string ScriptTableName(std::string_view listed) {
+  const ado::TableName name = ado::ReadListedTableName(listed);
+  return (name.Schema.empty() ? "" : ScriptSqlName(name.Schema) + ".") + ScriptSqlName(name.Table);
 }
 
 }  // namespace qv

@@ -11,5 +11,8 @@ namespace qv {
 bool IsPlainSqlName(std::string_view name);
 // The name as is when plain, otherwise in brackets with "]" doubled.
 std::string ScriptSqlName(std::string_view name);
+// A table as the table lists name it (ado::ReadListedTableName), in the script: "Orders",
+// "[Order Details]", "[s two].Only".
+std::string ScriptTableName(std::string_view listed);
 
 }  // namespace qv

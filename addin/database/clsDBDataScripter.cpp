@@ -135,7 +135,7 @@ std::vector<std::string> clsDBDataScripter::Get_DB_Tables(const std::string& str
 
 bool ValidTableForDBScripter(ado::Connection& connection, const std::string& table, std::string_view module) {
   // Only the column types matter: the query asks for no rows.
-  const std::string sql = "SELECT * FROM " + ado::QuoteIdentifier(table) + " WHERE 1 = 0";
+  const std::string sql = "SELECT * FROM " + ado::QuoteTableName(table) + " WHERE 1 = 0";
   for (int attempt = 1;; ++attempt) {
     try {
       auto rs = connection.Execute(sql, -1);
@@ -165,14 +165,14 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
   if (blnClearDown) {
     auto rs = connection.Execute(kUserTables, -1);
     for (; !rs->AtEOF(); rs->MoveNext())
-      script.WriteLine("DELETE FROM " + ScriptSqlName(rs->Fields().Item("Name").Value.Text()));
+      script.WriteLine("DELETE FROM " + ScriptTableName(rs->Fields().Item("Name").Value.Text()));
   } else {
-    for (const std::string& table : strScriptTables) script.WriteLine("DELETE FROM " + ScriptSqlName(table));
+    for (const std::string& table : strScriptTables) script.WriteLine("DELETE FROM " + ScriptTableName(table));
   }
   for (const std::string& table : strScriptTables) {
     script.WriteLine();
-    auto rs = connection.Execute("SELECT * FROM " + ado::QuoteIdentifier(table), -1);
-    std::string head = "INSERT INTO " + ScriptSqlName(table) + "(";
+    auto rs = connection.Execute("SELECT * FROM " + ado::QuoteTableName(table), -1);
+    std::string head = "INSERT INTO " + ScriptTableName(table) + "(";
     for (long i = 0; i < rs->Fields().Count(); ++i)
       head += (i ? ", " : "") + ScriptSqlName(rs->Fields().Item(i).Name);
     head += ") VALUES (";

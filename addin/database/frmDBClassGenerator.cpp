@@ -30,6 +30,7 @@
 #include "vbrt/MsgBox.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Strings.h"
+#include "vbrt/Text.h"
 
 namespace qv {
 namespace {
@@ -44,6 +45,9 @@ const bool registered = vb::RegisterFormClass<frmDBClassGenerator>("frmDBClassGe
 const bool kLauncher = RegisterLauncher<frmDBClassGenerator>("Show_DBClassGenerator");
 
 enum Sub { kPropName = 1, kFieldType = 2, kPropType = 3, kDefault = 4, kDefaultValue = 5 };
+
+// The tag of a column row whose default has characters the code page lacks.
+constexpr const char* kNotInCodePage = "not in the code page";
 
 void Pointer(int pointer) { vb::Screen().MousePointer = pointer; }
 
@@ -321,12 +325,16 @@ void frmDBClassGenerator::GetDBTableColumns(const std::string& dsn, const std::s
       const auto& defaultValue = rs->Fields().Item("Column_Default").Value;
       const std::string defaultText = defaultValue.IsNull() ? std::string() : defaultValue.Text();
       const std::string dataType = rs->Fields().Item("Data_Type").Value.Text();
+      // The default goes into the class in the code page of VB's code; one the code page cannot
+      // hold is shown with "?" where it falls short, and the class names it in a comment.
+      const std::optional<std::string> held = InCodePage(defaultText);
       vb::ListItem& item = list.ListItems().Add(0, {}, column);
       item.SubItems(kPropName, ProcessColumnName(column));
       item.SubItems(kFieldType, dataType);
       item.SubItems(kPropType, ProcessDataType(dataType));
       item.SubItems(kDefault, ProcessHasDefault(defaultText));
-      item.SubItems(kDefaultValue, ProcessDefaultValue(defaultText));
+      item.SubItems(kDefaultValue, ProcessDefaultValue(held ? *held : vb::Utf8ToAnsi(defaultText)));
+      if (!held) item.Tag = kNotInCodePage;
       item.Checked(true);
     }
     rs->Close();
@@ -382,7 +390,8 @@ std::string frmDBClassGenerator::ProcessDefaultValue(const std::string& defaultT
 
 void frmDBClassGenerator::UpdateClassName() {
   vb::Guard(kModule, "UpdateClassName", [&] {
-    std::string name = vb::Trim(cboTables.Text());
+    // A table of another schema ("[s two].[Orders]") is named by its own name.
+    std::string name = ado::ReadListedTableName(vb::Trim(cboTables.Text())).Table;
     if (name.empty()) return;
     if (vb::Left(name, 3) == "tbl") name = name.substr(3);
     if (!name.empty() && vb::LCase(vb::Right(name, 1)) == "s") name.pop_back();
@@ -448,6 +457,7 @@ void frmDBClassGenerator::cmdUpdate_Click() {
       }
     vb::ListItem* row = lvwColumns.SelectedItem();
     if (!row) return;
+    const std::string before = row->SubItems(kDefaultValue);
     row->SubItems(kPropName, txtColName.Text());
     row->SubItems(kPropType, type);
     row->SubItems(kDefault, chkColHasDefault.Value() == vb::vbChecked ? "Y" : "N");
@@ -466,6 +476,8 @@ void frmDBClassGenerator::cmdUpdate_Click() {
       row->SubItems(kDefaultValue, "");
       txtColDefault.Text("");
     }
+    // A default typed anew is the user's own, in the code page.
+    if (row->SubItems(kDefaultValue) != before) row->Tag.clear();
     cmdUpdate.Enabled(false);
   });
 }
@@ -499,7 +511,7 @@ std::vector<frmDBClassGenerator::Row> frmDBClassGenerator::CheckedRows() {
   for (const auto& item : lvwColumns.ListItems()) {
     if (!item->Checked()) continue;
     Row row{item->SubItems(kPropName), item->SubItems(kPropType), item->SubItems(kDefault),
-            item->SubItems(kDefaultValue), item->SubItems(kPropName)};
+            item->SubItems(kDefaultValue), item->SubItems(kPropName), item->Tag == kNotInCodePage};
     // VB takes names of at most 255 characters: the member variable, the longest of them, is cut
     // to that, and the number that keeps a name unique takes the place of its last characters.
     const std::string base = PropertyNameFor(VbNameOf(row.Typed));
@@ -557,7 +569,8 @@ void frmDBClassGenerator::CreateDefaults(vbide::CodeModule& cm) {
     insert("");
     for (const Row& row : CheckedRows()) {
       if (vb::UCase(row.HasDefault) != "Y") continue;
-      const std::optional<std::string> value = VbDefaultLiteral(row.DefaultValue, row.Type);
+      const std::optional<std::string> value =
+          row.NotInCodePage ? std::nullopt : VbDefaultLiteral(row.DefaultValue, row.Type);
       if (value) {
         insert("\t" + row.Name + " = " + *value);
       } else {

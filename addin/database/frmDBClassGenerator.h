@@ -90,6 +90,7 @@ class frmDBClassGenerator : public vb::Form {
   struct Row {
     std::string Name, Type, HasDefault, DefaultValue;
     std::string Typed;  // "Prop. Name" as the row holds it
+    bool NotInCodePage = false;  // the database's default has characters the code page lacks
   };
   std::vector<Row> CheckedRows();
   static std::string MemberName(const Row& row);

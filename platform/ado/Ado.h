@@ -166,4 +166,17 @@ class Connection {
 std::string QuoteIdentifier(std::string_view name);
 std::string QuoteLiteral(std::string_view text);
 
+// A table as the table lists name it. A source that is not SQL Server lists a table of its default
+// schema by its name, and one of another schema by both names, each in brackets with "]" doubled
+// ("[s two].[Only]"); a table of the default schema whose name begins with "[" is listed in
+// brackets as well, so a listed name reads one way only.
+struct TableName {
+  std::string Schema;  // empty: the default schema
+  std::string Table;
+};
+std::string ListedTableName(const TableName& name);
+TableName ReadListedTableName(std::string_view listed);
+// The listed table for SQL: "Only" or "s two"."Only", each part quoted as QuoteIdentifier does.
+std::string QuoteTableName(std::string_view listed);
+
 }  // namespace ado

@@ -192,28 +192,37 @@ std::optional<Request> Recognise(std::string_view sql) {
 }
 
 std::string NativeQuery(const Request& request, Dialect dialect) {
+  // The column catalog is asked about a table as the table lists name it.
+  const TableName table = ReadListedTableName(request.Table);
   if (dialect == Dialect::SQLite) {
     const std::string tables =
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
+        "SELECT name, NULL AS table_schema FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
     switch (request.Kind) {
       case Statement::UserTables:
         return tables;
       case Statement::BaseTables:
         return tables + " ORDER BY name COLLATE NOCASE";
       case Statement::Columns:
-        return "SELECT name, dflt_value, type FROM pragma_table_info(" + QuoteLiteral(request.Table) + ")";
+        return "SELECT name, dflt_value, type FROM pragma_table_info(" + QuoteLiteral(table.Table) + ")";
     }
   }
+  // Tables of every user schema, each with its schema unless it is the one a bare name finds.
   const std::string userSchemas = "table_schema NOT IN ('pg_catalog', 'information_schema')";
+  const std::string tables =
+      "SELECT table_name, CASE WHEN table_schema = current_schema() THEN NULL ELSE table_schema END AS table_schema "
+      "FROM "
+      "information_schema.tables WHERE table_type = 'BASE TABLE' AND " + userSchemas;
   switch (request.Kind) {
     case Statement::UserTables:
-      return "SELECT table_name FROM information_schema.tables WHERE table_type = 'BASE TABLE' AND " + userSchemas;
+      return tables;
     case Statement::BaseTables:
-      return "SELECT table_name FROM information_schema.tables WHERE table_type = 'BASE TABLE' AND " + userSchemas +
-             " ORDER BY table_name";
+      return tables + " ORDER BY table_name, table_schema";
     case Statement::Columns:
+      // A bare name, as SQL Server's catalog has it, finds the columns of that name in every schema.
       return "SELECT column_name, column_default, data_type FROM information_schema.columns WHERE table_name = " +
-             QuoteLiteral(request.Table) + " AND " + userSchemas + " ORDER BY table_schema, ordinal_position";
+             QuoteLiteral(table.Table) + " AND " +
+             (table.Schema.empty() ? userSchemas : "table_schema = " + QuoteLiteral(table.Schema)) +
+             " ORDER BY table_schema, ordinal_position";
   }
   return {};
 }

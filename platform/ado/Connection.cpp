@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <type_traits>
 
 #include "ado/Ado.h"
 #include "ado/Catalog.h"
@@ -117,27 +120,59 @@ std::optional<Value> ReadDate(std::string_view text) {
   return Value::MakeDate(*date, fraction);
 }
 
-// The shortest text that reads back as the same number: a double (adDouble) to at most 17
-// significant digits, a single (adSingle) to at most 9, in %g's form so that 15 (or 7) digits
-// that suffice are written as before; other numbers without trailing zeros after the decimal sign.
-// "." whatever the locale.
+// The shortest text that reads back as the same number (std::to_chars finds its digits), laid out
+// as %g lays out 15 significant digits (7 for a single), so that a number that needs no more reads
+// as before: 100000, 0.1, 1e+300, -2.5e-07. Every conversion here is correctly rounded, and "." is
+// the decimal sign whatever the locale.
+template <typename Number>
+std::string ShortestText(Number value) {
+  char buffer[64];
+  const std::to_chars_result shortest = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  const std::string_view digits(buffer, static_cast<size_t>(std::find(buffer, shortest.ptr, 'e') - buffer));
+  const int significant = static_cast<int>(std::count_if(digits.begin(), digits.end(), [](char c) {
+    return c >= '0' && c <= '9';
+  }));
+  const int precision = std::max(significant, std::is_same_v<Number, float> ? 7 : 15);
+  const std::to_chars_result laid =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+  return std::string(buffer, laid.ptr);
+}
+
+// A double (adDouble) or single (adSingle) in its shortest text; other numbers without trailing
+// zeros after the decimal sign.
 std::string NumberText(std::string text, int type) {
-  if (type == adSingle || type == adDouble) {
-    const bool single = type == adSingle;
-    const double value = single ? std::strtof(text.c_str(), nullptr) : std::strtod(text.c_str(), nullptr);
-    char buffer[64];
-    for (int digits = single ? 7 : 15; digits <= (single ? 9 : 17); ++digits) {
-      std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
-      const double back = single ? std::strtof(buffer, nullptr) : std::strtod(buffer, nullptr);
-      if (back == value) break;
-    }
-    return buffer;
-  }
+  if (type == adSingle) return ShortestText(std::strtof(text.c_str(), nullptr));
+  if (type == adDouble) return ShortestText(std::strtod(text.c_str(), nullptr));
   if (text.find('.') != std::string::npos && text.find_first_of("eE") == std::string::npos) {
     while (!text.empty() && text.back() == '0') text.pop_back();
     if (!text.empty() && text.back() == '.') text.pop_back();
   }
   return text;
+}
+
+// A SQLite REAL as the wrapped query below gives it: an integer mantissa and a power of two
+// ("4503599627370497p-52"), the double exactly; zero and the infinities come in printf's text.
+std::string SqliteRealText(const std::string& text) {
+  const size_t p = text.find('p');
+  if (p == std::string::npos) return NumberText(text, adDouble);
+  const long long mantissa = std::strtoll(text.c_str(), nullptr, 10);
+  const int exponent = std::atoi(text.c_str() + p + 1);
+  // At most 53 significant bits: the conversion and the scaling are exact.
+  return ShortestText(std::ldexp(static_cast<double>(mantissa), exponent));
+}
+
+// SQL that gives a SQLite REAL column's value exactly, as an integer mantissa and a power of two:
+// SQLite's own formatting (printf, CAST AS TEXT) is not correctly rounded for large exponents,
+// while scaling by powers of two and casting a whole number below 2^63 to INTEGER are exact. k is
+// about the value's binary exponent (log2 may be off by one at a power of two), so the value times
+// 2^(60 - k) is a whole number of at most 62 bits; the scaling goes in two halves so that no step
+// leaves a double's range. Zero and the infinities keep printf's text.
+std::string SqliteExactReal(const std::string& name) {
+  const std::string k = "CAST(floor(log2(abs(" + name + "))) AS INTEGER)";
+  const std::string half = "((60 - " + k + ") / 2)";
+  return "CASE WHEN " + name + " = 0 OR abs(" + name + ") > 1.7976931348623157e308 THEN printf('%!.17g', " + name +
+         ") ELSE CAST(" + name + " * pow(2, " + half + ") * pow(2, 60 - " + k + " - " + half + ") AS INTEGER) || 'p' || (" +
+         k + " - 60) END";
 }
 
 }  // namespace
@@ -250,8 +285,8 @@ struct Recordset::Impl {
   // significant digits, which need not read back as the same number; psqlODBC turns a date of a
   // year BC into one AD and "infinity" into 9999-12-31. A query of such a source is therefore
   // wrapped so that the server writes the text itself, in a second column beside each value:
-  // SQLite gives every REAL to 17 digits and names each value's storage class, PostgreSQL gives
-  // the text of every date and time. The fields keep the names and types of the query as written.
+  // SQLite gives every REAL exactly (SqliteExactReal) and names each value's storage class,
+  // PostgreSQL gives the text of every date and time. The fields keep the names and types of the query as written.
   // Only a SELECT is wrapped; one that cannot be (a name twice, a binary column, whose bytes must
   // come as they are) runs as it is.
   bool RunWithStoredText(Connection::Impl& connection, std::string& sql, long commandTimeout) {
@@ -272,7 +307,7 @@ struct Recordset::Impl {
       const std::string name = QuoteIdentifier(field.Name);
       wrapped += seen.size() > 1 ? ", " : "";
       if (dialect == catalog::Dialect::SQLite)
-        wrapped += "CASE WHEN typeof(" + name + ") = 'real' THEN printf('%!.17g', " + name + ") ELSE " + name +
+        wrapped += "CASE WHEN typeof(" + name + ") = 'real' THEN " + SqliteExactReal(name) + " ELSE " + name +
                    " END, typeof(" + name + ")";
       else
         wrapped += name + ", " + (IsDate(field.Type) ? "CAST(" + name + " AS text)" : std::string("NULL"));
@@ -331,7 +366,7 @@ struct Recordset::Impl {
             row[i] = Value::MakeInfinity(data->front() == '-' ? -1 : 1);
             continue;
           }
-          data = NumberText(*data, fields.fields_[i].Type == adSingle ? adSingle : adDouble);
+          data = SqliteRealText(*data);
         }
         row[i] = data ? Typed(std::move(*data), fields.fields_[i].Type, false) : Value();
         continue;
@@ -435,6 +470,14 @@ bool AnswerCatalog(Recordset::Impl& rs, Connection::Impl& connection, std::strin
   if (!request) return false;
   rs.Run(connection, catalog::NativeQuery(*request, dialect), commandTimeout);
   rs.ReadAll();
+  if (request->Kind != catalog::Statement::Columns && rs.fields.fields_.size() == 2) {
+    // A table list comes as each table's name and its schema (Null for the default one).
+    for (auto& row : rs.rows) {
+      row[0] = Value::MakeText(ListedTableName({row[1].IsNull() ? "" : row[1].Text(), row[0].Text()}));
+      row.pop_back();
+    }
+    rs.fields.fields_.pop_back();
+  }
   for (size_t i = 0; i < rs.fields.fields_.size() && i < request->ColumnNames.size(); ++i) {
     rs.fields.fields_[i].Name = request->ColumnNames[i];
     rs.fields.fields_[i].Type = adVarWChar;
@@ -527,6 +570,60 @@ std::string QuoteIdentifier(std::string_view name) {
     out += c;
   }
   return out + "\"";
+}
+
+namespace {
+
+std::string Bracketed(std::string_view name) {
+  std::string out = "[";
+  for (char c : name) {
+    out += c;
+    if (c == ']') out += ']';
+  }
+  return out + "]";
+}
+
+// The name in brackets that begins at `at` ("]]" inside is one "]"), and where it ends; nothing
+// when there is none.
+std::optional<std::string> ReadBracketed(std::string_view text, size_t& at) {
+  if (at >= text.size() || text[at] != '[') return std::nullopt;
+  std::string name;
+  for (size_t i = at + 1; i < text.size(); ++i) {
+    if (text[i] != ']') {
+      name += text[i];
+    } else if (i + 1 < text.size() && text[i + 1] == ']') {
+      name += ']';
+      ++i;
+    } else {
+      at = i + 1;
+      return name;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string ListedTableName(const TableName& name) {
+  if (!name.Schema.empty()) return Bracketed(name.Schema) + "." + Bracketed(name.Table);
+  return !name.Table.empty() && name.Table[0] == '[' ? Bracketed(name.Table) : name.Table;
+}
+
+TableName ReadListedTableName(std::string_view listed) {
+  size_t at = 0;
+  const std::optional<std::string> first = ReadBracketed(listed, at);
+  if (first && at == listed.size()) return {"", *first};
+  if (first && at < listed.size() && listed[at] == '.') {
+    ++at;
+    const std::optional<std::string> second = ReadBracketed(listed, at);
+    if (second && at == listed.size()) return {*first, *second};
+  }
+  return {"", std::string(listed)};
+}
+
+std::string QuoteTableName(std::string_view listed) {
+  const TableName name = ReadListedTableName(listed);
+  return (name.Schema.empty() ? "" : QuoteIdentifier(name.Schema) + ".") + QuoteIdentifier(name.Table);
 }
 
 std::string QuoteLiteral(std::string_view text) {

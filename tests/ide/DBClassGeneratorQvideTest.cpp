@@ -156,6 +156,21 @@ TEST_F(QvideDBClassGenerator, NumberAndDateDefaultsTheTypeCanHold) {
                         "\tMade = #1/1/100 12:00:00 PM#\r\n\r\nEnd Sub\r\n"));
 }
 
+// Defaults as VB reads them: text in the code page of the project's modules (one the code page
+// cannot hold named in a comment), a bigint to its last digit, a time stamp to its fraction of a
+// second.
+TEST_F(QvideDBClassGenerator, DefaultsHoldWhatTheColumnHolds) {
+  qvtest::OdbcSources::Run("Shop", {"CREATE TABLE Words(Greeting varchar(20) DEFAULT 'Gr\xc3\xbc\xc3\x9f', "
+                                    "Sign varchar(20) DEFAULT '\xce\xa9mega', Big bigint DEFAULT 9223372036854775807, "
+                                    "At datetime DEFAULT '2024-02-29 13:14:15.5')"});
+  CreateFrom("Words");
+  EXPECT_THAT(ReadAll(run.Work("clsWord.cls")),
+              HasSubstr("Private sub Class_Initialize()\r\n\r\n\tGreeting = \"Gr\xfc\xdf\"\r\n"
+                        "\t' Sign: the default '?mega' has no String value\r\n"
+                        "\tBig = CDec(\"9223372036854775807\")\r\n"
+                        "\tAt = #2/29/2024 1:14:15 PM# + 0.5 / 86400\r\n\r\nEnd Sub\r\n"));
+}
+
 // Columns whose names VB cannot take, or that come to the same name: every name of the class and
 // its collection is a VB name, the same in the declaration, the procedures and Add, and each is
 // there once.

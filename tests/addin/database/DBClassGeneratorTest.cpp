@@ -109,7 +109,16 @@ TEST(DBClassGeneratorDefaults, OnlyVbLiteralsOfTheType) {
                         Case{"'2004-03-01 13:45:07'", "Date", "#3/1/2004 1:45:07 PM#"},
                         Case{"'00:00:00'", "Date", "#12:00:00 AM#"}, Case{"getdate", "Date", nullptr},
                         Case{"'x'", "Variant", "\"x\""}, Case{"'it''s' + 'x'", "String", nullptr},
-                        Case{"vbRed", "ColorConstants", "vbRed"}}) {
+                        Case{"vbRed", "ColorConstants", "vbRed"},
+                        // A whole number beyond a Long is a Decimal of every digit, not a Double.
+                        Case{"9223372036854775807", "Variant", "CDec(\"9223372036854775807\")"},
+                        Case{"-9007199254740993", "Variant", "CDec(\"-9007199254740993\")"},
+                        Case{"2147483647", "Variant", "2147483647"},
+                        Case{"79228162514264337593543950336", "Variant", nullptr},
+                        // A fraction of a second is kept beside the literal's whole seconds.
+                        Case{"'2024-02-29 13:14:15.5'", "Date", "#2/29/2024 1:14:15 PM# + 0.5 / 86400"},
+                        Case{"'1850-06-15 12:30:00.250'", "Date", "#6/15/1850 12:30:00 PM# - 0.25 / 86400"},
+                        Case{"'2004-03-01 13:45:07.000'", "Date", "#3/1/2004 1:45:07 PM#"}}) {
     const std::optional<std::string> literal = VbDefaultLiteral(c.value, c.type);
     if (c.literal) {
       EXPECT_EQ(literal, std::optional<std::string>(c.literal)) << c.value << " " << c.type;
@@ -117,6 +126,13 @@ TEST(DBClassGeneratorDefaults, OnlyVbLiteralsOfTheType) {
       EXPECT_FALSE(literal) << c.value << " " << c.type << " gave " << *literal;
     }
   }
+}
+
+TEST(DBClassGeneratorDefaults, TextInTheCodePage) {
+  EXPECT_EQ(InCodePage("Gr\xc3\xbc\xc3\x9f \xe2\x82\xac"), std::optional<std::string>("Gr\xfc\xdf \x80"));
+  EXPECT_EQ(InCodePage("plain"), std::optional<std::string>("plain"));
+  EXPECT_FALSE(InCodePage("\xce\xa9mega"));  // Greek capital omega
+  EXPECT_FALSE(InCodePage("Gr\xfc\xdf"));     // no UTF-8
 }
 
 // Single, Double and Currency defaults are range-checked as the whole-number types are; a Currency

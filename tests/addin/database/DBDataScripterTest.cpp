@@ -4,8 +4,12 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <limits>
+#include <random>
 #include <sstream>
 
 #include "ado/Catalog.h"
@@ -237,6 +241,49 @@ TEST_F(DBDataScripterTest, DatesAndDoublesLoadBackAsTheSameValues) {
   EXPECT_EQ(Cells(copy, query), Cells(source, query));
   sqlite3_close(source);
   sqlite3_close(copy);
+}
+
+// Doubles of random bits, with the largest, the smallest normal and the smallest subnormal, stored
+// in a REAL column: each scripted text reads back as the very double stored (SQLite's own
+// formatting is one unit off for some large exponents).
+TEST_F(DBDataScripterTest, EveryRealIsScriptedAsTheDoubleStored) {
+  const auto database = sources->AddSqlite("Reals");
+  std::vector<double> values = {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
+                                -1.1978751277072743e+232, 0.1};
+  std::mt19937_64 bits(83);
+  while (values.size() < 400) {
+    const uint64_t b = bits();
+    double d;
+    std::memcpy(&d, &b, sizeof d);
+    if (std::isfinite(d) && d != 0) values.push_back(d);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE R(V real); BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_stmt* insert = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO R VALUES (?)", -1, &insert, nullptr), SQLITE_OK);
+  for (double d : values) {
+    sqlite3_bind_double(insert, 1, d);
+    ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+
+  clsDBDataScripter().ScriptDB((dir_ / "reals.sql").string(), "", "", "Reals", {"R"}, false);
+  std::istringstream script(Slurp(dir_ / "reals.sql"));
+  const std::string head = "INSERT INTO R(V) VALUES (";
+  size_t row = 0;
+  for (std::string line; std::getline(script, line);) {
+    if (line.rfind(head, 0) != 0) continue;
+    const std::string text = line.substr(head.size(), line.find(')', head.size()) - head.size());
+    ASSERT_LT(row, values.size());
+    EXPECT_EQ(std::strtod(text.c_str(), nullptr), values[row]) << text << " for " << std::hexfloat << values[row];
+    ++row;
+  }
+  EXPECT_EQ(row, values.size());
 }
 
 // A read-only script file is left as it is, and the window reports it.

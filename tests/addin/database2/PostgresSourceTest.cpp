@@ -4,6 +4,7 @@
 // process, and here "SQL Server" is psqlODBC.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -127,6 +128,52 @@ TEST_F(PostgresSourceTest, ScriptedValuesLoadBackAsTheSameValues) {
   qvtest::OdbcSources::Run("PG", load, PostgresServer::User, PostgresServer::Password);
   EXPECT_EQ(cells(), before);
   EXPECT_NE(before.find("4713-01-01 BC"), std::string::npos) << before;
+}
+
+// A table outside the default schema is listed and scripted by its schema's name and its own; a
+// table of the same name in the default schema keeps its own rows. The class generator names the
+// class after the table alone.
+TEST_F(PostgresSourceTest, TablesOfOtherSchemasGoByTheirQualifiedNames) {
+  qvtest::OdbcSources::Run("PG", {
+      "DROP SCHEMA IF EXISTS \"s two\" CASCADE",
+      "DROP TABLE IF EXISTS \"Big\"",
+      "CREATE TABLE \"Big\"(k int)",
+      "INSERT INTO \"Big\" VALUES (1)",
+      "CREATE SCHEMA \"s two\"",
+      "CREATE TABLE \"s two\".\"Only\"(k int)",
+      "INSERT INTO \"s two\".\"Only\" VALUES (2)",
+      "CREATE TABLE \"s two\".\"Big\"(k int, note varchar(9) DEFAULT 'x')",
+      "INSERT INTO \"s two\".\"Big\" VALUES (3, 'three')",
+  }, PostgresServer::User, PostgresServer::Password);
+  const std::vector<std::string> tables =
+      clsDBDataScripter().Get_DB_Tables("PG", PostgresServer::User, PostgresServer::Password);
+  for (const char* name : {"Big", "[s two].[Big]", "[s two].[Only]"})
+    EXPECT_NE(std::find(tables.begin(), tables.end(), name), tables.end()) << name;
+  EXPECT_TRUE(reports.empty());
+
+  const auto file = dir_ / "schemas.sql";
+  clsDBDataScripter().ScriptDB(file.string(), PostgresServer::User, PostgresServer::Password, "PG",
+                               {"Big", "[s two].[Big]", "[s two].[Only]"}, false);
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(),
+            "DELETE FROM Big\r\nDELETE FROM [s two].Big\r\nDELETE FROM [s two].Only\r\n\r\n"
+            "INSERT INTO Big(k) VALUES (1)\r\n\r\n"
+            "INSERT INTO [s two].Big(k, note) VALUES (3, 'three')\r\n\r\n"
+            "INSERT INTO [s two].Only(k) VALUES (2)\r\n");
+
+  auto& w = vb::FormInstance<frmDBClassGenerator>();
+  w.Show();
+  va::SetValue("frmDBClassGenerator.txtUsername", PostgresServer::User);
+  va::SetValue("frmDBClassGenerator.txtPassword", PostgresServer::Password);
+  va::Pick("frmDBClassGenerator.cboDsns", "PG");
+  va::Pick("frmDBClassGenerator.cboTables", "[s two].[Big]");
+  std::string rows;
+  for (const auto& item : w.lvwColumns.ListItems()) rows += item->Text + "|" + item->SubItems(5) + "\n";
+  EXPECT_EQ(rows, "k|\nnote|'x'\n");
+  EXPECT_EQ(w.txtClassName.Text(), "clsBig");
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(PostgresSourceTest, AnswersTheColumnCatalogInSqlServerTerms) {

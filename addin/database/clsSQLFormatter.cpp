@@ -10,6 +10,7 @@
 #include "codemodel/VbLimits.h"
 #include "core/modGeneral.h"
 #include "database/CaselessNames.h"
+#include "database/SqlQuoted.h"
 #include "vbrt/Clipboard.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
@@ -209,7 +210,7 @@ std::string clsSQLFormatter::FormatSQL(std::string strSQL, long lngWidth, bool b
       const bool closes = blnLineContinuations && statementLines == kVbMaxContinuations + 1;
       built += (closes ? std::string() : " " + mark) + kCrLf;
     }
-    code = built;
+    code = std::move(built);
     if (const std::string breach = VbLimitBreach(code); !breach.empty()) {
       code.clear();
       return ShowVbLimitRefusal("The SQL Formatter", breach);
@@ -243,10 +244,21 @@ std::string RecaseTable(const std::string& name, long code, long capital) {
   }
 }
 
-// The word at index `at` of the statement cut at single spaces, recased.
+// Whether any of the characters [begin, end) is quoted text.
+bool AnyQuoted(const std::vector<bool>& quoted, size_t begin, size_t end) {
+  for (size_t i = begin; i < end; ++i)
+    if (quoted[i]) return true;
+  return false;
+}
+
+// The word at index `at` of the statement cut at single spaces, recased; a word that is (or holds)
+// quoted text stays as it is.
 std::string RecaseWord(const std::string& statement, size_t at, long code, long capital) {
   std::vector<std::string> words = vb::Split(statement, " ");
   if (at >= words.size()) vb::Raise(vb::vbErrSubscriptOutOfRange);
+  size_t begin = 0;
+  for (size_t i = 0; i < at; ++i) begin += words[i].size() + 1;
+  if (AnyQuoted(SqlQuotedChars(statement), begin, begin + words[at].size())) return statement;
   words[at] = RecaseTable(words[at], code, capital);
   return vb::Join(words, " ");
 }
@@ -285,11 +297,15 @@ class NameEndings {
 // were replaced over the whole statement in turn: where two names overlap, the later one's case
 // wins. Recasing keeps the length and matching ignores case, so all the places can be found in
 // the statement as it stands, and each character is set once, by the last name that covers it.
-std::string RecaseNames(std::string statement, const std::vector<std::string>& names, long code, long capital) {
+// Places that hold quoted text are left alone.
+std::string RecaseNames(std::string statement, const std::vector<std::string>& names, long code, long capital,
+                        const std::vector<bool>& quoted) {
   std::vector<std::string> recased;
   recased.reserve(names.size());
   for (const std::string& name : names) recased.push_back(RecaseTable(name, code, capital));
-  const auto found = CaselessNames(names).Occurrences(statement);
+  auto found = CaselessNames(names).Occurrences(statement);
+  for (size_t p = 0; p < names.size(); ++p)
+    std::erase_if(found[p], [&](size_t begin) { return AnyQuoted(quoted, begin, begin + names[p].size()); });
   // free[i]: the first position at or after i that no later name has set yet.
   std::vector<size_t> free(statement.size() + 1);
   std::iota(free.begin(), free.end(), 0);
@@ -315,13 +331,18 @@ std::string clsSQLFormatter::FormatCaps(std::string strSQL, long lngReservedWord
     // A code this method does not know leaves the keywords as they are rather than removing them.
     if (lngReservedWords > 0 && lngReservedWords <= 3) {
       strSQL = " " + strSQL + " ";
-      std::string recased;
-      for (const std::string& entry : vb::Split(KeywordText(), ",")) {
-        if (lngReservedWords == 1) recased = vb::UCase(entry);
-        else if (lngReservedWords == 2) recased = vb::LCase(entry);
-        else if (lngReservedWords == 3) recased = vb::UCase(vb::Left(entry, 2)) + vb::LCase(vb::Mid(entry, 3));
-        strSQL = vb::Replace(strSQL, entry, recased, 1, -1, vb::vbTextCompare);
-      }
+      const std::vector<std::string> entries = vb::Split(KeywordText(), ",");
+      // A keyword never holds a quote mark, so none can stand half inside quoted text.
+      strSQL = EditUnquoted(strSQL, SqlQuotedChars(strSQL), [&](std::string part) {
+        std::string recased;
+        for (const std::string& entry : entries) {
+          if (lngReservedWords == 1) recased = vb::UCase(entry);
+          else if (lngReservedWords == 2) recased = vb::LCase(entry);
+          else if (lngReservedWords == 3) recased = vb::UCase(vb::Left(entry, 2)) + vb::LCase(vb::Mid(entry, 3));
+          part = vb::Replace(part, entry, recased, 1, -1, vb::vbTextCompare);
+        }
+        return part;
+      });
     }
     if (lngTables > 0) {
       strSQL = vb::Trim(strSQL);
@@ -337,7 +358,12 @@ std::string clsSQLFormatter::FormatCaps(std::string strSQL, long lngReservedWord
       } else if (first == "SELECT") {
         std::string candidates;
         bool collecting = false;
+        // Words that are or hold quoted text neither start nor end the walk, nor name a table.
+        const std::vector<bool> quoted = SqlQuotedChars(strSQL);
+        size_t begin = 0;
         for (const std::string& word : words()) {
+          begin += word.size() + 1;
+          if (AnyQuoted(quoted, begin - word.size() - 1, begin - 1)) continue;
           if (IsWord(word, "FROM")) {
             collecting = true;
             continue;

@@ -5,6 +5,7 @@
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
 #include "database/SQLFormatterBoxes.h"
+#include "database/SqlQuoted.h"
 #include "database/frmSQLFormatterOptions.h"
 #include "host/frmTimerForm.h"
 #include "vbrt/App.h"
@@ -249,7 +250,8 @@ void frmSQLFormatter::ColourBox(vb::RichTextBox& box, bool isInput) {
     if (box.Text().empty()) return;
     vb::Screen().MousePointer = vb::vbHourglass;
     const long caret = box.SelStart();
-    std::string marked = RTF_ProcessSQLKeyWords(std::string(kRtfHeader) + "{\\cf0 " + RtfBody(box.Text()) + "}}");
+    std::string marked =
+        RTF_ProcessSQLKeyWords(std::string(kRtfHeader) + "{\\cf0 " + RtfBody(box.Text()) + "}}", !isInput);
     // A failed marking leaves the text as it stands rather than emptying the box.
     if (!marked.empty()) box.TextRTF(marked);
     box.SelStart(caret);
@@ -260,21 +262,26 @@ void frmSQLFormatter::ColourBox(vb::RichTextBox& box, bool isInput) {
   colouring_ = false;
 }
 
-std::string frmSQLFormatter::RTF_ProcessSQLKeyWords(std::string document) {
+std::string frmSQLFormatter::RTF_ProcessSQLKeyWords(std::string document, bool code) {
   return vb::Guard(kModule, "RTF_ProcessSQLKeyWords", std::string(), [&] {
     const long choice = vb::CLng(Options::ReadText("rdfh311dfhds", "0"));
     if (choice < 0 || choice > 2) vb::Raise(9);  // no form for that choice
-    for (const auto& keyword : keywords_)
-      ReplaceAll(document, keyword.SearchKey, "{\\cf2 " + keyword.Written[choice] + " }");
-    static const char* const kLogical[3][3] = {{"AND", "OR", "NOT"}, {"and", "or", "not"}, {"And", "Or", "Not"}};
-    for (int i = 0; i < 3; ++i)
-      ReplaceAll(document, std::string(kLogical[0][i]) + " ", std::string("{\\cf1 ") + kLogical[choice][i] + " }");
-    for (const char* op : {">", "<", "="}) ReplaceAll(document, op, std::string("{\\cf1 ") + op + "}");
-    // The declaration line reads Dim, the name and As String, with Dim and As String in blue; its
-    // text stays as the formatter wrote it.
     const std::string name = Options::ReadText("SFVN123", "");
-    ReplaceAll(document, "DIM " + name + " {\\cf2 AS }STRING", "{\\cf2 Dim }" + name + "{\\cf2  As String}");
-    return document;
+    // Quoted SQL is shown as typed: no search key holds a quote mark, and the header and the
+    // paragraph marks of the document none either.
+    const std::vector<bool> quoted = code ? SqlQuotedCharsInCode(document) : SqlQuotedChars(document);
+    return EditUnquoted(document, quoted, [&](std::string part) {
+      for (const auto& keyword : keywords_)
+        ReplaceAll(part, keyword.SearchKey, "{\\cf2 " + keyword.Written[choice] + " }");
+      static const char* const kLogical[3][3] = {{"AND", "OR", "NOT"}, {"and", "or", "not"}, {"And", "Or", "Not"}};
+      for (int i = 0; i < 3; ++i)
+        ReplaceAll(part, std::string(kLogical[0][i]) + " ", std::string("{\\cf1 ") + kLogical[choice][i] + " }");
+      for (const char* op : {">", "<", "="}) ReplaceAll(part, op, std::string("{\\cf1 ") + op + "}");
+      // The declaration line reads Dim, the name and As String, with Dim and As String in blue; its
+      // text stays as the formatter wrote it.
+      ReplaceAll(part, "DIM " + name + " {\\cf2 AS }STRING", "{\\cf2 Dim }" + name + "{\\cf2  As String}");
+      return part;
+    });
   });
 }
 

@@ -27,7 +27,8 @@ class frmSQLFormatter : public vb::Form {
   void SetUpForm();
   void cmdFormat_Click();
   // The rich-text document with keywords, logical words and operators marked; "" on an error.
-  std::string RTF_ProcessSQLKeyWords(std::string document);
+  // `code`: the document shows the VB code the formatter wrote, whose literals hold the SQL.
+  std::string RTF_ProcessSQLKeyWords(std::string document, bool code = false);
 
   vb::RichTextBox txtOldSQL{this, "txtOldSQL"};
   vb::RichTextBox txtNewSQL{this, "txtNewSQL"};

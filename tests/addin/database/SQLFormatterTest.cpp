@@ -247,6 +247,17 @@ TEST(SQLFormatter, FormatCapsCases) {
       // winning where two overlap.
       {"SELECT a FROM Orders, CustOrders, xx, XX WHERE xxx = custorders", 0, 2, 3,
        "SELECT a FROM oRders, cUstorders, xX, xX WHERE xXx = cUstorders"},
+      // Text in quotes ('...' literals, "..." and [...] names, a doubled mark inside, one left
+      // open) is neither recased nor read for table names.
+      {"select a from t where note = 'in order to set a table'", 1, 1, 0,
+       "SELECT a FROM t WHERE note = 'in order to set a table'"},
+      {"select 'it''s in order' as \"in order\", [Order Lines].a from [Order Lines] where x = 1", 1, 1, 1,
+       "SELECT 'it''s in order' AS \"in order\", [Order Lines].a FROM [Order Lines] WHERE x = 1"},
+      {"SELECT a FROM orders, 'from x' WHERE b = 'orders' or c = \"orders\"", 0, 1, 1,
+       "SELECT a FROM ORDERS, 'from x' WHERE b = 'orders' or c = \"orders\""},
+      {"UPDATE [Order Lines] SET a = 'in order'", 1, 1, 1, "UPDATE [Order Lines] SET a = 'in order'"},
+      {"insert into \"in\" values ('in', 1)", 1, 1, 1, "INSERT INTO \"in\" VALUES ('in', 1)"},
+      {"select 'open from t", 1, 1, 0, "SELECT 'open from t"},
       // An unknown keyword code keeps the keywords (no text is lost).
       {"select a from t", 4, 1, 0, "select a from t"},
       // Failures give nothing.

@@ -85,6 +85,22 @@ TEST_F(SQLFormatterWindowTest, FormatKeepsTheDeclarationTextAndEmptiesDisableFor
   EXPECT_EQ(reports[0].Source.find(".frmSQLFormatter.cmdFormat_Click") != std::string::npos, true);
 }
 
+// Quoted text keeps its case in both boxes, also where the code cuts a literal over two lines.
+TEST_F(SQLFormatterWindowTest, QuotedTextIsShownAndWrittenAsTyped) {
+  auto& w = Open();
+  va::SetValue("frmSQLFormatter.txtOldSQL",
+               "select a from t where note = 'in order to set a table' and [Order Lines] = \"or not\"");
+  EXPECT_EQ(w.txtOldSQL.Text(),
+            "SELECT a FROM t WHERE note = 'in order to set a table' AND [Order Lines] = \"or not\"");
+  EXPECT_EQ(ColourOf(w.txtOldSQL, "in order"), 0);
+  w.txtLineLen.Text("40");
+  va::Click("frmSQLFormatter.cmdFormat");
+  const std::string code = w.txtNewSQL.Text();
+  EXPECT_NE(code.find("'in order \" _\r\n"), std::string::npos) << code;
+  EXPECT_NE(code.find("& \"to set a table' AND [Order Lines] = 'or \" _\r\n"), std::string::npos) << code;
+  EXPECT_EQ(ColourOf(w.txtNewSQL, "set a table"), 0);
+}
+
 // Pasted text whose lines end with an LF alone: each LF is a line break in the box, and the
 // words on either side stay apart when formatted.
 TEST_F(SQLFormatterWindowTest, ABareLineFeedIsALineBreak) {

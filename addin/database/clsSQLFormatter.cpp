@@ -32,7 +32,7 @@ const std::string& KeywordText() {
   return text;
 }
 
-bool IsBlank(const std::string& line) { return vb::Trim(line).empty(); }
+bool IsBlank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
 
 // A piece of the statement inside a VB string literal: its double quotes doubled, so the code
 // compiles and builds the statement's own text.
@@ -57,8 +57,13 @@ bool OnlyBlanks(const std::string& text, size_t from, size_t to) {
 // within the width, so a break far back never hides a closer one.
 std::vector<std::string> Rebreak(const std::string& sql, long lngWidth) {
   const size_t width = static_cast<size_t>(lngWidth), length = sql.size();
+  // Past this place only blanks follow (npos: the statement is all blanks).
+  const size_t lastText = sql.find_last_not_of(' ');
   std::vector<std::string> lines;
   size_t start = 0;
+  // The first space or comma at or after `searchedFrom`: while a long token travels down the table
+  // the search would start inside it again at every step, so the place found is kept.
+  size_t searchedFrom = std::string::npos, breakAt = std::string::npos;
   for (size_t j = 0;; ++j) {
     const size_t end = std::min((j + 1) * width, length), next = std::min((j + 2) * width, length);
     const size_t head = std::min(end - start == 0 ? 0 : end - start - 1, width);
@@ -66,8 +71,12 @@ std::vector<std::string> Rebreak(const std::string& sql, long lngWidth) {
     // A token longer than the width stands alone, ending with the space or comma behind it, and
     // the breaking goes on after it; the next line is read as if the table had been cut there.
     if (space == 0 && comma == 0) {
-      const size_t after = sql.find_first_of(" ,", start + head);
-      if (after != std::string::npos && after + 1 < length && !OnlyBlanks(sql, after + 1, length)) {
+      const size_t from = start + head;
+      if (searchedFrom == std::string::npos || from < searchedFrom || (breakAt != std::string::npos && breakAt < from))
+        breakAt = sql.find_first_of(" ,", from);
+      searchedFrom = from;
+      const size_t after = breakAt;
+      if (after != std::string::npos && after + 1 < length && lastText != std::string::npos && after + 1 <= lastText) {
         lines.push_back(sql.substr(start, after + 1 - start));
         start = after + 1;
         j = (start + width - 1) / width - 1;
@@ -104,7 +113,7 @@ std::vector<std::string> WithinLength(const std::string& piece, long room) {
 }
 
 bool StartsWithClause(const std::string& line) {
-  const std::string lower = vb::LCase(line);
+  const std::string lower = vb::LCase(line.substr(0, 6));
   return lower.starts_with("where ") || lower.starts_with("from ");
 }
 
@@ -137,7 +146,7 @@ class ClauseWord {
 // FROM and WHERE parts begin lines of their own; short neighbours are then joined again.
 void LeftAlign(std::vector<std::string>& lines, long width) {
   std::vector<std::string> split;
-  for (const std::string& line : lines) {
+  for (std::string& line : lines) {
     // The piece split off is the next one looked at; a "from " or "where " that begins a piece is
     // not split again. Pieces are kept as places in the line until they are final, so a long line
     // is never copied once per split.
@@ -152,7 +161,8 @@ void LeftAlign(std::vector<std::string>& lines, long width) {
         pending.emplace_back(at, end);
         end = at;
       }
-      split.push_back(line.substr(begin, end - begin));
+      // A line with nothing to split is taken over as it is.
+      split.push_back(begin == 0 && end == line.size() ? std::move(line) : line.substr(begin, end - begin));
     }
   }
   // Walking up from the end, a joined line leaves the table; the lines below it were all visited,
@@ -384,7 +394,7 @@ std::string clsSQLFormatter::FormatCaps(std::string strSQL, long lngReservedWord
           listed.Add(candidate);
           names.push_back(candidate);
         }
-        if (!names.empty()) strSQL = RecaseNames(strSQL, names, lngTables, lngChar);
+        if (!names.empty()) strSQL = RecaseNames(strSQL, names, lngTables, lngChar, quoted);
       }
     }
     return vb::Trim(strSQL);

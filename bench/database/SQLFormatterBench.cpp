@@ -1,7 +1,7 @@
-// The SQL Formatter over large statements, each at three sizes doubling twice so that linear
+// The SQL Formatter over large statements, each at sizes a factor of four apart so that linear
 // growth shows: a SELECT naming thousands of tables recased (about 120 KB and up), one long
-// unbroken token formatted (100 KB and up), and many SELECTs formatted with Left Align (150 KB
-// and up).
+// unbroken token formatted (100 KB and up), an INSERT ending in a long hex literal (100 and
+// 400 KB), and many SELECTs formatted with Left Align (150 KB and up).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -32,6 +32,24 @@ void BM_FormatSQL_LongToken(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sql.size()));
 }
 BENCHMARK(BM_FormatSQL_LongToken)->Arg(100 << 10)->Arg(200 << 10)->Arg(400 << 10)->Unit(benchmark::kMillisecond);
+
+// An INSERT whose last value is a hex literal of `bytes` digits: one token with no blank or comma
+// behind it, which travels down the table to the end. Two sizes a factor of four apart, without
+// and with Left Align; time per byte should stay level.
+void BM_FormatSQL_HexLiteral(benchmark::State& state) {
+  const std::string sql =
+      "INSERT INTO Pictures (ID, Photo) VALUES (1, 0x" + std::string(static_cast<size_t>(state.range(0)), 'A') + ")";
+  const bool leftAlign = state.range(1) != 0;
+  qv::clsSQLFormatter formatter;
+  for (auto _ : state) benchmark::DoNotOptimize(formatter.FormatSQL(sql, 50, true, "strSql", true, leftAlign));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sql.size()));
+}
+BENCHMARK(BM_FormatSQL_HexLiteral)
+    ->Args({100000, 0})
+    ->Args({400000, 0})
+    ->Args({100000, 1})
+    ->Args({400000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // "SELECT c0, c1, ... c199 FROM t WHERE y = 1 " again and again, about `bytes` characters, behind
 // a first column longer than the width: the rest of the statement then travels down as one line,

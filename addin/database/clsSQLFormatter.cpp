@@ -76,7 +76,7 @@ std::vector<std::string> Rebreak(const std::string& sql, long lngWidth) {
         breakAt = sql.find_first_of(" ,", from);
       searchedFrom = from;
       const size_t after = breakAt;
-      if (after != std::string::npos && after + 1 < length && lastText != std::string::npos && after + 1 <= lastText) {
+      if (after != std::string::npos && lastText != std::string::npos && after < lastText) {
         lines.push_back(sql.substr(start, after + 1 - start));
         start = after + 1;
         j = (start + width - 1) / width - 1;

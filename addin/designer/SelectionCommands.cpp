@@ -1,6 +1,7 @@
 // Swap Controls, Selected Controls and Set Tab Order over the controls selected on a form
 // designer, in the order they were selected.
 #include <array>
+#include <vector>
 
 #include "core/modGeneralEnvironment.h"
 #include "designer/DesignerCommands.h"
@@ -84,18 +85,22 @@ void CopySelectedControlNames(Connect& connect) {
 // would pull those already set down as it leaves, and one set in front of others still to come
 // pushes them up. So the selection after the first goes to the end first, in order; then each
 // control, from the first, moves down to its place from above the run already set, which nothing
-// disturbs. The controls left out keep their order around the run.
+// disturbs. The controls left out keep their order around the run. A selected control without a
+// tab index (an Image, a Line) takes no number, so the run has no gap where it stands; the base is
+// the tab index of the first selected control that has one.
 void SetTabOrder(Connect& connect) {
   vb::Try([&] {
-    const std::size_t count = SelectedCount(connect);
-    if (count < 1) return;
-    const long base = vb::CLng(Text(Selected(connect, 1), "TabIndex"));
+    std::vector<vbide::VBControl*> run;
+    for (std::size_t i = 1; i <= SelectedCount(connect); ++i)
+      if (Selected(connect, i).Properties().Find("TabIndex")) run.push_back(&Selected(connect, i));
+    if (run.empty()) return;
+    const long base = vb::CLng(Text(*run.front(), "TabIndex"));
     auto setTabIndex = [&](std::size_t i, long tabIndex) {
-      vb::Try([&] { Selected(connect, i).Properties("TabIndex").SetValue(vbide::PropertyValue(tabIndex)); });
+      vb::Try([&] { run[i]->Properties("TabIndex").SetValue(vbide::PropertyValue(tabIndex)); });
     };
     constexpr long kLast = 32767;  // TabIndex is an Integer
-    for (std::size_t i = 2; i <= count; ++i) setTabIndex(i, kLast);
-    for (std::size_t i = 1; i <= count; ++i) setTabIndex(i, base + long(i) - 1);
+    for (std::size_t i = 1; i < run.size(); ++i) setTabIndex(i, kLast);
+    for (std::size_t i = 0; i < run.size(); ++i) setTabIndex(i, base + long(i));
   });
 }
 

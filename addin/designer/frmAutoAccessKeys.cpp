@@ -52,23 +52,32 @@ bool IsDesigner(long type) {
 
 // ---- the rules on captions ----
 
+// A single "&" before a character other than a blank marks that character: the only marker the
+// tool writes. "&&" is a plain ampersand, and so is a single "&" before a blank or at the end
+// ("Save & Exit", "Save&"): it is the user's, never a key, and never turned into "&&".
+namespace {
+std::vector<std::size_t> AccessKeyMarkers(std::string_view caption) {
+  std::vector<std::size_t> markers;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] != '&' || i + 1 == caption.size()) continue;
+    if (caption[i + 1] == '&')
+      ++i;
+    else if (caption[i + 1] != ' ')
+      markers.push_back(i);
+  }
+  return markers;
+}
+}  // namespace
+
 std::string ExtractAccessKey(std::string_view caption) {
-  const std::string plain = vb::Replace(caption, "&&", "");
-  const long at = vb::InStrRev(plain, "&");
-  if (at == 0 || at == static_cast<long>(plain.size())) return {};
-  return vb::Mid(plain, at + 1, 1);
+  const std::vector<std::size_t> markers = AccessKeyMarkers(caption);
+  return markers.empty() ? std::string() : std::string(1, caption[markers.back() + 1]);
 }
 
 std::string RemoveAccessKeyMarkers(std::string_view caption) {
-  std::string out;
-  for (std::size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] != '&') {
-      out += caption[i];
-    } else if (i + 1 < caption.size() && caption[i + 1] == '&') {
-      out += "&&";
-      ++i;
-    }
-  }
+  std::string out(caption);
+  const std::vector<std::size_t> markers = AccessKeyMarkers(caption);
+  for (auto it = markers.rbegin(); it != markers.rend(); ++it) out.erase(*it, 1);
   return out;
 }
 
@@ -176,11 +185,6 @@ void frmAutoAccessKeys::EnableTools(bool enabled) {
     c->Enabled(enabled);
 }
 
-bool frmAutoAccessKeys::IsSubMenu(const vb::ListItem& entry) const {
-  auto it = levels_.find(entry.SubItems(kName));
-  return it != levels_.end() && it->second == "SubMenu";
-}
-
 std::string frmAutoAccessKeys::FindImageListKey(std::string_view type) {
   return FindControlIconKey(ilsControlIcons, type, kModule, "FindImageListKey");
 }
@@ -201,26 +205,32 @@ bool frmAutoAccessKeys::LoadControls() {
       return false;
     }
     component_ = component;
-    levels_.clear();
+    spaces_.clear();
     lvwControls.ListItems().Clear();
-    std::vector<std::string> earlierKeys;
+    // The keys of the entries loaded so far, by key space.
+    std::unordered_map<std::string, std::vector<std::string>> earlierKeys;
     for (const vbide::VBControlRef& control : vb::Obj(component->Designer()).VBControls()) {
       if (!DoesControlHaveCaptionProperty(*control)) continue;
+      // A label that shows its "&" as it stands has no access key to give.
+      if (const vbide::ControlProperty* mnemonic = control->Properties().Find("UseMnemonic");
+          mnemonic && !mnemonic->Value().AsBoolean())
+        continue;
       const std::string name = ShownControlName(*control);
       const std::string caption = control->Properties("Caption").Value().ToText();
       const std::string key = ExtractAccessKey(caption);
-      const std::string level = Get_Control_Class_Name(*control);
-      levels_[name] = level;
-      // A submenu entry's key is never a duplicate and never makes one: it is pressed only
-      // inside its own menu.
-      const bool subMenu = level == "SubMenu";
-      const bool duplicate = !subMenu && DuplicateUsed(earlierKeys, key, false);
+      // A menu item is pressed only while its menu is open: the items under one menu are a key
+      // space of their own. The form's controls and its menu-bar titles share the form's.
+      const std::string space =
+          Get_Control_Class_Name(*control) == "SubMenu" ? ShownControlName(vb::Obj(control->Container())) : "";
+      spaces_[name] = space;
+      std::vector<std::string>& earlier = earlierKeys[space];
+      const bool duplicate = DuplicateUsed(earlier, key);
       vb::ListItem& entry = lvwControls.ListItems().Add(0, "", duplicate && IsLetter(key) ? key + "*" : key);
       entry.SubItems(kCaption, caption);
       entry.SubItems(kName, name);
       entry.SubItems(kType, control->ClassName());
       entry.SmallIcon = ilsControlIcons.ListImages().Item(FindImageListKey(control->ClassName())).Index();
-      if (!subMenu) earlierKeys.push_back(key);
+      earlier.push_back(key);
     }
     qv::SetRedraw(lvwControls, true);
     if (lvwControls.ListItems().Count() == 0) {
@@ -234,58 +244,57 @@ bool frmAutoAccessKeys::LoadControls() {
   });
 }
 
-bool frmAutoAccessKeys::DuplicateUsed(const std::vector<std::string>& earlierKeys, const std::string& key,
-                                      bool subMenu) {
+bool frmAutoAccessKeys::DuplicateUsed(const std::vector<std::string>& earlierKeys, const std::string& key) {
   return vb::Guard(kModule, "DuplicateUsed", false, [&] {
     if (key.empty()) return false;
-    bool earlier = false;
-    for (const std::string& k : earlierKeys) earlier = earlier || vb::IEquals(k, key);
-    if (!earlier) return false;
-    // The earlier holders may all be shown marked already; then this one is a duplicate too.
-    for (const auto& entry : lvwControls.ListItems())
-      if (vb::IEquals(KeyText(*entry), key) && !IsSubMenu(*entry)) return !subMenu;
-    return true;
+    for (const std::string& k : earlierKeys)
+      if (vb::IEquals(k, key)) return true;
+    return false;
   });
 }
 
-namespace {
-// Whether a character is free for the subject: a submenu entry, held or holding, never blocks, and
-// never frees a key that a control or a menu-bar title holds, whatever the list order.
-template <class Entries>
-bool Free(const Entries& entries, std::string_view character, const vb::ListItem* subject,
-          const std::function<bool(const vb::ListItem&)>& subMenu) {
+const std::string& frmAutoAccessKeys::KeySpace(const vb::ListItem* entry) const {
+  static const std::string form;
+  if (!entry) return form;
+  auto it = spaces_.find(entry->SubItems(kName));
+  return it == spaces_.end() ? form : it->second;
+}
+
+// Whether a character is free in the key space of the subject (the form's without a subject): no
+// entry of that space holds it, the subject's own key included. Keys compare without case; a key
+// marked as a duplicate ("O*") holds nothing.
+bool frmAutoAccessKeys::Free(std::string_view character, const vb::ListItem* subject) {
   if (character == ":") return false;
-  if (subject && subMenu(*subject)) return true;
   const std::string trimmed = vb::Trim(character);
-  for (const auto& entry : entries)
-    if (vb::IEquals(KeyText(*entry), trimmed) && !subMenu(*entry)) return false;
+  const std::string& space = KeySpace(subject);
+  for (const auto& entry : lvwControls.ListItems())
+    if (vb::IEquals(KeyText(*entry), trimmed) && KeySpace(entry.get()) == space) return false;
   return true;
 }
-}  // namespace
+
+vb::ListItem* frmAutoAccessKeys::EntryNamed(std::string_view name) {
+  vb::ListItem* found = nullptr;
+  if (!name.empty())
+    for (const auto& entry : lvwControls.ListItems())
+      if (entry->SubItems(kName) == name) found = entry.get();
+  return found;
+}
 
 bool frmAutoAccessKeys::accessKeyNotUsed(std::string_view character, std::string_view name) {
-  return vb::Guard(kModule, "accessKeyNotUsed", false, [&] {
-    const vb::ListItem* subject = nullptr;
-    if (!name.empty())
-      for (const auto& entry : lvwControls.ListItems())
-        if (entry->SubItems(kName) == name) subject = entry.get();
-    return Free(lvwControls.ListItems(), character, subject, [this](const vb::ListItem& e) { return IsSubMenu(e); });
-  });
+  return vb::Guard(kModule, "accessKeyNotUsed", false, [&] { return Free(character, EntryNamed(name)); });
 }
 
 bool frmAutoAccessKeys::FillKeysAccessKeyNotUsed(std::string_view character) {
-  return vb::Guard(kModule, "FillKeysAccessKeyNotUsed", false, [&] {
-    return Free(lvwControls.ListItems(), character, lvwControls.SelectedItem(),
-                [this](const vb::ListItem& e) { return IsSubMenu(e); });
-  });
+  return vb::Guard(kModule, "FillKeysAccessKeyNotUsed", false,
+                   [&] { return Free(character, lvwControls.SelectedItem()); });
 }
 
-bool frmAutoAccessKeys::AccessKeysAvailable(std::string_view caption) {
+bool frmAutoAccessKeys::AccessKeysAvailable(std::string_view caption, std::string_view name) {
   return vb::Guard(kModule, "AccessKeysAvailable", false, [&] {
     const std::string trimmed = vb::Trim(caption);
     for (std::size_t i = 0; i < trimmed.size(); ++i) {
       const std::string character(1, trimmed[i]);
-      if (character != "&" && accessKeyNotUsed(character, "")) return true;
+      if (character != "&" && accessKeyNotUsed(character, name)) return true;
     }
     return false;
   });
@@ -297,12 +306,10 @@ void frmAutoAccessKeys::FillKeysCombo() {
     cboKeys.AddItem(" ");
     vb::ListItem* selected = lvwControls.SelectedItem();
     if (!selected) return;
-    const bool subMenu = IsSubMenu(*selected);
     const std::string caption = vb::Trim(CaptionOf(*selected));
     for (std::size_t i = 0; i < caption.size(); ++i) {
       const std::string character(1, caption[i]);
-      if (character != "&" && KeyValid(character) && (subMenu || FillKeysAccessKeyNotUsed(character)))
-        cboKeys.AddItem(character);
+      if (character != "&" && KeyValid(character) && FillKeysAccessKeyNotUsed(character)) cboKeys.AddItem(character);
     }
   });
 }
@@ -324,11 +331,9 @@ void frmAutoAccessKeys::cmdAutoAccessKeys_Click() {
     for (const auto& entry : lvwControls.ListItems()) {
       entry->Text = vb::Trim(entry->Text);
       const std::string caption = CaptionOf(*entry);
-      // A submenu entry is never blocked, so it needs no free character to take part.
-      if (entry->Checked() || vb::Trim(caption).empty() || !entry->Text.empty() ||
-          !(IsSubMenu(*entry) || AccessKeysAvailable(caption)))
-        continue;
       const std::string name = entry->SubItems(kName);
+      if (entry->Checked() || vb::Trim(caption).empty() || !entry->Text.empty() || !AccessKeysAvailable(caption, name))
+        continue;
       for (long at = 1; at <= static_cast<long>(caption.size()); ++at) {
         const std::string character = vb::Mid(caption, at, 1);
         if (accessKeyNotUsed(character, name) && KeyValid(character)) {

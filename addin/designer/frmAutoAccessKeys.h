@@ -1,7 +1,7 @@
 // frmAutoAccessKeys: the captions of one form designer's controls and menus, given access keys
 // automatically, by hand or from the standard access keys table, then written back to the
-// designer. The form's controls and its menu-bar titles share one key space; submenu items
-// neither block a key nor are blocked.
+// designer. The form's controls and its menu-bar titles share one key space; the items under one
+// menu share another, apart from everything else.
 #pragma once
 
 #include <memory>
@@ -25,10 +25,11 @@ namespace qv {
 
 inline constexpr std::string_view AutoAccessKeysName = "Auto Access Keys";
 
-// The key a caption marks: the character after its last single "&" ("&&" is a plain ampersand);
+// The key a caption marks: the character after its last marker, a single "&" before a character
+// other than a blank ("&&", and a single "&" before a blank or at the end, are plain ampersands);
 // empty when it marks none.
 std::string ExtractAccessKey(std::string_view caption);
-// The caption without its key markers; its plain ampersands ("&&") stay.
+// The caption without its key markers; its plain ampersands stay.
 std::string RemoveAccessKeyMarkers(std::string_view caption);
 // The caption with a key marker before the character at the 1-based position.
 std::string InsertAccessKeyMarker(std::string_view caption, long position);
@@ -48,10 +49,13 @@ class frmAutoAccessKeys : public vb::Form {
   bool DoesControlHaveCaptionProperty(vbide::VBControl& control);
 
   // The key rules over the list's entries.
-  bool DuplicateUsed(const std::vector<std::string>& earlierKeys, const std::string& key, bool subMenu);
+  // Whether the key was held by an earlier entry of the same key space.
+  bool DuplicateUsed(const std::vector<std::string>& earlierKeys, const std::string& key);
   bool accessKeyNotUsed(std::string_view character, std::string_view name);
   bool FillKeysAccessKeyNotUsed(std::string_view character);
-  bool AccessKeysAvailable(std::string_view caption);
+  // Whether the caption holds a character free in the key space of the named entry (the form's
+  // without a name).
+  bool AccessKeysAvailable(std::string_view caption, std::string_view name = {});
   void FillKeysCombo();
   long FindStartPosition(std::string_view caption, std::string_view character);
   long FindControlIndex(std::string_view name, vbide::VBControls& controls);
@@ -98,12 +102,15 @@ class frmAutoAccessKeys : public vb::Form {
   void MoveEntry(int offset);
   void EnableTools(bool enabled);
   void UpdateAccessKeys();
-  bool IsSubMenu(const vb::ListItem& entry) const;
+  // The key space of an entry: empty for the form's, else the shown name of the menu it is under.
+  const std::string& KeySpace(const vb::ListItem* entry) const;
+  bool Free(std::string_view character, const vb::ListItem* subject);
+  vb::ListItem* EntryNamed(std::string_view name);
 
   // The designer the list was loaded from: Apply writes to it, whatever is selected since.
   std::shared_ptr<vbide::VBComponent> component_;
-  // Each entry's menu level ("TopMenu", "SubMenu" or ""), by name, read once per load.
-  std::unordered_map<std::string, std::string> levels_;
+  // Each entry's key space, by name, read once per load.
+  std::unordered_map<std::string, std::string> spaces_;
 };
 
 }  // namespace qv

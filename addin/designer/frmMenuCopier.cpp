@@ -85,6 +85,20 @@ std::string FileWithExtension(vbide::VBComponent& component, std::initializer_li
 
 void Refuse(const std::string& message) { vb::MsgBox(message, vb::vbExclamation); }
 
+// The first menu of the block whose name a control of the form (not one of its menus, which the
+// paste replaces) already has; empty when none. VB will not load two controls of one name that
+// are not one control array, and a menu never joins an array of another kind of control.
+std::string NameClash(std::string_view block, vbide::VBForm& form) {
+  for (const std::string& line : vb::Split(vb::Replace(block, "\r\n", "\n"), "\n")) {
+    const std::string text = vb::Trim(line);
+    if (!text.starts_with("Begin VB.Menu ")) continue;
+    const std::string name = vb::Trim(text.substr(14));
+    for (const vbide::VBControlRef& control : form.VBControls())
+      if (!control->IsMenu() && vb::IEquals(control->Name(), name)) return name;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::optional<std::string> MenuBlockOf(std::string_view formText) {
@@ -237,6 +251,8 @@ void frmMenuCopier::UpdateFormWithMenus() {
       if (vb::Trim(source->FileNames(i)).empty()) return Refuse("Form has not been saved!");
     const std::optional<std::string> block = MenuBlockOf(ReadFile(FileWithExtension(*source, {".frm", ".pag"})));
     if (!block) return Refuse("You must save the form with the menu!");
+    if (const std::string clash = NameClash(*block, vb::Obj(target.Designer())); !clash.empty())
+      return Refuse("Form already has a control named " + clash + "!");
 
     if (DoesFormHaveMenu(text)) {
       if (vb::MsgBox("Form already has a menu structure, this will be replaced, continue?",

@@ -156,4 +156,24 @@ TEST_F(MenuCopierQvide, RefusesWhatItMustNotWrite) {
   EXPECT_NE(run.Err.find("msgbox [Qorvanette] No Menus available! -> OK"), std::string::npos) << run.Err;
 }
 
+// A button named like one of the menus to copy (a submenu item here) would give the form two
+// controls of one name, which VB will not load: nothing is written, and no question is asked.
+TEST_F(MenuCopierQvide, RefusesAMenuNamedLikeAControlOfTheTarget) {
+  const std::string button =
+      "   Begin VB.CommandButton mnuFileOpen \r\n"
+      "      Caption         =   \"Open\"\r\n"
+      "      Height          =   375\r\n"
+      "      Left            =   1440\r\n"
+      "      TabIndex        =   1\r\n"
+      "      Top             =   120\r\n"
+      "      Width           =   1215\r\n"
+      "   End\r\n";
+  Prepare(button + kOldMenu);
+  ASSERT_EQ(Paste("", "answer OK\n"), 0) << run.Err;
+  EXPECT_NE(run.Err.find("msgbox [Qorvanette] Form already has a control named mnuFileOpen! -> OK"), std::string::npos)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("menu structure"), std::string::npos) << run.Err;
+  EXPECT_EQ(Target(), kTargetHead + button + kOldMenu + kTargetTail);
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 // Reads a designer block into a VBForm, keeping every line's bytes for the way back.
+#include <unordered_map>
 #include <utility>
 
 #include "vbide/designer/DesignerSyntax.h"
@@ -37,6 +38,8 @@ class DesignerReader {
   std::size_t pos_ = 0;
   std::shared_ptr<VBForm> form_;
   bool learned_ = false;
+  // Each control name read so far (upper case): whether that control is an element of an array.
+  std::unordered_map<std::string, bool> names_;
 };
 
 void DesignerReader::Fail(int line, const std::string& what) const {
@@ -88,6 +91,15 @@ VBControlRef DesignerReader::ReadBegin(VBControl* container, const Line& line) {
                                             std::string(classText.substr(dot + 1)), std::string(name)));
   control->beginRaw_ = std::string(line.full);
   ReadControl(*control);
+  // VB loads two controls of one name only as elements of a control array, each with its Index
+  // (menus and other controls alike); any other pair it refuses, and so does this reader.
+  if (container) {
+    const bool element = control->Index() != -1;
+    const auto [seen, first] = names_.emplace(vb::UCase(control->name_), element);
+    if (!first && !(seen->second && element))
+      Fail(line.number, "two controls are named '" + control->name_ +
+                            "', and not both as elements of a control array (with an Index)");
+  }
   return control;
 }
 

@@ -148,7 +148,7 @@ ControlProperty::ControlProperty(VBControl& owner, std::string name, PropKind ki
     }
   }
   if (kind == PropKind::Font) {
-    font_ = std::make_shared<StdFont>();
+    font_ = std::make_shared<StdFont>(owner.DesignerFont());
     BindFont();
   }
 }
@@ -375,6 +375,18 @@ int VBControl::Depth() const {
   int depth = 0;
   for (const VBControl* c = container_; c; c = c->container_) ++depth;
   return depth;
+}
+
+// A control whose file has no Font block has the designer's own font (the form's, the user
+// control's, the property page's), and VB writes no block for a control whose font is that one.
+// A control inside a frame or a picture box takes the designer's font too, not its container's.
+// A designer without a font of its own (an MDI form) gives the system font.
+StdFont VBControl::DesignerFont() const {
+  if (!container_) return StdFont();
+  const VBControl* root = container_;
+  while (root->container_) root = root->container_;
+  const ControlProperty* font = root->properties_.Find("Font");
+  return font && font->kind_ == PropKind::Font ? StdFont(*font->font_) : StdFont();
 }
 
 bool VBControl::HasTabIndex() const { return container_ && properties_.Find("TabIndex"); }

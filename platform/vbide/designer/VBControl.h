@@ -165,6 +165,7 @@ class VBControl : public std::enable_shared_from_this<VBControl> {
   void SetIndex(long index);
   void CheckWritable() const;
   bool HasTabIndex() const;
+  StdFont DesignerFont() const;  // the font of a control without a Font block of its own
   int Depth() const;
 
   VBForm* form_;

@@ -166,6 +166,7 @@ void VBForm::WriteControl(const VBControl& control, std::string& out) const {
           out += p.raw_;
         } else if (p.kind_ == PropKind::Font) {
           const StdFont& f = *p.font_;
+          if (control.container_ && f.SameAs(control.DesignerFont())) break;
           auto header = p.raw_.substr(0, p.raw_.find('\n') + 1);
           if (header.empty()) {
             header = Indent(depth + 1) + "BeginProperty " + p.name_ + " ";

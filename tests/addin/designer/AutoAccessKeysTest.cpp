@@ -47,11 +47,20 @@ class AutoAccessKeysTest : public DesignerToolTest {
 };
 
 TEST(AccessKeyRules, KeysAreReadFromTheLastSingleMarker) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"&File", "F"}, {"Save && Exit", ""}, {"Save &&&Exit", "E"}, {"Save&", ""}, {"Save & Exit", " "}, {"-", ""}};
-  for (const auto& [caption, key] : cases) EXPECT_EQ(ExtractAccessKey(caption), key) << caption;
-  EXPECT_EQ(RemoveAccessKeyMarkers("&Save && E&xit"), "Save && Exit");
-  EXPECT_EQ(RemoveAccessKeyMarkers("Save &&&Exit"), "Save &&Exit");
+  // A single "&" before a blank or at the end is the user's plain ampersand, never a marker.
+  struct Case {
+    const char* caption;
+    const char* key;
+    const char* cleared;
+  };
+  for (const Case& c : {Case{"&File", "F", "File"}, Case{"Save && Exit", "", "Save && Exit"},
+                        Case{"Save &&&Exit", "E", "Save &&Exit"}, Case{"Save&", "", "Save&"},
+                        Case{"Save & Exit", "", "Save & Exit"}, Case{"&Save & Exit", "S", "Save & Exit"},
+                        Case{"&Save & E&xit", "x", "Save & Exit"}, Case{"&Save&", "S", "Save&"},
+                        Case{"&&&", "", "&&&"}, Case{"-", "", "-"}}) {
+    EXPECT_EQ(ExtractAccessKey(c.caption), c.key) << c.caption;
+    EXPECT_EQ(RemoveAccessKeyMarkers(c.caption), c.cleared) << c.caption;
+  }
   EXPECT_EQ(InsertAccessKeyMarker("Exit", 1), "&Exit");
   EXPECT_EQ(InsertAccessKeyMarker("Exit", 2), "E&xit");
   for (const char* c : {"a", "Z", "7"}) EXPECT_TRUE(KeyValid(c)) << c;
@@ -66,12 +75,21 @@ TEST_F(AutoAccessKeysTest, LoadingMarksLettersHeldTwiceButNotSubmenusOrDigits) {
                    Ctl("OptionButton", "optKind", "&Retail", "", "      Index           =   2\r\n") +
                    Ctl("Menu", "mnuEdit", "&Edit", Ctl("Menu", "mnuFindItem", "&Find"))));
   EXPECT_EQ(Entries(), (std::vector<std::string>{"O|&Open", "O*|&Options", "1|&1st", "1|&1 more", "F|&Find",
-                                                 " |Save & Exit", "|Save && Exit", "R|&Retail", "E|&Edit",
+                                                 "|Save & Exit", "|Save && Exit", "R|&Retail", "E|&Edit",
                                                  "F|&Find"}));
   EXPECT_EQ(Entry(8).SubItems(2), "optKind(2)");
   EXPECT_EQ(Entry(8).SubItems(3), "OptionButton");
   EXPECT_EQ(window().ilsControlIcons.ListImages().Item(Entry(10).SmallIcon).Key(), "Menu");
   EXPECT_TRUE(reports.empty());
+}
+
+// The items under one menu are a key space of their own: a letter held twice there is marked,
+// whatever the form's controls and the other menus hold.
+TEST_F(AutoAccessKeysTest, LoadingMarksALetterHeldTwiceUnderOneMenu) {
+  ASSERT_TRUE(Open(Ctl("CommandButton", "cmdCut", "&Cut") +
+                   Ctl("Menu", "mnuEdit", "&Edit", Ctl("Menu", "mnuCopy", "&Copy") + Ctl("Menu", "mnuCut", "&Cut")) +
+                   Ctl("Menu", "mnuView", "&View", Ctl("Menu", "mnuCode", "&Code"))));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"C|&Cut", "E|&Edit", "C|&Copy", "C*|&Cut", "V|&View", "C|&Code"}));
 }
 
 TEST_F(AutoAccessKeysTest, OpeningRefusesWhatHasNoCaptions) {
@@ -108,6 +126,58 @@ TEST_F(AutoAccessKeysTest, AutomaticKeysFollowTheListOrderAndTheKeySpace) {
   EXPECT_EQ(Entries()[4], "C|&Cancel");
   window().cmdClearAll.Click();
   EXPECT_EQ(Entries()[4], "|Cancel");
+  EXPECT_TRUE(reports.empty());
+}
+
+// Each menu's items pick among themselves; the menu-bar titles share the form's key space.
+// Keys compare without case. A label that shows its "&" as it stands is left out.
+TEST_F(AutoAccessKeysTest, AutomaticKeysKeepOneKeySpacePerMenu) {
+  ASSERT_TRUE(Open(
+      Ctl("CommandButton", "cmdSave", "Save") + Ctl("CommandButton", "cmdExit", "Exit") +
+      Ctl("CommandButton", "cmdFile", "&File") + Ctl("CommandButton", "cmdFax", "fax") +
+      Ctl("CommandButton", "cmdOpen", "open") + Ctl("CommandButton", "cmdOther", "Other") +
+      Ctl("Label", "lblRates", "Rates && Fees", "", "      UseMnemonic     =   0   'False\r\n") +
+      Ctl("Label", "lblRaw", "&Rates", "", "      UseMnemonic     =   0   'False\r\n") +
+      Ctl("CommandButton", "cmdRates", "Rates") +
+      Ctl("Menu", "mnuFile", "Files",
+          Ctl("Menu", "mnuSave", "Save") + Ctl("Menu", "mnuSaveAs", "Save as") + Ctl("Menu", "mnuSaveCopy", "Save copy") +
+              Ctl("Menu", "mnuClose", "Close")) +
+      Ctl("Menu", "mnuEdit", "Edit",
+          Ctl("Menu", "mnuCopy", "Copy") + Ctl("Menu", "mnuCut", "Cut") + Ctl("Menu", "mnuClear", "Clear") +
+              Ctl("Menu", "mnuSelect", "Select"))));
+  window().cmdAutoAccessKeys.Click();
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"S|&Save", "E|&Exit", "F|&File", "a|f&ax", "o|&open", "t|O&ther",
+                                                 "R|&Rates", "i|F&iles", "S|&Save", "a|S&ave as", "v|Sa&ve copy",
+                                                 "C|&Close", "d|E&dit", "C|&Copy", "u|C&ut", "l|C&lear",
+                                                 "S|&Select"}));
+
+  // A menu item is offered what its own menu leaves free, not what the form holds.
+  for (const auto& [entry, choices] : {std::pair{15, std::vector<std::string>{" ", "t"}},
+                                       std::pair{12, std::vector<std::string>{" ", "l", "o", "e"}}}) {
+    Entry(entry).Selected(true);
+    window().lvwControls.ItemClick(Entry(entry));
+    EXPECT_EQ(Choices(), choices) << entry;
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
+// Captions with an ampersand of the user's keep the one marker the tool gives them, read back as
+// the tool wrote it: a second run over what it wrote and applied changes nothing.
+TEST_F(AutoAccessKeysTest, ASecondRunOverCaptionsItWroteChangesNothing) {
+  ASSERT_TRUE(Open(Ctl("CommandButton", "cmdSave", "Save & Exit") + Ctl("CommandButton", "cmdQuit", "Quit&") +
+                   Ctl("CommandButton", "cmdRD", "R&&D") + Ctl("CommandButton", "cmdDone", "&Done & Dusted")));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"|Save & Exit", "|Quit&", "|R&&D", "D|&Done & Dusted"}));
+  const std::vector<std::string> given{"S|&Save & Exit", "Q|&Quit&", "R|&R&&D", "D|&Done & Dusted"};
+  window().cmdAutoAccessKeys.Click();
+  EXPECT_EQ(Entries(), given);
+  window().cmdApply.Click();
+  ASSERT_TRUE(LoadWindow());
+  EXPECT_EQ(Entries(), given);
+  window().cmdAutoAccessKeys.Click();
+  EXPECT_EQ(Entries(), given);
+
+  window().cmdClearAll.Click();
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"|Save & Exit", "|Quit&", "|R&&D", "|Done & Dusted"}));
   EXPECT_TRUE(reports.empty());
 }
 

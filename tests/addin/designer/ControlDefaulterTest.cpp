@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "commands/ControlDefaultsStore.h"
+#include "commands/IdeEventHooks.h"
 #include "designer/frmControlDefaulter.h"
 #include "host/HostTest.h"
 #include "vbide/VBComponent.h"
@@ -63,6 +64,46 @@ TEST_F(ControlDefaulterTest, ListsTheFontOnceAndNoListThatNeedsAnIndex) {
             (std::vector<std::string>{"Font\t(MS Sans Serif - 8.25)", "Sorted\t(False)"}));
   EXPECT_EQ(window.ProgID(), "VB.ListBox");
   EXPECT_EQ(window.Caption(), "Control Defaulter - VB.ListBox");
+  EXPECT_TRUE(reports.empty());
+}
+
+// A control without a Font block has its form's font: the list shows it, and a new control given
+// that font as its default is written without a block, as VB writes it.
+TEST_F(ControlDefaulterTest, AControlWithoutAFontBlockHasTheFormsFont) {
+  const std::string font =
+      "   BeginProperty Font \r\n"
+      "      Name            =   \"Tahoma\"\r\n"
+      "      Size            =   8.25\r\n"
+      "      Charset         =   0\r\n"
+      "      Weight          =   400\r\n"
+      "      Underline       =   0   'False\r\n"
+      "      Italic          =   0   'False\r\n"
+      "      Strikethrough   =   0   'False\r\n"
+      "   EndProperty\r\n";
+  std::string form = kForm;
+  form.insert(form.find("   Begin VB.ListBox"), font);
+  WriteFile(dir_ / "Form1.frm", form);
+  vbe = std::make_unique<vbide::VBE>();
+  vbe->OpenProject((dir_ / "Prj.vbp").string());
+  auto designer = vbe->VBProjects().Item(1)->VBComponents().Item("Form1")->Designer();
+  frmControlDefaulter window;
+  window.VBInstance = vbe.get();
+  window.cboProject.Text("Prj");
+  window.MoveControlProperties(*designer->VBControls().Item("lstItems"));
+  const auto all = Entries(window.lstAllProperties);
+  EXPECT_EQ(std::count(all.begin(), all.end(), "Font\t(Tahoma - 8.25)"), 1);
+
+  Connect& addin = ConnectAddin();
+  for (const auto& [stored, block] : {std::pair{"Tahoma - 8.25", false}, std::pair{"Arial - 10", true}}) {
+    SaveControlDefaults("Prj", "VB.ListBox", {{"Font", stored}}, false);
+    auto added = designer->VBControls().Add("VB.ListBox");
+    evtControlHook_ItemAdded(addin, *added);
+    EXPECT_EQ(added->Properties("Font").Object()->Name(), std::string(stored).substr(0, std::string(stored).find(' ')));
+    const std::string text = designer->Text();
+    const std::string written = text.substr(text.find("Begin VB.ListBox " + added->Name() + " "));
+    EXPECT_EQ(written.substr(0, written.find("End\r\n")).find("BeginProperty Font") != std::string::npos, block)
+        << stored;
+  }
   EXPECT_TRUE(reports.empty());
 }
 

@@ -79,6 +79,12 @@ constexpr const char* kForm =
     "   Begin VB.CheckBox chkTwo \r\n"
     "      TabIndex        =   7\r\n"
     "   End\r\n"
+    "   Begin VB.Image imgA \r\n"
+    "      Height          =   480\r\n"
+    "      Left            =   120\r\n"
+    "      Top             =   2400\r\n"
+    "      Width           =   480\r\n"
+    "   End\r\n"
     "End\r\n"
     "Attribute VB_Name = \"Form1\"\r\n"
     "Attribute VB_GlobalNameSpace = False\r\n"
@@ -183,6 +189,28 @@ TEST_F(DesignerCommandsTest, SelectedControlsListsNamesAndTabOrderFollowsTheSele
   EXPECT_EQ(Value("cmdCancel", "TabIndex"), 5);
   EXPECT_EQ(Value("txtInner", "TabIndex"), 6);
   EXPECT_EQ(Value("cmdOK", "TabIndex"), 7);
+}
+
+// An Image takes no tab index and leaves no gap in the run, wherever it stands in the selection.
+TEST_F(DesignerCommandsTest, SetTabOrderNumbersOnlyTheSelectedControlsThatHaveATabIndex) {
+  ConnectAll();
+  struct Case {
+    std::vector<std::string> selection;
+    std::vector<std::string> order;  // the form's tab order afterwards
+  };
+  const Case cases[] = {
+      {{"cmdOK", "imgA", "cmdCancel"},
+       {"fraBox", "txtInner", "Label1", "cmdOK", "cmdCancel", "txtName", "chkOne", "chkTwo"}},
+      {{"imgA", "txtInner", "chkOne"},
+       {"fraBox", "txtInner", "chkOne", "Label1", "cmdOK", "cmdCancel", "txtName", "chkTwo"}},
+  };
+  for (const Case& c : cases) {
+    Select(c.selection);
+    Click("Set Tab Order");
+    for (std::size_t i = 0; i < c.order.size(); ++i)
+      EXPECT_EQ(Value(c.order[i], "TabIndex"), static_cast<long>(i)) << c.selection[0] << " " << c.order[i];
+  }
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(DesignerCommandsTest, SwapExchangesPositionsOfExactlyTwoAndRefusesAReadOnlyForm) {

@@ -205,6 +205,12 @@ TEST(DesignerErrors, MalformedBlocksNameFileAndLine) {
            Case{head + "   BeginProperty Font \r\n      Name = \"Arial\"\r\nEnd\r\n", DesignerKind::Form, "line 3"},
            Case{head + "End\r\n", DesignerKind::UserControl, "line 2"},
            Case{"VERSION 5.00\r\n", DesignerKind::Form, "line 1"},
+           // Two controls of one name load only as elements of one array, each with its Index.
+           Case{head + "   Begin VB.CommandButton mnuEdit \r\n   End\r\n   Begin VB.Menu MNUEDIT \r\n   End\r\nEnd\r\n",
+                DesignerKind::Form, "line 5"},
+           Case{head + "   Begin VB.Frame fraA \r\n      Begin VB.Label lblA \r\n         Index  = 0\r\n      End\r\n"
+                       "   End\r\n   Begin VB.Label lblA \r\n   End\r\nEnd\r\n",
+                DesignerKind::Form, "line 8"},
        }) {
     try {
       ParseDesigner(c.text, c.kind, "Bad.frm");

@@ -77,7 +77,7 @@ TEST_F(ClipboardsQvide, PastesKeepContinuedStatementsWholeAndLinesLoadable) {
                     "select 5 1 6 1\n"
                     "menu 15 \"Multi Clipboard\" \"Copy to Clipboard\" \"Clipboard 1\"\n"
                     "select 4 1\n"
-                    "menu 15 \"Multi Clipboard\" \"Paste from Clipboard\" \"    b = 2\"\n"
+                    "menu 15 \"Multi Clipboard\" \"Paste from Clipboard\" \"    b = 2...\"\n"
                     "print modClip\n",
                     "Sample.vbg"),
             0)

@@ -9,6 +9,7 @@
 #include "codemodel/Declarations.h"
 #include "codemodel/EditKeepingText.h"
 #include "codemodel/VbLimits.h"
+#include "codemodel/WritePlaces.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "codemodel/modGeneral.h"
@@ -120,7 +121,6 @@ void WriteHandler(vbide::CodeModule& cm, long definitionEnd, long endLine, const
 
 struct FoundProcedure {
   long title = 0;
-  long definitionEnd = 0;
   std::string name;
   std::string kind;
   bool property = false;
@@ -138,9 +138,8 @@ std::optional<FoundProcedure> FindProcedureAbove(vbide::CodeModule& cm, long lin
     if (!title && !property) continue;
     // A procedure written on one line has no room for a handler: it stays as it is.
     if (Is_One_Line_Procedure(cm, l)) return std::nullopt;
-    const long definitionEnd = BodyAfterTitle(cm, Procedure_Definition_End_Line(cm, l));
     if (Handler_Exists(cm, l)) continue;
-    FoundProcedure found{l, definitionEnd, WithoutStaticWord(Find_Procedure_Name(cm, l)), ProcedureKindWord(text),
+    FoundProcedure found{l, WithoutStaticWord(Find_Procedure_Name(cm, l)), ProcedureKindWord(text),
                          property};
     if (property) {
       for (std::string_view prefix : {"Property Get ", "Property Let ", "Property Set "})
@@ -165,25 +164,27 @@ void AddErrorCode(vbide::CodeModule& cm, std::string_view procedureName, long li
     if (!found) return;
     // A property procedure is Raise's alone and is taken whatever name the caller gives.
     if (!found->property && found->name != procedureName) return;
-    const long endLine = Find_Last_LineNumber(cm, found->title);
-    if (endLine == 0)
+    const HandlerPlace place = HandlerPlaceOf(cm, found->title);
+    if (place.end == 0 || place.end - found->title > kEndSearchLines)
       vb::Raise(vb::vbErrInvalidProcedureCall, "",
                 "No end line was found within " + std::to_string(kEndSearchLines) + " lines below the title of " +
                     found->name + "; the procedure is left as it was.");
+    // One with no room for a handler stays as it is, as a procedure written on one line does.
+    if (!place) return;
     // A handler below the lines the first test looks at is a handler all the same.
-    if (kind != Kind::Next && HoldsHandler(cm, found->title, endLine)) return;
+    if (kind != Kind::Next && HoldsHandler(cm, found->title, place.end)) return;
     switch (kind) {
       case Kind::Show:
-        Create_Show_Error_Handler(cm, found->definitionEnd, endLine, found->name, found->kind);
+        Create_Show_Error_Handler(cm, place.after, place.end, found->name, found->kind);
         break;
       case Kind::Raise:
-        Create_Raise_Error_Handler(cm, found->definitionEnd, endLine, found->name, found->kind);
+        Create_Raise_Error_Handler(cm, place.after, place.end, found->name, found->kind);
         break;
       case Kind::Next:
-        Create_Next_Error_Handler(cm, found->definitionEnd, endLine, found->name, found->kind);
+        Create_Next_Error_Handler(cm, place.after, place.end, found->name, found->kind);
         break;
       case Kind::Blank:
-        Create_Blank_Error_Handler(cm, found->definitionEnd, endLine, found->name, found->kind);
+        Create_Blank_Error_Handler(cm, place.after, place.end, found->name, found->kind);
         break;
     }
   });
@@ -401,7 +402,10 @@ bool CreateCustomErrorHandler(vbide::VBComponent& component, vbide::CodePane& pa
       if (m.Name() == procedure && m.Type() == vbide::vbext_mt_Method) member = &m;
     if (!member) return;
     const long bodyLine = cm.ProcBodyLine(procedure, vbide::vbext_pk_Proc);
-    if (Is_One_Line_Procedure(cm, bodyLine)) return;
+    // The procedure's End line by the code model: a module's closing #End If below it, or a
+    // comment behind the End, is no part of it. One with no room for a handler stays as it is.
+    const HandlerPlace place = HandlerPlaceOf(cm, bodyLine);
+    if (!place) return;
     const std::string kind = ProcedureKindWord(LineAt(cm, bodyLine));
     if (ReturnCustomError(name).empty()) {
       vb::MsgBox(CustomErrorNotFoundMessage(name), vb::vbExclamation);
@@ -410,13 +414,7 @@ bool CreateCustomErrorHandler(vbide::VBComponent& component, vbide::CodePane& pa
     }
     const std::string user = GetCurrentUser();
     const long start = cm.ProcStartLine(procedure, vbide::vbext_pk_Proc);
-    long after = start + cm.ProcCountLines(procedure, vbide::vbext_pk_Proc);
-    auto empty = [&](long l) { return vb::Trim(Remove_Comments(LineAt(cm, l), false)).empty(); };
-    if (empty(after)) {
-      while (after > start && empty(after)) --after;
-      ++after;
-    }
-    Create_Custom_Error(cm, component, procedure, *member, start, after, kind, name, user);
+    Create_Custom_Error(cm, component, procedure, *member, start, place.end + 1, kind, name, user);
   });
   return result;
 }
@@ -444,16 +442,16 @@ void Create_Custom_Error(vbide::CodeModule& cm, vbide::VBComponent& component, s
       std::string kept = afterEndLine - 1 > startLine ? cm.Lines(startLine, afterEndLine - 1 - startLine) : "";
       // The end line stays as the person wrote it, a comment behind it included.
       std::string endLine = LineAt(cm, afterEndLine - 1);
-      if (vb::Trim(Remove_Comments(Remove_LineNumber_From_Line(endLine), false)) != "End " + std::string(kind))
-        endLine = "End " + std::string(kind);
+      if (!EndsProcedure(endLine)) endLine = "End " + std::string(kind);
       cm.DeleteLines(startLine, afterEndLine - startLine);
       cm.InsertLines(startLine, endLine);
       if (kept.empty() || kept.back() != '\n') kept += vb::vbCrLf;
       for (const std::string& line : {text, std::string(" "), label + ":", std::string(" "),
                                       "Exit " + std::string(kind), kept})
         cm.InsertLines(startLine, line);
-      const long d =
-          BodyAfterTitle(cm, Procedure_Definition_End_Line(cm, cm.ProcBodyLine(procedureName, vbide::vbext_pk_Proc)));
+      // The On Error line goes where the code model places a handler's first line.
+      const long d = HandlerPlaceOf(cm, cm.ProcBodyLine(procedureName, vbide::vbext_pk_Proc)).after;
+      if (d == 0) vb::Raise(vb::vbErrInvalidProcedureCall, "", "No place was found for the On Error line.");
       cm.InsertLines(d + 1, std::string(vb::vbCr) + "On Error Goto " + label);
       if (!vb::Trim(LineAt(cm, d + 3)).empty()) cm.InsertLines(d + 3, "");
     });

@@ -4,6 +4,7 @@
 #include "builders/frmAutoCoder.h"
 #include "builders/frmAutoCoderOptions.h"
 #include "codemodel/CodeReader.h"
+#include "codemodel/WritePlaces.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/modSettings.h"
@@ -27,9 +28,11 @@ std::string_view StandardKindKey(std::string_view kind) {
 
 constexpr std::string_view kOneLineReport =
     "These procedures are written on one line, where no error handler fits; they were left as they were:";
+constexpr std::string_view kNoRoomReport =
+    "These procedures end on a line with code in front of the End, where no error handler fits; they were left "
+    "as they were:";
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 
 }  // namespace
 
@@ -61,7 +64,7 @@ void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(vbide::CodeModule& cm) {
       }
     }
     vb::IgnoreErrors({vb::vbErrInvalidPropertyValue}, [&] { prgProgress.Min(0); });
-    std::string existing, oneLine;
+    std::string existing, oneLine, noRoom;
     const vbide::Members members = cm.Members();
     for (const vbide::Member& member : members) {
       if (member.Type() != vbide::vbext_mt_Method || member.CodeLocation() <= cm.CountOfDeclarationLines()) continue;
@@ -75,6 +78,12 @@ void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(vbide::CodeModule& cm) {
       }
       if (Handler_Exists(cm, start, cm.ProcCountLines(name, vbide::vbext_pk_Proc))) {
         existing += name + std::string(vb::vbCrLf);
+        continue;
+      }
+      // Code in front of the End leaves no room for the handler's closing lines.
+      if (const HandlerPlace place = HandlerPlaceOf(cm, cm.ProcBodyLine(name, vbide::vbext_pk_Proc));
+          !place && place.end != 0) {
+        noRoom += name + std::string(vb::vbCrLf);
         continue;
       }
       const std::string kind = cboErrors.Text();
@@ -91,9 +100,9 @@ void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(vbide::CodeModule& cm) {
       }
       Progress(cm.ProcStartLine(name, vbide::vbext_pk_Proc));
     }
-    if (!oneLine.empty())
-      vb::MsgBox(std::string(kOneLineReport) + std::string(vb::vbCrLf) + std::string(vb::vbCrLf) + oneLine,
-                 vb::vbInformation);
+    for (const auto& [report, names] : {std::pair{kOneLineReport, &oneLine}, std::pair{kNoRoomReport, &noRoom}})
+      if (!names->empty())
+        vb::MsgBox(std::string(report) + std::string(vb::vbCrLf) + std::string(vb::vbCrLf) + *names, vb::vbInformation);
     if (noteExisting && !vb::Trim(existing).empty()) {
       vb::MsgBox(existing, vb::vbOKOnly);
       vb::Clipboard().Clear();

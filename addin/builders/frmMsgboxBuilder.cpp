@@ -5,6 +5,7 @@
 #include "builders/MsgBoxPictures.h"
 #include "codemodel/CodeReader.h"
 #include "codemodel/VbLimits.h"
+#include "codemodel/WritePlaces.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
@@ -361,30 +362,39 @@ void frmMsgboxBuilder::cmdPasteCode_Click() {
       if (!breach.empty()) ShowVbLimitRefusal("The MsgBox Builder", breach);
       return breach.empty();
     };
-    if (text.find_first_not_of(" \t") == std::string::npos) {
-      // A blank line takes the statement; past the module's end it goes after the last line.
+    // The statement goes where the code model lets one start: inside the body of the procedure
+    // that holds the caret, never inside a continued statement, nor before a Select Case's first
+    // Case, nor in the declarations or between procedures.
+    const CodeReading read(*cm);
+    if (StatementPlaceNear(read, *cm, line) == 0) return ShowNoPlaceRefusal("The MsgBox Builder");
+    if (text.find_first_not_of(" \t") == std::string::npos && IsStatementPlace(read, *cm, line)) {
+      // A blank line takes the statement at the caret.
       const std::string code = atCaret();
       if (!fits(code)) return;
-      if (line <= count)
-        cm->ReplaceLine(line, code);
-      else
-        cm->InsertLines(count + 1, code);
+      cm->ReplaceLine(line, code);
     } else {
       // The statement goes on lines of its own, above or below the whole statement the caret is in
       // (over its continuation lines), which stays as it was: no literal, comment or continued
       // statement is ever cut. Above when no code of it stands before the caret, or when it ends
-      // the procedure; below otherwise.
-      long first = line, last = line;
-      while (first > 1 && Is_Continued_Line(cm->Lines(first - 1, 1))) --first;
-      while (last < count && Is_Continued_Line(cm->Lines(last, 1))) ++last;
+      // the procedure; below otherwise; where no statement may start there, at the nearest place
+      // that one may.
+      const long first = read.StatementStart(line);
+      long last = first;
+      while (last < count && IsContinued(cm->Line(last))) ++last;
       const std::string head = cm->Lines(first, 1);
-      const std::string indent = head.substr(0, head.find_first_not_of(" \t"));
       const bool above =
           (line == first && vb::Trim(before).find_first_not_of('\t') == std::string::npos) || EndsProcedure(head);
-      const bool atTheCaret = above && line == first && column <= static_cast<long>(indent.size()) + 1;
+      long at = above ? first : last + 1;
+      if (!IsStatementPlace(read, *cm, at)) at = StatementPlaceNear(read, *cm, line);
+      // The new lines take the indentation of the code they join.
+      const std::string& beside = at != first && !vb::Trim(cm->Line(at)).empty() && !EndsProcedure(cm->Line(at))
+                                      ? cm->Line(at)
+                                      : head;
+      const std::string indent = beside.substr(0, beside.find_first_not_of(" \t"));
+      const bool atTheCaret = at == first && line == first && column <= static_cast<long>(indent.size()) + 1;
       const std::string code = atTheCaret ? atCaret() : (useIf ? "" : indent) + GetMessageCode(vb::Len(indent));
       if (!fits(code)) return;
-      cm->InsertLines(above ? first : last + 1, code);
+      cm->InsertLines(at, code);
     }
     if (WindowState() == vb::vbNormal) SaveFormPosition(*this, MsgBoxBuilderName);
   };

@@ -40,6 +40,7 @@ using vbide::code::CommentStart;
 using vbide::code::Directive;
 using vbide::code::DirectiveOf;
 using vbide::code::EndsProcedure;
+using vbide::code::IsContinued;
 using vbide::code::ReadCodeLine;
 using vbide::code::ReadTitle;
 using vbide::code::Span;

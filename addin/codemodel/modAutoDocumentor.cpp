@@ -574,7 +574,7 @@ std::shared_ptr<colParameters> GetProcedureParameters(std::string_view strProced
         for (std::size_t i = 0; i < lines.size(); ++i) {
           if (!Are_We_On_Procedure_Header(lines[i], true)) continue;
           // The blank in front of each "_" keeps the words apart.
-          for (; i < lines.size() && vb::Right(lines[i], 1) == "_"; ++i)
+          for (; i < lines.size() && IsContinued(lines[i]); ++i)
             declaration += vb::Left(lines[i], vb::Len(lines[i]) - 1);
           if (i < lines.size()) declaration += lines[i];
           break;

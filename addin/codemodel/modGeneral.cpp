@@ -6,6 +6,7 @@
 #include "codemodel/CodeReader.h"
 #include "codemodel/KeptAttributes.h"
 #include "codemodel/VbLimits.h"
+#include "codemodel/WritePlaces.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/AutoDocErrorRoute.h"
@@ -37,13 +38,6 @@ constexpr std::string_view kReservedWords =
     "AddressOf,Any,Boolean,ByRef,Byte,Currency,Date,Decimal,Double,Empty,Event,Friend,Implements,Integer,Me,Mod,"
     "Null,Object,Optional,ParamArray,Preserve,RaiseEvent,Rem,Single,String,TypeOf,Until,Variant,WithEvents,";
 
-// The code part of a physical line, for the continuation tests of Join Lines.
-std::string CodeOf(std::string_view line) { return vb::RTrim(RemoveComments(line, false)); }
-bool Continues(std::string_view line) {
-  std::string code = CodeOf(line);
-  return !vb::Trim(code).empty() && code.back() == '_';
-}
-
 
 }  // namespace
 
@@ -54,8 +48,7 @@ void LineSplitter(vbide::CodeModule& cm, long line, long column) {
     const long width = ReadNumberOption("dsagfadsf3435sdf", 95);
     std::string text = cm.Lines(line, 1);
     if (vb::Trim(text).empty()) return;
-    std::string trimmed = vb::RTrim(text);
-    if (trimmed.back() == '_') return;
+    if (IsContinued(text)) return;
     if (vb::Len(text) < width) return;
     // A line number may stand with or without a colon ("120 Exit Sub"); whatever precedes the
     // code is written back unchanged.
@@ -88,13 +81,16 @@ void LineSplitter(vbide::CodeModule& cm, long line, long column) {
 
 void JoinLines(vbide::CodeModule& cm, long line, long column) {
   GuardWrite(kModule, cm.Name(), "JoinLines", [&] {
-    std::string text = cm.Lines(line, 1);
-    if (vb::Trim(text).empty() || vb::Trim(RemoveComments(text, false)).empty()) return;
+    // The statement's lines that go on in their code: a comment continued behind it stays as it is.
+    if (line < 1 || line > cm.CountOfLines()) return;
     long first = line;
-    while (first > 1 && Continues(cm.Lines(first - 1, 1))) --first;
-    long last = line;
-    while (last < cm.CountOfLines() && Continues(cm.Lines(last, 1))) ++last;
-    if (first == last) return;
+    while (first > 1 && IsContinued(cm.Line(first - 1))) --first;
+    if (const CodeLine head = ReadCodeLine(cm.Line(first));
+        DirectiveOf(cm.Line(first)) != Directive::None || (head.statements.empty() && head.label.empty()))
+      return;
+    long last = first;
+    while (last < cm.CountOfLines() && ContinuedInCode(cm.Line(last))) ++last;
+    if (first == last || line > last) return;
     // Each break becomes one blank: the mark goes, and so does the next line's indentation.
     std::string joined;
     for (long i = first; i <= last; ++i) {

@@ -71,9 +71,6 @@ auto ModuleData(const vbide::CodeModule& cm, std::string parameters) {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-bool EndsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
 // A leading keyword form followed by a blank: "Sub" opens "Sub Main" but not "SubTotal = 5".
 bool StartsWithForm(std::string_view text, std::string_view form) {
   return StartsWith(text, form) && text.size() > form.size() && IsBlankChar(text[form.size()]);
@@ -203,7 +200,7 @@ void SetCallersLookup(CallersLookup lookup) { gCallersLookup = lookup; }
 std::string StatementAt(const vbide::CodeModule& cm, long& line) {
   std::string text = vb::RTrim(cm.Lines(line, 1));
   long last = cm.CountOfLines();
-  while (EndsWith(text, " _") && line < last) {
+  while (IsContinued(text) && line < last) {
     text.resize(text.size() - 1);
     text += vb::Trim(cm.Lines(++line, 1));
     text = vb::RTrim(text);
@@ -271,10 +268,7 @@ bool Starts_With_Label(std::string_view line) {
   return !read.lineNumber || (after < line.size() && line[after] == ':');
 }
 
-bool Is_Continued_Line(std::string_view line) {
-  std::string text = vb::RTrim(line);
-  return text == "_" || (text.size() >= 2 && text.compare(text.size() - 2, 2, " _") == 0);
-}
+bool Is_Continued_Line(std::string_view line) { return IsContinued(line); }
 
 bool Is_One_Line_Procedure(const vbide::CodeModule& cm, long titleLine) {
   if (titleLine < 1 || titleLine > cm.CountOfLines()) return false;
@@ -330,23 +324,12 @@ long Find_Last_LineNumber(vbide::CodeModule& cm, long startLine) {
 
 long Procedure_Definition_End_Line(vbide::CodeModule& cm, long startLine) {
   return Rethrow("Procedure_Definition_End_Line", [&] {
+    // The title statement ends on the first line that does not go on with " _": a comment behind
+    // the title that is continued goes on with it.
     long current = startLine;
-    bool closed = false, typed = false;
-    for (;;) {
-      // A trailing comment would hide the closing parenthesis or the type clause.
-      std::string text = vb::RTrim(RemoveComments(LineOf(cm, current), false));
-      if (!vb::Trim(text).empty()) {
-        closed = text.back() == ')';
-        long continued = vb::InStr(text, " _");
-        if (continued != vb::Len(text) - 1) {
-          long p = vb::InStrRev(text, " ");
-          if (p > 4 && vb::Mid(text, p - 4, 4) == ") As") typed = true;
-        }
-      }
-      if (closed || typed) return current;
-      if (++current > cm.CountOfLines())
-        vb::Raise(vb::vbObjectError + 5, "", "Line is beyond count of lines");
-    }
+    while (IsContinued(LineOf(cm, current)))
+      if (++current > cm.CountOfLines()) vb::Raise(vb::vbObjectError + 5, "", "Line is beyond count of lines");
+    return current;
   });
 }
 
@@ -598,7 +581,6 @@ std::string Find_Parameter_String(vbide::CodeModule& cm, long titleLine) {
                ? text.substr(open + 1, close - open - 1)
                : std::string();
     text = vb::Replace(vb::Replace(text, "ByVal ", ""), "ByRef ", "");
-    text = vb::Replace(text, " _", " ");
 
     const std::string breakText = "\r" + HeaderIndent() + "'" + HeaderComment() + std::string(kContinuation);
     std::string out;
@@ -754,6 +736,10 @@ void Add_Procedure_Header(vbide::CodeModule& cm, std::string_view procedureName,
     bool property = false;
     for (long n = std::min(line, cm.CountOfLines()); n >= 1; --n) {
       if (At_Procedure_End(cm, n)) return;
+      // Any line above the given one that ends a procedure (one written on one line, an End with a
+      // comment behind it) ends the walk too: the given line lies between procedures, and a header
+      // above the title further up would name another procedure.
+      if (n < line && vbide::code::EndsProcedure(LineOf(cm, n))) return;
       std::string text = LineOf(cm, n);
       if (Is_Procedure_Title(text)) {
         title = n;
@@ -1006,11 +992,12 @@ std::string GetLineAccountingForContinuations(vbide::CodeModule& cm, std::string
       std::vector<std::string> lines = vb::Split(block, kCrLf);
       long at = lineIndex - 1;
       if (at < 0 || at >= static_cast<long>(lines.size())) vb::Raise(vb::vbErrSubscriptOutOfRange);
-      auto continued = [&](long i) { return EndsWith(lines[static_cast<std::size_t>(i)], "_"); };
+      auto continued = [&](long i) { return IsContinued(lines[static_cast<std::size_t>(i)]); };
       long first = at;
       while (first > 0 && continued(first - 1)) --first;
       std::string text = lines[static_cast<std::size_t>(first)];
       for (long i = first; i + 1 < static_cast<long>(lines.size()) && continued(i); ++i) {
+        text = vb::RTrim(text);
         text.pop_back();
         text += lines[static_cast<std::size_t>(i + 1)];
       }

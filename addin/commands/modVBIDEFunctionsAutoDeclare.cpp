@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "codemodel/Declarations.h"
+#include "codemodel/WritePlaces.h"
 #include "codemodel/modDeclarations.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
@@ -65,7 +66,7 @@ void DeclareLocal(vbide::CodeModule& cm, const CodeReading& read, long cursor, l
     if (IsDimStatement(text) && seenByUse(l)) {
       dimSeen = true;
       // A Dim statement continued onto the next line has no end here to join.
-      if (vb::Len(vb::Trim(text)) < limit && vb::Right(vb::RTrim(text), 1) != "_") {
+      if (vb::Len(vb::Trim(text)) < limit && !IsContinued(text)) {
         // The declaration joins the Dim statement itself, ahead of a comment or a further
         // statement on its line.
         const std::size_t end = StatementEnd(text);
@@ -90,15 +91,20 @@ void DeclareLocal(vbide::CodeModule& cm, const CodeReading& read, long cursor, l
     }
     return;
   }
-  // Past the title's continuation lines, then past any lines ending in ")" or "_", never past the
-  // use.
+  // Below the title block (its continuation lines, a comment continued behind it, both titles of
+  // an #If pair), then past any lines ending in ")" or going on with " _", never past the use.
   long p = l;
-  while (p < last && vb::Right(vb::Trim(cm.Line(p)), 1) == "_") ++p;
+  if (proc && proc->title == l) p = read.BodyAfter(*proc);
+  else
+    while (p < last && IsContinued(cm.Line(p))) ++p;
   ++p;
   std::string current = vb::Trim(cm.Line(p));
-  while (p < last && p < useStart && !current.empty() && (current.back() == ')' || current.back() == '_'))
+  while (p < last && p < useStart && !current.empty() && (current.back() == ')' || IsContinued(current)))
     current = vb::Trim(cm.Line(++p));
   if (p > last) return;
+  // Never inside a statement, nor between a Select Case and its first Case.
+  while (p > l && !IsStatementPlace(read, cm, p)) --p;
+  if (p <= l) return;
   if (IsBlankText(cm.Line(p))) InsertBlock(cm, p, {"", "Dim " + declaration});
   else InsertBlock(cm, p, {"", "Dim " + declaration, ""});
 }
@@ -121,7 +127,7 @@ void Auto_Declare_Variable() {
     // Nothing inside a procedure's declaration, its continuation lines included.
     for (long above = line - 1; above >= 1; --above) {
       const std::string& previous = cm->Line(above);
-      if (IsBlankText(previous) || previous.back() != '_') break;
+      if (IsBlankText(previous) || !IsContinued(previous)) break;
       if (Are_We_On_Procedure_Header(previous, false)) return;
     }
     // Only the comment goes: the cursor's column counts on the line as it stands, indentation too.

@@ -107,7 +107,10 @@ void Auto_With(vbide::CodeModule& cm, long firstLine, long lastLine) {
     // land inside one.
     WholeStatements(cm, firstLine, lastLine);
     const long count = lastLine - firstLine + 1;
+    if (count < 1) return;
     std::vector<std::string> lines = vb::Split(cm.Lines(firstLine, count), "\r\n");
+    // An empty line reads as no line at all.
+    if (lines.empty()) return;
     const std::string indent(static_cast<std::size_t>(White_Space(lines[0])), ' ');
     // The reference is looked for on the statements' first lines; their continuation lines follow
     // them into the block as they are, one tab further in.

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "codemodel/CodeReader.h"
+#include "codemodel/Declarations.h"
+#include "codemodel/WritePlaces.h"
 #include "codemodel/VbLimits.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modVBIDEFunctions.h"
@@ -53,7 +55,28 @@ std::vector<std::string> DeclarationPieces(const std::vector<std::string>& state
 // A Dim line that can take the gathered declarations at its end: one left in place because
 // another statement follows it (on its line or after its continuation) is none.
 bool IsBlockDim(std::string_view line) {
-  return IsDimStatement(line) && !HoldsFurtherStatement(line) && vb::Right(vb::RTrim(line), 1) != "_";
+  return IsDimStatement(line) && !HoldsFurtherStatement(line) && !IsContinued(line);
+}
+
+// Whether the statement names one of the constants: a Dim whose bounds or fixed length use a
+// constant of its procedure must stay below that constant, which VB reads first.
+bool NamesAny(std::string_view statement, const std::vector<std::string>& constants) {
+  if (constants.empty()) return false;
+  bool quoted = false;
+  for (std::size_t i = 0; i < statement.size();) {
+    if (statement[i] == '"') quoted = !quoted;
+    if (quoted || !vb::IsNameLetter(statement[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < statement.size() && vb::IsNameChar(statement[end])) ++end;
+    const std::string_view word = statement.substr(i, end - i);
+    for (const std::string& constant : constants)
+      if (vb::IEquals(word, constant)) return true;
+    i = end;
+  }
+  return false;
 }
 
 struct Declaration {
@@ -131,6 +154,9 @@ void MoveDims_Proc(vbide::CodeModule& cm, long line) {
     std::vector<bool> inBranch(lines.size(), false);
     for (std::size_t i = 0; i < lines.size(); ++i)
       inBranch[i] = read.PlaceOf(title + static_cast<long>(i)) == target;
+    std::vector<std::string> constants;
+    for (const Declared& d : ReadDeclarations(cm, title, end, false))
+      if (d.kind == DeclKind::Constant) constants.push_back(d.name);
     // A line that continues the statement above is no statement of its own.
     std::vector<bool> continues(lines.size(), false);
     for (std::size_t i = 1; i < lines.size(); ++i) continues[i] = Is_Continued_Line(lines[i - 1]);
@@ -145,15 +171,23 @@ void MoveDims_Proc(vbide::CodeModule& cm, long line) {
       if (continues[static_cast<std::size_t>(i)] || !inBranch[static_cast<std::size_t>(i)]) continue;
       std::string s = Remove_Comments(vb::Trim(lines[static_cast<std::size_t>(i)]), false);
       if (vb::Left(s, 4) != "Dim ") continue;
+      // The statement's continuation lines go with it; only those its code goes on over are joined
+      // (a comment continued behind it is comment to its end).
       long taken = 1;
-      while (!s.empty() && s.back() == '_' && i + taken < static_cast<long>(lines.size()) - 1) {
-        std::string next = Remove_Comments(vb::Trim(lines[static_cast<std::size_t>(i + taken)]), false);
-        s = s.substr(0, s.size() - 1) + next;
+      bool codeGoesOn = ContinuedInCode(lines[static_cast<std::size_t>(i)]);
+      while (i + taken < static_cast<long>(lines.size()) - 1 && continues[static_cast<std::size_t>(i + taken)]) {
+        const std::string& next = lines[static_cast<std::size_t>(i + taken)];
+        if (codeGoesOn) {
+          s = vb::RTrim(s);
+          s.pop_back();
+          s += Remove_Comments(vb::Trim(next), false);
+          codeGoesOn = ContinuedInCode(next);
+        }
         ++taken;
       }
       // A Dim followed by another statement (Dim t As Single: t = Timer) stays where it is:
       // moving it would move that statement too.
-      if (HoldsFurtherStatement(s)) continue;
+      if (HoldsFurtherStatement(s) || NamesAny(s.substr(4), constants)) continue;
       statements.push_back(s);
       lines.erase(lines.begin() + i, lines.begin() + i + taken);
       continues.erase(continues.begin() + i, continues.begin() + i + taken);

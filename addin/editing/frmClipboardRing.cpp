@@ -1,5 +1,6 @@
 #include "editing/frmClipboardRing.h"
 
+#include "codemodel/VbLimits.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
@@ -205,8 +206,10 @@ void frmClipboardRing::UpdateAppWithClipboardData() {
     vb::Obj(module->CodePane()).GetSelection(L, C, endLine, endColumn);
     const std::string line = L <= module->CountOfLines() ? module->Lines(L, 1) : std::string();
     const std::string text = vb::Obj(lvwClipboard.SelectedItem()).SubItems(1);
-    // The text goes in at the insertion point.
+    // The text goes in at the insertion point, as long as the line stays one VB loads.
     const std::string rebuilt = vb::Left(line, C - 1) + text + vb::Mid(line, C);
+    if (const std::string breach = VbLimitBreach(rebuilt); !breach.empty())
+      return ShowVbLimitRefusal("The " + ModeName(), breach);
     try {
       try {
         module->ReplaceLine(L, rebuilt);

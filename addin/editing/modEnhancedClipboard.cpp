@@ -3,6 +3,7 @@
 #include <array>
 
 #include "codemodel/CodeReader.h"
+#include "codemodel/WritePlaces.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modSettings.h"
 #include "editing/CodeMenuSteps.h"
@@ -79,10 +80,11 @@ void EnhancedClipboardPaste(vbide::CodeModule* module, bool& stillFilled) {
       long L = 0, C = 0, endLine = 0, endColumn = 0;
       vb::Obj(module->CodePane()).GetSelection(L, C, endLine, endColumn);
       const std::string line = L <= module->CountOfLines() ? module->Lines(L, 1) : std::string();
-      // At the start of a line the buffer's lines go above it; further right the buffer goes
-      // into the line at the cursor.
+      // At the start of a line the buffer's lines go above the statement it is part of (inside a
+      // procedure, where a statement may start); further right the buffer goes into the line at
+      // the cursor.
       if (C <= 1 || line.empty())
-        module->InsertLines(L, mstrEnhancedClipboard);
+        module->InsertLines(LinesPlaceNear(CodeReading(*module), *module, L), mstrEnhancedClipboard);
       else
         module->ReplaceLine(L, vb::Left(line, C - 1) + mstrEnhancedClipboard + vb::Mid(line, C));
     } catch (const vb::VbError& e) {

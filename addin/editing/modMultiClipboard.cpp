@@ -1,5 +1,6 @@
 #include "editing/modMultiClipboard.h"
 
+#include "codemodel/WritePlaces.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "editing/CodeMenuSteps.h"
 #include "editing/frmClipboardRing.h"
@@ -68,9 +69,12 @@ void MultiClipboardPaste(Connect& c, int item) {
     long line = 0, column = 0, endLine = 0, endColumn = 0;
     vb::Obj(pane).GetSelection(line, column, endLine, endColumn);
     vbide::CodeModule& cm = vb::Obj(pane->CodeModule());
+    // The lines go in before the statement the cursor is in, never between the lines of a
+    // continued one; inside a procedure, where a statement may start.
+    const long at = LinesPlaceNear(CodeReading(cm), cm, line);
     // A module the IDE won't change is told as Word Complete tells it, not passed over in silence.
     if (vb::IgnoreErrors({vb::vbErrReadOnlyComponent},
-                         [&] { cm.InsertLines(line, mstrMultiClips[static_cast<std::size_t>(item - 11)]); }))
+                         [&] { cm.InsertLines(at, mstrMultiClips[static_cast<std::size_t>(item - 11)]); }))
       vb::MsgBox(ReadOnlyMessage(cm.Name()), vb::vbExclamation);
   });
 }

@@ -88,11 +88,6 @@ bool Matches(std::string_view entry, std::string_view upper) {
          (upper[entry.size()] == ' ' || upper[entry.size()] == ':');
 }
 
-bool EndsWithContinuation(std::string_view text) {
-  std::string_view trimmed = vb::TrimView(text);
-  return trimmed.size() >= 2 && trimmed.compare(trimmed.size() - 2, 2, " _") == 0;
-}
-
 // Quoted strings cut out, an unclosed one to the end of the text.
 std::string WithoutStrings(std::string_view text) {
   std::string out;
@@ -199,7 +194,7 @@ class Pass {
       const long indent = Indent();
       if (indent < 0) vb::Raise(vb::vbErrInvalidProcedureCall);  // as Space refuses a negative width
       t.insert(0, static_cast<std::size_t>(indent), ' ');
-      mblnLineContinued = EndsWithContinuation(t);
+      mblnLineContinued = IsContinued(t);
     }
 
     const std::string_view r = IsDimOrOnErrorLine(t) ? std::string_view(above_) : "True";
@@ -326,7 +321,7 @@ class Pass {
         std::string code = vb::Trim(std::string_view(t).substr(0, i));
         std::string text = vb::Trim(std::string_view(t).substr(i));
         t = vb::Space(Indent()) + code;
-        mblnLineContinued = EndsWithContinuation(t);
+        mblnLineContinued = IsContinued(t);
         t += vb::Space(mintTabWidth) + text;
         commentColumn_ = vb::Len(t) - vb::Len(text) + 1;
       }
@@ -334,7 +329,7 @@ class Pass {
       while (vb::Mid(t, commentColumn_, 1) == " ") ++commentColumn_;
       --commentColumn_;
     }
-    commentContinued_ = EndsWithContinuation(t);
+    commentContinued_ = IsContinued(t);
   }
 
   // The procedure named as the IDE's ProcOfLine names it: the pass changes blanks only, so the
@@ -517,7 +512,7 @@ void CheckLine(std::string_view segment, long& up, long& down, bool& header, boo
           mudtLine.IfContinued))
       return;
     if (mudtLine.IfContinued) up = 1;
-    mudtLine.IfContinued = EndsWithContinuation(mudtLine.Text);
+    mudtLine.IfContinued = IsContinued(mudtLine.Text);
     std::string w = WithoutStrings(mudtLine.Text);
     if (std::size_t apostrophe = w.find('\''); apostrophe != std::string::npos) w.resize(apostrophe);
     w = " " + w + " ";

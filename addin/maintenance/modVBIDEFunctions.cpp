@@ -212,17 +212,6 @@ std::string ChangeQuotes(std::string_view line) {
   });
 }
 
-namespace {
-
-// A comment goes on over the next line when it ends in a blank and an underscore, as VB reads
-// it; an underscore that ends a name (m_) continues nothing.
-bool ContinuesComment(std::string_view line) {
-  std::string text = vb::RTrim(line);
-  return text == "_" || (text.size() >= 2 && text.compare(text.size() - 2, 2, " _") == 0);
-}
-
-}  // namespace
-
 bool RemoveAllCommentsFromCM(vbide::CodeModule& cm, bool dropMarkedLines, bool hourglass, bool keepSelection) {
   bool result = vb::Guard(kModule, "RemoveAllCommentsFromCM", false, [&] {
     if (hourglass) vb::Screen().MousePointer = vb::vbHourglass;
@@ -248,11 +237,11 @@ bool RemoveAllCommentsFromCM(vbide::CodeModule& cm, bool dropMarkedLines, bool h
       if (apostrophe == std::string::npos) continue;
       // The comment runs to the end of the line, so the line as it stands says whether it goes on
       // (a quote inside the comment opens no string).
-      bool continues = ContinuesComment(lines[i]);
+      bool continues = IsContinued(lines[i]);
       cut(i, apostrophe);
       while (continues && i + 1 < lines.size()) {
         ++i;
-        continues = ContinuesComment(lines[i]);
+        continues = IsContinued(lines[i]);
         // A line the comment goes on over is comment from its first character, an apostrophe in it
         // included: nothing of it may come back as code.
         cut(i, 0);

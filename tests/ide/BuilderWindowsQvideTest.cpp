@@ -224,7 +224,7 @@ save
 }
 
 // Paste puts the statement on lines of its own: code on the caret's line, before or after the
-// caret, keeps its own line.
+// caret, keeps its own line. The declarations take no statement: nothing is pasted there.
 TEST_F(BuilderWindowsQvide, TheMsgBoxBuilderNeverJoinsTheStatementToCode) {
   SetValue("Options", "sdfgsdf450gsdfgnM164", "True");
   const std::string plain = "MsgBox \"Hi\", vbOKOnly, \"\"";
@@ -235,7 +235,7 @@ TEST_F(BuilderWindowsQvide, TheMsgBoxBuilderNeverJoinsTheStatementToCode) {
     const char* caret;
     Text code;
   } cases[] = {
-      {"", "1 1", {plain, "Option Explicit", "", "Public Sub Greet()", "    Debug.Print 1", "End Sub"}},
+      {"", "1 1", module},
       {"", "4 18", {"Option Explicit", "", "Public Sub Greet()", "    Debug.Print 1", "    " + plain, "End Sub"}},
       {"", "4 5", {"Option Explicit", "", "Public Sub Greet()", "    " + plain, "    Debug.Print 1", "End Sub"}},
       {"Use If", "4 5",

@@ -62,6 +62,33 @@ TEST_F(ClipboardsQvide, MultiClipboardSlotsCopyAndPasteWholeLines) {
       << run.Out;
 }
 
+// Whole lines never go between the lines of a continued statement: before its first line; and the
+// Clipboard Ring writes no line longer than VB loads.
+TEST_F(ClipboardsQvide, PastesKeepContinuedStatementsWholeAndLinesLoadable) {
+  Option("sdfguhsdfhguidfgsdfgsdfgo166", "True");
+  Option("skghsfd331fghndfshdnM164", "True");
+  const std::string module = "Attribute VB_Name = \"modClip\"\r\nOption Explicit\r\nPublic Sub Go()\r\n    a = 1 + _\r\n"
+                             "        2\r\n    b = 2\r\nEnd Sub\r\n";
+  std::ofstream(run.Work("App/modClip.bas"), std::ios::binary) << module;
+  ASSERT_EQ(run.Run("clipboard " + std::string(1100, 'x') + "\nwait 1600\n"
+                    "code modClip\nselect 5 5\n"
+                    "menu 1 Add-Ins \"Clipboard Ring\"\n"
+                    "pick frmClipboardRing.lvwClipboard X1\nclick frmClipboardRing.cmdSet\n"
+                    "select 5 1 6 1\n"
+                    "menu 15 \"Multi Clipboard\" \"Copy to Clipboard\" \"Clipboard 1\"\n"
+                    "select 4 1\n"
+                    "menu 15 \"Multi Clipboard\" \"Paste from Clipboard\" \"    b = 2...\"\n"
+                    "print modClip\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_TRUE(Told("The Clipboard Ring changed nothing: it would write a line of 1109 characters, and VB takes at "
+                   "most 1023."))
+      << run.Err;
+  EXPECT_NE(run.Out.find("Public Sub Go()\n    b = 2\n    a = 1 + _\n        2\n    b = 2\nEnd Sub\n"), std::string::npos)
+      << run.Out;
+}
+
 // A read-only module takes no paste, and the person is told so, as Word Complete tells it.
 TEST_F(ClipboardsQvide, MultiClipboardPasteIntoAReadOnlyModuleSaysSo) {
   Option("sdfguhsdfhguidfgsdfgsdfgo166", "True");

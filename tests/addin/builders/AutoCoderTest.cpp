@@ -409,6 +409,28 @@ TEST_F(AutoCoderTest, OneLineProceduresKeepTheirLineGetTheirOwnHeaderAndAreRepor
   EXPECT_TRUE(reports.empty());
 }
 
+// A custom kind finds each procedure's End as the standard kinds do: a module's closing #End If
+// stays, and a procedure with code in front of its End is left as it was and named in the report.
+TEST_F(AutoCoderTest, HandlersStayInsideTheirProcedureOrAreReported) {
+  StoreTemplate("Log It", "LogError Err, <Module Name>, \"<Procedure Name>\"");
+  auto module = Component(vbide::vbext_ct_ClassModule, "clsGuarded",
+                          {"Option Explicit", "#If True Then", "Public Sub Crowded()", "    x = 1: End Sub",
+                           "Private Function F(ByVal x As Long) As Long", "    F = x", "End Function", "#End If"});
+  Options::WriteText(KeyAutoCoderHeaders, "False");
+  Options::WriteText(KeyAutoCoderKind, "Log It");
+  frmAutoCoder& w = Open(module);
+  driver.Button(vb::vbOK);
+  w.cmdCreate.Value(true);
+  EXPECT_EQ(LinesOf(*module->CodeModule()),
+            (Text{"Option Explicit", "#If True Then", "Public Sub Crowded()", "    x = 1: End Sub",
+                  "Private Function F(ByVal x As Long) As Long", "", "On Error Goto errHandler", "", "    F = x", "",
+                  "Exit Function", " ", "errHandler:", " ", "LogError Err, TypeName (Me), \"F\"", "End Function",
+                  "#End If"}));
+  EXPECT_EQ(Lines("msgbox"), (Text{"msgbox [Qorvanette] These procedures end on a line with code in front of the End, "
+                                   "where no error handler fits; they were left as they were:\\n\\nCrowded\\n -> OK"}));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(AutoCoderTest, ACustomKindWritesItsTemplateAndAMissingOneEndsThePass) {
   StoreTemplate("Log It", "' logged in <Procedure Name>");
   auto module = Component(vbide::vbext_ct_StdModule, "modJobs",

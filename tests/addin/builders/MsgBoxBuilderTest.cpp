@@ -221,5 +221,63 @@ TEST_F(MsgBoxBuilderTest, ThePreviewShowsTheComposedBox) {
   EXPECT_EQ(Lines("msgbox"), Text{"msgbox [Delete] Are you sure? -> Yes"});
 }
 
+// Carets where VB takes no statement: the statement goes to the nearest place in the procedure
+// that holds the caret, or nothing is pasted and the person is told why.
+TEST_F(MsgBoxBuilderTest, PasteWritesOnlyWhereAStatementMayStart) {
+  const Text original = {"Option Explicit",                // 1
+                         "Private Enum E",                 // 2
+                         "    A",                          // 3
+                         "End Enum",                       // 4
+                         "Sub Ask()",                      // 5
+                         "    Select Case k",              // 6
+                         "    Case 1",                     // 7
+                         "    End Select",                 // 8
+                         "End Sub",                        // 9
+                         "Public Sub Reset(): End Sub",    // 10
+                         "#If VBA7 Then",                  // 11
+                         "Sub Hook(ByVal h As LongPtr)",   // 12
+                         "#Else",                          // 13
+                         "Sub Hook(ByVal h As Long)",      // 14
+                         "#End If",                        // 15
+                         "    h = 0",                      // 16
+                         "End Sub"};                       // 17
+  auto module = Component(vbide::vbext_ct_StdModule, "modAsk", original);
+  vbe.SetSelectedVBComponent(module);
+  auto& cm = *module->CodeModule();
+  const std::string plain = "    MsgBox \"\", vbOKOnly, \"\"";
+  auto with = [&](long at) {
+    Text lines = original;
+    lines.insert(lines.begin() + at - 1, plain);
+    return lines;
+  };
+  struct Case {
+    long line, column;
+    long at;  // where the statement lands; 0: nothing is pasted
+  } cases[] = {
+      {2, 1, 0},  {3, 5, 0}, {4, 1, 0},     // the declarations, an Enum's members
+      {6, 18, 6},                           // behind Select Case: not before its first Case
+      {5, 1, 6},                            // column 1 of a title: in its body, not after the previous End
+      {10, 1, 0}, {10, 20, 0},              // a procedure written on one line
+      {12, 1, 16}, {13, 1, 16}, {14, 3, 16},  // the two titles of an #If pair and the #Else between them
+  };
+  int refusals = 0;
+  for (const Case& c : cases) {
+    cm.DeleteLines(1, cm.CountOfLines());
+    cm.InsertLines(1, vb::Join(original, "\r\n"));
+    cm.CodePane()->SetSelection(c.line, c.column, c.line, c.column);
+    if (c.at == 0) {
+      driver.Button(vb::vbOK);
+      ++refusals;
+    }
+    Click("cmdPasteCode");
+    EXPECT_EQ(LinesOf(cm), c.at == 0 ? original : with(c.at)) << c.line << " " << c.column;
+  }
+  const Text shown = Lines("msgbox");
+  ASSERT_EQ(static_cast<int>(shown.size()), refusals);
+  EXPECT_EQ(shown[0], "msgbox [Qorvanette] The MsgBox Builder changed nothing: there is no place for a statement at "
+                      "the cursor. Put the cursor inside the body of a procedure. -> OK");
+  EXPECT_TRUE(reports.empty());
+}
+
 }  // namespace
 }  // namespace qv::test

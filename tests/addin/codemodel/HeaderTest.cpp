@@ -233,6 +233,12 @@ TEST_F(HeaderTest, NothingIsWrittenOutsideAProcedureAndReadOnlyModulesAreRefused
   Add_Procedure_Header(*cm, "SubTotal", 1, noCallers);
   EXPECT_EQ(cm->Lines(1, 1), "");  // header above A: the module starts with the blank line
 
+  // Below a procedure written on one line, the caret is between procedures too.
+  const std::vector<std::string> oneLine = {"Sub A(): End Sub", "", "Sub B()", "End Sub"};
+  cm = Module(oneLine);
+  Add_Procedure_Header(*cm, "B", 2, noCallers);
+  EXPECT_EQ(LinesOf(*cm), oneLine);
+
   vbide::testing::TempCopy copy(vbide::testing::OwnFixtures());
   vbide::VBE ide;
   ide.OpenProject(vb::PathText(copy / "Main/Main.vbp"));

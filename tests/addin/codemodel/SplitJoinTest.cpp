@@ -100,6 +100,18 @@ TEST_F(SplitJoinTest, JoinGivesOneLineFromAnyLineOfTheStatement) {
   EXPECT_EQ(LinesOf(*cm), (std::vector<std::string>{"x = 1", "y = 2"}));
 }
 
+// A name may end in "_" (value_): only a blank then "_" continues a line.
+TEST_F(SplitJoinTest, JoinTakesOnlyTheLinesAStatementGoesOnOver) {
+  auto cm = Module({"x = value_", "Call Foo(1, _", "    2)"});
+  JoinLines(*cm, 3, 1);
+  EXPECT_EQ(LinesOf(*cm), (std::vector<std::string>{"x = value_", "Call Foo(1, 2)"}));
+  // A comment continued behind a statement stays a comment of its own lines.
+  cm = Module({"x = 1 + _", "    2 ' sum _", "    of two"});
+  JoinLines(*cm, 3, 1);
+  JoinLines(*cm, 1, 1);
+  EXPECT_EQ(LinesOf(*cm), (std::vector<std::string>{"x = 1 + 2 ' sum _", "    of two"}));
+}
+
 // VB loads no line of more than 1,023 characters: such a join is not made, and the user is told.
 TEST_F(SplitJoinTest, AJoinLongerThanVbTakesIsNotMade) {
   const std::string a(600, 'a'), b(600, 'b');

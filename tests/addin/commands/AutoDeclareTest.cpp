@@ -81,6 +81,23 @@ TEST_F(AutoDeclareTest, ADimUnderATitleInBothBranchesGoesAfterTheEndIf) {
                                  "    x = strName", "End Sub"}));
 }
 
+// A title whose type ends in "_" (Rec_) goes on no further than its line; a comment continued
+// behind the title is passed; a Select Case before the use keeps its first Case right below it.
+TEST_F(AutoDeclareTest, TheNewDimGoesWhereAStatementMayStart) {
+  auto cm = Pane({"Function F() As Rec_", "    x = strName", "End Function"}, 2, 12);
+  Auto_Declare_Variable();
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Function F() As Rec_", "", "Dim strName AS String", "", "    x = strName",
+                                 "End Function"}));
+  cm = Pane({"Sub G() ' note _", "    more note", "    x = strName", "End Sub"}, 3, 12);
+  Auto_Declare_Variable();
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub G() ' note _", "    more note", "", "Dim strName AS String", "", "    x = strName",
+                                 "End Sub"}));
+  cm = Pane({"Sub H()", "    Select Case (k)", "    Case 1", "        x = strName", "    End Select", "End Sub"}, 4, 16);
+  Auto_Declare_Variable();
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub H()", "", "Dim strName AS String", "", "    Select Case (k)", "    Case 1",
+                                 "        x = strName", "    End Select", "End Sub"}));
+}
+
 // A Dim line inside one branch of an #If block is not there in the other build: the name is
 // declared where every build sees it.
 TEST_F(AutoDeclareTest, ADimLineInsideAnIfBranchIsNotJoined) {

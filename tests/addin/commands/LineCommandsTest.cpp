@@ -257,6 +257,32 @@ TEST_F(LineCommandsTest, ReverseStringNeverCutsALiteralAndKeepsTheContinuation) 
   EXPECT_TRUE(reports.empty());
 }
 
+// A name may end in "_" (value_): only a blank then "_" continues a line. A Dim whose bounds use a
+// constant of the procedure stays below it, where VB has read the constant; a Dim whose comment
+// goes on takes the comment's lines along.
+TEST_F(LineCommandsTest, MoveDeclarationsKeepsNamesEndingInAnUnderscoreAndConstantsFirst) {
+  auto cm = Pane({"Sub A()", "    x = 1", "    Dim value_", "    value_ = x + 1", "    Dim y As Long", "End Sub"});
+  MoveDims_Proc(*cm, 2);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "", "Dim value_ As Variant, y AS Long", "", "    x = 1",
+                                 "    value_ = x + 1", "End Sub"}));
+  cm = Pane({"Sub B()", "    Const N As Long = 5", "    Dim arr(N) As Long", "    Dim s As String * N",
+             "    Dim i As Long ' index _", "        of arr", "    i = 1", "End Sub"});
+  MoveDims_Proc(*cm, 2);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub B()", "    Const N As Long = 5", "    Dim arr(N) As Long",
+                                 "    Dim s As String * N, i AS Long", "    i = 1", "End Sub"}));
+  EXPECT_TRUE(reports.empty());
+}
+
+// An empty one-line range has no reference to take out: nothing changes.
+TEST_F(LineCommandsTest, AutoWithOnAnEmptyLineChangesNothing) {
+  const Lines lines{"Sub A()", "", "End Sub"};
+  auto cm = Pane(lines);
+  Auto_With(*cm, 2, 2);
+  Auto_With(*cm, 3, 2);
+  EXPECT_EQ(LinesOf(*cm), lines);
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(LineCommandsTest, MoveDeclarationsGathersTheDimsUnderTheTitle) {
   auto cm = Pane({"Option Explicit", "Sub A()", "x = 1", "Dim a As Long", "y = 2", "Dim b As String, c", "End Sub"});
   MoveDims_Proc(*cm, 3);

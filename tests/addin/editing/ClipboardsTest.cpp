@@ -70,6 +70,26 @@ TEST_F(ClipboardsTest, CopiesAppendWithOrWithoutABlankLineAndPasteGoesInAtTheCur
   EXPECT_TRUE(reports.empty());
 }
 
+// Whole lines go in before the statement the cursor is in, never between a continued statement's
+// lines; nor between a Select Case and its first Case.
+TEST_F(ClipboardsTest, EnhancedPasteKeepsStatementsWhole) {
+  Options::WriteText("ergrb4345cF4c", "0");  // keep the buffer after a paste
+  auto component = Component(vbide::vbext_ct_StdModule, "modPaste",
+                             {"Sub Go()", "    a = 1 + _", "        2", "    Select Case a", "    Case 3", "    End Select",
+                              "End Sub"});
+  auto pane = vbe.OpenCodeWindow(component);
+  auto& cm = *component->CodeModule();
+  bool stillFilled = false;
+  mstrEnhancedClipboard = "    Z";
+  pane->SetSelection(3, 1, 3, 1);
+  EnhancedClipboardPaste(&cm, stillFilled);
+  pane->SetSelection(6, 1, 6, 1);
+  EnhancedClipboardPaste(&cm, stillFilled);
+  EXPECT_EQ(LinesOf(cm), (Text{"Sub Go()", "    Z", "    a = 1 + _", "        2", "    Z", "    Select Case a",
+                               "    Case 3", "    End Select", "End Sub"}));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(ClipboardsTest, AUtilityStartsItsProgramWithOneArgumentAndNoShell) {
   auto component = Component(vbide::vbext_ct_StdModule, "modTool", {"x"});
   MakeReadOnly(*component);  // gives the module a file

@@ -35,6 +35,14 @@ TEST(ObjectBeforeMember, TheObjectWrittenRightBeforeThePeriod) {
 
 using MemberBindingTest = CodeModelTest;
 
+// A plain name's type as the module declares it.
+DeclaredTypeLookup DeclaredIn(const ModuleDeclarations& declarations) {
+  return [&declarations](long line, std::string_view name) -> std::optional<std::string> {
+    if (const Declared* d = declarations.Find(name, line)) return d->type;
+    return std::nullopt;
+  };
+}
+
 TEST_F(MemberBindingTest, WithBlocksNestPerProcedureAndBranch) {
   auto cm = Module({"Sub A()",                       // 1
                     "    With txt",                  // 2
@@ -79,10 +87,7 @@ TEST_F(MemberBindingTest, TheObjectsTypeIsItsDeclaredType) {
   const ModuleDeclarations declarations(*cm);
   const MemberBinding binding(
       *cm, "modSelf",
-      [&](long line, std::string_view name) -> std::optional<std::string> {
-        if (const Declared* d = declarations.Find(name, line)) return d->type;
-        return std::nullopt;
-      },
+      DeclaredIn(declarations),
       [](std::string_view name) { return vb::IEquals(name, "Form1"); });
   const std::string code = cm->Lines(6, 1);
   std::vector<std::string> types;
@@ -122,10 +127,7 @@ TEST_F(MemberBindingTest, ABlockWrittenFromItsOuterBlockTakesItsTypeFromIt) {
   const ModuleDeclarations declarations(*cm);
   const MemberBinding binding(
       *cm, "modSelf",
-      [&](long line, std::string_view name) -> std::optional<std::string> {
-        if (const Declared* d = declarations.Find(name, line)) return d->type;
-        return std::nullopt;
-      },
+      DeclaredIn(declarations),
       nullptr,
       [](std::string_view type, std::string_view member) -> std::optional<std::string> {
         if (vb::IEquals(member, "Child")) return std::string("clsNode");

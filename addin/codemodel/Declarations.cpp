@@ -1,6 +1,7 @@
 #include "codemodel/Declarations.h"
 
 #include <algorithm>
+#include <set>
 #include <tuple>
 
 #include "vbide/VBProject.h"
@@ -332,9 +333,17 @@ std::vector<Declared> ReadDeclaredNames(std::string_view s, bool moduleLevel) {
 }
 
 const Declared* ProcedureDeclarations::Find(std::string_view name) const {
-  for (const Declared& d : names)
-    if (vb::IEquals(d.name, name)) return &d;
-  return nullptr;
+  const auto first = std::lower_bound(byName.begin(), byName.end(), name, [&](std::uint32_t at, std::string_view n) {
+    return vb::ICompare(names[at].name, n) < 0;
+  });
+  return first != byName.end() && vb::IEquals(names[*first].name, name) ? &names[*first] : nullptr;
+}
+
+void ProcedureDeclarations::IndexNames() {
+  byName.resize(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) byName[i] = static_cast<std::uint32_t>(i);
+  std::stable_sort(byName.begin(), byName.end(),
+                   [&](std::uint32_t a, std::uint32_t b) { return vb::ICompare(names[a].name, names[b].name) < 0; });
 }
 
 namespace {
@@ -524,14 +533,21 @@ void ModuleDeclarations::Read(const vbide::CodeModule& cm, const CodeReading& re
       (d.kind == DeclKind::ReDim ? redims : proc.names).push_back(std::move(d));
     }
     index(module_.size() - (titled ? 1 : 0));
-    // A ReDim declares the array only where nothing else declares the name.
-    for (Declared& d : redims) {
-      if (proc.Find(d.name)) continue;
-      const Declared* atModule = FindModule(d.name);
-      if (!atModule || atModule->kind != DeclKind::Variable) proc.names.push_back(std::move(d));
+    // A ReDim declares the array only where nothing else declares the name: its first ReDim.
+    if (!redims.empty()) {
+      proc.IndexNames();
+      std::set<std::string_view, vb::ILess> redimmed;
+      std::vector<Declared*> declaring;
+      for (Declared& d : redims) {
+        if (proc.Find(d.name) || !redimmed.insert(d.name).second) continue;
+        const Declared* atModule = FindModule(d.name);
+        if (!atModule || atModule->kind != DeclKind::Variable) declaring.push_back(&d);
+      }
+      for (Declared* d : declaring) proc.names.push_back(std::move(*d));
     }
     std::stable_sort(proc.names.begin(), proc.names.end(),
                      [](const Declared& a, const Declared& b) { return a.line < b.line; });
+    proc.IndexNames();
     procs_.push_back(std::move(proc));
   }
 }

@@ -34,6 +34,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -120,7 +121,11 @@ struct ProcedureDeclarations {
   ProcedureLines lines;
   Title title;                  // the first title as read
   std::vector<Declared> names;  // in line order; parameters of every title of it (#If branches)
+  // The first of `names` (in line order) of the name; nullptr when none.
   const Declared* Find(std::string_view name) const;
+  // Reads `byName` again: after `names` changed.
+  void IndexNames();
+  std::vector<std::uint32_t> byName;  // positions in `names` by name without case, equal names in line order
 };
 
 class ModuleDeclarations {

@@ -146,9 +146,7 @@ WithBlocks::WithBlocks(const vbide::CodeModule& cm) {
       const std::string word = FirstWord(statement, after);
       Title title;
       if (word == "WITH") {
-        std::string object = vb::Trim(statement.substr(after));
-        if (!object.empty() && object[0] == '.' && current >= 0) object = blocks_[current].object + object;
-        blocks_.push_back({std::move(object), current});
+        blocks_.push_back({vb::Trim(statement.substr(after)), current, l});
         current = static_cast<int>(blocks_.size()) - 1;
         events.emplace_back(end, current);
       } else if (word == "END") {
@@ -195,46 +193,80 @@ int WithBlocks::At(long line, long column) const {
   return lineStart_[static_cast<std::size_t>(line)];
 }
 
-std::optional<std::string_view> WithBlocks::ObjectAt(long line, long column) const {
-  const int block = At(line, column);
+std::optional<std::string> WithBlocks::ObjectAt(long line, long column) const {
+  int block = At(line, column);
   if (block < 0) return std::nullopt;
-  return blocks_[static_cast<std::size_t>(block)].object;
+  std::vector<int> chain{block};
+  while ((*this)[chain.back()].Extends()) chain.push_back((*this)[chain.back()].outer);
+  std::string object;
+  for (auto b = chain.rbegin(); b != chain.rend(); ++b) object += (*this)[*b].written;
+  return object;
 }
 
 MemberBinding::MemberBinding(const vbide::CodeModule& cm, std::string component, DeclaredTypeLookup declared,
                              std::function<bool(std::string_view)> isComponent, MemberTypeLookup memberType)
-    : with_(cm), component_(std::move(component)), declared_(std::move(declared)),
+    : with_(cm), blockTypes_(with_.Count()), component_(std::move(component)), declared_(std::move(declared)),
       isComponent_(std::move(isComponent)), memberType_(std::move(memberType)) {}
 
 std::optional<MemberBinding::Object> MemberBinding::ObjectOf(std::string_view code, std::size_t at, long line,
                                                             long column) const {
   if (at == 0 || (code[at - 1] != '.' && code[at - 1] != '!')) return std::nullopt;
   Object object;
-  std::string_view written = ObjectBeforeMember(code, at - 1);
-  if (written.empty() || written[0] == '.' || written[0] == '!') {
-    object.throughWith = true;
-    const std::optional<std::string_view> with = with_.ObjectAt(line, column);
-    object.text = std::string(with.value_or(std::string_view())) + std::string(written);
-  } else {
-    object.text = std::string(written);
+  object.written = std::string(ObjectBeforeMember(code, at - 1));
+  if (!object.written.empty() && object.written[0] != '.' && object.written[0] != '!') {
+    object.type = TypeOf(object.written, line, &object.headType);
+    return object;
   }
-  object.type = TypeOf(object.text, line, &object.headType);
+  object.throughWith = true;
+  const int block = with_.At(line, column);
+  // A bare period outside every With block belongs to nothing known.
+  if (block < 0) return object;
+  const Typed& with = BlockType(block);
+  object.headType = with.headType;
+  object.type = object.written.empty() ? with.type : Follow(object.written, 1, with.type, line, nullptr);
   return object;
 }
 
+const MemberBinding::Typed& MemberBinding::BlockType(int block) const {
+  // The blocks this one is written from whose types are not read yet, innermost first.
+  std::vector<int> open;
+  for (int b = block; !blockTypes_[static_cast<std::size_t>(b)]; b = with_[b].outer) {
+    open.push_back(b);
+    if (!with_[b].Extends()) break;
+  }
+  for (auto b = open.rbegin(); b != open.rend(); ++b) {
+    const WithBlocks::Block& written = with_[*b];
+    Typed typed;
+    // Each block's names are read at its With statement: the block lies in that procedure.
+    if (!written.Extends()) {
+      typed.type = TypeOf(written.written, written.line, &typed.headType);
+    } else {
+      const Typed& outer = *blockTypes_[static_cast<std::size_t>(written.outer)];
+      typed.headType = outer.headType;
+      typed.type = Follow(written.written, 1, outer.type, written.line, nullptr);
+    }
+    blockTypes_[static_cast<std::size_t>(*b)] = std::move(typed);
+  }
+  return *blockTypes_[static_cast<std::size_t>(block)];
+}
+
 std::string MemberBinding::TypeOf(std::string_view object, long line, std::string* headType) const {
-  const std::string text = WithoutNew(object);
+  return Follow(WithoutNew(object), 0, std::string(), line, headType);
+}
+
+std::string MemberBinding::Follow(std::string_view text, std::size_t at, std::string type, long line,
+                                  std::string* headType) const {
   // Object and Variant say nothing of what the object is.
   auto known = [](std::string type) {
     type = WithoutNew(type);
     return vb::IEquals(type, "Object") || vb::IEquals(type, "Variant") ? std::string() : type;
   };
-  std::string type;
-  for (std::size_t at = 0;;) {
+  if (at > 0 && type.empty()) return {};
+  for (;;) {
     std::size_t end = at;
     while (end < text.size() && vb::IsNameChar(text[end])) ++end;
     if (end == at) return {};
-    const std::string_view name = std::string_view(text).substr(at, end - at);
+    const std::string_view name = text.substr(at, end - at);
     // A type character on the name ("s$"; "x!" unless a member follows), then an element's or a
     // call's parentheses.
     std::size_t rest = end;

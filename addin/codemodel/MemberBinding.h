@@ -26,26 +26,34 @@ std::string_view ObjectBeforeMember(std::string_view code, std::size_t dot);
 // outside its literals and its comment: a member of the With block around it.
 bool HoldsWithMember(std::string_view code);
 
-// The With blocks of a module, read once: the object of the innermost block around any place.
+// The With blocks of a module, read once: the object of the innermost block around any place. A
+// block opened by a member ("With .Font") keeps what it writes and a link to the block around it,
+// so a nest of any depth takes room in proportion to its text.
 class WithBlocks {
  public:
   explicit WithBlocks(const vbide::CodeModule& cm);
-  // The object of the innermost With block holding (line, column), a block opened by a member
-  // ("With .Font") written out from its outer block's object ("txt.Font"); nullopt outside every
-  // block. The With statement itself lies in the block around it.
-  std::optional<std::string_view> ObjectAt(long line, long column) const;
+  struct Block {
+    std::string written;  // the object as its With statement writes it: "txt", ".Font", "New clsT"
+    int outer = -1;       // the block around it; -1 for none
+    long line = 0;        // the With statement's first line
+    // The object is written from the outer block's: "With .Font" inside "With txt" is txt.Font.
+    bool Extends() const { return outer >= 0 && !written.empty() && written[0] == '.'; }
+  };
+  // The innermost block holding (line, column); -1 outside every block. The With statement
+  // itself lies in the block around it.
+  int At(long line, long column) const;
+  const Block& operator[](int block) const { return blocks_[static_cast<std::size_t>(block)]; }
+  std::size_t Count() const { return blocks_.size(); }
+  // The object of the innermost block holding (line, column), written out from the outer blocks'
+  // objects ("txt.Font"); nullopt outside every block.
+  std::optional<std::string> ObjectAt(long line, long column) const;
 
  private:
-  struct Block {
-    std::string object;
-    int outer = -1;
-  };
   struct Change {
     long line = 0;
     long column = 0;  // the block holds from this column of the line on
     int block = -1;
   };
-  int At(long line, long column) const;
   std::vector<Block> blocks_;
   std::vector<int> lineStart_;   // by line: the block holding the line's first column
   std::vector<Change> changes_;  // in module order: where a block opens or ends within a line
@@ -69,8 +77,9 @@ class MemberBinding {
                 std::function<bool(std::string_view)> isComponent, MemberTypeLookup memberType = nullptr);
 
   struct Object {
-    std::string text;  // the object as written (the With block's object for a bare period)
-    std::string type;  // its type (a class, form, module or Type name); "" when unknown
+    std::string written;   // the object as written before the member: "t", "a(1).b"; for a bare
+                           // period what follows the With block's object (".Font" of .Font.Go, or "")
+    std::string type;      // its type (a class, form, module or Type name); "" when unknown
     std::string headType;  // the type of the chain's first name ("m_uTree" of "m_uTree.Nodes(1)")
     bool throughWith = false;
   };
@@ -84,7 +93,17 @@ class MemberBinding {
   const WithBlocks& With() const { return with_; }
 
  private:
+  struct Typed {
+    std::string type, headType;
+  };
+  // Follows the chain of `text` from `at`: at 0 its first name, else a member of `type`.
+  std::string Follow(std::string_view text, std::size_t at, std::string type, long line,
+                     std::string* headType) const;
+  // A block's object's type, read once per block from the outer block's.
+  const Typed& BlockType(int block) const;
+
   WithBlocks with_;
+  mutable std::vector<std::optional<Typed>> blockTypes_;
   std::string component_;
   DeclaredTypeLookup declared_;
   std::function<bool(std::string_view)> isComponent_;

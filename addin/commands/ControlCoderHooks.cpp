@@ -211,7 +211,7 @@ long RenameControlInCode(vbide::VBProject& project, std::string_view formName, s
     std::optional<ModuleDeclarations> declarations;
     long n = 0;
     const ControlNameContext context{
-        [&](std::size_t column) { return std::string(with->ObjectAt(n, static_cast<long>(column) + 1).value_or("")); },
+        [&](std::size_t column) { return with->ObjectAt(n, static_cast<long>(column) + 1).value_or(""); },
         [&](std::size_t column) {
           for (const Declared& d : declarations->Module())
             if ((d.kind == DeclKind::TypeMember || d.kind == DeclKind::EnumMember) && d.line == n && d.column == column)

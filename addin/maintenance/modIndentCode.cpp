@@ -532,9 +532,13 @@ bool IsDimOrOnErrorLine(std::string_view text) {
   // Both begin with the line's first letter: O or D.
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos || ((text[first] | 0x20) != 'o' && (text[first] | 0x20) != 'd')) return false;
-  const std::string_view code = vb::TrimView(text.substr(0, CommentApostrophe(text)));
-  return StartsWithNoCase(code, "On Error Resume") || StartsWithNoCase(code, "On Error Goto") ||
-         StartsWithNoCase(code, "Dim ");
+  // Read from the first letter on, never to the line's end: a comment can only cut these words
+  // short by an apostrophe in or right behind them.
+  const std::string_view code = text.substr(first);
+  if (StartsWithNoCase(code, "On Error Resume") || StartsWithNoCase(code, "On Error Goto")) return true;
+  if (!StartsWithNoCase(code, "Dim ")) return false;
+  const std::size_t name = code.find_first_not_of(' ', 4);
+  return name != std::string_view::npos && code[name] != '\'';
 }
 
 std::string IndentLineIfDeclaration(std::string_view text, long line, vbide::CodeModule& cm) {

@@ -100,6 +100,35 @@ void ListMyCallersInGroup(benchmark::State& state) {
 }
 BENCHMARK(ListMyCallersInGroup)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One procedure whose With blocks nest `levels` deep, each written from the one around it
+// ("With u", then "With .a" inside it again and again), with a call of the class's Target at
+// every level: each call's object is read through every block around it. The time per level
+// should stay level across the sizes.
+void ListMyCallersInWithNest(benchmark::State& state) {
+  const long levels = state.range(0);
+  Fixture f;
+  auto project = f.vbe.NewProject(vbide::vbext_pt_StandardExe);
+  auto node = project->VBComponents().Add(vbide::vbext_ct_ClassModule);
+  node->SetName("clsNode");
+  node->CodeModule()->InsertLines(1, "Option Explicit\r\nPublic a As clsNode\r\nPublic Sub Target()\r\nEnd Sub\r\n");
+  std::string text = "Option Explicit\r\nPublic Sub Walk()\r\n    Dim u As New clsNode\r\n    With u\r\n";
+  for (long l = 1; l < levels; ++l) text += "    .Target\r\n    With .a\r\n";
+  text += "    .Target\r\n";
+  for (long l = 0; l < levels; ++l) text += "    End With\r\n";
+  f.Add(*project, "modWalk", text + "End Sub\r\n");
+  node->CodeModule()->CodePane()->SetSelection(3, 12, 3, 12);
+  long found = 0;
+  for (auto _ : state) {
+    qv::frmReport* report = qv::ListMyCallers(node.get(), false);
+    found = report ? report->grdResults.Rows() - 1 : 0;
+    if (report) vb::Unload(*report);
+  }
+  state.counters["callers"] = static_cast<double>(found);
+  state.counters["per level"] =
+      benchmark::Counter(static_cast<double>(levels), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(ListMyCallersInWithNest)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // A project of `lines` lines in modules of 500 lines (25 procedures of 20 lines with headers);
 // each procedure calls the next one, the last of a module the first of the next module.
 void CalledFromUpdateOfProject(benchmark::State& state) {

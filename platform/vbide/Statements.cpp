@@ -146,6 +146,15 @@ Directive DirectiveOf(std::string_view line) {
 }
 
 bool EndsProcedure(std::string_view line) {
+  // The End statement starts the line, or stands behind its line number, its label or another
+  // statement's ":": a comment line, or a line that starts with another letter and holds no
+  // colon, cannot end one.
+  std::size_t first = 0;
+  while (first < line.size() && IsBlank(line[first])) ++first;
+  if (first == line.size() || line[first] == '\'') return false;
+  const char lead = line[first];
+  if ((lead | 0x20) != 'e' && !(lead >= '0' && lead <= '9') && line.find(':', first) == std::string_view::npos)
+    return false;
   // Only a line that holds "End" can; most lines are passed over without being read.
   // (One pass over the bytes: "e" is the commonest letter of comments, and a search restarted at
   // each of them costs more than the line.)

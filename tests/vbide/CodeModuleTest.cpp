@@ -6,6 +6,7 @@
 #include <random>
 
 #include "TempCopy.h"
+#include "vbide/Statements.h"
 #include "vbide/VBE.h"
 #include "vbrt/VbError.h"
 #include "support/ErrorOf.h"
@@ -43,6 +44,21 @@ void ExpectRanges(const CodeModule& m, const ProcCase (&cases)[N]) {
     EXPECT_EQ(m.ProcBodyLine(c.name, c.kind), c.body);
     EXPECT_EQ(m.ProcCountLines(c.name, c.kind), c.count);
   }
+}
+
+// A procedure's End stands first on its line, behind a line number or a label, or behind
+// another statement's colon; nowhere else.
+TEST(EndsProcedure, TheEndStatementWhereverAStatementMayStart) {
+  const struct {
+    const char* line;
+    bool ends;
+  } cases[] = {
+      {"End Sub", true},           {"  \tend  function", true},   {"10 End Property", true},
+      {"Done: End Sub", true},     {"x = 1: End Sub ' done", true}, {"' End Sub", false},
+      {"Rem End Sub", false},      {"x = 1 ' End Sub", false},     {"Exit Sub", false},
+      {"End If", false},           {"x = \"a: End Sub\"", false},  {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(code::EndsProcedure(c.line), c.ends) << c.line;
 }
 
 TEST_F(CodeModuleTest, ProcedureRangesHoldTheCommentsAboveAndTheTrailingBlanks) {

@@ -72,6 +72,9 @@ TEST_F(Declarations, AProcedureDeclaresItsParametersLocalsAndTheArraysItsReDimsC
       "    Const MAX_ITEMS = 10",
       "    ReDim mCache(1)",
       "    ReDim arrNew(1 To 2) As Long",
+      "    ReDim ARRNEW(1 To 3)",             // declared already by the ReDim above
+      "    ReDim arrLate(1)",                 // the Dim below declares it
+      "    Dim arrLate() As Long",
       "    x = \"Dim notAName As Long\"",
       "End Sub",
   });
@@ -79,7 +82,7 @@ TEST_F(Declarations, AProcedureDeclaresItsParametersLocalsAndTheArraysItsReDimsC
   ASSERT_EQ(decls.Procedures().size(), 1u);
   const ProcedureDeclarations& p = decls.Procedures()[0];
   EXPECT_EQ(Names(p.names), "h:LongPtr bytes:Byte h:Long bytes:Byte strA:String strB:String lngCount:Long MAX_ITEMS "
-                            "arrNew:Long");
+                            "arrNew:Long arrLate:Long");
   const Declared* bytes = p.Find("BYTES");
   ASSERT_NE(bytes, nullptr);
   EXPECT_EQ(bytes->kind, DeclKind::Parameter);
@@ -89,6 +92,8 @@ TEST_F(Declarations, AProcedureDeclaresItsParametersLocalsAndTheArraysItsReDimsC
   EXPECT_EQ(p.Find("strB")->column, 28u);
   EXPECT_EQ(p.Find("lngCount")->kind, DeclKind::Static);
   EXPECT_EQ(p.Find("arrNew")->kind, DeclKind::ReDim);
+  EXPECT_EQ(p.Find("arrNew")->line, 13);
+  EXPECT_EQ(p.Find("ARRLATE")->kind, DeclKind::Variable);
   EXPECT_EQ(p.Find("notAName"), nullptr);
   EXPECT_EQ(decls.Find("mCache", 12)->kind, DeclKind::Variable);
   EXPECT_EQ(decls.Find("strA", 2), nullptr);  // in the declarations, a local is not seen

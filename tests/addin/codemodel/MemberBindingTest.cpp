@@ -35,6 +35,14 @@ TEST(ObjectBeforeMember, TheObjectWrittenRightBeforeThePeriod) {
 
 using MemberBindingTest = CodeModelTest;
 
+// A plain name's type as the module declares it.
+DeclaredTypeLookup DeclaredIn(const ModuleDeclarations& declarations) {
+  return [&declarations](long line, std::string_view name) -> std::optional<std::string> {
+    if (const Declared* d = declarations.Find(name, line)) return d->type;
+    return std::nullopt;
+  };
+}
+
 TEST_F(MemberBindingTest, WithBlocksNestPerProcedureAndBranch) {
   auto cm = Module({"Sub A()",                       // 1
                     "    With txt",                  // 2
@@ -64,7 +72,7 @@ TEST_F(MemberBindingTest, WithBlocksNestPerProcedureAndBranch) {
                         {6, 9, "txt"},       {6, 20, "txt"},     {10, 9, "txt"},      {13, 13, "a"},
                         {14, 17, "a"},       {17, 5, "-"},       {18, 21, "New clsT"}, {18, 36, "-"}};
   for (const Case& c : cases)
-    EXPECT_EQ(std::string(with.ObjectAt(c.line, c.column).value_or("-")), c.object) << c.line << ":" << c.column;
+    EXPECT_EQ(with.ObjectAt(c.line, c.column).value_or("-"), c.object) << c.line << ":" << c.column;
 }
 
 TEST_F(MemberBindingTest, TheObjectsTypeIsItsDeclaredType) {
@@ -79,21 +87,68 @@ TEST_F(MemberBindingTest, TheObjectsTypeIsItsDeclaredType) {
   const ModuleDeclarations declarations(*cm);
   const MemberBinding binding(
       *cm, "modSelf",
-      [&](long line, std::string_view name) -> std::optional<std::string> {
-        if (const Declared* d = declarations.Find(name, line)) return d->type;
-        return std::nullopt;
-      },
+      DeclaredIn(declarations),
       [](std::string_view name) { return vb::IEquals(name, "Form1"); });
   const std::string code = cm->Lines(6, 1);
   std::vector<std::string> types;
   for (std::size_t at = code.find("Go"); at != std::string::npos; at = code.find("Go", at + 1)) {
     const auto object = binding.ObjectOf(code, at, 6, static_cast<long>(at) + 1);
     ASSERT_TRUE(object) << at;
-    types.push_back(object->text + ":" + object->type);
+    types.push_back(object->written + ":" + object->type);
   }
-  EXPECT_EQ(types, (std::vector<std::string>{"mJob:clsJob", "t:clsT", "arr(1):clsArr", "mAny:", "v:", "Me:modSelf",
+  EXPECT_EQ(types, (std::vector<std::string>{":clsJob", "t:clsT", "arr(1):clsArr", "mAny:", "v:", "Me:modSelf",
                                              "Form1:Form1", "t.Inner:"}));
   EXPECT_FALSE(binding.ObjectOf(code, code.find("x"), 6, 9));
+}
+
+// Blocks written from the block around them ("With .Child") take their type from it, however
+// deep they nest; a member the type does not declare leaves the blocks inside it untyped.
+TEST_F(MemberBindingTest, ABlockWrittenFromItsOuterBlockTakesItsTypeFromIt) {
+  auto cm = Module({"Sub A(ByVal t As clsTree)",  // 1
+                    "    With t",                 // 2
+                    "        .Go",                // 3 clsTree
+                    "        With .Child",        // 4
+                    "            .Go",            // 5 clsNode
+                    "            With .Child",    // 6
+                    "                .Go",        // 7 clsNode
+                    "                .Leaf.Go",   // 8 clsLeaf
+                    "                With .Gone", // 9
+                    "                    .Go",    // 10 unknown
+                    "                    With .Child", // 11
+                    "                        .Go",     // 12 unknown
+                    "                    End With",    // 13
+                    "                End With",        // 14
+                    "                .Go",             // 15 clsNode
+                    "            End With",            // 16
+                    "        End With",                // 17
+                    "        .Go",                     // 18 clsTree
+                    "    End With",                    // 19
+                    "End Sub"});
+  const ModuleDeclarations declarations(*cm);
+  const MemberBinding binding(
+      *cm, "modSelf",
+      DeclaredIn(declarations),
+      nullptr,
+      [](std::string_view type, std::string_view member) -> std::optional<std::string> {
+        if (vb::IEquals(member, "Child")) return std::string("clsNode");
+        if (vb::IEquals(type, "clsNode") && vb::IEquals(member, "Leaf")) return std::string("clsLeaf");
+        return std::nullopt;
+      });
+  const struct {
+    long line;
+    const char* type;
+  } cases[] = {{3, "clsTree"}, {5, "clsNode"}, {7, "clsNode"}, {8, "clsLeaf"}, {10, ""},
+               {12, ""},       {15, "clsNode"}, {18, "clsTree"}};
+  for (const auto& c : cases) {
+    const std::string code = cm->Lines(c.line, 1);
+    const std::size_t at = code.rfind("Go");
+    const auto object = binding.ObjectOf(code, at, c.line, static_cast<long>(at) + 1);
+    ASSERT_TRUE(object) << c.line;
+    EXPECT_TRUE(object->throughWith) << c.line;
+    EXPECT_EQ(object->type, c.type) << c.line;
+    EXPECT_EQ(object->headType, "clsTree") << c.line;
+  }
+  EXPECT_EQ(binding.With().ObjectAt(12, 25).value_or("-"), "t.Child.Child.Gone.Child");
 }
 
 }  // namespace

@@ -186,6 +186,21 @@ TEST_F(IndenterTest, DeclarationsAtTheTopOfAModuleKeepTheirText) {
                                  "    Dim y", "End Sub"}));
 }
 
+// A Dim or On Error line is told by its first words, as its code reads without the comment.
+TEST(IsDimOrOnErrorLine, TheFirstWordsOfTheCodeBeforeItsComment) {
+  const struct {
+    const char* line;
+    bool is;
+  } cases[] = {
+      {"    Dim x As Long", true},      {"dim x ' note", true},           {"    Dim 'x", false},
+      {"    Dim    ", false},           {"    Dim", false},                 {"Dim\tx", false},
+      {"Dimension = 1", false},         {"    On Error GoTo Handler", true}, {"on error resume next ' x", true},
+      {"On Error GoTo 0", true},        {"On Error' GoTo 0", false},        {"Do While x", false},
+      {"\tDim x", false},               {"' Dim x", false},                 {"    Dim s: s = \"'\"", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsDimOrOnErrorLine(c.line), c.is) << c.line;
+}
+
 TEST_F(IndenterTest, AnUnfinishedStatementDoesNotShiftTheNextPass) {
   auto broken = Module({"Sub A()", "x = 1 + _"});
   auto next = Module({"Sub B()", "If a And _", "b Then", "y = 1", "End If", "End Sub", "Sub C()", "z = 1", "End Sub"});

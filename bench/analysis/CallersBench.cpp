@@ -129,6 +129,30 @@ void ListMyCallersInWithNest(benchmark::State& state) {
 }
 BENCHMARK(ListMyCallersInWithNest)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One statement continued over `lines` lines, each calling Target (far beyond what VB accepts,
+// as generated code can be): each line's calls are read once, so the time per line should stay
+// level across the sizes.
+void ListMyCallersInLongStatement(benchmark::State& state) {
+  const long lines = state.range(0);
+  Fixture f;
+  auto project = f.vbe.NewProject(vbide::vbext_pt_StandardExe);
+  auto target = f.Add(*project, "modA", "Public Function Target(n) As Long\r\nEnd Function\r\n");
+  std::string text = "Public Sub Use()\r\n    x = Target(1) + _\r\n";
+  for (long i = 0; i < lines; ++i) text += "        Target(2) + _\r\n";
+  f.Add(*project, "modB", text + "        1\r\nEnd Sub\r\n");
+  target->CodeModule()->CodePane()->SetSelection(1, 1, 1, 1);
+  long found = 0;
+  for (auto _ : state) {
+    qv::frmReport* report = qv::ListMyCallers(target.get(), false);
+    found = report ? report->grdResults.Rows() - 1 : 0;
+    if (report) vb::Unload(*report);
+  }
+  state.counters["callers"] = static_cast<double>(found);
+  state.counters["per line"] =
+      benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(ListMyCallersInLongStatement)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // A project of `lines` lines in modules of 500 lines (25 procedures of 20 lines with headers);
 // each procedure calls the next one, the last of a module the first of the next module.
 void CalledFromUpdateOfProject(benchmark::State& state) {

@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -203,27 +202,15 @@ TEST_F(CallersTest, TheNameInAStringIsNoCall) {
 }
 
 // A statement continued over many lines, each holding the name, is read once, not once a hit.
-TEST_F(CallersTest, LongContinuedStatementsCostTheirLength) {
-  auto timed = [&](int k) {
-    std::vector<std::string> lines{"Public Sub Use()", "    x = Target(1) + _"};
-    for (int i = 0; i < k; ++i) lines.push_back("        Target(2) + _");
-    lines.push_back("        1");
-    lines.push_back("End Sub");
-    vbe.CloseAll();
-    project = vbe.VBProjects().Add(vbide::vbext_pt_StandardExe);
-    project->SetName("P1");
-    auto target = Add(vbext_ct_StdModule, "modA", {"Public Function Target(n) As Long", "End Function"});
-    Add(vbext_ct_StdModule, "modB", lines);
-    const auto start = std::chrono::steady_clock::now();
-    const std::size_t rows = CallersAt(*target, 1).size();
-    EXPECT_EQ(rows, static_cast<std::size_t>(k + 1));
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  };
-  timed(250);
-  const double small = timed(500);
-  const double large = timed(4000);
-  // Eight times the lines: linear is about eight times the time, the old reading sixty-four.
-  EXPECT_LT(large, 24 * small + 0.05) << small << " s, then " << large << " s";
+// Its time per line is measured in bench/analysis (ListMyCallersInLongStatement).
+TEST_F(CallersTest, EveryLineOfALongContinuedStatementIsListed) {
+  std::vector<std::string> lines{"Public Sub Use()", "    x = Target(1) + _"};
+  for (int i = 0; i < 4000; ++i) lines.push_back("        Target(2) + _");
+  lines.push_back("        1");
+  lines.push_back("End Sub");
+  auto target = Add(vbext_ct_StdModule, "modA", {"Public Function Target(n) As Long", "End Function"});
+  Add(vbext_ct_StdModule, "modB", lines);
+  EXPECT_EQ(CallersAt(*target, 1).size(), 4001u);
 }
 
 }  // namespace

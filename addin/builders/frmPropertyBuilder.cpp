@@ -257,6 +257,7 @@ void frmPropertyBuilder::cmdApply_Click() {
     spec.Get = chkGet.Value() == vb::vbChecked;
     spec.Set = chkSet.Value() == vb::vbChecked;
     spec.Type = cboTypes.Text();
+    spec.ByReference = NamesProjectType(VBInstance ? VBInstance->ActiveVBProject().get() : nullptr, spec.Type);
     spec.Public = cboScope.ListIndex() == 1;
     spec.ErrorHandler = UseErrorHandling;
     // A property that could not be written keeps its entries, and OK keeps the window open.

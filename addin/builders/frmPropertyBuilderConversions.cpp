@@ -72,18 +72,22 @@ VariableShape ShapeOf(vbide::VBE& vbe, const vbide::CodeModule& cm, std::string_
     }
     return VariableShape::FixedArray;
   }
-  auto project = vbe.ActiveVBProject();
-  if (!project) return VariableShape::Plain;
+  return NamesProjectType(vbe.ActiveVBProject().get(), type) ? VariableShape::UserType : VariableShape::Plain;
+}
+
+}  // namespace
+
+bool NamesProjectType(const vbide::VBProject* project, std::string_view type) {
+  if (!project) return false;
+  const std::string name = vb::Trim(type);
   for (const auto& component : project->VBComponents()) {
     auto module = component->CodeModule();
     if (!module) continue;
     for (const Declared& d : ReadDeclarations(*module, 1, module->CountOfDeclarationLines(), true))
-      if (d.kind == DeclKind::Type && vb::IEquals(d.name, type)) return VariableShape::UserType;
+      if (d.kind == DeclKind::Type && vb::IEquals(d.name, name)) return true;
   }
-  return VariableShape::Plain;
+  return false;
 }
-
-}  // namespace
 
 bool frmPropertyBuilder::ConvertVariableToProperty(long line) {
   bool result = false;

@@ -267,6 +267,14 @@ TEST_F(PropertyBuilderTest, ApplyRefusesInOrderThenWritesAndClearsTheName) {
   EXPECT_EQ(w.txtName.Text(), "");
   EXPECT_FALSE(w.cmdApply.Enabled());
   EXPECT_EQ(w.txtDesc.Text(), "years");
+  // A user-defined Type of the project is taken by reference: VB passes no Type ByVal.
+  Component(vbide::vbext_ct_StdModule, "modTypes", {"Public Type tSpan", "    Days As Long", "End Type"});
+  Set("txtName", "Span");
+  w.cboTypes.Text("tSpan");
+  w.chkLet.Value(vb::vbChecked);
+  va::Click("frmPropertyBuilder.cmdApply");
+  const std::string written = vb::Join(LinesOf(*customer->CodeModule()), "\n");
+  EXPECT_NE(written.find("Property Let Span(NewValue AS tSpan)"), std::string::npos) << written;
 
   // A module that can hold no code.
   vb::WriteFileAtomic(dir_ / "Notes.txt", "notes");

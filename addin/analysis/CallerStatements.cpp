@@ -177,6 +177,13 @@ bool CallerStatements::ProcedureDeclares(long line, std::string_view name) {
 
 bool CallerStatements::ModuleDeclares(std::string_view name) { return DeclarationsOf(name).Module; }
 
+bool CallerStatements::ProjectGives(long line, std::string_view name) {
+  if (vb::IEquals(name, "Me") || ProcedureDeclares(line, name) || ModuleDeclares(name) || Component(name)) return true;
+  const vbide::VBComponent* own = cm_.Parent();
+  if (!own || !own->Project()) return false;
+  return vb::IEquals(own->Project()->Name(), name) || Names().PublicType(*own->Project(), name).has_value();
+}
+
 const MemberBinding& CallerStatements::Binding(bool useModuleNames) {
   if (binding_ && bindingModuleNames_ == useModuleNames && boundAt_ == cm_.Revision()) return *binding_;
   bindingModuleNames_ = useModuleNames;

@@ -76,6 +76,11 @@ class CallerStatements {
   // The module declares the name itself: a procedure, variable or constant of its own, or a
   // control on its designer.
   bool ModuleDeclares(std::string_view name);
+  // Whether the name, written at the line, is one of the project's: declared by the procedure or
+  // the module, a control, a module of the project, a public name of its standard modules, or the
+  // project itself. Any other name in front of a period names a library ("VBA", "Strings") or an
+  // object VB gives the module ("UserControl"), never the module itself.
+  bool ProjectGives(long line, std::string_view name);
   // What members of the module's code belong to; useModuleNames: the module's own variables take
   // part in finding an object's type.
   const MemberBinding& Binding(bool useModuleNames);

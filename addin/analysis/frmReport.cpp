@@ -8,6 +8,7 @@
 #include "analysis/frmListMyCallersOptions.h"
 #include "codemodel/CodeReader.h"
 #include "codemodel/modGeneral.h"
+#include "codemodel/modVBIDEFunctions.h"
 #include "core/NumberOptions.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
@@ -448,8 +449,11 @@ void WriteCalledFromField(vbide::CodeModule& codeModule, const std::string& call
   }
   std::string indent;
   if (vb::CBool(Options::ReadText("InHe4"))) indent.assign(static_cast<std::size_t>(ReadNumberOption("TaHe5")), '\t');
+  // A width wider than a line VB loads still leaves no longer line.
+  const std::vector<std::string> lines =
+      HeaderFieldLines(indent + firstMarker + " " + callers, "'" + cc + vb::RTrim(kContinuationLabel));
   if (continuations > 0) codeModule.DeleteLines(line + 1, continuations);
-  codeModule.ReplaceLine(line, indent + firstMarker + " " + callers);
+  codeModule.ReplaceLine(line, vb::Join(lines, "\r\n"));
 }
 
 }  // namespace

@@ -116,8 +116,17 @@ bool IsCallAt(CallerStatements& statements, const CallerStatements::Statement& s
         statements.Binding(ownModule || a.ModuleDeclarations).ObjectOf(code, name, line, column);
     if (object && !object->type.empty()) return IsTargetClass(object->type, a);
     // An object whose type is not known here: in the class's own module, as its own, unless it
-    // is a member of something known to be of another type.
-    return ownModule && (!object || object->headType.empty() || IsTargetClass(object->headType, a));
+    // is a member of something known to be of another type, or of a name the project does not
+    // give (a library's, "VBA.Format", or the control's built-in "UserControl").
+    if (!ownModule) return false;
+    if (object && !object->throughWith) {
+      std::string_view head = object->text;
+      std::size_t length = 0;
+      while (length < head.size() && IsWordChar(head[length])) ++length;
+      head = head.substr(0, length);
+      if (!head.empty() && !statements.ProjectGives(line, head)) return false;
+    }
+    return !object || object->headType.empty() || IsTargetClass(object->headType, a);
   }
   // The plain name: what the procedure or, in another module, the module declares, is its own.
   if (statements.ProcedureDeclares(line, LastWord(a.Find))) return false;

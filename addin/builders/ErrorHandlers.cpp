@@ -53,6 +53,14 @@ bool IsOnErrorGoTo(std::string_view trimmedLine) {
 // An On Error GoTo statement on the line, behind its line number and indentation.
 bool HoldsOnErrorGoTo(std::string_view line) { return IsOnErrorGoTo(vb::Trim(Remove_LineNumber_From_Line(line))); }
 
+// An On Error Resume Next statement on the line, in any letter case ("Next" writes "next").
+bool HoldsResumeNext(std::string_view line) {
+  constexpr std::string_view kResumeNext = "On Error Resume Next";
+  const std::string text = vb::Trim(Remove_Comments(Remove_LineNumber_From_Line(line), false));
+  return text.size() >= kResumeNext.size() && vb::IEquals(std::string_view(text).substr(0, kResumeNext.size()), kResumeNext) &&
+         (text.size() == kResumeNext.size() || text[kResumeNext.size()] == ' ' || text[kResumeNext.size()] == ':');
+}
+
 // The labels lines first to last define, a continued statement's later lines left out; with
 // `numbers`, their line numbers too (as VB compares them: 010 is 10).
 std::vector<std::string> LabelsOf(const std::vector<std::string>& lines, bool numbers = false) {
@@ -110,7 +118,10 @@ void WriteHandler(vbide::CodeModule& cm, long definitionEnd, long endLine, const
     for (auto line = closing.rbegin(); line != closing.rend(); ++line) cm.InsertLines(d, *line);
     std::string text = original;
     if (strip) {
-      text = vb::Trim(text);
+      // The title's own lines stay as written: only a title on one line loses its indent; the
+      // last line of a continued one keeps it.
+      const bool continuedTitle = d > 1 && Is_Continued_Line(LineAt(cm, d - 1));
+      text = continuedTitle ? vb::RTrim(text) : vb::Trim(text);
       if (text.empty() || text.back() != '\n') text += vb::vbCrLf;
     }
     cm.InsertLines(d, text);
@@ -150,9 +161,9 @@ std::optional<FoundProcedure> FindProcedureAbove(vbide::CodeModule& cm, long lin
   }
 }
 
-bool HoldsHandler(vbide::CodeModule& cm, long from, long to) {
+bool HoldsHandler(vbide::CodeModule& cm, long from, long to, bool resumeNext) {
   for (long l = from; l <= to; ++l)
-    if (HoldsOnErrorGoTo(LineAt(cm, l))) return true;
+    if (resumeNext ? HoldsResumeNext(LineAt(cm, l)) : HoldsOnErrorGoTo(LineAt(cm, l))) return true;
   return false;
 }
 
@@ -171,8 +182,9 @@ void AddErrorCode(vbide::CodeModule& cm, std::string_view procedureName, long li
                     found->name + "; the procedure is left as it was.");
     // One with no room for a handler stays as it is, as a procedure written on one line does.
     if (!place) return;
-    // A handler below the lines the first test looks at is a handler all the same.
-    if (kind != Kind::Next && HoldsHandler(cm, found->title, place.end)) return;
+    // A handler below the lines the first test looks at is a handler all the same; "Next" leaves a
+    // procedure alone that already resumes next, so a second run adds no second statement.
+    if (HoldsHandler(cm, found->title, place.end, kind == Kind::Next)) return;
     switch (kind) {
       case Kind::Show:
         Create_Show_Error_Handler(cm, place.after, place.end, found->name, found->kind);

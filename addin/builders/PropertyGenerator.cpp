@@ -62,12 +62,13 @@ Layout ReadLayout() {
 // when the options say so.
 std::vector<std::string> HeaderLines(const Layout& l, std::string_view name, std::string_view description) {
   const std::string& h = l.HeaderTabs;
-  std::vector<std::string> lines{h + "'" + l.Rule,
-                                 h + "'" + l.Comment,
-                                 h + "'" + l.Comment + "  Name         : " + std::string(name),
-                                 h + "'" + l.Comment + "  Description  : " + std::string(description),
-                                 h + "'" + l.Comment,
-                                 h + "'" + l.Rule};
+  std::vector<std::string> lines{h + "'" + l.Rule, h + "'" + l.Comment,
+                                 h + "'" + l.Comment + "  Name         : " + std::string(name)};
+  // A long description goes on on continuation lines rather than pass the length VB loads.
+  for (std::string& line : HeaderFieldLines(h + "'" + l.Comment + "  Description  : " + std::string(description),
+                                            h + "'" + l.Comment + "               :"))
+    lines.push_back(std::move(line));
+  lines.insert(lines.end(), {h + "'" + l.Comment, h + "'" + l.Rule});
   if (l.LineAfterHeader) lines.emplace_back();
   return lines;
 }
@@ -195,10 +196,10 @@ bool Create_Property_Procedures(vbide::CodeModule& cm, const PropertySpec& spec)
         add("");
         header();
       }
-      add(scope + "Property Get " + p + "( ) AS " + type);
+      add(scope + "Property Get " + p + "( ) AS " + type + (spec.Array ? "()" : ""));
       add("");
       handlerStart();
-      if (vb::LCase(type) == "variant") {
+      if (vb::LCase(type) == "variant" && !spec.Array) {
         add(c + "If IsObject(" + variable + ") Then" + kCrLf);
         add(c + kTab + "Set " + p + " = " + variable + kCrLf);
         add(c + "else" + kCrLf);
@@ -215,7 +216,9 @@ bool Create_Property_Procedures(vbide::CodeModule& cm, const PropertySpec& spec)
     if (spec.Let) {
       add(" ");
       if (l.Header) header();
-      add(scope + "Property Let " + p + "(Byval NewValue" + " AS " + type + ")");
+      const bool byReference = spec.Array || spec.ByReference;
+      add(scope + "Property Let " + p + "(" + (byReference ? "" : "Byval ") + "NewValue" + (spec.Array ? "()" : "") +
+          " AS " + type + ")");
       add("");
       handlerStart();
       add(c + variable + " = " + "NewValue ");

@@ -21,6 +21,8 @@ struct PropertySpec {
   bool Let = true;
   bool Get = true;
   bool Set = false;  // an object: Get uses Set, and a Property Set is written
+  bool Array = false;  // a dynamic array: Get returns Type(), Let takes NewValue() by reference
+  bool ByReference = false;  // a user-defined Type, which VB passes by reference only
   std::string Type;
   bool Public = true;
   bool ErrorHandler = false;

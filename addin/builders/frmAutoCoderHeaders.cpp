@@ -5,6 +5,7 @@
 #include "codemodel/CodeReader.h"
 #include "codemodel/Declarations.h"
 #include "codemodel/EditKeepingText.h"
+#include "codemodel/VbLimits.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/NumberOptions.h"
 #include "core/modSettings.h"
@@ -19,6 +20,8 @@ namespace qv {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
+// The start of a Parameters continuation line behind the comment character: 15 blanks and the colon.
+const std::string kContinuation = "               :";
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
@@ -44,7 +47,8 @@ const frmAutoCoder::HeaderSettings& frmAutoCoder::Settings() {
     HeaderSettings s;
     if (StoredFlag("InHe4")) s.Indent.assign(static_cast<std::size_t>(std::max(0L, ReadNumberOption("TaHe5"))), '\t');
     s.Comment = Options::ReadText("CoCh10");
-    s.Rule = vb::StringOf(ReadNumberOption("CoNu11"), s.Comment);
+    // A rule longer than a line VB loads is cut to that length.
+    s.Rule = vb::StringOf(std::min<long>(ReadNumberOption("CoNu11"), kVbMaxLineLength - 1 - vb::Len(s.Indent)), s.Comment);
     s.LineAfter = StoredFlag("LAH8");
     s.Spacers = StoredFlag("BLInH6");
     s.DateText = vb::Format(vb::Now(), Options::ReadText("DefDF17"));
@@ -169,10 +173,9 @@ bool frmAutoCoder::Create_Header(vbide::CodeModule& cm, std::string_view name, s
                                  std::string_view returns, long line) {
   try {
     const HeaderSettings& h = Settings();
-    if (chkUserName.Value() == vb::vbChecked) {
-      const std::string typed = txtName.Text();
-      mstrUserName = vb::UCase(vb::Left(typed, 1)) + vb::Mid(typed, 2);
-    }
+    // The name is written as the box holds it: a refresh writes the box's text too, and a second
+    // run must not respell every Author line.
+    if (chkUserName.Value() == vb::vbChecked) mstrUserName = txtName.Text();
     std::string callers;
     if (h.Fields[kCalledFrom]) {
       VBE_Instance = VBInstance;
@@ -188,7 +191,10 @@ bool frmAutoCoder::Create_Header(vbide::CodeModule& cm, std::string_view name, s
     block.push_back(h.Indent + "'" + h.Rule);
     for (int i = 0; i < 9; ++i) {
       if (!h.Fields[i]) continue;
-      block.push_back(lead + kFields[i].label + values[i]);
+      // The Parameters field's continuation lines carry no indent; a line cut for its length goes
+      // on as they do.
+      for (std::string& physical : HeaderFieldLines(lead + kFields[i].label + values[i], "'" + h.Comment + kContinuation))
+        block.push_back(std::move(physical));
       if (h.Spacers && i != kHistory) block.push_back(lead + " ");
     }
     block.push_back(h.Indent + "'" + h.Rule);
@@ -236,7 +242,7 @@ std::string frmAutoCoder::Find_Parameter_String(vbide::CodeModule& cm, long line
     std::string p = vb::Mid(s, a + 1, b - a - 1);
     p = vb::Replace(vb::Replace(p, "ByVal ", ""), "ByRef ", "");
     // A line break after every second comma; the positions past the text's first length stay.
-    const std::string breakText = "\r'" + Settings().Comment + "               :";
+    const std::string breakText = "\r'" + Settings().Comment + kContinuation;
     const long n = vb::Len(p);
     bool flag = false, quoted = false;
     for (long i = 1; i <= n; ++i) {

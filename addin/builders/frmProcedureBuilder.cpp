@@ -316,13 +316,23 @@ bool frmProcedureBuilder::CheckInput() {
   const long type = component->Type();
   if (!SuitableComponentWithCode(type)) return Refuse("Select a valid module type!", nullptr);
   componentTypeName_ = Get_Component_Type_Name(type);
-  if (InvalidName(txtName.Text())) return Refuse("Invalid Name!", &txtName);
+  // The generator writes a blank of the procedure's name as "_".
+  if (InvalidName(vb::Replace(vb::Trim(txtName.Text()), " ", "_"))) return Refuse("Invalid Name!", &txtName);
+  std::vector<std::string> declared;
   for (int i = 0; i < 3; ++i) {
     ParameterRow row = Rows(i);
     if (Blank(row.name->Text())) continue;
     const std::string n = std::to_string(i + 1);
     if (Blank(row.type->Text())) return Refuse("You need to specify the type for parameter" + n + "!", row.type);
-    if (InvalidName(row.name->Text())) return Refuse("Invalid name for parameter " + n + "!", row.name);
+    // An array parameter is its name followed by "()".
+    std::string name = vb::Trim(row.name->Text());
+    if (vb::Right(name, 2) == "()") name = vb::RTrim(vb::Left(name, vb::Len(name) - 2));
+    if (InvalidName(name)) return Refuse("Invalid name for parameter " + n + "!", row.name);
+    // Two parameters of one name, as the generator will write them, are a duplicate declaration.
+    TagVariable(name, row.type->Text(), row.passing->Text());
+    for (const std::string& earlier : declared)
+      if (vb::IEquals(earlier, name)) return Refuse("Parameter name " + name + " already used!", row.name);
+    declared.push_back(name);
   }
   if (cboReturns.Enabled()) {
     const std::string returns = vb::Trim(cboReturns.Text());

@@ -215,7 +215,9 @@ void frmProcedureBuilder::Create_Procedure(bool blnFunction, bool& blnPrivate, s
       };
       for (const Field& field : fields) {
         if (!field.shown) continue;
-        insert(h + "'" + c + field.label + field.value);
+        // A long value goes on on continuation lines rather than pass the length VB loads.
+        for (const std::string& line : HeaderFieldLines(h + "'" + c + field.label + field.value, h + "'" + c + "               :"))
+          insert(line);
         if (blnDisplay_Blank_Lines_In_Header) insert(h + "'" + c + " ");
       }
       insert(h + "'" + strComment);

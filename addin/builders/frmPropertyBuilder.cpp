@@ -227,7 +227,8 @@ bool frmPropertyBuilder::CheckInput(std::string& typeName) {
   if (MemberExists(txtName.Text(), *cm)) return Refuse("Property name already used!", &txtName);
   // An empty name is refused as such, before the name test, which cannot read it.
   if (Blank(txtName.Text())) return Refuse("You must specify a name!", &txtName);
-  if (InvalidName(txtName.Text())) return Refuse("Invalid Name!", &txtName);
+  // The generator writes a blank of the name as "_".
+  if (InvalidName(vb::Replace(vb::Trim(txtName.Text()), " ", "_"))) return Refuse("Invalid Name!", &txtName);
   const std::string type = vb::Trim(cboTypes.Text());
   if (type.empty()) return Refuse("You need to specify the properties type!", &cboTypes);
   const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
@@ -256,6 +257,7 @@ void frmPropertyBuilder::cmdApply_Click() {
     spec.Get = chkGet.Value() == vb::vbChecked;
     spec.Set = chkSet.Value() == vb::vbChecked;
     spec.Type = cboTypes.Text();
+    spec.ByReference = NamesProjectType(VBInstance ? VBInstance->ActiveVBProject().get() : nullptr, spec.Type);
     spec.Public = cboScope.ListIndex() == 1;
     spec.ErrorHandler = UseErrorHandling;
     // A property that could not be written keeps its entries, and OK keeps the window open.

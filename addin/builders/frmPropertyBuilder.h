@@ -19,6 +19,9 @@ inline constexpr std::string_view PropertyBuilderName = "Property Builder";
 // Each whole identifier `word` in the code of the line becomes `replacement`; strings and the
 // comment stay as they are.
 std::string ReplaceIdentifierInCode(std::string_view line, std::string_view word, std::string_view replacement);
+// Whether the type names a user-defined Type of the project's modules, which VB passes by
+// reference only.
+bool NamesProjectType(const vbide::VBProject* project, std::string_view type);
 
 class frmPropertyBuilder : public vb::Form {
  public:

@@ -6,6 +6,7 @@
 
 #include "builders/PropertyGenerator.h"
 #include "builders/frmPropertyBuilder.h"
+#include "codemodel/Declarations.h"
 #include "codemodel/modDeclarations.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
@@ -46,6 +47,48 @@ std::string ReplaceIdentifierInCode(std::string_view line, std::string_view word
   return out;
 }
 
+namespace {
+
+// What VB allows a property of the module variable `name`: a dynamic array is read and written
+// whole, a fixed-size one cannot be assigned, and a user-defined Type of the project is passed by
+// reference only.
+enum class VariableShape { Plain, DynamicArray, FixedArray, UserType };
+
+VariableShape ShapeOf(vbide::VBE& vbe, const vbide::CodeModule& cm, std::string_view name, std::string_view type) {
+  for (const Declared& d : ReadDeclarations(cm, 1, cm.CountOfDeclarationLines(), true)) {
+    if (d.kind != DeclKind::Variable || !vb::IEquals(d.name, name) || !d.isArray) continue;
+    // Dynamic when nothing but blanks stands between the name's brackets.
+    const std::string text = vb::LCase(cm.Lines(d.line, 1));
+    const std::string wanted = vb::LCase(name);
+    for (std::size_t at = text.find(wanted); at != std::string::npos; at = text.find(wanted, at + 1)) {
+      std::size_t k = at + wanted.size();
+      if (k < text.size() && vb::IsNameChar(text[k])) continue;
+      if (at > 0 && vb::IsNameChar(text[at - 1])) continue;
+      while (k < text.size() && text[k] == ' ') ++k;
+      if (k >= text.size() || text[k] != '(') continue;
+      ++k;
+      while (k < text.size() && text[k] == ' ') ++k;
+      return k < text.size() && text[k] == ')' ? VariableShape::DynamicArray : VariableShape::FixedArray;
+    }
+    return VariableShape::FixedArray;
+  }
+  return NamesProjectType(vbe.ActiveVBProject().get(), type) ? VariableShape::UserType : VariableShape::Plain;
+}
+
+}  // namespace
+
+bool NamesProjectType(const vbide::VBProject* project, std::string_view type) {
+  if (!project) return false;
+  const std::string name = vb::Trim(type);
+  for (const auto& component : project->VBComponents()) {
+    auto module = component->CodeModule();
+    if (!module) continue;
+    for (const Declared& d : ReadDeclarations(*module, 1, module->CountOfDeclarationLines(), true))
+      if (d.kind == DeclKind::Type && vb::IEquals(d.name, name)) return true;
+  }
+  return false;
+}
+
 bool frmPropertyBuilder::ConvertVariableToProperty(long line) {
   bool result = false;
   vb::Guard(Name(), "ConvertVariableToProperty", [&] {
@@ -66,15 +109,30 @@ bool frmPropertyBuilder::ConvertVariableToProperty(long line) {
         continue;
       // A member of that name in any letter case, a property or not, would be defined twice.
       if (MemberExists(propertyName, *active)) return;
+      const std::string variableName = declaration->Original_Prefix() + declaration->Original_Name();
+      const VariableShape shape = ShapeOf(*VBInstance, *active, variableName, declaration->Variable_Type());
+      if (shape == VariableShape::FixedArray) {
+        vb::MsgBox(variableName + " is an array of fixed size, which no Property Let can assign: it stays a variable.",
+                   vb::vbExclamation);
+        return;
+      }
       if (vb::MsgBox("Convert to property?", vb::vbYesNo | vb::vbQuestion) != vb::vbYes) continue;
       cboScope.ListIndex(vb::MsgBox("Make it public?", vb::vbYesNo | vb::vbQuestion) == vb::vbYes ? 1 : 0);
       cboTypes.Text(declaration->Variable_Type());
       cboTypes_Click();
+      // An array or a Type is read and written whole, never Set, whatever its element type.
+      if (shape != VariableShape::Plain) {
+        chkLet.Value(vb::vbChecked);
+        chkGet.Value(vb::vbChecked);
+        chkSet.Value(vb::vbUnchecked);
+      }
       auto cm = VBInstance->SelectedVBComponent()->CodeModule();
       PropertySpec spec;
       spec.Name = propertyName;
       spec.MemberVariable = false;
-      spec.Variable = declaration->Original_Prefix() + declaration->Original_Name();
+      spec.Variable = variableName;
+      spec.Array = shape == VariableShape::DynamicArray;
+      spec.ByReference = shape == VariableShape::UserType;
       spec.Let = chkLet.Value() == vb::vbChecked;
       spec.Get = chkGet.Value() == vb::vbChecked;
       spec.Set = chkSet.Value() == vb::vbChecked;

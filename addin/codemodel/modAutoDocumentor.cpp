@@ -343,9 +343,16 @@ std::shared_ptr<colEnums> GetEnums(const vbide::CodeModule& module) {
         static constexpr std::array<BlockTitle, 3> kTitles = {
             {{"Enum ", "Private"}, {"Public Enum ", "Public"}, {"Private Enum ", "Private"}}};
         long erl = 0;
+        bool inComment = false;
         return ReadBlocks<colEnums, colMembers>(
             module, kTitles, "End Enum",
-            [](colMembers& members, const std::string& line, const std::vector<std::vector<std::string>>& branch) {
+            [&inComment](colMembers& members, const std::string& line, const std::vector<std::vector<std::string>>& branch) {
+              // A comment line is no member, whatever it holds ("' Old = 1"), nor is a line a
+              // comment is continued onto.
+              const bool comment = inComment || StartsWith(line, "'") ||
+                                   (vb::IEquals(vb::Left(line, 3), "Rem") && (line.size() == 3 || line[3] == ' ' || line[3] == '\t'));
+              inComment = comment && vb::Right(line, 2) == " _";
+              if (comment) return;
               std::string name = GetEnumName(line);
               if (vb::Trim(name).empty()) return;
               // A member written in each branch of an #If block is one member: the first one listed,

@@ -121,7 +121,10 @@ bool InvalidName(std::string_view name) {
     std::string text = vb::Trim(name);
     if (text.empty()) return true;
     // A name starts with a letter of the code page: Größe and Été are names, 2nd and _x are not.
-    if (!vb::IsNameLetter(text[0])) return true;
+    // Every later character counts too, whether it was typed, pasted or set by a script: Find-It
+    // and "a b" are no names VB compiles.
+    if (!vb::IsNameLetter(text[0]) || vb::Len(text) > kVbMaxNameLength) return true;
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return vb::IsNameChar(c); })) return true;
     return NameReservedVBWord(text);
   });
 }

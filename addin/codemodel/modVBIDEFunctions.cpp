@@ -7,6 +7,7 @@
 #include "codemodel/CodeReader.h"
 #include "codemodel/Declarations.h"
 #include "codemodel/EditKeepingText.h"
+#include "codemodel/VbLimits.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modGeneral.h"
 #include "core/AutoDocErrorRoute.h"
@@ -486,7 +487,9 @@ void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_vie
     bool on[9];
     for (int i = 0; i < 9; ++i) on[i] = Options::ReadFlag(kFields[i].key, kFields[i].defaultOn);
 
-    const std::string rule = vb::StringOf(ruleLength, vb::Left(c, 1));
+    // A rule longer than a line VB loads is cut to that length.
+    const std::string rule =
+        vb::StringOf(std::min<long>(ruleLength, kVbMaxLineLength - 1 - vb::Len(indent)), vb::Left(c, 1));
     const std::string lead = indent + "'" + c;
     std::string who = vb::Trim(author).empty() ? GetCurrentUser() : std::string(author);
 
@@ -514,7 +517,8 @@ void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_vie
     std::vector<std::string> block{indent, indent + "'" + rule};
     for (int i = 0; i < 9; ++i) {
       if (!on[i]) continue;
-      block.push_back(lead + kFields[i].label + values[i]);
+      for (std::string& physical : HeaderFieldLines(lead + kFields[i].label + values[i], lead + std::string(kContinuation)))
+        block.push_back(std::move(physical));
       if (separators && i != 8) block.push_back(lead + " ");
     }
     block.push_back(indent + "'" + rule);
@@ -542,6 +546,34 @@ void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_vie
     if (!keepAbove && n <= cm.CountOfLines() && (Is_Blank_Line(at) || Is_Comment_Line(at))) cm.DeleteLines(n);
     cm.InsertLines(n, vb::Join(block, kCrLf));
   });
+}
+
+std::vector<std::string> HeaderFieldLines(std::string_view field, std::string_view continuation) {
+  std::vector<std::string> lines;
+  const std::size_t limit = static_cast<std::size_t>(kVbMaxLineLength);
+  // A cut keeps more than the lead in front of it, so that every cut shortens what is left.
+  const std::size_t least = continuation.size() + 1;
+  for (std::string segment : vb::Split(vb::Replace(vb::Replace(std::string(field), kCrLf, "\r"), "\n", "\r"), "\r")) {
+    while (segment.size() > limit && limit > least) {
+      std::size_t cut = std::string::npos;
+      if (const std::size_t comma = segment.rfind(", ", limit - 1); comma != std::string::npos && comma + 1 > least)
+        cut = comma + 1;
+      if (cut == std::string::npos) {
+        const std::size_t blank = segment.rfind(' ', limit);
+        if (blank != std::string::npos && blank >= least) cut = blank;
+      }
+      std::string rest;
+      if (cut == std::string::npos) {
+        cut = limit;
+        rest = " ";
+      }
+      rest += segment.substr(cut);
+      lines.push_back(segment.substr(0, cut));
+      segment = std::string(continuation) + rest;
+    }
+    lines.push_back(std::move(segment));
+  }
+  return lines;
 }
 
 void CreatePropertyHeader(vbide::CodeModule& cm, long titleLine, std::string_view propertyName,

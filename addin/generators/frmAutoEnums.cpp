@@ -1,6 +1,7 @@
 #include "generators/frmAutoEnums.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "codemodel/CodeReader.h"
@@ -172,8 +173,47 @@ bool frmAutoEnums::FindVariableType(vbide::VBProject& project, vbide::CodeModule
       type = declaration->Variable_Type();
       return true;
     }
+  // A parameter of the procedure, read as every declaration is.
+  for (const Declared& d : ReadDeclarations(cm, procedure->start, procedure->last, false))
+    if (d.kind == DeclKind::Parameter && vb::IEquals(d.name, vb::Trim(word))) {
+      type = d.type;
+      return true;
+    }
   return false;
 }
+
+namespace {
+
+// How many Enum members of each name (in lower case) the module's code sees, at each of VB's two
+// levels: its own Enums' members, which come first, and the public Enums' of the project's other
+// modules. A name two Enums of one level share is ambiguous unless qualified by its Enum, and so is
+// another module's member that the module's own Enums name too.
+struct MembersSeen {
+  std::map<std::string, int> own, others;
+};
+
+MembersSeen MemberNamesSeen(vbide::VBProject& project, const vbide::VBComponent& own) {
+  MembersSeen seen;
+  for (const auto& component : project.VBComponents()) {
+    if (!SuitableComponentWithCode(component->Type()) || !component->CodeModule()) continue;
+    const bool isOwn = component.get() == &own;
+    auto enums = GetEnums(*component->CodeModule());
+    if (!enums) continue;
+    for (const auto& found : *enums) {
+      if ((!isOwn && found->Scope != "Public") || !found->Members) continue;
+      for (const auto& member : *found->Members)
+        ++(isOwn ? seen.own : seen.others)[vb::LCase(vb::Trim(Remove_Comments(member->Name, false)))];
+    }
+  }
+  return seen;
+}
+
+int CountOf(const std::map<std::string, int>& counts, const std::string& name) {
+  const auto found = counts.find(vb::LCase(name));
+  return found == counts.end() ? 0 : found->second;
+}
+
+}  // namespace
 
 bool frmAutoEnums::LoadEnums() {
   return vb::Guard(kModule, "LoadEnums", false, [&] {
@@ -220,16 +260,23 @@ bool frmAutoEnums::LoadEnums() {
 
     lvwAutoEnums.ListItems().Clear();
     branches_.clear();
+    caseNames_.clear();
+    const MembersSeen seen = MemberNamesSeen(*project, *component);
     auto listFrom = [&](const vbide::CodeModule& module) {
+      const bool own = &module == &cm;
       auto enums = GetEnums(module);
       if (!enums) return;
       for (const auto& found : *enums) {
         if (!TypeNames(type, found->Name, project->Name()) || !found->Members) continue;
         for (const auto& member : *found->Members) {
-          vb::ListItem& row = lvwAutoEnums.ListItems().Add(0, {}, vb::Trim(Remove_Comments(member->Name, false)));
+          const std::string name = vb::Trim(Remove_Comments(member->Name, false));
+          vb::ListItem& row = lvwAutoEnums.ListItems().Add(0, {}, name);
           row.SubItems(1, member->MemberValue);
           row.Checked(selectAll);
           branches_.push_back(BranchOf(*member));
+          const bool ambiguous = own ? CountOf(seen.own, name) > 1
+                                     : CountOf(seen.own, name) > 0 || CountOf(seen.others, name) > 1;
+          caseNames_.push_back(ambiguous ? found->Name + "." + name : name);
         }
       }
     };
@@ -279,10 +326,11 @@ bool frmAutoEnums::PasteSelectStatement() {
     };
     long row = 0;
     for (const auto& item : lvwAutoEnums.ListItems()) {
-      const Branch& branch = branches_.at(static_cast<std::size_t>(row++));
+      const std::size_t index = static_cast<std::size_t>(row++);
+      const Branch& branch = branches_.at(index);
       if (!item->Checked()) continue;
       enter(branch);
-      cases += "\t" + std::string(k == 0 ? "" : indent_) + "case " + item->Text + ": " + kBreak + kBreak;
+      cases += "\t" + std::string(k == 0 ? "" : indent_) + "case " + caseNames_.at(index) + ": " + kBreak + kBreak;
       k += 2;
     }
     enter({});

@@ -63,6 +63,7 @@ class frmAutoEnums : public vb::Form {
 
  private:
   std::vector<Branch> branches_;  // one a listed row
+  std::vector<std::string> caseNames_;  // one a listed row: the member as its case names it
 };
 
 }  // namespace qv

@@ -145,6 +145,31 @@ TEST_F(GeneratorsQvide, AutoEnumsNamesAMemberSomeBuildsLackUnderItsDirective) {
   EXPECT_EQ(CodeOf(Saved("modPaint.bas")), expected);
 }
 
+// A member two Enums of the module share is written behind its Enum, or VB finds the name
+// ambiguous; comment lines in an Enum are no members; a parameter declared as the Enum is a
+// variable of it like a Dim.
+TEST_F(GeneratorsQvide, AutoEnumsQualifiesSharedMembersAndReadsParameters) {
+  const Text module = {"Option Explicit",       "Private Enum eAccess", "    ReadOnly = 1", "    ' GP_Old = 2",
+                       "    ReadWrite = 3",      "End Enum",             "Private Enum eShare", "    ReadWrite = 1",
+                       "    ' Ignore : X = 1",   "    Exclusive = 2",     "End Enum",
+                       "Private Sub S(ByVal a As eAccess, _", "      Optional b As Long)", "    a",  // 14
+                       "End Sub"};
+  Write("Type=Exe\r\nModule=modPaint; modPaint.bas\r\nName=\"P\"\r\n", {{"modPaint.bas", ModuleFile("modPaint", module)}});
+  SetValue("Options", "srthtrhstrhsdrthsdfg", "1");
+  ASSERT_EQ(run.Run("code modPaint\nselect 14 5\nmenu 1 Add-Ins \"Auto Enums\"\nread frmAutoEnums.lvwAutoEnums\n"
+                    "click frmAutoEnums.cmdPaste\nsave\n",
+                    "P.vbp"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Out, "2 items, selected \"ReadOnly\", checked \"ReadOnly\", \"ReadWrite\"\n");
+  Text expected(module.begin(), module.begin() + 13);
+  for (const char* l : {"    Select case     a", "", "    \tcase ReadOnly: ", "", "\t    case eAccess.ReadWrite: ", "",
+                        "    End Select"})
+    expected.push_back(l);
+  expected.push_back("End Sub");
+  EXPECT_EQ(CodeOf(Saved("modPaint.bas")), expected);
+}
+
 // Forms and modules often each declare a Private Enum of the same name: the module's own is the
 // one VB compiles against, another module's members would be "Variable not defined".
 TEST_F(GeneratorsQvide, AutoEnumsListsTheModulesOwnEnumBeforeAnotherModulesOfTheSameName) {

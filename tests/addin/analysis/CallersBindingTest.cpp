@@ -187,6 +187,42 @@ TEST_F(CallersTest, NamesakesAreNotTheTarget) {
   EXPECT_EQ(CallersAt(*control, 2), (std::vector<std::string>{"P1 ctxSocket 7 OnConnect"}));
 }
 
+// In the class's own module, a member of a name the project does not give is a library's ("VBA",
+// "Strings") or the control's built-in object's ("UserControl"): no call of the class's own member,
+// with or without the module's declarations.
+TEST_F(CallersTest, LibraryQualifiedNamesInTheOwnModuleAreNoCalls) {
+  auto cls = Add(vbext_ct_ClassModule, "clsText",
+                 {"Public Function Format(v) As String",         // 1
+                  "End Function",                               // 2
+                  "Private Sub Show(ByVal f As clsText, o)",    // 3
+                  "    s = VBA.Format$(1, \"0\")",               // 4 the library's
+                  "    s = VBA.Format(2)",                      // 5 the library's
+                  "    s = Strings.Format(2)",                  // 6 the library's
+                  "    s = VBA.Strings.Format(2)",              // 7 the library's
+                  "    s = Format(3)",                          // 8 call
+                  "    s = f.Format(1)",                        // 9 call through a variable of the class
+                  "    s = Me.Format(1)",                       // 10 call
+                  "    s = o.Format(1)",                        // 11 call: an object of any type
+                  "    s = P1.clsText.Format(1)",               // 12 through the project's name
+                  "End Sub"});
+  const std::vector<std::string> calls = {"P1 clsText 8 Show", "P1 clsText 9 Show", "P1 clsText 10 Show",
+                                          "P1 clsText 11 Show", "P1 clsText 12 Show"};
+  EXPECT_EQ(CallersAt(*cls, 1), calls);
+  SetOption("srtgkhsdfjh46vsdfgshg", "1");
+  EXPECT_EQ(CallersAt(*cls, 1), calls);
+
+  auto control = Add(vbext_ct_UserControl, "ucBox",
+                     {"Public Property Get hWnd() As Long",      // 1
+                      "    hWnd = UserControl.hWnd",             // 2 its own body
+                      "End Property",                            // 3
+                      "Private Sub Paint()",                     // 4
+                      "    h = UserControl.hWnd",                // 5 the built-in object's
+                      "    h = hWnd",                            // 6 call
+                      "End Sub"});
+  EXPECT_EQ(CallersAt(*control, 1), (std::vector<std::string>{"P1 ucBox 6 Paint"}));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(CallersTest, TheNameInAStringIsNoCall) {
   auto target = Add(vbext_ct_UserControl, "ucScale",
                     {"Public Property Get ScaleStyle() As Long",                       // 1

@@ -175,6 +175,20 @@ TEST_F(CalledFromField, IndentedHeadersAndLongListsAreSplit) {
   EXPECT_EQ(lines[6], "'*  Description  : Helps");
 }
 
+// A width wider than a line VB loads cuts the list by that length after a comma all the same.
+TEST_F(CalledFromField, AWidthPastTheLineLimitStillWritesLinesVBLoads) {
+  SetOption("etrertretre4fg405ertwrt", "5000");
+  auto cm = target->CodeModule();
+  for (int i = 0; i < 90; ++i)
+    cm->InsertLines(cm->CountOfLines() + 1, "Public Sub CallerNumber" + std::to_string(i) + "()\r\n    Helper\r\nEnd Sub");
+  Update(6);
+  const std::vector<std::string> lines = Lines();
+  EXPECT_EQ(lines[2].rfind("'*  Called From  : Caller, CallerNumber0, ", 0), 0u);
+  EXPECT_EQ(lines[2].back(), ',');
+  EXPECT_EQ(lines[3].rfind("'*               : CallerNumber", 0), 0u);
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 1023u);
+}
+
 TEST_F(CalledFromField, NothingChangesWithoutAFieldOrOutsideAProcedure) {
   const std::vector<std::string> before = Lines();
   Update(11);  // no header

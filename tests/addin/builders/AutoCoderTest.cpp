@@ -169,7 +169,8 @@ TEST_F(AutoCoderTest, NewHeadersGoAboveEachSubAndFunctionWithTheirParametersAndR
   frmAutoCoder& w = Open(module);
   w.txtName.Text("jane");
   w.cmdCreate.Value(true);
-  const std::string author = "Jane";
+  // The name as the box holds it, which a refresh writes too.
+  const std::string author = "jane";
   const Text got = LinesOf(*module->CodeModule());
   Text expected = Concat({{"Option Explicit", ""},
                           Header("Foo", "None", "Nothing", author),
@@ -186,6 +187,31 @@ TEST_F(AutoCoderTest, NewHeadersGoAboveEachSubAndFunctionWithTheirParametersAndR
                       "End Function"}});
   EXPECT_EQ(got, expected);
   EXPECT_FALSE(Loaded());
+  // Run again with Update Headers on and the same name: every header is rebuilt as it was.
+  Options::WriteText(KeyUpdateHeaders, "True");
+  frmAutoCoder& again = Open(module);
+  again.txtName.Text("jane");
+  again.cmdCreate.Value(true);
+  EXPECT_EQ(LinesOf(*module->CodeModule()), expected);
+}
+
+// A title whose parameters carry long defaults gets a header VB loads: no line past 1,023
+// characters, the Parameters field broken before the parameter that would pass it; refreshed, the
+// header stays as it was written.
+TEST_F(AutoCoderTest, LongParametersBreakByLengthAndARefreshKeepsThem) {
+  const std::string x(600, 'x'), y(600, 'y');
+  auto module = Component(vbide::vbext_ct_StdModule, "modLong",
+                          {"Option Explicit", "", "Public Sub Put(Optional ByVal a As String = \"" + x + "\", _",
+                           "        Optional ByVal b As String = \"" + y + "\")", "End Sub"});
+  Options::WriteText(KeyAutoCoderHandlers, "False");
+  Open(module).cmdCreate.Value(true);
+  const Text once = LinesOf(*module->CodeModule());
+  for (const std::string& line : once) EXPECT_LE(line.size(), 1023u) << line.substr(0, 40);
+  EXPECT_NE(std::find(once.begin(), once.end(), "'*  Parameters   : Optional a As String = \"" + x + "\","), once.end());
+  EXPECT_NE(std::find(once.begin(), once.end(), "'*               : Optional b As String = \"" + y + "\""), once.end());
+  Options::WriteText(KeyUpdateHeaders, "True");
+  Open(module).cmdCreate.Value(true);
+  EXPECT_EQ(LinesOf(*module->CodeModule()), once);
 }
 
 // Headers written with the indent option are found again: a second run adds none, and a rebuild
@@ -394,7 +420,7 @@ TEST_F(AutoCoderTest, OneLineProceduresKeepTheirLineGetTheirOwnHeaderAndAreRepor
       EXPECT_EQ(*(at - 8), "'*  Name         : " + name) << joined;
       EXPECT_EQ(std::count(lines.begin(), lines.end(), "'*  Name         : " + name), 1) << joined;
     }
-    EXPECT_THAT(joined, HasSubstr("'*  Returns      : Long\n'*  Author       : Jane\n'*  Date         : " + Today() +
+    EXPECT_THAT(joined, HasSubstr("'*  Returns      : Long\n'*  Author       : jane\n'*  Date         : " + Today() +
                                   "\n'" + std::string(75, '*') + "\n\nPublic Function Total"));
     EXPECT_THAT(joined, HasSubstr("'*  Parameters   : Force As Boolean\n"));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "On Error Goto errHandler"), 1) << joined;

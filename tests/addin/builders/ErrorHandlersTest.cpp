@@ -56,9 +56,38 @@ TEST_F(ErrorHandlersTest, EachKindGivesItsColumnAndTheConstantOnce) {
     auto module = Component(vbide::vbext_ct_StdModule, "modOrders", kSaveOrder);
     c.add(*module->CodeModule(), "SaveOrder", 5);
     EXPECT_EQ(LinesOf(*module->CodeModule()), c.expected) << c.kind;
-    // A second run finds the handler (or, for Next, adds the statement again as written).
+    // A second run finds the handler, Next its Resume Next statement, and adds nothing.
     c.add(*module->CodeModule(), "SaveOrder", 8);
-    if (std::string(c.kind) != "Next") EXPECT_EQ(LinesOf(*module->CodeModule()), c.expected) << c.kind;
+    EXPECT_EQ(LinesOf(*module->CodeModule()), c.expected) << c.kind;
+    project->VBComponents().Remove(module);
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
+// A title continued over several lines keeps each of its lines as written, the indent of its last
+// one included; Next leaves a procedure alone that resumes next already, however it is written.
+TEST_F(ErrorHandlersTest, ContinuedTitlesStayAsWrittenAndResumeNextIsNotAddedAgain) {
+  using AddFn = void (*)(vbide::CodeModule&, std::string_view, long);
+  const Text title = {"Public Sub Save(ByVal a As Long, _", "        ByVal b As Long)"};
+  for (AddFn add : {Add_Show_Error_Code, Add_Raise_Error_Code, Add_Blank_Error_Code, Add_Next_Error_Code}) {
+    auto module = Component(vbide::vbext_ct_ClassModule, "clsOrders", Concat(title, {"    x = a", "End Sub"}));
+    add(*module->CodeModule(), "Save", 3);
+    const Text lines = LinesOf(*module->CodeModule());
+    EXPECT_EQ(Text(lines.begin(), lines.begin() + 2), title);
+    project->VBComponents().Remove(module);
+  }
+  const struct {
+    const char* statement;
+    long cursor;
+  } existing[] = {{"    on error resume next", 3}, {"10  On Error Resume Next ' quiet", 3}, {"    On Error Resume Next", 24}};
+  for (const auto& c : existing) {
+    Text body = {"Sub A()"};
+    if (c.cursor > 3)
+      for (int i = 0; i < 20; ++i) body.push_back("    x = " + std::to_string(i));
+    body.insert(body.end(), {c.statement, "    y = 1", "End Sub"});
+    auto module = Component(vbide::vbext_ct_StdModule, "modOrders", body);
+    Add_Next_Error_Code(*module->CodeModule(), "A", c.cursor);
+    EXPECT_EQ(LinesOf(*module->CodeModule()), body) << c.statement;
     project->VBComponents().Remove(module);
   }
   EXPECT_TRUE(reports.empty());

@@ -136,6 +136,14 @@ TEST_F(ProcedureBuilderTest, TheChecksRefuseInTheirOrder) {
       {"Invalid Name!", [] { Set("txtName", "Friend"); }, "txtName"},
       {"Invalid Name!", [] { Set("txtName", "Me"); }, "txtName"},
       {"Invalid Name!", [] { Set("txtName", "Integer"); }, "txtName"},
+      // Names set without keystrokes are checked character by character.
+      {"Invalid Name!", [] { Set("txtName", "Find-It"); }, "txtName"},
+      {"Invalid name for parameter 1!", [] { Set("txtParaName1", "a b"); Set("cboPara1", "Long"); }, "txtParaName1"},
+      {"Invalid name for parameter 1!", [] { Set("txtParaName1", "a$"); Set("cboPara1", "Long"); }, "txtParaName1"},
+      // Two rows that the prefixes make one name.
+      {"Parameter name lngID already used!",
+       [] { Set("txtParaName1", "ID"); Set("cboPara1", "Long"); Set("txtParaName2", "lngID"); Set("cboPara2", "String"); },
+       "txtParaName2"},
       {"You need to specify the type for parameter1!", [] { Set("txtParaName1", "x"); Set("txtParaName2", "1y"); }, "cboPara1"},
       {"Invalid name for parameter 1!", [] { Set("txtParaName1", "1x"); Set("cboPara1", "Long"); }, "txtParaName1"},
       {"You need to specify the type for parameter2!", [] { Set("txtParaName1", "x"); Set("cboPara1", "Long"); Set("txtParaName2", "y"); }, "cboPara2"},

@@ -239,6 +239,9 @@ TEST_F(PropertyBuilderTest, ApplyRefusesInOrderThenWritesAndClearsTheName) {
       {"  ", "String", true, "You must specify a name!"},
       {"1st", "String", true, "Invalid Name!"},
       {"Friend", "String", true, "Invalid Name!"},
+      // Set without keystrokes, every character is checked.
+      {"First-Name", "String", true, "Invalid Name!"},
+      {"Age%", "Long", true, "Invalid Name!"},
       {"Age", " ", true, "You need to specify the properties type!"},
       {"Age", "_Long", true, "Invalid Type!"},
       {"Age", "Long", false, "You must specify the properties methods."},
@@ -264,6 +267,14 @@ TEST_F(PropertyBuilderTest, ApplyRefusesInOrderThenWritesAndClearsTheName) {
   EXPECT_EQ(w.txtName.Text(), "");
   EXPECT_FALSE(w.cmdApply.Enabled());
   EXPECT_EQ(w.txtDesc.Text(), "years");
+  // A user-defined Type of the project is taken by reference: VB passes no Type ByVal.
+  Component(vbide::vbext_ct_StdModule, "modTypes", {"Public Type tSpan", "    Days As Long", "End Type"});
+  Set("txtName", "Span");
+  w.cboTypes.Text("tSpan");
+  w.chkLet.Value(vb::vbChecked);
+  va::Click("frmPropertyBuilder.cmdApply");
+  const std::string written = vb::Join(LinesOf(*customer->CodeModule()), "\n");
+  EXPECT_NE(written.find("Property Let Span(NewValue AS tSpan)"), std::string::npos) << written;
 
   // A module that can hold no code.
   vb::WriteFileAtomic(dir_ / "Notes.txt", "notes");
@@ -405,6 +416,49 @@ TEST_F(ConversionTest, ThePropertyUsesTheVariableAsDeclared) {
             (Text{"Option Explicit", "Private mKey As Long", "", "Public Sub Show()", "    x = Key", "End Sub",
                   "Private Property Get Key( ) AS Long", "", "\tKey= mKey", "", "End Property", " ",
                   "Private Property Let Key(Byval NewValue AS Long)", "", "\tmKey = NewValue ", "", "End Property"}));
+}
+
+// An array property returns and takes the array whole; a user-defined Type goes by reference;
+// a fixed-size array, which no Let can assign, is refused.
+TEST_F(ConversionTest, ArraysAndTypesBecomePropertiesVBCompiles) {
+  Component(vbide::vbext_ct_StdModule, "modTypes",
+            {"Option Explicit", "Public Type POINTAPI", "    x As Long", "    y As Long", "End Type"});
+  const struct {
+    const char* declaration;
+    const char* word;
+    Text procedures;
+  } cases[] = {
+      {"Private mlngValues() As Long", "mlngValues",
+       {"Private Property Get Values( ) AS Long()", "", "\tValues= mlngValues", "", "End Property", " ",
+        "Private Property Let Values(NewValue() AS Long)", "", "\tmlngValues = NewValue ", "", "End Property"}},
+      {"Private mvarItems( ) As Variant", "mvarItems",
+       {"Private Property Get Items( ) AS Variant()", "", "\tItems= mvarItems", "", "End Property", " ",
+        "Private Property Let Items(NewValue() AS Variant)", "", "\tmvarItems = NewValue ", "", "End Property"}},
+      {"Private mptOrigin As POINTAPI", "mptOrigin",
+       {"Private Property Get Origin( ) AS POINTAPI", "", "\tOrigin= mptOrigin", "", "End Property", " ",
+        "Private Property Let Origin(NewValue AS POINTAPI)", "", "\tmptOrigin = NewValue ", "", "End Property"}},
+  };
+  for (const auto& c : cases) {
+    const Text code = {"Option Explicit", c.declaration, "", "Public Sub Show()", "    x = 1", "End Sub"};
+    auto module = Component(vbide::vbext_ct_ClassModule, "clsValues", code);
+    frmPropertyBuilder& w = Prime(module, 2, 10, c.word);
+    driver.Button(vb::vbYes).Button(vb::vbNo);
+    EXPECT_TRUE(w.ConvertVariableToProperty(2)) << c.declaration;
+    Text expected = code;
+    expected.insert(expected.end(), c.procedures.begin(), c.procedures.end());
+    EXPECT_EQ(LinesOf(*module->CodeModule()), expected) << c.declaration;
+    project->VBComponents().Remove(module);
+  }
+  auto fixed = Component(vbide::vbext_ct_ClassModule, "clsFixed",
+                         {"Option Explicit", "Private mlngSlots(1 To 4) As Long", "", "Public Sub Show()", "End Sub"});
+  const Text before = LinesOf(*fixed->CodeModule());
+  transcript.clear();
+  driver.Button(vb::vbOK);
+  EXPECT_FALSE(Prime(fixed, 2, 10, "mlngSlots").ConvertVariableToProperty(2));
+  EXPECT_EQ(Lines("msgbox"), (Text{"msgbox [Qorvanette] mlngSlots is an array of fixed size, which no Property Let "
+                                   "can assign: it stays a variable. -> OK"}));
+  EXPECT_EQ(LinesOf(*fixed->CodeModule()), before);
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(ConversionTest, AnUpperCaseWordBecomesAConstant) {

@@ -2,6 +2,8 @@
 // the user wrote.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CodeModelTest.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "../../vbide/TempCopy.h"
@@ -275,6 +277,41 @@ TEST_F(HeaderTest, ParameterTextAndComments) {
   EXPECT_EQ(GetParameterComment("Optional x - Long"), "");
   EXPECT_EQ(Remove_Char("abc", "x"), "abc");
   EXPECT_EQ(Remove_Char("a b c", " "), "abc");
+}
+
+// No header line is longer than VB loads: the Parameters field breaks before a parameter that would
+// pass the limit, and a parameter too long for a line of its own is cut before a blank. A refresh
+// reads the field back whole and writes it again as it was.
+TEST_F(HeaderTest, ParametersBreakByLengthAndARefreshKeepsThem) {
+  const std::string x(600, 'x'), y(600, 'y'), z(985, 'z');
+  const struct {
+    std::vector<std::string> title;
+    std::vector<std::string> parameters;  // the field's lines
+  } cases[] = {
+      {{"Public Sub Put(Optional ByVal a As String = \"" + x + "\", _",
+        "        Optional ByVal b As String = \"" + y + "\", c As Long)"},
+       {"'*  Parameters   : Optional a - String = \"" + x + "\",",
+        "'*               : Optional b - String = \"" + y + "\",", "'*               : c - Long"}},
+      {{"Public Sub Put( _", "    Optional ByVal s As String = \"" + z + "\")"},
+       {"'*  Parameters   :  Optional s - String =", "'*               : \"" + z + "\""}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> code = {"Option Explicit", ""};
+    code.insert(code.end(), c.title.begin(), c.title.end());
+    code.insert(code.end(), {"    x = 1", "End Sub"});
+    auto cm = Module(code);
+    bool noCallers = true;
+    Add_Procedure_Header(*cm, "Put", 3, noCallers);
+    const std::vector<std::string> once = LinesOf(*cm);
+    for (const std::string& line : once) EXPECT_LE(line.size(), 1023u) << line.substr(0, 40);
+    const auto at = std::find(once.begin(), once.end(), c.parameters.front());
+    ASSERT_NE(at, once.end()) << c.title.front() << "\n" << vb::Join(once, "\n").substr(0, 400);
+    EXPECT_EQ(std::vector<std::string>(at, at + static_cast<long>(c.parameters.size())), c.parameters);
+    const long title = static_cast<long>(std::find(once.begin(), once.end(), c.title.front()) - once.begin()) + 1;
+    Add_Procedure_Header(*cm, "Put", title + 1, noCallers);
+    EXPECT_EQ(LinesOf(*cm), once) << c.title.front();
+  }
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(HeaderTest, PropertyHeaderKeepsItsDescription) {

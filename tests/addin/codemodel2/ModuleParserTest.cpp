@@ -147,6 +147,17 @@ TEST_F(ModuleParser, DirectiveLinesInsideABlockAreNoMembers) {
   EXPECT_TRUE(reports.empty());
 }
 
+// A comment line inside an Enum block is no member, whatever it holds: a commented-out member, a
+// note with a colon, a Rem, a comment continued onto the next line.
+TEST_F(ModuleParser, CommentLinesInsideAnEnumAreNoMembers) {
+  auto cm = Module({"Public Enum eGroup", "    GP_New = 0", "    ' GP_Old = 1", "'Ignore : X = 1", "    Rem GP_Gone = 2",
+                    "    ' two lines _", "      GP_Twice = 3", "    GP_Last = 4", "End Enum"});
+  auto enums = GetEnums(*cm);
+  ASSERT_TRUE(enums);
+  EXPECT_EQ(Column(*enums->Item(1)->Members, &clsMember::Name), (std::vector<std::string>{"GP_New", "GP_Last"}));
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST(ModuleParserLines, MemberRules) {
   struct Case {
     const char* line;

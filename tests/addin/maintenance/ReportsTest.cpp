@@ -60,6 +60,34 @@ TEST_F(ReportsTest, UnusedVariablesInEveryCopyOfAProcedure) {
   EXPECT_EQ(found, (std::vector<std::string>{"lngUsed/8", "strLost/17"}));
 }
 
+// What the report must list, not only what it must not: a member of another object named like a
+// local is no use of the local, whether written behind its object or inside a With block, and a
+// Static is a variable like a Dim.
+TEST_F(ReportsTest, UnusedVariablesListMembersNamesakesAndStatics) {
+  const std::vector<std::string> head = {"Option Explicit", "Private Sub A(ByVal r As clsRange)", "    Dim Count As Long",
+                                         "    Dim Left As Long", "    Static Hits As Long"};
+  const struct {
+    std::vector<std::string> body;
+    std::vector<std::string> unused;
+  } cases[] = {
+      {{"    x = r.Count", "    With r", "        y = .Left", "    End With"}, {"Count", "Left", "Hits"}},
+      {{"    x = r.Count + Count", "    With r", "        y = .Left + Left", "    End With", "    Hits = Hits + 1"}, {}},
+      {{"    r.Count = Hits", "    Call r.Left(Count)"}, {"Left"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines = head;
+    lines.insert(lines.end(), c.body.begin(), c.body.end());
+    lines.push_back("End Sub");
+    auto cm = Module(lines);
+    std::shared_ptr<colDeclarations> rows;
+    ReportOnUnusedVariables_CodeModule(*cm, rows, "");
+    ASSERT_TRUE(rows);
+    std::vector<std::string> names;
+    for (const auto& row : *rows) names.push_back(row->Just_Original_Prefix() + row->Original_Name());
+    EXPECT_EQ(names, c.unused) << c.body.front();
+  }
+}
+
 TEST_F(ReportsTest, UnusedProceduresSkipEventsPublicsAndCalledOnes) {
   auto cm = Module({"Option Explicit", "Private Sub Called()", "End Sub", "Private Sub Self()", "    Self",
                     "End Sub", "Private Sub InString()", "    s = \"InString\"", "End Sub",

@@ -1,4 +1,6 @@
 // modGeneral: environment queries.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -169,7 +171,12 @@ bool CheckRequiredFiles(std::string_view relativePath, std::string_view displayN
     std::error_code ec;
     if (std::filesystem::is_regular_file(file, ec)) {
       // Templates copied from a read-only medium must stay writable for the tools that fill them.
-      vb::SetReadOnly(file, false);
+      // Only a flag that is set is cleared: changing a file's mode needs its owner, and the
+      // add-in's folder may belong to whoever installed it. A file still not readable and
+      // writable is named.
+      if ((vb::IsReadOnly(file) && vb::Try([&] { vb::SetReadOnly(file, false); })) ||
+          ::access(file.c_str(), R_OK | W_OK) != 0)
+        vb::Raise(vb::vbErrPermissionDenied, "", "Permission denied: " + vb::PathText(file));
       return true;
     }
     const std::string name(displayName);

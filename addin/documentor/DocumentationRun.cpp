@@ -225,10 +225,16 @@ bool frmAutoDocumentor::GenerateHelpFile() {
   const std::string projectFolder = GetPath(project->FileName());
   const std::string compiled = WorkFolder() + name + ".chm";
   const std::string target = projectFolder + name + ".chm";
-  // The user's help file is replaced only by a new one: a compile that wrote nothing leaves it.
+  // The user's help file is replaced only by a new one, whole: a compile that wrote nothing leaves
+  // it, and the new file is copied beside it under a temporary name and renamed over it, so a
+  // copy that fails (a full disk) leaves it too. One the user cannot replace (read-only, as one
+  // open in a viewer is on Windows) is in the way, as the move would find it.
   step(45, [&] { mobjFSO->GetFile(compiled); });
-  step(46, [&] { vb::Try([&] { mobjFSO->DeleteFile(target, false); }); });
-  step(47, [&] { mobjFSO->MoveFile(compiled, target); });
+  step(46, [&] {
+    if (mobjFSO->FileExists(target) && (mobjFSO->GetFile(target).Attributes() & vb::vbReadOnly))
+      vb::Raise(vb::vbErrFileAlreadyExists, "", "File already exists: " + target);
+  });
+  step(47, [&] { mobjFSO->CopyFile(compiled, target, true); });
   step(48, [&] {
     const std::string setting = Options::ReadText(KeyWorkFolder);
     if (WorkFolderIsSafe(setting)) vb::Try([&] { mobjFSO->DeleteFile(vb::App().Path() + setting + "*.*", true); });

@@ -1,5 +1,7 @@
 // The help project of a documentation run: the .hhp and .hhc files beside the pages, and the help
 // compiler run on them.
+#include <string.h>
+
 #include <chrono>
 #include <thread>
 
@@ -34,6 +36,33 @@ std::string NameLine(const std::string& name) { return "<param name=\"Name\" val
 // The page by its file name, which every HTML Help compiler reads relative to the help project's
 // folder, where the pages are.
 std::string LocalLine(const std::string& page) { return "<param name=\"Local\" value=\"" + PageFileName(page) + "\">"; }
+// A compile that fails: the help file it may have left is not the project's help file.
+constexpr vb::ErrNumber kCompileFailed = vb::vbObjectError + 0x201;
+// How much of the compiler's report the error window shows: its end, where the failure is told.
+constexpr std::size_t kReportShown = 8000;
+
+// Why the compile failed, followed by what the compiler wrote, with Windows line ends for the
+// error window.
+std::string CompileFailure(const vb::ProgramEnd& end, bool stopped) {
+  std::string why;
+  if (stopped)
+    why = "The help compiler did not finish within ten minutes and was stopped.";
+  else if (end.Signal != 0)
+    why = "The help compiler was ended by signal " + std::to_string(end.Signal) + " (" + strsignal(end.Signal) + ").";
+  else
+    why = "The help compiler ended with exit code " + std::to_string(end.ExitCode) + ".";
+  std::string report = end.Output;
+  if (report.size() > kReportShown) report = "..." + report.substr(report.size() - kReportShown);
+  while (!report.empty() && (report.back() == '\n' || report.back() == '\r')) report.pop_back();
+  if (report.empty()) return why;
+  std::string text = why + kCrLf;
+  for (std::size_t i = 0; i < report.size(); ++i) {
+    if (report[i] == '\n' && (i == 0 || report[i - 1] != '\r')) text += '\r';
+    text += report[i];
+  }
+  return text;
+}
+
 bool IsOverview(const std::string& entry) {
   return entry.size() >= 14 && entry.compare(entry.size() - 14, 14, " Overview.html") == 0;
 }
@@ -169,17 +198,21 @@ void frmAutoDocumentor::GenerateCHM() {
     // as its current one; started there, either writes the file where the run looks for it.
     const std::string project =
         vb::HostPath(WorkFolder() + DocumentedProject()->Name() + ".hhp").string();
-    const long process =
-        static_cast<long>(vb::Shell(std::vector<std::string>{program, project}, vb::vbHide, WorkFolder()));
+    // What it writes is kept: when it fails, its own report is what tells the user why.
+    const long process = vb::RunProgram(std::vector<std::string>{program, project}, vb::vbHide, WorkFolder(), true);
     erl = 3;
     // Waits for the compiler's process to end, letting events through twice a second; a compiler
     // that hangs is stopped after ten minutes.
     const auto start = std::chrono::steady_clock::now();
     auto lastEvents = start;
+    bool stopped = false;
     while (vb::ProgramRunning(process)) {
-      if (std::chrono::steady_clock::now() - start > kCompileTimeOut) {
+      // Stopped, it is given a few seconds to end before the run goes on without it.
+      const auto waited = std::chrono::steady_clock::now() - start;
+      if (waited > kCompileTimeOut + std::chrono::seconds(5)) break;
+      if (!stopped && waited > kCompileTimeOut) {
         vb::StopProgram(process);
-        break;
+        stopped = true;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       if (std::chrono::steady_clock::now() - lastEvents >= std::chrono::milliseconds(500)) {
@@ -188,6 +221,12 @@ void frmAutoDocumentor::GenerateCHM() {
         vb::DoEvents();
       }
     }
+    erl = 4;
+    // A compiler that fails may leave a partial help file behind: its exit code, or the signal
+    // that ended it, decides, and the failure ends the run with the older help file kept.
+    const std::optional<vb::ProgramEnd> end = vb::ProgramEnded(process);
+    if (stopped || (end && end->Failed()))
+      vb::Raise(kCompileFailed, "", CompileFailure(end.value_or(vb::ProgramEnd{}), stopped));
     return true;
   });
 }

@@ -2,6 +2,10 @@
 
 #include <cctype>
 #include <cstdint>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 
 #include "core/modGeneral.h"
@@ -207,15 +211,18 @@ void WritePage(std::string_view pageName, std::string_view text) {
     // would be flushed to disk when it is closed, which the scratch pages do not need.
     vb::fs::remove(path, ec);
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    if (!vb::fs::is_directory(lastFolder, ec)) fail(vb::vbErrPathNotFound, "Path not found");
-    fail(vb::vbErrPathFileAccess, "Path/File access error");
-  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) vb::RaiseWriteError(errno, path);
   const std::string page = LinksToFileNames(text);
-  out.write(page.data(), static_cast<std::streamsize>(page.size()));
-  out.close();
-  if (!out) fail(vb::vbErrPathFileAccess, "Path/File access error");
+  int failure = 0;
+  for (std::size_t done = 0; done < page.size() && !failure;) {
+    const ssize_t n = ::write(fd, page.data() + done, page.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) failure = n < 0 ? errno : ENOSPC;
+    else done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0 && !failure) failure = errno;
+  if (failure) vb::RaiseWriteError(failure, path);
 }
 
 std::string Fill(std::string_view text, std::string_view placeholder, std::string_view value) {

@@ -243,10 +243,13 @@ std::optional<vb::Collection<std::string>> GetZipFiles() {
       if (group || project.get() == &active) projects.push_back(project);
     // The active project's files come first; the group adds every open project in the IDE's order.
     std::vector<std::string> list;
+    // A file the project names but the IDE could not load is still the project's: it is backed
+    // up, or, when it cannot be read, the backup stops naming it and the last archive stays.
     for (const auto& project : projects) {
       list.push_back(project->FileName());
       for (const auto& component : project->VBComponents())
         for (short i = 1; i <= component->FileCount(); ++i) list.push_back(component->FileNames(i));
+      for (const std::string& file : project->UnloadedFiles()) list.push_back(file);
     }
     auto append = [&](std::optional<std::vector<std::string>> part) {
       if (!part) vb::Raise(vb::vbErrObjectNotSet, {}, "The list of files could not be made");

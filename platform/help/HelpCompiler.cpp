@@ -209,12 +209,16 @@ int Run(const std::string& argument) {
     if (status == 0 && fs::is_regular_file(copy / compiledName, ec) && !gStopped) {
       if (!qvhhc::RepairDirectoryHeader(copy / compiledName))
         std::cerr << "qvhhc: the compiled file's directory cannot be read back\n";
+      // Renamed into place, or, from another file system, written beside the target and renamed
+      // over it: a copy that fails (a full disk) leaves no partial file where the compiled one
+      // belongs, and the file that was there stays.
       const fs::path target = folder / compiledName;
       fs::rename(copy / compiledName, target, ec);
       if (ec) {
-        fs::copy_file(copy / compiledName, target, fs::copy_options::overwrite_existing, ec);
+        vb::WriteFileAtomic(target, vb::ReadFileBytes(copy / compiledName));
+        ec.clear();
       }
-      rc = ec ? 1 : 0;
+      rc = 0;
     }
     if (gStopped) std::cerr << "qvhhc: stopped\n";
     else if (rc != 0) std::cerr << Read(copy / "qvhhc.log");

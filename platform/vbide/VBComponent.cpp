@@ -25,6 +25,22 @@ constexpr const char* kSource = "VBIDE.VBComponent";
   RaiseMalformed(kSource, file, line, why);
 }
 
+// UTF-16 text: a byte-order mark (FF FE or FE FF) first, or, without one, a NUL byte beside most
+// characters (every character of the ASCII range has one, on the same side of each byte pair).
+// A single-byte module with a stray NUL is not.
+bool IsUtf16(std::string_view bytes) {
+  if (bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF')))
+    return true;
+  const std::size_t pairs = std::min<std::size_t>(bytes.size(), 4096) / 2;
+  if (pairs == 0) return false;
+  std::size_t nulFirst = 0, nulSecond = 0;
+  for (std::size_t i = 0; i < pairs; ++i) {
+    nulFirst += bytes[2 * i] == '\0';
+    nulSecond += bytes[2 * i + 1] == '\0';
+  }
+  return std::max(nulFirst, nulSecond) * 2 > pairs;
+}
+
 std::string QuotedValue(std::string_view text) {
   std::size_t q = text.find('"');
   if (q == std::string_view::npos) return std::string(TrimBlanks(text));
@@ -244,6 +260,9 @@ void VBComponent::LoadFromFile(const fs::path& file) {
 }
 
 void VBComponent::LoadFromText(std::string_view bytes, const std::string& fileLabel) {
+  // VB reads a module as single-byte text; UTF-16 text read so would be saved back damaged.
+  if (IsUtf16(bytes))
+    Malformed(fileLabel, 1, "the file is UTF-16 text; Visual Basic reads modules as single-byte (ANSI) text");
   DropDesigner();
   std::vector<PhysicalLine> lines = SplitFile(bytes);
   const char def = FirstEnd(lines);

@@ -430,6 +430,7 @@ void VBProject::Load(const fs::path& vbp) {
       lines_[p.line].component = true;
     } catch (const vb::VbError& e) {
       // The IDE reports a component it cannot load and opens the rest; its entry stays.
+      unloadedFiles_.push_back(vb::PathText(p.host));
       loadErrors_.emplace_back(e.Number, kSource,
                                vb::PathText(file_) + ", line " + std::to_string(p.line + 1) + " (" +
                                    lines_[p.line].text + "): " + e.Description);

@@ -122,6 +122,9 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   // version no library can have, one error each (the IDE reports them and opens the rest).
   // Their project-file lines are kept.
   const std::vector<vb::VbError>& LoadErrors() const { return loadErrors_; }
+  // The files of the components the project file names that could not be loaded, in its order:
+  // still the project's files (a backup of the project must take them).
+  const std::vector<std::string>& UnloadedFiles() const { return unloadedFiles_; }
 
   // --- used by VBE ---
   void Load(const std::filesystem::path& vbp);
@@ -163,6 +166,7 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   vbide::VBComponents components_;
   vbide::References references_;
   std::vector<vb::VbError> loadErrors_;
+  std::vector<std::string> unloadedFiles_;
 };
 
 }  // namespace vbide

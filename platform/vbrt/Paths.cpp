@@ -148,20 +148,34 @@ void SetReadOnly(const fs::path& path, bool readOnly) {
   if (::chmod(path.c_str(), mode) != 0) Raise(vbErrPermissionDenied);
 }
 
-std::string ReadFileBytes(const fs::path& path) {
-  // Opened without waiting (a FIFO would block until a writer comes) and checked before a byte
-  // is read: a folder, device or pipe named where a file belongs is refused at once rather than
-  // read until memory runs out.
+namespace {
+
+// Opened without waiting (a FIFO would block until a writer comes) and checked before a byte is
+// read: a folder, device or pipe named where a file belongs is refused at once rather than read
+// until memory runs out.
+int OpenRegularFile(const fs::path& path, struct stat& st) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) Raise(vbErrFileNotFound, {}, "File not found: " + path.string());
     Raise(vbErrPathFileAccess, {}, "Path/File access error: " + path.string());
   }
-  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     Raise(vbErrPathFileAccess, {}, "Path/File access error: " + path.string() + " is not a regular file");
   }
+  return fd;
+}
+
+}  // namespace
+
+void CheckReadable(const fs::path& path) {
+  struct stat st {};
+  ::close(OpenRegularFile(path, st));
+}
+
+std::string ReadFileBytes(const fs::path& path) {
+  struct stat st {};
+  int fd = OpenRegularFile(path, st);
   std::string bytes;
   bytes.resize(static_cast<std::size_t>(st.st_size) + 1);  // room to see the end in the first read
   std::size_t got = 0;
@@ -179,6 +193,27 @@ std::string ReadFileBytes(const fs::path& path) {
   ::close(fd);
   bytes.resize(got);
   return bytes;
+}
+
+void RaiseWriteError(int systemError, const fs::path& file) {
+  const std::string name = file.string();
+  switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      Raise(vbErrDiskFull, {}, "Disk full: " + name);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      Raise(vbErrPermissionDenied, {}, "Permission denied: " + name);
+    case ENOENT:
+    case ENOTDIR:
+      Raise(vbErrPathNotFound, {}, "Path not found: " + name);
+    case EIO:
+      Raise(vbErrDeviceIO, {}, "Device I/O error: " + name);
+    default:
+      Raise(vbErrPathFileAccess, {}, "Path/File access error: " + name);
+  }
 }
 
 namespace {
@@ -230,44 +265,44 @@ Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable) {
   }
   std::random_device rd;
   fs::path temp = folder / ("." + target.filename().string() + ".qv" + std::to_string(rd()) + ".tmp");
+  // The temporary file is ours; a failure names the file the user asked for.
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + temp.string());
+  if (fd < 0) RaiseWriteError(errno, path);
+  int failure = 0;  // the system's reason for the first step that failed
   const char* data = bytes.data();
   size_t left = bytes.size();
-  bool ok = true;
   while (left > 0) {
     ssize_t n = ::write(fd, data, left);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      ok = false;
+      failure = n < 0 ? errno : ENOSPC;
       break;
     }
     data += n;
     left -= static_cast<size_t>(n);
   }
   // A file saved by root (or by a member of its group) keeps its owner and group.
-  if (ok && existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) ::fchown(fd, st.st_uid, st.st_gid);
-  ok = ::fchmod(fd, mode) == 0 && ok;
+  if (!failure && existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) ::fchown(fd, st.st_uid, st.st_gid);
+  if (!failure && ::fchmod(fd, mode) != 0) failure = errno;
   struct stat written {};
-  ok = ::fstat(fd, &written) == 0 && ok;
-  if (ok) ok = durable ? ::fdatasync(fd) == 0 : ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0;
-  ok = ::close(fd) == 0 && ok;
+  if (!failure && ::fstat(fd, &written) != 0) failure = errno;
+  if (!failure && (durable ? ::fdatasync(fd) : ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE)) != 0) failure = errno;
+  if (::close(fd) != 0 && !failure) failure = errno;
   char attrib[64];
   ssize_t attribLen = existed ? ::getxattr(target.c_str(), "user.DOSATTRIB", attrib, sizeof attrib) : -1;
-  if (ok && attribLen > 0) ::setxattr(temp.c_str(), "user.DOSATTRIB", attrib, static_cast<size_t>(attribLen), 0);
-  if (!ok) {
-    int saved = errno;
+  if (!failure && attribLen > 0) ::setxattr(temp.c_str(), "user.DOSATTRIB", attrib, static_cast<size_t>(attribLen), 0);
+  if (failure) {
     ::unlink(temp.c_str());
-    if (saved == ENOSPC) Raise(vbErrDiskFull, {}, "Disk full: " + path.string());
-    Raise(vbErrDeviceIO, {}, "Device I/O error: " + path.string());
+    RaiseWriteError(failure, path);
   }
   return {std::move(target), std::move(temp), written.st_dev};
 }
 
 void PutInPlace(const Aside& a) {
   if (::rename(a.temp.c_str(), a.target.c_str()) != 0) {
+    const int failure = errno;
     ::unlink(a.temp.c_str());
-    Raise(vbErrDeviceIO, {}, "Device I/O error: " + a.target.string());
+    RaiseWriteError(failure, a.target);
   }
 }
 
@@ -319,8 +354,15 @@ void WriteBatch::Commit() {
       if (pending[j].device != device) continue;
       int file = ::open(pending[j].temp.c_str(), O_RDONLY | O_CLOEXEC);
       ready[j] = file >= 0 && ::fdatasync(file) == 0;
+      const int failure = errno;
       if (file >= 0) ::close(file);
-      if (!ready[j]) fail(pending[j], VbError(vbErrDeviceIO, {}, "Device I/O error: " + pending[j].path.string()));
+      errno = failure;
+      if (ready[j]) continue;
+      try {
+        RaiseWriteError(errno, pending[j].path);
+      } catch (const VbError& e) {
+        fail(pending[j], e);
+      }
     }
   }
   std::vector<fs::path> folders;

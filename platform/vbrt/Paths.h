@@ -36,12 +36,22 @@ void SetReadOnly(const fs::path& path, bool readOnly);
 // The whole file as bytes; error 53 when missing, 75 when unreadable or not a regular file (a
 // folder, device or pipe, after following links).
 std::string ReadFileBytes(const fs::path& path);
+// Raises what ReadFileBytes would, without reading: whether the file can be read.
+void CheckReadable(const fs::path& path);
+
+// The VB error for the system's reason a file could not be made or written, naming the file the
+// user asked for: no space, over the quota or beyond the file-size limit 61 "Disk full"; no
+// permission or a read-only file system 70 "Permission denied"; a missing folder 76 "Path not
+// found"; the device failing 57 "Device I/O error"; anything else 75 "Path/File access error".
+// Every file writer reports through it, so the same cause reads the same everywhere.
+[[noreturn]] void RaiseWriteError(int systemError, const fs::path& file);
 
 // Writes the file atomically and durably: the bytes go to a temporary file beside it, which is
 // synced and then replaces it, so a failure never leaves half a file. A link is followed: the
 // file it points at is replaced and the link stays. The file's mode (and, where the writer may
 // set them, owner and group) is kept. A read-only target raises error 75 (Path/File access
-// error) and is left untouched; a missing folder raises 76.
+// error) and is left untouched; a missing folder raises 76; any other failure raises the error of
+// its cause (RaiseWriteError) naming the target, never the temporary file.
 // Inside a WriteBatch the new file is only written aside; the batch's Commit puts it in place.
 void WriteFileAtomic(const fs::path& path, std::string_view bytes);
 

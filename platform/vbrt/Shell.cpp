@@ -1,5 +1,6 @@
 #include "Shell.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -7,7 +8,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -29,6 +32,8 @@ namespace {
 struct Started {
   std::mutex mutex;
   std::set<long> running;
+  std::map<long, int> ended;    // the wait status of each that ended and was not yet asked about
+  std::map<long, int> outputs;  // the file each one started with its output kept writes to
 };
 
 Started& Programs() {
@@ -88,7 +93,16 @@ bool Record(const std::vector<std::string>& argv, int windowStyle = vbNormalFocu
   return true;
 }
 
-long Spawn(const fs::path& program, const std::vector<std::string>& argv, const fs::path& folder) {
+// An unnamed file for a program's output: it lives as long as this process holds it open.
+int OutputFile() {
+  std::string name = (fs::temp_directory_path() / "qv-output-XXXXXX").string();
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + name);
+  ::unlink(name.c_str());
+  return fd;
+}
+
+long Spawn(const fs::path& program, const std::vector<std::string>& argv, const fs::path& folder, bool keepOutput) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -100,22 +114,33 @@ long Spawn(const fs::path& program, const std::vector<std::string>& argv, const 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  const int output = keepOutput ? OutputFile() : -1;
+  if (output >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, output, 1);
+    posix_spawn_file_actions_adddup2(&actions, output, 2);
+  }
   pid_t pid = 0;
   const int failed = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  if (failed != 0) Raise(vbErrFileNotFound, {}, "File not found: " + argv[0]);
+  if (failed != 0) {
+    if (output >= 0) ::close(output);
+    Raise(vbErrFileNotFound, {}, "File not found: " + argv[0]);
+  }
   {
     std::lock_guard lock(Programs().mutex);
     Programs().running.insert(static_cast<long>(pid));
+    if (output >= 0) Programs().outputs[static_cast<long>(pid)] = output;
   }
   // Nobody waits for the program, as Shell doesn't; a reaper keeps it from lingering as a zombie
-  // and notes its end.
+  // and notes how it ended.
   std::thread([pid] {
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
     std::lock_guard lock(Programs().mutex);
     Programs().running.erase(static_cast<long>(pid));
+    Programs().ended[static_cast<long>(pid)] = status;
   }).detach();
   return static_cast<long>(pid);
 }
@@ -203,7 +228,7 @@ std::optional<fs::path> HelpCompilerStandIn(std::string_view program) {
 
 long RunProgram(const std::vector<std::string>& argv) { return RunProgram(argv, vbNormalFocus); }
 
-long RunProgram(const std::vector<std::string>& argv, int windowStyle, std::string_view folder) {
+long RunProgram(const std::vector<std::string>& argv, int windowStyle, std::string_view folder, bool keepOutput) {
   if (argv.empty() || argv[0].empty()) Raise(vbErrInvalidProcedureCall);
   if (Record(argv, windowStyle)) return 1;
   auto program = FindProgram(argv[0]);
@@ -215,7 +240,7 @@ long RunProgram(const std::vector<std::string>& argv, int windowStyle, std::stri
     std::error_code ec;
     if (!fs::is_directory(current, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + std::string(folder));
   }
-  return Spawn(*program, argv, current);
+  return Spawn(*program, argv, current, keepOutput);
 }
 
 bool ProgramRunning(long processId) {
@@ -225,6 +250,36 @@ bool ProgramRunning(long processId) {
 
 void StopProgram(long processId) {
   if (ProgramRunning(processId)) ::kill(-static_cast<pid_t>(processId), SIGTERM);
+}
+
+std::optional<ProgramEnd> ProgramEnded(long processId) {
+  int status = 0, output = -1;
+  {
+    std::lock_guard lock(Programs().mutex);
+    auto ended = Programs().ended.find(processId);
+    if (ended == Programs().ended.end()) return std::nullopt;
+    status = ended->second;
+    Programs().ended.erase(ended);
+    if (auto kept = Programs().outputs.find(processId); kept != Programs().outputs.end()) {
+      output = kept->second;
+      Programs().outputs.erase(kept);
+    }
+  }
+  ProgramEnd end;
+  if (WIFSIGNALED(status)) end.Signal = WTERMSIG(status);
+  else end.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
+  if (output >= 0) {
+    char buffer[65536];
+    for (off_t at = 0;;) {
+      const ssize_t n = ::pread(output, buffer, sizeof buffer, at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      end.Output.append(buffer, static_cast<size_t>(n));
+      at += n;
+    }
+    ::close(output);
+  }
+  return end;
 }
 
 double Shell(std::string_view commandLine, int) {

@@ -4,6 +4,7 @@
 // is kept, and written to the transcript as "run ARG0 ARG1 ...".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +32,10 @@ long RunProgram(const std::vector<std::string>& argv);
 // The same with the window style the program starts in (vbNormalFocus above); a desktop without
 // windows styles has no use for it, but a recorded run keeps it. A folder (Windows or host path)
 // is the program's current folder, this process's own left as it is; none, this process's.
-// Error 76 when the folder is missing.
-long RunProgram(const std::vector<std::string>& argv, int windowStyle, std::string_view folder = {});
+// Error 76 when the folder is missing. With keepOutput, what the program writes to its standard
+// output and error is kept for ProgramEnded.
+long RunProgram(const std::vector<std::string>& argv, int windowStyle, std::string_view folder = {},
+                bool keepOutput = false);
 
 // VB's Shell: the command line's program with its arguments; returns the task id. An unquoted
 // program path may hold blanks, as Windows allows ("C:\Program Files\x\x.exe /a"). "Explorer.exe"
@@ -58,6 +61,18 @@ long ShellOpen(std::string_view target, std::string_view parameters = "", std::s
 // every process it started, its whole process group.
 bool ProgramRunning(long processId);
 void StopProgram(long processId);
+
+// How a program this process started ended: the exit code it gave, or the signal that ended it,
+// and what it wrote when it was started with its output kept.
+struct ProgramEnd {
+  int ExitCode = 0;
+  int Signal = 0;  // 0 when it exited
+  std::string Output;
+  bool Failed() const { return ExitCode != 0 || Signal != 0; }
+};
+// Once a program has ended: how, told once (the record then goes). Nothing while it runs, for an
+// id this process never started, or for a start only recorded.
+std::optional<ProgramEnd> ProgramEnded(long processId);
 
 void RecordPrograms(bool on);
 bool RecordingPrograms();

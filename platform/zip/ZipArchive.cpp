@@ -99,7 +99,8 @@ void WriteArchive(const fs::path& target, const std::vector<Entry>& entries, int
   std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(part.c_str(), ZIP_CREATE | ZIP_EXCL, &error));
   if (!archive) Fail(vb::vbErrDeviceIO, "Can't create " + part.string());
   for (const Entry& entry : entries) {
-    if (!fs::is_regular_file(entry.Source, ec)) Fail(vb::vbErrFileNotFound, "File not found: " + entry.Source.string());
+    // A file that cannot be read is named before anything is written; the old archive stays.
+    vb::CheckReadable(entry.Source);
     zip_source_t* source = zip_source_file(archive.get(), entry.Source.c_str(), 0, -1);
     if (!source) Fail(vb::vbErrFileNotFound, "Can't read " + entry.Source.string());
     zip_int64_t index = zip_file_add(archive.get(), entry.Name.c_str(), source, ZIP_FL_ENC_GUESS);
@@ -119,6 +120,12 @@ void WriteArchive(const fs::path& target, const std::vector<Entry>& entries, int
   }
   // The sources are read here; a file that vanished or can't be read fails the whole archive.
   if (zip_close(archive.get()) != 0) {
+    // A write the system refused (a full disk) reads as its cause does for every file writer.
+    zip_error_t* error = zip_get_error(archive.get());
+    const int code = zip_error_code_zip(error);
+    if (zip_error_system_type(error) == ZIP_ET_SYS &&
+        (code == ZIP_ER_WRITE || code == ZIP_ER_CLOSE || code == ZIP_ER_TMPOPEN || code == ZIP_ER_RENAME))
+      vb::RaiseWriteError(zip_error_code_system(error), target);
     std::string why = zip_strerror(archive.get());
     Fail(vb::vbErrDeviceIO, "Can't write " + target.string() + ": " + why);
   }

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "HelpFileReader.h"
 #include "QvideRun.h"
@@ -221,13 +222,47 @@ TEST_F(AutoDocumentorQvide, ChmcmdNamedAsTheCompilerCompilesEveryPage) {
   EXPECT_EQ(entries, written.size() - 1);  // the statistics page is off
 }
 
-TEST_F(AutoDocumentorQvide, AFailingCompilerLeavesTheOlderHelpFile) {
-  std::ofstream(run.Work("App/SampleOrders.chm")) << "older";
-  QvideSettings(run).Set("Options", "dszfsdfsdf295dsfgsdf", "/bin/false");
-  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n", "App/App.vbp"), 0)
-      << run.Err;
-  EXPECT_TRUE(Told("Help file was not created!")) << run.Err;
-  EXPECT_EQ(ReadAll(run.Work("App/SampleOrders.chm")), "older");
+// A compiler that fails, whether it leaves a partial help file or none, is read by its exit code
+// or the signal that ended it: its own report shows in the error window, the run says the help
+// file was not created, and the older one stays. chmcmd is run for real under a file-size limit
+// (12 KB: room for its report, not for the help file), which fails its write as a full work folder
+// does: with its signal ignored it reports the failed write and exits 217, otherwise the signal
+// ends it.
+TEST_F(AutoDocumentorQvide, AFailedCompileIsToldWithTheCompilersReportAndTheOlderHelpFileStays) {
+  const struct {
+    const char* name;
+    const char* compiler;  // a shell script's body, or the program itself
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"false", "/bin/false", {"The help compiler ended with exit code 1."}},
+      {"write error",
+       "ulimit -f 24\ntrap '' XFSZ\nexec chmcmd \"$@\"\n",
+       {"The help compiler ended with exit code 217.", "EWriteError: Stream write error"}},
+      {"signal", "ulimit -f 24\nexec chmcmd \"$@\"\n", {"The help compiler was ended by signal 25 (File size limit exceeded)."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string compiler = c.compiler;
+    if (compiler.front() != '/') {
+      const fs::path script = run.Work(std::string(c.name) + ".sh");
+      std::ofstream(script) << "#!/bin/sh\n" << c.compiler;
+      fs::permissions(script, fs::perms::owner_all);
+      compiler = script.string();
+    }
+    std::ofstream(run.Work("App/SampleOrders.chm")) << "older";
+    QvideSettings(run).Set("Options", "dszfsdfsdf295dsfgsdf", compiler);
+    ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n"
+                      "read frmAutoDocError.txtSource.Text\nread frmAutoDocError.txtDescription.Text\n"
+                      "click frmAutoDocError.cmdClose\n",
+                      "App/App.vbp"),
+              0)
+        << run.Err;
+    EXPECT_NE(run.Out.find(".frmAutoDocumentor.GenerateCHM"), std::string::npos) << run.Out;
+    // The window shows the report's end, where the compiler tells why it failed.
+    for (const std::string& shown : c.shown) EXPECT_NE(run.Out.find(shown), std::string::npos) << shown << "\n" << run.Out;
+    EXPECT_TRUE(Told("Help file was not created!")) << run.Err;
+    EXPECT_EQ(ReadAll(run.Work("App/SampleOrders.chm")), "older");
+  }
 }
 
 // A template block without its end is found before anything is written; the older help file stays.

@@ -13,6 +13,7 @@
 
 #include "HelpFileReader.h"
 #include "QvideRun.h"
+#include "support/WriteLimits.h"
 #include "vbrt/Shell.h"
 
 namespace qvide::testing {
@@ -73,6 +74,28 @@ TEST_F(HelpCompiler, EveryReaderListsEveryEntryOfAHelpFileOfThousandsOfPages) {
                                 run.Work("count.txt").string() + "'";
   ASSERT_EQ(std::system(enumerate.c_str()), 0);
   EXPECT_EQ(std::stoi(ReadAll(run.Work("count.txt"))), pages);
+}
+
+// The compiled file goes to a project folder on another file system through a file beside the
+// target: when that disk is full, the compile fails naming the target and leaves no partial file
+// there; an older help file stays as it was.
+TEST_F(HelpCompiler, AProjectFolderWithoutRoomKeepsItsOlderHelpFile) {
+  const fs::path folder = run.Work("Full");
+  qvtest::SmallDisk disk(folder, "256k");
+  if (!disk.Mounted()) GTEST_SKIP() << "no small disk can be mounted here";
+  WriteProject(folder, 3);
+  std::ofstream(folder / "Big.chm", std::ios::binary) << "older";
+  disk.Fill(2048);
+  const std::string command = "'" QV_HELP_COMPILER "' '" + (folder / "Big.hhp").string() + "' >'" +
+                              run.Work("out.txt").string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_NE(ReadAll(run.Work("out.txt")).find("qvhhc: Disk full: " + (folder / "Big.chm").string()), std::string::npos)
+      << ReadAll(run.Work("out.txt"));
+  EXPECT_EQ(ReadAll(folder / "Big.chm"), "older");
+  for (auto& e : fs::directory_iterator(folder))
+    EXPECT_EQ(e.path().filename().string().find(".Big.chm"), std::string::npos) << e.path();
+  EXPECT_FALSE(CopyLeft());
 }
 
 bool Gone(pid_t pid) {

@@ -221,6 +221,52 @@ TEST(ProjectFiles, OneBadComponentLeavesTheOthersOpenAndItsEntryKept) {
   EXPECT_EQ(copy.Text("Main/frmOrder.frm"), frm);
 }
 
+// VB reads modules as single-byte text: one saved as UTF-16, with or without its byte-order mark,
+// is refused naming its file and never written; a single-byte module holding a stray NUL opens.
+TEST(ProjectFiles, AModuleOfUtf16TextIsRefusedAndKeptAsItIs) {
+  TempCopy copy(OwnFixtures());
+  const std::string text = "Attribute VB_Name = \"modWide\"\r\nOption Explicit\r\n\r\nPublic Sub Main()\r\n"
+                           "    MsgBox \"Hello\"\r\nEnd Sub\r\n";
+  auto wide = [&](bool littleEndian, bool mark) {
+    std::string out = mark ? (littleEndian ? "\xFF\xFE" : "\xFE\xFF") : "";
+    for (char c : text) out += littleEndian ? std::string{c, '\0'} : std::string{'\0', c};
+    return out;
+  };
+  const struct {
+    const char* file;
+    std::string bytes;
+  } modules[] = {{"modLE.bas", wide(true, true)}, {"modBE.bas", wide(false, true)},
+                 {"modLEBare.bas", wide(true, false)}, {"modBEBare.bas", wide(false, false)}};
+  std::string vbp = copy.Text("Main/Main.vbp");
+  std::string entries;
+  for (const auto& m : modules) {
+    vb::WriteFileAtomic(copy / "Main" / m.file, m.bytes);
+    entries += "Module=" + std::string(m.file).substr(0, std::string(m.file).size() - 4) + "; " + m.file + "\r\n";
+  }
+  vb::WriteFileAtomic(copy / "Main/modNul.bas",
+                      "Attribute VB_Name = \"modNul\"\r\nPublic Const Mark = \"a\"\r\n' a stray \0 here\r\n");
+  entries += "Module=modNul; modNul.bas\r\n";
+  vbp.insert(vbp.find("Startup="), entries);
+  vb::WriteFileAtomic(copy / "Main/Main.vbp", vbp);
+  const auto before = Snapshot(copy.Root());
+
+  VBE vbe;
+  auto project = vbe.OpenProject(vb::PathText(copy / "Main/Main.vbp"));
+  ASSERT_EQ(project->LoadErrors().size(), std::size(modules));
+  for (std::size_t i = 0; i < std::size(modules); ++i) {
+    const vb::VbError& e = project->LoadErrors()[i];
+    SCOPED_TRACE(modules[i].file);
+    EXPECT_EQ(e.Number, 321);
+    EXPECT_NE(e.Description.find(vb::PathText(copy / "Main" / modules[i].file) + ", line 1: the file is UTF-16 text"),
+              std::string::npos)
+        << e.Description;
+  }
+  ASSERT_TRUE(project->VBComponents().Find("modNul"));
+  EXPECT_EQ(project->UnloadedFiles().size(), std::size(modules));
+  vbe.SaveAll(true);
+  EXPECT_EQ(Snapshot(copy.Root()), before);
+}
+
 // A large project's files are read several at a time; what the model shows is still the file's
 // order: components, the first of two same-named ones kept, and the load errors line by line.
 TEST(ProjectFiles, ALargeProjectOpensInItsFilesOrder) {

@@ -9,6 +9,7 @@
 #include "vbrt/Paths.h"
 #include "vbrt/VbError.h"
 #include "support/ErrorOf.h"
+#include "support/WriteLimits.h"
 
 namespace {
 
@@ -66,6 +67,43 @@ TEST_F(FilesTest, ReadOnlyRefusesWritesEvenAsRoot) {
   EXPECT_EQ(Get(f), "original");
   fso.DeleteFile("Q:\\Projects\\App\\Module1.bas", true);
   EXPECT_FALSE(fs::exists(f));
+}
+
+// A write that fails says why, as the system told it, and names the file asked for, never the
+// temporary file written beside it; the file stays as it was and nothing is left beside it.
+TEST_F(FilesTest, AFailedWriteNamesItsFileAndItsCause) {
+  const fs::path folder = root / "Projects" / "App";
+  const fs::path target = folder / "modMain.bas";
+  const std::string big(64 * 1024, 'x');
+  auto check = [&](const char* cause, long number, const std::string& description, long expected,
+                   const std::string& text) {
+    SCOPED_TRACE(cause);
+    EXPECT_EQ(number, expected);
+    EXPECT_EQ(description, text + ": " + target.string());
+    EXPECT_EQ(Get(target), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  };
+  Put(target, "old");
+  // The file-size limit fails a write as a full disk does.
+  auto limited = qvtest::ErrorUnderFileSizeLimit(4096, [&] { WriteFileAtomic(target, big); });
+  check("file-size limit", limited.Number, limited.Description, vbErrDiskFull, "Disk full");
+  {
+    qvtest::UnwritableFolder locked(folder);
+    ASSERT_TRUE(locked.Holds());
+    std::string description;
+    const long number = ErrorOf([&] { WriteFileAtomic(target, "new"); }, &description);
+    check("unwritable folder", number, description, vbErrPermissionDenied, "Permission denied");
+  }
+  // A full disk itself, where a small one can be mounted.
+  const fs::path disk = root / "Disk";
+  qvtest::SmallDisk small(disk, "64k");
+  if (!small.Mounted()) return;
+  Put(disk / "modMain.bas", "old");
+  small.Fill();
+  std::string description;
+  EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(disk / "modMain.bas", big); }, &description), vbErrDiskFull);
+  EXPECT_EQ(description, "Disk full: " + (disk / "modMain.bas").string());
+  EXPECT_EQ(Get(disk / "modMain.bas"), "old");
 }
 
 TEST_F(FilesTest, AttributesKeepDosBits) {

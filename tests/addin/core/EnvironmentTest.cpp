@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "WindowTest.h"
+#include "support/WriteLimits.h"
 #include "core/modGeneralEnvironment.h"
 #include "core/modOSVersion.h"
 #include "core/modRegistry.h"
@@ -191,6 +192,36 @@ TEST_F(EnvironmentTest, RequiredFilesAreMadeWritableOrToldMissing) {
                           dir_.string() + "\\Show Form."),
             std::string::npos)
       << shown[1];
+}
+
+// A build made by one user and run by another: the add-in's folder is not the user's own, but its
+// files can be read and written. They are checked as they are, with no flag cleared that is not
+// set; one that cannot be made writable is named.
+TEST_F(EnvironmentTest, RequiredFilesOfAnotherOwnerAreCheckedAsTheyAre) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a second user";
+  namespace fs = std::filesystem;
+  vb::App().SetPath(dir_.string());
+  const auto hhp = dir_ / "Templates" / "CHM.hhp";
+  const auto css = dir_ / "Templates" / "Styles.css";
+  Write(hhp, "[OPTIONS]");
+  Write(css, "body {}");
+  fs::permissions(dir_, fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
+  fs::permissions(dir_ / "Templates", fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
+  fs::permissions(hhp, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                           fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+  fs::permissions(css, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  auto asAnotherUser = [] {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) vb::Raise(vb::vbErrInternal, {}, "no second user");
+  };
+  auto check = [&](const char* relative) {
+    return [&, relative] {
+      if (!CheckRequiredFiles(relative, "file", "AutoDocumentor")) throw reports.at(0);
+    };
+  };
+  EXPECT_EQ(qvtest::ErrorInChild(asAnotherUser, check("\\Templates\\CHM.hhp")).Number, 0);
+  const auto readOnly = qvtest::ErrorInChild(asAnotherUser, check("\\Templates\\Styles.css"));
+  EXPECT_EQ(readOnly.Number, vb::vbErrPermissionDenied);
+  EXPECT_EQ(readOnly.Description, "Permission denied: " + vb::PathText(css));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "DocumentorTest.h"
 #include "documentor/DocumentorOptions.h"
 #include "documentor/Templates.h"
+#include "support/WriteLimits.h"
 #include "vbrt/Clock.h"
 
 namespace qv::test {
@@ -147,6 +148,36 @@ TEST_F(DocumentationRun, AHelpFileThatCannotBeReplacedIsNamedAsPossiblyOpen) {
   EXPECT_EQ(Lines("msgbox"), std::vector<std::string>{
                                  "msgbox [Qorvanette] Help file may be open, you need to close it before trying again! -> OK"});
   EXPECT_EQ(ReadFile(old), "old help");
+}
+
+// The new help file is copied beside the older one under a temporary name and renamed over it:
+// a copy that fails (a full disk, the file-size limit standing in for it) is told as such and
+// leaves the older file, and nothing beside it.
+TEST_F(DocumentationRun, AHelpFileThatCannotBeCopiedWholeLeavesTheOlderOne) {
+  Open("App/App.vbp");
+  Options::WriteText(KeyCompilerPath, "hhc.exe");
+  WriteFile(Work() / "SampleOrders.chm", std::string(1024 * 1024, 'n'));
+  const fs::path old = Projects() / "App" / "SampleOrders.chm";
+  WriteFile(old, "old help");
+  auto& w = Window();
+  driver.Button(vb::vbOK);
+  const auto failed = qvtest::ErrorUnderFileSizeLimit(512 * 1024, [&] {
+    if (Run(w)) return;
+    if (reports.empty()) vb::Raise(vb::vbErrInternal, {}, "failed without a report");
+    throw reports.back().Error;
+  });
+  EXPECT_EQ(failed.Number, vb::vbErrDiskFull);
+  EXPECT_EQ(failed.Description, "Disk full: " + old.string());
+  EXPECT_EQ(ReadFile(old), "old help");
+  for (auto& e : fs::directory_iterator(old.parent_path()))
+    EXPECT_EQ(e.path().filename().string().find(".SampleOrders.chm"), std::string::npos) << e.path();
+}
+
+// A page the disk has no room for is told as a full disk, naming the page.
+TEST_F(DocumentationRun, APageWithoutRoomIsToldAsAFullDisk) {
+  const auto failed = qvtest::ErrorUnderFileSizeLimit(4096, [] { WritePage("Big.html", std::string(64 * 1024, 'x')); });
+  EXPECT_EQ(failed.Number, vb::vbErrDiskFull);
+  EXPECT_EQ(failed.Description, "Disk full: " + (Work() / "Big.html").string());
 }
 
 TEST_F(DocumentationRun, AUserControlIsDocumentedInAGroupOfItsOwn) {

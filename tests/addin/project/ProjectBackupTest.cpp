@@ -2,6 +2,8 @@
 // runs that write (or keep) a real archive, read back through libzip.
 #include <zip.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <map>
 
@@ -287,6 +289,44 @@ TEST_F(ProjectBackup, AFailedRunKeepsTheEarlierArchive) {
   EXPECT_EQ(reports[1].Number, 75);
   EXPECT_EQ(vb::ReadFileBytes(out / "SampleOrders.zip"), before);
   for (const auto& e : fs::directory_iterator(out)) EXPECT_EQ(e.path().extension(), ".zip") << e.path();
+}
+
+// A module the IDE could not load is still the project's: the backup takes it from disk, or,
+// when it cannot be read, stops naming it and keeps the last archive.
+TEST_F(ProjectBackup, AModuleThatDidNotLoadIsBackedUpOrNamed) {
+  fs::path out = Configure();
+  DoZip();
+  const std::string before = vb::ReadFileBytes(out / "SampleOrders.zip");
+  ASSERT_EQ(Contents(out / "SampleOrders.zip").count("modMain.bas"), 1u);
+  const fs::path module = dir / "work" / "App" / "modMain.bas";
+  const std::string text = vb::ReadFileBytes(module);
+  auto reopen = [&] {
+    vbe.CloseAll();
+    vbe.OpenProjectGroup((dir / "work" / "Sample.vbg").string());
+    vbe.SetActiveVBProject(vbe.VBProjects().Item("SampleOrders"));
+    ASSERT_EQ(vbe.ActiveVBProject()->LoadErrors().size(), 1u);
+  };
+
+  // Unreadable (a pipe where the module was): named, and the last archive stays.
+  fs::rename(module, dir / "modMain.bas");
+  ASSERT_EQ(::mkfifo(module.c_str(), 0644), 0);
+  reopen();
+  DoZip();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].Number, vb::vbErrPathFileAccess);
+  EXPECT_NE(reports[0].Description.find(module.string() + " is not a regular file"), std::string::npos)
+      << reports[0].Description;
+  EXPECT_EQ(vb::ReadFileBytes(out / "SampleOrders.zip"), before);
+
+  // Readable but refused by the IDE (UTF-16 text): backed up as it is on disk.
+  fs::remove(module);
+  std::string wide = "\xFF\xFE";
+  for (char c : text) wide += std::string{c, '\0'};
+  std::ofstream(module, std::ios::binary) << wide;
+  reopen();
+  DoZip();
+  EXPECT_EQ(reports.size(), 1u);
+  EXPECT_EQ(Contents(out / "SampleOrders.zip")["modMain.bas"].bytes, wide);
 }
 
 TEST_F(ProjectBackup, ProgressRunsToTheEndAndCloses) {

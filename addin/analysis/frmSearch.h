@@ -122,9 +122,8 @@ class frmSearch : public vb::Form {
                     const std::string& findText, vb::MSFlexGrid& grid);
   void Search_Component(vbide::VBProject& project, vbide::VBComponent& component, const std::string& findText,
                         bool wholeWord, bool matchCase, bool patternSearch, vb::MSFlexGrid& grid);
-  bool KeptOutsideComment(const std::string& line, const std::string& findText, bool matchCase) const;
   void AddRow(vb::MSFlexGrid& grid, const std::string& project, const std::string& component,
-              const std::string& procedure, long line, const std::string& code);
+              const std::string& procedure, long line, const std::string& code, bool leftTrim);
   bool Limit_Reached() const;
 
   void AddToList();

@@ -4,7 +4,7 @@
 
 #include "analysis/SearchOptions.h"
 #include "analysis/frmSearch.h"
-#include "codemodel/modCodeMaintainance.h"
+#include "codemodel/CodeReader.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
@@ -230,6 +230,7 @@ void frmSearch::Search_Component(vbide::VBProject& project, vbide::VBComponent& 
     const std::string& componentName = component.Name();
     long startLine = 1, startColumn = 1, endLine = -1, endColumn = -1;
     bool found = false;
+    CommentStarts comments(*module);
     do {
       endColumn = -1;
       found = module->Find(findText, startLine, startColumn, endLine, endColumn, wholeWord, matchCase, patternSearch);
@@ -237,19 +238,27 @@ void frmSearch::Search_Component(vbide::VBProject& project, vbide::VBComponent& 
         const long hit = startLine;
         const long last = module->CountOfLines();
         bool kept = true;
-        if (chkIgnoreComments.Value() == vb::vbChecked)
-          kept = KeptOutsideComment(module->Line(hit), findText, matchCase);
+        if (chkIgnoreComments.Value() == vb::vbChecked) {
+          // The same search again, on the line up to its comment: the pattern and the whole-word
+          // rule decide there as they did on the whole line.
+          const long code = static_cast<long>(comments.At(hit));
+          if (endColumn > code + 1) {
+            long line = hit, column = 1, lastLine = hit, lastColumn = code + 1;
+            kept = code > 0 &&
+                   module->Find(findText, line, column, lastLine, lastColumn, wholeWord, matchCase, patternSearch);
+          }
+        }
         if (kept) {
           vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
           for (long k = run_.linesAbove; k >= 1; --k)
             if (hit - k >= 1)
               AddRow(grid, projectName, componentName, module->ProcOfLine(hit - k, kind), hit - k,
-                     module->Line(hit - k));
-          AddRow(grid, projectName, componentName, module->ProcOfLine(hit, kind), hit, module->Line(hit));
+                     module->Line(hit - k), run_.leftTrim);
+          AddRow(grid, projectName, componentName, module->ProcOfLine(hit, kind), hit, module->Line(hit), run_.leftTrim);
           for (long k = 1; k <= run_.linesBelow; ++k)
             if (hit + k <= last)
               AddRow(grid, projectName, componentName, module->ProcOfLine(hit + k, kind), hit + k,
-                     module->Line(hit + k));
+                     module->Line(hit + k), run_.leftTrim);
           if (mblnLimitResults) {
             ++mlngResultCount;
             if (Limit_Reached()) return;
@@ -266,20 +275,6 @@ void frmSearch::Search_Component(vbide::VBProject& project, vbide::VBComponent& 
   });
 }
 
-// The hit again, on the line without its comment. A find text with "*" asks for the text before
-// and after the first "*", each anywhere on the line and in any case.
-bool frmSearch::KeptOutsideComment(const std::string& line, const std::string& findText, bool matchCase) const {
-  const std::string code = Remove_Comments(line, false);
-  const long star = vb::InStr(findText, "*");
-  if (star == 0) return vb::InStr(1, code, findText, matchCase ? vb::vbBinaryCompare : vb::vbTextCompare) > 0;
-  const std::string before = vb::Left(findText, star - 1);
-  const std::string after = vb::Mid(findText, star + 1);
-  auto occurs = [&](const std::string& part) {
-    return part.empty() || vb::InStr(1, code, part, vb::vbTextCompare) > 0;
-  };
-  return occurs(before) && occurs(after);
-}
-
 // Every line the expression matches, without context or limit. With Ignore Comments the
 // expression is tested again on the line without its comment, so an expression matches code, not
 // its own spelling. A line at a time the run yields, so that Cancel stops it between two lines. An
@@ -294,16 +289,16 @@ void frmSearch::SearchByRegExp(vbide::VBProject& project, vbide::VBComponent& co
   mobjRegExp->Pattern(findText);
   const bool ignoreComments = chkIgnoreComments.Value() == vb::vbChecked;
   const long count = module->CountOfLines();
+  CommentStarts comments(*module);
   try {
     for (long i = 1; i <= count; ++i) {
       vb::DoEvents();
       if (mblnStop) return;
       const std::string& text = module->Line(i);
       if (!mobjRegExp->Test(text)) continue;
-      if (ignoreComments && !mobjRegExp->Test(RemoveComments(text, false))) continue;
+      if (ignoreComments && !mobjRegExp->Test(text.substr(0, comments.At(i)))) continue;
       vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
-      grid.AddItem(project.Name() + "\t" + component.Name() + "\t" + module->ProcOfLine(i, kind) + "\t" +
-                   std::to_string(i) + "\t" + text);
+      AddRow(grid, project.Name(), component.Name(), module->ProcOfLine(i, kind), i, text, false);
     }
   } catch (const vb::VbError&) {
     mblnStop = true;
@@ -311,14 +306,16 @@ void frmSearch::SearchByRegExp(vbide::VBProject& project, vbide::VBComponent& co
   }
 }
 
+// Each field goes into its own cell: a tab in the code would otherwise end the Code cell there.
 void frmSearch::AddRow(vb::MSFlexGrid& grid, const std::string& project, const std::string& component,
-                       const std::string& procedure, long line, const std::string& code) {
-  std::string row;
-  row.reserve(project.size() + component.size() + procedure.size() + code.size() + 16);
-  row.append(project).append("\t").append(component).append("\t").append(procedure).append("\t");
-  row.append(std::to_string(line)).append("\t");
-  row.append(run_.leftTrim ? vb::LTrim(code) : code);
-  grid.AddItem(row);
+                       const std::string& procedure, long line, const std::string& code, bool leftTrim) {
+  grid.AddItem({});
+  const int row = grid.Rows() - 1;
+  grid.TextMatrix(row, 0, project);
+  grid.TextMatrix(row, 1, component);
+  grid.TextMatrix(row, 2, procedure);
+  grid.TextMatrix(row, 3, std::to_string(line));
+  grid.TextMatrix(row, 4, leftTrim ? vb::LTrim(code) : code);
 }
 
 bool frmSearch::Limit_Reached() const { return mblnLimitResults && mlngResultCount >= mlngMaxResults; }

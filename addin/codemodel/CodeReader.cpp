@@ -151,6 +151,24 @@ long CodeReading::BodyAfter(const ProcedureLines& p) const {
   return endLine > 0 ? endLine : p.titleLast;
 }
 
+std::size_t CommentStarts::At(long line) {
+  // Back to the first line of the statement, or to the last line read when it lies within it.
+  if (line <= known_) known_ = 0;
+  long first = line;
+  while (first - 1 > known_ && vbide::code::IsContinued(cm_.Line(first - 1))) --first;
+  bool inComment = first - 1 == known_ && known_ > 0 && commentGoesOn_;
+  for (long i = first;; ++i) {
+    const std::string& text = cm_.Line(i);
+    const std::size_t start = inComment ? 0 : CommentStart(text);
+    inComment = vbide::code::IsContinued(text) && start < text.size();
+    if (i == line) {
+      known_ = line;
+      commentGoesOn_ = inComment;
+      return start;
+    }
+  }
+}
+
 std::unordered_set<long> LineNumbersIn(const vbide::CodeModule& cm, long first, long last) {
   std::unordered_set<long> numbers;
   bool continued = first > 1 && vbide::code::IsContinued(cm.Line(first - 1));

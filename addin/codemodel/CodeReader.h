@@ -121,6 +121,21 @@ class CodeReading {
   std::vector<LineFacts> lines_;
 };
 
+// Where each line's comment begins (the line's length when it has none), asked of a module's lines
+// from the top down as a scan meets them: a line after one whose comment goes on with " _" is
+// comment from its start. Each line is read at most twice however the questions fall, so a scan
+// that asks about every line stays linear even inside a long continued comment.
+class CommentStarts {
+ public:
+  explicit CommentStarts(const vbide::CodeModule& cm) : cm_(cm) {}
+  std::size_t At(long line);
+
+ private:
+  const vbide::CodeModule& cm_;
+  long known_ = 0;               // the last line read
+  bool commentGoesOn_ = false;   // the line after it begins inside a comment
+};
+
 // The line numbers (by value: 010 and 10 are one label) that lines first to last define, a
 // continued statement's later lines left out. VB refuses a number defined twice in a procedure.
 std::unordered_set<long> LineNumbersIn(const vbide::CodeModule& cm, long first, long last);

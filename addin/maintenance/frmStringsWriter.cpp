@@ -51,6 +51,17 @@ std::string OutputFile(const std::string& location, const std::string& name) {
   return file;
 }
 
+// A control's caption as a line of the file: without its access-key ampersands, and without the
+// colon that closes a label ("&Name:"), with the blanks before it. A colon inside the caption
+// ("{0:X8}", "10:30") is part of its text.
+std::string ExportedCaption(const std::string& caption) {
+  std::string text = vb::Replace(caption, "&", "");
+  std::string trimmed = vb::RTrim(text);
+  if (trimmed.empty() || trimmed.back() != ':') return text;
+  trimmed.pop_back();
+  return vb::RTrim(trimmed);
+}
+
 }  // namespace
 
 bool IsCaptionWritable(std::string_view caption) {
@@ -250,7 +261,7 @@ bool frmStringsWriter::GenerateFile(vbide::VBComponent& component, long startId,
       if (!IsExported(control->ClassName())) continue;
       const std::string text = control->Properties("Caption").Value().ToText();
       if (!IsCaptionWritable(text)) continue;
-      line(vb::Replace(vb::Replace(text, "&", ""), ":", ""));
+      line(ExportedCaption(text));
       ++id;
       if (id % 5 == 0) mobjOutput->WriteLine();
     }

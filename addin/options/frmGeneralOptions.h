@@ -12,6 +12,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,16 @@ class frmGeneralOptions : public vb::Form {
   bool NumberBoxesHoldNumbers();
   // The load's step for the lists: the two placement lists' check marks and the prefix table.
   void LoadListsFromRegistry();
+  // The check boxes whose key the load found holding "True" or "False" (the form the first-run
+  // defaults give some of them), with the state each was read as. While a box still shows that
+  // state, what it stores is the text as it was: opening the dialog and pressing OK changes
+  // nothing. Otherwise the box stores `otherwise`.
+  struct StoredWord {
+    std::string Text;
+    int State = 0;
+  };
+  std::map<std::string, StoredWord, std::less<>> storedWords;
+  std::string CheckBoxSetting(std::string_view key, const vb::CheckBox& box, std::string otherwise) const;
 
   // ---- the page lists the load and OK find their rows in ----
   void LoadHeaderFields();

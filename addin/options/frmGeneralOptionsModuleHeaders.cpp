@@ -60,7 +60,8 @@ void frmGeneralOptions::chkModuleHeader_Click() {
       txtModuleHeader.Text("");
       cmdUpdateModuleHeaders.Enabled(false);
     }
-    Options::WriteText(KeyModuleHeaders, std::to_string(chkModuleHeader.Value()));
+    Options::WriteText(KeyModuleHeaders,
+                       CheckBoxSetting(KeyModuleHeaders, chkModuleHeader, std::to_string(chkModuleHeader.Value())));
   });
 }
 

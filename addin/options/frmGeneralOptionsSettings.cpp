@@ -197,22 +197,39 @@ T& ControlOf(vb::Form& form, std::string_view name) {
 
 long LeadingNumber(std::string_view text) { return vb::CLng(vb::Val(text)); }
 
-void LoadRow(vb::Form& form, const SettingRow& row) {
+// A check box's state from its stored text: the leading number, except that "True" and "False"
+// (in any letter case, as the tools read the same key) tick and untick it; those are remembered,
+// before the box is set and its click handler runs, so that they are stored back as they were.
+void LoadBox(frmGeneralOptions& form, const SettingRow& row, const std::string& stored) {
+  auto& box = ControlOf<vb::CheckBox>(form, row.Control);
+  const std::string trimmed = vb::Trim(stored);
+  if (vb::IEquals(trimmed, "True") || vb::IEquals(trimmed, "False")) {
+    const int state = vb::IEquals(trimmed, "True") ? vb::vbChecked : vb::vbUnchecked;
+    form.storedWords[std::string(row.Key)] = {stored, state};
+    box.Value(state);
+  } else {
+    box.Value(LeadingNumber(stored));
+  }
+}
+
+void LoadRow(frmGeneralOptions& form, const SettingRow& row) {
   switch (row.ReadRule) {
     case Read::StateOr: {
-      const std::string stored = vb::Trim(Options::ReadText(row.Key));
-      ControlOf<vb::CheckBox>(form, row.Control).Value(stored.empty() ? LeadingNumber(row.Fallback)
-                                                                      : LeadingNumber(stored));
+      const std::string stored = Options::ReadText(row.Key);
+      if (vb::Trim(stored).empty())
+        ControlOf<vb::CheckBox>(form, row.Control).Value(LeadingNumber(row.Fallback));
+      else
+        LoadBox(form, row, stored);
       break;
     }
     case Read::State:
-      ControlOf<vb::CheckBox>(form, row.Control).Value(LeadingNumber(Options::ReadText(row.Key)));
+      LoadBox(form, row, Options::ReadText(row.Key));
       break;
     case Read::StateIfPair: {
       auto& box = ControlOf<vb::CheckBox>(form, row.Control);
       if (ControlOf<vb::CheckBox>(form, row.Pair).Value() != vb::vbUnchecked) {
         box.Enabled(true);
-        box.Value(LeadingNumber(Options::ReadText(row.Key)));
+        LoadBox(form, row, Options::ReadText(row.Key));
       } else {
         box.Enabled(false);
       }
@@ -243,13 +260,14 @@ void LoadRow(vb::Form& form, const SettingRow& row) {
   }
 }
 
-std::string StoredText(vb::Form& form, const SettingRow& row) {
+std::string StoredText(frmGeneralOptions& form, const SettingRow& row) {
   const auto checked = [&](std::string_view name) {
     return ControlOf<vb::CheckBox>(form, name).Value() == vb::vbChecked;
   };
   switch (row.WriteRule) {
     case Write::State:
-      return checked(row.Control) ? "1" : "0";
+      return form.CheckBoxSetting(row.Key, ControlOf<vb::CheckBox>(form, row.Control),
+                                  checked(row.Control) ? "1" : "0");
     case Write::TrueFalse:
       return std::string(FlagText(checked(row.Control)));
     case Write::Tabs:
@@ -268,7 +286,7 @@ std::string StoredText(vb::Form& form, const SettingRow& row) {
   return {};
 }
 
-void WriteRows(vb::Form& form, std::span<const std::string_view> keys) {
+void WriteRows(frmGeneralOptions& form, std::span<const std::string_view> keys) {
   for (std::string_view key : keys) {
     const SettingRow& row = RowOf(key);
     if (row.WriteRule != Write::Unwritten) Options::WriteText(row.Key, StoredText(form, row));
@@ -316,7 +334,15 @@ bool frmGeneralOptions::NumberBoxesHoldNumbers() {
   return true;
 }
 
+std::string frmGeneralOptions::CheckBoxSetting(std::string_view key, const vb::CheckBox& box,
+                                               std::string otherwise) const {
+  const auto word = storedWords.find(key);
+  if (word != storedWords.end() && box.Value() == word->second.State) return word->second.Text;
+  return otherwise;
+}
+
 void frmGeneralOptions::Load_Options_From_Registry() {
+  storedWords.clear();
   // Each key on its own: a value the store holds wrongly is reported and its control left as it
   // is, and the keys after it still load, so that OK does not write them back from blank controls.
   for (const LoadStep& step : kLoadOrder) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <unordered_set>
 
 #include "vbide/SourceText.h"
@@ -35,11 +36,40 @@ std::string ProcKey(std::string_view name, int kind) {
   return key;
 }
 
+// The procedures by name, read when a name is first asked for (the map empties it whenever it is
+// read again): a caller that only asks which procedure holds a line, as a search over every module
+// does, never needs it.
+template <class Procs, class Index>
+void FillIndex(const Procs& procs, Index& index) {
+  if (!index.empty()) return;
+  for (std::size_t k = 0; k < procs.size(); ++k) index.try_emplace(ProcKey(procs[k].name, procs[k].kind), k);
+}
+
 // Find compares every character of a module: the run time's case folding, once, as a table.
 const std::array<char, 256>& UpperTable() {
   static const std::array<char, 256> table = [] {
     std::array<char, 256> t{};
     for (int c = 0; c < 256; ++c) t[c] = vb::UpperChar(static_cast<char>(c));
+    return t;
+  }();
+  return table;
+}
+
+// The characters that compare equal to each character when the case does not matter (the
+// character itself first): a search looks for its first character with memchr, once for each.
+struct CaseVariants {
+  int count = 0;
+  char chars[4] = {};
+};
+const std::array<CaseVariants, 256>& CaseVariantsTable() {
+  static const std::array<CaseVariants, 256> table = [] {
+    std::array<CaseVariants, 256> t{};
+    const std::array<char, 256>& upper = UpperTable();
+    for (int c = 0; c < 256; ++c) {
+      t[c].chars[t[c].count++] = static_cast<char>(c);
+      for (int d = 0; d < 256 && t[c].count < 4; ++d)
+        if (d != c && upper[d] == upper[c]) t[c].chars[t[c].count++] = static_cast<char>(d);
+    }
     return t;
   }();
   return table;
@@ -576,7 +606,6 @@ void CodeModule::BuildMap() const {
   code::ProcedureMap map = code::MapProcedures(lines_.size(), [this](std::size_t i) -> const std::string& { return lines_[i]; });
   procs_ = std::move(map.procs);
   declLines_ = map.declLines;
-  for (std::size_t k = 0; k < procs_.size(); ++k) procIndex_.try_emplace(ProcKey(procs_[k].name, procs_[k].kind), k);
   shiftFrom_ = procs_.size();
   shiftBy_ = 0;
   mapValid_ = true;
@@ -589,6 +618,7 @@ long CodeModule::CountOfDeclarationLines() const {
 
 std::size_t CodeModule::FindProc(std::string_view name, vbext_ProcKind kind) const {
   BuildMap();
+  FillIndex(procs_, procIndex_);
   auto it = procIndex_.find(ProcKey(name, kind));
   if (it == procIndex_.end()) vb::Raise(35, kSource, "Sub or Function not defined");
   return it->second;
@@ -675,6 +705,13 @@ bool CodeModule::Find(std::string_view target, long& startLine, long& startColum
   // A pattern without wildcards matches as the text itself, found the quicker way.
   if (patternSearch && target.find_first_of("*?#[") == std::string_view::npos) patternSearch = false;
   const std::array<char, 256>& upper = UpperTable();
+  CaseVariants firsts;
+  if (matchCase) {
+    firsts.count = 1;
+    firsts.chars[0] = target[0];
+  } else {
+    firsts = CaseVariantsTable()[static_cast<unsigned char>(target[0])];
+  }
   for (long line = sl; line <= el; ++line) {
     std::string_view text = lines_[static_cast<std::size_t>(line - 1)];
     std::size_t from = line == sl ? static_cast<std::size_t>(sc - 1) : 0;
@@ -689,7 +726,23 @@ bool CodeModule::Find(std::string_view target, long& startLine, long& startColum
       endColumn = static_cast<long>(stop + 1);
       return true;
     }
-    for (std::size_t p = from; p + target.size() <= limit; ++p) {
+    // The columns where the first character stands, each variant's next one kept, so that the
+    // line is read by memchr and compared only there.
+    std::size_t next[4];
+    auto seek = [&](int v, std::size_t at) {
+      const void* q = at < limit ? std::memchr(text.data() + at, firsts.chars[v], limit - at) : nullptr;
+      next[v] = q ? static_cast<std::size_t>(static_cast<const char*>(q) - text.data()) : npos;
+    };
+    for (int v = 0; v < firsts.count; ++v) seek(v, from);
+    auto nextFirst = [&](std::size_t at) {
+      std::size_t best = npos;
+      for (int v = 0; v < firsts.count; ++v) {
+        if (next[v] < at) seek(v, at);
+        best = std::min(best, next[v]);
+      }
+      return best;
+    };
+    for (std::size_t p = nextFirst(from); p != npos && p + target.size() <= limit; p = nextFirst(p + 1)) {
       std::size_t k = 0;
       while (k < target.size() && (matchCase ? text[p + k] == target[k]
                                              : upper[static_cast<unsigned char>(text[p + k])] ==
@@ -778,6 +831,7 @@ vbide::Members CodeModule::Members() const {
 
   // A procedure defined twice (in two branches of an #If block) is one member, at its first copy.
   std::unordered_set<std::string> properties;
+  FillIndex(procs_, procIndex_);
   for (std::size_t k = 0; k < procs_.size(); ++k) {
     const Proc& p = procs_[k];
     if (procIndex_.at(ProcKey(p.name, p.kind)) != k) continue;
@@ -835,6 +889,7 @@ long CodeModule::CreateEventProc(std::string_view eventName, std::string_view ob
   std::string name = std::string(objectName) + "_" + sig->name;
   BuildMap();
   SettleMap();
+  FillIndex(procs_, procIndex_);
   if (auto it = procIndex_.find(ProcKey(name, vbext_pk_Proc)); it != procIndex_.end())
     return procs_[it->second].body + 1;
   CheckWritable();

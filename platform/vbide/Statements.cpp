@@ -145,6 +145,27 @@ Directive DirectiveOf(std::string_view line) {
   return Directive::None;
 }
 
+namespace {
+
+// Whether the text holds "End", blanks and a word beginning Sub, Function or Property anywhere, as
+// any line that ends a procedure does: one pass over the bytes ("e" is the commonest letter of
+// comments, and a search restarted at each of them costs more than the line), so that the lines
+// that hold "End If", "End Select" or no End at all are passed over without being read.
+bool MayEndProcedure(std::string_view line) {
+  for (std::size_t e = 0; e + 4 < line.size(); ++e) {
+    if (!((line[e] | 0x20) == 'e' && (line[e + 1] | 0x20) == 'n' && (line[e + 2] | 0x20) == 'd' && IsBlank(line[e + 3])))
+      continue;
+    std::size_t w = e + 4;
+    while (w < line.size() && IsBlank(line[w])) ++w;
+    const std::string_view word = line.substr(w);
+    if (vb::IStartsWith(word, "Sub") || vb::IStartsWith(word, "Function") || vb::IStartsWith(word, "Property"))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool EndsProcedure(std::string_view line) {
   // The End statement starts the line, or stands behind its line number, its label or another
   // statement's ":": a comment line, or a line that starts with another letter and holds no
@@ -155,14 +176,7 @@ bool EndsProcedure(std::string_view line) {
   const char lead = line[first];
   if ((lead | 0x20) != 'e' && !(lead >= '0' && lead <= '9') && line.find(':', first) == std::string_view::npos)
     return false;
-  // Only a line that holds "End" can; most lines are passed over without being read.
-  // (One pass over the bytes: "e" is the commonest letter of comments, and a search restarted at
-  // each of them costs more than the line.)
-  std::size_t e = 0;
-  while (e + 2 < line.size() &&
-         !((line[e] | 0x20) == 'e' && (line[e + 1] | 0x20) == 'n' && (line[e + 2] | 0x20) == 'd'))
-    ++e;
-  if (e + 2 >= line.size()) return false;
+  if (!MayEndProcedure(line)) return false;
   const CodeLine read = ReadCodeLine(line);
   for (const Span& st : read.statements) {
     std::string_view t = line.substr(st.first, st.second - st.first);

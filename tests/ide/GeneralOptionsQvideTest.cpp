@@ -161,6 +161,8 @@ TEST_F(GeneralOptionsQvide, NumberBoxesStoreOnlyNumbers) {
                 "keys frmGeneralOptions.txtControlIndentLeft {(}\n"
                 "set frmGeneralOptions.txtControlIndentTop \"\"\n"
                 "keys frmGeneralOptions.txtControlIndentTop {(}\n"
+                "click frmGeneralOptions.chkSupportWheelMouse\n"
+                "click frmGeneralOptions.chkUseControlPanelSetting\n"
                 "set frmGeneralOptions.txtMouseLines \"\"\n"
                 "keys frmGeneralOptions.txtMouseLines {(}\n"
                 "pick frmGeneralOptions.tabOptions 1\n"

@@ -64,6 +64,24 @@ TEST_F(StringsWriterQvide, OneFormWithIdsAndFullStops) {
   EXPECT_EQ(run.Err.find("show frmStringsWriter"), run.Err.rfind("show frmStringsWriter")) << run.Err;
 }
 
+// Only the colon that closes a caption goes, with the blanks before it; a colon inside the text
+// (a format string, a time) stays.
+TEST_F(StringsWriterQvide, OnlyAClosingColonIsRemoved) {
+  const std::pair<const char*, const char*> captions[] = {
+      {"&Name:", "Name"},          {"{0:X8} :", "{0:X8}"}, {"Start at 10:30", "Start at 10:30"},
+      {"Ratio 1:2 :  ", "Ratio 1:2"},
+  };
+  std::string controls, expected = "Main\r\n\r\n";
+  int n = 0;
+  for (const auto& [caption, line] : captions) {
+    controls += Control("Label", "Label" + std::to_string(++n), caption);
+    expected += std::string(line) + "\r\n" + (n == 3 ? "\r\n" : "");  // the ID reached 5
+  }
+  std::ofstream(run.Work("Form1.frm"), std::ios::binary) << Form("Form1", "Main", controls);
+  ASSERT_EQ(Generate("designer Form1\n", "Current Module", run.Work("out").string()), 0) << run.Err;
+  EXPECT_EQ(ReadAll(run.Work("out/Form1.txt")), expected);
+}
+
 TEST_F(StringsWriterQvide, ProjectIntoOneFile) {
   ASSERT_EQ(Generate("", "Current Project", run.Work("out").string(),
                      "click frmStringsWriter.chkTag\nclick frmStringsWriter.chkUseOneFile\n"),

@@ -81,33 +81,77 @@ TEST_F(SearchRun, AnEmptyFindTextIsToldAndSearchesNothing) {
   EXPECT_EQ(w.grdResult.Rows(), 2);
 }
 
+// A hit is kept when the same search, with the same pattern and whole-word rule, finds it in the
+// line's code; the comment begins where the compiler reads one (an apostrophe, Rem as a
+// statement's first word, a line after a comment continued with " _").
 TEST_F(SearchRun, IgnoreCommentsKeepsOnlyHitsInCode) {
   struct Case {
     const char* find;
     int pattern;
     int matchCase;
+    int wholeWord;
     Lines rows;
   };
   frmSearch& w = Window(Component({
-      "x = 1 ' total here",   // only in the comment
-      "total = 2 ' total",    // in the code too
-      "s = \"it's total\"",   // an apostrophe inside a string starts no comment
-      "Total = 3 ' total",    // in the code only in another case
-      "Dim a As Long",
-      "As y: Dim x ' As",     // both parts in the code, in the other order
-      "Dim z ' As",           // the second part only in the comment
+      "x = 1 ' total here",        // 1: only in the comment
+      "total = 2 ' total",         // 2: in the code too
+      "s = \"it's total\"",        // 3: an apostrophe inside a string starts no comment
+      "Total = 3 ' total",         // 4: in the code only in another case
+      "Dim a As Long",             // 5
+      "As y: Dim x ' As",          // 6: Dim before As only across the comment
+      "Dim z ' As",                // 7: the second part only in the comment
+      "    y = Error",             // 8
+      "Rem Error",                 // 9
+      "10  Rem Error",             // 10: Rem after a line number
+      "v = 2: Rem Error",          // 11: Rem after a separator
+      "x = 1 ' note _",            // 12
+      "    Error goes on here",    // 13: the comment continued
+      "Remark = Error",            // 14: a name that begins with Rem is code
+      "x = Length ' Len here",     // 15: the word only in the comment
+      "k = Len(s) ' Len",          // 16
+      "n = 7 ' = 42",              // 17
+      "m = 42",                    // 18
   }));
   w.chkIgnoreComments.Value(1);
   const Case cases[] = {
-      {"total", 0, 0, {"2", "3", "4"}},
-      {"total", 0, 1, {"2", "3"}},
-      {"dim*as", 1, 0, {"5", "6"}},
+      {"total", 0, 0, 0, {"2", "3", "4"}},
+      {"total", 0, 1, 0, {"2", "3"}},
+      {"dim*as", 1, 0, 0, {"5"}},
+      {"Error", 0, 0, 0, {"8", "14"}},
+      {"Err?r", 1, 0, 0, {"8", "14"}},
+      {"E[q-s]ror", 1, 0, 0, {"8", "14"}},
+      {"= #2", 1, 0, 0, {"18"}},
+      {"Len", 0, 0, 1, {"16"}},
+      {"L?n", 1, 0, 1, {"16"}},
   };
   for (const Case& c : cases) {
     w.chkPattern.Value(c.pattern);
     w.chkMatchCase.Value(c.matchCase);
+    w.chkWholeWord.Value(c.wholeWord);
     Search(w, c.find);
     EXPECT_EQ(Column(w, 3), c.rows) << c.find << " " << c.matchCase;
+  }
+
+  // The regular-expression scan takes the same comment start.
+  w.chkPattern.Value(0);
+  w.chkWholeWord.Value(0);
+  w.chkRegExp.Value(1);
+  Search(w, "Err.r");
+  EXPECT_EQ(Column(w, 3), (Lines{"8", "14"}));
+  EXPECT_TRUE(reports.empty());
+}
+
+// A tab in the code stays in the Code cell, from either scan.
+TEST_F(SearchRun, ACodeLineWithATabFillsItsOwnCell) {
+  const std::string line = "\tx = 1\t' tabbed\tcomment";
+  frmSearch& w = Window(Component({"Option Explicit", line}));
+  for (int regExp : {0, 1}) {
+    w.chkPattern.Value(0);
+    w.chkRegExp.Value(regExp);
+    Search(w, "tabbed");
+    ASSERT_EQ(w.grdResult.Rows(), 2) << regExp;
+    EXPECT_EQ(w.grdResult.TextMatrix(1, 3), "2");
+    EXPECT_EQ(w.grdResult.TextMatrix(1, 4), line) << regExp;
   }
 }
 

@@ -1,9 +1,11 @@
 // The dialog's frame and its settings: what the load shows and OK writes, key by key.
 #include <fstream>
+#include <map>
 
 #include "OptionsTest.h"
 #include "core/modGeneralWindows.h"
 #include "registry/Settings.h"
+#include "vbrt/Strings.h"
 
 namespace qv::test {
 namespace {
@@ -78,8 +80,14 @@ TEST_F(GeneralOptionsTest, ReadAndWriteRules) {
        {{"OfDelCoDCon14", "0"}}},
       {"confirm delete while delete code is on", {{"DeCoonDelC13", "1"}, {"OfDelCoDCon14", "1"}},
        [](frmGeneralOptions& f) { EXPECT_TRUE(f.chkConfirmDeleteCode.Enabled()); }, {{"OfDelCoDCon14", "1"}}},
-      {"a check box stored True opens unchecked", {{"BGr9", "True"}},
-       [](frmGeneralOptions& f) { EXPECT_EQ(f.chkBeginGroup.Value(), 0); }, {{"BGr9", "0"}}},
+      {"a check box stored True opens checked and keeps it", {{"BGr9", "True"}},
+       [](frmGeneralOptions& f) { EXPECT_EQ(f.chkBeginGroup.Value(), 1); }, {{"BGr9", "True"}}},
+      {"a changed box stored True writes its state", {{"BGr9", "True"}, {"CCAMC19", "False"}},
+       [](frmGeneralOptions& f) {
+         f.chkBeginGroup.Value(0);
+         f.chkConfirmCancel.Value(1);
+       },
+       {{"BGr9", "0"}, {"CCAMC19", "1"}}},
       {"Clear .VBW is True only", {{"dvdfg348sdfgsdg", "1"}},
        [](frmGeneralOptions& f) { EXPECT_EQ(f.chkClearVBW.Value(), 0); }, {{"dvdfg348sdfgsdg", "False"}}},
       {"Clear .VBW True", {{"dvdfg348sdfgsdg", " True "}}, {}, {{"dvdfg348sdfgsdg", "True"}}},
@@ -104,6 +112,63 @@ TEST_F(GeneralOptionsTest, ReadAndWriteRules) {
     for (const auto& [key, value] : c.written) EXPECT_EQ(Option(key), value) << key;
     EXPECT_TRUE(reports.empty());
   }
+}
+
+// On the first-run settings each box shows what the tools read in its key (some hold "True" or
+// "False", the others "1" or "0"), and OK without a change leaves every stored value as it was.
+TEST_F(GeneralOptionsTest, OkWithoutAChangeKeepsTheFirstRunSettings) {
+  const auto before = Section(SectionOptions);
+  frmGeneralOptions& f = Open();
+  EXPECT_EQ(f.chkUseControlPanelSetting.Value(), 1);  // "True"
+  EXPECT_EQ(f.chkAddToolbarSeparator.Value(), 0);     // "False"
+  EXPECT_EQ(f.chkDisplayHeader.Value(), 1);           // "1"
+  f.cmdOK.Value(true);
+  const auto after = Section(SectionOptions);
+  const std::map<std::string, std::string> written(after.begin(), after.end());
+  for (const auto& [key, value] : before) {
+    const auto now = written.find(key);
+    ASSERT_NE(now, written.end()) << key;
+    EXPECT_EQ(now->second, value) << key;
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
+// Every check box of every page reads "True" and "False" (any case, as the tools read them) as
+// ticked and unticked, and OK without a change stores each text as it was.
+TEST_F(GeneralOptionsTest, BoxesStoredAsTrueOrFalseShowSoAndKeepTheirText) {
+  const std::pair<const char*, const char*> boxes[] = {
+      {"seg360nsdgdg", "chkSaveWindowLocation"},     {"BGr9", "chkBeginGroup"},
+      {"y234wazappppff", "chkAddToolbarSeparator"},  {"greiwuh43hferwc3dsf", "chkControlMenuSeparator"},
+      {"fghdghjdghg", "chkAddProjExpSeparator"},     {"sdfgs567dfgs5dfgsdfg", "chkCodeMenuSeparator"},
+      {"dfghdghgfhsdfhgf", "chkAddImmWinSeparator"}, {"sdfghdhfjdgyjdj", "chkAddCloseWindowMenuSeparator"},
+      {"CCAMC19", "chkConfirmCancel"},               {"srtg322aeRrgf", "chkPreserveClipboard"},
+      {"gf3sdgsfg3sfg", "chkRenameControlInCode"},   {"IC2", "chkIndentCode"},
+      {"VMM18", "chkMaxForms"},                      {"dfgdfgdf34jhg", "chkUserName"},
+      {"DeCoonDelC13", "chkDeleteCodeDeleteControl"}, {"OfDelCoDCon14", "chkConfirmDeleteCode"},
+      {"RComWA15", "chkRenameComponents"},           {"sreg453sdfgsdfgsdfg", "chkAddVBError"},
+      {"ReCFonCl16", "chkRemoveCFiles"},             {"dfghdghgjghdfh", "chkSupportWheelMouse"},
+      {"dzfjkgzsdu76basd67bhsdjkbv", "chkLatestVersionCheck"}, {"hdhdgdgh", "chkUseControlPanelSetting"},
+      {"CmTUs155", "chkUseOwnToolbar"},              {"CMergu161", "chkUseOwnMenu"},
+      {"ergrb4345cF4c", "chkClearClipboardOnPaste"}, {"sfdSGRT45frsdfgstr", "chkAddBlankLineOnCopy"},
+      {"DH7", "chkDisplayHeader"},                   {"BLInH6", "chkBlankLinesInHeader"},
+      {"LAH8", "chkLineAfterHeader"},                {"InHe4", "chkIndentHeader"},
+      {"iwymo29mhoqjw", "chkModuleHeader"},
+  };
+  for (const char* word : {"True", "False", " true ", "FALSE"}) {
+    SCOPED_TRACE(word);
+    const bool ticked = vb::IEquals(vb::Trim(word), "True");
+    for (const auto& [key, box] : boxes) Options::WriteText(key, word);
+    frmGeneralOptions& f = Open();
+    for (const auto& [key, box] : boxes)
+      EXPECT_EQ(dynamic_cast<vb::CheckBox&>(*f.FindControl(box)).Value(), ticked ? 1 : 0) << box;
+    f.cmdOK.Value(true);
+    for (const auto& [key, box] : boxes) {
+      // Confirm Delete Code is not read while Delete Code is off, and then stores its "0".
+      const bool unread = !ticked && std::string_view(key) == "OfDelCoDCon14";
+      EXPECT_EQ(Option(key), unread ? "0" : word) << key;
+    }
+  }
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(GeneralOptionsTest, OkRewritesThePrefixTableFromTheListAndTheIdeValueAlways) {

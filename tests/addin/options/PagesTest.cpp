@@ -116,6 +116,9 @@ TEST_F(PagesTest, NumberBoxesApplyTheirLimitsOnLeaving) {
 TEST_F(PagesTest, OkStoresOnlyWholeNumbersInTheNumberBoxes) {
   frmGeneralOptions& f = Open();
   ASSERT_EQ(f.chkIndentCode.Value(), vb::vbChecked);
+  // The lines box takes text only while the wheel does not follow the Control Panel.
+  Click("frmGeneralOptions.chkSupportWheelMouse");
+  Click("frmGeneralOptions.chkUseControlPanelSetting");
   Page(1);
   Click("frmGeneralOptions.chkIndentHeader");
   const std::string before = Snapshot();

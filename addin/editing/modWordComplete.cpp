@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "builders/ErrorHandlers.h"
+#include "codemodel/VbLimits.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
 #include "core/modGeneralEnvironment.h"
@@ -114,11 +115,12 @@ void Complete_Word() {
         return GetControlNameFromControlEventName(ProcedureAt(vb::Obj(vb::Obj(selected).CodeModule()), L));
       });
       Fill(code, "<Procedure Name>", [&] { return ProcedureAt(cm, L); });
+      // A standard module's name constant is written only once the expansion is known to fit.
+      bool nameConstant = false;
       Fill(code, "<Module Name>", [&] {
         auto component = cm.Parent();
         if (!component || component->Type() != vbide::vbext_ct_StdModule) return std::string("TypeName(Me)");
-        const long declarations = cm.CountOfDeclarationLines();
-        if (Ensure_VB_Module_Name_Is_Defined(cm) && L > declarations) ++L;
+        nameConstant = true;
         return std::string("VB_MODULE_NAME");
       });
       if (Options::ReadLong(kUseFormPropertiesKey, 0) != 0) {
@@ -150,6 +152,13 @@ void Complete_Word() {
 
       const std::string expanded = vb::Left(line, P) + vb::Replace(code, "\r\n", "\r\n" + vb::Space(P)) +
                                    vb::Mid(line, P + vb::Len(word) + 1);
+      // The expanded lines stay lines VB loads, or nothing is written.
+      if (const std::string breach = VbLimitBreach(expanded); !breach.empty())
+        return ShowVbLimitRefusal("Word Complete", breach);
+      if (nameConstant) {
+        const long declarations = cm.CountOfDeclarationLines();
+        if (Ensure_VB_Module_Name_Is_Defined(cm) && L > declarations) ++L;
+      }
       PassOver([&] { cm.ReplaceLine(L, expanded); });
       PassOver([&] { pane->SetSelection(L + J, P + M, L + J, P + M); });
     } catch (const vb::VbError& e) {

@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "codemodel/VbLimits.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
@@ -212,6 +213,9 @@ void frmTaskTracker::cmdPasteCode_Click() {
     const std::string text = below ? std::string() : module->Lines(line, 1);
     const std::string newLine = column <= 1 ? clip + vb::Trim(text)
                                             : vb::Left(text, column - 1) + clip + vb::Mid(text, column);
+    // A reference too long for one of VB's lines is not written.
+    if (const std::string breach = VbLimitBreach(newLine); !breach.empty())
+      return ShowVbLimitRefusal("The Task Tracker", breach);
     if (below)
       module->InsertLines(module->CountOfLines() + 1, newLine);
     else

@@ -122,6 +122,37 @@ TEST_F(WordCompleteTest, RefusalsAndTheEmptyStore) {
   EXPECT_TRUE(reports.empty());
 }
 
+// An expansion whose lines would pass VB's line limit, as filled and with each further line
+// indented to the word's column, writes nothing, not even a standard module's name constant, and
+// says why; one that just fits is written.
+TEST_F(WordCompleteTest, ExpansionsKeepToVbsLineLength) {
+  const auto r = [](std::size_t n) { return std::string(n, 'r'); };
+  Pair("lo", "x = \"<Module Name>" + r(1000) + "\"");                  // 4 + 5 + 14 + 1000 + 1 = 1024
+  Pair("ok", "Debug.Print 1\r\n" + r(1019) + "<Cursor Position>");  // 4 + 1019 = 1023 on its second line
+  Pair("no", "Debug.Print 1\r\n" + r(1020));                         // 4 + 1020 = 1024
+  struct Case {
+    std::string word;
+    Text expanded;
+    bool refused;
+  };
+  const std::vector<Case> cases{
+      {"lo", {"Option Explicit", "Sub Go()", "    lo", "End Sub"}, true},
+      {"ok", {"Option Explicit", "Sub Go()", "    Debug.Print 1", "    " + r(1019), "End Sub"}, false},
+      {"no", {"Option Explicit", "Sub Go()", "    no", "End Sub"}, true},
+  };
+  for (const Case& c : cases) {
+    transcript.clear();
+    driver.Button(vb::vbOK);
+    Result result = Complete(vbide::vbext_ct_StdModule, {"Option Explicit", "Sub Go()", "    " + c.word, "End Sub"}, 3, 7);
+    EXPECT_EQ(result.lines, c.expanded) << c.word;
+    EXPECT_EQ(Lines("msgbox"), c.refused ? Text{"msgbox [Qorvanette] Word Complete changed nothing: it would write a "
+                                                "line of 1024 characters, and VB takes at most 1023. -> OK"}
+                                         : Text{})
+        << c.word;
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
 class WordCompleteSetupTest : public WordCompleteTest {
  protected:
   frmWordCompleteSetup& Open() {

@@ -297,6 +297,57 @@ TEST_F(TaskTracker, CountsOnTheButtonPastesAndSavesTheClock) {
   EXPECT_TRUE(reports.empty());
 }
 
+// A reference that would make the caret's line longer than VB takes is refused with the message
+// every writer gives, wherever the caret stands; a line that just fits is written.
+TEST_F(TaskTracker, PasteKeepsToVbsLineLength) {
+  StartTaskTracker(&vbe);
+  auto& w = vb::FormInstance<frmTaskTracker>();
+  vb::AdvanceClock(75000);  // the clip text ends in " 00:01:15": 9 characters
+  auto& components = vbe.VBProjects().Item("SampleOrders")->VBComponents();
+  auto module = components.Item("modMain");
+  module->CodeModule()->InsertLines(1, "abcdef");
+  auto empty = components.Add(vbide::vbext_ct_StdModule);
+  struct Case {
+    std::shared_ptr<vbide::VBComponent> component;
+    long column;
+    std::size_t reference;
+    bool written;
+  };
+  const std::vector<Case> cases{
+      {module, 4, 1023 - 9 - 6, true},  // exactly 1023 characters
+      {module, 4, 1023 - 9 - 5, false},
+      {module, 1, 1023 - 9 - 5, false},
+      {empty, 1, 1023 - 8, false},  // below the last line: no line added
+  };
+  for (const Case& c : cases) {
+    vbe.OpenCodeWindow(c.component);
+    vbide::CodeModule& cm = *c.component->CodeModule();
+    auto all = [&] {
+      std::vector<std::string> lines;
+      for (long i = 1; i <= cm.CountOfLines(); ++i) lines.push_back(cm.Lines(i, 1));
+      return lines;
+    };
+    const std::vector<std::string> before = all();
+    w.txtReference.Text(std::string(c.reference, 'r'));
+    cm.CodePane()->SetSelection(1, c.column, 1, c.column);
+    transcript.clear();
+    driver.Button(vb::vbOK);
+    w.Show();
+    vb::automation::Click("frmTaskTracker.cmdPasteCode");
+    if (c.written) {
+      EXPECT_EQ(cm.Lines(1, 1), "abc" + std::string(c.reference, 'r') + " 00:01:15def");
+      EXPECT_TRUE(Messages().empty());
+      cm.ReplaceLine(1, "abcdef");
+      continue;
+    }
+    EXPECT_EQ(all(), before) << c.column;
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"msgbox [Qorvanette] The Task Tracker changed nothing: it would "
+                                                    "write a line of 1024 characters, and VB takes at most 1023. -> OK"}))
+        << c.column;
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(TaskTracker, SavedClocksThatDoNotReadStartFromZero) {
   // Saved before its first tick: the button still reads "Task Tracker".
   StartTaskTracker(&vbe);

@@ -120,7 +120,7 @@ bool IsCallAt(CallerStatements& statements, const CallerStatements::Statement& s
     // give (a library's, "VBA.Format", or the control's built-in "UserControl").
     if (!ownModule) return false;
     if (object && !object->throughWith) {
-      std::string_view head = object->text;
+      std::string_view head = object->written;
       std::size_t length = 0;
       while (length < head.size() && IsWordChar(head[length])) ++length;
       head = head.substr(0, length);

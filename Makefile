@@ -1,8 +1,9 @@
-# Two entry points for a fresh machine: `make demo` and `make test`.
+# Two entry points for a fresh machine: `make demo` and `make test`. JOBS=N sets how many
+# compilers run at once (all the machine's cores unless given).
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: deps configure build test demo bench bench-scale corpus-check clean
+.PHONY: deps configure build demo-build test demo bench bench-scale corpus-check clean
 
 deps:
 	@scripts/install-deps
@@ -16,7 +17,11 @@ build: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-demo: build
+# Only what the demo runs: qvide, the add-in, qvreg and the help compiler's stand-in.
+demo-build: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target qvide Qorvanette qvreg qvhhc
+
+demo: demo-build
 	@scripts/demo $(BUILD)
 
 bench: build

@@ -13,24 +13,31 @@ namespace qvide {
 const std::vector<Action>& FormActions() {
   static const size_t kMany = 64;
   static const std::vector<Action> actions{
-      {"set", 2, 2, [](const ScriptLine& l) { vb::automation::SetValue(l.Words[1], l.Words[2]); }, "FORM.CONTROL VALUE"},
-      {"click", 1, 1, [](const ScriptLine& l) { vb::automation::Click(l.Words[1]); }, "FORM.CONTROL"},
-      {"keys", 2, 2, [](const ScriptLine& l) { vb::automation::Keys(l.Words[1], l.Words[2]); }, "FORM.CONTROL KEYS"},
-      {"tick", 2, 2, [](const ScriptLine& l) { vb::automation::Tick(l.Words[1], l.Words[2]); }, "FORM.LIST KEY"},
-      {"pick", 2, 2, [](const ScriptLine& l) { vb::automation::Pick(l.Words[1], l.Words[2]); }, "FORM.LIST KEY"},
+      {"set", 2, 2, [](const ScriptLine& l) { vb::automation::SetValue(l.Words[1], l.Words[2]); }, "FORM.CONTROL VALUE",
+       "types a value into a control of a window, or picks it in a list"},
+      {"click", 1, 1, [](const ScriptLine& l) { vb::automation::Click(l.Words[1]); }, "FORM.CONTROL",
+       "clicks a button, check box, option, menu item or other control"},
+      {"keys", 2, 2, [](const ScriptLine& l) { vb::automation::Keys(l.Words[1], l.Words[2]); }, "FORM.CONTROL KEYS",
+       "presses keys (SendKeys notation: %s is Alt+S) in a control"},
+      {"tick", 2, 2, [](const ScriptLine& l) { vb::automation::Tick(l.Words[1], l.Words[2]); }, "FORM.LIST KEY",
+       "ticks or clears the check box of a list's item (its key or text)"},
+      {"pick", 2, 2, [](const ScriptLine& l) { vb::automation::Pick(l.Words[1], l.Words[2]); }, "FORM.LIST KEY",
+       "selects a list's item (its key or text)"},
       {"dblclick", 2, 2, [](const ScriptLine& l) { vb::automation::DblClick(l.Words[1], l.Words[2]); },
-       "FORM.CONTROL KEY"},
-      {"close", 1, 1, [](const ScriptLine& l) { vb::automation::Close(l.Words[1]); }, "FORM"},
+       "FORM.CONTROL KEY", "double-clicks a list view's item or a grid's cell (\"row,col\")"},
+      {"close", 1, 1, [](const ScriptLine& l) { vb::automation::Close(l.Words[1]); }, "FORM",
+       "closes a window with its close box"},
       {"read", 1, 1, [](const ScriptLine& l) { std::cout << vb::automation::Read(l.Words[1]) << "\n"; },
-       "FORM.CONTROL.PROPERTY"},
+       "FORM.CONTROL.PROPERTY", "prints a property of a control (or FORM.PROPERTY of a window)"},
       {"show", 1, 1,
        [](const ScriptLine& l) { std::cout << vb::automation::DescribeForm(vb::automation::FindForm(l.Words[1])); },
-       "FORM"},
+       "FORM", "prints a window as text: its controls, their values, the focus"},
       {"answer", 0, kMany, [](const ScriptLine& l) { throw ScriptError(l.Number, "no message box is showing"); },
-       "BUTTON"},
-      {"input", 0, kMany, [](const ScriptLine& l) { throw ScriptError(l.Number, "no input box is showing"); }, "TEXT"},
+       "BUTTON", "answers the message box that is up (Cancel also cancels an input box)"},
+      {"input", 0, kMany, [](const ScriptLine& l) { throw ScriptError(l.Number, "no input box is showing"); }, "TEXT",
+       "types the answer into the input box that is up"},
       {"file", 0, kMany, [](const ScriptLine& l) { throw ScriptError(l.Number, "no file dialog is showing"); },
-       "[PATH]"},
+       "[PATH]", "answers the file dialog that is up with a path; alone, cancels it"},
   };
   return actions;
 }
@@ -47,16 +54,22 @@ void RunAction(const std::vector<Action>& actions, const ScriptLine& line) {
   throw ScriptError(line.Number, "unknown action " + line.Words[0] + "; type help for the list of actions");
 }
 
-void ListActions(const std::vector<Action>& actions) {
+void ListActions(const std::vector<Action>& actions, std::ostream& out, bool described) {
   std::vector<std::string_view> listed;
   for (const auto& action : actions) {
     if (std::find(listed.begin(), listed.end(), action.name) != listed.end()) continue;  // the first row runs
     listed.push_back(action.name);
-    std::cout << action.name;
-    if (action.arguments) std::cout << " " << action.arguments;
-    std::cout << "\n";
+    std::string line = action.name;
+    if (action.arguments) line += std::string(" ") + action.arguments;
+    if (described && action.what) {
+      constexpr std::size_t kColumn = 38;
+      line = "  " + line;
+      line += line.size() < kColumn ? std::string(kColumn - line.size(), ' ') : std::string("  ");
+      line += action.what;
+    }
+    out << line << "\n";
   }
-  std::cout.flush();
+  out.flush();
 }
 
 }  // namespace qvide

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <iosfwd>
 #include <vector>
 
 #include "Script.h"
@@ -17,6 +18,7 @@ struct Action {
   size_t minArgs, maxArgs;
   std::function<void(const ScriptLine&)> run;
   const char* arguments = nullptr;  // what it takes, for `help` ("FORM.CONTROL VALUE")
+  const char* what = nullptr;       // what it does, one line, for --help
 };
 
 // The window actions, in the order `help` lists them.
@@ -26,7 +28,8 @@ const std::vector<Action>& FormActions();
 // ScriptError for a wrong number of arguments or, when no row has the name, an unknown action.
 void RunAction(const std::vector<Action>& actions, const ScriptLine& line);
 
-// `help`: every action of the table once, with what it takes.
-void ListActions(const std::vector<Action>& actions);
+// `help`: every action of the table once, with what it takes; with `described`, each followed by
+// what it does, in a column of its own.
+void ListActions(const std::vector<Action>& actions, std::ostream& out, bool described = false);
 
 }  // namespace qvide

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "vbrt/Text.h"
+
 namespace qvide {
 
 std::vector<std::string> SplitWords(std::string_view line) {
@@ -41,6 +43,15 @@ std::vector<std::string> SplitWords(std::string_view line) {
 }
 
 std::vector<ScriptLine> ParseScript(std::string_view text) {
+  // Editors that save UTF-8 often put a byte-order mark first; the text is then UTF-8, and what
+  // the script types reaches the projects as the code page's characters, as typed at a UTF-8
+  // terminal.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::string converted;
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    converted = vb::Utf8ToAnsi(text.substr(kByteOrderMark.size()));
+    text = converted;
+  }
   std::vector<ScriptLine> lines;
   int number = 0;
   size_t pos = 0;

@@ -14,8 +14,10 @@ struct ScriptLine {
   std::string Text;                 // the line as written, for messages
 };
 
-// Splits the script into its action lines (blank and comment lines dropped). A line with an
-// unterminated quote throws std::runtime_error naming the line.
+// Splits the script into its action lines (blank and comment lines dropped). A script that starts
+// with a UTF-8 byte-order mark is read as UTF-8 (converted to Windows-1252, the mark dropped);
+// any other is taken byte for byte. A line with an unterminated quote throws std::runtime_error
+// naming the line.
 std::vector<ScriptLine> ParseScript(std::string_view text);
 
 // One line's words; throws std::runtime_error on an unterminated quote.

@@ -55,12 +55,7 @@ std::string Quoted(const std::string& text) {
 
 }  // namespace
 
-std::variant<std::vector<ScriptLine>, int> ReadScriptFile(const std::string& path, const std::string& program) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::cerr << program << ": can't read the script " << path << "\n";
-    return 2;
-  }
+std::variant<std::vector<ScriptLine>, int> ReadScript(std::istream& in, const std::string& program) {
   std::stringstream text;
   text << in.rdbuf();
   try {
@@ -69,6 +64,15 @@ std::variant<std::vector<ScriptLine>, int> ReadScriptFile(const std::string& pat
     std::cerr << program << ": " << e.what() << "\n";
     return 1;
   }
+}
+
+std::variant<std::vector<ScriptLine>, int> ReadScriptFile(const std::string& path, const std::string& program) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::cerr << program << ": can't read the script " << path << "\n";
+    return 2;
+  }
+  return ReadScript(in, program);
 }
 
 int RunReported(const std::string& program, const ScriptDriver& driver, const std::function<void()>& body) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -52,6 +53,8 @@ class ScriptSource : public LineSource {
 // The program's script file as action lines: on failure the message goes to standard error with
 // the program's name, and the result is the exit status (2: unreadable, 1: a bad line).
 std::variant<std::vector<ScriptLine>, int> ReadScriptFile(const std::string& path, const std::string& program);
+// The same, read from a stream to its end (standard input, when it is no terminal).
+std::variant<std::vector<ScriptLine>, int> ReadScript(std::istream& in, const std::string& program);
 
 class ScriptDriver;
 // Runs the body (which runs the driver); a failing line, an unanswered prompt or any other error

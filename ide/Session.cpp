@@ -11,6 +11,7 @@
 #include "FormActions.h"
 #include "ScriptDriver.h"
 #include "forms/Automation.h"
+#include "forms/NoItem.h"
 #include "forms/Form.h"
 #include "office/CommandBars.h"
 #include "registry/Registry.h"
@@ -104,6 +105,48 @@ std::string CommandList(office::CommandBar& bar) {
   return out;
 }
 
+// The command bars, one a line: the number `menu` and `list` take, the name (which they take too)
+// and the kind.
+std::string BarList(office::CommandBars& bars) {
+  std::string out;
+  for (long i = 1; i <= bars.Count(); ++i) {
+    auto bar = bars.Item(i);
+    const int type = bar->Type();
+    out += std::to_string(i) + " | " + bar->Name() + " | " +
+           (type == office::msoBarTypeMenuBar ? "menu bar" : type == office::msoBarTypePopup ? "popup" : "toolbar");
+    if (type != office::msoBarTypePopup && !bar->Visible()) out += " hidden";  // a popup shows only when called
+    out += "\n";
+  }
+  return out;
+}
+
+std::shared_ptr<office::CommandBar> CommandBarOf(vbide::VBE& vbe, const ScriptLine& line) {
+  auto bar = vbe.CommandBars()->Find(line.Words[1]);
+  if (!bar) throw ScriptError(line.Number, "no command bar " + line.Words[1] + "; `list` alone lists the command bars");
+  return bar;
+}
+
+// Why a path of captions finds no command: the level where it stops, with the captions there are.
+std::string NoCommand(office::CommandBar& bar, const ScriptLine& line) {
+  office::CommandBar* level = &bar;
+  std::string levelName = bar.Name();
+  for (size_t i = 2; i < line.Words.size(); ++i) {
+    auto found = office::FindControl(*level, line.Words[i]);
+    std::string why;
+    if (!found) {
+      std::vector<std::string> captions;
+      for (const auto& c : level->Controls()) captions.push_back(c->Caption());
+      why = vb::NoItem(line.Words[i], captions) + " (on " + levelName + ")";
+    } else if (i + 1 < line.Words.size() && !found->CommandBar()) {
+      why = found->Caption() + " is no menu";
+    }
+    if (!why.empty()) return "no such command on " + line.Words[1] + ": " + line.Text + "; " + why;
+    levelName = office::StripAccessKey(found->Caption());
+    level = found->CommandBar().get();
+  }
+  return "no such command on " + line.Words[1] + ": " + line.Text;
+}
+
 // The IDE's windows, one a line: caption, type number and the marks a person sees (the active
 // window, a hidden one).
 std::string WindowList(vbide::VBE& vbe) {
@@ -173,29 +216,39 @@ constexpr ComponentKind kComponentKinds[] = {
     {"userdocument", vbide::vbext_ct_DocObject},
 };
 
-// What each action takes, for `help`; an action missing here is listed by its name alone.
-struct ActionArguments {
+// What each action takes and does, for `help` and --help, in the order `help` lists them.
+struct ActionHelp {
   const char* name;
   const char* arguments;
+  const char* what;
 };
-constexpr ActionArguments kActionArguments[] = {
-    {"print", "COMPONENT [PROJECT]"},
-    {"add-component", "TYPE [PROJECT]"},
-    {"menu", "BAR CAPTION..."},
-    {"list", "BAR [CAPTION...]"},
-    {"code", "COMPONENT [PROJECT]"},
-    {"select-component", "COMPONENT [PROJECT]"},
-    {"select", "LINE COL [LINE COL]"},
-    {"designer", "COMPONENT [PROJECT]"},
-    {"select-controls", "NAME..."},
-    {"add-control", "PROGID [NAME]"},
-    {"rename", "COMPONENT-OR-CONTROL NEW-NAME"},
-    {"remove", "COMPONENT-OR-CONTROL"},
-    {"hotkey", "KEYS"},
-    {"wait", "MILLISECONDS"},
-    {"immediate", "[TEXT]"},
-    {"clipboard", "[TEXT]"},
-    {"wheel", "NOTCHES [KEY+KEY...]"},
+constexpr ActionHelp kActionHelp[] = {
+    {"print", "COMPONENT [PROJECT]", "prints the component's code as its code window shows it"},
+    {"add-component", "TYPE [PROJECT]",
+     "adds a module, class, form, mdiform, propertypage, usercontrol or userdocument"},
+    {"menu", "BAR CAPTION...", "chooses a command: a bar by number or name (see list), then a caption a level"},
+    {"list", "[BAR [CAPTION...]]", "prints the command bars, or the commands of a bar or of a menu on it"},
+    {"code", "COMPONENT [PROJECT]", "opens the component's code window"},
+    {"select-component", "COMPONENT [PROJECT]", "selects the component in the Project Explorer, no window opened"},
+    {"select", "LINE COL [LINE COL]", "puts the caret, or selects from one place to the other, in the code window"},
+    {"pane", nullptr, "prints the active code pane's module, selection and top line"},
+    {"selection", nullptr, "prints the code pane's selection: start line and column, end line and column"},
+    {"designer", "COMPONENT [PROJECT]", "opens the designer of a form, user control or property page"},
+    {"select-controls", "NAME...", "selects controls in the open designer"},
+    {"add-control", "PROGID [NAME]", "adds a control (VB.TextBox ...) to the open designer"},
+    {"rename", "COMPONENT-OR-CONTROL NEW-NAME", "renames a control of the open designer, else a component"},
+    {"remove", "COMPONENT-OR-CONTROL", "removes a control of the open designer, else a component"},
+    {"hotkey", "KEYS", "presses a system-wide hot key (SendKeys notation: ^+P)"},
+    {"new-project", nullptr, "adds a new Standard EXE project"},
+    {"run", nullptr, "puts the IDE into run mode"},
+    {"wait", "MILLISECONDS", "moves the clock on, running the timers that fall due"},
+    {"clipboard", "[TEXT]", "sets the clipboard's text, or prints it"},
+    {"windows", nullptr, "prints the IDE's windows: caption, type number, active, hidden"},
+    {"immediate", "[TEXT]", "types the text into the Immediate window, or prints the window's text"},
+    {"wheel", "NOTCHES [KEY+KEY...]", "turns the mouse wheel over the code windows (shift, ctrl, left ...)"},
+    {"save", nullptr, "writes the files that changed (components, .vbp, .vbg)"},
+    {"save-all", nullptr, "writes every file of the open projects; unchanged ones byte for byte"},
+    {"help", nullptr, "prints every action with its arguments, one a line"},
 };
 
 }  // namespace
@@ -276,6 +329,12 @@ vbide::VBControlRef Session::DesignerControl(const std::string& name) const {
   return nullptr;
 }
 
+void ListActionHelp(std::ostream& out) {
+  std::vector<Action> actions = FormActions();
+  for (const auto& a : kActionHelp) actions.push_back({a.name, 0, 0, nullptr, a.arguments, a.what});
+  ListActions(actions, out, true);
+}
+
 void Session::Run(const ScriptLine& line) {
   const size_t kMany = 64;
   vbide::VBE& vbe = *vbe_;
@@ -301,20 +360,22 @@ void Session::Run(const ScriptLine& line) {
        }},
       {"menu", 2, kMany,
        [&vbe](const ScriptLine& l) {
-         auto bar = vbe.CommandBars()->Find(l.Words[1]);
-         if (!bar) throw ScriptError(l.Number, "no command bar " + l.Words[1]);
+         auto bar = CommandBarOf(vbe, l);
          std::vector<std::string> captions(l.Words.begin() + 2, l.Words.end());
          auto control = office::FindControlPath(*bar, captions);
-         if (!control) throw ScriptError(l.Number, "no such command on " + l.Words[1] + ": " + l.Text);
+         if (!control) throw ScriptError(l.Number, NoCommand(*bar, l));
          office::Click(*control);
        }},
-      {"list", 1, kMany,
+      {"list", 0, kMany,
        [&vbe](const ScriptLine& l) {
-         auto bar = vbe.CommandBars()->Find(l.Words[1]);
-         if (!bar) throw ScriptError(l.Number, "no command bar " + l.Words[1]);
+         if (l.Words.size() == 1) {
+           std::cout << BarList(*vbe.CommandBars());
+           return;
+         }
+         auto bar = CommandBarOf(vbe, l);
          if (l.Words.size() > 2) {
            auto control = office::FindControlPath(*bar, std::vector<std::string>(l.Words.begin() + 2, l.Words.end()));
-           if (!control) throw ScriptError(l.Number, "no such command on " + l.Words[1] + ": " + l.Text);
+           if (!control) throw ScriptError(l.Number, NoCommand(*bar, l));
            bar = control->CommandBar();
            if (!bar) throw ScriptError(l.Number, control->Caption() + " is not a menu");
          }
@@ -330,6 +391,14 @@ void Session::Run(const ScriptLine& line) {
          if (!pane) throw ScriptError(l.Number, "no code window is open");
          long line = Number(l, 1), col = Number(l, 2);
          long endLine = l.Words.size() == 5 ? Number(l, 3) : line, endCol = l.Words.size() == 5 ? Number(l, 4) : col;
+         // The IDE says only "Invalid procedure call"; a script is told which end it missed.
+         const auto module = pane->CodeModule();
+         const long count = module ? module->CountOfLines() : 0;
+         for (long at : {line, endLine})
+           if (module && (at < 1 || at > std::max(count, 1L)))
+             throw ScriptError(l.Number, "line " + std::to_string(at) + (at < 1 ? " is before the start" : " is past the end") +
+                                             " of " + module->Name() + ", which has " + std::to_string(count) +
+                                             (count == 1 ? " line" : " lines"));
          pane->SetSelection(line, col, endLine, endCol);
        }},
       {"pane", 0, 0,
@@ -432,10 +501,13 @@ void Session::Run(const ScriptLine& line) {
       {"help", 0, 0, [](const ScriptLine&) {}},  // lists the actions of this table, below
   });
   for (auto& action : actions)
-    for (const auto& a : kActionArguments)
-      if (!action.arguments && vb::IEquals(a.name, action.name)) action.arguments = a.arguments;
+    for (const auto& a : kActionHelp)
+      if (!action.arguments && !action.what && vb::IEquals(a.name, action.name)) {
+        action.arguments = a.arguments;
+        action.what = a.what;
+      }
   if (vb::IEquals(line.Words[0], "help") && line.Words.size() == 1) {
-    ListActions(actions);
+    ListActions(actions, std::cout);
     return;
   }
   RunAction(actions, line);

@@ -2,6 +2,7 @@
 // actions a script (or a person at the console) carries out on them.
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,9 @@
 namespace qvide {
 
 class AddinLibrary;
+
+// Every script action, one a line: its name, what it takes and, in a column, what it does.
+void ListActionHelp(std::ostream& out);
 
 class Session {
  public:

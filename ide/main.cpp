@@ -1,9 +1,12 @@
 // qvide: the stand-in IDE. Opens VB6 projects from disk, connects the add-in, replays a script
 // (or reads the same actions from the terminal), then shuts the add-in down. It writes nothing to
-// the projects unless the script says save or save-all.
+// the projects unless the script says save or save-all. Standard input that is no terminal (a
+// pipe, a file) is a script like --script's; --console reads it as typed lines all the same.
 //
 // Exit status: 0 a clean run; 1 a script line failed or a prompt went unanswered (the message
 // names the line); 2 the command line was wrong or the projects or the add-in could not be opened.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -24,13 +27,45 @@ namespace {
 
 const char kUsage[] =
     "usage: qvide [--script FILE] [--registry FILE] [--no-addin] [--addin LIBRARY] [--connect-mode 0|1]\n"
-    "             [--now YYYY-MM-DDTHH:MM:SS] [PROJECT.vbp | GROUP.vbg | FOLDER]\n";
+    "             [--now YYYY-MM-DDTHH:MM:SS] [--console] [PROJECT.vbp | GROUP.vbg | FOLDER]\n";
+
+// --help: the synopsis, the options, every action, and where the rest is told.
+void PrintHelp() {
+  std::cout << kUsage
+            << "\n"
+               "Opens the projects (none: a new Standard EXE project), connects the add-in, carries out the\n"
+               "script's actions one a line, then shuts the add-in down. Nothing is written to the projects\n"
+               "unless the script says save or save-all.\n"
+               "\n"
+               "  --script FILE        the actions; without it, standard input: typed at a terminal (a prompt,\n"
+               "                       a failed line told and the session going on), else read as a script\n"
+               "  --console            standard input typed as at a terminal, even from a pipe\n"
+               "  --registry FILE      the registry's file (else QORVANETTE_REGISTRY, else the user's own)\n"
+               "  --no-addin           opens the projects without the add-in\n"
+               "  --addin LIBRARY      the add-in library (else QORVANETTE_ADDIN, else the one built with qvide)\n"
+               "  --connect-mode 0|1   1: connected as the IDE starts; 0: from the Add-In Manager\n"
+               "  --now WHEN           where the script's virtual clock starts\n"
+               "\n"
+               "Script: one action a line; # starts a comment; \"...\" quotes a word (\"\" for a quote).\n"
+               "While a message box, input box, file dialog or modal window is up, the next lines act on it.\n"
+               "\n"
+               "Actions:\n";
+  qvide::ListActionHelp(std::cout);
+  std::cout << "\n"
+               "Standard output carries what print, list, show, read and the like print; standard error the\n"
+               "transcript (msgbox [TITLE] TEXT -> ANSWER, show FORM, error N SOURCE: DESCRIPTION ...).\n"
+               "Exit status: 0 a clean run; 1 a script line failed or a prompt went unanswered; 2 a wrong\n"
+               "command line, or projects or an add-in that could not be opened. A refusal the add-in shows\n"
+               "in an OK box leaves the status as it is: read the transcript for it. README.md, section\n"
+               "\"qvide\", tells the transcript and the exit status in full.\n";
+}
 
 struct Options {
   std::string script;
   std::string registry;
   std::string addin;
   bool noAddin = false;
+  bool console = false;  // --console: standard input typed, prompted, whatever it is
   // 1: connected as the IDE starts (the add-in's usual load behaviour); 0: from the Add-In Manager.
   vbide::ext_ConnectMode connectMode = vbide::ext_cm_Startup;
   std::string project;
@@ -45,7 +80,8 @@ std::optional<double> ParseNow(std::string text) {
   return vb::CDate(text).Serial;
 }
 
-bool ParseArguments(int argc, char** argv, Options& o) {
+// The options into `o`; what is wrong with them, or nothing.
+std::optional<std::string> ParseArguments(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& into) {
@@ -53,33 +89,38 @@ bool ParseArguments(int argc, char** argv, Options& o) {
       into = argv[++i];
       return true;
     };
+    const std::string needs = a + " needs a value";
     if (a == "--script") {
-      if (!value(o.script)) return false;
+      if (!value(o.script)) return needs;
     } else if (a == "--registry") {
-      if (!value(o.registry)) return false;
+      if (!value(o.registry)) return needs;
     } else if (a == "--addin") {
-      if (!value(o.addin)) return false;
+      if (!value(o.addin)) return needs;
     } else if (a == "--connect-mode") {
       std::string mode;
-      if (!value(mode) || (mode != "0" && mode != "1")) return false;
+      if (!value(mode) || (mode != "0" && mode != "1")) return "--connect-mode takes 0 or 1";
       o.connectMode = mode == "0" ? vbide::ext_cm_AfterStartup : vbide::ext_cm_Startup;
     } else if (a == "--now") {
       std::string when;
-      if (!value(when) || !(o.now = ParseNow(when))) return false;
+      if (!value(when)) return needs;
+      if (!(o.now = ParseNow(when))) return "--now takes a date and time such as 2004-01-15T10:00:00, not " + when;
     } else if (a == "--no-addin") {
       o.noAddin = true;
+    } else if (a == "--console") {
+      o.console = true;
     } else if (a == "--help" || a == "-h") {
-      std::cout << kUsage;
+      PrintHelp();
       std::exit(0);
     } else if (!a.empty() && a[0] == '-') {
-      return false;
+      return "unknown option " + a;
     } else if (o.project.empty()) {
       o.project = a;
     } else {
-      return false;
+      return "one project, group or folder at a time: " + o.project + " and " + a;
     }
   }
-  return true;
+  if (o.console && !o.script.empty()) return "--console and --script both name where the actions come from";
+  return std::nullopt;
 }
 
 // The add-in library: --addin, else QORVANETTE_ADDIN, else the one built beside qvide.
@@ -93,17 +134,19 @@ std::string AddinPath(const Options& o) {
 
 int main(int argc, char** argv) {
   Options options;
-  if (!ParseArguments(argc, argv, options)) {
-    std::cerr << kUsage;
+  if (auto wrong = ParseArguments(argc, argv, options)) {
+    std::cerr << "qvide: " << *wrong << "\n" << kUsage;
     return 2;
   }
   qvide::SetUpConsole();
   // Everything the person sees goes to standard error as the transcript.
   vb::SetTranscriptSink([](const std::string& line) { std::cerr << line << "\n"; });
 
+  // Standard input that is no terminal is a script: no prompts, and a failed line fails the run.
+  const bool piped = options.script.empty() && !options.console && !::isatty(STDIN_FILENO);
   std::vector<qvide::ScriptLine> lines;
-  if (!options.script.empty()) {
-    auto read = qvide::ReadScriptFile(options.script, "qvide");
+  if (!options.script.empty() || piped) {
+    auto read = piped ? qvide::ReadScript(std::cin, "qvide") : qvide::ReadScriptFile(options.script, "qvide");
     if (const int* status = std::get_if<int>(&read)) return *status;
     lines = std::move(std::get<0>(read));
     // A script runs on the virtual clock, so `wait` and the timers it runs are repeatable.
@@ -123,7 +166,7 @@ int main(int argc, char** argv) {
 
   qvide::ScriptSource scriptSource(std::move(lines));
   qvide::ConsoleSource consoleSource("qvide> ");
-  bool console = options.script.empty();
+  const bool console = options.script.empty() && !piped;
   qvide::LineSource& source = console ? static_cast<qvide::LineSource&>(consoleSource) : scriptSource;
   qvide::ScriptDriver driver(source, [&session](const qvide::ScriptLine& l) { session.Run(l); }, console);
   driver.SetPump([] { win32::PumpMessages(); });

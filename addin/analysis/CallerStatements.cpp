@@ -184,6 +184,14 @@ bool CallerStatements::ProjectGives(long line, std::string_view name) {
   return vb::IEquals(own->Project()->Name(), name) || Names().PublicType(*own->Project(), name).has_value();
 }
 
+bool CallerStatements::IsControl(std::string_view object) {
+  if (!object.empty() && object.back() == ')') object = object.substr(0, object.find('('));  // an element
+  const std::size_t dot = object.find_last_of(".!");
+  const std::string_view owner = dot == std::string_view::npos ? std::string_view() : object.substr(0, dot);
+  vbide::VBComponent* component = owner.empty() || vb::IEquals(owner, "Me") ? cm_.Parent() : Component(owner);
+  return component && ControlType(*component, dot == std::string_view::npos ? object : object.substr(dot + 1));
+}
+
 const MemberBinding& CallerStatements::Binding(bool useModuleNames) {
   if (binding_ && bindingModuleNames_ == useModuleNames && boundAt_ == cm_.Revision()) return *binding_;
   bindingModuleNames_ = useModuleNames;

@@ -86,6 +86,9 @@ class CallerStatements {
   const MemberBinding& Binding(bool useModuleNames);
   // What the module declares, read again only after it changed.
   const ModuleDeclarations& Declarations();
+  // The object as written ("ucsStrip", "ucsStrip(1)", "Me.ucsStrip", "frmMain.ucsStrip") is a control
+  // on a designer: the object a container wraps in its extender.
+  bool IsControl(std::string_view object);
 
  private:
   void Read(long first, Statement& statement);

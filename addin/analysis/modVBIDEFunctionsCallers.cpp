@@ -87,6 +87,13 @@ bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> word
   return false;
 }
 
+// The properties the extender of a control on a form or user control has of its own.
+bool IsExtenderProperty(std::string_view name) {
+  return IsOneOf(name, {"Name", "Left", "Top", "Width", "Height", "Visible", "Tag", "Index", "Parent", "Container",
+                        "TabIndex", "TabStop", "ToolTipText", "HelpContextID", "WhatsThisHelpID", "DragIcon",
+                        "DragMode", "Cancel", "Default"});
+}
+
 // The word that ends right before `at` (blanks passed over).
 std::string_view WordBefore(std::string_view code, std::size_t at) {
   std::size_t end = at;
@@ -112,9 +119,17 @@ bool IsCallAt(CallerStatements& statements, const CallerStatements::Statement& s
   if (name > 0 && (code[name - 1] == '.' || code[name - 1] == '!')) {
     // A member of an object: a method of the target's class through an object of that type.
     if (!a.ObjectType) return false;
-    const std::optional<MemberBinding::Object> object =
-        statements.Binding(ownModule || a.ModuleDeclarations).ObjectOf(code, name, line, column);
-    if (object && !object->type.empty()) return IsTargetClass(object->type, a);
+    const MemberBinding& binding = statements.Binding(ownModule || a.ModuleDeclarations);
+    const std::optional<MemberBinding::Object> object = binding.ObjectOf(code, name, line, column);
+    if (object && !object->type.empty()) {
+      // A container answers its extender's own properties before a user control's member of that name.
+      if (IsExtenderProperty(LastWord(a.Find))) {
+        const std::string whole =
+            object->throughWith ? binding.With().ObjectAt(line, column).value_or("") + object->written : object->written;
+        if (statements.IsControl(whole)) return false;
+      }
+      return IsTargetClass(object->type, a);
+    }
     // An object whose type is not known here: in the class's own module, as its own, unless it
     // is a member of something known to be of another type, or of a name the project does not
     // give (a library's, "VBA.Format", or the control's built-in "UserControl").

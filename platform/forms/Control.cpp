@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "forms/Form.h"
+#include "forms/NoItem.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
@@ -188,6 +189,16 @@ std::optional<std::string> Control::Property(std::string_view name) const {
 }
 
 // ---------------------------------------------------------------------------------------------
+
+std::string NoItem(std::string_view key, const std::vector<std::string>& items) {
+  constexpr std::size_t kShown = 30;
+  std::string out = "there is no item " + Quote(key);
+  if (items.empty()) return out + "; the list is empty";
+  out += "; the items are ";
+  for (std::size_t i = 0; i < items.size() && i < kShown; ++i) out += (i ? ", " : "") + Quote(items[i]);
+  if (items.size() > kShown) out += ", ... (" + std::to_string(items.size()) + " in all)";
+  return out;
+}
 
 std::string Quote(std::string_view text) {
   std::string out = "\"";

@@ -4,6 +4,7 @@
 
 #include "forms/Form.h"
 #include "forms/Internal.h"
+#include "forms/NoItem.h"
 #include "vbrt/Text.h"
 
 namespace vb {
@@ -80,7 +81,11 @@ ComboItem* ImageCombo::Lookup(std::string_view key) const {
 
 void ImageCombo::UserPick(const std::string& key) {
   ComboItem* item = Lookup(key);
-  if (!item) Refuse("there is no item " + Quote(key));
+  if (!item) {
+    std::vector<std::string> texts;
+    for (const auto& i : items_) texts.push_back(i->Text);
+    Refuse(NoItem(key, texts));
+  }
   RequireReachable();
   DispatchScope scope;
   if (!TakeFocus()) return;

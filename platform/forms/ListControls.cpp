@@ -7,6 +7,7 @@
 
 #include "forms/Form.h"
 #include "forms/Internal.h"
+#include "forms/NoItem.h"
 #include "vbrt/Files.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Text.h"
@@ -16,6 +17,12 @@ namespace vb {
 using detail::Is;
 
 namespace {
+
+std::vector<std::string> Texts(const ListItemsData& list) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < list.Count(); ++i) texts.push_back(list.Item(i));
+  return texts;
+}
 
 [[noreturn]] void BadArrayIndex(const std::string& source) { Raise(381, source, "Invalid property array index"); }
 
@@ -227,14 +234,14 @@ void ComboBox::UserSetValue(const std::string& value) {
     ListIndex(i);
     return;
   }
-  if (style_ == vbComboDropdownList) Refuse("there is no item " + Quote(value));
+  if (style_ == vbComboDropdownList) Refuse(NoItem(value, Texts(list_)));
   if (locked_) Refuse("it is locked");
   Text(value);
   anchor_ = caret_ = static_cast<long>(text_.size());
 }
 
 void ComboBox::UserPick(const std::string& key) {
-  if (list_.FindExact(key) < 0) Refuse("there is no item " + Quote(key));
+  if (list_.FindExact(key) < 0) Refuse(NoItem(key, Texts(list_)));
   UserSetValue(key);
 }
 
@@ -312,7 +319,7 @@ int ListBox::SelCount() const {
 
 int ListBox::ItemOf(const std::string& key) const {
   int i = list_.FindExact(key);
-  if (i < 0) Refuse("there is no item " + Quote(key));
+  if (i < 0) Refuse(NoItem(key, Texts(list_)));
   return i;
 }
 

@@ -4,6 +4,7 @@
 
 #include "forms/Form.h"
 #include "forms/Internal.h"
+#include "forms/NoItem.h"
 #include "vbrt/Text.h"
 
 namespace vb {
@@ -11,6 +12,12 @@ namespace vb {
 using detail::Is;
 
 namespace {
+
+std::vector<std::string> Texts(const ListView::ListItemsCollection& items) {
+  std::vector<std::string> texts;
+  for (const auto& item : items) texts.push_back(item->Text);
+  return texts;
+}
 
 const std::string kEmpty;
 
@@ -162,7 +169,7 @@ ListItem* ListView::Lookup(std::string_view key) const {
 
 void ListView::UserPick(const std::string& key) {
   ListItem* item = Lookup(key);
-  if (!item) Refuse("there is no item " + Quote(key));
+  if (!item) Refuse(NoItem(key, Texts(items_)));
   RequireReachable();
   DispatchScope scope;
   if (!TakeFocus()) return;
@@ -174,7 +181,7 @@ void ListView::UserPick(const std::string& key) {
 void ListView::UserTick(const std::string& key) {
   if (!checkboxes_) Refuse("the list has no check boxes");
   ListItem* item = Lookup(key);
-  if (!item) Refuse("there is no item " + Quote(key));
+  if (!item) Refuse(NoItem(key, Texts(items_)));
   RequireReachable();
   DispatchScope scope;
   if (!TakeFocus()) return;
@@ -208,7 +215,7 @@ void ListView::UserColumnClick(const std::string& key) {
 // the new text; the item's text changes only when neither cancelled.
 bool ListView::UserEditLabel(const std::string& key, std::string text) {
   ListItem* item = Lookup(key);
-  if (!item) Refuse("there is no item " + Quote(key));
+  if (!item) Refuse(NoItem(key, Texts(items_)));
   if (labelEdit_ != lvwAutomatic) Refuse("its labels are edited only from code");
   UserPick(key);
   DispatchScope scope;

@@ -223,6 +223,10 @@ std::optional<fs::path> HelpCompilerStandIn(std::string_view program) {
   const char* configured = std::getenv("QORVANETTE_HELP_COMPILER");
   fs::path standIn = configured && *configured ? fs::path(configured) : fs::path(QV_HELP_COMPILER);
   if (IsExecutableFile(standIn)) return standIn;
+  // The person set the variable and it names nothing that runs: that program is what is missing.
+  if (configured && *configured)
+    Raise(vbErrFileNotFound, {},
+          "File not found: " + standIn.string() + " (QORVANETTE_HELP_COMPILER, in place of " + std::string(program) + ")");
   return std::nullopt;
 }
 

@@ -473,4 +473,43 @@ Differences CompareInvertedTwice(const std::string& before, const std::string& a
   return HasLineNumbers(Parse(before)) ? CompareTokensUnnumbered(before, after) : CompareIdentical(before, after);
 }
 
+namespace {
+
+// What a module says, item by item in its order: each directive, label, statement and comment,
+// with the procedure it stands in, and the physical line it starts on.
+std::vector<std::pair<std::string, int>> CodeItems(const Module& m) {
+  std::vector<std::pair<std::string, int>> items;
+  for (std::size_t li = 0; li < m.logical.size(); ++li) {
+    const LogicalLine& l = m.logical[li];
+    const int p = m.owner[li];
+    const std::string where = p < 0 ? std::string("| ") : ProcedureKey(m.procedures[static_cast<std::size_t>(p)]) + " | ";
+    if (l.directive) {
+      items.push_back({where + Join(l.tokens), l.first});
+      continue;
+    }
+    if (!l.label.empty()) items.push_back({where + "label " + l.label, l.first});
+    for (const auto& s : l.statements) items.push_back({where + Join(s), l.first});
+    if (l.comment) items.push_back({where + l.tokens.back().text, l.first});
+  }
+  return items;
+}
+
+}  // namespace
+
+Differences CompareCodeKept(const std::string& before, const std::string& after) {
+  const Module a = Parse(before), b = Parse(after);
+  const auto was = CodeItems(a), is = CodeItems(b);
+  // The original's items, in order, within the new ones: whatever was written in between.
+  std::size_t j = 0;
+  for (std::size_t i = 0; i < was.size(); ++i) {
+    while (j < is.size() && is[j].first != was[i].first) ++j;
+    if (j == is.size())
+      return {{was[i].second + 1,
+               "this is no longer there as it was, or no longer in its place: " + was[i].first.substr(0, 160),
+               LineOr(a.lines, was[i].second), ""}};
+    ++j;
+  }
+  return {};
+}
+
 }  // namespace corpus

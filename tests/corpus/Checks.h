@@ -71,4 +71,8 @@ Differences CompareTokensUnnumbered(const std::string& before, const std::string
 // followed by the member; With and End With themselves are no statements.
 Differences CompareWithExpanded(const std::string& before, const std::string& after);
 
+// Code pasted in: every directive, label, statement and comment of the original still there, in
+// its procedure, unchanged and in its order, whatever now stands between them.
+Differences CompareCodeKept(const std::string& before, const std::string& after);
+
 }  // namespace corpus

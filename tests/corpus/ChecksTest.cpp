@@ -162,6 +162,25 @@ TEST(CorpusCode, StillCompilesFindsWhatVbRefuses) {
       {"On Error GoTo a label in the other branch", {"Sub A()", "#If A Then", "    On Error GoTo L", "#Else", "L:",
                                                      "#End If", "End Sub"}, "On Error GoTo L"},
       {"a long name", {"Sub A()", "    " + std::string(256, 'n') + " = 1", "End Sub"}, "255"},
+      {"a statement in the declarations", {"Option Explicit", "MsgBox \"Hi\"", "Sub A()", "End Sub"},
+       "a statement in the declarations"},
+      {"a statement between procedures", {"Sub A()", "End Sub", "MsgBox \"Hi\"", "Sub B()", "End Sub"},
+       "a statement between procedures"},
+      {"what the declarations may hold",
+       {"Option Explicit", "DefLng A-Z", "Private Const C = 1", "Public Event Changed()", "Implements IFoo",
+        "Private Type T", "    Sub As Long", "End Type", "Sub A()", "End Sub: ' done", "' a comment"},
+       ""},
+      {"a statement before the first Case",
+       {"Sub A()", "    Select Case k", "    ' why", "    MsgBox \"Hi\"", "    Case 1", "    End Select", "End Sub"},
+       "between Select Case and its first Case"},
+      {"comments and directives before the first Case, line numbers on Select Case and a later Case",
+       {"Sub A()", "    Select Case k: Case 0", "    End Select", "10  Select Case k", "    ' why", "#If A Then",
+        "    Case 1", "20  Case 2", "#End If", "    End Select", "End Sub"},
+       ""},
+      {"a line number on the first Case", {"Sub A()", "10  Select Case k", "20  Case 1", "    End Select", "End Sub"},
+       "a label between Select Case and its first Case"},
+      {"an unterminated literal", {"Sub A()", "    s = \"abc", "End Sub"}, "an unterminated string literal"},
+      {"doubled quotes", {"Sub A()", "    s = \"a\"\"b\" & \"\"", "End Sub"}, ""},
   };
   for (const Case& c : cases) {
     std::string keys;
@@ -172,6 +191,11 @@ TEST(CorpusCode, StillCompilesFindsWhatVbRefuses) {
   const std::string twice = Lines({"Sub A()", "10 x = 1", "10 x = 2", "End Sub"});
   EXPECT_TRUE(CompareStillCompiles(twice, twice + "\r\n").empty());
   EXPECT_FALSE(CompareStillCompiles(Lines({"Sub A()", "End Sub"}), twice).empty());
+  // Directives neither added nor taken away, though every one is paired.
+  const std::string once = Lines({"#If A Then", "Sub A()", "End Sub", "#End If"});
+  const Differences added = CompareStillCompiles(once, once + Lines({"#If B Then", "#End If"}));
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(added[0].what, "the module had 1 #If and 1 #End If, now 2 and 2");
 }
 
 TEST(CorpusCode, RewrittenCodeComparisons) {
@@ -259,6 +283,49 @@ TEST(CorpusUsage, CallsBindToTheDeclarationVbPicks) {
   EXPECT_NE(index.ProcedureUsed("clsT", "Nothing").find("is no procedure"), std::string::npos);
   EXPECT_EQ(index.VariableUsed("modA", "Uses", "o"), "is used (code window line 12)");
   EXPECT_EQ(index.VariableUsed("modA", "Uses", "-2To"), "is no variable the procedure declares");
+}
+
+// A control whose class is one of the project's user controls calls that control's members, but
+// the properties of the extender its container gives it answer first.
+TEST(CorpusUsage, AUserControlOnAFormIsTypedByItsClass) {
+  const std::string form = "VERSION 5.00\r\nBegin VB.Form frmMixer\r\n   Begin MyApp.ucStrip btsChannel\r\n   End\r\n"
+                           "   Begin Other.ucStrip otherStrip\r\n   End\r\nEnd\r\n";
+  const std::vector<SourceModule> modules = {
+      {"ucStrip", "ctl",
+       Pane({"Public Sub Refresh()", "End Sub", "Public Property Get Height() As Long", "End Property"}), {}},
+      {"frmMixer", "frm",
+       Pane({"Private Sub Form_Load()", "    btsChannel.Refresh", "    x = btsChannel.Height", "    With btsChannel",
+             "        .Refresh: y = .Height", "    End With", "    otherStrip.Refresh", "End Sub"}),
+       ControlNames(form), ControlClasses(form)},
+  };
+  const ProjectIndex index(modules, "MyApp");
+  auto lines = [](const std::vector<Reference>& refs) {
+    std::vector<std::string> out;
+    for (const auto& r : refs) out.push_back(r.module + ":" + std::to_string(r.first));
+    return out;
+  };
+  EXPECT_EQ(lines(index.CallsOf("ucStrip", "Refresh").sure), (std::vector<std::string>{"frmMixer:2", "frmMixer:5"}));
+  EXPECT_TRUE(index.CallsOf("ucStrip", "Refresh").maybe.empty());
+  EXPECT_TRUE(index.CallsOf("ucStrip", "Height").sure.empty());
+  EXPECT_TRUE(index.CallsOf("ucStrip", "Height").maybe.empty());
+}
+
+// What the unused-code reports must list: names that stand nowhere but in their own declaration.
+TEST(CorpusUsage, SurelyUnusedNamesStandOnlyInTheirDeclaration) {
+  const ProjectIndex index({{"modA", "bas",
+                             Pane({"Private Sub Orphan()", "End Sub", "Private Sub Used()", "End Sub", "Public Sub Run()",
+                                   "    Dim lngIdle As Long", "    Dim lngBusy As Long", "    Dim a, b",
+                                   "    lngBusy = 1: Used: a = b", "    Debug.Print \"Named\"", "End Sub",
+                                   "Private Sub Named()", "End Sub", "Private Function Btn_Click() As Long",
+                                   "End Function", "Private Property Get Spare() As Long", "End Property"}),
+                             {}},
+                            // Another module's name of the same spelling is not the private procedure's.
+                            {"modB", "bas", Pane({"Public Sub Orphan()", "End Sub", "Sub X()", "    Orphan", "End Sub"}),
+                             {}}});
+  std::vector<std::string> found;
+  for (const auto& u : index.SurelyUnused())
+    found.push_back(u.module + " " + u.procedure + " " + u.variable + " " + std::to_string(u.line));
+  EXPECT_EQ(found, (std::vector<std::string>{"modA Orphan  1", "modA Run LNGIDLE 6"}));
 }
 
 // Auto Declare's results, held against the reading: a declared name is left alone; an undeclared

@@ -61,15 +61,27 @@ const std::vector<std::string> kCommands = {
     "open-save-all",     "numbering",       "unnumbering", "indenting",         "remove-comments",
     "move-declarations", "sort-procedures", "sort-lines",  "comment-uncomment", "auto-coder",
     "auto-with",         "split-join",      "selection-numbers", "format-procedure", "comment-format",
-    "reports",           "callers",         "auto-declare"};
+    "reports",           "callers",         "auto-declare", "msgbox-paste",      "clipboard-paste",
+    "custom-errors"};
 
 using Compare = Differences (*)(const std::string&, const std::string&);
+
+// The custom error handler the custom-errors pass has the Auto Coder write: three lines.
+constexpr const char* kCustomHandler = "QvCorpusLog";
+constexpr const char* kCustomTemplate =
+    "Debug.Print Err.Number, Err.Description\r\nDebug.Print <Module Name>, \"<Procedure Name>\"\r\nErr.Clear";
+// The Multi Clipboard's item for the two lines the clipboard pass copies: their first line and "...".
+constexpr const char* kPastedCaption = "\"Debug.Print \"\"qv-corpus-paste 1\"\"...\"";
 
 // A command's own comparison, and whatever it wrote still loads and compiles.
 Differences Judge(Compare compare, const std::string& before, const std::string& after) {
   Differences d = compare(before, after);
+  // Sort Lines puts the lines it is given in order, as asked: whatever then stands between a
+  // Select Case and its first Case is the person's doing.
+  const bool reordered = compare == corpus::CompareLinesSorted;
   if (before != after)
-    for (auto& x : corpus::CompareStillCompiles(before, after)) d.push_back(x);
+    for (auto& x : corpus::CompareStillCompiles(before, after))
+      if (!reordered || x.what.find("between Select Case") == std::string::npos) d.push_back(x);
   return d;
 }
 
@@ -84,6 +96,7 @@ struct Project {
   fs::path base;      // the code base's folder inside the corpus, copied whole for every run
   fs::path vbp;       // relative to base
   std::string id;     // the .vbp relative to the corpus
+  std::string name;   // the project's Name, which its forms write in front of its own classes
   std::vector<Component> components;
   bool skipped = false;  // not checked (named in the notes)
 };
@@ -140,6 +153,11 @@ Project ReadProject(const fs::path& corpusDir, const fs::path& vbp, std::vector<
     if (eq == std::string::npos) continue;
     const std::string key = Lower(raw.substr(0, eq));
     std::string value = raw.substr(eq + 1);
+    if (key == "name") {
+      p.name = Trim(value);
+      if (p.name.size() >= 2 && p.name.front() == '"' && p.name.back() == '"') p.name = p.name.substr(1, p.name.size() - 2);
+      continue;
+    }
     if (key == "module" || key == "class") {
       std::size_t semi = value.find(';');
       if (semi == std::string::npos) continue;
@@ -243,11 +261,16 @@ class Checker {
                             "sdfgsdfg3456rhjutrjhyr", "tysd3456ffytujdz", "dtkudhjgf345645gzdf",
                             "skldfjsd456fhasdkjlfhas456ksdfgludhfasd"})
       SetOption(std::string(key) + "nM164", "True");
+    SetOption("sdfgsdf450gsdfgnM164", "True");          // the MsgBox Builder on the Add-Ins menu
+    SetOption("sdfguhsdfhguidfgsdfgsdfgo166", "True");  // the Multi Clipboard on the code window's menu
+    SetValue("ManEs148\\Custom", kCustomHandler, kCustomTemplate);
     CodeMaintenance(p, dir);
     Recoder(p, dir);
-    AutoCoder(p, dir);
+    AutoCoder(p, dir, "auto-coder", "");
+    AutoCoder(p, dir, "custom-errors", "set frmAutoCoder.cboErrors " + std::string(kCustomHandler) + "\n");
+    Paste(p, dir);
     if (Wanted("reports") || Wanted("callers") || Wanted("auto-declare")) {
-      const corpus::ProjectIndex index(Sources(p));
+      const corpus::ProjectIndex index(Sources(p), p.name);
       Reports(p, dir, index);
       Callers(p, dir, index);
       AutoDeclare(p, dir, index);
@@ -261,10 +284,12 @@ class Checker {
  private:
   bool Wanted(const std::string& command) const { return o_.only.empty() || o_.only.count(command); }
 
-  void SetOption(const std::string& name, const std::string& value) {
+  void SetOption(const std::string& name, const std::string& value) { SetValue("Options", name, value); }
+  // A value of the add-in's settings: `section` below its key, any text (line breaks too).
+  void SetValue(const std::string& section, const std::string& name, const std::string& value) {
     std::string command = std::string(QVREG_PATH) + " --registry " + Quote(registry_.string()) +
-                          " set 'HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Qorvanette\\Options' " +
-                          name + " " + value + " >/dev/null";
+                          " set " + Quote("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Qorvanette\\" + section) +
+                          " " + Quote(name) + " " + Quote(value) + " >/dev/null";
     if (std::system(command.c_str()) != 0) std::cerr << "qvreg failed: " << command << "\n";
   }
 
@@ -296,16 +321,18 @@ class Checker {
   void PerModule(const Project& p, const fs::path& dir, const std::string& command,
                  const std::vector<std::pair<std::string, std::string>>& settings,
                  const std::function<std::string(const Component&)>& part,
-                 Differences (*compare)(const std::string&, const std::string&)) {
+                 Differences (*compare)(const std::string&, const std::string&),
+                 const std::function<std::string(const fs::path&)>& prepare = nullptr) {
     std::vector<const Component*> todo;
     for (const Component& c : p.components) {
       if (auto hang = hangs_.Find(command, c.id)) Record(command, p, c.id, *hang);
       else todo.push_back(&c);
     }
     auto run = [&](const std::vector<const Component*>& modules, const std::string& name) {
-      std::string script;
-      for (const Component* c : modules) script += part(*c);
       fs::path at = Copy(p, dir, name);
+      // What the copy needs first (a module of the check's own), and the script's first lines.
+      std::string script = prepare ? prepare(at / "work" / p.vbp) : std::string();
+      for (const Component* c : modules) script += part(*c);
       for (const auto& [key, value] : settings) SetOption(at, key, value);
       return std::make_pair(at, Qvide(p, at, script + "save\n"));
     };
@@ -632,9 +659,9 @@ class Checker {
     }
   }
 
-  // The Auto Coder twice over every module. A failed run is run again module by module, as above.
-  void AutoCoder(const Project& p, const fs::path& dir) {
-    const std::string command = "auto-coder";
+  // The Auto Coder twice over every module, with the handler kind the line picks (none: the kind
+  // stored, Show). A failed run is run again module by module, as above.
+  void AutoCoder(const Project& p, const fs::path& dir, const std::string& command, const std::string& kind) {
     if (!Wanted(command)) return;
     std::vector<const Component*> todo;
     for (const Component& c : p.components) {
@@ -642,9 +669,9 @@ class Checker {
       else todo.push_back(&c);
     }
     Run failed;
-    if (AutoCoderTwice(p, dir, todo, command, failed)) return;
+    if (AutoCoderTwice(p, dir, todo, command, kind, command, failed)) return;
     for (std::size_t i = 0; i < todo.size(); ++i) {
-      if (AutoCoderTwice(p, dir, {todo[i]}, command + "-" + std::to_string(i), failed)) continue;
+      if (AutoCoderTwice(p, dir, {todo[i]}, command, kind, command + "-" + std::to_string(i), failed)) continue;
       Differences d{Failure(failed)};
       if (failed.timedOut) hangs_.Add(command, todo[i]->id, d);
       Record(command, p, todo[i]->id, d);
@@ -654,13 +681,12 @@ class Checker {
   // Runs the Auto Coder (handlers and headers, headers refreshed) twice over the modules and
   // checks them; false, with the failed run, when a run did not end well.
   bool AutoCoderTwice(const Project& p, const fs::path& dir, const std::vector<const Component*>& modules,
-                      const std::string& name, Run& failed) {
-    const std::string command = "auto-coder";
+                      const std::string& command, const std::string& kind, const std::string& name, Run& failed) {
     std::string script, options = "click frmAutoCoder.mnuFileAutoCoder\n"
                                   "set frmAutoCoderOptions.chkUpdateHeaders 1\n"
                                   "click frmAutoCoderOptions.cmdOK\n";
     for (const Component* c : modules) {
-      script += "code " + c->name + "\nmenu 1 Add-Ins \"A&uto Coder\"\n" + options +
+      script += "code " + c->name + "\nmenu 1 Add-Ins \"A&uto Coder\"\n" + options + kind +
                 "set frmAutoCoder.chkErrorHandlers 1\nset frmAutoCoder.chkProcedureHeaders 1\n"
                 "click frmAutoCoder.cmdCreate\n";
       options.clear();
@@ -703,6 +729,60 @@ class Checker {
     return true;
   }
 
+  // The places of a code window the paste passes try: every tenth line from the first, the caret at
+  // the line's start and, every other place, at its end. Last place first, so that what a paste
+  // adds never moves the places still to try.
+  static std::vector<std::pair<int, int>> PastePlaces(const Component& c) {
+    std::vector<std::pair<int, int>> out;
+    for (std::size_t i = 0; i < c.pane.size(); i += 10)
+      out.push_back({static_cast<int>(i) + 1, (i / 10) % 2 ? static_cast<int>(c.pane[i].size()) + 1 : 1});
+    std::reverse(out.begin(), out.end());
+    return out;
+  }
+
+  // The MsgBox Builder's Paste Code, and a Multi Clipboard paste of two lines, at every place: the
+  // module keeps every statement and comment as it was (and still compiles), or is left alone.
+  void Paste(const Project& p, const fs::path& dir) {
+    auto at = [](const std::pair<int, int>& place) {
+      return "select " + std::to_string(place.first) + " " + std::to_string(place.second) + "\n";
+    };
+    if (Wanted("msgbox-paste"))
+      PerModule(p, dir, "msgbox-paste", {},
+                [&](const Component& c) {
+                  if (c.pane.empty()) return std::string();
+                  std::string edits = "code " + c.name + "\nmenu 1 Add-Ins \"MsgBo&x Builder\"\n"
+                                      "set frmMsgboxBuilder.txtCaption \"Saved.\"\n";
+                  for (const auto& place : PastePlaces(c)) edits += at(place) + "click frmMsgboxBuilder.cmdPasteCode\n";
+                  return edits + "close frmMsgboxBuilder\n";
+                },
+                corpus::CompareCodeKept);
+    if (Wanted("clipboard-paste"))
+      PerModule(p, dir, "clipboard-paste", {},
+                [&](const Component& c) {
+                  if (c.pane.empty()) return std::string();
+                  std::string edits = "code " + c.name + "\n";
+                  for (const auto& place : PastePlaces(c))
+                    edits += at(place) + "menu 15 \"Multi Clipboard\" \"Paste from Clipboard\" " + kPastedCaption + "\n";
+                  return edits;
+                },
+                corpus::CompareCodeKept, [](const fs::path& vbp) { return AddPasteModule(vbp); });
+  }
+
+  // A module of the check's own in the copy, holding the two lines the clipboard pass pastes; the
+  // script's first lines copy them into the Multi Clipboard's first slot.
+  static std::string AddPasteModule(const fs::path& vbp) {
+    std::ofstream(vbp.parent_path() / "QvCorpusPaste.bas", std::ios::binary)
+        << "Attribute VB_Name = \"QvCorpusPaste\"\r\nOption Explicit\r\nPrivate Sub Block()\r\n"
+           "Debug.Print \"qv-corpus-paste 1\"\r\nDebug.Print \"qv-corpus-paste 2\"\r\nEnd Sub\r\n";
+    // Right below the first line: the project's own lines, and any [section] at the end, stay as they were.
+    std::string text = ReadAll(vbp);
+    const std::size_t end = text.find('\n');
+    text.insert(end == std::string::npos ? text.size() : end + 1, "Module=QvCorpusPaste; QvCorpusPaste.bas\r\n");
+    std::ofstream(vbp, std::ios::binary) << text;
+    // The code window shows no Attribute line: the two lines are its third and fourth.
+    return "code QvCorpusPaste\nselect 3 1 5 1\nmenu 15 \"Multi Clipboard\" \"Copy to Clipboard\" \"Clipboard 1\"\n";
+  }
+
   // The project's modules as the check reads them: the code windows' texts, the forms' controls.
   std::vector<corpus::SourceModule> Sources(const Project& p) {
     std::vector<corpus::SourceModule> out;
@@ -711,7 +791,8 @@ class Checker {
       for (const std::string& l : c.pane) pane += l + "\n";
       std::string kind = Lower(c.rel.extension().string());
       if (!kind.empty()) kind.erase(0, 1);
-      out.push_back({c.name, kind, pane, corpus::ControlNames(Original(p, c))});
+      const std::string file = Original(p, c);
+      out.push_back({c.name, kind, pane, corpus::ControlNames(file), corpus::ControlClasses(file)});
     }
     return out;
   }
@@ -752,6 +833,7 @@ class Checker {
     auto console = Console(p, dir, command);
     for (const Component& c : p.components) Record(command, p, c.id, {});
     std::map<std::string, Differences> wrong;
+    std::vector<corpus::ProjectIndex::Unused> listed;  // the rows of both reports (variable empty: a procedure)
     std::string script = MaintenanceScript({"Unused Variables", "Unused Procedures"});
     script.resize(script.find("save\n"));
     for (const std::string& line : corpus::SplitLines(script)) console->Do(line);
@@ -771,6 +853,7 @@ class Checker {
         const std::string module = Trim(cell(0)), procedure = Trim(cell(1));
         if (module.empty()) continue;
         const std::string name = variables ? Trim(cell(2)) : "";
+        listed.push_back({module, procedure, name, 0});
         const std::string why =
             variables ? index.VariableUsed(module, procedure, name) : index.ProcedureUsed(module, procedure);
         if (why.empty()) continue;
@@ -781,6 +864,24 @@ class Checker {
                                            "", ""});
       }
       if (w == "frmReport#2") break;
+    }
+    // What the reading is sure nothing uses must be there: a report that lists too little is wrong too.
+    for (const corpus::ProjectIndex::Unused& u : index.SurelyUnused()) {
+      const bool variable = !u.variable.empty();
+      const bool found = std::any_of(listed.begin(), listed.end(), [&](const corpus::ProjectIndex::Unused& row) {
+        if (Lower(row.module) != Lower(u.module) || Lower(row.procedure) != Lower(u.procedure)) return false;
+        if (!variable) return row.variable.empty();
+        // The row may name the variable whole or without its prefix.
+        const std::string name = Lower(u.variable), shown = Lower(row.variable);
+        return !shown.empty() && name.size() >= shown.size() && name.compare(name.size() - shown.size(), shown.size(), shown) == 0;
+      });
+      if (found) continue;
+      const Component* c = ComponentNamed(p, u.module);
+      wrong[c ? c->id : p.id].push_back(
+          {0, std::string(variable ? "Unused Variables" : "Unused Procedures") + " misses " + u.procedure +
+                  (variable ? " " + u.variable : "") + " (code window line " + std::to_string(u.line) +
+                  "), named nowhere but in its own declaration",
+           "", ""});
     }
     for (const auto& [module, d] : wrong) Record(command, p, module, d);
     Ended(command, p, dir, *console);
@@ -954,8 +1055,13 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (o.corpus.empty() || !fs::is_directory(o.corpus)) {
-    std::cerr << "qv_corpus_check: no folder of projects given (" << o.corpus << ")\n";
+  if (o.corpus.empty()) {
+    std::cerr << "qv_corpus_check: no folder of projects given\n";
+    return 2;
+  }
+  if (std::error_code ec; !fs::is_directory(o.corpus, ec)) {
+    std::cerr << "qv_corpus_check: " << o.corpus.string()
+              << (fs::exists(o.corpus, ec) ? " is no folder" : ": the folder does not exist") << "\n";
     return 2;
   }
   for (const std::string& c : o.only)

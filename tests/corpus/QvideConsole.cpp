@@ -37,7 +37,9 @@ QvideConsole::QvideConsole(const std::string& qvide, const std::string& workDir,
       if (fd > 2) close(fd);
     if (chdir(workDir.c_str()) != 0) _exit(127);
     setenv("LC_ALL", "C", 1);
-    execl(qvide.c_str(), qvide.c_str(), "--registry", registry.c_str(), project.c_str(), static_cast<char*>(nullptr));
+    // A pipe is no terminal: --console keeps the prompts and lets a failed action go by.
+    execl(qvide.c_str(), qvide.c_str(), "--console", "--registry", registry.c_str(), project.c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   close(toChild[0]);

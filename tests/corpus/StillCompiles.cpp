@@ -1,5 +1,6 @@
 #include "StillCompiles.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <sstream>
@@ -54,6 +55,26 @@ struct Declared {
   std::string text;
 };
 
+// A statement VB takes outside procedures: an option, a declaration, an Implements, a Deftype, a
+// hidden attribute line, the end of a Type or Enum.
+bool IsModuleLevel(const std::vector<Token>& s) {
+  if (s.empty()) return true;
+  const std::string first = Upper(s[0].text);
+  if (s[0].kind != Token::Word) return false;
+  static const char* const kWords[] = {"OPTION",  "PUBLIC",  "PRIVATE", "GLOBAL",  "DIM",     "CONST",  "DECLARE",
+                                       "TYPE",    "ENUM",    "EVENT",   "IMPLEMENTS", "ATTRIBUTE", "DEFBOOL", "DEFBYTE",
+                                       "DEFINT",  "DEFLNG",  "DEFCUR",  "DEFSNG",  "DEFDBL",  "DEFDEC", "DEFDATE",
+                                       "DEFSTR",  "DEFOBJ",  "DEFVAR",  "FRIEND"};
+  for (const char* w : kWords)
+    if (first == w) return true;
+  return s.size() == 2 && first == "END" && (Is(s[1], "TYPE") || Is(s[1], "ENUM"));
+}
+
+// A string literal without its closing quote: an odd number of quote characters.
+bool Unterminated(const Token& t) {
+  return t.kind == Token::String && std::count(t.text.begin(), t.text.end(), '"') % 2 == 1;
+}
+
 }  // namespace
 
 std::vector<CompileFault> CompileFaults(const std::string& text) {
@@ -72,6 +93,7 @@ std::vector<CompileFault> CompileFaults(const std::string& text) {
   // Per scope (-1: the module) and name, where it is declared; per procedure and label, where defined.
   std::map<std::pair<int, std::string>, std::vector<Declared>> names, labels;
   int depth = 0;
+  bool selectOpen = false;  // the last statement read was a Select Case
   for (std::size_t li = 0; li < m.logical.size(); ++li) {
     const LogicalLine& l = m.logical[li];
     const int proc = m.owner[li];
@@ -92,6 +114,32 @@ std::vector<CompileFault> CompileFaults(const std::string& text) {
       continue;
     }
     if (!l.label.empty() && proc >= 0) labels[{proc, Upper(l.label)}].push_back({l.context, l.first, line(l.first)});
+    for (const Token& t : l.tokens)
+      if (Unterminated(t)) out.push_back({"an unterminated string literal " + where(li), l.first + 1, line(l.first)});
+    if (proc < 0 && l.block.empty()) {
+      // Outside procedures VB takes declarations only, and below the first procedure nothing but
+      // comments.
+      const bool below = !m.procedures.empty() && static_cast<int>(li) > m.procedures[0].title;
+      if (!l.label.empty()) out.push_back({"a label outside procedures", l.first + 1, line(l.first)});
+      for (const auto& s : l.statements)
+        if (below ? !(s.size() == 2 && Is(s[0], "END") && (Is(s[1], "SUB") || Is(s[1], "FUNCTION") || Is(s[1], "PROPERTY")))
+                  : !IsModuleLevel(s))
+          out.push_back({below ? "a statement between procedures" : "a statement in the declarations", l.first + 1,
+                         line(l.first)});
+    }
+    if (proc >= 0) {
+      // Between Select Case and its first Case, VB takes nothing but comments: no label either,
+      // not even one in front of that Case.
+      if (!l.label.empty() && selectOpen)
+        out.push_back({"a label between Select Case and its first Case " + where(li), l.first + 1, line(l.first)});
+      for (const auto& s : l.statements) {
+        if (selectOpen && !(Is(s[0], "CASE") || (s.size() >= 2 && Is(s[0], "END") && Is(s[1], "SELECT"))))
+          out.push_back({"a statement between Select Case and its first Case " + where(li), l.first + 1, line(l.first)});
+        selectOpen = s.size() >= 2 && Is(s[0], "SELECT") && Is(s[1], "CASE");
+      }
+    } else {
+      selectOpen = false;
+    }
     for (const auto& s : l.statements) {
       if (proc < 0) {
         if (s.size() == 2 && Is(s[0], "END") && (Is(s[1], "SUB") || Is(s[1], "FUNCTION") || Is(s[1], "PROPERTY")))
@@ -159,12 +207,36 @@ std::vector<CompileFault> CompileFaults(const std::string& text) {
   return out;
 }
 
+namespace {
+
+// The module's #If and #End If lines.
+std::pair<int, int> Directives(const std::string& text) {
+  const Module m = Parse(text);
+  std::pair<int, int> count;
+  for (const LogicalLine& l : m.logical) {
+    if (!l.directive || l.tokens.size() < 2) continue;
+    if (Upper(l.tokens[1].text) == "IF") ++count.first;
+    if (Upper(l.tokens[1].text) == "END") ++count.second;
+  }
+  return count;
+}
+
+}  // namespace
+
 Differences CompareStillCompiles(const std::string& before, const std::string& after) {
   std::map<std::string, int> had;
   for (const CompileFault& f : CompileFaults(before)) ++had[f.key];
   Differences out;
   for (const CompileFault& f : CompileFaults(after))
     if (had[f.key]-- <= 0) out.push_back({f.line, "VB would refuse it: " + f.key, "", f.text});
+  // A command that writes code adds or takes no directive: a pair split or doubled is a block changed.
+  const auto [ifs, ends] = Directives(before);
+  const auto [ifsNow, endsNow] = Directives(after);
+  if (ifs != ifsNow || ends != endsNow)
+    out.push_back({0,
+                   "the module had " + std::to_string(ifs) + " #If and " + std::to_string(ends) + " #End If, now " +
+                       std::to_string(ifsNow) + " and " + std::to_string(endsNow),
+                   "", ""});
   return out;
 }
 

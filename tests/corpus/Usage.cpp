@@ -138,8 +138,8 @@ std::multimap<std::string, Local> Locals(const Module& m, int p) {
 
 }  // namespace
 
-std::vector<std::string> ControlNames(const std::string& fileText) {
-  std::vector<std::string> out;
+std::vector<std::pair<std::string, std::string>> Controls(const std::string& fileText) {
+  std::vector<std::pair<std::string, std::string>> out;
   bool first = true;
   for (const std::string& raw : SplitLines(fileText)) {
     std::string line = TrimText(raw);
@@ -150,12 +150,34 @@ std::vector<std::string> ControlNames(const std::string& fileText) {
       first = false;  // the form or user control itself
       continue;
     }
-    out.push_back(NameKey(t.back().text));
+    std::string type;  // the words and dots between Begin and the name
+    for (std::size_t k = 1; k + 1 < t.size(); ++k) type += t[k].text;
+    out.push_back({NameKey(t.back().text), type});
   }
   return out;
 }
 
-ProjectIndex::ProjectIndex(const std::vector<SourceModule>& sources) {
+std::vector<std::string> ControlNames(const std::string& fileText) {
+  std::vector<std::string> out;
+  for (const auto& [name, type] : Controls(fileText)) out.push_back(name);
+  return out;
+}
+
+std::map<std::string, std::string> ControlClasses(const std::string& fileText) {
+  std::map<std::string, std::string> out;
+  for (const auto& [name, type] : Controls(fileText)) out.emplace(name, type);
+  return out;
+}
+
+bool IsExtenderProperty(const std::string& nameKey) {
+  static const std::set<std::string> kExtender = {
+      "NAME",  "LEFT",     "TOP",       "WIDTH",       "HEIGHT",        "VISIBLE",         "TAG",
+      "INDEX", "PARENT",   "CONTAINER", "TABINDEX",    "TABSTOP",       "TOOLTIPTEXT",     "HELPCONTEXTID",
+      "WHATSTHISHELPID",   "DRAGICON",  "DRAGMODE",    "CANCEL",        "DEFAULT"};
+  return kExtender.count(nameKey) > 0;
+}
+
+ProjectIndex::ProjectIndex(const std::vector<SourceModule>& sources, const std::string& projectName) {
   for (const SourceModule& src : sources) {
     Info info;
     info.source = src;
@@ -196,6 +218,18 @@ ProjectIndex::ProjectIndex(const std::vector<SourceModule>& sources) {
     modules_.push_back(std::move(info));
   }
 
+  // A control whose class is one of the project's user controls ("MyApp.ucStrip", the project's
+  // own name in front) is an object of that class.
+  for (Info& info : modules_)
+    for (const auto& [control, type] : info.source.controlClasses) {
+      const std::size_t dot = type.rfind('.');
+      const std::string qualifier = dot == std::string::npos ? "" : type.substr(0, dot);
+      if (dot == std::string::npos || (!projectName.empty() && Upper(qualifier) != Upper(projectName))) continue;
+      auto found = byName_.find(Upper(type.substr(dot + 1)));
+      if (found != byName_.end() && modules_[found->second].source.kind == "ctl")
+        info.controlTypes.emplace(control, Upper(modules_[found->second].source.name));
+    }
+
   // Every reference of every procedure body.
   for (std::size_t x = 0; x < modules_.size(); ++x) {
     const Info& own = modules_[x];
@@ -206,6 +240,7 @@ ProjectIndex::ProjectIndex(const std::vector<SourceModule>& sources) {
       const std::string inside = NameKey(proc.name);
       std::vector<std::string> with;  // the type of each open With's object ("?" unknown)
       std::vector<bool> withVariable;  // ... typed by a module-level variable
+      std::vector<bool> withControl;   // ... a control of the module's, typed by its user control
       // The module a type names, or none (`known` false: an Object, a Variant, or nothing said).
       auto moduleOfType = [&](const std::string& type, bool& known) -> long {
         known = !type.empty() && type != "OBJECT" && type != "VARIANT" && type != "?";
@@ -214,8 +249,9 @@ ProjectIndex::ProjectIndex(const std::vector<SourceModule>& sources) {
       };
       // The type of a plain name used as an object; `variable` tells whether a module-level variable
       // (of this module or a standard module's public one) gave it.
-      auto typeOfName = [&](const std::string& name, bool& variable) -> std::string {
+      auto typeOfName = [&](const std::string& name, bool& variable, bool& control) -> std::string {
         variable = false;
+        control = false;
         if (name == "ME") return Upper(own.source.name);
         if (auto found = locals.find(name); found != locals.end()) return found->second.type;
         if (byName_.count(name)) return name;
@@ -223,7 +259,11 @@ ProjectIndex::ProjectIndex(const std::vector<SourceModule>& sources) {
           variable = true;
           return found->second;
         }
-        if (own.names.count(name)) return "CONTROL";  // a control: no module of ours
+        if (auto found = own.controlTypes.find(name); found != own.controlTypes.end()) {
+          control = true;
+          return found->second;
+        }
+        if (own.names.count(name)) return "CONTROL";  // a control of another class: no module of ours
         if (auto found = own.procedures.find(name); found != own.procedures.end()) return found->second;
         for (const Info& other : modules_) {
           if (!other.standard) continue;
@@ -254,16 +294,18 @@ ProjectIndex::ProjectIndex(const std::vector<SourceModule>& sources) {
         for (const auto& s : l.statements) {
           if (s.empty() || IsTitle(s) || IsDeclaration(s)) continue;
           if (Is(s[0], "WITH")) {
-            bool known = false, variable = false;
+            bool known = false, variable = false, control = false;
             std::string type = "?";
-            if (s.size() == 2 && s[1].kind == Token::Word) type = typeOfName(NameKey(s[1].text), variable);
+            if (s.size() == 2 && s[1].kind == Token::Word) type = typeOfName(NameKey(s[1].text), variable, control);
             else if (s.size() == 3 && Is(s[1], "NEW")) type = NameKey(s[2].text);
             moduleOfType(type, known);
             with.push_back(known ? type : "?");
             withVariable.push_back(variable);
+            withControl.push_back(control);
           } else if (s.size() == 2 && Is(s[0], "END") && Is(s[1], "WITH")) {
             if (!with.empty()) with.pop_back();
             if (!withVariable.empty()) withVariable.pop_back();
+            if (!withControl.empty()) withControl.pop_back();
             continue;
           }
           for (std::size_t i = 0; i < s.size(); ++i) {
@@ -272,14 +314,17 @@ ProjectIndex::ProjectIndex(const std::vector<SourceModule>& sources) {
             long qualifier = 0;
             if (IsMember(s, i, qualifier)) {
               std::string type = "?";
-              bool variable = false;
+              bool variable = false, control = false;
               if (qualifier == -1 && !with.empty()) {
                 type = with.back();
                 variable = withVariable.back();
+                control = withControl.back();
               }
               long before = 0;
               if (qualifier >= 0 && !IsMember(s, static_cast<std::size_t>(qualifier), before))
-                type = typeOfName(NameKey(s[static_cast<std::size_t>(qualifier)].text), variable);
+                type = typeOfName(NameKey(s[static_cast<std::size_t>(qualifier)].text), variable, control);
+              // The container's extender answers its own properties first: no call of the user control.
+              if (control && IsExtenderProperty(name)) continue;
               bool known = false;
               const long target = moduleOfType(type, known);
               if (target >= 0) {
@@ -399,6 +444,51 @@ std::string ProjectIndex::VariableUsed(const std::string& module, const std::str
     }
   }
   return "";
+}
+
+std::vector<ProjectIndex::Unused> ProjectIndex::SurelyUnused() const {
+  std::vector<Unused> out;
+  for (const Info& info : modules_) {
+    const Module& m = info.code;
+    // A private procedure is named only in its own module: every word there, how often, a word
+    // inside a literal too (CallByName).
+    std::map<std::string, int> words;
+    for (const LogicalLine& l : m.logical)
+      for (const Token& t : l.tokens) {
+        if (t.kind == Token::Word) ++words[NameKey(t.text)];
+        if (t.kind != Token::String) continue;
+        for (const Token& w : Tokenize(t.text.substr(1, t.text.size() > 1 ? t.text.size() - 2 : 0)))
+          if (w.kind == Token::Word) ++words[NameKey(w.text)];
+      }
+    for (std::size_t p = 0; p < m.procedures.size(); ++p) {
+      const Procedure& proc = m.procedures[p];
+      if ((proc.kind != "Sub" && proc.kind != "Function") || proc.alternativeTitles) continue;
+      const LogicalLine& title = m.logical[static_cast<std::size_t>(proc.title)];
+      const std::string name = NameKey(proc.name);
+      int inTitle = 0;
+      for (const Token& t : title.tokens) inTitle += t.kind == Token::Word && NameKey(t.text) == name;
+      // Sub Main may be where the project starts: VB calls it.
+      if (Is(title.statements[0][0], "PRIVATE") && name.find('_') == std::string::npos && name != "MAIN" &&
+          words[name] == inTitle && ProcedureUsed(info.source.name, proc.name).empty())
+        out.push_back({info.source.name, proc.name, "", title.first + 1});
+      if (proc.end == proc.title) continue;
+      // The procedure's lines, upper-cased, each searched for a local's name as any part of it.
+      for (int li = proc.title + 1; li < proc.end; ++li) {
+        const LogicalLine& l = m.logical[static_cast<std::size_t>(li)];
+        if (l.first != l.last || !l.label.empty() || l.statements.size() != 1 || !Is(l.statements[0][0], "DIM")) continue;
+        const std::vector<std::string> names = DeclaredNames(l.statements[0]);
+        if (names.size() != 1) continue;
+        const std::string local = NameKey(names[0]);
+        bool elsewhere = false;
+        const int from = m.logical[static_cast<std::size_t>(proc.title)].first;
+        const int to = m.logical[static_cast<std::size_t>(proc.end)].last;
+        for (int i = from; i <= to && !elsewhere; ++i)
+          elsewhere = i != l.first && Upper(m.lines[static_cast<std::size_t>(i)]).find(local) != std::string::npos;
+        if (!elsewhere) out.push_back({info.source.name, proc.name, local, l.first + 1});
+      }
+    }
+  }
+  return out;
 }
 
 bool ProjectIndex::FirstUse(const Module& m, int procedure, const std::string& name, int& line, int& column,

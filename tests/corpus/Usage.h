@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "VbCode.h"
@@ -23,10 +24,18 @@ struct SourceModule {
   std::string kind;                   // the file's extension, lower-case: "bas", "cls", "frm", "ctl" ...
   std::string pane;                   // the code window's text
   std::vector<std::string> controls;  // the controls of a form or user control
+  std::map<std::string, std::string> controlClasses;  // NameKey -> the class its Begin line names
 };
 
-// The controls a form's or user control's file names in its Begin lines (the form itself not).
+// The controls a form's or user control's file names in its Begin lines (the form itself not),
+// with the class each names ("VB.TextBox", "MyApp.ucStrip"), in the file's order.
+std::vector<std::pair<std::string, std::string>> Controls(const std::string& fileText);
 std::vector<std::string> ControlNames(const std::string& fileText);
+std::map<std::string, std::string> ControlClasses(const std::string& fileText);
+
+// A property a container's extender gives every control it holds: it answers before any member of
+// the same name of the control's own class.
+bool IsExtenderProperty(const std::string& nameKey);
 
 // Physical lines of a module's code window, 1-based.
 struct Reference {
@@ -36,7 +45,8 @@ struct Reference {
 
 class ProjectIndex {
  public:
-  explicit ProjectIndex(const std::vector<SourceModule>& modules);
+  // projectName: what the project's own classes are qualified with in a form's Begin lines.
+  explicit ProjectIndex(const std::vector<SourceModule>& modules, const std::string& projectName = "");
 
   // The references to a module's procedure: `sure` those bound to it outside the procedures of its
   // name, `maybe` those that may be (a member of an object of unknown type, a use inside a procedure
@@ -52,6 +62,16 @@ class ProjectIndex {
 
   // Why the Unused Variables report must not list the variable of the procedure; "" when it may.
   std::string VariableUsed(const std::string& module, const std::string& procedure, const std::string& variable) const;
+
+  // What the unused-code reports must list, as sure as the reading can be: a private Sub or
+  // Function (no "_" in its name, one title) whose name stands nowhere in its module but in its
+  // title (a literal's words counted), and a local of a Sub or Function declared alone on a Dim line whose name stands nowhere
+  // else in the procedure (`variable` empty for a procedure). Pane lines are 1-based.
+  struct Unused {
+    std::string module, procedure, variable;
+    int line = 0;
+  };
+  std::vector<Unused> SurelyUnused() const;
 
   // Auto Declare at the first use of `name` (a NameKey) in procedure `procedure` of the module's
   // code window, whose text went from `before` to `after`: why that is wrong, "" when it is right.
@@ -104,6 +124,8 @@ struct ProjectIndex::Info {
   std::map<std::string, std::string> procedures;  // NameKey -> return type
   std::map<std::string, std::string> spelling;    // NameKey -> the name as its title writes it
   std::set<std::string> publicProcedures;
+  std::map<std::string, std::string> controlTypes;  // a control whose class is a user control of the
+                                                    // project: NameKey -> Upper(that module's name)
 };
 
 }  // namespace corpus

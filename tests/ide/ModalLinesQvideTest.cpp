@@ -42,7 +42,7 @@ TEST(ModalLinesQvide, ARefusedActionOnADialogFromAToolsMenuEndsTheRunNamingItsLi
       {properties, "frmPropertyBuilder.mnuFileGeneral", "click frmGeneralOptions.cmdNoSuchButton",
        "frmGeneralOptions has no control cmdNoSuchButton"},
       {coder, "frmAutoCoder.mnuFileAutoCoder", "set frmAutoCoderOptions.cboErrors Nonsense",
-       "cboErrors: there is no item \"Nonsense\""},
+       "cboErrors: there is no item \"Nonsense\"; the items are \"Show\", \"Raise\", \"Next\", \"Blank\""},
       {coder, "frmAutoCoder.mnuFileGeneral", "set frmGeneralOptions.txtUsername x",
        "frmGeneralOptions.txtUsername: it is locked"},
       {search, "frmSearch.mnuFileSearch", "set frmSearchOptions.cboDefaultScope Nonsense",

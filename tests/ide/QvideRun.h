@@ -60,9 +60,15 @@ class QvideRun {
   }
   // Runs qvide at the console, the lines typed coming from `typed`.
   int RunConsole(const std::string& typed, const std::string& project, const std::string& extraArgs = {}) {
-    std::ofstream(root_ / "typed.txt", std::ios::binary) << typed;
+    return RunPiped(typed, project, "--console " + extraArgs);
+  }
+  // Runs qvide with `input` as its standard input (a file, no terminal) and no --script.
+  int RunPiped(const std::string& input, const std::string& project, const std::string& extraArgs = {}) {
+    std::ofstream(root_ / "typed.txt", std::ios::binary) << input;
     return Start(extraArgs, project, (root_ / "typed.txt").string());
   }
+  // Runs qvide with the arguments alone: no project, standard input empty.
+  int RunArguments(const std::string& args) { return Start(args, {}, "/dev/null"); }
 
   std::string Locale = "C";  // LC_ALL for the run: the bytes pass unchanged
   std::string Out;  // standard output: what print and show wrote

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <map>
+#include <sstream>
 
 #include "QvideRun.h"
 #include "vbrt/Paths.h"
@@ -361,6 +362,83 @@ TEST(Qvide, HelpListsEveryActionAndAnUnknownOnePointsToIt) {
 
   EXPECT_EQ(run.RunConsole("frobnicate\n", "Group.vbg", "--no-addin"), 0);
   EXPECT_NE(run.Err.find("unknown action frobnicate; type help for the list of actions"), std::string::npos) << run.Err;
+}
+
+}  // namespace
+
+namespace {
+
+// Standard input that is no terminal is a script: no prompts, and the first failed line ends the
+// run with status 1, as --script does. A byte-order mark in front is no part of the first line.
+TEST(Qvide, PipedScriptsFailHonestlyAndSkipAByteOrderMark) {
+  QvideRun run(kGroup);
+  EXPECT_EQ(run.RunPiped("code modRules OrderEntry\nfrobnicate\nprint modRules OrderEntry\n", "Group.vbg", "--no-addin"), 1);
+  EXPECT_NE(run.Err.find("qvide: line 2: unknown action frobnicate"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Out, "");
+
+  const std::string mark = "\xEF\xBB\xBF";
+  ASSERT_EQ(run.RunPiped(mark + "print modRules OrderEntry\n", "Group.vbg", "--no-addin"), 0) << run.Err;
+  EXPECT_EQ(run.Out.find("qvide> "), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("Option Explicit"), std::string::npos) << run.Out;
+
+  // Behind the mark the script is UTF-8: what it types reaches the project in the code page.
+  ASSERT_EQ(run.Run(mark + "rename modRules modCaf\xC3\xA9 # caf\xC3\xA9\nsave\n", "Group.vbg", "--no-addin"), 0)
+      << run.Err;
+  EXPECT_NE(ReadAll(run.Work("Main/modRules.bas")).find("Attribute VB_Name = \"modCaf\xE9\"\r\n"), std::string::npos);
+}
+
+// --help lists every action with what it takes and does, and says where the transcript and the
+// exit status are told; a wrong option is named.
+TEST(Qvide, HelpShowsEveryActionAndAWrongOptionIsNamed) {
+  QvideRun run(kGroup);
+  ASSERT_EQ(run.Run("help\n", "Group.vbg", "--no-addin"), 0) << run.Err;
+  const std::string actions = run.Out;
+  ASSERT_EQ(run.RunArguments("--help"), 0) << run.Err;
+  std::istringstream listed(actions);
+  int count = 0;
+  for (std::string action; std::getline(listed, action); ++count) {
+    const std::size_t at = run.Out.find("\n  " + action + "  ");
+    ASSERT_NE(at, std::string::npos) << action << "\n" << run.Out;
+    const std::string line = run.Out.substr(at + 1, run.Out.find('\n', at + 1) - at - 1);
+    EXPECT_NE(line.find_first_not_of(' ', 2 + action.size()), std::string::npos) << "no description: " << line;
+  }
+  EXPECT_GE(count, 30);
+  for (const char* told : {"usage: qvide", "--console", "Exit status: 0", "transcript", "README.md"})
+    EXPECT_NE(run.Out.find(told), std::string::npos) << told << "\n" << run.Out;
+
+  EXPECT_EQ(run.RunArguments("--frobnicate"), 2);
+  EXPECT_EQ(run.Err.rfind("qvide: unknown option --frobnicate\nusage: qvide", 0), 0u) << run.Err;
+  EXPECT_EQ(run.RunArguments("--script"), 2);
+  EXPECT_NE(run.Err.find("qvide: --script needs a value"), std::string::npos) << run.Err;
+}
+
+// A line that names what is not there says what is: the items of the menu level it stopped at,
+// the command bars (`list` alone), the end of the module.
+TEST(Qvide, AWrongNameShowsWhatThereIs) {
+  struct Case {
+    const char* script;
+    std::vector<const char*> told;
+  };
+  const Case cases[] = {
+      {"menu 1 Add-Ins \"No Such Command\"\n",
+       {"qvide: line 1: no such command on 1: menu 1 Add-Ins \"No Such Command\"; there is no item \"No Such Command\"; "
+        "the items are ",
+        "Hello", " (on Add-Ins)"}},
+      {"menu 1 Nowhere Thing\n", {"there is no item \"Nowhere\"; the items are \"&File\", \"&Edit\"", " (on Menu Bar)"}},
+      {"menu 99 Add-Ins\n", {"qvide: line 1: no command bar 99; `list` alone lists the command bars"}},
+      {"code modRules OrderEntry\nselect 99999 1\n",
+       {"qvide: line 2: line 99999 is past the end of modRules, which has "}},
+      {"code modRules OrderEntry\nselect 1 1 0 1\n", {"qvide: line 2: line 0 is before the start of modRules"}},
+  };
+  for (const auto& c : cases) {
+    QvideRun run(kGroup);
+    EXPECT_EQ(run.Run(c.script, "Group.vbg", kTestAddin), 1) << c.script;
+    for (const char* told : c.told) EXPECT_NE(run.Err.find(told), std::string::npos) << told << "\n" << run.Err;
+  }
+  QvideRun run(kGroup);
+  ASSERT_EQ(run.Run("list\n", "Group.vbg", "--no-addin"), 0) << run.Err;
+  EXPECT_EQ(run.Out.rfind("1 | Menu Bar | menu bar\n2 | Standard | toolbar\n3 | Edit | toolbar hidden\n", 0), 0u) << run.Out;
+  EXPECT_NE(run.Out.find("\n15 | Code Window | popup\n"), std::string::npos) << run.Out;
 }
 
 }  // namespace

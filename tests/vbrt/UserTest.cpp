@@ -213,6 +213,23 @@ TEST(Shell, RunsWithoutAShell) {
   }
 }
 
+// A help compiler named by QORVANETTE_HELP_COMPILER that is not there is what the message names,
+// not the workshop's compiler it stands in for.
+TEST(Shell, AMissingConfiguredHelpCompilerIsNamed) {
+  RecordPrograms(false);
+  const char* saved = std::getenv("QORVANETTE_HELP_COMPILER");
+  const std::string kept = saved ? saved : "";
+  setenv("QORVANETTE_HELP_COMPILER", "/nonexistent/qv-help-compiler", 1);
+  try {
+    RunProgram({"C:\\Program Files\\HTML Help Workshop\\hhc.exe", "Project.hhp"});
+    ADD_FAILURE() << "no error";
+  } catch (const VbError& e) {
+    EXPECT_EQ(e.Number, 53);
+    EXPECT_NE(e.Description.find("/nonexistent/qv-help-compiler"), std::string::npos) << e.Description;
+  }
+  if (saved) setenv("QORVANETTE_HELP_COMPILER", kept.c_str(), 1); else unsetenv("QORVANETTE_HELP_COMPILER");
+}
+
 // A program started in a folder names its files from there; this process stays where it was.
 TEST(Shell, StartsAProgramInTheFolderGiven) {
   RecordPrograms(false);

@@ -112,6 +112,36 @@ TEST_F(CallersTest, ControlsAreTypedByTheirClass) {
   std::filesystem::remove_all(folder);
 }
 
+// The extender a container gives each control answers its own properties (Height, Name ...) before
+// the user control's members of those names; the control's other members are its class's.
+TEST_F(CallersTest, ExtenderPropertiesOfAControlAreNoCallsOfItsUserControl) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv-extender-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  auto write = [&](const char* name, const std::string& text) { std::ofstream(folder / name, std::ios::binary) << text; };
+  write("P1.vbp", "Type=Exe\r\nForm=frmMain.frm\r\nUserControl=ucStrip.ctl\r\nModule=modUse; modUse.bas\r\nName=\"P1\"\r\n");
+  write("ucStrip.ctl", "VERSION 5.00\r\nBegin VB.UserControl ucStrip\r\nEnd\r\nAttribute VB_Name = \"ucStrip\"\r\n"
+                       "Public Property Get Height() As Long\r\nEnd Property\r\n"
+                       "Public Property Get Level() As Long\r\nEnd Property\r\n");
+  write("frmMain.frm",
+        "VERSION 5.00\r\nBegin VB.Form frmMain\r\n   Begin P1.ucStrip ucsLeft\r\n      Index = 0\r\n   End\r\n"
+        "End\r\nAttribute VB_Name = \"frmMain\"\r\n"
+        "Private Sub Form_Load()\r\n"
+        "    x = ucsLeft(0).Height + Me.ucsLeft(0).Height\r\n"  // 2 the extender's
+        "    With ucsLeft(1)\r\n"                                // 3
+        "        y = .Height + .Level\r\n"                       // 4 the extender's, then a call
+        "    End With\r\n"
+        "End Sub\r\n");
+  write("modUse.bas", "Attribute VB_Name = \"modUse\"\r\nPublic Sub Go()\r\n    x = frmMain.ucsLeft(1).Height\r\n"
+                      "    x = frmMain.ucsLeft(1).Level\r\nEnd Sub\r\n");
+  vbe.CloseAll();
+  auto opened = vbe.OpenProject(vb::PathText(folder / "P1.vbp"));
+  auto target = opened->VBComponents().Item("ucStrip");
+  EXPECT_EQ(CallersAt(*target, 1), (std::vector<std::string>{"   "}));  // no caller: one empty row
+  EXPECT_EQ(CallersAt(*target, 3), (std::vector<std::string>{"P1 frmMain 4 Form_Load", "P1 modUse 3 Go"}));
+  vbe.CloseAll();
+  std::filesystem::remove_all(folder);
+}
+
 // In a form, a control of the target's name is the form's own: its uses call nothing.
 TEST_F(CallersTest, AControlOfTheNameIsTheFormsOwn) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv-namesake-" + std::to_string(::getpid()));

@@ -75,7 +75,8 @@ TEST(TemplateLanguage, APageNameTooLongForAFileGetsAShorterUniqueOne) {
   EXPECT_LE(PageFileName(a).size(), 255u);
   EXPECT_EQ(PageFileName(a).rfind("Module (modMain) Procedure (aaa", 0), 0u);
   EXPECT_EQ(PageFileName(a).substr(PageFileName(a).size() - 5), ".html");
-  EXPECT_EQ(PageFileName(a), PageFileName(a));
+  // The first 200 bytes, " ~" and the name's 64-bit FNV-1a hash: the same in every run.
+  EXPECT_EQ(PageFileName(a), a.substr(0, 200) + " ~D021AFE1CE3092CA.html");
   EXPECT_NE(PageFileName(a), PageFileName(b));
 }
 

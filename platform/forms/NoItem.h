@@ -1,0 +1,14 @@
+// What a person driving a window is told who names an item a list does not hold.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vb {
+
+// "there is no item "X"", and the items there are (the first 30 of a longer list), so that the
+// next try can be right.
+std::string NoItem(std::string_view key, const std::vector<std::string>& items);
+
+}  // namespace vb

@@ -1,6 +1,8 @@
 #include "codemodel/WritePlaces.h"
 
 #include <algorithm>
+#include <cctype>
+#include <vector>
 #include <string>
 
 #include "vbrt/MsgBox.h"
@@ -90,6 +92,70 @@ long LinesPlaceNear(const CodeReading& read, const vbide::CodeModule& cm, long l
   if (!p || start <= p->title || p->end == 0 || start > p->end || IsStatementPlace(read, cm, start)) return start;
   const long near = StatementPlaceNear(read, cm, start);
   return near != 0 ? near : start;
+}
+
+namespace {
+
+bool IsDeclarationWord(std::string_view word) {
+  static constexpr std::string_view kWords[] = {"Dim",     "Private",    "Public", "Global",    "Friend",
+                                                "Const",   "Declare",    "Type",   "Enum",      "Option",
+                                                "Implements", "Event",   "Attribute", "WithEvents"};
+  for (std::string_view w : kWords)
+    if (vb::IEquals(word, w)) return true;
+  // DefBool, DefByte ... DefVar
+  return word.size() >= 6 && word.size() <= 6 && vb::IStartsWith(word, "Def");
+}
+
+std::string_view WordAt(std::string_view text, std::size_t& at) {
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  const std::size_t from = at;
+  while (at < text.size() && (std::isalnum(static_cast<unsigned char>(text[at])) || text[at] == '_')) ++at;
+  return text.substr(from, at - from);
+}
+
+}  // namespace
+
+bool HoldsStatementsToRun(std::string_view lines) {
+  std::vector<std::string> physical = vb::Split(vb::Replace(std::string(lines), vb::vbCrLf, vb::vbLf), vb::vbLf);
+  bool inProcedure = false, inBlock = false;  // a whole procedure, a Type or Enum block of the lines
+  for (std::size_t i = 0; i < physical.size(); ++i) {
+    std::string statement = physical[i];
+    while (IsContinued(physical[i]) && i + 1 < physical.size()) statement += "\n" + physical[++i];
+    if (DirectiveOf(statement) != Directive::None) continue;
+    const CodeLine code = ReadCodeLine(statement);
+    if (!code.label.empty() && !inProcedure) return true;
+    for (const Span& span : code.statements) {
+      const std::string_view text = std::string_view(statement).substr(span.first, span.second - span.first);
+      Title title;
+      if (inProcedure) {
+        if (EndsProcedure(text)) inProcedure = false;
+        continue;
+      }
+      if (ReadTitle(text, title)) {
+        if (EndsProcedure(statement)) break;  // a procedure written on one line
+        inProcedure = true;
+        continue;
+      }
+      std::size_t at = 0;
+      const std::string_view first = WordAt(text, at);
+      if (inBlock) {
+        if (vb::IEquals(first, "End")) inBlock = false;
+        continue;
+      }
+      if (!IsDeclarationWord(first)) return true;
+      std::string_view word = first;
+      while (vb::IEquals(word, "Private") || vb::IEquals(word, "Public") || vb::IEquals(word, "Global") ||
+             vb::IEquals(word, "Friend"))
+        word = WordAt(text, at);
+      if (vb::IEquals(word, "Type") || vb::IEquals(word, "Enum")) inBlock = true;
+    }
+  }
+  return false;
+}
+
+long BlockPlaceNear(const CodeReading& read, const vbide::CodeModule& cm, long line, std::string_view lines) {
+  if (!HoldsStatementsToRun(lines)) return LinesPlaceNear(read, cm, line);
+  return StatementPlaceNear(read, cm, std::min(std::max(1L, line), cm.CountOfLines()));
 }
 
 HandlerPlace HandlerPlaceOf(const vbide::CodeModule& cm, long title) {

@@ -32,6 +32,17 @@ long StatementPlaceNear(const CodeReading& read, const vbide::CodeModule& cm, lo
 // statements nearest to the line. Past the module's last line: after it.
 long LinesPlaceNear(const CodeReading& read, const vbide::CodeModule& cm, long line);
 
+// Whether a block of lines (CR LF or LF parted) holds a statement VB runs, which only a procedure's
+// body takes: a line outside a whole procedure of the block that is no declaration (Dim, Const,
+// Declare, Type and Enum blocks, Option, Def..., Implements, Event, Attribute), directive, comment
+// or blank line.
+bool HoldsStatementsToRun(std::string_view lines);
+
+// Where a block of whole lines goes for a caret on the line: where LinesPlaceNear puts any lines,
+// or, when the block holds statements VB runs, where a statement may start near the line (0 when
+// the line lies in no procedure's body, so that the caller writes nothing).
+long BlockPlaceNear(const CodeReading& read, const vbide::CodeModule& cm, long line, std::string_view lines);
+
 // Where an error handler's lines go in the procedure whose title begins on the line: the On Error
 // line right below `after` (the title block's last line), the closing lines right above `end` (the
 // End statement's line, 0 when the procedure has none). No room (after == 0) where no handler

@@ -83,9 +83,15 @@ void EnhancedClipboardPaste(vbide::CodeModule* module, bool& stillFilled) {
       // At the start of a line the buffer's lines go above the statement it is part of (inside a
       // procedure, where a statement may start); further right the buffer goes into the line at
       // the cursor.
-      if (C <= 1 || line.empty())
-        module->InsertLines(LinesPlaceNear(CodeReading(*module), *module, L), mstrEnhancedClipboard);
-      else
+      if (C <= 1 || line.empty()) {
+        const long at = BlockPlaceNear(CodeReading(*module), *module, L, mstrEnhancedClipboard);
+        if (at == 0) {
+          ShowNoPlaceRefusal("The Enhanced Clipboard");
+          stillFilled = true;
+          return;
+        }
+        module->InsertLines(at, mstrEnhancedClipboard);
+      } else
         module->ReplaceLine(L, vb::Left(line, C - 1) + mstrEnhancedClipboard + vb::Mid(line, C));
     } catch (const vb::VbError& e) {
       if (e.Number != vb::vbErrReadOnlyComponent) throw;

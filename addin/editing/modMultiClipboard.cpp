@@ -70,11 +70,12 @@ void MultiClipboardPaste(Connect& c, int item) {
     vb::Obj(pane).GetSelection(line, column, endLine, endColumn);
     vbide::CodeModule& cm = vb::Obj(pane->CodeModule());
     // The lines go in before the statement the cursor is in, never between the lines of a
-    // continued one; inside a procedure, where a statement may start.
-    const long at = LinesPlaceNear(CodeReading(cm), cm, line);
+    // continued one; inside a procedure, and lines VB runs anywhere, where a statement may start.
+    const std::string& clip = mstrMultiClips[static_cast<std::size_t>(item - 11)];
+    const long at = BlockPlaceNear(CodeReading(cm), cm, line, clip);
+    if (at == 0) return ShowNoPlaceRefusal("The Multi Clipboard");
     // A module the IDE won't change is told as Word Complete tells it, not passed over in silence.
-    if (vb::IgnoreErrors({vb::vbErrReadOnlyComponent},
-                         [&] { cm.InsertLines(at, mstrMultiClips[static_cast<std::size_t>(item - 11)]); }))
+    if (vb::IgnoreErrors({vb::vbErrReadOnlyComponent}, [&] { cm.InsertLines(at, clip); }))
       vb::MsgBox(ReadOnlyMessage(cm.Name()), vb::vbExclamation);
   });
 }

@@ -57,7 +57,8 @@ TEST_F(ClipboardsQvide, MultiClipboardSlotsCopyAndPasteWholeLines) {
   // blank selection changed nothing.
   EXPECT_EQ(run.Out.find("    a = 1... |  | button\n |  | button\n |  | button hidden\n"), 0u) << run.Out;
   EXPECT_NE(run.Out.find("hidden\n    a = 1... |  | button\n |  | button hidden\n"), std::string::npos) << run.Out;
-  EXPECT_NE(run.Out.find("Option Explicit\n    a = 1\n    b = 2\nPublic Sub Go()\n    a = 1\n    b = 2\nEnd Sub\n"),
+  // Statements pasted on the title go where a statement may start, below it, not into the declarations.
+  EXPECT_NE(run.Out.find("Option Explicit\nPublic Sub Go()\n    a = 1\n    b = 2\n    a = 1\n    b = 2\nEnd Sub\n"),
             std::string::npos)
       << run.Out;
 }
@@ -120,7 +121,8 @@ TEST_F(ClipboardsQvide, EnhancedClipboardGathersAndPastesAndRefusesWithoutCode) 
       << run.Err;
   EXPECT_TRUE(Told("You need to open a code window!"));
   EXPECT_NE(run.Out.find("C&lear |  | button\n&Paste |  | button\n"), std::string::npos) << run.Out;
-  EXPECT_NE(run.Out.find("Option Explicit\n\na = 1\n\nb = 2\nPublic Sub Go()\n"), std::string::npos) << run.Out;
+  // Statements pasted on the title go where a statement may start, below it, not into the declarations.
+  EXPECT_NE(run.Out.find("Option Explicit\nPublic Sub Go()\n\na = 1\n\nb = 2\n    a = 1\n"), std::string::npos) << run.Out;
 }
 
 // Copy Procedure takes the range that holds the cursor: in a procedure defined in both branches

@@ -104,6 +104,26 @@ TEST_F(WritePlacesTest, AHandlerGoesBelowTheWholeTitleBlockAndAboveTheEnd) {
   EXPECT_EQ(HandlerPlaceOf(*crowded, 1).end, 3);
 }
 
+TEST(WritePlacesLine, ABlockHoldsStatementsToRunOutsideItsWholeProcedures) {
+  const struct {
+    const char* lines;
+    bool run;
+  } cases[] = {
+      {"x = 1", true},
+      {"' note\r\n\r\nDim a As Long, b", false},
+      {"Private Declare Function F Lib \"k\" () As Long\r\nPublic Const C = 1", false},
+      {"Private Enum E\r\n    One = 1\r\nEnd Enum", false},
+      {"#If VBA7 Then\r\nDefLng A-Z\r\n#End If", false},
+      {"Private Sub S()\r\n    x = 1\r\nEnd Sub", false},
+      {"Sub T(): x = 1: End Sub", false},
+      {"Dim a As Long: a = 1", true},
+      {"Retry:", true},
+      {"ReDim a(1 To _\r\n    2)", true},
+      {"Static n As Long", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HoldsStatementsToRun(c.lines), c.run) << c.lines;
+}
+
 TEST(WritePlacesLine, OnlyABlankThenAnUnderscoreContinuesCode) {
   EXPECT_TRUE(ContinuedInCode("a = 1 + _"));
   EXPECT_TRUE(ContinuedInCode("a = 1 + _   "));

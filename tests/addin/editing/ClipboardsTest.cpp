@@ -52,16 +52,16 @@ TEST_F(ClipboardsTest, CopiesAppendWithOrWithoutABlankLineAndPasteGoesInAtTheCur
 
   // At column 1 the lines go above the line; further right into the line at the cursor.
   Options::WriteText("ergrb4345cF4c", "0");
-  auto component = Component(vbide::vbext_ct_StdModule, "modPaste", {"x = ab", "y"});
+  auto component = Component(vbide::vbext_ct_StdModule, "modPaste", {"Sub S()", "x = ab", "y", "End Sub"});
   auto pane = vbe.OpenCodeWindow(component);
   auto& cm = *component->CodeModule();
   bool stillFilled = false;
   mstrEnhancedClipboard = "Z";
-  pane->SetSelection(1, 6, 1, 6);
+  pane->SetSelection(2, 6, 2, 6);
   EnhancedClipboardPaste(&cm, stillFilled);
-  pane->SetSelection(2, 1, 2, 1);
+  pane->SetSelection(3, 1, 3, 1);
   EnhancedClipboardPaste(&cm, stillFilled);
-  EXPECT_EQ(LinesOf(cm), (Text{"x = aZb", "Z", "y"}));
+  EXPECT_EQ(LinesOf(cm), (Text{"Sub S()", "x = aZb", "Z", "y", "End Sub"}));
   EXPECT_TRUE(stillFilled);
   Options::WriteText("ergrb4345cF4c", "1");
   EnhancedClipboardPaste(&cm, stillFilled);
@@ -88,6 +88,26 @@ TEST_F(ClipboardsTest, EnhancedPasteKeepsStatementsWhole) {
   EXPECT_EQ(LinesOf(cm), (Text{"Sub Go()", "    Z", "    a = 1 + _", "        2", "    Z", "    Select Case a",
                                "    Case 3", "    End Select", "End Sub"}));
   EXPECT_TRUE(reports.empty());
+}
+
+// Statements VB runs go only into a procedure's body; declarations may go into the declarations.
+TEST_F(ClipboardsTest, EnhancedPasteOfStatementsKeepsOutOfTheDeclarations) {
+  Options::WriteText("ergrb4345cF4c", "0");  // keep the buffer after a paste
+  auto component =
+      Component(vbide::vbext_ct_StdModule, "modPaste", {"Option Explicit", "Dim m As Long", "Sub Go()", "End Sub"});
+  auto pane = vbe.OpenCodeWindow(component);
+  auto& cm = *component->CodeModule();
+  bool stillFilled = false;
+  mstrEnhancedClipboard = "Z\r\nm = 2";
+  pane->SetSelection(2, 1, 2, 1);
+  driver.Button(vb::vbOK);  // "... changed nothing: there is no place for a statement at the cursor ..."
+  EnhancedClipboardPaste(&cm, stillFilled);
+  EXPECT_TRUE(stillFilled);
+  EXPECT_EQ(LinesOf(cm), (Text{"Option Explicit", "Dim m As Long", "Sub Go()", "End Sub"}));
+  mstrEnhancedClipboard = "Private Const K = 1\r\nPrivate Type T\r\n    a As Long\r\nEnd Type";
+  EnhancedClipboardPaste(&cm, stillFilled);
+  EXPECT_EQ(LinesOf(cm), (Text{"Option Explicit", "Private Const K = 1", "Private Type T", "    a As Long", "End Type",
+                               "Dim m As Long", "Sub Go()", "End Sub"}));
 }
 
 TEST_F(ClipboardsTest, AUtilityStartsItsProgramWithOneArgumentAndNoShell) {

@@ -1,7 +1,6 @@
 #include "codemodel/WritePlaces.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 #include <string>
 
@@ -33,15 +32,17 @@ std::string StatementText(const vbide::CodeModule& cm, long start, long last) {
   return text;
 }
 
+// The word that begins at `at`, blanks before it passed over; `at` moves past it.
+std::string_view WordAt(std::string_view text, std::size_t& at) {
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  const std::size_t from = at;
+  while (at < text.size() && vb::IsNameChar(text[at])) ++at;
+  return text.substr(from, at - from);
+}
+
 bool IsSelectCase(std::string_view statement) {
-  std::size_t i = 0;
-  auto word = [&](std::string_view expected) {
-    while (i < statement.size() && (statement[i] == ' ' || statement[i] == '\t')) ++i;
-    const std::size_t from = i;
-    while (i < statement.size() && vb::IsNameChar(statement[i])) ++i;
-    return vb::IEquals(statement.substr(from, i - from), expected);
-  };
-  return word("Select") && word("Case");
+  std::size_t at = 0;
+  return vb::IEquals(WordAt(statement, at), "Select") && vb::IEquals(WordAt(statement, at), "Case");
 }
 
 // Whether the last statement above the place, comments and blank lines passed over, opens a
@@ -104,13 +105,6 @@ bool IsDeclarationWord(std::string_view word) {
     if (vb::IEquals(word, w)) return true;
   // DefBool, DefByte ... DefVar
   return word.size() >= 6 && word.size() <= 6 && vb::IStartsWith(word, "Def");
-}
-
-std::string_view WordAt(std::string_view text, std::size_t& at) {
-  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-  const std::size_t from = at;
-  while (at < text.size() && (std::isalnum(static_cast<unsigned char>(text[at])) || text[at] == '_')) ++at;
-  return text.substr(from, at - from);
 }
 
 }  // namespace

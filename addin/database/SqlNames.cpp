@@ -45,13 +45,7 @@ bool IsPlainSqlName(std::string_view name) {
 }
 
 std::string ScriptSqlName(std::string_view name) {
-  if (IsPlainSqlName(name)) return std::string(name);
-  std::string out = "[";
-  for (char c : name) {
-    out += c;
-    if (c == ']') out += ']';
-  }
-  return out + "]";
+  return IsPlainSqlName(name) ? std::string(name) : ado::BracketIdentifier(name);
 }
 
 std::string ScriptTableName(std::string_view listed) {

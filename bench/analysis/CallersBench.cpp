@@ -72,6 +72,14 @@ std::string Procedure(const std::string& name, bool call, const std::string& cal
   return text + "End Function\r\n";
 }
 
+// List My Callers on the procedure at the component's caret: the rows it lists.
+long CallersListed(vbide::VBComponent& component) {
+  qv::frmReport* report = qv::ListMyCallers(&component, false);
+  const long rows = report ? report->grdResults.Rows() - 1 : 0;
+  if (report) vb::Unload(*report);
+  return rows;
+}
+
 // A group of `lines` lines in modules of 1,000 lines; 1,000 of its procedures call Target.
 void ListMyCallersInGroup(benchmark::State& state) {
   const long lines = state.range(0);
@@ -90,11 +98,7 @@ void ListMyCallersInGroup(benchmark::State& state) {
   }
   target->CodeModule()->CodePane()->SetSelection(2, 1, 2, 1);
   long found = 0;
-  for (auto _ : state) {
-    qv::frmReport* report = qv::ListMyCallers(target.get(), false);
-    found = report ? report->grdResults.Rows() - 1 : 0;
-    if (report) vb::Unload(*report);
-  }
+  for (auto _ : state) found = CallersListed(*target);
   state.counters["callers"] = static_cast<double>(found);
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -118,11 +122,7 @@ void ListMyCallersInWithNest(benchmark::State& state) {
   f.Add(*project, "modWalk", text + "End Sub\r\n");
   node->CodeModule()->CodePane()->SetSelection(3, 12, 3, 12);
   long found = 0;
-  for (auto _ : state) {
-    qv::frmReport* report = qv::ListMyCallers(node.get(), false);
-    found = report ? report->grdResults.Rows() - 1 : 0;
-    if (report) vb::Unload(*report);
-  }
+  for (auto _ : state) found = CallersListed(*node);
   state.counters["callers"] = static_cast<double>(found);
   state.counters["per level"] =
       benchmark::Counter(static_cast<double>(levels), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -142,11 +142,7 @@ void ListMyCallersInLongStatement(benchmark::State& state) {
   f.Add(*project, "modB", text + "        1\r\nEnd Sub\r\n");
   target->CodeModule()->CodePane()->SetSelection(1, 1, 1, 1);
   long found = 0;
-  for (auto _ : state) {
-    qv::frmReport* report = qv::ListMyCallers(target.get(), false);
-    found = report ? report->grdResults.Rows() - 1 : 0;
-    if (report) vb::Unload(*report);
-  }
+  for (auto _ : state) found = CallersListed(*target);
   state.counters["callers"] = static_cast<double>(found);
   state.counters["per line"] =
       benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -165,6 +165,8 @@ class Connection {
 // text literal in single quotes, inner quotes doubled.
 std::string QuoteIdentifier(std::string_view name);
 std::string QuoteLiteral(std::string_view text);
+// An identifier in brackets, inner "]" doubled, as table lists and scripts write one.
+std::string BracketIdentifier(std::string_view name);
 
 // A table as the table lists name it. A source that is not SQL Server lists a table of its default
 // schema by its name, and one of another schema by both names, each in brackets with "]" doubled

@@ -574,15 +574,6 @@ std::string QuoteIdentifier(std::string_view name) {
 
 namespace {
 
-std::string Bracketed(std::string_view name) {
-  std::string out = "[";
-  for (char c : name) {
-    out += c;
-    if (c == ']') out += ']';
-  }
-  return out + "]";
-}
-
 // The name in brackets that begins at `at` ("]]" inside is one "]"), and where it ends; nothing
 // when there is none.
 std::optional<std::string> ReadBracketed(std::string_view text, size_t& at) {
@@ -605,8 +596,8 @@ std::optional<std::string> ReadBracketed(std::string_view text, size_t& at) {
 }  // namespace
 
 std::string ListedTableName(const TableName& name) {
-  if (!name.Schema.empty()) return Bracketed(name.Schema) + "." + Bracketed(name.Table);
-  return !name.Table.empty() && name.Table[0] == '[' ? Bracketed(name.Table) : name.Table;
+  if (!name.Schema.empty()) return BracketIdentifier(name.Schema) + "." + BracketIdentifier(name.Table);
+  return !name.Table.empty() && name.Table[0] == '[' ? BracketIdentifier(name.Table) : name.Table;
 }
 
 TableName ReadListedTableName(std::string_view listed) {
@@ -624,6 +615,15 @@ TableName ReadListedTableName(std::string_view listed) {
 std::string QuoteTableName(std::string_view listed) {
   const TableName name = ReadListedTableName(listed);
   return (name.Schema.empty() ? "" : QuoteIdentifier(name.Schema) + ".") + QuoteIdentifier(name.Table);
+}
+
+std::string BracketIdentifier(std::string_view name) {
+  std::string out = "[";
+  for (char c : name) {
+    out += c;
+    if (c == ']') out += ']';
+  }
+  return out + "]";
 }
 
 std::string QuoteLiteral(std::string_view text) {

@@ -195,26 +195,28 @@ std::string ReadFileBytes(const fs::path& path) {
   return bytes;
 }
 
-void RaiseWriteError(int systemError, const fs::path& file) {
+VbError WriteError(int systemError, const fs::path& file) {
   const std::string name = file.string();
   switch (systemError) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      Raise(vbErrDiskFull, {}, "Disk full: " + name);
+      return VbError(vbErrDiskFull, {}, "Disk full: " + name);
     case EACCES:
     case EPERM:
     case EROFS:
-      Raise(vbErrPermissionDenied, {}, "Permission denied: " + name);
+      return VbError(vbErrPermissionDenied, {}, "Permission denied: " + name);
     case ENOENT:
     case ENOTDIR:
-      Raise(vbErrPathNotFound, {}, "Path not found: " + name);
+      return VbError(vbErrPathNotFound, {}, "Path not found: " + name);
     case EIO:
-      Raise(vbErrDeviceIO, {}, "Device I/O error: " + name);
+      return VbError(vbErrDeviceIO, {}, "Device I/O error: " + name);
     default:
-      Raise(vbErrPathFileAccess, {}, "Path/File access error: " + name);
+      return VbError(vbErrPathFileAccess, {}, "Path/File access error: " + name);
   }
 }
+
+void RaiseWriteError(int systemError, const fs::path& file) { throw WriteError(systemError, file); }
 
 namespace {
 
@@ -356,13 +358,7 @@ void WriteBatch::Commit() {
       ready[j] = file >= 0 && ::fdatasync(file) == 0;
       const int failure = errno;
       if (file >= 0) ::close(file);
-      errno = failure;
-      if (ready[j]) continue;
-      try {
-        RaiseWriteError(errno, pending[j].path);
-      } catch (const VbError& e) {
-        fail(pending[j], e);
-      }
+      if (!ready[j]) fail(pending[j], WriteError(failure, pending[j].path));
     }
   }
   std::vector<fs::path> folders;

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "VbError.h"
+
 namespace vb {
 
 namespace fs = std::filesystem;
@@ -44,6 +46,8 @@ void CheckReadable(const fs::path& path);
 // permission or a read-only file system 70 "Permission denied"; a missing folder 76 "Path not
 // found"; the device failing 57 "Device I/O error"; anything else 75 "Path/File access error".
 // Every file writer reports through it, so the same cause reads the same everywhere.
+// WriteError gives the error, RaiseWriteError raises it.
+VbError WriteError(int systemError, const fs::path& file);
 [[noreturn]] void RaiseWriteError(int systemError, const fs::path& file);
 
 // Writes the file atomically and durably: the bytes go to a temporary file beside it, which is

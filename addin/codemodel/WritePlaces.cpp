@@ -97,14 +97,14 @@ long LinesPlaceNear(const CodeReading& read, const vbide::CodeModule& cm, long l
 
 namespace {
 
+// The words a statement outside procedures begins with: declarations, their scopes, and the
+// module's settings (Option, Def<type>, Attribute).
 bool IsDeclarationWord(std::string_view word) {
-  static constexpr std::string_view kWords[] = {"Dim",     "Private",    "Public", "Global",    "Friend",
-                                                "Const",   "Declare",    "Type",   "Enum",      "Option",
-                                                "Implements", "Event",   "Attribute", "WithEvents"};
-  for (std::string_view w : kWords)
-    if (vb::IEquals(word, w)) return true;
-  // DefBool, DefByte ... DefVar
-  return word.size() >= 6 && word.size() <= 6 && vb::IStartsWith(word, "Def");
+  static constexpr std::string_view kWords[] = {
+      "Dim",     "Private", "Public",  "Global",  "Friend", "Const",  "Declare", "Type",   "Enum",
+      "Option",  "Implements", "Event", "Attribute", "DefBool", "DefByte", "DefInt", "DefLng", "DefCur",
+      "DefSng",  "DefDbl",  "DefDec",  "DefDate", "DefStr", "DefObj", "DefVar"};
+  return std::any_of(std::begin(kWords), std::end(kWords), [&](std::string_view w) { return vb::IEquals(word, w); });
 }
 
 }  // namespace

@@ -114,6 +114,8 @@ TEST(WritePlacesLine, ABlockHoldsStatementsToRunOutsideItsWholeProcedures) {
       {"Private Declare Function F Lib \"k\" () As Long\r\nPublic Const C = 1", false},
       {"Private Enum E\r\n    One = 1\r\nEnd Enum", false},
       {"#If VBA7 Then\r\nDefLng A-Z\r\n#End If", false},
+      {"DefBool B\r\nDefByte Y\r\nDefDate D", false},
+      {"Default = 1", true},
       {"Private Sub S()\r\n    x = 1\r\nEnd Sub", false},
       {"Sub T(): x = 1: End Sub", false},
       {"Dim a As Long: a = 1", true},

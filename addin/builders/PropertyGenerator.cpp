@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "builders/ErrorHandlers.h"
+#include "codemodel/VbLimits.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/NumberOptions.h"
 #include "core/modSettings.h"
@@ -52,9 +53,9 @@ Layout ReadLayout() {
   l.Comment = Options::ReadText("CoCh10");
   const long ruleLength = number("CoNu11");
   if (l.Comment.empty()) vb::Raise(vb::vbErrInvalidProcedureCall);
-  l.Rule = Run(ruleLength, l.Comment[0]);
   l.Code = indentCode ? Run(codeTabs, '\t') : "";
   l.HeaderTabs = indentHeader ? Run(headerTabs, '\t') : "";
+  l.Rule = Run(LengthWithinLine(ruleLength, l.HeaderTabs + "'"), l.Comment[0]);
   return l;
 }
 

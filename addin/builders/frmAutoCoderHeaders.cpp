@@ -48,7 +48,7 @@ const frmAutoCoder::HeaderSettings& frmAutoCoder::Settings() {
     if (StoredFlag("InHe4")) s.Indent.assign(static_cast<std::size_t>(std::max(0L, ReadNumberOption("TaHe5"))), '\t');
     s.Comment = Options::ReadText("CoCh10");
     // A rule longer than a line VB loads is cut to that length.
-    s.Rule = vb::StringOf(std::min<long>(ReadNumberOption("CoNu11"), kVbMaxLineLength - 1 - vb::Len(s.Indent)), s.Comment);
+    s.Rule = vb::StringOf(LengthWithinLine(ReadNumberOption("CoNu11"), s.Indent + "'"), s.Comment);
     s.LineAfter = StoredFlag("LAH8");
     s.Spacers = StoredFlag("BLInH6");
     s.DateText = vb::Format(vb::Now(), Options::ReadText("DefDF17"));

@@ -5,6 +5,7 @@
 
 #include "builders/ErrorHandlers.h"
 #include "builders/frmProcedureBuilder.h"
+#include "codemodel/VbLimits.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/NumberOptions.h"
 #include "core/modRegistry.h"
@@ -125,7 +126,10 @@ void frmProcedureBuilder::Create_Procedure(bool blnFunction, bool& blnPrivate, s
 
     strCode_Tabs = blnIndent_Code ? Tabs(lngCode_Tabs) : "";
     strHeader_Tabs = blnIndent_Header ? Tabs(lngHeader_Tabs) : "";
-    if (!strComment_Character.empty()) strComment = std::string(static_cast<std::size_t>(std::max(0L, lngComment_Length)), strComment_Character[0]);
+    if (!strComment_Character.empty())
+      strComment = std::string(
+          static_cast<std::size_t>(std::max(0L, LengthWithinLine(lngComment_Length, strHeader_Tabs + "'"))),
+          strComment_Character[0]);
     const std::string& c = strComment_Character;
     const std::string& h = strHeader_Tabs;
 

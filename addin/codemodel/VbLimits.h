@@ -15,6 +15,13 @@ inline constexpr long kVbMaxNameLength = 255;     // characters of a name
 inline constexpr long kVbMaxParameters = 60;      // parameters of one procedure
 inline constexpr long kVbMaxModuleNameLength = 40;  // characters of a form's, module's or class's name
 
+// A run of `length` characters (a header's rule) cut to what a line led by `lead` (its indentation
+// and comment mark) may still hold.
+inline long LengthWithinLine(long length, std::string_view lead) {
+  const long room = kVbMaxLineLength - static_cast<long>(lead.size());
+  return length < room ? length : room;
+}
+
 // What in these physical lines VB would refuse, as the message's words ("a line of 1215
 // characters, and VB takes at most 1023"); empty when they keep to the limits. A line ending in
 // " _" goes on on the next one, a comment too, as VB reads them.

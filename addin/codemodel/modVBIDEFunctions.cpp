@@ -489,7 +489,7 @@ void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_vie
 
     // A rule longer than a line VB loads is cut to that length.
     const std::string rule =
-        vb::StringOf(std::min<long>(ruleLength, kVbMaxLineLength - 1 - vb::Len(indent)), vb::Left(c, 1));
+        vb::StringOf(LengthWithinLine(ruleLength, indent + "'"), vb::Left(c, 1));
     const std::string lead = indent + "'" + c;
     std::string who = vb::Trim(author).empty() ? GetCurrentUser() : std::string(author);
 
@@ -580,7 +580,7 @@ void CreatePropertyHeader(vbide::CodeModule& cm, long titleLine, std::string_vie
                           std::string_view description) {
   GuardWrite(kModule, cm.Name(), "CreatePropertyHeader", [&] {
     const std::string c = HeaderComment();
-    const std::string rule = vb::StringOf(ReadNumberOption("CoNu11", 75), vb::Left(c, 1));
+    const std::string rule = vb::StringOf(LengthWithinLine(ReadNumberOption("CoNu11", 75), "'"), vb::Left(c, 1));
     long n = titleLine;
     while (n > 1) {
       std::string above = LineOf(cm, n - 1);

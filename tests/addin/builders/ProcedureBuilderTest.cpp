@@ -5,8 +5,10 @@
 
 #include "BuildersTest.h"
 #include "builders/ProcedureBuilderDefaults.h"
+#include "builders/PropertyGenerator.h"
 #include "builders/frmProcedureBuilder.h"
 #include "builders/frmProcedureBuilderOptions.h"
+#include "codemodel/modVBIDEFunctions.h"
 #include "core/modGeneral.h"
 #include "forms/Automation.h"
 #include "registry/Registry.h"
@@ -89,6 +91,26 @@ TEST_F(ProcedureBuilderTest, TheDescribedProcedureIsAppendedWithHeaderAndHandler
   EXPECT_FALSE(window.Visible());
   EXPECT_EQ(window.txtName.Text(), "");
   EXPECT_EQ(window.cboErrors.Text(), "");
+  EXPECT_TRUE(reports.empty());
+}
+
+// A rule length past what a line holds: every header writer cuts its rule to a line VB loads.
+TEST_F(ProcedureBuilderTest, EveryHeaderRuleKeepsToALineVBLoads) {
+  Options::WriteText("CoNu11", "5000");
+  Options::WriteText("InHe4", "True");
+  WriteProcedureDefaults(std::string(AnyProject), BuiltInProcedureDefaults());
+  Open(target);
+  FindCustomer();
+  va::Click("frmProcedureBuilder.cmdOK");
+  CreatePropertyHeader(*target->CodeModule(), 3, "A", "a property");
+  Text written = LinesOf(*target->CodeModule());
+  for (const std::string& line : ProcedureHeaderLines("Class_Initialize", "")) written.push_back(line);
+  std::size_t rules = 0;
+  for (const std::string& line : written) {
+    EXPECT_LE(line.size(), 1023u) << line.substr(0, 40);
+    if (line.find(std::string(900, '*')) != std::string::npos) ++rules;
+  }
+  EXPECT_EQ(rules, 6u);  // two in each header
   EXPECT_TRUE(reports.empty());
 }
 

@@ -128,6 +128,7 @@ CodeReading::CodeReading(const vbide::CodeModule& cm) {
     }
     procs_.push_back(std::move(p));
   }
+  ReadRuns();
 }
 
 std::size_t CodeReading::Index(long line) const {
@@ -191,23 +192,46 @@ long BodyAfterTitle(const vbide::CodeModule& cm, long titleLast) {
   return p ? read.BodyAfter(*p) : titleLast;
 }
 
-std::vector<std::pair<long, long>> CodeReading::LinesOf(std::string_view name, vbide::vbext_ProcKind kind) const {
-  std::vector<std::pair<long, long>> spans;
-  for (const ProcedureLines& p : procs_) {
-    if (p.kind != kind || !vb::IEquals(p.name, name)) continue;
-    if (!spans.empty() && spans.back().second + 1 == p.start)
-      spans.back().second = p.last;
-    else
-      spans.emplace_back(p.start, p.last);
+void CodeReading::ReadRuns() {
+  // Ranges of one name and kind that meet (a copy of the procedure in each branch of an #If block).
+  for (std::size_t k = 0; k < procs_.size(); ++k) {
+    const ProcedureLines& p = procs_[k];
+    if (!runs_.empty()) {
+      const ProcedureLines& before = procs_[runs_.back().proc];
+      if (before.kind == p.kind && vb::IEquals(before.name, p.name) && runs_.back().last + 1 == p.start) {
+        runs_.back().last = p.last;
+        continue;
+      }
+    }
+    runs_.push_back({p.start, p.last, k});
   }
-  // Inner blocks close first: a span that takes an inner #End If may then reach an outer one.
+  // A block that opens in a run and holds nothing after it but blank lines and comments wraps the
+  // run: its #End If (and those lines) go with it, not with the procedure below. Inner blocks close
+  // first, so that a run that takes an inner #End If may then reach an outer one.
   std::vector<const DirectiveBlock*> closing;
   for (const DirectiveBlock& block : blocks_)
     if (block.endLine != 0) closing.push_back(&block);
   std::sort(closing.begin(), closing.end(), [](auto* a, auto* b) { return a->endLine < b->endLine; });
-  for (const DirectiveBlock* block : closing)
-    for (auto& [first, last] : spans)
-      if (first <= block->ifLine && last + 1 == block->endLine) last = block->endLine;
+  for (const DirectiveBlock* block : closing) {
+    auto run = std::upper_bound(runs_.begin(), runs_.end(), block->ifLine,
+                                [](long line, const Run& r) { return line < r.first; });
+    if (run == runs_.begin()) continue;
+    --run;
+    if (run->last < block->ifLine || run->last >= block->endLine) continue;
+    long gap = run->last + 1;
+    while (gap < block->endLine && DirectiveAt(gap) == Directive::None && IsCommentOrBlank(gap)) ++gap;
+    if (gap != block->endLine) continue;
+    run->last = block->endLine;
+    if (auto next = run + 1; next != runs_.end() && next->first <= block->endLine) next->first = block->endLine + 1;
+  }
+}
+
+std::vector<std::pair<long, long>> CodeReading::LinesOf(std::string_view name, vbide::vbext_ProcKind kind) const {
+  std::vector<std::pair<long, long>> spans;
+  for (const Run& run : runs_) {
+    const ProcedureLines& p = procs_[run.proc];
+    if (p.kind == kind && vb::IEquals(p.name, name)) spans.emplace_back(run.first, run.last);
+  }
   // The directives of a block that also holds other code stay where they are: they frame it.
   const long moduleEnd = static_cast<long>(lines_.size());
   std::vector<long> kept;

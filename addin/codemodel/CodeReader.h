@@ -85,7 +85,8 @@ class CodeReading {
   // The procedure whose range holds the line; nullptr in the declarations.
   const ProcedureLines* ProcedureAt(long line) const;
   // Every range of the procedure (each copy of one defined twice), in line order, joined where
-  // they meet; an #If block whose lines are all the procedure's own takes its #End If along, and
+  // they meet; an #If block that holds nothing but the procedure (blank lines and comments aside)
+  // takes its #End If along, away from the procedure below, and
   // the directives of a block that holds other code too are left out, so that the lines copied
   // or deleted together leave no directive open or stray.
   std::vector<std::pair<long, long>> LinesOf(std::string_view name, vbide::vbext_ProcKind kind) const;
@@ -113,10 +114,18 @@ class CodeReading {
     Place after;
     bool commentOrBlank = false;
   };
+  // The lines LinesOf gives: the ranges of one procedure that meet, each with the blocks it wraps.
+  struct Run {
+    long first = 0;
+    long last = 0;
+    std::size_t proc = 0;  // its first range in procs_
+  };
   std::size_t Index(long line) const;
+  void ReadRuns();
 
   long declLines_ = 0;
   std::vector<ProcedureLines> procs_;
+  std::vector<Run> runs_;
   std::vector<DirectiveBlock> blocks_;
   std::vector<LineFacts> lines_;
 };

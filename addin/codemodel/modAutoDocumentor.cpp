@@ -550,12 +550,13 @@ std::string GetProcedureText(const CodeReading& reading, const vbide::CodeModule
       },
       [&] {
         // Every copy of a procedure defined in more than one #If branch.
+        const auto parts = reading.LinesOf(strName, vbide::vbext_pk_Proc);
+        if (parts.empty()) vb::Raise(35, "CodeModule", "Sub or Function not defined");
         std::string code;
-        for (auto [first, last] : reading.LinesOf(strName, vbide::vbext_pk_Proc)) {
-          if (!code.empty()) code += "\r\n";
+        for (auto [first, last] : parts) {
+          if (first != parts.front().first) code += "\r\n";
           code += module.Lines(first, last - first + 1);
         }
-        if (code.empty()) vb::Raise(35, "CodeModule", "Sub or Function not defined");
         return code;
       });
 }

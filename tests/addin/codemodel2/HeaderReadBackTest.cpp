@@ -215,6 +215,28 @@ TEST_F(HeaderReadBack, ProcedureCodeHoldsEveryCopy) {
   EXPECT_TRUE(reports.empty());
 }
 
+// An #If block around one procedure, a blank line or comment before its #End If: the page shows the
+// block whole, and the procedure below it starts after the #End If, so each line shows once.
+TEST_F(HeaderReadBack, ProcedureCodeTakesTheBlockWrappingIt) {
+  auto cm = Module({"Option Explicit", "Private Sub B()", "End Sub", "", "", "#If DEBUG_ON Then",
+                    "#If LOG_ON Then", "Private Sub A()", "End Sub", "", "#End If", "' debug only", "#End If", "",
+                    "Private Sub C()", "End Sub"});
+  const CodeReading reading(*cm);
+  EXPECT_EQ(GetProcedureText(reading, *cm, "A"),
+            "\r\n\r\n#If DEBUG_ON Then\r\n#If LOG_ON Then\r\nPrivate Sub A()\r\nEnd Sub\r\n\r\n#End If\r\n"
+            "' debug only\r\n#End If");
+  EXPECT_EQ(GetProcedureText(reading, *cm, "C"), "\r\nPrivate Sub C()\r\nEnd Sub");
+  EXPECT_EQ(GetProcedureText(reading, *cm, "B"), "Private Sub B()\r\nEnd Sub");
+  EXPECT_TRUE(reports.empty());
+}
+
+// A block that frames more than the procedure keeps its directives off the page, its blank lines on.
+TEST_F(HeaderReadBack, ProcedureCodeLeavesOutADirectiveThatFramesMore) {
+  auto cm = Module({"Option Explicit", "Private Sub B()", "End Sub", "", "#If X Then", "Private Sub A()", "End Sub",
+                    "Private Sub C()", "End Sub", "#End If"});
+  EXPECT_EQ(GetProcedureText(CodeReading(*cm), *cm, "A"), "\r\nPrivate Sub A()\r\nEnd Sub");
+}
+
 TEST(DisplayNames, ProjectTypesAndScopes) {
   EXPECT_EQ(GetProjectType(0), "Standard Exe");
   EXPECT_EQ(GetProjectType(2), "ActiveX Dll");

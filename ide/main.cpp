@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Console.h"
+#include "HugePages.h"
 #include "ScriptDriver.h"
 #include "Session.h"
 #include "registry/Registry.h"
@@ -133,6 +134,7 @@ std::string AddinPath(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qvide::UseHugePagesForTheHeap(argv);
   Options options;
   if (auto wrong = ParseArguments(argc, argv, options)) {
     std::cerr << "qvide: " << *wrong << "\n" << kUsage;

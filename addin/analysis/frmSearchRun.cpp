@@ -306,16 +306,27 @@ void frmSearch::SearchByRegExp(vbide::VBProject& project, vbide::VBComponent& co
   }
 }
 
-// Each field goes into its own cell: a tab in the code would otherwise end the Code cell there.
+// One AddItem a row; a row whose code holds a tab (which would end the Code cell there) has its
+// fields put into their cells one by one.
 void frmSearch::AddRow(vb::MSFlexGrid& grid, const std::string& project, const std::string& component,
                        const std::string& procedure, long line, const std::string& code, bool leftTrim) {
+  const std::string trimmed = leftTrim ? vb::LTrim(code) : std::string();
+  const std::string number = std::to_string(line);
+  const std::string_view fields[] = {project, component, procedure, number, leftTrim ? trimmed : code};
+  rowText_.clear();
+  bool tabs = false;
+  for (int col = 0; col < 5; ++col) {
+    if (col > 0) rowText_ += '\t';
+    rowText_ += fields[col];
+    tabs = tabs || fields[col].find('\t') != std::string_view::npos;
+  }
+  if (!tabs) {
+    grid.AddItem(rowText_);
+    return;
+  }
   grid.AddItem({});
   const int row = grid.Rows() - 1;
-  grid.TextMatrix(row, 0, project);
-  grid.TextMatrix(row, 1, component);
-  grid.TextMatrix(row, 2, procedure);
-  grid.TextMatrix(row, 3, std::to_string(line));
-  grid.TextMatrix(row, 4, leftTrim ? vb::LTrim(code) : code);
+  for (int col = 0; col < 5; ++col) grid.TextMatrix(row, col, fields[col]);
 }
 
 bool frmSearch::Limit_Reached() const { return mblnLimitResults && mlngResultCount >= mlngMaxResults; }

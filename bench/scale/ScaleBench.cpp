@@ -254,7 +254,13 @@ double SaveFloor(const Group& g) {
   return Since(start);
 }
 
-double GrepFloor(const Group& g) { return Spawn({"grep", "-rci", "Dim", g.root.string()}).seconds; }
+// grep as often as qvide runs, its median: one run alone may fall on a quiet or a busy moment.
+double GrepFloor(const Group& g, int runs) {
+  std::vector<double> times;
+  for (int i = 0; i < std::max(runs, 1); ++i) times.push_back(Spawn({"grep", "-rci", "Dim", g.root.string()}).seconds);
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
 
 struct Options {
   std::string qvide = "qvide", qvreg = "qvreg";
@@ -381,7 +387,7 @@ void Bench(const Options& o, double mlines) {
   if (want("search")) {
     Result search = r.Run("code modUtil1 Orders1\nmenu 2 Search\nset frmSearch.cboScope \"Project Group\"\n"
                           "set frmSearch.txtFind Dim\nclick frmSearch.cmdSearch\nclick frmSearch.cmdClose\n");
-    double floor = GrepFloor(g);
+    double floor = GrepFloor(g, o.runs);
     char ratio[32];
     std::snprintf(ratio, sizeof ratio, "%.2fx", (search.seconds - open.seconds) / floor);
     after("search \"Dim\", group   ", search, "   floor grep -rci " + Ms(floor) + ", " + ratio);

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "vbide/Statements.h"
 #include "vbide/VBE.h"
 #include "vbrt/Paths.h"
 
@@ -115,6 +116,22 @@ void BM_WalkProcedures(benchmark::State& state) {
   SetRate(state);
 }
 
+// Reading every module's procedures once, as a tool's first question about procedures does.
+void BM_MapProcedures(benchmark::State& state) {
+  vbide::VBE vbe;
+  vbe.OpenProjectGroup(vb::PathText(Group().group));
+  std::vector<std::shared_ptr<vbide::CodeModule>> modules;
+  for (const auto& project : vbe.VBProjects())
+    for (const auto& component : project->VBComponents()) modules.push_back(component->CodeModule());
+  for (auto _ : state)
+    for (const auto& cm : modules) {
+      auto map = vbide::code::MapProcedures(static_cast<std::size_t>(cm->CountOfLines()),
+                                            [&](std::size_t i) -> const std::string& { return cm->Line(static_cast<long>(i + 1)); });
+      benchmark::DoNotOptimize(map.procs.size());
+    }
+  SetRate(state);
+}
+
 void BM_SaveEverything(benchmark::State& state) {
   vbide::VBE vbe;
   vbe.OpenProjectGroup(vb::PathText(Group().group));
@@ -123,6 +140,7 @@ void BM_SaveEverything(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OpenGroup)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MapProcedures)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WalkProcedures)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveEverything)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -13,11 +13,66 @@ using detail::Is;
 namespace {
 constexpr long kDefaultColWidth = 960;
 constexpr long kDefaultRowHeight = 240;
+
+// A row's cells, one after the other: a number that holds the text's length and whether a back
+// colour follows, the colour, the text. Numbers take seven bits a byte, low bits first.
+void PutNumber(std::string& out, unsigned long long v) {
+  for (; v >= 0x80; v >>= 7) out += static_cast<char>((v & 0x7F) | 0x80);
+  out += static_cast<char>(v);
+}
+
+unsigned long long GetNumber(std::string_view s, std::size_t& at) {
+  unsigned long long v = 0;
+  for (int shift = 0;; shift += 7) {
+    const auto b = static_cast<unsigned char>(s[at++]);
+    v |= static_cast<unsigned long long>(b & 0x7F) << shift;
+    if (!(b & 0x80)) return v;
+  }
+}
+
+void PutCell(std::string& out, std::string_view text, long color) {
+  PutNumber(out, (static_cast<unsigned long long>(text.size()) << 1) | (color != 0 ? 1 : 0));
+  if (color != 0) PutNumber(out, static_cast<unsigned long long>(color));
+  out.append(text);
+}
+
+struct CellIn {
+  std::size_t begin = 0, end = 0;  // the cell's bytes in its row
+  long color = 0;
+  std::string_view text;
+};
+
+CellIn FindCell(std::string_view row, int col) {
+  std::size_t at = 0;
+  for (int c = 0;; ++c) {
+    CellIn cell;
+    cell.begin = at;
+    const unsigned long long head = GetNumber(row, at);
+    if (head & 1) cell.color = static_cast<long>(GetNumber(row, at));
+    const auto size = static_cast<std::size_t>(head >> 1);
+    cell.end = at + size;
+    if (c == col) {
+      cell.text = row.substr(at, size);
+      return cell;
+    }
+    at = cell.end;
+  }
+}
+
+std::string WithCell(std::string_view row, int col, std::string_view text, long color) {
+  const CellIn cell = FindCell(row, col);
+  std::string out;
+  out.reserve(row.size() - (cell.end - cell.begin) + text.size() + 12);
+  out.append(row.substr(0, cell.begin));
+  PutCell(out, text, color);
+  out.append(row.substr(cell.end));
+  return out;
+}
 }  // namespace
 
 MSFlexGrid::MSFlexGrid(Form* form, std::string name, Placement placement)
     : Control(form, std::move(name), placement),
-      cells_(2, std::vector<Cell>(2)),
+      rows_(2, std::string(2, '\0')),
       colWidths_(2, kDefaultColWidth),
       mergeCols_(2, false),
       rowHeights_(2, kDefaultRowHeight) {}
@@ -26,9 +81,11 @@ void MSFlexGrid::CheckCell(int row, int col) const {
   if (row < 0 || row >= Rows() || col < 0 || col >= cols_) Raise(381, FullName(), "Subscript out of range");
 }
 
+std::string MSFlexGrid::EmptyRow() const { return std::string(static_cast<size_t>(cols_), '\0'); }
+
 void MSFlexGrid::Rows(int v) {
   if (v < fixedRows_ || v < 0) Raise(vbErrInvalidPropertyValue, FullName());
-  cells_.resize(static_cast<size_t>(v), std::vector<Cell>(static_cast<size_t>(cols_)));
+  rows_.resize(static_cast<size_t>(v), EmptyRow());
   rowHeights_.resize(static_cast<size_t>(v), kDefaultRowHeight);
   if (row_ >= v) row_ = std::max(v - 1, 0);
   if (rowSel_ >= v) rowSel_ = std::max(v - 1, 0);
@@ -36,8 +93,15 @@ void MSFlexGrid::Rows(int v) {
 
 void MSFlexGrid::Cols(int v) {
   if (v < fixedCols_ || v < 0) Raise(vbErrInvalidPropertyValue, FullName());
+  for (auto& row : rows_) {
+    std::string kept;
+    for (int c = 0; c < v; ++c) {
+      const CellIn cell = c < cols_ ? FindCell(row, c) : CellIn{};
+      PutCell(kept, cell.text, cell.color);
+    }
+    row = std::move(kept);
+  }
   cols_ = v;
-  for (auto& row : cells_) row.resize(static_cast<size_t>(v));
   colWidths_.resize(static_cast<size_t>(v), kDefaultColWidth);
   mergeCols_.resize(static_cast<size_t>(v), false);
   if (col_ >= v) col_ = std::max(v - 1, 0);
@@ -56,24 +120,24 @@ void MSFlexGrid::FixedCols(int v) {
   if (col_ < v) col_ = colSel_ = v;
 }
 
-const std::string& MSFlexGrid::TextMatrix(int row, int col) const {
+std::string MSFlexGrid::TextMatrix(int row, int col) const {
   CheckCell(row, col);
-  return cells_[row][col].Text;
+  return std::string(FindCell(rows_[row], col).text);
 }
 
-void MSFlexGrid::TextMatrix(int row, int col, std::string v) {
+void MSFlexGrid::TextMatrix(int row, int col, std::string_view v) {
   CheckCell(row, col);
-  cells_[row][col].Text = std::move(v);
+  rows_[row] = WithCell(rows_[row], col, v, FindCell(rows_[row], col).color);
 }
 
 long MSFlexGrid::CellBackColor() const {
   CheckCell(row_, col_);
-  return cells_[row_][col_].BackColor;
+  return FindCell(rows_[row_], col_).color;
 }
 
 void MSFlexGrid::CellBackColor(long v) {
   CheckCell(row_, col_);
-  cells_[row_][col_].BackColor = v;
+  rows_[row_] = WithCell(rows_[row_], col_, FindCell(rows_[row_], col_).text, v);
 }
 
 void MSFlexGrid::Row(int v) {
@@ -141,31 +205,34 @@ void MSFlexGrid::RowHeight(int row, long height) {
 
 void MSFlexGrid::AddItem(const std::string& item, int index) {
   if (index < -1 || index > Rows()) Raise(381, FullName(), "Subscript out of range");
-  std::vector<Cell> row(static_cast<size_t>(cols_));
+  std::string row;
+  row.reserve(item.size() + static_cast<size_t>(cols_) * 2);
   size_t start = 0;
   for (int c = 0; c < cols_; ++c) {
-    size_t tab = item.find('\t', start);
-    row[c].Text = item.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
-    if (tab == std::string::npos) break;
-    start = tab + 1;
+    if (start == std::string::npos) {
+      PutCell(row, {}, 0);
+      continue;
+    }
+    const size_t tab = item.find('\t', start);
+    PutCell(row, std::string_view(item).substr(start, tab == std::string::npos ? std::string::npos : tab - start), 0);
+    start = tab == std::string::npos ? tab : tab + 1;
   }
-  size_t at = index < 0 ? cells_.size() : static_cast<size_t>(index);
-  cells_.insert(cells_.begin() + at, std::move(row));
+  size_t at = index < 0 ? rows_.size() : static_cast<size_t>(index);
+  rows_.insert(rows_.begin() + at, std::move(row));
   rowHeights_.insert(rowHeights_.begin() + at, kDefaultRowHeight);
 }
 
 void MSFlexGrid::RemoveItem(int index) {
   if (index < 0 || index >= Rows()) Raise(381, FullName(), "Subscript out of range");
   if (Rows() - fixedRows_ <= 1 && index >= fixedRows_) Raise(30015, FullName(), "Cannot remove last non-fixed row");
-  cells_.erase(cells_.begin() + index);
+  rows_.erase(rows_.begin() + index);
   rowHeights_.erase(rowHeights_.begin() + index);
   if (row_ >= Rows()) row_ = Rows() - 1;
   if (rowSel_ >= Rows()) rowSel_ = Rows() - 1;
 }
 
 void MSFlexGrid::Clear() {
-  for (auto& row : cells_)
-    for (auto& cell : row) cell = Cell{};
+  for (auto& row : rows_) row = EmptyRow();
 }
 
 void MSFlexGrid::UserPick(const std::string& key) {
@@ -229,7 +296,7 @@ std::optional<std::string> MSFlexGrid::Property(std::string_view name) const {
 
 std::string MSFlexGrid::Describe() const {
   return std::to_string(Rows()) + "x" + std::to_string(cols_) + ", cell " + std::to_string(row_) + "," +
-         std::to_string(col_) + " " + Quote(row_ < Rows() && col_ < cols_ ? cells_[row_][col_].Text : std::string());
+         std::to_string(col_) + " " + Quote(row_ < Rows() && col_ < cols_ ? TextMatrix(row_, col_) : std::string());
 }
 
 }  // namespace vb

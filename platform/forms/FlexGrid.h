@@ -3,7 +3,9 @@
 // the grid, 30009/30010 for a bad Row/Col, 30015 for removing the last non-fixed row.
 #pragma once
 
+#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/Control.h"
@@ -15,7 +17,7 @@ class MSFlexGrid : public Control {
   MSFlexGrid(Form* form, std::string name, Placement placement = {});
   std::string Kind() const override { return "MSFlexGrid"; }
 
-  int Rows() const { return static_cast<int>(cells_.size()); }
+  int Rows() const { return static_cast<int>(rows_.size()); }
   void Rows(int v);
   int Cols() const { return cols_; }
   void Cols(int v);
@@ -24,8 +26,8 @@ class MSFlexGrid : public Control {
   int FixedCols() const { return fixedCols_; }
   void FixedCols(int v);
 
-  const std::string& TextMatrix(int row, int col) const;
-  void TextMatrix(int row, int col, std::string v);
+  std::string TextMatrix(int row, int col) const;
+  void TextMatrix(int row, int col, std::string_view v);
   // The current cell; setting Row or Col raises RowColChange when it moves, and makes the
   // selection that one cell again (RowSel = Row, ColSel = Col), as the grid does.
   int Row() const { return row_; }
@@ -45,8 +47,8 @@ class MSFlexGrid : public Control {
   void MergeCells(int v);
   bool MergeCol(int col) const;
   void MergeCol(int col, bool v);
-  const std::string& Text() const { return TextMatrix(row_, col_); }
-  void Text(std::string v) { TextMatrix(row_, col_, std::move(v)); }
+  std::string Text() const { return TextMatrix(row_, col_); }
+  void Text(std::string_view v) { TextMatrix(row_, col_, v); }
   long ColWidth(int col) const;
   void ColWidth(int col, long width);
   long RowHeight(int row) const;
@@ -79,15 +81,15 @@ class MSFlexGrid : public Control {
   std::string Describe() const override;
 
  private:
-  struct Cell {
-    std::string Text;
-    long BackColor = 0;
-  };
   void CheckCell(int row, int col) const;
-  std::vector<std::vector<Cell>> cells_;
+  std::string EmptyRow() const;
+  // Each row is one string: for each cell its length and whether it has a back colour (one number),
+  // that colour, then its text. A grid of a search's hundred thousand result rows then holds one
+  // allocation a row, not one a cell.
+  std::deque<std::string> rows_;  // grows a block at a time, never copied whole
   std::vector<long> colWidths_;
   std::vector<bool> mergeCols_;
-  std::vector<long> rowHeights_;
+  std::deque<long> rowHeights_;
   int cols_ = 2;
   int fixedRows_ = 1;
   int fixedCols_ = 1;

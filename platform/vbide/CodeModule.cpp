@@ -284,7 +284,10 @@ void CodeModule::Load(std::vector<std::string> lines, std::vector<char> ends, st
   ends_.assign(std::move(ends));
   hidden_ = std::move(hidden);
   defaultEnd_ = defaultEnd;
+  // The IDE reads a module's procedures as it loads it (a project's modules load side by side), so
+  // a tool's first question about procedures finds them read.
   mapValid_ = false;
+  BuildMap();
 }
 
 void CodeModule::AppendText(std::string& out) const {

@@ -298,6 +298,38 @@ TEST_F(FormsTest, FlexGridCellsRowsAndTheirErrors) {
   EXPECT_EQ(g.TextMatrix(0, 1), "");
 }
 
+// Whatever a cell holds comes back as it went in, beside its neighbours and its colour: texts
+// longer than a byte can count, NUL bytes, a colour of any sign, columns added and taken away.
+TEST_F(FormsTest, FlexGridCellsKeepTheirTextAndColourWhateverTheyHold) {
+  frmOptions& f = Options();
+  f.Show();
+  auto& g = f.grdCells;
+  g.Cols(3);
+  const std::string longText(20000, 'x'), binary("a\0b", 3);
+  g.AddItem("first\t" + longText + "\tlast");
+  const int row = g.Rows() - 1;
+  g.TextMatrix(row, 0, binary);
+  g.Row(row);
+  g.Col(1);
+  g.CellBackColor(-2147483643);  // a system colour, as VB gives it
+  g.TextMatrix(row, 2, "");
+  EXPECT_EQ(g.TextMatrix(row, 0), binary);
+  EXPECT_EQ(g.TextMatrix(row, 1), longText);
+  EXPECT_EQ(g.TextMatrix(row, 2), "");
+  EXPECT_EQ(g.CellBackColor(), -2147483643);
+  g.Cols(5);
+  g.TextMatrix(row, 4, "added");
+  EXPECT_EQ(g.TextMatrix(row, 1), longText);
+  EXPECT_EQ(g.CellBackColor(), -2147483643);
+  EXPECT_EQ(g.TextMatrix(row, 3), "");
+  g.Cols(2);
+  EXPECT_EQ(ErrorOf([&] { g.TextMatrix(row, 2); }), 381);
+  EXPECT_EQ(g.TextMatrix(row, 1), longText);
+  g.AddItem("one\ttwo\tthree", 1);  // more fields than columns: the rest are dropped
+  EXPECT_EQ(g.TextMatrix(1, 1), "two");
+  EXPECT_EQ(g.TextMatrix(row + 1, 0), binary);
+}
+
 // A mouse button on a cell toggles a mark on it, as the report windows do: the cell has moved
 // when MouseDown comes, and the selection is that one cell.
 TEST_F(FormsTest, FlexGridMouseDownSeesTheClickedCellAndItsColour) {

@@ -265,6 +265,30 @@ TEST_F(AutoDocumentorQvide, AFailedCompileIsToldWithTheCompilersReportAndTheOlde
   }
 }
 
+// qvide starts itself once more to have its heap in large pages; the programs it runs (here the
+// help compiler) see the environment it was started with.
+TEST_F(AutoDocumentorQvide, TheProgramsItRunsSeeTheEnvironmentItWasStartedWith) {
+  const fs::path seen = run.Work("seen.txt");
+  const fs::path script = run.Work("compiler.sh");
+  std::ofstream(script) << "#!/bin/sh\necho \"${GLIBC_TUNABLES-unset} ${QVIDE_CALLERS_TUNABLES-unset}\" > '"
+                        << seen.string() << "'\nexit 1\n";
+  fs::permissions(script, fs::perms::owner_all);
+  QvideSettings(run).Set("Options", "dszfsdfsdf295dsfgsdf", script.string());
+  for (const char* callers : {"", "glibc.malloc.tcache_count=7"}) {
+    SCOPED_TRACE(callers);
+    if (*callers)
+      setenv("GLIBC_TUNABLES", callers, 1);
+    else
+      unsetenv("GLIBC_TUNABLES");
+    const int status = run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n"
+                               "click frmAutoDocError.cmdClose\n",
+                               "App/App.vbp");
+    unsetenv("GLIBC_TUNABLES");
+    ASSERT_EQ(status, 0) << run.Err;
+    EXPECT_EQ(ReadAll(seen), std::string(*callers ? callers : "unset") + " unset\n");
+  }
+}
+
 // A template block without its end is found before anything is written; the older help file stays.
 TEST_F(AutoDocumentorQvide, ATemplateBlockWithoutItsEndStopsGenerateBeforeAnythingIsWritten) {
   std::ofstream(run.Work("App/SampleOrders.chm")) << "older";

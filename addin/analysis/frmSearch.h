@@ -154,7 +154,6 @@ class frmSearch : public vb::Form {
   long mlngResultCount = 0;
   std::unique_ptr<vb::RegExp> mobjRegExp;
   Run run_;
-  std::string rowText_;  // AddRow's tab-separated row, its room kept from row to row
 };
 
 }  // namespace qv

@@ -313,20 +313,19 @@ void frmSearch::AddRow(vb::MSFlexGrid& grid, const std::string& project, const s
   const std::string trimmed = leftTrim ? vb::LTrim(code) : std::string();
   const std::string number = std::to_string(line);
   const std::string_view fields[] = {project, component, procedure, number, leftTrim ? trimmed : code};
-  rowText_.clear();
+  std::string row;
   bool tabs = false;
   for (int col = 0; col < 5; ++col) {
-    if (col > 0) rowText_ += '\t';
-    rowText_ += fields[col];
+    if (col > 0) row += '\t';
+    row += fields[col];
     tabs = tabs || fields[col].find('\t') != std::string_view::npos;
   }
   if (!tabs) {
-    grid.AddItem(rowText_);
+    grid.AddItem(row);
     return;
   }
   grid.AddItem({});
-  const int row = grid.Rows() - 1;
-  for (int col = 0; col < 5; ++col) grid.TextMatrix(row, col, fields[col]);
+  for (int col = 0; col < 5; ++col) grid.TextMatrix(grid.Rows() - 1, col, fields[col]);
 }
 
 bool frmSearch::Limit_Reached() const { return mblnLimitResults && mlngResultCount >= mlngMaxResults; }

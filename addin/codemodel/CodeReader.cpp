@@ -112,11 +112,7 @@ CodeReading::CodeReading(const vbide::CodeModule& cm) {
       std::string_view statement = cm.Line(l);
       std::string joined;
       if (code && e > l) {
-        joined = statement;
-        for (long k = l + 1; k <= e; ++k) {
-          joined.erase(joined.find_last_of('_'));
-          joined += cm.Line(k);
-        }
+        joined = StatementText(cm, l, e);
         statement = joined;
       }
       if (code && l != r.body && ReadTitle(statement, title)) p.otherTitles.push_back(l);
@@ -129,6 +125,19 @@ CodeReading::CodeReading(const vbide::CodeModule& cm) {
     procs_.push_back(std::move(p));
   }
   ReadRuns();
+}
+
+std::string StatementText(const vbide::CodeModule& cm, long first, long last) {
+  std::string text;
+  for (long l = first; l <= last; ++l) {
+    std::string_view line = cm.Line(l);
+    if (l < last) {
+      while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+      line.remove_suffix(1);  // the "_"
+    }
+    text += line;
+  }
+  return text;
 }
 
 std::size_t CodeReading::Index(long line) const {

@@ -57,6 +57,10 @@ std::string NumberField(long number, long width);
 bool HasNumberField(std::string_view line);
 std::string WithoutNumberField(std::string_view line, long width);
 
+// The statement on lines first to last (each but the last ending in " _") in one text, the
+// continuation marks taken out.
+std::string StatementText(const vbide::CodeModule& cm, long first, long last);
+
 struct ProcedureLines {
   std::string name;
   vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;

@@ -21,17 +21,6 @@ bool BodyOf(const CodeReading& read, const ProcedureLines& p, long& first, long&
   return first <= last;
 }
 
-// The statement that starts on `start` and ends on `last`, its continuation marks taken out.
-std::string StatementText(const vbide::CodeModule& cm, long start, long last) {
-  std::string text;
-  for (long l = start; l <= last; ++l) {
-    std::string line = cm.Line(l);
-    if (l < last) line = vb::RTrim(line).substr(0, vb::RTrim(line).size() - 1);
-    text += line;
-  }
-  return text;
-}
-
 // The word that begins at `at`, blanks before it passed over; `at` moves past it.
 std::string_view WordAt(std::string_view text, std::size_t& at) {
   while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;

@@ -59,12 +59,14 @@ CellIn FindCell(std::string_view row, int col) {
   }
 }
 
-std::string WithCell(std::string_view row, int col, std::string_view text, long color) {
+// The row with one cell's text or colour replaced; the cell keeps the other.
+std::string WithCell(std::string_view row, int col, const std::string_view* text, const long* color) {
   const CellIn cell = FindCell(row, col);
+  const std::string_view newText = text ? *text : cell.text;
   std::string out;
-  out.reserve(row.size() - (cell.end - cell.begin) + text.size() + 12);
+  out.reserve(row.size() - (cell.end - cell.begin) + newText.size() + 12);
   out.append(row.substr(0, cell.begin));
-  PutCell(out, text, color);
+  PutCell(out, newText, color ? *color : cell.color);
   out.append(row.substr(cell.end));
   return out;
 }
@@ -127,7 +129,7 @@ std::string MSFlexGrid::TextMatrix(int row, int col) const {
 
 void MSFlexGrid::TextMatrix(int row, int col, std::string_view v) {
   CheckCell(row, col);
-  rows_[row] = WithCell(rows_[row], col, v, FindCell(rows_[row], col).color);
+  rows_[row] = WithCell(rows_[row], col, &v, nullptr);
 }
 
 long MSFlexGrid::CellBackColor() const {
@@ -137,7 +139,7 @@ long MSFlexGrid::CellBackColor() const {
 
 void MSFlexGrid::CellBackColor(long v) {
   CheckCell(row_, col_);
-  rows_[row_] = WithCell(rows_[row_], col_, FindCell(rows_[row_], col_).text, v);
+  rows_[row_] = WithCell(rows_[row_], col_, nullptr, &v);
 }
 
 void MSFlexGrid::Row(int v) {

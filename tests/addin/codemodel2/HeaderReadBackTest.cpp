@@ -227,6 +227,13 @@ TEST_F(HeaderReadBack, ProcedureCodeTakesTheBlockWrappingIt) {
             "' debug only\r\n#End If");
   EXPECT_EQ(GetProcedureText(reading, *cm, "C"), "\r\nPrivate Sub C()\r\nEnd Sub");
   EXPECT_EQ(GetProcedureText(reading, *cm, "B"), "Private Sub B()\r\nEnd Sub");
+  // A copy in each branch, and one-line procedures, wrap alike.
+  auto copies = Module({"Option Explicit", "#If VBA7 Then", "Public Sub Hook(): End Sub", "#Else",
+                        "Public Sub Hook(): End Sub", "", "#End If", "Public Sub Other()", "End Sub"});
+  const CodeReading readCopies(*copies);
+  EXPECT_EQ(GetProcedureText(readCopies, *copies, "Hook"),
+            "#If VBA7 Then\r\nPublic Sub Hook(): End Sub\r\n#Else\r\nPublic Sub Hook(): End Sub\r\n\r\n#End If");
+  EXPECT_EQ(GetProcedureText(readCopies, *copies, "Other"), "Public Sub Other()\r\nEnd Sub");
   EXPECT_TRUE(reports.empty());
 }
 

@@ -11,6 +11,7 @@
 #include "core/modGeneral.h"
 #include "database/CaselessNames.h"
 #include "database/SqlQuoted.h"
+#include "database/SqlWords.h"
 #include "vbrt/Clipboard.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
@@ -34,9 +35,44 @@ const std::string& KeywordText() {
 
 bool IsBlank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
 
-// A piece of the statement inside a VB string literal: its double quotes doubled, so the code
-// compiles and builds the statement's own text.
-std::string Literal(const std::string& piece) { return "\"" + vb::Replace(piece, "\"", "\"\"") + "\""; }
+// The VB constant for a character a string literal cannot hold; nullptr for any other.
+const char* ConstantFor(char c, char next) {
+  switch (c) {
+    case '\t': return "vbTab";
+    case '\r': return next == '\n' ? "vbCrLf" : "vbCr";
+    case '\n': return "vbLf";
+    default: return nullptr;
+  }
+}
+
+// A piece of the statement as a VB string expression that builds its own text: in quotes with its
+// double quotes doubled, and a tab or line break (kept in quoted SQL text, or ending a comment)
+// joined in as VB's constant ("a" & vbTab & "b").
+std::string Literal(const std::string& piece) {
+  std::string out;
+  out.reserve(piece.size() + 2);
+  bool open = false;  // a literal is being written
+  for (size_t i = 0; i < piece.size();) {
+    const size_t stop = std::min(piece.find_first_of("\t\r\n\"", i), piece.size());
+    if (stop > i || (stop < piece.size() && piece[stop] == '"')) {
+      if (!open) out += out.empty() ? "\"" : " & \"";
+      open = true;
+      out.append(piece, i, stop - i);
+    }
+    if (stop == piece.size()) break;
+    i = stop + 1;
+    if (piece[stop] == '"') {
+      out += "\"\"";
+      continue;
+    }
+    const char next = i < piece.size() ? piece[i] : 0;
+    out += std::string(open ? "\" & " : out.empty() ? "" : " & ") + ConstantFor(piece[stop], next);
+    open = false;
+    if (piece[stop] == '\r' && next == '\n') ++i;
+  }
+  if (open) out += '"';
+  return out.empty() ? "\"\"" : out;
+}
 
 // The last position (from 1) of `mark` among the `count` characters from `start`, 0 when none.
 size_t LastWithin(const std::string& text, size_t start, size_t count, char mark) {
@@ -96,12 +132,14 @@ std::vector<std::string> Rebreak(const std::string& sql, long lngWidth) {
   }
 }
 
-// The piece cut so that its literal, quotes doubled, holds at most `room` characters.
+// The piece cut so that its literal, quotes doubled and constants joined in, holds at most `room`
+// characters.
 std::vector<std::string> WithinLength(const std::string& piece, long room) {
+  if (static_cast<long>(piece.size()) <= room && piece.find_first_of("\"\t\r\n") == std::string::npos) return {piece};
   std::vector<std::string> parts(1);
   long used = 0;
   for (char c : piece) {
-    const long size = c == '"' ? 2 : 1;
+    const long size = c == '"' ? 2 : c == '\t' || c == '\r' || c == '\n' ? 16 : 1;
     if (used + size > room && !parts.back().empty()) {
       parts.emplace_back();
       used = 0;
@@ -342,14 +380,15 @@ std::string clsSQLFormatter::FormatCaps(std::string strSQL, long lngReservedWord
     if (lngReservedWords > 0 && lngReservedWords <= 3) {
       strSQL = " " + strSQL + " ";
       const std::vector<std::string> entries = vb::Split(KeywordText(), ",");
-      // A keyword never holds a quote mark, so none can stand half inside quoted text.
+      // A keyword never holds a quote or comment mark, so none can stand half inside quoted text or
+      // a comment.
       strSQL = EditUnquoted(strSQL, SqlQuotedChars(strSQL), [&](std::string part) {
         std::string recased;
         for (const std::string& entry : entries) {
           if (lngReservedWords == 1) recased = vb::UCase(entry);
           else if (lngReservedWords == 2) recased = vb::LCase(entry);
           else if (lngReservedWords == 3) recased = vb::UCase(vb::Left(entry, 2)) + vb::LCase(vb::Mid(entry, 3));
-          part = vb::Replace(part, entry, recased, 1, -1, vb::vbTextCompare);
+          part = ReplaceSqlWords(part, entry, recased);
         }
         return part;
       });

@@ -6,6 +6,7 @@
 #include "core/modSettings.h"
 #include "database/SQLFormatterBoxes.h"
 #include "database/SqlQuoted.h"
+#include "database/SqlWords.h"
 #include "database/frmSQLFormatterOptions.h"
 #include "host/frmTimerForm.h"
 #include "vbrt/App.h"
@@ -211,9 +212,7 @@ void frmSQLFormatter::cmdFormat_Click() {
   bool redrawSuspended = false;
   bool formatted = vb::Guard(kModule, "cmdFormat_Click", false, [&] {
     if (WindowState() == vb::vbNormal) SaveFormPosition(*this, kWindowName);
-    std::string sql = AddBlankSpaceToTextInMultiLineTextBoxString(CrLfLineBreaks(txtOldSQL.Text()));
-    for (const char* drop : {"\t", "\r", "\n"}) sql = vb::Replace(sql, drop, "");
-    if (chkQuotes.Value() == vb::vbChecked) sql = vb::Replace(sql, "\"", "'");
+    std::string sql = SqlOnOneLine(CrLfLineBreaks(txtOldSQL.Text()), chkQuotes.Value() == vb::vbChecked);
     if (vb::Trim(sql).empty()) return false;
     qv::SetRedraw(txtNewSQL, false);
     redrawSuspended = true;
@@ -267,15 +266,16 @@ std::string frmSQLFormatter::RTF_ProcessSQLKeyWords(std::string document, bool c
     const long choice = vb::CLng(Options::ReadText("rdfh311dfhds", "0"));
     if (choice < 0 || choice > 2) vb::Raise(9);  // no form for that choice
     const std::string name = Options::ReadText("SFVN123", "");
-    // Quoted SQL is shown as typed: no search key holds a quote mark, and the header and the
-    // paragraph marks of the document none either.
+    // Quoted SQL and comments are shown as typed: no search key holds a quote or comment mark, and
+    // the header and the paragraph marks of the document none either.
     const std::vector<bool> quoted = code ? SqlQuotedCharsInCode(document) : SqlQuotedChars(document);
     return EditUnquoted(document, quoted, [&](std::string part) {
       for (const auto& keyword : keywords_)
-        ReplaceAll(part, keyword.SearchKey, "{\\cf2 " + keyword.Written[choice] + " }");
+        part = ReplaceSqlWords(part, keyword.SearchKey, "{\\cf2 " + keyword.Written[choice] + " }");
       static const char* const kLogical[3][3] = {{"AND", "OR", "NOT"}, {"and", "or", "not"}, {"And", "Or", "Not"}};
       for (int i = 0; i < 3; ++i)
-        ReplaceAll(part, std::string(kLogical[0][i]) + " ", std::string("{\\cf1 ") + kLogical[choice][i] + " }");
+        part = ReplaceSqlWords(part, std::string(kLogical[0][i]) + " ",
+                               std::string("{\\cf1 ") + kLogical[choice][i] + " }");
       for (const char* op : {">", "<", "="}) ReplaceAll(part, op, std::string("{\\cf1 ") + op + "}");
       // The declaration line reads Dim, the name and As String, with Dim and As String in blue; its
       // text stays as the formatter wrote it.

@@ -222,6 +222,17 @@ TEST(SQLFormatter, RandomStatementsKeepEveryCharacter) {
   }
 }
 
+// A tab or line break the statement keeps (in quoted text, or ending a comment) cannot stand in a
+// literal: it is joined in as VB's constant, wherever the line is cut.
+TEST(SQLFormatter, TabsAndLineBreaksAreWrittenAsConstants) {
+  clsSQLFormatter f;
+  EXPECT_EQ(f.FormatSQL("select 'a\tb', c -- c\r\n from t", 12, true, "s", false, false),
+            "s = \"select \" _\r\n"
+            "  & \"'a\" & vbTab & \"b', c -- \" _\r\n"
+            "  & \"c\" & vbCrLf & \" from t\"");
+  EXPECT_EQ(f.FormatSQL("\tx\r", 99, false, "s", true, false), "Dim s As String \r\n\r\ns = vbTab & \"x\" & vbCr");
+}
+
 TEST(SQLFormatter, FormatCapsCases) {
   struct Case {
     std::string sql;
@@ -258,6 +269,15 @@ TEST(SQLFormatter, FormatCapsCases) {
       {"UPDATE [Order Lines] SET a = 'in order'", 1, 1, 1, "UPDATE [Order Lines] SET a = 'in order'"},
       {"insert into \"in\" values ('in', 1)", 1, 1, 1, "INSERT INTO \"in\" VALUES ('in', 1)"},
       {"select 'open from t", 1, 1, 0, "SELECT 'open from t"},
+      // Comments are neither recased nor read for table names; an apostrophe in one opens no quote;
+      // a -- comment ends at its line break.
+      {"select a /* it's text */ from t where x = 1 and y = 2", 1, 1, 0,
+       "SELECT a /* it's text */ FROM t WHERE x = 1 AND y = 2"},
+      {"select a from t -- where it's in\r\n where x in (1)", 1, 1, 0,
+       "SELECT a FROM t -- where it's in\r\n WHERE x IN (1)"},
+      {"SELECT a FROM orders /* from x, y */ WHERE b = 1", 0, 1, 1, "SELECT a FROM ORDERS /* from x, y */ WHERE b = 1"},
+      // Keywords are whole words.
+      {"select account(x), joint from t join u on 1 = 1", 1, 1, 0, "SELECT account(x), joint FROM t JOIN u ON 1 = 1"},
       // An unknown keyword code keeps the keywords (no text is lost).
       {"select a from t", 4, 1, 0, "select a from t"},
       // Failures give nothing.

@@ -37,13 +37,14 @@ TEST_F(SQLFormatterWindowTest, ColoursKeywordsOperatorsAndKeepsWhatWasTyped) {
   auto& w = Open();
   va::SetValue("frmSQLFormatter.txtOldSQL", "where x = 1 AND y <> 2 Alias \\{z}");
   // Keywords recased to the stored choice (upper case) and blue; operators and logical words grey;
-  // "Alias " shows its "AS " as a keyword; the backslash and braces are shown as typed.
-  EXPECT_EQ(w.txtOldSQL.Text(), "WHERE x = 1 AND y <> 2 AliAS \\{z}");
+  // a keyword's letters inside a longer name ("Alias ") are no keyword; the backslash and braces
+  // are shown as typed.
+  EXPECT_EQ(w.txtOldSQL.Text(), "WHERE x = 1 AND y <> 2 Alias \\{z}");
   EXPECT_EQ(ColourOf(w.txtOldSQL, "WHERE"), kBlue);
   EXPECT_EQ(ColourOf(w.txtOldSQL, "="), kGrey);
   EXPECT_EQ(ColourOf(w.txtOldSQL, "AND"), kGrey);
   EXPECT_EQ(ColourOf(w.txtOldSQL, "<>"), kGrey);
-  EXPECT_EQ(ColourOf(w.txtOldSQL, "AS \\"), kBlue);
+  EXPECT_EQ(ColourOf(w.txtOldSQL, "as \\"), 0);
   EXPECT_EQ(ColourOf(w.txtOldSQL, "Ali"), 0);
   EXPECT_EQ(ColourOf(w.txtOldSQL, "x"), 0);
   EXPECT_EQ(w.txtOldSQL.SelLength(), 0);
@@ -110,6 +111,42 @@ TEST_F(SQLFormatterWindowTest, ABareLineFeedIsALineBreak) {
   va::Click("frmSQLFormatter.cmdFormat");
   EXPECT_NE(w.txtNewSQL.Text().find("SELECT Name FROM Customers WHERE ID = 1 AND x = 2"), std::string::npos)
       << w.txtNewSQL.Text();
+}
+
+// Format SQL builds the statement that was typed: tabs and line breaks stand between words as
+// blanks, but stay in quoted text and end a -- comment; only double quotes that delimit text become
+// single ones; keywords are whole words outside quotes and comments.
+TEST_F(SQLFormatterWindowTest, FormatBuildsTheStatementThatWasTyped) {
+  auto& w = Open();
+  w.txtLineLen.Text("999");
+  const struct {
+    const char* typed;
+    const char* built;  // the assignment line of the code
+  } cases[] = {
+      {"select\tid,\tname\tfrom\ttabbed", "strSql = \"SELECT id, name FROM tabbed\""},
+      {"select 'tab\tinside' from t", "strSql = \"SELECT 'tab\" & vbTab & \"inside' FROM t\""},
+      {"select 'two\r\nlines' from t", "strSql = \"SELECT 'two\" & vbCrLf & \"lines' FROM t\""},
+      {"select id, name -- the name\r\nfrom customers\r\nwhere id > 100",
+       "strSql = \"SELECT id, name -- the name\" & vbCrLf & \" FROM customers WHERE id > 100\""},
+      {"select x from t where pwd = 'say \"hi\"' and [a\"b] = 1 /* \"c\" */",
+       "strSql = \"SELECT x FROM t WHERE pwd = 'say \"\"hi\"\"' AND [a\"\"b] = 1 /* \"\"c\"\" */\""},
+      {"select x from t where a = \"it's \"\"so\"\"\"", "strSql = \"SELECT x FROM t WHERE a = 'it''s \"\"so\"\"'\""},
+      {"select login as a, joint from t where cannot and isnull and x",
+       "strSql = \"SELECT login AS a, joint FROM t WHERE cannot AND isnull AND x\""},
+      {"select a /* it's text */ from t where x = 1 and y = 2",
+       "strSql = \"SELECT a /* it's text */ FROM t WHERE x = 1 AND y = 2\""},
+      {"select a -- it's from t\r\nfrom t", "strSql = \"SELECT a -- it's from t\" & vbCrLf & \" FROM t\""},
+  };
+  for (const auto& c : cases) {
+    va::SetValue("frmSQLFormatter.txtOldSQL", c.typed);
+    va::Click("frmSQLFormatter.cmdFormat");
+    const std::string code = w.txtNewSQL.Text();
+    EXPECT_EQ(code.substr(code.find("strSql =")), c.built) << c.typed;
+  }
+  // The code box colours the keyword after a comment's line break, not the comment.
+  EXPECT_EQ(ColourOf(w.txtNewSQL, "FROM"), kBlue);
+  EXPECT_EQ(ColourOf(w.txtNewSQL, "from t\""), 0);
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(SQLFormatterWindowTest, FormatTicksTheClipboardRingAtOnce) {

@@ -1,0 +1,44 @@
+#include "database/SqlWords.h"
+
+#include <cctype>
+
+namespace qv {
+namespace {
+
+// A character of a name as SQL sources write them: letters (of any code page), digits, "_", and
+// the marks of variables and temporary tables.
+bool IsNameChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return std::isalnum(u) || c == '_' || c == '@' || c == '#' || c == '$' || u >= 0x80;
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+std::string ReplaceSqlWords(std::string_view text, std::string_view find, std::string_view replacement) {
+  if (find.empty()) return std::string(text);
+  const std::string lowerText = Lower(text), lowerFind = Lower(find);
+  const bool wordStart = IsNameChar(find.front()), wordEnd = IsNameChar(find.back());
+  std::string out;
+  size_t copied = 0;
+  for (size_t at = lowerText.find(lowerFind); at != std::string::npos; at = lowerText.find(lowerFind, at)) {
+    const size_t end = at + find.size();
+    const bool whole = !(wordStart && at > 0 && IsNameChar(text[at - 1])) &&
+                       !(wordEnd && end < text.size() && IsNameChar(text[end]));
+    if (!whole) {
+      ++at;
+      continue;
+    }
+    out.append(text.substr(copied, at - copied)).append(replacement);
+    copied = at = end;
+  }
+  if (copied == 0) return std::string(text);
+  return out.append(text.substr(copied));
+}
+
+}  // namespace qv

@@ -44,13 +44,14 @@ bool IsPlainSqlName(std::string_view name) {
   return nameChars && ReservedWords().count(std::string(name)) == 0;
 }
 
-std::string ScriptSqlName(std::string_view name) {
-  return IsPlainSqlName(name) ? std::string(name) : ado::BracketIdentifier(name);
+std::string ScriptSqlName(std::string_view name, ado::catalog::Dialect dialect) {
+  if (IsPlainSqlName(name)) return std::string(name);
+  return dialect == ado::catalog::Dialect::SqlServer ? ado::BracketIdentifier(name) : ado::QuoteIdentifier(name);
 }
 
-std::string ScriptTableName(std::string_view listed) {
+std::string ScriptTableName(std::string_view listed, ado::catalog::Dialect dialect) {
   const ado::TableName name = ado::ReadListedTableName(listed);
-  return (name.Schema.empty() ? "" : ScriptSqlName(name.Schema) + ".") + ScriptSqlName(name.Table);
+  return (name.Schema.empty() ? "" : ScriptSqlName(name.Schema, dialect) + ".") + ScriptSqlName(name.Table, dialect);
 }
 
 }  // namespace qv

@@ -162,22 +162,24 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
   ScriptFile script(vb::HostPath(strFile));
   ado::Connection connection;
   OpenDataSource(connection, strName, strUser, strPassword, kConnectionTimeoutKey, kCommandTimeoutKey);
+  const std::string dbms = connection.Dbms();
+  const ado::catalog::Dialect dialect = ado::catalog::DialectOf(dbms);
   if (blnClearDown) {
     auto rs = connection.Execute(kUserTables, -1);
     for (; !rs->AtEOF(); rs->MoveNext())
-      script.WriteLine("DELETE FROM " + ScriptTableName(rs->Fields().Item("Name").Value.Text()));
+      script.WriteLine("DELETE FROM " + ScriptTableName(rs->Fields().Item("Name").Value.Text(), dialect));
   } else {
-    for (const std::string& table : strScriptTables) script.WriteLine("DELETE FROM " + ScriptTableName(table));
+    for (const std::string& table : strScriptTables)
+      script.WriteLine("DELETE FROM " + ScriptTableName(table, dialect));
   }
   for (const std::string& table : strScriptTables) {
     script.WriteLine();
     auto rs = connection.Execute("SELECT * FROM " + ado::QuoteTableName(table), -1);
-    std::string head = "INSERT INTO " + ScriptTableName(table) + "(";
+    std::string head = "INSERT INTO " + ScriptTableName(table, dialect) + "(";
     for (long i = 0; i < rs->Fields().Count(); ++i)
-      head += (i ? ", " : "") + ScriptSqlName(rs->Fields().Item(i).Name);
+      head += (i ? ", " : "") + ScriptSqlName(rs->Fields().Item(i).Name, dialect);
     head += ") VALUES (";
     std::string line;
-    const std::string dbms = connection.Dbms();
     for (; !rs->AtEOF(); rs->MoveNext()) {
       line = head;
       for (long i = 0; i < rs->Fields().Count(); ++i)

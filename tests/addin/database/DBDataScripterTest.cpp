@@ -77,12 +77,13 @@ TEST_F(DBDataScripterTest, ValuesByTypeAndNamesThatAreNotPlain) {
       "CREATE TABLE \"a\"\"]; DROP TABLE Customer; --\"(ID int)",
       "INSERT INTO \"a\"\"]; DROP TABLE Customer; --\" VALUES (1)",
   });
+  // Names are quoted as SQLite reads them back: in double quotes, since it reads no "]" inside brackets.
   EXPECT_EQ(Script({"Order Details", "a\"]; DROP TABLE Customer; --"}, false),
-            "DELETE FROM [Order Details]\r\n"
-            "DELETE FROM [a\"]]; DROP TABLE Customer; --]\r\n\r\n"
-            "INSERT INTO [Order Details]([Select], Flag, Stamp, Memo, Price, Cost) VALUES "
+            "DELETE FROM \"Order Details\"\r\n"
+            "DELETE FROM \"a\"\"]; DROP TABLE Customer; --\"\r\n\r\n"
+            "INSERT INTO \"Order Details\"(\"Select\", Flag, Stamp, Memo, Price, Cost) VALUES "
             "(null, null, null, 'x''); DROP TABLE Customer; --', 1.5, 12.5)\r\n\r\n"
-            "INSERT INTO [a\"]]; DROP TABLE Customer; --](ID) VALUES (1)\r\n");
+            "INSERT INTO \"a\"\"]; DROP TABLE Customer; --\"(ID) VALUES (1)\r\n");
   // The names were sent as identifiers, never run as SQL.
   EXPECT_EQ(clsDBDataScripter().Get_DB_Tables("Shop", "", "").size(), 4u);
 }
@@ -190,6 +191,34 @@ void Load(sqlite3* db, const std::string& script) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty()) ASSERT_EQ(sqlite3_exec(db, line.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << line;
   }
+}
+
+// Tables and columns whose names hold quotes and brackets: the script loads into an empty copy of
+// the schema through the sqlite3 library, every statement reading the names it was written with.
+TEST_F(DBDataScripterTest, NamesLoadBackAsSQLiteReadsThem) {
+  const std::vector<std::string> schema = {
+      "CREATE TABLE \"Q\"\"uote]T\"(\"a]b\" int, \"[c\" int, \"d\"\"e\" int)",
+      "CREATE TABLE \"[x]\"(\"Order\" int)",
+  };
+  const auto database = sources->AddSqlite("Names");
+  std::vector<std::string> setup = schema;
+  setup.push_back("INSERT INTO \"Q\"\"uote]T\" VALUES (1, 2, 3)");
+  setup.push_back("INSERT INTO \"[x]\" VALUES (4)");
+  qvtest::OdbcSources::Run("Names", setup);
+  const auto file = dir_ / "names.sql";
+  clsDBDataScripter().ScriptDB(file.string(), "", "", "Names", {"Q\"uote]T", "[[x]]]"}, false);
+  const std::string script = Slurp(file);
+  EXPECT_EQ(script,
+            "DELETE FROM \"Q\"\"uote]T\"\r\nDELETE FROM \"[x]\"\r\n\r\n"
+            "INSERT INTO \"Q\"\"uote]T\"(\"a]b\", \"[c\", \"d\"\"e\") VALUES (1, 2, 3)\r\n\r\n"
+            "INSERT INTO \"[x]\"(\"Order\") VALUES (4)\r\n");
+  sqlite3* copy = nullptr;
+  ASSERT_EQ(sqlite3_open((dir_ / "names-copy.db").c_str(), &copy), SQLITE_OK);
+  for (const std::string& statement : schema)
+    ASSERT_EQ(sqlite3_exec(copy, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  Load(copy, script);
+  EXPECT_EQ(Cells(copy, "SELECT * FROM \"Q\"\"uote]T\", \"[x]\""), "1:1|1:2|1:3|1:4|\n");
+  sqlite3_close(copy);
 }
 
 // Dates of any year (any time of the first day of the calendar too), times with fractions, values

@@ -158,10 +158,10 @@ TEST_F(PostgresSourceTest, TablesOfOtherSchemasGoByTheirQualifiedNames) {
   std::ostringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(),
-            "DELETE FROM Big\r\nDELETE FROM [s two].Big\r\nDELETE FROM [s two].Only\r\n\r\n"
+            "DELETE FROM Big\r\nDELETE FROM \"s two\".Big\r\nDELETE FROM \"s two\".Only\r\n\r\n"
             "INSERT INTO Big(k) VALUES (1)\r\n\r\n"
-            "INSERT INTO [s two].Big(k, note) VALUES (3, 'three')\r\n\r\n"
-            "INSERT INTO [s two].Only(k) VALUES (2)\r\n");
+            "INSERT INTO \"s two\".Big(k, note) VALUES (3, 'three')\r\n\r\n"
+            "INSERT INTO \"s two\".Only(k) VALUES (2)\r\n");
 
   auto& w = vb::FormInstance<frmDBClassGenerator>();
   w.Show();

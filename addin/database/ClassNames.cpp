@@ -67,6 +67,21 @@ std::optional<std::string> DecimalLiteral(std::string_view number) {
          "\")";
 }
 
+// The whole number a number column takes from a default that is no number literal: a whole number
+// in quotes ('5', as the column converts the text) or a hex literal (0x10 is 16; sixteen digits
+// read as a 64-bit integer, as SQLite reads them). Nothing for any other text.
+std::optional<std::string> WholeNumberOf(std::string_view value, const std::optional<std::string>& text) {
+  if (text) {
+    const std::string_view digits = std::string_view(*text).substr(!text->empty() && (text->front() == '-' || text->front() == '+'));
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    return *text;
+  }
+  if (value.size() < 3 || value.size() > 18 || value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return std::nullopt;
+  const std::string_view hex = value.substr(2);
+  if (hex.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos) return std::nullopt;
+  return std::to_string(static_cast<long long>(std::strtoull(std::string(hex).c_str(), nullptr, 16)));
+}
+
 bool InRange(std::string_view number, double low, double high) {
   const double value = std::strtod(std::string(number).c_str(), nullptr);
   return value >= low && value <= high && value == static_cast<double>(static_cast<long long>(value));
@@ -145,9 +160,17 @@ std::string VbNameOf(std::string_view text) {
 std::optional<std::string> VbDefaultLiteral(std::string_view defaultValue, std::string_view vbType) {
   const std::string type = vb::LCase(vbType);
   const std::string trimmed = vb::Trim(defaultValue);
-  const std::string_view value = Unwrapped(trimmed);
-  const bool number = vb::IsNumberLiteral(value);
+  std::string_view value = Unwrapped(trimmed);
   const std::optional<std::string> text = SqlText(value);
+  bool number = vb::IsNumberLiteral(value);
+  // A number property reads a quoted or hex whole number as the number the column holds.
+  const bool numberType = type == "boolean" || type == "byte" || type == "integer" || type == "long" ||
+                          type == "single" || type == "double" || type == "currency";
+  const std::optional<std::string> whole = number || !numberType ? std::nullopt : WholeNumberOf(value, text);
+  if (whole) {
+    value = *whole;
+    number = true;
+  }
   if (type == "string") {
     if (text) return StringLiteral(*text);
     if (number) return StringLiteral(std::string(value));

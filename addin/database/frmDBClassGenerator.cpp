@@ -361,6 +361,8 @@ std::string frmDBClassGenerator::ProcessDataType(const std::string& dataType) {
         {"varchar", "String"},  {"char", "String"},        {"text", "String"},      {"nvarchar", "String"},
         {"nchar", "String"},    {"ntext", "String"},       {"int", "Long"},         {"smallint", "Integer"},
         {"tinyint", "Integer"}, {"bit", "Boolean"},        {"datetime", "Date"},    {"smalldatetime", "Date"},
+        // A column of a date or a time of day alone, or of a finer time stamp, holds what a Date holds.
+        {"date", "Date"},       {"time", "Date"},          {"datetime2", "Date"},
         {"money", "Currency"},  {"smallmoney", "Currency"}, {"decimal", "Single"}, {"numeric", "Single"},
         {"float", "Double"},    {"real", "Double"}};
     const std::string type = vb::LCase(dataType);

@@ -53,7 +53,8 @@ TEST_F(DBClassGeneratorTest, TextRules) {
   }
   for (const auto& [sqlType, vbType] : std::vector<std::pair<std::string, std::string>>{
            {"VARCHAR", "String"}, {"int", "Long"}, {"tinyint", "Integer"}, {"decimal", "Single"}, {"bit", "Boolean"},
-           {"smalldatetime", "Date"}, {"real", "Double"}, {"bigint", "Variant"}})
+           {"smalldatetime", "Date"}, {"real", "Double"}, {"bigint", "Variant"}, {"date", "Date"}, {"time", "Date"},
+           {"datetime2", "Date"}, {"datetimeoffset", "Variant"}})
     EXPECT_EQ(w.ProcessDataType(sqlType), vbType) << sqlType;
   for (const auto& [text, value] : std::vector<std::pair<std::string, std::string>>{
            {"(getdate())", "Now()"}, {"(0)", "0"}, {"('abc')", "'abc'"}, {"((1))", "(1)"},
@@ -118,7 +119,13 @@ TEST(DBClassGeneratorDefaults, OnlyVbLiteralsOfTheType) {
                         // A fraction of a second is kept beside the literal's whole seconds.
                         Case{"'2024-02-29 13:14:15.5'", "Date", "#2/29/2024 1:14:15 PM# + 0.5 / 86400"},
                         Case{"'1850-06-15 12:30:00.250'", "Date", "#6/15/1850 12:30:00 PM# - 0.25 / 86400"},
-                        Case{"'2004-03-01 13:45:07.000'", "Date", "#3/1/2004 1:45:07 PM#"}}) {
+                        Case{"'2004-03-01 13:45:07.000'", "Date", "#3/1/2004 1:45:07 PM#"},
+                        // A number type reads a quoted or hex whole number as the number the column holds.
+                        Case{"'5'", "Long", "5"}, Case{"('-7')", "Integer", "-7"}, Case{"'1'", "Boolean", "True"},
+                        Case{"0x10", "Long", "16"}, Case{"0X1f", "Byte", "31"}, Case{"0x100", "Byte", nullptr},
+                        Case{"0xFFFFFFFFFFFFFFFF", "Double", "-1"}, Case{"0x1G", "Long", nullptr},
+                        Case{"'5x'", "Long", nullptr}, Case{"'1e3'", "Long", nullptr}, Case{"'5'", "Variant", "\"5\""},
+                        Case{"0x10", "Variant", nullptr}}) {
     const std::optional<std::string> literal = VbDefaultLiteral(c.value, c.type);
     if (c.literal) {
       EXPECT_EQ(literal, std::optional<std::string>(c.literal)) << c.value << " " << c.type;
@@ -159,7 +166,7 @@ TEST(DBClassGeneratorDefaults, NumbersTheTypeCanHold) {
                         Case{"1.23450", "Currency", "1.2345@"}, Case{"1.5e3", "Currency", "1500@"},
                         Case{"25e-4", "Currency", "0.0025@"}, Case{"1e-5", "Currency", nullptr},
                         Case{"0e99999999", "Currency", "0@"}, Case{"1e99999999", "Currency", nullptr},
-                        Case{"'5'", "Currency", nullptr}}) {
+                        Case{"'5'", "Currency", "5@"}}) {
     const std::optional<std::string> literal = VbDefaultLiteral(c.value, c.type);
     if (c.literal) {
       EXPECT_EQ(literal, std::optional<std::string>(c.literal)) << c.value << " " << c.type;

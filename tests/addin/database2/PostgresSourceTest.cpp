@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "core/WindowTest.h"
+#include "database/ClassNames.h"
 #include "database/clsDBDataScripter.h"
 #include "database/frmDBClassGenerator.h"
 #include "database/frmDBScripter.h"
@@ -220,7 +221,7 @@ TEST_F(PostgresSourceTest, ClassGeneratorListsAndReportsLikeTheScripter) {
       "DROP SCHEMA IF EXISTS other CASCADE",
       "DROP TABLE IF EXISTS \"Items\"",
       "CREATE TABLE \"Items\"(\"ItemID\" int, \"Label\" varchar(20) DEFAULT 'none', \"Qty\" int DEFAULT -5, "
-      "\"Price\" numeric(10,2) DEFAULT -1.5)",
+      "\"Price\" numeric(10,2) DEFAULT -1.5, \"Due\" date DEFAULT '2024-02-29'::date)",
       "CREATE SCHEMA other",
       "CREATE TABLE other.\"Items\"(\"Extra\" boolean DEFAULT false)",
   }, PostgresServer::User, PostgresServer::Password);
@@ -235,8 +236,10 @@ TEST_F(PostgresSourceTest, ClassGeneratorListsAndReportsLikeTheScripter) {
   for (const auto& item : w.lvwColumns.ListItems())
     rows += item->Text + "|" + item->SubItems(3) + "|" + item->SubItems(5) + "\n";
   // By schema, then position; a negative number default (which the server writes as a quoted
-  // number cast to the column's type) is that number.
-  EXPECT_EQ(rows, "Extra|Boolean|0\nItemID|Long|\nLabel|String|'none'\nQty|Long|-5\nPrice|Single|-1.5\n");
+  // number cast to the column's type) is that number; a date column's default is a date.
+  EXPECT_EQ(rows, "Extra|Boolean|0\nItemID|Long|\nLabel|String|'none'\nQty|Long|-5\nPrice|Single|-1.5\n"
+                  "Due|Date|'2024-02-29'\n");
+  EXPECT_EQ(VbDefaultLiteral(w.lvwColumns.ListItems().Item(6).SubItems(5), "Date"), std::optional<std::string>("#2/29/2024#"));
   EXPECT_EQ(w.txtClassName.Text(), "clsItem");
 
   driver.Button(vb::vbOK);

@@ -81,6 +81,20 @@ std::string RemoveAccessKeyMarkers(std::string_view caption) {
   return out;
 }
 
+std::string ShownCaption(std::string_view caption) {
+  std::string out;
+  const std::vector<std::size_t> markers = AccessKeyMarkers(caption);
+  for (std::size_t i = 0, marker = 0; i < caption.size(); ++i) {
+    if (marker < markers.size() && markers[marker] == i) {
+      ++marker;
+      continue;
+    }
+    out += caption[i];
+    if (caption[i] == '&' && i + 1 < caption.size() && caption[i + 1] == '&') ++i;
+  }
+  return out;
+}
+
 std::string InsertAccessKeyMarker(std::string_view caption, long position) {
   if (position <= 1) return "&" + std::string(caption);
   return vb::Left(caption, position - 1) + "&" + vb::Mid(caption, position);

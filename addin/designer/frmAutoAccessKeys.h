@@ -31,6 +31,8 @@ inline constexpr std::string_view AutoAccessKeysName = "Auto Access Keys";
 std::string ExtractAccessKey(std::string_view caption);
 // The caption without its key markers; its plain ampersands stay.
 std::string RemoveAccessKeyMarkers(std::string_view caption);
+// The caption as the control shows it: without its key markers, and "&&" as the one "&" it shows.
+std::string ShownCaption(std::string_view caption);
 // The caption with a key marker before the character at the 1-based position.
 std::string InsertAccessKeyMarker(std::string_view caption, long position);
 // A letter or a digit: the characters a key is chosen from.

@@ -8,6 +8,7 @@
 #include "core/frmSelectFolder.h"
 #include "core/modGeneral.h"
 #include "core/modGeneralWindows.h"
+#include "designer/frmAutoAccessKeys.h"
 #include "vbide/VBProject.h"
 #include "vbide/designer/VBForm.h"
 #include "vbrt/App.h"
@@ -51,11 +52,14 @@ std::string OutputFile(const std::string& location, const std::string& name) {
   return file;
 }
 
-// A control's caption as a line of the file: without its access-key ampersands, and without the
-// colon that closes a label ("&Name:"), with the blanks before it. A colon inside the caption
-// ("{0:X8}", "10:30") is part of its text.
-std::string ExportedCaption(const std::string& caption) {
-  std::string text = vb::Replace(caption, "&", "");
+// A control's caption as a line of the file: the text the control shows (without its access-key
+// marker, "&&" as one "&", a label with UseMnemonic False as written), and without the colon that
+// closes a label ("&Name:"), with the blanks before it. A colon inside the caption ("{0:X8}",
+// "10:30") is part of its text.
+std::string ExportedCaption(vbide::VBControl& control) {
+  const std::string caption = control.Properties("Caption").Value().ToText();
+  const vbide::ControlProperty* mnemonic = control.Properties().Find("UseMnemonic");
+  std::string text = mnemonic && !mnemonic->Value().AsBoolean() ? caption : ShownCaption(caption);
   std::string trimmed = vb::RTrim(text);
   if (trimmed.empty() || trimmed.back() != ':') return text;
   trimmed.pop_back();
@@ -261,7 +265,7 @@ bool frmStringsWriter::GenerateFile(vbide::VBComponent& component, long startId,
       if (!IsExported(control->ClassName())) continue;
       const std::string text = control->Properties("Caption").Value().ToText();
       if (!IsCaptionWritable(text)) continue;
-      line(ExportedCaption(text));
+      line(ExportedCaption(*control));
       ++id;
       if (id % 5 == 0) mobjOutput->WriteLine();
     }

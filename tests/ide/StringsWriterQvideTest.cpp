@@ -82,6 +82,19 @@ TEST_F(StringsWriterQvide, OnlyAClosingColonIsRemoved) {
   EXPECT_EQ(ReadAll(run.Work("out/Form1.txt")), expected);
 }
 
+// A caption is written as the control shows it: only the access-key marker goes, "&&" is one "&",
+// and a label with UseMnemonic False shows its "&" as it stands.
+TEST_F(StringsWriterQvide, CaptionsAsTheControlsShowThem) {
+  const std::string noMnemonic = "   Begin VB.Label Label2 \r\n      Caption         =   \"A&B label\"\r\n"
+                                 "      UseMnemonic     =   0   'False\r\n   End\r\n";
+  std::ofstream(run.Work("Form1.frm"), std::ios::binary)
+      << Form("Form1", "Main",
+              Control("CommandButton", "Command3", "R&&D Command3") + noMnemonic +
+                  Control("Label", "Label1", "&&&Save:") + Control("CommandButton", "Command1", "Save & Exit"));
+  ASSERT_EQ(Generate("designer Form1\n", "Current Module", run.Work("out").string()), 0) << run.Err;
+  EXPECT_EQ(ReadAll(run.Work("out/Form1.txt")), "Main\r\n\r\nR&D Command3\r\nA&B label\r\n&Save\r\n\r\nSave & Exit\r\n");
+}
+
 TEST_F(StringsWriterQvide, ProjectIntoOneFile) {
   ASSERT_EQ(Generate("", "Current Project", run.Work("out").string(),
                      "click frmStringsWriter.chkTag\nclick frmStringsWriter.chkUseOneFile\n"),

@@ -121,21 +121,24 @@ bool IsCallAt(CallerStatements& statements, const CallerStatements::Statement& s
     if (!a.ObjectType) return false;
     const MemberBinding& binding = statements.Binding(ownModule || a.ModuleDeclarations);
     const std::optional<MemberBinding::Object> object = binding.ObjectOf(code, name, line, column);
+    // The object as written, a With block's object in front of a bare period.
+    const auto whole = [&] {
+      return object->throughWith ? binding.With().ObjectAt(line, column).value_or("") + object->written
+                                 : object->written;
+    };
     if (object && !object->type.empty()) {
       // A container answers its extender's own properties before a user control's member of that name.
-      if (IsExtenderProperty(LastWord(a.Find))) {
-        const std::string whole =
-            object->throughWith ? binding.With().ObjectAt(line, column).value_or("") + object->written : object->written;
-        if (statements.IsControl(whole)) return false;
-      }
+      if (IsExtenderProperty(LastWord(a.Find)) && statements.IsControl(whole())) return false;
       return IsTargetClass(object->type, a);
     }
     // An object whose type is not known here: in the class's own module, as its own, unless it
     // is a member of something known to be of another type, or of a name the project does not
-    // give (a library's, "VBA.Format", or the control's built-in "UserControl").
+    // give (a library's, "VBA.Format", or the control's built-in "UserControl", also as the object
+    // of a With block).
     if (!ownModule) return false;
-    if (object && !object->throughWith) {
-      std::string_view head = object->written;
+    if (object) {
+      const std::string written = whole();
+      std::string_view head = written;
       std::size_t length = 0;
       while (length < head.size() && IsWordChar(head[length])) ++length;
       head = head.substr(0, length);

@@ -248,8 +248,17 @@ TEST_F(CallersTest, LibraryQualifiedNamesInTheOwnModuleAreNoCalls) {
                       "Private Sub Paint()",                     // 4
                       "    h = UserControl.hWnd",                // 5 the built-in object's
                       "    h = hWnd",                            // 6 call
+                      "    With UserControl",                    // 7
+                      "        h = .hWnd",                       // 8 the built-in object's
+                      "        With .Font",                      // 9
+                      "            h = .hWnd",                   // 10 the built-in object's font's
+                      "        End With",                        // 11
+                      "    End With",                            // 12
+                      "    With Me",                             // 13
+                      "        h = .hWnd",                       // 14 call
+                      "    End With",                            // 15
                       "End Sub"});
-  EXPECT_EQ(CallersAt(*control, 1), (std::vector<std::string>{"P1 ucBox 6 Paint"}));
+  EXPECT_EQ(CallersAt(*control, 1), (std::vector<std::string>{"P1 ucBox 6 Paint", "P1 ucBox 14 Paint"}));
   EXPECT_TRUE(reports.empty());
 }
 

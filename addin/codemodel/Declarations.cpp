@@ -432,7 +432,10 @@ void ForEachName(const vbide::CodeModule& cm, long from, long to, const std::fun
           if (!number) {
             const auto [line, column] = logical.Place(i);
             const bool member = before == '.' || before == '!';
-            each(NameUse{text.substr(i, e - i), line, column, member, member ? object : std::string_view()});
+            std::size_t after = e;
+            while (after < span.second && (text[after] == ' ' || text[after] == '\t')) ++after;
+            const bool named = after + 1 < span.second && text[after] == ':' && text[after + 1] == '=';
+            each(NameUse{text.substr(i, e - i), line, column, member, member ? object : std::string_view(), named});
             lastName = text.substr(i, e - i);
           }
           i = e;

@@ -114,6 +114,7 @@ struct NameUse {
   std::size_t column = 0;
   bool member = false;  // written right after "." or "!" (blanks between allowed): x.name, .name
   std::string_view object;  // a member's object when it is a plain name: "x" of x.name, "" of .name
+  bool namedArgument = false;  // followed by ":=" (blanks between allowed): the callee's parameter
 };
 void ForEachName(const vbide::CodeModule& cm, long from, long to, const std::function<void(const NameUse&)>& each);
 

@@ -146,7 +146,7 @@ std::vector<const Declared*> GetProcedureVariablesUnused(const vbide::CodeModule
     }
     std::vector<bool> used(proc.names.size(), false);
     ForEachName(cm, proc.lines.title, proc.lines.end ? proc.lines.end : proc.lines.last, [&](const NameUse& use) {
-      if (use.member || declaredAt.count({use.line, use.column})) return;
+      if (use.member || use.namedArgument || declaredAt.count({use.line, use.column})) return;
       auto it = variables.find(vb::LCase(use.name));
       if (it == variables.end()) return;
       for (std::size_t i : it->second) used[i] = true;

@@ -61,8 +61,8 @@ TEST_F(ReportsTest, UnusedVariablesInEveryCopyOfAProcedure) {
 }
 
 // What the report must list, not only what it must not: a member of another object named like a
-// local is no use of the local, whether written behind its object or inside a With block, and a
-// Static is a variable like a Dim.
+// local is no use of the local, whether written behind its object or inside a With block, nor is a
+// named argument of its name; and a Static is a variable like a Dim.
 TEST_F(ReportsTest, UnusedVariablesListMembersNamesakesAndStatics) {
   const std::vector<std::string> head = {"Option Explicit", "Private Sub A(ByVal r As clsRange)", "    Dim Count As Long",
                                          "    Dim Left As Long", "    Static Hits As Long"};
@@ -73,6 +73,9 @@ TEST_F(ReportsTest, UnusedVariablesListMembersNamesakesAndStatics) {
       {{"    x = r.Count", "    With r", "        y = .Left", "    End With"}, {"Count", "Left", "Hits"}},
       {{"    x = r.Count + Count", "    With r", "        y = .Left + Left", "    End With", "    Hits = Hits + 1"}, {}},
       {{"    r.Count = Hits", "    Call r.Left(Count)"}, {"Left"}},
+      // A name followed by ":=" names the callee's parameter.
+      {{"    r.Put Count:=1, Left :=Hits", "    x = r.Find(Hits:=2)"}, {"Count", "Left"}},
+      {{"    r.Put Count:=Count, Left:=Left + Hits"}, {}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> lines = head;

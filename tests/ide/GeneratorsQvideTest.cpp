@@ -170,6 +170,25 @@ TEST_F(GeneratorsQvide, AutoEnumsQualifiesSharedMembersAndReadsParameters) {
   EXPECT_EQ(CodeOf(Saved("modPaint.bas")), expected);
 }
 
+// Another module's member that an Enum of the module at hand names too would bind to the module's
+// own (here 5, not 3): it is written with its Enum's name.
+TEST_F(GeneratorsQvide, AutoEnumsQualifiesAnotherModulesMemberTheModulesOwnEnumShadows) {
+  const Text other = {"Option Explicit", "Public Enum eAccess", "    ReadOnly = 1", "    ReadWrite = 3", "End Enum"};
+  const Text own = {"Option Explicit", "Private Enum eShare", "    ReadWrite = 5", "End Enum",
+                    "Private Sub Grant(ByVal a As eAccess)", "    a", "End Sub"};
+  Write("Type=Exe\r\nModule=modA; modA.bas\r\nModule=modB; modB.bas\r\nName=\"P\"\r\n",
+        {{"modA.bas", ModuleFile("modA", other)}, {"modB.bas", ModuleFile("modB", own)}});
+  SetValue("Options", "srthtrhstrhsdrthsdfg", "1");
+  ASSERT_EQ(run.Run("code modB\nselect 6 5\nmenu 1 Add-Ins \"Auto Enums\"\nclick frmAutoEnums.cmdPaste\nsave\n", "P.vbp"), 0)
+      << run.Err;
+  Text expected(own.begin(), own.begin() + 5);
+  for (const char* l : {"    Select case     a", "", "    \tcase ReadOnly: ", "", "\t    case eAccess.ReadWrite: ", "",
+                        "    End Select"})
+    expected.push_back(l);
+  expected.push_back("End Sub");
+  EXPECT_EQ(CodeOf(Saved("modB.bas")), expected);
+}
+
 // Forms and modules often each declare a Private Enum of the same name: the module's own is the
 // one VB compiles against, another module's members would be "Variable not defined".
 TEST_F(GeneratorsQvide, AutoEnumsListsTheModulesOwnEnumBeforeAnotherModulesOfTheSameName) {

@@ -44,16 +44,18 @@ void ReplaceAll(std::string& text, std::string_view find, std::string_view repla
 }
 
 // The box's text as the body of a rich-text document: the characters rich text reserves are
-// escaped so the box shows what was typed; CR starts a paragraph (the LF after it is ignored), and
-// so does an LF alone, as pasted text often ends its lines.
+// escaped so the box shows what was typed; CR starts a paragraph, and so does an LF alone, as
+// pasted text often ends its lines. Each paragraph mark is followed by an LF, which the rich-text
+// reader ignores, so that a -- comment is read to the end of its line only.
 std::string RtfBody(const std::string& text) {
   std::string body;
   body.reserve(text.size() + text.size() / 8);
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\\' || c == '{' || c == '}') body += '\\';
-    if (c == '\r' || (c == '\n' && (i == 0 || text[i - 1] != '\r'))) {
-      body += "\\par ";
+    if (c == '\r' || c == '\n') {
+      body += "\\par \n";
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
       continue;
     }
     body += c;

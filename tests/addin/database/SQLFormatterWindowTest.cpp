@@ -146,6 +146,10 @@ TEST_F(SQLFormatterWindowTest, FormatBuildsTheStatementThatWasTyped) {
   // The code box colours the keyword after a comment's line break, not the comment.
   EXPECT_EQ(ColourOf(w.txtNewSQL, "FROM"), kBlue);
   EXPECT_EQ(ColourOf(w.txtNewSQL, "from t\""), 0);
+  // So does the input box, also where a line ends with an LF alone.
+  va::SetValue("frmSQLFormatter.txtOldSQL", "select a -- it's from t\nfrom t");
+  EXPECT_EQ(w.txtOldSQL.Text(), "SELECT a -- it's from t\r\nFROM t");
+  EXPECT_EQ(ColourOf(w.txtOldSQL, "FROM"), kBlue);
   EXPECT_TRUE(reports.empty());
 }
 

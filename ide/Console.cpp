@@ -57,6 +57,8 @@ void SetUpConsole() {
   std::cerr.rdbuf(&err);
 }
 
+bool ConsoleIsUtf8() { return consoleIsUtf8; }
+
 std::string FromConsole(const std::string& typed) { return consoleIsUtf8 ? vb::Utf8ToAnsi(typed) : typed; }
 
 const ScriptLine* ConsoleSource::Peek(const std::string& showing) {

@@ -15,6 +15,10 @@ namespace qvide {
 // standard error convert from then on.
 void SetUpConsole();
 
+// Whether the locale's character set is UTF-8 (known once SetUpConsole has run): scripts and
+// typed lines are then UTF-8 text.
+bool ConsoleIsUtf8();
+
 // A line typed at the terminal, as Windows-1252.
 std::string FromConsole(const std::string& typed);
 

@@ -46,8 +46,12 @@ void RunAction(const std::vector<Action>& actions, const ScriptLine& line) {
   for (const auto& action : actions) {
     if (!vb::IEquals(line.Words[0], action.name)) continue;
     size_t args = line.Words.size() - 1;
-    if (args < action.minArgs || args > action.maxArgs)
-      throw ScriptError(line.Number, std::string(action.name) + ": wrong number of arguments");
+    if (args < action.minArgs || args > action.maxArgs) {
+      // The action's form as help lists it, so that the person sees what it takes.
+      const std::string takes = action.arguments ? std::string("; it takes: ") + action.name + " " + action.arguments
+                                                 : std::string("; it takes none");
+      throw ScriptError(line.Number, std::string(action.name) + ": wrong number of arguments" + takes);
+    }
     action.run(line);
     return;
   }

@@ -42,14 +42,17 @@ std::vector<std::string> SplitWords(std::string_view line) {
   return words;
 }
 
-std::vector<ScriptLine> ParseScript(std::string_view text) {
-  // Editors that save UTF-8 often put a byte-order mark first; the text is then UTF-8, and what
-  // the script types reaches the projects as the code page's characters, as typed at a UTF-8
-  // terminal.
+std::vector<ScriptLine> ParseScript(std::string_view text, bool utf8) {
+  // A script is text in the user's character set, and what it types reaches the projects as the
+  // code page's characters, as typed at a UTF-8 terminal. Editors that save UTF-8 often put a
+  // byte-order mark first; the text is then UTF-8 whatever the locale says.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   std::string converted;
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
     converted = vb::Utf8ToAnsi(text.substr(kByteOrderMark.size()));
+    text = converted;
+  } else if (utf8) {
+    converted = vb::Utf8ToAnsi(text);
     text = converted;
   }
   std::vector<ScriptLine> lines;

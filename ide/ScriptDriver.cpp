@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "Console.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
@@ -59,7 +60,7 @@ std::variant<std::vector<ScriptLine>, int> ReadScript(std::istream& in, const st
   std::stringstream text;
   text << in.rdbuf();
   try {
-    return ParseScript(text.str());
+    return ParseScript(text.str(), ConsoleIsUtf8());
   } catch (const std::exception& e) {
     std::cerr << program << ": " << e.what() << "\n";
     return 1;
@@ -78,7 +79,8 @@ std::variant<std::vector<ScriptLine>, int> ReadScriptFile(const std::string& pat
 int RunReported(const std::string& program, const ScriptDriver& driver, const std::function<void()>& body) {
   try {
     body();
-    return 0;
+    // A console session goes on past a failed line, and tells it in its status at the end.
+    return driver.LineFailed() ? 1 : 0;
   } catch (const ScriptError& e) {
     std::cerr << program << ": " << e.what() << "\n";
   } catch (const vb::DriverStop& e) {
@@ -128,6 +130,7 @@ void ScriptDriver::RunTaken(const ScriptLine& line) {
   } catch (const ScriptError& e) {
     if (!console_) throw;
     std::cerr << e.what() << "\n";
+    lineFailed_ = true;
   }
 }
 
@@ -165,6 +168,7 @@ int ScriptDriver::MessageBox(const vb::MessageBoxRequest& request) {
     } catch (const ScriptError& e) {
       if (!console_) throw;
       std::cerr << e.what() << "\n";
+      lineFailed_ = true;
     }
   }
 }

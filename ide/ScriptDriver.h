@@ -58,7 +58,8 @@ std::variant<std::vector<ScriptLine>, int> ReadScript(std::istream& in, const st
 
 class ScriptDriver;
 // Runs the body (which runs the driver); a failing line, an unanswered prompt or any other error
-// goes to standard error with the program's name and gives status 1, a clean run 0.
+// goes to standard error with the program's name and gives status 1, a clean run 0. A console
+// session that told a failed line and went on ends with 1 too.
 int RunReported(const std::string& program, const ScriptDriver& driver, const std::function<void()>& body);
 
 class ScriptDriver : public vb::UserDriver {
@@ -85,6 +86,8 @@ class ScriptDriver : public vb::UserDriver {
 
   // The line being carried out (0 before the first).
   int CurrentLine() const { return current_; }
+  // Whether a console session told a failed line and went on.
+  bool LineFailed() const { return lineFailed_; }
 
  private:
   void RunNext(const ScriptLine& line);
@@ -94,6 +97,7 @@ class ScriptDriver : public vb::UserDriver {
   Runner runner_;
   bool console_;
   int current_ = 0;
+  bool lineFailed_ = false;
   std::function<void()> pump_;
 };
 

@@ -14,7 +14,9 @@
 #include "forms/NoItem.h"
 #include "forms/Form.h"
 #include "office/CommandBars.h"
+#include "core/ToolIdentity.h"
 #include "registry/Registry.h"
+#include "registry/Settings.h"
 #include "win32/HotKeys.h"
 #include "win32/Types.h"
 #include "win32/Window.h"
@@ -126,6 +128,28 @@ std::shared_ptr<office::CommandBar> CommandBarOf(vbide::VBE& vbe, const ScriptLi
   return bar;
 }
 
+// When the caption is one of the add-in's tools and that tool is off the add-in's menu (a menu bar
+// was named) or toolbar, as most are at first: the two ways to put it on. Empty otherwise.
+std::string ToolThatIsOff(const office::CommandBar& bar, const std::string& caption) {
+  const bool menu = bar.Type() == office::msoBarTypeMenuBar;
+  if (!menu && bar.Type() != office::msoBarTypeNormal) return {};
+  for (const auto& tool : qv::Tools()) {
+    if (!vb::IEquals(tool.Caption, office::StripAccessKey(caption)) || (menu && !tool.OnMenu)) continue;
+    const std::string flag = std::string(tool.Key) + std::string(menu ? qv::SuffixMenu : qv::SuffixToolbar);
+    bool on = false;
+    try {
+      on = vb::CBool(vb::GetSetting("Qorvanette", "Options", flag));
+    } catch (const vb::VbError&) {
+    }
+    if (on) return {};
+    return "; " + std::string(tool.Caption) + " is a tool that is off the add-in's " + (menu ? "menu" : "toolbar") +
+           ": tick it on the Add-ins Display page of General Options, or set it with `qvreg set "
+           "'HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\Options' " +
+           flag + " True`; it shows from the next start";
+  }
+  return {};
+}
+
 // Why a path of captions finds no command: the level where it stops, with the captions there are.
 std::string NoCommand(office::CommandBar& bar, const ScriptLine& line) {
   office::CommandBar* level = &bar;
@@ -136,7 +160,7 @@ std::string NoCommand(office::CommandBar& bar, const ScriptLine& line) {
     if (!found) {
       std::vector<std::string> captions;
       for (const auto& c : level->Controls()) captions.push_back(c->Caption());
-      why = vb::NoItem(line.Words[i], captions) + " (on " + levelName + ")";
+      why = vb::NoItem(line.Words[i], captions) + " (on " + levelName + ")" + ToolThatIsOff(bar, line.Words[i]);
     } else if (i + 1 < line.Words.size() && !found->CommandBar()) {
       why = found->Caption() + " is no menu";
     }
@@ -202,6 +226,23 @@ win32::WORD WheelKeys(const ScriptLine& line) {
     if (!known) throw ScriptError(line.Number, "unknown wheel key " + word + " (shift, ctrl, left, right, middle, x1, x2)");
   }
   return keys;
+}
+
+// save and save-all. A project the IDE made (new-project, or qvide started without one) has no
+// file yet: the IDE would ask where to put it, and a script is told that it was not written. The
+// projects that have files are written all the same.
+void Save(vbide::VBE& vbe, const ScriptLine& line, bool everything) {
+  std::vector<std::string> unsaved;
+  for (const auto& p : vbe.VBProjects())
+    if (p->FileName().empty()) unsaved.push_back(p->Name());
+  vbe.SaveAll(everything);
+  if (unsaved.empty()) return;
+  const bool others = unsaved.size() < static_cast<std::size_t>(vbe.VBProjects().Count());
+  const bool one = unsaved.size() == 1;
+  throw ScriptError(line.Number, (one ? "the project " : "the projects ") + vb::Join(unsaved, ", ") +
+                                     (one ? " has no file yet and was not written" : " have no file yet and were not written") +
+                                     (others ? " (the other projects' files were)" : "") +
+                                     "; qvide saves projects it opened from a .vbp or .vbg");
 }
 
 struct ComponentKind {
@@ -399,6 +440,13 @@ void Session::Run(const ScriptLine& line) {
              throw ScriptError(l.Number, "line " + std::to_string(at) + (at < 1 ? " is before the start" : " is past the end") +
                                              " of " + module->Name() + ", which has " + std::to_string(count) +
                                              (count == 1 ? " line" : " lines"));
+         for (const auto& [at, column] : {std::pair{line, col}, std::pair{endLine, endCol}})
+           if (column < 1)
+             throw ScriptError(l.Number, "column " + std::to_string(column) + " is before the start of line " +
+                                             std::to_string(at) + "; columns start at 1");
+         if (endLine < line || (endLine == line && endCol < col))
+           throw ScriptError(l.Number, "the selection would end at line " + std::to_string(endLine) + " column " +
+                                           std::to_string(endCol) + ", before it starts");
          pane->SetSelection(line, col, endLine, endCol);
        }},
       {"pane", 0, 0,
@@ -496,8 +544,8 @@ void Session::Run(const ScriptLine& line) {
            win32::PumpMessages();
          }
        }},
-      {"save", 0, 0, [&vbe](const ScriptLine&) { vbe.SaveAll(false); }},
-      {"save-all", 0, 0, [&vbe](const ScriptLine&) { vbe.SaveAll(true); }},
+      {"save", 0, 0, [&vbe](const ScriptLine& l) { Save(vbe, l, false); }},
+      {"save-all", 0, 0, [&vbe](const ScriptLine& l) { Save(vbe, l, true); }},
       {"help", 0, 0, [](const ScriptLine&) {}},  // lists the actions of this table, below
   });
   for (auto& action : actions)

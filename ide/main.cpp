@@ -3,8 +3,8 @@
 // the projects unless the script says save or save-all. Standard input that is no terminal (a
 // pipe, a file) is a script like --script's; --console reads it as typed lines all the same.
 //
-// Exit status: 0 a clean run; 1 a script line failed or a prompt went unanswered (the message
-// names the line); 2 the command line was wrong or the projects or the add-in could not be opened.
+// Exit status: 0 a clean run; 1 a script line failed (at the console: a line was told as failed)
+// or a prompt went unanswered (the message names the line); 2 the command line was wrong or the projects or the add-in could not be opened.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -40,7 +40,8 @@ void PrintHelp() {
                "\n"
                "  --script FILE        the actions; without it, standard input: typed at a terminal (a prompt,\n"
                "                       a failed line told and the session going on), else read as a script\n"
-               "  --console            standard input typed as at a terminal, even from a pipe\n"
+               "  --console            standard input typed as at a terminal, even from a pipe (a failed line\n"
+               "                       told and the session going on; the status 1 at the end)\n"
                "  --registry FILE      the registry's file (else QORVANETTE_REGISTRY, else the user's own)\n"
                "  --no-addin           opens the projects without the add-in\n"
                "  --addin LIBRARY      the add-in library (else QORVANETTE_ADDIN, else the one built with qvide)\n"

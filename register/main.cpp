@@ -2,8 +2,9 @@
 // from a script (--script, the window actions of qvide's scripts) or from the terminal, and what
 // the person sees goes to standard error as the transcript, as in qvide.
 //
-// Exit status: 0 the window was closed or the script ran out; 1 a script line failed or a prompt
-// went unanswered; 2 the command line was wrong or the registry could not be opened.
+// Exit status: 0 the window was closed or the script ran out; 1 a script line failed (from the
+// terminal or a pipe, the session goes on and ends with 1) or a prompt went unanswered; 2 the
+// command line was wrong or the registry could not be opened.
 #include <cstdlib>
 #include <iostream>
 #include <variant>
@@ -43,13 +44,20 @@ int main(int argc, char** argv) {
   std::string script, registry;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if ((a == "--script" || a == "--registry") && i + 1 < argc) {
-      (a == "--script" ? script : registry) = argv[++i];
+    std::string wrong;
+    if (a == "--script" || a == "--registry") {
+      if (i + 1 < argc)
+        (a == "--script" ? script : registry) = argv[++i];
+      else
+        wrong = a + " needs a value";
     } else if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       return 0;
     } else {
-      std::cerr << kUsage;
+      wrong = a.rfind('-', 0) == 0 ? "unknown option " + a : "unexpected argument " + a;
+    }
+    if (!wrong.empty()) {
+      std::cerr << "Register: " << wrong << "\n" << kUsage;
       return 2;
     }
   }

@@ -6,7 +6,7 @@
 // are made relative to the project's folder; the files the project's author wrote are not touched.
 // Exit status 0 when the compiled file is in place, its directory header set so that every reader
 // can list the file; otherwise 1, with no compiled file left and chmcmd's own report on standard
-// error. Stopped (SIGTERM, SIGINT, SIGHUP), it ends chmcmd, removes its copy and exits 1.
+// error (or, when chmcmd could not be started, which program and why). Stopped (SIGTERM, SIGINT, SIGHUP), it ends chmcmd, removes its copy and exits 1.
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -143,9 +144,18 @@ int Compile(const fs::path& folder, const std::string& project, const fs::path& 
     if (chdir(folder.c_str()) != 0) _exit(127);
     FILE* out = std::freopen(log.c_str(), "w", stdout);
     if (!out || dup2(fileno(stdout), 2) < 0) _exit(127);
-    const char* chmcmd = std::getenv("QORVANETTE_CHMCMD");
-    if (!chmcmd || !*chmcmd) chmcmd = "chmcmd";
+    const char* named = std::getenv("QORVANETTE_CHMCMD");
+    const char* chmcmd = named && *named ? named : "chmcmd";
     execlp(chmcmd, chmcmd, project.c_str(), static_cast<char*>(nullptr));
+    // The log is the report the caller shows: it says which program could not be started, and why.
+    const int why = errno;
+    if (named && *named)
+      std::fprintf(stderr, "qvhhc: can't start the help compiler %s (QORVANETTE_CHMCMD): %s\n", chmcmd, strerror(why));
+    else if (why == ENOENT)
+      std::fprintf(stderr, "qvhhc: can't start the help compiler chmcmd: there is none on PATH (install fp-utils, or name it in QORVANETTE_CHMCMD)\n");
+    else
+      std::fprintf(stderr, "qvhhc: can't start the help compiler chmcmd: %s\n", strerror(why));
+    std::fflush(stderr);
     _exit(127);
   }
   int status = 0;

@@ -1,7 +1,6 @@
 #include "Store.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <memory>
 
 #include "Registry.h"
+#include "vbrt/Environment.h"
 #include "vbrt/Text.h"
 
 namespace reg::detail {
@@ -515,18 +515,7 @@ std::unique_ptr<Store>& Slot() {
 
 fs::path DefaultPath() {
   if (const char* named = std::getenv("QORVANETTE_REGISTRY"); named && *named) return fs::path(named);
-  fs::path data;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
-    data = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-      const passwd* pw = getpwuid(getuid());
-      home = pw ? pw->pw_dir : "/tmp";
-    }
-    data = fs::path(home) / ".local" / "share";
-  }
-  return data / "qorvanette" / "registry.db";
+  return vb::UserDataFolder() / "registry.db";
 }
 
 }  // namespace

@@ -37,6 +37,21 @@ std::string GuidText(const Guid& g) {
   return buf;
 }
 
+std::filesystem::path UserDataFolder() {
+  std::filesystem::path data;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+    data = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+      const passwd* pw = getpwuid(getuid());
+      home = pw ? pw->pw_dir : "/tmp";
+    }
+    data = std::filesystem::path(home) / ".local" / "share";
+  }
+  return data / "qorvanette";
+}
+
 std::string UserName() {
   for (const char* var : {"USER", "LOGNAME"})
     if (const char* v = std::getenv(var); v && *v) return v;

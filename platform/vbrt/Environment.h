@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ std::string UserName();
 // The computer name (GetComputerName): the host name up to its first dot, upper case and at most
 // 15 characters, as a NetBIOS name is.
 std::string ComputerName();
+
+// The user's own folder for Qorvanette's data: $XDG_DATA_HOME/qorvanette when XDG_DATA_HOME is
+// an absolute path, else ~/.local/share/qorvanette ($HOME, else the account's home folder).
+std::filesystem::path UserDataFolder();
 
 // Environ("NAME"): the value, "" when unset. Environ(n): the n-th "NAME=value" entry (1-based),
 // "" past the end; n < 1 raises error 5.

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Environment.h"
 #include "Text.h"
 #include "VbError.h"
 
@@ -31,14 +32,22 @@ std::array<std::optional<fs::path>, 26>& DriveRoots() {
   return roots;
 }
 
+// A drive's host folder: the one set, else QORVANETTE_DRIVE_X, else drive_x in the user's own
+// data folder, so that no default path ("C:\", "C:\DBScript.sql") lands in the file system's
+// root. Drive C, which every Windows machine has, is made when it is first asked for.
 fs::path DriveRoot(char drive) {
   int i = std::toupper(static_cast<unsigned char>(drive)) - 'A';
-  if (i < 0 || i >= 26) return "/";
+  if (i < 0 || i >= 26) return UserDataFolder();
   auto& root = DriveRoots()[i];
   if (root) return *root;
   std::string var = std::string("QORVANETTE_DRIVE_") + static_cast<char>('A' + i);
   if (const char* env = std::getenv(var.c_str()); env && *env) return env;
-  return "/";
+  fs::path folder = UserDataFolder() / (std::string("drive_") + static_cast<char>('a' + i));
+  if (i == 'C' - 'A') {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+  }
+  return folder;
 }
 
 // The entries of the folders searched for a name in another case. A project asks the same folder
@@ -116,7 +125,11 @@ fs::path Resolve(fs::path start, std::string_view rest) {
 
 void SetDriveRoot(char drive, const fs::path& root) {
   int i = std::toupper(static_cast<unsigned char>(drive)) - 'A';
-  if (i >= 0 && i < 26) DriveRoots()[i] = root;
+  if (i < 0 || i >= 26) return;
+  if (root.empty())
+    DriveRoots()[i].reset();
+  else
+    DriveRoots()[i] = root;
 }
 
 fs::path HostPath(std::string_view windowsPath) { return HostPath(windowsPath, fs::path()); }

@@ -2,7 +2,8 @@
 // App.Path & "\Events\" & name); this maps them onto the host's file system:
 //  - "\" and "/" both separate;
 //  - a drive letter maps onto a configured root (SetDriveRoot, or the environment variable
-//    QORVANETTE_DRIVE_C=/some/dir for drive C:); an unconfigured drive maps onto "/";
+//    QORVANETTE_DRIVE_C=/some/dir for drive C:); an unconfigured drive maps onto a folder of the
+//    user's own, drive_c ... drive_z in UserDataFolder();
 //  - a component that does not exist in the exact case is looked up without regard to case,
 //    since VB project files reference files in any case; components that don't exist at all
 //    are kept as written (so new files are created as named).
@@ -21,6 +22,7 @@ namespace vb {
 
 namespace fs = std::filesystem;
 
+// An empty root puts the drive back to its default.
 void SetDriveRoot(char drive, const fs::path& root);
 
 // A Windows (or host) path as the host path it names. Relative paths stay relative to the

@@ -135,5 +135,27 @@ TEST_F(HelpCompiler, StoppingTheCompilerEndsWhatItStartedAndRemovesItsCopy) {
   EXPECT_FALSE(fs::exists(run.Work("Small/Big.chm")));
 }
 
+// A compiler that cannot be started is named, with why, in what qvhhc reports (which the Auto
+// Documentor shows); nothing is left behind.
+TEST_F(HelpCompiler, ACompilerThatCannotBeStartedIsNamed) {
+  WriteProject(run.Work("Small"), 3);
+  struct Case {
+    std::string environment, told;
+  };
+  for (const Case& c : {Case{"QORVANETTE_CHMCMD=/nonexistent/chmcmd",
+                             "qvhhc: can't start the help compiler /nonexistent/chmcmd (QORVANETTE_CHMCMD): No such "
+                             "file or directory\n"},
+                        Case{"PATH=/nonexistent", "qvhhc: can't start the help compiler chmcmd: there is none on PATH "
+                                                  "(install fp-utils, or name it in QORVANETTE_CHMCMD)\n"}}) {
+    const std::string command = "env -u QORVANETTE_CHMCMD " + c.environment + " " + QV_HELP_COMPILER + " '" +
+                                run.Work("Small/Big.hhp").string() + "' 2>'" + run.Work("err.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << c.environment;
+    EXPECT_EQ(ReadAll(run.Work("err.txt")), c.told);
+    EXPECT_FALSE(CopyLeft());
+    EXPECT_FALSE(fs::exists(run.Work("Small/Big.chm")));
+  }
+}
+
 }  // namespace
 }  // namespace qvide::testing

@@ -360,8 +360,80 @@ TEST(Qvide, HelpListsEveryActionAndAnUnknownOnePointsToIt) {
     EXPECT_NE(("\n" + run.Out).find(line), std::string::npos) << line << run.Out;
   EXPECT_GE(std::count(run.Out.begin(), run.Out.end(), '\n'), 28);
 
-  EXPECT_EQ(run.RunConsole("frobnicate\n", "Group.vbg", "--no-addin"), 0);
+  // The console tells the failed line and goes on; its status tells it at the end.
+  EXPECT_EQ(run.RunConsole("frobnicate\nprint modRules OrderEntry\n", "Group.vbg", "--no-addin"), 1);
   EXPECT_NE(run.Err.find("unknown action frobnicate; type help for the list of actions"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Out.find("Option Explicit"), std::string::npos) << run.Out;
+  EXPECT_EQ(run.RunConsole("print modRules OrderEntry\n", "Group.vbg", "--no-addin"), 0) << run.Err;
+}
+
+// A project the IDE made (qvide started without one, new-project) has no file: save and save-all
+// fail naming it.
+TEST(Qvide, SavingAProjectWithoutAFileFailsNamingIt) {
+  struct Case {
+    const char* script;
+    const char* project;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"add-component module\nsave\n", "",
+       "qvide: line 2: the project Project1 has no file yet and was not written; qvide saves projects it opened from "
+       "a .vbp or .vbg\n"},
+      {"new-project\nsave-all\n", "Group.vbg", "qvide: line 2: the project Project1 has no file yet and was not written;"},
+  };
+  for (const auto& c : cases) {
+    QvideRun run(kGroup);
+    const auto before = Snapshot(run.Work());
+    EXPECT_EQ(run.Run(c.script, c.project, "--no-addin"), 1) << c.script;
+    EXPECT_NE(run.Err.find(c.told), std::string::npos) << c.told << "\n" << run.Err;
+    EXPECT_EQ(Snapshot(run.Work()), before);
+  }
+}
+
+// A script is text in the user's character set: under a UTF-8 locale what it types reaches the
+// project in the code page, without a byte-order mark too (bytes that are no UTF-8 as they are);
+// under C its bytes stay bytes.
+TEST(Qvide, AScriptIsReadInTheLocalesCharacterSet) {
+  struct Case {
+    const char* locale;
+    const char* typed;
+  };
+  for (const Case& c : {Case{"C.UTF-8", "modCaf\xC3\xA9"}, Case{"C.UTF-8", "modCaf\xE9"}, Case{"C", "modCaf\xE9"}}) {
+    QvideRun run(kGroup);
+    run.Locale = c.locale;
+    ASSERT_EQ(run.Run("rename modRules " + std::string(c.typed) + "\nsave\n", "Group.vbg", "--no-addin"), 0) << run.Err;
+    EXPECT_NE(ReadAll(run.Work("Main/modRules.bas")).find("Attribute VB_Name = \"modCaf\xE9\"\r\n"), std::string::npos)
+        << c.locale << " " << c.typed;
+    EXPECT_EQ(run.RunPiped("print " + std::string(c.typed) + " OrderEntry\n", "Group.vbg", "--no-addin"), 0) << run.Err;
+  }
+  // Under C a script's UTF-8 reaches the code as the bytes it is.
+  QvideRun run(kGroup);
+  ASSERT_EQ(run.Run("clipboard caf\xC3\xA9\nclipboard\n", "Group.vbg", "--no-addin"), 0) << run.Err;
+  EXPECT_EQ(run.Out, "caf\xC3\xA9\n");
+}
+
+// A tool of the add-in that is off at first is named with the ways to put it on, and the qvreg
+// way works: the tool is on the menu from the next start.
+TEST(Qvide, AToolThatIsOffIsNamedWithTheWayToPutItOn) {
+  QvideRun run(kGroup);
+  EXPECT_EQ(run.Run("menu 1 Add-Ins \"Code Maintenance\"\n", "Group.vbg"), 1);
+  const std::string set = "qvreg set 'HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\Options' SCM97nM164 True";
+  EXPECT_NE(run.Err.find("(on Add-Ins); Code Maintenance is a tool that is off the add-in's menu: tick it on the "
+                         "Add-ins Display page of General Options, or set it with `" + set + "`"),
+            std::string::npos)
+      << run.Err;
+  const std::string qvreg = std::string(QVREG_PATH) + " --registry '" + (run.Work().parent_path() / "registry.db").string() +
+                            "' " + set.substr(std::string("qvreg ").size());
+  ASSERT_EQ(std::system(qvreg.c_str()), 0);
+  ASSERT_EQ(run.Run("code modRules OrderEntry\nmenu 1 Add-Ins \"Code Maintenance\"\nclick frmCodeMaintenance.cmdCancel\n",
+                    "Group.vbg"),
+            0)
+      << run.Err;
+  EXPECT_NE(run.Err.find("show frmCodeMaintenance"), std::string::npos) << run.Err;
+
+  // A caption that is no tool's is told as before.
+  EXPECT_EQ(run.Run("menu 1 Add-Ins \"No Such Tool\"\n", "Group.vbg"), 1);
+  EXPECT_EQ(run.Err.find("is a tool that is off"), std::string::npos) << run.Err;
 }
 
 }  // namespace
@@ -429,6 +501,13 @@ TEST(Qvide, AWrongNameShowsWhatThereIs) {
       {"code modRules OrderEntry\nselect 99999 1\n",
        {"qvide: line 2: line 99999 is past the end of modRules, which has "}},
       {"code modRules OrderEntry\nselect 1 1 0 1\n", {"qvide: line 2: line 0 is before the start of modRules"}},
+      {"code modRules OrderEntry\nselect 5 0\n", {"qvide: line 2: column 0 is before the start of line 5; columns start at 1"}},
+      {"code modRules OrderEntry\nselect 2 5 2 1\n",
+       {"qvide: line 2: the selection would end at line 2 column 1, before it starts"}},
+      // A wrong number of arguments shows the action's form, as help lists it.
+      {"select 5\n", {"qvide: line 1: select: wrong number of arguments; it takes: select LINE COL [LINE COL]"}},
+      {"set frmX.txtName\n", {"qvide: line 1: set: wrong number of arguments; it takes: set FORM.CONTROL VALUE"}},
+      {"pane 1\n", {"qvide: line 1: pane: wrong number of arguments; it takes none"}},
   };
   for (const auto& c : cases) {
     QvideRun run(kGroup);

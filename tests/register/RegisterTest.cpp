@@ -37,9 +37,14 @@ class RegisterRun : public ::testing::Test {
   }
   Ran Register(const std::string& script) {
     std::ofstream(dir / "script.txt", std::ios::binary) << script;
-    std::string command = std::string(REGISTER_PATH) + " --registry '" + (dir / "registry.db").string() +
-                          "' --script '" + (dir / "script.txt").string() + "' >'" + (dir / "out").string() +
-                          "' 2>'" + (dir / "err").string() + "'";
+    return Started("--registry '" + (dir / "registry.db").string() + "' --script '" + (dir / "script.txt").string() +
+                   "'");
+  }
+  // Register with these arguments, standard input read from `input` (a file: no terminal).
+  Ran Started(const std::string& args, const std::string& input = {}) {
+    std::ofstream(dir / "in.txt", std::ios::binary) << input;
+    std::string command = std::string(REGISTER_PATH) + " " + args + " <'" + (dir / "in.txt").string() + "' >'" +
+                          (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
     Ran ran;
     int status = std::system(command.c_str());
     ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -95,6 +100,20 @@ TEST_F(RegisterRun, OkOrEscWritesTheFourCommandsAndExitNothing) {
   Ran again = Register("click frmRegister.cmdOk\n");
   EXPECT_EQ(again.err, "show frmRegister\nhide frmRegister\n");
   EXPECT_EQ(Commands(), kWritten);
+}
+
+// Lines read from a pipe are told when they fail and the session goes on, but the status says
+// so at the end, as qvide's does; a wrong option is named.
+TEST_F(RegisterRun, APipedSessionEndsWithTheFailureItToldAndAWrongOptionIsNamed) {
+  Ran ran = Started("--registry '" + (dir / "registry.db").string() + "'",
+                    "click frmRegister.cmdNone\nclick frmRegister.cmdOk\n");
+  EXPECT_EQ(ran.status, 1) << ran.err;
+  EXPECT_NE(ran.err.find("line 1: frmRegister has no control cmdNone"), std::string::npos) << ran.err;
+  EXPECT_EQ(Commands(), kWritten);
+
+  ran = Started("--bogus");
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_EQ(ran.err.rfind("Register: unknown option --bogus\nusage: Register", 0), 0u) << ran.err;
 }
 
 TEST_F(RegisterRun, ARegistryThatCannotBeWrittenKeepsTheWindowOpen) {

@@ -325,4 +325,22 @@ TEST_F(RegText, QvregImportsFromAPipeAndStandardInput) {
   EXPECT_NE(folder.out.find("is not a regular file"), std::string::npos) << folder.out;
 }
 
+// qvreg get names what it could not find (exit 1 as before); --help prints the commands, exit 0.
+TEST_F(RegText, QvregNamesAMissingValueAndHelps) {
+  ASSERT_EQ(Shell(Qvreg(file, "set 'HKCU\\Software\\App' Shown yes")).status, 0);
+  struct Case {
+    std::string args, said;
+  };
+  for (const Case& c : {Case{"get 'HKCU\\Software\\App' Missing", "qvreg: HKCU\\Software\\App has no value Missing\n"},
+                        Case{"get 'HKCU\\Software\\None' Shown", "qvreg: there is no key HKCU\\Software\\None\n"}}) {
+    const Ran ran = Shell(Qvreg(file, c.args + " 2>&1"));
+    EXPECT_EQ(ran.status, 1) << c.args;
+    EXPECT_EQ(ran.out, c.said);
+  }
+  const Ran help = Shell(std::string(QVREG_PATH) + " --help 2>/dev/null");
+  EXPECT_EQ(help.status, 0);
+  for (const char* told : {"qvreg [--registry FILE] export KEYPATH", "get KEYPATH NAME", "set KEYPATH NAME TEXT", "import"})
+    EXPECT_NE(help.out.find(told), std::string::npos) << told << "\n" << help.out;
+}
+
 }  // namespace

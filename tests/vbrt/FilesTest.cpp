@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "vbrt/Files.h"
 #include "vbrt/Ini.h"
@@ -51,6 +52,26 @@ TEST_F(FilesTest, MixedCaseReferencesResolve) {
   EXPECT_TRUE(fso.FolderExists("Q:\\PROJECTS"));
   // A name that doesn't exist keeps its spelling, so new files are created as named.
   EXPECT_EQ(HostPath("Q:\\projects\\New.bas"), root / "Projects" / "New.bas");
+}
+
+// A drive that nothing names stands for a folder of the user's own, never the file system's root:
+// drive_c (made when first used) ... in the user's data folder; QORVANETTE_DRIVE_X still wins.
+TEST_F(FilesTest, AnUnnamedDriveIsAFolderOfTheUsersOwn) {
+  const char* was = std::getenv("XDG_DATA_HOME");
+  struct Restore {
+    std::optional<std::string> data;
+    ~Restore() { data ? setenv("XDG_DATA_HOME", data->c_str(), 1) : unsetenv("XDG_DATA_HOME"); }
+  } restore{was ? std::optional<std::string>(was) : std::nullopt};
+  setenv("XDG_DATA_HOME", root.c_str(), 1);
+  unsetenv("QORVANETTE_DRIVE_C");
+  unsetenv("QORVANETTE_DRIVE_D");
+  const fs::path data = root / "qorvanette";
+  EXPECT_EQ(HostPath("C:\\Strings.txt"), data / "drive_c" / "Strings.txt");
+  EXPECT_TRUE(fs::is_directory(data / "drive_c"));
+  EXPECT_EQ(HostPath("d:\\Work\\App.vbp"), data / "drive_d" / "Work" / "App.vbp");
+  setenv("QORVANETTE_DRIVE_D", (root / "Projects").c_str(), 1);
+  EXPECT_EQ(HostPath("D:\\App\\x.bas"), root / "Projects" / "App" / "x.bas");
+  unsetenv("QORVANETTE_DRIVE_D");
 }
 
 TEST_F(FilesTest, ReadOnlyRefusesWritesEvenAsRoot) {
@@ -212,7 +233,7 @@ TEST_F(IniTest, BufferBehaviour) {
       "[Other]\nkey=" + std::string(300, 'v') + "\n");
   SetDriveRoot('C', root);  // a bare name is looked for in C:\Windows
   struct Restore {
-    ~Restore() { SetDriveRoot('C', "/"); }
+    ~Restore() { SetDriveRoot('C', {}); }
   } restore;
   fs::create_directories(root / "Windows");
   fs::copy_file(root / "odbc.ini", root / "Windows" / "ODBC.INI");

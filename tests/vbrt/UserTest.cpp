@@ -190,7 +190,7 @@ TEST(Shell, UnquotedProgramPathsMayHoldBlanks) {
                                                 "P:\\Out\\My Project.hhp"}));
   EXPECT_EQ(runs[1], (std::vector<std::string>{"P:\\program files\\html help workshop\\HHC.EXE"}));
   EXPECT_EQ(runs[2], (std::vector<std::string>{"P:\\Program", "Files\\Nothing\\x.exe", "/a"}));
-  SetDriveRoot('P', "/");
+  SetDriveRoot('P', {});
   fs::remove_all(root);
   RecordPrograms(false);
   ClearRecordedPrograms();

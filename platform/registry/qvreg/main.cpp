@@ -2,7 +2,8 @@
 //   qvreg [--registry FILE] export KEYPATH          the subtree as REGEDIT4 text
 //   qvreg [--registry FILE] import FILE.reg         loads REGEDIT4 text (all of it or nothing);
 //                                                   FILE.reg may be a pipe, or "-" for standard input
-//   qvreg [--registry FILE] get KEYPATH NAME        one value's text; exit 1 when it is missing
+//   qvreg [--registry FILE] get KEYPATH NAME        one value's text; exit 1, naming it, when it is missing
+//   qvreg --help                                    the commands
 //   qvreg [--registry FILE] set KEYPATH NAME TEXT   writes a REG_SZ value
 // KEYPATH is "HKEY_CURRENT_USER\Software\..." or starts with HKCU, HKLM, HKCR or HKU.
 // NAME "" is the key's default value. Exit 2 on a usage error or a failure.
@@ -22,12 +23,30 @@
 
 namespace {
 
+const char kUsage[] =
+    "usage: qvreg [--registry FILE] export KEYPATH\n"
+    "       qvreg [--registry FILE] import FILE.reg|-\n"
+    "       qvreg [--registry FILE] get KEYPATH NAME\n"
+    "       qvreg [--registry FILE] set KEYPATH NAME TEXT\n";
+
 int Usage() {
-  std::cerr << "usage: qvreg [--registry FILE] export KEYPATH\n"
-               "       qvreg [--registry FILE] import FILE.reg|-\n"
-               "       qvreg [--registry FILE] get KEYPATH NAME\n"
-               "       qvreg [--registry FILE] set KEYPATH NAME TEXT\n";
+  std::cerr << kUsage;
   return 2;
+}
+
+// --help: the commands, what each does, and where the registry file is.
+int Help() {
+  std::cout << kUsage
+            << "\n"
+               "  export KEYPATH         prints the key and every key below it as REGEDIT4 text\n"
+               "  import FILE.reg|-      loads REGEDIT4 text (all of it or nothing); - reads standard input\n"
+               "  get KEYPATH NAME       prints one value; exit 1, naming it, when it is missing\n"
+               "  set KEYPATH NAME TEXT  writes a text (REG_SZ) value, making the key when it is missing\n"
+               "\n"
+               "KEYPATH starts with HKEY_CURRENT_USER, HKCU, HKLM, HKCR or HKU (\"HKCU\\Software\\...\");\n"
+               "NAME \"\" is the key's default value. The registry's file is --registry FILE, else\n"
+               "QORVANETTE_REGISTRY, else the user's own. Exit status 2 on a wrong command line or a failure.\n";
+  return 0;
 }
 
 // The text of a .reg file. Unlike a project file it may come through a pipe (qvreg import
@@ -113,14 +132,21 @@ int Get(const std::string& keyPath, const std::string& name) {
   reg::HKEY root, key;
   std::string subKey;
   if (!SplitPath(keyPath, root, subKey)) return Usage();
-  if (reg::RegOpenKeyEx(root, subKey, 0, reg::KEY_QUERY_VALUE, &key) != reg::ERROR_SUCCESS) return 1;
+  if (reg::RegOpenKeyEx(root, subKey, 0, reg::KEY_QUERY_VALUE, &key) != reg::ERROR_SUCCESS) {
+    std::cerr << "qvreg: there is no key " << keyPath << "\n";
+    return 1;
+  }
   unsigned long type = 0, size = 0;
   long rc = reg::RegQueryValueEx(key, name, nullptr, &type, nullptr, &size);
   std::string data(size, '\0');
   if (rc == reg::ERROR_SUCCESS)
     rc = reg::RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<unsigned char*>(data.data()), &size);
   reg::RegCloseKey(key);
-  if (rc != reg::ERROR_SUCCESS) return 1;
+  if (rc != reg::ERROR_SUCCESS) {
+    std::cerr << "qvreg: " << keyPath << " has no value " << (name.empty() ? "\"\" (the default value)" : name)
+              << "\n";
+    return 1;
+  }
   data.resize(size);
   std::cout << Shown(type, data) << '\n';
   return 0;
@@ -161,6 +187,7 @@ int main(int argc, char** argv) {
       reg::OpenStore(args[1]);
       at = 2;
     }
+    if (at < args.size() && (args[at] == "--help" || args[at] == "-h")) return Help();
     if (at >= args.size()) return Usage();
     const std::string& command = args[at];
     size_t count = args.size() - at - 1;

@@ -20,6 +20,7 @@
 #include "vbrt/Clock.h"
 #include "vbrt/Dates.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/Paths.h"
 #include "vbrt/UserDriver.h"
 #include "vbrt/VbError.h"
 #include "win32/Window.h"
@@ -136,6 +137,7 @@ std::string AddinPath(const Options& o) {
 
 int main(int argc, char** argv) {
   qvide::UseHugePagesForTheHeap(argv);
+  vb::FailWritesBeyondTheFileSizeLimit();
   Options options;
   if (auto wrong = ParseArguments(argc, argv, options)) {
     std::cerr << "qvide: " << *wrong << "\n" << kUsage;

@@ -122,10 +122,7 @@ bool frmAutoDocumentor::GenerateHelpFile() {
         vb::MsgBox("Help file may be open, you need to close it before trying again!", vb::vbExclamation);
       } else {
         ReportToAutoDoc(*failure, kModule, "GenerateHelpFile", AutoDocErrorData{"", "", std::to_string(erl), ""});
-        // The work folder is emptied only where it lies strictly below the add-in's folder.
-        const std::string setting = Options::ReadText(KeyWorkFolder);
-        if (WorkFolderIsSafe(setting))
-          vb::Try([&] { mobjFSO->DeleteFile(vb::App().Path() + setting + "*.*", true); });
+        EmptyWorkFolder();
         vb::MsgBox(std::string(kNotCreated), vb::vbExclamation);
       }
       ended = true;
@@ -235,10 +232,7 @@ bool frmAutoDocumentor::GenerateHelpFile() {
       vb::Raise(vb::vbErrFileAlreadyExists, "", "File already exists: " + target);
   });
   step(47, [&] { mobjFSO->CopyFile(compiled, target, true); });
-  step(48, [&] {
-    const std::string setting = Options::ReadText(KeyWorkFolder);
-    if (WorkFolderIsSafe(setting)) vb::Try([&] { mobjFSO->DeleteFile(vb::App().Path() + setting + "*.*", true); });
-  });
+  step(48, [&] { EmptyWorkFolder(); });
   if (ended) return false;
   progress->Close();
   return true;

@@ -207,9 +207,13 @@ void frmAutoDocumentor::GenerateCHM() {
     auto lastEvents = start;
     bool stopped = false;
     while (vb::ProgramRunning(process)) {
-      // Stopped, it is given a few seconds to end before the run goes on without it.
+      // Stopped, it is given a few seconds to end; one that ignores the request is then ended
+      // with everything it started, so that nothing of it outlives the run.
       const auto waited = std::chrono::steady_clock::now() - start;
-      if (waited > kCompileTimeOut + std::chrono::seconds(5)) break;
+      if (waited > kCompileTimeOut + std::chrono::seconds(5)) {
+        vb::KillProgram(process);
+        break;
+      }
       if (!stopped && waited > kCompileTimeOut) {
         vb::StopProgram(process);
         stopped = true;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdint>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,8 @@
 #include "core/modSettings.h"
 #include "documentor/DocumentorOptions.h"
 #include "vbrt/App.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/Files.h"
 #include "vbrt/Paths.h"
 #include "vbrt/VbError.h"
 
@@ -164,7 +167,36 @@ std::string PageFileName(std::string_view pageName) {
 
 std::string TemplatesFolder() { return vb::App().Path() + "\\Templates\\"; }
 
-std::string WorkFolder() { return vb::App().Path() + Options::ReadText(KeyWorkFolder); }
+namespace {
+
+// The session's run folder, removed as the add-in is unloaded.
+struct SessionFolder {
+  std::string path;
+  ~SessionFolder() {
+    std::error_code ignored;
+    if (!path.empty()) vb::fs::remove_all(path, ignored);
+  }
+};
+
+}  // namespace
+
+std::string RunFolder() {
+  static SessionFolder folder;
+  if (folder.path.empty()) {
+    std::error_code ec;
+    std::string pattern = (vb::fs::temp_directory_path(ec) / "qorvanette-documentor-XXXXXX").string();
+    if (ec || !::mkdtemp(pattern.data())) vb::RaiseWriteError(ec ? ec.value() : errno, pattern);
+    folder.path = pattern;
+  }
+  return folder.path;
+}
+
+std::string WorkFolder() { return RunFolder() + Options::ReadText(KeyWorkFolder); }
+
+void EmptyWorkFolder() {
+  const std::string setting = Options::ReadText(KeyWorkFolder);
+  if (WorkFolderIsSafe(setting)) vb::Try([&] { vb::FileSystemObject().DeleteFile(RunFolder() + setting + "*.*", true); });
+}
 
 bool WorkFolderIsSafe(std::string_view setting) {
   bool named = false;
@@ -177,7 +209,7 @@ bool WorkFolderIsSafe(std::string_view setting) {
     if (!segment.empty() && segment.find_first_not_of(' ') != std::string_view::npos) named = true;
     at = end + 1;
   }
-  // A leading separator keeps the folder below App.Path ("\HTML Files\", not "HTML Files\").
+  // A leading separator keeps the folder below the run folder ("\HTML Files\", not "HTML Files\").
   return named && (setting.front() == '\\' || setting.front() == '/');
 }
 

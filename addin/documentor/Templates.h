@@ -11,11 +11,19 @@ namespace qv::documentor {
 
 // App.Path + "\Templates\".
 std::string TemplatesFolder();
-// App.Path + the work-folder setting, read again on every call (missing: the add-in's folder).
+// Where this session's documentation runs work: a folder of its own, made at first use below the
+// system's temporary folder (TMPDIR) and open to its user only, and removed with everything in it
+// as the session ends. Runs of other sessions and users never share it, and nothing is written
+// where the add-in is installed, which may be read-only and shared by its users.
+std::string RunFolder();
+// RunFolder() + the work-folder setting, read again on every call (missing: the run folder).
 std::string WorkFolder();
-// Whether the work-folder setting keeps a deletion by pattern inside the add-in's folder: it must
-// name a folder strictly below it, with no "." or ".." segment.
+// Whether the work-folder setting keeps a deletion by pattern inside the run folder: it must name
+// a folder strictly below it, with no "." or ".." segment.
 bool WorkFolderIsSafe(std::string_view setting);
+// Deletes the files of the work folder, read-only ones too, where the setting is safe; a failure
+// is passed over.
+void EmptyWorkFolder();
 
 // The whole template file; error 53 when it is missing.
 std::string ReadTemplate(std::string_view templateName);

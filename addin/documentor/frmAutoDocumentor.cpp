@@ -183,9 +183,7 @@ void frmAutoDocumentor::Form_QueryUnload(int& cancel, int) {
 void frmAutoDocumentor::Form_Unload(int&) {
   vb::Try([&] {
     if (!mobjFSO || mblnRunning) return;
-    // Only a work folder strictly below the add-in's folder is emptied by pattern.
-    const std::string setting = Options::ReadText(KeyWorkFolder);
-    if (WorkFolderIsSafe(setting)) vb::Try([&] { mobjFSO->DeleteFile(vb::App().Path() + setting + "*.*", true); });
+    EmptyWorkFolder();
   });
   mobjFSO.reset();
 }

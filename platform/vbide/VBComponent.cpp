@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "vbide/Failures.h"
+#include "vbide/SharedFiles.h"
 #include "vbide/SourceText.h"
 #include "vbide/VBE.h"
 #include "vbide/VBProject.h"
@@ -239,6 +240,7 @@ std::string VBComponent::FileNames(short index) const {
 
 void VBComponent::LoadFromFile(const fs::path& file) {
   file_ = file;
+  disk_.reset();
   if (!HasCode(type_)) {  // resource files and related documents are only referenced
     std::error_code ec;
     if (!fs::exists(file, ec)) vb::Raise(vb::vbErrFileNotFound, kSource, "File not found: " + vb::PathText(file));
@@ -249,13 +251,15 @@ void VBComponent::LoadFromFile(const fs::path& file) {
     return;
   }
   std::string bytes;
+  vb::FileStamp stamp;
   try {
-    bytes = vb::ReadFileBytes(file);
+    bytes = vb::ReadFileBytes(file, stamp);
   } catch (vb::VbError& e) {
     e.Source = kSource;
     throw;
   }
   LoadFromText(bytes, vb::PathText(file));
+  disk_ = stamp;
   dirty_ = false;
 }
 
@@ -426,8 +430,8 @@ void VBComponent::Save(bool everything) {
     project->ComponentsChanged();
     dirty_ = true;
   }
-  if (!IsDirty() && (!everything || IsReadOnly())) return;
-  vb::WriteFileAtomic(file_, FileText());
+  if (!IsDirty() && (!everything || IsReadOnly() || detail::ChangedOnDisk(file_, disk_))) return;
+  disk_ = vb::WriteFileAtomic(file_, FileText());
   if (designer_ && designer_->IsDirty()) designer_->MarkSaved();
   dirty_ = false;
 }
@@ -456,7 +460,7 @@ void VBComponent::SaveAs(const std::string& path) {
   }
   std::swap(header_, header);
   try {
-    vb::WriteFileAtomic(target, FileText());
+    disk_ = vb::WriteFileAtomic(target, FileText());
   } catch (...) {
     std::swap(header_, header);
     throw;

@@ -6,11 +6,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "vbide/CodeModule.h"
+#include "vbrt/Paths.h"
 
 namespace vbide {
 
@@ -91,12 +93,17 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   // The whole file as it would be written now.
   std::string FileText() const;
   const std::filesystem::path& HostFile() const { return file_; }
+  // The file as this component last read or wrote it; nothing for one not on disk yet.
+  const std::optional<vb::FileStamp>& DiskStamp() const { return disk_; }
 
   // --- used by the project reader/writer ---
   void LoadFromFile(const std::filesystem::path& file);
   void LoadFromText(std::string_view bytes, const std::string& fileLabel);
   void InitNew(const std::string& name, bool requireDeclaration);
-  void SetHostFile(const std::filesystem::path& file) { file_ = file; }
+  void SetHostFile(const std::filesystem::path& file) {
+    file_ = file;
+    disk_.reset();
+  }
   void Save(bool everything);
   void Detach() { collection_ = nullptr; }
   void PresetName(std::string name) { name_ = std::move(name); }
@@ -120,6 +127,7 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   vbext_ComponentType type_;
   std::string name_;
   std::filesystem::path file_;
+  std::optional<vb::FileStamp> disk_;
   mutable std::string header_;  // follows a changed designer when read
   std::string attributes_;
   std::shared_ptr<VBForm> designer_;

@@ -5,6 +5,7 @@
 
 #include "office/CommandBars.h"
 #include "vbide/Failures.h"
+#include "vbide/SharedFiles.h"
 #include "vbide/SourceText.h"
 #include "vbide/designer/VBForm.h"
 #include "vbrt/Paths.h"
@@ -403,6 +404,7 @@ void VBE::SetMode(vbext_VBEMode mode) {
 void VBE::CloseAll() {
   while (projects_.Count() > 0) projects_.Remove(projects_.items_.back());
   groupFile_.clear();
+  groupDisk_.reset();
   groupFileText_.clear();
   groupLines_.clear();
   unopened_.clear();
@@ -417,7 +419,8 @@ void VBE::CloseAll() {
 void VBE::OpenProjectGroup(const std::string& path) {
   CloseAll();
   fs::path file = fs::absolute(vb::HostPath(path));
-  std::string bytes = vb::ReadFileBytes(file);
+  vb::FileStamp stamp;
+  std::string bytes = vb::ReadFileBytes(file, stamp);
   std::vector<PhysicalLine> lines = SplitFile(bytes);
   auto malformed = [&](std::size_t line, const std::string& why) {
     RaiseMalformed(kSource, vb::PathText(file), line, why);
@@ -453,6 +456,7 @@ void VBE::OpenProjectGroup(const std::string& path) {
     throw;
   }
   groupFile_ = file;
+  groupDisk_ = stamp;
   groupFileText_ = vb::PathText(file);
   startup_ = startup ? startup : (loaded.empty() ? nullptr : loaded.front());
   for (const auto& p : loaded) {
@@ -510,12 +514,12 @@ void VBE::WriteGroup(bool everything) {
     for (auto& l : rebuilt)
       if (l.end == EndNone) l.end = end;
     groupLines_ = std::move(rebuilt);
-  } else if (!everything || vb::IsReadOnly(groupFile_)) {
+  } else if (!everything || vb::IsReadOnly(groupFile_) || ChangedOnDisk(groupFile_, groupDisk_)) {
     return;
   }
   std::string out;
   for (const auto& l : groupLines_) out.append(l.text).append(EndText(l.end));
-  vb::WriteFileAtomic(groupFile_, out);
+  groupDisk_ = vb::WriteFileAtomic(groupFile_, out);
   groupChanged_ = false;
 }
 
@@ -524,7 +528,9 @@ void VBE::SaveAll(bool everything) {
   // atomically. A file the batch could not put in place counts as unsaved again.
   vb::WriteBatch batch;
   FirstFailure failure;
-  for (const auto& p : projects_.items_) failure.Run([&] { p->Save(everything); });
+  const SharedFiles shared(projects_.items_);
+  for (const auto& refused : shared.Refused()) failure.Run([&] { throw refused; });
+  for (const auto& p : projects_.items_) failure.Run([&] { p->Save(everything, &shared); });
   failure.Run([&] { WriteGroup(everything); });
   failure.Run([&] { batch.Commit(); });
   for (const auto& p : projects_.items_) {

@@ -193,6 +193,7 @@ class VBE {
   vbext_VBEMode mode_ = vbext_vm_Design;
 
   std::filesystem::path groupFile_;
+  std::optional<vb::FileStamp> groupDisk_;  // the group file as last read or written
   std::string groupFileText_;
   struct GroupLine {
     std::string text;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "vbide/Failures.h"
+#include "vbide/SharedFiles.h"
 #include "vbide/SourceText.h"
 #include "vbide/VBE.h"
 #include "vbrt/Paths.h"
@@ -344,7 +345,8 @@ void VBProject::Load(const fs::path& vbp) {
   file_ = fs::absolute(vbp);
   std::string bytes;
   try {
-    bytes = vb::ReadFileBytes(file_);
+    disk_.emplace();
+    bytes = vb::ReadFileBytes(file_, *disk_);
   } catch (vb::VbError& e) {
     e.Source = kSource;
     throw;
@@ -613,7 +615,7 @@ void VBProject::SaveAs(const std::string& path) {
     for (const auto& c : components_.items_)
       if (c->HostFile().empty()) c->Save(false);
     if (componentsChanged_) RebuildComponentLines();
-    vb::WriteFileAtomic(file_, ProjectText());
+    disk_ = vb::WriteFileAtomic(file_, ProjectText());
   } catch (...) {
     file_ = oldFile;
     throw;
@@ -621,17 +623,19 @@ void VBProject::SaveAs(const std::string& path) {
   dirty_ = false;
 }
 
-void VBProject::Save(bool everything) {
+void VBProject::Save(bool everything, const SharedFiles* shared) {
   FirstFailure failure;
-  for (const auto& c : components_.items_) failure.Run([&] { c->Save(everything); });
-  if (!file_.empty()) {
+  auto writes = [&](const void* copy) { return !shared || !shared->LeftToAnother(copy); };
+  for (const auto& c : components_.items_)
+    if (writes(c.get())) failure.Run([&] { c->Save(everything); });
+  if (!file_.empty() && writes(this)) {
     failure.Run([&] {
-      bool changed = dirty_ || componentsChanged_;
-      if (changed || (everything && !vb::IsReadOnly(file_))) {
+      bool changed = ProjectFileChanged();
+      if (changed || (everything && !vb::IsReadOnly(file_) && !ChangedOnDisk(file_, disk_))) {
         if (changed && vb::IsReadOnly(file_))
           vb::Raise(50141, kSource, "Permission denied: '" + vb::PathText(file_) + "' is read-only");
         if (componentsChanged_) RebuildComponentLines();
-        vb::WriteFileAtomic(file_, ProjectText());
+        disk_ = vb::WriteFileAtomic(file_, ProjectText());
         dirty_ = false;
       }
     });

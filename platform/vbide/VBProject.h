@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "vbrt/VbError.h"
 
 namespace vbide {
+
+namespace detail {
+class SharedFiles;
+}
 
 class VBE;
 class VBProjects;
@@ -130,8 +135,13 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   void Load(const std::filesystem::path& vbp);
   void InitNew(const std::string& name, bool requireDeclaration);
   // Saves changed components and the project file (everything: every file, unchanged ones
-  // byte-identical). Errors are collected; the first is raised after the rest were tried.
-  void Save(bool everything);
+  // byte-identical, but for one changed on disk since it was read). Copies whose file another
+  // copy writes are passed over. Errors are collected; the first is raised after the rest were
+  // tried.
+  void Save(bool everything, const detail::SharedFiles* shared = nullptr);
+  // The project file as last read or written; whether it has changes of its own to write.
+  const std::optional<vb::FileStamp>& DiskStamp() const { return disk_; }
+  bool ProjectFileChanged() const { return dirty_ || componentsChanged_; }
   void Detach() { vbe_ = nullptr; }
   void MarkChanged() { dirty_ = true; }
   // The component list, a component's name or file changed: the entries are written anew.
@@ -159,6 +169,7 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   vbide::VBE* vbe_;
   vbext_ProjectType type_;
   std::filesystem::path file_;
+  std::optional<vb::FileStamp> disk_;
   std::vector<RawLine> lines_;
   char defaultEnd_ = 'C';
   bool dirty_ = false;

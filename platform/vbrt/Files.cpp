@@ -385,9 +385,12 @@ TextStream FileSystemObject::CreateTextFile(std::string_view path, bool overwrit
   if (fs::exists(p, ec)) {
     if (!overwrite) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + std::string(path));
     if (IsReadOnly(p)) Raise(vbErrPermissionDenied, {}, "Permission denied: " + std::string(path));
+  } else {
+    // A new file exists, empty, from here on, as the runtime creates it at once. One that was
+    // there keeps its old text until the stream's close replaces it whole, so that a write that
+    // fails (a full disk) leaves it as it was rather than empty.
+    WriteFileAtomic(p, "");
   }
-  // The file exists, empty, from here on, as the runtime creates it at once.
-  WriteFileAtomic(p, "");
   return TextStream(p, ForWriting, std::string());
 }
 

@@ -120,7 +120,7 @@ class FileSystemObject {
   void DeleteFile(std::string_view fileSpec, bool force = false) const;
   TextStream OpenTextFile(std::string_view path, IOMode mode = ForReading, bool create = false,
                           Tristate format = TristateFalse) const;
-  // 58 when the file exists and overwrite is off.
+  // 58 when the file exists and overwrite is off; a file there keeps its text until Close.
   TextStream CreateTextFile(std::string_view path, bool overwrite = true, bool unicode = false) const;
 };
 

@@ -1,5 +1,7 @@
 #include "Paths.h"
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <sys/xattr.h>
@@ -179,7 +181,19 @@ int OpenRegularFile(const fs::path& path, struct stat& st) {
   return fd;
 }
 
+FileStamp StampOfStat(const struct stat& st) {
+  return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+          static_cast<long long>(st.st_size),
+          static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
 }  // namespace
+
+std::optional<FileStamp> StampOf(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return StampOfStat(st);
+}
 
 void CheckReadable(const fs::path& path) {
   struct stat st {};
@@ -187,8 +201,14 @@ void CheckReadable(const fs::path& path) {
 }
 
 std::string ReadFileBytes(const fs::path& path) {
+  FileStamp ignored;
+  return ReadFileBytes(path, ignored);
+}
+
+std::string ReadFileBytes(const fs::path& path, FileStamp& stamp) {
   struct stat st {};
   int fd = OpenRegularFile(path, st);
+  stamp = StampOfStat(st);
   std::string bytes;
   bytes.resize(static_cast<std::size_t>(st.st_size) + 1);  // room to see the end in the first read
   std::size_t got = 0;
@@ -261,11 +281,28 @@ struct Aside {
   fs::path target;
   fs::path temp;
   dev_t device = 0;  // the file system holding both
+  FileStamp written;  // the new file's
+  bool linked = false;  // the target has more than one name
 };
+
+// Writes all the bytes; the system's reason when it could not.
+int WriteAll(int fd, std::string_view bytes) {
+  const char* data = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  return 0;
+}
 
 // Writes the bytes to a new file beside the target carrying the old file's mode, owner and
 // hidden/system/archive bits. The data is handed to the disk without waiting for it; `durable`
-// waits too.
+// waits too, as it always does for a target with more than one name, whose new text must
+// survive beside it while it is written in place.
 Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable) {
   fs::path target = FollowLinks(path);
   std::error_code ec;
@@ -274,28 +311,18 @@ Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable) {
   mode_t mode = 0644;
   struct stat st {};
   bool existed = ::stat(target.c_str(), &st) == 0;
+  const bool linked = existed && S_ISREG(st.st_mode) && st.st_nlink > 1;
   if (existed) {
     if ((st.st_mode & S_IWUSR) == 0) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + path.string());
     mode = st.st_mode & 07777;
   }
+  durable = durable || linked;
   std::random_device rd;
   fs::path temp = folder / ("." + target.filename().string() + ".qv" + std::to_string(rd()) + ".tmp");
   // The temporary file is ours; a failure names the file the user asked for.
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) RaiseWriteError(errno, path);
-  int failure = 0;  // the system's reason for the first step that failed
-  const char* data = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      failure = n < 0 ? errno : ENOSPC;
-      break;
-    }
-    data += n;
-    left -= static_cast<size_t>(n);
-  }
+  int failure = WriteAll(fd, bytes);  // the system's reason for the first step that failed
   // A file saved by root (or by a member of its group) keeps its owner and group.
   if (!failure && existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) ::fchown(fd, st.st_uid, st.st_gid);
   if (!failure && ::fchmod(fd, mode) != 0) failure = errno;
@@ -310,7 +337,7 @@ Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable) {
     ::unlink(temp.c_str());
     RaiseWriteError(failure, path);
   }
-  return {std::move(target), std::move(temp), written.st_dev};
+  return {std::move(target), std::move(temp), written.st_dev, StampOfStat(written), linked};
 }
 
 void PutInPlace(const Aside& a) {
@@ -321,19 +348,53 @@ void PutInPlace(const Aside& a) {
   }
 }
 
+// The target of a file written aside rewritten in place, for a file with more than one name.
+// Nothing is written before the whole text is sure to fit (the file-size limit, the space
+// reserved); should the write fail even so, the text beside it replaces the name given, whole.
+FileStamp WriteInPlace(const Aside& a, std::string_view bytes, const fs::path& path) {
+  int fd = ::open(a.target.c_str(), O_WRONLY | O_CLOEXEC);
+  int failure = fd < 0 ? errno : 0;
+  rlimit limit{};
+  if (!failure && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      bytes.size() > limit.rlim_cur)
+    failure = EFBIG;
+  if (!failure && !bytes.empty() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+      errno != EOPNOTSUPP)
+    failure = errno;
+  if (failure) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(a.temp.c_str());
+    RaiseWriteError(failure, path);
+  }
+  struct stat st {};
+  const bool whole = WriteAll(fd, bytes) == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+                     ::fdatasync(fd) == 0 && ::fstat(fd, &st) == 0;
+  ::close(fd);
+  if (!whole) {
+    PutInPlace(a);
+    SyncFolder(FolderOf(a.target));
+    return a.written;
+  }
+  ::unlink(a.temp.c_str());
+  return StampOfStat(st);
+}
+
 thread_local WriteBatch* currentBatch = nullptr;
 
 }  // namespace
 
-void WriteFileAtomic(const fs::path& path, std::string_view bytes) {
+void FailWritesBeyondTheFileSizeLimit() { ::signal(SIGXFSZ, SIG_IGN); }
+
+FileStamp WriteFileAtomic(const fs::path& path, std::string_view bytes) {
+  Aside a = WriteAside(path, bytes, currentBatch == nullptr);
+  if (a.linked) return WriteInPlace(a, bytes, path);
   if (currentBatch) {
-    Aside a = WriteAside(path, bytes, false);
     currentBatch->pending_.push_back({path, std::move(a.temp), std::move(a.target), a.device});
-    return;
+    return a.written;
   }
-  Aside a = WriteAside(path, bytes, true);
   PutInPlace(a);
   SyncFolder(FolderOf(a.target));
+  return a.written;
 }
 
 WriteBatch::WriteBatch() : outer_(currentBatch) { currentBatch = this; }

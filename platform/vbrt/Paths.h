@@ -12,6 +12,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,9 +38,23 @@ std::string PathText(const fs::path& path);
 bool IsReadOnly(const fs::path& path);
 void SetReadOnly(const fs::path& path, bool readOnly);
 
+// One state of a file on disk, told from another without reading it: which file (device and
+// inode, so that two names of one file have one stamp), its size and when it was last written.
+// A file written or replaced since has another stamp.
+struct FileStamp {
+  unsigned long long Device = 0, Inode = 0;
+  long long Size = 0, Modified = 0;  // Modified in nanoseconds
+  bool SameFile(const FileStamp& other) const { return Device == other.Device && Inode == other.Inode; }
+  bool operator==(const FileStamp&) const = default;
+};
+// The file's stamp after following links; none when it is missing.
+std::optional<FileStamp> StampOf(const fs::path& path);
+
 // The whole file as bytes; error 53 when missing, 75 when unreadable or not a regular file (a
-// folder, device or pipe, after following links).
+// folder, device or pipe, after following links). The stamp, when asked for, is that of the
+// file as it was opened for the read.
 std::string ReadFileBytes(const fs::path& path);
+std::string ReadFileBytes(const fs::path& path, FileStamp& stamp);
 // Raises what ReadFileBytes would, without reading: whether the file can be read.
 void CheckReadable(const fs::path& path);
 
@@ -54,12 +69,22 @@ VbError WriteError(int systemError, const fs::path& file);
 
 // Writes the file atomically and durably: the bytes go to a temporary file beside it, which is
 // synced and then replaces it, so a failure never leaves half a file. A link is followed: the
-// file it points at is replaced and the link stays. The file's mode (and, where the writer may
-// set them, owner and group) is kept. A read-only target raises error 75 (Path/File access
-// error) and is left untouched; a missing folder raises 76; any other failure raises the error of
-// its cause (RaiseWriteError) naming the target, never the temporary file.
+// file it points at is replaced and the link stays. A file with more than one name (hard links)
+// is written in place, as VB writes, so that every name still shows it: only once its space and
+// the file-size limit allow the whole text, with the text waiting synced beside it, which
+// replaces the name given should the write fail half-way. The file's mode (and, where the
+// writer may set them, owner and group) is kept. A read-only target raises error 75
+// (Path/File access error) and is left untouched; a missing folder raises 76; any other failure
+// raises the error of its cause (RaiseWriteError) naming the target, never the temporary file.
 // Inside a WriteBatch the new file is only written aside; the batch's Commit puts it in place.
-void WriteFileAtomic(const fs::path& path, std::string_view bytes);
+// Gives the stamp the file has once it is in place.
+FileStamp WriteFileAtomic(const fs::path& path, std::string_view bytes);
+
+// A write beyond the file-size limit (ulimit -f) ends the process by a signal unless the signal
+// is ignored; ignored, the write fails as one on a full disk does, and the writers report it as
+// error 61 "Disk full" and leave no partial file. A program that writes the user's files calls
+// this once as it starts; the programs it starts get the signal's default again (RunProgram).
+void FailWritesBeyondTheFileSizeLimit();
 
 // Saves of many files at once: while a batch lives on this thread, WriteFileAtomic writes each
 // file aside and Commit waits for all their data together (one sync of each file system holding
@@ -80,7 +105,7 @@ class WriteBatch {
   bool Failed(const fs::path& path) const;
 
  private:
-  friend void WriteFileAtomic(const fs::path& path, std::string_view bytes);
+  friend FileStamp WriteFileAtomic(const fs::path& path, std::string_view bytes);
   struct Pending {
     fs::path path, temp, target;
     unsigned long device;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -109,7 +110,13 @@ long Spawn(const fs::path& program, const std::vector<std::string>& argv, const 
   // Each program leads a process group of its own, so that stopping it stops what it started.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  // The file-size signal this process ignores (FailWritesBeyondTheFileSizeLimit) is the
+  // program's default again.
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGXFSZ);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
   posix_spawnattr_setpgroup(&attributes, 0);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -252,8 +259,19 @@ bool ProgramRunning(long processId) {
   return Programs().running.count(processId) > 0;
 }
 
-void StopProgram(long processId) {
-  if (ProgramRunning(processId)) ::kill(-static_cast<pid_t>(processId), SIGTERM);
+// The signal goes to the group only while its leader is not yet reaped, so that its id cannot
+// name another process's group by then.
+void SignalProgram(long processId, int signal) {
+  std::lock_guard lock(Programs().mutex);
+  if (Programs().running.count(processId) > 0) ::kill(-static_cast<pid_t>(processId), signal);
+}
+
+void StopProgram(long processId) { SignalProgram(processId, SIGTERM); }
+
+void KillProgram(long processId) {
+  SignalProgram(processId, SIGKILL);
+  for (int waited = 0; waited < 100 && ProgramRunning(processId); ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 std::optional<ProgramEnd> ProgramEnded(long processId) {

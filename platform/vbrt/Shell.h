@@ -61,6 +61,9 @@ long ShellOpen(std::string_view target, std::string_view parameters = "", std::s
 // every process it started, its whole process group.
 bool ProgramRunning(long processId);
 void StopProgram(long processId);
+// For a program still running after it was asked to stop (one that ignores the request): ends
+// it and its whole process group at once, and waits (a second at most) to see it end.
+void KillProgram(long processId);
 
 // How a program this process started ended: the exit code it gave, or the signal that ended it,
 // and what it wrote when it was started with its output kept.

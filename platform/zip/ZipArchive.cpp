@@ -73,6 +73,17 @@ std::string EntryName(std::string_view path, bool hostPath) {
   return name;
 }
 
+// A write the system refused reads as its cause does for every file writer; a full disk is told as
+// one whichever step ran out of space (libzip reports the seek that flushes an entry's last bytes,
+// as often as a write).
+vb::VbError ArchiveError(int zipError, int systemError, const fs::path& target, const std::string& why) {
+  const bool full = systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG;
+  const bool written = zipError == ZIP_ER_WRITE || zipError == ZIP_ER_CLOSE || zipError == ZIP_ER_TMPOPEN ||
+                       zipError == ZIP_ER_RENAME;
+  if (full || (systemError && written)) return vb::WriteError(systemError, target);
+  return vb::VbError(vb::vbErrDeviceIO, "zip", "Can't write " + target.string() + ": " + why);
+}
+
 void WriteArchive(const fs::path& target, const std::vector<Entry>& entries, int level,
                   const std::function<void(int percent)>& progress) {
   std::error_code ec;
@@ -120,14 +131,10 @@ void WriteArchive(const fs::path& target, const std::vector<Entry>& entries, int
   }
   // The sources are read here; a file that vanished or can't be read fails the whole archive.
   if (zip_close(archive.get()) != 0) {
-    // A write the system refused (a full disk) reads as its cause does for every file writer.
     zip_error_t* error = zip_get_error(archive.get());
-    const int code = zip_error_code_zip(error);
-    if (zip_error_system_type(error) == ZIP_ET_SYS &&
-        (code == ZIP_ER_WRITE || code == ZIP_ER_CLOSE || code == ZIP_ER_TMPOPEN || code == ZIP_ER_RENAME))
-      vb::RaiseWriteError(zip_error_code_system(error), target);
-    std::string why = zip_strerror(archive.get());
-    Fail(vb::vbErrDeviceIO, "Can't write " + target.string() + ": " + why);
+    throw ArchiveError(zip_error_code_zip(error),
+                       zip_error_system_type(error) == ZIP_ET_SYS ? zip_error_code_system(error) : 0, target,
+                       zip_strerror(archive.get()));
   }
   archive.release();
   Sync(part, false);

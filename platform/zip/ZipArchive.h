@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "vbrt/VbError.h"
+
 namespace vbzip {
 
 namespace fs = std::filesystem;
@@ -28,8 +30,13 @@ std::string EntryName(std::string_view path, bool hostPath = false);
 // Writes the archive with the entries in order. level 0 stores them; 1 to 9 deflate at that level.
 // progress gets the share done, 0 to 100, as it grows. Raises vb::VbError: 75 when the target is
 // read-only (it is left alone), 53 when an entry's file can't be read, 76 when the folder is
-// missing, 57 for any other write failure; in every case nothing is left behind.
+// missing, 61 for a full disk (wherever the space ran out), the error of the system's cause for a
+// write it refused, 57 for any other failure; in every case nothing is left behind.
 void WriteArchive(const fs::path& target, const std::vector<Entry>& entries, int level,
                   const std::function<void(int percent)>& progress = {});
+
+// The error for libzip's failure to finish an archive: its error code, and the system's reason
+// (errno) where the failure had one, else 0.
+vb::VbError ArchiveError(int zipError, int systemError, const fs::path& target, const std::string& why);
 
 }  // namespace vbzip

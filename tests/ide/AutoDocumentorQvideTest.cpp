@@ -1,5 +1,6 @@
-// The Auto Documentor end to end: qvide on a copy of the sample group, the real add-in, and an
-// add-in folder of the test's own (App.Path): a copy of the shipped resources and templates.
+// The Auto Documentor end to end: qvide on a copy of the sample group, the real add-in, an add-in
+// folder of the test's own (App.Path) holding a copy of the shipped templates, and a temporary
+// folder of the test's own (TMPDIR), in which each qvide session makes its run folder.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -13,6 +14,7 @@
 #include "HelpFileReader.h"
 #include "QvideRun.h"
 #include "QvideSettings.h"
+#include "support/WriteLimits.h"
 #include "vbide/VBE.h"
 
 namespace qvide::testing {
@@ -25,15 +27,37 @@ class AutoDocumentorQvide : public ::testing::Test {
   AutoDocumentorQvide() : run(fs::path(QV_SHARED_FIXTURES) / "vb6") {}
 
   void SetUp() override {
-    fs::create_directories(Addin());
-    fs::copy(QV_RESOURCES_DIR, Addin(), fs::copy_options::recursive);
+    // The templates, and the button faces the add-in puts on its commands as it connects.
+    for (const char* folder : {"Templates", "faces"}) {
+      fs::create_directories(Addin() / folder);
+      fs::copy(fs::path(QV_RESOURCES_DIR) / folder, Addin() / folder, fs::copy_options::recursive);
+    }
+    fs::create_directories(Tmp());
     setenv("QORVANETTE_RESOURCES", Addin().c_str(), 1);
+    const char* tmp = std::getenv("TMPDIR");
+    if (tmp) callersTmp = tmp;
+    hadTmp = tmp != nullptr;
+    setenv("TMPDIR", Tmp().c_str(), 1);
     ASSERT_EQ(run.Run("", "App/App.vbp"), 0) << run.Err;  // the first run's settings
   }
-  void TearDown() override { unsetenv("QORVANETTE_RESOURCES"); }
+  void TearDown() override {
+    unsetenv("QORVANETTE_RESOURCES");
+    if (hadTmp)
+      setenv("TMPDIR", callersTmp.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
+  }
 
   fs::path Addin() const { return run.Work().parent_path() / "addin"; }
-  fs::path WorkFolder() const { return Addin() / "HTML Files"; }
+  fs::path Tmp() const { return run.Work().parent_path() / "tmp"; }
+  // What qvide left in the temporary folder and the add-in's folder: nothing but what was copied.
+  std::vector<std::string> LeftBehind() const {
+    std::vector<std::string> left;
+    for (const auto& e : fs::recursive_directory_iterator(Tmp())) left.push_back(e.path().string());
+    for (const auto& e : fs::directory_iterator(Addin()))
+      if (e.path().filename() != "Templates" && e.path().filename() != "faces") left.push_back(e.path().string());
+    return left;
+  }
   // Generate on the sample application, which must show no error window and no message.
   void GenerateWithoutAnError() {
     ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n", "App/App.vbp"), 0)
@@ -46,6 +70,8 @@ class AutoDocumentorQvide : public ::testing::Test {
   }
 
   QvideRun run;
+  std::string callersTmp;
+  bool hadTmp = false;
 };
 
 TEST_F(AutoDocumentorQvide, OpensOnTheProjectsComponentsAndRefusesToGenerateNothing) {
@@ -73,15 +99,26 @@ TEST_F(AutoDocumentorQvide, AMissingTemplateIsNamedAndNothingIsWritten) {
   ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n", "App/App.vbp"), 0)
       << run.Err;
   EXPECT_NE(run.Err.find("'Styles.css' is missing from the Templates folder"), std::string::npos) << run.Err;
-  EXPECT_FALSE(fs::exists(WorkFolder()));
+  EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
 }
 
 TEST_F(AutoDocumentorQvide, CancelBeforeGenerateDeletesNothing) {
-  fs::create_directories(WorkFolder());
-  std::ofstream(WorkFolder() / "kept.html") << "x";
+  const fs::path old = Addin() / "HTML Files";
+  fs::create_directories(old);
+  std::ofstream(old / "kept.html") << "x";
   ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdCancel\n", "App/App.vbp"), 0)
       << run.Err;
-  EXPECT_TRUE(fs::exists(WorkFolder() / "kept.html"));
+  EXPECT_TRUE(fs::exists(old / "kept.html"));
+}
+
+// An installed add-in's folder may be read-only and shared by its users: a run writes nothing
+// there, works in a folder of its own and leaves nothing behind.
+TEST_F(AutoDocumentorQvide, GenerateWritesNothingWhereTheAddinIsInstalled) {
+  qvtest::UnwritableFolder locked(Addin());
+  ASSERT_TRUE(locked.Holds());
+  GenerateWithoutAnError();
+  EXPECT_TRUE(fs::is_regular_file(run.Work("App/SampleOrders.chm")));
+  EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
 }
 
 TEST_F(AutoDocumentorQvide, GenerateLeavesACompiledHelpFileBesideTheProject) {
@@ -89,7 +126,7 @@ TEST_F(AutoDocumentorQvide, GenerateLeavesACompiledHelpFileBesideTheProject) {
   ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n", "App/App.vbp"), 0)
       << run.Err;
   EXPECT_EQ(run.Err.find("msgbox"), std::string::npos) << run.Err;
-  EXPECT_TRUE(fs::is_empty(WorkFolder()));
+  EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
   HelpFileReader chm(run.Work("App/SampleOrders.chm"));
   ASSERT_TRUE(chm.Opened());
   EXPECT_EQ(chm.Header(), "ITSF");
@@ -301,7 +338,7 @@ TEST_F(AutoDocumentorQvide, ATemplateBlockWithoutItsEndStopsGenerateBeforeAnythi
   EXPECT_TRUE(Told("The {ProcedureParameters} block of the template 'Procedures.html' has no {/ProcedureParameters}!"))
       << run.Err;
   EXPECT_EQ(run.Err.find("frmAutoDocError"), std::string::npos) << run.Err;
-  EXPECT_FALSE(fs::exists(WorkFolder()) && !fs::is_empty(WorkFolder()));
+  EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
   EXPECT_EQ(ReadAll(run.Work("App/SampleOrders.chm")), "older");
 }
 
@@ -309,8 +346,10 @@ TEST_F(AutoDocumentorQvide, ATemplateBlockWithoutItsEndStopsGenerateBeforeAnythi
 // and the older help file stays.
 TEST_F(AutoDocumentorQvide, APageThatCannotBeWrittenEndsTheRunAndKeepsTheOlderHelpFile) {
   std::ofstream(run.Work("App/SampleOrders.chm")) << "older";
-  fs::create_directories(WorkFolder());
-  const fs::path page = WorkFolder() / "Module (modMain) Procedure (Main).html";
+  // The work-folder setting names a folder beside the run folder, where the page can be put first.
+  QvideSettings(run).Set("Options", "sdfgfsdgsdfg329dfgsdfgfsdg", "\\..\\locked\\");
+  fs::create_directories(Tmp() / "locked");
+  const fs::path page = Tmp() / "locked" / "Module (modMain) Procedure (Main).html";
   std::ofstream(page) << "locked";
   fs::permissions(page, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
@@ -320,7 +359,9 @@ TEST_F(AutoDocumentorQvide, APageThatCannotBeWrittenEndsTheRunAndKeepsTheOlderHe
                     "App/App.vbp"),
             0)
       << run.Err;
-  EXPECT_EQ(run.Out, "\"70\"\n\"Permission denied: " + page.string() + "\"\n") << run.Err;
+  EXPECT_TRUE(run.Out.starts_with("\"70\"\n\"Permission denied: " + Tmp().string() + "/qorvanette-documentor-"))
+      << run.Out;
+  EXPECT_TRUE(run.Out.ends_with("/../locked/" + page.filename().string() + "\"\n")) << run.Out;
   EXPECT_TRUE(Told("Help file was not created!")) << run.Err;
   EXPECT_EQ(ReadAll(run.Work("App/SampleOrders.chm")), "older");
 }

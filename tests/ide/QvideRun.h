@@ -71,12 +71,13 @@ class QvideRun {
   int RunArguments(const std::string& args) { return Start(args, {}, "/dev/null"); }
 
   std::string Locale = "C";  // LC_ALL for the run: the bytes pass unchanged
+  std::string Limits;        // shell commands run before qvide in its shell ("ulimit -f 200; ")
   std::string Out;  // standard output: what print and show wrote
   std::string Err;  // standard error: the transcript and qvide's own messages
 
  private:
   int Start(const std::string& args, const std::string& project, const std::string& input) {
-    std::string command = "LC_ALL='" + Locale + "' " + std::string(QVIDE_PATH) + " --registry '" +
+    std::string command = Limits + "LC_ALL='" + Locale + "' " + std::string(QVIDE_PATH) + " --registry '" +
                           (root_ / "registry.db").string() + "' " + args + " " +
                           (project.empty() ? std::string() : "'" + Work(project).string() + "'") + " <'" + input +
                           "' >'" + (root_ / "out.txt").string() + "' 2>'" + (root_ / "err.txt").string() + "'";

@@ -242,6 +242,24 @@ TEST(Qvide, DamagedProjectsEndAtOnceNamingTheFile) {
   EXPECT_EQ(after, before);
 }
 
+// Beyond the file-size limit a save fails as on a full disk: told with its cause, the module as
+// it was and nothing left beside it.
+TEST(Qvide, ASaveBeyondTheFileSizeLimitIsADiskFullError) {
+  QvideRun run;
+  {
+    std::ofstream module(run.Work("modBig.bas"), std::ios::binary);
+    module << "Attribute VB_Name = \"modBig\"\r\n";
+    for (int i = 0; i < 11000; ++i) module << "' line of thirty characters\r\n";
+  }
+  std::ofstream(run.Work("Big.vbp"), std::ios::binary) << "Type=Exe\r\nModule=modBig; modBig.bas\r\nName=\"Big\"\r\n";
+  const std::string module = ReadAll(run.Work("modBig.bas"));
+  run.Limits = "ulimit -f 200; ";
+  EXPECT_EQ(run.Run("rename modBig modHuge\nsave\n", "Big.vbp", "--no-addin"), 1) << run.Err;
+  EXPECT_NE(run.Err.find("error 61: Disk full: " + run.Work("modBig.bas").string()), std::string::npos) << run.Err;
+  EXPECT_EQ(ReadAll(run.Work("modBig.bas")), module);
+  EXPECT_EQ(Snapshot(run.Work()).size(), 2u);
+}
+
 // One damaged project of a group: the others open and work, the damage is told once, and the
 // group file keeps naming it.
 TEST(Qvide, OneDamagedProjectOfAGroupLeavesTheOthersOpen) {

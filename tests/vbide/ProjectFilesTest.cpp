@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <random>
 #include <set>
 
 #include "TempCopy.h"
@@ -115,6 +117,107 @@ TEST(ProjectFiles, WriteEverythingOfUnchangedGroupsIsByteIdentical) {
     vbe.SaveAll(true);
     EXPECT_EQ(Snapshot(copy.Root()), before);
   }
+}
+
+// A group of two projects that both load modS.bas from the group's folder; the group lists P1
+// twice when asked.
+class SharedModule : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    root = fs::temp_directory_path() / ("qv-shared-" + std::to_string(rd()));
+    fs::create_directories(root);
+    Put("modS.bas", "Attribute VB_Name = \"modS\"\r\nPublic Sub S()\r\nEnd Sub\r\n");
+    Put("modT.bas", "Attribute VB_Name = \"modT\"\r\nPublic Sub T()\r\nEnd Sub\r\n");
+    Put("P1.vbp", "Type=Exe\r\nModule=modS; modS.bas\r\nModule=modT; modT.bas\r\nName=\"P1\"\r\n");
+    Put("P2.vbp", "Type=Exe\r\nModule=modS; modS.bas\r\nName=\"P2\"\r\n");
+  }
+  void TearDown() override { fs::remove_all(root); }
+  void Put(const std::string& name, const std::string& text) { std::ofstream(root / name, std::ios::binary) << text; }
+  std::string Get(const std::string& name) { return vb::ReadFileBytes(root / name); }
+  void Open(const std::string& projects) {
+    Put("G.vbg", "VBGROUP 5.0\r\n" + projects);
+    vbe.OpenProjectGroup(vb::PathText(root / "G.vbg"));
+  }
+  std::shared_ptr<CodeModule> Module(int project, const char* name) {
+    return vbe.VBProjects().Item(project)->VBComponents().Item(name)->CodeModule();
+  }
+
+  fs::path root;
+  VBE vbe;
+};
+
+// The copy changed is the one written, whichever project holds it and whichever save it is.
+TEST_F(SharedModule, AFileLoadedTwiceIsWrittenFromTheCopyChanged) {
+  for (int changed : {1, 2}) {
+    for (bool everything : {true, false}) {
+      SCOPED_TRACE(std::to_string(changed) + (everything ? " save-all" : " save"));
+      TearDown();
+      SetUp();
+      VBE session;
+      Put("G.vbg", "VBGROUP 5.0\r\nStartupProject=P1.vbp\r\nProject=P2.vbp\r\n");
+      session.OpenProjectGroup(vb::PathText(root / "G.vbg"));
+      session.VBProjects().Item(changed)->VBComponents().Item("modS")->CodeModule()->InsertLines(2, "' changed");
+      session.SaveAll(everything);
+      EXPECT_NE(Get("modS.bas").find("' changed"), std::string::npos) << Get("modS.bas");
+    }
+  }
+  // A project file the group lists twice is one file too.
+  Open("StartupProject=P1.vbp\r\nProject=P1.vbp\r\n");
+  ASSERT_EQ(vbe.VBProjects().Count(), 2);
+  Module(1, "modT")->InsertLines(2, "' first");
+  vbe.VBProjects().Item(2)->SetDescription("second");
+  vbe.SaveAll(true);
+  EXPECT_NE(Get("modT.bas").find("' first"), std::string::npos);
+  EXPECT_NE(Get("P1.vbp").find("Description=\"second\""), std::string::npos);
+}
+
+// Changed in both copies, the file is not written and the save names it; the rest is saved.
+TEST_F(SharedModule, AFileChangedInTwoCopiesIsRefusedAndNamed) {
+  Open("StartupProject=P1.vbp\r\nProject=P2.vbp\r\n");
+  const std::string before = Get("modS.bas");
+  Module(1, "modS")->InsertLines(2, "' one");
+  Module(2, "modS")->InsertLines(2, "' two");
+  Module(1, "modT")->InsertLines(2, "' kept");
+  try {
+    vbe.SaveAll(true);
+    FAIL() << "saved";
+  } catch (const vb::VbError& e) {
+    EXPECT_EQ(e.Number, vb::vbErrPathFileAccess);
+    EXPECT_NE(e.Description.find((root / "modS.bas").string()), std::string::npos) << e.Description;
+  }
+  EXPECT_EQ(Get("modS.bas"), before);
+  EXPECT_NE(Get("modT.bas").find("' kept"), std::string::npos);
+  EXPECT_TRUE(vbe.VBProjects().Item(1)->VBComponents().Item("modS")->IsDirty());
+
+  // Saved through one copy, then changed in the other, whose text is older than the file's.
+  auto two = vbe.VBProjects().Item(2)->VBComponents().Item("modS");
+  two->SetIsDirty(false);
+  vbe.SaveAll(false);
+  EXPECT_NE(Get("modS.bas").find("' one"), std::string::npos);
+  two->CodeModule()->InsertLines(2, "' three");
+  EXPECT_THROW(vbe.SaveAll(false), vb::VbError);
+  EXPECT_NE(Get("modS.bas").find("' one"), std::string::npos);
+  EXPECT_EQ(Get("modS.bas").find("' three"), std::string::npos);
+}
+
+// A file someone changed on disk after the open, which the session left alone, stays as it is
+// on disk through a save of every file; one the session changed is written as VB writes it.
+TEST_F(SharedModule, AFileEditedOnDiskIsLeftAsItIsUnlessTheSessionChangedIt) {
+  Open("StartupProject=P1.vbp\r\n");
+  const std::string edited = "Attribute VB_Name = \"modS\"\r\nPublic Sub S()\r\n' edited elsewhere\r\nEnd Sub\r\n";
+  Put("modS.bas", edited);
+  Put("P1.vbp", Get("P1.vbp") + "Description=\"edited\"\r\n");
+  const std::string project = Get("P1.vbp"), group = Get("G.vbg") + "\r\n";
+  Put("G.vbg", group);
+  vbe.SaveAll(true);
+  EXPECT_EQ(Get("modS.bas"), edited);
+  EXPECT_EQ(Get("P1.vbp"), project);
+  EXPECT_EQ(Get("G.vbg"), group);
+  Module(1, "modS")->InsertLines(2, "' session");
+  vbe.SaveAll(true);
+  EXPECT_NE(Get("modS.bas").find("' session"), std::string::npos);
+  EXPECT_EQ(Get("modS.bas").find("edited elsewhere"), std::string::npos);
 }
 
 TEST(ProjectFiles, SaveRewritesOnlyChangedFilesAndKeepsTheirLineEnds) {

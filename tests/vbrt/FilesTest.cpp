@@ -127,6 +127,50 @@ TEST_F(FilesTest, AFailedWriteNamesItsFileAndItsCause) {
   EXPECT_EQ(Get(disk / "modMain.bas"), "old");
 }
 
+// A text file replaced through CreateTextFile keeps its old text until the new one is whole:
+// a write that fails leaves it as it was, not empty.
+TEST_F(FilesTest, ARecreatedTextFileKeepsItsOldTextWhenTheWriteFails) {
+  const fs::path target = root / "Projects" / "App" / "Strings.txt";
+  Put(target, "old");
+  const auto failed = qvtest::ErrorUnderFileSizeLimit(4096, [&] {
+    TextStream out = fso.CreateTextFile("Q:\\Projects\\App\\Strings.txt", true);
+    out.Write(std::string(64 * 1024, 'x'));
+    out.Close();
+  });
+  EXPECT_EQ(failed.Number, vbErrDiskFull);
+  EXPECT_EQ(Get(target), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()), 1);
+}
+
+// A file with a second name (a module hard-linked into another project's folder) is written in
+// place, so both names still show one file; one that can't take the whole new text keeps the
+// old under both names. The stamp a write gives is the file's as it then stands on disk.
+TEST_F(FilesTest, AFileWithTwoNamesStaysOneFile) {
+  const fs::path folder = root / "Projects" / "App";
+  const fs::path first = folder / "modS.bas", second = root / "Projects" / "modS.bas";
+  Put(first, "old");
+  fs::create_hard_link(first, second);
+  const FileStamp stamp = WriteFileAtomic(first, "new text");
+  EXPECT_EQ(Get(second), "new text");
+  EXPECT_TRUE(fs::equivalent(first, second));
+  EXPECT_EQ(StampOf(first), stamp);
+  {
+    WriteBatch batch;
+    WriteFileAtomic(second, "batched");
+    batch.Commit();
+  }
+  EXPECT_EQ(Get(first), "batched");
+  EXPECT_TRUE(fs::equivalent(first, second));
+  const auto failed = qvtest::ErrorUnderFileSizeLimit(4096, [&] { WriteFileAtomic(first, std::string(64 * 1024, 'x')); });
+  EXPECT_EQ(failed.Number, vbErrDiskFull);
+  EXPECT_EQ(failed.Description, "Disk full: " + first.string());
+  EXPECT_EQ(Get(second), "batched");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  // A plain file is replaced, and its stamp is the new file's.
+  const FileStamp replaced = WriteFileAtomic(folder / "modT.bas", "t");
+  EXPECT_EQ(StampOf(folder / "modT.bas"), replaced);
+}
+
 TEST_F(FilesTest, AttributesKeepDosBits) {
   if (!HasXattrs()) GTEST_SKIP() << "no user extended attributes here";
   fs::path f = root / "Prj.vbw";

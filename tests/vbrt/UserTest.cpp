@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <fstream>
 #include <set>
@@ -247,6 +251,61 @@ TEST(Shell, StartsAProgramInTheFolderGiven) {
     EXPECT_EQ(e.Number, 76);
   }
   fs::remove_all(folder);
+}
+
+namespace {
+
+long WaitForEnd(long pid) {
+  for (int i = 0; i < 500 && ProgramRunning(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  auto end = ProgramEnded(pid);
+  return end ? (end->Signal ? 1000 + end->Signal : end->ExitCode) : -1;
+}
+
+// Whether a process is there and not a zombie waiting to be reaped.
+bool Alive(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+}  // namespace
+
+// A program that ignores the request to stop is ended with everything it started.
+TEST(Shell, AProgramThatIgnoresStopIsKilledWithItsChildren) {
+  RecordPrograms(false);
+  const fs::path mark = fs::temp_directory_path() / ("qv-shell-child-" + std::to_string(::getpid()));
+  const long pid = RunProgram({"/bin/sh", "-c", "trap '' TERM; sleep 60 & echo $! > '" + mark.string() + "'; wait"});
+  pid_t child = 0;
+  for (int i = 0; i < 500 && !child; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream(mark) >> child;
+  }
+  ASSERT_GT(child, 0);
+  StopProgram(pid);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(ProgramRunning(pid));
+  KillProgram(pid);
+  EXPECT_FALSE(ProgramRunning(pid));
+  EXPECT_EQ(WaitForEnd(pid), 1000 + SIGKILL);
+  for (int i = 0; i < 100 && Alive(child); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(Alive(child));
+  fs::remove(mark);
+}
+
+// This process takes the file-size signal as a write error; a program it starts has the signal's
+// default, and dies of it as it would started anywhere else.
+TEST(Shell, ProgramsStartWithTheFileSizeSignalsDefault) {
+  RecordPrograms(false);
+  struct sigaction before {};
+  ::sigaction(SIGXFSZ, nullptr, &before);
+  FailWritesBeyondTheFileSizeLimit();
+  const fs::path file = fs::temp_directory_path() / ("qv-shell-fsize-" + std::to_string(::getpid()));
+  const long pid = RunProgram({"/bin/sh", "-c", "ulimit -f 1; head -c 100000 /dev/zero > '" + file.string() + "'"});
+  EXPECT_EQ(WaitForEnd(pid), 128 + SIGXFSZ);
+  ::sigaction(SIGXFSZ, &before, nullptr);
+  fs::remove(file);
 }
 
 TEST(Environment, RndIsVbsGenerator) {

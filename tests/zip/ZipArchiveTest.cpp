@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <zip.h>
 
+#include <cerrno>
 #include <fstream>
 
 #include "vbrt/Paths.h"
@@ -82,6 +83,25 @@ TEST_F(ZipWrite, ReplacesAnArchiveOnlyWithACompleteOne) {
     EXPECT_EQ(e.Number, 75);
   }
   EXPECT_EQ(vb::ReadFileBytes(archive), before);
+}
+
+// A full disk is told as one whichever of libzip's steps met it; other refusals by the system
+// read as their cause where a write met them, and the rest as a device error.
+TEST(ZipArchive, FailuresToFinishAnArchiveReadAsTheirCause) {
+  struct Case {
+    int zip, system;
+    long number;
+  };
+  const Case cases[] = {
+      {ZIP_ER_SEEK, ENOSPC, vb::vbErrDiskFull},  {ZIP_ER_TELL, EFBIG, vb::vbErrDiskFull},
+      {ZIP_ER_WRITE, EDQUOT, vb::vbErrDiskFull}, {ZIP_ER_CLOSE, EACCES, vb::vbErrPermissionDenied},
+      {ZIP_ER_SEEK, EIO, vb::vbErrDeviceIO},     {ZIP_ER_INTERNAL, 0, vb::vbErrDeviceIO},
+  };
+  for (const Case& c : cases) {
+    const vb::VbError e = vbzip::ArchiveError(c.zip, c.system, "/x/out.zip", "why");
+    EXPECT_EQ(e.Number, c.number) << c.zip << " " << c.system;
+  }
+  EXPECT_EQ(vbzip::ArchiveError(ZIP_ER_SEEK, ENOSPC, "/x/out.zip", "").Description, "Disk full: /x/out.zip");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What the Auto Documentor tests start from: a fresh settings store with the first-run defaults, a
 // scripted person with the transcript kept, the documentor's error reports collected, an add-in
 // folder of our own holding a copy of the shipped templates, and a copy of the sample projects.
+// The runs write into the process's own run folder, as the add-in does.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "core/AutoDocErrorRoute.h"
 #include "core/modGeneral.h"
 #include "core/modSettings.h"
+#include "documentor/Templates.h"
 #include "documentor/frmAutoDocumentor.h"
 #include "forms/Form.h"
 #include "registry/Registry.h"
@@ -57,6 +59,7 @@ class DocumentorTest : public ::testing::Test {
     app_ = vb::App();
     fs::create_directories(Addin() / "Templates");
     fs::copy(fs::path(app_.Path()) / "Templates", Addin() / "Templates", fs::copy_options::recursive);
+    fs::remove_all(Work());
     fs::create_directories(Work());
     vb::App().SetPath(Addin().string());
     fs::copy(QV_SHARED_FIXTURES "/vb6", dir_ / "vb6", fs::copy_options::recursive);
@@ -92,7 +95,8 @@ class DocumentorTest : public ::testing::Test {
   }
 
   fs::path Addin() const { return dir_ / "addin"; }
-  fs::path Work() const { return Addin() / "HTML Files"; }
+  // The work folder under the first-run setting, in the session's own run folder.
+  fs::path Work() const { return fs::path(documentor::RunFolder()) / "HTML Files"; }
   fs::path Projects() const { return dir_ / "vb6"; }
 
   // Opens a project of the sample group and makes it the active one.

@@ -1,0 +1,60 @@
+// The files of the session as it read them, and the files it holds more than one copy of.
+// Internal to vbide.
+//
+// VB writes only what it changed: a file the session left alone but someone changed on disk since
+// the open (an editor, a checkout) is not written over by a save of every file; the stamp each
+// copy keeps of its file as last read or written tells. A file loaded twice (a module two projects
+// of a group load, a project the group lists twice) is written once in a save, from the copy the
+// session changed (when none was, the first copy the file on disk still is), so that an unchanged
+// copy cannot write an older text over the change; one changed in more than one copy (in this
+// save, or one saved through another copy since this one read it) is not written, and named.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "vbrt/Paths.h"
+#include "vbrt/VbError.h"
+
+namespace vbide {
+
+class VBProject;
+
+namespace detail {
+
+// Whether the file on disk is no longer the one a copy read or last wrote (its stamp); a copy
+// never read from disk has no stamp and can't tell.
+inline bool ChangedOnDisk(const std::filesystem::path& file, const std::optional<vb::FileStamp>& stamp) {
+  return stamp && vb::StampOf(file) != stamp;
+}
+
+class SharedFiles {
+ public:
+  explicit SharedFiles(const std::vector<std::shared_ptr<VBProject>>& projects);
+  // Whether this copy (a component or a project) leaves the writing of its file to another copy.
+  bool LeftToAnother(const void* copy) const { return left_.count(copy) > 0; }
+  // One error for each file changed in more than one copy, which no copy writes.
+  const std::vector<vb::VbError>& Refused() const { return refused_; }
+
+ private:
+  struct Copy {
+    const void* owner;
+    bool changed;
+    std::filesystem::path file;
+    std::optional<vb::FileStamp> stamp;  // the file as this copy last read or wrote it
+    bool current = false;                // the file on disk is still that
+  };
+  void Add(Copy copy);
+
+  std::map<std::pair<unsigned long long, unsigned long long>, std::vector<Copy>> byFile_;
+  std::set<const void*> left_;
+  std::vector<vb::VbError> refused_;
+};
+
+}  // namespace detail
+}  // namespace vbide

@@ -327,12 +327,14 @@ bool CustomErrorStored(std::string_view name) {
 
 namespace {
 
-// Whether the title stands at the head of an #If branch, only comments and blank lines between.
-bool OpensBranch(const vbide::CodeModule& cm, long title) {
+// Whether the title opens an #Else or #ElseIf branch, only comments and blank lines between: a
+// further title of a procedure titled in each branch. (Its first title, under the #If, finds no End
+// of its own before the next title, or finds the End below a body the titles share.)
+bool OpensLaterBranch(const vbide::CodeModule& cm, long title) {
   for (long l = title - 1; l >= 1; --l) {
     const std::string& text = cm.Line(l);
     const Directive directive = DirectiveOf(text);
-    if (directive != Directive::None) return directive != Directive::EndIf;
+    if (directive != Directive::None) return directive == Directive::Else || directive == Directive::ElseIf;
     if (!vb::Trim(text).empty() && !Is_Comment_Line(text)) return false;
   }
   return false;
@@ -364,8 +366,8 @@ std::vector<long> BranchTitles(const CodeReading& read, const vbide::CodeModule&
 
 HandlerPlaces HandlerPlacesOf(const vbide::CodeModule& cm, long title) {
   const HandlerPlace place = HandlerPlaceOf(cm, title);
-  // Only a title at the head of an #If branch may have others; only then is the module read whole.
-  if (!place || OpensBranch(cm, title)) {
+  // Only then is the module read whole.
+  if (!place || OpensLaterBranch(cm, title)) {
     const CodeReading read(cm);
     const ProcedureLines* p = read.ProcedureAt(title);
     if (p && !p->otherTitles.empty() && p->end != 0) {

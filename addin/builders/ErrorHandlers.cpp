@@ -106,6 +106,12 @@ std::string SourceLine(const vbide::CodeModule& cm, std::string_view name) {
   return "Err.Source = Err.Source & \".\"  & typename(Me) & \"." + std::string(name) + "\"";
 }
 
+// The On Error line under the line `after` (a title's last line), an empty line on each side of it.
+void InsertOnErrorLine(vbide::CodeModule& cm, long after, std::string_view onError) {
+  cm.InsertLines(after + 1, std::string(vb::vbCr) + std::string(onError));
+  if (!vb::Trim(LineAt(cm, after + 3)).empty()) cm.InsertLines(after + 3, "");
+}
+
 // The insertion frame of the four standard handlers: the title's last line and the body come out,
 // the closing lines go in above the end line, the text goes back and the On Error line under the
 // title.
@@ -125,9 +131,64 @@ void WriteHandler(vbide::CodeModule& cm, long definitionEnd, long endLine, const
       if (text.empty() || text.back() != '\n') text += vb::vbCrLf;
     }
     cm.InsertLines(d, text);
-    cm.InsertLines(d + 1, std::string(vb::vbCr) + std::string(onError));
-    if (!vb::Trim(LineAt(cm, d + 3)).empty()) cm.InsertLines(d + 3, "");
+    InsertOnErrorLine(cm, d, onError);
   });
+}
+
+// A procedure titled in each branch of an #If block, each title with code of its own under it: each
+// build gets its own On Error line under its title, and the closing lines go in once, above the End
+// line below the block, which every build shares. The code stays as it is written.
+void WriteInBranches(vbide::CodeModule& cm, const std::vector<long>& afters, long endLine,
+                     const std::vector<std::string>& closing, std::string_view onError) {
+  const long first = afters.front();
+  EditKeepingText(cm, first, endLine - first + 1, [&](const std::string&) {
+    if (!closing.empty()) {
+      for (auto line = closing.rbegin(); line != closing.rend(); ++line) cm.InsertLines(endLine, *line);
+      if (!vb::Trim(LineAt(cm, endLine - 1)).empty()) cm.InsertLines(endLine, "");
+    }
+    for (auto after = afters.rbegin(); after != afters.rend(); ++after) InsertOnErrorLine(cm, *after, onError);
+  });
+}
+
+// The closing lines of a kind, top to bottom, between the body and the End line.
+std::vector<std::string> ClosingLines(const vbide::CodeModule& cm, Kind kind, const std::string& label,
+                                      std::string_view name, std::string_view kindWord) {
+  const std::string& t = gstrTabs;
+  const std::string exit = "Exit " + std::string(kindWord);
+  switch (kind) {
+    case Kind::Show:
+      return {exit, " ", " " + label + ": ", " ", t + "With frmVBError ", t + "    " + SourceLine(cm, name),
+              t + "    Set .Error = Err", "     ", t + "    .Show vbModal   ", t + "    Set frmVBError = Nothing   ",
+              t + "End With  ", " "};
+    case Kind::Raise:
+      return {exit, " ", " " + label + ": ", " ", t + SourceLine(cm, name), "",
+              t + "Err.Raise Err.Number, Err.Source, Err.Description", " "};
+    case Kind::Blank:
+      return {exit, " ", " " + label + ": ", " ", " ", " ", " "};
+    case Kind::Next:
+      break;
+  }
+  return {};
+}
+
+// A standard handler for the procedure whose title block ends on the line `afters` holds (one a
+// build when it is titled in each branch of an #If block) and whose End is on endLine. Show and
+// Raise name the module through its constant, which a standard module gets with the handler.
+void CreateHandler(vbide::CodeModule& cm, Kind kind, std::vector<long> afters, long endLine, std::string_view name,
+                   std::string_view kindWord) {
+  // The constant goes in above the procedure first, which moves the procedure down a line.
+  if (kind == Kind::Raise && IsStandardModule(cm) && Ensure_VB_Module_Name_Is_Defined(cm)) {
+    for (long& after : afters) ++after;
+    ++endLine;
+  }
+  const std::string label = FreeLabel(LabelsOf(LinesBetween(cm, afters.front() + 1, endLine - 1)));
+  const std::string onError = kind == Kind::Next ? "On Error Resume next" : "On Error Goto " + label;
+  const std::vector<std::string> closing = ClosingLines(cm, kind, label, name, kindWord);
+  if (afters.size() == 1)
+    WriteHandler(cm, afters.front(), endLine, closing, kind != Kind::Next, onError);
+  else
+    WriteInBranches(cm, afters, endLine, closing, onError);
+  if (kind == Kind::Show && IsStandardModule(cm)) Ensure_VB_Module_Name_Is_Defined(cm);
 }
 
 struct FoundProcedure {
@@ -175,8 +236,8 @@ void AddErrorCode(vbide::CodeModule& cm, std::string_view procedureName, long li
     if (!found) return;
     // A property procedure is Raise's alone and is taken whatever name the caller gives.
     if (!found->property && found->name != procedureName) return;
-    const HandlerPlace place = HandlerPlaceOf(cm, found->title);
-    if (place.end == 0 || place.end - found->title > kEndSearchLines)
+    const HandlerPlaces place = HandlerPlacesOf(cm, found->title);
+    if (place.end == 0 || place.end - place.title > kEndSearchLines)
       vb::Raise(vb::vbErrInvalidProcedureCall, "",
                 "No end line was found within " + std::to_string(kEndSearchLines) + " lines below the title of " +
                     found->name + "; the procedure is left as it was.");
@@ -184,21 +245,11 @@ void AddErrorCode(vbide::CodeModule& cm, std::string_view procedureName, long li
     if (!place) return;
     // A handler below the lines the first test looks at is a handler all the same; "Next" leaves a
     // procedure alone that already resumes next, so a second run adds no second statement.
-    if (HoldsHandler(cm, found->title, place.end, kind == Kind::Next)) return;
-    switch (kind) {
-      case Kind::Show:
-        Create_Show_Error_Handler(cm, place.after, place.end, found->name, found->kind);
-        break;
-      case Kind::Raise:
-        Create_Raise_Error_Handler(cm, place.after, place.end, found->name, found->kind);
-        break;
-      case Kind::Next:
-        Create_Next_Error_Handler(cm, place.after, place.end, found->name, found->kind);
-        break;
-      case Kind::Blank:
-        Create_Blank_Error_Handler(cm, place.after, place.end, found->name, found->kind);
-        break;
-    }
+    if (HoldsHandler(cm, place.title, place.end, kind == Kind::Next)) return;
+    static constexpr std::string_view kWriters[] = {"Create_Show_Error_Handler", "Create_Raise_Error_Handler",
+                                                    "Create_Next_Error_Handler", "Create_Blank_Error_Handler"};
+    vb::Rethrow(kModule, kWriters[static_cast<int>(kind)],
+                [&] { CreateHandler(cm, kind, place.afters, place.end, found->name, found->kind); });
   });
 }
 
@@ -262,6 +313,10 @@ std::string ExpandTemplate(std::string text, const vbide::VBComponent& component
   return text;
 }
 
+// Whether a filled-in template names its module through the module-name constant; a standard
+// module gets the constant only for a handler that uses it.
+bool NamesModule(const std::string& text) { return vb::InStr(1, text, "vb_Module_Name", vb::vbTextCompare) > 0; }
+
 bool CustomErrorStored(std::string_view name) {
   for (const std::string& stored : GetCustomErrors())
     if (!stored.empty() && stored == name) return true;
@@ -269,6 +324,61 @@ bool CustomErrorStored(std::string_view name) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the title opens an #Else or #ElseIf branch, only comments and blank lines between: a
+// further title of a procedure titled in each branch. (Its first title, under the #If, finds no End
+// of its own before the next title, or finds the End below a body the titles share.)
+bool OpensLaterBranch(const vbide::CodeModule& cm, long title) {
+  for (long l = title - 1; l >= 1; --l) {
+    const std::string& text = cm.Line(l);
+    const Directive directive = DirectiveOf(text);
+    if (directive != Directive::None) return directive == Directive::Else || directive == Directive::ElseIf;
+    if (!vb::Trim(text).empty() && !Is_Comment_Line(text)) return false;
+  }
+  return false;
+}
+
+// The title blocks' last lines of a procedure titled in each branch of one #If block whose #End If
+// comes before the End: none when a title stands in another block or a second one in one branch.
+std::vector<long> BranchTitles(const CodeReading& read, const vbide::CodeModule& cm, const ProcedureLines& p) {
+  const Place place = read.PlaceOf(p.title);
+  if (place.block <= 0) return {};
+  const DirectiveBlock& block = read.Blocks()[static_cast<std::size_t>(place.block - 1)];
+  if (block.endLine == 0 || block.endLine >= p.end) return {};
+  std::vector<long> titles{p.title};
+  titles.insert(titles.end(), p.otherTitles.begin(), p.otherTitles.end());
+  std::vector<long> afters;
+  std::vector<int> branches;
+  for (long title : titles) {
+    const Place at = read.PlaceOf(title);
+    if (at.block != place.block || std::find(branches.begin(), branches.end(), at.branch) != branches.end()) return {};
+    branches.push_back(at.branch);
+    long last = title;
+    while (last < p.end && IsContinued(cm.Line(last))) ++last;
+    afters.push_back(last);
+  }
+  return afters;
+}
+
+}  // namespace
+
+HandlerPlaces HandlerPlacesOf(const vbide::CodeModule& cm, long title) {
+  const HandlerPlace place = HandlerPlaceOf(cm, title);
+  // Only then is the module read whole.
+  if (!place || OpensLaterBranch(cm, title)) {
+    const CodeReading read(cm);
+    const ProcedureLines* p = read.ProcedureAt(title);
+    if (p && !p->otherTitles.empty() && p->end != 0) {
+      // Titles above one shared body, or each with code of its own.
+      if (const HandlerPlace shared = HandlerPlaceOf(cm, p->title)) return {p->title, {shared.after}, shared.end, true};
+      return {p->title, BranchTitles(read, cm, *p), p->end, true};
+    }
+  }
+  if (!place) return {title, {}, place.end, false};
+  return {title, {place.after}, place.end, false};
+}
 
 std::string ProcedureKindWord(std::string_view titleLine) {
   for (const std::string& word : vb::Split(vb::Trim(titleLine), " "))
@@ -296,49 +406,26 @@ void Add_Blank_Error_Code(vbide::CodeModule& cm, std::string_view procedureName,
 
 void Create_Show_Error_Handler(vbide::CodeModule& cm, long definitionEndLine, long endLine,
                                std::string_view procedureName, std::string_view kind) {
-  vb::Rethrow(kModule, "Create_Show_Error_Handler", [&] {
-    const std::string& t = gstrTabs;
-    const std::string label = FreeLabel(LabelsOf(LinesBetween(cm, definitionEndLine + 1, endLine - 1)));
-    WriteHandler(cm, definitionEndLine, endLine,
-                 {"Exit " + std::string(kind), " ", " " + label + ": ", " ", t + "With frmVBError ",
-                  t + "    " + SourceLine(cm, procedureName), t + "    Set .Error = Err", "     ",
-                  t + "    .Show vbModal   ", t + "    Set frmVBError = Nothing   ", t + "End With  ", " "},
-                 true, "On Error Goto " + label);
-    if (IsStandardModule(cm)) Ensure_VB_Module_Name_Is_Defined(cm);
-  });
+  vb::Rethrow(kModule, "Create_Show_Error_Handler",
+              [&] { CreateHandler(cm, Kind::Show, {definitionEndLine}, endLine, procedureName, kind); });
 }
 
 void Create_Raise_Error_Handler(vbide::CodeModule& cm, long definitionEndLine, long endLine,
                                 std::string_view procedureName, std::string_view kind) {
-  vb::Rethrow(kModule, "Create_Raise_Error_Handler", [&] {
-    // The constant goes in above the procedure first, which moves the procedure down a line.
-    if (IsStandardModule(cm) && Ensure_VB_Module_Name_Is_Defined(cm)) {
-      ++definitionEndLine;
-      ++endLine;
-    }
-    const std::string& t = gstrTabs;
-    const std::string label = FreeLabel(LabelsOf(LinesBetween(cm, definitionEndLine + 1, endLine - 1)));
-    WriteHandler(cm, definitionEndLine, endLine,
-                 {"Exit " + std::string(kind), " ", " " + label + ": ", " ", t + SourceLine(cm, procedureName), "",
-                  t + "Err.Raise Err.Number, Err.Source, Err.Description", " "},
-                 true, "On Error Goto " + label);
-  });
+  vb::Rethrow(kModule, "Create_Raise_Error_Handler",
+              [&] { CreateHandler(cm, Kind::Raise, {definitionEndLine}, endLine, procedureName, kind); });
 }
 
-void Create_Next_Error_Handler(vbide::CodeModule& cm, long definitionEndLine, long endLine, std::string_view,
-                               std::string_view) {
+void Create_Next_Error_Handler(vbide::CodeModule& cm, long definitionEndLine, long endLine,
+                               std::string_view procedureName, std::string_view kind) {
   vb::Rethrow(kModule, "Create_Next_Error_Handler",
-              [&] { WriteHandler(cm, definitionEndLine, endLine, {}, false, "On Error Resume next"); });
+              [&] { CreateHandler(cm, Kind::Next, {definitionEndLine}, endLine, procedureName, kind); });
 }
 
-void Create_Blank_Error_Handler(vbide::CodeModule& cm, long definitionEndLine, long endLine, std::string_view,
-                                std::string_view kind) {
-  vb::Rethrow(kModule, "Create_Blank_Error_Handler", [&] {
-    const std::string label = FreeLabel(LabelsOf(LinesBetween(cm, definitionEndLine + 1, endLine - 1)));
-    WriteHandler(cm, definitionEndLine, endLine,
-                 {"Exit " + std::string(kind), " ", " " + label + ": ", " ", " ", " ", " "}, true,
-                 "On Error Goto " + label);
-  });
+void Create_Blank_Error_Handler(vbide::CodeModule& cm, long definitionEndLine, long endLine,
+                                std::string_view procedureName, std::string_view kind) {
+  vb::Rethrow(kModule, "Create_Blank_Error_Handler",
+              [&] { CreateHandler(cm, Kind::Blank, {definitionEndLine}, endLine, procedureName, kind); });
 }
 
 bool Handler_Exists(vbide::CodeModule& cm, long line) {
@@ -416,7 +503,7 @@ bool CreateCustomErrorHandler(vbide::VBComponent& component, vbide::CodePane& pa
     const long bodyLine = cm.ProcBodyLine(procedure, vbide::vbext_pk_Proc);
     // The procedure's End line by the code model: a module's closing #End If below it, or a
     // comment behind the End, is no part of it. One with no room for a handler stays as it is.
-    const HandlerPlace place = HandlerPlaceOf(cm, bodyLine);
+    const HandlerPlaces place = HandlerPlacesOf(cm, bodyLine);
     if (!place) return;
     const std::string kind = ProcedureKindWord(LineAt(cm, bodyLine));
     if (ReturnCustomError(name).empty()) {
@@ -461,13 +548,14 @@ void Create_Custom_Error(vbide::CodeModule& cm, vbide::VBComponent& component, s
       for (const std::string& line : {text, std::string(" "), label + ":", std::string(" "),
                                       "Exit " + std::string(kind), kept})
         cm.InsertLines(startLine, line);
-      // The On Error line goes where the code model places a handler's first line.
-      const long d = HandlerPlaceOf(cm, cm.ProcBodyLine(procedureName, vbide::vbext_pk_Proc)).after;
-      if (d == 0) vb::Raise(vb::vbErrInvalidProcedureCall, "", "No place was found for the On Error line.");
-      cm.InsertLines(d + 1, std::string(vb::vbCr) + "On Error Goto " + label);
-      if (!vb::Trim(LineAt(cm, d + 3)).empty()) cm.InsertLines(d + 3, "");
+      // The On Error line goes where the code model places a handler's first line: under each
+      // build's title when the procedure is titled in each branch of an #If block.
+      const std::vector<long> afters = HandlerPlacesOf(cm, cm.ProcBodyLine(procedureName, vbide::vbext_pk_Proc)).afters;
+      if (afters.empty()) vb::Raise(vb::vbErrInvalidProcedureCall, "", "No place was found for the On Error line.");
+      for (auto after = afters.rbegin(); after != afters.rend(); ++after)
+        InsertOnErrorLine(cm, *after, "On Error Goto " + label);
     });
-    if (component.Type() == vbide::vbext_ct_StdModule) Ensure_VB_Module_Name_Is_Defined(cm);
+    if (component.Type() == vbide::vbext_ct_StdModule && NamesModule(text)) Ensure_VB_Module_Name_Is_Defined(cm);
   });
 }
 
@@ -506,7 +594,7 @@ void Create_Custom_Error_For_Control_Coder(vbide::CodeModule& cm, vbide::VBCompo
       cm.InsertLines(firstLine, std::string(vb::vbCr) + "On Error Goto " + label);
       if (!vb::Trim(LineAt(cm, firstLine + 2)).empty()) cm.InsertLines(firstLine + 2, "");
     });
-    if (component.Type() == vbide::vbext_ct_StdModule) Ensure_VB_Module_Name_Is_Defined(cm);
+    if (component.Type() == vbide::vbext_ct_StdModule && NamesModule(text)) Ensure_VB_Module_Name_Is_Defined(cm);
   });
 }
 

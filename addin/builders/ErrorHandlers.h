@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vbide/VBE.h"
 
@@ -38,6 +39,20 @@ bool Handler_Exists(vbide::CodeModule& cm, long line);
 // Adds "Private Const VB_MODULE_NAME = ".<module>" '* Used in Error Handling" after the
 // declarations unless they hold it; true when it was added.
 bool Ensure_VB_Module_Name_Is_Defined(vbide::CodeModule& cm);
+
+// Where a handler's lines go in the procedure titled on the line: the On Error line below each of
+// `afters` (the title block's last line; one for each branch's title when the procedure is titled in
+// each branch of an #If block with code of its own under each), the closing lines above the End
+// line `end` (0 when it has none). No `afters` where no handler fits (see HandlerPlaceOf). `title`
+// is the procedure's first title; `branches` tells that it has titles in several branches.
+struct HandlerPlaces {
+  long title = 0;
+  std::vector<long> afters;
+  long end = 0;
+  bool branches = false;
+  explicit operator bool() const { return !afters.empty(); }
+};
+HandlerPlaces HandlerPlacesOf(const vbide::CodeModule& cm, long title);
 
 // The procedure's kind word: "Sub", "Function" or "Property", behind its scope and Static/Friend.
 std::string ProcedureKindWord(std::string_view titleLine);

@@ -32,6 +32,10 @@ constexpr std::string_view kNoRoomReport =
     "These procedures end on a line with code in front of the End, where no error handler fits; they were left "
     "as they were:";
 
+constexpr std::string_view kBranchesReport =
+    "These procedures are titled in #If branches where no one error handler serves every build; they were left "
+    "as they were:";
+
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 }  // namespace
@@ -53,18 +57,25 @@ void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(vbide::CodeModule& cm) {
   RunPass("Process_CodeModule_For_ErrorHandlers", [&] {
     const bool noteExisting = Options::ReadFlag(KeyNoteExistingHandlers, false);
     VBE_Instance = VBInstance;
-    if (cm.Parent() && cm.Parent()->Type() == vbide::vbext_ct_StdModule) {
+    const std::string kind = cboErrors.Text();
+    // The module-name constant goes in with the first handler that names the module by it (Show,
+    // Raise), never for handlers that do not or when no procedure gets one.
+    bool constantEnsured = !cm.Parent() || cm.Parent()->Type() != vbide::vbext_ct_StdModule ||
+                           (kind != "Show" && kind != "Raise");
+    auto ensureConstant = [&] {
+      if (constantEnsured) return;
+      constantEnsured = true;
       try {
         Ensure_VB_Module_Name_Is_Defined(cm);
       } catch (const vb::VbError& e) {
-        // A read-only module refuses its first change, before any procedure is reached: the
-        // person hears it once, and the run ends with nothing changed.
+        // A read-only module refuses its first change: the person hears it once, and the run
+        // ends with nothing changed.
         if (e.Number == vb::vbErrReadOnlyComponent) vb::MsgBox(ReadOnlyMessage(cm.Name()), vb::vbExclamation);
         throw;
       }
-    }
+    };
     vb::IgnoreErrors({vb::vbErrInvalidPropertyValue}, [&] { prgProgress.Min(0); });
-    std::string existing, oneLine, noRoom;
+    std::string existing, oneLine, noRoom, branches;
     const vbide::Members members = cm.Members();
     for (const vbide::Member& member : members) {
       if (member.Type() != vbide::vbext_mt_Method || member.CodeLocation() <= cm.CountOfDeclarationLines()) continue;
@@ -80,13 +91,14 @@ void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(vbide::CodeModule& cm) {
         existing += name + std::string(vb::vbCrLf);
         continue;
       }
-      // Code in front of the End leaves no room for the handler's closing lines.
-      if (const HandlerPlace place = HandlerPlaceOf(cm, cm.ProcBodyLine(name, vbide::vbext_pk_Proc));
+      // Code in front of the End leaves no room for the handler's closing lines, nor do titles in
+      // #If branches that no one handler serves.
+      if (const HandlerPlaces place = HandlerPlacesOf(cm, cm.ProcBodyLine(name, vbide::vbext_pk_Proc));
           !place && place.end != 0) {
-        noRoom += name + std::string(vb::vbCrLf);
+        (place.branches ? branches : noRoom) += name + std::string(vb::vbCrLf);
         continue;
       }
-      const std::string kind = cboErrors.Text();
+      ensureConstant();
       const long title = cm.ProcBodyLine(name, vbide::vbext_pk_Proc);
       if (std::string_view key = StandardKindKey(kind); !key.empty()) {
         Get_Name_Of_Current_Procedure(key, title, name, mobjCodeModule);
@@ -100,7 +112,8 @@ void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(vbide::CodeModule& cm) {
       }
       Progress(cm.ProcStartLine(name, vbide::vbext_pk_Proc));
     }
-    for (const auto& [report, names] : {std::pair{kOneLineReport, &oneLine}, std::pair{kNoRoomReport, &noRoom}})
+    for (const auto& [report, names] : {std::pair{kOneLineReport, &oneLine}, std::pair{kNoRoomReport, &noRoom},
+                                         std::pair{kBranchesReport, &branches}})
       if (!names->empty())
         vb::MsgBox(std::string(report) + std::string(vb::vbCrLf) + std::string(vb::vbCrLf) + *names, vb::vbInformation);
     if (noteExisting && !vb::Trim(existing).empty()) {

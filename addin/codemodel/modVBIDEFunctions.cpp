@@ -524,28 +524,72 @@ void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_vie
     block.push_back(indent + "'" + rule);
     if (lineAfter) block.push_back(indent);
 
-    // Old comment blocks and blank lines directly above go; a blank first line of the module stays.
-    long n = line;
-    while (!keepAbove && n > 1) {
-      std::string above = LineOf(cm, n - 1);
-      if (!((Is_Blank_Line(above) && n > 2) || Is_Comment_Line(above))) break;
-      cm.DeleteLines(n - 1);
-      if (--n == 1) {
-        cm.InsertLines(1, "");
-        n = 2;
-        break;
-      }
-    }
-    // Kept above or not, the blank line right above is the one the layout writes itself; kept
-    // above, it stays as it was, blanks and all, so that a refresh changes header lines only.
+    // Earlier headers of the layout and the blank lines directly above go; the user's own comments
+    // stay above the new header, and a blank first line of the module stays.
+    long n = keepAbove ? line : ClearHeaderPlace(cm, line);
+    // Kept above, the blank line right above is the one the layout writes itself, and it stays as
+    // it was, blanks and all, so that a refresh changes header lines only.
     if (keepAbove && n > 2 && Is_Blank_Line(LineOf(cm, n - 1))) {
       block.front() = LineOf(cm, n - 1);
       cm.DeleteLines(--n);
     }
-    std::string at = LineOf(cm, n);
-    if (!keepAbove && n <= cm.CountOfLines() && (Is_Blank_Line(at) || Is_Comment_Line(at))) cm.DeleteLines(n);
     cm.InsertLines(n, vb::Join(block, kCrLf));
   });
+}
+
+namespace {
+
+// A field line of the layout behind its lead ("'" and the comment text): two blanks, the label's
+// word padded to column 16, the colon.
+bool IsLayoutLabel(std::string_view rest) {
+  return rest.size() >= 16 && rest.substr(0, 2) == "  " && std::isalpha(static_cast<unsigned char>(rest[2])) &&
+         rest[15] == ':';
+}
+
+// The opening rule line of the layout's header nearest above the line (the line itself included),
+// passing over comment and blank lines only; 0 when there is none.
+long OpeningRuleAbove(const vbide::CodeModule& cm, long line) {
+  const std::string c = HeaderComment();
+  const std::string rule = "'" + vb::StringOf(16, c);
+  const std::string lead = "'" + c;
+  for (long k = line; k >= 1 && k < cm.CountOfLines(); --k) {
+    const std::string physical = LineOf(cm, k);
+    if (!IsIndentedBlank(physical) && !IsIndentedComment(physical)) break;
+    const std::string next = LineOf(cm, k + 1);
+    const std::string_view field = StripIndent(next);
+    if (StartsWith(StripIndent(physical), rule) && StartsWith(field, lead) && IsLayoutLabel(field.substr(lead.size())))
+      return k;
+  }
+  return 0;
+}
+
+}  // namespace
+
+long ClearHeaderPlace(vbide::CodeModule& cm, long line) {
+  long n = line;
+  const std::string c = HeaderComment();
+  const std::string rule = "'" + vb::StringOf(16, c);
+  const std::string lead = "'" + c;
+  // A header of the layout: a rule line, comment lines behind the comment text that hold at least
+  // one field of the layout (whichever fields were switched on), and the closing rule.
+  for (long k = HeaderSpaceStart(cm, n); k < n; ++k) {
+    if (!StartsWith(StripIndent(LineOf(cm, k)), rule)) continue;
+    long close = 0;
+    bool labelled = false;
+    for (long j = k + 1; j < n && close == 0; ++j) {
+      const std::string physical = LineOf(cm, j);
+      const std::string_view text = StripIndent(physical);
+      if (StartsWith(text, rule)) close = j;
+      else if (!StartsWith(text, lead)) break;
+      else labelled = labelled || IsLayoutLabel(text.substr(lead.size()));
+    }
+    if (close == 0 || !labelled) continue;
+    cm.DeleteLines(k, close - k + 1);
+    n -= close - k + 1;
+    --k;
+  }
+  while (n > 2 && Is_Blank_Line(LineOf(cm, n - 1))) cm.DeleteLines(--n);
+  return n;
 }
 
 std::vector<std::string> HeaderFieldLines(std::string_view field, std::string_view continuation) {
@@ -581,14 +625,8 @@ void CreatePropertyHeader(vbide::CodeModule& cm, long titleLine, std::string_vie
   GuardWrite(kModule, cm.Name(), "CreatePropertyHeader", [&] {
     const std::string c = HeaderComment();
     const std::string rule = vb::StringOf(LengthWithinLine(ReadNumberOption("CoNu11", 75), "'"), vb::Left(c, 1));
-    long n = titleLine;
-    while (n > 1) {
-      std::string above = LineOf(cm, n - 1);
-      if (!(Is_Blank_Line(above) || Is_Comment_Line(above))) break;
-      cm.DeleteLines(n - 1);
-      --n;
-    }
-    if (Is_Blank_Line(LineOf(cm, n))) cm.DeleteLines(n);
+    // The earlier header goes; a comment of the user's stays above the new one.
+    const long n = ClearHeaderPlace(cm, titleLine);
     std::vector<std::string> block{"",
                                    "'" + rule,
                                    "'" + c,
@@ -824,7 +862,8 @@ void Add_Procedure_Header(vbide::CodeModule& cm, std::string_view procedureName,
                 : std::string();
         std::string name = Find_Procedure_Name(cm, title);
         parameters = CarryParameterComments(parameters, GetCurrentParameters(cm, title));
-        Create_Header(cm, name, parameters, returns, RemoveHeaderBlock(cm, rule, title), description, author,
+        // Only the header goes: a comment of the user's between it and the title stays there.
+        Create_Header(cm, name, parameters, returns, RemoveHeaderAboveTitle(cm, title), description, author,
                       calledFrom, date);
       });
     } else {
@@ -855,10 +894,16 @@ std::string Get_Field_From_Procedure_Header(vbide::CodeModule& cm, long line, st
     std::string label(field);
     if (label.size() < 13) label.append(13 - label.size(), ' ');
     label += ":";
-    // The whole comment block above the line is the header, however long its description.
+    // The whole comment block above the line is the header, however long its description; a
+    // comment of the user's and blank lines between it and the line are passed over, up to the
+    // header's opening rule.
     long top = std::min(line, cm.CountOfLines());
-    while (top > 1 && IsIndentedBlank(LineOf(cm, top))) --top;
-    while (top > 1 && IsIndentedComment(LineOf(cm, top - 1))) --top;
+    if (const long rule = OpeningRuleAbove(cm, top)) {
+      top = rule;
+    } else {
+      while (top > 1 && IsIndentedBlank(LineOf(cm, top))) --top;
+      while (top > 1 && IsIndentedComment(LineOf(cm, top - 1))) --top;
+    }
     long startLine = top, startColumn = 1, endLine = line, endColumn = 120;
     if (!cm.Find(label, startLine, startColumn, endLine, endColumn, true, true, false)) return "";
     std::string text = LineOf(cm, startLine);

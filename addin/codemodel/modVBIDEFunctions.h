@@ -106,8 +106,9 @@ std::vector<std::string> Find_Classes_Collections(vbide::VBE& vbe);
 
 // ---- procedure header ------------------------------------------------------------------------
 
-// keepAbove: the caller has taken the old header out itself, and whatever stands above its place
-// (a comment of the user's, the blank lines) stays as it was.
+// Writes the header above the line, after ClearHeaderPlace has made room for it; with keepAbove the
+// caller has taken the old header out itself, and whatever stands above its place (a comment of the
+// user's, the blank lines) stays as it was.
 void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_view parameters,
                    std::string_view returns, long line, std::string_view description, std::string_view author,
                    std::string_view calledFrom, std::string_view dateText, bool keepAbove = false);
@@ -147,6 +148,11 @@ long RemoveHeaderAboveTitle(vbide::CodeModule& cm, long titleLine);
 // The first of the comment and blank lines directly above a title: with the title, all that a
 // header's writer rewrites above it.
 long HeaderSpaceStart(const vbide::CodeModule& cm, long titleLine);
+// Makes room for a new header above the line: every header of the layout among the comment and
+// blank lines directly above it goes (a header written with other fields switched on too), and so
+// do the blank lines right above it (a blank first line of the module aside); any other comment of
+// the user's stays where it is. Returns the line's number afterwards.
+long ClearHeaderPlace(vbide::CodeModule& cm, long line);
 std::string GetIndividualPropertyDescription(vbide::CodeModule& cm, std::string_view fullName,
                                              std::string_view bareName);
 

@@ -71,6 +71,21 @@ class BodyLines {
   std::unordered_map<const ProcedureLines*, std::unordered_set<long>> taken_;
 };
 
+// Whether a line of first to last that starts a statement carries a number field, each line read
+// as `changed` gives it when it names the line, else as it stands.
+bool HoldsNumberField(const vbide::CodeModule& cm, long first, long last,
+                      const std::vector<std::pair<long, std::string>>& changed) {
+  bool continued = first > 1 && Is_Continued_Line(cm.Line(first - 1));
+  auto change = changed.begin();
+  for (long i = first; i <= last; ++i) {
+    while (change != changed.end() && change->first < i) ++change;
+    const std::string& text = change != changed.end() && change->first == i ? change->second : cm.Line(i);
+    if (!continued && HasNumberField(text)) return true;
+    continued = Is_Continued_Line(text);
+  }
+  return false;
+}
+
 // Widens a range of lines to the whole statements it touches: a continued statement is one
 // statement, and nothing may be put between its lines.
 void WholeStatements(const vbide::CodeModule& cm, long& first, long& last) {
@@ -202,7 +217,6 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long en
       case 1: case 2: case 5: case 6: case 7: case 11: break;
       default: return;
     }
-    const long tabWidth = GetVBTabWidth();
     long number = 1;
     std::string first = vb::Trim(Remove_Comments(cm.Line(startLine), false));
     if (!first.empty()) {
@@ -216,6 +230,7 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long en
     bool continued = startLine > 1 && Is_Continued_Line(cm.Line(startLine - 1));
     BodyLines bodies(cm);
     std::vector<std::pair<long, std::string>> changes;
+    std::unordered_set<long> shifts;  // the Case and comment lines moved right
     for (long i = startLine; i <= endLine; ++i) {
       const std::string& t = cm.Line(i);
       const std::string u = vb::UCase(t);
@@ -249,10 +264,18 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long en
         changes.emplace_back(i, NumberField(number, kNumberField) + t);
         ++number;
       } else if (!hasNumber && !continued && inBody && (isCase || comment)) {
-        changes.emplace_back(i, std::string(static_cast<std::size_t>(tabWidth), ' ') + t);
+        // As far right as the number field moves the numbered code, whatever the tab width: Remove
+        // Line Numbers takes the same width off again.
+        changes.emplace_back(i, std::string(static_cast<std::size_t>(kNumberField), ' ') + t);
+        shifts.insert(i);
       }
       continued = Is_Continued_Line(t);
     }
+    // Remove Line Numbers moves Case and comment lines back only in a range that holds a number;
+    // a range that ends up with none keeps them where they are, so that Remove gives them back.
+    if (!HoldsNumberField(cm, startLine, endLine, changes))
+      changes.erase(std::remove_if(changes.begin(), changes.end(), [&](const auto& c) { return shifts.count(c.first); }),
+                    changes.end());
     // A number in front can take a line past what VB loads: then no line is numbered.
     std::vector<std::string> written;
     for (const auto& change : changes) written.push_back(change.second);
@@ -269,7 +292,9 @@ void RemoveLineNumbersFromSelectedCode(vbide::CodeModule& cm, long startLine, lo
       case 1: case 2: case 5: case 6: case 7: break;
       default: return;
     }
-    bool numbersSeen = false;
+    // Add Line Numbers moved the Case and comment lines of a range right wherever they stand in it,
+    // above its first number too, when the range holds a number.
+    const bool numbersSeen = HoldsNumberField(cm, startLine, endLine, {});
     bool continued = startLine > 1 && Is_Continued_Line(cm.Line(startLine - 1));
     BodyLines bodies(cm);
     for (long i = startLine; i <= endLine; ++i) {
@@ -281,10 +306,7 @@ void RemoveLineNumbersFromSelectedCode(vbide::CodeModule& cm, long startLine, lo
       std::string s = original;
       // Only what a number field can hold goes: the digits, then blanks up to the field's width.
       // Digits followed by anything but a blank (a "10:" label) are no field of ours.
-      if (HasNumberField(s)) {
-        s = WithoutNumberField(s, kNumberField);
-        numbersSeen = true;
-      }
+      if (HasNumberField(s)) s = WithoutNumberField(s, kNumberField);
       // The Case and comment lines numbering moved right: inside procedures only, as it does.
       const bool shifted = numbersSeen && bodies.Holds(i);
       if (shifted && StartsWith(vb::LTrim(s), "Case ")) s = DropBlanks(s, kNumberField);

@@ -285,6 +285,26 @@ TEST(CorpusUsage, CallsBindToTheDeclarationVbPicks) {
   EXPECT_EQ(index.VariableUsed("modA", "Uses", "-2To"), "is no variable the procedure declares");
 }
 
+// A standard module's public object variable named like a class of the project is the variable
+// wherever the name is used, and calls the members of its own type.
+TEST(CorpusUsage, AVariableNamedLikeAClassIsTheVariable) {
+  const std::vector<SourceModule> modules = {
+      {"modGlobals", "bas", Pane({"Public Encoding As New EncodingStatic"}), {}},
+      {"EncodingStatic", "cls", Pane({"Public Function GetEncoding(ByVal cp As Long) As Encoding", "End Function"}), {}},
+      {"Encoding", "cls", Pane({"Public Function GetBytes(ByVal s As String) As Long", "End Function"}), {}},
+      {"Console", "cls", Pane({"Public Sub WriteLine(ByVal cp As Long)", "    Debug.Print Encoding.GetEncoding(cp)",
+                               "    Dim e As Encoding", "    Set e = Encoding.GetEncoding(cp)", "    Debug.Print e.GetBytes(\"x\")",
+                               "End Sub"}),
+       {}},
+  };
+  const ProjectIndex index(modules);
+  std::vector<int> lines;
+  for (const Reference& r : index.CallsOf("EncodingStatic", "GetEncoding").sure) lines.push_back(r.first);
+  EXPECT_EQ(lines, (std::vector<int>{2, 4}));
+  ASSERT_EQ(index.CallsOf("Encoding", "GetBytes").sure.size(), 1u);
+  EXPECT_EQ(index.CallsOf("Encoding", "GetBytes").sure[0].first, 5);
+}
+
 // A control whose class is one of the project's user controls calls that control's members, but
 // the properties of the extender its container gives it answer first.
 TEST(CorpusUsage, AUserControlOnAFormIsTypedByItsClass) {

@@ -644,7 +644,8 @@ class Checker {
            return lines(r.titleFirst, r.endLast) + menu("Add Line Numbers") + lines(r.titleFirst, r.endLast) +
                   menu("Remove Line Numbers");
          }),
-         corpus::CompareTokensUnnumbered},
+         // Each line given back as it was, blanks included, where the code had no numbers.
+         corpus::CompareInvertedTwice},
         {"format-procedure", perProcedure([&](const Range& r) { return body(r) + menu("Format Procedure"); }),
          corpus::CompareTokensFormatted},
     };

@@ -254,7 +254,11 @@ ProjectIndex::ProjectIndex(const std::vector<SourceModule>& sources, const std::
         control = false;
         if (name == "ME") return Upper(own.source.name);
         if (auto found = locals.find(name); found != locals.end()) return found->second.type;
-        if (byName_.count(name)) return name;
+        // A class's name is no object in code (its predeclared instance aside, below): a variable of
+        // that name is the variable (`Public Encoding As New EncodingStatic` beside a class Encoding).
+        // A standard module's or a form's name is the module.
+        const auto module = byName_.find(name);
+        if (module != byName_.end() && modules_[module->second].source.kind != "cls") return name;
         if (auto found = own.variables.find(name); found != own.variables.end()) {
           variable = true;
           return found->second;
@@ -274,6 +278,7 @@ ProjectIndex::ProjectIndex(const std::vector<SourceModule>& sources, const std::
             }
           if (other.publicProcedures.count(name)) return other.procedures.at(name);
         }
+        if (module != byName_.end()) return name;
         return "";
       };
       auto add = [&](std::size_t target, const std::string& name, bool sure, bool addressOf, const LogicalLine& l,

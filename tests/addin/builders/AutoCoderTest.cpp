@@ -457,6 +457,43 @@ TEST_F(AutoCoderTest, HandlersStayInsideTheirProcedureOrAreReported) {
   EXPECT_TRUE(reports.empty());
 }
 
+// Functions titled in both #If branches: one with code of its own under each title gets an On Error
+// line in each build, twice run as once; one whose titles no one handler serves is named in the
+// report. No error window either way, and the module-name constant only where a handler uses it.
+TEST_F(AutoCoderTest, TitlesInBothBranchesGetAHandlerForEachBuildOrAreReported) {
+  const Text inIde = {"#If VBA7 Then", "Public Function InIDE() As Boolean", "    InIDE = True", "#Else",
+                      "Public Function InIDE(Optional ByRef B As Boolean = True) As Boolean", "    InIDE = False",
+                      "#End If", "End Function"};
+  const Text nested = {"#If VBA7 Then", "Public Function Odd() As Long", "    Odd = 1", "#Else", "#If Win64 Then",
+                       "Public Function Odd() As Long", "#End If", "    Odd = 2", "#End If", "End Function"};
+  Options::WriteText(KeyAutoCoderHeaders, "False");
+  Options::WriteText(KeyAutoCoderKind, "Show");
+  auto served = Component(vbide::vbext_ct_StdModule, "modIDE", Concat({{"Option Explicit", ""}, inIde}));
+  for (int run = 1; run <= 2; ++run) {
+    frmAutoCoder& w = Open(served);
+    w.cmdCreate.Value(true);
+  }
+  const Text lines = LinesOf(*served->CodeModule());
+  const std::string joined = vb::Join(lines, "\n");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "On Error Goto errHandler"), 2) << joined;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), " errHandler: "), 1) << joined;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Private Const VB_MODULE_NAME = \".modIDE\" '* Used in Error Handling"),
+            1)
+      << joined;
+  EXPECT_THAT(joined, HasSubstr("\n    InIDE = False\n#End If\n\nExit Function\n"));
+  EXPECT_TRUE(Lines("msgbox").empty());
+
+  auto odd = Component(vbide::vbext_ct_StdModule, "modOdd", Concat({{"Option Explicit", ""}, nested}));
+  driver.Button(vb::vbOK);
+  frmAutoCoder& w = Open(odd);
+  w.cmdCreate.Value(true);
+  EXPECT_EQ(LinesOf(*odd->CodeModule()), Concat({{"Option Explicit", ""}, nested}));
+  EXPECT_EQ(Lines("msgbox"), (Text{"msgbox [Qorvanette] These procedures are titled in #If branches where no one error "
+                                   "handler serves every build; they were left as they were:\\n\\nOdd\\n -> OK"}));
+  EXPECT_TRUE(Lines("error").empty());
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(AutoCoderTest, ACustomKindWritesItsTemplateAndAMissingOneEndsThePass) {
   StoreTemplate("Log It", "' logged in <Procedure Name>");
   auto module = Component(vbide::vbext_ct_StdModule, "modJobs",
@@ -470,8 +507,8 @@ TEST_F(AutoCoderTest, ACustomKindWritesItsTemplateAndAMissingOneEndsThePass) {
   Text lines = LinesOf(*module->CodeModule());
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "' logged in RunJob"), 1);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "' logged in StopJob"), 1);
-  // The module-name constant once, in the declarations.
-  EXPECT_EQ(lines[1], "Private Const VB_MODULE_NAME = \".modJobs\" '* Used in Error Handling");
+  // A template that does not name its module brings no module-name constant.
+  EXPECT_EQ(vb::Join(lines, "\n").find("VB_MODULE_NAME"), std::string::npos);
 
   auto other = Component(vbide::vbext_ct_StdModule, "modOther",
                          {"Public Sub One()", "End Sub", "Public Sub Two()", "End Sub"});

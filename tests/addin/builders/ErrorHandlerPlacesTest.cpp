@@ -107,5 +107,46 @@ TEST_F(ErrorHandlerPlacesTest, CodeInFrontOfTheEndLeavesTheProcedureAsItWas) {
   EXPECT_TRUE(reports.empty());
 }
 
+// A function titled in both #If branches, each with code of its own and the End below the #End If:
+// each build gets its On Error line under its own title and the closing lines go in once, above the
+// End, with the caret in either branch, for a standard kind and a template alike.
+TEST_F(ErrorHandlerPlacesTest, ATitleInBothBranchesGetsAnOnErrorLineInEachBuild) {
+  const Text code = {"Option Explicit", "#If VBA7 Then", "Public Function InIDE() As Boolean", "    InIDE = True",
+                     "#Else", "Public Function InIDE(Optional ByRef B As Boolean = True) As Boolean",
+                     "    InIDE = False", "#End If", "End Function"};
+  const Text branches = {"Option Explicit",
+                         "#If VBA7 Then",
+                         "Public Function InIDE() As Boolean",
+                         "",
+                         "On Error Goto errHandler",
+                         "",
+                         "    InIDE = True",
+                         "#Else",
+                         "Public Function InIDE(Optional ByRef B As Boolean = True) As Boolean",
+                         "",
+                         "On Error Goto errHandler",
+                         "",
+                         "    InIDE = False",
+                         "#End If",
+                         ""};
+  for (long caret : {4L, 7L}) {
+    SCOPED_TRACE(caret);
+    auto raise = Component(vbide::vbext_ct_ClassModule, "clsRaise" + std::to_string(caret), code);
+    Add_Raise_Error_Code(*raise->CodeModule(), "InIDE", caret);
+    EXPECT_EQ(LinesOf(*raise->CodeModule()), Concat({branches, Raised("Function", "InIDE"), {"End Function"}}));
+    // A second run finds the handler.
+    Add_Raise_Error_Code(*raise->CodeModule(), "InIDE", caret);
+    EXPECT_EQ(LinesOf(*raise->CodeModule()), Concat({branches, Raised("Function", "InIDE"), {"End Function"}}));
+
+    auto custom = Component(vbide::vbext_ct_ClassModule, "clsCustom" + std::to_string(caret), code);
+    Custom(*custom, caret);
+    EXPECT_EQ(LinesOf(*custom->CodeModule()),
+              Concat({branches,
+                      {"Exit Function", " ", "errHandler:", " ", "LogError Err, TypeName (Me), \"InIDE\"",
+                       "End Function"}}));
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
 }  // namespace
 }  // namespace qv::test

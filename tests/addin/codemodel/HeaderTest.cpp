@@ -33,7 +33,10 @@ TEST_F(HeaderTest, NewHeaderForAFunctionInTheExactLayout) {
                     "    Add = a + b", "End Function"});
   bool noCallers = false;
   Add_Procedure_Header(*cm, "Add", 7, noCallers);
+  // The user's comment stays, above the header; the blank lines below it go.
   std::vector<std::string> expected = {"Option Explicit",
+                                       "",
+                                       "' old note",
                                        "",
                                        Rule(),
                                        "'*  Name         : Add",
@@ -50,14 +53,53 @@ TEST_F(HeaderTest, NewHeaderForAFunctionInTheExactLayout) {
   auto lines = LinesOf(*cm);
   // Author and date are the machine's; check them by label and compare the rest exactly.
   ASSERT_EQ(lines.size(), expected.size());
-  EXPECT_EQ(lines[7].substr(0, 19), "'*  Author       : ");
-  EXPECT_EQ(lines[8].substr(0, 19), "'*  Date         : ");
-  lines[7] = expected[7];
-  lines[8] = expected[8];
+  EXPECT_EQ(lines[9].substr(0, 19), "'*  Author       : ");
+  EXPECT_EQ(lines[10].substr(0, 19), "'*  Date         : ");
+  lines[9] = expected[9];
+  lines[10] = expected[10];
   EXPECT_EQ(lines, expected);
-  EXPECT_TRUE(Header_Exists(*cm, 12));
-  EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, 11, "Description"), "");
-  EXPECT_EQ(GetCurrentParameters(*cm, 12), "a - Long, b - Long");
+  EXPECT_TRUE(Header_Exists(*cm, 14));
+  EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, 13, "Description"), "");
+  EXPECT_EQ(GetCurrentParameters(*cm, 14), "a - Long, b - Long");
+  EXPECT_TRUE(reports.empty());
+}
+
+// The user's comments around a header stay: a new header goes below them, a refreshed one where the
+// old one stood (a comment between it and the title stays there), and an earlier header of the
+// layout that is not read as one (its Name field switched off) is replaced, never left beside it.
+TEST_F(HeaderTest, TheUsersCommentsStayAndAnEarlierHeaderIsReplaced) {
+  const std::string note = "' Adds two numbers; keep in step with Calc.Total";
+  auto cm = Module({"Option Explicit", "", "Sub A()", "End Sub", "", note, "Public Function Add(ByVal a As Long) As Long",
+                    "    Add = a", "End Function"});
+  bool noCallers = true;
+  Add_Procedure_Header(*cm, "Add", 8, noCallers);
+  std::vector<std::string> lines = LinesOf(*cm);
+  ASSERT_EQ(lines.size(), 19u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.begin() + 8),
+            (std::vector<std::string>{"End Sub", "", note, "", Rule()}));
+  EXPECT_EQ(lines[8], "'*  Name         : Add");
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 14, lines.begin() + 17),
+            (std::vector<std::string>{Rule(), "", "Public Function Add(ByVal a As Long) As Long"}));
+  cm->ReplaceLine(10, "'*  Description  : adds");
+  cm->InsertLines(17, "' second note");
+  Add_Procedure_Header(*cm, "Add", 19, noCallers);
+  std::vector<std::string> refreshed = LinesOf(*cm);
+  lines.insert(lines.begin() + 16, "' second note");
+  lines[9] = "'*  Description  : adds";
+  EXPECT_EQ(refreshed, lines);
+
+  Options::WriteText("SN25", "False");
+  const std::vector<std::string> old = {"' keep me", Rule(), "'*  Description  : old", "'*  Author       : Bo", Rule(),
+                                        "", "Sub B()", "End Sub"};
+  cm = Module(old);
+  for (int run = 1; run <= 2; ++run) {
+    Add_Procedure_Header(*cm, "B", 7, noCallers);
+    lines = LinesOf(*cm);
+    EXPECT_EQ(lines.front(), "' keep me");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), Rule()), 2) << vb::Join(lines, "\n");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "'*  Description  : old"), 0);
+    EXPECT_EQ(lines[lines.size() - 2], "Sub B()");
+  }
   EXPECT_TRUE(reports.empty());
 }
 
@@ -314,19 +356,55 @@ TEST_F(HeaderTest, ParametersBreakByLengthAndARefreshKeepsThem) {
   EXPECT_TRUE(reports.empty());
 }
 
+// Header lines right at VB's limit: a field line of 1,023 characters stays whole, one of 1,024 or
+// 1,025 goes on on a continuation line, cut before a blank or, without one, at the limit; the text
+// reads back as it was.
+TEST_F(HeaderTest, FieldLinesAroundTheLimitAreCutAtItAndNotBefore) {
+  const std::string lead = "'*               :";
+  for (std::size_t length = 1022; length <= 1025; ++length) {
+    SCOPED_TRACE(length);
+    const std::string field = "'*  Name         : " + std::string(length - 19, 'n');
+    const std::vector<std::string> lines = HeaderFieldLines(field, lead);
+    ASSERT_EQ(lines.size(), length <= 1023 ? 1u : 2u);
+    EXPECT_EQ(lines[0].size(), std::min<std::size_t>(length, 1023));
+    if (lines.size() == 2) EXPECT_EQ(lines[0] + lines[1].substr(lead.size() + 1), field);
+
+    // Through the command: the Parameters line of a literal default of that length.
+    const std::string z(length - 44, 'z');
+    auto cm = Module({"Option Explicit", "", "Public Sub Put( _", "    Optional ByVal s As String = \"" + z + "\")",
+                      "End Sub"});
+    bool noCallers = true;
+    Add_Procedure_Header(*cm, "Put", 3, noCallers);
+    const std::vector<std::string> written = LinesOf(*cm);
+    for (const std::string& line : written) EXPECT_LE(line.size(), 1023u) << line.substr(0, 40);
+    const std::string whole = "'*  Parameters   :  Optional s - String = \"" + z + "\"";
+    ASSERT_EQ(whole.size(), length);
+    const bool one = std::find(written.begin(), written.end(), whole) != written.end();
+    EXPECT_EQ(one, length <= 1023);
+    if (!one) {
+      const auto at = std::find(written.begin(), written.end(), "'*  Parameters   :  Optional s - String =");
+      ASSERT_NE(at, written.end());
+      EXPECT_EQ(*(at + 1), lead + " \"" + z + "\"");
+    }
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(HeaderTest, PropertyHeaderKeepsItsDescription) {
   auto cm = Module({"Private mstrName As String", "", "' stray", "Public Property Get Name() As String",
                     "    Name = mstrName", "End Property"});
   bool noCallers = false;
   Add_Procedure_Header(*cm, "Name", 5, noCallers);
-  std::vector<std::string> expected = {"Private mstrName As String", "", Rule(), "'*", "'*  Name         : Name",
+  // The user's comment stays above the header.
+  std::vector<std::string> expected = {"Private mstrName As String", "", "' stray", "", Rule(), "'*", "'*  Name         : Name",
                                        "'*  Description  : ", "'* ", Rule(), "", "Public Property Get Name() As String",
                                        "    Name = mstrName", "End Property"};
   EXPECT_EQ(LinesOf(*cm), expected);
-  cm->ReplaceLine(6, "'*  Description  : The customer's name");
-  Add_Procedure_Header(*cm, "Name", 11, noCallers);
-  EXPECT_EQ(cm->Lines(6, 1), "'*  Description  : The customer's name");
-  EXPECT_EQ(cm->CountOfLines(), 12);
+  cm->ReplaceLine(8, "'*  Description  : The customer's name");
+  Add_Procedure_Header(*cm, "Name", 13, noCallers);
+  EXPECT_EQ(cm->Lines(8, 1), "'*  Description  : The customer's name");
+  EXPECT_EQ(cm->Lines(3, 1), "' stray");
+  EXPECT_EQ(cm->CountOfLines(), 14);
 }
 
 }  // namespace

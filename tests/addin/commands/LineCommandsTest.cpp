@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "RecoderTest.h"
+#include "core/modRegistry.h"
 #include "registry/Registry.h"
 
 namespace qv::test {
@@ -107,6 +108,31 @@ TEST_F(LineCommandsTest, AddLineNumbersNumbersStatementsAndLinesUpCaseAndComment
                                  "42      z = 3", "End Sub"}));
   RemoveLineNumbersFromSelectedCode(*cm, 2, 6);
   EXPECT_EQ(LinesOf(*cm), (Lines{"Sub B()", "x = 1", "    y = 2", "    Case 3", "    ' note", "    z = 3", "End Sub"}));
+  EXPECT_TRUE(reports.empty());
+}
+
+// Remove Line Numbers gives every line of the range back as it was before Add Line Numbers: comment
+// and Case lines above the range's first number too, at any tab width; a range that gets no number
+// keeps its comment and Case lines where they are.
+TEST_F(LineCommandsTest, RemoveLineNumbersGivesBackEveryLineAddLineNumbersMoved) {
+  const Lines plain{"Private Sub A(ByVal k As Long)", "    ' note", "    Select Case k", "    Case 1",
+                    "        x = 1", "        ' inner", "    Case Else", "        x = 2", "    End Select", "End Sub"};
+  struct Row {
+    long first, last, tabWidth;
+    bool changes;
+  };
+  for (const Row& row : {Row{2, 5, 4, true}, Row{1, 10, 4, true}, Row{4, 10, 4, true}, Row{2, 5, 2, true},
+                         Row{6, 7, 4, false}, Row{1, 10, 8, true}}) {
+    SCOPED_TRACE(std::to_string(row.first) + "-" + std::to_string(row.last) + " tab " + std::to_string(row.tabWidth));
+    SetRegistryValue(reg::HKEY_CURRENT_USER, "Software\\Microsoft\\VBA\\Microsoft Visual Basic", "TabWidth", 4,
+                     static_cast<long long>(row.tabWidth));
+    auto cm = Pane(plain);
+    AddLineNumbersToSelectedCode(*cm, row.first, row.last);
+    EXPECT_EQ(LinesOf(*cm) != plain, row.changes);
+    if (row.first == 2 && row.tabWidth == 4) EXPECT_EQ(cm->Lines(2, 1), "        ' note");
+    RemoveLineNumbersFromSelectedCode(*cm, row.first, row.last);
+    EXPECT_EQ(LinesOf(*cm), plain);
+  }
   EXPECT_TRUE(reports.empty());
 }
 

@@ -155,7 +155,8 @@ BlockKind Together(BlockKind a, BlockKind b) {
 }
 
 // The Type and Enum blocks of the declarations (the opening line, the End line), and the line
-// below the last Option line (1 when there is none).
+// below the module's settings, its last Option or Def<type> line (1 when there is none): VB takes
+// no declaration above them.
 struct DeclarationLines {
   long afterOptions = 1;
   std::vector<std::pair<long, long>> blocks;
@@ -177,7 +178,8 @@ DeclarationLines ReadDeclarations(const CodeReading& read, const vbide::CodeModu
           out.blocks.emplace_back(open, l);
           open = 0;
         }
-      } else if (vb::IEquals(word, "Option")) {
+      } else if (vb::IEquals(word, "Option") || (word.size() > 3 && vb::IEquals(word.substr(0, 3), "Def") &&
+                                                   IsModuleWord(word))) {
         out.afterOptions = last + 1;
       } else {
         while (IsScopeWord(word)) word = WordAt(text, at);

@@ -42,7 +42,7 @@ enum class BlockKind {
   Locals,        // Dim and Const: a body's statement place, else the module's declarations
   Declarations,  // what only a module takes (Private, Public and Global variables and constants,
                  // Declare, Type, Enum, Event, Implements, Option, Def..., Attribute): the module's
-                 // declarations, below its Option lines, never inside a Type or Enum block
+                 // declarations, below its Option and Def<type> lines, never inside a Type or Enum
   Procedures,    // whole procedures: between procedures, never inside one, a Type or above Option
   Mixed,         // kinds no one place takes together (statements with declarations or procedures,
                  // declarations with procedures), a procedure without its End, directives unpaired
@@ -58,7 +58,7 @@ inline bool HoldsStatementsToRun(std::string_view lines) { return KindOfBlock(li
 // Where lines of the kind go for a caret on the line; 0 where no place near it takes them (a
 // statement outside every body, a mixed block), so that the caller writes nothing and says so
 // (ShowNoPlaceRefusal). Declarations for a caret below the declarations go at the declarations'
-// end; inside a Type or Enum block, above it; above the Option lines, below them. A procedure for a
+// end; inside a Type or Enum block, above it; above the Option and Def<type> lines, below them. A procedure for a
 // caret in a procedure goes below its End; in the declarations, at their end.
 long PlaceFor(BlockKind kind, const CodeReading& read, const vbide::CodeModule& cm, long line);
 

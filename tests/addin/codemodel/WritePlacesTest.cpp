@@ -111,7 +111,7 @@ TEST_F(WritePlacesTest, AHandlerGoesBelowTheWholeTitleBlockAndAboveTheEnd) {
 TEST_F(WritePlacesTest, EachKindOfLineGoesWhereVbTakesIt) {
   auto cm = Module({
       "' module notes",                  // 1
-      "Option Explicit",                 // 2
+      "DefLng A-Z",                      // 2
       "Private Type Rec",                // 3
       "    a As Long",                   // 4
       "End Type",                        // 5
@@ -139,7 +139,7 @@ TEST_F(WritePlacesTest, EachKindOfLineGoesWhereVbTakesIt) {
     long statements, declarations, locals, procedures;
   };
   const Case cases[] = {
-      {1, 0, 3, 3, 10},     // above Option: declarations below it, a procedure below the declarations
+      {1, 0, 3, 3, 10},     // above a Def<type> line (as above Option): declarations below it; a procedure below the declarations
       {4, 0, 3, 3, 10},     // a Type's member: above the Type
       {7, 0, 6, 6, 10},     // an Enum's member: above the Enum
       {9, 0, 9, 9, 10},

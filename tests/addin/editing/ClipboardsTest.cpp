@@ -131,6 +131,7 @@ TEST_F(ClipboardsTest, EnhancedPastePutsEachKindOfBlockWhereVbTakesIt) {
       {"    Debug.Print 3", 7, 10, 7},  // past column 1: above the statement, the line left whole
       {"Dim n As Long", 1, 1, 2},
       {declaration + "\r\n    Debug.Print 3", 7, 5, 0},
+      {"    Debug.Print 3", 3, 5, 0},  // a statement in a declaration line: no body near
       {"    Debug.Print \"" + std::string(1100, 'x') + "\"", 7, 1, 0},
   };
   int n = 0;
@@ -153,7 +154,8 @@ TEST_F(ClipboardsTest, EnhancedPastePutsEachKindOfBlockWhereVbTakesIt) {
     EXPECT_TRUE(stillFilled);
   }
   EXPECT_NE(Lines("msgbox")[0].find("The Enhanced Clipboard changed nothing: there is no place"), std::string::npos);
-  EXPECT_NE(Lines("msgbox")[1].find("The Enhanced Clipboard changed nothing: it would write a line of 1118 characters"),
+  EXPECT_NE(Lines("msgbox")[1].find("The Enhanced Clipboard changed nothing: there is no place"), std::string::npos);
+  EXPECT_NE(Lines("msgbox")[2].find("The Enhanced Clipboard changed nothing: it would write a line of 1118 characters"),
             std::string::npos);
   EXPECT_TRUE(reports.empty());
 }

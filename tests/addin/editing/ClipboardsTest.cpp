@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "builders/BuildersTest.h"
+#include "codemodel/modVBIDEFunctions.h"
 #include "editing/frmCustomUtilities.h"
 #include "editing/modCustomUtilities.h"
 #include "editing/modEnhancedClipboard.h"
@@ -158,6 +159,28 @@ TEST_F(ClipboardsTest, EnhancedPastePutsEachKindOfBlockWhereVbTakesIt) {
   EXPECT_NE(Lines("msgbox")[2].find("The Enhanced Clipboard changed nothing: it would write a line of 1118 characters"),
             std::string::npos);
   EXPECT_TRUE(reports.empty());
+}
+
+// What the clipboards copy is the selection character for character: whole lines dragged down to
+// column 1 of the line below (a blank one too) are those lines whole, with their line break.
+TEST_F(ClipboardsTest, ASelectionIsCopiedCharacterForCharacter) {
+  auto component = Component(vbide::vbext_ct_StdModule, "modSelect",
+                             {"Option Explicit", "Private mlngX As Long", "", "Sub S()", "End Sub"});
+  auto pane = vbe.OpenCodeWindow(component);
+  const struct {
+    long sl, sc, el, ec;
+    std::string text;
+  } cases[] = {
+      {2, 1, 3, 1, "Private mlngX As Long\r\n"},
+      {2, 3, 3, 1, "ivate mlngX As Long\r\n"},
+      {1, 8, 2, 3, "Explicit\r\nPr"},
+      {2, 9, 2, 14, "mlngX"},
+      {3, 1, 5, 1, "\r\nSub S()\r\n"},
+  };
+  for (const auto& c : cases) {
+    pane->SetSelection(c.sl, c.sc, c.el, c.ec);
+    EXPECT_EQ(Get_Selected_Code_Text(vbe), c.text) << c.sl << "," << c.sc << " - " << c.el << "," << c.ec;
+  }
 }
 
 TEST_F(ClipboardsTest, AUtilityStartsItsProgramWithOneArgumentAndNoShell) {

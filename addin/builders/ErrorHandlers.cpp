@@ -463,7 +463,7 @@ bool Ensure_VB_Module_Name_Is_Defined(vbide::CodeModule& cm) {
     const long declarations = cm.CountOfDeclarationLines();
     if (DeclarationsDeclare(cm, declarations, "VB_MODULE_NAME")) return false;
     refused = vb::IgnoreErrors({vb::vbErrReadOnlyComponent}, [&] {
-      cm.InsertLines(declarations + 1, "Private Const VB_MODULE_NAME = \"." + cm.Name() + "\" '* Used in Error Handling");
+      cm.InsertLines(DeclarationsEnd(cm), "Private Const VB_MODULE_NAME = \"." + cm.Name() + "\" '* Used in Error Handling");
     }) != 0;
     return !refused;
   });

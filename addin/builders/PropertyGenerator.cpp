@@ -6,6 +6,7 @@
 
 #include "builders/ErrorHandlers.h"
 #include "codemodel/VbLimits.h"
+#include "codemodel/WritePlaces.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/NumberOptions.h"
 #include "core/modSettings.h"
@@ -157,9 +158,7 @@ bool Create_Property_Procedures(vbide::CodeModule& cm, const PropertySpec& spec)
     // A member variable the module already has (in any letter case) serves the property as it is:
     // a second declaration would not compile.
     if (spec.MemberVariable && !MemberExists(variable, cm)) {
-      long last = cm.CountOfDeclarationLines();
-      while (last >= 1 && cm.Lines(last, 1).empty()) --last;
-      written.At(last + 1, "Private " + variable + " AS " + type + "    '* Private Property Variable");
+      written.At(DeclarationsEnd(cm), "Private " + variable + " AS " + type + "    '* Private Property Variable");
     }
 
     long k = 0;

@@ -365,7 +365,7 @@ void frmMsgboxBuilder::cmdPasteCode_Click() {
     // The statement goes where the code model lets one start: inside the body of the procedure
     // that holds the caret, never inside a continued statement, nor before a Select Case's first
     // Case, nor in the declarations or between procedures.
-    const CodeReading read(*cm);
+    const CodeReading read = CodeReading::Around(*cm, line);
     if (StatementPlaceNear(read, *cm, line) == 0) return ShowNoPlaceRefusal("The MsgBox Builder");
     if (text.find_first_not_of(" \t") == std::string::npos && IsStatementPlace(read, *cm, line)) {
       // A blank line takes the statement at the caret.

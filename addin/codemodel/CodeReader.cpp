@@ -48,22 +48,41 @@ std::string WithoutNumberField(std::string_view line, long width) {
   return std::string(line.substr(end));
 }
 
-CodeReading::CodeReading(const vbide::CodeModule& cm) {
-  const long n = cm.CountOfLines();
-  lines_.resize(static_cast<std::size_t>(n));
+CodeReading::CodeReading(const vbide::CodeModule& cm) : CodeReading(cm, 1, cm.CountOfLines()) {}
+
+CodeReading CodeReading::Around(const vbide::CodeModule& cm, long line) {
+  const long count = cm.CountOfLines();
+  const long declarations = cm.CountOfDeclarationLines();
+  line = std::min(std::max(1L, line), count);
+  long start = 0, end = 0;
+  if (line <= declarations) return CodeReading(cm, 1, declarations);
+  if (cm.ProcRangeOfLine(line, start, end)) return CodeReading(cm, start, end);
+  return CodeReading(cm, declarations + 1, count);
+}
+
+CodeReading::CodeReading(const vbide::CodeModule& cm, long first, long last) : first_(first) {
+  const long n = last - first + 1;
+  const long shift = first - 1;
+  lines_.resize(static_cast<std::size_t>(std::max(0L, n)));
   vbide::code::ProcedureMap map =
-      vbide::code::MapProcedures(static_cast<std::size_t>(n), [&cm](std::size_t i) -> const std::string& {
-        return cm.Line(static_cast<long>(i + 1));
+      vbide::code::MapProcedures(static_cast<std::size_t>(std::max(0L, n)), [&cm, first](std::size_t i) -> const std::string& {
+        return cm.Line(first + static_cast<long>(i));
       });
-  declLines_ = map.declLines;
+  // Lines further down read alone: the declarations are the IDE's.
+  declLines_ = first == 1 ? map.declLines : cm.CountOfDeclarationLines();
+  for (vbide::code::ProcRange& r : map.procs) {
+    r.start += shift;
+    r.body += shift;
+    r.end += shift;
+  }
 
   // Statements, comments and directive blocks, line by line.
   vbide::code::DirectiveBlocks blocks;
   std::vector<std::size_t> openBlocks;  // indexes into blocks_
   Place current;                        // the place after the line above
-  for (long i = 1; i <= n;) {
+  for (long i = first; i <= last;) {
     long j = i;
-    while (j < n && vbide::code::IsContinued(cm.Line(j))) ++j;
+    while (j < last && vbide::code::IsContinued(cm.Line(j))) ++j;
     const std::string& first = cm.Line(i);
     const Place before = current;  // (Where() still names a block closed on the line above)
     const Directive d = blocks.Apply(first);
@@ -75,7 +94,7 @@ CodeReading::CodeReading(const vbide::CodeModule& cm) {
     Place after = blocks.Where();
     if (d == Directive::EndIf && !openBlocks.empty()) after = blocks_[openBlocks.back()].outer;
     current = after;
-    for (long k = i; k <= j; ++k) lines_[static_cast<std::size_t>(k - 1)] = {i, d, blocks.Where(), after, commentOrBlank};
+    for (long k = i; k <= j; ++k) lines_[Index(k)] = {i, d, blocks.Where(), after, commentOrBlank};
     if (d == Directive::If) {
       openBlocks.push_back(blocks_.size());
       blocks_.push_back({before, i, 0, {}});
@@ -141,8 +160,9 @@ std::string StatementText(const vbide::CodeModule& cm, long first, long last) {
 }
 
 std::size_t CodeReading::Index(long line) const {
-  if (line < 1 || line > static_cast<long>(lines_.size())) vb::Raise(vb::vbErrSubscriptOutOfRange, "CodeReading");
-  return static_cast<std::size_t>(line - 1);
+  if (line < first_ || line - first_ >= static_cast<long>(lines_.size()))
+    vb::Raise(vb::vbErrSubscriptOutOfRange, "CodeReading");
+  return static_cast<std::size_t>(line - first_);
 }
 
 const ProcedureLines* CodeReading::ProcedureAt(long line) const {
@@ -242,7 +262,7 @@ std::vector<std::pair<long, long>> CodeReading::LinesOf(std::string_view name, v
     if (p.kind == kind && vb::IEquals(p.name, name)) spans.emplace_back(run.first, run.last);
   }
   // The directives of a block that also holds other code stay where they are: they frame it.
-  const long moduleEnd = static_cast<long>(lines_.size());
+  const long moduleEnd = first_ + static_cast<long>(lines_.size()) - 1;
   std::vector<long> kept;
   for (const DirectiveBlock& block : blocks_) {
     const long end = block.endLine != 0 ? block.endLine : moduleEnd;

@@ -83,6 +83,12 @@ struct DirectiveBlock {
 class CodeReading {
  public:
   explicit CodeReading(const vbide::CodeModule& cm);
+  // The reading of the lines around one line only, which a tool that writes at a caret needs: the
+  // declarations section for a line in it, else the procedure range that holds the line (the
+  // IDE's, by lines). Its line numbers are the module's; asking about a line outside them raises
+  // error 9. So a tool that writes at one place after another reads what each place needs, not
+  // the whole module every time.
+  static CodeReading Around(const vbide::CodeModule& cm, long line);
 
   long DeclarationLines() const { return declLines_; }
   const std::vector<ProcedureLines>& Procedures() const { return procs_; }
@@ -124,8 +130,11 @@ class CodeReading {
     long last = 0;
     std::size_t proc = 0;  // its first range in procs_
   };
+  CodeReading(const vbide::CodeModule& cm, long first, long last);
   std::size_t Index(long line) const;
   void ReadRuns();
+
+  long first_ = 1;  // the first line read
 
   long declLines_ = 0;
   std::vector<ProcedureLines> procs_;

@@ -34,17 +34,59 @@ bool IsSelectCase(std::string_view statement) {
   return vb::IEquals(WordAt(statement, at), "Select") && vb::IEquals(WordAt(statement, at), "Case");
 }
 
-// Whether the last statement above the place, comments and blank lines passed over, opens a
-// Select Case block whose first Case is still to come.
-bool FollowsSelectCase(const CodeReading& read, const vbide::CodeModule& cm, long place, long first) {
-  long l = place - 1;
-  while (l >= first && read.IsCommentOrBlank(l)) --l;
-  if (l < first || read.DirectiveAt(l) != Directive::None) return false;
-  const std::string text = StatementText(cm, read.StatementStart(l), l);
+bool OpensSelectCase(const CodeReading& read, const vbide::CodeModule& cm, long line) {
+  const long start = read.StatementStart(line);
+  long last = start;
+  while (last < cm.CountOfLines() && IsContinued(cm.Line(last))) ++last;
+  const std::string text = StatementText(cm, start, last);
   const CodeLine code = ReadCodeLine(text);
   if (code.statements.empty()) return false;
   const Span& lastStatement = code.statements.back();
   return IsSelectCase(std::string_view(text).substr(lastStatement.first, lastStatement.second - lastStatement.first));
+}
+
+// What the last statement at or above line l, down to line floor, is in the builds that reach it,
+// comments, blank lines and directives passed over: 1 a Select Case (in some build), 0 another
+// statement (in every build), -1 none above the floor (in some build). Inside an #If block's
+// branch the lines above are those above the block's #If, since each build keeps one branch; below
+// a block, each branch's last statement counts, and what stands above the #If where a branch has
+// none or no #Else makes a build that takes no branch at all.
+int SelectCaseAbove(const CodeReading& read, const vbide::CodeModule& cm, long l, long floor) {
+  while (l >= floor) {
+    if (read.IsCommentOrBlank(l)) {
+      --l;
+      continue;
+    }
+    const Directive d = read.DirectiveAt(l);
+    if (d == Directive::None) return OpensSelectCase(read, cm, l) ? 1 : 0;
+    const int block = read.PlaceOf(l).block;
+    if (d == Directive::Const || block == 0) {
+      --l;
+      continue;
+    }
+    const DirectiveBlock& b = read.Blocks()[static_cast<std::size_t>(block - 1)];
+    if (d == Directive::EndIf && b.endLine == l) {
+      std::vector<long> starts{b.ifLine};
+      starts.insert(starts.end(), b.branchLines.begin(), b.branchLines.end());
+      bool everyBuild = false, fallsThrough = false;
+      for (std::size_t k = 0; k < starts.size(); ++k) {
+        const long to = k + 1 < starts.size() ? starts[k + 1] - 1 : l - 1;
+        const int found = SelectCaseAbove(read, cm, to, starts[k] + 1);
+        if (found == 1) return 1;
+        fallsThrough = fallsThrough || found == -1;
+        everyBuild = everyBuild || read.DirectiveAt(starts[k]) == Directive::Else;
+      }
+      if (everyBuild && !fallsThrough) return 0;
+    }
+    l = b.ifLine - 1;
+  }
+  return -1;
+}
+
+// Whether, in some build, the last statement above the place opens a Select Case block whose first
+// Case is still to come.
+bool FollowsSelectCase(const CodeReading& read, const vbide::CodeModule& cm, long place, long first) {
+  return SelectCaseAbove(read, cm, place - 1, first) == 1;
 }
 
 bool IsPlaceIn(const CodeReading& read, const vbide::CodeModule& cm, long place, long first, long last) {
@@ -86,27 +128,108 @@ long LinesPlaceNear(const CodeReading& read, const vbide::CodeModule& cm, long l
 
 namespace {
 
-// The words a statement outside procedures begins with: declarations, their scopes, and the
-// module's settings (Option, Def<type>, Attribute).
-bool IsDeclarationWord(std::string_view word) {
+bool IsScopeWord(std::string_view word) {
+  return vb::IEquals(word, "Private") || vb::IEquals(word, "Public") || vb::IEquals(word, "Global") ||
+         vb::IEquals(word, "Friend");
+}
+
+// The words that begin what only a module's declarations take (behind a scope word, anything does).
+bool IsModuleWord(std::string_view word) {
   static constexpr std::string_view kWords[] = {
-      "Dim",     "Private", "Public",  "Global",  "Friend", "Const",  "Declare", "Type",   "Enum",
-      "Option",  "Implements", "Event", "Attribute", "DefBool", "DefByte", "DefInt", "DefLng", "DefCur",
-      "DefSng",  "DefDbl",  "DefDec",  "DefDate", "DefStr", "DefObj", "DefVar"};
+      "Declare", "Type",   "Enum",   "Option", "Implements", "Event",  "Attribute", "DefBool", "DefByte",
+      "DefInt",  "DefLng", "DefCur", "DefSng", "DefDbl",     "DefDec", "DefDate",   "DefStr",  "DefObj", "DefVar"};
   return std::any_of(std::begin(kWords), std::end(kWords), [&](std::string_view w) { return vb::IEquals(word, w); });
+}
+
+bool IsProcedureEnd(std::string_view word) {
+  return vb::IEquals(word, "Sub") || vb::IEquals(word, "Function") || vb::IEquals(word, "Property");
+}
+
+// Two kinds of line in one block: what one place takes for both.
+BlockKind Together(BlockKind a, BlockKind b) {
+  if (a == BlockKind::Any || a == b) return b;
+  if (b == BlockKind::Any) return a;
+  if (a == BlockKind::Locals && (b == BlockKind::Statements || b == BlockKind::Declarations)) return b;
+  if (b == BlockKind::Locals && (a == BlockKind::Statements || a == BlockKind::Declarations)) return a;
+  return BlockKind::Mixed;
+}
+
+// The Type and Enum blocks of the declarations (the opening line, the End line), and the line
+// below the module's settings, its last Option or Def<type> line (1 when there is none): VB takes
+// no declaration above them.
+struct DeclarationLines {
+  long afterOptions = 1;
+  std::vector<std::pair<long, long>> blocks;
+};
+
+DeclarationLines ReadDeclarations(const CodeReading& read, const vbide::CodeModule& cm) {
+  DeclarationLines out;
+  const long declarations = read.DeclarationLines();
+  long open = 0;
+  for (long l = 1; l <= declarations;) {
+    long last = l;
+    while (last < cm.CountOfLines() && IsContinued(cm.Line(last))) ++last;
+    if (read.DirectiveAt(l) == Directive::None && !read.IsCommentOrBlank(l)) {
+      const std::string text = StatementText(cm, l, last);
+      std::size_t at = 0;
+      std::string_view word = WordAt(text, at);
+      if (open != 0) {
+        if (vb::IEquals(word, "End")) {
+          out.blocks.emplace_back(open, l);
+          open = 0;
+        }
+      } else if (vb::IEquals(word, "Option") || (word.size() > 3 && vb::IEquals(word.substr(0, 3), "Def") &&
+                                                   IsModuleWord(word))) {
+        out.afterOptions = last + 1;
+      } else {
+        while (IsScopeWord(word)) word = WordAt(text, at);
+        if (vb::IEquals(word, "Type") || vb::IEquals(word, "Enum")) open = l;
+      }
+    }
+    l = last + 1;
+  }
+  return out;
+}
+
+long DeclarationPlace(const CodeReading& read, const vbide::CodeModule& cm, long line) {
+  const long declarations = read.DeclarationLines();
+  // Below the last declaration, which lies below every Option line and outside every block.
+  if (line > declarations) return declarations + 1;
+  const DeclarationLines d = ReadDeclarations(read, cm);
+  long place = std::max(read.StatementStart(std::max(1L, line)), d.afterOptions);
+  for (const auto& [open, end] : d.blocks)
+    if (place > open && place <= end) place = open;
+  return place;
+}
+
+long ProcedurePlace(const CodeReading& read, const vbide::CodeModule& cm, long line) {
+  const long count = cm.CountOfLines();
+  if (line > count) return count + 1;
+  line = std::max(1L, line);
+  const ProcedureLines* p = read.ProcedureAt(line);
+  if (!p) return line <= read.DeclarationLines() ? read.DeclarationLines() + 1 : read.StatementStart(line);
+  if (line < p->title || (p->end != 0 && line > p->end)) return read.StatementStart(line);
+  return p->end == 0 ? 0 : p->end + 1;
 }
 
 }  // namespace
 
-bool HoldsStatementsToRun(std::string_view lines) {
+BlockKind KindOfBlock(std::string_view lines) {
   std::vector<std::string> physical = vb::Split(vb::Replace(std::string(lines), vb::vbCrLf, vb::vbLf), vb::vbLf);
+  BlockKind kind = BlockKind::Any;
   bool inProcedure = false, inBlock = false;  // a whole procedure, a Type or Enum block of the lines
+  int depth = 0;                              // #If blocks open
   for (std::size_t i = 0; i < physical.size(); ++i) {
     std::string statement = physical[i];
     while (IsContinued(physical[i]) && i + 1 < physical.size()) statement += "\n" + physical[++i];
-    if (DirectiveOf(statement) != Directive::None) continue;
+    if (const Directive d = DirectiveOf(statement); d != Directive::None) {
+      if (d == Directive::If) ++depth;
+      if ((d == Directive::Else || d == Directive::ElseIf || d == Directive::EndIf) && depth == 0) return BlockKind::Mixed;
+      if (d == Directive::EndIf) --depth;
+      continue;
+    }
     const CodeLine code = ReadCodeLine(statement);
-    if (!code.label.empty() && !inProcedure) return true;
+    if (!code.label.empty() && !inProcedure) kind = Together(kind, BlockKind::Statements);
     for (const Span& span : code.statements) {
       const std::string_view text = std::string_view(statement).substr(span.first, span.second - span.first);
       Title title;
@@ -114,31 +237,52 @@ bool HoldsStatementsToRun(std::string_view lines) {
         if (EndsProcedure(text)) inProcedure = false;
         continue;
       }
+      std::size_t at = 0;
+      std::string_view word = WordAt(text, at);
+      if (inBlock) {  // a member, whatever word it spells
+        if (vb::IEquals(word, "End")) inBlock = false;
+        continue;
+      }
       if (ReadTitle(text, title)) {
+        kind = Together(kind, BlockKind::Procedures);
         if (EndsProcedure(statement)) break;  // a procedure written on one line
         inProcedure = true;
         continue;
       }
-      std::size_t at = 0;
-      const std::string_view first = WordAt(text, at);
-      if (inBlock) {
-        if (vb::IEquals(first, "End")) inBlock = false;
-        continue;
+      if (vb::IEquals(word, "End")) {
+        std::size_t next = at;
+        const std::string_view what = WordAt(text, next);
+        // An End without its procedure, Type or Enum goes nowhere.
+        if (IsProcedureEnd(what) || vb::IEquals(what, "Type") || vb::IEquals(what, "Enum")) return BlockKind::Mixed;
       }
-      if (!IsDeclarationWord(first)) return true;
-      std::string_view word = first;
-      while (vb::IEquals(word, "Private") || vb::IEquals(word, "Public") || vb::IEquals(word, "Global") ||
-             vb::IEquals(word, "Friend"))
-        word = WordAt(text, at);
-      if (vb::IEquals(word, "Type") || vb::IEquals(word, "Enum")) inBlock = true;
+      if (vb::IEquals(word, "Dim") || vb::IEquals(word, "Const")) {
+        kind = Together(kind, BlockKind::Locals);
+      } else if (IsScopeWord(word) || IsModuleWord(word)) {
+        kind = Together(kind, BlockKind::Declarations);
+        while (IsScopeWord(word)) word = WordAt(text, at);
+        if (vb::IEquals(word, "Type") || vb::IEquals(word, "Enum")) inBlock = true;
+      } else {
+        kind = Together(kind, BlockKind::Statements);
+      }
     }
   }
-  return false;
+  return inProcedure || inBlock || depth != 0 ? BlockKind::Mixed : kind;
 }
 
-long BlockPlaceNear(const CodeReading& read, const vbide::CodeModule& cm, long line, std::string_view lines) {
-  if (!HoldsStatementsToRun(lines)) return LinesPlaceNear(read, cm, line);
-  return StatementPlaceNear(read, cm, std::min(std::max(1L, line), cm.CountOfLines()));
+long PlaceFor(BlockKind kind, const CodeReading& read, const vbide::CodeModule& cm, long line) {
+  const long count = cm.CountOfLines();
+  switch (kind) {
+    case BlockKind::Any: return LinesPlaceNear(read, cm, line);
+    case BlockKind::Statements: return StatementPlaceNear(read, cm, std::min(std::max(1L, line), count));
+    case BlockKind::Locals: {
+      const long body = StatementPlaceNear(read, cm, std::min(std::max(1L, line), count));
+      return body != 0 ? body : DeclarationPlace(read, cm, line);
+    }
+    case BlockKind::Declarations: return DeclarationPlace(read, cm, line);
+    case BlockKind::Procedures: return ProcedurePlace(read, cm, line);
+    case BlockKind::Mixed: return 0;
+  }
+  return 0;
 }
 
 HandlerPlace HandlerPlaceOf(const vbide::CodeModule& cm, long title) {

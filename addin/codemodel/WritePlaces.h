@@ -1,5 +1,6 @@
-// Where a tool may write lines of code into a procedure: the one rule every writer asks, built on
-// the code model's reading of the module (CodeReader.h).
+// Where a tool may write lines of code: the one rule every writer asks, by the kind of the lines it
+// writes (statements, declarations, whole procedures; BlockKind below), built on the code model's
+// reading of the module (CodeReader.h).
 //
 // A place is a line number: the new lines go in above that line (InsertLines(place, ...)). A
 // statement may start, inside a procedure's body, where
@@ -7,7 +8,9 @@
 //     comment continued with " _";
 //   - the title block lies above it: the title's continuation lines, a comment continued behind
 //     the title and, for a title written in both branches of an #If block, that block's #End If;
-//   - it is not between a Select Case and its first Case, where VB takes only comments;
+//   - it is not between a Select Case and its first Case, where VB takes only comments, in any
+//     build: directives between them are passed over, and a place in an #If branch looks above
+//     the block's #If;
 //   - it is not past the procedure's End (above the End line is the body's last place).
 #pragma once
 
@@ -32,16 +35,43 @@ long StatementPlaceNear(const CodeReading& read, const vbide::CodeModule& cm, lo
 // statements nearest to the line. Past the module's last line: after it.
 long LinesPlaceNear(const CodeReading& read, const vbide::CodeModule& cm, long line);
 
-// Whether a block of lines (CR LF or LF parted) holds a statement VB runs, which only a procedure's
-// body takes: a line outside a whole procedure of the block that is no declaration (Dim, Const,
-// Declare, Type and Enum blocks, Option, Def..., Implements, Event, Attribute), directive, comment
-// or blank line.
-bool HoldsStatementsToRun(std::string_view lines);
+// The kinds of line a tool writes, each taken by VB in places of its own:
+enum class BlockKind {
+  Any,           // comments, blank lines and paired directives only: wherever LinesPlaceNear puts lines
+  Statements,    // statements VB runs, labels, Static: where a statement may start in a body
+  Locals,        // Dim and Const: a body's statement place, else the module's declarations
+  Declarations,  // what only a module takes (Private, Public and Global variables and constants,
+                 // Declare, Type, Enum, Event, Implements, Option, Def..., Attribute): the module's
+                 // declarations, below its Option and Def<type> lines, never inside a Type or Enum
+  Procedures,    // whole procedures: between procedures, never inside one, a Type or above Option
+  Mixed,         // kinds no one place takes together (statements with declarations or procedures,
+                 // declarations with procedures), a procedure without its End, directives unpaired
+};
 
-// Where a block of whole lines goes for a caret on the line: where LinesPlaceNear puts any lines,
-// or, when the block holds statements VB runs, where a statement may start near the line (0 when
-// the line lies in no procedure's body, so that the caller writes nothing).
-long BlockPlaceNear(const CodeReading& read, const vbide::CodeModule& cm, long line, std::string_view lines);
+// The kind of a block of lines (CR LF or LF parted). Comments, blank lines and directives take
+// the kind of what they stand with; Dim and Const join statements or declarations.
+BlockKind KindOfBlock(std::string_view lines);
+
+// Whether a block holds a statement VB runs, which only a procedure's body takes.
+inline bool HoldsStatementsToRun(std::string_view lines) { return KindOfBlock(lines) == BlockKind::Statements; }
+
+// Where lines of the kind go for a caret on the line; 0 where no place near it takes them (a
+// statement outside every body, a mixed block), so that the caller writes nothing and says so
+// (ShowNoPlaceRefusal). Declarations for a caret below the declarations go at the declarations'
+// end; inside a Type or Enum block, above it; above the Option and Def<type> lines, below them. A procedure for a
+// caret in a procedure goes below its End; in the declarations, at their end.
+long PlaceFor(BlockKind kind, const CodeReading& read, const vbide::CodeModule& cm, long line);
+
+// Where a block of whole lines goes for a caret on the line: PlaceFor its kind. `read` may be the
+// reading Around the line.
+inline long BlockPlaceNear(const CodeReading& read, const vbide::CodeModule& cm, long line, std::string_view lines) {
+  return PlaceFor(KindOfBlock(lines), read, cm, line);
+}
+
+// Where a module-level declaration goes that belongs to no caret (a tool's own constant or
+// variable): right below the module's last declaration, which lies below every Option line and
+// outside every Type and Enum block; PlaceFor(BlockKind::Declarations) past the module's end.
+inline long DeclarationsEnd(const vbide::CodeModule& cm) { return cm.CountOfDeclarationLines() + 1; }
 
 // Where an error handler's lines go in the procedure whose title begins on the line: the On Error
 // line right below `after` (the title block's last line), the closing lines right above `end` (the

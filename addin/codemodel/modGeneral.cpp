@@ -374,7 +374,7 @@ void Create_Constant(vbide::CodeModule& cm, std::string_view constantName, std::
     std::string quote = IsVBNumericLiteral(value) ? "" : "\"";
     std::string line = std::string(scope) + " Const " + std::string(constantName) + " = " + quote +
                        std::string(value) + quote;
-    cm.InsertLines(cm.CountOfDeclarationLines() + 1, line);
+    cm.InsertLines(DeclarationsEnd(cm), line);
   });
 }
 

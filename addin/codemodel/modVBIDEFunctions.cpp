@@ -1231,17 +1231,13 @@ std::string Get_Selected_Code_Text(vbide::VBE& vbe) {
       result = vb::Mid(text, sc, ec - sc);
       return;
     }
-    long br = vb::InStrRev(text, kCrLf);
-    if (br >= vb::Len(text) - 2 && br > 0) {
-      text = vb::Left(text, vb::Len(text) - 2);
-      br = vb::InStrRev(text, kCrLf);
-    }
-    if (sc > 1) {
-      text = vb::Mid(text, sc);
-      br -= sc - 1;
-    }
-    long lastStart = br + 2;
-    result = vb::Left(text, lastStart + ec - 2);
+    // From the start column of the first line up to the end column of the last, character for
+    // character: a selection that ends at column 1 of a line (whole lines dragged down to the
+    // line below) holds those lines whole, the last with its line break, even when the line below
+    // is blank.
+    const long lastStart = vb::InStrRev(text, kCrLf) + 2;
+    const long from = std::max(1L, sc);
+    result = vb::Mid(text, from, std::max(0L, lastStart + std::max(1L, ec) - 1 - from));
   });
   return result;
 }

@@ -148,7 +148,7 @@ void Auto_Declare_Variable() {
     if (declarations.Bind(cm->Parent()->Name(), word, line).scope != Binding::Scope::None) return;
     if (HasControl(*cm->Parent(), word)) return;
     if (moduleLevel) {
-      cm->InsertLines(cm->CountOfDeclarationLines() + 1, "Private " + word + " AS " + type);
+      cm->InsertLines(DeclarationsEnd(*cm), "Private " + word + " AS " + type);
       return;
     }
     const CodeReading read(*cm);

@@ -1,8 +1,11 @@
 #include "editing/modEnhancedClipboard.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "codemodel/CodeReader.h"
+#include "codemodel/VbLimits.h"
 #include "codemodel/WritePlaces.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modSettings.h"
@@ -48,6 +51,35 @@ void EnableClearAndPaste(Connect& c, bool enabled) {
   for (int slot : {2, 3}) vb::Try([&] { vb::Obj(c.mcbEnhancedClipboardItems[slot]).Enabled(enabled); });
 }
 
+// The lines without the directives that pair with none among them (an #Else or #End If whose #If
+// lies above them, an #If whose #End If lies below): the range of a procedure in one branch of an
+// #If block holds such lines, which pasted elsewhere would leave a block open or stray.
+std::string WithoutUnpairedDirectives(const std::vector<std::string>& lines) {
+  std::vector<bool> keep(lines.size(), true);
+  std::vector<std::vector<std::size_t>> open;  // each open #If with its #Else lines
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    switch (DirectiveOf(lines[i])) {
+      case Directive::If: open.push_back({i}); break;
+      case Directive::ElseIf:
+      case Directive::Else:
+        if (open.empty()) keep[i] = false;
+        else open.back().push_back(i);
+        break;
+      case Directive::EndIf:
+        if (open.empty()) keep[i] = false;
+        else open.pop_back();
+        break;
+      default: break;
+    }
+  }
+  for (const auto& block : open)
+    for (std::size_t i : block) keep[i] = false;
+  std::vector<std::string> kept;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (keep[i]) kept.push_back(lines[i]);
+  return vb::Join(kept, "\r\n");
+}
+
 }  // namespace
 
 bool PlacedInCodeWindow(std::string_view toolKey) {
@@ -79,20 +111,22 @@ void EnhancedClipboardPaste(vbide::CodeModule* module, bool& stillFilled) {
     try {
       long L = 0, C = 0, endLine = 0, endColumn = 0;
       vb::Obj(module->CodePane()).GetSelection(L, C, endLine, endColumn);
-      const std::string line = L <= module->CountOfLines() ? module->Lines(L, 1) : std::string();
-      // At the start of a line the buffer's lines go above the statement it is part of (inside a
-      // procedure, where a statement may start); further right the buffer goes into the line at
-      // the cursor.
-      if (C <= 1 || line.empty()) {
-        const long at = BlockPlaceNear(CodeReading(*module), *module, L, mstrEnhancedClipboard);
-        if (at == 0) {
-          ShowNoPlaceRefusal("The Enhanced Clipboard");
-          stillFilled = true;
-          return;
-        }
-        module->InsertLines(at, mstrEnhancedClipboard);
-      } else
-        module->ReplaceLine(L, vb::Left(line, C - 1) + mstrEnhancedClipboard + vb::Mid(line, C));
+      // The buffer holds whole lines: they go in as lines of their own wherever the cursor stands
+      // in its line, where the place rule puts lines of their kind near it (statements above the
+      // statement at the cursor, declarations in the declarations, procedures between procedures),
+      // never spliced into the line at the cursor.
+      if (const std::string breach = VbLimitBreach(mstrEnhancedClipboard); !breach.empty()) {
+        ShowVbLimitRefusal("The Enhanced Clipboard", breach);
+        stillFilled = true;
+        return;
+      }
+      const long at = BlockPlaceNear(CodeReading::Around(*module, L), *module, L, mstrEnhancedClipboard);
+      if (at == 0) {
+        ShowNoPlaceRefusal("The Enhanced Clipboard");
+        stillFilled = true;
+        return;
+      }
+      module->InsertLines(at, mstrEnhancedClipboard);
     } catch (const vb::VbError& e) {
       if (e.Number != vb::vbErrReadOnlyComponent) throw;
       vb::MsgBox(ReadOnlyMessage(module->Parent() ? module->Parent()->Name() : std::string()), vb::vbExclamation);
@@ -140,8 +174,11 @@ void EnhancedClipboardClick(Connect& c, int item) {
     vbide::VBE& vbe = vb::Obj(c.VBInstance);
     switch (item) {
       case 0: {
-        const std::string text = Get_Selected_Code_Text(vbe);
+        std::string text = Get_Selected_Code_Text(vbe);
         if (Blank(text)) return;
+        // Whole lines selected down to the start of the next: the buffer keeps those lines, not
+        // a blank line after them.
+        if (text.ends_with("\r\n")) text.resize(text.size() - 2);
         EnhancedClipboardCopy(text);
         EnableClearAndPaste(c, true);
         return;
@@ -155,7 +192,9 @@ void EnhancedClipboardClick(Connect& c, int item) {
         const CodeReading read(*module);
         const ProcedureLines* procedure = read.ProcedureAt(line);
         if (!procedure) return;
-        std::string text = module->Lines(procedure->start, procedure->last - procedure->start + 1);
+        std::vector<std::string> lines;
+        for (long l = procedure->start; l <= procedure->last; ++l) lines.push_back(module->Line(l));
+        std::string text = WithoutUnpairedDirectives(lines);
         if (text.starts_with("\r\n")) text.erase(0, 2);
         EnhancedClipboardCopy(text);
         EnableClearAndPaste(c, true);

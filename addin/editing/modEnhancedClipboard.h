@@ -15,9 +15,9 @@ extern std::string mstrEnhancedClipboard;
 
 void EnhancedClipboardCopy(const std::string& text);
 void EnhancedClipboardClear();
-// Puts the buffer into the module at its pane's cursor: above the cursor line when the cursor
-// stands at its start (or the line is empty), else into the line at the cursor. stillFilled tells
-// whether the buffer kept its text.
+// Puts the buffer's lines into the module near its pane's cursor, wherever in the line the cursor
+// stands, at the place the place rule gives lines of their kind (WritePlaces.h); refused with a
+// message where there is none. stillFilled tells whether the buffer kept its text.
 void EnhancedClipboardPaste(vbide::CodeModule* module, bool& stillFilled);
 
 void PutEnhancedClipboardIntoIDE(Connect& connect, bool& beginGroup);

@@ -1,5 +1,6 @@
 #include "editing/modMultiClipboard.h"
 
+#include "codemodel/VbLimits.h"
 #include "codemodel/WritePlaces.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "editing/CodeMenuSteps.h"
@@ -69,10 +70,13 @@ void MultiClipboardPaste(Connect& c, int item) {
     long line = 0, column = 0, endLine = 0, endColumn = 0;
     vb::Obj(pane).GetSelection(line, column, endLine, endColumn);
     vbide::CodeModule& cm = vb::Obj(pane->CodeModule());
-    // The lines go in before the statement the cursor is in, never between the lines of a
-    // continued one; inside a procedure, and lines VB runs anywhere, where a statement may start.
+    // The lines go where the place rule puts lines of their kind near the cursor: statements
+    // before the statement the cursor is in, never between the lines of a continued one;
+    // declarations in the declarations; procedures between procedures.
     const std::string& clip = mstrMultiClips[static_cast<std::size_t>(item - 11)];
-    const long at = BlockPlaceNear(CodeReading(cm), cm, line, clip);
+    if (const std::string breach = VbLimitBreach(clip); !breach.empty())
+      return ShowVbLimitRefusal("The Multi Clipboard", breach);
+    const long at = BlockPlaceNear(CodeReading::Around(cm, line), cm, line, clip);
     if (at == 0) return ShowNoPlaceRefusal("The Multi Clipboard");
     // A module the IDE won't change is told as Word Complete tells it, not passed over in silence.
     if (vb::IgnoreErrors({vb::vbErrReadOnlyComponent}, [&] { cm.InsertLines(at, clip); }))

@@ -678,22 +678,35 @@ void CodeModule::SetProcAttributes(std::string_view name, vbext_ProcKind kind,
   if (parent_) parent_->MarkChanged();
 }
 
-std::string CodeModule::ProcOfLine(long line, vbext_ProcKind& kind) const {
-  if (line < 1) vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
-  if (line > CountOfLines()) vb::Raise(vb::vbErrSubscriptOutOfRange, kSource);
+std::size_t CodeModule::ProcIndexOfLine(long line) const {
   BuildMap();
-  kind = vbext_pk_Proc;
   std::size_t lo = 0, hi = procs_.size();
   while (lo < hi) {
     std::size_t mid = (lo + hi) / 2;
     if (procs_[mid].start + Off(mid) <= line) lo = mid + 1;
     else hi = mid;
   }
-  if (lo == 0) return {};
-  const Proc& p = procs_[lo - 1];
-  if (line > p.end + Off(lo - 1)) return {};
-  kind = static_cast<vbext_ProcKind>(p.kind);
-  return p.name;
+  if (lo == 0 || line > procs_[lo - 1].end + Off(lo - 1)) return npos;
+  return lo - 1;
+}
+
+std::string CodeModule::ProcOfLine(long line, vbext_ProcKind& kind) const {
+  if (line < 1) vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
+  if (line > CountOfLines()) vb::Raise(vb::vbErrSubscriptOutOfRange, kSource);
+  kind = vbext_pk_Proc;
+  const std::size_t k = ProcIndexOfLine(line);
+  if (k == npos) return {};
+  kind = static_cast<vbext_ProcKind>(procs_[k].kind);
+  return procs_[k].name;
+}
+
+bool CodeModule::ProcRangeOfLine(long line, long& start, long& end) const {
+  if (line < 1 || line > CountOfLines()) return false;
+  const std::size_t k = ProcIndexOfLine(line);
+  if (k == npos) return false;
+  start = procs_[k].start + Off(k);
+  end = procs_[k].end + Off(k);
+  return true;
 }
 
 // ---- Find ----------------------------------------------------------------------------------

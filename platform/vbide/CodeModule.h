@@ -115,6 +115,11 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   void AddFromFile(const std::string& path);
 
   std::string ProcOfLine(long line, vbext_ProcKind& kind) const;
+  // The lines of the procedure range that holds the line, by lines (each copy of a procedure
+  // defined twice its own range): from the line after the previous range to its End (the last to
+  // the module's end). False in the declarations section or outside the module. A tool that looks
+  // at a line's surroundings reads these lines, not the whole module.
+  bool ProcRangeOfLine(long line, long& start, long& end) const;
   long ProcStartLine(std::string_view name, vbext_ProcKind kind) const;
   long ProcBodyLine(std::string_view name, vbext_ProcKind kind) const;
   long ProcCountLines(std::string_view name, vbext_ProcKind kind) const;
@@ -170,6 +175,8 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   bool SameStructure(std::size_t at, const std::string& text, std::size_t& first) const;
   std::size_t StatementStart(std::size_t at) const;
   std::size_t FindProc(std::string_view name, vbext_ProcKind kind) const;
+  // The procedure whose range holds the line (1 to CountOfLines), npos in the declarations.
+  std::size_t ProcIndexOfLine(long line) const;
   // The map kept across an edit of lines at..at+count-1 (0-based) into `lines`: the procedure
   // whose range holds the edit (npos when the edit reaches outside one procedure's range or into
   // the declarations: the map is then built afresh), and whether every title, end, continuation

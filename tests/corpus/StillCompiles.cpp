@@ -70,6 +70,16 @@ bool IsModuleLevel(const std::vector<Token>& s) {
   return s.size() == 2 && first == "END" && (Is(s[1], "TYPE") || Is(s[1], "ENUM"));
 }
 
+// A line of a Type or Enum block (`block`: "TYPE" or "ENUM") that VB takes there: a Type's member
+// `name[(bounds)] As type`, an Enum's `name [= value]`, the block's End.
+bool IsMember(const std::vector<Token>& s, const std::string& block) {
+  if (s.empty()) return true;
+  if (s.size() == 2 && Is(s[0], "END")) return Is(s[1], block.c_str());
+  if (s[0].kind != Token::Word) return false;
+  if (block == "TYPE") return s.size() >= 3 && (Is(s[1], "AS") || (s[1].kind == Token::Punct && s[1].text == "("));
+  return s.size() == 1 || (s[1].kind == Token::Punct && s[1].text == "=");
+}
+
 // A string literal without its closing quote: an odd number of quote characters.
 bool Unterminated(const Token& t) {
   return t.kind == Token::String && std::count(t.text.begin(), t.text.end(), '"') % 2 == 1;
@@ -94,6 +104,11 @@ std::vector<CompileFault> CompileFaults(const std::string& text) {
   std::map<std::pair<int, std::string>, std::vector<Declared>> names, labels;
   int depth = 0;
   bool selectOpen = false;  // the last statement read was a Select Case
+  bool declared = false;    // a declaration stands above
+  struct SelectInBlock {
+    bool entry, anyOpen, hasElse;  // open at the #If; left open by a branch; an #Else seen
+  };
+  std::vector<SelectInBlock> selects;
   for (std::size_t li = 0; li < m.logical.size(); ++li) {
     const LogicalLine& l = m.logical[li];
     const int proc = m.owner[li];
@@ -104,6 +119,18 @@ std::vector<CompileFault> CompileFaults(const std::string& text) {
         out.push_back({"a name of more than 255 characters " + where(li), l.first + 1, t.text.substr(0, 60)});
     if (l.directive) {
       const std::string word = l.tokens.size() > 1 ? Upper(l.tokens[1].text) : "";
+      // A Select Case's first Case is still to come, below a block, in any build that had none
+      // yet: one whose branch left it open, or (without #Else) one that takes no branch.
+      if (word == "IF") {
+        selects.push_back({selectOpen, false, false});
+      } else if (!selects.empty() && (word == "ELSE" || word == "ELSEIF")) {
+        selects.back().anyOpen = selects.back().anyOpen || selectOpen;
+        selects.back().hasElse = selects.back().hasElse || word == "ELSE";
+        selectOpen = selects.back().entry;
+      } else if (!selects.empty() && word == "END") {
+        selectOpen = selects.back().anyOpen || selectOpen || (!selects.back().hasElse && selects.back().entry);
+        selects.pop_back();
+      }
       if (word == "IF") ++depth;
       if ((word == "ELSE" || word == "ELSEIF") && depth == 0)
         out.push_back({"#Else without #If", l.first + 1, line(l.first)});
@@ -116,16 +143,35 @@ std::vector<CompileFault> CompileFaults(const std::string& text) {
     if (!l.label.empty() && proc >= 0) labels[{proc, Upper(l.label)}].push_back({l.context, l.first, line(l.first)});
     for (const Token& t : l.tokens)
       if (Unterminated(t)) out.push_back({"an unterminated string literal " + where(li), l.first + 1, line(l.first)});
-    if (proc < 0 && l.block.empty()) {
-      // Outside procedures VB takes declarations only, and below the first procedure nothing but
-      // comments.
-      const bool below = !m.procedures.empty() && static_cast<int>(li) > m.procedures[0].title;
-      if (!l.label.empty()) out.push_back({"a label outside procedures", l.first + 1, line(l.first)});
+    if (!l.block.empty()) {
+      // Inside a Type or Enum block VB takes its members only: no declaration, no statement.
       for (const auto& s : l.statements)
-        if (below ? !(s.size() == 2 && Is(s[0], "END") && (Is(s[1], "SUB") || Is(s[1], "FUNCTION") || Is(s[1], "PROPERTY")))
-                  : !IsModuleLevel(s))
-          out.push_back({below ? "a statement between procedures" : "a statement in the declarations", l.first + 1,
-                         line(l.first)});
+        if (!IsMember(s, l.block))
+          out.push_back({l.block == "TYPE" ? "a declaration or statement inside a Type"
+                                           : "a declaration or statement inside an Enum",
+                         l.first + 1, line(l.first)});
+    } else if (proc < 0) {
+      // Outside procedures VB takes declarations only, and below the first procedure nothing but
+      // comments: no declaration either.
+      const bool below = !m.procedures.empty() && static_cast<int>(li) > m.procedures[0].title;
+      // Deftype statements before every declaration.
+      for (const auto& s : l.statements) {
+        const bool setting = !s.empty() && s[0].kind == Token::Word &&
+                             (Is(s[0], "OPTION") || Is(s[0], "ATTRIBUTE") || (Upper(s[0].text).rfind("DEF", 0) == 0 && IsModuleLevel(s)));
+        if (setting && declared && Upper(s[0].text).rfind("DEF", 0) == 0)
+          out.push_back({"a Deftype statement below a declaration", l.first + 1, line(l.first)});
+        if (!setting && IsModuleLevel(s) && !s.empty()) declared = true;
+      }
+      if (!l.label.empty()) out.push_back({"a label outside procedures", l.first + 1, line(l.first)});
+      for (const auto& s : l.statements) {
+        if (below && s.size() == 2 && Is(s[0], "END") && (Is(s[1], "SUB") || Is(s[1], "FUNCTION") || Is(s[1], "PROPERTY")))
+          continue;
+        if (below)
+          out.push_back({IsModuleLevel(s) ? "a declaration below the first procedure" : "a statement between procedures",
+                         l.first + 1, line(l.first)});
+        else if (!IsModuleLevel(s))
+          out.push_back({"a statement in the declarations", l.first + 1, line(l.first)});
+      }
     }
     if (proc >= 0) {
       // Between Select Case and its first Case, VB takes nothing but comments: no label either,

@@ -63,6 +63,38 @@ TEST_F(ClipboardsQvide, MultiClipboardSlotsCopyAndPasteWholeLines) {
       << run.Out;
 }
 
+// Whole lines selected down to column 1 of the blank line below are copied whole (not their first
+// character), and each kind goes where VB takes it: a declaration pasted between two procedures into
+// the declarations, a procedure pasted in a body below that procedure's End.
+TEST_F(ClipboardsQvide, MultiClipboardCopiesWholeLinesAndPastesEachKindWhereVbTakesIt) {
+  Option("sdfguhsdfhguidfgsdfgsdfgo166", "True");
+  std::ofstream(run.Work("App/modSource.bas"), std::ios::binary)
+      << "Attribute VB_Name = \"modSource\"\r\nOption Explicit\r\nPrivate mlngY As Long\r\n\r\n"
+         "Private Sub C()\r\n    Debug.Print 3\r\nEnd Sub\r\n\r\n";
+  std::ofstream(run.Work("App/modClip.bas"), std::ios::binary)
+      << "Attribute VB_Name = \"modClip\"\r\nOption Explicit\r\nPublic Sub Go()\r\n    a = 1\r\n    b = 2\r\nEnd Sub\r\n"
+         "\r\nPublic Sub H()\r\nEnd Sub\r\n";
+  std::string vbp = ReadAll(run.Work("App/App.vbp"));
+  vbp.insert(vbp.find("Module=modMain"), "Module=modSource; modSource.bas\r\n");
+  std::ofstream(run.Work("App/App.vbp"), std::ios::binary) << vbp;
+  ASSERT_EQ(run.Run("code modSource\nselect 2 1 3 1\n"
+                    "menu 15 \"Multi Clipboard\" \"Copy to Clipboard\" \"Clipboard 1\"\n"
+                    "code modClip\nselect 6 1\n"
+                    "menu 15 \"Multi Clipboard\" \"Paste from Clipboard\" \"Private mlngY As Long...\"\n"
+                    "code modSource\nselect 4 1 7 1\n"
+                    "menu 15 \"Multi Clipboard\" \"Copy to Clipboard\" \"Private mlngY As Long...\"\n"
+                    "code modClip\nselect 4 5\n"
+                    "menu 15 \"Multi Clipboard\" \"Paste from Clipboard\" \"Private Sub C()...\"\n"
+                    "print modClip\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Out,
+            "Option Explicit\nPrivate mlngY As Long\nPublic Sub Go()\n    a = 1\n    b = 2\nEnd Sub\n"
+            "Private Sub C()\n    Debug.Print 3\nEnd Sub\n\nPublic Sub H()\nEnd Sub\n")
+      << run.Err;
+}
+
 // Whole lines never go between the lines of a continued statement: before its first line; and the
 // Clipboard Ring writes no line longer than VB loads.
 TEST_F(ClipboardsQvide, PastesKeepContinuedStatementsWholeAndLinesLoadable) {
@@ -140,9 +172,9 @@ TEST_F(ClipboardsQvide, EnhancedClipboardCopiesTheProcedureCopyAtTheCursor) {
                     "Sample.vbg"),
             0)
       << run.Err;
-  // The last range runs to the module's end, as the IDE counts it: the #End If comes along.
-  EXPECT_NE(run.Out.find("#Else\nPublic Sub Go()\n    b = 2\nEnd Sub\n#End If\nOption Explicit\n#If Release Then\n"),
-            std::string::npos)
+  // The range's #Else and #End If pair with nothing copied: they stay behind. Pasted at line 1, the
+  // procedure goes below the declarations, never above Option Explicit.
+  EXPECT_NE(run.Out.find("Option Explicit\n\nPublic Sub Go()\n    b = 2\nEnd Sub\n#If Release Then\n"), std::string::npos)
       << run.Out;
 }
 

@@ -104,26 +104,135 @@ TEST_F(WritePlacesTest, AHandlerGoesBelowTheWholeTitleBlockAndAboveTheEnd) {
   EXPECT_EQ(HandlerPlaceOf(*crowded, 1).end, 3);
 }
 
-TEST(WritePlacesLine, ABlockHoldsStatementsToRunOutsideItsWholeProcedures) {
+// Each kind of line at carets all over a module: statements only in a body, declarations only in
+// the declarations (below Option, outside a Type or Enum), Dim and Const in either, procedures only
+// between procedures; a mixed block nowhere. Continuation lines written from column 1 are part of
+// their statement as indented ones are.
+TEST_F(WritePlacesTest, EachKindOfLineGoesWhereVbTakesIt) {
+  auto cm = Module({
+      "' module notes",                  // 1
+      "DefLng A-Z",                      // 2
+      "Private Type Rec",                // 3
+      "    a As Long",                   // 4
+      "End Type",                        // 5
+      "Private Enum Kind",               // 6
+      "    One",                         // 7
+      "End Enum",                        // 8
+      "Private mlngX As Long",           // 9
+      "",                                // 10
+      "Private Sub A()",                 // 11
+      "    Debug.Print 1",               // 12
+      "End Sub",                         // 13
+      "",                                // 14
+      "Private Sub B()",                 // 15
+      "    Select Case _",               // 16
+      "x",                               // 17
+      "    Case 1",                      // 18
+      "    End Select",                  // 19
+      "    Dim a As _",                  // 20
+      "Long",                            // 21
+      "End Sub",                         // 22
+  });
+  const CodeReading read(*cm);
+  struct Case {
+    long caret;
+    long statements, declarations, locals, procedures;
+  };
+  const Case cases[] = {
+      {1, 0, 3, 3, 10},     // above a Def<type> line (as above Option): declarations below it; a procedure below the declarations
+      {4, 0, 3, 3, 10},     // a Type's member: above the Type
+      {7, 0, 6, 6, 10},     // an Enum's member: above the Enum
+      {9, 0, 9, 9, 10},
+      {10, 0, 10, 10, 10},  // the blank line below the declarations
+      {12, 12, 10, 12, 14}, // a body: a procedure below its End
+      {14, 0, 10, 10, 14},  // between procedures
+      {18, 19, 10, 19, 23}, // the first Case below `Select Case _` / `x`: no statement above it
+      {21, 20, 10, 20, 23}, // `Dim a As _` / `Long`: above its first line
+      {22, 22, 10, 22, 23}, // the End line
+      {30, 22, 10, 22, 23}, // past the module's end
+  };
+  const std::string statements = "Debug.Print 3", declarations = "Private mlngY As Long", locals = "Dim n As Long",
+                    procedure = "Private Sub C()\r\n    Debug.Print 3\r\nEnd Sub";
+  // The whole module read, or only the lines around the caret, as the pasting tools read it.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caret);
+    for (const CodeReading& r : {read, CodeReading::Around(*cm, c.caret)}) {
+      EXPECT_EQ(BlockPlaceNear(r, *cm, c.caret, statements), c.statements);
+      EXPECT_EQ(BlockPlaceNear(r, *cm, c.caret, declarations), c.declarations);
+      EXPECT_EQ(BlockPlaceNear(r, *cm, c.caret, locals), c.locals);
+      EXPECT_EQ(BlockPlaceNear(r, *cm, c.caret, procedure), c.procedures);
+      EXPECT_EQ(BlockPlaceNear(r, *cm, c.caret, declarations + "\r\n" + statements), 0);
+    }
+  }
+  EXPECT_EQ(DeclarationsEnd(*cm), 10);
+}
+
+// Between a Select Case and its first Case in any build: directives between them are passed over,
+// and a place in an #If branch looks above the block's #If.
+TEST_F(WritePlacesTest, TheSelectCaseGapReachesPastDirectives) {
+  auto cm = Module({
+      "Sub W(ByVal wMsg As Long)",        // 1
+      "    Select Case wMsg",             // 2
+      "    #If Themed = True Then",       // 3
+      "    Case 1",                       // 4
+      "        W = 1",                    // 5
+      "    #Else",                        // 6
+      "    Case 1",                       // 7
+      "        W = 2",                    // 8
+      "    #End If",                      // 9
+      "    Case 2",                       // 10
+      "    End Select",                   // 11
+      "    Select Case wMsg",             // 12
+      "    #If Themed Then",              // 13
+      "    Case 3",                       // 14
+      "    #End If",                      // 15
+      "    Case 4",                       // 16
+      "    End Select",                   // 17
+      "End Sub",                          // 18
+  });
+  const CodeReading read(*cm);
+  const struct {
+    long caret, place;
+  } cases[] = {
+      {4, 5},    // the first branch's first Case: below it
+      {7, 6},    // the #Else branch's: above the #Else, the end of the first branch
+      {10, 10},  // every build has had its Case
+      {16, 15},  // a build without Themed has had no Case yet: inside the branch, below its Case
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StatementPlaceNear(read, *cm, c.caret), c.place) << c.caret;
+    EXPECT_EQ(StatementPlaceNear(CodeReading::Around(*cm, c.caret), *cm, c.caret), c.place) << c.caret;
+  }
+  EXPECT_FALSE(IsStatementPlace(read, *cm, 16));
+}
+
+TEST(WritePlacesLine, ABlockIsOfTheKindOfItsLines) {
   const struct {
     const char* lines;
-    bool run;
+    BlockKind kind;
   } cases[] = {
-      {"x = 1", true},
-      {"' note\r\n\r\nDim a As Long, b", false},
-      {"Private Declare Function F Lib \"k\" () As Long\r\nPublic Const C = 1", false},
-      {"Private Enum E\r\n    One = 1\r\nEnd Enum", false},
-      {"#If VBA7 Then\r\nDefLng A-Z\r\n#End If", false},
-      {"DefBool B\r\nDefByte Y\r\nDefDate D", false},
-      {"Default = 1", true},
-      {"Private Sub S()\r\n    x = 1\r\nEnd Sub", false},
-      {"Sub T(): x = 1: End Sub", false},
-      {"Dim a As Long: a = 1", true},
-      {"Retry:", true},
-      {"ReDim a(1 To _\r\n    2)", true},
-      {"Static n As Long", true},
+      {"x = 1", BlockKind::Statements},
+      {"' only a note\r\n", BlockKind::Any},
+      {"' note\r\n\r\nDim a As Long, b", BlockKind::Locals},
+      {"Private Declare Function F Lib \"k\" () As Long\r\nPublic Const C = 1", BlockKind::Declarations},
+      {"Private Enum E\r\n    One = 1\r\nEnd Enum", BlockKind::Declarations},
+      {"#If VBA7 Then\r\nDefLng A-Z\r\n#End If", BlockKind::Declarations},
+      {"DefBool B\r\nDefByte Y\r\nDefDate D", BlockKind::Declarations},
+      {"Const K = 1\r\nType T\r\n    Sub As Long\r\nEnd Type", BlockKind::Declarations},
+      {"Default = 1", BlockKind::Statements},
+      {"Private Sub S()\r\n    x = 1\r\nEnd Sub", BlockKind::Procedures},
+      {"Sub T(): x = 1: End Sub", BlockKind::Procedures},
+      {"Dim a As Long: a = 1", BlockKind::Statements},
+      {"Retry:", BlockKind::Statements},
+      {"ReDim a(1 To _\r\n    2)", BlockKind::Statements},
+      {"Static n As Long", BlockKind::Statements},  // VB takes Static in a procedure only
+      {"Private m As Long\r\nx = 1", BlockKind::Mixed},
+      {"Dim a As Long\r\nSub S()\r\nEnd Sub", BlockKind::Mixed},
+      {"Private Sub C()\r\n    Debug.Print 3", BlockKind::Mixed},  // no End
+      {"    x = 1\r\nEnd Sub", BlockKind::Mixed},
+      {"#Else\r\nSub S()\r\nEnd Sub\r\n#End If", BlockKind::Mixed},
   };
-  for (const auto& c : cases) EXPECT_EQ(HoldsStatementsToRun(c.lines), c.run) << c.lines;
+  for (const auto& c : cases) EXPECT_EQ(KindOfBlock(c.lines), c.kind) << c.lines;
 }
 
 TEST(WritePlacesLine, OnlyABlankThenAnUnderscoreContinuesCode) {

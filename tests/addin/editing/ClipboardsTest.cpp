@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "builders/BuildersTest.h"
+#include "codemodel/modVBIDEFunctions.h"
 #include "editing/frmCustomUtilities.h"
 #include "editing/modCustomUtilities.h"
 #include "editing/modEnhancedClipboard.h"
@@ -50,7 +51,7 @@ TEST_F(ClipboardsTest, CopiesAppendWithOrWithoutABlankLineAndPasteGoesInAtTheCur
   EnhancedClipboardCopy("t2");
   EXPECT_EQ(mstrEnhancedClipboard, "t1\r\nt2");
 
-  // At column 1 the lines go above the line; further right into the line at the cursor.
+  // Whole lines above the statement at the cursor, wherever in its line the cursor stands.
   Options::WriteText("ergrb4345cF4c", "0");
   auto component = Component(vbide::vbext_ct_StdModule, "modPaste", {"Sub S()", "x = ab", "y", "End Sub"});
   auto pane = vbe.OpenCodeWindow(component);
@@ -59,9 +60,9 @@ TEST_F(ClipboardsTest, CopiesAppendWithOrWithoutABlankLineAndPasteGoesInAtTheCur
   mstrEnhancedClipboard = "Z";
   pane->SetSelection(2, 6, 2, 6);
   EnhancedClipboardPaste(&cm, stillFilled);
-  pane->SetSelection(3, 1, 3, 1);
+  pane->SetSelection(4, 1, 4, 1);
   EnhancedClipboardPaste(&cm, stillFilled);
-  EXPECT_EQ(LinesOf(cm), (Text{"Sub S()", "x = aZb", "Z", "y", "End Sub"}));
+  EXPECT_EQ(LinesOf(cm), (Text{"Sub S()", "Z", "x = ab", "Z", "y", "End Sub"}));
   EXPECT_TRUE(stillFilled);
   Options::WriteText("ergrb4345cF4c", "1");
   EnhancedClipboardPaste(&cm, stillFilled);
@@ -108,6 +109,78 @@ TEST_F(ClipboardsTest, EnhancedPasteOfStatementsKeepsOutOfTheDeclarations) {
   EnhancedClipboardPaste(&cm, stillFilled);
   EXPECT_EQ(LinesOf(cm), (Text{"Option Explicit", "Private Const K = 1", "Private Type T", "    a As Long", "End Type",
                                "Dim m As Long", "Sub Go()", "End Sub"}));
+}
+
+// Each kind of block where VB takes it, wherever the cursor stands in its line: declarations in
+// the declarations (never between procedures nor inside a Type), a procedure between procedures
+// (never in a body nor above Option), statements whole above the statement at the cursor. A block
+// no place takes, or with a line longer than VB loads, is refused and the buffer kept.
+TEST_F(ClipboardsTest, EnhancedPastePutsEachKindOfBlockWhereVbTakesIt) {
+  Options::WriteText("ergrb4345cF4c", "0");
+  const Text base{"Option Explicit", "Private Type Rec", "    a As Long", "End Type", "",
+                  "Sub A()",         "    Debug.Print 1", "End Sub",   "", "Sub B()", "End Sub"};
+  const std::string declaration = "Private mlngX As Long", procedure = "Private Sub C()\r\n    Debug.Print 3\r\nEnd Sub";
+  const struct {
+    std::string buffer;
+    long line, column;
+    long place;  // 0: refused
+  } cases[] = {
+      {declaration, 9, 1, 5},  // the blank line between two procedures
+      {declaration, 3, 5, 2},  // a Type's member line
+      {procedure, 7, 5, 9},    // another procedure's body: below its End
+      {procedure, 1, 1, 5},    // line 1: below the declarations
+      {"    Debug.Print 3", 7, 10, 7},  // past column 1: above the statement, the line left whole
+      {"Dim n As Long", 1, 1, 2},
+      {declaration + "\r\n    Debug.Print 3", 7, 5, 0},
+      {"    Debug.Print 3", 3, 5, 0},  // a statement in a declaration line: no body near
+      {"    Debug.Print \"" + std::string(1100, 'x') + "\"", 7, 1, 0},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.buffer.substr(0, 40));
+    auto component = Component(vbide::vbext_ct_StdModule, "modKinds" + std::to_string(++n), base);
+    auto pane = vbe.OpenCodeWindow(component);
+    auto& cm = *component->CodeModule();
+    mstrEnhancedClipboard = c.buffer;
+    pane->SetSelection(c.line, c.column, c.line, c.column);
+    if (c.place == 0) driver.Button(vb::vbOK);
+    bool stillFilled = false;
+    EnhancedClipboardPaste(&cm, stillFilled);
+    Text expected = base;
+    if (c.place != 0) {
+      const std::vector<std::string> lines = vb::Split(c.buffer, "\r\n");
+      expected.insert(expected.begin() + (c.place - 1), lines.begin(), lines.end());
+    }
+    EXPECT_EQ(LinesOf(cm), expected);
+    EXPECT_TRUE(stillFilled);
+  }
+  EXPECT_NE(Lines("msgbox")[0].find("The Enhanced Clipboard changed nothing: there is no place"), std::string::npos);
+  EXPECT_NE(Lines("msgbox")[1].find("The Enhanced Clipboard changed nothing: there is no place"), std::string::npos);
+  EXPECT_NE(Lines("msgbox")[2].find("The Enhanced Clipboard changed nothing: it would write a line of 1118 characters"),
+            std::string::npos);
+  EXPECT_TRUE(reports.empty());
+}
+
+// What the clipboards copy is the selection character for character: whole lines dragged down to
+// column 1 of the line below (a blank one too) are those lines whole, with their line break.
+TEST_F(ClipboardsTest, ASelectionIsCopiedCharacterForCharacter) {
+  auto component = Component(vbide::vbext_ct_StdModule, "modSelect",
+                             {"Option Explicit", "Private mlngX As Long", "", "Sub S()", "End Sub"});
+  auto pane = vbe.OpenCodeWindow(component);
+  const struct {
+    long sl, sc, el, ec;
+    std::string text;
+  } cases[] = {
+      {2, 1, 3, 1, "Private mlngX As Long\r\n"},
+      {2, 3, 3, 1, "ivate mlngX As Long\r\n"},
+      {1, 8, 2, 3, "Explicit\r\nPr"},
+      {2, 9, 2, 14, "mlngX"},
+      {3, 1, 5, 1, "\r\nSub S()\r\n"},
+  };
+  for (const auto& c : cases) {
+    pane->SetSelection(c.sl, c.sc, c.el, c.ec);
+    EXPECT_EQ(Get_Selected_Code_Text(vbe), c.text) << c.sl << "," << c.sc << " - " << c.el << "," << c.ec;
+  }
 }
 
 TEST_F(ClipboardsTest, AUtilityStartsItsProgramWithOneArgumentAndNoShell) {

@@ -31,7 +31,6 @@ bool StartsWith(std::string_view text, std::string_view prefix) { return text.su
 bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 long ComponentType(const vbide::CodeModule& cm) {
   if (!cm.Parent()) vb::Raise(vb::vbErrObjectNotSet);

@@ -355,9 +355,7 @@ std::vector<long> BranchTitles(const CodeReading& read, const vbide::CodeModule&
     const Place at = read.PlaceOf(title);
     if (at.block != place.block || std::find(branches.begin(), branches.end(), at.branch) != branches.end()) return {};
     branches.push_back(at.branch);
-    long last = title;
-    while (last < p.end && IsContinued(cm.Line(last))) ++last;
-    afters.push_back(last);
+    afters.push_back(StatementEnd(cm, title, p.end));
   }
   return afters;
 }
@@ -591,8 +589,7 @@ void Create_Custom_Error_For_Control_Coder(vbide::CodeModule& cm, vbide::VBCompo
       for (const std::string& line : {text, std::string(" "), label + ":", std::string(" "),
                                       "Exit " + std::string(kind), kept})
         cm.InsertLines(firstLine, line);
-      cm.InsertLines(firstLine, std::string(vb::vbCr) + "On Error Goto " + label);
-      if (!vb::Trim(LineAt(cm, firstLine + 2)).empty()) cm.InsertLines(firstLine + 2, "");
+      InsertOnErrorLine(cm, firstLine - 1, "On Error Goto " + label);
     });
     if (component.Type() == vbide::vbext_ct_StdModule && NamesModule(text)) Ensure_VB_Module_Name_Is_Defined(cm);
   });

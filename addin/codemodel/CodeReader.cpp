@@ -146,6 +146,11 @@ CodeReading::CodeReading(const vbide::CodeModule& cm, long first, long last) : f
   ReadRuns();
 }
 
+long StatementEnd(const vbide::CodeModule& cm, long line, long limit) {
+  while (line < limit && vbide::code::IsContinued(cm.Line(line))) ++line;
+  return line;
+}
+
 std::string StatementText(const vbide::CodeModule& cm, long first, long last) {
   std::string text;
   for (long l = first; l <= last; ++l) {

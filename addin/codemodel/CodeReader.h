@@ -61,6 +61,10 @@ std::string WithoutNumberField(std::string_view line, long width);
 // continuation marks taken out.
 std::string StatementText(const vbide::CodeModule& cm, long first, long last);
 
+// The last line of the statement that begins on the line: the lines continued with " _" below it,
+// up to the line `limit` at most.
+long StatementEnd(const vbide::CodeModule& cm, long line, long limit);
+
 struct ProcedureLines {
   std::string name;
   vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;

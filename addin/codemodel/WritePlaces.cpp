@@ -4,6 +4,7 @@
 #include <vector>
 #include <string>
 
+#include "codemodel/VbLimits.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"
@@ -36,9 +37,7 @@ bool IsSelectCase(std::string_view statement) {
 
 bool OpensSelectCase(const CodeReading& read, const vbide::CodeModule& cm, long line) {
   const long start = read.StatementStart(line);
-  long last = start;
-  while (last < cm.CountOfLines() && IsContinued(cm.Line(last))) ++last;
-  const std::string text = StatementText(cm, start, last);
+  const std::string text = StatementText(cm, start, StatementEnd(cm, start, cm.CountOfLines()));
   const CodeLine code = ReadCodeLine(text);
   if (code.statements.empty()) return false;
   const Span& lastStatement = code.statements.back();
@@ -167,8 +166,7 @@ DeclarationLines ReadDeclarations(const CodeReading& read, const vbide::CodeModu
   const long declarations = read.DeclarationLines();
   long open = 0;
   for (long l = 1; l <= declarations;) {
-    long last = l;
-    while (last < cm.CountOfLines() && IsContinued(cm.Line(last))) ++last;
+    const long last = StatementEnd(cm, l, cm.CountOfLines());
     if (read.DirectiveAt(l) == Directive::None && !read.IsCommentOrBlank(l)) {
       const std::string text = StatementText(cm, l, last);
       std::size_t at = 0;
@@ -288,13 +286,10 @@ long PlaceFor(BlockKind kind, const CodeReading& read, const vbide::CodeModule& 
 HandlerPlace HandlerPlaceOf(const vbide::CodeModule& cm, long title) {
   const long count = cm.CountOfLines();
   if (title < 1 || title > count) return {};
-  long titleLast = title;
-  while (titleLast < count && IsContinued(cm.Line(titleLast))) ++titleLast;
-  const long after = BodyAfterTitle(cm, titleLast);
+  const long after = BodyAfterTitle(cm, StatementEnd(cm, title, count));
   std::string statement;
   for (long l = title; l <= count;) {
-    long last = l;
-    while (last < count && IsContinued(cm.Line(last))) ++last;
+    const long last = StatementEnd(cm, l, count);
     if (l > after && DirectiveOf(cm.Line(l)) != Directive::None) {
       l = last + 1;
       continue;
@@ -314,6 +309,16 @@ HandlerPlace HandlerPlaceOf(const vbide::CodeModule& cm, long title) {
     l = last + 1;
   }
   return {};
+}
+
+long PastePlace(const vbide::CodeModule& cm, long line, std::string_view lines, std::string_view command) {
+  if (const std::string breach = VbLimitBreach(lines); !breach.empty()) {
+    ShowVbLimitRefusal(command, breach);
+    return 0;
+  }
+  const long at = BlockPlaceNear(CodeReading::Around(cm, line), cm, line, lines);
+  if (at == 0) ShowNoPlaceRefusal(command);
+  return at;
 }
 
 bool ContinuedInCode(std::string_view line) { return IsContinued(line) && CommentStart(line) == line.size(); }

@@ -95,4 +95,9 @@ bool ContinuedInCode(std::string_view line);
 // exclamation icon.
 void ShowNoPlaceRefusal(std::string_view command);
 
+// Where a paste of whole lines goes for a caret on the line (BlockPlaceNear, reading only the
+// lines around it), or 0 once the user is told why it goes nowhere: a line longer than VB loads
+// (ShowVbLimitRefusal), no place of the block's kind near the caret (ShowNoPlaceRefusal).
+long PastePlace(const vbide::CodeModule& cm, long line, std::string_view lines, std::string_view command);
+
 }  // namespace qv

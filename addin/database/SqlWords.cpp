@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "vbrt/Text.h"
+
 namespace qv {
 namespace {
 
@@ -12,17 +14,11 @@ bool IsNameChar(char c) {
   return std::isalnum(u) || c == '_' || c == '@' || c == '#' || c == '$' || u >= 0x80;
 }
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 }  // namespace
 
 std::string ReplaceSqlWords(std::string_view text, std::string_view find, std::string_view replacement) {
   if (find.empty()) return std::string(text);
-  const std::string lowerText = Lower(text), lowerFind = Lower(find);
+  const std::string lowerText = vb::LCase(text), lowerFind = vb::LCase(find);
   const bool wordStart = IsNameChar(find.front()), wordEnd = IsNameChar(find.back());
   std::string out;
   size_t copied = 0;

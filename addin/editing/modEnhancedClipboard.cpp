@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "codemodel/CodeReader.h"
-#include "codemodel/VbLimits.h"
 #include "codemodel/WritePlaces.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modSettings.h"
@@ -115,14 +114,8 @@ void EnhancedClipboardPaste(vbide::CodeModule* module, bool& stillFilled) {
       // in its line, where the place rule puts lines of their kind near it (statements above the
       // statement at the cursor, declarations in the declarations, procedures between procedures),
       // never spliced into the line at the cursor.
-      if (const std::string breach = VbLimitBreach(mstrEnhancedClipboard); !breach.empty()) {
-        ShowVbLimitRefusal("The Enhanced Clipboard", breach);
-        stillFilled = true;
-        return;
-      }
-      const long at = BlockPlaceNear(CodeReading::Around(*module, L), *module, L, mstrEnhancedClipboard);
+      const long at = PastePlace(*module, L, mstrEnhancedClipboard, "The Enhanced Clipboard");
       if (at == 0) {
-        ShowNoPlaceRefusal("The Enhanced Clipboard");
         stillFilled = true;
         return;
       }

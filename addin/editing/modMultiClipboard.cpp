@@ -1,6 +1,5 @@
 #include "editing/modMultiClipboard.h"
 
-#include "codemodel/VbLimits.h"
 #include "codemodel/WritePlaces.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "editing/CodeMenuSteps.h"
@@ -74,10 +73,8 @@ void MultiClipboardPaste(Connect& c, int item) {
     // before the statement the cursor is in, never between the lines of a continued one;
     // declarations in the declarations; procedures between procedures.
     const std::string& clip = mstrMultiClips[static_cast<std::size_t>(item - 11)];
-    if (const std::string breach = VbLimitBreach(clip); !breach.empty())
-      return ShowVbLimitRefusal("The Multi Clipboard", breach);
-    const long at = BlockPlaceNear(CodeReading::Around(cm, line), cm, line, clip);
-    if (at == 0) return ShowNoPlaceRefusal("The Multi Clipboard");
+    const long at = PastePlace(cm, line, clip, "The Multi Clipboard");
+    if (at == 0) return;
     // A module the IDE won't change is told as Word Complete tells it, not passed over in silence.
     if (vb::IgnoreErrors({vb::vbErrReadOnlyComponent}, [&] { cm.InsertLines(at, clip); }))
       vb::MsgBox(ReadOnlyMessage(cm.Name()), vb::vbExclamation);

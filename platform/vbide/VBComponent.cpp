@@ -165,7 +165,18 @@ std::shared_ptr<VBForm> VBComponent::Designer() {
   DesignerKind kind;
   if (!DesignerKindOf(type_, kind)) return nullptr;
   if (!designer_) {
-    designer_ = ParseDesigner(header_, kind, file_.empty() ? name_ : vb::PathText(file_));
+    // A new reference into the companion names the file VB gives it: the source file's name
+    // with the companion's extension.
+    DesignerCompanion companion;
+    if (const char* ext = CompanionExtension(type_)) {
+      companion.fileName = file_.empty() ? name_ + ext : CompanionFile().filename().string();
+      std::weak_ptr<VBComponent> owner = weak_from_this();
+      companion.read = [owner](const std::string& fileName) -> std::optional<std::string> {
+        auto c = owner.lock();
+        return c ? c->ReadCompanion(fileName) : std::nullopt;
+      };
+    }
+    designer_ = ParseDesigner(header_, kind, file_.empty() ? name_ : vb::PathText(file_), std::move(companion));
     // Each designer's events reach the IDE-wide sources, filtered by project and designer; a
     // designer dropped by a reload falls silent.
     std::weak_ptr<VBComponent> self = weak_from_this();
@@ -213,6 +224,49 @@ void VBComponent::DropDesigner() {
   if (!designer_) return;
   if (auto [events, project] = Route(weak_from_this()); events) events->ForgetDesigner(designer_.get());
   designer_.reset();
+}
+
+std::optional<std::string> VBComponent::ReadCompanion(const std::string& fileName) {
+  if (file_.empty()) return std::nullopt;
+  const fs::path path = vb::HostPath(fileName, file_.parent_path());
+  const bool own = path == CompanionFile();
+  std::error_code ec;
+  if (!fs::exists(path, ec)) {
+    if (own) {
+      companionRead_ = true;
+      companionDisk_.reset();
+    }
+    return std::nullopt;
+  }
+  vb::FileStamp stamp;
+  std::string bytes = vb::ReadFileBytes(path, stamp);
+  if (own) {
+    companionRead_ = true;
+    companionDisk_ = stamp;
+  }
+  return bytes;
+}
+
+// The companion grows only at its end, so the source file on disk still reads right beside it
+// whether or not the source file lands after it. It is put in place on its own, before the
+// source file is written (inside a save of many files too).
+void VBComponent::SaveCompanion(const fs::path& companion) {
+  std::optional<std::string> bytes = designer_ ? designer_->CompanionBytes() : std::nullopt;
+  if (!bytes) return;
+  if (companion.empty()) vb::Raise(vb::vbErrPathFileAccess, kSource, "The component has no file for its binary data");
+  std::error_code ec;
+  if (companion == CompanionFile() &&
+      (companionRead_ ? vb::StampOf(companion) != companionDisk_ : fs::exists(companion, ec)))
+    vb::Raise(vb::vbErrPathFileAccess, kSource,
+              "Path/File access error: " + vb::PathText(companion) + " changed on disk since it was read");
+  {
+    vb::WriteBatch alone;
+    vb::WriteFileAtomic(companion, *bytes);
+    alone.Commit();
+  }
+  designer_->CompanionSaved();
+  companionRead_ = true;
+  companionDisk_ = vb::StampOf(companion);
 }
 
 fs::path VBComponent::CompanionFile() const {
@@ -431,6 +485,7 @@ void VBComponent::Save(bool everything) {
     dirty_ = true;
   }
   if (!IsDirty() && (!everything || IsReadOnly() || detail::ChangedOnDisk(file_, disk_))) return;
+  SaveCompanion(CompanionFile());
   disk_ = vb::WriteFileAtomic(file_, FileText());
   if (designer_ && designer_->IsDirty()) designer_->MarkSaved();
   dirty_ = false;
@@ -444,11 +499,15 @@ void VBComponent::SaveAs(const std::string& path) {
   SyncHeader();
   std::string header = header_;
   bool renamedCompanion = false;
-  if (!oldCompanion.empty() && fs::exists(oldCompanion, ec)) {
+  // Texts a change put in the companion go with it.
+  const bool added = designer_ && designer_->CompanionBytes();
+  if (!oldCompanion.empty() && (added || fs::exists(oldCompanion, ec))) {
     fs::path newCompanion = target;
     newCompanion.replace_extension(oldCompanion.extension());
-    if (newCompanion != oldCompanion) {
-      vb::WriteFileAtomic(newCompanion, vb::ReadFileBytes(oldCompanion));
+    if (newCompanion == oldCompanion) {
+      SaveCompanion(oldCompanion);
+    } else {
+      vb::WriteFileAtomic(newCompanion, added ? *designer_->CompanionBytes() : vb::ReadFileBytes(oldCompanion));
       // The designer block refers to its binary data by file name ("frmMain.frx":0000).
       std::string from = "\"" + oldCompanion.filename().string() + "\":";
       std::string to = "\"" + newCompanion.filename().string() + "\":";
@@ -456,15 +515,14 @@ void VBComponent::SaveAs(const std::string& path) {
         header.replace(p, from.size(), to);
         renamedCompanion = true;
       }
+      renamedCompanion = renamedCompanion || added;
     }
   }
-  std::swap(header_, header);
-  try {
-    disk_ = vb::WriteFileAtomic(target, FileText());
-  } catch (...) {
-    std::swap(header_, header);
-    throw;
-  }
+  // The file's text with the block as renamed (FileText takes the block from a changed designer).
+  std::string text = FileText();
+  text.replace(0, header_.size(), header);
+  disk_ = vb::WriteFileAtomic(target, text);
+  header_ = std::move(header);
   file_ = target;
   dirty_ = false;
   // The designer read the old companion's name into its values: it is read anew from the text
@@ -597,6 +655,10 @@ Property VBComponent::Properties(std::string_view name) const {
     std::string_view key = TrimBlanks(line.substr(0, eq));
     if (!vb::IEquals(key, name)) continue;
     std::string_view value = TrimLeft(line.substr(eq + 1));
+    // A text kept in the companion ($"frmMain.frx":0035) is the designer's to read.
+    companion::Reference kept;
+    if (companion::ParseReference(value.substr(0, value.find_last_not_of(" \t\r\n") + 1), kept) && kept.dollar)
+      break;
     if (!value.empty() && value[0] == '"') return {std::string(key), QuotedValue(value)};
     std::size_t c = value.find('\'');
     if (c != std::string_view::npos) value = value.substr(0, c);

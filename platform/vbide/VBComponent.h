@@ -122,6 +122,10 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   void RenameInHidden(const std::string& oldName, const std::string& newName);
   void SyncHeader() const;
   void DropDesigner();
+  // The designer's companion: read through here, so that its stamp is known, and written before
+  // the source file whose lines point into it.
+  std::optional<std::string> ReadCompanion(const std::string& fileName);
+  void SaveCompanion(const std::filesystem::path& companion);
 
   VBComponents* collection_;
   vbext_ComponentType type_;
@@ -131,6 +135,8 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   mutable std::string header_;  // follows a changed designer when read
   std::string attributes_;
   std::shared_ptr<VBForm> designer_;
+  bool companionRead_ = false;
+  std::optional<vb::FileStamp> companionDisk_;  // the companion as read (nothing: it was missing)
   std::shared_ptr<vbide::CodeModule> code_;
   bool dirty_ = false;
 };

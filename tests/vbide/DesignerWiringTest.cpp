@@ -252,5 +252,46 @@ TEST(CommandBarEvents, ClicksReachTheLastBoundHandlerAndNothingIsRefused) {
   EXPECT_EQ(ErrorOf([&] { vbe.Events().CommandBarEvents(nullptr); }), 5);
 }
 
+// Captions VB keeps in the .frx: the component's Properties read them too; a changed one lands in
+// the .frx before the form file that points at it, and never over a .frx changed on disk since
+// it was read; Save As takes the added texts along to the new .frx.
+TEST(ComponentDesigner, TextsKeptInTheFrxAreSavedBeforeTheFormThatPointsAtThem) {
+  TempCopy copy(std::filesystem::path(QV_TEST_FIXTURES) / "kept-captions");
+  const std::string frm = copy.Text("Form1.frm"), frx = copy.Text("Form1.frx");
+  const std::string longer(1500, 'n');
+  VBE vbe;
+  auto project = vbe.OpenProject(vb::PathText(copy / "Terms.vbp"));
+  auto form = project->VBComponents().Item("Form1");
+  EXPECT_EQ(form->Properties("Caption").Value.substr(0, 16), "Order entry - th");
+  EXPECT_EQ(form->Properties("Caption").Value.size(), 1112u);
+
+  auto label = form->Designer()->VBControls().Item("lblTerms");
+  label->Properties("Caption").SetValue(PropertyValue(longer));
+  // Someone else changed the .frx since it was read: neither file is written.
+  vb::WriteFileAtomic(copy / "Form1.frx", frx + "x");
+  EXPECT_EQ(ErrorOf([&] { vbe.SaveAll(false); }), 75);
+  EXPECT_EQ(copy.Text("Form1.frm"), frm);
+  EXPECT_EQ(copy.Text("Form1.frx"), frx + "x");
+  EXPECT_TRUE(form->IsDirty());
+
+  vb::WriteFileAtomic(copy / "Form1.frx", frx);
+  form->Reload();
+  label = form->Designer()->VBControls().Item("lblTerms");
+  label->Properties("Caption").SetValue(PropertyValue(longer));
+  vbe.SaveAll(false);
+  EXPECT_EQ(copy.Text("Form1.frx").substr(0, frx.size()), frx);
+  EXPECT_EQ(copy.Text("Form1.frx").size(), frx.size() + 4 + longer.size());
+  EXPECT_NE(copy.Text("Form1.frm").find("      Caption         =   $\"Form1.frx\":091C\r\n"), std::string::npos);
+
+  // Save As another name: the .frx goes along with the text added since.
+  form->Designer()->VBControls().Item("cmdOK")->Properties("Caption").SetValue(PropertyValue(longer + "!"));
+  form->SaveAs(vb::PathText(copy / "Terms2.frm"));
+  EXPECT_EQ(copy.Text("Form1.frx").size(), frx.size() + 4 + longer.size());
+  EXPECT_EQ(copy.Text("Terms2.frx").substr(0, frx.size() + 4 + longer.size()), copy.Text("Form1.frx"));
+  EXPECT_EQ(form->Designer()->VBControls().Item("cmdOK")->Properties("Caption").Value().AsString(), longer + "!");
+  EXPECT_EQ(form->Designer()->VBControls().Item("lblTerms")->Properties("Caption").Value().AsString(), longer);
+  EXPECT_NE(copy.Text("Terms2.frm").find("$\"Terms2.frx\":091C\r\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vbide

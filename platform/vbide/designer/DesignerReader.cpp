@@ -2,6 +2,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "vbide/designer/CompanionText.h"
 #include "vbide/designer/DesignerSyntax.h"
 #include "vbide/designer/VBForm.h"
 #include "vbrt/Text.h"
@@ -11,8 +12,8 @@ namespace vbide {
 
 class DesignerReader {
  public:
-  DesignerReader(std::string text, DesignerKind kind, std::string_view fileName)
-      : text_(std::move(text)), kind_(kind), fileName_(fileName) {}
+  DesignerReader(std::string text, DesignerKind kind, std::string_view fileName, DesignerCompanion companion)
+      : text_(std::move(text)), kind_(kind), fileName_(fileName), companion_(std::move(companion)) {}
 
   std::shared_ptr<VBForm> Read();
 
@@ -34,6 +35,7 @@ class DesignerReader {
   std::string text_;
   DesignerKind kind_;
   std::string fileName_;
+  DesignerCompanion companion_;
   std::vector<Line> lines_;
   std::size_t pos_ = 0;
   std::shared_ptr<VBForm> form_;
@@ -140,7 +142,10 @@ void DesignerReader::ReadProperty(VBControl& control, const Line& line) {
     control.layout_.push_back({Item::Type::Raw, nullptr, std::string(line.full), nullptr});
     return;
   }
-  if (!p) p = &control.AddProperty(std::string(name), value.kind, nullptr);
+  // A line pointing at the companion with "$" holds a text, whatever the control.
+  companion::Reference reference;
+  const bool kept = value.kind == PropKind::Picture && companion::ParseReference(value.text, reference);
+  if (!p) p = &control.AddProperty(std::string(name), kept && reference.dollar ? PropKind::String : value.kind, nullptr);
 
   // The file's text, read as the property's own type where it is one.
   bool numeric = value.kind == PropKind::Long || value.kind == PropKind::Boolean || value.kind == PropKind::Enum ||
@@ -163,8 +168,9 @@ void DesignerReader::ReadProperty(VBControl& control, const Line& line) {
       else p->kind_ = value.kind;
       break;
     case PropKind::String:
-      // A text kept in the .frx reads empty; set anew it is written in the line.
-      p->value_ = value.kind == PropKind::String ? value.value : PropertyValue(std::string());
+      p->value_ = value.kind == PropKind::String ? value.value
+                  : kept ? PropertyValue(form_->ReadKeptText(value.text, *p))
+                         : PropertyValue(std::string());
       break;
     case PropKind::Picture:
     case PropKind::Raw:
@@ -241,6 +247,7 @@ void DesignerReader::ReadPropertyBlock(VBControl& control, const Line& first) {
 std::shared_ptr<VBForm> DesignerReader::Read() {
   Split();
   form_ = std::shared_ptr<VBForm>(new VBForm(kind_));
+  form_->companion_ = std::move(companion_);
   if (lines_.empty() || !vb::IStartsWith(syntax::Trim(lines_[0].body), "VERSION"))
     Fail(1, "a designer starts with its VERSION line");
   if (lines_[0].full.size() > lines_[0].body.size() + 1 || lines_[0].full.back() != '\n')
@@ -265,8 +272,9 @@ std::shared_ptr<VBForm> DesignerReader::Read() {
   return form_;
 }
 
-std::shared_ptr<VBForm> ParseDesigner(std::string text, DesignerKind kind, std::string_view fileName) {
-  return DesignerReader(std::move(text), kind, fileName).Read();
+std::shared_ptr<VBForm> ParseDesigner(std::string text, DesignerKind kind, std::string_view fileName,
+                                      DesignerCompanion companion) {
+  return DesignerReader(std::move(text), kind, fileName, std::move(companion)).Read();
 }
 
 }  // namespace vbide

@@ -86,10 +86,8 @@ PropertyValue Convert(std::string_view name, PropKind kind, const PropertyDef* d
     case PropKind::String:
     case PropKind::Name: {
       if (value.GetType() == PropertyValue::Type::Object) InvalidValue(name);
-      std::string text = value.ToText();
-      // A text with line breaks lives in the .frx file, which this designer does not write.
-      if (text.find_first_of("\r\n") != std::string::npos) InvalidValue(name, "line breaks need the binary file");
-      return PropertyValue(std::move(text));
+      // A text its line cannot hold (line breaks, a long one) goes to the companion: Assign.
+      return PropertyValue(value.ToText());
     }
     case PropKind::Font:
       if (value.GetType() != PropertyValue::Type::Object || !value.AsObject()) InvalidValue(name);
@@ -250,7 +248,11 @@ void ControlProperty::SetValue(const PropertyValue& value) {
 void ControlProperty::Assign(PropertyValue value) {
   // The same value again changes nothing, and a default the file leaves out stays left out.
   if (value_ == value) return;
+  // A text goes where VB keeps it: its line, or the companion when the line cannot hold it.
+  std::string kept = kind_ == PropKind::String && owner_->form_ ? owner_->form_->KeepText(*this, value.AsString())
+                                                                 : std::string();
   value_ = std::move(value);
+  kept_ = std::move(kept);
   Touch();
   if (!inFile_) owner_->PlaceProperty(*this);
 }
@@ -295,6 +297,7 @@ std::string ControlProperty::FormatValue() const {
     case PropKind::Single:
       return FormatSingle(value_.Number());
     case PropKind::String:
+      return kept_.empty() ? syntax::Quote(value_.AsString()) : kept_;
     case PropKind::Name:
       return syntax::Quote(value_.AsString());
     default:

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vbide/designer/CompanionText.h"
 #include "vbide/designer/ControlClasses.h"
 #include "vbide/designer/PropertyValue.h"
 
@@ -60,6 +61,11 @@ class ControlProperty {
   std::string raw_;        // the file's lines for this property, line ends included
   bool inFile_ = false;    // the file has (or will have) a line for it
   bool changed_ = false;   // its line must be written anew
+  // A text in the companion: whether its line pointed there without "$" (a multi-line text box's
+  // Text, which VB always keeps there), the layout of its record, and where a changed text was put.
+  bool keptPlain_ = false;
+  companion::Layout keptLayout_ = companion::Layout::Long;
+  std::string kept_;
   StdFontRef font_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "vbide/designer/CompanionText.h"
 #include "vbide/designer/DesignerSyntax.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
@@ -144,6 +145,72 @@ std::string VBForm::Text() const {
 void VBForm::MarkSaved() {
   original_ = Text();
   dirty_ = false;
+}
+
+// ---- texts kept in the companion ----------------------------------------------------------------
+
+const std::string* VBForm::CompanionFile(const std::string& fileName) {
+  if (!companion_.read) return nullptr;
+  const std::string key = vb::UCase(fileName);
+  auto it = companionFiles_.find(key);
+  if (it == companionFiles_.end()) {
+    // A file that cannot be read is asked for again: a text added later must not take it for
+    // missing and write a new one over it.
+    std::optional<std::string> bytes;
+    try {
+      bytes = companion_.read(fileName);
+    } catch (const vb::VbError&) {
+      return nullptr;
+    }
+    it = companionFiles_.emplace(key, std::move(bytes)).first;
+  }
+  return it->second ? &*it->second : nullptr;
+}
+
+std::string VBForm::ReadKeptText(std::string_view valueText, ControlProperty& property) {
+  companion::Reference reference;
+  if (!companion::ParseReference(valueText, reference)) return {};
+  property.keptPlain_ = !reference.dollar;
+  property.keptLayout_ = reference.dollar ? companion::Layout::Long : companion::Layout::Short;
+  std::string text;
+  const std::string* file = CompanionFile(reference.file);
+  // A companion that is missing or too short leaves the text empty, and its line as it was.
+  if (!file || !companion::ReadText(*file, reference, text, property.keptLayout_)) return {};
+  return text;
+}
+
+std::string VBForm::KeepText(const ControlProperty& property, const std::string& text) {
+  // The longest line VB loads.
+  constexpr std::size_t kLongestLine = 1023;
+  if (!property.keptPlain_ && text.find_first_of("\r\n") == std::string::npos &&
+      PropertyLine(property.owner_->Depth() + 1, property.name_, syntax::Quote(text)).size() - eol_.size() <=
+          kLongestLine)
+    return {};
+  if (companion_.fileName.empty() || !companion_.read)
+    vb::Raise(vb::vbErrInvalidPropertyValue, "VBControl." + property.name_,
+              "Invalid property value: the text needs the designer's binary file");
+  // Read here unless it was, so that a file that cannot be read refuses the change.
+  const std::string key = vb::UCase(companion_.fileName);
+  auto file = companionFiles_.find(key);
+  if (file == companionFiles_.end()) file = companionFiles_.emplace(key, companion_.read(companion_.fileName)).first;
+  const std::size_t end = file->second ? file->second->size() : 0;
+  const companion::Reference reference{companion_.fileName, end + companionAdded_.size(), !property.keptPlain_};
+  companionAdded_ += companion::Record(text, property.keptLayout_);
+  return companion::ReferenceText(reference);
+}
+
+std::optional<std::string> VBForm::CompanionBytes() const {
+  if (companionAdded_.empty()) return std::nullopt;
+  auto it = companionFiles_.find(vb::UCase(companion_.fileName));
+  std::string bytes = it != companionFiles_.end() && it->second ? *it->second : std::string();
+  return bytes + companionAdded_;
+}
+
+void VBForm::CompanionSaved() {
+  if (companionAdded_.empty()) return;
+  std::optional<std::string>& file = companionFiles_[vb::UCase(companion_.fileName)];
+  file = (file ? *file : std::string()) + companionAdded_;
+  companionAdded_.clear();
 }
 
 void VBForm::WriteControl(const VBControl& control, std::string& out) const {

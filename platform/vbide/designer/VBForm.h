@@ -7,7 +7,10 @@
 // exactly while nothing changed).
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +21,15 @@
 namespace vbide {
 
 enum class DesignerKind { Form, MDIForm, UserControl, PropertyPage, UserDocument };
+
+// The designer's binary companion (.frx, .ctx ...), where VB keeps the texts its lines cannot
+// hold: the file name a new line pointing there gives, and how to read a file a line names
+// (nothing when it is missing; an error when it cannot be read). A designer without one keeps
+// every text in its line and refuses one that does not fit there (380).
+struct DesignerCompanion {
+  std::string fileName;
+  std::function<std::optional<std::string>(const std::string& fileName)> read;
+};
 
 // VBControlsEvents of one designer: ItemAdded after the control exists with its properties,
 // ItemRemoved while it is still on the designer, ItemRenamed after the rename (with the old name
@@ -98,6 +110,11 @@ class VBForm {
   std::string Text() const;
   // After a save: what Text() gave is now the file's, and the designer is clean.
   void MarkSaved();
+  // The companion's bytes to write before Text() when a change put texts there: the file as read
+  // with the new records after it, so that no offset a line holds moves. Nothing when none was
+  // added. CompanionSaved takes them as the file's.
+  std::optional<std::string> CompanionBytes() const;
+  void CompanionSaved();
 
   // A component whose file is read-only refuses every change with 40198, as the IDE does.
   void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
@@ -130,6 +147,13 @@ class VBForm {
 
   void WriteControl(const VBControl& control, std::string& out) const;
 
+  // The file a line names, read once; nullptr when it is missing or cannot be read.
+  const std::string* CompanionFile(const std::string& fileName);
+  // The text a reference line points at; empty when the companion does not hold it.
+  std::string ReadKeptText(std::string_view valueText, ControlProperty& property);
+  // Where a changed text goes: "" for its line, else the reference to a record added for it.
+  std::string KeepText(const ControlProperty& property, const std::string& text);
+
   DesignerKind kind_;
   std::string original_;   // the bytes read, or written at the last save
   std::string preamble_;   // VERSION and Object= lines, as read
@@ -142,6 +166,9 @@ class VBForm {
   int indentUnit_ = 3;
   int nameWidth_ = 16;
   int gap_ = 3;
+  DesignerCompanion companion_;
+  std::map<std::string, std::optional<std::string>> companionFiles_;  // by upper-case name
+  std::string companionAdded_;                                        // records after the file's end
 
   vbide::VBControls controls_{*this};
   vbide::SelectedVBControls selection_{*this};
@@ -154,6 +181,7 @@ class VBForm {
 
 // Reads a designer block. A block that is not one (no VERSION line, a Begin without its End, a
 // line that is no property) raises error 5 naming the file and line.
-std::shared_ptr<VBForm> ParseDesigner(std::string text, DesignerKind kind, std::string_view fileName = {});
+std::shared_ptr<VBForm> ParseDesigner(std::string text, DesignerKind kind, std::string_view fileName = {},
+                                      DesignerCompanion companion = {});
 
 }  // namespace vbide

@@ -36,8 +36,10 @@ bool IsDeclaration(std::string_view statement) {
   return false;
 }
 
-// The class of a control on the component's designer, as its ProgID names it ("VB.TextBox",
-// "Project1.ctxWinsock"); nullopt when the component has no designer or no such control.
+// The class of a control on the component's designer, as its ProgID names it ("VB.TextBox"), but
+// one of the project's own user controls by its class's name ("ctxWinsock" for
+// "Project1.ctxWinsock"), as the project's names know it; nullopt when the component has no
+// designer or no such control.
 std::optional<std::string> ControlType(vbide::VBComponent& component, std::string_view name) {
   switch (component.Type()) {
     case vbide::vbext_ct_VBForm:
@@ -52,7 +54,14 @@ std::optional<std::string> ControlType(vbide::VBComponent& component, std::strin
   vb::Try([&] { designer = component.Designer(); });
   if (!designer) return std::nullopt;
   for (const vbide::VBControlRef& control : designer->VBControls())
-    if (vb::IEquals(control->Name(), name)) return control->ProgID();
+    if (vb::IEquals(control->Name(), name)) {
+      std::string type = control->ProgID();
+      const std::size_t dot = type.find('.');
+      if (dot != std::string::npos && component.Project() &&
+          vb::IEquals(std::string_view(type).substr(0, dot), component.Project()->Name()))
+        type.erase(0, dot + 1);
+      return type;
+    }
   return std::nullopt;
 }
 

@@ -455,15 +455,16 @@ bool DeclarationsDeclare(const vbide::CodeModule& cm, long declarations, std::st
 
 }  // namespace
 
-bool Ensure_VB_Module_Name_Is_Defined(vbide::CodeModule& cm) {
+long Ensure_VB_Module_Name_Is_Defined(vbide::CodeModule& cm) {
   bool refused = false;
-  const bool added = vb::Guard(kModule, "Ensure_VB_Module_Name_Is_Defined", false, [&] {
+  const long added = vb::Guard(kModule, "Ensure_VB_Module_Name_Is_Defined", 0L, [&] {
     const long declarations = cm.CountOfDeclarationLines();
-    if (DeclarationsDeclare(cm, declarations, "VB_MODULE_NAME")) return false;
+    if (DeclarationsDeclare(cm, declarations, "VB_MODULE_NAME")) return 0L;
+    const long at = DeclarationsEnd(cm);
     refused = vb::IgnoreErrors({vb::vbErrReadOnlyComponent}, [&] {
-      cm.InsertLines(DeclarationsEnd(cm), "Private Const VB_MODULE_NAME = \"." + cm.Name() + "\" '* Used in Error Handling");
+      cm.InsertLines(at, "Private Const VB_MODULE_NAME = \"." + cm.Name() + "\" '* Used in Error Handling");
     }) != 0;
-    return !refused;
+    return refused ? 0L : at;
   });
   // A read-only module's refusal is no fault of this procedure: the writer that called it tells the
   // person the module is read-only, as for any other refused change.

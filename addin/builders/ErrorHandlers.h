@@ -36,9 +36,10 @@ void Create_Blank_Error_Handler(vbide::CodeModule& cm, long definitionEndLine, l
 // ends.
 bool Handler_Exists(vbide::CodeModule& cm, long line);
 
-// Adds "Private Const VB_MODULE_NAME = ".<module>" '* Used in Error Handling" after the
-// declarations unless they hold it; true when it was added.
-bool Ensure_VB_Module_Name_Is_Defined(vbide::CodeModule& cm);
+// Adds "Private Const VB_MODULE_NAME = ".<module>" '* Used in Error Handling" at the
+// declarations' end (DeclarationsEnd) unless they hold it; the line it was added on, 0 when it
+// was not (every line from there on moved down one).
+long Ensure_VB_Module_Name_Is_Defined(vbide::CodeModule& cm);
 
 // Where a handler's lines go in the procedure titled on the line: the On Error line below each of
 // `afters` (the title block's last line; one for each branch's title when the procedure is titled in

@@ -176,8 +176,7 @@ bool Create_Property_Procedures(vbide::CodeModule& cm, const PropertySpec& spec)
       if (!spec.ErrorHandler) return;
       for (const char* text : {"", "Exit Property", "", "errHandler:", ""}) add(text);
       if (standard) {
-        const long declarations = cm.CountOfDeclarationLines();
-        if (Ensure_VB_Module_Name_Is_Defined(cm)) written.Added(declarations + 1);
+        if (const long at = Ensure_VB_Module_Name_Is_Defined(cm)) written.Added(at);
         add(kTab + "err.source = err.source " + " & vb_module_name " + " & " + kQuote + "." + p + kQuote);
       } else {
         add(kTab + "err.source = err.source " + " & " + kQuote + "." + kQuote + " & " + " typename(me) " + " & " +

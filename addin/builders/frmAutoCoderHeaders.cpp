@@ -106,8 +106,7 @@ void frmAutoCoder::RefreshHeader(vbide::CodeModule& cm, long, long title) {
   if (Options::ReadFlag("SCF29", false))
     callers = Get_Called_From_List(cm, title - 1, Get_Field_From_Procedure_Header(cm, title - 1, "Called From"));
   // The Name field holds the procedure's own name, a Static or Friend procedure's too.
-  std::string name = WithoutStaticWord(Find_Procedure_Name(cm, title));
-  if (vb::Left(name, 7) == "Friend ") name = WithoutStaticWord(vb::LTrim(vb::Mid(name, 8)));
+  std::string name = ProcedureOwnName(cm, title);
   const std::string returns = Find_Procedure_Return_Type(cm, title);
   // Parameters that keep their names keep their comments, each its own: an Optional parameter or
   // one on a continuation line is known by its name, not by its first word.

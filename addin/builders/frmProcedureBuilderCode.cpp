@@ -92,9 +92,8 @@ void frmProcedureBuilder::Create_Procedure(bool blnFunction, bool& blnPrivate, s
     blockLines += cm->CountOfLines() - before;
   };
   auto ensureConstant = [&] {
-    const long declarations = cm->CountOfDeclarationLines();
-    if (Ensure_VB_Module_Name_Is_Defined(*cm)) {
-      constantLine = declarations + 1;
+    if (const long at = Ensure_VB_Module_Name_Is_Defined(*cm)) {
+      constantLine = at;
       if (blockLines > 0 && blockStart >= constantLine) ++blockStart;
     }
   };

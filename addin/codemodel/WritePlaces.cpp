@@ -5,6 +5,8 @@
 #include <string>
 
 #include "codemodel/VbLimits.h"
+#include "vbide/VBComponent.h"
+#include "vbrt/VbError.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"
@@ -144,14 +146,42 @@ bool IsProcedureEnd(std::string_view word) {
   return vb::IEquals(word, "Sub") || vb::IEquals(word, "Function") || vb::IEquals(word, "Property");
 }
 
-// Two kinds of line in one block: what one place takes for both.
-BlockKind Together(BlockKind a, BlockKind b) {
-  if (a == BlockKind::Any || a == b) return b;
-  if (b == BlockKind::Any) return a;
-  if (a == BlockKind::Locals && (b == BlockKind::Statements || b == BlockKind::Declarations)) return b;
-  if (b == BlockKind::Locals && (a == BlockKind::Statements || a == BlockKind::Declarations)) return a;
-  return BlockKind::Mixed;
+// Lines only an object module takes in its declarations.
+bool IsObjectWord(std::string_view word) {
+  return vb::IEquals(word, "Event") || vb::IEquals(word, "Implements") || vb::IEquals(word, "WithEvents");
 }
+
+bool IsDeclarationKind(BlockKind kind) {
+  return kind == BlockKind::Declarations || kind == BlockKind::ObjectDeclarations;
+}
+
+// What a kind of line is called in a refusal.
+std::string_view KindName(BlockKind kind) {
+  switch (kind) {
+    case BlockKind::Statements: return "statements";
+    case BlockKind::Procedures: return "whole procedures";
+    default: return "declarations";
+  }
+}
+
+// A block's kind and, for a Mixed one, why no place takes it.
+struct BlockReading {
+  BlockKind kind = BlockKind::Any;
+  std::string why;
+};
+
+// Two kinds of line in one block: what one place takes for both.
+BlockReading Together(BlockReading a, BlockKind b) {
+  if (a.kind == BlockKind::Mixed) return a;
+  if (a.kind == BlockKind::Any || a.kind == b) return {b, {}};
+  if (b == BlockKind::Any) return a;
+  if (a.kind == BlockKind::Locals && (b == BlockKind::Statements || IsDeclarationKind(b))) return {b, {}};
+  if (b == BlockKind::Locals && (a.kind == BlockKind::Statements || IsDeclarationKind(a.kind))) return a;
+  if (IsDeclarationKind(a.kind) && IsDeclarationKind(b)) return {BlockKind::ObjectDeclarations, {}};
+  return {BlockKind::Mixed, "mix " + std::string(KindName(a.kind)) + " with " + std::string(KindName(b))};
+}
+
+BlockReading Incomplete(std::string why) { return {BlockKind::Mixed, std::move(why)}; }
 
 // The Type and Enum blocks of the declarations (the opening line, the End line), and the line
 // below the module's settings, its last Option or Def<type> line (1 when there is none): VB takes
@@ -189,14 +219,19 @@ DeclarationLines ReadDeclarations(const CodeReading& read, const vbide::CodeModu
   return out;
 }
 
+long DeclarationsEndPlace(const vbide::CodeModule& cm);
+
 long DeclarationPlace(const CodeReading& read, const vbide::CodeModule& cm, long line) {
   const long declarations = read.DeclarationLines();
   // Below the last declaration, which lies below every Option line and outside every block.
-  if (line > declarations) return declarations + 1;
+  if (line > declarations) return DeclarationsEndPlace(cm);
   const DeclarationLines d = ReadDeclarations(read, cm);
   long place = std::max(read.StatementStart(std::max(1L, line)), d.afterOptions);
-  for (const auto& [open, end] : d.blocks)
-    if (place > open && place <= end) place = open;
+  // Inside a Type or Enum block: above it; on its End line, below it.
+  for (const auto& [open, end] : d.blocks) {
+    if (place > open && place < end) place = open;
+    if (place == end) place = end + 1;
+  }
   return place;
 }
 
@@ -212,9 +247,11 @@ long ProcedurePlace(const CodeReading& read, const vbide::CodeModule& cm, long l
 
 }  // namespace
 
-BlockKind KindOfBlock(std::string_view lines) {
+namespace {
+
+BlockReading ReadBlock(std::string_view lines) {
   std::vector<std::string> physical = vb::Split(vb::Replace(std::string(lines), vb::vbCrLf, vb::vbLf), vb::vbLf);
-  BlockKind kind = BlockKind::Any;
+  BlockReading block;
   bool inProcedure = false, inBlock = false;  // a whole procedure, a Type or Enum block of the lines
   int depth = 0;                              // #If blocks open
   for (std::size_t i = 0; i < physical.size(); ++i) {
@@ -222,12 +259,13 @@ BlockKind KindOfBlock(std::string_view lines) {
     while (IsContinued(physical[i]) && i + 1 < physical.size()) statement += "\n" + physical[++i];
     if (const Directive d = DirectiveOf(statement); d != Directive::None) {
       if (d == Directive::If) ++depth;
-      if ((d == Directive::Else || d == Directive::ElseIf || d == Directive::EndIf) && depth == 0) return BlockKind::Mixed;
+      if ((d == Directive::Else || d == Directive::ElseIf || d == Directive::EndIf) && depth == 0)
+        return Incomplete("hold an #Else, #ElseIf or #End If without its #If");
       if (d == Directive::EndIf) --depth;
       continue;
     }
     const CodeLine code = ReadCodeLine(statement);
-    if (!code.label.empty() && !inProcedure) kind = Together(kind, BlockKind::Statements);
+    if (!code.label.empty() && !inProcedure) block = Together(block, BlockKind::Statements);
     for (const Span& span : code.statements) {
       const std::string_view text = std::string_view(statement).substr(span.first, span.second - span.first);
       Title title;
@@ -242,7 +280,7 @@ BlockKind KindOfBlock(std::string_view lines) {
         continue;
       }
       if (ReadTitle(text, title)) {
-        kind = Together(kind, BlockKind::Procedures);
+        block = Together(block, BlockKind::Procedures);
         if (EndsProcedure(statement)) break;  // a procedure written on one line
         inProcedure = true;
         continue;
@@ -251,20 +289,64 @@ BlockKind KindOfBlock(std::string_view lines) {
         std::size_t next = at;
         const std::string_view what = WordAt(text, next);
         // An End without its procedure, Type or Enum goes nowhere.
-        if (IsProcedureEnd(what) || vb::IEquals(what, "Type") || vb::IEquals(what, "Enum")) return BlockKind::Mixed;
+        if (IsProcedureEnd(what) || vb::IEquals(what, "Type") || vb::IEquals(what, "Enum"))
+          return Incomplete("hold an End " + std::string(what) + " without what it ends");
       }
       if (vb::IEquals(word, "Dim") || vb::IEquals(word, "Const")) {
-        kind = Together(kind, BlockKind::Locals);
+        std::size_t next = at;
+        block = Together(block, vb::IEquals(WordAt(text, next), "WithEvents") ? BlockKind::ObjectDeclarations
+                                                                              : BlockKind::Locals);
       } else if (IsScopeWord(word) || IsModuleWord(word)) {
-        kind = Together(kind, BlockKind::Declarations);
         while (IsScopeWord(word)) word = WordAt(text, at);
+        block = Together(block, IsObjectWord(word) ? BlockKind::ObjectDeclarations : BlockKind::Declarations);
         if (vb::IEquals(word, "Type") || vb::IEquals(word, "Enum")) inBlock = true;
       } else {
-        kind = Together(kind, BlockKind::Statements);
+        block = Together(block, BlockKind::Statements);
       }
     }
   }
-  return inProcedure || inBlock || depth != 0 ? BlockKind::Mixed : kind;
+  if (inProcedure) return Incomplete("hold a procedure without its End");
+  if (inBlock) return Incomplete("hold a Type or Enum without its End");
+  if (depth != 0) return Incomplete("hold an #If without its #End If");
+  return block;
+}
+
+// Whether the module takes Event, Implements and WithEvents lines: every kind but a standard module.
+bool TakesObjectLines(const vbide::CodeModule& cm) {
+  return !cm.Parent() || cm.Parent()->Type() != vbide::vbext_ct_StdModule;
+}
+
+// DeclarationsEnd, 0 where there is none.
+long DeclarationsEndPlace(const vbide::CodeModule& cm) {
+  const long declarations = cm.CountOfDeclarationLines();
+  if (declarations < 1) return 1;
+  const CodeReading read = CodeReading::Around(cm, 1);
+  long place = declarations + 1;
+  for (Place around = read.PlaceAfter(declarations); around.block != 0;) {
+    const DirectiveBlock& b = read.Blocks()[static_cast<std::size_t>(around.block - 1)];
+    place = b.ifLine;
+    around = b.outer;
+  }
+  return place > declarations || place >= ReadDeclarations(read, cm).afterOptions ? place : 0;
+}
+
+void Refuse(std::string_view command, std::string_view why) {
+  vb::MsgBox(std::string(command) + " changed nothing: " + std::string(why), vb::vbExclamation);
+}
+
+}  // namespace
+
+BlockKind KindOfBlock(std::string_view lines) { return ReadBlock(lines).kind; }
+
+std::string WhyMixed(std::string_view lines) { return ReadBlock(lines).why; }
+
+long DeclarationsEnd(const vbide::CodeModule& cm) {
+  const long place = DeclarationsEndPlace(cm);
+  if (place == 0)
+    vb::Raise(vb::vbErrInvalidProcedureCall, "DeclarationsEnd",
+              "There is no place for a module-level line in " + cm.Name() +
+                  ": its declarations end inside an #If block that opens above its Option lines.");
+  return place;
 }
 
 long PlaceFor(BlockKind kind, const CodeReading& read, const vbide::CodeModule& cm, long line) {
@@ -276,6 +358,9 @@ long PlaceFor(BlockKind kind, const CodeReading& read, const vbide::CodeModule& 
       const long body = StatementPlaceNear(read, cm, std::min(std::max(1L, line), count));
       return body != 0 ? body : DeclarationPlace(read, cm, line);
     }
+    case BlockKind::ObjectDeclarations:
+      if (!TakesObjectLines(cm)) return 0;
+      [[fallthrough]];
     case BlockKind::Declarations: return DeclarationPlace(read, cm, line);
     case BlockKind::Procedures: return ProcedurePlace(read, cm, line);
     case BlockKind::Mixed: return 0;
@@ -316,9 +401,26 @@ long PastePlace(const vbide::CodeModule& cm, long line, std::string_view lines, 
     ShowVbLimitRefusal(command, breach);
     return 0;
   }
-  const long at = BlockPlaceNear(CodeReading::Around(cm, line), cm, line, lines);
-  if (at == 0) ShowNoPlaceRefusal(command);
-  return at;
+  const BlockReading block = ReadBlock(lines);
+  if (block.kind == BlockKind::Mixed) {
+    Refuse(command, "the lines " + block.why +
+                        (block.why.starts_with("mix ") ? ", and no one place in a module takes both. Paste each kind on its own."
+                                                       : ", which VB takes nowhere."));
+    return 0;
+  }
+  if (block.kind == BlockKind::ObjectDeclarations && !TakesObjectLines(cm)) {
+    Refuse(command, "a standard module takes no Event, Implements or WithEvents line. Paste them into a class, form "
+                    "or user control.");
+    return 0;
+  }
+  const long at = PlaceFor(block.kind, CodeReading::Around(cm, line), cm, line);
+  if (at != 0) return at;
+  if (IsDeclarationKind(block.kind))
+    Refuse(command, "the module's declarations end inside an #If block that opens above its Option lines, so no "
+                    "place takes a declaration in every build.");
+  else
+    ShowNoPlaceRefusal(command);
+  return 0;
 }
 
 bool ContinuedInCode(std::string_view line) { return IsContinued(line) && CommentStart(line) == line.size(); }

@@ -41,8 +41,10 @@ enum class BlockKind {
   Statements,    // statements VB runs, labels, Static: where a statement may start in a body
   Locals,        // Dim and Const: a body's statement place, else the module's declarations
   Declarations,  // what only a module takes (Private, Public and Global variables and constants,
-                 // Declare, Type, Enum, Event, Implements, Option, Def..., Attribute): the module's
-                 // declarations, below its Option and Def<type> lines, never inside a Type or Enum
+                 // Declare, Type, Enum, Option, Def..., Attribute): the module's declarations, below
+                 // its Option and Def<type> lines, never inside a Type or Enum
+  ObjectDeclarations,  // what only an object module (class, form, user control ...) takes: Event,
+                       // Implements, a WithEvents variable; its declarations, as Declarations
   Procedures,    // whole procedures: between procedures, never inside one, a Type or above Option
   Mixed,         // kinds no one place takes together (statements with declarations or procedures,
                  // declarations with procedures), a procedure without its End, directives unpaired
@@ -52,14 +54,19 @@ enum class BlockKind {
 // the kind of what they stand with; Dim and Const join statements or declarations.
 BlockKind KindOfBlock(std::string_view lines);
 
+// Why a block is Mixed, as the refusal tells it: "mix declarations with statements", "hold a
+// procedure without its End" ...; empty for a block of any other kind.
+std::string WhyMixed(std::string_view lines);
+
 // Whether a block holds a statement VB runs, which only a procedure's body takes.
 inline bool HoldsStatementsToRun(std::string_view lines) { return KindOfBlock(lines) == BlockKind::Statements; }
 
 // Where lines of the kind go for a caret on the line; 0 where no place near it takes them (a
-// statement outside every body, a mixed block), so that the caller writes nothing and says so
-// (ShowNoPlaceRefusal). Declarations for a caret below the declarations go at the declarations'
-// end; inside a Type or Enum block, above it; above the Option and Def<type> lines, below them. A procedure for a
-// caret in a procedure goes below its End; in the declarations, at their end.
+// statement outside every body, a mixed block, an Event, Implements or WithEvents line in a
+// standard module), so that the caller writes nothing and says so. Declarations for a caret below
+// the declarations go at the declarations' end (DeclarationsEnd); inside a Type or Enum block,
+// above it (on its End line, below it); above the Option and Def<type> lines, below them. A procedure for a caret in a
+// procedure goes below its End; in the declarations, at their end.
 long PlaceFor(BlockKind kind, const CodeReading& read, const vbide::CodeModule& cm, long line);
 
 // Where a block of whole lines goes for a caret on the line: PlaceFor its kind. `read` may be the
@@ -71,7 +78,12 @@ inline long BlockPlaceNear(const CodeReading& read, const vbide::CodeModule& cm,
 // Where a module-level declaration goes that belongs to no caret (a tool's own constant or
 // variable): right below the module's last declaration, which lies below every Option line and
 // outside every Type and Enum block; PlaceFor(BlockKind::Declarations) past the module's end.
-inline long DeclarationsEnd(const vbide::CodeModule& cm) { return cm.CountOfDeclarationLines() + 1; }
+// Declarations that end inside an #If block whose branches hold procedures too (#If Win64 /
+// Declare ... / Sub A ... / #Else / Declare ... / Sub A ... / #End If) end in one build only, and
+// below them VB takes no declaration in the other: there the place is above that #If (the
+// outermost such), where every build has the line before its first procedure. With that #If above
+// the module's Option lines there is no such place: error 5, telling why, and nothing written.
+long DeclarationsEnd(const vbide::CodeModule& cm);
 
 // Where an error handler's lines go in the procedure whose title begins on the line: the On Error
 // line right below `after` (the title block's last line), the closing lines right above `end` (the
@@ -97,7 +109,8 @@ void ShowNoPlaceRefusal(std::string_view command);
 
 // Where a paste of whole lines goes for a caret on the line (BlockPlaceNear, reading only the
 // lines around it), or 0 once the user is told why it goes nowhere: a line longer than VB loads
-// (ShowVbLimitRefusal), no place of the block's kind near the caret (ShowNoPlaceRefusal).
+// (ShowVbLimitRefusal), a block no one place takes (what it mixes), Event, Implements or
+// WithEvents lines in a standard module, no place of the block's kind near the caret.
 long PastePlace(const vbide::CodeModule& cm, long line, std::string_view lines, std::string_view command);
 
 }  // namespace qv

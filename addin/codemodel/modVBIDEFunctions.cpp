@@ -396,6 +396,12 @@ std::string WithoutStaticWord(std::string_view name) {
   return std::string(name);
 }
 
+std::string ProcedureOwnName(vbide::CodeModule& cm, long title) {
+  std::string name = WithoutStaticWord(Find_Procedure_Name(cm, title));
+  if (vb::Left(name, 7) == "Friend ") name = WithoutStaticWord(vb::LTrim(vb::Mid(name, 8)));
+  return name;
+}
+
 std::string Find_Procedure_Type(vbide::CodeModule& cm, long line, bool documentor) {
   auto body = [&] {
     std::vector<std::string> words = vb::Split(vb::Trim(LineOf(cm, line)), " ");
@@ -464,20 +470,26 @@ std::vector<std::string> Find_Classes_Collections(vbide::VBE& vbe) {
 
 // ---- procedure header ------------------------------------------------------------------------
 
+namespace {
+
+// The layout's fields in their order: the option that switches each on, whether it is on when
+// the option is missing, and its label behind the comment text.
+struct Field {
+  const char* key;
+  bool defaultOn;
+  const char* label;
+};
+constexpr Field kFields[] = {
+    {"SN25", true, "  Name         : "},  {"SD26", true, "  Description  : "}, {"SP27", true, "  Parameters   : "},
+    {"SR28", true, "  Returns      : "},  {"SCF29", false, "  Called From  : "}, {"SA30", true, "  Author       : "},
+    {"SD31", true, "  Date         : "},  {"SN32", false, "  Note         : "}, {"SH33", false, "  History      : "}};
+
+}  // namespace
+
 void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_view parameters,
                    std::string_view returns, long line, std::string_view description, std::string_view author,
                    std::string_view calledFrom, std::string_view dateText, bool keepAbove) {
   Rethrow("Create_Header", [&] {
-    struct Field {
-      const char* key;
-      bool defaultOn;
-      const char* label;
-    };
-    static constexpr Field kFields[] = {
-        {"SN25", true, "  Name         : "},  {"SD26", true, "  Description  : "}, {"SP27", true, "  Parameters   : "},
-        {"SR28", true, "  Returns      : "},  {"SCF29", false, "  Called From  : "}, {"SA30", true, "  Author       : "},
-        {"SD31", true, "  Date         : "},  {"SN32", false, "  Note         : "}, {"SH33", false, "  History      : "}};
-
     const std::string c = HeaderComment();
     const long ruleLength = ReadNumberOption("CoNu11", 75);
     const std::string indent = HeaderIndent();
@@ -539,11 +551,13 @@ void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_vie
 
 namespace {
 
-// A field line of the layout behind its lead ("'" and the comment text): two blanks, the label's
-// word padded to column 16, the colon.
+// A field line of the layout behind its lead ("'" and the comment text): two blanks, one of the
+// layout's own label words padded to column 16, the colon. A banner of the user's in the same
+// shape ("  Purpose      :") holds no field of the layout.
 bool IsLayoutLabel(std::string_view rest) {
-  return rest.size() >= 16 && rest.substr(0, 2) == "  " && std::isalpha(static_cast<unsigned char>(rest[2])) &&
-         rest[15] == ':';
+  for (const Field& f : kFields)
+    if (rest.substr(0, 16) == std::string_view(f.label).substr(0, 16)) return true;
+  return false;
 }
 
 // The opening rule line of the layout's header nearest above the line (the line itself included),
@@ -860,7 +874,8 @@ void Add_Procedure_Header(vbide::CodeModule& cm, std::string_view procedureName,
             calledFromOn
                 ? Get_Called_From_List(cm, title, Get_Field_From_Procedure_Header(cm, title - 1, "Called From"))
                 : std::string();
-        std::string name = Find_Procedure_Name(cm, title);
+        // A second run writes the name the first did: a Friend or Static procedure's own name.
+        std::string name = ProcedureOwnName(cm, title);
         parameters = CarryParameterComments(parameters, GetCurrentParameters(cm, title));
         // Only the header goes: a comment of the user's between it and the title stays there.
         Create_Header(cm, name, parameters, returns, RemoveHeaderAboveTitle(cm, title), description, author,

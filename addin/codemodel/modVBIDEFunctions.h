@@ -98,6 +98,9 @@ std::string Find_Procedure_Name(vbide::CodeModule& cm, long line);
 // The name Find_Procedure_Name gives a Static procedure, without the Static word in front of it;
 // any other name unchanged.
 std::string WithoutStaticWord(std::string_view name);
+// The procedure's own name, as a header's Name field holds it: Find_Procedure_Name's without the
+// Friend and Static words in front of it.
+std::string ProcedureOwnName(vbide::CodeModule& cm, long title);
 std::string Find_Procedure_Type(vbide::CodeModule& cm, long line, bool documentor);
 std::string Find_Procedure_Return_Type(vbide::CodeModule& cm, long line, bool documentor);
 std::string Format_Procedure_Title(std::string_view declaration);

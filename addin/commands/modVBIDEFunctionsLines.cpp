@@ -234,8 +234,11 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long en
       const std::string& t = cm.Line(i);
       const std::string u = vb::UCase(t);
       const bool inBody = bodies.Holds(i);
-      // A Dim or On Error statement in the first column keeps the decisions of the line before.
-      if (!StartsWith(u, "DIM ") && !StartsWith(u, "ON ERROR ")) {
+      // A Dim or On Error statement in the first column keeps the decisions of the line before,
+      // but is moved right only when it is a Case or comment line itself (never: Remove would not
+      // move it back).
+      const bool keepsDecisions = StartsWith(u, "DIM ") || StartsWith(u, "ON ERROR ");
+      if (!keepsDecisions) {
         numbered = true;
         isCase = comment = false;
         const std::string trimmed = vb::Trim(u);
@@ -262,7 +265,7 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long en
         // A number that fills its field still gets its blank: "1082 End Sub", never "1082End Sub".
         changes.emplace_back(i, NumberField(number, kNumberField) + t);
         ++number;
-      } else if (!hasNumber && !continued && inBody && (isCase || comment)) {
+      } else if (!hasNumber && !continued && inBody && (isCase || comment) && !keepsDecisions) {
         // As far right as the number field moves the numbered code, whatever the tab width: Remove
         // Line Numbers takes the same width off again.
         changes.emplace_back(i, std::string(static_cast<std::size_t>(kNumberField), ' ') + t);

@@ -156,8 +156,8 @@ void Complete_Word() {
       if (const std::string breach = VbLimitBreach(expanded); !breach.empty())
         return ShowVbLimitRefusal("Word Complete", breach);
       if (nameConstant) {
-        const long declarations = cm.CountOfDeclarationLines();
-        if (Ensure_VB_Module_Name_Is_Defined(cm) && L > declarations) ++L;
+        const long at = Ensure_VB_Module_Name_Is_Defined(cm);
+        if (at != 0 && L >= at) ++L;
       }
       PassOver([&] { cm.ReplaceLine(L, expanded); });
       PassOver([&] { pane->SetSelection(L + J, P + M, L + J, P + M); });

@@ -280,9 +280,11 @@ void ReportOnUnusedProcedure_CodeModule(vbide::VBProject&, vbide::VBComponent& c
       candidates.push_back({&proc, {body}});
     }
     // A use is the name written anywhere outside the procedure's own bodies, plain or through the
-    // module's own name (modA.Go), unless a local name of the procedure it is written in hides it.
+    // module's own name (modA.Go), but for a named argument, unless a local name of the procedure
+    // it is written in hides it.
     ForEachName(cm, 1, cm.CountOfLines(), [&](const NameUse& use) {
-      if (use.member && !vb::IEquals(use.object, component.Name())) return;
+      // A named argument (r.Put Helper:=4) names the callee's parameter.
+      if (use.namedArgument || (use.member && !vb::IEquals(use.object, component.Name()))) return;
       auto it = byName.find(vb::LCase(use.name));
       if (it == byName.end()) return;
       Candidate& c = candidates[it->second];

@@ -155,6 +155,18 @@ TEST_F(ClipboardsQvide, EnhancedClipboardGathersAndPastesAndRefusesWithoutCode) 
   EXPECT_NE(run.Out.find("C&lear |  | button\n&Paste |  | button\n"), std::string::npos) << run.Out;
   // Statements pasted on the title go where a statement may start, below it, not into the declarations.
   EXPECT_NE(run.Out.find("Option Explicit\nPublic Sub Go()\n\na = 1\n\nb = 2\n    a = 1\n"), std::string::npos) << run.Out;
+
+  // Whole lines dragged down to column 1 of the line below are those lines: no blank line comes
+  // with them.
+  Option("sfdSGRT45frsdfgstr", "0");
+  ASSERT_EQ(run.Run("code modClip\n"
+                    "select 3 1 4 1\nmenu 15 \"Enhanced Clipboard\" \"Copy\"\n"
+                    "select 4 1\nmenu 15 \"Enhanced Clipboard\" \"Paste\"\n"
+                    "print modClip\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_NE(run.Out.find("Public Sub Go()\n    a = 1\n    a = 1\n    b = 2\nEnd Sub\n"), std::string::npos) << run.Out;
 }
 
 // Copy Procedure takes the range that holds the cursor: in a procedure defined in both branches
@@ -175,6 +187,21 @@ TEST_F(ClipboardsQvide, EnhancedClipboardCopiesTheProcedureCopyAtTheCursor) {
   // The range's #Else and #End If pair with nothing copied: they stay behind. Pasted at line 1, the
   // procedure goes below the declarations, never above Option Explicit.
   EXPECT_NE(run.Out.find("Option Explicit\n\nPublic Sub Go()\n    b = 2\nEnd Sub\n#If Release Then\n"), std::string::npos)
+      << run.Out;
+
+  // The copy in the first branch, placed after another procedure: its #If pairs with nothing copied
+  // and stays behind; the procedure comes whole.
+  std::ofstream(run.Work("App/modClip.bas"), std::ios::binary)
+      << "Attribute VB_Name = \"modClip\"\r\nOption Explicit\r\nPublic Sub H()\r\nEnd Sub\r\n#If Release Then\r\n"
+         "Public Sub Go()\r\n    a = 1\r\nEnd Sub\r\n#Else\r\nPublic Sub Go()\r\n    b = 2\r\nEnd Sub\r\n#End If\r\n";
+  ASSERT_EQ(run.Run("code modClip\n"
+                    "select 5 5\nmenu 15 \"Enhanced Clipboard\" \"Copy Procedure\"\n"
+                    "select 1 1\nmenu 15 \"Enhanced Clipboard\" \"Paste\"\n"
+                    "print modClip\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_NE(run.Out.find("Option Explicit\n\nPublic Sub Go()\n    a = 1\nEnd Sub\nPublic Sub H()\n"), std::string::npos)
       << run.Out;
 }
 

@@ -121,7 +121,8 @@ TEST_F(CallersTest, ExtenderPropertiesOfAControlAreNoCallsOfItsUserControl) {
   write("P1.vbp", "Type=Exe\r\nForm=frmMain.frm\r\nUserControl=ucStrip.ctl\r\nModule=modUse; modUse.bas\r\nName=\"P1\"\r\n");
   write("ucStrip.ctl", "VERSION 5.00\r\nBegin VB.UserControl ucStrip\r\nEnd\r\nAttribute VB_Name = \"ucStrip\"\r\n"
                        "Public Property Get Height() As Long\r\nEnd Property\r\n"
-                       "Public Property Get Level() As Long\r\nEnd Property\r\n");
+                       "Public Property Get Level() As Long\r\nEnd Property\r\n"
+                       "Public Function Strip() As ucStrip\r\nEnd Function\r\n");
   write("frmMain.frm",
         "VERSION 5.00\r\nBegin VB.Form frmMain\r\n   Begin P1.ucStrip ucsLeft\r\n      Index = 0\r\n   End\r\n"
         "End\r\nAttribute VB_Name = \"frmMain\"\r\n"
@@ -130,6 +131,7 @@ TEST_F(CallersTest, ExtenderPropertiesOfAControlAreNoCallsOfItsUserControl) {
         "    With ucsLeft(1)\r\n"                                // 3
         "        y = .Height + .Level\r\n"                       // 4 the extender's, then a call
         "    End With\r\n"
+        "    z = ucsLeft(0).Strip.Level\r\n"                  // 6 a call: the control's class is ucStrip
         "End Sub\r\n");
   write("modUse.bas", "Attribute VB_Name = \"modUse\"\r\nPublic Sub Go()\r\n    x = frmMain.ucsLeft(1).Height\r\n"
                       "    x = frmMain.ucsLeft(1).Level\r\nEnd Sub\r\n");
@@ -137,7 +139,8 @@ TEST_F(CallersTest, ExtenderPropertiesOfAControlAreNoCallsOfItsUserControl) {
   auto opened = vbe.OpenProject(vb::PathText(folder / "P1.vbp"));
   auto target = opened->VBComponents().Item("ucStrip");
   EXPECT_EQ(CallersAt(*target, 1), (std::vector<std::string>{"   "}));  // no caller: one empty row
-  EXPECT_EQ(CallersAt(*target, 3), (std::vector<std::string>{"P1 frmMain 4 Form_Load", "P1 modUse 3 Go"}));
+  EXPECT_EQ(CallersAt(*target, 3),
+            (std::vector<std::string>{"P1 frmMain 4 Form_Load", "P1 frmMain 6 Form_Load", "P1 modUse 3 Go"}));
   vbe.CloseAll();
   std::filesystem::remove_all(folder);
 }

@@ -260,7 +260,7 @@ TEST_F(ErrorHandlersTest, TheConstantIsFoundByItsNameWhateverItsSpelling) {
   for (const auto& [declarations, added] : cases) {
     Text lines = Concat(Concat({"Option Explicit"}, declarations), {"", "Public Sub SaveOrder()", "End Sub"});
     auto module = Component(vbide::vbext_ct_StdModule, "modOrders", lines);
-    EXPECT_EQ(Ensure_VB_Module_Name_Is_Defined(*module->CodeModule()), added) << declarations[0];
+    EXPECT_EQ(Ensure_VB_Module_Name_Is_Defined(*module->CodeModule()) != 0, added) << declarations[0];
     if (added) lines.insert(lines.begin() + 1 + static_cast<long>(declarations.size()), kConstant);
     EXPECT_EQ(LinesOf(*module->CodeModule()), lines) << declarations[0];
     project->VBComponents().Remove(module);

@@ -88,6 +88,16 @@ TEST_F(HeaderTest, TheUsersCommentsStayAndAnEarlierHeaderIsReplaced) {
   lines[9] = "'*  Description  : adds";
   EXPECT_EQ(refreshed, lines);
 
+  // A banner of the user's, in the layout's shape but with none of its fields, is no header: it stays.
+  const std::vector<std::string> banner = {Rule(), "'*  Purpose      : drawing helpers", "'*", Rule()};
+  std::vector<std::string> code = banner;
+  code.insert(code.end(), {"Sub D()", "End Sub"});
+  cm = Module(code);
+  Add_Procedure_Header(*cm, "D", 5, noCallers);
+  lines = LinesOf(*cm);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), banner);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "'*  Name         : D"), 1);
+
   Options::WriteText("SN25", "False");
   const std::vector<std::string> old = {"' keep me", Rule(), "'*  Description  : old", "'*  Author       : Bo", Rule(),
                                         "", "Sub B()", "End Sub"};
@@ -182,6 +192,30 @@ TEST_F(HeaderTest, RefreshKeepsDescriptionAuthorDateAndParameterComments) {
   EXPECT_EQ(lines[11], "'*  Date         : 03 Feb 2004");
   EXPECT_EQ(lines[14], "Public Function Add(ByVal a As Long, ByVal bb As Long, _");
   EXPECT_EQ(cm->CountOfLines(), 18);
+  EXPECT_TRUE(reports.empty());
+}
+
+// A second run changes nothing: the Name field keeps the procedure's own name, a Friend or Static
+// procedure's too.
+TEST_F(HeaderTest, ASecondRunChangesNothing) {
+  const struct {
+    const char* title;
+    const char* name;
+  } cases[] = {{"Friend Sub Twice()", "Twice"},
+               {"Private Static Sub Counter()", "Counter"},
+               {"Friend Static Function Tally() As Long", "Tally"},
+               {"Public Function Plain() As Long", "Plain"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    const bool function = std::string_view(c.title).find("Function") != std::string_view::npos;
+    auto cm = Module({"Option Explicit", "", c.title, function ? "End Function" : "End Sub"});
+    bool noCallers = true;
+    Add_Procedure_Header(*cm, c.name, 3, noCallers);
+    const auto first = LinesOf(*cm);
+    EXPECT_NE(std::find(first.begin(), first.end(), "'*  Name         : " + std::string(c.name)), first.end());
+    Add_Procedure_Header(*cm, c.name, cm->CountOfLines() - 1, noCallers);
+    EXPECT_EQ(LinesOf(*cm), first);
+  }
   EXPECT_TRUE(reports.empty());
 }
 

@@ -4,6 +4,8 @@
 
 #include "codemodel/CodeModelTest.h"
 #include "codemodel/WritePlaces.h"
+#include "codemodel/modGeneral.h"
+#include "vbrt/VbError.h"
 
 namespace qv::test {
 namespace {
@@ -141,7 +143,9 @@ TEST_F(WritePlacesTest, EachKindOfLineGoesWhereVbTakesIt) {
   const Case cases[] = {
       {1, 0, 3, 3, 10},     // above a Def<type> line (as above Option): declarations below it; a procedure below the declarations
       {4, 0, 3, 3, 10},     // a Type's member: above the Type
+      {5, 0, 6, 6, 10},     // a Type's End line: below it, never inside
       {7, 0, 6, 6, 10},     // an Enum's member: above the Enum
+      {8, 0, 9, 9, 10},     // an Enum's End line: below it
       {9, 0, 9, 9, 10},
       {10, 0, 10, 10, 10},  // the blank line below the declarations
       {12, 12, 10, 12, 14}, // a body: a procedure below its End
@@ -231,8 +235,72 @@ TEST(WritePlacesLine, ABlockIsOfTheKindOfItsLines) {
       {"Private Sub C()\r\n    Debug.Print 3", BlockKind::Mixed},  // no End
       {"    x = 1\r\nEnd Sub", BlockKind::Mixed},
       {"#Else\r\nSub S()\r\nEnd Sub\r\n#End If", BlockKind::Mixed},
+      {"#Else\r\nx = 1", BlockKind::Mixed},  // a stray #Else or #End If
+      {"#End If\r\n#If A Then\r\nx = 1", BlockKind::Mixed},
+      // Only an object module takes these.
+      {"Public Event Changed(ByVal n As Long)", BlockKind::ObjectDeclarations},
+      {"Implements IThing\r\nPrivate m As Long\r\nDim n As Long", BlockKind::ObjectDeclarations},
+      {"Private WithEvents mSrc As clsSrc", BlockKind::ObjectDeclarations},
+      {"Dim WithEvents mSrc As clsSrc", BlockKind::ObjectDeclarations},
+      {"Event Changed()\r\nx = 1", BlockKind::Mixed},
   };
   for (const auto& c : cases) EXPECT_EQ(KindOfBlock(c.lines), c.kind) << c.lines;
+}
+
+// A refused block is told what it mixes or lacks, which no caret can mend.
+TEST(WritePlacesLine, AMixedBlockSaysWhatItMixes) {
+  const struct {
+    const char* lines;
+    const char* why;
+  } cases[] = {
+      {"Private m As Long\r\nx = 1", "mix declarations with statements"},
+      {"x = 1\r\nSub S()\r\nEnd Sub", "mix statements with whole procedures"},
+      {"Sub S()\r\nEnd Sub\r\nImplements IThing", "mix whole procedures with declarations"},
+      {"Private Sub C()\r\n    Debug.Print 3", "hold a procedure without its End"},
+      {"    x = 1\r\nEnd Sub", "hold an End Sub without what it ends"},
+      {"#Else\r\nx = 1", "hold an #Else, #ElseIf or #End If without its #If"},
+      {"#If A Then\r\nx = 1", "hold an #If without its #End If"},
+      {"x = 1", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WhyMixed(c.lines), c.why) << c.lines;
+}
+
+// Declarations that end inside an #If block whose branches hold procedures too end in one build
+// only: a line added at their end goes above that #If, where every build has it before its first
+// procedure; with the #If above the Option lines there is no such place.
+TEST_F(WritePlacesTest, DeclarationsEndingInsideAnIfBlockOfProceduresGoAboveIt) {
+  auto cm = Module({
+      "Option Explicit",                                                  // 1
+      "#If Win64 Then",                                                   // 2
+      "Private Declare PtrSafe Function F Lib \"k\" () As LongPtr",       // 3
+      "Private Sub A()",                                                  // 4
+      "End Sub",                                                          // 5
+      "#Else",                                                            // 6
+      "Private Declare Function F Lib \"k\" () As Long",                  // 7
+      "Private Sub A()",                                                  // 8
+      "End Sub",                                                          // 9
+      "#End If",                                                          // 10
+      "Private Sub B()",                                                  // 11
+      "    x = 1",                                                        // 12
+      "End Sub",                                                          // 13
+  });
+  EXPECT_EQ(DeclarationsEnd(*cm), 2);
+  for (long caret : {4L, 12L, 20L})
+    EXPECT_EQ(BlockPlaceNear(CodeReading::Around(*cm, caret), *cm, caret, "Private mlngY As Long"), 2) << caret;
+  Create_Constant(*cm, "VERSION_TEXT", "1.0", "Private");
+  EXPECT_EQ(cm->Lines(2, 1), "Private Const VERSION_TEXT = 1.0");
+  EXPECT_EQ(cm->Lines(3, 1), "#If Win64 Then");
+
+  // Nested: above the outermost #If; a block closed before the first procedure changes nothing.
+  cm = Module({"Option Explicit", "#If A Then", "#If B Then", "Private m As Long", "Sub S()", "End Sub", "#End If",
+               "#End If"});
+  EXPECT_EQ(DeclarationsEnd(*cm), 2);
+  cm = Module({"Option Explicit", "#If A Then", "Private m As Long", "#End If", "Sub S()", "End Sub"});
+  EXPECT_EQ(DeclarationsEnd(*cm), 5);
+
+  cm = Module({"#If Win64 Then", "Option Explicit", "Private m As LongPtr", "Sub S()", "End Sub", "#End If"});
+  EXPECT_THROW(DeclarationsEnd(*cm), vb::VbError);
+  EXPECT_EQ(BlockPlaceNear(CodeReading::Around(*cm, 4), *cm, 4, "Private mlngY As Long"), 0);
 }
 
 TEST(WritePlacesLine, OnlyABlankThenAnUnderscoreContinuesCode) {

@@ -115,21 +115,25 @@ TEST_F(LineCommandsTest, AddLineNumbersNumbersStatementsAndLinesUpCaseAndComment
 // and Case lines above the range's first number too, at any tab width; a range that gets no number
 // keeps its comment and Case lines where they are.
 TEST_F(LineCommandsTest, RemoveLineNumbersGivesBackEveryLineAddLineNumbersMoved) {
-  const Lines plain{"Private Sub A(ByVal k As Long)", "    ' note", "    Select Case k", "    Case 1",
+  // A Dim in the first column below a comment line is no comment line: it stays where it is.
+  const Lines plain{"Private Sub A(ByVal k As Long)", "    ' note", "Dim a As Long", "    Select Case k", "    Case 1",
                     "        x = 1", "        ' inner", "    Case Else", "        x = 2", "    End Select", "End Sub"};
   struct Row {
     long first, last, tabWidth;
     bool changes;
   };
-  for (const Row& row : {Row{2, 5, 4, true}, Row{1, 10, 4, true}, Row{4, 10, 4, true}, Row{2, 5, 2, true},
-                         Row{6, 7, 4, false}, Row{1, 10, 8, true}}) {
+  for (const Row& row : {Row{2, 6, 4, true}, Row{1, 11, 4, true}, Row{5, 11, 4, true}, Row{2, 6, 2, true},
+                         Row{7, 8, 4, false}, Row{1, 11, 8, true}, Row{2, 4, 4, true}}) {
     SCOPED_TRACE(std::to_string(row.first) + "-" + std::to_string(row.last) + " tab " + std::to_string(row.tabWidth));
     SetRegistryValue(reg::HKEY_CURRENT_USER, "Software\\Microsoft\\VBA\\Microsoft Visual Basic", "TabWidth", 4,
                      static_cast<long long>(row.tabWidth));
     auto cm = Pane(plain);
     AddLineNumbersToSelectedCode(*cm, row.first, row.last);
     EXPECT_EQ(LinesOf(*cm) != plain, row.changes);
-    if (row.first == 2 && row.tabWidth == 4) EXPECT_EQ(cm->Lines(2, 1), "        ' note");
+    if (row.first == 2 && row.tabWidth == 4) {
+      EXPECT_EQ(cm->Lines(2, 1), "        ' note");
+      EXPECT_EQ(cm->Lines(3, 1), "Dim a As Long");
+    }
     RemoveLineNumbersFromSelectedCode(*cm, row.first, row.last);
     EXPECT_EQ(LinesOf(*cm), plain);
   }

@@ -120,10 +120,12 @@ TEST_F(ClipboardsTest, EnhancedPastePutsEachKindOfBlockWhereVbTakesIt) {
   const Text base{"Option Explicit", "Private Type Rec", "    a As Long", "End Type", "",
                   "Sub A()",         "    Debug.Print 1", "End Sub",   "", "Sub B()", "End Sub"};
   const std::string declaration = "Private mlngX As Long", procedure = "Private Sub C()\r\n    Debug.Print 3\r\nEnd Sub";
+  const std::string event = "Public Event Changed()\r\nImplements IThing";
   const struct {
     std::string buffer;
     long line, column;
     long place;  // 0: refused
+    vbide::vbext_ComponentType type = vbide::vbext_ct_StdModule;
   } cases[] = {
       {declaration, 9, 1, 5},  // the blank line between two procedures
       {declaration, 3, 5, 2},  // a Type's member line
@@ -134,11 +136,14 @@ TEST_F(ClipboardsTest, EnhancedPastePutsEachKindOfBlockWhereVbTakesIt) {
       {declaration + "\r\n    Debug.Print 3", 7, 5, 0},
       {"    Debug.Print 3", 3, 5, 0},  // a statement in a declaration line: no body near
       {"    Debug.Print \"" + std::string(1100, 'x') + "\"", 7, 1, 0},
+      {event, 7, 5, 0},                                  // a standard module takes no Event nor Implements
+      {event, 7, 5, 5, vbide::vbext_ct_ClassModule},     // a class takes them in its declarations
+      {"Private WithEvents mSrc As clsSrc", 4, 1, 5, vbide::vbext_ct_ClassModule},  // a Type's End line: below it
   };
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.buffer.substr(0, 40));
-    auto component = Component(vbide::vbext_ct_StdModule, "modKinds" + std::to_string(++n), base);
+    auto component = Component(c.type, "modKinds" + std::to_string(++n), base);
     auto pane = vbe.OpenCodeWindow(component);
     auto& cm = *component->CodeModule();
     mstrEnhancedClipboard = c.buffer;
@@ -154,9 +159,16 @@ TEST_F(ClipboardsTest, EnhancedPastePutsEachKindOfBlockWhereVbTakesIt) {
     EXPECT_EQ(LinesOf(cm), expected);
     EXPECT_TRUE(stillFilled);
   }
-  EXPECT_NE(Lines("msgbox")[0].find("The Enhanced Clipboard changed nothing: there is no place"), std::string::npos);
-  EXPECT_NE(Lines("msgbox")[1].find("The Enhanced Clipboard changed nothing: there is no place"), std::string::npos);
-  EXPECT_NE(Lines("msgbox")[2].find("The Enhanced Clipboard changed nothing: it would write a line of 1118 characters"),
+  const Text told = Lines("msgbox");
+  ASSERT_EQ(told.size(), 4u);
+  EXPECT_NE(told[0].find("The Enhanced Clipboard changed nothing: the lines mix declarations with statements, and "
+                         "no one place in a module takes both. Paste each kind on its own."),
+            std::string::npos);
+  EXPECT_NE(told[1].find("The Enhanced Clipboard changed nothing: there is no place"), std::string::npos);
+  EXPECT_NE(told[2].find("The Enhanced Clipboard changed nothing: it would write a line of 1118 characters"),
+            std::string::npos);
+  EXPECT_NE(told[3].find("The Enhanced Clipboard changed nothing: a standard module takes no Event, Implements or "
+                         "WithEvents line."),
             std::string::npos);
   EXPECT_TRUE(reports.empty());
 }

@@ -123,13 +123,15 @@ TEST_F(ReportsTest, UnusedProceduresLeaveOutWhatIsCalledInAnyShape) {
       "Private Sub Unused()", "    Unused", "End Sub", "Private Sub Shadowed()", "End Sub",
       "Public Sub Run(ByVal Shadowed As Long)", "    Total = Int(Size)", "    If (Not IsSystemKey) And Shadowed Then x = 1",
       "    n = GetCursorInfo.dwSize", "    x = 1: Target: y = 2", "    SetTimer 0, 0, 100, AddressOf TimerProc",
-      "    x.Unused: y!Unused = 1", "End Sub", "Public Sub A(): Other: End Sub"}, "\r\n"));
+      "    x.Unused: y!Unused = 1", "End Sub", "Public Sub A(): Other: End Sub",
+      // A named argument names the callee's parameter: no use of the procedure.
+      "Public Sub B()", "    r.Put2 Helper:=4", "End Sub", "Private Sub Helper()", "End Sub"}, "\r\n"));
   std::shared_ptr<colDeclarations> rows;
   ReportOnUnusedProcedure_CodeModule(*project, *component, *cm, rows);
   ASSERT_TRUE(rows);
   std::vector<std::string> names;
   for (const auto& row : *rows) names.push_back(row->Updated_Name() + "/" + row->Scope());
-  EXPECT_EQ(names, (std::vector<std::string>{"Unused/25", "Shadowed/28"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Unused/25", "Shadowed/28", "Helper/42"}));
 }
 
 TEST_F(ReportsTest, EventProcedures) {

@@ -23,6 +23,17 @@ namespace {
 namespace va = vb::automation;
 using qvtest::PostgresServer;
 
+// The statements of a script, one a line.
+std::vector<std::string> Statements(const std::string& script) {
+  std::vector<std::string> statements;
+  std::istringstream lines(script);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) statements.push_back(line);
+  }
+  return statements;
+}
+
 class PostgresSourceTest : public WindowTest {
  protected:
   static void SetUpTestSuite() {
@@ -113,13 +124,7 @@ TEST_F(PostgresSourceTest, ScriptedValuesLoadBackAsTheSameValues) {
                 head + "2, '4713-01-01 BC', '24:00:00', 'infinity', 2.2250738585072014e-308, 1.1754944e-38)\r\n" +
                 head + "3, '2004-03-01', '13:45:07', '1899-12-28 06:00:00', 9007199254740992, 1.5)\r\n" +
                 head + "4, '0100-01-01', '12:00:00', '0100-01-01 12:00:00', 'Infinity', '-Infinity')\r\n");
-  std::vector<std::string> load;
-  std::istringstream lines(text.str());
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) load.push_back(line);
-  }
-  qvtest::OdbcSources::Run("PG", load, PostgresServer::User, PostgresServer::Password);
+  qvtest::OdbcSources::Run("PG", Statements(text.str()), PostgresServer::User, PostgresServer::Password);
   EXPECT_EQ(cells(), before);
   EXPECT_NE(before.find("4713-01-01 BC"), std::string::npos) << before;
 }
@@ -220,14 +225,8 @@ TEST_F(PostgresSourceTest, KeywordAndCaseNamesLoadBack) {
             std::string::npos)
       << text.str();
   EXPECT_NE(text.str().find("DELETE FROM lower_ok\r\nDELETE FROM lower_ok.lower_ok\r\n"), std::string::npos);
-  std::vector<std::string> load;
-  std::istringstream lines(text.str());
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) load.push_back(line);
-  }
   // The copy's tables are empty: its DELETE lines meet no row, which is no failure.
-  qvtest::OdbcSources::Run("Copy", load, PostgresServer::User, PostgresServer::Password);
+  qvtest::OdbcSources::Run("Copy", Statements(text.str()), PostgresServer::User, PostgresServer::Password);
 
   const auto rows = [&](const std::string& dsn, const std::string& table) {
     ado::Connection c;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -67,19 +68,24 @@ std::optional<std::string> DecimalLiteral(std::string_view number) {
          "\")";
 }
 
-// The whole number a number column takes from a default that is no number literal: a whole number
-// in quotes ('5', as the column converts the text) or a hex literal (0x10 is 16; sixteen digits
-// read as a 64-bit integer, as SQLite reads them). Nothing for any other text.
-std::optional<std::string> WholeNumberOf(std::string_view value, const std::optional<std::string>& text) {
+// The number a column takes from a default that is no number literal: a number in quotes ('5',
+// '2.75', as the column converts the text), or a hex whole number, signed too (0x10 is 16, -0x10
+// is -16; sixteen digits read as a 64-bit integer, as SQLite reads them). Nothing for any other
+// text.
+std::optional<std::string> NumberOf(std::string_view value, const std::optional<std::string>& text) {
   if (text) {
-    const std::string_view digits = std::string_view(*text).substr(!text->empty() && (text->front() == '-' || text->front() == '+'));
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-    return *text;
+    std::string number = vb::Trim(*text);
+    if (!vb::IsNumberLiteral(number)) return std::nullopt;
+    return number;
   }
+  const bool negative = !value.empty() && value[0] == '-';
+  if (!value.empty() && (value[0] == '-' || value[0] == '+')) value.remove_prefix(1);
   if (value.size() < 3 || value.size() > 18 || value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return std::nullopt;
   const std::string_view hex = value.substr(2);
   if (hex.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos) return std::nullopt;
-  return std::to_string(static_cast<long long>(std::strtoull(std::string(hex).c_str(), nullptr, 16)));
+  uint64_t bits = std::strtoull(std::string(hex).c_str(), nullptr, 16);
+  if (negative) bits = ~bits + 1;
+  return std::to_string(static_cast<long long>(bits));
 }
 
 bool InRange(std::string_view number, double low, double high) {
@@ -163,12 +169,14 @@ std::optional<std::string> VbDefaultLiteral(std::string_view defaultValue, std::
   std::string_view value = Unwrapped(trimmed);
   const std::optional<std::string> text = SqlText(value);
   bool number = vb::IsNumberLiteral(value);
-  // A number property reads a quoted or hex whole number as the number the column holds.
+  // A number property reads a quoted number or a hex whole number as the number the column holds;
+  // a Variant reads a hex one so (a quoted text is its text).
   const bool numberType = type == "boolean" || type == "byte" || type == "integer" || type == "long" ||
                           type == "single" || type == "double" || type == "currency";
-  const std::optional<std::string> whole = number || !numberType ? std::nullopt : WholeNumberOf(value, text);
-  if (whole) {
-    value = *whole;
+  const std::optional<std::string> read =
+      number || !(numberType || type == "variant") ? std::nullopt : NumberOf(value, numberType ? text : std::nullopt);
+  if (read) {
+    value = *read;
     number = true;
   }
   if (type == "string") {

@@ -5,37 +5,71 @@
 namespace qv {
 namespace {
 
-// Reads SQL one character at a time and says what each is part of.
+char At(std::string_view text, size_t i) { return i < text.size() ? text[i] : 0; }
+
+// A character of a bare name as PostgreSQL reads one; a byte beyond ASCII counts as a letter.
+bool NameChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The length of the dollar-quote mark ($$ or $tag$, the tag a name not beginning with a digit) at
+// `at`; 0 when none begins there.
+size_t DollarMark(std::string_view text, size_t at) {
+  if (At(text, at) != '$' || std::isdigit(static_cast<unsigned char>(At(text, at + 1)))) return 0;
+  size_t end = at + 1;
+  while (end < text.size() && text[end] != '$' && NameChar(text[end])) ++end;
+  return At(text, end) == '$' ? end + 1 - at : 0;
+}
+
+// Reads SQL one character at a time and says what each is part of. Besides the quotes every
+// source reads, PostgreSQL's text quoted with dollar marks ($$...$$, $tag$...$tag$) and its
+// E'...' text, where a backslash takes the character after it into the text (E'it\'s'), are read
+// as quoted text, so that nothing inside them is taken for a keyword or a quote.
 class SqlReader {
  public:
   enum class Part { Code, Quoted, Comment };
 
-  // `next` is the character after `c`, or 0 at the end. The marks that open and close quoted text
-  // or a comment are part of it; the line break that ends a -- comment is not.
-  Part Read(char c, char next) {
-    if (skip_) {  // the second character of a doubled mark, "/*" or "*/"
-      skip_ = false;
-      return in_ == In::Quote ? Part::Quoted : Part::Comment;
+  // The character at `i` of the text. The marks that open and close quoted text or a comment are
+  // part of it; the line break that ends a -- comment is not.
+  Part Read(std::string_view text, size_t i) {
+    if (skip_ > 0) {  // the rest of a mark: a doubled quote, "/*", "*/", a dollar mark, an escape
+      --skip_;
+      return skipped_;
     }
+    const char c = text[i], next = At(text, i + 1);
     switch (in_) {
-      case In::Code:
-        if (c == '\'' || c == '"' || c == '[') {
-          close_ = c == '[' ? ']' : c;
+      case In::Code: {
+        const bool wordStarts = i == 0 || !NameChar(text[i - 1]);
+        const bool escaped = wordStarts && (c == 'E' || c == 'e') && next == '\'';
+        if (c == '\'' || c == '"' || c == '[' || escaped) {
+          escapes_ = escaped;
+          close_ = c == '[' ? ']' : c == '"' ? '"' : '\'';
           in_ = In::Quote;
-          return Part::Quoted;
+          return Mark(escaped ? 1 : 0, Part::Quoted);
+        }
+        if (const size_t mark = wordStarts ? DollarMark(text, i) : 0) {
+          tag_ = text.substr(i, mark);
+          in_ = In::Dollar;
+          return Mark(mark - 1, Part::Quoted);
         }
         if (c == '-' && next == '-') in_ = In::LineComment;
         if (c == '/' && next == '*') {
           in_ = In::BlockComment;
-          skip_ = true;
+          return Mark(1, Part::Comment);
         }
         return in_ == In::Code ? Part::Code : Part::Comment;
+      }
       case In::Quote:
+        if (escapes_ && c == '\\') return Mark(i + 1 < text.size() ? 1 : 0, Part::Quoted);
         if (c == close_) {
-          if (next == close_)
-            skip_ = true;
-          else
-            in_ = In::Code;
+          if (next == close_) return Mark(1, Part::Quoted);
+          in_ = In::Code;
+        }
+        return Part::Quoted;
+      case In::Dollar:
+        if (text.substr(i, tag_.size()) == tag_) {
+          in_ = In::Code;
+          return Mark(tag_.size() - 1, Part::Quoted);
         }
         return Part::Quoted;
       case In::LineComment:
@@ -45,24 +79,33 @@ class SqlReader {
       case In::BlockComment:
         if (c == '*' && next == '/') {
           in_ = In::Code;
-          skip_ = true;
+          return Mark(1, Part::Comment);
         }
         return Part::Comment;
     }
     return Part::Code;
   }
-  // The mark that closes the quoted text being read; 0 outside quoted text.
-  char Closing() const { return in_ == In::Quote ? close_ : 0; }
+  // The mark that closes the quoted text being read ("$" for dollar-quoted text); 0 outside
+  // quoted text.
+  char Closing() const { return in_ == In::Quote ? close_ : in_ == In::Dollar ? '$' : 0; }
   bool InLineComment() const { return in_ == In::LineComment; }
 
  private:
-  enum class In { Code, Quote, LineComment, BlockComment };
+  enum class In { Code, Quote, Dollar, LineComment, BlockComment };
   In in_ = In::Code;
   char close_ = 0;
-  bool skip_ = false;
-};
+  bool escapes_ = false;     // E'...': a backslash takes the next character in
+  std::string_view tag_;     // the dollar mark that closes dollar-quoted text
+  size_t skip_ = 0;          // characters still to come of the mark being read
+  Part skipped_ = Part::Code;  // what they are part of
 
-char At(std::string_view text, size_t i) { return i < text.size() ? text[i] : 0; }
+  // A mark of `rest` more characters after this one, all part of `part`.
+  Part Mark(size_t rest, Part part) {
+    skip_ = rest;
+    skipped_ = part;
+    return part;
+  }
+};
 
 // The characters VB's constant between two literals of the code stands for ("vbCrLf" at `at`);
 // empty when no such constant begins there.
@@ -85,7 +128,7 @@ std::string_view ConstantAt(std::string_view code, size_t at, size_t& length) {
 std::vector<bool> SqlQuotedChars(std::string_view sql) {
   std::vector<bool> quoted(sql.size());
   SqlReader reader;
-  for (size_t i = 0; i < sql.size(); ++i) quoted[i] = reader.Read(sql[i], At(sql, i + 1)) != SqlReader::Part::Code;
+  for (size_t i = 0; i < sql.size(); ++i) quoted[i] = reader.Read(sql, i) != SqlReader::Part::Code;
   return quoted;
 }
 
@@ -149,7 +192,7 @@ std::string SqlOnOneLine(std::string_view text, bool doubleToSingle) {
     const char c = text[i], next = At(text, i + 1);
     const char closing = reader.Closing();
     const bool commentEnds = reader.InLineComment();
-    const SqlReader::Part part = reader.Read(c, next);
+    const SqlReader::Part part = reader.Read(text, i);
     if (part == SqlReader::Part::Quoted) {
       if (!doubleToSingle || (closing != '"' && !(closing == 0 && c == '"'))) {
         out += c;
@@ -159,7 +202,7 @@ std::string SqlOnOneLine(std::string_view text, bool doubleToSingle) {
         out += c;
       } else if (closing == '"' && next == '"') {  // "" inside: one double quote, which needs no doubling now
         out += '"';
-        reader.Read(next, At(text, i + 2));
+        reader.Read(text, i + 1);
         ++i;
       } else {
         out += '\'';
@@ -174,7 +217,7 @@ std::string SqlOnOneLine(std::string_view text, bool doubleToSingle) {
     // word stands apart as every other word does.
     out += commentEnds && c != '\t' ? "\r\n " : " ";
     if (c == '\r' && next == '\n') {
-      reader.Read(next, At(text, i + 2));
+      reader.Read(text, i + 1);
       ++i;
     }
   }

@@ -1,5 +1,6 @@
-// Where SQL text is quoted or commented: '...' literals, "..." and [...] names, -- and /* */
-// comments. The SQL Formatter recases and colours only what stands outside them, so a pasted
+// Where SQL text is quoted or commented: '...' literals, "..." and [...] names, PostgreSQL's
+// $$...$$ / $tag$...$tag$ and E'...' text (a backslash escaping the character after it), -- and
+// /* */ comments. The SQL Formatter recases and colours only what stands outside them, so a pasted
 // query keeps comparing the same values, naming the same tables and saying the same remarks.
 #pragma once
 

@@ -218,51 +218,61 @@ void LeftAlign(std::vector<std::string>& lines, long width) {
     if (!joined[j]) lines.push_back(std::move(split[j]));
 }
 
+// The code that assigns the lines in turn to the variable: a piece whose code line would pass what
+// VB loads is written over several lines, and a statement goes on in a new one after VB's 24
+// continuations. A piece of blanks alone is still part of the statement: only empty lines after
+// the first are left out.
+std::string AssignmentCode(const std::vector<std::string>& lines, const std::string& variable, bool continuations,
+                           const std::string& start) {
+  const std::string mark = continuations ? "_" : "";
+  const std::string prefix = continuations ? vb::Space(vb::Len(variable) + 1) + "& " : variable + " = " + variable + " & ";
+  const long room = kVbMaxLineLength - std::max(vb::Len(prefix), vb::Len(variable) * 2 + 6) - 4;
+  std::vector<std::string> pieces;
+  for (size_t j = 0; j < lines.size(); ++j)
+    if (j == 0 || !lines[j].empty())
+      for (std::string& piece : WithinLength(lines[j], room)) pieces.push_back(std::move(piece));
+  std::string built = start;
+  const std::string goesOn = variable + " = " + variable + " & ";
+  long statementLines = 0;
+  for (size_t j = 0; j < pieces.size(); ++j) {
+    const bool opens = j == 0 || !continuations || statementLines == kVbMaxContinuations + 1;
+    statementLines = opens ? 1 : statementLines + 1;
+    built += (j == 0 ? variable + " = " : opens ? goesOn : prefix) + Literal(pieces[j]);
+    if (j + 1 == pieces.size()) break;
+    const bool closes = continuations && statementLines == kVbMaxContinuations + 1;
+    built += (closes ? std::string() : " " + mark) + kCrLf;
+  }
+  return built;
+}
+
 }  // namespace
 
 std::string clsSQLFormatter::FormatSQL(std::string strSQL, long lngWidth, bool blnLineContinuations,
                                        std::string strVariable, bool blnDeclareVariable, bool blnLeftAlign) {
   std::string code;
   vb::Guard(kModule, "FormatSQL", [&] {
-    const std::string mark = blnLineContinuations ? "_" : "";
-    const std::string prefix = blnLineContinuations ? vb::Space(vb::Len(strVariable) + 1) + "& "
-                                                    : strVariable + " = " + strVariable + " & ";
     const std::string declaration = "Dim " + strVariable + " As String " + kCrLf + kCrLf;
     const long length = vb::Len(strSQL);
-    if (length < lngWidth) {
-      code = blnDeclareVariable ? declaration + strVariable + " = " + Literal(strSQL) : strSQL;
+    // A short statement is given back as it is, or assigned in one piece; its code keeps to what VB
+    // loads as the long one's does, and leaves the clipboard alone.
+    const bool shortText = length < lngWidth;
+    if (shortText && !blnDeclareVariable) {
+      code = strSQL;
       return;
     }
-    if (lngWidth == 0) vb::Raise(vb::vbErrDivisionByZero);
-    if (lngWidth < 0) vb::Raise(vb::vbErrInvalidProcedureCall);
-
-    std::vector<std::string> lines = Rebreak(strSQL, lngWidth);
-    if (blnLeftAlign) LeftAlign(lines, lngWidth);
-
-    // A piece of blanks alone is still part of the statement: only empty lines are left out. A
-    // piece whose code line would pass what VB loads is written over several lines.
-    const long room = kVbMaxLineLength - std::max(vb::Len(prefix), vb::Len(strVariable) * 2 + 6) - 4;
-    std::vector<std::string> pieces;
-    for (size_t j = 0; j < lines.size(); ++j)
-      if (j == 0 || !lines[j].empty())
-        for (std::string& piece : WithinLength(lines[j], room)) pieces.push_back(std::move(piece));
-    std::string built = blnDeclareVariable ? declaration : "";
-    const std::string goesOn = strVariable + " = " + strVariable + " & ";
-    long statementLines = 0;
-    for (size_t j = 0; j < pieces.size(); ++j) {
-      // VB takes at most 24 continuations in one statement: the code goes on in a new one.
-      const bool opens = j == 0 || !blnLineContinuations || statementLines == kVbMaxContinuations + 1;
-      statementLines = opens ? 1 : statementLines + 1;
-      built += (j == 0 ? strVariable + " = " : opens ? goesOn : prefix) + Literal(pieces[j]);
-      if (j + 1 == pieces.size()) break;
-      const bool closes = blnLineContinuations && statementLines == kVbMaxContinuations + 1;
-      built += (closes ? std::string() : " " + mark) + kCrLf;
+    std::vector<std::string> lines{strSQL};
+    if (!shortText) {
+      if (lngWidth == 0) vb::Raise(vb::vbErrDivisionByZero);
+      if (lngWidth < 0) vb::Raise(vb::vbErrInvalidProcedureCall);
+      lines = Rebreak(strSQL, lngWidth);
+      if (blnLeftAlign) LeftAlign(lines, lngWidth);
     }
-    code = std::move(built);
+    code = AssignmentCode(lines, strVariable, blnLineContinuations, blnDeclareVariable ? declaration : "");
     if (const std::string breach = VbLimitBreach(code); !breach.empty()) {
       code.clear();
       return ShowVbLimitRefusal("The SQL Formatter", breach);
     }
+    if (shortText) return;
     vb::Clipboard().Clear();
     vb::Clipboard().SetText(code);
   });

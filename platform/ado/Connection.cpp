@@ -275,8 +275,9 @@ struct Recordset::Impl {
     if (dialect != catalog::Dialect::SqlServer && vb::IStartsWith(vb::LTrim(text), "SELECT ") &&
         RunWithStoredText(connection, text, commandTimeout))
       return;
-    Check(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size())),
-          SQL_HANDLE_STMT, stmt);
+    // An UPDATE or DELETE that meets no row is no failure, though ODBC answers it with SQL_NO_DATA.
+    const SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
+    if (rc != SQL_NO_DATA) Check(rc, SQL_HANDLE_STMT, stmt);
     Describe();
     open = true;
   }

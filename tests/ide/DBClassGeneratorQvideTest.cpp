@@ -138,16 +138,18 @@ TEST_F(QvideDBClassGenerator, DefaultsKeepTheirValues) {
                         "\t' Flag: the default 'yes' has no Boolean value\r\n\r\nEnd Sub\r\n"));
 }
 
-// SQLite keeps a number default written in quotes or in hex as that number, and a date column's
+// SQLite keeps a number default written in quotes or in hex (signed too) as that number, and a date column's
 // default as a date: the class starts with the same values.
 TEST_F(QvideDBClassGenerator, QuotedHexAndDateDefaultsAreTheirValues) {
   qvtest::OdbcSources::Run("Shop", {"CREATE TABLE Counts(Five int DEFAULT '5', Hex int DEFAULT 0x10, "
                                     "Flag bit DEFAULT '1', Due date DEFAULT '2024-02-29', "
-                                    "Stamp datetime DEFAULT '2024-02-29')"});
+                                    "Stamp datetime DEFAULT '2024-02-29', Big bigint DEFAULT 0x7FFFFFFF, "
+                                    "Neg int DEFAULT -0x10, Ratio real DEFAULT '2.75')"});
   CreateFrom("Counts");
   EXPECT_THAT(ReadAll(run.Work("clsCount.cls")),
               HasSubstr("Private sub Class_Initialize()\r\n\r\n\tFive = 5\r\n\tHex = 16\r\n\tFlag = True\r\n"
-                        "\tDue = #2/29/2024#\r\n\tStamp = #2/29/2024#\r\n\r\nEnd Sub\r\n"));
+                        "\tDue = #2/29/2024#\r\n\tStamp = #2/29/2024#\r\n\tBig = 2147483647\r\n\tNeg = -16\r\n"
+                        "\tRatio = 2.75\r\n\r\nEnd Sub\r\n"));
 }
 
 // Number defaults a Single, Double or Currency cannot hold are named, not assigned (no overflow at

@@ -103,7 +103,7 @@ TEST(DBClassGeneratorDefaults, OnlyVbLiteralsOfTheType) {
                         Case{"NULL", "String", nullptr}, Case{"NULL", "Long", nullptr}, Case{"NULL", "Variant", "Null"},
                         Case{"nextval('gens_id_seq')", "Long", nullptr}, Case{"(1)", "Long", "1"},
                         Case{"-2147483648", "Long", "-2147483648"}, Case{"99999", "Integer", nullptr},
-                        Case{"256", "Byte", nullptr}, Case{"1.5", "Double", "1.5"}, Case{"'1.5'", "Double", nullptr},
+                        Case{"256", "Byte", nullptr}, Case{"1.5", "Double", "1.5"}, Case{"'1.5'", "Double", "1.5"},
                         Case{"-1", "Boolean", "True"}, Case{"0", "Boolean", "False"}, Case{"'yes'", "Boolean", nullptr},
                         Case{"Now()", "Date", "Now()"}, Case{"'2004-03-01'", "Date", "#3/1/2004#"},
                         Case{"'2004-02-30'", "Date", nullptr},
@@ -120,12 +120,20 @@ TEST(DBClassGeneratorDefaults, OnlyVbLiteralsOfTheType) {
                         Case{"'2024-02-29 13:14:15.5'", "Date", "#2/29/2024 1:14:15 PM# + 0.5 / 86400"},
                         Case{"'1850-06-15 12:30:00.250'", "Date", "#6/15/1850 12:30:00 PM# - 0.25 / 86400"},
                         Case{"'2004-03-01 13:45:07.000'", "Date", "#3/1/2004 1:45:07 PM#"},
-                        // A number type reads a quoted or hex whole number as the number the column holds.
+                        // A number type reads a quoted number or a hex whole number as the number the column holds.
                         Case{"'5'", "Long", "5"}, Case{"('-7')", "Integer", "-7"}, Case{"'1'", "Boolean", "True"},
                         Case{"0x10", "Long", "16"}, Case{"0X1f", "Byte", "31"}, Case{"0x100", "Byte", nullptr},
                         Case{"0xFFFFFFFFFFFFFFFF", "Double", "-1"}, Case{"0x1G", "Long", nullptr},
-                        Case{"'5x'", "Long", nullptr}, Case{"'1e3'", "Long", nullptr}, Case{"'5'", "Variant", "\"5\""},
-                        Case{"0x10", "Variant", nullptr}}) {
+                        Case{"'5x'", "Long", nullptr}, Case{"'1e3'", "Long", "1e3"}, Case{"'5'", "Variant", "\"5\""},
+                        Case{"0x10", "Variant", "16"},
+                        // Signed hex, as SQLite reads it (-0x10 is -16), a quoted number with a
+                        // fraction, and hex for a Variant; quoted hex is text to every source.
+                        Case{"-0x10", "Long", "-16"}, Case{"(+0x10)", "Integer", "16"},
+                        Case{"-0xFFFFFFFFFFFFFFFF", "Long", "1"}, Case{"-0x", "Long", nullptr},
+                        Case{"0x7FFFFFFF", "Variant", "2147483647"},
+                        Case{"0x7FFFFFFFFFFFFFFF", "Variant", "CDec(\"9223372036854775807\")"},
+                        Case{"'2.75'", "Double", "2.75"}, Case{"' 5 '", "Long", "5"}, Case{"'2.75'", "Long", nullptr},
+                        Case{"'0x10'", "Long", nullptr}, Case{"'-0x10'", "Variant", "\"-0x10\""}}) {
     const std::optional<std::string> literal = VbDefaultLiteral(c.value, c.type);
     if (c.literal) {
       EXPECT_EQ(literal, std::optional<std::string>(c.literal)) << c.value << " " << c.type;

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -218,6 +219,55 @@ TEST_F(DBDataScripterTest, NamesLoadBackAsSQLiteReadsThem) {
     ASSERT_EQ(sqlite3_exec(copy, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
   Load(copy, script);
   EXPECT_EQ(Cells(copy, "SELECT * FROM \"Q\"\"uote]T\", \"[x]\""), "1:1|1:2|1:3|1:4|\n");
+  sqlite3_close(copy);
+}
+
+// Tables and columns named by SQLite's keywords, and in mixed case: SQLite takes a keyword only in
+// quotes, and any other name bare whatever its case. The script loads into an empty copy of the
+// schema with every row back.
+TEST_F(DBDataScripterTest, KeywordNamesLoadBackIntoSQLite) {
+  const std::vector<std::string> names = {"limit", "offset", "using", "isnull", "Only", "MixedCase", "UPPER",
+                                          "lower_ok", "notnull", "returning", "nothing", "deferrable", "autoincrement"};
+  std::string columns;
+  for (const std::string& name : names) columns += (columns.empty() ? "\"" : ", \"") + name + "\" int";
+  std::vector<std::string> schema, setup;
+  for (const std::string& name : names) schema.push_back("CREATE TABLE \"" + name + "\"(" + columns + ")");
+  setup = schema;
+  for (size_t t = 0; t < names.size(); ++t)
+    for (int row = 0; row < 2; ++row) {
+      std::string values;
+      for (size_t c = 0; c < names.size(); ++c) values += (c ? ", " : "") + std::to_string(t * 100 + row * 20 + c);
+      setup.push_back("INSERT INTO \"" + names[t] + "\" VALUES (" + values + ")");
+    }
+  const auto database = sources->AddSqlite("Words");
+  qvtest::OdbcSources::Run("Words", setup);
+  const auto file = dir_ / "words.sql";
+  clsDBDataScripter().ScriptDB(file.string(), "", "", "Words", names, false);
+  const std::string script = Slurp(file);
+  EXPECT_EQ(script.substr(0, script.find("\r\n")), "DELETE FROM \"limit\"");
+  EXPECT_NE(script.find("\r\nDELETE FROM Only\r\nDELETE FROM MixedCase\r\nDELETE FROM UPPER\r\n"
+                        "DELETE FROM lower_ok\r\nDELETE FROM \"notnull\"\r\n"),
+            std::string::npos)
+      << script;
+  EXPECT_NE(script.find("INSERT INTO \"using\"(\"limit\", \"offset\", \"using\", \"isnull\", Only, MixedCase, UPPER, "
+                        "lower_ok, \"notnull\", \"returning\", \"nothing\", \"deferrable\", \"autoincrement\") "
+                        "VALUES (200, "),
+            std::string::npos)
+      << script;
+
+  sqlite3* source = nullptr;
+  sqlite3* copy = nullptr;
+  ASSERT_EQ(sqlite3_open(database.c_str(), &source), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open((dir_ / "words-copy.db").c_str(), &copy), SQLITE_OK);
+  for (const std::string& statement : schema)
+    ASSERT_EQ(sqlite3_exec(copy, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  Load(copy, script);
+  for (const std::string& name : names) {
+    const std::string rows = Rows(source, name);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 2) << name;
+    EXPECT_EQ(Rows(copy, name), rows) << name;
+  }
+  sqlite3_close(source);
   sqlite3_close(copy);
 }
 

@@ -1,6 +1,7 @@
 // The SQL formatter: statements turned into string-building code, and keyword/table recasing.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -183,6 +184,58 @@ TEST(SQLFormatter, TheCodeKeepsToWhatVbLoads) {
   }
 }
 
+// The text a generated VB string expression builds: its literals ("" one quote) and the constants
+// joined in between them, read across lines; the variable's name, "&", "=" and "_" add nothing.
+std::string Built(const std::string& code) {
+  std::string text;
+  for (const std::string& line : vb::Split(code, "\r\n")) {
+    if (line.rfind("Dim ", 0) == 0) continue;
+    for (size_t i = 0; i < line.size();) {
+      if (line[i] == '"') {
+        for (++i; i < line.size() && !(line[i] == '"' && (i + 1 == line.size() || line[i + 1] != '"')); ++i) {
+          text += line[i];
+          if (line[i] == '"') ++i;
+        }
+        ++i;
+        continue;
+      }
+      size_t end = i;
+      while (end < line.size() && std::isalnum(static_cast<unsigned char>(line[end]))) ++end;
+      const std::string word = line.substr(i, end - i);
+      text += word == "vbTab" ? "\t" : word == "vbCrLf" ? "\r\n" : word == "vbCr" ? "\r" : word == "vbLf" ? "\n" : "";
+      i = end > i ? end : i + 1;
+    }
+  }
+  return text;
+}
+
+// A statement just shorter than the width is assigned in one piece as long as its line keeps to what
+// VB loads; doubled quotes or tabs joined in as vbTab that would pass 1,023 characters cut it as a
+// long statement's would be. The clipboard is left alone.
+TEST(SQLFormatter, AShortStatementKeepsToWhatVbLoads) {
+  std::string columns = "SELECT ";
+  for (int i = 0; columns.size() < 960; ++i)
+    columns += (i ? ", \"c" : "\"c") + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i) + "\"";
+  columns += " FROM t";
+  std::string tabs = "SELECT '";
+  for (int i = 0; i < 60; ++i) tabs += "\tcolumn" + std::to_string(i);
+  tabs += "' FROM t";
+  clsSQLFormatter f;
+  for (const std::string& sql : {columns, tabs}) {
+    ASSERT_LT(sql.size(), 999u);
+    for (bool continuations : {true, false}) {
+      vb::Clipboard().SetText("kept");
+      const std::string code = f.FormatSQL(sql, 999, continuations, "strSql", true, false);
+      EXPECT_EQ(VbLimitBreach(code), "") << code;
+      EXPECT_EQ(code.substr(0, 34), "Dim strSql As String \r\n\r\nstrSql = ");
+      EXPECT_EQ(Built(code), sql);
+      EXPECT_EQ(vb::Clipboard().GetText(), "kept");
+    }
+  }
+  // One that fits stays on one line.
+  EXPECT_EQ(f.FormatSQL("SELECT \"a\"\t", 999, true, "s", true, false), "Dim s As String \r\n\r\ns = \"SELECT \"\"a\"\"\" & vbTab");
+}
+
 // Random statements of words, literals with runs of blanks, commas with and without blanks, long
 // tokens and FROM/WHERE inside words, at many widths and with every option: the pieces of the code,
 // joined, give back the statement exactly, and recasing changes nothing but case.
@@ -276,6 +329,18 @@ TEST(SQLFormatter, FormatCapsCases) {
       {"select a from t -- where it's in\r\n where x in (1)", 1, 1, 0,
        "SELECT a FROM t -- where it's in\r\n WHERE x IN (1)"},
       {"SELECT a FROM orders /* from x, y */ WHERE b = 1", 0, 1, 1, "SELECT a FROM ORDERS /* from x, y */ WHERE b = 1"},
+      // PostgreSQL's dollar-quoted text ($$...$$, $tag$...$tag$, a $$ inside the latter) and E'...'
+      // text, where a backslash escapes a quote, are quoted too; a $ inside a name or before a
+      // digit opens nothing, and a backslash in '...' escapes nothing.
+      {"select $$it's from where$$ from t where x = $tag$ in 'a $$ b$tag$ and y = 1", 1, 1, 0,
+       "SELECT $$it's from where$$ FROM t WHERE x = $tag$ in 'a $$ b$tag$ AND y = 1"},
+      {"select E'it\\'s from' from t where x in (1)", 1, 1, 0, "SELECT E'it\\'s from' FROM t WHERE x IN (1)"},
+      {"select e'a\\\\' from t where b = 'c\\' and d = 1", 1, 1, 0,
+       "SELECT e'a\\\\' FROM t WHERE b = 'c\\' AND d = 1"},
+      {"select a$b$ from t where $1 = x and name'x' in (1)", 1, 1, 0,
+       "SELECT a$b$ FROM t WHERE $1 = x AND name'x' IN (1)"},
+      {"SELECT a FROM orders WHERE b = $$orders$$ and c = E'\\'orders'", 0, 1, 1,
+       "SELECT a FROM ORDERS WHERE b = $$orders$$ and c = E'\\'orders'"},
       // Keywords are whole words.
       {"select account(x), joint from t join u on 1 = 1", 1, 1, 0, "SELECT account(x), joint FROM t JOIN u ON 1 = 1"},
       // An unknown keyword code keeps the keywords (no text is lost).

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "codemodel/VbLimits.h"
 #include "core/WindowTest.h"
 #include "database/frmSQLFormatter.h"
 #include "database/frmSQLFormatterOptions.h"
@@ -135,6 +136,10 @@ TEST_F(SQLFormatterWindowTest, FormatBuildsTheStatementThatWasTyped) {
        "strSql = \"SELECT login AS a, joint FROM t WHERE cannot AND isnull AND x\""},
       {"select a /* it's text */ from t where x = 1 and y = 2",
        "strSql = \"SELECT a /* it's text */ FROM t WHERE x = 1 AND y = 2\""},
+      // PostgreSQL's quoting: dollar-quoted text keeps its case, its tabs and its double quotes;
+      // after E'...' with an escaped quote the statement goes on outside quotes.
+      {"select $$ from\t\"where\" 'it''s $$ from t", "strSql = \"SELECT $$ from\" & vbTab & \"\"\"where\"\" 'it''s $$ FROM t\""},
+      {"select E'it\\'s' from t where x = 1", "strSql = \"SELECT E'it\\'s' FROM t WHERE x = 1\""},
       {"select a -- it's from t\r\nfrom t", "strSql = \"SELECT a -- it's from t\" & vbCrLf & \" FROM t\""},
   };
   for (const auto& c : cases) {
@@ -150,6 +155,14 @@ TEST_F(SQLFormatterWindowTest, FormatBuildsTheStatementThatWasTyped) {
   va::SetValue("frmSQLFormatter.txtOldSQL", "select a -- it's from t\nfrom t");
   EXPECT_EQ(w.txtOldSQL.Text(), "SELECT a -- it's from t\r\nFROM t");
   EXPECT_EQ(ColourOf(w.txtOldSQL, "FROM"), kBlue);
+  // A statement just shorter than the line length whose quotes, doubled, would pass what VB takes
+  // on one line is cut over several.
+  std::string columns = "select ";
+  for (int i = 0; columns.size() < 960; ++i) columns += (i ? ", [c" : "[c") + std::to_string(1000 + i) + "\"]";
+  va::SetValue("frmSQLFormatter.txtOldSQL", columns);
+  va::Click("frmSQLFormatter.cmdFormat");
+  EXPECT_EQ(VbLimitBreach(w.txtNewSQL.Text()), "") << w.txtNewSQL.Text();
+  EXPECT_NE(w.txtNewSQL.Text().find(" _\r\n       & \""), std::string::npos);
   EXPECT_TRUE(reports.empty());
 }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -23,6 +22,17 @@ namespace {
 
 namespace va = vb::automation;
 using qvtest::PostgresServer;
+
+// The statements of a script, one a line.
+std::vector<std::string> Statements(const std::string& script) {
+  std::vector<std::string> statements;
+  std::istringstream lines(script);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) statements.push_back(line);
+  }
+  return statements;
+}
 
 class PostgresSourceTest : public WindowTest {
  protected:
@@ -51,7 +61,8 @@ class PostgresSourceTest : public WindowTest {
 };
 PostgresServer* PostgresSourceTest::server = nullptr;
 
-TEST_F(PostgresSourceTest, ScriptsAsTheSqliteSourceDoes) {
+// The example row, its names quoted as PostgreSQL reads them back: it folds a bare name to lower case.
+TEST_F(PostgresSourceTest, ScriptsTheExampleRowWithItsNamesQuoted) {
   qvtest::OdbcSources::Run("PG", {
       "DROP TABLE IF EXISTS \"Customer\"",
       "CREATE TABLE \"Customer\"(\"ID\" int, \"Name\" varchar(50), \"Active\" boolean, \"Created\" timestamp, "
@@ -65,9 +76,9 @@ TEST_F(PostgresSourceTest, ScriptsAsTheSqliteSourceDoes) {
   std::ostringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(),
-            "DELETE FROM Customer\r\n\r\n"
-            "INSERT INTO Customer(ID, Name, Active, Created, Note) VALUES (12, 'O''Hara', 1, '2004-03-01 13:45:07', "
-            "null)\r\n");
+            "DELETE FROM \"Customer\"\r\n\r\n"
+            "INSERT INTO \"Customer\"(\"ID\", \"Name\", \"Active\", \"Created\", \"Note\") VALUES (12, 'O''Hara', 1, "
+            "'2004-03-01 13:45:07', null)\r\n");
 }
 
 // Dates of the years 1 and BC, any time of 1 January 100, times with fractions and 24:00:00,
@@ -105,28 +116,15 @@ TEST_F(PostgresSourceTest, ScriptedValuesLoadBackAsTheSameValues) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
-  const std::string head = "INSERT INTO D(ID, Day, At, Stamp, Price, Ratio) VALUES (";
+  const std::string head =
+      "INSERT INTO \"D\"(\"ID\", \"Day\", \"At\", \"Stamp\", \"Price\", \"Ratio\") VALUES (";
   EXPECT_EQ(text.str(),
-            "DELETE FROM D\r\n\r\n" + head +
+            "DELETE FROM \"D\"\r\n\r\n" + head +
                 "1, '0001-01-01', '23:59:59.999999', '1850-06-15 12:30:00', 0.30000000000000004, 3.4028235e+38)\r\n" +
                 head + "2, '4713-01-01 BC', '24:00:00', 'infinity', 2.2250738585072014e-308, 1.1754944e-38)\r\n" +
                 head + "3, '2004-03-01', '13:45:07', '1899-12-28 06:00:00', 9007199254740992, 1.5)\r\n" +
                 head + "4, '0100-01-01', '12:00:00', '0100-01-01 12:00:00', 'Infinity', '-Infinity')\r\n");
-  // The script names the table bare; the server folds such names to lower case, so it is loaded
-  // with the table's quoted name.
-  std::vector<std::string> load;
-  std::istringstream lines(text.str());
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    line.replace(line.find(" D") + 1, 1, "\"D\"");
-    for (const char* column : {"ID", "Day", "At", "Stamp", "Price", "Ratio"}) {
-      const size_t at = line.find(std::string(column) + (std::string(column) == "Ratio" ? ")" : ","));
-      if (at != std::string::npos && at < line.find("VALUES")) line.replace(at, std::strlen(column), "\"" + std::string(column) + "\"");
-    }
-    load.push_back(line);
-  }
-  qvtest::OdbcSources::Run("PG", load, PostgresServer::User, PostgresServer::Password);
+  qvtest::OdbcSources::Run("PG", Statements(text.str()), PostgresServer::User, PostgresServer::Password);
   EXPECT_EQ(cells(), before);
   EXPECT_NE(before.find("4713-01-01 BC"), std::string::npos) << before;
 }
@@ -159,10 +157,10 @@ TEST_F(PostgresSourceTest, TablesOfOtherSchemasGoByTheirQualifiedNames) {
   std::ostringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(),
-            "DELETE FROM Big\r\nDELETE FROM \"s two\".Big\r\nDELETE FROM \"s two\".Only\r\n\r\n"
-            "INSERT INTO Big(k) VALUES (1)\r\n\r\n"
-            "INSERT INTO \"s two\".Big(k, note) VALUES (3, 'three')\r\n\r\n"
-            "INSERT INTO \"s two\".Only(k) VALUES (2)\r\n");
+            "DELETE FROM \"Big\"\r\nDELETE FROM \"s two\".\"Big\"\r\nDELETE FROM \"s two\".\"Only\"\r\n\r\n"
+            "INSERT INTO \"Big\"(k) VALUES (1)\r\n\r\n"
+            "INSERT INTO \"s two\".\"Big\"(k, note) VALUES (3, 'three')\r\n\r\n"
+            "INSERT INTO \"s two\".\"Only\"(k) VALUES (2)\r\n");
 
   auto& w = vb::FormInstance<frmDBClassGenerator>();
   w.Show();
@@ -175,6 +173,77 @@ TEST_F(PostgresSourceTest, TablesOfOtherSchemasGoByTheirQualifiedNames) {
   EXPECT_EQ(rows, "k|\nnote|'x'\n");
   EXPECT_EQ(w.txtClassName.Text(), "clsBig");
   EXPECT_TRUE(reports.empty());
+}
+
+// Schemas, tables and columns named by PostgreSQL's reserved words and in mixed or upper case: the
+// script loads into an empty copy of the schema in another database with every row back.
+TEST_F(PostgresSourceTest, KeywordAndCaseNamesLoadBack) {
+  const std::vector<std::string> names = {"limit", "offset", "using", "isnull", "Only", "MixedCase", "UPPER",
+                                          "lower_ok"};
+  std::string columns;
+  for (const std::string& name : names) columns += (columns.empty() ? "\"" : ", \"") + name + "\" int";
+  // Each name as a table of the default schema and as a schema holding a table of that name.
+  std::vector<std::string> tables, schema;
+  for (const std::string& name : names) {
+    tables.push_back(name);
+    tables.push_back("[" + name + "].[" + name + "]");
+    schema.push_back("DROP SCHEMA IF EXISTS \"" + name + "\" CASCADE");
+    schema.push_back("DROP TABLE IF EXISTS \"" + name + "\"");
+    schema.push_back("CREATE SCHEMA \"" + name + "\"");
+    schema.push_back("CREATE TABLE \"" + name + "\"(" + columns + ")");
+    schema.push_back("CREATE TABLE \"" + name + "\".\"" + name + "\"(" + columns + ")");
+  }
+  const auto sqlName = [](const std::string& listed) {
+    const size_t dot = listed.find("].[");
+    return dot == std::string::npos ? "\"" + listed + "\""
+                                    : "\"" + listed.substr(1, dot - 1) + "\".\"" + listed.substr(dot + 3, listed.size() - dot - 4) + "\"";
+  };
+  std::vector<std::string> setup = schema;
+  for (size_t t = 0; t < tables.size(); ++t)
+    for (int row = 0; row < 2; ++row) {
+      std::string values;
+      for (size_t c = 0; c < names.size(); ++c) values += (c ? ", " : "") + std::to_string(t * 100 + row * 20 + c);
+      setup.push_back("INSERT INTO " + sqlName(tables[t]) + " VALUES (" + values + ")");
+    }
+  qvtest::OdbcSources::Run("PG", setup, PostgresServer::User, PostgresServer::Password);
+  qvtest::OdbcSources::Run("PG", {"DROP DATABASE IF EXISTS words_copy", "CREATE DATABASE words_copy"},
+                           PostgresServer::User, PostgresServer::Password);
+  sources->AddPostgres("Copy", "127.0.0.1", server->Port, "words_copy");
+  qvtest::OdbcSources::Run("Copy", schema, PostgresServer::User, PostgresServer::Password);
+
+  const std::vector<std::string> listed =
+      clsDBDataScripter().Get_DB_Tables("PG", PostgresServer::User, PostgresServer::Password);
+  for (const std::string& table : tables)
+    EXPECT_NE(std::find(listed.begin(), listed.end(), table), listed.end()) << table;
+  const auto file = dir_ / "words.sql";
+  clsDBDataScripter().ScriptDB(file.string(), PostgresServer::User, PostgresServer::Password, "PG", tables, false);
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("INSERT INTO \"Only\".\"Only\"(\"limit\", \"offset\", \"using\", \"isnull\", \"Only\", "
+                            "\"MixedCase\", \"UPPER\", lower_ok) VALUES (900, "),
+            std::string::npos)
+      << text.str();
+  EXPECT_NE(text.str().find("DELETE FROM lower_ok\r\nDELETE FROM lower_ok.lower_ok\r\n"), std::string::npos);
+  // The copy's tables are empty: its DELETE lines meet no row, which is no failure.
+  qvtest::OdbcSources::Run("Copy", Statements(text.str()), PostgresServer::User, PostgresServer::Password);
+
+  const auto rows = [&](const std::string& dsn, const std::string& table) {
+    ado::Connection c;
+    c.Open("DSN=" + dsn, PostgresServer::User, PostgresServer::Password);
+    auto rs = c.Execute("SELECT * FROM " + table + " ORDER BY 1");
+    std::string all;
+    for (; !rs->AtEOF(); rs->MoveNext()) {
+      for (const ado::Field& f : rs->Fields()) all += f.Name + "=" + f.Value.Text() + "|";
+      all += "\n";
+    }
+    return all;
+  };
+  for (const std::string& table : tables) {
+    const std::string before = rows("PG", sqlName(table));
+    EXPECT_EQ(std::count(before.begin(), before.end(), '\n'), 2) << table;
+    EXPECT_EQ(rows("Copy", sqlName(table)), before) << table;
+  }
 }
 
 TEST_F(PostgresSourceTest, AnswersTheColumnCatalogInSqlServerTerms) {

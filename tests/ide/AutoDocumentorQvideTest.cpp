@@ -140,7 +140,11 @@ TEST_F(AutoDocumentorQvide, GenerateReadsTheTemplatesOfAReadOnlyAddin) {
                              "shift\nexec \"$@\"\n";
   fs::permissions(readOnly, fs::perms::owner_all);
   run.Limits = "unshare -rm '" + readOnly.string() + "' '" + Addin().string() + "' env ";
-  GenerateWithoutAnError();
+  // Twice in one session: the read-only style sheet copied by the first run is no obstacle.
+  const std::string generate = "menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n";
+  ASSERT_EQ(run.Run(generate + generate, "App/App.vbp"), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("frmAutoDocError"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err.find("msgbox"), std::string::npos) << run.Err;
   EXPECT_TRUE(fs::is_regular_file(run.Work("App/SampleOrders.chm")));
   EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
 }

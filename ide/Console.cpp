@@ -1,12 +1,10 @@
 #include "Console.h"
 
-#include <langinfo.h>
-
-#include <clocale>
 #include <iostream>
 #include <streambuf>
 
 #include "forms/Automation.h"
+#include "vbrt/Environment.h"
 #include "vbrt/Text.h"
 
 namespace qvide {
@@ -38,19 +36,12 @@ class Utf8Out : public std::streambuf {
   std::streambuf* to_;
 };
 
-bool NamesUtf8(const char* charset) {
-  return charset && (vb::IEquals(charset, "UTF-8") || vb::IEquals(charset, "utf8"));
-}
-
 }  // namespace
 
 void SetUpConsole() {
-  // Only the character set is asked for, and the C locale put back at once: numbers and text
-  // inside qvide and the add-in never follow the locale.
-  if (std::setlocale(LC_CTYPE, "")) {
-    consoleIsUtf8 = NamesUtf8(nl_langinfo(CODESET));
-    std::setlocale(LC_CTYPE, "C");
-  }
+  // Only the character set is asked for: numbers and text inside qvide and the add-in never
+  // follow the locale.
+  consoleIsUtf8 = vb::LocaleIsUtf8();
   if (!consoleIsUtf8) return;
   static Utf8Out out(std::cout.rdbuf()), err(std::cerr.rdbuf());
   std::cout.rdbuf(&out);

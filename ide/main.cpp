@@ -19,6 +19,7 @@
 #include "registry/Registry.h"
 #include "vbrt/Clock.h"
 #include "vbrt/Dates.h"
+#include "vbrt/EndingSignals.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Paths.h"
 #include "vbrt/UserDriver.h"
@@ -138,6 +139,9 @@ std::string AddinPath(const Options& o) {
 int main(int argc, char** argv) {
   qvide::UseHugePagesForTheHeap(argv);
   vb::FailWritesBeyondTheFileSizeLimit();
+  // Ended by Ctrl+C, SIGTERM or a closed terminal, qvide still removes the add-in's scratch
+  // folders and stops the programs it waits for.
+  vb::CleanUpOnEndingSignals();
   Options options;
   if (auto wrong = ParseArguments(argc, argv, options)) {
     std::cerr << "qvide: " << *wrong << "\n" << kUsage;

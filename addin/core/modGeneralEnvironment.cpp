@@ -170,12 +170,12 @@ bool CheckRequiredFiles(std::string_view relativePath, std::string_view displayN
     const std::filesystem::path file = vb::HostPath(vb::App().Path() + std::string(relativePath));
     std::error_code ec;
     if (std::filesystem::is_regular_file(file, ec)) {
-      // Templates copied from a read-only medium must stay writable for the tools that fill them.
-      // Only a flag that is set is cleared: changing a file's mode needs its owner, and the
-      // add-in's folder may belong to whoever installed it. A file still not readable and
-      // writable is named.
-      if ((vb::IsReadOnly(file) && vb::Try([&] { vb::SetReadOnly(file, false); })) ||
-          ::access(file.c_str(), R_OK | W_OK) != 0)
+      // A copy from a read-only medium is made writable again where the user may, so that the
+      // template editor can save it. The tools only read these files, and an installed add-in's
+      // folder may be read-only to its users (or on a read-only mount): a flag that cannot be
+      // cleared is passed over, and only a file that cannot be read is named.
+      if (vb::IsReadOnly(file)) vb::Try([&] { vb::SetReadOnly(file, false); });
+      if (::access(file.c_str(), R_OK) != 0)
         vb::Raise(vb::vbErrPermissionDenied, "", "Permission denied: " + vb::PathText(file));
       return true;
     }

@@ -14,6 +14,7 @@
 #include "vbrt/App.h"
 #include "vbrt/Clock.h"
 #include "vbrt/Conversions.h"
+#include "vbrt/EndingSignals.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Shell.h"
@@ -200,6 +201,8 @@ void frmAutoDocumentor::GenerateCHM() {
         vb::HostPath(WorkFolder() + DocumentedProject()->Name() + ".hhp").string();
     // What it writes is kept: when it fails, its own report is what tells the user why.
     const long process = vb::RunProgram(std::vector<std::string>{program, project}, vb::vbHide, WorkFolder(), true);
+    // Should the session be ended meanwhile (Ctrl+C, SIGTERM), the compile ends with it.
+    vb::StopOnEndingSignal(process);
     erl = 3;
     // Waits for the compiler's process to end, letting events through twice a second; a compiler
     // that hangs is stopped after ten minutes.

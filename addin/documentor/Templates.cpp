@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdint>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,9 +12,11 @@
 #include "core/modSettings.h"
 #include "documentor/DocumentorOptions.h"
 #include "vbrt/App.h"
+#include "vbrt/EndingSignals.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Files.h"
 #include "vbrt/Paths.h"
+#include "vbrt/TempFolder.h"
 #include "vbrt/VbError.h"
 
 namespace qv::documentor {
@@ -169,12 +170,14 @@ std::string TemplatesFolder() { return vb::App().Path() + "\\Templates\\"; }
 
 namespace {
 
-// The session's run folder, removed as the add-in is unloaded.
+// The session's run folder, removed as the add-in is unloaded, or as a signal ends the session.
 struct SessionFolder {
   std::string path;
   ~SessionFolder() {
+    if (path.empty()) return;
     std::error_code ignored;
-    if (!path.empty()) vb::fs::remove_all(path, ignored);
+    vb::fs::remove_all(path, ignored);
+    vb::ForgetOnEndingSignal(path);
   }
 };
 
@@ -183,10 +186,8 @@ struct SessionFolder {
 std::string RunFolder() {
   static SessionFolder folder;
   if (folder.path.empty()) {
-    std::error_code ec;
-    std::string pattern = (vb::fs::temp_directory_path(ec) / "qorvanette-documentor-XXXXXX").string();
-    if (ec || !::mkdtemp(pattern.data())) vb::RaiseWriteError(ec ? ec.value() : errno, pattern);
-    folder.path = pattern;
+    folder.path = vb::MakeTempFolder("qorvanette-documentor-").string();
+    vb::RemoveOnEndingSignal(folder.path);
   }
   return folder.path;
 }

@@ -13,8 +13,9 @@ namespace qv::documentor {
 std::string TemplatesFolder();
 // Where this session's documentation runs work: a folder of its own, made at first use below the
 // system's temporary folder (TMPDIR) and open to its user only, and removed with everything in it
-// as the session ends. Runs of other sessions and users never share it, and nothing is written
-// where the add-in is installed, which may be read-only and shared by its users.
+// as the session ends, a signal's end included (Ctrl+C, SIGTERM). Runs of other sessions and users
+// never share it, and nothing is written where the add-in is installed, which may be read-only and
+// shared by its users. A temporary folder that cannot hold it is named (error 76 or 75).
 std::string RunFolder();
 // RunFolder() + the work-folder setting, read again on every call (missing: the run folder).
 std::string WorkFolder();

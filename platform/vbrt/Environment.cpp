@@ -1,5 +1,7 @@
 #include "Environment.h"
 
+#include <langinfo.h>
+#include <locale.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -68,6 +70,19 @@ std::string ComputerName() {
   std::string name(buf);
   name = name.substr(0, name.find('.'));
   return UCase(name.substr(0, 15));
+}
+
+bool LocaleIsUtf8() {
+  // Asked of a locale object of its own, so that no thread's locale changes for it.
+  static const bool utf8 = [] {
+    const locale_t user = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (!user) return false;
+    const char* charset = ::nl_langinfo_l(CODESET, user);
+    const bool named = charset && (IEquals(charset, "UTF-8") || IEquals(charset, "utf8"));
+    ::freelocale(user);
+    return named;
+  }();
+  return utf8;
 }
 
 std::string Environ(std::string_view name) {

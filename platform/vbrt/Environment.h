@@ -31,6 +31,10 @@ std::string ComputerName();
 // an absolute path, else ~/.local/share/qorvanette ($HOME, else the account's home folder).
 std::filesystem::path UserDataFolder();
 
+// Whether the user's character set (LC_ALL, else LC_CTYPE, else LANG) is UTF-8: the terminal then
+// shows and types UTF-8, and names on disk are UTF-8.
+bool LocaleIsUtf8();
+
 // Environ("NAME"): the value, "" when unset. Environ(n): the n-th "NAME=value" entry (1-based),
 // "" past the end; n < 1 raises error 5.
 std::string Environ(std::string_view name);

@@ -61,12 +61,24 @@ struct Listing {
   std::vector<std::string> names;
 };
 
+// A name written in the code page (as VB writes names into its files) whose bytes above 127 name
+// no entry as they stand may be on disk in UTF-8, as a checkout on Linux holds a name committed
+// from Windows: under a UTF-8 locale such an entry is read as the code page's text too.
+bool MayBeSpelledInUtf8(std::string_view part) {
+  return std::any_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) &&
+         LocaleIsUtf8();
+}
+
 std::optional<std::string> EntryNoCase(const fs::path& folder, std::string_view part) {
   static std::mutex guard;
   static std::unordered_map<std::string, Listing> listings;
+  const bool utf8 = MayBeSpelledInUtf8(part);
   auto find = [&](const std::vector<std::string>& names) -> std::optional<std::string> {
     for (const std::string& name : names)
       if (IEquals(name, part)) return name;
+    if (utf8)
+      for (const std::string& name : names)
+        if (IEquals(Utf8ToAnsi(name), part)) return name;
     return std::nullopt;
   };
   struct stat st {};
@@ -94,10 +106,13 @@ std::optional<std::string> EntryNoCase(const fs::path& folder, std::string_view 
 }
 
 // Follows each component of `rest` from `start`, taking the exact name when it exists and
-// otherwise the one entry of the folder that matches without case.
-fs::path Resolve(fs::path start, std::string_view rest) {
+// otherwise the one entry of the folder that matches without case (or, see MayBeSpelledInUtf8,
+// its UTF-8 spelling). Below a drive's root (`atDriveRoot`), ".." is taken as Windows takes it:
+// by the path's text, one step up, and never above the drive's root.
+fs::path Resolve(fs::path start, std::string_view rest, bool atDriveRoot = false) {
   fs::path current = std::move(start);
   bool resolving = true;
+  size_t depth = 0;  // the steps taken below the drive's root
   size_t pos = 0;
   while (pos <= rest.size()) {
     size_t end = rest.find_first_of("\\/", pos);
@@ -105,14 +120,25 @@ fs::path Resolve(fs::path start, std::string_view rest) {
     std::string_view part = rest.substr(pos, end - pos);
     pos = end + 1;
     if (part.empty() || part == ".") continue;
+    if (part == ".." && atDriveRoot) {
+      if (depth > 0) {
+        current = current.parent_path();
+        --depth;
+        resolving = true;
+      }
+      continue;
+    }
     if (part == "..") {
       current = current.empty() ? fs::path("..") : current / "..";
       continue;
     }
+    ++depth;
     fs::path exact = current / std::string(part);
     std::error_code ec;
     if (resolving && !fs::exists(exact, ec)) {
-      std::optional<std::string> name = EntryNoCase(current.empty() ? fs::path(".") : current, part);
+      std::optional<std::string> name;
+      if (MayBeSpelledInUtf8(part) && fs::exists(current / AnsiToUtf8(part), ec)) name = AnsiToUtf8(part);
+      if (!name) name = EntryNoCase(current.empty() ? fs::path(".") : current, part);
       if (name)
         exact = current / *name;
       else
@@ -138,7 +164,7 @@ fs::path HostPath(std::string_view windowsPath) { return HostPath(windowsPath, f
 
 fs::path HostPath(std::string_view p, const fs::path& base) {
   if (p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':') {
-    return Resolve(DriveRoot(p[0]), p.substr(2));
+    return Resolve(DriveRoot(p[0]), p.substr(2), true);
   }
   if (p.size() >= 2 && (p[0] == '\\' || p[0] == '/') && (p[1] == '\\' || p[1] == '/')) {
     return Resolve("//", p.substr(2));  // a UNC name stays a network name

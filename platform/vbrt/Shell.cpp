@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "Paths.h"
+#include "TempFolder.h"
 #include "Text.h"
 #include "UserDriver.h"
 #include "VbError.h"
@@ -95,13 +96,7 @@ bool Record(const std::vector<std::string>& argv, int windowStyle = vbNormalFocu
 }
 
 // An unnamed file for a program's output: it lives as long as this process holds it open.
-int OutputFile() {
-  std::string name = (fs::temp_directory_path() / "qv-output-XXXXXX").string();
-  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + name);
-  ::unlink(name.c_str());
-  return fd;
-}
+int OutputFile() { return OpenUnnamedTempFile("qv-output-"); }
 
 long Spawn(const fs::path& program, const std::vector<std::string>& argv, const fs::path& folder, bool keepOutput) {
   std::vector<char*> args;

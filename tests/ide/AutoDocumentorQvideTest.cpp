@@ -2,12 +2,17 @@
 // folder of the test's own (App.Path) holding a copy of the shipped templates, and a temporary
 // folder of the test's own (TMPDIR), in which each qvide session makes its run folder.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <string.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -119,6 +124,108 @@ TEST_F(AutoDocumentorQvide, GenerateWritesNothingWhereTheAddinIsInstalled) {
   GenerateWithoutAnError();
   EXPECT_TRUE(fs::is_regular_file(run.Work("App/SampleOrders.chm")));
   EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+}
+
+// An add-in installed read-only: its files read-only to the user, on a read-only mount (made in a
+// mount namespace of the run's own, where the system allows one). The templates are read there,
+// and the run writes only in its own folder.
+TEST_F(AutoDocumentorQvide, GenerateReadsTheTemplatesOfAReadOnlyAddin) {
+  if (std::system("unshare -rm true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no mount namespace for the test";
+  for (const auto& e : fs::recursive_directory_iterator(Addin()))
+    if (e.is_regular_file())
+      fs::permissions(e.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+  const fs::path readOnly = run.Work("read-only.sh");
+  std::ofstream(readOnly) << "#!/bin/sh\nmount --bind \"$1\" \"$1\" && mount -o remount,ro,bind \"$1\" \"$1\" || exit 111\n"
+                             "shift\nexec \"$@\"\n";
+  fs::permissions(readOnly, fs::perms::owner_all);
+  run.Limits = "unshare -rm '" + readOnly.string() + "' '" + Addin().string() + "' env ";
+  // Twice in one session: the read-only style sheet copied by the first run is no obstacle.
+  const std::string generate = "menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n";
+  ASSERT_EQ(run.Run(generate + generate, "App/App.vbp"), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("frmAutoDocError"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err.find("msgbox"), std::string::npos) << run.Err;
+  EXPECT_TRUE(fs::is_regular_file(run.Work("App/SampleOrders.chm")));
+  EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+}
+
+// A temporary folder that cannot hold the run folder is named, with what is wrong with it; the run
+// ends as a failure and the older help file stays.
+TEST_F(AutoDocumentorQvide, AnUnusableTemporaryFolderIsNamed) {
+  const fs::path missing = run.Work("no-such-folder");
+  const fs::path file = run.Work("a-file");
+  std::ofstream(file) << "x";
+  const fs::path locked = run.Work("locked");
+  fs::create_directories(locked);
+  qvtest::UnwritableFolder unwritable(locked);
+  ASSERT_TRUE(unwritable.Holds());
+  const struct {
+    fs::path folder;
+    std::string shown;  // the error window's number and the start of its description
+  } cases[] = {
+      {missing, "\"76\"\n\"Path not found: " + missing.string() + " (the temporary folder, TMPDIR: No such file"},
+      {file, "\"76\"\n\"Path not found: " + file.string() + " (the temporary folder, TMPDIR, is not a folder)\"\n"},
+      {locked, "\"75\"\n\"Path/File access error: " + locked.string() + " (the temporary folder, TMPDIR: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder.string());
+    std::ofstream(run.Work("App/SampleOrders.chm")) << "older";
+    setenv("TMPDIR", c.folder.c_str(), 1);
+    const int status = run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n"
+                               "read frmAutoDocError.txtErrorNo\nread frmAutoDocError.txtDescription\n"
+                               "click frmAutoDocError.cmdClose\n",
+                               "App/App.vbp");
+    setenv("TMPDIR", Tmp().c_str(), 1);
+    ASSERT_EQ(status, 0) << run.Err;
+    EXPECT_TRUE(run.Out.starts_with(c.shown)) << run.Out;
+    EXPECT_TRUE(Told("Help file was not created!")) << run.Err;
+    EXPECT_EQ(ReadAll(run.Work("App/SampleOrders.chm")), "older");
+  }
+  EXPECT_TRUE(fs::is_empty(locked));
+}
+
+// Ended while the help compiler runs (a kill, Ctrl+C at its terminal, the terminal closed), qvide
+// stops the compiler with everything it started and removes its run folder.
+TEST_F(AutoDocumentorQvide, EndedByASignalItStopsTheCompilerAndRemovesItsRunFolder) {
+  const fs::path ready = run.Work("ready.txt");
+  const fs::path compiler = run.Work("compiler.sh");
+  // The compiler tells who started it and what it started, then waits for that.
+  std::ofstream(compiler) << "#!/bin/sh\nsleep 300 &\necho \"$PPID $$ $!\" > '" << ready.string() << ".part'\nmv '"
+                          << ready.string() << ".part' '" << ready.string() << "'\nwait\n";
+  fs::permissions(compiler, fs::perms::owner_all);
+  QvideSettings(run).Set("Options", "dszfsdfsdf295dsfgsdf", compiler.string());
+  auto gone = [](pid_t pid) {
+    for (int waited = 0; waited < 500; ++waited) {
+      // A process ended but not yet reaped by whoever adopted it counts as gone.
+      const std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
+      const std::size_t close = stat.rfind(')');
+      if (stat.empty() || (close != std::string::npos && stat.compare(close + 2, 1, "Z") == 0)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  };
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    struct sigaction inherited {};
+    ::sigaction(signal, nullptr, &inherited);
+    if (signal == SIGHUP && inherited.sa_handler == SIG_IGN) continue;  // qvide started under nohup keeps it ignored
+    fs::remove(ready);
+    std::thread session([&] {
+      run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n", "App/App.vbp");
+    });
+    for (int waited = 0; waited < 6000 && !fs::exists(ready); ++waited)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    pid_t qvide = 0, script = 0, sleeper = 0;
+    std::istringstream(ReadAll(ready)) >> qvide >> script >> sleeper;
+    ASSERT_GT(qvide, 0) << "the compiler did not start";
+    EXPECT_FALSE(fs::is_empty(Tmp()));  // the run folder, while the compiler runs
+    ::kill(qvide, signal);
+    session.join();
+    EXPECT_TRUE(gone(script));
+    EXPECT_TRUE(gone(sleeper));
+    EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+    for (pid_t left : {script, sleeper}) ::kill(left, SIGKILL);  // nothing outlives a failed case
+  }
 }
 
 TEST_F(AutoDocumentorQvide, GenerateLeavesACompiledHelpFileBesideTheProject) {

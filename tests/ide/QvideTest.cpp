@@ -430,6 +430,63 @@ TEST(Qvide, AScriptIsReadInTheLocalesCharacterSet) {
   EXPECT_EQ(run.Out, "caf\xC3\xA9\n");
 }
 
+// Under a UTF-8 locale, bytes that spell a character in more bytes than UTF-8 allows are no UTF-8:
+// they reach the clipboard as they are (and show as the code page's characters), never as the line
+// end, quote or NUL they disguise, in a script as at the console.
+TEST(Qvide, LongerFormsOfUtf8AreTakenAsBytes) {
+  const std::string typed = "clipboard \"a\xE0\x80\x8A" "b\"\nclipboard\n"
+                            "clipboard \xE0\x80\xA2\nclipboard\n"
+                            "clipboard a\xF0\x80\x80\x80" "b\nclipboard\n";
+  const std::string shown = "a\xC3\xA0\xE2\x82\xAC\xC5\xA0" "b\n"
+                            "\xC3\xA0\xE2\x82\xAC\xC2\xA2\n"
+                            "a\xC3\xB0\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC" "b\n";
+  QvideRun run(kGroup);
+  run.Locale = "C.UTF-8";
+  ASSERT_EQ(run.Run(typed, "Group.vbg", "--no-addin"), 0) << run.Err;
+  EXPECT_EQ(run.Out, shown);
+  ASSERT_EQ(run.RunConsole(typed, "Group.vbg", "--no-addin"), 0) << run.Err;
+  std::string printed = run.Out;  // without the console's prompts
+  for (std::size_t at; (at = printed.find("qvide> ")) != std::string::npos;) printed.erase(at, 7);
+  EXPECT_EQ(printed, shown);
+}
+
+// A module whose file name on disk is UTF-8 (a checkout on Linux of a name committed from Windows)
+// while the project names it in the code page, as VB writes it: under a UTF-8 locale the project
+// opens, and the save writes that file and keeps the project's spelling of its name.
+TEST(Qvide, AFileNamedInTheCodePageIsFoundUnderItsUtf8Spelling) {
+  QvideRun run(fs::path(QV_SHARED_FIXTURES) / "vb6");
+  const fs::path onDisk = run.Work("App/M\xC3\xB3" "dulo.bas");
+  fs::rename(run.Work("App/modMain.bas"), onDisk);
+  std::string vbp = ReadAll(run.Work("App/App.vbp"));
+  const std::string entry = "Module=modMain; modMain.bas\r\n";
+  vbp.replace(vbp.find(entry), entry.size(), "Module=modMain; M\xF3" "dulo.bas\r\n");
+  std::ofstream(run.Work("App/App.vbp"), std::ios::binary) << vbp;
+  run.Locale = "C.UTF-8";
+  ASSERT_EQ(run.Run("rename modMain modNuevo\nsave-all\n", "App/App.vbp", "--no-addin"), 0) << run.Err;
+  EXPECT_NE(ReadAll(onDisk).find("Attribute VB_Name = \"modNuevo\"\r\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(run.Work("App/M\xF3" "dulo.bas")));
+  vbp.replace(vbp.find("Module=modMain;"), 15, "Module=modNuevo;");
+  EXPECT_EQ(ReadAll(run.Work("App/App.vbp")), vbp);
+}
+
+// "C:\..\..\modX.bas" in a project names a file on drive C: Windows stops ".." at the drive's root.
+TEST(Qvide, ADrivePathInAProjectStaysOnItsDrive) {
+  QvideRun run(fs::path(QV_SHARED_FIXTURES) / "vb6");
+  const fs::path drive = run.Work("drive_c");
+  fs::create_directories(drive);
+  std::ofstream(drive / "modX.bas", std::ios::binary) << "Attribute VB_Name = \"modX\"\r\n' on drive C\r\n";
+  std::ofstream(drive / ".." / ".." / "modX.bas", std::ios::binary)
+      << "Attribute VB_Name = \"modX\"\r\n' beside drive C's folder\r\n";
+  std::string vbp = ReadAll(run.Work("App/App.vbp"));
+  vbp.replace(vbp.find("Module=modMain;"), 0, "Module=modX; C:\\..\\..\\modX.bas\r\n");
+  std::ofstream(run.Work("App/App.vbp"), std::ios::binary) << vbp;
+  setenv("QORVANETTE_DRIVE_C", drive.c_str(), 1);
+  const int status = run.Run("print modX SampleOrders\n", "App/App.vbp", "--no-addin");
+  unsetenv("QORVANETTE_DRIVE_C");
+  ASSERT_EQ(status, 0) << run.Err;
+  EXPECT_EQ(run.Out, "' on drive C\n");
+}
+
 // A tool of the add-in that is off at first is named with the ways to put it on, and the qvreg
 // way works: the tool is on the menu from the next start.
 TEST(Qvide, AToolThatIsOffIsNamedWithTheWayToPutItOn) {

@@ -54,6 +54,24 @@ TEST_F(FilesTest, MixedCaseReferencesResolve) {
   EXPECT_EQ(HostPath("Q:\\projects\\New.bas"), root / "Projects" / "New.bas");
 }
 
+// Windows takes ".." by the path's text and stops it at the drive's root, so a drive path never
+// leaves the drive's folder; a relative path still climbs from its base.
+TEST_F(FilesTest, DotDotStopsAtTheDrivesRoot) {
+  Put(root / "Projects" / "App" / "frmMain.frm", "x");
+  const struct {
+    const char* path;
+    fs::path host;
+  } cases[] = {
+      {"Q:\\..\\..\\modX.bas", root / "modX.bas"},
+      {"Q:..\\modX.bas", root / "modX.bas"},
+      {"Q:\\Projects\\..\\..\\..\\App\\x.bas", root / "App" / "x.bas"},
+      {"q:/projects/app/../../PROJECTS/APP/FRMMAIN.FRM", root / "Projects" / "App" / "frmMain.frm"},
+      {"Q:\\Missing\\..\\Projects\\app\\frmmain.frm", root / "Projects" / "App" / "frmMain.frm"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HostPath(c.path), c.host) << c.path;
+  EXPECT_EQ(HostPath("..\\..\\modX.bas", root / "Projects" / "App"), root / "Projects" / "App" / ".." / ".." / "modX.bas");
+}
+
 // A drive that nothing names stands for a folder of the user's own, never the file system's root:
 // drive_c (made when first used) ... in the user's data folder; QORVANETTE_DRIVE_X still wins.
 TEST_F(FilesTest, AnUnnamedDriveIsAFolderOfTheUsersOwn) {

@@ -149,13 +149,25 @@ TEST(Strings, Like) {
 TEST(Strings, CodePageTextCrossesToUtf8AndBack) {
   EXPECT_EQ(AnsiToUtf8("Caf\xE9 \x80 \x99 \x81"), "Caf\xC3\xA9 \xE2\x82\xAC \xE2\x84\xA2 \xC2\x81");
   struct {
-    const char* utf8;
-    const char* ansi;
+    std::string utf8;
+    std::string ansi;
   } cases[] = {
       {"Caf\xC3\xA9 \xE2\x82\xAC \xE2\x84\xA2 \xC2\x81", "Caf\xE9 \x80 \x99 \x81"},  // the way back
       {"\xE2\x86\x92 \xF0\x9F\x98\x80", "? ?"},                                 // not in the code page
       {"Caf\xE9", "Caf\xE9"},                                                   // typed as Latin-1
       {"\xE2\x82", "\xE2\x82"},                                                 // cut short
+      // Only the shortest form is UTF-8: longer forms, surrogates and code points beyond U+10FFFF
+      // are bytes, taken as they are, never the character they disguise.
+      {"a\xC0\x8A" "b", "a\xC0\x8A" "b"},                                         // LF in two bytes
+      {"a\xE0\x80\x8A" "b", "a\xE0\x80\x8A" "b"},                                 // LF in three
+      {"\xE0\x80\xA2", "\xE0\x80\xA2"},                                           // a quote in three
+      {"a\xF0\x80\x80\x80" "b", "a\xF0\x80\x80\x80" "b"},                             // NUL in four
+      {"\xE0\x83\xA9", "\xE0\x83\xA9"},                                           // \xE9 in three
+      {"\xF0\x80\x82\xAC", "\xF0\x80\x82\xAC"},                                   // the euro sign in four
+      {"\xED\xA0\x80\xED\xB0\x80", "\xED\xA0\x80\xED\xB0\x80"},                     // a surrogate pair
+      {"\xF4\x90\x80\x80", "\xF4\x90\x80\x80"},                                   // beyond U+10FFFF
+      {"\xE0\xA0\x80 \xED\x9F\xBF \xEE\x80\x80 \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF", "? ? ? ? ?"},  // the edges
+      {"\xC2\xA0\xDF\xBF", "\xA0?"},                                                   // two-byte edges
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8ToAnsi(c.utf8), c.ansi) << c.utf8;
 }

@@ -194,22 +194,26 @@ TEST_F(EnvironmentTest, RequiredFilesAreMadeWritableOrToldMissing) {
       << shown[1];
 }
 
-// A build made by one user and run by another: the add-in's folder is not the user's own, but its
-// files can be read and written. They are checked as they are, with no flag cleared that is not
-// set; one that cannot be made writable is named.
+// A build made by one user and run by another, or installed read-only: the add-in's folder is
+// not the user's own. The tools only read its files, so they are checked as they are, with no flag
+// cleared that is not set; one that stays read-only is used as it is, and one that cannot be read
+// is named.
 TEST_F(EnvironmentTest, RequiredFilesOfAnotherOwnerAreCheckedAsTheyAre) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs a second user";
   namespace fs = std::filesystem;
   vb::App().SetPath(dir_.string());
   const auto hhp = dir_ / "Templates" / "CHM.hhp";
   const auto css = dir_ / "Templates" / "Styles.css";
+  const auto hidden = dir_ / "Templates" / "Enums.html";
   Write(hhp, "[OPTIONS]");
   Write(css, "body {}");
+  Write(hidden, "<HTML>");
   fs::permissions(dir_, fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
   fs::permissions(dir_ / "Templates", fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
   fs::permissions(hhp, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                            fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
   fs::permissions(css, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(hidden, fs::perms::owner_read | fs::perms::owner_write);
   auto asAnotherUser = [] {
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) vb::Raise(vb::vbErrInternal, {}, "no second user");
   };
@@ -219,9 +223,11 @@ TEST_F(EnvironmentTest, RequiredFilesOfAnotherOwnerAreCheckedAsTheyAre) {
     };
   };
   EXPECT_EQ(qvtest::ErrorInChild(asAnotherUser, check("\\Templates\\CHM.hhp")).Number, 0);
-  const auto readOnly = qvtest::ErrorInChild(asAnotherUser, check("\\Templates\\Styles.css"));
-  EXPECT_EQ(readOnly.Number, vb::vbErrPermissionDenied);
-  EXPECT_EQ(readOnly.Description, "Permission denied: " + vb::PathText(css));
+  EXPECT_EQ(qvtest::ErrorInChild(asAnotherUser, check("\\Templates\\Styles.css")).Number, 0);
+  EXPECT_TRUE(vb::IsReadOnly(css));
+  const auto unreadable = qvtest::ErrorInChild(asAnotherUser, check("\\Templates\\Enums.html"));
+  EXPECT_EQ(unreadable.Number, vb::vbErrPermissionDenied);
+  EXPECT_EQ(unreadable.Description, "Permission denied: " + vb::PathText(hidden));
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+#include "EndingSignals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "Shell.h"
+
+namespace vb {
+
+namespace {
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+struct Listed {
+  std::mutex mutex;
+  std::vector<std::filesystem::path> folders;
+  std::vector<long> programs;
+};
+
+Listed& Lists() {
+  static Listed* lists = new Listed;  // the clean-up may run while statics are destroyed
+  return *lists;
+}
+
+// The handler only tells the clean-up's thread which signal came: nothing else it could do is
+// safe inside a signal handler.
+int wake = -1;
+
+void OnEndingSignal(int signal) {
+  const int saved = errno;
+  const unsigned char number = static_cast<unsigned char>(signal);
+  (void)!::write(wake, &number, 1);
+  errno = saved;
+}
+
+[[noreturn]] void CleanUpAndEnd(int signal) {
+  std::vector<std::filesystem::path> folders;
+  std::vector<long> programs;
+  {
+    std::lock_guard lock(Lists().mutex);
+    folders = Lists().folders;
+    programs = Lists().programs;
+  }
+  // The programs first: they may be writing into the folders.
+  for (long program : programs) StopProgram(program);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (std::chrono::steady_clock::now() < deadline &&
+         std::any_of(programs.begin(), programs.end(), [](long p) { return ProgramRunning(p); }))
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (long program : programs) KillProgram(program);
+  // The rest of the process runs on meanwhile and may still put a file into a folder: a removal
+  // that meets one is tried again.
+  for (const auto& folder : folders) {
+    std::error_code ec;
+    for (int tries = 0; tries < 20 && (std::filesystem::remove_all(folder, ec), std::filesystem::exists(folder, ec));
+         ++tries)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+  ::_exit(128 + signal);
+}
+
+}  // namespace
+
+void CleanUpOnEndingSignals() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    wake = fds[1];
+    std::thread([from = fds[0]] {
+      unsigned char number = 0;
+      ssize_t n = 0;
+      while ((n = ::read(from, &number, 1)) < 0 && errno == EINTR) {
+      }
+      if (n == 1) CleanUpAndEnd(number);
+    }).detach();
+    for (int signal : kEndingSignals) {
+      struct sigaction before {};
+      if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
+      struct sigaction action {};
+      action.sa_handler = OnEndingSignal;
+      action.sa_flags = SA_RESTART;
+      sigemptyset(&action.sa_mask);
+      ::sigaction(signal, &action, nullptr);
+    }
+  });
+}
+
+void RemoveOnEndingSignal(const std::filesystem::path& folder) {
+  std::lock_guard lock(Lists().mutex);
+  Lists().folders.push_back(folder);
+}
+
+void ForgetOnEndingSignal(const std::filesystem::path& folder) {
+  std::lock_guard lock(Lists().mutex);
+  std::erase(Lists().folders, folder);
+}
+
+void StopOnEndingSignal(long processId) {
+  std::lock_guard lock(Lists().mutex);
+  // Programs that have ended are dropped, so that the list stays as short as what runs.
+  std::erase_if(Lists().programs, [](long p) { return !ProgramRunning(p); });
+  Lists().programs.push_back(processId);
+}
+
+}  // namespace vb

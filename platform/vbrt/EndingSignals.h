@@ -1,0 +1,25 @@
+// What a program of this system puts right when a signal ends it. SIGTERM (kill, a shutdown),
+// SIGINT (Ctrl+C at the terminal) and SIGHUP (the terminal closed) end a process on the spot: its
+// scratch folders would stay on disk for good, and the programs it started, each leading a process
+// group of its own (which the terminal's Ctrl+C does not reach), would run on.
+#pragma once
+
+#include <filesystem>
+
+namespace vb {
+
+// Installs the handling; a program calls it once as it starts. On one of the three signals the
+// programs marked below are stopped, the folders removed, and the process then ends by that
+// signal, as it would have. A signal ignored when the process started (nohup) stays ignored.
+void CleanUpOnEndingSignals();
+
+// The folder, with everything in it, is removed should a signal end the process while it is
+// listed.
+void RemoveOnEndingSignal(const std::filesystem::path& folder);
+void ForgetOnEndingSignal(const std::filesystem::path& folder);
+
+// The program (RunProgram's id) and its process group are stopped should a signal end the process
+// while it runs: asked to end (SIGTERM), and killed if it is still there after three seconds.
+void StopOnEndingSignal(long processId);
+
+}  // namespace vb

@@ -129,7 +129,9 @@ TEST_F(LineCommandsTest, RemoveLineNumbersGivesBackEveryLineAddLineNumbersMoved)
     auto cm = Pane(plain);
     AddLineNumbersToSelectedCode(*cm, row.first, row.last);
     EXPECT_EQ(LinesOf(*cm) != plain, row.changes);
-    if (row.first == 2 && row.tabWidth == 4) EXPECT_EQ(cm->Lines(2, 1), "        ' note");
+    if (row.first == 2 && row.tabWidth == 4) {
+      EXPECT_EQ(cm->Lines(2, 1), "        ' note");
+    }
     RemoveLineNumbersFromSelectedCode(*cm, row.first, row.last);
     EXPECT_EQ(LinesOf(*cm), plain);
   }

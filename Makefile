@@ -1,9 +1,14 @@
-# Two entry points for a fresh machine: `make demo` and `make test`. JOBS=N sets how many
-# compilers run at once (all the machine's cores unless given).
+# Two entry points for a fresh machine: `make demo` and `make test` (plain `make` builds what the demo
+# runs, without running it). JOBS=N sets how many compilers run at once (all the machine's cores
+# unless given).
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: deps configure build demo-build test demo bench bench-scale corpus-check clean
+.PHONY: all deps configure build demo-build test demo bench bench-scale corpus-check clean
+
+# Plain `make`: builds what `make demo` runs, without running it, and says what runs next.
+all: demo-build
+	@echo "Built qvide, the add-in, qvreg and qvhhc in $(BUILD)/. make demo runs the demo; make test builds and runs every test."
 
 deps:
 	@scripts/install-deps

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Console.h"
+#include "vbrt/Strings.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
@@ -134,12 +135,28 @@ void ScriptDriver::RunTaken(const ScriptLine& line) {
   }
 }
 
+bool IsQuit(const ScriptLine& line) {
+  return line.Words.size() == 1 && (vb::IEquals(line.Words[0], "quit") || vb::IEquals(line.Words[0], "exit"));
+}
+
 void ScriptDriver::RunAll() {
   while (const ScriptLine* line = source_.Peek({})) {
     ScriptLine copy = *line;
     source_.Advance();
+    if (IsQuit(copy)) return;  // as the end of the script, or Ctrl-D at the console
     RunTaken(copy);
   }
+}
+
+vb::DriverStop ScriptDriver::Unanswered(const std::string& what, const std::string& how) const {
+  // Past the last line, the line that put the prompt up is the one to name.
+  const bool ended = source_.Ended();
+  const int last = source_.NextLineNumber() - 1;
+  const int line = ended && current_ > 0 ? current_ : source_.NextLineNumber();
+  std::string text = "line " + std::to_string(line) + ": " + what;
+  if (ended && current_ > 0)
+    text += " (the script ends after line " + std::to_string(last) + ": " + how + ")";
+  return vb::DriverStop(text);
 }
 
 int ScriptDriver::MessageBox(const vb::MessageBoxRequest& request) {
@@ -150,8 +167,8 @@ int ScriptDriver::MessageBox(const vb::MessageBoxRequest& request) {
     if (!Is(line, "answer")) {
       // A box with only OK is acknowledged by going on with the script.
       if (offered.size() == 1) return vb::vbOK;
-      throw vb::DriverStop("line " + std::to_string(source_.NextLineNumber()) +
-                           ": message box not answered: " + Quoted(request.Prompt));
+      throw Unanswered("message box not answered: " + Quoted(request.Prompt),
+                       "add `answer " + vb::Replace(ButtonWords(offered), "/", "` or `answer ") + "` after it");
     }
     ScriptLine copy = *line;
     source_.Advance();
@@ -180,8 +197,8 @@ std::optional<std::string> ScriptDriver::InputBox(const vb::InputBoxRequest& req
     return std::nullopt;
   }
   if (!Is(line, "input"))
-    throw vb::DriverStop("line " + std::to_string(source_.NextLineNumber()) + ": input box not answered: " +
-                         Quoted(request.Prompt));
+    throw Unanswered("input box not answered: " + Quoted(request.Prompt),
+                     "add `input TEXT` or `answer Cancel` after it");
   ScriptLine copy = *line;
   source_.Advance();
   if (copy.Words.size() > 2) throw ScriptError(copy.Number, "input takes one text (quote it)");
@@ -191,8 +208,8 @@ std::optional<std::string> ScriptDriver::InputBox(const vb::InputBoxRequest& req
 std::optional<std::string> ScriptDriver::CommonDialog(const vb::CommonDialogRequest& request) {
   const ScriptLine* line = source_.Peek("file dialog [" + request.DialogTitle + "]");
   if (!Is(line, "file"))
-    throw vb::DriverStop("line " + std::to_string(source_.NextLineNumber()) + ": file dialog not answered: " +
-                         Quoted(request.DialogTitle));
+    throw Unanswered("file dialog not answered: " + Quoted(request.DialogTitle),
+                     "add `file PATH`, or `file` alone to cancel, after it");
   ScriptLine copy = *line;
   source_.Advance();
   if (copy.Words.size() > 2) throw ScriptError(copy.Number, "file takes one path (quote it)");
@@ -204,8 +221,8 @@ void ScriptDriver::RunModal(const std::string& formName, const std::function<boo
   while (stillShowing()) {
     const ScriptLine* line = source_.Peek("form " + formName);
     if (!line)
-      throw vb::DriverStop("line " + std::to_string(source_.NextLineNumber()) + ": form " + formName +
-                           " is showing and the script has no action for it");
+      throw Unanswered("form " + formName + " is showing and the script has no action for it",
+                       "add the lines that act on it after it, down to the one that closes it (`close " + formName + "`)");
     ScriptLine copy = *line;
     source_.Advance();
     RunTaken(copy);

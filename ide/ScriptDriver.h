@@ -36,12 +36,20 @@ class LineSource {
   virtual void Advance() = 0;
   // The number the next line has (or would have), for messages.
   virtual int NextLineNumber() const = 0;
+  // Whether the last Peek found no line: the script, or the typed input, is at its end.
+  bool Ended() const { return ended_; }
+
+ protected:
+  bool ended_ = false;
 };
 
 class ScriptSource : public LineSource {
  public:
   explicit ScriptSource(std::vector<ScriptLine> lines) : lines_(std::move(lines)) {}
-  const ScriptLine* Peek(const std::string&) override { return next_ < lines_.size() ? &lines_[next_] : nullptr; }
+  const ScriptLine* Peek(const std::string&) override {
+    ended_ = next_ >= lines_.size();
+    return ended_ ? nullptr : &lines_[next_];
+  }
   void Advance() override { ++next_; }
   int NextLineNumber() const override;
 
@@ -91,6 +99,8 @@ class ScriptDriver : public vb::UserDriver {
 
  private:
   void RunNext(const ScriptLine& line);
+  // What stops the run when a prompt or modal window finds no line acting on it.
+  vb::DriverStop Unanswered(const std::string& what, const std::string& how) const;
   void RunTaken(const ScriptLine& line);
 
   LineSource& source_;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "AddinLibrary.h"
+#include "Console.h"
 #include "FormActions.h"
 #include "ScriptDriver.h"
 #include "forms/Automation.h"
@@ -128,26 +129,118 @@ std::shared_ptr<office::CommandBar> CommandBarOf(vbide::VBE& vbe, const ScriptLi
   return bar;
 }
 
-// When the caption is one of the add-in's tools and that tool is off the add-in's menu (a menu bar
-// was named) or toolbar, as most are at first: the two ways to put it on. Empty otherwise.
-std::string ToolThatIsOff(const office::CommandBar& bar, const std::string& caption) {
-  const bool menu = bar.Type() == office::msoBarTypeMenuBar;
-  if (!menu && bar.Type() != office::msoBarTypeNormal) return {};
-  for (const auto& tool : qv::Tools()) {
-    if (!vb::IEquals(tool.Caption, office::StripAccessKey(caption)) || (menu && !tool.OnMenu)) continue;
-    const std::string flag = std::string(tool.Key) + std::string(menu ? qv::SuffixMenu : qv::SuffixToolbar);
-    bool on = false;
-    try {
-      on = vb::CBool(vb::GetSetting("Qorvanette", "Options", flag));
-    } catch (const vb::VbError&) {
+// The place a `menu` line looked in, as the add-in's placement suffix: the menu bar (its Window
+// menu apart) or the Add-Ins menu named as a bar is the add-in's menu, any toolbar its toolbar, and
+// the context menus it puts commands on their own places. Empty for any other bar.
+std::string_view PlaceLookedIn(const office::CommandBar& bar, const std::string& level) {
+  struct NamedPlace {
+    const char* bar;
+    std::string_view suffix;
+  };
+  static constexpr NamedPlace kPlaces[] = {
+      {"Add-Ins", qv::SuffixMenu},           {"Window", qv::SuffixWindowMenu},
+      {"Code Window", qv::SuffixCodeWindow}, {"Form Designer", qv::SuffixFormDesigner},
+      {"Immediate Window", qv::SuffixImmediateWindow}, {"Project Window Project", qv::SuffixProjectExplorer},
+      {"Project Window Form", qv::SuffixProjectExplorer}, {"Project Window Module", qv::SuffixProjectExplorer}};
+  if (bar.Type() == office::msoBarTypeMenuBar)
+    return vb::IEquals(office::StripAccessKey(level), "Window") ? qv::SuffixWindowMenu : qv::SuffixMenu;
+  if (bar.Type() == office::msoBarTypeNormal) return qv::SuffixToolbar;
+  for (const auto& place : kPlaces)
+    if (vb::IEquals(office::StripAccessKey(bar.Name()), place.bar)) return place.suffix;
+  return {};
+}
+
+// A tool that can be put in a place: its caption there, its key, and the place's suffix.
+struct Placeable {
+  std::string_view caption, key, suffix;
+};
+
+// The places the caption names a tool for: the add-in's menu and toolbar, then the context menus.
+std::vector<Placeable> PlacesOf(const std::string& caption) {
+  const std::string shown = office::StripAccessKey(caption);
+  std::vector<Placeable> places;
+  for (const auto& tool : qv::Tools())
+    if (vb::IEquals(tool.Caption, shown)) {
+      if (tool.OnMenu) places.push_back({tool.Caption, tool.Key, qv::SuffixMenu});
+      places.push_back({tool.Caption, tool.Key, qv::SuffixToolbar});
     }
-    if (on) return {};
-    return "; " + std::string(tool.Caption) + " is a tool that is off the add-in's " + (menu ? "menu" : "toolbar") +
-           ": tick it on the Add-ins Display page of General Options, or set it with `qvreg set "
-           "'HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\Options' " +
-           flag + " True`; it shows from the next start";
+  for (const auto& context : qv::ContextPlacements())
+    if (vb::IEquals(context.Caption, shown)) places.push_back({context.Caption, context.Key, context.Suffix});
+  return places;
+}
+
+std::string_view PlaceName(std::string_view suffix) {
+  for (const auto& row : qv::PlacementSuffixes())
+    if (row.Suffix == suffix) return row.Place;
+  return {};
+}
+
+// How to put a tool in a place: on the Add-ins Display page of General Options (the tool list for
+// the menu and the toolbar, its Type box picked first for the toolbar; the list below it for a
+// context menu), or from the shell with qvreg before the next start.
+std::string WayToPutOn(const Placeable& tool) {
+  const std::string flag = std::string(tool.key) + std::string(tool.suffix);
+  std::string page;
+  if (tool.suffix == qv::SuffixMenu) {
+    page = "tick it on the Add-ins Display page of General Options";
+  } else if (tool.suffix == qv::SuffixToolbar) {
+    page = "pick \"Toolbar\" in the Type box of the Add-ins Display page of General Options first "
+           "(pick frmGeneralOptions.cboType Toolbar), then tick it there";
+  } else {
+    for (const auto& context : qv::ContextPlacements())
+      if (context.Key == tool.key && context.Suffix == tool.suffix)
+        page = "tick \"" + std::string(context.Caption) + std::string(context.PlaceText) +
+               "\" in the lower list of the Add-ins Display page of General Options (frmGeneralOptions.lvwOthers)";
+  }
+  return page + ", or set it with `qvreg set 'HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\Options' " +
+         flag + " True`; it shows from the next start";
+}
+
+bool FlagIsOn(const Placeable& tool) {
+  try {
+    return vb::CBool(vb::GetSetting("Qorvanette", "Options", std::string(tool.key) + std::string(tool.suffix)));
+  } catch (const vb::VbError&) {
+    return false;
+  }
+}
+
+// When the caption is one of the add-in's tools and that tool is off the place the line looked in
+// (the add-in's menu or toolbar, or a context menu it puts commands on), as most are at first: the
+// ways to put it on there; when the tool cannot go there, where it can go. Empty otherwise.
+std::string ToolThatIsOff(const office::CommandBar& bar, const std::string& level, const std::string& caption) {
+  const std::string_view looked = PlaceLookedIn(bar, level);
+  if (looked.empty()) return {};
+  const std::vector<Placeable> places = PlacesOf(caption);
+  for (const Placeable& tool : places) {
+    if (tool.suffix != looked) continue;
+    if (FlagIsOn(tool)) return {};
+    return "; " + std::string(tool.caption) + " is a tool that is off " + std::string(PlaceName(looked)) + ": " +
+           WayToPutOn(tool);
+  }
+  // Not a tool of this place: the context menu it goes on, if any (the menu and toolbar take every
+  // other tool, so a context command is the one case).
+  for (const Placeable& tool : places) {
+    if (tool.suffix == qv::SuffixMenu || tool.suffix == qv::SuffixToolbar) continue;
+    return "; " + std::string(tool.caption) + " is not put on " + std::string(PlaceName(looked)) + " but on " +
+           std::string(PlaceName(tool.suffix)) + (FlagIsOn(tool) ? ", where it is on" : ": " + WayToPutOn(tool));
   }
   return {};
+}
+
+// A command of the code window's "Pr&oc. Re-Coder" menu that is hidden: the recoder shows the
+// commands ticked on General Options' Proc. Recoder page, by the row that governs each. Empty for
+// any other command.
+std::string HiddenRecoderCommand(const office::CommandBar& bar, const std::vector<std::string>& captions) {
+  if (!vb::IEquals(bar.Name(), "Code Window") || captions.size() < 2 ||
+      !vb::IEquals(office::StripAccessKey(captions[0]), "Proc. Re-Coder"))
+    return {};
+  const std::string group = office::StripAccessKey(captions[1]), command = office::StripAccessKey(captions.back());
+  std::string row = command;
+  if (vb::IEquals(group, "Standard Errors")) row = "Standard Errors";
+  if (vb::IEquals(group, "Selection Case") && captions.size() > 2) row = "Selection " + command + " Case";
+  return "; the Pr&oc. Re-Coder menu shows the commands ticked on the Proc. Recoder page of General Options: "
+         "tick \"" + row + "\" there (pick frmGeneralOptions.tabOptions 4, tick frmGeneralOptions.lvwProcRecoder \"" +
+         row + "\", click frmGeneralOptions.cmdOK); it shows from the next start";
 }
 
 // Why a path of captions finds no command: the level where it stops, with the captions there are.
@@ -160,7 +253,7 @@ std::string NoCommand(office::CommandBar& bar, const ScriptLine& line) {
     if (!found) {
       std::vector<std::string> captions;
       for (const auto& c : level->Controls()) captions.push_back(c->Caption());
-      why = vb::NoItem(line.Words[i], captions) + " (on " + levelName + ")" + ToolThatIsOff(bar, line.Words[i]);
+      why = vb::NoItem(line.Words[i], captions) + " (on " + levelName + ")" + ToolThatIsOff(bar, levelName, line.Words[i]);
     } else if (i + 1 < line.Words.size() && !found->CommandBar()) {
       why = found->Caption() + " is no menu";
     }
@@ -245,6 +338,38 @@ void Save(vbide::VBE& vbe, const ScriptLine& line, bool everything) {
                                      "; qvide saves projects it opened from a .vbp or .vbg");
 }
 
+// Why the IDE refuses a component's name, which it tells only as "Invalid property value": a name
+// is a letter, then letters, digits and _, at most 40 characters. A byte of UTF-8 read under a
+// locale that is not UTF-8 is one character of the code page, rarely a letter.
+std::string HexByte(unsigned char byte) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 15];
+}
+
+std::string WhyNameIsRefused(const std::string& name) {
+  constexpr std::size_t kLongest = 40;
+  const std::string rule = "a name is a letter, then letters, digits and _, at most 40 characters";
+  if (name.empty()) return "a name cannot be empty; " + rule;
+  std::string why;
+  for (std::size_t i = 0; i < name.size() && why.empty(); ++i) {
+    const char c = name[i];
+    if (i == 0 ? vb::IsNameLetter(c) : vb::IsNameChar(c)) continue;
+    const auto byte = static_cast<unsigned char>(c);
+    why = "its character " + std::to_string(i + 1) + " is " +
+          (c == ' '                         ? std::string("a blank")
+           : byte < 32                      ? "a control character"
+           : byte >= 0x80 && !ConsoleIsUtf8() ? "the byte " + HexByte(byte)
+                                            : "\"" + std::string(1, c) + "\"") +
+          (i == 0 ? ", and a name starts with a letter" : ", which is no letter, digit or _");
+    if (byte >= 0x80 && !ConsoleIsUtf8())
+      why += " (the locale is not UTF-8, so the script's bytes are read one character each and a letter written in "
+             "UTF-8 becomes two: run qvide under a UTF-8 locale, LC_ALL=C.UTF-8, to type letters beyond ASCII)";
+  }
+  if (why.empty() && name.size() > kLongest) why = "it has " + std::to_string(name.size()) + " characters";
+  if (why.empty()) return {};
+  return "the name \"" + name + "\" is refused: " + why + "; " + rule;
+}
+
 struct ComponentKind {
   const char* word;
   vbide::vbext_ComponentType type;
@@ -290,6 +415,8 @@ constexpr ActionHelp kActionHelp[] = {
     {"save", nullptr, "writes the files that changed (components, .vbp, .vbg)"},
     {"save-all", nullptr, "writes every file of the open projects; unchanged ones byte for byte"},
     {"help", nullptr, "prints every action with its arguments, one a line"},
+    {"quit", nullptr, "ends the session, as the script's end (or Ctrl-D at the console) does"},
+    {"exit", nullptr, "the same as quit"},
 };
 
 }  // namespace
@@ -397,7 +524,9 @@ void Session::Run(const ScriptLine& line) {
              FindProject(vbe, l, 2)->VBComponents().Add(k.type);
              return;
            }
-         throw ScriptError(l.Number, "unknown component type " + l.Words[1]);
+         std::vector<std::string> kinds;
+         for (const auto& k : kComponentKinds) kinds.push_back(k.word);
+         throw ScriptError(l.Number, "unknown component type " + l.Words[1] + "; the types are " + vb::Join(kinds, ", "));
        }},
       {"menu", 2, kMany,
        [&vbe](const ScriptLine& l) {
@@ -405,7 +534,12 @@ void Session::Run(const ScriptLine& line) {
          std::vector<std::string> captions(l.Words.begin() + 2, l.Words.end());
          auto control = office::FindControlPath(*bar, captions);
          if (!control) throw ScriptError(l.Number, NoCommand(*bar, l));
-         office::Click(*control);
+         try {
+           office::Click(*control);
+         } catch (vb::VbError& e) {
+           if (e.Description.find("is hidden") != std::string::npos) e.Description += HiddenRecoderCommand(*bar, captions);
+           throw;
+         }
        }},
       {"list", 0, kMany,
        [&vbe](const ScriptLine& l) {
@@ -494,7 +628,13 @@ void Session::Run(const ScriptLine& line) {
          // The second word is the new name, not a project: the component is the active project's.
          ScriptLine component = l;
          component.Words.resize(2);
-         FindComponent(vbe, component, 1)->SetName(l.Words[2]);
+         try {
+           FindComponent(vbe, component, 1)->SetName(l.Words[2]);
+         } catch (vb::VbError& e) {
+           if (e.Number == vb::vbErrInvalidPropertyValue)
+             if (std::string why = WhyNameIsRefused(l.Words[2]); !why.empty()) e.Description += ": " + why;
+           throw;
+         }
        }},
       {"remove", 1, 1,
        [this, &vbe](const ScriptLine& l) {
@@ -547,6 +687,9 @@ void Session::Run(const ScriptLine& line) {
       {"save", 0, 0, [&vbe](const ScriptLine& l) { Save(vbe, l, false); }},
       {"save-all", 0, 0, [&vbe](const ScriptLine& l) { Save(vbe, l, true); }},
       {"help", 0, 0, [](const ScriptLine&) {}},  // lists the actions of this table, below
+      // The driver ends the session on them at the top level; with a window or box up they wait.
+      {"quit", 0, 0, [](const ScriptLine& l) { throw ScriptError(l.Number, l.Words[0] + " ends the session once no window is showing: close it first"); }},
+      {"exit", 0, 0, [](const ScriptLine& l) { throw ScriptError(l.Number, l.Words[0] + " ends the session once no window is showing: close it first"); }},
   });
   for (auto& action : actions)
     for (const auto& a : kActionHelp)
@@ -556,6 +699,7 @@ void Session::Run(const ScriptLine& line) {
       }
   if (vb::IEquals(line.Words[0], "help") && line.Words.size() == 1) {
     ListActions(actions, std::cout);
+    if (console_) std::cout << "(quit, exit or Ctrl-D, the end of the input, ends the session)\n";
     return;
   }
   RunAction(actions, line);

@@ -36,8 +36,11 @@ class Session {
 
   // Carries out one action line; throws ScriptError naming the line when it can't.
   void Run(const ScriptLine& line);
+  // A session typed at the console: its help says how to end it.
+  void SetConsole(bool console) { console_ = console; }
 
  private:
+  bool console_ = false;
   // The designer the script opened last: add-control, select-controls, and rename or remove of a
   // control act on it.
   std::shared_ptr<vbide::VBComponent> ActiveDesigner(const ScriptLine& line) const;

@@ -177,6 +177,7 @@ int main(int argc, char** argv) {
   qvide::ConsoleSource consoleSource("qvide> ");
   const bool console = options.script.empty() && !piped;
   qvide::LineSource& source = console ? static_cast<qvide::LineSource&>(consoleSource) : scriptSource;
+  session.SetConsole(console);
   qvide::ScriptDriver driver(source, [&session](const qvide::ScriptLine& l) { session.Run(l); }, console);
   driver.SetPump([] { win32::PumpMessages(); });
   vb::SetDriver(&driver);

@@ -9,7 +9,7 @@ namespace qv {
 class colMembers : public KeyedRecords<clsMember> {
  public:
   Ref Add(std::string Name, std::string MemberValue, const std::string& sKey = {}) {
-    return Store(std::make_shared<clsMember>(clsMember{std::move(Name), std::move(MemberValue)}), sKey);
+    return Store(std::make_shared<clsMember>(clsMember{std::move(Name), std::move(MemberValue), {}}), sKey);
   }
 };
 

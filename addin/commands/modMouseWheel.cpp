@@ -78,7 +78,7 @@ void GetMouseWheelLines() {
     std::string text = GetRegistryValue(reg::HKEY_CURRENT_USER, "Control Panel\\Desktop", "WheelScrollLines");
     if (!text.empty() && text.back() == '\0') text.pop_back();
     // The value is read through a buffer of four bytes: three characters and the NUL.
-    if (text == NotFound || text.size() > 3 || !vb::IsNumeric(text)) text = "3";
+    if (text == NotFound || text.size() > 3 || !vb::IsNumeric(text)) text = std::string("3");
     bool useControlPanel = false;
     vb::Try([&] { useControlPanel = vb::CBool(Options::ReadText("hdhdgdgh", "False")); });
     if (!useControlPanel) text = Options::ReadText("dhdfghetyhjgfh", "3");

@@ -359,7 +359,7 @@ void frmTabController::cmdWriteTabOrder_Click() {
 }
 
 void frmTabController::ApplyTabOrder() {
-  auto& controls = Designer().VBControls();
+  Designer();  // error 91 when the form's designer is gone, before anything is written
   long position = 0;
   // A label or a frame has no TabStop, and a control gone from the designer is passed over; any
   // other failure ends the walk, and what was written stays.

@@ -172,11 +172,11 @@ void Complete_Word() {
 namespace {
 
 // Word Complete has no window: its launcher hands it the IDE and completes the word.
-const bool kLauncher = RegisterLauncher("Do_WordComplete", ToolLauncher{.SetUp = [](Launch&) {
+const bool kLauncher = RegisterLauncher("Do_WordComplete", ToolLauncher{.Window = {}, .Instance = {}, .SetUp = [](Launch&) {
                                           mobjWordCompleteVBE = gobjVBInstance;
                                           Complete_Word();
                                           return SetUpResult::Show;
-                                        }});
+                                        }, .AfterShow = {}});
 
 }  // namespace
 

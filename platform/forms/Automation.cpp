@@ -1,5 +1,6 @@
 #include "forms/Automation.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "forms/Controls.h"
@@ -52,6 +53,34 @@ std::optional<std::string> FormProperty(const Form& f, std::string_view name) {
   return std::nullopt;
 }
 
+// Names as a person reads a list of them: the first 30, and how many there are beyond.
+std::string Listed(const std::vector<std::string>& names) {
+  constexpr std::size_t kShown = 30;
+  std::string out;
+  for (std::size_t i = 0; i < names.size() && i < kShown; ++i) out += (i ? ", " : "") + names[i];
+  if (names.size() > kShown) out += ", ... (" + std::to_string(names.size()) + " in all)";
+  return out;
+}
+
+// A form that is not loaded, with the forms that are, so that the next try can be right.
+[[noreturn]] void NoForm(std::string_view name) {
+  std::vector<std::string> loaded;
+  for (int i = 0; i < Forms().Count(); ++i)
+    if (std::string n = Forms().Item(i).Name(); std::find(loaded.begin(), loaded.end(), n) == loaded.end())
+      loaded.push_back(n);
+  throw DriverStop("no form " + std::string(name) + " is loaded" +
+                   (loaded.empty() ? std::string("; no form is") : "; the loaded forms are " + Listed(loaded)));
+}
+
+// A control the form does not have, with the controls it has.
+[[noreturn]] void NoControl(const Form& form, const std::string& formName, const std::string& rest,
+                            const char* what = "control") {
+  std::vector<std::string> names;
+  for (const Control* c : form.Controls()) names.push_back(c->FullName());
+  throw DriverStop(formName + " has no " + what + " " + rest +
+                   (names.empty() ? std::string("; it has no controls") : "; its controls are " + Listed(names)));
+}
+
 }  // namespace
 
 Form& FindForm(std::string_view name) {
@@ -62,13 +91,13 @@ Form& FindForm(std::string_view name) {
     int wanted = 0;
     const auto [end, failure] = std::from_chars(number.data(), number.data() + number.size(), wanted);
     if (failure != std::errc() || end != number.data() + number.size() || wanted <= 0)
-      throw DriverStop("no form " + std::string(name) + " is loaded");
+      NoForm(name);
     for (Form* f : Forms())
       if (IEquals(f->Name(), base) && --wanted == 0) return *f;
-    throw DriverStop("no form " + std::string(name) + " is loaded");
+    NoForm(name);
   }
   Form* f = Forms().Find(name);
-  if (!f) throw DriverStop("no form " + std::string(name) + " is loaded");
+  if (!f) NoForm(name);
   return *f;
 }
 
@@ -77,7 +106,7 @@ Control& FindControl(std::string_view target) {
   SplitForm(target, formName, rest);
   Form& f = FindForm(formName);
   Control* c = rest.empty() ? nullptr : ControlAt(f, rest, property);
-  if (!c || !property.empty()) throw DriverStop(formName + " has no control " + rest);
+  if (!c || !property.empty()) NoControl(f, formName, rest);
   return *c;
 }
 
@@ -127,7 +156,7 @@ std::string Read(std::string_view target) {
     throw DriverStop(formName + "." + c->FullName() + " has no property " + property);
   }
   if (auto v = FormProperty(f, rest)) return *v;
-  throw DriverStop(formName + " has no control or property " + rest);
+  NoControl(f, formName, rest, "control or property");
 }
 
 std::string DescribeForm(const Form& form) {

@@ -465,7 +465,7 @@ void WriteBatch::Commit() {
   for (std::size_t i = 0; i < pending.size(); ++i) {
     if (!ready[i]) continue;
     try {
-      PutInPlace({pending[i].target, pending[i].temp, pending[i].device});
+      PutInPlace({pending[i].target, pending[i].temp, pending[i].device, {}, false});
       fs::path folder = FolderOf(pending[i].target);
       if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
     } catch (const VbError& e) {

@@ -24,7 +24,7 @@ struct SourceModule {
   std::string kind;                   // the file's extension, lower-case: "bas", "cls", "frm", "ctl" ...
   std::string pane;                   // the code window's text
   std::vector<std::string> controls;  // the controls of a form or user control
-  std::map<std::string, std::string> controlClasses;  // NameKey -> the class its Begin line names
+  std::map<std::string, std::string> controlClasses = {};  // NameKey -> the class its Begin line names
 };
 
 // The controls a form's or user control's file names in its Begin lines (the form itself not),

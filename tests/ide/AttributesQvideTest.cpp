@@ -183,8 +183,11 @@ TEST(AttributesQvide, CommandsThatRewriteATitleKeepItsAttributeLines) {
       for (std::size_t f = 0; f < kFiles.size(); ++f) {
         const std::string now = ReadAll(run.Work(kFiles[f]));
         // A command that gives the code back as it was leaves the file as it was.
-        if (c.changed[r].empty()) EXPECT_EQ(now, before[f]) << kFiles[f] << " run " << r;
-        else if (f == 0) EXPECT_NE(now.find(c.changed[r]), std::string::npos) << "run " << r << "\n" << now;
+        if (c.changed[r].empty()) {
+          EXPECT_EQ(now, before[f]) << kFiles[f] << " run " << r;
+        } else if (f == 0) {
+          EXPECT_NE(now.find(c.changed[r]), std::string::npos) << "run " << r << "\n" << now;
+        }
         EXPECT_EQ(AttributeLines(now), AttributeLines(before[f])) << kFiles[f] << " run " << r << "\n" << now;
         EXPECT_EQ(Misplaced(now), "") << kFiles[f] << " run " << r << "\n" << now;
       }

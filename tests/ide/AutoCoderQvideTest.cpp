@@ -304,7 +304,7 @@ TEST(AutoCoderQvide, OneLineProceduresOfAnInterfaceGetTheirOwnHeadersAndNoErrorW
     EXPECT_EQ(Count(now, "On Error Goto errHandler"), 1) << now;
     EXPECT_THAT(now, HasSubstr("typename(Me) & \".Work\""));
     EXPECT_THAT(now, Not(HasSubstr("Exit Sub")));
-    if (pass == 2) EXPECT_EQ(WithoutAuthorAndDate(now), WithoutAuthorAndDate(before));
+    if (pass == 2) { EXPECT_EQ(WithoutAuthorAndDate(now), WithoutAuthorAndDate(before)); }
     before = now;
   }
 }

@@ -61,7 +61,8 @@ TEST(Qvide, FailuresEndTheRunWithStatusOneNamingTheLine) {
   };
   const Case cases[] = {
       {"code modRules OrderEntry\nmenu 1 Add-Ins \"Say Hello\"\n",
-       "qvide: line 3: message box not answered: \"Hello from the add-in.\\nMark the module?\""},
+       "qvide: line 2: message box not answered: \"Hello from the add-in.\\nMark the module?\" (the script ends after "
+       "line 2: add `answer Yes` or `answer No` after it)"},
       {"# comment\nfrobnicate now\n", "qvide: line 2: unknown action frobnicate"},
       {"menu 1 Add-Ins \"No Such Command\"\n", "qvide: line 1: no such command on 1"},
       {"set frmNothing.txtName \"x\"\n", "qvide: line 1:"},
@@ -485,6 +486,59 @@ TEST(Qvide, ADrivePathInAProjectStaysOnItsDrive) {
   unsetenv("QORVANETTE_DRIVE_C");
   ASSERT_EQ(status, 0) << run.Err;
   EXPECT_EQ(run.Out, "' on drive C\n");
+}
+
+// A line that names what is not there, or a name the IDE refuses, says why and what there is.
+TEST(Qvide, AWrongNameIsToldWithWhyAndWhatThereIs) {
+  struct Case {
+    std::string locale, script, says;
+  };
+  const Case cases[] = {
+      {"C", "rename modRules \"bad name\"\n",
+       "line 1: error 380: Invalid property value: the name \"bad name\" is refused: its character 4 is a blank, which "
+       "is no letter, digit or _; a name is a letter, then letters, digits and _, at most 40 characters"},
+      {"C", "rename modRules 1st\n", "its character 1 is \"1\", and a name starts with a letter"},
+      {"C", "rename modRules M\xC3\xB3" "dulo\n",
+       "its character 3 is the byte 0xB3, which is no letter, digit or _ (the locale is not UTF-8, so the script's "
+       "bytes are read one character each and a letter written in UTF-8 becomes two: run qvide under a UTF-8 "
+       "locale, LC_ALL=C.UTF-8, to type letters beyond ASCII)"},
+      {"C", "rename modRules m" + std::string(40, 'x') + "\n", "it has 41 characters"},
+      {"C", "add-component modul\n",
+       "line 1: unknown component type modul; the types are module, class, form, mdiform, propertypage, usercontrol, "
+       "userdocument"},
+      {"C", "menu 1 Add-Ins \"General Options\"\nclick frmGeneralOptions.cmdSerch\n",
+       "line 2: frmGeneralOptions has no control cmdSerch; its controls are tabOptions, fraGeneral, "},
+      {"C", "menu 1 Add-Ins \"General Options\"\nread frmGeneralOptions.cmdSerch.Caption\n",
+       "line 2: frmGeneralOptions has no control or property cmdSerch.Caption; its controls are tabOptions, "},
+      {"C", "menu 1 Add-Ins \"General Options\"\nclick frmGeneralOptions.cmdOK\nclick frmSerch.cmdOK\n",
+       "line 3: no form frmSerch is loaded; the loaded forms are "},
+  };
+  for (const Case& c : cases) {
+    QvideRun run(kGroup);
+    run.Locale = c.locale;
+    EXPECT_EQ(run.Run(c.script, "Group.vbg"), 1) << c.script;
+    EXPECT_NE(run.Err.find(c.says), std::string::npos) << c.script << "\n" << run.Err;
+  }
+  // A name the IDE takes is taken as before.
+  QvideRun run(kGroup);
+  run.Locale = "C.UTF-8";
+  EXPECT_EQ(run.Run("rename modRules M\xC3\xB3" "dulo\n", "Group.vbg", "--no-addin"), 0) << run.Err;
+}
+
+// At the console quit and exit end the session as Ctrl-D does: status 0 unless a line failed, and
+// help lists them.
+TEST(Qvide, QuitAndExitEndAConsoleSession) {
+  QvideRun run(kGroup);
+  EXPECT_EQ(run.RunConsole("help\nquit\nlist\n", "Group.vbg", "--no-addin"), 0) << run.Err;
+  EXPECT_NE(run.Out.find("\nquit\nexit\n(quit, exit or Ctrl-D, the end of the input, ends the session)\n"),
+            std::string::npos)
+      << run.Out;
+  EXPECT_EQ(run.Out.find("Menu Bar"), std::string::npos) << run.Out;  // nothing after quit ran
+  EXPECT_EQ(run.RunConsole("exit\n", "Group.vbg", "--no-addin"), 0) << run.Err;
+  EXPECT_EQ(run.RunConsole("frobnicate\nexit\n", "Group.vbg", "--no-addin"), 1) << run.Err;
+  EXPECT_EQ(run.RunArguments("--help"), 0);
+  EXPECT_NE(run.Out.find("  quit "), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("Ctrl-D"), std::string::npos) << run.Out;
 }
 
 // A tool of the add-in that is off at first is named with the ways to put it on, and the qvreg

@@ -88,13 +88,34 @@ TEST(ScriptDriver, WrongButtonAndBadLinesNameTheirLine) {
   }
 }
 
+// Past the script's end, the line that put the window or box up is named, with what to add.
 TEST(ScriptDriver, ModalFormLeftWithoutActionIsAnError) {
   Harness h("modal\nnote\n");
   try {
     h.driver.RunAll();
     FAIL();
   } catch (const vb::DriverStop& e) {
-    EXPECT_STREQ(e.what(), "line 3: form frmX is showing and the script has no action for it");
+    EXPECT_STREQ(e.what(), "line 1: form frmX is showing and the script has no action for it (the script ends after "
+                           "line 2: add the lines that act on it after it, down to the one that closes it (`close "
+                           "frmX`))");
+  }
+  Harness ask("note\nnote\nnote\nask\n");
+  try {
+    ask.driver.RunAll();
+    FAIL();
+  } catch (const vb::DriverStop& e) {
+    EXPECT_STREQ(e.what(), "line 4: message box not answered: \"Save changes?\" (the script ends after line 4: add "
+                           "`answer Yes` or `answer No` or `answer Cancel` after it)");
+  }
+}
+
+// quit and exit end the script where they stand, as its end does.
+TEST(ScriptDriver, QuitAndExitEndTheScript) {
+  for (const char* word : {"quit", "EXIT"}) {
+    const std::string script = "note\n" + std::string(word) + "\nnote\n";
+    Harness h(script.c_str());
+    h.driver.RunAll();
+    EXPECT_EQ(h.log, (std::vector<std::string>{"note"})) << word;
   }
 }
 

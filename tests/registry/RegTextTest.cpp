@@ -325,7 +325,8 @@ TEST_F(RegText, QvregImportsFromAPipeAndStandardInput) {
   EXPECT_NE(folder.out.find("is not a regular file"), std::string::npos) << folder.out;
 }
 
-// qvreg get names what it could not find (exit 1 as before); --help prints the commands, exit 0.
+// qvreg get names what it could not find (exit 1 as before), a wrong command line its wrong word
+// (exit 2 as before); --help prints the commands, exit 0.
 TEST_F(RegText, QvregNamesAMissingValueAndHelps) {
   ASSERT_EQ(Shell(Qvreg(file, "set 'HKCU\\Software\\App' Shown yes")).status, 0);
   struct Case {
@@ -336,6 +337,20 @@ TEST_F(RegText, QvregNamesAMissingValueAndHelps) {
     const Ran ran = Shell(Qvreg(file, c.args + " 2>&1"));
     EXPECT_EQ(ran.status, 1) << c.args;
     EXPECT_EQ(ran.out, c.said);
+  }
+  // A wrong command line names the wrong word before the usage, exit 2.
+  for (const Case& c :
+       {Case{"gte 'HKCU\\Software\\App' Shown", "qvreg: unknown command gte; the commands are export, import, get and set\n"},
+        Case{"set 'HKCU\\Software\\App' Shown", "qvreg: set takes KEYPATH NAME TEXT (3 words); 2 given\n"},
+        Case{"get 'HKCU\\Software\\App'", "qvreg: get takes KEYPATH NAME (2 words); 1 given\n"},
+        Case{"set 'HKXX\\Software\\App' a b",
+             "qvreg: the key path HKXX\\Software\\App does not start with a hive: HKEY_CURRENT_USER (HKCU), "
+             "HKEY_LOCAL_MACHINE (HKLM), HKEY_CLASSES_ROOT (HKCR) or HKEY_USERS (HKU)\n"},
+        Case{"get 'HKXX\\Software\\App' Shown", "qvreg: the key path HKXX\\Software\\App does not start with a hive"}}) {
+    const Ran ran = Shell(Qvreg(file, c.args + " 2>&1"));
+    EXPECT_EQ(ran.status, 2) << c.args;
+    EXPECT_EQ(ran.out.rfind(c.said, 0), 0u) << c.args << "\n" << ran.out;
+    EXPECT_NE(ran.out.find("usage: qvreg"), std::string::npos) << ran.out;
   }
   const Ran help = Shell(std::string(QVREG_PATH) + " --help 2>/dev/null");
   EXPECT_EQ(help.status, 0);

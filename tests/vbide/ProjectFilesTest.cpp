@@ -479,9 +479,10 @@ TEST(ProjectFiles, AReferenceVersionBeyondAnyLibrarysIsReportedAsInvalid) {
     EXPECT_EQ(ref.Major(), c.major);
     EXPECT_EQ(ref.Minor(), c.minor);
     ASSERT_EQ(project->LoadErrors().size(), c.valid ? 0u : 1u);
-    if (!c.valid)
+    if (!c.valid) {
       EXPECT_NE(project->LoadErrors()[0].Description.find("invalid version " + std::string(c.version)), std::string::npos)
           << project->LoadErrors()[0].Description;
+    }
     vbe.SaveAll(true);
     EXPECT_EQ(copy.Text("Main/Main.vbp"), vbp);
   }
@@ -554,7 +555,7 @@ TEST(ProjectFiles, SavingThroughALinkKeepsTheLinkAndTheOwner) {
   fs::rename(copy / "Main/modRules.bas", copy / "Shared/modRules.bas");
   fs::create_symlink("../Shared/modRules.bas", copy / "Main/modRules.bas");
   const bool root = ::geteuid() == 0;
-  if (root) ASSERT_EQ(::chown((copy / "Shared/modRules.bas").c_str(), 4321, 4321), 0);
+  if (root) { ASSERT_EQ(::chown((copy / "Shared/modRules.bas").c_str(), 4321, 4321), 0); }
   VBE vbe;
   auto project = vbe.OpenProject(vb::PathText(copy / "Main/Main.vbp"));
   project->VBComponents().Item("modRules")->CodeModule()->InsertLines(1, "' shared");

@@ -34,6 +34,30 @@ int Usage() {
   return 2;
 }
 
+// A wrong command line: what is wrong with it, then the usage.
+int Usage(const std::string& wrong) {
+  std::cerr << "qvreg: " << wrong << "\n";
+  return Usage();
+}
+
+// What each command takes, for the message that names a wrong count.
+struct Command {
+  const char* name;
+  size_t count;
+  const char* arguments;
+};
+constexpr Command kCommands[] = {
+    {"export", 1, "KEYPATH"}, {"import", 1, "FILE.reg|-"}, {"get", 2, "KEYPATH NAME"}, {"set", 3, "KEYPATH NAME TEXT"}};
+
+// The command line's fault when it names no command, or a command with the wrong number of words.
+std::string WrongCommand(const std::string& command, size_t count) {
+  for (const auto& c : kCommands)
+    if (command == c.name)
+      return std::string(c.name) + " takes " + c.arguments + " (" + std::to_string(c.count) + " word" +
+             (c.count == 1 ? "" : "s") + "); " + std::to_string(count) + " given";
+  return "unknown command " + command + "; the commands are export, import, get and set";
+}
+
 // --help: the commands, what each does, and where the registry file is.
 int Help() {
   std::cout << kUsage
@@ -76,6 +100,12 @@ constexpr Hive kHives[] = {
     {"HKEY_LOCAL_MACHINE", "HKLM", reg::HKEY_LOCAL_MACHINE},
     {"HKEY_USERS", "HKU", reg::HKEY_USERS},
 };
+
+// A key path whose first word is no hive, named.
+std::string NoHive(const std::string& path) {
+  return "the key path " + path + " does not start with a hive: HKEY_CURRENT_USER (HKCU), HKEY_LOCAL_MACHINE (HKLM), "
+         "HKEY_CLASSES_ROOT (HKCR) or HKEY_USERS (HKU)";
+}
 
 bool SplitPath(const std::string& path, reg::HKEY& root, std::string& subKey) {
   size_t cut = path.find('\\');
@@ -131,7 +161,7 @@ std::string Shown(unsigned long type, const std::string& data) {
 int Get(const std::string& keyPath, const std::string& name) {
   reg::HKEY root, key;
   std::string subKey;
-  if (!SplitPath(keyPath, root, subKey)) return Usage();
+  if (!SplitPath(keyPath, root, subKey)) return Usage(NoHive(keyPath));
   if (reg::RegOpenKeyEx(root, subKey, 0, reg::KEY_QUERY_VALUE, &key) != reg::ERROR_SUCCESS) {
     std::cerr << "qvreg: there is no key " << keyPath << "\n";
     return 1;
@@ -155,7 +185,7 @@ int Get(const std::string& keyPath, const std::string& name) {
 int Set(const std::string& keyPath, const std::string& name, const std::string& text) {
   reg::HKEY root, key;
   std::string subKey;
-  if (!SplitPath(keyPath, root, subKey)) return Usage();
+  if (!SplitPath(keyPath, root, subKey)) return Usage(NoHive(keyPath));
   long rc = reg::RegCreateKeyEx(root, subKey, 0, "", reg::REG_OPTION_NON_VOLATILE, reg::KEY_SET_VALUE, nullptr,
                                 &key, nullptr);
   if (rc == reg::ERROR_SUCCESS) {
@@ -207,7 +237,7 @@ int main(int argc, char** argv) {
     }
     if (command == "get" && count == 2) return Get(args[at + 1], args[at + 2]);
     if (command == "set" && count == 3) return Set(args[at + 1], args[at + 2], args[at + 3]);
-    return Usage();
+    return Usage(WrongCommand(command, count));
   } catch (const vb::VbError& e) {
     std::cerr << "qvreg: " << e.Description << '\n';
     return 2;

@@ -189,7 +189,7 @@ TEST_F(ProcedureBuilderTest, TheChecksRefuseInTheirOrder) {
     va::Click("frmProcedureBuilder.cmdOK");
     EXPECT_EQ(Lines("msgbox"), (Text{"msgbox [Qorvanette] " + std::string(c.message) + " -> OK"})) << c.message;
     EXPECT_TRUE(window.Visible()) << c.message;
-    if (c.focus) EXPECT_EQ(window.ActiveControl() ? window.ActiveControl()->Name() : "", c.focus) << c.message;
+    if (c.focus) { EXPECT_EQ(window.ActiveControl() ? window.ActiveControl()->Name() : "", c.focus) << c.message; }
     vb::Unload(window);
   }
   EXPECT_EQ(LinesOf(*target->CodeModule()), before);

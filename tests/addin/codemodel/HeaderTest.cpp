@@ -401,7 +401,7 @@ TEST_F(HeaderTest, FieldLinesAroundTheLimitAreCutAtItAndNotBefore) {
     const std::vector<std::string> lines = HeaderFieldLines(field, lead);
     ASSERT_EQ(lines.size(), length <= 1023 ? 1u : 2u);
     EXPECT_EQ(lines[0].size(), std::min<std::size_t>(length, 1023));
-    if (lines.size() == 2) EXPECT_EQ(lines[0] + lines[1].substr(lead.size() + 1), field);
+    if (lines.size() == 2) { EXPECT_EQ(lines[0] + lines[1].substr(lead.size() + 1), field); }
 
     // Through the command: the Parameters line of a literal default of that length.
     const std::string z(length - 44, 'z');

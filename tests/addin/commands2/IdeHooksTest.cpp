@@ -434,7 +434,7 @@ TEST_F(IdeHooksTest, RemovingAControlRemovesEveryCopyOfItsProcedures) {
 }
 
 TEST_F(IdeHooksTest, RenameIsOffUnlessTheOptionIsANumberOtherThanZero) {
-  Connect& connect = ConnectAddin();
+  ConnectAddin();
   CodedForm form = AddCodedForm(*vbe);
   auto& code = *form.Component->CodeModule();
   const std::string before = code.Lines(1, code.CountOfLines());

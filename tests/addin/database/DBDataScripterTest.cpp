@@ -153,7 +153,7 @@ TEST_F(DBDataScripterTest, AScriptLoadsBackAsTheSameRows) {
   std::istringstream script(Slurp(file));
   for (std::string line; std::getline(script, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) ASSERT_EQ(sqlite3_exec(copy, line.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << line;
+    if (!line.empty()) { ASSERT_EQ(sqlite3_exec(copy, line.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << line; }
   }
   // A bit holding 2 comes back as True (1), as VB's CBool reads it; everything else as it was.
   std::string expected = Rows(source, "B");
@@ -190,7 +190,7 @@ void Load(sqlite3* db, const std::string& script) {
   std::istringstream lines(script);
   for (std::string line; std::getline(lines, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) ASSERT_EQ(sqlite3_exec(db, line.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << line;
+    if (!line.empty()) { ASSERT_EQ(sqlite3_exec(db, line.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << line; }
   }
 }
 

@@ -261,7 +261,7 @@ TEST(SQLFormatter, RandomStatementsKeepEveryCharacter) {
     const bool align = pick(2), continuations = pick(2), declare = pick(2);
     const std::string code = f.FormatSQL(sql, width, continuations, "strSql", declare, align);
     if (vb::Len(sql) < width) {
-      if (!declare) EXPECT_EQ(code, sql);
+      if (!declare) { EXPECT_EQ(code, sql); }
       continue;
     }
     std::string joined;
@@ -271,7 +271,7 @@ TEST(SQLFormatter, RandomStatementsKeepEveryCharacter) {
 
     const std::string recased = f.FormatCaps(sql, 1 + static_cast<long>(pick(3)), 1 + static_cast<long>(pick(5)),
                                              static_cast<long>(pick(4)));
-    if (!recased.empty()) ASSERT_TRUE(vb::IEquals(recased, vb::Trim(sql))) << sql << "\n" << recased;
+    if (!recased.empty()) { ASSERT_TRUE(vb::IEquals(recased, vb::Trim(sql))) << sql << "\n" << recased; }
   }
 }
 

@@ -242,7 +242,7 @@ TEST_F(DesignerCommandsTest, SwapExchangesPositionsOfExactlyTwoAndRefusesAReadOn
 // A procedure written in both branches of an #If block is copied whole: both copies and the
 // directives around them, so that the pasted code compiles as the original does.
 TEST_F(DesignerCommandsTest, ControlCodeCopiesEveryCopyOfAProcedureWithItsDirectives) {
-  Connect& addin = ConnectAll();
+  ConnectAll();
   auto& code = *Form()->CodeModule();
   const std::string procedure =
       "#If Tracing Then\r\nPrivate Sub cmdOK_Click()\r\n    Debug.Print 1\r\nEnd Sub\r\n#Else\r\n"

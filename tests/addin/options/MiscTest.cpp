@@ -49,7 +49,7 @@ TEST_F(MiscTest, NumbersConvertBetweenTheFourBases) {
     SCOPED_TRACE(c.number);
     const std::pair<int, const char*> targets[] = {{2, c.binary}, {8, c.octal}, {10, c.decimal}, {16, c.hex}};
     for (const auto& [base, expected] : targets)
-      if (base != c.from) EXPECT_EQ(Num2Num(c.number, c.from, base).value_or("<refused>"), expected) << base;
+      if (base != c.from) { EXPECT_EQ(Num2Num(c.number, c.from, base).value_or("<refused>"), expected) << base; }
   }
   EXPECT_EQ(Num2Num("12", 10, 10), "");
   EXPECT_TRUE(Lines("msgbox").empty());

@@ -64,7 +64,7 @@ TEST_F(SourceSafeLocationTest, TheProjectPathIsTheQuotedTextBeforeTheFirstComma)
     Scc("SCC = This is a Source Code Control file\r\n\r\n[Shop.vbp]\r\n" + c.line + "\r\n");
     EXPECT_EQ(GetSourceSafeLocation(vbp), c.expected) << c.line;
     ASSERT_EQ(reports.size(), c.reports) << c.line;
-    if (c.reports) EXPECT_NE(reports[0].Source.find(".modVBIDEFunctions.GetSourceSafeLocation"), std::string::npos);
+    if (c.reports) { EXPECT_NE(reports[0].Source.find(".modVBIDEFunctions.GetSourceSafeLocation"), std::string::npos); }
   }
   Scc("[Other.vbp]\r\nSCC_Project_Name = \"$/Other\", B\r\n");
   EXPECT_EQ(GetSourceSafeLocation(vbp), NotUnderSourceControl) << "another project's section";

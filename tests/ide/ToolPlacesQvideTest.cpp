@@ -1,0 +1,125 @@
+// A `menu` line naming a tool of the add-in that is off the place it looked in says how to put it
+// on there, and both ways it names work: the Add-ins Display page of General Options, as the hint
+// tells it, and the qvreg line it quotes. The tool then shows there from the next start.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "QvideRun.h"
+
+namespace qvide::testing {
+namespace {
+
+const fs::path kGroup = fs::path(QV_TEST_FIXTURES) / "vbide";
+
+struct Case {
+  std::string line;  // the `menu` line that looks for the tool
+  std::string hint;  // what its message says after the captions there are
+  std::string page;  // the lines of the Add-ins Display page that put the tool on, as the hint tells them
+  std::string list;  // the `list` line that shows the place
+  std::string shown; // the caption the place shows then
+};
+
+const std::string kOpen = "menu 1 Add-Ins \"General Options\"\npick frmGeneralOptions.tabOptions 2\n";
+const std::string kUpdate = "click frmGeneralOptions.cmdDisplayAddinsUpdate\nclick frmGeneralOptions.cmdOK\n";
+const std::string kSet = "`qvreg set 'HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\Options' ";
+
+std::string Others(const std::string& row) { return kOpen + "tick frmGeneralOptions.lvwOthers \"" + row + "\"\n" + kUpdate; }
+
+const Case kCases[] = {
+    {"menu 1 Add-Ins \"Code Maintenance\"",
+     "Code Maintenance is a tool that is off the add-in's menu: tick it on the Add-ins Display page of General "
+     "Options, or set it with " + kSet + "SCM97nM164 True`; it shows from the next start",
+     kOpen + "tick frmGeneralOptions.lvwAddins \"Code Maintenance\"\n" + kUpdate, "list 1 Add-Ins", "Code Maintenance"},
+    // The Add-Ins menu named as a bar of its own.
+    {"menu Add-Ins \"Code Maintenance\"", "Code Maintenance is a tool that is off the add-in's menu: tick it on the",
+     kOpen + "tick frmGeneralOptions.lvwAddins \"Code Maintenance\"\n" + kUpdate, "list Add-Ins", "Code Maintenance"},
+    {"menu Standard \"Code Maintenance\"",
+     "Code Maintenance is a tool that is off the add-in's toolbar: pick \"Toolbar\" in the Type box of the Add-ins "
+     "Display page of General Options first (pick frmGeneralOptions.cboType Toolbar), then tick it there, or set it "
+     "with " + kSet + "SCM97b165 True`",
+     kOpen + "pick frmGeneralOptions.cboType Toolbar\ntick frmGeneralOptions.lvwAddins \"Code Maintenance\"\n" + kUpdate,
+     "list Standard", "Code Maintenance"},
+    {"menu \"Code Window\" \"Multi Clipboard\"",
+     "Multi Clipboard is a tool that is off the code window's context menu: tick \"Multi Clipboard in Code Menu\" in "
+     "the lower list of the Add-ins Display page of General Options (frmGeneralOptions.lvwOthers), or set it with " +
+         kSet + "sdfguhsdfhguidfgsdfgsdfgo166 True`",
+     Others("Multi Clipboard in Code Menu"), "list \"Code Window\"", "Multi Clipboard"},
+    {"menu \"Form Designer\" \"Align Left\"",
+     "Align Left is a tool that is off the form designer's context menu: tick \"Align Left in Control Menu\"",
+     Others("Align Left in Control Menu"), "list \"Form Designer\"", "Align Left"},
+    {"menu \"Project Window Module\" \"Open File in Notepad\"",
+     "Open File in Notepad is a tool that is off the Project Explorer's context menu: tick \"Open File in Notepad in "
+     "Project Explorer\"",
+     Others("Open File in Notepad in Project Explorer"), "list \"Project Window Module\"", "Open File in Notepad"},
+    {"menu 1 Window \"Close Inactive Windows\"",
+     "Close Inactive Windows is a tool that is off the IDE's Window menu: tick \"Close Inactive Windows in Window Menu\"",
+     Others("Close Inactive Windows in Window Menu"), "list 1 Window", "Close Inactive Windows"},
+    {"menu \"Immediate Window\" \"Clear Immediate Window\"",
+     "Clear Immediate Window is a tool that is off the Immediate window's context menu: tick \"Clear Immediate Window "
+     "in Immediate Window\"",
+     Others("Clear Immediate Window in Immediate Window"), "list \"Immediate Window\"", "Clear Immediate Window"},
+    // A context command looked for where it cannot go is sent where it can.
+    {"menu 1 Add-Ins \"Multi Clipboard\"",
+     "Multi Clipboard is not put on the add-in's menu but on the code window's context menu: tick \"Multi Clipboard "
+     "in Code Menu\"",
+     Others("Multi Clipboard in Code Menu"), "list \"Code Window\"", "Multi Clipboard"},
+};
+
+// The caption as `list` prints it, the access key taken out, is a line's first field.
+bool Lists(const std::string& out, const std::string& caption) {
+  std::string shown;
+  for (char c : out)
+    if (c != '&') shown += c;
+  return shown.find(caption + " |") != std::string::npos;
+}
+
+TEST(ToolPlaces, AToolThatIsOffIsNamedWithAWayThatPutsItOnWhereTheLineLooked) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    QvideRun page(kGroup), shell(kGroup);
+    ASSERT_EQ(page.Run(c.line + "\n", "Group.vbg"), 1);
+    const std::string told = page.Err;
+    const std::size_t at = told.find(c.hint);
+    ASSERT_NE(at, std::string::npos) << told;
+
+    // The page's way, as the hint tells it.
+    ASSERT_EQ(page.Run(c.page, "Group.vbg"), 0) << page.Err;
+    ASSERT_EQ(page.Run(c.list + "\n", "Group.vbg"), 0) << page.Err;
+    EXPECT_TRUE(Lists(page.Out, c.shown)) << page.Out;
+
+    // The shell's way: the qvreg line the hint quotes, on a registry of its own.
+    ASSERT_EQ(shell.Run("list\n", "Group.vbg"), 0) << shell.Err;  // the first run's defaults
+    const std::size_t from = told.find("`qvreg ", at), to = told.find('`', from + 1);
+    ASSERT_NE(to, std::string::npos) << told;
+    const std::string qvreg = std::string(QVREG_PATH) + " --registry '" +
+                              (shell.Work().parent_path() / "registry.db").string() + "' " +
+                              told.substr(from + 7, to - from - 7);
+    ASSERT_EQ(std::system(qvreg.c_str()), 0) << qvreg;
+    ASSERT_EQ(shell.Run(c.list + "\n", "Group.vbg"), 0) << shell.Err;
+    EXPECT_TRUE(Lists(shell.Out, c.shown)) << shell.Out;
+  }
+}
+
+// A recoder command that is hidden at first names the General Options page that shows it, and
+// the lines it names show it from the next start.
+TEST(ToolPlaces, AHiddenRecoderCommandNamesThePageThatShowsIt) {
+  QvideRun run(kGroup);
+  const std::string line = "menu 15 \"Pr&oc. Re-Coder\" \"M&isc.\" \"Add Line &Numbers\"\n";
+  ASSERT_EQ(run.Run(line, "Group.vbg"), 1);
+  EXPECT_NE(run.Err.find("is hidden; the Pr&oc. Re-Coder menu shows the commands ticked on the Proc. Recoder page of "
+                         "General Options: tick \"Add Line Numbers\" there (pick frmGeneralOptions.tabOptions 4, tick "
+                         "frmGeneralOptions.lvwProcRecoder \"Add Line Numbers\", click frmGeneralOptions.cmdOK)"),
+            std::string::npos)
+      << run.Err;
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"General Options\"\npick frmGeneralOptions.tabOptions 4\n"
+                    "tick frmGeneralOptions.lvwProcRecoder \"Add Line Numbers\"\nclick frmGeneralOptions.cmdOK\n",
+                    "Group.vbg"),
+            0)
+      << run.Err;
+  ASSERT_EQ(run.Run("code modRules OrderEntry\nselect 3 1\n" + line, "Group.vbg"), 0) << run.Err;
+}
+
+}  // namespace
+}  // namespace qvide::testing

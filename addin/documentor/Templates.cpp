@@ -174,10 +174,7 @@ namespace {
 struct SessionFolder {
   std::string path;
   ~SessionFolder() {
-    if (path.empty()) return;
-    std::error_code ignored;
-    vb::fs::remove_all(path, ignored);
-    vb::ForgetOnEndingSignal(path);
+    if (!path.empty()) vb::RemoveListedFolder(path);
   }
 };
 

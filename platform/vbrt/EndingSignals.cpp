@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -41,14 +42,17 @@ void OnEndingSignal(int signal) {
   errno = saved;
 }
 
+void RemoveFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
+// Holds the lists to the end: a folder's owner removing it meanwhile, or the process's exit,
+// waits for the clean-up, so that nothing ends it half-way.
 [[noreturn]] void CleanUpAndEnd(int signal) {
-  std::vector<std::filesystem::path> folders;
-  std::vector<long> programs;
-  {
-    std::lock_guard lock(Lists().mutex);
-    folders = Lists().folders;
-    programs = Lists().programs;
-  }
+  Lists().mutex.lock();
+  const std::vector<std::filesystem::path> folders = Lists().folders;
+  const std::vector<long> programs = Lists().programs;
   // The programs first: they may be writing into the folders.
   for (long program : programs) StopProgram(program);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
@@ -60,9 +64,11 @@ void OnEndingSignal(int signal) {
   // that meets one is tried again.
   for (const auto& folder : folders) {
     std::error_code ec;
-    for (int tries = 0; tries < 20 && (std::filesystem::remove_all(folder, ec), std::filesystem::exists(folder, ec));
-         ++tries)
+    for (int tries = 0; tries < 20; ++tries) {
+      RemoveFolder(folder);
+      if (!std::filesystem::exists(folder, ec)) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
   }
   ::signal(signal, SIG_DFL);
   ::raise(signal);
@@ -84,6 +90,7 @@ void CleanUpOnEndingSignals() {
       }
       if (n == 1) CleanUpAndEnd(number);
     }).detach();
+    std::atexit([] { std::lock_guard lock(Lists().mutex); });
     for (int signal : kEndingSignals) {
       struct sigaction before {};
       if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
@@ -101,8 +108,9 @@ void RemoveOnEndingSignal(const std::filesystem::path& folder) {
   Lists().folders.push_back(folder);
 }
 
-void ForgetOnEndingSignal(const std::filesystem::path& folder) {
+void RemoveListedFolder(const std::filesystem::path& folder) {
   std::lock_guard lock(Lists().mutex);
+  RemoveFolder(folder);
   std::erase(Lists().folders, folder);
 }
 

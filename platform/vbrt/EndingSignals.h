@@ -10,13 +10,15 @@ namespace vb {
 
 // Installs the handling; a program calls it once as it starts. On one of the three signals the
 // programs marked below are stopped, the folders removed, and the process then ends by that
-// signal, as it would have. A signal ignored when the process started (nohup) stays ignored.
+// signal, as it would have; the process's exit waits for a clean-up under way. A signal ignored
+// when the process started (nohup, a background job's SIGINT) stays ignored.
 void CleanUpOnEndingSignals();
 
 // The folder, with everything in it, is removed should a signal end the process while it is
-// listed.
+// listed. Its owner removes it, and takes it off the list, with RemoveListedFolder, which waits
+// for a clean-up under way: the two never remove it at once, each leaving the other half of it.
 void RemoveOnEndingSignal(const std::filesystem::path& folder);
-void ForgetOnEndingSignal(const std::filesystem::path& folder);
+void RemoveListedFolder(const std::filesystem::path& folder);
 
 // The program (RunProgram's id) and its process group are stopped should a signal end the process
 // while it runs: asked to end (SIGTERM), and killed if it is still there after three seconds.

@@ -138,9 +138,9 @@ std::string Utf8ToAnsi(std::string_view text) {
       valid = (cb & 0xC0) == 0x80;
       cp = (cp << 6) | (cb & 0x3F);
     }
-    // The shortest form only: an overlong form (0xC0 0x8A or 0xE0 0x80 0x8A for a line end, 0xF0
-    // 0x80 0x80 0x80 for a NUL), a surrogate or a code point beyond U+10FFFF is no UTF-8, so its
-    // bytes are not read as the character they disguise.
+    // The shortest form only (0xC0 and 0xC1 never lead): an overlong form (0xE0 0x80 0x8A for a
+    // line end, 0xF0 0x80 0x80 0x80 for a NUL), a surrogate or a code point beyond U+10FFFF is no
+    // UTF-8, so its bytes are not read as the character they disguise.
     if (valid && len == 3) valid = cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF);
     if (valid && len == 4) valid = cp >= 0x10000 && cp <= 0x10FFFF;
     if (!valid) {  // ASCII, or bytes that are no UTF-8: taken as they are

@@ -208,7 +208,7 @@ TEST_F(AutoDocumentorQvide, EndedByASignalItStopsTheCompilerAndRemovesItsRunFold
     SCOPED_TRACE(strsignal(signal));
     struct sigaction inherited {};
     ::sigaction(signal, nullptr, &inherited);
-    if (signal == SIGHUP && inherited.sa_handler == SIG_IGN) continue;  // qvide started under nohup keeps it ignored
+    if (inherited.sa_handler == SIG_IGN) continue;  // qvide keeps a signal ignored (nohup, a background job)
     fs::remove(ready);
     std::thread session([&] {
       run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n", "App/App.vbp");

@@ -301,6 +301,9 @@ class Pass {
 
   void Apply(std::string_view segment, bool first, bool followed) {
     long up = 0, down = 0;
+    // The statement behind a line number opens and closes its block as it would without one
+    // ("30 End Sub" ends its procedure).
+    if (first && HasNumberField(segment)) segment = vb::TrimView(segment.substr(segment.find_first_not_of("0123456789")));
     CheckLine(segment, up, down, header_, followed);
     if (first) {
       level_ = std::max(0L, level_ - down);

@@ -26,6 +26,15 @@ TEST_F(IndenterTest, SelectCaseSitsOneLevelInAndItsStatementsTwo) {
                                  "        Case Else", "            x = 2", "    End Select", "End Sub"}));
 }
 
+// A statement behind a line number opens and closes its block as it would without one: a numbered
+// End Sub ends its procedure, and the next procedure's End comes back to its title's column.
+TEST_F(IndenterTest, AStatementBehindALineNumberOpensAndClosesItsBlock) {
+  auto cm = Module({"Sub A()", "10 If x Then", "y = 1", "20 End If", "30 End Sub", "Sub B()", "z = 1", "End Sub"});
+  EXPECT_TRUE(Indent_Module(*cm, nullptr));
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "    10 If x Then", "        y = 1", "    20 End If", "30 End Sub",
+                                 "Sub B()", "    z = 1", "End Sub"}));
+}
+
 // Indented, the long line would pass 1,023 characters: it keeps its place, the others move.
 TEST_F(IndenterTest, ALineIndentationWouldMakeTooLongKeepsItsPlace) {
   const std::string wide = "s = \"" + std::string(1012, 'w') + "\"";

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "QvideRun.h"
 #include "QvideSettings.h"
+#include "support/WriteLimits.h"
 
 namespace qvide::testing {
 namespace {
@@ -142,6 +144,55 @@ TEST_F(StringsWriterQvide, FailureKeepsTheWindowOpen) {
   ASSERT_NE(error, std::string::npos) << run.Err;
   EXPECT_EQ(run.Err.find("error ", error + 1), std::string::npos) << run.Err;
   EXPECT_FALSE(fs::exists(run.Work("out/Form2.txt")));
+}
+
+// The last file of a run fails as it is closed (a folder named as it, a full disk): the error is
+// told like any other, the window stays for another choice, and a file there keeps its old text.
+TEST_F(StringsWriterQvide, TheLastFileFailingIsToldAndKeepsTheWindow) {
+  struct Case {
+    const char* what;
+    const char* select;
+    const char* scope;
+    const char* folder;  // a folder where the file belongs; none: a full disk
+    const char* error;
+  };
+  const Case cases[] = {
+      {"a folder named Form2.txt", "", "Current Project", "Form2.txt", "error 75"},
+      {"a folder named Form1.txt", "designer Form1\n", "Current Module", "Form1.txt", "error 75"},
+      {"a full disk", "designer Form1\n", "Current Module", "", "error 61"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path out = run.Work(*c.folder ? "out" : "disk");
+    fs::remove_all(out);
+    fs::create_directories(out);
+    const bool old = !*c.folder;
+    std::optional<qvtest::SmallDisk> disk;
+    if (old) {
+      disk.emplace(out, "64k");
+      if (!disk->Mounted()) continue;  // no small disk to fill here
+      std::ofstream(out / "Form1.txt", std::ios::binary) << "Old\r\n";
+      disk->Fill();
+    } else {
+      fs::create_directories(out / c.folder);
+    }
+    ASSERT_EQ(run.Run(std::string(c.select) + "menu 1 Add-Ins \"Strings Writer\"\n"
+                      "set frmStringsWriter.cboSelection \"" + c.scope + "\"\n"
+                      "set frmStringsWriter.txtLocation \"" + out.string() + "\"\n"
+                      "click frmStringsWriter.cmdGenerate\n"
+                      "click frmVBError.cmdClose\n"
+                      "read frmStringsWriter.Visible\n",
+                      "P.vbp"),
+              0)
+        << run.Err;
+    EXPECT_EQ(run.Out, "True\n") << run.Err;
+    EXPECT_NE(run.Err.find(c.error), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("cmdGenerate_Click"), std::string::npos) << run.Err;
+    if (old) EXPECT_EQ(ReadAll(out / "Form1.txt"), "Old\r\n");
+    // Project: Form1.txt written, the folder Form2.txt; module: the folder, or Form1.txt and the filler.
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()),
+              std::string(c.scope) == "Current Project" || old ? 2 : 1);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "QvideRun.h"
@@ -126,40 +127,25 @@ TEST_F(StringsWriterQvide, FormNamedWithCodePageLetters) {
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
 }
 
-// A file that cannot be written (a folder stands in its place) is reported once, and the window
-// stays for another choice.
-TEST_F(StringsWriterQvide, FailureKeepsTheWindowOpen) {
-  fs::create_directories(run.Work("out/Form1.txt"));
-  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Strings Writer\"\n"
-                    "set frmStringsWriter.cboSelection \"Current Project\"\n"
-                    "set frmStringsWriter.txtLocation \"" + run.Work("out").string() + "\"\n"
-                    "click frmStringsWriter.cmdGenerate\n"
-                    "click frmVBError.cmdClose\n"
-                    "read frmStringsWriter.Visible\n",
-                    "P.vbp"),
-            0)
-      << run.Err;
-  EXPECT_EQ(run.Out, "True\n") << run.Err;
-  const std::size_t error = run.Err.find("error ");
-  ASSERT_NE(error, std::string::npos) << run.Err;
-  EXPECT_EQ(run.Err.find("error ", error + 1), std::string::npos) << run.Err;
-  EXPECT_FALSE(fs::exists(run.Work("out/Form2.txt")));
-}
-
-// The last file of a run fails as it is closed (a folder named as it, a full disk): the error is
-// told like any other, the window stays for another choice, and a file there keeps its old text.
-TEST_F(StringsWriterQvide, TheLastFileFailingIsToldAndKeepsTheWindow) {
+// A file that cannot be written is told once, by the procedure that met it, and the window stays
+// for another choice: one that fails as the next is begun (a folder stands in its place) ends the
+// run there; the last, which fails as the run closes it (a folder, a full disk), is told all the
+// same, and a file there keeps its old text.
+TEST_F(StringsWriterQvide, AFileThatCannotBeWrittenIsToldAndKeepsTheWindow) {
   struct Case {
     const char* what;
     const char* select;
     const char* scope;
     const char* folder;  // a folder where the file belongs; none: a full disk
     const char* error;
+    std::set<std::string> left;  // what the location then holds
   };
   const Case cases[] = {
-      {"a folder named Form2.txt", "", "Current Project", "Form2.txt", "error 75"},
-      {"a folder named Form1.txt", "designer Form1\n", "Current Module", "Form1.txt", "error 75"},
-      {"a full disk", "designer Form1\n", "Current Module", "", "error 61"},
+      {"a folder named Form1.txt, the first", "", "Current Project", "Form1.txt", "error 75", {"Form1.txt"}},
+      {"a folder named Form2.txt, the last", "", "Current Project", "Form2.txt", "error 75", {"Form1.txt", "Form2.txt"}},
+      {"a folder named Form1.txt, the only one", "designer Form1\n", "Current Module", "Form1.txt", "error 75",
+       {"Form1.txt"}},
+      {"a full disk", "designer Form1\n", "Current Module", "", "error 61", {"Form1.txt", "filler"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -186,12 +172,13 @@ TEST_F(StringsWriterQvide, TheLastFileFailingIsToldAndKeepsTheWindow) {
               0)
         << run.Err;
     EXPECT_EQ(run.Out, "True\n") << run.Err;
-    EXPECT_NE(run.Err.find(c.error), std::string::npos) << run.Err;
-    EXPECT_NE(run.Err.find("cmdGenerate_Click"), std::string::npos) << run.Err;
+    const std::size_t error = run.Err.find(c.error);
+    ASSERT_NE(error, std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("error ", error + 1), std::string::npos) << run.Err;
     if (old) EXPECT_EQ(ReadAll(out / "Form1.txt"), "Old\r\n");
-    // Project: Form1.txt written, the folder Form2.txt; module: the folder, or Form1.txt and the filler.
-    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()),
-              std::string(c.scope) == "Current Project" || old ? 2 : 1);
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(out)) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, c.left);
   }
 }
 

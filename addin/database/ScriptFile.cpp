@@ -31,13 +31,18 @@ void ScriptFile::WriteLine(std::string_view line) {
   if (!out_) vb::Raise(61);  // disk full
 }
 
+// The script reaches the disk before it takes the target's place, and a failure at any step (the
+// last bytes, the sync, the rename, the folder's sync) fails the run with its cause.
 void ScriptFile::Commit() {
   out_.close();
   if (out_.fail()) vb::Raise(61);
+  if (const int failure = vb::SyncToDisk(partial_)) vb::RaiseWriteError(failure, target_);
   std::error_code ec;
   std::filesystem::rename(partial_, target_, ec);
-  if (ec) vb::Raise(75);
+  if (ec) vb::RaiseWriteError(ec.value(), target_);
   committed_ = true;
+  const auto folder = target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
+  if (const int failure = vb::SyncToDisk(folder)) vb::RaiseWriteError(failure, target_);
 }
 
 }  // namespace qv

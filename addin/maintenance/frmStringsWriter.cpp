@@ -216,12 +216,14 @@ void frmStringsWriter::cmdGenerate_Click() {
 }
 
 // A failed file stops the run with the window open: the person sees the error and can choose
-// another folder, rather than a window gone as if everything had been written.
+// another folder, rather than a window gone as if everything had been written. The file being
+// written reaches the disk as it is closed, so its close fails as its writing would (a folder in
+// its place, a full disk): the error reaches the person like any other, the run's handler keeps
+// the window, and the file that was there keeps its old text whole.
 bool frmStringsWriter::CloseOutput() {
-  vb::Try([&] {
-    if (mobjOutput) mobjOutput->Close();
-  });
+  std::optional<vb::TextStream> output = std::move(mobjOutput);
   mobjOutput.reset();
+  if (output) output->Close();
   return false;
 }
 

@@ -50,7 +50,8 @@ class frmStringsWriter : public vb::Form {
   void cmdGenerate_Click();
   // False after a failure, which it has reported.
   bool GenerateFile(vbide::VBComponent& component, long startId, bool& captionWritten);
-  // Closes the file being written; false, for the run's way out after a failure.
+  // Closes the file being written, raising what its close met; false, for the run's way out
+  // after a failure.
   bool CloseOutput();
 
   bool UseOneFile() const { return mblnUseOneFile; }

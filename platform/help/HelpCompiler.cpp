@@ -21,6 +21,7 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,13 @@ std::string Read(const fs::path& p) {
   return s.str();
 }
 
+// A file of the copy the compiler reads; one that did not land whole (a full temporary folder)
+// ends the compile rather than leaving the compiler a part of it.
 void Write(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << text;
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + p.string());
 }
 
 std::string Lower(std::string s) {
@@ -201,6 +206,7 @@ int Run(const std::string& argument) {
     for (const auto& [lower, name] : files) {
       fs::create_hard_link(folder / name, copy / name, ec);
       if (ec) fs::copy_file(folder / name, copy / name, ec);
+      if (ec) throw std::runtime_error("cannot copy " + (folder / name).string() + ": " + ec.message());
     }
     const std::string project = hhpPath.filename().string();
     fs::remove(copy / project, ec);
@@ -219,15 +225,10 @@ int Run(const std::string& argument) {
     if (status == 0 && fs::is_regular_file(copy / compiledName, ec) && !gStopped) {
       if (!qvhhc::RepairDirectoryHeader(copy / compiledName))
         std::cerr << "qvhhc: the compiled file's directory cannot be read back\n";
-      // Renamed into place, or, from another file system, written beside the target and renamed
-      // over it: a copy that fails (a full disk) leaves no partial file where the compiled one
-      // belongs, and the file that was there stays.
-      const fs::path target = folder / compiledName;
-      fs::rename(copy / compiledName, target, ec);
-      if (ec) {
-        vb::WriteFileAtomic(target, vb::ReadFileBytes(copy / compiledName));
-        ec.clear();
-      }
+      // Written beside the target, synced and renamed over it: a write that fails at any step (a
+      // full disk, the disk failing) leaves no partial file where the compiled one belongs, and
+      // the file that was there stays.
+      vb::WriteFileAtomic(folder / compiledName, vb::ReadFileBytes(copy / compiledName));
       rc = 0;
     }
     if (gStopped) std::cerr << "qvhhc: stopped\n";

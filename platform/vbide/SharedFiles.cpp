@@ -14,7 +14,9 @@ SharedFiles::SharedFiles(const std::vector<std::shared_ptr<VBProject>>& projects
     Add({p.get(), p->ProjectFileChanged(), fs::path(p->FileName()), p->DiskStamp()});
     for (const auto& c : p->VBComponents()) Add({c.get(), c->IsDirty(), c->HostFile(), c->DiskStamp()});
   }
-  for (auto& [identity, copies] : byFile_) {
+  std::map<std::size_t, std::vector<Copy>> byFile;
+  for (std::size_t i = 0; i < copies_.size(); ++i) byFile[Group(i)].push_back(copies_[i]);
+  for (auto& [first, copies] : byFile) {
     if (copies.size() < 2) continue;
     // A copy is current when the file is still as that copy read or wrote it. A changed copy
     // that is not, while another is, would write over what the session saved through the other.
@@ -32,15 +34,43 @@ SharedFiles::SharedFiles(const std::vector<std::shared_ptr<VBProject>>& projects
     for (auto it = copies.begin(); it != copies.end(); ++it)
       if (it != writer) left_.insert(it->owner);
   }
-  byFile_.clear();
+  copies_.clear();
+  group_.clear();
+  byIdentity_.clear();
+  byState_.clear();
+  byName_.clear();
 }
 
+std::size_t SharedFiles::Group(std::size_t copy) {
+  while (group_[copy] != copy) copy = group_[copy] = group_[group_[copy]];
+  return copy;
+}
+
+// A copy joins the copies that share with it the name of its file (after links), the state of
+// the file it read or last wrote, or the file now at its name.
 void SharedFiles::Add(Copy copy) {
   if (copy.file.empty() || !copy.stamp) return;  // never on disk: no other copy can share it yet
+  const std::size_t index = copies_.size();
+  group_.push_back(index);
+  auto join = [&](std::size_t other) {
+    const std::size_t a = Group(index), b = Group(other);
+    if (a != b) group_[std::max(a, b)] = std::min(a, b);
+  };
+  auto share = [&](auto& map, auto key) {
+    auto [it, fresh] = map.emplace(std::move(key), index);
+    if (!fresh) join(it->second);
+  };
+  fs::path name = copy.file;
+  try {
+    name = vb::FollowLinks(copy.file);
+  } catch (const vb::VbError&) {  // a loop of links: the name as given
+  }
+  share(byName_, fs::absolute(name).lexically_normal());
+  share(byState_, std::tuple{copy.stamp->Device, copy.stamp->Inode, copy.stamp->Size, copy.stamp->Modified});
   const std::optional<vb::FileStamp> now = vb::StampOf(copy.file);
-  if (!now) return;
-  copy.current = *now == *copy.stamp;
-  byFile_[{now->Device, now->Inode}].push_back(std::move(copy));
+  if (now) share(byIdentity_, std::pair{now->Device, now->Inode});
+  copy.current = now && *now == *copy.stamp;
+  copies_.push_back(std::move(copy));
 }
 
 }  // namespace vbide::detail

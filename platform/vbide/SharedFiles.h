@@ -8,6 +8,9 @@
 // session changed (when none was, the first copy the file on disk still is), so that an unchanged
 // copy cannot write an older text over the change; one changed in more than one copy (in this
 // save, or one saved through another copy since this one read it) is not written, and named.
+// Copies are one file's when they name one file, or read the same state of one file, or find
+// one file at their names now: a file deleted on disk while the session holds it is still one
+// file to its copies (its device and inode alone could since be another file's).
 #pragma once
 
 #include <filesystem>
@@ -15,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -50,8 +54,13 @@ class SharedFiles {
     bool current = false;                // the file on disk is still that
   };
   void Add(Copy copy);
+  std::size_t Group(std::size_t copy);  // the first copy of its file
 
-  std::map<std::pair<unsigned long long, unsigned long long>, std::vector<Copy>> byFile_;
+  std::vector<Copy> copies_;
+  std::vector<std::size_t> group_;  // for each copy, one of its file's copies, up to the first
+  std::map<std::pair<unsigned long long, unsigned long long>, std::size_t> byIdentity_;  // found now
+  std::map<std::tuple<unsigned long long, unsigned long long, long long, long long>, std::size_t> byState_;  // read
+  std::map<std::filesystem::path, std::size_t> byName_;
   std::set<const void*> left_;
   std::vector<vb::VbError> refused_;
 };

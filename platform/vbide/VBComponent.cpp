@@ -475,20 +475,82 @@ std::string VBComponent::FileText() const {
   return out;
 }
 
+// The file a new component is first saved to. VB offers the component's name in the project's
+// folder and asks before it replaces a file; headless, nothing is replaced: a name some file
+// there has (in any case, or its binary companion's), or a file the session holds, is passed
+// over for the next free name of the same stem, Module1 giving Module2.bas, Module3.bas ...
+// (the .vbp names a module's or class's file apart from the component: "Module=Module1;
+// Module2.bas", as VB writes it when the person chose another file name). The name is chosen
+// as the save runs, from what is on disk then, and the write itself takes it only while it is
+// still free (else error 58, and the next save chooses again).
+fs::path VBComponent::NewFileName(const VBProject& project) const {
+  std::vector<fs::path> held;
+  auto hold = [&](const VBProject& p) {
+    if (!p.FileName().empty()) held.emplace_back(p.FileName());
+    for (const auto& c : p.VBComponents())
+      if (c.get() != this && !c->file_.empty()) held.push_back(c->file_);
+  };
+  if (project.VBE()) {
+    for (const auto& p : project.VBE()->VBProjects()) hold(*p);
+    held.emplace_back(project.VBE()->GroupFileName());
+  } else {
+    hold(project);
+  }
+  const fs::path folder = project.Folder();
+  auto taken = [&](const std::string& name) {
+    auto onDisk = [&](const std::string& n) {
+      std::error_code ec;
+      return fs::symlink_status(vb::HostPath(n, folder), ec).type() != fs::file_type::not_found;
+    };
+    const fs::path file = folder / name;
+    if (onDisk(name)) return true;
+    if (const char* companion = CompanionExtension(type_))
+      if (onDisk(fs::path(name).replace_extension(companion).string())) return true;
+    return std::any_of(held.begin(), held.end(), [&](const fs::path& h) { return vb::IEquals(h.string(), file.string()); });
+  };
+  const std::string extension = Extension(type_);
+  if (!file_.empty() && file_.parent_path() == folder && !taken(file_.filename().string())) return file_;
+  if (!taken(name_ + extension)) return folder / (name_ + extension);
+  std::size_t digits = name_.size();
+  while (digits > 0 && name_[digits - 1] >= '0' && name_[digits - 1] <= '9') --digits;
+  std::string stem = name_.substr(0, digits);
+  unsigned long long n = 0;
+  if (digits < name_.size() && name_.size() - digits <= 9)
+    n = std::stoull(name_.substr(digits));
+  else
+    stem = name_;
+  for (;;) {
+    const std::string name = stem + std::to_string(++n) + extension;
+    if (!taken(name)) return folder / name;
+  }
+}
+
+// A component never read from disk nor written (a new one, or one imported) goes to a new file;
+// any other is written over the file it was read from or last saved to.
 void VBComponent::Save(bool everything) {
   if (!code_) return;  // binary and related files are never rewritten
   VBProject* project = Project();
-  if (file_.empty()) {
+  const bool fresh = !disk_;
+  if (fresh) {
     if (!project || project->FileName().empty()) return;  // nowhere to put it yet
-    file_ = project->Folder() / (name_ + Extension(type_));
-    project->ComponentsChanged();
+    fs::path file = NewFileName(*project);
+    if (file != file_) {
+      file_ = std::move(file);
+      project->ComponentsChanged();
+    }
     dirty_ = true;
   }
   if (!IsDirty() && (!everything || IsReadOnly() || detail::ChangedOnDisk(file_, disk_))) return;
+  beforeWrite_ = disk_;
   SaveCompanion(CompanionFile());
-  disk_ = vb::WriteFileAtomic(file_, FileText());
+  disk_ = fresh ? vb::WriteNewFile(file_, FileText()) : vb::WriteFileAtomic(file_, FileText());
   if (designer_ && designer_->IsDirty()) designer_->MarkSaved();
   dirty_ = false;
+}
+
+void VBComponent::WriteFailed() {
+  dirty_ = true;
+  if (vb::StampOf(file_) != disk_) disk_ = beforeWrite_;
 }
 
 void VBComponent::SaveAs(const std::string& path) {

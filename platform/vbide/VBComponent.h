@@ -112,6 +112,9 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   std::filesystem::path entryFile;
   std::filesystem::path entryFolder;
   void MarkChanged();
+  // A save whose write did not land (its batch failed to put the file in place): changed again,
+  // and the file known as it was before, unless the new text is there all the same.
+  void WriteFailed();
   void CheckWritable() const;
   // The designer when it was read already, else nothing.
   const std::shared_ptr<VBForm>& LoadedDesigner() const { return designer_; }
@@ -126,12 +129,14 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   // the source file whose lines point into it.
   std::optional<std::string> ReadCompanion(const std::string& fileName);
   void SaveCompanion(const std::filesystem::path& companion);
+  std::filesystem::path NewFileName(const VBProject& project) const;
 
   VBComponents* collection_;
   vbext_ComponentType type_;
   std::string name_;
   std::filesystem::path file_;
   std::optional<vb::FileStamp> disk_;
+  std::optional<vb::FileStamp> beforeWrite_;  // disk_ before the last save's write
   mutable std::string header_;  // follows a changed designer when read
   std::string attributes_;
   std::shared_ptr<VBForm> designer_;

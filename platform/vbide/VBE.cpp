@@ -519,6 +519,7 @@ void VBE::WriteGroup(bool everything) {
   }
   std::string out;
   for (const auto& l : groupLines_) out.append(l.text).append(EndText(l.end));
+  groupBeforeWrite_ = groupDisk_;
   groupDisk_ = vb::WriteFileAtomic(groupFile_, out);
   groupChanged_ = false;
 }
@@ -534,11 +535,14 @@ void VBE::SaveAll(bool everything) {
   failure.Run([&] { WriteGroup(everything); });
   failure.Run([&] { batch.Commit(); });
   for (const auto& p : projects_.items_) {
-    if (!p->FileName().empty() && batch.Failed(fs::path(p->FileName()))) p->MarkChanged();
+    if (!p->FileName().empty() && batch.Failed(fs::path(p->FileName()))) p->WriteFailed();
     for (const auto& c : p->VBComponents())
-      if (!c->HostFile().empty() && batch.Failed(c->HostFile())) c->MarkChanged();
+      if (!c->HostFile().empty() && batch.Failed(c->HostFile())) c->WriteFailed();
   }
-  if (batch.Failed(groupFile_)) groupChanged_ = true;
+  if (batch.Failed(groupFile_)) {
+    groupChanged_ = true;
+    if (vb::StampOf(groupFile_) != groupDisk_) groupDisk_ = groupBeforeWrite_;
+  }
   failure.RaiseIfAny();
 }
 

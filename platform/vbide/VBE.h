@@ -194,6 +194,7 @@ class VBE {
 
   std::filesystem::path groupFile_;
   std::optional<vb::FileStamp> groupDisk_;  // the group file as last read or written
+  std::optional<vb::FileStamp> groupBeforeWrite_;  // groupDisk_ before the last save's write
   std::string groupFileText_;
   struct GroupLine {
     std::string text;

@@ -635,6 +635,7 @@ void VBProject::Save(bool everything, const SharedFiles* shared) {
         if (changed && vb::IsReadOnly(file_))
           vb::Raise(50141, kSource, "Permission denied: '" + vb::PathText(file_) + "' is read-only");
         if (componentsChanged_) RebuildComponentLines();
+        beforeWrite_ = disk_;
         disk_ = vb::WriteFileAtomic(file_, ProjectText());
         dirty_ = false;
       }

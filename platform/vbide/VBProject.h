@@ -144,6 +144,12 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   bool ProjectFileChanged() const { return dirty_ || componentsChanged_; }
   void Detach() { vbe_ = nullptr; }
   void MarkChanged() { dirty_ = true; }
+  // A save whose write of the project file did not land: changed again, and the file known as it
+  // was before, unless the new text is there all the same.
+  void WriteFailed() {
+    dirty_ = true;
+    if (vb::StampOf(file_) != disk_) disk_ = beforeWrite_;
+  }
   // The component list, a component's name or file changed: the entries are written anew.
   void ComponentsChanged() { dirty_ = true; componentsChanged_ = true; }
   std::filesystem::path Folder() const;
@@ -170,6 +176,7 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   vbext_ProjectType type_;
   std::filesystem::path file_;
   std::optional<vb::FileStamp> disk_;
+  std::optional<vb::FileStamp> beforeWrite_;  // disk_ before the last save's write
   std::vector<RawLine> lines_;
   char defaultEnd_ = 'C';
   bool dirty_ = false;

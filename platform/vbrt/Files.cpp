@@ -1,11 +1,13 @@
 #include "Files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -92,7 +94,8 @@ void CopyOne(const fs::path& from, const fs::path& to, bool overwrite) {
     if (IsReadOnly(to)) Raise(vbErrPermissionDenied, {}, "Permission denied: " + to.string());
   }
   // A read-only copy must still be written: write it plainly, then give it the source's bits.
-  WriteFileAtomic(to, ReadFileBytes(from));
+  // Without overwrite, a file made there meanwhile is not replaced either (58).
+  overwrite ? WriteFileAtomic(to, ReadFileBytes(from)) : WriteNewFile(to, ReadFileBytes(from));
   CopyAttributesTo(from, to);
 }
 
@@ -345,7 +348,12 @@ void FileSystemObject::MoveFile(std::string_view source, std::string_view destin
     fs::path to = TargetFor(from, destination, many);
     std::error_code ec;
     if (fs::exists(to, ec)) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + to.string());
-    fs::rename(from, to, ec);
+    // Nor one made there meanwhile: the rename takes the name only while it is free.
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+      if (errno == EEXIST) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + to.string());
+      if (errno == EINVAL || errno == ENOSYS) fs::rename(from, to, ec);
+      else ec = std::error_code(errno, std::generic_category());
+    }
     if (ec && ec == std::errc::cross_device_link) {
       CopyOne(from, to, false);
       fs::remove(from, ec);
@@ -388,8 +396,12 @@ TextStream FileSystemObject::CreateTextFile(std::string_view path, bool overwrit
   } else {
     // A new file exists, empty, from here on, as the runtime creates it at once. One that was
     // there keeps its old text until the stream's close replaces it whole, so that a write that
-    // fails (a full disk) leaves it as it was rather than empty.
-    WriteFileAtomic(p, "");
+    // fails (a full disk) leaves it as it was rather than empty; so does one made meanwhile.
+    try {
+      WriteNewFile(p, "");
+    } catch (const VbError& e) {
+      if (e.Number != vbErrFileAlreadyExists || !overwrite) throw;
+    }
   }
   return TextStream(p, ForWriting, std::string());
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -277,10 +278,16 @@ VbError WriteError(int systemError, const fs::path& file) {
 
 void RaiseWriteError(int systemError, const fs::path& file) { throw WriteError(systemError, file); }
 
-namespace {
+int SyncToDisk(const fs::path& path) {
+  struct stat st {};
+  const bool folder = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return folder ? 0 : errno;
+  const int failure = ::fsync(fd) == 0 || (folder && errno == EINVAL) ? 0 : errno;
+  ::close(fd);
+  return failure;
+}
 
-// The file a path names after following its links: a save replaces what a link points at and
-// leaves the link, so a module shared between projects through a link stays shared.
 fs::path FollowLinks(const fs::path& path) {
   fs::path current = path;
   for (int hops = 0; hops < 40; ++hops) {
@@ -293,13 +300,75 @@ fs::path FollowLinks(const fs::path& path) {
   Raise(vbErrPathFileAccess, {}, "Path/File access error: " + path.string());
 }
 
+namespace {
+
 fs::path FolderOf(const fs::path& path) { return path.parent_path().empty() ? fs::path(".") : path.parent_path(); }
 
-void SyncFolder(const fs::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+int SyncFolder(const fs::path& folder) { return SyncToDisk(folder); }
+
+// The seam of FailWritesInto: the file it is armed for, and how far its writes go.
+struct WriteFault {
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::size_t after = 0;
+  int times = 0;
+};
+std::mutex faultGuard;
+std::optional<WriteFault> fault;
+std::atomic<bool> faultArmed{false};
+
+// How many of `size` bytes go into the file open as fd before the seam fails the write.
+std::size_t BytesBeforeFault(int fd, std::size_t size) {
+  if (!faultArmed.load(std::memory_order_relaxed)) return size;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return size;
+  std::lock_guard<std::mutex> lock(faultGuard);
+  if (!fault || fault->device != st.st_dev || fault->inode != st.st_ino || size <= fault->after) return size;
+  const std::size_t allowed = fault->after;
+  if (--fault->times <= 0) {
+    fault.reset();
+    faultArmed = false;
+  }
+  return allowed;
+}
+
+// Writes all the bytes from the file's current offset; the system's reason when it could not.
+int WriteAll(int fd, std::string_view bytes) {
+  const std::size_t allowed = BytesBeforeFault(fd, bytes.size());
+  const char* data = bytes.data();
+  size_t left = allowed;
+  while (left > 0) {
+    ssize_t n = ::write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  return allowed < bytes.size() ? EIO : 0;
+}
+
+// The whole text as the file's content, from its start, synced; the system's reason when it did
+// not land whole.
+int WriteWhole(int fd, std::string_view bytes, struct stat* after) {
+  if (::lseek(fd, 0, SEEK_SET) != 0) return errno;
+  if (int failure = WriteAll(fd, bytes)) return failure;
+  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fdatasync(fd) != 0) return errno;
+  if (after && ::fstat(fd, after) != 0) return errno;
+  return 0;
+}
+
+// What the open file holds; the system's reason when it could not be read.
+int ReadWhole(int fd, std::string& bytes) {
+  bytes.clear();
+  char buffer[65536];
+  for (off_t at = 0;;) {
+    ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    bytes.append(buffer, static_cast<size_t>(n));
+    at += n;
+  }
 }
 
 // A file written beside its target, not yet in place.
@@ -311,32 +380,19 @@ struct Aside {
   bool linked = false;  // the target has more than one name
 };
 
-// Writes all the bytes; the system's reason when it could not.
-int WriteAll(int fd, std::string_view bytes) {
-  const char* data = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : ENOSPC;
-    data += n;
-    left -= static_cast<size_t>(n);
-  }
-  return 0;
-}
-
 // Writes the bytes to a new file beside the target carrying the old file's mode, owner and
 // hidden/system/archive bits. The data is handed to the disk without waiting for it; `durable`
 // waits too, as it always does for a target with more than one name, whose new text must
-// survive beside it while it is written in place.
-Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable) {
-  fs::path target = FollowLinks(path);
+// survive beside it while it is written in place. A `fresh` file must find its name free.
+Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable, bool fresh) {
+  struct stat st {};
+  if (fresh && ::lstat(path.c_str(), &st) == 0) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + path.string());
+  fs::path target = fresh ? path : FollowLinks(path);
   std::error_code ec;
   fs::path folder = FolderOf(target);
   if (!fs::is_directory(folder, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + folder.string());
   mode_t mode = 0644;
-  struct stat st {};
-  bool existed = ::stat(target.c_str(), &st) == 0;
+  bool existed = !fresh && ::stat(target.c_str(), &st) == 0;
   const bool linked = existed && S_ISREG(st.st_mode) && st.st_nlink > 1;
   if (existed) {
     if ((st.st_mode & S_IWUSR) == 0) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + path.string());
@@ -366,20 +422,36 @@ Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable) {
   return {std::move(target), std::move(temp), written.st_dev, StampOfStat(written), linked};
 }
 
-void PutInPlace(const Aside& a) {
-  if (::rename(a.temp.c_str(), a.target.c_str()) != 0) {
-    const int failure = errno;
-    ::unlink(a.temp.c_str());
-    RaiseWriteError(failure, a.target);
+// The file beside its target put in its place: over it, or, for a fresh file, only while
+// nothing has the name. Error 58 when something took the name meanwhile; the error of any other
+// cause, naming the file asked for.
+void PutInPlace(const fs::path& temp, const fs::path& target, bool fresh, const fs::path& path) {
+  int failure = 0;
+  if (!fresh) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) failure = errno;
+  } else if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    failure = errno;
+    // A file system without that kind of rename: a second name, which link makes only where
+    // none is, then the temporary one dropped.
+    if ((failure == EINVAL || failure == ENOSYS) && ::link(temp.c_str(), target.c_str()) == 0) failure = 0;
+    if (!failure) ::unlink(temp.c_str());
   }
+  if (!failure) return;
+  ::unlink(temp.c_str());
+  if (fresh && failure == EEXIST) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + path.string());
+  RaiseWriteError(failure, path);
 }
 
 // The target of a file written aside rewritten in place, for a file with more than one name.
 // Nothing is written before the whole text is sure to fit (the file-size limit, the space
-// reserved); should the write fail even so, the text beside it replaces the name given, whole.
+// reserved), and the old text is read first: should the write still fail half-way, the old
+// text is written back so that every name holds it again, or, should that fail too, the text
+// beside it replaces the name given, whole. Either way the write fails with the error it met.
 FileStamp WriteInPlace(const Aside& a, std::string_view bytes, const fs::path& path) {
-  int fd = ::open(a.target.c_str(), O_WRONLY | O_CLOEXEC);
+  int fd = ::open(a.target.c_str(), O_RDWR | O_CLOEXEC);
   int failure = fd < 0 ? errno : 0;
+  std::string old;
+  if (!failure) failure = ReadWhole(fd, old);
   rlimit limit{};
   if (!failure && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
       bytes.size() > limit.rlim_cur)
@@ -393,34 +465,57 @@ FileStamp WriteInPlace(const Aside& a, std::string_view bytes, const fs::path& p
     RaiseWriteError(failure, path);
   }
   struct stat st {};
-  const bool whole = WriteAll(fd, bytes) == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
-                     ::fdatasync(fd) == 0 && ::fstat(fd, &st) == 0;
-  ::close(fd);
-  if (!whole) {
-    PutInPlace(a);
-    SyncFolder(FolderOf(a.target));
-    return a.written;
+  failure = WriteWhole(fd, bytes, &st);
+  if (::close(fd) != 0 && !failure) failure = errno;
+  if (!failure) {
+    ::unlink(a.temp.c_str());
+    return StampOfStat(st);
   }
-  ::unlink(a.temp.c_str());
-  return StampOfStat(st);
+  const int back = ::open(a.target.c_str(), O_WRONLY | O_CLOEXEC);
+  bool restored = back >= 0 && WriteWhole(back, old, nullptr) == 0;
+  if (back >= 0 && ::close(back) != 0) restored = false;
+  if (restored) {
+    ::unlink(a.temp.c_str());
+  } else if (::rename(a.temp.c_str(), a.target.c_str()) == 0) {
+    SyncFolder(FolderOf(a.target));
+  } else {
+    ::unlink(a.temp.c_str());
+  }
+  RaiseWriteError(failure, path);
 }
 
 thread_local WriteBatch* currentBatch = nullptr;
 
 }  // namespace
 
-void FailWritesBeyondTheFileSizeLimit() { ::signal(SIGXFSZ, SIG_IGN); }
-
-FileStamp WriteFileAtomic(const fs::path& path, std::string_view bytes) {
-  Aside a = WriteAside(path, bytes, currentBatch == nullptr);
-  if (a.linked) return WriteInPlace(a, bytes, path);
-  if (currentBatch) {
-    currentBatch->pending_.push_back({path, std::move(a.temp), std::move(a.target), a.device});
+struct BatchAccess {
+  static FileStamp Write(const fs::path& path, std::string_view bytes, bool fresh) {
+    Aside a = WriteAside(path, bytes, currentBatch == nullptr, fresh);
+    if (a.linked) return WriteInPlace(a, bytes, path);
+    if (currentBatch) {
+      currentBatch->pending_.push_back({path, std::move(a.temp), std::move(a.target), a.device, fresh});
+      return a.written;
+    }
+    PutInPlace(a.temp, a.target, fresh, path);
+    if (const int failure = SyncFolder(FolderOf(a.target))) RaiseWriteError(failure, path);
     return a.written;
   }
-  PutInPlace(a);
-  SyncFolder(FolderOf(a.target));
-  return a.written;
+};
+
+void FailWritesBeyondTheFileSizeLimit() { ::signal(SIGXFSZ, SIG_IGN); }
+
+FileStamp WriteFileAtomic(const fs::path& path, std::string_view bytes) { return BatchAccess::Write(path, bytes, false); }
+
+FileStamp WriteNewFile(const fs::path& path, std::string_view bytes) { return BatchAccess::Write(path, bytes, true); }
+
+void FailWritesInto(const fs::path& path, std::size_t bytes, int times) {
+  std::lock_guard<std::mutex> lock(faultGuard);
+  fault.reset();
+  faultArmed = false;
+  struct stat st {};
+  if (times <= 0 || ::stat(path.c_str(), &st) != 0) return;
+  fault = WriteFault{st.st_dev, st.st_ino, bytes, times};
+  faultArmed = true;
 }
 
 WriteBatch::WriteBatch() : outer_(currentBatch) { currentBatch = this; }
@@ -441,7 +536,8 @@ void WriteBatch::Commit() {
   pending_.clear();
   // Every file's data went to the disk as it was written; one sync of each file system holding
   // them waits for all of it (where that sync reports a failure, each file is synced on its own
-  // to learn which failed). Then each is put in place and each folder synced once.
+  // to learn which failed). Then each is put in place and each folder synced once; a folder
+  // whose sync fails fails every file put in it.
   std::vector<bool> ready(pending.size(), true);
   std::vector<dev_t> synced;
   for (std::size_t i = 0; i < pending.size(); ++i) {
@@ -462,17 +558,24 @@ void WriteBatch::Commit() {
     }
   }
   std::vector<fs::path> folders;
+  std::vector<std::size_t> placed;
   for (std::size_t i = 0; i < pending.size(); ++i) {
     if (!ready[i]) continue;
     try {
-      PutInPlace({pending[i].target, pending[i].temp, pending[i].device, {}, false});
+      PutInPlace(pending[i].temp, pending[i].target, pending[i].fresh, pending[i].path);
+      placed.push_back(i);
       fs::path folder = FolderOf(pending[i].target);
       if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
     } catch (const VbError& e) {
       fail(pending[i], e);
     }
   }
-  for (const auto& folder : folders) SyncFolder(folder);
+  for (const auto& folder : folders) {
+    const int failure = SyncFolder(folder);
+    if (!failure) continue;
+    for (std::size_t i : placed)
+      if (FolderOf(pending[i].target) == folder) fail(pending[i], WriteError(failure, pending[i].path));
+  }
   if (first) throw *first;
 }
 

@@ -11,6 +11,7 @@
 // as Windows honours the read-only attribute for an administrator.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -71,14 +72,36 @@ VbError WriteError(int systemError, const fs::path& file);
 // synced and then replaces it, so a failure never leaves half a file. A link is followed: the
 // file it points at is replaced and the link stays. A file with more than one name (hard links)
 // is written in place, as VB writes, so that every name still shows it: only once its space and
-// the file-size limit allow the whole text, with the text waiting synced beside it, which
-// replaces the name given should the write fail half-way. The file's mode (and, where the
-// writer may set them, owner and group) is kept. A read-only target raises error 75
-// (Path/File access error) and is left untouched; a missing folder raises 76; any other failure
-// raises the error of its cause (RaiseWriteError) naming the target, never the temporary file.
-// Inside a WriteBatch the new file is only written aside; the batch's Commit puts it in place.
-// Gives the stamp the file has once it is in place.
+// the file-size limit allow the whole text, with the text waiting synced beside it. Should the
+// write in place still fail half-way (the device failing), the old text, read just before, is
+// written back, so that every name holds it again; should that fail too, the text beside it
+// replaces the name given, whole, and the other names keep what the device left. Either way the
+// write fails. The file's mode (and, where the writer may set them, owner and group) is kept.
+// A read-only target raises error 75 (Path/File access error) and is left untouched; a missing
+// folder raises 76; any other failure, at any step (open, write, sync, close, rename, the
+// folder's sync), raises the error of its cause (RaiseWriteError) naming the target, never the
+// temporary file. Inside a WriteBatch the new file is only written aside; the batch's Commit
+// puts it in place. Gives the stamp the file has once it is in place.
 FileStamp WriteFileAtomic(const fs::path& path, std::string_view bytes);
+// The same for a file that must be new: it is put in place only while nothing has the name,
+// checked as it is put in place, so that it never replaces a file someone else made meanwhile;
+// error 58 (File already exists) otherwise, leaving that file as it is.
+FileStamp WriteNewFile(const fs::path& path, std::string_view bytes);
+
+// Waits until the data of a file (or the names of a folder) written so far is on the disk; the
+// system's reason when it did not land, 0 when it did. A folder that can't be opened for it (no
+// right to read it) or a file system that does not sync folders leaves it to the system.
+int SyncToDisk(const fs::path& path);
+
+// The file a path names after following its links (the path itself when it is no link, or a
+// link whose target is missing: then that target); error 75 for a loop of links.
+fs::path FollowLinks(const fs::path& path);
+
+// A seam for tests of what a failing device leaves: the next `times` writes into the file `path`
+// names now (any of its names: the device and inode) fail with an I/O error once `bytes` bytes
+// of the write went in, as a device failing under the file does. A write of no more than
+// `bytes` bytes goes through and does not count. `times` 0 ends it.
+void FailWritesInto(const fs::path& path, std::size_t bytes, int times = 1);
 
 // A write beyond the file-size limit (ulimit -f) ends the process by a signal unless the signal
 // is ignored; ignored, the write fails as one on a full disk does, and the writers report it as
@@ -105,10 +128,11 @@ class WriteBatch {
   bool Failed(const fs::path& path) const;
 
  private:
-  friend FileStamp WriteFileAtomic(const fs::path& path, std::string_view bytes);
+  friend struct BatchAccess;
   struct Pending {
     fs::path path, temp, target;
     unsigned long device;
+    bool fresh;  // put in place only while nothing has the name
   };
   WriteBatch* outer_;
   std::vector<Pending> pending_;

@@ -18,15 +18,6 @@ namespace vbzip {
 
 namespace {
 
-// Flushes a file or folder to disk; a failure only costs durability, which the rename still gives
-// on every file system that orders metadata after data.
-void Sync(const fs::path& path, bool folder) {
-  int fd = ::open(path.c_str(), folder ? O_RDONLY | O_DIRECTORY : O_RDONLY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 fs::path TemporaryBeside(const fs::path& target) {
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -137,11 +128,13 @@ void WriteArchive(const fs::path& target, const std::vector<Entry>& entries, int
                        zip_strerror(archive.get()));
   }
   archive.release();
-  Sync(part, false);
+  // An archive whose data did not reach the disk whole is no backup: it fails, the old one stays.
+  if (const int failure = vb::SyncToDisk(part)) throw vb::WriteError(failure, target);
   fs::rename(part, target, ec);
   if (ec) Fail(vb::vbErrDeviceIO, "Can't replace " + target.string() + ": " + ec.message());
   remover.keep = true;
-  Sync(target.parent_path().empty() ? fs::path(".") : target.parent_path(), true);
+  if (const int failure = vb::SyncToDisk(target.parent_path().empty() ? fs::path(".") : target.parent_path()))
+    throw vb::WriteError(failure, target);
   if (progress) progress(100);
 }
 

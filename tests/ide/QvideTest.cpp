@@ -409,6 +409,44 @@ TEST(Qvide, SavingAProjectWithoutAFileFailsNamingIt) {
   }
 }
 
+// A new component's first save never replaces a file: not another project's module left in the
+// folder, nor the file of this project's class Count (stored as Class1.cls). It takes the next
+// free name, the project lists it, and the project opens again with every component.
+TEST(Qvide, ANewComponentsFirstSaveTakesAFreeName) {
+  struct Case {
+    const char* type;
+    const char* taken;
+    const char* stray;
+    const char* entry;
+    const char* print;
+  };
+  const Case cases[] = {
+      {"module", "Module1.bas", "Attribute VB_Name = \"modOther\"\r\n' another project's\r\n",
+       "Module=Module1; Module2.bas", "Module1"},
+      {"class", "Class1.cls",
+       "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\nAttribute VB_Name = \"Count\"\r\n"
+       "Public Total As Long\r\n",
+       "Class=Class1; Class2.cls", "Count"},
+  };
+  for (const Case& c : cases) {
+    for (const char* save : {"save", "save-all"}) {
+      SCOPED_TRACE(std::string(c.type) + " " + save);
+      QvideRun run;
+      std::ofstream(run.Work(c.taken), std::ios::binary) << c.stray;
+      std::ofstream(run.Work("P.vbp"), std::ios::binary)
+          << "Type=Exe\r\n" << (std::string(c.type) == "class" ? "Class=Count; Class1.cls\r\n" : "")
+          << "Name=\"P\"\r\n";
+      ASSERT_EQ(run.Run("add-component " + std::string(c.type) + "\n" + save + "\n", "P.vbp", "--no-addin"), 0)
+          << run.Err;
+      EXPECT_EQ(ReadAll(run.Work(c.taken)), c.stray);
+      EXPECT_NE(ReadAll(run.Work("P.vbp")).find(std::string("\r\n") + c.entry + "\r\n"), std::string::npos)
+          << ReadAll(run.Work("P.vbp"));
+      ASSERT_EQ(run.Run(std::string("print ") + c.print + "\n", "P.vbp", "--no-addin"), 0) << run.Err;
+      EXPECT_EQ(run.Err.find("error"), std::string::npos) << run.Err;
+    }
+  }
+}
+
 // A script is text in the user's character set: under a UTF-8 locale what it types reaches the
 // project in the code page, without a byte-order mark too (bytes that are no UTF-8 as they are);
 // under C its bytes stay bytes.

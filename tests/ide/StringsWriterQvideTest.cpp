@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "QvideRun.h"
 #include "QvideSettings.h"
+#include "support/WriteLimits.h"
 
 namespace qvide::testing {
 namespace {
@@ -124,24 +127,59 @@ TEST_F(StringsWriterQvide, FormNamedWithCodePageLetters) {
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
 }
 
-// A file that cannot be written (a folder stands in its place) is reported once, and the window
-// stays for another choice.
-TEST_F(StringsWriterQvide, FailureKeepsTheWindowOpen) {
-  fs::create_directories(run.Work("out/Form1.txt"));
-  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Strings Writer\"\n"
-                    "set frmStringsWriter.cboSelection \"Current Project\"\n"
-                    "set frmStringsWriter.txtLocation \"" + run.Work("out").string() + "\"\n"
-                    "click frmStringsWriter.cmdGenerate\n"
-                    "click frmVBError.cmdClose\n"
-                    "read frmStringsWriter.Visible\n",
-                    "P.vbp"),
-            0)
-      << run.Err;
-  EXPECT_EQ(run.Out, "True\n") << run.Err;
-  const std::size_t error = run.Err.find("error ");
-  ASSERT_NE(error, std::string::npos) << run.Err;
-  EXPECT_EQ(run.Err.find("error ", error + 1), std::string::npos) << run.Err;
-  EXPECT_FALSE(fs::exists(run.Work("out/Form2.txt")));
+// A file that cannot be written is told once, by the procedure that met it, and the window stays
+// for another choice: one that fails as the next is begun (a folder stands in its place) ends the
+// run there; the last, which fails as the run closes it (a folder, a full disk), is told all the
+// same, and a file there keeps its old text.
+TEST_F(StringsWriterQvide, AFileThatCannotBeWrittenIsToldAndKeepsTheWindow) {
+  struct Case {
+    const char* what;
+    const char* select;
+    const char* scope;
+    const char* folder;  // a folder where the file belongs; none: a full disk
+    const char* error;
+    std::set<std::string> left;  // what the location then holds
+  };
+  const Case cases[] = {
+      {"a folder named Form1.txt, the first", "", "Current Project", "Form1.txt", "error 75", {"Form1.txt"}},
+      {"a folder named Form2.txt, the last", "", "Current Project", "Form2.txt", "error 75", {"Form1.txt", "Form2.txt"}},
+      {"a folder named Form1.txt, the only one", "designer Form1\n", "Current Module", "Form1.txt", "error 75",
+       {"Form1.txt"}},
+      {"a full disk", "designer Form1\n", "Current Module", "", "error 61", {"Form1.txt", "filler"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path out = run.Work(*c.folder ? "out" : "disk");
+    fs::remove_all(out);
+    fs::create_directories(out);
+    const bool old = !*c.folder;
+    std::optional<qvtest::SmallDisk> disk;
+    if (old) {
+      disk.emplace(out, "64k");
+      if (!disk->Mounted()) continue;  // no small disk to fill here
+      std::ofstream(out / "Form1.txt", std::ios::binary) << "Old\r\n";
+      disk->Fill();
+    } else {
+      fs::create_directories(out / c.folder);
+    }
+    ASSERT_EQ(run.Run(std::string(c.select) + "menu 1 Add-Ins \"Strings Writer\"\n"
+                      "set frmStringsWriter.cboSelection \"" + c.scope + "\"\n"
+                      "set frmStringsWriter.txtLocation \"" + out.string() + "\"\n"
+                      "click frmStringsWriter.cmdGenerate\n"
+                      "click frmVBError.cmdClose\n"
+                      "read frmStringsWriter.Visible\n",
+                      "P.vbp"),
+              0)
+        << run.Err;
+    EXPECT_EQ(run.Out, "True\n") << run.Err;
+    const std::size_t error = run.Err.find(c.error);
+    ASSERT_NE(error, std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("error ", error + 1), std::string::npos) << run.Err;
+    if (old) EXPECT_EQ(ReadAll(out / "Form1.txt"), "Old\r\n");
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(out)) left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, c.left);
+  }
 }
 
 }  // namespace

@@ -220,6 +220,108 @@ TEST_F(SharedModule, AFileEditedOnDiskIsLeftAsItIsUnlessTheSessionChangedIt) {
   EXPECT_EQ(Get("modS.bas").find("edited elsewhere"), std::string::npos);
 }
 
+// A new component's first save takes a file name nothing has: not a file of another project
+// left in the folder, nor the file of a component whose name differs from its file's. The
+// project names the file apart from the component, and opens again as it was saved.
+TEST_F(SharedModule, ANewComponentNeverTakesAnotherFile) {
+  struct Case {
+    const char* what;
+    vbext_ComponentType type;
+    const char* taken;  // the file the new component's name would give
+    const char* entry;  // what the project then lists for it
+  };
+  const Case cases[] = {
+      {"another project's module", vbext_ct_StdModule, "Module1.bas", "Module=Module1; Module2.bas"},
+      {"this project's class Count", vbext_ct_ClassModule, "Class1.cls", "Class=Class1; Class2.cls"},
+  };
+  for (const Case& c : cases) {
+    for (bool everything : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (everything ? ", save-all" : ", save"));
+      TearDown();
+      SetUp();
+      const bool ownClass = c.type == vbext_ct_ClassModule;
+      const std::string stray = ownClass ? "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+                                           "Attribute VB_Name = \"Count\"\r\nPublic Total As Long\r\n"
+                                         : "Attribute VB_Name = \"modOther\"\r\n' another project's\r\n";
+      Put(c.taken, stray);
+      if (ownClass) Put("P1.vbp", Get("P1.vbp") + "Class=Count; Class1.cls\r\n");
+      VBE session;
+      auto project = session.OpenProject(vb::PathText(root / "P1.vbp"));
+      const long count = project->VBComponents().Count();
+      auto added = project->VBComponents().Add(c.type);
+      added->CodeModule()->InsertLines(1, "' new");
+      session.SaveAll(everything);
+      EXPECT_EQ(Get(c.taken), stray);
+      EXPECT_NE(Get("P1.vbp").find(std::string("\r\n") + c.entry + "\r\n"), std::string::npos) << Get("P1.vbp");
+      EXPECT_EQ(added->FileNames(1), vb::PathText(root / (std::string(c.entry).substr(std::string(c.entry).find("; ") + 2))));
+      VBE again;
+      auto reopened = again.OpenProject(vb::PathText(root / "P1.vbp"));
+      EXPECT_TRUE(reopened->LoadErrors().empty());
+      EXPECT_EQ(reopened->VBComponents().Count(), count + 1);
+      EXPECT_EQ(reopened->VBComponents().Item(added->Name())->CodeModule()->Lines(1, 1), "' new");
+    }
+  }
+}
+
+// A module two projects load, deleted on disk while open, is still one file to both copies:
+// changed in both, it is refused as when it is there; changed in one, that copy writes it.
+TEST_F(SharedModule, AFileDeletedWhileOpenIsStillOneFileToItsCopies) {
+  for (bool everything : {false, true}) {
+    SCOPED_TRACE(everything ? "save-all" : "save");
+    TearDown();
+    SetUp();
+    VBE session;
+    Put("G.vbg", "VBGROUP 5.0\r\nStartupProject=P1.vbp\r\nProject=P2.vbp\r\n");
+    session.OpenProjectGroup(vb::PathText(root / "G.vbg"));
+    fs::remove(root / "modS.bas");
+    auto one = session.VBProjects().Item(1)->VBComponents().Item("modS");
+    auto two = session.VBProjects().Item(2)->VBComponents().Item("modS");
+    one->CodeModule()->InsertLines(2, "' one");
+    two->CodeModule()->InsertLines(2, "' two");
+    try {
+      session.SaveAll(everything);
+      ADD_FAILURE() << "saved";
+    } catch (const vb::VbError& e) {
+      EXPECT_EQ(e.Number, vb::vbErrPathFileAccess);
+      EXPECT_NE(e.Description.find((root / "modS.bas").string()), std::string::npos) << e.Description;
+    }
+    EXPECT_FALSE(fs::exists(root / "modS.bas"));
+    EXPECT_TRUE(one->IsDirty());
+    EXPECT_TRUE(two->IsDirty());
+    two->SetIsDirty(false);
+    session.SaveAll(everything);
+    EXPECT_NE(Get("modS.bas").find("' one"), std::string::npos);
+  }
+}
+
+// A module with a second name whose write in place fails half-way (the device failing): the save
+// fails with the error met, both names keep the whole old text, still one file, and the module
+// stays changed; the next save writes it.
+TEST_F(SharedModule, AWriteThatFailsHalfWayFailsTheSave) {
+  fs::create_directories(root / "Other");
+  fs::create_hard_link(root / "modS.bas", root / "Other" / "modS.bas");
+  Open("StartupProject=P1.vbp\r\n");
+  const std::string before = Get("modS.bas");
+  auto module = vbe.VBProjects().Item(1)->VBComponents().Item("modS");
+  module->CodeModule()->InsertLines(2, "' changed by the session, a line long enough to be torn");
+  vb::FailWritesInto(root / "modS.bas", 16);
+  try {
+    vbe.SaveAll(false);
+    ADD_FAILURE() << "saved";
+  } catch (const vb::VbError& e) {
+    EXPECT_EQ(e.Number, vb::vbErrDeviceIO);
+    EXPECT_EQ(e.Description, "Device I/O error: " + (root / "modS.bas").string());
+  }
+  vb::FailWritesInto(root / "modS.bas", 0, 0);
+  EXPECT_EQ(Get("modS.bas"), before);
+  EXPECT_EQ(Get("Other/modS.bas"), before);
+  EXPECT_TRUE(fs::equivalent(root / "modS.bas", root / "Other" / "modS.bas"));
+  EXPECT_TRUE(module->IsDirty());
+  vbe.SaveAll(false);
+  EXPECT_EQ(Get("Other/modS.bas"), module->FileText());
+  EXPECT_FALSE(module->IsDirty());
+}
+
 TEST(ProjectFiles, SaveRewritesOnlyChangedFilesAndKeepsTheirLineEnds) {
   TempCopy copy(OwnFixtures());
   VBE vbe;

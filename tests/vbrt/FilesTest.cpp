@@ -189,6 +189,75 @@ TEST_F(FilesTest, AFileWithTwoNamesStaysOneFile) {
   EXPECT_EQ(StampOf(folder / "modT.bas"), replaced);
 }
 
+// A device that fails half-way through the write in place of a file with two names: the write
+// fails with the error it met, and each name holds a whole text. The old text goes back in place
+// (both names keep it, still one file); should the device fail that too, the name given takes
+// the new text whole from beside it. Nothing is left beside the file.
+TEST_F(FilesTest, AWriteInPlaceThatFailsHalfWayLeavesWholeTexts) {
+  const fs::path folder = root / "Projects" / "App";
+  const fs::path first = folder / "modS.bas", second = root / "Projects" / "modS.bas";
+  const std::string old = "Attribute VB_Name = \"modS\"\r\n' the old text, long enough to be torn\r\n";
+  const std::string text = "Attribute VB_Name = \"modS\"\r\n' the new text, which the device tears\r\n";
+  struct Case {
+    int failures;
+    std::string atFirst, atSecond;
+    bool oneFile;
+  };
+  for (const Case& c : {Case{1, old, old, true}, Case{2, text, "", false}}) {
+    SCOPED_TRACE(c.failures);
+    fs::remove(second);
+    Put(first, old);
+    fs::create_hard_link(first, second);
+    FailWritesInto(first, 20, c.failures);
+    std::string description;
+    EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(first, text); }, &description), vbErrDeviceIO);
+    EXPECT_EQ(description, "Device I/O error: " + first.string());
+    EXPECT_EQ(Get(first), c.atFirst);
+    if (c.oneFile) {
+      EXPECT_EQ(Get(second), c.atSecond);
+      EXPECT_TRUE(fs::equivalent(first, second));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    FailWritesInto(first, 0, 0);
+  }
+  // A text no longer than the bytes the device takes goes through.
+  fs::remove(second);
+  fs::create_hard_link(first, second);
+  FailWritesInto(first, 64);
+  WriteFileAtomic(first, "short");
+  EXPECT_EQ(Get(second), "short");
+  FailWritesInto(first, 0, 0);
+}
+
+// A new file takes only a name nothing has: one there already (a file, or a link to nothing)
+// is left as it is with error 58, and so is one made between the write and a batch's commit.
+TEST_F(FilesTest, ANewFileNeverReplacesAnother) {
+  const fs::path folder = root / "Projects" / "App";
+  Put(folder / "Module1.bas", "another project's");
+  fs::create_symlink("nowhere.bas", folder / "Module2.bas");
+  for (const char* name : {"Module1.bas", "Module2.bas"}) {
+    std::string description;
+    EXPECT_EQ(ErrorOf([&] { WriteNewFile(folder / name, "new"); }, &description), vbErrFileAlreadyExists) << name;
+    EXPECT_EQ(description, "File already exists: " + (folder / name).string());
+  }
+  EXPECT_EQ(Get(folder / "Module1.bas"), "another project's");
+  EXPECT_FALSE(fs::exists(folder / "nowhere.bas"));
+  const FileStamp stamp = WriteNewFile(folder / "Module3.bas", "new");
+  EXPECT_EQ(StampOf(folder / "Module3.bas"), stamp);
+  {
+    WriteBatch batch;
+    WriteNewFile(folder / "Module4.bas", "ours");
+    WriteFileAtomic(folder / "Module3.bas", "changed");
+    Put(folder / "Module4.bas", "made meanwhile");
+    EXPECT_EQ(ErrorOf([&] { batch.Commit(); }), vbErrFileAlreadyExists);
+    EXPECT_TRUE(batch.Failed(folder / "Module4.bas"));
+  }
+  EXPECT_EQ(Get(folder / "Module4.bas"), "made meanwhile");
+  EXPECT_EQ(Get(folder / "Module3.bas"), "changed");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 4);
+  fs::remove(folder / "Module2.bas");
+}
+
 TEST_F(FilesTest, AttributesKeepDosBits) {
   if (!HasXattrs()) GTEST_SKIP() << "no user extended attributes here";
   fs::path f = root / "Prj.vbw";

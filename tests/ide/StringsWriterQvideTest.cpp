@@ -175,7 +175,9 @@ TEST_F(StringsWriterQvide, AFileThatCannotBeWrittenIsToldAndKeepsTheWindow) {
     const std::size_t error = run.Err.find(c.error);
     ASSERT_NE(error, std::string::npos) << run.Err;
     EXPECT_EQ(run.Err.find("error ", error + 1), std::string::npos) << run.Err;
-    if (old) EXPECT_EQ(ReadAll(out / "Form1.txt"), "Old\r\n");
+    if (old) {
+      EXPECT_EQ(ReadAll(out / "Form1.txt"), "Old\r\n");
+    }
     std::set<std::string> left;
     for (const auto& entry : fs::directory_iterator(out)) left.insert(entry.path().filename().string());
     EXPECT_EQ(left, c.left);

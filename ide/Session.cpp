@@ -341,14 +341,10 @@ void Save(vbide::VBE& vbe, const ScriptLine& line, bool everything) {
 // Why the IDE refuses a component's name, which it tells only as "Invalid property value": a name
 // is a letter, then letters, digits and _, at most 40 characters. A byte of UTF-8 read under a
 // locale that is not UTF-8 is one character of the code page, rarely a letter.
-std::string HexByte(unsigned char byte) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 15];
-}
-
 std::string WhyNameIsRefused(const std::string& name) {
-  constexpr std::size_t kLongest = 40;
-  const std::string rule = "a name is a letter, then letters, digits and _, at most 40 characters";
+  constexpr std::size_t kLongest = vbide::VBComponent::kLongestName;
+  const std::string rule =
+      "a name is a letter, then letters, digits and _, at most " + std::to_string(kLongest) + " characters";
   if (name.empty()) return "a name cannot be empty; " + rule;
   std::string why;
   for (std::size_t i = 0; i < name.size() && why.empty(); ++i) {
@@ -358,7 +354,7 @@ std::string WhyNameIsRefused(const std::string& name) {
     why = "its character " + std::to_string(i + 1) + " is " +
           (c == ' '                         ? std::string("a blank")
            : byte < 32                      ? "a control character"
-           : byte >= 0x80 && !ConsoleIsUtf8() ? "the byte " + HexByte(byte)
+           : byte >= 0x80 && !ConsoleIsUtf8() ? "the byte 0x" + vb::Hex(byte)
                                             : "\"" + std::string(1, c) + "\"") +
           (i == 0 ? ", and a name starts with a letter" : ", which is no letter, digit or _");
     if (byte >= 0x80 && !ConsoleIsUtf8())
@@ -506,6 +502,9 @@ void ListActionHelp(std::ostream& out) {
 void Session::Run(const ScriptLine& line) {
   const size_t kMany = 64;
   vbide::VBE& vbe = *vbe_;
+  const auto endsTheSession = [](const ScriptLine& l) {
+    throw ScriptError(l.Number, l.Words[0] + " ends the session once no window is showing: close it first");
+  };
   // The window actions come first, as `help` lists them.
   std::vector<Action> actions = FormActions();
   actions.insert(actions.end(), {
@@ -688,8 +687,8 @@ void Session::Run(const ScriptLine& line) {
       {"save-all", 0, 0, [&vbe](const ScriptLine& l) { Save(vbe, l, true); }},
       {"help", 0, 0, [](const ScriptLine&) {}},  // lists the actions of this table, below
       // The driver ends the session on them at the top level; with a window or box up they wait.
-      {"quit", 0, 0, [](const ScriptLine& l) { throw ScriptError(l.Number, l.Words[0] + " ends the session once no window is showing: close it first"); }},
-      {"exit", 0, 0, [](const ScriptLine& l) { throw ScriptError(l.Number, l.Words[0] + " ends the session once no window is showing: close it first"); }},
+      {"quit", 0, 0, endsTheSession},
+      {"exit", 0, 0, endsTheSession},
   });
   for (auto& action : actions)
     for (const auto& a : kActionHelp)

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "forms/Controls.h"
+#include "forms/NoItem.h"
 #include "vbrt/Text.h"
 
 namespace vb::automation {
@@ -53,15 +54,6 @@ std::optional<std::string> FormProperty(const Form& f, std::string_view name) {
   return std::nullopt;
 }
 
-// Names as a person reads a list of them: the first 30, and how many there are beyond.
-std::string Listed(const std::vector<std::string>& names) {
-  constexpr std::size_t kShown = 30;
-  std::string out;
-  for (std::size_t i = 0; i < names.size() && i < kShown; ++i) out += (i ? ", " : "") + names[i];
-  if (names.size() > kShown) out += ", ... (" + std::to_string(names.size()) + " in all)";
-  return out;
-}
-
 // A form that is not loaded, with the forms that are, so that the next try can be right.
 [[noreturn]] void NoForm(std::string_view name) {
   std::vector<std::string> loaded;
@@ -69,7 +61,7 @@ std::string Listed(const std::vector<std::string>& names) {
     if (std::string n = Forms().Item(i).Name(); std::find(loaded.begin(), loaded.end(), n) == loaded.end())
       loaded.push_back(n);
   throw DriverStop("no form " + std::string(name) + " is loaded" +
-                   (loaded.empty() ? std::string("; no form is") : "; the loaded forms are " + Listed(loaded)));
+                   (loaded.empty() ? std::string("; no form is") : "; the loaded forms are " + ListOf(loaded, false)));
 }
 
 // A control the form does not have, with the controls it has.
@@ -78,7 +70,7 @@ std::string Listed(const std::vector<std::string>& names) {
   std::vector<std::string> names;
   for (const Control* c : form.Controls()) names.push_back(c->FullName());
   throw DriverStop(formName + " has no " + what + " " + rest +
-                   (names.empty() ? std::string("; it has no controls") : "; its controls are " + Listed(names)));
+                   (names.empty() ? std::string("; it has no controls") : "; its controls are " + ListOf(names, false)));
 }
 
 }  // namespace

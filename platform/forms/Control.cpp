@@ -190,14 +190,19 @@ std::optional<std::string> Control::Property(std::string_view name) const {
 
 // ---------------------------------------------------------------------------------------------
 
-std::string NoItem(std::string_view key, const std::vector<std::string>& items) {
+std::string ListOf(const std::vector<std::string>& names, bool quoted) {
   constexpr std::size_t kShown = 30;
-  std::string out = "there is no item " + Quote(key);
-  if (items.empty()) return out + "; the list is empty";
-  out += "; the items are ";
-  for (std::size_t i = 0; i < items.size() && i < kShown; ++i) out += (i ? ", " : "") + Quote(items[i]);
-  if (items.size() > kShown) out += ", ... (" + std::to_string(items.size()) + " in all)";
+  std::string out;
+  for (std::size_t i = 0; i < names.size() && i < kShown; ++i)
+    out += (i ? ", " : "") + (quoted ? Quote(names[i]) : names[i]);
+  if (names.size() > kShown) out += ", ... (" + std::to_string(names.size()) + " in all)";
   return out;
+}
+
+std::string NoItem(std::string_view key, const std::vector<std::string>& items) {
+  const std::string out = "there is no item " + Quote(key);
+  if (items.empty()) return out + "; the list is empty";
+  return out + "; the items are " + ListOf(items, true);
 }
 
 std::string Quote(std::string_view text) {

@@ -11,4 +11,8 @@ namespace vb {
 // next try can be right.
 std::string NoItem(std::string_view key, const std::vector<std::string>& items);
 
+// Names as a person reads a list of them: the first 30, each quoted when asked, and how many
+// there are beyond.
+std::string ListOf(const std::vector<std::string>& names, bool quoted);
+
 }  // namespace vb

@@ -67,7 +67,7 @@ std::string_view FirstWord(std::string_view line) {
   return line.substr(0, e);
 }
 
-bool ValidName(std::string_view name) { return name.size() <= 40 && vb::IsName(name); }
+bool ValidName(std::string_view name) { return name.size() <= VBComponent::kLongestName && vb::IsName(name); }
 
 const char* Extension(vbext_ComponentType type) {
   switch (type) {

@@ -49,6 +49,8 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   VBComponent& operator=(const VBComponent&) = delete;
 
   const std::string& Name() const { return name_; }
+  // The longest name the IDE gives a component.
+  static constexpr std::size_t kLongestName = 40;
   // Refused with error 32813 when another component of the project has the name (without case),
   // 380 when it is no valid VB name, 40198 when the file is read-only.
   void SetName(const std::string& name);

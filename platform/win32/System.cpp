@@ -12,6 +12,7 @@
 #include <random>
 
 #include "vbrt/Conversions.h"
+#include "vbrt/TempFolder.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
@@ -65,8 +66,7 @@ std::string HostComputerName() {
 }
 
 std::string HostTempPath() {
-  const char* dir = std::getenv("TMPDIR");
-  std::string path = dir && *dir ? dir : "/tmp";
+  std::string path = vb::TempFolder().string();
   if (path.back() != '/' && path.back() != '\\') path += '/';
   return path;
 }

@@ -213,7 +213,8 @@ std::optional<std::string> VbDefaultLiteral(std::string_view defaultValue, std::
     if (text) return StringLiteral(*text);
     if (number && value.find_first_of(".eE") == std::string_view::npos && !InRange(value, -2147483648.0, 2147483647.0))
       return DecimalLiteral(value);
-    if (number) return std::string(value);
+    // A Variant holds a number as a Double at most: past its range the literal does not compile.
+    if (number) return FloatHolds(value, false) ? std::optional<std::string>(value) : std::nullopt;
     if (vb::LCase(value) == "null") return std::string("Null");
     return std::nullopt;
   }

@@ -61,6 +61,53 @@ std::string DateLiteral(const ado::Value& value, int type) {
   return out;
 }
 
+// Bytes as the source writes a binary literal.
+std::string BinaryLiteral(const std::string& bytes, ado::catalog::Dialect dialect) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (const char c : bytes) {
+    hex += kDigits[static_cast<unsigned char>(c) >> 4];
+    hex += kDigits[static_cast<unsigned char>(c) & 15];
+  }
+  switch (dialect) {
+    case ado::catalog::Dialect::SQLite: return "X'" + hex + "'";
+    case ado::catalog::Dialect::PostgreSQL: return "'\\x" + hex + "'";
+    default: return "0x" + hex;
+  }
+}
+
+// A column of a table as the script inserts it.
+struct InsertColumn {
+  std::string Name;
+  bool Identity = false;
+};
+
+// The columns an INSERT names, in the table's order, by the names the catalog gives: a driver may
+// label a column otherwise (the SQLite driver by the text after the last "." of its name). A
+// computed column is left out, since no source takes a value for it. A table whose columns the
+// catalog does not give, or that has none an INSERT can name, is refused.
+std::vector<InsertColumn> InsertColumns(ado::Connection& connection, const std::string& table) {
+  const ado::TableName name = ado::ReadListedTableName(table);
+  const std::string objectName =
+      (name.Schema.empty() ? "" : ado::BracketIdentifier(name.Schema) + ".") + ado::BracketIdentifier(name.Table);
+  auto rs = connection.Execute("SELECT name, is_computed, is_identity FROM sys.columns WHERE object_id = OBJECT_ID(" +
+                                   ado::QuoteLiteral(objectName) + ") ORDER BY column_id",
+                               -1);
+  std::vector<InsertColumn> columns;
+  bool any = false;
+  for (; !rs->AtEOF(); rs->MoveNext()) {
+    any = true;
+    const ado::Fields& fields = rs->Fields();
+    if (fields.Item(1L).Value.Bool()) continue;
+    columns.push_back({fields.Item(0L).Value.Text(), fields.Item(2L).Value.Bool()});
+  }
+  if (columns.empty())
+    vb::Raise(vb::vbErrInvalidProcedureCall, "",
+              any ? "The table " + table + " has no column a script can insert a value into"
+                  : "The columns of the table " + table + " cannot be read from the catalog");
+  return columns;
+}
+
 }  // namespace
 
 void OpenDataSource(ado::Connection& connection, const std::string& dsn, const std::string& user,
@@ -90,22 +137,26 @@ std::string clsDBDataScripter::Get_Quote_For_Type(int type) {
 
 std::string clsDBDataScripter::ScriptValue(const ado::Field& field, std::string_view dbms) {
   const ado::Value& value = field.Value;
+  const ado::catalog::Dialect dialect = ado::catalog::DialectOf(dbms);
   if (value.IsNull()) return "null";
   // SQLite reads a number beyond a REAL's range as infinity and has no word for it; PostgreSQL
   // takes the word in quotes.
   if (value.Infinity() != 0) {
     const bool minus = value.Infinity() < 0;
-    if (ado::catalog::DialectOf(dbms) == ado::catalog::Dialect::SQLite) return minus ? "-9e999" : "9e999";
+    if (dialect == ado::catalog::Dialect::SQLite) return minus ? "-9e999" : "9e999";
     return minus ? "'-Infinity'" : "'Infinity'";
   }
-  if (value.GetKind() == ado::Value::KindBoolean) return value.Bool() ? "1" : "0";
+  // PostgreSQL takes no number for a boolean.
+  if (value.GetKind() == ado::Value::KindBoolean)
+    return dialect == ado::catalog::Dialect::PostgreSQL ? (value.Bool() ? "true" : "false") : (value.Bool() ? "1" : "0");
   if (value.GetKind() == ado::Value::KindDate) return "'" + DateLiteral(value, field.Type) + "'";
-  // Only a number goes bare: text that a source kept in a numeric or bit column is quoted, so a
-  // cell's data never runs as SQL; text in a date column (no date a VB Date holds) goes as it is
-  // stored, quoted.
-  std::string quote = Get_Quote_For_Type(field.Type);
-  if (quote.empty() && value.GetKind() != ado::Value::KindNumber) quote = "'";
-  return quote + DoubleQuotesForSQL(value.Text()) + quote;
+  if (value.GetKind() == ado::Value::KindBinary) return BinaryLiteral(value.Text(), dialect);
+  // Only a number goes bare, whatever the column's declared type (SQLite keeps a number in a
+  // column declared with no type as a number): text that a source kept in a numeric or bit column
+  // is quoted, so a cell's data never runs as SQL; text in a date column (no date a VB Date holds)
+  // goes as it is stored, quoted.
+  if (value.GetKind() == ado::Value::KindNumber) return value.Text();
+  return "'" + DoubleQuotesForSQL(value.Text()) + "'";
 }
 
 std::vector<std::string> clsDBDataScripter::Get_DB_Tables(const std::string& strDSN, const std::string& strUsername,
@@ -174,11 +225,21 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
   }
   for (const std::string& table : strScriptTables) {
     script.WriteLine();
-    auto rs = connection.Execute("SELECT * FROM " + ado::QuoteTableName(table), -1);
-    std::string head = "INSERT INTO " + ScriptTableName(table, dialect) + "(";
-    for (long i = 0; i < rs->Fields().Count(); ++i)
-      head += (i ? ", " : "") + ScriptSqlName(rs->Fields().Item(i).Name, dialect);
-    head += ") VALUES (";
+    const std::vector<InsertColumn> columns = InsertColumns(connection, table);
+    const std::string name = ScriptTableName(table, dialect);
+    std::string select, head = "INSERT INTO " + name + "(";
+    bool identity = false;
+    for (size_t i = 0; i < columns.size(); ++i) {
+      select += (i ? ", " : "") + ado::QuoteIdentifier(columns[i].Name);
+      head += (i ? ", " : "") + ScriptSqlName(columns[i].Name, dialect);
+      identity = identity || columns[i].Identity;
+    }
+    // An identity column takes the value the script gives it only by the source's leave.
+    head += std::string(") ") + (identity && dialect == ado::catalog::Dialect::PostgreSQL ? "OVERRIDING SYSTEM VALUE " : "") +
+            "VALUES (";
+    auto rs = connection.Execute("SELECT " + select + " FROM " + ado::QuoteTableName(table), -1);
+    const bool identityInsert = identity && dialect == ado::catalog::Dialect::SqlServer && !rs->AtEOF();
+    if (identityInsert) script.WriteLine("SET IDENTITY_INSERT " + name + " ON");
     std::string line;
     for (; !rs->AtEOF(); rs->MoveNext()) {
       line = head;
@@ -186,6 +247,7 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
         line += (i ? ", " : "") + ScriptValue(rs->Fields().Item(i), dbms);
       script.WriteLine(line + ")");
     }
+    if (identityInsert) script.WriteLine("SET IDENTITY_INSERT " + name + " OFF");
   }
   script.Commit();
   connection.Close();

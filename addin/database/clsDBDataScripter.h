@@ -13,7 +13,10 @@ namespace qv {
 class clsDBDataScripter {
  public:
   // DELETE lines (every user table when clearDown, else the script tables), then per table an
-  // empty line and one INSERT line per row. The file is replaced only by a complete script.
+  // empty line and one INSERT line per row, naming the columns as the catalog does and leaving the
+  // computed ones out; a table with an identity column gets OVERRIDING SYSTEM VALUE (PostgreSQL)
+  // or SET IDENTITY_INSERT ON and OFF round its rows (SQL Server). The file is replaced only by a
+  // complete script.
   void ScriptDB(const std::string& strFile, const std::string& strUser, const std::string& strPassword,
                 const std::string& strName, const std::vector<std::string>& strScriptTables, bool blnClearDown);
   // One slot per user table plus one: the scriptable names from slot 0, the rest empty. No slots
@@ -23,8 +26,9 @@ class clsDBDataScripter {
 
   // "'" for every type whose values are quoted: all but the numeric and Boolean ones.
   static std::string Get_Quote_For_Type(int type);
-  // A field's value as the script writes it for the source's kind of server (its DBMS name):
-  // an infinite number as that server reads one back.
+  // A field's value as the script writes it for the source's kind of server (its DBMS name), so
+  // that the same kind of server reads it back as the same value: a Boolean, an infinite number
+  // and bytes in that server's own form, a number bare whatever its column's type.
   static std::string ScriptValue(const ado::Field& field, std::string_view dbms = {});
 };
 

@@ -57,10 +57,10 @@ enum LockType : int { adLockReadOnly = 1, adLockOptimistic = 3 };
 
 // A field's value: Null, or what the column held. Text() is the default conversion to text:
 // numbers with "." as decimal sign whatever the locale, Booleans "True"/"False", dates as VB
-// writes them; binary values are their bytes.
+// writes them; binary values are their bytes (KindBinary: bytes a column of another type holds).
 class Value {
  public:
-  enum Kind { KindNull, KindText, KindNumber, KindBoolean, KindDate };
+  enum Kind { KindNull, KindText, KindNumber, KindBoolean, KindDate, KindBinary };
   Value() = default;
   static Value MakeText(std::string text, Kind kind = KindText);
   static Value MakeBoolean(bool value);

@@ -159,7 +159,52 @@ std::string WithoutCast(std::string_view text) {
   return out;
 }
 
+// The catalog statements about one table's columns: the text before the literal naming the table
+// (its first quote), the text after it, and the names the answer's fields carry.
+struct ColumnStatement {
+  Statement Kind;
+  const char* Head;
+  const char* Tail;
+  std::vector<std::string> ColumnNames;
+};
+const ColumnStatement kColumnStatements[] = {
+    {Statement::Columns,
+     "SELECT COLUMN_NAME, COLUMN_DEFAULT, DATA_TYPE FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = '", "",
+     {"Column_Name", "Column_Default", "Data_Type"}},
+    {Statement::InsertColumns,
+     "SELECT NAME, IS_COMPUTED, IS_IDENTITY FROM SYS.COLUMNS WHERE OBJECT_ID = OBJECT_ID('", ") ORDER BY COLUMN_ID",
+     {"name", "is_computed", "is_identity"}},
+};
+
+// The text of the SQL's first literal, its doubled quotes undone, and what follows the literal;
+// false when the literal does not close.
+bool ReadLiteral(std::string_view sql, std::string& text, std::string& rest) {
+  size_t at = sql.find('\'');
+  const std::optional<std::string> literal = at == std::string_view::npos ? std::nullopt : ReadQuoted(sql, at, '\'', '\'');
+  if (!literal) return false;
+  text = *literal;
+  rest = std::string(sql.substr(at));
+  return true;
+}
+
 }  // namespace
+
+std::optional<std::string> ReadQuoted(std::string_view text, size_t& at, char open, char close) {
+  if (at >= text.size() || text[at] != open) return std::nullopt;
+  std::string inner;
+  for (size_t i = at + 1; i < text.size(); ++i) {
+    if (text[i] != close) {
+      inner += text[i];
+    } else if (i + 1 < text.size() && text[i + 1] == close) {
+      inner += close;
+      ++i;
+    } else {
+      at = i + 1;
+      return inner;
+    }
+  }
+  return std::nullopt;
+}
 
 Dialect DialectOf(std::string_view dbmsName) {
   const std::string name = Lower(dbmsName);
@@ -175,20 +220,14 @@ std::optional<Request> Recognise(std::string_view sql) {
   if (upper ==
       "SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_TYPE = 'BASE TABLE' ORDER BY TABLE_NAME")
     return Request{Statement::BaseTables, "", {"TABLE_NAME"}};
-  const std::string head =
-      "SELECT COLUMN_NAME, COLUMN_DEFAULT, DATA_TYPE FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = '";
-  if (upper.rfind(head, 0) != 0 || upper.back() != '\'') return std::nullopt;
-  // The literal, its doubled quotes undone; a lone quote inside means it is no single literal.
-  std::string table;
-  const std::string body = squeezed.substr(head.size(), squeezed.size() - head.size() - 1);
-  for (size_t i = 0; i < body.size(); ++i) {
-    if (body[i] == '\'') {
-      if (i + 1 >= body.size() || body[i + 1] != '\'') return std::nullopt;
-      ++i;
-    }
-    table += body[i];
+  for (const ColumnStatement& statement : kColumnStatements) {
+    if (upper.rfind(statement.Head, 0) != 0) continue;
+    // The literal is read from the SQL as sent: a run of blanks in a table's name is the name's own.
+    std::string table, rest;
+    if (!ReadLiteral(sql, table, rest) || Upper(Squeeze(rest)) != statement.Tail) return std::nullopt;
+    return Request{statement.Kind, table, statement.ColumnNames};
   }
-  return Request{Statement::Columns, table, {"Column_Name", "Column_Default", "Data_Type"}};
+  return std::nullopt;
 }
 
 std::string NativeQuery(const Request& request, Dialect dialect) {
@@ -204,6 +243,10 @@ std::string NativeQuery(const Request& request, Dialect dialect) {
         return tables + " ORDER BY name COLLATE NOCASE";
       case Statement::Columns:
         return "SELECT name, dflt_value, type FROM pragma_table_info(" + QuoteLiteral(table.Table) + ")";
+      case Statement::InsertColumns:
+        // A generated column (hidden 2 or 3) takes no value; SQLite has no identity that refuses one.
+        return "SELECT name, CASE WHEN hidden <> 0 THEN 1 ELSE 0 END, 0 FROM pragma_table_xinfo(" +
+               QuoteLiteral(table.Table) + ") ORDER BY cid";
     }
   }
   // Tables of every user schema, each with its schema unless it is the one a bare name finds.
@@ -223,6 +266,12 @@ std::string NativeQuery(const Request& request, Dialect dialect) {
              QuoteLiteral(table.Table) + " AND " +
              (table.Schema.empty() ? userSchemas : "table_schema = " + QuoteLiteral(table.Schema)) +
              " ORDER BY table_schema, ordinal_position";
+    case Statement::InsertColumns:
+      // The table a bare name finds; flags as numbers, whatever the data source makes of booleans.
+      return "SELECT column_name, CASE WHEN is_generated = 'ALWAYS' THEN 1 ELSE 0 END, "
+             "CASE WHEN is_identity = 'YES' THEN 1 ELSE 0 END FROM information_schema.columns WHERE table_name = " +
+             QuoteLiteral(table.Table) + " AND table_schema = " +
+             (table.Schema.empty() ? "current_schema()" : QuoteLiteral(table.Schema)) + " ORDER BY ordinal_position";
   }
   return {};
 }

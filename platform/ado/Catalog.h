@@ -17,12 +17,21 @@ enum class Statement {
   UserTables,  // SELECT Name FROM sysObjects WHERE Type = 'u'
   BaseTables,  // SELECT TABLE_NAME FROM INFORMATION_SCHEMA.Tables WHERE Table_Type = 'BASE TABLE' ORDER BY TABLE_NAME
   Columns,     // SELECT Column_Name, Column_Default, Data_Type FROM INFORMATION_SCHEMA.Columns WHERE Table_Name = '...'
+  // SELECT name, is_computed, is_identity FROM sys.columns WHERE object_id = OBJECT_ID('...') ORDER BY column_id,
+  // the literal naming the table in brackets ("[Order Details]", "[s two].[Only]"): every column a
+  // SELECT * gives, in its order, with whether its value is computed (an INSERT cannot name it) and
+  // whether it is an identity (an INSERT names it only by the source's leave).
+  InsertColumns,
 };
 struct Request {
   Statement Kind;
-  std::string Table;  // Columns: the table named by the literal
+  std::string Table;  // Columns, InsertColumns: the table named by the literal
   std::vector<std::string> ColumnNames;  // the names the answer's fields carry
 };
+// The text quoted by `open` and `close` that begins at `at` (a doubled `close` inside is one), and
+// `at` moved behind it; nothing when none begins there or it does not close.
+std::optional<std::string> ReadQuoted(std::string_view text, size_t& at, char open, char close);
+
 // The catalog statement the SQL is, compared without regard to case and runs of blanks.
 std::optional<Request> Recognise(std::string_view sql);
 

@@ -175,6 +175,14 @@ std::string SqliteExactReal(const std::string& name) {
          k + " - 60) END";
 }
 
+// The bytes of a text of hex digits, two a byte ("00FF41").
+std::string FromHex(std::string_view hex) {
+  std::string bytes;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+  return bytes;
+}
+
 }  // namespace
 
 // ---- values and fields ----
@@ -283,41 +291,41 @@ struct Recordset::Impl {
   }
 
   // Some drivers change a value on its way to text: the SQLite driver writes a REAL with 15
-  // significant digits, which need not read back as the same number; psqlODBC turns a date of a
-  // year BC into one AD and "infinity" into 9999-12-31. A query of such a source is therefore
-  // wrapped so that the server writes the text itself, in a second column beside each value:
-  // SQLite gives every REAL exactly (SqliteExactReal) and names each value's storage class,
-  // PostgreSQL gives the text of every date and time. The fields keep the names and types of the query as written.
-  // Only a SELECT is wrapped; one that cannot be (a name twice, a binary column, whose bytes must
-  // come as they are) runs as it is.
+  // significant digits, which need not read back as the same number, and names a column by the
+  // text after the last "." of its name; psqlODBC turns a date of a year BC into one AD and
+  // "infinity" into 9999-12-31. A query of such a source is therefore wrapped so that the server
+  // writes the text itself, in a second column beside each value: SQLite gives every REAL exactly
+  // (SqliteExactReal), a BLOB in hex, and names each value's storage class; PostgreSQL gives the
+  // text of every date and time. The wrapped query takes the columns by position, so no name is
+  // read back through the driver. The fields keep the names and types of the query as written.
+  // Only a SELECT is wrapped; one that cannot be (a binary column, whose bytes must come as they
+  // are) runs as it is.
   bool RunWithStoredText(Connection::Impl& connection, std::string& sql, long commandTimeout) {
     if (!SQL_SUCCEEDED(SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(sql.data()), static_cast<SQLINTEGER>(sql.size()))))
       return false;
     Describe();
-    std::string wrapped = "SELECT ";
-    std::vector<std::string> seen;
-    for (const Field& field : fields.fields_) {
-      const std::string lower = vb::LCase(field.Name);
-      if (field.Name.empty() || IsBinary(field.Type) || std::find(seen.begin(), seen.end(), lower) != seen.end()) {
+    std::string columns, wrapped;
+    for (size_t i = 0; i < fields.fields_.size(); ++i) {
+      if (IsBinary(fields.fields_[i].Type)) {
         fields.fields_.clear();
         sqlTypes.clear();
         NewStatement(connection, commandTimeout);
         return false;
       }
-      seen.push_back(lower);
-      const std::string name = QuoteIdentifier(field.Name);
-      wrapped += seen.size() > 1 ? ", " : "";
+      const std::string name = "qv_" + std::to_string(i + 1);
+      columns += (i ? ", " : "") + name;
+      wrapped += i ? ", " : "";
       if (dialect == catalog::Dialect::SQLite)
-        wrapped += "CASE WHEN typeof(" + name + ") = 'real' THEN " + SqliteExactReal(name) + " ELSE " + name +
-                   " END, typeof(" + name + ")";
+        wrapped += "CASE typeof(" + name + ") WHEN 'real' THEN " + SqliteExactReal(name) + " WHEN 'blob' THEN hex(" +
+                   name + ") ELSE " + name + " END, typeof(" + name + ")";
       else
-        wrapped += name + ", " + (IsDate(field.Type) ? "CAST(" + name + " AS text)" : std::string("NULL"));
+        wrapped += name + ", " + (IsDate(fields.fields_[i].Type) ? "CAST(" + name + " AS text)" : std::string("NULL"));
     }
     if (fields.fields_.empty()) {  // no rows to read: run it as it is
       NewStatement(connection, commandTimeout);
       return false;
     }
-    wrapped += " FROM (" + sql + ") qv_rows";
+    wrapped = "WITH qv_rows(" + columns + ") AS (" + sql + ") SELECT " + wrapped + " FROM qv_rows";
     NewStatement(connection, commandTimeout);
     if (!SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(wrapped.data()),
                                      static_cast<SQLINTEGER>(wrapped.size())))) {
@@ -335,12 +343,19 @@ struct Recordset::Impl {
     SQLSMALLINT columns = 0;
     Check(SQLNumResultCols(stmt, &columns), SQL_HANDLE_STMT, stmt);
     for (SQLUSMALLINT i = 1; i <= columns; ++i) {
-      SQLCHAR name[512] = {0};
+      // A name as long as the driver gives it: asked again with room for all of it.
+      std::vector<SQLCHAR> name(256);
       SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
       SQLULEN size = 0;
-      Check(SQLDescribeCol(stmt, i, name, sizeof name, &nameLength, &type, &size, &digits, &nullable), SQL_HANDLE_STMT,
-            stmt);
-      fields.fields_.push_back(Field{reinterpret_cast<char*>(name), AdoType(type), {}});
+      for (;;) {
+        Check(SQLDescribeCol(stmt, i, name.data(), static_cast<SQLSMALLINT>(name.size()), &nameLength, &type, &size,
+                             &digits, &nullable),
+              SQL_HANDLE_STMT, stmt);
+        if (static_cast<size_t>(nameLength) < name.size()) break;
+        name.resize(static_cast<size_t>(nameLength) + 1);
+      }
+      fields.fields_.push_back(
+          Field{std::string(reinterpret_cast<char*>(name.data()), static_cast<size_t>(nameLength)), AdoType(type), {}});
       sqlTypes.push_back(type);
     }
   }
@@ -360,22 +375,31 @@ struct Recordset::Impl {
       std::optional<std::string> data = ReadData(value, fields.fields_[i].Type);
       const std::optional<std::string> companion = ReadData(value + 1, adVarChar);
       if (dialect == catalog::Dialect::SQLite) {
-        // A REAL, given to 17 digits, in its shortest form before it is taken as the column's kind;
-        // SQLite writes an infinite one "Inf" or "-Inf", which a text cell may hold as well.
-        if (data && companion == "real") {
-          if (*data == "Inf" || *data == "-Inf") {
-            row[i] = Value::MakeInfinity(data->front() == '-' ? -1 : 1);
-            continue;
-          }
-          data = SqliteRealText(*data);
-        }
-        row[i] = data ? Typed(std::move(*data), fields.fields_[i].Type, false) : Value();
+        row[i] = data ? SqliteValue(std::move(*data), companion.value_or(""), fields.fields_[i].Type) : Value();
         continue;
       }
       if (companion) data = companion;  // the server's own text of a date or time
       row[i] = data ? Typed(std::move(*data), fields.fields_[i].Type) : Value();
     }
     return true;
+  }
+
+  // A SQLite value by its storage class. A REAL, given to 17 digits, in its shortest form before
+  // it is taken as the column's kind; SQLite writes an infinite one "Inf" or "-Inf", which a text
+  // cell may hold as well. A BLOB is its bytes. A number in a column of no number type (one
+  // declared with none, or a date column holding no date) stays a number, a REAL with its
+  // decimal point, so that it reads back as the same storage class.
+  static Value SqliteValue(std::string data, const std::string& storage, int type) {
+    if (storage == "blob") return Value::MakeText(FromHex(data), Value::KindBinary);
+    const bool real = storage == "real";
+    if (real) {
+      if (data == "Inf" || data == "-Inf") return Value::MakeInfinity(data.front() == '-' ? -1 : 1);
+      data = SqliteRealText(data);
+    }
+    Value value = Typed(data, type, false);
+    if (value.GetKind() != Value::KindText || (!real && storage != "integer")) return value;
+    if (real && data.find_first_of(".eE") == std::string::npos) data += ".0";
+    return Value::MakeText(std::move(data), Value::KindNumber);
   }
 
   Value Read(SQLUSMALLINT column, int type) {
@@ -483,6 +507,12 @@ bool AnswerCatalog(Recordset::Impl& rs, Connection::Impl& connection, std::strin
     rs.fields.fields_[i].Name = request->ColumnNames[i];
     rs.fields.fields_[i].Type = adVarWChar;
   }
+  if (request->Kind == catalog::Statement::InsertColumns) {
+    // The flags as SQL Server's bit columns give them.
+    for (size_t i = 1; i < rs.fields.fields_.size(); ++i) rs.fields.fields_[i].Type = adBoolean;
+    for (auto& row : rs.rows)
+      for (size_t i = 1; i < row.size(); ++i) row[i] = Value::MakeBoolean(!row[i].IsNull() && row[i].Text() != "0");
+  }
   if (request->Kind == catalog::Statement::Columns) {
     for (auto& row : rs.rows) {
       if (!row[1].IsNull()) row[1] = Value::MakeText(catalog::SqlServerDefault(row[1].Text(), dialect));
@@ -573,28 +603,6 @@ std::string QuoteIdentifier(std::string_view name) {
   return out + "\"";
 }
 
-namespace {
-
-// The name in brackets that begins at `at` ("]]" inside is one "]"), and where it ends; nothing
-// when there is none.
-std::optional<std::string> ReadBracketed(std::string_view text, size_t& at) {
-  if (at >= text.size() || text[at] != '[') return std::nullopt;
-  std::string name;
-  for (size_t i = at + 1; i < text.size(); ++i) {
-    if (text[i] != ']') {
-      name += text[i];
-    } else if (i + 1 < text.size() && text[i + 1] == ']') {
-      name += ']';
-      ++i;
-    } else {
-      at = i + 1;
-      return name;
-    }
-  }
-  return std::nullopt;
-}
-
-}  // namespace
 
 std::string ListedTableName(const TableName& name) {
   if (!name.Schema.empty()) return BracketIdentifier(name.Schema) + "." + BracketIdentifier(name.Table);
@@ -603,11 +611,11 @@ std::string ListedTableName(const TableName& name) {
 
 TableName ReadListedTableName(std::string_view listed) {
   size_t at = 0;
-  const std::optional<std::string> first = ReadBracketed(listed, at);
+  const std::optional<std::string> first = catalog::ReadQuoted(listed, at, '[', ']');
   if (first && at == listed.size()) return {"", *first};
   if (first && at < listed.size() && listed[at] == '.') {
     ++at;
-    const std::optional<std::string> second = ReadBracketed(listed, at);
+    const std::optional<std::string> second = catalog::ReadQuoted(listed, at, '[', ']');
     if (second && at == listed.size()) return {*first, *second};
   }
   return {"", std::string(listed)};

@@ -152,14 +152,15 @@ TEST_F(QvideDBClassGenerator, QuotedHexAndDateDefaultsAreTheirValues) {
                         "\tRatio = 2.75\r\n\r\nEnd Sub\r\n"));
 }
 
-// Number defaults a Single, Double or Currency cannot hold are named, not assigned (no overflow at
-// New, no literal VB refuses); a Currency keeps every digit; a date of 1 January 100 with a time
-// of day is a date.
+// Number defaults a Single, Double, Currency or Variant cannot hold are named, not assigned (no
+// overflow at New, no literal VB refuses); a Currency keeps every digit; a date of 1 January 100
+// with a time of day is a date.
 TEST_F(QvideDBClassGenerator, NumberAndDateDefaultsTheTypeCanHold) {
   qvtest::OdbcSources::Run("Shop", {"CREATE TABLE Prices(Small decimal(10,2) DEFAULT 1e39, Fine decimal(10,2) "
                                     "DEFAULT 12.5, Huge float DEFAULT 1e400, Big money DEFAULT 1e20, Exact money "
                                     "DEFAULT 92233720368547.5807, Least money DEFAULT -5, "
-                                    "Made datetime DEFAULT '0100-01-01 12:00:00')"});
+                                    "Made datetime DEFAULT '0100-01-01 12:00:00', Far bigint DEFAULT 9e999, "
+                                    "Free DEFAULT -1e400)"});
   CreateFrom("Prices");
   EXPECT_THAT(ReadAll(run.Work("clsPrice.cls")),
               HasSubstr("Private sub Class_Initialize()\r\n\r\n"
@@ -167,7 +168,9 @@ TEST_F(QvideDBClassGenerator, NumberAndDateDefaultsTheTypeCanHold) {
                         "\t' Huge: the default 1e400 has no Double value\r\n"
                         "\t' Big: the default 1e20 has no Currency value\r\n"
                         "\tExact = 92233720368547.5807@\r\n\tLeast = -5@\r\n"
-                        "\tMade = #1/1/100 12:00:00 PM#\r\n\r\nEnd Sub\r\n"));
+                        "\tMade = #1/1/100 12:00:00 PM#\r\n"
+                        "\t' Far: the default 9e999 has no Variant value\r\n"
+                        "\t' Free: the default -1e400 has no Variant value\r\n\r\nEnd Sub\r\n"));
 }
 
 // Defaults as VB reads them: text in the code page of the project's modules (one the code page

@@ -174,7 +174,10 @@ TEST(DBClassGeneratorDefaults, NumbersTheTypeCanHold) {
                         Case{"1.23450", "Currency", "1.2345@"}, Case{"1.5e3", "Currency", "1500@"},
                         Case{"25e-4", "Currency", "0.0025@"}, Case{"1e-5", "Currency", nullptr},
                         Case{"0e99999999", "Currency", "0@"}, Case{"1e99999999", "Currency", nullptr},
-                        Case{"'5'", "Currency", "5@"}}) {
+                        Case{"'5'", "Currency", "5@"},
+                        // A Variant holds a number no further than a Double does.
+                        Case{"9e999", "Variant", nullptr}, Case{"-1e400", "Variant", nullptr},
+                        Case{"1e300", "Variant", "1e300"}, Case{"-2.5", "Variant", "-2.5"}}) {
     const std::optional<std::string> literal = VbDefaultLiteral(c.value, c.type);
     if (c.literal) {
       EXPECT_EQ(literal, std::optional<std::string>(c.literal)) << c.value << " " << c.type;

@@ -15,9 +15,11 @@
 
 #include "ado/Catalog.h"
 #include "core/WindowTest.h"
+#include "database/SqlNames.h"
 #include "database/clsDBDataScripter.h"
 #include "support/OdbcSources.h"
 #include "vbrt/Paths.h"
+#include "vbrt/Text.h"
 
 namespace qv::test {
 namespace {
@@ -271,6 +273,92 @@ TEST_F(DBDataScripterTest, KeywordNamesLoadBackIntoSQLite) {
   sqlite3_close(copy);
 }
 
+// Every word the installed SQLite library lists as its own is quoted wherever the tools write a
+// name, in any case.
+TEST(SqlNamesTest, EverySQLiteKeywordIsQuoted) {
+  ASSERT_GT(sqlite3_keyword_count(), 100);
+  for (int i = 0; i < sqlite3_keyword_count(); ++i) {
+    const char* word = nullptr;
+    int length = 0;
+    ASSERT_EQ(sqlite3_keyword_name(i, &word, &length), SQLITE_OK);
+    const std::string name(word, static_cast<size_t>(length));
+    EXPECT_EQ(ScriptSqlName(name, ado::catalog::Dialect::SQLite), "\"" + name + "\"");
+    EXPECT_EQ(ScriptSqlName(vb::LCase(name), ado::catalog::Dialect::SQLite), "\"" + vb::LCase(name) + "\"");
+  }
+}
+
+// Columns the driver labels otherwise (a "." in the name, 600 characters), a bit, generated
+// columns, an identity and an untyped column holding integers, reals, text and bytes: the script
+// names each column as the catalog does and leaves the generated ones out, and loaded into an
+// empty copy of the schema it gives back every row, value and storage class.
+TEST_F(DBDataScripterTest, EveryShapeOfColumnLoadsBackIntoSQLite) {
+  const std::string wide(600, 'w');
+  const std::string schema =
+      "CREATE TABLE S(ID integer PRIMARY KEY AUTOINCREMENT, \"x.b\" text, b text, \"trail.\" text, \"[a].[b]\" "
+      "text, " + wide + " int, Flag bit, Twice int GENERATED ALWAYS AS (ID * 2), Thrice int GENERATED ALWAYS AS "
+      "(ID * 3) STORED, v)";
+  const auto database = sources->AddSqlite("Shapes");
+  qvtest::OdbcSources::Run("Shapes", {
+      schema,
+      "INSERT INTO S(\"x.b\", b, \"trail.\", \"[a].[b]\", " + wide + ", Flag, v) VALUES ('X', 'B', 'T', 'AB', 600, 1, 5)",
+      "INSERT INTO S(\"x.b\", Flag, v) VALUES ('Y', 0, 2.5)",
+      "INSERT INTO S(v) VALUES (2.0)",
+      "INSERT INTO S(v) VALUES ('5')",
+      "INSERT INTO S(v) VALUES (x'00ff41')",
+      "INSERT INTO S(v) VALUES (9007199254740993)",
+      "INSERT INTO S(v) VALUES (1e300)",
+      "INSERT INTO S(v) VALUES (NULL)",
+  });
+  const auto file = dir_ / "shapes.sql";
+  clsDBDataScripter().ScriptDB(file.string(), "", "", "Shapes", {"S"}, false);
+  const std::string head =
+      "INSERT INTO S(ID, \"x.b\", b, \"trail.\", \"[a].[b]\", " + wide + ", Flag, v) VALUES (";
+  EXPECT_EQ(Slurp(file), "DELETE FROM S\r\n\r\n" +
+                             head + "1, 'X', 'B', 'T', 'AB', 600, 1, 5)\r\n" +
+                             head + "2, 'Y', null, null, null, null, 0, 2.5)\r\n" +
+                             head + "3, null, null, null, null, null, null, 2.0)\r\n" +
+                             head + "4, null, null, null, null, null, null, '5')\r\n" +
+                             head + "5, null, null, null, null, null, null, X'00FF41')\r\n" +
+                             head + "6, null, null, null, null, null, null, 9007199254740993)\r\n" +
+                             head + "7, null, null, null, null, null, null, 1e+300)\r\n" +
+                             head + "8, null, null, null, null, null, null, null)\r\n");
+
+  sqlite3* source = nullptr;
+  sqlite3* copy = nullptr;
+  ASSERT_EQ(sqlite3_open(database.c_str(), &source), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open((dir_ / "shapes-copy.db").c_str(), &copy), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(copy, schema.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  Load(copy, Slurp(file));
+  std::string query = "SELECT ";
+  for (const std::string& column : {std::string("ID"), std::string("\"x.b\""), std::string("b"),
+                                    std::string("\"trail.\""), std::string("\"[a].[b]\""), wide,
+                                    std::string("Flag"), std::string("Twice"), std::string("Thrice"),
+                                    std::string("v")})
+    query += "quote(" + column + "), typeof(" + column + "), ";
+  query += "1 FROM S ORDER BY ID";
+  const std::string rows = Cells(source, query);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 8);
+  EXPECT_EQ(Cells(copy, query), rows);
+  sqlite3_close(source);
+  sqlite3_close(copy);
+}
+
+// Each kind of source reads a Boolean and bytes in its own form.
+TEST(DBDataScripterValues, BooleansAndBytesInEachSourcesOwnForm) {
+  struct Case {
+    ado::Value value;
+    const char* dbms;
+    const char* text;
+  };
+  const ado::Value yes = ado::Value::MakeBoolean(true), no = ado::Value::MakeBoolean(false);
+  const ado::Value bytes = ado::Value::MakeText(std::string("\0\xff" "A", 3), ado::Value::KindBinary);
+  for (const Case& c : {Case{yes, "PostgreSQL", "true"}, Case{no, "PostgreSQL", "false"},
+                        Case{yes, "SQLite", "1"}, Case{no, "Microsoft SQL Server", "0"},
+                        Case{bytes, "SQLite", "X'00FF41'"}, Case{bytes, "PostgreSQL", "'\\x00FF41'"},
+                        Case{bytes, "Microsoft SQL Server", "0x00FF41"}})
+    EXPECT_EQ(clsDBDataScripter::ScriptValue(ado::Field{"F", ado::adVarChar, c.value}, c.dbms), c.text) << c.dbms;
+}
+
 // Dates of any year (any time of the first day of the calendar too), times with fractions, values
 // that are no valid date, doubles to the last digit and infinite ones, scripted through the SQLite driver and loaded into an empty copy of the schema: every
 // cell names the same instant or number, or holds the same text. A value a VB Date cannot hold
@@ -429,6 +517,13 @@ TEST(AdoCatalog, TranslatesTypeNamesAndDefaults) {
   EXPECT_EQ(columns->Table, "O'Brien");
   EXPECT_FALSE(ado::catalog::Recognise(
       "SELECT Column_Name, Column_Default, Data_Type FROM INFORMATION_SCHEMA.Columns WHERE Table_Name = 'a' OR 'b'"));
+  // The columns an INSERT may name: the table as the literal brackets it, its blanks as they are.
+  auto insertColumns = ado::catalog::Recognise(
+      "SELECT name, is_computed, is_identity FROM sys.columns WHERE object_id = OBJECT_ID('[s two].[O''Brien  x]') "
+      "ORDER BY column_id");
+  ASSERT_TRUE(insertColumns);
+  EXPECT_EQ(insertColumns->Kind, ado::catalog::Statement::InsertColumns);
+  EXPECT_EQ(insertColumns->Table, "[s two].[O'Brien  x]");
 }
 
 }  // namespace

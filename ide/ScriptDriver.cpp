@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Console.h"
+#include "vbrt/StandardOutput.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
@@ -81,7 +82,7 @@ int RunReported(const std::string& program, const ScriptDriver& driver, const st
   try {
     body();
     // A console session goes on past a failed line, and tells it in its status at the end.
-    return driver.LineFailed() ? 1 : 0;
+    return PrintedStatus(program, driver.LineFailed() ? 1 : 0);
   } catch (const ScriptError& e) {
     std::cerr << program << ": " << e.what() << "\n";
   } catch (const vb::DriverStop& e) {
@@ -90,6 +91,13 @@ int RunReported(const std::string& program, const ScriptDriver& driver, const st
     std::cerr << program << ": line " << driver.CurrentLine() << ": " << e.what() << "\n";
   }
   return 1;
+}
+
+int PrintedStatus(const std::string& program, int status) {
+  auto failure = vb::TakeStandardOutputFailure();
+  if (!failure) return status;
+  std::cerr << program << ": what was printed was not written to standard output: " << *failure << "\n";
+  return status == 0 ? 1 : status;
 }
 
 int ScriptSource::NextLineNumber() const {
@@ -105,6 +113,8 @@ void ScriptDriver::RunNext(const ScriptLine& line) {
   current_ = line.Number;
   try {
     runner_(line);
+    if (auto failure = vb::TakeStandardOutputFailure())
+      throw ScriptError(line.Number, "what it printed was not written to standard output: " + *failure);
   } catch (const ScriptError&) {
     current_ = saved;
     throw;

@@ -67,8 +67,12 @@ std::variant<std::vector<ScriptLine>, int> ReadScript(std::istream& in, const st
 class ScriptDriver;
 // Runs the body (which runs the driver); a failing line, an unanswered prompt or any other error
 // goes to standard error with the program's name and gives status 1, a clean run 0. A console
-// session that told a failed line and went on ends with 1 too.
+// session that told a failed line and went on ends with 1 too. A line whose printing did not land on
+// standard output (a full disk, a closed output) fails as any other.
 int RunReported(const std::string& program, const ScriptDriver& driver, const std::function<void()>& body);
+// The status once what was printed outside the lines (the help, the console's prompts) is known to
+// have landed on standard output: 1 for a clean run whose output did not, told.
+int PrintedStatus(const std::string& program, int status);
 
 class ScriptDriver : public vb::UserDriver {
  public:

@@ -4,7 +4,8 @@
 // pipe, a file) is a script like --script's; --console reads it as typed lines all the same.
 //
 // Exit status: 0 a clean run; 1 a script line failed (at the console: a line was told as failed)
-// or a prompt went unanswered (the message names the line); 2 the command line was wrong or the projects or the add-in could not be opened.
+// or a prompt went unanswered (the message names the line), or what it printed did not land on
+// standard output; 2 the command line was wrong or the projects or the add-in could not be opened.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "vbrt/EndingSignals.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Paths.h"
+#include "vbrt/StandardOutput.h"
 #include "vbrt/UserDriver.h"
 #include "vbrt/VbError.h"
 #include "win32/Window.h"
@@ -114,7 +116,7 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& o) {
       o.console = true;
     } else if (a == "--help" || a == "-h") {
       PrintHelp();
-      std::exit(0);
+      std::exit(qvide::PrintedStatus("qvide", 0));
     } else if (!a.empty() && a[0] == '-') {
       return "unknown option " + a;
     } else if (o.project.empty()) {
@@ -137,6 +139,8 @@ std::string AddinPath(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any file is opened: none may take a closed standard stream's number.
+  vb::GuardStandardStreams();
   qvide::UseHugePagesForTheHeap(argv);
   vb::FailWritesBeyondTheFileSizeLimit();
   // Ended by Ctrl+C, SIGTERM or a closed terminal, qvide still removes the add-in's scratch

@@ -21,7 +21,11 @@ constexpr Command kCommands[] = {
     {"ocxFile\\Shell\\UnRegister Component\\Command", "Regsvr32 /u \"%1\""},
 };
 
+bool configurationFailed = false;
+
 }  // namespace
+
+bool ConfigurationFailed() { return configurationFailed; }
 
 frmRegister::frmRegister() : Form("frmRegister") {
   Caption("Vellmark");
@@ -44,9 +48,13 @@ frmRegister::frmRegister() : Form("frmRegister") {
 void frmRegister::cmdOk_Click() {
   std::optional<vb::VbError> failure = vb::Try([&] {
     for (const Command& c : kCommands) SetRegistryValue(reg::HKEY_CLASSES_ROOT, c.key, "", reg::REG_SZ, c.command);
+    configurationFailed = false;
     vb::Unload(*this);
   });
-  if (failure) vb::MsgBox("Could not configure your computer to use this tool.", vb::vbOKOnly | vb::vbExclamation);
+  if (failure) {
+    configurationFailed = true;
+    vb::MsgBox("Could not configure your computer to use this tool.", vb::vbOKOnly | vb::vbExclamation);
+  }
 }
 
 void frmRegister::mnuExit_Click() {

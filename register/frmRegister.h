@@ -7,6 +7,10 @@
 
 namespace qvregister {
 
+// Whether the last OK ended in "Could not configure your computer to use this tool.": the program
+// then ends with a status that says so, whichever way the window is closed afterwards.
+bool ConfigurationFailed();
+
 class frmRegister : public vb::Form {
  public:
   frmRegister();

@@ -4,7 +4,8 @@
 //
 // Exit status: 0 the window was closed or the script ran out; 1 a script line failed (from the
 // terminal or a pipe, the session goes on and ends with 1) or a prompt went unanswered; 2 the
-// command line was wrong or the registry could not be opened.
+// command line was wrong, the registry could not be opened, or OK could not write the commands
+// ("Could not configure your computer to use this tool.") and no later OK did.
 #include <cstdlib>
 #include <iostream>
 #include <variant>
@@ -16,6 +17,7 @@
 #include "frmRegister.h"
 #include "registry/Registry.h"
 #include "vbrt/App.h"
+#include "vbrt/StandardOutput.h"
 #include "vbrt/UserDriver.h"
 #include "vbrt/VbError.h"
 #include "win32/Window.h"
@@ -41,6 +43,8 @@ class WhileOpen : public qvide::LineSource {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before the registry file is opened: it must never take a closed standard stream's number.
+  vb::GuardStandardStreams();
   std::string script, registry;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -52,7 +56,7 @@ int main(int argc, char** argv) {
         wrong = a + " needs a value";
     } else if (a == "--help" || a == "-h") {
       std::cout << kUsage;
-      return 0;
+      return qvide::PrintedStatus("Register", 0);
     } else {
       wrong = a.rfind('-', 0) == 0 ? "unknown option " + a : "unexpected argument " + a;
     }
@@ -97,5 +101,5 @@ int main(int argc, char** argv) {
   });
   if (vb::Form* window = vb::Forms().Find("frmRegister")) vb::Unload(*window);
   vb::SetDriver(nullptr);
-  return status;
+  return qvregister::ConfigurationFailed() ? 2 : status;
 }

@@ -64,7 +64,6 @@ void frmMultiCheckIn::PerformMultiCheckin(vss::VSSDatabase& database, SourceSafe
             continue;
           }
           report.PageDown();
-          report.Append(std::string(kCrLf) + (update ? "Updated - " : "Checked in - ") + item->Name());
           vb::DoEvents();
           const std::string local = item->LocalSpec();
           if (vb::Right(local, 4) != ".vbp") {
@@ -76,8 +75,18 @@ void frmMultiCheckIn::PerformMultiCheckin(vss::VSSDatabase& database, SourceSafe
           } else if (project.IsDirty()) {
             project.SaveAs(project.FileName());
           }
+          // A file's line is written once its check-in landed, so a failure beside the error window
+          // is never listed as done; checked in but not out again, it is listed as checked in.
           item->Checkin("", "", 0);
-          if (update) item->Checkout("", "", 0);
+          if (update) {
+            try {
+              item->Checkout("", "", 0);
+            } catch (...) {
+              report.Append(std::string(kCrLf) + "Checked in - " + item->Name());
+              throw;
+            }
+          }
+          report.Append(std::string(kCrLf) + (update ? "Updated - " : "Checked in - ") + item->Name());
           vb::DoEvents();
         }
       },

@@ -223,6 +223,8 @@ void VSSDatabase::Open(const std::string& iniFile, const std::string& user, cons
   auto name = store->FindUser(user);
   if (!name) Fail(kErrUserNotFound, "User \"" + user + "\" not found");
   if (!store->CheckPassword(*name, password)) Fail(kErrInvalidPassword, "Invalid password for user \"" + *name + "\"");
+  // A damaged store is told at the logon, before any project is looked for in it.
+  store->Head();
   store_ = std::move(store);
   user_ = *name;
 }

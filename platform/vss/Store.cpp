@@ -1,14 +1,20 @@
 #include "vss/Store.h"
 
 #include <crypt.h>
+#include <fcntl.h>
 #include <git2.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "vbrt/Paths.h"
 #include "vbrt/Strings.h"
@@ -23,6 +29,9 @@ namespace {
 constexpr const char* kSource = "SourceSafe";
 constexpr const char* kRepoFolder = "versions.git";
 constexpr const char* kDbFile = "store.db";
+constexpr const char* kLockFile = "versions.lock";
+// How long a check-in waits for the one before it to be stored.
+constexpr auto kCommitWait = std::chrono::seconds(60);
 
 [[noreturn]] void Fail(vb::ErrNumber number, const std::string& description) {
   vb::Raise(number, kSource, description);
@@ -141,11 +150,76 @@ bool HashMatches(const std::string& password, const std::string& stored) {
   return diff == 0;
 }
 
+// Versions are stored one at a time, by every process and thread: each check-in reads the current
+// version and puts its own on top of it, and two that read the same one would meet the library's
+// refusals (a moved tip, a locked or changed reference) in place of a version stored. A second
+// check-in waits for the first; the lock goes with the process should it end half-way.
+class CommitLock {
+ public:
+  explicit CommitLock(const fs::path& file) {
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0)
+      Fail(vb::vbErrPathFileAccess, "The SourceSafe database can't be locked for a check-in (" + file.string() + ": " +
+                                        std::strerror(errno) + "); nothing was stored");
+    const auto until = std::chrono::steady_clock::now() + kCommitWait;
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      if (error != EWOULDBLOCK && error != EINTR) {
+        ::close(fd_);
+        Fail(vb::vbErrPathFileAccess, "The SourceSafe database can't be locked for a check-in (" + file.string() +
+                                          ": " + std::strerror(error) + "); nothing was stored");
+      }
+      if (std::chrono::steady_clock::now() >= until) {
+        ::close(fd_);
+        Fail(vb::vbErrPathFileAccess, "The SourceSafe database is busy: another check-in has been storing its "
+                                      "version for a minute; nothing was stored, try again later");
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  ~CommitLock() { ::close(fd_); }
+  CommitLock(const CommitLock&) = delete;
+  CommitLock& operator=(const CommitLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+// Whether the repository holds any branch or tag at all.
+bool HasReferences(git_repository* repo) {
+  git_reference_iterator* it = nullptr;
+  if (git_reference_iterator_new(&it, repo) < 0) return true;  // unreadable: not known to be empty
+  git_reference* ref = nullptr;
+  const int rc = git_reference_next(&ref, it);
+  if (rc == 0) git_reference_free(ref);
+  git_reference_iterator_free(it);
+  return rc != GIT_ITEROVER;
+}
+
 }  // namespace
 
 struct Store::Impl {
   git_repository* repo = nullptr;
   sqlite3* db = nullptr;
+  fs::path data;
+
+  // The current version's commit; nothing for a database that has none yet. A HEAD that can't be
+  // read (damaged, or naming a branch that is not there beside one that is) is an error: taken for
+  // an empty database, the next check-in would start a second history beside the stored one, and
+  // every project stored would no longer be found.
+  std::optional<git_oid> HeadId() const {
+    git_oid id;
+    const int rc = git_reference_name_to_id(&id, repo, "HEAD");
+    if (rc == 0) return id;
+    const git_error* e = git_error_last();
+    std::string reason = e && e->message ? e->message : "unknown git error";
+    if ((rc == GIT_ENOTFOUND || rc == GIT_EUNBORNBRANCH) && git_repository_head_unborn(repo) == 1 &&
+        !HasReferences(repo))
+      return std::nullopt;
+    Fail(vb::vbErrPathFileAccess, "The SourceSafe database in " + data.string() +
+                                      " is damaged: its current version can't be read (" +
+                                      (data / kRepoFolder / "HEAD").string() + ": " + reason + ")");
+  }
 
   ~Impl() {
     if (repo) git_repository_free(repo);
@@ -178,16 +252,16 @@ struct Store::Impl {
 
   // The tree of the current version; null for a database with no version yet.
   bool HeadTree(Tree& tree) const {
-    git_oid head;
-    if (git_reference_name_to_id(&head, repo, "HEAD") < 0) return false;
+    std::optional<git_oid> head = HeadId();
+    if (!head) return false;
     CommitPtr commit;
-    GitCheck(git_commit_lookup(commit.out(), repo, &head), "Reading the current version");
+    GitCheck(git_commit_lookup(commit.out(), repo, &*head), "Reading the current version");
     GitCheck(git_commit_tree(tree.out(), commit.get()), "Reading the current version");
     return true;
   }
 };
 
-Store::Store(fs::path data) : data_(std::move(data)), impl_(std::make_unique<Impl>()) {}
+Store::Store(fs::path data) : data_(std::move(data)), impl_(std::make_unique<Impl>()) { impl_->data = data_; }
 Store::~Store() = default;
 
 std::shared_ptr<Store> Store::Create(const fs::path& iniFile, const fs::path& dataFolder) {
@@ -333,9 +407,8 @@ std::string Store::Content(const std::string& blobId) const {
 }
 
 std::string Store::Head() const {
-  git_oid head;
-  if (git_reference_name_to_id(&head, impl_->repo, "HEAD") < 0) return {};
-  return OidText(&head);
+  std::optional<git_oid> head = impl_->HeadId();
+  return head ? OidText(&*head) : std::string();
 }
 
 void Store::Commit(const std::string& user, const std::map<std::string, std::string>& files,
@@ -344,12 +417,13 @@ void Store::Commit(const std::string& user, const std::map<std::string, std::str
   // Every level of a path becomes a folder or file name in a working folder some day.
   for (const auto& [typed, bytes] : files) CheckItemPath(typed);
   git_repository* repo = impl_->repo;
+  CommitLock lock(data_ / kLockFile);
   Tree base;
   CommitPtr parent;
-  git_oid head;
-  bool hasHead = git_reference_name_to_id(&head, repo, "HEAD") == 0;
+  std::optional<git_oid> head = impl_->HeadId();
+  const bool hasHead = head.has_value();
   if (hasHead) {
-    GitCheck(git_commit_lookup(parent.out(), repo, &head), "Reading the current version");
+    GitCheck(git_commit_lookup(parent.out(), repo, &*head), "Reading the current version");
     GitCheck(git_commit_tree(base.out(), parent.get()), "Reading the current version");
   } else {
     git_treebuilder* builder = nullptr;

@@ -4,7 +4,10 @@
 // when it is not absolute; the key is read wherever it stands, sections and ";" comments aside):
 //   versions.git/  a bare git repository; its HEAD commit's tree is the database, "$/" its root,
 //                  a subfolder a project, a blob a file's latest version. A check-in is a commit
-//                  by its user; bytes are kept exactly (no line-end conversion).
+//                  by its user; bytes are kept exactly (no line-end conversion). A HEAD that
+//                  can't be read is a damaged database (error 75), never an empty one.
+//   versions.lock  held while a version is stored, so that check-ins are stored one at a
+//                  time; a second waits for the first (a minute at most).
 //   store.db       SQLite: users (name compared without case, a salted password hash, never the
 //                  password), check-outs (one per file) and each user's working folder per project.
 //

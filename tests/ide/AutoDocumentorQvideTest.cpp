@@ -206,9 +206,19 @@ TEST_F(AutoDocumentorQvide, EndedByASignalItStopsTheCompilerAndRemovesItsRunFold
   };
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
-    struct sigaction inherited {};
-    ::sigaction(signal, nullptr, &inherited);
-    if (inherited.sa_handler == SIG_IGN) continue;  // qvide keeps a signal ignored (nohup, a background job)
+    // qvide keeps a signal ignored that the runner left ignored (nohup, a background job). Caught
+    // here meanwhile by a handler that does nothing, it reaches qvide with its default, as from a
+    // terminal, and every signal is tested wherever the suite runs.
+    struct sigaction inherited {}, caught {};
+    caught.sa_handler = [](int) {};
+    sigemptyset(&caught.sa_mask);
+    caught.sa_flags = SA_RESTART;
+    ::sigaction(signal, &caught, &inherited);
+    struct Restore {
+      int signal;
+      struct sigaction* inherited;
+      ~Restore() { ::sigaction(signal, inherited, nullptr); }
+    } restore{signal, &inherited};
     fs::remove(ready);
     std::thread session([&] {
       run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n", "App/App.vbp");

@@ -13,6 +13,7 @@
 
 #include "QvideRun.h"
 #include "QvideSettings.h"
+#include "support/WriteLimits.h"
 
 namespace {
 
@@ -169,6 +170,59 @@ TEST_F(SourceSafeTest, MultiCheckInSavesThenChecksInTheUsersFiles) {
   EXPECT_NE(run_.Out.find("Updated - frmMain.frm"), std::string::npos) << run_.Out;
   EXPECT_FALSE(IsReadOnly(App("frmMain.frm")));
   EXPECT_NE(Status().find("frmMain.frm\tBOB"), std::string::npos) << Status();
+}
+
+// A check-in that fails is never listed as done: its line is written once the check-in landed.
+TEST_F(SourceSafeTest, MultiCheckInListsOnlyWhatWasCheckedIn) {
+  ASSERT_EQ(Qvss("checkout " + Quote(ini_) + " bob '$/SampleOrders/frmMain.frm'"), 0);
+  // The store can't move its branch on: every check-in fails as the version is stored.
+  qvtest::UnwritableFolder refs(ini_.parent_path() / "data" / "versions.git" / "refs" / "heads");
+  if (!refs.Holds()) GTEST_SKIP() << "this file system keeps no folder from being written";
+  ASSERT_EQ(run_.Run(SetOptions() + "designer frmMain\nadd-control VB.Label lblAdded\n"
+                                    "menu 1 Add-Ins \"Multi Check In\"\nclick frmVBError.cmdClose\n"
+                                    "read frmMultiCheckIn.txtReport\n",
+                     "Sample.vbg"),
+            0)
+      << run_.Err;
+  EXPECT_NE(run_.Err.find("error 75 "), std::string::npos) << run_.Err;
+  EXPECT_NE(run_.Out.find("\"Checking in all checked out files\\n\\nProject - $/SampleOrders\\n\\nFinished!\""),
+            std::string::npos)
+      << run_.Out;
+  EXPECT_NE(Status().find("frmMain.frm\tBOB"), std::string::npos) << "the check-out is still held";
+  EXPECT_FALSE(IsReadOnly(App("frmMain.frm")));
+}
+
+// A database whose current version can't be read is told as damaged: it is never taken for an
+// empty one, in which a project added would start a second history and the stored one be lost.
+TEST_F(SourceSafeTest, ADamagedDatabaseIsToldAndNothingIsAddedToIt) {
+  const fs::path head = ini_.parent_path() / "data" / "versions.git" / "HEAD";
+  const fs::path other = run_.Work().parent_path() / "Other";
+  fs::create_directories(other);
+  std::ofstream(other / "modOther.bas", std::ios::binary) << "Attribute VB_Name = \"modOther\"\r\n";
+  for (const char* damaged : {"ref: refs/heads/mast", "garbage\n"}) {
+    SCOPED_TRACE(damaged);
+    std::ofstream(head, std::ios::binary | std::ios::trunc) << damaged;
+    EXPECT_EQ(Qvss("addproject " + Quote(ini_) + " '$/Other' " + Quote(other)), 1);
+    EXPECT_EQ(ReadAll(head), damaged) << "nothing was stored";
+    ASSERT_EQ(run_.Run(SetOptions() + "menu 1 Add-Ins \"Get Latest Versions\"\nclick frmVBError.cmdClose\n", "Sample.vbg"),
+              0)
+        << run_.Err;
+    EXPECT_NE(run_.Err.find("is damaged: its current version can't be read"), std::string::npos) << run_.Err;
+    EXPECT_EQ(run_.Err.find("can't find the project"), std::string::npos) << run_.Err;
+  }
+}
+
+// qvss's listing of the check-outs must land on standard output, or the command fails.
+TEST_F(SourceSafeTest, AListingThatIsNotPrintedFails) {
+  ASSERT_EQ(Qvss("checkout " + Quote(ini_) + " bob '$/SampleOrders/frmMain.frm'"), 0);
+  const fs::path err = run_.Work().parent_path() / "qvss-err.txt";
+  for (const char* output : {"/dev/full", "&-"}) {
+    SCOPED_TRACE(output);
+    const int status =
+        std::system((std::string(QVSS_PATH) + " status " + Quote(ini_) + " >" + output + " 2>" + Quote(err)).c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_EQ(ReadAll(err).rfind("qvss: the listing was not written to standard output: ", 0), 0u) << ReadAll(err);
+  }
 }
 
 TEST_F(SourceSafeTest, MultiCheckInAsTheCurrentUserChecksInThatUsersFiles) {

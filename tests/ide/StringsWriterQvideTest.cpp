@@ -154,11 +154,22 @@ TEST_F(StringsWriterQvide, AFileThatCannotBeWrittenIsToldAndKeepsTheWindow) {
     fs::create_directories(out);
     const bool old = !*c.folder;
     std::optional<qvtest::SmallDisk> disk;
+    std::set<std::string> left = c.left;
     if (old) {
       disk.emplace(out, "64k");
-      if (!disk->Mounted()) continue;  // no small disk to fill here
       std::ofstream(out / "Form1.txt", std::ios::binary) << "Old\r\n";
-      disk->Fill();
+      if (disk->Mounted()) {
+        disk->Fill();
+      } else {
+        // No small disk can be mounted here: the file-size limit fails the write as a full disk
+        // does, on a form whose captions come to more than it allows and more than every other
+        // file the run writes.
+        std::string labels;
+        for (int i = 1; i <= 2500; ++i) labels += Control("Label", "Label" + std::to_string(i), std::string(900, 'x'));
+        std::ofstream(run.Work("Form1.frm"), std::ios::binary) << Form("Form1", "Main", labels);
+        run.Limits = "ulimit -f 2048; ";
+        left.erase("filler");
+      }
     } else {
       fs::create_directories(out / c.folder);
     }
@@ -178,9 +189,9 @@ TEST_F(StringsWriterQvide, AFileThatCannotBeWrittenIsToldAndKeepsTheWindow) {
     if (old) {
       EXPECT_EQ(ReadAll(out / "Form1.txt"), "Old\r\n");
     }
-    std::set<std::string> left;
-    for (const auto& entry : fs::directory_iterator(out)) left.insert(entry.path().filename().string());
-    EXPECT_EQ(left, c.left);
+    std::set<std::string> there;
+    for (const auto& entry : fs::directory_iterator(out)) there.insert(entry.path().filename().string());
+    EXPECT_EQ(there, left);
   }
 }
 

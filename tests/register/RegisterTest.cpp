@@ -126,12 +126,26 @@ TEST_F(RegisterRun, ARegistryThatCannotBeWrittenKeepsTheWindowOpen) {
   Ran ran = Register("click frmRegister.cmdOk\nanswer OK\nread frmRegister.Caption\n");
   sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(db);
-  EXPECT_EQ(ran.status, 0) << ran.err;
+  // The window stays for another try; closed without one, the status tells the caller it failed.
+  EXPECT_EQ(ran.status, 2) << ran.err;
   EXPECT_EQ(ran.out, "Vellmark\n");
   EXPECT_NE(ran.err.find("msgbox [Register] Could not configure your computer to use this tool. -> OK"),
             std::string::npos)
       << ran.err;
   EXPECT_EQ(Commands(), kNone);
+}
+
+// What Register prints must land: its help to a full disk or a closed standard output fails.
+TEST_F(RegisterRun, HelpThatIsNotPrintedFailsTheRun) {
+  for (const char* output : {"/dev/full", "&-"}) {
+    SCOPED_TRACE(output);
+    const std::string command =
+        std::string(REGISTER_PATH) + " --help >" + output + " 2>'" + (dir / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_EQ(Read(dir / "err").rfind("Register: what was printed was not written to standard output: ", 0), 0u)
+        << Read(dir / "err");
+  }
 }
 
 }  // namespace

@@ -7,11 +7,15 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "registry/Registry.h"
 #include "vss/Store.h"
@@ -253,3 +257,86 @@ TEST_F(VssTest, TheRegistrySwitchMakesCreationFailAsWithoutTheLibrary) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string HistoryOf(const fs::path& repoPath) {
+  git_libgit2_init();
+  git_repository* repo = nullptr;
+  std::string log;
+  if (git_repository_open_bare(&repo, repoPath.c_str()) == 0) {
+    git_revwalk* walk = nullptr;
+    git_revwalk_new(&walk, repo);
+    git_revwalk_push_glob(walk, "refs/heads/*");
+    git_oid id;
+    while (git_revwalk_next(&id, walk) == 0) log += git_oid_tostr_s(&id) + std::string("\n");
+    git_revwalk_free(walk);
+    git_repository_free(repo);
+  }
+  git_libgit2_shutdown();
+  return log;
+}
+
+}  // namespace
+
+// A HEAD that can't be read (cut short so that it names a branch that is not there, or garbage)
+// is a damaged database: nothing is stored beside the history it hides, and a logon says so rather
+// than finding an empty database.
+TEST_F(VssTest, AnUnreadableHeadIsADamagedDatabaseNotAnEmptyOne) {
+  const fs::path repo = dir / "ss" / "data" / "versions.git";
+  const std::string history = HistoryOf(repo);
+  const std::string sound = Read(repo / "HEAD");
+  ASSERT_FALSE(history.empty());
+  for (const char* head : {"ref: refs/heads/mast", "\x01\x02 not a reference\n"}) {
+    SCOPED_TRACE(head);
+    std::ofstream(repo / "HEAD", std::ios::binary | std::ios::trunc) << head;
+    auto store = vss::Store::OpenIni(ini);
+    std::string description;
+    try {
+      store->Commit("Admin", {{"Other/modOther.bas", "Attribute VB_Name = \"modOther\"\r\n"}}, "Added");
+    } catch (const vb::VbError& e) {
+      description = e.Description;
+    }
+    EXPECT_NE(description.find("is damaged: its current version can't be read"), std::string::npos) << description;
+    EXPECT_NE(description.find((repo / "HEAD").string()), std::string::npos) << description;
+    EXPECT_EQ(ErrorOf([&] { store->Find("$/Shop"); }), vb::vbErrPathFileAccess);
+    EXPECT_EQ(ErrorOf([&] { Logon("Bob", "secret"); }), vb::vbErrPathFileAccess);
+    EXPECT_EQ(HistoryOf(repo), history);
+    EXPECT_FALSE(fs::exists(repo / "refs" / "heads" / "mast"));
+  }
+  // Put right, the database is as it was.
+  std::ofstream(repo / "HEAD", std::ios::binary | std::ios::trunc) << sound;
+  EXPECT_EQ(Logon("Bob", "secret")->VSSItem("$/Shop/modMain.bas")->Name(), "modMain.bas");
+}
+
+// Check-ins at the same moment (two users, each a store of their own, as two programs have) are
+// stored one after the other: none is refused and none is lost.
+TEST_F(VssTest, CheckinsAtTheSameTimeAreStoredOneAfterTheOther) {
+  constexpr int kRounds = 40;
+  const fs::path repo = dir / "ss" / "data" / "versions.git";
+  const std::string earlier = HistoryOf(repo);
+  const size_t before = std::count(earlier.begin(), earlier.end(), '\n');
+  std::vector<std::string> failures;
+  std::mutex failed;
+  auto checkIns = [&](const std::string& user, const std::string& file) {
+    auto store = vss::Store::OpenIni(ini);
+    for (int i = 0; i < kRounds; ++i) {
+      try {
+        store->Commit(user, {{"Shop/" + file, "version " + std::to_string(i)}}, "Checked in " + file);
+      } catch (const vb::VbError& e) {
+        std::lock_guard<std::mutex> hold(failed);
+        failures.push_back(user + ": " + e.Description);
+      }
+    }
+  };
+  std::thread bob(checkIns, "Bob", "modMain.bas"), alice(checkIns, "alice", "modOther.bas");
+  bob.join();
+  alice.join();
+  EXPECT_EQ(failures, std::vector<std::string>{});
+  const std::string history = HistoryOf(repo);
+  EXPECT_EQ(static_cast<size_t>(std::count(history.begin(), history.end(), '\n')), before + 2 * kRounds);
+  auto store = vss::Store::OpenIni(ini);
+  const std::string last = "version " + std::to_string(kRounds - 1);
+  EXPECT_EQ(store->Content(store->Find("$/Shop/modMain.bas")->blob), last);
+  EXPECT_EQ(store->Content(store->Find("$/Shop/modOther.bas")->blob), last);
+}

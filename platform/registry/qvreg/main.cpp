@@ -6,7 +6,8 @@
 //   qvreg --help                                    the commands
 //   qvreg [--registry FILE] set KEYPATH NAME TEXT   writes a REG_SZ value
 // KEYPATH is "HKEY_CURRENT_USER\Software\..." or starts with HKCU, HKLM, HKCR or HKU.
-// NAME "" is the key's default value. Exit 2 on a usage error or a failure.
+// NAME "" is the key's default value. Exit 2 on a usage error or a failure, a standard output
+// that did not take what was printed (a full disk, a closed output) among them.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 
 #include "registry/Registry.h"
 #include "vbrt/Paths.h"
+#include "vbrt/StandardOutput.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
@@ -69,7 +71,8 @@ int Help() {
                "\n"
                "KEYPATH starts with HKEY_CURRENT_USER, HKCU, HKLM, HKCR or HKU (\"HKCU\\Software\\...\");\n"
                "NAME \"\" is the key's default value. The registry's file is --registry FILE, else\n"
-               "QORVANETTE_REGISTRY, else the user's own. Exit status 2 on a wrong command line or a failure.\n";
+               "QORVANETTE_REGISTRY, else the user's own. Exit status 2 on a wrong command line or a failure\n"
+               "(what was printed not written to standard output among them).\n";
   return 0;
 }
 
@@ -207,9 +210,19 @@ int Set(const std::string& keyPath, const std::string& name, const std::string& 
   return 0;
 }
 
+// A status of 0 or 1 stands only once what the command printed has landed.
+int Printed(int status, const std::string& what) {
+  auto failure = vb::TakeStandardOutputFailure();
+  if (!failure || status == 2) return status;
+  std::cerr << "qvreg: " << what << " was not written to standard output: " << *failure << "\n";
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before the registry file is opened: it must never take a closed standard output's number.
+  vb::GuardStandardStreams();
   std::vector<std::string> args(argv + 1, argv + argc);
   size_t at = 0;
   try {
@@ -217,13 +230,13 @@ int main(int argc, char** argv) {
       reg::OpenStore(args[1]);
       at = 2;
     }
-    if (at < args.size() && (args[at] == "--help" || args[at] == "-h")) return Help();
+    if (at < args.size() && (args[at] == "--help" || args[at] == "-h")) return Printed(Help(), "the help");
     if (at >= args.size()) return Usage();
     const std::string& command = args[at];
     size_t count = args.size() - at - 1;
     if (command == "export" && count == 1) {
       std::cout << reg::ExportKey(args[at + 1]);
-      return 0;
+      return Printed(0, "the export of " + args[at + 1]);
     }
     if (command == "import" && count == 1) {
       std::string text = ReadRegText(args[at + 1]);
@@ -235,7 +248,7 @@ int main(int argc, char** argv) {
       }
       return 0;
     }
-    if (command == "get" && count == 2) return Get(args[at + 1], args[at + 2]);
+    if (command == "get" && count == 2) return Printed(Get(args[at + 1], args[at + 2]), "the value");
     if (command == "set" && count == 3) return Set(args[at + 1], args[at + 2], args[at + 3]);
     return Usage(WrongCommand(command, count));
   } catch (const vb::VbError& e) {

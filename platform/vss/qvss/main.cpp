@@ -12,7 +12,8 @@
 // A password is taken from the environment variable QVSS_PASSWORD, else from the first line of
 // standard input; it is never taken from the command line, where other users could read it.
 // Item and project names at every level may not hold "/", "\" or ":", nor be "." or "..".
-// Exit 0 on success, 1 when the operation fails (the reason on standard error), 2 on a usage error.
+// Exit 0 on success, 1 when the operation fails (the reason on standard error; a listing that did
+// not land on standard output among them), 2 on a usage error.
 // A check-in whose new version was stored exits 0; what failed after that is a warning.
 #include <algorithm>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "vbrt/Paths.h"
+#include "vbrt/StandardOutput.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 #include "vss/SourceSafe.h"
@@ -142,10 +144,17 @@ int Run(const std::vector<std::string>& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before the database is opened: it must never take a closed standard output's number.
+  vb::GuardStandardStreams();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return Usage();
   try {
-    return Run(args);
+    const int status = Run(args);
+    if (auto failure = vb::TakeStandardOutputFailure()) {
+      std::cerr << "qvss: the listing was not written to standard output: " << *failure << '\n';
+      return 1;
+    }
+    return status;
   } catch (const vb::VbError& e) {
     std::cerr << "qvss: " << e.Description << '\n';
   } catch (const std::exception& e) {

@@ -169,15 +169,15 @@ void frmStats::cmdExport_Click() {
       name = component->Name();
     }
     vb::FileSystemObject fso;
-    vb::TextStream out = fso.CreateTextFile(GetPath(project->FileName()) + name + "_Stats.txt", true, false);
+    vb::TextStream out = fso.CreateTextFile(FileInFolder(GetPath(project->FileName()), name + "_Stats.txt"), true, false);
     std::string header = "Name\tType";
     for (const CountColumn& c : kCountColumns) header += std::string("\t") + c.Caption;
     out.Write(header + "\r\n");
     const int columns = lvwStats.ColumnHeaders().Count();
     for (int i = 1; i <= lvwStats.ListItems().Count(); ++i) {
       const vb::ListItem& row = lvwStats.ListItems().Item(i);
-      std::string line = row.Text;
-      for (int s = 1; s < columns; ++s) line += "\t" + row.SubItems(s);
+      std::string line = SpreadsheetField(row.Text, '\t');
+      for (int s = 1; s < columns; ++s) line += "\t" + SpreadsheetField(row.SubItems(s), '\t');
       out.Write(line + "\r\n");
     }
     out.Close();

@@ -462,7 +462,7 @@ long Ensure_VB_Module_Name_Is_Defined(vbide::CodeModule& cm) {
     if (DeclarationsDeclare(cm, declarations, "VB_MODULE_NAME")) return 0L;
     const long at = DeclarationsEnd(cm);
     refused = vb::IgnoreErrors({vb::vbErrReadOnlyComponent}, [&] {
-      cm.InsertLines(at, "Private Const VB_MODULE_NAME = \"." + cm.Name() + "\" '* Used in Error Handling");
+      cm.InsertLines(at, "Private Const VB_MODULE_NAME = " + vb::QuotedLiteral("." + cm.Name()) + " '* Used in Error Handling");
     }) != 0;
     return refused ? 0L : at;
   });

@@ -37,6 +37,12 @@ std::string DoubleQuotesForSQL(std::string_view text);  // absorbs errors
 // page shows it exactly. With the documentor flag set, a failure goes to the Auto Documentor's
 // error window.
 std::string ProcessStringForHTMLTags(std::string_view text, bool autoDocumentor);
+// A field of a text file that spreadsheets read, its fields split at the separator (",", or a tab):
+// as it is, unless the separator, a quote or a line break would split or end it; then quoted, with
+// its quotes doubled. A text that begins as a spreadsheet formula does (=, +, - or @, also behind
+// tabs and carriage returns, which spreadsheets pass over) is quoted with a "'" in front, so a
+// spreadsheet shows it as text and never runs it.
+std::string SpreadsheetField(std::string_view text, char separator);
 // Keys of list items that never read as numbers: "X" + text, and back.
 std::string MakeKey(std::string_view text);  // absorbs errors
 std::string GetKey(std::string_view key);
@@ -55,6 +61,10 @@ std::string AddSlashToPath(std::string_view path);
 std::string GetPath(std::string_view fullFileName);
 std::string GetPathOnly(std::string_view path);      // absorbs errors
 std::string GetFileNameOnly(std::string_view path);  // absorbs errors
+// The file of that name in the folder (a path ending in a separator): error 52 (bad file name)
+// for a name that would leave the folder, one holding "\" or "/", or "." or "..". Every file
+// named after a project or component goes through it, whatever name a project file gave.
+std::string FileInFolder(std::string_view folder, std::string_view name);
 
 // ---- numbers and arrays ----
 

@@ -153,6 +153,19 @@ std::string ProcessStringForHTMLTags(std::string_view text, bool autoDocumentor)
       });
 }
 
+std::string SpreadsheetField(std::string_view text, char separator) {
+  const std::size_t first = text.find_first_not_of("\t\r");
+  const bool formula = first != std::string::npos && std::string_view("=+-@").find(text[first]) != std::string_view::npos;
+  const char splitters[] = {separator, '"', '\r', '\n', '\0'};
+  if (!formula && text.find_first_of(splitters) == std::string::npos) return std::string(text);
+  std::string quoted = formula ? "\"'" : "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
 std::string MakeKey(std::string_view text) {
   return Absorbed([&](std::string& result) { result = "X" + std::string(text); });
 }
@@ -208,6 +221,12 @@ std::string GetFileNameOnly(std::string_view path) {
     const size_t slash = LastSeparator(path);
     result = slash == std::string_view::npos ? path : path.substr(slash + 1);
   });
+}
+
+std::string FileInFolder(std::string_view folder, std::string_view name) {
+  if (name.empty() || name == "." || name == ".." || name.find_first_of("\\/") != std::string_view::npos)
+    vb::Raise(52, {}, "Bad file name or number: " + std::string(name));
+  return std::string(folder) + std::string(name);
 }
 
 long Floor(float value, float step) {

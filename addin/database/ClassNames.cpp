@@ -32,7 +32,7 @@ std::optional<std::string> SqlText(std::string_view text) {
 std::optional<std::string> StringLiteral(const std::string& text) {
   // A VB string literal stays on one line.
   if (text.find_first_of("\r\n") != std::string::npos) return std::nullopt;
-  return "\"" + vb::Replace(text, "\"", "\"\"") + "\"";
+  return vb::QuotedLiteral(text);
 }
 
 // "2004-03-01", "13:45:07" or both, as a VB date literal (#3/1/2004 1:45:07 PM#). A date literal

@@ -1,5 +1,10 @@
 #include "database/ScriptFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
 #include <system_error>
 
 #include "vbrt/Paths.h"
@@ -13,9 +18,25 @@ ScriptFile::ScriptFile(const std::filesystem::path& target) : target_(target) {
   if (!std::filesystem::is_directory(folder, ec)) vb::Raise(76);
   // A file the user made read-only is kept as it is, as Windows keeps it.
   if (std::filesystem::exists(target, ec) && vb::IsReadOnly(target)) vb::Raise(75, {}, "The file cannot be written");
-  partial_ = folder / ("." + target.filename().string() + ".partial");
+  // The file beside it is made new under a name of its own, so that nothing planted under a name
+  // it might take (a link to a file elsewhere) is written through.
+  std::random_device random;
+  for (int attempt = 0; attempt < 100 && partial_.empty(); ++attempt) {
+    std::filesystem::path candidate = folder / ("." + target.filename().string() + "." + std::to_string(random()) + ".partial");
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      ::close(fd);
+      partial_ = std::move(candidate);
+    } else if (errno != EEXIST) {
+      break;
+    }
+  }
+  if (partial_.empty()) vb::Raise(75);
   out_.open(partial_, std::ios::binary | std::ios::trunc);
-  if (!out_) vb::Raise(75);
+  if (!out_) {
+    std::filesystem::remove(partial_, ec);
+    vb::Raise(75);
+  }
 }
 
 ScriptFile::~ScriptFile() {

@@ -15,6 +15,7 @@
 #include "host/modConnect.h"
 #include "vbide/VBE.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/MsgBox.h"
 #include "vbrt/ObjectRef.h"
 #include "vbrt/Shell.h"
 
@@ -185,11 +186,13 @@ void Connect::OpenFolderOfFile(const std::string& fileName) {
   });
 }
 
+// A file that opens in no text editor is told, with what to set: the command has no other way
+// to show that it did nothing.
 void Connect::OpenFileInNotepad(const std::string& fileName) {
-  Forward([&] {
-    if (fileName.empty()) return;
-    vb::Shell(std::vector<std::string>{"NotePad.exe", fileName}, vb::vbMaximizedFocus);
-  });
+  if (fileName.empty()) return;
+  const std::optional<vb::VbError> failed =
+      vb::Try([&] { vb::Shell(std::vector<std::string>{"NotePad.exe", fileName}, vb::vbMaximizedFocus); });
+  if (failed) Forward([&] { vb::MsgBox(failed->Description, vb::vbOKOnly | vb::vbExclamation); });
 }
 
 void Connect::RevertToSavedVersion(vbide::VBComponent* component) {

@@ -44,12 +44,7 @@ bool IsExported(const std::string& className) {
 // no name can lead the file out of the chosen folder. Error 52 (bad file name) for any other name.
 std::string OutputFile(const std::string& location, const std::string& name) {
   if (!vb::IsName(name)) vb::Raise(52, {}, "Bad file name or number: " + name);
-  const std::string folder = AddSlashToPath(location);
-  const std::string file = folder + name + ".txt";
-  vb::fs::path inside = vb::HostPath(folder).lexically_normal();
-  if (!inside.has_filename()) inside = inside.parent_path();
-  if (vb::HostPath(file).lexically_normal().parent_path() != inside) vb::Raise(52, {}, "Bad file name or number: " + name);
-  return file;
+  return FileInFolder(AddSlashToPath(location), name + ".txt");
 }
 
 // A control's caption as a line of the file: the text the control shows (without its access-key

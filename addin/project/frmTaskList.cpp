@@ -37,22 +37,6 @@ bool Passes(const vb::ComboBox& filter, const std::string& value) {
   return filter.Text().empty() || filter.Text() == value;
 }
 
-// A CSV field: as it is, unless a comma, a quote or a line break would split or end it; then
-// quoted, with its quotes doubled. A text that begins as a spreadsheet formula does (=, +, - or @,
-// also behind tabs and carriage returns, which spreadsheets pass over) is quoted with a "'" in
-// front, so a spreadsheet shows it as text and never runs it.
-std::string CsvField(const std::string& text) {
-  const std::size_t first = text.find_first_not_of("\t\r");
-  const bool formula = first != std::string::npos && std::string_view("=+-@").find(text[first]) != std::string_view::npos;
-  if (!formula && text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = formula ? "\"'" : "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
 }  // namespace
 
 frmTaskList::frmTaskList() : Form("frmTaskList") {
@@ -323,12 +307,12 @@ void frmTaskList::cmdExport_Click() {
       if (vb::IEquals(each->Name(), mstrProjectName)) listed = each.get();
     vbide::VBProject& project = vb::Obj(listed);
     CheckKeyName(project.Name());
-    const std::string file = GetPath(project.FileName()) + project.Name() + "_Tasks.csv";
+    const std::string file = FileInFolder(GetPath(project.FileName()), project.Name() + "_Tasks.csv");
     std::string text = "Priority,Status,Object,Resource,Description\r\n";
     for (int i = 1; i <= lvwTasks.ListItems().Count(); ++i) {
       const vb::ListItem& row = lvwTasks.ListItems().Item(i);
-      text += CsvField(row.Text);
-      for (int sub = 1; sub <= 4; ++sub) text += "," + CsvField(row.SubItems(sub));
+      text += SpreadsheetField(row.Text, ',');
+      for (int sub = 1; sub <= 4; ++sub) text += "," + SpreadsheetField(row.SubItems(sub), ',');
       text += "\r\n";
     }
     vb::TextStream stream = vb::FileSystemObject().CreateTextFile(file, true);

@@ -44,6 +44,9 @@ long mlngFileCount = 0;
 // The real folders the listing has entered (device and inode): a link back to one of them, such
 // as a link to ".", is not entered again, so the listing ends.
 std::set<std::pair<dev_t, ino_t>> mVisitedFolders;
+// The real path of the folder the listing started in: a link to a folder outside it (a link to
+// "/" would have the backup walk the disk) is not entered; one to a folder inside it is.
+std::filesystem::path mListingRoot;
 // The progress window while a run shows it.
 frmProgress* mfrmProgress = nullptr;
 
@@ -67,6 +70,15 @@ void CloseProgress() {
 struct ProgressWindow {
   ~ProgressWindow() { CloseProgress(); }
 };
+
+bool LeadsOutOfTheListing(const vb::Folder& folder) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(folder.HostPath(), ec)) return false;
+  const std::filesystem::path real = std::filesystem::canonical(folder.HostPath(), ec);
+  if (ec) return true;
+  auto [rootEnd, realAt] = std::mismatch(mListingRoot.begin(), mListingRoot.end(), real.begin(), real.end());
+  return rootEnd != mListingRoot.end();
+}
 
 // Which file a path names, for telling two spellings of one file apart from two files: its device
 // and inode when it exists, else its normalised host path.
@@ -195,7 +207,7 @@ void DoZip() {
       if (mfrmProgress) mfrmProgress->Show(vb::vbModeless);
       // The archive is written aside and replaces the one of the same name only once it is
       // complete, so a run that fails or finds nothing to back up keeps the last backup.
-      const std::string archive = AddSlashToPath(folder) + fileName;
+      const std::string archive = FileInFolder(AddSlashToPath(folder), fileName);
       auto bar = [](double value) {
         if (mfrmProgress) mfrmProgress->prgProject.Value(value);
       };
@@ -282,6 +294,9 @@ std::optional<std::vector<std::string>> GenerateFileList(const std::string& fold
       pathNotFound = true;
       return std::nullopt;
     }
+    std::error_code ec;
+    mListingRoot = std::filesystem::canonical(root->HostPath(), ec);
+    if (ec) mListingRoot = std::filesystem::absolute(root->HostPath(), ec).lexically_normal();
     AddSubFolder(*root);
     return TakeBuffer();
   });
@@ -303,6 +318,7 @@ void AddSubFolder(const vb::Folder& folder) {
       }
       vb::DoEvents();
       for (const vb::Folder& sub : folder.SubFolders()) {
+        if (LeadsOutOfTheListing(sub)) continue;
         AddSubFolder(sub);
         vb::DoEvents();
       }

@@ -12,9 +12,13 @@
 namespace vbide::detail {
 
 // Error 321 for a file the IDE would not load, naming the file and the line.
+inline vb::VbError MalformedError(const char* source, const std::string& file, std::size_t line,
+                                  const std::string& why) {
+  return vb::VbError(321, source, "Invalid file format: " + file + ", line " + std::to_string(line) + ": " + why);
+}
 [[noreturn]] inline void RaiseMalformed(const char* source, const std::string& file, std::size_t line,
                                         const std::string& why) {
-  vb::Raise(321, source, "Invalid file format: " + file + ", line " + std::to_string(line) + ": " + why);
+  throw MalformedError(source, file, line, why);
 }
 
 // Runs every step of a save whatever the steps before it did, and keeps the first failure to

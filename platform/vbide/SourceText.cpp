@@ -76,6 +76,17 @@ std::string_view TrimLeft(std::string_view s) {
   return s.substr(i);
 }
 
+std::string UnwritableName(std::string_view name) {
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) return "the name holds a control character";
+    if (c == '\\' || c == '/' || c == ':' || c == '"')
+      return std::string("the name ") + '"' + std::string(name) + "\" holds \"" + c + '"';
+  }
+  if (name.find("..") != std::string_view::npos) return "the name \"" + std::string(name) + "\" holds \"..\"";
+  return {};
+}
+
 std::string_view TrimBlanks(std::string_view s) {
   s = TrimLeft(s);
   std::size_t e = s.size();

@@ -37,6 +37,11 @@ bool IsContinued(std::string_view line);
 // "Attribute X.VB_..." or "Attribute VB_...": lines the IDE keeps out of the code window.
 bool IsAttributeLine(std::string_view line);
 
+// Why the IDE could not have written the name of a project or component that a file gives:
+// holding "\\", "/", ":", a double quote, ".." or a control character (tools build file names
+// and string literals from these names); empty for a name it could have written.
+std::string UnwritableName(std::string_view name);
+
 std::string_view TrimBlanks(std::string_view s);
 std::string_view TrimLeft(std::string_view s);
 

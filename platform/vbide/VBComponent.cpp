@@ -374,6 +374,7 @@ void VBComponent::LoadFromText(std::string_view bytes, const std::string& fileLa
     while (codeStart < lines.size() && IsAttributeLine(lines[codeStart].text)) ++codeStart;
     attributes_.assign(bytes.substr(offset(nameLine), offset(codeStart) - offset(nameLine)));
     std::string vbName = QuotedValue(lines[nameLine].text.substr(lines[nameLine].text.find('=') + 1));
+    if (std::string why = UnwritableName(vbName); !why.empty()) Malformed(fileLabel, nameLine + 1, why);
     if (!vbName.empty()) name_ = vbName;
   } else {
     header_.clear();

@@ -382,6 +382,8 @@ void VBProject::Load(const fs::path& vbp) {
         else if (vb::IEquals(value, "Control")) type_ = vbext_pt_ActiveXControl;
         else Malformed(file_, i + 1, "unknown project type " + std::string(value));
         sawType = true;
+      } else if (vb::IEquals(key, "Name")) {
+        if (std::string why = UnwritableName(Unquote(value)); !why.empty()) Malformed(file_, i + 1, why);
       } else if (vb::IEquals(key, "Reference")) {
         if (std::string bad = ReadReference(value); !bad.empty())
           loadErrors_.emplace_back(321, kSource,
@@ -404,7 +406,11 @@ void VBProject::Load(const fs::path& vbp) {
           if (type == vbext_ct_RelatedDocument && ck.type == vbext_ct_ActiveXDesigner) type = ck.type;
           auto component = std::make_shared<VBComponent>(&components_, type);
           if (!name.empty()) component->PresetName(name);
-          pending.push_back({i, std::move(path), std::move(host), std::move(component), nullptr});
+          // The entry stays and the rest of the project opens, as for a file the IDE can't load.
+          std::exception_ptr refused;
+          if (std::string why = UnwritableName(name); !why.empty())
+            refused = std::make_exception_ptr(MalformedError(kSource, vb::PathText(file_), i + 1, why));
+          pending.push_back({i, std::move(path), std::move(host), std::move(component), refused});
           break;
         }
       }
@@ -414,7 +420,7 @@ void VBProject::Load(const fs::path& vbp) {
   if (!sawType) Malformed(file_, 1, "no Type= line");
   ForEachAtOnce(pending.size(), [&](std::size_t k) {
     try {
-      pending[k].component->LoadFromFile(pending[k].host);
+      if (!pending[k].error) pending[k].component->LoadFromFile(pending[k].host);
     } catch (...) {
       pending[k].error = std::current_exception();
     }

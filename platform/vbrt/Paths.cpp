@@ -214,6 +214,62 @@ FileStamp StampOfStat(const struct stat& st) {
           static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
+// The links the session read a file through, each with the file it led to then. A write follows a
+// link only to that file: a link it never read through, or one pointed elsewhere since, is not
+// the way to a file of the session's, and the write replaces the link itself. Only links are
+// kept, so a read or write of a plain file costs one lstat more and nothing else.
+struct LinksRead {
+  std::mutex guard;
+  std::unordered_map<std::string, fs::path> targets;
+};
+
+LinksRead& ReadLinks() {
+  static LinksRead links;
+  return links;
+}
+
+bool IsLink(const fs::path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::string LinkKey(const fs::path& path) {
+  std::error_code ec;
+  return fs::absolute(path, ec).lexically_normal().string();
+}
+
+void NoteReadThroughLink(const fs::path& path) {
+  if (!IsLink(path)) return;
+  fs::path target;
+  try {
+    target = FollowLinks(path);
+  } catch (const VbError&) {
+    return;
+  }
+  LinksRead& links = ReadLinks();
+  std::lock_guard<std::mutex> lock(links.guard);
+  links.targets[LinkKey(path)] = std::move(target);
+}
+
+// The file a write of `path` replaces: the file a link read through still leads to, else the
+// name itself.
+fs::path WriteTarget(const fs::path& path) {
+  if (!IsLink(path)) return path;
+  fs::path read;
+  {
+    LinksRead& links = ReadLinks();
+    std::lock_guard<std::mutex> lock(links.guard);
+    auto it = links.targets.find(LinkKey(path));
+    if (it == links.targets.end()) return path;
+    read = it->second;
+  }
+  try {
+    return FollowLinks(path) == read ? read : path;
+  } catch (const VbError&) {  // a loop of links since: no file of the session's
+    return path;
+  }
+}
+
 }  // namespace
 
 std::optional<FileStamp> StampOf(const fs::path& path) {
@@ -236,6 +292,7 @@ std::string ReadFileBytes(const fs::path& path, FileStamp& stamp) {
   struct stat st {};
   int fd = OpenRegularFile(path, st);
   stamp = StampOfStat(st);
+  NoteReadThroughLink(path);
   std::string bytes;
   bytes.resize(static_cast<std::size_t>(st.st_size) + 1);  // room to see the end in the first read
   std::size_t got = 0;
@@ -387,12 +444,13 @@ struct Aside {
 Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable, bool fresh) {
   struct stat st {};
   if (fresh && ::lstat(path.c_str(), &st) == 0) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + path.string());
-  fs::path target = fresh ? path : FollowLinks(path);
+  fs::path target = fresh ? path : WriteTarget(path);
   std::error_code ec;
   fs::path folder = FolderOf(target);
   if (!fs::is_directory(folder, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + folder.string());
   mode_t mode = 0644;
-  bool existed = !fresh && ::stat(target.c_str(), &st) == 0;
+  // A link that stays the target is replaced as it stands: what it points at is no file of ours.
+  bool existed = !fresh && !IsLink(target) && ::stat(target.c_str(), &st) == 0;
   const bool linked = existed && S_ISREG(st.st_mode) && st.st_nlink > 1;
   if (existed) {
     if ((st.st_mode & S_IWUSR) == 0) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + path.string());

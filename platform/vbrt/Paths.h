@@ -69,8 +69,11 @@ VbError WriteError(int systemError, const fs::path& file);
 [[noreturn]] void RaiseWriteError(int systemError, const fs::path& file);
 
 // Writes the file atomically and durably: the bytes go to a temporary file beside it, which is
-// synced and then replaces it, so a failure never leaves half a file. A link is followed: the
-// file it points at is replaced and the link stays. A file with more than one name (hard links)
+// synced and then replaces it, so a failure never leaves half a file. A symbolic link is followed
+// only where the session read the file through it (ReadFileBytes) and it still leads there: that
+// file is replaced and the link stays. Any other link is replaced itself, so that a link planted
+// where a tool writes (an export, a log, a new form's binary file) never makes it write outside
+// its folder nor over the file the link points at. A file with more than one name (hard links)
 // is written in place, as VB writes, so that every name still shows it: only once its space and
 // the file-size limit allow the whole text, with the text waiting synced beside it. Should the
 // write in place still fail half-way (the device failing), the old text, read just before, is

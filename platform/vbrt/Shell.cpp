@@ -184,6 +184,21 @@ std::vector<std::string> ProgramAndArguments(std::string_view commandLine) {
   return argv;
 }
 
+// The text editor that stands for Notepad: the command VISUAL names, else EDITOR's (either may
+// carry arguments of its own), else the first plain text editor on the search path. Never the
+// desktop's opener, which would open a page in a browser or a project file in whatever claims it.
+std::vector<std::string> TextEditor(const std::string& file) {
+  for (const char* variable : {"VISUAL", "EDITOR"})
+    if (const char* value = std::getenv(variable); value && *value)
+      if (std::vector<std::string> argv = SplitCommandLine(value); !argv.empty()) return argv;
+  static constexpr const char* kPlainEditors[] = {"gnome-text-editor", "gedit", "kwrite", "kate", "mousepad",
+                                                  "xed", "pluma", "featherpad", "leafpad", "geany"};
+  for (const char* editor : kPlainEditors)
+    if (FindProgram(editor)) return {editor};
+  Raise(vbErrFileNotFound, {},
+        "No text editor was found to open " + file + ". Set VISUAL or EDITOR to the text editor to use.");
+}
+
 }  // namespace
 
 std::vector<std::string> SplitCommandLine(std::string_view s) {
@@ -326,10 +341,9 @@ double Shell(const std::vector<std::string>& argv, int, std::string_view folder)
   const bool explorer = IEquals(base, "explorer.exe") || IEquals(base, "explorer");
   const bool notepad = IEquals(base, "notepad.exe") || IEquals(base, "notepad");
   if ((explorer || notepad) && argv.size() == 2) {
-    std::string editor;
-    if (const char* visual = std::getenv("VISUAL"); notepad && visual) editor = visual;
-    if (editor.empty()) editor = "xdg-open";
-    return static_cast<double>(RunProgram({editor, OpenerArgument(HostPath(argv[1]))}));
+    std::vector<std::string> program = notepad ? TextEditor(argv[1]) : std::vector<std::string>{"xdg-open"};
+    program.push_back(OpenerArgument(HostPath(argv[1])));
+    return static_cast<double>(RunProgram(program));
   }
   return static_cast<double>(RunProgram(argv, vbNormalFocus, folder));
 }

@@ -45,8 +45,9 @@ double Shell(std::string_view commandLine, int windowStyle = vbMinimizedFocus);
 
 // Shell from an argument vector: the program and each argument exactly as given, never split at
 // blanks or read by a shell. "Explorer.exe" with a folder opens it with the desktop's opener, as
-// the command line form does; "NotePad.exe" with a file opens it in the desktop's text editor: the
-// program the VISUAL environment variable names, else the desktop's opener. Returns the task id.
+// the command line form does; "NotePad.exe" with a file opens it in a text editor: the command
+// the VISUAL environment variable names, else EDITOR's, else a plain text editor found on the
+// search path; error 53 naming both variables when there is none. Returns the task id.
 // A folder given is the program's current folder, as RunProgram takes it.
 double Shell(const std::vector<std::string>& argv, int windowStyle = vbMinimizedFocus, std::string_view folder = {});
 

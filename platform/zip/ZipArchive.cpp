@@ -50,16 +50,24 @@ std::string EntryName(std::string_view path, bool hostPath) {
   if (!hostPath && rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0])))
     rest.remove_prefix(2);
   const char* separators = hostPath ? "/" : "\\/";
+  // ".." steps out of the folder before it, as the path names the file: "App\..\Other\a.bas" is
+  // "Other/a.bas", never the "App/Other/a.bas" of another file.
+  std::vector<std::string_view> parts;
   size_t start = 0;
   while (start <= rest.size()) {
     size_t end = rest.find_first_of(separators, start);
     if (end == std::string_view::npos) end = rest.size();
     std::string_view part = rest.substr(start, end - start);
-    if (!part.empty() && part != "." && part != "..") {
-      if (!name.empty()) name += '/';
-      for (char c : part) name += c == '\\' ? '_' : c;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
     }
     start = end + 1;
+  }
+  for (std::string_view part : parts) {
+    if (!name.empty()) name += '/';
+    for (char c : part) name += c == '\\' ? '_' : c;
   }
   return name;
 }

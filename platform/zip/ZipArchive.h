@@ -21,7 +21,8 @@ struct Entry {
 };
 
 // The stored form of a Windows or host path: relative, "/" between folders, no drive, no leading
-// separator, no "." or ".." segments ("C:\Work\Shop\Form1.frm" -> "Work/Shop/Form1.frm").
+// separator, no "." segments, each ".." taking the folder before it away and dropped at the top
+// ("C:\Work\Shop\Form1.frm" -> "Work/Shop/Form1.frm", "/a/App/../b.bas" -> "a/b.bas").
 // A Windows path is split at "\" and "/"; a host path (one that names a file as it stands) at "/"
 // alone, and a "\" inside one of its names is stored as "_", since readers of an archive take a
 // "\" in an entry's name for a folder step.

@@ -184,6 +184,47 @@ TEST_F(AutoDocumentorQvide, AnUnusableTemporaryFolderIsNamed) {
   EXPECT_TRUE(fs::is_empty(locked));
 }
 
+// Links planted in the project's folder under the names the tools write (both statistics
+// exports, the task export, the help file and the documentor's log; to files elsewhere or to
+// nothing) are replaced by what the tools write: each file they pointed at keeps its bytes, and
+// nothing new appears outside the folder.
+TEST_F(AutoDocumentorQvide, LinksPlantedWhereToolsWriteAreReplacedNotFollowed) {
+  const fs::path outside = run.Work("outside");
+  fs::create_directories(outside);
+  const std::pair<const char*, const char*> links[] = {
+      {"App/SampleOrders_Stats.txt", "stats.txt"}, {"App/clsCustomer_Stats.txt", "module.txt"},
+      {"App/SampleOrders_Tasks.csv", "tasks.csv"},  {"App/SampleOrders.chm", "help.chm"},
+      {"App/AutoDocumentorError.log", "new.log"}};
+  for (const auto& [link, target] : links) {
+    if (std::string(target) != "new.log") std::ofstream(outside / target, std::ios::binary) << "decoy " << target;
+    fs::create_symlink(outside / target, run.Work(link));
+  }
+  const auto decoys = Snapshot(outside);
+  QvideSettings(run).Set("Options", "easr345ghdfSEFGwefkqwerf" "nM164", "True");  // Task List
+
+  setenv("TMPDIR", run.Work("no-such-folder").c_str(), 1);
+  const int failed = run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n"
+                             "click frmAutoDocError.cmdLog\nclick frmAutoDocError.cmdClose\n",
+                             "App/App.vbp");
+  setenv("TMPDIR", Tmp().c_str(), 1);
+  ASSERT_EQ(failed, 0) << run.Err;
+  ASSERT_EQ(run.Run("menu 2 \"Project Stats\"\nclick frmStats.cmdExport\nclick frmStats.cmdClose\n"
+                    "code clsCustomer\nmenu 2 \"Module Stats\"\nclick frmStats.cmdExport\nclick frmStats.cmdClose\n"
+                    "menu 1 Add-Ins \"Task List\"\nclick frmTaskList.cmdAdd\nclick frmTaskEdit.cmdOK\nclick frmTaskList.cmdExport\nclick frmTaskList.cmdClose\n"
+                    "menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n",
+                    "App/App.vbp"),
+            0)
+      << run.Err;
+  EXPECT_EQ(Snapshot(outside), decoys);
+  for (const auto& [link, target] : links) {
+    EXPECT_FALSE(fs::is_symlink(run.Work(link))) << link;
+    EXPECT_TRUE(fs::is_regular_file(run.Work(link))) << link;
+  }
+  EXPECT_TRUE(ReadAll(run.Work("App/SampleOrders_Stats.txt")).starts_with("Name\tType\t"));
+  EXPECT_TRUE(ReadAll(run.Work("App/AutoDocumentorError.log")).starts_with("Error Number - 76"));
+  EXPECT_TRUE(HelpFileReader(run.Work("App/SampleOrders.chm")).Opened());
+}
+
 // Ended while the help compiler runs (a kill, Ctrl+C at its terminal, the terminal closed), qvide
 // stops the compiler with everything it started and removes its run folder.
 TEST_F(AutoDocumentorQvide, EndedByASignalItStopsTheCompilerAndRemovesItsRunFolder) {

@@ -172,7 +172,7 @@ TEST(CommandScripts, ProjectExplorerFileCommandsLaunchWithOneArgumentAndRevertRe
                    {"sfdgyu65kdsfgdf", "' a header"}};
   Configure(run, "My Projects/Sample.vbg", options);
   setenv("QORVANETTE_RECORD_PROGRAMS", "1", 1);
-  unsetenv("VISUAL");
+  setenv("VISUAL", "texteditor", 1);
   const int status = run.Run("designer frmMain\n"
                              "menu 31 \"Open Folder of File\"\n"
                              "menu 31 \"Open File in Notepad\"\n"
@@ -188,12 +188,13 @@ TEST(CommandScripts, ProjectExplorerFileCommandsLaunchWithOneArgumentAndRevertRe
                              "print modMain\n",
                              "My Projects/Sample.vbg");
   unsetenv("QORVANETTE_RECORD_PROGRAMS");
+  unsetenv("VISUAL");
   ASSERT_EQ(status, 0) << run.Err;
   const std::string app = (run.Work("My Projects") / "App").string();
   std::vector<std::string> runs;
   for (size_t at = 0; (at = run.Err.find("\nrun ", at)) != std::string::npos; ++at)
     runs.push_back(run.Err.substr(at + 1, run.Err.find('\n', at + 1) - at - 1));
-  EXPECT_EQ(runs, (std::vector<std::string>{"run xdg-open " + app, "run xdg-open " + app + "/frmMain.frm"}))
+  EXPECT_EQ(runs, (std::vector<std::string>{"run xdg-open " + app, "run texteditor " + app + "/frmMain.frm"}))
       << run.Err;
   // The edited module reads as its file again once reverted.
   const std::string header = "' a header\n";

@@ -161,4 +161,64 @@ TEST(QvideProjectBackup, WeekdayFoldersAskAboutAMissingDay) {
   EXPECT_NE(after.find("\"Project backup friday\"=\"\""), std::string::npos) << after;
 }
 
+// The project's backup settings as its window would store them: every file of the folder and of
+// its subfolders, with or without their paths, into <project>.zip in the given folder.
+void BackUpEverything(QvideRun& run, const fs::path& folder, bool storePaths) {
+  QvideSettings settings(run);
+  for (const char* flag : {"dsfsdafasdf379sdafsdfsdfasdf", "rtghgfhb376refferferf", "dsfsdfasdf383aewfsdfd"})
+    settings.Set(kKey, flag, "1");
+  settings.Set(kKey, "segesfdgrgerg368sdfhjeq", "0");
+  settings.Set(kKey, "sdfvffdvfvfv375olseg", storePaths ? "1" : "0");
+  settings.Set(kKey, "asdfasdfasdf388aefsedfdsf", folder.string());
+}
+
+// Include Other Files and Include All Subfolders take the project's folder: a link in it to a
+// folder outside (here a sibling; one to "/" would walk the disk) is not followed, one to a folder
+// inside it is, once.
+TEST(QvideProjectBackup, FolderLinksOutOfTheProjectAreNotFollowed) {
+  QvideRun run(kSample);
+  Prepare(run);
+  fs::create_directories(run.Work("outside"));
+  std::ofstream(run.Work("outside/secret.txt")) << "not the project's";
+  fs::create_directory_symlink(run.Work("outside"), run.Work("App/linked"));
+  fs::create_directories(run.Work("App/res"));
+  std::ofstream(run.Work("App/res/icon.txt")) << "the project's";
+  fs::create_directory_symlink("res", run.Work("App/res2"));
+  fs::create_directories(run.Work("backups"));
+  BackUpEverything(run, run.Work("backups"), false);
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Project Backup\"\n", "App/App.vbp"), 0) << run.Err;
+  EXPECT_EQ(Shell("unzip -Z1 '" + run.Work("backups/SampleOrders.zip").string() + "'"),
+            "App.vbp\nclsCustomer.cls\ncolCustomers.cls\nctlBadge.ctl\nfrmMain.frm\nfrmMain.frx\nmodMain.bas\nicon.txt\n");
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+}
+
+// A project file reached through ".." is stored under the path it names, so that a restore puts
+// it back where it was: never under the project's folder, nor in the entry of the project's own
+// file of that name, which keeps its own.
+TEST(QvideProjectBackup, EntriesAreNamedByThePathsTheirFilesHave) {
+  QvideRun run(kSample);
+  Prepare(run);
+  const std::string module = qvide::testing::ReadAll(run.Work("App/modMain.bas"));
+  fs::create_directories(run.Work("Shared"));
+  fs::create_directories(run.Work("App/Shared"));
+  std::string shared = module;
+  shared.replace(shared.find("\"modMain\""), 9, "\"modShared\"");
+  std::ofstream(run.Work("Shared/modShared.bas"), std::ios::binary) << shared;
+  std::ofstream(run.Work("App/Shared/modShared.bas"), std::ios::binary) << "the project's own";
+  std::string vbp = qvide::testing::ReadAll(run.Work("App/App.vbp"));
+  vbp.insert(vbp.find("Class=clsCustomer"), "Module=modShared; ..\\Shared\\modShared.bas\r\n");
+  std::ofstream(run.Work("App/App.vbp"), std::ios::binary) << vbp;
+  fs::create_directories(run.Work("backups"));
+  BackUpEverything(run, run.Work("backups"), true);
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Project Backup\"\n", "App/App.vbp"), 0) << run.Err;
+  const std::string archive = run.Work("backups/SampleOrders.zip").string();
+  const std::string work = run.Work().string().substr(1);
+  const std::string listing = Shell("unzip -Z1 '" + archive + "'");
+  EXPECT_NE(listing.find(work + "/Shared/modShared.bas\n"), std::string::npos) << listing;
+  EXPECT_NE(listing.find(work + "/App/Shared/modShared.bas\n"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("(2)"), std::string::npos) << listing;
+  EXPECT_EQ(Shell("unzip -p '" + archive + "' '" + work + "/Shared/modShared.bas'"), shared);
+  EXPECT_EQ(Shell("unzip -p '" + archive + "' '" + work + "/App/Shared/modShared.bas'"), "the project's own");
+}
+
 }  // namespace

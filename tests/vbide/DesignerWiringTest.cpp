@@ -293,5 +293,31 @@ TEST(ComponentDesigner, TextsKeptInTheFrxAreSavedBeforeTheFormThatPointsAtThem) 
   EXPECT_NE(copy.Text("Terms2.frm").find("$\"Terms2.frx\":091C\r\n"), std::string::npos);
 }
 
+// A form without a .frx takes one once a text needs it. A link planted under the .frx's name
+// and pointing at nothing is no free name to write through: the save replaces the link and makes
+// nothing where it pointed.
+TEST(ComponentDesigner, AFirstFrxNeverGoesThroughALinkPlantedInItsPlace) {
+  TempCopy copy(std::filesystem::path(QV_TEST_FIXTURES) / "kept-captions");
+  std::string frm = copy.Text("Form1.frm");
+  auto replace = [&](const std::string& from, const std::string& to) { frm.replace(frm.find(from), from.size(), to); };
+  replace("$\"Form1.frx\":0000", "\"Terms\"");
+  replace("   Icon            =   \"Form1.frx\":045C\r\n", "");
+  replace("$\"Form1.frx\":04AE", "\"Read the terms\"");
+  vb::WriteFileAtomic(copy / "Form1.frm", frm);
+  std::filesystem::remove(copy / "Form1.frx");
+  std::filesystem::create_directories(copy / "outside");
+  std::filesystem::create_symlink(copy / "outside" / "planted.frx", copy / "Form1.frx");
+
+  VBE vbe;
+  auto project = vbe.OpenProject(vb::PathText(copy / "Terms.vbp"));
+  auto form = project->VBComponents().Item("Form1");
+  form->Designer()->VBControls().Item("lblTerms")->Properties("Caption").SetValue(PropertyValue(std::string(1500, 'n')));
+  vbe.SaveAll(false);
+  EXPECT_FALSE(std::filesystem::exists(copy / "outside" / "planted.frx"));
+  EXPECT_FALSE(std::filesystem::is_symlink(copy / "Form1.frx"));
+  EXPECT_EQ(copy.Text("Form1.frx").size(), 4u + 1500u);
+  EXPECT_NE(copy.Text("Form1.frm").find("      Caption         =   $\"Form1.frx\":0000\r\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vbide

@@ -649,6 +649,60 @@ TEST(ProjectFiles, AFormNestedThousandsDeepIsAnInvalidFileFormat) {
       << project->LoadErrors()[0].Description;
 }
 
+// A name the IDE could not have written, one that tools would take for a path or that would end a
+// string literal, is refused as the project opens, naming the line: a project's Name= refuses the
+// project, a component's name (its VB_Name, or its project-file entry) that component alone.
+TEST(ProjectFiles, NamesThatAreNoNamesAreRefusedNamingTheLine) {
+  const std::string hostile[] = {"../x", "..\\x", "/abs", "..", "C:x", "m\" & Shell(\"calc\") & \"", "tab\there"};
+  for (const std::string& name : hostile) {
+    SCOPED_TRACE(name);
+    TempCopy copy(OwnFixtures());
+    const std::string vbp = copy.Text("Main/Main.vbp"), module = copy.Text("Main/modRules.bas");
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+      return text.replace(text.find(from), from.size(), to);
+    };
+    std::string quoted;
+    for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    const std::string file = vb::PathText(copy / "Main/Main.vbp");
+
+    vb::WriteFileAtomic(copy / "Main/Main.vbp", replaced(vbp, "Name=\"OrderEntry\"", "Name=\"" + name + "\""));
+    try {
+      VBE vbe;
+      vbe.OpenProject(file);
+      ADD_FAILURE() << "opened";
+    } catch (const vb::VbError& e) {
+      EXPECT_EQ(e.Number, 321);
+      EXPECT_EQ(e.Description.rfind("Invalid file format: " + file + ", line 16: ", 0), 0u) << e.Description;
+    }
+
+    vb::WriteFileAtomic(copy / "Main/Main.vbp", vbp);
+    vb::WriteFileAtomic(copy / "Main/modRules.bas", replaced(module, "\"modRules\"", "\"" + quoted + "\""));
+    {
+      VBE vbe;
+      auto project = vbe.OpenProject(file);
+      EXPECT_FALSE(project->VBComponents().Find("modRules"));
+      ASSERT_EQ(project->LoadErrors().size(), 1u);
+      EXPECT_EQ(project->LoadErrors()[0].Number, 321);
+      EXPECT_NE(project->LoadErrors()[0].Description.find(
+                    "Invalid file format: " + vb::PathText(copy / "Main/modRules.bas") + ", line 1: "),
+                std::string::npos)
+          << project->LoadErrors()[0].Description;
+    }
+
+    vb::WriteFileAtomic(copy / "Main/Main.vbp", replaced(vbp, "Module=modRules;", "Module=" + name + ";"));
+    vb::WriteFileAtomic(copy / "Main/modRules.bas", replaced(module, "Attribute VB_Name = \"modRules\"\r\n", ""));
+    {
+      VBE vbe;
+      auto project = vbe.OpenProject(file);
+      EXPECT_EQ(project->VBComponents().Count(), 4);
+      ASSERT_EQ(project->LoadErrors().size(), 1u);
+      EXPECT_NE(project->LoadErrors()[0].Description.find("Invalid file format: " + file + ", line 6: "),
+                std::string::npos)
+          << project->LoadErrors()[0].Description;
+    }
+  }
+}
+
 // A module shared through a link is saved through it: the file it points at is replaced, the
 // link stays, the owner stays, and no temporary file is left behind.
 TEST(ProjectFiles, SavingThroughALinkKeepsTheLinkAndTheOwner) {

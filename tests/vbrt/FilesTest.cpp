@@ -229,6 +229,52 @@ TEST_F(FilesTest, AWriteInPlaceThatFailsHalfWayLeavesWholeTexts) {
   FailWritesInto(first, 0, 0);
 }
 
+// A write goes through a link only where the file was read through it and the link still leads
+// there. A link planted where a tool writes (to a file elsewhere, or to nothing) is replaced
+// itself, whichever writer it meets, and what it points at stays as it was.
+TEST_F(FilesTest, WritesFollowOnlyTheLinksTheFileWasReadThrough) {
+  const fs::path folder = root / "Projects" / "App", outside = root / "Outside";
+  fs::create_directories(outside);
+  Put(outside / "decoy.txt", "decoy");
+  Put(outside / "shared.bas", "old");
+  for (const char* name : {"Export_Stats.txt", "Stream.txt", "Copy.txt"})
+    fs::create_symlink(outside / "decoy.txt", folder / name);
+  fs::create_symlink(outside / "created.log", folder / "Error.log");
+  fs::create_symlink(outside / "shared.bas", folder / "shared.bas");
+  Put(root / "source.txt", "copied");
+
+  WriteFileAtomic(folder / "Export_Stats.txt", "export");
+  WriteFileAtomic(folder / "Error.log", "log");
+  TextStream stream = fso.CreateTextFile(PathText(folder / "Stream.txt"));
+  stream.Write("stream");
+  stream.Close();
+  fso.CopyFile(PathText(root / "source.txt"), PathText(folder / "Copy.txt"));
+  const std::pair<const char*, const char*> written[] = {
+      {"Export_Stats.txt", "export"}, {"Error.log", "log"}, {"Stream.txt", "stream"}, {"Copy.txt", "copied"}};
+  for (const auto& [name, text] : written) {
+    EXPECT_FALSE(fs::is_symlink(folder / name)) << name;
+    EXPECT_EQ(Get(folder / name), text) << name;
+  }
+  EXPECT_EQ(Get(outside / "decoy.txt"), "decoy");
+  EXPECT_FALSE(fs::exists(outside / "created.log"));
+
+  // Read through the link: written where it leads, the link kept.
+  EXPECT_EQ(Get(folder / "shared.bas"), "old");
+  WriteFileAtomic(folder / "shared.bas", "new");
+  EXPECT_TRUE(fs::is_symlink(folder / "shared.bas"));
+  EXPECT_EQ(Get(outside / "shared.bas"), "new");
+  WriteFileAtomic(folder / "shared.bas", "newer");
+  EXPECT_EQ(Get(outside / "shared.bas"), "newer");
+  // Pointed elsewhere since it was read: the link itself is replaced.
+  fs::remove(folder / "shared.bas");
+  fs::create_symlink(outside / "decoy.txt", folder / "shared.bas");
+  WriteFileAtomic(folder / "shared.bas", "changed");
+  EXPECT_FALSE(fs::is_symlink(folder / "shared.bas"));
+  EXPECT_EQ(Get(folder / "shared.bas"), "changed");
+  EXPECT_EQ(Get(outside / "decoy.txt"), "decoy");
+  EXPECT_EQ(Get(outside / "shared.bas"), "newer");
+}
+
 // A new file takes only a name nothing has: one there already (a file, or a link to nothing)
 // is left as it is with error 58, and so is one made between the write and a batch's commit.
 TEST_F(FilesTest, ANewFileNeverReplacesAnother) {

@@ -151,24 +151,23 @@ TEST(Shell, RecordsArgumentVectorsInsteadOfRunning) {
 }
 
 // An argument vector reaches the program as it is: a folder or file with blanks, quotes or a
-// leading dash is one argument. Notepad opens in the text editor VISUAL names, else the opener.
+// leading dash is one argument. Notepad opens in the text editor VISUAL names.
 TEST(Shell, ArgumentVectorsKeepEachArgumentWhole) {
   Session s;
   RecordPrograms(true);
   ClearRecordedPrograms();
   const char* visual = std::getenv("VISUAL");
   const std::string savedVisual = visual ? visual : "";
-  unsetenv("VISUAL");
+  setenv("VISUAL", "gedit", 1);
   Shell(std::vector<std::string>{"Explorer.exe", "C:\\My Projects\\App\\"}, vbMaximizedFocus);
   Shell(std::vector<std::string>{"NotePad.exe", "C:\\My Projects\\a \"b\".bas"}, vbMaximizedFocus);
-  setenv("VISUAL", "gedit", 1);
   Shell(std::vector<std::string>{"notepad", "-x.bas"}, vbMaximizedFocus);
   Shell(std::vector<std::string>{"tool", "a b", "c;d"});
   if (visual) setenv("VISUAL", savedVisual.c_str(), 1); else unsetenv("VISUAL");
   auto runs = RecordedPrograms();
   ASSERT_EQ(runs.size(), 4u);
   EXPECT_EQ(runs[0], (std::vector<std::string>{"xdg-open", HostPath("C:\\My Projects\\App").string()}));
-  EXPECT_EQ(runs[1], (std::vector<std::string>{"xdg-open", HostPath("C:\\My Projects\\a \"b\".bas").string()}));
+  EXPECT_EQ(runs[1], (std::vector<std::string>{"gedit", HostPath("C:\\My Projects\\a \"b\".bas").string()}));
   EXPECT_EQ(runs[2], (std::vector<std::string>{"gedit", "./-x.bas"}));
   EXPECT_EQ(runs[3], (std::vector<std::string>{"tool", "a b", "c;d"}));
   RecordPrograms(false);

@@ -20,7 +20,8 @@ TEST(ZipArchive, EntryNamesAreRelative) {
       {"C:\\Work\\Shop\\Form1.frm", "Work/Shop/Form1.frm"},
       {"/tmp/x/App.vbp", "tmp/x/App.vbp"},
       {"\\\\server\\share\\a.bas", "server/share/a.bas"},
-      {"C:\\Work\\..\\..\\etc\\passwd", "Work/etc/passwd"},
+      {"C:\\Work\\..\\..\\etc\\passwd", "etc/passwd"},
+      {"/home/ann/App/../Other/a.bas", "home/ann/Other/a.bas"},
       {"./a/./b.cls", "a/b.cls"},
       {"Form1.frm", "Form1.frm"},
   };

@@ -268,6 +268,19 @@ TEST_F(ErrorHandlersTest, TheConstantIsFoundByItsNameWhateverItsSpelling) {
   EXPECT_TRUE(reports.empty());
 }
 
+// The module's name goes into the constant as the text of a string literal, its quotes doubled:
+// whatever name a file gave, the line declares one constant holding ".name" and nothing else.
+TEST_F(ErrorHandlersTest, TheModuleNameIsQuotedAsTheConstantsText) {
+  for (auto add : {Add_Show_Error_Code, Add_Raise_Error_Code}) {
+    auto module = Component(vbide::vbext_ct_StdModule, "modOrders", kSaveOrder);
+    module->PresetName("m\" & Shell(\"calc\") & \"");
+    add(*module->CodeModule(), "SaveOrder", 5);
+    EXPECT_EQ(module->CodeModule()->Lines(2, 1),
+              "Private Const VB_MODULE_NAME = \".m\"\" & Shell(\"\"calc\"\") & \"\"\" '* Used in Error Handling");
+    project->VBComponents().Remove(module);
+  }
+}
+
 // ---- custom handlers ---------------------------------------------------------------------------
 
 class CustomErrorsTest : public ErrorHandlersTest {

@@ -89,6 +89,45 @@ TEST(PathHelpers, TableOfCases) {
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
+// A file named after a project or component stays in its folder whatever the name: a name that
+// is a path, or a step out, is refused as a bad file name; any other is the file's name as it is.
+TEST(PathHelpers, FilesNamedAfterANameStayInTheirFolder) {
+  for (const char* name : {"../x", "..\\x", "/abs", "..", ".", "", "a\\..\\..\\b"}) {
+    try {
+      FileInFolder("/home/ann/App/", name);
+      ADD_FAILURE() << name;
+    } catch (const vb::VbError& e) {
+      EXPECT_EQ(e.Number, 52) << name;
+      EXPECT_EQ(e.Description, "Bad file name or number: " + std::string(name));
+    }
+  }
+  for (const char* name : {"C:x_Stats.txt", "a\"b.txt", ".._Stats.txt", "Orders_Tasks.csv"})
+    EXPECT_EQ(FileInFolder("/home/ann/App/", name), "/home/ann/App/" + std::string(name));
+}
+
+// A cell a spreadsheet would run as a formula, or split at a tab, comma, quote or line break, is
+// written as the text it is; any other as it stands.
+TEST(TextHelpers, SpreadsheetFieldsAreTextAndStayOneCell) {
+  const struct {
+    std::string text;
+    char separator;
+    std::string want;
+  } cases[] = {
+      {"=cmd|' /C calc'!A0", '\t', "\"'=cmd|' /C calc'!A0\""},
+      {"@SUM(1+1)", '\t', "\"'@SUM(1+1)\""},
+      {"+1\t-2", '\t', "\"'+1\t-2\""},
+      {"\t-2", '\t', "\"'\t-2\""},
+      {"a\tb", '\t', "\"a\tb\""},
+      {"a,b", '\t', "a,b"},
+      {"a,b", ',', "\"a,b\""},
+      {"say \"hi\"", '\t', "\"say \"\"hi\"\"\""},
+      {"clsCustomer", '\t', "clsCustomer"},
+      {"Standard Module", ',', "Standard Module"},
+      {"", '\t', ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SpreadsheetField(c.text, c.separator), c.want) << c.text;
+}
+
 TEST(NumberHelpers, FloorLeadingZerosAndRandomValues) {
   EXPECT_EQ(Floor(1234, 100), 1200);
   EXPECT_EQ(Floor(-50, 100), -100);

@@ -1,0 +1,151 @@
+// A project someone sent: names that are paths, cells a spreadsheet would run, and a file opened
+// in a text editor, as a user meets them through qvide on a copy of the sample group.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "QvideRun.h"
+#include "QvideSettings.h"
+
+namespace {
+
+using qvide::testing::QvideRun;
+using qvide::testing::QvideSettings;
+using qvide::testing::ReadAll;
+using qvide::testing::Snapshot;
+namespace fs = std::filesystem;
+
+const fs::path kSample = fs::path(QV_SHARED_FIXTURES) / "vb6";
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+// A script line's quoted word: quotes doubled.
+std::string Word(const std::string& text) {
+  std::string word = "\"";
+  for (char c : text) word += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return word + "\"";
+}
+
+// Every file of the copy outside the project's own folder, with its bytes.
+std::map<std::string, std::string> Outside(const QvideRun& run) {
+  std::map<std::string, std::string> files = Snapshot(run.Work());
+  std::erase_if(files, [](const auto& file) { return file.first.starts_with("App/"); });
+  return files;
+}
+
+// A name that is a path, a step out, a drive or the end of a string: the project that carries it
+// as its name is refused as it opens, naming the line, and a module that carries it is left out,
+// naming its line; Project Stats, Module Stats, the Task List export and Project Backup, each run
+// once, write nothing outside the project's folder.
+TEST(QvideHostileProject, NamesThatArePathsAreRefusedAndNothingIsWrittenOutside) {
+  for (const std::string name : {"../x", "..\\x", "/abs", "..", "C:x", "m\" & Shell(\"calc\") & \""}) {
+    SCOPED_TRACE(name);
+    QvideRun run(kSample);
+    ASSERT_EQ(run.Run("", "App/App.vbp"), 0) << run.Err;  // the first run's settings
+    QvideSettings settings(run);
+    settings.Set("Options", "easr345ghdfSEFGwefkqwerf" "nM164", "True");  // Task List
+    settings.Set("Options", "sardfijgnbs451sidjfgn" "nM164", "True");     // Project Backup
+    if (name.find('\\') == std::string::npos) {
+      const std::string key = "Project Backup Setup\\" + name;
+      settings.Set(key, "dsfsdfasdf383aewfsdfd", "1");  // the project's name
+      settings.Set(key, "segesfdgrgerg368sdfhjeq", "0");
+      settings.Set(key, "asdfasdfasdf388aefsedfdsf", run.Work("App").string());
+    }
+    const std::map<std::string, std::string> before = Outside(run);
+    const std::string vbp = ReadAll(run.Work("App/App.vbp"));
+    const std::string module = ReadAll(run.Work("App/modMain.bas"));
+
+    Write(run.Work("App/App.vbp"), Replaced(vbp, "Name=\"SampleOrders\"", "Name=\"" + name + "\""));
+    EXPECT_EQ(run.Run("menu 2 \"Project Stats\"\nclick frmStats.cmdExport\nclick frmStats.cmdClose\n"
+                      "menu 1 Add-Ins \"Task List\"\nclick frmTaskList.cmdAdd\nclick frmTaskEdit.cmdOK\nclick frmTaskList.cmdExport\nclick frmTaskList.cmdClose\n"
+                      "menu 1 Add-Ins \"Project Backup\"\n",
+                      "App/App.vbp"),
+              2);
+    EXPECT_NE(run.Err.find("Invalid file format: " + run.Work("App/App.vbp").string() + ", line 17: "),
+              std::string::npos)
+        << run.Err;
+
+    Write(run.Work("App/App.vbp"), vbp);
+    Write(run.Work("App/modMain.bas"),
+          Replaced(module, "Attribute VB_Name = \"modMain\"", "Attribute VB_Name = " + Word(name)));
+    run.Run("select-component " + Word(name) + "\nmenu 2 \"Module Stats\"\nclick frmStats.cmdExport\n", "App/App.vbp");
+    EXPECT_NE(run.Err.find("Invalid file format: " + run.Work("App/modMain.bas").string() + ", line 1: "),
+              std::string::npos)
+        << run.Err;
+    EXPECT_EQ(Outside(run), before);
+  }
+}
+
+// Module names a spreadsheet would take for formulas are exported as text, each in its own cell.
+TEST(QvideHostileProject, StatisticsCellsAreTextNeverFormulas) {
+  QvideRun run(kSample);
+  const std::pair<const char*, const char*> names[] = {
+      {"App/modMain.bas", "@SUM(1+1)"}, {"App/clsCustomer.cls", "=1+2"}, {"App/colCustomers.cls", "-3"}};
+  for (const auto& [file, name] : names) {
+    const std::string text = ReadAll(run.Work(file));
+    const size_t at = text.find("Attribute VB_Name = \"");
+    ASSERT_NE(at, std::string::npos) << file;
+    const size_t end = text.find('"', at + 21);
+    Write(run.Work(file), text.substr(0, at) + "Attribute VB_Name = \"" + name + text.substr(end));
+  }
+  ASSERT_EQ(run.Run("menu 2 \"Project Stats\"\nclick frmStats.cmdExport\nclick frmStats.cmdClose\n", "App/App.vbp"), 0)
+      << run.Err;
+  const std::string exported = ReadAll(run.Work("App/SampleOrders_Stats.txt"));
+  for (const char* row : {"\r\n\"'=1+2\"\tClass\t", "\r\n\"'-3\"\tClass\t", "\r\n\"'@SUM(1+1)\"\tStandard Module\t",
+                          "\r\nfrmMain\tForm\t", "\r\nTotals\t\t"})
+    EXPECT_NE(exported.find(row), std::string::npos) << row << "\n" << exported;
+}
+
+// Open File in Notepad starts a text editor, never the desktop's opener: the one VISUAL names
+// (with its own arguments), else EDITOR's, else a plain text editor on the search path; with none
+// of them it says what to set.
+TEST(QvideHostileProject, OpenFileInNotepadStartsATextEditor) {
+  QvideRun run(kSample);
+  ASSERT_EQ(run.Run("", "App/App.vbp"), 0) << run.Err;
+  QvideSettings(run).Set("Options", "ioujyhbgdfdfhgqfjasdrth", "True");
+  const fs::path bin = run.Work().parent_path() / "bin";
+  fs::create_directories(bin);
+  Write(bin / "mousepad", "#!/bin/sh\n");
+  fs::permissions(bin / "mousepad", fs::perms::owner_all);
+  const std::string page = run.Work("App/modMain.bas").string();
+  const char* path = std::getenv("PATH");
+  const std::string callersPath = path ? path : "";
+  struct {
+    const char* visual;
+    const char* editor;
+    std::string searchPath;
+    std::string told;
+  } cases[] = {
+      {"myeditor --wait", "vi", callersPath, "run myeditor --wait " + page},
+      {nullptr, "vi", callersPath, "run vi " + page},
+      {nullptr, nullptr, bin.string(), "run mousepad " + page},
+      {nullptr, nullptr, (run.Work().parent_path() / "none").string(),
+       "msgbox [Qorvanette] No text editor was found to open " + page +
+           ". Set VISUAL or EDITOR to the text editor to use. -> OK"},
+  };
+  setenv("QORVANETTE_RECORD_PROGRAMS", "1", 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told);
+    c.visual ? setenv("VISUAL", c.visual, 1) : unsetenv("VISUAL");
+    c.editor ? setenv("EDITOR", c.editor, 1) : unsetenv("EDITOR");
+    setenv("PATH", c.searchPath.c_str(), 1);
+    const int status = run.Run("code modMain\nmenu 32 \"Open File in Notepad\"\n", "App/App.vbp");
+    setenv("PATH", callersPath.c_str(), 1);
+    EXPECT_EQ(status, 0) << run.Err;
+    EXPECT_NE(run.Err.find(c.told + "\n"), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("xdg-open"), std::string::npos) << run.Err;
+  }
+  unsetenv("QORVANETTE_RECORD_PROGRAMS");
+  unsetenv("VISUAL");
+  unsetenv("EDITOR");
+}
+
+}  // namespace

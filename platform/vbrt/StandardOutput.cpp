@@ -59,9 +59,11 @@ class CheckedOutput : public std::streambuf {
   int errno_ = 0;
 };
 
+// Never destroyed: std::cout is flushed once more as the program ends, after function statics
+// are gone.
 CheckedOutput& Output() {
-  static CheckedOutput output;
-  return output;
+  static CheckedOutput* output = new CheckedOutput;
+  return *output;
 }
 
 }  // namespace

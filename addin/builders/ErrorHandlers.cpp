@@ -176,8 +176,9 @@ std::vector<std::string> ClosingLines(const vbide::CodeModule& cm, Kind kind, co
 // Raise name the module through its constant, which a standard module gets with the handler.
 void CreateHandler(vbide::CodeModule& cm, Kind kind, std::vector<long> afters, long endLine, std::string_view name,
                    std::string_view kindWord) {
-  // The constant goes in above the procedure first, which moves the procedure down a line.
-  if (kind == Kind::Raise && IsStandardModule(cm) && Ensure_VB_Module_Name_Is_Defined(cm)) {
+  // The constant goes in above the procedure first, which moves the procedure down a line; where
+  // it has no place, nothing is written.
+  if ((kind == Kind::Raise || kind == Kind::Show) && IsStandardModule(cm) && Ensure_VB_Module_Name_Is_Defined(cm)) {
     for (long& after : afters) ++after;
     ++endLine;
   }
@@ -188,7 +189,6 @@ void CreateHandler(vbide::CodeModule& cm, Kind kind, std::vector<long> afters, l
     WriteHandler(cm, afters.front(), endLine, closing, kind != Kind::Next, onError);
   else
     WriteInBranches(cm, afters, endLine, closing, onError);
-  if (kind == Kind::Show && IsStandardModule(cm)) Ensure_VB_Module_Name_Is_Defined(cm);
 }
 
 struct FoundProcedure {
@@ -455,7 +455,13 @@ bool DeclarationsDeclare(const vbide::CodeModule& cm, long declarations, std::st
 
 }  // namespace
 
+void Check_VB_Module_Name_Place(const vbide::CodeModule& cm) {
+  if (!DeclarationsDeclare(cm, cm.CountOfDeclarationLines(), "VB_MODULE_NAME")) DeclarationsEnd(cm);
+}
+
 long Ensure_VB_Module_Name_Is_Defined(vbide::CodeModule& cm) {
+  // No place for the constant: the writer that needs it must write nothing that names it.
+  vb::Rethrow(kModule, "Ensure_VB_Module_Name_Is_Defined", [&] { Check_VB_Module_Name_Place(cm); });
   bool refused = false;
   const long added = vb::Guard(kModule, "Ensure_VB_Module_Name_Is_Defined", 0L, [&] {
     const long declarations = cm.CountOfDeclarationLines();
@@ -536,6 +542,8 @@ void Create_Custom_Error(vbide::CodeModule& cm, vbide::VBComponent& component, s
     std::vector<std::string> brought = TemplateLabels(text);
     brought.insert(brought.end(), own.begin(), own.end());
     const std::string label = FreeLabel(brought);
+    const bool namesModule = component.Type() == vbide::vbext_ct_StdModule && NamesModule(text);
+    if (namesModule) Check_VB_Module_Name_Place(cm);
     EditKeepingText(cm, startLine, afterEndLine - startLine, [&](const std::string&) {
       std::string kept = afterEndLine - 1 > startLine ? cm.Lines(startLine, afterEndLine - 1 - startLine) : "";
       // The end line stays as the person wrote it, a comment behind it included.
@@ -554,7 +562,7 @@ void Create_Custom_Error(vbide::CodeModule& cm, vbide::VBComponent& component, s
       for (auto after = afters.rbegin(); after != afters.rend(); ++after)
         InsertOnErrorLine(cm, *after, "On Error Goto " + label);
     });
-    if (component.Type() == vbide::vbext_ct_StdModule && NamesModule(text)) Ensure_VB_Module_Name_Is_Defined(cm);
+    if (namesModule) Ensure_VB_Module_Name_Is_Defined(cm);
   });
 }
 
@@ -583,6 +591,8 @@ void Create_Custom_Error_For_Control_Coder(vbide::CodeModule& cm, vbide::VBCompo
     std::vector<std::string> labels = TemplateLabels(text);
     for (const std::string& label : LabelsOf(lines)) labels.push_back(label);
     const std::string label = FreeLabel(labels);
+    const bool namesModule = component.Type() == vbide::vbext_ct_StdModule && NamesModule(text);
+    if (namesModule) Check_VB_Module_Name_Place(cm);
     EditKeepingText(cm, firstLine, count, [&](const std::string& original) {
       cm.DeleteLines(firstLine, count);
       std::string kept = vb::Trim(original);
@@ -592,7 +602,7 @@ void Create_Custom_Error_For_Control_Coder(vbide::CodeModule& cm, vbide::VBCompo
         cm.InsertLines(firstLine, line);
       InsertOnErrorLine(cm, firstLine - 1, "On Error Goto " + label);
     });
-    if (component.Type() == vbide::vbext_ct_StdModule && NamesModule(text)) Ensure_VB_Module_Name_Is_Defined(cm);
+    if (namesModule) Ensure_VB_Module_Name_Is_Defined(cm);
   });
 }
 

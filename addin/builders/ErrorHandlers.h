@@ -38,8 +38,11 @@ bool Handler_Exists(vbide::CodeModule& cm, long line);
 
 // Adds "Private Const VB_MODULE_NAME = ".<module>" '* Used in Error Handling" at the
 // declarations' end (DeclarationsEnd) unless they hold it; the line it was added on, 0 when it
-// was not (every line from there on moved down one).
+// was not (every line from there on moved down one). Where no place takes it, raises error 5 to
+// the caller, having written nothing: Check_VB_Module_Name_Place alone, for a writer that must
+// know before it writes anything else.
 long Ensure_VB_Module_Name_Is_Defined(vbide::CodeModule& cm);
+void Check_VB_Module_Name_Place(const vbide::CodeModule& cm);
 
 // Where a handler's lines go in the procedure titled on the line: the On Error line below each of
 // `afters` (the title block's last line; one for each branch's title when the procedure is titled in

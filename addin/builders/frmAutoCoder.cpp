@@ -235,8 +235,10 @@ void frmAutoCoder::cmdCreate_Click() {
     if (!mobjCodeModule) return;
     // Each run reads the header settings afresh, once.
     settings_.reset();
+    mblnRefused = false;
     try {
       if (Checked(chkErrorHandlers)) Process_CodeModule_For_ErrorHandlers(*mobjCodeModule);
+      if (mblnRefused) return;
       if (Checked(chkProcedureHeaders)) Process_CodeModule_For_Headers(*mobjCodeModule);
     } catch (const vb::VbError& e) {
       // A read-only module: the pass has told the person; the window stays as it is.

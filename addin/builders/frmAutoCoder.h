@@ -121,6 +121,7 @@ class frmAutoCoder : public vb::Form {
   std::string mstrUserName;
   std::string mstrTabs;
   std::optional<HeaderSettings> settings_;
+  bool mblnRefused = false;  // the run's handler pass refused the module
 };
 
 }  // namespace qv

@@ -69,8 +69,10 @@ void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(vbide::CodeModule& cm) {
         Ensure_VB_Module_Name_Is_Defined(cm);
       } catch (const vb::VbError& e) {
         // A read-only module refuses its first change: the person hears it once, and the run
-        // ends with nothing changed.
+        // ends with nothing changed. So does a module with no place for the constant (error 5):
+        // no handler is written that names it, nor any header after.
         if (e.Number == vb::vbErrReadOnlyComponent) vb::MsgBox(ReadOnlyMessage(cm.Name()), vb::vbExclamation);
+        if (e.Number == vb::vbErrInvalidProcedureCall) mblnRefused = true;
         throw;
       }
     };

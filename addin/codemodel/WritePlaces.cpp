@@ -235,12 +235,28 @@ long DeclarationPlace(const CodeReading& read, const vbide::CodeModule& cm, long
   return place;
 }
 
+// Below the declarations and every #If block they end in: a procedure inside a branch would be in
+// one build only, and one above the block would stand before declarations, which VB refuses.
+long BelowDeclarations(const CodeReading& read, const vbide::CodeModule& cm) {
+  const long declarations = read.DeclarationLines();
+  if (declarations < 1 || read.PlaceAfter(declarations).block == 0) return declarations + 1;
+  const CodeReading whole(cm);
+  long place = declarations + 1;
+  for (Place around = whole.PlaceAfter(declarations); around.block != 0;) {
+    const DirectiveBlock& b = whole.Blocks()[static_cast<std::size_t>(around.block - 1)];
+    if (b.endLine == 0) return 0;
+    place = b.endLine + 1;
+    around = b.outer;
+  }
+  return place;
+}
+
 long ProcedurePlace(const CodeReading& read, const vbide::CodeModule& cm, long line) {
   const long count = cm.CountOfLines();
   if (line > count) return count + 1;
   line = std::max(1L, line);
   const ProcedureLines* p = read.ProcedureAt(line);
-  if (!p) return line <= read.DeclarationLines() ? read.DeclarationLines() + 1 : read.StatementStart(line);
+  if (!p) return line <= read.DeclarationLines() ? BelowDeclarations(read, cm) : read.StatementStart(line);
   if (line < p->title || (p->end != 0 && line > p->end)) return read.StatementStart(line);
   return p->end == 0 ? 0 : p->end + 1;
 }

@@ -1,6 +1,7 @@
 #include "designer/frmMenuCopier.h"
 
 #include <string>
+#include <vector>
 
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
@@ -8,6 +9,7 @@
 #include "core/modGeneralEnvironment.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
+#include "vbide/designer/CompanionText.h"
 #include "vbide/designer/VBForm.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
@@ -97,6 +99,54 @@ std::string NameClash(std::string_view block, vbide::VBForm& form) {
       if (!control->IsMenu() && vb::IEquals(control->Name(), name)) return name;
   }
   return {};
+}
+
+// A text the copied lines cannot hold: the menu it belongs to (its place among the block's
+// menus) and the property.
+struct LongText {
+  std::size_t menu;
+  std::string property, text;
+};
+
+// The block with each line that points into the source's companion ($"Source.frx":0035) holding
+// the text itself, read from the source's designer: a companion is the form's own, and the
+// target's folder may not have the source's. A text its line cannot hold (VB's 255 characters,
+// or a line break) is left empty there and given back, to be set on the target's designer.
+std::string WithTextsInLine(std::string_view block, vbide::VBForm& source, std::vector<LongText>& longTexts) {
+  std::vector<vbide::VBControlRef> menus;
+  for (const vbide::VBControlRef& control : source.VBControls())
+    if (control->IsMenu()) menus.push_back(control);
+  std::string out;
+  std::size_t menu = 0;
+  bool inMenu = false;
+  for (std::size_t b = 0; b < block.size();) {
+    std::size_t e = block.find('\n', b);
+    e = e == std::string_view::npos ? block.size() : e + 1;
+    const std::string_view line = block.substr(b, e - b);
+    b = e;
+    const std::string_view body = line.substr(0, line.find_first_of("\r\n"));
+    const std::string text = vb::Trim(std::string(body));
+    if (text.starts_with("Begin VB.Menu ")) {
+      menu += inMenu ? 1 : 0;
+      inMenu = true;
+    }
+    const std::size_t eq = body.find('=');
+    vbide::companion::Reference reference;
+    if (!inMenu || menu >= menus.size() || eq == std::string_view::npos ||
+        !vbide::companion::ParseReference(vb::Trim(std::string(body.substr(eq + 1))), reference)) {
+      out += line;
+      continue;
+    }
+    const std::string property = vb::Trim(std::string(line.substr(0, eq)));
+    const vbide::ControlProperty* kept = menus[menu]->Properties().Find(property);
+    const std::string value = kept ? kept->Value().ToText() : std::string();
+    const bool fits = value.size() <= 255 && value.find_first_of("\r\n") == std::string::npos;
+    if (!fits) longTexts.push_back({menu, property, value});
+    const std::size_t valueAt = line.find_first_not_of(' ', eq + 1);
+    out += std::string(line.substr(0, valueAt == std::string_view::npos ? eq + 1 : valueAt)) + "\"" +
+           (fits ? vb::Replace(value, "\"", "\"\"") : std::string()) + "\"" + LineEndOf(line);
+  }
+  return out;
 }
 
 }  // namespace
@@ -249,8 +299,10 @@ void frmMenuCopier::UpdateFormWithMenus() {
     vb::Obj(source);
     for (short i = 1; i <= source->FileCount(); ++i)
       if (vb::Trim(source->FileNames(i)).empty()) return Refuse("Form has not been saved!");
-    const std::optional<std::string> block = MenuBlockOf(ReadFile(FileWithExtension(*source, {".frm", ".pag"})));
+    std::optional<std::string> block = MenuBlockOf(ReadFile(FileWithExtension(*source, {".frm", ".pag"})));
     if (!block) return Refuse("You must save the form with the menu!");
+    std::vector<LongText> longTexts;
+    block = WithTextsInLine(*block, vb::Obj(source->Designer()), longTexts);
     if (const std::string clash = NameClash(*block, vb::Obj(target.Designer())); !clash.empty())
       return Refuse("Form already has a control named " + clash + "!");
 
@@ -266,6 +318,14 @@ void frmMenuCopier::UpdateFormWithMenus() {
     stream.Write(text);
     stream.Close();
     target.Reload();
+    if (longTexts.empty()) return;
+    // Texts too long for their line go to the target's own companion, as the designer keeps them.
+    std::vector<vbide::VBControlRef> menus;
+    for (const vbide::VBControlRef& control : vb::Obj(target.Designer()).VBControls())
+      if (control->IsMenu()) menus.push_back(control);
+    for (const LongText& t : longTexts)
+      if (t.menu < menus.size()) menus[t.menu]->Properties(t.property).SetValue(vbide::PropertyValue(t.text));
+    target.SaveAs(target.FileNames(1));
   });
 }
 

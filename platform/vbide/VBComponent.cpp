@@ -171,9 +171,9 @@ std::shared_ptr<VBForm> VBComponent::Designer() {
     if (const char* ext = CompanionExtension(type_)) {
       companion.fileName = file_.empty() ? name_ + ext : CompanionFile().filename().string();
       std::weak_ptr<VBComponent> owner = weak_from_this();
-      companion.read = [owner](const std::string& fileName) -> std::optional<std::string> {
+      companion.open = [owner](const std::string& fileName) -> companion::SourceRef {
         auto c = owner.lock();
-        return c ? c->ReadCompanion(fileName) : std::nullopt;
+        return c ? c->OpenCompanion(fileName) : nullptr;
       };
     }
     designer_ = ParseDesigner(header_, kind, file_.empty() ? name_ : vb::PathText(file_), std::move(companion));
@@ -226,42 +226,46 @@ void VBComponent::DropDesigner() {
   designer_.reset();
 }
 
-std::optional<std::string> VBComponent::ReadCompanion(const std::string& fileName) {
-  if (file_.empty()) return std::nullopt;
+companion::SourceRef VBComponent::OpenCompanion(const std::string& fileName) {
+  if (file_.empty()) return nullptr;
   const fs::path path = vb::HostPath(fileName, file_.parent_path());
   const bool own = path == CompanionFile();
-  std::error_code ec;
-  if (!fs::exists(path, ec)) {
-    if (own) {
-      companionRead_ = true;
-      companionDisk_.reset();
-    }
-    return std::nullopt;
-  }
-  vb::FileStamp stamp;
-  std::string bytes = vb::ReadFileBytes(path, stamp);
+  const std::optional<vb::FileStamp> stamp = vb::StampOf(path);
   if (own) {
     companionRead_ = true;
     companionDisk_ = stamp;
   }
-  return bytes;
+  return stamp ? companion::FromFile(path) : nullptr;
+}
+
+// The companion as it is to be written: the file as the designer read it, then what a change
+// added. The file must still be as read, or the offsets the lines were given would be wrong.
+std::string VBComponent::CompanionText(const fs::path& companion) {
+  const std::optional<std::string> added = designer_ ? designer_->CompanionAdded() : std::nullopt;
+  if (!added) return vb::ReadFileBytes(companion);
+  const auto changed = [&] {
+    vb::Raise(vb::vbErrPathFileAccess, kSource,
+              "Path/File access error: " + vb::PathText(companion) + " changed on disk since it was read");
+  };
+  std::error_code ec;
+  if (companion == CompanionFile() &&
+      (companionRead_ ? vb::StampOf(companion) != companionDisk_ : fs::exists(companion, ec)))
+    changed();
+  std::string bytes = designer_->CompanionBase() > 0 ? vb::ReadFileBytes(companion) : std::string();
+  if (bytes.size() != designer_->CompanionBase()) changed();
+  return bytes + *added;
 }
 
 // The companion grows only at its end, so the source file on disk still reads right beside it
 // whether or not the source file lands after it. It is put in place on its own, before the
 // source file is written (inside a save of many files too).
 void VBComponent::SaveCompanion(const fs::path& companion) {
-  std::optional<std::string> bytes = designer_ ? designer_->CompanionBytes() : std::nullopt;
-  if (!bytes) return;
+  if (!designer_ || !designer_->CompanionAdded()) return;
   if (companion.empty()) vb::Raise(vb::vbErrPathFileAccess, kSource, "The component has no file for its binary data");
-  std::error_code ec;
-  if (companion == CompanionFile() &&
-      (companionRead_ ? vb::StampOf(companion) != companionDisk_ : fs::exists(companion, ec)))
-    vb::Raise(vb::vbErrPathFileAccess, kSource,
-              "Path/File access error: " + vb::PathText(companion) + " changed on disk since it was read");
+  const std::string bytes = CompanionText(companion);
   {
     vb::WriteBatch alone;
-    vb::WriteFileAtomic(companion, *bytes);
+    vb::WriteFileAtomic(companion, bytes);
     alone.Commit();
   }
   designer_->CompanionSaved();
@@ -543,6 +547,9 @@ void VBComponent::Save(bool everything) {
   }
   if (!IsDirty() && (!everything || IsReadOnly() || detail::ChangedOnDisk(file_, disk_))) return;
   beforeWrite_ = disk_;
+  // A designer begun before the component had a file named its companion after the component;
+  // the texts it added go to the file this save writes, and name it.
+  if (fresh && designer_ && !CompanionFile().empty()) designer_->SetCompanionName(CompanionFile().filename().string());
   SaveCompanion(CompanionFile());
   disk_ = fresh ? vb::WriteNewFile(file_, FileText()) : vb::WriteFileAtomic(file_, FileText());
   if (designer_ && designer_->IsDirty()) designer_->MarkSaved();
@@ -563,20 +570,27 @@ void VBComponent::SaveAs(const std::string& path) {
   std::string header = header_;
   bool renamedCompanion = false;
   // Texts a change put in the companion go with it.
-  const bool added = designer_ && designer_->CompanionBytes();
-  if (!oldCompanion.empty() && (added || fs::exists(oldCompanion, ec))) {
+  const bool added = designer_ && designer_->CompanionAdded();
+  if (const char* ext = CompanionExtension(type_); ext && (added || (!oldCompanion.empty() && fs::exists(oldCompanion, ec)))) {
     fs::path newCompanion = target;
-    newCompanion.replace_extension(oldCompanion.extension());
+    newCompanion.replace_extension(ext);
     if (newCompanion == oldCompanion) {
       SaveCompanion(oldCompanion);
     } else {
-      vb::WriteFileAtomic(newCompanion, added ? *designer_->CompanionBytes() : vb::ReadFileBytes(oldCompanion));
-      // The designer block refers to its binary data by file name ("frmMain.frx":0000).
-      std::string from = "\"" + oldCompanion.filename().string() + "\":";
-      std::string to = "\"" + newCompanion.filename().string() + "\":";
-      for (std::size_t p = 0; (p = header.find(from, p)) != std::string::npos; p += to.size()) {
-        header.replace(p, from.size(), to);
-        renamedCompanion = true;
+      if (oldCompanion.empty()) {
+        // Never saved: the texts added are all the companion holds, under the new name.
+        designer_->SetCompanionName(newCompanion.filename().string());
+        header = designer_->Text();
+      }
+      vb::WriteFileAtomic(newCompanion, oldCompanion.empty() ? *designer_->CompanionAdded() : CompanionText(oldCompanion));
+      if (!oldCompanion.empty()) {
+        // The designer block refers to its binary data by file name ("frmMain.frx":0000).
+        std::string from = "\"" + oldCompanion.filename().string() + "\":";
+        std::string to = "\"" + newCompanion.filename().string() + "\":";
+        for (std::size_t p = 0; (p = header.find(from, p)) != std::string::npos; p += to.size()) {
+          header.replace(p, from.size(), to);
+          renamedCompanion = true;
+        }
       }
       renamedCompanion = renamedCompanion || added;
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "vbide/CodeModule.h"
+#include "vbide/designer/CompanionText.h"
 #include "vbrt/Paths.h"
 
 namespace vbide {
@@ -129,7 +130,8 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   void DropDesigner();
   // The designer's companion: read through here, so that its stamp is known, and written before
   // the source file whose lines point into it.
-  std::optional<std::string> ReadCompanion(const std::string& fileName);
+  companion::SourceRef OpenCompanion(const std::string& fileName);
+  std::string CompanionText(const std::filesystem::path& companion);
   void SaveCompanion(const std::filesystem::path& companion);
   std::filesystem::path NewFileName(const VBProject& project) const;
 

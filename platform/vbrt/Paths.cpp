@@ -312,6 +312,27 @@ std::string ReadFileBytes(const fs::path& path, FileStamp& stamp) {
   return bytes;
 }
 
+std::string ReadFileRange(const fs::path& path, unsigned long long at, std::size_t count) {
+  struct stat st {};
+  int fd = OpenRegularFile(path, st);
+  const auto size = static_cast<unsigned long long>(st.st_size);
+  std::string bytes(at < size ? static_cast<std::size_t>(std::min<unsigned long long>(count, size - at)) : 0, '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(at + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      Raise(vbErrDeviceIO, {}, "Device I/O error: " + path.string());
+    }
+    if (n == 0) break;  // the file shrank since fstat
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(got);
+  return bytes;
+}
+
 VbError WriteError(int systemError, const fs::path& file) {
   const std::string name = file.string();
   switch (systemError) {

@@ -58,6 +58,9 @@ std::string ReadFileBytes(const fs::path& path);
 std::string ReadFileBytes(const fs::path& path, FileStamp& stamp);
 // Raises what ReadFileBytes would, without reading: whether the file can be read.
 void CheckReadable(const fs::path& path);
+// Up to `count` bytes of the file from `at` (fewer at its end), reading only those; the errors
+// of ReadFileBytes.
+std::string ReadFileRange(const fs::path& path, unsigned long long at, std::size_t count);
 
 // The VB error for the system's reason a file could not be made or written, naming the file the
 // user asked for: no space, over the quota or beyond the file-size limit 61 "Disk full"; no

@@ -2,6 +2,7 @@
 // real add-in, a script, and the module file as saved.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,37 @@ TEST_F(BuildersQvide, AReadOnlyModuleIsRefusedAndStaysByteIdentical) {
         << kind << run.Err;
     EXPECT_EQ(run.Err.find("error 40198"), std::string::npos) << kind << run.Err;
     EXPECT_EQ(Saved(), before) << kind;
+  }
+}
+
+// A module whose declarations end inside an #If block that opens above its Option lines has no
+// place for the module-name constant: the tools that would name it write nothing and say why.
+TEST_F(BuildersQvide, NoHandlerIsWrittenWhereTheModuleNameConstantHasNoPlace) {
+  const std::string before = FileOf({"#If Win64 Then", "Option Explicit", "Private mlngHandle As LongPtr", "",
+                                     "Public Sub SaveOrder()", "    Dim lngCount As Long", "    lngCount = 1", "End Sub",
+                                     "#Else", "Option Explicit", "Private mlngHandle As Long", "", "Public Sub SaveOrder()",
+                                     "    Dim lngCount As Long", "    lngCount = 2", "End Sub", "#End If"});
+  std::ofstream(run.Work("modOrders.bas"), std::ios::binary) << before;
+  const std::string popup = "code modOrders\nselect 6 1\nmenu 15 \"Pr&oc. Re-Coder\" \"&Standard Errors\" ";
+  const struct {
+    const char* tool;
+    std::string script;
+  } cases[] = {
+      {"Show Error", popup + "\"&Show\"\nclose frmVBError\nsave\n"},
+      {"Raise Error", popup + "\"&Raise\"\nclose frmVBError\nsave\n"},
+      {"Auto Coder", "code modOrders\nmenu 1 Add-Ins \"A&uto Coder\"\nset frmAutoCoder.chkErrorHandlers 1\n"
+                     "set frmAutoCoder.chkProcedureHeaders 1\nset frmAutoCoder.cboErrors Raise\n"
+                     "click frmAutoCoder.cmdCreate\nclose frmVBError\nsave\n"},
+      {"Procedure Builder", "code modOrders\nmenu 1 Add-Ins \"&Procedure Builder\"\n"
+                            "set frmProcedureBuilder.txtName FindCustomer\nset frmProcedureBuilder.cboErrors Show\n"
+                            "click frmProcedureBuilder.cmdOK\nclose frmVBError\nsave\n"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(run.Run(c.script, "P.vbp"), 0) << c.tool << run.Err;
+    EXPECT_NE(run.Err.find("error 5 "), std::string::npos) << c.tool << run.Err;
+    EXPECT_NE(run.Err.find("There is no place for a module-level line in modOrders"), std::string::npos)
+        << c.tool << run.Err;
+    EXPECT_EQ(Saved(), before) << c.tool;
   }
 }
 

@@ -1,7 +1,7 @@
 // Captions VB keeps in the form's .frx, end to end: the Strings Writer exports them, Auto Access
 // Keys gives them a key and the save puts the changed caption after the .frx's end (every other
-// offset as it was), the Mass Property Updater writes a short one back in its line; reopened,
-// each reads as it was saved.
+// offset as it was), the Mass Property Updater writes a short one back where it was read;
+// reopened, each reads as it was saved.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -89,8 +89,9 @@ TEST_F(KeptCaptionsQvide, TheStringsWriterReadsThemAndAccessKeysWriteThemBackToT
   EXPECT_EQ(ReadAll(run.Work("Form1.frx")), savedFrx);
 }
 
-// A caption set short goes back in its line, as VB writes it; the .frx is left as it was.
-TEST_F(KeptCaptionsQvide, ACaptionSetShortIsWrittenInItsLine) {
+// A caption read from the .frx goes back there, short or not; one read from its line stays there
+// while it fits. The .frx only grows.
+TEST_F(KeptCaptionsQvide, ACaptionGoesBackWhereItWasRead) {
   ASSERT_EQ(run.Run("designer Form1\nmenu 1 Add-Ins \"Mass Property Updater\"\n"
                     "click frmMassPropertyUpdater.chkIncludeForm\n"
                     "set frmMassPropertyUpdater.cboProps Caption\nset frmMassPropertyUpdater.txtValue Terms\n"
@@ -99,9 +100,14 @@ TEST_F(KeptCaptionsQvide, ACaptionSetShortIsWrittenInItsLine) {
             0)
       << run.Err;
   const std::string savedFrm = ReadAll(run.Work("Form1.frm"));
-  EXPECT_EQ(PropertyOf(savedFrm, "Begin VB.Label lblTerms", "Caption"), "\"Terms\"");
-  EXPECT_THAT(savedFrm, HasSubstr("   Caption         =   \"Terms\"\r\n   ClientHeight"));
-  EXPECT_EQ(ReadAll(run.Work("Form1.frx")), frx);
+  const std::string savedFrx = ReadAll(run.Work("Form1.frx"));
+  ASSERT_EQ(savedFrx.substr(0, frx.size()), frx);
+  EXPECT_EQ(PropertyOf(savedFrm, "Begin VB.CommandButton cmdOK", "Caption"), "\"Terms\"");
+  for (const char* control : {"Begin VB.Form Form1", "Begin VB.Label lblTerms"}) {
+    const std::string reference = PropertyOf(savedFrm, control, "Caption");
+    ASSERT_THAT(reference, StartsWith("$\"Form1.frx\":")) << control;
+    EXPECT_EQ(RecordAt(savedFrx, std::stoul(reference.substr(13), nullptr, 16)), "Terms") << control;
+  }
   EXPECT_EQ(Exported(), "Terms\r\n\r\nTerms\r\nTerms\r\n");
 }
 

@@ -64,6 +64,7 @@ class ControlProperty {
   // A text in the companion: whether its line pointed there without "$" (a multi-line text box's
   // Text, which VB always keeps there), the layout of its record, and where a changed text was put.
   bool keptPlain_ = false;
+  bool keptRead_ = false;  // its line pointed into the companion
   companion::Layout keptLayout_ = companion::Layout::Long;
   std::string kept_;
   StdFontRef font_;

@@ -149,68 +149,135 @@ void VBForm::MarkSaved() {
 
 // ---- texts kept in the companion ----------------------------------------------------------------
 
-const std::string* VBForm::CompanionFile(const std::string& fileName) {
-  if (!companion_.read) return nullptr;
+companion::SourceRef VBForm::CompanionFile(const std::string& fileName) {
+  // VB reads a form's texts from the companion beside it; a line naming any other file is
+  // unreadable, whatever that file holds.
+  if (!companion_.open || !companion::IsBeside(fileName)) return nullptr;
   const std::string key = vb::UCase(fileName);
   auto it = companionFiles_.find(key);
   if (it == companionFiles_.end()) {
     // A file that cannot be read is asked for again: a text added later must not take it for
     // missing and write a new one over it.
-    std::optional<std::string> bytes;
+    companion::SourceRef file;
     try {
-      bytes = companion_.read(fileName);
+      file = companion_.open(fileName);
     } catch (const vb::VbError&) {
       return nullptr;
     }
-    it = companionFiles_.emplace(key, std::move(bytes)).first;
+    it = companionFiles_.emplace(key, std::move(file)).first;
   }
-  return it->second ? &*it->second : nullptr;
+  return it->second;
 }
 
 std::string VBForm::ReadKeptText(std::string_view valueText, ControlProperty& property) {
   companion::Reference reference;
   if (!companion::ParseReference(valueText, reference)) return {};
   property.keptPlain_ = !reference.dollar;
+  property.keptRead_ = true;
   property.keptLayout_ = reference.dollar ? companion::Layout::Long : companion::Layout::Short;
   std::string text;
-  const std::string* file = CompanionFile(reference.file);
-  // A companion that is missing or too short leaves the text empty, and its line as it was.
+  const companion::SourceRef file = CompanionFile(reference.file);
+  // A companion that is missing, too short or not beside the form leaves the text empty, and its
+  // line as it was.
   if (!file || !companion::ReadText(*file, reference, text, property.keptLayout_)) return {};
   return text;
 }
 
+void VBForm::BeginAdding(const companion::SourceRef& file) {
+  companionBegun_ = true;
+  companionBase_ = file ? file->Size() : 0;
+  std::size_t start = companionBase_;
+  for (std::size_t b = 0; b < original_.size();) {
+    std::size_t e = original_.find('\n', b);
+    if (e == std::string::npos) e = original_.size();
+    std::string_view line(original_.data() + b, e - b);
+    b = e + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::size_t eq = line.find('=');
+    companion::Reference reference;
+    if (eq == std::string_view::npos || !companion::ParseReference(syntax::Trim(line.substr(eq + 1)), reference) ||
+        !vb::IEquals(reference.file, companion_.fileName))
+      continue;
+    std::string text;
+    companion::Layout layout;
+    if (file && companion::ReadText(*file, reference, text, layout)) continue;
+    if (reference.offset + companion::kLongestLength > start) start = reference.offset + companion::kLongestLength;
+    companionBroken_.push_back(std::move(reference));
+  }
+  // Filled with 0xFF, a length read there runs past any file VB writes: those lines stay
+  // unreadable, as they were.
+  companionAdded_.assign(start - companionBase_, '\xFF');
+}
+
 std::string VBForm::KeepText(const ControlProperty& property, const std::string& text) {
-  // The longest line VB loads.
-  constexpr std::size_t kLongestLine = 1023;
-  if (!property.keptPlain_ && text.find_first_of("\r\n") == std::string::npos &&
-      PropertyLine(property.owner_->Depth() + 1, property.name_, syntax::Quote(text)).size() - eol_.size() <=
-          kLongestLine)
+  // VB's limit for a text in its line; one read from the companion goes back there.
+  constexpr std::size_t kLongestInline = 255;
+  if (!property.keptRead_ && text.size() <= kLongestInline && text.find_first_of("\r\n") == std::string::npos)
     return {};
-  if (companion_.fileName.empty() || !companion_.read)
+  if (companion_.fileName.empty() || !companion_.open)
     vb::Raise(vb::vbErrInvalidPropertyValue, "VBControl." + property.name_,
               "Invalid property value: the text needs the designer's binary file");
-  // Read here unless it was, so that a file that cannot be read refuses the change.
+  // Opened here unless it was, so that a file that cannot be read refuses the change.
   const std::string key = vb::UCase(companion_.fileName);
   auto file = companionFiles_.find(key);
-  if (file == companionFiles_.end()) file = companionFiles_.emplace(key, companion_.read(companion_.fileName)).first;
-  const std::size_t end = file->second ? file->second->size() : 0;
-  const companion::Reference reference{companion_.fileName, end + companionAdded_.size(), !property.keptPlain_};
+  if (file == companionFiles_.end()) file = companionFiles_.emplace(key, companion_.open(companion_.fileName)).first;
+  const bool first = !companionBegun_;
+  if (first) BeginAdding(file->second);
+  const companion::Reference reference{companion_.fileName, companionBase_ + companionAdded_.size(), !property.keptPlain_};
+  const std::size_t before = companionAdded_.size();
   companionAdded_ += companion::Record(text, property.keptLayout_);
+  // A record the file holds only in part would be read whole, and wrong, once the file grows
+  // past its length: the change is refused rather than alter a text nobody set.
+  if (!companionBroken_.empty()) {
+    const companion::SourceRef after = companion::Appended(file->second, companionAdded_);
+    for (const auto& broken : companionBroken_) {
+      std::string was;
+      companion::Layout layout;
+      if (!companion::ReadText(*after, broken, was, layout)) continue;
+      companionAdded_.resize(before);
+      if (first) {
+        companionBegun_ = false;
+        companionAdded_.clear();
+        companionBroken_.clear();
+      }
+      vb::Raise(vb::vbErrInvalidPropertyValue, "VBControl." + property.name_,
+                "Invalid property value: " + companion_.fileName + " holds only part of the text " +
+                    companion::ReferenceText(broken) + " points at; a new text there would change it");
+    }
+  }
   return companion::ReferenceText(reference);
 }
 
-std::optional<std::string> VBForm::CompanionBytes() const {
+std::optional<std::string> VBForm::CompanionAdded() const {
   if (companionAdded_.empty()) return std::nullopt;
-  auto it = companionFiles_.find(vb::UCase(companion_.fileName));
-  std::string bytes = it != companionFiles_.end() && it->second ? *it->second : std::string();
-  return bytes + companionAdded_;
+  return companionAdded_;
 }
 
 void VBForm::CompanionSaved() {
-  if (companionAdded_.empty()) return;
-  std::optional<std::string>& file = companionFiles_[vb::UCase(companion_.fileName)];
-  file = (file ? *file : std::string()) + companionAdded_;
+  if (!companionBegun_) return;
+  // Read anew from the file as written, when a line asks.
+  companionFiles_.erase(vb::UCase(companion_.fileName));
   companionAdded_.clear();
+  companionBroken_.clear();
+  companionBase_ = 0;
+  companionBegun_ = false;
+}
+
+void VBForm::SetCompanionName(const std::string& fileName) {
+  if (fileName == companion_.fileName) return;
+  std::vector<VBControl*> controls{root_.get()};
+  for (const auto& control : All()) controls.push_back(control.get());
+  for (VBControl* control : controls)
+    for (auto& property : control->properties_.items_) {
+      companion::Reference reference;
+      if (property->kept_.empty() || !companion::ParseReference(property->kept_, reference) ||
+          !vb::IEquals(reference.file, companion_.fileName))
+        continue;
+      reference.file = fileName;
+      property->kept_ = companion::ReferenceText(reference);
+    }
+  companionFiles_.erase(vb::UCase(fileName));
+  companion_.fileName = fileName;
 }
 
 void VBForm::WriteControl(const VBControl& control, std::string& out) const {

@@ -23,12 +23,12 @@ namespace vbide {
 enum class DesignerKind { Form, MDIForm, UserControl, PropertyPage, UserDocument };
 
 // The designer's binary companion (.frx, .ctx ...), where VB keeps the texts its lines cannot
-// hold: the file name a new line pointing there gives, and how to read a file a line names
-// (nothing when it is missing; an error when it cannot be read). A designer without one keeps
-// every text in its line and refuses one that does not fit there (380).
+// hold: the file name a new line pointing there gives, and how to open a file a line names
+// beside the designer (nothing when it is missing; an error when it cannot be read). A designer
+// without one keeps every text in its line and refuses one that does not fit there (380).
 struct DesignerCompanion {
   std::string fileName;
-  std::function<std::optional<std::string>(const std::string& fileName)> read;
+  std::function<companion::SourceRef(const std::string& fileName)> open;
 };
 
 // VBControlsEvents of one designer: ItemAdded after the control exists with its properties,
@@ -110,11 +110,16 @@ class VBForm {
   std::string Text() const;
   // After a save: what Text() gave is now the file's, and the designer is clean.
   void MarkSaved();
-  // The companion's bytes to write before Text() when a change put texts there: the file as read
-  // with the new records after it, so that no offset a line holds moves. Nothing when none was
-  // added. CompanionSaved takes them as the file's.
-  std::optional<std::string> CompanionBytes() const;
+  // The bytes to write after the companion's first CompanionBase() bytes (the file as read)
+  // before Text(), when a change put texts there: the new records after the file's end and past
+  // every offset the lines name, so that no text a line points at moves or changes. Nothing when
+  // none was added. CompanionSaved takes them as the file's.
+  std::optional<std::string> CompanionAdded() const;
+  std::size_t CompanionBase() const { return companionBase_; }
   void CompanionSaved();
+  // The companion a first save writes under another name than the one the designer began with
+  // (the component renamed, or its name taken on disk): the texts added name that file.
+  void SetCompanionName(const std::string& fileName);
 
   // A component whose file is read-only refuses every change with 40198, as the IDE does.
   void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
@@ -147,8 +152,12 @@ class VBForm {
 
   void WriteControl(const VBControl& control, std::string& out) const;
 
-  // The file a line names, read once; nullptr when it is missing or cannot be read.
-  const std::string* CompanionFile(const std::string& fileName);
+  // The file a line names, opened once; nullptr when it is missing, cannot be read or is not
+  // beside the designer.
+  companion::SourceRef CompanionFile(const std::string& fileName);
+  // Where the first text added goes: past the file's end and every record a line names that
+  // the file does not hold whole.
+  void BeginAdding(const companion::SourceRef& file);
   // The text a reference line points at; empty when the companion does not hold it.
   std::string ReadKeptText(std::string_view valueText, ControlProperty& property);
   // Where a changed text goes: "" for its line, else the reference to a record added for it.
@@ -167,8 +176,11 @@ class VBForm {
   int nameWidth_ = 16;
   int gap_ = 3;
   DesignerCompanion companion_;
-  std::map<std::string, std::optional<std::string>> companionFiles_;  // by upper-case name
-  std::string companionAdded_;                                        // records after the file's end
+  std::map<std::string, companion::SourceRef> companionFiles_;  // by upper-case name; nullptr: missing
+  bool companionBegun_ = false;                                  // a text was added since the last save
+  std::size_t companionBase_ = 0;                                // the file's size as read
+  std::string companionAdded_;                                   // filler and records after it
+  std::vector<companion::Reference> companionBroken_;            // text lines it does not hold whole
 
   vbide::VBControls controls_{*this};
   vbide::SelectedVBControls selection_{*this};

@@ -303,6 +303,22 @@ TEST_F(WritePlacesTest, DeclarationsEndingInsideAnIfBlockOfProceduresGoAboveIt) 
   EXPECT_EQ(BlockPlaceNear(CodeReading::Around(*cm, 4), *cm, 4, "Private mlngY As Long"), 0);
 }
 
+// A whole procedure given with the caret in declarations that end inside an #If block goes below
+// that block: inside a branch it would be in one build only, above it before declarations.
+TEST_F(WritePlacesTest, AProcedureForDeclarationsEndingInsideAnIfBlockGoesBelowIt) {
+  const std::string procedure = "Private Sub P()\r\nEnd Sub";
+  auto cm = Module({"Option Explicit", "#If Win64 Then", "Private Declare PtrSafe Function F Lib \"k\" () As LongPtr",
+                    "Private Sub A()", "End Sub", "#Else", "Private Declare Function F Lib \"k\" () As Long",
+                    "Private Sub A()", "End Sub", "#End If", "Private Sub B()", "End Sub"});
+  for (long caret : {1L, 3L}) EXPECT_EQ(BlockPlaceNear(CodeReading::Around(*cm, caret), *cm, caret, procedure), 11) << caret;
+  cm = Module({"#If Win64 Then", "Option Explicit", "Private m As LongPtr", "Sub S()", "End Sub", "#Else",
+               "Option Explicit", "Private m As Long", "Sub S()", "End Sub", "#End If"});
+  for (long caret : {2L, 3L}) EXPECT_EQ(BlockPlaceNear(CodeReading::Around(*cm, caret), *cm, caret, procedure), 12) << caret;
+  // Declarations that end outside every block keep the place below them.
+  cm = Module({"Option Explicit", "Private m As Long", "", "Sub S()", "End Sub"});
+  EXPECT_EQ(BlockPlaceNear(CodeReading::Around(*cm, 2), *cm, 2, procedure), 3);
+}
+
 TEST(WritePlacesLine, OnlyABlankThenAnUnderscoreContinuesCode) {
   EXPECT_TRUE(ContinuedInCode("a = 1 + _"));
   EXPECT_TRUE(ContinuedInCode("a = 1 + _   "));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 
 #include "support/ErrorOf.h"
@@ -23,6 +24,13 @@ std::string Long(const std::string& text) {
   return out + text;
 }
 std::string Short(const std::string& text) { return std::string(1, static_cast<char>(text.size())) + text; }
+
+// The block without the lines of the control whose Begin line names it.
+std::string WithoutLine(const std::string& block, const std::string& control) {
+  const std::size_t begin = block.find("Begin VB.Label " + control);
+  const std::size_t end = block.find("   End\r\n", begin);
+  return block.substr(0, begin) + block.substr(end);
+}
 
 // A caption too long for its line, the way VB writes one.
 const std::string kLongCaption = "Begin " + std::string(1200, 'x') + " end";
@@ -55,18 +63,18 @@ class KeptText : public ::testing::Test {
   }
 
   std::shared_ptr<VBForm> Open(const std::string& block) {
-    DesignerCompanion companion{"Form1.frx", [this](const std::string& name) -> std::optional<std::string> {
+    DesignerCompanion companion{"Form1.frx", [this](const std::string& name) -> companion::SourceRef {
                                   ++reads;
                                   auto it = files.find(vb::UCase(name));
-                                  if (it == files.end()) return std::nullopt;
-                                  return it->second;
+                                  if (it == files.end()) return nullptr;
+                                  return companion::FromBytes(it->second);
                                 }};
     return ParseDesigner(block, DesignerKind::Form, "Form1.frm", std::move(companion));
   }
   ControlProperty& Caption(const char* control) { return form->VBControls().Item(control)->Properties("Caption"); }
   // What a save writes: the companion first, then the block.
   std::string Save() {
-    if (auto bytes = form->CompanionBytes()) files["FORM1.FRX"] = *bytes;
+    if (auto added = form->CompanionAdded()) files["FORM1.FRX"] = files["FORM1.FRX"].substr(0, form->CompanionBase()) + *added;
     form->CompanionSaved();
     form->MarkSaved();
     return form->Text();
@@ -90,77 +98,178 @@ TEST_F(KeptText, TextsAreReadFromTheCompanionAndLeftAsTheyAre) {
   form->Properties("Caption").SetValue(PropertyValue(kLongCaption));
   Caption("lblSales").SetValue(PropertyValue("Sales:"));
   EXPECT_FALSE(form->IsDirty());
-  EXPECT_FALSE(form->CompanionBytes());
+  EXPECT_FALSE(form->CompanionAdded());
   EXPECT_EQ(form->Text(), text);
 }
 
-TEST_F(KeptText, ChangedTextsGoToTheirLineOrAfterTheCompanionsEnd) {
+std::string Hex(std::size_t offset) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04zX", offset);
+  return text;
+}
+
+// A text read from the companion goes back there, after the file's end and past every offset a
+// line names (lblMissing's 9999 included, which stays unreadable), so that nothing a line points
+// at moves or changes.
+TEST_F(KeptText, ChangedTextsGoPastEveryOffsetTheLinesName) {
   const std::string before = files["FORM1.FRX"];
   const std::string keyed = "&" + kLongCaption;
-  form->Properties("Caption").SetValue(PropertyValue(keyed));   // still too long: a new $ record
-  Caption("lblSales").SetValue(PropertyValue("&Sales:"));       // fits its line: written there
-  Caption("lblMissing").SetValue(PropertyValue("Two\r\nlines")); // line breaks: a $ record
-  form->VBControls().Item("txtNotes")->Properties("Text").SetValue(PropertyValue("Short"));  // stays a short record
+  form->Properties("Caption").SetValue(PropertyValue(keyed));
+  Caption("lblSales").SetValue(PropertyValue("&Sales:"));  // short, but read from the companion
+  form->VBControls().Item("txtNotes")->Properties("Text").SetValue(PropertyValue("Short"));  // a short record
   const std::string block = Save();
 
   const std::string& after = files["FORM1.FRX"];
-  ASSERT_EQ(after.substr(0, before.size()), before);  // nothing the old lines point at moved
-  EXPECT_EQ(after.substr(before.size()), Long(keyed) + Long("Two\r\nlines") + Short("Short"));
-  EXPECT_THAT(block, HasSubstr("   Caption         =   $\"Form1.frx\":04DB\r\n   ClientHeight"));
-  EXPECT_THAT(block, HasSubstr("      Caption         =   \"&Sales:\"\r\n"));
-  EXPECT_THAT(block, HasSubstr("      Caption         =   $\"Form1.frx\":099A\r\n"));
-  EXPECT_THAT(block, HasSubstr("      Text            =   \"Form1.frx\":09A8\r\n"));
+  ASSERT_EQ(after.substr(0, before.size()), before);
+  const std::size_t start = 0x9999 + 7;
+  EXPECT_EQ(after.substr(before.size(), start - before.size()), std::string(start - before.size(), '\xFF'));
+  EXPECT_EQ(after.substr(start), Long(keyed) + Long("&Sales:") + Short("Short"));
+  EXPECT_THAT(block, HasSubstr("   Caption         =   $\"Form1.frx\":" + Hex(start) + "\r\n   ClientHeight"));
+  EXPECT_THAT(block, HasSubstr("      Caption         =   $\"Form1.frx\":" + Hex(start + 4 + keyed.size()) + "\r\n"));
+  EXPECT_THAT(block, HasSubstr("      Text            =   \"Form1.frx\":" + Hex(start + 8 + keyed.size() + 7) + "\r\n"));
+  EXPECT_THAT(block, HasSubstr("      Caption         =   $\"Form1.frx\":9999\r\n"));
 
-  // Read back, each has its new text.
   form = Open(block);
   EXPECT_EQ(form->Properties("Caption").Value().AsString(), keyed);
   EXPECT_EQ(Caption("lblSales").Value().AsString(), "&Sales:");
-  EXPECT_EQ(Caption("lblMissing").Value().AsString(), "Two\r\nlines");
+  EXPECT_EQ(Caption("lblMissing").Value().AsString(), "");
   EXPECT_EQ(form->VBControls().Item("txtNotes")->Properties("Text").Value().AsString(), "Short");
   EXPECT_EQ(form->Text(), block);
 }
 
-// The line VB writes for a caption is kept up to 1,023 characters; one character more sends the
-// caption to the companion, and a form with no companion anywhere refuses it.
-TEST_F(KeptText, ALineOfMoreThan1023CharactersGoesToTheCompanion) {
-  // "      Caption         =   " and two quotes around the caption.
-  const std::size_t room = 1023 - 26 - 2;
-  Caption("lblSales").SetValue(PropertyValue(std::string(room, 'a')));
-  EXPECT_FALSE(form->CompanionBytes());
-  Caption("lblSales").SetValue(PropertyValue(std::string(room + 1, 'a')));
-  EXPECT_TRUE(form->CompanionBytes());
-  // A quote is written twice in the line.
-  Caption("lblMissing").SetValue(PropertyValue("\"" + std::string(room - 1, 'a')));
-  EXPECT_THAT(Save(), HasSubstr("      Caption         =   $\"Form1.frx\":0"));
-  EXPECT_EQ(files["FORM1.FRX"].substr(files["FORM1.FRX"].size() - room - 4), Long("\"" + std::string(room - 1, 'a')));
+// A text set in a line stays there while it fits VB's limit for a caption: 255 characters and
+// no line break; else it goes to the companion, and a form with no companion refuses it.
+TEST_F(KeptText, ALineHoldsATextOfUpTo255CharactersWithoutALineBreak) {
+  const std::string block =
+      "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Caption         =   \"Form1\"\r\n"
+      "   Begin VB.Label lblA \r\n      Caption         =   \"A\"\r\n   End\r\nEnd\r\n";
+  struct Case {
+    std::string text;
+    bool inLine;
+  } cases[] = {{std::string(255, '"'), true}, {std::string(256, 'a'), false}, {"a\r\nb", false}, {"a\nb", false}};
+  for (const auto& c : cases) {
+    files.clear();
+    form = Open(block);
+    Caption("lblA").SetValue(PropertyValue(c.text));
+    const std::string saved = Save();
+    EXPECT_EQ(saved.find("$\"Form1.frx\":0000") != std::string::npos, !c.inLine) << c.text.size();
+    EXPECT_EQ(Open(saved)->VBControls().Item("lblA")->Properties("Caption").Value().AsString(), c.text);
+  }
 
-  auto bare = ParseDesigner(text, DesignerKind::Form);
-  EXPECT_EQ(bare->Properties("Caption").Value().AsString(), "");
-  EXPECT_EQ(ErrorOf([&] { bare->Properties("Caption").SetValue(PropertyValue("a\r\nb")); }), 380);
-  bare->Properties("Caption").SetValue(PropertyValue("Short"));
-  EXPECT_THAT(bare->Text(), HasSubstr("   Caption         =   \"Short\"\r\n"));
+  auto bare = ParseDesigner(block, DesignerKind::Form);
+  EXPECT_EQ(ErrorOf([&] { bare->Properties("Caption").SetValue(PropertyValue(std::string(256, 'a'))); }), 380);
+  bare->Properties("Caption").SetValue(PropertyValue(std::string(255, 'a')));
+  EXPECT_THAT(bare->Text(), HasSubstr("   Caption         =   \"" + std::string(255, 'a') + "\"\r\n"));
 }
 
-// A $ record laid out with a short length (the 4-byte one would run past the file's end) is read
-// so, and a change there is written back the same way; an unreadable companion refuses a change
-// that needs it and is never taken for a missing one.
-TEST_F(KeptText, TheCompanionsOwnLayoutIsKeptAndAnUnreadableOneIsNotWrittenOver) {
+// A $ record has a 4-byte length only: one that runs past the file's end is unreadable, never
+// taken for a short record, and its line stays as it was; a plain record keeps its short layout.
+// An unreadable companion refuses a change that needs it and is never taken for a missing one.
+TEST_F(KeptText, ADollarRecordCutShortIsUnreadableAndAnUnreadableCompanionIsNotWrittenOver) {
   files["FORM1.FRX"] = Short("Old") + std::string(1, '\xFF') + std::string("\x2C\x01", 2) + std::string(300, 'y');
   form = Open(text);
-  EXPECT_EQ(form->Properties("Caption").Value().AsString(), "Old");
-  Caption("lblSales").SetValue(PropertyValue(std::string(2000, 'z')));
-  EXPECT_EQ(form->CompanionBytes()->substr(4 + 303), Long(std::string(2000, 'z')));
-  form->Properties("Caption").SetValue(PropertyValue(std::string(2000, 'w')));
-  EXPECT_EQ(form->CompanionBytes()->substr(4 + 303 + 2004), std::string(1, '\xFF') + "\xD0\x07" + std::string(2000, 'w'));
+  EXPECT_EQ(form->Properties("Caption").Value().AsString(), "");  // 03 'O' 'l' 'd': 1.6 GB, not "Old"
+  auto& notes = form->VBControls().Item("txtNotes")->Properties("Text");
+  EXPECT_EQ(notes.Value().AsString(), "");  // 0x4BE lies past the end
+  files["FORM1.FRX"] = Short("Old") + std::string(1, '\xFF') + std::string("\x2C\x01", 2) + std::string(300, 'y') +
+                       std::string(1214 - 307, 'p') + Short("Plain") + std::string(1233 - 1220, 'q') + Long("Sales:") + Long("ab").substr(0, 3);
+  form = Open(text);
+  EXPECT_EQ(form->Properties("Caption").Value().AsString(), "");
+  EXPECT_EQ(form->VBControls().Item("txtNotes")->Properties("Text").Value().AsString(), "Plain");
+  EXPECT_EQ(Caption("lblSales").Value().AsString(), "Sales:");
+  EXPECT_EQ(form->Text(), text);
 
-  DesignerCompanion failing{"Form1.frx", [](const std::string&) -> std::optional<std::string> {
+  DesignerCompanion failing{"Form1.frx", [](const std::string&) -> companion::SourceRef {
                               vb::Raise(vb::vbErrPathFileAccess, "test", "Path/File access error");
                             }};
   auto unreadable = ParseDesigner(text, DesignerKind::Form, "Form1.frm", failing);
   EXPECT_EQ(unreadable->Properties("Caption").Value().AsString(), "");
   EXPECT_EQ(ErrorOf([&] { unreadable->Properties("Caption").SetValue(PropertyValue(std::string(2000, 'w'))); }), 75);
-  EXPECT_FALSE(unreadable->CompanionBytes());
+  EXPECT_FALSE(unreadable->CompanionAdded());
   EXPECT_FALSE(unreadable->IsDirty());
+}
+
+// With the companion missing or cut, a new text goes past the offsets the lines name and leaves
+// their records unreadable; where the file holds a record's length but only part of its text,
+// any record added might complete it with other bytes, and the change is refused.
+TEST_F(KeptText, ACutCompanionTakesNewTextsPastItsLinesOrRefusesThem) {
+  const std::string whole = files["FORM1.FRX"];
+  struct Case {
+    const char* name;
+    bool exists;
+    std::size_t keep;  // bytes of the companion left
+    bool refused;
+  } cases[] = {{"missing", false, 0, false},
+               {"cut inside the caption's length", true, 2, false},
+               {"cut inside the label's length", true, 0x4D1 + 3, false},
+               {"cut inside the caption's text", true, 100, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    files.clear();
+    if (c.exists) files["FORM1.FRX"] = whole.substr(0, c.keep);
+    form = Open(text);
+    const std::string was = form->Text();
+    const std::string salesWas = Caption("lblSales").Value().AsString();
+    const std::string set = "Set " + std::string(400, 's');
+    if (c.refused) {
+      EXPECT_EQ(ErrorOf([&] { Caption("lblMissing").SetValue(PropertyValue(set)); }), 380);
+      EXPECT_FALSE(form->CompanionAdded());
+      EXPECT_EQ(form->Text(), was);
+      continue;
+    }
+    Caption("lblMissing").SetValue(PropertyValue(set));
+    const std::string block = Save();
+    form = Open(block);
+    EXPECT_EQ(Caption("lblMissing").Value().AsString(), set);
+    EXPECT_EQ(form->Properties("Caption").Value().AsString(), c.keep >= 4 + kLongCaption.size() ? kLongCaption : "");
+    EXPECT_EQ(Caption("lblSales").Value().AsString(), salesWas);
+    EXPECT_EQ(form->VBControls().Item("txtNotes")->Properties("Text").Value().AsString(),
+              c.keep > 0x4D1 ? "Line one\r\nLine two" : "");
+    EXPECT_EQ(WithoutLine(block, "lblMissing"), WithoutLine(was, "lblMissing"));
+  }
+}
+
+// A line naming a file elsewhere than beside the form reads as unreadable, its line kept; no
+// such file is opened.
+TEST_F(KeptText, ALineNamingAFileElsewhereIsUnreadable) {
+  files["OUTSIDE.FRX"] = Long("secret");
+  for (const char* name : {"..\\outside.frx", "../outside.frx", "sub\\outside.frx", "C:\\outside.frx",
+                           "C:outside.frx", "/tmp/outside.frx", ".."}) {
+    SCOPED_TRACE(name);
+    const std::string block = "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Caption         =   $\"" + std::string(name) +
+                              "\":0000\r\nEnd\r\n";
+    reads = 0;
+    form = Open(block);
+    EXPECT_EQ(form->Properties("Caption").Value().AsString(), "");
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(form->Text(), block);
+  }
+}
+
+// The short layout's boundaries: a 1-byte length up to 254, the marker 0xFF and a 2-byte one up
+// to 65,534, then 0xFF 0xFFFF and a 4-byte one; each written and read back.
+TEST(CompanionRecords, PlainTextsAtTheLengthBoundariesReadBack) {
+  struct Case {
+    std::size_t length;
+    std::string head;
+  } cases[] = {{254, "\xFE"},
+               {255, std::string("\xFF\xFF\x00", 3)},
+               {65534, "\xFF\xFE\xFF"},
+               {65535, std::string("\xFF\xFF\xFF\xFF\xFF\x00\x00", 7)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    const std::string text(c.length, 't');
+    const std::string record = companion::Record(text, companion::Layout::Short);
+    EXPECT_EQ(record.substr(0, c.head.size()), c.head);
+    EXPECT_EQ(record.size(), c.head.size() + c.length);
+    std::string read;
+    companion::Layout layout = companion::Layout::Long;
+    ASSERT_TRUE(companion::ReadText(*companion::FromBytes("xx" + record), {"Form1.frx", 2, false}, read, layout));
+    EXPECT_EQ(read, text);
+    EXPECT_EQ(layout, companion::Layout::Short);
+    EXPECT_FALSE(companion::ReadText(*companion::FromBytes("xx" + record.substr(0, record.size() - 1)),
+                                     {"Form1.frx", 2, false}, read, layout));
+  }
 }
 
 }  // namespace

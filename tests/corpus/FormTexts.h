@@ -1,0 +1,138 @@
+// The lines of a designer file that point into its binary companion ("Form1.frx":0035 and
+// $"Form1.frx":0035), and what each reads there, by a reading of the test's own: a $ record is a
+// 4-byte length, then the text; any other a 1-byte length (0xFF: a 2-byte one; 0xFF 0xFFFF: a
+// 4-byte one), or, for a picture, a 4-byte one. A record reads only when its file lies beside
+// the designer and holds it whole.
+#pragma once
+
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qvtest::frx {
+
+struct Reference {
+  std::string key;   // the controls from the designer down and the property: "Form1/lblTerms/Caption"
+  std::string line;  // the whole line
+  std::string file;
+  std::uint64_t offset = 0;
+  bool dollar = false;
+};
+
+inline std::string Trimmed(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r");
+  const auto e = s.find_last_not_of(" \t\r");
+  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
+// Every reference of the designer block (the lines above "Attribute VB_Name").
+inline std::vector<Reference> References(const std::string& text) {
+  std::vector<Reference> out;
+  std::vector<std::string> path;
+  std::map<std::string, int> seen;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    const std::string t = Trimmed(line);
+    if (t.rfind("Attribute VB_Name", 0) == 0) break;
+    if (t.rfind("Begin ", 0) == 0 && t.rfind("BeginProperty", 0) != 0) {
+      const std::string rest = Trimmed(t.substr(6));
+      const auto blank = rest.find(' ');
+      path.push_back(blank == std::string::npos ? rest : Trimmed(rest.substr(blank)));
+      continue;
+    }
+    if (t.rfind("BeginProperty ", 0) == 0) {
+      path.push_back(Trimmed(t.substr(14)));
+      continue;
+    }
+    if ((t == "End" || t == "EndProperty") && !path.empty()) {
+      path.pop_back();
+      continue;
+    }
+    const auto eq = t.find('=');
+    if (eq == std::string::npos) continue;
+    std::string value = Trimmed(t.substr(eq + 1));
+    Reference r;
+    if (!value.empty() && value[0] == '$') {
+      r.dollar = true;
+      value.erase(0, 1);
+    }
+    const auto close = value.find('"', 1);
+    if (value.size() < 4 || value[0] != '"' || close == std::string::npos || close + 2 >= value.size() ||
+        value[close + 1] != ':' || value.find_first_not_of("0123456789ABCDEFabcdef", close + 2) != std::string::npos)
+      continue;
+    r.file = value.substr(1, close - 1);
+    r.offset = std::stoull(value.substr(close + 2), nullptr, 16);
+    r.line = line;
+    std::string key;
+    for (const auto& p : path) key += p + "/";
+    key += Trimmed(t.substr(0, eq));
+    r.key = key + "#" + std::to_string(seen[key]++);  // a control array's elements share a name
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+inline bool IsBeside(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string::npos;
+}
+
+// The file the reference names beside the designer, in any case, as Windows finds it.
+inline std::optional<std::filesystem::path> FileBeside(const std::filesystem::path& folder, const std::string& name) {
+  if (!IsBeside(name)) return std::nullopt;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string n = entry.path().filename().string();
+    if (n.size() != name.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < n.size() && same; ++i) same = std::toupper(static_cast<unsigned char>(n[i])) ==
+                                                             std::toupper(static_cast<unsigned char>(name[i]));
+    if (same && entry.is_regular_file(ec)) return entry.path();
+  }
+  return std::nullopt;
+}
+
+// The text (or a picture's bytes) the reference reads; nothing when it does not read whole.
+inline std::optional<std::string> Read(const std::filesystem::path& folder, const Reference& r) {
+  const auto file = FileBeside(folder, r.file);
+  if (!file) return std::nullopt;
+  std::ifstream in(*file, std::ios::binary);
+  const std::uint64_t size = std::filesystem::file_size(*file);
+  auto bytes = [&](std::uint64_t at, std::uint64_t n) -> std::optional<std::string> {
+    if (at > size || size - at < n) return std::nullopt;
+    std::string s(static_cast<std::size_t>(n), '\0');
+    in.seekg(static_cast<std::streamoff>(at));
+    in.read(s.data(), static_cast<std::streamsize>(n));
+    return s;
+  };
+  auto length = [&](std::uint64_t at, int n) -> std::optional<std::uint64_t> {
+    auto b = bytes(at, static_cast<std::uint64_t>(n));
+    if (!b) return std::nullopt;
+    std::uint64_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>((*b)[static_cast<std::size_t>(i)]);
+    return v;
+  };
+  auto after = [&](std::uint64_t at, int n) -> std::optional<std::string> {
+    auto l = length(at, n);
+    return l ? bytes(at + static_cast<std::uint64_t>(n), *l) : std::nullopt;
+  };
+  if (r.dollar) return after(r.offset, 4);
+  auto first = length(r.offset, 1);
+  if (!first) return std::nullopt;
+  std::optional<std::string> text;
+  if (*first != 0xFF) text = after(r.offset, 1);
+  else if (length(r.offset + 1, 2) == 0xFFFFu) text = after(r.offset + 3, 4);
+  else text = after(r.offset + 1, 2);
+  // A picture's record: a 4-byte length, then its data.
+  return text ? text : after(r.offset, 4);
+}
+
+}  // namespace qvtest::frx

@@ -1,0 +1,168 @@
+// Texts a form keeps in its .frx, end to end, when the form is new, renamed or its .frx is
+// missing or cut: a long caption set by the Mass Property Updater is saved, and every line that
+// points into a .frx names a file beside the form and reads a whole record; every text not set
+// reads as before, and a line that read nothing is kept byte for byte.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "QvideRun.h"
+#include "QvideSettings.h"
+#include "corpus/FormTexts.h"
+
+namespace qvide::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::string Long(const std::string& text) {
+  std::string out;
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((text.size() >> (8 * i)) & 0xFF);
+  return out + text;
+}
+
+const std::string kFormCaption = "Order entry - " + std::string(286, 'c');  // 300 characters
+const std::string kNotes = "Line one\r\nLine two";
+const std::string kSet = std::string(1101, 'L');  // longer than any line VB loads
+
+// Form1: its own caption and a multi-line text box's Text in Form1.frx, a label's caption in its
+// line (the one control with a Caption).
+const std::string kForm1 =
+    "VERSION 5.00\r\n"
+    "Begin VB.Form Form1 \r\n"
+    "   Caption         =   $\"Form1.frx\":0000\r\n"
+    "   ClientHeight    =   3000\r\n"
+    "   ClientLeft      =   60\r\n"
+    "   ClientTop       =   345\r\n"
+    "   ClientWidth     =   4000\r\n"
+    "   ScaleHeight     =   3000\r\n"
+    "   ScaleWidth      =   4000\r\n"
+    "   Begin VB.TextBox txtNotes \r\n"
+    "      Height          =   975\r\n"
+    "      Left            =   240\r\n"
+    "      MultiLine       =   -1  'True\r\n"
+    "      TabIndex        =   1\r\n"
+    "      Text            =   \"Form1.frx\":0130\r\n"
+    "      Top             =   1200\r\n"
+    "      Width           =   3495\r\n"
+    "   End\r\n"
+    "   Begin VB.Label lblTerms \r\n"
+    "      Caption         =   \"Terms\"\r\n"
+    "      Height          =   735\r\n"
+    "      Left            =   240\r\n"
+    "      TabIndex        =   0\r\n"
+    "      Top             =   240\r\n"
+    "      Width           =   3495\r\n"
+    "   End\r\n"
+    "End\r\n"
+    "Attribute VB_Name = \"Form1\"\r\n"
+    "Attribute VB_GlobalNameSpace = False\r\n"
+    "Attribute VB_Creatable = False\r\n"
+    "Attribute VB_PredeclaredId = True\r\n"
+    "Attribute VB_Exposed = False\r\n"
+    "Option Explicit\r\n";
+const std::string kFrx = Long(kFormCaption) + std::string(1, static_cast<char>(kNotes.size())) + kNotes;
+
+void Write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+// What each reference of every form of the folder reads, by key: nothing when it reads nothing.
+std::map<std::string, std::pair<std::string, std::optional<std::string>>> Texts(const fs::path& folder) {
+  std::map<std::string, std::pair<std::string, std::optional<std::string>>> out;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() != ".frm") continue;
+    for (const auto& r : qvtest::frx::References(ReadAll(entry.path())))
+      out[entry.path().filename().string() + ":" + r.key] = {r.line, qvtest::frx::Read(folder, r)};
+  }
+  return out;
+}
+
+class FrxTextsQvide : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Write(run.Work("Form1.frm"), kForm1);
+    Write(run.Work("Form1.frx"), kFrx);
+    Write(run.Work("Terms.vbp"), "Type=Exe\r\nForm=Form1.frm\r\nStartup=\"Form1\"\r\nName=\"Terms\"\r\n");
+    Write(run.Work("Blank.vbp"), "Type=Exe\r\nModule=Module1; Module1.bas\r\nName=\"Blank\"\r\n");
+    Write(run.Work("Module1.bas"), "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n");
+    ASSERT_EQ(run.Run("", "Terms.vbp"), 0) << run.Err;
+    QvideSettings(run).Set("Options", "dsgsdfg567sdfgnM164", "True");  // Mass Property Updater
+  }
+  // Every control's Caption of the open designer set to the text.
+  static std::string SetCaptions(const std::string& text) {
+    return "menu 1 Add-Ins \"Mass Property Updater\"\n"
+           "set frmMassPropertyUpdater.cboProps Caption\nset frmMassPropertyUpdater.txtValue " +
+           text + "\nclick frmMassPropertyUpdater.cmdUpdate\n";
+  }
+
+  QvideRun run;
+};
+
+TEST_F(FrxTextsQvide, EveryLineNamesTheFrxTheSaveWroteAndNoOtherTextChanges) {
+  struct Case {
+    const char* name;
+    std::string project, script;
+    std::string frx;  // Form1.frx as the run finds it; "-": missing
+    const char* form;  // the form that gets the caption
+    bool refused;
+  } cases[] = {
+      {"a new form under a free name", "Blank.vbp",
+       "add-component form\ndesigner Form1\nadd-control VB.Label lblNew\n" + SetCaptions(kSet) + "save\n", kFrx,
+       "Form2.frm",
+       false},
+      {"a new form renamed before its first save", "Blank.vbp",
+       "add-component form\ndesigner Form1\nadd-control VB.Label lblNew\n" + SetCaptions(kSet) +
+           "rename Form1 frmAbout\nsave\n",
+       kFrx, "frmAbout.frm", false},
+      {"the .frx missing", "Terms.vbp", "designer Form1\n" + SetCaptions(kSet) + "save\n", "-", "Form1.frm", false},
+      {"the .frx cut inside a length", "Terms.vbp", "designer Form1\n" + SetCaptions(kSet) + "save\n", kFrx.substr(0, 2),
+       "Form1.frm", false},
+      {"the .frx cut inside a text", "Terms.vbp", "designer Form1\n" + SetCaptions(kSet) + "save\n", kFrx.substr(0, 100),
+       "Form1.frm", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(run.Work("Form1.frm"), kForm1);
+    fs::remove(run.Work("Form1.frx"));
+    if (c.frx != "-") Write(run.Work("Form1.frx"), c.frx);
+    for (const char* stale : {"Form2.frm", "Form2.frx", "frmAbout.frm", "frmAbout.frx", "Blank.vbp"})
+      fs::remove(run.Work(stale));
+    Write(run.Work("Blank.vbp"), "Type=Exe\r\nModule=Module1; Module1.bas\r\nName=\"Blank\"\r\n");
+    const auto before = Texts(run.Work());
+    const auto files = Snapshot(run.Work());
+
+    ASSERT_EQ(run.Run(c.script, c.project), 0) << run.Err;
+    if (c.refused) {
+      EXPECT_THAT(run.Err, HasSubstr("Error setting value for property!"));
+      EXPECT_EQ(Snapshot(run.Work()), files);
+      continue;
+    }
+    EXPECT_THAT(run.Err, ::testing::Not(HasSubstr("error "))) << run.Err;
+    const std::string saved = ReadAll(run.Work(c.form));
+    ASSERT_FALSE(saved.empty());
+    // Reopened and saved whole, every file stays as the save left it.
+    const auto after = Snapshot(run.Work());
+    ASSERT_EQ(run.Run("save-all\n", c.project), 0) << run.Err;
+    EXPECT_EQ(Snapshot(run.Work()), after);
+
+    const auto texts = Texts(run.Work());
+    std::size_t set = 0;
+    for (const auto& [key, value] : texts) {
+      const auto was = before.find(key);
+      if (was != before.end() && was->second.first == value.first) {
+        EXPECT_EQ(value.second, was->second.second) << key;  // not set: reads as before
+        continue;
+      }
+      // Written by the save: a file beside the form, whole, the text set.
+      EXPECT_EQ(value.second, std::optional<std::string>(kSet)) << key << ": " << value.first;
+      ++set;
+    }
+    EXPECT_EQ(set, 1u);
+    for (const auto& [key, value] : before) EXPECT_TRUE(texts.count(key)) << key;
+  }
+}
+
+}  // namespace
+}  // namespace qvide::testing

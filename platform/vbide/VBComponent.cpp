@@ -259,12 +259,25 @@ void VBComponent::SaveCompanion(const fs::path& companion) {
       (companionRead_ ? vb::StampOf(companion) != companionDisk_ : fs::exists(companion, ec)))
     vb::Raise(vb::vbErrPathFileAccess, kSource,
               "Path/File access error: " + vb::PathText(companion) + " changed on disk since it was read");
-  {
+  try {
     vb::WriteBatch alone;
     vb::WriteFileAtomic(companion, *bytes);
     alone.Commit();
+  } catch (const vb::VbError& e) {
+    CompanionWriteFailed(companion, e);
+    throw;
   }
   designer_->CompanionSaved();
+  companionRead_ = true;
+  companionDisk_ = vb::StampOf(companion);
+}
+
+// A write of the companion that failed may still have changed the file (the new text put in
+// place before its folder's sync failed, the old text written back): what is there now is this
+// session's own doing, not a change someone made since it was read, so the next save writes over
+// it. A refusal before anything was written (someone's change, a name taken) leaves that as it is.
+void VBComponent::CompanionWriteFailed(const fs::path& companion, const vb::VbError& error) {
+  if (error.Number == vb::vbErrFileAlreadyExists || companion != CompanionFile()) return;
   companionRead_ = true;
   companionDisk_ = vb::StampOf(companion);
 }
@@ -542,14 +555,18 @@ void VBComponent::Save(bool everything) {
   }
   if (!IsDirty() && (!everything || IsReadOnly() || detail::ChangedOnDisk(file_, disk_))) return;
   beforeWrite_ = disk_;
+  firstWrite_ = fresh || unwritten_;
+  unwritten_ = firstWrite_;
   SaveCompanion(CompanionFile());
   disk_ = fresh ? vb::WriteNewFile(file_, FileText()) : vb::WriteFileAtomic(file_, FileText());
   if (designer_ && designer_->IsDirty()) designer_->MarkSaved();
   dirty_ = false;
+  unwritten_ = false;
 }
 
 void VBComponent::WriteFailed() {
   dirty_ = true;
+  if (firstWrite_) unwritten_ = true;
   if (vb::StampOf(file_) != disk_) disk_ = beforeWrite_;
 }
 

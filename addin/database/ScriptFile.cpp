@@ -57,7 +57,7 @@ void ScriptFile::WriteLine(std::string_view line) {
 void ScriptFile::Commit() {
   out_.close();
   if (out_.fail()) vb::Raise(61);
-  if (const int failure = vb::SyncToDisk(partial_)) vb::RaiseWriteError(failure, target_);
+  if (const int failure = vb::SyncToDisk(partial_, target_)) vb::RaiseWriteError(failure, target_);
   std::error_code ec;
   std::filesystem::rename(partial_, target_, ec);
   if (ec) vb::RaiseWriteError(ec.value(), target_);

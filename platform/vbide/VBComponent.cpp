@@ -263,14 +263,36 @@ void VBComponent::SaveCompanion(const fs::path& companion) {
   if (!designer_ || !designer_->CompanionAdded()) return;
   if (companion.empty()) vb::Raise(vb::vbErrPathFileAccess, kSource, "The component has no file for its binary data");
   const std::string bytes = CompanionText(companion);
-  {
+  try {
     vb::WriteBatch alone;
     vb::WriteFileAtomic(companion, bytes);
     alone.Commit();
+  } catch (const vb::VbError& e) {
+    CompanionWriteFailed(companion, bytes, e);
+    throw;
   }
   designer_->CompanionSaved();
   companionRead_ = true;
   companionDisk_ = vb::StampOf(companion);
+}
+
+// A write of the companion that failed may still have changed the file (the new text put in
+// place before its folder's sync failed, the old text written back): what is there now is this
+// session's own doing, not a change someone made since it was read, so the next save writes over
+// it. A refusal before anything was written (someone's change, a name taken) leaves that as it is.
+void VBComponent::CompanionWriteFailed(const fs::path& companion, const std::string& bytes,
+                                       const vb::VbError& error) {
+  if (error.Number == vb::vbErrFileAlreadyExists || companion != CompanionFile()) return;
+  companionRead_ = true;
+  companionDisk_ = vb::StampOf(companion);
+  // Put in place before the failure: the added texts are the file's now, and the next save appends
+  // after them. The source file, still unsaved, syncs the folder that holds both names again.
+  std::error_code ec;
+  if (fs::file_size(companion, ec) != bytes.size() || ec) return;
+  try {
+    if (vb::ReadFileBytes(companion) == bytes) designer_->CompanionSaved();
+  } catch (const vb::VbError&) {
+  }
 }
 
 fs::path VBComponent::CompanionFile() const {
@@ -547,6 +569,8 @@ void VBComponent::Save(bool everything) {
   }
   if (!IsDirty() && (!everything || IsReadOnly() || detail::ChangedOnDisk(file_, disk_))) return;
   beforeWrite_ = disk_;
+  firstWrite_ = fresh || unwritten_;
+  unwritten_ = firstWrite_;
   // A designer begun before the component had a file named its companion after the component;
   // the texts it added go to the file this save writes, and name it.
   if (fresh && designer_ && !CompanionFile().empty()) designer_->SetCompanionName(CompanionFile().filename().string());
@@ -554,10 +578,12 @@ void VBComponent::Save(bool everything) {
   disk_ = fresh ? vb::WriteNewFile(file_, FileText()) : vb::WriteFileAtomic(file_, FileText());
   if (designer_ && designer_->IsDirty()) designer_->MarkSaved();
   dirty_ = false;
+  unwritten_ = false;
 }
 
 void VBComponent::WriteFailed() {
   dirty_ = true;
+  if (firstWrite_) unwritten_ = true;
   if (vb::StampOf(file_) != disk_) disk_ = beforeWrite_;
 }
 

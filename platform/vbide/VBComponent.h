@@ -118,6 +118,11 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   // A save whose write did not land (its batch failed to put the file in place): changed again,
   // and the file known as it was before, unless the new text is there all the same.
   void WriteFailed();
+  // A component given a new file whose first write has not landed yet: the project file does
+  // not list it, so that it never names a file that is not there.
+  bool Unwritten() const { return unwritten_; }
+  // One never read from disk nor written whole yet: its file is written before the project file.
+  bool IsNew() const { return code_ && (!disk_ || unwritten_); }
   void CheckWritable() const;
   // The designer when it was read already, else nothing.
   const std::shared_ptr<VBForm>& LoadedDesigner() const { return designer_; }
@@ -133,6 +138,7 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   companion::SourceRef OpenCompanion(const std::string& fileName);
   std::string CompanionText(const std::filesystem::path& companion);
   void SaveCompanion(const std::filesystem::path& companion);
+  void CompanionWriteFailed(const std::filesystem::path& companion, const std::string& bytes, const vb::VbError& error);
   std::filesystem::path NewFileName(const VBProject& project) const;
 
   VBComponents* collection_;
@@ -141,6 +147,8 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   std::filesystem::path file_;
   std::optional<vb::FileStamp> disk_;
   std::optional<vb::FileStamp> beforeWrite_;  // disk_ before the last save's write
+  bool unwritten_ = false;
+  bool firstWrite_ = false;  // the last save was to write the component's file for the first time
   mutable std::string header_;  // follows a changed designer when read
   std::string attributes_;
   std::shared_ptr<VBForm> designer_;

@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -341,8 +342,20 @@ std::string VBProject::ReadReference(std::string_view value) {
   return badVersion;
 }
 
+// A save a crash cut short in one of the project's folders is finished before its files are read
+// (see vb::FinishWritesLeftIn); what was put back, or could not be, is told with the open.
+void VBProject::FinishWritesLeftIn(const fs::path& folder) {
+  vb::LeftWrites left = vb::FinishWritesLeftIn(folder);
+  for (auto& line : left.restored) loadNotices_.push_back(std::move(line));
+  for (auto& error : left.failed) {
+    error.Source = kSource;
+    loadErrors_.push_back(std::move(error));
+  }
+}
+
 void VBProject::Load(const fs::path& vbp) {
   file_ = fs::absolute(vbp);
+  FinishWritesLeftIn(Folder());
   std::string bytes;
   try {
     disk_.emplace();
@@ -418,6 +431,9 @@ void VBProject::Load(const fs::path& vbp) {
     lines_.push_back(std::move(raw));
   }
   if (!sawType) Malformed(file_, 1, "no Type= line");
+  std::set<fs::path> folders{Folder()};
+  for (const Pending& p : pending)
+    if (folders.insert(p.host.parent_path()).second) FinishWritesLeftIn(p.host.parent_path());
   ForEachAtOnce(pending.size(), [&](std::size_t k) {
     try {
       if (!pending[k].error) pending[k].component->LoadFromFile(pending[k].host);
@@ -586,9 +602,16 @@ void VBProject::RebuildComponentLines() {
   }
   std::vector<RawLine> rebuilt;
   rebuilt.reserve(lines_.size() + components_.items_.size());
+  bool leftOut = false;
   auto emit = [&] {
-    for (const auto& c : components_.items_)
-      if (!c->HostFile().empty()) rebuilt.push_back({ComponentLine(*c), defaultEnd_, true});
+    for (const auto& c : components_.items_) {
+      if (c->HostFile().empty()) continue;
+      if (c->Unwritten()) {
+        leftOut = true;  // listed once a save writes its file
+        continue;
+      }
+      rebuilt.push_back({ComponentLine(*c), defaultEnd_, true});
+    }
   };
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     if (i == at) emit();
@@ -606,7 +629,7 @@ void VBProject::RebuildComponentLines() {
     c->entryFolder = Folder();
     c->entryText = c->HostFile().empty() ? std::string() : RelativePath(c->HostFile());
   }
-  componentsChanged_ = false;
+  componentsChanged_ = leftOut;
 }
 
 void VBProject::SaveAs(const std::string& path) {
@@ -629,11 +652,29 @@ void VBProject::SaveAs(const std::string& path) {
   dirty_ = false;
 }
 
+// Components written for the first time land before the project file is written (a batch of
+// their own, committed first), so that the project file lists only those whose file is there.
+std::vector<VBComponent*> VBProject::SaveNewComponents(bool everything, FirstFailure& failure) {
+  std::vector<VBComponent*> fresh;
+  if (file_.empty()) return fresh;
+  for (const auto& c : components_.items_)
+    if (c->IsNew()) fresh.push_back(c.get());
+  if (fresh.empty()) return fresh;
+  vb::WriteBatch batch;
+  for (VBComponent* c : fresh) failure.Run([&] { c->Save(everything); });
+  failure.Run([&] { batch.Commit(); });
+  for (VBComponent* c : fresh)
+    if (!c->HostFile().empty() && batch.Failed(c->HostFile())) c->WriteFailed();
+  return fresh;
+}
+
 void VBProject::Save(bool everything, const SharedFiles* shared) {
   FirstFailure failure;
   auto writes = [&](const void* copy) { return !shared || !shared->LeftToAnother(copy); };
+  const std::vector<VBComponent*> first = SaveNewComponents(everything, failure);
   for (const auto& c : components_.items_)
-    if (writes(c.get())) failure.Run([&] { c->Save(everything); });
+    if (writes(c.get()) && std::find(first.begin(), first.end(), c.get()) == first.end())
+      failure.Run([&] { c->Save(everything); });
   if (!file_.empty() && writes(this)) {
     failure.Run([&] {
       bool changed = ProjectFileChanged();

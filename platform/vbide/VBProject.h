@@ -16,6 +16,7 @@ namespace vbide {
 
 namespace detail {
 class SharedFiles;
+class FirstFailure;
 }
 
 class VBE;
@@ -127,6 +128,8 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   // version no library can have, one error each (the IDE reports them and opens the rest).
   // Their project-file lines are kept.
   const std::vector<vb::VbError>& LoadErrors() const { return loadErrors_; }
+  // Files whose write a crash cut short and the open put back whole, one line each.
+  const std::vector<std::string>& LoadNotices() const { return loadNotices_; }
   // The files of the components the project file names that could not be loaded, in its order:
   // still the project's files (a backup of the project must take them).
   const std::vector<std::string>& UnloadedFiles() const { return unloadedFiles_; }
@@ -171,6 +174,8 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   std::string ProjectText() const;
   std::string ComponentLine(const VBComponent& component) const;
   void RebuildComponentLines();
+  void FinishWritesLeftIn(const std::filesystem::path& folder);
+  std::vector<VBComponent*> SaveNewComponents(bool everything, detail::FirstFailure& failure);
 
   vbide::VBE* vbe_;
   vbext_ProjectType type_;
@@ -184,6 +189,7 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   vbide::VBComponents components_;
   vbide::References references_;
   std::vector<vb::VbError> loadErrors_;
+  std::vector<std::string> loadNotices_;
   std::vector<std::string> unloadedFiles_;
 };
 

@@ -14,7 +14,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -356,7 +358,60 @@ VbError WriteError(int systemError, const fs::path& file) {
 
 void RaiseWriteError(int systemError, const fs::path& file) { throw WriteError(systemError, file); }
 
-int SyncToDisk(const fs::path& path) {
+namespace {
+
+// The seams of FailSyncsOf and OnWriteInPlaceBeforeCut.
+std::mutex seamGuard;
+std::optional<fs::path> failingSync;
+int failingSyncs = 0;
+std::atomic<bool> syncSeamArmed{false};
+std::function<void(const fs::path&)> beforeCut;
+
+fs::path SeamKey(const fs::path& path) {
+  std::error_code ec;
+  fs::path key = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  return ec ? path.lexically_normal() : key;
+}
+
+// Whether the seam fails a sync for `path`; `take` counts it as one of the syncs it fails.
+bool SyncFailsFor(const fs::path& path, bool take = true) {
+  if (!syncSeamArmed.load(std::memory_order_relaxed)) return false;
+  const fs::path key = SeamKey(path);
+  std::lock_guard<std::mutex> lock(seamGuard);
+  if (!failingSync || *failingSync != key) return false;
+  if (take && --failingSyncs <= 0) {
+    failingSync.reset();
+    syncSeamArmed = false;
+  }
+  return true;
+}
+
+// Waits for the data of the file open as fd, written for the user's file `writtenFor`; the
+// system's reason when it did not land.
+int SyncData(int fd, const fs::path& writtenFor) {
+  if (SyncFailsFor(writtenFor)) return EIO;
+  return ::fdatasync(fd) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+void FailSyncsOf(const fs::path& path, int times) {
+  std::lock_guard<std::mutex> lock(seamGuard);
+  failingSync.reset();
+  syncSeamArmed = false;
+  if (times <= 0) return;
+  failingSync = SeamKey(path);
+  failingSyncs = times;
+  syncSeamArmed = true;
+}
+
+void OnWriteInPlaceBeforeCut(std::function<void(const fs::path&)> hook) {
+  std::lock_guard<std::mutex> lock(seamGuard);
+  beforeCut = std::move(hook);
+}
+
+int SyncToDisk(const fs::path& path, const fs::path& writtenFor) {
+  if (SyncFailsFor(writtenFor.empty() ? path : writtenFor)) return EIO;
   struct stat st {};
   const bool folder = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -426,11 +481,20 @@ int WriteAll(int fd, std::string_view bytes) {
 }
 
 // The whole text as the file's content, from its start, synced; the system's reason when it did
-// not land whole.
-int WriteWhole(int fd, std::string_view bytes, struct stat* after) {
+// not land whole. `named`: the user's file, for the test seams between the text and the cut.
+int WriteWhole(int fd, std::string_view bytes, struct stat* after, const fs::path* named = nullptr) {
   if (::lseek(fd, 0, SEEK_SET) != 0) return errno;
   if (int failure = WriteAll(fd, bytes)) return failure;
-  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fdatasync(fd) != 0) return errno;
+  if (named) {
+    std::function<void(const fs::path&)> hook;
+    {
+      std::lock_guard<std::mutex> lock(seamGuard);
+      hook = beforeCut;
+    }
+    if (hook) hook(*named);
+  }
+  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
+  if (const int synced = named ? SyncData(fd, *named) : ::fdatasync(fd) == 0 ? 0 : errno) return synced;
   if (after && ::fstat(fd, after) != 0) return errno;
   return 0;
 }
@@ -489,7 +553,8 @@ Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable, boo
   if (!failure && ::fchmod(fd, mode) != 0) failure = errno;
   struct stat written {};
   if (!failure && ::fstat(fd, &written) != 0) failure = errno;
-  if (!failure && (durable ? ::fdatasync(fd) : ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE)) != 0) failure = errno;
+  if (!failure && durable) failure = SyncData(fd, path);
+  if (!failure && !durable && ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) != 0) failure = errno;
   if (::close(fd) != 0 && !failure) failure = errno;
   char attrib[64];
   ssize_t attribLen = existed ? ::getxattr(target.c_str(), "user.DOSATTRIB", attrib, sizeof attrib) : -1;
@@ -499,6 +564,40 @@ Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable, boo
     RaiseWriteError(failure, path);
   }
   return {std::move(target), std::move(temp), written.st_dev, StampOfStat(written), linked};
+}
+
+// The name under which the whole new text of a file written in place waits beside it
+// (".NAME.qvN.whole.tmp" for ".NAME.qvN.tmp"): only a text synced whole ever has that name, so
+// the next open knows it may put it back (FinishWritesLeftIn).
+fs::path WholeTextName(const fs::path& temp) {
+  std::string name = temp.filename().string();
+  name.insert(name.size() - 4, ".whole");
+  return temp.parent_path() / name;
+}
+
+// A temporary file the write no longer needs, removed; one left is told, naming it, so that a
+// save never ends well with a stray name beside the user's file.
+void RemoveTemporary(const fs::path& temp, const fs::path& path) {
+  if (::unlink(temp.c_str()) == 0 || errno == ENOENT) return;
+  Raise(vbErrPathFileAccess, {},
+        "Path/File access error: " + path.string() + " was written, but the temporary file " + temp.string() +
+            " beside it could not be removed (" + std::strerror(errno) + ")");
+}
+
+// The whole new texts a write in place left waiting beside their files when the device failed
+// again as the old text went back: a later write of the file that lands drops them, so that the
+// next open never puts an older text back over a newer one.
+std::mutex leftGuard;
+std::vector<std::pair<fs::path, fs::path>> leftWaiting;  // the file, the text waiting beside it
+
+void KeepWaiting(const fs::path& target, const fs::path& whole) {
+  std::lock_guard<std::mutex> lock(leftGuard);
+  leftWaiting.emplace_back(target, whole);
+}
+
+void DropWaiting(const fs::path& target) {
+  std::lock_guard<std::mutex> lock(leftGuard);
+  std::erase_if(leftWaiting, [&](const auto& w) { return w.first == target && ::unlink(w.second.c_str()) == 0; });
 }
 
 // The file beside its target put in its place: over it, or, for a fresh file, only while
@@ -512,10 +611,12 @@ void PutInPlace(const fs::path& temp, const fs::path& target, bool fresh, const 
     failure = errno;
     // A file system without that kind of rename: a second name, which link makes only where
     // none is, then the temporary one dropped.
-    if ((failure == EINVAL || failure == ENOSYS) && ::link(temp.c_str(), target.c_str()) == 0) failure = 0;
-    if (!failure) ::unlink(temp.c_str());
+    if ((failure == EINVAL || failure == ENOSYS) && ::link(temp.c_str(), target.c_str()) == 0) {
+      RemoveTemporary(temp, path);
+      return DropWaiting(target);
+    }
   }
-  if (!failure) return;
+  if (!failure) return DropWaiting(target);
   ::unlink(temp.c_str());
   if (fresh && failure == EEXIST) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + path.string());
   RaiseWriteError(failure, path);
@@ -523,12 +624,18 @@ void PutInPlace(const fs::path& temp, const fs::path& target, bool fresh, const 
 
 // The target of a file written aside rewritten in place, for a file with more than one name.
 // Nothing is written before the whole text is sure to fit (the file-size limit, the space
-// reserved), and the old text is read first: should the write still fail half-way, the old
-// text is written back so that every name holds it again, or, should that fail too, the text
-// beside it replaces the name given, whole. Either way the write fails with the error it met.
+// reserved), and the old text is read first. The new text waits beside the file, synced whole and
+// named so before a byte of the file changes: a crash while the file is written (before it is
+// cut to the new length, say) leaves what the next open puts back. Should the write fail half-way,
+// the old text is written back so that every name holds it again; should that fail too, the
+// error names the file, every name of which may hold part of the new text, and where the whole
+// new text waits. Either way the write fails with the error it met.
 FileStamp WriteInPlace(const Aside& a, std::string_view bytes, const fs::path& path) {
   int fd = ::open(a.target.c_str(), O_RDWR | O_CLOEXEC);
   int failure = fd < 0 ? errno : 0;
+  struct stat st {};
+  if (!failure && ::fstat(fd, &st) != 0) failure = errno;
+  const auto names = static_cast<unsigned long long>(st.st_nlink);
   std::string old;
   if (!failure) failure = ReadWhole(fd, old);
   rlimit limit{};
@@ -538,29 +645,38 @@ FileStamp WriteInPlace(const Aside& a, std::string_view bytes, const fs::path& p
   if (!failure && !bytes.empty() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
       errno != EOPNOTSUPP)
     failure = errno;
+  const fs::path whole = WholeTextName(a.temp);
+  if (!failure && ::rename(a.temp.c_str(), whole.c_str()) != 0) failure = errno;
+  if (!failure) failure = SyncFolder(FolderOf(a.target));
   if (failure) {
     if (fd >= 0) ::close(fd);
     ::unlink(a.temp.c_str());
+    ::unlink(whole.c_str());
     RaiseWriteError(failure, path);
   }
-  struct stat st {};
-  failure = WriteWhole(fd, bytes, &st);
+  failure = WriteWhole(fd, bytes, &st, &path);
   if (::close(fd) != 0 && !failure) failure = errno;
   if (!failure) {
-    ::unlink(a.temp.c_str());
+    DropWaiting(a.target);
+    RemoveTemporary(whole, path);
     return StampOfStat(st);
   }
   const int back = ::open(a.target.c_str(), O_WRONLY | O_CLOEXEC);
   bool restored = back >= 0 && WriteWhole(back, old, nullptr) == 0;
   if (back >= 0 && ::close(back) != 0) restored = false;
+  if (restored && ::unlink(whole.c_str()) == 0) RaiseWriteError(failure, path);
+  VbError error = WriteError(failure, path);
   if (restored) {
-    ::unlink(a.temp.c_str());
-  } else if (::rename(a.temp.c_str(), a.target.c_str()) == 0) {
-    SyncFolder(FolderOf(a.target));
-  } else {
-    ::unlink(a.temp.c_str());
+    error.Description += "; its old text is back, but " + whole.string() +
+                         " beside it, which holds the new text, could not be removed";
+    throw error;
   }
-  RaiseWriteError(failure, path);
+  error.Description += " is left damaged, under each of its " + std::to_string(names) +
+                       " names (hard links): the device failed again as its old text was written back. Its "
+                       "whole new text is in " + whole.string() +
+                       ", which the next open of its project puts back";
+  KeepWaiting(a.target, whole);
+  throw error;
 }
 
 thread_local WriteBatch* currentBatch = nullptr;
@@ -624,14 +740,16 @@ void WriteBatch::Commit() {
     if (std::find(synced.begin(), synced.end(), device) != synced.end()) continue;
     synced.push_back(device);
     int fd = ::open(FolderOf(pending[i].temp).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    bool ok = fd >= 0 && ::syncfs(fd) == 0;
+    bool ok = fd >= 0 &&
+              std::none_of(pending.begin(), pending.end(), [](const Pending& p) { return SyncFailsFor(p.path, false); }) &&
+              ::syncfs(fd) == 0;
     if (fd >= 0) ::close(fd);
     if (ok) continue;
     for (std::size_t j = i; j < pending.size(); ++j) {
       if (pending[j].device != device) continue;
       int file = ::open(pending[j].temp.c_str(), O_RDONLY | O_CLOEXEC);
-      ready[j] = file >= 0 && ::fdatasync(file) == 0;
-      const int failure = errno;
+      int failure = file < 0 ? errno : SyncData(file, pending[j].path);
+      ready[j] = failure == 0;
       if (file >= 0) ::close(file);
       if (!ready[j]) fail(pending[j], WriteError(failure, pending[j].path));
     }
@@ -660,6 +778,92 @@ void WriteBatch::Commit() {
 
 bool WriteBatch::Failed(const fs::path& path) const {
   return std::find(failed_.begin(), failed_.end(), path) != failed_.end();
+}
+
+namespace {
+
+// The parts of a name of the writers' own pattern, ".NAME.qvDIGITS.tmp" or
+// ".NAME.qvDIGITS.whole.tmp"; nothing for any other name.
+struct Leftover {
+  std::string file;
+  bool whole;
+};
+std::optional<Leftover> LeftoverOf(std::string_view name) {
+  constexpr std::string_view kEnd = ".tmp", kWhole = ".whole";
+  if (name.size() < 2 || name[0] != '.' || !name.ends_with(kEnd)) return std::nullopt;
+  name.remove_suffix(kEnd.size());
+  const bool whole = name.ends_with(kWhole);
+  if (whole) name.remove_suffix(kWhole.size());
+  const std::size_t qv = name.rfind(".qv");
+  if (qv == std::string_view::npos || qv < 2 || qv + 3 == name.size()) return std::nullopt;
+  if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(qv) + 3, name.end(),
+                   [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  return Leftover{std::string(name.substr(1, qv - 1)), whole};
+}
+
+// The whole text of a file whose write in place was cut short, put back into it (in place, so
+// every name of the file shows it); a file no longer there takes it under its name. Whether the
+// file now holds the text; `changed` whether it did not before.
+bool PutBackWholeText(const fs::path& waiting, const fs::path& file, bool& changed, int& failure) {
+  std::string text, now;
+  int in = ::open(waiting.c_str(), O_RDONLY | O_CLOEXEC);
+  failure = in < 0 ? errno : ReadWhole(in, text);
+  if (in >= 0) ::close(in);
+  if (failure) return false;
+  int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    changed = true;
+    if (::renameat2(AT_FDCWD, waiting.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) != 0) {
+      failure = errno;
+      return false;
+    }
+    failure = SyncFolder(FolderOf(file));
+    return failure == 0;
+  }
+  failure = fd < 0 ? errno : ReadWhole(fd, now);
+  if (!failure && now != text) {
+    changed = true;
+    failure = WriteWhole(fd, text, nullptr);
+  }
+  if (fd >= 0 && ::close(fd) != 0 && !failure) failure = errno;
+  return failure == 0;
+}
+
+}  // namespace
+
+LeftWrites FinishWritesLeftIn(const fs::path& folder) {
+  LeftWrites left;
+  std::error_code ec;
+  std::vector<std::pair<fs::path, Leftover>> found;
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (auto leftover = LeftoverOf(entry.path().filename().native()))
+      found.emplace_back(entry.path(), std::move(*leftover));
+  // Texts written aside go first: one may be a second name of a file whose whole text waits.
+  std::stable_partition(found.begin(), found.end(), [](const auto& f) { return !f.second.whole; });
+  for (const auto& [path, leftover] : found) {
+    const fs::path file = folder / leftover.file;
+    if (!leftover.whole) {
+      if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        left.failed.emplace_back(vbErrPathFileAccess, std::string(),
+                                 "Path/File access error: " + path.string() + ", left beside " + file.string() +
+                                     " by a save cut short, could not be removed (" + std::strerror(errno) + ")");
+      continue;
+    }
+    bool changed = false;
+    int failure = 0;
+    if (!PutBackWholeText(path, file, changed, failure)) {
+      VbError error = WriteError(failure, file);
+      error.Description += " was left half-written by a save cut short and could not be put back; its whole new text is in " +
+                           path.string();
+      left.failed.push_back(std::move(error));
+      continue;
+    }
+    ::unlink(path.c_str());
+    if (changed)
+      left.restored.push_back(file.string() + " was left half-written by a save cut short; its whole new text is put back");
+  }
+  return left;
 }
 
 }  // namespace vb

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,7 +98,8 @@ FileStamp WriteNewFile(const fs::path& path, std::string_view bytes);
 // Waits until the data of a file (or the names of a folder) written so far is on the disk; the
 // system's reason when it did not land, 0 when it did. A folder that can't be opened for it (no
 // right to read it) or a file system that does not sync folders leaves it to the system.
-int SyncToDisk(const fs::path& path);
+// `writtenFor`: the user's file whose text a temporary file holds (for FailSyncsOf).
+int SyncToDisk(const fs::path& path, const fs::path& writtenFor = {});
 
 // The file a path names after following its links (the path itself when it is no link, or a
 // link whose target is missing: then that target); error 75 for a loop of links.
@@ -108,6 +110,28 @@ fs::path FollowLinks(const fs::path& path);
 // of the write went in, as a device failing under the file does. A write of no more than
 // `bytes` bytes goes through and does not count. `times` 0 ends it.
 void FailWritesInto(const fs::path& path, std::size_t bytes, int times = 1);
+
+// A seam for tests of what a failing device leaves, beside FailWritesInto: the next `times` syncs
+// for `path` fail with an I/O error: for a file, the sync of the data written for it (the text
+// written beside it or into it); for a folder, the sync of its names. `times` 0 ends it.
+void FailSyncsOf(const fs::path& path, int times = 1);
+
+// A seam for tests of what a crash leaves: called with the name of the file (as the writer was
+// given it) once a write in place has put the whole new text in, before it cuts the file to the
+// text's length. A test's hook may end the process there. An empty hook ends it.
+void OnWriteInPlaceBeforeCut(std::function<void(const fs::path&)> hook);
+
+// What a crash (a kill, a power cut) left of writes into the files of a folder, as the next open
+// finds it: the writers' own hidden temporary files beside the files (".NAME.qvN.tmp": a text
+// written aside and never put in place, or a second name left of a file put in place) are
+// removed; a file whose write in place was cut short takes back the whole new text waiting
+// beside it (".NAME.qvN.whole.tmp"). Told: each file put back (in `restored`), and, as errors
+// naming the file, each leftover that could not be removed or put back.
+struct LeftWrites {
+  std::vector<std::string> restored;
+  std::vector<VbError> failed;
+};
+LeftWrites FinishWritesLeftIn(const fs::path& folder);
 
 // A write beyond the file-size limit (ulimit -f) ends the process by a signal unless the signal
 // is ignored; ignored, the write fails as one on a full disk does, and the writers report it as

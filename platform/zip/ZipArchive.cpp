@@ -137,7 +137,7 @@ void WriteArchive(const fs::path& target, const std::vector<Entry>& entries, int
   }
   archive.release();
   // An archive whose data did not reach the disk whole is no backup: it fails, the old one stays.
-  if (const int failure = vb::SyncToDisk(part)) throw vb::WriteError(failure, target);
+  if (const int failure = vb::SyncToDisk(part, target)) throw vb::WriteError(failure, target);
   fs::rename(part, target, ec);
   if (ec) Fail(vb::vbErrDeviceIO, "Can't replace " + target.string() + ": " + ec.message());
   remover.keep = true;

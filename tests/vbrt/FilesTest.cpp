@@ -190,36 +190,55 @@ TEST_F(FilesTest, AFileWithTwoNamesStaysOneFile) {
 }
 
 // A device that fails half-way through the write in place of a file with two names: the write
-// fails with the error it met, and each name holds a whole text. The old text goes back in place
-// (both names keep it, still one file); should the device fail that too, the name given takes
-// the new text whole from beside it. Nothing is left beside the file.
+// fails with the error it met. The old text goes back in place (both names keep it, still one
+// file, nothing left beside it); should the device fail that too, the error names the file, left
+// damaged under its two names, and where its whole new text waits, which the next open of the
+// folder puts back under both names.
 TEST_F(FilesTest, AWriteInPlaceThatFailsHalfWayLeavesWholeTexts) {
   const fs::path folder = root / "Projects" / "App";
   const fs::path first = folder / "modS.bas", second = root / "Projects" / "modS.bas";
   const std::string old = "Attribute VB_Name = \"modS\"\r\n' the old text, long enough to be torn\r\n";
   const std::string text = "Attribute VB_Name = \"modS\"\r\n' the new text, which the device tears\r\n";
-  struct Case {
-    int failures;
-    std::string atFirst, atSecond;
-    bool oneFile;
-  };
-  for (const Case& c : {Case{1, old, old, true}, Case{2, text, "", false}}) {
-    SCOPED_TRACE(c.failures);
+  for (int failures : {1, 2}) {
+    SCOPED_TRACE(failures);
     fs::remove(second);
     Put(first, old);
     fs::create_hard_link(first, second);
-    FailWritesInto(first, 20, c.failures);
+    FailWritesInto(first, 20, failures);
     std::string description;
     EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(first, text); }, &description), vbErrDeviceIO);
-    EXPECT_EQ(description, "Device I/O error: " + first.string());
-    EXPECT_EQ(Get(first), c.atFirst);
-    if (c.oneFile) {
-      EXPECT_EQ(Get(second), c.atSecond);
-      EXPECT_TRUE(fs::equivalent(first, second));
-    }
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     FailWritesInto(first, 0, 0);
+    EXPECT_TRUE(fs::equivalent(first, second));
+    if (failures == 1) {
+      EXPECT_EQ(description, "Device I/O error: " + first.string());
+      EXPECT_EQ(Get(second), old);
+      EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+      continue;
+    }
+    std::vector<fs::path> waiting;
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path() != first) waiting.push_back(e.path());
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(description, "Device I/O error: " + first.string() +
+                               " is left damaged, under each of its 2 names (hard links): the device failed again as "
+                               "its old text was written back. Its whole new text is in " +
+                               waiting[0].string() + ", which the next open of its project puts back");
+    EXPECT_EQ(Get(waiting[0]), text);
+    const LeftWrites left = FinishWritesLeftIn(folder);
+    EXPECT_EQ(left.restored.size(), 1u);
+    EXPECT_TRUE(left.failed.empty());
+    EXPECT_EQ(Get(first), text);
+    EXPECT_EQ(Get(second), text);
+    EXPECT_TRUE(fs::equivalent(first, second));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
   }
+  // A later write that lands drops the text left waiting, which would be older than it.
+  FailWritesInto(first, 20, 2);
+  EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(first, text); }), vbErrDeviceIO);
+  FailWritesInto(first, 0, 0);
+  WriteFileAtomic(first, "later");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  EXPECT_EQ(Get(second), "later");
   // A text no longer than the bytes the device takes goes through.
   fs::remove(second);
   fs::create_hard_link(first, second);
@@ -273,6 +292,43 @@ TEST_F(FilesTest, WritesFollowOnlyTheLinksTheFileWasReadThrough) {
   EXPECT_EQ(Get(folder / "shared.bas"), "changed");
   EXPECT_EQ(Get(outside / "decoy.txt"), "decoy");
   EXPECT_EQ(Get(outside / "shared.bas"), "newer");
+}
+
+// Every sync a write waits for, failed in turn: the data of a file written alone, in a batch and
+// in place (a file with two names), and the folder's names after a file alone or a batch was put
+// in place. Each fails the write with error 57 naming the file; a file whose data did not land
+// keeps its old text, and nothing is left beside it.
+TEST_F(FilesTest, EverySyncAWriteWaitsForCanFailIt) {
+  const fs::path folder = root / "Projects" / "App";
+  const fs::path file = folder / "modS.bas", other = root / "Projects" / "modS.bas";
+  struct Row {
+    const char* what;
+    bool batch, linked, folderSync;
+  };
+  for (const Row& row : {Row{"a file's data", false, false, false}, Row{"a file's data in a batch", true, false, false},
+                         Row{"a file's data written in place", false, true, false},
+                         Row{"the folder after a file", false, false, true},
+                         Row{"the folder after a batch", true, false, true}}) {
+    SCOPED_TRACE(row.what);
+    fs::remove(other);
+    Put(file, "old");
+    if (row.linked) fs::create_hard_link(file, other);
+    FailSyncsOf(row.folderSync ? folder : file);
+    std::string description;
+    EXPECT_EQ(ErrorOf(
+                  [&] {
+                    std::optional<WriteBatch> batch;
+                    if (row.batch) batch.emplace();
+                    WriteFileAtomic(file, "new");
+                    if (batch) batch->Commit();
+                  },
+                  &description),
+              vbErrDeviceIO);
+    FailSyncsOf(folder, 0);
+    EXPECT_EQ(description, "Device I/O error: " + file.string());
+    EXPECT_EQ(Get(file), row.folderSync ? "new" : "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  }
 }
 
 // A new file takes only a name nothing has: one there already (a file, or a link to nothing)

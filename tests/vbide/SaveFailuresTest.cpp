@@ -1,0 +1,186 @@
+// Saves that fail or are cut short: what the files hold afterwards, what the project file lists,
+// and what the next save and the next open make of it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+
+#include "TempCopy.h"
+#include "support/ErrorOf.h"
+#include "vbide/VBE.h"
+#include "vbide/designer/PropertyValue.h"
+#include "vbide/designer/VBForm.h"
+#include "vbrt/Paths.h"
+#include "vbrt/VbError.h"
+
+namespace vbide {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::OwnFixtures;
+using testing::TempCopy;
+using qvtest::ErrorOf;
+
+// The hidden names left in a folder.
+std::vector<std::string> Hidden(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string()[0] == '.') names.push_back(e.path().filename().string());
+  return names;
+}
+
+class SaveFailures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    root = fs::temp_directory_path() / ("qv-savefail-" + std::to_string(rd()));
+    fs::create_directories(root / "Other");
+    Put("modS.bas", kOld);
+    Put("P1.vbp", "Type=Exe\r\nModule=modS; modS.bas\r\nName=\"P1\"\r\n");
+  }
+  void TearDown() override {
+    vb::FailSyncsOf(root, 0);
+    fs::remove_all(root);
+  }
+  void Put(const std::string& name, const std::string& text) { std::ofstream(root / name, std::ios::binary) << text; }
+  std::string Get(const std::string& name) { return vb::ReadFileBytes(root / name); }
+
+  static inline const std::string kOld =
+      "Attribute VB_Name = \"modS\"\r\n"
+      "Public Function Total(ByVal a As Long) As Long\r\n"
+      "    Total = a * 2\r\n"
+      "End Function\r\n"
+      "Public Function Twice(ByVal a As Long) As Long\r\n"
+      "    Twice = Total(a)\r\n"
+      "End Function\r\n";
+  fs::path root;
+};
+
+// A module with a second name (hard-linked into another folder) is written in place. A kill after
+// the shorter new text went in and before the file was cut to its length leaves the new text
+// with the old one's tail under both names; the next open puts the whole new text back, says so
+// naming the file, and removes every leftover of the writers' own: a text written aside and never
+// put in place, and a second name left of a new module.
+TEST_F(SaveFailures, TheNextOpenFinishesAWriteInPlaceAKillCutShort) {
+  fs::create_hard_link(root / "modS.bas", root / "Other" / "modS.bas");
+  const std::string shorter = "Attribute VB_Name = \"modS\"\r\nPublic Function Total(ByVal a As Long) As Long\r\n"
+                              "    Total = a * 2\r\nEnd Function\r\n";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    vb::OnWriteInPlaceBeforeCut([](const fs::path&) { ::kill(::getpid(), SIGKILL); });
+    VBE session;
+    session.OpenProject(vb::PathText(root / "P1.vbp"));
+    session.VBProjects().Item(1)->VBComponents().Item("modS")->CodeModule()->DeleteLines(4, 3);
+    try {
+      session.SaveAll(false);
+    } catch (...) {
+    }
+    ::_exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  EXPECT_EQ(Get("Other/modS.bas"), shorter + kOld.substr(shorter.size()));
+
+  Put(".modS.bas.qv4711.tmp", "Attribute VB_Name = \"modS\"\r\nPublic Fun");
+  Put("Module1.bas", "Attribute VB_Name = \"Module1\"\r\n");
+  fs::create_hard_link(root / "Module1.bas", root / ".Module1.bas.qv815.tmp");
+  VBE vbe;
+  vbe.OpenProject(vb::PathText(root / "P1.vbp"));
+  auto project = vbe.VBProjects().Item(1);
+  EXPECT_TRUE(project->LoadErrors().empty());
+  ASSERT_EQ(project->LoadNotices().size(), 1u);
+  EXPECT_EQ(project->LoadNotices()[0],
+            (root / "modS.bas").string() + " was left half-written by a save cut short; its whole new text is put back");
+  EXPECT_EQ(Get("modS.bas"), shorter);
+  EXPECT_TRUE(fs::equivalent(root / "modS.bas", root / "Other" / "modS.bas"));
+  EXPECT_EQ(project->VBComponents().Item("modS")->CodeModule()->CountOfLines(), 3);
+  EXPECT_EQ(Hidden(root), std::vector<std::string>{});
+  EXPECT_EQ(fs::hard_link_count(root / "Module1.bas"), 1u);
+}
+
+// A new component's first save that fails (its data or its folder not synced) is reported, and
+// the project file is left as it was: it never lists a file that is not there, so the project
+// still opens. The next save writes the component (under the name it took) and lists it.
+TEST_F(SaveFailures, AFailedFirstSaveLeavesTheProjectFileAsItWas) {
+  for (bool everything : {false, true}) {
+    for (bool folder : {false, true}) {
+      SCOPED_TRACE(std::string(everything ? "save-all" : "save") + (folder ? ", the folder's sync" : ", the file's sync"));
+      fs::remove(root / "Module1.bas");
+      Put("P1.vbp", "Type=Exe\r\nModule=modS; modS.bas\r\nName=\"P1\"\r\n");
+      const std::string before = Get("P1.vbp");
+      VBE session;
+      session.OpenProject(vb::PathText(root / "P1.vbp"));
+      auto added = session.VBProjects().Item(1)->VBComponents().Add(vbext_ct_StdModule);
+      added->CodeModule()->InsertLines(1, "Public Sub Added()\r\nEnd Sub");
+      vb::FailSyncsOf(folder ? root : root / "Module1.bas");
+      EXPECT_EQ(ErrorOf([&] { session.SaveAll(everything); }), vb::vbErrDeviceIO);
+      vb::FailSyncsOf(root, 0);
+      EXPECT_EQ(Get("P1.vbp"), before);
+      {
+        VBE reopened;
+        reopened.OpenProject(vb::PathText(root / "P1.vbp"));
+        EXPECT_TRUE(reopened.VBProjects().Item(1)->LoadErrors().empty());
+      }
+      session.SaveAll(everything);
+      EXPECT_EQ(Get("P1.vbp"), "Type=Exe\r\nModule=modS; modS.bas\r\nModule=Module1; Module1.bas\r\nName=\"P1\"\r\n");
+      EXPECT_NE(Get("Module1.bas").find("Public Sub Added()"), std::string::npos);
+      EXPECT_FALSE(fs::exists(root / "Module2.bas"));
+      VBE reopened;
+      reopened.OpenProject(vb::PathText(root / "P1.vbp"));
+      EXPECT_TRUE(reopened.VBProjects().Item(1)->LoadErrors().empty());
+      EXPECT_EQ(reopened.VBProjects().Item(1)->VBComponents().Count(), 2);
+    }
+  }
+}
+
+// A save whose folder sync fails after a file was put in place fails; the file there is the
+// session's own write, so the next save and save-all succeed, and what they wrote reads back.
+// For each file a save writes: a form's binary companion, the form, a module, the project file.
+TEST(SaveFailuresOfAFolder, TheNextSaveSucceeds) {
+  const std::string caption = "A caption too long for its line: " + std::string(1100, 'x');
+  struct Row {
+    const char* what;
+    std::function<void(VBProject&)> change;
+  };
+  const Row rows[] = {
+      {"the form's companion",
+       [&](VBProject& p) {
+         p.VBComponents().Item("frmOrder")->Designer()->Properties("Caption").SetValue(PropertyValue(caption));
+       }},
+      {"the form", [](VBProject& p) { p.VBComponents().Item("frmOrder")->CodeModule()->InsertLines(1, "' changed"); }},
+      {"a module", [](VBProject& p) { p.VBComponents().Item("modRules")->CodeModule()->InsertLines(1, "' changed"); }},
+      {"the project file", [](VBProject& p) { p.SetDescription("Changed"); }},
+  };
+  for (const Row& row : rows) {
+    for (bool everything : {false, true}) {
+      SCOPED_TRACE(std::string(row.what) + (everything ? ", save-all" : ", save"));
+      TempCopy copy(OwnFixtures());
+      VBE vbe;
+      vbe.OpenProject(vb::PathText(copy / "Main/Main.vbp"));
+      auto project = vbe.VBProjects().Item(1);
+      row.change(*project);
+      vb::FailSyncsOf(copy / "Main");
+      EXPECT_EQ(ErrorOf([&] { vbe.SaveAll(everything); }), vb::vbErrDeviceIO);
+      vb::FailSyncsOf(copy / "Main", 0);
+      std::string description;
+      EXPECT_EQ(ErrorOf([&] { vbe.SaveAll(everything); }, &description), 0) << description;
+      EXPECT_EQ(ErrorOf([&] { vbe.SaveAll(true); }, &description), 0) << description;
+      VBE reopened;
+      reopened.OpenProject(vb::PathText(copy / "Main/Main.vbp"));
+      auto again = reopened.VBProjects().Item(1);
+      EXPECT_TRUE(again->LoadErrors().empty());
+      if (row.what == rows[0].what) {
+        EXPECT_EQ(again->VBComponents().Item("frmOrder")->Designer()->Properties("Caption").Value().AsString(), caption);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vbide

@@ -14,33 +14,33 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B '$(BUILD)' -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake --build '$(BUILD)' -j $(JOBS)
 
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd '$(BUILD)' && ctest --output-on-failure -j $(JOBS)
 
 # Only what the demo runs: qvide, the add-in, qvreg and the help compiler's stand-in.
 demo-build: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target qvide Qorvanette qvreg qvhhc
+	@cmake --build '$(BUILD)' -j $(JOBS) --target qvide Qorvanette qvreg qvhhc
 
 demo: demo-build
-	@scripts/demo $(BUILD)
+	@scripts/demo '$(BUILD)'
 
 bench: build
-	@for b in $(BUILD)/bench/bench_* $(BUILD)/bench/*/bench_*; do if [ -x "$$b" ]; then "$$b" || exit 1; fi; done
+	@for b in '$(BUILD)'/bench/bench_* '$(BUILD)'/bench/*/bench_*; do if [ -x "$$b" ]; then "$$b" || exit 1; fi; done
 
 # Whole-project tools on generated groups of 0.5, 2 and 5 million lines (SIZES="0.5 2" for fewer).
 bench-scale: build
-	@$(BUILD)/bench/scale/qv_scale_bench $(SIZES)
+	@'$(BUILD)/bench/scale/qv_scale_bench' $(SIZES)
 
 # Every code-rewriting command through qvide over a folder of real projects, each on a temporary copy
 # (see README, "Corpus check"). Not part of `make test`: it needs the folder.
 CORPUS ?= ../shared/corpus
 corpus-check: build
-	@$(BUILD)/tests/corpus/qv_corpus_check --known tests/corpus/known-failures.txt $(CORPUS)
+	@'$(BUILD)/tests/corpus/qv_corpus_check' --known tests/corpus/known-failures.txt '$(CORPUS)'
 
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf '$(BUILD)'

@@ -162,6 +162,10 @@ vb::DriverStop ScriptDriver::Unanswered(const std::string& what, const std::stri
   // Past the last line, the line that put the prompt up is the one to name.
   const bool ended = source_.Ended();
   const int last = source_.NextLineNumber() - 1;
+  if (ended && current_ == 0 && connecting_)
+    return vb::DriverStop("while the add-in connects: " + what + " (" +
+                          (last > 0 ? "the script ends after line " + std::to_string(last) : std::string("the script is empty")) +
+                          ": " + how + ")");
   const int line = ended && current_ > 0 ? current_ : source_.NextLineNumber();
   std::string text = "line " + std::to_string(line) + ": " + what;
   if (ended && current_ > 0)

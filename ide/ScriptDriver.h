@@ -100,6 +100,9 @@ class ScriptDriver : public vb::UserDriver {
   int CurrentLine() const { return current_; }
   // Whether a console session told a failed line and went on.
   bool LineFailed() const { return lineFailed_; }
+  // While the add-in connects, a window or box it leaves up past the script's end is told as the
+  // connection's, not as a line's.
+  void SetConnecting(bool connecting) { connecting_ = connecting; }
 
  private:
   void RunNext(const ScriptLine& line);
@@ -112,6 +115,7 @@ class ScriptDriver : public vb::UserDriver {
   bool console_;
   int current_ = 0;
   bool lineFailed_ = false;
+  bool connecting_ = false;
   std::function<void()> pump_;
 };
 

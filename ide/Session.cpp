@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -61,9 +62,13 @@ long Number(const ScriptLine& line, size_t i) {
 
 std::shared_ptr<vbide::VBProject> FindProject(vbide::VBE& vbe, const ScriptLine& line, size_t i) {
   if (line.Words.size() > i) {
-    for (const auto& p : vbe.VBProjects())
+    std::vector<std::string> names;
+    for (const auto& p : vbe.VBProjects()) {
       if (vb::IEquals(p->Name(), line.Words[i])) return p;
-    throw ScriptError(line.Number, "no project named " + line.Words[i]);
+      names.push_back(p->Name());
+    }
+    throw ScriptError(line.Number, "no project named " + line.Words[i] +
+                                       (names.empty() ? "; no project is open" : "; the projects are " + vb::ListOf(names, false)));
   }
   if (auto active = vbe.ActiveVBProject()) return active;
   if (vbe.VBProjects().Count() > 0) return vbe.VBProjects().Item(1);
@@ -74,7 +79,10 @@ std::shared_ptr<vbide::VBComponent> FindComponent(vbide::VBE& vbe, const ScriptL
   auto project = FindProject(vbe, line, i + 1);
   for (const auto& c : project->VBComponents())
     if (vb::IEquals(c->Name(), line.Words[i])) return c;
-  throw ScriptError(line.Number, "no component named " + line.Words[i] + " in " + project->Name());
+  std::vector<std::string> names;
+  for (const auto& c : project->VBComponents()) names.push_back(c->Name());
+  throw ScriptError(line.Number, "no component named " + line.Words[i] + " in " + project->Name() +
+                                     (names.empty() ? "; it has no components" : "; its components are " + vb::ListOf(names, false)));
 }
 
 // A hot key in SendKeys notation ("^+P", "%{F2}") as RegisterHotKey's modifiers and key.
@@ -175,10 +183,32 @@ std::string_view PlaceName(std::string_view suffix) {
   return {};
 }
 
+// A word of a command line as a shell reads it back: as it stands when nothing in it is special
+// to the shell, else in single quotes.
+std::string ShellWord(const std::string& word) {
+  const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("._/-+=:,@%").find(c) != std::string_view::npos;
+  });
+  if (plain) return word;
+  std::string out = "'";
+  for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Commands the add-in puts on the form designer's menu only for some selections: when one is on
+// and still not there, the selection is why.
+struct SelectionCommand {
+  std::string_view caption, when;
+};
+constexpr SelectionCommand kSelectionCommands[] = {
+    {"Swap Controls", "exactly two controls are selected"},
+    {"Selected Controls", "two or more controls are selected"},
+};
+
 // How to put a tool in a place: on the Add-ins Display page of General Options (the tool list for
 // the menu and the toolbar, its Type box picked first for the toolbar; the list below it for a
 // context menu), or from the shell with qvreg before the next start.
-std::string WayToPutOn(const Placeable& tool) {
+std::string WayToPutOn(const Placeable& tool, const std::string& registry) {
   const std::string flag = std::string(tool.key) + std::string(tool.suffix);
   std::string page;
   if (tool.suffix == qv::SuffixMenu) {
@@ -192,8 +222,9 @@ std::string WayToPutOn(const Placeable& tool) {
         page = "tick \"" + std::string(context.Caption) + std::string(context.PlaceText) +
                "\" in the lower list of the Add-ins Display page of General Options (frmGeneralOptions.lvwOthers)";
   }
-  return page + ", or set it with `qvreg set 'HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\Options' " +
-         flag + " True`; it shows from the next start";
+  return page + ", or set it with `qvreg " + (registry.empty() ? std::string() : "--registry " + ShellWord(registry) + " ") +
+         "set 'HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\Options' " + flag +
+         " True`; it shows from the next start";
 }
 
 bool FlagIsOn(const Placeable& tool) {
@@ -207,22 +238,29 @@ bool FlagIsOn(const Placeable& tool) {
 // When the caption is one of the add-in's tools and that tool is off the place the line looked in
 // (the add-in's menu or toolbar, or a context menu it puts commands on), as most are at first: the
 // ways to put it on there; when the tool cannot go there, where it can go. Empty otherwise.
-std::string ToolThatIsOff(const office::CommandBar& bar, const std::string& level, const std::string& caption) {
+std::string ToolThatIsOff(const office::CommandBar& bar, const std::string& level, const std::string& caption,
+                          const std::string& registry) {
   const std::string_view looked = PlaceLookedIn(bar, level);
   if (looked.empty()) return {};
   const std::vector<Placeable> places = PlacesOf(caption);
   for (const Placeable& tool : places) {
     if (tool.suffix != looked) continue;
-    if (FlagIsOn(tool)) return {};
+    if (FlagIsOn(tool)) {
+      for (const SelectionCommand& command : kSelectionCommands)
+        if (tool.suffix == qv::SuffixFormDesigner && command.caption == tool.caption)
+          return "; " + std::string(tool.caption) + " is on " + std::string(PlaceName(looked)) + " and shows while " +
+                 std::string(command.when) + ": select them first (designer FORM, then select-controls NAME NAME)";
+      return {};
+    }
     return "; " + std::string(tool.caption) + " is a tool that is off " + std::string(PlaceName(looked)) + ": " +
-           WayToPutOn(tool);
+           WayToPutOn(tool, registry);
   }
   // Not a tool of this place: the context menu it goes on, if any (the menu and toolbar take every
   // other tool, so a context command is the one case).
   for (const Placeable& tool : places) {
     if (tool.suffix == qv::SuffixMenu || tool.suffix == qv::SuffixToolbar) continue;
     return "; " + std::string(tool.caption) + " is not put on " + std::string(PlaceName(looked)) + " but on " +
-           std::string(PlaceName(tool.suffix)) + (FlagIsOn(tool) ? ", where it is on" : ": " + WayToPutOn(tool));
+           std::string(PlaceName(tool.suffix)) + (FlagIsOn(tool) ? ", where it is on" : ": " + WayToPutOn(tool, registry));
   }
   return {};
 }
@@ -243,8 +281,42 @@ std::string HiddenRecoderCommand(const office::CommandBar& bar, const std::vecto
          row + "\", click frmGeneralOptions.cmdOK); it shows from the next start";
 }
 
+// What a control of a bar is found by: its caption, or for a button without one its tooltip.
+std::string FoundBy(const office::CommandBarControl& c) {
+  return c.Caption().empty() && c.Type() != office::msoControlPopup ? c.ToolTipText() : c.Caption();
+}
+
+// The captions from `level` down to a control below one of its menus that reads as `text`,
+// searched level by level; empty when there is none.
+std::vector<std::string> PathBelow(office::CommandBar& level, const std::string& text) {
+  std::vector<office::CommandBar*> bars{&level};
+  std::vector<std::vector<std::string>> paths{{}};
+  for (std::size_t k = 0; k < bars.size(); ++k) {
+    if (k > 0)
+      if (auto found = office::FindControl(*bars[k], text)) {
+        paths[k].push_back(office::StripAccessKey(FoundBy(*found)));
+        return paths[k];
+      }
+    for (const auto& c : bars[k]->Controls()) {
+      if (c->Type() != office::msoControlPopup) continue;
+      bars.push_back(c->CommandBar().get());
+      paths.push_back(paths[k]);
+      paths.back().push_back(office::StripAccessKey(FoundBy(*c)));
+    }
+  }
+  return {};
+}
+
+// A line's words as a script writes them: quoted where they hold a blank.
+std::string ScriptWords(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& w : words)
+    out += (out.empty() ? "" : " ") + (w.find(' ') != std::string::npos || w.empty() ? "\"" + w + "\"" : w);
+  return out;
+}
+
 // Why a path of captions finds no command: the level where it stops, with the captions there are.
-std::string NoCommand(office::CommandBar& bar, const ScriptLine& line) {
+std::string NoCommand(office::CommandBar& bar, const ScriptLine& line, const std::string& registry) {
   office::CommandBar* level = &bar;
   std::string levelName = bar.Name();
   for (size_t i = 2; i < line.Words.size(); ++i) {
@@ -252,8 +324,15 @@ std::string NoCommand(office::CommandBar& bar, const ScriptLine& line) {
     std::string why;
     if (!found) {
       std::vector<std::string> captions;
-      for (const auto& c : level->Controls()) captions.push_back(c->Caption());
-      why = vb::NoItem(line.Words[i], captions) + " (on " + levelName + ")" + ToolThatIsOff(bar, levelName, line.Words[i]);
+      for (const auto& c : level->Controls()) captions.push_back(FoundBy(*c));
+      why = vb::NoItem(line.Words[i], captions) + " (on " + levelName + ")";
+      if (const auto below = PathBelow(*level, line.Words[i]); !below.empty()) {
+        std::vector<std::string> words(line.Words.begin(), line.Words.begin() + static_cast<std::ptrdiff_t>(i));
+        words.insert(words.end(), below.begin(), below.end());
+        why += "; " + below.back() + " is under " + below[below.size() - 2] + " there: " + ScriptWords(words);
+      } else {
+        why += ToolThatIsOff(bar, levelName, line.Words[i], registry);
+      }
     } else if (i + 1 < line.Words.size() && !found->CommandBar()) {
       why = found->Caption() + " is no menu";
     }
@@ -528,11 +607,11 @@ void Session::Run(const ScriptLine& line) {
          throw ScriptError(l.Number, "unknown component type " + l.Words[1] + "; the types are " + vb::Join(kinds, ", "));
        }},
       {"menu", 2, kMany,
-       [&vbe](const ScriptLine& l) {
+       [this, &vbe](const ScriptLine& l) {
          auto bar = CommandBarOf(vbe, l);
          std::vector<std::string> captions(l.Words.begin() + 2, l.Words.end());
          auto control = office::FindControlPath(*bar, captions);
-         if (!control) throw ScriptError(l.Number, NoCommand(*bar, l));
+         if (!control) throw ScriptError(l.Number, NoCommand(*bar, l, registry_));
          try {
            office::Click(*control);
          } catch (vb::VbError& e) {
@@ -541,7 +620,7 @@ void Session::Run(const ScriptLine& line) {
          }
        }},
       {"list", 0, kMany,
-       [&vbe](const ScriptLine& l) {
+       [this, &vbe](const ScriptLine& l) {
          if (l.Words.size() == 1) {
            std::cout << BarList(*vbe.CommandBars());
            return;
@@ -549,7 +628,7 @@ void Session::Run(const ScriptLine& line) {
          auto bar = CommandBarOf(vbe, l);
          if (l.Words.size() > 2) {
            auto control = office::FindControlPath(*bar, std::vector<std::string>(l.Words.begin() + 2, l.Words.end()));
-           if (!control) throw ScriptError(l.Number, NoCommand(*bar, l));
+           if (!control) throw ScriptError(l.Number, NoCommand(*bar, l, registry_));
            bar = control->CommandBar();
            if (!bar) throw ScriptError(l.Number, control->Caption() + " is not a menu");
          }

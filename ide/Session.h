@@ -38,9 +38,13 @@ class Session {
   void Run(const ScriptLine& line);
   // A session typed at the console: its help says how to end it.
   void SetConsole(bool console) { console_ = console; }
+  // The registry file named on the command line (--registry), which the session's advice to run
+  // qvreg passes on; empty when qvreg finds the same store by itself.
+  void SetRegistryArgument(std::string file) { registry_ = std::move(file); }
 
  private:
   bool console_ = false;
+  std::string registry_;
   // The designer the script opened last: add-control, select-controls, and rename or remove of a
   // control act on it.
   std::shared_ptr<vbide::VBComponent> ActiveDesigner(const ScriptLine& line) const;

@@ -182,6 +182,7 @@ int main(int argc, char** argv) {
   const bool console = options.script.empty() && !piped;
   qvide::LineSource& source = console ? static_cast<qvide::LineSource&>(consoleSource) : scriptSource;
   session.SetConsole(console);
+  session.SetRegistryArgument(options.registry);
   qvide::ScriptDriver driver(source, [&session](const qvide::ScriptLine& l) { session.Run(l); }, console);
   driver.SetPump([] { win32::PumpMessages(); });
   vb::SetDriver(&driver);
@@ -190,8 +191,11 @@ int main(int argc, char** argv) {
   int status = qvide::RunReported("qvide", driver, [&] {
     if (!options.noAddin) {
       try {
+        driver.SetConnecting(true);
         session.Connect(AddinPath(options), options.connectMode);
+        driver.SetConnecting(false);
       } catch (const std::runtime_error& e) {
+        driver.SetConnecting(false);
         // Once the library is loaded and its object made, a failure (a prompt left unanswered
         // while it connects, a bad answer) is the run's like any other: status 1, and the add-in
         // is still told to disconnect.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/DefaultLists.h"
 #include "core/DefaultSettings.h"
@@ -14,6 +15,7 @@
 #include "registry/Settings.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/Text.h"
 
 namespace qv {
 
@@ -56,7 +58,12 @@ long PositionOf(std::string_view name) {
 
 class DefaultsRun {
  public:
-  explicit DefaultsRun(float storedVersion) : stored_(storedVersion) {}
+  // `userSet`: on a first run, the options a person set before it (qvreg set on a fresh store),
+  // which the defaults do not overwrite; each name upper-cased, as the store compares them.
+  DefaultsRun(float storedVersion, std::vector<std::string> userSet)
+      : stored_(storedVersion), userSet_(std::move(userSet)) {
+    std::sort(userSet_.begin(), userSet_.end());
+  }
 
   // A step's writes and its marker are one transaction: an interrupted step leaves neither, and a
   // step with a failed write leaves the marker where it was, so the next connection runs it again.
@@ -91,9 +98,10 @@ class DefaultsRun {
   }
 
  private:
-  static bool Apply(const DefaultSettingRow& row) {
+  bool Apply(const DefaultSettingRow& row) const {
     switch (row.Action) {
       case DefaultAction::Set:
+        if (std::binary_search(userSet_.begin(), userSet_.end(), vb::UCase(Concat(row.Key, row.Suffix)))) return true;
         return SaveOption(row.Key, row.Suffix, row.Value);
       case DefaultAction::VariablePrefix:
         return !vb::Try([&] { vb::SaveSetting(gstrAppName, SectionVariablePrefixes, row.Key, row.Value); });
@@ -115,8 +123,25 @@ class DefaultsRun {
   }
 
   float stored_;
+  std::vector<std::string> userSet_;
   bool markerMayAdvance_ = true;
 };
+
+// The options already in a store that has no version marker: set by hand before the add-in first
+// ran. A store with a marker, however old, runs its upgrade steps as they are.
+std::vector<std::string> SetBeforeFirstRun() {
+  std::vector<std::string> names;
+  vb::Try([&] {
+    for (const auto& [name, value] : ReadList(SectionOptions)) {
+      if (vb::IEquals(name, KeyVersionMarker)) {
+        names.clear();
+        return;
+      }
+      names.push_back(vb::UCase(name));
+    }
+  });
+  return names;
+}
 
 // Every run: a store that still names Menu Copier the old way gets the new key and keeps the old
 // placement flags. The old keys go only once the new ones are written, so a failed write loses
@@ -167,7 +192,7 @@ void CreateDefaultSettings() {
     reg::Transaction wholeRun;
     std::string marker;
     vb::Try([&] { marker = Options::ReadText(KeyVersionMarker); });
-    DefaultsRun run(VersionNumber(marker));
+    DefaultsRun run(VersionNumber(marker), SetBeforeFirstRun());
 
     const auto rows = DefaultSettingRows();
     for (auto first = rows.begin(); first != rows.end();) {

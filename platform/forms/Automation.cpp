@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "forms/Controls.h"
+#include "forms/Internal.h"
 #include "forms/NoItem.h"
 #include "vbrt/Text.h"
 
@@ -52,6 +53,21 @@ std::optional<std::string> FormProperty(const Form& f, std::string_view name) {
   if (is("MousePointer")) return std::to_string(f.MousePointer());
   if (is("ActiveControl")) return f.ActiveControl() ? f.ActiveControl()->FullName() : std::string();
   return std::nullopt;
+}
+
+// The properties a control answers, in the order it knows them: those its Property compares a
+// name with that no property has, each that it then answers.
+std::vector<std::string> PropertyNames(const Control& c) {
+  std::vector<std::string> asked, names;
+  detail::gPropertiesAsked = &asked;
+  try {
+    (void)c.Property("\x01");
+  } catch (...) {
+  }
+  detail::gPropertiesAsked = nullptr;
+  for (const std::string& name : asked)
+    if (std::find(names.begin(), names.end(), name) == names.end() && c.Property(name)) names.push_back(name);
+  return names;
 }
 
 // A form that is not loaded, with the forms that are, so that the next try can be right.
@@ -113,6 +129,7 @@ void SetValue(std::string_view target, std::string_view value) { FindControl(tar
 void Click(std::string_view target) { FindControl(target).UserClick(); }
 
 void Keys(std::string_view target, std::string_view keys) {
+  if (const std::string why = KeysFault(keys); !why.empty()) throw DriverStop("bad keys " + Quote(keys) + ": " + why);
   std::string formName, rest;
   SplitForm(target, formName, rest);
   Form& f = FindForm(formName);
@@ -145,7 +162,8 @@ std::string Read(std::string_view target) {
   if (Control* c = rest.empty() ? nullptr : ControlAt(f, rest, property)) {
     if (property.empty()) return c->Describe();
     if (auto v = c->Property(property)) return *v;
-    throw DriverStop(formName + "." + c->FullName() + " has no property " + property);
+    throw DriverStop(formName + "." + c->FullName() + " has no property " + property + "; its properties are " +
+                     ListOf(PropertyNames(*c), false));
   }
   if (auto v = FormProperty(f, rest)) return *v;
   NoControl(f, formName, rest, "control or property");

@@ -1,6 +1,7 @@
 #include "forms/CommonDialog.h"
 
 #include "vbrt/MsgBox.h"
+#include "forms/Internal.h"
 #include "vbrt/Text.h"
 
 namespace vb {
@@ -62,7 +63,7 @@ void CommonDialog::ShowFont() {
 void CommonDialog::ShowPrinter() { Ask(DialogKind::Printer); }
 
 std::optional<std::string> CommonDialog::Property(std::string_view name) const {
-  auto is = [&](std::string_view n) { return IEquals(name, n); };
+  auto is = [&](std::string_view n) { return detail::Is(name, n); };
   if (is("DialogTitle")) return DialogTitle;
   if (is("Filter")) return Filter;
   if (is("FilterIndex")) return std::to_string(FilterIndex);

@@ -7,6 +7,7 @@
 
 #include "forms/Form.h"
 #include "forms/NoItem.h"
+#include "forms/Internal.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
@@ -161,7 +162,7 @@ void Control::AccessKeyAction() {
 }
 
 std::optional<std::string> Control::Property(std::string_view name) const {
-  auto is = [&](std::string_view n) { return IEquals(name, n); };
+  auto is = [&](std::string_view n) { return detail::Is(name, n); };
   if (is("Name")) return name_;
   if (is("Index")) return std::to_string(index_);
   if (is("TypeName") || is("Kind")) return Kind();
@@ -199,10 +200,15 @@ std::string ListOf(const std::vector<std::string>& names, bool quoted) {
   return out;
 }
 
+std::string NoneNamed(std::string_view kind, std::string_view key, const std::vector<std::string>& names,
+                      std::string_view whenNone) {
+  const std::string out = "there is no " + std::string(kind) + " " + Quote(key) + "; ";
+  if (names.empty()) return out + std::string(whenNone);
+  return out + "the " + std::string(kind) + "s are " + ListOf(names, true);
+}
+
 std::string NoItem(std::string_view key, const std::vector<std::string>& items) {
-  const std::string out = "there is no item " + Quote(key);
-  if (items.empty()) return out + "; the list is empty";
-  return out + "; the items are " + ListOf(items, true);
+  return NoneNamed("item", key, items, "the list is empty");
 }
 
 std::string Quote(std::string_view text) {

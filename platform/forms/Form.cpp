@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "forms/Controls.h"
+#include "forms/Internal.h"
+#include "vbrt/Strings.h"
 #include "vbrt/Text.h"
 #include "vbrt/UserDriver.h"
 
@@ -619,23 +621,29 @@ class KeysParser {
 
   std::vector<KeyStroke> Parse() {
     Sequence(0, false);
-    if (pos_ != text_.size()) Fail();
+    if (pos_ != text_.size()) Fail("a \")\" closes no group");
     return out_;
   }
 
+  // What was wrong with the keys when Parse raised its error 5.
+  const std::string& Why() const { return why_; }
+
  private:
-  [[noreturn]] void Fail() { Raise(vbErrInvalidProcedureCall, "SendKeys"); }
+  [[noreturn]] void Fail(std::string why) {
+    why_ = std::move(why);
+    Raise(vbErrInvalidProcedureCall, "SendKeys");
+  }
 
   void Sequence(int shift, bool inGroup) {
     while (pos_ < text_.size()) {
       char c = text_[pos_];
       if (c == ')') {
-        if (!inGroup) Fail();
+        if (!inGroup) Fail("a \")\" closes no group");
         return;
       }
       Item(shift);
     }
-    if (inGroup) Fail();
+    if (inGroup) Fail("a \"(\" group is not closed");
   }
 
   void Item(int shift) {
@@ -644,7 +652,7 @@ class KeysParser {
       mods |= text_[pos_] == '+' ? vbShiftMask : text_[pos_] == '^' ? vbCtrlMask : vbAltMask;
       ++pos_;
     }
-    if (pos_ >= text_.size()) Fail();
+    if (pos_ >= text_.size()) Fail("+, ^ or % at the end holds down no key");
     int all = shift | mods;
     char c = text_[pos_];
     if (c == '(') {
@@ -657,7 +665,7 @@ class KeysParser {
       ++pos_;
       Emit(KeyStroke{vbKeyReturn, 0, 13}, all);
     } else if (c == '}' || c == ')') {
-      Fail();
+      Fail(std::string("a \"") + c + "\" stands alone (type it as {" + c + "})");
     } else {
       ++pos_;
       Emit(CharKey(static_cast<unsigned char>(c)), all);
@@ -666,7 +674,7 @@ class KeysParser {
 
   void Braced(int shift) {
     size_t close = text_.find('}', pos_ + 2);  // "{}}" names the brace itself
-    if (close == std::string_view::npos) Fail();
+    if (close == std::string_view::npos) Fail("a \"{\" is not closed");
     std::string_view inner = text_.substr(pos_ + 1, close - pos_ - 1);
     pos_ = close + 1;
     int count = 1;
@@ -675,7 +683,7 @@ class KeysParser {
       try {
         count = ParseIndex(inner.substr(space + 1));
       } catch (const VbError&) {
-        Fail();
+        Fail("{" + std::string(inner) + "}: a key's count is a whole number");
       }
       inner = inner.substr(0, space);
     }
@@ -699,7 +707,12 @@ class KeysParser {
         } catch (const VbError&) {
         }
       }
-      if (!found) Fail();
+      if (!found) {
+        std::vector<std::string> names;
+        for (const auto& n : kNamedKeys) names.push_back(std::string("{") + n.name + "}");
+        Fail("there is no key {" + std::string(inner) + "}; the named keys are " + Join(names, ", ") +
+             " and {F1} to {F16}");
+      }
     }
     for (int i = 0; i < count; ++i) Emit(k, shift);
   }
@@ -724,11 +737,22 @@ class KeysParser {
   std::string_view text_;
   size_t pos_ = 0;
   std::vector<KeyStroke> out_;
+  std::string why_;
 };
 
 }  // namespace
 
 std::vector<KeyStroke> ParseKeys(std::string_view keys) { return KeysParser(keys).Parse(); }
+
+std::string KeysFault(std::string_view keys) {
+  KeysParser parser(keys);
+  try {
+    parser.Parse();
+  } catch (const VbError&) {
+    return parser.Why();
+  }
+  return {};
+}
 
 KeyTarget SetKeysFallback(KeyTarget target) { return std::exchange(gKeysFallback, std::move(target)); }
 

@@ -468,7 +468,7 @@ void DirListBox::UserPick(const std::string& key) {
       if (TakeFocus()) ListIndex(i);
       return;
     }
-  Refuse("there is no folder " + Quote(key));
+  Refuse(NoneNamed("folder", key, subfolders_, "it has none"));
 }
 
 std::optional<std::string> DirListBox::Property(std::string_view name) const {
@@ -556,7 +556,7 @@ void FileListBox::UserPick(const std::string& key) {
       if (TakeFocus()) ListIndex(i);
       return;
     }
-  Refuse("there is no file " + Quote(key));
+  Refuse(NoneNamed("file", key, files_, "it has none"));
 }
 
 std::optional<std::string> FileListBox::Property(std::string_view name) const {

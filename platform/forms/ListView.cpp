@@ -205,7 +205,11 @@ void ListView::UserColumnClick(const std::string& key) {
   for (const auto& c : columns_)
     if (!column && IEquals(c->Text, key)) column = c.get();
   if (!column && AllDigits(key)) column = &columns_.Item(DigitsIndex(key));
-  if (!column) Refuse("there is no column " + Quote(key));
+  if (!column) {
+    std::vector<std::string> texts;
+    for (const auto& c : columns_) texts.push_back(c->Text);
+    Refuse(NoneNamed("column", key, texts, "it has none"));
+  }
   RequireReachable();
   DispatchScope scope;
   ColumnClick(*column);
@@ -463,6 +467,18 @@ void TreeView::NodesCollection::Clear() {
   KeyedItems::Clear();
 }
 
+namespace {
+
+// A key no node of the tree answers to, with the nodes there are.
+template <class Nodes>
+std::string NoNode(const std::string& key, const Nodes& nodes) {
+  std::vector<std::string> texts;
+  for (const auto& n : nodes) texts.push_back(n->Text);
+  return NoneNamed("node", key, texts, "the tree is empty");
+}
+
+}  // namespace
+
 Node* TreeView::Lookup(std::string_view key) const {
   if (Node* n = nodes_.Find(key)) return n;
   for (const auto& n : nodes_)
@@ -474,7 +490,7 @@ Node* TreeView::Lookup(std::string_view key) const {
 
 void TreeView::UserPick(const std::string& key) {
   Node* node = Lookup(key);
-  if (!node) Refuse("there is no node " + Quote(key));
+  if (!node) Refuse(NoNode(key, nodes_));
   RequireReachable();
   DispatchScope scope;
   if (!TakeFocus()) return;
@@ -492,7 +508,7 @@ bool TreeView::StartLabelEdit() {
 
 bool TreeView::UserEditLabel(const std::string& key, std::string text) {
   Node* node = Lookup(key);
-  if (!node) Refuse("there is no node " + Quote(key));
+  if (!node) Refuse(NoNode(key, nodes_));
   if (labelEdit_ != lvwAutomatic) Refuse("its labels are edited only from code");
   UserPick(key);
   DispatchScope scope;
@@ -504,7 +520,7 @@ bool TreeView::UserEditLabel(const std::string& key, std::string text) {
 void TreeView::UserTick(const std::string& key) {
   if (!checkboxes_) Refuse("the tree has no check boxes");
   Node* node = Lookup(key);
-  if (!node) Refuse("there is no node " + Quote(key));
+  if (!node) Refuse(NoNode(key, nodes_));
   RequireReachable();
   DispatchScope scope;
   if (!TakeFocus()) return;

@@ -11,6 +11,11 @@ namespace vb {
 // next try can be right.
 std::string NoItem(std::string_view key, const std::vector<std::string>& items);
 
+// "there is no KIND "X"", and the KINDs there are (`whenNone` when there is none): the same for
+// every list a person picks from by name (tabs, nodes, columns, folders, files ...).
+std::string NoneNamed(std::string_view kind, std::string_view key, const std::vector<std::string>& names,
+                      std::string_view whenNone);
+
 // Names as a person reads a list of them: the first 30, each quoted when asked, and how many
 // there are beyond.
 std::string ListOf(const std::vector<std::string>& names, bool quoted);

@@ -2,6 +2,7 @@
 
 #include "forms/Form.h"
 #include "forms/KeyedItems.h"
+#include "forms/NoItem.h"
 #include "vbrt/Text.h"
 
 namespace vb {
@@ -65,7 +66,12 @@ void TabControl::UserPick(const std::string& key) {
   for (int i = 0; i < Tabs(); ++i)
     if (IEquals(WithoutAmpersands(captions_[i]), key) || IEquals(captions_[i], key)) page = i;
   if (page < 0 && AllDigits(key)) page = DigitsIndex(key);
-  if (page < 0 || page >= Tabs()) Refuse("there is no tab " + Quote(key));
+  if (page < 0 || page >= Tabs()) {
+    std::vector<std::string> tabs;
+    for (const std::string& caption : captions_) tabs.push_back(WithoutAmpersands(caption));
+    Refuse(NoneNamed("tab", key, tabs, "it has none") +
+           (tabs.empty() ? std::string() : ", or their numbers 0 to " + std::to_string(Tabs() - 1)));
+  }
   RequireReachable();
   DispatchScope scope;
   if (TakeFocus()) Tab(page);

@@ -9,6 +9,8 @@
 #include <set>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "vbide/Failures.h"
 #include "vbide/SharedFiles.h"
@@ -585,43 +587,74 @@ std::string VBProject::ProjectText() const {
 }
 
 void VBProject::RebuildComponentLines() {
-  // Component entries are written in the collection's order where the first one stood (after
-  // the references when there was none); entries of components that failed to load stay.
-  std::size_t at = lines_.size();
-  for (std::size_t i = 0; i < lines_.size(); ++i)
-    if (lines_[i].component) {
-      at = i;
-      break;
-    }
-  if (at == lines_.size()) {
-    at = 0;
-    for (std::size_t i = 0; i < lines_.size() && !MainSectionEnds(lines_[i].text); ++i)
-      if (vb::IStartsWith(lines_[i].text, "Type=") || vb::IStartsWith(lines_[i].text, "Reference=") ||
-          vb::IStartsWith(lines_[i].text, "Object="))
-        at = i + 1;
+  // The user's entries keep their places and order: each is written anew for its component (a
+  // removed one goes), and a component with no entry yet gets one after the last entry of its kind
+  // (after the last entry of any kind, or after the references when there is none). Entries of
+  // components that failed to load stay as they are.
+  std::unordered_set<const VBComponent*> live, placed;
+  bool leftOut = false;
+  for (const auto& c : components_.items_) {
+    if (c->HostFile().empty()) continue;
+    if (c->Unwritten())
+      leftOut = true;  // listed once a save writes its file
+    else
+      live.insert(c.get());
   }
+  std::unordered_multimap<std::string, const VBComponent*> byEntry;
+  for (const auto& c : components_.items_)
+    if (live.count(c.get()) && !c->entryText.empty()) byEntry.emplace(c->entryText, c.get());
+  // An entry's component: the one whose entry was read from that file text.
+  auto ownerOf = [&](std::string_view text) -> const VBComponent* {
+    const std::size_t eq = text.find('=');
+    std::string_view value = text.substr(eq + 1);
+    std::string path;
+    for (const auto& ck : kComponentKeys)
+      if (vb::IEquals(text.substr(0, eq), ck.key)) {
+        const std::size_t semi = value.find(';');
+        path = ck.named ? std::string(TrimBlanks(value.substr(semi == std::string_view::npos ? 0 : semi + 1))) : Unquote(value);
+      }
+    auto [from, to] = byEntry.equal_range(path);
+    for (; from != to; ++from)
+      if (!placed.count(from->second)) return from->second;
+    return nullptr;
+  };
   std::vector<RawLine> rebuilt;
   rebuilt.reserve(lines_.size() + components_.items_.size());
-  bool leftOut = false;
-  auto emit = [&] {
-    for (const auto& c : components_.items_) {
-      if (c->HostFile().empty()) continue;
-      if (c->Unwritten()) {
-        leftOut = true;  // listed once a save writes its file
-        continue;
-      }
-      rebuilt.push_back({ComponentLine(*c), defaultEnd_, true});
+  for (RawLine& line : lines_) {
+    if (!line.component) {
+      rebuilt.push_back(std::move(line));
+      continue;
     }
-  };
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    if (i == at) emit();
-    if (!lines_[i].component) rebuilt.push_back(std::move(lines_[i]));
+    const VBComponent* c = ownerOf(line.text);
+    if (!c) continue;  // removed
+    placed.insert(c);
+    rebuilt.push_back({ComponentLine(*c), line.end, true});
   }
-  if (at >= lines_.size()) emit();
+  auto kindOf = [](std::string_view text) { return text.substr(0, text.find('=')); };
+  for (const auto& c : components_.items_) {
+    if (!live.count(c.get()) || placed.count(c.get())) continue;
+    RawLine entry{ComponentLine(*c), defaultEnd_, true};
+    std::size_t sameKind = rebuilt.size(), anyKind = rebuilt.size();
+    for (std::size_t i = 0; i < rebuilt.size(); ++i) {
+      if (!rebuilt[i].component) continue;
+      anyKind = i;
+      if (vb::IEquals(kindOf(rebuilt[i].text), kindOf(entry.text))) sameKind = i;
+    }
+    std::size_t at = sameKind < rebuilt.size() ? sameKind + 1 : anyKind < rebuilt.size() ? anyKind + 1 : rebuilt.size();
+    if (anyKind == rebuilt.size()) {
+      at = 0;
+      for (std::size_t i = 0; i < rebuilt.size() && !MainSectionEnds(rebuilt[i].text); ++i)
+        if (vb::IStartsWith(rebuilt[i].text, "Type=") || vb::IStartsWith(rebuilt[i].text, "Reference=") ||
+            vb::IStartsWith(rebuilt[i].text, "Object="))
+          at = i + 1;
+    }
+    rebuilt.insert(rebuilt.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+  }
   if (!rebuilt.empty()) {
+    const bool lastHadNoEnd = !lines_.empty() && lines_.back().end == EndNone;
     for (auto& r : rebuilt)
       if (r.end == EndNone) r.end = defaultEnd_;
-    if (!lines_.empty() && lines_.back().end == EndNone && !rebuilt.back().component) rebuilt.back().end = EndNone;
+    if (lastHadNoEnd && !rebuilt.back().component) rebuilt.back().end = EndNone;
   }
   lines_ = std::move(rebuilt);
   for (const auto& c : components_.items_) {

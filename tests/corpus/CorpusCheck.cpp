@@ -5,8 +5,12 @@
 // the known-failures list does not name.
 //
 //   qv_corpus_check [--known FILE] [--only CMD,CMD] [--timeout SECONDS] [--jobs N] [--callers-every N] [--all] [--keep] FOLDER
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +35,8 @@
 #include "StillCompiles.h"
 #include "Usage.h"
 #include "VbCode.h"
+#include "support/ShellQuote.h"
+#include "vbrt/Text.h"
 
 namespace fs = std::filesystem;
 using corpus::Difference;
@@ -50,10 +56,27 @@ std::string Lower(std::string s) {
   return s;
 }
 
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
+using shell::Quote;
+
+// Why a program the check runs cannot start (its --help run), or nothing: a check that cannot
+// start qvide has nothing to say about any project.
+std::optional<std::string> CannotStart(const std::string& program) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>("--help"), nullptr};
+  pid_t pid = 0;
+  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) return program + ": " + std::strerror(failed);
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return program + ": " + std::strerror(errno);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return program + " --help ended with " +
+           (WIFEXITED(status) ? "status " + std::to_string(WEXITSTATUS(status)) : std::string("a signal"));
+  return std::nullopt;
 }
 
 // The commands, in the order they run and are reported.
@@ -121,6 +144,14 @@ fs::path Resolve(const fs::path& dir, const std::string& text) {
     std::error_code ec;
     for (auto& e : fs::directory_iterator(at, ec))
       if (Lower(e.path().filename().string()) == Lower(part)) found = e.path();
+    // As qvide finds it: a name written in the code page that is on disk in UTF-8 (a checkout on
+    // Linux of names committed from Windows).
+    const bool beyondAscii = std::any_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (found.empty() && beyondAscii && corpus::QvideReadsUtf8()) {
+      if (fs::exists(at / vb::AnsiToUtf8(part), ec)) found = at / vb::AnsiToUtf8(part);
+      for (auto& e : fs::directory_iterator(at, ec))
+        if (found.empty() && vb::IEquals(vb::Utf8ToAnsi(e.path().filename().string()), part)) found = e.path();
+    }
     if (found.empty()) return {};
     at = found;
   }
@@ -289,7 +320,7 @@ class Checker {
   void SetOption(const std::string& name, const std::string& value) { SetValue("Options", name, value); }
   // A value of the add-in's settings: `section` below its key, any text (line breaks too).
   void SetValue(const std::string& section, const std::string& name, const std::string& value) {
-    std::string command = std::string(QVREG_PATH) + " --registry " + Quote(registry_.string()) +
+    std::string command = Quote(QVREG_PATH) + " --registry " + Quote(registry_.string()) +
                           " set " + Quote("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Qorvanette\\" + section) +
                           " " + Quote(name) + " " + Quote(value) + " >/dev/null";
     if (std::system(command.c_str()) != 0) std::cerr << "qvreg failed: " << command << "\n";
@@ -372,19 +403,19 @@ class Checker {
   }
 
   Run Qvide(const Project& p, const fs::path& run, const std::string& script) {
-    std::ofstream(run / "script.qvs", std::ios::binary) << script;
+    std::ofstream(run / "script.qvs", std::ios::binary) << corpus::ToQvide(script);
     const int limit = Limit(script);
-    std::string command = "cd " + Quote((run / "work").string()) + " && LC_ALL=C timeout -k 5 " +
-                          std::to_string(limit) + " " + QVIDE_PATH + " --registry ../registry.db" +
-                          " --now 2026-01-05T09:30:00 --script ../script.qvs " + Quote(p.vbp.string()) +
-                          " >../out.txt 2>../err.txt </dev/null";
+    std::string command = "cd " + Quote((run / "work").string()) + " && LC_ALL=" + corpus::QvideLocale() +
+                          " timeout -k 5 " + std::to_string(limit) + " " + Quote(QVIDE_PATH) +
+                          " --registry ../registry.db --now 2026-01-05T09:30:00 --script ../script.qvs " +
+                          Quote(p.vbp.string()) + " >../out.txt 2>../err.txt </dev/null";
     int status = std::system(command.c_str());
     Run r;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.timedOut = r.status == 124 || r.status == 137;
     r.limit = limit;
-    r.out = ReadAll(run / "out.txt");
-    r.err = ReadAll(run / "err.txt");
+    r.out = corpus::FromQvide(ReadAll(run / "out.txt"));
+    r.err = corpus::FromQvide(ReadAll(run / "err.txt"));
     return r;
   }
 
@@ -933,7 +964,8 @@ class Checker {
                                                           (run / "registry.db").string(), (run / "err.txt").string(),
                                                           o_.timeout);
     if (!console->Ready())
-      Record(command, p, p.id, {{0, "qvide did not start at the console (" + p.id + ")", "", ReadAll(run / "err.txt")}});
+      Record(command, p, p.id,
+             {{0, "qvide did not start at the console (" + p.id + ")", "", corpus::FromQvide(ReadAll(run / "err.txt"))}});
     return console;
   }
   // The end of a session: a hang, or error windows in its transcript, count against the project.
@@ -942,7 +974,7 @@ class Checker {
     console.Finish();
     if (hung)
       Record(command, p, p.id, {{0, "qvide did not answer within " + std::to_string(o_.timeout) + " s", "", ""}});
-    Record(command, p, p.id, Errors(ReadAll(dir / command / "err.txt")));
+    Record(command, p, p.id, Errors(corpus::FromQvide(ReadAll(dir / command / "err.txt"))));
   }
 
   // The Unused Variables and Unused Procedures reports over the project: no row may name what the
@@ -1187,6 +1219,11 @@ int main(int argc, char** argv) {
   for (const std::string& c : o.only)
     if (std::find(kCommands.begin(), kCommands.end(), c) == kCommands.end()) {
       std::cerr << "qv_corpus_check: unknown command " << c << "\n";
+      return 2;
+    }
+  for (const char* program : {QVIDE_PATH, QVREG_PATH})
+    if (auto why = CannotStart(program)) {
+      std::cerr << "qv_corpus_check: cannot start " << *why << "; no project was checked\n";
       return 2;
     }
   o.corpus = fs::canonical(o.corpus);

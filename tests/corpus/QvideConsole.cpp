@@ -8,6 +8,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <locale.h>
+
+#include "vbrt/Text.h"
 
 namespace corpus {
 namespace {
@@ -15,6 +18,21 @@ namespace {
 constexpr const char* kPrompt = "qvide> ";
 
 }  // namespace
+
+bool QvideReadsUtf8() {
+  static const bool utf8 = [] {
+    const locale_t l = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    if (l) ::freelocale(l);
+    return l != static_cast<locale_t>(0);
+  }();
+  return utf8;
+}
+
+const char* QvideLocale() { return QvideReadsUtf8() ? "C.UTF-8" : "C"; }
+
+std::string ToQvide(const std::string& text) { return QvideReadsUtf8() ? vb::AnsiToUtf8(text) : text; }
+
+std::string FromQvide(const std::string& printed) { return QvideReadsUtf8() ? vb::Utf8ToAnsi(printed) : printed; }
 
 QvideConsole::QvideConsole(const std::string& qvide, const std::string& workDir, const std::string& project,
                            const std::string& registry, const std::string& transcriptFile, int timeoutSeconds)
@@ -36,7 +54,7 @@ QvideConsole::QvideConsole(const std::string& qvide, const std::string& workDir,
     for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1], err})
       if (fd > 2) close(fd);
     if (chdir(workDir.c_str()) != 0) _exit(127);
-    setenv("LC_ALL", "C", 1);
+    setenv("LC_ALL", QvideLocale(), 1);
     // A pipe is no terminal: --console keeps the prompts and lets a failed action go by.
     execl(qvide.c_str(), qvide.c_str(), "--console", "--registry", registry.c_str(), project.c_str(),
           static_cast<char*>(nullptr));
@@ -60,7 +78,7 @@ std::optional<std::string> QvideConsole::UntilPrompt() {
   for (;;) {
     if (got.size() >= prompt.size() && got.compare(got.size() - prompt.size(), prompt.size(), prompt) == 0) {
       got.resize(got.size() - prompt.size());
-      return got;
+      return FromQvide(got);
     }
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
@@ -83,7 +101,7 @@ std::optional<std::string> QvideConsole::UntilPrompt() {
 
 std::optional<std::string> QvideConsole::Do(const std::string& action) {
   if (!ready_) return std::nullopt;
-  const std::string line = action + "\n";
+  const std::string line = ToQvide(action) + "\n";
   if (write(in_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
     ready_ = false;
     return std::nullopt;

@@ -10,6 +10,16 @@
 
 namespace corpus {
 
+// The locale the check runs qvide under: "C.UTF-8" where the system has it, so that qvide finds a
+// module whose code-page name is spelled in UTF-8 on disk as it does for a user of such a
+// system; else "C". Whether the check then reads names so too.
+const char* QvideLocale();
+bool QvideReadsUtf8();
+// The check's text (the code page's bytes, as the modules hold them) as qvide under that locale
+// reads it from a script or typed line, and what qvide printed as those bytes again.
+std::string ToQvide(const std::string& text);
+std::string FromQvide(const std::string& printed);
+
 class QvideConsole {
  public:
   // Starts qvide in `workDir` on `project`, its transcript into `transcriptFile`, with the registry

@@ -15,6 +15,7 @@
 #include "FormFileLines.h"
 #include "QvideRun.h"
 #include "SampleFormAdded.h"
+#include "support/ShellQuote.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void SwitchOnDesignerEntries(QvideRun& run) {
   values += "\"greiwuh43hferwc3dsf\"=\"True\"\n";
   const fs::path file = run.Work().parent_path() / "seed.reg";
   std::ofstream(file, std::ios::binary) << "REGEDIT4\n\n" << kOptions << values;
-  const std::string command = std::string(QVREG_PATH) + " --registry '" +
+  const std::string command = shell::Quote(QVREG_PATH) + " --registry '" +
                               (run.Work().parent_path() / "registry.db").string() + "' import '" + file.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
 }

@@ -15,6 +15,7 @@
 #include "QvideRun.h"
 #include "support/WriteLimits.h"
 #include "vbrt/Shell.h"
+#include "support/ShellQuote.h"
 
 namespace qvide::testing {
 namespace {
@@ -59,7 +60,7 @@ class HelpCompiler : public ::testing::Test {
 TEST_F(HelpCompiler, EveryReaderListsEveryEntryOfAHelpFileOfThousandsOfPages) {
   const int pages = 3000;
   WriteProject(run.Work("Big"), pages);
-  const std::string command = "'" QV_HELP_COMPILER "' '" + run.Work("Big/Big.hhp").string() + "' >/dev/null 2>&1";
+  const std::string command = shell::Quote(QV_HELP_COMPILER) + " '" + run.Work("Big/Big.hhp").string() + "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_FALSE(CopyLeft());
   const auto listed = Listed(run.Work("Big/Big.chm"));
@@ -86,7 +87,7 @@ TEST_F(HelpCompiler, AProjectFolderWithoutRoomKeepsItsOlderHelpFile) {
   WriteProject(folder, 3);
   std::ofstream(folder / "Big.chm", std::ios::binary) << "older";
   disk.Fill(2048);
-  const std::string command = "'" QV_HELP_COMPILER "' '" + (folder / "Big.hhp").string() + "' >'" +
+  const std::string command = shell::Quote(QV_HELP_COMPILER) + " '" + (folder / "Big.hhp").string() + "' >'" +
                               run.Work("out.txt").string() + "' 2>&1";
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
@@ -147,7 +148,7 @@ TEST_F(HelpCompiler, ACompilerThatCannotBeStartedIsNamed) {
                              "file or directory\n"},
                         Case{"PATH=/nonexistent", "qvhhc: can't start the help compiler chmcmd: there is none on PATH "
                                                   "(install fp-utils, or name it in QORVANETTE_CHMCMD)\n"}}) {
-    const std::string command = "env -u QORVANETTE_CHMCMD " + c.environment + " " + QV_HELP_COMPILER + " '" +
+    const std::string command = "env -u QORVANETTE_CHMCMD " + c.environment + " " + shell::Quote(QV_HELP_COMPILER) + " '" +
                                 run.Work("Small/Big.hhp").string() + "' 2>'" + run.Work("err.txt").string() + "'";
     const int status = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << c.environment;

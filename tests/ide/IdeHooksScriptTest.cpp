@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "QvideRun.h"
+#include "support/ShellQuote.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void Seed(QvideRun& run, const std::string& project, const std::string& regText)
   ASSERT_EQ(run.Run("", project), 0) << run.Err;
   const fs::path file = run.Work().parent_path() / "seed.reg";
   std::ofstream(file, std::ios::binary) << "REGEDIT4\n\n" << regText;
-  const std::string command = std::string(QVREG_PATH) + " --registry '" +
+  const std::string command = shell::Quote(QVREG_PATH) + " --registry '" +
                               (run.Work().parent_path() / "registry.db").string() + "' import '" + file.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << regText;
 }

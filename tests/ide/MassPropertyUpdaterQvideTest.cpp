@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "QvideRun.h"
+#include "support/ShellQuote.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ class MassPropertyUpdaterQvide : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(run.Run("", "Sample.vbg"), 0) << run.Err;
-    const std::string command = std::string(QVREG_PATH) + " --registry '" +
+    const std::string command = shell::Quote(QVREG_PATH) + " --registry '" +
                                 (run.Work().parent_path() / "registry.db").string() +
                                 "' set 'HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Qorvanette\\Options' "
                                 "dsgsdfg567sdfgnM164 True";

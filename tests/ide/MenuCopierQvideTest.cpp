@@ -15,6 +15,7 @@
 
 #include "QvideRun.h"
 #include "corpus/FormTexts.h"
+#include "support/ShellQuote.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ class MenuCopierQvide : public ::testing::Test {
     project.insert(project.find("Module="), "Form=" + folder + "frmTarget.frm\r\n");
     std::ofstream(run.Work("App/App.vbp"), std::ios::binary) << project;
     ASSERT_EQ(run.Run("", "Sample.vbg"), 0) << run.Err;
-    const std::string command = std::string(QVREG_PATH) + " --registry '" +
+    const std::string command = shell::Quote(QVREG_PATH) + " --registry '" +
                                 (run.Work().parent_path() / "registry.db").string() +
                                 "' set 'HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Qorvanette\\Options' "
                                 "rtgertg399rsfgjnbdfgnM164 True";

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/ShellQuote.h"
+
 namespace qvide::testing {
 
 namespace fs = std::filesystem;
@@ -70,6 +72,7 @@ class QvideRun {
   // Runs qvide with the arguments alone: no project, standard input empty.
   int RunArguments(const std::string& args) { return Start(args, {}, "/dev/null"); }
 
+  std::string Program = QVIDE_PATH;  // the qvide the run starts
   std::string Locale = "C";  // LC_ALL for the run: the bytes pass unchanged
   std::string Limits;        // shell commands run before qvide in its shell ("ulimit -f 200; ")
   std::string Out;  // standard output: what print and show wrote
@@ -77,7 +80,7 @@ class QvideRun {
 
  private:
   int Start(const std::string& args, const std::string& project, const std::string& input) {
-    std::string command = Limits + "LC_ALL='" + Locale + "' " + std::string(QVIDE_PATH) + " --registry '" +
+    std::string command = Limits + "LC_ALL='" + Locale + "' " + shell::Quote(Program) + " --registry '" +
                           (root_ / "registry.db").string() + "' " + args + " " +
                           (project.empty() ? std::string() : "'" + Work(project).string() + "'") + " <'" + input +
                           "' >'" + (root_ / "out.txt").string() + "' 2>'" + (root_ / "err.txt").string() + "'";

@@ -5,9 +5,11 @@
 #include <chrono>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "QvideRun.h"
 #include "vbrt/Paths.h"
+#include "support/ShellQuote.h"
 
 namespace {
 
@@ -584,13 +586,14 @@ TEST(Qvide, QuitAndExitEndAConsoleSession) {
 TEST(Qvide, AToolThatIsOffIsNamedWithTheWayToPutItOn) {
   QvideRun run(kGroup);
   EXPECT_EQ(run.Run("menu 1 Add-Ins \"Code Maintenance\"\n", "Group.vbg"), 1);
-  const std::string set = "qvreg set 'HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\Options' SCM97nM164 True";
+  // The registry the session was started with (--registry) is the one the line names.
+  const std::string set = "qvreg --registry " + (run.Work().parent_path() / "registry.db").string() +
+                          " set 'HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\Options' SCM97nM164 True";
   EXPECT_NE(run.Err.find("(on Add-Ins); Code Maintenance is a tool that is off the add-in's menu: tick it on the "
                          "Add-ins Display page of General Options, or set it with `" + set + "`"),
             std::string::npos)
       << run.Err;
-  const std::string qvreg = std::string(QVREG_PATH) + " --registry '" + (run.Work().parent_path() / "registry.db").string() +
-                            "' " + set.substr(std::string("qvreg ").size());
+  const std::string qvreg = shell::Quote(QVREG_PATH) + set.substr(std::string("qvreg").size());
   ASSERT_EQ(std::system(qvreg.c_str()), 0);
   ASSERT_EQ(run.Run("code modRules OrderEntry\nmenu 1 Add-Ins \"Code Maintenance\"\nclick frmCodeMaintenance.cmdCancel\n",
                     "Group.vbg"),
@@ -685,6 +688,103 @@ TEST(Qvide, AWrongNameShowsWhatThereIs) {
   ASSERT_EQ(run.Run("list\n", "Group.vbg", "--no-addin"), 0) << run.Err;
   EXPECT_EQ(run.Out.rfind("1 | Menu Bar | menu bar\n2 | Standard | toolbar\n3 | Edit | toolbar hidden\n", 0), 0u) << run.Out;
   EXPECT_NE(run.Out.find("\n15 | Code Window | popup\n"), std::string::npos) << run.Out;
+}
+
+}  // namespace
+
+namespace {
+
+using qvide::testing::QvideRun;
+using qvide::testing::ReadAll;
+namespace fs = std::filesystem;
+
+// A name that lists nothing, a key SendKeys does not know and a command not where it was looked
+// for: each message says what there is, or why the command is not there.
+TEST(Qvide, AMessageAboutAWrongNameSaysWhatThereIs) {
+  struct Case {
+    std::string script;
+    std::vector<std::string> told;
+    std::string environment = {};  // set for the run
+  };
+  const std::string options = "menu 1 Add-Ins \"General Options\"\n";
+  const Case cases[] = {
+      {options + "pick frmGeneralOptions.tabOptions Addins\n",
+       {"there is no tab \"Addins\"; the tabs are \"General\", ", "\"Add-ins Display \"", ", or their numbers 0 to "}},
+      {"menu 1 Add-Ins \"Auto Documentor\"\npick frmAutoDocumentor.treComponents nosuch\n",
+       {"there is no node \"nosuch\"; the nodes are \"SampleOrders\", \"frmMain\", \"modMain\""}},
+      {options + "read frmGeneralOptions.txtUsername.Txet\n",
+       {"frmGeneralOptions.txtUsername has no property Txet; its properties are ", " Text, ", " Enabled, "}},
+      {"code Compresion\n", {"no component named Compresion in SampleOrders; its components are frmMain, modMain"}},
+      {"code modMain Ordres\n", {"no project named Ordres; the projects are SampleOrders, SampleLib"}},
+      // Toolbar buttons are found by their tooltips, and listed so.
+      {"menu Standard \"Serch\"\n", {"there is no item \"Serch\"; the items are ", "\"Search\"", "\"Project Stats\""}},
+      {options + "keys frmGeneralOptions.txtUsername \"{BADKEY}\"\n",
+       {"bad keys \"{BADKEY}\": there is no key {BADKEY}; the named keys are {BACKSPACE}, ", "{F1} to {F16}"}},
+      {options + "keys frmGeneralOptions.txtUsername \"{ENTER\"\n", {"bad keys \"{ENTER\": a \"{\" is not closed"}},
+      {"designer frmMain\nselect-controls txtName\nmenu \"Form Designer\" \"Swap Controls\"\n",
+       {"Swap Controls is on the form designer's context menu and shows while exactly two controls are selected"}},
+      {"code modMain\nmenu 15 \"Pr&oc. Re-Coder\" \"Add Line Numbers\"\n",
+       {"; Add Line Numbers is under Misc. there: menu 15 \"Pr&oc. Re-Coder\" Misc. \"Add Line Numbers\""}},
+      // A window the add-in shows as it connects is the connection's, not a line's of an empty script.
+      {"",
+       {"File not found: /nonexistent/faces/", "qvide: while the add-in connects: form frmVBError is showing and the "
+                                               "script has no action for it (the script is empty: add the lines"},
+       "QORVANETTE_RESOURCES=/nonexistent "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    QvideRun run(fs::path(QV_SHARED_FIXTURES) / "vb6");
+    run.Limits = c.environment;
+    EXPECT_EQ(run.Run(c.script, "Sample.vbg"), 1);
+    for (const std::string& told : c.told) EXPECT_NE(run.Err.find(told), std::string::npos) << told << "\n" << run.Err;
+    EXPECT_EQ(run.Err.find("\"\", \"\""), std::string::npos) << run.Err;
+  }
+}
+
+// A checkout, build or copy of the programs in a folder named with a blank, an accent and a quote
+// starts them as anywhere else: the tests' shell lines quote every path.
+TEST(Qvide, ProgramsStartFromAFolderNamedWithABlankAnAccentAndAQuote) {
+  QvideRun run(fs::path(QV_TEST_FIXTURES) / "vbide");
+  const fs::path bin = run.Work().parent_path() / "Projets d'\xC3\xA9t\xC3\xA9 2026" / "bin";
+  fs::create_directories(bin);
+  fs::create_symlink(QVIDE_PATH, bin / "qvide");
+  fs::create_symlink(QVREG_PATH, bin / "qvreg");
+  run.Program = (bin / "qvide").string();
+  ASSERT_EQ(run.Run("list 1 Add-Ins\n", "Group.vbg"), 0) << run.Err;
+  EXPECT_EQ(run.Out.find("Cod&e Maintenance"), std::string::npos) << run.Out;
+  const std::string qvreg = shell::Quote(bin / "qvreg") + " --registry " +
+                            shell::Quote(run.Work().parent_path() / "registry.db") +
+                            " set 'HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\Options' SCM97nM164 True";
+  ASSERT_EQ(std::system(qvreg.c_str()), 0) << qvreg;
+  ASSERT_EQ(run.Run("list 1 Add-Ins\n", "Group.vbg"), 0) << run.Err;
+  EXPECT_NE(run.Out.find("Cod&e Maintenance"), std::string::npos) << run.Out;
+}
+
+// Adding components keeps the project file's own lines in their order: each new entry goes after
+// the last entry of its kind, and references between the entries stay where they stood.
+TEST(Qvide, AnAddedComponentGoesAfterTheLastOfItsKindAndTheProjectFileKeepsItsOrder) {
+  QvideRun run;
+  const std::string stdole =
+      "Reference=*\\G{00020430-0000-0000-C000-000000000046}#2.0#0#..\\..\\WINDOWS\\system32\\stdole2.tlb#OLE Automation\r\n";
+  const std::string scrrun =
+      "Reference=*\\G{420B2830-E718-11CF-893D-00A0C9054228}#1.0#0#..\\..\\WINDOWS\\system32\\scrrun.dll#Microsoft "
+      "Scripting Runtime\r\n";
+  const std::string head = "Type=Exe\r\nClass=Class1; Class1.cls\r\n" + stdole + "Module=Module1; Module1.bas\r\n" +
+                           scrrun + "Module=Module2; Module2.bas\r\n";
+  const std::string tail = "Startup=\"Sub Main\"\r\nName=\"Kept\"\r\n";
+  std::ofstream(run.Work("Kept.vbp"), std::ios::binary) << head << tail;
+  std::ofstream(run.Work("Class1.cls"), std::ios::binary)
+      << "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\nAttribute VB_Name = \"Class1\"\r\n"
+         "Attribute VB_GlobalNameSpace = False\r\nAttribute VB_Creatable = True\r\nAttribute VB_PredeclaredId = False\r\n"
+         "Attribute VB_Exposed = False\r\nOption Explicit\r\n";
+  for (const char* name : {"Module1", "Module2"})
+    std::ofstream(run.Work(std::string(name) + ".bas"), std::ios::binary)
+        << "Attribute VB_Name = \"" << name << "\"\r\nOption Explicit\r\n";
+  ASSERT_EQ(run.Run("add-component module\nadd-component class\nsave\n", "Kept.vbp", "--no-addin"), 0) << run.Err;
+  EXPECT_EQ(ReadAll(run.Work("Kept.vbp")),
+            "Type=Exe\r\nClass=Class1; Class1.cls\r\nClass=Class2; Class2.cls\r\n" + stdole +
+                "Module=Module1; Module1.bas\r\n" + scrrun + "Module=Module2; Module2.bas\r\nModule=Module3; Module3.bas\r\n" +
+                tail);
 }
 
 }  // namespace

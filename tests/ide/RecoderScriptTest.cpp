@@ -9,6 +9,7 @@
 
 #include "QvideRun.h"
 #include "vbrt/Paths.h"
+#include "support/ShellQuote.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ class RecoderRun : public QvideRun {
   }
 
   void Set(const std::string& name, const std::string& value) {
-    std::string command = std::string(QVREG_PATH) + " --registry '" + (Work().parent_path() / "registry.db").string() +
+    std::string command = shell::Quote(QVREG_PATH) + " --registry '" + (Work().parent_path() / "registry.db").string() +
                           "' set '" + kOptions + "' " + name + " " + value;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }

@@ -14,6 +14,7 @@
 #include "QvideRun.h"
 #include "QvideSettings.h"
 #include "support/WriteLimits.h"
+#include "support/ShellQuote.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ using qvide::testing::ReadAll;
 const fs::path kSample = fs::path(QV_SHARED_FIXTURES) / "vb6";
 
 int Qvss(const std::string& args, const std::string& password = "pw") {
-  const std::string command = "QVSS_PASSWORD='" + password + "' " + std::string(QVSS_PATH) + " " + args + " >/dev/null";
+  const std::string command = "QVSS_PASSWORD='" + password + "' " + shell::Quote(QVSS_PATH) + " " + args + " >/dev/null";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -34,7 +35,7 @@ bool IsReadOnly(const fs::path& file) {
   return (fs::status(file).permissions() & fs::perms::owner_write) == fs::perms::none;
 }
 
-std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+using shell::Quote;
 
 // A run on a copy of the sample group whose App project is in a fresh database as $/SampleOrders,
 // with users BOB and alice (password "pw") and BOB's working folder the copy. User names compare
@@ -73,7 +74,7 @@ class SourceSafeTest : public ::testing::Test {
 
   std::string Status() const {
     const fs::path out = run_.Work().parent_path() / "status.txt";
-    std::system((std::string(QVSS_PATH) + " status " + Quote(ini_) + " >" + Quote(out)).c_str());
+    std::system((shell::Quote(QVSS_PATH) + " status " + Quote(ini_) + " >" + Quote(out)).c_str());
     return ReadAll(out);
   }
 
@@ -267,7 +268,7 @@ TEST_F(SourceSafeTest, FailuresEndTheRunWithOneMessage) {
       {"not installed, get", SetOptions() + glv,
        "MS SourceSafe V6 does not seem to be installed! Get Latest Versions will not be available until MS "
        "SourceSafe V6 is installed!",
-       [&] { std::system((std::string(QVREG_PATH) + " --registry " + Quote(run_.Work().parent_path() / "registry.db") +
+       [&] { std::system((shell::Quote(QVREG_PATH) + " --registry " + Quote(run_.Work().parent_path() / "registry.db") +
                           " set 'HKLM\\SOFTWARE\\Qorvanette\\Stand-ins' SourceSafe 0").c_str()); }},
       {"not installed, check in", mci,
        "MS SourceSafe V6 does not seem to be installed! Multi Check In will not be available until MS SourceSafe V6 "

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "QvideRun.h"
+#include "support/ShellQuote.h"
 
 namespace qvide::testing {
 namespace {
@@ -23,7 +24,8 @@ struct Case {
 
 const std::string kOpen = "menu 1 Add-Ins \"General Options\"\npick frmGeneralOptions.tabOptions 2\n";
 const std::string kUpdate = "click frmGeneralOptions.cmdDisplayAddinsUpdate\nclick frmGeneralOptions.cmdOK\n";
-const std::string kSet = "`qvreg set 'HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\Options' ";
+// The hint names the registry the session uses (REGISTRY: the run's own file, see Told).
+const std::string kSet = "`qvreg --registry REGISTRY set 'HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\Options' ";
 
 std::string Others(const std::string& row) { return kOpen + "tick frmGeneralOptions.lvwOthers \"" + row + "\"\n" + kUpdate; }
 
@@ -75,12 +77,22 @@ bool Lists(const std::string& out, const std::string& caption) {
   return shown.find(caption + " |") != std::string::npos;
 }
 
+// The registry file of a run, as qvide gets it.
+std::string Registry(const QvideRun& run) { return (run.Work().parent_path() / "registry.db").string(); }
+
+// What the run told, its registry file written REGISTRY.
+std::string Told(const QvideRun& run) {
+  std::string told = run.Err;
+  for (std::size_t at; (at = told.find(Registry(run))) != std::string::npos;) told.replace(at, Registry(run).size(), "REGISTRY");
+  return told;
+}
+
 TEST(ToolPlaces, AToolThatIsOffIsNamedWithAWayThatPutsItOnWhereTheLineLooked) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line);
     QvideRun page(kGroup), shell(kGroup);
-    ASSERT_EQ(page.Run(c.line + "\n", "Group.vbg"), 1);
-    const std::string told = page.Err;
+    ASSERT_EQ(shell.Run(c.line + "\n", "Group.vbg"), 1);
+    const std::string told = Told(shell);
     const std::size_t at = told.find(c.hint);
     ASSERT_NE(at, std::string::npos) << told;
 
@@ -89,17 +101,35 @@ TEST(ToolPlaces, AToolThatIsOffIsNamedWithAWayThatPutsItOnWhereTheLineLooked) {
     ASSERT_EQ(page.Run(c.list + "\n", "Group.vbg"), 0) << page.Err;
     EXPECT_TRUE(Lists(page.Out, c.shown)) << page.Out;
 
-    // The shell's way: the qvreg line the hint quotes, on a registry of its own.
-    ASSERT_EQ(shell.Run("list\n", "Group.vbg"), 0) << shell.Err;  // the first run's defaults
-    const std::size_t from = told.find("`qvreg ", at), to = told.find('`', from + 1);
-    ASSERT_NE(to, std::string::npos) << told;
-    const std::string qvreg = std::string(QVREG_PATH) + " --registry '" +
-                              (shell.Work().parent_path() / "registry.db").string() + "' " +
-                              told.substr(from + 7, to - from - 7);
+    // The shell's way: the qvreg line the hint quotes, run as it stands; it names the session's registry.
+    const std::size_t from = shell.Err.find("`qvreg ", shell.Err.find(c.line)), to = shell.Err.find('`', from + 1);
+    ASSERT_NE(to, std::string::npos) << shell.Err;
+    const std::string qvreg = shell::Quote(QVREG_PATH) + shell.Err.substr(from + 6, to - from - 6);
     ASSERT_EQ(std::system(qvreg.c_str()), 0) << qvreg;
     ASSERT_EQ(shell.Run(c.list + "\n", "Group.vbg"), 0) << shell.Err;
     EXPECT_TRUE(Lists(shell.Out, c.shown)) << shell.Out;
   }
+}
+
+// A newcomer who sets tool flags on a fresh registry before the first run keeps them: the first
+// run's defaults fill only what is not set yet.
+TEST(ToolPlaces, FlagsSetBeforeTheFirstRunAreKept) {
+  QvideRun run(kGroup);
+  const std::string qvreg = shell::Quote(QVREG_PATH) + " --registry " + shell::Quote(Registry(run)) + " ";
+  const std::string options = "'HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\Options' ";
+  ASSERT_EQ(std::system((qvreg + "set " + options + "SCM97nM164 True").c_str()), 0);
+  ASSERT_EQ(std::system((qvreg + "set " + options + "sdfguhsdfhguidfgsdfgsdfgo166 True").c_str()), 0);
+  ASSERT_EQ(run.Run("list 1 Add-Ins\nlist \"Code Window\"\n", "Group.vbg"), 0) << run.Err;
+  EXPECT_TRUE(Lists(run.Out, "Code Maintenance")) << run.Out;
+  EXPECT_TRUE(Lists(run.Out, "Multi Clipboard")) << run.Out;
+  for (const char* flag : {"SCM97nM164", "sdfguhsdfhguidfgsdfgsdfgo166"}) {
+    const std::string got = shell::Quote(Registry(run)) + ".got";
+    ASSERT_EQ(std::system((qvreg + "get " + options + flag + " >" + got).c_str()), 0);
+    EXPECT_EQ(ReadAll(Registry(run) + ".got"), "True\n") << flag;
+  }
+  // What was not set still gets its default.
+  ASSERT_EQ(std::system((qvreg + "get " + options + "SSF120nM164 >" + shell::Quote(Registry(run)) + ".got").c_str()), 0);
+  EXPECT_EQ(ReadAll(Registry(run) + ".got"), "False\n");
 }
 
 // A recoder command that is hidden at first names the General Options page that shows it, and

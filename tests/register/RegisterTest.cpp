@@ -12,6 +12,7 @@
 #include <string>
 
 #include "registry/Registry.h"
+#include "support/ShellQuote.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ class RegisterRun : public ::testing::Test {
   // Register with these arguments, standard input read from `input` (a file: no terminal).
   Ran Started(const std::string& args, const std::string& input = {}) {
     std::ofstream(dir / "in.txt", std::ios::binary) << input;
-    std::string command = std::string(REGISTER_PATH) + " " + args + " <'" + (dir / "in.txt").string() + "' >'" +
+    std::string command = shell::Quote(REGISTER_PATH) + " " + args + " <'" + (dir / "in.txt").string() + "' >'" +
                           (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
     Ran ran;
     int status = std::system(command.c_str());
@@ -54,7 +55,7 @@ class RegisterRun : public ::testing::Test {
   }
   // qvreg get of a command's default value ("" and a failing status when it is missing).
   std::string Command(const std::string& key) {
-    std::string command = std::string(QVREG_PATH) + " --registry '" + (dir / "registry.db").string() +
+    std::string command = shell::Quote(QVREG_PATH) + " --registry '" + (dir / "registry.db").string() +
                           "' get 'HKEY_CLASSES_ROOT\\" + key + "' '' 2>/dev/null";
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");

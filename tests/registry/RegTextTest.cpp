@@ -5,6 +5,7 @@
 #include "registry/Store.h"
 #include "registry/Settings.h"
 #include "vbrt/VbError.h"
+#include "support/ShellQuote.h"
 
 namespace {
 
@@ -346,13 +347,16 @@ TEST_F(RegText, QvregNamesAMissingValueAndHelps) {
         Case{"set 'HKXX\\Software\\App' a b",
              "qvreg: the key path HKXX\\Software\\App does not start with a hive: HKEY_CURRENT_USER (HKCU), "
              "HKEY_LOCAL_MACHINE (HKLM), HKEY_CLASSES_ROOT (HKCR) or HKEY_USERS (HKU)\n"},
-        Case{"get 'HKXX\\Software\\App' Shown", "qvreg: the key path HKXX\\Software\\App does not start with a hive"}}) {
-    const Ran ran = Shell(Qvreg(file, c.args + " 2>&1"));
+        Case{"get 'HKXX\\Software\\App' Shown", "qvreg: the key path HKXX\\Software\\App does not start with a hive"},
+        // Options: --registry without its file, and one qvreg does not know.
+        Case{"--bogus", "qvreg: unknown option --bogus; the options are --registry FILE (first) and --help\n"},
+        Case{"--registry", "qvreg: --registry needs a FILE\n"}}) {
+    const Ran ran = Shell((c.args.rfind("--", 0) == 0 ? shell::Quote(QVREG_PATH) + " " + c.args : Qvreg(file, c.args)) + " 2>&1");
     EXPECT_EQ(ran.status, 2) << c.args;
     EXPECT_EQ(ran.out.rfind(c.said, 0), 0u) << c.args << "\n" << ran.out;
     EXPECT_NE(ran.out.find("usage: qvreg"), std::string::npos) << ran.out;
   }
-  const Ran help = Shell(std::string(QVREG_PATH) + " --help 2>/dev/null");
+  const Ran help = Shell(shell::Quote(QVREG_PATH) + " --help 2>/dev/null");
   EXPECT_EQ(help.status, 0);
   for (const char* told : {"qvreg [--registry FILE] export KEYPATH", "get KEYPATH NAME", "set KEYPATH NAME TEXT", "import"})
     EXPECT_NE(help.out.find(told), std::string::npos) << told << "\n" << help.out;

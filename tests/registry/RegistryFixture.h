@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "registry/Registry.h"
+#include "support/ShellQuote.h"
 
 namespace regtest {
 
@@ -109,7 +110,7 @@ inline Ran Shell(const std::string& command) {
 }
 
 inline std::string Qvreg(const fs::path& file, const std::string& args) {
-  return std::string(QVREG_PATH) + " --registry '" + file.string() + "' " + args;
+  return shell::Quote(QVREG_PATH) + " --registry '" + file.string() + "' " + args;
 }
 
 }  // namespace regtest

@@ -12,6 +12,7 @@
 #include "vbrt/Paths.h"
 #include "vbrt/VbError.h"
 #include "support/ErrorOf.h"
+#include "support/ShellQuote.h"
 
 namespace {
 
@@ -246,12 +247,12 @@ TEST_F(StoreFile, ADamagedRegistryIsRefusedWithItsName) {
 TEST_F(StoreFile, TheDefaultFileComesFromTheEnvironment) {
   // qvreg without --registry opens the default, as the add-in does.
   fs::path named = dir / "named.db";
-  Ran ran = Shell("QORVANETTE_REGISTRY='" + named.string() + "' " + QVREG_PATH + " set HKCU\\\\Software x 1");
+  Ran ran = Shell("QORVANETTE_REGISTRY='" + named.string() + "' " + shell::Quote(QVREG_PATH) + " set HKCU\\\\Software x 1");
   EXPECT_EQ(ran.status, 0);
   EXPECT_TRUE(fs::exists(named));
 
   fs::path data = dir / "data";
-  ran = Shell("env -u QORVANETTE_REGISTRY XDG_DATA_HOME='" + data.string() + "' " + QVREG_PATH +
+  ran = Shell("env -u QORVANETTE_REGISTRY XDG_DATA_HOME='" + data.string() + "' " + shell::Quote(QVREG_PATH) +
             " set HKCU\\\\Software x 1");
   EXPECT_EQ(ran.status, 0);
   EXPECT_TRUE(fs::exists(data / "qorvanette" / "registry.db"));

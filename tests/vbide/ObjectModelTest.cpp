@@ -47,8 +47,8 @@ TEST(Events, ComponentEventsComeAtTheIdesPointsAndReachProjectAndGlobalSinks) {
 
   vbe.SaveAll(false);
   EXPECT_NE(copy.Text("Tools/Tools.vbp")
-                .find("Class=clsTool; clsTool.cls\r\nModule=modLf; modLf.bas\r\nResFile32=\"Tools.res\"\r\n"
-                      "RelatedDoc=ReadMe.txt\r\nClass=Class1; Class1.cls\r\nStartup="),
+                .find("Class=clsTool; clsTool.cls\r\nClass=Class1; Class1.cls\r\nModule=modLf; modLf.bas\r\n"
+                      "ResFile32=\"Tools.res\"\r\nRelatedDoc=ReadMe.txt\r\nStartup="),
             std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(copy / "Tools/modNew.bas"));
 }

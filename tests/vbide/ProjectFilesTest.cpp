@@ -818,8 +818,11 @@ TEST(ProjectFiles, ExportImportAndAddFileMoveComponentsBetweenProjects) {
   vbe.SaveAll(false);
   EXPECT_EQ(copy.Text("Tools/clsItem.cls"), imported->FileText());
   std::string vbp = copy.Text("Tools/Tools.vbp");
-  EXPECT_NE(vbp.find("\r\nClass=clsItem; clsItem.cls\r\nModule=modRules; ..\\Main\\modRules.bas\r\n"),
-            std::string::npos);
+  // Each new entry after the last of its kind.
+  EXPECT_NE(vbp.find("\r\nClass=clsTool; clsTool.cls\r\nClass=clsItem; clsItem.cls\r\nModule=modLf; modLf.bas\r\n"
+                     "Module=modRules; ..\\Main\\modRules.bas\r\nResFile32="),
+            std::string::npos)
+      << vbp;
 }
 
 TEST(ProjectFiles, NewProjectAndComponentsTakeTheDefaultNamesAndCode) {

@@ -226,13 +226,16 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   size_t at = 0;
   try {
-    if (args.size() >= 2 && args[0] == "--registry") {
+    if (!args.empty() && args[0] == "--registry") {
+      if (args.size() < 2) return Usage("--registry needs a FILE");
       reg::OpenStore(args[1]);
       at = 2;
     }
     if (at < args.size() && (args[at] == "--help" || args[at] == "-h")) return Printed(Help(), "the help");
     if (at >= args.size()) return Usage();
     const std::string& command = args[at];
+    if (command.size() > 1 && command[0] == '-')
+      return Usage("unknown option " + command + "; the options are --registry FILE (first) and --help");
     size_t count = args.size() - at - 1;
     if (command == "export" && count == 1) {
       std::cout << reg::ExportKey(args[at + 1]);

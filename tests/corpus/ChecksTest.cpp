@@ -1,10 +1,13 @@
 // The corpus check's own reading of VB code and its comparisons, on the shapes real code has.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Checks.h"
+#include "DesignerTexts.h"
 #include "StillCompiles.h"
 #include "Usage.h"
 #include "VbCode.h"
@@ -393,6 +396,39 @@ TEST(CorpusUsage, AutoDeclareJudged) {
   after.insert(after.begin() + 5, "    Dim lngR AS Long");
   EXPECT_NE(twice.AutoDeclared("modB", Pane(titles), Pane(inElse), 0, "LNGR").find("#If branch"), std::string::npos);
   EXPECT_EQ(twice.AutoDeclared("modB", Pane(titles), Pane(after), 0, "LNGR"), "");
+}
+
+// The designer texts' check: a line left as it was reads what it read; a line written anew names
+// a file beside the designer and reads a whole record, the text set for the property set.
+TEST(DesignerTextsCheck, NamesWhatAToolLeftUnreadableOrPointingElsewhere) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("qv-designer-texts-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::create_directories(root / "before");
+  fs::create_directories(root / "after");
+  auto record = [](const std::string& text) {
+    std::string out;
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((text.size() >> (8 * i)) & 0xFF);
+    return out + text;
+  };
+  auto form = [](const std::string& form, const std::string& label) {
+    return "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Caption         =   " + form + "\r\n   Begin VB.Label lblA \r\n"
+           "      Caption         =   " + label + "\r\n   End\r\nEnd\r\nAttribute VB_Name = \"Form1\"\r\n";
+  };
+  std::ofstream(root / "before" / "Form1.frx", std::ios::binary) << record("Form caption");
+  const std::string before = form("$\"Form1.frx\":0000", "\"A\"");
+  std::ofstream(root / "after" / "Form1.frx", std::ios::binary) << record("Form caption") + record("Set");
+  EXPECT_TRUE(CompareDesignerTexts(root / "before", before, root / "after", form("$\"Form1.frx\":0000", "$\"Form1.frx\":0010"),
+                                   "Caption", "Set").empty());
+  EXPECT_EQ(CompareDesignerTexts(root / "before", before, root / "after",
+                                 form("$\"Form1.frx\":0000", "$\"..\\Form1.frx\":0010"))
+                .size(),
+            1u);
+  EXPECT_EQ(CompareDesignerTexts(root / "before", before, root / "after", form("$\"Form1.frx\":0000", "$\"Form1.frx\":0011"))
+                .size(),
+            1u);
+  std::ofstream(root / "after" / "Form1.frx", std::ios::binary) << record("Other caption");
+  EXPECT_EQ(CompareDesignerTexts(root / "before", before, root / "after", before).size(), 1u);
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "Checks.h"
+#include "DesignerTexts.h"
 #include "QvideConsole.h"
 #include "StillCompiles.h"
 #include "Usage.h"
@@ -85,7 +86,7 @@ const std::vector<std::string> kCommands = {
     "move-declarations", "sort-procedures", "sort-lines",  "comment-uncomment", "auto-coder",
     "auto-with",         "split-join",      "selection-numbers", "format-procedure", "comment-format",
     "reports",           "callers",         "auto-declare", "msgbox-paste",      "clipboard-paste",
-    "custom-errors"};
+    "custom-errors",     "access-keys",     "property-long", "property-lines"};
 
 using Compare = Differences (*)(const std::string&, const std::string&);
 
@@ -94,6 +95,8 @@ constexpr const char* kCustomHandler = "QvCorpusLog";
 constexpr const char* kCustomTemplate =
     "Debug.Print Err.Number, Err.Description\r\nDebug.Print <Module Name>, \"<Procedure Name>\"\r\nErr.Clear";
 // The Multi Clipboard's item for the two lines the clipboard pass copies: their first line and "...".
+// The flag that puts Auto Access Keys on the Add-Ins menu.
+constexpr const char* kAccessKeysKey = "wjg7sfg323fsdgsdfgnM164";
 constexpr const char* kPastedCaption = "\"Debug.Print \"\"qv-corpus-paste 1\"\"...\"";
 
 // A command's own comparison, and whatever it wrote still loads and compiles.
@@ -302,6 +305,7 @@ class Checker {
     AutoCoder(p, dir, "auto-coder", "");
     AutoCoder(p, dir, "custom-errors", "set frmAutoCoder.cboErrors " + std::string(kCustomHandler) + "\n");
     Paste(p, dir);
+    DesignerTools(p, dir);
     if (Wanted("reports") || Wanted("callers") || Wanted("auto-declare")) {
       const corpus::ProjectIndex index(Sources(p), p.name);
       Reports(p, dir, index);
@@ -392,6 +396,80 @@ class Checker {
         Record(command, p, todo[i]->id, d);
       }
     }
+  }
+
+  // The designer tools that write texts, on every designer with a control that has a caption:
+  // Auto Access Keys, and the Mass Property Updater setting every caption to a text too long for
+  // its line, then to one of two lines.
+  void DesignerTools(const Project& p, const fs::path& dir) {
+    const std::string longText = "Long caption " + std::string(1100, 'x');
+    const std::string twoLines = "First line\rsecond line";
+    auto update = [](const std::string& value) {
+      return [value](const Component& c) {
+        return "designer " + c.name + "\nmenu 1 Add-Ins \"Mass Property Updater\"\n"
+               "set frmMassPropertyUpdater.cboProps Caption\nset frmMassPropertyUpdater.txtValue \"" + value +
+               "\"\nclick frmMassPropertyUpdater.cmdUpdate\n";
+      };
+    };
+    DesignerTexts(p, dir, "access-keys", kAccessKeysKey, [](const Component& c) {
+      return "designer " + c.name + "\nmenu 1 Add-Ins \"Auto Access Keys\"\n"
+             "click frmAutoAccessKeys.cmdAutoAccessKeys\nclick frmAutoAccessKeys.cmdSet\n";
+    }, "", "");
+    DesignerTexts(p, dir, "property-long", "dsgsdfg567sdfgnM164", update(longText), "Caption", longText);
+    DesignerTexts(p, dir, "property-lines", "dsgsdfg567sdfgnM164", update(twoLines), "Caption", twoLines);
+  }
+
+  // One designer tool over the project's designers in one qvide run, saved, then opened and saved
+  // whole again: each designer's companion lines checked (CompareDesignerTexts), and the second
+  // save must change no file.
+  void DesignerTexts(const Project& p, const fs::path& dir, const std::string& command, const std::string& toolKey,
+                     const std::function<std::string(const Component&)>& part, const std::string& set,
+                     const std::string& value) {
+    if (!Wanted(command)) return;
+    std::vector<const Component*> designers;
+    for (const Component& c : p.components) {
+      const std::string ext = Lower(c.rel.extension().string());
+      if (ext != ".frm" && ext != ".ctl" && ext != ".pag" && ext != ".dob") continue;
+      const std::string text = Original(p, c);
+      const std::string block = text.substr(0, text.find("Attribute VB_Name"));
+      // Auto Access Keys opens only where a control's caption is written (a label without one
+      // gets it from code): "No suitable controls".
+      bool written = false;
+      for (const std::string& line : corpus::SplitLines(block)) {
+        const std::string t = Trim(line);
+        written = written || (line.rfind("      ", 0) == 0 && t.rfind("Caption", 0) == 0 &&
+                              Trim(t.substr(t.find('=') + 1)) != "\"\"");
+      }
+      if (toolKey == kAccessKeysKey && !written) continue;
+      for (const char* captioned : {"Begin VB.Label ", "Begin VB.CommandButton ", "Begin VB.CheckBox ",
+                                    "Begin VB.OptionButton ", "Begin VB.Frame "})
+        if (block.find(captioned) != std::string::npos) {
+          designers.push_back(&c);
+          break;
+        }
+    }
+    if (designers.empty()) return;
+    fs::path at = Copy(p, dir, command);
+    SetOption(at, toolKey, "True");
+    std::string script;
+    for (const Component* c : designers) script += part(*c);
+    Run r = Qvide(p, at, script + "save\n");
+    if (!Ended(command, p, r)) return;
+    std::map<std::string, std::string> saved;
+    for (const auto& e : fs::recursive_directory_iterator(at / "work"))
+      if (e.is_regular_file()) saved[e.path().string()] = ReadAll(e.path());
+    Run again = Qvide(p, at, "save-all\n");
+    if (!Ended(command, p, again)) return;
+    for (const Component* c : designers) {
+      const fs::path before = p.base / c->rel, after = at / "work" / c->rel;
+      Differences d = corpus::CompareDesignerTexts(before.parent_path(), Original(p, *c), after.parent_path(),
+                                                   File(at, *c), set, value);
+      for (const auto& e : fs::directory_iterator(after.parent_path()))
+        if (e.is_regular_file() && saved.count(e.path().string()) && ReadAll(e.path()) != saved[e.path().string()])
+          d.push_back({0, "opened and saved whole again, " + e.path().filename().string() + " changed", "", ""});
+      Record(command, p, c->id, d);
+    }
+    Record(command, p, p.id, Errors(r.err));
   }
 
   // A run's time limit: the timeout for every thousand lines of its script, and never less, so that

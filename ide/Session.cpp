@@ -526,8 +526,10 @@ void Session::Open(const std::string& path) {
   // The IDE tells about each project of a group and each component it could not load, and opens
   // the rest.
   for (const auto& error : vbe_->GroupLoadErrors()) vb::TranscriptError(error);
-  for (const auto& project : vbe_->VBProjects())
+  for (const auto& project : vbe_->VBProjects()) {
+    for (const auto& notice : project->LoadNotices()) vb::TranscriptLine("recovered " + notice);
     for (const auto& error : project->LoadErrors()) vb::TranscriptError(error);
+  }
 }
 
 void Session::Connect(const std::string& libraryPath, vbide::ext_ConnectMode mode) {

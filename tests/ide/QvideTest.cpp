@@ -787,4 +787,28 @@ TEST(Qvide, AnAddedComponentGoesAfterTheLastOfItsKindAndTheProjectFileKeepsItsOr
                 tail);
 }
 
+// A save killed while it wrote a module in place (a module with a second name) leaves the new
+// text's head over the old text, and the whole new text waiting beside it: the next open puts it
+// back and says so, and removes what else such saves leave, so the save after it writes a
+// module that loads.
+TEST(Qvide, TheOpenAfterACrashPutsBackAModuleLeftHalfWritten) {
+  QvideRun run;
+  const std::string whole = "Attribute VB_Name = \"modS\"\r\nPublic Sub S()\r\nEnd Sub\r\n";
+  std::ofstream(run.Work("modS.bas"), std::ios::binary)
+      << whole << "ub T()\r\n    T = 1\r\nEnd Sub\r\n";  // the old text's tail behind the new one
+  std::ofstream(run.Work(".modS.bas.qv1234.whole.tmp"), std::ios::binary) << whole;
+  std::ofstream(run.Work(".P.vbp.qv99.tmp"), std::ios::binary) << "Type=Exe\r\n";
+  std::ofstream(run.Work("P.vbp"), std::ios::binary) << "Type=Exe\r\nModule=modS; modS.bas\r\nName=\"P\"\r\n";
+  ASSERT_EQ(run.Run("print modS\nsave-all\n", "P.vbp", "--no-addin"), 0) << run.Err;
+  EXPECT_NE(run.Err.find("recovered " + run.Work("modS.bas").string() +
+                         " was left half-written by a save cut short; its whole new text is put back\n"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(run.Out, "Public Sub S()\nEnd Sub\n");
+  EXPECT_EQ(ReadAll(run.Work("modS.bas")), whole);
+  auto files = Snapshot(run.Work());
+  files.erase("registry.db");
+  EXPECT_EQ(files.size(), 2u);
+}
+
 }  // namespace

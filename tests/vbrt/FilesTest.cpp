@@ -313,6 +313,7 @@ TEST_F(FilesTest, EverySyncAWriteWaitsForCanFailIt) {
     fs::remove(other);
     Put(file, "old");
     if (row.linked) fs::create_hard_link(file, other);
+    const auto stamp = StampOf(file);
     FailSyncsOf(row.folderSync ? folder : file);
     std::string description;
     EXPECT_EQ(ErrorOf(
@@ -327,6 +328,10 @@ TEST_F(FilesTest, EverySyncAWriteWaitsForCanFailIt) {
     FailSyncsOf(folder, 0);
     EXPECT_EQ(description, "Device I/O error: " + file.string());
     EXPECT_EQ(Get(file), row.folderSync ? "new" : "old");
+    // A file written in place is not touched before its new text waits beside it, synced.
+    if (row.linked) {
+      EXPECT_EQ(StampOf(file), stamp);
+    }
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
   }
 }

@@ -70,6 +70,12 @@ bool MayBeSpelledInUtf8(std::string_view part) {
          LocaleIsUtf8();
 }
 
+// The name a part of VB text that is not on disk is made under: its UTF-8 spelling where names
+// are UTF-8, unless it is UTF-8 already (a host name kept as its bytes: see HostText).
+std::string HostSpelling(std::string_view part) {
+  return MayBeSpelledInUtf8(part) && !IsUtf8(part) ? AnsiToUtf8(part) : std::string(part);
+}
+
 std::optional<std::string> EntryNoCase(const fs::path& folder, std::string_view part) {
   static std::mutex guard;
   static std::unordered_map<std::string, Listing> listings;
@@ -145,6 +151,7 @@ fs::path Resolve(fs::path start, std::string_view rest, bool atDriveRoot = false
       else
         resolving = false;  // nothing below a missing folder can exist
     }
+    if (!resolving) exact = current / HostSpelling(part);
     current = exact;
   }
   return current;
@@ -174,7 +181,12 @@ fs::path HostPath(std::string_view p, const fs::path& base) {
   return Resolve(base, p);
 }
 
-std::string PathText(const fs::path& path) { return path.generic_string(); }
+std::string PathText(const fs::path& path) { return HostText(path.generic_string()); }
+
+std::string HostText(std::string_view text) {
+  if (!LocaleIsUtf8()) return std::string(text);
+  return InCodePage(text).value_or(std::string(text));
+}
 
 bool IsReadOnly(const fs::path& path) {
   struct stat st {};
@@ -198,12 +210,12 @@ namespace {
 int OpenRegularFile(const fs::path& path, struct stat& st) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) Raise(vbErrFileNotFound, {}, "File not found: " + path.string());
-    Raise(vbErrPathFileAccess, {}, "Path/File access error: " + path.string());
+    if (errno == ENOENT || errno == ENOTDIR) Raise(vbErrFileNotFound, {}, "File not found: " + PathText(path));
+    Raise(vbErrPathFileAccess, {}, "Path/File access error: " + PathText(path));
   }
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    Raise(vbErrPathFileAccess, {}, "Path/File access error: " + path.string() + " is not a regular file");
+    Raise(vbErrPathFileAccess, {}, "Path/File access error: " + PathText(path) + " is not a regular file");
   }
   return fd;
 }
@@ -245,7 +257,7 @@ std::string ReadFileBytes(const fs::path& path, FileStamp& stamp) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
-      Raise(vbErrDeviceIO, {}, "Device I/O error: " + path.string());
+      Raise(vbErrDeviceIO, {}, "Device I/O error: " + PathText(path));
     }
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
@@ -256,7 +268,7 @@ std::string ReadFileBytes(const fs::path& path, FileStamp& stamp) {
 }
 
 VbError WriteError(int systemError, const fs::path& file) {
-  const std::string name = file.string();
+  const std::string name = PathText(file);
   switch (systemError) {
     case ENOSPC:
     case EDQUOT:
@@ -297,7 +309,7 @@ fs::path FollowLinks(const fs::path& path) {
     if (ec) return current;
     current = to.is_absolute() ? to : current.parent_path() / to;
   }
-  Raise(vbErrPathFileAccess, {}, "Path/File access error: " + path.string());
+  Raise(vbErrPathFileAccess, {}, "Path/File access error: " + PathText(path));
 }
 
 namespace {
@@ -386,16 +398,16 @@ struct Aside {
 // survive beside it while it is written in place. A `fresh` file must find its name free.
 Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable, bool fresh) {
   struct stat st {};
-  if (fresh && ::lstat(path.c_str(), &st) == 0) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + path.string());
+  if (fresh && ::lstat(path.c_str(), &st) == 0) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + PathText(path));
   fs::path target = fresh ? path : FollowLinks(path);
   std::error_code ec;
   fs::path folder = FolderOf(target);
-  if (!fs::is_directory(folder, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + folder.string());
+  if (!fs::is_directory(folder, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + PathText(folder));
   mode_t mode = 0644;
   bool existed = !fresh && ::stat(target.c_str(), &st) == 0;
   const bool linked = existed && S_ISREG(st.st_mode) && st.st_nlink > 1;
   if (existed) {
-    if ((st.st_mode & S_IWUSR) == 0) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + path.string());
+    if ((st.st_mode & S_IWUSR) == 0) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + PathText(path));
     mode = st.st_mode & 07777;
   }
   durable = durable || linked;
@@ -438,7 +450,7 @@ void PutInPlace(const fs::path& temp, const fs::path& target, bool fresh, const 
   }
   if (!failure) return;
   ::unlink(temp.c_str());
-  if (fresh && failure == EEXIST) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + path.string());
+  if (fresh && failure == EEXIST) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + PathText(path));
   RaiseWriteError(failure, path);
 }
 

@@ -47,7 +47,7 @@ std::string ProjectFileIn(const fs::path& folder) {
   }
   if (groups.size() == 1) return groups[0].string();
   if (groups.empty() && projects.size() == 1) return projects[0].string();
-  throw std::runtime_error("the folder " + folder.string() + " holds " +
+  throw std::runtime_error("the folder " + vb::PathText(folder) + " holds " +
                            (groups.size() > 1 || projects.size() > 1 ? "several projects" : "no project") +
                            "; name the .vbg or .vbp");
 }
@@ -522,7 +522,7 @@ void Session::Open(const std::string& path) {
   else if (vb::IEndsWith(file, ".vbp"))
     vbe_->OpenProject(file);
   else
-    throw std::runtime_error("not a project or project group: " + file);
+    throw std::runtime_error("not a project or project group: " + vb::HostText(file));
   // The IDE tells about each project of a group and each component it could not load, and opens
   // the rest.
   for (const auto& error : vbe_->GroupLoadErrors()) vb::TranscriptError(error);

@@ -222,10 +222,4 @@ std::optional<std::string> VbDefaultLiteral(std::string_view defaultValue, std::
   return vb::Replace(std::string(defaultValue), "'", "\"");
 }
 
-std::optional<std::string> InCodePage(std::string_view utf8) {
-  std::string ansi = vb::Utf8ToAnsi(utf8);
-  if (vb::AnsiToUtf8(ansi) != utf8) return std::nullopt;
-  return ansi;
-}
-
 }  // namespace qv

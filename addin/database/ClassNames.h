@@ -25,8 +25,4 @@ std::string VbNameOf(std::string_view text);
 // Types the generator does not know take the default with its single quotes made double ones.
 std::optional<std::string> VbDefaultLiteral(std::string_view defaultValue, std::string_view vbType);
 
-// Text the database drivers hand over (UTF-8) in the code page VB's code is written in
-// (Windows-1252); nothing when a character is not in the code page or the text is no UTF-8.
-std::optional<std::string> InCodePage(std::string_view utf8);
-
 }  // namespace qv

@@ -327,7 +327,7 @@ void frmDBClassGenerator::GetDBTableColumns(const std::string& dsn, const std::s
       const std::string dataType = rs->Fields().Item("Data_Type").Value.Text();
       // The default goes into the class in the code page of VB's code; one the code page cannot
       // hold is shown with "?" where it falls short, and the class names it in a comment.
-      const std::optional<std::string> held = InCodePage(defaultText);
+      const std::optional<std::string> held = vb::InCodePage(defaultText);
       vb::ListItem& item = list.ListItems().Add(0, {}, column);
       item.SubItems(kPropName, ProcessColumnName(column));
       item.SubItems(kFieldType, dataType);

@@ -173,6 +173,7 @@ namespace {
 // The session's run folder, removed as the add-in is unloaded, or as a signal ends the session.
 struct SessionFolder {
   std::string path;
+  std::string text;  // the path as VB text
   ~SessionFolder() {
     if (!path.empty()) vb::RemoveListedFolder(path);
   }
@@ -184,9 +185,10 @@ std::string RunFolder() {
   static SessionFolder folder;
   if (folder.path.empty()) {
     folder.path = vb::MakeTempFolder("qorvanette-documentor-").string();
+    folder.text = vb::PathText(folder.path);
     vb::RemoveOnEndingSignal(folder.path);
   }
-  return folder.path;
+  return folder.text;
 }
 
 std::string WorkFolder() { return RunFolder() + Options::ReadText(KeyWorkFolder); }
@@ -230,7 +232,7 @@ void WritePage(std::string_view pageName, std::string_view text) {
   const vb::fs::path path = lastFolder / PageFileName(pageName);
   // A failure names the page's file, so that the user can find what is in the way.
   auto fail = [&](long number, const char* description) {
-    vb::Raise(number, {}, std::string(description) + ": " + path.string());
+    vb::Raise(number, {}, std::string(description) + ": " + vb::PathText(path));
   };
   std::error_code ec;
   const auto status = vb::fs::status(path, ec);

@@ -436,7 +436,7 @@ void DirListBox::Refresh() {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(HostPath(path_), ec))
     if (entry.is_directory(ec) && entry.path().filename().string()[0] != '.')
-      subfolders_.push_back(entry.path().filename().string());
+      subfolders_.push_back(PathText(entry.path().filename()));
   SortNames(subfolders_);
 }
 
@@ -507,7 +507,7 @@ void FileListBox::Refresh() {
     }
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(HostPath(path_), ec)) {
-    std::string name = entry.path().filename().string();
+    std::string name = PathText(entry.path().filename());
     if (!entry.is_regular_file(ec) || name[0] == '.') continue;
     for (const auto& p : patterns)
       if (WildcardMatch(name, p)) {

@@ -60,11 +60,15 @@ std::string TrimEnd(std::string s) {
   return s;
 }
 
-// The project folder's files by lower-case name.
+// The project folder's files by lower-case name, each named as the project's texts name it: in
+// the code page, where a name on disk is the UTF-8 spelling of one (see vb::HostText). The copy
+// that is compiled holds them under those names, so that the pages' links find them.
 std::map<std::string, std::string> FilesByName(const fs::path& folder) {
   std::map<std::string, std::string> names;
-  for (auto& e : fs::directory_iterator(folder))
-    if (e.is_regular_file()) names.emplace(Lower(e.path().filename().string()), e.path().filename().string());
+  for (auto& e : fs::directory_iterator(folder)) {
+    const std::string name = vb::HostText(e.path().filename().string());
+    if (e.is_regular_file()) names.emplace(Lower(name), name);
+  }
   return names;
 }
 
@@ -116,7 +120,7 @@ std::string FixContents(const std::string& hhc, const fs::path& folder,
       const fs::path full = vb::HostPath(local);
       std::error_code ec;
       const fs::path relative = fs::relative(full, folder, ec);
-      if (!ec && !relative.empty() && relative.native().rfind("..", 0) != 0) local = relative.generic_string();
+      if (!ec && !relative.empty() && relative.native().rfind("..", 0) != 0) local = vb::HostText(relative.generic_string());
     }
     if (local.find('/') == std::string::npos) local = OnDisk(files, local);
     out += hhc.substr(from, start - from) + local;
@@ -203,19 +207,21 @@ int Run(const std::string& argument) {
   const fs::path copy = pattern;
   int rc = 1;
   try {
-    for (const auto& [lower, name] : files) {
-      fs::create_hard_link(folder / name, copy / name, ec);
-      if (ec) fs::copy_file(folder / name, copy / name, ec);
-      if (ec) throw std::runtime_error("cannot copy " + (folder / name).string() + ": " + ec.message());
+    for (auto& e : fs::directory_iterator(folder)) {
+      if (!e.is_regular_file()) continue;
+      const fs::path name = vb::HostText(e.path().filename().string());
+      fs::create_hard_link(e.path(), copy / name, ec);
+      if (ec) fs::copy_file(e.path(), copy / name, ec);
+      if (ec) throw std::runtime_error("cannot copy " + e.path().string() + ": " + ec.message());
     }
-    const std::string project = hhpPath.filename().string();
+    const std::string project = vb::HostText(hhpPath.filename().string());
     fs::remove(copy / project, ec);
     Write(copy / project, FixFiles(hhp, files));
     const std::string contents = Option(hhp, "Contents file");
     if (!contents.empty()) {
       const std::string onDisk = OnDisk(files, contents);
-      if (fs::is_regular_file(folder / onDisk, ec)) {
-        const std::string fixed = FixContents(Read(folder / onDisk), folder, files);
+      if (fs::is_regular_file(copy / onDisk, ec)) {
+        const std::string fixed = FixContents(Read(copy / onDisk), folder, files);
         fs::remove(copy / onDisk, ec);
         Write(copy / onDisk, fixed);
       }
@@ -228,7 +234,7 @@ int Run(const std::string& argument) {
       // Written beside the target, synced and renamed over it: a write that fails at any step (a
       // full disk, the disk failing) leaves no partial file where the compiled one belongs, and
       // the file that was there stays.
-      vb::WriteFileAtomic(folder / compiledName, vb::ReadFileBytes(copy / compiledName));
+      vb::WriteFileAtomic(vb::HostPath(compiledName, folder), vb::ReadFileBytes(copy / compiledName));
       rc = 0;
     }
     if (gStopped) std::cerr << "qvhhc: stopped\n";

@@ -11,6 +11,7 @@
 
 #include "Registry.h"
 #include "vbrt/Environment.h"
+#include "vbrt/Paths.h"
 #include "vbrt/Text.h"
 
 namespace reg::detail {
@@ -81,7 +82,7 @@ enum Slot {
   kSlotCount
 };
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quoted(const fs::path& p) { return "'" + vb::PathText(p) + "'"; }
 
 }  // namespace
 

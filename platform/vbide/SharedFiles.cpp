@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 SharedFiles::SharedFiles(const std::vector<std::shared_ptr<VBProject>>& projects) {
   for (const auto& p : projects) {
-    Add({p.get(), p->ProjectFileChanged(), fs::path(p->FileName()), p->DiskStamp()});
+    Add({p.get(), p->ProjectFileChanged(), p->HostFile(), p->DiskStamp()});
     for (const auto& c : p->VBComponents()) Add({c.get(), c->IsDirty(), c->HostFile(), c->DiskStamp()});
   }
   std::map<std::size_t, std::vector<Copy>> byFile;

@@ -169,7 +169,7 @@ std::shared_ptr<VBForm> VBComponent::Designer() {
     // with the companion's extension.
     DesignerCompanion companion;
     if (const char* ext = CompanionExtension(type_)) {
-      companion.fileName = file_.empty() ? name_ + ext : CompanionFile().filename().string();
+      companion.fileName = file_.empty() ? name_ + ext : vb::PathText(CompanionFile().filename());
       std::weak_ptr<VBComponent> owner = weak_from_this();
       companion.open = [owner](const std::string& fileName) -> companion::SourceRef {
         auto c = owner.lock();
@@ -513,23 +513,25 @@ std::string VBComponent::FileText() const {
 fs::path VBComponent::NewFileName(const VBProject& project) const {
   std::vector<fs::path> held;
   auto hold = [&](const VBProject& p) {
-    if (!p.FileName().empty()) held.emplace_back(p.FileName());
+    if (!p.FileName().empty()) held.emplace_back(vb::HostPath(p.FileName()));
     for (const auto& c : p.VBComponents())
       if (c.get() != this && !c->file_.empty()) held.push_back(c->file_);
   };
   if (project.VBE()) {
     for (const auto& p : project.VBE()->VBProjects()) hold(*p);
-    held.emplace_back(project.VBE()->GroupFileName());
+    held.emplace_back(vb::HostPath(project.VBE()->GroupFileName()));
   } else {
     hold(project);
   }
   const fs::path folder = project.Folder();
+  // A name is the host's spelling of it (the path policy's), found or made.
+  auto at = [&](const std::string& name) { return vb::HostPath(name, folder); };
   auto taken = [&](const std::string& name) {
     auto onDisk = [&](const std::string& n) {
       std::error_code ec;
-      return fs::symlink_status(vb::HostPath(n, folder), ec).type() != fs::file_type::not_found;
+      return fs::symlink_status(at(n), ec).type() != fs::file_type::not_found;
     };
-    const fs::path file = folder / name;
+    const fs::path file = at(name);
     if (onDisk(name)) return true;
     if (const char* companion = CompanionExtension(type_))
       if (onDisk(fs::path(name).replace_extension(companion).string())) return true;
@@ -537,7 +539,7 @@ fs::path VBComponent::NewFileName(const VBProject& project) const {
   };
   const std::string extension = Extension(type_);
   if (!file_.empty() && file_.parent_path() == folder && !taken(file_.filename().string())) return file_;
-  if (!taken(name_ + extension)) return folder / (name_ + extension);
+  if (!taken(name_ + extension)) return at(name_ + extension);
   std::size_t digits = name_.size();
   while (digits > 0 && name_[digits - 1] >= '0' && name_[digits - 1] <= '9') --digits;
   std::string stem = name_.substr(0, digits);
@@ -548,7 +550,7 @@ fs::path VBComponent::NewFileName(const VBProject& project) const {
     stem = name_;
   for (;;) {
     const std::string name = stem + std::to_string(++n) + extension;
-    if (!taken(name)) return folder / name;
+    if (!taken(name)) return at(name);
   }
 }
 
@@ -573,7 +575,7 @@ void VBComponent::Save(bool everything) {
   unwritten_ = firstWrite_;
   // A designer begun before the component had a file named its companion after the component;
   // the texts it added go to the file this save writes, and name it.
-  if (fresh && designer_ && !CompanionFile().empty()) designer_->SetCompanionName(CompanionFile().filename().string());
+  if (fresh && designer_ && !CompanionFile().empty()) designer_->SetCompanionName(vb::PathText(CompanionFile().filename()));
   SaveCompanion(CompanionFile());
   disk_ = fresh ? vb::WriteNewFile(file_, FileText()) : vb::WriteFileAtomic(file_, FileText());
   if (designer_ && designer_->IsDirty()) designer_->MarkSaved();
@@ -605,14 +607,14 @@ void VBComponent::SaveAs(const std::string& path) {
     } else {
       if (oldCompanion.empty()) {
         // Never saved: the texts added are all the companion holds, under the new name.
-        designer_->SetCompanionName(newCompanion.filename().string());
+        designer_->SetCompanionName(vb::PathText(newCompanion.filename()));
         header = designer_->Text();
       }
       vb::WriteFileAtomic(newCompanion, oldCompanion.empty() ? *designer_->CompanionAdded() : CompanionText(oldCompanion));
       if (!oldCompanion.empty()) {
         // The designer block refers to its binary data by file name ("frmMain.frx":0000).
-        std::string from = "\"" + oldCompanion.filename().string() + "\":";
-        std::string to = "\"" + newCompanion.filename().string() + "\":";
+        std::string from = "\"" + vb::PathText(oldCompanion.filename()) + "\":";
+        std::string to = "\"" + vb::PathText(newCompanion.filename()) + "\":";
         for (std::size_t p = 0; (p = header.find(from, p)) != std::string::npos; p += to.size()) {
           header.replace(p, from.size(), to);
           renamedCompanion = true;

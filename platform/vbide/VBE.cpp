@@ -491,14 +491,14 @@ void VBE::WriteGroup(bool everything) {
     auto emit = [&] {
       for (const auto& p : projects_.items_) {
         if (p->FileName().empty()) continue;
-        std::string rel = fs::path(p->FileName()).lexically_relative(groupFile_.parent_path()).string();
+        std::string rel = vb::PathText(p->HostFile().lexically_relative(groupFile_.parent_path()));
         std::replace(rel.begin(), rel.end(), '/', '\\');
         rebuilt.push_back({(p == startup ? "StartupProject=" : "Project=") + rel, end});
       }
       // A project that could not be opened is still the group's: the person may mend its file.
       for (const auto& u : unopened_) {
         bool reopened = std::any_of(projects_.items_.begin(), projects_.items_.end(),
-                                    [&](const auto& p) { return fs::path(p->FileName()) == u.file; });
+                                    [&](const auto& p) { return p->HostFile() == u.file; });
         if (!reopened) rebuilt.push_back({"Project=" + u.entry, end});
       }
       emitted = true;
@@ -535,7 +535,7 @@ void VBE::SaveAll(bool everything) {
   failure.Run([&] { WriteGroup(everything); });
   failure.Run([&] { batch.Commit(); });
   for (const auto& p : projects_.items_) {
-    if (!p->FileName().empty() && batch.Failed(fs::path(p->FileName()))) p->WriteFailed();
+    if (!p->HostFile().empty() && batch.Failed(p->HostFile())) p->WriteFailed();
     for (const auto& c : p->VBComponents())
       if (!c->HostFile().empty() && batch.Failed(c->HostFile())) c->WriteFailed();
   }

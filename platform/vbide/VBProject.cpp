@@ -267,8 +267,9 @@ fs::path VBProject::Folder() const { return file_.empty() ? fs::path() : file_.p
 
 std::string VBProject::RelativePath(const fs::path& file) const {
   fs::path folder = Folder();
-  std::string text = folder.empty() ? file.string() : file.lexically_relative(folder).string();
-  if (text.empty()) text = file.string();
+  // The project names its files as VB writes them, in the code page.
+  std::string text = folder.empty() ? vb::PathText(file) : vb::PathText(file.lexically_relative(folder));
+  if (text.empty()) text = vb::PathText(file);
   std::replace(text.begin(), text.end(), '/', '\\');
   return text;
 }

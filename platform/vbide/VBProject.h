@@ -104,6 +104,8 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   void SetName(const std::string& name);
   // The .vbp path, empty when the project was never saved.
   std::string FileName() const;
+  // The same as the host's path (FileName is VB text, in the code page).
+  const std::filesystem::path& HostFile() const { return file_; }
   // The file compiling would write: Path32 and ExeName32, relative to the project's folder.
   std::string BuildFileName() const;
   std::string Description() const;

@@ -74,7 +74,7 @@ std::vector<fs::path> Expand(std::string_view spec, bool withFolders = false) {
   for (const auto& e : fs::directory_iterator(dir, ec)) {
     bool isFile = e.is_regular_file(ec);
     if (!isFile && !(withFolders && e.is_directory(ec))) continue;
-    if (WildcardMatch(e.path().filename().string(), name)) out.push_back(e.path());
+    if (WildcardMatch(PathText(e.path().filename()), name)) out.push_back(e.path());
   }
   std::sort(out.begin(), out.end(),
             [](const fs::path& a, const fs::path& b) { return ICompare(a.filename().string(), b.filename().string()) < 0; });
@@ -90,8 +90,8 @@ void CopyAttributesTo(const fs::path& from, const fs::path& to) {
 void CopyOne(const fs::path& from, const fs::path& to, bool overwrite) {
   std::error_code ec;
   if (fs::exists(to, ec)) {
-    if (!overwrite) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + to.string());
-    if (IsReadOnly(to)) Raise(vbErrPermissionDenied, {}, "Permission denied: " + to.string());
+    if (!overwrite) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + PathText(to));
+    if (IsReadOnly(to)) Raise(vbErrPermissionDenied, {}, "Permission denied: " + PathText(to));
   }
   // A read-only copy must still be written: write it plainly, then give it the source's bits.
   // Without overwrite, a file made there meanwhile is not replaced either (58).
@@ -129,7 +129,7 @@ DirState& DirScan() {
 
 long GetAttributes(const fs::path& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) Raise(vbErrFileNotFound, {}, "File not found: " + path.string());
+  if (::stat(path.c_str(), &st) != 0) Raise(vbErrFileNotFound, {}, "File not found: " + PathText(path));
   long bits = ReadDosBits(path);
   if ((st.st_mode & S_IWUSR) == 0) bits |= vbReadOnly;
   if (S_ISDIR(st.st_mode)) bits |= vbDirectory;
@@ -138,7 +138,7 @@ long GetAttributes(const fs::path& path) {
 
 void SetAttributes(const fs::path& path, long attributes) {
   std::error_code ec;
-  if (!fs::exists(path, ec)) Raise(vbErrFileNotFound, {}, "File not found: " + path.string());
+  if (!fs::exists(path, ec)) Raise(vbErrFileNotFound, {}, "File not found: " + PathText(path));
   SetReadOnly(path, (attributes & vbReadOnly) != 0);
   WriteDosBits(path, attributes);
 }
@@ -247,34 +247,34 @@ void TextStream::Close() {
 
 // ---- File and Folder -----------------------------------------------------------------------
 
-std::string File::Name() const { return path_.filename().string(); }
+std::string File::Name() const { return PathText(path_.filename()); }
 std::string File::Path() const { return PathText(path_); }
 
 long long File::Size() const {
   std::error_code ec;
   auto n = fs::file_size(path_, ec);
-  if (ec) Raise(vbErrFileNotFound, {}, "File not found: " + path_.string());
+  if (ec) Raise(vbErrFileNotFound, {}, "File not found: " + PathText(path_));
   return static_cast<long long>(n);
 }
 
 VbDate File::DateLastModified() const {
   struct stat st {};
-  if (::stat(path_.c_str(), &st) != 0) Raise(vbErrFileNotFound, {}, "File not found: " + path_.string());
+  if (::stat(path_.c_str(), &st) != 0) Raise(vbErrFileNotFound, {}, "File not found: " + PathText(path_));
   return SerialOfTime(st.st_mtime);
 }
 
 TextStream File::OpenAsTextStream(IOMode mode, Tristate) const {
   std::error_code ec;
-  if (!fs::is_regular_file(path_, ec)) Raise(vbErrFileNotFound, {}, "File not found: " + path_.string());
+  if (!fs::is_regular_file(path_, ec)) Raise(vbErrFileNotFound, {}, "File not found: " + PathText(path_));
   if (mode == ForReading) return TextStream(path_, mode, ReadFileBytes(path_));
-  if (IsReadOnly(path_)) Raise(vbErrPermissionDenied, {}, "Permission denied: " + path_.string());
+  if (IsReadOnly(path_)) Raise(vbErrPermissionDenied, {}, "Permission denied: " + PathText(path_));
   return TextStream(path_, mode, mode == ForAppending ? ReadFileBytes(path_) : std::string());
 }
 
 std::string Folder::Name() const {
   fs::path p = path_;
   if (!p.has_filename()) p = p.parent_path();
-  return p.filename().string();
+  return PathText(p.filename());
 }
 
 std::string Folder::Path() const { return PathText(path_); }
@@ -347,10 +347,10 @@ void FileSystemObject::MoveFile(std::string_view source, std::string_view destin
   for (const auto& from : sources) {
     fs::path to = TargetFor(from, destination, many);
     std::error_code ec;
-    if (fs::exists(to, ec)) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + to.string());
+    if (fs::exists(to, ec)) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + PathText(to));
     // Nor one made there meanwhile: the rename takes the name only while it is free.
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-      if (errno == EEXIST) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + to.string());
+      if (errno == EEXIST) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + PathText(to));
       if (errno == EINVAL || errno == ENOSYS) fs::rename(from, to, ec);
       else ec = std::error_code(errno, std::generic_category());
     }
@@ -358,7 +358,7 @@ void FileSystemObject::MoveFile(std::string_view source, std::string_view destin
       CopyOne(from, to, false);
       fs::remove(from, ec);
     }
-    if (ec) Raise(vbErrPermissionDenied, {}, "Permission denied: " + from.string());
+    if (ec) Raise(vbErrPermissionDenied, {}, "Permission denied: " + PathText(from));
   }
 }
 
@@ -366,10 +366,10 @@ void FileSystemObject::DeleteFile(std::string_view fileSpec, bool force) const {
   auto files = Expand(fileSpec);
   if (files.empty()) Raise(vbErrFileNotFound, {}, "File not found: " + std::string(fileSpec));
   for (const auto& f : files)
-    if (IsReadOnly(f) && !force) Raise(vbErrPermissionDenied, {}, "Permission denied: " + f.string());
+    if (IsReadOnly(f) && !force) Raise(vbErrPermissionDenied, {}, "Permission denied: " + PathText(f));
   for (const auto& f : files) {
     std::error_code ec;
-    if (!fs::remove(f, ec) || ec) Raise(vbErrPermissionDenied, {}, "Permission denied: " + f.string());
+    if (!fs::remove(f, ec) || ec) Raise(vbErrPermissionDenied, {}, "Permission denied: " + PathText(f));
   }
 }
 
@@ -424,14 +424,14 @@ std::string Dir(std::string_view pattern, long attributes) {
       long bits = ReadDosBits(e.path());
       if ((bits & vbHidden) && !(attributes & vbHidden)) continue;
       if ((bits & vbSystem) && !(attributes & vbSystem)) continue;
-      std::string n = e.path().filename().string();
+      std::string n = PathText(e.path().filename());
       if (WildcardMatch(n, name)) s.names.push_back(n);
     }
     std::sort(s.names.begin(), s.names.end(), [](const std::string& a, const std::string& b) { return ICompare(a, b) < 0; });
   } else {
     fs::path p = HostPath(spec);
     if (fs::is_regular_file(p, ec) || ((attributes & vbDirectory) && fs::is_directory(p, ec)))
-      s.names.push_back(p.filename().string());
+      s.names.push_back(PathText(p.filename()));
   }
   s.active = true;
   return Dir();
@@ -451,10 +451,10 @@ void Kill(std::string_view pattern) {
   auto files = Expand(pattern);
   if (files.empty()) Raise(vbErrFileNotFound, {}, "File not found: " + std::string(pattern));
   for (const auto& f : files) {
-    if (IsReadOnly(f)) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + f.string());
+    if (IsReadOnly(f)) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + PathText(f));
     std::error_code ec;
     fs::remove(f, ec);
-    if (ec) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + f.string());
+    if (ec) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + PathText(f));
   }
 }
 

@@ -72,6 +72,12 @@ bool MayBeSpelledInUtf8(std::string_view part) {
          LocaleIsUtf8();
 }
 
+// The name a part of VB text that is not on disk is made under: its UTF-8 spelling where names
+// are UTF-8, unless it is UTF-8 already (a host name kept as its bytes: see HostText).
+std::string HostSpelling(std::string_view part) {
+  return MayBeSpelledInUtf8(part) && !IsUtf8(part) ? AnsiToUtf8(part) : std::string(part);
+}
+
 std::optional<std::string> EntryNoCase(const fs::path& folder, std::string_view part) {
   static std::mutex guard;
   static std::unordered_map<std::string, Listing> listings;
@@ -147,6 +153,7 @@ fs::path Resolve(fs::path start, std::string_view rest, bool atDriveRoot = false
       else
         resolving = false;  // nothing below a missing folder can exist
     }
+    if (!resolving) exact = current / HostSpelling(part);
     current = exact;
   }
   return current;
@@ -176,7 +183,12 @@ fs::path HostPath(std::string_view p, const fs::path& base) {
   return Resolve(base, p);
 }
 
-std::string PathText(const fs::path& path) { return path.generic_string(); }
+std::string PathText(const fs::path& path) { return HostText(path.generic_string()); }
+
+std::string HostText(std::string_view text) {
+  if (!LocaleIsUtf8()) return std::string(text);
+  return InCodePage(text).value_or(std::string(text));
+}
 
 bool IsReadOnly(const fs::path& path) {
   struct stat st {};
@@ -200,12 +212,12 @@ namespace {
 int OpenRegularFile(const fs::path& path, struct stat& st) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) Raise(vbErrFileNotFound, {}, "File not found: " + path.string());
-    Raise(vbErrPathFileAccess, {}, "Path/File access error: " + path.string());
+    if (errno == ENOENT || errno == ENOTDIR) Raise(vbErrFileNotFound, {}, "File not found: " + PathText(path));
+    Raise(vbErrPathFileAccess, {}, "Path/File access error: " + PathText(path));
   }
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    Raise(vbErrPathFileAccess, {}, "Path/File access error: " + path.string() + " is not a regular file");
+    Raise(vbErrPathFileAccess, {}, "Path/File access error: " + PathText(path) + " is not a regular file");
   }
   return fd;
 }
@@ -304,7 +316,7 @@ std::string ReadFileBytes(const fs::path& path, FileStamp& stamp) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
-      Raise(vbErrDeviceIO, {}, "Device I/O error: " + path.string());
+      Raise(vbErrDeviceIO, {}, "Device I/O error: " + PathText(path));
     }
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
@@ -325,7 +337,7 @@ std::string ReadFileRange(const fs::path& path, unsigned long long at, std::size
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
-      Raise(vbErrDeviceIO, {}, "Device I/O error: " + path.string());
+      Raise(vbErrDeviceIO, {}, "Device I/O error: " + PathText(path));
     }
     if (n == 0) break;  // the file shrank since fstat
     got += static_cast<std::size_t>(n);
@@ -336,7 +348,7 @@ std::string ReadFileRange(const fs::path& path, unsigned long long at, std::size
 }
 
 VbError WriteError(int systemError, const fs::path& file) {
-  const std::string name = file.string();
+  const std::string name = PathText(file);
   switch (systemError) {
     case ENOSPC:
     case EDQUOT:
@@ -430,7 +442,7 @@ fs::path FollowLinks(const fs::path& path) {
     if (ec) return current;
     current = to.is_absolute() ? to : current.parent_path() / to;
   }
-  Raise(vbErrPathFileAccess, {}, "Path/File access error: " + path.string());
+  Raise(vbErrPathFileAccess, {}, "Path/File access error: " + PathText(path));
 }
 
 namespace {
@@ -528,17 +540,17 @@ struct Aside {
 // survive beside it while it is written in place. A `fresh` file must find its name free.
 Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable, bool fresh) {
   struct stat st {};
-  if (fresh && ::lstat(path.c_str(), &st) == 0) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + path.string());
+  if (fresh && ::lstat(path.c_str(), &st) == 0) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + PathText(path));
   fs::path target = fresh ? path : WriteTarget(path);
   std::error_code ec;
   fs::path folder = FolderOf(target);
-  if (!fs::is_directory(folder, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + folder.string());
+  if (!fs::is_directory(folder, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + PathText(folder));
   mode_t mode = 0644;
   // A link that stays the target is replaced as it stands: what it points at is no file of ours.
   bool existed = !fresh && !IsLink(target) && ::stat(target.c_str(), &st) == 0;
   const bool linked = existed && S_ISREG(st.st_mode) && st.st_nlink > 1;
   if (existed) {
-    if ((st.st_mode & S_IWUSR) == 0) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + path.string());
+    if ((st.st_mode & S_IWUSR) == 0) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + PathText(path));
     mode = st.st_mode & 07777;
   }
   durable = durable || linked;
@@ -580,7 +592,7 @@ fs::path WholeTextName(const fs::path& temp) {
 void RemoveTemporary(const fs::path& temp, const fs::path& path) {
   if (::unlink(temp.c_str()) == 0 || errno == ENOENT) return;
   Raise(vbErrPathFileAccess, {},
-        "Path/File access error: " + path.string() + " was written, but the temporary file " + temp.string() +
+        "Path/File access error: " + PathText(path) + " was written, but the temporary file " + PathText(temp) +
             " beside it could not be removed (" + std::strerror(errno) + ")");
 }
 
@@ -618,7 +630,7 @@ void PutInPlace(const fs::path& temp, const fs::path& target, bool fresh, const 
   }
   if (!failure) return DropWaiting(target);
   ::unlink(temp.c_str());
-  if (fresh && failure == EEXIST) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + path.string());
+  if (fresh && failure == EEXIST) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + PathText(path));
   RaiseWriteError(failure, path);
 }
 
@@ -667,13 +679,13 @@ FileStamp WriteInPlace(const Aside& a, std::string_view bytes, const fs::path& p
   if (restored && ::unlink(whole.c_str()) == 0) RaiseWriteError(failure, path);
   VbError error = WriteError(failure, path);
   if (restored) {
-    error.Description += "; its old text is back, but " + whole.string() +
+    error.Description += "; its old text is back, but " + PathText(whole) +
                          " beside it, which holds the new text, could not be removed";
     throw error;
   }
   error.Description += " is left damaged, under each of its " + std::to_string(names) +
                        " names (hard links): the device failed again as its old text was written back. Its "
-                       "whole new text is in " + whole.string() +
+                       "whole new text is in " + PathText(whole) +
                        ", which the next open of its project puts back";
   KeepWaiting(a.target, whole);
   throw error;
@@ -846,7 +858,7 @@ LeftWrites FinishWritesLeftIn(const fs::path& folder) {
     if (!leftover.whole) {
       if (::unlink(path.c_str()) != 0 && errno != ENOENT)
         left.failed.emplace_back(vbErrPathFileAccess, std::string(),
-                                 "Path/File access error: " + path.string() + ", left beside " + file.string() +
+                                 "Path/File access error: " + PathText(path) + ", left beside " + PathText(file) +
                                      " by a save cut short, could not be removed (" + std::strerror(errno) + ")");
       continue;
     }
@@ -855,13 +867,13 @@ LeftWrites FinishWritesLeftIn(const fs::path& folder) {
     if (!PutBackWholeText(path, file, changed, failure)) {
       VbError error = WriteError(failure, file);
       error.Description += " was left half-written by a save cut short and could not be put back; its whole new text is in " +
-                           path.string();
+                           PathText(path);
       left.failed.push_back(std::move(error));
       continue;
     }
     ::unlink(path.c_str());
     if (changed)
-      left.restored.push_back(file.string() + " was left half-written by a save cut short; its whole new text is put back");
+      left.restored.push_back(PathText(file) + " was left half-written by a save cut short; its whole new text is put back");
   }
   return left;
 }

@@ -243,7 +243,7 @@ std::optional<fs::path> HelpCompilerStandIn(std::string_view program) {
   // The person set the variable and it names nothing that runs: that program is what is missing.
   if (configured && *configured)
     Raise(vbErrFileNotFound, {},
-          "File not found: " + standIn.string() + " (QORVANETTE_HELP_COMPILER, in place of " + std::string(program) + ")");
+          "File not found: " + PathText(standIn) + " (QORVANETTE_HELP_COMPILER, in place of " + std::string(program) + ")");
   return std::nullopt;
 }
 
@@ -310,6 +310,7 @@ std::optional<ProgramEnd> ProgramEnded(long processId) {
       at += n;
     }
     ::close(output);
+    end.Output = HostText(end.Output);
   }
   return end;
 }

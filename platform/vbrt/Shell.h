@@ -67,7 +67,7 @@ void StopProgram(long processId);
 void KillProgram(long processId);
 
 // How a program this process started ended: the exit code it gave, or the signal that ended it,
-// and what it wrote when it was started with its output kept.
+// and what it wrote when it was started with its output kept (as VB text: see HostText).
 struct ProgramEnd {
   int ExitCode = 0;
   int Signal = 0;  // 0 when it exited

@@ -2,6 +2,7 @@
 // whole Windows-1252 set (é/É, š/Š, ÿ/Ÿ ...), since identifiers and captions are compared that way.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,5 +48,10 @@ unsigned AnsiCodePoint(char c);
 // Windows-1252 and files are never transcoded.
 std::string AnsiToUtf8(std::string_view text);
 std::string Utf8ToAnsi(std::string_view text);
+// Whether the text is UTF-8 throughout (ASCII is).
+bool IsUtf8(std::string_view text);
+// UTF-8 text (what the host and its programs hand over) in the code page; nothing when a
+// character is not in the code page or the text is no UTF-8.
+std::optional<std::string> InCodePage(std::string_view utf8);
 
 }  // namespace vb

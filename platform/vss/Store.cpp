@@ -268,7 +268,7 @@ std::shared_ptr<Store> Store::Create(const fs::path& iniFile, const fs::path& da
   InitGit();
   fs::path data = fs::absolute(dataFolder);
   if (fs::exists(data / kDbFile) || fs::exists(data / kRepoFolder))
-    Fail(vb::vbErrFileAlreadyExists, "A database already exists in " + data.string());
+    Fail(vb::vbErrFileAlreadyExists, "A database already exists in " + vb::PathText(data));
   fs::create_directories(data);
   std::shared_ptr<Store> store(new Store(data));
   GitCheck(git_repository_init(&store->impl_->repo, (data / kRepoFolder).c_str(), 1), "Creating the versions");
@@ -294,14 +294,14 @@ std::shared_ptr<Store> Store::OpenIni(const fs::path& iniFile) {
   InitGit();
   auto dataPath = IniDataPath(iniFile);
   if (!dataPath || dataPath->empty())
-    Fail(kErrDatabaseNotFound, "The SourceSafe database could not be opened: " + iniFile.string());
+    Fail(kErrDatabaseNotFound, "The SourceSafe database could not be opened: " + vb::PathText(iniFile));
   fs::path data = vb::HostPath(*dataPath);
   if (data.is_relative()) data = iniFile.parent_path() / data;
   std::shared_ptr<Store> store(new Store(data));
   if (!fs::exists(data / kDbFile) ||
       sqlite3_open_v2((data / kDbFile).c_str(), &store->impl_->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
       git_repository_open_bare(&store->impl_->repo, (data / kRepoFolder).c_str()) < 0)
-    Fail(kErrDatabaseNotFound, "The SourceSafe database could not be opened: " + data.string());
+    Fail(kErrDatabaseNotFound, "The SourceSafe database could not be opened: " + vb::PathText(data));
   sqlite3_busy_timeout(store->impl_->db, 5000);
   return store;
 }

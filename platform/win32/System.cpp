@@ -12,6 +12,7 @@
 #include <random>
 
 #include "vbrt/Conversions.h"
+#include "vbrt/Paths.h"
 #include "vbrt/TempFolder.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
@@ -66,7 +67,7 @@ std::string HostComputerName() {
 }
 
 std::string HostTempPath() {
-  std::string path = vb::TempFolder().string();
+  std::string path = vb::PathText(vb::TempFolder());
   if (path.back() != '/' && path.back() != '\\') path += '/';
   return path;
 }

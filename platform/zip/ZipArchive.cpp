@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "vbrt/Paths.h"
+#include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
 namespace vbzip {
@@ -26,7 +27,7 @@ fs::path TemporaryBeside(const fs::path& target) {
     std::error_code ec;
     if (!fs::exists(candidate, ec)) return candidate;
   }
-  vb::Raise(vb::vbErrDeviceIO, "zip", "Can't create a temporary file beside " + target.string());
+  vb::Raise(vb::vbErrDeviceIO, "zip", "Can't create a temporary file beside " + vb::PathText(target));
 }
 
 struct ArchiveCloser {
@@ -41,6 +42,11 @@ void ReportProgress(zip_t*, double done, void* state) {
   auto* progress = static_cast<const std::function<void(int)>*>(state);
   (*progress)(static_cast<int>(done * 100.0 + 0.5));
 }
+
+// An entry's name as the archive stores it: UTF-8, with the format's flag for it, so that every
+// reader names the file as the user does. A name of VB text (the code page) is spelled in UTF-8;
+// a name that is UTF-8 already (a host name as it stands) is kept.
+std::string StoredName(const std::string& name) { return vb::IsUtf8(name) ? name : vb::AnsiToUtf8(name); }
 
 }  // namespace
 
@@ -80,17 +86,17 @@ vb::VbError ArchiveError(int zipError, int systemError, const fs::path& target, 
   const bool written = zipError == ZIP_ER_WRITE || zipError == ZIP_ER_CLOSE || zipError == ZIP_ER_TMPOPEN ||
                        zipError == ZIP_ER_RENAME;
   if (full || (systemError && written)) return vb::WriteError(systemError, target);
-  return vb::VbError(vb::vbErrDeviceIO, "zip", "Can't write " + target.string() + ": " + why);
+  return vb::VbError(vb::vbErrDeviceIO, "zip", "Can't write " + vb::PathText(target) + ": " + why);
 }
 
 void WriteArchive(const fs::path& target, const std::vector<Entry>& entries, int level,
                   const std::function<void(int percent)>& progress) {
   std::error_code ec;
   if (!fs::is_directory(target.parent_path().empty() ? fs::path(".") : target.parent_path(), ec))
-    Fail(vb::vbErrPathNotFound, "Path not found: " + target.parent_path().string());
+    Fail(vb::vbErrPathNotFound, "Path not found: " + vb::PathText(target.parent_path()));
   // An archive the user made read-only is kept, as Windows keeps a read-only file.
   if (fs::exists(target, ec) && vb::IsReadOnly(target))
-    Fail(vb::vbErrPathFileAccess, "The archive is read-only: " + target.string());
+    Fail(vb::vbErrPathFileAccess, "The archive is read-only: " + vb::PathText(target));
 
   // libzip writes no file for an archive without entries: there is nothing to replace the old one with.
   if (entries.empty()) return;
@@ -107,13 +113,13 @@ void WriteArchive(const fs::path& target, const std::vector<Entry>& entries, int
 
   int error = 0;
   std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(part.c_str(), ZIP_CREATE | ZIP_EXCL, &error));
-  if (!archive) Fail(vb::vbErrDeviceIO, "Can't create " + part.string());
+  if (!archive) Fail(vb::vbErrDeviceIO, "Can't create " + vb::PathText(part));
   for (const Entry& entry : entries) {
     // A file that cannot be read is named before anything is written; the old archive stays.
     vb::CheckReadable(entry.Source);
     zip_source_t* source = zip_source_file(archive.get(), entry.Source.c_str(), 0, -1);
-    if (!source) Fail(vb::vbErrFileNotFound, "Can't read " + entry.Source.string());
-    zip_int64_t index = zip_file_add(archive.get(), entry.Name.c_str(), source, ZIP_FL_ENC_GUESS);
+    if (!source) Fail(vb::vbErrFileNotFound, "Can't read " + vb::PathText(entry.Source));
+    zip_int64_t index = zip_file_add(archive.get(), StoredName(entry.Name).c_str(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
       zip_source_free(source);
       Fail(vb::vbErrDeviceIO, "Can't add " + entry.Name + ": " + zip_strerror(archive.get()));
@@ -139,7 +145,7 @@ void WriteArchive(const fs::path& target, const std::vector<Entry>& entries, int
   // An archive whose data did not reach the disk whole is no backup: it fails, the old one stays.
   if (const int failure = vb::SyncToDisk(part, target)) throw vb::WriteError(failure, target);
   fs::rename(part, target, ec);
-  if (ec) Fail(vb::vbErrDeviceIO, "Can't replace " + target.string() + ": " + ec.message());
+  if (ec) Fail(vb::vbErrDeviceIO, "Can't replace " + vb::PathText(target) + ": " + ec.message());
   remover.keep = true;
   if (const int failure = vb::SyncToDisk(target.parent_path().empty() ? fs::path(".") : target.parent_path()))
     throw vb::WriteError(failure, target);

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 struct Entry {
   fs::path Source;   // the file on disk
-  std::string Name;  // the name stored in the archive ("Work/Shop/Form1.frm")
+  std::string Name;  // the name stored in the archive ("Work/Shop/Form1.frm"), stored as UTF-8
 };
 
 // The stored form of a Windows or host path: relative, "/" between folders, no drive, no leading

@@ -524,6 +524,48 @@ TEST_F(AutoDocumentorQvide, APageThatCannotBeWrittenEndsTheRunAndKeepsTheOlderHe
   EXPECT_EQ(ReadAll(run.Work("App/SampleOrders.chm")), "older");
 }
 
+// Under a UTF-8 locale a host path with accents prints as the host spells it, the bytes `ls`
+// shows, never converted a second time: named on the command line, in a save that failed, as
+// the temporary folder that cannot be used (in the error window too) and in the box that tells
+// where the error log went.
+TEST_F(AutoDocumentorQvide, AHostPathWithAccentsPrintsAsTheHostSpellsIt) {
+  run.Locale = "C.UTF-8";
+  const std::string accented = "Sauvegardes \xC3\xA9t\xC3\xA9";
+  const fs::path folder = run.Work(accented);
+  fs::create_directories(folder);
+
+  EXPECT_EQ(run.Run("", accented + "/Projet.vbp"), 2);
+  EXPECT_EQ(run.Err, "qvide: File not found: " + (folder / "Projet.vbp").string() + "\n");
+
+  {
+    std::ofstream module(folder / "modBig.bas", std::ios::binary);
+    module << "Attribute VB_Name = \"modBig\"\r\n";
+    for (int i = 0; i < 11000; ++i) module << "' line of thirty characters\r\n";
+  }
+  std::ofstream(folder / "Big.vbp", std::ios::binary) << "Type=Exe\r\nModule=modBig; modBig.bas\r\nName=\"Big\"\r\n";
+  run.Limits = "ulimit -f 200; ";
+  EXPECT_EQ(run.Run("rename modBig modHuge\nsave\n", accented + "/Big.vbp", "--no-addin"), 1);
+  run.Limits.clear();
+  EXPECT_NE(run.Err.find("error 61: Disk full: " + (folder / "modBig.bas").string() + "\n"), std::string::npos)
+      << run.Err;
+
+  fs::rename(run.Work("App"), folder / "App");
+  const fs::path missing = run.Work("Temp \xC3\xA9t\xC3\xA9");
+  setenv("TMPDIR", missing.c_str(), 1);
+  const int status = run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n"
+                             "read frmAutoDocError.txtDescription\nclick frmAutoDocError.cmdLog\n"
+                             "click frmAutoDocError.cmdClose\n",
+                             accented + "/App/App.vbp");
+  setenv("TMPDIR", Tmp().c_str(), 1);
+  ASSERT_EQ(status, 0) << run.Err;
+  const std::string why = "Path not found: " + missing.string() + " (the temporary folder, TMPDIR: No such file or directory)";
+  EXPECT_EQ(run.Out, "\"" + why + "\"\n");
+  EXPECT_NE(run.Err.find(why), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find((folder / "App" / "AutoDocumentorError.log").string() + " created."), std::string::npos)
+      << run.Err;
+  EXPECT_TRUE(fs::exists(folder / "App" / "AutoDocumentorError.log"));
+}
+
 // The sample group's documentation in a real browser: for each project, headless Chromium loads
 // every page of the compiled help file, and its document must show each procedure's code exactly
 // as the IDE gives it, hold no element or event attribute that the templates do not, run nothing

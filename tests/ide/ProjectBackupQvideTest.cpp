@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 
 #include "QvideRun.h"
 #include "QvideSettings.h"
@@ -10,6 +11,7 @@
 namespace {
 
 using qvide::testing::QvideRun;
+using qvide::testing::ReadAll;
 using qvide::testing::QvideSettings;
 namespace fs = std::filesystem;
 
@@ -219,6 +221,66 @@ TEST(QvideProjectBackup, EntriesAreNamedByThePathsTheirFilesHave) {
   EXPECT_EQ(listing.find("(2)"), std::string::npos) << listing;
   EXPECT_EQ(Shell("unzip -p '" + archive + "' '" + work + "/Shared/modShared.bas'"), shared);
   EXPECT_EQ(Shell("unzip -p '" + archive + "' '" + work + "/App/Shared/modShared.bas'"), "the project's own");
+}
+
+// The names an archive's directory stores, each with whether the format's flag says it is UTF-8.
+std::map<std::string, bool> StoredNames(const std::string& zip) {
+  std::map<std::string, bool> names;
+  const std::string record("PK\x01\x02");
+  for (size_t at = zip.find(record); at != std::string::npos && at + 46 <= zip.size(); at = zip.find(record, at + 46)) {
+    auto word = [&](size_t offset) {
+      return static_cast<unsigned>(static_cast<unsigned char>(zip[at + offset])) |
+             static_cast<unsigned>(static_cast<unsigned char>(zip[at + offset + 1])) << 8;
+    };
+    names[zip.substr(at + 46, word(28))] = (word(8) & 0x800) != 0;
+  }
+  return names;
+}
+
+// Under a UTF-8 locale a new file takes the UTF-8 spelling of its name, as every other program
+// there names it, while the project lists it in the code page as VB writes it: the project opens
+// again, and its backup (named with accents too) stores the name as UTF-8 with the format's flag
+// for it, so that the archive restores a project that opens.
+TEST(QvideProjectBackup, AnAccentedNameIsWrittenReopenedAndZippedAsTheHostSpellsIt) {
+  QvideRun run(kSample);
+  Prepare(run);
+  const fs::path out = run.Work("backups");
+  fs::create_directories(out);
+  run.Locale = "C.UTF-8";
+  ASSERT_EQ(run.Run("add-component class SampleOrders\n"
+                    "rename Class1 cls\xC3\x89tat\n"
+                    "save\n"
+                    "menu 1 Add-Ins \"Project Backup Setup\"\n"
+                    "set frmProjectBackupSetup.txtName \"Sauvegarde \xC3\xA9t\xC3\xA9\"\n"
+                    "pick frmProjectBackupSetup.tabSetup Location\n"
+                    "set frmProjectBackupSetup.txtLocation \"" + out.string() + "\"\n"
+                    "click frmProjectBackupSetup.cmdOK\n"
+                    "menu 1 Add-Ins \"Project Backup\"\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  EXPECT_TRUE(fs::exists(run.Work("App/cls\xC3\x89tat.cls")));
+  EXPECT_FALSE(fs::exists(run.Work("App/cls\xC9tat.cls")));
+  const std::string project = ReadAll(run.Work("App/App.vbp"));
+  EXPECT_NE(project.find("\r\nClass=cls\xC9tat; cls\xC9tat.cls\r\n"), std::string::npos) << project;
+
+  ASSERT_EQ(run.Run("code cls\xC3\x89tat\n", "Sample.vbg", "--no-addin"), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+
+  const fs::path archive = out / "Sauvegarde \xC3\xA9t\xC3\xA9.zip";
+  ASSERT_TRUE(fs::exists(archive)) << run.Err;
+  const std::map<std::string, bool> names = StoredNames(ReadAll(archive));
+  ASSERT_EQ(names.count("cls\xC3\x89tat.cls"), 1u);
+  EXPECT_TRUE(names.at("cls\xC3\x89tat.cls"));
+  EXPECT_EQ(names.size(), 8u);
+  const fs::path restored = run.Work("restored");
+  fs::create_directories(restored);
+  Shell("cd '" + restored.string() + "' && unzip -q '" + archive.string() + "'");
+  EXPECT_EQ(ReadAll(restored / "App.vbp"), project);
+  EXPECT_TRUE(fs::exists(restored / "cls\xC3\x89tat.cls"));
+  ASSERT_EQ(run.Run("code cls\xC3\x89tat\n", "restored/App.vbp", "--no-addin"), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
 }
 
 }  // namespace

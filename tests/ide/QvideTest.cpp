@@ -492,22 +492,26 @@ TEST(Qvide, LongerFormsOfUtf8AreTakenAsBytes) {
 }
 
 // A module whose file name on disk is UTF-8 (a checkout on Linux of a name committed from Windows)
-// while the project names it in the code page, as VB writes it: under a UTF-8 locale the project
-// opens, and the save writes that file and keeps the project's spelling of its name.
+// while the project names it in the code page, as VB writes it, in the same case or in another:
+// under a UTF-8 locale the project opens, and the save writes that file and keeps the project's
+// spelling of its name.
 TEST(Qvide, AFileNamedInTheCodePageIsFoundUnderItsUtf8Spelling) {
-  QvideRun run(fs::path(QV_SHARED_FIXTURES) / "vb6");
-  const fs::path onDisk = run.Work("App/M\xC3\xB3" "dulo.bas");
-  fs::rename(run.Work("App/modMain.bas"), onDisk);
-  std::string vbp = ReadAll(run.Work("App/App.vbp"));
-  const std::string entry = "Module=modMain; modMain.bas\r\n";
-  vbp.replace(vbp.find(entry), entry.size(), "Module=modMain; M\xF3" "dulo.bas\r\n");
-  std::ofstream(run.Work("App/App.vbp"), std::ios::binary) << vbp;
-  run.Locale = "C.UTF-8";
-  ASSERT_EQ(run.Run("rename modMain modNuevo\nsave-all\n", "App/App.vbp", "--no-addin"), 0) << run.Err;
-  EXPECT_NE(ReadAll(onDisk).find("Attribute VB_Name = \"modNuevo\"\r\n"), std::string::npos);
-  EXPECT_FALSE(fs::exists(run.Work("App/M\xF3" "dulo.bas")));
-  vbp.replace(vbp.find("Module=modMain;"), 15, "Module=modNuevo;");
-  EXPECT_EQ(ReadAll(run.Work("App/App.vbp")), vbp);
+  for (const char* named : {"M\xF3" "dulo.bas", "m\xF3" "dulo.BAS"}) {
+    SCOPED_TRACE(named);
+    QvideRun run(fs::path(QV_SHARED_FIXTURES) / "vb6");
+    const fs::path onDisk = run.Work("App/M\xC3\xB3" "dulo.bas");
+    fs::rename(run.Work("App/modMain.bas"), onDisk);
+    std::string vbp = ReadAll(run.Work("App/App.vbp"));
+    const std::string entry = "Module=modMain; modMain.bas\r\n";
+    vbp.replace(vbp.find(entry), entry.size(), "Module=modMain; " + std::string(named) + "\r\n");
+    std::ofstream(run.Work("App/App.vbp"), std::ios::binary) << vbp;
+    run.Locale = "C.UTF-8";
+    ASSERT_EQ(run.Run("rename modMain modNuevo\nsave-all\n", "App/App.vbp", "--no-addin"), 0) << run.Err;
+    EXPECT_NE(ReadAll(onDisk).find("Attribute VB_Name = \"modNuevo\"\r\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(run.Work("App") / named));
+    vbp.replace(vbp.find("Module=modMain;"), 15, "Module=modNuevo;");
+    EXPECT_EQ(ReadAll(run.Work("App/App.vbp")), vbp);
+  }
 }
 
 // "C:\..\..\modX.bas" in a project names a file on drive C: Windows stops ".." at the drive's root.

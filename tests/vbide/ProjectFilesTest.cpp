@@ -221,18 +221,25 @@ TEST_F(SharedModule, AFileEditedOnDiskIsLeftAsItIsUnlessTheSessionChangedIt) {
 }
 
 // A new component's first save takes a file name nothing has: not a file of another project
-// left in the folder, nor the file of a component whose name differs from its file's. The
+// left in the folder (nor one in another case, nor a link to nothing), not the file of a
+// component whose name differs from its file's, not a name whose binary companion is there. The
 // project names the file apart from the component, and opens again as it was saved.
 TEST_F(SharedModule, ANewComponentNeverTakesAnotherFile) {
   struct Case {
     const char* what;
     vbext_ComponentType type;
-    const char* taken;  // the file the new component's name would give
+    const char* taken;  // what holds the name the new component's name would give
     const char* entry;  // what the project then lists for it
+    const char* file;   // and the file it writes
+    bool link = false;  // the name held by a link to nothing
   };
   const Case cases[] = {
-      {"another project's module", vbext_ct_StdModule, "Module1.bas", "Module=Module1; Module2.bas"},
-      {"this project's class Count", vbext_ct_ClassModule, "Class1.cls", "Class=Class1; Class2.cls"},
+      {"another project's module", vbext_ct_StdModule, "Module1.bas", "Module=Module1; Module2.bas", "Module2.bas"},
+      {"another project's module in another case", vbext_ct_StdModule, "MODULE1.Bas", "Module=Module1; Module2.bas",
+       "Module2.bas"},
+      {"a link to nothing", vbext_ct_StdModule, "Module1.bas", "Module=Module1; Module2.bas", "Module2.bas", true},
+      {"this project's class Count", vbext_ct_ClassModule, "Class1.cls", "Class=Class1; Class2.cls", "Class2.cls"},
+      {"a form's binary data without its form", vbext_ct_VBForm, "Form1.frx", "Form=Form2.frm", "Form2.frm"},
   };
   for (const Case& c : cases) {
     for (bool everything : {false, true}) {
@@ -243,7 +250,10 @@ TEST_F(SharedModule, ANewComponentNeverTakesAnotherFile) {
       const std::string stray = ownClass ? "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
                                            "Attribute VB_Name = \"Count\"\r\nPublic Total As Long\r\n"
                                          : "Attribute VB_Name = \"modOther\"\r\n' another project's\r\n";
-      Put(c.taken, stray);
+      if (c.link)
+        fs::create_symlink("nowhere.bas", root / c.taken);
+      else
+        Put(c.taken, stray);
       if (ownClass) Put("P1.vbp", Get("P1.vbp") + "Class=Count; Class1.cls\r\n");
       VBE session;
       auto project = session.OpenProject(vb::PathText(root / "P1.vbp"));
@@ -251,15 +261,83 @@ TEST_F(SharedModule, ANewComponentNeverTakesAnotherFile) {
       auto added = project->VBComponents().Add(c.type);
       added->CodeModule()->InsertLines(1, "' new");
       session.SaveAll(everything);
-      EXPECT_EQ(Get(c.taken), stray);
+      if (c.link) {
+        EXPECT_EQ(fs::read_symlink(root / c.taken), "nowhere.bas");
+        EXPECT_FALSE(fs::exists(root / "nowhere.bas"));
+      } else {
+        EXPECT_EQ(Get(c.taken), stray);
+      }
       EXPECT_NE(Get("P1.vbp").find(std::string("\r\n") + c.entry + "\r\n"), std::string::npos) << Get("P1.vbp");
-      EXPECT_EQ(added->FileNames(1), vb::PathText(root / (std::string(c.entry).substr(std::string(c.entry).find("; ") + 2))));
+      EXPECT_EQ(added->FileNames(1), vb::PathText(root / c.file));
       VBE again;
       auto reopened = again.OpenProject(vb::PathText(root / "P1.vbp"));
       EXPECT_TRUE(reopened->LoadErrors().empty());
       EXPECT_EQ(reopened->VBComponents().Count(), count + 1);
       EXPECT_EQ(reopened->VBComponents().Item(added->Name())->CodeModule()->Lines(1, 1), "' new");
     }
+  }
+}
+
+// A new component whose file someone made between its write and the save's commit: the save
+// fails (58), the component is new again, and the next save takes another name, the file made
+// meanwhile left as it is.
+TEST_F(SharedModule, ANewComponentWhoseCommitFailedIsNewAgain) {
+  VBE session;
+  auto project = session.OpenProject(vb::PathText(root / "P1.vbp"));
+  auto added = project->VBComponents().Add(vbext_ct_ClassModule);
+  added->CodeModule()->InsertLines(1, "' new");
+  {
+    // What a save of the session does, with the file made between the write and the commit.
+    vb::WriteBatch batch;
+    added->Save(false);
+    ASSERT_EQ(added->HostFile(), root / "Class1.cls");
+    Put("Class1.cls", "made meanwhile");
+    EXPECT_THROW(batch.Commit(), vb::VbError);
+    ASSERT_TRUE(batch.Failed(added->HostFile()));
+    added->WriteFailed();
+  }
+  EXPECT_FALSE(added->DiskStamp());
+  EXPECT_TRUE(added->IsDirty());
+  session.SaveAll(false);
+  EXPECT_EQ(Get("Class1.cls"), "made meanwhile");
+  EXPECT_NE(Get("Class2.cls").find("' new"), std::string::npos);
+  EXPECT_NE(Get("P1.vbp").find("\r\nClass=Class1; Class2.cls\r\n"), std::string::npos) << Get("P1.vbp");
+}
+
+// Copies are one file's by any one of three signs, each enough alone: the name they give (the
+// file deleted since, the copies' reads apart), the state of the file they read (two names of one
+// file, both deleted since), or the file now at their names (two names of one file, read apart).
+// Joined, a change in one copy is never written over by another's.
+TEST_F(SharedModule, EachSignOfOneFileAloneMakesCopiesOne) {
+  for (const char* sign : {"name", "state", "identity"}) {
+    SCOPED_TRACE(sign);
+    TearDown();
+    SetUp();
+    const bool twoNames = std::string(sign) != "name";
+    if (twoNames) {
+      fs::create_hard_link(root / "modS.bas", root / "modS2.bas");
+      Put("P2.vbp", "Type=Exe\r\nModule=modS; modS2.bas\r\nName=\"P2\"\r\n");
+    }
+    VBE session;
+    Put("G.vbg", "VBGROUP 5.0\r\nStartupProject=P1.vbp\r\nProject=P2.vbp\r\n");
+    session.OpenProjectGroup(vb::PathText(root / "G.vbg"));
+    auto one = session.VBProjects().Item(1)->VBComponents().Item("modS");
+    auto two = session.VBProjects().Item(2)->VBComponents().Item("modS");
+    const std::string name = sign;
+    if (name != "state") {  // the first copy's save: its read is now apart from the other's
+      one->CodeModule()->InsertLines(2, "' one");
+      session.SaveAll(false);
+    }
+    if (name != "identity") {  // deleted since, and changed in both copies
+      fs::remove(root / "modS.bas");
+      if (twoNames) fs::remove(root / "modS2.bas");
+      one->CodeModule()->InsertLines(2, "' one again");
+    }
+    const std::string before = fs::exists(root / "modS.bas") ? Get("modS.bas") : std::string();
+    two->CodeModule()->InsertLines(2, "' two");
+    EXPECT_THROW(session.SaveAll(false), vb::VbError);
+    EXPECT_EQ(fs::exists(root / "modS.bas") ? Get("modS.bas") : std::string(), before);
+    if (twoNames) EXPECT_EQ(fs::exists(root / "modS2.bas") ? Get("modS2.bas") : std::string(), before);
   }
 }
 

@@ -437,6 +437,31 @@ TEST_F(FilesTest, CopyMoveDeleteWithWildcards) {
   EXPECT_EQ(ErrorOf([&] { fso.GetFolder("Q:\\nothing"); }), 76);
 }
 
+// A copy, a move or a new text file that must not replace a file takes its name only while
+// nothing has it, checked as it takes it: a link to nothing, which a look before the write finds
+// no file at, holds the name as a file does (58), and nothing is written through it.
+TEST_F(FilesTest, ALinkToNothingKeepsItsNameFromCopyMoveAndNewTextFiles) {
+  Put(root / "Projects" / "c.bas", "C");
+  const fs::path link = root / "Projects" / "App" / "taken.bas";
+  fs::create_symlink("nowhere.bas", link);
+  const struct {
+    const char* what;
+    std::function<void()> call;
+  } cases[] = {
+      {"CopyFile", [&] { fso.CopyFile("Q:\\Projects\\c.bas", "Q:\\Projects\\App\\taken.bas", false); }},
+      {"MoveFile", [&] { fso.MoveFile("Q:\\Projects\\c.bas", "Q:\\Projects\\App\\taken.bas"); }},
+      {"CreateTextFile", [&] { fso.CreateTextFile("Q:\\Projects\\App\\taken.bas", false).Close(); }},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ErrorOf(c.call), vbErrFileAlreadyExists) << c.what;
+    EXPECT_TRUE(fs::is_symlink(link)) << c.what;
+    EXPECT_EQ(fs::read_symlink(link), "nowhere.bas") << c.what;
+    EXPECT_FALSE(fs::exists(root / "Projects" / "App" / "nowhere.bas")) << c.what;
+    EXPECT_EQ(Get(root / "Projects" / "c.bas"), "C") << c.what;
+  }
+  fs::remove(link);
+}
+
 TEST_F(FilesTest, VbStatements) {
   Put(root / "Projects" / "Form1.frm", "12345");
   Put(root / "Projects" / "Module1.bas", "");

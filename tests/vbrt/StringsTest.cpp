@@ -165,11 +165,23 @@ TEST(Strings, CodePageTextCrossesToUtf8AndBack) {
       {"\xE0\x83\xA9", "\xE0\x83\xA9"},                                           // \xE9 in three
       {"\xF0\x80\x82\xAC", "\xF0\x80\x82\xAC"},                                   // the euro sign in four
       {"\xED\xA0\x80\xED\xB0\x80", "\xED\xA0\x80\xED\xB0\x80"},                     // a surrogate pair
+      {"\xED\xBF\xBF", "\xED\xBF\xBF"},                                           // the last surrogate, U+DFFF
       {"\xF4\x90\x80\x80", "\xF4\x90\x80\x80"},                                   // beyond U+10FFFF
       {"\xE0\xA0\x80 \xED\x9F\xBF \xEE\x80\x80 \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF", "? ? ? ? ?"},  // the edges
       {"\xC2\xA0\xDF\xBF", "\xA0?"},                                                   // two-byte edges
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8ToAnsi(c.utf8), c.ansi) << c.utf8;
+}
+
+// Text the host and the database drivers hand over, in the code page where it can be.
+TEST(Strings, Utf8TextInTheCodePage) {
+  EXPECT_EQ(vb::InCodePage("Gr\xc3\xbc\xc3\x9f \xe2\x82\xac"), std::optional<std::string>("Gr\xfc\xdf \x80"));
+  EXPECT_EQ(vb::InCodePage("plain"), std::optional<std::string>("plain"));
+  EXPECT_FALSE(vb::InCodePage("\xce\xa9mega"));  // Greek capital omega
+  EXPECT_FALSE(vb::InCodePage("Gr\xfc\xdf"));     // no UTF-8
+  // UTF-8 throughout, or bytes that are none, by the same reading as the conversion's.
+  for (const char* yes : {"plain", "Caf\xC3\xA9", "\xED\x9F\xBF", "\xE2\x86\x92"}) EXPECT_TRUE(vb::IsUtf8(yes)) << yes;
+  for (const char* no : {"Caf\xE9", "\xE2\x82", "\xED\xBF\xBF", "a\xC0\x8A"}) EXPECT_FALSE(vb::IsUtf8(no)) << no;
 }
 
 }  // namespace

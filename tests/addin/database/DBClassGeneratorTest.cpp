@@ -143,13 +143,6 @@ TEST(DBClassGeneratorDefaults, OnlyVbLiteralsOfTheType) {
   }
 }
 
-TEST(DBClassGeneratorDefaults, TextInTheCodePage) {
-  EXPECT_EQ(InCodePage("Gr\xc3\xbc\xc3\x9f \xe2\x82\xac"), std::optional<std::string>("Gr\xfc\xdf \x80"));
-  EXPECT_EQ(InCodePage("plain"), std::optional<std::string>("plain"));
-  EXPECT_FALSE(InCodePage("\xce\xa9mega"));  // Greek capital omega
-  EXPECT_FALSE(InCodePage("Gr\xfc\xdf"));     // no UTF-8
-}
-
 // Single, Double and Currency defaults are range-checked as the whole-number types are; a Currency
 // literal carries "@" and its digits exactly, or is left out when a Currency cannot hold it.
 TEST(DBClassGeneratorDefaults, NumbersTheTypeCanHold) {

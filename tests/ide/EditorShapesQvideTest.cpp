@@ -152,9 +152,9 @@ TEST(EditorShapesQvide, AFormWhoseLinesEndInCrAloneGoesThroughEveryDesignerReade
     // The tool showed something, wrote its file or changed the form.
     EXPECT_TRUE(!before.out.empty() || before.files.size() > crLf.size() || before.files.at("frmA.frm") != kForm);
     EXPECT_EQ(after.out, before.out);
-    ASSERT_EQ(after.files.size(), before.files.size());
-    for (const auto& [name, bytes] : before.files)
-      EXPECT_EQ(after.files.at(name), name == "frmA.frm" ? vb::Replace(bytes, "\r\n", "\r") : bytes) << name;
+    Files expected = before.files;
+    expected["frmA.frm"] = vb::Replace(expected["frmA.frm"], "\r\n", "\r");
+    EXPECT_EQ(after.files, expected);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "vbrt/Files.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/ObjectRef.h"
+#include "vbrt/SourceLines.h"
 #include "vbrt/Strings.h"
 #include "vbrt/VbError.h"
 
@@ -40,9 +41,19 @@ bool IsFormType(vbide::vbext_ComponentType type) {
   return type == vbide::vbext_ct_VBForm || type == vbide::vbext_ct_VBMDIForm;
 }
 
+// The form file's own line end (CR LF for a file without one), by the rule every reader of a
+// module file follows.
 std::string LineEndOf(std::string_view text) {
-  const auto lf = text.find('\n');
-  return lf != std::string_view::npos && lf > 0 && text[lf - 1] == '\r' ? "\r\n" : "\n";
+  const char end = vb::LineEndsOf(text);
+  return std::string(end == vb::EndNone ? vb::vbCrLf : vb::EndText(end));
+}
+
+// The block's lines, each ended by eol but a last one that had no end.
+std::string WithLineEnds(std::string_view block, std::string_view eol) {
+  std::string out;
+  for (const vb::SourceLine& line : vb::SplitSourceLines(block))
+    out.append(line.text).append(line.end == vb::EndNone ? std::string_view() : eol);
+  return out;
 }
 
 // Where the line break in front of pos begins (pos itself when there is none).
@@ -91,8 +102,8 @@ void Refuse(const std::string& message) { vb::MsgBox(message, vb::vbExclamation)
 // paste replaces) already has; empty when none. VB will not load two controls of one name that
 // are not one control array, and a menu never joins an array of another kind of control.
 std::string NameClash(std::string_view block, vbide::VBForm& form) {
-  for (const std::string& line : vb::Split(vb::Replace(block, "\r\n", "\n"), "\n")) {
-    const std::string text = vb::Trim(line);
+  for (const vb::SourceLine& line : vb::SplitSourceLines(block)) {
+    const std::string text = vb::Trim(line.text);
     if (!text.starts_with("Begin VB.Menu ")) continue;
     const std::string name = vb::Trim(text.substr(14));
     for (const vbide::VBControlRef& control : form.VBControls())
@@ -177,8 +188,7 @@ std::string RemoveMenuFromFormCode(std::string_view formText) {
 
 std::string InsertMenuBlock(std::string_view formText, std::string_view block) {
   const std::string eol = LineEndOf(formText);
-  std::string lines = vb::Replace(block, "\r\n", "\n");
-  if (eol != "\n") lines = vb::Replace(lines, "\n", eol);
+  const std::string lines = WithLineEnds(block, eol);
   const std::size_t at = BreakBefore(formText, ClosingEnd(formText));
   return std::string(formText.substr(0, at)) + eol + " " + lines + std::string(formText.substr(at));
 }

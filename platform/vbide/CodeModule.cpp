@@ -369,7 +369,7 @@ void CodeModule::InsertKeepingMap(std::size_t index, std::vector<std::string> ne
 void CodeModule::InsertLines(long line, std::string_view text) {
   if (line < 1) vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
   CheckWritable();
-  InsertKeepingMap(static_cast<std::size_t>(line - 1), SplitInsertText(text));
+  InsertKeepingMap(static_cast<std::size_t>(line - 1), SplitInsertText(text, defaultEnd_));
   ++revision_;
   if (parent_) parent_->MarkChanged();
 }
@@ -391,7 +391,7 @@ void CodeModule::ReplaceLine(long line, std::string_view text) {
   if (line < 1) vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
   if (line > CountOfLines()) vb::Raise(vb::vbErrSubscriptOutOfRange, kSource);
   CheckWritable();
-  std::vector<std::string> parts = SplitInsertText(text);
+  std::vector<std::string> parts = SplitInsertText(text, defaultEnd_);
   std::size_t at = static_cast<std::size_t>(line - 1);
   // A line-by-line pass (an indenter, line numbering) asks ProcOfLine between its replacements:
   // the map survives every replacement that leaves the procedure structure as it was.
@@ -585,7 +585,7 @@ std::size_t CodeModule::StatementStart(std::size_t at) const {
 
 void CodeModule::AddFromString(std::string_view text) {
   CheckWritable();
-  std::vector<std::string> parts = SplitInsertText(text);
+  std::vector<std::string> parts = SplitInsertText(text, defaultEnd_);
   if (parts.size() > 1 && parts.back().empty()) parts.pop_back();
   BuildMap();
   SettleMap();

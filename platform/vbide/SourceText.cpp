@@ -7,56 +7,22 @@
 
 namespace vbide::detail {
 
-std::string_view EndText(char end) {
-  switch (end) {
-    case EndCrLf: return "\r\n";
-    case EndLf: return "\n";
-    case EndCr: return "\r";
-    default: return "";
-  }
-}
-
-std::vector<PhysicalLine> SplitFile(std::string_view bytes) {
-  std::vector<PhysicalLine> out;
-  out.reserve(bytes.size() / 24 + 1);
-  const std::size_t n = bytes.size();
-  // The next CR and the next LF, each found by memchr's wide scan: every file of a project is split
-  // on opening it.
-  auto next = [&](char c, std::size_t from) {
-    const void* hit = from < n ? std::memchr(bytes.data() + from, c, n - from) : nullptr;
-    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data()) : n;
-  };
-  std::size_t start = 0, cr = next('\r', 0), lf = next('\n', 0);
-  while (cr < n || lf < n) {
-    std::size_t i = std::min(cr, lf);
-    char end = EndLf;
-    std::size_t after = i + 1;
-    if (i == cr) {
-      if (lf == i + 1 && lf < n) {
-        end = EndCrLf;
-        after = i + 2;
-      } else {
-        end = EndCr;
-      }
-    }
-    out.push_back({bytes.substr(start, i - start), end});
-    start = after;
-    if (cr < start) cr = next('\r', start);
-    if (lf < start) lf = next('\n', start);
-  }
-  if (start < n) out.push_back({bytes.substr(start), EndNone});
-  return out;
-}
-
-std::vector<std::string> SplitInsertText(std::string_view text) {
+std::vector<std::string> SplitInsertText(std::string_view text, char convention) {
   std::vector<std::string> out;
+  const bool loneBreaks = convention == EndCr;
+  bool literal = false, comment = false;
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
+    const char c = text[i];
+    if (c == '"' && !comment) literal = !literal;
+    if (c == '\'' && !literal) comment = true;
     if (c != '\r' && c != '\n') continue;
+    const bool pair = c == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+    if (c == '\r' && !pair && literal && !loneBreaks) continue;
     out.emplace_back(text.substr(start, i - start));
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    if (pair) ++i;
     start = i + 1;
+    literal = comment = false;
   }
   out.emplace_back(text.substr(start));
   return out;

@@ -7,26 +7,32 @@
 #include <string_view>
 #include <vector>
 
+#include "vbrt/SourceLines.h"
+
 namespace vbide::detail {
 
-// The terminator a physical line had on disk. A file keeps its own convention: lines we did not
-// touch keep theirs, and new lines take the file's (the first terminator it holds; CR LF when none).
-enum LineEnd : char { EndCrLf = 'C', EndLf = 'L', EndCr = 'R', EndNone = 'N' };
+// The terminator a physical line had on disk, and where a line ends (vbrt/SourceLines.h). A file
+// keeps its own convention: lines we did not touch keep theirs, and new lines take the file's (the
+// first terminator it holds; CR LF when none).
+using vb::EndCr;
+using vb::EndCrLf;
+using vb::EndLf;
+using vb::EndNone;
+using vb::EndText;
+using vb::LineEnd;
+using PhysicalLine = vb::SourceLine;
 
-std::string_view EndText(char end);
+// A file's bytes as lines (after its byte-order mark, which the caller keeps apart). A final
+// terminator ends the last line and adds no empty line after it; a file that stops without one
+// has its last line marked EndNone.
+inline std::vector<PhysicalLine> SplitFile(std::string_view bytes) { return vb::SplitSourceLines(bytes); }
 
-struct PhysicalLine {
-  std::string_view text;
-  char end;
-};
-
-// A file's bytes as lines. A final terminator ends the last line and adds no empty line after it;
-// a file that stops without one has its last line marked EndNone.
-std::vector<PhysicalLine> SplitFile(std::string_view bytes);
-
-// Text handed to InsertLines/ReplaceLine: split at CR LF, lone CR and lone LF; n breaks give n + 1
-// lines, so a trailing break yields one more, empty, line and "" yields one empty line.
-std::vector<std::string> SplitInsertText(std::string_view text);
+// Text handed to InsertLines/ReplaceLine: split at CR LF, lone LF and lone CR, as the IDE splits
+// it; n breaks give n + 1 lines, so a trailing break yields one more, empty, line and "" yields one
+// empty line. In a module whose lines end in LF or CR LF a lone CR inside a string literal stays a
+// character of its line, as the file reader took it: a literal never spans lines, so no break is
+// meant there, and a line read with one goes back whole.
+std::vector<std::string> SplitInsertText(std::string_view text, char convention);
 
 // The convention of a file: the end of its first terminated line.
 char FirstEnd(const std::vector<PhysicalLine>& lines, char fallback = EndCrLf);

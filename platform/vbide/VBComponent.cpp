@@ -348,6 +348,9 @@ void VBComponent::LoadFromText(std::string_view bytes, const std::string& fileLa
   if (IsUtf16(bytes))
     Malformed(fileLabel, 1, "the file is UTF-16 text; Visual Basic reads modules as single-byte (ANSI) text");
   DropDesigner();
+  // Editors that write UTF-8 may put a byte-order mark first; the IDE's reading starts after it.
+  mark_.assign(vb::Utf8Mark(bytes));
+  bytes.remove_prefix(mark_.size());
   std::vector<PhysicalLine> lines = SplitFile(bytes);
   const char def = FirstEnd(lines);
   auto offset = [&](std::size_t i) {
@@ -468,6 +471,7 @@ void VBComponent::InitNew(const std::string& name, bool requireDeclaration) {
     default: break;
   }
   header_.clear();
+  mark_.clear();
   attributes_ = attr("VB_Name", ("\"" + name + "\"").c_str());
   if (!designerClass.empty()) {
     header_ = "VERSION 5.00\r\nBegin " + designerClass + " " + name + " \r\n" + props + "End\r\n";
@@ -496,8 +500,8 @@ std::string VBComponent::FileText() const {
   SyncHeader();
   std::size_t estimate = header_.size() + attributes_.size();
   for (std::size_t i = 0; i < code_->lines_.size(); ++i) estimate += code_->lines_[i].size() + 2;
-  out.reserve(estimate);
-  out.append(header_).append(attributes_);
+  out.reserve(estimate + mark_.size());
+  out.append(mark_).append(header_).append(attributes_);
   code_->AppendText(out);
   return out;
 }
@@ -625,7 +629,7 @@ void VBComponent::SaveAs(const std::string& path) {
   }
   // The file's text with the block as renamed (FileText takes the block from a changed designer).
   std::string text = FileText();
-  text.replace(0, header_.size(), header);
+  text.replace(mark_.size(), header_.size(), header);
   disk_ = vb::WriteFileAtomic(target, text);
   header_ = std::move(header);
   file_ = target;
@@ -706,11 +710,9 @@ void VBComponent::RenameInHidden(const std::string& oldName, const std::string& 
   }
   // The designer's root object carries the name: "Begin VB.Form frmMain ".
   if (!HasDesignerBlock(type_)) return;
-  std::size_t b = 0;
-  while (b < header_.size()) {
-    std::size_t e = header_.find_first_of("\r\n", b);
-    if (e == std::string::npos) e = header_.size();
-    std::string_view line(header_.data() + b, e - b);
+  for (const PhysicalLine& l : SplitFile(header_)) {
+    const std::string_view line = l.text;
+    const std::size_t b = static_cast<std::size_t>(line.data() - header_.data()), e = b + line.size();
     if (vb::IEquals(FirstWord(line), "Begin")) {
       std::size_t at = b + (line.size() - TrimLeft(line).size()) + 5;
       while (at < e && header_[at] == ' ') ++at;
@@ -722,7 +724,6 @@ void VBComponent::RenameInHidden(const std::string& oldName, const std::string& 
         header_.replace(at, end - at, newName);
       return;
     }
-    b = e + 1;
   }
 }
 
@@ -739,12 +740,8 @@ Property VBComponent::Properties(std::string_view name) const {
   // Properties of the root object: the lines at depth one of the designer block, or of the
   // BEGIN ... END block of a class header.
   int depth = 0;
-  std::size_t b = 0;
-  while (b < header_.size()) {
-    std::size_t e = header_.find_first_of("\r\n", b);
-    if (e == std::string::npos) e = header_.size();
-    std::string_view line(header_.data() + b, e - b);
-    b = e + 1;
+  for (const PhysicalLine& l : SplitFile(header_)) {
+    const std::string_view line = l.text;
     std::string_view w = FirstWord(line);
     if (vb::IEquals(w, "Begin") || vb::IEquals(w, "BeginProperty")) {
       ++depth;

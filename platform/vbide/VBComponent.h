@@ -85,7 +85,7 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   VBProject* Project() const;
 
   // Everything of the file before the first "Attribute VB_Name" line, line ends included (with
-  // the designer's changes).
+  // the designer's changes); a byte-order mark in front is no part of it.
   const std::string& HeaderText() const;
   void SetHeaderText(std::string header);
   // The module attribute lines (VB_Name, VB_Creatable ...), line ends included.
@@ -149,6 +149,7 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   std::optional<vb::FileStamp> beforeWrite_;  // disk_ before the last save's write
   bool unwritten_ = false;
   bool firstWrite_ = false;  // the last save was to write the component's file for the first time
+  std::string mark_;             // the file's byte-order mark, written back in front of the header
   mutable std::string header_;  // follows a changed designer when read
   std::string attributes_;
   std::shared_ptr<VBForm> designer_;

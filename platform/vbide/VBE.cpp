@@ -406,6 +406,7 @@ void VBE::CloseAll() {
   groupFile_.clear();
   groupDisk_.reset();
   groupFileText_.clear();
+  groupMark_.clear();
   groupLines_.clear();
   unopened_.clear();
   groupLoadErrors_.clear();
@@ -421,7 +422,8 @@ void VBE::OpenProjectGroup(const std::string& path) {
   fs::path file = fs::absolute(vb::HostPath(path));
   vb::FileStamp stamp;
   std::string bytes = vb::ReadFileBytes(file, stamp);
-  std::vector<PhysicalLine> lines = SplitFile(bytes);
+  const std::string_view mark = vb::Utf8Mark(bytes);
+  std::vector<PhysicalLine> lines = SplitFile(std::string_view(bytes).substr(mark.size()));
   auto malformed = [&](std::size_t line, const std::string& why) {
     RaiseMalformed(kSource, vb::PathText(file), line, why);
   };
@@ -456,6 +458,7 @@ void VBE::OpenProjectGroup(const std::string& path) {
     throw;
   }
   groupFile_ = file;
+  groupMark_.assign(mark);
   groupDisk_ = stamp;
   groupFileText_ = vb::PathText(file);
   startup_ = startup ? startup : (loaded.empty() ? nullptr : loaded.front());
@@ -517,7 +520,7 @@ void VBE::WriteGroup(bool everything) {
   } else if (!everything || vb::IsReadOnly(groupFile_) || ChangedOnDisk(groupFile_, groupDisk_)) {
     return;
   }
-  std::string out;
+  std::string out = groupMark_;
   for (const auto& l : groupLines_) out.append(l.text).append(EndText(l.end));
   groupBeforeWrite_ = groupDisk_;
   groupDisk_ = vb::WriteFileAtomic(groupFile_, out);

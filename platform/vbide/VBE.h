@@ -196,6 +196,7 @@ class VBE {
   std::optional<vb::FileStamp> groupDisk_;  // the group file as last read or written
   std::optional<vb::FileStamp> groupBeforeWrite_;  // groupDisk_ before the last save's write
   std::string groupFileText_;
+  std::string groupMark_;  // the group file's byte-order mark, written back in front
   struct GroupLine {
     std::string text;
     char end;

@@ -367,7 +367,8 @@ void VBProject::Load(const fs::path& vbp) {
     e.Source = kSource;
     throw;
   }
-  std::vector<PhysicalLine> lines = SplitFile(bytes);
+  mark_.assign(vb::Utf8Mark(bytes));
+  std::vector<PhysicalLine> lines = SplitFile(std::string_view(bytes).substr(mark_.size()));
   defaultEnd_ = FirstEnd(lines);
   AddBuiltInReferences();
   bool main = true, sawType = false;
@@ -582,7 +583,7 @@ std::string VBProject::ComponentLine(const VBComponent& c) const {
 }
 
 std::string VBProject::ProjectText() const {
-  std::string out;
+  std::string out = mark_;
   for (const auto& l : lines_) out.append(l.text).append(EndText(l.end));
   return out;
 }

@@ -184,6 +184,7 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   std::filesystem::path file_;
   std::optional<vb::FileStamp> disk_;
   std::optional<vb::FileStamp> beforeWrite_;  // disk_ before the last save's write
+  std::string mark_;  // the project file's byte-order mark, written back in front
   std::vector<RawLine> lines_;
   char defaultEnd_ = 'C';
   bool dirty_ = false;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Checks.h"
@@ -19,6 +20,18 @@ std::string Lines(const std::vector<std::string>& lines) {
   std::string s;
   for (const auto& l : lines) s += l + "\r\n";
   return s;
+}
+
+// Files from other editors split as VB's own: a byte-order mark is no part of the first line, a
+// file whose lines end in CR alone ends them there, and a lone CR in a CR LF or LF file is a character.
+TEST(CorpusCode, LinesOfFilesFromOtherEditors) {
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"\xEF\xBB\xBF" "Attribute VB_Name = \"m\"\r\nx = 1\r\n", {"Attribute VB_Name = \"m\"", "x = 1"}},
+      {"a\rb\r\nc\r", {"a", "b", "c"}},
+      {"Sub A()\r\ns = \"a\rb\"\r\nc\r\n", {"Sub A()", "s = \"a\rb\"", "c"}},
+      {"Sub A()\ns = \"a\rb\"\nc", {"Sub A()", "s = \"a\rb\"", "c"}},
+  };
+  for (const auto& [text, lines] : cases) EXPECT_EQ(SplitLines(text), lines) << text;
 }
 
 TEST(CorpusCode, TokensKeepLiteralsCommentsAndSeparatorsApart) {

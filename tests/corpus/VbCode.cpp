@@ -65,14 +65,21 @@ std::string Upper(std::string s) {
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
-  std::size_t at = 0;
+  // A UTF-8 byte-order mark is no part of the first line.
+  std::size_t at = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  // A file whose first line ends in CR alone ends every line at a CR (or LF); any other ends its
+  // lines at an LF, and a lone CR is a character of its line.
+  const std::size_t firstEnd = text.find_first_of("\r\n", at);
+  const bool crEnds = firstEnd != std::string::npos && text[firstEnd] == '\r' &&
+                      (firstEnd + 1 == text.size() || text[firstEnd + 1] != '\n');
   while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
+    std::size_t end = text.find_first_of(crEnds ? "\r\n" : "\n", at);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
     at = end + 1;
+    if (end < text.size() && text[end] == '\r' && at < text.size() && text[at] == '\n') ++at;
+    if (!crEnds && end < text.size() && !line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
   }
   return lines;
 }

@@ -20,7 +20,8 @@ struct Token {
   bool operator==(const Token& o) const { return kind == o.kind && text == o.text; }
 };
 
-// The file's lines without their line ends ("\r\n" or "\n").
+// The file's lines without their line ends ("\r\n", "\n", or "\r" in a file whose lines end so),
+// after a byte-order mark.
 std::vector<std::string> SplitLines(const std::string& text);
 
 // Whether the physical line goes on in the next one (` _` at its end).

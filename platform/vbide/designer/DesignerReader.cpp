@@ -5,6 +5,7 @@
 #include "vbide/designer/CompanionText.h"
 #include "vbide/designer/DesignerSyntax.h"
 #include "vbide/designer/VBForm.h"
+#include "vbrt/SourceLines.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
@@ -50,19 +51,14 @@ void DesignerReader::Fail(int line, const std::string& what) const {
             where + ", line " + std::to_string(line) + ": " + what);
 }
 
+// The block's lines under the rule every reader of a module file follows (its first line end
+// decides whether a lone CR ends a line).
 void DesignerReader::Split() {
   std::string_view all(text_);
-  std::size_t start = 0;
   int number = 1;
-  while (start < all.size()) {
-    std::size_t lf = all.find('\n', start);
-    std::size_t end = lf == std::string_view::npos ? all.size() : lf + 1;
-    std::string_view full = all.substr(start, end - start);
-    std::string_view body = full;
-    if (!body.empty() && body.back() == '\n') body.remove_suffix(1);
-    if (!body.empty() && body.back() == '\r') body.remove_suffix(1);
-    lines_.push_back({body, full, number++});
-    start = end;
+  for (const vb::SourceLine& l : vb::SplitSourceLines(all)) {
+    const std::size_t start = static_cast<std::size_t>(l.text.data() - all.data());
+    lines_.push_back({l.text, all.substr(start, l.text.size() + vb::EndText(l.end).size()), number++});
   }
 }
 
@@ -250,10 +246,8 @@ std::shared_ptr<VBForm> DesignerReader::Read() {
   form_->companion_ = std::move(companion_);
   if (lines_.empty() || !vb::IStartsWith(syntax::Trim(lines_[0].body), "VERSION"))
     Fail(1, "a designer starts with its VERSION line");
-  if (lines_[0].full.size() > lines_[0].body.size() + 1 || lines_[0].full.back() != '\n')
-    form_->eol_ = "\r\n";
-  else
-    form_->eol_ = "\n";
+  const char convention = vb::LineEndsOf(text_);
+  form_->eol_ = convention == vb::EndNone ? "\r\n" : vb::EndText(convention);
 
   while (pos_ < lines_.size() && !vb::IStartsWith(syntax::Trim(lines_[pos_].body), "Begin "))
     form_->preamble_ += lines_[pos_++].full;

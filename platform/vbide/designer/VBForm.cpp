@@ -5,6 +5,7 @@
 
 #include "vbide/designer/CompanionText.h"
 #include "vbide/designer/DesignerSyntax.h"
+#include "vbrt/SourceLines.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
@@ -301,7 +302,10 @@ void VBForm::WriteControl(const VBControl& control, std::string& out) const {
         } else if (p.kind_ == PropKind::Font) {
           const StdFont& f = *p.font_;
           if (control.container_ && f.SameAs(control.DesignerFont())) break;
-          auto header = p.raw_.substr(0, p.raw_.find('\n') + 1);
+          // The block's first line as read, with its own end.
+          std::size_t next = 0;
+          vb::LineAt(p.raw_, 0, vb::EndOfText(eol_), next);
+          auto header = p.raw_.substr(0, next);
           if (header.empty()) {
             header = Indent(depth + 1) + "BeginProperty " + p.name_ + " ";
             if (control.library_ != "VB") header += std::string(kStdFontClass) + " ";

@@ -337,7 +337,9 @@ TEST_F(SharedModule, EachSignOfOneFileAloneMakesCopiesOne) {
     two->CodeModule()->InsertLines(2, "' two");
     EXPECT_THROW(session.SaveAll(false), vb::VbError);
     EXPECT_EQ(fs::exists(root / "modS.bas") ? Get("modS.bas") : std::string(), before);
-    if (twoNames) EXPECT_EQ(fs::exists(root / "modS2.bas") ? Get("modS2.bas") : std::string(), before);
+    if (twoNames) {
+      EXPECT_EQ(fs::exists(root / "modS2.bas") ? Get("modS2.bas") : std::string(), before);
+    }
   }
 }
 

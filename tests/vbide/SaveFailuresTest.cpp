@@ -161,6 +161,9 @@ TEST(SaveFailuresOfAFolder, TheNextSaveSucceeds) {
     for (bool everything : {false, true}) {
       SCOPED_TRACE(std::string(row.what) + (everything ? ", save-all" : ", save"));
       TempCopy copy(OwnFixtures());
+      // The fixture's companion holds only the head of its icon; a new text is never put where
+      // such a record would read it, so the form gets a companion whose one record is whole.
+      std::ofstream(copy / "Main/frmOrder.frx", std::ios::binary) << std::string("\x03" "abc", 4);
       VBE vbe;
       vbe.OpenProject(vb::PathText(copy / "Main/Main.vbp"));
       auto project = vbe.VBProjects().Item(1);

@@ -19,6 +19,7 @@
 #include "HelpFileReader.h"
 #include "QvideRun.h"
 #include "QvideSettings.h"
+#include "support/ShellQuote.h"
 #include "support/WriteLimits.h"
 #include "vbide/VBE.h"
 
@@ -374,8 +375,8 @@ TEST_F(AutoDocumentorQvide, PagesShowTheCodeExactlyAndEveryLinkOpensItsPage) {
             0);
   std::ofstream(run.Work("overview.txt"), std::ios::binary) << code;
   std::ofstream(run.Work("less.txt"), std::ios::binary) << less;
-  const std::string check = "/usr/bin/python3 '" QV_PAGE_CHECK "' '" + pages.string() + "' '" +
-                            (Addin() / "Templates").string() + "' 'modCaf\xE9 Overview.html=" +
+  const std::string check = "/usr/bin/python3 " + shell::Quote(QV_PAGE_CHECK) + " '" + pages.string() + "' " +
+                            shell::Quote(Addin() / "Templates") + " 'modCaf\xE9 Overview.html=" +
                             run.Work("overview.txt").string() + "' 'Module (modCaf\xE9) Procedure (Less).html=" +
                             run.Work("less.txt").string() + "' > '" + run.Work("faults.txt").string() + "' 2>&1";
   EXPECT_EQ(std::system(check.c_str()), 0) << ReadAll(run.Work("faults.txt"));
@@ -625,8 +626,8 @@ TEST_F(AutoDocumentorQvide, ThePagesInABrowserShowTheCodeAndNothingElse) {
                cm->Lines(start, cm->ProcCountLines(m.Name(), vbide::vbext_pk_Proc)));
       }
     }
-    const std::string check = "/usr/bin/python3 '" QV_BROWSER_CHECK "' '" + pages.string() + "' '" +
-                              (Addin() / "Templates").string() + "'" + expected + " > '" +
+    const std::string check = "/usr/bin/python3 " + shell::Quote(QV_BROWSER_CHECK) + " '" + pages.string() + "' " +
+                              shell::Quote(Addin() / "Templates") + expected + " > '" +
                               run.Work("faults.txt").string() + "' 2>&1";
     EXPECT_EQ(std::system(check.c_str()), 0) << ReadAll(run.Work("faults.txt"));
   }

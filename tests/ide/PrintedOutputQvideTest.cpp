@@ -9,6 +9,7 @@
 #include <string>
 
 #include "QvideRun.h"
+#include "support/ShellQuote.h"
 
 namespace {
 
@@ -29,10 +30,10 @@ TEST(PrintedOutputQvide, ALineWhoseOutputDidNotLandFails) {
   };
   for (const Case& c : {Case{"/dev/full", "No space left on device"}, Case{"&-", "standard output is closed"}}) {
     SCOPED_TRACE(c.output);
-    const std::string command = std::string(QVIDE_PATH) + " --no-addin --registry '" +
-                                run.Work("registry.db").string() + "' --script '" + run.Work("script.qvs").string() +
-                                "' '" + run.Work("P.vbp").string() + "' </dev/null >" + c.output + " 2>'" +
-                                err.string() + "'";
+    const std::string command = shell::Quote(QVIDE_PATH) + " --no-addin --registry " +
+                                shell::Quote(run.Work("registry.db")) + " --script " + shell::Quote(run.Work("script.qvs")) +
+                                " " + shell::Quote(run.Work("P.vbp")) + " </dev/null >" + c.output + " 2>" +
+                                shell::Quote(err);
     const int status = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
     EXPECT_NE(ReadAll(err).find(std::string("line 1: what it printed was not written to standard output: ") + c.reason),

@@ -19,7 +19,7 @@ using qvide::testing::Snapshot;
 namespace fs = std::filesystem;
 
 const fs::path kGroup = fs::path(QV_TEST_FIXTURES) / "vbide";
-const std::string kTestAddin = std::string("--addin ") + QV_TEST_ADDIN;
+const std::string kTestAddin = "--addin " + shell::Quote(QV_TEST_ADDIN);
 
 TEST(Qvide, AClickReachesTheBoundSinkAndTheAnswerShowsInTheTranscript) {
   QvideRun run(kGroup);

@@ -220,7 +220,7 @@ TEST_F(SourceSafeTest, AListingThatIsNotPrintedFails) {
   for (const char* output : {"/dev/full", "&-"}) {
     SCOPED_TRACE(output);
     const int status =
-        std::system((std::string(QVSS_PATH) + " status " + Quote(ini_) + " >" + output + " 2>" + Quote(err)).c_str());
+        std::system((Quote(QVSS_PATH) + " status " + Quote(ini_) + " >" + output + " 2>" + Quote(err)).c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
     EXPECT_EQ(ReadAll(err).rfind("qvss: the listing was not written to standard output: ", 0), 0u) << ReadAll(err);
   }

@@ -141,7 +141,7 @@ TEST_F(RegisterRun, HelpThatIsNotPrintedFailsTheRun) {
   for (const char* output : {"/dev/full", "&-"}) {
     SCOPED_TRACE(output);
     const std::string command =
-        std::string(REGISTER_PATH) + " --help >" + output + " 2>'" + (dir / "err").string() + "'";
+        shell::Quote(REGISTER_PATH) + " --help >" + output + " 2>" + shell::Quote(dir / "err");
     const int status = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
     EXPECT_EQ(Read(dir / "err").rfind("Register: what was printed was not written to standard output: ", 0), 0u)

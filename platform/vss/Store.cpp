@@ -159,14 +159,14 @@ class CommitLock {
   explicit CommitLock(const fs::path& file) {
     fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd_ < 0)
-      Fail(vb::vbErrPathFileAccess, "The SourceSafe database can't be locked for a check-in (" + file.string() + ": " +
+      Fail(vb::vbErrPathFileAccess, "The SourceSafe database can't be locked for a check-in (" + vb::PathText(file) + ": " +
                                         std::strerror(errno) + "); nothing was stored");
     const auto until = std::chrono::steady_clock::now() + kCommitWait;
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
       if (error != EWOULDBLOCK && error != EINTR) {
         ::close(fd_);
-        Fail(vb::vbErrPathFileAccess, "The SourceSafe database can't be locked for a check-in (" + file.string() +
+        Fail(vb::vbErrPathFileAccess, "The SourceSafe database can't be locked for a check-in (" + vb::PathText(file) +
                                           ": " + std::strerror(error) + "); nothing was stored");
       }
       if (std::chrono::steady_clock::now() >= until) {
@@ -216,9 +216,9 @@ struct Store::Impl {
     if ((rc == GIT_ENOTFOUND || rc == GIT_EUNBORNBRANCH) && git_repository_head_unborn(repo) == 1 &&
         !HasReferences(repo))
       return std::nullopt;
-    Fail(vb::vbErrPathFileAccess, "The SourceSafe database in " + data.string() +
+    Fail(vb::vbErrPathFileAccess, "The SourceSafe database in " + vb::PathText(data) +
                                       " is damaged: its current version can't be read (" +
-                                      (data / kRepoFolder / "HEAD").string() + ": " + reason + ")");
+                                      vb::PathText(data / kRepoFolder / "HEAD") + ": " + reason + ")");
   }
 
   ~Impl() {

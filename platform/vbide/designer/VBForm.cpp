@@ -184,16 +184,12 @@ std::string VBForm::ReadKeptText(std::string_view valueText, ControlProperty& pr
   return text;
 }
 
-void VBForm::BeginAdding(const companion::SourceRef& file) {
-  companionBegun_ = true;
-  companionBase_ = file ? file->Size() : 0;
-  std::size_t start = companionBase_;
-  for (std::size_t b = 0; b < original_.size();) {
-    std::size_t e = original_.find('\n', b);
-    if (e == std::string::npos) e = original_.size();
-    std::string_view line(original_.data() + b, e - b);
-    b = e + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+void VBForm::BeginAdding(const companion::SourceRef& file, const std::string& property) {
+  const std::size_t base = file ? file->Size() : 0;
+  std::size_t start = base;
+  std::vector<companion::Reference> broken;
+  for (const vb::SourceLine& l : vb::SplitSourceLines(original_)) {
+    const std::string_view line = l.text;
     const std::size_t eq = line.find('=');
     companion::Reference reference;
     if (eq == std::string_view::npos || !companion::ParseReference(syntax::Trim(line.substr(eq + 1)), reference) ||
@@ -203,11 +199,21 @@ void VBForm::BeginAdding(const companion::SourceRef& file) {
     companion::Layout layout;
     if (file && companion::ReadText(*file, reference, text, layout)) continue;
     if (reference.offset + companion::kLongestLength > start) start = reference.offset + companion::kLongestLength;
-    companionBroken_.push_back(std::move(reference));
+    broken.push_back(std::move(reference));
   }
+  // A line pointing far past the file's end (a damaged offset) would have the file padded out to
+  // it: refused, as a file VB could not have written.
+  constexpr std::size_t kLongestGap = std::size_t{64} << 20;
+  if (start - base > kLongestGap)
+    vb::Raise(vb::vbErrInvalidPropertyValue, "VBControl." + property,
+              "Invalid property value: a line of the designer points " + std::to_string(start - base) +
+                  " bytes past the end of " + companion_.fileName + "; a new text there would have to fill the gap");
+  companionBegun_ = true;
+  companionBase_ = base;
+  companionBroken_ = std::move(broken);
   // Filled with 0xFF, a length read there runs past any file VB writes: those lines stay
   // unreadable, as they were.
-  companionAdded_.assign(start - companionBase_, '\xFF');
+  companionAdded_.assign(start - base, '\xFF');
 }
 
 std::string VBForm::KeepText(const ControlProperty& property, const std::string& text) {
@@ -223,7 +229,7 @@ std::string VBForm::KeepText(const ControlProperty& property, const std::string&
   auto file = companionFiles_.find(key);
   if (file == companionFiles_.end()) file = companionFiles_.emplace(key, companion_.open(companion_.fileName)).first;
   const bool first = !companionBegun_;
-  if (first) BeginAdding(file->second);
+  if (first) BeginAdding(file->second, property.name_);
   const companion::Reference reference{companion_.fileName, companionBase_ + companionAdded_.size(), !property.keptPlain_};
   const std::size_t before = companionAdded_.size();
   companionAdded_ += companion::Record(text, property.keptLayout_);

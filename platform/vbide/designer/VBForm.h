@@ -156,8 +156,8 @@ class VBForm {
   // beside the designer.
   companion::SourceRef CompanionFile(const std::string& fileName);
   // Where the first text added goes: past the file's end and every record a line names that
-  // the file does not hold whole.
-  void BeginAdding(const companion::SourceRef& file);
+  // the file does not hold whole. `property`: the one being set, named by a refusal.
+  void BeginAdding(const companion::SourceRef& file, const std::string& property);
   // The text a reference line points at; empty when the companion does not hold it.
   std::string ReadKeptText(std::string_view valueText, ControlProperty& property);
   // Where a changed text goes: "" for its line, else the reference to a record added for it.

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "support/ErrorOf.h"
+#include "vbrt/Strings.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 #include "vbide/designer/VBForm.h"
@@ -135,6 +136,24 @@ TEST_F(KeptText, ChangedTextsGoPastEveryOffsetTheLinesName) {
   EXPECT_EQ(Caption("lblMissing").Value().AsString(), "");
   EXPECT_EQ(form->VBControls().Item("txtNotes")->Properties("Text").Value().AsString(), "Short");
   EXPECT_EQ(form->Text(), block);
+}
+
+// The lines a new text must go past are read by the rule every reader follows, in a form whose
+// lines end in CR alone too; and a line pointing far past the file's end (a damaged offset) has
+// the change refused rather than the file padded out to it.
+TEST_F(KeptText, NewTextsGoPastTheLinesOfAnyLineEndsAndNeverFarPastTheEnd) {
+  const std::string before = files["FORM1.FRX"];
+  form = Open(vb::Replace(text, "\r\n", "\r"));
+  Caption("lblSales").SetValue(PropertyValue("&Sales:"));
+  Save();
+  EXPECT_EQ(files["FORM1.FRX"].substr(0x9999 + 7), Long("&Sales:"));
+
+  files["FORM1.FRX"] = before;
+  const std::string far = vb::Replace(text, "$\"Form1.frx\":9999", "$\"Form1.frx\":7FFFFFFF");
+  form = Open(far);
+  EXPECT_EQ(ErrorOf([&] { Caption("lblSales").SetValue(PropertyValue("&Sales:")); }), 380);
+  EXPECT_FALSE(form->CompanionAdded());
+  EXPECT_EQ(form->Text(), far);
 }
 
 // A text set in a line stays there while it fits VB's limit for a caption: 255 characters and

@@ -130,12 +130,8 @@ std::string WithTextsInLine(std::string_view block, vbide::VBForm& source, std::
   std::string out;
   std::size_t menu = 0;
   bool inMenu = false;
-  for (std::size_t b = 0; b < block.size();) {
-    std::size_t e = block.find('\n', b);
-    e = e == std::string_view::npos ? block.size() : e + 1;
-    const std::string_view line = block.substr(b, e - b);
-    b = e;
-    const std::string_view body = line.substr(0, line.find_first_of("\r\n"));
+  for (const vb::SourceLine& line : vb::SplitSourceLines(block)) {
+    const std::string_view body = line.text, end = vb::EndText(line.end);
     const std::string text = vb::Trim(std::string(body));
     if (text.starts_with("Begin VB.Menu ")) {
       menu += inMenu ? 1 : 0;
@@ -145,17 +141,20 @@ std::string WithTextsInLine(std::string_view block, vbide::VBForm& source, std::
     vbide::companion::Reference reference;
     if (!inMenu || menu >= menus.size() || eq == std::string_view::npos ||
         !vbide::companion::ParseReference(vb::Trim(std::string(body.substr(eq + 1))), reference)) {
-      out += line;
+      out.append(body).append(end);
       continue;
     }
-    const std::string property = vb::Trim(std::string(line.substr(0, eq)));
+    const std::string property = vb::Trim(std::string(body.substr(0, eq)));
     const vbide::ControlProperty* kept = menus[menu]->Properties().Find(property);
     const std::string value = kept ? kept->Value().ToText() : std::string();
     const bool fits = value.size() <= 255 && value.find_first_of("\r\n") == std::string::npos;
     if (!fits) longTexts.push_back({menu, property, value});
-    const std::size_t valueAt = line.find_first_not_of(' ', eq + 1);
-    out += std::string(line.substr(0, valueAt == std::string_view::npos ? eq + 1 : valueAt)) + "\"" +
-           (fits ? vb::Replace(value, "\"", "\"\"") : std::string()) + "\"" + LineEndOf(line);
+    const std::size_t valueAt = body.find_first_not_of(' ', eq + 1);
+    out.append(body.substr(0, valueAt == std::string_view::npos ? eq + 1 : valueAt))
+        .append("\"")
+        .append(fits ? vb::Replace(value, "\"", "\"\"") : std::string())
+        .append("\"")
+        .append(end);
   }
   return out;
 }

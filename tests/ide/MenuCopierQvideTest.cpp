@@ -16,6 +16,7 @@
 #include "QvideRun.h"
 #include "corpus/FormTexts.h"
 #include "support/ShellQuote.h"
+#include "vbrt/Strings.h"
 
 namespace {
 
@@ -61,6 +62,49 @@ std::string MainMenus(const fs::path& work) {
 
 class MenuCopierQvide : public ::testing::Test {
  protected:
+  // Menus of frmMain whose captions are kept in its .frx (its lines ending in CR LF, or in CR
+  // alone) copied into a form in another folder: the texts themselves land in the target.
+  void CopiesKeptTexts(bool crOnly) {
+    auto record = [](const std::string& text) {
+      std::string out;
+      for (int i = 0; i < 4; ++i) out += static_cast<char>((text.size() >> (8 * i)) & 0xFF);
+      return out + text;
+    };
+    const std::string about = "&About " + std::string(300, 'a');
+    std::string frx = ReadAll(run.Work("App/frmMain.frx"));
+    const std::size_t openAt = frx.size(), aboutAt = openAt + 4 + 8;
+    frx += record("&Open...") + record(about);
+    std::ofstream(run.Work("App/frmMain.frx"), std::ios::binary) << frx;
+    auto hex = [](std::size_t n) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%04zX", n);
+      return std::string(text);
+    };
+    std::string main = ReadAll(run.Work("App/frmMain.frm"));
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\"&Open...\"", "$\"frmMain.frx\":" + hex(openAt)},
+                                   {"\"&About\"", "$\"frmMain.frx\":" + hex(aboutAt)}})
+      main.replace(main.find(from), from.size(), to);
+    if (crOnly) main = vb::Replace(main, "\r\n", "\r");
+    std::ofstream(run.Work("App/frmMain.frm"), std::ios::binary) << main;
+    Prepare("", "Forms/");
+
+    ASSERT_EQ(run.Run("designer frmTarget\nmenu 1 Add-Ins \"Menu Copier\"\npick frmMenuCopier.lvwMenus frmMain\n"
+                      "click frmMenuCopier.cmdUpdate\nsave\n",
+                      "Sample.vbg"),
+              0)
+        << run.Err;
+    EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+    const std::string target = ReadAll(run.Work("App/Forms/frmTarget.frm"));
+    EXPECT_EQ(target.find("frmMain.frx"), std::string::npos) << target;
+    EXPECT_NE(target.find("         Caption         =   \"&Open...\"\r\n"), std::string::npos) << target;
+    std::map<std::string, std::optional<std::string>> texts;
+    for (const auto& r : qvtest::frx::References(target))
+      texts[r.key] = qvtest::frx::Read(run.Work("App/Forms"), r);
+    EXPECT_EQ(texts, (std::map<std::string, std::optional<std::string>>{
+                         {"frmTarget/mnuHelp/mnuHelpAbout/Caption#0", about}}));
+    EXPECT_EQ(ReadAll(run.Work("App/frmMain.frm")), main);
+  }
+
   // The sample group with frmTarget (its menus given) beside frmMain, and the Add-Ins item on.
   void Prepare(const std::string& targetMenus, const std::string& folder = "") {
     fs::create_directories(run.Work("App/" + folder));
@@ -184,44 +228,8 @@ TEST_F(MenuCopierQvide, RefusesAMenuNamedLikeAControlOfTheTarget) {
 
 // Captions frmMain keeps in its .frx are copied as texts into a form in another folder, where
 // frmMain.frx is not: a short one in its line, a long one in the target's own .frx.
-TEST_F(MenuCopierQvide, CopiesTextsKeptInTheSourcesFrxIntoTheTargetsOwnFiles) {
-  auto record = [](const std::string& text) {
-    std::string out;
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((text.size() >> (8 * i)) & 0xFF);
-    return out + text;
-  };
-  const std::string about = "&About " + std::string(300, 'a');
-  std::string frx = ReadAll(run.Work("App/frmMain.frx"));
-  const std::size_t openAt = frx.size(), aboutAt = openAt + 4 + 8;
-  frx += record("&Open...") + record(about);
-  std::ofstream(run.Work("App/frmMain.frx"), std::ios::binary) << frx;
-  auto hex = [](std::size_t n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04zX", n);
-    return std::string(text);
-  };
-  std::string main = ReadAll(run.Work("App/frmMain.frm"));
-  for (const auto& [from, to] : {std::pair<std::string, std::string>{"\"&Open...\"", "$\"frmMain.frx\":" + hex(openAt)},
-                                 {"\"&About\"", "$\"frmMain.frx\":" + hex(aboutAt)}})
-    main.replace(main.find(from), from.size(), to);
-  std::ofstream(run.Work("App/frmMain.frm"), std::ios::binary) << main;
-  Prepare("", "Forms/");
+TEST_F(MenuCopierQvide, CopiesTextsKeptInTheSourcesFrxIntoTheTargetsOwnFiles) { CopiesKeptTexts(false); }
 
-  ASSERT_EQ(run.Run("designer frmTarget\nmenu 1 Add-Ins \"Menu Copier\"\npick frmMenuCopier.lvwMenus frmMain\n"
-                    "click frmMenuCopier.cmdUpdate\nsave\n",
-                    "Sample.vbg"),
-            0)
-      << run.Err;
-  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
-  const std::string target = ReadAll(run.Work("App/Forms/frmTarget.frm"));
-  EXPECT_EQ(target.find("frmMain.frx"), std::string::npos) << target;
-  EXPECT_NE(target.find("         Caption         =   \"&Open...\"\r\n"), std::string::npos) << target;
-  std::map<std::string, std::optional<std::string>> texts;
-  for (const auto& r : qvtest::frx::References(target))
-    texts[r.key] = qvtest::frx::Read(run.Work("App/Forms"), r);
-  EXPECT_EQ(texts, (std::map<std::string, std::optional<std::string>>{
-                       {"frmTarget/mnuHelp/mnuHelpAbout/Caption#0", about}}));
-  EXPECT_EQ(ReadAll(run.Work("App/frmMain.frm")), main);
-}
+TEST_F(MenuCopierQvide, CopiesTextsKeptInTheFrxOfASourceWhoseLinesEndInCr) { CopiesKeptTexts(true); }
 
 }  // namespace

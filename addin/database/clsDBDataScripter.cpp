@@ -1,6 +1,7 @@
 #include "database/clsDBDataScripter.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "ado/Catalog.h"
 #include "core/modGeneral.h"
@@ -71,16 +72,44 @@ std::string BinaryLiteral(const std::string& bytes, ado::catalog::Dialect dialec
   }
   switch (dialect) {
     case ado::catalog::Dialect::SQLite: return "X'" + hex + "'";
-    case ado::catalog::Dialect::PostgreSQL: return "'\\x" + hex + "'";
+    case ado::catalog::Dialect::PostgreSQL: return "E'\\\\x" + hex + "'";
     default: return "0x" + hex;
   }
 }
 
-// A column of a table as the script inserts it.
-struct InsertColumn {
-  std::string Name;
-  bool Identity = false;
-};
+// Text as a literal the source reads back as the same text. PostgreSQL reads a backslash in
+// plain quotes as an escape when standard_conforming_strings is off (a setting of the database or
+// the role that older applications still use), so text holding one goes as E'...' with each
+// backslash doubled, which every setting reads alike.
+std::string TextLiteral(std::string_view text, ado::catalog::Dialect dialect) {
+  const std::string quoted = DoubleQuotesForSQL(text);
+  if (dialect != ado::catalog::Dialect::PostgreSQL || quoted.find('\\') == std::string::npos) return "'" + quoted + "'";
+  std::string escaped = "E'";
+  for (const char c : quoted) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  return escaped + "'";
+}
+
+// The table as the script's SQL names it. PostgreSQL's DELETE and SELECT reach the rows of the
+// tables that inherit from it too, which are scripted under their own names: ONLY keeps to its own.
+std::string RowsOf(const std::string& name, ado::catalog::Dialect dialect) {
+  return (dialect == ado::catalog::Dialect::PostgreSQL ? "ONLY " : "") + name;
+}
+
+// The lines that set each sequence the table's columns draw on (a serial or identity column of
+// PostgreSQL) where the source's stands, so the copy's next ordinary insert takes a new value.
+void WriteSequences(ado::Connection& connection, const std::string& table, const std::vector<InsertColumn>& columns,
+                    const std::function<void(std::string_view)>& write) {
+  for (const InsertColumn& column : columns) {
+    auto sequence = connection.Execute("SELECT pg_get_serial_sequence(" + ado::QuoteLiteral(ado::QuoteTableName(table)) +
+                                       ", " + ado::QuoteLiteral(column.Name) + ")");
+    if (sequence->AtEOF() || sequence->Fields().Item(0L).Value.IsNull()) continue;
+    const std::string name = sequence->Fields().Item(0L).Value.Text();
+    auto state = connection.Execute("SELECT last_value, CASE WHEN is_called THEN 'true' ELSE 'false' END FROM " + name);
+    if (state->AtEOF()) continue;
+    write("SELECT setval(" + TextLiteral(name, ado::catalog::Dialect::PostgreSQL) + ", " +
+          state->Fields().Item(0L).Value.Text() + ", " + state->Fields().Item(1L).Value.Text() + ")");
+  }
+}
 
 // The columns an INSERT names, in the table's order, by the names the catalog gives: a driver may
 // label a column otherwise (the SQLite driver by the text after the last "." of its name). A
@@ -156,7 +185,7 @@ std::string clsDBDataScripter::ScriptValue(const ado::Field& field, std::string_
   // is quoted, so a cell's data never runs as SQL; text in a date column (no date a VB Date holds)
   // goes as it is stored, quoted.
   if (value.GetKind() == ado::Value::KindNumber) return value.Text();
-  return "'" + DoubleQuotesForSQL(value.Text()) + "'";
+  return TextLiteral(value.Text(), dialect);
 }
 
 std::vector<std::string> clsDBDataScripter::Get_DB_Tables(const std::string& strDSN, const std::string& strUsername,
@@ -207,6 +236,30 @@ bool ValidTableForDBScripter(ado::Connection& connection, const std::string& tab
   }
 }
 
+void clsDBDataScripter::ScriptRows(const std::string& table, const std::vector<InsertColumn>& columns, ado::Recordset& rs,
+                                   std::string_view dbms, const std::function<void(std::string_view)>& write) {
+  const ado::catalog::Dialect dialect = ado::catalog::DialectOf(dbms);
+  const std::string name = ScriptTableName(table, dialect);
+  std::string head = "INSERT INTO " + name + "(";
+  bool identity = false;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    head += (i ? ", " : "") + ScriptSqlName(columns[i].Name, dialect);
+    identity = identity || columns[i].Identity;
+  }
+  // An identity column takes the value the script gives it only by the source's leave.
+  head += std::string(") ") + (identity && dialect == ado::catalog::Dialect::PostgreSQL ? "OVERRIDING SYSTEM VALUE " : "") +
+          "VALUES (";
+  const bool identityInsert = identity && dialect == ado::catalog::Dialect::SqlServer && !rs.AtEOF();
+  if (identityInsert) write("SET IDENTITY_INSERT " + name + " ON");
+  std::string line;
+  for (; !rs.AtEOF(); rs.MoveNext()) {
+    line = head;
+    for (long i = 0; i < rs.Fields().Count(); ++i) line += (i ? ", " : "") + ScriptValue(rs.Fields().Item(i), dbms);
+    write(line + ")");
+  }
+  if (identityInsert) write("SET IDENTITY_INSERT " + name + " OFF");
+}
+
 void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& strUser,
                                  const std::string& strPassword, const std::string& strName,
                                  const std::vector<std::string>& strScriptTables, bool blnClearDown) {
@@ -218,36 +271,20 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
   if (blnClearDown) {
     auto rs = connection.Execute(kUserTables, -1);
     for (; !rs->AtEOF(); rs->MoveNext())
-      script.WriteLine("DELETE FROM " + ScriptTableName(rs->Fields().Item("Name").Value.Text(), dialect));
+      script.WriteLine("DELETE FROM " + RowsOf(ScriptTableName(rs->Fields().Item("Name").Value.Text(), dialect), dialect));
   } else {
     for (const std::string& table : strScriptTables)
-      script.WriteLine("DELETE FROM " + ScriptTableName(table, dialect));
+      script.WriteLine("DELETE FROM " + RowsOf(ScriptTableName(table, dialect), dialect));
   }
+  const auto write = [&script](std::string_view line) { script.WriteLine(line); };
   for (const std::string& table : strScriptTables) {
     script.WriteLine();
     const std::vector<InsertColumn> columns = InsertColumns(connection, table);
-    const std::string name = ScriptTableName(table, dialect);
-    std::string select, head = "INSERT INTO " + name + "(";
-    bool identity = false;
-    for (size_t i = 0; i < columns.size(); ++i) {
-      select += (i ? ", " : "") + ado::QuoteIdentifier(columns[i].Name);
-      head += (i ? ", " : "") + ScriptSqlName(columns[i].Name, dialect);
-      identity = identity || columns[i].Identity;
-    }
-    // An identity column takes the value the script gives it only by the source's leave.
-    head += std::string(") ") + (identity && dialect == ado::catalog::Dialect::PostgreSQL ? "OVERRIDING SYSTEM VALUE " : "") +
-            "VALUES (";
-    auto rs = connection.Execute("SELECT " + select + " FROM " + ado::QuoteTableName(table), -1);
-    const bool identityInsert = identity && dialect == ado::catalog::Dialect::SqlServer && !rs->AtEOF();
-    if (identityInsert) script.WriteLine("SET IDENTITY_INSERT " + name + " ON");
-    std::string line;
-    for (; !rs->AtEOF(); rs->MoveNext()) {
-      line = head;
-      for (long i = 0; i < rs->Fields().Count(); ++i)
-        line += (i ? ", " : "") + ScriptValue(rs->Fields().Item(i), dbms);
-      script.WriteLine(line + ")");
-    }
-    if (identityInsert) script.WriteLine("SET IDENTITY_INSERT " + name + " OFF");
+    std::string select;
+    for (size_t i = 0; i < columns.size(); ++i) select += (i ? ", " : "") + ado::QuoteIdentifier(columns[i].Name);
+    auto rs = connection.Execute("SELECT " + select + " FROM " + RowsOf(ado::QuoteTableName(table), dialect), -1);
+    ScriptRows(table, columns, *rs, dbms, write);
+    if (dialect == ado::catalog::Dialect::PostgreSQL) WriteSequences(connection, table, columns, write);
   }
   script.Commit();
   connection.Close();

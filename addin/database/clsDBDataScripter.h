@@ -2,6 +2,7 @@
 // data script that clears tables and inserts every row of the chosen ones again.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,12 @@
 #include "ado/Ado.h"
 
 namespace qv {
+
+// A column of a table as the script inserts it.
+struct InsertColumn {
+  std::string Name;
+  bool Identity = false;
+};
 
 class clsDBDataScripter {
  public:
@@ -30,6 +37,10 @@ class clsDBDataScripter {
   // that the same kind of server reads it back as the same value: a Boolean, an infinite number
   // and bytes in that server's own form, a number bare whatever its column's type.
   static std::string ScriptValue(const ado::Field& field, std::string_view dbms = {});
+  // The INSERT lines of the table's rows, read from the recordset (its fields in the columns'
+  // order), for the source's kind of server (its DBMS name).
+  static void ScriptRows(const std::string& table, const std::vector<InsertColumn>& columns, ado::Recordset& rs,
+                         std::string_view dbms, const std::function<void(std::string_view)>& write);
 };
 
 // A connection opened on the data source, its time-outs read from the settings of those keys (no

@@ -317,7 +317,8 @@ void frmDBClassGenerator::GetDBTableColumns(const std::string& dsn, const std::s
     OpenDataSource(connection, dsn, txtUsername.Text(), txtPassword.Text(), "", "surhgsredfh546gsfdg");
     // The table name goes in as a text literal, its quotes doubled.
     auto rs = connection.Execute(
-        "SELECT Column_Name, Column_Default, Data_Type FROM INFORMATION_SCHEMA.Columns WHERE Table_Name = " +
+        "SELECT Column_Name, Column_Default, Data_Type, Numeric_Precision, Numeric_Scale FROM "
+        "INFORMATION_SCHEMA.Columns WHERE Table_Name = " +
             ado::QuoteLiteral(table),
         -1);
     for (; !rs->AtBOF() && !rs->AtEOF(); rs->MoveNext()) {
@@ -331,7 +332,10 @@ void frmDBClassGenerator::GetDBTableColumns(const std::string& dsn, const std::s
       vb::ListItem& item = list.ListItems().Add(0, {}, column);
       item.SubItems(kPropName, ProcessColumnName(column));
       item.SubItems(kFieldType, dataType);
-      item.SubItems(kPropType, ProcessDataType(dataType));
+      const auto& precision = rs->Fields().Item("Numeric_Precision").Value;
+      const auto& scale = rs->Fields().Item("Numeric_Scale").Value;
+      item.SubItems(kPropType, ProcessDataType(dataType, precision.IsNull() ? -1 : vb::CLng(precision.Text()),
+                                               scale.IsNull() ? -1 : vb::CLng(scale.Text())));
       item.SubItems(kDefault, ProcessHasDefault(defaultText));
       item.SubItems(kDefaultValue, ProcessDefaultValue(held ? *held : vb::Utf8ToAnsi(defaultText)));
       if (!held) item.Tag = kNotInCodePage;
@@ -355,19 +359,22 @@ std::string frmDBClassGenerator::ProcessColumnName(const std::string& columnName
   });
 }
 
-std::string frmDBClassGenerator::ProcessDataType(const std::string& dataType) {
+std::string frmDBClassGenerator::ProcessDataType(const std::string& dataType, long precision, long scale) {
   return vb::Guard(kModule, "ProcessDataType", std::string(), [&] {
+    // A decimal column's values, held whole: in a Currency when it has at most four decimals and
+    // at most 14 digits before them (a Currency goes to 922,337,203,685,477.5807), else in a Double.
+    const std::string lower = vb::LCase(dataType);
+    if (lower == "decimal" || lower == "numeric")
+      return std::string(scale >= 0 && scale <= 4 && precision >= 0 && precision - scale <= 14 ? "Currency" : "Double");
     static const std::pair<const char*, const char*> kTypes[] = {
         {"varchar", "String"},  {"char", "String"},        {"text", "String"},      {"nvarchar", "String"},
         {"nchar", "String"},    {"ntext", "String"},       {"int", "Long"},         {"smallint", "Integer"},
         {"tinyint", "Integer"}, {"bit", "Boolean"},        {"datetime", "Date"},    {"smalldatetime", "Date"},
         // A column of a date or a time of day alone, or of a finer time stamp, holds what a Date holds.
         {"date", "Date"},       {"time", "Date"},          {"datetime2", "Date"},
-        {"money", "Currency"},  {"smallmoney", "Currency"}, {"decimal", "Single"}, {"numeric", "Single"},
-        {"float", "Double"},    {"real", "Double"}};
-    const std::string type = vb::LCase(dataType);
+        {"money", "Currency"},  {"smallmoney", "Currency"}, {"float", "Double"},    {"real", "Double"}};
     for (const auto& [sqlType, vbType] : kTypes)
-      if (type == sqlType) return std::string(vbType);
+      if (lower == sqlType) return std::string(vbType);
     return std::string("Variant");
   });
 }

@@ -25,7 +25,9 @@ class frmDBClassGenerator : public vb::Form {
 
   // The text rules of the column records.
   std::string ProcessColumnName(const std::string& columnName);
-  std::string ProcessDataType(const std::string& dataType);
+  // A decimal or numeric column's precision and scale choose between Currency and Double (-1:
+  // not known, which gives Double).
+  std::string ProcessDataType(const std::string& dataType, long precision = -1, long scale = -1);
   std::string ProcessHasDefault(const std::string& defaultText);
   std::string ProcessDefaultValue(const std::string& defaultText);
   void UpdateClassName();

@@ -137,7 +137,7 @@ std::string WithoutCast(std::string_view text) {
       const size_t length = CastTypeLength(text, at);
       while (!out.empty() && out.back() == ' ') out.pop_back();
       if (literal != std::string::npos && out.size() >= literal + 2 && out.back() == '\'' &&
-          IsNumberType(SqlServerTypeName(text.substr(at, length)))) {
+          IsNumberType(SqlServerTypeName(text.substr(at, length), Dialect::PostgreSQL))) {
         const std::string inner = out.substr(literal + 1, out.size() - literal - 2);
         if (vb::IsNumberLiteral(inner)) out.replace(literal, std::string::npos, inner);
       }
@@ -169,8 +169,10 @@ struct ColumnStatement {
 };
 const ColumnStatement kColumnStatements[] = {
     {Statement::Columns,
-     "SELECT COLUMN_NAME, COLUMN_DEFAULT, DATA_TYPE FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = '", "",
-     {"Column_Name", "Column_Default", "Data_Type"}},
+     "SELECT COLUMN_NAME, COLUMN_DEFAULT, DATA_TYPE, NUMERIC_PRECISION, NUMERIC_SCALE FROM "
+     "INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = '",
+     "",
+     {"Column_Name", "Column_Default", "Data_Type", "Numeric_Precision", "Numeric_Scale"}},
     {Statement::InsertColumns,
      "SELECT NAME, IS_COMPUTED, IS_IDENTITY FROM SYS.COLUMNS WHERE OBJECT_ID = OBJECT_ID('", ") ORDER BY COLUMN_ID",
      {"name", "is_computed", "is_identity"}},
@@ -238,11 +240,13 @@ std::string NativeQuery(const Request& request, Dialect dialect) {
         "SELECT name, NULL AS table_schema FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
     switch (request.Kind) {
       case Statement::UserTables:
-        return tables;
+        // The tables a virtual table keeps its data in fill again as its rows are inserted.
+        return tables + " AND name NOT IN (SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'shadow')";
       case Statement::BaseTables:
         return tables + " ORDER BY name COLLATE NOCASE";
       case Statement::Columns:
-        return "SELECT name, dflt_value, type FROM pragma_table_info(" + QuoteLiteral(table.Table) + ")";
+        // The precision and scale are read from the declared type ("DECIMAL(10,2)") as it is answered.
+        return "SELECT name, dflt_value, type, NULL, NULL FROM pragma_table_info(" + QuoteLiteral(table.Table) + ")";
       case Statement::InsertColumns:
         // A generated column (hidden 2 or 3) takes no value; SQLite has no identity that refuses one.
         return "SELECT name, CASE WHEN hidden <> 0 THEN 1 ELSE 0 END, 0 FROM pragma_table_xinfo(" +
@@ -257,12 +261,18 @@ std::string NativeQuery(const Request& request, Dialect dialect) {
       "information_schema.tables WHERE table_type = 'BASE TABLE' AND " + userSchemas;
   switch (request.Kind) {
     case Statement::UserTables:
-      return tables;
+      // A partitioned table's rows are its partitions', which are listed themselves.
+      return tables +
+             " AND NOT EXISTS (SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+             "WHERE c.relkind = 'p' AND n.nspname = table_schema AND c.relname = table_name)";
     case Statement::BaseTables:
       return tables + " ORDER BY table_name, table_schema";
     case Statement::Columns:
       // A bare name, as SQL Server's catalog has it, finds the columns of that name in every schema.
-      return "SELECT column_name, column_default, data_type FROM information_schema.columns WHERE table_name = " +
+      // A bit string keeps its length, so that it never reads as SQL Server's bit, a Boolean.
+      return "SELECT column_name, column_default, CASE WHEN data_type = 'bit' THEN 'bit(' || "
+             "character_maximum_length || ')' ELSE data_type END, numeric_precision, numeric_scale "
+             "FROM information_schema.columns WHERE table_name = " +
              QuoteLiteral(table.Table) + " AND " +
              (table.Schema.empty() ? userSchemas : "table_schema = " + QuoteLiteral(table.Schema)) +
              " ORDER BY table_schema, ordinal_position";
@@ -276,10 +286,14 @@ std::string NativeQuery(const Request& request, Dialect dialect) {
   return {};
 }
 
-std::string SqlServerTypeName(std::string_view nativeType) {
+std::string SqlServerTypeName(std::string_view nativeType, Dialect dialect) {
   std::string name = Lower(Trimmed(nativeType));
+  // PostgreSQL's bit(n) is a string of bits, no flag.
+  if (dialect == Dialect::PostgreSQL && name.rfind("bit(", 0) == 0) return name;
   const size_t size = name.find('(');
   if (size != std::string::npos) name = Trimmed(name.substr(0, size));
+  // SQLite's INTEGER holds any 64-bit whole number.
+  if (dialect == Dialect::SQLite && name == "integer") return "bigint";
   for (const auto& [native, sqlServer] : kTypeNames)
     if (name == native) return sqlServer;
   return name;

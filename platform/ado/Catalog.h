@@ -16,7 +16,9 @@ Dialect DialectOf(std::string_view dbmsName);
 enum class Statement {
   UserTables,  // SELECT Name FROM sysObjects WHERE Type = 'u'
   BaseTables,  // SELECT TABLE_NAME FROM INFORMATION_SCHEMA.Tables WHERE Table_Type = 'BASE TABLE' ORDER BY TABLE_NAME
-  Columns,     // SELECT Column_Name, Column_Default, Data_Type FROM INFORMATION_SCHEMA.Columns WHERE Table_Name = '...'
+  // SELECT Column_Name, Column_Default, Data_Type, Numeric_Precision, Numeric_Scale FROM INFORMATION_SCHEMA.Columns
+  // WHERE Table_Name = '...'
+  Columns,
   // SELECT name, is_computed, is_identity FROM sys.columns WHERE object_id = OBJECT_ID('...') ORDER BY column_id,
   // the literal naming the table in brackets ("[Order Details]", "[s two].[Only]"): every column a
   // SELECT * gives, in its order, with whether its value is computed (an INSERT cannot name it) and
@@ -39,8 +41,9 @@ std::optional<Request> Recognise(std::string_view sql);
 std::string NativeQuery(const Request& request, Dialect dialect);
 
 // "character varying" -> "varchar", "INTEGER" -> "int", "varchar(20)" -> "varchar" ...; a name
-// not in the table comes back lower-cased without its size.
-std::string SqlServerTypeName(std::string_view nativeType);
+// not in the table comes back lower-cased without its size. SQLite's "INTEGER" is "bigint" (it
+// holds 64 bits); PostgreSQL's "bit(4)", a string of bits, keeps its size.
+std::string SqlServerTypeName(std::string_view nativeType, Dialect dialect = Dialect::SqlServer);
 // A column default in SQL Server's form: "(getdate())", "(0)", "('abc')"; empty stays empty.
 std::string SqlServerDefault(std::string_view nativeDefault, Dialect dialect);
 

@@ -260,7 +260,7 @@ struct Recordset::Impl {
   bool anyRow = false;
   bool open = false;
   catalog::Dialect dialect = catalog::Dialect::SqlServer;
-  bool companions = false;  // each value followed by the text of RunWithStoredText
+  bool storedText = false;  // the values come as RunWithStoredText writes them
 
   ~Impl() { Free(); }
   void Free() {
@@ -294,12 +294,13 @@ struct Recordset::Impl {
   // significant digits, which need not read back as the same number, and names a column by the
   // text after the last "." of its name; psqlODBC turns a date of a year BC into one AD and
   // "infinity" into 9999-12-31. A query of such a source is therefore wrapped so that the server
-  // writes the text itself, in a second column beside each value: SQLite gives every REAL exactly
-  // (SqliteExactReal), a BLOB in hex, and names each value's storage class; PostgreSQL gives the
-  // text of every date and time. The wrapped query takes the columns by position, so no name is
-  // read back through the driver. The fields keep the names and types of the query as written.
-  // Only a SELECT is wrapped; one that cannot be (a binary column, whose bytes must come as they
-  // are) runs as it is.
+  // writes the text itself, one column for each of the query's, so a table as wide as the source
+  // allows reads whole: SQLite gives every value behind a letter naming its storage class ("i",
+  // "r", "t", "b"), a REAL exactly (SqliteExactReal) and a BLOB in hex; PostgreSQL gives the text
+  // of every date and time. The wrapped query takes the columns by position, so no name is read
+  // back through the driver. The fields keep the names and types of the query as written. Only a
+  // SELECT is wrapped; one that cannot be (a binary column, whose bytes must come as they are)
+  // runs as it is.
   bool RunWithStoredText(Connection::Impl& connection, std::string& sql, long commandTimeout) {
     if (!SQL_SUCCEEDED(SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(sql.data()), static_cast<SQLINTEGER>(sql.size()))))
       return false;
@@ -316,10 +317,11 @@ struct Recordset::Impl {
       columns += (i ? ", " : "") + name;
       wrapped += i ? ", " : "";
       if (dialect == catalog::Dialect::SQLite)
-        wrapped += "CASE typeof(" + name + ") WHEN 'real' THEN " + SqliteExactReal(name) + " WHEN 'blob' THEN hex(" +
-                   name + ") ELSE " + name + " END, typeof(" + name + ")";
+        wrapped += "CASE typeof(" + name + ") WHEN 'real' THEN 'r' || " + SqliteExactReal(name) +
+                   " WHEN 'blob' THEN 'b' || hex(" + name + ") WHEN 'integer' THEN 'i' || " + name +
+                   " WHEN 'text' THEN 't' || " + name + " END";
       else
-        wrapped += name + ", " + (IsDate(fields.fields_[i].Type) ? "CAST(" + name + " AS text)" : std::string("NULL"));
+        wrapped += IsDate(fields.fields_[i].Type) ? "CAST(" + name + " AS text)" : name;
     }
     if (fields.fields_.empty()) {  // no rows to read: run it as it is
       NewStatement(connection, commandTimeout);
@@ -334,7 +336,7 @@ struct Recordset::Impl {
       NewStatement(connection, commandTimeout);
       return false;
     }
-    companions = true;
+    storedText = true;
     open = true;
     return true;
   }
@@ -367,39 +369,35 @@ struct Recordset::Impl {
     Check(rc, SQL_HANDLE_STMT, stmt);
     row.resize(fields.fields_.size());
     for (size_t i = 0; i < row.size(); ++i) {
-      if (!companions) {
-        row[i] = Read(static_cast<SQLUSMALLINT>(i + 1), fields.fields_[i].Type);
+      const auto column = static_cast<SQLUSMALLINT>(i + 1);
+      if (!storedText || dialect != catalog::Dialect::SQLite) {
+        row[i] = Read(column, fields.fields_[i].Type);
         continue;
       }
-      const auto value = static_cast<SQLUSMALLINT>(2 * i + 1);
-      std::optional<std::string> data = ReadData(value, fields.fields_[i].Type);
-      const std::optional<std::string> companion = ReadData(value + 1, adVarChar);
-      if (dialect == catalog::Dialect::SQLite) {
-        row[i] = data ? SqliteValue(std::move(*data), companion.value_or(""), fields.fields_[i].Type) : Value();
-        continue;
-      }
-      if (companion) data = companion;  // the server's own text of a date or time
-      row[i] = data ? Typed(std::move(*data), fields.fields_[i].Type) : Value();
+      std::optional<std::string> data = ReadData(column, adVarChar);
+      row[i] = data && !data->empty() ? SqliteValue(data->substr(1), data->front(), fields.fields_[i].Type) : Value();
     }
     return true;
   }
 
-  // A SQLite value by its storage class. A REAL, given to 17 digits, in its shortest form before
-  // it is taken as the column's kind; SQLite writes an infinite one "Inf" or "-Inf", which a text
-  // cell may hold as well. A BLOB is its bytes. A number in a column of no number type (one
-  // declared with none, or a date column holding no date) stays a number, a REAL with its
-  // decimal point, so that it reads back as the same storage class.
-  static Value SqliteValue(std::string data, const std::string& storage, int type) {
-    if (storage == "blob") return Value::MakeText(FromHex(data), Value::KindBinary);
-    const bool real = storage == "real";
-    if (real) {
-      if (data == "Inf" || data == "-Inf") return Value::MakeInfinity(data.front() == '-' ? -1 : 1);
-      data = SqliteRealText(data);
+  // A SQLite value as it is stored, whatever its column's declared type, so that it is written
+  // back as the same storage class and the same value: an INTEGER as that integer (never through
+  // a double), a REAL in its shortest exact text with its decimal point (SQLite writes an
+  // infinite one "Inf" or "-Inf"), a BLOB as its bytes, a TEXT as the text it is, a date or
+  // "true" in a BOOLEAN column included. A 0 or 1 of a BOOLEAN column reads as a Boolean.
+  static Value SqliteValue(std::string data, char storage, int type) {
+    switch (storage) {
+      case 'b': return Value::MakeText(FromHex(data), Value::KindBinary);
+      case 'i':
+        if (type == adBoolean && (data == "0" || data == "1")) return Value::MakeBoolean(data == "1");
+        return Value::MakeText(std::move(data), Value::KindNumber);
+      case 'r':
+        if (data == "Inf" || data == "-Inf") return Value::MakeInfinity(data.front() == '-' ? -1 : 1);
+        data = SqliteRealText(data);
+        if (data.find_first_of(".eE") == std::string::npos) data += ".0";
+        return Value::MakeText(std::move(data), Value::KindNumber);
+      default: return Value::MakeText(std::move(data));
     }
-    Value value = Typed(data, type, false);
-    if (value.GetKind() != Value::KindText || (!real && storage != "integer")) return value;
-    if (real && data.find_first_of(".eE") == std::string::npos) data += ".0";
-    return Value::MakeText(std::move(data), Value::KindNumber);
   }
 
   Value Read(SQLUSMALLINT column, int type) {
@@ -516,7 +514,21 @@ bool AnswerCatalog(Recordset::Impl& rs, Connection::Impl& connection, std::strin
   if (request->Kind == catalog::Statement::Columns) {
     for (auto& row : rs.rows) {
       if (!row[1].IsNull()) row[1] = Value::MakeText(catalog::SqlServerDefault(row[1].Text(), dialect));
-      if (!row[2].IsNull()) row[2] = Value::MakeText(catalog::SqlServerTypeName(row[2].Text()));
+      if (row[2].IsNull()) continue;
+      const std::string declared = row[2].Text();
+      if (dialect == catalog::Dialect::SQLite && row.size() > 4) {
+        // "DECIMAL(10,2)": its precision and scale.
+        const size_t open = declared.find('('), comma = declared.find(',', open), close = declared.find(')', open);
+        if (open != std::string::npos && close != std::string::npos) {
+          const std::string precision = vb::Trim(declared.substr(open + 1, std::min(comma, close) - open - 1));
+          const std::string scale = comma < close ? vb::Trim(declared.substr(comma + 1, close - comma - 1)) : "0";
+          if (vb::IsNumberLiteral(precision) && vb::IsNumberLiteral(scale)) {
+            row[3] = Value::MakeText(precision, Value::KindNumber);
+            row[4] = Value::MakeText(scale, Value::KindNumber);
+          }
+        }
+      }
+      row[2] = Value::MakeText(catalog::SqlServerTypeName(declared, dialect));
     }
   }
   return true;

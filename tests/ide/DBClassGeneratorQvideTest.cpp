@@ -298,5 +298,17 @@ TEST_F(QvideDBClassGenerator, ACollectionWhoseAddTakesMoreParametersThanVbDoesIs
   EXPECT_THAT(ReadAll(run.Work("colFits.cls")), HasSubstr("Col58 AS Long, Optional strKey As String) As clsFit"));
 }
 
+
+// A SQLite INTEGER holds 64 bits, and a decimal column's values go whole into a Currency or, past
+// what a Currency holds, a Double: the defaults keep their values.
+TEST_F(QvideDBClassGenerator, PropertyTypesHoldTheColumnsValues) {
+  qvtest::OdbcSources::Run("Shop", {"CREATE TABLE Amounts(ID INTEGER DEFAULT 3000000000, Price DECIMAL(10,2) "
+                                    "DEFAULT 12345678.91, Big NUMERIC(30,2) DEFAULT 12345678.91)"});
+  CreateFrom("Amounts");
+  const std::string code = ReadAll(run.Work("clsAmount.cls"));
+  EXPECT_THAT(code, HasSubstr(" As Variant\r\nprivate mcurPrice As Currency\r\nprivate mdblBig As Double\r\n"));
+  EXPECT_THAT(code, HasSubstr("\tID = CDec(\"3000000000\")\r\n\tPrice = 12345678.91@\r\n\tBig = 12345678.91\r\n"));
+}
+
 }  // namespace
 }  // namespace qvide::testing

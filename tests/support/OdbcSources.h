@@ -34,10 +34,11 @@ class OdbcSources {
     Restore("ODBCINI", oldIni_);
   }
 
-  // A SQLite source on a new database file; the file's path.
-  std::filesystem::path AddSqlite(const std::string& dsn) {
+  // A SQLite source on a new database file; the file's path. options: more lines of the source's
+  // entry ("StepAPI=1\n").
+  std::filesystem::path AddSqlite(const std::string& dsn, const std::string& options = "") {
     auto file = folder_ / (dsn + ".db");
-    sources_.push_back("[" + dsn + "]\nDriver=SQL Server\nDatabase=" + file.string() + "\n");
+    sources_.push_back("[" + dsn + "]\nDriver=SQL Server\nDatabase=" + file.string() + "\n" + options);
     Write();
     return file;
   }

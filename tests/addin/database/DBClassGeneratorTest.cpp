@@ -52,10 +52,21 @@ TEST_F(DBClassGeneratorTest, TextRules) {
     EXPECT_EQ(w.ProcessColumnName("customer_first_name"), c.result);
   }
   for (const auto& [sqlType, vbType] : std::vector<std::pair<std::string, std::string>>{
-           {"VARCHAR", "String"}, {"int", "Long"}, {"tinyint", "Integer"}, {"decimal", "Single"}, {"bit", "Boolean"},
+           {"VARCHAR", "String"}, {"int", "Long"}, {"tinyint", "Integer"}, {"decimal", "Double"}, {"bit", "Boolean"},
            {"smalldatetime", "Date"}, {"real", "Double"}, {"bigint", "Variant"}, {"date", "Date"}, {"time", "Date"},
            {"datetime2", "Date"}, {"datetimeoffset", "Variant"}})
     EXPECT_EQ(w.ProcessDataType(sqlType), vbType) << sqlType;
+  // A decimal column's values whole: a Currency holds four decimals and 14 digits before them.
+  struct DecimalCase {
+    long precision, scale;
+    const char* vbType;
+  };
+  for (const DecimalCase& c : {DecimalCase{10, 2, "Currency"}, DecimalCase{18, 4, "Currency"},
+                               DecimalCase{14, 0, "Currency"}, DecimalCase{19, 4, "Double"},
+                               DecimalCase{15, 0, "Double"}, DecimalCase{12, 6, "Double"},
+                               DecimalCase{-1, -1, "Double"}})
+    for (const char* type : {"decimal", "NUMERIC"})
+      EXPECT_EQ(w.ProcessDataType(type, c.precision, c.scale), c.vbType) << type << c.precision << "," << c.scale;
   for (const auto& [text, value] : std::vector<std::pair<std::string, std::string>>{
            {"(getdate())", "Now()"}, {"(0)", "0"}, {"('abc')", "'abc'"}, {"((1))", "(1)"},
            {"create default d as 'x'", "'x'"}, {"  ", ""}, {"x", ""}})

@@ -140,7 +140,7 @@ TEST_F(DBDataScripterTest, AScriptLoadsBackAsTheSameRows) {
   clsDBDataScripter().ScriptDB(file.string(), "", "", "Round", {"B"}, false);
   EXPECT_EQ(Slurp(file),
             "DELETE FROM B\r\n\r\n"
-            "INSERT INTO B(ID, Flag, Stamp, Price, Cost, Name) VALUES ('5); DELETE FROM B; --', 1, "
+            "INSERT INTO B(ID, Flag, Stamp, Price, Cost, Name) VALUES ('5); DELETE FROM B; --', 2, "
             "'2004-03-01 13:45:07.250', 'cheap', 'n/a', 'O''Hara [x]')\r\n"
             "INSERT INTO B(ID, Flag, Stamp, Price, Cost, Name) VALUES (7, null, '2004-03-01 13:45:07', 1.5, 12.5, "
             "'Café \"Müller\"')\r\n"
@@ -157,12 +157,8 @@ TEST_F(DBDataScripterTest, AScriptLoadsBackAsTheSameRows) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty()) { ASSERT_EQ(sqlite3_exec(copy, line.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << line; }
   }
-  // A bit holding 2 comes back as True (1), as VB's CBool reads it; everything else as it was.
-  std::string expected = Rows(source, "B");
-  const size_t two = expected.find("1:2|");
-  ASSERT_NE(two, std::string::npos);
-  expected.replace(two, 4, "1:1|");
-  EXPECT_EQ(Rows(copy, "B"), expected);
+  // A bit holding 2 comes back as 2: SQLite keeps what was stored.
+  EXPECT_EQ(Rows(copy, "B"), Rows(source, "B"));
   sqlite3_close(source);
   sqlite3_close(copy);
 }
@@ -343,7 +339,8 @@ TEST_F(DBDataScripterTest, EveryShapeOfColumnLoadsBackIntoSQLite) {
   sqlite3_close(copy);
 }
 
-// Each kind of source reads a Boolean and bytes in its own form.
+// Each kind of source reads a Boolean, bytes and a backslash in its own form: PostgreSQL reads
+// E'...' alike whatever its standard_conforming_strings.
 TEST(DBDataScripterValues, BooleansAndBytesInEachSourcesOwnForm) {
   struct Case {
     ado::Value value;
@@ -352,18 +349,19 @@ TEST(DBDataScripterValues, BooleansAndBytesInEachSourcesOwnForm) {
   };
   const ado::Value yes = ado::Value::MakeBoolean(true), no = ado::Value::MakeBoolean(false);
   const ado::Value bytes = ado::Value::MakeText(std::string("\0\xff" "A", 3), ado::Value::KindBinary);
+  const ado::Value path = ado::Value::MakeText("c:\\new's");
   for (const Case& c : {Case{yes, "PostgreSQL", "true"}, Case{no, "PostgreSQL", "false"},
                         Case{yes, "SQLite", "1"}, Case{no, "Microsoft SQL Server", "0"},
-                        Case{bytes, "SQLite", "X'00FF41'"}, Case{bytes, "PostgreSQL", "'\\x00FF41'"},
-                        Case{bytes, "Microsoft SQL Server", "0x00FF41"}})
+                        Case{bytes, "SQLite", "X'00FF41'"}, Case{bytes, "PostgreSQL", "E'\\\\x00FF41'"},
+                        Case{bytes, "Microsoft SQL Server", "0x00FF41"}, Case{path, "PostgreSQL", "E'c:\\\\new''s'"},
+                        Case{path, "SQLite", "'c:\\new''s'"}, Case{path, "Microsoft SQL Server", "'c:\\new''s'"}})
     EXPECT_EQ(clsDBDataScripter::ScriptValue(ado::Field{"F", ado::adVarChar, c.value}, c.dbms), c.text) << c.dbms;
 }
 
 // Dates of any year (any time of the first day of the calendar too), times with fractions, values
 // that are no valid date, doubles to the last digit and infinite ones, scripted through the SQLite driver and loaded into an empty copy of the schema: every
-// cell names the same instant or number, or holds the same text. A value a VB Date cannot hold
-// (the years 1-99, 30 February, 24:00:00, text) is scripted as the text stored, never as another
-// date.
+// cell holds the same text or number. A date is scripted as the text stored, never as another
+// date or another spelling of it; a REAL keeps its decimal point.
 TEST_F(DBDataScripterTest, DatesAndDoublesLoadBackAsTheSameValues) {
   const std::string schema = "CREATE TABLE D(ID int, Day date, At time, Stamp datetime, Price double, Ratio real)";
   const auto database = sources->AddSqlite("Dates");
@@ -387,12 +385,12 @@ TEST_F(DBDataScripterTest, DatesAndDoublesLoadBackAsTheSameValues) {
   EXPECT_EQ(Slurp(file),
             "DELETE FROM D\r\n\r\n" + head +
                 "1, '0050-01-01', '23:59:59.999999', '1850-06-15 12:30:00', 0.30000000000000004, 3.4028235e+38)\r\n" +
-                head + "2, '0099-12-31', '24:00:00', '1899-12-28 06:00:00', 9007199254740992, 2.2250738585072014e-308)\r\n" +
-                head + "3, '2004-02-30', '25:61:61', '2004-03-01 13:45:07', 1e+300, -0.1)\r\n" +
-                head + "4, '2004-13-45', '13:45:07', 'not a date', 100000, 1.5)\r\n" +
+                head + "2, '0099-12-31', '24:00:00', '1899-12-28 06:00', 9007199254740992.0, 2.2250738585072014e-308)\r\n" +
+                head + "3, '2004-02-30', '25:61:61', '2004-03-01T13:45:07', 1e+300, -0.1)\r\n" +
+                head + "4, '2004-13-45', '13:45:07', 'not a date', 100000.0, 1.5)\r\n" +
                 head + "5, '2004-03-01', '00:00:00', '9999-12-31 23:59:59', 0.1, null)\r\n" +
                 head + "6, '0100-01-01', null, '1899-12-29 18:00:00.5', -2.5e-07, 'n/a')\r\n" +
-                head + "7, '2004-03-01 13:45:07', '2004-03-01 10:00:00', '1899-12-30 00:00:00', 0, 1)\r\n" +
+                head + "7, '2004-03-01 13:45:07', '2004-03-01 10:00:00', '1899-12-30 00:00:00', 0.0, 1.0)\r\n" +
                 head + "8, '0100-01-01', '12:00:00', '0100-01-01 12:00:00', 9e999, -9e999)\r\n" +
                 head + "9, '0100-01-01 23:59:59', null, '0100-01-01 00:00:01', 'Inf', '-Infinity')\r\n");
 
@@ -482,6 +480,11 @@ TEST(AdoCatalog, TranslatesTypeNamesAndDefaults) {
                             TypeCase{"timestamp without time zone", "datetime"}, TypeCase{"double precision", "float"},
                             TypeCase{"bytea", "varbinary"}, TypeCase{"Widget", "widget"}})
     EXPECT_EQ(ado::catalog::SqlServerTypeName(c.native), c.sqlServer) << c.native;
+  // SQLite's INTEGER holds 64 bits; PostgreSQL's bit(n) is a string of bits.
+  EXPECT_EQ(ado::catalog::SqlServerTypeName("INTEGER", Dialect::SQLite), "bigint");
+  EXPECT_EQ(ado::catalog::SqlServerTypeName("int", Dialect::SQLite), "int");
+  EXPECT_EQ(ado::catalog::SqlServerTypeName("integer", Dialect::PostgreSQL), "int");
+  EXPECT_EQ(ado::catalog::SqlServerTypeName("bit(4)", Dialect::PostgreSQL), "bit(4)");
   struct DefaultCase {
     const char* native;
     Dialect dialect;
@@ -512,11 +515,13 @@ TEST(AdoCatalog, TranslatesTypeNamesAndDefaults) {
                                DefaultCase{"", Dialect::SQLite, ""}})
     EXPECT_EQ(ado::catalog::SqlServerDefault(c.native, c.dialect), c.sqlServer) << c.native;
   auto columns = ado::catalog::Recognise(
-      "SELECT Column_Name, Column_Default, Data_Type FROM INFORMATION_SCHEMA.Columns WHERE Table_Name = 'O''Brien'");
+      "SELECT Column_Name, Column_Default, Data_Type, Numeric_Precision, Numeric_Scale FROM "
+      "INFORMATION_SCHEMA.Columns WHERE Table_Name = 'O''Brien'");
   ASSERT_TRUE(columns);
   EXPECT_EQ(columns->Table, "O'Brien");
   EXPECT_FALSE(ado::catalog::Recognise(
-      "SELECT Column_Name, Column_Default, Data_Type FROM INFORMATION_SCHEMA.Columns WHERE Table_Name = 'a' OR 'b'"));
+      "SELECT Column_Name, Column_Default, Data_Type, Numeric_Precision, Numeric_Scale FROM "
+      "INFORMATION_SCHEMA.Columns WHERE Table_Name = 'a' OR 'b'"));
   // The columns an INSERT may name: the table as the literal brackets it, its blanks as they are.
   auto insertColumns = ado::catalog::Recognise(
       "SELECT name, is_computed, is_identity FROM sys.columns WHERE object_id = OBJECT_ID('[s two].[O''Brien  x]') "
@@ -524,6 +529,122 @@ TEST(AdoCatalog, TranslatesTypeNamesAndDefaults) {
   ASSERT_TRUE(insertColumns);
   EXPECT_EQ(insertColumns->Kind, ado::catalog::Statement::InsertColumns);
   EXPECT_EQ(insertColumns->Table, "[s two].[O'Brien  x]");
+}
+
+
+// Loads the script into a new database holding only the schema, and compares each query's cells
+// (storage class and value) in the source and in the copy.
+void ExpectCopyHoldsTheSame(const std::filesystem::path& source, const std::filesystem::path& copy,
+                            const std::vector<std::string>& schema, const std::string& script,
+                            const std::vector<std::string>& queries) {
+  sqlite3* from = nullptr;
+  sqlite3* to = nullptr;
+  ASSERT_EQ(sqlite3_open(source.c_str(), &from), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(copy.c_str(), &to), SQLITE_OK);
+  for (const std::string& statement : schema)
+    ASSERT_EQ(sqlite3_exec(to, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << statement;
+  Load(to, script);
+  for (const std::string& query : queries) {
+    const std::string rows = Cells(from, query);
+    EXPECT_NE(rows, "") << query;
+    EXPECT_EQ(Cells(to, query), rows) << query;
+  }
+  sqlite3_close(from);
+  sqlite3_close(to);
+}
+
+// SQLite keeps what was stored, whatever the column's declared type: whole numbers past a double's
+// precision in NUMERIC, DECIMAL and FLOAT columns, a BOOLEAN's 2 and 'true', a time alone in a
+// DATE or DATETIME column and a date in a TIME column, -0.0 and 1e308. The copy holds the same
+// storage class and value in every cell and takes its next ordinary insert.
+TEST_F(DBDataScripterTest, SQLiteValuesLoadBackAsStored) {
+  const std::vector<std::string> schema = {
+      "CREATE TABLE V(ID integer PRIMARY KEY AUTOINCREMENT, N numeric, D decimal(20,2), F float, B boolean, "
+      "Day date, Stamp datetime, At time)"};
+  const auto database = sources->AddSqlite("Stored");
+  std::vector<std::string> setup = schema;
+  for (const char* row : {
+           "(9007199254740993, 9223372036854775807, -9223372036854775808, 2, '13:45:07', '13:45:07', "
+           "'2004-03-01 13:45:07')",
+           "(-9007199254740993, 12345678.91, -0.0, 'true', '1899-12-30', '2004-03-01T13:45:07', '1899-12-30 06:00:00')",
+           "(1e308, 0.1, 9007199254740993.0, 1, '2004-03-01', '2004-03-01 13:45:07.250', '25:00')",
+           "(NULL, NULL, NULL, 0, NULL, NULL, NULL)"})
+    setup.push_back("INSERT INTO V(N, D, F, B, Day, Stamp, At) VALUES " + std::string(row));
+  qvtest::OdbcSources::Run("Stored", setup);
+  const auto file = dir_ / "stored.sql";
+  clsDBDataScripter().ScriptDB(file.string(), "", "", "Stored", {"V"}, false);
+  const std::string script = Slurp(file);
+  EXPECT_NE(script.find("VALUES (1, 9007199254740993, 9223372036854775807, "), std::string::npos) << script;
+  EXPECT_NE(script.find(", 2, '13:45:07', '13:45:07', '2004-03-01 13:45:07')"), std::string::npos) << script;
+  std::string query = "SELECT ";
+  for (const char* column : {"ID", "N", "D", "F", "B", "Day", "Stamp", "At"})
+    query += std::string("quote(") + column + "), typeof(" + column + "), ";
+  query += "1 FROM V ORDER BY ID";
+  ExpectCopyHoldsTheSame(database, dir_ / "stored-copy.db", schema, script,
+                         {query, "SELECT count(*) FROM V"});
+  sqlite3* copy = nullptr;
+  ASSERT_EQ(sqlite3_open((dir_ / "stored-copy.db").c_str(), &copy), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(copy, "INSERT INTO V(N) VALUES (1)", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(Cells(copy, "SELECT max(ID) FROM V"), "1:5|\n");
+  sqlite3_close(copy);
+}
+
+// A table as wide as SQLite allows (2,000 columns) reads whole: its bytes, reals to the last digit
+// and text come back as stored. An fts5 table is listed and scripted, the tables it keeps its data
+// in are not (they fill again as its rows go in).
+TEST_F(DBDataScripterTest, WideAndVirtualTablesLoadBack) {
+  std::string columns, values;
+  for (int i = 1; i <= 2000; ++i) {
+    columns += (i > 1 ? ", c" : "c") + std::to_string(i);
+    values += i > 1 ? ", " : "";
+    values += i % 3 == 0 ? "x'00ff41'" : i % 3 == 1 ? "0.30000000000000004" : "'t" + std::to_string(i) + "'";
+  }
+  const std::vector<std::string> schema = {"CREATE TABLE Wide(" + columns + ")",
+                                           "CREATE VIRTUAL TABLE Docs USING fts5(title, body)"};
+  const auto database = sources->AddSqlite("Odd");
+  std::vector<std::string> setup = schema;
+  setup.push_back("INSERT INTO Wide VALUES (" + values + ")");
+  setup.push_back("INSERT INTO Docs VALUES ('one', 'the first'), ('two', 'the second')");
+  qvtest::OdbcSources::Run("Odd", setup);
+  const std::vector<std::string> tables = clsDBDataScripter().Get_DB_Tables("Odd", "", "");
+  EXPECT_EQ(tables, (std::vector<std::string>{"Wide", "Docs", ""}));
+  const auto file = dir_ / "odd.sql";
+  clsDBDataScripter().ScriptDB(file.string(), "", "", "Odd", {"Wide", "Docs"}, false);
+  const std::string script = Slurp(file);
+  EXPECT_EQ(script.find('\0'), std::string::npos);
+  EXPECT_NE(script.find("VALUES (0.30000000000000004, 't2', X'00FF41', "), std::string::npos);
+  // A query gives at most 2,000 columns: the cells in parts.
+  std::vector<std::string> queries = {"SELECT title, body FROM Docs ORDER BY title",
+                                      "SELECT title FROM Docs WHERE Docs MATCH 'second'"};
+  for (int from = 1; from <= 2000; from += 500) {
+    std::string query = "SELECT ";
+    for (int i = from; i < from + 500; ++i) query += "quote(c" + std::to_string(i) + "), typeof(c" + std::to_string(i) + "), ";
+    queries.push_back(query + "1 FROM Wide");
+  }
+  ExpectCopyHoldsTheSame(database, dir_ / "odd-copy.db", schema, script, queries);
+}
+
+// A SQL Server table with an identity column takes the script's values between SET IDENTITY_INSERT
+// ON and OFF; one without rows, or without an identity, has no such lines.
+TEST_F(DBDataScripterTest, IdentityInsertRoundsASqlServerTablesRows) {
+  qvtest::OdbcSources::Run("Shop", {"CREATE TABLE \"Order Details\"(ID int, Qty int)",
+                                    "INSERT INTO \"Order Details\" VALUES (7, 2), (9, 1)", "CREATE TABLE Empty(ID int)"});
+  ado::Connection connection;
+  connection.Open("DSN=Shop", "", "");
+  const auto lines = [&](const std::string& table, bool identity) {
+    std::string text;
+    auto rs = connection.Execute("SELECT * FROM \"" + table + "\" ORDER BY 1");
+    clsDBDataScripter::ScriptRows(table, {{"ID", identity}, {"Qty", false}}, *rs, "Microsoft SQL Server",
+                                  [&](std::string_view line) { text += std::string(line) + "\n"; });
+    return text;
+  };
+  EXPECT_EQ(lines("Order Details", true),
+            "SET IDENTITY_INSERT [Order Details] ON\n"
+            "INSERT INTO [Order Details](ID, Qty) VALUES (7, 2)\nINSERT INTO [Order Details](ID, Qty) VALUES (9, 1)\n"
+            "SET IDENTITY_INSERT [Order Details] OFF\n");
+  EXPECT_EQ(lines("Order Details", false),
+            "INSERT INTO [Order Details](ID, Qty) VALUES (7, 2)\nINSERT INTO [Order Details](ID, Qty) VALUES (9, 1)\n");
+  EXPECT_EQ(lines("Empty", true), "");
 }
 
 }  // namespace

@@ -49,15 +49,21 @@ std::string Rows(const std::string& dsn, const std::string& table) {
 
 class PostgresSourceTest : public WindowTest {
  protected:
+  // A server that cannot be had fails every test here: the tools' work on a server goes
+  // untested otherwise.
   static void SetUpTestSuite() {
-    if (PostgresServer::Installed()) server = new PostgresServer();
+    try {
+      server = new PostgresServer();
+    } catch (const std::exception& e) {
+      startError = e.what();
+    }
   }
   static void TearDownTestSuite() {
     delete server;
     server = nullptr;
   }
   void SetUp() override {
-    if (!server) GTEST_SKIP() << "no PostgreSQL server installed";
+    if (!server) FAIL() << "no PostgreSQL server: " << startError;
     WindowTest::SetUp();
     sources = std::make_unique<qvtest::OdbcSources>(dir_ / "odbc", qvtest::kPostgresOdbcDriver);
     sources->AddPostgres("PG", "127.0.0.1", server->Port, "postgres");
@@ -70,9 +76,29 @@ class PostgresSourceTest : public WindowTest {
   }
 
   static PostgresServer* server;
+  static std::string startError;
   std::unique_ptr<qvtest::OdbcSources> sources;
 };
 PostgresServer* PostgresSourceTest::server = nullptr;
+std::string PostgresSourceTest::startError;
+
+// A server that does not start is an error naming its log, and leaves no folder behind.
+TEST(PostgresServerStart, AFailedStartNamesItsLogAndLeavesNoFolder) {
+  std::string error;
+  try {
+    PostgresServer broken("-c no_such_setting=1");
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  const size_t at = error.find("its log, ");
+  ASSERT_NE(at, std::string::npos) << error;
+  EXPECT_NE(error.find("no_such_setting", at), std::string::npos) << error;
+  const std::filesystem::path log = error.substr(at + 9, error.find(":\n", at) - at - 9);
+  EXPECT_TRUE(std::filesystem::is_regular_file(log)) << log;
+  EXPECT_EQ(log.extension(), ".log");
+  EXPECT_FALSE(std::filesystem::exists(log.parent_path() / log.stem())) << log;
+  std::filesystem::remove(log);
+}
 
 // The example row, its names quoted as PostgreSQL reads them back (it folds a bare name to lower
 // case), its Boolean as PostgreSQL writes one.
@@ -90,7 +116,7 @@ TEST_F(PostgresSourceTest, ScriptsTheExampleRowWithItsNamesQuoted) {
   std::ostringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(),
-            "DELETE FROM \"Customer\"\r\n\r\n"
+            "DELETE FROM ONLY \"Customer\"\r\n\r\n"
             "INSERT INTO \"Customer\"(\"ID\", \"Name\", \"Active\", \"Created\", \"Note\") VALUES (12, 'O''Hara', true, "
             "'2004-03-01 13:45:07', null)\r\n");
 }
@@ -133,7 +159,7 @@ TEST_F(PostgresSourceTest, ScriptedValuesLoadBackAsTheSameValues) {
   const std::string head =
       "INSERT INTO \"D\"(\"ID\", \"Day\", \"At\", \"Stamp\", \"Price\", \"Ratio\") VALUES (";
   EXPECT_EQ(text.str(),
-            "DELETE FROM \"D\"\r\n\r\n" + head +
+            "DELETE FROM ONLY \"D\"\r\n\r\n" + head +
                 "1, '0001-01-01', '23:59:59.999999', '1850-06-15 12:30:00', 0.30000000000000004, 3.4028235e+38)\r\n" +
                 head + "2, '4713-01-01 BC', '24:00:00', 'infinity', 2.2250738585072014e-308, 1.1754944e-38)\r\n" +
                 head + "3, '2004-03-01', '13:45:07', '1899-12-28 06:00:00', 9007199254740992, 1.5)\r\n" +
@@ -175,11 +201,13 @@ TEST_F(PostgresSourceTest, EveryShapeOfColumnLoadsBack) {
   text << in.rdbuf();
   const std::string head = "INSERT INTO \"Shapes\"(id, \"x.b\", b, \"trail.\", \"[a].[b]\", " + wide +
                            ", flag) OVERRIDING SYSTEM VALUE VALUES (";
-  EXPECT_EQ(text.str(), "DELETE FROM \"Shapes\"\r\nDELETE FROM \"ByDefault\"\r\n\r\n" +
+  EXPECT_EQ(text.str(), "DELETE FROM ONLY \"Shapes\"\r\nDELETE FROM ONLY \"ByDefault\"\r\n\r\n" +
                             head + "1, 'X', 'B', 'T', 'AB', 600, true)\r\n" +
-                            head + "3, null, null, null, null, null, null)\r\n\r\n"
+                            head + "3, null, null, null, null, null, null)\r\n"
+                            "SELECT setval('public.\"Shapes_id_seq\"', 3, true)\r\n\r\n"
                             "INSERT INTO \"ByDefault\"(id, flag) OVERRIDING SYSTEM VALUE VALUES (1, true)\r\n"
-                            "INSERT INTO \"ByDefault\"(id, flag) OVERRIDING SYSTEM VALUE VALUES (2, false)\r\n");
+                            "INSERT INTO \"ByDefault\"(id, flag) OVERRIDING SYSTEM VALUE VALUES (2, false)\r\n"
+                            "SELECT setval('public.\"ByDefault_id_seq\"', 2, true)\r\n");
   qvtest::OdbcSources::Run("ShapesCopy", Statements(text.str()), PostgresServer::User, PostgresServer::Password);
 
   for (const char* table : {"\"Shapes\"", "\"ByDefault\""}) {
@@ -217,7 +245,7 @@ TEST_F(PostgresSourceTest, TablesOfOtherSchemasGoByTheirQualifiedNames) {
   std::ostringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(),
-            "DELETE FROM \"Big\"\r\nDELETE FROM \"s two\".\"Big\"\r\nDELETE FROM \"s two\".\"Only\"\r\n\r\n"
+            "DELETE FROM ONLY \"Big\"\r\nDELETE FROM ONLY \"s two\".\"Big\"\r\nDELETE FROM ONLY \"s two\".\"Only\"\r\n\r\n"
             "INSERT INTO \"Big\"(k) VALUES (1)\r\n\r\n"
             "INSERT INTO \"s two\".\"Big\"(k, note) VALUES (3, 'three')\r\n\r\n"
             "INSERT INTO \"s two\".\"Only\"(k) VALUES (2)\r\n");
@@ -284,7 +312,7 @@ TEST_F(PostgresSourceTest, KeywordAndCaseNamesLoadBack) {
                             "\"MixedCase\", \"UPPER\", lower_ok) VALUES (900, "),
             std::string::npos)
       << text.str();
-  EXPECT_NE(text.str().find("DELETE FROM lower_ok\r\nDELETE FROM lower_ok.lower_ok\r\n"), std::string::npos);
+  EXPECT_NE(text.str().find("DELETE FROM ONLY lower_ok\r\nDELETE FROM ONLY lower_ok.lower_ok\r\n"), std::string::npos);
   // The copy's tables are empty: its DELETE lines meet no row, which is no failure.
   qvtest::OdbcSources::Run("Copy", Statements(text.str()), PostgresServer::User, PostgresServer::Password);
 
@@ -293,6 +321,63 @@ TEST_F(PostgresSourceTest, KeywordAndCaseNamesLoadBack) {
     EXPECT_EQ(std::count(before.begin(), before.end(), '\n'), 2) << table;
     EXPECT_EQ(Rows("Copy", sqlName(table)), before) << table;
   }
+}
+
+// A database set up as older applications have it (standard_conforming_strings off, so a
+// backslash in plain quotes is an escape), with text and arrays holding backslashes, a table
+// inherited from, a partitioned one, serial and identity columns: every table listed and scripted
+// loads into an empty copy with each row once and each value as it was, and the copy's next
+// ordinary insert takes the value the source's would.
+TEST_F(PostgresSourceTest, SourcesSetUpAsRealDatabasesLoadWhole) {
+  const std::string u = PostgresServer::User, pw = PostgresServer::Password;
+  qvtest::OdbcSources::Run("PG", {"DROP DATABASE IF EXISTS odd_src", "DROP DATABASE IF EXISTS odd_copy",
+                                  "CREATE DATABASE odd_src", "CREATE DATABASE odd_copy",
+                                  "ALTER DATABASE odd_src SET standard_conforming_strings = off",
+                                  "ALTER DATABASE odd_copy SET standard_conforming_strings = off"},
+                           u, pw);
+  sources->AddPostgres("OddSrc", "127.0.0.1", server->Port, "odd_src");
+  sources->AddPostgres("OddCopy", "127.0.0.1", server->Port, "odd_copy");
+  const std::vector<std::string> schema = {
+      "CREATE TABLE t(id serial PRIMARY KEY, path text, list text[], bits bit(4))",
+      "CREATE TABLE parent(id int GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, v text)",
+      "CREATE TABLE child(extra int) INHERITS (parent)",
+      "CREATE TABLE part(id int, v text) PARTITION BY RANGE (id)",
+      "CREATE TABLE part_low PARTITION OF part FOR VALUES FROM (0) TO (100)",
+      "CREATE TABLE part_high PARTITION OF part FOR VALUES FROM (100) TO (200)",
+  };
+  std::vector<std::string> setup = schema;
+  for (const char* row : {"INSERT INTO t(path, list, bits) VALUES (E'c:\\\\new', ARRAY[E'\\\\', 'a\"b', NULL], B'1010')",
+                          "INSERT INTO t(path) VALUES (E'\\\\\\\\server\\\\share''s')", "INSERT INTO t(path) VALUES ('plain')",
+                          "DELETE FROM t WHERE path = 'plain'", "INSERT INTO parent(v) VALUES ('p1'), ('p2')",
+                          "INSERT INTO child(id, v, extra) VALUES (10, 'c1', 1)", "INSERT INTO part VALUES (5, 'low'), (150, 'high')"})
+    setup.push_back(row);
+  qvtest::OdbcSources::Run("OddSrc", setup, u, pw);
+  qvtest::OdbcSources::Run("OddCopy", schema, u, pw);
+
+  std::vector<std::string> tables = clsDBDataScripter().Get_DB_Tables("OddSrc", u, pw);
+  tables.erase(std::remove(tables.begin(), tables.end(), ""), tables.end());
+  std::sort(tables.begin(), tables.end());
+  EXPECT_EQ(tables, (std::vector<std::string>{"child", "parent", "part_high", "part_low", "t"}));
+  const auto file = dir_ / "odd.sql";
+  clsDBDataScripter().ScriptDB(file.string(), u, pw, "OddSrc", tables, false);
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("DELETE FROM ONLY parent\r\n"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("(1, E'c:\\\\new', E'{\"\\\\\\\\\",\"a\\\\\"b\",NULL}', '1010')"), std::string::npos)
+      << text.str();
+  qvtest::OdbcSources::Run("OddCopy", Statements(text.str()), u, pw);
+
+  for (const char* table : {"t", "parent", "child", "part", "part_low", "part_high"})
+    EXPECT_EQ(Rows("OddCopy", std::string("ONLY ") + table + " x"), Rows("OddSrc", std::string("ONLY ") + table + " x"))
+        << table;
+  const std::string all = Rows("OddSrc", "part");
+  EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 2) << all;
+  for (const char* dsn : {"OddSrc", "OddCopy"})
+    qvtest::OdbcSources::Run(dsn, {"INSERT INTO t(path) VALUES ('next')", "INSERT INTO parent(v) VALUES ('next')"}, u,
+                             pw);
+  EXPECT_EQ(Rows("OddCopy", "t"), Rows("OddSrc", "t"));
+  EXPECT_EQ(Rows("OddCopy", "ONLY parent"), Rows("OddSrc", "ONLY parent"));
 }
 
 TEST_F(PostgresSourceTest, AnswersTheColumnCatalogInSqlServerTerms) {
@@ -304,7 +389,8 @@ TEST_F(PostgresSourceTest, AnswersTheColumnCatalogInSqlServerTerms) {
   ado::Connection c;
   c.Open("DSN=PG", PostgresServer::User, PostgresServer::Password);
   auto rs = c.Execute(
-      "SELECT Column_Name, Column_Default, Data_Type FROM INFORMATION_SCHEMA.Columns WHERE Table_Name = 'Customers'");
+      "SELECT Column_Name, Column_Default, Data_Type, Numeric_Precision, Numeric_Scale FROM INFORMATION_SCHEMA.Columns "
+      "WHERE Table_Name = 'Customers'");
   std::string rows;
   for (; !rs->AtEOF(); rs->MoveNext()) {
     const auto& d = rs->Fields().Item("column_default").Value;
@@ -339,7 +425,8 @@ TEST_F(PostgresSourceTest, ClassGeneratorListsAndReportsLikeTheScripter) {
       "DROP SCHEMA IF EXISTS other CASCADE",
       "DROP TABLE IF EXISTS \"Items\"",
       "CREATE TABLE \"Items\"(\"ItemID\" int, \"Label\" varchar(20) DEFAULT 'none', \"Qty\" int DEFAULT -5, "
-      "\"Price\" numeric(10,2) DEFAULT -1.5, \"Due\" date DEFAULT '2024-02-29'::date)",
+      "\"Price\" numeric(10,2) DEFAULT -1.5, \"Due\" date DEFAULT '2024-02-29'::date, \"Bt\" bit(4) DEFAULT B'1010', "
+      "\"Vb\" bit varying DEFAULT B'1010', \"Big\" numeric(30,2) DEFAULT 12345678.91)",
       "CREATE SCHEMA other",
       "CREATE TABLE other.\"Items\"(\"Extra\" boolean DEFAULT false)",
   }, PostgresServer::User, PostgresServer::Password);
@@ -355,8 +442,8 @@ TEST_F(PostgresSourceTest, ClassGeneratorListsAndReportsLikeTheScripter) {
     rows += item->Text + "|" + item->SubItems(3) + "|" + item->SubItems(5) + "\n";
   // By schema, then position; a negative number default (which the server writes as a quoted
   // number cast to the column's type) is that number; a date column's default is a date.
-  EXPECT_EQ(rows, "Extra|Boolean|0\nItemID|Long|\nLabel|String|'none'\nQty|Long|-5\nPrice|Single|-1.5\n"
-                  "Due|Date|'2024-02-29'\n");
+  EXPECT_EQ(rows, "Extra|Boolean|0\nItemID|Long|\nLabel|String|'none'\nQty|Long|-5\nPrice|Currency|-1.5\n"
+                  "Due|Date|'2024-02-29'\nBt|Variant|'1010'\nVb|Variant|'1010'\nBig|Double|12345678.91\n");
   EXPECT_EQ(VbDefaultLiteral(w.lvwColumns.ListItems().Item(6).SubItems(5), "Date"), std::optional<std::string>("#2/29/2024#"));
   EXPECT_EQ(w.txtClassName.Text(), "clsItem");
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <random>
 
 #include "core/modSettings.h"
@@ -51,7 +53,8 @@ long PeakMemory() {
 void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // Scripting 1,000,000 rows from a source set up to hand rows over as they are read (StepAPI=1 for
-// the SQLite driver): the process's peak memory stays flat, under 64 MB above what it held before.
+// the SQLite driver): the process's peak memory stays flat, under 64 MB above what it held before;
+// and, for comparison, from one set up as the driver has it by default.
 void BM_ScriptDB_1M_Memory(benchmark::State& state) {
   constexpr long kRows = 1000000;
   constexpr long kBound = 64L * 1024 * 1024;
@@ -62,11 +65,13 @@ void BM_ScriptDB_1M_Memory(benchmark::State& state) {
     reg::OpenStore(folder / "registry.db");
     qv::gstrAppName = qv::GetAppName();
     qvtest::OdbcSources sources(folder / "odbc");
-    sources.AddSqlite("Bench", "StepAPI=1\n");
+    const bool stepped = state.range(0) == 1;
+    sources.AddSqlite("Bench", stepped ? "StepAPI=1\n" : "");
     qvtest::OdbcSources::Run("Bench", {
         "CREATE TABLE Orders(ID integer PRIMARY KEY, Customer varchar(50), Amount real, Shipped bit, Placed datetime)",
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kRows) +
-            ") INSERT INTO Orders SELECT i, 'Customer ' || i, i * 1.25, i % 2, '2004-03-01 13:45:07' FROM n",
+        // In step mode the driver runs a statement beginning WITH only as far as its rows are read.
+        "INSERT INTO Orders SELECT i, 'Customer ' || i, i * 1.25, i % 2, '2004-03-01 13:45:07' FROM (WITH RECURSIVE "
+        "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kRows) + ") SELECT i FROM n)",
     });
     const std::string file = (folder / "out.sql").string();
     long grown = 0;
@@ -76,13 +81,17 @@ void BM_ScriptDB_1M_Memory(benchmark::State& state) {
       qv::clsDBDataScripter().ScriptDB(file, "", "", "Bench", {"Orders"}, false);
       grown = std::max(grown, PeakMemory() - before);
     }
+    std::ifstream script(file, std::ios::binary);
+    const long lines = std::count(std::istreambuf_iterator<char>(script), std::istreambuf_iterator<char>(), '\n');
+    if (lines != kRows + 2) state.SkipWithError(("the script has " + std::to_string(lines) + " lines").c_str());
     state.counters["peak_growth_MB"] = static_cast<double>(grown) / (1024 * 1024);
     state.SetItemsProcessed(state.iterations() * kRows);
-    if (grown > kBound) state.SkipWithError("memory grew with the rows");
+    if (stepped && grown > kBound) state.SkipWithError("memory grew with the rows");
     reg::OpenStore(folder / "closed.db");
   }
   fs::remove_all(folder);
 }
-BENCHMARK(BM_ScriptDB_1M_Memory)->Unit(benchmark::kMillisecond)->Iterations(1);
+// 0: the driver's default, which reads the whole result first; 1: step mode, under the bound.
+BENCHMARK(BM_ScriptDB_1M_Memory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

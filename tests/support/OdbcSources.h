@@ -45,7 +45,7 @@ class OdbcSources {
   // A PostgreSQL source (with psqlODBC as the driver) on a server at that socket folder or host and port.
   void AddPostgres(const std::string& dsn, const std::string& server, int port, const std::string& database) {
     sources_.push_back("[" + dsn + "]\nDriver=SQL Server\nServername=" + server + "\nPort=" +
-                       std::to_string(port) + "\nDatabase=" + database + "\nBoolsAsChar=0\n");
+                       std::to_string(port) + "\nDatabase=" + database + "\nBoolsAsChar=0\nUseDeclareFetch=1\n");
     Write();
   }
 

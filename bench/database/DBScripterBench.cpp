@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <random>
 
@@ -20,26 +21,40 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void BM_ScriptDB_100k(benchmark::State& state) {
-  std::random_device rd;
-  const fs::path folder = fs::temp_directory_path() / ("qv-bench-db-" + std::to_string(rd()));
-  {
-    fs::create_directories(folder);
-    reg::OpenStore(folder / "registry.db");
+// A folder of its own with a settings store and an ODBC source "Bench" (its entry's extra lines
+// `options`) holding a five-column table Orders of `rows` rows; removed when the object goes.
+class BenchSource {
+ public:
+  BenchSource(long rows, const std::string& options)
+      : folder_(fs::temp_directory_path() / ("qv-bench-db-" + std::to_string(std::random_device()()))) {
+    fs::create_directories(folder_);
+    reg::OpenStore(folder_ / "registry.db");
     qv::gstrAppName = qv::GetAppName();
-    qvtest::OdbcSources sources(folder / "odbc");
-    sources.AddSqlite("Bench");
+    sources_ = std::make_unique<qvtest::OdbcSources>(folder_ / "odbc");
+    sources_->AddSqlite("Bench", options);
     qvtest::OdbcSources::Run("Bench", {
         "CREATE TABLE Orders(ID int, Customer varchar(50), Amount real, Shipped bit, Placed datetime)",
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-        "INSERT INTO Orders SELECT i, 'Customer ' || i, i * 1.25, i % 2, '2004-03-01 13:45:07' FROM n",
+        // In step mode the driver runs a statement beginning WITH only as far as its rows are read.
+        "INSERT INTO Orders SELECT i, 'Customer ' || i, i * 1.25, i % 2, '2004-03-01 13:45:07' FROM (WITH RECURSIVE "
+        "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(rows) + ") SELECT i FROM n)",
     });
-    const std::string file = (folder / "out.sql").string();
-    for (auto _ : state) qv::clsDBDataScripter().ScriptDB(file, "", "", "Bench", {"Orders"}, false);
-    state.SetItemsProcessed(state.iterations() * 100000);
-    reg::OpenStore(folder / "closed.db");
   }
-  fs::remove_all(folder);
+  ~BenchSource() {
+    reg::OpenStore(folder_ / "closed.db");
+    sources_.reset();
+    fs::remove_all(folder_);
+  }
+  std::string Script() const { return (folder_ / "out.sql").string(); }
+
+ private:
+  fs::path folder_;
+  std::unique_ptr<qvtest::OdbcSources> sources_;
+};
+
+void BM_ScriptDB_100k(benchmark::State& state) {
+  const BenchSource source(100000, "");
+  for (auto _ : state) qv::clsDBDataScripter().ScriptDB(source.Script(), "", "", "Bench", {"Orders"}, false);
+  state.SetItemsProcessed(state.iterations() * 100000);
 }
 BENCHMARK(BM_ScriptDB_100k)->Unit(benchmark::kMillisecond);
 
@@ -58,40 +73,22 @@ void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 void BM_ScriptDB_1M_Memory(benchmark::State& state) {
   constexpr long kRows = 1000000;
   constexpr long kBound = 64L * 1024 * 1024;
-  std::random_device rd;
-  const fs::path folder = fs::temp_directory_path() / ("qv-bench-db-" + std::to_string(rd()));
-  {
-    fs::create_directories(folder);
-    reg::OpenStore(folder / "registry.db");
-    qv::gstrAppName = qv::GetAppName();
-    qvtest::OdbcSources sources(folder / "odbc");
-    const bool stepped = state.range(0) == 1;
-    sources.AddSqlite("Bench", stepped ? "StepAPI=1\n" : "");
-    qvtest::OdbcSources::Run("Bench", {
-        "CREATE TABLE Orders(ID integer PRIMARY KEY, Customer varchar(50), Amount real, Shipped bit, Placed datetime)",
-        // In step mode the driver runs a statement beginning WITH only as far as its rows are read.
-        "INSERT INTO Orders SELECT i, 'Customer ' || i, i * 1.25, i % 2, '2004-03-01 13:45:07' FROM (WITH RECURSIVE "
-        "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kRows) + ") SELECT i FROM n)",
-    });
-    const std::string file = (folder / "out.sql").string();
-    long grown = 0;
-    for (auto _ : state) {
-      ResetPeakMemory();
-      const long before = PeakMemory();
-      qv::clsDBDataScripter().ScriptDB(file, "", "", "Bench", {"Orders"}, false);
-      grown = std::max(grown, PeakMemory() - before);
-    }
-    std::ifstream script(file, std::ios::binary);
-    const long lines = std::count(std::istreambuf_iterator<char>(script), std::istreambuf_iterator<char>(), '\n');
-    if (lines != kRows + 2) state.SkipWithError(("the script has " + std::to_string(lines) + " lines").c_str());
-    state.counters["peak_growth_MB"] = static_cast<double>(grown) / (1024 * 1024);
-    state.SetItemsProcessed(state.iterations() * kRows);
-    if (stepped && grown > kBound) state.SkipWithError("memory grew with the rows");
-    reg::OpenStore(folder / "closed.db");
+  const bool stepped = state.range(0) == 1;
+  const BenchSource source(kRows, stepped ? "StepAPI=1\n" : "");
+  long grown = 0;
+  for (auto _ : state) {
+    ResetPeakMemory();
+    const long before = PeakMemory();
+    qv::clsDBDataScripter().ScriptDB(source.Script(), "", "", "Bench", {"Orders"}, false);
+    grown = std::max(grown, PeakMemory() - before);
   }
-  fs::remove_all(folder);
+  std::ifstream script(source.Script(), std::ios::binary);
+  const long lines = std::count(std::istreambuf_iterator<char>(script), std::istreambuf_iterator<char>(), '\n');
+  if (lines != kRows + 2) state.SkipWithError(("the script has " + std::to_string(lines) + " lines").c_str());
+  state.counters["peak_growth_MB"] = static_cast<double>(grown) / (1024 * 1024);
+  state.SetItemsProcessed(state.iterations() * kRows);
+  if (stepped && grown > kBound) state.SkipWithError("memory grew with the rows");
 }
-// 0: the driver's default, which reads the whole result first; 1: step mode, under the bound.
 BENCHMARK(BM_ScriptDB_1M_Memory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

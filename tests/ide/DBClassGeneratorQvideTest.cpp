@@ -306,7 +306,7 @@ TEST_F(QvideDBClassGenerator, PropertyTypesHoldTheColumnsValues) {
                                     "DEFAULT 12345678.91, Big NUMERIC(30,2) DEFAULT 12345678.91)"});
   CreateFrom("Amounts");
   const std::string code = ReadAll(run.Work("clsAmount.cls"));
-  EXPECT_THAT(code, HasSubstr(" As Variant\r\nprivate mcurPrice As Currency\r\nprivate mdblBig As Double\r\n"));
+  EXPECT_THAT(code, HasSubstr("private mvntID As Variant\r\nprivate mPrice As Currency\r\nprivate mdblBig As Double\r\n"));
   EXPECT_THAT(code, HasSubstr("\tID = CDec(\"3000000000\")\r\n\tPrice = 12345678.91@\r\n\tBig = 12345678.91\r\n"));
 }
 

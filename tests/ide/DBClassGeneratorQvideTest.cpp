@@ -164,7 +164,7 @@ TEST_F(QvideDBClassGenerator, NumberAndDateDefaultsTheTypeCanHold) {
   CreateFrom("Prices");
   EXPECT_THAT(ReadAll(run.Work("clsPrice.cls")),
               HasSubstr("Private sub Class_Initialize()\r\n\r\n"
-                        "\t' Small: the default 1e39 has no Single value\r\n\tFine = 12.5\r\n"
+                        "\t' Small: the default 1e39 has no Currency value\r\n\tFine = 12.5@\r\n"
                         "\t' Huge: the default 1e400 has no Double value\r\n"
                         "\t' Big: the default 1e20 has no Currency value\r\n"
                         "\tExact = 92233720368547.5807@\r\n\tLeast = -5@\r\n"

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -31,6 +33,28 @@ Listed& Lists() {
   return *lists;
 }
 
+// The program's name for the word said as the process ends; empty: nothing is said.
+std::string& Speaker() {
+  static std::string* name = new std::string;
+  return *name;
+}
+
+// Tells the person why the process ends, then points standard error at nothing.
+void SayEnding(int signal) {
+  if (Speaker().empty()) return;
+  const char* why = signal == SIGINT ? "interrupted" : signal == SIGHUP ? "its terminal was closed" : "terminated";
+  // At a terminal the line starts afresh, over whatever was drawn on it last (a progress line).
+  const std::string said =
+      std::string(::isatty(STDERR_FILENO) ? "\r\x1b[K" : "") + Speaker() + ": " + why + "; the run was stopped\n";
+  std::fflush(stderr);
+  (void)!::write(STDERR_FILENO, said.data(), said.size());
+  const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (nothing >= 0) {
+    ::dup2(nothing, STDERR_FILENO);
+    ::close(nothing);
+  }
+}
+
 // The handler only tells the clean-up's thread which signal came: nothing else it could do is
 // safe inside a signal handler.
 int wake = -1;
@@ -51,6 +75,7 @@ void RemoveFolder(const std::filesystem::path& folder) {
 // waits for the clean-up, so that nothing ends it half-way.
 [[noreturn]] void CleanUpAndEnd(int signal) {
   Lists().mutex.lock();
+  SayEnding(signal);
   const std::vector<std::filesystem::path> folders = Lists().folders;
   const std::vector<long> programs = Lists().programs;
   // The programs first: they may be writing into the folders.
@@ -101,6 +126,11 @@ void CleanUpOnEndingSignals() {
       ::sigaction(signal, &action, nullptr);
     }
   });
+}
+
+void SayOnEndingSignal(const std::string& program) {
+  std::lock_guard lock(Lists().mutex);
+  Speaker() = program;
 }
 
 void RemoveOnEndingSignal(const std::filesystem::path& folder) {

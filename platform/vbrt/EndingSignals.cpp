@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <chrono>
@@ -71,9 +72,13 @@ void RemoveFolder(const std::filesystem::path& folder) {
   std::filesystem::remove_all(folder, ec);
 }
 
+// Set as the clean-up begins, before it takes the lists for good.
+std::atomic<bool> ending{false};
+
 // Holds the lists to the end: a folder's owner removing it meanwhile, or the process's exit,
 // waits for the clean-up, so that nothing ends it half-way.
 [[noreturn]] void CleanUpAndEnd(int signal) {
+  ending = true;
   Lists().mutex.lock();
   SayEnding(signal);
   const std::vector<std::filesystem::path> folders = Lists().folders;
@@ -145,7 +150,16 @@ void RemoveListedFolder(const std::filesystem::path& folder) {
 }
 
 void StopOnEndingSignal(long processId) {
-  std::lock_guard lock(Lists().mutex);
+  // A program started while the clean-up already runs would outlive the process: it is stopped at
+  // once instead (the clean-up holds the lists to the end, so waiting for them would never do).
+  while (!Lists().mutex.try_lock()) {
+    if (ending) {
+      StopProgram(processId);
+      return;
+    }
+    std::this_thread::yield();
+  }
+  std::lock_guard lock(Lists().mutex, std::adopt_lock);
   // Programs that have ended are dropped, so that the list stays as short as what runs.
   std::erase_if(Lists().programs, [](long p) { return !ProgramRunning(p); });
   Lists().programs.push_back(processId);

@@ -294,8 +294,8 @@ TEST_F(AutoDocumentorQvide, EndedByASignalItStopsTheCompilerAndRemovesItsRunFold
 // At a terminal the run shows where it is on one line, rewritten as it goes: the progress window's
 // caption, the step and the bar. Ctrl+C there ends it, told as an interruption.
 TEST_F(AutoDocumentorQvide, AtATerminalTheRunShowsItsProgressAndCtrlCEndsIt) {
-  const fs::path compiler = run.Work("compiler.sh");
-  std::ofstream(compiler) << "#!/bin/sh\nexec sleep 300\n";
+  const fs::path compiler = run.Work("compiler.sh"), started = run.Work("started.txt");
+  std::ofstream(compiler) << "#!/bin/sh\n: > '" << started.string() << "'\nexec sleep 300\n";
   fs::permissions(compiler, fs::perms::owner_all);
   QvideSettings(run).Set("Options", "dszfsdfsdf295dsfgsdf", compiler.string());
   QvideSettings(run).Set("Options", "asdf591adfsdsffas", "1");  // the progress window shown
@@ -307,6 +307,9 @@ TEST_F(AutoDocumentorQvide, AtATerminalTheRunShowsItsProgressAndCtrlCEndsIt) {
   ASSERT_TRUE(terminal.WaitFor("\rGenerating help file...  Compiling .chm file  [")) << terminal.Screen;
   EXPECT_NE(terminal.Screen.find("\rGenerating help file...  Creating files for modMain  ["), std::string::npos)
       << terminal.Screen;
+  for (int waited = 0; waited < 6000 && !fs::exists(started); ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(fs::exists(started)) << "the compiler did not start";
   terminal.Type("\x03");
   EXPECT_NE(terminal.Finish(), 0);
   EXPECT_NE(terminal.Screen.find("qvide: interrupted; the run was stopped"), std::string::npos) << terminal.Screen;

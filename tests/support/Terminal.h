@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -23,6 +24,9 @@ namespace testing_support {
 class TerminalRun {
  public:
   struct Setup {
+    Setup(std::vector<std::string> program, std::map<std::string, std::string> environment, std::string output = {},
+          std::string errors = {})
+        : argv(std::move(program)), env(std::move(environment)), out(std::move(output)), err(std::move(errors)) {}
     std::vector<std::string> argv;
     std::map<std::string, std::string> env;  // set for the program; an empty value unsets it
     std::string out;                          // a file for standard output; none: the terminal

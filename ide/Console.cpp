@@ -1,5 +1,10 @@
 #include "Console.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <iostream>
 #include <streambuf>
 
@@ -52,6 +57,60 @@ bool ConsoleIsUtf8() { return consoleIsUtf8; }
 
 std::string FromConsole(const std::string& typed) { return consoleIsUtf8 ? vb::Utf8ToAnsi(typed) : typed; }
 
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void NoteInterrupt(int) { interrupted = 1; }
+
+}  // namespace
+
+// Reads standard input a byte at a time, so that nothing past the line is taken from a script or
+// a person that reads on after qvide. At a terminal, Ctrl+C is caught only while the line is
+// being typed: the terminal has thrown away what was typed, and the line starts again.
+ConsoleSource::Typed ConsoleSource::ReadLine(std::string& text) {
+  const bool terminal = ::isatty(STDIN_FILENO);
+  struct sigaction note {}, before {};
+  note.sa_handler = NoteInterrupt;  // no SA_RESTART: the read returns
+  sigemptyset(&note.sa_mask);
+  interrupted = 0;
+  if (terminal) ::sigaction(SIGINT, &note, &before);
+  Typed result = Typed::End;
+  for (;;) {
+    char c = 0;
+    const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+    if (n < 0 && errno == EINTR) {
+      if (!interrupted) continue;
+      std::cout << "\n";
+      result = Typed::Interrupted;
+      break;
+    }
+    if (n <= 0) {
+      result = text.empty() ? Typed::End : Typed::Line;  // a last line without its line feed
+      break;
+    }
+    if (c == '\n') {
+      result = Typed::Line;
+      break;
+    }
+    text += c;
+  }
+  if (terminal) ::sigaction(SIGINT, &before, nullptr);
+  return result;
+}
+
+std::optional<std::string> ConsoleSource::Ask(const std::string& question) {
+  std::cout << question << std::flush;
+  std::string text;
+  switch (ReadLine(text)) {
+    case Typed::End: return std::nullopt;
+    case Typed::Interrupted: return std::string();
+    case Typed::Line: break;
+  }
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  return FromConsole(text);
+}
+
 const ScriptLine* ConsoleSource::Peek(const std::string& showing) {
   if (have_) return &line_;
   for (;;) {
@@ -62,7 +121,9 @@ const ScriptLine* ConsoleSource::Peek(const std::string& showing) {
       std::cout << form;
     std::cout << prompt_ << std::flush;
     std::string text;
-    if (!std::getline(std::cin, text)) return nullptr;
+    const Typed typed = ReadLine(text);
+    if (typed == Typed::End) return nullptr;
+    if (typed == Typed::Interrupted) continue;
     ++number_;
     try {
       text = FromConsole(text);

@@ -5,6 +5,7 @@
 // disk are never converted.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "ScriptDriver.h"
@@ -24,14 +25,22 @@ std::string FromConsole(const std::string& typed);
 
 // Lines typed at the terminal; before each, what waits for the person is shown (the prompt that
 // is up, else the active window as text), then the prompt ("qvide> ").
+// At a terminal, Ctrl+C while a line is being typed drops that line and prompts again; the
+// session goes on (Ctrl+C while an action runs still ends qvide).
 class ConsoleSource : public LineSource {
  public:
   explicit ConsoleSource(std::string prompt) : prompt_(std::move(prompt)) {}
   const ScriptLine* Peek(const std::string& showing) override;
   void Advance() override { have_ = false; }
   int NextLineNumber() const override { return number_ + (have_ ? 0 : 1); }
+  // Asks the person a question and reads the answer (as Windows-1252); nothing at the end of the
+  // input, and "" when Ctrl+C dropped the answer.
+  std::optional<std::string> Ask(const std::string& question);
 
  private:
+  enum class Typed { Line, Interrupted, End };
+  Typed ReadLine(std::string& text);
+
   std::string prompt_;
   ScriptLine line_;
   bool have_ = false;

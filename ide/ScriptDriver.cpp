@@ -1,7 +1,14 @@
 #include "ScriptDriver.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "Console.h"
@@ -59,24 +66,53 @@ std::string Quoted(const std::string& text) {
 
 }  // namespace
 
-std::variant<std::vector<ScriptLine>, int> ReadScript(std::istream& in, const std::string& program) {
-  std::stringstream text;
-  text << in.rdbuf();
+namespace {
+
+// The whole text behind the descriptor, or why it could not be read whole (a folder, a read that
+// failed part-way): a script is run only when every line of it was read.
+std::optional<std::string> ReadWhole(int fd, std::string& text) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) return std::string("it is a folder");
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::string(std::strerror(errno));
+    if (n == 0) return std::nullopt;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+std::variant<std::vector<ScriptLine>, int> ParseRead(const std::string& text, const std::string& program) {
   try {
-    return ParseScript(text.str(), ConsoleIsUtf8());
+    return ParseScript(text, ConsoleIsUtf8());
   } catch (const std::exception& e) {
     std::cerr << program << ": " << e.what() << "\n";
     return 1;
   }
 }
 
-std::variant<std::vector<ScriptLine>, int> ReadScriptFile(const std::string& path, const std::string& program) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::cerr << program << ": can't read the script " << vb::HostText(path) << "\n";
+}  // namespace
+
+std::variant<std::vector<ScriptLine>, int> ReadStandardInputScript(const std::string& program) {
+  std::string text;
+  if (auto why = ReadWhole(STDIN_FILENO, text)) {
+    std::cerr << program << ": can't read the script from standard input: " << *why << "\n";
     return 2;
   }
-  return ReadScript(in, program);
+  return ParseRead(text, program);
+}
+
+std::variant<std::vector<ScriptLine>, int> ReadScriptFile(const std::string& path, const std::string& program) {
+  std::string text;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  std::optional<std::string> why = fd < 0 ? std::optional<std::string>(std::strerror(errno)) : ReadWhole(fd, text);
+  if (fd >= 0) ::close(fd);
+  if (why) {
+    std::cerr << program << ": can't read the script " << vb::HostText(path) << ": " << *why << "\n";
+    return 2;
+  }
+  return ParseRead(text, program);
 }
 
 int RunReported(const std::string& program, const ScriptDriver& driver, const std::function<void()>& body) {
@@ -151,11 +187,17 @@ bool IsQuit(const ScriptLine& line) {
 }
 
 void ScriptDriver::RunAll() {
-  while (const ScriptLine* line = source_.Peek({})) {
+  for (;;) {
+    const ScriptLine* line = source_.Peek({});
+    if (!line) {
+      if (mayEnd_ && !mayEnd_()) continue;
+      return;
+    }
     ScriptLine copy = *line;
     source_.Advance();
-    if (IsQuit(copy)) return;  // as the end of the script, or Ctrl-D at the console
-    RunTaken(copy);
+    // As the end of the script, or Ctrl-D at the console.
+    if (IsQuit(copy) && (!mayEnd_ || mayEnd_())) return;
+    if (!IsQuit(copy)) RunTaken(copy);
   }
 }
 

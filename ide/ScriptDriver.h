@@ -59,10 +59,11 @@ class ScriptSource : public LineSource {
 };
 
 // The program's script file as action lines: on failure the message goes to standard error with
-// the program's name, and the result is the exit status (2: unreadable, 1: a bad line).
+// the program's name, and the result is the exit status (2: not read whole, a folder or a read
+// error part-way among them; 1: a bad line).
 std::variant<std::vector<ScriptLine>, int> ReadScriptFile(const std::string& path, const std::string& program);
-// The same, read from a stream to its end (standard input, when it is no terminal).
-std::variant<std::vector<ScriptLine>, int> ReadScript(std::istream& in, const std::string& program);
+// The same, read from standard input to its end (when it is no terminal).
+std::variant<std::vector<ScriptLine>, int> ReadStandardInputScript(const std::string& program);
 
 class ScriptDriver;
 // Runs the body (which runs the driver); a failing line, an unanswered prompt or any other error
@@ -103,6 +104,8 @@ class ScriptDriver : public vb::UserDriver {
   // While the add-in connects, a window or box it leaves up past the script's end is told as the
   // connection's, not as a line's.
   void SetConnecting(bool connecting) { connecting_ = connecting; }
+  // Asked when quit, exit or the end of the input would end the session: false keeps it going.
+  void SetEndCheck(std::function<bool()> mayEnd) { mayEnd_ = std::move(mayEnd); }
 
  private:
   void RunNext(const ScriptLine& line);
@@ -117,6 +120,7 @@ class ScriptDriver : public vb::UserDriver {
   bool lineFailed_ = false;
   bool connecting_ = false;
   std::function<void()> pump_;
+  std::function<bool()> mayEnd_;
 };
 
 }  // namespace qvide

@@ -532,6 +532,24 @@ void Session::Open(const std::string& path) {
   }
 }
 
+std::vector<std::string> Session::NotOpened() const {
+  std::vector<std::string> missing;
+  for (const auto& error : vbe_->GroupLoadErrors()) missing.push_back(error.Description);
+  for (const auto& project : vbe_->VBProjects())
+    for (const auto& file : project->UnloadedFiles()) missing.push_back(file + " (" + project->Name() + ")");
+  return missing;
+}
+
+std::vector<std::string> Session::UnsavedWork() const {
+  std::vector<std::string> unsaved;
+  for (const auto& project : vbe_->VBProjects()) {
+    for (const auto& component : project->VBComponents())
+      if (component->IsDirty()) unsaved.push_back(component->Name() + " (" + project->Name() + ")");
+    if (project->ProjectFileChanged()) unsaved.push_back(project->Name() + ".vbp");
+  }
+  return unsaved;
+}
+
 void Session::Connect(const std::string& libraryPath, vbide::ext_ConnectMode mode) {
   library_ = std::make_unique<AddinLibrary>(libraryPath);
   addin_ = library_->Create("Qorvanette.Connect").release();

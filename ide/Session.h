@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Script.h"
 #include "vbide/AddinInstance.h"
@@ -33,6 +34,14 @@ class Session {
   // OnBeginShutdown, OnDisconnection, Terminate; safe to call when nothing is connected.
   void Disconnect();
   bool Connected() const { return addin_ != nullptr; }
+
+  // What the projects' files name that could not be opened (told in the transcript as the open
+  // went on without it): each project of the group and each component that was not loaded.
+  std::vector<std::string> NotOpened() const;
+
+  // What was changed and not saved: each changed component as "NAME (PROJECT)", and the project
+  // file of a project whose own entries changed as "PROJECT.vbp".
+  std::vector<std::string> UnsavedWork() const;
 
   // Carries out one action line; throws ScriptError naming the line when it can't.
   void Run(const ScriptLine& line);

@@ -5,7 +5,9 @@
 //
 // Exit status: 0 a clean run; 1 a script line failed (at the console: a line was told as failed)
 // or a prompt went unanswered (the message names the line), or what it printed did not land on
-// standard output; 2 the command line was wrong or the projects or the add-in could not be opened.
+// standard output; 2 the command line was wrong, the script could not be read whole, or the
+// projects or the add-in could not be opened; 3 (--strict only) the run was clean but a project or
+// component the files name could not be opened.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +17,7 @@
 
 #include "Console.h"
 #include "HugePages.h"
+#include "ProgressLine.h"
 #include "ScriptDriver.h"
 #include "Session.h"
 #include "registry/Registry.h"
@@ -24,6 +27,8 @@
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Paths.h"
 #include "vbrt/StandardOutput.h"
+#include "vbrt/Strings.h"
+#include "vbrt/Text.h"
 #include "vbrt/UserDriver.h"
 #include "vbrt/VbError.h"
 #include "win32/Window.h"
@@ -32,7 +37,8 @@ namespace {
 
 const char kUsage[] =
     "usage: qvide [--script FILE] [--registry FILE] [--no-addin] [--addin LIBRARY] [--connect-mode 0|1]\n"
-    "             [--now YYYY-MM-DDTHH:MM:SS] [--console] [PROJECT.vbp | GROUP.vbg | FOLDER]\n";
+    "             [--now YYYY-MM-DDTHH:MM:SS] [--console] [--strict] [PROJECT.vbp | GROUP.vbg | FOLDER]\n"
+    "       qvide --help | --version\n";
 
 // --help: the synopsis, the options, every action, and where the rest is told.
 void PrintHelp() {
@@ -51,6 +57,9 @@ void PrintHelp() {
                "  --addin LIBRARY      the add-in library (else QORVANETTE_ADDIN, else the one built with qvide)\n"
                "  --connect-mode 0|1   1: connected as the IDE starts; 0: from the Add-In Manager\n"
                "  --now WHEN           where the script's virtual clock starts\n"
+               "  --strict             a project or component the files name that could not be opened\n"
+               "                       fails the run: status 3 once the rest ran clean\n"
+               "  --version            the version\n"
                "\n"
                "Script: one action a line; # starts a comment; \"...\" quotes a word (\"\" for a quote).\n"
                "While a message box, input box, file dialog or modal window is up, the next lines act on it.\n"
@@ -61,7 +70,8 @@ void PrintHelp() {
                "Standard output carries what print, list, show, read and the like print; standard error the\n"
                "transcript (msgbox [TITLE] TEXT -> ANSWER, show FORM, error N SOURCE: DESCRIPTION ...).\n"
                "Exit status: 0 a clean run; 1 a script line failed or a prompt went unanswered; 2 a wrong\n"
-               "command line, or projects or an add-in that could not be opened. A refusal the add-in shows\n"
+               "command line, a script not read whole, or projects or an add-in that could not be opened;\n"
+               "3 with --strict, a clean run over projects opened in part. A refusal the add-in shows\n"
                "in an OK box leaves the status as it is: read the transcript for it. README.md, section\n"
                "\"qvide\", tells the transcript and the exit status in full.\n";
 }
@@ -72,6 +82,7 @@ struct Options {
   std::string addin;
   bool noAddin = false;
   bool console = false;  // --console: standard input typed, prompted, whatever it is
+  bool strict = false;   // --strict: a project or component not opened fails the run (status 3)
   // 1: connected as the IDE starts (the add-in's usual load behaviour); 0: from the Add-In Manager.
   vbide::ext_ConnectMode connectMode = vbide::ext_cm_Startup;
   std::string project;
@@ -114,8 +125,13 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& o) {
       o.noAddin = true;
     } else if (a == "--console") {
       o.console = true;
+    } else if (a == "--strict") {
+      o.strict = true;
     } else if (a == "--help" || a == "-h") {
       PrintHelp();
+      std::exit(qvide::PrintedStatus("qvide", 0));
+    } else if (a == "--version") {
+      std::cout << vb::VersionLine("qvide");
       std::exit(qvide::PrintedStatus("qvide", 0));
     } else if (!a.empty() && a[0] == '-') {
       return "unknown option " + a;
@@ -136,6 +152,35 @@ std::string AddinPath(const Options& o) {
   return QV_ADDIN_PATH;
 }
 
+// Asked as a session at the terminal would end (quit, exit, Ctrl-D): with nothing changed and
+// not saved it ends; else it names what would be lost and asks. Yes saves (a save that fails keeps
+// the session), no ends without saving, cancel, an empty answer or Ctrl+C goes back to the
+// session, and the end of the input ends it without saving.
+bool MayEndSession(qvide::Session& session, qvide::ConsoleSource& console) {
+  const std::vector<std::string> unsaved = session.UnsavedWork();
+  if (unsaved.empty()) return true;
+  std::cout << "Changed and not saved: " << vb::Join(unsaved, ", ") << "\n";
+  for (;;) {
+    const std::optional<std::string> answer = console.Ask("Save the changes before ending? (yes, no, cancel) ");
+    if (!answer) {
+      std::cout << "\nEnded without saving.\n" << std::flush;
+      return true;
+    }
+    const std::string word = vb::LCase(vb::Trim(*answer));
+    if (word == "no" || word == "n") return true;
+    if (word.empty() || word == "cancel" || word == "c") return false;
+    if (word == "yes" || word == "y") {
+      try {
+        session.Run(qvide::ScriptLine{0, {"save"}, "save"});
+        return true;
+      } catch (const std::exception& e) {
+        std::cerr << "not saved: " << e.what() << "\n";
+        return false;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,6 +191,7 @@ int main(int argc, char** argv) {
   // Ended by Ctrl+C, SIGTERM or a closed terminal, qvide still removes the add-in's scratch
   // folders and stops the programs it waits for.
   vb::CleanUpOnEndingSignals();
+  vb::SayOnEndingSignal("qvide");
   Options options;
   if (auto wrong = ParseArguments(argc, argv, options)) {
     std::cerr << "qvide: " << *wrong << "\n" << kUsage;
@@ -153,13 +199,17 @@ int main(int argc, char** argv) {
   }
   qvide::SetUpConsole();
   // Everything the person sees goes to standard error as the transcript.
-  vb::SetTranscriptSink([](const std::string& line) { std::cerr << line << "\n"; });
+  vb::SetTranscriptSink([](const std::string& line) {
+    qvide::ClearProgressLine();
+    std::cerr << line << "\n";
+  });
+  qvide::ShowProgressAtTerminal();
 
   // Standard input that is no terminal is a script: no prompts, and a failed line fails the run.
   const bool piped = options.script.empty() && !options.console && !::isatty(STDIN_FILENO);
   std::vector<qvide::ScriptLine> lines;
   if (!options.script.empty() || piped) {
-    auto read = piped ? qvide::ReadScript(std::cin, "qvide") : qvide::ReadScriptFile(options.script, "qvide");
+    auto read = piped ? qvide::ReadStandardInputScript("qvide") : qvide::ReadScriptFile(options.script, "qvide");
     if (const int* status = std::get_if<int>(&read)) return *status;
     lines = std::move(std::get<0>(read));
     // A script runs on the virtual clock, so `wait` and the timers it runs are repeatable.
@@ -186,6 +236,9 @@ int main(int argc, char** argv) {
   qvide::ScriptDriver driver(source, [&session](const qvide::ScriptLine& l) { session.Run(l); }, console);
   driver.SetPump([] { win32::PumpMessages(); });
   vb::SetDriver(&driver);
+  // At a terminal, ending the session with work not saved asks first, as the IDE does.
+  if (console && ::isatty(STDIN_FILENO))
+    driver.SetEndCheck([&] { return MayEndSession(session, consoleSource); });
 
   bool notConnected = false;
   int status = qvide::RunReported("qvide", driver, [&] {
@@ -219,5 +272,10 @@ int main(int argc, char** argv) {
     status = 1;
   }
   vb::SetDriver(nullptr);
+  // A run that worked on part of what the files name is no clean run where --strict asks so.
+  if (const auto missing = session.NotOpened(); options.strict && status == 0 && !missing.empty()) {
+    std::cerr << "qvide: --strict: opened in part; not opened: " << vb::Join(missing, "; ") << "\n";
+    return 3;
+  }
   return status;
 }

@@ -24,7 +24,8 @@
 
 namespace {
 
-const char kUsage[] = "usage: Register [--registry FILE] [--script FILE]\n";
+const char kUsage[] = "usage: Register [--registry FILE] [--script FILE]\n"
+                      "       Register --help | --version\n";
 
 // The lines of the person while the window is open; none once it is unloaded.
 class WhileOpen : public qvide::LineSource {
@@ -55,7 +56,21 @@ int main(int argc, char** argv) {
       else
         wrong = a + " needs a value";
     } else if (a == "--help" || a == "-h") {
-      std::cout << kUsage;
+      std::cout << kUsage
+                << "\n"
+                   "Shows the Register window, which sets up the computer to use the add-in. What the person\n"
+                   "does comes from the script (qvide's window actions, one a line) or, without one, from the\n"
+                   "terminal; what the person sees goes to standard error.\n"
+                   "\n"
+                   "  --registry FILE  the registry's file (else QORVANETTE_REGISTRY, else the user's own)\n"
+                   "  --script FILE    the actions, read whole before the window opens\n"
+                   "\n"
+                   "Exit status: 0 the window was closed or the script ran out; 1 a script line failed or a\n"
+                   "prompt went unanswered; 2 a wrong command line, a script or registry that could not be\n"
+                   "read, or a configuration that could not be written.\n";
+      return qvide::PrintedStatus("Register", 0);
+    } else if (a == "--version") {
+      std::cout << vb::VersionLine("Register");
       return qvide::PrintedStatus("Register", 0);
     } else {
       wrong = a.rfind('-', 0) == 0 ? "unknown option " + a : "unexpected argument " + a;

@@ -1,6 +1,7 @@
 #include "forms/Controls.h"
 
 #include "forms/Form.h"
+#include "forms/DisplayWatcher.h"
 #include "forms/Internal.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Text.h"
@@ -476,11 +477,13 @@ void ProgressBar::Max(double v) {
   if (v <= min_) Raise(vbErrInvalidPropertyValue, FullName());
   max_ = v;
   value_ = std::min(value_, max_);
+  NoteDisplayed(*this);
 }
 
 void ProgressBar::Value(double v) {
   if (v < min_ || v > max_) Raise(vbErrInvalidPropertyValue, FullName());
   value_ = v;
+  NoteDisplayed(*this);
 }
 
 void ProgressBar::UserSetValue(const std::string& value) { Value(ParseNumber(value)); }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "forms/Control.h"
+#include "forms/DisplayWatcher.h"
 #include "win32/Window.h"
 
 namespace vb {
@@ -73,8 +74,25 @@ void Window::CloseWindow() {
   if (!gProcessEnding && win32::IsWindow(h)) win32::DestroyWindow(h);
 }
 
+namespace {
+
+std::function<void(const Control&)>& DisplayWatcher() {
+  static std::function<void(const Control&)> watcher;
+  return watcher;
+}
+
+}  // namespace
+
+void SetDisplayWatcher(std::function<void(const Control&)> watcher) { DisplayWatcher() = std::move(watcher); }
+
+void NoteDisplayed(const Control& control) {
+  if (DisplayWatcher()) DisplayWatcher()(control);
+}
+
+// A control's caption or text changed: the window follows, and so does the display's watcher.
 void Window::SyncText(const std::string& text) const {
   if (hWnd_) win32::SetWindowText(hWnd_, text.c_str());
+  if (const auto* control = dynamic_cast<const Control*>(this)) NoteDisplayed(*control);
 }
 
 void Window::SyncVisible(bool visible) const {

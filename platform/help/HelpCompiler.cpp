@@ -27,6 +27,7 @@
 
 #include "ChmDirectory.h"
 #include "vbrt/Paths.h"
+#include "vbrt/StandardOutput.h"
 #include "vbrt/Text.h"
 
 
@@ -250,6 +251,23 @@ int Run(const std::string& argument) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vb::GuardStandardStreams();
+  const std::string argument = argc == 2 ? argv[1] : "";
+  if (argument == "--help" || argument == "-h" || argument == "--version") {
+    if (argument == "--version")
+      std::cout << vb::VersionLine("qvhhc");
+    else
+      std::cout << "usage: qvhhc PROJECT.hhp\n"
+                   "       qvhhc --help | --version\n"
+                   "\n"
+                   "Compiles the HTML Help project into the compiled file its \"Compiled file\" option names.\n"
+                   "Exit status 0 when the compiled file is in place; 1 otherwise, the reason on standard error.\n";
+    if (auto failure = vb::TakeStandardOutputFailure()) {
+      std::cerr << "qvhhc: what was printed was not written to standard output: " << *failure << "\n";
+      return 1;
+    }
+    return 0;
+  }
   if (argc != 2) {
     std::cerr << "usage: qvhhc PROJECT.hhp\n";
     return 1;

@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -31,6 +34,28 @@ Listed& Lists() {
   return *lists;
 }
 
+// The program's name for the word said as the process ends; empty: nothing is said.
+std::string& Speaker() {
+  static std::string* name = new std::string;
+  return *name;
+}
+
+// Tells the person why the process ends, then points standard error at nothing.
+void SayEnding(int signal) {
+  if (Speaker().empty()) return;
+  const char* why = signal == SIGINT ? "interrupted" : signal == SIGHUP ? "its terminal was closed" : "terminated";
+  // At a terminal the line starts afresh, over whatever was drawn on it last (a progress line).
+  const std::string said =
+      std::string(::isatty(STDERR_FILENO) ? "\r\x1b[K" : "") + Speaker() + ": " + why + "; the run was stopped\n";
+  std::fflush(stderr);
+  (void)!::write(STDERR_FILENO, said.data(), said.size());
+  const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (nothing >= 0) {
+    ::dup2(nothing, STDERR_FILENO);
+    ::close(nothing);
+  }
+}
+
 // The handler only tells the clean-up's thread which signal came: nothing else it could do is
 // safe inside a signal handler.
 int wake = -1;
@@ -47,10 +72,15 @@ void RemoveFolder(const std::filesystem::path& folder) {
   std::filesystem::remove_all(folder, ec);
 }
 
+// Set as the clean-up begins, before it takes the lists for good.
+std::atomic<bool> ending{false};
+
 // Holds the lists to the end: a folder's owner removing it meanwhile, or the process's exit,
 // waits for the clean-up, so that nothing ends it half-way.
 [[noreturn]] void CleanUpAndEnd(int signal) {
+  ending = true;
   Lists().mutex.lock();
+  SayEnding(signal);
   const std::vector<std::filesystem::path> folders = Lists().folders;
   const std::vector<long> programs = Lists().programs;
   // The programs first: they may be writing into the folders.
@@ -103,6 +133,11 @@ void CleanUpOnEndingSignals() {
   });
 }
 
+void SayOnEndingSignal(const std::string& program) {
+  std::lock_guard lock(Lists().mutex);
+  Speaker() = program;
+}
+
 void RemoveOnEndingSignal(const std::filesystem::path& folder) {
   std::lock_guard lock(Lists().mutex);
   Lists().folders.push_back(folder);
@@ -115,7 +150,16 @@ void RemoveListedFolder(const std::filesystem::path& folder) {
 }
 
 void StopOnEndingSignal(long processId) {
-  std::lock_guard lock(Lists().mutex);
+  // A program started while the clean-up already runs would outlive the process: it is stopped at
+  // once instead (the clean-up holds the lists to the end, so waiting for them would never do).
+  while (!Lists().mutex.try_lock()) {
+    if (ending) {
+      StopProgram(processId);
+      return;
+    }
+    std::this_thread::yield();
+  }
+  std::lock_guard lock(Lists().mutex, std::adopt_lock);
   // Programs that have ended are dropped, so that the list stays as short as what runs.
   std::erase_if(Lists().programs, [](long p) { return !ProgramRunning(p); });
   Lists().programs.push_back(processId);

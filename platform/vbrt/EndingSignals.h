@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace vb {
 
@@ -13,6 +14,12 @@ namespace vb {
 // signal, as it would have; the process's exit waits for a clean-up under way. A signal ignored
 // when the process started (nohup, a background job's SIGINT) stays ignored.
 void CleanUpOnEndingSignals();
+
+// As a signal ends the process, the person is told once on standard error ("qvide: interrupted;
+// the run was stopped"), and from then on nothing more reaches standard error: what the process
+// still does while its programs are stopped and folders removed (a tool failing as its compiler
+// or its scratch folder goes) would only mislead.
+void SayOnEndingSignal(const std::string& program);
 
 // The folder, with everything in it, is removed should a signal end the process while it is
 // listed. Its owner removes it, and takes it off the list, with RemoveListedFolder, which waits

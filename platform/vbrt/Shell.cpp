@@ -98,11 +98,20 @@ bool Record(const std::vector<std::string>& argv, int windowStyle = vbNormalFocu
 // An unnamed file for a program's output: it lives as long as this process holds it open.
 int OutputFile() { return OpenUnnamedTempFile("qv-output-"); }
 
-long Spawn(const fs::path& program, const std::vector<std::string>& argv, const fs::path& folder, bool keepOutput) {
+// Where a started program's standard streams lead: this process's own; its output and errors into
+// a file kept for ProgramEnded; none of this process's (input, output and errors on the null
+// device), for a windowed program that must not write into what this process prints; or the
+// terminal, all three, for a program that works in it in this process's stead.
+enum class Streams { Inherited, OutputKept, Detached, Terminal };
+
+// Starts the program; its id, or error 53. Each program leads a process group of its own, so that
+// stopping it stops what it started, but for one given the terminal: it shares this process's
+// group, the terminal's foreground, and takes Ctrl+C and Ctrl+\ with their default effect.
+pid_t Start(const fs::path& program, const std::vector<std::string>& argv, const fs::path& folder, Streams streams,
+            int streamsFile) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  // Each program leads a process group of its own, so that stopping it stops what it started.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   // The file-size signal this process ignores (FailWritesBeyondTheFileSizeLimit) is the
@@ -110,24 +119,43 @@ long Spawn(const fs::path& program, const std::vector<std::string>& argv, const 
   sigset_t defaults;
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGXFSZ);
+  if (streams == Streams::Terminal) {
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGQUIT);
+  }
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setflags(&attributes, streams == Streams::Terminal ? POSIX_SPAWN_SETSIGDEF
+                                                                     : POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
   posix_spawnattr_setpgroup(&attributes, 0);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  const int output = keepOutput ? OutputFile() : -1;
-  if (output >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, output, 1);
-    posix_spawn_file_actions_adddup2(&actions, output, 2);
+  if (streams == Streams::OutputKept) {
+    posix_spawn_file_actions_adddup2(&actions, streamsFile, 1);
+    posix_spawn_file_actions_adddup2(&actions, streamsFile, 2);
+  } else if (streams == Streams::Terminal) {
+    for (int stream : {0, 1, 2}) posix_spawn_file_actions_adddup2(&actions, streamsFile, stream);
+  } else if (streams == Streams::Detached) {
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   }
   pid_t pid = 0;
   const int failed = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  if (failed != 0) {
+  if (failed != 0) Raise(vbErrFileNotFound, {}, "File not found: " + argv[0]);
+  return pid;
+}
+
+long Spawn(const fs::path& program, const std::vector<std::string>& argv, const fs::path& folder, Streams streams) {
+  const int output = streams == Streams::OutputKept ? OutputFile() : -1;
+  pid_t pid = 0;
+  try {
+    pid = Start(program, argv, folder, streams, output);
+  } catch (...) {
     if (output >= 0) ::close(output);
-    Raise(vbErrFileNotFound, {}, "File not found: " + argv[0]);
+    throw;
   }
   {
     std::lock_guard lock(Programs().mutex);
@@ -184,6 +212,19 @@ std::vector<std::string> ProgramAndArguments(std::string_view commandLine) {
   return argv;
 }
 
+// The plain text editors that open a window of their own, looked for when VISUAL and EDITOR name none.
+constexpr const char* kPlainEditors[] = {"gnome-text-editor", "gedit", "kwrite", "kate", "mousepad",
+                                         "xed", "pluma", "featherpad", "leafpad", "geany"};
+
+// Whether the editor's program is one of the windowed ones; any other that VISUAL or EDITOR names
+// is taken for what those variables name by custom, an editor that works in the terminal.
+bool IsWindowedEditor(std::string_view program) {
+  size_t slash = program.find_last_of('/');
+  std::string_view base = slash == std::string_view::npos ? program : program.substr(slash + 1);
+  return std::any_of(std::begin(kPlainEditors), std::end(kPlainEditors),
+                     [&](const char* editor) { return base == editor; });
+}
+
 // The text editor that stands for Notepad: the command VISUAL names, else EDITOR's (either may
 // carry arguments of its own), else the first plain text editor on the search path. Never the
 // desktop's opener, which would open a page in a browser or a project file in whatever claims it.
@@ -191,12 +232,55 @@ std::vector<std::string> TextEditor(const std::string& file) {
   for (const char* variable : {"VISUAL", "EDITOR"})
     if (const char* value = std::getenv(variable); value && *value)
       if (std::vector<std::string> argv = SplitCommandLine(value); !argv.empty()) return argv;
-  static constexpr const char* kPlainEditors[] = {"gnome-text-editor", "gedit", "kwrite", "kate", "mousepad",
-                                                  "xed", "pluma", "featherpad", "leafpad", "geany"};
   for (const char* editor : kPlainEditors)
     if (FindProgram(editor)) return {editor};
   Raise(vbErrFileNotFound, {},
         "No text editor was found to open " + file + ". Set VISUAL or EDITOR to the text editor to use.");
+}
+
+// An editor that works in the terminal runs as a version-control tool runs its editor: in the
+// foreground, on this process's terminal (input, output and errors alike, so that nothing it
+// paints lands in what this process prints to a file or pipe), and this process waits for it,
+// letting Ctrl+C and Ctrl+\ go to the editor alone. Without a terminal at its standard input
+// this process has no keyboard to lend: nothing is started, and the error says so.
+long RunInTerminal(const std::vector<std::string>& argv, const std::string& file) {
+  const int terminal = ::isatty(STDIN_FILENO) ? ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY) : -1;
+  if (terminal < 0)
+    Raise(vbErrFileNotFound, {},
+          "The text editor " + argv[0] + " works in a terminal, and this session has none: " + file +
+              " was not opened. Set VISUAL or EDITOR to a windowed text editor, or work at a terminal.");
+  const auto program = FindProgram(argv[0]);
+  pid_t pid = 0;
+  try {
+    if (!program) Raise(vbErrFileNotFound, {}, "File not found: " + argv[0]);
+    pid = Start(*program, argv, {}, Streams::Terminal, terminal);
+  } catch (...) {
+    ::close(terminal);
+    throw;
+  }
+  struct sigaction ignore {}, interrupt {}, quit {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGINT, &ignore, &interrupt);
+  ::sigaction(SIGQUIT, &ignore, &quit);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  ::sigaction(SIGINT, &interrupt, nullptr);
+  ::sigaction(SIGQUIT, &quit, nullptr);
+  ::close(terminal);
+  return static_cast<long>(pid);
+}
+
+// Notepad's stand-in on the file: a windowed editor beside the session, its streams its own; an
+// editor of the terminal in the foreground, waited for.
+long OpenInTextEditor(const std::string& file) {
+  std::vector<std::string> editor = TextEditor(file);
+  editor.push_back(OpenerArgument(HostPath(file)));
+  if (Record(editor)) return 1;
+  if (!IsWindowedEditor(editor[0])) return RunInTerminal(editor, file);
+  auto program = FindProgram(editor[0]);
+  if (!program) Raise(vbErrFileNotFound, {}, "File not found: " + editor[0]);
+  return Spawn(*program, editor, {}, Streams::Detached);
 }
 
 }  // namespace
@@ -261,7 +345,7 @@ long RunProgram(const std::vector<std::string>& argv, int windowStyle, std::stri
     std::error_code ec;
     if (!fs::is_directory(current, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + std::string(folder));
   }
-  return Spawn(*program, argv, current, keepOutput);
+  return Spawn(*program, argv, current, keepOutput ? Streams::OutputKept : Streams::Inherited);
 }
 
 bool ProgramRunning(long processId) {
@@ -341,11 +425,9 @@ double Shell(const std::vector<std::string>& argv, int, std::string_view folder)
   std::string_view base = slash == std::string_view::npos ? program : program.substr(slash + 1);
   const bool explorer = IEquals(base, "explorer.exe") || IEquals(base, "explorer");
   const bool notepad = IEquals(base, "notepad.exe") || IEquals(base, "notepad");
-  if ((explorer || notepad) && argv.size() == 2) {
-    std::vector<std::string> program = notepad ? TextEditor(argv[1]) : std::vector<std::string>{"xdg-open"};
-    program.push_back(OpenerArgument(HostPath(argv[1])));
-    return static_cast<double>(RunProgram(program));
-  }
+  if (notepad && argv.size() == 2) return static_cast<double>(OpenInTextEditor(argv[1]));
+  if (explorer && argv.size() == 2)
+    return static_cast<double>(RunProgram({"xdg-open", OpenerArgument(HostPath(argv[1]))}));
   return static_cast<double>(RunProgram(argv, vbNormalFocus, folder));
 }
 

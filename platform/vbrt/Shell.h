@@ -47,7 +47,10 @@ double Shell(std::string_view commandLine, int windowStyle = vbMinimizedFocus);
 // blanks or read by a shell. "Explorer.exe" with a folder opens it with the desktop's opener, as
 // the command line form does; "NotePad.exe" with a file opens it in a text editor: the command
 // the VISUAL environment variable names, else EDITOR's, else a plain text editor found on the
-// search path; error 53 naming both variables when there is none. Returns the task id.
+// search path; error 53 naming both variables when there is none. A windowed editor (one of those
+// looked for on the search path) starts beside this process with none of its standard streams; any
+// other is an editor of the terminal, run in the foreground on this process's terminal and waited
+// for, or, when standard input is no terminal, not started: error 53 saying so. Returns the task id.
 // A folder given is the program's current folder, as RunProgram takes it.
 double Shell(const std::vector<std::string>& argv, int windowStyle = vbMinimizedFocus, std::string_view folder = {});
 

@@ -8,6 +8,8 @@
 #include <iostream>
 #include <streambuf>
 
+#include "vbrt/App.h"
+
 namespace vb {
 
 namespace {
@@ -85,6 +87,12 @@ std::optional<std::string> TakeStandardOutputFailure() {
   std::cout.flush();
   std::cout.clear();
   return Output().Take();
+}
+
+std::string VersionLine(const std::string& program) {
+  const AppObject built;  // the version as built, whatever a program set its App to
+  return program + " " + std::to_string(built.Major) + "." + std::to_string(built.Minor) + "." +
+         std::to_string(built.Revision) + "\n";
 }
 
 }  // namespace vb

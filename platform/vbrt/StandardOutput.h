@@ -20,4 +20,8 @@ void GuardStandardStreams();
 // ("standard output is closed", "No space left on device"), or nothing when all of it did.
 std::optional<std::string> TakeStandardOutputFailure();
 
+// What every program of the system answers to --version: its name and the system's version, the
+// one the add-in reports as App.Major.Minor.Revision, on one line.
+std::string VersionLine(const std::string& program);
+
 }  // namespace vb

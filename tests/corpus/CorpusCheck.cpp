@@ -1306,13 +1306,17 @@ int main(int argc, char** argv) {
     }
   o.corpus = fs::canonical(o.corpus);
   const std::vector<Known> known = ReadKnown(o.known);
-  o.work = fs::temp_directory_path() / ("qv-corpus-" + std::to_string(::getpid()));
-  fs::create_directories(o.work);
-
   std::vector<fs::path> files;
   for (auto& e : fs::recursive_directory_iterator(o.corpus))
     if (e.is_regular_file() && Lower(e.path().extension().string()) == ".vbp") files.push_back(e.path());
   std::sort(files.begin(), files.end());
+  // A check over nothing proves nothing: a folder (or a mistyped one) without a project fails.
+  if (files.empty()) {
+    std::cerr << "qv_corpus_check: no project (.vbp) in " << o.corpus.string() << " or below; nothing was checked\n";
+    return 2;
+  }
+  o.work = fs::temp_directory_path() / ("qv-corpus-" + std::to_string(::getpid()));
+  fs::create_directories(o.work);
 
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::string> notes;

@@ -20,6 +20,7 @@
 #include "QvideRun.h"
 #include "QvideSettings.h"
 #include "support/ShellQuote.h"
+#include "support/Terminal.h"
 #include "support/WriteLimits.h"
 #include "vbide/VBE.h"
 
@@ -273,6 +274,16 @@ TEST_F(AutoDocumentorQvide, EndedByASignalItStopsTheCompilerAndRemovesItsRunFold
     EXPECT_FALSE(fs::is_empty(Tmp()));  // the run folder, while the compiler runs
     ::kill(qvide, signal);
     session.join();
+    // Told once, last: nothing of the compiler or the pages failing as they are stopped.
+    const std::string told = std::string("qvide: ") +
+                             (signal == SIGINT ? "interrupted" : signal == SIGHUP ? "its terminal was closed" : "terminated") +
+                             "; the run was stopped\n";
+    const std::size_t at = run.Err.find(told);
+    ASSERT_NE(at, std::string::npos) << run.Err;
+    const std::string after = run.Err.substr(at + told.size());  // the shell's word for the signal, if any
+    for (const char* misleading : {"qvide:", "error ", "msgbox", "frmAutoDocError"})
+      EXPECT_EQ(after.find(misleading), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("frmAutoDocError"), std::string::npos) << run.Err;
     EXPECT_TRUE(gone(script));
     EXPECT_TRUE(gone(sleeper));
     EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
@@ -280,11 +291,39 @@ TEST_F(AutoDocumentorQvide, EndedByASignalItStopsTheCompilerAndRemovesItsRunFold
   }
 }
 
+// At a terminal the run shows where it is on one line, rewritten as it goes: the progress window's
+// caption, the step and the bar. Ctrl+C there ends it, told as an interruption.
+TEST_F(AutoDocumentorQvide, AtATerminalTheRunShowsItsProgressAndCtrlCEndsIt) {
+  const fs::path compiler = run.Work("compiler.sh"), started = run.Work("started.txt");
+  std::ofstream(compiler) << "#!/bin/sh\n: > '" << started.string() << "'\nexec sleep 300\n";
+  fs::permissions(compiler, fs::perms::owner_all);
+  QvideSettings(run).Set("Options", "dszfsdfsdf295dsfgsdf", compiler.string());
+  QvideSettings(run).Set("Options", "asdf591adfsdsffas", "1");  // the progress window shown
+  const fs::path script = run.Work("generate.qvs");
+  std::ofstream(script) << "menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n";
+  testing_support::TerminalRun terminal({{QVIDE_PATH, "--registry", (run.Work().parent_path() / "registry.db").string(),
+                                          "--script", script.string(), run.Work("App/App.vbp").string()},
+                                         {{"LC_ALL", "C"}}});
+  ASSERT_TRUE(terminal.WaitFor("\rGenerating help file...  Compiling .chm file  [")) << terminal.Screen;
+  EXPECT_NE(terminal.Screen.find("\rGenerating help file...  Creating files for modMain  ["), std::string::npos)
+      << terminal.Screen;
+  for (int waited = 0; waited < 6000 && !fs::exists(started); ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(fs::exists(started)) << "the compiler did not start";
+  terminal.Type("\x03");
+  EXPECT_NE(terminal.Finish(), 0);
+  EXPECT_NE(terminal.Screen.find("qvide: interrupted; the run was stopped"), std::string::npos) << terminal.Screen;
+  EXPECT_EQ(terminal.Screen.find("frmAutoDocError"), std::string::npos) << terminal.Screen;
+  EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+}
+
 TEST_F(AutoDocumentorQvide, GenerateLeavesACompiledHelpFileBesideTheProject) {
   QvideSettings(run).Set("Options", "ef3oocm4cmd53cd", "1");
+  QvideSettings(run).Set("Options", "asdf591adfsdsffas", "1");  // the progress window shown
   ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n", "App/App.vbp"), 0)
       << run.Err;
   EXPECT_EQ(run.Err.find("msgbox"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err.find('\r'), std::string::npos) << run.Err;  // no progress line where no terminal shows it
   EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
   HelpFileReader chm(run.Work("App/SampleOrders.chm"));
   ASSERT_TRUE(chm.Opened());

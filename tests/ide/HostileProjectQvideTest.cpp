@@ -8,6 +8,7 @@
 
 #include "QvideRun.h"
 #include "QvideSettings.h"
+#include "support/Terminal.h"
 
 namespace {
 
@@ -146,6 +147,50 @@ TEST(QvideHostileProject, OpenFileInNotepadStartsATextEditor) {
   unsetenv("QORVANETTE_RECORD_PROGRAMS");
   unsetenv("VISUAL");
   unsetenv("EDITOR");
+}
+
+// An editor of the terminal (one VISUAL names that is no windowed editor) gets the terminal: it
+// runs in the foreground on it, reads the keys typed there, and qvide waits for it; nothing it
+// paints lands in qvide's standard output. Without a terminal it is not started at all, and the
+// message says why.
+TEST(QvideHostileProject, OpenFileInNotepadLendsTheTerminalToATerminalEditor) {
+  QvideRun run(kSample);
+  ASSERT_EQ(run.Run("", "App/App.vbp"), 0) << run.Err;
+  QvideSettings(run).Set("Options", "ioujyhbgdfdfhgqfjasdrth", "True");
+  const fs::path root = run.Work().parent_path();
+  const fs::path editor = root / "termedit", got = root / "editor-read.txt";
+  // Paints its screen, then reads a line from the keyboard.
+  Write(editor, "#!/bin/sh\necho \"EDITOR SCREEN $1\"\nread line\necho \"$line\" > '" + got.string() + "'\n");
+  fs::permissions(editor, fs::perms::owner_all);
+  const std::string script = "code modMain\nmenu 32 \"Open File in Notepad\"\nprint modMain\n";
+  Write(root / "editor.qvs", script);
+
+  testing_support::TerminalRun terminal({{QVIDE_PATH, "--registry", (root / "registry.db").string(), "--script",
+                                          (root / "editor.qvs").string(), run.Work("App/App.vbp").string()},
+                                         {{"VISUAL", editor.string()}, {"LC_ALL", "C"}, {"QORVANETTE_RECORD_PROGRAMS", ""}},
+                                         (root / "out.txt").string(),
+                                         (root / "err.txt").string()});
+  ASSERT_TRUE(terminal.WaitFor("EDITOR SCREEN " + run.Work("App/modMain.bas").string())) << terminal.Screen;
+  terminal.Type("typed at the editor\n");
+  EXPECT_EQ(terminal.Finish(), 0) << ReadAll(root / "err.txt");
+  EXPECT_EQ(ReadAll(got), "typed at the editor\n");
+  const std::string out = ReadAll(root / "out.txt");
+  EXPECT_EQ(out.find("EDITOR"), std::string::npos) << out;
+  EXPECT_NE(out.find("Public Sub Main()"), std::string::npos) << out;  // print ran after the editor ended
+
+  // From a pipe: no terminal to lend, so no editor; the transcript says so.
+  fs::remove(got);
+  setenv("VISUAL", editor.c_str(), 1);
+  const int status = run.RunPiped(script, "App/App.vbp");
+  unsetenv("VISUAL");
+  EXPECT_EQ(status, 0) << run.Err;
+  EXPECT_EQ(run.Out.find("EDITOR"), std::string::npos) << run.Out;
+  EXPECT_FALSE(fs::exists(got));
+  EXPECT_NE(run.Err.find("msgbox [Qorvanette] The text editor " + editor.string() +
+                         " works in a terminal, and this session has none: " + run.Work("App/modMain.bas").string() +
+                         " was not opened."),
+            std::string::npos)
+      << run.Err;
 }
 
 }  // namespace

@@ -349,7 +349,7 @@ TEST_F(RegText, QvregNamesAMissingValueAndHelps) {
              "HKEY_LOCAL_MACHINE (HKLM), HKEY_CLASSES_ROOT (HKCR) or HKEY_USERS (HKU)\n"},
         Case{"get 'HKXX\\Software\\App' Shown", "qvreg: the key path HKXX\\Software\\App does not start with a hive"},
         // Options: --registry without its file, and one qvreg does not know.
-        Case{"--bogus", "qvreg: unknown option --bogus; the options are --registry FILE (first) and --help\n"},
+        Case{"--bogus", "qvreg: unknown option --bogus; the options are --registry FILE (first), --help and --version\n"},
         Case{"--registry", "qvreg: --registry needs a FILE\n"}}) {
     const Ran ran = Shell((c.args.rfind("--", 0) == 0 ? shell::Quote(QVREG_PATH) + " " + c.args : Qvreg(file, c.args)) + " 2>&1");
     EXPECT_EQ(ran.status, 2) << c.args;

@@ -4,6 +4,7 @@
 //                                                   FILE.reg may be a pipe, or "-" for standard input
 //   qvreg [--registry FILE] get KEYPATH NAME        one value's text; exit 1, naming it, when it is missing
 //   qvreg --help                                    the commands
+//   qvreg --version                                 the version
 //   qvreg [--registry FILE] set KEYPATH NAME TEXT   writes a REG_SZ value
 // KEYPATH is "HKEY_CURRENT_USER\Software\..." or starts with HKCU, HKLM, HKCR or HKU.
 // NAME "" is the key's default value. Exit 2 on a usage error or a failure, a standard output
@@ -29,7 +30,8 @@ const char kUsage[] =
     "usage: qvreg [--registry FILE] export KEYPATH\n"
     "       qvreg [--registry FILE] import FILE.reg|-\n"
     "       qvreg [--registry FILE] get KEYPATH NAME\n"
-    "       qvreg [--registry FILE] set KEYPATH NAME TEXT\n";
+    "       qvreg [--registry FILE] set KEYPATH NAME TEXT\n"
+    "       qvreg --help | --version\n";
 
 int Usage() {
   std::cerr << kUsage;
@@ -232,10 +234,14 @@ int main(int argc, char** argv) {
       at = 2;
     }
     if (at < args.size() && (args[at] == "--help" || args[at] == "-h")) return Printed(Help(), "the help");
+    if (at < args.size() && args[at] == "--version") {
+      std::cout << vb::VersionLine("qvreg");
+      return Printed(0, "the version");
+    }
     if (at >= args.size()) return Usage();
     const std::string& command = args[at];
     if (command.size() > 1 && command[0] == '-')
-      return Usage("unknown option " + command + "; the options are --registry FILE (first) and --help");
+      return Usage("unknown option " + command + "; the options are --registry FILE (first), --help and --version");
     size_t count = args.size() - at - 1;
     if (command == "export" && count == 1) {
       std::cout << reg::ExportKey(args[at + 1]);

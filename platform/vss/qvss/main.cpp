@@ -34,16 +34,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const char kUsage[] =
+    "usage: qvss create INI DATAFOLDER\n"
+    "       qvss adduser INI NAME\n"
+    "       qvss addproject INI $/NAME FOLDER\n"
+    "       qvss workfold INI USER $/PROJECT FOLDER\n"
+    "       qvss checkout INI USER $/PATH\n"
+    "       qvss checkin INI USER $/PATH [FROMFILE]\n"
+    "       qvss undocheckout INI USER $/PATH\n"
+    "       qvss status INI\n"
+    "       qvss --help | --version\n"
+    "(passwords come from QVSS_PASSWORD or the first line of standard input)\n";
+
 int Usage() {
-  std::cerr << "usage: qvss create INI DATAFOLDER\n"
-               "       qvss adduser INI NAME\n"
-               "       qvss addproject INI $/NAME FOLDER\n"
-               "       qvss workfold INI USER $/PROJECT FOLDER\n"
-               "       qvss checkout INI USER $/PATH\n"
-               "       qvss checkin INI USER $/PATH [FROMFILE]\n"
-               "       qvss undocheckout INI USER $/PATH\n"
-               "       qvss status INI\n"
-               "(passwords come from QVSS_PASSWORD or the first line of standard input)\n";
+  std::cerr << kUsage;
   return 2;
 }
 
@@ -148,6 +152,14 @@ int main(int argc, char** argv) {
   vb::GuardStandardStreams();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return Usage();
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "--version")) {
+    std::cout << (args[0] == "--version" ? vb::VersionLine("qvss") : std::string(kUsage));
+    if (auto failure = vb::TakeStandardOutputFailure()) {
+      std::cerr << "qvss: what was printed was not written to standard output: " << *failure << '\n';
+      return 1;
+    }
+    return 0;
+  }
   try {
     const int status = Run(args);
     if (auto failure = vb::TakeStandardOutputFailure()) {

@@ -377,24 +377,4 @@ bool FindCallersInOwnModule(vbide::VBComponent& component, const std::string& pr
          plain;
 }
 
-bool SeparatorsAllowCall(std::string_view cleanLine, std::string_view strFind, bool blnObjectType, long hitColumn) {
-  const std::string code = RemoveQuotesAndContentsFromString(RemoveComments(cleanLine, false));
-  const std::size_t at = code.find(strFind);
-  // Only inside string constants: no call.
-  if (at == std::string::npos) return false;
-  bool caller = true;
-  if (!blnObjectType && hitColumn > 1 && at > 0 && !IsSeparator(code[at - 1])) caller = false;
-  const bool endsWithName = cleanLine.size() >= strFind.size() &&
-                            cleanLine.substr(cleanLine.size() - strFind.size()) == strFind;
-  if (!endsWithName) {
-    const std::string constantsGone = RemoveQuotesAndContentsFromString(cleanLine);
-    const std::size_t first = constantsGone.find(strFind);
-    if (first != std::string::npos && first + strFind.size() < constantsGone.size()) {
-      const char next = constantsGone[first + strFind.size()];
-      if (!IsSeparator(next)) caller = CheckForTypeDeclarationChars(std::string(1, next));
-    }
-  }
-  return caller;
-}
-
 }  // namespace qv

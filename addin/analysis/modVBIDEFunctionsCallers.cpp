@@ -38,8 +38,6 @@ CallerIndex* gIndex = nullptr;
 // The IDE search's notion of a word character (a whole-word hit has none on either side).
 bool IsWordChar(char c) { return vb::IsNameChar(c); }
 
-bool IsSeparator(char c) { return c == ' ' || c == '(' || c == ','; }
-
 // The last word of the text searched for: every whole-word hit of the text holds it as a word of
 // its own ("frmMain.Calc" -> "Calc").
 std::string_view LastWord(std::string_view text) {

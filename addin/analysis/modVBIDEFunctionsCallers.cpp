@@ -38,8 +38,6 @@ CallerIndex* gIndex = nullptr;
 // The IDE search's notion of a word character (a whole-word hit has none on either side).
 bool IsWordChar(char c) { return vb::IsNameChar(c); }
 
-bool IsSeparator(char c) { return c == ' ' || c == '(' || c == ','; }
-
 // The last word of the text searched for: every whole-word hit of the text holds it as a word of
 // its own ("frmMain.Calc" -> "Calc").
 std::string_view LastWord(std::string_view text) {
@@ -375,26 +373,6 @@ bool FindCallersInOwnModule(vbide::VBComponent& component, const std::string& pr
   return FindCallers(project, *cm, module + "." + procedure, false, module, all, false, false, project.Name(), module,
                      report) ||
          plain;
-}
-
-bool SeparatorsAllowCall(std::string_view cleanLine, std::string_view strFind, bool blnObjectType, long hitColumn) {
-  const std::string code = RemoveQuotesAndContentsFromString(RemoveComments(cleanLine, false));
-  const std::size_t at = code.find(strFind);
-  // Only inside string constants: no call.
-  if (at == std::string::npos) return false;
-  bool caller = true;
-  if (!blnObjectType && hitColumn > 1 && at > 0 && !IsSeparator(code[at - 1])) caller = false;
-  const bool endsWithName = cleanLine.size() >= strFind.size() &&
-                            cleanLine.substr(cleanLine.size() - strFind.size()) == strFind;
-  if (!endsWithName) {
-    const std::string constantsGone = RemoveQuotesAndContentsFromString(cleanLine);
-    const std::size_t first = constantsGone.find(strFind);
-    if (first != std::string::npos && first + strFind.size() < constantsGone.size()) {
-      const char next = constantsGone[first + strFind.size()];
-      if (!IsSeparator(next)) caller = CheckForTypeDeclarationChars(std::string(1, next));
-    }
-  }
-  return caller;
 }
 
 }  // namespace qv

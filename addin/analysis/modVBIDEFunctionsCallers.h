@@ -110,9 +110,4 @@ bool FindCallers(vbide::VBProject& objProject, vbide::CodeModule& objCodeModule,
 // failed scan (gblnCallerScanFailed) or a cancel (gblnCancelCallers), which the caller tells apart.
 bool FindCallersInOwnModule(vbide::VBComponent& component, const std::string& procedure, frmReport* report);
 
-// The separator checks of a hit: strFind must occur outside string constants and comments, be
-// preceded by a blank, "(" or "," (plain targets whose hit is not in column 1) and be followed by
-// one of those, by a type-declaration character, or by the line's end.
-bool SeparatorsAllowCall(std::string_view cleanLine, std::string_view strFind, bool blnObjectType, long hitColumn);
-
 }  // namespace qv

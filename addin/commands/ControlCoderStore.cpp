@@ -15,7 +15,10 @@ constexpr std::string_view kCreateHeader = "_CreateHeader";
 constexpr std::string_view kErrorHandler = "_ErrorHandler";
 constexpr std::string_view kConfirmCode = "_ConfirmCode";
 
-std::string Companion(std::string_view event, std::string_view suffix) { return std::string(event).append(suffix); }
+// The name of one of an event's option values: the event's name and the option's suffix.
+std::string OptionValueName(std::string_view event, std::string_view suffix) {
+  return std::string(event).append(suffix);
+}
 
 // A stored flag; a text that is no Boolean keeps the fallback.
 bool FlagOf(const std::string& text, bool fallback) {
@@ -67,10 +70,10 @@ ControlCoderEvent ReadControlCoderEvent(std::string_view project, std::string_vi
   stored.Event = std::string(event);
   stored.Code = read(event);
   if (stored.Code == NotFound) stored.Code.clear();
-  stored.CreateHeader = FlagOf(read(Companion(event, kCreateHeader)), ControlCoderDefaultCreateHeader());
-  stored.ErrorHandler = read(Companion(event, kErrorHandler));
+  stored.CreateHeader = FlagOf(read(OptionValueName(event, kCreateHeader)), ControlCoderDefaultCreateHeader());
+  stored.ErrorHandler = read(OptionValueName(event, kErrorHandler));
   if (stored.ErrorHandler == NotFound) stored.ErrorHandler = ControlCoderDefaultErrorHandler();
-  stored.ConfirmCode = FlagOf(read(Companion(event, kConfirmCode)), ControlCoderDefaultConfirmCode());
+  stored.ConfirmCode = FlagOf(read(OptionValueName(event, kConfirmCode)), ControlCoderDefaultConfirmCode());
   return stored;
 }
 
@@ -78,9 +81,9 @@ void SaveControlCoderEvent(std::string_view project, std::string_view controlTyp
   std::string key = ControlCoderKey(project, controlType);
   reg::Transaction transaction;
   WriteRegistryText(key, event.Event, event.Code);
-  WriteRegistryText(key, Companion(event.Event, kCreateHeader), event.CreateHeader ? "1" : "0");
-  WriteRegistryText(key, Companion(event.Event, kErrorHandler), event.ErrorHandler);
-  WriteRegistryText(key, Companion(event.Event, kConfirmCode), event.ConfirmCode ? "1" : "0");
+  WriteRegistryText(key, OptionValueName(event.Event, kCreateHeader), event.CreateHeader ? "1" : "0");
+  WriteRegistryText(key, OptionValueName(event.Event, kErrorHandler), event.ErrorHandler);
+  WriteRegistryText(key, OptionValueName(event.Event, kConfirmCode), event.ConfirmCode ? "1" : "0");
   transaction.Commit();
 }
 
@@ -90,7 +93,7 @@ void ClearControlCoderEvent(std::string_view project, std::string_view controlTy
   for (const auto& [name, data] : ValuesOf(key)) {
     if (name != event) continue;
     for (std::string_view suffix : {std::string_view(), kConfirmCode, kCreateHeader, kErrorHandler})
-      DeleteRegistryValue(reg::HKEY_CURRENT_USER, key, Companion(event, suffix));
+      DeleteRegistryValue(reg::HKEY_CURRENT_USER, key, OptionValueName(event, suffix));
     break;
   }
   if (EndOfValues(EnumRegistryValue(reg::HKEY_CURRENT_USER, key, 0))) DeleteRegistryKey(reg::HKEY_CURRENT_USER, key);

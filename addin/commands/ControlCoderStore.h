@@ -1,5 +1,5 @@
 // The Control Coder's store: per project (or "Any Project") and per control type (its ProgID),
-// the code of each event with its three companion values, kept in the registry below the
+// the code of each event with its three option values, kept in the registry below the
 // settings key as
 //   Control Coder\<project>\<ProgID>: <event> = code, <event>_CreateHeader = "1"/"0",
 //                                      <event>_ErrorHandler = kind, <event>_ConfirmCode = "1"/"0"
@@ -36,11 +36,11 @@ std::vector<std::string> ControlCoderProjects();
 std::vector<std::string> ControlCoderTypes(std::string_view project);
 // Whether the project's key holds a control-type key of exactly that name (case counts).
 bool ControlCoderHasType(std::string_view project, std::string_view controlType);
-// Every value of a control type, the companion values included.
+// Every value of a control type, the option values included.
 StoredValues ReadControlCoderValues(std::string_view project, std::string_view controlType);
 
 bool ControlCoderHasEvent(std::string_view project, std::string_view controlType, std::string_view event);
-// The event's code and companion values; a missing companion reads as the option's default.
+// The event's code and option values; a missing option value reads as the option's default.
 ControlCoderEvent ReadControlCoderEvent(std::string_view project, std::string_view controlType,
                                         std::string_view event);
 // Writes the four values, in place when the event exists, appended after the others when not.

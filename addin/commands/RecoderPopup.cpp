@@ -227,10 +227,10 @@ SinkRef PopupBuilder::SinkOf(CommandSink Connect::*sink) {
 
 // A recoder command from a click: the IDE reference set, the active pane's selection dispatched.
 // Errors are passed over; the dispatcher and the routines report their own.
-void DispatchClick(Connect& c, std::string_view key, bool setLauncherReference) {
+void DispatchClick(vbide::VBE* vbe, std::string_view key, bool setLauncherReference) {
   vb::Try([&] {
-    VBE_Instance = c.VBInstance;
-    if (setLauncherReference) gobjVBInstance = c.VBInstance;
+    VBE_Instance = vbe;
+    if (setLauncherReference) gobjVBInstance = vbe;
     std::shared_ptr<vbide::CodeModule> cm;
     Get_Name_Of_Current_Procedure(key, -1, "", cm);
   });
@@ -265,15 +265,14 @@ void AddProcRecoderToCodeMenu(Connect& connect, bool beginGroup) { PopupBuilder(
 
 void InstallRecoder() {
   auto& services = Services();
-  // The menu items and toolbar buttons pass their tool key; the hot-key window may pass the
-  // command key itself.
-  services.RecoderCommand = [](Connect& connect, std::string_view key) {
+  // The tool dispatcher passes the tool key; the command key itself is taken as well.
+  services.RecoderCommand = [](vbide::VBE* vbe, std::string_view key) {
     std::string_view commandKey = RecoderCommandKey(key);
-    DispatchClick(connect, commandKey.empty() ? key : commandKey, false);
+    DispatchClick(vbe, commandKey.empty() ? key : commandKey, false);
   };
-  services.AutoDeclare = [](Connect& connect) {
+  services.AutoDeclare = [](vbide::VBE* vbe) {
     vb::Try([&] {
-      VBE_Instance = connect.VBInstance;
+      VBE_Instance = vbe;
       Auto_Declare_Variable();
     });
   };
@@ -292,7 +291,7 @@ const bool kRecoderInstalled = (InstallRecoder(), true);
 
 #define QV_POPUP_CLICK(name, key)                                                   \
   void Connect::name##_Click(office::CommandBarControl&, bool&, bool&) {            \
-    DispatchClick(*this, key, false);                                               \
+    DispatchClick(VBInstance, key, false);                                           \
   }
 QV_POPUP_CLICK(evtCode_ProcedureHeader, "CPRProHe80")
 QV_POPUP_CLICK(evtCode_3LineComment, "CPRLineComB81")
@@ -312,10 +311,10 @@ QV_POPUP_CLICK(evtCode_Remove_Line_Numbers, "sdfgsdfgsdfg430esrgesrgse")
 #undef QV_POPUP_CLICK
 
 void Connect::evtCode_MoveDims_Click(office::CommandBarControl&, bool&, bool&) {
-  DispatchClick(*this, "dskflgj456sdjfgsdflkjg", true);
+  DispatchClick(VBInstance, "dskflgj456sdjfgsdflkjg", true);
 }
 void Connect::evtCode_FormatProcedure_Click(office::CommandBarControl&, bool&, bool&) {
-  DispatchClick(*this, "sdkj5hasa6aa5sdf56asdfasdf", true);
+  DispatchClick(VBInstance, "sdkj5hasa6aa5sdf56asdfasdf", true);
 }
 
 #define QV_GUARDED_CLICK(name, key)                                                 \

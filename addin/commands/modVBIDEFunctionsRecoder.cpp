@@ -14,31 +14,6 @@ namespace {
 
 constexpr std::string_view kModule = "modVBIDEFunctions";
 
-// Caption, tool key, command key, range-only; the dispatcher compares in this order.
-const std::array<RecoderCommand, 21> kCommands{{
-    {"Show Error", "dghdf4hfghrbdfsb", "CPRShErHaCo76", false},
-    {"Raise Error", "sghehtj346turtr", "CPRRaErHaC77", false},
-    {"Next Error", "tyjtj812fgeytjtyerd", "CPRNeErHanC78", false},
-    {"Blank Error", "dtrjyt81yhbthgfhsdd", "CPRBlaErrHaCo79", false},
-    {"Procedure Header", "thshgg546fhfg", "CPRProHe80", false},
-    {"3 Line Comment", "sdesertw3462ertret", "CPRLineComB81", false},
-    {"Split Line", "tysd3456ffytujdz", "sdfgsdfgsdfg431sgsdf", false},
-    {"Join Lines", "dtkudhjgf345645gzdf", "rdfyilf567cdrtrtf", false},
-    {"Reverse String", "ase5ghaf5na34ergf", "sf4gsd456fgasdf4g", false},
-    {"Auto With", "ergsr45egwerg", "sdfg351sfghbyh4", true},
-    {"Sort Lines", "sdfsdfggs456dfgsdfgsdfg", "ewrqwrfdggfdg397gdsfgsfdgsf", true},
-    {"Remove Line Numbers", "sdfgsdfg3456rhjutrjhyr", "sdfgsdfgsdfg430esrgesrgse", true},
-    {"Add Line Numbers", "skjdgjdsf645gnsfd", "rgweggsdf56gfds", true},
-    {"5 Line Comment", "wdgfyokiur675hnhysdafd", "CPRLiComBlk82", false},
-    {"Comment Block", "segrsfdgd546fgtrtssa", "CPRCoBlo83", false},
-    {"Uncomment Block", "erytjs25fgyrjjuj", "CPRUncBl84", false},
-    {"Upper Case", "ywqrty2rbrfhhhhstr", "CPRUCTx85", false},
-    {"Lower Case", "qertser762wergwtgtgt", "CPRLCet86", false},
-    {"Proper Case", "uosegfgy27678ujryjtj", "sdfgsdfg355eafgesfg", false},
-    {"Move Declarations", "dfgmsdgsu465dfgsdfg", "dskflgj456sdjfgsdflkjg", false},
-    {"Format Procedure", "skldfjsd456fhasdkjlfhas456ksdfgludhfasd", "sdkj5hasa6aa5sdf56asdfasdf", false},
-}};
-
 // What one dispatch knows: the line, the selection's other corners and the procedure.
 struct Dispatch {
   vbide::CodeModule& cm;
@@ -56,42 +31,69 @@ void RunEntry(const Entry& entry, Args&&... args) {
   if (entry) entry(std::forward<Args>(args)...);
 }
 
-// The routine of each command, by its place in the table.
-void Run(std::size_t row, Dispatch& d) {
-  const ConnectServices& builders = Services();
-  switch (row) {
-    case 0: return RunEntry(builders.Add_Show_Error_Code, d.cm, d.procedure, d.line);
-    case 1: return RunEntry(builders.Add_Raise_Error_Code, d.cm, d.procedure, d.line);
-    case 2: return RunEntry(builders.Add_Next_Error_Code, d.cm, d.procedure, d.line);
-    case 3: return RunEntry(builders.Add_Blank_Error_Code, d.cm, d.procedure, d.line);
-    case 4: {
-      bool noCallers = false;
-      return Add_Procedure_Header(d.cm, d.procedure, d.line, noCallers);
-    }
-    case 5: return Write_3Line_Comment_Block(d.cm, d.line);
-    case 6: return LineSplitter(d.cm, d.line, d.startColumn);
-    case 7: return JoinLines(d.cm, d.line, d.startColumn);
-    case 8: return ReverseString(d.Pane());
-    case 9: return Auto_With(d.cm, d.line, d.endLine);
-    case 10: return SortCodeModLines(d.cm, d.line, d.endLine);
-    case 11: return RemoveLineNumbersFromSelectedCode(d.cm, d.line, d.endLine);
-    case 12: return AddLineNumbersToSelectedCode(d.cm, d.line, d.endLine);
-    case 13: return Write_5Line_Comment_Block(d.cm, d.line);
-    case 14: return Write_Comment_Block(d.Pane());
-    case 15: return Write_Uncomment_Block(d.Pane());
-    case 16: return MakeSelectionCase(d.Pane(), "UCASE");
-    case 17: return MakeSelectionCase(d.Pane(), "LCASE");
-    case 18: return MakeSelectionCase(d.Pane(), "PROPER");
-    case 19: return MoveDims_Proc(d.cm, d.line);
-    case 20:
-      Get_Procedure_Start_End_Lines(d.cm, d.line, d.endLine);
-      return RunEntry(Recoder().Indent_Procedure, d.cm, d.line, d.endLine);
-  }
-}
+// One recoder command: its tool key (menu item, toolbar button, placement, hot key), the command
+// key the dispatcher compares, whether it runs only on a selection over several lines, and its
+// routine.
+struct RecoderCommand {
+  std::string_view ToolKey;
+  std::string_view CommandKey;
+  bool RangeOnly;
+  void (*Run)(Dispatch& d);
+};
+
+// The dispatcher compares the keys in this order.
+const std::array<RecoderCommand, 21> kCommands{{
+    {"dghdf4hfghrbdfsb", "CPRShErHaCo76", false,  // Show Error
+     [](Dispatch& d) { RunEntry(Services().Add_Show_Error_Code, d.cm, d.procedure, d.line); }},
+    {"sghehtj346turtr", "CPRRaErHaC77", false,  // Raise Error
+     [](Dispatch& d) { RunEntry(Services().Add_Raise_Error_Code, d.cm, d.procedure, d.line); }},
+    {"tyjtj812fgeytjtyerd", "CPRNeErHanC78", false,  // Next Error
+     [](Dispatch& d) { RunEntry(Services().Add_Next_Error_Code, d.cm, d.procedure, d.line); }},
+    {"dtrjyt81yhbthgfhsdd", "CPRBlaErrHaCo79", false,  // Blank Error
+     [](Dispatch& d) { RunEntry(Services().Add_Blank_Error_Code, d.cm, d.procedure, d.line); }},
+    {"thshgg546fhfg", "CPRProHe80", false,  // Procedure Header
+     [](Dispatch& d) {
+       bool noCallers = false;
+       Add_Procedure_Header(d.cm, d.procedure, d.line, noCallers);
+     }},
+    {"sdesertw3462ertret", "CPRLineComB81", false,  // 3 Line Comment
+     [](Dispatch& d) { Write_3Line_Comment_Block(d.cm, d.line); }},
+    {"tysd3456ffytujdz", "sdfgsdfgsdfg431sgsdf", false,  // Split Line
+     [](Dispatch& d) { LineSplitter(d.cm, d.line, d.startColumn); }},
+    {"dtkudhjgf345645gzdf", "rdfyilf567cdrtrtf", false,  // Join Lines
+     [](Dispatch& d) { JoinLines(d.cm, d.line, d.startColumn); }},
+    {"ase5ghaf5na34ergf", "sf4gsd456fgasdf4g", false,  // Reverse String
+     [](Dispatch& d) { ReverseString(d.Pane()); }},
+    {"ergsr45egwerg", "sdfg351sfghbyh4", true,  // Auto With
+     [](Dispatch& d) { Auto_With(d.cm, d.line, d.endLine); }},
+    {"sdfsdfggs456dfgsdfgsdfg", "ewrqwrfdggfdg397gdsfgsfdgsf", true,  // Sort Lines
+     [](Dispatch& d) { SortCodeModLines(d.cm, d.line, d.endLine); }},
+    {"sdfgsdfg3456rhjutrjhyr", "sdfgsdfgsdfg430esrgesrgse", true,  // Remove Line Numbers
+     [](Dispatch& d) { RemoveLineNumbersFromSelectedCode(d.cm, d.line, d.endLine); }},
+    {"skjdgjdsf645gnsfd", "rgweggsdf56gfds", true,  // Add Line Numbers
+     [](Dispatch& d) { AddLineNumbersToSelectedCode(d.cm, d.line, d.endLine); }},
+    {"wdgfyokiur675hnhysdafd", "CPRLiComBlk82", false,  // 5 Line Comment
+     [](Dispatch& d) { Write_5Line_Comment_Block(d.cm, d.line); }},
+    {"segrsfdgd546fgtrtssa", "CPRCoBlo83", false,  // Comment Block
+     [](Dispatch& d) { Write_Comment_Block(d.Pane()); }},
+    {"erytjs25fgyrjjuj", "CPRUncBl84", false,  // Uncomment Block
+     [](Dispatch& d) { Write_Uncomment_Block(d.Pane()); }},
+    {"ywqrty2rbrfhhhhstr", "CPRUCTx85", false,  // Upper Case
+     [](Dispatch& d) { MakeSelectionCase(d.Pane(), "UCASE"); }},
+    {"qertser762wergwtgtgt", "CPRLCet86", false,  // Lower Case
+     [](Dispatch& d) { MakeSelectionCase(d.Pane(), "LCASE"); }},
+    {"uosegfgy27678ujryjtj", "sdfgsdfg355eafgesfg", false,  // Proper Case
+     [](Dispatch& d) { MakeSelectionCase(d.Pane(), "PROPER"); }},
+    {"dfgmsdgsu465dfgsdfg", "dskflgj456sdjfgsdflkjg", false,  // Move Declarations
+     [](Dispatch& d) { MoveDims_Proc(d.cm, d.line); }},
+    {"skldfjsd456fhasdkjlfhas456ksdfgludhfasd", "sdkj5hasa6aa5sdf56asdfasdf", false,  // Format Procedure
+     [](Dispatch& d) {
+       Get_Procedure_Start_End_Lines(d.cm, d.line, d.endLine);
+       RunEntry(Recoder().Indent_Procedure, d.cm, d.line, d.endLine);
+     }},
+}};
 
 }  // namespace
-
-const std::array<RecoderCommand, 21>& RecoderCommands() { return kCommands; }
 
 std::string_view RecoderCommandKey(std::string_view toolKey) {
   for (const auto& command : kCommands)
@@ -121,11 +123,11 @@ void Get_Name_Of_Current_Procedure(std::string_view key, long line, std::string 
     }
     if (!cm) vb::Raise(vb::vbErrObjectNotSet);
     Set_Tabs();
-    for (std::size_t row = 0; row < kCommands.size(); ++row) {
-      if (kCommands[row].CommandKey != key) continue;
-      if (kCommands[row].RangeOnly && line == endLine) return;
+    for (const RecoderCommand& command : kCommands) {
+      if (command.CommandKey != key) continue;
+      if (command.RangeOnly && line == endLine) return;
       Dispatch d{*cm, procedure, line, startColumn, endLine};
-      Run(row, d);
+      command.Run(d);
       return;
     }
   } catch (const vb::DriverStop&) {

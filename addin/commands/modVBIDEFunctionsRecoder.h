@@ -26,17 +26,9 @@ namespace qv {
 void Get_Name_Of_Current_Procedure(std::string_view key, long line, std::string procedure,
                                    std::shared_ptr<vbide::CodeModule>& cm);
 
-// One recoder command: its tool key (menu item, toolbar button, placement, hot key) and the
-// command key the dispatcher compares. Range commands run only on a selection over several lines.
-struct RecoderCommand {
-  std::string_view Caption;
-  std::string_view ToolKey;
-  std::string_view CommandKey;
-  bool RangeOnly;
-};
-// In the order the dispatcher compares the keys.
-const std::array<RecoderCommand, 21>& RecoderCommands();
-// The command key of a tool key; empty for any other key.
+// The command key of a recoder command's tool key; empty for any other key. Each command's row
+// (tool key, command key, whether it needs a selection over several lines, and its routine) is
+// the dispatcher's, in modVBIDEFunctionsRecoder.cpp.
 std::string_view RecoderCommandKey(std::string_view toolKey);
 
 // What the recoder runs of the subsystems built on top of it beside the host's error-handler

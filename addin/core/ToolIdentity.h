@@ -1,5 +1,9 @@
-// Tool identity: every tool's caption and tool key, the place suffixes that turn a tool key into a
+// Tool identity: one row per tool says what it is (caption, tool key, button face, menu caption,
+// toolbar tip and what a click or hot key runs); the place suffixes that turn a tool key into a
 // placement flag name, and the context placements. Fixed data, compared exactly (case-sensitive).
+//
+// The menu and toolbar walks, the routing of clicks and hot keys, the Add-ins Display lists and
+// the tool order all read these rows; the host joins each row to its click sinks by tool key.
 #pragma once
 
 #include <span>
@@ -21,10 +25,31 @@ struct PlacementSuffixRow {
   std::string_view Place;
 };
 
+// What a tool's menu item, toolbar button, Project Explorer command and hot key run.
+enum class ToolAction {
+  Launcher,              // the tool's launcher, found by its tool key
+  Recoder,               // a procedure-recoder command on the active code pane
+  AutoDeclare,           // declares the variable at the cursor
+  AddModuleHeader,       // the header template at the top of the selected component
+  ProjectBackup,         // backs up the active project
+  HotKeySetup,           // the hot-key window's set-up dialog
+  CustomErrorHandlers,   // the custom error handlers' window
+  CloseInactiveWindows,  // closes every code and designer window but the active one
+  ClearImmediateWindow,  // empties the Immediate window
+  None,                  // the Dirty Project indicator, which shows and runs nothing
+};
+
 struct ToolRow {
   std::string_view Caption;
   std::string_view Key;
   bool OnMenu;  // false for the toolbar-only Dirty Project indicator
+  // The button face's name (for a recoder command its upper-case command face, trailing blanks
+  // included), the menu item's caption and the toolbar button's tip; empty for Dirty Project,
+  // which has faces of its own and no menu item.
+  std::string_view Face;
+  std::string_view MenuCaption;
+  std::string_view ToolbarTip;
+  ToolAction Action;
 };
 
 struct ContextPlacementRow {
@@ -44,6 +69,8 @@ struct NamedPlacementRow {
 std::span<const PlacementSuffixRow> PlacementSuffixes();
 // The 62 tools, in the default menu (and toolbar) order.
 std::span<const ToolRow> Tools();
+// The row of a tool key, or nullptr.
+const ToolRow* FindTool(std::string_view key);
 // The 26 context placements, in the order the Add-ins Display page lists them.
 std::span<const ContextPlacementRow> ContextPlacements();
 std::span<const NamedPlacementRow> NamedPlacements();

@@ -47,13 +47,9 @@ long StoredTwips(std::string_view key, long defaultValue) {
   return vb::CLng(vb::Val(Options::ReadText(key, std::to_string(defaultValue))));
 }
 
-void TranscriptHelp(long, const std::string& helpFile, const std::string& topic) {
+// Opening a help topic is told to the transcript, where the HTML Help viewer would show it.
+void TranscriptHelp(const std::string& helpFile, const std::string& topic) {
   vb::TranscriptLine("help " + helpFile + "::" + topic);
-}
-
-HelpOpener& InstalledHelpOpener() {
-  static HelpOpener opener = TranscriptHelp;
-  return opener;
 }
 
 // A shared modal window of a later subsystem, by its form class name.
@@ -167,18 +163,13 @@ void SetTextBoxEnabled(vb::TextBox& textBox, bool enabled) {
 
 std::string GetAboutMenuCaption() { return "&About " + gstrAppName + "..."; }
 
-HelpOpener SetHelpOpener(HelpOpener opener) {
-  if (!opener) opener = TranscriptHelp;
-  return std::exchange(InstalledHelpOpener(), std::move(opener));
-}
-
-void ShowHelp(long ownerHwnd, std::string_view topicPage) {
+void ShowHelp(long, std::string_view topicPage) {
   vb::Try([&] {
     const std::string folder = vb::App().Path();
     const std::string helpFile = folder + "\\" + "Qorvanette.chm";
     std::error_code ec;
     if (std::filesystem::is_regular_file(vb::HostPath(helpFile), ec)) {
-      InstalledHelpOpener()(ownerHwnd, helpFile, "Contents\\" + std::string(topicPage));
+      TranscriptHelp(helpFile, "Contents\\" + std::string(topicPage));
       return;
     }
     vb::MsgBox("The help file for " + gstrAppName + ", " + helpFile + ", appears to be missing. " +

@@ -57,9 +57,6 @@ std::string GetAboutMenuCaption();
 
 // Opens the topic "Contents\" + topicPage of the add-in's help file, or says the file is missing.
 void ShowHelp(long ownerHwnd, std::string_view topicPage);
-// What opens a help topic (the HTML Help viewer). By default the request goes to the transcript.
-using HelpOpener = std::function<void(long ownerHwnd, const std::string& helpFile, const std::string& topic)>;
-HelpOpener SetHelpOpener(HelpOpener opener);
 
 // The General Options and Custom Error Handlers windows belong to later subsystems, which register
 // their form classes by name (vb::RegisterFormClass); until then these do nothing.

@@ -115,8 +115,6 @@ bool UsedByIde(long modifier, long key) {
 
 }  // namespace
 
-std::span<const HotKeyTool> HotKeyTools() { return kTools; }
-
 std::string HotKeyStorePath() { return SettingsSubkeyPath(SubtreeHotKeys); }
 
 std::string GetHotKey(std::string_view value) {

@@ -25,7 +25,6 @@ struct HotKeyTool {
   std::string_view ToolKey;
   std::string_view FaceName;
 };
-std::span<const HotKeyTool> HotKeyTools();
 
 // The store's key below HKEY_CURRENT_USER.
 std::string HotKeyStorePath();

@@ -1,8 +1,5 @@
 #include "editing/modHotKeys.h"
 
-#include <algorithm>
-#include <array>
-
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
 #include "commands/modConnect.h"
@@ -11,6 +8,7 @@
 #include "core/modSettings.h"
 #include "editing/frmHotKey.h"
 #include "host/ConnectServices.h"
+#include "host/ToolDispatch.h"
 #include "host/modConnect.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/ObjectRef.h"
@@ -26,56 +24,6 @@ namespace {
 
 // The window whose procedure the hook replaced.
 long glngHookedWindow = 0;
-
-// Tools whose hot key runs their launcher, found in the launcher table by the same tool key.
-constexpr std::array<std::string_view, 33> kLauncherTools{
-    "SPB35",          "SPrB55",           "SAC62",
-    "SS66",           "ShWoC90",          "SWCtSp91",
-    "SDDSr111",       "STCod135",         "SStMoi150",
-    "SSF120",         "tsrjh294er",       "SCM97",
-    "sdfgsdf450gsdfg", "wjg7sfg323fsdgsdfg", "selkrjgnsdkjfgn452sekiruhg",
-    "sdfgsdfg352dfgsdfg", "skghsfd331fghndfshd", "rtgertg399rsfgjnbdfg",
-    "SSW118",         "SCCo128",          "SCoDr133",
-    "SGLV137",        "SMCkIns145",       "SSOs138",
-    "dsgsdfg567sdfg", "SGOs153",          "wesrg455sdfhgbdaszfg",
-    "xdfgh456dhgfhdhhdfghgfh", "dhmstr456hdfgjdghj", "stnhu56sdfhjstfgh",
-    "regierhgilailsdfg", "easr345ghdfSEFGwefkqwerf", "rxgfhlmxgfhegierhgilailsdfg"};
-
-constexpr std::string_view kCloseInactiveWindows = "SCIW71";
-constexpr std::string_view kCustomErrorHandlers = "dsf3Tgs456dg";
-constexpr std::string_view kHotKeySetup = "kwefdyberf45ju";
-constexpr std::string_view kProjectBackup = "sardfijgnbs451sidjfgn";
-constexpr std::string_view kAutoDeclare = "SAD93";
-constexpr std::string_view kAddModuleHeader = "esfgfdsgdsf54gsdf";
-
-// The code-window commands: the tool key and the recoder's command key.
-struct RecoderHotKey {
-  std::string_view ToolKey;
-  std::string_view CommandKey;
-};
-constexpr std::array<RecoderHotKey, 21> kRecoderTools{{
-    {"thshgg546fhfg", "CPRProHe80"},
-    {"dghdf4hfghrbdfsb", "CPRShErHaCo76"},
-    {"tyjtj812fgeytjtyerd", "CPRNeErHanC78"},
-    {"sghehtj346turtr", "CPRRaErHaC77"},
-    {"dtrjyt81yhbthgfhsdd", "CPRBlaErrHaCo79"},
-    {"wdgfyokiur675hnhysdafd", "CPRLiComBlk82"},
-    {"sdesertw3462ertret", "CPRLineComB81"},
-    {"segrsfdgd546fgtrtssa", "CPRCoBlo83"},
-    {"erytjs25fgyrjjuj", "CPRUncBl84"},
-    {"qertser762wergwtgtgt", "CPRLCet86"},
-    {"ywqrty2rbrfhhhhstr", "CPRUCTx85"},
-    {"uosegfgy27678ujryjtj", "sdfgsdfg355eafgesfg"},
-    {"ergsr45egwerg", "sdfg351sfghbyh4"},
-    {"sdfsdfggs456dfgsdfgsdfg", "ewrqwrfdggfdg397gdsfgsfdgsf"},
-    {"skjdgjdsf645gnsfd", "rgweggsdf56gfds"},
-    {"sdfgsdfg3456rhjutrjhyr", "sdfgsdfgsdfg430esrgesrgse"},
-    {"tysd3456ffytujdz", "sdfgsdfgsdfg431sgsdf"},
-    {"dtkudhjgf345645gzdf", "rdfyilf567cdrtrtf"},
-    {"ase5ghaf5na34ergf", "sf4gsd456fgasdf4g"},
-    {"dfgmsdgsu465dfgsdfg", "dskflgj456sdjfgsdflkjg"},
-    {"skldfjsd456fhasdkjlfhas456ksdfgludhfasd", "sdkj5hasa6aa5sdf56asdfasdf"},
-}};
 
 }  // namespace
 
@@ -104,34 +52,7 @@ bool Unhook_HotKey_Window(long& hWnd) {
 
 long HookedHotKeyWindow() { return glngHookedWindow; }
 
-void RunHotKeyCommand(std::string_view toolKey) {
-  if (std::find(kLauncherTools.begin(), kLauncherTools.end(), toolKey) != kLauncherTools.end()) {
-    RunLauncher(toolKey);
-  } else if (toolKey == kCloseInactiveWindows) {
-    CloseInactiveWindows();
-  } else if (toolKey == kCustomErrorHandlers) {
-    ShowCustomErrorHandlers();
-  } else if (toolKey == kHotKeySetup) {
-    vb::FormInstance<frmHotKey>().ShowFormForHotKeySetup();
-  } else if (toolKey == kProjectBackup) {
-    mobjBackupVBE = gobjVBInstance;
-    if (Services().DoZip) Services().DoZip();
-  } else if (toolKey == kAutoDeclare) {
-    VBE_Instance = gobjVBInstance;
-    Auto_Declare_Variable();
-  } else if (toolKey == kAddModuleHeader) {
-    VBE_Instance = gobjVBInstance;
-    AddModuleHeader(vb::Obj(gobjVBInstance).SelectedVBComponent().get());
-  } else {
-    for (const RecoderHotKey& row : kRecoderTools) {
-      if (row.ToolKey != toolKey) continue;
-      VBE_Instance = gobjVBInstance;
-      std::shared_ptr<vbide::CodeModule> none;
-      Get_Name_Of_Current_Procedure(row.CommandKey, -1, "", none);
-      return;
-    }
-  }
-}
+void RunHotKeyCommand(std::string_view toolKey) { RunTool(toolKey, gobjVBInstance); }
 
 win32::LRESULT HotKey_WindowProc(win32::HWND hwnd, win32::UINT msg, win32::WPARAM wParam, win32::LPARAM lParam) {
   if (msg == win32::WM_HOTKEY) {

@@ -250,16 +250,17 @@ void Connect::PlaceTools(bool inMenu) {
     }
     const ToolPlacementRow* row = nullptr;
     for (const auto& tool : ToolPlacements())
-      if (value == Key(tool.ToolKey, suffix)) row = &tool;
+      if (value == Key(tool.Tool->Key, suffix)) row = &tool;
     if (!row) continue;
+    const ToolRow& tool = *row->Tool;
     const SinkRef& sink = inMenu ? row->MenuSink : row->ToolbarSink;
     CommandSink& entry = this->*sink.Sink;
-    PutAddinIntoIDE(std::string(row->FaceName), std::string(row->ToolKey),
-                    std::string(inMenu ? row->MenuCaption : row->ToolbarTip), entry.Control, gstrToolbarIndex,
+    PutAddinIntoIDE(std::string(tool.Face), std::string(tool.Key),
+                    std::string(inMenu ? tool.MenuCaption : tool.ToolbarTip), entry.Control, gstrToolbarIndex,
                     beginGroup, place);
-    if (row->ToolKey == ClipboardRingKey && FlagOption(Key(ClipboardRingKey, suffix)))
+    if (tool.Key == ClipboardRingKey && FlagOption(Key(ClipboardRingKey, suffix)))
       vb::FormInstance<frmTimerForm>().UsingClipboardRing = true;
-    if (row->ToolKey == TaskTrackerKey && entry.Control) mblnTaskTrackerPlaced = true;
+    if (tool.Key == TaskTrackerKey && entry.Control) mblnTaskTrackerPlaced = true;
     Step([&] { BindSink(sink); });
   }
 }

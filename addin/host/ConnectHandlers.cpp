@@ -1,6 +1,6 @@
 // The click handlers of Connect's command-bar entries. A tool's menu item, toolbar button and
-// Project Explorer command all run the tool's launcher, found by the tool key that the entry was
-// placed under; the few commands without a launcher run their own action. Every handler that only
+// Project Explorer command all go, by the tool key that the entry was placed under, to the one
+// dispatcher that hot keys use too (RunTool), which runs what the tool's row says. Every handler that only
 // forwards runs with errors ignored, reports nothing and leaves `handled` and `CancelDefault` as
 // the IDE passed them. What a handler calls lives in the layers above the host, which fill
 // Services() when the add-in loads; a command whose tool is not there yet does nothing.
@@ -12,6 +12,7 @@
 #include "host/Connect.h"
 #include "host/ConnectServices.h"
 #include "host/ConnectTables.h"
+#include "host/ToolDispatch.h"
 #include "host/modConnect.h"
 #include "vbide/VBE.h"
 #include "vbrt/ErrorConvention.h"
@@ -25,34 +26,16 @@ using vb::Obj;
 
 namespace {
 
-// Tool keys of the commands that have no launcher.
-constexpr std::string_view kAddModuleHeader = "esfgfdsgdsf54gsdf";
-constexpr std::string_view kProjectBackup = "sardfijgnbs451sidjfgn";
-constexpr std::string_view kHotKeySetup = "kwefdyberf45ju";
-constexpr std::string_view kCustomErrorHandlers = "dsf3Tgs456dg";
-constexpr std::string_view kCloseInactiveWindows = "SCIW71";
-constexpr std::string_view kClearImmediateWindow = "SCIW73";
-constexpr std::string_view kAutoDeclare = "SAD93";
-
 // The tool key an entry was placed under: the tool row of its menu item or toolbar button, or the
 // placement flag of its IDE-menu command less the place suffix.
 std::string_view ToolKeyOf(CommandSink Connect::*sink) {
   for (const auto& row : ToolPlacements())
-    if (row.MenuSink.Sink == sink || row.ToolbarSink.Sink == sink) return row.ToolKey;
+    if (row.MenuSink.Sink == sink || row.ToolbarSink.Sink == sink) return row.Tool->Key;
   for (const auto& row : IdeMenuCommands())
     if (row.Sink.Sink == sink)
       for (std::string_view suffix : {SuffixProjectExplorer, SuffixWindowMenu, SuffixImmediateWindow})
         if (row.FlagKey.ends_with(suffix)) return row.FlagKey.substr(0, row.FlagKey.size() - suffix.size());
   return {};
-}
-
-// The procedure-recoder commands are the tools whose face is a recoder key ("SHOWERROR",
-// "MOVEDIMS"): upper case throughout, where a tool's face is its caption.
-bool IsRecoderCommand(std::string_view toolKey) {
-  for (const auto& row : ToolPlacements())
-    if (row.ToolKey == toolKey)
-      return row.FaceName.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string_view::npos;
-  return false;
 }
 
 // Runs a forwarding command with errors ignored.
@@ -63,32 +46,50 @@ void Forward(Body&& body) {
 
 }  // namespace
 
-void Connect::RunToolCommand(CommandSink Connect::*sink) {
+void RunTool(std::string_view toolKey, vbide::VBE* vbe) {
   Forward([&] {
-    const std::string_view key = ToolKeyOf(sink);
-    if (key.empty()) return;
+    const ToolRow* tool = FindTool(toolKey);
+    if (!tool) return;
     auto& services = Services();
-    if (key == kAddModuleHeader) {
-      if (services.AddModuleHeader) services.AddModuleHeader(Obj(VBInstance).SelectedVBComponent().get());
-    } else if (key == kProjectBackup) {
-      mobjBackupVBE = VBInstance;
-      if (services.DoZip) services.DoZip();
-    } else if (key == kHotKeySetup) {
-      if (services.ShowFormForHotKeySetup) services.ShowFormForHotKeySetup();
-    } else if (key == kCustomErrorHandlers) {
-      ShowCustomErrorHandlers();
-    } else if (key == kCloseInactiveWindows) {
-      if (services.CloseInactiveWindows) services.CloseInactiveWindows();
-    } else if (key == kClearImmediateWindow) {
-      if (services.ClearImmediateWindow) services.ClearImmediateWindow();
-    } else if (key == kAutoDeclare) {
-      if (services.AutoDeclare) services.AutoDeclare(*this);
-    } else if (IsRecoderCommand(key)) {
-      if (services.RecoderCommand) services.RecoderCommand(*this, key);
-    } else if (services.RunLauncher) {
-      services.RunLauncher(key);
+    switch (tool->Action) {
+      case ToolAction::Launcher:
+        if (services.RunLauncher) services.RunLauncher(tool->Key);
+        return;
+      case ToolAction::Recoder:
+        if (services.RecoderCommand) services.RecoderCommand(vbe, tool->Key);
+        return;
+      case ToolAction::AutoDeclare:
+        if (services.AutoDeclare) services.AutoDeclare(vbe);
+        return;
+      case ToolAction::AddModuleHeader:
+        VBE_Instance = vbe;
+        if (services.AddModuleHeader) services.AddModuleHeader(Obj(vbe).SelectedVBComponent().get());
+        return;
+      case ToolAction::ProjectBackup:
+        mobjBackupVBE = vbe;
+        if (services.DoZip) services.DoZip();
+        return;
+      case ToolAction::HotKeySetup:
+        if (services.ShowFormForHotKeySetup) services.ShowFormForHotKeySetup();
+        return;
+      case ToolAction::CustomErrorHandlers:
+        ShowCustomErrorHandlers();
+        return;
+      case ToolAction::CloseInactiveWindows:
+        if (services.CloseInactiveWindows) services.CloseInactiveWindows();
+        return;
+      case ToolAction::ClearImmediateWindow:
+        if (services.ClearImmediateWindow) services.ClearImmediateWindow();
+        return;
+      case ToolAction::None:
+        return;
     }
   });
+}
+
+void Connect::RunToolCommand(CommandSink Connect::*sink) {
+  const std::string_view key = ToolKeyOf(sink);
+  if (!key.empty()) RunTool(key, VBInstance);
 }
 
 #define QV_ROUTED_HANDLER(name)                                                \

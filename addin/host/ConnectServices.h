@@ -96,10 +96,10 @@ struct ConnectServices {
   std::function<void()> ClearImmediateWindow;
   // Puts the module header template of the component's type at its top; raises its failures.
   std::function<void(vbide::VBComponent* component)> AddModuleHeader;
-  // The procedure-recoder command of the command key on the active code pane (the handler passes
-  // itself so that the IDE reference can be taken from it), and Auto Declare.
-  std::function<void(Connect&, std::string_view commandKey)> RecoderCommand;
-  std::function<void(Connect&)> AutoDeclare;
+  // The procedure-recoder command of the tool key on the active code pane of the IDE given, and
+  // Auto Declare there.
+  std::function<void(vbide::VBE*, std::string_view toolKey)> RecoderCommand;
+  std::function<void(vbide::VBE*)> AutoDeclare;
 
   // ---- Tools of later subsystems that commands reach without a launcher ----
   // Project Backup: backs up the active project of mobjBackupVBE (set by the handler first).

@@ -1,75 +1,86 @@
 #include "host/ConnectTables.h"
 
+#include <algorithm>
 #include <array>
+#include <stdexcept>
+#include <string>
+
+#include "core/ToolIdentity.h"
 
 namespace qv {
 
 namespace {
 
-// In the default toolbar order. Texts are passed exactly, with the trailing blank of
-// "COMMENTBLOCK " and "SPLITLINE ".
-const std::array<ToolPlacementRow, 61> kTools{{
-    {"SPB35", "Procedure Builder", "&Procedure Builder", QV_SINK(ProcedureBuilder_MenuHandler), "Procedure Builder", QV_SINK(ProcedureBuilder_ToolBarHandler)},
-    {"SPrB55", "Property Builder", "P&roperty Builder", QV_SINK(PropertyBuilder_MenuHandler), "Property Builder", QV_SINK(PropertyBuilder_ToolBarHandler)},
-    {"SAC62", "Auto Coder", "A&uto Coder", QV_SINK(AutoCoder_MenuHandler), "Auto Coder", QV_SINK(AutoCoder_ToolBarHandler)},
-    {"SCIW71", "Close Inactive Windows", "Close Inactive Win&dows", QV_SINK(Close_Inactive_Windows_MenuBarHandler), "Close Inactive Windows", QV_SINK(Close_Inactive_Windows_ToolBarHandler)},
-    {"SCIW73", "Clear Immediate Window", "Clear &Immediate Window", QV_SINK(Clear_Immediate_Window_MenuBarHandler), "Clear Immediate Window", QV_SINK(Clear_Immediate_Window_ToolBarHandler)},
-    {"SCM97", "Code Maintenance", "Cod&e Maintenance", QV_SINK(CodeMaintenance_MenuHandler), "Code Maintenance", QV_SINK(CodeMaintenance_ToolBarHandler)},
-    {"SS66", "Search", "&Search", QV_SINK(Search_MenuHandler), "Search", QV_SINK(Search_ToolBarHandler)},
-    {"ShWoC90", "Word Complete", "&word Complete", QV_SINK(WordComplete_MenuHandler), "Word Complete", QV_SINK(WordComplete_ToolbarHandler)},
-    {"SWCtSp91", "Word Complete Setup", "Word C&omplete Setup", QV_SINK(WordComplete_Options_MenuHandler), "Word Complete Setup", QV_SINK(WordComplete_Options_ToolbarHandler)},
-    {"SSF120", "SQL Formatter", "S&QL Formatter", QV_SINK(SQL_Formatter_MenuHandler), "SQL Formatter", QV_SINK(SQL_Formatter_ToolbarHandler)},
-    {"SDDSr111", "DB Data Scriptier", "D&B Data Scripter", QV_SINK(DBScripter_MenuHandler), "DB Data Scripter", QV_SINK(DBScripter_ToolbarHandler)},
-    {"SAD93", "Auto Declare", "&Auto Declare", QV_SINK(Auto_Declare_MenuBarHandler), "Auto Declare", QV_SINK(Auto_Declare_ToolBarHandler)},
-    {"STCod135", "Template Coder", "&Template Coder", QV_SINK(TemplateCoder_MenuHandler), "Template Coder", QV_SINK(TemplateCoder_ToolBarHandler)},
-    {"SStMoi150", "Standards Monitor", "Standards &Monitor", QV_SINK(StandardsMonitor_MenuHandler), "Standards &Monitor", QV_SINK(StandardsMonitor_ToolbarHandler)},
-    {"tsrjh294er", "Tab Controller", "Tab Co&ntroller", QV_SINK(TabController_MenuHandler), "Tab Controller", QV_SINK(TabController_ToolBarHandler)},
-    {"sdfgsdf450gsdfg", "MsgBox Builder", "MsgBo&x Builder", QV_SINK(MsgBoxBuilder_MenuHandler), "MsgBox Builder", QV_SINK(MsgBoxBuilder_ToolBarHandler)},
-    {"wjg7sfg323fsdgsdfg", "Auto Access Keys", "Auto Access &Keys", QV_SINK(AutoAccessKeys_MenuHandler), "Auto Access Keys", QV_SINK(AutoAccessKeys_ToolbarHandler)},
-    {"sardfijgnbs451sidjfgn", "Project Backup", "Pro&ject Backup", QV_SINK(ProjectBackup_MenuHandler), "Project Backup", QV_SINK(ProjectBackup_ToolHandler)},
-    {"selkrjgnsdkjfgn452sekiruhg", "Project Backup Setup", "Project Backup Setup", QV_SINK(ProjectBackup_Setup_MenuHandler), "Project Backup Setup", QV_SINK(ProjectBackup_Setup_ToolHandler)},
-    {"sdfgsdfg352dfgsdfg", "DB Class Generator", "DB Class Generator", QV_SINK(DBClassGenerator_MenuHandler), "DB Class Generator", QV_SINK(DBClassGenerator_ToolBarHandler)},
-    {"skghsfd331fghndfshd", "Clipboard Ring", "Clipboard Ring", QV_SINK(ClipboardRing_MenuHandler), "Clipboard Ring", QV_SINK(ClipboardRing_ToolBarHandler)},
-    {"rtgertg399rsfgjnbdfg", "Menu Copier", "Men&u Copier", QV_SINK(MenuCopier_MenuHandler), "Menu Copier", QV_SINK(MenuCopier_ToolBarHandler)},
-    {"SSW118", "Strings Writer", "Strings Writer", QV_SINK(StringsWriter_MenuHandler), "Strings Writer", QV_SINK(StringsWriter_ToolbarHandler)},
-    {"SCCo128", "Control Coder", "&Control Coder", QV_SINK(ControlCoder_MenuHandler), "Control Coder", QV_SINK(ControlCoder_ToolBarHandler)},
-    {"SCoDr133", "Control Defaulter", "Control Defaulter", QV_SINK(ControlDefaulter_MenuHandler), "Control Defaulter", QV_SINK(ControlDefaulter_ToolBarHandler)},
-    {"SGLV137", "Get Latest Versions", "Get &Latest Versions", QV_SINK(GetLatestVersions_MenuHandler), "Get Latest Versions", QV_SINK(GetLatestVersions_ToolBarHandler)},
-    {"SMCkIns145", "Multi Check in", "Multi C&heck In", QV_SINK(MultiCheckIns_MenuHandler), "Multi Check In", QV_SINK(MultiCheckIns_ToolBarHandler)},
-    {"SSOs138", "MS Sourcesafe Options", "MS SourceSa&fe Options", QV_SINK(Sourcesafe_Options_MenuHandler), "MS SourceSafe Options", QV_SINK(Sourcesafe_Options_ToolBarHandler)},
-    {"thshgg546fhfg", "PROCEDUREHEADER", "Procedure Header", QV_SINK(ProcRecoder_ProcedureHeader_MenuHandler), "Procedure Header", QV_SINK(ProcRecoder_ProcedureHeader_ToolBarHandler)},
-    {"dghdf4hfghrbdfsb", "SHOWERROR", "Show Error", QV_SINK(ProcRecoder_ShowError_MenuHandler), "Show Error", QV_SINK(ProcRecoder_ShowError_ToolBarHandler)},
-    {"tyjtj812fgeytjtyerd", "NEXTERROR", "Next Error", QV_SINK(ProcRecoder_NextError_MenuHandler), "Next Error", QV_SINK(ProcRecoder_NextError_ToolBarHandler)},
-    {"sghehtj346turtr", "RAISEERROR", "Raise Error", QV_SINK(ProcRecoder_RaiseError_MenuHandler), "Raise Error", QV_SINK(ProcRecoder_RaiseError_ToolBarHandler)},
-    {"dtrjyt81yhbthgfhsdd", "BLANKERROR", "Blank Error", QV_SINK(ProcRecoder_BlankError_MenuHandler), "Blank Error", QV_SINK(ProcRecoder_BlankError_ToolBarHandler)},
-    {"wdgfyokiur675hnhysdafd", "COMMENT5LINEBLOCK", "5 Line Comment Block", QV_SINK(ProcRecoder_5LineComment_MenuHandler), "5 Line Comment Block", QV_SINK(ProcRecoder_5LineComment_ToolBarHandler)},
-    {"sdesertw3462ertret", "COMMENT3LINEBLOCK", "3 Line Comment Block", QV_SINK(ProcRecoder_3LineComment_MenuHandler), "3 Line Comment Block", QV_SINK(ProcRecoder_3LineComment_ToolBarHandler)},
-    {"segrsfdgd546fgtrtssa", "COMMENTBLOCK ", "Comment Block", QV_SINK(ProcRecoder_CommentBlock_MenuHandler), "Comment Block", QV_SINK(ProcRecoder_CommentBlock_ToolBarHandler)},
-    {"erytjs25fgyrjjuj", "UNCOMMENTBLOCK", "Uncomment Block", QV_SINK(ProcRecoder_UncommentBlock_MenuHandler), "Uncomment Block", QV_SINK(ProcRecoder_UncommentBlock_ToolBarHandler)},
-    {"qertser762wergwtgtgt", "LOWERCASE", "Lower Case", QV_SINK(ProcRecoder_LowerCase_MenuHandler), "Lower Case", QV_SINK(ProcRecoder_LowerCase_ToolBarHandler)},
-    {"ywqrty2rbrfhhhhstr", "UPPERCASE", "Upper Case", QV_SINK(ProcRecoder_UpperCase_MenuHandler), "Upper Case", QV_SINK(ProcRecoder_UpperCase_ToolBarHandler)},
-    {"uosegfgy27678ujryjtj", "PROPERCASE", "Proper Case", QV_SINK(ProcRecoder_ProperCase_MenuHandler), "Proper Case", QV_SINK(ProcRecoder_ProperCase_ToolBarHandler)},
-    {"ergsr45egwerg", "AUTOWITH", "Auto With", QV_SINK(ProcRecoder_AutoWith_MenuHandler), "Auto With", QV_SINK(ProcRecoder_AutoWith_ToolBarHandler)},
-    {"sdfsdfggs456dfgsdfgsdfg", "SORTLINES", "Sort Lines", QV_SINK(ProcRecoder_SortLines_MenuHandler), "Sort Lines", QV_SINK(ProcRecoder_SortLines_ToolBarHandler)},
-    {"skjdgjdsf645gnsfd", "ADDLINENUMBERS", "Add Line Numbers", QV_SINK(ProcRecoder_AddLineNumbers_MenuHandler), "Add Line Numbers", QV_SINK(ProcRecoder_AddLineNumbers_ToolBarHandler)},
-    {"sdfgsdfg3456rhjutrjhyr", "REMOVELINENUMBERS", "Remove Line Numbers", QV_SINK(ProcRecoder_RemoveLineNumbers_MenuHandler), "Remove Line Numbers", QV_SINK(ProcRecoder_RemoveLineNumbers_ToolBarHandler)},
-    {"tysd3456ffytujdz", "SPLITLINE ", "Split Line", QV_SINK(ProcRecoder_SplitLine_MenuHandler), "Split Line", QV_SINK(ProcRecoder_SplitLine_ToolBarHandler)},
-    {"dtkudhjgf345645gzdf", "JOINLINE", "Join Lines", QV_SINK(ProcRecoder_JoinLines_MenuHandler), "Join Lines", QV_SINK(ProcRecoder_JoinLines_ToolBarHandler)},
-    {"SGOs153", "General Options", "&General Options", QV_SINK(GeneralOptions_MenuHandler), "General Options", QV_SINK(GeneralOptions_ToolBarHandler)},
-    {"dsgsdfg567sdfg", "Mass Property Updater", "Mass Propert&y Updater", QV_SINK(MassPropertyUpdater_MenuHandler), "Mass Property Updater", QV_SINK(MassPropertyUpdater_ToolbarHandler)},
-    {"wesrg455sdfhgbdaszfg", "Auto Documentor", "Auto Documentor", QV_SINK(AutoDocumentor_MenuHandler), "Auto Documentor", QV_SINK(AutoDocumentor_ToolbarHandler)},
-    {"kwefdyberf45ju", "Hot Key Setup", "&Hot Key Setup", QV_SINK(HotKeySetup_MenuHandler), "Hot Key Setup", QV_SINK(HotKeySetup_ToolbarHandler)},
-    {"dsf3Tgs456dg", "Custom Error Handlers", "Custom Error Handlers", QV_SINK(CustomErrorHandlers_MenuHandler), "Custom Error Handlers", QV_SINK(CustomErrorHandlers_ToolBarHandler)},
-    {"esfgfdsgdsf54gsdf", "Add Module Header", "Add Module Header", QV_SINK(AddModuleHeader_MenuHandler), "Add Module Header", QV_SINK(AddModuleHeader_ToolbarHandler)},
-    {"xdfgh456dhgfhdhhdfghgfh", "Project Stats", "Project Stats", QV_SINK(ProjectStats_MenuHandler), "Project Stats", QV_SINK(ProjectStats_ToolBarHandler)},
-    {"dhmstr456hdfgjdghj", "Module Stats", "Module Stats", QV_SINK(ModuleStats_MenuHandler), "Module Stats", QV_SINK(ModuleStats_ToolBarHandler)},
-    {"stnhu56sdfhjstfgh", "Custom Utilities", "Custom Utilities", QV_SINK(CustomUtilities_MenuHandler), "Custom Utilities", QV_SINK(CustomUtilities_ToolBarHandler)},
-    {"regierhgilailsdfg", "Auto Enums", "Auto Enums", QV_SINK(AutoEnums_MenuHandler), "Auto Enums", QV_SINK(AutoEnums_ToolBarHandler)},
-    {"ase5ghaf5na34ergf", "REVERSESTRING", "Reverse String", QV_SINK(ProcRecoder_ReverseString_MenuHandler), "Reverse String", QV_SINK(ProcRecoder_ReverseString_ToolBarHandler)},
-    {"easr345ghdfSEFGwefkqwerf", "Task List", "Task List", QV_SINK(TaskList_MenuHandler), "Task List", QV_SINK(TaskList_ToolBarHandler)},
-    {"rxgfhlmxgfhegierhgilailsdfg", "Task Tracker", "Task Tracker", QV_SINK(TaskTracker_MenuHandler), "Task Tracker", QV_SINK(TaskTracker_ToolBarHandler)},
-    {"dfgmsdgsu465dfgsdfg", "MOVEDIMS", "Move Declarations", QV_SINK(ProcRecoder_MoveDeclarations_MenuHandler), "Move Declarations", QV_SINK(ProcRecoder_MoveDeclarations_ToolBarHandler)},
-    {"skldfjsd456fhasdkjlfhas456ksdfgludhfasd", "FORMATPROCEDURE", "Format Procedure", QV_SINK(ProcRecoder_FormatProcedure_MenuHandler), "Format Procedure", QV_SINK(ProcRecoder_FormatProcedure_ToolBarHandler)},
+// The click sinks of each tool's menu item and toolbar button, by tool key; what the entries show
+// comes from the tool's row.
+struct ToolSinkRow {
+  std::string_view ToolKey;
+  SinkRef MenuSink;
+  SinkRef ToolbarSink;
+};
+
+const std::array<ToolSinkRow, 61> kToolSinks{{
+    {"SPB35", QV_SINK(ProcedureBuilder_MenuHandler), QV_SINK(ProcedureBuilder_ToolBarHandler)},
+    {"SPrB55", QV_SINK(PropertyBuilder_MenuHandler), QV_SINK(PropertyBuilder_ToolBarHandler)},
+    {"SAC62", QV_SINK(AutoCoder_MenuHandler), QV_SINK(AutoCoder_ToolBarHandler)},
+    {"SCIW71", QV_SINK(Close_Inactive_Windows_MenuBarHandler), QV_SINK(Close_Inactive_Windows_ToolBarHandler)},
+    {"SCIW73", QV_SINK(Clear_Immediate_Window_MenuBarHandler), QV_SINK(Clear_Immediate_Window_ToolBarHandler)},
+    {"SCM97", QV_SINK(CodeMaintenance_MenuHandler), QV_SINK(CodeMaintenance_ToolBarHandler)},
+    {"SS66", QV_SINK(Search_MenuHandler), QV_SINK(Search_ToolBarHandler)},
+    {"ShWoC90", QV_SINK(WordComplete_MenuHandler), QV_SINK(WordComplete_ToolbarHandler)},
+    {"SWCtSp91", QV_SINK(WordComplete_Options_MenuHandler), QV_SINK(WordComplete_Options_ToolbarHandler)},
+    {"SSF120", QV_SINK(SQL_Formatter_MenuHandler), QV_SINK(SQL_Formatter_ToolbarHandler)},
+    {"SDDSr111", QV_SINK(DBScripter_MenuHandler), QV_SINK(DBScripter_ToolbarHandler)},
+    {"SAD93", QV_SINK(Auto_Declare_MenuBarHandler), QV_SINK(Auto_Declare_ToolBarHandler)},
+    {"STCod135", QV_SINK(TemplateCoder_MenuHandler), QV_SINK(TemplateCoder_ToolBarHandler)},
+    {"SStMoi150", QV_SINK(StandardsMonitor_MenuHandler), QV_SINK(StandardsMonitor_ToolbarHandler)},
+    {"tsrjh294er", QV_SINK(TabController_MenuHandler), QV_SINK(TabController_ToolBarHandler)},
+    {"sdfgsdf450gsdfg", QV_SINK(MsgBoxBuilder_MenuHandler), QV_SINK(MsgBoxBuilder_ToolBarHandler)},
+    {"wjg7sfg323fsdgsdfg", QV_SINK(AutoAccessKeys_MenuHandler), QV_SINK(AutoAccessKeys_ToolbarHandler)},
+    {"sardfijgnbs451sidjfgn", QV_SINK(ProjectBackup_MenuHandler), QV_SINK(ProjectBackup_ToolHandler)},
+    {"selkrjgnsdkjfgn452sekiruhg", QV_SINK(ProjectBackup_Setup_MenuHandler), QV_SINK(ProjectBackup_Setup_ToolHandler)},
+    {"sdfgsdfg352dfgsdfg", QV_SINK(DBClassGenerator_MenuHandler), QV_SINK(DBClassGenerator_ToolBarHandler)},
+    {"skghsfd331fghndfshd", QV_SINK(ClipboardRing_MenuHandler), QV_SINK(ClipboardRing_ToolBarHandler)},
+    {"rtgertg399rsfgjnbdfg", QV_SINK(MenuCopier_MenuHandler), QV_SINK(MenuCopier_ToolBarHandler)},
+    {"SSW118", QV_SINK(StringsWriter_MenuHandler), QV_SINK(StringsWriter_ToolbarHandler)},
+    {"SCCo128", QV_SINK(ControlCoder_MenuHandler), QV_SINK(ControlCoder_ToolBarHandler)},
+    {"SCoDr133", QV_SINK(ControlDefaulter_MenuHandler), QV_SINK(ControlDefaulter_ToolBarHandler)},
+    {"SGLV137", QV_SINK(GetLatestVersions_MenuHandler), QV_SINK(GetLatestVersions_ToolBarHandler)},
+    {"SMCkIns145", QV_SINK(MultiCheckIns_MenuHandler), QV_SINK(MultiCheckIns_ToolBarHandler)},
+    {"SSOs138", QV_SINK(Sourcesafe_Options_MenuHandler), QV_SINK(Sourcesafe_Options_ToolBarHandler)},
+    {"thshgg546fhfg", QV_SINK(ProcRecoder_ProcedureHeader_MenuHandler), QV_SINK(ProcRecoder_ProcedureHeader_ToolBarHandler)},
+    {"dghdf4hfghrbdfsb", QV_SINK(ProcRecoder_ShowError_MenuHandler), QV_SINK(ProcRecoder_ShowError_ToolBarHandler)},
+    {"tyjtj812fgeytjtyerd", QV_SINK(ProcRecoder_NextError_MenuHandler), QV_SINK(ProcRecoder_NextError_ToolBarHandler)},
+    {"sghehtj346turtr", QV_SINK(ProcRecoder_RaiseError_MenuHandler), QV_SINK(ProcRecoder_RaiseError_ToolBarHandler)},
+    {"dtrjyt81yhbthgfhsdd", QV_SINK(ProcRecoder_BlankError_MenuHandler), QV_SINK(ProcRecoder_BlankError_ToolBarHandler)},
+    {"wdgfyokiur675hnhysdafd", QV_SINK(ProcRecoder_5LineComment_MenuHandler), QV_SINK(ProcRecoder_5LineComment_ToolBarHandler)},
+    {"sdesertw3462ertret", QV_SINK(ProcRecoder_3LineComment_MenuHandler), QV_SINK(ProcRecoder_3LineComment_ToolBarHandler)},
+    {"segrsfdgd546fgtrtssa", QV_SINK(ProcRecoder_CommentBlock_MenuHandler), QV_SINK(ProcRecoder_CommentBlock_ToolBarHandler)},
+    {"erytjs25fgyrjjuj", QV_SINK(ProcRecoder_UncommentBlock_MenuHandler), QV_SINK(ProcRecoder_UncommentBlock_ToolBarHandler)},
+    {"qertser762wergwtgtgt", QV_SINK(ProcRecoder_LowerCase_MenuHandler), QV_SINK(ProcRecoder_LowerCase_ToolBarHandler)},
+    {"ywqrty2rbrfhhhhstr", QV_SINK(ProcRecoder_UpperCase_MenuHandler), QV_SINK(ProcRecoder_UpperCase_ToolBarHandler)},
+    {"uosegfgy27678ujryjtj", QV_SINK(ProcRecoder_ProperCase_MenuHandler), QV_SINK(ProcRecoder_ProperCase_ToolBarHandler)},
+    {"ergsr45egwerg", QV_SINK(ProcRecoder_AutoWith_MenuHandler), QV_SINK(ProcRecoder_AutoWith_ToolBarHandler)},
+    {"sdfsdfggs456dfgsdfgsdfg", QV_SINK(ProcRecoder_SortLines_MenuHandler), QV_SINK(ProcRecoder_SortLines_ToolBarHandler)},
+    {"skjdgjdsf645gnsfd", QV_SINK(ProcRecoder_AddLineNumbers_MenuHandler), QV_SINK(ProcRecoder_AddLineNumbers_ToolBarHandler)},
+    {"sdfgsdfg3456rhjutrjhyr", QV_SINK(ProcRecoder_RemoveLineNumbers_MenuHandler), QV_SINK(ProcRecoder_RemoveLineNumbers_ToolBarHandler)},
+    {"tysd3456ffytujdz", QV_SINK(ProcRecoder_SplitLine_MenuHandler), QV_SINK(ProcRecoder_SplitLine_ToolBarHandler)},
+    {"dtkudhjgf345645gzdf", QV_SINK(ProcRecoder_JoinLines_MenuHandler), QV_SINK(ProcRecoder_JoinLines_ToolBarHandler)},
+    {"SGOs153", QV_SINK(GeneralOptions_MenuHandler), QV_SINK(GeneralOptions_ToolBarHandler)},
+    {"dsgsdfg567sdfg", QV_SINK(MassPropertyUpdater_MenuHandler), QV_SINK(MassPropertyUpdater_ToolbarHandler)},
+    {"wesrg455sdfhgbdaszfg", QV_SINK(AutoDocumentor_MenuHandler), QV_SINK(AutoDocumentor_ToolbarHandler)},
+    {"kwefdyberf45ju", QV_SINK(HotKeySetup_MenuHandler), QV_SINK(HotKeySetup_ToolbarHandler)},
+    {"dsf3Tgs456dg", QV_SINK(CustomErrorHandlers_MenuHandler), QV_SINK(CustomErrorHandlers_ToolBarHandler)},
+    {"esfgfdsgdsf54gsdf", QV_SINK(AddModuleHeader_MenuHandler), QV_SINK(AddModuleHeader_ToolbarHandler)},
+    {"xdfgh456dhgfhdhhdfghgfh", QV_SINK(ProjectStats_MenuHandler), QV_SINK(ProjectStats_ToolBarHandler)},
+    {"dhmstr456hdfgjdghj", QV_SINK(ModuleStats_MenuHandler), QV_SINK(ModuleStats_ToolBarHandler)},
+    {"stnhu56sdfhjstfgh", QV_SINK(CustomUtilities_MenuHandler), QV_SINK(CustomUtilities_ToolBarHandler)},
+    {"regierhgilailsdfg", QV_SINK(AutoEnums_MenuHandler), QV_SINK(AutoEnums_ToolBarHandler)},
+    {"ase5ghaf5na34ergf", QV_SINK(ProcRecoder_ReverseString_MenuHandler), QV_SINK(ProcRecoder_ReverseString_ToolBarHandler)},
+    {"easr345ghdfSEFGwefkqwerf", QV_SINK(TaskList_MenuHandler), QV_SINK(TaskList_ToolBarHandler)},
+    {"rxgfhlmxgfhegierhgilailsdfg", QV_SINK(TaskTracker_MenuHandler), QV_SINK(TaskTracker_ToolBarHandler)},
+    {"dfgmsdgsu465dfgsdfg", QV_SINK(ProcRecoder_MoveDeclarations_MenuHandler), QV_SINK(ProcRecoder_MoveDeclarations_ToolBarHandler)},
+    {"skldfjsd456fhasdkjlfhas456ksdfgludhfasd", QV_SINK(ProcRecoder_FormatProcedure_MenuHandler), QV_SINK(ProcRecoder_FormatProcedure_ToolBarHandler)},
 }};
 
 using G = IdeMenuGroup;
@@ -116,7 +127,22 @@ const std::array<IdeMenuCommandRow, 18> kIdeMenuCommands{{
 
 }  // namespace
 
-std::span<const ToolPlacementRow> ToolPlacements() { return kTools; }
+// The tools the menu and toolbar walks place, in the tools' order: each tool row with a menu item,
+// joined to its sinks.
+std::span<const ToolPlacementRow> ToolPlacements() {
+  static const std::vector<ToolPlacementRow> rows = [] {
+    std::vector<ToolPlacementRow> joined;
+    for (const ToolRow& tool : Tools()) {
+      if (!tool.OnMenu) continue;
+      const auto sinks = std::find_if(kToolSinks.begin(), kToolSinks.end(),
+                                      [&](const ToolSinkRow& row) { return row.ToolKey == tool.Key; });
+      if (sinks == kToolSinks.end()) throw std::logic_error("no click sinks for tool " + std::string(tool.Key));
+      joined.push_back({&tool, sinks->MenuSink, sinks->ToolbarSink});
+    }
+    return joined;
+  }();
+  return rows;
+}
 std::span<const IdeMenuCommandRow> IdeMenuCommands() { return kIdeMenuCommands; }
 
 // Tool by tool: each tool's entries go, then its window, so that a window's unload handling still

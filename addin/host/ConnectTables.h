@@ -10,14 +10,13 @@
 
 namespace qv {
 
-// One tool as the menu and toolbar walks place it. The face name is also the toolbar tip unless
-// the tip differs ("DB Data Scriptier" shows "DB Data Scripter").
+struct ToolRow;
+
+// One tool as the menu and toolbar walks place it: its row (key, face, menu caption, toolbar
+// tip) and the sinks of its two entries.
 struct ToolPlacementRow {
-  std::string_view ToolKey;
-  std::string_view FaceName;
-  std::string_view MenuCaption;
+  const ToolRow* Tool;
   SinkRef MenuSink;
-  std::string_view ToolbarTip;
   SinkRef ToolbarSink;
 };
 

@@ -130,8 +130,8 @@ TEST_F(RoutingTest, EveryToolCommandReachesItsLauncherAndHandsTheFlagsBack) {
   services.ShowFormForHotKeySetup = [&] { calls.push_back("hot keys"); };
   services.CloseInactiveWindows = [&] { calls.push_back("close inactive"); };
   services.ClearImmediateWindow = [&] { calls.push_back("clear immediate"); };
-  services.AutoDeclare = [&](Connect&) { calls.push_back("auto declare"); };
-  services.RecoderCommand = [&](Connect&, std::string_view key) { calls.push_back("recoder " + std::string(key)); };
+  services.AutoDeclare = [&](vbide::VBE*) { calls.push_back("auto declare"); };
+  services.RecoderCommand = [&](vbide::VBE*, std::string_view key) { calls.push_back("recoder " + std::string(key)); };
   // The custom error handlers' window is a form class of its own tool; until it exists, the
   // command shows nothing, and the test stands one in.
   vb::Forms().RegisterClass("frmCustomErrorHandlers", [&]() -> vb::Form& {

@@ -1,0 +1,115 @@
+// Every tool row, walked: the defaults are written under its key, the entries its row names are
+// placed and run what the row says, its hot key runs the same, and its routine exists (a launcher
+// in the launcher table, a recoder command in the recoder's table).
+#include <algorithm>
+
+#include "commands/Launchers.h"
+#include "commands/modVBIDEFunctionsRecoder.h"
+#include "core/ToolIdentity.h"
+#include "core/modGeneral.h"
+#include "editing/modHotKeys.h"
+#include "host/ConnectTables.h"
+#include "host/HostTest.h"
+
+namespace qv::test {
+namespace {
+
+class ToolRowsTest : public HostTest {
+ protected:
+  // Stands in for what the tools run, each call told as one line.
+  void RecordCalls() {
+    auto& services = Services();
+    services.RunLauncher = [this](std::string_view key) { calls.push_back("launch " + std::string(key)); };
+    services.RecoderCommand = [this](vbide::VBE* ide, std::string_view key) {
+      calls.push_back((ide == vbe.get() ? "recoder " : "recoder elsewhere ") + std::string(key));
+    };
+    services.AutoDeclare = [this](vbide::VBE* ide) { calls.push_back(ide == vbe.get() ? "auto declare" : "elsewhere"); };
+    services.AddModuleHeader = [this](vbide::VBComponent* c) { calls.push_back("header " + (c ? c->Name() : "none")); };
+    services.DoZip = [this] { calls.push_back(mobjBackupVBE == vbe.get() ? "backup" : "backup of nothing"); };
+    services.ShowFormForHotKeySetup = [this] { calls.push_back("hot keys"); };
+    services.CloseInactiveWindows = [this] { calls.push_back("close inactive"); };
+    services.ClearImmediateWindow = [this] { calls.push_back("clear immediate"); };
+    vb::Forms().RegisterClass("frmCustomErrorHandlers", [this]() -> vb::Form& {
+      calls.push_back("custom errors");
+      vb::Raise(vb::vbErrInvalidProcedureCall);
+    });
+  }
+
+  // What the row's action is seen to run.
+  static std::vector<std::string> Expected(const ToolRow& tool) {
+    const std::string key(tool.Key);
+    switch (tool.Action) {
+      case ToolAction::Launcher: return {"launch " + key};
+      case ToolAction::Recoder: return {"recoder " + key};
+      case ToolAction::AutoDeclare: return {"auto declare"};
+      case ToolAction::AddModuleHeader: return {"header Module1"};
+      case ToolAction::ProjectBackup: return {"backup"};
+      case ToolAction::HotKeySetup: return {"hot keys"};
+      case ToolAction::CustomErrorHandlers: return {"custom errors"};
+      case ToolAction::CloseInactiveWindows: return {"close inactive"};
+      case ToolAction::ClearImmediateWindow: return {"clear immediate"};
+      case ToolAction::None: return {};
+    }
+    return {"?"};
+  }
+
+  std::vector<std::string> Clicked(office::CommandBarControlRef control) {
+    calls.clear();
+    if (!control) return {"<no entry>"};
+    office::Click(*control);
+    return calls;
+  }
+
+  std::vector<std::string> calls;
+};
+
+TEST_F(ToolRowsTest, EveryToolIsReachedFromEachPlaceItsRowNames) {
+  CreateDefaultSettings();
+  for (const ToolRow& tool : Tools()) {
+    const std::string key(tool.Key);
+    // Its defaults stand under its key, in the toolbar's list and, with a menu item, the menu's.
+    EXPECT_NE(Option(key + std::string(SuffixToolbar)), "<missing>") << key;
+    if (tool.OnMenu) {
+      EXPECT_NE(Option(key + std::string(SuffixMenu)), "<missing>") << key;
+    }
+    SetOption(key + std::string(SuffixToolbar), "True");
+    if (tool.OnMenu) SetOption(key + std::string(SuffixMenu), "True");
+  }
+  for (const IdeMenuCommandRow& row : IdeMenuCommands()) SetOption(row.FlagKey, "True");
+  vbe->SetSelectedVBComponent(vbe->ActiveVBProject()->VBComponents().Item("Module1"));
+  RecordCalls();
+  Connect& addin = ConnectAddin();
+  ASSERT_EQ(gobjVBInstance, vbe.get());
+
+  std::size_t placed = 0;
+  for (const ToolRow& tool : Tools()) {
+    SCOPED_TRACE(std::string(tool.Caption));
+    const std::vector<std::string> expected = Expected(tool);
+    const auto placement = std::find_if(ToolPlacements().begin(), ToolPlacements().end(),
+                                        [&](const ToolPlacementRow& row) { return row.Tool == &tool; });
+    ASSERT_EQ(placement != ToolPlacements().end(), tool.OnMenu);
+    if (tool.OnMenu) {
+      ++placed;
+      EXPECT_EQ(Clicked((addin.*placement->MenuSink.Sink).Control), expected);
+      EXPECT_EQ(Clicked((addin.*placement->ToolbarSink.Sink).Control), expected);
+    }
+    for (const IdeMenuCommandRow& row : IdeMenuCommands())
+      for (std::string_view suffix : {SuffixWindowMenu, SuffixProjectExplorer, SuffixImmediateWindow})
+        if (row.FlagKey == std::string(tool.Key).append(suffix)) {
+          EXPECT_EQ(Clicked((addin.*row.Sink.Sink).Control), expected) << row.FlagKey << " on bar " << row.Bar;
+        }
+
+    calls.clear();
+    RunHotKeyCommand(tool.Key);
+    EXPECT_EQ(calls, expected) << "hot key";
+
+    EXPECT_EQ(FindLauncher(tool.Key) != nullptr, tool.Action == ToolAction::Launcher);
+    EXPECT_EQ(!RecoderCommandKey(tool.Key).empty(), tool.Action == ToolAction::Recoder);
+  }
+  EXPECT_EQ(placed, 61u);
+  EXPECT_TRUE(reports.empty());
+  vb::Forms().RegisterClass("frmCustomErrorHandlers", []() -> vb::Form& { vb::Raise(vb::vbErrInvalidProcedureCall); });
+}
+
+}  // namespace
+}  // namespace qv::test

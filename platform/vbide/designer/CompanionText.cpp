@@ -110,11 +110,14 @@ bool TextLength(Cursor& at, Layout layout, std::uint32_t& length) {
   return length != 0xFFFF || at.Length(4, length);
 }
 
+// A list longer than any text VB stores is never taken for whole, so that judging one reads a
+// megabyte or two at the most, whatever its items claim.
 bool ListWhole(Cursor& at) {
+  const std::size_t start = at.At();
   std::uint32_t count = 0, length = 0;
   if (!at.Length(2, count)) return false;
   for (std::uint32_t i = 0; i < count; ++i)
-    if (!at.Length(2, length) || !at.Skip(length)) return false;
+    if (!at.Length(2, length) || !at.Skip(length) || at.At() - start > kLongestText) return false;
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "vbrt/StringLiteral.h"
 #include "vbrt/Text.h"
 
 namespace qvide {
@@ -18,22 +19,7 @@ std::vector<std::string> SplitWords(std::string_view line) {
     if (c == '#') break;  // the rest is a comment
     std::string word;
     if (c == '"') {
-      ++i;
-      bool closed = false;
-      while (i < line.size()) {
-        if (line[i] == '"') {
-          if (i + 1 < line.size() && line[i + 1] == '"') {
-            word += '"';
-            i += 2;
-            continue;
-          }
-          ++i;
-          closed = true;
-          break;
-        }
-        word += line[i++];
-      }
-      if (!closed) throw std::runtime_error("unterminated quote");
+      if (!vb::ReadLiteral(line, i, word)) throw std::runtime_error("unterminated quote");
     } else {
       while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
     }

@@ -21,6 +21,7 @@
 #include "vbrt/Dates.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
+#include "vbrt/StringLiteral.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"
 

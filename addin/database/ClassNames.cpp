@@ -8,6 +8,7 @@
 
 #include "vbrt/Conversions.h"
 #include "vbrt/Dates.h"
+#include "vbrt/StringLiteral.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"
 

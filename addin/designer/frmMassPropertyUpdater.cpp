@@ -224,6 +224,10 @@ void frmMassPropertyUpdater::UpdateControlProperty(vbide::VBComponent& component
       vb::MsgBox("Either the file " + component.Name() +
                      " is readonly or it's checked in within Source Code control.",
                  vb::vbExclamation);
+    } else {
+      // Anything else (the designer's binary file unreadable) is told with the file it names: the
+      // update stopped there.
+      vb::MsgBox(error.Description, vb::vbExclamation);
     }
   }
 }

@@ -17,6 +17,7 @@
 #include "vbrt/MsgBox.h"
 #include "vbrt/ObjectRef.h"
 #include "vbrt/SourceLines.h"
+#include "vbrt/StringLiteral.h"
 #include "vbrt/Strings.h"
 #include "vbrt/VbError.h"
 
@@ -78,13 +79,6 @@ std::size_t ClosingEnd(std::string_view formText) {
   return end;
 }
 
-std::string ReadFile(const std::string& path) {
-  auto stream = vb::FileSystemObject().OpenTextFile(path, vb::ForReading);
-  std::string text = stream.ReadAll();
-  stream.Close();
-  return text;
-}
-
 // The last of the component's file names whose extension is one of the given (without case).
 std::string FileWithExtension(vbide::VBComponent& component, std::initializer_list<std::string_view> extensions) {
   std::string found;
@@ -94,6 +88,13 @@ std::string FileWithExtension(vbide::VBComponent& component, std::initializer_li
       if (vb::LCase(vb::Right(name, 4)) == ext) found = name;
   }
   return found;
+}
+
+std::string ReadFile(const std::string& path) {
+  auto stream = vb::FileSystemObject().OpenTextFile(path, vb::ForReading);
+  std::string text = stream.ReadAll();
+  stream.Close();
+  return text;
 }
 
 void Refuse(const std::string& message) { vb::MsgBox(message, vb::vbExclamation); }
@@ -151,9 +152,7 @@ std::string WithTextsInLine(std::string_view block, vbide::VBForm& source, std::
     if (!fits) longTexts.push_back({menu, property, value});
     const std::size_t valueAt = body.find_first_not_of(' ', eq + 1);
     out.append(body.substr(0, valueAt == std::string_view::npos ? eq + 1 : valueAt))
-        .append("\"")
-        .append(fits ? vb::Replace(value, "\"", "\"\"") : std::string())
-        .append("\"")
+        .append(vb::QuotedLiteral(fits ? value : std::string()))
         .append(end);
   }
   return out;
@@ -298,7 +297,10 @@ void frmMenuCopier::UpdateFormWithMenus() {
     const std::string targetFile = FileWithExtension(target, {".frm"});
     if (IsFileReadOnly(targetFile))
       return Refuse("Either the file " + target.Name() + " is readonly or it's checked in within Source Code control.");
-    std::string text = ReadFile(targetFile);
+    // Both forms as the session holds them (the target has no unsaved change: checked above).
+    const std::string header = target.HeaderText();
+    const std::string& attributes = target.AttributeText();
+    std::string text = header + attributes;
 
     vbide::VBComponent* source = nullptr;
     const vb::ListItem* row = lvwMenus.SelectedItem();
@@ -308,7 +310,11 @@ void frmMenuCopier::UpdateFormWithMenus() {
     vb::Obj(source);
     for (short i = 1; i <= source->FileCount(); ++i)
       if (vb::Trim(source->FileNames(i)).empty()) return Refuse("Form has not been saved!");
-    std::optional<std::string> block = MenuBlockOf(ReadFile(FileWithExtension(*source, {".frm", ".pag"})));
+    // A form saved before its menus were added has none to paste; else the menus are the ones its
+    // designer holds now, unsaved changes included, with their texts from that same designer.
+    if (!MenuBlockOf(ReadFile(FileWithExtension(*source, {".frm", ".pag"}))))
+      return Refuse("You must save the form with the menu!");
+    std::optional<std::string> block = MenuBlockOf(source->HeaderText() + source->AttributeText());
     if (!block) return Refuse("You must save the form with the menu!");
     std::vector<LongText> longTexts;
     block = WithTextsInLine(*block, vb::Obj(source->Designer()), longTexts);
@@ -321,20 +327,25 @@ void frmMenuCopier::UpdateFormWithMenus() {
         return;
       text = RemoveMenuFromFormCode(text);
     }
-    // The final text is composed first and written once; the stream replaces the file whole.
     text = InsertMenuBlock(text, *block);
-    auto stream = vb::FileSystemObject().OpenTextFile(targetFile, vb::ForWriting, true);
-    stream.Write(text);
-    stream.Close();
-    target.Reload();
-    if (longTexts.empty()) return;
-    // Texts too long for their line go to the target's own companion, as the designer keeps them.
-    std::vector<vbide::VBControlRef> menus;
-    for (const vbide::VBControlRef& control : vb::Obj(target.Designer()).VBControls())
-      if (control->IsMenu()) menus.push_back(control);
-    for (const LongText& t : longTexts)
-      if (t.menu < menus.size()) menus[t.menu]->Properties(t.property).SetValue(vbide::PropertyValue(t.text));
-    target.SaveAs(target.FileNames(1));
+    // The new designer block, with the texts too long for their lines in the target's own
+    // companion, lands whole or not at all: a text refused, or a save that fails, puts the form
+    // back as it was.
+    target.SetHeaderText(text.substr(0, text.size() - attributes.size()));
+    try {
+      if (!longTexts.empty()) {
+        std::vector<vbide::VBControlRef> menus;
+        for (const vbide::VBControlRef& control : vb::Obj(target.Designer()).VBControls())
+          if (control->IsMenu()) menus.push_back(control);
+        for (const LongText& t : longTexts)
+          if (t.menu < menus.size()) menus[t.menu]->Properties(t.property).SetValue(vbide::PropertyValue(t.text));
+      }
+      target.SaveAs(target.FileNames(1));
+    } catch (...) {
+      target.SetHeaderText(header);
+      target.SetIsDirty(false);
+      throw;
+    }
   });
 }
 

@@ -8,6 +8,7 @@
 #include "forms/Form.h"
 #include "forms/NoItem.h"
 #include "forms/Internal.h"
+#include "vbrt/StringLiteral.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
@@ -278,8 +279,7 @@ bool MatchIndexed(std::string_view name, std::string_view prop, std::string& arg
   if (name.size() <= prop.size() + 1 || !IStartsWith(name, prop) || name[prop.size()] != '(') return false;
   size_t close = name.find(')', prop.size());
   if (close == std::string_view::npos) return false;
-  arg = Trimmed(name.substr(prop.size() + 1, close - prop.size() - 1));
-  if (arg.size() >= 2 && arg.front() == '"' && arg.back() == '"') arg = arg.substr(1, arg.size() - 2);
+  arg = UnquotedLiteral(Trimmed(name.substr(prop.size() + 1, close - prop.size() - 1)));
   rest = std::string(name.substr(close + 1));
   if (!rest.empty() && rest[0] == '.') rest.erase(0, 1);
   return true;
@@ -298,9 +298,7 @@ bool SplitCall(std::string_view text, std::string& name, std::vector<std::string
   for (size_t i = 0; i <= inner.size(); ++i) {
     if (i < inner.size() && inner[i] == '"') quoted = !quoted;
     if (i == inner.size() || (inner[i] == ',' && !quoted)) {
-      std::string arg = Trimmed(inner.substr(start, i - start));
-      if (arg.size() >= 2 && arg.front() == '"' && arg.back() == '"') arg = arg.substr(1, arg.size() - 2);
-      args.push_back(arg);
+      args.push_back(UnquotedLiteral(Trimmed(inner.substr(start, i - start))));
       start = i + 1;
     }
   }

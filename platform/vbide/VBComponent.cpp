@@ -253,7 +253,8 @@ std::string VBComponent::CompanionText(const fs::path& companion) {
     changed();
   std::string bytes = designer_->CompanionBase() > 0 ? vb::ReadFileBytes(companion) : std::string();
   if (bytes.size() != designer_->CompanionBase()) changed();
-  return bytes + *added;
+  bytes += *added;
+  return bytes;
 }
 
 // The companion grows only at its end, so the source file on disk still reads right beside it
@@ -694,6 +695,7 @@ void VBComponent::SetName(const std::string& name) {
   dirty_ = true;
   VBProject* project = Project();
   if (project) project->ComponentsChanged();
+  if (project && (type_ == vbext_ct_VBForm || type_ == vbext_ct_VBMDIForm)) project->FormRenamed(oldName, name);
   if (project && project->VBE()) {
     project->VBE()->ComponentRenamed(*this);
     project->VBE()->Events().RaiseComponent(project, &VBComponentsEvents::ItemRenamed, shared_from_this(), oldName);

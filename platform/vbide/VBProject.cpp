@@ -522,6 +522,10 @@ void VBProject::SetValue(std::string_view key, const std::string& value, bool qu
   dirty_ = true;
 }
 
+void VBProject::FormRenamed(const std::string& oldName, const std::string& newName) {
+  if (vb::IEquals(Value("Startup"), oldName)) SetValue("Startup", newName, true);
+}
+
 std::string VBProject::Name() const {
   std::string n = Value("Name");
   return n.empty() ? "Project1" : n;

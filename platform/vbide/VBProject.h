@@ -157,6 +157,8 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   }
   // The component list, a component's name or file changed: the entries are written anew.
   void ComponentsChanged() { dirty_ = true; componentsChanged_ = true; }
+  // A form renamed: the project starts with it under its new name, as the IDE keeps it.
+  void FormRenamed(const std::string& oldName, const std::string& newName);
   std::filesystem::path Folder() const;
   // The project-file path of a component's file: relative to the project's folder, "\"-separated.
   std::string RelativePath(const std::filesystem::path& file) const;

@@ -311,6 +311,4 @@ bool Like(std::string_view text, std::string_view pattern, VbCompareMethod compa
 
 std::string StrReverse(std::string_view s) { return std::string(s.rbegin(), s.rend()); }
 
-std::string QuotedLiteral(std::string_view text) { return "\"" + Replace(text, "\"", "\"\"") + "\""; }
-
 }  // namespace vb

@@ -72,8 +72,4 @@ bool Like(std::string_view text, std::string_view pattern, VbCompareMethod compa
 
 std::string StrReverse(std::string_view s);
 
-// The text as a string literal of VB code: between double quotes, each quote inside doubled, so
-// that whatever the text holds, code reads it back as that text and nothing else.
-std::string QuotedLiteral(std::string_view text);
-
 }  // namespace vb

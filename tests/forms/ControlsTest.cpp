@@ -386,6 +386,9 @@ TEST_F(FormsTest, ImageListFindsByIndexOrKeyAndNamesWhatIsMissing) {
   EXPECT_EQ(ErrorOf([&] { ils.ListImages().Add(0, "class"); }), 0);  // keys keep their case
   EXPECT_EQ(ErrorOf([&] { ils.ListImages().Add(0, "Class"); }), vb::vbErrKeyNotUnique);
   EXPECT_EQ(ErrorOf([&] { ils.ListImages().Add(0, "12"); }), 35603);
+  // A script names a key as VB code does: a quote in it doubled.
+  ils.ListImages().Add(0, "Say \"Hi\"");
+  EXPECT_EQ(ils.Property("ListImages(\"Say \"\"Hi\"\"\").Index"), "4");
 
   // The image combo shows items with such pictures; a person's pick raises Click, code's none.
   frmOptions& f = Options();

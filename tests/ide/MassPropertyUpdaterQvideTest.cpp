@@ -179,4 +179,18 @@ TEST_F(MassPropertyUpdaterQvide, AReadOnlyDesignerIsReportedAndTheOthersChange) 
   EXPECT_EQ(ReadAll(badge), before);
 }
 
+// A text that must go to the form's binary file, which cannot be read, is told with that file's
+// name, and nothing changes.
+TEST_F(MassPropertyUpdaterQvide, AnUnreadableBinaryFileIsNamed) {
+  const std::string before = Saved();
+  fs::remove(run.Work("App/frmMain.frx"));
+  fs::create_directory(run.Work("App/frmMain.frx"));
+  Update("Tag", std::string(300, 't'));
+  const std::vector<std::string> messages = Messages(run.Err);
+  ASSERT_EQ(messages.size(), 1u) << run.Err;
+  EXPECT_NE(messages[0].find("Path/File access error: "), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find("App/frmMain.frx is not a regular file"), std::string::npos) << messages[0];
+  EXPECT_EQ(Saved(), before);
+}
+
 }  // namespace

@@ -60,8 +60,28 @@ std::string MainMenus(const fs::path& work) {
   return main.substr(start, main.find("End\r\nAttribute VB_Name") - start);
 }
 
+std::string Record(const std::string& text) {
+  std::string out;
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((text.size() >> (8 * i)) & 0xFF);
+  return out + text;
+}
+
 class MenuCopierQvide : public ::testing::Test {
  protected:
+  // frmMain's menu captions given (as its lines quote them) moved into $ records of its .frx.
+  void KeepInFrx(const std::map<std::string, std::string>& captions) {
+    std::string frx = ReadAll(run.Work("App/frmMain.frx"));
+    std::string main = ReadAll(run.Work("App/frmMain.frm"));
+    for (const auto& [quoted, text] : captions) {
+      char offset[16];
+      std::snprintf(offset, sizeof offset, "%04zX", frx.size());
+      main.replace(main.find(quoted), quoted.size(), "$\"frmMain.frx\":" + std::string(offset));
+      frx += Record(text);
+    }
+    std::ofstream(run.Work("App/frmMain.frx"), std::ios::binary) << frx;
+    std::ofstream(run.Work("App/frmMain.frm"), std::ios::binary) << main;
+  }
+
   // Menus of frmMain whose captions are kept in its .frx (its lines ending in CR LF, or in CR
   // alone) copied into a form in another folder: the texts themselves land in the target.
   void CopiesKeptTexts(bool crOnly) {
@@ -231,5 +251,47 @@ TEST_F(MenuCopierQvide, RefusesAMenuNamedLikeAControlOfTheTarget) {
 TEST_F(MenuCopierQvide, CopiesTextsKeptInTheSourcesFrxIntoTheTargetsOwnFiles) { CopiesKeptTexts(false); }
 
 TEST_F(MenuCopierQvide, CopiesTextsKeptInTheFrxOfASourceWhoseLinesEndInCr) { CopiesKeptTexts(true); }
+
+
+// The menus pasted are the source's as the session holds them (a menu removed since its last
+// save is not among them) and each text kept in its .frx lands on its own menu, quotes doubled.
+// The copier saves the target itself; the source's files stay as they are.
+TEST_F(MenuCopierQvide, CopiesTheSourceAsTheSessionHoldsItAndSavesTheTarget) {
+  KeepInFrx({{"\"E&xit\"", "E&xit"}, {"\"&Open...\"", "&Open \"x\"..."}});
+  const std::string main = ReadAll(run.Work("App/frmMain.frm")), frx = ReadAll(run.Work("App/frmMain.frx"));
+  Prepare("");
+  ASSERT_EQ(Paste("designer frmMain\nremove mnuFileSep1\ndesigner frmTarget\n", ""), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  const std::string target = Target();
+  EXPECT_NE(target.find("   Begin VB.Menu mnuFileOpen \r\n         Caption         =   \"&Open \"\"x\"\"...\"\r\n"),
+            std::string::npos)
+      << target;
+  EXPECT_NE(target.find("   Begin VB.Menu mnuFileExit \r\n         Caption         =   \"E&xit\"\r\n"), std::string::npos)
+      << target;
+  EXPECT_NE(target.find("   Begin VB.Menu mnuHelp \r\n      Caption         =   \"&Help\"\r\n"), std::string::npos) << target;
+  EXPECT_EQ(target.find("mnuFileSep1"), std::string::npos) << target;
+  EXPECT_EQ(target.find("frmMain.frx"), std::string::npos) << target;
+  EXPECT_EQ(ReadAll(run.Work("App/frmMain.frm")), main);
+  EXPECT_EQ(ReadAll(run.Work("App/frmMain.frx")), frx);
+}
+
+// A text the target's .frx cannot take (the new text would complete a record of its own that
+// the file holds only in part) refuses the whole paste: neither of the target's files changes.
+TEST_F(MenuCopierQvide, ATextRefusedLeavesTheTargetAsItWas) {
+  KeepInFrx({{"\"&About\"", "&About " + std::string(300, 'a')}});
+  Prepare("");
+  std::string head = kTargetHead;
+  head.replace(head.find("\"Target\""), 8, "$\"frmTarget.frx\":0000");
+  const std::string form = head + kTargetTail, cut = Record("Target caption").substr(0, 17);
+  std::ofstream(run.Work("App/frmTarget.frm"), std::ios::binary) << form;
+  std::ofstream(run.Work("App/frmTarget.frx"), std::ios::binary) << cut;
+  ASSERT_EQ(Paste("", "close frmVBError\nsave\n"), 0) << run.Err;
+  EXPECT_NE(run.Err.find("error 380 VBControl.Caption.frmMenuCopier.UpdateFormWithMenus: Invalid property value: "
+                         "frmTarget.frx holds only part of the record $\"frmTarget.frx\":0000 points at"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(Target(), form);
+  EXPECT_EQ(ReadAll(run.Work("App/frmTarget.frx")), cut);
+}
 
 }  // namespace

@@ -2,6 +2,8 @@
 // renamed, reloaded and guarded with their component, and heard through the IDE-wide events.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "TempCopy.h"
@@ -102,6 +104,31 @@ TEST(ComponentDesigner, NamesHoldTheCodePagesLetters) {
   EXPECT_FALSE(code->Find("qqName", sl, sc, el, ec, true, false, false));
 }
 
+// A binary file beside the form that none of its lines names was never the form's: a text that
+// needs one goes to a new file in its place, and a link planted there is replaced, never written
+// through.
+TEST(ComponentDesigner, ABinaryFileNoLineNamesIsReplacedByANewOne) {
+  TempCopy copy(OwnFixtures());
+  std::string form = copy.Text("Main/frmOrder.frm");
+  const std::size_t icon = form.find("   Icon            =   \"frmOrder.frx\":0000\r\n");
+  form.erase(icon, form.find('\n', icon) + 1 - icon);
+  {
+    std::ofstream(copy / "Main/frmOrder.frm", std::ios::binary) << form;
+    std::ofstream(copy / "decoy.bin", std::ios::binary) << "decoy";
+  }
+  std::filesystem::remove(copy / "Main/frmOrder.frx");
+  std::filesystem::create_symlink(copy / "decoy.bin", copy / "Main/frmOrder.frx");
+  VBE vbe;
+  auto project = vbe.OpenProject(vb::PathText(copy / "Main/Main.vbp"));
+  const std::string caption(300, 'c');
+  project->VBComponents().Item("frmOrder")->Designer()->VBControls().Item("cmdOK")->Properties("Caption").SetValue(caption);
+  vbe.SaveAll(false);
+  EXPECT_EQ(copy.Text("decoy.bin"), "decoy");
+  EXPECT_FALSE(std::filesystem::is_symlink(copy / "Main/frmOrder.frx"));
+  EXPECT_EQ(copy.Text("Main/frmOrder.frx"), std::string("\x2C\x01\0\0", 4) + caption);
+  EXPECT_NE(copy.Text("Main/frmOrder.frm").find("Caption         =   $\"frmOrder.frx\":0000\r\n"), std::string::npos);
+}
+
 TEST(ComponentDesigner, RenameReloadAndReadOnlyFollowTheComponent) {
   TempCopy copy(OwnFixtures());
   VBE vbe;
@@ -116,6 +143,8 @@ TEST(ComponentDesigner, RenameReloadAndReadOnlyFollowTheComponent) {
   EXPECT_EQ(form->Name(), "frmEntry");
   vbe.SaveAll(false);
   EXPECT_NE(copy.Text("Main/frmOrder.frm").find("Begin VB.Form frmEntry \r\n"), std::string::npos);
+  // The project starts with the form under its new name.
+  EXPECT_NE(copy.Text("Main/Main.vbp").find("\nStartup=\"frmEntry\"\r\n"), std::string::npos);
 
   designer->VBControls().Item("txtQty")->Properties("Width").SetValue(2000L);
   form->Reload();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "vbrt/Paths.h"
+#include "vbrt/Text.h"
 
 namespace vbide::companion {
 namespace {
@@ -67,32 +68,63 @@ class Tail final : public Source {
   std::string tail_;
 };
 
-// The `size`-byte length at `at`, when the file holds it.
-bool LengthAt(const Source& bytes, std::size_t at, int size, std::uint32_t& length) {
-  const std::string part = bytes.Read(at, static_cast<std::size_t>(size));
-  if (part.size() != static_cast<std::size_t>(size)) return false;
-  length = Little(part, size);
+// A record's lengths, read in order a window at a time, so that a list of many items costs a few
+// reads and nothing past the record.
+class Cursor {
+ public:
+  Cursor(const Source& bytes, std::size_t at) : bytes_(bytes), at_(at) {}
+  std::size_t At() const { return at_; }
+  // The `size`-byte length here, when the file holds it.
+  bool Length(int size, std::uint32_t& length) {
+    const auto need = static_cast<std::size_t>(size);
+    if (at_ < from_ || at_ - from_ + need > window_.size()) {
+      from_ = at_;
+      window_ = bytes_.Read(at_, kWindow);
+      if (window_.size() < need) return false;
+    }
+    length = Little(std::string_view(window_).substr(at_ - from_), size);
+    at_ += need;
+    return true;
+  }
+  // Past `count` bytes, when the file holds them.
+  bool Skip(std::size_t count) {
+    if (at_ > bytes_.Size() || bytes_.Size() - at_ < count) return false;
+    at_ += count;
+    return true;
+  }
+
+ private:
+  static constexpr std::size_t kWindow = 64 * 1024;
+  const Source& bytes_;
+  std::size_t at_;
+  std::size_t from_ = 0;
+  std::string window_;
+};
+
+// The length of a text record at the cursor, the cursor left at its text.
+bool TextLength(Cursor& at, Layout layout, std::uint32_t& length) {
+  if (layout == Layout::Long) return at.Length(4, length);
+  if (!at.Length(1, length)) return false;
+  if (length != 0xFF) return true;
+  if (!at.Length(2, length)) return false;
+  return length != 0xFFFF || at.Length(4, length);
+}
+
+// A list longer than any text VB stores is never taken for whole, so that judging one reads a
+// megabyte or two at the most, whatever its items claim.
+bool ListWhole(Cursor& at) {
+  const std::size_t start = at.At();
+  std::uint32_t count = 0, length = 0;
+  if (!at.Length(2, count)) return false;
+  for (std::uint32_t i = 0; i < count; ++i)
+    if (!at.Length(2, length) || !at.Skip(length) || at.At() - start > kLongestText) return false;
   return true;
 }
 
-// The text after a length of `size` bytes at `at`, when the whole of it is in the file.
-bool TextAfter(const Source& bytes, std::size_t at, int size, std::string& text) {
+bool PictureWhole(const Source& bytes, Cursor& at) {
   std::uint32_t length = 0;
-  if (at > bytes.Size() || !LengthAt(bytes, at, size, length)) return false;
-  const std::size_t start = at + static_cast<std::size_t>(size);
-  if (bytes.Size() - start < length) return false;
-  std::string read = bytes.Read(start, length);
-  if (read.size() != length) return false;
-  text = std::move(read);
-  return true;
-}
-
-bool ShortText(const Source& bytes, std::size_t at, std::string& text) {
-  std::uint32_t marker = 0, wide = 0;
-  if (!LengthAt(bytes, at, 1, marker)) return false;
-  if (marker != 0xFF) return TextAfter(bytes, at, 1, text);
-  if (LengthAt(bytes, at + 1, 2, wide) && wide == 0xFFFF) return TextAfter(bytes, at + 3, 4, text);
-  return TextAfter(bytes, at + 1, 2, text);
+  return bytes.Read(at.At(), 4) == std::string_view("lt\0\0", 4) && at.Skip(4) && at.Length(4, length) &&
+         at.Skip(length);
 }
 
 }  // namespace
@@ -142,11 +174,48 @@ SourceRef FromFile(const std::filesystem::path& path) {
 
 SourceRef Appended(SourceRef base, std::string tail) { return std::make_shared<Tail>(std::move(base), std::move(tail)); }
 
+RecordKind KindOf(std::string_view property, const Reference& reference) {
+  // VB writes a $ record with a 4-byte length only, for a text of any property.
+  if (reference.dollar) return RecordKind::LongText;
+  // An ActiveX control's lines name its properties "Object.Name" as well.
+  if (const std::size_t dot = property.rfind('.'); dot != std::string_view::npos) property.remove_prefix(dot + 1);
+  if (vb::IEquals(property, "List")) return RecordKind::List;
+  if (vb::IEquals(property, "ItemData")) return RecordKind::ItemData;
+  if (vb::IEndsWith(property, "Picture") || vb::IEndsWith(property, "Icon")) return RecordKind::Picture;
+  for (std::string_view text : {"Text", "Caption", "Tag", "ToolTipText"})
+    if (vb::IEquals(property, text)) return RecordKind::ShortText;
+  return RecordKind::Other;
+}
+
+bool HoldsWhole(const Source& bytes, const Reference& reference, RecordKind kind) {
+  Cursor at(bytes, reference.offset);
+  std::uint32_t length = 0;
+  switch (kind) {
+    case RecordKind::LongText:
+    case RecordKind::ShortText:
+      return TextLength(at, kind == RecordKind::LongText ? Layout::Long : Layout::Short, length) && at.Skip(length);
+    case RecordKind::List:
+      return ListWhole(at);
+    case RecordKind::ItemData:
+      return at.Length(2, length) && at.Skip(std::size_t{4} * length);
+    case RecordKind::Picture:
+      return PictureWhole(bytes, at);
+    case RecordKind::Other:
+      break;
+  }
+  return reference.offset < bytes.Size();
+}
+
 bool ReadText(const Source& bytes, const Reference& reference, std::string& text, Layout& layout) {
-  // VB writes a $ record with a 4-byte length only; one that does not fit is no short record.
-  const bool whole = reference.dollar ? TextAfter(bytes, reference.offset, 4, text) : ShortText(bytes, reference.offset, text);
-  if (whole) layout = reference.dollar ? Layout::Long : Layout::Short;
-  return whole;
+  const Layout kind = reference.dollar ? Layout::Long : Layout::Short;
+  Cursor at(bytes, reference.offset);
+  std::uint32_t length = 0;
+  if (!TextLength(at, kind, length) || length > kLongestText) return false;
+  std::string read = bytes.Read(at.At(), length);
+  if (read.size() != length) return false;
+  text = std::move(read);
+  layout = kind;
+  return true;
 }
 
 std::string Record(std::string_view text, Layout layout) {

@@ -8,8 +8,19 @@
 //   Text    = "Form1.frx":0000      a multi-line text box's Text, whatever its length: a 1-byte
 //                                   length, then the text; from 255 characters on the byte 0xFF
 //                                   and a 2-byte length (0xFFFF and a 4-byte one past 65,534).
+// Other lines point at records of other layouts:
+//   List     = "Form1.frx":0000     a 2-byte count of items, then each item: a 2-byte length, the text;
+//   ItemData = "Form1.frx":0000     a 2-byte count, then a 4-byte number for each;
+//   Picture  = "Form1.frx":0000     "lt" and two zero bytes, a 4-byte length, then the picture
+//                                   (Icon, MouseIcon, DownPicture ... alike);
+//   anything else (a control's own data, OleObjectBlob) in a layout the control keeps to itself.
 // A record that does not lie whole in the file is unreadable: VB reads the form's texts only from
-// the companion beside it, and only the record a line points at.
+// the companion beside it, and only the record a line points at. A record of a layout only its
+// control knows lies whole as far as anyone can tell when the file holds any of it.
+//
+// VB stores no text near a megabyte in a designer (a multi-line text box holds about 32K), so a
+// text longer than kLongestText is neither read nor written, and a new text never lands that far
+// past the file's end either.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +46,12 @@ bool IsBeside(std::string_view fileName);
 
 enum class Layout { Long, Short };  // a 4-byte length; a 1-byte one (0xFF and more past 254)
 
+// The layout of the record a line points at, from the line's property and reference.
+enum class RecordKind { LongText, ShortText, List, ItemData, Picture, Other };
+RecordKind KindOf(std::string_view property, const Reference& reference);
+
+constexpr std::size_t kLongestText = std::size_t{1} << 20;
+
 // A companion's bytes, read a range at a time.
 class Source {
  public:
@@ -51,8 +68,12 @@ SourceRef FromFile(const std::filesystem::path& path);
 SourceRef Appended(SourceRef base, std::string tail);
 
 // The text at the offset, as the reference's kind lays it out; false when the record does not
-// lie whole in the file. Reads the record's length, then its text, nothing else.
+// lie whole in the file or is longer than kLongestText. Reads the record's length, then its text,
+// nothing else.
 bool ReadText(const Source& bytes, const Reference& reference, std::string& text, Layout& layout);
+// Whether the file holds the whole record of that kind at the reference's offset; reads its
+// lengths (a list's item by item), never its text or picture.
+bool HoldsWhole(const Source& bytes, const Reference& reference, RecordKind kind);
 // The record VB writes for the text.
 std::string Record(std::string_view text, Layout layout);
 // The most bytes a record's length takes (0xFF, 0xFFFF and a 4-byte length).

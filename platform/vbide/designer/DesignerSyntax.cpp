@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "vbrt/StringLiteral.h"
 #include "vbrt/Text.h"
 
 namespace vbide::syntax {
@@ -53,22 +54,9 @@ FileValue ParseFileValue(std::string_view s) {
   if (!quoted.empty() && quoted.front() == '$') quoted.remove_prefix(1);
   if (!quoted.empty() && quoted.front() == '"') {
     std::string text;
-    std::size_t i = 1;
-    bool closed = false;
-    for (; i < quoted.size(); ++i) {
-      if (quoted[i] == '"') {
-        if (i + 1 < quoted.size() && quoted[i + 1] == '"') {
-          text += '"';
-          ++i;
-        } else {
-          closed = true;
-          ++i;
-          break;
-        }
-      } else {
-        text += quoted[i];
-      }
-    }
+    std::size_t i = 0;
+    const bool closed = vb::ReadLiteral(quoted, i, text);
+    if (!closed) i = quoted.size();
     std::string_view rest = quoted.substr(i);
     std::size_t comment = rest.find('\'');
     std::string_view tail = Trim(comment == std::string_view::npos ? rest : rest.substr(0, comment));
@@ -112,16 +100,6 @@ FileValue ParseFileValue(std::string_view s) {
     v.value = PropertyValue(v.text);
   }
   return v;
-}
-
-std::string Quote(std::string_view text) {
-  std::string out = "\"";
-  for (char ch : text) {
-    if (ch == '"') out += '"';
-    out += ch;
-  }
-  out += '"';
-  return out;
 }
 
 std::string Hex(long value) {

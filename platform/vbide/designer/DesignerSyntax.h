@@ -23,7 +23,6 @@ FileValue ParseFileValue(std::string_view afterEquals);
 // VB's numeric text: decimal with sign, point and exponent, or &H / &O with an optional trailing &.
 bool ParseNumber(std::string_view text, double& out);
 
-std::string Quote(std::string_view text);
 std::string Hex(long value);  // &H8000000F&
 
 }  // namespace vbide::syntax

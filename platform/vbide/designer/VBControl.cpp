@@ -6,6 +6,7 @@
 
 #include "vbide/designer/DesignerSyntax.h"
 #include "vbide/designer/VBForm.h"
+#include "vbrt/StringLiteral.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
@@ -297,9 +298,9 @@ std::string ControlProperty::FormatValue() const {
     case PropKind::Single:
       return FormatSingle(value_.Number());
     case PropKind::String:
-      return kept_.empty() ? syntax::Quote(value_.AsString()) : kept_;
+      return kept_.empty() ? vb::QuotedLiteral(value_.AsString()) : kept_;
     case PropKind::Name:
-      return syntax::Quote(value_.AsString());
+      return vb::QuotedLiteral(value_.AsString());
     default:
       return valueText_;
   }

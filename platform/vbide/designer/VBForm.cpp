@@ -6,6 +6,7 @@
 #include "vbide/designer/CompanionText.h"
 #include "vbide/designer/DesignerSyntax.h"
 #include "vbrt/SourceLines.h"
+#include "vbrt/StringLiteral.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
@@ -185,29 +186,36 @@ std::string VBForm::ReadKeptText(std::string_view valueText, ControlProperty& pr
 }
 
 void VBForm::BeginAdding(const companion::SourceRef& file, const std::string& property) {
-  const std::size_t base = file ? file->Size() : 0;
-  std::size_t start = base;
-  std::vector<companion::Reference> broken;
+  const std::size_t size = file ? file->Size() : 0;
+  std::size_t start = size;
+  bool named = false;
+  std::vector<BrokenRecord> broken;
+  std::size_t number = 0;
   for (const vb::SourceLine& l : vb::SplitSourceLines(original_)) {
+    ++number;
     const std::string_view line = l.text;
     const std::size_t eq = line.find('=');
     companion::Reference reference;
     if (eq == std::string_view::npos || !companion::ParseReference(syntax::Trim(line.substr(eq + 1)), reference) ||
         !vb::IEquals(reference.file, companion_.fileName))
       continue;
-    std::string text;
-    companion::Layout layout;
-    if (file && companion::ReadText(*file, reference, text, layout)) continue;
-    if (reference.offset + companion::kLongestLength > start) start = reference.offset + companion::kLongestLength;
-    broken.push_back(std::move(reference));
+    named = true;
+    const companion::RecordKind kind = companion::KindOf(syntax::Trim(line.substr(0, eq)), reference);
+    if (file && companion::HoldsWhole(*file, reference, kind)) continue;
+    // A line pointing far past the file's end (a damaged offset) would have the file padded out
+    // to it: refused, as a file VB could not have written.
+    if (reference.offset > size && reference.offset - size > companion::kLongestText)
+      vb::Raise(vb::vbErrInvalidPropertyValue, "VBControl." + property,
+                "Invalid property value: line " + std::to_string(number) + " of the designer (" +
+                    std::string(syntax::Trim(line)) + ") points " + std::to_string(reference.offset - size) +
+                    " bytes past the end of " + companion_.fileName + "; a new text there would have to fill the gap");
+    start = std::max(start, reference.offset + companion::kLongestLength);
+    broken.push_back({std::move(reference), kind});
   }
-  // A line pointing far past the file's end (a damaged offset) would have the file padded out to
-  // it: refused, as a file VB could not have written.
-  constexpr std::size_t kLongestGap = std::size_t{64} << 20;
-  if (start - base > kLongestGap)
-    vb::Raise(vb::vbErrInvalidPropertyValue, "VBControl." + property,
-              "Invalid property value: a line of the designer points " + std::to_string(start - base) +
-                  " bytes past the end of " + companion_.fileName + "; a new text there would have to fill the gap");
+  // A file none of the lines names was never read for the form: the texts go to a new file in
+  // its place, as VB writes one, and nothing of what is there is kept or written through.
+  const std::size_t base = named ? size : 0;
+  if (!named) start = 0;
   companionBegun_ = true;
   companionBase_ = base;
   companionBroken_ = std::move(broken);
@@ -224,6 +232,10 @@ std::string VBForm::KeepText(const ControlProperty& property, const std::string&
   if (companion_.fileName.empty() || !companion_.open)
     vb::Raise(vb::vbErrInvalidPropertyValue, "VBControl." + property.name_,
               "Invalid property value: the text needs the designer's binary file");
+  if (text.size() > companion::kLongestText)
+    vb::Raise(vb::vbErrInvalidPropertyValue, "VBControl." + property.name_,
+              "Invalid property value: a text of " + std::to_string(text.size()) + " characters is more than " +
+                  companion_.fileName + " holds for " + property.name_);
   // Opened here unless it was, so that a file that cannot be read refuses the change.
   const std::string key = vb::UCase(companion_.fileName);
   auto file = companionFiles_.find(key);
@@ -234,13 +246,13 @@ std::string VBForm::KeepText(const ControlProperty& property, const std::string&
   const std::size_t before = companionAdded_.size();
   companionAdded_ += companion::Record(text, property.keptLayout_);
   // A record the file holds only in part would be read whole, and wrong, once the file grows
-  // past its length: the change is refused rather than alter a text nobody set.
+  // past its length: the change is refused rather than alter a text or picture nobody set.
   if (!companionBroken_.empty()) {
     const companion::SourceRef after = companion::Appended(file->second, companionAdded_);
-    for (const auto& broken : companionBroken_) {
-      std::string was;
-      companion::Layout layout;
-      if (!companion::ReadText(*after, broken, was, layout)) continue;
+    for (const BrokenRecord& broken : companionBroken_) {
+      if (!companion::HoldsWhole(*after, broken.reference, broken.kind)) continue;
+      // Named from a copy: a first text's refusal forgets the records it judged.
+      const std::string named = companion::ReferenceText(broken.reference);
       companionAdded_.resize(before);
       if (first) {
         companionBegun_ = false;
@@ -248,8 +260,8 @@ std::string VBForm::KeepText(const ControlProperty& property, const std::string&
         companionBroken_.clear();
       }
       vb::Raise(vb::vbErrInvalidPropertyValue, "VBControl." + property.name_,
-                "Invalid property value: " + companion_.fileName + " holds only part of the text " +
-                    companion::ReferenceText(broken) + " points at; a new text there would change it");
+                "Invalid property value: " + companion_.fileName + " holds only part of the record " + named +
+                    " points at; a new text there would change it");
     }
   }
   return companion::ReferenceText(reference);
@@ -319,7 +331,7 @@ void VBForm::WriteControl(const VBControl& control, std::string& out) const {
           }
           out += header;
           auto flag = [](bool b) { return b ? "-1  'True" : "0   'False"; };
-          out += PropertyLine(depth + 2, "Name", syntax::Quote(f.Name()));
+          out += PropertyLine(depth + 2, "Name", vb::QuotedLiteral(f.Name()));
           out += PropertyLine(depth + 2, "Size", FormatSingle(f.Size()));
           out += PropertyLine(depth + 2, "Charset", std::to_string(f.Charset()));
           out += PropertyLine(depth + 2, "Weight", std::to_string(f.Weight()));
@@ -407,9 +419,9 @@ VBControlRef VBForm::AddControl(std::string_view progID, const VBControlRef& con
   // What the IDE writes for a control just drawn.
   std::vector<std::pair<std::string, std::string>> given;
   if (ControlProperty* caption = c.properties_.Find("Caption"); caption && caption->kind_ == PropKind::String)
-    given.emplace_back("Caption", syntax::Quote(name));
+    given.emplace_back("Caption", vb::QuotedLiteral(name));
   if (ControlProperty* text = c.properties_.Find("Text"); text && text->kind_ == PropKind::String)
-    given.emplace_back("Text", syntax::Quote(name));
+    given.emplace_back("Text", vb::QuotedLiteral(name));
   if (c.properties_.Find("Left")) {
     given.emplace_back("Left", "0");
     given.emplace_back("Top", "0");

@@ -156,7 +156,8 @@ class VBForm {
   // beside the designer.
   companion::SourceRef CompanionFile(const std::string& fileName);
   // Where the first text added goes: past the file's end and every record a line names that
-  // the file does not hold whole. `property`: the one being set, named by a refusal.
+  // the file does not hold whole, each judged by its own layout; a line pointing more than
+  // companion::kLongestText past the end refuses it. `property`: the one being set, named by a refusal.
   void BeginAdding(const companion::SourceRef& file, const std::string& property);
   // The text a reference line points at; empty when the companion does not hold it.
   std::string ReadKeptText(std::string_view valueText, ControlProperty& property);
@@ -180,7 +181,11 @@ class VBForm {
   bool companionBegun_ = false;                                  // a text was added since the last save
   std::size_t companionBase_ = 0;                                // the file's size as read
   std::string companionAdded_;                                   // filler and records after it
-  std::vector<companion::Reference> companionBroken_;            // text lines it does not hold whole
+  struct BrokenRecord {
+    companion::Reference reference;
+    companion::RecordKind kind;
+  };
+  std::vector<BrokenRecord> companionBroken_;                    // lines whose record it does not hold whole
 
   vbide::VBControls controls_{*this};
   vbide::SelectedVBControls selection_{*this};

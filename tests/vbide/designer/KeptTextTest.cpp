@@ -248,6 +248,128 @@ TEST_F(KeptText, ACutCompanionTakesNewTextsPastItsLinesOrRefusesThem) {
   }
 }
 
+// Each line's record is judged by its own layout. A cut one stays unreadable: a new text that
+// would complete it (with other bytes) is refused, leaving the designer and the companion as they
+// were; one accepted leaves it as cut as it was, and reads back itself.
+TEST_F(KeptText, ACutRecordOfAnyKindIsNeverCompletedByANewText) {
+  const std::string head = Long("Form");
+  struct Kind {
+    const char* name;
+    const char* property;
+    std::string line;    // the control's lines, the record at offset 8
+    std::string record;  // the whole record
+  } kinds[] = {
+      {"list", "List", "   Begin VB.ListBox lstA \r\n      List            =   \"Form1.frx\":0008\r\n",
+       std::string("\x02\x00\x02\x00" "ab" "\x03\x00" "cde", 11)},
+      {"item data", "ItemData", "   Begin VB.ListBox lstA \r\n      ItemData        =   \"Form1.frx\":0008\r\n",
+       std::string("\x02\x00\x01\x00\x00\x00\x02\x00\x00\x00", 10)},
+      {"picture", "Picture", "   Begin VB.Image imgA \r\n      Picture         =   \"Form1.frx\":0008\r\n",
+       std::string("lt\x00\x00\x06\x00\x00\x00" "GIF89a", 14)},
+      {"$ text", "Caption", "   Begin VB.Label lblA \r\n      Caption         =   $\"Form1.frx\":0008\r\n", Long("Hello")},
+      {"plain text", "Text", "   Begin VB.TextBox txtA \r\n      Text            =   \"Form1.frx\":0008\r\n",
+       companion::Record(std::string(300, 'h'), companion::Layout::Short)},
+      {"control data", "OleObjectBlob", "   Begin MSComctlLib.Slider sldA \r\n      OleObjectBlob   =   \"Form1.frx\":0008\r\n",
+       std::string("LB\x09\x00", 4)},
+  };
+  struct Cut {
+    const char* name;
+    std::size_t keep;  // bytes of the record the file holds; npos: all but the last
+  } cuts[] = {{"one byte short", std::string::npos}, {"inside its length", 1}, {"inside its data", 6}, {"absent", 0}};
+  const std::string set = "Set " + std::string(400, 's');
+  for (const Kind& k : kinds)
+    for (const Cut& c : cuts) {
+      SCOPED_TRACE(std::string(k.name) + ", " + c.name);
+      const std::size_t keep = c.keep == std::string::npos ? k.record.size() - 1 : std::min(c.keep, k.record.size() - 1);
+      files.clear();
+      files["FORM1.FRX"] = head + k.record.substr(0, keep);
+      const std::string before = files["FORM1.FRX"];
+      const std::string block = "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Caption         =   $\"Form1.frx\":0000\r\n" +
+                                k.line + "   End\r\n   Begin VB.Label lblNew \r\n      Caption         =   \"New\"\r\n" +
+                                "   End\r\nEnd\r\n";
+      form = Open(block);
+      const int error = ErrorOf([&] { Caption("lblNew").SetValue(PropertyValue(set)); });
+      const companion::Reference record{"Form1.frx", 8, k.line.find('$') != std::string::npos};
+      const companion::RecordKind kind = companion::KindOf(k.property, record);
+      // Any byte added completes a record one byte short; one whose layout only its control
+      // knows is cut when the file holds none of it.
+      if (kind == companion::RecordKind::Other ? keep == 0 : keep == k.record.size() - 1) EXPECT_EQ(error, 380);
+      // A control's own data lies whole as far as anyone can tell while the file holds any of it.
+      ASSERT_EQ(companion::HoldsWhole(*companion::FromBytes(before), record, kind),
+                kind == companion::RecordKind::Other && keep > 0);
+      if (error) {
+        EXPECT_EQ(error, 380);
+        EXPECT_FALSE(form->CompanionAdded());
+        EXPECT_EQ(form->Text(), block);
+        continue;
+      }
+      Save();
+      EXPECT_EQ(files["FORM1.FRX"].substr(0, before.size()), before);
+      if (kind != companion::RecordKind::Other || keep == 0)
+        EXPECT_FALSE(companion::HoldsWhole(*companion::FromBytes(files["FORM1.FRX"]), record, kind));
+      EXPECT_EQ(Open(form->Text())->VBControls().Item("lblNew")->Properties("Caption").Value().AsString(), set);
+    }
+}
+
+// The refusal names the record it would have changed, whatever the companion's name.
+TEST_F(KeptText, TheRefusalNamesTheCutRecord) {
+  const std::string name = "CustomerMaintenanceSummary.frx";
+  files[vb::UCase(name)] = Long("Form") + Long("Hello").substr(0, 8);
+  DesignerCompanion companion{name, [this](const std::string& file) -> companion::SourceRef {
+                                return companion::FromBytes(files[vb::UCase(file)]);
+                              }};
+  form = ParseDesigner("VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Caption         =   $\"" + name +
+                           "\":0008\r\n   Begin VB.Label lblA \r\n      Caption         =   \"A\"\r\n   End\r\nEnd\r\n",
+                       DesignerKind::Form, "Form1.frm", std::move(companion));
+  try {
+    Caption("lblA").SetValue(PropertyValue(std::string(300, 'a')));
+    ADD_FAILURE() << "not refused";
+  } catch (const vb::VbError& e) {
+    EXPECT_EQ(e.Number, 380);
+    EXPECT_THAT(e.Description, HasSubstr(name + " holds only part of the record $\"" + name + "\":0008 points at"));
+  }
+}
+
+// A companion far larger than any text VB stores: a record claiming more than a megabyte is not
+// read (its line kept), a new text longer than that is refused, and a line pointing more than a
+// megabyte past the end refuses a new text instead of padding the file out to it.
+TEST_F(KeptText, RecordsAndGapsBeyondWhatVBStoresAreNeitherReadNorWritten) {
+  // A file of 3 GB that holds a $ record claiming 1.3 GB; only what is read is counted.
+  class Huge final : public companion::Source {
+   public:
+    std::size_t Size() const override { return std::size_t{3} << 30; }
+    std::string Read(std::size_t at, std::size_t count) const override {
+      read += std::min(count, Size() - std::min(at, Size()));
+      std::string out(std::min(count, Size() - std::min(at, Size())), '\0');
+      for (std::size_t i = at; i < 4 && i - at < out.size(); ++i) out[i - at] = "\x00\x00\x00\x50"[i];
+      return out;
+    }
+    mutable std::size_t read = 0;
+  };
+  auto huge = std::make_shared<Huge>();
+  DesignerCompanion companion{"Form1.frx", [&](const std::string&) -> companion::SourceRef { return huge; }};
+  form = ParseDesigner(text, DesignerKind::Form, "Form1.frm", companion);
+  EXPECT_EQ(form->Properties("Caption").Value().AsString(), "");
+  EXPECT_LT(huge->read, std::size_t{1} << 20);
+  EXPECT_EQ(ErrorOf([&] { Caption("lblSales").SetValue(PropertyValue(std::string((1 << 20) + 1, 'x'))); }), 380);
+  Caption("lblSales").SetValue(PropertyValue("&Sales:"));
+  EXPECT_EQ(*form->CompanionAdded(), Long("&Sales:"));
+  EXPECT_LT(huge->read, std::size_t{1} << 20);
+
+  // 124 bytes, and a line pointing 50 MB past them.
+  files["FORM1.FRX"] = Long(std::string(120, 'c'));
+  const std::string far = vb::Replace(text, "$\"Form1.frx\":9999", "$\"Form1.frx\":3000000");
+  form = Open(far);
+  try {
+    Caption("lblSales").SetValue(PropertyValue("&Sales:"));
+    ADD_FAILURE() << "not refused";
+  } catch (const vb::VbError& e) {
+    EXPECT_EQ(e.Number, 380);
+    EXPECT_THAT(e.Description, HasSubstr("line 15 of the designer (Caption         =   $\"Form1.frx\":3000000)"));
+    EXPECT_THAT(e.Description, HasSubstr("Form1.frx"));
+  }
+  EXPECT_FALSE(form->CompanionAdded());
+}
+
 // A line naming a file elsewhere than beside the form reads as unreadable, its line kept; no
 // such file is opened.
 TEST_F(KeptText, ALineNamingAFileElsewhereIsUnreadable) {

@@ -23,6 +23,7 @@
 #include "vbrt/EndingSignals.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/StandardOutput.h"
 #include "vbrt/UserDriver.h"
 #include "vbrt/VbError.h"

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/VbError.h"
 
 namespace qv {

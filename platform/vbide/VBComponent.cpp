@@ -9,6 +9,7 @@
 #include "vbide/VBProject.h"
 #include "vbide/designer/VBForm.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 

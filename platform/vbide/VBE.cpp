@@ -9,6 +9,7 @@
 #include "vbide/SourceText.h"
 #include "vbide/designer/VBForm.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/Text.h"
 #include "win32/Window.h"
 

@@ -17,6 +17,7 @@
 #include "vbide/SourceText.h"
 #include "vbide/VBE.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/Text.h"
 
 namespace vbide {

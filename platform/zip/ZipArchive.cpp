@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 

@@ -15,6 +15,7 @@
 #include "vbide/designer/PropertyValue.h"
 #include "vbide/designer/VBForm.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/VbError.h"
 
 namespace vbide {

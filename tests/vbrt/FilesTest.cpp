@@ -8,6 +8,7 @@
 #include "vbrt/Files.h"
 #include "vbrt/Ini.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/VbError.h"
 #include "support/ErrorOf.h"
 #include "support/WriteLimits.h"

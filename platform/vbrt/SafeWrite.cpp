@@ -4,19 +4,26 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <set>
 #include <unordered_map>
 #include <vector>
+
+#include "EndingSignals.h"
+#include "Environment.h"
 
 namespace vb {
 
@@ -257,8 +264,8 @@ struct Aside {
 
 // Writes the bytes to a new file beside the target carrying the old file's mode, owner and
 // hidden/system/archive bits. The data is handed to the disk without waiting for it; `durable`
-// waits too, as it always does for a target with more than one name, whose new text must
-// survive beside it while it is written in place. A `fresh` file must find its name free.
+// waits too. A `fresh` file must find its name free. A target with more than one name is written
+// in place (WriteInPlace): nothing is written beside it.
 Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable, bool fresh) {
   struct stat st {};
   if (fresh && ::lstat(path.c_str(), &st) == 0) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + PathText(path));
@@ -274,9 +281,8 @@ Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable, boo
     if ((st.st_mode & S_IWUSR) == 0) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + PathText(path));
     mode = st.st_mode & 07777;
   }
-  durable = durable || linked;
-  std::random_device rd;
-  fs::path temp = folder / ("." + target.filename().string() + ".qv" + std::to_string(rd()) + ".tmp");
+  if (linked) return {std::move(target), {}, st.st_dev, {}, true};
+  fs::path temp = TemporaryName(target);
   // The temporary file is ours; a failure names the file the user asked for.
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) RaiseWriteError(errno, path);
@@ -299,15 +305,6 @@ Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable, boo
   return {std::move(target), std::move(temp), written.st_dev, StampOfStat(written), linked};
 }
 
-// The name under which the whole new text of a file written in place waits beside it
-// (".NAME.qvN.whole.tmp" for ".NAME.qvN.tmp"): only a text synced whole ever has that name, so
-// the next open knows it may put it back (FinishWritesLeftIn).
-fs::path WholeTextName(const fs::path& temp) {
-  std::string name = temp.filename().string();
-  name.insert(name.size() - 4, ".whole");
-  return temp.parent_path() / name;
-}
-
 // A temporary file the write no longer needs, removed; one left is told, naming it, so that a
 // save never ends well with a stray name beside the user's file.
 void RemoveTemporary(const fs::path& temp, const fs::path& path) {
@@ -317,20 +314,84 @@ void RemoveTemporary(const fs::path& temp, const fs::path& path) {
             " beside it could not be removed (" + std::strerror(errno) + ")");
 }
 
-// The whole new texts a write in place left waiting beside their files when the device failed
-// again as the old text went back: a later write of the file that lands drops them, so that the
-// next open never puts an older text back over a newer one.
-std::mutex leftGuard;
-std::vector<std::pair<fs::path, fs::path>> leftWaiting;  // the file, the text waiting beside it
+// Which file a name leads to, whatever its name: its device and inode, and when it was made where
+// the file system keeps that, so that a file made later on a freed inode is another one.
+struct Identity {
+  unsigned long long device = 0, inode = 0;
+  long long born = 0;
+  // The start of the name of every record of the file (see WriteRecord).
+  std::string Key() const {
+    return std::to_string(device) + "-" + std::to_string(inode) + "-" + std::to_string(born) + "-";
+  }
+};
 
-void KeepWaiting(const fs::path& target, const fs::path& whole) {
-  std::lock_guard<std::mutex> lock(leftGuard);
-  leftWaiting.emplace_back(target, whole);
+std::optional<Identity> IdentityAt(int folder, const char* name, int flags) {
+  struct statx sx {};
+  if (::statx(folder, name, flags | AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_INO | STATX_BTIME, &sx) != 0)
+    return std::nullopt;
+  Identity id{static_cast<unsigned long long>(makedev(sx.stx_dev_major, sx.stx_dev_minor)), sx.stx_ino, 0};
+  if (sx.stx_mask & STATX_BTIME) id.born = static_cast<long long>(sx.stx_btime.tv_sec) * 1000000000LL + sx.stx_btime.tv_nsec;
+  return id;
+}
+std::optional<Identity> IdentityOf(int fd) { return IdentityAt(fd, "", AT_EMPTY_PATH); }
+std::optional<Identity> IdentityOf(const fs::path& path) { return IdentityAt(AT_FDCWD, path.c_str(), 0); }
+
+// A write in place leaves, while it runs, a record in the user's own folder named after the file's
+// identity, so that whichever name of the file a later open comes through finds it: the text being
+// written and the text it replaces, so that the open can tell a file the cut left from one changed
+// since. Nothing in a project's folder is ever taken for one.
+fs::path RecordFolder() { return UserDataFolder() / "unfinished writes"; }
+constexpr std::string_view kRecordMark = "Qorvanette unfinished write 1\n";
+// Larger than any source file; a record beyond it is not read.
+constexpr unsigned long long kLargestRecord = 1ULL << 30;
+
+// The record of a write in place of `text` over `old` into the file `id` names, synced whole;
+// its path, or the system's reason it could not be made. `path`: the file the user asked for.
+int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, std::string_view text, fs::path& record,
+                const fs::path& path) {
+  const fs::path folder = RecordFolder();
+  std::error_code ec;
+  fs::create_directories(folder.parent_path(), ec);
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+  std::random_device rd;
+  record = folder / (id.Key() + std::to_string(rd()));
+  const int fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return errno;
+  std::string shown = PathText(file);  // for telling only
+  std::replace(shown.begin(), shown.end(), '\n', '?');
+  const std::string head = std::string(kRecordMark) + shown + "\n" + std::to_string(old.size()) + " " +
+                           std::to_string(text.size()) + "\n";
+  int failure = WriteAll(fd, head);
+  if (!failure) failure = WriteAll(fd, old);
+  if (!failure) failure = WriteAll(fd, text);
+  if (!failure) failure = SyncData(fd, path);
+  if (::close(fd) != 0 && !failure) failure = errno;
+  if (!failure) failure = SyncFolder(folder);
+  if (failure) ::unlink(record.c_str());
+  return failure;
 }
 
-void DropWaiting(const fs::path& target) {
-  std::lock_guard<std::mutex> lock(leftGuard);
-  std::erase_if(leftWaiting, [&](const auto& w) { return w.first == target && ::unlink(w.second.c_str()) == 0; });
+// The records of the file `id` names, in the user's folder; none when it has none.
+std::vector<fs::path> RecordsOf(const Identity& id, const std::vector<std::string>& names) {
+  std::vector<fs::path> found;
+  const std::string key = id.Key();
+  for (const auto& name : names)
+    if (name.starts_with(key)) found.push_back(RecordFolder() / name);
+  return found;
+}
+
+std::vector<std::string> RecordNames() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(RecordFolder(), ec)) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// A write of the file that landed: whatever a cut-short write of it left, by any session, is
+// older than what it now holds and must never be put back over it.
+void DropRecordsOf(const std::optional<Identity>& id) {
+  if (!id) return;
+  for (const auto& record : RecordsOf(*id, RecordNames())) ::unlink(record.c_str());
 }
 
 // The file beside its target put in its place: over it, or, for a fresh file, only while
@@ -338,36 +399,37 @@ void DropWaiting(const fs::path& target) {
 // cause, naming the file asked for.
 void PutInPlace(const fs::path& temp, const fs::path& target, bool fresh, const fs::path& path) {
   int failure = 0;
+  std::optional<Identity> replaced;
   if (!fresh) {
+    replaced = IdentityAt(AT_FDCWD, target.c_str(), AT_SYMLINK_NOFOLLOW);
     if (::rename(temp.c_str(), target.c_str()) != 0) failure = errno;
   } else if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
     failure = errno;
     // A file system without that kind of rename: a second name, which link makes only where
     // none is, then the temporary one dropped.
-    if ((failure == EINVAL || failure == ENOSYS) && ::link(temp.c_str(), target.c_str()) == 0) {
-      RemoveTemporary(temp, path);
-      return DropWaiting(target);
-    }
+    if ((failure == EINVAL || failure == ENOSYS) && ::link(temp.c_str(), target.c_str()) == 0)
+      return RemoveTemporary(temp, path);
   }
-  if (!failure) return DropWaiting(target);
+  if (!failure) return DropRecordsOf(replaced);
   ::unlink(temp.c_str());
   if (fresh && failure == EEXIST) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + PathText(path));
   RaiseWriteError(failure, path);
 }
 
-// The target of a file written aside rewritten in place, for a file with more than one name.
-// Nothing is written before the whole text is sure to fit (the file-size limit, the space
-// reserved), and the old text is read first. The new text waits beside the file, synced whole and
-// named so before a byte of the file changes: a crash while the file is written (before it is
-// cut to the new length, say) leaves what the next open puts back. Should the write fail half-way,
-// the old text is written back so that every name holds it again; should that fail too, the
-// error names the file, every name of which may hold part of the new text, and where the whole
-// new text waits. Either way the write fails with the error it met.
+// A file with more than one name (hard links) rewritten in place, so that every name shows the
+// new text. Nothing is written before the whole text is sure to fit (the file-size limit, the
+// space reserved), and the old text is read first. Both wait, synced, in the file's record before
+// a byte of the file changes: a crash while the file is written (before it is cut to the new
+// length, say) leaves what the next open puts back (FinishWritesLeftFor). Should the write fail
+// half-way, the old text is written back so that every name holds it again; should that fail
+// too, the error names the file, every name of which may hold part of the new text, and where
+// the whole new text waits. Either way the write fails with the error it met.
 FileStamp WriteInPlace(const Aside& a, std::string_view bytes, const fs::path& path) {
-  int fd = ::open(a.target.c_str(), O_RDWR | O_CLOEXEC);
+  int fd = ::open(a.target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
   int failure = fd < 0 ? errno : 0;
   struct stat st {};
   if (!failure && ::fstat(fd, &st) != 0) failure = errno;
+  if (!failure && !S_ISREG(st.st_mode)) failure = EINVAL;
   const auto names = static_cast<unsigned long long>(st.st_nlink);
   std::string old;
   if (!failure) failure = ReadWhole(fd, old);
@@ -375,40 +437,39 @@ FileStamp WriteInPlace(const Aside& a, std::string_view bytes, const fs::path& p
   if (!failure && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
       bytes.size() > limit.rlim_cur)
     failure = EFBIG;
+  std::optional<Identity> id = failure ? std::nullopt : IdentityOf(fd);
+  if (!failure && !id) failure = errno;
+  fs::path record;
+  if (!failure) failure = WriteRecord(*id, a.target, old, bytes, record, path);
   if (!failure && !bytes.empty() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
-      errno != EOPNOTSUPP)
+      errno != EOPNOTSUPP) {
     failure = errno;
-  const fs::path whole = WholeTextName(a.temp);
-  if (!failure && ::rename(a.temp.c_str(), whole.c_str()) != 0) failure = errno;
-  if (!failure) failure = SyncFolder(FolderOf(a.target));
+    ::unlink(record.c_str());
+  }
   if (failure) {
     if (fd >= 0) ::close(fd);
-    ::unlink(a.temp.c_str());
-    ::unlink(whole.c_str());
     RaiseWriteError(failure, path);
   }
   failure = WriteWhole(fd, bytes, &st, &path);
   if (::close(fd) != 0 && !failure) failure = errno;
   if (!failure) {
-    DropWaiting(a.target);
-    RemoveTemporary(whole, path);
+    DropRecordsOf(id);
     return StampOfStat(st);
   }
   const int back = ::open(a.target.c_str(), O_WRONLY | O_CLOEXEC);
   bool restored = back >= 0 && WriteWhole(back, old, nullptr) == 0;
   if (back >= 0 && ::close(back) != 0) restored = false;
-  if (restored && ::unlink(whole.c_str()) == 0) RaiseWriteError(failure, path);
+  if (restored && ::unlink(record.c_str()) == 0) RaiseWriteError(failure, path);
   VbError error = WriteError(failure, path);
   if (restored) {
-    error.Description += "; its old text is back, but " + PathText(whole) +
-                         " beside it, which holds the new text, could not be removed";
+    error.Description += "; its old text is back, but " + PathText(record) +
+                         ", which holds the new text, could not be removed";
     throw error;
   }
   error.Description += " is left damaged, under each of its " + std::to_string(names) +
                        " names (hard links): the device failed again as its old text was written back. Its "
-                       "whole new text is in " + PathText(whole) +
+                       "whole new text is kept in " + PathText(record) +
                        ", which the next open of its project puts back";
-  KeepWaiting(a.target, whole);
   throw error;
 }
 
@@ -515,87 +576,177 @@ bool WriteBatch::Failed(const fs::path& path) const {
 
 namespace {
 
-// The parts of a name of the writers' own pattern, ".NAME.qvDIGITS.tmp" or
-// ".NAME.qvDIGITS.whole.tmp"; nothing for any other name.
-struct Leftover {
-  std::string file;
-  bool whole;
-};
-std::optional<Leftover> LeftoverOf(std::string_view name) {
-  constexpr std::string_view kEnd = ".tmp", kWhole = ".whole";
+// The file a name of the writers' one temporary pattern, ".NAME.qvDIGITS.tmp", was written for
+// (NAME); nothing for any other name.
+std::optional<std::string> LeftoverOf(std::string_view name) {
+  constexpr std::string_view kEnd = ".tmp";
   if (name.size() < 2 || name[0] != '.' || !name.ends_with(kEnd)) return std::nullopt;
   name.remove_suffix(kEnd.size());
-  const bool whole = name.ends_with(kWhole);
-  if (whole) name.remove_suffix(kWhole.size());
   const std::size_t qv = name.rfind(".qv");
   if (qv == std::string_view::npos || qv < 2 || qv + 3 == name.size()) return std::nullopt;
   if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(qv) + 3, name.end(),
                    [](char c) { return c >= '0' && c <= '9'; }))
     return std::nullopt;
-  return Leftover{std::string(name.substr(1, qv - 1)), whole};
+  return std::string(name.substr(1, qv - 1));
 }
 
-// The whole text of a file whose write in place was cut short, put back into it (in place, so
-// every name of the file shows it); a file no longer there takes it under its name. Whether the
-// file now holds the text; `changed` whether it did not before.
-bool PutBackWholeText(const fs::path& waiting, const fs::path& file, bool& changed, int& failure) {
-  std::string text, now;
-  int in = ::open(waiting.c_str(), O_RDONLY | O_CLOEXEC);
-  failure = in < 0 ? errno : ReadWhole(in, text);
-  if (in >= 0) ::close(in);
-  if (failure) return false;
-  int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) {
-    changed = true;
-    if (::renameat2(AT_FDCWD, waiting.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) != 0) {
-      failure = errno;
-      return false;
-    }
-    failure = SyncFolder(FolderOf(file));
-    return failure == 0;
+// Whether `now` is what a write of `text` from the start of a file holding `old`, cut short, can
+// have left there: every byte the new text's or the old text's at its place, no longer than the
+// longer of the two, no shorter than the shorter (the file is cut only once a text is in whole).
+// Writing the old text back over a part of the new leaves the same kind of mix.
+bool LeftByCut(std::string_view now, std::string_view old, std::string_view text) {
+  if (now.size() > std::max(old.size(), text.size()) || now.size() < std::min(old.size(), text.size())) return false;
+  for (std::size_t i = 0; i < now.size(); ++i)
+    if (!(i < text.size() && now[i] == text[i]) && !(i < old.size() && now[i] == old[i])) return false;
+  return true;
+}
+
+// The texts a record holds, when it is one this system wrote: a regular file of this user's, of a
+// size a record can have, in the record's own form. Opened without following a link or waiting on
+// a pipe.
+bool ReadRecord(const fs::path& record, std::string& old, std::string& text) {
+  const int fd = ::open(record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  std::string bytes;
+  const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                    static_cast<unsigned long long>(st.st_size) <= kLargestRecord && ReadWhole(fd, bytes) == 0;
+  ::close(fd);
+  if (!ours || !bytes.starts_with(kRecordMark)) return false;
+  const std::size_t name = bytes.find('\n', kRecordMark.size());
+  const std::size_t sizes = name == std::string::npos ? name : bytes.find('\n', name + 1);
+  if (sizes == std::string::npos) return false;
+  unsigned long long oldSize = 0, textSize = 0;
+  if (std::sscanf(bytes.c_str() + name + 1, "%llu %llu", &oldSize, &textSize) != 2) return false;
+  const std::size_t body = sizes + 1;
+  if (oldSize > bytes.size() || textSize > bytes.size() || body + oldSize + textSize != bytes.size()) return false;
+  old = bytes.substr(body, oldSize);
+  text = bytes.substr(body + oldSize);
+  return true;
+}
+
+// Finishes the write `record` tells of into `file` (whose identity is the record's), telling what
+// it did in `left`: the whole new text put back while the file holds what the cut can have left;
+// a file changed since kept as it is, with the new text kept beside the record and named.
+void FinishRecordedWrite(const fs::path& record, const fs::path& file, LeftWrites& left) {
+  std::string old, text, now;
+  if (!ReadRecord(record, old, text)) {
+    left.failed.emplace_back(vbErrPathFileAccess, std::string(),
+                             "Path/File access error: " + PathText(record) +
+                                 " is not the record of a save cut short that this system wrote; it is left as it is");
+    return;
   }
-  failure = fd < 0 ? errno : ReadWhole(fd, now);
-  if (!failure && now != text) {
-    changed = true;
-    failure = WriteWhole(fd, text, nullptr);
-  }
+  const int fd = ::open(file.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  struct stat st {};
+  int failure = fd < 0 ? errno : ::fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? EINVAL : 0;
+  // Larger than any text the cut can have left: the user's, and not read.
+  const bool larger = !failure && static_cast<unsigned long long>(st.st_size) > std::max(old.size(), text.size());
+  if (!failure && !larger) failure = ReadWhole(fd, now);
+  const bool torn = !failure && !larger && now != text && LeftByCut(now, old, text);
+  if (torn) failure = WriteWhole(fd, text, nullptr);
   if (fd >= 0 && ::close(fd) != 0 && !failure) failure = errno;
-  return failure == 0;
+  if (failure) {
+    VbError error = WriteError(failure, file);
+    error.Description += " was left half-written by a save cut short and could not be put back; its whole new text is in " +
+                         PathText(record);
+    left.failed.push_back(std::move(error));
+    return;
+  }
+  if (torn || now == text) {
+    ::unlink(record.c_str());
+    if (torn) left.told.push_back(PathText(file) + " was left half-written by a save cut short; its whole new text is put back");
+    return;
+  }
+  // Changed since the cut: the user's text stays, and the one the save was writing is kept.
+  fs::path kept = RecordFolder() / (file.filename().string() + "." + record.filename().string() + ".txt");
+  try {
+    WriteNewFile(kept, text);
+    ::unlink(record.c_str());
+  } catch (const VbError&) {
+    kept = record;
+  }
+  left.told.push_back(PathText(file) + " was changed since a save of it was cut short and is kept as it is; the text that save was writing is in " +
+                      PathText(kept));
 }
 
 }  // namespace
 
-LeftWrites FinishWritesLeftIn(const fs::path& folder) {
+LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
   LeftWrites left;
-  std::error_code ec;
-  std::vector<std::pair<fs::path, Leftover>> found;
-  for (const auto& entry : fs::directory_iterator(folder, ec))
-    if (auto leftover = LeftoverOf(entry.path().filename().native()))
-      found.emplace_back(entry.path(), std::move(*leftover));
-  // Texts written aside go first: one may be a second name of a file whose whole text waits.
-  std::stable_partition(found.begin(), found.end(), [](const auto& f) { return !f.second.whole; });
-  for (const auto& [path, leftover] : found) {
-    const fs::path file = folder / leftover.file;
-    if (!leftover.whole) {
-      if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+  // The names the files have in each of their folders, with their binary companions'.
+  std::map<fs::path, std::set<std::string>> names;
+  // Only files that are there: a name a project lists but that is missing makes its folder no
+  // folder of the project's.
+  const auto isFile = [](const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  };
+  for (const auto& file : files) {
+    if (!isFile(file)) continue;
+    std::set<std::string>& inFolder = names[FolderOf(file)];
+    inFolder.insert(file.filename().string());
+    for (const char* companion : {".frx", ".ctx", ".pgx", ".dox", ".dsx"})
+      if (const fs::path other = fs::path(file).replace_extension(companion); isFile(other))
+        inFolder.insert(other.filename().string());
+  }
+  std::vector<fs::path> candidates;
+  for (const auto& [folder, inFolder] : names) {
+    for (const auto& name : inFolder) candidates.push_back(folder / name);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+      const fs::path path = entry.path();
+      const auto of = LeftoverOf(path.filename().native());
+      if (!of || !inFolder.contains(*of)) continue;
+      // Only a file as the writer leaves it: never a link, pipe, device or folder, nor another's.
+      struct stat st {};
+      if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+      if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
         left.failed.emplace_back(vbErrPathFileAccess, std::string(),
-                                 "Path/File access error: " + PathText(path) + ", left beside " + PathText(file) +
+                                 "Path/File access error: " + PathText(path) + ", left beside " + PathText(folder / *of) +
                                      " by a save cut short, could not be removed (" + std::strerror(errno) + ")");
-      continue;
+        continue;
+      }
+      left.told.push_back(PathText(path) + ", left beside " + PathText(folder / *of) + " by a save cut short, is removed");
     }
-    bool changed = false;
-    int failure = 0;
-    if (!PutBackWholeText(path, file, changed, failure)) {
-      VbError error = WriteError(failure, file);
-      error.Description += " was left half-written by a save cut short and could not be put back; its whole new text is in " +
-                           PathText(path);
-      left.failed.push_back(std::move(error));
-      continue;
+  }
+  const std::vector<std::string> records = RecordNames();
+  if (records.empty()) return left;
+  for (const auto& file : candidates) {
+    const std::optional<Identity> id = IdentityOf(file);
+    if (!id) continue;
+    for (const auto& record : RecordsOf(*id, records)) {
+      std::error_code ec;
+      if (fs::exists(fs::symlink_status(record, ec))) FinishRecordedWrite(record, file, left);
     }
-    ::unlink(path.c_str());
-    if (changed)
-      left.restored.push_back(PathText(file) + " was left half-written by a save cut short; its whole new text is put back");
   }
   return left;
 }
+
+fs::path TemporaryName(const fs::path& target) {
+  std::random_device rd;
+  return FolderOf(target) / ("." + target.filename().string() + ".qv" + std::to_string(rd()) + ".tmp");
+}
+
+TemporaryBeside::TemporaryBeside(const fs::path& target, bool folder) {
+  for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+    fs::path candidate = TemporaryName(target);
+    int made = -1;
+    if (folder) {
+      made = ::mkdir(candidate.c_str(), 0700);
+    } else if (const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+               fd >= 0) {
+      made = ::close(fd);
+    }
+    if (made == 0) {
+      RemoveOnEndingSignal(candidate);
+      path_ = std::move(candidate);
+    } else if (errno != EEXIST) {
+      RaiseWriteError(errno, target);
+    }
+  }
+  if (path_.empty()) RaiseWriteError(EEXIST, target);
+}
+
+TemporaryBeside::~TemporaryBeside() { RemoveListedFolder(path_); }
+
 }  // namespace vb

@@ -33,11 +33,12 @@ VbError WriteError(int systemError, const fs::path& file);
 // where a tool writes (an export, a log, a new form's binary file) never makes it write outside
 // its folder nor over the file the link points at. A file with more than one name (hard links)
 // is written in place, as VB writes, so that every name still shows it: only once its space and
-// the file-size limit allow the whole text, with the text waiting synced beside it. Should the
-// write in place still fail half-way (the device failing), the old text, read just before, is
-// written back, so that every name holds it again; should that fail too, the text beside it
-// replaces the name given, whole, and the other names keep what the device left. Either way the
-// write fails. The file's mode (and, where the writer may set them, owner and group) is kept.
+// the file-size limit allow the whole text, with the new and the old text waiting synced in a
+// record of the file's in the user's own folder (see FinishWritesLeftFor). Should the write in
+// place still fail half-way (the device failing), the old text, read just before, is written
+// back, so that every name holds it again; should that fail too, the record stays and the error
+// names it. Either way the write fails. The file's mode (and, where the writer may set them, owner
+// and group) is kept.
 // A read-only target raises error 75 (Path/File access error) and is left untouched; a missing
 // folder raises 76; any other failure, at any step (open, write, sync, close, rename, the
 // folder's sync), raises the error of its cause (RaiseWriteError) naming the target, never the
@@ -63,7 +64,7 @@ void FailWritesInto(const fs::path& path, std::size_t bytes, int times = 1);
 
 // A seam for tests of what a failing device leaves, beside FailWritesInto: the next `times` syncs
 // for `path` fail with an I/O error: for a file, the sync of the data written for it (the text
-// written beside it or into it); for a folder, the sync of its names. `times` 0 ends it.
+// written beside it, into it, or into its record); for a folder, the sync of its names. `times` 0 ends it.
 void FailSyncsOf(const fs::path& path, int times = 1);
 
 // A seam for tests of what a crash leaves: called with the name of the file (as the writer was
@@ -71,17 +72,43 @@ void FailSyncsOf(const fs::path& path, int times = 1);
 // text's length. A test's hook may end the process there. An empty hook ends it.
 void OnWriteInPlaceBeforeCut(std::function<void(const fs::path&)> hook);
 
-// What a crash (a kill, a power cut) left of writes into the files of a folder, as the next open
-// finds it: the writers' own hidden temporary files beside the files (".NAME.qvN.tmp": a text
-// written aside and never put in place, or a second name left of a file put in place) are
-// removed; a file whose write in place was cut short takes back the whole new text waiting
-// beside it (".NAME.qvN.whole.tmp"). Told: each file put back (in `restored`), and, as errors
-// naming the file, each leftover that could not be removed or put back.
+// What a crash (a kill, a power cut) left of writes into the given files (a project's, as the
+// next open finds them), and nothing else:
+//  - the writers' own temporary files beside them (".NAME.qvN.tmp", NAME one of the files or its
+//    binary companion: a text written aside and never put in place) are removed, but only a
+//    regular file of this user's, never a link, pipe, device or folder;
+//  - a file whose write in place was cut short is found by its identity (device, inode and birth),
+//    so from any of its names, in the record that write left: its whole new text is put back
+//    while the file holds what the cut can have left (each byte the new text's or the old text's
+//    at its place); a file changed since is the user's and stays, the new text being kept in a
+//    file of its own, named. A file holding the new text whole just drops its record.
+// Told: what was removed, put back or kept (`told`), and, as errors naming the file, each
+// leftover that could not be removed or put back.
 struct LeftWrites {
-  std::vector<std::string> restored;
+  std::vector<std::string> told;
   std::vector<VbError> failed;
 };
-LeftWrites FinishWritesLeftIn(const fs::path& folder);
+LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files);
+
+// The writers' one name for what they write beside a file before it takes the file's place:
+// ".NAME.qvN.tmp", N a random number, in the file's folder.
+fs::path TemporaryName(const fs::path& target);
+
+// A temporary file, or folder (for a writer whose library makes files of its own in it), made new
+// beside `target` under the writers' one name, and removed with all it holds as the object goes,
+// or should a signal end the process meanwhile (see RemoveOnEndingSignal). A name it cannot make
+// raises the error of its cause naming the target.
+class TemporaryBeside {
+ public:
+  TemporaryBeside(const fs::path& target, bool folder);
+  ~TemporaryBeside();
+  TemporaryBeside(const TemporaryBeside&) = delete;
+  TemporaryBeside& operator=(const TemporaryBeside&) = delete;
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
 
 // A write beyond the file-size limit (ulimit -f) ends the process by a signal unless the signal
 // is ignored; ignored, the write fails as one on a full disk does, and the writers report it as

@@ -525,6 +525,7 @@ void Session::Open(const std::string& path) {
     throw std::runtime_error("not a project or project group: " + vb::HostText(file));
   // The IDE tells about each project of a group and each component it could not load, and opens
   // the rest.
+  for (const auto& notice : vbe_->GroupLoadNotices()) vb::TranscriptLine("recovered " + notice);
   for (const auto& error : vbe_->GroupLoadErrors()) vb::TranscriptError(error);
   for (const auto& project : vbe_->VBProjects()) {
     for (const auto& notice : project->LoadNotices()) vb::TranscriptLine("recovered " + notice);

@@ -26,6 +26,7 @@
 #include "vbrt/EndingSignals.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/StandardOutput.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"

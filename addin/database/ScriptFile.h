@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string_view>
+
+#include "vbrt/SafeWrite.h"
 
 namespace qv {
 
@@ -23,9 +26,8 @@ class ScriptFile {
 
  private:
   std::filesystem::path target_;
-  std::filesystem::path partial_;
+  std::optional<vb::TemporaryBeside> partial_;  // destroyed after the stream
   std::ofstream out_;
-  bool committed_ = false;
 };
 
 }  // namespace qv

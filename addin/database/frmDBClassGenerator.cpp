@@ -29,6 +29,7 @@
 #include "vbrt/Files.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"
 

@@ -16,6 +16,7 @@
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Files.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/TempFolder.h"
 #include "vbrt/VbError.h"
 

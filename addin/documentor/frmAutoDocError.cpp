@@ -8,6 +8,7 @@
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/UserDriver.h"
 
 namespace qv {

@@ -13,6 +13,7 @@
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/Strings.h"
 
 namespace qv {

@@ -28,6 +28,7 @@
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/ObjectRef.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"
 

@@ -71,10 +71,18 @@ struct ProgressWindow {
   ~ProgressWindow() { CloseProgress(); }
 };
 
-bool LeadsOutOfTheListing(const vb::Folder& folder) {
+void StartListing(const std::filesystem::path& folder) {
   std::error_code ec;
-  if (!std::filesystem::is_symlink(folder.HostPath(), ec)) return false;
-  const std::filesystem::path real = std::filesystem::canonical(folder.HostPath(), ec);
+  mListingRoot = std::filesystem::canonical(folder, ec);
+  if (ec) mListingRoot = std::filesystem::absolute(folder, ec).lexically_normal();
+}
+
+// Whether a file or folder of the listing is a link to one outside it: what a shipped link points
+// at elsewhere (a file in another project, the user's own files) is no file of the project's.
+bool LeadsOutOfTheListing(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(path, ec)) return false;
+  const std::filesystem::path real = std::filesystem::canonical(path, ec);
   if (ec) return true;
   auto [rootEnd, realAt] = std::mismatch(mListingRoot.begin(), mListingRoot.end(), real.begin(), real.end());
   return rootEnd != mListingRoot.end();
@@ -294,9 +302,7 @@ std::optional<std::vector<std::string>> GenerateFileList(const std::string& fold
       pathNotFound = true;
       return std::nullopt;
     }
-    std::error_code ec;
-    mListingRoot = std::filesystem::canonical(root->HostPath(), ec);
-    if (ec) mListingRoot = std::filesystem::absolute(root->HostPath(), ec).lexically_normal();
+    StartListing(root->HostPath());
     AddSubFolder(*root);
     return TakeBuffer();
   });
@@ -312,13 +318,14 @@ void AddSubFolder(const vb::Folder& folder) {
       if (::stat(folder.HostPath().c_str(), &st) == 0 && !mVisitedFolders.emplace(st.st_dev, st.st_ino).second) return;
       vb::DoEvents();
       for (const vb::File& file : folder.Files()) {
+        if (LeadsOutOfTheListing(file.HostPath())) continue;
         if (mlngFileCount % 500 == 0) mstrFiles.resize(static_cast<size_t>(mlngFileCount) + 501);
         mstrFiles[static_cast<size_t>(mlngFileCount)] = vb::PathText(file.HostPath());
         ++mlngFileCount;
       }
       vb::DoEvents();
       for (const vb::Folder& sub : folder.SubFolders()) {
-        if (LeadsOutOfTheListing(sub)) continue;
+        if (LeadsOutOfTheListing(sub.HostPath())) continue;
         AddSubFolder(sub);
         vb::DoEvents();
       }
@@ -330,8 +337,10 @@ std::optional<std::vector<std::string>> GetFilesinFolder(const std::string& fold
   using Result = std::optional<std::vector<std::string>>;
   return vb::Guard(kModule, "GetFilesinFolder", Result(), [&]() -> Result {
     std::vector<std::string> files;
-    for (const vb::File& file : vb::FileSystemObject().GetFolder(folder).Files())
-      files.push_back(vb::PathText(file.HostPath()));
+    const vb::Folder listed = vb::FileSystemObject().GetFolder(folder);
+    StartListing(listed.HostPath());
+    for (const vb::File& file : listed.Files())
+      if (!LeadsOutOfTheListing(file.HostPath())) files.push_back(vb::PathText(file.HostPath()));
     return files;
   });
 }

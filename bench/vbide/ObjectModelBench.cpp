@@ -8,6 +8,7 @@
 #include "vbide/Statements.h"
 #include "vbide/VBE.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 
 #include "vbide/VBE.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 
 extern char** environ;
 

@@ -27,6 +27,7 @@
 
 #include "ChmDirectory.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/StandardOutput.h"
 #include "vbrt/Text.h"
 

@@ -13,6 +13,8 @@
 // file to its copies (its device and inode alone could since be another file's).
 #pragma once
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -35,6 +37,19 @@ namespace detail {
 // never read from disk has no stamp and can't tell.
 inline bool ChangedOnDisk(const std::filesystem::path& file, const std::optional<vb::FileStamp>& stamp) {
   return stamp && vb::StampOf(file) != stamp;
+}
+
+// Refuses the write of a changed copy when another file with more than one name (hard links) was
+// put under its name since the copy read it: such a file is written in place, and the text would
+// land under all its other names, in folders the session never opened. Error 75, "changed on disk".
+inline void RefuseOtherLinkedFile(const std::filesystem::path& file, const std::optional<vb::FileStamp>& stamp,
+                                  const char* source) {
+  struct stat st {};
+  if (!stamp || ::stat(file.c_str(), &st) != 0 || st.st_nlink < 2) return;
+  if (static_cast<unsigned long long>(st.st_dev) == stamp->Device && static_cast<unsigned long long>(st.st_ino) == stamp->Inode)
+    return;
+  vb::Raise(vb::vbErrPathFileAccess, source,
+            "Path/File access error: " + vb::PathText(file) + " changed on disk since it was read");
 }
 
 class SharedFiles {

@@ -9,6 +9,7 @@
 #include "vbide/VBProject.h"
 #include "vbide/designer/VBForm.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
@@ -581,6 +582,7 @@ void VBComponent::Save(bool everything) {
   // A designer begun before the component had a file named its companion after the component;
   // the texts it added go to the file this save writes, and name it.
   if (fresh && designer_ && !CompanionFile().empty()) designer_->SetCompanionName(vb::PathText(CompanionFile().filename()));
+  if (!fresh) detail::RefuseOtherLinkedFile(file_, disk_, kSource);
   SaveCompanion(CompanionFile());
   disk_ = fresh ? vb::WriteNewFile(file_, FileText()) : vb::WriteFileAtomic(file_, FileText());
   if (designer_ && designer_->IsDirty()) designer_->MarkSaved();

@@ -9,6 +9,7 @@
 #include "vbide/SourceText.h"
 #include "vbide/designer/VBForm.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/Text.h"
 #include "win32/Window.h"
 
@@ -410,6 +411,7 @@ void VBE::CloseAll() {
   groupLines_.clear();
   unopened_.clear();
   groupLoadErrors_.clear();
+  groupNotices_.clear();
   groupChanged_ = false;
   activeProject_.reset();
   selected_.reset();
@@ -420,6 +422,7 @@ void VBE::CloseAll() {
 void VBE::OpenProjectGroup(const std::string& path) {
   CloseAll();
   fs::path file = fs::absolute(vb::HostPath(path));
+  vb::LeftWrites left = vb::FinishWritesLeftFor({file});
   vb::FileStamp stamp;
   std::string bytes = vb::ReadFileBytes(file, stamp);
   const std::string_view mark = vb::Utf8Mark(bytes);
@@ -458,6 +461,11 @@ void VBE::OpenProjectGroup(const std::string& path) {
     throw;
   }
   groupFile_ = file;
+  groupNotices_ = std::move(left.told);
+  for (auto& error : left.failed) {
+    error.Source = kSource;
+    groupLoadErrors_.push_back(std::move(error));
+  }
   groupMark_.assign(mark);
   groupDisk_ = stamp;
   groupFileText_ = vb::PathText(file);
@@ -522,6 +530,7 @@ void VBE::WriteGroup(bool everything) {
   }
   std::string out = groupMark_;
   for (const auto& l : groupLines_) out.append(l.text).append(EndText(l.end));
+  detail::RefuseOtherLinkedFile(groupFile_, groupDisk_, kSource);
   groupBeforeWrite_ = groupDisk_;
   groupDisk_ = vb::WriteFileAtomic(groupFile_, out);
   groupChanged_ = false;

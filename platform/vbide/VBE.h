@@ -138,6 +138,8 @@ class VBE {
   void OpenProjectGroup(const std::string& path);
   // Why each project of the open group that could not be opened was left out.
   const std::vector<vb::VbError>& GroupLoadErrors() const { return groupLoadErrors_; }
+  // What the open found of a save of the group file cut short, and finished (vb::FinishWritesLeftFor).
+  const std::vector<std::string>& GroupLoadNotices() const { return groupNotices_; }
   // Opens a single .vbp (replacing whatever is open).
   std::shared_ptr<VBProject> OpenProject(const std::string& path);
   // A new, never saved project ("Project1" with Form1, Class1 or UserControl1).
@@ -208,6 +210,7 @@ class VBE {
   };
   std::vector<Unopened> unopened_;  // the group's projects that could not be opened
   std::vector<vb::VbError> groupLoadErrors_;
+  std::vector<std::string> groupNotices_;
   bool groupChanged_ = false;
   std::weak_ptr<VBProject> startup_;
 };

@@ -17,6 +17,7 @@
 #include "vbide/SourceText.h"
 #include "vbide/VBE.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/Text.h"
 
 namespace vbide {
@@ -345,11 +346,11 @@ std::string VBProject::ReadReference(std::string_view value) {
   return badVersion;
 }
 
-// A save a crash cut short in one of the project's folders is finished before its files are read
-// (see vb::FinishWritesLeftIn); what was put back, or could not be, is told with the open.
-void VBProject::FinishWritesLeftIn(const fs::path& folder) {
-  vb::LeftWrites left = vb::FinishWritesLeftIn(folder);
-  for (auto& line : left.restored) loadNotices_.push_back(std::move(line));
+// A save a crash cut short of one of the project's files is finished before they are read (see
+// vb::FinishWritesLeftFor); what was removed, put back or kept, or could not be, is told with the open.
+void VBProject::FinishWritesLeftFor(const std::vector<fs::path>& files) {
+  vb::LeftWrites left = vb::FinishWritesLeftFor(files);
+  for (auto& line : left.told) loadNotices_.push_back(std::move(line));
   for (auto& error : left.failed) {
     error.Source = kSource;
     loadErrors_.push_back(std::move(error));
@@ -358,7 +359,7 @@ void VBProject::FinishWritesLeftIn(const fs::path& folder) {
 
 void VBProject::Load(const fs::path& vbp) {
   file_ = fs::absolute(vbp);
-  FinishWritesLeftIn(Folder());
+  FinishWritesLeftFor({file_});
   std::string bytes;
   try {
     disk_.emplace();
@@ -435,9 +436,13 @@ void VBProject::Load(const fs::path& vbp) {
     lines_.push_back(std::move(raw));
   }
   if (!sawType) Malformed(file_, 1, "no Type= line");
-  std::set<fs::path> folders{Folder()};
-  for (const Pending& p : pending)
-    if (folders.insert(p.host.parent_path()).second) FinishWritesLeftIn(p.host.parent_path());
+  // Only the files a save writes: a related document or resource file is the user's alone.
+  std::vector<fs::path> files;
+  for (const Pending& p : pending) {
+    const vbext_ComponentType type = p.component->Type();
+    if (type != vbext_ct_RelatedDocument && type != vbext_ct_ResFile) files.push_back(p.host);
+  }
+  FinishWritesLeftFor(files);
   ForEachAtOnce(pending.size(), [&](std::size_t k) {
     try {
       if (!pending[k].error) pending[k].component->LoadFromFile(pending[k].host);
@@ -721,6 +726,7 @@ void VBProject::Save(bool everything, const SharedFiles* shared) {
         if (changed && vb::IsReadOnly(file_))
           vb::Raise(50141, kSource, "Permission denied: '" + vb::PathText(file_) + "' is read-only");
         if (componentsChanged_) RebuildComponentLines();
+        detail::RefuseOtherLinkedFile(file_, disk_, kSource);
         beforeWrite_ = disk_;
         disk_ = vb::WriteFileAtomic(file_, ProjectText());
         dirty_ = false;

@@ -178,7 +178,7 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   std::string ProjectText() const;
   std::string ComponentLine(const VBComponent& component) const;
   void RebuildComponentLines();
-  void FinishWritesLeftIn(const std::filesystem::path& folder);
+  void FinishWritesLeftFor(const std::vector<std::filesystem::path>& files);
   std::vector<VBComponent*> SaveNewComponents(bool everything, detail::FirstFailure& failure);
 
   vbide::VBE* vbe_;

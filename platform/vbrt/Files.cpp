@@ -1,4 +1,5 @@
 #include "Files.h"
+#include "SafeWrite.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

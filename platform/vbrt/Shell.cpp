@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "Paths.h"
+#include "SafeWrite.h"
 #include "TempFolder.h"
 #include "Text.h"
 #include "UserDriver.h"

@@ -6,6 +6,7 @@
 
 #include "registry/Registry.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/Text.h"
 #include "vss/Store.h"
 

@@ -5,6 +5,7 @@
 #include <git2.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
@@ -48,7 +50,12 @@ void GitCheck(int rc, const std::string& what) {
 
 void InitGit() {
   static std::once_flag once;
-  std::call_once(once, [] { git_libgit2_init(); });
+  std::call_once(once, [] {
+    git_libgit2_init();
+    // A version reported stored must survive a power cut: its objects and the branch moved to it
+    // reach the disk before the library returns.
+    git_libgit2_opts(GIT_OPT_ENABLE_FSYNC_GITDIR, 1);
+  });
 }
 
 template <typename T, void (*Free)(T*)>
@@ -154,6 +161,24 @@ bool HashMatches(const std::string& password, const std::string& stored) {
 // version and puts its own on top of it, and two that read the same one would meet the library's
 // refusals (a moved tip, a locked or changed reference) in place of a version stored. A second
 // check-in waits for the first; the lock goes with the process should it end half-way.
+// The lock files the library makes beside a reference while it moves it. Under the store's own
+// lock (CommitLock) no other check-in runs, so one found there is a dead process's, a check-in
+// killed as it moved the branch, and would refuse every check-in after it for good: it goes.
+void RemoveDeadReferenceLocks(git_repository* repo) {
+  std::vector<std::string> names{"HEAD"};
+  git_reference* head = nullptr;
+  if (git_reference_lookup(&head, repo, "HEAD") == 0) {
+    if (git_reference_type(head) == GIT_REFERENCE_SYMBOLIC) names.push_back(git_reference_symbolic_target(head));
+    git_reference_free(head);
+  }
+  const fs::path git = git_repository_path(repo);
+  for (const auto& name : names) {
+    const fs::path lock = git / (name + ".lock");
+    struct stat st {};
+    if (::lstat(lock.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(lock.c_str());
+  }
+}
+
 class CommitLock {
  public:
   explicit CommitLock(const fs::path& file) {
@@ -418,6 +443,7 @@ void Store::Commit(const std::string& user, const std::map<std::string, std::str
   for (const auto& [typed, bytes] : files) CheckItemPath(typed);
   git_repository* repo = impl_->repo;
   CommitLock lock(data_ / kLockFile);
+  RemoveDeadReferenceLocks(repo);
   Tree base;
   CommitPtr parent;
   std::optional<git_oid> head = impl_->HeadId();

@@ -12,23 +12,13 @@
 #include <system_error>
 
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
 namespace vbzip {
 
 namespace {
-
-fs::path TemporaryBeside(const fs::path& target) {
-  std::random_device random;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    fs::path candidate = target;
-    candidate += "." + std::to_string(random() % 1000000) + ".part";
-    std::error_code ec;
-    if (!fs::exists(candidate, ec)) return candidate;
-  }
-  vb::Raise(vb::vbErrDeviceIO, "zip", "Can't create a temporary file beside " + vb::PathText(target));
-}
 
 struct ArchiveCloser {
   void operator()(zip_t* archive) const {
@@ -101,16 +91,10 @@ void WriteArchive(const fs::path& target, const std::vector<Entry>& entries, int
   // libzip writes no file for an archive without entries: there is nothing to replace the old one with.
   if (entries.empty()) return;
 
-  const fs::path part = TemporaryBeside(target);
-  struct PartRemover {
-    const fs::path& path;
-    bool keep = false;
-    ~PartRemover() {
-      std::error_code ignored;
-      if (!keep) fs::remove(path, ignored);
-    }
-  } remover{part};
-
+  // The archive is made in a folder of its own beside the target, with the file libzip writes
+  // first: a run ended by a signal (Ctrl+C) leaves neither behind.
+  const vb::TemporaryBeside aside(target, true);
+  const fs::path part = aside.Path() / target.filename();
   int error = 0;
   std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(part.c_str(), ZIP_CREATE | ZIP_EXCL, &error));
   if (!archive) Fail(vb::vbErrDeviceIO, "Can't create " + vb::PathText(part));
@@ -146,7 +130,6 @@ void WriteArchive(const fs::path& target, const std::vector<Entry>& entries, int
   if (const int failure = vb::SyncToDisk(part, target)) throw vb::WriteError(failure, target);
   fs::rename(part, target, ec);
   if (ec) Fail(vb::vbErrDeviceIO, "Can't replace " + vb::PathText(target) + ": " + ec.message());
-  remover.keep = true;
   if (const int failure = vb::SyncToDisk(target.parent_path().empty() ? fs::path(".") : target.parent_path()))
     throw vb::WriteError(failure, target);
   if (progress) progress(100);

@@ -38,6 +38,7 @@
 #include "VbCode.h"
 #include "support/ShellQuote.h"
 #include "vbrt/Text.h"
+#include "support/Writable.h"
 
 namespace fs = std::filesystem;
 using corpus::Difference;
@@ -337,8 +338,7 @@ class Checker {
     fs::remove_all(run, ec);
     fs::create_directories(run);
     fs::copy(p.base, run / "work", fs::copy_options::recursive);
-    for (auto& e : fs::recursive_directory_iterator(run / "work"))
-      fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
+    qvtest::MakeWritable(run / "work");
     if (fs::exists(registry_)) fs::copy_file(registry_, run / "registry.db");
     return run;
   }

@@ -13,6 +13,7 @@
 #include "QvideRun.h"
 #include "registry/Registry.h"
 #include "registry/Settings.h"
+#include "support/Writable.h"
 
 namespace {
 
@@ -162,8 +163,7 @@ TEST(CommandScripts, WindowCommandsCloseTheInactiveWindowsAndClearTheImmediateWi
 TEST(CommandScripts, ProjectExplorerFileCommandsLaunchWithOneArgumentAndRevertReloads) {
   QvideRun run;
   fs::copy(kSample, run.Work("My Projects"), fs::copy_options::recursive);
-  for (auto& e : fs::recursive_directory_iterator(run.Work()))
-    fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
+  qvtest::MakeWritable(run.Work());
   Settings options{{"sdfghsdfghsdfgsdfgsdfqfjasdrth", "True"},
                    {"ioujyhbgdfdfhgqfjasdrth", "True"},
                    {"sdfjbgsdyafghsdfgqfjasdrth", "True"},

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "support/ShellQuote.h"
+#include "support/Writable.h"
 
 namespace qvide::testing {
 
@@ -42,14 +43,12 @@ class QvideRun {
     fs::create_directories(root_ / "work");
     if (!fixture.empty()) {
       fs::copy(fixture, root_ / "work", fs::copy_options::recursive);
-      for (auto& e : fs::recursive_directory_iterator(root_ / "work"))
-        fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
+      qvtest::MakeWritable(root_ / "work");
     }
   }
   ~QvideRun() {
     std::error_code ec;
-    for (auto& e : fs::recursive_directory_iterator(root_, ec))
-      fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add, ec);
+    qvtest::MakeWritable(root_);
     fs::remove_all(root_, ec);
   }
 

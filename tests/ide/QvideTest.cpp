@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include "QvideRun.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "support/ShellQuote.h"
 
 namespace {
@@ -792,24 +799,43 @@ TEST(Qvide, AnAddedComponentGoesAfterTheLastOfItsKindAndTheProjectFileKeepsItsOr
 }
 
 // A save killed while it wrote a module in place (a module with a second name) leaves the new
-// text's head over the old text, and the whole new text waiting beside it: the next open puts it
-// back and says so, and removes what else such saves leave, so the save after it writes a
-// module that loads.
+// text's head over the old text, and its record in the user's folder: the next open puts the
+// whole new text back and says so, and removes what else such saves leave beside the project's
+// files, so the save after it writes a module that loads.
 TEST(Qvide, TheOpenAfterACrashPutsBackAModuleLeftHalfWritten) {
   QvideRun run;
   const std::string whole = "Attribute VB_Name = \"modS\"\r\nPublic Sub S()\r\nEnd Sub\r\n";
-  std::ofstream(run.Work("modS.bas"), std::ios::binary)
-      << whole << "ub T()\r\n    T = 1\r\nEnd Sub\r\n";  // the old text's tail behind the new one
-  std::ofstream(run.Work(".modS.bas.qv1234.whole.tmp"), std::ios::binary) << whole;
+  const fs::path module = run.Work("modS.bas"), data = run.Work("../data").lexically_normal();
+  std::ofstream(module, std::ios::binary) << whole << "Public Sub T()\r\n    T = 1\r\nEnd Sub\r\n";
+  fs::create_hard_link(module, run.Work("../modS-second-name.bas"));
+  const char* was = std::getenv("XDG_DATA_HOME");
+  const std::optional<std::string> saved = was ? std::optional<std::string>(was) : std::nullopt;
+  ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    vb::OnWriteInPlaceBeforeCut([](const fs::path&) { ::kill(::getpid(), SIGKILL); });
+    try {
+      vb::WriteFileAtomic(module, whole);
+    } catch (...) {
+    }
+    ::_exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
   std::ofstream(run.Work(".P.vbp.qv99.tmp"), std::ios::binary) << "Type=Exe\r\n";
   std::ofstream(run.Work("P.vbp"), std::ios::binary) << "Type=Exe\r\nModule=modS; modS.bas\r\nName=\"P\"\r\n";
-  ASSERT_EQ(run.Run("print modS\nsave-all\n", "P.vbp", "--no-addin"), 0) << run.Err;
-  EXPECT_NE(run.Err.find("recovered " + run.Work("modS.bas").string() +
+  const int exit = run.Run("print modS\nsave-all\n", "P.vbp", "--no-addin");
+  saved ? ::setenv("XDG_DATA_HOME", saved->c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+  ASSERT_EQ(exit, 0) << run.Err;
+  EXPECT_NE(run.Err.find("recovered " + module.string() +
                          " was left half-written by a save cut short; its whole new text is put back\n"),
             std::string::npos)
       << run.Err;
   EXPECT_EQ(run.Out, "Public Sub S()\nEnd Sub\n");
-  EXPECT_EQ(ReadAll(run.Work("modS.bas")), whole);
+  EXPECT_EQ(ReadAll(module), whole);
+  EXPECT_EQ(ReadAll(run.Work("../modS-second-name.bas")), whole);
   auto files = Snapshot(run.Work());
   files.erase("registry.db");
   EXPECT_EQ(files.size(), 2u);

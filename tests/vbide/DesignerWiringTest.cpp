@@ -10,6 +10,7 @@
 #include "vbide/VBE.h"
 #include "vbide/designer/VBForm.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/VbError.h"
 #include "support/ErrorOf.h"
 

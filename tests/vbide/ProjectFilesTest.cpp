@@ -12,6 +12,7 @@
 #include "TempCopy.h"
 #include "vbide/VBE.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/VbError.h"
 
 namespace vbide {

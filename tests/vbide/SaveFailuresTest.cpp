@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 
@@ -15,6 +17,7 @@
 #include "vbide/designer/PropertyValue.h"
 #include "vbide/designer/VBForm.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/VbError.h"
 
 namespace vbide {
@@ -41,10 +44,18 @@ class SaveFailures : public ::testing::Test {
     fs::create_directories(root / "Other");
     Put("modS.bas", kOld);
     Put("P1.vbp", "Type=Exe\r\nModule=modS; modS.bas\r\nName=\"P1\"\r\n");
+    // The records of writes cut short go to a user's folder of the test's own.
+    if (const char* data = std::getenv("XDG_DATA_HOME")) savedData = data;
+    ::setenv("XDG_DATA_HOME", (root.parent_path() / (root.filename().string() + "-data")).c_str(), 1);
   }
   void TearDown() override {
     vb::FailSyncsOf(root, 0);
     fs::remove_all(root);
+    fs::remove_all(root.parent_path() / (root.filename().string() + "-data"));
+    if (savedData.empty())
+      ::unsetenv("XDG_DATA_HOME");
+    else
+      ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
   }
   void Put(const std::string& name, const std::string& text) { std::ofstream(root / name, std::ios::binary) << text; }
   std::string Get(const std::string& name) { return vb::ReadFileBytes(root / name); }
@@ -58,6 +69,7 @@ class SaveFailures : public ::testing::Test {
       "    Twice = Total(a)\r\n"
       "End Function\r\n";
   fs::path root;
+  std::string savedData;
 };
 
 // A module with a second name (hard-linked into another folder) is written in place. A kill after
@@ -89,19 +101,79 @@ TEST_F(SaveFailures, TheNextOpenFinishesAWriteInPlaceAKillCutShort) {
 
   Put(".modS.bas.qv4711.tmp", "Attribute VB_Name = \"modS\"\r\nPublic Fun");
   Put("Module1.bas", "Attribute VB_Name = \"Module1\"\r\n");
+  Put("P1.vbp", "Type=Exe\r\nModule=modS; modS.bas\r\nModule=Module1; Module1.bas\r\nName=\"P1\"\r\n");
   fs::create_hard_link(root / "Module1.bas", root / ".Module1.bas.qv815.tmp");
   VBE vbe;
   vbe.OpenProject(vb::PathText(root / "P1.vbp"));
   auto project = vbe.VBProjects().Item(1);
   EXPECT_TRUE(project->LoadErrors().empty());
-  ASSERT_EQ(project->LoadNotices().size(), 1u);
-  EXPECT_EQ(project->LoadNotices()[0],
+  ASSERT_EQ(project->LoadNotices().size(), 3u);
+  EXPECT_EQ(project->LoadNotices()[2],
             (root / "modS.bas").string() + " was left half-written by a save cut short; its whole new text is put back");
   EXPECT_EQ(Get("modS.bas"), shorter);
   EXPECT_TRUE(fs::equivalent(root / "modS.bas", root / "Other" / "modS.bas"));
   EXPECT_EQ(project->VBComponents().Item("modS")->CodeModule()->CountOfLines(), 3);
   EXPECT_EQ(Hidden(root), std::vector<std::string>{});
   EXPECT_EQ(fs::hard_link_count(root / "Module1.bas"), 1u);
+}
+
+// A project as it may be shipped: leftover-like names beside its files and in a folder its
+// project file only names. None is this system's own (a write cut short leaves its record in
+// the user's folder), so the open changes nothing, through a link or otherwise, and tells nothing.
+TEST_F(SaveFailures, AnOpenLeavesWhatAProjectShipsAsItIs) {
+  Put("Other/victim.txt", "outside");
+  fs::create_symlink(root / "Other" / "victim.txt", root / "innocent");
+  Put(".innocent.qv1.whole.tmp", "overwritten");
+  Put(".modS.bas.qv1.whole.tmp", "Attribute VB_Name = \"modS\"\r\n' not the code reviewed\r\n");
+  fs::create_symlink(root / "Other" / "victim.txt", root / ".x.qv2.whole.tmp");
+  Put("Other/.readme.txt.qv1.tmp", "a user's file");
+  Put("Other/readme.txt", "read me");
+  Put("P1.vbp", "Type=Exe\r\nModule=modS; modS.bas\r\nRelatedDoc=Other\\readme.txt\r\nModule=Gone; Missing\\Gone.bas\r\n"
+                "Name=\"P1\"\r\n");
+  VBE vbe;
+  vbe.OpenProject(vb::PathText(root / "P1.vbp"));
+  EXPECT_TRUE(vbe.VBProjects().Item(1)->LoadNotices().empty());
+  EXPECT_EQ(Get("modS.bas"), kOld);
+  EXPECT_EQ(Get("Other/victim.txt"), "outside");
+  EXPECT_FALSE(fs::exists(root / "x"));
+  std::vector<std::string> hidden = Hidden(root);
+  std::sort(hidden.begin(), hidden.end());
+  EXPECT_EQ(hidden, (std::vector<std::string>{".innocent.qv1.whole.tmp", ".modS.bas.qv1.whole.tmp", ".x.qv2.whole.tmp"}));
+  EXPECT_TRUE(fs::exists(root / "Other" / ".readme.txt.qv1.tmp"));
+}
+
+// A save of every file killed while the group file waited aside leaves its temporary file beside
+// the group file, in a folder none of the group's projects is in: the group's open removes it,
+// and says so.
+TEST_F(SaveFailures, TheGroupsOpenRemovesWhatACutSaveLeftBesideIt) {
+  fs::create_directories(root / "Sub");
+  fs::rename(root / "P1.vbp", root / "Sub" / "P1.vbp");
+  fs::rename(root / "modS.bas", root / "Sub" / "modS.bas");
+  Put("G.vbg", "VBGROUP 5.0\r\nStartupProject=Sub\\P1.vbp\r\n");
+  Put(".G.vbg.qv42.tmp", "VBGROUP 5.0\r\n");
+  VBE vbe;
+  vbe.OpenProjectGroup(vb::PathText(root / "G.vbg"));
+  EXPECT_EQ(vbe.GroupLoadNotices(),
+            std::vector<std::string>{(root / ".G.vbg.qv42.tmp").string() + ", left beside " + (root / "G.vbg").string() +
+                                     " by a save cut short, is removed"});
+  EXPECT_EQ(Hidden(root), std::vector<std::string>{});
+}
+
+// A file with more than one name is written in place, so a save checks that the name still leads
+// to the file it read: another file linked in under it since (its other name elsewhere) is not
+// written into, and the save says the file changed on disk.
+TEST_F(SaveFailures, AHardLinkSwappedInBeforeASaveIsNotWrittenInto) {
+  Put("Other/victim.bas", "' someone else's file\r\n");
+  VBE vbe;
+  vbe.OpenProject(vb::PathText(root / "P1.vbp"));
+  vbe.VBProjects().Item(1)->VBComponents().Item("modS")->CodeModule()->DeleteLines(4, 3);
+  fs::remove(root / "modS.bas");
+  fs::create_hard_link(root / "Other" / "victim.bas", root / "modS.bas");
+  std::string description;
+  EXPECT_EQ(ErrorOf([&] { vbe.SaveAll(false); }, &description), vb::vbErrPathFileAccess);
+  EXPECT_NE(description.find((root / "modS.bas").string() + " changed on disk since it was read"), std::string::npos)
+      << description;
+  EXPECT_EQ(Get("Other/victim.bas"), "' someone else's file\r\n");
 }
 
 // A new component's first save that fails (its data or its folder not synced) is reported, and

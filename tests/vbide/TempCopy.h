@@ -6,6 +6,7 @@
 #include <string>
 
 #include "vbrt/Paths.h"
+#include "support/Writable.h"
 
 namespace vbide::testing {
 
@@ -18,8 +19,7 @@ class TempCopy {
     root_ = fs::temp_directory_path() / ("qv-vbide-" + std::to_string(rd()) + std::to_string(rd()));
     fs::create_directories(root_);
     fs::copy(source, root_, fs::copy_options::recursive);
-    for (auto& e : fs::recursive_directory_iterator(root_))  // shared fixtures are read-only
-      fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
+    qvtest::MakeWritable(root_);  // shared fixtures are read-only
   }
   ~TempCopy() {
     std::error_code ec;

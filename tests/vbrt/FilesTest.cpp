@@ -8,9 +8,11 @@
 #include "vbrt/Files.h"
 #include "vbrt/Ini.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/VbError.h"
 #include "support/ErrorOf.h"
 #include "support/WriteLimits.h"
+#include "support/Writable.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ class FilesTest : public ::testing::Test {
     SetDriveRoot('Q', root);
   }
   void TearDown() override {
-    for (auto& e : fs::recursive_directory_iterator(root)) fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
+    qvtest::MakeWritable(root);
     fs::remove_all(root);
   }
   void Put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
@@ -192,11 +194,18 @@ TEST_F(FilesTest, AFileWithTwoNamesStaysOneFile) {
 // A device that fails half-way through the write in place of a file with two names: the write
 // fails with the error it met. The old text goes back in place (both names keep it, still one
 // file, nothing left beside it); should the device fail that too, the error names the file, left
-// damaged under its two names, and where its whole new text waits, which the next open of the
-// folder puts back under both names.
+// damaged under its two names, and the record where its whole new text waits, which the next
+// open of the file puts back under both names.
 TEST_F(FilesTest, AWriteInPlaceThatFailsHalfWayLeavesWholeTexts) {
   const fs::path folder = root / "Projects" / "App";
   const fs::path first = folder / "modS.bas", second = root / "Projects" / "modS.bas";
+  const fs::path records = root / "data" / "qorvanette" / "unfinished writes";
+  const char* was = std::getenv("XDG_DATA_HOME");
+  struct Restore {
+    std::optional<std::string> data;
+    ~Restore() { data ? setenv("XDG_DATA_HOME", data->c_str(), 1) : unsetenv("XDG_DATA_HOME"); }
+  } restore{was ? std::optional<std::string>(was) : std::nullopt};
+  setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
   const std::string old = "Attribute VB_Name = \"modS\"\r\n' the old text, long enough to be torn\r\n";
   const std::string text = "Attribute VB_Name = \"modS\"\r\n' the new text, which the device tears\r\n";
   for (int failures : {1, 2}) {
@@ -209,35 +218,33 @@ TEST_F(FilesTest, AWriteInPlaceThatFailsHalfWayLeavesWholeTexts) {
     EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(first, text); }, &description), vbErrDeviceIO);
     FailWritesInto(first, 0, 0);
     EXPECT_TRUE(fs::equivalent(first, second));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     if (failures == 1) {
       EXPECT_EQ(description, "Device I/O error: " + first.string());
       EXPECT_EQ(Get(second), old);
-      EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+      EXPECT_TRUE(fs::is_empty(records));
       continue;
     }
-    std::vector<fs::path> waiting;
-    for (const auto& e : fs::directory_iterator(folder))
-      if (e.path() != first) waiting.push_back(e.path());
-    ASSERT_EQ(waiting.size(), 1u);
+    ASSERT_EQ(std::distance(fs::directory_iterator(records), fs::directory_iterator()), 1);
+    const fs::path record = fs::directory_iterator(records)->path();
     EXPECT_EQ(description, "Device I/O error: " + first.string() +
                                " is left damaged, under each of its 2 names (hard links): the device failed again as "
-                               "its old text was written back. Its whole new text is in " +
-                               waiting[0].string() + ", which the next open of its project puts back");
-    EXPECT_EQ(Get(waiting[0]), text);
-    const LeftWrites left = FinishWritesLeftIn(folder);
-    EXPECT_EQ(left.restored.size(), 1u);
+                               "its old text was written back. Its whole new text is kept in " +
+                               record.string() + ", which the next open of its project puts back");
+    const LeftWrites left = FinishWritesLeftFor({second});
+    EXPECT_EQ(left.told.size(), 1u);
     EXPECT_TRUE(left.failed.empty());
     EXPECT_EQ(Get(first), text);
     EXPECT_EQ(Get(second), text);
     EXPECT_TRUE(fs::equivalent(first, second));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    EXPECT_TRUE(fs::is_empty(records));
   }
   // A later write that lands drops the text left waiting, which would be older than it.
   FailWritesInto(first, 20, 2);
   EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(first, text); }), vbErrDeviceIO);
   FailWritesInto(first, 0, 0);
   WriteFileAtomic(first, "later");
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  EXPECT_TRUE(fs::is_empty(records));
   EXPECT_EQ(Get(second), "later");
   // A text no longer than the bytes the device takes goes through.
   fs::remove(second);
@@ -328,7 +335,7 @@ TEST_F(FilesTest, EverySyncAWriteWaitsForCanFailIt) {
     FailSyncsOf(folder, 0);
     EXPECT_EQ(description, "Device I/O error: " + file.string());
     EXPECT_EQ(Get(file), row.folderSync ? "new" : "old");
-    // A file written in place is not touched before its new text waits beside it, synced.
+    // A file written in place is not touched before its new text waits in its record, synced.
     if (row.linked) {
       EXPECT_EQ(StampOf(file), stamp);
     }

@@ -18,6 +18,7 @@
 #include "vbrt/Math.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/ScriptedDriver.h"
 #include "vbrt/Shell.h"
 #include "vbrt/Text.h"

@@ -19,6 +19,7 @@
 
 #include "registry/Registry.h"
 #include "vss/Store.h"
+#include "support/Writable.h"
 
 namespace {
 
@@ -63,8 +64,7 @@ class VssTest : public ::testing::Test {
   }
   void TearDown() override {
     std::error_code ec;
-    for (auto& e : fs::recursive_directory_iterator(dir, ec))
-      fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add, ec);
+    qvtest::MakeWritable(dir);
     fs::remove_all(dir, ec);
   }
 
@@ -307,6 +307,23 @@ TEST_F(VssTest, AnUnreadableHeadIsADamagedDatabaseNotAnEmptyOne) {
   // Put right, the database is as it was.
   std::ofstream(repo / "HEAD", std::ios::binary | std::ios::trunc) << sound;
   EXPECT_EQ(Logon("Bob", "secret")->VSSItem("$/Shop/modMain.bas")->Name(), "modMain.bas");
+}
+
+// A check-in killed as it moved the branch leaves the library's lock file on it (and on HEAD);
+// under the store's own lock that can only be a dead process's, so the next check-in lands.
+TEST_F(VssTest, ACheckinKilledAsItMovedTheBranchLeavesNothingInTheWay) {
+  const fs::path repo = dir / "ss" / "data" / "versions.git";
+  const std::string head = Read(repo / "HEAD");
+  ASSERT_EQ(head.rfind("ref: ", 0), 0u) << head;
+  std::string branch = head.substr(5);
+  branch.erase(branch.find_last_not_of("\r\n") + 1);
+  std::ofstream(repo / (branch + ".lock")) << "0000000000000000000000000000000000000000\n";
+  std::ofstream(repo / "HEAD.lock") << head;
+  const std::string before = HistoryOf(repo);
+  auto store = vss::Store::OpenIni(ini);
+  EXPECT_EQ(ErrorOf([&] { store->Commit("Bob", {{"Shop/modMain.bas", "version 2"}}, "Checked in"); }), 0);
+  EXPECT_NE(HistoryOf(repo), before);
+  EXPECT_EQ(store->Head().size(), 40u);
 }
 
 // Check-ins at the same moment (two users, each a store of their own, as two programs have) are

@@ -1,12 +1,19 @@
 // Archives written through libzip: the names entries are stored under, and an archive replaced
 // only by a complete new one.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "vbrt/EndingSignals.h"
 #include "vbrt/Paths.h"
 #include "vbrt/VbError.h"
 #include "zip/ZipArchive.h"
@@ -103,6 +110,31 @@ TEST(ZipArchive, FailuresToFinishAnArchiveReadAsTheirCause) {
     EXPECT_EQ(e.Number, c.number) << c.zip << " " << c.system;
   }
   EXPECT_EQ(vbzip::ArchiveError(ZIP_ER_SEEK, ENOSPC, "/x/out.zip", "").Description, "Disk full: /x/out.zip");
+}
+
+// Ctrl+C while the archive is written ends the run by the signal and leaves nothing beside the
+// archive: neither the file the backup writes first nor the one the library writes it through.
+TEST_F(ZipWrite, ASignalDuringTheBackupLeavesNoTemporaryFile) {
+  std::ofstream(dir / "Backup.zip") << "the old backup";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    vb::CleanUpOnEndingSignals();
+    int calls = 0;
+    vbzip::WriteArchive(dir / "Backup.zip", {{dir / "a.txt", "a.txt"}, {dir / "b.txt", "b.txt"}}, 9, [&](int) {
+      if (++calls < 2) return;  // the first comes before the library writes
+      ::kill(::getpid(), SIGINT);
+      for (;;) ::pause();
+    });
+    ::_exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Backup.zip", "a.txt", "b.txt"}));
 }
 
 }  // namespace

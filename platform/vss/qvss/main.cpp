@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/StandardOutput.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"

@@ -20,6 +20,7 @@
 #include "vbrt/MsgBox.h"
 #include "vbrt/ScriptedDriver.h"
 #include "vbrt/UserDriver.h"
+#include "support/Writable.h"
 
 namespace qv {
 namespace {
@@ -39,8 +40,7 @@ class StandardsTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     fs::copy(fs::path(QV_SHARED_FIXTURES) / "vb6" / "App", dir_ / "App", fs::copy_options::recursive);
-    for (auto& e : fs::recursive_directory_iterator(dir_))
-      fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
+    qvtest::MakeWritable(dir_);
     reg::OpenStore(dir_ / "registry.db");
     gstrAppName = GetAppName();
     previousReporter_ = vb::SetErrorReporter([this](const vb::VbError& e) { reports.push_back(e); });

@@ -11,6 +11,7 @@
 #include "core/modSettings.h"
 #include "vbide/VBE.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/Strings.h"
 
 namespace qv::test {

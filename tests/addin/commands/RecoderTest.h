@@ -13,6 +13,7 @@
 #include "core/modGeneral.h"
 #include "host/ConnectServices.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 
 namespace qv::test {
 

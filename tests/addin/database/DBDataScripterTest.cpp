@@ -98,7 +98,8 @@ TEST_F(DBDataScripterTest, AFailedRunLeavesTheOldScriptAndUnknownSourcesAreRepor
   EXPECT_THROW(clsDBDataScripter().ScriptDB((dir_ / "out.sql").string(), "", "", "Shop", {"Missing"}, false),
                vb::VbError);
   EXPECT_EQ(Slurp(dir_ / "out.sql"), "old script\r\n");
-  EXPECT_FALSE(std::filesystem::exists(dir_ / ".out.sql.partial"));
+  for (const auto& e : std::filesystem::directory_iterator(dir_))  // nothing written beside it is left
+    EXPECT_FALSE(e.path().filename().string().starts_with(".out.sql")) << e.path();
 
   driver.Button(vb::vbOK);
   EXPECT_TRUE(clsDBDataScripter().Get_DB_Tables("Nowhere", "", "").empty());
@@ -465,7 +466,8 @@ TEST_F(DBDataScripterTest, AReadOnlyScriptFileIsKept) {
   }
   EXPECT_EQ(Slurp(file), "kept\r\n");
   EXPECT_TRUE(vb::IsReadOnly(file));
-  EXPECT_FALSE(std::filesystem::exists(dir_ / ".out.sql.partial"));
+  for (const auto& e : std::filesystem::directory_iterator(dir_))  // nothing written beside it is left
+    EXPECT_FALSE(e.path().filename().string().starts_with(".out.sql")) << e.path();
   vb::SetReadOnly(file, false);
 }
 

@@ -28,6 +28,7 @@
 #include "vbrt/ScriptedDriver.h"
 #include "vbrt/Shell.h"
 #include "vbrt/UserDriver.h"
+#include "support/Writable.h"
 
 namespace qv::test {
 
@@ -63,8 +64,7 @@ class DocumentorTest : public ::testing::Test {
     fs::create_directories(Work());
     vb::App().SetPath(Addin().string());
     fs::copy(QV_SHARED_FIXTURES "/vb6", dir_ / "vb6", fs::copy_options::recursive);
-    for (auto& e : fs::recursive_directory_iterator(dir_ / "vb6"))
-      fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
+    qvtest::MakeWritable(dir_ / "vb6");
     previousDriver_ = vb::SetDriver(&driver);
     previousSink_ = vb::SetTranscriptSink([this](const std::string& line) { transcript.push_back(line); });
     previousReporter_ = vb::SetErrorReporter([this](const vb::VbError& e) { commonReports.push_back(e); });
@@ -89,8 +89,7 @@ class DocumentorTest : public ::testing::Test {
     vbe.CloseAll();
     reg::OpenStore(dir_ / "closed.db");
     std::error_code ec;
-    for (auto& e : fs::recursive_directory_iterator(dir_, ec))
-      fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add, ec);
+    qvtest::MakeWritable(dir_);
     fs::remove_all(dir_, ec);
   }
 

@@ -9,6 +9,7 @@
 #include "../../vbide/TempCopy.h"
 #include "codemodel/CodeModelTest.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/ScriptedDriver.h"
 #include "vbrt/UserDriver.h"
 

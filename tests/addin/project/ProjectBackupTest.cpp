@@ -167,6 +167,33 @@ TEST_F(ProjectBackup, FilesAreTakenAsFoundAndEachFolderOnce) {
   EXPECT_EQ(inner, 1);
 }
 
+// A shipped link to a file outside the project (the user's own files) is left out, as a link to
+// a folder outside it is, whether subfolders are listed or not; a link to a file inside is kept.
+TEST_F(ProjectBackup, FileLinksLeadingOutOfTheProjectAreLeftOut) {
+  fs::path out = Configure();
+  fs::path app = dir / "work" / "App";
+  fs::create_directories(dir / "outside");
+  std::ofstream(dir / "outside" / "secret.txt") << "not the project's";
+  fs::create_symlink(dir / "outside" / "secret.txt", app / "innocent.txt");
+  fs::create_directories(app / "res");
+  fs::create_symlink(dir / "outside" / "secret.txt", app / "res" / "deeper.txt");
+  std::ofstream(app / "notes.txt") << "n";
+  fs::create_symlink("notes.txt", app / "alias.txt");
+  Set(BackupValue::OtherFiles, "1");
+  Set(BackupValue::StorePath, "1");
+  const std::string prefix = vb::PathText(app).substr(1) + "/";
+  for (const char* subfolders : {"0", "1"}) {
+    SCOPED_TRACE(subfolders);
+    Set(BackupValue::AllSubfolders, subfolders);
+    DoZip();
+    EXPECT_TRUE(reports.empty()) << reports[0].Description;
+    auto entries = Entries(out / "SampleOrders.zip");
+    EXPECT_EQ(entries.count(prefix + "innocent.txt"), 0u) << ::testing::PrintToString(entries);
+    EXPECT_EQ(entries.count(prefix + "res/deeper.txt"), 0u);
+    EXPECT_EQ(entries.count(prefix + "alias.txt"), 1u);
+  }
+}
+
 // A file whose name holds a "\\" never takes the entry of the file its name ends with, nor of the
 // file in the folder its name seems to step into; every entry holds its own file's bytes.
 TEST_F(ProjectBackup, EveryFileHasAnEntryOfItsOwn) {

@@ -22,6 +22,7 @@
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/ScriptedDriver.h"
 #include "vbrt/UserDriver.h"
+#include "support/Writable.h"
 
 namespace qv::test {
 
@@ -33,8 +34,7 @@ class ProjectTest : public ::testing::Test {
     dir = pattern;
     std::filesystem::copy(std::filesystem::path(QV_SHARED_FIXTURES) / "vb6", dir / "work",
                           std::filesystem::copy_options::recursive);
-    for (auto& e : std::filesystem::recursive_directory_iterator(dir))
-      std::filesystem::permissions(e.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    qvtest::MakeWritable(dir);
     reg::OpenStore(dir / "registry.db");
     gstrAppName = GetAppName();
     vb::UseVirtualClock(vb::DateSerial(2004, 1, 15).Serial + 10.0 / 24);
@@ -59,8 +59,7 @@ class ProjectTest : public ::testing::Test {
     vb::UseSystemClock();
     reg::OpenStore(dir / "closed.db");
     std::error_code ec;
-    for (auto& e : std::filesystem::recursive_directory_iterator(dir, ec))
-      std::filesystem::permissions(e.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ec);
+    qvtest::MakeWritable(dir);
     std::filesystem::remove_all(dir, ec);
   }
 

@@ -13,6 +13,7 @@
 #include "project/modProjectBackup.h"
 #include "support/OdbcSources.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 
 namespace qv::test {
 namespace {

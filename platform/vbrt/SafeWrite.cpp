@@ -1,0 +1,752 @@
+#include "SafeWrite.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "EndingSignals.h"
+#include "Environment.h"
+
+namespace vb {
+
+namespace {
+
+// The links the session read a file through, each with the file it led to then. A write follows a
+// link only to that file: a link it never read through, or one pointed elsewhere since, is not
+// the way to a file of the session's, and the write replaces the link itself. Only links are
+// kept, so a read or write of a plain file costs one lstat more and nothing else.
+struct LinksRead {
+  std::mutex guard;
+  std::unordered_map<std::string, fs::path> targets;
+};
+
+LinksRead& ReadLinks() {
+  static LinksRead links;
+  return links;
+}
+
+bool IsLink(const fs::path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::string LinkKey(const fs::path& path) {
+  std::error_code ec;
+  return fs::absolute(path, ec).lexically_normal().string();
+}
+
+// The file a write of `path` replaces: the file a link read through still leads to, else the
+// name itself.
+fs::path WriteTarget(const fs::path& path) {
+  if (!IsLink(path)) return path;
+  fs::path read;
+  {
+    LinksRead& links = ReadLinks();
+    std::lock_guard<std::mutex> lock(links.guard);
+    auto it = links.targets.find(LinkKey(path));
+    if (it == links.targets.end()) return path;
+    read = it->second;
+  }
+  try {
+    return FollowLinks(path) == read ? read : path;
+  } catch (const VbError&) {  // a loop of links since: no file of the session's
+    return path;
+  }
+}
+
+}  // namespace
+
+void NoteReadThroughLink(const fs::path& path) {
+  if (!IsLink(path)) return;
+  fs::path target;
+  try {
+    target = FollowLinks(path);
+  } catch (const VbError&) {
+    return;
+  }
+  LinksRead& links = ReadLinks();
+  std::lock_guard<std::mutex> lock(links.guard);
+  links.targets[LinkKey(path)] = std::move(target);
+}
+
+VbError WriteError(int systemError, const fs::path& file) {
+  const std::string name = PathText(file);
+  switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return VbError(vbErrDiskFull, {}, "Disk full: " + name);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return VbError(vbErrPermissionDenied, {}, "Permission denied: " + name);
+    case ENOENT:
+    case ENOTDIR:
+      return VbError(vbErrPathNotFound, {}, "Path not found: " + name);
+    case EIO:
+      return VbError(vbErrDeviceIO, {}, "Device I/O error: " + name);
+    default:
+      return VbError(vbErrPathFileAccess, {}, "Path/File access error: " + name);
+  }
+}
+
+void RaiseWriteError(int systemError, const fs::path& file) { throw WriteError(systemError, file); }
+
+namespace {
+
+// The seams of FailSyncsOf and OnWriteInPlaceBeforeCut.
+std::mutex seamGuard;
+std::optional<fs::path> failingSync;
+int failingSyncs = 0;
+std::atomic<bool> syncSeamArmed{false};
+std::function<void(const fs::path&)> beforeCut;
+
+fs::path SeamKey(const fs::path& path) {
+  std::error_code ec;
+  fs::path key = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  return ec ? path.lexically_normal() : key;
+}
+
+// Whether the seam fails a sync for `path`; `take` counts it as one of the syncs it fails.
+bool SyncFailsFor(const fs::path& path, bool take = true) {
+  if (!syncSeamArmed.load(std::memory_order_relaxed)) return false;
+  const fs::path key = SeamKey(path);
+  std::lock_guard<std::mutex> lock(seamGuard);
+  if (!failingSync || *failingSync != key) return false;
+  if (take && --failingSyncs <= 0) {
+    failingSync.reset();
+    syncSeamArmed = false;
+  }
+  return true;
+}
+
+// Waits for the data of the file open as fd, written for the user's file `writtenFor`; the
+// system's reason when it did not land.
+int SyncData(int fd, const fs::path& writtenFor) {
+  if (SyncFailsFor(writtenFor)) return EIO;
+  return ::fdatasync(fd) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+void FailSyncsOf(const fs::path& path, int times) {
+  std::lock_guard<std::mutex> lock(seamGuard);
+  failingSync.reset();
+  syncSeamArmed = false;
+  if (times <= 0) return;
+  failingSync = SeamKey(path);
+  failingSyncs = times;
+  syncSeamArmed = true;
+}
+
+void OnWriteInPlaceBeforeCut(std::function<void(const fs::path&)> hook) {
+  std::lock_guard<std::mutex> lock(seamGuard);
+  beforeCut = std::move(hook);
+}
+
+int SyncToDisk(const fs::path& path, const fs::path& writtenFor) {
+  if (SyncFailsFor(writtenFor.empty() ? path : writtenFor)) return EIO;
+  struct stat st {};
+  const bool folder = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return folder ? 0 : errno;
+  const int failure = ::fsync(fd) == 0 || (folder && errno == EINVAL) ? 0 : errno;
+  ::close(fd);
+  return failure;
+}
+
+namespace {
+
+fs::path FolderOf(const fs::path& path) { return path.parent_path().empty() ? fs::path(".") : path.parent_path(); }
+
+int SyncFolder(const fs::path& folder) { return SyncToDisk(folder); }
+
+// The seam of FailWritesInto: the file it is armed for, and how far its writes go.
+struct WriteFault {
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::size_t after = 0;
+  int times = 0;
+};
+std::mutex faultGuard;
+std::optional<WriteFault> fault;
+std::atomic<bool> faultArmed{false};
+
+// How many of `size` bytes go into the file open as fd before the seam fails the write.
+std::size_t BytesBeforeFault(int fd, std::size_t size) {
+  if (!faultArmed.load(std::memory_order_relaxed)) return size;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return size;
+  std::lock_guard<std::mutex> lock(faultGuard);
+  if (!fault || fault->device != st.st_dev || fault->inode != st.st_ino || size <= fault->after) return size;
+  const std::size_t allowed = fault->after;
+  if (--fault->times <= 0) {
+    fault.reset();
+    faultArmed = false;
+  }
+  return allowed;
+}
+
+// Writes all the bytes from the file's current offset; the system's reason when it could not.
+int WriteAll(int fd, std::string_view bytes) {
+  const std::size_t allowed = BytesBeforeFault(fd, bytes.size());
+  const char* data = bytes.data();
+  size_t left = allowed;
+  while (left > 0) {
+    ssize_t n = ::write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  return allowed < bytes.size() ? EIO : 0;
+}
+
+// The whole text as the file's content, from its start, synced; the system's reason when it did
+// not land whole. `named`: the user's file, for the test seams between the text and the cut.
+int WriteWhole(int fd, std::string_view bytes, struct stat* after, const fs::path* named = nullptr) {
+  if (::lseek(fd, 0, SEEK_SET) != 0) return errno;
+  if (int failure = WriteAll(fd, bytes)) return failure;
+  if (named) {
+    std::function<void(const fs::path&)> hook;
+    {
+      std::lock_guard<std::mutex> lock(seamGuard);
+      hook = beforeCut;
+    }
+    if (hook) hook(*named);
+  }
+  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
+  if (const int synced = named ? SyncData(fd, *named) : ::fdatasync(fd) == 0 ? 0 : errno) return synced;
+  if (after && ::fstat(fd, after) != 0) return errno;
+  return 0;
+}
+
+// What the open file holds; the system's reason when it could not be read.
+int ReadWhole(int fd, std::string& bytes) {
+  bytes.clear();
+  char buffer[65536];
+  for (off_t at = 0;;) {
+    ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    bytes.append(buffer, static_cast<size_t>(n));
+    at += n;
+  }
+}
+
+// A file written beside its target, not yet in place.
+struct Aside {
+  fs::path target;
+  fs::path temp;
+  dev_t device = 0;  // the file system holding both
+  FileStamp written;  // the new file's
+  bool linked = false;  // the target has more than one name
+};
+
+// Writes the bytes to a new file beside the target carrying the old file's mode, owner and
+// hidden/system/archive bits. The data is handed to the disk without waiting for it; `durable`
+// waits too. A `fresh` file must find its name free. A target with more than one name is written
+// in place (WriteInPlace): nothing is written beside it.
+Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable, bool fresh) {
+  struct stat st {};
+  if (fresh && ::lstat(path.c_str(), &st) == 0) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + PathText(path));
+  fs::path target = fresh ? path : WriteTarget(path);
+  std::error_code ec;
+  fs::path folder = FolderOf(target);
+  if (!fs::is_directory(folder, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + PathText(folder));
+  mode_t mode = 0644;
+  // A link that stays the target is replaced as it stands: what it points at is no file of ours.
+  bool existed = !fresh && !IsLink(target) && ::stat(target.c_str(), &st) == 0;
+  const bool linked = existed && S_ISREG(st.st_mode) && st.st_nlink > 1;
+  if (existed) {
+    if ((st.st_mode & S_IWUSR) == 0) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + PathText(path));
+    mode = st.st_mode & 07777;
+  }
+  if (linked) return {std::move(target), {}, st.st_dev, {}, true};
+  fs::path temp = TemporaryName(target);
+  // The temporary file is ours; a failure names the file the user asked for.
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) RaiseWriteError(errno, path);
+  int failure = WriteAll(fd, bytes);  // the system's reason for the first step that failed
+  // A file saved by root (or by a member of its group) keeps its owner and group.
+  if (!failure && existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) ::fchown(fd, st.st_uid, st.st_gid);
+  if (!failure && ::fchmod(fd, mode) != 0) failure = errno;
+  struct stat written {};
+  if (!failure && ::fstat(fd, &written) != 0) failure = errno;
+  if (!failure && durable) failure = SyncData(fd, path);
+  if (!failure && !durable && ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) != 0) failure = errno;
+  if (::close(fd) != 0 && !failure) failure = errno;
+  char attrib[64];
+  ssize_t attribLen = existed ? ::getxattr(target.c_str(), "user.DOSATTRIB", attrib, sizeof attrib) : -1;
+  if (!failure && attribLen > 0) ::setxattr(temp.c_str(), "user.DOSATTRIB", attrib, static_cast<size_t>(attribLen), 0);
+  if (failure) {
+    ::unlink(temp.c_str());
+    RaiseWriteError(failure, path);
+  }
+  return {std::move(target), std::move(temp), written.st_dev, StampOfStat(written), linked};
+}
+
+// A temporary file the write no longer needs, removed; one left is told, naming it, so that a
+// save never ends well with a stray name beside the user's file.
+void RemoveTemporary(const fs::path& temp, const fs::path& path) {
+  if (::unlink(temp.c_str()) == 0 || errno == ENOENT) return;
+  Raise(vbErrPathFileAccess, {},
+        "Path/File access error: " + PathText(path) + " was written, but the temporary file " + PathText(temp) +
+            " beside it could not be removed (" + std::strerror(errno) + ")");
+}
+
+// Which file a name leads to, whatever its name: its device and inode, and when it was made where
+// the file system keeps that, so that a file made later on a freed inode is another one.
+struct Identity {
+  unsigned long long device = 0, inode = 0;
+  long long born = 0;
+  // The start of the name of every record of the file (see WriteRecord).
+  std::string Key() const {
+    return std::to_string(device) + "-" + std::to_string(inode) + "-" + std::to_string(born) + "-";
+  }
+};
+
+std::optional<Identity> IdentityAt(int folder, const char* name, int flags) {
+  struct statx sx {};
+  if (::statx(folder, name, flags | AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_INO | STATX_BTIME, &sx) != 0)
+    return std::nullopt;
+  Identity id{static_cast<unsigned long long>(makedev(sx.stx_dev_major, sx.stx_dev_minor)), sx.stx_ino, 0};
+  if (sx.stx_mask & STATX_BTIME) id.born = static_cast<long long>(sx.stx_btime.tv_sec) * 1000000000LL + sx.stx_btime.tv_nsec;
+  return id;
+}
+std::optional<Identity> IdentityOf(int fd) { return IdentityAt(fd, "", AT_EMPTY_PATH); }
+std::optional<Identity> IdentityOf(const fs::path& path) { return IdentityAt(AT_FDCWD, path.c_str(), 0); }
+
+// A write in place leaves, while it runs, a record in the user's own folder named after the file's
+// identity, so that whichever name of the file a later open comes through finds it: the text being
+// written and the text it replaces, so that the open can tell a file the cut left from one changed
+// since. Nothing in a project's folder is ever taken for one.
+fs::path RecordFolder() { return UserDataFolder() / "unfinished writes"; }
+constexpr std::string_view kRecordMark = "Qorvanette unfinished write 1\n";
+// Larger than any source file; a record beyond it is not read.
+constexpr unsigned long long kLargestRecord = 1ULL << 30;
+
+// The record of a write in place of `text` over `old` into the file `id` names, synced whole;
+// its path, or the system's reason it could not be made. `path`: the file the user asked for.
+int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, std::string_view text, fs::path& record,
+                const fs::path& path) {
+  const fs::path folder = RecordFolder();
+  std::error_code ec;
+  fs::create_directories(folder.parent_path(), ec);
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+  std::random_device rd;
+  record = folder / (id.Key() + std::to_string(rd()));
+  const int fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return errno;
+  std::string shown = PathText(file);  // for telling only
+  std::replace(shown.begin(), shown.end(), '\n', '?');
+  const std::string head = std::string(kRecordMark) + shown + "\n" + std::to_string(old.size()) + " " +
+                           std::to_string(text.size()) + "\n";
+  int failure = WriteAll(fd, head);
+  if (!failure) failure = WriteAll(fd, old);
+  if (!failure) failure = WriteAll(fd, text);
+  if (!failure) failure = SyncData(fd, path);
+  if (::close(fd) != 0 && !failure) failure = errno;
+  if (!failure) failure = SyncFolder(folder);
+  if (failure) ::unlink(record.c_str());
+  return failure;
+}
+
+// The records of the file `id` names, in the user's folder; none when it has none.
+std::vector<fs::path> RecordsOf(const Identity& id, const std::vector<std::string>& names) {
+  std::vector<fs::path> found;
+  const std::string key = id.Key();
+  for (const auto& name : names)
+    if (name.starts_with(key)) found.push_back(RecordFolder() / name);
+  return found;
+}
+
+std::vector<std::string> RecordNames() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(RecordFolder(), ec)) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// A write of the file that landed: whatever a cut-short write of it left, by any session, is
+// older than what it now holds and must never be put back over it.
+void DropRecordsOf(const std::optional<Identity>& id) {
+  if (!id) return;
+  for (const auto& record : RecordsOf(*id, RecordNames())) ::unlink(record.c_str());
+}
+
+// The file beside its target put in its place: over it, or, for a fresh file, only while
+// nothing has the name. Error 58 when something took the name meanwhile; the error of any other
+// cause, naming the file asked for.
+void PutInPlace(const fs::path& temp, const fs::path& target, bool fresh, const fs::path& path) {
+  int failure = 0;
+  std::optional<Identity> replaced;
+  if (!fresh) {
+    replaced = IdentityAt(AT_FDCWD, target.c_str(), AT_SYMLINK_NOFOLLOW);
+    if (::rename(temp.c_str(), target.c_str()) != 0) failure = errno;
+  } else if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    failure = errno;
+    // A file system without that kind of rename: a second name, which link makes only where
+    // none is, then the temporary one dropped.
+    if ((failure == EINVAL || failure == ENOSYS) && ::link(temp.c_str(), target.c_str()) == 0)
+      return RemoveTemporary(temp, path);
+  }
+  if (!failure) return DropRecordsOf(replaced);
+  ::unlink(temp.c_str());
+  if (fresh && failure == EEXIST) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + PathText(path));
+  RaiseWriteError(failure, path);
+}
+
+// A file with more than one name (hard links) rewritten in place, so that every name shows the
+// new text. Nothing is written before the whole text is sure to fit (the file-size limit, the
+// space reserved), and the old text is read first. Both wait, synced, in the file's record before
+// a byte of the file changes: a crash while the file is written (before it is cut to the new
+// length, say) leaves what the next open puts back (FinishWritesLeftFor). Should the write fail
+// half-way, the old text is written back so that every name holds it again; should that fail
+// too, the error names the file, every name of which may hold part of the new text, and where
+// the whole new text waits. Either way the write fails with the error it met.
+FileStamp WriteInPlace(const Aside& a, std::string_view bytes, const fs::path& path) {
+  int fd = ::open(a.target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  int failure = fd < 0 ? errno : 0;
+  struct stat st {};
+  if (!failure && ::fstat(fd, &st) != 0) failure = errno;
+  if (!failure && !S_ISREG(st.st_mode)) failure = EINVAL;
+  const auto names = static_cast<unsigned long long>(st.st_nlink);
+  std::string old;
+  if (!failure) failure = ReadWhole(fd, old);
+  rlimit limit{};
+  if (!failure && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      bytes.size() > limit.rlim_cur)
+    failure = EFBIG;
+  std::optional<Identity> id = failure ? std::nullopt : IdentityOf(fd);
+  if (!failure && !id) failure = errno;
+  fs::path record;
+  if (!failure) failure = WriteRecord(*id, a.target, old, bytes, record, path);
+  if (!failure && !bytes.empty() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+      errno != EOPNOTSUPP) {
+    failure = errno;
+    ::unlink(record.c_str());
+  }
+  if (failure) {
+    if (fd >= 0) ::close(fd);
+    RaiseWriteError(failure, path);
+  }
+  failure = WriteWhole(fd, bytes, &st, &path);
+  if (::close(fd) != 0 && !failure) failure = errno;
+  if (!failure) {
+    DropRecordsOf(id);
+    return StampOfStat(st);
+  }
+  const int back = ::open(a.target.c_str(), O_WRONLY | O_CLOEXEC);
+  bool restored = back >= 0 && WriteWhole(back, old, nullptr) == 0;
+  if (back >= 0 && ::close(back) != 0) restored = false;
+  if (restored && ::unlink(record.c_str()) == 0) RaiseWriteError(failure, path);
+  VbError error = WriteError(failure, path);
+  if (restored) {
+    error.Description += "; its old text is back, but " + PathText(record) +
+                         ", which holds the new text, could not be removed";
+    throw error;
+  }
+  error.Description += " is left damaged, under each of its " + std::to_string(names) +
+                       " names (hard links): the device failed again as its old text was written back. Its "
+                       "whole new text is kept in " + PathText(record) +
+                       ", which the next open of its project puts back";
+  throw error;
+}
+
+thread_local WriteBatch* currentBatch = nullptr;
+
+}  // namespace
+
+struct BatchAccess {
+  static FileStamp Write(const fs::path& path, std::string_view bytes, bool fresh) {
+    Aside a = WriteAside(path, bytes, currentBatch == nullptr, fresh);
+    if (a.linked) return WriteInPlace(a, bytes, path);
+    if (currentBatch) {
+      currentBatch->pending_.push_back({path, std::move(a.temp), std::move(a.target), a.device, fresh});
+      return a.written;
+    }
+    PutInPlace(a.temp, a.target, fresh, path);
+    if (const int failure = SyncFolder(FolderOf(a.target))) RaiseWriteError(failure, path);
+    return a.written;
+  }
+};
+
+void FailWritesBeyondTheFileSizeLimit() { ::signal(SIGXFSZ, SIG_IGN); }
+
+FileStamp WriteFileAtomic(const fs::path& path, std::string_view bytes) { return BatchAccess::Write(path, bytes, false); }
+
+FileStamp WriteNewFile(const fs::path& path, std::string_view bytes) { return BatchAccess::Write(path, bytes, true); }
+
+void FailWritesInto(const fs::path& path, std::size_t bytes, int times) {
+  std::lock_guard<std::mutex> lock(faultGuard);
+  fault.reset();
+  faultArmed = false;
+  struct stat st {};
+  if (times <= 0 || ::stat(path.c_str(), &st) != 0) return;
+  fault = WriteFault{st.st_dev, st.st_ino, bytes, times};
+  faultArmed = true;
+}
+
+WriteBatch::WriteBatch() : outer_(currentBatch) { currentBatch = this; }
+
+WriteBatch::~WriteBatch() {
+  currentBatch = outer_;
+  for (const auto& p : pending_) ::unlink(p.temp.c_str());
+}
+
+void WriteBatch::Commit() {
+  std::optional<VbError> first;
+  auto fail = [&](const Pending& p, VbError e) {
+    failed_.push_back(p.path);
+    if (!first) first = std::move(e);
+    ::unlink(p.temp.c_str());
+  };
+  std::vector<Pending> pending = std::move(pending_);
+  pending_.clear();
+  // Every file's data went to the disk as it was written; one sync of each file system holding
+  // them waits for all of it (where that sync reports a failure, each file is synced on its own
+  // to learn which failed). Then each is put in place and each folder synced once; a folder
+  // whose sync fails fails every file put in it.
+  std::vector<bool> ready(pending.size(), true);
+  std::vector<dev_t> synced;
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    dev_t device = pending[i].device;
+    if (std::find(synced.begin(), synced.end(), device) != synced.end()) continue;
+    synced.push_back(device);
+    int fd = ::open(FolderOf(pending[i].temp).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool ok = fd >= 0 &&
+              std::none_of(pending.begin(), pending.end(), [](const Pending& p) { return SyncFailsFor(p.path, false); }) &&
+              ::syncfs(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (ok) continue;
+    for (std::size_t j = i; j < pending.size(); ++j) {
+      if (pending[j].device != device) continue;
+      int file = ::open(pending[j].temp.c_str(), O_RDONLY | O_CLOEXEC);
+      int failure = file < 0 ? errno : SyncData(file, pending[j].path);
+      ready[j] = failure == 0;
+      if (file >= 0) ::close(file);
+      if (!ready[j]) fail(pending[j], WriteError(failure, pending[j].path));
+    }
+  }
+  std::vector<fs::path> folders;
+  std::vector<std::size_t> placed;
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    if (!ready[i]) continue;
+    try {
+      PutInPlace(pending[i].temp, pending[i].target, pending[i].fresh, pending[i].path);
+      placed.push_back(i);
+      fs::path folder = FolderOf(pending[i].target);
+      if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    } catch (const VbError& e) {
+      fail(pending[i], e);
+    }
+  }
+  for (const auto& folder : folders) {
+    const int failure = SyncFolder(folder);
+    if (!failure) continue;
+    for (std::size_t i : placed)
+      if (FolderOf(pending[i].target) == folder) fail(pending[i], WriteError(failure, pending[i].path));
+  }
+  if (first) throw *first;
+}
+
+bool WriteBatch::Failed(const fs::path& path) const {
+  return std::find(failed_.begin(), failed_.end(), path) != failed_.end();
+}
+
+namespace {
+
+// The file a name of the writers' one temporary pattern, ".NAME.qvDIGITS.tmp", was written for
+// (NAME); nothing for any other name.
+std::optional<std::string> LeftoverOf(std::string_view name) {
+  constexpr std::string_view kEnd = ".tmp";
+  if (name.size() < 2 || name[0] != '.' || !name.ends_with(kEnd)) return std::nullopt;
+  name.remove_suffix(kEnd.size());
+  const std::size_t qv = name.rfind(".qv");
+  if (qv == std::string_view::npos || qv < 2 || qv + 3 == name.size()) return std::nullopt;
+  if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(qv) + 3, name.end(),
+                   [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  return std::string(name.substr(1, qv - 1));
+}
+
+// Whether `now` is what a write of `text` from the start of a file holding `old`, cut short, can
+// have left there: every byte the new text's or the old text's at its place, no longer than the
+// longer of the two, no shorter than the shorter (the file is cut only once a text is in whole).
+// Writing the old text back over a part of the new leaves the same kind of mix.
+bool LeftByCut(std::string_view now, std::string_view old, std::string_view text) {
+  if (now.size() > std::max(old.size(), text.size()) || now.size() < std::min(old.size(), text.size())) return false;
+  for (std::size_t i = 0; i < now.size(); ++i)
+    if (!(i < text.size() && now[i] == text[i]) && !(i < old.size() && now[i] == old[i])) return false;
+  return true;
+}
+
+// The texts a record holds, when it is one this system wrote: a regular file of this user's, of a
+// size a record can have, in the record's own form. Opened without following a link or waiting on
+// a pipe.
+bool ReadRecord(const fs::path& record, std::string& old, std::string& text) {
+  const int fd = ::open(record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  std::string bytes;
+  const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                    static_cast<unsigned long long>(st.st_size) <= kLargestRecord && ReadWhole(fd, bytes) == 0;
+  ::close(fd);
+  if (!ours || !bytes.starts_with(kRecordMark)) return false;
+  const std::size_t name = bytes.find('\n', kRecordMark.size());
+  const std::size_t sizes = name == std::string::npos ? name : bytes.find('\n', name + 1);
+  if (sizes == std::string::npos) return false;
+  unsigned long long oldSize = 0, textSize = 0;
+  if (std::sscanf(bytes.c_str() + name + 1, "%llu %llu", &oldSize, &textSize) != 2) return false;
+  const std::size_t body = sizes + 1;
+  if (oldSize > bytes.size() || textSize > bytes.size() || body + oldSize + textSize != bytes.size()) return false;
+  old = bytes.substr(body, oldSize);
+  text = bytes.substr(body + oldSize);
+  return true;
+}
+
+// Finishes the write `record` tells of into `file` (whose identity is the record's), telling what
+// it did in `left`: the whole new text put back while the file holds what the cut can have left;
+// a file changed since kept as it is, with the new text kept beside the record and named.
+void FinishRecordedWrite(const fs::path& record, const fs::path& file, LeftWrites& left) {
+  std::string old, text, now;
+  if (!ReadRecord(record, old, text)) {
+    left.failed.emplace_back(vbErrPathFileAccess, std::string(),
+                             "Path/File access error: " + PathText(record) +
+                                 " is not the record of a save cut short that this system wrote; it is left as it is");
+    return;
+  }
+  const int fd = ::open(file.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  struct stat st {};
+  int failure = fd < 0 ? errno : ::fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? EINVAL : 0;
+  // Larger than any text the cut can have left: the user's, and not read.
+  const bool larger = !failure && static_cast<unsigned long long>(st.st_size) > std::max(old.size(), text.size());
+  if (!failure && !larger) failure = ReadWhole(fd, now);
+  const bool torn = !failure && !larger && now != text && LeftByCut(now, old, text);
+  if (torn) failure = WriteWhole(fd, text, nullptr);
+  if (fd >= 0 && ::close(fd) != 0 && !failure) failure = errno;
+  if (failure) {
+    VbError error = WriteError(failure, file);
+    error.Description += " was left half-written by a save cut short and could not be put back; its whole new text is in " +
+                         PathText(record);
+    left.failed.push_back(std::move(error));
+    return;
+  }
+  if (torn || now == text) {
+    ::unlink(record.c_str());
+    if (torn) left.told.push_back(PathText(file) + " was left half-written by a save cut short; its whole new text is put back");
+    return;
+  }
+  // Changed since the cut: the user's text stays, and the one the save was writing is kept.
+  fs::path kept = RecordFolder() / (file.filename().string() + "." + record.filename().string() + ".txt");
+  try {
+    WriteNewFile(kept, text);
+    ::unlink(record.c_str());
+  } catch (const VbError&) {
+    kept = record;
+  }
+  left.told.push_back(PathText(file) + " was changed since a save of it was cut short and is kept as it is; the text that save was writing is in " +
+                      PathText(kept));
+}
+
+}  // namespace
+
+LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
+  LeftWrites left;
+  // The names the files have in each of their folders, with their binary companions'.
+  std::map<fs::path, std::set<std::string>> names;
+  // Only files that are there: a name a project lists but that is missing makes its folder no
+  // folder of the project's.
+  const auto isFile = [](const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  };
+  for (const auto& file : files) {
+    if (!isFile(file)) continue;
+    std::set<std::string>& inFolder = names[FolderOf(file)];
+    inFolder.insert(file.filename().string());
+    for (const char* companion : {".frx", ".ctx", ".pgx", ".dox", ".dsx"})
+      if (const fs::path other = fs::path(file).replace_extension(companion); isFile(other))
+        inFolder.insert(other.filename().string());
+  }
+  std::vector<fs::path> candidates;
+  for (const auto& [folder, inFolder] : names) {
+    for (const auto& name : inFolder) candidates.push_back(folder / name);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+      const fs::path path = entry.path();
+      const auto of = LeftoverOf(path.filename().native());
+      if (!of || !inFolder.contains(*of)) continue;
+      // Only a file as the writer leaves it: never a link, pipe, device or folder, nor another's.
+      struct stat st {};
+      if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+      if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        left.failed.emplace_back(vbErrPathFileAccess, std::string(),
+                                 "Path/File access error: " + PathText(path) + ", left beside " + PathText(folder / *of) +
+                                     " by a save cut short, could not be removed (" + std::strerror(errno) + ")");
+        continue;
+      }
+      left.told.push_back(PathText(path) + ", left beside " + PathText(folder / *of) + " by a save cut short, is removed");
+    }
+  }
+  const std::vector<std::string> records = RecordNames();
+  if (records.empty()) return left;
+  for (const auto& file : candidates) {
+    const std::optional<Identity> id = IdentityOf(file);
+    if (!id) continue;
+    for (const auto& record : RecordsOf(*id, records)) {
+      std::error_code ec;
+      if (fs::exists(fs::symlink_status(record, ec))) FinishRecordedWrite(record, file, left);
+    }
+  }
+  return left;
+}
+
+fs::path TemporaryName(const fs::path& target) {
+  std::random_device rd;
+  return FolderOf(target) / ("." + target.filename().string() + ".qv" + std::to_string(rd()) + ".tmp");
+}
+
+TemporaryBeside::TemporaryBeside(const fs::path& target, bool folder) {
+  for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+    fs::path candidate = TemporaryName(target);
+    int made = -1;
+    if (folder) {
+      made = ::mkdir(candidate.c_str(), 0700);
+    } else if (const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+               fd >= 0) {
+      made = ::close(fd);
+    }
+    if (made == 0) {
+      RemoveOnEndingSignal(candidate);
+      path_ = std::move(candidate);
+    } else if (errno != EEXIST) {
+      RaiseWriteError(errno, target);
+    }
+  }
+  if (path_.empty()) RaiseWriteError(EEXIST, target);
+}
+
+TemporaryBeside::~TemporaryBeside() { RemoveListedFolder(path_); }
+
+}  // namespace vb

@@ -1,0 +1,153 @@
+// Writing a user's file: the one safe writer every tool saves through, what it leaves should a
+// crash cut a write short, and the recovery that finishes such a write at the next open. Reading
+// and the path rules are Paths.h's.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Paths.h"
+#include "VbError.h"
+
+namespace vb {
+
+namespace fs = std::filesystem;
+
+// The VB error for the system's reason a file could not be made or written, naming the file the
+// user asked for: no space, over the quota or beyond the file-size limit 61 "Disk full"; no
+// permission or a read-only file system 70 "Permission denied"; a missing folder 76 "Path not
+// found"; the device failing 57 "Device I/O error"; anything else 75 "Path/File access error".
+// Every file writer reports through it, so the same cause reads the same everywhere.
+// WriteError gives the error, RaiseWriteError raises it.
+VbError WriteError(int systemError, const fs::path& file);
+[[noreturn]] void RaiseWriteError(int systemError, const fs::path& file);
+
+// Writes the file atomically and durably: the bytes go to a temporary file beside it, which is
+// synced and then replaces it, so a failure never leaves half a file. A symbolic link is followed
+// only where the session read the file through it (ReadFileBytes) and it still leads there: that
+// file is replaced and the link stays. Any other link is replaced itself, so that a link planted
+// where a tool writes (an export, a log, a new form's binary file) never makes it write outside
+// its folder nor over the file the link points at. A file with more than one name (hard links)
+// is written in place, as VB writes, so that every name still shows it: only once its space and
+// the file-size limit allow the whole text, with the new and the old text waiting synced in a
+// record of the file's in the user's own folder (see FinishWritesLeftFor). Should the write in
+// place still fail half-way (the device failing), the old text, read just before, is written
+// back, so that every name holds it again; should that fail too, the record stays and the error
+// names it. Either way the write fails. The file's mode (and, where the writer may set them, owner
+// and group) is kept.
+// A read-only target raises error 75 (Path/File access error) and is left untouched; a missing
+// folder raises 76; any other failure, at any step (open, write, sync, close, rename, the
+// folder's sync), raises the error of its cause (RaiseWriteError) naming the target, never the
+// temporary file. Inside a WriteBatch the new file is only written aside; the batch's Commit
+// puts it in place. Gives the stamp the file has once it is in place.
+FileStamp WriteFileAtomic(const fs::path& path, std::string_view bytes);
+// The same for a file that must be new: it is put in place only while nothing has the name,
+// checked as it is put in place, so that it never replaces a file someone else made meanwhile;
+// error 58 (File already exists) otherwise, leaving that file as it is.
+FileStamp WriteNewFile(const fs::path& path, std::string_view bytes);
+
+// Waits until the data of a file (or the names of a folder) written so far is on the disk; the
+// system's reason when it did not land, 0 when it did. A folder that can't be opened for it (no
+// right to read it) or a file system that does not sync folders leaves it to the system.
+// `writtenFor`: the user's file whose text a temporary file holds (for FailSyncsOf).
+int SyncToDisk(const fs::path& path, const fs::path& writtenFor = {});
+
+// A seam for tests of what a failing device leaves: the next `times` writes into the file `path`
+// names now (any of its names: the device and inode) fail with an I/O error once `bytes` bytes
+// of the write went in, as a device failing under the file does. A write of no more than
+// `bytes` bytes goes through and does not count. `times` 0 ends it.
+void FailWritesInto(const fs::path& path, std::size_t bytes, int times = 1);
+
+// A seam for tests of what a failing device leaves, beside FailWritesInto: the next `times` syncs
+// for `path` fail with an I/O error: for a file, the sync of the data written for it (the text
+// written beside it, into it, or into its record); for a folder, the sync of its names. `times` 0 ends it.
+void FailSyncsOf(const fs::path& path, int times = 1);
+
+// A seam for tests of what a crash leaves: called with the name of the file (as the writer was
+// given it) once a write in place has put the whole new text in, before it cuts the file to the
+// text's length. A test's hook may end the process there. An empty hook ends it.
+void OnWriteInPlaceBeforeCut(std::function<void(const fs::path&)> hook);
+
+// What a crash (a kill, a power cut) left of writes into the given files (a project's, as the
+// next open finds them), and nothing else:
+//  - the writers' own temporary files beside them (".NAME.qvN.tmp", NAME one of the files or its
+//    binary companion: a text written aside and never put in place) are removed, but only a
+//    regular file of this user's, never a link, pipe, device or folder;
+//  - a file whose write in place was cut short is found by its identity (device, inode and birth),
+//    so from any of its names, in the record that write left: its whole new text is put back
+//    while the file holds what the cut can have left (each byte the new text's or the old text's
+//    at its place); a file changed since is the user's and stays, the new text being kept in a
+//    file of its own, named. A file holding the new text whole just drops its record.
+// Told: what was removed, put back or kept (`told`), and, as errors naming the file, each
+// leftover that could not be removed or put back.
+struct LeftWrites {
+  std::vector<std::string> told;
+  std::vector<VbError> failed;
+};
+LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files);
+
+// The writers' one name for what they write beside a file before it takes the file's place:
+// ".NAME.qvN.tmp", N a random number, in the file's folder.
+fs::path TemporaryName(const fs::path& target);
+
+// A temporary file, or folder (for a writer whose library makes files of its own in it), made new
+// beside `target` under the writers' one name, and removed with all it holds as the object goes,
+// or should a signal end the process meanwhile (see RemoveOnEndingSignal). A name it cannot make
+// raises the error of its cause naming the target.
+class TemporaryBeside {
+ public:
+  TemporaryBeside(const fs::path& target, bool folder);
+  ~TemporaryBeside();
+  TemporaryBeside(const TemporaryBeside&) = delete;
+  TemporaryBeside& operator=(const TemporaryBeside&) = delete;
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// A write beyond the file-size limit (ulimit -f) ends the process by a signal unless the signal
+// is ignored; ignored, the write fails as one on a full disk does, and the writers report it as
+// error 61 "Disk full" and leave no partial file. A program that writes the user's files calls
+// this once as it starts; the programs it starts get the signal's default again (RunProgram).
+void FailWritesBeyondTheFileSizeLimit();
+
+// Saves of many files at once: while a batch lives on this thread, WriteFileAtomic writes each
+// file aside and Commit waits for all their data together (one sync of each file system holding
+// them), renames each into place and syncs each folder once. Every file is still replaced
+// atomically, and durable once Commit returns.
+// Batches nest: each commits what was written while it was the innermost.
+class WriteBatch {
+ public:
+  WriteBatch();
+  ~WriteBatch();  // files written aside and not committed are dropped
+  WriteBatch(const WriteBatch&) = delete;
+  WriteBatch& operator=(const WriteBatch&) = delete;
+
+  // Puts every file written so far in place; a file that fails stays as it was, the others go
+  // ahead, and the first failure is raised at the end.
+  void Commit();
+  // Whether a path given to WriteFileAtomic failed in Commit.
+  bool Failed(const fs::path& path) const;
+
+ private:
+  friend struct BatchAccess;
+  struct Pending {
+    fs::path path, temp, target;
+    unsigned long device;
+    bool fresh;  // put in place only while nothing has the name
+  };
+  WriteBatch* outer_;
+  std::vector<Pending> pending_;
+  std::vector<fs::path> failed_;
+};
+
+// A read of the file through a symbolic link, noted for the writer (see WriteFileAtomic): the
+// file reads call it.
+void NoteReadThroughLink(const fs::path& path);
+
+}  // namespace vb

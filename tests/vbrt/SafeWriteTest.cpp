@@ -1,0 +1,225 @@
+// What a write cut short leaves, and what the next open makes of it: a file with two names is
+// written in place, and a kill between the new text going in and the file being cut to it
+// leaves the new text over the old one's tail under both names.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/ErrorOf.h"
+#include "support/Writable.h"
+#include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
+
+namespace {
+
+using namespace vb;
+using qvtest::ErrorOf;
+
+const std::string kOld = "Attribute VB_Name = \"modS\"\r\n' the old text, which is the longer of the two\r\n";
+const std::string kNew = "Attribute VB_Name = \"modS\"\r\n' the new text\r\n";
+const std::string kTorn = kNew + kOld.substr(kNew.size());
+
+class SafeWriteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("qv-safewrite-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "App");
+    fs::create_directories(root / "Other");
+    fs::create_directories(root / "data");
+    if (const char* data = std::getenv("XDG_DATA_HOME")) savedData = data;
+    ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+  }
+  void TearDown() override {
+    if (savedData.empty())
+      ::unsetenv("XDG_DATA_HOME");
+    else
+      ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+    qvtest::MakeWritable(root);
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  static void Put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+  static std::string Get(const fs::path& p) { return ReadFileBytes(p); }
+  static std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // modS.bas in App with a second name in Other, whose write of kNew a kill cut short.
+  void CutAWriteShort() {
+    Put(root / "App" / "modS.bas", kOld);
+    fs::create_hard_link(root / "App" / "modS.bas", root / "Other" / "modS.bas");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      OnWriteInPlaceBeforeCut([](const fs::path&) { ::kill(::getpid(), SIGKILL); });
+      try {
+        WriteFileAtomic(root / "App" / "modS.bas", kNew);
+      } catch (...) {
+      }
+      ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_EQ(Get(root / "Other" / "modS.bas"), kTorn);
+    ASSERT_EQ(Names(root / "App"), std::vector<std::string>{"modS.bas"});  // nothing of it beside the file
+  }
+
+  fs::path root;
+  std::string savedData;
+};
+
+// One table over what an open finds after a write in place was cut short: the whole new text
+// goes back only while the file holds what the cut left, found from either of its names; a text
+// the user put there since stays, and the new one is kept and named; a save that landed since
+// leaves nothing to put back.
+TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLeft) {
+  struct Row {
+    const char* name;
+    std::function<void(const fs::path& app, const fs::path& other)> after;  // what happened since the cut
+    const char* openedAs;  // the name the next open comes through
+    std::string holds;     // what both names hold afterwards
+    const char* told;      // the start of what was told, after the file's name
+  };
+  const Row rows[] = {
+      {"torn, opened by the name written", nullptr, "App", kNew, " was left half-written by a save cut short; its whole"},
+      {"torn, opened by the other name", nullptr, "Other", kNew, " was left half-written by a save cut short; its whole"},
+      {"the old text still whole", [](const fs::path& app, const fs::path&) { Put(app, kOld); }, "App", kNew,
+       " was left half-written by a save cut short; its whole"},
+      {"changed since in another editor",
+       [](const fs::path& app, const fs::path&) { Put(app, "' the user's fix\r\n"); }, "Other",
+       "' the user's fix\r\n", " was changed since a save of it was cut short and is kept as it is; the text"},
+      {"a put-back that failed, then a save that landed",
+       [](const fs::path& app, const fs::path&) {
+         FailWritesInto(app, 4);
+         const LeftWrites left = FinishWritesLeftFor({app});
+         FailWritesInto(app, 0, 0);
+         ASSERT_EQ(left.failed.size(), 1u);
+         ASSERT_EQ(Get(app), kTorn);
+         WriteFileAtomic(app, "' saved later\r\n");
+       },
+       "Other", "' saved later\r\n", nullptr},
+      {"the new text whole already",
+       [](const fs::path& app, const fs::path&) { Put(app, kNew); }, "App", kNew, nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove(root / "App" / "modS.bas");
+    fs::remove(root / "Other" / "modS.bas");
+    fs::remove_all(root / "data");
+    CutAWriteShort();
+    const fs::path app = root / "App" / "modS.bas", other = root / "Other" / "modS.bas";
+    if (row.after) row.after(app, other);
+    const fs::path opened = root / row.openedAs / "modS.bas";
+    const LeftWrites left = FinishWritesLeftFor({opened});
+    EXPECT_TRUE(left.failed.empty()) << left.failed.front().Description;
+    EXPECT_EQ(Get(app), row.holds);
+    EXPECT_TRUE(fs::equivalent(app, other));
+    if (!row.told) {
+      EXPECT_TRUE(left.told.empty());
+    } else {
+      ASSERT_EQ(left.told.size(), 1u);
+      EXPECT_EQ(left.told[0].substr(0, opened.string().size() + std::string(row.told).size()), opened.string() + row.told);
+    }
+    // A text the user's change kept is in a file of its own, named; nothing else is left waiting.
+    const std::vector<std::string> waiting = Names(root / "data" / "qorvanette" / "unfinished writes");
+    if (row.holds == "' the user's fix\r\n") {
+      ASSERT_EQ(waiting.size(), 1u);
+      const fs::path kept = root / "data" / "qorvanette" / "unfinished writes" / waiting[0];
+      EXPECT_NE(left.told[0].find(kept.string()), std::string::npos);
+      EXPECT_EQ(Get(kept), kNew);
+    } else {
+      EXPECT_TRUE(waiting.empty());
+    }
+    // A second open finds nothing more to do.
+    const LeftWrites again = FinishWritesLeftFor({app, other});
+    EXPECT_TRUE(again.told.empty() && again.failed.empty());
+  }
+}
+
+// A file the open does not know, or no longer has, is no file of the cut write: nothing is made
+// under its name and its record stays for the file's next open.
+TEST_F(SafeWriteTest, NoFileOfThatNameIsMadeFromARecord) {
+  CutAWriteShort();
+  fs::remove(root / "App" / "modS.bas");
+  const LeftWrites left = FinishWritesLeftFor({root / "App" / "modS.bas"});
+  EXPECT_TRUE(left.told.empty() && left.failed.empty());
+  EXPECT_FALSE(fs::exists(root / "App" / "modS.bas"));
+  EXPECT_EQ(FinishWritesLeftFor({root / "Other" / "modS.bas"}).told.size(), 1u);
+  EXPECT_EQ(Get(root / "Other" / "modS.bas"), kNew);
+}
+
+// Beside the files an open names, only the writers' own leftovers are removed: regular files of
+// this user's, named ".NAME.qvDIGITS.tmp" for one of those files. A link (to a file elsewhere or
+// to a device), a pipe, a folder, a user's own file of a like name, and the name a former
+// version gave a waiting text stay as they are, and so does what a link points at.
+TEST_F(SafeWriteTest, OnlyTheWritersOwnLeftoversBesideTheOpenedFilesAreRemoved) {
+  const fs::path app = root / "App", outside = root / "Other";
+  Put(app / "Module1.bas", "Attribute VB_Name = \"Module1\"\r\n");
+  Put(outside / "victim.txt", "outside");
+  Put(app / ".Module1.bas.qv1.tmp", "a text written aside");
+  struct Kept {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  };
+  const Kept kept[] = {
+      {".Module1.bas.qv2.tmp", [&](const fs::path& p) { fs::create_symlink(outside / "victim.txt", p); }},
+      {".Module1.bas.qv3.tmp", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {".Module1.bas.qv4.tmp", [](const fs::path& p) { fs::create_directory(p); }},
+      {".Module1.bas.qv5.tmp", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+      {".Module1.bas.qv6.whole.tmp", [](const fs::path& p) { Put(p, "' planted\r\n"); }},
+      {".Module1.bas.qvx7.tmp", [](const fs::path& p) { Put(p, "' a user's file\r\n"); }},
+      {".Module1.bas.qv.tmp", [](const fs::path& p) { Put(p, "' a user's file\r\n"); }},
+      {".notes.bas.qv1.tmp", [](const fs::path& p) { Put(p, "' a user's notes\r\n"); }},
+  };
+  for (const Kept& k : kept) k.make(app / k.name);
+  struct stat zero {};
+  ASSERT_EQ(::stat("/dev/zero", &zero), 0);
+  Put(outside / ".victim.txt.qv1.tmp", "in a folder no file of the project is in");
+
+  const LeftWrites left = FinishWritesLeftFor({app / "Module1.bas", root / "Missing" / "gone.bas"});
+  EXPECT_TRUE(left.failed.empty());
+  ASSERT_EQ(left.told.size(), 1u);
+  EXPECT_EQ(left.told[0], (app / ".Module1.bas.qv1.tmp").string() + ", left beside " + (app / "Module1.bas").string() +
+                              " by a save cut short, is removed");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(app / ".Module1.bas.qv1.tmp")));
+  for (const Kept& k : kept) EXPECT_TRUE(fs::exists(fs::symlink_status(app / k.name))) << k.name;
+  EXPECT_EQ(Get(app / "Module1.bas"), "Attribute VB_Name = \"Module1\"\r\n");
+  EXPECT_EQ(Get(outside / "victim.txt"), "outside");
+  EXPECT_TRUE(fs::exists(outside / ".victim.txt.qv1.tmp"));
+  struct stat after {};
+  ASSERT_EQ(::stat("/dev/zero", &after), 0);
+  EXPECT_EQ(after.st_mode, zero.st_mode);
+}
+
+// A record in the user's folder that this system did not write as it writes them (a link, or a
+// file of another form) is never taken for one: the file stays, and the open says so.
+TEST_F(SafeWriteTest, ARecordNotOfTheWritersOwnIsNotActedOn) {
+  CutAWriteShort();
+  const fs::path records = root / "data" / "qorvanette" / "unfinished writes";
+  const std::vector<std::string> names = Names(records);
+  ASSERT_EQ(names.size(), 1u);
+  Put(root / "planted", "Qorvanette unfinished write 1\nx\n0 3\nabc");
+  fs::remove(records / names[0]);
+  fs::create_symlink(root / "planted", records / names[0]);
+  const LeftWrites left = FinishWritesLeftFor({root / "App" / "modS.bas"});
+  EXPECT_TRUE(left.told.empty());
+  ASSERT_EQ(left.failed.size(), 1u);
+  EXPECT_EQ(Get(root / "App" / "modS.bas"), kTorn);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Console.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/StandardOutput.h"
 #include "vbrt/Strings.h"
@@ -73,7 +74,7 @@ std::variant<std::vector<ScriptLine>, int> ReadScript(std::istream& in, const st
 std::variant<std::vector<ScriptLine>, int> ReadScriptFile(const std::string& path, const std::string& program) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    std::cerr << program << ": can't read the script " << vb::HostText(path) << "\n";
+    std::cerr << program << ": can't read the script " << vb::ShownText(vb::HostText(path)) << "\n";
     return 2;
   }
   return ReadScript(in, program);

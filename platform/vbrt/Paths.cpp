@@ -207,8 +207,9 @@ class Resolver {
       const std::string utf8 = AnsiToUtf8(part);
       if (fs::exists(current / utf8, ec) && follow(utf8)) return true;
     }
+    // A listed entry that leads nowhere (a link whose target is gone) spells nothing.
     for (const std::string& name : EntriesSpelling(folder, part))
-      if (follow(name)) return true;
+      if (fs::exists(current / name, ec) && follow(name)) return true;
     return Walk(current / HostSpelling(part), index + 1, depth + 1, onDisk, false);
   }
 

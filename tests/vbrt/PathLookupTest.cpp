@@ -52,6 +52,14 @@ TEST_F(PathLookupTest, EachFolderThatSpellsTheNameIsTried) {
   for (const auto& c : cases) EXPECT_EQ(HostPath(c.written, root), c.found) << c.written;
 }
 
+// An entry that leads nowhere (a link whose target is gone, left by another program) is no
+// spelling of a name: the file that is there is found, in whatever order their bytes come.
+TEST_F(PathLookupTest, ALinkThatLeadsNowhereHidesNoFile) {
+  Put(root / "form1.frm");
+  fs::create_symlink(root / "gone", root / "FORM1.FRM");
+  EXPECT_EQ(HostPath("Form1.frm", root), root / "form1.frm");
+}
+
 // A name is compared as Windows compares it, whatever bytes spell it on disk or in the project:
 // the code page or UTF-8, composed or decomposed, in any case; in any locale.
 TEST_F(PathLookupTest, ANameIsFoundInAnyCaseFormAndEncoding) {

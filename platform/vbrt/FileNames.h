@@ -17,6 +17,8 @@
 // holding "Modules" and "modules", or "Form1.frm" and "FORM1.FRM"), each is followed in that
 // order until the whole path is found; the first path found wins. When none leads all the way,
 // the path is the one that got furthest on disk (the first of those) with the rest as written.
+// A host path ("/home/...") is the host's own spelling: a component on disk as written is taken
+// as it is, so that a folder beside it in another case (a second checkout) is never entered.
 #pragma once
 
 #include <filesystem>

@@ -127,10 +127,14 @@ std::vector<std::string> EntriesSpelling(const fs::path& folder, std::string_vie
 // is found. When no spelling leads all the way, the path is the one that got furthest on disk
 // (the first of those), with the rest kept as written: a file to be made is made there. Below a
 // drive's root (`atDriveRoot`), ".." is taken as Windows takes it: by the path's text, one step
-// up, and never above the drive's root.
+// up, and never above the drive's root. A host path ("/home/...", `hostSpelled`) names its
+// folders as the host spells them: a component there as written is the one meant, and no other
+// spelling of it is tried, so that a folder beside it in another case (a second checkout of the
+// project) is never taken for it.
 class Resolver {
  public:
-  Resolver(std::string_view rest, bool atDriveRoot) : atDriveRoot_(atDriveRoot) {
+  Resolver(std::string_view rest, bool atDriveRoot, bool hostSpelled)
+      : atDriveRoot_(atDriveRoot), hostSpelled_(hostSpelled) {
     for (std::size_t pos = 0; pos <= rest.size();) {
       std::size_t end = rest.find_first_of("\\/", pos);
       if (end == std::string_view::npos) end = rest.size();
@@ -202,7 +206,10 @@ class Resolver {
     };
     std::error_code ec;
     const std::string written(part);
-    if (fs::exists(current / written, ec) && follow(written)) return true;
+    if (fs::exists(current / written, ec)) {
+      if (follow(written)) return true;
+      if (hostSpelled_) return false;
+    }
     if (HasHighBytes(part)) {
       const std::string utf8 = AnsiToUtf8(part);
       if (fs::exists(current / utf8, ec) && follow(utf8)) return true;
@@ -213,7 +220,7 @@ class Resolver {
     return Walk(current / HostSpelling(part), index + 1, depth + 1, onDisk, false);
   }
 
-  const bool atDriveRoot_;
+  const bool atDriveRoot_, hostSpelled_;
   std::vector<std::string_view> parts_;
   std::set<Visit> visited_;
   fs::path found_, furthest_;
@@ -221,8 +228,8 @@ class Resolver {
   bool reached_ = false;
 };
 
-fs::path Resolve(fs::path start, std::string_view rest, bool atDriveRoot = false) {
-  return Resolver(rest, atDriveRoot).From(std::move(start));
+fs::path Resolve(fs::path start, std::string_view rest, bool atDriveRoot = false, bool hostSpelled = false) {
+  return Resolver(rest, atDriveRoot, hostSpelled).From(std::move(start));
 }
 
 }  // namespace
@@ -245,7 +252,7 @@ fs::path HostPath(std::string_view p, const fs::path& base) {
   if (p.size() >= 2 && (p[0] == '\\' || p[0] == '/') && (p[1] == '\\' || p[1] == '/')) {
     return Resolve("//", p.substr(2));  // a UNC name stays a network name
   }
-  if (!p.empty() && (p[0] == '\\' || p[0] == '/')) return Resolve("/", p.substr(1));
+  if (!p.empty() && (p[0] == '\\' || p[0] == '/')) return Resolve("/", p.substr(1), false, p[0] == '/');
   return Resolve(base, p);
 }
 

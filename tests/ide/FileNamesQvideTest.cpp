@@ -85,6 +85,23 @@ TEST(QvideFileNames, EveryFileIsFoundWhereSpellingsMeetInEveryLocale) {
   }
 }
 
+// A second checkout beside the project, in another case, is another project: the Task List's
+// export goes into the project's own folder and the other's file of that name is left as it was.
+TEST(QvideFileNames, AFolderInAnotherCaseBesideTheProjectIsNotItsFolder) {
+  QvideRun run(kSample);
+  Put(run.Work("APP/SampleOrders_Tasks.csv"), "another project's tasks\r\n");
+  ASSERT_EQ(run.Run("", "App/App.vbp"), 0) << run.Err;
+  QvideSettings(run).Set("Options", "easr345ghdfSEFGwefkqwerf" "nM164", "True");
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Task List\"\nclick frmTaskList.cmdAdd\nclick frmTaskEdit.cmdOK\n"
+                    "click frmTaskList.cmdExport\n",
+                    "App/App.vbp"),
+            0)
+      << run.Err;
+  EXPECT_EQ(ReadAll(run.Work("APP/SampleOrders_Tasks.csv")), "another project's tasks\r\n");
+  EXPECT_NE(ReadAll(run.Work("App/SampleOrders_Tasks.csv")).find("Needs to be Started"), std::string::npos);
+  EXPECT_NE(run.Err.find(run.Work("App/SampleOrders_Tasks.csv").string() + " created."), std::string::npos) << run.Err;
+}
+
 // A name holding control characters prints them visibly, as `ls` shows them, in every message
 // that names a path or quotes a project's line: the terminal never receives them. Here the
 // project's folder and a file it names hold them: the IDE's error for the file it cannot load

@@ -60,6 +60,17 @@ TEST_F(PathLookupTest, ALinkThatLeadsNowhereHidesNoFile) {
   EXPECT_EQ(HostPath("Form1.frm", root), root / "form1.frm");
 }
 
+// A host path is spelled as the host spells its folders: a folder it names exactly is the one
+// meant, never another beside it that differs in case (a second checkout), so a file missing there
+// is made there, not found in the other. A folder it does not name exactly is still looked for.
+TEST_F(PathLookupTest, AHostPathKeepsToTheFoldersItNames) {
+  Put(root / "Shop" / "Shop_Tasks.csv");
+  fs::create_directories(root / "shop");
+  EXPECT_EQ(HostPath((root / "shop" / "Shop_Tasks.csv").string()), root / "shop" / "Shop_Tasks.csv");
+  EXPECT_EQ(HostPath(root.string() + "/shop\\Shop_Tasks.csv"), root / "shop" / "Shop_Tasks.csv");
+  EXPECT_EQ(HostPath((root / "SHOP" / "shop_tasks.csv").string()), root / "Shop" / "Shop_Tasks.csv");
+}
+
 // A name is compared as Windows compares it, whatever bytes spell it on disk or in the project:
 // the code page or UTF-8, composed or decomposed, in any case; in any locale.
 TEST_F(PathLookupTest, ANameIsFoundInAnyCaseFormAndEncoding) {

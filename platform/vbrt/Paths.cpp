@@ -134,17 +134,24 @@ std::vector<std::string> EntriesSpelling(const fs::path& folder, std::string_vie
 class Resolver {
  public:
   Resolver(std::string_view rest, bool atDriveRoot, bool hostSpelled)
-      : atDriveRoot_(atDriveRoot), hostSpelled_(hostSpelled) {
+      : hostSpelled_(hostSpelled) {
     for (std::size_t pos = 0; pos <= rest.size();) {
       std::size_t end = rest.find_first_of("\\/", pos);
       if (end == std::string_view::npos) end = rest.size();
-      parts_.push_back(rest.substr(pos, end - pos));
+      const std::string_view part = rest.substr(pos, end - pos);
       pos = end + 1;
+      if (part.empty() || part == ".") continue;
+      // Below a drive's root a step up takes back the component before it, and none is above it.
+      if (atDriveRoot && part == "..") {
+        if (!parts_.empty()) parts_.pop_back();
+        continue;
+      }
+      parts_.push_back(part);
     }
   }
 
   fs::path From(fs::path start) {
-    if (Walk(std::move(start), 0, 0, 0, true)) return found_;
+    if (Walk(std::move(start), 0, 0, true)) return found_;
     return furthest_;
   }
 
@@ -153,31 +160,21 @@ class Resolver {
   // folder that led nowhere is not walked from again (two links to one folder in every level of a
   // tree would otherwise double the walk at each).
   struct Visit {
-    std::size_t index, depth;
+    std::size_t index;
     unsigned long long device, inode;
     auto operator<=>(const Visit&) const = default;
   };
 
-  // `depth`: the steps taken below the drive's root; `onDisk`: the components found on the way.
-  bool Walk(fs::path current, std::size_t index, std::size_t depth, std::size_t onDisk, bool resolving) {
+  // `onDisk`: the components found on the way.
+  bool Walk(fs::path current, std::size_t index, std::size_t onDisk, bool resolving) {
     for (; index < parts_.size(); ++index) {
       const std::string_view part = parts_[index];
-      if (part.empty() || part == ".") continue;
-      if (part == ".." && atDriveRoot_) {
-        if (depth > 0) {
-          current = current.parent_path();
-          --depth;
-          resolving = true;
-        }
-        continue;
-      }
       if (part == "..") {
         current = current.empty() ? fs::path("..") : current / "..";
         continue;
       }
       if (resolving) break;
       current /= HostSpelling(part);  // nothing below a missing folder can exist
-      ++depth;
     }
     if (index == parts_.size()) {
       if (resolving) {
@@ -195,14 +192,14 @@ class Resolver {
     const fs::path folder = current.empty() ? fs::path(".") : current;
     struct stat st {};
     if (::stat(folder.c_str(), &st) == 0 &&
-        !visited_.insert(Visit{index, depth, static_cast<unsigned long long>(st.st_dev),
+        !visited_.insert(Visit{index, static_cast<unsigned long long>(st.st_dev),
                                static_cast<unsigned long long>(st.st_ino)}).second)
       return false;
     std::vector<std::string> tried;
     auto follow = [&](const std::string& name) {
       if (std::find(tried.begin(), tried.end(), name) != tried.end()) return false;
       tried.push_back(name);
-      return Walk(current / name, index + 1, depth + 1, onDisk + 1, true);
+      return Walk(current / name, index + 1, onDisk + 1, true);
     };
     std::error_code ec;
     const std::string written(part);
@@ -217,10 +214,10 @@ class Resolver {
     // A listed entry that leads nowhere (a link whose target is gone) spells nothing.
     for (const std::string& name : EntriesSpelling(folder, part))
       if (fs::exists(current / name, ec) && follow(name)) return true;
-    return Walk(current / HostSpelling(part), index + 1, depth + 1, onDisk, false);
+    return Walk(current / HostSpelling(part), index + 1, onDisk, false);
   }
 
-  const bool atDriveRoot_, hostSpelled_;
+  const bool hostSpelled_;
   std::vector<std::string_view> parts_;
   std::set<Visit> visited_;
   fs::path found_, furthest_;

@@ -102,6 +102,17 @@ TEST_F(PathLookupTest, LinksToOneFolderDoNotMultiplyTheWalk) {
   EXPECT_EQ(HostPath(written + "missing.bas", root).filename(), "missing.bas");
 }
 
+// Steps up below a drive's root go by the path's text, however many a hostile project line
+// holds: the lookup answers, rather than running out of stack.
+TEST_F(PathLookupTest, StepsUpAtADriveAreTakenByTheText) {
+  Put(root / "f");
+  SetDriveRoot('Q', root);
+  std::string written = "Q:\\";
+  for (int i = 0; i < 200000; ++i) written += "f\\..\\";
+  EXPECT_EQ(HostPath(written + "..\\F\\..\\x.bas"), root / "x.bas");
+  SetDriveRoot('Q', {});
+}
+
 TEST_F(PathLookupTest, SameFileNameComparesWhatTheNamesLeadTo) {
   Put(root / "App" / "FORM1.FRM");
   Put(root / "App" / "Other.frm");

@@ -142,6 +142,9 @@ bool SameFileName(std::string_view a, std::string_view b) {
   const auto one = StampOf(first), other = StampOf(second);
   if (one && other) return one->SameFile(*other);
   if (one || other) return false;
+  // Two names to be made: in one folder (two folders beside each other in other cases are two).
+  const auto here = StampOf(first.parent_path()), there = StampOf(second.parent_path());
+  if (here && there) return here->SameFile(*there) && SameNameFolded(first.filename().native(), second.filename().native());
   return SameNameFolded(first.lexically_normal().generic_string(), second.lexically_normal().generic_string());
 }
 

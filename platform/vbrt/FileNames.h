@@ -35,8 +35,8 @@ std::vector<std::u32string> FoldedNames(std::string_view name);
 bool SameNameFolded(std::string_view a, std::string_view b);
 
 // Whether two paths (Windows or host, as the add-in holds them) name one file as the file system
-// finds them: the same file (device and inode) where both are on disk, the same name folded
-// where neither is.
+// finds them: the same file (device and inode) where both are on disk; where neither is, the same
+// name folded, in the same folder where their folders are on disk.
 bool SameFileName(std::string_view a, std::string_view b);
 
 // A path, or VB text that quotes one or a line of a project, as a message shows it: each control

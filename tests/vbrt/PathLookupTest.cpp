@@ -117,6 +117,8 @@ TEST_F(PathLookupTest, SameFileNameComparesWhatTheNamesLeadTo) {
   Put(root / "App" / "FORM1.FRM");
   Put(root / "App" / "Other.frm");
   fs::create_hard_link(root / "App" / "Other.frm", root / "App" / "Second.frm");
+  fs::create_directories(root / "Shop");
+  fs::create_directories(root / "shop");
   const struct {
     std::string a, b;
     bool same;
@@ -127,6 +129,8 @@ TEST_F(PathLookupTest, SameFileNameComparesWhatTheNamesLeadTo) {
       {(root / "App" / "Form1.frm").string(), (root / "App" / "Other.frm").string(), false},
       {(root / "App" / "New.bas").string(), (root / "app" / "NEW.BAS").string(), true},
       {(root / "App" / "New.bas").string(), (root / "App" / "Form1.frm").string(), false},
+      {(root / "Shop" / "New.bas").string(), (root / "shop" / "NEW.BAS").string(), false},
+      {(root / "Shop" / "New.bas").string(), (root / "Shop/./NEW.BAS").string(), true},
   };
   for (const auto& c : cases) EXPECT_EQ(SameFileName(c.a, c.b), c.same) << c.a << " / " << c.b;
 }

@@ -211,9 +211,19 @@ class Resolver {
       const std::string utf8 = AnsiToUtf8(part);
       if (fs::exists(current / utf8, ec) && follow(utf8)) return true;
     }
-    // A listed entry that leads nowhere (a link whose target is gone) spells nothing.
-    for (const std::string& name : EntriesSpelling(folder, part))
-      if (fs::exists(current / name, ec) && follow(name)) return true;
+    // A listed entry that leads nowhere (a link whose target is gone) spells nothing, and in
+    // another case a regular file (for the last component) or a folder (on the way) is taken
+    // before anything else of that spelling, a FIFO or a device another program left: only a name
+    // written exactly as the project writes it is taken for whatever it is.
+    const bool last = index + 1 == parts_.size();
+    const std::vector<std::string> entries = EntriesSpelling(folder, part);
+    for (const bool plainPass : {true, false})
+      for (const std::string& name : entries) {
+        const fs::file_status status = fs::status(current / name, ec);
+        if (ec || !fs::exists(status)) continue;
+        const bool plain = last ? fs::is_regular_file(status) : fs::is_directory(status);
+        if (plain == plainPass && follow(name)) return true;
+      }
     return Walk(current / HostSpelling(part), index + 1, onDisk, false);
   }
 

@@ -1,6 +1,7 @@
 // How a name of a project is found on disk where spellings meet: two folders that differ in case,
 // names in UTF-8, in decomposed form or in the code page, and how a message shows a name.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -58,6 +59,16 @@ TEST_F(PathLookupTest, ALinkThatLeadsNowhereHidesNoFile) {
   Put(root / "form1.frm");
   fs::create_symlink(root / "gone", root / "FORM1.FRM");
   EXPECT_EQ(HostPath("Form1.frm", root), root / "form1.frm");
+}
+
+// A FIFO or a folder that another program left under a name in another case is no spelling of
+// the module: the regular file is found, whichever comes first in the folder's order.
+TEST_F(PathLookupTest, AFifoOrFolderInAnotherCaseHidesNoFile) {
+  Put(root / "y.bas");
+  ASSERT_EQ(::mkfifo((root / "Y.Bas").c_str(), 0600), 0);
+  fs::create_directories(root / "Y.BAs");
+  EXPECT_EQ(HostPath("Y.BAS", root), root / "y.bas");
+  EXPECT_EQ(HostPath("Y.Bas", root), root / "Y.Bas");  // written exactly: that is the one meant
 }
 
 // A host path is spelled as the host spells its folders: a folder it names exactly is the one

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 
 namespace qvide {
@@ -12,13 +13,13 @@ AddinLibrary::AddinLibrary(const std::string& path) {
   handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle_) {
     const char* why = ::dlerror();
-    throw std::runtime_error(vb::HostText("can't load the add-in " + path + ": " + (why ? why : "unknown error")));
+    throw std::runtime_error(vb::ShownText(vb::HostText("can't load the add-in " + path + ": " + (why ? why : "unknown error"))));
   }
   factory_ = reinterpret_cast<vbide::AddinInstance* (*)(const char*)>(::dlsym(handle_, "QvCreateAddin"));
   if (!factory_) {
     ::dlclose(handle_);
     handle_ = nullptr;
-    throw std::runtime_error("the library " + vb::HostText(path) + " is not an add-in (no QvCreateAddin)");
+    throw std::runtime_error("the library " + vb::ShownText(vb::HostText(path)) + " is not an add-in (no QvCreateAddin)");
   }
 }
 

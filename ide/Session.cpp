@@ -26,6 +26,7 @@
 #include "vbrt/Clock.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
@@ -47,7 +48,7 @@ std::string ProjectFileIn(const fs::path& folder) {
   }
   if (groups.size() == 1) return groups[0].string();
   if (groups.empty() && projects.size() == 1) return projects[0].string();
-  throw std::runtime_error("the folder " + vb::PathText(folder) + " holds " +
+  throw std::runtime_error("the folder " + vb::ShownPath(folder) + " holds " +
                            (groups.size() > 1 || projects.size() > 1 ? "several projects" : "no project") +
                            "; name the .vbg or .vbp");
 }
@@ -522,7 +523,7 @@ void Session::Open(const std::string& path) {
   else if (vb::IEndsWith(file, ".vbp"))
     vbe_->OpenProject(file);
   else
-    throw std::runtime_error("not a project or project group: " + vb::HostText(file));
+    throw std::runtime_error("not a project or project group: " + vb::ShownText(vb::HostText(file)));
   // The IDE tells about each project of a group and each component it could not load, and opens
   // the rest.
   for (const auto& notice : vbe_->GroupLoadNotices()) vb::TranscriptLine("recovered " + notice);

@@ -12,6 +12,7 @@
 #include "vbrt/Clock.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Shell.h"
@@ -38,11 +39,11 @@ void StartProgramFile(const std::string& path) {
   std::error_code ec;
   const std::filesystem::path file = vb::HostPath(path);
   if (!namesAPath || !std::filesystem::is_regular_file(file, ec))
-    vb::Raise(vb::vbErrFileNotFound, "", "File not found: " + path);
+    vb::Raise(vb::vbErrFileNotFound, "", "File not found: " + vb::ShownText(path));
   const auto perms = std::filesystem::status(file, ec).permissions();
   if ((perms & (std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec |
                 std::filesystem::perms::others_exec)) == std::filesystem::perms::none)
-    vb::Raise(vb::vbErrPathFileAccess, "", "Path/File access error: " + path);
+    vb::Raise(vb::vbErrPathFileAccess, "", "Path/File access error: " + vb::ShownText(path));
   vb::RunProgram({path});
 }
 

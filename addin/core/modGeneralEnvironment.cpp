@@ -14,6 +14,7 @@
 #include "vbrt/App.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/Ini.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Paths.h"
@@ -176,7 +177,7 @@ bool CheckRequiredFiles(std::string_view relativePath, std::string_view displayN
       // cleared is passed over, and only a file that cannot be read is named.
       if (vb::IsReadOnly(file)) vb::Try([&] { vb::SetReadOnly(file, false); });
       if (::access(file.c_str(), R_OK) != 0)
-        vb::Raise(vb::vbErrPermissionDenied, "", "Permission denied: " + vb::PathText(file));
+        vb::Raise(vb::vbErrPermissionDenied, "", "Permission denied: " + vb::ShownPath(file));
       return true;
     }
     const std::string name(displayName);

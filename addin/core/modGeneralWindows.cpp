@@ -14,6 +14,7 @@
 #include "vbrt/App.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Text.h"
@@ -172,7 +173,7 @@ void ShowHelp(long, std::string_view topicPage) {
       TranscriptHelp(helpFile, "Contents\\" + std::string(topicPage));
       return;
     }
-    vb::MsgBox("The help file for " + gstrAppName + ", " + helpFile + ", appears to be missing. " +
+    vb::MsgBox("The help file for " + gstrAppName + ", " + vb::ShownText(helpFile) + ", appears to be missing. " +
                    std::string(vb::vbCrLf) + std::string(vb::vbCrLf) + "Please extract the help file from the " +
                    gstrAppName + " zipfile or download the latest version from the web site.",
                vb::vbExclamation, gstrAppName);

@@ -14,6 +14,7 @@
 #include "vbrt/App.h"
 #include "vbrt/EndingSignals.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/Files.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
@@ -233,7 +234,7 @@ void WritePage(std::string_view pageName, std::string_view text) {
   const vb::fs::path path = lastFolder / PageFileName(pageName);
   // A failure names the page's file, so that the user can find what is in the way.
   auto fail = [&](long number, const char* description) {
-    vb::Raise(number, {}, std::string(description) + ": " + vb::PathText(path));
+    vb::Raise(number, {}, std::string(description) + ": " + vb::ShownPath(path));
   };
   std::error_code ec;
   const auto status = vb::fs::status(path, ec);

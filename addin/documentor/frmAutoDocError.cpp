@@ -6,6 +6,7 @@
 #include "core/modGeneral.h"
 #include "core/modGeneralWindows.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
@@ -119,7 +120,7 @@ void frmAutoDocError::cmdLog_Click() {
   vb::Guard("frmAutoDocError", "cmdLog_Click", [&] {
     const std::string path = LogPath();
     vb::WriteFileAtomic(vb::HostPath(path), LogText());
-    vb::MsgBox(path.substr(0, path.size() - kLogName.size()) + std::string(kLogName) + " created.", vb::vbInformation);
+    vb::MsgBox(vb::ShownPath(vb::HostPath(path)) + " created.", vb::vbInformation);
   });
 }
 

@@ -10,6 +10,7 @@
 #include "vbrt/App.h"
 #include "vbrt/Clock.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"
@@ -54,7 +55,7 @@ vb::PictureRef LoadFacePicture(std::string_view holderFolder, std::string_view c
                              static_cast<unsigned char>(bytes[at + 3]) << 24);
   };
   if (bytes.size() < 26 || bytes.compare(0, 2, "BM") != 0)
-    vb::Raise(481, "LoadPicture", "Invalid picture: " + vb::PathText(file));
+    vb::Raise(481, "LoadPicture", "Invalid picture: " + vb::ShownPath(file));
   auto picture = std::make_shared<vb::Picture>();
   picture->Name = std::string(controlName);
   picture->Bits.assign(bytes.begin(), bytes.end());

@@ -6,7 +6,10 @@
 #include "core/modSettings.h"
 #include "vbide/VBProject.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/FileNames.h"
+#include "vbrt/Paths.h"
 #include "vbrt/Strings.h"
+#include "vbrt/Text.h"
 
 namespace qv {
 
@@ -48,6 +51,14 @@ std::string GetSourceSafeLocation(std::string_view projectFileName) {
     return vb::Mid(value, 2, comma - 3);
   });
 }
+
+std::shared_ptr<clsFile> FileRecordOf(const colFiles& files, std::string_view localSpec) {
+  for (const auto& file : files)
+    if (vb::SameFileName(file->File(), localSpec)) return file;
+  return nullptr;
+}
+
+bool IsProjectFileName(std::string_view localSpec) { return vb::IEquals(vb::Right(localSpec, 4), ".vbp"); }
 
 bool Get_Current_SourceSafe_Project_Settings(vbide::VBE& root, colProjects& Projects, bool& Found,
                                              std::string& Database, std::string& UseCurrentUser, std::string& User,

@@ -77,6 +77,13 @@ inline constexpr std::string_view ScopeCurrentProject = "Current Project";
 // through the error window and the project counts as not under source control.
 std::string GetSourceSafeLocation(std::string_view projectFileName);
 
+// A working copy and a component are matched by the file the names lead to, not by their text:
+// a checkout holds names in any case (FORM1.FRM for the store's Form1.frm), as Windows keeps them.
+// The first record of `files` whose file is the working copy `localSpec`, or none.
+std::shared_ptr<clsFile> FileRecordOf(const colFiles& files, std::string_view localSpec);
+// Whether a working copy is a project file: ".vbp" in any case.
+bool IsProjectFileName(std::string_view localSpec);
+
 // Reads the four logon settings (user and password deciphered), then collects the projects under
 // source control that the scope key's setting names ("Project Group": every open project; anything
 // else: the active one). True, and Found, when at least one was collected.

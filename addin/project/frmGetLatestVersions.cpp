@@ -7,6 +7,7 @@
 #include "vbide/VBProject.h"
 #include "vbrt/Clock.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Strings.h"
 
@@ -39,8 +40,6 @@ bool FileExists(const std::string& path) {
   return !path.empty() && std::filesystem::is_regular_file(vb::HostPath(path), ec);
 }
 
-bool IsProjectFile(const std::string& path) { return vb::Right(path, 4) == ".vbp"; }
-
 const bool kLauncher = RegisterLauncher<frmGetLatestVersions>(
     "Show_GetLatestVersions", {}, [](frmGetLatestVersions& w, Launch&) { w.Do_Get_Latest_Versions(); });
 
@@ -65,7 +64,7 @@ void frmGetLatestVersions::Do_Get(vss::VSSDatabase& database, colFiles& files, S
       [&] {
         auto items = database.VSSItem(database.CurrentProject(), false)->Items(false);
         for (const auto& item : items)
-          if (item->Type() == vss::VSSITEM_FILE && IsProjectFile(item->LocalSpec()))
+          if (item->Type() == vss::VSSITEM_FILE && IsProjectFileName(item->LocalSpec()))
             projectFiles.push_back(item->LocalSpec());
         for (const auto& item : items) {
           if (item->Type() != vss::VSSITEM_FILE) continue;
@@ -85,13 +84,8 @@ void frmGetLatestVersions::Do_Get(vss::VSSDatabase& database, colFiles& files, S
           report.PageDown();
           vb::DoEvents();
           item->Get("", 0);
-          if (!IsProjectFile(local)) {
-            std::shared_ptr<clsFile> match;
-            for (const auto& file : files)
-              if (file->File() == local) {
-                match = file;
-                break;
-              }
+          if (!IsProjectFileName(local)) {
+            const std::shared_ptr<clsFile> match = FileRecordOf(files, local);
             report.Append(std::string(kCrLf) + "Getting - " + item->Name());
             if (match && match->VBComponent()) vb::Try([&] { match->VBComponent()->Reload(); });
           } else {
@@ -106,7 +100,7 @@ void frmGetLatestVersions::Do_Get(vss::VSSDatabase& database, colFiles& files, S
   // The record's own project file when SourceSafe holds it, else the first project file it holds.
   std::string from = projectFiles.front();
   for (const auto& file : projectFiles)
-    if (vb::HostPath(file) == vb::HostPath(project.Project_FileName())) from = file;
+    if (vb::SameFileName(file, project.Project_FileName())) from = file;
   RunProject(
       [&] {
         VBInstance->VBProjects().Remove(project.VBProject());

@@ -66,12 +66,9 @@ void frmMultiCheckIn::PerformMultiCheckin(vss::VSSDatabase& database, SourceSafe
           report.PageDown();
           vb::DoEvents();
           const std::string local = item->LocalSpec();
-          if (vb::Right(local, 4) != ".vbp") {
-            for (const auto& file : files)
-              if (file->File() == local) {
-                if (file->VBComponent()) vb::Try([&] { Save_VBComponent(*file->VBComponent()); });
-                break;
-              }
+          if (!IsProjectFileName(local)) {
+            const std::shared_ptr<clsFile> file = FileRecordOf(files, local);
+            if (file && file->VBComponent()) vb::Try([&] { Save_VBComponent(*file->VBComponent()); });
           } else if (project.IsDirty()) {
             project.SaveAs(project.FileName());
           }

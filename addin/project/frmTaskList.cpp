@@ -17,9 +17,11 @@
 #include "vbide/VBE.h"
 #include "vbrt/Clock.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/Files.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/ObjectRef.h"
+#include "vbrt/Paths.h"
 
 namespace qv {
 
@@ -320,7 +322,8 @@ void frmTaskList::cmdExport_Click() {
     stream.Close();
     MousePointer(0);
     vb::DoEvents();
-    vb::MsgBox(file + " created.", vb::vbOKOnly | vb::vbInformation);
+    // The file as the file system found it: an existing SIMPLETICKER_TASKS.CSV is the one written.
+    vb::MsgBox(vb::ShownPath(vb::HostPath(file)) + " created.", vb::vbOKOnly | vb::vbInformation);
   });
 }
 

@@ -11,6 +11,7 @@
 
 #include "Registry.h"
 #include "vbrt/Environment.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Text.h"
 
@@ -82,7 +83,7 @@ enum Slot {
   kSlotCount
 };
 
-std::string Quoted(const fs::path& p) { return "'" + vb::PathText(p) + "'"; }
+std::string Quoted(const fs::path& p) { return "'" + vb::ShownPath(p) + "'"; }
 
 }  // namespace
 

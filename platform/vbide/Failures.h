@@ -7,14 +7,18 @@
 #include <optional>
 #include <string>
 
+#include "vbrt/FileNames.h"
 #include "vbrt/VbError.h"
 
 namespace vbide::detail {
 
-// Error 321 for a file the IDE would not load, naming the file and the line.
+// Error 321 for a file the IDE would not load, naming the file and the line; what the file holds
+// is shown with its control characters visible.
 inline vb::VbError MalformedError(const char* source, const std::string& file, std::size_t line,
                                   const std::string& why) {
-  return vb::VbError(321, source, "Invalid file format: " + file + ", line " + std::to_string(line) + ": " + why);
+  return vb::VbError(321, source,
+                     "Invalid file format: " + vb::ShownText(file) + ", line " + std::to_string(line) + ": " +
+                         vb::ShownText(why));
 }
 [[noreturn]] inline void RaiseMalformed(const char* source, const std::string& file, std::size_t line,
                                         const std::string& why) {

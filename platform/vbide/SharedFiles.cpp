@@ -4,6 +4,7 @@
 
 #include "VBComponent.h"
 #include "VBProject.h"
+#include "vbrt/FileNames.h"
 
 namespace vbide::detail {
 
@@ -25,7 +26,7 @@ SharedFiles::SharedFiles(const std::vector<std::shared_ptr<VBProject>>& projects
     const bool anyCurrent = std::any_of(copies.begin(), copies.end(), [](const Copy& c) { return c.current; });
     if (changed > 1 || (changed == 1 && !writer->current && anyCurrent)) {
       refused_.emplace_back(vb::vbErrPathFileAccess, "VBE",
-                            "Path/File access error: " + vb::PathText(copies.front().file) +
+                            "Path/File access error: " + vb::ShownPath(copies.front().file) +
                                 " is loaded more than once and was changed in more than one of its copies; it was not saved");
       writer = copies.end();
     } else if (changed == 0) {

@@ -8,6 +8,7 @@
 #include "vbide/VBE.h"
 #include "vbide/VBProject.h"
 #include "vbide/designer/VBForm.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 #include "vbrt/Text.h"
@@ -246,7 +247,7 @@ std::string VBComponent::CompanionText(const fs::path& companion) {
   if (!added) return vb::ReadFileBytes(companion);
   const auto changed = [&] {
     vb::Raise(vb::vbErrPathFileAccess, kSource,
-              "Path/File access error: " + vb::PathText(companion) + " changed on disk since it was read");
+              "Path/File access error: " + vb::ShownPath(companion) + " changed on disk since it was read");
   };
   std::error_code ec;
   if (companion == CompanionFile() &&
@@ -325,9 +326,9 @@ void VBComponent::LoadFromFile(const fs::path& file) {
   disk_.reset();
   if (!HasCode(type_)) {  // resource files and related documents are only referenced
     std::error_code ec;
-    if (!fs::exists(file, ec)) vb::Raise(vb::vbErrFileNotFound, kSource, "File not found: " + vb::PathText(file));
+    if (!fs::exists(file, ec)) vb::Raise(vb::vbErrFileNotFound, kSource, "File not found: " + vb::ShownPath(file));
     if (!fs::is_regular_file(file, ec))
-      vb::Raise(vb::vbErrPathFileAccess, kSource, "Path/File access error: " + vb::PathText(file) + " is not a regular file");
+      vb::Raise(vb::vbErrPathFileAccess, kSource, "Path/File access error: " + vb::ShownPath(file) + " is not a regular file");
     if (name_.empty()) name_ = file.filename().string();
     dirty_ = false;
     return;

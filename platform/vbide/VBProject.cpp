@@ -16,6 +16,7 @@
 #include "vbide/SharedFiles.h"
 #include "vbide/SourceText.h"
 #include "vbide/VBE.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 #include "vbrt/Text.h"
@@ -32,6 +33,10 @@ constexpr const char* kSource = "VBIDE.VBProject";
 [[noreturn]] void Malformed(const fs::path& file, std::size_t line, const std::string& why) {
   RaiseMalformed(kSource, vb::PathText(file), line, why);
 }
+
+// A line of the project file as a message quotes it: a line another editor saved as UTF-8 as its
+// characters, and control characters visible.
+std::string ShownLine(std::string_view line) { return vb::ShownText(vb::HostText(line)); }
 
 // Runs work(0..n-1) on a few threads: reading and splitting a project's files is most of an open,
 // and each file is read on its own. A small project is read on the calling thread.
@@ -405,8 +410,8 @@ void VBProject::Load(const fs::path& vbp) {
       } else if (vb::IEquals(key, "Reference")) {
         if (std::string bad = ReadReference(value); !bad.empty())
           loadErrors_.emplace_back(321, kSource,
-                                   vb::PathText(file_) + ", line " + std::to_string(i + 1) + " (" + std::string(text) +
-                                       "): " + bad);
+                                   vb::ShownPath(file_) + ", line " + std::to_string(i + 1) + " (" +
+                                       ShownLine(text) + "): " + vb::ShownText(bad));
       } else {
         for (const auto& ck : kComponentKeys) {
           if (!vb::IEquals(key, ck.key)) continue;
@@ -465,8 +470,8 @@ void VBProject::Load(const fs::path& vbp) {
       // The IDE reports a component it cannot load and opens the rest; its entry stays.
       unloadedFiles_.push_back(vb::PathText(p.host));
       loadErrors_.emplace_back(e.Number, kSource,
-                               vb::PathText(file_) + ", line " + std::to_string(p.line + 1) + " (" +
-                                   lines_[p.line].text + "): " + e.Description);
+                               vb::ShownPath(file_) + ", line " + std::to_string(p.line + 1) + " (" +
+                                   ShownLine(lines_[p.line].text) + "): " + e.Description);
     }
   }
   dirty_ = false;
@@ -680,7 +685,7 @@ void VBProject::SaveAs(const std::string& path) {
   fs::path target = fs::absolute(vb::HostPath(path));
   std::error_code ec;
   if (fs::exists(target, ec) && vb::IsReadOnly(target))
-    vb::Raise(50141, kSource, "Permission denied: '" + vb::PathText(target) + "' is read-only");
+    vb::Raise(50141, kSource, "Permission denied: '" + vb::ShownPath(target) + "' is read-only");
   if (target != file_) componentsChanged_ = true;
   fs::path oldFile = file_;
   file_ = target;
@@ -724,7 +729,7 @@ void VBProject::Save(bool everything, const SharedFiles* shared) {
       bool changed = ProjectFileChanged();
       if (changed || (everything && !vb::IsReadOnly(file_) && !ChangedOnDisk(file_, disk_))) {
         if (changed && vb::IsReadOnly(file_))
-          vb::Raise(50141, kSource, "Permission denied: '" + vb::PathText(file_) + "' is read-only");
+          vb::Raise(50141, kSource, "Permission denied: '" + vb::ShownPath(file_) + "' is read-only");
         if (componentsChanged_) RebuildComponentLines();
         detail::RefuseOtherLinkedFile(file_, disk_, kSource);
         beforeWrite_ = disk_;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "FileNames.h"
 #include "Text.h"
 #include "VbError.h"
 
@@ -91,8 +92,8 @@ void CopyAttributesTo(const fs::path& from, const fs::path& to) {
 void CopyOne(const fs::path& from, const fs::path& to, bool overwrite) {
   std::error_code ec;
   if (fs::exists(to, ec)) {
-    if (!overwrite) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + PathText(to));
-    if (IsReadOnly(to)) Raise(vbErrPermissionDenied, {}, "Permission denied: " + PathText(to));
+    if (!overwrite) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + ShownPath(to));
+    if (IsReadOnly(to)) Raise(vbErrPermissionDenied, {}, "Permission denied: " + ShownPath(to));
   }
   // A read-only copy must still be written: write it plainly, then give it the source's bits.
   // Without overwrite, a file made there meanwhile is not replaced either (58).
@@ -130,7 +131,7 @@ DirState& DirScan() {
 
 long GetAttributes(const fs::path& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) Raise(vbErrFileNotFound, {}, "File not found: " + PathText(path));
+  if (::stat(path.c_str(), &st) != 0) Raise(vbErrFileNotFound, {}, "File not found: " + ShownPath(path));
   long bits = ReadDosBits(path);
   if ((st.st_mode & S_IWUSR) == 0) bits |= vbReadOnly;
   if (S_ISDIR(st.st_mode)) bits |= vbDirectory;
@@ -139,7 +140,7 @@ long GetAttributes(const fs::path& path) {
 
 void SetAttributes(const fs::path& path, long attributes) {
   std::error_code ec;
-  if (!fs::exists(path, ec)) Raise(vbErrFileNotFound, {}, "File not found: " + PathText(path));
+  if (!fs::exists(path, ec)) Raise(vbErrFileNotFound, {}, "File not found: " + ShownPath(path));
   SetReadOnly(path, (attributes & vbReadOnly) != 0);
   WriteDosBits(path, attributes);
 }
@@ -254,21 +255,21 @@ std::string File::Path() const { return PathText(path_); }
 long long File::Size() const {
   std::error_code ec;
   auto n = fs::file_size(path_, ec);
-  if (ec) Raise(vbErrFileNotFound, {}, "File not found: " + PathText(path_));
+  if (ec) Raise(vbErrFileNotFound, {}, "File not found: " + ShownPath(path_));
   return static_cast<long long>(n);
 }
 
 VbDate File::DateLastModified() const {
   struct stat st {};
-  if (::stat(path_.c_str(), &st) != 0) Raise(vbErrFileNotFound, {}, "File not found: " + PathText(path_));
+  if (::stat(path_.c_str(), &st) != 0) Raise(vbErrFileNotFound, {}, "File not found: " + ShownPath(path_));
   return SerialOfTime(st.st_mtime);
 }
 
 TextStream File::OpenAsTextStream(IOMode mode, Tristate) const {
   std::error_code ec;
-  if (!fs::is_regular_file(path_, ec)) Raise(vbErrFileNotFound, {}, "File not found: " + PathText(path_));
+  if (!fs::is_regular_file(path_, ec)) Raise(vbErrFileNotFound, {}, "File not found: " + ShownPath(path_));
   if (mode == ForReading) return TextStream(path_, mode, ReadFileBytes(path_));
-  if (IsReadOnly(path_)) Raise(vbErrPermissionDenied, {}, "Permission denied: " + PathText(path_));
+  if (IsReadOnly(path_)) Raise(vbErrPermissionDenied, {}, "Permission denied: " + ShownPath(path_));
   return TextStream(path_, mode, mode == ForAppending ? ReadFileBytes(path_) : std::string());
 }
 
@@ -348,10 +349,10 @@ void FileSystemObject::MoveFile(std::string_view source, std::string_view destin
   for (const auto& from : sources) {
     fs::path to = TargetFor(from, destination, many);
     std::error_code ec;
-    if (fs::exists(to, ec)) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + PathText(to));
+    if (fs::exists(to, ec)) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + ShownPath(to));
     // Nor one made there meanwhile: the rename takes the name only while it is free.
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-      if (errno == EEXIST) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + PathText(to));
+      if (errno == EEXIST) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + ShownPath(to));
       if (errno == EINVAL || errno == ENOSYS) fs::rename(from, to, ec);
       else ec = std::error_code(errno, std::generic_category());
     }
@@ -359,7 +360,7 @@ void FileSystemObject::MoveFile(std::string_view source, std::string_view destin
       CopyOne(from, to, false);
       fs::remove(from, ec);
     }
-    if (ec) Raise(vbErrPermissionDenied, {}, "Permission denied: " + PathText(from));
+    if (ec) Raise(vbErrPermissionDenied, {}, "Permission denied: " + ShownPath(from));
   }
 }
 
@@ -367,10 +368,10 @@ void FileSystemObject::DeleteFile(std::string_view fileSpec, bool force) const {
   auto files = Expand(fileSpec);
   if (files.empty()) Raise(vbErrFileNotFound, {}, "File not found: " + std::string(fileSpec));
   for (const auto& f : files)
-    if (IsReadOnly(f) && !force) Raise(vbErrPermissionDenied, {}, "Permission denied: " + PathText(f));
+    if (IsReadOnly(f) && !force) Raise(vbErrPermissionDenied, {}, "Permission denied: " + ShownPath(f));
   for (const auto& f : files) {
     std::error_code ec;
-    if (!fs::remove(f, ec) || ec) Raise(vbErrPermissionDenied, {}, "Permission denied: " + PathText(f));
+    if (!fs::remove(f, ec) || ec) Raise(vbErrPermissionDenied, {}, "Permission denied: " + ShownPath(f));
   }
 }
 
@@ -452,10 +453,10 @@ void Kill(std::string_view pattern) {
   auto files = Expand(pattern);
   if (files.empty()) Raise(vbErrFileNotFound, {}, "File not found: " + std::string(pattern));
   for (const auto& f : files) {
-    if (IsReadOnly(f)) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + PathText(f));
+    if (IsReadOnly(f)) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + ShownPath(f));
     std::error_code ec;
     fs::remove(f, ec);
-    if (ec) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + PathText(f));
+    if (ec) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + ShownPath(f));
   }
 }
 

@@ -18,13 +18,16 @@
 #include <fcntl.h>
 #include <functional>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
 #include "Environment.h"
+#include "FileNames.h"
 #include "SafeWrite.h"
 #include "Text.h"
 #include "VbError.h"
@@ -56,54 +59,57 @@ fs::path DriveRoot(char drive) {
   return folder;
 }
 
-// The entries of the folders searched for a name in another case. A project asks the same folder
-// once for each of its forms' missing .frx files, so a listing is kept while the folder's change
-// time says its entries are the same. A listing made in the same moment as the folder's last
-// change is not kept: an entry added in that moment would leave the time as it was.
+// The entries of the folders searched for a name in another spelling, filed under each folded
+// form of their names (FileNames.h). A project asks the same folder once for each of its forms'
+// missing .frx files, so a listing is kept while the folder's change time says its entries are the
+// same. A listing made in the same moment as the folder's last change is not kept: an entry added
+// in that moment would leave the time as it was.
 struct Listing {
   struct timespec changed {};
-  std::vector<std::string> names;
+  std::map<std::u32string, std::vector<std::string>> byFolded;
 };
 
-// A name written in the code page (as VB writes names into its files) whose bytes above 127 name
-// no entry as they stand may be on disk in UTF-8, as a checkout on Linux holds a name committed
-// from Windows: under a UTF-8 locale such an entry is read as the code page's text too.
-bool MayBeSpelledInUtf8(std::string_view part) {
-  return std::any_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) &&
-         LocaleIsUtf8();
+bool HasHighBytes(std::string_view part) {
+  return std::any_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-// The name a part of VB text that is not on disk is made under: its UTF-8 spelling where names
-// are UTF-8, unless it is UTF-8 already (a host name kept as its bytes: see HostText).
+// The name a part of VB text that is not on disk is made under. VB text is the code page, and so
+// are the names VB writes into its files; under a UTF-8 locale the host's names are UTF-8, so a
+// new name takes its UTF-8 spelling there, unless it is UTF-8 already (a host name kept as its
+// bytes: see HostText). Under any other locale it is made as its bytes.
 std::string HostSpelling(std::string_view part) {
-  return MayBeSpelledInUtf8(part) && !IsUtf8(part) ? AnsiToUtf8(part) : std::string(part);
+  return LocaleIsUtf8() && HasHighBytes(part) && !IsUtf8(part) ? AnsiToUtf8(part) : std::string(part);
 }
 
-std::optional<std::string> EntryNoCase(const fs::path& folder, std::string_view part) {
+// The entries of the folder that spell `part` (see FileNames.h), in the order of their bytes.
+std::vector<std::string> EntriesSpelling(const fs::path& folder, std::string_view part) {
   static std::mutex guard;
   static std::unordered_map<std::string, Listing> listings;
-  const bool utf8 = MayBeSpelledInUtf8(part);
-  auto find = [&](const std::vector<std::string>& names) -> std::optional<std::string> {
-    for (const std::string& name : names)
-      if (IEquals(name, part)) return name;
-    if (utf8)
-      for (const std::string& name : names)
-        if (IEquals(Utf8ToAnsi(name), part)) return name;
-    return std::nullopt;
+  auto find = [&](const Listing& listing) {
+    std::vector<std::string> names;
+    for (const std::u32string& form : FoldedNames(part))
+      if (auto it = listing.byFolded.find(form); it != listing.byFolded.end())
+        names.insert(names.end(), it->second.begin(), it->second.end());
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
   };
   struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
   std::error_code ec;
   const std::string key = fs::absolute(folder, ec).native();
   std::lock_guard<std::mutex> lock(guard);
   auto it = listings.find(key);
   if (it != listings.end() && it->second.changed.tv_sec == st.st_ctim.tv_sec &&
       it->second.changed.tv_nsec == st.st_ctim.tv_nsec)
-    return find(it->second.names);
+    return find(it->second);
   Listing listing;
   listing.changed = st.st_ctim;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) listing.names.push_back(entry.path().filename().string());
-  std::optional<std::string> found = find(listing.names);
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    std::string name = entry.path().filename().string();
+    for (std::u32string& form : FoldedNames(name)) listing.byFolded[std::move(form)].push_back(name);
+  }
+  std::vector<std::string> found = find(listing);
   struct timespec now {};
   ::clock_gettime(CLOCK_REALTIME, &now);
   const double settled = static_cast<double>(now.tv_sec - st.st_ctim.tv_sec) +
@@ -115,49 +121,123 @@ std::optional<std::string> EntryNoCase(const fs::path& folder, std::string_view 
   return found;
 }
 
-// Follows each component of `rest` from `start`, taking the exact name when it exists and
-// otherwise the one entry of the folder that matches without case (or, see MayBeSpelledInUtf8,
-// its UTF-8 spelling). Below a drive's root (`atDriveRoot`), ".." is taken as Windows takes it:
-// by the path's text, one step up, and never above the drive's root.
-fs::path Resolve(fs::path start, std::string_view rest, bool atDriveRoot = false) {
-  fs::path current = std::move(start);
-  bool resolving = true;
-  size_t depth = 0;  // the steps taken below the drive's root
-  size_t pos = 0;
-  while (pos <= rest.size()) {
-    size_t end = rest.find_first_of("\\/", pos);
-    if (end == std::string_view::npos) end = rest.size();
-    std::string_view part = rest.substr(pos, end - pos);
-    pos = end + 1;
-    if (part.empty() || part == ".") continue;
-    if (part == ".." && atDriveRoot) {
-      if (depth > 0) {
-        current = current.parent_path();
-        --depth;
-        resolving = true;
+// Follows the components of a path from a folder as the file system finds them. A component is
+// looked for as written, then in its UTF-8 spelling, then as each entry of the folder that spells
+// it in another case or form (EntriesSpelling), in that order; a checkout of a Windows repository
+// can hold two of them ("Modules" and "modules"), so each is followed in turn until the whole path
+// is found. When no spelling leads all the way, the path is the one that got furthest on disk
+// (the first of those), with the rest kept as written: a file to be made is made there. Below a
+// drive's root (`atDriveRoot`), ".." is taken as Windows takes it: by the path's text, one step
+// up, and never above the drive's root. A host path ("/home/...", `hostSpelled`) names its
+// folders as the host spells them: a component there as written is the one meant, and no other
+// spelling of it is tried, so that a folder beside it in another case (a second checkout of the
+// project) is never taken for it.
+class Resolver {
+ public:
+  Resolver(std::string_view rest, bool atDriveRoot, bool hostSpelled)
+      : hostSpelled_(hostSpelled) {
+    for (std::size_t pos = 0; pos <= rest.size();) {
+      std::size_t end = rest.find_first_of("\\/", pos);
+      if (end == std::string_view::npos) end = rest.size();
+      const std::string_view part = rest.substr(pos, end - pos);
+      pos = end + 1;
+      if (part.empty() || part == ".") continue;
+      // Below a drive's root a step up takes back the component before it, and none is above it.
+      if (atDriveRoot && part == "..") {
+        if (!parts_.empty()) parts_.pop_back();
+        continue;
       }
-      continue;
+      parts_.push_back(part);
     }
-    if (part == "..") {
-      current = current.empty() ? fs::path("..") : current / "..";
-      continue;
-    }
-    ++depth;
-    fs::path exact = current / std::string(part);
-    std::error_code ec;
-    if (resolving && !fs::exists(exact, ec)) {
-      std::optional<std::string> name;
-      if (MayBeSpelledInUtf8(part) && fs::exists(current / AnsiToUtf8(part), ec)) name = AnsiToUtf8(part);
-      if (!name) name = EntryNoCase(current.empty() ? fs::path(".") : current, part);
-      if (name)
-        exact = current / *name;
-      else
-        resolving = false;  // nothing below a missing folder can exist
-    }
-    if (!resolving) exact = current / HostSpelling(part);
-    current = exact;
   }
-  return current;
+
+  fs::path From(fs::path start) {
+    if (Walk(std::move(start), 0, 0, true)) return found_;
+    return furthest_;
+  }
+
+ private:
+  // A folder reached at a component: whatever spelling led there, what follows is the same, so a
+  // folder that led nowhere is not walked from again (two links to one folder in every level of a
+  // tree would otherwise double the walk at each).
+  struct Visit {
+    std::size_t index;
+    unsigned long long device, inode;
+    auto operator<=>(const Visit&) const = default;
+  };
+
+  // `onDisk`: the components found on the way.
+  bool Walk(fs::path current, std::size_t index, std::size_t onDisk, bool resolving) {
+    for (; index < parts_.size(); ++index) {
+      const std::string_view part = parts_[index];
+      if (part == "..") {
+        current = current.empty() ? fs::path("..") : current / "..";
+        continue;
+      }
+      if (resolving) break;
+      current /= HostSpelling(part);  // nothing below a missing folder can exist
+    }
+    if (index == parts_.size()) {
+      if (resolving) {
+        found_ = std::move(current);
+        return true;
+      }
+      if (!reached_ || onDisk > furthestOnDisk_) {
+        furthest_ = std::move(current);
+        furthestOnDisk_ = onDisk;
+        reached_ = true;
+      }
+      return false;
+    }
+    const std::string_view part = parts_[index];
+    const fs::path folder = current.empty() ? fs::path(".") : current;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0 &&
+        !visited_.insert(Visit{index, static_cast<unsigned long long>(st.st_dev),
+                               static_cast<unsigned long long>(st.st_ino)}).second)
+      return false;
+    std::vector<std::string> tried;
+    auto follow = [&](const std::string& name) {
+      if (std::find(tried.begin(), tried.end(), name) != tried.end()) return false;
+      tried.push_back(name);
+      return Walk(current / name, index + 1, onDisk + 1, true);
+    };
+    std::error_code ec;
+    const std::string written(part);
+    if (fs::exists(current / written, ec)) {
+      if (follow(written)) return true;
+      if (hostSpelled_) return false;
+    }
+    if (HasHighBytes(part)) {
+      const std::string utf8 = AnsiToUtf8(part);
+      if (fs::exists(current / utf8, ec) && follow(utf8)) return true;
+    }
+    // A listed entry that leads nowhere (a link whose target is gone) spells nothing, and in
+    // another case a regular file (for the last component) or a folder (on the way) is taken
+    // before anything else of that spelling, a FIFO or a device another program left: only a name
+    // written exactly as the project writes it is taken for whatever it is.
+    const bool last = index + 1 == parts_.size();
+    const std::vector<std::string> entries = EntriesSpelling(folder, part);
+    for (const bool plainPass : {true, false})
+      for (const std::string& name : entries) {
+        const fs::file_status status = fs::status(current / name, ec);
+        if (ec || !fs::exists(status)) continue;
+        const bool plain = last ? fs::is_regular_file(status) : fs::is_directory(status);
+        if (plain == plainPass && follow(name)) return true;
+      }
+    return Walk(current / HostSpelling(part), index + 1, onDisk, false);
+  }
+
+  const bool hostSpelled_;
+  std::vector<std::string_view> parts_;
+  std::set<Visit> visited_;
+  fs::path found_, furthest_;
+  std::size_t furthestOnDisk_ = 0;
+  bool reached_ = false;
+};
+
+fs::path Resolve(fs::path start, std::string_view rest, bool atDriveRoot = false, bool hostSpelled = false) {
+  return Resolver(rest, atDriveRoot, hostSpelled).From(std::move(start));
 }
 
 }  // namespace
@@ -180,7 +260,7 @@ fs::path HostPath(std::string_view p, const fs::path& base) {
   if (p.size() >= 2 && (p[0] == '\\' || p[0] == '/') && (p[1] == '\\' || p[1] == '/')) {
     return Resolve("//", p.substr(2));  // a UNC name stays a network name
   }
-  if (!p.empty() && (p[0] == '\\' || p[0] == '/')) return Resolve("/", p.substr(1));
+  if (!p.empty() && (p[0] == '\\' || p[0] == '/')) return Resolve("/", p.substr(1), false, p[0] == '/');
   return Resolve(base, p);
 }
 
@@ -213,12 +293,12 @@ namespace {
 int OpenRegularFile(const fs::path& path, struct stat& st) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) Raise(vbErrFileNotFound, {}, "File not found: " + PathText(path));
-    Raise(vbErrPathFileAccess, {}, "Path/File access error: " + PathText(path));
+    if (errno == ENOENT || errno == ENOTDIR) Raise(vbErrFileNotFound, {}, "File not found: " + ShownPath(path));
+    Raise(vbErrPathFileAccess, {}, "Path/File access error: " + ShownPath(path));
   }
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    Raise(vbErrPathFileAccess, {}, "Path/File access error: " + PathText(path) + " is not a regular file");
+    Raise(vbErrPathFileAccess, {}, "Path/File access error: " + ShownPath(path) + " is not a regular file");
   }
   return fd;
 }
@@ -261,7 +341,7 @@ std::string ReadFileBytes(const fs::path& path, FileStamp& stamp) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
-      Raise(vbErrDeviceIO, {}, "Device I/O error: " + PathText(path));
+      Raise(vbErrDeviceIO, {}, "Device I/O error: " + ShownPath(path));
     }
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
@@ -282,7 +362,7 @@ std::string ReadFileRange(const fs::path& path, unsigned long long at, std::size
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
-      Raise(vbErrDeviceIO, {}, "Device I/O error: " + PathText(path));
+      Raise(vbErrDeviceIO, {}, "Device I/O error: " + ShownPath(path));
     }
     if (n == 0) break;  // the file shrank since fstat
     got += static_cast<std::size_t>(n);

@@ -4,16 +4,16 @@
 //  - a drive letter maps onto a configured root (SetDriveRoot, or the environment variable
 //    QORVANETTE_DRIVE_C=/some/dir for drive C:); an unconfigured drive maps onto a folder of the
 //    user's own, drive_c ... drive_z in UserDataFolder();
-//  - a component that does not exist in the exact case is looked up without regard to case,
-//    since VB project files reference files in any case; components that don't exist at all
-//    are kept as written (so new files are created as named), but for their spelling below;
+//  - a file is known by what the file system finds, in any case, form or encoding, and where two
+//    spellings meet each is followed until the whole path is found (FileNames.h tells how); a
+//    name that does not exist is kept as written (so new files are created as named);
 //  - names are spelled as the host spells them. VB text is the code page (Windows-1252) and so are
 //    the names VB writes into its files; under a UTF-8 locale the host's names are UTF-8, and the
-//    console converts all it prints from the code page. So a name of VB text that is not on disk
-//    as it stands is looked for, and made, in its UTF-8 spelling (a name that is UTF-8 already, a
-//    host name the code page cannot spell, is kept); and a host path or name comes into VB text
-//    in its code-page spelling where it has one (PathText, HostText), so that every message
-//    naming it prints the bytes the host shows. Under any other locale names pass as bytes.
+//    console converts all it prints from the code page. So a new name of VB text is made in its
+//    UTF-8 spelling there (a name that is UTF-8 already, a host name the code page cannot spell,
+//    is kept); and a host path or name comes into VB text in its code-page spelling where it has
+//    one (PathText, HostText). Messages name paths through ShownPath (FileNames.h). Under any
+//    other locale new names are made as their bytes; UTF-8 names are found in every locale.
 // Read-only is the owner-write bit of the mode, and it is honoured even when running as root,
 // as Windows honours the read-only attribute for an administrator.
 #pragma once
@@ -44,7 +44,7 @@ fs::path HostPath(std::string_view windowsPath, const fs::path& base);
 
 // The host path as the add-in shows it: the generic string with "\" separators left as "/"
 // (the add-in only concatenates and splits on "\" or "/" through the helpers), in its code-page
-// spelling where it has one. Every message that names a host path names it through this.
+// spelling where it has one. A message names a path through ShownPath, which escapes it too.
 std::string PathText(const fs::path& path);
 // Text from the host that may name its files (a name, a variable's value, a program's report) as
 // VB text: under a UTF-8 locale its code-page spelling where it has one, else its bytes.

@@ -18,6 +18,7 @@
 #include <signal.h>
 #include <thread>
 
+#include "FileNames.h"
 #include "Paths.h"
 #include "SafeWrite.h"
 #include "TempFolder.h"
@@ -328,7 +329,7 @@ std::optional<fs::path> HelpCompilerStandIn(std::string_view program) {
   // The person set the variable and it names nothing that runs: that program is what is missing.
   if (configured && *configured)
     Raise(vbErrFileNotFound, {},
-          "File not found: " + PathText(standIn) + " (QORVANETTE_HELP_COMPILER, in place of " + std::string(program) + ")");
+          "File not found: " + ShownPath(standIn) + " (QORVANETTE_HELP_COMPILER, in place of " + std::string(program) + ")");
   return std::nullopt;
 }
 

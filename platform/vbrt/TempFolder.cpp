@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "FileNames.h"
 #include "Paths.h"
 #include "VbError.h"
 
@@ -20,7 +21,7 @@ namespace {
 // The folder as the user set it, with how it is set: TMPDIR's value, or the system's default.
 std::string Named(const std::filesystem::path& folder) {
   const char* set = std::getenv("TMPDIR");
-  return PathText(folder) + (set && *set ? " (the temporary folder, TMPDIR" : " (the temporary folder");
+  return ShownPath(folder) + (set && *set ? " (the temporary folder, TMPDIR" : " (the temporary folder");
 }
 
 // The folder, checked: it must be there and be a folder.

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "registry/Registry.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 #include "vbrt/Text.h"
@@ -53,7 +54,7 @@ void WriteWorkingCopy(const std::string& local, const std::string& bytes) {
   std::filesystem::path path = vb::HostPath(local);
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  if (ec) vb::Raise(vb::vbErrPathNotFound, kSource, "Path not found: " + vb::PathText(path.parent_path()));
+  if (ec) vb::Raise(vb::vbErrPathNotFound, kSource, "Path not found: " + vb::ShownPath(path.parent_path()));
   if (std::filesystem::exists(path)) vb::SetReadOnly(path, false);
   vb::WriteFileAtomic(path, bytes);
   vb::SetReadOnly(path, true);
@@ -190,7 +191,7 @@ std::string VSSItem::Checkin(const std::string& comment, const std::string& loca
   std::string bytes = vb::ReadFileBytes(copy);
   // Whatever can refuse is tried before the version is stored: once it is, the check-in is done.
   if (!CanChangeReadOnly(copy))
-    Fail(vb::vbErrPermissionDenied, "Permission denied: " + path + " can't be made read-only; nothing was checked in");
+    Fail(vb::vbErrPermissionDenied, "Permission denied: " + vb::ShownText(path) + " can't be made read-only; nothing was checked in");
   if (bytes != store_->Content(Current().entry.blob))
     store_->Commit(user_, {{snapshot_->entry.path, bytes}}, comment.empty() ? "Checked in " + Name() : comment);
   std::string warning;
@@ -203,7 +204,7 @@ std::string VSSItem::Checkin(const std::string& comment, const std::string& loca
   };
   afterwards("'" + Name() + "' was checked in but is still listed as checked out",
              [&] { store_->RemoveCheckout(snapshot_->entry.path); });
-  afterwards("'" + Name() + "' was checked in but " + path + " was not made read-only",
+  afterwards("'" + Name() + "' was checked in but " + vb::ShownText(path) + " was not made read-only",
              [&] { vb::SetReadOnly(copy, true); });
   return warning;
 }

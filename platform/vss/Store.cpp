@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 #include "vbrt/Strings.h"
@@ -184,14 +185,14 @@ class CommitLock {
   explicit CommitLock(const fs::path& file) {
     fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd_ < 0)
-      Fail(vb::vbErrPathFileAccess, "The SourceSafe database can't be locked for a check-in (" + vb::PathText(file) + ": " +
+      Fail(vb::vbErrPathFileAccess, "The SourceSafe database can't be locked for a check-in (" + vb::ShownPath(file) + ": " +
                                         std::strerror(errno) + "); nothing was stored");
     const auto until = std::chrono::steady_clock::now() + kCommitWait;
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
       if (error != EWOULDBLOCK && error != EINTR) {
         ::close(fd_);
-        Fail(vb::vbErrPathFileAccess, "The SourceSafe database can't be locked for a check-in (" + vb::PathText(file) +
+        Fail(vb::vbErrPathFileAccess, "The SourceSafe database can't be locked for a check-in (" + vb::ShownPath(file) +
                                           ": " + std::strerror(error) + "); nothing was stored");
       }
       if (std::chrono::steady_clock::now() >= until) {
@@ -241,9 +242,9 @@ struct Store::Impl {
     if ((rc == GIT_ENOTFOUND || rc == GIT_EUNBORNBRANCH) && git_repository_head_unborn(repo) == 1 &&
         !HasReferences(repo))
       return std::nullopt;
-    Fail(vb::vbErrPathFileAccess, "The SourceSafe database in " + vb::PathText(data) +
+    Fail(vb::vbErrPathFileAccess, "The SourceSafe database in " + vb::ShownPath(data) +
                                       " is damaged: its current version can't be read (" +
-                                      vb::PathText(data / kRepoFolder / "HEAD") + ": " + reason + ")");
+                                      vb::ShownPath(data / kRepoFolder / "HEAD") + ": " + reason + ")");
   }
 
   ~Impl() {
@@ -293,7 +294,7 @@ std::shared_ptr<Store> Store::Create(const fs::path& iniFile, const fs::path& da
   InitGit();
   fs::path data = fs::absolute(dataFolder);
   if (fs::exists(data / kDbFile) || fs::exists(data / kRepoFolder))
-    Fail(vb::vbErrFileAlreadyExists, "A database already exists in " + vb::PathText(data));
+    Fail(vb::vbErrFileAlreadyExists, "A database already exists in " + vb::ShownPath(data));
   fs::create_directories(data);
   std::shared_ptr<Store> store(new Store(data));
   GitCheck(git_repository_init(&store->impl_->repo, (data / kRepoFolder).c_str(), 1), "Creating the versions");
@@ -319,14 +320,14 @@ std::shared_ptr<Store> Store::OpenIni(const fs::path& iniFile) {
   InitGit();
   auto dataPath = IniDataPath(iniFile);
   if (!dataPath || dataPath->empty())
-    Fail(kErrDatabaseNotFound, "The SourceSafe database could not be opened: " + vb::PathText(iniFile));
+    Fail(kErrDatabaseNotFound, "The SourceSafe database could not be opened: " + vb::ShownPath(iniFile));
   fs::path data = vb::HostPath(*dataPath);
   if (data.is_relative()) data = iniFile.parent_path() / data;
   std::shared_ptr<Store> store(new Store(data));
   if (!fs::exists(data / kDbFile) ||
       sqlite3_open_v2((data / kDbFile).c_str(), &store->impl_->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
       git_repository_open_bare(&store->impl_->repo, (data / kRepoFolder).c_str()) < 0)
-    Fail(kErrDatabaseNotFound, "The SourceSafe database could not be opened: " + vb::PathText(data));
+    Fail(kErrDatabaseNotFound, "The SourceSafe database could not be opened: " + vb::ShownPath(data));
   sqlite3_busy_timeout(store->impl_->db, 5000);
   return store;
 }

@@ -11,6 +11,7 @@
 #include <random>
 #include <system_error>
 
+#include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 #include "vbrt/Text.h"
@@ -76,17 +77,17 @@ vb::VbError ArchiveError(int zipError, int systemError, const fs::path& target, 
   const bool written = zipError == ZIP_ER_WRITE || zipError == ZIP_ER_CLOSE || zipError == ZIP_ER_TMPOPEN ||
                        zipError == ZIP_ER_RENAME;
   if (full || (systemError && written)) return vb::WriteError(systemError, target);
-  return vb::VbError(vb::vbErrDeviceIO, "zip", "Can't write " + vb::PathText(target) + ": " + why);
+  return vb::VbError(vb::vbErrDeviceIO, "zip", "Can't write " + vb::ShownPath(target) + ": " + why);
 }
 
 void WriteArchive(const fs::path& target, const std::vector<Entry>& entries, int level,
                   const std::function<void(int percent)>& progress) {
   std::error_code ec;
   if (!fs::is_directory(target.parent_path().empty() ? fs::path(".") : target.parent_path(), ec))
-    Fail(vb::vbErrPathNotFound, "Path not found: " + vb::PathText(target.parent_path()));
+    Fail(vb::vbErrPathNotFound, "Path not found: " + vb::ShownPath(target.parent_path()));
   // An archive the user made read-only is kept, as Windows keeps a read-only file.
   if (fs::exists(target, ec) && vb::IsReadOnly(target))
-    Fail(vb::vbErrPathFileAccess, "The archive is read-only: " + vb::PathText(target));
+    Fail(vb::vbErrPathFileAccess, "The archive is read-only: " + vb::ShownPath(target));
 
   // libzip writes no file for an archive without entries: there is nothing to replace the old one with.
   if (entries.empty()) return;
@@ -97,12 +98,12 @@ void WriteArchive(const fs::path& target, const std::vector<Entry>& entries, int
   const fs::path part = aside.Path() / target.filename();
   int error = 0;
   std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(part.c_str(), ZIP_CREATE | ZIP_EXCL, &error));
-  if (!archive) Fail(vb::vbErrDeviceIO, "Can't create " + vb::PathText(part));
+  if (!archive) Fail(vb::vbErrDeviceIO, "Can't create " + vb::ShownPath(part));
   for (const Entry& entry : entries) {
     // A file that cannot be read is named before anything is written; the old archive stays.
     vb::CheckReadable(entry.Source);
     zip_source_t* source = zip_source_file(archive.get(), entry.Source.c_str(), 0, -1);
-    if (!source) Fail(vb::vbErrFileNotFound, "Can't read " + vb::PathText(entry.Source));
+    if (!source) Fail(vb::vbErrFileNotFound, "Can't read " + vb::ShownPath(entry.Source));
     zip_int64_t index = zip_file_add(archive.get(), StoredName(entry.Name).c_str(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
       zip_source_free(source);
@@ -129,7 +130,7 @@ void WriteArchive(const fs::path& target, const std::vector<Entry>& entries, int
   // An archive whose data did not reach the disk whole is no backup: it fails, the old one stays.
   if (const int failure = vb::SyncToDisk(part, target)) throw vb::WriteError(failure, target);
   fs::rename(part, target, ec);
-  if (ec) Fail(vb::vbErrDeviceIO, "Can't replace " + vb::PathText(target) + ": " + ec.message());
+  if (ec) Fail(vb::vbErrDeviceIO, "Can't replace " + vb::ShownPath(target) + ": " + ec.message());
   if (const int failure = vb::SyncToDisk(target.parent_path().empty() ? fs::path(".") : target.parent_path()))
     throw vb::WriteError(failure, target);
   if (progress) progress(100);

@@ -15,6 +15,7 @@
 #include "QvideSettings.h"
 #include "support/WriteLimits.h"
 #include "support/ShellQuote.h"
+#include "vbrt/Text.h"
 
 namespace {
 
@@ -47,11 +48,15 @@ class SourceSafeTest : public ::testing::Test {
     ASSERT_EQ(Qvss("create " + Quote(ini_) + " " + Quote(ini_.parent_path() / "data")), 0);
     ASSERT_EQ(Qvss("adduser " + Quote(ini_) + " BOB"), 0);  // the options will say "bob"
     ASSERT_EQ(Qvss("adduser " + Quote(ini_) + " alice"), 0);
+    BeforeAdding();
     ASSERT_EQ(Qvss("addproject " + Quote(ini_) + " '$/SampleOrders' " + Quote(App())), 0);
     ASSERT_EQ(Qvss("workfold " + Quote(ini_) + " bob '$/SampleOrders' " + Quote(App())), 0);
     ASSERT_EQ(run_.Run("", "Sample.vbg"), 0) << run_.Err;  // the first run writes the defaults
     for (const char* key : {"SGLV137", "SMCkIns145", "SSOs138"}) settings_.Set("Options", std::string(key) + "nM164", "True");
   }
+
+  // What the working folder holds when the store takes the project in.
+  virtual void BeforeAdding() {}
 
   fs::path App(const std::string& file = {}) const { return file.empty() ? run_.Work("App") : run_.Work("App/" + file); }
 
@@ -285,6 +290,91 @@ TEST_F(SourceSafeTest, FailuresEndTheRunWithOneMessage) {
         << c.name << ": no report window";
   }
 }
+
+// A working copy is known by the file it is, as Windows knows it, whatever the case of its name
+// in the store, on disk or in the project: Multi Check In saves the session's change before the
+// file goes in, and Get Latest Versions reloads what it fetched, the component or the project.
+struct Spelling {
+  const char* name;
+  const char* original;  // the file in the sample
+  const char* stored;    // its name in the store
+  const char* onDisk;    // its name in the working folder as the session runs
+};
+
+void PrintTo(const Spelling& spelling, std::ostream* out) { *out << spelling.name; }
+
+class SourceSafeSpellingTest : public SourceSafeTest, public ::testing::WithParamInterface<Spelling> {
+ protected:
+  void BeforeAdding() override {
+    fs::rename(App(GetParam().original), App(GetParam().stored));
+  }
+  void SetUp() override {
+    SourceSafeTest::SetUp();
+    if (!HasFatalFailure()) fs::rename(App(GetParam().stored), App(GetParam().onDisk));
+  }
+  bool IsProject() const { return std::string(GetParam().original) == "App.vbp"; }
+  std::string Item() const { return std::string("'$/SampleOrders/") + GetParam().stored + "'"; }
+  // The working folder holds the file under one name only.
+  void ExpectOneName() const {
+    int names = 0;
+    for (const auto& entry : fs::directory_iterator(App()))
+      names += vb::IEquals(entry.path().filename().string(), GetParam().original);
+    EXPECT_EQ(names, 1);
+  }
+};
+
+TEST_P(SourceSafeSpellingTest, MultiCheckInSavesTheChangeAndStoresIt) {
+  const fs::path alice = run_.Work().parent_path() / "alice";
+  ASSERT_EQ(Qvss("workfold " + Quote(ini_) + " alice '$/SampleOrders' " + Quote(alice)), 0);
+  ASSERT_EQ(Qvss("checkout " + Quote(ini_) + " bob " + Item()), 0);
+  const std::string change = IsProject() ? "add-component module\n" : "designer frmMain\nadd-control VB.Label lblAdded\n";
+  const std::string mark = IsProject() ? "Module=Module1; Module1.bas" : "lblAdded";
+  ASSERT_EQ(run_.Run(SetOptions() + change + "menu 1 Add-Ins \"Multi Check In\"\nread frmMultiCheckIn.txtReport\n",
+                     "Sample.vbg"),
+            0)
+      << run_.Err;
+  EXPECT_NE(run_.Out.find(std::string("Project - $/SampleOrders\\nChecked in - ") + GetParam().stored + "\\n\\nFinished!"),
+            std::string::npos)
+      << run_.Out;
+  EXPECT_NE(ReadAll(App(GetParam().onDisk)).find(mark), std::string::npos) << "the change was saved before";
+  EXPECT_TRUE(IsReadOnly(App(GetParam().onDisk)));
+  ExpectOneName();
+  EXPECT_EQ(Status().find(GetParam().stored), std::string::npos) << Status();
+  // The version stored holds the change: another user's copy of it shows it.
+  ASSERT_EQ(Qvss("checkout " + Quote(ini_) + " alice " + Item()), 0);
+  EXPECT_NE(ReadAll(alice / GetParam().stored).find(mark), std::string::npos);
+}
+
+TEST_P(SourceSafeSpellingTest, GetLatestVersionsReloadsWhatItFetched) {
+  std::string newer = ReadAll(App(GetParam().onDisk));
+  const std::string title = "Title=\"Sample Orders\"";
+  if (IsProject())
+    newer.replace(newer.find(title), title.size(), "Title=\"Sample Orders Two\"");
+  else
+    newer += "' changed by alice\r\n";
+  CheckInAs("alice", GetParam().stored, newer);
+  ASSERT_EQ(run_.Run(SetOptions() + "menu 1 Add-Ins \"Get Latest Versions\"\nread frmGetLatestVersions.txtReport\n"
+                                    "print frmMain SampleOrders\n",
+                     "Sample.vbg"),
+            0)
+      << run_.Err;
+  const std::string fetched = std::string("Getting - ") + GetParam().stored;
+  EXPECT_NE(run_.Out.find(fetched + (IsProject() ? "\\nReloading Project - SampleOrders" : "") + "\\n\\nFinished!"),
+            std::string::npos)
+      << run_.Out;
+  if (!IsProject()) {
+    EXPECT_NE(run_.Out.find("' changed by alice\n"), std::string::npos) << "the session shows it";
+  }
+  EXPECT_EQ(ReadAll(App(GetParam().onDisk)), newer) << "the session kept what was fetched";
+  ExpectOneName();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, SourceSafeSpellingTest,
+    ::testing::Values(Spelling{"ComponentInAnotherCase", "frmMain.frm", "frmMain.frm", "FRMMAIN.FRM"},
+                      Spelling{"ItemInAnotherCase", "frmMain.frm", "FRMMAIN.FRM", "frmMain.frm"},
+                      Spelling{"ProjectFileInUpperCase", "App.vbp", "APP.VBP", "APP.VBP"}),
+    [](const ::testing::TestParamInfo<Spelling>& info) { return std::string(info.param.name); });
 
 TEST_F(SourceSafeTest, OptionsRefuseAMissingFolderAndCancelWritesNothing) {
   const std::string stored = settings_.Export("Options");

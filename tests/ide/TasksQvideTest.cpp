@@ -104,6 +104,24 @@ TEST(QvideTasks, ExportWritesTheShownListIntoItsOwnProjectsFile) {
   EXPECT_NE(run.Err.find("msgbox [Qorvanette] " + own.string() + " created. -> OK"), std::string::npos) << run.Err;
 }
 
+// The export's file is found as Windows finds it: an existing file of that name in another case is
+// the one written, and the message names it as it is on disk.
+TEST(QvideTasks, ExportNamesTheFileItWrote) {
+  QvideRun run(kSample);
+  Prepare(run);
+  const fs::path existing = run.Work("App/SAMPLEORDERS_TASKS.CSV");
+  std::ofstream(existing, std::ios::binary) << "older\r\n";
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"Task List\"\nclick frmTaskList.cmdAdd\nclick frmTaskEdit.cmdOK\n"
+                    "click frmTaskList.cmdExport\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_EQ(qvide::testing::ReadAll(existing),
+            "Priority,Status,Object,Resource,Description\r\nMedium,Needs to be Started,,Unassigned,\r\n");
+  EXPECT_FALSE(fs::exists(run.Work("App/SampleOrders_Tasks.csv"))) << "no second file";
+  EXPECT_NE(run.Err.find("msgbox [Qorvanette] " + existing.string() + " created. -> OK"), std::string::npos) << run.Err;
+}
+
 TEST(QvideTasks, EachFilterLabelsAccessKeyReachesItsBox) {
   QvideRun run(kSample);
   Prepare(run);

@@ -1,0 +1,151 @@
+#include "FileNames.h"
+
+#include <algorithm>
+
+#include "Environment.h"
+#include "Paths.h"
+#include "Text.h"
+
+namespace vb {
+
+namespace {
+
+// The UTF-8 character at `i` beyond ASCII: its length and code point, or 0 when the bytes there
+// are no UTF-8 (IsUtf8 says which are).
+std::size_t CharacterAt(std::string_view text, std::size_t i, char32_t& cp) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (length == 1 || i + length > text.size() || !IsUtf8(text.substr(i, length))) return 0;
+  cp = lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  return length;
+}
+
+// The code page's capitals as a capital letter and a combining accent: the accented letters of
+// the code page in decomposed form. Small letters come here as capitals, being folded first.
+struct Composed {
+  char32_t base, accent, letter;
+};
+constexpr Composed kComposed[] = {
+    {U'A', 0x300, 0xC0}, {U'A', 0x301, 0xC1}, {U'A', 0x302, 0xC2},  {U'A', 0x303, 0xC3},  {U'A', 0x308, 0xC4},
+    {U'A', 0x30A, 0xC5}, {U'C', 0x327, 0xC7}, {U'E', 0x300, 0xC8},  {U'E', 0x301, 0xC9},  {U'E', 0x302, 0xCA},
+    {U'E', 0x308, 0xCB}, {U'I', 0x300, 0xCC}, {U'I', 0x301, 0xCD},  {U'I', 0x302, 0xCE},  {U'I', 0x308, 0xCF},
+    {U'N', 0x303, 0xD1}, {U'O', 0x300, 0xD2}, {U'O', 0x301, 0xD3},  {U'O', 0x302, 0xD4},  {U'O', 0x303, 0xD5},
+    {U'O', 0x308, 0xD6}, {U'U', 0x300, 0xD9}, {U'U', 0x301, 0xDA},  {U'U', 0x302, 0xDB},  {U'U', 0x308, 0xDC},
+    {U'Y', 0x301, 0xDD}, {U'S', 0x30C, 0x160}, {U'Z', 0x30C, 0x17D}, {U'Y', 0x308, 0x178},
+};
+
+// The code page's byte for a character, when it has one.
+bool CodePageByte(char32_t cp, char& byte) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+    byte = static_cast<char>(cp);
+    return true;
+  }
+  for (int b = 0x80; b <= 0x9F; ++b)
+    if (AnsiCodePoint(static_cast<char>(b)) == cp) {
+      byte = static_cast<char>(b);
+      return true;
+    }
+  return false;
+}
+
+void Append(std::u32string& folded, char32_t cp) {
+  if (!folded.empty() && cp >= 0x300 && cp <= 0x36F)
+    for (const Composed& c : kComposed)
+      if (c.base == folded.back() && c.accent == cp) {
+        folded.back() = c.letter;
+        return;
+      }
+  char byte;
+  folded += CodePageByte(cp, byte) ? AnsiCodePoint(UpperChar(byte)) : cp;
+}
+
+}  // namespace
+
+std::vector<std::u32string> FoldedNames(std::string_view name) {
+  std::u32string asCodePage;
+  bool high = false;
+  for (char c : name) {
+    Append(asCodePage, AnsiCodePoint(c));
+    high = high || static_cast<unsigned char>(c) >= 0x80;
+  }
+  std::vector<std::u32string> forms{std::move(asCodePage)};
+  if (!high || !IsUtf8(name)) return forms;
+  std::u32string asUtf8;
+  for (std::size_t i = 0; i < name.size();) {
+    char32_t cp = static_cast<unsigned char>(name[i]);
+    i += std::max<std::size_t>(CharacterAt(name, i, cp), 1);
+    Append(asUtf8, cp);
+  }
+  if (asUtf8 != forms.front()) forms.push_back(std::move(asUtf8));
+  return forms;
+}
+
+bool SameNameFolded(std::string_view a, std::string_view b) {
+  const auto first = FoldedNames(a), second = FoldedNames(b);
+  for (const auto& x : first)
+    for (const auto& y : second)
+      if (x == y) return true;
+  return false;
+}
+
+std::string ShownText(std::string_view text) {
+  const bool utf8Console = LocaleIsUtf8();
+  std::string shown;
+  shown.reserve(text.size());
+  auto escape = [&](unsigned char b) {
+    static constexpr char kNamed[] = {'a', 'b', 't', 'n', 'v', 'f', 'r'};
+    shown += '\\';
+    if (b >= 7 && b <= 13) {
+      shown += kNamed[b - 7];
+    } else {
+      shown += static_cast<char>('0' + (b >> 6));
+      shown += static_cast<char>('0' + ((b >> 3) & 7));
+      shown += static_cast<char>('0' + (b & 7));
+    }
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x20 || b == 0x7F) {
+      escape(b);
+      ++i;
+    } else if (b < 0x80) {
+      shown += text[i++];
+    } else if (utf8Console) {
+      // The console prints the code page as UTF-8: its bytes without a character become C1 controls.
+      if (AnsiCodePoint(text[i]) == b && b <= 0x9F)
+        escape(b);
+      else
+        shown += text[i];
+      ++i;
+    } else {
+      // The bytes reach the terminal as they are: a UTF-8 character passes whole unless a byte of
+      // it is a C1 control of the 8-bit character sets, and then it is shown whole as bytes.
+      char32_t cp = 0;
+      const std::size_t length = std::max<std::size_t>(CharacterAt(text, i, cp), 1);
+      const std::string_view character = text.substr(i, length);
+      if (std::any_of(character.begin(), character.end(),
+                      [](char c) { return static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) <= 0x9F; }))
+        for (char c : character) escape(static_cast<unsigned char>(c));
+      else
+        shown += character;
+      i += length;
+    }
+  }
+  return shown;
+}
+
+std::string ShownPath(const fs::path& path) { return ShownText(PathText(path)); }
+
+bool SameFileName(std::string_view a, std::string_view b) {
+  const fs::path first = HostPath(a), second = HostPath(b);
+  const auto one = StampOf(first), other = StampOf(second);
+  if (one && other) return one->SameFile(*other);
+  if (one || other) return false;
+  // Two names to be made: in one folder (two folders beside each other in other cases are two).
+  const auto here = StampOf(first.parent_path()), there = StampOf(second.parent_path());
+  if (here && there) return here->SameFile(*there) && SameNameFolded(first.filename().native(), second.filename().native());
+  return SameNameFolded(first.lexically_normal().generic_string(), second.lexically_normal().generic_string());
+}
+
+}  // namespace vb

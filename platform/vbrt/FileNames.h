@@ -1,0 +1,54 @@
+// File names as Windows compares them and as a message shows them.
+//
+// Comparing. VB writes names into its files in the code page and in any case; a checkout on Linux
+// holds them in UTF-8, some tools in decomposed form (an "o" followed by a combining acute accent
+// for "ó"), and an editor may save a project file as UTF-8. Two spellings name one file when
+// their folded forms meet:
+//  - letters of the code page compare without regard to case, as IEquals folds them;
+//  - a letter followed by a combining accent is the accented letter of the code page, where the
+//    code page has one;
+//  - a name is read as code-page text and, when its bytes are UTF-8, as UTF-8 too; either reading
+//    of one name may meet either reading of the other.
+// Characters the code page lacks compare as they are.
+//
+// Finding (HostPath, Paths.h). Each component of a path is looked for as written, then in its
+// UTF-8 spelling, then as each entry of its folder whose name folds to the same form, in the
+// order of their bytes. Where two entries spell one name (a checkout of a Windows repository
+// holding "Modules" and "modules", or "Form1.frm" and "FORM1.FRM"), each is followed in that
+// order until the whole path is found; the first path found wins. When none leads all the way,
+// the path is the one that got furthest on disk (the first of those) with the rest as written.
+// A host path ("/home/...") is the host's own spelling: a component on disk as written is taken
+// as it is, so that a folder beside it in another case (a second checkout) is never entered.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vb {
+
+// The folded forms of a name: its code-page reading, then its UTF-8 reading when that differs.
+std::vector<std::u32string> FoldedNames(std::string_view name);
+
+// Whether two names are spellings of one name (see above).
+bool SameNameFolded(std::string_view a, std::string_view b);
+
+// Whether two paths (Windows or host, as the add-in holds them) name one file as the file system
+// finds them: the same file (device and inode) where both are on disk; where neither is, the same
+// name folded, in the same folder where their folders are on disk.
+bool SameFileName(std::string_view a, std::string_view b);
+
+// A path, or VB text that quotes one or a line of a project, as a message shows it: each control
+// character shown as `ls -b` shows it (\t, \n, \r, \a, \b, \v, \f, the rest as \ooo: ESC is \033),
+// so that a name never clears the screen, retitles the window or forges a line of the transcript;
+// "\" itself is left alone, being the separator of Windows paths. What is a control depends on
+// what reaches the terminal: under a UTF-8 locale the console prints the code page as UTF-8,
+// where its five bytes without a character (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the C1 controls
+// of those numbers; under any other locale the bytes go as they are, and 0x80-0x9F are C1
+// controls of the 8-bit character sets: a UTF-8 character holding one is shown as its bytes.
+// Every message that names a host path or quotes a project's line names it through these.
+std::string ShownText(std::string_view text);
+std::string ShownPath(const std::filesystem::path& path);  // ShownText(PathText(path))
+
+}  // namespace vb

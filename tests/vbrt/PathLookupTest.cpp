@@ -1,0 +1,171 @@
+// How a name of a project is found on disk where spellings meet: two folders that differ in case,
+// names in UTF-8, in decomposed form or in the code page, and how a message shows a name.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "vbrt/Environment.h"
+#include "vbrt/FileNames.h"
+#include "vbrt/Paths.h"
+
+namespace {
+
+using namespace vb;
+
+class PathLookupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("qv-lookup-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root);
+  }
+  void TearDown() override { fs::remove_all(root); }
+  void Put(const fs::path& p) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << "x";
+  }
+
+  fs::path root;
+};
+
+// A checkout of a Windows repository can hold "Modules" and "modules": each folder that spells the
+// name is tried until the file is found; a file to be made goes where the path got furthest.
+TEST_F(PathLookupTest, EachFolderThatSpellsTheNameIsTried) {
+  Put(root / "Modules" / "Module1.bas");
+  Put(root / "modules" / "Module2.bas");
+  Put(root / "modules" / "Forms" / "frmA.frm");
+  const struct {
+    const char* written;
+    fs::path found;
+  } cases[] = {
+      {"Modules\\Module1.bas", root / "Modules" / "Module1.bas"},
+      {"Modules\\Module2.bas", root / "modules" / "Module2.bas"},
+      {"MODULES\\MODULE2.BAS", root / "modules" / "Module2.bas"},
+      {"modules\\module1.bas", root / "Modules" / "Module1.bas"},
+      {"Modules\\forms\\frmA.frm", root / "modules" / "Forms" / "frmA.frm"},
+      {"Modules\\Forms\\frmNew.frm", root / "modules" / "Forms" / "frmNew.frm"},
+      {"Modules\\New.bas", root / "Modules" / "New.bas"},
+      {"Missing\\..\\modules\\Module2.bas", root / "Missing" / ".." / "modules" / "Module2.bas"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HostPath(c.written, root), c.found) << c.written;
+}
+
+// An entry that leads nowhere (a link whose target is gone, left by another program) is no
+// spelling of a name: the file that is there is found, in whatever order their bytes come.
+TEST_F(PathLookupTest, ALinkThatLeadsNowhereHidesNoFile) {
+  Put(root / "form1.frm");
+  fs::create_symlink(root / "gone", root / "FORM1.FRM");
+  EXPECT_EQ(HostPath("Form1.frm", root), root / "form1.frm");
+}
+
+// A FIFO or a folder that another program left under a name in another case is no spelling of
+// the module: the regular file is found, whichever comes first in the folder's order.
+TEST_F(PathLookupTest, AFifoOrFolderInAnotherCaseHidesNoFile) {
+  Put(root / "y.bas");
+  ASSERT_EQ(::mkfifo((root / "Y.Bas").c_str(), 0600), 0);
+  fs::create_directories(root / "Y.BAs");
+  EXPECT_EQ(HostPath("Y.BAS", root), root / "y.bas");
+  EXPECT_EQ(HostPath("Y.Bas", root), root / "Y.Bas");  // written exactly: that is the one meant
+}
+
+// A host path is spelled as the host spells its folders: a folder it names exactly is the one
+// meant, never another beside it that differs in case (a second checkout), so a file missing there
+// is made there, not found in the other. A folder it does not name exactly is still looked for.
+TEST_F(PathLookupTest, AHostPathKeepsToTheFoldersItNames) {
+  Put(root / "Shop" / "Shop_Tasks.csv");
+  fs::create_directories(root / "shop");
+  EXPECT_EQ(HostPath((root / "shop" / "Shop_Tasks.csv").string()), root / "shop" / "Shop_Tasks.csv");
+  EXPECT_EQ(HostPath(root.string() + "/shop\\Shop_Tasks.csv"), root / "shop" / "Shop_Tasks.csv");
+  EXPECT_EQ(HostPath((root / "SHOP" / "shop_tasks.csv").string()), root / "Shop" / "Shop_Tasks.csv");
+}
+
+// A name is compared as Windows compares it, whatever bytes spell it on disk or in the project:
+// the code page or UTF-8, composed or decomposed, in any case; in any locale.
+TEST_F(PathLookupTest, ANameIsFoundInAnyCaseFormAndEncoding) {
+  const struct {
+    const char* onDisk;
+    const char* written;
+  } cases[] = {
+      {"M\xC3\xB3" "dulo1.bas", "M\xD3" "DULO1.BAS"},        // UTF-8 on disk, the code page in capitals
+      {"M\xC3\xB3" "dulo2.bas", "m\xF3" "dulo2.bas"},        // UTF-8 on disk, the code page
+      {"Mo\xCC\x81" "dulo3.bas", "M\xF3" "dulo3.bas"},       // decomposed on disk
+      {"M\xF3" "dulo4.bas", "M\xC3\x93" "DULO4.BAS"},        // the code page on disk, UTF-8 capitals
+      {"M\xC3\xB3" "dulo5.bas", "MO\xCC\x81" "DULO5.BAS"},   // composed on disk, decomposed written
+      {"\xC5\xA0" "ablona.bas", "\x9A" "ABLONA.BAS"},        // a letter of the code page's own block
+  };
+  for (const auto& c : cases) {
+    Put(root / c.onDisk);
+    EXPECT_EQ(HostPath(c.written, root), root / c.onDisk) << c.written;
+  }
+  EXPECT_FALSE(SameNameFolded("M\xF3" "dulo.bas", "Modulo.bas")) << "an accent is not dropped";
+}
+
+// Two links to one folder in every level of a tree would double a walk at each level: a folder
+// that led nowhere is not walked from again, so a long missing path is answered at once.
+TEST_F(PathLookupTest, LinksToOneFolderDoNotMultiplyTheWalk) {
+  fs::create_directory_symlink(".", root / "m");
+  fs::create_directory_symlink(".", root / "M");
+  std::string written;
+  for (int i = 0; i < 40; ++i) written += "m\\";
+  EXPECT_EQ(HostPath(written + "missing.bas", root).filename(), "missing.bas");
+}
+
+// Steps up below a drive's root go by the path's text, however many a hostile project line
+// holds: the lookup answers, rather than running out of stack.
+TEST_F(PathLookupTest, StepsUpAtADriveAreTakenByTheText) {
+  Put(root / "f");
+  SetDriveRoot('Q', root);
+  std::string written = "Q:\\";
+  for (int i = 0; i < 200000; ++i) written += "f\\..\\";
+  EXPECT_EQ(HostPath(written + "..\\F\\..\\x.bas"), root / "x.bas");
+  SetDriveRoot('Q', {});
+}
+
+TEST_F(PathLookupTest, SameFileNameComparesWhatTheNamesLeadTo) {
+  Put(root / "App" / "FORM1.FRM");
+  Put(root / "App" / "Other.frm");
+  fs::create_hard_link(root / "App" / "Other.frm", root / "App" / "Second.frm");
+  fs::create_directories(root / "Shop");
+  fs::create_directories(root / "shop");
+  const struct {
+    std::string a, b;
+    bool same;
+  } cases[] = {
+      {(root / "App" / "Form1.frm").string(), (root / "App" / "FORM1.FRM").string(), true},
+      {(root / "APP" / "form1.frm").string(), (root / "App/./FORM1.FRM").string(), true},
+      {(root / "App" / "Second.frm").string(), (root / "App" / "other.FRM").string(), true},
+      {(root / "App" / "Form1.frm").string(), (root / "App" / "Other.frm").string(), false},
+      {(root / "App" / "New.bas").string(), (root / "app" / "NEW.BAS").string(), true},
+      {(root / "App" / "New.bas").string(), (root / "App" / "Form1.frm").string(), false},
+      {(root / "Shop" / "New.bas").string(), (root / "shop" / "NEW.BAS").string(), false},
+      {(root / "Shop" / "New.bas").string(), (root / "Shop/./NEW.BAS").string(), true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SameFileName(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
+// Control characters in a name are shown, never sent to the terminal: a name could otherwise clear
+// the screen, retitle the window or set the clipboard.
+TEST(ShownText, ControlCharactersAreShownAsLsShowsThem) {
+  const struct {
+    std::string text, shown;
+  } cases[] = {
+      {"a\x1B[2J\x1B]0;PWNED\x07" "b.bas", "a\\033[2J\\033]0;PWNED\\ab.bas"},
+      {"..\\Forms\\frm\tMain\r\n.frm", "..\\Forms\\frm\\tMain\\r\\n.frm"},
+      {std::string("x\0y\x7F", 4), "x\\000y\\177"},
+      // A byte the code page has no character for: a C1 control once the console prints it as
+      // UTF-8, and one of the 8-bit character sets where the bytes go as they are.
+      {"Caf\xE9 \x9D" "b", "Caf\xE9 \\235b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShownText(c.text), c.shown);
+  // A UTF-8 character holding such a byte: the console prints the code page's two characters
+  // under a UTF-8 locale; elsewhere it would reach the terminal as a C1 control, so it is shown
+  // as its bytes.
+  const std::string utf8 = "M\xC3\xB3" "dulo \xC3\x93";
+  EXPECT_EQ(ShownText(utf8), LocaleIsUtf8() ? utf8 : "M\xC3\xB3" "dulo \\303\\223");
+  EXPECT_EQ(ShownPath(fs::path("/tmp/a\x1B" "b")), "/tmp/a\\033b");
+}
+
+}  // namespace

@@ -64,8 +64,10 @@ frmReport* Run(vbide::VBComponent& target, bool showReport) {
     return nullptr;
   }
   const bool moduleDeclarations = vb::CBool(Options::ReadText("srtgkhsdfjh46vsdfgshg", "0"));
+  // The run's index, or the one of a pass that looks up procedure after procedure.
+  CallerIndexRun index;
   int scope = 0;
-  for (const vbide::Member& member : cm->Members()) {
+  for (const vbide::Member& member : CurrentCallerIndex()->Members(*cm)) {
     if (member.Name() != procedure) continue;
     scope = member.Scope();
     break;
@@ -91,7 +93,6 @@ frmReport* Run(vbide::VBComponent& target, bool showReport) {
   vbide::VBProject* targetProject = target.Project();
   if (!targetProject) vb::Raise(vb::vbErrObjectNotSet);
   const std::string projectName = targetProject->Name();
-  CallerIndexRun index;
 
   // A Friend member is there to be called from the project's other modules, as a public one is.
   if (scope == vbide::vbext_Public || scope == vbide::vbext_Friend) {

@@ -416,14 +416,8 @@ constexpr std::string_view kContinuationLabel = "               : ";
 
 namespace {
 
-void WriteCalledFromField(vbide::CodeModule& codeModule, const std::string& callersText) {
-  long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
-  codeModule.CodePane()->GetSelection(startLine, startColumn, endLine, endColumn);
-  // The procedure whose lines hold the cursor: of a procedure written in more than one #If
-  // branch, the copy the cursor is in. In the declarations or a property there is no Sub or
-  // Function to update.
-  const CodeReading reading(codeModule);
-  const ProcedureLines* target = reading.ProcedureAt(startLine);
+void WriteCalledFromField(vbide::CodeModule& codeModule, const ProcedureLines* target, const std::string& callersText) {
+  // In the declarations or a property there is no Sub or Function to update.
   if (!target || target->kind != vbide::vbext_pk_Proc) return;
   const std::string cc = Options::ReadText("CoCh10", "");
   const std::string firstMarker = "'" + cc + std::string(kCalledFromLabel);
@@ -461,7 +455,21 @@ void WriteCalledFromField(vbide::CodeModule& codeModule, const std::string& call
 void UpdateCalledFromField(vbide::CodeModule& codeModule, const std::string& callers) {
   vb::Screen().MousePointer = vb::vbHourglass;
   vb::DoEvents();
-  vb::Guard("frmReport", "UpdateCalledFrom", [&] { WriteCalledFromField(codeModule, callers); });
+  vb::Guard("frmReport", "UpdateCalledFrom", [&] {
+    long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+    codeModule.CodePane()->GetSelection(startLine, startColumn, endLine, endColumn);
+    // The procedure whose lines hold the cursor: of a procedure written in more than one #If
+    // branch, the copy the cursor is in.
+    const CodeReading reading(codeModule);
+    WriteCalledFromField(codeModule, reading.ProcedureAt(startLine), callers);
+  });
+  vb::Screen().MousePointer = vb::vbDefault;
+}
+
+void UpdateCalledFromField(vbide::CodeModule& codeModule, const ProcedureLines& procedure, const std::string& callers) {
+  vb::Screen().MousePointer = vb::vbHourglass;
+  vb::DoEvents();
+  vb::Guard("frmReport", "UpdateCalledFrom", [&] { WriteCalledFromField(codeModule, &procedure, callers); });
   vb::Screen().MousePointer = vb::vbDefault;
 }
 

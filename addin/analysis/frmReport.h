@@ -15,6 +15,8 @@
 
 namespace qv {
 
+struct ProcedureLines;
+
 // The report types, exactly (trailing blanks included).
 inline constexpr std::string_view ReportListMyCallers = "List My Callers";
 inline constexpr std::string_view ReportModuleVariablePrefixes = "Modu Variable prefixes report ";
@@ -116,5 +118,9 @@ class frmReport : public vb::Form {
 // cursor of the module's code pane; a procedure without such a field is left alone. Failures go
 // to the error window as the report window's UpdateCalledFrom.
 void UpdateCalledFromField(vbide::CodeModule& codeModule, const std::string& callers);
+// The same for a procedure the caller has read already (a range of a reading of the module that
+// is still true where the procedure lies), so that a pass over every procedure reads the module
+// once.
+void UpdateCalledFromField(vbide::CodeModule& codeModule, const ProcedureLines& procedure, const std::string& callers);
 
 }  // namespace qv

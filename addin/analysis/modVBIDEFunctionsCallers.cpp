@@ -281,6 +281,28 @@ std::vector<long> CallerIndex::Lines(const vbide::CodeModule& cm, std::string_vi
   return std::vector<long>(module.Lines.begin() + w->second, module.Lines.begin() + end);
 }
 
+CallerIndex::ModuleStatements& CallerIndex::Kept(vbide::CodeModule& cm) {
+  ModuleStatements& kept = statements_[&cm];
+  std::weak_ptr<const vbide::CodeModule> owner = cm.weak_from_this();
+  if (!kept.statements || kept.module.owner_before(owner) || owner.owner_before(kept.module)) {
+    kept = ModuleStatements{};
+    kept.module = std::move(owner);
+    kept.statements = std::make_unique<CallerStatements>(cm);
+  }
+  return kept;
+}
+
+CallerStatements& CallerIndex::Statements(vbide::CodeModule& cm) { return *Kept(cm).statements; }
+
+const vbide::Members& CallerIndex::Members(vbide::CodeModule& cm) {
+  ModuleStatements& kept = Kept(cm);
+  if (!kept.members || kept.membersAt != cm.Revision()) {
+    kept.members = cm.Members();
+    kept.membersAt = cm.Revision();
+  }
+  return *kept.members;
+}
+
 CallerIndexRun::CallerIndexRun() {
   if (!gIndex) {
     own_ = std::make_unique<CallerIndex>();
@@ -305,8 +327,11 @@ bool FindCallers(vbide::VBProject& objProject, vbide::CodeModule& objCodeModule,
   const bool completed = vb::Guard(kModule, "FindCallers", false, [&] {
     const ScanArguments args{strFind,        blnObjectType, strModuleName, blnPlainCallRule, blnModuleDeclarations,
                              targetProject, targetModule};
-    if (CallerIndex* index = CurrentCallerIndex()) index->Names().NewScan();
-    CallerStatements statements(objCodeModule);
+    CallerIndex* index = CurrentCallerIndex();
+    if (index) index->Names().NewScan();
+    // Under a run the module's statements are read once for all of the run's lookups.
+    std::optional<CallerStatements> own;
+    CallerStatements& statements = index ? index->Statements(objCodeModule) : own.emplace(objCodeModule);
     // One hit: true when the scan ends with it (the first caller when not reporting).
     auto hit = [&](long line) {
       BringUpCancelWindow();
@@ -323,7 +348,7 @@ bool FindCallers(vbide::VBProject& objProject, vbide::CodeModule& objCodeModule,
       }
       return false;
     };
-    if (CallerIndex* index = CurrentCallerIndex()) {
+    if (index) {
       // A copy: what runs while the scan lets messages through may change the index.
       const std::vector<long> lines = index->Lines(objCodeModule, LastWord(strFind));
       for (long line : lines) {

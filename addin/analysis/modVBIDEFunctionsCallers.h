@@ -42,8 +42,14 @@ class CallerIndex {
   std::vector<long> Lines(const vbide::CodeModule& cm, std::string_view word);
   // What the modules of a project show the others, kept for the run.
   ProjectNames& Names() { return names_; }
-  // The statements of a module as the scan reads them, kept for the run's further lookups.
+  // The statements of a module as the scan reads them, kept for the run's further lookups: what
+  // they derive from the module is read again once its lines change. A run's own edits (comment
+  // headers, line numbers, indents) declare nothing, so what a With block's object was typed as
+  // through the other modules stays true for the run.
   CallerStatements& Statements(vbide::CodeModule& cm);
+  // The module's members, listed once while its lines stay as they are: a run that looks up every
+  // procedure of a module asks for each one's scope.
+  const vbide::Members& Members(vbide::CodeModule& cm);
 
  private:
   // Words are short: FNV-1a is quicker on them than the library's hash.
@@ -68,6 +74,16 @@ class CallerIndex {
   void Index(const vbide::CodeModule& cm, ModuleWords& module);
   std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> numbers_;
   std::unordered_map<const vbide::CodeModule*, ModuleWords> modules_;
+  // A module's statements, with the module they read, so that one freed and another made in its
+  // place is not taken for it.
+  struct ModuleStatements {
+    std::weak_ptr<const vbide::CodeModule> module;
+    std::unique_ptr<CallerStatements> statements;
+    std::optional<vbide::Members> members;
+    std::uint64_t membersAt = 0;
+  };
+  ModuleStatements& Kept(vbide::CodeModule& cm);
+  std::unordered_map<const vbide::CodeModule*, ModuleStatements> statements_;
   ProjectNames names_;
   // While a module is read: for each word number, the module read when it was last seen (a
   // count of modules read) and its place in the module's list of words.

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "codemodel/LineKind.h"
 #include "codemodel/CodeReader.h"
 #include "codemodel/KeptAttributes.h"
 #include "codemodel/MemberBinding.h"
@@ -239,24 +240,12 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long en
       // move it back).
       const bool keepsDecisions = StartsWith(u, "DIM ") || StartsWith(u, "ON ERROR ");
       if (!keepsDecisions) {
-        numbered = true;
-        isCase = comment = false;
-        const std::string trimmed = vb::Trim(u);
-        if (StartsWith(vb::LTrim(u), "'")) {
-          comment = true;
-          numbered = false;
-        }
-        // A label, with or without a statement after it, must keep the start of its line.
-        if (EndsWith(u, ":") || Starts_With_Label(t)) numbered = false;
-        if (trimmed.empty()) numbered = false;
-        if (StartsWith(trimmed, "CASE ")) {
-          numbered = false;
-          isCase = true;
-        }
-        if (Are_We_On_Procedure_Header(trimmed, false)) numbered = false;
-        // A conditional compilation line (#If, #Else, #End If, #Const) takes no number: the
-        // directive must begin its line.
-        if (StartsWith(trimmed, "#")) numbered = false;
+        // Code is numbered; a comment or a Case line moves right under it; a label, a directive
+        // and a title must begin their line.
+        const LineKind kind = LineKindOf(t);
+        numbered = kind == LineKind::Code;
+        comment = kind == LineKind::Comment;
+        isCase = kind == LineKind::Case;
       }
       const bool hasNumber = GetNumberedCodeLineNumber(vb::LTrim(u)) != "-999";
       if (!hasNumber && !continued && inBody && numbered) {
@@ -311,8 +300,10 @@ void RemoveLineNumbersFromSelectedCode(vbide::CodeModule& cm, long startLine, lo
       if (HasNumberField(s)) s = WithoutNumberField(s, kNumberField);
       // The Case and comment lines numbering moved right: inside procedures only, as it does.
       const bool shifted = numbersSeen && bodies.Holds(i);
-      if (shifted && StartsWith(vb::LTrim(s), "Case ")) s = DropBlanks(s, kNumberField);
-      if (shifted && StartsWith(vb::LTrim(s), "'")) s = DropBlanks(s, kNumberField);
+      if (shifted) {
+        const LineKind kind = LineKindOf(s);
+        if (kind == LineKind::Case || kind == LineKind::Comment) s = DropBlanks(s, kNumberField);
+      }
       if (s != original) cm.ReplaceLine(i, s);
     }
     cm.CodePane()->SetSelection(endLine, 1, endLine, 1);

@@ -244,7 +244,8 @@ bool frmAutoAccessKeys::LoadControls() {
       entry.SubItems(kName, name);
       entry.SubItems(kType, control->ClassName());
       entry.SmallIcon = ilsControlIcons.ListImages().Item(FindImageListKey(control->ClassName())).Index();
-      earlier.push_back(key);
+      // Membership is all the list is asked about: each key once keeps it short on any form.
+      if (!key.empty() && !duplicate) earlier.push_back(key);
     }
     qv::SetRedraw(lvwControls, true);
     if (lvwControls.ListItems().Count() == 0) {
@@ -332,8 +333,8 @@ long frmAutoAccessKeys::FindStartPosition(std::string_view caption, std::string_
   return vb::Guard(kModule, "FindStartPosition", 0L, [&] { return vb::InStr(caption, character); });
 }
 
-long frmAutoAccessKeys::FindControlIndex(std::string_view name, vbide::VBControls& controls) {
-  return vb::Rethrow(kModule, "FindControlIndex", [&] { return FindShownControl(name, controls); });
+long frmAutoAccessKeys::FindControlIndex(std::string_view name, const ShownControls& controls) {
+  return vb::Rethrow(kModule, "FindControlIndex", [&] { return controls.Find(name); });
 }
 
 // ---- the buttons ----
@@ -436,8 +437,9 @@ void frmAutoAccessKeys::cmdDown_Click() {
 void frmAutoAccessKeys::UpdateAccessKeys() {
   vb::Rethrow(kModule, "UpdateAccessKeys", [&] {
     auto& controls = vb::Obj(vb::Obj(component_).Designer()).VBControls();
+    const ShownControls shown(controls);
     for (const auto& entry : lvwControls.ListItems())
-      vb::Obj(controls.Item(FindControlIndex(entry->SubItems(kName), controls)))
+      vb::Obj(controls.Item(FindControlIndex(entry->SubItems(kName), shown)))
           .Properties("Caption")
           .SetValue(vbide::PropertyValue(CaptionOf(*entry)));
   });

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "designer/ShownControl.h"
 #include "designer/ToolMenus.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
@@ -60,7 +61,7 @@ class frmAutoAccessKeys : public vb::Form {
   bool AccessKeysAvailable(std::string_view caption, std::string_view name = {});
   void FillKeysCombo();
   long FindStartPosition(std::string_view caption, std::string_view character);
-  long FindControlIndex(std::string_view name, vbide::VBControls& controls);
+  long FindControlIndex(std::string_view name, const ShownControls& controls);
 
   ToolMenus menus{this,
                   {{"mnuStandardKeys", "&Standard Access Keys"}, {"mnuSepStandardKeys", "-"}},

@@ -1,6 +1,7 @@
 #include "designer/frmTabController.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -152,6 +153,10 @@ vbide::VBForm& frmTabController::Designer() { return vb::Obj(vb::Obj(component_)
 vbide::VBControl& frmTabController::ControlOf(const vb::Node& node) {
   auto& controls = Designer().VBControls();
   return vb::Obj(controls.Item(Find_Control_Index(node.Key(), controls)));
+}
+
+vbide::VBControl& frmTabController::ControlOf(const vb::Node& node, const ShownControls& shown) {
+  return vb::Obj(Designer().VBControls().Item(shown.Find(node.Key())));
 }
 
 bool frmTabController::LoadControls() {
@@ -328,6 +333,8 @@ std::string frmTabController::GetTabOrderList() {
   vb::Guard(kModule, "GetTabOrderList", [&] {
     const bool numbered = vb::CBool(Options::ReadText(KeyUseCurrentTabOrder, "0"));
     long counter = 0;
+    std::optional<ShownControls> shown;
+    if (!numbered) shown.emplace(Designer().VBControls());
     // A node that fails ends its level: it, what lies below it and its later siblings are left
     // out, and the walk goes on after its parent.
     std::function<void(vb::Node*)> lines = [&](vb::Node* first) {
@@ -335,7 +342,7 @@ std::string frmTabController::GetTabOrderList() {
         for (vb::Node* n = first; n; n = n->Next()) {
           if (!vb::Trim(n->Tag).empty()) {
             const long number =
-                numbered ? counter : vb::CLng(ControlOf(*n).Properties("TabIndex").Value().ToText());
+                numbered ? counter : vb::CLng(ControlOf(*n, *shown).Properties("TabIndex").Value().ToText());
             text += n->Key() + ".TabIndex = " + std::to_string(number) + "\r\n";
             ++counter;
           }
@@ -359,7 +366,8 @@ void frmTabController::cmdWriteTabOrder_Click() {
 }
 
 void frmTabController::ApplyTabOrder() {
-  Designer();  // error 91 when the form's designer is gone, before anything is written
+  // Error 91 when the form's designer is gone, before anything is written.
+  const ShownControls shown(Designer().VBControls());
   long position = 0;
   // A label or a frame has no TabStop, and a control gone from the designer is passed over; any
   // other failure ends the walk, and what was written stays.
@@ -367,7 +375,7 @@ void frmTabController::ApplyTabOrder() {
     if (vb::Node* root = treControls.FirstRoot()) {
       PreOrder(root->Child(), [&](vb::Node& n) {
         vb::IgnoreErrors({vb::vbErrElementNotFound, vb::vbErrMethodNotSupported}, [&] {
-          vbide::VBControl& control = ControlOf(n);
+          vbide::VBControl& control = ControlOf(n, shown);
           control.Properties("TabIndex").SetValue(vbide::PropertyValue(position));
           control.Properties("TabStop").SetValue(vbide::PropertyValue(true));
         });

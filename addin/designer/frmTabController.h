@@ -12,6 +12,7 @@
 #include "forms/Form.h"
 #include "forms/ImageList.h"
 #include "forms/ListView.h"
+#include "designer/ShownControl.h"
 #include "vbide/VBComponent.h"
 #include "vbide/VBE.h"
 #include "vbide/designer/VBForm.h"
@@ -98,6 +99,8 @@ class frmTabController : public vb::Form {
   void ApplyTabOrder();
   // The designer control of a node, on the form the tree was built from.
   vbide::VBControl& ControlOf(const vb::Node& node);
+  // The same, through the controls read once for a walk over the whole tree.
+  vbide::VBControl& ControlOf(const vb::Node& node, const ShownControls& shown);
   vbide::VBForm& Designer();
 
   // The form the tree shows: every command works on it, whatever is selected in the IDE since.

@@ -234,7 +234,7 @@ bool UpdateCalledFrom_CM(vbide::CodeModule& cm) {
       if (found == callersOf.end()) continue;
       const long line = GetProcedureRealStartLine(cm, range->start, false);
       pane->SetSelection(line, 1, line, 1);
-      UpdateCalledFromField(cm, *found->second);
+      UpdateCalledFromField(cm, *range, *found->second);
     }
     pane->SetSelection(startLine, startColumn, startLine, startColumn);
     return true;

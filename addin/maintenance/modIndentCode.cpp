@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "codemodel/CodeReader.h"
+#include "codemodel/LineKind.h"
 #include "codemodel/VbLimits.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modGeneral.h"
@@ -113,7 +114,7 @@ std::string_view DecidedBy(std::string_view above) {
   const char first = above.empty() ? ' ' : above[0];
   const bool mayBeTitleOrEnd = first == 'S' || first == 's' || first == 'F' || first == 'f' || first == 'P' ||
                                first == 'p' || first == 'E' || first == 'e';
-  if (mayBeTitleOrEnd && (Are_We_On_Procedure_Header(above, false) || Are_We_At_End_Of_Procedure(above)))
+  if (mayBeTitleOrEnd && (LineKindOf(above) == LineKind::Title || Are_We_At_End_Of_Procedure(above)))
     return "Dim";
   if (!vb::TrimView(above).empty() && !IsDimOrOnErrorLine(above)) return "True";
   return "";
@@ -459,14 +460,6 @@ void Setup_Indent_Keywords() {
       (*by)[static_cast<unsigned char>(entry[0])].push_back(&entry);
     }
   }
-}
-
-bool IsProcedureStart(std::string_view line) {
-  const std::string upper = vb::UCase(vb::Trim(line)) + " ";
-  for (std::string_view prefix : kStartPrefixes)
-    for (std::string_view kind : kStartKinds)
-      if (kind != "TYPE" && kind != "ENUM" && Matches(std::string(prefix) + std::string(kind), upper)) return true;
-  return false;
 }
 
 void CheckLine(std::string_view segment, long& up, long& down, bool& header, bool followed) {

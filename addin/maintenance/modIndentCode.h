@@ -47,8 +47,4 @@ bool DoesCodeModuleHaveCode(const vbide::CodeModule& cm);
 bool ComponentHasCodeModule(const vbide::VBComponent& component);
 void Setup_Indent_Keywords();
 
-// A Sub, Function or Property title in any form of the start table (scope, Static, Friend, or
-// none), without case; Type and Enum titles are not procedures.
-bool IsProcedureStart(std::string_view line);
-
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "codemodel/CodeReader.h"
+#include "codemodel/LineKind.h"
 #include "codemodel/VbLimits.h"
 #include "codemodel/modGeneral.h"
 #include "codemodel/modVBIDEFunctions.h"
@@ -45,9 +46,10 @@ std::string WithoutCompanion(std::string_view line, long tabWidth) {
   return std::string(line.substr(width));
 }
 
-// Lines inside a body that get no number but keep their place under the numbered code.
-bool IsCompanion(std::string_view upper) {
-  return StartsWith(upper, "DIM ") || StartsWith(upper, "'") || StartsWith(upper, "CASE ");
+// Lines inside a body that get no number but keep their place under the numbered code: a
+// comment, a Case line and a Dim.
+bool MovesUnderNumbers(LineKind kind, std::string_view upper) {
+  return kind == LineKind::Comment || kind == LineKind::Case || (kind == LineKind::Code && StartsWith(upper, "DIM "));
 }
 
 // Walks the lines after the declarations the way numbering reads them. Each line gets the body
@@ -79,9 +81,10 @@ struct NumberingWalk {
         continue;
       }
       const std::string upper = vb::UCase(vb::Trim(text));
-      const bool header = IsProcedureStart(text);
+      const LineKind kind = LineKindOf(text);
+      const bool header = kind == LineKind::Title;
       if (header) headerSeen = true;
-      std::string now = visit(text, upper, header);
+      std::string now = visit(text, upper, kind);
       if (now != text) changes.emplace_back(n, std::move(now));
       continued = Is_Continued_Line(text);
     }
@@ -128,7 +131,8 @@ bool Invert_LineNumbers_Mod(vbide::VBE& vbe, vbide::VBComponent& component) {
       bool continued = false;
       for (long n = cm->CountOfDeclarationLines() + 1; n <= cm->CountOfLines(); ++n) {
         const std::string& text = cm->Line(n);
-        if (!continued && !Is_Comment_Line(text) && !Is_Blank_Line(text) && !IsProcedureStart(text) &&
+        const LineKind kind = LineKindOf(text);
+        if (!continued && kind != LineKind::Comment && kind != LineKind::Blank && kind != LineKind::Title &&
             HasNumberField(text))
           ++numbered;
         continued = Is_Continued_Line(text);
@@ -149,18 +153,15 @@ bool Add_Line_Numbers_Mod(vbide::VBE&, vbide::VBComponent& component, bool& stop
                          NumberingWalk walk;
                          long next = 1;
                          bool number = false, companion = false;
-                         walk.Run(cm, first, last, "Line numbering", [&](const std::string& text, const std::string& upper, bool header) {
+                         walk.Run(cm, first, last, "Line numbering", [&](const std::string& text, const std::string& upper, LineKind kind) {
+                           const bool header = kind == LineKind::Title;
                            if (header) next = 1;
                            if (walk.headerSeen && !walk.continued && !header) {
-                             number = !StartsWith(upper, "DIM ");
-                             companion = !number;
-                             if (StartsWith(upper, "'")) number = false, companion = true;
-                             // a label keeps the start of its line, whatever follows it (a
-                             // comment that ends in ":" is no label: it moves with the code)
-                             if (Starts_With_Label(text)) number = false, companion = false;
-                             if (StartsWith(upper, "CASE ")) number = false, companion = true;
-                             // a conditional compilation directive must begin its line
-                             if (StartsWith(upper, "#")) number = false, companion = false;
+                             // Code is numbered but a Dim, which moves right under the numbered
+                             // code as a comment and a Case line do; a label, whatever follows
+                             // it, and a directive keep the start of their line.
+                             number = kind == LineKind::Code && !StartsWith(upper, "DIM ");
+                             companion = MovesUnderNumbers(kind, upper);
                            }
                            if (number && !walk.continued && !header && walk.inBody) {
                              while (walk.labelled.count(next)) ++next;
@@ -188,10 +189,11 @@ bool Remove_Line_Numbers_Mod(vbide::VBE&, vbide::VBComponent& component, bool& s
                            continued = Is_Continued_Line(text);
                          }
                          NumberingWalk walk;
-                         walk.Run(cm, first, last, "Line numbering", [&](const std::string& text, const std::string& upper, bool header) {
+                         walk.Run(cm, first, last, "Line numbering", [&](const std::string& text, const std::string& upper, LineKind kind) {
+                           const bool header = kind == LineKind::Title;
                            if (!walk.continued && HasNumberField(text)) return WithoutNumberField(text, tabWidth);
                            if (numbered.count(walk.proc) > 0 && walk.headerSeen && walk.inBody && !header &&
-                               (walk.continued || IsCompanion(upper)))
+                               (walk.continued || MovesUnderNumbers(kind, upper)))
                              return WithoutCompanion(text, tabWidth);
                            return text;
                          });

@@ -50,8 +50,9 @@ struct Fixture {
     std::error_code ec;
     fs::remove_all(root, ec);
   }
-  std::shared_ptr<vbide::VBComponent> Add(vbide::VBProject& project, const std::string& name, const std::string& text) {
-    auto component = project.VBComponents().Add(vbide::vbext_ct_StdModule);
+  std::shared_ptr<vbide::VBComponent> Add(vbide::VBProject& project, const std::string& name, const std::string& text,
+                                         vbide::vbext_ComponentType type = vbide::vbext_ct_StdModule) {
+    auto component = project.VBComponents().Add(type);
     component->SetName(name);
     auto cm = component->CodeModule();
     if (cm->CountOfLines() > 0) cm->DeleteLines(1, cm->CountOfLines());
@@ -70,6 +71,18 @@ std::string Procedure(const std::string& name, bool call, const std::string& cal
             "    If lngA > " + std::to_string(i) + " Then lngI = lngI + 1\r\n";
   text += (call ? "    Target\r\n" : "    lngI = " + callee + "(lngI)\r\n");
   return text + "End Function\r\n";
+}
+
+// The Called From fields of the components whose text after the label starts with `caller`.
+long FieldsNaming(const std::vector<std::shared_ptr<vbide::VBComponent>>& components, const std::string& caller) {
+  const std::string field = "'*  Called From  : " + caller;
+  long written = 0;
+  for (const auto& component : components) {
+    auto cm = component->CodeModule();
+    for (long line = 1; line <= cm->CountOfLines(); ++line)
+      if (cm->Line(line).rfind(field, 0) == 0) ++written;
+  }
+  return written;
 }
 
 // List My Callers on the procedure at the component's caret: the rows it lists.
@@ -173,16 +186,65 @@ void CalledFromUpdateOfProject(benchmark::State& state) {
     for (const auto& component : components) qv::UpdateCalledFrom_CM(*component->CodeModule());
   }
   // Every field now names its caller.
-  long written = 0;
-  for (const auto& component : components) {
-    auto cm = component->CodeModule();
-    for (long line = 1; line <= cm->CountOfLines(); ++line)
-      if (cm->Line(line).rfind("'*  Called From  : Work", 0) == 0) ++written;
-  }
   state.counters["procedures"] = static_cast<double>(total);
-  state.counters["fields"] = static_cast<double>(written);
+  state.counters["fields"] = static_cast<double>(FieldsNaming(components, "Work"));
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(CalledFromUpdateOfProject)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// `classes` class modules that share a procedure name: each clsK's Value calls the next class's
+// Value through an object of that class, so every lookup of Value finds the name in every module
+// but one caller. The Called From update of every module runs under one caller index, as Format
+// Project runs it: each module is read once for all the lookups, so the time per class should
+// stay level from N to 4N.
+void CalledFromAcrossClasses(benchmark::State& state) {
+  const long classes = state.range(0);
+  Fixture f;
+  auto project = f.vbe.NewProject(vbide::vbext_pt_StandardExe);
+  std::vector<std::shared_ptr<vbide::VBComponent>> components;
+  for (long c = 0; c < classes; ++c) {
+    const std::string next = "cls" + std::to_string((c + 1) % classes);
+    std::string text = "Option Explicit\r\nPrivate mlngTotal As Long\r\n";
+    text += "'*  Name         : Value\r\n'*  Called From  : Nobody\r\n";
+    text += "Public Function Value() As Long\r\n    Dim objNext As " + next + "\r\n";
+    for (int i = 0; i < 100; ++i)
+      text += "    mlngTotal = mlngTotal + " + std::to_string(i) + " ' step\r\n";
+    text += "    If mlngTotal < 0 Then\r\n        Set objNext = New " + next + "\r\n        Value = objNext.Value\r\n"
+            "    End If\r\nEnd Function\r\n";
+    for (int p = 0; p < 10; ++p)
+      text += "\r\nPublic Sub Other" + std::to_string(p) + "()\r\n    mlngTotal = " + std::to_string(p) +
+              "\r\nEnd Sub\r\n";
+    components.push_back(f.Add(*project, "cls" + std::to_string(c), text, vbide::vbext_ct_ClassModule));
+  }
+  for (auto _ : state) {
+    qv::CallerIndexRun index;
+    for (const auto& component : components) qv::UpdateCalledFrom_CM(*component->CodeModule());
+  }
+  state.counters["fields"] = static_cast<double>(FieldsNaming(components, "cls"));
+  state.counters["ms_per_class"] = benchmark::Counter(static_cast<double>(classes) * 1e3,
+                                                      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(CalledFromAcrossClasses)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// One module of `procedures` procedures with headers, each called by the one before it: its
+// Called From update looks every procedure up and rewrites every field, reading the module once
+// for all the fields. The time per procedure should stay level from N to 4N.
+void CalledFromInOneModule(benchmark::State& state) {
+  const long procedures = state.range(0);
+  Fixture f;
+  auto project = f.vbe.NewProject(vbide::vbext_pt_StandardExe);
+  std::string text = "Option Explicit\r\n";
+  for (long p = 0; p < procedures; ++p) {
+    const std::string name = "Work" + std::to_string(p);
+    text += "'*  Name         : " + name + "\r\n'*  Called From  : Nobody\r\n";
+    text += Procedure(name, false, "Work" + std::to_string((p + 1) % procedures), 2) + "\r\n";
+  }
+  auto component = f.Add(*project, "modWork", text);
+  for (auto _ : state) qv::UpdateCalledFrom_CM(*component->CodeModule());
+  state.counters["fields"] = static_cast<double>(FieldsNaming({component}, "Work"));
+  state.counters["us_per_procedure"] = benchmark::Counter(static_cast<double>(procedures) * 1e6,
+                                                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(CalledFromInOneModule)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

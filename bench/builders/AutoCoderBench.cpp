@@ -1,6 +1,6 @@
 // The Auto Coder's Process (Show handlers and headers) over generated standard modules: the time
-// per procedure should not grow with the module, and 1,500 procedures should take well under a
-// second.
+// per procedure should not grow with the module (1,500 against 6,000 procedures), and 1,500
+// procedures should take well under a second.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -90,6 +90,6 @@ void BM_AutoCoderProcess(benchmark::State& state) {
       static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_AutoCoderProcess)->Arg(250)->Arg(750)->Arg(1500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoCoderProcess)->Arg(250)->Arg(750)->Arg(1500)->Arg(6000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -521,32 +521,40 @@ void CodeModule::ReadDirty() const {
 }
 
 void CodeModule::MoveMap(std::size_t proc, long line, long by) {
-  auto move = [](Proc& p, long d) {
-    p.start += d;
-    p.body += d;
-    p.end += d;
-  };
-  if (proc >= shiftFrom_) {
-    for (std::size_t i = shiftFrom_; i <= proc; ++i) move(procs_[i], shiftBy_);
-    shiftFrom_ = proc + 1;
-  } else {
-    for (std::size_t i = proc + 1; i < shiftFrom_; ++i) move(procs_[i], by);
-  }
-  shiftBy_ += by;
   Proc& p = procs_[proc];
   // Lines inserted or deleted at or above the title move it; the range's start stays.
-  if (p.body >= line) p.body += by;
+  if (p.body + Off(proc) >= line) p.body += by;
   p.end += by;
+  if (proc + 1 >= procs_.size() || by == 0) return;
+  if (shifts_.empty()) shifts_.assign(procs_.size() + 1, 0);
+  for (std::size_t i = proc + 2; i < shifts_.size(); i += i & (~i + 1)) shifts_[i] += by;
+}
+
+long CodeModule::Off(std::size_t proc) const {
+  if (shifts_.empty()) return 0;
+  long by = 0;
+  for (std::size_t i = proc + 1; i > 0; i -= i & (~i + 1)) by += shifts_[i];
+  return by;
 }
 
 void CodeModule::SettleMap() const {
-  for (std::size_t i = shiftFrom_; i < procs_.size(); ++i) {
-    procs_[i].start += shiftBy_;
-    procs_[i].body += shiftBy_;
-    procs_[i].end += shiftBy_;
+  if (shifts_.empty()) return;
+  // The tree's prefix sums, read in one pass: each node holds the sum of the i & -i entries
+  // ending at i, so the plain moves come back by taking away what the nodes below it hold.
+  std::vector<long> moves(shifts_.size(), 0);
+  for (std::size_t i = 1; i < shifts_.size(); ++i) {
+    moves[i] += shifts_[i];
+    const std::size_t up = i + (i & (~i + 1));
+    if (up < shifts_.size()) moves[up] -= shifts_[i];
   }
-  shiftFrom_ = procs_.size();
-  shiftBy_ = 0;
+  shifts_.clear();
+  long by = 0;
+  for (std::size_t k = 0; k < procs_.size(); ++k) {
+    by += moves[k + 1];
+    procs_[k].start += by;
+    procs_[k].body += by;
+    procs_[k].end += by;
+  }
 }
 
 // The map reads a statement only for whether its first line ends a procedure or is blank or a
@@ -609,8 +617,7 @@ void CodeModule::BuildMap() const {
   code::ProcedureMap map = code::MapProcedures(lines_.size(), [this](std::size_t i) -> const std::string& { return lines_[i]; });
   procs_ = std::move(map.procs);
   declLines_ = map.declLines;
-  shiftFrom_ = procs_.size();
-  shiftBy_ = 0;
+  shifts_.clear();
   mapValid_ = true;
 }
 

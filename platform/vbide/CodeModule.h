@@ -181,7 +181,7 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   // whose range holds the edit (npos when the edit reaches outside one procedure's range or into
   // the declarations: the map is then built afresh), and whether every title, end, continuation
   // and declaration stays as it was. MoveMap moves that procedure's end and, lazily, all later
-  // procedures; an edit that is not plain leaves the procedure to be read again (ReadDirty) when
+  // procedures (one add to the pending shifts, whatever the order of the edits); an edit that is not plain leaves the procedure to be read again (ReadDirty) when
   // the map is next asked, and only that procedure.
   struct MapEdit {
     std::size_t proc;
@@ -196,7 +196,8 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
     long first, last, titleFirst, titleLast;
   };
   ProcLines LinesOf(std::size_t k) const;
-  long Off(std::size_t proc) const { return proc >= shiftFrom_ ? shiftBy_ : 0; }
+  // How far procedure k lies below what procs_ holds.
+  long Off(std::size_t proc) const;
   void SettleMap() const;
   void InsertKeepingMap(std::size_t index, std::vector<std::string> newLines);
   void InsertAt(std::size_t index, std::vector<std::string> newLines);
@@ -215,10 +216,11 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   mutable long declLines_ = 0;
   mutable std::vector<Proc> procs_;
   mutable std::unordered_map<std::string, std::size_t> procIndex_;  // LCase(name) + kind digit
-  // Procedures from shiftFrom_ on lie shiftBy_ lines below what procs_ holds: a pass that edits
-  // the module from the top down moves each procedure's numbers once, not once per edit.
-  mutable std::size_t shiftFrom_ = 0;
-  mutable long shiftBy_ = 0;
+  // The moves not yet applied to procs_: an edit that moves every procedure below it adds its
+  // count here (a Fenwick tree over the procedure numbers, 1-based; empty when none is pending),
+  // so that a pass editing procedure after procedure, in any order, costs a logarithm per edit
+  // instead of a walk over every later procedure.
+  mutable std::vector<long> shifts_;
   // The procedure whose lines changed shape since the map was read; its range is up to date.
   mutable std::size_t dirty_ = static_cast<std::size_t>(-1);
   // The statement start found for the line last replaced (0-based), while no other change came

@@ -567,6 +567,53 @@ std::vector<std::string> ProcsByLine(const CodeModule& cm) {
   return out;
 }
 
+// A pass that writes into procedure after procedure in any order (bottom up, top down, at random)
+// moves every later procedure with each insertion or deletion: the ranges stay those a fresh
+// reading of the lines gives, whichever procedures the moves are still pending for.
+TEST_F(CodeModuleTest, PlainEditsInAnyOrderOfProceduresKeepEveryRange) {
+  auto project = vbe.VBProjects().Item(1);
+  const int procedures = 37;
+  std::vector<std::string> lines = {"Option Explicit"};
+  for (int p = 0; p < procedures; ++p)
+    lines.insert(lines.end(), {"", "Public Sub P" + std::to_string(p) + "()", "    x = 1", "End Sub"});
+  auto make = [&] {
+    auto cm = project->VBComponents().Add(vbext_ct_StdModule)->CodeModule();
+    cm->DeleteLines(1, cm->CountOfLines());
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
+    cm->InsertLines(1, text);
+    return cm;
+  };
+  auto kept = make();
+  std::mt19937 random(5);
+  for (int step = 0; step < 400; ++step) {
+    // A line added to or taken from the body of a procedure chosen at random.
+    const int p = static_cast<int>(random() % procedures);
+    const std::string name = "P" + std::to_string(p);
+    const long body = kept->ProcBodyLine(name, vbext_pk_Proc) + 1;
+    if (random() % 3 != 0 || kept->ProcCountLines(name, vbext_pk_Proc) < 5) {
+      kept->InsertLines(body, "    y = " + std::to_string(step));
+      lines.insert(lines.begin() + (body - 1), "    y = " + std::to_string(step));
+    } else {
+      kept->DeleteLines(body, 1);
+      lines.erase(lines.begin() + (body - 1));
+    }
+    if (step % 50 != 49) continue;
+    SCOPED_TRACE("step " + std::to_string(step));
+    auto fresh = make();
+    for (int q = 0; q < procedures; ++q) {
+      const std::string n = "P" + std::to_string(q);
+      ASSERT_EQ(kept->ProcStartLine(n, vbext_pk_Proc), fresh->ProcStartLine(n, vbext_pk_Proc)) << n;
+      ASSERT_EQ(kept->ProcBodyLine(n, vbext_pk_Proc), fresh->ProcBodyLine(n, vbext_pk_Proc)) << n;
+      ASSERT_EQ(kept->ProcCountLines(n, vbext_pk_Proc), fresh->ProcCountLines(n, vbext_pk_Proc)) << n;
+    }
+    for (long l = 1; l <= fresh->CountOfLines(); ++l) {
+      vbext_ProcKind k1 = vbext_pk_Proc, k2 = vbext_pk_Proc;
+      ASSERT_EQ(kept->ProcOfLine(l, k1), fresh->ProcOfLine(l, k2)) << l;
+    }
+  }
+}
+
 // One-line procedures end on their title line; a title written again in another branch of the
 // #If block that holds the first is one procedure with one end; a procedure defined in full in
 // two branches is two ranges of one name, the name answering for the first.

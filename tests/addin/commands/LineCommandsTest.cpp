@@ -246,6 +246,20 @@ TEST_F(LineCommandsTest, LineNumbersKeepLabelsDeclarationsAndContinuedStatements
   EXPECT_TRUE(reports.empty());
 }
 
+// A line is read the same way by Add Line Numbers here and in Code Maintenance: a line that only
+// ends in ":" (an empty statement after it, a comment ending so) is code and gets its number; a
+// label keeps the start of its line.
+TEST_F(LineCommandsTest, AddLineNumbersNumbersALineThatOnlyEndsInAColon) {
+  const Lines plain{"Private Sub A()",      "    x = 1:", "    y = 2 ' reset here:", "Again: z = 3",
+                    "    Select Case x",    "    Case 1:", "    End Select",          "End Sub"};
+  auto cm = Pane(plain);
+  AddLineNumbersToSelectedCode(*cm, 1, 8);
+  EXPECT_EQ(LinesOf(*cm), (Lines{"Private Sub A()", "1       x = 1:", "2       y = 2 ' reset here:", "Again: z = 3",
+                                 "3       Select Case x", "        Case 1:", "4       End Select", "5   End Sub"}));
+  RemoveLineNumbersFromSelectedCode(*cm, 1, 8);
+  EXPECT_EQ(LinesOf(*cm), plain);
+}
+
 TEST_F(LineCommandsTest, LineNumberCommandsKeepToTheirComponentTypes) {
   auto control = project->VBComponents().Add(vbide::vbext_ct_UserControl);
   auto cm = control->CodeModule();

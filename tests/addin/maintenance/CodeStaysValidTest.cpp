@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "MaintenanceTest.h"
+#include "codemodel/LineKind.h"
 #include "codemodel/modCodeMaintainance.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
@@ -179,7 +180,7 @@ class CodeStaysValidTest : public MaintenanceTest {
   std::vector<long> Titles(const vbide::CodeModule& cm) {
     std::vector<long> titles;
     for (long n = 1; n <= cm.CountOfLines(); ++n)
-      if (IsProcedureStart(cm.Line(n))) titles.push_back(n);
+      if (LineKindOf(cm.Line(n)) == LineKind::Title) titles.push_back(n);
     return titles;
   }
 };

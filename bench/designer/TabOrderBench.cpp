@@ -1,0 +1,93 @@
+// The Tab Controller's Write Tab Order and the Auto Access Keys' list over one form of many
+// controls: each control is found again by its name once per node, so the time per control
+// should stay level from N to 4N controls.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "core/modSettings.h"
+#include "designer/frmAutoAccessKeys.h"
+#include "designer/frmTabController.h"
+#include "registry/Registry.h"
+#include "vbide/VBE.h"
+#include "vbide/designer/VBForm.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Fixture {
+  fs::path root;
+  vbide::VBE vbe;
+  std::shared_ptr<vbide::VBComponent> form;
+  explicit Fixture(long controls) {
+    std::random_device rd;
+    root = fs::temp_directory_path() / ("qv-taborder-bench-" + std::to_string(rd()));
+    fs::create_directories(root);
+    reg::OpenStore(root / "registry.db");
+    qv::gstrAppName = qv::GetAppName();
+    auto project = vbe.NewProject(vbide::vbext_pt_StandardExe);
+    form = project->VBComponents().Add(vbide::vbext_ct_VBForm);
+    const char* classes[] = {"VB.TextBox", "VB.CommandButton", "VB.CheckBox", "VB.OptionButton"};
+    auto& all = form->Designer()->VBControls();
+    for (long c = 0; c < controls; ++c) {
+      auto control = all.Add(classes[c % 4]);
+      if (c % 4 != 0) control->Properties("Caption").SetValue(vbide::PropertyValue("&Item " + std::to_string(c)));
+    }
+    vbe.SetSelectedVBComponent(form);
+  }
+  ~Fixture() {
+    vbe.CloseAll();
+    reg::OpenStore(root / "closed.db");
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+};
+
+void PerControl(benchmark::State& state) {
+  state.counters["us_per_control"] = benchmark::Counter(
+      static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()) / 1e6,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_WriteTabOrder(benchmark::State& state) {
+  Fixture f(state.range(0));
+  qv::frmTabController& w = vb::FormInstance<qv::frmTabController>();
+  w.VBInstance = &f.vbe;
+  if (!w.LoadControls()) state.SkipWithError("no controls");
+  std::size_t written = 0;
+  for (auto _ : state) written = w.GetTabOrderList().size();
+  state.counters["bytes"] = static_cast<double>(written);
+  PerControl(state);
+  vb::Unload(w);
+}
+BENCHMARK(BM_WriteTabOrder)->Arg(500)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+// The Set button writes the tree's order back, one TabIndex after another, each write moving one
+// control in the form's order: the order is kept between writes, so the time per control should
+// stay level too (a form read afresh is sorted once, at the first write).
+void BM_SetTabOrder(benchmark::State& state) {
+  Fixture f(state.range(0));
+  qv::frmTabController& w = vb::FormInstance<qv::frmTabController>();
+  w.VBInstance = &f.vbe;
+  if (!w.LoadControls()) state.SkipWithError("no controls");
+  for (auto _ : state) w.cmdSet.Click();
+  PerControl(state);
+  vb::Unload(w);
+}
+BENCHMARK(BM_SetTabOrder)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+void BM_AutoAccessKeysList(benchmark::State& state) {
+  Fixture f(state.range(0));
+  qv::frmAutoAccessKeys& w = vb::FormInstance<qv::frmAutoAccessKeys>();
+  w.VBInstance = &f.vbe;
+  for (auto _ : state)
+    if (!w.LoadControls()) state.SkipWithError("no controls");
+  PerControl(state);
+  vb::Unload(w);
+}
+BENCHMARK(BM_AutoAccessKeysList)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

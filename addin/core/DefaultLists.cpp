@@ -1,6 +1,11 @@
 #include "core/DefaultLists.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
+
+#include "core/ToolIdentity.h"
 
 namespace qv {
 
@@ -21,18 +26,6 @@ constexpr std::array<VariablePrefixRow, 12> kVariablePrefixes{{
     {"col", "Collection"},
 }};
 
-constexpr std::array<HotKeyRow, 9> kHotKeys{{
-    {"SPB35", 80, 6},                  // Procedure Builder, Ctrl+Shift+P
-    {"thshgg546fhfg", 72, 3},          // Procedure Header, Ctrl+Alt+H
-    {"SCIW71", 87, 6},                 // Close Inactive Windows, Ctrl+Shift+W
-    {"SGOs153", 71, 3},                // General Options, Ctrl+Alt+G
-    {"ShWoC90", 87, 3},                // Word Complete, Ctrl+Alt+W
-    {"SAD93", 65, 3},                  // Auto Declare, Ctrl+Alt+A
-    {"SS66", 83, 6},                   // Search, Ctrl+Shift+S
-    {"skghsfd331fghndfshd", 67, 3},    // Clipboard Ring, Ctrl+Alt+C
-    {"sardfijgnbs451sidjfgn", 82, 3},  // Project Backup, Ctrl+Alt+R
-}};
-
 // The quotes belong to the stored text; "Msgbox" with a small b in the first is as shipped.
 constexpr std::array<WordCompleteRow, 8> kWordComplete{{
     {"do", "DoEvents"},
@@ -48,7 +41,19 @@ constexpr std::array<WordCompleteRow, 8> kWordComplete{{
 }  // namespace
 
 std::span<const VariablePrefixRow> DefaultVariablePrefixes() { return kVariablePrefixes; }
-std::span<const HotKeyRow> DefaultHotKeys() { return kHotKeys; }
+std::span<const HotKeyRow> DefaultHotKeys() {
+  static const std::vector<HotKeyRow> rows = [] {
+    std::vector<std::pair<int, HotKeyRow>> placed;
+    for (const ToolRow& tool : Tools())
+      if (tool.DefaultHotKey.Place > 0)
+        placed.push_back({tool.DefaultHotKey.Place, {tool.Key, tool.DefaultHotKey.KeyCode, tool.DefaultHotKey.Modifiers}});
+    std::ranges::sort(placed, {}, &std::pair<int, HotKeyRow>::first);
+    std::vector<HotKeyRow> out;
+    for (const auto& [place, row] : placed) out.push_back(row);
+    return out;
+  }();
+  return rows;
+}
 std::span<const WordCompleteRow> DefaultWordCompleteEntries() { return kWordComplete; }
 
 }  // namespace qv

@@ -1,8 +1,6 @@
 #include "core/DefaultLists.h"
 
-#include <algorithm>
 #include <array>
-#include <utility>
 #include <vector>
 
 #include "core/ToolIdentity.h"
@@ -43,13 +41,9 @@ constexpr std::array<WordCompleteRow, 8> kWordComplete{{
 std::span<const VariablePrefixRow> DefaultVariablePrefixes() { return kVariablePrefixes; }
 std::span<const HotKeyRow> DefaultHotKeys() {
   static const std::vector<HotKeyRow> rows = [] {
-    std::vector<std::pair<int, HotKeyRow>> placed;
-    for (const ToolRow& tool : Tools())
-      if (tool.DefaultHotKey.Place > 0)
-        placed.push_back({tool.DefaultHotKey.Place, {tool.Key, tool.DefaultHotKey.KeyCode, tool.DefaultHotKey.Modifiers}});
-    std::ranges::sort(placed, {}, &std::pair<int, HotKeyRow>::first);
     std::vector<HotKeyRow> out;
-    for (const auto& [place, row] : placed) out.push_back(row);
+    for (const ToolRow* tool : ToolsInPlaceOrder([](const ToolRow& t) { return t.DefaultHotKey.Place; }))
+      out.push_back({tool->Key, tool->DefaultHotKey.KeyCode, tool->DefaultHotKey.Modifiers});
     return out;
   }();
   return rows;

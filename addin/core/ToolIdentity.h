@@ -48,6 +48,18 @@ struct ToolHotKeyDefault {
   int Place = 0;
 };
 
+// The tool on General Options' Add-ins Display page. The check-mark passes visit the tools in an
+// order of their own, reported failures named in it (1 first; 0: not visited).
+struct ToolDisplayRow {
+  int MenuPass = 0;
+  int ToolbarPass = 0;
+  bool MenuDefault = false;     // "Restore to defaults" ticks it on the menu
+  bool ToolbarDefault = false;  // ... and on the toolbar
+  // A tool that joined late: a store that never had its flag shows it unticked.
+  bool MenuAbsentIsFalse = false;
+  bool ToolbarAbsentIsFalse = false;
+};
+
 struct ToolRow {
   std::string_view Caption;
   std::string_view Key;
@@ -64,6 +76,7 @@ struct ToolRow {
   int HotKeyListPlace;
   std::string_view HotKeyCaption;
   ToolHotKeyDefault DefaultHotKey;
+  ToolDisplayRow Display;
 };
 
 struct ContextPlacementRow {
@@ -83,6 +96,8 @@ struct NamedPlacementRow {
 std::span<const PlacementSuffixRow> PlacementSuffixes();
 // The 62 tools, in the default menu (and toolbar) order.
 std::span<const ToolRow> Tools();
+// The tools a list names, in its order: those to which `place` gives a place above 0, by place.
+std::vector<const ToolRow*> ToolsInPlaceOrder(int (*place)(const ToolRow&));
 // The tools the Hot Key Setup window lists, in its order.
 std::vector<const ToolRow*> HotKeySetupTools();
 // The caption the Hot Key Setup window shows for a tool.

@@ -5,6 +5,7 @@
 #include "codemodel/modGeneral.h"
 #include "commands/modConnect.h"
 #include "core/modGeneralWindows.h"
+#include "core/ToolIdentity.h"
 #include "core/modSettings.h"
 #include "forms/Event.h"
 #include "host/ConnectServices.h"
@@ -149,7 +150,9 @@ class Launcher {
         Window();
         break;
       case Step::Position:
-        if (!row_.ToolName.empty() && Window()) Do([&] { RestoreFormPosition(*l_.Window, row_.ToolName); });
+        // The stored position goes by the tool's caption.
+        if (const ToolRow* tool = FindTool(row_.ToolKey); tool && Window())
+          Do([&] { RestoreFormPosition(*l_.Window, tool->Caption); });
         break;
       case Step::Instance:
         if (Window() && tool_->Instance) Do([&] { tool_->Instance(*l_.Window); });

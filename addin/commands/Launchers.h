@@ -34,7 +34,7 @@ enum class Step {
   CodeWindow,        // "You need to open a code window."
   // The window, created on first use; each of these gets it.
   Window,
-  Position,  // RestoreFormPosition with the row's tool name
+  Position,  // RestoreFormPosition under the tool row's caption
   Instance,  // the window's VBInstance becomes gobjVBInstance
   SetUp,     // the tool's set-up operations
   // Further steps.
@@ -61,7 +61,6 @@ struct LauncherRow {
   std::string_view ToolKey{};
   std::string_view Launcher{};  // "Show_ProcedureBuilder"
   std::string_view Argument{};  // the text Show_Stats is given
-  std::string_view ToolName{};  // the name RestoreFormPosition takes; empty for self-placing windows
   std::string_view FormName{};  // the window's form name; empty for a launcher without a window
   std::vector<LaunchStep> Steps{};
   ShowMode Show = ShowMode::Modeless;

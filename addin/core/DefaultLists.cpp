@@ -1,6 +1,9 @@
 #include "core/DefaultLists.h"
 
 #include <array>
+#include <vector>
+
+#include "core/ToolIdentity.h"
 
 namespace qv {
 
@@ -21,18 +24,6 @@ constexpr std::array<VariablePrefixRow, 12> kVariablePrefixes{{
     {"col", "Collection"},
 }};
 
-constexpr std::array<HotKeyRow, 9> kHotKeys{{
-    {"SPB35", 80, 6},                  // Procedure Builder, Ctrl+Shift+P
-    {"thshgg546fhfg", 72, 3},          // Procedure Header, Ctrl+Alt+H
-    {"SCIW71", 87, 6},                 // Close Inactive Windows, Ctrl+Shift+W
-    {"SGOs153", 71, 3},                // General Options, Ctrl+Alt+G
-    {"ShWoC90", 87, 3},                // Word Complete, Ctrl+Alt+W
-    {"SAD93", 65, 3},                  // Auto Declare, Ctrl+Alt+A
-    {"SS66", 83, 6},                   // Search, Ctrl+Shift+S
-    {"skghsfd331fghndfshd", 67, 3},    // Clipboard Ring, Ctrl+Alt+C
-    {"sardfijgnbs451sidjfgn", 82, 3},  // Project Backup, Ctrl+Alt+R
-}};
-
 // The quotes belong to the stored text; "Msgbox" with a small b in the first is as shipped.
 constexpr std::array<WordCompleteRow, 8> kWordComplete{{
     {"do", "DoEvents"},
@@ -48,7 +39,15 @@ constexpr std::array<WordCompleteRow, 8> kWordComplete{{
 }  // namespace
 
 std::span<const VariablePrefixRow> DefaultVariablePrefixes() { return kVariablePrefixes; }
-std::span<const HotKeyRow> DefaultHotKeys() { return kHotKeys; }
+std::span<const HotKeyRow> DefaultHotKeys() {
+  static const std::vector<HotKeyRow> rows = [] {
+    std::vector<HotKeyRow> out;
+    for (const ToolRow* tool : ToolsInPlaceOrder([](const ToolRow& t) { return t.DefaultHotKey.Place; }))
+      out.push_back({tool->Key, tool->DefaultHotKey.KeyCode, tool->DefaultHotKey.Modifiers});
+    return out;
+  }();
+  return rows;
+}
 std::span<const WordCompleteRow> DefaultWordCompleteEntries() { return kWordComplete; }
 
 }  // namespace qv

@@ -26,6 +26,7 @@ struct WordCompleteRow {
 };
 
 std::span<const VariablePrefixRow> DefaultVariablePrefixes();
+// The hot keys a fresh set of settings holds, in the order they are written; read from the tool rows.
 std::span<const HotKeyRow> DefaultHotKeys();
 std::span<const WordCompleteRow> DefaultWordCompleteEntries();
 

@@ -1,5 +1,6 @@
 #include "core/ToolIdentity.h"
 
+#include <algorithm>
 #include <array>
 
 namespace qv {
@@ -17,71 +18,74 @@ constexpr std::array<PlacementSuffixRow, 7> kPlacementSuffixes{{
 }};
 
 // Captions are shown exactly so, "DB Data Scriptier" and "Multi Check in" included; the faces and
-// tips pass exactly, the trailing blank of "COMMENTBLOCK " and "SPLITLINE " too.
+// tips pass exactly, the trailing blank of "COMMENTBLOCK " and "SPLITLINE " too. Behind the action:
+// the place in the Hot Key Setup list, the caption shown there when it differs, and the default
+// hot key {key code, modifiers, place among the defaults} ({} for none); last the Add-ins Display
+// page's {menu pass, toolbar pass, menu default, toolbar default, menu and toolbar absent-is-false}.
 using A = ToolAction;
 constexpr std::array<ToolRow, 62> kTools{{
-    {"Procedure Builder", "SPB35", true, "Procedure Builder", "&Procedure Builder", "Procedure Builder", A::Launcher},
-    {"Property Builder", "SPrB55", true, "Property Builder", "P&roperty Builder", "Property Builder", A::Launcher},
-    {"Auto Coder", "SAC62", true, "Auto Coder", "A&uto Coder", "Auto Coder", A::Launcher},
-    {"Close Inactive Windows", "SCIW71", true, "Close Inactive Windows", "Close Inactive Win&dows", "Close Inactive Windows", A::CloseInactiveWindows},
-    {"Clear Immediate Window", "SCIW73", true, "Clear Immediate Window", "Clear &Immediate Window", "Clear Immediate Window", A::ClearImmediateWindow},
-    {"Code Maintenance", "SCM97", true, "Code Maintenance", "Cod&e Maintenance", "Code Maintenance", A::Launcher},
-    {"Search", "SS66", true, "Search", "&Search", "Search", A::Launcher},
-    {"Word Complete", "ShWoC90", true, "Word Complete", "&word Complete", "Word Complete", A::Launcher},
-    {"Word Complete Setup", "SWCtSp91", true, "Word Complete Setup", "Word C&omplete Setup", "Word Complete Setup", A::Launcher},
-    {"SQL Formatter", "SSF120", true, "SQL Formatter", "S&QL Formatter", "SQL Formatter", A::Launcher},
-    {"DB Data Scriptier", "SDDSr111", true, "DB Data Scriptier", "D&B Data Scripter", "DB Data Scripter", A::Launcher},
-    {"Auto Declare", "SAD93", true, "Auto Declare", "&Auto Declare", "Auto Declare", A::AutoDeclare},
-    {"Template Coder", "STCod135", true, "Template Coder", "&Template Coder", "Template Coder", A::Launcher},
-    {"Standards Monitor", "SStMoi150", true, "Standards Monitor", "Standards &Monitor", "Standards &Monitor", A::Launcher},
-    {"Tab Controller", "tsrjh294er", true, "Tab Controller", "Tab Co&ntroller", "Tab Controller", A::Launcher},
-    {"MsgBox Builder", "sdfgsdf450gsdfg", true, "MsgBox Builder", "MsgBo&x Builder", "MsgBox Builder", A::Launcher},
-    {"Auto Access Keys", "wjg7sfg323fsdgsdfg", true, "Auto Access Keys", "Auto Access &Keys", "Auto Access Keys", A::Launcher},
-    {"Project Backup", "sardfijgnbs451sidjfgn", true, "Project Backup", "Pro&ject Backup", "Project Backup", A::ProjectBackup},
-    {"Project Backup Setup", "selkrjgnsdkjfgn452sekiruhg", true, "Project Backup Setup", "Project Backup Setup", "Project Backup Setup", A::Launcher},
-    {"DB Class Generator", "sdfgsdfg352dfgsdfg", true, "DB Class Generator", "DB Class Generator", "DB Class Generator", A::Launcher},
-    {"Clipboard Ring", "skghsfd331fghndfshd", true, "Clipboard Ring", "Clipboard Ring", "Clipboard Ring", A::Launcher},
-    {"Menu Copier", "rtgertg399rsfgjnbdfg", true, "Menu Copier", "Men&u Copier", "Menu Copier", A::Launcher},
-    {"Dirty Project", "328srgksjerg", false, "", "", "", A::None},
-    {"Strings Writer", "SSW118", true, "Strings Writer", "Strings Writer", "Strings Writer", A::Launcher},
-    {"Control Coder", "SCCo128", true, "Control Coder", "&Control Coder", "Control Coder", A::Launcher},
-    {"Control Defaulter", "SCoDr133", true, "Control Defaulter", "Control Defaulter", "Control Defaulter", A::Launcher},
-    {"Get Latest Versions", "SGLV137", true, "Get Latest Versions", "Get &Latest Versions", "Get Latest Versions", A::Launcher},
-    {"Multi Check in", "SMCkIns145", true, "Multi Check in", "Multi C&heck In", "Multi Check In", A::Launcher},
-    {"MS Sourcesafe Options", "SSOs138", true, "MS Sourcesafe Options", "MS SourceSa&fe Options", "MS SourceSafe Options", A::Launcher},
-    {"Procedure Header", "thshgg546fhfg", true, "PROCEDUREHEADER", "Procedure Header", "Procedure Header", A::Recoder},
-    {"Show Error", "dghdf4hfghrbdfsb", true, "SHOWERROR", "Show Error", "Show Error", A::Recoder},
-    {"Next Error", "tyjtj812fgeytjtyerd", true, "NEXTERROR", "Next Error", "Next Error", A::Recoder},
-    {"Raise Error", "sghehtj346turtr", true, "RAISEERROR", "Raise Error", "Raise Error", A::Recoder},
-    {"Blank Error", "dtrjyt81yhbthgfhsdd", true, "BLANKERROR", "Blank Error", "Blank Error", A::Recoder},
-    {"5 Line Comment", "wdgfyokiur675hnhysdafd", true, "COMMENT5LINEBLOCK", "5 Line Comment Block", "5 Line Comment Block", A::Recoder},
-    {"3 Line Comment", "sdesertw3462ertret", true, "COMMENT3LINEBLOCK", "3 Line Comment Block", "3 Line Comment Block", A::Recoder},
-    {"Comment Block", "segrsfdgd546fgtrtssa", true, "COMMENTBLOCK ", "Comment Block", "Comment Block", A::Recoder},
-    {"Uncomment Block", "erytjs25fgyrjjuj", true, "UNCOMMENTBLOCK", "Uncomment Block", "Uncomment Block", A::Recoder},
-    {"Lower Case", "qertser762wergwtgtgt", true, "LOWERCASE", "Lower Case", "Lower Case", A::Recoder},
-    {"Upper Case", "ywqrty2rbrfhhhhstr", true, "UPPERCASE", "Upper Case", "Upper Case", A::Recoder},
-    {"Proper Case", "uosegfgy27678ujryjtj", true, "PROPERCASE", "Proper Case", "Proper Case", A::Recoder},
-    {"Auto With", "ergsr45egwerg", true, "AUTOWITH", "Auto With", "Auto With", A::Recoder},
-    {"Sort Lines", "sdfsdfggs456dfgsdfgsdfg", true, "SORTLINES", "Sort Lines", "Sort Lines", A::Recoder},
-    {"Add Line Numbers", "skjdgjdsf645gnsfd", true, "ADDLINENUMBERS", "Add Line Numbers", "Add Line Numbers", A::Recoder},
-    {"Remove Line Numbers", "sdfgsdfg3456rhjutrjhyr", true, "REMOVELINENUMBERS", "Remove Line Numbers", "Remove Line Numbers", A::Recoder},
-    {"Split Line", "tysd3456ffytujdz", true, "SPLITLINE ", "Split Line", "Split Line", A::Recoder},
-    {"Join Lines", "dtkudhjgf345645gzdf", true, "JOINLINE", "Join Lines", "Join Lines", A::Recoder},
-    {"General Options", "SGOs153", true, "General Options", "&General Options", "General Options", A::Launcher},
-    {"Mass Property Updater", "dsgsdfg567sdfg", true, "Mass Property Updater", "Mass Propert&y Updater", "Mass Property Updater", A::Launcher},
-    {"Auto Documentor", "wesrg455sdfhgbdaszfg", true, "Auto Documentor", "Auto Documentor", "Auto Documentor", A::Launcher},
-    {"Hot Key Setup", "kwefdyberf45ju", true, "Hot Key Setup", "&Hot Key Setup", "Hot Key Setup", A::HotKeySetup},
-    {"Custom Error Handlers", "dsf3Tgs456dg", true, "Custom Error Handlers", "Custom Error Handlers", "Custom Error Handlers", A::CustomErrorHandlers},
-    {"Add Module Header", "esfgfdsgdsf54gsdf", true, "Add Module Header", "Add Module Header", "Add Module Header", A::AddModuleHeader},
-    {"Project Stats", "xdfgh456dhgfhdhhdfghgfh", true, "Project Stats", "Project Stats", "Project Stats", A::Launcher},
-    {"Module Stats", "dhmstr456hdfgjdghj", true, "Module Stats", "Module Stats", "Module Stats", A::Launcher},
-    {"Custom Utilities", "stnhu56sdfhjstfgh", true, "Custom Utilities", "Custom Utilities", "Custom Utilities", A::Launcher},
-    {"Auto Enums", "regierhgilailsdfg", true, "Auto Enums", "Auto Enums", "Auto Enums", A::Launcher},
-    {"Reverse String", "ase5ghaf5na34ergf", true, "REVERSESTRING", "Reverse String", "Reverse String", A::Recoder},
-    {"Task List", "easr345ghdfSEFGwefkqwerf", true, "Task List", "Task List", "Task List", A::Launcher},
-    {"Task Tracker", "rxgfhlmxgfhegierhgilailsdfg", true, "Task Tracker", "Task Tracker", "Task Tracker", A::Launcher},
-    {"Move Declarations", "dfgmsdgsu465dfgsdfg", true, "MOVEDIMS", "Move Declarations", "Move Declarations", A::Recoder},
-    {"Format Procedure", "skldfjsd456fhasdkjlfhas456ksdfgludhfasd", true, "FORMATPROCEDURE", "Format Procedure", "Format Procedure", A::Recoder},
+    {"Procedure Builder", "SPB35", true, "Procedure Builder", "&Procedure Builder", "Procedure Builder", A::Launcher, 1, "", {80, 6, 1}, {1, 1, true, false, false, false}},
+    {"Property Builder", "SPrB55", true, "Property Builder", "P&roperty Builder", "Property Builder", A::Launcher, 2, "", {}, {2, 2, true, false, false, false}},
+    {"Auto Coder", "SAC62", true, "Auto Coder", "A&uto Coder", "Auto Coder", A::Launcher, 3, "", {}, {3, 3, true, false, false, false}},
+    {"Close Inactive Windows", "SCIW71", true, "Close Inactive Windows", "Close Inactive Win&dows", "Close Inactive Windows", A::CloseInactiveWindows, 4, "", {87, 6, 3}, {4, 4, false, true, false, false}},
+    {"Clear Immediate Window", "SCIW73", true, "Clear Immediate Window", "Clear &Immediate Window", "Clear Immediate Window", A::ClearImmediateWindow, 0, "", {}, {5, 5, false, true, false, false}},
+    {"Code Maintenance", "SCM97", true, "Code Maintenance", "Cod&e Maintenance", "Code Maintenance", A::Launcher, 14, "", {}, {13, 13, false, false, false, false}},
+    {"Search", "SS66", true, "Search", "&Search", "Search", A::Launcher, 5, "", {83, 6, 7}, {6, 6, false, true, false, false}},
+    {"Word Complete", "ShWoC90", true, "Word Complete", "&word Complete", "Word Complete", A::Launcher, 6, "", {87, 3, 5}, {7, 7, true, false, false, false}},
+    {"Word Complete Setup", "SWCtSp91", true, "Word Complete Setup", "Word C&omplete Setup", "Word Complete Setup", A::Launcher, 7, "", {}, {8, 8, true, false, false, false}},
+    {"SQL Formatter", "SSF120", true, "SQL Formatter", "S&QL Formatter", "SQL Formatter", A::Launcher, 12, "", {}, {11, 11, false, false, false, false}},
+    {"DB Data Scriptier", "SDDSr111", true, "DB Data Scriptier", "D&B Data Scripter", "DB Data Scripter", A::Launcher, 8, "DB Data Scripter", {}, {12, 12, true, false, false, false}},
+    {"Auto Declare", "SAD93", true, "Auto Declare", "&Auto Declare", "Auto Declare", A::AutoDeclare, 9, "", {65, 3, 6}, {14, 14, false, true, false, false}},
+    {"Template Coder", "STCod135", true, "Template Coder", "&Template Coder", "Template Coder", A::Launcher, 10, "", {}, {15, 15, true, false, false, false}},
+    {"Standards Monitor", "SStMoi150", true, "Standards Monitor", "Standards &Monitor", "Standards &Monitor", A::Launcher, 11, "", {}, {20, 20, true, false, false, false}},
+    {"Tab Controller", "tsrjh294er", true, "Tab Controller", "Tab Co&ntroller", "Tab Controller", A::Launcher, 13, "", {}, {23, 21, false, false, false, false}},
+    {"MsgBox Builder", "sdfgsdf450gsdfg", true, "MsgBox Builder", "MsgBo&x Builder", "MsgBox Builder", A::Launcher, 15, "", {}, {24, 22, false, false, false, false}},
+    {"Auto Access Keys", "wjg7sfg323fsdgsdfg", true, "Auto Access Keys", "Auto Access &Keys", "Auto Access Keys", A::Launcher, 16, "", {}, {25, 23, false, false, false, false}},
+    {"Project Backup", "sardfijgnbs451sidjfgn", true, "Project Backup", "Pro&ject Backup", "Project Backup", A::ProjectBackup, 17, "", {82, 3, 9}, {26, 24, false, false, false, false}},
+    {"Project Backup Setup", "selkrjgnsdkjfgn452sekiruhg", true, "Project Backup Setup", "Project Backup Setup", "Project Backup Setup", A::Launcher, 18, "", {}, {27, 25, false, false, false, false}},
+    {"DB Class Generator", "sdfgsdfg352dfgsdfg", true, "DB Class Generator", "DB Class Generator", "DB Class Generator", A::Launcher, 19, "", {}, {28, 28, false, false, false, false}},
+    {"Clipboard Ring", "skghsfd331fghndfshd", true, "Clipboard Ring", "Clipboard Ring", "Clipboard Ring", A::Launcher, 20, "", {67, 3, 8}, {29, 26, false, false, false, false}},
+    {"Menu Copier", "rtgertg399rsfgjnbdfg", true, "Menu Copier", "Men&u Copier", "Menu Copier", A::Launcher, 21, "", {}, {30, 27, true, false, false, false}},
+    {"Dirty Project", "328srgksjerg", false, "", "", "", A::None, 0, "", {}, {0, 29, false, false, false, false}},
+    {"Strings Writer", "SSW118", true, "Strings Writer", "Strings Writer", "Strings Writer", A::Launcher, 22, "", {}, {21, 30, true, false, false, false}},
+    {"Control Coder", "SCCo128", true, "Control Coder", "&Control Coder", "Control Coder", A::Launcher, 23, "", {}, {9, 9, true, false, false, false}},
+    {"Control Defaulter", "SCoDr133", true, "Control Defaulter", "Control Defaulter", "Control Defaulter", A::Launcher, 24, "", {}, {10, 10, false, false, false, false}},
+    {"Get Latest Versions", "SGLV137", true, "Get Latest Versions", "Get &Latest Versions", "Get Latest Versions", A::Launcher, 25, "", {}, {17, 17, false, false, false, false}},
+    {"Multi Check in", "SMCkIns145", true, "Multi Check in", "Multi C&heck In", "Multi Check In", A::Launcher, 26, "", {}, {18, 18, false, false, false, false}},
+    {"MS Sourcesafe Options", "SSOs138", true, "MS Sourcesafe Options", "MS SourceSa&fe Options", "MS SourceSafe Options", A::Launcher, 27, "", {}, {19, 19, false, false, false, false}},
+    {"Procedure Header", "thshgg546fhfg", true, "PROCEDUREHEADER", "Procedure Header", "Procedure Header", A::Recoder, 30, "", {72, 3, 2}, {32, 33, false, false, false, false}},
+    {"Show Error", "dghdf4hfghrbdfsb", true, "SHOWERROR", "Show Error", "Show Error", A::Recoder, 31, "", {}, {33, 34, false, false, false, false}},
+    {"Next Error", "tyjtj812fgeytjtyerd", true, "NEXTERROR", "Next Error", "Next Error", A::Recoder, 32, "", {}, {34, 36, false, false, false, false}},
+    {"Raise Error", "sghehtj346turtr", true, "RAISEERROR", "Raise Error", "Raise Error", A::Recoder, 33, "", {}, {35, 35, false, false, false, false}},
+    {"Blank Error", "dtrjyt81yhbthgfhsdd", true, "BLANKERROR", "Blank Error", "Blank Error", A::Recoder, 34, "", {}, {36, 37, false, false, false, false}},
+    {"5 Line Comment", "wdgfyokiur675hnhysdafd", true, "COMMENT5LINEBLOCK", "5 Line Comment Block", "5 Line Comment Block", A::Recoder, 35, "", {}, {37, 38, false, false, false, false}},
+    {"3 Line Comment", "sdesertw3462ertret", true, "COMMENT3LINEBLOCK", "3 Line Comment Block", "3 Line Comment Block", A::Recoder, 36, "", {}, {38, 39, false, false, false, false}},
+    {"Comment Block", "segrsfdgd546fgtrtssa", true, "COMMENTBLOCK ", "Comment Block", "Comment Block", A::Recoder, 37, "", {}, {39, 40, false, false, false, false}},
+    {"Uncomment Block", "erytjs25fgyrjjuj", true, "UNCOMMENTBLOCK", "Uncomment Block", "Uncomment Block", A::Recoder, 38, "", {}, {40, 41, false, false, false, false}},
+    {"Lower Case", "qertser762wergwtgtgt", true, "LOWERCASE", "Lower Case", "Lower Case", A::Recoder, 39, "", {}, {42, 43, false, false, false, false}},
+    {"Upper Case", "ywqrty2rbrfhhhhstr", true, "UPPERCASE", "Upper Case", "Upper Case", A::Recoder, 40, "", {}, {41, 42, false, false, false, false}},
+    {"Proper Case", "uosegfgy27678ujryjtj", true, "PROPERCASE", "Proper Case", "Proper Case", A::Recoder, 41, "", {}, {43, 44, false, false, false, false}},
+    {"Auto With", "ergsr45egwerg", true, "AUTOWITH", "Auto With", "Auto With", A::Recoder, 42, "", {}, {44, 45, false, false, false, false}},
+    {"Sort Lines", "sdfsdfggs456dfgsdfgsdfg", true, "SORTLINES", "Sort Lines", "Sort Lines", A::Recoder, 43, "", {}, {45, 46, false, false, false, false}},
+    {"Add Line Numbers", "skjdgjdsf645gnsfd", true, "ADDLINENUMBERS", "Add Line Numbers", "Add Line Numbers", A::Recoder, 44, "", {}, {46, 47, false, false, false, false}},
+    {"Remove Line Numbers", "sdfgsdfg3456rhjutrjhyr", true, "REMOVELINENUMBERS", "Remove Line Numbers", "Remove Line Numbers", A::Recoder, 45, "", {}, {47, 48, false, false, false, false}},
+    {"Split Line", "tysd3456ffytujdz", true, "SPLITLINE ", "Split Line", "Split Line", A::Recoder, 46, "", {}, {48, 49, false, false, false, false}},
+    {"Join Lines", "dtkudhjgf345645gzdf", true, "JOINLINE", "Join Lines", "Join Lines", A::Recoder, 47, "", {}, {49, 50, false, false, false, false}},
+    {"General Options", "SGOs153", true, "General Options", "&General Options", "General Options", A::Launcher, 29, "", {71, 3, 4}, {31, 32, true, false, false, false}},
+    {"Mass Property Updater", "dsgsdfg567sdfg", true, "Mass Property Updater", "Mass Propert&y Updater", "Mass Property Updater", A::Launcher, 28, "", {}, {22, 31, false, false, false, false}},
+    {"Auto Documentor", "wesrg455sdfhgbdaszfg", true, "Auto Documentor", "Auto Documentor", "Auto Documentor", A::Launcher, 51, "", {}, {53, 54, false, false, false, false}},
+    {"Hot Key Setup", "kwefdyberf45ju", true, "Hot Key Setup", "&Hot Key Setup", "Hot Key Setup", A::HotKeySetup, 52, "", {}, {54, 55, false, false, false, false}},
+    {"Custom Error Handlers", "dsf3Tgs456dg", true, "Custom Error Handlers", "Custom Error Handlers", "Custom Error Handlers", A::CustomErrorHandlers, 53, "", {}, {55, 56, false, false, false, false}},
+    {"Add Module Header", "esfgfdsgdsf54gsdf", true, "Add Module Header", "Add Module Header", "Add Module Header", A::AddModuleHeader, 54, "", {}, {56, 57, false, false, false, false}},
+    {"Project Stats", "xdfgh456dhgfhdhhdfghgfh", true, "Project Stats", "Project Stats", "Project Stats", A::Launcher, 55, "", {}, {57, 58, false, false, false, false}},
+    {"Module Stats", "dhmstr456hdfgjdghj", true, "Module Stats", "Module Stats", "Module Stats", A::Launcher, 56, "", {}, {58, 59, false, false, false, false}},
+    {"Custom Utilities", "stnhu56sdfhjstfgh", true, "Custom Utilities", "Custom Utilities", "Custom Utilities", A::Launcher, 57, "", {}, {59, 60, false, false, false, false}},
+    {"Auto Enums", "regierhgilailsdfg", true, "Auto Enums", "Auto Enums", "Auto Enums", A::Launcher, 58, "", {}, {60, 61, true, false, false, false}},
+    {"Reverse String", "ase5ghaf5na34ergf", true, "REVERSESTRING", "Reverse String", "Reverse String", A::Recoder, 48, "", {}, {50, 51, false, false, true, false}},
+    {"Task List", "easr345ghdfSEFGwefkqwerf", true, "Task List", "Task List", "Task List", A::Launcher, 59, "", {}, {16, 16, false, false, false, false}},
+    {"Task Tracker", "rxgfhlmxgfhegierhgilailsdfg", true, "Task Tracker", "Task Tracker", "Task Tracker", A::Launcher, 60, "", {}, {61, 62, false, false, false, false}},
+    {"Move Declarations", "dfgmsdgsu465dfgsdfg", true, "MOVEDIMS", "Move Declarations", "Move Declarations", A::Recoder, 49, "", {}, {51, 52, false, false, true, true}},
+    {"Format Procedure", "skldfjsd456fhasdkjlfhas456ksdfgludhfasd", true, "FORMATPROCEDURE", "Format Procedure", "Format Procedure", A::Recoder, 50, "", {}, {52, 53, false, false, true, true}},
 }};
 
 // "Copy Control Code" lives under Auto Declare's key.
@@ -133,6 +137,22 @@ const ToolRow* FindTool(std::string_view key) {
     if (tool.Key == key) return &tool;
   return nullptr;
 }
+std::vector<const ToolRow*> ToolsInPlaceOrder(int (*place)(const ToolRow&)) {
+  std::vector<const ToolRow*> listed;
+  for (const ToolRow& tool : kTools)
+    if (place(tool) > 0) listed.push_back(&tool);
+  std::ranges::stable_sort(listed, {}, [place](const ToolRow* tool) { return place(*tool); });
+  return listed;
+}
+
+std::vector<const ToolRow*> HotKeySetupTools() {
+  return ToolsInPlaceOrder([](const ToolRow& tool) { return tool.HotKeyListPlace; });
+}
+
+std::string_view HotKeySetupCaption(const ToolRow& tool) {
+  return tool.HotKeyCaption.empty() ? tool.Caption : tool.HotKeyCaption;
+}
+
 std::span<const ContextPlacementRow> ContextPlacements() { return kContextPlacements; }
 std::span<const NamedPlacementRow> NamedPlacements() { return kNamedPlacements; }
 

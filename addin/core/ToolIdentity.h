@@ -8,6 +8,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
@@ -39,6 +40,26 @@ enum class ToolAction {
   None,                  // the Dirty Project indicator, which shows and runs nothing
 };
 
+// The hot key a fresh set of settings gives a tool: the key code and modifiers as stored, and the
+// place of the value among the defaults written (1 first; 0 for a tool that has none).
+struct ToolHotKeyDefault {
+  int KeyCode = 0;
+  int Modifiers = 0;
+  int Place = 0;
+};
+
+// The tool on General Options' Add-ins Display page. The check-mark passes visit the tools in an
+// order of their own, reported failures named in it (1 first; 0: not visited).
+struct ToolDisplayRow {
+  int MenuPass = 0;
+  int ToolbarPass = 0;
+  bool MenuDefault = false;     // "Restore to defaults" ticks it on the menu
+  bool ToolbarDefault = false;  // ... and on the toolbar
+  // A tool that joined late: a store that never had its flag shows it unticked.
+  bool MenuAbsentIsFalse = false;
+  bool ToolbarAbsentIsFalse = false;
+};
+
 struct ToolRow {
   std::string_view Caption;
   std::string_view Key;
@@ -50,6 +71,12 @@ struct ToolRow {
   std::string_view MenuCaption;
   std::string_view ToolbarTip;
   ToolAction Action;
+  // The tool's place in the Hot Key Setup window's list (1 first; 0 for a tool it leaves out) and
+  // the caption shown there when it differs from Caption ("DB Data Scripter"); empty: Caption.
+  int HotKeyListPlace;
+  std::string_view HotKeyCaption;
+  ToolHotKeyDefault DefaultHotKey;
+  ToolDisplayRow Display;
 };
 
 struct ContextPlacementRow {
@@ -69,6 +96,12 @@ struct NamedPlacementRow {
 std::span<const PlacementSuffixRow> PlacementSuffixes();
 // The 62 tools, in the default menu (and toolbar) order.
 std::span<const ToolRow> Tools();
+// The tools a list names, in its order: those to which `place` gives a place above 0, by place.
+std::vector<const ToolRow*> ToolsInPlaceOrder(int (*place)(const ToolRow&));
+// The tools the Hot Key Setup window lists, in its order.
+std::vector<const ToolRow*> HotKeySetupTools();
+// The caption the Hot Key Setup window shows for a tool.
+std::string_view HotKeySetupCaption(const ToolRow& tool);
 // The row of a tool key, or nullptr.
 const ToolRow* FindTool(std::string_view key);
 // The 26 context placements, in the order the Add-ins Display page lists them.

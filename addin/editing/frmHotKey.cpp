@@ -7,6 +7,7 @@
 #include "core/modGeneralWindows.h"
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
+#include "core/ToolIdentity.h"
 #include "editing/modHotKeys.h"
 #include "host/ButtonFaces.h"
 #include "host/modConnect.h"
@@ -23,69 +24,6 @@ namespace {
 
 constexpr const char* kModule = "frmHotKey";
 constexpr std::string_view kWindowName = "Hot Key Setup";
-
-constexpr std::array<HotKeyTool, 60> kTools{{
-    {"Procedure Builder", "SPB35", "Procedure Builder"},
-    {"Property Builder", "SPrB55", "Property Builder"},
-    {"Auto Coder", "SAC62", "Auto Coder"},
-    {"Close Inactive Windows", "SCIW71", "Close Inactive Windows"},
-    {"Search", "SS66", "Search"},
-    {"Word Complete", "ShWoC90", "Word Complete"},
-    {"Word Complete Setup", "SWCtSp91", "Word Complete Setup"},
-    {"DB Data Scripter", "SDDSr111", "DB Data Scriptier"},
-    {"Auto Declare", "SAD93", "Auto Declare"},
-    {"Template Coder", "STCod135", "Template Coder"},
-    {"Standards Monitor", "SStMoi150", "Standards Monitor"},
-    {"SQL Formatter", "SSF120", "SQL Formatter"},
-    {"Tab Controller", "tsrjh294er", "Tab Controller"},
-    {"Code Maintenance", "SCM97", "Code Maintenance"},
-    {"MsgBox Builder", "sdfgsdf450gsdfg", "MsgBox Builder"},
-    {"Auto Access Keys", "wjg7sfg323fsdgsdfg", "Auto Access Keys"},
-    {"Project Backup", "sardfijgnbs451sidjfgn", "Project Backup"},
-    {"Project Backup Setup", "selkrjgnsdkjfgn452sekiruhg", "Project Backup Setup"},
-    {"DB Class Generator", "sdfgsdfg352dfgsdfg", "DB Class Generator"},
-    {"Clipboard Ring", "skghsfd331fghndfshd", "Clipboard Ring"},
-    {"Menu Copier", "rtgertg399rsfgjnbdfg", "Menu Copier"},
-    {"Strings Writer", "SSW118", "Strings Writer"},
-    {"Control Coder", "SCCo128", "Control Coder"},
-    {"Control Defaulter", "SCoDr133", "Control Defaulter"},
-    {"Get Latest Versions", "SGLV137", "Get Latest Versions"},
-    {"Multi Check in", "SMCkIns145", "Multi Check in"},
-    {"MS Sourcesafe Options", "SSOs138", "MS Sourcesafe Options"},
-    {"Mass Property Updater", "dsgsdfg567sdfg", "Mass Property Updater"},
-    {"General Options", "SGOs153", "General Options"},
-    {"Procedure Header", "thshgg546fhfg", "PROCEDUREHEADER"},
-    {"Show Error", "dghdf4hfghrbdfsb", "SHOWERROR"},
-    {"Next Error", "tyjtj812fgeytjtyerd", "NEXTERROR"},
-    {"Raise Error", "sghehtj346turtr", "RAISEERROR"},
-    {"Blank Error", "dtrjyt81yhbthgfhsdd", "BLANKERROR"},
-    {"5 Line Comment", "wdgfyokiur675hnhysdafd", "COMMENT5LINEBLOCK"},
-    {"3 Line Comment", "sdesertw3462ertret", "COMMENT3LINEBLOCK"},
-    {"Comment Block", "segrsfdgd546fgtrtssa", "COMMENTBLOCK "},
-    {"Uncomment Block", "erytjs25fgyrjjuj", "UNCOMMENTBLOCK"},
-    {"Lower Case", "qertser762wergwtgtgt", "LOWERCASE"},
-    {"Upper Case", "ywqrty2rbrfhhhhstr", "UPPERCASE"},
-    {"Proper Case", "uosegfgy27678ujryjtj", "PROPERCASE"},
-    {"Auto With", "ergsr45egwerg", "AUTOWITH"},
-    {"Sort Lines", "sdfsdfggs456dfgsdfgsdfg", "SORTLINES"},
-    {"Add Line Numbers", "skjdgjdsf645gnsfd", "ADDLINENUMBERS"},
-    {"Remove Line Numbers", "sdfgsdfg3456rhjutrjhyr", "REMOVELINENUMBERS"},
-    {"Split Line", "tysd3456ffytujdz", "SPLITLINE "},
-    {"Join Lines", "dtkudhjgf345645gzdf", "JOINLINE"},
-    {"Reverse String", "ase5ghaf5na34ergf", "REVERSESTRING"},
-    {"Move Declarations", "dfgmsdgsu465dfgsdfg", "MOVEDIMS"},
-    {"Format Procedure", "skldfjsd456fhasdkjlfhas456ksdfgludhfasd", "FORMATPROCEDURE"},
-    {"Auto Documentor", "wesrg455sdfhgbdaszfg", "Auto Documentor"},
-    {"Hot Key Setup", "kwefdyberf45ju", "Hot Key Setup"},
-    {"Custom Error Handlers", "dsf3Tgs456dg", "Custom Error Handlers"},
-    {"Add Module Header", "esfgfdsgdsf54gsdf", "Add Module Header"},
-    {"Project Stats", "xdfgh456dhgfhdhhdfghgfh", "Project Stats"},
-    {"Module Stats", "dhmstr456hdfgjdghj", "Module Stats"},
-    {"Custom Utilities", "stnhu56sdfhjstfgh", "Custom Utilities"},
-    {"Auto Enums", "regierhgilailsdfg", "Auto Enums"},
-    {"Task List", "easr345ghdfSEFGwefkqwerf", "Task List"},
-    {"Task Tracker", "rxgfhlmxgfhegierhgilailsdfg", "Task Tracker"},
-}};
 
 // Virtual-key codes of the function keys the IDE leaves free when pressed alone.
 constexpr long kF1 = 112, kF6 = 117, kF10 = 121, kF11 = 122, kF12 = 123;
@@ -216,11 +154,11 @@ void frmHotKey::Form_Load() {
 }
 
 void frmHotKey::LoadIcons() {
-  for (const HotKeyTool& tool : kTools) {
-    const FaceRow* face = FindFace(tool.FaceName);
+  for (const ToolRow* tool : HotKeySetupTools()) {
+    const FaceRow* face = FindFace(tool->Face);
     if (!face) continue;
     vb::Try([&] {
-      imlAddins.ListImages().Add(0, std::string(tool.ToolKey), LoadFacePicture(FaceFolder(face->Holder), face->PictureXP));
+      imlAddins.ListImages().Add(0, std::string(tool->Key), LoadFacePicture(FaceFolder(face->Holder), face->PictureXP));
     });
   }
 }
@@ -327,12 +265,12 @@ void frmHotKey::LoadAddins(bool rebuild) {
       return;
     }
     lvwHotkeys.ListItems().Clear();
-    for (const HotKeyTool& tool : kTools) {
+    for (const ToolRow* tool : HotKeySetupTools()) {
       int icon = 0;
-      vb::Try([&] { icon = imlAddins.ListImages().Item(tool.ToolKey).Index(); });
+      vb::Try([&] { icon = imlAddins.ListImages().Item(tool->Key).Index(); });
       vb::ListItem& item =
-          lvwHotkeys.ListItems().Add(0, std::string(tool.ToolKey), std::string(tool.Caption), 0, icon);
-      item.SubItems(1, GetHotKeyText(tool.ToolKey, path));
+          lvwHotkeys.ListItems().Add(0, std::string(tool->Key), std::string(HotKeySetupCaption(*tool)), 0, icon);
+      item.SubItems(1, GetHotKeyText(tool->Key, path));
     }
     lvwHotkeys.ListItems().Item(1).Selected(true);
     lvwHotKeys_Click();

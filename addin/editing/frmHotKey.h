@@ -18,14 +18,6 @@
 
 namespace qv {
 
-// One row of the setup list: the tool's caption, its tool key (the value's name in the store)
-// and the button face its icon comes from.
-struct HotKeyTool {
-  std::string_view Caption;
-  std::string_view ToolKey;
-  std::string_view FaceName;
-};
-
 // The store's key below HKEY_CURRENT_USER.
 std::string HotKeyStorePath();
 // The key code part of a stored value (in front of its first "/"), and the modifier part (behind

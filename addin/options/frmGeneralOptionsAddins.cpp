@@ -29,43 +29,6 @@ constexpr std::string_view kForm = "frmGeneralOptions";
 constexpr std::string_view kGeneralOptionsKey = "SGOs153";
 constexpr std::string_view kGeneralOptionsCaption = "General Options";
 
-// The order in which the check-mark passes visit the tools; the stored order plays no part.
-constexpr std::string_view kMenuPass[] = {
-    "Procedure Builder", "Property Builder", "Auto Coder", "Close Inactive Windows", "Clear Immediate Window",
-    "Search", "Word Complete", "Word Complete Setup", "Control Coder", "Control Defaulter", "SQL Formatter",
-    "DB Data Scriptier", "Code Maintenance", "Auto Declare", "Template Coder", "Task List", "Get Latest Versions",
-    "Multi Check in", "MS Sourcesafe Options", "Standards Monitor", "Strings Writer", "Mass Property Updater",
-    "Tab Controller", "MsgBox Builder", "Auto Access Keys", "Project Backup", "Project Backup Setup",
-    "DB Class Generator", "Clipboard Ring", "Menu Copier", "General Options", "Procedure Header", "Show Error",
-    "Next Error", "Raise Error", "Blank Error", "5 Line Comment", "3 Line Comment", "Comment Block",
-    "Uncomment Block", "Upper Case", "Lower Case", "Proper Case", "Auto With", "Sort Lines", "Add Line Numbers",
-    "Remove Line Numbers", "Split Line", "Join Lines", "Reverse String", "Move Declarations", "Format Procedure",
-    "Auto Documentor", "Hot Key Setup", "Custom Error Handlers", "Add Module Header", "Project Stats",
-    "Module Stats", "Custom Utilities", "Auto Enums", "Task Tracker"};
-constexpr std::string_view kToolbarPass[] = {
-    "Procedure Builder", "Property Builder", "Auto Coder", "Close Inactive Windows", "Clear Immediate Window",
-    "Search", "Word Complete", "Word Complete Setup", "Control Coder", "Control Defaulter", "SQL Formatter",
-    "DB Data Scriptier", "Code Maintenance", "Auto Declare", "Template Coder", "Task List", "Get Latest Versions",
-    "Multi Check in", "MS Sourcesafe Options", "Standards Monitor", "Tab Controller", "MsgBox Builder",
-    "Auto Access Keys", "Project Backup", "Project Backup Setup", "Clipboard Ring", "Menu Copier",
-    "DB Class Generator", "Dirty Project", "Strings Writer", "Mass Property Updater", "General Options",
-    "Procedure Header", "Show Error", "Raise Error", "Next Error", "Blank Error", "5 Line Comment",
-    "3 Line Comment", "Comment Block", "Uncomment Block", "Upper Case", "Lower Case", "Proper Case", "Auto With",
-    "Sort Lines", "Add Line Numbers", "Remove Line Numbers", "Split Line", "Join Lines", "Reverse String",
-    "Move Declarations", "Format Procedure", "Auto Documentor", "Hot Key Setup", "Custom Error Handlers",
-    "Add Module Header", "Project Stats", "Module Stats", "Custom Utilities", "Auto Enums", "Task Tracker"};
-
-// Tools that joined late: a store that never had their flag shows them unticked.
-constexpr std::string_view kMenuAbsentIsFalse[] = {"Reverse String", "Move Declarations", "Format Procedure"};
-constexpr std::string_view kToolbarAbsentIsFalse[] = {"Move Declarations", "Format Procedure"};
-
-// What "Restore to defaults" ticks.
-constexpr std::string_view kDefaultMenuTools[] = {
-    "Procedure Builder", "Property Builder", "Auto Coder", "Word Complete", "Word Complete Setup",
-    "DB Data Scriptier", "Auto Enums", "Control Coder", "Template Coder", "Standards Monitor", "Strings Writer",
-    "Menu Copier", "General Options"};
-constexpr std::string_view kDefaultToolbarTools[] = {"Clear Immediate Window", "Close Inactive Windows", "Search",
-                                                     "Auto Declare"};
 // Extra placements whose flags the defaults leave as the user set them (tool key + suffix).
 constexpr std::string_view kRestoreKeepsFlags[] = {"SCPR75o166", "SLMCs147o166", "SCCo128ol168", "SSTO152ol168",
                                                    "fd345sfdghjsgaol168"};
@@ -149,11 +112,12 @@ void frmGeneralOptions::SetAddinValuesMenus(std::string_view listType) {
   vb::Guard(kForm, "SetAddinValuesMenus", [&] {
     const bool menu = listType == ListTypeMenu;
     if (!menu && listType != ListTypeToolbar) return;
-    const std::span<const std::string_view> pass =
-        menu ? std::span<const std::string_view>(kMenuPass) : std::span<const std::string_view>(kToolbarPass);
+    const auto pass = menu ? ToolsInPlaceOrder([](const ToolRow& tool) { return tool.Display.MenuPass; })
+                           : ToolsInPlaceOrder([](const ToolRow& tool) { return tool.Display.ToolbarPass; });
     TickPass ticks;
-    for (std::string_view caption : pass) {
-      const bool absentIsFalse = menu ? Contains(kMenuAbsentIsFalse, caption) : Contains(kToolbarAbsentIsFalse, caption);
+    for (const ToolRow* tool : pass) {
+      const std::string_view caption = tool->Caption;
+      const bool absentIsFalse = menu ? tool->Display.MenuAbsentIsFalse : tool->Display.ToolbarAbsentIsFalse;
       ticks.Visit(caption, [&] {
         const std::string key = GetRegValueFromAddinName(caption, listType);
         vb::ListItem& row = lvwAddins.ListItems().Item(key);
@@ -251,9 +215,8 @@ bool frmGeneralOptions::UpdateOrderAndEnabledStatus(std::string_view listType) {
 void frmGeneralOptions::CreateDefaultMenusToolbarChecked() {
   WriteList(kForm, "CreateDefaultMenusToolbarChecked", [] {
     for (const ToolRow& tool : Tools())
-      if (tool.OnMenu) Options::WriteFlag(Concat(tool.Key, SuffixMenu), Contains(kDefaultMenuTools, tool.Caption));
-    for (const ToolRow& tool : Tools())
-      Options::WriteFlag(Concat(tool.Key, SuffixToolbar), Contains(kDefaultToolbarTools, tool.Caption));
+      if (tool.OnMenu) Options::WriteFlag(Concat(tool.Key, SuffixMenu), tool.Display.MenuDefault);
+    for (const ToolRow& tool : Tools()) Options::WriteFlag(Concat(tool.Key, SuffixToolbar), tool.Display.ToolbarDefault);
     for (const ContextPlacementRow& row : ContextPlacements()) {
       const std::string flag = Concat(row.Key, row.Suffix);
       if (!Contains(kRestoreKeepsFlags, flag)) Options::WriteFlag(flag, false);

@@ -1,6 +1,7 @@
 // The launchers: each row's selection checks and refusals, and how a tool's registered window is
 // placed, primed, shown and unloaded.
 #include "commands/Launchers.h"
+#include "core/ToolIdentity.h"
 
 #include "CommandsTest.h"
 #include "vbrt/App.h"
@@ -86,7 +87,7 @@ TEST_F(LauncherTest, ARegisteredWindowIsPlacedPrimedShownAndReused) {
       "Show_ProcedureBuilder",
       [&](frmFake& w, Launch& l) {
         steps.push_back("set-up with " + std::string(w.VBInstance == vbe.get() ? "the IDE" : "nothing") + " at " +
-                        std::to_string(w.Left()) + " for " + std::string(l.Row.ToolName));
+                        std::to_string(w.Left()) + " for " + std::string(FindTool(l.Row.ToolKey)->Caption));
         return SetUpResult::Show;
       },
       [&](frmFake& w, Launch&) { steps.push_back(w.Visible() ? "after show" : "after, hidden"); });

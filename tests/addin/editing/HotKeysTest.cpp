@@ -2,6 +2,7 @@
 // window with its dispatch.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,34 @@ TEST_F(HotKeysTest, StoredValuesReadAsTheListShowsThem) {
   }
   EXPECT_EQ(GetHotKey("80/6"), "80");
   EXPECT_EQ(GetHotMod("80/6"), "6");
+}
+
+TEST_F(HotKeysTest, TheSetupListShowsItsSixtyToolsInItsOrderUnderItsCaptions) {
+  frmHotKey& window = Hooked();
+  window.ShowFormForHotKeySetup();
+  auto& items = window.lvwHotkeys.ListItems();
+  ASSERT_EQ(items.Count(), 60);
+  struct Case {
+    int index;
+    std::string key;
+    std::string text;
+  };
+  for (const Case& c : std::vector<Case>{{1, "SPB35", "Procedure Builder"},
+                                         {8, "SDDSr111", "DB Data Scripter"},
+                                         {12, "SSF120", "SQL Formatter"},
+                                         {26, "SMCkIns145", "Multi Check in"},
+                                         {37, "segrsfdgd546fgtrtssa", "Comment Block"},
+                                         {49, "dfgmsdgsu465dfgsdfg", "Move Declarations"},
+                                         {60, "rxgfhlmxgfhegierhgilailsdfg", "Task Tracker"}}) {
+    EXPECT_EQ(items.Item(c.index).Key(), c.key) << c.index;
+    EXPECT_EQ(items.Item(c.index).Text, c.text) << c.index;
+  }
+  std::set<std::string> keys;
+  for (int i = 1; i <= items.Count(); ++i) keys.insert(items.Item(i).Key());
+  EXPECT_EQ(keys.size(), 60u);
+  EXPECT_FALSE(keys.contains("328srgksjerg"));  // Dirty Project
+  EXPECT_FALSE(keys.contains("SCIW73"));        // Clear Immediate Window
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(HotKeysTest, CheckHotKeyRefusesTheIdesKeysBareKeysAndDuplicates) {

@@ -1,6 +1,7 @@
 // Every tool row, walked: the defaults are written under its key, the entries its row names are
-// placed and run what the row says, its hot key runs the same, and its routine exists (a launcher
-// in the launcher table, a recoder command in the recoder's table).
+// placed and run what the row says, its hot key runs the same, its routine exists (a launcher in
+// the launcher table, a recoder command in the recoder's table), and disconnection removes its
+// entries. Its rows on General Options' Add-ins Display page are walked beside that page's tests.
 #include <algorithm>
 
 #include "commands/Launchers.h"
@@ -65,6 +66,7 @@ class ToolRowsTest : public HostTest {
 
 TEST_F(ToolRowsTest, EveryToolIsReachedFromEachPlaceItsRowNames) {
   CreateDefaultSettings();
+  const auto before = AllControls();
   for (const ToolRow& tool : Tools()) {
     const std::string key(tool.Key);
     // Its defaults stand under its key, in the toolbar's list and, with a menu item, the menu's.
@@ -107,6 +109,9 @@ TEST_F(ToolRowsTest, EveryToolIsReachedFromEachPlaceItsRowNames) {
     EXPECT_EQ(!RecoderCommandKey(tool.Key).empty(), tool.Action == ToolAction::Recoder);
   }
   EXPECT_EQ(placed, 61u);
+  // Disconnection takes every entry of every row out again.
+  Disconnect(addin);
+  EXPECT_EQ(AllControls(), before);
   EXPECT_TRUE(reports.empty());
   vb::Forms().RegisterClass("frmCustomErrorHandlers", []() -> vb::Form& { vb::Raise(vb::vbErrInvalidProcedureCall); });
 }

@@ -50,6 +50,39 @@ TEST_F(AddinsDisplayTest, ListsShowTheStoredOrderAndFlags) {
   EXPECT_TRUE(reports.empty());
 }
 
+// Every tool row has its rows on the page, under its caption and ticked as its flag is stored;
+// "Restore to defaults" ticks what the row says.
+TEST_F(AddinsDisplayTest, EveryToolRowHasItsRowsOnThePage) {
+  for (const ToolRow& tool : Tools()) {
+    Options::WriteFlag(std::string(tool.Key).append(SuffixMenu), !tool.Display.MenuDefault);
+    Options::WriteFlag(std::string(tool.Key).append(SuffixToolbar), !tool.Display.ToolbarDefault);
+  }
+  frmGeneralOptions& f = Open();
+  ShowPage3();
+  for (std::string_view type : {"Menu", "Toolbar"}) {
+    const bool menu = type == "Menu";
+    vb::automation::SetValue("frmGeneralOptions.cboType", std::string(type));
+    for (const ToolRow& tool : Tools()) {
+      SCOPED_TRACE(std::string(tool.Caption) + " on the " + std::string(type));
+      const std::string key = std::string(tool.Key).append(menu ? SuffixMenu : SuffixToolbar);
+      const vb::ListItem* row = f.lvwAddins.ListItems().Find(key);
+      ASSERT_EQ(row != nullptr, tool.OnMenu || !menu);
+      if (!row) continue;
+      EXPECT_EQ(row->Text, tool.Caption);
+      EXPECT_EQ(row->Checked(), !(menu ? tool.Display.MenuDefault : tool.Display.ToolbarDefault));
+    }
+  }
+  driver.Button(vb::vbYes);
+  vb::automation::Click("frmGeneralOptions.cmdAddinsDisplayRestoreDefaults");
+  for (const ToolRow& tool : Tools()) {
+    if (tool.OnMenu) {
+      EXPECT_EQ(Option(std::string(tool.Key).append(SuffixMenu)), tool.Display.MenuDefault ? "True" : "False");
+    }
+    EXPECT_EQ(Option(std::string(tool.Key).append(SuffixToolbar)), tool.Display.ToolbarDefault ? "True" : "False");
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(AddinsDisplayTest, UpdateWritesTheListOnScreenInItsNewOrder) {
   const auto toolbar = Section(SectionToolbarOrder);
   const auto toolbarFlags = Flags(SuffixToolbar);

@@ -147,6 +147,7 @@ void Connect::AddinInstance_Initialize() {
 
 void Connect::AddinInstance_OnConnection(vbide::VBE& application, int connectMode, vbide::AddinInstance& addInInst,
                                          vbide::CustomArray& custom) {
+  mlngConnectedAt = SessionStartStamp();
   vb::Guard(kModule, "AddinInstance_OnConnection", [&] {
     gstrAppName = GetAppName();
     Step([&] { addInInst.Description = AddinDescription(); });
@@ -542,7 +543,7 @@ void Connect::ReleaseIdeEvents() {
 void Connect::AddinInstance_OnBeginShutdown(vbide::CustomArray& custom) {
   vb::Guard(kModule, "AddinInstance_OnBeginShutdown", [&] {
     if (Services().Unhook_Mouse_Wheel) Services().Unhook_Mouse_Wheel();
-    if (FlagOption("ReCFonCl16")) Delete_Exp_And_Lib_Files(Obj(VBInstance));
+    if (FlagOption("ReCFonCl16")) Delete_Exp_And_Lib_Files(Obj(VBInstance), mlngConnectedAt);
     if (Options::ReadFlag("dvdfg348sdfgsdg", false)) ClearWorkspaceFiles();
   });
 }

@@ -189,6 +189,8 @@ class Connect : public vbide::AddinInstance {
   friend const std::vector<TeardownRow>& TeardownRows();
 
   int mintOSVersion = 0;
+  // When this connection began (SessionStartStamp): what was built since is this session's.
+  long long mlngConnectedAt = 0;
   bool mblnUseOwnMenu = false;
   office::CommandBarControlRef mobjOwnMenu;
   office::CommandBarRef mobjActiveMenuBar;

@@ -1,6 +1,9 @@
 #include "host/modConnect.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -106,10 +109,10 @@ bool EndsWithVbp(const std::string& file) {
   return file.size() > 4 && vb::IEquals(std::string_view(file).substr(file.size() - 4), ".vbp");
 }
 
-// A regular file, not a link to one, found without regard to letter case as Windows finds it.
-bool IsPlainFile(const fs::path& file) {
-  std::error_code ec;
-  return fs::is_regular_file(fs::symlink_status(file, ec)) && !ec;
+// Whether the file is a regular file, not a link to one, written since `since`.
+bool WrittenSince(const fs::path& file, long long since) {
+  struct stat st {};
+  return ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && vb::StampOfStat(st).Modified >= since;
 }
 
 }  // namespace
@@ -120,11 +123,22 @@ std::string WorkspaceFileName(const vbide::VBProject& project) {
   return vbp.substr(0, vbp.size() - 4) + ".vbw";
 }
 
-void Delete_Exp_And_Lib_Files(vbide::VBE& vbe) {
+long long SessionStartStamp() {
+  // The file system stamps files from the coarse clock, which may lag the precise one: a file
+  // written just after this moment must not seem older than it.
+  timespec now {};
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+void Delete_Exp_And_Lib_Files(vbide::VBE& vbe, long long sessionStart) {
   for (const auto& project : vbe.VBProjects()) {
     vb::Try([&] {
       if (!EndsWithVbp(project->FileName())) return;
-      fs::path build(project->BuildFileName());
+      fs::path build = vb::HostPath(project->BuildFileName());
+      // Only what this session's own build left: linker files beside a build file made earlier,
+      // or by someone else in a folder the project merely names, are not ours to delete.
+      if (!WrittenSince(build, sessionStart)) return;
       // The build file's name up to its last dot; a build file called just ".exe" has none, and
       // its derived names would be the bare ".exp" and ".lib".
       std::string name = build.filename().string();
@@ -132,7 +146,7 @@ void Delete_Exp_And_Lib_Files(vbide::VBE& vbe) {
       if (vb::Trim(base).empty()) return;
       for (const char* extension : {".exp", ".lib"}) {
         fs::path file = vb::HostPath(vb::PathText(build.parent_path() / (base + extension))).lexically_normal();
-        if (!IsPlainFile(file)) continue;
+        if (!WrittenSince(file, sessionStart)) continue;
         // Not forced, as the IDE's file object deletes: a read-only file stays.
         if (vb::IsReadOnly(file)) continue;
         std::error_code ec;

@@ -59,10 +59,17 @@ bool PutImageIntoClipboard(const std::string& faceName);
 // naming the file when it is missing, 481 (invalid picture) when it is no bitmap.
 vb::PictureRef LoadFacePicture(std::string_view holderFolder, std::string_view controlName);
 
+// The moment the add-in connected, as the file system stamps what is written after it
+// (nanoseconds since 1970): the start of what counts as this session's own build.
+long long SessionStartStamp();
+
 // For every open project saved as a .vbp: deletes the linker files that compiling leaves beside
-// the build file, wherever the project compiles to (its name with ".exp" and with ".lib"), when
-// they are regular files, not links, and not read-only. Ignores its own errors.
-void Delete_Exp_And_Lib_Files(vbide::VBE& vbe);
+// the build file (its name with ".exp" and with ".lib"), but only those of a build this session
+// made: the build file is there, a regular file written since `sessionStart`
+// (SessionStartStamp), and so is each linker file, which must also be a regular file (not a link)
+// and not read-only. Linker files an earlier build or another program left, wherever the project
+// compiles to, stay. Ignores its own errors.
+void Delete_Exp_And_Lib_Files(vbide::VBE& vbe, long long sessionStart);
 
 // The project's workspace file (the .vbp's name with ".vbw"), or "" when the project is not saved
 // under a name ending in ".vbp".

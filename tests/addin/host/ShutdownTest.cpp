@@ -1,3 +1,6 @@
+#include <chrono>
+#include <functional>
+
 #include "HostTest.h"
 #include "vbrt/Paths.h"
 
@@ -49,12 +52,14 @@ TEST_F(ShutdownTest, ALinkNamedLikeTheWorkspaceFileIsLeftAlone) {
 }
 
 TEST_F(ShutdownTest, LinkerFilesBesideTheBuildFileGo) {
+  Connect& addin = ConnectAddin();
+  // What the session's build wrote.
+  WriteFile(dir_ / "Prj.exe", "MZ");
   WriteFile(dir_ / "Prj.exp", "x");
   WriteFile(dir_ / "PRJ.LIB", "x");
   WriteFile(dir_ / "Other.exp", "x");
   fs::create_directory(dir_ / "kept");
   WriteFile(dir_ / "kept" / "Prj.lib", "x");
-  Connect& addin = ConnectAddin();
   Shutdown(addin);
   EXPECT_TRUE(fs::exists(dir_ / "Prj.exp"));  // option off
 
@@ -62,6 +67,7 @@ TEST_F(ShutdownTest, LinkerFilesBesideTheBuildFileGo) {
   Shutdown(addin);
   EXPECT_FALSE(fs::exists(dir_ / "Prj.exp"));
   EXPECT_FALSE(fs::exists(dir_ / "PRJ.LIB"));
+  EXPECT_TRUE(fs::exists(dir_ / "Prj.exe"));
   EXPECT_TRUE(fs::exists(dir_ / "Other.exp"));
   EXPECT_TRUE(fs::exists(dir_ / "kept" / "Prj.lib"));
 
@@ -77,13 +83,58 @@ TEST_F(ShutdownTest, LinkerFilesBesideTheBuildFileGo) {
   Disconnect(addin);
 }
 
+// Only a build of this session's leaves linker files the shutdown may delete: where the project
+// compiles to a folder outside it, what an earlier build or another program left there stays.
+TEST_F(ShutdownTest, LinkerFilesOfNoBuildOfTheSessionsStay) {
+  fs::create_directories(dir_ / "App");
+  fs::create_directories(dir_ / "Outside");
+  WriteFile(dir_ / "App" / "App.vbp", "Type=OleDll\r\nName=\"App\"\r\nExeName32=\"Lib.dll\"\r\nPath32=\"..\\Outside\"\r\n");
+  vbe->OpenProject((dir_ / "App" / "App.vbp").string());
+  Connect& addin = ConnectAddin();
+  SetOption("ReCFonCl16", "True");
+  const fs::path out = dir_ / "Outside";
+  const auto age = [](const fs::path& file) {
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  };
+  struct Row {
+    const char* name;
+    std::function<void()> make;  // the build file and its linker files, as found at shutdown
+    bool gone;
+  };
+  const Row rows[] = {
+      {"all from an earlier build", [&] { for (const char* f : {"Lib.dll", "Lib.exp", "Lib.lib"}) { WriteFile(out / f, "x"); age(out / f); } }, false},
+      {"no build file", [&] { WriteFile(out / "Lib.exp", "x"); WriteFile(out / "Lib.lib", "x"); }, false},
+      {"an old build file", [&] { WriteFile(out / "Lib.dll", "x"); age(out / "Lib.dll"); WriteFile(out / "Lib.exp", "x"); WriteFile(out / "Lib.lib", "x"); }, false},
+      {"a build file that is a link",
+       [&] { WriteFile(dir_ / "made.dll", "x"); fs::create_symlink(dir_ / "made.dll", out / "Lib.dll"); WriteFile(out / "Lib.exp", "x"); WriteFile(out / "Lib.lib", "x"); }, false},
+      {"a build of the session's", [&] { for (const char* f : {"Lib.dll", "Lib.exp", "Lib.lib"}) WriteFile(out / f, "x"); }, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(out);
+    fs::create_directories(out);
+    row.make();
+    Shutdown(addin);
+    EXPECT_EQ(fs::exists(out / "Lib.exp"), !row.gone);
+    EXPECT_EQ(fs::exists(out / "Lib.lib"), !row.gone);
+  }
+  // A linker file older than the session stays beside a build of the session's.
+  fs::remove_all(out);
+  fs::create_directories(out);
+  for (const char* f : {"Lib.dll", "Lib.exp", "Lib.lib"}) WriteFile(out / f, "x");
+  age(out / "Lib.lib");
+  Shutdown(addin);
+  EXPECT_FALSE(fs::exists(out / "Lib.exp"));
+  EXPECT_TRUE(fs::exists(out / "Lib.lib"));
+  EXPECT_TRUE(reports.empty());
+  Disconnect(addin);
+}
+
 TEST_F(ShutdownTest, ABuildFileWithoutANameDeletesNothing) {
-  WriteFile(dir_ / ".exp", "x");
-  WriteFile(dir_ / ".lib", "x");
-  WriteFile(dir_ / ".exe.exp", "x");
   WriteFile(dir_ / "Prj.vbp", "Type=Exe\r\nName=\"Prj\"\r\nExeName32=\".exe\"\r\n");
   vbe->OpenProject((dir_ / "Prj.vbp").string());
   Connect& addin = ConnectAddin();
+  for (const char* name : {".exe", ".exp", ".lib", ".exe.exp"}) WriteFile(dir_ / name, "x");
   SetOption("ReCFonCl16", "True");
   Shutdown(addin);
   EXPECT_TRUE(fs::exists(dir_ / ".exp"));
@@ -100,16 +151,16 @@ TEST_F(ShutdownTest, EachProjectOfAGroupLosesTheLinkerFilesBesideItsOwnBuildFile
   WriteFile(dir_ / "A" / "A.vbp", "Type=Exe\r\nName=\"A\"\r\nExeName32=\"App.exe\"\r\nPath32=\"..\\Out\\bin\"\r\n");
   WriteFile(dir_ / "B" / "B.vbp", "Type=OleDll\r\nName=\"B\"\r\nExeName32=\"MyLib.dll\"\r\nPath32=\"..\\Out\"\r\n");
   WriteFile(dir_ / "Group.vbg", "VBGROUP 5.0\r\nStartupProject=A\\A.vbp\r\nProject=B\\B.vbp\r\n");
-  for (const char* name : {"Out/bin/App.exp", "Out/bin/App.lib", "Out/MyLib.exp", "Out/MyLib.lib", "Out/bin/MyLib.exp",
-                           "Out/App.lib", "Out/MyLib.dll", "A/App.exp", "B/MyLib.lib"})
-    WriteFile(dir_ / name, "x");
   vbe->OpenProjectGroup((dir_ / "Group.vbg").string());
   Connect& addin = ConnectAddin();
+  for (const char* name : {"Out/bin/App.exe", "Out/bin/App.exp", "Out/bin/App.lib", "Out/MyLib.exp", "Out/MyLib.lib",
+                           "Out/bin/MyLib.exp", "Out/App.lib", "Out/MyLib.dll", "A/App.exp", "B/MyLib.lib"})
+    WriteFile(dir_ / name, "x");
   SetOption("ReCFonCl16", "True");
   Shutdown(addin);
   for (const char* gone : {"Out/bin/App.exp", "Out/bin/App.lib", "Out/MyLib.exp", "Out/MyLib.lib"})
     EXPECT_FALSE(fs::exists(dir_ / gone)) << gone;
-  for (const char* kept : {"Out/bin/MyLib.exp", "Out/App.lib", "Out/MyLib.dll", "A/App.exp", "B/MyLib.lib"})
+  for (const char* kept : {"Out/bin/App.exe", "Out/bin/MyLib.exp", "Out/App.lib", "Out/MyLib.dll", "A/App.exp", "B/MyLib.lib"})
     EXPECT_TRUE(fs::exists(dir_ / kept)) << kept;
   EXPECT_TRUE(reports.empty());
   Disconnect(addin);

@@ -636,25 +636,15 @@ void FinishRecordedWrite(const fs::path& record, const fs::path& file, LeftWrite
                                  " is not the record of a save cut short that this system wrote; it is left as it is");
     return;
   }
-  // Read first, written only to put the text back: a file made read-only since (checked in, say)
-  // that holds the new text whole just loses its record.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::open(file.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
   struct stat st {};
   int failure = fd < 0 ? errno : ::fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? EINVAL : 0;
   // Larger than any text the cut can have left: the user's, and not read.
   const bool larger = !failure && static_cast<unsigned long long>(st.st_size) > std::max(old.size(), text.size());
   if (!failure && !larger) failure = ReadWhole(fd, now);
-  // The old text whole is what the user wrote back as much as what a cut before the first byte
-  // left: it is kept, as any text the file holds whole is.
-  const bool torn = !failure && !larger && now != text && now != old && LeftByCut(now, old, text);
-  if (torn) {
-    const int out = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat same {};
-    failure = out < 0 ? errno : ::fstat(out, &same) != 0 ? errno : same.st_dev != st.st_dev || same.st_ino != st.st_ino ? EAGAIN : 0;
-    if (!failure) failure = WriteWhole(out, text, nullptr);
-    if (out >= 0 && ::close(out) != 0 && !failure) failure = errno;
-  }
-  if (fd >= 0) ::close(fd);
+  const bool torn = !failure && !larger && now != text && LeftByCut(now, old, text);
+  if (torn) failure = WriteWhole(fd, text, nullptr);
+  if (fd >= 0 && ::close(fd) != 0 && !failure) failure = errno;
   if (failure) {
     VbError error = WriteError(failure, file);
     error.Description += " was left half-written by a save cut short and could not be put back; its whole new text is in " +
@@ -675,8 +665,8 @@ void FinishRecordedWrite(const fs::path& record, const fs::path& file, LeftWrite
   } catch (const VbError&) {
     kept = record;
   }
-  left.told.push_back(PathText(file) + (!larger && now == old ? " holds the text it had before a save of it was cut short" : " was changed since a save of it was cut short") +
-                      " and is kept as it is; the text that save was writing is in " + PathText(kept));
+  left.told.push_back(PathText(file) + " was changed since a save of it was cut short and is kept as it is; the text that save was writing is in " +
+                      PathText(kept));
 }
 
 }  // namespace

@@ -80,9 +80,8 @@ void OnWriteInPlaceBeforeCut(std::function<void(const fs::path&)> hook);
 //  - a file whose write in place was cut short is found by its identity (device, inode and birth),
 //    so from any of its names, in the record that write left: its whole new text is put back
 //    while the file holds what the cut can have left (each byte the new text's or the old text's
-//    at its place); a file changed since, or holding its old text whole, is the user's and
-//    stays, the new text being kept in a file of its own, named. A file holding the new text whole
-//    just drops its record, even where it is read-only now.
+//    at its place); a file changed since is the user's and stays, the new text being kept in a
+//    file of its own, named. A file holding the new text whole just drops its record.
 // Told: what was removed, put back or kept (`told`), and, as errors naming the file, each
 // leftover that could not be removed or put back.
 struct LeftWrites {

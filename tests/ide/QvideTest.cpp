@@ -806,7 +806,7 @@ TEST(Qvide, TheOpenAfterACrashPutsBackAModuleLeftHalfWritten) {
   QvideRun run;
   const std::string whole = "Attribute VB_Name = \"modS\"\r\nPublic Sub S()\r\nEnd Sub\r\n";
   const fs::path module = run.Work("modS.bas"), data = run.Work("../data").lexically_normal();
-  std::ofstream(module, std::ios::binary) << "Attribute VB_Name = \"modS\"\r\nPublic Sub Started()\r\n    T = 1\r\nEnd Sub\r\n";
+  std::ofstream(module, std::ios::binary) << whole << "Public Sub T()\r\n    T = 1\r\nEnd Sub\r\n";
   fs::create_hard_link(module, run.Work("../modS-second-name.bas"));
   const char* was = std::getenv("XDG_DATA_HOME");
   const std::optional<std::string> saved = was ? std::optional<std::string>(was) : std::nullopt;

@@ -24,6 +24,7 @@
 
 #include "EndingSignals.h"
 #include "Environment.h"
+#include "FileNames.h"
 
 namespace vb {
 
@@ -88,7 +89,7 @@ void NoteReadThroughLink(const fs::path& path) {
 }
 
 VbError WriteError(int systemError, const fs::path& file) {
-  const std::string name = PathText(file);
+  const std::string name = ShownPath(file);
   switch (systemError) {
     case ENOSPC:
     case EDQUOT:
@@ -268,17 +269,17 @@ struct Aside {
 // in place (WriteInPlace): nothing is written beside it.
 Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable, bool fresh) {
   struct stat st {};
-  if (fresh && ::lstat(path.c_str(), &st) == 0) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + PathText(path));
+  if (fresh && ::lstat(path.c_str(), &st) == 0) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + ShownPath(path));
   fs::path target = fresh ? path : WriteTarget(path);
   std::error_code ec;
   fs::path folder = FolderOf(target);
-  if (!fs::is_directory(folder, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + PathText(folder));
+  if (!fs::is_directory(folder, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + ShownPath(folder));
   mode_t mode = 0644;
   // A link that stays the target is replaced as it stands: what it points at is no file of ours.
   bool existed = !fresh && !IsLink(target) && ::stat(target.c_str(), &st) == 0;
   const bool linked = existed && S_ISREG(st.st_mode) && st.st_nlink > 1;
   if (existed) {
-    if ((st.st_mode & S_IWUSR) == 0) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + PathText(path));
+    if ((st.st_mode & S_IWUSR) == 0) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + ShownPath(path));
     mode = st.st_mode & 07777;
   }
   if (linked) return {std::move(target), {}, st.st_dev, {}, true};
@@ -310,7 +311,7 @@ Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable, boo
 void RemoveTemporary(const fs::path& temp, const fs::path& path) {
   if (::unlink(temp.c_str()) == 0 || errno == ENOENT) return;
   Raise(vbErrPathFileAccess, {},
-        "Path/File access error: " + PathText(path) + " was written, but the temporary file " + PathText(temp) +
+        "Path/File access error: " + ShownPath(path) + " was written, but the temporary file " + ShownPath(temp) +
             " beside it could not be removed (" + std::strerror(errno) + ")");
 }
 
@@ -412,7 +413,7 @@ void PutInPlace(const fs::path& temp, const fs::path& target, bool fresh, const 
   }
   if (!failure) return DropRecordsOf(replaced);
   ::unlink(temp.c_str());
-  if (fresh && failure == EEXIST) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + PathText(path));
+  if (fresh && failure == EEXIST) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + ShownPath(path));
   RaiseWriteError(failure, path);
 }
 
@@ -462,13 +463,13 @@ FileStamp WriteInPlace(const Aside& a, std::string_view bytes, const fs::path& p
   if (restored && ::unlink(record.c_str()) == 0) RaiseWriteError(failure, path);
   VbError error = WriteError(failure, path);
   if (restored) {
-    error.Description += "; its old text is back, but " + PathText(record) +
+    error.Description += "; its old text is back, but " + ShownPath(record) +
                          ", which holds the new text, could not be removed";
     throw error;
   }
   error.Description += " is left damaged, under each of its " + std::to_string(names) +
                        " names (hard links): the device failed again as its old text was written back. Its "
-                       "whole new text is kept in " + PathText(record) +
+                       "whole new text is kept in " + ShownPath(record) +
                        ", which the next open of its project puts back";
   throw error;
 }
@@ -632,7 +633,7 @@ void FinishRecordedWrite(const fs::path& record, const fs::path& file, LeftWrite
   std::string old, text, now;
   if (!ReadRecord(record, old, text)) {
     left.failed.emplace_back(vbErrPathFileAccess, std::string(),
-                             "Path/File access error: " + PathText(record) +
+                             "Path/File access error: " + ShownPath(record) +
                                  " is not the record of a save cut short that this system wrote; it is left as it is");
     return;
   }
@@ -648,13 +649,13 @@ void FinishRecordedWrite(const fs::path& record, const fs::path& file, LeftWrite
   if (failure) {
     VbError error = WriteError(failure, file);
     error.Description += " was left half-written by a save cut short and could not be put back; its whole new text is in " +
-                         PathText(record);
+                         ShownPath(record);
     left.failed.push_back(std::move(error));
     return;
   }
   if (torn || now == text) {
     ::unlink(record.c_str());
-    if (torn) left.told.push_back(PathText(file) + " was left half-written by a save cut short; its whole new text is put back");
+    if (torn) left.told.push_back(ShownPath(file) + " was left half-written by a save cut short; its whole new text is put back");
     return;
   }
   // Changed since the cut: the user's text stays, and the one the save was writing is kept.
@@ -665,8 +666,8 @@ void FinishRecordedWrite(const fs::path& record, const fs::path& file, LeftWrite
   } catch (const VbError&) {
     kept = record;
   }
-  left.told.push_back(PathText(file) + " was changed since a save of it was cut short and is kept as it is; the text that save was writing is in " +
-                      PathText(kept));
+  left.told.push_back(ShownPath(file) + " was changed since a save of it was cut short and is kept as it is; the text that save was writing is in " +
+                      ShownPath(kept));
 }
 
 }  // namespace
@@ -702,11 +703,11 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
       if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
       if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
         left.failed.emplace_back(vbErrPathFileAccess, std::string(),
-                                 "Path/File access error: " + PathText(path) + ", left beside " + PathText(folder / *of) +
+                                 "Path/File access error: " + ShownPath(path) + ", left beside " + ShownPath(folder / *of) +
                                      " by a save cut short, could not be removed (" + std::strerror(errno) + ")");
         continue;
       }
-      left.told.push_back(PathText(path) + ", left beside " + PathText(folder / *of) + " by a save cut short, is removed");
+      left.told.push_back(ShownPath(path) + ", left beside " + ShownPath(folder / *of) + " by a save cut short, is removed");
     }
   }
   const std::vector<std::string> records = RecordNames();

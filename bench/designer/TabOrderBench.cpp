@@ -65,6 +65,20 @@ void BM_WriteTabOrder(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteTabOrder)->Arg(500)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
+// The Set button writes the tree's order back, one TabIndex after another, each write moving one
+// control in the form's order: the order is kept between writes, so the time per control should
+// stay level too (a form read afresh is sorted once, at the first write).
+void BM_SetTabOrder(benchmark::State& state) {
+  Fixture f(state.range(0));
+  qv::frmTabController& w = vb::FormInstance<qv::frmTabController>();
+  w.VBInstance = &f.vbe;
+  if (!w.LoadControls()) state.SkipWithError("no controls");
+  for (auto _ : state) w.cmdSet.Click();
+  PerControl(state);
+  vb::Unload(w);
+}
+BENCHMARK(BM_SetTabOrder)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
 void BM_AutoAccessKeysList(benchmark::State& state) {
   Fixture f(state.range(0));
   qv::frmAutoAccessKeys& w = vb::FormInstance<qv::frmAutoAccessKeys>();

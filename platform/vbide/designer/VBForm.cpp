@@ -357,17 +357,36 @@ std::string VBForm::UniqueName(std::string_view stem) const {
 // One tab order for the whole form, across containers: the control moves to its new place and
 // the others close up behind it, keeping their order; a number past the end means the end.
 void VBForm::SetTabIndex(VBControl& control, long tabIndex) {
-  std::vector<VBControl*> order;
-  for (const auto& c : All())
-    if (c->HasTabIndex()) order.push_back(c.get());
-  std::stable_sort(order.begin(), order.end(), [](VBControl* a, VBControl* b) {
-    return a->properties_.Find("TabIndex")->value_.AsLong() < b->properties_.Find("TabIndex")->value_.AsLong();
-  });
-  order.erase(std::find(order.begin(), order.end(), &control));
-  auto at = static_cast<std::size_t>(std::min<long>(tabIndex, static_cast<long>(order.size())));
-  order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), &control);
-  for (std::size_t i = 0; i < order.size(); ++i)
-    order[i]->properties_.Find("TabIndex")->Assign(PropertyValue(static_cast<long>(i)));
+  const auto tabIndexOf = [](const VBControl* c) { return c->properties_.Find("TabIndex")->value_.AsLong(); };
+  std::size_t from = tabOrder_.size();
+  if (tabOrderValid_) {
+    const long current = tabIndexOf(&control);
+    if (current >= 0 && static_cast<std::size_t>(current) < tabOrder_.size() &&
+        tabOrder_[static_cast<std::size_t>(current)] == &control)
+      from = static_cast<std::size_t>(current);
+  }
+  // Read afresh: the form's own numbers may repeat or leave gaps, and are all renumbered.
+  const bool fresh = from == tabOrder_.size();
+  if (fresh) {
+    tabOrder_.clear();
+    for (const auto& c : All())
+      if (c->HasTabIndex()) tabOrder_.push_back(c.get());
+    std::stable_sort(tabOrder_.begin(), tabOrder_.end(),
+                     [&](const VBControl* a, const VBControl* b) { return tabIndexOf(a) < tabIndexOf(b); });
+    from = static_cast<std::size_t>(std::find(tabOrder_.begin(), tabOrder_.end(), &control) - tabOrder_.begin());
+    if (from == tabOrder_.size()) return;
+  }
+  const std::size_t to = static_cast<std::size_t>(std::min<long>(tabIndex, static_cast<long>(tabOrder_.size()) - 1));
+  const auto at = [&](std::size_t i) { return tabOrder_.begin() + static_cast<std::ptrdiff_t>(i); };
+  if (from < to)
+    std::rotate(at(from), at(from + 1), at(to + 1));
+  else
+    std::rotate(at(to), at(from), at(from + 1));
+  const std::size_t first = fresh ? 0 : std::min(from, to);
+  const std::size_t last = fresh ? tabOrder_.size() - 1 : std::max(from, to);
+  for (std::size_t i = first; i <= last; ++i)
+    tabOrder_[i]->properties_.Find("TabIndex")->Assign(PropertyValue(static_cast<long>(i)));
+  tabOrderValid_ = true;
 }
 
 VBControlRef VBForm::AddControl(std::string_view progID, const VBControlRef& container) {

@@ -135,7 +135,10 @@ class VBForm {
   explicit VBForm(DesignerKind kind);
 
   const std::vector<VBControlRef>& All() const;  // VBControls in order, rebuilt after a change
-  void StructureChanged() { allValid_ = false; }
+  void StructureChanged() {
+    allValid_ = false;
+    tabOrderValid_ = false;
+  }
   void Touch() { dirty_ = true; }
   void CheckWritable() const;
   std::string Eol() const { return eol_; }
@@ -189,6 +192,11 @@ class VBForm {
   vbide::SelectedVBControlsEvents selectionEvents_;
   mutable std::vector<VBControlRef> all_;
   mutable bool allValid_ = false;
+  // The controls with a TabIndex in tab order (control i has TabIndex i), kept from one TabIndex
+  // write to the next while no control is added, removed or moved, so that a tool setting a whole
+  // form's order renumbers only the controls each write passes over.
+  std::vector<VBControl*> tabOrder_;
+  bool tabOrderValid_ = false;
 };
 
 // Reads a designer block. A block that is not one (no VERSION line, a Begin without its End, a

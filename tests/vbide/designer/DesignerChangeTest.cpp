@@ -201,6 +201,36 @@ TEST_F(ChangeForm, TabIndexMovesOneControlAndRenumbersTheRest) {
   }
 }
 
+TEST_F(ChangeForm, TabIndexWritesInARowStayOneOrderAcrossAddsAndDeletes) {
+  // A whole order written control by control, as the Tab Controller's Set button does, with a
+  // control added and one deleted between the writes: each write sees the others and the changes.
+  const auto order = [&] {
+    std::vector<std::pair<long, std::string>> tabs;
+    for (const auto& c : form->VBControls())
+      if (!ErrorOf([&] { c->Properties("TabIndex"); }))
+        tabs.emplace_back(c->Properties("TabIndex").Value().AsLong(), c->Name() + std::to_string(c->Index()));
+    std::sort(tabs.begin(), tabs.end());
+    std::string names;
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+      EXPECT_EQ(tabs[i].first, static_cast<long>(i)) << tabs[i].second;
+      names += tabs[i].second + " ";
+    }
+    return names;
+  };
+  for (const char* n : {"cmdCancel", "cmdOK", "lvwOrders", "txtName", "lblName", "fraCustomer"})
+    Control(n)->Properties("TabIndex").SetValue(static_cast<long>(0));
+  EXPECT_EQ(order(), "fraCustomer-1 lblName-1 txtName-1 lvwOrders-1 cmdOK-1 cmdCancel-1 optKind0 optKind1 ");
+  auto added = form->VBControls().Add("VB.TextBox");
+  added->Properties("TabIndex").SetValue(1L);
+  Control("cmdCancel")->Properties("TabIndex").SetValue(2L);
+  EXPECT_EQ(order(), "fraCustomer-1 Text1-1 cmdCancel-1 lblName-1 txtName-1 lvwOrders-1 cmdOK-1 optKind0 optKind1 ");
+  Control("lblName")->Delete();
+  Control("cmdOK")->Properties("TabIndex").SetValue(0L);
+  Control("fraCustomer")->Properties("TabIndex").SetValue(99L);
+  EXPECT_EQ(order(), "cmdOK-1 Text1-1 cmdCancel-1 txtName-1 lvwOrders-1 optKind0 optKind1 fraCustomer-1 ");
+  ExpectReadsBack(*form);
+}
+
 TEST_F(ChangeForm, AddNamesControlsAsTheIDEDoes) {
   std::vector<std::string> added;
   auto token = form->VBControlsEvents().ItemAdded.Connect([&](const VBControlRef& c) {

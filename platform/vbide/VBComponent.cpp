@@ -241,10 +241,18 @@ companion::SourceRef VBComponent::OpenCompanion(const std::string& fileName) {
 }
 
 // The companion as it is to be written: the file as the designer read it, then what a change
-// added. The file must still be as read, or the offsets the lines were given would be wrong.
-std::string VBComponent::CompanionText(const fs::path& companion) {
+// added. The file must still be as read, or the offsets the lines were given would be wrong. Only
+// its size is read here: the save has the system copy what it keeps, so a file of any size costs
+// no memory.
+VBComponent::CompanionParts VBComponent::CompanionToWrite(const fs::path& companion) {
   const std::optional<std::string> added = designer_ ? designer_->CompanionAdded() : std::nullopt;
-  if (!added) return vb::ReadFileBytes(companion);
+  const auto size = [&] {
+    vb::CheckReadable(companion);
+    vb::NoteReadThroughLink(companion);
+    const std::optional<vb::FileStamp> stamp = vb::StampOf(companion);
+    return stamp ? static_cast<std::uint64_t>(stamp->Size) : 0;
+  };
+  if (!added) return {size(), {}};
   const auto changed = [&] {
     vb::Raise(vb::vbErrPathFileAccess, kSource,
               "Path/File access error: " + vb::ShownPath(companion) + " changed on disk since it was read");
@@ -253,10 +261,9 @@ std::string VBComponent::CompanionText(const fs::path& companion) {
   if (companion == CompanionFile() &&
       (companionRead_ ? vb::StampOf(companion) != companionDisk_ : fs::exists(companion, ec)))
     changed();
-  std::string bytes = designer_->CompanionBase() > 0 ? vb::ReadFileBytes(companion) : std::string();
-  if (bytes.size() != designer_->CompanionBase()) changed();
-  bytes += *added;
-  return bytes;
+  const std::uint64_t base = designer_->CompanionBase();
+  if (base > 0 && size() != base) changed();
+  return {base, *added};
 }
 
 // The companion grows only at its end, so the source file on disk still reads right beside it
@@ -265,13 +272,13 @@ std::string VBComponent::CompanionText(const fs::path& companion) {
 void VBComponent::SaveCompanion(const fs::path& companion) {
   if (!designer_ || !designer_->CompanionAdded()) return;
   if (companion.empty()) vb::Raise(vb::vbErrPathFileAccess, kSource, "The component has no file for its binary data");
-  const std::string bytes = CompanionText(companion);
+  const CompanionParts parts = CompanionToWrite(companion);
   try {
     vb::WriteBatch alone;
-    vb::WriteFileAtomic(companion, bytes);
+    vb::WriteFileAtomic(companion, companion, parts.kept, parts.added);
     alone.Commit();
   } catch (const vb::VbError& e) {
-    CompanionWriteFailed(companion, bytes, e);
+    CompanionWriteFailed(companion, parts, e);
     throw;
   }
   designer_->CompanionSaved();
@@ -283,7 +290,7 @@ void VBComponent::SaveCompanion(const fs::path& companion) {
 // place before its folder's sync failed, the old text written back): what is there now is this
 // session's own doing, not a change someone made since it was read, so the next save writes over
 // it. A refusal before anything was written (someone's change, a name taken) leaves that as it is.
-void VBComponent::CompanionWriteFailed(const fs::path& companion, const std::string& bytes,
+void VBComponent::CompanionWriteFailed(const fs::path& companion, const CompanionParts& parts,
                                        const vb::VbError& error) {
   if (error.Number == vb::vbErrFileAlreadyExists || companion != CompanionFile()) return;
   companionRead_ = true;
@@ -291,9 +298,9 @@ void VBComponent::CompanionWriteFailed(const fs::path& companion, const std::str
   // Put in place before the failure: the added texts are the file's now, and the next save appends
   // after them. The source file, still unsaved, syncs the folder that holds both names again.
   std::error_code ec;
-  if (fs::file_size(companion, ec) != bytes.size() || ec) return;
+  if (fs::file_size(companion, ec) != parts.kept + parts.added.size() || ec) return;
   try {
-    if (vb::ReadFileBytes(companion) == bytes) designer_->CompanionSaved();
+    if (vb::ReadFileRange(companion, parts.kept, parts.added.size()) == parts.added) designer_->CompanionSaved();
   } catch (const vb::VbError&) {
   }
 }
@@ -618,7 +625,12 @@ void VBComponent::SaveAs(const std::string& path) {
         designer_->SetCompanionName(vb::PathText(newCompanion.filename()));
         header = designer_->Text();
       }
-      vb::WriteFileAtomic(newCompanion, oldCompanion.empty() ? *designer_->CompanionAdded() : CompanionText(oldCompanion));
+      if (oldCompanion.empty()) {
+        vb::WriteFileAtomic(newCompanion, *designer_->CompanionAdded());
+      } else {
+        const CompanionParts parts = CompanionToWrite(oldCompanion);
+        vb::WriteFileAtomic(newCompanion, oldCompanion, parts.kept, parts.added);
+      }
       if (!oldCompanion.empty()) {
         // The designer block refers to its binary data by file name ("frmMain.frx":0000).
         std::string from = "\"" + vb::PathText(oldCompanion.filename()) + "\":";

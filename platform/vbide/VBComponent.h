@@ -4,6 +4,7 @@
 // the bytes it was read from.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -136,9 +137,14 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   // The designer's companion: read through here, so that its stamp is known, and written before
   // the source file whose lines point into it.
   companion::SourceRef OpenCompanion(const std::string& fileName);
-  std::string CompanionText(const std::filesystem::path& companion);
+  // The companion as it is to be written: the first `kept` bytes of the file, then `added`.
+  struct CompanionParts {
+    std::uint64_t kept = 0;
+    std::string added;
+  };
+  CompanionParts CompanionToWrite(const std::filesystem::path& companion);
   void SaveCompanion(const std::filesystem::path& companion);
-  void CompanionWriteFailed(const std::filesystem::path& companion, const std::string& bytes, const vb::VbError& error);
+  void CompanionWriteFailed(const std::filesystem::path& companion, const CompanionParts& parts, const vb::VbError& error);
   std::filesystem::path NewFileName(const VBProject& project) const;
 
   VBComponents* collection_;

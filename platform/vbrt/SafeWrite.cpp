@@ -254,6 +254,47 @@ int ReadWhole(int fd, std::string& bytes) {
   }
 }
 
+// The first `count` bytes of the file open as `from` copied by the system into the open file `to`
+// from its start, the file left at their end: only the parts holding data are copied, so the holes
+// of a sparse file stay holes and nothing passes through this process's memory. The system's
+// reason when it could not be done; ESTALE when the file is shorter than that now.
+int CopyFront(int from, int to, std::uint64_t count) {
+  struct stat st {};
+  if (::fstat(from, &st) != 0) return errno;
+  if (!S_ISREG(st.st_mode)) return EINVAL;
+  if (static_cast<std::uint64_t>(st.st_size) < count) return ESTALE;
+  const auto end = static_cast<off_t>(count);
+  for (off_t at = 0; at < end;) {
+    off_t data = ::lseek(from, at, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) break;  // nothing but a hole up to the end
+    if (data < 0) return errno;
+    if (data >= end) break;
+    off_t hole = ::lseek(from, data, SEEK_HOLE);
+    if (hole < 0) return errno;
+    hole = std::min(hole, end);
+    for (off_t in = data, out = data; in < hole;) {
+      ssize_t n = ::copy_file_range(from, &in, to, &out, static_cast<size_t>(hole - in), 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+        // A file system that copies nothing itself: a window at a time.
+        char buffer[65536];
+        n = ::pread(from, buffer, static_cast<size_t>(std::min<off_t>(hole - in, sizeof buffer)), in);
+        if (n > 0) {
+          const ssize_t put = ::pwrite(to, buffer, static_cast<size_t>(n), out);
+          if (put != n) return put < 0 ? errno : ENOSPC;
+          in += n;
+          out += n;
+        }
+      }
+      if (n < 0) return errno;
+      if (n == 0) return ESTALE;
+    }
+    at = hole;
+  }
+  if (::ftruncate(to, end) != 0) return errno;
+  return ::lseek(to, end, SEEK_SET) < 0 ? errno : 0;
+}
+
 // A file written beside its target, not yet in place.
 struct Aside {
   fs::path target;
@@ -266,8 +307,10 @@ struct Aside {
 // Writes the bytes to a new file beside the target carrying the old file's mode, owner and
 // hidden/system/archive bits. The data is handed to the disk without waiting for it; `durable`
 // waits too. A `fresh` file must find its name free. A target with more than one name is written
-// in place (WriteInPlace): nothing is written beside it.
-Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable, bool fresh) {
+// in place (WriteInPlace): nothing is written beside it. With `from`, the bytes go after the first
+// `kept` bytes of that file (the target itself when it is `path`), copied by the system.
+Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable, bool fresh,
+                 const fs::path* from = nullptr, std::uint64_t kept = 0) {
   struct stat st {};
   if (fresh && ::lstat(path.c_str(), &st) == 0) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + ShownPath(path));
   fs::path target = fresh ? path : WriteTarget(path);
@@ -287,7 +330,15 @@ Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable, boo
   // The temporary file is ours; a failure names the file the user asked for.
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) RaiseWriteError(errno, path);
-  int failure = WriteAll(fd, bytes);  // the system's reason for the first step that failed
+  int failure = 0;  // the system's reason for the first step that failed
+  if (from && kept > 0) {
+    // The file read is the one the write replaces; a link it was not read through is not followed.
+    const bool self = *from == path;
+    const int old = ::open((self ? target : *from).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (self ? O_NOFOLLOW : 0));
+    failure = old < 0 ? errno : CopyFront(old, fd, kept);
+    if (old >= 0) ::close(old);
+  }
+  if (!failure) failure = WriteAll(fd, bytes);
   // A file saved by root (or by a member of its group) keeps its owner and group.
   if (!failure && existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) ::fchown(fd, st.st_uid, st.st_gid);
   if (!failure && ::fchmod(fd, mode) != 0) failure = errno;
@@ -479,8 +530,15 @@ thread_local WriteBatch* currentBatch = nullptr;
 }  // namespace
 
 struct BatchAccess {
-  static FileStamp Write(const fs::path& path, std::string_view bytes, bool fresh) {
-    Aside a = WriteAside(path, bytes, currentBatch == nullptr, fresh);
+  static FileStamp Write(const fs::path& path, std::string_view bytes, bool fresh, const fs::path* from = nullptr,
+                         std::uint64_t kept = 0) {
+    Aside a = WriteAside(path, bytes, currentBatch == nullptr, fresh, from, kept);
+    // Written in place, the whole text is at hand: the old one is read for its record anyway.
+    if (a.linked && from && kept > 0) {
+      std::string whole = ReadFileRange(*from == path ? a.target : *from, 0, kept);
+      if (whole.size() != kept) RaiseWriteError(ESTALE, path);
+      return WriteInPlace(a, whole.append(bytes), path);
+    }
     if (a.linked) return WriteInPlace(a, bytes, path);
     if (currentBatch) {
       currentBatch->pending_.push_back({path, std::move(a.temp), std::move(a.target), a.device, fresh});
@@ -497,6 +555,10 @@ void FailWritesBeyondTheFileSizeLimit() { ::signal(SIGXFSZ, SIG_IGN); }
 FileStamp WriteFileAtomic(const fs::path& path, std::string_view bytes) { return BatchAccess::Write(path, bytes, false); }
 
 FileStamp WriteNewFile(const fs::path& path, std::string_view bytes) { return BatchAccess::Write(path, bytes, true); }
+
+FileStamp WriteFileAtomic(const fs::path& path, const fs::path& from, std::uint64_t kept, std::string_view tail) {
+  return BatchAccess::Write(path, tail, false, &from, kept);
+}
 
 void FailWritesInto(const fs::path& path, std::size_t bytes, int times) {
   std::lock_guard<std::mutex> lock(faultGuard);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -49,6 +50,11 @@ FileStamp WriteFileAtomic(const fs::path& path, std::string_view bytes);
 // checked as it is put in place, so that it never replaces a file someone else made meanwhile;
 // error 58 (File already exists) otherwise, leaving that file as it is.
 FileStamp WriteNewFile(const fs::path& path, std::string_view bytes);
+// The same for a file made of the first `kept` bytes of the file `from` (the file itself, say,
+// to add to its end, or the one it is a copy of) followed by `tail`, without reading those bytes
+// in: the system copies them to the temporary file, and a sparse file's holes stay holes. A `from`
+// shorter than `kept` by now raises error 75 naming the file, which is left as it was.
+FileStamp WriteFileAtomic(const fs::path& path, const fs::path& from, std::uint64_t kept, std::string_view tail);
 
 // Waits until the data of a file (or the names of a folder) written so far is on the disk; the
 // system's reason when it did not land, 0 when it did. A folder that can't be opened for it (no

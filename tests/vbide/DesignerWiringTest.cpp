@@ -2,6 +2,7 @@
 // renamed, reloaded and guarded with their component, and heard through the IDE-wide events.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 #include "vbrt/VbError.h"
+#include "support/BytesRead.h"
 #include "support/ErrorOf.h"
 
 namespace vbide {
@@ -347,6 +349,27 @@ TEST(ComponentDesigner, AFirstFrxNeverGoesThroughALinkPlantedInItsPlace) {
   EXPECT_FALSE(std::filesystem::is_symlink(copy / "Form1.frx"));
   EXPECT_EQ(copy.Text("Form1.frx").size(), 4u + 1500u);
   EXPECT_NE(copy.Text("Form1.frm").find("      Caption         =   $\"Form1.frx\":0000\r\n"), std::string::npos);
+}
+
+// A .frx of a small record and a gap of 1.5 GB (a sparse file): a new text is saved after the gap
+// while only the record is read, never the whole file, and the gap stays a hole.
+TEST(ComponentDesigner, ANewTextSavedAfterAHugeGapReadsOnlyTheRecords) {
+  TempCopy copy(std::filesystem::path(QV_TEST_FIXTURES) / "kept-captions");
+  const std::filesystem::path frx = copy / "Form1.frx";
+  const std::uintmax_t size = std::uintmax_t{3} << 29;
+  std::filesystem::resize_file(frx, size);
+  VBE vbe;
+  auto project = vbe.OpenProject(vb::PathText(copy / "Terms.vbp"));
+  const unsigned long long before = qvtest::BytesRead();
+  auto form = project->VBComponents().Item("Form1");
+  form->Designer()->VBControls().Item("lblTerms")->Properties("Caption").SetValue(PropertyValue(std::string(1500, 'n')));
+  vbe.SaveAll(false);
+  EXPECT_LT(qvtest::BytesRead() - before, std::uintmax_t{16} << 20);
+  EXPECT_EQ(std::filesystem::file_size(frx), size + 4 + 1500);
+  EXPECT_EQ(vb::ReadFileRange(frx, size, 5), std::string("\xDC\x05\0\0n", 5));
+  char offset[16];
+  std::snprintf(offset, sizeof offset, "%llX", static_cast<unsigned long long>(size));
+  EXPECT_NE(copy.Text("Form1.frm").find(std::string("$\"Form1.frx\":") + offset), std::string::npos);
 }
 
 }  // namespace

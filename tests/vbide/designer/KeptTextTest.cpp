@@ -292,7 +292,9 @@ TEST_F(KeptText, ACutRecordOfAnyKindIsNeverCompletedByANewText) {
       const companion::RecordKind kind = companion::KindOf(k.property, record);
       // Any byte added completes a record one byte short; one whose layout only its control
       // knows is cut when the file holds none of it.
-      if (kind == companion::RecordKind::Other ? keep == 0 : keep == k.record.size() - 1) EXPECT_EQ(error, 380);
+      if (kind == companion::RecordKind::Other ? keep == 0 : keep == k.record.size() - 1) {
+        EXPECT_EQ(error, 380);
+      }
       // A control's own data lies whole as far as anyone can tell while the file holds any of it.
       ASSERT_EQ(companion::HoldsWhole(*companion::FromBytes(before), record, kind),
                 kind == companion::RecordKind::Other && keep > 0);
@@ -304,8 +306,9 @@ TEST_F(KeptText, ACutRecordOfAnyKindIsNeverCompletedByANewText) {
       }
       Save();
       EXPECT_EQ(files["FORM1.FRX"].substr(0, before.size()), before);
-      if (kind != companion::RecordKind::Other || keep == 0)
+      if (kind != companion::RecordKind::Other || keep == 0) {
         EXPECT_FALSE(companion::HoldsWhole(*companion::FromBytes(files["FORM1.FRX"]), record, kind));
+      }
       EXPECT_EQ(Open(form->Text())->VBControls().Item("lblNew")->Properties("Caption").Value().AsString(), set);
     }
 }

@@ -29,9 +29,6 @@ constexpr std::string_view kModule = "modVBIDEFunctions";
 constexpr long kNumberField = 4;
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-bool EndsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
 
 long ComponentType(const vbide::CodeModule& cm) {
   if (!cm.Parent()) vb::Raise(vb::vbErrObjectNotSet);

@@ -699,15 +699,27 @@ void FinishRecordedWrite(const fs::path& record, const fs::path& file, LeftWrite
                                  " is not the record of a save cut short that this system wrote; it is left as it is");
     return;
   }
-  const int fd = ::open(file.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  // Read first, and opened for writing only to put the text back: a file made read-only since
+  // (checked in, say) that holds the new text whole just loses its record.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   struct stat st {};
   int failure = fd < 0 ? errno : ::fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? EINVAL : 0;
   // Larger than any text the cut can have left: the user's, and not read.
   const bool larger = !failure && static_cast<unsigned long long>(st.st_size) > std::max(old.size(), text.size());
   if (!failure && !larger) failure = ReadWhole(fd, now);
   const bool torn = !failure && !larger && now != text && LeftByCut(now, old, text);
-  if (torn) failure = WriteWhole(fd, text, nullptr);
-  if (fd >= 0 && ::close(fd) != 0 && !failure) failure = errno;
+  if (torn) {
+    // The same file that was read, or none: another program may have put a new one in its place.
+    const int out = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat same {};
+    failure = out < 0                          ? errno
+              : ::fstat(out, &same) != 0       ? errno
+              : same.st_dev != st.st_dev || same.st_ino != st.st_ino ? EAGAIN
+                                                                      : 0;
+    if (!failure) failure = WriteWhole(out, text, nullptr);
+    if (out >= 0 && ::close(out) != 0 && !failure) failure = errno;
+  }
+  if (fd >= 0) ::close(fd);
   if (failure) {
     VbError error = WriteError(failure, file);
     error.Description += " was left half-written by a save cut short and could not be put back; its whole new text is in " +

@@ -115,9 +115,17 @@ TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLef
        "Other", "' saved later\r\n", nullptr},
       {"the new text whole already",
        [](const fs::path& app, const fs::path&) { Put(app, kNew); }, "App", kNew, nullptr},
+      {"the new text whole, and read-only since",
+       [](const fs::path& app, const fs::path&) {
+         Put(app, kNew);
+         fs::permissions(app, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                         fs::perm_options::remove);
+       },
+       "Other", kNew, nullptr},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
+    qvtest::MakeWritable(root);
     fs::remove(root / "App" / "modS.bas");
     fs::remove(root / "Other" / "modS.bas");
     fs::remove_all(root / "data");

@@ -102,12 +102,12 @@ frmReport* Run(vbide::VBComponent& target, bool showReport) {
     const std::string_view name = procedure;
     for (const auto& project : VBE_Instance->VBProjects()) {
       for (const auto& component : project->VBComponents()) {
-        Pump();
-        if (gblnCancelCallers) break;
         if (!IsSearchedType(component->Type())) continue;
         auto searched = component->CodeModule();
         if (!searched || words->Lines(*searched, name).empty()) continue;
+        // Only a module that holds the name costs a step: the window is pumped before each.
         Pump();
+        if (gblnCancelCallers) break;
         const std::string& name = component->Name();
         if (project.get() == targetProject && component.get() == &target) {
           FindCallers(*project, *searched, procedure, objectType, name, true, true, false, projectName, moduleName,

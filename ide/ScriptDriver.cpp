@@ -74,12 +74,16 @@ namespace {
 std::optional<std::string> ReadWhole(int fd, std::string& text) {
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) return std::string("it is a folder");
+  // A script is lines a person or a program wrote for a session; what runs past this is no script
+  // (a device such as /dev/zero, say) and is refused before it takes the machine's memory.
+  constexpr std::size_t kLongestScript = 64u << 20;
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return std::string(std::strerror(errno));
     if (n == 0) return std::nullopt;
+    if (text.size() + static_cast<std::size_t>(n) > kLongestScript) return std::string("it is longer than 64 MiB");
     text.append(buffer, static_cast<std::size_t>(n));
   }
 }

@@ -63,7 +63,8 @@ TEST(CommandLine, AScriptThatCannotBeReadWholeIsRefused) {
     std::string script, why;
   };
   for (const Case& c : {Case{run.Work("App").string(), ": it is a folder\n"},
-                        Case{"/proc/self/mem", ": Input/output error\n"}}) {
+                        Case{"/proc/self/mem", ": Input/output error\n"},
+                        Case{"/dev/zero", ": it is longer than 64 MiB\n"}}) {
     for (const auto& [program, name] : {std::pair<std::string, std::string>{QVIDE_PATH, "qvide"},
                                         std::pair<std::string, std::string>{REGISTER_PATH, "Register"}}) {
       SCOPED_TRACE(name + " " + c.script);

@@ -1,6 +1,10 @@
 #include "core/DefaultSettings.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
+
+#include "core/ToolIdentity.h"
 
 namespace qv {
 
@@ -246,53 +250,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "Gn260t", "", "2000"},
   {"1.2", Set, "Gn262h", "", "7050"},
   {"1.2", Set, "Gn263t", "", "3480"},
-  {"1.2", Set, "SPB35", "nM164", "True"},  // Procedure Builder
-  {"1.2", Set, "SPB35", "b165", "False"},  // Procedure Builder
-  {"1.2", Set, "SPrB55", "nM164", "True"},  // Property Builder
-  {"1.2", Set, "SPrB55", "b165", "False"},  // Property Builder
-  {"1.2", Set, "SAC62", "nM164", "True"},  // Auto Coder
-  {"1.2", Set, "SAC62", "b165", "False"},  // Auto Coder
-  {"1.2", Set, "SCIW73", "nM164", "False"},  // Clear Immediate Window
-  {"1.2", Set, "SCIW73", "b165", "True"},  // Clear Immediate Window
-  {"1.2", Set, "SCIW71", "nM164", "False"},  // Close Inactive Windows
-  {"1.2", Set, "SCIW71", "b165", "True"},  // Close Inactive Windows
-  {"1.2", Set, "SCPR75", "o166", "True"},  // procedure recoder (code-window command)
-  {"1.2", Set, "SLMCs147", "o166", "True"},  // List My Callers (code-window command)
-  {"1.2", Set, "ShWoC90", "nM164", "True"},  // Word Complete
-  {"1.2", Set, "ShWoC90", "b165", "False"},  // Word Complete
-  {"1.2", Set, "SWCtSp91", "nM164", "True"},  // Word Complete Setup
-  {"1.2", Set, "SWCtSp91", "b165", "False"},  // Word Complete Setup
-  {"1.2", Set, "SCM97", "nM164", "True"},  // Code Maintenance
-  {"1.2", Set, "SCM97", "b165", "False"},  // Code Maintenance
-  {"1.2", Set, "SS66", "nM164", "False"},  // Search
-  {"1.2", Set, "SS66", "b165", "True"},  // Search
-  {"1.2", Set, "SDDSr111", "nM164", "True"},  // DB Data Scriptier
-  {"1.2", Set, "SDDSr111", "b165", "False"},  // DB Data Scriptier
-  {"1.2", Set, "SSF120", "nM164", "True"},  // SQL Formatter
-  {"1.2", Set, "SSF120", "b165", "False"},  // SQL Formatter
-  {"1.2", Set, "SCoDr133", "nM164", "True"},  // Control Defaulter
-  {"1.2", Set, "SCoDr133", "b165", "False"},  // Control Defaulter
-  {"1.2", Set, "SCoDr133", "ol168", "True"},  // Control Defaulter
-  {"1.2", Set, "SAD93", "nM164", "False"},  // Auto Declare
-  {"1.2", Set, "SAD93", "b165", "True"},  // Auto Declare
-  {"1.2", Set, "SCCo128", "nM164", "True"},  // Control Coder
-  {"1.2", Set, "SCCo128", "b165", "False"},  // Control Coder
-  {"1.2", Set, "SCCo128", "ol168", "True"},  // Control Coder
-  {"1.2", Set, "STCod135", "nM164", "True"},  // Template Coder
-  {"1.2", Set, "STCod135", "b165", "False"},  // Template Coder
-  {"1.2", Set, "SGLV137", "nM164", "False"},  // Get Latest Versions
-  {"1.2", Set, "SGLV137", "b165", "False"},  // Get Latest Versions
-  {"1.2", Set, "SSOs138", "nM164", "False"},  // MS Sourcesafe Options
-  {"1.2", Set, "SSOs138", "b165", "False"},  // MS Sourcesafe Options
-  {"1.2", Set, "SMCkIns145", "nM164", "False"},  // Multi Check in
-  {"1.2", Set, "SMCkIns145", "b165", "False"},  // Multi Check in
-  {"1.2", Set, "SStMoi150", "nM164", "True"},  // Standards Monitor
-  {"1.2", Set, "SStMoi150", "b165", "False"},  // Standards Monitor
-  {"1.2", Set, "SSTO152", "ol168", "True"},  // Set Tab Order
-  {"1.2", Set, "SSW118", "nM164", "True"},  // Strings Writer
-  {"1.2", Set, "SSW118", "b165", "False"},  // Strings Writer
-  {"1.2", Set, "SGOs153", "nM164", "True"},  // General Options
-  {"1.2", Set, "SGOs153", "b165", "False"},  // General Options
+  {"1.2", PlacementDefaults},
 
   // Version 2.1
   // SQL Formatter
@@ -331,8 +289,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"2.1", Set, "dhbStd305op", "", "4260"},
   {"2.1", Set, "esdgSn310th", "", "5300"},
   {"2.1", Set, "d312gbsaergSht", "", "4665"},
-  {"2.1", Set, "tsrjh294er", "nM164", "False"},  // Tab Controller
-  {"2.1", Set, "tsrjh294er", "b165", "False"},  // Tab Controller
+  {"2.1", PlacementDefaults},
 
   // Version 2.2
   // Clipboard Ring
@@ -376,14 +333,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"2.2", Set, "erfewrfercr", "", "1000"},
   {"2.2", Set, "fgxhhgfhfsdsfdg", "", "6945"},
   {"2.2", Set, "sfh357dfgfdsg", "", "1000"},
-  {"2.2", Set, "skghsfd331fghndfshd", "nM164", "False"},  // Clipboard Ring
-  {"2.2", Set, "skghsfd331fghndfshd", "b165", "False"},  // Clipboard Ring
-  {"2.2", Set, "rtgertg399rsfgjnbdfg", "nM164", "False"},  // Menu Copier
-  {"2.2", Set, "rtgertg399rsfgjnbdfg", "b165", "False"},  // Menu Copier
-  {"2.2", Set, "wjg7sfg323fsdgsdfg", "nM164", "False"},  // Auto Access Keys
-  {"2.2", Set, "wjg7sfg323fsdgsdfg", "b165", "False"},  // Auto Access Keys
-  {"2.2", Set, "328srgksjerg", "b165", "False"},  // Dirty Project
-  {"2.2", Set, "sd324srtgseg", "ol168", "False"},  // Swap Controls
+  {"2.2", PlacementDefaults},
 
   // Version 2.3
   // Project Backup and Project Backup Setup
@@ -402,12 +352,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"2.3", Set, "asdfasdf385sdfsdf", "", "1000"},
   // General Options
   {"2.3", Set, "seg360nsdgdg", "", "0"},
-  {"2.3", Set, "sardfijgnbs451sidjfgn", "nM164", "False"},  // Project Backup
-  {"2.3", Set, "sardfijgnbs451sidjfgn", "b165", "False"},  // Project Backup
-  {"2.3", Set, "selkrjgnsdkjfgn452sekiruhg", "nM164", "False"},  // Project Backup Setup
-  {"2.3", Set, "selkrjgnsdkjfgn452sekiruhg", "b165", "False"},  // Project Backup Setup
-  {"2.3", Set, "sdfgsdf450gsdfg", "nM164", "False"},  // MsgBox Builder
-  {"2.3", Set, "sdfgsdf450gsdfg", "b165", "False"},  // MsgBox Builder
+  {"2.3", PlacementDefaults},
 
   // Version 2.4
   // List My Callers
@@ -466,47 +411,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"2.4", Set, "jusd3456fhsdhdfsh", "", "2000"},
   {"2.4", Set, "fshgsw45rth", "", "3840"},
   {"2.4", Set, "erjaewf456gtjh", "", "2535"},
-  {"2.4", Set, "SAD93", "ol168", "False"},  // Auto Declare
-  {"2.4", Set, "sdfgsdfg352dfgsdfg", "nM164", "False"},  // DB Class Generator
-  {"2.4", Set, "sdfgsdfg352dfgsdfg", "b165", "False"},  // DB Class Generator
-  {"2.4", Set, "thshgg546fhfg", "nM164", "False"},  // Procedure Header
-  {"2.4", Set, "thshgg546fhfg", "b165", "False"},  // Procedure Header
-  {"2.4", Set, "dghdf4hfghrbdfsb", "nM164", "False"},  // Show Error
-  {"2.4", Set, "dghdf4hfghrbdfsb", "b165", "False"},  // Show Error
-  {"2.4", Set, "sghehtj346turtr", "nM164", "False"},  // Raise Error
-  {"2.4", Set, "sghehtj346turtr", "b165", "False"},  // Raise Error
-  {"2.4", Set, "tyjtj812fgeytjtyerd", "nM164", "False"},  // Next Error
-  {"2.4", Set, "tyjtj812fgeytjtyerd", "b165", "False"},  // Next Error
-  {"2.4", Set, "dtrjyt81yhbthgfhsdd", "nM164", "False"},  // Blank Error
-  {"2.4", Set, "dtrjyt81yhbthgfhsdd", "b165", "False"},  // Blank Error
-  {"2.4", Set, "wdgfyokiur675hnhysdafd", "nM164", "False"},  // 5 Line Comment
-  {"2.4", Set, "wdgfyokiur675hnhysdafd", "b165", "False"},  // 5 Line Comment
-  {"2.4", Set, "sdesertw3462ertret", "nM164", "False"},  // 3 Line Comment
-  {"2.4", Set, "sdesertw3462ertret", "b165", "False"},  // 3 Line Comment
-  {"2.4", Set, "segrsfdgd546fgtrtssa", "nM164", "False"},  // Comment Block
-  {"2.4", Set, "segrsfdgd546fgtrtssa", "b165", "False"},  // Comment Block
-  {"2.4", Set, "erytjs25fgyrjjuj", "nM164", "False"},  // Uncomment Block
-  {"2.4", Set, "erytjs25fgyrjjuj", "b165", "False"},  // Uncomment Block
-  {"2.4", Set, "qertser762wergwtgtgt", "nM164", "False"},  // Lower Case
-  {"2.4", Set, "qertser762wergwtgtgt", "b165", "False"},  // Lower Case
-  {"2.4", Set, "ywqrty2rbrfhhhhstr", "nM164", "False"},  // Upper Case
-  {"2.4", Set, "ywqrty2rbrfhhhhstr", "b165", "False"},  // Upper Case
-  {"2.4", Set, "uosegfgy27678ujryjtj", "nM164", "False"},  // Proper Case
-  {"2.4", Set, "uosegfgy27678ujryjtj", "b165", "False"},  // Proper Case
-  {"2.4", Set, "ergsr45egwerg", "nM164", "False"},  // Auto With
-  {"2.4", Set, "ergsr45egwerg", "b165", "False"},  // Auto With
-  {"2.4", Set, "sdfsdfggs456dfgsdfgsdfg", "nM164", "False"},  // Sort Lines
-  {"2.4", Set, "sdfsdfggs456dfgsdfgsdfg", "b165", "False"},  // Sort Lines
-  {"2.4", Set, "sdfgsdfg3456rhjutrjhyr", "nM164", "False"},  // Remove Line Numbers
-  {"2.4", Set, "sdfgsdfg3456rhjutrjhyr", "b165", "False"},  // Remove Line Numbers
-  {"2.4", Set, "skjdgjdsf645gnsfd", "nM164", "False"},  // Add Line Numbers
-  {"2.4", Set, "skjdgjdsf645gnsfd", "b165", "False"},  // Add Line Numbers
-  {"2.4", Set, "tysd3456ffytujdz", "nM164", "False"},  // Split Line
-  {"2.4", Set, "tysd3456ffytujdz", "b165", "False"},  // Split Line
-  {"2.4", Set, "dtkudhjgf345645gzdf", "nM164", "False"},  // Join Lines
-  {"2.4", Set, "dtkudhjgf345645gzdf", "b165", "False"},  // Join Lines
-  {"2.4", Set, "dsgsdfg567sdfg", "nM164", "False"},  // Mass Property Updater
-  {"2.4", Set, "dsgsdfg567sdfg", "b165", "False"},  // Mass Property Updater
+  {"2.4", PlacementDefaults},
   {"2.4", OrderDefaults},
 
   // Version 3.0
@@ -556,31 +461,14 @@ constexpr DefaultSettingRow kRows[] = {
   // General Options
   {"3.0", Set, "sfdSGRT45frsdfgstr", "", "1"},
   {"3.0", Set, "ergrb4345cF4c", "", "1"},
-  {"3.0", Order, "wesrg455sdfhgbdaszfg"},  // Auto Documentor
-  {"3.0", Order, "kwefdyberf45ju"},  // Hot Key Setup
-  {"3.0", Order, "dsf3Tgs456dg"},  // Custom Error Handlers
-  {"3.0", Order, "esfgfdsgdsf54gsdf"},  // Add Module Header
-  {"3.0", Order, "xdfgh456dhgfhdhhdfghgfh"},  // Project Stats
-  {"3.0", Order, "dhmstr456hdfgjdghj"},  // Module Stats
+  {"3.0", ToolOrder},
   // Add Module Header
   {"3.0", Set, "esfgfdsgdsf54gsdf", "", "True"},
   // Project Stats
   {"3.0", Set, "xdfgh456dhgfhdhhdfghgfh", "", "True"},
   // Module Stats
   {"3.0", Set, "dhmstr456hdfgjdghj", "", "True"},
-  {"3.0", Set, "wesrg455sdfhgbdaszfg", "nM164", "True"},  // Auto Documentor
-  {"3.0", Set, "wesrg455sdfhgbdaszfg", "b165", "False"},  // Auto Documentor
-  {"3.0", Set, "kwefdyberf45ju", "nM164", "True"},  // Hot Key Setup
-  {"3.0", Set, "kwefdyberf45ju", "b165", "False"},  // Hot Key Setup
-  {"3.0", Set, "dsf3Tgs456dg", "nM164", "False"},  // Custom Error Handlers
-  {"3.0", Set, "dsf3Tgs456dg", "b165", "False"},  // Custom Error Handlers
-  {"3.0", Set, "reYrgUdfg67JKAEWFdfadef", "o166", "False"},  // Enhanced Clipboard (code-window command)
-  {"3.0", Set, "esfgfdsgdsf54gsdf", "nM164", "False"},  // Add Module Header
-  {"3.0", Set, "esfgfdsgdsf54gsdf", "b165", "False"},  // Add Module Header
-  {"3.0", Set, "xdfgh456dhgfhdhhdfghgfh", "nM164", "False"},  // Project Stats
-  {"3.0", Set, "xdfgh456dhgfhdhhdfghgfh", "b165", "False"},  // Project Stats
-  {"3.0", Set, "dhmstr456hdfgjdghj", "nM164", "False"},  // Module Stats
-  {"3.0", Set, "dhmstr456hdfgjdghj", "b165", "False"},  // Module Stats
+  {"3.0", PlacementDefaults},
 
   // Version 3.1
   // Custom Utilities
@@ -595,8 +483,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"3.1", Set, "sdrgjsgusdfgsdfgsdfgs", "", "2000"},
   {"3.1", Set, "ergeruglwiergwerg", "", "7050"},
   {"3.1", Set, "sdfhsdghdfghdghdhdfgh", "", "3480"},
-  {"3.1", Order, "stnhu56sdfhjstfgh"},  // Custom Utilities
-  {"3.1", Order, "regierhgilailsdfg"},  // Auto Enums
+  {"3.1", ToolOrder},
   // General Options
   {"3.1", Set, "fghdghjdghg", "", "False"},
   {"3.1", Set, "dfghdghgfhsdfhgf", "", "False"},
@@ -622,58 +509,34 @@ constexpr DefaultSettingRow kRows[] = {
   {"3.1", Set, "sdfgs567dfgs5dfgsdfg", "", "0"},
   // SQL Formatter
   {"3.1", Set, "rdfh311dfhds", "", "0"},
-  {"3.1", Set, "stnhu56sdfhjstfgh", "nM164", "False"},  // Custom Utilities
-  {"3.1", Set, "stnhu56sdfhjstfgh", "b165", "False"},  // Custom Utilities
-  {"3.1", Set, "sdfguhsdfhguidfgsdfgsdfg", "o166", "False"},  // Multi Clipboard (code-window command)
-  {"3.1", Set, "SCIW71", "qfjasf", "False"},  // Close Inactive Windows
-  {"3.1", Set, "dhmstr456hdfgjdghj", "qfjasdrth", "False"},  // Module Stats
-  {"3.1", Set, "xdfgh456dhgfhdhhdfghgfh", "qfjasdrth", "False"},  // Project Stats
-  {"3.1", Set, "tsrjh294er", "qfjasdrth", "False"},  // Tab Controller
-  {"3.1", Set, "wjg7sfg323fsdgsdfg", "qfjasdrth", "False"},  // Auto Access Keys
-  {"3.1", Set, "SStMoi150", "qfjasdrth", "False"},  // Standards Monitor
+  {"3.1", PlacementDefaults},
+  // flags an earlier step wrote otherwise
   {"3.1", Set, "rtgertg399rsfgjnbdfg", "nM164", "True"},  // Menu Copier
-  {"3.1", Set, "rtgertg399rsfgjnbdfg", "qfjasdrth", "False"},  // Menu Copier
-  {"3.1", Set, "dsgsdfg567sdfg", "qfjasdrth", "False"},  // Mass Property Updater
-  {"3.1", Set, "SCIW73", "fgbdgf", "False"},  // Clear Immediate Window
-  {"3.1", Set, "sdfghsdfghsdfgsdfgsdf", "qfjasdrth", "False"},  // Open Folder of File
-  {"3.1", Set, "ioujyhbgdfdfhg", "qfjasdrth", "False"},  // Open File in Notepad
-  {"3.1", Set, "sdfjbgsdyafghsdfg", "qfjasdrth", "False"},  // Revert to Saved Version
-  {"3.1", Set, "regierhgilailsdfg", "nM164", "True"},  // Auto Enums
-  {"3.1", Set, "regierhgilailsdfg", "b165", "False"},  // Auto Enums
-  {"3.1", Set, "sefghbserbgwuergw456erg", "ol168", "False"},  // Align Left
-  {"3.1", Set, "dfghd56456gfhfghdg", "ol168", "False"},  // Align Top
-  {"3.1", Set, "gfhdt345hdgfhdghsdgfh", "ol168", "False"},  // Expand Width
-  {"3.1", Set, "rghgft3457hdjsjsfhjsgh", "ol168", "False"},  // Expand Height
   {"3.1", Set, "SSF120", "nM164", "False"},  // SQL Formatter
   {"3.1", Set, "SCoDr133", "nM164", "False"},  // Control Defaulter
   {"3.1", Set, "SCoDr133", "ol168", "False"},  // Control Defaulter
   {"3.1", Set, "SCM97", "nM164", "False"},  // Code Maintenance
 
   // Version 3.2
-  {"3.2", Order, "ase5ghaf5na34ergf"},  // Reverse String
+  {"3.2", ToolOrder},
   // Task List
   {"3.2", Set, "easr345ghdfSEFGwefkqwerf", "", "True"},
   {"3.2", Set, "jilyuj47kdghnsbg", "", "1000"},
   {"3.2", Set, "sdw45ygsdfgsdfgsdfg", "", "2000"},
   {"3.2", Set, "jkl569gsdrfhghk", "", "2210"},
   {"3.2", Set, "pysrg4567haegatrh", "", "2265"},
-  {"3.2", Order, "easr345ghdfSEFGwefkqwerf"},  // Task List
-  {"3.2", Set, "ase5ghaf5na34ergf", "nM164", "False"},  // Reverse String
-  {"3.2", Set, "ase5ghaf5na34ergf", "b165", "False"},  // Reverse String
-  {"3.2", Set, "easr345ghdfSEFGwefkqwerf", "nM164", "False"},  // Task List
-  {"3.2", Set, "easr345ghdfSEFGwefkqwerf", "b165", "False"},  // Task List
+  {"3.2", PlacementDefaults},
 
   // Version 3.3
   // Task Tracker
   {"3.3", Set, "rxgfhlmxgfhegierhgilailsdfg", "", "True"},
   {"3.3", Set, "sdgpimdf$segdf3", "", "1000"},
   {"3.3", Set, "sdvsdfvoiidb35gbd", "", "2000"},
-  {"3.3", Order, "rxgfhlmxgfhegierhgilailsdfg"},  // Task Tracker
+  {"3.3", ToolOrder},
   // Code Maintenance options
   {"3.3", Set, "saeruigh567aeilrbg57falsbgu", "", "0"},
   {"3.3", Set, "sd456ggn2345abg", "", "0"},
-  {"3.3", Set, "rxgfhlmxgfhegierhgilailsdfg", "nM164", "False"},  // Task Tracker
-  {"3.3", Set, "rxgfhlmxgfhegierhgilailsdfg", "b165", "False"},  // Task Tracker
+  {"3.3", PlacementDefaults},
 };
 
 constexpr std::array<PlacementFlagRow, 9> kMsgBoxBuilderConversion{{
@@ -686,11 +549,6 @@ constexpr std::array<PlacementFlagRow, 9> kMsgBoxBuilderConversion{{
     {"sardfijgnbs451sidjfgn", "b165", "False"},
     {"selkrjgnsdkjfgn452sekiruhg", "nM164", "False"},
     {"selkrjgnsdkjfgn452sekiruhg", "b165", "False"},
-}};
-
-constexpr std::array<std::string_view, 2> kLateTools{{
-    "dfgmsdgsu465dfgsdfg",                      // Move Declarations
-    "skldfjsd456fhasdkjlfhas456ksdfgludhfasd",  // Format Procedure
 }};
 
 constexpr std::array<PlacementFlagRow, 9> kForcedPlacements{{
@@ -709,7 +567,33 @@ constexpr std::array<PlacementFlagRow, 9> kForcedPlacements{{
 
 std::span<const DefaultSettingRow> DefaultSettingRows() { return kRows; }
 std::span<const PlacementFlagRow> MsgBoxBuilderConversionRows() { return kMsgBoxBuilderConversion; }
-std::span<const std::string_view> LateTools() { return kLateTools; }
+
+std::vector<PlacementFlagRow> FirstRunPlacementFlags(std::string_view step) {
+  std::vector<std::pair<int, PlacementFlagRow>> placed;
+  const auto flag = [](bool value) -> std::string_view { return value ? "True" : "False"; };
+  for (const ToolRow& tool : Tools()) {
+    if (tool.FirstRun.Step != step) continue;
+    if (tool.OnMenu) placed.push_back({tool.FirstRun.Place, {tool.Key, SuffixMenu, flag(tool.FirstRun.Menu)}});
+    placed.push_back({tool.FirstRun.Place, {tool.Key, SuffixToolbar, flag(tool.FirstRun.Toolbar)}});
+  }
+  for (const ContextPlacementRow& placement : ContextPlacements())
+    if (placement.FirstRun.Step == step)
+      placed.push_back({placement.FirstRun.Place, {placement.Key, placement.Suffix, flag(placement.FirstRun.Value)}});
+  std::ranges::stable_sort(placed, {}, &std::pair<int, PlacementFlagRow>::first);
+  std::vector<PlacementFlagRow> flags;
+  for (const auto& [place, row] : placed) flags.push_back(row);
+  return flags;
+}
+
+std::vector<std::string_view> ToolsOfStep(std::string_view step) {
+  std::vector<const ToolRow*> tools;
+  for (const ToolRow& tool : Tools())
+    if (tool.FirstRun.Step == step) tools.push_back(&tool);
+  std::ranges::stable_sort(tools, {}, [](const ToolRow* tool) { return tool->FirstRun.Place; });
+  std::vector<std::string_view> keys;
+  for (const ToolRow* tool : tools) keys.push_back(tool->Key);
+  return keys;
+}
 std::span<const PlacementFlagRow> ForcedPlacements() { return kForcedPlacements; }
 
 }  // namespace qv

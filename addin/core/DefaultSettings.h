@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
@@ -21,7 +22,8 @@ inline constexpr std::string_view MsgBoxBuilderConversionVersion = "2.3";
 enum class DefaultAction {
   Set,                   // "Options": Key + Suffix = Value
   VariablePrefix,        // "ZIR95": Key = Value
-  Order,                 // add tool Key to both order lists when it is not there yet
+  PlacementDefaults,     // the placement flags the step first writes, from the tool rows
+  ToolOrder,             // add the step's new tools to both order lists when not there yet
   WordCompleteDefaults,  // CreateDefaultsWordComplete
   VariablePrefixDefaults,  // CreateDefaultVariablePrefixes
   HotKeyDefaults,        // CreateDefaultHotKeys
@@ -48,9 +50,12 @@ std::span<const DefaultSettingRow> DefaultSettingRows();
 // Written instead of step 2.3 when a store of that version still names MsgBox Builder the old way.
 std::span<const PlacementFlagRow> MsgBoxBuilderConversionRows();
 
-// Tools that joined after the last version step: flags and order entries added when their menu
-// flag is missing.
-std::span<const std::string_view> LateTools();
+// The placement flags a step first writes, in the order written: each tool's menu and toolbar
+// flags and each context placement's flag that the tool rows give that step, by their place.
+std::vector<PlacementFlagRow> FirstRunPlacementFlags(std::string_view step);
+
+// The keys of the tools whose flags a step first writes, by their place.
+std::vector<std::string_view> ToolsOfStep(std::string_view step);
 
 // Switched on at every connection.
 std::span<const PlacementFlagRow> ForcedPlacements();

@@ -60,6 +60,23 @@ struct ToolDisplayRow {
   bool ToolbarAbsentIsFalse = false;
 };
 
+// The placement flags the defaults' version steps first write for a tool: the step ("1.2" ...;
+// empty for a tool that joined after the last step, whose flags are added "False" when missing),
+// the place of its flags among all the placement flags that step writes (1 first), and the values.
+struct ToolFirstRun {
+  std::string_view Step;
+  int Place = 0;
+  bool Menu = false;  // Dirty Project has no menu flag
+  bool Toolbar = false;
+};
+
+// The same for a context placement's one flag.
+struct PlacementFirstRun {
+  std::string_view Step;
+  int Place = 0;
+  bool Value = false;
+};
+
 struct ToolRow {
   std::string_view Caption;
   std::string_view Key;
@@ -77,6 +94,7 @@ struct ToolRow {
   std::string_view HotKeyCaption;
   ToolHotKeyDefault DefaultHotKey;
   ToolDisplayRow Display;
+  ToolFirstRun FirstRun;
 };
 
 struct ContextPlacementRow {
@@ -84,6 +102,7 @@ struct ContextPlacementRow {
   std::string_view PlaceText;  // shown after the caption: " in Code Menu" ...
   std::string_view Key;
   std::string_view Suffix;
+  PlacementFirstRun FirstRun;
 };
 
 // Placement flag names outside the menu and toolbar that still have a caption to show.

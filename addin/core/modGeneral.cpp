@@ -101,14 +101,22 @@ class DefaultsRun {
   bool Apply(const DefaultSettingRow& row) const {
     switch (row.Action) {
       case DefaultAction::Set:
-        if (std::binary_search(userSet_.begin(), userSet_.end(), vb::UCase(Concat(row.Key, row.Suffix)))) return true;
-        return SaveOption(row.Key, row.Suffix, row.Value);
+        return SetDefault(row.Key, row.Suffix, row.Value);
+      case DefaultAction::PlacementDefaults: {
+        bool ok = true;
+        for (const PlacementFlagRow& flag : FirstRunPlacementFlags(row.Step))
+          ok = SetDefault(flag.Key, flag.Suffix, flag.Value) && ok;
+        return ok;
+      }
       case DefaultAction::VariablePrefix:
         return !vb::Try([&] { vb::SaveSetting(gstrAppName, SectionVariablePrefixes, row.Key, row.Value); });
-      case DefaultAction::Order: {
-        const bool menu = AppendToolOrderEntry(SectionMenuOrder, Concat(row.Key, SuffixMenu));
-        const bool toolbar = AppendToolOrderEntry(SectionToolbarOrder, Concat(row.Key, SuffixToolbar));
-        return menu && toolbar;
+      case DefaultAction::ToolOrder: {
+        bool ok = true;
+        for (std::string_view key : ToolsOfStep(row.Step)) {
+          ok = AppendToolOrderEntry(SectionMenuOrder, Concat(key, SuffixMenu)) && ok;
+          ok = AppendToolOrderEntry(SectionToolbarOrder, Concat(key, SuffixToolbar)) && ok;
+        }
+        return ok;
       }
       case DefaultAction::WordCompleteDefaults:
         return CreateDefaultsWordComplete();
@@ -120,6 +128,12 @@ class DefaultsRun {
         return CreateDefaultMenusToolbarOrder();
     }
     return false;
+  }
+
+  // A default the person set before the first run is kept.
+  bool SetDefault(std::string_view key, std::string_view suffix, std::string_view value) const {
+    if (std::binary_search(userSet_.begin(), userSet_.end(), vb::UCase(Concat(key, suffix)))) return true;
+    return SaveOption(key, suffix, value);
   }
 
   float stored_;
@@ -204,7 +218,8 @@ void CreateDefaultSettings() {
       if (step == MsgBoxBuilderConversionVersion) run.ConvertMsgBoxBuilder();
     }
 
-    for (std::string_view toolKey : LateTools()) AddLateTool(toolKey);
+    for (const ToolRow& tool : Tools())
+      if (tool.FirstRun.Step.empty() && tool.OnMenu) AddLateTool(tool.Key);
 
     vb::Try([] {
       reg::Transaction transaction;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "CoreTest.h"
+#include "core/ToolIdentity.h"
 #include "core/modGeneral.h"
 #include "core/modRegistry.h"
 #include "vbrt/Conversions.h"
@@ -43,6 +45,14 @@ Values FirstRunOptions() {
     values[ToWindows1252(line.substr(0, tab))] = line.substr(tab + 1);
   }
   return values;
+}
+
+// The names of section "Options" in the order a complete first run creates them.
+std::vector<std::string> FirstRunOptionOrder() {
+  std::ifstream file(QV_ADDIN_TEST_DATA "/first_run_option_order.txt", std::ios::binary);
+  std::vector<std::string> names;
+  for (std::string line; std::getline(file, line);) names.push_back(ToWindows1252(line));
+  return names;
 }
 
 class CreateDefaultSettingsTest : public CoreTest {
@@ -115,6 +125,33 @@ TEST_F(CreateDefaultSettingsTest, FirstRunWritesEveryDefault) {
   EXPECT_EQ(vb::GetSetting(gstrAppName, "awes345df", "SPB35"), "80/6");
   EXPECT_EQ(vb::GetSetting(gstrAppName, "WCW92", "ms"), "MsgBox \"<Cursor Position>\", vbOkOnly");
   EXPECT_EQ(Section("ZIR95").back(), (std::pair<std::string, std::string>{"col", "Collection"}));
+}
+
+// Stored settings are listed in the order they were created, so a first run must create them in
+// the order it always has, the placement flags built from the tool rows included.
+TEST_F(CreateDefaultSettingsTest, FirstRunCreatesTheOptionsInTheirOrder) {
+  CreateDefaultSettings();
+  std::vector<std::string> names;
+  for (const auto& [name, value] : Section("Options")) names.push_back(name);
+  const std::vector<std::string> expected = FirstRunOptionOrder();
+  ASSERT_EQ(expected.size(), 542u);
+  ASSERT_EQ(names.size(), expected.size());
+  for (std::size_t i = 0; i < names.size(); ++i)
+    ASSERT_EQ(names[i], expected[i]) << "option " << i + 1 << " of a first run";
+}
+
+// Two flags given one place in a step, or a gap, would leave their order to the rows' order.
+TEST_F(CreateDefaultSettingsTest, EachStepsPlacementFlagsHaveDistinctPlaces) {
+  std::map<std::string_view, std::vector<int>> places;
+  for (const ToolRow& tool : Tools())
+    if (!tool.FirstRun.Step.empty()) places[tool.FirstRun.Step].push_back(tool.FirstRun.Place);
+  for (const ContextPlacementRow& placement : ContextPlacements())
+    if (!placement.FirstRun.Step.empty()) places[placement.FirstRun.Step].push_back(placement.FirstRun.Place);
+  for (auto& [step, list] : places) {
+    std::ranges::sort(list);
+    for (std::size_t i = 0; i < list.size(); ++i)
+      EXPECT_EQ(list[i], static_cast<int>(i) + 1) << "step " << step;
+  }
 }
 
 TEST_F(CreateDefaultSettingsTest, SecondRunOnlyRestoresTheForcedPlacements) {

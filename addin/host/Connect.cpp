@@ -1,5 +1,6 @@
 #include "host/Connect.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -598,17 +599,19 @@ void Connect::HideEntries() {
   };
   if (mblnUseOwnMenu) hide(mobjOwnMenu);
   vb::Try([&] { Obj(mobjCommBar).Visible(false); });
+  // The Task Tracker's entries stay shown: its bar is saved as it stands.
+  for (const auto& placement : ToolPlacements()) {
+    if (placement.Tool->Key == TaskTrackerKey) continue;
+    hide((this->*placement.MenuSink.Sink).Control);
+    hide((this->*placement.ToolbarSink.Sink).Control);
+  }
   for (const auto& row : TeardownRows())
-    for (const auto& entry : row.Entries)
-      if (entry.Sink != &Connect::TaskTracker_MenuHandler && entry.Sink != &Connect::TaskTracker_ToolBarHandler)
-        hide((this->*entry.Sink).Control);
+    for (const auto& entry : row.Entries) hide((this->*entry.Sink).Control);
   hide(mcbEnhancedClipboardPopup);
   for (int slot = 0; slot <= 2; ++slot) hide(mcbEnhancedClipboardItems[slot]);
   for (const auto* control : {&mobjDirtyProject_Tool, &mobjCopyControlCode, &mobjPasteControlCode,
                               &mobjSelectedControlsCommandBar, &mobjSwapControlsCommandBar})
     hide(*control);
-  hide(HotKeySetup_MenuHandler.Control);
-  hide(HotKeySetup_ToolbarHandler.Control);
 }
 
 void Connect::SaveTaskTrackerBar() {
@@ -625,11 +628,25 @@ void Connect::SaveTaskTrackerBar() {
 }
 
 void Connect::TearDown() {
+  std::vector<std::string_view> deleted;
+  const auto deleteTool = [&](const ToolPlacementRow& placement) {
+    DeleteSink(this->*placement.MenuSink.Sink);
+    DeleteSink(this->*placement.ToolbarSink.Sink);
+    deleted.push_back(placement.Tool->Key);
+  };
   for (const auto& row : TeardownRows()) {
+    for (std::string_view key : row.Tools)
+      for (const auto& placement : ToolPlacements())
+        if (placement.Tool->Key == key) deleteTool(placement);
     for (const auto& entry : row.Entries) DeleteSink(this->*entry.Sink);
     for (auto form : row.Forms) UnloadForm(form);
     if (row.Then) vb::Try([&] { (this->*row.Then)(); });
   }
+  // Every other tool's entries; Hot Key Setup's go once the hot-key window has its procedure back.
+  for (const auto& placement : ToolPlacements())
+    if (placement.Tool->Action != ToolAction::HotKeySetup &&
+        std::ranges::find(deleted, placement.Tool->Key) == deleted.end())
+      deleteTool(placement);
 }
 
 void Connect::SaveOwnToolbar() {

@@ -42,9 +42,11 @@ struct IdeMenuCommandRow {
 
 std::span<const IdeMenuCommandRow> IdeMenuCommands();
 
-// One step of the teardown: the entries deleted, in order, then the windows unloaded and the
-// further work done.
+// One step of the teardown: the menu items and toolbar buttons of the tools named deleted, then
+// the other entries, in order, then the windows unloaded and the further work done. A tool no
+// step names has its entries deleted after the last step.
 struct TeardownRow {
+  std::vector<std::string_view> Tools;  // tool keys
   std::vector<SinkRef> Entries;
   std::vector<std::string_view> Forms;
   void (Connect::*Then)() = nullptr;

@@ -96,7 +96,7 @@ void Connect::RunToolCommand(CommandSink Connect::*sink) {
   void Connect::name##_Click(office::CommandBarControl&, bool&, bool&) {      \
     RunToolCommand(&Connect::name);                                            \
   }
-QV_TOOL_SINKS(QV_ROUTED_HANDLER)
+QV_TOOL_SINKS(QV_TOOL_SINK_NAMES, QV_ROUTED_HANDLER)
 QV_ROUTED_HANDLER(Window_Menu_Close_All_Inactive_Windows_Handler)
 QV_ROUTED_HANDLER(ImmWindow_ClearImmediateWindow_Handler)
 QV_ROUTED_HANDLER(ProjWin_Form_Module_Stats_Handler)

@@ -3,69 +3,74 @@
 // member (the entry and its event source) and its Click handler name##_Click.
 #pragma once
 
-// A menu item and a toolbar button per tool, in the default toolbar order.
-#define QV_TOOL_SINKS(X) \
-  X(ProcedureBuilder_MenuHandler) X(ProcedureBuilder_ToolBarHandler) \
-  X(PropertyBuilder_MenuHandler) X(PropertyBuilder_ToolBarHandler) \
-  X(AutoCoder_MenuHandler) X(AutoCoder_ToolBarHandler) \
-  X(Close_Inactive_Windows_MenuBarHandler) X(Close_Inactive_Windows_ToolBarHandler) \
-  X(Clear_Immediate_Window_MenuBarHandler) X(Clear_Immediate_Window_ToolBarHandler) \
-  X(CodeMaintenance_MenuHandler) X(CodeMaintenance_ToolBarHandler) \
-  X(Search_MenuHandler) X(Search_ToolBarHandler) \
-  X(WordComplete_MenuHandler) X(WordComplete_ToolbarHandler) \
-  X(WordComplete_Options_MenuHandler) X(WordComplete_Options_ToolbarHandler) \
-  X(SQL_Formatter_MenuHandler) X(SQL_Formatter_ToolbarHandler) \
-  X(DBScripter_MenuHandler) X(DBScripter_ToolbarHandler) \
-  X(Auto_Declare_MenuBarHandler) X(Auto_Declare_ToolBarHandler) \
-  X(TemplateCoder_MenuHandler) X(TemplateCoder_ToolBarHandler) \
-  X(StandardsMonitor_MenuHandler) X(StandardsMonitor_ToolbarHandler) \
-  X(TabController_MenuHandler) X(TabController_ToolBarHandler) \
-  X(MsgBoxBuilder_MenuHandler) X(MsgBoxBuilder_ToolBarHandler) \
-  X(AutoAccessKeys_MenuHandler) X(AutoAccessKeys_ToolbarHandler) \
-  X(ProjectBackup_MenuHandler) X(ProjectBackup_ToolHandler) \
-  X(ProjectBackup_Setup_MenuHandler) X(ProjectBackup_Setup_ToolHandler) \
-  X(DBClassGenerator_MenuHandler) X(DBClassGenerator_ToolBarHandler) \
-  X(ClipboardRing_MenuHandler) X(ClipboardRing_ToolBarHandler) \
-  X(MenuCopier_MenuHandler) X(MenuCopier_ToolBarHandler) \
-  X(StringsWriter_MenuHandler) X(StringsWriter_ToolbarHandler) \
-  X(ControlCoder_MenuHandler) X(ControlCoder_ToolBarHandler) \
-  X(ControlDefaulter_MenuHandler) X(ControlDefaulter_ToolBarHandler) \
-  X(GetLatestVersions_MenuHandler) X(GetLatestVersions_ToolBarHandler) \
-  X(MultiCheckIns_MenuHandler) X(MultiCheckIns_ToolBarHandler) \
-  X(Sourcesafe_Options_MenuHandler) X(Sourcesafe_Options_ToolBarHandler) \
-  X(ProcRecoder_ProcedureHeader_MenuHandler) X(ProcRecoder_ProcedureHeader_ToolBarHandler) \
-  X(ProcRecoder_ShowError_MenuHandler) X(ProcRecoder_ShowError_ToolBarHandler) \
-  X(ProcRecoder_NextError_MenuHandler) X(ProcRecoder_NextError_ToolBarHandler) \
-  X(ProcRecoder_RaiseError_MenuHandler) X(ProcRecoder_RaiseError_ToolBarHandler) \
-  X(ProcRecoder_BlankError_MenuHandler) X(ProcRecoder_BlankError_ToolBarHandler) \
-  X(ProcRecoder_5LineComment_MenuHandler) X(ProcRecoder_5LineComment_ToolBarHandler) \
-  X(ProcRecoder_3LineComment_MenuHandler) X(ProcRecoder_3LineComment_ToolBarHandler) \
-  X(ProcRecoder_CommentBlock_MenuHandler) X(ProcRecoder_CommentBlock_ToolBarHandler) \
-  X(ProcRecoder_UncommentBlock_MenuHandler) X(ProcRecoder_UncommentBlock_ToolBarHandler) \
-  X(ProcRecoder_LowerCase_MenuHandler) X(ProcRecoder_LowerCase_ToolBarHandler) \
-  X(ProcRecoder_UpperCase_MenuHandler) X(ProcRecoder_UpperCase_ToolBarHandler) \
-  X(ProcRecoder_ProperCase_MenuHandler) X(ProcRecoder_ProperCase_ToolBarHandler) \
-  X(ProcRecoder_AutoWith_MenuHandler) X(ProcRecoder_AutoWith_ToolBarHandler) \
-  X(ProcRecoder_SortLines_MenuHandler) X(ProcRecoder_SortLines_ToolBarHandler) \
-  X(ProcRecoder_AddLineNumbers_MenuHandler) X(ProcRecoder_AddLineNumbers_ToolBarHandler) \
-  X(ProcRecoder_RemoveLineNumbers_MenuHandler) X(ProcRecoder_RemoveLineNumbers_ToolBarHandler) \
-  X(ProcRecoder_SplitLine_MenuHandler) X(ProcRecoder_SplitLine_ToolBarHandler) \
-  X(ProcRecoder_JoinLines_MenuHandler) X(ProcRecoder_JoinLines_ToolBarHandler) \
-  X(GeneralOptions_MenuHandler) X(GeneralOptions_ToolBarHandler) \
-  X(MassPropertyUpdater_MenuHandler) X(MassPropertyUpdater_ToolbarHandler) \
-  X(AutoDocumentor_MenuHandler) X(AutoDocumentor_ToolbarHandler) \
-  X(HotKeySetup_MenuHandler) X(HotKeySetup_ToolbarHandler) \
-  X(CustomErrorHandlers_MenuHandler) X(CustomErrorHandlers_ToolBarHandler) \
-  X(AddModuleHeader_MenuHandler) X(AddModuleHeader_ToolbarHandler) \
-  X(ProjectStats_MenuHandler) X(ProjectStats_ToolBarHandler) \
-  X(ModuleStats_MenuHandler) X(ModuleStats_ToolBarHandler) \
-  X(CustomUtilities_MenuHandler) X(CustomUtilities_ToolBarHandler) \
-  X(AutoEnums_MenuHandler) X(AutoEnums_ToolBarHandler) \
-  X(ProcRecoder_ReverseString_MenuHandler) X(ProcRecoder_ReverseString_ToolBarHandler) \
-  X(TaskList_MenuHandler) X(TaskList_ToolBarHandler) \
-  X(TaskTracker_MenuHandler) X(TaskTracker_ToolBarHandler) \
-  X(ProcRecoder_MoveDeclarations_MenuHandler) X(ProcRecoder_MoveDeclarations_ToolBarHandler) \
-  X(ProcRecoder_FormatProcedure_MenuHandler) X(ProcRecoder_FormatProcedure_ToolBarHandler)
+// A menu item and a toolbar button per tool, in the default toolbar order, each pair under the
+// key of the tool row it serves: the one list that joins a tool to its two sinks. T(X, key, menu
+// sink, toolbar sink) is expanded once per tool; QV_TOOL_SINK_NAMES turns that into X(menu)
+// X(toolbar). The sinks stay members of Connect, named as the commands' handlers know them.
+#define QV_TOOL_SINKS(T, X) \
+  T(X, "SPB35", ProcedureBuilder_MenuHandler, ProcedureBuilder_ToolBarHandler) \
+  T(X, "SPrB55", PropertyBuilder_MenuHandler, PropertyBuilder_ToolBarHandler) \
+  T(X, "SAC62", AutoCoder_MenuHandler, AutoCoder_ToolBarHandler) \
+  T(X, "SCIW71", Close_Inactive_Windows_MenuBarHandler, Close_Inactive_Windows_ToolBarHandler) \
+  T(X, "SCIW73", Clear_Immediate_Window_MenuBarHandler, Clear_Immediate_Window_ToolBarHandler) \
+  T(X, "SCM97", CodeMaintenance_MenuHandler, CodeMaintenance_ToolBarHandler) \
+  T(X, "SS66", Search_MenuHandler, Search_ToolBarHandler) \
+  T(X, "ShWoC90", WordComplete_MenuHandler, WordComplete_ToolbarHandler) \
+  T(X, "SWCtSp91", WordComplete_Options_MenuHandler, WordComplete_Options_ToolbarHandler) \
+  T(X, "SSF120", SQL_Formatter_MenuHandler, SQL_Formatter_ToolbarHandler) \
+  T(X, "SDDSr111", DBScripter_MenuHandler, DBScripter_ToolbarHandler) \
+  T(X, "SAD93", Auto_Declare_MenuBarHandler, Auto_Declare_ToolBarHandler) \
+  T(X, "STCod135", TemplateCoder_MenuHandler, TemplateCoder_ToolBarHandler) \
+  T(X, "SStMoi150", StandardsMonitor_MenuHandler, StandardsMonitor_ToolbarHandler) \
+  T(X, "tsrjh294er", TabController_MenuHandler, TabController_ToolBarHandler) \
+  T(X, "sdfgsdf450gsdfg", MsgBoxBuilder_MenuHandler, MsgBoxBuilder_ToolBarHandler) \
+  T(X, "wjg7sfg323fsdgsdfg", AutoAccessKeys_MenuHandler, AutoAccessKeys_ToolbarHandler) \
+  T(X, "sardfijgnbs451sidjfgn", ProjectBackup_MenuHandler, ProjectBackup_ToolHandler) \
+  T(X, "selkrjgnsdkjfgn452sekiruhg", ProjectBackup_Setup_MenuHandler, ProjectBackup_Setup_ToolHandler) \
+  T(X, "sdfgsdfg352dfgsdfg", DBClassGenerator_MenuHandler, DBClassGenerator_ToolBarHandler) \
+  T(X, "skghsfd331fghndfshd", ClipboardRing_MenuHandler, ClipboardRing_ToolBarHandler) \
+  T(X, "rtgertg399rsfgjnbdfg", MenuCopier_MenuHandler, MenuCopier_ToolBarHandler) \
+  T(X, "SSW118", StringsWriter_MenuHandler, StringsWriter_ToolbarHandler) \
+  T(X, "SCCo128", ControlCoder_MenuHandler, ControlCoder_ToolBarHandler) \
+  T(X, "SCoDr133", ControlDefaulter_MenuHandler, ControlDefaulter_ToolBarHandler) \
+  T(X, "SGLV137", GetLatestVersions_MenuHandler, GetLatestVersions_ToolBarHandler) \
+  T(X, "SMCkIns145", MultiCheckIns_MenuHandler, MultiCheckIns_ToolBarHandler) \
+  T(X, "SSOs138", Sourcesafe_Options_MenuHandler, Sourcesafe_Options_ToolBarHandler) \
+  T(X, "thshgg546fhfg", ProcRecoder_ProcedureHeader_MenuHandler, ProcRecoder_ProcedureHeader_ToolBarHandler) \
+  T(X, "dghdf4hfghrbdfsb", ProcRecoder_ShowError_MenuHandler, ProcRecoder_ShowError_ToolBarHandler) \
+  T(X, "tyjtj812fgeytjtyerd", ProcRecoder_NextError_MenuHandler, ProcRecoder_NextError_ToolBarHandler) \
+  T(X, "sghehtj346turtr", ProcRecoder_RaiseError_MenuHandler, ProcRecoder_RaiseError_ToolBarHandler) \
+  T(X, "dtrjyt81yhbthgfhsdd", ProcRecoder_BlankError_MenuHandler, ProcRecoder_BlankError_ToolBarHandler) \
+  T(X, "wdgfyokiur675hnhysdafd", ProcRecoder_5LineComment_MenuHandler, ProcRecoder_5LineComment_ToolBarHandler) \
+  T(X, "sdesertw3462ertret", ProcRecoder_3LineComment_MenuHandler, ProcRecoder_3LineComment_ToolBarHandler) \
+  T(X, "segrsfdgd546fgtrtssa", ProcRecoder_CommentBlock_MenuHandler, ProcRecoder_CommentBlock_ToolBarHandler) \
+  T(X, "erytjs25fgyrjjuj", ProcRecoder_UncommentBlock_MenuHandler, ProcRecoder_UncommentBlock_ToolBarHandler) \
+  T(X, "qertser762wergwtgtgt", ProcRecoder_LowerCase_MenuHandler, ProcRecoder_LowerCase_ToolBarHandler) \
+  T(X, "ywqrty2rbrfhhhhstr", ProcRecoder_UpperCase_MenuHandler, ProcRecoder_UpperCase_ToolBarHandler) \
+  T(X, "uosegfgy27678ujryjtj", ProcRecoder_ProperCase_MenuHandler, ProcRecoder_ProperCase_ToolBarHandler) \
+  T(X, "ergsr45egwerg", ProcRecoder_AutoWith_MenuHandler, ProcRecoder_AutoWith_ToolBarHandler) \
+  T(X, "sdfsdfggs456dfgsdfgsdfg", ProcRecoder_SortLines_MenuHandler, ProcRecoder_SortLines_ToolBarHandler) \
+  T(X, "skjdgjdsf645gnsfd", ProcRecoder_AddLineNumbers_MenuHandler, ProcRecoder_AddLineNumbers_ToolBarHandler) \
+  T(X, "sdfgsdfg3456rhjutrjhyr", ProcRecoder_RemoveLineNumbers_MenuHandler, ProcRecoder_RemoveLineNumbers_ToolBarHandler) \
+  T(X, "tysd3456ffytujdz", ProcRecoder_SplitLine_MenuHandler, ProcRecoder_SplitLine_ToolBarHandler) \
+  T(X, "dtkudhjgf345645gzdf", ProcRecoder_JoinLines_MenuHandler, ProcRecoder_JoinLines_ToolBarHandler) \
+  T(X, "SGOs153", GeneralOptions_MenuHandler, GeneralOptions_ToolBarHandler) \
+  T(X, "dsgsdfg567sdfg", MassPropertyUpdater_MenuHandler, MassPropertyUpdater_ToolbarHandler) \
+  T(X, "wesrg455sdfhgbdaszfg", AutoDocumentor_MenuHandler, AutoDocumentor_ToolbarHandler) \
+  T(X, "kwefdyberf45ju", HotKeySetup_MenuHandler, HotKeySetup_ToolbarHandler) \
+  T(X, "dsf3Tgs456dg", CustomErrorHandlers_MenuHandler, CustomErrorHandlers_ToolBarHandler) \
+  T(X, "esfgfdsgdsf54gsdf", AddModuleHeader_MenuHandler, AddModuleHeader_ToolbarHandler) \
+  T(X, "xdfgh456dhgfhdhhdfghgfh", ProjectStats_MenuHandler, ProjectStats_ToolBarHandler) \
+  T(X, "dhmstr456hdfgjdghj", ModuleStats_MenuHandler, ModuleStats_ToolBarHandler) \
+  T(X, "stnhu56sdfhjstfgh", CustomUtilities_MenuHandler, CustomUtilities_ToolBarHandler) \
+  T(X, "regierhgilailsdfg", AutoEnums_MenuHandler, AutoEnums_ToolBarHandler) \
+  T(X, "ase5ghaf5na34ergf", ProcRecoder_ReverseString_MenuHandler, ProcRecoder_ReverseString_ToolBarHandler) \
+  T(X, "easr345ghdfSEFGwefkqwerf", TaskList_MenuHandler, TaskList_ToolBarHandler) \
+  T(X, "rxgfhlmxgfhegierhgilailsdfg", TaskTracker_MenuHandler, TaskTracker_ToolBarHandler) \
+  T(X, "dfgmsdgsu465dfgsdfg", ProcRecoder_MoveDeclarations_MenuHandler, ProcRecoder_MoveDeclarations_ToolBarHandler) \
+  T(X, "skldfjsd456fhasdkjlfhas456ksdfgludhfasd", ProcRecoder_FormatProcedure_MenuHandler, ProcRecoder_FormatProcedure_ToolBarHandler)
+
+#define QV_TOOL_SINK_NAMES(X, key, menu, toolbar) X(menu) X(toolbar)
 
 // The IDE's own menus: Window, Immediate window, the Project Explorer's menus of a project, a
 // form and a module, and the Add-Ins menu's Mailing List.
@@ -118,5 +123,5 @@
 #define QV_CALLERS_SINKS(X) X(evtListMyCallers)
 
 #define QV_CONNECT_SINKS(X)                                                                            \
-  QV_TOOL_SINKS(X) QV_CONTEXT_SINKS(X) QV_DESIGNER_SINKS(X) QV_CODE_SINKS(X) QV_CALLERS_SINKS(X)       \
+  QV_TOOL_SINKS(QV_TOOL_SINK_NAMES, X) QV_CONTEXT_SINKS(X) QV_DESIGNER_SINKS(X) QV_CODE_SINKS(X) QV_CALLERS_SINKS(X)       \
   QV_RECODER_POPUP_SINKS(X)

@@ -19,69 +19,9 @@ struct ToolSinkRow {
   SinkRef ToolbarSink;
 };
 
-const std::array<ToolSinkRow, 61> kToolSinks{{
-    {"SPB35", QV_SINK(ProcedureBuilder_MenuHandler), QV_SINK(ProcedureBuilder_ToolBarHandler)},
-    {"SPrB55", QV_SINK(PropertyBuilder_MenuHandler), QV_SINK(PropertyBuilder_ToolBarHandler)},
-    {"SAC62", QV_SINK(AutoCoder_MenuHandler), QV_SINK(AutoCoder_ToolBarHandler)},
-    {"SCIW71", QV_SINK(Close_Inactive_Windows_MenuBarHandler), QV_SINK(Close_Inactive_Windows_ToolBarHandler)},
-    {"SCIW73", QV_SINK(Clear_Immediate_Window_MenuBarHandler), QV_SINK(Clear_Immediate_Window_ToolBarHandler)},
-    {"SCM97", QV_SINK(CodeMaintenance_MenuHandler), QV_SINK(CodeMaintenance_ToolBarHandler)},
-    {"SS66", QV_SINK(Search_MenuHandler), QV_SINK(Search_ToolBarHandler)},
-    {"ShWoC90", QV_SINK(WordComplete_MenuHandler), QV_SINK(WordComplete_ToolbarHandler)},
-    {"SWCtSp91", QV_SINK(WordComplete_Options_MenuHandler), QV_SINK(WordComplete_Options_ToolbarHandler)},
-    {"SSF120", QV_SINK(SQL_Formatter_MenuHandler), QV_SINK(SQL_Formatter_ToolbarHandler)},
-    {"SDDSr111", QV_SINK(DBScripter_MenuHandler), QV_SINK(DBScripter_ToolbarHandler)},
-    {"SAD93", QV_SINK(Auto_Declare_MenuBarHandler), QV_SINK(Auto_Declare_ToolBarHandler)},
-    {"STCod135", QV_SINK(TemplateCoder_MenuHandler), QV_SINK(TemplateCoder_ToolBarHandler)},
-    {"SStMoi150", QV_SINK(StandardsMonitor_MenuHandler), QV_SINK(StandardsMonitor_ToolbarHandler)},
-    {"tsrjh294er", QV_SINK(TabController_MenuHandler), QV_SINK(TabController_ToolBarHandler)},
-    {"sdfgsdf450gsdfg", QV_SINK(MsgBoxBuilder_MenuHandler), QV_SINK(MsgBoxBuilder_ToolBarHandler)},
-    {"wjg7sfg323fsdgsdfg", QV_SINK(AutoAccessKeys_MenuHandler), QV_SINK(AutoAccessKeys_ToolbarHandler)},
-    {"sardfijgnbs451sidjfgn", QV_SINK(ProjectBackup_MenuHandler), QV_SINK(ProjectBackup_ToolHandler)},
-    {"selkrjgnsdkjfgn452sekiruhg", QV_SINK(ProjectBackup_Setup_MenuHandler), QV_SINK(ProjectBackup_Setup_ToolHandler)},
-    {"sdfgsdfg352dfgsdfg", QV_SINK(DBClassGenerator_MenuHandler), QV_SINK(DBClassGenerator_ToolBarHandler)},
-    {"skghsfd331fghndfshd", QV_SINK(ClipboardRing_MenuHandler), QV_SINK(ClipboardRing_ToolBarHandler)},
-    {"rtgertg399rsfgjnbdfg", QV_SINK(MenuCopier_MenuHandler), QV_SINK(MenuCopier_ToolBarHandler)},
-    {"SSW118", QV_SINK(StringsWriter_MenuHandler), QV_SINK(StringsWriter_ToolbarHandler)},
-    {"SCCo128", QV_SINK(ControlCoder_MenuHandler), QV_SINK(ControlCoder_ToolBarHandler)},
-    {"SCoDr133", QV_SINK(ControlDefaulter_MenuHandler), QV_SINK(ControlDefaulter_ToolBarHandler)},
-    {"SGLV137", QV_SINK(GetLatestVersions_MenuHandler), QV_SINK(GetLatestVersions_ToolBarHandler)},
-    {"SMCkIns145", QV_SINK(MultiCheckIns_MenuHandler), QV_SINK(MultiCheckIns_ToolBarHandler)},
-    {"SSOs138", QV_SINK(Sourcesafe_Options_MenuHandler), QV_SINK(Sourcesafe_Options_ToolBarHandler)},
-    {"thshgg546fhfg", QV_SINK(ProcRecoder_ProcedureHeader_MenuHandler), QV_SINK(ProcRecoder_ProcedureHeader_ToolBarHandler)},
-    {"dghdf4hfghrbdfsb", QV_SINK(ProcRecoder_ShowError_MenuHandler), QV_SINK(ProcRecoder_ShowError_ToolBarHandler)},
-    {"tyjtj812fgeytjtyerd", QV_SINK(ProcRecoder_NextError_MenuHandler), QV_SINK(ProcRecoder_NextError_ToolBarHandler)},
-    {"sghehtj346turtr", QV_SINK(ProcRecoder_RaiseError_MenuHandler), QV_SINK(ProcRecoder_RaiseError_ToolBarHandler)},
-    {"dtrjyt81yhbthgfhsdd", QV_SINK(ProcRecoder_BlankError_MenuHandler), QV_SINK(ProcRecoder_BlankError_ToolBarHandler)},
-    {"wdgfyokiur675hnhysdafd", QV_SINK(ProcRecoder_5LineComment_MenuHandler), QV_SINK(ProcRecoder_5LineComment_ToolBarHandler)},
-    {"sdesertw3462ertret", QV_SINK(ProcRecoder_3LineComment_MenuHandler), QV_SINK(ProcRecoder_3LineComment_ToolBarHandler)},
-    {"segrsfdgd546fgtrtssa", QV_SINK(ProcRecoder_CommentBlock_MenuHandler), QV_SINK(ProcRecoder_CommentBlock_ToolBarHandler)},
-    {"erytjs25fgyrjjuj", QV_SINK(ProcRecoder_UncommentBlock_MenuHandler), QV_SINK(ProcRecoder_UncommentBlock_ToolBarHandler)},
-    {"qertser762wergwtgtgt", QV_SINK(ProcRecoder_LowerCase_MenuHandler), QV_SINK(ProcRecoder_LowerCase_ToolBarHandler)},
-    {"ywqrty2rbrfhhhhstr", QV_SINK(ProcRecoder_UpperCase_MenuHandler), QV_SINK(ProcRecoder_UpperCase_ToolBarHandler)},
-    {"uosegfgy27678ujryjtj", QV_SINK(ProcRecoder_ProperCase_MenuHandler), QV_SINK(ProcRecoder_ProperCase_ToolBarHandler)},
-    {"ergsr45egwerg", QV_SINK(ProcRecoder_AutoWith_MenuHandler), QV_SINK(ProcRecoder_AutoWith_ToolBarHandler)},
-    {"sdfsdfggs456dfgsdfgsdfg", QV_SINK(ProcRecoder_SortLines_MenuHandler), QV_SINK(ProcRecoder_SortLines_ToolBarHandler)},
-    {"skjdgjdsf645gnsfd", QV_SINK(ProcRecoder_AddLineNumbers_MenuHandler), QV_SINK(ProcRecoder_AddLineNumbers_ToolBarHandler)},
-    {"sdfgsdfg3456rhjutrjhyr", QV_SINK(ProcRecoder_RemoveLineNumbers_MenuHandler), QV_SINK(ProcRecoder_RemoveLineNumbers_ToolBarHandler)},
-    {"tysd3456ffytujdz", QV_SINK(ProcRecoder_SplitLine_MenuHandler), QV_SINK(ProcRecoder_SplitLine_ToolBarHandler)},
-    {"dtkudhjgf345645gzdf", QV_SINK(ProcRecoder_JoinLines_MenuHandler), QV_SINK(ProcRecoder_JoinLines_ToolBarHandler)},
-    {"SGOs153", QV_SINK(GeneralOptions_MenuHandler), QV_SINK(GeneralOptions_ToolBarHandler)},
-    {"dsgsdfg567sdfg", QV_SINK(MassPropertyUpdater_MenuHandler), QV_SINK(MassPropertyUpdater_ToolbarHandler)},
-    {"wesrg455sdfhgbdaszfg", QV_SINK(AutoDocumentor_MenuHandler), QV_SINK(AutoDocumentor_ToolbarHandler)},
-    {"kwefdyberf45ju", QV_SINK(HotKeySetup_MenuHandler), QV_SINK(HotKeySetup_ToolbarHandler)},
-    {"dsf3Tgs456dg", QV_SINK(CustomErrorHandlers_MenuHandler), QV_SINK(CustomErrorHandlers_ToolBarHandler)},
-    {"esfgfdsgdsf54gsdf", QV_SINK(AddModuleHeader_MenuHandler), QV_SINK(AddModuleHeader_ToolbarHandler)},
-    {"xdfgh456dhgfhdhhdfghgfh", QV_SINK(ProjectStats_MenuHandler), QV_SINK(ProjectStats_ToolBarHandler)},
-    {"dhmstr456hdfgjdghj", QV_SINK(ModuleStats_MenuHandler), QV_SINK(ModuleStats_ToolBarHandler)},
-    {"stnhu56sdfhjstfgh", QV_SINK(CustomUtilities_MenuHandler), QV_SINK(CustomUtilities_ToolBarHandler)},
-    {"regierhgilailsdfg", QV_SINK(AutoEnums_MenuHandler), QV_SINK(AutoEnums_ToolBarHandler)},
-    {"ase5ghaf5na34ergf", QV_SINK(ProcRecoder_ReverseString_MenuHandler), QV_SINK(ProcRecoder_ReverseString_ToolBarHandler)},
-    {"easr345ghdfSEFGwefkqwerf", QV_SINK(TaskList_MenuHandler), QV_SINK(TaskList_ToolBarHandler)},
-    {"rxgfhlmxgfhegierhgilailsdfg", QV_SINK(TaskTracker_MenuHandler), QV_SINK(TaskTracker_ToolBarHandler)},
-    {"dfgmsdgsu465dfgsdfg", QV_SINK(ProcRecoder_MoveDeclarations_MenuHandler), QV_SINK(ProcRecoder_MoveDeclarations_ToolBarHandler)},
-    {"skldfjsd456fhasdkjlfhas456ksdfgludhfasd", QV_SINK(ProcRecoder_FormatProcedure_MenuHandler), QV_SINK(ProcRecoder_FormatProcedure_ToolBarHandler)},
-}};
+#define QV_TOOL_SINK_ROW(X, key, menu, toolbar) ToolSinkRow{key, QV_SINK(menu), QV_SINK(toolbar)},
+const ToolSinkRow kToolSinks[] = {QV_TOOL_SINKS(QV_TOOL_SINK_ROW, _)};
+#undef QV_TOOL_SINK_ROW
 
 using G = IdeMenuGroup;
 
@@ -134,11 +74,11 @@ std::span<const ToolPlacementRow> ToolPlacements() {
     std::vector<ToolPlacementRow> joined;
     for (const ToolRow& tool : Tools()) {
       if (!tool.OnMenu) continue;
-      const auto sinks = std::find_if(kToolSinks.begin(), kToolSinks.end(),
-                                      [&](const ToolSinkRow& row) { return row.ToolKey == tool.Key; });
-      if (sinks == kToolSinks.end()) throw std::logic_error("no click sinks for tool " + std::string(tool.Key));
+      const auto sinks = std::ranges::find(kToolSinks, tool.Key, &ToolSinkRow::ToolKey);
+      if (sinks == std::end(kToolSinks)) throw std::logic_error("no click sinks for tool " + std::string(tool.Key));
       joined.push_back({&tool, sinks->MenuSink, sinks->ToolbarSink});
     }
+    if (joined.size() != std::size(kToolSinks)) throw std::logic_error("click sinks for a key that names no tool");
     return joined;
   }();
   return rows;

@@ -83,7 +83,7 @@ frmReport::frmReport() : Form("frmReport") {
   mnuSep2.Caption("-");
 
   // A header row and one empty row, as the grid needs a row below its fixed one: the first row
-  // added pushes the empty row out (with its companion), so result row r pairs with companion r.
+  // added pushes the empty row out (with its location row), so result row r pairs with location row r.
   grdResults.Rows(2);
   grdResults.Cols(3);
   grdResults.FixedRows(1);
@@ -387,11 +387,11 @@ void frmReport::mnuListMyCallers_Click() {
 void frmReport::GotoCode() {
   const int row = grdResults.Row();
   if (row < 1 || row >= grdLines.Rows()) return;
-  const int companion = row;
+  const int location = row;
   const bool callers = mstrReportType == ReportListMyCallers;
-  const std::string projectName = vb::Trim(callers ? grdResults.TextMatrix(row, 0) : grdLines.TextMatrix(companion, 0));
-  const std::string moduleName = vb::Trim(callers ? grdResults.TextMatrix(row, 1) : grdLines.TextMatrix(companion, 1));
-  const std::string lineText = vb::Trim(grdLines.TextMatrix(companion, 2));
+  const std::string projectName = vb::Trim(callers ? grdResults.TextMatrix(row, 0) : grdLines.TextMatrix(location, 0));
+  const std::string moduleName = vb::Trim(callers ? grdResults.TextMatrix(row, 1) : grdLines.TextMatrix(location, 1));
+  const std::string lineText = vb::Trim(grdLines.TextMatrix(location, 2));
   if (lineText.empty() || !VBInstance) return;
   for (const auto& project : VBInstance->VBProjects()) {
     if (project->Name() != projectName) continue;

@@ -1,6 +1,6 @@
 // frmReport: the result window of the code reports. One instance per report: the caller creates
 // it hidden, chooses the report with SetupReport, adds the rows, writes the count line and shows
-// it. Every result row has a hidden companion row (project, module, line) that a double-click or
+// it. Every result row has a hidden location row (project, module, line) that a double-click or
 // "Goto Code & Close" opens the code at.
 #pragma once
 
@@ -54,7 +54,7 @@ class frmReport : public vb::Form {
   // code pane with the callers listed (nothing given: the selected component).
   void UpdateCalledFrom(vbide::VBComponent* component, vbide::CodeModule* codeModule);
 
-  // The maintenance rows: the result columns, then line, project and module for the companion.
+  // The maintenance rows: the result columns, then line, project and module for the location row.
   void Add_ReportVariablePrefixes_CM_Item(const std::string& procedure, const std::string& name,
                                           const std::string& usedPrefix, const std::string& correctPrefix,
                                           const std::string& type, const std::string& line,
@@ -104,7 +104,7 @@ class frmReport : public vb::Form {
   bool CheckForDups(const std::string& key);
   void GotoCode();
   void HelpTopic();
-  // Appends a result row and its companion, then drops row 1 when its first cell is blank.
+  // Appends a result row and its location row, then drops row 1 when its first cell is blank.
   void AddRow(std::string_view method, const std::string& result, const std::string& project,
               const std::string& module, const std::string& line);
 

@@ -39,7 +39,7 @@ std::string ProcName(const vbide::CodeModule& cm, long line) {
 }
 
 // One tab width of blanks, and only when they are blanks: text typed at column 1 stays whole.
-std::string WithoutCompanion(std::string_view line, long tabWidth) {
+std::string WithoutNumberShift(std::string_view line, long tabWidth) {
   const std::size_t width = static_cast<std::size_t>(tabWidth);
   if (line.size() < width || line.substr(0, width).find_first_not_of(' ') != std::string_view::npos)
     return std::string(line);
@@ -152,7 +152,7 @@ bool Add_Line_Numbers_Mod(vbide::VBE&, vbide::VBComponent& component, bool& stop
                        [&](vbide::CodeModule& cm, long first, long last, long tabWidth) {
                          NumberingWalk walk;
                          long next = 1;
-                         bool number = false, companion = false;
+                         bool number = false, shifted = false;
                          walk.Run(cm, first, last, "Line numbering", [&](const std::string& text, const std::string& upper, LineKind kind) {
                            const bool header = kind == LineKind::Title;
                            if (header) next = 1;
@@ -161,13 +161,13 @@ bool Add_Line_Numbers_Mod(vbide::VBE&, vbide::VBComponent& component, bool& stop
                              // code as a comment and a Case line do; a label, whatever follows
                              // it, and a directive keep the start of their line.
                              number = kind == LineKind::Code && !StartsWith(upper, "DIM ");
-                             companion = MovesUnderNumbers(kind, upper);
+                             shifted = MovesUnderNumbers(kind, upper);
                            }
                            if (number && !walk.continued && !header && walk.inBody) {
                              while (walk.labelled.count(next)) ++next;
                              return NumberField(next++, tabWidth) + text;
                            }
-                           if (!header && walk.headerSeen && walk.inBody && (companion || walk.continued))
+                           if (!header && walk.headerSeen && walk.inBody && (shifted || walk.continued))
                              return std::string(static_cast<std::size_t>(tabWidth), ' ') + text;
                            return text;
                          });
@@ -178,7 +178,7 @@ bool Add_Line_Numbers_Mod(vbide::VBE&, vbide::VBComponent& component, bool& stop
 bool Remove_Line_Numbers_Mod(vbide::VBE&, vbide::VBComponent& component, bool& stop) {
   return NumberingPass("Remove_Line_Numbers_Mod", component, stop,
                        [&](vbide::CodeModule& cm, long first, long last, long tabWidth) {
-                         // Companion indentation is taken back only where numbering wrote it: in
+                         // The shift of unnumbered lines is taken back only where numbering wrote it: in
                          // the procedures that carry numbers (a procedure numbered by hand leaves
                          // the others of its module as they are).
                          std::set<std::string> numbered;
@@ -194,7 +194,7 @@ bool Remove_Line_Numbers_Mod(vbide::VBE&, vbide::VBComponent& component, bool& s
                            if (!walk.continued && HasNumberField(text)) return WithoutNumberField(text, tabWidth);
                            if (numbered.count(walk.proc) > 0 && walk.headerSeen && walk.inBody && !header &&
                                (walk.continued || MovesUnderNumbers(kind, upper)))
-                             return WithoutCompanion(text, tabWidth);
+                             return WithoutNumberShift(text, tabWidth);
                            return text;
                          });
                        });

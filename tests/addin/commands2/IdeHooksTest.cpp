@@ -54,7 +54,7 @@ TEST_F(IdeHooksTest, ControlCoderStoreKeepsEachEventsFourValuesTogether) {
   EXPECT_EQ(change.ErrorHandler, "Next");
   EXPECT_TRUE(change.ConfirmCode);
 
-  // Two lines come back as stored; a missing companion reads as the option's default.
+  // Two lines come back as stored; a missing "_CreateHeader" value reads as the option's default.
   SaveControlCoderEvent("Prj", "VB.Label", {"Click()", "a\r\nb", false, "", false});
   DeleteRegistryValue(reg::HKEY_CURRENT_USER, ControlCoderKey("Prj", "VB.Label"), "Click()_CreateHeader");
   Options::WriteText("CoCoUHe131", "1");

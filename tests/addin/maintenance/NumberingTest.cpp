@@ -1,4 +1,4 @@
-// Line numbering: numbers and companion indentation, the header forms, wide numbers, removal of
+// Line numbering: numbers and the shift of the unnumbered lines among them, the header forms, wide numbers, removal of
 // exactly what numbering wrote, and which components are left alone.
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ using Lines = std::vector<std::string>;
 
 std::string Blanks(std::size_t n) { return std::string(n, ' '); }
 
-TEST_F(NumberingTest, NumbersStatementsShiftsTheirCompanionsAndRemovingRestoresEveryLine) {
+TEST_F(NumberingTest, NumbersStatementsShiftsTheLinesAmongThemAndRemovingRestoresEveryLine) {
   const Lines plain = {"Option Explicit", "Private Sub Foo()",     "    Dim i As Integer", "    i = 1",
                        "    Select Case i", "        Case 1", "            i = 2",  "    End Select", "End Sub"};
   auto cm = Module(plain);

@@ -564,11 +564,6 @@ void FormsCollection::Release(Form* form) {
     }
 }
 
-Control* ScreenActiveControl() {
-  Form* f = Forms().ActiveForm();
-  return f ? f->ActiveControl() : nullptr;
-}
-
 // ---------------------------------------------------------------------------------------------
 // SendKeys
 

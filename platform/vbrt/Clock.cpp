@@ -88,7 +88,6 @@ void UseSystemClock() {
   for (auto& [id, t] : s.timers) t.due += shift;
 }
 
-bool IsVirtualClock() { return State().virtualClock; }
 
 void AdvanceClock(long long ms) {
   auto& s = State();

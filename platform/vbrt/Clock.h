@@ -19,7 +19,6 @@ long long TickCount();
 void UseVirtualClock(double startSerial);
 // Back to the system clock (timers are kept).
 void UseSystemClock();
-bool IsVirtualClock();
 // Virtual clock: moves time on by ms and runs every timer tick that falls due on the way.
 // System clock: sleeps for ms, running timers as they fall due.
 void AdvanceClock(long long ms);

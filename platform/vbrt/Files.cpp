@@ -479,7 +479,6 @@ void RmDir(std::string_view path) {
 
 long long FileLen(std::string_view path) { return File(HostPath(path)).Size(); }
 
-VbDate FileDateTime(std::string_view path) { return File(HostPath(path)).DateLastModified(); }
 
 bool WildcardMatch(std::string_view name, std::string_view pattern) {
   if (pattern == "*.*") return true;

@@ -132,7 +132,6 @@ void Kill(std::string_view pattern);  // 53 when nothing matches; 75 for a read-
 void MkDir(std::string_view path);    // 75 when it exists, 76 when the parent is missing
 void RmDir(std::string_view path);    // 75 when not empty, 76 when missing
 long long FileLen(std::string_view path);
-VbDate FileDateTime(std::string_view path);
 
 // Windows wildcard match of one name (* and ?, case ignored; "*.*" also matches names without a
 // dot).

@@ -461,11 +461,6 @@ void RecordPrograms(bool on) {
   Rec().on = on;
 }
 
-bool RecordingPrograms() {
-  std::lock_guard lock(Rec().mutex);
-  return Rec().on;
-}
-
 std::vector<std::vector<std::string>> RecordedPrograms() {
   std::lock_guard lock(Rec().mutex);
   return Rec().runs;

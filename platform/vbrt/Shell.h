@@ -82,7 +82,6 @@ struct ProgramEnd {
 std::optional<ProgramEnd> ProgramEnded(long processId);
 
 void RecordPrograms(bool on);
-bool RecordingPrograms();
 std::vector<std::vector<std::string>> RecordedPrograms();
 // The window style of each recorded run, in the same order.
 std::vector<int> RecordedProgramStyles();

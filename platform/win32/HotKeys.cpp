@@ -130,7 +130,6 @@ UINT GetAtomName(ATOM atom, char* buffer, int size) { return H().local.Name(atom
 ATOM GlobalAddAtom(const char* name) { return H().global.Add(name); }
 ATOM GlobalDeleteAtom(ATOM atom) { return H().global.Delete(atom); }
 ATOM GlobalFindAtom(const char* name) { return H().global.Find(name); }
-UINT GlobalGetAtomName(ATOM atom, char* buffer, int size) { return H().global.Name(atom, buffer, size); }
 
 BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey) {
   if (!IsWindow(hwnd)) {

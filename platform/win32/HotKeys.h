@@ -18,7 +18,6 @@ UINT GetAtomName(ATOM atom, char* buffer, int size);
 ATOM GlobalAddAtom(const char* name);
 ATOM GlobalDeleteAtom(ATOM atom);
 ATOM GlobalFindAtom(const char* name);
-UINT GlobalGetAtomName(ATOM atom, char* buffer, int size);
 
 // Registers modifiers (MOD_ALT, MOD_CONTROL, MOD_SHIFT, MOD_WIN, MOD_NOREPEAT) + key for the
 // window under id. FALSE with ERROR_HOTKEY_ALREADY_REGISTERED when that combination is registered

@@ -188,7 +188,6 @@ void SetMachine(const MachineFixture& fixture) { Sys().machine = fixture; }
 // ---- locale ----
 
 LCID GetUserDefaultLCID() { return Sys().machine.Locale; }
-LCID GetSystemDefaultLCID() { return Sys().machine.Locale; }
 
 int GetLocaleInfo(LCID locale, LCTYPE type, char* data, int cchData) {
   const auto& m = Sys().machine;

@@ -46,7 +46,6 @@ BOOL GetComputerName(char* buffer, DWORD* size);
 DWORD GetTempPath(DWORD bufferLength, char* buffer);
 
 LCID GetUserDefaultLCID();
-LCID GetSystemDefaultLCID();
 // LOCALE_SDECIMAL, LOCALE_STHOUSAND, LOCALE_SLIST of the user's (or system's) locale, which is
 // the run time's (vb::DecimalSeparator, vb::GroupSeparator; tests fix it there). With
 // cchData 0 returns the size needed (with the NUL); otherwise the characters written with the

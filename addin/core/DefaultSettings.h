@@ -1,6 +1,8 @@
 // What the first connection and each upgrade write into the settings store: one row per write, in
-// the order written, each tagged with the version step that introduced it. CreateDefaultSettings
-// (modGeneral) runs the rows of every step newer than the stored version marker.
+// the order written, each tagged with the version step that introduced it; the tools' placement
+// flags and order entries come from the tool rows (ToolIdentity.h), one row standing for all a
+// step writes of them. CreateDefaultSettings (modGeneral) runs the rows of every step newer than
+// the stored version marker.
 #pragma once
 
 #include <span>

@@ -21,6 +21,7 @@ void CheckRange(VbDate d);
 Parts Split(VbDate d);
 VbDate Join(long long days, long long timeSeconds);
 int WeekdayOf(long long days, int firstDay);
-int WeekOfYear(const Parts& p, int firstDay, int firstWeek);
+// The week of the year as Format's "ww" counts it: weeks start on Sunday, week 1 holds 1 January.
+int WeekOfYear(const Parts& p);
 
 }  // namespace vb::detail

@@ -104,22 +104,9 @@ int WeekdayOf(long long days, int firstDay) {
   return (sunday1 - firstDay + 7) % 7 + 1;
 }
 
-int WeekOfYear(const Parts& p, int firstDay, int firstWeek) {
-  if (firstDay == vbUseSystemDayOfWeek) firstDay = vbSunday;
-  if (firstWeek == vbUseSystem) firstWeek = vbFirstJan1;
-  auto weekStart = [&](long long days) { return days - (WeekdayOf(days, firstDay) - 1); };
-  auto firstWeekStart = [&](long year) {
-    long long jan1 = SerialDays(year, 1, 1);
-    long long start = weekStart(jan1);
-    long long daysInFirst = 7 - (jan1 - start);
-    if (firstWeek == vbFirstFourDays && daysInFirst < 4) start += 7;
-    if (firstWeek == vbFirstFullWeek && daysInFirst < 7) start += 7;
-    return start;
-  };
-  long long start = firstWeekStart(p.year);
-  if (p.days < start) start = firstWeekStart(p.year - 1);
-  else if (firstWeek != vbFirstJan1 && p.days >= firstWeekStart(p.year + 1)) return 1;
-  return static_cast<int>((weekStart(p.days) - start) / 7 + 1);
+int WeekOfYear(const Parts& p) {
+  auto weekStart = [](long long days) { return days - (WeekdayOf(days, vbSunday) - 1); };
+  return static_cast<int>((weekStart(p.days) - weekStart(SerialDays(p.year, 1, 1))) / 7 + 1);
 }
 
 }  // namespace detail
@@ -219,99 +206,6 @@ int Hour(VbDate d) { return detail::Split(d).hour; }
 int Minute(VbDate d) { return detail::Split(d).minute; }
 int Second(VbDate d) { return detail::Split(d).second; }
 int Weekday(VbDate d, VbDayOfWeek firstDay) { return detail::WeekdayOf(detail::Split(d).days, firstDay); }
-
-namespace {
-
-enum class Interval { Year, Quarter, Month, DayOfYear, Day, Weekday, Week, Hour, Minute, Second };
-
-Interval ReadInterval(std::string_view s) {
-  std::string t = LCase(s);
-  if (t == "yyyy") return Interval::Year;
-  if (t == "q") return Interval::Quarter;
-  if (t == "m") return Interval::Month;
-  if (t == "y") return Interval::DayOfYear;
-  if (t == "d") return Interval::Day;
-  if (t == "w") return Interval::Weekday;
-  if (t == "ww") return Interval::Week;
-  if (t == "h") return Interval::Hour;
-  if (t == "n") return Interval::Minute;
-  if (t == "s") return Interval::Second;
-  Raise(vbErrInvalidProcedureCall);
-}
-
-long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-}  // namespace
-
-VbDate DateAdd(std::string_view interval, double number, VbDate d) {
-  Interval iv = ReadInterval(interval);
-  // Any count this large leaves the calendar whatever the interval; checked before the
-  // conversion, which would not be defined for it.
-  if (!(std::fabs(number) < 1e12)) Raise(vbErrInvalidProcedureCall);
-  long long n = static_cast<long long>(std::nearbyint(number));
-  Parts p = detail::Split(d);
-  long long months = 0;
-  switch (iv) {
-    case Interval::Year: months = n * 12; break;
-    case Interval::Quarter: months = n * 3; break;
-    case Interval::Month: months = n; break;
-    case Interval::DayOfYear:
-    case Interval::Day:
-    case Interval::Weekday: return detail::Join(p.days + n, p.timeSeconds);
-    case Interval::Week: return detail::Join(p.days + 7 * n, p.timeSeconds);
-    case Interval::Hour: return detail::FromLinearSeconds(detail::LinearSeconds(d) + n * 3600);
-    case Interval::Minute: return detail::FromLinearSeconds(detail::LinearSeconds(d) + n * 60);
-    case Interval::Second: return detail::FromLinearSeconds(detail::LinearSeconds(d) + n);
-  }
-  // Adding months keeps the day where the month has it, else takes the month's last day.
-  long long total = static_cast<long long>(p.year) * 12 + (p.month - 1) + months;
-  long y = static_cast<long>(FloorDiv(total, 12));
-  int m = static_cast<int>(total - static_cast<long long>(y) * 12) + 1;
-  if (y < 100 || y > 9999) Raise(vbErrInvalidProcedureCall);
-  int day = std::min(p.day, detail::DaysInMonth(y, m));
-  return detail::Join(detail::SerialDays(y, m, day), p.timeSeconds);
-}
-
-long DateDiff(std::string_view interval, VbDate d1, VbDate d2, VbDayOfWeek firstDay, VbFirstWeekOfYear) {
-  Interval iv = ReadInterval(interval);
-  Parts a = detail::Split(d1), b = detail::Split(d2);
-  switch (iv) {
-    case Interval::Year: return b.year - a.year;
-    case Interval::Quarter: return (b.year * 4 + (b.month - 1) / 3) - (a.year * 4 + (a.month - 1) / 3);
-    case Interval::Month: return (b.year * 12 + b.month) - (a.year * 12 + a.month);
-    case Interval::DayOfYear:
-    case Interval::Day: return static_cast<long>(b.days - a.days);
-    case Interval::Weekday: return static_cast<long>((b.days - a.days) / 7);
-    case Interval::Week: {
-      auto start = [&](long long days) { return days - (detail::WeekdayOf(days, firstDay) - 1); };
-      return static_cast<long>((start(b.days) - start(a.days)) / 7);
-    }
-    case Interval::Hour:
-      return static_cast<long>(FloorDiv(detail::LinearSeconds(d2), 3600) - FloorDiv(detail::LinearSeconds(d1), 3600));
-    case Interval::Minute:
-      return static_cast<long>(FloorDiv(detail::LinearSeconds(d2), 60) - FloorDiv(detail::LinearSeconds(d1), 60));
-    case Interval::Second: return static_cast<long>(detail::LinearSeconds(d2) - detail::LinearSeconds(d1));
-  }
-  return 0;
-}
-
-int DatePart(std::string_view interval, VbDate d, VbDayOfWeek firstDay, VbFirstWeekOfYear firstWeek) {
-  Interval iv = ReadInterval(interval);
-  Parts p = detail::Split(d);
-  switch (iv) {
-    case Interval::Year: return static_cast<int>(p.year);
-    case Interval::Quarter: return (p.month - 1) / 3 + 1;
-    case Interval::Month: return p.month;
-    case Interval::DayOfYear: return static_cast<int>(p.days - detail::SerialDays(p.year, 1, 1) + 1);
-    case Interval::Day: return p.day;
-    case Interval::Weekday: return detail::WeekdayOf(p.days, firstDay);
-    case Interval::Week: return detail::WeekOfYear(p, firstDay, firstWeek);
-    case Interval::Hour: return p.hour;
-    case Interval::Minute: return p.minute;
-    case Interval::Second: return p.second;
-  }
-  return 0;
-}
 
 // ---- reading dates -------------------------------------------------------------------------
 

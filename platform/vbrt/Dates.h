@@ -27,8 +27,6 @@ enum VbDayOfWeek : int {
   vbSaturday = 7,
 };
 
-enum VbFirstWeekOfYear : int { vbUseSystem = 0, vbFirstJan1 = 1, vbFirstFourDays = 2, vbFirstFullWeek = 3 };
-
 // Out-of-range months, days, hours ... carry over as VB's do (DateSerial(2024, 13, 0) is
 // 31 December 2024); years 0-29 are 2000-2029 and 30-99 are 1930-1999. Dates outside the years
 // 100-9999 raise error 5.
@@ -56,14 +54,6 @@ int Hour(VbDate d);
 int Minute(VbDate d);
 int Second(VbDate d);
 int Weekday(VbDate d, VbDayOfWeek firstDay = vbSunday);
-
-// Intervals: "yyyy" year, "q" quarter, "m" month, "y" day of year, "d" day, "w" weekday,
-// "ww" week, "h" hour, "n" minute, "s" second. An unknown interval raises error 5.
-VbDate DateAdd(std::string_view interval, double number, VbDate d);
-long DateDiff(std::string_view interval, VbDate d1, VbDate d2, VbDayOfWeek firstDay = vbSunday,
-              VbFirstWeekOfYear firstWeek = vbFirstJan1);
-int DatePart(std::string_view interval, VbDate d, VbDayOfWeek firstDay = vbSunday,
-             VbFirstWeekOfYear firstWeek = vbFirstJan1);
 
 // Reads dates and times as CDate does: "5 Mar 2024", "March 5, 2024", "3/5/2024" (month first;
 // day first when the month would be over 12), "2024-03-05", with an optional time "14:30",

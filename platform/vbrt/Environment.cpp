@@ -5,9 +5,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <random>
 
 #include "Text.h"
 #include "VbError.h"
@@ -15,29 +13,6 @@
 extern char** environ;
 
 namespace vb {
-
-bool CreateGuid(Guid& guid) {
-  try {
-    std::random_device rd;
-    std::uint32_t w[4] = {rd(), rd(), rd(), rd()};
-    guid.Data1 = w[0];
-    guid.Data2 = static_cast<std::uint16_t>(w[1] >> 16);
-    guid.Data3 = static_cast<std::uint16_t>((w[1] & 0x0FFF) | 0x4000);  // version 4
-    for (int i = 0; i < 4; ++i) guid.Data4[i] = static_cast<std::uint8_t>(w[2] >> (8 * i));
-    for (int i = 0; i < 4; ++i) guid.Data4[4 + i] = static_cast<std::uint8_t>(w[3] >> (8 * i));
-    guid.Data4[0] = static_cast<std::uint8_t>((guid.Data4[0] & 0x3F) | 0x80);  // RFC 4122 variant
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-std::string GuidText(const Guid& g) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.Data1, g.Data2, g.Data3,
-                g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
-  return buf;
-}
 
 std::filesystem::path UserDataFolder() {
   std::filesystem::path data;

@@ -1,25 +1,12 @@
-// The machine and the user: GUIDs, login and computer names, environment variables.
+// The machine and the user: login and computer names, environment variables.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace vb {
-
-struct Guid {
-  std::uint32_t Data1 = 0;
-  std::uint16_t Data2 = 0;
-  std::uint16_t Data3 = 0;
-  std::uint8_t Data4[8] = {};
-};
-
-// A new random (version 4) GUID; false when the system has no randomness to give.
-bool CreateGuid(Guid& guid);
-// The 38-character registry form, "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper case.
-std::string GuidText(const Guid& guid);
 
 // The login name (GetUserName): $USER or $LOGNAME, else the account of the process.
 std::string UserName();

@@ -449,37 +449,6 @@ std::string Dir() {
   return s.names[s.next++];
 }
 
-void Kill(std::string_view pattern) {
-  auto files = Expand(pattern);
-  if (files.empty()) Raise(vbErrFileNotFound, {}, "File not found: " + std::string(pattern));
-  for (const auto& f : files) {
-    if (IsReadOnly(f)) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + ShownPath(f));
-    std::error_code ec;
-    fs::remove(f, ec);
-    if (ec) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + ShownPath(f));
-  }
-}
-
-void MkDir(std::string_view path) {
-  fs::path p = HostPath(path);
-  std::error_code ec;
-  if (fs::exists(p, ec)) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + std::string(path));
-  fs::path parent = p.parent_path();
-  if (!parent.empty() && !fs::is_directory(parent, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + std::string(path));
-  if (!fs::create_directory(p, ec) || ec) Raise(vbErrPathFileAccess, {}, "Path/File access error: " + std::string(path));
-}
-
-void RmDir(std::string_view path) {
-  fs::path p = HostPath(path);
-  std::error_code ec;
-  if (!fs::is_directory(p, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + std::string(path));
-  if (!fs::is_empty(p, ec) || !fs::remove(p, ec) || ec)
-    Raise(vbErrPathFileAccess, {}, "Path/File access error: " + std::string(path));
-}
-
-long long FileLen(std::string_view path) { return File(HostPath(path)).Size(); }
-
-
 bool WildcardMatch(std::string_view name, std::string_view pattern) {
   if (pattern == "*.*") return true;
   size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;

@@ -124,14 +124,9 @@ class FileSystemObject {
   TextStream CreateTextFile(std::string_view path, bool overwrite = true, bool unicode = false) const;
 };
 
-// VB's own statements.
-// Dir(pattern): the first matching name (no folder), "" when none; Dir() the next one.
+// VB's Dir(pattern): the first matching name (no folder), "" when none; Dir() the next one.
 std::string Dir(std::string_view pattern, long attributes = vbNormal);
 std::string Dir();
-void Kill(std::string_view pattern);  // 53 when nothing matches; 75 for a read-only file
-void MkDir(std::string_view path);    // 75 when it exists, 76 when the parent is missing
-void RmDir(std::string_view path);    // 75 when not empty, 76 when missing
-long long FileLen(std::string_view path);
 
 // Windows wildcard match of one name (* and ?, case ignored; "*.*" also matches names without a
 // dot).

@@ -167,7 +167,7 @@ std::string FormatDateWith(VbDate d, std::string_view picture) {
       case DateToken::ShortDate: out += ShortDate(p); break;
       case DateToken::LongDate: out += FormatDateWith(d, "dddd, mmmm dd, yyyy"); break;
       case DateToken::W: out += std::to_string(detail::WeekdayOf(p.days, vbSunday)); break;
-      case DateToken::WW: out += std::to_string(detail::WeekOfYear(p, vbSunday, vbFirstJan1)); break;
+      case DateToken::WW: out += std::to_string(detail::WeekOfYear(p)); break;
       case DateToken::M: out += std::to_string(p.month); break;
       case DateToken::MM: out += Two(p.month); break;
       case DateToken::MMM: out += std::string(kMonths[p.month - 1]).substr(0, 3); break;

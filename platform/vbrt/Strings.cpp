@@ -309,6 +309,4 @@ bool Like(std::string_view text, std::string_view pattern, VbCompareMethod compa
   return pi == tokens.size();
 }
 
-std::string StrReverse(std::string_view s) { return std::string(s.rbegin(), s.rend()); }
-
 }  // namespace vb

@@ -70,6 +70,4 @@ int StrComp(std::string_view a, std::string_view b, VbCompareMethod compare = vb
 // A malformed pattern raises error 93.
 bool Like(std::string_view text, std::string_view pattern, VbCompareMethod compare = vbBinaryCompare);
 
-std::string StrReverse(std::string_view s);
-
 }  // namespace vb

@@ -50,25 +50,6 @@ class AtomTable {
     return 0;
   }
 
-  UINT Name(ATOM atom, char* buffer, int size) const {
-    std::string name;
-    if (atom >= 1 && atom < kFirstStringAtom) {
-      name = "#" + std::to_string(atom);
-    } else {
-      auto it = entries_.find(atom);
-      if (it == entries_.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return 0;
-      }
-      name = it->second.name;
-    }
-    if (!buffer || size <= 0) return 0;
-    UINT n = static_cast<UINT>(std::min<size_t>(name.size(), static_cast<size_t>(size - 1)));
-    std::memcpy(buffer, name.data(), n);
-    buffer[n] = '\0';
-    return n;
-  }
-
  private:
   static constexpr ATOM kFirstStringAtom = 0xC000;
   struct Entry {
@@ -109,7 +90,6 @@ struct Registration {
 
 struct HotKeyState {
   AtomTable local;
-  AtomTable global;
   std::vector<Registration> registrations;
   std::vector<std::pair<UINT, UINT>> heldElsewhere;
 };
@@ -126,10 +106,6 @@ constexpr UINT kModifierKeys = MOD_ALT | MOD_CONTROL | MOD_SHIFT | MOD_WIN;
 ATOM AddAtom(const char* name) { return H().local.Add(name); }
 ATOM DeleteAtom(ATOM atom) { return H().local.Delete(atom); }
 ATOM FindAtom(const char* name) { return H().local.Find(name); }
-UINT GetAtomName(ATOM atom, char* buffer, int size) { return H().local.Name(atom, buffer, size); }
-ATOM GlobalAddAtom(const char* name) { return H().global.Add(name); }
-ATOM GlobalDeleteAtom(ATOM atom) { return H().global.Delete(atom); }
-ATOM GlobalFindAtom(const char* name) { return H().global.Find(name); }
 
 BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey) {
   if (!IsWindow(hwnd)) {

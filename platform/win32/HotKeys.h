@@ -13,11 +13,6 @@ ATOM AddAtom(const char* name);
 // Drops one reference; returns 0 when done, the atom itself when it names nothing.
 ATOM DeleteAtom(ATOM atom);
 ATOM FindAtom(const char* name);
-UINT GetAtomName(ATOM atom, char* buffer, int size);
-// The global atom table, a table of its own with the same rules.
-ATOM GlobalAddAtom(const char* name);
-ATOM GlobalDeleteAtom(ATOM atom);
-ATOM GlobalFindAtom(const char* name);
 
 // Registers modifiers (MOD_ALT, MOD_CONTROL, MOD_SHIFT, MOD_WIN, MOD_NOREPEAT) + key for the
 // window under id. FALSE with ERROR_HOTKEY_ALREADY_REGISTERED when that combination is registered

@@ -7,13 +7,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <random>
 
 #include "vbrt/Conversions.h"
-#include "vbrt/Paths.h"
-#include "vbrt/TempFolder.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
@@ -64,12 +61,6 @@ std::string HostComputerName() {
   name = name.substr(0, name.find('.'));
   if (name.size() > 15) name.resize(15);
   return vb::UCase(name);
-}
-
-std::string HostTempPath() {
-  std::string path = vb::PathText(vb::TempFolder());
-  if (path.back() != '/' && path.back() != '\\') path += '/';
-  return path;
 }
 
 bool CopyText(const std::string& text, char* buffer, DWORD capacity) {
@@ -145,7 +136,7 @@ HRESULT GetCurrentThemeName(char* themeFileName, int maxNameChars, char* colorNa
 void SetOsVersion(const OsVersionFixture& fixture) { Sys().os = fixture; }
 const OsVersionFixture& OsVersion() { return Sys().os; }
 
-// ---- user, computer, folder ----
+// ---- user and computer ----
 
 BOOL GetUserName(char* buffer, DWORD* size) {
   if (!size) {
@@ -175,12 +166,6 @@ BOOL GetComputerName(char* buffer, DWORD* size) {
   }
   *size = static_cast<DWORD>(name.size());
   return TRUE;
-}
-
-DWORD GetTempPath(DWORD bufferLength, char* buffer) {
-  std::string path = Copy(Sys().machine.TempPath, HostTempPath());
-  if (!CopyText(path, buffer, bufferLength)) return static_cast<DWORD>(path.size() + 1);
-  return static_cast<DWORD>(path.size());
 }
 
 void SetMachine(const MachineFixture& fixture) { Sys().machine = fixture; }

@@ -1,8 +1,8 @@
 // What the add-in asks Windows about the machine: the OS version and visual style, the user and
-// computer names, the temporary folder, the locale's separators, new GUIDs, process and thread ids.
+// computer names, the locale's separators, new GUIDs, process and thread ids.
 // The version comes from a fixture (by default Windows XP, 5.1 build 2600, with the visual-style
-// library present but the classic look on, so no theme name); tests choose others. Names and
-// folder come from the host unless a test fixes them; the separators are the run time's.
+// library present but the classic look on, so no theme name); tests choose others. The names
+// come from the host unless a test fixes them; the separators are the run time's.
 #pragma once
 
 #include <string>
@@ -41,9 +41,6 @@ BOOL GetUserName(char* buffer, DWORD* size);
 // The NetBIOS name: upper case, at most 15 characters. *size: in, the buffer's size; out, the
 // characters written without the NUL. FALSE with ERROR_BUFFER_OVERFLOW and the size needed.
 BOOL GetComputerName(char* buffer, DWORD* size);
-// The temporary folder with a trailing separator. Returns its length, or the size needed
-// (with the NUL) when the buffer is too small, copying nothing then.
-DWORD GetTempPath(DWORD bufferLength, char* buffer);
 
 LCID GetUserDefaultLCID();
 // LOCALE_SDECIMAL, LOCALE_STHOUSAND, LOCALE_SLIST of the user's (or system's) locale, which is
@@ -88,7 +85,6 @@ const OsVersionFixture& OsVersion();
 struct MachineFixture {
   std::string UserName;
   std::string ComputerName;
-  std::string TempPath;
   LCID Locale = 0x0409;
 };
 void SetMachine(const MachineFixture& fixture);

@@ -78,7 +78,6 @@ State& S() {
   return state;
 }
 
-constexpr HWND kDesktop = 0x00010010;
 constexpr HDC kScreenDc = 0x01000010;
 // Procedure addresses look like code addresses of a 32-bit module, 16 bytes apart.
 constexpr LONG kFirstProcAddress = 0x10001000;
@@ -214,7 +213,6 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
     return 0;
   }
-  if (parent == kDesktop) parent = 0;
   if ((style & WS_CHILD) && !Find(parent)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
@@ -290,12 +288,9 @@ BOOL ShowWindow(HWND hwnd, int command) {
   return was;
 }
 
-HWND GetDesktopWindow() { return kDesktop; }
-
 HWND FindWindow(const char* className, const char* windowName) { return FindWindowEx(0, 0, className, windowName); }
 
 HWND FindWindowEx(HWND parent, HWND childAfter, const char* className, const char* windowName) {
-  if (parent == kDesktop) parent = 0;
   const std::vector<HWND>* list = &S().topLevel;
   if (parent) {
     Window* p = FindOrFail(parent);
@@ -314,7 +309,6 @@ HWND FindWindowEx(HWND parent, HWND childAfter, const char* className, const cha
 }
 
 HWND GetWindow(HWND hwnd, UINT command) {
-  if (hwnd == kDesktop) return command == GW_CHILD && !S().topLevel.empty() ? S().topLevel.front() : 0;
   Window* w = FindOrFail(hwnd);
   if (!w) return 0;
   if (command == GW_OWNER) return w->owner;

@@ -43,10 +43,9 @@ BOOL IsWindowVisible(HWND hwnd);
 // Returns whether the window was visible before.
 BOOL ShowWindow(HWND hwnd, int command);
 
-HWND GetDesktopWindow();
 // Top-level windows from the top, by class and title (nullptr matches any; letter case ignored).
 HWND FindWindow(const char* className, const char* windowName);
-// Children of parent (0 or the desktop: the top-level windows) after childAfter (0: from the first).
+// Children of parent (0: the top-level windows) after childAfter (0: from the first).
 HWND FindWindowEx(HWND parent, HWND childAfter, const char* className, const char* windowName);
 HWND GetWindow(HWND hwnd, UINT command);
 // The parent of a child window, the owner of an owned pop-up, else 0.

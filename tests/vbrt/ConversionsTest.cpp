@@ -194,34 +194,19 @@ TEST(Dates, EveryInstantOfTheFirstAndLastDayIsADate) {
   }
   EXPECT_EQ(IsoDate("0100-01-01 12:00:00")->Serial, -657434.5);
   EXPECT_EQ(CStr(*IsoDate("0100-01-01 18:00:00")), "1/1/100 6:00:00 PM");
-  EXPECT_EQ(DateAdd("h", 23, DateSerial(100, 1, 1)), *IsoDate("0100-01-01 23:00:00"));
-  EXPECT_EQ(ErrorOf([] { DateAdd("s", -1, DateSerial(100, 1, 1)); }), 5);
   EXPECT_EQ(ErrorOf([] { Year(VbDate{-657435.0}); }), 5);
   EXPECT_EQ(ErrorOf([] { Year(VbDate{2958466.0}); }), 5);
 }
 
-TEST(Dates, AddDiffPart) {
-  VbDate jan31 = DateSerial(2024, 1, 31);
-  EXPECT_EQ(DateAdd("m", 1, jan31), DateSerial(2024, 2, 29));
-  EXPECT_EQ(DateAdd("yyyy", 1, DateSerial(2024, 2, 29)), DateSerial(2025, 2, 28));
-  EXPECT_EQ(DateAdd("d", -1, jan31), DateSerial(2024, 1, 30));
-  EXPECT_EQ(DateAdd("ww", 2, jan31), DateSerial(2024, 2, 14));
-  EXPECT_EQ(Hour(DateAdd("h", 25, jan31)), 1);
-  EXPECT_EQ(DateAdd("n", -1, DateSerial(2024, 1, 1)).Serial, DateSerial(2023, 12, 31).Serial + 1439.0 / 1440);
-  EXPECT_EQ(ErrorOf([&] { DateAdd("x", 1, jan31); }), 5);
-
-  EXPECT_EQ(DateDiff("yyyy", DateSerial(2023, 12, 31), DateSerial(2024, 1, 1)), 1);
-  EXPECT_EQ(DateDiff("m", DateSerial(2024, 1, 31), DateSerial(2024, 2, 1)), 1);
-  EXPECT_EQ(DateDiff("d", DateSerial(2024, 3, 5), DateSerial(2024, 3, 1)), -4);
-  EXPECT_EQ(DateDiff("h", CDate("10:59"), CDate("11:00")), 1);
-  EXPECT_EQ(DateDiff("ww", DateSerial(2024, 3, 2), DateSerial(2024, 3, 3)), 1);  // Saturday to Sunday
-  EXPECT_EQ(DateDiff("w", DateSerial(2024, 3, 2), DateSerial(2024, 3, 3)), 0);
-
-  EXPECT_EQ(DatePart("q", DateSerial(2024, 5, 1)), 2);
-  EXPECT_EQ(DatePart("y", DateSerial(2024, 3, 1)), 61);
-  EXPECT_EQ(DatePart("ww", DateSerial(2024, 1, 6)), 1);  // Saturday of the week holding 1 January
-  EXPECT_EQ(DatePart("ww", DateSerial(2024, 1, 7)), 2);
-  EXPECT_EQ(DatePart("ww", DateSerial(2024, 12, 31)), 53);
+// Format's "ww": weeks start on Sunday and the week holding 1 January is week 1, whatever day it
+// falls on, so the last days of a year can make a 53rd week.
+TEST(Format, WeeksOfTheYear) {
+  EXPECT_EQ(Format(DateSerial(2024, 1, 1), "ww"), "1");
+  EXPECT_EQ(Format(DateSerial(2024, 1, 6), "ww"), "1");  // Saturday of the week holding 1 January
+  EXPECT_EQ(Format(DateSerial(2024, 1, 7), "ww"), "2");
+  EXPECT_EQ(Format(DateSerial(2024, 12, 31), "ww"), "53");
+  EXPECT_EQ(Format(DateSerial(2023, 1, 1), "ww"), "1");  // a Sunday
+  EXPECT_EQ(Format(DateSerial(2022, 12, 31), "ww"), "53");
 }
 
 TEST(Dates, CDateAndIsDate) {
@@ -246,8 +231,6 @@ TEST(Dates, ValuesVbCannotHoldRaiseErrors) {
   EXPECT_EQ(ErrorOf([&] { CStr(inf); }), 6);
   EXPECT_EQ(ErrorOf([] { Format(std::nan(""), "0.00"); }), 6);
   EXPECT_EQ(ErrorOf([] { Format(1e307, "0%"); }), 6);
-  EXPECT_EQ(ErrorOf([] { DateAdd("d", 1e300, DateSerial(2024, 1, 1)); }), 5);
-  EXPECT_EQ(ErrorOf([] { DateAdd("s", std::nan(""), DateSerial(2024, 1, 1)); }), 5);
   EXPECT_EQ(ErrorOf([] { Year(VbDate{1e10}); }), 5);
   EXPECT_EQ(ErrorOf([] { CStr(VbDate{std::nan("")}); }), 5);
 }

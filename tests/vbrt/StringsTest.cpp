@@ -99,7 +99,6 @@ TEST(Strings, ProperCaseAndCharacters) {
   EXPECT_EQ(StringOf(2, "xyz"), "xx");
   EXPECT_EQ(Asc("\xE9"), 233);
   EXPECT_EQ(Chr(13) + Chr(10), "\r\n");
-  EXPECT_EQ(StrReverse("abc"), "cba");
 }
 
 TEST(Strings, StrComp) {

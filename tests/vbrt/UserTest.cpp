@@ -7,7 +7,6 @@
 #include <thread>
 
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <vector>
 
@@ -328,24 +327,7 @@ TEST(Environment, RndIsVbsGenerator) {
   }
 }
 
-TEST(Environment, GuidsNamesAndVariables) {
-  std::set<std::string> seen;
-  for (int i = 0; i < 50; ++i) {
-    Guid g;
-    ASSERT_TRUE(CreateGuid(g));
-    std::string t = GuidText(g);
-    ASSERT_EQ(t.size(), 38u);
-    EXPECT_EQ(t[0], '{');
-    EXPECT_EQ(t[9], '-');
-    EXPECT_EQ(t[14], '-');
-    EXPECT_EQ(t[19], '-');
-    EXPECT_EQ(t[24], '-');
-    EXPECT_EQ(t.find_first_of("abcdef"), std::string::npos);
-    seen.insert(t);
-  }
-  EXPECT_EQ(seen.size(), 50u);
-  Guid fixed{0x1A, 0x2, 0xB3, {0, 1, 2, 3, 4, 5, 6, 0xFF}};
-  EXPECT_EQ(GuidText(fixed), "{0000001A-0002-00B3-0001-0203040506FF}");
+TEST(Environment, NamesAndVariables) {
   ::setenv("QV_TEST_VAR", "v1", 1);
   EXPECT_EQ(Environ("QV_TEST_VAR"), "v1");
   EXPECT_EQ(Environ("QV_TEST_UNSET_VAR"), "");

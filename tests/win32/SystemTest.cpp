@@ -102,12 +102,11 @@ TEST(OsVersion, GetVersionExAndTheThemeFollowTheFixture) {
   EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
 }
 
-TEST(Machine, NamesAndFolderFollowTheBufferRules) {
+TEST(Machine, NamesFollowTheBufferRules) {
   MachineScope scope;
   MachineFixture m;
   m.UserName = "jsmith";
   m.ComputerName = "BUILDPC";
-  m.TempPath = "/var/tmp/qv/";
   SetMachine(m);
 
   char buffer[255];
@@ -129,18 +128,12 @@ TEST(Machine, NamesAndFolderFollowTheBufferRules) {
   EXPECT_EQ(GetLastError(), ERROR_BUFFER_OVERFLOW);
   EXPECT_EQ(size, 8u);
 
-  EXPECT_EQ(GetTempPath(255, buffer), 12u);
-  EXPECT_STREQ(buffer, "/var/tmp/qv/");
-  EXPECT_EQ(GetTempPath(5, buffer), 13u);
-
   // The host's own values when nothing is fixed.
   SetMachine({});
   size = 23;
   ASSERT_TRUE(GetComputerName(buffer, &size));
   EXPECT_LE(size, 15u);
   EXPECT_EQ(std::string(buffer, size), vb::UCase(std::string(buffer, size)));
-  ASSERT_GT(GetTempPath(255, buffer), 0u);
-  EXPECT_EQ(std::string(buffer).back(), '/');
 }
 
 TEST(Machine, DecimalSeparatorAsTheAddinAsksForIt) {

@@ -108,15 +108,22 @@ void CallerStatements::Read(long first, Statement& statement) {
 }
 
 const CallerStatements::Statement& CallerStatements::StatementAt(long line) {
-  // Hits come in line order: the lines of a statement read last are read once for all of them.
-  if (statementAt_ == cm_.Revision() && statement_.first > 0 && line >= statement_.first &&
-      line < statement_.first + static_cast<long>(statement_.starts.size()))
-    return statement_;
+  if (statementsAt_ != cm_.Revision()) {
+    statements_.clear();
+    statementOf_.clear();
+    statementsAt_ = cm_.Revision();
+  }
+  if (const auto found = statementOf_.find(line); found != statementOf_.end()) return *found->second;
   long first = line;
   while (first > 1 && Is_Continued_Line(cm_.Line(first - 1))) --first;
-  statementAt_ = cm_.Revision();
-  Read(first, statement_);
-  return statement_;
+  const Statement*& kept = statementOf_[first];
+  if (!kept) {
+    Read(first, statements_.emplace_back());
+    kept = &statements_.back();
+  }
+  const Statement* statement = kept;
+  statementOf_.emplace(line, statement);
+  return *statement;
 }
 
 bool CallerStatements::IsNoUse(const Statement& statement, std::size_t at, long line) {
@@ -146,13 +153,11 @@ const CallerStatements::NameDeclarations& CallerStatements::DeclarationsOf(std::
   named_.Revision = cm_.Revision();
   named_.Name = name;
   // A declaration of the name is written on a line holding it: those lines are all that is read.
-  CallerIndex* index = CurrentCallerIndex();
-  const std::vector<long> lines = index ? index->Lines(cm_, name) : LinesHolding(cm_, name);
   const long declarationLines = cm_.CountOfDeclarationLines();
   Statement statement;
   long readTo = 0;
-  for (long line : lines) {
-    if (line <= readTo) continue;
+  const auto read = [&](long line) {
+    if (line <= readTo) return;
     long first = line;
     while (first > 1 && Is_Continued_Line(cm_.Line(first - 1))) --first;
     Read(first, statement);
@@ -170,7 +175,11 @@ const CallerStatements::NameDeclarations& CallerStatements::DeclarationsOf(std::
         named_.Procedures.emplace(vb::UCase(procedure), static_cast<int>(kind));
       }
     }
-  }
+  };
+  if (CallerIndex* index = CurrentCallerIndex())
+    for (const long line : index->Lines(cm_, name)) read(line);
+  else
+    for (const long line : LinesHolding(cm_, name)) read(line);
   // A control of a form is one of the form's own names.
   if (!named_.Module && cm_.Parent() && ControlType(*cm_.Parent(), name)) named_.Module = true;
   return named_;
@@ -202,12 +211,13 @@ bool CallerStatements::IsControl(std::string_view object) {
 }
 
 const MemberBinding& CallerStatements::Binding(bool useModuleNames) {
-  if (binding_ && bindingModuleNames_ == useModuleNames && boundAt_ == cm_.Revision()) return *binding_;
-  bindingModuleNames_ = useModuleNames;
-  boundAt_ = cm_.Revision();
+  std::unique_ptr<MemberBinding>& binding = binding_[useModuleNames ? 1 : 0];
+  std::uint64_t& boundAt = boundAt_[useModuleNames ? 1 : 0];
+  if (binding && boundAt == cm_.Revision()) return *binding;
+  boundAt = cm_.Revision();
   const vbide::VBComponent* own = cm_.Parent();
   auto components = std::make_shared<std::optional<std::set<std::string, vb::ILess>>>();
-  binding_ = std::make_unique<MemberBinding>(
+  binding = std::make_unique<MemberBinding>(
       cm_, own ? own->Name() : cm_.Name(),
       [this, useModuleNames](long line, std::string_view name) -> std::optional<std::string> {
         if (const ProcedureDeclarations* p = Declarations().ProcedureAt(line))
@@ -239,7 +249,7 @@ const MemberBinding& CallerStatements::Binding(bool useModuleNames) {
         if (vbide::VBComponent* component = Component(type)) return ControlType(*component, member);
         return std::nullopt;
       });
-  return *binding_;
+  return *binding;
 }
 
 const ProjectNames::ModuleNames& ProjectNames::Names(const vbide::CodeModule& cm) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <set>
@@ -111,11 +112,17 @@ class CallerStatements {
   std::optional<ModuleDeclarations> declarations_;
   std::uint64_t declaredAt_ = 0;
   ProjectNames names_;  // without a run to hold them
-  Statement statement_;
-  std::uint64_t statementAt_ = 0;
-  std::unique_ptr<MemberBinding> binding_;
-  bool bindingModuleNames_ = false;
-  std::uint64_t boundAt_ = 0;
+  // The statements of the lines hits were found on, kept while the module stays as it is: a run
+  // that looks up many names finds the same lines again and again. Each is known by its first
+  // line and by every hit line in it.
+  std::deque<Statement> statements_;
+  std::unordered_map<long, const Statement*> statementOf_;
+  std::uint64_t statementsAt_ = 0;
+  // One binding with the module's own variables and one without, each kept while the module
+  // stays as it is: a run asks for both, the one for the module's own procedures and the other
+  // for every other module's.
+  std::unique_ptr<MemberBinding> binding_[2];
+  std::uint64_t boundAt_[2] = {0, 0};
 };
 
 }  // namespace qv

@@ -57,8 +57,15 @@ void Pump() {
 // Once the run has taken longer than the delay, the cancel window comes up again, once.
 void BringUpCancelWindow() {
   if (gblnCancelWindowShown) return;
+  // The delay is read as a number again only when its text changes: this is asked at every hit.
+  static std::string delayText;
+  static std::optional<double> delay;
   const double seconds = std::floor((vb::NowSerial() - gstrCallerSearchStart) * 86400.0 + 1e-6);
-  if (!(seconds > vb::CDbl(gstrCancelWindowDelay))) return;
+  if (!delay || delayText != gstrCancelWindowDelay) {
+    delay = vb::CDbl(gstrCancelWindowDelay);
+    delayText = gstrCancelWindowDelay;
+  }
+  if (!(seconds > *delay)) return;
   frmCancelSearch& window = vb::FormInstance<frmCancelSearch>();
   window.Show(vb::vbModeless);
   window.Refresh();
@@ -68,6 +75,7 @@ void BringUpCancelWindow() {
 
 struct ScanArguments {
   const std::string& Find;
+  std::string_view Name;  // the last word of Find: the procedure's name
   bool ObjectType;
   const std::string& ModuleName;
   bool PlainCallRule;
@@ -107,7 +115,7 @@ bool IsCallAt(CallerStatements& statements, const CallerStatements::Statement& s
               std::size_t name, long line, long column, const ScanArguments& a, bool ownModule) {
   if (statements.IsNoUse(statement, at, line)) return false;
   const std::string_view code = statement.text;
-  const std::size_t end = name + LastWord(a.Find).size();
+  const std::size_t end = name + a.Name.size();
   // A named argument ("Open Target:=1"), a label jumped to and an event raised are no calls.
   if (code.substr(end, 2) == ":=") return false;
   if (IsOneOf(WordBefore(code, at), {"GoTo", "GoSub", "RaiseEvent"})) return false;
@@ -126,7 +134,7 @@ bool IsCallAt(CallerStatements& statements, const CallerStatements::Statement& s
     };
     if (object && !object->type.empty()) {
       // A container answers its extender's own properties before a user control's member of that name.
-      if (IsExtenderProperty(LastWord(a.Find)) && statements.IsControl(whole())) return false;
+      if (IsExtenderProperty(a.Name) && statements.IsControl(whole())) return false;
       return IsTargetClass(object->type, a);
     }
     // An object whose type is not known here: in the class's own module, as its own, unless it
@@ -145,8 +153,8 @@ bool IsCallAt(CallerStatements& statements, const CallerStatements::Statement& s
     return !object || object->headType.empty() || IsTargetClass(object->headType, a);
   }
   // The plain name: what the procedure or, in another module, the module declares, is its own.
-  if (statements.ProcedureDeclares(line, LastWord(a.Find))) return false;
-  if (!ownModule && statements.ModuleDeclares(LastWord(a.Find))) return false;
+  if (statements.ProcedureDeclares(line, a.Name)) return false;
+  if (!ownModule && statements.ModuleDeclares(a.Name)) return false;
   return !(a.ObjectType && a.PlainCallRule) || ownModule;
 }
 
@@ -156,14 +164,14 @@ bool IsCaller(vbide::CodeModule& cm, long line, const ScanArguments& a, CallerSt
   const bool ownModule = componentName == a.TargetModule;
   vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
   // The target's own body; a procedure of its name elsewhere calls like any other.
-  if (ownModule && cm.ProcOfLine(line, kind) == LastWord(a.Find)) return false;
+  if (ownModule && cm.ProcOfLine(line, kind) == a.Name) return false;
   const CallerStatements::Statement& statement = statements.StatementAt(line);
   const std::size_t index = static_cast<std::size_t>(line - statement.first);
   if (index >= statement.starts.size()) return false;
   const std::size_t from = statement.starts[index];
   const std::size_t to = index + 1 < statement.starts.size() ? statement.starts[index + 1] : statement.text.size();
   const std::string_view code = statement.text;
-  const std::size_t nameOffset = a.Find.size() - LastWord(a.Find).size();
+  const std::size_t nameOffset = a.Find.size() - a.Name.size();
   for (std::size_t at = code.find(a.Find, from); at != std::string_view::npos && at < to;
        at = code.find(a.Find, at + 1)) {
     const std::size_t stop = at + a.Find.size();
@@ -199,8 +207,6 @@ std::vector<long> LinesHolding(const vbide::CodeModule& cm, std::string_view wor
 
 void CallerIndex::Index(const vbide::CodeModule& cm, ModuleWords& module) {
   module.Indexed = true;
-  module.FirstWord.clear();
-  module.FirstLines = {};
   // First the module's words in the order they first appear, each with the lines that hold it
   // (once a line) in a count; then the lines laid out word by word.
   const std::uint64_t read = ++reads_;
@@ -256,29 +262,32 @@ void CallerIndex::Index(const vbide::CodeModule& cm, ModuleWords& module) {
   for (const auto& [place, line] : hits) module.Lines[start[place]++] = line;
 }
 
-std::vector<long> CallerIndex::Lines(const vbide::CodeModule& cm, std::string_view word) {
-  auto [it, added] = modules_.try_emplace(&cm);
-  ModuleWords& module = it->second;
-  if (added || module.Revision != cm.Revision()) {
-    module = ModuleWords{};
-    module.Revision = cm.Revision();
+CallerIndex::LineList CallerIndex::Lines(const vbide::CodeModule& cm, std::string_view word) {
+  std::shared_ptr<ModuleWords>& module = modules_[&cm];
+  if (!module || module->Revision != cm.Revision()) {
+    module = std::make_shared<ModuleWords>();
+    module->Revision = cm.Revision();
   }
-  if (!module.Indexed) {
-    if (module.FirstWord.empty()) {
-      module.FirstWord = word;
-      module.FirstLines = LinesHolding(cm, word);
+  if (!module->Indexed) {
+    if (module->FirstWord.empty()) {
+      module->FirstWord = word;
+      for (long line : LinesHolding(cm, word)) module->FirstLines.push_back(static_cast<std::uint32_t>(line));
     }
-    if (module.FirstWord == word) return module.FirstLines;
-    Index(cm, module);
+    if (module->FirstWord == word)
+      return LineList(module, module->FirstLines.data(), module->FirstLines.data() + module->FirstLines.size());
+    auto indexed = std::make_shared<ModuleWords>();
+    indexed->Revision = module->Revision;
+    Index(cm, *indexed);
+    module = std::move(indexed);
   }
   auto number = numbers_.find(word);
   if (number == numbers_.end()) return {};
-  auto w = std::lower_bound(module.Words.begin(), module.Words.end(), number->second,
+  auto w = std::lower_bound(module->Words.begin(), module->Words.end(), number->second,
                             [](const auto& entry, std::uint32_t n) { return entry.first < n; });
-  if (w == module.Words.end() || w->first != number->second) return {};
+  if (w == module->Words.end() || w->first != number->second) return {};
   const std::uint32_t end =
-      w + 1 == module.Words.end() ? static_cast<std::uint32_t>(module.Lines.size()) : (w + 1)->second;
-  return std::vector<long>(module.Lines.begin() + w->second, module.Lines.begin() + end);
+      w + 1 == module->Words.end() ? static_cast<std::uint32_t>(module->Lines.size()) : (w + 1)->second;
+  return LineList(module, module->Lines.data() + w->second, module->Lines.data() + end);
 }
 
 CallerIndex::ModuleStatements& CallerIndex::Kept(vbide::CodeModule& cm) {
@@ -325,8 +334,8 @@ bool FindCallers(vbide::VBProject& objProject, vbide::CodeModule& objCodeModule,
   bool reported = false;
   bool result = false;
   const bool completed = vb::Guard(kModule, "FindCallers", false, [&] {
-    const ScanArguments args{strFind,        blnObjectType, strModuleName, blnPlainCallRule, blnModuleDeclarations,
-                             targetProject, targetModule};
+    const ScanArguments args{strFind,          LastWord(strFind),     blnObjectType, strModuleName,
+                             blnPlainCallRule, blnModuleDeclarations, targetProject, targetModule};
     CallerIndex* index = CurrentCallerIndex();
     if (index) index->Names().NewScan();
     // Under a run the module's statements are read once for all of the run's lookups.
@@ -349,9 +358,7 @@ bool FindCallers(vbide::VBProject& objProject, vbide::CodeModule& objCodeModule,
       return false;
     };
     if (index) {
-      // A copy: what runs while the scan lets messages through may change the index.
-      const std::vector<long> lines = index->Lines(objCodeModule, LastWord(strFind));
-      for (long line : lines) {
+      for (const long line : index->Lines(objCodeModule, args.Name)) {
         Pump();
         if (gblnCancelCallers) {
           result = reported;

@@ -38,8 +38,25 @@ extern bool gblnCallerScanFailed;      // a module's scan failed (reported): the
 // module, so that the index of a whole group costs a fraction of the group's own text.
 class CallerIndex {
  public:
+  // Lines of a module, ascending: a view into the index that keeps what it shows alive, so that
+  // what runs while a scan lets messages through (a module changed and read again) cannot pull
+  // the lines from under it.
+  class LineList {
+   public:
+    LineList() = default;
+    LineList(std::shared_ptr<const void> keep, const std::uint32_t* first, const std::uint32_t* last)
+        : keep_(std::move(keep)), first_(first), last_(last) {}
+    const std::uint32_t* begin() const { return first_; }
+    const std::uint32_t* end() const { return last_; }
+    bool empty() const { return first_ == last_; }
+
+   private:
+    std::shared_ptr<const void> keep_;
+    const std::uint32_t* first_ = nullptr;
+    const std::uint32_t* last_ = nullptr;
+  };
   // The lines of the module that hold the word; empty when none.
-  std::vector<long> Lines(const vbide::CodeModule& cm, std::string_view word);
+  LineList Lines(const vbide::CodeModule& cm, std::string_view word);
   // What the modules of a project show the others, kept for the run.
   ProjectNames& Names() { return names_; }
   // The statements of a module as the scan reads them, kept for the run's further lookups: what
@@ -67,13 +84,15 @@ class CallerIndex {
     std::uint64_t Revision = 0;
     bool Indexed = false;
     std::string FirstWord;  // the one word asked for while the module is not indexed
-    std::vector<long> FirstLines;
+    std::vector<std::uint32_t> FirstLines;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> Words;
     std::vector<std::uint32_t> Lines;
   };
   void Index(const vbide::CodeModule& cm, ModuleWords& module);
   std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> numbers_;
-  std::unordered_map<const vbide::CodeModule*, ModuleWords> modules_;
+  // Each module's words are replaced whole, never changed in place: a LineList handed out keeps
+  // the ones it shows.
+  std::unordered_map<const vbide::CodeModule*, std::shared_ptr<ModuleWords>> modules_;
   // A module's statements, with the module they read, so that one freed and another made in its
   // place is not taken for it.
   struct ModuleStatements {

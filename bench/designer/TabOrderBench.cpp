@@ -79,6 +79,25 @@ void BM_SetTabOrder(benchmark::State& state) {
 }
 BENCHMARK(BM_SetTabOrder)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
+// Drawing controls one after another on a form that already holds many, as a paste of many
+// controls does: each is named and numbered in the tab order without reading every other, so
+// the time per control should stay level from N to 4N.
+void BM_AddControls(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      Fixture f(0);
+      auto& all = f.form->Designer()->VBControls();
+      state.ResumeTiming();
+      for (long c = 0; c < state.range(0); ++c) all.Add(c % 2 ? "VB.CommandButton" : "VB.TextBox");
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+  PerControl(state);
+}
+BENCHMARK(BM_AddControls)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
 void BM_AutoAccessKeysList(benchmark::State& state) {
   Fixture f(state.range(0));
   qv::frmAutoAccessKeys& w = vb::FormInstance<qv::frmAutoAccessKeys>();

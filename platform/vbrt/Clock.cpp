@@ -36,9 +36,17 @@ long long SystemLocalMs() {
   auto now = std::chrono::system_clock::now();
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
   std::time_t t = static_cast<std::time_t>(ms / 1000);
-  std::tm local{};
-  localtime_r(&t, &local);
-  return ms + static_cast<long long>(local.tm_gmtoff) * 1000;
+  // The zone's offset from UTC, asked once a second: a long scan reads the clock at every step,
+  // and working the offset out takes far longer than reading the time.
+  thread_local std::time_t offsetAt = -1;
+  thread_local long long offsetMs = 0;
+  if (t != offsetAt) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    offsetMs = static_cast<long long>(local.tm_gmtoff) * 1000;
+    offsetAt = t;
+  }
+  return ms + offsetMs;
 }
 
 long long ClockMs() { return State().virtualClock ? State().virtualMs : SystemLocalMs(); }
@@ -118,7 +126,8 @@ TimerId StartTimer(long intervalMs, std::function<void()> tick) {
 void StopTimer(TimerId id) { State().timers.erase(id); }
 
 void DoEvents() {
-  RunDueTimers(ClockMs());
+  // Without a timer there is nothing to run, and no need to read the clock.
+  if (!State().timers.empty()) RunDueTimers(ClockMs());
   Driver().Pump();
 }
 

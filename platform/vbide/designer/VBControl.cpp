@@ -448,6 +448,7 @@ void VBControl::SetName(std::string_view name) {
       InvalidValue("Name", "a control named '" + std::string(name) + "' already exists");
   }
   std::string oldName = name_;
+  form_->Renamed(oldName, name);
   name_ = std::string(name);
   beginRaw_.clear();
   form_->Touch();

@@ -1,7 +1,6 @@
 #include "vbide/designer/VBForm.h"
 
 #include <algorithm>
-#include <set>
 
 #include "vbide/designer/CompanionText.h"
 #include "vbide/designer/DesignerSyntax.h"
@@ -95,6 +94,7 @@ void VBForm::SetName(std::string_view name) {
   for (const auto& control : All())
     if (vb::IEquals(control->name_, name))
       vb::Raise(vb::vbErrInvalidPropertyValue, "VBForm.Name", "A control named '" + std::string(name) + "' exists");
+  Renamed(root_->name_, name);
   root_->name_ = std::string(name);
   root_->beginRaw_.clear();
   Touch();
@@ -358,17 +358,34 @@ bool VBForm::NameTaken(std::string_view name, const VBControl* except) const {
 
 // The IDE names a new control after its class with the lowest number not yet in use.
 std::string VBForm::UniqueName(std::string_view stem) const {
-  std::set<std::string> taken{vb::UCase(root_->name_)};
-  for (const auto& control : All()) taken.insert(vb::UCase(control->name_));
-  for (long n = 1;; ++n) {
-    std::string candidate = std::string(stem) + std::to_string(n);
-    if (!taken.count(vb::UCase(candidate))) return candidate;
+  if (!names_) {
+    names_.emplace();
+    ++(*names_)[vb::UCase(root_->name_)];
+    for (const auto& control : All()) ++(*names_)[vb::UCase(control->name_)];
   }
+  long& from = freeFrom_[vb::UCase(stem)];
+  for (long n = std::max(from, 1L);; ++n) {
+    std::string candidate = std::string(stem) + std::to_string(n);
+    if (names_->count(vb::UCase(candidate))) continue;
+    from = n;
+    return candidate;
+  }
+}
+
+void VBForm::Renamed(std::string_view oldName, std::string_view newName) {
+  if (!names_) return;
+  const auto old = names_->find(vb::UCase(oldName));
+  if (old != names_->end() && --old->second <= 0) {
+    names_->erase(old);
+    freeFrom_.clear();
+  }
+  if (!newName.empty()) ++(*names_)[vb::UCase(newName)];
 }
 
 // One tab order for the whole form, across containers: the control moves to its new place and
 // the others close up behind it, keeping their order; a number past the end means the end.
 void VBForm::SetTabIndex(VBControl& control, long tabIndex) {
+  nextTabIndex_.reset();
   const auto tabIndexOf = [](const VBControl* c) { return c->properties_.Find("TabIndex")->value_.AsLong(); };
   std::size_t from = tabOrder_.size();
   if (tabOrderValid_) {
@@ -446,10 +463,13 @@ VBControlRef VBForm::AddControl(std::string_view progID, const VBControlRef& con
     given.emplace_back("Top", "0");
   }
   if (c.HasTabIndex()) {
-    long next = 0;
-    for (const auto& other : All())
-      if (other->HasTabIndex()) next = std::max(next, other->properties_.Find("TabIndex")->value_.AsLong() + 1);
-    given.emplace_back("TabIndex", std::to_string(next));
+    if (!nextTabIndex_) {
+      long next = 0;
+      for (const auto& other : All())
+        if (other->HasTabIndex()) next = std::max(next, other->properties_.Find("TabIndex")->value_.AsLong() + 1);
+      nextTabIndex_ = next;
+    }
+    given.emplace_back("TabIndex", std::to_string(*nextTabIndex_));
   }
   if (cls)
     for (const auto& p : cls->drawn) given.emplace_back(std::string(p.name), std::string(p.text));
@@ -487,17 +507,37 @@ VBControlRef VBForm::AddControl(std::string_view progID, const VBControlRef& con
   auto& layout = parent->layout_;
   auto at = layout.end();
   if (!menu) {
-    auto lastControl = layout.end();
-    for (auto it = layout.begin(); it != layout.end(); ++it)
-      if (it->type == VBControl::LayoutItem::Type::Child && !it->child->IsMenu()) lastControl = it;
-    if (lastControl != layout.end()) {
-      at = lastControl + 1;
+    const auto lastControl = std::find_if(layout.rbegin(), layout.rend(), [](const VBControl::LayoutItem& item) {
+      return item.type == VBControl::LayoutItem::Type::Child && !item.child->IsMenu();
+    });
+    if (lastControl != layout.rend()) {
+      at = lastControl.base();
     } else {
       at = std::find_if(layout.begin(), layout.end(), [](const VBControl::LayoutItem& item) {
         return item.type == VBControl::LayoutItem::Type::Child;
       });
     }
   }
+  // In the list of all controls the new one follows the subtree of the child before it, or its
+  // container: where that is the list's end, it is added there rather than the list read again.
+  const VBControl* before = parent;
+  bool sibling = false;
+  for (auto it = at; it != layout.begin();)
+    if ((--it)->type == VBControl::LayoutItem::Type::Child) {
+      before = it->child.get();
+      sibling = true;
+      break;
+    }
+  while (sibling) {
+    const auto& items = before->layout_;
+    const auto child = std::find_if(items.rbegin(), items.rend(), [](const VBControl::LayoutItem& item) {
+      return item.type == VBControl::LayoutItem::Type::Child;
+    });
+    if (child == items.rend()) break;
+    before = child->child.get();
+  }
+  const bool appended =
+      allValid_ && (all_.empty() ? before == root_.get() : before == all_.back().get());
   layout.insert(at, {VBControl::LayoutItem::Type::Child, nullptr, {}, control});
 
   if (library != "VB") {
@@ -512,6 +552,12 @@ VBControlRef VBForm::AddControl(std::string_view progID, const VBControlRef& con
   }
 
   StructureChanged();
+  if (appended) {
+    all_.push_back(control);
+    allValid_ = true;
+  }
+  if (names_) ++(*names_)[vb::UCase(name)];
+  if (c.HasTabIndex()) nextTabIndex_ = *nextTabIndex_ + 1;
   Touch();
   controlsEvents_.ItemAdded.Raise(control);
   return control;
@@ -524,6 +570,8 @@ void VBForm::DeleteControl(VBControl& control) {
   for (const auto& c : gone)
     if (c->selected_) Select(*c, false);
   for (const auto& c : gone) controlsEvents_.ItemRemoved.Raise(c);
+  for (const auto& c : gone) Renamed(c->name_, {});
+  nextTabIndex_.reset();
 
   // The IDE closes the gaps the deleted controls leave in the tab order.
   std::vector<long> freed;

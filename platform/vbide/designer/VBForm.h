@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "vbide/designer/DesignerEvent.h"
@@ -151,6 +152,8 @@ class VBForm {
   void DeleteControl(VBControl& control);
   void Select(VBControl& control, bool selected);
   std::string UniqueName(std::string_view stem) const;
+  // Keeps the name index in step when a control or the designer takes another name.
+  void Renamed(std::string_view oldName, std::string_view newName);
   bool NameTaken(std::string_view name, const VBControl* except) const;
 
   void WriteControl(const VBControl& control, std::string& out) const;
@@ -197,6 +200,16 @@ class VBForm {
   vbide::SelectedVBControlsEvents selectionEvents_;
   mutable std::vector<VBControlRef> all_;
   mutable bool allValid_ = false;
+  // The upper-case names of the designer and its controls, each with how many carry it (the
+  // elements of a control array share one), made when a control is first added and kept in step
+  // after, so that naming each of many new controls does not read all the others.
+  mutable std::optional<std::unordered_map<std::string, long>> names_;
+  // For each upper-case stem, the number below which every name of it is taken: forgotten when
+  // a name is given up.
+  mutable std::unordered_map<std::string, long> freeFrom_;
+  // The TabIndex a control added now gets (one past the highest), kept from one Add to the next
+  // and read afresh after any other change of the tab order.
+  std::optional<long> nextTabIndex_;
   // The controls with a TabIndex in tab order (control i has TabIndex i), kept from one TabIndex
   // write to the next while no control is added, removed or moved, so that a tool setting a whole
   // form's order renumbers only the controls each write passes over.

@@ -113,12 +113,12 @@ void RaiseWriteError(int systemError, const fs::path& file) { throw WriteError(s
 
 namespace {
 
-// The seams of FailSyncsOf and OnWriteInPlaceBeforeCut.
+// The seams of FailSyncsOf and OnWriteInPlaceHalfWay.
 std::mutex seamGuard;
 std::optional<fs::path> failingSync;
 int failingSyncs = 0;
 std::atomic<bool> syncSeamArmed{false};
-std::function<void(const fs::path&)> beforeCut;
+std::function<void(const fs::path&)> halfWay;
 
 fs::path SeamKey(const fs::path& path) {
   std::error_code ec;
@@ -158,9 +158,9 @@ void FailSyncsOf(const fs::path& path, int times) {
   syncSeamArmed = true;
 }
 
-void OnWriteInPlaceBeforeCut(std::function<void(const fs::path&)> hook) {
+void OnWriteInPlaceHalfWay(std::function<void(const fs::path&)> hook) {
   std::lock_guard<std::mutex> lock(seamGuard);
-  beforeCut = std::move(hook);
+  halfWay = std::move(hook);
 }
 
 int SyncToDisk(const fs::path& path, const fs::path& writtenFor) {
@@ -221,20 +221,35 @@ int WriteAll(int fd, std::string_view bytes) {
   return allowed < bytes.size() ? EIO : 0;
 }
 
-// The whole text as the file's content, from its start, synced; the system's reason when it did
-// not land whole. `named`: the user's file, for the test seams between the text and the cut.
-int WriteWhole(int fd, std::string_view bytes, struct stat* after, const fs::path* named = nullptr) {
-  if (::lseek(fd, 0, SEEK_SET) != 0) return errno;
-  if (int failure = WriteAll(fd, bytes)) return failure;
+// How many bytes two texts share from their start.
+std::size_t SharedHead(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  return static_cast<std::size_t>(std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), b.begin()).first -
+                                  a.begin());
+}
+
+// The text as the file's content, synced, over a file whose first `shared` bytes hold it already:
+// the file is first cut to them and only the rest is written after, so that a cut anywhere leaves
+// a head of the text at least `shared` bytes long, and never, once a byte changed, what the file
+// held before. The system's reason when it did not land whole. `named`: the user's file, for the
+// test seam half-way through the rest.
+int WriteOver(int fd, std::string_view text, std::size_t shared, struct stat* after, const fs::path* named = nullptr) {
+  if (::ftruncate(fd, static_cast<off_t>(shared)) != 0) return errno;
+  const std::string_view rest = text.substr(shared);
+  // The cut gave back the room reserved beyond it: reserved again before a byte goes in.
+  if (!rest.empty() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(shared), static_cast<off_t>(rest.size())) != 0 &&
+      errno != EOPNOTSUPP)
+    return errno;
+  if (::lseek(fd, static_cast<off_t>(shared), SEEK_SET) < 0) return errno;
+  std::function<void(const fs::path&)> hook;
   if (named) {
-    std::function<void(const fs::path&)> hook;
-    {
-      std::lock_guard<std::mutex> lock(seamGuard);
-      hook = beforeCut;
-    }
-    if (hook) hook(*named);
+    std::lock_guard<std::mutex> lock(seamGuard);
+    hook = halfWay;
   }
-  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
+  const std::size_t first = hook ? rest.size() / 2 : rest.size();
+  if (int failure = WriteAll(fd, rest.substr(0, first))) return failure;
+  if (hook) hook(*named);
+  if (int failure = first < rest.size() ? WriteAll(fd, rest.substr(first)) : 0) return failure;
   if (const int synced = named ? SyncData(fd, *named) : ::fdatasync(fd) == 0 ? 0 : errno) return synced;
   if (after && ::fstat(fd, after) != 0) return errno;
   return 0;
@@ -371,6 +386,7 @@ void RemoveTemporary(const fs::path& temp, const fs::path& path) {
 struct Identity {
   unsigned long long device = 0, inode = 0;
   long long born = 0;
+  bool operator==(const Identity&) const = default;
   // The start of the name of every record of the file (see WriteRecord).
   std::string Key() const {
     return std::to_string(device) + "-" + std::to_string(inode) + "-" + std::to_string(born) + "-";
@@ -471,8 +487,8 @@ void PutInPlace(const fs::path& temp, const fs::path& target, bool fresh, const 
 // A file with more than one name (hard links) rewritten in place, so that every name shows the
 // new text. Nothing is written before the whole text is sure to fit (the file-size limit, the
 // space reserved), and the old text is read first. Both wait, synced, in the file's record before
-// a byte of the file changes: a crash while the file is written (before it is cut to the new
-// length, say) leaves what the next open puts back (FinishWritesLeftFor). Should the write fail
+// a byte of the file changes: a crash while the file is written leaves a head of the new text,
+// which the next open tells from the old text and puts back whole (FinishWritesLeftFor). Should the write fail
 // half-way, the old text is written back so that every name holds it again; should that fail
 // too, the error names the file, every name of which may hold part of the new text, and where
 // the whole new text waits. Either way the write fails with the error it met.
@@ -502,14 +518,27 @@ FileStamp WriteInPlace(const Aside& a, std::string_view bytes, const fs::path& p
     if (fd >= 0) ::close(fd);
     RaiseWriteError(failure, path);
   }
-  failure = WriteWhole(fd, bytes, &st, &path);
-  if (::close(fd) != 0 && !failure) failure = errno;
+  const std::size_t shared = SharedHead(old, bytes);
+  failure = WriteOver(fd, bytes, shared, &st, &path);
+  if (!failure) {
+    failure = ::close(fd) == 0 ? 0 : errno;
+    fd = -1;
+  }
   if (!failure) {
     DropRecordsOf(id);
     return StampOfStat(st);
   }
-  const int back = ::open(a.target.c_str(), O_WRONLY | O_CLOEXEC);
-  bool restored = back >= 0 && WriteWhole(back, old, nullptr) == 0;
+  // The old text back through the same open file, and so into the same file whatever its names
+  // lead to by now; reopened only when closing it failed, and then only while it is the same file.
+  int back = fd;
+  if (back < 0) {
+    back = ::open(a.target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (back >= 0 && IdentityOf(back) != id) {
+      ::close(back);
+      back = -1;
+    }
+  }
+  bool restored = back >= 0 && WriteOver(back, old, shared, nullptr) == 0;
   if (back >= 0 && ::close(back) != 0) restored = false;
   if (restored && ::unlink(record.c_str()) == 0) RaiseWriteError(failure, path);
   VbError error = WriteError(failure, path);
@@ -653,15 +682,27 @@ std::optional<std::string> LeftoverOf(std::string_view name) {
   return std::string(name.substr(1, qv - 1));
 }
 
-// Whether `now` is what a write of `text` from the start of a file holding `old`, cut short, can
-// have left there: every byte the new text's or the old text's at its place, no longer than the
-// longer of the two, no shorter than the shorter (the file is cut only once a text is in whole).
-// Writing the old text back over a part of the new leaves the same kind of mix.
+// Whether `now` is what a write in place (WriteOver) of `text` over a file holding `old`, cut
+// short, can have left there: a head of the text no shorter than the part the two texts share,
+// and no longer than the text; and, should the write have failed and been cut short as it put
+// the old text back, such a head of the old text, short of it. Past the head, only the block the
+// write was in may hold bytes that did not land yet (zeros) among the text's. The old text whole
+// is no cut's: either the write never began or the user put it back.
 bool LeftByCut(std::string_view now, std::string_view old, std::string_view text) {
-  if (now.size() > std::max(old.size(), text.size()) || now.size() < std::min(old.size(), text.size())) return false;
-  for (std::size_t i = 0; i < now.size(); ++i)
-    if (!(i < text.size() && now[i] == text[i]) && !(i < old.size() && now[i] == old[i])) return false;
-  return true;
+  constexpr std::size_t kBlock = 4096;
+  if (now == old) return false;
+  const std::size_t shared = SharedHead(old, text);
+  const auto headOf = [&](std::string_view whole) {
+    if (now.size() < shared || now.size() > whole.size()) return false;
+    const std::size_t landed = SharedHead(now, whole);
+    if (landed < shared) return false;
+    if (landed == now.size()) return true;
+    if ((now.size() - 1) / kBlock != landed / kBlock) return false;
+    for (std::size_t i = landed; i < now.size(); ++i)
+      if (now[i] != '\0' && now[i] != whole[i]) return false;
+    return true;
+  };
+  return headOf(text) || headOf(old);
 }
 
 // The texts a record holds, when it is one this system wrote: a regular file of this user's, of a
@@ -716,7 +757,7 @@ void FinishRecordedWrite(const fs::path& record, const fs::path& file, LeftWrite
               : ::fstat(out, &same) != 0       ? errno
               : same.st_dev != st.st_dev || same.st_ino != st.st_ino ? EAGAIN
                                                                       : 0;
-    if (!failure) failure = WriteWhole(out, text, nullptr);
+    if (!failure) failure = WriteOver(out, text, SharedHead(now, text), nullptr);
     if (out >= 0 && ::close(out) != 0 && !failure) failure = errno;
   }
   if (fd >= 0) ::close(fd);

@@ -74,9 +74,10 @@ void FailWritesInto(const fs::path& path, std::size_t bytes, int times = 1);
 void FailSyncsOf(const fs::path& path, int times = 1);
 
 // A seam for tests of what a crash leaves: called with the name of the file (as the writer was
-// given it) once a write in place has put the whole new text in, before it cuts the file to the
-// text's length. A test's hook may end the process there. An empty hook ends it.
-void OnWriteInPlaceBeforeCut(std::function<void(const fs::path&)> hook);
+// given it) once a write in place has cut the file to the part the old and the new text share
+// and put in half of the rest of the new text. A test's hook may end the process there. An empty
+// hook ends it.
+void OnWriteInPlaceHalfWay(std::function<void(const fs::path&)> hook);
 
 // What a crash (a kill, a power cut) left of writes into the given files (a project's, as the
 // next open finds them), and nothing else:
@@ -85,9 +86,10 @@ void OnWriteInPlaceBeforeCut(std::function<void(const fs::path&)> hook);
 //    regular file of this user's, never a link, pipe, device or folder;
 //  - a file whose write in place was cut short is found by its identity (device, inode and birth),
 //    so from any of its names, in the record that write left: its whole new text is put back
-//    while the file holds what the cut can have left (each byte the new text's or the old text's
-//    at its place); a file changed since is the user's and stays, the new text being kept in a
-//    file of its own, named. A file holding the new text whole just drops its record.
+//    while the file holds what the cut can have left (a head of the new text at least as long as
+//    the part the two texts share); a file holding anything else, the old text whole included, is
+//    the user's and stays, the new text being kept in a file of its own, named. A file holding the
+//    new text whole just drops its record.
 // Told: what was removed, put back or kept (`told`), and, as errors naming the file, each
 // leftover that could not be removed or put back.
 struct LeftWrites {

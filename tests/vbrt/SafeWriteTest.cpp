@@ -1,6 +1,6 @@
 // What a write cut short leaves, and what the next open makes of it: a file with two names is
-// written in place, and a kill between the new text going in and the file being cut to it
-// leaves the new text over the old one's tail under both names.
+// written in place, cut first to the part the old and new text share, and a kill half-way
+// through the rest leaves a head of the new text under both names.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -26,7 +26,13 @@ using qvtest::ErrorOf;
 
 const std::string kOld = "Attribute VB_Name = \"modS\"\r\n' the old text, which is the longer of the two\r\n";
 const std::string kNew = "Attribute VB_Name = \"modS\"\r\n' the new text\r\n";
-const std::string kTorn = kNew + kOld.substr(kNew.size());
+// What a kill half-way through the write of `text` over `old` leaves.
+std::string HalfWritten(const std::string& old, const std::string& text) {
+  std::size_t shared = 0;
+  while (shared < old.size() && shared < text.size() && old[shared] == text[shared]) ++shared;
+  return text.substr(0, shared + (text.size() - shared) / 2);
+}
+const std::string kTorn = HalfWritten(kOld, kNew);
 
 class SafeWriteTest : public ::testing::Test {
  protected:
@@ -58,16 +64,17 @@ class SafeWriteTest : public ::testing::Test {
     return names;
   }
 
-  // modS.bas in App with a second name in Other, whose write of kNew a kill cut short.
-  void CutAWriteShort() {
-    Put(root / "App" / "modS.bas", kOld);
-    fs::create_hard_link(root / "App" / "modS.bas", root / "Other" / "modS.bas");
+  // `name` (modS.bas) in App with a second name in Other, whose write of `text` over kOld a kill
+  // cut short.
+  void CutAWriteShort(const std::string& text = kNew, const std::string& name = "modS.bas") {
+    Put(root / "App" / name, kOld);
+    fs::create_hard_link(root / "App" / name, root / "Other" / name);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      OnWriteInPlaceBeforeCut([](const fs::path&) { ::kill(::getpid(), SIGKILL); });
+      OnWriteInPlaceHalfWay([](const fs::path&) { ::kill(::getpid(), SIGKILL); });
       try {
-        WriteFileAtomic(root / "App" / "modS.bas", kNew);
+        WriteFileAtomic(root / "App" / name, text);
       } catch (...) {
       }
       ::_exit(3);
@@ -75,8 +82,8 @@ class SafeWriteTest : public ::testing::Test {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-    ASSERT_EQ(Get(root / "Other" / "modS.bas"), kTorn);
-    ASSERT_EQ(Names(root / "App"), std::vector<std::string>{"modS.bas"});  // nothing of it beside the file
+    ASSERT_EQ(Get(root / "Other" / name), HalfWritten(kOld, text));
+    ASSERT_EQ(Names(root / "App"), std::vector<std::string>{name});  // nothing of it beside the file
   }
 
   fs::path root;
@@ -98,8 +105,8 @@ TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLef
   const Row rows[] = {
       {"torn, opened by the name written", nullptr, "App", kNew, " was left half-written by a save cut short; its whole"},
       {"torn, opened by the other name", nullptr, "Other", kNew, " was left half-written by a save cut short; its whole"},
-      {"the old text still whole", [](const fs::path& app, const fs::path&) { Put(app, kOld); }, "App", kNew,
-       " was left half-written by a save cut short; its whole"},
+      {"the old text whole again", [](const fs::path& app, const fs::path&) { Put(app, kOld); }, "App", kOld,
+       " was changed since a save of it was cut short and is kept as it is; the text"},
       {"changed since in another editor",
        [](const fs::path& app, const fs::path&) { Put(app, "' the user's fix\r\n"); }, "Other",
        "' the user's fix\r\n", " was changed since a save of it was cut short and is kept as it is; the text"},
@@ -109,7 +116,7 @@ TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLef
          const LeftWrites left = FinishWritesLeftFor({app});
          FailWritesInto(app, 0, 0);
          ASSERT_EQ(left.failed.size(), 1u);
-         ASSERT_EQ(Get(app), kTorn);
+         ASSERT_EQ(Get(app), kNew.substr(0, kTorn.size() + 4));
          WriteFileAtomic(app, "' saved later\r\n");
        },
        "Other", "' saved later\r\n", nullptr},
@@ -145,7 +152,7 @@ TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLef
     }
     // A text the user's change kept is in a file of its own, named; nothing else is left waiting.
     const std::vector<std::string> waiting = Names(root / "data" / "qorvanette" / "unfinished writes");
-    if (row.holds == "' the user's fix\r\n") {
+    if (row.holds == "' the user's fix\r\n" || row.holds == kOld) {
       ASSERT_EQ(waiting.size(), 1u);
       const fs::path kept = root / "data" / "qorvanette" / "unfinished writes" / waiting[0];
       EXPECT_NE(left.told[0].find(kept.string()), std::string::npos);
@@ -157,6 +164,17 @@ TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLef
     const LeftWrites again = FinishWritesLeftFor({app, other});
     EXPECT_TRUE(again.told.empty() && again.failed.empty());
   }
+}
+
+// A text that is the head of the one it replaces: a kill anywhere in its write leaves the file
+// holding something other than the old text, so that an old text whole is always the user's.
+TEST_F(SafeWriteTest, AWriteInPlaceCutShortNeverLeavesTheOldTextWhole) {
+  const std::string head = kOld.substr(0, 40);
+  CutAWriteShort(head);
+  EXPECT_EQ(Get(root / "Other" / "modS.bas"), head);
+  const LeftWrites left = FinishWritesLeftFor({root / "App" / "modS.bas"});
+  EXPECT_TRUE(left.told.empty() && left.failed.empty());
+  EXPECT_TRUE(Names(root / "data" / "qorvanette" / "unfinished writes").empty());
 }
 
 // A file the open does not know, or no longer has, is no file of the cut write: nothing is made

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -310,6 +311,47 @@ int CopyFront(int from, int to, std::uint64_t count) {
   return ::lseek(to, end, SEEK_SET) < 0 ? errno : 0;
 }
 
+// While a writer works, what it leaves should it be cut short (its record, a text written aside)
+// is locked (flock), so that another session's open leaves it be: a lock dies with the process, so
+// only a live write holds one. Each lock is one open file kept; past this many at once (a batch of
+// a great many files) a text written aside goes unlocked rather than take the process's files.
+constexpr int kMostHeldLocks = 256;
+std::atomic<int> heldLocks{0};
+
+// A lock on the file open as fd, kept on a file of its own until Release; -1 when none was taken.
+int HoldLock(int fd) {
+  if (heldLocks.fetch_add(1) >= kMostHeldLocks || ::flock(fd, LOCK_EX) != 0) {
+    heldLocks.fetch_sub(1);
+    return -1;
+  }
+  const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (held < 0) heldLocks.fetch_sub(1);
+  return held;
+}
+void Release(int& held) {
+  if (held < 0) return;
+  ::close(held);
+  heldLocks.fetch_sub(1);
+  held = -1;
+}
+
+// A file of a writer's, locked, when no live session holds it and `path` still names it: open as
+// the returned descriptor (-1 and errno EWOULDBLOCK when a session holds it). Never through a
+// link, nor waiting on a pipe; `st` tells what it is.
+int TakeLeftover(const fs::path& path, struct stat& st) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat named {};
+  if (::fstat(fd, &st) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::lstat(path.c_str(), &named) != 0 ||
+      named.st_dev != st.st_dev || named.st_ino != st.st_ino) {
+    const int why = errno == EWOULDBLOCK ? EWOULDBLOCK : ENOENT;
+    ::close(fd);
+    errno = why;
+    return -1;
+  }
+  return fd;
+}
+
 // A file written beside its target, not yet in place.
 struct Aside {
   fs::path target;
@@ -317,6 +359,7 @@ struct Aside {
   dev_t device = 0;  // the file system holding both
   FileStamp written;  // the new file's
   bool linked = false;  // the target has more than one name
+  int held = -1;  // the lock on the temporary file (HoldLock)
 };
 
 // Writes the bytes to a new file beside the target carrying the old file's mode, owner and
@@ -343,9 +386,13 @@ Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable, boo
   if (linked) return {std::move(target), {}, st.st_dev, {}, true};
   fs::path temp = TemporaryName(target);
   // The temporary file is ours; a failure names the file the user asked for.
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) RaiseWriteError(errno, path);
+  int held = HoldLock(fd);
   int failure = 0;  // the system's reason for the first step that failed
+  // Another session's open may have taken it for a leftover before it was locked.
+  struct stat mine {}, named {};
+  if (::fstat(fd, &mine) != 0 || ::lstat(temp.c_str(), &named) != 0 || mine.st_ino != named.st_ino) failure = ESTALE;
   if (from && kept > 0) {
     // The file read is the one the write replaces; a link it was not read through is not followed.
     const bool self = *from == path;
@@ -366,10 +413,11 @@ Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable, boo
   ssize_t attribLen = existed ? ::getxattr(target.c_str(), "user.DOSATTRIB", attrib, sizeof attrib) : -1;
   if (!failure && attribLen > 0) ::setxattr(temp.c_str(), "user.DOSATTRIB", attrib, static_cast<size_t>(attribLen), 0);
   if (failure) {
-    ::unlink(temp.c_str());
+    if (failure != ESTALE) ::unlink(temp.c_str());
+    Release(held);
     RaiseWriteError(failure, path);
   }
-  return {std::move(target), std::move(temp), written.st_dev, StampOfStat(written), linked};
+  return {std::move(target), std::move(temp), written.st_dev, StampOfStat(written), linked, held};
 }
 
 // A temporary file the write no longer needs, removed; one left is told, naming it, so that a
@@ -416,15 +464,19 @@ constexpr unsigned long long kLargestRecord = 1ULL << 30;
 // The record of a write in place of `text` over `old` into the file `id` names, synced whole;
 // its path, or the system's reason it could not be made. `path`: the file the user asked for.
 int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, std::string_view text, fs::path& record,
-                const fs::path& path) {
+                int& held, const fs::path& path) {
   const fs::path folder = RecordFolder();
   std::error_code ec;
   fs::create_directories(folder.parent_path(), ec);
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
   std::random_device rd;
   record = folder / (id.Key() + std::to_string(rd()));
-  const int fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // Made whole under a name no open looks at, and locked from the start, so that no other
+  // session ever reads it half-made or while this write lives.
+  const fs::path making = folder / ("." + record.filename().string());
+  const int fd = ::open(making.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return errno;
+  held = HoldLock(fd);
   std::string shown = PathText(file);  // for telling only
   std::replace(shown.begin(), shown.end(), '\n', '?');
   const std::string head = std::string(kRecordMark) + shown + "\n" + std::to_string(old.size()) + " " +
@@ -434,8 +486,13 @@ int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, 
   if (!failure) failure = WriteAll(fd, text);
   if (!failure) failure = SyncData(fd, path);
   if (::close(fd) != 0 && !failure) failure = errno;
+  if (!failure && ::rename(making.c_str(), record.c_str()) != 0) failure = errno;
   if (!failure) failure = SyncFolder(folder);
-  if (failure) ::unlink(record.c_str());
+  if (failure) {
+    ::unlink(making.c_str());
+    ::unlink(record.c_str());
+    Release(held);
+  }
   return failure;
 }
 
@@ -457,9 +514,16 @@ std::vector<std::string> RecordNames() {
 
 // A write of the file that landed: whatever a cut-short write of it left, by any session, is
 // older than what it now holds and must never be put back over it.
+// A record a live write of another session holds is its own to drop.
 void DropRecordsOf(const std::optional<Identity>& id) {
   if (!id) return;
-  for (const auto& record : RecordsOf(*id, RecordNames())) ::unlink(record.c_str());
+  for (const auto& record : RecordsOf(*id, RecordNames())) {
+    struct stat st {};
+    if (const int fd = TakeLeftover(record, st); fd >= 0) {
+      ::unlink(record.c_str());
+      ::close(fd);
+    }
+  }
 }
 
 // The file beside its target put in its place: over it, or, for a fresh file, only while
@@ -508,11 +572,13 @@ FileStamp WriteInPlace(const Aside& a, std::string_view bytes, const fs::path& p
   std::optional<Identity> id = failure ? std::nullopt : IdentityOf(fd);
   if (!failure && !id) failure = errno;
   fs::path record;
-  if (!failure) failure = WriteRecord(*id, a.target, old, bytes, record, path);
+  int held = -1;  // the lock on the record while this write lives
+  if (!failure) failure = WriteRecord(*id, a.target, old, bytes, record, held, path);
   if (!failure && !bytes.empty() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
       errno != EOPNOTSUPP) {
     failure = errno;
     ::unlink(record.c_str());
+    Release(held);
   }
   if (failure) {
     if (fd >= 0) ::close(fd);
@@ -525,6 +591,8 @@ FileStamp WriteInPlace(const Aside& a, std::string_view bytes, const fs::path& p
     fd = -1;
   }
   if (!failure) {
+    ::unlink(record.c_str());
+    Release(held);
     DropRecordsOf(id);
     return StampOfStat(st);
   }
@@ -540,7 +608,9 @@ FileStamp WriteInPlace(const Aside& a, std::string_view bytes, const fs::path& p
   }
   bool restored = back >= 0 && WriteOver(back, old, shared, nullptr) == 0;
   if (back >= 0 && ::close(back) != 0) restored = false;
-  if (restored && ::unlink(record.c_str()) == 0) RaiseWriteError(failure, path);
+  const bool dropped = restored && ::unlink(record.c_str()) == 0;
+  Release(held);
+  if (dropped) RaiseWriteError(failure, path);
   VbError error = WriteError(failure, path);
   if (restored) {
     error.Description += "; its old text is back, but " + ShownPath(record) +
@@ -570,9 +640,13 @@ struct BatchAccess {
     }
     if (a.linked) return WriteInPlace(a, bytes, path);
     if (currentBatch) {
-      currentBatch->pending_.push_back({path, std::move(a.temp), std::move(a.target), a.device, fresh});
+      currentBatch->pending_.push_back({path, std::move(a.temp), std::move(a.target), a.device, fresh, a.held});
       return a.written;
     }
+    struct Held {
+      int& fd;
+      ~Held() { Release(fd); }
+    } unlock{a.held};
     PutInPlace(a.temp, a.target, fresh, path);
     if (const int failure = SyncFolder(FolderOf(a.target))) RaiseWriteError(failure, path);
     return a.written;
@@ -603,7 +677,10 @@ WriteBatch::WriteBatch() : outer_(currentBatch) { currentBatch = this; }
 
 WriteBatch::~WriteBatch() {
   currentBatch = outer_;
-  for (const auto& p : pending_) ::unlink(p.temp.c_str());
+  for (auto& p : pending_) {
+    ::unlink(p.temp.c_str());
+    Release(p.held);
+  }
 }
 
 void WriteBatch::Commit() {
@@ -659,6 +736,7 @@ void WriteBatch::Commit() {
     for (std::size_t i : placed)
       if (FolderOf(pending[i].target) == folder) fail(pending[i], WriteError(failure, pending[i].path));
   }
+  for (auto& p : pending) Release(p.held);
   if (first) throw *first;
 }
 
@@ -706,16 +784,11 @@ bool LeftByCut(std::string_view now, std::string_view old, std::string_view text
 }
 
 // The texts a record holds, when it is one this system wrote: a regular file of this user's, of a
-// size a record can have, in the record's own form. Opened without following a link or waiting on
-// a pipe.
-bool ReadRecord(const fs::path& record, std::string& old, std::string& text) {
-  const int fd = ::open(record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
+// size a record can have, in the record's own form. `fd`: the record, open (TakeLeftover).
+bool ReadRecord(int fd, const struct stat& st, std::string& old, std::string& text) {
   std::string bytes;
-  const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+  const bool ours = S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
                     static_cast<unsigned long long>(st.st_size) <= kLargestRecord && ReadWhole(fd, bytes) == 0;
-  ::close(fd);
   if (!ours || !bytes.starts_with(kRecordMark)) return false;
   const std::size_t name = bytes.find('\n', kRecordMark.size());
   const std::size_t sizes = name == std::string::npos ? name : bytes.find('\n', name + 1);
@@ -734,7 +807,21 @@ bool ReadRecord(const fs::path& record, std::string& old, std::string& text) {
 // a file changed since kept as it is, with the new text kept beside the record and named.
 void FinishRecordedWrite(const fs::path& record, const fs::path& file, LeftWrites& left) {
   std::string old, text, now;
-  if (!ReadRecord(record, old, text)) {
+  // Held locked until done, so that no other session acts on it meanwhile.
+  struct stat recorded {};
+  const int locked = TakeLeftover(record, recorded);
+  if (locked < 0 && errno == EWOULDBLOCK) {
+    left.told.push_back(ShownPath(file) + " is being saved by another session; what that save leaves is left to it");
+    return;
+  }
+  if (locked < 0 && errno == ENOENT) return;  // finished by another session meanwhile
+  struct Unlock {
+    int fd;
+    ~Unlock() {
+      if (fd >= 0) ::close(fd);
+    }
+  } unlock{locked};
+  if (locked < 0 || !ReadRecord(locked, recorded, old, text)) {
     left.failed.emplace_back(vbErrPathFileAccess, std::string(),
                              "Path/File access error: " + ShownPath(record) +
                                  " is not the record of a save cut short that this system wrote; it is left as it is");
@@ -813,10 +900,22 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
       const fs::path path = entry.path();
       const auto of = LeftoverOf(path.filename().native());
       if (!of || !inFolder.contains(*of)) continue;
-      // Only a file as the writer leaves it: never a link, pipe, device or folder, nor another's.
+      // Only a file as the writer leaves it: never a link, pipe, device or folder, nor another's,
+      // nor one a live session is writing.
       struct stat st {};
       if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
-      if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+      const int locked = TakeLeftover(path, st);
+      if (locked < 0 && errno == EWOULDBLOCK)
+        left.told.push_back(ShownPath(path) + ", beside " + ShownPath(folder / *of) +
+                            ", is being written by another session and is left as it is");
+      if (locked < 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        if (locked >= 0) ::close(locked);
+        continue;
+      }
+      const int removed = ::unlink(path.c_str()) == 0 ? 0 : errno;
+      ::close(locked);
+      if (removed != 0 && removed != ENOENT) {
+        errno = removed;
         left.failed.emplace_back(vbErrPathFileAccess, std::string(),
                                  "Path/File access error: " + ShownPath(path) + ", left beside " + ShownPath(folder / *of) +
                                      " by a save cut short, could not be removed (" + std::strerror(errno) + ")");
@@ -827,6 +926,16 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
   }
   const std::vector<std::string> records = RecordNames();
   if (records.empty()) return left;
+  // A record a write was still making when it was cut short: the file was not touched yet.
+  for (const auto& name : records) {
+    struct stat st {};
+    const fs::path making = RecordFolder() / name;
+    if (name.starts_with('.') && ::lstat(making.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      if (const int fd = TakeLeftover(making, st); fd >= 0) {
+        ::unlink(making.c_str());
+        ::close(fd);
+      }
+  }
   for (const auto& file : candidates) {
     const std::optional<Identity> id = IdentityOf(file);
     if (!id) continue;
@@ -851,6 +960,7 @@ TemporaryBeside::TemporaryBeside(const fs::path& target, bool folder) {
       made = ::mkdir(candidate.c_str(), 0700);
     } else if (const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
                fd >= 0) {
+      held_ = HoldLock(fd);  // so that another session's open leaves it be (FinishWritesLeftFor)
       made = ::close(fd);
     }
     if (made == 0) {
@@ -863,6 +973,9 @@ TemporaryBeside::TemporaryBeside(const fs::path& target, bool folder) {
   if (path_.empty()) RaiseWriteError(EEXIST, target);
 }
 
-TemporaryBeside::~TemporaryBeside() { RemoveListedFolder(path_); }
+TemporaryBeside::~TemporaryBeside() {
+  RemoveListedFolder(path_);
+  Release(held_);
+}
 
 }  // namespace vb

@@ -83,13 +83,14 @@ void OnWriteInPlaceHalfWay(std::function<void(const fs::path&)> hook);
 // next open finds them), and nothing else:
 //  - the writers' own temporary files beside them (".NAME.qvN.tmp", NAME one of the files or its
 //    binary companion: a text written aside and never put in place) are removed, but only a
-//    regular file of this user's, never a link, pipe, device or folder;
+//    regular file of this user's, never a link, pipe, device or folder, nor one a live session
+//    holds (each writer locks what it leaves while it writes), which is told and left;
 //  - a file whose write in place was cut short is found by its identity (device, inode and birth),
 //    so from any of its names, in the record that write left: its whole new text is put back
 //    while the file holds what the cut can have left (a head of the new text at least as long as
 //    the part the two texts share); a file holding anything else, the old text whole included, is
 //    the user's and stays, the new text being kept in a file of its own, named. A file holding the
-//    new text whole just drops its record.
+//    new text whole just drops its record. A record a live session holds is told and left.
 // Told: what was removed, put back or kept (`told`), and, as errors naming the file, each
 // leftover that could not be removed or put back.
 struct LeftWrites {
@@ -116,6 +117,7 @@ class TemporaryBeside {
 
  private:
   fs::path path_;
+  int held_ = -1;  // the lock on a temporary file while it lives
 };
 
 // A write beyond the file-size limit (ulimit -f) ends the process by a signal unless the signal
@@ -148,6 +150,7 @@ class WriteBatch {
     fs::path path, temp, target;
     unsigned long device;
     bool fresh;  // put in place only while nothing has the name
+    int held;    // the lock on the temporary file while it waits
   };
   WriteBatch* outer_;
   std::vector<Pending> pending_;

@@ -177,6 +177,54 @@ TEST_F(SafeWriteTest, AWriteInPlaceCutShortNeverLeavesTheOldTextWhole) {
   EXPECT_TRUE(Names(root / "data" / "qorvanette" / "unfinished writes").empty());
 }
 
+// Two sessions at once: while one writes (a module in place, another aside in a batch not yet
+// committed), the other's open leaves what the writes hold, says so, and the writes then land.
+TEST_F(SafeWriteTest, AnOpenLeavesAnotherSessionsWritesInProgress) {
+  const fs::path app = root / "App";
+  Put(app / "modS.bas", kOld);
+  fs::create_hard_link(app / "modS.bas", root / "Other" / "modS.bas");
+  Put(app / "Module1.bas", "' old\r\n");
+  int halfWay[2], goOn[2];
+  ASSERT_EQ(::pipe(halfWay), 0);
+  ASSERT_EQ(::pipe(goOn), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    OnWriteInPlaceHalfWay([&](const fs::path&) {
+      char c = 1;
+      if (::write(halfWay[1], &c, 1) != 1 || ::read(goOn[0], &c, 1) != 1) ::_exit(4);
+    });
+    try {
+      WriteBatch batch;
+      WriteFileAtomic(app / "Module1.bas", "' new\r\n");
+      WriteFileAtomic(app / "modS.bas", kNew);
+      batch.Commit();
+    } catch (...) {
+      ::_exit(3);
+    }
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(halfWay[0], &c, 1), 1);
+  const LeftWrites left = FinishWritesLeftFor({app / "Module1.bas", app / "modS.bas"});
+  const std::vector<std::string> hidden = Names(app);
+  ASSERT_EQ(::write(goOn[1], &c, 1), 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(left.failed.empty());
+  ASSERT_EQ(left.told.size(), 2u);
+  EXPECT_NE(left.told[0].find(", is being written by another session and is left as it is"), std::string::npos)
+      << left.told[0];
+  EXPECT_EQ(left.told[1], (app / "modS.bas").string() +
+                              " is being saved by another session; what that save leaves is left to it");
+  EXPECT_EQ(hidden.size(), 3u);  // the text written aside stayed
+  EXPECT_EQ(Get(app / "Module1.bas"), "' new\r\n");
+  EXPECT_EQ(Get(root / "Other" / "modS.bas"), kNew);
+  EXPECT_EQ(Names(app), (std::vector<std::string>{"Module1.bas", "modS.bas"}));
+  EXPECT_TRUE(Names(root / "data" / "qorvanette" / "unfinished writes").empty());
+}
+
 // A file the open does not know, or no longer has, is no file of the cut write: nothing is made
 // under its name and its record stays for the file's next open.
 TEST_F(SafeWriteTest, NoFileOfThatNameIsMadeFromARecord) {

@@ -256,8 +256,9 @@ int WriteOver(int fd, std::string_view text, std::size_t shared, struct stat* af
   return 0;
 }
 
-// What the open file holds; the system's reason when it could not be read.
-int ReadWhole(int fd, std::string& bytes) {
+// What the open file holds; the system's reason when it could not be read, EFBIG when it holds
+// more than `most` bytes (by now: a file may grow as it is read).
+int ReadWhole(int fd, std::string& bytes, std::uint64_t most = UINT64_MAX) {
   bytes.clear();
   char buffer[65536];
   for (off_t at = 0;;) {
@@ -265,6 +266,7 @@ int ReadWhole(int fd, std::string& bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return 0;
+    if (bytes.size() + static_cast<std::size_t>(n) > most) return EFBIG;
     bytes.append(buffer, static_cast<size_t>(n));
     at += n;
   }
@@ -460,6 +462,18 @@ fs::path RecordFolder() { return UserDataFolder() / "unfinished writes"; }
 constexpr std::string_view kRecordMark = "Qorvanette unfinished write 1\n";
 // Larger than any source file; a record beyond it is not read.
 constexpr unsigned long long kLargestRecord = 1ULL << 30;
+// Room in a record for what comes before the texts (its mark, the file's name, the sizes).
+constexpr unsigned long long kRecordHead = 16384;
+
+// A write in place whose record could not be read back (kLargestRecord) is refused before a byte
+// is read or written: error 75 naming the file.
+void RefuseInPlaceBeyondARecord(std::uint64_t old, std::uint64_t text, const fs::path& path) {
+  if (old <= kLargestRecord - kRecordHead && text <= kLargestRecord - kRecordHead - old) return;
+  Raise(vbErrPathFileAccess, {},
+        "Path/File access error: " + ShownPath(path) +
+            " has more than one name (hard links) and is too large to be rewritten in place safely: its old and new "
+            "text together pass 1 GiB. Nothing was written");
+}
 
 // The record of a write in place of `text` over `old` into the file `id` names, synced whole;
 // its path, or the system's reason it could not be made. `path`: the file the user asked for.
@@ -563,8 +577,20 @@ FileStamp WriteInPlace(const Aside& a, std::string_view bytes, const fs::path& p
   if (!failure && ::fstat(fd, &st) != 0) failure = errno;
   if (!failure && !S_ISREG(st.st_mode)) failure = EINVAL;
   const auto names = static_cast<unsigned long long>(st.st_nlink);
+  if (!failure) {
+    try {
+      RefuseInPlaceBeyondARecord(static_cast<std::uint64_t>(st.st_size), bytes.size(), path);
+    } catch (const VbError&) {
+      ::close(fd);
+      throw;
+    }
+  }
   std::string old;
-  if (!failure) failure = ReadWhole(fd, old);
+  if (!failure) failure = ReadWhole(fd, old, kLargestRecord - kRecordHead - bytes.size());
+  if (failure == EFBIG) {  // grown past the bound as it was read
+    ::close(fd);
+    RefuseInPlaceBeyondARecord(kLargestRecord, bytes.size(), path);
+  }
   rlimit limit{};
   if (!failure && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
       bytes.size() > limit.rlim_cur)
@@ -634,6 +660,7 @@ struct BatchAccess {
     Aside a = WriteAside(path, bytes, currentBatch == nullptr, fresh, from, kept);
     // Written in place, the whole text is at hand: the old one is read for its record anyway.
     if (a.linked && from && kept > 0) {
+      RefuseInPlaceBeyondARecord(kept, kept + bytes.size(), path);
       std::string whole = ReadFileRange(*from == path ? a.target : *from, 0, kept);
       if (whole.size() != kept) RaiseWriteError(ESTALE, path);
       return WriteInPlace(a, whole.append(bytes), path);

@@ -225,6 +225,25 @@ TEST_F(SafeWriteTest, AnOpenLeavesAnotherSessionsWritesInProgress) {
   EXPECT_TRUE(Names(root / "data" / "qorvanette" / "unfinished writes").empty());
 }
 
+// A file with two names too large for its record to be read back (a sparse file of 1 GiB here)
+// is not rewritten in place: a clear error naming it, and nothing written, the record included.
+TEST_F(SafeWriteTest, AWriteInPlaceBeyondWhatARecordHoldsIsRefused) {
+  const fs::path big = root / "App" / "big.bas";
+  Put(big, "");
+  fs::resize_file(big, 1ULL << 30);
+  fs::create_hard_link(big, root / "Other" / "big.bas");
+  std::string description;
+  EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(big, "Attribute VB_Name = \"big\"\r\n"); }, &description),
+            vbErrPathFileAccess);
+  EXPECT_EQ(description, "Path/File access error: " + big.string() +
+                             " has more than one name (hard links) and is too large to be rewritten in place safely: "
+                             "its old and new text together pass 1 GiB. Nothing was written");
+  EXPECT_EQ(fs::file_size(root / "Other" / "big.bas"), 1ULL << 30);
+  EXPECT_EQ(ReadFileRange(big, 0, 4), std::string(4, '\0'));
+  EXPECT_FALSE(fs::exists(root / "data" / "qorvanette" / "unfinished writes") &&
+               !fs::is_empty(root / "data" / "qorvanette" / "unfinished writes"));
+}
+
 // A file the open does not know, or no longer has, is no file of the cut write: nothing is made
 // under its name and its record stays for the file's next open.
 TEST_F(SafeWriteTest, NoFileOfThatNameIsMadeFromARecord) {

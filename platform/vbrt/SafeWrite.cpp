@@ -888,7 +888,8 @@ void FinishRecordedWrite(const fs::path& record, const fs::path& file, LeftWrite
     return;
   }
   // Changed since the cut: the user's text stays, and the one the save was writing is kept.
-  fs::path kept = RecordFolder() / (file.filename().string() + "." + record.filename().string() + ".txt");
+  // Named after the record, which fits any file's name; what it was written for is told.
+  fs::path kept = RecordFolder() / ("kept " + record.filename().string() + ".txt");
   try {
     WriteNewFile(kept, text);
     ::unlink(record.c_str());

@@ -244,6 +244,26 @@ TEST_F(SafeWriteTest, AWriteInPlaceBeyondWhatARecordHoldsIsRefused) {
                !fs::is_empty(root / "data" / "qorvanette" / "unfinished writes"));
 }
 
+// The text a user's change kept aside has a name that fits beside a file of the longest name, and
+// its record goes: a second open finds nothing more to do.
+TEST_F(SafeWriteTest, TheTextKeptAsideFitsAFileOfTheLongestName) {
+  const std::string name = std::string(246, 'M') + ".bas";
+  CutAWriteShort(kNew, name);
+  Put(root / "App" / name, "' the user's fix\r\n");
+  const LeftWrites left = FinishWritesLeftFor({root / "App" / name});
+  EXPECT_TRUE(left.failed.empty());
+  ASSERT_EQ(left.told.size(), 1u);
+  const std::vector<std::string> waiting = Names(root / "data" / "qorvanette" / "unfinished writes");
+  ASSERT_EQ(waiting.size(), 1u);
+  EXPECT_TRUE(waiting[0].ends_with(".txt")) << waiting[0];
+  EXPECT_TRUE(left.told[0].ends_with("the text that save was writing is in " +
+                                     (root / "data" / "qorvanette" / "unfinished writes" / waiting[0]).string()));
+  EXPECT_EQ(Get(root / "data" / "qorvanette" / "unfinished writes" / waiting[0]), kNew);
+  const LeftWrites again = FinishWritesLeftFor({root / "App" / name});
+  EXPECT_TRUE(again.told.empty() && again.failed.empty());
+  EXPECT_EQ(Get(root / "Other" / name), "' the user's fix\r\n");
+}
+
 // A file the open does not know, or no longer has, is no file of the cut write: nothing is made
 // under its name and its record stays for the file's next open.
 TEST_F(SafeWriteTest, NoFileOfThatNameIsMadeFromARecord) {

@@ -916,8 +916,10 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
     if (!isFile(file)) continue;
     std::set<std::string>& inFolder = names[FolderOf(file)];
     inFolder.insert(file.filename().string());
+    // Found in any case, as the form's load finds it (FORM1.FRX beside Form1.frm).
     for (const char* companion : {".frx", ".ctx", ".pgx", ".dox", ".dsx"})
-      if (const fs::path other = fs::path(file).replace_extension(companion); isFile(other))
+      if (const fs::path other = HostPath(PathText(fs::path(file).replace_extension(companion)));
+          isFile(other) && FolderOf(other) == FolderOf(file))
         inFolder.insert(other.filename().string());
   }
   std::vector<fs::path> candidates;

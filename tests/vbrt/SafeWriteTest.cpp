@@ -264,6 +264,21 @@ TEST_F(SafeWriteTest, TheTextKeptAsideFitsAFileOfTheLongestName) {
   EXPECT_EQ(Get(root / "Other" / name), "' the user's fix\r\n");
 }
 
+// A form's binary file in another case than the form's (FORM1.FRX beside Form1.frm) is the
+// form's all the same: what a save of it left is found from the form and finished.
+TEST_F(SafeWriteTest, AFormsBinaryFileInAnotherCaseIsFinishedWithIt) {
+  CutAWriteShort(kNew, "FORM1.FRX");
+  Put(root / "App" / "Form1.frm", "VERSION 5.00\r\n");
+  Put(root / "App" / ".FORM1.FRX.qv7.tmp", "written aside");
+  const LeftWrites left = FinishWritesLeftFor({root / "App" / "Form1.frm"});
+  EXPECT_TRUE(left.failed.empty());
+  ASSERT_EQ(left.told.size(), 2u);
+  EXPECT_EQ(left.told[1], (root / "App" / "FORM1.FRX").string() +
+                              " was left half-written by a save cut short; its whole new text is put back");
+  EXPECT_EQ(Get(root / "Other" / "FORM1.FRX"), kNew);
+  EXPECT_EQ(Names(root / "App"), (std::vector<std::string>{"FORM1.FRX", "Form1.frm"}));
+}
+
 // A file the open does not know, or no longer has, is no file of the cut write: nothing is made
 // under its name and its record stays for the file's next open.
 TEST_F(SafeWriteTest, NoFileOfThatNameIsMadeFromARecord) {

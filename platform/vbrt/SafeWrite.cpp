@@ -114,12 +114,13 @@ void RaiseWriteError(int systemError, const fs::path& file) { throw WriteError(s
 
 namespace {
 
-// The seams of FailSyncsOf and OnWriteInPlaceHalfWay.
+// The seams of FailSyncsOf, OnWriteInPlaceHalfWay and OnRecordFound.
 std::mutex seamGuard;
 std::optional<fs::path> failingSync;
 int failingSyncs = 0;
 std::atomic<bool> syncSeamArmed{false};
 std::function<void(const fs::path&)> halfWay;
+std::function<void(const fs::path&)> recordFound;
 
 fs::path SeamKey(const fs::path& path) {
   std::error_code ec;
@@ -162,6 +163,11 @@ void FailSyncsOf(const fs::path& path, int times) {
 void OnWriteInPlaceHalfWay(std::function<void(const fs::path&)> hook) {
   std::lock_guard<std::mutex> lock(seamGuard);
   halfWay = std::move(hook);
+}
+
+void OnRecordFound(std::function<void(const fs::path&)> hook) {
+  std::lock_guard<std::mutex> lock(seamGuard);
+  recordFound = std::move(hook);
 }
 
 int SyncToDisk(const fs::path& path, const fs::path& writtenFor) {
@@ -829,10 +835,10 @@ bool ReadRecord(int fd, const struct stat& st, std::string& old, std::string& te
   return true;
 }
 
-// Finishes the write `record` tells of into `file` (whose identity is the record's), telling what
+// Finishes the write `record` tells of into `file` (whose identity `id` is the record's), telling what
 // it did in `left`: the whole new text put back while the file holds what the cut can have left;
 // a file changed since kept as it is, with the new text kept beside the record and named.
-void FinishRecordedWrite(const fs::path& record, const fs::path& file, LeftWrites& left) {
+void FinishRecordedWrite(const fs::path& record, const fs::path& file, const Identity& id, LeftWrites& left) {
   std::string old, text, now;
   // Held locked until done, so that no other session acts on it meanwhile.
   struct stat recorded {};
@@ -854,9 +860,21 @@ void FinishRecordedWrite(const fs::path& record, const fs::path& file, LeftWrite
                                  " is not the record of a save cut short that this system wrote; it is left as it is");
     return;
   }
-  // Read first, and opened for writing only to put the text back: a file made read-only since
-  // (checked in, say) that holds the new text whole just loses its record.
+  std::function<void(const fs::path&)> hook;
+  {
+    std::lock_guard<std::mutex> lock(seamGuard);
+    hook = recordFound;
+  }
+  if (hook) hook(file);
+  // Judged and written through one open file, the one the record is of: a file put in its name's
+  // place meanwhile is another's, and its record waits for the file's next open. Read first, and
+  // opened for writing only to put the text back: a file made read-only since (checked in, say)
+  // that holds the new text whole just loses its record.
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0 && IdentityOf(fd) != id) {
+    ::close(fd);
+    return;
+  }
   struct stat st {};
   int failure = fd < 0 ? errno : ::fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? EINVAL : 0;
   // Larger than any text the cut can have left: the user's, and not read.
@@ -864,13 +882,10 @@ void FinishRecordedWrite(const fs::path& record, const fs::path& file, LeftWrite
   if (!failure && !larger) failure = ReadWhole(fd, now);
   const bool torn = !failure && !larger && now != text && LeftByCut(now, old, text);
   if (torn) {
-    // The same file that was read, or none: another program may have put a new one in its place.
-    const int out = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat same {};
-    failure = out < 0                          ? errno
-              : ::fstat(out, &same) != 0       ? errno
-              : same.st_dev != st.st_dev || same.st_ino != st.st_ino ? EAGAIN
-                                                                      : 0;
+    // The file read, opened again for writing through its open descriptor, not its name.
+    const std::string opened = "/proc/self/fd/" + std::to_string(fd);
+    const int out = ::open(opened.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    failure = out < 0 ? errno : IdentityOf(out) != id ? EAGAIN : 0;
     if (!failure) failure = WriteOver(out, text, SharedHead(now, text), nullptr);
     if (out >= 0 && ::close(out) != 0 && !failure) failure = errno;
   }
@@ -971,7 +986,7 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
     if (!id) continue;
     for (const auto& record : RecordsOf(*id, records)) {
       std::error_code ec;
-      if (fs::exists(fs::symlink_status(record, ec))) FinishRecordedWrite(record, file, left);
+      if (fs::exists(fs::symlink_status(record, ec))) FinishRecordedWrite(record, file, *id, left);
     }
   }
   return left;

@@ -79,6 +79,10 @@ void FailSyncsOf(const fs::path& path, int times = 1);
 // hook ends it.
 void OnWriteInPlaceHalfWay(std::function<void(const fs::path&)> hook);
 
+// A seam for tests of a file changing under the open: called with the name a file was found by
+// once the record of a write of it cut short was found, before the file is opened to be judged.
+void OnRecordFound(std::function<void(const fs::path&)> hook);
+
 // What a crash (a kill, a power cut) left of writes into the given files (a project's, as the
 // next open finds them), and nothing else:
 //  - the writers' own temporary files beside them (".NAME.qvN.tmp", NAME one of the files or its

@@ -279,6 +279,26 @@ TEST_F(SafeWriteTest, AFormsBinaryFileInAnotherCaseIsFinishedWithIt) {
   EXPECT_EQ(Names(root / "App"), (std::vector<std::string>{"FORM1.FRX", "Form1.frm"}));
 }
 
+// A file put in the name's place between the record being found and the file being read (a copy
+// of what the cut left, say) is another file: it is neither judged nor written, and the record
+// waits for the file's own next open.
+TEST_F(SafeWriteTest, AFileSwappedInUnderTheOpenIsNotWritten) {
+  CutAWriteShort();
+  const fs::path app = root / "App" / "modS.bas";
+  OnRecordFound([](const fs::path& file) {
+    fs::rename(file, file.string() + ".away");
+    std::ofstream(file, std::ios::binary) << kTorn;
+  });
+  const LeftWrites left = FinishWritesLeftFor({app});
+  OnRecordFound(nullptr);
+  EXPECT_TRUE(left.told.empty() && left.failed.empty());
+  EXPECT_EQ(Get(app), kTorn);
+  EXPECT_FALSE(fs::equivalent(app, root / "Other" / "modS.bas"));
+  EXPECT_EQ(FinishWritesLeftFor({root / "Other" / "modS.bas"}).told.size(), 1u);
+  EXPECT_EQ(Get(root / "Other" / "modS.bas"), kNew);
+  EXPECT_EQ(Get(app), kTorn);
+}
+
 // A file the open does not know, or no longer has, is no file of the cut write: nothing is made
 // under its name and its record stays for the file's next open.
 TEST_F(SafeWriteTest, NoFileOfThatNameIsMadeFromARecord) {

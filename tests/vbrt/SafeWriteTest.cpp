@@ -91,9 +91,11 @@ class SafeWriteTest : public ::testing::Test {
 };
 
 // One table over what an open finds after a write in place was cut short: the whole new text
-// goes back only while the file holds what the cut left, found from either of its names; a text
-// the user put there since stays, and the new one is kept and named; a save that landed since
-// leaves nothing to put back.
+// goes back only while the file holds what the cut left (a head of the new text, or of the old
+// one as it was being written back, no shorter than the part the two share, at most its last
+// block not landed), found from either of its names; a text the user put there since, the old
+// text whole included, stays, and the new one is kept and named; a save that landed since leaves
+// nothing to put back.
 TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLeft) {
   struct Row {
     const char* name;
@@ -120,6 +122,18 @@ TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLef
          WriteFileAtomic(app, "' saved later\r\n");
        },
        "Other", "' saved later\r\n", nullptr},
+      {"a head of the new text, the rest of its block not landed (zeros)",
+       [](const fs::path& app, const fs::path&) { Put(app, kTorn + std::string(3, '\0')); }, "App", kNew,
+       " was left half-written by a save cut short; its whole"},
+      {"a head of the old text (its write-back cut short)",
+       [](const fs::path& app, const fs::path&) { Put(app, kOld.substr(0, kTorn.size())); }, "App", kNew,
+       " was left half-written by a save cut short; its whole"},
+      {"shorter than the part both texts share",
+       [](const fs::path& app, const fs::path&) { Put(app, kNew.substr(0, 10)); }, "App", kNew.substr(0, 10),
+       " was changed since a save of it was cut short and is kept as it is; the text"},
+      {"a head of the new text, then a byte of another's",
+       [](const fs::path& app, const fs::path&) { Put(app, kTorn + "X"); }, "App", kTorn + "X",
+       " was changed since a save of it was cut short and is kept as it is; the text"},
       {"the new text whole already",
        [](const fs::path& app, const fs::path&) { Put(app, kNew); }, "App", kNew, nullptr},
       {"the new text whole, and read-only since",
@@ -152,7 +166,7 @@ TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLef
     }
     // A text the user's change kept is in a file of its own, named; nothing else is left waiting.
     const std::vector<std::string> waiting = Names(root / "data" / "qorvanette" / "unfinished writes");
-    if (row.holds == "' the user's fix\r\n" || row.holds == kOld) {
+    if (row.told && std::string(row.told).starts_with(" was changed since")) {
       ASSERT_EQ(waiting.size(), 1u);
       const fs::path kept = root / "data" / "qorvanette" / "unfinished writes" / waiting[0];
       EXPECT_NE(left.told[0].find(kept.string()), std::string::npos);

@@ -582,6 +582,13 @@ FileStamp WriteInPlace(const Aside& a, std::string_view bytes, const fs::path& p
   struct stat st {};
   if (!failure && ::fstat(fd, &st) != 0) failure = errno;
   if (!failure && !S_ISREG(st.st_mode)) failure = EINVAL;
+  // One write in place of a file at a time, whichever session and name: two at once would mix
+  // their texts. Held until the file is closed; another session's open leaves it be meanwhile.
+  if (!failure && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    ::close(fd);
+    Raise(vbErrPathFileAccess, {},
+          "Path/File access error: " + ShownPath(path) + " is being saved by another session. Nothing was written");
+  }
   const auto names = static_cast<unsigned long long>(st.st_nlink);
   if (!failure) {
     try {
@@ -835,19 +842,22 @@ bool ReadRecord(int fd, const struct stat& st, std::string& old, std::string& te
   return true;
 }
 
+constexpr const char* kBeingSaved = " is being saved by another session; what that save leaves is left to it";
+
 // Finishes the write `record` tells of into `file` (whose identity `id` is the record's), telling what
 // it did in `left`: the whole new text put back while the file holds what the cut can have left;
-// a file changed since kept as it is, with the new text kept beside the record and named.
-void FinishRecordedWrite(const fs::path& record, const fs::path& file, const Identity& id, LeftWrites& left) {
+// a file changed since kept as it is, with the new text kept beside the record and named. False
+// when another session is saving the file: its other records wait too.
+bool FinishRecordedWrite(const fs::path& record, const fs::path& file, const Identity& id, LeftWrites& left) {
   std::string old, text, now;
   // Held locked until done, so that no other session acts on it meanwhile.
   struct stat recorded {};
   const int locked = TakeLeftover(record, recorded);
   if (locked < 0 && errno == EWOULDBLOCK) {
-    left.told.push_back(ShownPath(file) + " is being saved by another session; what that save leaves is left to it");
-    return;
+    left.told.push_back(ShownPath(file) + kBeingSaved);
+    return false;
   }
-  if (locked < 0 && errno == ENOENT) return;  // finished by another session meanwhile
+  if (locked < 0 && errno == ENOENT) return true;  // finished by another session meanwhile
   struct Unlock {
     int fd;
     ~Unlock() {
@@ -858,7 +868,7 @@ void FinishRecordedWrite(const fs::path& record, const fs::path& file, const Ide
     left.failed.emplace_back(vbErrPathFileAccess, std::string(),
                              "Path/File access error: " + ShownPath(record) +
                                  " is not the record of a save cut short that this system wrote; it is left as it is");
-    return;
+    return true;
   }
   std::function<void(const fs::path&)> hook;
   {
@@ -873,7 +883,13 @@ void FinishRecordedWrite(const fs::path& record, const fs::path& file, const Ide
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd >= 0 && IdentityOf(fd) != id) {
     ::close(fd);
-    return;
+    return true;
+  }
+  // A save of the file under way in another session (WriteInPlace) is left to finish.
+  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    ::close(fd);
+    left.told.push_back(ShownPath(file) + kBeingSaved);
+    return false;
   }
   struct stat st {};
   int failure = fd < 0 ? errno : ::fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? EINVAL : 0;
@@ -895,12 +911,12 @@ void FinishRecordedWrite(const fs::path& record, const fs::path& file, const Ide
     error.Description += " was left half-written by a save cut short and could not be put back; its whole new text is in " +
                          ShownPath(record);
     left.failed.push_back(std::move(error));
-    return;
+    return true;
   }
   if (torn || now == text) {
     ::unlink(record.c_str());
     if (torn) left.told.push_back(ShownPath(file) + " was left half-written by a save cut short; its whole new text is put back");
-    return;
+    return true;
   }
   // Changed since the cut: the user's text stays, and the one the save was writing is kept.
   // Named after the record, which fits any file's name; what it was written for is told.
@@ -913,6 +929,7 @@ void FinishRecordedWrite(const fs::path& record, const fs::path& file, const Ide
   }
   left.told.push_back(ShownPath(file) + " was changed since a save of it was cut short and is kept as it is; the text that save was writing is in " +
                       ShownPath(kept));
+  return true;
 }
 
 }  // namespace
@@ -986,7 +1003,7 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
     if (!id) continue;
     for (const auto& record : RecordsOf(*id, records)) {
       std::error_code ec;
-      if (fs::exists(fs::symlink_status(record, ec))) FinishRecordedWrite(record, file, *id, left);
+      if (fs::exists(fs::symlink_status(record, ec)) && !FinishRecordedWrite(record, file, *id, left)) break;
     }
   }
   return left;

@@ -38,7 +38,9 @@ VbError WriteError(int systemError, const fs::path& file);
 // record of the file's in the user's own folder (see FinishWritesLeftFor). Should the write in
 // place still fail half-way (the device failing), the old text, read just before, is written
 // back, so that every name holds it again; should that fail too, the record stays and the error
-// names it. Either way the write fails. The file's mode (and, where the writer may set them, owner
+// names it. Either way the write fails. One write in place of a file runs at a time: while
+// another session writes the file so, the write is refused (error 75, "... is being saved by
+// another session. Nothing was written"), and that session's text lands whole. The file's mode (and, where the writer may set them, owner
 // and group) is kept.
 // A read-only target raises error 75 (Path/File access error) and is left untouched; a missing
 // folder raises 76; any other failure, at any step (open, write, sync, close, rename, the
@@ -94,7 +96,8 @@ void OnRecordFound(std::function<void(const fs::path&)> hook);
 //    while the file holds what the cut can have left (a head of the new text at least as long as
 //    the part the two texts share); a file holding anything else, the old text whole included, is
 //    the user's and stays, the new text being kept in a file of its own, named. A file holding the
-//    new text whole just drops its record. A record a live session holds is told and left.
+//    new text whole just drops its record. A record a live session holds, or a file a live
+//    session is writing in place, is told and left.
 // Told: what was removed, put back or kept (`told`), and, as errors naming the file, each
 // leftover that could not be removed or put back.
 struct LeftWrites {

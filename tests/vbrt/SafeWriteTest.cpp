@@ -86,6 +86,41 @@ class SafeWriteTest : public ::testing::Test {
     ASSERT_EQ(Names(root / "App"), std::vector<std::string>{name});  // nothing of it beside the file
   }
 
+  // Another session (a child process) running `save`, stopped half-way through its write in place
+  // until Finish, which lets it go on and gives its exit status (0 when the save landed).
+  class SessionHalfWay {
+   public:
+    explicit SessionHalfWay(const std::function<void()>& save) {
+      if (::pipe(halfWay_) != 0 || ::pipe(goOn_) != 0) return;
+      child_ = ::fork();
+      if (child_ == 0) {
+        OnWriteInPlaceHalfWay([this](const fs::path&) {
+          char c = 1;
+          if (::write(halfWay_[1], &c, 1) != 1 || ::read(goOn_[0], &c, 1) != 1) ::_exit(4);
+        });
+        try {
+          save();
+        } catch (...) {
+          ::_exit(3);
+        }
+        ::_exit(0);
+      }
+      char c = 0;
+      if (child_ < 0 || ::read(halfWay_[0], &c, 1) != 1) child_ = -1;
+    }
+    bool Started() const { return child_ > 0; }
+    int Finish() {
+      char c = 1;
+      int status = -1;
+      if (child_ > 0 && ::write(goOn_[1], &c, 1) == 1) ::waitpid(child_, &status, 0);
+      return status;
+    }
+
+   private:
+    int halfWay_[2] = {-1, -1}, goOn_[2] = {-1, -1};
+    pid_t child_ = -1;
+  };
+
   fs::path root;
   std::string savedData;
 };
@@ -198,34 +233,16 @@ TEST_F(SafeWriteTest, AnOpenLeavesAnotherSessionsWritesInProgress) {
   Put(app / "modS.bas", kOld);
   fs::create_hard_link(app / "modS.bas", root / "Other" / "modS.bas");
   Put(app / "Module1.bas", "' old\r\n");
-  int halfWay[2], goOn[2];
-  ASSERT_EQ(::pipe(halfWay), 0);
-  ASSERT_EQ(::pipe(goOn), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    OnWriteInPlaceHalfWay([&](const fs::path&) {
-      char c = 1;
-      if (::write(halfWay[1], &c, 1) != 1 || ::read(goOn[0], &c, 1) != 1) ::_exit(4);
-    });
-    try {
-      WriteBatch batch;
-      WriteFileAtomic(app / "Module1.bas", "' new\r\n");
-      WriteFileAtomic(app / "modS.bas", kNew);
-      batch.Commit();
-    } catch (...) {
-      ::_exit(3);
-    }
-    ::_exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(::read(halfWay[0], &c, 1), 1);
+  SessionHalfWay other([&] {
+    WriteBatch batch;
+    WriteFileAtomic(app / "Module1.bas", "' new\r\n");
+    WriteFileAtomic(app / "modS.bas", kNew);
+    batch.Commit();
+  });
+  ASSERT_TRUE(other.Started());
   const LeftWrites left = FinishWritesLeftFor({app / "Module1.bas", app / "modS.bas"});
   const std::vector<std::string> hidden = Names(app);
-  ASSERT_EQ(::write(goOn[1], &c, 1), 1);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(other.Finish(), 0);
   EXPECT_TRUE(left.failed.empty());
   ASSERT_EQ(left.told.size(), 2u);
   EXPECT_NE(left.told[0].find(", is being written by another session and is left as it is"), std::string::npos)
@@ -236,6 +253,31 @@ TEST_F(SafeWriteTest, AnOpenLeavesAnotherSessionsWritesInProgress) {
   EXPECT_EQ(Get(app / "Module1.bas"), "' new\r\n");
   EXPECT_EQ(Get(root / "Other" / "modS.bas"), kNew);
   EXPECT_EQ(Names(app), (std::vector<std::string>{"Module1.bas", "modS.bas"}));
+  EXPECT_TRUE(Names(root / "data" / "qorvanette" / "unfinished writes").empty());
+}
+
+// Two sessions saving one file with two names at once: while one writes it in place, the other's
+// write of it, through either name, is refused and writes nothing, and its open leaves the file and
+// what the cut of an earlier save left be; the first write then lands whole under both names.
+TEST_F(SafeWriteTest, AWriteInPlaceUnderWayKeepsOtherSessionsOffTheFile) {
+  CutAWriteShort();  // an earlier save's record, which the open would put back
+  const fs::path app = root / "App" / "modS.bas", other = root / "Other" / "modS.bas";
+  const std::string text = "Attribute VB_Name = \"modS\"\r\n' the first session's text\r\n";
+  SessionHalfWay first([&] { WriteFileAtomic(app, text); });
+  ASSERT_TRUE(first.Started());
+  std::string byApp, byOther;
+  const long appError = ErrorOf([&] { WriteFileAtomic(app, "' the second session's\r\n"); }, &byApp);
+  const long otherError = ErrorOf([&] { WriteFileAtomic(other, "' the second session's\r\n"); }, &byOther);
+  const LeftWrites left = FinishWritesLeftFor({other});
+  EXPECT_EQ(first.Finish(), 0);
+  EXPECT_EQ(appError, vbErrPathFileAccess);
+  EXPECT_EQ(byApp, "Path/File access error: " + app.string() + " is being saved by another session. Nothing was written");
+  EXPECT_EQ(otherError, vbErrPathFileAccess);
+  EXPECT_TRUE(left.failed.empty());
+  ASSERT_EQ(left.told.size(), 1u);
+  EXPECT_EQ(left.told[0], other.string() + " is being saved by another session; what that save leaves is left to it");
+  EXPECT_EQ(Get(app), text);
+  EXPECT_TRUE(fs::equivalent(app, other));
   EXPECT_TRUE(Names(root / "data" / "qorvanette" / "unfinished writes").empty());
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -318,6 +319,9 @@ int CopyFront(int from, int to, std::uint64_t count) {
   if (::ftruncate(to, end) != 0) return errno;
   return ::lseek(to, end, SEEK_SET) < 0 ? errno : 0;
 }
+
+// The longest name of a file the system takes.
+constexpr std::size_t kLongestName = NAME_MAX;
 
 // While a writer works, what it leaves should it be cut short (its record, a text written aside)
 // is locked (flock), so that another session's open leaves it be: a lock dies with the process, so
@@ -787,7 +791,8 @@ bool WriteBatch::Failed(const fs::path& path) const {
 namespace {
 
 // The file a name of the writers' one temporary pattern, ".NAME.qvDIGITS.tmp", was written for
-// (NAME); nothing for any other name.
+// (NAME, or, in a name as long as the system allows, the start of the file's name: see
+// TemporaryName); nothing for any other name.
 std::optional<std::string> LeftoverOf(std::string_view name) {
   constexpr std::string_view kEnd = ".tmp";
   if (name.size() < 2 || name[0] != '.' || !name.ends_with(kEnd)) return std::nullopt;
@@ -960,7 +965,14 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
       const fs::path path = entry.path();
-      const auto of = LeftoverOf(path.filename().native());
+      const std::string leftName = path.filename().native();
+      auto of = LeftoverOf(leftName);
+      if (of && !inFolder.contains(*of) && leftName.size() + 3 >= kLongestName) {
+        // A name cut to fit: the file's whose name it starts.
+        const auto whole = std::find_if(inFolder.begin(), inFolder.end(),
+                                        [&](const std::string& file) { return file.size() > of->size() && file.starts_with(*of); });
+        of = whole == inFolder.end() ? std::nullopt : std::optional<std::string>(*whole);
+      }
       if (!of || !inFolder.contains(*of)) continue;
       // Only a file as the writer leaves it: never a link, pipe, device or folder, nor another's,
       // nor one a live session is writing.
@@ -1011,7 +1023,17 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
 
 fs::path TemporaryName(const fs::path& target) {
   std::random_device rd;
-  return FolderOf(target) / ("." + target.filename().string() + ".qv" + std::to_string(rd()) + ".tmp");
+  const std::string tail = ".qv" + std::to_string(rd()) + ".tmp";
+  std::string name = target.filename().string();
+  // A name as long as the system allows leaves no room: it is cut to fit, before a character
+  // whose bytes would not all fit (LeftoverOf knows such a name for the file's).
+  if (1 + name.size() + tail.size() > kLongestName) {
+    const std::size_t fits = kLongestName - 1 - tail.size();
+    std::size_t cut = fits;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
+  return FolderOf(target) / ("." + name + tail);
 }
 
 TemporaryBeside::TemporaryBeside(const fs::path& target, bool folder) {

@@ -107,7 +107,8 @@ struct LeftWrites {
 LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files);
 
 // The writers' one name for what they write beside a file before it takes the file's place:
-// ".NAME.qvN.tmp", N a random number, in the file's folder.
+// ".NAME.qvN.tmp", N a random number, in the file's folder; NAME is cut to fit where the file's
+// name is near the longest the system takes, so that such a file can be saved too.
 fs::path TemporaryName(const fs::path& target);
 
 // A temporary file, or folder (for a writer whose library makes files of its own in it), made new

@@ -16,6 +16,7 @@
 
 #include "support/ErrorOf.h"
 #include "support/Writable.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 
@@ -353,6 +354,40 @@ TEST_F(SafeWriteTest, AFileSwappedInUnderTheOpenIsNotWritten) {
   EXPECT_EQ(FinishWritesLeftFor({root / "Other" / "modS.bas"}).told.size(), 1u);
   EXPECT_EQ(Get(root / "Other" / "modS.bas"), kNew);
   EXPECT_EQ(Get(app), kTorn);
+}
+
+// A file whose name is as long as the system allows is saved like any other: what is written
+// beside it takes a name cut to fit (at a character's start), which the open still knows for the
+// file's and removes, while a user's file of a like name beside another file stays.
+TEST_F(SafeWriteTest, AFileOfTheLongestNameIsSavedAndWhatItsSaveLeavesIsKnown) {
+  const std::string names[] = {std::string(251, 'M') + ".bas", std::string(236, 'M') + ".bas",
+                               std::string(230, 'M') + "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9.bas"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name.size());
+    const fs::path file = root / "App" / name;
+    Put(file, "' old\r\n");
+    EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(file, "' new\r\n"); }), 0);
+    EXPECT_EQ(Get(file), "' new\r\n");
+    EXPECT_EQ(Names(root / "App"), std::vector<std::string>{name});
+    const fs::path left = TemporaryName(file);
+    const std::string leftName = left.filename().string();
+    EXPECT_LE(leftName.size(), 255u);
+    EXPECT_TRUE(leftName.starts_with("." + name.substr(0, 200)));
+    EXPECT_NE(static_cast<unsigned char>(leftName[leftName.find(".qv") - 1]), 0xc3);  // no character cut in two
+    Put(left, "written aside");
+    const LeftWrites found = FinishWritesLeftFor({file});
+    ASSERT_EQ(found.told.size(), 1u);
+    EXPECT_EQ(found.told[0], ShownPath(left) + ", left beside " + ShownPath(file) + " by a save cut short, is removed");
+    EXPECT_EQ(Names(root / "App"), std::vector<std::string>{name});
+    fs::remove(file);
+  }
+  // A name no cut made (shorter than the longest) that merely starts like the file's is a user's.
+  const std::string shorter = std::string(240, 'M') + ".bas";
+  Put(root / "App" / shorter, "' M\r\n");
+  const std::string users = "." + std::string(200, 'M') + ".qv1.tmp";
+  Put(root / "App" / users, "' a user's file\r\n");
+  EXPECT_TRUE(FinishWritesLeftFor({root / "App" / shorter}).told.empty());
+  EXPECT_TRUE(fs::exists(root / "App" / users));
 }
 
 // A file the open does not know, or no longer has, is no file of the cut write: nothing is made

@@ -470,6 +470,8 @@ std::optional<Identity> IdentityOf(const fs::path& path) { return IdentityAt(AT_
 // since. Nothing in a project's folder is ever taken for one.
 fs::path RecordFolder() { return UserDataFolder() / "unfinished writes"; }
 constexpr std::string_view kRecordMark = "Qorvanette unfinished write 1\n";
+// The end of a record's name once the write has begun to write the old text back.
+constexpr std::string_view kWritingBack = "-back";
 // Larger than any source file; a record beyond it is not read.
 constexpr unsigned long long kLargestRecord = 1ULL << 30;
 // Room in a record for what comes before the texts (its mark, the file's name, the sizes).
@@ -649,6 +651,15 @@ FileStamp WriteInPlace(const Aside& a, std::string_view bytes, const fs::path& p
       back = -1;
     }
   }
+  // The record is marked first, so that a head of the old text the write-back leaves, should it
+  // be cut short too, is known for the cut's (LeftByCut): unmarked, only a head of the new text
+  // is. Not marked, nothing is written back, and the open puts the new text back.
+  const fs::path marked = record.string() + std::string(kWritingBack);
+  if (back >= 0 && (::rename(record.c_str(), marked.c_str()) != 0 || SyncFolder(RecordFolder()) != 0)) {
+    ::close(back);
+    back = -1;
+  }
+  if (back >= 0) record = marked;
   bool restored = back >= 0 && WriteOver(back, old, shared, nullptr) == 0;
   if (back >= 0 && ::close(back) != 0) restored = false;
   const bool dropped = restored && ::unlink(record.c_str()) == 0;
@@ -807,11 +818,11 @@ std::optional<std::string> LeftoverOf(std::string_view name) {
 
 // Whether `now` is what a write in place (WriteOver) of `text` over a file holding `old`, cut
 // short, can have left there: a head of the text no shorter than the part the two texts share,
-// and no longer than the text; and, should the write have failed and been cut short as it put
-// the old text back, such a head of the old text, short of it. Past the head, only the block the
+// and no longer than the text; and, where the write had failed and begun to put the old text
+// back (`writingBack`), such a head of the old text, short of it. Past the head, only the block the
 // write was in may hold bytes that did not land yet (zeros) among the text's. The old text whole
 // is no cut's: either the write never began or the user put it back.
-bool LeftByCut(std::string_view now, std::string_view old, std::string_view text) {
+bool LeftByCut(std::string_view now, std::string_view old, std::string_view text, bool writingBack) {
   constexpr std::size_t kBlock = 4096;
   if (now == old) return false;
   const std::size_t shared = SharedHead(old, text);
@@ -825,7 +836,7 @@ bool LeftByCut(std::string_view now, std::string_view old, std::string_view text
       if (now[i] != '\0' && now[i] != whole[i]) return false;
     return true;
   };
-  return headOf(text) || headOf(old);
+  return headOf(text) || (writingBack && headOf(old));
 }
 
 // The texts a record holds, when it is one this system wrote: a regular file of this user's, of a
@@ -901,7 +912,7 @@ bool FinishRecordedWrite(const fs::path& record, const fs::path& file, const Ide
   // Larger than any text the cut can have left: the user's, and not read.
   const bool larger = !failure && static_cast<unsigned long long>(st.st_size) > std::max(old.size(), text.size());
   if (!failure && !larger) failure = ReadWhole(fd, now);
-  const bool torn = !failure && !larger && now != text && LeftByCut(now, old, text);
+  const bool torn = !failure && !larger && now != text && LeftByCut(now, old, text, record.native().ends_with(kWritingBack));
   if (torn) {
     // The file read, opened again for writing through its open descriptor, not its name.
     const std::string opened = "/proc/self/fd/" + std::to_string(fd);

@@ -94,7 +94,8 @@ void OnRecordFound(std::function<void(const fs::path&)> hook);
 //  - a file whose write in place was cut short is found by its identity (device, inode and birth),
 //    so from any of its names, in the record that write left: its whole new text is put back
 //    while the file holds what the cut can have left (a head of the new text at least as long as
-//    the part the two texts share); a file holding anything else, the old text whole included, is
+//    the part the two texts share, or such a head of the old text where a failed write had begun
+//    to write it back); a file holding anything else, the old text whole included, is
 //    the user's and stays, the new text being kept in a file of its own, named. A file holding the
 //    new text whole just drops its record. A record a live session holds, or a file a live
 //    session is writing in place, is told and left.

@@ -161,9 +161,20 @@ TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLef
       {"a head of the new text, the rest of its block not landed (zeros)",
        [](const fs::path& app, const fs::path&) { Put(app, kTorn + std::string(3, '\0')); }, "App", kNew,
        " was left half-written by a save cut short; its whole"},
-      {"a head of the old text (its write-back cut short)",
-       [](const fs::path& app, const fs::path&) { Put(app, kOld.substr(0, kTorn.size())); }, "App", kNew,
-       " was left half-written by a save cut short; its whole"},
+      {"a head of the old text, its write-back cut short",
+       [&](const fs::path& app, const fs::path&) {
+         // A save that failed half-way and failed again as it wrote the old text back.
+         fs::remove_all(root / "data");
+         Put(app, kOld);
+         FailWritesInto(app, 4, 2);
+         EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(app, kNew); }), vbErrDeviceIO);
+         FailWritesInto(app, 0, 0);
+         ASSERT_EQ(Get(app), kOld.substr(0, kNew.find("new") + 4));  // 4 bytes past the shared part
+       },
+       "App", kNew, " was left half-written by a save cut short; its whole"},
+      {"a head of the old text, no write-back begun: the user's",
+       [](const fs::path& app, const fs::path&) { Put(app, kOld.substr(0, kTorn.size())); }, "App",
+       kOld.substr(0, kTorn.size()), " was changed since a save of it was cut short and is kept as it is; the text"},
       {"shorter than the part both texts share",
        [](const fs::path& app, const fs::path&) { Put(app, kNew.substr(0, 10)); }, "App", kNew.substr(0, 10),
        " was changed since a save of it was cut short and is kept as it is; the text"},

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -113,12 +115,13 @@ void RaiseWriteError(int systemError, const fs::path& file) { throw WriteError(s
 
 namespace {
 
-// The seams of FailSyncsOf and OnWriteInPlaceBeforeCut.
+// The seams of FailSyncsOf, OnWriteInPlaceHalfWay and OnRecordFound.
 std::mutex seamGuard;
 std::optional<fs::path> failingSync;
 int failingSyncs = 0;
 std::atomic<bool> syncSeamArmed{false};
-std::function<void(const fs::path&)> beforeCut;
+std::function<void(const fs::path&)> halfWay;
+std::function<void(const fs::path&)> recordFound;
 
 fs::path SeamKey(const fs::path& path) {
   std::error_code ec;
@@ -158,9 +161,14 @@ void FailSyncsOf(const fs::path& path, int times) {
   syncSeamArmed = true;
 }
 
-void OnWriteInPlaceBeforeCut(std::function<void(const fs::path&)> hook) {
+void OnWriteInPlaceHalfWay(std::function<void(const fs::path&)> hook) {
   std::lock_guard<std::mutex> lock(seamGuard);
-  beforeCut = std::move(hook);
+  halfWay = std::move(hook);
+}
+
+void OnRecordFound(std::function<void(const fs::path&)> hook) {
+  std::lock_guard<std::mutex> lock(seamGuard);
+  recordFound = std::move(hook);
 }
 
 int SyncToDisk(const fs::path& path, const fs::path& writtenFor) {
@@ -221,27 +229,43 @@ int WriteAll(int fd, std::string_view bytes) {
   return allowed < bytes.size() ? EIO : 0;
 }
 
-// The whole text as the file's content, from its start, synced; the system's reason when it did
-// not land whole. `named`: the user's file, for the test seams between the text and the cut.
-int WriteWhole(int fd, std::string_view bytes, struct stat* after, const fs::path* named = nullptr) {
-  if (::lseek(fd, 0, SEEK_SET) != 0) return errno;
-  if (int failure = WriteAll(fd, bytes)) return failure;
+// How many bytes two texts share from their start.
+std::size_t SharedHead(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  return static_cast<std::size_t>(std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), b.begin()).first -
+                                  a.begin());
+}
+
+// The text as the file's content, synced, over a file whose first `shared` bytes hold it already:
+// the file is first cut to them and only the rest is written after, so that a cut anywhere leaves
+// a head of the text at least `shared` bytes long, and never, once a byte changed, what the file
+// held before. The system's reason when it did not land whole. `named`: the user's file, for the
+// test seam half-way through the rest.
+int WriteOver(int fd, std::string_view text, std::size_t shared, struct stat* after, const fs::path* named = nullptr) {
+  if (::ftruncate(fd, static_cast<off_t>(shared)) != 0) return errno;
+  const std::string_view rest = text.substr(shared);
+  // The cut gave back the room reserved beyond it: reserved again before a byte goes in.
+  if (!rest.empty() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(shared), static_cast<off_t>(rest.size())) != 0 &&
+      errno != EOPNOTSUPP)
+    return errno;
+  if (::lseek(fd, static_cast<off_t>(shared), SEEK_SET) < 0) return errno;
+  std::function<void(const fs::path&)> hook;
   if (named) {
-    std::function<void(const fs::path&)> hook;
-    {
-      std::lock_guard<std::mutex> lock(seamGuard);
-      hook = beforeCut;
-    }
-    if (hook) hook(*named);
+    std::lock_guard<std::mutex> lock(seamGuard);
+    hook = halfWay;
   }
-  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
+  const std::size_t first = hook ? rest.size() / 2 : rest.size();
+  if (int failure = WriteAll(fd, rest.substr(0, first))) return failure;
+  if (hook) hook(*named);
+  if (int failure = first < rest.size() ? WriteAll(fd, rest.substr(first)) : 0) return failure;
   if (const int synced = named ? SyncData(fd, *named) : ::fdatasync(fd) == 0 ? 0 : errno) return synced;
   if (after && ::fstat(fd, after) != 0) return errno;
   return 0;
 }
 
-// What the open file holds; the system's reason when it could not be read.
-int ReadWhole(int fd, std::string& bytes) {
+// What the open file holds; the system's reason when it could not be read, EFBIG when it holds
+// more than `most` bytes (by now: a file may grow as it is read).
+int ReadWhole(int fd, std::string& bytes, std::uint64_t most = UINT64_MAX) {
   bytes.clear();
   char buffer[65536];
   for (off_t at = 0;;) {
@@ -249,6 +273,7 @@ int ReadWhole(int fd, std::string& bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return 0;
+    if (bytes.size() + static_cast<std::size_t>(n) > most) return EFBIG;
     bytes.append(buffer, static_cast<size_t>(n));
     at += n;
   }
@@ -295,6 +320,50 @@ int CopyFront(int from, int to, std::uint64_t count) {
   return ::lseek(to, end, SEEK_SET) < 0 ? errno : 0;
 }
 
+// The longest name of a file the system takes.
+constexpr std::size_t kLongestName = NAME_MAX;
+
+// While a writer works, what it leaves should it be cut short (its record, a text written aside)
+// is locked (flock), so that another session's open leaves it be: a lock dies with the process, so
+// only a live write holds one. Each lock is one open file kept; past this many at once (a batch of
+// a great many files) a text written aside goes unlocked rather than take the process's files.
+constexpr int kMostHeldLocks = 256;
+std::atomic<int> heldLocks{0};
+
+// A lock on the file open as fd, kept on a file of its own until Release; -1 when none was taken.
+int HoldLock(int fd) {
+  if (heldLocks.fetch_add(1) >= kMostHeldLocks || ::flock(fd, LOCK_EX) != 0) {
+    heldLocks.fetch_sub(1);
+    return -1;
+  }
+  const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (held < 0) heldLocks.fetch_sub(1);
+  return held;
+}
+void Release(int& held) {
+  if (held < 0) return;
+  ::close(held);
+  heldLocks.fetch_sub(1);
+  held = -1;
+}
+
+// A file of a writer's, locked, when no live session holds it and `path` still names it: open as
+// the returned descriptor (-1 and errno EWOULDBLOCK when a session holds it). Never through a
+// link, nor waiting on a pipe; `st` tells what it is.
+int TakeLeftover(const fs::path& path, struct stat& st) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat named {};
+  if (::fstat(fd, &st) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::lstat(path.c_str(), &named) != 0 ||
+      named.st_dev != st.st_dev || named.st_ino != st.st_ino) {
+    const int why = errno == EWOULDBLOCK ? EWOULDBLOCK : ENOENT;
+    ::close(fd);
+    errno = why;
+    return -1;
+  }
+  return fd;
+}
+
 // A file written beside its target, not yet in place.
 struct Aside {
   fs::path target;
@@ -302,6 +371,7 @@ struct Aside {
   dev_t device = 0;  // the file system holding both
   FileStamp written;  // the new file's
   bool linked = false;  // the target has more than one name
+  int held = -1;  // the lock on the temporary file (HoldLock)
 };
 
 // Writes the bytes to a new file beside the target carrying the old file's mode, owner and
@@ -328,9 +398,13 @@ Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable, boo
   if (linked) return {std::move(target), {}, st.st_dev, {}, true};
   fs::path temp = TemporaryName(target);
   // The temporary file is ours; a failure names the file the user asked for.
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) RaiseWriteError(errno, path);
+  int held = HoldLock(fd);
   int failure = 0;  // the system's reason for the first step that failed
+  // Another session's open may have taken it for a leftover before it was locked.
+  struct stat mine {}, named {};
+  if (::fstat(fd, &mine) != 0 || ::lstat(temp.c_str(), &named) != 0 || mine.st_ino != named.st_ino) failure = ESTALE;
   if (from && kept > 0) {
     // The file read is the one the write replaces; a link it was not read through is not followed.
     const bool self = *from == path;
@@ -351,10 +425,11 @@ Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable, boo
   ssize_t attribLen = existed ? ::getxattr(target.c_str(), "user.DOSATTRIB", attrib, sizeof attrib) : -1;
   if (!failure && attribLen > 0) ::setxattr(temp.c_str(), "user.DOSATTRIB", attrib, static_cast<size_t>(attribLen), 0);
   if (failure) {
-    ::unlink(temp.c_str());
+    if (failure != ESTALE) ::unlink(temp.c_str());
+    Release(held);
     RaiseWriteError(failure, path);
   }
-  return {std::move(target), std::move(temp), written.st_dev, StampOfStat(written), linked};
+  return {std::move(target), std::move(temp), written.st_dev, StampOfStat(written), linked, held};
 }
 
 // A temporary file the write no longer needs, removed; one left is told, naming it, so that a
@@ -371,6 +446,7 @@ void RemoveTemporary(const fs::path& temp, const fs::path& path) {
 struct Identity {
   unsigned long long device = 0, inode = 0;
   long long born = 0;
+  bool operator==(const Identity&) const = default;
   // The start of the name of every record of the file (see WriteRecord).
   std::string Key() const {
     return std::to_string(device) + "-" + std::to_string(inode) + "-" + std::to_string(born) + "-";
@@ -394,21 +470,39 @@ std::optional<Identity> IdentityOf(const fs::path& path) { return IdentityAt(AT_
 // since. Nothing in a project's folder is ever taken for one.
 fs::path RecordFolder() { return UserDataFolder() / "unfinished writes"; }
 constexpr std::string_view kRecordMark = "Qorvanette unfinished write 1\n";
+// The end of a record's name once the write has begun to write the old text back.
+constexpr std::string_view kWritingBack = "-back";
 // Larger than any source file; a record beyond it is not read.
 constexpr unsigned long long kLargestRecord = 1ULL << 30;
+// Room in a record for what comes before the texts (its mark, the file's name, the sizes).
+constexpr unsigned long long kRecordHead = 16384;
+
+// A write in place whose record could not be read back (kLargestRecord) is refused before a byte
+// is read or written: error 75 naming the file.
+void RefuseInPlaceBeyondARecord(std::uint64_t old, std::uint64_t text, const fs::path& path) {
+  if (old <= kLargestRecord - kRecordHead && text <= kLargestRecord - kRecordHead - old) return;
+  Raise(vbErrPathFileAccess, {},
+        "Path/File access error: " + ShownPath(path) +
+            " has more than one name (hard links) and is too large to be rewritten in place safely: its old and new "
+            "text together pass 1 GiB. Nothing was written");
+}
 
 // The record of a write in place of `text` over `old` into the file `id` names, synced whole;
 // its path, or the system's reason it could not be made. `path`: the file the user asked for.
 int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, std::string_view text, fs::path& record,
-                const fs::path& path) {
+                int& held, const fs::path& path) {
   const fs::path folder = RecordFolder();
   std::error_code ec;
   fs::create_directories(folder.parent_path(), ec);
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
   std::random_device rd;
   record = folder / (id.Key() + std::to_string(rd()));
-  const int fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // Made whole under a name no open looks at, and locked from the start, so that no other
+  // session ever reads it half-made or while this write lives.
+  const fs::path making = folder / ("." + record.filename().string());
+  const int fd = ::open(making.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return errno;
+  held = HoldLock(fd);
   std::string shown = PathText(file);  // for telling only
   std::replace(shown.begin(), shown.end(), '\n', '?');
   const std::string head = std::string(kRecordMark) + shown + "\n" + std::to_string(old.size()) + " " +
@@ -418,8 +512,13 @@ int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, 
   if (!failure) failure = WriteAll(fd, text);
   if (!failure) failure = SyncData(fd, path);
   if (::close(fd) != 0 && !failure) failure = errno;
+  if (!failure && ::rename(making.c_str(), record.c_str()) != 0) failure = errno;
   if (!failure) failure = SyncFolder(folder);
-  if (failure) ::unlink(record.c_str());
+  if (failure) {
+    ::unlink(making.c_str());
+    ::unlink(record.c_str());
+    Release(held);
+  }
   return failure;
 }
 
@@ -441,9 +540,16 @@ std::vector<std::string> RecordNames() {
 
 // A write of the file that landed: whatever a cut-short write of it left, by any session, is
 // older than what it now holds and must never be put back over it.
+// A record a live write of another session holds is its own to drop.
 void DropRecordsOf(const std::optional<Identity>& id) {
   if (!id) return;
-  for (const auto& record : RecordsOf(*id, RecordNames())) ::unlink(record.c_str());
+  for (const auto& record : RecordsOf(*id, RecordNames())) {
+    struct stat st {};
+    if (const int fd = TakeLeftover(record, st); fd >= 0) {
+      ::unlink(record.c_str());
+      ::close(fd);
+    }
+  }
 }
 
 // The file beside its target put in its place: over it, or, for a fresh file, only while
@@ -471,8 +577,8 @@ void PutInPlace(const fs::path& temp, const fs::path& target, bool fresh, const 
 // A file with more than one name (hard links) rewritten in place, so that every name shows the
 // new text. Nothing is written before the whole text is sure to fit (the file-size limit, the
 // space reserved), and the old text is read first. Both wait, synced, in the file's record before
-// a byte of the file changes: a crash while the file is written (before it is cut to the new
-// length, say) leaves what the next open puts back (FinishWritesLeftFor). Should the write fail
+// a byte of the file changes: a crash while the file is written leaves a head of the new text,
+// which the next open tells from the old text and puts back whole (FinishWritesLeftFor). Should the write fail
 // half-way, the old text is written back so that every name holds it again; should that fail
 // too, the error names the file, every name of which may hold part of the new text, and where
 // the whole new text waits. Either way the write fails with the error it met.
@@ -482,9 +588,28 @@ FileStamp WriteInPlace(const Aside& a, std::string_view bytes, const fs::path& p
   struct stat st {};
   if (!failure && ::fstat(fd, &st) != 0) failure = errno;
   if (!failure && !S_ISREG(st.st_mode)) failure = EINVAL;
+  // One write in place of a file at a time, whichever session and name: two at once would mix
+  // their texts. Held until the file is closed; another session's open leaves it be meanwhile.
+  if (!failure && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    ::close(fd);
+    Raise(vbErrPathFileAccess, {},
+          "Path/File access error: " + ShownPath(path) + " is being saved by another session. Nothing was written");
+  }
   const auto names = static_cast<unsigned long long>(st.st_nlink);
+  if (!failure) {
+    try {
+      RefuseInPlaceBeyondARecord(static_cast<std::uint64_t>(st.st_size), bytes.size(), path);
+    } catch (const VbError&) {
+      ::close(fd);
+      throw;
+    }
+  }
   std::string old;
-  if (!failure) failure = ReadWhole(fd, old);
+  if (!failure) failure = ReadWhole(fd, old, kLargestRecord - kRecordHead - bytes.size());
+  if (failure == EFBIG) {  // grown past the bound as it was read
+    ::close(fd);
+    RefuseInPlaceBeyondARecord(kLargestRecord, bytes.size(), path);
+  }
   rlimit limit{};
   if (!failure && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
       bytes.size() > limit.rlim_cur)
@@ -492,26 +617,54 @@ FileStamp WriteInPlace(const Aside& a, std::string_view bytes, const fs::path& p
   std::optional<Identity> id = failure ? std::nullopt : IdentityOf(fd);
   if (!failure && !id) failure = errno;
   fs::path record;
-  if (!failure) failure = WriteRecord(*id, a.target, old, bytes, record, path);
+  int held = -1;  // the lock on the record while this write lives
+  if (!failure) failure = WriteRecord(*id, a.target, old, bytes, record, held, path);
   if (!failure && !bytes.empty() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
       errno != EOPNOTSUPP) {
     failure = errno;
     ::unlink(record.c_str());
+    Release(held);
   }
   if (failure) {
     if (fd >= 0) ::close(fd);
     RaiseWriteError(failure, path);
   }
-  failure = WriteWhole(fd, bytes, &st, &path);
-  if (::close(fd) != 0 && !failure) failure = errno;
+  const std::size_t shared = SharedHead(old, bytes);
+  failure = WriteOver(fd, bytes, shared, &st, &path);
   if (!failure) {
+    failure = ::close(fd) == 0 ? 0 : errno;
+    fd = -1;
+  }
+  if (!failure) {
+    ::unlink(record.c_str());
+    Release(held);
     DropRecordsOf(id);
     return StampOfStat(st);
   }
-  const int back = ::open(a.target.c_str(), O_WRONLY | O_CLOEXEC);
-  bool restored = back >= 0 && WriteWhole(back, old, nullptr) == 0;
+  // The old text back through the same open file, and so into the same file whatever its names
+  // lead to by now; reopened only when closing it failed, and then only while it is the same file.
+  int back = fd;
+  if (back < 0) {
+    back = ::open(a.target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (back >= 0 && IdentityOf(back) != id) {
+      ::close(back);
+      back = -1;
+    }
+  }
+  // The record is marked first, so that a head of the old text the write-back leaves, should it
+  // be cut short too, is known for the cut's (LeftByCut): unmarked, only a head of the new text
+  // is. Not marked, nothing is written back, and the open puts the new text back.
+  const fs::path marked = record.string() + std::string(kWritingBack);
+  if (back >= 0 && (::rename(record.c_str(), marked.c_str()) != 0 || SyncFolder(RecordFolder()) != 0)) {
+    ::close(back);
+    back = -1;
+  }
+  if (back >= 0) record = marked;
+  bool restored = back >= 0 && WriteOver(back, old, shared, nullptr) == 0;
   if (back >= 0 && ::close(back) != 0) restored = false;
-  if (restored && ::unlink(record.c_str()) == 0) RaiseWriteError(failure, path);
+  const bool dropped = restored && ::unlink(record.c_str()) == 0;
+  Release(held);
+  if (dropped) RaiseWriteError(failure, path);
   VbError error = WriteError(failure, path);
   if (restored) {
     error.Description += "; its old text is back, but " + ShownPath(record) +
@@ -535,15 +688,20 @@ struct BatchAccess {
     Aside a = WriteAside(path, bytes, currentBatch == nullptr, fresh, from, kept);
     // Written in place, the whole text is at hand: the old one is read for its record anyway.
     if (a.linked && from && kept > 0) {
+      RefuseInPlaceBeyondARecord(kept, kept + bytes.size(), path);
       std::string whole = ReadFileRange(*from == path ? a.target : *from, 0, kept);
       if (whole.size() != kept) RaiseWriteError(ESTALE, path);
       return WriteInPlace(a, whole.append(bytes), path);
     }
     if (a.linked) return WriteInPlace(a, bytes, path);
     if (currentBatch) {
-      currentBatch->pending_.push_back({path, std::move(a.temp), std::move(a.target), a.device, fresh});
+      currentBatch->pending_.push_back({path, std::move(a.temp), std::move(a.target), a.device, fresh, a.held});
       return a.written;
     }
+    struct Held {
+      int& fd;
+      ~Held() { Release(fd); }
+    } unlock{a.held};
     PutInPlace(a.temp, a.target, fresh, path);
     if (const int failure = SyncFolder(FolderOf(a.target))) RaiseWriteError(failure, path);
     return a.written;
@@ -574,7 +732,10 @@ WriteBatch::WriteBatch() : outer_(currentBatch) { currentBatch = this; }
 
 WriteBatch::~WriteBatch() {
   currentBatch = outer_;
-  for (const auto& p : pending_) ::unlink(p.temp.c_str());
+  for (auto& p : pending_) {
+    ::unlink(p.temp.c_str());
+    Release(p.held);
+  }
 }
 
 void WriteBatch::Commit() {
@@ -630,6 +791,7 @@ void WriteBatch::Commit() {
     for (std::size_t i : placed)
       if (FolderOf(pending[i].target) == folder) fail(pending[i], WriteError(failure, pending[i].path));
   }
+  for (auto& p : pending) Release(p.held);
   if (first) throw *first;
 }
 
@@ -640,7 +802,8 @@ bool WriteBatch::Failed(const fs::path& path) const {
 namespace {
 
 // The file a name of the writers' one temporary pattern, ".NAME.qvDIGITS.tmp", was written for
-// (NAME); nothing for any other name.
+// (NAME, or, in a name as long as the system allows, the start of the file's name: see
+// TemporaryName); nothing for any other name.
 std::optional<std::string> LeftoverOf(std::string_view name) {
   constexpr std::string_view kEnd = ".tmp";
   if (name.size() < 2 || name[0] != '.' || !name.ends_with(kEnd)) return std::nullopt;
@@ -653,28 +816,35 @@ std::optional<std::string> LeftoverOf(std::string_view name) {
   return std::string(name.substr(1, qv - 1));
 }
 
-// Whether `now` is what a write of `text` from the start of a file holding `old`, cut short, can
-// have left there: every byte the new text's or the old text's at its place, no longer than the
-// longer of the two, no shorter than the shorter (the file is cut only once a text is in whole).
-// Writing the old text back over a part of the new leaves the same kind of mix.
-bool LeftByCut(std::string_view now, std::string_view old, std::string_view text) {
-  if (now.size() > std::max(old.size(), text.size()) || now.size() < std::min(old.size(), text.size())) return false;
-  for (std::size_t i = 0; i < now.size(); ++i)
-    if (!(i < text.size() && now[i] == text[i]) && !(i < old.size() && now[i] == old[i])) return false;
-  return true;
+// Whether `now` is what a write in place (WriteOver) of `text` over a file holding `old`, cut
+// short, can have left there: a head of the text no shorter than the part the two texts share,
+// and no longer than the text; and, where the write had failed and begun to put the old text
+// back (`writingBack`), such a head of the old text, short of it. Past the head, only the block the
+// write was in may hold bytes that did not land yet (zeros) among the text's. The old text whole
+// is no cut's: either the write never began or the user put it back.
+bool LeftByCut(std::string_view now, std::string_view old, std::string_view text, bool writingBack) {
+  constexpr std::size_t kBlock = 4096;
+  if (now == old) return false;
+  const std::size_t shared = SharedHead(old, text);
+  const auto headOf = [&](std::string_view whole) {
+    if (now.size() < shared || now.size() > whole.size()) return false;
+    const std::size_t landed = SharedHead(now, whole);
+    if (landed < shared) return false;
+    if (landed == now.size()) return true;
+    if ((now.size() - 1) / kBlock != landed / kBlock) return false;
+    for (std::size_t i = landed; i < now.size(); ++i)
+      if (now[i] != '\0' && now[i] != whole[i]) return false;
+    return true;
+  };
+  return headOf(text) || (writingBack && headOf(old));
 }
 
 // The texts a record holds, when it is one this system wrote: a regular file of this user's, of a
-// size a record can have, in the record's own form. Opened without following a link or waiting on
-// a pipe.
-bool ReadRecord(const fs::path& record, std::string& old, std::string& text) {
-  const int fd = ::open(record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
+// size a record can have, in the record's own form. `fd`: the record, open (TakeLeftover).
+bool ReadRecord(int fd, const struct stat& st, std::string& old, std::string& text) {
   std::string bytes;
-  const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+  const bool ours = S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
                     static_cast<unsigned long long>(st.st_size) <= kLargestRecord && ReadWhole(fd, bytes) == 0;
-  ::close(fd);
   if (!ours || !bytes.starts_with(kRecordMark)) return false;
   const std::size_t name = bytes.find('\n', kRecordMark.size());
   const std::size_t sizes = name == std::string::npos ? name : bytes.find('\n', name + 1);
@@ -688,35 +858,67 @@ bool ReadRecord(const fs::path& record, std::string& old, std::string& text) {
   return true;
 }
 
-// Finishes the write `record` tells of into `file` (whose identity is the record's), telling what
+constexpr const char* kBeingSaved = " is being saved by another session; what that save leaves is left to it";
+
+// Finishes the write `record` tells of into `file` (whose identity `id` is the record's), telling what
 // it did in `left`: the whole new text put back while the file holds what the cut can have left;
-// a file changed since kept as it is, with the new text kept beside the record and named.
-void FinishRecordedWrite(const fs::path& record, const fs::path& file, LeftWrites& left) {
+// a file changed since kept as it is, with the new text kept beside the record and named. False
+// when another session is saving the file: its other records wait too.
+bool FinishRecordedWrite(const fs::path& record, const fs::path& file, const Identity& id, LeftWrites& left) {
   std::string old, text, now;
-  if (!ReadRecord(record, old, text)) {
+  // Held locked until done, so that no other session acts on it meanwhile.
+  struct stat recorded {};
+  const int locked = TakeLeftover(record, recorded);
+  if (locked < 0 && errno == EWOULDBLOCK) {
+    left.told.push_back(ShownPath(file) + kBeingSaved);
+    return false;
+  }
+  if (locked < 0 && errno == ENOENT) return true;  // finished by another session meanwhile
+  struct Unlock {
+    int fd;
+    ~Unlock() {
+      if (fd >= 0) ::close(fd);
+    }
+  } unlock{locked};
+  if (locked < 0 || !ReadRecord(locked, recorded, old, text)) {
     left.failed.emplace_back(vbErrPathFileAccess, std::string(),
                              "Path/File access error: " + ShownPath(record) +
                                  " is not the record of a save cut short that this system wrote; it is left as it is");
-    return;
+    return true;
   }
-  // Read first, and opened for writing only to put the text back: a file made read-only since
-  // (checked in, say) that holds the new text whole just loses its record.
+  std::function<void(const fs::path&)> hook;
+  {
+    std::lock_guard<std::mutex> lock(seamGuard);
+    hook = recordFound;
+  }
+  if (hook) hook(file);
+  // Judged and written through one open file, the one the record is of: a file put in its name's
+  // place meanwhile is another's, and its record waits for the file's next open. Read first, and
+  // opened for writing only to put the text back: a file made read-only since (checked in, say)
+  // that holds the new text whole just loses its record.
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0 && IdentityOf(fd) != id) {
+    ::close(fd);
+    return true;
+  }
+  // A save of the file under way in another session (WriteInPlace) is left to finish.
+  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    ::close(fd);
+    left.told.push_back(ShownPath(file) + kBeingSaved);
+    return false;
+  }
   struct stat st {};
   int failure = fd < 0 ? errno : ::fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? EINVAL : 0;
   // Larger than any text the cut can have left: the user's, and not read.
   const bool larger = !failure && static_cast<unsigned long long>(st.st_size) > std::max(old.size(), text.size());
   if (!failure && !larger) failure = ReadWhole(fd, now);
-  const bool torn = !failure && !larger && now != text && LeftByCut(now, old, text);
+  const bool torn = !failure && !larger && now != text && LeftByCut(now, old, text, record.native().ends_with(kWritingBack));
   if (torn) {
-    // The same file that was read, or none: another program may have put a new one in its place.
-    const int out = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat same {};
-    failure = out < 0                          ? errno
-              : ::fstat(out, &same) != 0       ? errno
-              : same.st_dev != st.st_dev || same.st_ino != st.st_ino ? EAGAIN
-                                                                      : 0;
-    if (!failure) failure = WriteWhole(out, text, nullptr);
+    // The file read, opened again for writing through its open descriptor, not its name.
+    const std::string opened = "/proc/self/fd/" + std::to_string(fd);
+    const int out = ::open(opened.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    failure = out < 0 ? errno : IdentityOf(out) != id ? EAGAIN : 0;
+    if (!failure) failure = WriteOver(out, text, SharedHead(now, text), nullptr);
     if (out >= 0 && ::close(out) != 0 && !failure) failure = errno;
   }
   if (fd >= 0) ::close(fd);
@@ -725,15 +927,16 @@ void FinishRecordedWrite(const fs::path& record, const fs::path& file, LeftWrite
     error.Description += " was left half-written by a save cut short and could not be put back; its whole new text is in " +
                          ShownPath(record);
     left.failed.push_back(std::move(error));
-    return;
+    return true;
   }
   if (torn || now == text) {
     ::unlink(record.c_str());
     if (torn) left.told.push_back(ShownPath(file) + " was left half-written by a save cut short; its whole new text is put back");
-    return;
+    return true;
   }
   // Changed since the cut: the user's text stays, and the one the save was writing is kept.
-  fs::path kept = RecordFolder() / (file.filename().string() + "." + record.filename().string() + ".txt");
+  // Named after the record, which fits any file's name; what it was written for is told.
+  fs::path kept = RecordFolder() / ("kept " + record.filename().string() + ".txt");
   try {
     WriteNewFile(kept, text);
     ::unlink(record.c_str());
@@ -742,6 +945,7 @@ void FinishRecordedWrite(const fs::path& record, const fs::path& file, LeftWrite
   }
   left.told.push_back(ShownPath(file) + " was changed since a save of it was cut short and is kept as it is; the text that save was writing is in " +
                       ShownPath(kept));
+  return true;
 }
 
 }  // namespace
@@ -760,8 +964,10 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
     if (!isFile(file)) continue;
     std::set<std::string>& inFolder = names[FolderOf(file)];
     inFolder.insert(file.filename().string());
+    // Found in any case, as the form's load finds it (FORM1.FRX beside Form1.frm).
     for (const char* companion : {".frx", ".ctx", ".pgx", ".dox", ".dsx"})
-      if (const fs::path other = fs::path(file).replace_extension(companion); isFile(other))
+      if (const fs::path other = HostPath(PathText(fs::path(file).replace_extension(companion)));
+          isFile(other) && FolderOf(other) == FolderOf(file))
         inFolder.insert(other.filename().string());
   }
   std::vector<fs::path> candidates;
@@ -770,12 +976,31 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
       const fs::path path = entry.path();
-      const auto of = LeftoverOf(path.filename().native());
+      const std::string leftName = path.filename().native();
+      auto of = LeftoverOf(leftName);
+      if (of && !inFolder.contains(*of) && leftName.size() + 3 >= kLongestName) {
+        // A name cut to fit: the file's whose name it starts.
+        const auto whole = std::find_if(inFolder.begin(), inFolder.end(),
+                                        [&](const std::string& file) { return file.size() > of->size() && file.starts_with(*of); });
+        of = whole == inFolder.end() ? std::nullopt : std::optional<std::string>(*whole);
+      }
       if (!of || !inFolder.contains(*of)) continue;
-      // Only a file as the writer leaves it: never a link, pipe, device or folder, nor another's.
+      // Only a file as the writer leaves it: never a link, pipe, device or folder, nor another's,
+      // nor one a live session is writing.
       struct stat st {};
       if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
-      if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+      const int locked = TakeLeftover(path, st);
+      if (locked < 0 && errno == EWOULDBLOCK)
+        left.told.push_back(ShownPath(path) + ", beside " + ShownPath(folder / *of) +
+                            ", is being written by another session and is left as it is");
+      if (locked < 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        if (locked >= 0) ::close(locked);
+        continue;
+      }
+      const int removed = ::unlink(path.c_str()) == 0 ? 0 : errno;
+      ::close(locked);
+      if (removed != 0 && removed != ENOENT) {
+        errno = removed;
         left.failed.emplace_back(vbErrPathFileAccess, std::string(),
                                  "Path/File access error: " + ShownPath(path) + ", left beside " + ShownPath(folder / *of) +
                                      " by a save cut short, could not be removed (" + std::strerror(errno) + ")");
@@ -786,12 +1011,22 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
   }
   const std::vector<std::string> records = RecordNames();
   if (records.empty()) return left;
+  // A record a write was still making when it was cut short: the file was not touched yet.
+  for (const auto& name : records) {
+    struct stat st {};
+    const fs::path making = RecordFolder() / name;
+    if (name.starts_with('.') && ::lstat(making.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      if (const int fd = TakeLeftover(making, st); fd >= 0) {
+        ::unlink(making.c_str());
+        ::close(fd);
+      }
+  }
   for (const auto& file : candidates) {
     const std::optional<Identity> id = IdentityOf(file);
     if (!id) continue;
     for (const auto& record : RecordsOf(*id, records)) {
       std::error_code ec;
-      if (fs::exists(fs::symlink_status(record, ec))) FinishRecordedWrite(record, file, left);
+      if (fs::exists(fs::symlink_status(record, ec)) && !FinishRecordedWrite(record, file, *id, left)) break;
     }
   }
   return left;
@@ -799,7 +1034,17 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
 
 fs::path TemporaryName(const fs::path& target) {
   std::random_device rd;
-  return FolderOf(target) / ("." + target.filename().string() + ".qv" + std::to_string(rd()) + ".tmp");
+  const std::string tail = ".qv" + std::to_string(rd()) + ".tmp";
+  std::string name = target.filename().string();
+  // A name as long as the system allows leaves no room: it is cut to fit, before a character
+  // whose bytes would not all fit (LeftoverOf knows such a name for the file's).
+  if (1 + name.size() + tail.size() > kLongestName) {
+    const std::size_t fits = kLongestName - 1 - tail.size();
+    std::size_t cut = fits;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
+  return FolderOf(target) / ("." + name + tail);
 }
 
 TemporaryBeside::TemporaryBeside(const fs::path& target, bool folder) {
@@ -810,6 +1055,7 @@ TemporaryBeside::TemporaryBeside(const fs::path& target, bool folder) {
       made = ::mkdir(candidate.c_str(), 0700);
     } else if (const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
                fd >= 0) {
+      held_ = HoldLock(fd);  // so that another session's open leaves it be (FinishWritesLeftFor)
       made = ::close(fd);
     }
     if (made == 0) {
@@ -822,6 +1068,9 @@ TemporaryBeside::TemporaryBeside(const fs::path& target, bool folder) {
   if (path_.empty()) RaiseWriteError(EEXIST, target);
 }
 
-TemporaryBeside::~TemporaryBeside() { RemoveListedFolder(path_); }
+TemporaryBeside::~TemporaryBeside() {
+  RemoveListedFolder(path_);
+  Release(held_);
+}
 
 }  // namespace vb

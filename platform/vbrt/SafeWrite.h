@@ -38,7 +38,9 @@ VbError WriteError(int systemError, const fs::path& file);
 // record of the file's in the user's own folder (see FinishWritesLeftFor). Should the write in
 // place still fail half-way (the device failing), the old text, read just before, is written
 // back, so that every name holds it again; should that fail too, the record stays and the error
-// names it. Either way the write fails. The file's mode (and, where the writer may set them, owner
+// names it. Either way the write fails. One write in place of a file runs at a time: while
+// another session writes the file so, the write is refused (error 75, "... is being saved by
+// another session. Nothing was written"), and that session's text lands whole. The file's mode (and, where the writer may set them, owner
 // and group) is kept.
 // A read-only target raises error 75 (Path/File access error) and is left untouched; a missing
 // folder raises 76; any other failure, at any step (open, write, sync, close, rename, the
@@ -74,20 +76,29 @@ void FailWritesInto(const fs::path& path, std::size_t bytes, int times = 1);
 void FailSyncsOf(const fs::path& path, int times = 1);
 
 // A seam for tests of what a crash leaves: called with the name of the file (as the writer was
-// given it) once a write in place has put the whole new text in, before it cuts the file to the
-// text's length. A test's hook may end the process there. An empty hook ends it.
-void OnWriteInPlaceBeforeCut(std::function<void(const fs::path&)> hook);
+// given it) once a write in place has cut the file to the part the old and the new text share
+// and put in half of the rest of the new text. A test's hook may end the process there. An empty
+// hook ends it.
+void OnWriteInPlaceHalfWay(std::function<void(const fs::path&)> hook);
+
+// A seam for tests of a file changing under the open: called with the name a file was found by
+// once the record of a write of it cut short was found, before the file is opened to be judged.
+void OnRecordFound(std::function<void(const fs::path&)> hook);
 
 // What a crash (a kill, a power cut) left of writes into the given files (a project's, as the
 // next open finds them), and nothing else:
 //  - the writers' own temporary files beside them (".NAME.qvN.tmp", NAME one of the files or its
 //    binary companion: a text written aside and never put in place) are removed, but only a
-//    regular file of this user's, never a link, pipe, device or folder;
+//    regular file of this user's, never a link, pipe, device or folder, nor one a live session
+//    holds (each writer locks what it leaves while it writes), which is told and left;
 //  - a file whose write in place was cut short is found by its identity (device, inode and birth),
 //    so from any of its names, in the record that write left: its whole new text is put back
-//    while the file holds what the cut can have left (each byte the new text's or the old text's
-//    at its place); a file changed since is the user's and stays, the new text being kept in a
-//    file of its own, named. A file holding the new text whole just drops its record.
+//    while the file holds what the cut can have left (a head of the new text at least as long as
+//    the part the two texts share, or such a head of the old text where a failed write had begun
+//    to write it back); a file holding anything else, the old text whole included, is
+//    the user's and stays, the new text being kept in a file of its own, named. A file holding the
+//    new text whole just drops its record. A record a live session holds, or a file a live
+//    session is writing in place, is told and left.
 // Told: what was removed, put back or kept (`told`), and, as errors naming the file, each
 // leftover that could not be removed or put back.
 struct LeftWrites {
@@ -97,7 +108,8 @@ struct LeftWrites {
 LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files);
 
 // The writers' one name for what they write beside a file before it takes the file's place:
-// ".NAME.qvN.tmp", N a random number, in the file's folder.
+// ".NAME.qvN.tmp", N a random number, in the file's folder; NAME is cut to fit where the file's
+// name is near the longest the system takes, so that such a file can be saved too.
 fs::path TemporaryName(const fs::path& target);
 
 // A temporary file, or folder (for a writer whose library makes files of its own in it), made new
@@ -114,6 +126,7 @@ class TemporaryBeside {
 
  private:
   fs::path path_;
+  int held_ = -1;  // the lock on a temporary file while it lives
 };
 
 // A write beyond the file-size limit (ulimit -f) ends the process by a signal unless the signal
@@ -146,6 +159,7 @@ class WriteBatch {
     fs::path path, temp, target;
     unsigned long device;
     bool fresh;  // put in place only while nothing has the name
+    int held;    // the lock on the temporary file while it waits
   };
   WriteBatch* outer_;
   std::vector<Pending> pending_;

@@ -798,15 +798,15 @@ TEST(Qvide, AnAddedComponentGoesAfterTheLastOfItsKindAndTheProjectFileKeepsItsOr
                 tail);
 }
 
-// A save killed while it wrote a module in place (a module with a second name) leaves the new
-// text's head over the old text, and its record in the user's folder: the next open puts the
+// A save killed while it wrote a module in place (a module with a second name) leaves a head of
+// the new text, and its record in the user's folder: the next open puts the
 // whole new text back and says so, and removes what else such saves leave beside the project's
 // files, so the save after it writes a module that loads.
 TEST(Qvide, TheOpenAfterACrashPutsBackAModuleLeftHalfWritten) {
   QvideRun run;
   const std::string whole = "Attribute VB_Name = \"modS\"\r\nPublic Sub S()\r\nEnd Sub\r\n";
   const fs::path module = run.Work("modS.bas"), data = run.Work("../data").lexically_normal();
-  std::ofstream(module, std::ios::binary) << whole << "Public Sub T()\r\n    T = 1\r\nEnd Sub\r\n";
+  std::ofstream(module, std::ios::binary) << "Attribute VB_Name = \"modS\"\r\nPublic Sub T()\r\n    T = 1\r\nEnd Sub\r\n";
   fs::create_hard_link(module, run.Work("../modS-second-name.bas"));
   const char* was = std::getenv("XDG_DATA_HOME");
   const std::optional<std::string> saved = was ? std::optional<std::string>(was) : std::nullopt;
@@ -814,7 +814,7 @@ TEST(Qvide, TheOpenAfterACrashPutsBackAModuleLeftHalfWritten) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    vb::OnWriteInPlaceBeforeCut([](const fs::path&) { ::kill(::getpid(), SIGKILL); });
+    vb::OnWriteInPlaceHalfWay([](const fs::path&) { ::kill(::getpid(), SIGKILL); });
     try {
       vb::WriteFileAtomic(module, whole);
     } catch (...) {

@@ -72,22 +72,23 @@ class SaveFailures : public ::testing::Test {
   std::string savedData;
 };
 
-// A module with a second name (hard-linked into another folder) is written in place. A kill after
-// the shorter new text went in and before the file was cut to its length leaves the new text
-// with the old one's tail under both names; the next open puts the whole new text back, says so
-// naming the file, and removes every leftover of the writers' own: a text written aside and never
-// put in place, and a second name left of a new module.
+// A module with a second name (hard-linked into another folder) is written in place. A kill
+// half-way through the part of the new text that differs from the old leaves a head of the new
+// text under both names; the next open puts the whole new text back, says so naming the file,
+// and removes every leftover of the writers' own: a text written aside and never put in place,
+// and a second name left of a new module.
 TEST_F(SaveFailures, TheNextOpenFinishesAWriteInPlaceAKillCutShort) {
   fs::create_hard_link(root / "modS.bas", root / "Other" / "modS.bas");
-  const std::string shorter = "Attribute VB_Name = \"modS\"\r\nPublic Function Total(ByVal a As Long) As Long\r\n"
-                              "    Total = a * 2\r\nEnd Function\r\n";
+  std::string changed = kOld;
+  const std::size_t shared = changed.find("a * 2") + 4;
+  changed[shared] = '3';
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    vb::OnWriteInPlaceBeforeCut([](const fs::path&) { ::kill(::getpid(), SIGKILL); });
+    vb::OnWriteInPlaceHalfWay([](const fs::path&) { ::kill(::getpid(), SIGKILL); });
     VBE session;
     session.OpenProject(vb::PathText(root / "P1.vbp"));
-    session.VBProjects().Item(1)->VBComponents().Item("modS")->CodeModule()->DeleteLines(4, 3);
+    session.VBProjects().Item(1)->VBComponents().Item("modS")->CodeModule()->ReplaceLine(2, "    Total = a * 3");
     try {
       session.SaveAll(false);
     } catch (...) {
@@ -97,7 +98,7 @@ TEST_F(SaveFailures, TheNextOpenFinishesAWriteInPlaceAKillCutShort) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-  EXPECT_EQ(Get("Other/modS.bas"), shorter + kOld.substr(shorter.size()));
+  EXPECT_EQ(Get("Other/modS.bas"), changed.substr(0, shared + (changed.size() - shared) / 2));
 
   Put(".modS.bas.qv4711.tmp", "Attribute VB_Name = \"modS\"\r\nPublic Fun");
   Put("Module1.bas", "Attribute VB_Name = \"Module1\"\r\n");
@@ -110,9 +111,9 @@ TEST_F(SaveFailures, TheNextOpenFinishesAWriteInPlaceAKillCutShort) {
   ASSERT_EQ(project->LoadNotices().size(), 3u);
   EXPECT_EQ(project->LoadNotices()[2],
             (root / "modS.bas").string() + " was left half-written by a save cut short; its whole new text is put back");
-  EXPECT_EQ(Get("modS.bas"), shorter);
+  EXPECT_EQ(Get("modS.bas"), changed);
   EXPECT_TRUE(fs::equivalent(root / "modS.bas", root / "Other" / "modS.bas"));
-  EXPECT_EQ(project->VBComponents().Item("modS")->CodeModule()->CountOfLines(), 3);
+  EXPECT_EQ(project->VBComponents().Item("modS")->CodeModule()->Lines(2, 1), "    Total = a * 3");
   EXPECT_EQ(Hidden(root), std::vector<std::string>{});
   EXPECT_EQ(fs::hard_link_count(root / "Module1.bas"), 1u);
 }

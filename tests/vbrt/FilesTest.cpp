@@ -240,7 +240,7 @@ TEST_F(FilesTest, AWriteInPlaceThatFailsHalfWayLeavesWholeTexts) {
   }
   // A later write that lands drops the text left waiting, which would be older than it.
   FailWritesInto(first, 20, 2);
-  EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(first, text); }), vbErrDeviceIO);
+  EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(first, old); }), vbErrDeviceIO);
   FailWritesInto(first, 0, 0);
   WriteFileAtomic(first, "later");
   EXPECT_TRUE(fs::is_empty(records));

@@ -1,6 +1,6 @@
 // What a write cut short leaves, and what the next open makes of it: a file with two names is
-// written in place, and a kill between the new text going in and the file being cut to it
-// leaves the new text over the old one's tail under both names.
+// written in place, cut first to the part the old and new text share, and a kill half-way
+// through the rest leaves a head of the new text under both names.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -16,6 +16,7 @@
 
 #include "support/ErrorOf.h"
 #include "support/Writable.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 
@@ -26,7 +27,13 @@ using qvtest::ErrorOf;
 
 const std::string kOld = "Attribute VB_Name = \"modS\"\r\n' the old text, which is the longer of the two\r\n";
 const std::string kNew = "Attribute VB_Name = \"modS\"\r\n' the new text\r\n";
-const std::string kTorn = kNew + kOld.substr(kNew.size());
+// What a kill half-way through the write of `text` over `old` leaves.
+std::string HalfWritten(const std::string& old, const std::string& text) {
+  std::size_t shared = 0;
+  while (shared < old.size() && shared < text.size() && old[shared] == text[shared]) ++shared;
+  return text.substr(0, shared + (text.size() - shared) / 2);
+}
+const std::string kTorn = HalfWritten(kOld, kNew);
 
 class SafeWriteTest : public ::testing::Test {
  protected:
@@ -58,16 +65,17 @@ class SafeWriteTest : public ::testing::Test {
     return names;
   }
 
-  // modS.bas in App with a second name in Other, whose write of kNew a kill cut short.
-  void CutAWriteShort() {
-    Put(root / "App" / "modS.bas", kOld);
-    fs::create_hard_link(root / "App" / "modS.bas", root / "Other" / "modS.bas");
+  // `name` (modS.bas) in App with a second name in Other, whose write of `text` over kOld a kill
+  // cut short.
+  void CutAWriteShort(const std::string& text = kNew, const std::string& name = "modS.bas") {
+    Put(root / "App" / name, kOld);
+    fs::create_hard_link(root / "App" / name, root / "Other" / name);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      OnWriteInPlaceBeforeCut([](const fs::path&) { ::kill(::getpid(), SIGKILL); });
+      OnWriteInPlaceHalfWay([](const fs::path&) { ::kill(::getpid(), SIGKILL); });
       try {
-        WriteFileAtomic(root / "App" / "modS.bas", kNew);
+        WriteFileAtomic(root / "App" / name, text);
       } catch (...) {
       }
       ::_exit(3);
@@ -75,18 +83,55 @@ class SafeWriteTest : public ::testing::Test {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-    ASSERT_EQ(Get(root / "Other" / "modS.bas"), kTorn);
-    ASSERT_EQ(Names(root / "App"), std::vector<std::string>{"modS.bas"});  // nothing of it beside the file
+    ASSERT_EQ(Get(root / "Other" / name), HalfWritten(kOld, text));
+    ASSERT_EQ(Names(root / "App"), std::vector<std::string>{name});  // nothing of it beside the file
   }
+
+  // Another session (a child process) running `save`, stopped half-way through its write in place
+  // until Finish, which lets it go on and gives its exit status (0 when the save landed).
+  class SessionHalfWay {
+   public:
+    explicit SessionHalfWay(const std::function<void()>& save) {
+      if (::pipe(halfWay_) != 0 || ::pipe(goOn_) != 0) return;
+      child_ = ::fork();
+      if (child_ == 0) {
+        OnWriteInPlaceHalfWay([this](const fs::path&) {
+          char c = 1;
+          if (::write(halfWay_[1], &c, 1) != 1 || ::read(goOn_[0], &c, 1) != 1) ::_exit(4);
+        });
+        try {
+          save();
+        } catch (...) {
+          ::_exit(3);
+        }
+        ::_exit(0);
+      }
+      char c = 0;
+      if (child_ < 0 || ::read(halfWay_[0], &c, 1) != 1) child_ = -1;
+    }
+    bool Started() const { return child_ > 0; }
+    int Finish() {
+      char c = 1;
+      int status = -1;
+      if (child_ > 0 && ::write(goOn_[1], &c, 1) == 1) ::waitpid(child_, &status, 0);
+      return status;
+    }
+
+   private:
+    int halfWay_[2] = {-1, -1}, goOn_[2] = {-1, -1};
+    pid_t child_ = -1;
+  };
 
   fs::path root;
   std::string savedData;
 };
 
 // One table over what an open finds after a write in place was cut short: the whole new text
-// goes back only while the file holds what the cut left, found from either of its names; a text
-// the user put there since stays, and the new one is kept and named; a save that landed since
-// leaves nothing to put back.
+// goes back only while the file holds what the cut left (a head of the new text, or of the old
+// one as it was being written back, no shorter than the part the two share, at most its last
+// block not landed), found from either of its names; a text the user put there since, the old
+// text whole included, stays, and the new one is kept and named; a save that landed since leaves
+// nothing to put back.
 TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLeft) {
   struct Row {
     const char* name;
@@ -98,8 +143,8 @@ TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLef
   const Row rows[] = {
       {"torn, opened by the name written", nullptr, "App", kNew, " was left half-written by a save cut short; its whole"},
       {"torn, opened by the other name", nullptr, "Other", kNew, " was left half-written by a save cut short; its whole"},
-      {"the old text still whole", [](const fs::path& app, const fs::path&) { Put(app, kOld); }, "App", kNew,
-       " was left half-written by a save cut short; its whole"},
+      {"the old text whole again", [](const fs::path& app, const fs::path&) { Put(app, kOld); }, "App", kOld,
+       " was changed since a save of it was cut short and is kept as it is; the text"},
       {"changed since in another editor",
        [](const fs::path& app, const fs::path&) { Put(app, "' the user's fix\r\n"); }, "Other",
        "' the user's fix\r\n", " was changed since a save of it was cut short and is kept as it is; the text"},
@@ -109,10 +154,33 @@ TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLef
          const LeftWrites left = FinishWritesLeftFor({app});
          FailWritesInto(app, 0, 0);
          ASSERT_EQ(left.failed.size(), 1u);
-         ASSERT_EQ(Get(app), kTorn);
+         ASSERT_EQ(Get(app), kNew.substr(0, kTorn.size() + 4));
          WriteFileAtomic(app, "' saved later\r\n");
        },
        "Other", "' saved later\r\n", nullptr},
+      {"a head of the new text, the rest of its block not landed (zeros)",
+       [](const fs::path& app, const fs::path&) { Put(app, kTorn + std::string(3, '\0')); }, "App", kNew,
+       " was left half-written by a save cut short; its whole"},
+      {"a head of the old text, its write-back cut short",
+       [&](const fs::path& app, const fs::path&) {
+         // A save that failed half-way and failed again as it wrote the old text back.
+         fs::remove_all(root / "data");
+         Put(app, kOld);
+         FailWritesInto(app, 4, 2);
+         EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(app, kNew); }), vbErrDeviceIO);
+         FailWritesInto(app, 0, 0);
+         ASSERT_EQ(Get(app), kOld.substr(0, kNew.find("new") + 4));  // 4 bytes past the shared part
+       },
+       "App", kNew, " was left half-written by a save cut short; its whole"},
+      {"a head of the old text, no write-back begun: the user's",
+       [](const fs::path& app, const fs::path&) { Put(app, kOld.substr(0, kTorn.size())); }, "App",
+       kOld.substr(0, kTorn.size()), " was changed since a save of it was cut short and is kept as it is; the text"},
+      {"shorter than the part both texts share",
+       [](const fs::path& app, const fs::path&) { Put(app, kNew.substr(0, 10)); }, "App", kNew.substr(0, 10),
+       " was changed since a save of it was cut short and is kept as it is; the text"},
+      {"a head of the new text, then a byte of another's",
+       [](const fs::path& app, const fs::path&) { Put(app, kTorn + "X"); }, "App", kTorn + "X",
+       " was changed since a save of it was cut short and is kept as it is; the text"},
       {"the new text whole already",
        [](const fs::path& app, const fs::path&) { Put(app, kNew); }, "App", kNew, nullptr},
       {"the new text whole, and read-only since",
@@ -145,7 +213,7 @@ TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLef
     }
     // A text the user's change kept is in a file of its own, named; nothing else is left waiting.
     const std::vector<std::string> waiting = Names(root / "data" / "qorvanette" / "unfinished writes");
-    if (row.holds == "' the user's fix\r\n") {
+    if (row.told && std::string(row.told).starts_with(" was changed since")) {
       ASSERT_EQ(waiting.size(), 1u);
       const fs::path kept = root / "data" / "qorvanette" / "unfinished writes" / waiting[0];
       EXPECT_NE(left.told[0].find(kept.string()), std::string::npos);
@@ -157,6 +225,180 @@ TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLef
     const LeftWrites again = FinishWritesLeftFor({app, other});
     EXPECT_TRUE(again.told.empty() && again.failed.empty());
   }
+}
+
+// A text that is the head of the one it replaces: a kill anywhere in its write leaves the file
+// holding something other than the old text, so that an old text whole is always the user's.
+TEST_F(SafeWriteTest, AWriteInPlaceCutShortNeverLeavesTheOldTextWhole) {
+  const std::string head = kOld.substr(0, 40);
+  CutAWriteShort(head);
+  EXPECT_EQ(Get(root / "Other" / "modS.bas"), head);
+  const LeftWrites left = FinishWritesLeftFor({root / "App" / "modS.bas"});
+  EXPECT_TRUE(left.told.empty() && left.failed.empty());
+  EXPECT_TRUE(Names(root / "data" / "qorvanette" / "unfinished writes").empty());
+}
+
+// Two sessions at once: while one writes (a module in place, another aside in a batch not yet
+// committed), the other's open leaves what the writes hold, says so, and the writes then land.
+TEST_F(SafeWriteTest, AnOpenLeavesAnotherSessionsWritesInProgress) {
+  const fs::path app = root / "App";
+  Put(app / "modS.bas", kOld);
+  fs::create_hard_link(app / "modS.bas", root / "Other" / "modS.bas");
+  Put(app / "Module1.bas", "' old\r\n");
+  SessionHalfWay other([&] {
+    WriteBatch batch;
+    WriteFileAtomic(app / "Module1.bas", "' new\r\n");
+    WriteFileAtomic(app / "modS.bas", kNew);
+    batch.Commit();
+  });
+  ASSERT_TRUE(other.Started());
+  const LeftWrites left = FinishWritesLeftFor({app / "Module1.bas", app / "modS.bas"});
+  const std::vector<std::string> hidden = Names(app);
+  EXPECT_EQ(other.Finish(), 0);
+  EXPECT_TRUE(left.failed.empty());
+  ASSERT_EQ(left.told.size(), 2u);
+  EXPECT_NE(left.told[0].find(", is being written by another session and is left as it is"), std::string::npos)
+      << left.told[0];
+  EXPECT_EQ(left.told[1], (app / "modS.bas").string() +
+                              " is being saved by another session; what that save leaves is left to it");
+  EXPECT_EQ(hidden.size(), 3u);  // the text written aside stayed
+  EXPECT_EQ(Get(app / "Module1.bas"), "' new\r\n");
+  EXPECT_EQ(Get(root / "Other" / "modS.bas"), kNew);
+  EXPECT_EQ(Names(app), (std::vector<std::string>{"Module1.bas", "modS.bas"}));
+  EXPECT_TRUE(Names(root / "data" / "qorvanette" / "unfinished writes").empty());
+}
+
+// Two sessions saving one file with two names at once: while one writes it in place, the other's
+// write of it, through either name, is refused and writes nothing, and its open leaves the file and
+// what the cut of an earlier save left be; the first write then lands whole under both names.
+TEST_F(SafeWriteTest, AWriteInPlaceUnderWayKeepsOtherSessionsOffTheFile) {
+  CutAWriteShort();  // an earlier save's record, which the open would put back
+  const fs::path app = root / "App" / "modS.bas", other = root / "Other" / "modS.bas";
+  const std::string text = "Attribute VB_Name = \"modS\"\r\n' the first session's text\r\n";
+  SessionHalfWay first([&] { WriteFileAtomic(app, text); });
+  ASSERT_TRUE(first.Started());
+  std::string byApp, byOther;
+  const long appError = ErrorOf([&] { WriteFileAtomic(app, "' the second session's\r\n"); }, &byApp);
+  const long otherError = ErrorOf([&] { WriteFileAtomic(other, "' the second session's\r\n"); }, &byOther);
+  const LeftWrites left = FinishWritesLeftFor({other});
+  EXPECT_EQ(first.Finish(), 0);
+  EXPECT_EQ(appError, vbErrPathFileAccess);
+  EXPECT_EQ(byApp, "Path/File access error: " + app.string() + " is being saved by another session. Nothing was written");
+  EXPECT_EQ(otherError, vbErrPathFileAccess);
+  EXPECT_TRUE(left.failed.empty());
+  ASSERT_EQ(left.told.size(), 1u);
+  EXPECT_EQ(left.told[0], other.string() + " is being saved by another session; what that save leaves is left to it");
+  EXPECT_EQ(Get(app), text);
+  EXPECT_TRUE(fs::equivalent(app, other));
+  EXPECT_TRUE(Names(root / "data" / "qorvanette" / "unfinished writes").empty());
+}
+
+// A file with two names too large for its record to be read back (a sparse file of 1 GiB here)
+// is not rewritten in place: a clear error naming it, and nothing written, the record included.
+TEST_F(SafeWriteTest, AWriteInPlaceBeyondWhatARecordHoldsIsRefused) {
+  const fs::path big = root / "App" / "big.bas";
+  Put(big, "");
+  fs::resize_file(big, 1ULL << 30);
+  fs::create_hard_link(big, root / "Other" / "big.bas");
+  std::string description;
+  EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(big, "Attribute VB_Name = \"big\"\r\n"); }, &description),
+            vbErrPathFileAccess);
+  EXPECT_EQ(description, "Path/File access error: " + big.string() +
+                             " has more than one name (hard links) and is too large to be rewritten in place safely: "
+                             "its old and new text together pass 1 GiB. Nothing was written");
+  EXPECT_EQ(fs::file_size(root / "Other" / "big.bas"), 1ULL << 30);
+  EXPECT_EQ(ReadFileRange(big, 0, 4), std::string(4, '\0'));
+  EXPECT_FALSE(fs::exists(root / "data" / "qorvanette" / "unfinished writes") &&
+               !fs::is_empty(root / "data" / "qorvanette" / "unfinished writes"));
+}
+
+// The text a user's change kept aside has a name that fits beside a file of the longest name, and
+// its record goes: a second open finds nothing more to do.
+TEST_F(SafeWriteTest, TheTextKeptAsideFitsAFileOfTheLongestName) {
+  const std::string name = std::string(246, 'M') + ".bas";
+  CutAWriteShort(kNew, name);
+  Put(root / "App" / name, "' the user's fix\r\n");
+  const LeftWrites left = FinishWritesLeftFor({root / "App" / name});
+  EXPECT_TRUE(left.failed.empty());
+  ASSERT_EQ(left.told.size(), 1u);
+  const std::vector<std::string> waiting = Names(root / "data" / "qorvanette" / "unfinished writes");
+  ASSERT_EQ(waiting.size(), 1u);
+  EXPECT_TRUE(waiting[0].ends_with(".txt")) << waiting[0];
+  EXPECT_TRUE(left.told[0].ends_with("the text that save was writing is in " +
+                                     (root / "data" / "qorvanette" / "unfinished writes" / waiting[0]).string()));
+  EXPECT_EQ(Get(root / "data" / "qorvanette" / "unfinished writes" / waiting[0]), kNew);
+  const LeftWrites again = FinishWritesLeftFor({root / "App" / name});
+  EXPECT_TRUE(again.told.empty() && again.failed.empty());
+  EXPECT_EQ(Get(root / "Other" / name), "' the user's fix\r\n");
+}
+
+// A form's binary file in another case than the form's (FORM1.FRX beside Form1.frm) is the
+// form's all the same: what a save of it left is found from the form and finished.
+TEST_F(SafeWriteTest, AFormsBinaryFileInAnotherCaseIsFinishedWithIt) {
+  CutAWriteShort(kNew, "FORM1.FRX");
+  Put(root / "App" / "Form1.frm", "VERSION 5.00\r\n");
+  Put(root / "App" / ".FORM1.FRX.qv7.tmp", "written aside");
+  const LeftWrites left = FinishWritesLeftFor({root / "App" / "Form1.frm"});
+  EXPECT_TRUE(left.failed.empty());
+  ASSERT_EQ(left.told.size(), 2u);
+  EXPECT_EQ(left.told[1], (root / "App" / "FORM1.FRX").string() +
+                              " was left half-written by a save cut short; its whole new text is put back");
+  EXPECT_EQ(Get(root / "Other" / "FORM1.FRX"), kNew);
+  EXPECT_EQ(Names(root / "App"), (std::vector<std::string>{"FORM1.FRX", "Form1.frm"}));
+}
+
+// A file put in the name's place between the record being found and the file being read (a copy
+// of what the cut left, say) is another file: it is neither judged nor written, and the record
+// waits for the file's own next open.
+TEST_F(SafeWriteTest, AFileSwappedInUnderTheOpenIsNotWritten) {
+  CutAWriteShort();
+  const fs::path app = root / "App" / "modS.bas";
+  OnRecordFound([](const fs::path& file) {
+    fs::rename(file, file.string() + ".away");
+    std::ofstream(file, std::ios::binary) << kTorn;
+  });
+  const LeftWrites left = FinishWritesLeftFor({app});
+  OnRecordFound(nullptr);
+  EXPECT_TRUE(left.told.empty() && left.failed.empty());
+  EXPECT_EQ(Get(app), kTorn);
+  EXPECT_FALSE(fs::equivalent(app, root / "Other" / "modS.bas"));
+  EXPECT_EQ(FinishWritesLeftFor({root / "Other" / "modS.bas"}).told.size(), 1u);
+  EXPECT_EQ(Get(root / "Other" / "modS.bas"), kNew);
+  EXPECT_EQ(Get(app), kTorn);
+}
+
+// A file whose name is as long as the system allows is saved like any other: what is written
+// beside it takes a name cut to fit (at a character's start), which the open still knows for the
+// file's and removes, while a user's file of a like name beside another file stays.
+TEST_F(SafeWriteTest, AFileOfTheLongestNameIsSavedAndWhatItsSaveLeavesIsKnown) {
+  const std::string names[] = {std::string(251, 'M') + ".bas", std::string(236, 'M') + ".bas",
+                               std::string(230, 'M') + "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9.bas"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name.size());
+    const fs::path file = root / "App" / name;
+    Put(file, "' old\r\n");
+    EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(file, "' new\r\n"); }), 0);
+    EXPECT_EQ(Get(file), "' new\r\n");
+    EXPECT_EQ(Names(root / "App"), std::vector<std::string>{name});
+    const fs::path left = TemporaryName(file);
+    const std::string leftName = left.filename().string();
+    EXPECT_LE(leftName.size(), 255u);
+    EXPECT_TRUE(leftName.starts_with("." + name.substr(0, 200)));
+    EXPECT_NE(static_cast<unsigned char>(leftName[leftName.find(".qv") - 1]), 0xc3);  // no character cut in two
+    Put(left, "written aside");
+    const LeftWrites found = FinishWritesLeftFor({file});
+    ASSERT_EQ(found.told.size(), 1u);
+    EXPECT_EQ(found.told[0], ShownPath(left) + ", left beside " + ShownPath(file) + " by a save cut short, is removed");
+    EXPECT_EQ(Names(root / "App"), std::vector<std::string>{name});
+    fs::remove(file);
+  }
+  // A name no cut made (shorter than the longest) that merely starts like the file's is a user's.
+  const std::string shorter = std::string(240, 'M') + ".bas";
+  Put(root / "App" / shorter, "' M\r\n");
+  const std::string users = "." + std::string(200, 'M') + ".qv1.tmp";
+  Put(root / "App" / users, "' a user's file\r\n");
+  EXPECT_TRUE(FinishWritesLeftFor({root / "App" / shorter}).told.empty());
+  EXPECT_TRUE(fs::exists(root / "App" / users));
 }
 
 // A file the open does not know, or no longer has, is no file of the cut write: nothing is made

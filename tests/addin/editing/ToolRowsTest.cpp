@@ -1,7 +1,7 @@
 // Every tool row, walked: the defaults are written under its key, the entries its row names are
 // placed and run what the row says, its hot key runs the same, its routine exists (a launcher in
-// the launcher table, a recoder command in the recoder's table), and disconnection removes its
-// entries. Its rows on General Options' Add-ins Display page are walked beside that page's tests.
+// the launcher table, a recoder command in the recoder's table), its button face has its pictures,
+// and disconnection removes its entries. Its rows on General Options' Add-ins Display page are walked beside that page's tests.
 #include <algorithm>
 
 #include "commands/Launchers.h"
@@ -9,6 +9,7 @@
 #include "core/ToolIdentity.h"
 #include "core/modGeneral.h"
 #include "editing/modHotKeys.h"
+#include "host/ButtonFaces.h"
 #include "host/ConnectTables.h"
 #include "host/HostTest.h"
 
@@ -92,6 +93,7 @@ TEST_F(ToolRowsTest, EveryToolIsReachedFromEachPlaceItsRowNames) {
     ASSERT_EQ(placement != ToolPlacements().end(), tool.OnMenu);
     if (tool.OnMenu) {
       ++placed;
+      EXPECT_NE(FindFace(tool.Face), nullptr) << "no pictures for the face \"" << tool.Face << "\"";
       EXPECT_EQ(Clicked((addin.*placement->MenuSink.Sink).Control), expected);
       EXPECT_EQ(Clicked((addin.*placement->ToolbarSink.Sink).Control), expected);
     }

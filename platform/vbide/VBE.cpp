@@ -423,6 +423,11 @@ void VBE::OpenProjectGroup(const std::string& path) {
   CloseAll();
   fs::path file = fs::absolute(vb::HostPath(path));
   vb::LeftWrites left = vb::FinishWritesLeftFor({file});
+  // A group file another session is still saving is not read half-written.
+  if (!left.held.empty()) {
+    left.held.front().error.Source = kSource;
+    throw left.held.front().error;
+  }
   vb::FileStamp stamp;
   std::string bytes = vb::ReadFileBytes(file, stamp);
   const std::string_view mark = vb::Utf8Mark(bytes);

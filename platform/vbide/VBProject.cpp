@@ -353,18 +353,21 @@ std::string VBProject::ReadReference(std::string_view value) {
 
 // A save a crash cut short of one of the project's files is finished before they are read (see
 // vb::FinishWritesLeftFor); what was removed, put back or kept, or could not be, is told with the open.
-void VBProject::FinishWritesLeftFor(const std::vector<fs::path>& files) {
+std::vector<vb::LeftWrites::Held> VBProject::FinishWritesLeftFor(const std::vector<fs::path>& files) {
   vb::LeftWrites left = vb::FinishWritesLeftFor(files);
   for (auto& line : left.told) loadNotices_.push_back(std::move(line));
   for (auto& error : left.failed) {
     error.Source = kSource;
     loadErrors_.push_back(std::move(error));
   }
+  for (auto& held : left.held) held.error.Source = kSource;
+  return std::move(left.held);
 }
 
 void VBProject::Load(const fs::path& vbp) {
   file_ = fs::absolute(vbp);
-  FinishWritesLeftFor({file_});
+  // A project file another session is still saving is not read half-written.
+  if (auto held = FinishWritesLeftFor({file_}); !held.empty()) throw held.front().error;
   std::string bytes;
   try {
     disk_.emplace();
@@ -447,7 +450,10 @@ void VBProject::Load(const fs::path& vbp) {
     const vbext_ComponentType type = p.component->Type();
     if (type != vbext_ct_RelatedDocument && type != vbext_ct_ResFile) files.push_back(p.host);
   }
-  FinishWritesLeftFor(files);
+  // A file another session is still saving is refused as a file the IDE can't read, not read half-written.
+  for (const auto& held : FinishWritesLeftFor(files))
+    for (Pending& p : pending)
+      if (!p.error && p.host == held.file) p.error = std::make_exception_ptr(held.error);
   ForEachAtOnce(pending.size(), [&](std::size_t k) {
     try {
       if (!pending[k].error) pending[k].component->LoadFromFile(pending[k].host);

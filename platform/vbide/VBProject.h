@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vbide/VBComponent.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/VbError.h"
 
 namespace vbide {
@@ -178,7 +179,8 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   std::string ProjectText() const;
   std::string ComponentLine(const VBComponent& component) const;
   void RebuildComponentLines();
-  void FinishWritesLeftFor(const std::vector<std::filesystem::path>& files);
+  // Gives the files another session kept saving, each with the error to refuse its open with.
+  std::vector<vb::LeftWrites::Held> FinishWritesLeftFor(const std::vector<std::filesystem::path>& files);
   std::vector<VBComponent*> SaveNewComponents(bool everything, detail::FirstFailure& failure);
 
   vbide::VBE* vbe_;

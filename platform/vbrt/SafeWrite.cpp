@@ -21,6 +21,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -122,6 +123,8 @@ int failingSyncs = 0;
 std::atomic<bool> syncSeamArmed{false};
 std::function<void(const fs::path&)> halfWay;
 std::function<void(const fs::path&)> recordFound;
+// How long an open waits for another session's save, in milliseconds (WaitForOtherSavesUpTo).
+std::atomic<long long> otherSavesWait{60'000};
 
 fs::path SeamKey(const fs::path& path) {
   std::error_code ec;
@@ -170,6 +173,8 @@ void OnRecordFound(std::function<void(const fs::path&)> hook) {
   std::lock_guard<std::mutex> lock(seamGuard);
   recordFound = std::move(hook);
 }
+
+void WaitForOtherSavesUpTo(std::chrono::milliseconds limit) { otherSavesWait = limit.count(); }
 
 int SyncToDisk(const fs::path& path, const fs::path& writtenFor) {
   if (SyncFailsFor(writtenFor.empty() ? path : writtenFor)) return EIO;
@@ -858,20 +863,56 @@ bool ReadRecord(int fd, const struct stat& st, std::string& old, std::string& te
   return true;
 }
 
-constexpr const char* kBeingSaved = " is being saved by another session; what that save leaves is left to it";
+// An open's wait for other sessions' saves of its files: a write in place holds the file locked
+// (and its record) from before its first byte until its last, and the session finishing a cut
+// write holds them so too. A file is read only once no session holds it, as a check-in waits
+// for the one before it to be stored, polling, up to one limit for all the open's files: a
+// session stopped half-way (a hung device, a debugger) costs the open that once, not per file.
+class OtherSavesWait {
+ public:
+  OtherSavesWait() : until_(std::chrono::steady_clock::now() + std::chrono::milliseconds(otherSavesWait.load())) {}
+  // After a short pause, whether to try again: false once the limit has passed.
+  bool Again() const {
+    if (std::chrono::steady_clock::now() >= until_) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return true;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point until_;
+};
+
+// Whether `path` names a file no session is writing in place, waiting for one that is: false when
+// one still holds it as the wait runs out. A file that can't be opened is left to its reader.
+bool FreeOfOtherSaves(const fs::path& path, const OtherSavesWait& wait) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return true;
+  bool free = false;
+  for (;;) {
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR)) {
+      free = true;
+      break;
+    }
+    if (!wait.Again()) break;
+  }
+  ::close(fd);
+  return free;
+}
 
 // Finishes the write `record` tells of into `file` (whose identity `id` is the record's), telling what
 // it did in `left`: the whole new text put back while the file holds what the cut can have left;
-// a file changed since kept as it is, with the new text kept beside the record and named. False
-// when another session is saving the file: its other records wait too.
-bool FinishRecordedWrite(const fs::path& record, const fs::path& file, const Identity& id, LeftWrites& left) {
+// a file changed since kept as it is, with the new text kept beside the record and named. A
+// session saving the file or finishing this write is waited for; false when one still is as the
+// wait runs out: the file is not to be read, and its other records wait too.
+bool FinishRecordedWrite(const fs::path& record, const fs::path& file, const Identity& id, const OtherSavesWait& wait,
+                         LeftWrites& left) {
   std::string old, text, now;
   // Held locked until done, so that no other session acts on it meanwhile.
   struct stat recorded {};
-  const int locked = TakeLeftover(record, recorded);
-  if (locked < 0 && errno == EWOULDBLOCK) {
-    left.told.push_back(ShownPath(file) + kBeingSaved);
-    return false;
+  int locked = TakeLeftover(record, recorded);
+  while (locked < 0 && errno == EWOULDBLOCK) {
+    if (!wait.Again()) return false;
+    locked = TakeLeftover(record, recorded);
   }
   if (locked < 0 && errno == ENOENT) return true;  // finished by another session meanwhile
   struct Unlock {
@@ -901,11 +942,12 @@ bool FinishRecordedWrite(const fs::path& record, const fs::path& file, const Ide
     ::close(fd);
     return true;
   }
-  // A save of the file under way in another session (WriteInPlace) is left to finish.
-  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-    ::close(fd);
-    left.told.push_back(ShownPath(file) + kBeingSaved);
-    return false;
+  // A save of the file under way in another session (WriteInPlace) is left to finish first.
+  while (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    if (!wait.Again()) {
+      ::close(fd);
+      return false;
+    }
   }
   struct stat st {};
   int failure = fd < 0 ? errno : ::fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? EINVAL : 0;
@@ -954,6 +996,8 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
   LeftWrites left;
   // The names the files have in each of their folders, with their binary companions'.
   std::map<fs::path, std::set<std::string>> names;
+  // The files given that each of those names is, or is the companion of.
+  std::map<fs::path, std::vector<fs::path>> givenFor;
   // Only files that are there: a name a project lists but that is missing makes its folder no
   // folder of the project's.
   const auto isFile = [](const fs::path& path) {
@@ -962,13 +1006,17 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
   };
   for (const auto& file : files) {
     if (!isFile(file)) continue;
-    std::set<std::string>& inFolder = names[FolderOf(file)];
+    const fs::path folder = FolderOf(file);
+    std::set<std::string>& inFolder = names[folder];
     inFolder.insert(file.filename().string());
+    givenFor[folder / file.filename()].push_back(file);
     // Found in any case, as the form's load finds it (FORM1.FRX beside Form1.frm).
     for (const char* companion : {".frx", ".ctx", ".pgx", ".dox", ".dsx"})
       if (const fs::path other = HostPath(PathText(fs::path(file).replace_extension(companion)));
-          isFile(other) && FolderOf(other) == FolderOf(file))
+          isFile(other) && FolderOf(other) == folder) {
         inFolder.insert(other.filename().string());
+        givenFor[folder / other.filename()].push_back(file);
+      }
   }
   std::vector<fs::path> candidates;
   for (const auto& [folder, inFolder] : names) {
@@ -1009,8 +1057,30 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
       left.told.push_back(ShownPath(path) + ", left beside " + ShownPath(folder / *of) + " by a save cut short, is removed");
     }
   }
+  // A file another session is writing in place is read only once that write is done: whole, or
+  // cut short and so recorded (the record is made before the file's first byte changes).
+  const OtherSavesWait wait;
+  std::set<fs::path> held;
+  for (const auto& file : candidates)
+    if (!FreeOfOtherSaves(file, wait)) held.insert(file);
+  const auto tellHeld = [&] {
+    std::set<fs::path> told;
+    for (const auto& name : held)
+      for (const auto& file : givenFor[name]) {
+        if (!told.insert(file).second) continue;
+        const std::string why = name.filename() == file.filename()
+                                    ? " is being saved by another session and was not opened"
+                                    : " is being saved by another session, so " + ShownPath(file) + " was not opened";
+        left.held.push_back({file, VbError(vbErrPathFileAccess, {},
+                                           "Path/File access error: " + ShownPath(name) + why +
+                                               "; open it again once that save is done")});
+      }
+  };
   const std::vector<std::string> records = RecordNames();
-  if (records.empty()) return left;
+  if (records.empty()) {
+    tellHeld();
+    return left;
+  }
   // A record a write was still making when it was cut short: the file was not touched yet.
   for (const auto& name : records) {
     struct stat st {};
@@ -1023,12 +1093,16 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
   }
   for (const auto& file : candidates) {
     const std::optional<Identity> id = IdentityOf(file);
-    if (!id) continue;
+    if (!id || held.contains(file)) continue;
     for (const auto& record : RecordsOf(*id, records)) {
       std::error_code ec;
-      if (fs::exists(fs::symlink_status(record, ec)) && !FinishRecordedWrite(record, file, *id, left)) break;
+      if (fs::exists(fs::symlink_status(record, ec)) && !FinishRecordedWrite(record, file, *id, wait, left)) {
+        held.insert(file);
+        break;
+      }
     }
   }
+  tellHeld();
   return left;
 }
 

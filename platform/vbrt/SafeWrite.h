@@ -3,6 +3,7 @@
 // and the path rules are Paths.h's.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -85,6 +86,10 @@ void OnWriteInPlaceHalfWay(std::function<void(const fs::path&)> hook);
 // once the record of a write of it cut short was found, before the file is opened to be judged.
 void OnRecordFound(std::function<void(const fs::path&)> hook);
 
+// A seam for tests of an open meeting another session's save: how long FinishWritesLeftFor waits
+// for the saves of the files it is given to end (a minute, unless a test sets a shorter one).
+void WaitForOtherSavesUpTo(std::chrono::milliseconds limit);
+
 // What a crash (a kill, a power cut) left of writes into the given files (a project's, as the
 // next open finds them), and nothing else:
 //  - the writers' own temporary files beside them (".NAME.qvN.tmp", NAME one of the files or its
@@ -97,13 +102,21 @@ void OnRecordFound(std::function<void(const fs::path&)> hook);
 //    the part the two texts share, or such a head of the old text where a failed write had begun
 //    to write it back); a file holding anything else, the old text whole included, is
 //    the user's and stays, the new text being kept in a file of its own, named. A file holding the
-//    new text whole just drops its record. A record a live session holds, or a file a live
-//    session is writing in place, is told and left.
+//    new text whole just drops its record.
+// A file another session is writing in place (or finishing the write of) is waited for, so that
+// it is judged, and read, only once that session is done with it; one still held when the wait
+// (WaitForOtherSavesUpTo) runs out is left as it is and must not be read: it is `held`, with the
+// error to refuse its open with, naming it. A file is held too while its binary companion is.
 // Told: what was removed, put back or kept (`told`), and, as errors naming the file, each
 // leftover that could not be removed or put back.
 struct LeftWrites {
+  struct Held {
+    fs::path file;  // as given
+    VbError error;
+  };
   std::vector<std::string> told;
   std::vector<VbError> failed;
+  std::vector<Held> held;
 };
 LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files);
 

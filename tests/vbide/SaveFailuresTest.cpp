@@ -160,6 +160,65 @@ TEST_F(SaveFailures, TheGroupsOpenRemovesWhatACutSaveLeftBesideIt) {
   EXPECT_EQ(Hidden(root), std::vector<std::string>{});
 }
 
+// A project opened while another session's save is half-way through writing one of its modules
+// in place (a module with a second name), and still is once the open has waited its limit: that
+// module is refused with an error naming it, not read torn, and the rest of the project opens;
+// once that save lands, the next open reads its whole text.
+TEST_F(SaveFailures, AModuleAnotherSessionKeepsSavingIsRefusedNotReadTorn) {
+  fs::create_hard_link(root / "modS.bas", root / "Other" / "modS.bas");
+  Put("Module1.bas", "Attribute VB_Name = \"Module1\"\r\n");
+  Put("P1.vbp", "Type=Exe\r\nModule=modS; modS.bas\r\nModule=Module1; Module1.bas\r\nName=\"P1\"\r\n");
+  int halfWay[2], goOn[2];
+  ASSERT_EQ(::pipe(halfWay), 0);
+  ASSERT_EQ(::pipe(goOn), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    vb::OnWriteInPlaceHalfWay([&](const fs::path&) {
+      char c = 1;
+      if (::write(halfWay[1], &c, 1) != 1 || ::read(goOn[0], &c, 1) != 1) ::_exit(4);
+    });
+    try {
+      VBE session;
+      session.OpenProject(vb::PathText(root / "P1.vbp"));
+      session.VBProjects().Item(1)->VBComponents().Item("modS")->CodeModule()->ReplaceLine(2, "    Total = a * 3");
+      session.SaveAll(false);
+    } catch (...) {
+      ::_exit(3);
+    }
+    ::_exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(halfWay[0], &c, 1), 1);
+  vb::WaitForOtherSavesUpTo(std::chrono::milliseconds(100));
+  VBE vbe;
+  vbe.OpenProject(vb::PathText(root / "P1.vbp"));
+  vb::WaitForOtherSavesUpTo(std::chrono::minutes(1));
+  const std::string afterOpen = Get("modS.bas");
+  ASSERT_EQ(::write(goOn[1], &c, 1), 1);
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  auto project = vbe.VBProjects().Item(1);
+  EXPECT_FALSE(project->VBComponents().Find("modS"));
+  EXPECT_TRUE(project->VBComponents().Find("Module1"));
+  ASSERT_EQ(project->LoadErrors().size(), 1u);
+  EXPECT_EQ(project->LoadErrors()[0].Number, vb::vbErrPathFileAccess);
+  EXPECT_EQ(project->LoadErrors()[0].Description,
+            (root / "P1.vbp").string() + ", line 2 (Module=modS; modS.bas): Path/File access error: " +
+                (root / "modS.bas").string() +
+                " is being saved by another session and was not opened; open it again once that save is done");
+  EXPECT_EQ(project->UnloadedFiles(), std::vector<std::string>{vb::PathText(root / "modS.bas")});
+  EXPECT_NE(afterOpen, kOld);  // the open met the save half-way and wrote nothing over it
+  std::string changed = kOld;
+  changed.replace(changed.find("a * 2"), 5, "a * 3");
+  EXPECT_EQ(Get("Other/modS.bas"), changed);
+  VBE again;
+  again.OpenProject(vb::PathText(root / "P1.vbp"));
+  EXPECT_TRUE(again.VBProjects().Item(1)->LoadErrors().empty());
+  EXPECT_EQ(again.VBProjects().Item(1)->VBComponents().Item("modS")->CodeModule()->Lines(2, 1), "    Total = a * 3");
+}
+
 // A file with more than one name is written in place, so a save checks that the name still leads
 // to the file it read: another file linked in under it since (its other name elsewhere) is not
 // written into, and the save says the file changed on disk.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/ErrorOf.h"
@@ -239,7 +240,8 @@ TEST_F(SafeWriteTest, AWriteInPlaceCutShortNeverLeavesTheOldTextWhole) {
 }
 
 // Two sessions at once: while one writes (a module in place, another aside in a batch not yet
-// committed), the other's open leaves what the writes hold, says so, and the writes then land.
+// committed), the other's open leaves what the writes hold, says so, refuses the module it could
+// not wait for, and the writes then land.
 TEST_F(SafeWriteTest, AnOpenLeavesAnotherSessionsWritesInProgress) {
   const fs::path app = root / "App";
   Put(app / "modS.bas", kOld);
@@ -252,15 +254,20 @@ TEST_F(SafeWriteTest, AnOpenLeavesAnotherSessionsWritesInProgress) {
     batch.Commit();
   });
   ASSERT_TRUE(other.Started());
+  WaitForOtherSavesUpTo(std::chrono::milliseconds(100));
   const LeftWrites left = FinishWritesLeftFor({app / "Module1.bas", app / "modS.bas"});
+  WaitForOtherSavesUpTo(std::chrono::minutes(1));
   const std::vector<std::string> hidden = Names(app);
   EXPECT_EQ(other.Finish(), 0);
   EXPECT_TRUE(left.failed.empty());
-  ASSERT_EQ(left.told.size(), 2u);
+  ASSERT_EQ(left.told.size(), 1u);
   EXPECT_NE(left.told[0].find(", is being written by another session and is left as it is"), std::string::npos)
       << left.told[0];
-  EXPECT_EQ(left.told[1], (app / "modS.bas").string() +
-                              " is being saved by another session; what that save leaves is left to it");
+  ASSERT_EQ(left.held.size(), 1u);
+  EXPECT_EQ(left.held[0].file, app / "modS.bas");
+  EXPECT_EQ(left.held[0].error.Description, "Path/File access error: " + (app / "modS.bas").string() +
+                                                " is being saved by another session and was not opened; open it "
+                                                "again once that save is done");
   EXPECT_EQ(hidden.size(), 3u);  // the text written aside stayed
   EXPECT_EQ(Get(app / "Module1.bas"), "' new\r\n");
   EXPECT_EQ(Get(root / "Other" / "modS.bas"), kNew);
@@ -269,8 +276,9 @@ TEST_F(SafeWriteTest, AnOpenLeavesAnotherSessionsWritesInProgress) {
 }
 
 // Two sessions saving one file with two names at once: while one writes it in place, the other's
-// write of it, through either name, is refused and writes nothing, and its open leaves the file and
-// what the cut of an earlier save left be; the first write then lands whole under both names.
+// write of it, through either name, is refused and writes nothing, and its open, kept waiting past
+// its limit, leaves the file and what the cut of an earlier save left be and refuses to read it;
+// the first write then lands whole under both names.
 TEST_F(SafeWriteTest, AWriteInPlaceUnderWayKeepsOtherSessionsOffTheFile) {
   CutAWriteShort();  // an earlier save's record, which the open would put back
   const fs::path app = root / "App" / "modS.bas", other = root / "Other" / "modS.bas";
@@ -280,16 +288,57 @@ TEST_F(SafeWriteTest, AWriteInPlaceUnderWayKeepsOtherSessionsOffTheFile) {
   std::string byApp, byOther;
   const long appError = ErrorOf([&] { WriteFileAtomic(app, "' the second session's\r\n"); }, &byApp);
   const long otherError = ErrorOf([&] { WriteFileAtomic(other, "' the second session's\r\n"); }, &byOther);
+  WaitForOtherSavesUpTo(std::chrono::milliseconds(100));
   const LeftWrites left = FinishWritesLeftFor({other});
+  WaitForOtherSavesUpTo(std::chrono::minutes(1));
+  const std::string afterOpen = Get(other);
   EXPECT_EQ(first.Finish(), 0);
   EXPECT_EQ(appError, vbErrPathFileAccess);
   EXPECT_EQ(byApp, "Path/File access error: " + app.string() + " is being saved by another session. Nothing was written");
   EXPECT_EQ(otherError, vbErrPathFileAccess);
-  EXPECT_TRUE(left.failed.empty());
-  ASSERT_EQ(left.told.size(), 1u);
-  EXPECT_EQ(left.told[0], other.string() + " is being saved by another session; what that save leaves is left to it");
+  EXPECT_TRUE(left.failed.empty() && left.told.empty());
+  ASSERT_EQ(left.held.size(), 1u);
+  EXPECT_EQ(left.held[0].file, other);
+  EXPECT_EQ(left.held[0].error.Number, vbErrPathFileAccess);
+  EXPECT_EQ(afterOpen, HalfWritten(kOld, text));  // nothing written by the open
   EXPECT_EQ(Get(app), text);
   EXPECT_TRUE(fs::equivalent(app, other));
+  EXPECT_TRUE(Names(root / "data" / "qorvanette" / "unfinished writes").empty());
+}
+
+// An open that meets another session's write in place waits for it: once that write ends (here
+// while the open waits, through either name), the file is judged and read whole, never torn; so
+// is a form whose binary file is the one being written.
+TEST_F(SafeWriteTest, AnOpenWaitsForAnotherSessionsWriteInPlaceToEnd) {
+  const fs::path app = root / "App", other = root / "Other";
+  Put(app / "modS.bas", kOld);
+  fs::create_hard_link(app / "modS.bas", other / "modS.bas");
+  Put(app / "Form1.frm", "VERSION 5.00\r\n");
+  Put(app / "Form1.frx", kOld);
+  fs::create_hard_link(app / "Form1.frx", other / "Form1.frx");
+  struct Row {
+    fs::path written, opened, read;
+  };
+  for (const Row& row : {Row{app / "modS.bas", other / "modS.bas", other / "modS.bas"},
+                         Row{other / "modS.bas", app / "modS.bas", app / "modS.bas"},
+                         Row{app / "Form1.frx", app / "Form1.frm", other / "Form1.frx"}}) {
+    SCOPED_TRACE(row.written.string());
+    Put(row.read, kOld);
+    SessionHalfWay session([&] { WriteFileAtomic(row.written, kNew); });
+    ASSERT_TRUE(session.Started());
+    int status = -1;
+    // Let go a little after the open began to wait; the open reads the same whenever it lands.
+    std::thread ends([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      status = session.Finish();
+    });
+    const LeftWrites left = FinishWritesLeftFor({row.opened});
+    const std::string read = Get(row.read);
+    ends.join();
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(left.told.empty() && left.failed.empty() && left.held.empty());
+    EXPECT_EQ(read, kNew);
+  }
   EXPECT_TRUE(Names(root / "data" / "qorvanette" / "unfinished writes").empty());
 }
 

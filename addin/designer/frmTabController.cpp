@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "commands/Launchers.h"
 #include "core/modGeneral.h"
@@ -367,21 +368,31 @@ void frmTabController::cmdWriteTabOrder_Click() {
 
 void frmTabController::ApplyTabOrder() {
   // Error 91 when the form's designer is gone, before anything is written.
-  const ShownControls shown(Designer().VBControls());
+  vbide::VBForm& designer = Designer();
+  const ShownControls shown(designer.VBControls());
+  // Each node's place in the tree is its TabIndex; the form takes the whole order at once, so
+  // that turning a large form's order round costs one pass. A control gone from the designer
+  // is passed over and keeps its place in the count; a label has no TabStop.
+  std::vector<std::pair<vbide::VBControl*, long>> order;
   long position = 0;
-  // A label or a frame has no TabStop, and a control gone from the designer is passed over; any
-  // other failure ends the walk, and what was written stays.
+  // Any other failure ends the walk, and what was written before it stays.
   vb::Try([&] {
     if (vb::Node* root = treControls.FirstRoot()) {
       PreOrder(root->Child(), [&](vb::Node& n) {
-        vb::IgnoreErrors({vb::vbErrElementNotFound, vb::vbErrMethodNotSupported}, [&] {
+        vb::IgnoreErrors({vb::vbErrElementNotFound}, [&] {
           vbide::VBControl& control = ControlOf(n, shown);
-          control.Properties("TabIndex").SetValue(vbide::PropertyValue(position));
-          control.Properties("TabStop").SetValue(vbide::PropertyValue(true));
+          if (!control.Properties().Find("TabIndex")) return;
+          order.emplace_back(&control, position);
         });
         ++position;
       });
     }
+  });
+  vb::Try([&] {
+    designer.SetTabIndexes(order);
+    for (const auto& [control, tabIndex] : order)
+      vb::IgnoreErrors({vb::vbErrMethodNotSupported},
+                       [&] { control->Properties("TabStop").SetValue(vbide::PropertyValue(true)); });
   });
 }
 

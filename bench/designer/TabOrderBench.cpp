@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/modSettings.h"
 #include "designer/frmAutoAccessKeys.h"
@@ -78,6 +79,33 @@ void BM_SetTabOrder(benchmark::State& state) {
   vb::Unload(w);
 }
 BENCHMARK(BM_SetTabOrder)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// The first Set after the user turned the whole order round: the tree lists the form's controls
+// last to first, so every control moves. The form takes the whole order in one pass, so the time
+// per control should stay level from N to 4N (one write after another moved every control
+// between each one's old and new place: the square of the form's size).
+void BM_SetReversedTabOrder(benchmark::State& state) {
+  Fixture f(state.range(0));
+  qv::frmTabController& w = vb::FormInstance<qv::frmTabController>();
+  w.VBInstance = &f.vbe;
+  if (!w.LoadControls()) state.SkipWithError("no controls");
+  for (auto _ : state) {
+    state.PauseTiming();
+    // The form's present order, read from the tree the last Set wrote, turned round.
+    std::vector<std::string> keys;
+    auto& nodes = w.treControls.Nodes();
+    for (vb::Node* n = w.treControls.FirstRoot()->Child(); n; n = n->Next()) keys.push_back(n->Key());
+    const std::string root = w.treControls.FirstRoot()->Key(), text = w.treControls.FirstRoot()->Text;
+    nodes.Clear();
+    vb::Node& top = nodes.Add(nullptr, vb::tvwLast, root, text);
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) nodes.Add(&top, vb::tvwChild, *key, *key);
+    state.ResumeTiming();
+    w.cmdSet.Click();
+  }
+  PerControl(state);
+  vb::Unload(w);
+}
+BENCHMARK(BM_SetReversedTabOrder)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 // Drawing controls one after another on a form that already holds many, as a paste of many
 // controls does: each is named and numbered in the tab order without reading every other, so

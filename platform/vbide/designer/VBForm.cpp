@@ -397,11 +397,8 @@ void VBForm::SetTabIndex(VBControl& control, long tabIndex) {
   // Read afresh: the form's own numbers may repeat or leave gaps, and are all renumbered.
   const bool fresh = from == tabOrder_.size();
   if (fresh) {
-    tabOrder_.clear();
-    for (const auto& c : All())
-      if (c->HasTabIndex()) tabOrder_.push_back(c.get());
-    std::stable_sort(tabOrder_.begin(), tabOrder_.end(),
-                     [&](const VBControl* a, const VBControl* b) { return tabIndexOf(a) < tabIndexOf(b); });
+    tabOrderValid_ = false;
+    ReadTabOrder();
     from = static_cast<std::size_t>(std::find(tabOrder_.begin(), tabOrder_.end(), &control) - tabOrder_.begin());
     if (from == tabOrder_.size()) return;
   }
@@ -414,6 +411,83 @@ void VBForm::SetTabIndex(VBControl& control, long tabIndex) {
   const std::size_t first = fresh ? 0 : std::min(from, to);
   const std::size_t last = fresh ? tabOrder_.size() - 1 : std::max(from, to);
   for (std::size_t i = first; i <= last; ++i)
+    tabOrder_[i]->properties_.Find("TabIndex")->Assign(PropertyValue(static_cast<long>(i)));
+  tabOrderValid_ = true;
+}
+
+void VBForm::ReadTabOrder() {
+  if (tabOrderValid_) return;
+  const auto tabIndexOf = [](const VBControl* c) { return c->properties_.Find("TabIndex")->value_.AsLong(); };
+  tabOrder_.clear();
+  for (const auto& c : All())
+    if (c->HasTabIndex()) tabOrder_.push_back(c.get());
+  std::stable_sort(tabOrder_.begin(), tabOrder_.end(),
+                   [&](const VBControl* a, const VBControl* b) { return tabIndexOf(a) < tabIndexOf(b); });
+}
+
+// The order is a linked list with a finger: the controls before it are the ones the last write
+// placed and everything in front of that write's number. A write takes its control out, walks the
+// finger to its number and puts the control there, so a run of rising numbers walks the form
+// once. The result is that of SetTabIndex called for each write in turn.
+void VBForm::SetTabIndexes(const std::vector<std::pair<VBControl*, long>>& writes) {
+  CheckWritable();
+  for (const auto& [control, tabIndex] : writes)
+    if (tabIndex < 0) vb::Raise(vb::vbErrInvalidPropertyValue, "TabIndex", "Invalid property value: out of range");
+  ReadTabOrder();
+  const std::size_t count = tabOrder_.size();
+  std::unordered_map<const VBControl*, std::size_t> slot;
+  slot.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) slot.emplace(tabOrder_[i], i);
+  // Slots 0..count-1 are the controls, `head` the list's start: next_[head] is the first control.
+  const std::size_t head = count;
+  std::vector<std::size_t> next(count + 1), prev(count + 1);
+  for (std::size_t i = 0; i <= count; ++i) {
+    next[i] = i + 1 == count + 1 ? head : i + 1;
+    prev[i] = i == 0 ? head : i - 1;
+  }
+  next[head] = count == 0 ? head : 0;
+  prev[head] = count == 0 ? head : count - 1;
+  std::vector<bool> beforeFinger(count + 1, false);
+  std::size_t finger = head;  // the last control before the finger; head when none
+  std::size_t placed = 0;     // how many controls lie before the finger
+  bool moved = false;
+  for (const auto& [control, tabIndex] : writes) {
+    const auto found = slot.find(control);
+    if (found == slot.end()) continue;  // no TabIndex, or not on this form
+    const std::size_t c = found->second;
+    moved = true;
+    if (beforeFinger[c]) {
+      if (finger == c) finger = prev[c];
+      --placed;
+    }
+    next[prev[c]] = next[c];
+    prev[next[c]] = prev[c];
+    const std::size_t to = static_cast<std::size_t>(tabIndex);
+    while (placed > to) {
+      beforeFinger[finger] = false;
+      finger = prev[finger];
+      --placed;
+    }
+    while (placed < to && next[finger] != head) {
+      finger = next[finger];
+      beforeFinger[finger] = true;
+      ++placed;
+    }
+    next[c] = next[finger];
+    prev[c] = finger;
+    prev[next[finger]] = c;
+    next[finger] = c;
+    beforeFinger[c] = true;
+    finger = c;
+    ++placed;
+  }
+  if (!moved) return;
+  nextTabIndex_.reset();
+  std::vector<VBControl*> order;
+  order.reserve(count);
+  for (std::size_t i = next[head]; i != head; i = next[i]) order.push_back(tabOrder_[i]);
+  tabOrder_ = std::move(order);
+  for (std::size_t i = 0; i < count; ++i)
     tabOrder_[i]->properties_.Find("TabIndex")->Assign(PropertyValue(static_cast<long>(i)));
   tabOrderValid_ = true;
 }

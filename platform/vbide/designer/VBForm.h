@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "vbide/designer/DesignerEvent.h"
@@ -122,6 +123,14 @@ class VBForm {
   // (the component renamed, or its name taken on disk): the texts added name that file.
   void SetCompanionName(const std::string& fileName);
 
+  // Gives each control its TabIndex in turn, as writing them one after another does: each
+  // control moves to its place in the one tab order across containers and the others close up
+  // behind it. The whole order is computed first and each control takes its final number once,
+  // so a run whose numbers rise (a tool writing a whole order) costs one pass over the form
+  // however far the controls move. A control without a TabIndex is passed over; a negative
+  // number refuses the whole run (380) before anything changes.
+  void SetTabIndexes(const std::vector<std::pair<VBControl*, long>>& writes);
+
   // A component whose file is read-only refuses every change with 40198, as the IDE does.
   void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
   bool ReadOnly() const { return readOnly_; }
@@ -148,6 +157,8 @@ class VBForm {
   std::string PropertyLine(int depth, std::string_view name, std::string_view value) const;
 
   void SetTabIndex(VBControl& control, long tabIndex);
+  // tabOrder_ as the form's numbers give it, when it is not kept already.
+  void ReadTabOrder();
   VBControlRef AddControl(std::string_view progID, const VBControlRef& container);
   void DeleteControl(VBControl& control);
   void Select(VBControl& control, bool selected);

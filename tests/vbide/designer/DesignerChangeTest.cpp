@@ -231,6 +231,86 @@ TEST_F(ChangeForm, TabIndexWritesInARowStayOneOrderAcrossAddsAndDeletes) {
   ExpectReadsBack(*form);
 }
 
+TEST_F(ChangeForm, AWholeRunOfTabIndexesEndsAsWritingThemOneByOne) {
+  // The run a tool hands over in one call ends with the numbers and the bytes that writing each
+  // TabIndex in turn gives, whatever the shape of the run.
+  struct Case {
+    const char* shape;
+    std::vector<std::pair<const char*, long>> writes;  // "name" or "name(index)", TabIndex
+    bool repeatedNumbers = false;                      // the form read with two controls on 0
+  };
+  const std::vector<Case> cases{
+      {"turned round", {{"cmdCancel", 0}, {"cmdOK", 1}, {"lvwOrders", 2}, {"optKind(1)", 3}, {"optKind(0)", 4},
+                        {"txtName", 5}, {"lblName", 6}, {"fraCustomer", 7}}},
+      {"already in order", {{"fraCustomer", 0}, {"lblName", 1}, {"txtName", 2}, {"optKind(0)", 3}, {"optKind(1)", 4},
+                            {"lvwOrders", 5}, {"cmdOK", 6}, {"cmdCancel", 7}}},
+      {"containers first, each followed by what it holds",
+       {{"cmdOK", 0}, {"fraCustomer", 1}, {"txtName", 2}, {"lblName", 3}, {"optKind(1)", 4}, {"optKind(0)", 5}}},
+      {"a control array turned round", {{"optKind(1)", 3}, {"optKind(0)", 4}}},
+      {"places left by controls gone and a timer",
+       {{"lvwOrders", 1}, {"tmrClock", 2}, {"optKind(0)", 4}, {"fraCustomer", 6}, {"cmdCancel", 7}}},
+      {"past the end", {{"lblName", 6}, {"txtName", 40}}},
+      {"numbers that fall and a control twice", {{"cmdOK", 5}, {"lblName", 1}, {"cmdOK", 0}, {"fraCustomer", 99}}},
+      {"read with repeated numbers", {{"cmdCancel", 0}, {"txtName", 1}, {"cmdOK", 2}}, true},
+      {"nothing to write", {}},
+  };
+  const auto find = [](VBForm& f, std::string key) {
+    long index = -1;
+    if (auto open = key.find('('); open != std::string::npos) {
+      index = std::stol(key.substr(open + 1));
+      key.resize(open);
+    }
+    for (const auto& c : f.VBControls())
+      if (c->Name() == key && c->Index() == index) return c;
+    throw std::runtime_error("no control " + key);
+  };
+  for (const auto& c : cases) {
+    std::string start = text;
+    if (c.repeatedNumbers) {
+      const auto at = start.find("TabIndex        =   2");
+      ASSERT_NE(at, std::string::npos);
+      start.replace(at, 21, "TabIndex        =   0");
+    }
+    auto oneByOne = ParseDesigner(start, DesignerKind::Form, "frmMain.frm");
+    auto atOnce = ParseDesigner(start, DesignerKind::Form, "frmMain.frm");
+    std::vector<std::pair<VBControl*, long>> run;
+    for (const auto& [key, tabIndex] : c.writes) {
+      if (auto control = find(*oneByOne, key); control->Properties().Find("TabIndex"))
+        control->Properties("TabIndex").SetValue(tabIndex);
+      run.emplace_back(find(*atOnce, key).get(), tabIndex);
+    }
+    atOnce->SetTabIndexes(run);
+    std::string expected, got;
+    for (const auto& control : oneByOne->VBControls())
+      if (control->Properties().Find("TabIndex"))
+        expected += control->Name() + std::to_string(control->Index()) + "=" +
+                    control->Properties("TabIndex").Value().ToText() + " ";
+    for (const auto& control : atOnce->VBControls())
+      if (control->Properties().Find("TabIndex"))
+        got += control->Name() + std::to_string(control->Index()) + "=" +
+               control->Properties("TabIndex").Value().ToText() + " ";
+    EXPECT_EQ(got, expected) << c.shape;
+    EXPECT_EQ(atOnce->IsDirty(), oneByOne->IsDirty()) << c.shape;
+    EXPECT_EQ(atOnce->Text(), oneByOne->Text()) << c.shape;
+    // The order stays kept for the writes after: one more write lands as it would have.
+    find(*oneByOne, "cmdOK")->Properties("TabIndex").SetValue(3L);
+    find(*atOnce, "cmdOK")->Properties("TabIndex").SetValue(3L);
+    EXPECT_EQ(atOnce->Text(), oneByOne->Text()) << c.shape;
+  }
+}
+
+TEST_F(ChangeForm, AWholeRunOfTabIndexesRefusesANegativeNumberBeforeAnyChange) {
+  const long code = ErrorOf([&] {
+    form->SetTabIndexes({{Control("cmdOK").get(), 0}, {Control("cmdCancel").get(), -1}});
+  });
+  EXPECT_EQ(code, vb::vbErrInvalidPropertyValue);
+  EXPECT_EQ(Tab("cmdOK"), 6);
+  EXPECT_FALSE(form->IsDirty());
+  form->SetReadOnly(true);
+  EXPECT_EQ(ErrorOf([&] { form->SetTabIndexes({{Control("cmdOK").get(), 0}}); }), vb::vbErrReadOnlyComponent);
+  EXPECT_EQ(Tab("cmdOK"), 6);
+}
+
 TEST_F(ChangeForm, AddNamesControlsAsTheIDEDoes) {
   std::vector<std::string> added;
   auto token = form->VBControlsEvents().ItemAdded.Connect([&](const VBControlRef& c) {

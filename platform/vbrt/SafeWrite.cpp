@@ -27,6 +27,7 @@
 
 #include "EndingSignals.h"
 #include "Environment.h"
+#include "FileLock.h"
 #include "FileNames.h"
 
 namespace vb {
@@ -871,6 +872,7 @@ bool ReadRecord(int fd, const struct stat& st, std::string& old, std::string& te
 class OtherSavesWait {
  public:
   OtherSavesWait() : until_(std::chrono::steady_clock::now() + std::chrono::milliseconds(otherSavesWait.load())) {}
+  std::chrono::steady_clock::time_point Until() const { return until_; }
   // After a short pause, whether to try again: false once the limit has passed.
   bool Again() const {
     if (std::chrono::steady_clock::now() >= until_) return false;
@@ -887,14 +889,7 @@ class OtherSavesWait {
 bool FreeOfOtherSaves(const fs::path& path, const OtherSavesWait& wait) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return true;
-  bool free = false;
-  for (;;) {
-    if (::flock(fd, LOCK_SH | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR)) {
-      free = true;
-      break;
-    }
-    if (!wait.Again()) break;
-  }
+  const bool free = LockWithin(fd, LOCK_SH, wait.Until()) != EWOULDBLOCK;
   ::close(fd);
   return free;
 }

@@ -15,8 +15,8 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
-#include <thread>
 
+#include "vbrt/FileLock.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
@@ -187,20 +187,13 @@ class CommitLock {
     if (fd_ < 0)
       Fail(vb::vbErrPathFileAccess, "The SourceSafe database can't be locked for a check-in (" + vb::ShownPath(file) + ": " +
                                         std::strerror(errno) + "); nothing was stored");
-    const auto until = std::chrono::steady_clock::now() + kCommitWait;
-    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      const int error = errno;
-      if (error != EWOULDBLOCK && error != EINTR) {
-        ::close(fd_);
-        Fail(vb::vbErrPathFileAccess, "The SourceSafe database can't be locked for a check-in (" + vb::ShownPath(file) +
-                                          ": " + std::strerror(error) + "); nothing was stored");
-      }
-      if (std::chrono::steady_clock::now() >= until) {
-        ::close(fd_);
+    if (const int error = vb::LockWithin(fd_, LOCK_EX, std::chrono::steady_clock::now() + kCommitWait)) {
+      ::close(fd_);
+      if (error == EWOULDBLOCK)
         Fail(vb::vbErrPathFileAccess, "The SourceSafe database is busy: another check-in has been storing its "
                                       "version for a minute; nothing was stored, try again later");
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      Fail(vb::vbErrPathFileAccess, "The SourceSafe database can't be locked for a check-in (" + vb::ShownPath(file) +
+                                        ": " + std::strerror(error) + "); nothing was stored");
     }
   }
   ~CommitLock() { ::close(fd_); }

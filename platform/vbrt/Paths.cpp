@@ -152,6 +152,15 @@ class Resolver {
   }
 
   fs::path From(fs::path start) {
+    // The walk takes each component as written before any other spelling, so a path that exists
+    // as written is what it finds: one look at the whole path instead of one or more at each of
+    // its folders (a project's open resolves each of its files' names several times).
+    if (!parts_.empty()) {
+      fs::path written = start;
+      for (const std::string_view part : parts_) written /= std::string(part);
+      std::error_code ec;
+      if (fs::exists(written, ec)) return written;
+    }
     if (Walk(std::move(start), 0, 0, true)) return found_;
     return furthest_;
   }

@@ -999,6 +999,20 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   };
+  // The folded names of each folder's entries, listed once: a form's companion is looked up only
+  // where some entry spells it, not once for each kind a file might have.
+  std::map<fs::path, std::set<std::u32string>> spelled;
+  const auto spells = [&](const fs::path& folder, std::string_view name) {
+    auto [at, listed] = spelled.try_emplace(folder);
+    if (listed) {
+      std::error_code ec;
+      for (const auto& entry : fs::directory_iterator(folder, ec))
+        for (std::u32string& form : FoldedNames(entry.path().filename().string())) at->second.insert(std::move(form));
+    }
+    for (const std::u32string& form : FoldedNames(name))
+      if (at->second.contains(form)) return true;
+    return false;
+  };
   for (const auto& file : files) {
     if (!isFile(file)) continue;
     const fs::path folder = FolderOf(file);
@@ -1006,12 +1020,14 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
     inFolder.insert(file.filename().string());
     givenFor[folder / file.filename()].push_back(file);
     // Found in any case, as the form's load finds it (FORM1.FRX beside Form1.frm).
-    for (const char* companion : {".frx", ".ctx", ".pgx", ".dox", ".dsx"})
-      if (const fs::path other = HostPath(PathText(fs::path(file).replace_extension(companion)));
-          isFile(other) && FolderOf(other) == folder) {
+    for (const char* companion : {".frx", ".ctx", ".pgx", ".dox", ".dsx"}) {
+      const std::string name = PathText(file.filename().replace_extension(companion));
+      if (!spells(folder, name)) continue;
+      if (const fs::path other = HostPath(name, folder); isFile(other) && FolderOf(other) == folder) {
         inFolder.insert(other.filename().string());
         givenFor[folder / other.filename()].push_back(file);
       }
+    }
   }
   std::vector<fs::path> candidates;
   for (const auto& [folder, inFolder] : names) {

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "Console.h"
+#include "vbrt/Clock.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/StandardOutput.h"
@@ -178,6 +179,7 @@ void ScriptDriver::RunNext(const ScriptLine& line) {
 
 // At the console a failing line is told and the session goes on; a script stops.
 void ScriptDriver::RunTaken(const ScriptLine& line) {
+  vb::EndTurn();  // each line is something the person does
   try {
     RunNext(line);
   } catch (const ScriptError& e) {

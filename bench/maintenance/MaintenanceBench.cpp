@@ -101,7 +101,10 @@ void BM_IndentModule(benchmark::State& state) {
 }
 BENCHMARK(BM_IndentModule)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_IndentProject(benchmark::State& state) {
+// A project of generated modules indented as a whole; on disk, every module is saved to a file
+// first, as a project opened from disk is, so that each change of a line asks whether the file may
+// be written (about a fifth of the pass when every line asked the disk).
+void IndentProject(benchmark::State& state, bool onDisk) {
   Fixture& f = Shared();
   long lines = 0;
   for (auto _ : state) {
@@ -109,7 +112,11 @@ void BM_IndentProject(benchmark::State& state) {
     f.Fresh(10000);
     for (long made = 10000; made < state.range(0); made += 10000) f.Fresh(10000, true);
     lines = 0;
-    for (const auto& component : f.project->VBComponents()) lines += component->CodeModule()->CountOfLines();
+    int k = 0;
+    for (const auto& component : f.project->VBComponents()) {
+      lines += component->CodeModule()->CountOfLines();
+      if (onDisk) component->SaveAs((f.root / ("mod" + std::to_string(++k) + ".bas")).string());
+    }
     state.ResumeTiming();
     std::string message;
     qv::CodeIndentProjectLevel(*f.project, message, false);
@@ -118,7 +125,10 @@ void BM_IndentProject(benchmark::State& state) {
   state.counters["lines/s"] =
       benchmark::Counter(static_cast<double>(lines) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+void BM_IndentProject(benchmark::State& state) { IndentProject(state, false); }
 BENCHMARK(BM_IndentProject)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(2);
+void BM_IndentProjectOnDisk(benchmark::State& state) { IndentProject(state, true); }
+BENCHMARK(BM_IndentProjectOnDisk)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_FormatComments(benchmark::State& state) {
   RunOnModule(state, [](Fixture&, vbide::CodeModule& cm) {

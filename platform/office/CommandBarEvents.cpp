@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "vbrt/Clock.h"
 #include "vbrt/VbError.h"
 
 namespace office {
@@ -60,6 +61,7 @@ bool Click(CommandBarControl& control) {
     }
     level = popup.get();
   }
+  vb::EndTurn();  // a person's click: anything may have changed since the last
   auto events = control.events_;
   return events && events->RaiseClick();
 }

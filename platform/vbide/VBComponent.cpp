@@ -8,6 +8,7 @@
 #include "vbide/VBE.h"
 #include "vbide/VBProject.h"
 #include "vbide/designer/VBForm.h"
+#include "vbrt/Clock.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
@@ -118,7 +119,17 @@ bool VBComponent::HasCode(vbext_ComponentType type) {
 
 VBProject* VBComponent::Project() const { return collection_ ? collection_->Parent() : nullptr; }
 
-bool VBComponent::IsReadOnly() const { return !file_.empty() && vb::IsReadOnly(file_); }
+bool VBComponent::IsReadOnly() const {
+  if (file_.empty()) return false;
+  // Asked of the disk once a turn (vb::Turn): a pass that replaces every line of a module would
+  // otherwise look the file up at each.
+  if (readOnlyAsked_ != vb::Turn() || readOnlyOf_ != file_) {
+    readOnly_ = vb::IsReadOnly(file_);
+    readOnlyOf_ = file_;
+    readOnlyAsked_ = vb::Turn();
+  }
+  return readOnly_;
+}
 
 void VBComponent::CheckWritable() const {
   if (IsReadOnly())

@@ -151,6 +151,10 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   vbext_ComponentType type_;
   std::string name_;
   std::filesystem::path file_;
+  // IsReadOnly's last answer, for the file it was about, and the turn it was asked in.
+  mutable bool readOnly_ = false;
+  mutable std::filesystem::path readOnlyOf_;
+  mutable std::uint64_t readOnlyAsked_ = ~std::uint64_t{0};
   std::optional<vb::FileStamp> disk_;
   std::optional<vb::FileStamp> beforeWrite_;  // disk_ before the last save's write
   bool unwritten_ = false;

@@ -1,6 +1,7 @@
 #include "MsgBox.h"
 
 #include "App.h"
+#include "Clock.h"
 
 namespace vb {
 
@@ -52,6 +53,7 @@ const char* DialogKindName(DialogKind kind) {
 int MsgBox(std::string_view prompt, long buttons, std::string_view title) {
   MessageBoxRequest request{std::string(prompt), buttons, TitleOr(title)};
   int answer = Driver().MessageBox(request);
+  EndTurn();  // while it waited for the answer, the person could do anything
   TranscriptLine("msgbox [" + OneLine(request.Title) + "] " + OneLine(prompt) + " -> " + ButtonName(answer));
   return answer;
 }
@@ -59,6 +61,7 @@ int MsgBox(std::string_view prompt, long buttons, std::string_view title) {
 std::optional<std::string> InputBoxEx(std::string_view prompt, std::string_view title, std::string_view defaultText) {
   InputBoxRequest request{std::string(prompt), TitleOr(title), std::string(defaultText)};
   auto answer = Driver().InputBox(request);
+  EndTurn();  // while it waited for the answer, the person could do anything
   TranscriptLine("inputbox [" + OneLine(request.Title) + "] " + OneLine(prompt) + " -> " +
                  (answer ? "\"" + OneLine(*answer) + "\"" : std::string("Cancel")));
   return answer;
@@ -70,6 +73,7 @@ std::string InputBox(std::string_view prompt, std::string_view title, std::strin
 
 std::optional<std::string> ShowCommonDialog(const CommonDialogRequest& request) {
   auto answer = Driver().CommonDialog(request);
+  EndTurn();  // while it waited for the answer, the person could do anything
   TranscriptLine(std::string("dialog ") + DialogKindName(request.Kind) + " [" + OneLine(TitleOr(request.DialogTitle)) +
                  "] -> " + (answer ? *answer : std::string("Cancel")));
   return answer;

@@ -26,6 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Clock.h"
 #include "Environment.h"
 #include "FileNames.h"
 #include "SafeWrite.h"
@@ -287,6 +288,7 @@ bool IsReadOnly(const fs::path& path) {
 }
 
 void SetReadOnly(const fs::path& path, bool readOnly) {
+  EndTurn();
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) Raise(vbErrFileNotFound);
   mode_t mode = st.st_mode & 07777;

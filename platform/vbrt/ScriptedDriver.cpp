@@ -4,6 +4,7 @@
 #include <ostream>
 #include <vector>
 
+#include "Clock.h"
 #include "MsgBox.h"
 #include "Text.h"
 #include "VbError.h"
@@ -104,6 +105,7 @@ void ScriptedDriver::RunModal(const std::string& formName, const std::function<b
     // What the person does on the form is not the add-in's to handle: a VB error it raises stops
     // the run as a refused action does, through every handler of the code that showed the form.
     try {
+      EndTurn();  // what the person does comes after whatever happened meanwhile
       a.action();
     } catch (const DriverStop&) {
       throw;
@@ -118,6 +120,7 @@ void ScriptedDriver::Pump() {
   // Actions queued by an idle action wait for the next DoEvents.
   auto due = std::move(idle_);
   idle_.clear();
+  if (!due.empty()) EndTurn();
   for (auto& action : due) action();
 }
 

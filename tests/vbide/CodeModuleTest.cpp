@@ -2,12 +2,18 @@
 // line edits and Find.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <functional>
 #include <random>
 
 #include "TempCopy.h"
 #include "vbide/Statements.h"
 #include "vbide/VBE.h"
+#include "vbrt/Clock.h"
+#include "vbrt/MsgBox.h"
+#include "vbrt/ScriptedDriver.h"
 #include "vbrt/VbError.h"
 #include "support/ErrorOf.h"
 
@@ -399,6 +405,34 @@ TEST_F(CodeModuleTest, ReadOnlyModuleRefusesEveryChangeWith40198AndStaysOnDisk) 
   vbe.SaveAll(true);
   EXPECT_EQ(vb::ReadFileBytes(path), before);
   vb::SetReadOnly(path, false);
+}
+
+// Whether a module's file may be written is asked of the disk once for each thing the person does,
+// not at every line a pass changes: a file another program makes read-only is refused from the
+// person's next action on (a click, a line of a script, an answered message box, an action
+// DoEvents delivers), and writable again the same way.
+TEST_F(CodeModuleTest, AFileAnotherProgramMakesReadOnlyIsRefusedFromThePersonsNextAction) {
+  const auto path = copy / "Main/modLocked.bas";
+  auto m = vbe.VBProjects().Item(1)->VBComponents().Item("modLocked")->CodeModule();
+  vb::ScriptedDriver driver;
+  vb::SetDriver(&driver);
+  const std::pair<const char*, std::function<void()>> actions[] = {
+      {"a click or a script line", [] { vb::EndTurn(); }},
+      {"an answered message box", [&] { driver.Button(vb::vbOK); vb::MsgBox("Go on?"); }},
+      {"an action DoEvents delivers", [&] { driver.Idle([] {}); vb::DoEvents(); }},
+  };
+  for (const auto& [what, act] : actions) {
+    SCOPED_TRACE(what);
+    m->ReplaceLine(1, "' writable");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    act();
+    EXPECT_EQ(ErrorOf([&] { m->ReplaceLine(1, "' refused"); }), 40198);
+    EXPECT_EQ(m->Line(1), "' writable");
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    act();
+    EXPECT_EQ(ErrorOf([&] { m->ReplaceLine(1, "' written"); }), 0);
+  }
+  vb::SetDriver(nullptr);
 }
 
 TEST_F(CodeModuleTest, CreateEventProcAppendsOnceAndReturnsTheBodyLine) {

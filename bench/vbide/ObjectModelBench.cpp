@@ -14,32 +14,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kProjects = 4;
-constexpr int kModulesPerProject = 25;
-constexpr int kProceduresPerModule = 770;  // 13 lines each: ~10,000 lines a module
-
 struct Generated {
   fs::path root;
   fs::path group;
   long lines = 0;
 
-  Generated() {
+  // 13 lines a procedure: 770 of them make ~10,000 lines a module.
+  Generated(int projects = 4, int modulesPerProject = 25, int proceduresPerModule = 770) {
     std::random_device rd;
     root = fs::temp_directory_path() / ("qv-vbide-bench-" + std::to_string(rd()));
     fs::create_directories(root);
     std::string vbg = "VBGROUP 5.0\r\n";
-    for (int p = 0; p < kProjects; ++p) {
+    for (int p = 0; p < projects; ++p) {
       std::string name = "Big" + std::to_string(p);
       fs::create_directories(root / name);
       std::string vbp = "Type=Exe\r\n";
-      for (int m = 0; m < kModulesPerProject; ++m) {
+      for (int m = 0; m < modulesPerProject; ++m) {
         bool isClass = m % 5 == 4;
         std::string mod = (isClass ? "cls" : "mod") + std::to_string(p) + "_" + std::to_string(m);
         std::string text;
         if (isClass) text += "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n";
         text += "Attribute VB_Name = \"" + mod + "\"\r\nOption Explicit\r\n\r\nPrivate mlngCount As Long\r\n";
         lines += 3;
-        for (int k = 0; k < kProceduresPerModule; ++k) {
+        for (int k = 0; k < proceduresPerModule; ++k) {
           std::string f = (isClass && k % 2 ? "Prop" : "Func") + std::to_string(k);
           text += "\r\n' " + f + " adds b to the running count a times\r\n";
           if (isClass && k % 2) {
@@ -88,6 +85,20 @@ void BM_OpenGroup(benchmark::State& state) {
     benchmark::DoNotOptimize(vbe.VBProjects().Count());
   }
   SetRate(state);
+}
+
+// The same million lines as 100 projects of 4 modules each, as a group of a code base's small
+// libraries is: its modules are read together, not project after project (lines/s as above).
+void BM_OpenGroupOfSmallProjects(benchmark::State& state) {
+  static Generated small(100, 4, 192);
+  for (auto _ : state) {
+    vbide::VBE vbe;
+    vbe.OpenProjectGroup(vb::PathText(small.group));
+    benchmark::DoNotOptimize(vbe.VBProjects().Count());
+  }
+  state.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(small.lines), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["lines"] = static_cast<double>(small.lines);
 }
 
 // Walks every procedure the way the maintenance tools do: from the end of the declarations,
@@ -141,6 +152,7 @@ void BM_SaveEverything(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OpenGroup)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenGroupOfSmallProjects)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MapProcedures)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WalkProcedures)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveEverything)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -446,9 +446,9 @@ void VBE::OpenProjectGroup(const std::string& path) {
       if (!isStartup && !vb::IStartsWith(t, "Project=")) continue;
       std::string_view rel = TrimBlanks(t.substr(t.find('=') + 1));
       const fs::path vbp = fs::absolute(vb::HostPath(rel, file.parent_path()));
-      std::shared_ptr<VBProject> project;
+      auto project = std::make_shared<VBProject>(this, vbext_pt_StandardExe);
       try {
-        project = LoadProject(vbp);
+        project->ReadProjectFile(vbp);
       } catch (const vb::VbError& e) {
         unopened_.push_back({std::string(rel), vbp});
         groupLoadErrors_.push_back(e);
@@ -458,6 +458,12 @@ void VBE::OpenProjectGroup(const std::string& path) {
       if (isStartup) startup = project;
     }
     if (loaded.empty() && !groupLoadErrors_.empty()) throw groupLoadErrors_.front();
+    // The modules of every project are read at once: a group of many small projects would
+    // otherwise read project after project, each too small to share out.
+    std::vector<VBProject*> reading;
+    for (const auto& p : loaded) reading.push_back(p.get());
+    VBProject::ReadComponentFiles(reading);
+    for (const auto& p : loaded) p->TakeComponents();
   } catch (...) {
     groupLines_.clear();
     unopened_.clear();

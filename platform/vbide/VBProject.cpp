@@ -365,6 +365,12 @@ std::vector<vb::LeftWrites::Held> VBProject::FinishWritesLeftFor(const std::vect
 }
 
 void VBProject::Load(const fs::path& vbp) {
+  ReadProjectFile(vbp);
+  ReadComponentFiles({this});
+  TakeComponents();
+}
+
+void VBProject::ReadProjectFile(const fs::path& vbp) {
   file_ = fs::absolute(vbp);
   // A project file another session is still saving is not read half-written.
   if (auto held = FinishWritesLeftFor({file_}); !held.empty()) throw held.front().error;
@@ -384,14 +390,8 @@ void VBProject::Load(const fs::path& vbp) {
   lines_.reserve(lines.size());
   // Components are read once the whole project file is known, several at a time, and then taken
   // in the file's order: names, conflicts and load errors come out as a one-by-one open gives them.
-  struct Pending {
-    std::size_t line;
-    std::string path;
-    fs::path host;
-    std::shared_ptr<VBComponent> component;
-    std::exception_ptr error;
-  };
-  std::vector<Pending> pending;
+  std::vector<Pending>& pending = pending_;
+  pending.clear();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     RawLine raw{std::string(lines[i].text), lines[i].end};
     std::string_view text = lines[i].text;
@@ -454,14 +454,24 @@ void VBProject::Load(const fs::path& vbp) {
   for (const auto& held : FinishWritesLeftFor(files))
     for (Pending& p : pending)
       if (!p.error && p.host == held.file) p.error = std::make_exception_ptr(held.error);
-  ForEachAtOnce(pending.size(), [&](std::size_t k) {
+}
+
+void VBProject::ReadComponentFiles(const std::vector<VBProject*>& projects) {
+  std::vector<Pending*> all;
+  for (VBProject* project : projects)
+    for (Pending& p : project->pending_) all.push_back(&p);
+  ForEachAtOnce(all.size(), [&](std::size_t k) {
+    Pending& p = *all[k];
     try {
-      if (!pending[k].error) pending[k].component->LoadFromFile(pending[k].host);
+      if (!p.error) p.component->LoadFromFile(p.host);
     } catch (...) {
-      pending[k].error = std::current_exception();
+      p.error = std::current_exception();
     }
   });
-  for (Pending& p : pending) {
+}
+
+void VBProject::TakeComponents() {
+  for (Pending& p : pending_) {
     auto& component = p.component;
     try {
       if (p.error) std::rethrow_exception(p.error);
@@ -480,6 +490,7 @@ void VBProject::Load(const fs::path& vbp) {
                                    ShownLine(lines_[p.line].text) + "): " + e.Description);
     }
   }
+  pending_.clear();
   dirty_ = false;
   componentsChanged_ = false;
 }

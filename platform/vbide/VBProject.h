@@ -138,7 +138,13 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   const std::vector<std::string>& UnloadedFiles() const { return unloadedFiles_; }
 
   // --- used by VBE ---
+  // Load reads the project file, then its components' files, several at a time, then takes the
+  // components in the file's order. A group's open takes the three steps itself, so that the files
+  // of all its projects are read at once (ReadComponentFiles), not project after project.
   void Load(const std::filesystem::path& vbp);
+  void ReadProjectFile(const std::filesystem::path& vbp);
+  static void ReadComponentFiles(const std::vector<VBProject*>& projects);
+  void TakeComponents();
   void InitNew(const std::string& name, bool requireDeclaration);
   // Saves changed components and the project file (everything: every file, unchanged ones
   // byte-identical, but for one changed on disk since it was read). Copies whose file another
@@ -181,6 +187,16 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   void RebuildComponentLines();
   // Gives the files another session kept saving, each with the error to refuse its open with.
   std::vector<vb::LeftWrites::Held> FinishWritesLeftFor(const std::vector<std::filesystem::path>& files);
+  // The components the project file names, between reading it and taking them: each with its
+  // entry's line and its path as written and on disk, and why it could not be read.
+  struct Pending {
+    std::size_t line;
+    std::string path;
+    std::filesystem::path host;
+    std::shared_ptr<VBComponent> component;
+    std::exception_ptr error;
+  };
+  std::vector<Pending> pending_;
   std::vector<VBComponent*> SaveNewComponents(bool everything, detail::FirstFailure& failure);
 
   vbide::VBE* vbe_;

@@ -13,7 +13,8 @@ namespace {
 constexpr std::size_t kMaxChunk = std::numeric_limits<std::uint32_t>::max();
 constexpr std::size_t kMinChunk = 256;
 
-// A piece's place is 32 bits: a module's text beyond 4 GiB is refused, not wrapped.
+// A piece's place is 32 bits: buffers beyond 4 GiB in all (a module's text and what edits left
+// unused, which is reclaimed at the next insert or delete) are refused, not wrapped.
 void CheckFits(std::size_t n) {
   if (n > kMaxChunk) vb::Raise(vb::vbErrOutOfMemory, "VBIDE.CodeModule", "Out of memory: a module's text is limited to 4 GiB");
 }
@@ -29,6 +30,12 @@ std::string Buffer(std::size_t n) {
 
 }  // namespace
 
+const char* LineStore::At(std::uint32_t where) const {
+  std::size_t k = chunks_.size() - 1;
+  while (chunks_[k].base > where) --k;
+  return chunks_[k].bytes.data() + (where - chunks_[k].base);
+}
+
 void LineStore::Load(std::string text, std::vector<Piece> lines) {
   CheckFits(text.size());
   if (text.capacity() < 32) text.reserve(32);
@@ -36,8 +43,7 @@ void LineStore::Load(std::string text, std::vector<Piece> lines) {
   for (const Piece& p : lines) live_ += p.length;
   written_ = text.size();
   chunks_.clear();
-  chunks_.push_back({std::move(text), 0});
-  chunks_.back().used = written_;
+  chunks_.push_back({std::move(text), 0, written_});
   lines_.assign(std::move(lines));
   // A form's designer block, or a file of attribute lines, is not kept for the code's sake.
   if (Wasteful()) Compact(0);
@@ -48,12 +54,13 @@ LineStore::Piece LineStore::Room(std::size_t n) {
   if (chunks_.empty() || chunks_.back().bytes.size() - chunks_.back().used < n) {
     // Each new buffer a quarter of the text at least, so that a pass replacing every line opens a
     // handful of them, not one per line.
-    const std::size_t size = std::min(std::max({n, kMinChunk, live_ / 4}), kMaxChunk);
-    chunks_.push_back({Buffer(size), 0});
+    const std::size_t base = chunks_.empty() ? 0 : chunks_.back().base + chunks_.back().bytes.size();
+    const std::size_t size = std::max({n, kMinChunk, live_ / 4});
+    CheckFits(base + size);
+    chunks_.push_back({Buffer(size), base, 0});
   }
   Chunk& c = chunks_.back();
-  const Piece piece{static_cast<std::uint32_t>(chunks_.size() - 1), static_cast<std::uint32_t>(c.used),
-                    static_cast<std::uint32_t>(n)};
+  const Piece piece{static_cast<std::uint32_t>(c.base + c.used), static_cast<std::uint32_t>(n)};
   c.used += n;
   written_ += n;
   return piece;
@@ -62,18 +69,19 @@ LineStore::Piece LineStore::Room(std::size_t n) {
 LineStore::Piece LineStore::Append(std::string_view text) {
   const Piece piece = Room(text.size());
   // The text may be a view of a line in the very buffer it goes to; the two never overlap.
-  if (!text.empty()) std::memcpy(chunks_[piece.chunk].bytes.data() + piece.where, text.data(), text.size());
+  Chunk& c = chunks_.back();
+  if (!text.empty()) std::memcpy(c.bytes.data() + (piece.where - c.base), text.data(), text.size());
   live_ += text.size();
   return piece;
 }
 
 std::vector<LineStore::Chunk> LineStore::Compact(std::size_t extra) {
   CheckFits(live_ + extra);
-  Chunk fresh{Buffer(live_ + extra), 0};
+  Chunk fresh{Buffer(live_ + extra), 0, 0};
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     Piece& p = lines_[i];
-    if (p.length != 0) std::memcpy(fresh.bytes.data() + fresh.used, chunks_[p.chunk].bytes.data() + p.where, p.length);
-    p = {0, static_cast<std::uint32_t>(fresh.used), p.length};
+    if (p.length != 0) std::memcpy(fresh.bytes.data() + fresh.used, (*this)[i].data(), p.length);
+    p = {static_cast<std::uint32_t>(fresh.used), p.length};
     fresh.used += p.length;
   }
   written_ = fresh.used;

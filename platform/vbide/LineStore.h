@@ -1,7 +1,9 @@
 // The text of a code module's lines, kept in a few large buffers of the module's own instead of a
-// string per line: a module read from disk holds its code in one buffer, and each line is a small
-// entry (which buffer, where, how long) in a GapVector, so a top-down pass of edits still moves
-// each entry once. Internal to vbide.
+// string per line: a module read from disk holds its code in one buffer, and each line is an entry
+// of 8 bytes (where, how long) in a GapVector, so a top-down pass of edits still moves each entry
+// once. The buffers lie one after the other in one range of places: the first (the file's) from 0,
+// each later one after the one before, so a line of the first is found without a search and one
+// of the others by a look through the few buffers. Internal to vbide.
 //
 // A buffer is never moved or changed once written. A replaced or inserted line's text is appended
 // (to the last buffer while it has room, else to a new one); the text it stood for before stays
@@ -24,9 +26,8 @@ namespace vbide::detail {
 
 class LineStore {
  public:
-  // Where a line's text lies: in which buffer, from where, how long.
+  // Where a line's text lies: its place in the range of the buffers, and how long it is.
   struct Piece {
-    std::uint32_t chunk = 0;
     std::uint32_t where = 0;
     std::uint32_t length = 0;
   };
@@ -35,13 +36,14 @@ class LineStore {
   bool empty() const { return lines_.empty(); }
   std::string_view operator[](std::size_t i) const {
     const Piece& p = lines_[i];
-    return {chunks_[p.chunk].bytes.data() + p.where, p.length};
+    if (p.where < chunks_[0].bytes.size()) return {chunks_[0].bytes.data() + p.where, p.length};
+    return {At(p.where), p.length};
   }
   std::string_view back() const { return (*this)[size() - 1]; }
   // The length of every line together (without line ends).
   std::size_t TextSize() const { return live_; }
 
-  // The lines are pieces of `text` (each piece's chunk 0), which becomes the store's only buffer:
+  // The lines are pieces of `text`, which becomes the store's only buffer:
   // a module read from disk keeps the bytes it was read into, and nothing is copied line by line.
   void Load(std::string text, std::vector<Piece> lines);
   void Replace(std::size_t at, std::string_view text);
@@ -52,8 +54,12 @@ class LineStore {
  private:
   struct Chunk {
     std::string bytes;  // sized once, written only past `used`, never resized
+    std::size_t base = 0;  // its first byte's place
     std::size_t used = 0;
   };
+
+  // The byte at a place beyond the first buffer.
+  const char* At(std::uint32_t where) const;
 
   // Room for n more bytes at the end of the last buffer; returns where they go.
   Piece Room(std::size_t n);

@@ -435,7 +435,7 @@ void VBComponent::LoadFromText(std::string file, const std::string& fileLabel) {
       continue;
     }
     continued = IsContinued(l.text);
-    code.push_back({0, static_cast<std::uint32_t>(l.text.data() - file.data()), static_cast<std::uint32_t>(l.text.size())});
+    code.push_back({static_cast<std::uint32_t>(l.text.data() - file.data()), static_cast<std::uint32_t>(l.text.size())});
     ends.push_back(l.end);
   }
   code_->Load(std::move(file), std::move(code), std::move(ends), std::move(hidden), def);
@@ -500,7 +500,7 @@ void VBComponent::InitNew(const std::string& name, bool requireDeclaration) {
   std::vector<LineStore::Piece> code;
   if (requireDeclaration) {
     text = "Option Explicit";
-    code = {{0, 0, 15}, {0, 15, 0}};
+    code = {{0, 15}, {15, 0}};
   }
   std::vector<char> ends(code.size(), EndCrLf);
   if (code_) code_->Load(std::move(text), std::move(code), std::move(ends), {}, EndCrLf);

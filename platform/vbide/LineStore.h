@@ -8,8 +8,8 @@
 // A buffer is never moved or changed once written. A replaced or inserted line's text is appended
 // (to the last buffer while it has room, else to a new one); the text it stood for before stays
 // where it was, unused. That unused text is reclaimed, by copying the live lines into one new
-// buffer, only when it outgrows the live text and only at an insert or a delete: the points where
-// the entries move anyway. So a view of a line stays valid until lines are inserted or deleted,
+// buffer, only when it outgrows the live text and only at a load, an insert or a delete: the points
+// where the entries move anyway. So a view of a line stays valid until lines are inserted or deleted,
 // however many other lines are replaced meanwhile (a view of a replaced line still reads its old
 // text).
 #pragma once

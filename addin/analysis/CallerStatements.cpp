@@ -95,7 +95,7 @@ void CallerStatements::Read(long first, Statement& statement) {
   const long count = cm_.CountOfLines();
   for (long l = first;; ++l) {
     statement.starts.push_back(statement.text.size());
-    const std::string& text = cm_.Line(l);
+    const std::string_view text = cm_.Line(l);
     if (l >= count || !Is_Continued_Line(text)) {
       statement.text += text;
       break;

@@ -123,7 +123,7 @@ class frmSearch : public vb::Form {
   void Search_Component(vbide::VBProject& project, vbide::VBComponent& component, const std::string& findText,
                         bool wholeWord, bool matchCase, bool patternSearch, vb::MSFlexGrid& grid);
   void AddRow(vb::MSFlexGrid& grid, const std::string& project, const std::string& component,
-              const std::string& procedure, long line, const std::string& code, bool leftTrim);
+              const std::string& procedure, long line, std::string_view code, bool leftTrim);
   bool Limit_Reached() const;
 
   void AddToList();

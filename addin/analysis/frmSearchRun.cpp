@@ -294,7 +294,7 @@ void frmSearch::SearchByRegExp(vbide::VBProject& project, vbide::VBComponent& co
     for (long i = 1; i <= count; ++i) {
       vb::DoEvents();
       if (mblnStop) return;
-      const std::string& text = module->Line(i);
+      const std::string_view text = module->Line(i);
       if (!mobjRegExp->Test(text)) continue;
       if (ignoreComments && !mobjRegExp->Test(text.substr(0, comments.At(i)))) continue;
       vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
@@ -309,7 +309,7 @@ void frmSearch::SearchByRegExp(vbide::VBProject& project, vbide::VBComponent& co
 // One AddItem a row; a row whose code holds a tab (which would end the Code cell there) has its
 // fields put into their cells one by one.
 void frmSearch::AddRow(vb::MSFlexGrid& grid, const std::string& project, const std::string& component,
-                       const std::string& procedure, long line, const std::string& code, bool leftTrim) {
+                       const std::string& procedure, long line, std::string_view code, bool leftTrim) {
   const std::string trimmed = leftTrim ? vb::LTrim(code) : std::string();
   const std::string number = std::to_string(line);
   const std::string_view fields[] = {project, component, procedure, number, leftTrim ? trimmed : code};

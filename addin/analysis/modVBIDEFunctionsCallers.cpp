@@ -216,7 +216,7 @@ void CallerIndex::Index(const vbide::CodeModule& cm, ModuleWords& module) {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> hits;  // (place, line), in line order
   const long count = cm.CountOfLines();
   for (long line = 1; line <= count; ++line) {
-    const std::string& text = cm.Line(line);
+    const std::string_view text = cm.Line(line);
     const std::size_t size = text.size();
     for (std::size_t i = 0; i < size;) {
       if (!IsWordChar(text[i])) {

@@ -333,7 +333,7 @@ namespace {
 // of its own before the next title, or finds the End below a body the titles share.)
 bool OpensLaterBranch(const vbide::CodeModule& cm, long title) {
   for (long l = title - 1; l >= 1; --l) {
-    const std::string& text = cm.Line(l);
+    const std::string_view text = cm.Line(l);
     const Directive directive = DirectiveOf(text);
     if (directive != Directive::None) return directive == Directive::Else || directive == Directive::ElseIf;
     if (!vb::Trim(text).empty() && !Is_Comment_Line(text)) return false;

@@ -45,7 +45,7 @@ bool frmAutoCoder::Handler_Exists(vbide::CodeModule& cm, long startLine, long co
     // Any On Error statement counts (GoTo a label, Resume Next, GoTo 0), numbered or not; a
     // commented one does not.
     for (long l = startLine + 1; l <= startLine + count; ++l) {
-      const std::string& line = cm.Line(l);
+      const std::string_view line = cm.Line(l);
       if (StartsWith(vb::Trim(Remove_LineNumber_From_Line(line)), "On Error ")) return true;
       if (EndsProcedure(line)) return false;
     }

@@ -131,9 +131,9 @@ bool frmAutoCoder::Header_Exists(vbide::CodeModule& cm, long start, long title) 
     // 1 a header line, 0 the end of a procedure, -1 neither.
     // Tabs count as blanks here: the indent option writes a tab-indented header.
     auto test = [&](long line) {
-      const std::string& physical = cm.Line(line);
+      const std::string_view physical = cm.Line(line);
       const std::size_t first = physical.find_first_not_of(" \t");
-      const std::string text = first == std::string::npos ? std::string() : physical.substr(first);
+      const std::string text(first == std::string::npos ? std::string_view() : physical.substr(first));
       const std::string head = vb::Left(text, 10);
       if (head == rule9 || head == "'---------" || head == "'*********") return 1;
       if (EndsProcedure(text)) return 0;

@@ -387,10 +387,10 @@ void frmMsgboxBuilder::cmdPasteCode_Click() {
       long at = above ? first : last + 1;
       if (!IsStatementPlace(read, *cm, at)) at = StatementPlaceNear(read, *cm, line);
       // The new lines take the indentation of the code they join.
-      const std::string& beside = at != first && !vb::Trim(cm->Line(at)).empty() && !EndsProcedure(cm->Line(at))
-                                      ? cm->Line(at)
-                                      : head;
-      const std::string indent = beside.substr(0, beside.find_first_not_of(" \t"));
+      const std::string_view beside = at != first && !vb::Trim(cm->Line(at)).empty() && !EndsProcedure(cm->Line(at))
+                                          ? cm->Line(at)
+                                          : std::string_view(head);
+      const std::string indent(beside.substr(0, beside.find_first_not_of(" \t")));
       const bool atTheCaret = at == first && line == first && column <= static_cast<long>(indent.size()) + 1;
       const std::string code = atTheCaret ? atCaret() : (useIf ? "" : indent) + GetMessageCode(vb::Len(indent));
       if (!fits(code)) return;

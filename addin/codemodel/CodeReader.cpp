@@ -65,7 +65,7 @@ CodeReading::CodeReading(const vbide::CodeModule& cm, long first, long last) : f
   const long shift = first - 1;
   lines_.resize(static_cast<std::size_t>(std::max(0L, n)));
   vbide::code::ProcedureMap map =
-      vbide::code::MapProcedures(static_cast<std::size_t>(std::max(0L, n)), [&cm, first](std::size_t i) -> const std::string& {
+      vbide::code::MapProcedures(static_cast<std::size_t>(std::max(0L, n)), [&cm, first](std::size_t i) {
         return cm.Line(first + static_cast<long>(i));
       });
   // Lines further down read alone: the declarations are the IDE's.
@@ -83,7 +83,7 @@ CodeReading::CodeReading(const vbide::CodeModule& cm, long first, long last) : f
   for (long i = first; i <= last;) {
     long j = i;
     while (j < last && vbide::code::IsContinued(cm.Line(j))) ++j;
-    const std::string& first = cm.Line(i);
+    const std::string_view first = cm.Line(i);
     const Place before = current;  // (Where() still names a block closed on the line above)
     const Directive d = blocks.Apply(first);
     bool commentOrBlank = false;
@@ -193,7 +193,7 @@ std::size_t CommentStarts::At(long line) {
   while (first - 1 > known_ && vbide::code::IsContinued(cm_.Line(first - 1))) --first;
   bool inComment = first - 1 == known_ && known_ > 0 && commentGoesOn_;
   for (long i = first;; ++i) {
-    const std::string& text = cm_.Line(i);
+    const std::string_view text = cm_.Line(i);
     const std::size_t start = inComment ? 0 : CommentStart(text);
     inComment = vbide::code::IsContinued(text) && start < text.size();
     if (i == line) {
@@ -208,7 +208,7 @@ std::unordered_set<long> LineNumbersIn(const vbide::CodeModule& cm, long first, 
   std::unordered_set<long> numbers;
   bool continued = first > 1 && vbide::code::IsContinued(cm.Line(first - 1));
   for (long i = first; i <= last && i <= cm.CountOfLines(); ++i) {
-    const std::string& text = cm.Line(i);
+    const std::string_view text = cm.Line(i);
     if (!continued)
       if (const CodeLine read = ReadCodeLine(text); read.lineNumber && read.label.size() <= 9)
         numbers.insert(std::stol(std::string(read.label)));

@@ -360,7 +360,7 @@ struct LogicalLine {
     starts.clear();
     last = line;
     for (;;) {
-      const std::string& l = cm.Line(last);
+      const std::string_view l = cm.Line(last);
       starts.emplace_back(text.size(), last);
       if (last < count && vbide::code::IsContinued(l)) {
         text.append(l, 0, l.size() - 1);

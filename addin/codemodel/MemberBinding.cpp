@@ -99,7 +99,7 @@ WithBlocks::WithBlocks(const vbide::CodeModule& cm) {
   std::vector<OpenIf> ifs;
   for (long l = 1; l <= count;) {
     lineStart_[static_cast<std::size_t>(l)] = current;
-    const std::string& text = cm.Line(l);
+    const std::string_view text = cm.Line(l);
     const Directive directive = DirectiveOf(text);
     if (directive != Directive::None) {
       if (directive == Directive::If) ifs.push_back({current, std::nullopt});
@@ -120,7 +120,7 @@ WithBlocks::WithBlocks(const vbide::CodeModule& cm) {
     long last = l;
     for (;;) {
       starts.emplace_back(last, logical.size());
-      const std::string& physical = cm.Line(last);
+      const std::string_view physical = cm.Line(last);
       if (last < count && Is_Continued_Line(physical)) {
         std::string cut = vb::RTrim(physical);
         cut.back() = ' ';

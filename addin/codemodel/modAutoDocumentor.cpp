@@ -219,7 +219,7 @@ std::string DropLeadingDecoration(std::string text) {
 void AppendContinuations(const vbide::CodeModule& module, long line, std::string_view mark, std::string_view decoration,
                          std::string& value) {
   for (long k = line + 1; k <= module.CountOfLines(); ++k) {
-    std::string next = module.Line(k);
+    const std::string_view next = module.Line(k);
     if (!Contains(next, mark)) break;
     value += vb::Trim(next);
     value = vb::Replace(value, decoration, "");
@@ -488,11 +488,11 @@ std::string Get_Field_From_Procedure_Header(const vbide::CodeModule& module, lon
         long sl = lngLine - 11, sc = 1, el = lngLine, ec = 120;
         if (!module.Find(target, sl, sc, el, ec, true, true, false)) return std::string();
         erl = 3;
-        const std::string& first = module.Line(sl);
+        const std::string_view first = module.Line(sl);
         std::string value = vb::Trim(vb::Mid(first, vb::InStr(first, ":") + 1));
         erl = 4;
         for (long k = sl + 1; k <= module.CountOfLines(); ++k) {
-          const std::string& next = module.Line(k);
+          const std::string_view next = module.Line(k);
           if (!Contains(next, vb::Space(11) + ": ")) break;
           value += vb::Trim(next);
         }

@@ -228,7 +228,7 @@ long RenameControlInCode(vbide::VBProject& project, std::string_view formName, s
           return vb::IEquals(dot == std::string_view::npos ? type : type.substr(dot + 1), formName);
         }};
     for (n = 1; n <= count; ++n) {
-      const std::string& line = module->Line(n);
+      const std::string_view line = module->Line(n);
       if (std::search(line.begin(), line.end(), mentions) == line.end()) continue;
       if (!with) {
         with.emplace(*module);

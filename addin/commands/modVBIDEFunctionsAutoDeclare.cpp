@@ -62,7 +62,7 @@ void DeclareLocal(vbide::CodeModule& cm, const CodeReading& read, long cursor, l
   bool dimSeen = false;
   long l = cursor;
   for (;;) {
-    const std::string& text = cm.Line(l);
+    const std::string_view text = cm.Line(l);
     if (IsDimStatement(text) && seenByUse(l)) {
       dimSeen = true;
       // A Dim statement continued onto the next line has no end here to join.
@@ -70,7 +70,7 @@ void DeclareLocal(vbide::CodeModule& cm, const CodeReading& read, long cursor, l
         // The declaration joins the Dim statement itself, ahead of a comment or a further
         // statement on its line.
         const std::size_t end = StatementEnd(text);
-        cm.ReplaceLine(l, text.substr(0, end) + ", " + declaration + text.substr(end));
+        cm.ReplaceLine(l, std::string(text.substr(0, end)) + ", " + declaration + std::string(text.substr(end)));
         return;
       }
     }
@@ -126,7 +126,7 @@ void Auto_Declare_Variable() {
     if (Are_We_On_Procedure_Header(text, false)) return;
     // Nothing inside a procedure's declaration, its continuation lines included.
     for (long above = line - 1; above >= 1; --above) {
-      const std::string& previous = cm->Line(above);
+      const std::string_view previous = cm->Line(above);
       if (IsBlankText(previous) || !IsContinued(previous)) break;
       if (Are_We_On_Procedure_Header(previous, false)) return;
     }

@@ -133,7 +133,7 @@ void Write_Comment_Block(vbide::CodePane& pane) {
     long first = 0, last = 0;
     if (!SelectedLines(pane, first, last)) return;
     std::vector<std::string> lines;
-    for (long i = first; i <= last; ++i) lines.push_back("'" + cm.Line(i));
+    for (long i = first; i <= last; ++i) lines.push_back("'" + std::string(cm.Line(i)));
     RewriteLines(pane, first, lines, "Comment Block");
   });
 }
@@ -146,16 +146,16 @@ void Write_Uncomment_Block(vbide::CodePane& pane) {
     std::vector<std::string> lines;
     if (first == last) {
       // One line may carry its apostrophe behind blanks: that apostrophe goes, the blanks stay.
-      const std::string& text = cm.Line(first);
+      const std::string_view text = cm.Line(first);
       if (IsBlankText(text)) return;
       std::size_t at = text.find_first_not_of(' ');
       if (text[at] != '\'') return;
-      lines.push_back(text.substr(0, at) + text.substr(at + 1));
+      lines.push_back(std::string(text.substr(0, at)).append(text.substr(at + 1)));
     } else {
       for (long i = first; i <= last; ++i) {
-        const std::string& text = cm.Line(i);
-        if (vb::Left(text, 1) == "'") lines.push_back(text.substr(1));
-        else if (i == last && IsBlankText(text)) lines.push_back(text);
+        const std::string_view text = cm.Line(i);
+        if (vb::Left(text, 1) == "'") lines.emplace_back(text.substr(1));
+        else if (i == last && IsBlankText(text)) lines.emplace_back(text);
         else return;
       }
     }

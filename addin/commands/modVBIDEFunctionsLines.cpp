@@ -76,7 +76,7 @@ bool HoldsNumberField(const vbide::CodeModule& cm, long first, long last,
   auto change = changed.begin();
   for (long i = first; i <= last; ++i) {
     while (change != changed.end() && change->first < i) ++change;
-    const std::string& text = change != changed.end() && change->first == i ? change->second : cm.Line(i);
+    const std::string_view text = change != changed.end() && change->first == i ? std::string_view(change->second) : cm.Line(i);
     if (!continued && HasNumberField(text)) return true;
     continued = Is_Continued_Line(text);
   }
@@ -188,15 +188,15 @@ void SortCodeModLines(vbide::CodeModule& cm, long startLine, long endLine) {
       statements.clear();
     };
     for (long i = startLine; i <= endLine; ++i) {
-      const std::string& line = cm.Line(i);
+      const std::string_view line = cm.Line(i);
       const bool goesOn = i > startLine && Is_Continued_Line(cm.Line(i - 1));
       if (!goesOn && DirectiveOf(line) != Directive::None) {
         sortRun();
-        lines.push_back(line);
+        lines.emplace_back(line);
         continue;
       }
       if (!goesOn) statements.emplace_back();
-      statements.back().push_back(line);
+      statements.back().emplace_back(line);
     }
     sortRun();
     // A title among the lines comes back under its name: its attribute lines with it.
@@ -229,7 +229,7 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long en
     std::vector<std::pair<long, std::string>> changes;
     std::unordered_set<long> shifts;  // the Case and comment lines moved right
     for (long i = startLine; i <= endLine; ++i) {
-      const std::string& t = cm.Line(i);
+      const std::string_view t = cm.Line(i);
       const std::string u = vb::UCase(t);
       const bool inBody = bodies.Holds(i);
       // A Dim or On Error statement in the first column keeps the decisions of the line before,
@@ -249,12 +249,12 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long en
         while (bodies.NumberTaken(i, number)) ++number;
         if (static_cast<long>(std::to_string(number).size()) > kNumberField) vb::Raise(vb::vbErrInvalidProcedureCall);
         // A number that fills its field still gets its blank: "1082 End Sub", never "1082End Sub".
-        changes.emplace_back(i, NumberField(number, kNumberField) + t);
+        changes.emplace_back(i, NumberField(number, kNumberField) + std::string(t));
         ++number;
       } else if (!hasNumber && !continued && inBody && (isCase || comment) && !keepsDecisions) {
         // As far right as the number field moves the numbered code, whatever the tab width: Remove
         // Line Numbers takes the same width off again.
-        changes.emplace_back(i, std::string(static_cast<std::size_t>(kNumberField), ' ') + t);
+        changes.emplace_back(i, std::string(static_cast<std::size_t>(kNumberField), ' ') + std::string(t));
         shifts.insert(i);
       }
       continued = Is_Continued_Line(t);
@@ -286,12 +286,12 @@ void RemoveLineNumbersFromSelectedCode(vbide::CodeModule& cm, long startLine, lo
     bool continued = startLine > 1 && Is_Continued_Line(cm.Line(startLine - 1));
     BodyLines bodies(cm);
     for (long i = startLine; i <= endLine; ++i) {
-      const std::string& original = cm.Line(i);
+      const std::string_view original = cm.Line(i);
       // A line that continues the statement above starts with code, digits included.
       const bool continuation = continued;
       continued = Is_Continued_Line(original);
       if (continuation) continue;
-      std::string s = original;
+      std::string s(original);
       // Only what a number field can hold goes: the digits, then blanks up to the field's width.
       // Digits followed by anything but a blank (a "10:" label) are no field of ours.
       if (HasNumberField(s)) s = WithoutNumberField(s, kNumberField);

@@ -140,7 +140,7 @@ void MoveDims_Proc(vbide::CodeModule& cm, long line) {
 
     // The procedure as lines: [0] the title, back() its end.
     std::vector<std::string> old;
-    for (long i = title; i <= end; ++i) old.push_back(cm.Line(i));
+    for (long i = title; i <= end; ++i) old.emplace_back(cm.Line(i));
     std::vector<std::string> lines = old;
     // The title's own continuation lines: the block goes directly below them. A title written in
     // both branches of an #If block (#If VBA7 ... #Else ... #End If) is followed by that block:

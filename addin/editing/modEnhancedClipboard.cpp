@@ -186,7 +186,7 @@ void EnhancedClipboardClick(Connect& c, int item) {
         const ProcedureLines* procedure = read.ProcedureAt(line);
         if (!procedure) return;
         std::vector<std::string> lines;
-        for (long l = procedure->start; l <= procedure->last; ++l) lines.push_back(module->Line(l));
+        for (long l = procedure->start; l <= procedure->last; ++l) lines.emplace_back(module->Line(l));
         std::string text = WithoutUnpairedDirectives(lines);
         if (text.starts_with("\r\n")) text.erase(0, 2);
         EnhancedClipboardCopy(text);

@@ -104,7 +104,7 @@ bool Format_Comments(vbide::CodeModule& cm, long startLine, long& endLine) {
 
     std::vector<std::string> old;
     const std::string before = startLine >= 2 ? cm.Lines(startLine - 1, 1) : std::string();
-    for (long i = startLine; i <= cm.CountOfLines(); ++i) old.push_back(cm.Line(i));
+    for (long i = startLine; i <= cm.CountOfLines(); ++i) old.emplace_back(cm.Line(i));
     if (old.empty()) return true;
 
     // The module from startLine on, split at the current line L: `done` holds the lines before

@@ -143,7 +143,7 @@ class Pass {
   void Line(long n) {
     read_ = false;
     vb::DoEvents();
-    const std::string& line = cm_.Line(n);
+    const std::string_view line = cm_.Line(n);
     standing_ = line;
     read_ = true;
     std::string_view trimmed = vb::TrimView(line);
@@ -283,7 +283,7 @@ class Pass {
   // A line the indentation would take past what VB loads keeps the place it has; one that was
   // already longer (generated code VB would refuse anyway) is still indented when that does not
   // lengthen it.
-  void Put(long n, const std::string& line, std::string_view text) {
+  void Put(long n, std::string_view line, std::string_view text) {
     if (line == text || (static_cast<long>(text.size()) > kVbMaxLineLength && text.size() > line.size())) return;
     put_.assign(text);
     cm_.ReplaceLine(n, put_);

@@ -70,7 +70,7 @@ struct NumberingWalk {
     std::vector<std::pair<long, std::string>> changes;
     const ProcedureLines* current = nullptr;
     for (long n = first; n <= last; ++n) {
-      const std::string text = cm.Line(n);
+      const std::string text(cm.Line(n));
       const ProcedureLines* p = read.ProcedureAt(n);
       if (p != current && p) labelled = LineNumbersIn(cm, p->title, p->end ? p->end : p->last);
       current = p;
@@ -130,7 +130,7 @@ bool Invert_LineNumbers_Mod(vbide::VBE& vbe, vbide::VBComponent& component) {
     if (NumberedKind(component.Type()) && cm) {
       bool continued = false;
       for (long n = cm->CountOfDeclarationLines() + 1; n <= cm->CountOfLines(); ++n) {
-        const std::string& text = cm->Line(n);
+        const std::string_view text = cm->Line(n);
         const LineKind kind = LineKindOf(text);
         if (!continued && kind != LineKind::Comment && kind != LineKind::Blank && kind != LineKind::Title &&
             HasNumberField(text))
@@ -184,7 +184,7 @@ bool Remove_Line_Numbers_Mod(vbide::VBE&, vbide::VBComponent& component, bool& s
                          std::set<std::string> numbered;
                          bool continued = false;
                          for (long n = first; n <= last; ++n) {
-                           const std::string& text = cm.Line(n);
+                           const std::string_view text = cm.Line(n);
                            if (!continued && HasNumberField(text)) numbered.insert(ProcName(cm, n));
                            continued = Is_Continued_Line(text);
                          }
@@ -222,7 +222,7 @@ bool RemoveAllCommentsFromCM(vbide::CodeModule& cm, bool dropMarkedLines, bool h
 
     std::vector<std::string> old;
     old.reserve(static_cast<std::size_t>(cm.CountOfLines()));
-    for (long i = 1; i <= cm.CountOfLines(); ++i) old.push_back(cm.Line(i));
+    for (long i = 1; i <= cm.CountOfLines(); ++i) old.emplace_back(cm.Line(i));
     std::vector<std::string> lines = old;
     std::vector<bool> marked(lines.size(), false);
     long removedAbove = 0;

@@ -1,5 +1,6 @@
 // Opening, walking and saving a project group of generated modules, a million code lines in all.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <filesystem>
 #include <random>
@@ -78,13 +79,24 @@ void SetRate(benchmark::State& state) {
   state.counters["lines"] = static_cast<double>(Group().lines);
 }
 
+// The heap in use, large blocks included.
+double HeapBytes() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
+// Also what the open group keeps on the heap, per code line ("heap B/line").
 void BM_OpenGroup(benchmark::State& state) {
+  double kept = 0;
   for (auto _ : state) {
+    const double before = HeapBytes();
     vbide::VBE vbe;
     vbe.OpenProjectGroup(vb::PathText(Group().group));
     benchmark::DoNotOptimize(vbe.VBProjects().Count());
+    kept = HeapBytes() - before;
   }
   SetRate(state);
+  state.counters["heap B/line"] = kept / static_cast<double>(Group().lines);
 }
 
 // The same million lines as 100 projects of 4 modules each, as a group of a code base's small
@@ -138,7 +150,7 @@ void BM_MapProcedures(benchmark::State& state) {
   for (auto _ : state)
     for (const auto& cm : modules) {
       auto map = vbide::code::MapProcedures(static_cast<std::size_t>(cm->CountOfLines()),
-                                            [&](std::size_t i) -> const std::string& { return cm->Line(static_cast<long>(i + 1)); });
+                                            [&](std::size_t i) { return cm->Line(static_cast<long>(i + 1)); });
       benchmark::DoNotOptimize(map.procs.size());
     }
   SetRate(state);

@@ -277,10 +277,10 @@ void CodeModule::Changed() {
   if (parent_) parent_->MarkChanged();
 }
 
-void CodeModule::Load(std::vector<std::string> lines, std::vector<char> ends, std::vector<Hidden> hidden,
-                      char defaultEnd) {
+void CodeModule::Load(std::string text, std::vector<LineStore::Piece> lines, std::vector<char> ends,
+                      std::vector<Hidden> hidden, char defaultEnd) {
   ++revision_;
-  lines_.assign(std::move(lines));
+  lines_.Load(std::move(text), std::move(lines));
   ends_.assign(std::move(ends));
   hidden_ = std::move(hidden);
   defaultEnd_ = defaultEnd;
@@ -310,10 +310,9 @@ void CodeModule::AppendText(std::string& out) const {
   for (; h < hidden_.size(); ++h) out.append(hidden_[h].text).append(EndText(hidden_[h].end));
 }
 
-const std::string& CodeModule::Line(long line) const {
-  static const std::string empty;
+std::string_view CodeModule::Line(long line) const {
   if (line < 1) vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
-  if (line == CountOfLines() + 1) return empty;
+  if (line == CountOfLines() + 1) return {};
   if (line > CountOfLines()) vb::Raise(vb::vbErrSubscriptOutOfRange, kSource);
   return lines_[static_cast<std::size_t>(line - 1)];
 }
@@ -330,7 +329,7 @@ std::string CodeModule::Lines(long startLine, long count) const {
   return out;
 }
 
-void CodeModule::InsertAt(std::size_t index, std::vector<std::string> newLines) {
+void CodeModule::InsertAt(std::size_t index, const std::vector<std::string_view>& newLines) {
   std::size_t n = newLines.size();
   if (n == 0) return;
   bool atEnd = index >= lines_.size();
@@ -338,7 +337,7 @@ void CodeModule::InsertAt(std::size_t index, std::vector<std::string> newLines) 
   // A file that stops without a final line break keeps that shape when lines are appended.
   bool openEnd = atEnd && !ends_.empty() && ends_.back() == EndNone;
   if (openEnd) ends_.back() = defaultEnd_;
-  lines_.insert(index, std::move(newLines));
+  lines_.Insert(index, newLines);
   ends_.insert(index, std::vector<char>(n, defaultEnd_));
   if (openEnd) ends_.back() = EndNone;
   for (auto& h : hidden_)
@@ -347,7 +346,7 @@ void CodeModule::InsertAt(std::size_t index, std::vector<std::string> newLines) 
 
 void CodeModule::EraseRange(std::size_t index, std::size_t count) {
   bool openEnd = index + count == lines_.size() && ends_.back() == EndNone;
-  lines_.erase(index, count);
+  lines_.Erase(index, count);
   ends_.erase(index, count);
   if (openEnd && !ends_.empty()) ends_.back() = EndNone;
   // Attribute lines of deleted members go with them, as the IDE drops the attributes of a
@@ -358,11 +357,11 @@ void CodeModule::EraseRange(std::size_t index, std::size_t count) {
     if (h.after >= hi) h.after -= static_cast<long>(count);
 }
 
-void CodeModule::InsertKeepingMap(std::size_t index, std::vector<std::string> newLines) {
+void CodeModule::InsertKeepingMap(std::size_t index, const std::vector<std::string_view>& newLines) {
   index = std::min(index, lines_.size());
   const long n = static_cast<long>(newLines.size());
   const MapEdit edit = MapKeeps(index, 0, newLines);
-  InsertAt(index, std::move(newLines));
+  InsertAt(index, newLines);
   KeepMap(edit, static_cast<long>(index + 1), n);
 }
 
@@ -391,17 +390,17 @@ void CodeModule::ReplaceLine(long line, std::string_view text) {
   if (line < 1) vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
   if (line > CountOfLines()) vb::Raise(vb::vbErrSubscriptOutOfRange, kSource);
   CheckWritable();
-  std::vector<std::string> parts = SplitInsertText(text, defaultEnd_);
+  std::vector<std::string_view> parts = SplitInsertText(text, defaultEnd_);
   std::size_t at = static_cast<std::size_t>(line - 1);
   // A line-by-line pass (an indenter, line numbering) asks ProcOfLine between its replacements:
   // the map survives every replacement that leaves the procedure structure as it was.
   std::size_t first = npos;
   if (mapValid_ && !SameStructure(at, parts[0], first)) mapValid_ = false;
   const bool oneLine = parts.size() == 1;
-  lines_[at] = std::move(parts[0]);
+  lines_.Replace(at, parts[0]);
   if (!oneLine) {
     parts.erase(parts.begin());
-    InsertKeepingMap(at + 1, std::move(parts));
+    InsertKeepingMap(at + 1, parts);
   }
   ++revision_;
   // The line went on (or not) as before: the next line down finds its statement's start here.
@@ -410,7 +409,7 @@ void CodeModule::ReplaceLine(long line, std::string_view text) {
 }
 
 CodeModule::MapEdit CodeModule::MapKeeps(std::size_t at, std::size_t count,
-                                         const std::vector<std::string>& lines) const {
+                                         const std::vector<std::string_view>& lines) const {
   if (!mapValid_ || procs_.empty()) return {npos, false};
   const long first = static_cast<long>(at + 1), last = first + static_cast<long>(count) - 1;
   // The procedure whose range starts at or above the first line.
@@ -438,7 +437,7 @@ CodeModule::MapEdit CodeModule::MapKeeps(std::size_t at, std::size_t count,
   if (at > 0 && IsContinued(lines_[at - 1])) return {k, false};
   const bool beforeFirstTitle = k == 0 && first <= procs_[0].body + Off(0);
   ProcTitle title;
-  auto plain = [&](const std::string& line) {
+  auto plain = [&](std::string_view line) {
     if (IsContinued(line) || code::EndsProcedure(line) || ParseTitle(line, title) ||
         code::DirectiveOf(line) != code::Directive::None)
       return false;
@@ -447,7 +446,7 @@ CodeModule::MapEdit CodeModule::MapKeeps(std::size_t at, std::size_t count,
   };
   for (std::size_t i = at; i < at + count; ++i)
     if (!plain(lines_[i])) return {k, false};
-  for (const std::string& line : lines)
+  for (std::string_view line : lines)
     if (!plain(line)) return {k, false};
   return {k, true};
 }
@@ -480,7 +479,7 @@ void CodeModule::ReadDirty() const {
     std::size_t j = i;
     while (j + 1 < to && IsContinued(lines_[j])) ++j;
     if (j + 1 == to && IsContinued(lines_[j]) && to < lines_.size()) ok = false;
-    const std::string& firstLine = lines_[i];
+    const std::string_view firstLine = lines_[i];
     std::string_view stmt = firstLine;
     if (j > i) {
       joined = JoinContinued(lines_, i, j);
@@ -562,8 +561,8 @@ void CodeModule::SettleMap() const {
 // title is read from its first words: a line further down a long statement leaves the answer as
 // it was without the statement being joined at all, and a line near its start joins only what
 // the title reading looks at.
-bool CodeModule::SameStructure(std::size_t at, const std::string& text, std::size_t& first) const {
-  const std::string& old = lines_[at];
+bool CodeModule::SameStructure(std::size_t at, std::string_view text, std::size_t& first) const {
+  const std::string_view old = lines_[at];
   if (IsContinued(old) != IsContinued(text) || code::EndsProcedure(old) != code::EndsProcedure(text) ||
       code::DirectiveOf(old) != code::DirectiveOf(text))
     return false;
@@ -593,12 +592,12 @@ std::size_t CodeModule::StatementStart(std::size_t at) const {
 
 void CodeModule::AddFromString(std::string_view text) {
   CheckWritable();
-  std::vector<std::string> parts = SplitInsertText(text, defaultEnd_);
+  std::vector<std::string_view> parts = SplitInsertText(text, defaultEnd_);
   if (parts.size() > 1 && parts.back().empty()) parts.pop_back();
   BuildMap();
   SettleMap();
   std::size_t at = procs_.empty() ? lines_.size() : static_cast<std::size_t>(procs_.front().start - 1);
-  InsertAt(at, std::move(parts));
+  InsertAt(at, parts);
   Changed();
 }
 
@@ -614,7 +613,7 @@ void CodeModule::BuildMap() const {
   if (mapValid_) return;
   dirty_ = npos;
   procIndex_.clear();
-  code::ProcedureMap map = code::MapProcedures(lines_.size(), [this](std::size_t i) -> const std::string& { return lines_[i]; });
+  code::ProcedureMap map = code::MapProcedures(lines_.size(), [this](std::size_t i) { return lines_[i]; });
   procs_ = std::move(map.procs);
   declLines_ = map.declLines;
   shifts_.clear();
@@ -922,7 +921,7 @@ long CodeModule::CreateEventProc(std::string_view eventName, std::string_view ob
   add.emplace_back();
   add.emplace_back("End Sub");
   long title = CountOfLines() + static_cast<long>(add.size()) - 2;
-  InsertAt(lines_.size(), std::move(add));
+  InsertAt(lines_.size(), std::vector<std::string_view>(add.begin(), add.end()));
   Changed();
   return title + 1;
 }

@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "vbide/GapVector.h"
+#include "vbide/LineStore.h"
 #include "vbide/Statements.h"
 
 namespace vbide {
@@ -103,8 +104,12 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   long CountOfLines() const { return static_cast<long>(lines_.size()); }
   long CountOfDeclarationLines() const;
   std::string Lines(long startLine, long count) const;
-  // Direct access to one line without the join (the same rules as Lines(line, 1)).
-  const std::string& Line(long line) const;
+  // Direct access to one line without the join (the same rules as Lines(line, 1)). The view stays
+  // valid while other lines are replaced (a view of a line that ReplaceLine replaces still reads
+  // its old text), and ends with the next change that inserts or deletes lines (InsertLines,
+  // DeleteLines, a ReplaceLine whose text holds line breaks, AddFromString, CreateEventProc, a
+  // reload) or with the module: a caller that keeps a line past such a change copies it.
+  std::string_view Line(long line) const;
 
   void InsertLines(long line, std::string_view text);
   void DeleteLines(long startLine, long count = 1);
@@ -172,7 +177,7 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   void CheckWritable() const;
   void Changed();
   void BuildMap() const;
-  bool SameStructure(std::size_t at, const std::string& text, std::size_t& first) const;
+  bool SameStructure(std::size_t at, std::string_view text, std::size_t& first) const;
   std::size_t StatementStart(std::size_t at) const;
   std::size_t FindProc(std::string_view name, vbext_ProcKind kind) const;
   // The procedure whose range holds the line (1 to CountOfLines), npos in the declarations.
@@ -187,7 +192,7 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
     std::size_t proc;
     bool plain;
   };
-  MapEdit MapKeeps(std::size_t at, std::size_t count, const std::vector<std::string>& lines) const;
+  MapEdit MapKeeps(std::size_t at, std::size_t count, const std::vector<std::string_view>& lines) const;
   void MoveMap(std::size_t proc, long line, long by);
   void KeepMap(MapEdit edit, long line, long by);
   void ReadDirty() const;
@@ -199,14 +204,16 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   // How far procedure k lies below what procs_ holds.
   long Off(std::size_t proc) const;
   void SettleMap() const;
-  void InsertKeepingMap(std::size_t index, std::vector<std::string> newLines);
-  void InsertAt(std::size_t index, std::vector<std::string> newLines);
+  void InsertKeepingMap(std::size_t index, const std::vector<std::string_view>& newLines);
+  void InsertAt(std::size_t index, const std::vector<std::string_view>& newLines);
   void EraseRange(std::size_t index, std::size_t count);
-  void Load(std::vector<std::string> lines, std::vector<char> ends, std::vector<Hidden> hidden, char defaultEnd);
+  // The lines are pieces of text (see LineStore::Load).
+  void Load(std::string text, std::vector<detail::LineStore::Piece> lines, std::vector<char> ends,
+            std::vector<Hidden> hidden, char defaultEnd);
   void AppendText(std::string& out) const;
 
   VBComponent* parent_;
-  detail::GapVector<std::string> lines_;
+  detail::LineStore lines_;
   detail::GapVector<char> ends_;
   std::vector<Hidden> hidden_;
   char defaultEnd_ = 'C';

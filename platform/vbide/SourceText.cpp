@@ -7,8 +7,8 @@
 
 namespace vbide::detail {
 
-std::vector<std::string> SplitInsertText(std::string_view text, char convention) {
-  std::vector<std::string> out;
+std::vector<std::string_view> SplitInsertText(std::string_view text, char convention) {
+  std::vector<std::string_view> out;
   const bool loneBreaks = convention == EndCr;
   bool literal = false, comment = false;
   std::size_t start = 0;

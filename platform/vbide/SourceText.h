@@ -31,8 +31,8 @@ inline std::vector<PhysicalLine> SplitFile(std::string_view bytes) { return vb::
 // it; n breaks give n + 1 lines, so a trailing break yields one more, empty, line and "" yields one
 // empty line. In a module whose lines end in LF or CR LF a lone CR inside a string literal stays a
 // character of its line, as the file reader took it: a literal never spans lines, so no break is
-// meant there, and a line read with one goes back whole.
-std::vector<std::string> SplitInsertText(std::string_view text, char convention);
+// meant there, and a line read with one goes back whole. The lines are views of the text.
+std::vector<std::string_view> SplitInsertText(std::string_view text, char convention);
 
 // The convention of a file: the end of its first terminated line.
 char FirstEnd(const std::vector<PhysicalLine>& lines, char fallback = EndCrLf);

@@ -229,7 +229,7 @@ bool ReadTitle(std::string_view statement, Title& title) {
   return true;
 }
 
-ProcedureMap MapProcedures(std::size_t n, const std::function<const std::string&(std::size_t)>& lineAt) {
+ProcedureMap MapProcedures(std::size_t n, const std::function<std::string_view(std::size_t)>& lineAt) {
   ProcedureMap map;
   long prevEnd = 0;
   bool inProc = false, seenProc = false;
@@ -278,7 +278,7 @@ ProcedureMap MapProcedures(std::size_t n, const std::function<const std::string&
     inProc = false;
   };
   struct {
-    const std::function<const std::string&(std::size_t)>& at;
+    const std::function<std::string_view(std::size_t)>& at;
     std::string_view operator[](std::size_t i) const { return at(i); }
   } lines{lineAt};
   auto sameProc = [&] { return title.kind == cur.kind && vb::IEquals(title.name, cur.name); };
@@ -286,7 +286,7 @@ ProcedureMap MapProcedures(std::size_t n, const std::function<const std::string&
   for (std::size_t i = 0; i < n;) {
     std::size_t j = i;
     while (j + 1 < n && detail::IsContinued(lineAt(j))) ++j;
-    const std::string& first = lineAt(i);
+    const std::string_view first = lineAt(i);
     if (const Directive d = blocks.Apply(first); d != Directive::None) {
       if (!seenProc) readDirective(d, static_cast<long>(i + 1));
       i = j + 1;

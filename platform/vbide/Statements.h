@@ -105,6 +105,6 @@ struct ProcedureMap {
   long declLines = 0;
   std::vector<ProcRange> procs;  // in line order; a procedure defined twice has two
 };
-ProcedureMap MapProcedures(std::size_t lineCount, const std::function<const std::string&(std::size_t)>& lineAt);
+ProcedureMap MapProcedures(std::size_t lineCount, const std::function<std::string_view(std::size_t)>& lineAt);
 
 }  // namespace vbide::code

@@ -359,12 +359,13 @@ void VBComponent::LoadFromFile(const fs::path& file) {
     e.Source = kSource;
     throw;
   }
-  LoadFromText(bytes, vb::PathText(file));
+  LoadFromText(std::move(bytes), vb::PathText(file));
   disk_ = stamp;
   dirty_ = false;
 }
 
-void VBComponent::LoadFromText(std::string_view bytes, const std::string& fileLabel) {
+void VBComponent::LoadFromText(std::string file, const std::string& fileLabel) {
+  std::string_view bytes = file;
   // VB reads a module as single-byte text; UTF-16 text read so would be saved back damaged.
   if (IsUtf16(bytes))
     Malformed(fileLabel, 1, "the file is UTF-16 text; Visual Basic reads modules as single-byte (ANSI) text");
@@ -432,7 +433,7 @@ void VBComponent::LoadFromText(std::string_view bytes, const std::string& fileLa
   }
   if (name_.empty()) name_ = fs::path(fileLabel).stem().string();
 
-  std::vector<std::string> code;
+  std::vector<LineStore::Piece> code;
   std::vector<char> ends;
   std::vector<vbide::CodeModule::Hidden> hidden;
   code.reserve(lines.size() - codeStart);
@@ -445,10 +446,10 @@ void VBComponent::LoadFromText(std::string_view bytes, const std::string& fileLa
       continue;
     }
     continued = IsContinued(l.text);
-    code.emplace_back(l.text);
+    code.push_back({static_cast<std::uint32_t>(l.text.data() - file.data()), static_cast<std::uint32_t>(l.text.size())});
     ends.push_back(l.end);
   }
-  code_->Load(std::move(code), std::move(ends), std::move(hidden), def);
+  code_->Load(std::move(file), std::move(code), std::move(ends), std::move(hidden), def);
 }
 
 void VBComponent::InitNew(const std::string& name, bool requireDeclaration) {
@@ -506,10 +507,14 @@ void VBComponent::InitNew(const std::string& name, bool requireDeclaration) {
     attributes_ += attr("VB_GlobalNameSpace", "False") + attr("VB_Creatable", "True") +
                    attr("VB_PredeclaredId", "False") + attr("VB_Exposed", "False");
   }
-  std::vector<std::string> code;
-  if (requireDeclaration) code = {"Option Explicit", ""};
+  std::string text;
+  std::vector<LineStore::Piece> code;
+  if (requireDeclaration) {
+    text = "Option Explicit";
+    code = {{0, 15}, {15, 0}};
+  }
   std::vector<char> ends(code.size(), EndCrLf);
-  if (code_) code_->Load(std::move(code), std::move(ends), {}, EndCrLf);
+  if (code_) code_->Load(std::move(text), std::move(code), std::move(ends), {}, EndCrLf);
   dirty_ = true;
 }
 
@@ -520,7 +525,7 @@ std::string VBComponent::FileText() const {
   if (!code_) return out;
   SyncHeader();
   std::size_t estimate = header_.size() + attributes_.size();
-  for (std::size_t i = 0; i < code_->lines_.size(); ++i) estimate += code_->lines_[i].size() + 2;
+  estimate += code_->lines_.TextSize() + 2 * code_->lines_.size();
   out.reserve(estimate + mark_.size());
   out.append(mark_).append(header_).append(attributes_);
   code_->AppendText(out);

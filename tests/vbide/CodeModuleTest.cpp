@@ -722,7 +722,7 @@ TEST_F(CodeModuleTest, ReplacingEveryLineOfALongContinuedStatementTakesLinearTim
   cm->InsertLines(1, text);
   cm->CountOfDeclarationLines();
   const auto start = std::chrono::steady_clock::now();
-  for (long line = 2; line <= k + 3; ++line) cm->ReplaceLine(line, "  " + cm->Line(line));
+  for (long line = 2; line <= k + 3; ++line) cm->ReplaceLine(line, "  " + std::string(cm->Line(line)));
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(seconds, 2.0);  // some 20 ms; joining the statement at each line took half a minute
   EXPECT_EQ(cm->ProcBodyLine("After", vbext_pk_Proc), k + 5);

@@ -134,7 +134,7 @@ class CalledFromField : public CallersTest {
   std::vector<std::string> Lines() { return LinesOf(*target->CodeModule()); }
   static std::vector<std::string> LinesOf(const vbide::CodeModule& cm) {
     std::vector<std::string> out;
-    for (long i = 1; i <= cm.CountOfLines(); ++i) out.push_back(cm.Line(i));
+    for (long i = 1; i <= cm.CountOfLines(); ++i) out.emplace_back(cm.Line(i));
     return out;
   }
   // The Update button of the window List My Callers opened for the procedure at the line.

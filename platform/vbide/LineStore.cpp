@@ -1,0 +1,123 @@
+#include "vbide/LineStore.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "vbrt/VbError.h"
+
+namespace vbide::detail {
+
+namespace {
+
+constexpr std::size_t kMaxChunk = std::numeric_limits<std::uint32_t>::max();
+constexpr std::size_t kMinChunk = 256;
+
+// A piece's place is 32 bits: buffers beyond 4 GiB in all (a module's text and what edits left
+// unused, which is reclaimed at the next insert or delete) are refused, not wrapped.
+void CheckFits(std::size_t n) {
+  if (n > kMaxChunk) vb::Raise(vb::vbErrOutOfMemory, "VBIDE.CodeModule", "Out of memory: a module's text is limited to 4 GiB");
+}
+
+// A buffer of n bytes on the heap: a short string would keep its bytes inside the object, and they
+// would move with it when the list of buffers grows.
+std::string Buffer(std::size_t n) {
+  std::string bytes;
+  bytes.reserve(std::max<std::size_t>(n, 32));
+  bytes.resize(n);
+  return bytes;
+}
+
+}  // namespace
+
+const char* LineStore::At(std::uint32_t where) const {
+  std::size_t k = chunks_.size() - 1;
+  while (chunks_[k].base > where) --k;
+  return chunks_[k].bytes.data() + (where - chunks_[k].base);
+}
+
+void LineStore::Load(std::string text, std::vector<Piece> lines) {
+  CheckFits(text.size());
+  if (text.capacity() < 32) text.reserve(32);
+  live_ = 0;
+  for (const Piece& p : lines) live_ += p.length;
+  written_ = text.size();
+  chunks_.clear();
+  chunks_.push_back({std::move(text), 0, written_});
+  lines_.assign(std::move(lines));
+  // A form's designer block, or a file of attribute lines, is not kept for the code's sake.
+  if (Wasteful()) Compact(0);
+}
+
+LineStore::Piece LineStore::Room(std::size_t n) {
+  CheckFits(n);
+  if (chunks_.empty() || chunks_.back().bytes.size() - chunks_.back().used < n) {
+    // Each new buffer a quarter of the text at least, so that a pass replacing every line opens a
+    // handful of them, not one per line.
+    const std::size_t base = chunks_.empty() ? 0 : chunks_.back().base + chunks_.back().bytes.size();
+    const std::size_t size = std::max({n, kMinChunk, live_ / 4});
+    CheckFits(base + size);
+    chunks_.push_back({Buffer(size), base, 0});
+  }
+  Chunk& c = chunks_.back();
+  const Piece piece{static_cast<std::uint32_t>(c.base + c.used), static_cast<std::uint32_t>(n)};
+  c.used += n;
+  written_ += n;
+  return piece;
+}
+
+LineStore::Piece LineStore::Append(std::string_view text) {
+  const Piece piece = Room(text.size());
+  // The text may be a view of a line in the very buffer it goes to; the two never overlap.
+  Chunk& c = chunks_.back();
+  if (!text.empty()) std::memcpy(c.bytes.data() + (piece.where - c.base), text.data(), text.size());
+  live_ += text.size();
+  return piece;
+}
+
+std::vector<LineStore::Chunk> LineStore::Compact(std::size_t extra) {
+  CheckFits(live_ + extra);
+  Chunk fresh{Buffer(live_ + extra), 0, 0};
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    Piece& p = lines_[i];
+    if (p.length != 0) std::memcpy(fresh.bytes.data() + fresh.used, (*this)[i].data(), p.length);
+    p = {static_cast<std::uint32_t>(fresh.used), p.length};
+    fresh.used += p.length;
+  }
+  written_ = fresh.used;
+  std::vector<Chunk> old;
+  old.swap(chunks_);
+  chunks_.push_back(std::move(fresh));
+  return old;
+}
+
+void LineStore::Replace(std::size_t at, std::string_view text) {
+  const std::string_view was = (*this)[at];
+  // The same text again (a pass that rewrites every line it visits) costs nothing.
+  if (was == text) return;
+  const std::size_t wasLength = was.size();
+  lines_[at] = Append(text);
+  live_ -= wasLength;
+}
+
+void LineStore::Insert(std::size_t at, const std::vector<std::string_view>& texts) {
+  if (texts.empty()) return;
+  std::size_t n = 0;
+  for (std::string_view t : texts) n += t.size();
+  // The old buffers stay until the new lines are copied: they may be views of them.
+  std::vector<Chunk> old;
+  if (Wasteful()) old = Compact(n);
+  std::vector<Piece> pieces;
+  pieces.reserve(texts.size());
+  for (std::string_view t : texts) pieces.push_back(Append(t));
+  lines_.insert(at, std::move(pieces));
+}
+
+void LineStore::Erase(std::size_t at, std::size_t count) {
+  if (count == 0) return;
+  for (std::size_t i = at; i < at + count; ++i) live_ -= lines_[i].length;
+  lines_.erase(at, count);
+  if (Wasteful()) Compact(0);
+}
+
+}  // namespace vbide::detail

@@ -216,7 +216,9 @@ TEST_F(LineStorageTest, LongRandomSequenceWithTextsTakenFromTheModule) {
         oneLine = text.find('\n') == std::string::npos;
         Apply(*component, model, {Op::Replace, line, 0, text});
       }
-      if (oneLine) ASSERT_EQ(view, model.lines[static_cast<std::size_t>(other - 1)]) << step;
+      if (oneLine) {
+        ASSERT_EQ(view, model.lines[static_cast<std::size_t>(other - 1)]) << step;
+      }
     }
     Check(*component, model, "step " + std::to_string(step));
     if (::testing::Test::HasFatalFailure()) return;

@@ -254,6 +254,10 @@ void ControlProperty::Assign(PropertyValue value) {
                                                                  : std::string();
   value_ = std::move(value);
   kept_ = std::move(kept);
+  Changed();
+}
+
+void ControlProperty::Changed() {
   Touch();
   if (!inFile_) owner_->PlaceProperty(*this);
 }
@@ -394,6 +398,16 @@ StdFont VBControl::DesignerFont() const {
 }
 
 bool VBControl::HasTabIndex() const { return container_ && properties_.Find("TabIndex"); }
+
+bool VBControl::TakesTabIndex(long tabIndex) const {
+  const ControlProperty* p = properties_.Find("TabIndex");
+  if (!p) return false;
+  try {
+    return Convert(p->name_, p->kind_, p->def_, PropertyValue(tabIndex)).AsLong() >= 0;
+  } catch (const vb::VbError&) {
+    return false;
+  }
+}
 
 void VBControl::CheckWritable() const {
   // A deleted control is disconnected from its designer.

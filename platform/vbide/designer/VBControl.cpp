@@ -397,10 +397,15 @@ StdFont VBControl::DesignerFont() const {
   return font && font->kind_ == PropKind::Font ? StdFont(*font->font_) : StdFont();
 }
 
-bool VBControl::HasTabIndex() const { return container_ && properties_.Find("TabIndex"); }
+bool VBControl::HasTabIndex() const { return container_ && TabIndexProperty(); }
+
+ControlProperty* VBControl::TabIndexProperty() const {
+  if (!tabIndex_) tabIndex_ = properties_.Find("TabIndex");
+  return tabIndex_;
+}
 
 bool VBControl::TakesTabIndex(long tabIndex) const {
-  const ControlProperty* p = properties_.Find("TabIndex");
+  const ControlProperty* p = TabIndexProperty();
   if (!p) return false;
   try {
     return Convert(p->name_, p->kind_, p->def_, PropertyValue(tabIndex)).AsLong() >= 0;

@@ -177,6 +177,9 @@ class VBControl : public std::enable_shared_from_this<VBControl> {
   void SetIndex(long index);
   void CheckWritable() const;
   bool HasTabIndex() const;
+  // The TabIndex property, found once: the tab order reads it for every control of a large form,
+  // whose properties lie far apart in memory. Properties are never removed, so it stays valid.
+  ControlProperty* TabIndexProperty() const;
   StdFont DesignerFont() const;  // the font of a control without a Font block of its own
   int Depth() const;
 
@@ -190,6 +193,7 @@ class VBControl : public std::enable_shared_from_this<VBControl> {
   std::string endRaw_;
   std::vector<LayoutItem> layout_;
   ControlProperties properties_{*this};
+  mutable ControlProperty* tabIndex_ = nullptr;  // TabIndexProperty, once found
   bool selected_ = false;
 };
 

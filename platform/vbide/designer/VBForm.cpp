@@ -424,7 +424,7 @@ void VBForm::Renamed(std::string_view oldName, std::string_view newName) {
 // the others close up behind it, keeping their order; a number past the end means the end.
 void VBForm::SetTabIndex(VBControl& control, long tabIndex) {
   nextTabIndex_.reset();
-  const auto tabIndexOf = [](const VBControl* c) { return c->properties_.Find("TabIndex")->value_.AsLong(); };
+  const auto tabIndexOf = [](const VBControl* c) { return c->TabIndexProperty()->value_.AsLong(); };
   std::size_t from = tabOrder_.size();
   if (tabOrderValid_) {
     const long current = tabIndexOf(&control);
@@ -449,7 +449,7 @@ void VBForm::SetTabIndex(VBControl& control, long tabIndex) {
   const std::size_t first = fresh ? 0 : std::min(from, to);
   const std::size_t last = fresh ? tabOrder_.size() - 1 : std::max(from, to);
   for (std::size_t i = first; i <= last; ++i)
-    tabOrder_[i]->properties_.Find("TabIndex")->Assign(PropertyValue(static_cast<long>(i)));
+    tabOrder_[i]->TabIndexProperty()->Assign(PropertyValue(static_cast<long>(i)));
   tabOrderValid_ = true;
 }
 
@@ -458,7 +458,7 @@ void VBForm::ReadTabOrder() {
   // Each number read once: a large form's controls are far apart in memory.
   std::vector<std::pair<long, VBControl*>> numbered;
   for (const auto& c : All())
-    if (c->HasTabIndex()) numbered.emplace_back(c->properties_.Find("TabIndex")->value_.AsLong(), c.get());
+    if (c->HasTabIndex()) numbered.emplace_back(c->TabIndexProperty()->value_.AsLong(), c.get());
   std::stable_sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   tabOrder_.clear();
   tabOrder_.reserve(numbered.size());
@@ -481,7 +481,7 @@ void VBForm::SetTabIndexes(const std::vector<std::pair<VBControl*, long>>& write
   KeptPlaces kept(count);  // the places are the order's slots as read; the first write renumbers
   std::vector<ControlProperty*> tabIndexes(count);
   for (std::size_t i = 0; i < count; ++i) {
-    tabIndexes[i] = tabOrder_[i]->properties_.Find("TabIndex");
+    tabIndexes[i] = tabOrder_[i]->TabIndexProperty();
     if (tabIndexes[i]->value_.AsLong() != static_cast<long>(i)) kept.Remove(i);
   }
   std::unordered_map<const VBControl*, std::size_t> slot;
@@ -609,7 +609,7 @@ VBControlRef VBForm::AddControl(std::string_view progID, const VBControlRef& con
     if (!nextTabIndex_) {
       long next = 0;
       for (const auto& other : All())
-        if (other->HasTabIndex()) next = std::max(next, other->properties_.Find("TabIndex")->value_.AsLong() + 1);
+        if (other->HasTabIndex()) next = std::max(next, other->TabIndexProperty()->value_.AsLong() + 1);
       nextTabIndex_ = next;
     }
     given.emplace_back("TabIndex", std::to_string(*nextTabIndex_));
@@ -719,7 +719,7 @@ void VBForm::DeleteControl(VBControl& control) {
   // The IDE closes the gaps the deleted controls leave in the tab order.
   std::vector<long> freed;
   for (const auto& c : gone)
-    if (c->HasTabIndex()) freed.push_back(c->properties_.Find("TabIndex")->value_.AsLong());
+    if (c->HasTabIndex()) freed.push_back(c->TabIndexProperty()->value_.AsLong());
   auto& layout = control.container_->layout_;
   layout.erase(std::remove_if(layout.begin(), layout.end(),
                               [&control](const VBControl::LayoutItem& item) { return item.child.get() == &control; }),
@@ -727,7 +727,7 @@ void VBForm::DeleteControl(VBControl& control) {
   StructureChanged();
   for (const auto& c : All()) {
     if (!c->HasTabIndex()) continue;
-    ControlProperty* p = c->properties_.Find("TabIndex");
+    ControlProperty* p = c->TabIndexProperty();
     long v = p->value_.AsLong();
     long below = static_cast<long>(std::count_if(freed.begin(), freed.end(), [v](long f) { return f < v; }));
     if (below) p->Assign(PropertyValue(v - below));

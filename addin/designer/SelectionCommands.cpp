@@ -1,5 +1,6 @@
 // Swap Controls, Selected Controls and Set Tab Order over the controls selected on a form
 // designer, in the order they were selected.
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "designer/DesignerCommands.h"
 #include "vbide/VBComponent.h"
 #include "vbide/VBE.h"
+#include "vbide/designer/VBForm.h"
 #include "vbrt/Clipboard.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
@@ -88,6 +90,10 @@ void CopySelectedControlNames(Connect& connect) {
 // disturbs. The controls left out keep their order around the run. A selected control without a
 // tab index (an Image, a Line) takes no number, so the run has no gap where it stands; the base is
 // the tab index of the first selected control that has one.
+// The designer takes all those writes in one pass, ending as writing them in turn does (the same
+// numbers, and the same controls changed); a write that would fail on its own is left out of it,
+// as a failed write changes nothing: a number the control refuses, a control no longer on a
+// designer, and every write on a read-only designer.
 void SetTabOrder(Connect& connect) {
   vb::Try([&] {
     std::vector<vbide::VBControl*> run;
@@ -95,12 +101,19 @@ void SetTabOrder(Connect& connect) {
       if (Selected(connect, i).Properties().Find("TabIndex")) run.push_back(&Selected(connect, i));
     if (run.empty()) return;
     const long base = vb::CLng(Text(*run.front(), "TabIndex"));
+    std::vector<std::pair<vbide::VBForm*, std::vector<std::pair<vbide::VBControl*, long>>>> designers;
     auto setTabIndex = [&](std::size_t i, long tabIndex) {
-      vb::Try([&] { run[i]->Properties("TabIndex").SetValue(vbide::PropertyValue(tabIndex)); });
+      vbide::VBForm* designer = run[i]->Parent();
+      if (!designer || !run[i]->TakesTabIndex(tabIndex)) return;
+      // The selection is on one designer: this finds it at once.
+      auto on = std::find_if(designers.begin(), designers.end(), [&](const auto& d) { return d.first == designer; });
+      if (on == designers.end()) on = designers.insert(designers.end(), {designer, {}});
+      on->second.emplace_back(run[i], tabIndex);
     };
     constexpr long kLast = 32767;  // TabIndex is an Integer
     for (std::size_t i = 1; i < run.size(); ++i) setTabIndex(i, kLast);
     for (std::size_t i = 0; i < run.size(); ++i) setTabIndex(i, base + long(i));
+    for (const auto& [designer, writes] : designers) vb::Try([&] { designer->SetTabIndexes(writes); });
   });
 }
 

@@ -52,10 +52,17 @@ std::string GetSourceSafeLocation(std::string_view projectFileName) {
   });
 }
 
-std::shared_ptr<clsFile> FileRecordOf(const colFiles& files, std::string_view localSpec) {
-  for (const auto& file : files)
-    if (vb::SameFileName(file->File(), localSpec)) return file;
-  return nullptr;
+std::shared_ptr<clsFile> FileRecords::Of(std::string_view localSpec) {
+  if (!index_) {
+    std::vector<std::string> names;
+    for (const auto& file : files_) {
+      records_.push_back(file);
+      names.push_back(file->File());
+    }
+    index_.emplace(std::move(names));
+  }
+  const auto found = index_->Find(localSpec);
+  return found ? records_[*found] : nullptr;
 }
 
 bool IsProjectFileName(std::string_view localSpec) { return vb::IEquals(vb::Right(localSpec, 4), ".vbp"); }

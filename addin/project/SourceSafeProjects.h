@@ -5,11 +5,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "codemodel/KeyedRecords.h"
 #include "vbide/VBE.h"
+#include "vbrt/FileNames.h"
 
 namespace qv {
 
@@ -79,8 +82,19 @@ std::string GetSourceSafeLocation(std::string_view projectFileName);
 
 // A working copy and a component are matched by the file the names lead to, not by their text:
 // a checkout holds names in any case (FORM1.FRM for the store's Form1.frm), as Windows keeps them.
-// The first record of `files` whose file is the working copy `localSpec`, or none.
-std::shared_ptr<clsFile> FileRecordOf(const colFiles& files, std::string_view localSpec);
+// Of(localSpec) is the first record of `files` whose file is the working copy, or none. The
+// records' names are read once, at the first question, so that a run over a project's items
+// costs in step with the items, not with the items times the records.
+class FileRecords {
+ public:
+  explicit FileRecords(const colFiles& files) : files_(files) {}
+  std::shared_ptr<clsFile> Of(std::string_view localSpec);
+
+ private:
+  const colFiles& files_;
+  std::vector<std::shared_ptr<clsFile>> records_;
+  std::optional<vb::FileNameIndex> index_;
+};
 // Whether a working copy is a project file: ".vbp" in any case.
 bool IsProjectFileName(std::string_view localSpec);
 

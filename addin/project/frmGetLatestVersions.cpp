@@ -60,6 +60,7 @@ void frmGetLatestVersions::Do_Get(vss::VSSDatabase& database, colFiles& files, S
                                   clsProject& project) {
   bool reopen = false;
   std::vector<std::string> projectFiles;  // the working copies of the SourceSafe project's .vbp files
+  FileRecords records(files);
   RunProject(
       [&] {
         auto items = database.VSSItem(database.CurrentProject(), false)->Items(false);
@@ -85,7 +86,7 @@ void frmGetLatestVersions::Do_Get(vss::VSSDatabase& database, colFiles& files, S
           vb::DoEvents();
           item->Get("", 0);
           if (!IsProjectFileName(local)) {
-            const std::shared_ptr<clsFile> match = FileRecordOf(files, local);
+            const std::shared_ptr<clsFile> match = records.Of(local);
             report.Append(std::string(kCrLf) + "Getting - " + item->Name());
             if (match && match->VBComponent()) vb::Try([&] { match->VBComponent()->Reload(); });
           } else {

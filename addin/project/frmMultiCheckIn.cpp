@@ -55,6 +55,7 @@ void frmMultiCheckIn::PerformMultiCheckin(vss::VSSDatabase& database, SourceSafe
       [&] {
         const bool update = Options::ReadFlag(KeyCheckInUpdate, false);
         const std::string owner = LogonName();
+        FileRecords records(files);
         for (const auto& item : database.VSSItem(database.CurrentProject(), false)->Items(false)) {
           if (item->Type() != vss::VSSITEM_FILE) continue;
           const long state = item->IsCheckedOut();
@@ -67,7 +68,7 @@ void frmMultiCheckIn::PerformMultiCheckin(vss::VSSDatabase& database, SourceSafe
           vb::DoEvents();
           const std::string local = item->LocalSpec();
           if (!IsProjectFileName(local)) {
-            const std::shared_ptr<clsFile> file = FileRecordOf(files, local);
+            const std::shared_ptr<clsFile> file = records.Of(local);
             if (file && file->VBComponent()) vb::Try([&] { Save_VBComponent(*file->VBComponent()); });
           } else if (project.IsDirty()) {
             project.SaveAs(project.FileName());

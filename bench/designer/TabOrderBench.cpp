@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/modSettings.h"
+#include "host/Connect.h"
+#include "designer/DesignerCommands.h"
 #include "designer/frmAutoAccessKeys.h"
 #include "designer/frmTabController.h"
 #include "registry/Registry.h"
@@ -106,6 +108,21 @@ void BM_SetReversedTabOrder(benchmark::State& state) {
   vb::Unload(w);
 }
 BENCHMARK(BM_SetReversedTabOrder)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// Set Tab Order over N controls selected on a form of 4N, every fourth control from the last to
+// the first: the designer takes all the writes in one pass, so the time per selected control
+// should stay level from N to 4N (written one after another, each write moved every control
+// between its old and new place: the selection times the form).
+void BM_SetTabOrderOfSelection(benchmark::State& state) {
+  const long selected = state.range(0);
+  Fixture f(4 * selected);
+  qv::Connect connect;
+  auto& all = f.form->Designer()->VBControls();
+  for (long c = 4 * selected; c >= 1; c -= 4) connect.mobjSelectedControls.push_back(all.Item(c));
+  for (auto _ : state) qv::SetTabOrder(connect);
+  PerControl(state);
+}
+BENCHMARK(BM_SetTabOrderOfSelection)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 // Drawing controls one after another on a form that already holds many, as a paste of many
 // controls does: each is named and numbered in the tab order without reading every other, so

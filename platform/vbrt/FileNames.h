@@ -22,8 +22,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vb {
@@ -38,6 +40,23 @@ bool SameNameFolded(std::string_view a, std::string_view b);
 // finds them: the same file (device and inode) where both are on disk; where neither is, the same
 // name folded, in the same folder where their folders are on disk.
 bool SameFileName(std::string_view a, std::string_view b);
+
+// Which of many names first names one file with a given name, as SameFileName answers asked of
+// each name in turn, at the cost of asking it of the few that can: the names whose file was that
+// file (device and inode) when the index was made, and those whose folder and name, or whole path,
+// fold as its own do. A name whose file was written anew since (a new inode under the same name,
+// as a Get or a save leaves it) is still found through its folder and name; a link is found
+// through what it leads to as well.
+class FileNameIndex {
+ public:
+  explicit FileNameIndex(std::vector<std::string> names);
+  // The position of the first name that SameFileName finds the same as `name`, if any.
+  std::optional<std::size_t> Find(std::string_view name) const;
+
+ private:
+  std::vector<std::string> names_;
+  std::unordered_map<std::string, std::vector<std::size_t>> byKey_;  // positions, rising
+};
 
 // A path, or VB text that quotes one or a line of a project, as a message shows it: each control
 // character shown as `ls -b` shows it (\t, \n, \r, \a, \b, \v, \f, the rest as \ooo: ESC is \033),

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "vbrt/Environment.h"
 #include "vbrt/FileNames.h"
@@ -144,6 +146,61 @@ TEST_F(PathLookupTest, SameFileNameComparesWhatTheNamesLeadTo) {
       {(root / "Shop" / "New.bas").string(), (root / "Shop/./NEW.BAS").string(), true},
   };
   for (const auto& c : cases) EXPECT_EQ(SameFileName(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
+// Many names asked which one is a given file answer as SameFileName asked of each in turn does,
+// also after a file was written anew under its name (a new inode) since the names were read.
+TEST_F(PathLookupTest, AnIndexOfNamesFindsTheFirstThatIsTheFile) {
+  Put(root / "App" / "FORM1.FRM");
+  Put(root / "App" / "Other.frm");
+  fs::create_hard_link(root / "App" / "Other.frm", root / "App" / "Second.frm");
+  fs::create_symlink("FORM1.FRM", root / "App" / "Shortcut.frm");
+  Put(root / "Lib" / "Module1.bas");
+  Put(root / "Src" / "Module1.bas");
+  fs::create_directories(root / "Shop");
+  fs::create_directories(root / "shop");
+  const std::string at = root.string();
+  const std::vector<std::string> names{
+      at + "/App/Form1.frm", at + "/App/Second.frm", at + "/App/New.bas",  at + "/Lib/Module1.bas",
+      at + "/Src/Module1.bas", at + "/APP/form1.frm", at + "/Shop/New.bas", at + "/Gone/Sub/x.bas",
+  };
+  const FileNameIndex index(names);
+  const struct {
+    std::string name;
+    std::optional<std::size_t> found;
+  } cases[] = {
+      {at + "/App/FORM1.FRM", 0},             // another case
+      {at + "/App/Shortcut.frm", 0},          // a link to it
+      {at + "/App/other.FRM", 1},             // a hard link
+      {at + "/App/./Second.frm", 1},          // another spelling
+      {at + "/app/NEW.BAS", 2},               // a file to be made, in its folder
+      {at + "/Src/MODULE1.BAS", 4},           // one name in two folders
+      {at + "/Lib/module1.bas", 3},
+      {at + "/shop/NEW.BAS", std::nullopt},   // the folder beside it in another case
+      {at + "/Gone/SUB/X.BAS", 7},            // a folder that is not there
+      {at + "/App/Missing.frm", std::nullopt},
+  };
+  auto eachInTurn = [&](const std::string& name) -> std::optional<std::size_t> {
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (SameFileName(names[i], name)) return i;
+    return std::nullopt;
+  };
+  auto expectAll = [&](const char* when) {
+    for (const auto& c : cases) {
+      ASSERT_EQ(eachInTurn(c.name), c.found) << c.name << " " << when;
+      EXPECT_EQ(index.Find(c.name), c.found) << c.name << " " << when;
+    }
+  };
+  expectAll("as read");
+  // Written anew, as a Get or a save writes a file: the names now lead to a new inode.
+  for (const char* file : {"FORM1.FRM", "Other.frm"}) {
+    std::ofstream(root / "App" / "new.tmp", std::ios::binary) << "y";
+    fs::rename(root / "App" / "new.tmp", root / "App" / file);
+  }
+  EXPECT_EQ(index.Find(at + "/App/form1.frm"), 0u);
+  EXPECT_EQ(index.Find(at + "/App/Shortcut.frm"), 0u);
+  EXPECT_EQ(index.Find(at + "/App/Other.frm"), eachInTurn(at + "/App/Other.frm"));  // no longer Second.frm
+  EXPECT_EQ(index.Find(at + "/App/Second.frm"), 1u);
 }
 
 // Control characters in a name are shown, never sent to the terminal: a name could otherwise clear

@@ -254,6 +254,10 @@ void ControlProperty::Assign(PropertyValue value) {
                                                                  : std::string();
   value_ = std::move(value);
   kept_ = std::move(kept);
+  Changed();
+}
+
+void ControlProperty::Changed() {
   Touch();
   if (!inFile_) owner_->PlaceProperty(*this);
 }
@@ -393,7 +397,22 @@ StdFont VBControl::DesignerFont() const {
   return font && font->kind_ == PropKind::Font ? StdFont(*font->font_) : StdFont();
 }
 
-bool VBControl::HasTabIndex() const { return container_ && properties_.Find("TabIndex"); }
+bool VBControl::HasTabIndex() const { return container_ && TabIndexProperty(); }
+
+ControlProperty* VBControl::TabIndexProperty() const {
+  if (!tabIndex_) tabIndex_ = properties_.Find("TabIndex");
+  return tabIndex_;
+}
+
+bool VBControl::TakesTabIndex(long tabIndex) const {
+  const ControlProperty* p = TabIndexProperty();
+  if (!p) return false;
+  try {
+    return Convert(p->name_, p->kind_, p->def_, PropertyValue(tabIndex)).AsLong() >= 0;
+  } catch (const vb::VbError&) {
+    return false;
+  }
+}
 
 void VBControl::CheckWritable() const {
   // A deleted control is disconnected from its designer.

@@ -48,6 +48,7 @@ class ControlProperty {
 
   void Assign(PropertyValue value);  // takes an already converted value and records the change
   void Touch();                      // marks the property changed and the designer dirty
+  void Changed();                    // Touch, and a line placed for it where the file has none
   std::string FormatValue() const;   // the value part of the line in the IDE's format
   void BindFont();
   void AdoptFont(StdFontRef font);
@@ -153,6 +154,10 @@ class VBControl : public std::enable_shared_from_this<VBControl> {
   // The designer the control is on; nullptr once it was deleted.
   VBForm* Parent() const { return form_; }
 
+  // Whether setting TabIndex to the number would be taken: the control has one, and the number
+  // is within its type's range and not negative. Whether the designer may change is not asked.
+  bool TakesTabIndex(long tabIndex) const;
+
  private:
   friend class VBForm;
   friend class ControlProperty;
@@ -172,6 +177,9 @@ class VBControl : public std::enable_shared_from_this<VBControl> {
   void SetIndex(long index);
   void CheckWritable() const;
   bool HasTabIndex() const;
+  // The TabIndex property, found once: the tab order reads it for every control of a large form,
+  // whose properties lie far apart in memory. Properties are never removed, so it stays valid.
+  ControlProperty* TabIndexProperty() const;
   StdFont DesignerFont() const;  // the font of a control without a Font block of its own
   int Depth() const;
 
@@ -185,6 +193,7 @@ class VBControl : public std::enable_shared_from_this<VBControl> {
   std::string endRaw_;
   std::vector<LayoutItem> layout_;
   ControlProperties properties_{*this};
+  mutable ControlProperty* tabIndex_ = nullptr;  // TabIndexProperty, once found
   bool selected_ = false;
 };
 

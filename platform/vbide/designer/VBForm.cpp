@@ -1,6 +1,7 @@
 #include "vbide/designer/VBForm.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "vbide/designer/CompanionText.h"
 #include "vbide/designer/DesignerSyntax.h"
@@ -21,6 +22,43 @@ void Walk(const VBControl& control, std::vector<VBControlRef>& out) {
     Walk(*child, out);
   }
 }
+
+// The places of a form's tab order that no write of a run has disturbed yet. Nothing has passed
+// the control at such a place either, so it keeps its place and the controls in front of it until
+// a write moves it or takes another control across it; the place is then gone for good. Every
+// other control lies between two kept places (or outside the first or the last), the same two as
+// its own first place: a write that takes it, or another control, across a kept place removes
+// every kept place it crosses. Gone places are skipped through links that point past them, so
+// finding the next kept place costs next to nothing however many are gone.
+class KeptPlaces {
+ public:
+  explicit KeptPlaces(std::size_t count) : count_(count), up_(count + 1), down_(count + 1) {
+    for (std::size_t i = 0; i <= count; ++i) up_[i] = down_[i] = i;
+  }
+  bool Kept(std::size_t place) { return Up(place) == place; }
+  // The first kept place at or after `place`; count() when none.
+  std::size_t Up(std::size_t place) { return Root(up_, place); }
+  // The last kept place before `place`, plus one; 0 when none.
+  std::size_t DownBefore(std::size_t place) { return Root(down_, place); }
+  void Remove(std::size_t place) {
+    up_[place] = place + 1;
+    down_[place + 1] = place;
+  }
+  void RemoveFromTo(std::size_t first, std::size_t last) {
+    for (std::size_t p = Up(first); p <= last && p < count_; p = Up(p + 1)) Remove(p);
+  }
+
+ private:
+  static std::size_t Root(std::vector<std::size_t>& links, std::size_t i) {
+    std::size_t root = i;
+    while (links[root] != root) root = links[root];
+    while (links[i] != root) i = std::exchange(links[i], root);
+    return root;
+  }
+  std::size_t count_;
+  std::vector<std::size_t> up_;    // up_[i]: i when place i is kept, else a link toward the next
+  std::vector<std::size_t> down_;  // down_[i + 1]: the same toward the one before place i; [0] is none
+};
 
 }  // namespace
 
@@ -386,7 +424,7 @@ void VBForm::Renamed(std::string_view oldName, std::string_view newName) {
 // the others close up behind it, keeping their order; a number past the end means the end.
 void VBForm::SetTabIndex(VBControl& control, long tabIndex) {
   nextTabIndex_.reset();
-  const auto tabIndexOf = [](const VBControl* c) { return c->properties_.Find("TabIndex")->value_.AsLong(); };
+  const auto tabIndexOf = [](const VBControl* c) { return c->TabIndexProperty()->value_.AsLong(); };
   std::size_t from = tabOrder_.size();
   if (tabOrderValid_) {
     const long current = tabIndexOf(&control);
@@ -411,30 +449,41 @@ void VBForm::SetTabIndex(VBControl& control, long tabIndex) {
   const std::size_t first = fresh ? 0 : std::min(from, to);
   const std::size_t last = fresh ? tabOrder_.size() - 1 : std::max(from, to);
   for (std::size_t i = first; i <= last; ++i)
-    tabOrder_[i]->properties_.Find("TabIndex")->Assign(PropertyValue(static_cast<long>(i)));
+    tabOrder_[i]->TabIndexProperty()->Assign(PropertyValue(static_cast<long>(i)));
   tabOrderValid_ = true;
 }
 
 void VBForm::ReadTabOrder() {
   if (tabOrderValid_) return;
-  const auto tabIndexOf = [](const VBControl* c) { return c->properties_.Find("TabIndex")->value_.AsLong(); };
-  tabOrder_.clear();
+  // Each number read once: a large form's controls are far apart in memory.
+  std::vector<std::pair<long, VBControl*>> numbered;
   for (const auto& c : All())
-    if (c->HasTabIndex()) tabOrder_.push_back(c.get());
-  std::stable_sort(tabOrder_.begin(), tabOrder_.end(),
-                   [&](const VBControl* a, const VBControl* b) { return tabIndexOf(a) < tabIndexOf(b); });
+    if (c->HasTabIndex()) numbered.emplace_back(c->TabIndexProperty()->value_.AsLong(), c.get());
+  std::stable_sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  tabOrder_.clear();
+  tabOrder_.reserve(numbered.size());
+  for (const auto& [tabIndex, control] : numbered) tabOrder_.push_back(control);
 }
 
 // The order is a linked list with a finger: the controls before it are the ones the last write
 // placed and everything in front of that write's number. A write takes its control out, walks the
 // finger to its number and puts the control there, so a run of rising numbers walks the form
-// once. The result is that of SetTabIndex called for each write in turn.
+// once. The result is that of SetTabIndex called for each write in turn, down to which controls
+// are changed: each one a write moved or took another control past, even where a later write put
+// it back (the form is dirty and their lines are written anew), and each one the first write
+// renumbered.
 void VBForm::SetTabIndexes(const std::vector<std::pair<VBControl*, long>>& writes) {
   CheckWritable();
   for (const auto& [control, tabIndex] : writes)
     if (tabIndex < 0) vb::Raise(vb::vbErrInvalidPropertyValue, "TabIndex", "Invalid property value: out of range");
   ReadTabOrder();
   const std::size_t count = tabOrder_.size();
+  KeptPlaces kept(count);  // the places are the order's slots as read; the first write renumbers
+  std::vector<ControlProperty*> tabIndexes(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    tabIndexes[i] = tabOrder_[i]->TabIndexProperty();
+    if (tabIndexes[i]->value_.AsLong() != static_cast<long>(i)) kept.Remove(i);
+  }
   std::unordered_map<const VBControl*, std::size_t> slot;
   slot.reserve(count);
   for (std::size_t i = 0; i < count; ++i) slot.emplace(tabOrder_[i], i);
@@ -456,6 +505,24 @@ void VBForm::SetTabIndexes(const std::vector<std::pair<VBControl*, long>>& write
     if (found == slot.end()) continue;  // no TabIndex, or not on this form
     const std::size_t c = found->second;
     moved = true;
+    const std::size_t place = std::min(static_cast<std::size_t>(tabIndex), count - 1);
+    if (kept.Kept(c)) {
+      // Still at its own place: the controls between it and its new place are passed.
+      if (place != c) {
+        kept.Remove(c);
+        if (c < place)
+          kept.RemoveFromTo(c + 1, place);
+        else
+          kept.RemoveFromTo(place, c - 1);
+      }
+    } else {
+      // Somewhere between the two kept places around its first place: those it crosses are passed.
+      const std::size_t after = kept.Up(c), before = kept.DownBefore(c);
+      if (after < count && place >= after)
+        kept.RemoveFromTo(after, place);
+      else if (before > 0 && place < before)
+        kept.RemoveFromTo(place, before - 1);
+    }
     if (beforeFinger[c]) {
       if (finger == c) finger = prev[c];
       --placed;
@@ -485,10 +552,12 @@ void VBForm::SetTabIndexes(const std::vector<std::pair<VBControl*, long>>& write
   nextTabIndex_.reset();
   std::vector<VBControl*> order;
   order.reserve(count);
-  for (std::size_t i = next[head]; i != head; i = next[i]) order.push_back(tabOrder_[i]);
+  for (std::size_t i = next[head]; i != head; i = next[i]) {
+    tabIndexes[i]->Assign(PropertyValue(static_cast<long>(order.size())));
+    if (!kept.Kept(i)) tabIndexes[i]->Changed();
+    order.push_back(tabOrder_[i]);
+  }
   tabOrder_ = std::move(order);
-  for (std::size_t i = 0; i < count; ++i)
-    tabOrder_[i]->properties_.Find("TabIndex")->Assign(PropertyValue(static_cast<long>(i)));
   tabOrderValid_ = true;
 }
 
@@ -540,7 +609,7 @@ VBControlRef VBForm::AddControl(std::string_view progID, const VBControlRef& con
     if (!nextTabIndex_) {
       long next = 0;
       for (const auto& other : All())
-        if (other->HasTabIndex()) next = std::max(next, other->properties_.Find("TabIndex")->value_.AsLong() + 1);
+        if (other->HasTabIndex()) next = std::max(next, other->TabIndexProperty()->value_.AsLong() + 1);
       nextTabIndex_ = next;
     }
     given.emplace_back("TabIndex", std::to_string(*nextTabIndex_));
@@ -650,7 +719,7 @@ void VBForm::DeleteControl(VBControl& control) {
   // The IDE closes the gaps the deleted controls leave in the tab order.
   std::vector<long> freed;
   for (const auto& c : gone)
-    if (c->HasTabIndex()) freed.push_back(c->properties_.Find("TabIndex")->value_.AsLong());
+    if (c->HasTabIndex()) freed.push_back(c->TabIndexProperty()->value_.AsLong());
   auto& layout = control.container_->layout_;
   layout.erase(std::remove_if(layout.begin(), layout.end(),
                               [&control](const VBControl::LayoutItem& item) { return item.child.get() == &control; }),
@@ -658,7 +727,7 @@ void VBForm::DeleteControl(VBControl& control) {
   StructureChanged();
   for (const auto& c : All()) {
     if (!c->HasTabIndex()) continue;
-    ControlProperty* p = c->properties_.Find("TabIndex");
+    ControlProperty* p = c->TabIndexProperty();
     long v = p->value_.AsLong();
     long below = static_cast<long>(std::count_if(freed.begin(), freed.end(), [v](long f) { return f < v; }));
     if (below) p->Assign(PropertyValue(v - below));

@@ -213,6 +213,85 @@ TEST_F(DesignerCommandsTest, SetTabOrderNumbersOnlyTheSelectedControlsThatHaveAT
   EXPECT_TRUE(reports.empty());
 }
 
+// Set Tab Order as the IDE would carry it out write by write: each TabIndex set in turn, every
+// other control renumbered by each, a write that fails passed over.
+void SetTabOrderOneByOne(const std::vector<vbide::VBControl*>& selection) {
+  std::vector<vbide::VBControl*> run;
+  for (auto* control : selection)
+    if (control->Properties().Find("TabIndex")) run.push_back(control);
+  if (run.empty()) return;
+  const long base = vb::CLng(run.front()->Properties("TabIndex").Value().ToText());
+  auto set = [](vbide::VBControl* control, long tabIndex) {
+    try {
+      control->Properties("TabIndex").SetValue(vbide::PropertyValue(tabIndex));
+    } catch (const vb::VbError&) {
+    }
+  };
+  for (std::size_t i = 1; i < run.size(); ++i) set(run[i], 32767);
+  for (std::size_t i = 0; i < run.size(); ++i) set(run[i], base + static_cast<long>(i));
+}
+
+// The command ends where writing each TabIndex in turn ends: the numbers, whether the form is
+// dirty, and the saved text, in which every control a write moved or passed has its line written
+// anew (the file's lines are spelled by hand here, so each one rewritten shows).
+TEST_F(DesignerCommandsTest, SetTabOrderEndsAsWritingEachTabIndexInTurn) {
+  Connect& addin = ConnectAll();
+  struct Case {
+    const char* shape;
+    std::vector<std::string> selection;
+    std::pair<const char*, const char*> edit{};  // the file read with this line changed
+    bool readOnly = false;
+  };
+  const Case cases[] = {
+      {"reversed", {"chkTwo", "chkOne", "cmdCancel", "txtName(2)", "cmdOK", "Label1", "txtInner", "fraBox"}},
+      {"a container after what it holds", {"txtInner", "fraBox", "cmdOK"}},
+      {"a control array's element", {"txtName(2)", "Label1"}},
+      {"controls without a tab index among them", {"imgA", "chkTwo", "imgA", "Label1"}},
+      {"already in order, so moved away and back", {"cmdOK", "txtName(2)", "cmdCancel"}},
+      {"from near the end, past it", {"chkTwo", "fraBox", "txtInner"}},
+      {"one control", {"cmdCancel"}},
+      {"a read-only form", {"cmdCancel", "cmdOK"}, {}, true},
+      {"numbers past an Integer's range", {"cmdCancel", "chkOne", "chkTwo"}, {"TabIndex=5", "TabIndex=32766"}},
+      {"a negative number in the file", {"fraBox", "cmdOK", "Label1"}, {"TabIndex=0", "TabIndex=-1"}},
+  };
+  for (const Case& c : cases) {
+    std::string text = kForm;
+    for (std::size_t at = 0; (at = text.find("TabIndex        =   ", at)) != std::string::npos;)
+      text.replace(at, 20, "TabIndex=");
+    if (c.edit.first) text.replace(text.find(c.edit.first), std::string_view(c.edit.first).size(), c.edit.second);
+    WriteFile(dir_ / "Form1.frm", text);
+    Form()->Reload();
+    auto form = Form()->Designer();
+    auto expected = vbide::ParseDesigner(text.substr(0, text.find("Attribute VB_Name")), vbide::DesignerKind::Form,
+                                         "Form1.frm");
+    std::vector<vbide::VBControl*> selection;
+    addin.mobjSelectedControls.assign(1, nullptr);
+    for (const auto& key : c.selection) {
+      const std::string name = key.substr(0, key.find('('));
+      const long index = key.find('(') == std::string::npos ? -1 : 2;
+      for (const auto& control : form->VBControls())
+        if (control->Name() == name && control->Index() == index) addin.mobjSelectedControls.push_back(control);
+      for (const auto& control : expected->VBControls())
+        if (control->Name() == name && control->Index() == index) selection.push_back(control.get());
+    }
+    ASSERT_EQ(selection.size(), c.selection.size()) << c.shape;
+    form->SetReadOnly(c.readOnly);
+    expected->SetReadOnly(c.readOnly);
+    SetTabOrder(addin);
+    SetTabOrderOneByOne(selection);
+    std::string got, want;
+    for (const auto& control : form->VBControls())
+      if (control->Properties().Find("TabIndex")) got += control->Properties("TabIndex").Value().ToText() + " ";
+    for (const auto& control : expected->VBControls())
+      if (control->Properties().Find("TabIndex")) want += control->Properties("TabIndex").Value().ToText() + " ";
+    EXPECT_EQ(got, want) << c.shape;
+    EXPECT_EQ(form->IsDirty(), expected->IsDirty()) << c.shape;
+    EXPECT_EQ(form->Text(), expected->Text()) << c.shape;
+    form->SetReadOnly(false);
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(DesignerCommandsTest, SwapExchangesPositionsOfExactlyTwoAndRefusesAReadOnlyForm) {
   Connect& addin = ConnectAll();
   Select({"Label1", "cmdOK"});

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 
 #include "DesignerTestSupport.h"
@@ -237,8 +238,12 @@ TEST_F(ChangeForm, AWholeRunOfTabIndexesEndsAsWritingThemOneByOne) {
   struct Case {
     const char* shape;
     std::vector<std::pair<const char*, long>> writes;  // "name" or "name(index)", TabIndex
-    bool repeatedNumbers = false;                      // the form read with two controls on 0
+    std::pair<const char*, const char*> edit{};         // the form read with this line changed
   };
+  // A line not in the IDE's spelling shows, once written, every control a write moved or passed.
+  constexpr std::pair<const char*, const char*> kRepeated{"TabIndex        =   2", "TabIndex        =   0"};
+  constexpr std::pair<const char*, const char*> kByHand{"TabIndex        =   5", "TabIndex=5"};
+  constexpr std::pair<const char*, const char*> kLeftOut{"      TabIndex        =   0\r\n", ""};
   const std::vector<Case> cases{
       {"turned round", {{"cmdCancel", 0}, {"cmdOK", 1}, {"lvwOrders", 2}, {"optKind(1)", 3}, {"optKind(0)", 4},
                         {"txtName", 5}, {"lblName", 6}, {"fraCustomer", 7}}},
@@ -251,8 +256,15 @@ TEST_F(ChangeForm, AWholeRunOfTabIndexesEndsAsWritingThemOneByOne) {
        {{"lvwOrders", 1}, {"tmrClock", 2}, {"optKind(0)", 4}, {"fraCustomer", 6}, {"cmdCancel", 7}}},
       {"past the end", {{"lblName", 6}, {"txtName", 40}}},
       {"numbers that fall and a control twice", {{"cmdOK", 5}, {"lblName", 1}, {"cmdOK", 0}, {"fraCustomer", 99}}},
-      {"read with repeated numbers", {{"cmdCancel", 0}, {"txtName", 1}, {"cmdOK", 2}}, true},
+      {"read with repeated numbers", {{"cmdCancel", 0}, {"txtName", 1}, {"cmdOK", 2}}, kRepeated},
       {"nothing to write", {}},
+      // Every control a write moved or passed is changed, as the IDE marks it, even where a later
+      // write puts it back: the form is dirty and their lines are written anew.
+      {"a control moved and put back", {{"cmdOK", 0}, {"cmdOK", 6}}},
+      {"a control passed and passed back", {{"cmdOK", 0}, {"cmdOK", 6}}, kByHand},
+      {"a control passed whose line the file leaves out", {{"cmdOK", 0}, {"cmdOK", 6}}, kLeftOut},
+      {"a control passed by one written twice", {{"cmdOK", 2}, {"lblName", 5}, {"cmdOK", 6}, {"lblName", 1}}, kByHand},
+      {"a control written to its own place", {{"lvwOrders", 5}}, kByHand},
   };
   const auto find = [](VBForm& f, std::string key) {
     long index = -1;
@@ -266,10 +278,10 @@ TEST_F(ChangeForm, AWholeRunOfTabIndexesEndsAsWritingThemOneByOne) {
   };
   for (const auto& c : cases) {
     std::string start = text;
-    if (c.repeatedNumbers) {
-      const auto at = start.find("TabIndex        =   2");
+    if (c.edit.first) {
+      const auto at = start.find(c.edit.first);
       ASSERT_NE(at, std::string::npos);
-      start.replace(at, 21, "TabIndex        =   0");
+      start.replace(at, std::string_view(c.edit.first).size(), c.edit.second);
     }
     auto oneByOne = ParseDesigner(start, DesignerKind::Form, "frmMain.frm");
     auto atOnce = ParseDesigner(start, DesignerKind::Form, "frmMain.frm");
@@ -296,6 +308,37 @@ TEST_F(ChangeForm, AWholeRunOfTabIndexesEndsAsWritingThemOneByOne) {
     find(*oneByOne, "cmdOK")->Properties("TabIndex").SetValue(3L);
     find(*atOnce, "cmdOK")->Properties("TabIndex").SetValue(3L);
     EXPECT_EQ(atOnce->Text(), oneByOne->Text()) << c.shape;
+  }
+}
+
+// Runs of every shape on a form whose TabIndex lines are all spelled by hand, so that the text
+// shows each control any write moved or passed: a write placed wrong, or a control marked that
+// one write after another would leave alone (or the other way round), changes the bytes.
+TEST_F(ChangeForm, AnyRunOfTabIndexesMarksWhatWritingThemOneByOneMarks) {
+  std::string start = text;
+  for (std::size_t at = 0; (at = start.find("TabIndex        =   ", at)) != std::string::npos;)
+    start.replace(at, 20, "TabIndex=");
+  std::mt19937 random(112);
+  for (int run = 0; run < 2000; ++run) {
+    auto oneByOne = ParseDesigner(start, DesignerKind::Form, "frmMain.frm");
+    auto atOnce = ParseDesigner(start, DesignerKind::Form, "frmMain.frm");
+    // Mostly controls in the order, now and then one without a TabIndex (a timer, a menu).
+    std::vector<long> items;
+    for (long i = 1; i <= oneByOne->VBControls().Count(); ++i)
+      if (oneByOne->VBControls().Item(i)->Properties().Find("TabIndex") || i % 4 == 0) items.push_back(i);
+    std::vector<std::pair<VBControl*, long>> writes;
+    std::string shown;
+    for (int w = 0, n = 1 + static_cast<int>(random() % 8); w < n; ++w) {
+      const long item = items[random() % items.size()];
+      const long tabIndex = static_cast<long>(random() % 10);  // 8 and 9 are past the end
+      auto control = oneByOne->VBControls().Item(item);
+      if (control->Properties().Find("TabIndex")) control->Properties("TabIndex").SetValue(tabIndex);
+      writes.emplace_back(atOnce->VBControls().Item(item).get(), tabIndex);
+      shown += control->Name() + std::to_string(control->Index()) + "=" + std::to_string(tabIndex) + " ";
+    }
+    atOnce->SetTabIndexes(writes);
+    ASSERT_EQ(atOnce->IsDirty(), oneByOne->IsDirty()) << shown;
+    ASSERT_EQ(atOnce->Text(), oneByOne->Text()) << shown;
   }
 }
 

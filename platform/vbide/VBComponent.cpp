@@ -599,7 +599,8 @@ void VBComponent::Save(bool everything) {
     }
     dirty_ = true;
   }
-  if (!IsDirty() && (!everything || IsReadOnly() || detail::ChangedOnDisk(file_, disk_))) return;
+  // A save asks the disk itself, not the answer kept for the turn's edits.
+  if (!IsDirty() && (!everything || vb::IsReadOnly(file_) || detail::ChangedOnDisk(file_, disk_))) return;
   beforeWrite_ = disk_;
   firstWrite_ = fresh || unwritten_;
   unwritten_ = firstWrite_;

@@ -474,7 +474,8 @@ void VBProject::TakeComponents() {
   for (Pending& p : pending_) {
     auto& component = p.component;
     try {
-      if (p.error) std::rethrow_exception(p.error);
+      // A module that could not be read for want of memory fails alone, as any other unreadable one.
+      if (p.error) throw vb::CurrentError(p.error);
       if (components_.Find(component->Name()))
         vb::Raise(32813, kSource, "Name conflicts with existing module, project, or object library");
       components_.items_.push_back(component);

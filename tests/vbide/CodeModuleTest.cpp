@@ -435,6 +435,27 @@ TEST_F(CodeModuleTest, AFileAnotherProgramMakesReadOnlyIsRefusedFromThePersonsNe
   vb::SetDriver(nullptr);
 }
 
+// A save judges the file afresh, within the turn too: a module saved and then made read-only by
+// another program, with nothing changed since, is left alone by a save of everything; changed, it
+// is refused. Neither is written.
+TEST_F(CodeModuleTest, ASaveInTheSameTurnSeesAFileMadeReadOnlySince) {
+  const auto path = copy / "Main/modLocked.bas";
+  auto m = vbe.VBProjects().Item(1)->VBComponents().Item("modLocked")->CodeModule();
+  vb::EndTurn();
+  m->ReplaceLine(1, "' saved");
+  vbe.SaveAll(false);
+  const std::string saved = copy.Text("Main/modLocked.bas");
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  EXPECT_EQ(ErrorOf([&] { vbe.SaveAll(true); }), 0);
+  EXPECT_EQ(copy.Text("Main/modLocked.bas"), saved);
+  ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+  m->ReplaceLine(1, "' changed");
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  EXPECT_NE(ErrorOf([&] { vbe.SaveAll(false); }), 0);
+  EXPECT_EQ(copy.Text("Main/modLocked.bas"), saved);
+  ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+}
+
 TEST_F(CodeModuleTest, CreateEventProcAppendsOnceAndReturnsTheBodyLine) {
   auto form = Module("frmOrder");
   long n = form->CountOfLines();

@@ -2,7 +2,9 @@
 // save writes back.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -632,6 +634,55 @@ TEST(ProjectFiles, EntriesThatAreNoRegularFileFailAloneAndAtOnce) {
     EXPECT_EQ(e.Number, vb::vbErrPathFileAccess);
     EXPECT_NE(e.Description.find("is not a regular file"), std::string::npos) << e.Description;
   }
+}
+
+// A module too large for the memory left is that module's load error, "Out of memory", as any other
+// module that cannot be read: the rest of its project and of the group opens, alone or together.
+TEST(ProjectFiles, AModuleTooLargeForMemoryFailsAlone) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory does not fit a limit of the address space";
+#endif
+  TempCopy copy(OwnFixtures());
+  {
+    std::ofstream(copy / "Main/modHuge.bas").close();
+    fs::resize_file(copy / "Main/modHuge.bas", std::uintmax_t{3} << 30);  // sparse: no disk taken
+    std::string vbp = copy.Text("Main/Main.vbp");
+    vbp.insert(vbp.find("Startup="), "Module=modHuge; modHuge.bas\r\n");
+    vb::WriteFileAtomic(copy / "Main/Main.vbp", vbp);
+  }
+  // In a child whose address space has a gigabyte to spare beyond what it holds.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (rlim_t{1} << 30);
+    const rlimit as{limit, limit};
+    if (::setrlimit(RLIMIT_AS, &as) != 0) ::_exit(3);
+    int status = 0;
+    auto failedAlone = [&](const VBProject& project, int bit) {
+      const auto& errors = project.LoadErrors();
+      if (errors.size() != 1 || errors[0].Number != vb::vbErrOutOfMemory ||
+          errors[0].Description.find("Main.vbp, line") == std::string::npos || project.VBComponents().Count() < 2)
+        status |= bit;
+    };
+    try {
+      VBE vbe;
+      failedAlone(*vbe.OpenProject(vb::PathText(copy / "Main/Main.vbp")), 1);
+      vbe.OpenProjectGroup(vb::PathText(copy / "Group.vbg"));
+      if (vbe.VBProjects().Count() != 2) status |= 4;
+      failedAlone(*vbe.VBProjects().Item(1), 2);
+    } catch (...) {
+      status |= 8;
+    }
+    ::_exit(status);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  // 1, 2: the project alone, or in the group, without its load error; 4: the group without a
+  // project; 8: the open failed.
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // A reference's version is read as the 16-bit numbers a library has: one beyond them, however

@@ -6,16 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace qvide::testing {
+#include "support/CrLfLines.h"
 
-inline std::vector<std::string> CrLfLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(text.substr(start, end - start));
-  lines.push_back(text.substr(start));
-  return lines;
-}
+namespace qvide::testing {
 
 // The text without every line that sets one of the properties (name, then blanks, then "=").
 inline std::string WithoutProperties(const std::string& text, std::initializer_list<const char*> properties) {

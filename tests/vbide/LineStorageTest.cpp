@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TempCopy.h"
+#include "support/CrLfLines.h"
 #include "vbide/VBE.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
@@ -17,16 +18,6 @@ namespace {
 
 using testing::OwnFixtures;
 using testing::TempCopy;
-
-
-std::vector<std::string> Split(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (std::size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
-    out.push_back(text.substr(start, at - start));
-  out.push_back(text.substr(start));
-  return out;
-}
 
 // What the module should hold: its lines, and whether the last one has no line break after it.
 struct Model {
@@ -44,7 +35,7 @@ struct Model {
   }
 
   void Insert(long line, const std::string& text) {
-    const std::vector<std::string> parts = Split(text);
+    const std::vector<std::string> parts = CrLfLines(text);
     if (lines.empty()) openEnd = false;
     const std::size_t at = std::min(static_cast<std::size_t>(line - 1), lines.size());
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), parts.begin(), parts.end());
@@ -54,7 +45,7 @@ struct Model {
     if (lines.empty()) openEnd = false;
   }
   void Replace(long line, const std::string& text) {
-    std::vector<std::string> parts = Split(text);
+    std::vector<std::string> parts = CrLfLines(text);
     lines[static_cast<std::size_t>(line - 1)] = parts[0];
     lines.insert(lines.begin() + line, parts.begin() + 1, parts.end());
   }

@@ -509,9 +509,10 @@ void VBComponent::InitNew(const std::string& name, bool requireDeclaration) {
   }
   std::string text;
   std::vector<LineStore::Piece> code;
-  if (requireDeclaration) {
+  if (requireDeclaration) {  // "Option Explicit" and a blank line
     text = "Option Explicit";
-    code = {{0, 15}, {15, 0}};
+    const auto length = static_cast<std::uint32_t>(text.size());
+    code = {{0, length}, {length, 0}};
   }
   std::vector<char> ends(code.size(), EndCrLf);
   if (code_) code_->Load(std::move(text), std::move(code), std::move(ends), {}, EndCrLf);

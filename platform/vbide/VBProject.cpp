@@ -390,8 +390,7 @@ void VBProject::ReadProjectFile(const fs::path& vbp) {
   lines_.reserve(lines.size());
   // Components are read once the whole project file is known, several at a time, and then taken
   // in the file's order: names, conflicts and load errors come out as a one-by-one open gives them.
-  std::vector<Pending>& pending = pending_;
-  pending.clear();
+  pending_.clear();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     RawLine raw{std::string(lines[i].text), lines[i].end};
     std::string_view text = lines[i].text;
@@ -436,7 +435,7 @@ void VBProject::ReadProjectFile(const fs::path& vbp) {
           std::exception_ptr refused;
           if (std::string why = UnwritableName(name); !why.empty())
             refused = std::make_exception_ptr(MalformedError(kSource, vb::PathText(file_), i + 1, why));
-          pending.push_back({i, std::move(path), std::move(host), std::move(component), refused});
+          pending_.push_back({i, std::move(path), std::move(host), std::move(component), refused});
           break;
         }
       }
@@ -446,13 +445,13 @@ void VBProject::ReadProjectFile(const fs::path& vbp) {
   if (!sawType) Malformed(file_, 1, "no Type= line");
   // Only the files a save writes: a related document or resource file is the user's alone.
   std::vector<fs::path> files;
-  for (const Pending& p : pending) {
+  for (const Pending& p : pending_) {
     const vbext_ComponentType type = p.component->Type();
     if (type != vbext_ct_RelatedDocument && type != vbext_ct_ResFile) files.push_back(p.host);
   }
   // A file another session is still saving is refused as a file the IDE can't read, not read half-written.
   for (const auto& held : FinishWritesLeftFor(files))
-    for (Pending& p : pending)
+    for (Pending& p : pending_)
       if (!p.error && p.host == held.file) p.error = std::make_exception_ptr(held.error);
 }
 

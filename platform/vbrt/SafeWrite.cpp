@@ -999,18 +999,29 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   };
-  // The folded names of each folder's entries, listed once: a form's companion is looked up only
-  // where some entry spells it, not once for each kind a file might have.
-  std::map<fs::path, std::set<std::u32string>> spelled;
-  const auto spells = [&](const fs::path& folder, std::string_view name) {
-    auto [at, listed] = spelled.try_emplace(folder);
-    if (listed) {
+  // Each folder's entries, listed once, with their folded names: a form's companion is looked up
+  // only where some entry spells it, not once for each kind a file might have, and the same list
+  // shows what earlier saves left.
+  struct Listing {
+    std::vector<std::string> entries;
+    std::set<std::u32string> folded;
+  };
+  std::map<fs::path, Listing> listings;
+  const auto listing = [&](const fs::path& folder) -> const Listing& {
+    auto [at, fresh] = listings.try_emplace(folder);
+    if (fresh) {
       std::error_code ec;
-      for (const auto& entry : fs::directory_iterator(folder, ec))
-        for (std::u32string& form : FoldedNames(entry.path().filename().string())) at->second.insert(std::move(form));
+      for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        at->second.entries.push_back(entry.path().filename().native());
+        for (std::u32string& form : FoldedNames(at->second.entries.back())) at->second.folded.insert(std::move(form));
+      }
     }
+    return at->second;
+  };
+  const auto spells = [&](const fs::path& folder, std::string_view name) {
+    const Listing& listed = listing(folder);
     for (const std::u32string& form : FoldedNames(name))
-      if (at->second.contains(form)) return true;
+      if (listed.folded.contains(form)) return true;
     return false;
   };
   for (const auto& file : files) {
@@ -1032,10 +1043,8 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
   std::vector<fs::path> candidates;
   for (const auto& [folder, inFolder] : names) {
     for (const auto& name : inFolder) candidates.push_back(folder / name);
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-      const fs::path path = entry.path();
-      const std::string leftName = path.filename().native();
+    for (const std::string& leftName : listing(folder).entries) {
+      const fs::path path = folder / leftName;
       auto of = LeftoverOf(leftName);
       if (of && !inFolder.contains(*of) && leftName.size() + 3 >= kLongestName) {
         // A name cut to fit: the file's whose name it starts.

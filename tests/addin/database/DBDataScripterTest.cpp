@@ -486,8 +486,12 @@ TEST(AdoCatalog, TranslatesTypeNamesAndDefaults) {
                             TypeCase{"bytea", "varbinary"}, TypeCase{"Widget", "widget"}})
     EXPECT_EQ(ado::catalog::SqlServerTypeName(c.native), c.sqlServer) << c.native;
   // SQLite's INTEGER holds 64 bits; PostgreSQL's bit(n) is a string of bits.
-  EXPECT_EQ(ado::catalog::SqlServerTypeName("INTEGER", Dialect::SQLite), "bigint");
-  EXPECT_EQ(ado::catalog::SqlServerTypeName("int", Dialect::SQLite), "int");
+  // Every SQLite type name with INTEGER affinity holds 64 bits; one without it keeps its meaning.
+  for (const char* native : {"INTEGER", "int", "SMALLINT", "tinyint", "MEDIUMINT", "BIGINT", "INT8", "unsigned big int"})
+    EXPECT_EQ(ado::catalog::SqlServerTypeName(native, Dialect::SQLite), "bigint") << native;
+  for (const auto& [native, sqlServer] : std::vector<std::pair<const char*, const char*>>{
+           {"bit", "bit"}, {"numeric(10,2)", "numeric"}, {"real", "real"}, {"varchar(20)", "varchar"}})
+    EXPECT_EQ(ado::catalog::SqlServerTypeName(native, Dialect::SQLite), sqlServer) << native;
   EXPECT_EQ(ado::catalog::SqlServerTypeName("integer", Dialect::PostgreSQL), "int");
   EXPECT_EQ(ado::catalog::SqlServerTypeName("bit(4)", Dialect::PostgreSQL), "bit(4)");
   struct DefaultCase {

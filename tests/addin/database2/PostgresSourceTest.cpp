@@ -503,7 +503,7 @@ TEST_F(PostgresSourceTest, ClassGeneratorListsAndReportsLikeTheScripter) {
       "DROP TABLE IF EXISTS \"Items\"",
       "CREATE TABLE \"Items\"(\"ItemID\" int, \"Label\" varchar(20) DEFAULT 'none', \"Qty\" int DEFAULT -5, "
       "\"Price\" numeric(10,2) DEFAULT -1.5, \"Due\" date DEFAULT '2024-02-29'::date, \"Bt\" bit(4) DEFAULT B'1010', "
-      "\"Vb\" bit varying DEFAULT B'1010', \"Big\" numeric(30,2) DEFAULT 12345678.91)",
+      "\"Vb\" bit varying DEFAULT B'1010', \"Big\" numeric(30,2) DEFAULT 12345678.91, \"Cash\" money)",
       "CREATE SCHEMA other",
       "CREATE TABLE other.\"Items\"(\"Extra\" boolean DEFAULT false)",
   }, PostgresServer::User, PostgresServer::Password);
@@ -520,7 +520,9 @@ TEST_F(PostgresSourceTest, ClassGeneratorListsAndReportsLikeTheScripter) {
   // By schema, then position; a negative number default (which the server writes as a quoted
   // number cast to the column's type) is that number; a date column's default is a date.
   EXPECT_EQ(rows, "Extra|Boolean|0\nItemID|Long|\nLabel|String|'none'\nQty|Long|-5\nPrice|Currency|-1.5\n"
-                  "Due|Date|'2024-02-29'\nBt|Variant|'1010'\nVb|Variant|'1010'\nBig|Double|12345678.91\n");
+                  "Due|Date|'2024-02-29'\nBt|Variant|'1010'\nVb|Variant|'1010'\nBig|Double|12345678.91\n"
+                  // money counts cents to 92,233,720,368,547,758.07, a hundred times past a Currency.
+                  "Cash|Variant|\n");
   EXPECT_EQ(VbDefaultLiteral(w.lvwColumns.ListItems().Item(6).SubItems(5), "Date"), std::optional<std::string>("#2/29/2024#"));
   EXPECT_EQ(w.txtClassName.Text(), "clsItem");
 

@@ -164,7 +164,8 @@ std::string VbNameOf(std::string_view text) {
   return name;
 }
 
-std::optional<std::string> VbDefaultLiteral(std::string_view defaultValue, std::string_view vbType) {
+std::optional<std::string> VbDefaultLiteral(std::string_view defaultValue, std::string_view vbType,
+                                            bool wholeNumberColumn) {
   const std::string type = vb::LCase(vbType);
   const std::string trimmed = vb::Trim(defaultValue);
   std::string_view value = Unwrapped(trimmed);
@@ -175,7 +176,9 @@ std::optional<std::string> VbDefaultLiteral(std::string_view defaultValue, std::
   const bool numberType = type == "boolean" || type == "byte" || type == "integer" || type == "long" ||
                           type == "single" || type == "double" || type == "currency";
   const std::optional<std::string> read =
-      number || !(numberType || type == "variant") ? std::nullopt : NumberOf(value, numberType ? text : std::nullopt);
+      number || !(numberType || type == "variant")
+          ? std::nullopt
+          : NumberOf(value, numberType || wholeNumberColumn ? text : std::nullopt);
   if (read) {
     value = *read;
     number = true;
@@ -211,7 +214,7 @@ std::optional<std::string> VbDefaultLiteral(std::string_view defaultValue, std::
     return std::nullopt;
   }
   if (type == "variant") {
-    if (text) return StringLiteral(*text);
+    if (text && !read) return StringLiteral(*text);
     if (number && value.find_first_of(".eE") == std::string_view::npos && !InRange(value, -2147483648.0, 2147483647.0))
       return DecimalLiteral(value);
     // A Variant holds a number as a Double at most: past its range the literal does not compile.

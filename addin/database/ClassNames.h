@@ -23,6 +23,9 @@ std::string VbNameOf(std::string_view text);
 // (CDec("...")), and a fraction of a second of a Date is added to its literal, so that VB holds
 // the value the column holds.
 // Types the generator does not know take the default with its single quotes made double ones.
-std::optional<std::string> VbDefaultLiteral(std::string_view defaultValue, std::string_view vbType);
+// wholeNumberColumn: the column holds whole numbers (a bigint, which a Variant property holds), so
+// a Variant reads a quoted one as that number too, as the column stores it.
+std::optional<std::string> VbDefaultLiteral(std::string_view defaultValue, std::string_view vbType,
+                                            bool wholeNumberColumn = false);
 
 }  // namespace qv

@@ -24,16 +24,6 @@ constexpr int kValidityAttempts = 3;
 constexpr const char* kConnectionTimeoutKey = "aiwera45dieuf";
 constexpr const char* kCommandTimeoutKey = "wae456faediruf";
 
-bool IsNumericType(int type) {
-  switch (type) {
-    case ado::adSmallInt: case ado::adInteger: case ado::adSingle: case ado::adDouble: case ado::adCurrency:
-    case ado::adTinyInt: case ado::adUnsignedTinyInt: case ado::adBigInt: case ado::adNumeric:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool IsBinaryType(int type) {
   return type == ado::adBinary || type == ado::adVarBinary || type == ado::adLongVarBinary;
 }
@@ -111,6 +101,22 @@ void WriteSequences(ado::Connection& connection, const std::string& table, const
   }
 }
 
+// The lines that set the table's AUTOINCREMENT counter (SQLite keeps it in sqlite_sequence) where
+// the source's stands, so the copy's next ordinary insert takes a new value, not one that a row
+// since deleted had; the row is put in anew, since a table the script leaves empty has none.
+void WriteAutoincrement(ado::Connection& connection, const std::string& table,
+                        const std::function<void(std::string_view)>& write) {
+  if (connection.Execute("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'")->AtEOF())
+    return;
+  const std::string name = ado::ReadListedTableName(table).Table;
+  auto counter = connection.Execute("SELECT seq FROM sqlite_sequence WHERE name = " + ado::QuoteLiteral(name));
+  if (counter->AtEOF() || counter->Fields().Item(0L).Value.IsNull()) return;
+  const std::string literal = TextLiteral(name, ado::catalog::Dialect::SQLite);
+  write("DELETE FROM sqlite_sequence WHERE name = " + literal);
+  write("INSERT INTO sqlite_sequence(name, seq) VALUES (" + literal + ", " + counter->Fields().Item(0L).Value.Text() +
+        ")");
+}
+
 // The columns an INSERT names, in the table's order, by the names the catalog gives: a driver may
 // label a column otherwise (the SQLite driver by the text after the last "." of its name). A
 // computed column is left out, since no source takes a value for it. A table whose columns the
@@ -159,11 +165,6 @@ bool ShowConnectionMessage(long errorNumber) {
   return false;
 }
 
-std::string clsDBDataScripter::Get_Quote_For_Type(int type) {
-  // Text, ntext, GUIDs and unknown types are quoted too: a cell's data must never run as SQL.
-  return IsNumericType(type) || type == ado::adBoolean ? "" : "'";
-}
-
 std::string clsDBDataScripter::ScriptValue(const ado::Field& field, std::string_view dbms) {
   const ado::Value& value = field.Value;
   const ado::catalog::Dialect dialect = ado::catalog::DialectOf(dbms);
@@ -183,9 +184,17 @@ std::string clsDBDataScripter::ScriptValue(const ado::Field& field, std::string_
   // Only a number goes bare, whatever the column's declared type (SQLite keeps a number in a
   // column declared with no type as a number): text that a source kept in a numeric or bit column
   // is quoted, so a cell's data never runs as SQL; text in a date column (no date a VB Date holds)
-  // goes as it is stored, quoted.
-  if (value.GetKind() == ado::Value::KindNumber) return value.Text();
-  return TextLiteral(value.Text(), dialect);
+  // goes as it is stored, quoted. A number keeps the digits the source gave (1.500 stays 1.500).
+  if (value.GetKind() == ado::Value::KindNumber) return value.Digits();
+  const std::string text = value.Text();
+  // A NUL ends a quoted text for the tools that read a script, so SQLite's text holding one is
+  // spelt from its bytes; PostgreSQL's text holds none.
+  if (text.find('\0') != std::string::npos) {
+    if (dialect != ado::catalog::Dialect::SQLite)
+      vb::Raise(vb::vbErrInvalidProcedureCall, "", "holds a NUL character, which the script cannot carry");
+    return "CAST(" + BinaryLiteral(text, dialect) + " AS TEXT)";
+  }
+  return TextLiteral(text, dialect);
 }
 
 std::vector<std::string> clsDBDataScripter::Get_DB_Tables(const std::string& strDSN, const std::string& strUsername,
@@ -254,7 +263,15 @@ void clsDBDataScripter::ScriptRows(const std::string& table, const std::vector<I
   std::string line;
   for (; !rs.AtEOF(); rs.MoveNext()) {
     line = head;
-    for (long i = 0; i < rs.Fields().Count(); ++i) line += (i ? ", " : "") + ScriptValue(rs.Fields().Item(i), dbms);
+    for (long i = 0; i < rs.Fields().Count(); ++i) {
+      try {
+        line += (i ? ", " : "") + ScriptValue(rs.Fields().Item(i), dbms);
+      } catch (vb::VbError& error) {
+        error.Description = "A value of the column " + rs.Fields().Item(i).Name + " of the table " + table + " " +
+                            error.Description;
+        throw;
+      }
+    }
     write(line + ")");
   }
   if (identityInsert) write("SET IDENTITY_INSERT " + name + " OFF");
@@ -265,16 +282,23 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
                                  const std::vector<std::string>& strScriptTables, bool blnClearDown) {
   ScriptFile script(vb::HostPath(strFile));
   ado::Connection connection;
+  // The rows of a table stream into the script, however the user set the data source up.
+  connection.RowsAsRead = true;
   OpenDataSource(connection, strName, strUser, strPassword, kConnectionTimeoutKey, kCommandTimeoutKey);
   const std::string dbms = connection.Dbms();
   const ado::catalog::Dialect dialect = ado::catalog::DialectOf(dbms);
+  // The script's text is UTF-8, as the connection reads it; a client loading it into a database
+  // whose own client encoding is another would otherwise take each byte for a character.
+  if (dialect == ado::catalog::Dialect::PostgreSQL) script.WriteLine("SET client_encoding = 'UTF8'");
   if (blnClearDown) {
     auto rs = connection.Execute(kUserTables, -1);
     for (; !rs->AtEOF(); rs->MoveNext())
       script.WriteLine("DELETE FROM " + RowsOf(ScriptTableName(rs->Fields().Item("Name").Value.Text(), dialect), dialect));
   } else {
-    for (const std::string& table : strScriptTables)
-      script.WriteLine("DELETE FROM " + RowsOf(ScriptTableName(table, dialect), dialect));
+    // Tables are inserted in the order given, which is the order that loads (a parent before its
+    // children), and cleared in the reverse one, which is the order that clears.
+    for (auto table = strScriptTables.rbegin(); table != strScriptTables.rend(); ++table)
+      script.WriteLine("DELETE FROM " + RowsOf(ScriptTableName(*table, dialect), dialect));
   }
   const auto write = [&script](std::string_view line) { script.WriteLine(line); };
   for (const std::string& table : strScriptTables) {
@@ -285,6 +309,7 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
     auto rs = connection.Execute("SELECT " + select + " FROM " + RowsOf(ado::QuoteTableName(table), dialect), -1);
     ScriptRows(table, columns, *rs, dbms, write);
     if (dialect == ado::catalog::Dialect::PostgreSQL) WriteSequences(connection, table, columns, write);
+    if (dialect == ado::catalog::Dialect::SQLite) WriteAutoincrement(connection, table, write);
   }
   script.Commit();
   connection.Close();

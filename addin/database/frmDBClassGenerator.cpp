@@ -367,6 +367,10 @@ std::string frmDBClassGenerator::ProcessDataType(const std::string& dataType, lo
     const std::string lower = vb::LCase(dataType);
     if (lower == "decimal" || lower == "numeric")
       return std::string(scale >= 0 && scale <= 4 && precision >= 0 && precision - scale <= 14 ? "Currency" : "Double");
+    // money counts a currency's smallest unit in 64 bits, as a Currency counts ten-thousandths:
+    // SQL Server's (scale 4) is a Currency exactly; PostgreSQL's counts cents (scale 2) and
+    // reaches a hundred times further, which a Variant holds as a Decimal.
+    if ((lower == "money" || lower == "smallmoney") && scale >= 0 && scale != 4) return std::string("Variant");
     static const std::pair<const char*, const char*> kTypes[] = {
         {"varchar", "String"},  {"char", "String"},        {"text", "String"},      {"nvarchar", "String"},
         {"nchar", "String"},    {"ntext", "String"},       {"int", "Long"},         {"smallint", "Integer"},
@@ -521,7 +525,8 @@ std::vector<frmDBClassGenerator::Row> frmDBClassGenerator::CheckedRows() {
   for (const auto& item : lvwColumns.ListItems()) {
     if (!item->Checked()) continue;
     Row row{item->SubItems(kPropName), item->SubItems(kPropType), item->SubItems(kDefault),
-            item->SubItems(kDefaultValue), item->SubItems(kPropName), item->Tag == kNotInCodePage};
+            item->SubItems(kDefaultValue), item->SubItems(kPropName), item->Tag == kNotInCodePage,
+            item->SubItems(kFieldType)};
     // VB takes names of at most 255 characters: the member variable, the longest of them, is cut
     // to that, and the number that keeps a name unique takes the place of its last characters.
     const std::string base = PropertyNameFor(VbNameOf(row.Typed));
@@ -580,7 +585,8 @@ void frmDBClassGenerator::CreateDefaults(vbide::CodeModule& cm) {
     for (const Row& row : CheckedRows()) {
       if (vb::UCase(row.HasDefault) != "Y") continue;
       const std::optional<std::string> value =
-          row.NotInCodePage ? std::nullopt : VbDefaultLiteral(row.DefaultValue, row.Type);
+          row.NotInCodePage ? std::nullopt
+                            : VbDefaultLiteral(row.DefaultValue, row.Type, vb::LCase(row.FieldType) == "bigint");
       if (value) {
         insert("\t" + row.Name + " = " + *value);
       } else {

@@ -93,6 +93,7 @@ class frmDBClassGenerator : public vb::Form {
     std::string Name, Type, HasDefault, DefaultValue;
     std::string Typed;  // "Prop. Name" as the row holds it
     bool NotInCodePage = false;  // the database's default has characters the code page lacks
+    std::string FieldType;  // the column's type as the catalog names it
   };
   std::vector<Row> CheckedRows();
   static std::string MemberName(const Row& row);

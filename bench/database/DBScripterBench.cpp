@@ -16,6 +16,7 @@
 #include "database/clsDBDataScripter.h"
 #include "registry/Registry.h"
 #include "support/OdbcSources.h"
+#include "support/PeakMemory.h"
 
 namespace {
 
@@ -58,18 +59,9 @@ void BM_ScriptDB_100k(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptDB_100k)->Unit(benchmark::kMillisecond);
 
-// The most memory the process held (VmHWM), in bytes; WritePeakReset starts the count again.
-long PeakMemory() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6) * 1024;
-  return 0;
-}
-void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-// Scripting 1,000,000 rows from a source set up to hand rows over as they are read (StepAPI=1 for
-// the SQLite driver): the process's peak memory stays flat, under 64 MB above what it held before;
-// and, for comparison, from one set up as the driver has it by default.
+// Scripting 1,000,000 rows: the process's peak memory stays flat, under 64 MB above what it held
+// before, from a source set up as the driver has it by default (which reads a whole result before
+// it hands over a row) as from one set up to hand rows over as they are read (StepAPI=1).
 void BM_ScriptDB_1M_Memory(benchmark::State& state) {
   constexpr long kRows = 1000000;
   constexpr long kBound = 64L * 1024 * 1024;
@@ -77,18 +69,34 @@ void BM_ScriptDB_1M_Memory(benchmark::State& state) {
   const BenchSource source(kRows, stepped ? "StepAPI=1\n" : "");
   long grown = 0;
   for (auto _ : state) {
-    ResetPeakMemory();
-    const long before = PeakMemory();
+    qvtest::ResetPeakMemory();
+    const long before = qvtest::PeakMemory();
     qv::clsDBDataScripter().ScriptDB(source.Script(), "", "", "Bench", {"Orders"}, false);
-    grown = std::max(grown, PeakMemory() - before);
+    grown = std::max(grown, qvtest::PeakMemory() - before);
   }
   std::ifstream script(source.Script(), std::ios::binary);
   const long lines = std::count(std::istreambuf_iterator<char>(script), std::istreambuf_iterator<char>(), '\n');
   if (lines != kRows + 2) state.SkipWithError(("the script has " + std::to_string(lines) + " lines").c_str());
   state.counters["peak_growth_MB"] = static_cast<double>(grown) / (1024 * 1024);
   state.SetItemsProcessed(state.iterations() * kRows);
-  if (stepped && grown > kBound) state.SkipWithError("memory grew with the rows");
+  if (grown > kBound) state.SkipWithError("memory grew with the rows");
 }
 BENCHMARK(BM_ScriptDB_1M_Memory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One row holding a blob of 8 or 32 MB: the value is read in one piece, so the time per MB stays
+// the same at both sizes (read in 4 KB pieces, each of which the driver measured the whole value
+// again for, 50 MB took six minutes).
+void BM_ScriptDB_LargeValue(benchmark::State& state) {
+  const long megabytes = state.range(0);
+  const BenchSource source(0, "");
+  qvtest::OdbcSources::Run("Bench", {"CREATE TABLE Files(ID int, Data blob)",
+                                     "INSERT INTO Files VALUES (1, randomblob(" + std::to_string(megabytes << 20) + "))"});
+  for (auto _ : state) qv::clsDBDataScripter().ScriptDB(source.Script(), "", "", "Bench", {"Files"}, false);
+  state.SetBytesProcessed(state.iterations() * (megabytes << 20));
+  state.counters["s_per_MB"] = benchmark::Counter(static_cast<double>(megabytes),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ScriptDB_LargeValue)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -68,6 +68,8 @@ class Value {
   static Value MakeDate(vb::VbDate date, std::string fraction = {});
   // A Double of plus (sign 1) or minus (-1) infinity; its text is VB's, "1.#INF" or "-1.#INF".
   static Value MakeInfinity(int sign);
+  // A number whose text is VB's and whose digits are the source's ("1.5" and "1.500").
+  static Value MakeNumber(std::string text, std::string digits);
 
   bool IsNull() const { return kind_ == KindNull; }
   Kind GetKind() const { return kind_; }
@@ -77,12 +79,16 @@ class Value {
   std::string SecondsFraction() const { return kind_ == KindDate ? text_ : std::string(); }
   // 1 or -1 for a number of plus or minus infinity, else 0.
   int Infinity() const { return infinity_; }
+  // A number as the source wrote it, every digit of its scale kept (a PostgreSQL numeric's 1.500,
+  // which Text() gives as VB does, 1.5); any other value's Text().
+  std::string Digits() const { return digits_.empty() ? Text() : digits_; }
 
  private:
   Kind kind_ = KindNull;
   std::string text_;
   bool bool_ = false;
   int infinity_ = 0;
+  std::string digits_;
   vb::VbDate date_{};
 };
 
@@ -143,9 +149,15 @@ class Connection {
 
   long ConnectionTimeout = 15;
   long CommandTimeout = 30;
+  // Set before Open: the driver hands a forward-only result's rows over as they are read, whatever
+  // the data source's own settings say (by default both drivers read a whole result into memory
+  // first). For a connection that reads large results of its own making.
+  bool RowsAsRead = false;
 
   // The connection string is "DSN=" and the data source's name, nothing else; the user and the
-  // password go to the driver as separate arguments, never into a connection string.
+  // password go to the driver as separate arguments, never into a connection string. Text comes
+  // and goes as UTF-8 whatever the database's encoding and the process's locale (a PostgreSQL
+  // connection's client encoding is set to it).
   void Open(std::string_view connectionString, std::string_view user, std::string_view password,
             long options = -1);
   std::unique_ptr<Recordset> Execute(std::string_view sql, long options = -1);

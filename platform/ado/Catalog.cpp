@@ -270,8 +270,13 @@ std::string NativeQuery(const Request& request, Dialect dialect) {
     case Statement::Columns:
       // A bare name, as SQL Server's catalog has it, finds the columns of that name in every schema.
       // A bit string keeps its length, so that it never reads as SQL Server's bit, a Boolean.
+      // money is a 64-bit count of the smallest unit of the currency lc_monetary names (cents,
+      // mostly): its digits are 19, its scale that unit's, so that it never reads as SQL Server's
+      // money, a count of ten-thousandths.
       return "SELECT column_name, column_default, CASE WHEN data_type = 'bit' THEN 'bit(' || "
-             "character_maximum_length || ')' ELSE data_type END, numeric_precision, numeric_scale "
+             "character_maximum_length || ')' ELSE data_type END, "
+             "CASE WHEN data_type = 'money' THEN 19 ELSE numeric_precision END, "
+             "CASE WHEN data_type = 'money' THEN scale(0::money::numeric) ELSE numeric_scale END "
              "FROM information_schema.columns WHERE table_name = " +
              QuoteLiteral(table.Table) + " AND " +
              (table.Schema.empty() ? userSchemas : "table_schema = " + QuoteLiteral(table.Schema)) +
@@ -292,8 +297,9 @@ std::string SqlServerTypeName(std::string_view nativeType, Dialect dialect) {
   if (dialect == Dialect::PostgreSQL && name.rfind("bit(", 0) == 0) return name;
   const size_t size = name.find('(');
   if (size != std::string::npos) name = Trimmed(name.substr(0, size));
-  // SQLite's INTEGER holds any 64-bit whole number.
-  if (dialect == Dialect::SQLite && name == "integer") return "bigint";
+  // SQLite keeps a whole number of any column whose type names "INT" (INT, SMALLINT, TINYINT ...,
+  // its INTEGER affinity) in 64 bits.
+  if (dialect == Dialect::SQLite && name.find("int") != std::string::npos) return "bigint";
   for (const auto& [native, sqlServer] : kTypeNames)
     if (name == native) return sqlServer;
   return name;

@@ -41,8 +41,9 @@ std::optional<Request> Recognise(std::string_view sql);
 std::string NativeQuery(const Request& request, Dialect dialect);
 
 // "character varying" -> "varchar", "INTEGER" -> "int", "varchar(20)" -> "varchar" ...; a name
-// not in the table comes back lower-cased without its size. SQLite's "INTEGER" is "bigint" (it
-// holds 64 bits); PostgreSQL's "bit(4)", a string of bits, keeps its size.
+// not in the table comes back lower-cased without its size. SQLite's every name holding "INT"
+// ("INTEGER", "SMALLINT", "TINYINT") is "bigint" (it holds 64 bits); PostgreSQL's "bit(4)", a
+// string of bits, keeps its size.
 std::string SqlServerTypeName(std::string_view nativeType, Dialect dialect = Dialect::SqlServer);
 // A column default in SQL Server's form: "(getdate())", "(0)", "('abc')"; empty stays empty.
 std::string SqlServerDefault(std::string_view nativeDefault, Dialect dialect);

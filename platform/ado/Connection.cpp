@@ -177,9 +177,9 @@ std::string SqliteExactReal(const std::string& name) {
 
 // The bytes of a text of hex digits, two a byte ("00FF41").
 std::string FromHex(std::string_view hex) {
-  std::string bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2)
-    bytes += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+  const auto digit = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+  std::string bytes(hex.size() / 2, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(digit(hex[2 * i]) << 4 | digit(hex[2 * i + 1]));
   return bytes;
 }
 
@@ -206,6 +206,12 @@ Value Value::MakeDate(vb::VbDate date, std::string fraction) {
   v.kind_ = KindDate;
   v.date_ = date;
   v.text_ = std::move(fraction);
+  return v;
+}
+
+Value Value::MakeNumber(std::string text, std::string digits) {
+  Value v = MakeText(std::move(text), KindNumber);
+  if (digits != v.text_) v.digits_ = std::move(digits);
   return v;
 }
 
@@ -296,7 +302,8 @@ struct Recordset::Impl {
   // "infinity" into 9999-12-31. A query of such a source is therefore wrapped so that the server
   // writes the text itself, one column for each of the query's, so a table as wide as the source
   // allows reads whole: SQLite gives every value behind a letter naming its storage class ("i",
-  // "r", "t", "b"), a REAL exactly (SqliteExactReal) and a BLOB in hex; PostgreSQL gives the text
+  // "r", "t", "b"), a REAL exactly (SqliteExactReal), a BLOB in hex and a TEXT holding a NUL in
+  // hex too ("z": the driver hands text over only as far as its first NUL); PostgreSQL gives the text
   // of every date and time. The wrapped query takes the columns by position, so no name is read
   // back through the driver. The fields keep the names and types of the query as written. Only a
   // SELECT is wrapped; one that cannot be (a binary column, whose bytes must come as they are)
@@ -319,7 +326,8 @@ struct Recordset::Impl {
       if (dialect == catalog::Dialect::SQLite)
         wrapped += "CASE typeof(" + name + ") WHEN 'real' THEN 'r' || " + SqliteExactReal(name) +
                    " WHEN 'blob' THEN 'b' || hex(" + name + ") WHEN 'integer' THEN 'i' || " + name +
-                   " WHEN 'text' THEN 't' || " + name + " END";
+                   " WHEN 'text' THEN CASE WHEN instr(" + name + ", char(0)) > 0 THEN 'z' || hex(" + name +
+                   ") ELSE 't' || " + name + " END END";
       else
         wrapped += IsDate(fields.fields_[i].Type) ? "CAST(" + name + " AS text)" : name;
     }
@@ -388,6 +396,7 @@ struct Recordset::Impl {
   static Value SqliteValue(std::string data, char storage, int type) {
     switch (storage) {
       case 'b': return Value::MakeText(FromHex(data), Value::KindBinary);
+      case 'z': return Value::MakeText(FromHex(data));
       case 'i':
         if (type == adBoolean && (data == "0" || data == "1")) return Value::MakeBoolean(data == "1");
         return Value::MakeText(std::move(data), Value::KindNumber);
@@ -405,23 +414,34 @@ struct Recordset::Impl {
     return data ? Typed(std::move(*data), type, dialect != catalog::Dialect::SQLite) : Value();
   }
 
-  // The column's bytes, nothing for an SQL NULL.
+  // The column's bytes, nothing for an SQL NULL. The first piece tells how long the value is,
+  // and the rest comes in one call into a buffer of that size: a driver may measure the whole
+  // value again at every call (the SQLite driver does), so reading it in small pieces takes time
+  // in the square of its length. Only a driver that gives no total is read in growing pieces.
   std::optional<std::string> ReadData(SQLUSMALLINT column, int type) {
     const SQLSMALLINT target = IsBinary(type) ? SQL_C_BINARY : SQL_C_CHAR;
+    const size_t terminator = target == SQL_C_CHAR ? 1 : 0;
     std::string data;
-    char buffer[4096];
-    SQLLEN indicator = 0;
+    size_t piece = 4096;
     for (;;) {
-      SQLRETURN rc = SQLGetData(stmt, column, target, buffer, sizeof buffer, &indicator);
-      if (rc == SQL_NO_DATA) break;
+      const size_t at = data.size();
+      data.resize(at + piece + terminator);
+      SQLLEN indicator = 0;
+      const SQLRETURN rc = SQLGetData(stmt, column, target, data.data() + at, static_cast<SQLLEN>(piece + terminator),
+                                      &indicator);
+      if (rc == SQL_NO_DATA) {
+        data.resize(at);
+        break;
+      }
       Check(rc, SQL_HANDLE_STMT, stmt);
       if (indicator == SQL_NULL_DATA) return std::nullopt;
-      const size_t room = target == SQL_C_CHAR ? sizeof buffer - 1 : sizeof buffer;
-      const size_t got = indicator == SQL_NO_TOTAL || static_cast<size_t>(indicator) > room
-                             ? room
-                             : static_cast<size_t>(indicator);
-      data.append(buffer, got);
+      if (indicator != SQL_NO_TOTAL && static_cast<size_t>(indicator) <= piece) {
+        data.resize(at + static_cast<size_t>(indicator));
+        break;
+      }
+      data.resize(at + piece);
       if (rc == SQL_SUCCESS) break;  // SQL_SUCCESS_WITH_INFO: more to come
+      piece = indicator == SQL_NO_TOTAL ? piece * 2 : static_cast<size_t>(indicator) - piece;
     }
     return data;
   }
@@ -446,8 +466,11 @@ struct Recordset::Impl {
       default:
         if (IsNumeric(type) && infinityWords && (data == "Infinity" || data == "-Infinity"))
           return Value::MakeInfinity(data.front() == '-' ? -1 : 1);
-        if (IsNumeric(type) && vb::IsNumberLiteral(data))
-          return Value::MakeText(NumberText(std::move(data), type), Value::KindNumber);
+        // A double or single is its shortest text; any other number keeps the scale of its digits.
+        if (IsNumeric(type) && vb::IsNumberLiteral(data)) {
+          std::string text = NumberText(data, type);
+          return Value::MakeNumber(text, type == adDouble || type == adSingle ? text : std::move(data));
+        }
         return Value::MakeText(std::move(data));
     }
   }
@@ -591,6 +614,34 @@ void Connection::Open(std::string_view connectionString, std::string_view user, 
   SQLSMALLINT length = 0;
   if (SQL_SUCCEEDED(SQLGetInfo(impl_->dbc, SQL_DBMS_NAME, name, sizeof name, &length)))
     impl_->dbms = reinterpret_cast<char*>(name);
+  const catalog::Dialect dialect = catalog::DialectOf(impl_->dbms);
+  if (RowsAsRead && dialect == catalog::Dialect::SQLite) {
+    // The SQLite driver steps through a result only when the connection asks for it as it is
+    // made; it takes no login, so the name alone opens the same database again. A name the
+    // connection string cannot carry keeps the connection as the source sets it up.
+    if (dsn.find_first_of(";{}") == std::string::npos) {
+      SQLDisconnect(impl_->dbc);
+      impl_->open = false;
+      std::string stepped = "DSN=" + dsn + ";StepAPI=1";
+      Check(SQLDriverConnect(impl_->dbc, nullptr, reinterpret_cast<SQLCHAR*>(stepped.data()),
+                             static_cast<SQLSMALLINT>(stepped.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT),
+            SQL_HANDLE_DBC, impl_->dbc, true);
+      impl_->open = true;
+    }
+  }
+  if (dialect == catalog::Dialect::PostgreSQL) {
+    // psqlODBC sets the client encoding from the process's locale, or to the database's own
+    // where the locale names none (SQL_ASCII under LC_ALL=C): the same text would come as
+    // Latin-1 or UTF-8 depending on where the tool runs.
+    Recordset::Impl set;
+    set.Run(*impl_, "SET client_encoding = 'UTF8'", CommandTimeout);
+    // psqlODBC's own connection attribute, as UseDeclareFetch=1 in the source: rows come through
+    // a cursor, a batch at a time.
+    constexpr SQLINTEGER kPsqlUseDeclareFetch = 65539;
+    if (RowsAsRead)
+      Check(SQLSetConnectAttr(impl_->dbc, kPsqlUseDeclareFetch, reinterpret_cast<SQLPOINTER>(1), 0), SQL_HANDLE_DBC,
+            impl_->dbc);
+  }
 }
 
 std::unique_ptr<Recordset> Connection::Execute(std::string_view sql, long) {

@@ -37,7 +37,7 @@ class QvideDBClassGenerator : public ::testing::Test {
     settings.Set("Options", "xsdfhgfgh1111dfghfghdfgh", "1");
     settings.Set("Options", "rthrthaedrfa875redsf", "0");
     sources.AddSqlite("Shop");
-    qvtest::OdbcSources::Run("Shop", {"CREATE TABLE Customers(CustomerID int, Country varchar(20) DEFAULT ('USA'))"});
+    qvtest::OdbcSources::Run("Shop", {"CREATE TABLE Customers(CustomerID real, Country varchar(20) DEFAULT ('USA'))"});
   }
 
   // Create on a table of the Shop source, as a user picks it.
@@ -77,8 +77,8 @@ TEST_F(QvideDBClassGenerator, CreatesTheClassBesideTheProject) {
            member + "\r\n\r\nEnd Property\r\n \r\n" + header(name) + "Public Property Let " + name +
            "(Byval NewValue AS " + type + ")\r\n\r\n\t" + member + " = NewValue \r\n\r\nEnd Property\r\n";
   };
-  const std::string code = "' Declarations\r\n\r\nprivate mlngCustomerID As Long\r\nprivate mstrCountry As String\r\n" +
-                           property("CustomerID", "Long", "mlngCustomerID") + property("Country", "String", "mstrCountry") +
+  const std::string code = "' Declarations\r\n\r\nprivate mdblCustomerID As Double\r\nprivate mstrCountry As String\r\n" +
+                           property("CustomerID", "Double", "mdblCustomerID") + property("Country", "String", "mstrCountry") +
                            header("Class_Initialize") + "Private sub Class_Initialize()\r\n\r\n\tCountry = \"USA\"\r\n\r\nEnd Sub\r\n";
   EXPECT_EQ(ReadAll(run.Work("clsCustomer.cls")), ClassHeader("clsCustomer") + code + "\r\n");
   std::string expectedProject = kProject;
@@ -103,7 +103,7 @@ TEST_F(QvideDBClassGenerator, CreatesTheCollectionWithItsAttributesKeptAcrossSav
                         "Attribute VB_Ext_KEY = \"Member0\" ,\"CLS_Node\"\r\n"
                         "Attribute VB_Ext_KEY = \"Top_Level\" ,\"Yes\"\r\n"
                         "Private mcolCollection As Collection\r\n\r\n"
-                        "Public Function Add(CustomerID AS Long,Country AS String, Optional strKey As String) As "
+                        "Public Function Add(CustomerID AS Double,Country AS String, Optional strKey As String) As "
                         "clsCustomer\r\n"));
   EXPECT_THAT(collection, HasSubstr("Public Property Get Item(vntIndexKey As Variant) As clsCustomer\r\n"
                                     "Attribute Item.VB_UserMemId = 0\r\n"));
@@ -131,9 +131,9 @@ TEST_F(QvideDBClassGenerator, DefaultsKeepTheirValues) {
   EXPECT_THAT(ReadAll(run.Work("clsPlace.cls")),
               HasSubstr("Private sub Class_Initialize()\r\n\r\n\tCountry = \"U'SA\"\r\n\tMotto = \"say \"\"hi\"\"\"\r\n"
                         "\tCode = 0\r\n\tActive = True\r\n\tClosed = False\r\n"
-                        "\t' Cnt: the default NULL has no Long value\r\n"
+                        "\tCnt = Null\r\n"
                         "\t' Note: the default 'a  b' has no String value\r\n"
-                        "\t' Small: the default 99999 has no Integer value\r\n"
+                        "\tSmall = 99999\r\n"
                         "\tMade = #3/1/2004 1:45:07 PM#\r\n"
                         "\t' Flag: the default 'yes' has no Boolean value\r\n\r\nEnd Sub\r\n"));
 }
@@ -198,15 +198,15 @@ TEST_F(QvideDBClassGenerator, EveryColumnGetsAValidNameOfItsOwn) {
   CreateFrom("Gens");
   const std::string cls = ReadAll(run.Work("clsGen.cls"));
   EXPECT_THAT(cls, HasSubstr("' Declarations\r\n\r\nprivate mstrNextItem As String\r\nprivate mstrFirstName As String\r\n"
-                             "private mstrFirstName2 As String\r\nprivate mlngColumn1st As Long\r\n"
-                             "private mlngAB As Long\r\nprivate mlngWeird As Long\r\nprivate mlngStrKey2 As Long\r\n"));
+                             "private mstrFirstName2 As String\r\nprivate mvntColumn1st As Variant\r\n"
+                             "private mvntAB As Variant\r\nprivate mvntWeird As Variant\r\nprivate mvntStrKey2 As Variant\r\n"));
   for (const char* name : {"NextItem", "FirstName", "FirstName2", "Column1st", "AB", "Weird", "StrKey2"})
     EXPECT_THAT(cls, HasSubstr("Public Property Get " + std::string(name) + "( ) AS ")) << name;
   EXPECT_THAT(cls, HasSubstr("\tNextItem= mstrNextItem\r\n"));
   EXPECT_THAT(cls, HasSubstr("\tmstrNextItem = NewValue \r\n"));
   EXPECT_THAT(ReadAll(run.Work("colGens.cls")),
               HasSubstr("Public Function Add(NextItem AS String,FirstName AS String,FirstName2 AS String,"
-                        "Column1st AS Long,AB AS Long,Weird AS Long,StrKey2 AS Long, Optional strKey As String) As "
+                        "Column1st AS Variant,AB AS Variant,Weird AS Variant,StrKey2 AS Variant, Optional strKey As String) As "
                         "clsGen\r\n"));
 }
 
@@ -251,7 +251,7 @@ TEST_F(QvideDBClassGenerator, LongColumnNamesAreCutAndKeptApart) {
   const std::string cls = ReadAll(run.Work("clsWide.cls"));
   const std::string name = "LongX" + std::string(246, 'x');
   for (const std::string& n : {name, name.substr(0, 250) + "2", name.substr(0, 250) + "5"})
-    EXPECT_NE(cls.find("\r\nprivate mlng" + n + " As Long\r\n"), std::string::npos) << n.substr(245);
+    EXPECT_NE(cls.find("\r\nprivate mvnt" + n + " As Variant\r\n"), std::string::npos) << n.substr(245);
   EXPECT_NE(ReadAll(run.Work("colWides.cls")).find(" _\r\n\t"), std::string::npos);
 }
 
@@ -283,7 +283,7 @@ TEST_F(QvideDBClassGenerator, ACollectionWhoseAddTakesMoreParametersThanVbDoesIs
   settings.Set("Options", "rthrthaedrfa875redsf", "1");
   auto table = [](const std::string& name, int columns) {
     std::string sql = "CREATE TABLE " + name + "(";
-    for (int i = 0; i < columns; ++i) sql += (i ? ", Col" : "Col") + std::to_string(i) + " int";
+    for (int i = 0; i < columns; ++i) sql += (i ? ", Col" : "Col") + std::to_string(i) + " real";
     return sql + ")";
   };
   qvtest::OdbcSources::Run("Shop", {table("Wides", 60), table("Fits", 59)});
@@ -295,7 +295,7 @@ TEST_F(QvideDBClassGenerator, ACollectionWhoseAddTakesMoreParametersThanVbDoesIs
   EXPECT_FALSE(fs::exists(run.Work("clsWide.cls")));
   EXPECT_FALSE(fs::exists(run.Work("colWides.cls")));
   CreateFrom("Fits");
-  EXPECT_THAT(ReadAll(run.Work("colFits.cls")), HasSubstr("Col58 AS Long, Optional strKey As String) As clsFit"));
+  EXPECT_THAT(ReadAll(run.Work("colFits.cls")), HasSubstr("Col58 AS Double, Optional strKey As String) As clsFit"));
 }
 
 

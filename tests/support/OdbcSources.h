@@ -42,10 +42,11 @@ class OdbcSources {
     Write();
     return file;
   }
-  // A PostgreSQL source (with psqlODBC as the driver) on a server at that socket folder or host and port.
+  // A PostgreSQL source (with psqlODBC as the driver) on a server at that socket folder or host and
+  // port, set up as README shows, the driver's defaults otherwise.
   void AddPostgres(const std::string& dsn, const std::string& server, int port, const std::string& database) {
     sources_.push_back("[" + dsn + "]\nDriver=SQL Server\nServername=" + server + "\nPort=" +
-                       std::to_string(port) + "\nDatabase=" + database + "\nBoolsAsChar=0\nUseDeclareFetch=1\n");
+                       std::to_string(port) + "\nDatabase=" + database + "\nBoolsAsChar=0\n");
     Write();
   }
 

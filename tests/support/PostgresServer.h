@@ -44,6 +44,9 @@ class PostgresServer {
     return newest.string() + "/";
   }
 
+  // The psql client beside the server's programs.
+  static std::string Psql() { return Programs().value_or("") + "psql"; }
+
   // A loopback port nothing listens on at the moment.
   static int FreePort() {
     int s = socket(AF_INET, SOCK_STREAM, 0);

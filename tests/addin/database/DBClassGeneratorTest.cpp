@@ -61,6 +61,11 @@ TEST_F(DBClassGeneratorTest, TextRules) {
     long precision, scale;
     const char* vbType;
   };
+  // money counts its smallest unit in 64 bits: SQL Server's ten-thousandths are a Currency's,
+  // PostgreSQL's cents reach a hundred times further.
+  for (const DecimalCase& c : {DecimalCase{19, 4, "Currency"}, DecimalCase{-1, -1, "Currency"},
+                               DecimalCase{19, 2, "Variant"}, DecimalCase{19, 0, "Variant"}})
+    EXPECT_EQ(w.ProcessDataType("money", c.precision, c.scale), c.vbType) << c.precision << "," << c.scale;
   for (const DecimalCase& c : {DecimalCase{10, 2, "Currency"}, DecimalCase{18, 4, "Currency"},
                                DecimalCase{14, 0, "Currency"}, DecimalCase{19, 4, "Double"},
                                DecimalCase{15, 0, "Double"}, DecimalCase{12, 6, "Double"},

@@ -18,6 +18,8 @@
 #include "database/SqlNames.h"
 #include "database/clsDBDataScripter.h"
 #include "support/OdbcSources.h"
+#include "support/PeakMemory.h"
+#include "support/ScriptStatements.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Text.h"
 
@@ -82,8 +84,8 @@ TEST_F(DBDataScripterTest, ValuesByTypeAndNamesThatAreNotPlain) {
   });
   // Names are quoted as SQLite reads them back: in double quotes, since it reads no "]" inside brackets.
   EXPECT_EQ(Script({"Order Details", "a\"]; DROP TABLE Customer; --"}, false),
-            "DELETE FROM \"Order Details\"\r\n"
-            "DELETE FROM \"a\"\"]; DROP TABLE Customer; --\"\r\n\r\n"
+            "DELETE FROM \"a\"\"]; DROP TABLE Customer; --\"\r\n"
+            "DELETE FROM \"Order Details\"\r\n\r\n"
             "INSERT INTO \"Order Details\"(\"Select\", Flag, Stamp, Memo, Price, Cost) VALUES "
             "(null, null, null, 'x''); DROP TABLE Customer; --', 1.5, 12.5)\r\n\r\n"
             "INSERT INTO \"a\"\"]; DROP TABLE Customer; --\"(ID) VALUES (1)\r\n");
@@ -184,13 +186,12 @@ std::string Cells(sqlite3* db, const std::string& sql) {
   return rows;
 }
 
-// Runs a script on a database through the sqlite3 library, one statement a line.
+// Runs a script on a database through the sqlite3 library, statement by statement as a client
+// reads them.
 void Load(sqlite3* db, const std::string& script) {
-  std::istringstream lines(script);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) { ASSERT_EQ(sqlite3_exec(db, line.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << line; }
-  }
+  for (const std::string& statement : qvtest::ScriptStatements(script))
+    ASSERT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << statement << ": " << sqlite3_errmsg(db);
 }
 
 // Tables and columns whose names hold quotes and brackets: the script loads into an empty copy of
@@ -209,7 +210,7 @@ TEST_F(DBDataScripterTest, NamesLoadBackAsSQLiteReadsThem) {
   clsDBDataScripter().ScriptDB(file.string(), "", "", "Names", {"Q\"uote]T", "[[x]]]"}, false);
   const std::string script = Slurp(file);
   EXPECT_EQ(script,
-            "DELETE FROM \"Q\"\"uote]T\"\r\nDELETE FROM \"[x]\"\r\n\r\n"
+            "DELETE FROM \"[x]\"\r\nDELETE FROM \"Q\"\"uote]T\"\r\n\r\n"
             "INSERT INTO \"Q\"\"uote]T\"(\"a]b\", \"[c\", \"d\"\"e\") VALUES (1, 2, 3)\r\n\r\n"
             "INSERT INTO \"[x]\"(\"Order\") VALUES (4)\r\n");
   sqlite3* copy = nullptr;
@@ -243,9 +244,9 @@ TEST_F(DBDataScripterTest, KeywordNamesLoadBackIntoSQLite) {
   const auto file = dir_ / "words.sql";
   clsDBDataScripter().ScriptDB(file.string(), "", "", "Words", names, false);
   const std::string script = Slurp(file);
-  EXPECT_EQ(script.substr(0, script.find("\r\n")), "DELETE FROM \"limit\"");
-  EXPECT_NE(script.find("\r\nDELETE FROM Only\r\nDELETE FROM MixedCase\r\nDELETE FROM UPPER\r\n"
-                        "DELETE FROM lower_ok\r\nDELETE FROM \"notnull\"\r\n"),
+  EXPECT_EQ(script.substr(0, script.find("\r\n")), "DELETE FROM \"autoincrement\"");
+  EXPECT_NE(script.find("\r\nDELETE FROM \"notnull\"\r\nDELETE FROM lower_ok\r\nDELETE FROM UPPER\r\n"
+                        "DELETE FROM MixedCase\r\nDELETE FROM Only\r\n"),
             std::string::npos)
       << script;
   EXPECT_NE(script.find("INSERT INTO \"using\"(\"limit\", \"offset\", \"using\", \"isnull\", Only, MixedCase, UPPER, "
@@ -318,7 +319,9 @@ TEST_F(DBDataScripterTest, EveryShapeOfColumnLoadsBackIntoSQLite) {
                              head + "5, null, null, null, null, null, null, X'00FF41')\r\n" +
                              head + "6, null, null, null, null, null, null, 9007199254740993)\r\n" +
                              head + "7, null, null, null, null, null, null, 1e+300)\r\n" +
-                             head + "8, null, null, null, null, null, null, null)\r\n");
+                             head + "8, null, null, null, null, null, null, null)\r\n"
+                             "DELETE FROM sqlite_sequence WHERE name = 'S'\r\n"
+                             "INSERT INTO sqlite_sequence(name, seq) VALUES ('S', 8)\r\n");
 
   sqlite3* source = nullptr;
   sqlite3* copy = nullptr;
@@ -483,8 +486,12 @@ TEST(AdoCatalog, TranslatesTypeNamesAndDefaults) {
                             TypeCase{"bytea", "varbinary"}, TypeCase{"Widget", "widget"}})
     EXPECT_EQ(ado::catalog::SqlServerTypeName(c.native), c.sqlServer) << c.native;
   // SQLite's INTEGER holds 64 bits; PostgreSQL's bit(n) is a string of bits.
-  EXPECT_EQ(ado::catalog::SqlServerTypeName("INTEGER", Dialect::SQLite), "bigint");
-  EXPECT_EQ(ado::catalog::SqlServerTypeName("int", Dialect::SQLite), "int");
+  // Every SQLite type name with INTEGER affinity holds 64 bits; one without it keeps its meaning.
+  for (const char* native : {"INTEGER", "int", "SMALLINT", "tinyint", "MEDIUMINT", "BIGINT", "INT8", "unsigned big int"})
+    EXPECT_EQ(ado::catalog::SqlServerTypeName(native, Dialect::SQLite), "bigint") << native;
+  for (const auto& [native, sqlServer] : std::vector<std::pair<const char*, const char*>>{
+           {"bit", "bit"}, {"numeric(10,2)", "numeric"}, {"real", "real"}, {"varchar(20)", "varchar"}})
+    EXPECT_EQ(ado::catalog::SqlServerTypeName(native, Dialect::SQLite), sqlServer) << native;
   EXPECT_EQ(ado::catalog::SqlServerTypeName("integer", Dialect::PostgreSQL), "int");
   EXPECT_EQ(ado::catalog::SqlServerTypeName("bit(4)", Dialect::PostgreSQL), "bit(4)");
   struct DefaultCase {
@@ -589,6 +596,82 @@ TEST_F(DBDataScripterTest, SQLiteValuesLoadBackAsStored) {
   EXPECT_EQ(sqlite3_exec(copy, "INSERT INTO V(N) VALUES (1)", nullptr, nullptr, nullptr), SQLITE_OK);
   EXPECT_EQ(Cells(copy, "SELECT max(ID) FROM V"), "1:5|\n");
   sqlite3_close(copy);
+}
+
+// Text holding a NUL, inside and alone, in a typed column and one without a type, and a table whose
+// AUTOINCREMENT counter stands past its rows (its top row deleted): the copy holds every byte of
+// every cell in the same storage class, and its next ordinary insert takes the value the source's
+// would. Loaded twice, the script gives the same copy.
+TEST_F(DBDataScripterTest, NulTextAndTheAutoincrementCounterLoadBack) {
+  const std::vector<std::string> schema = {"CREATE TABLE N(ID integer PRIMARY KEY AUTOINCREMENT, T text, U)"};
+  const auto database = sources->AddSqlite("Nul");
+  std::vector<std::string> setup = schema;
+  for (const char* row : {"(CAST(x'61006200630a' AS TEXT), CAST(x'00' AS TEXT))", "('plain', 'a\r\nb')",
+                          "(NULL, CAST(x'0000' AS TEXT))", "('gone', NULL)"})
+    setup.push_back("INSERT INTO N(T, U) VALUES " + std::string(row));
+  setup.push_back("DELETE FROM N WHERE T = 'gone'");
+  qvtest::OdbcSources::Run("Nul", setup);
+  const auto file = dir_ / "nul.sql";
+  clsDBDataScripter().ScriptDB(file.string(), "", "", "Nul", {"N"}, false);
+  const std::string script = Slurp(file);
+  EXPECT_NE(script.find("VALUES (1, CAST(X'61006200630A' AS TEXT), CAST(X'00' AS TEXT))"), std::string::npos)
+      << script;
+  EXPECT_NE(script.find("DELETE FROM sqlite_sequence WHERE name = 'N'\r\n"
+                        "INSERT INTO sqlite_sequence(name, seq) VALUES ('N', 4)\r\n"),
+            std::string::npos)
+      << script;
+  const std::vector<std::string> queries = {"SELECT ID, hex(T), typeof(T), hex(U), typeof(U) FROM N ORDER BY ID",
+                                            "SELECT name, seq FROM sqlite_sequence"};
+  ExpectCopyHoldsTheSame(database, dir_ / "nul-copy.db", schema, script, queries);
+  sqlite3* copy = nullptr;
+  ASSERT_EQ(sqlite3_open((dir_ / "nul-copy.db").c_str(), &copy), SQLITE_OK);
+  Load(copy, script);
+  EXPECT_EQ(Cells(copy, "SELECT count(*) FROM N"), "1:3|\n");
+  EXPECT_EQ(sqlite3_exec(copy, "INSERT INTO N(T) VALUES ('next')", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(Cells(copy, "SELECT max(ID) FROM N"), "1:5|\n");
+  sqlite3_close(copy);
+}
+
+// Tables given parent first, the order that loads: the script clears the child first, so it runs
+// again on the copy it filled and leaves the same rows.
+TEST_F(DBDataScripterTest, AParentAndChildScriptRunsAgainOnItsFilledCopy) {
+  const std::vector<std::string> schema = {
+      "CREATE TABLE Parent(ID int PRIMARY KEY)",
+      "CREATE TABLE Child(ID int PRIMARY KEY, ParentID int NOT NULL REFERENCES Parent(ID))"};
+  const auto database = sources->AddSqlite("Family");
+  std::vector<std::string> setup = schema;
+  setup.push_back("INSERT INTO Parent VALUES (1), (2)");
+  setup.push_back("INSERT INTO Child VALUES (10, 1), (11, 2)");
+  qvtest::OdbcSources::Run("Family", setup);
+  const auto file = dir_ / "family.sql";
+  clsDBDataScripter().ScriptDB(file.string(), "", "", "Family", {"Parent", "Child"}, false);
+  const std::string script = Slurp(file);
+  EXPECT_EQ(script.substr(0, script.find("\r\n\r\n")), "DELETE FROM Child\r\nDELETE FROM Parent");
+  sqlite3* copy = nullptr;
+  ASSERT_EQ(sqlite3_open((dir_ / "family-copy.db").c_str(), &copy), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(copy, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr), SQLITE_OK);
+  for (const std::string& statement : schema)
+    ASSERT_EQ(sqlite3_exec(copy, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << statement;
+  Load(copy, script);
+  Load(copy, script);
+  EXPECT_EQ(Cells(copy, "SELECT c.ID, p.ID FROM Child c JOIN Parent p ON p.ID = c.ParentID ORDER BY c.ID"),
+            "1:10|1:1|\n1:11|1:2|\n");
+  sqlite3_close(copy);
+}
+
+// A source set up as the driver has it by default, which reads a whole result before it hands
+// over a row: the scripter asks for the rows as they are read, so scripting 300,000 rows holds a
+// few MB, not the table.
+TEST_F(DBDataScripterTest, ScriptingManyRowsHoldsFewOfThem) {
+  qvtest::OdbcSources::Run("Shop", {"CREATE TABLE Many(ID int, Name varchar(50), Amount real)",
+                                    "INSERT INTO Many SELECT i, 'Customer ' || i, i * 1.25 FROM (WITH RECURSIVE "
+                                    "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) SELECT i FROM n)"});
+  qvtest::ResetPeakMemory();
+  const long before = qvtest::PeakMemory();
+  clsDBDataScripter().ScriptDB((dir_ / "many.sql").string(), "", "", "Shop", {"Many"}, false);
+  EXPECT_LT(qvtest::PeakMemory() - before, 12L << 20);
+  const std::string script = Slurp(dir_ / "many.sql");
+  EXPECT_EQ(std::count(script.begin(), script.end(), '\n'), 300002);
 }
 
 // A table as wide as SQLite allows (2,000 columns) reads whole: its bytes, reals to the last digit

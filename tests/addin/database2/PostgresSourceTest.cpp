@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -15,7 +16,9 @@
 #include "database/frmDBScripter.h"
 #include "forms/Automation.h"
 #include "support/OdbcSources.h"
+#include "support/PeakMemory.h"
 #include "support/PostgresServer.h"
+#include "support/ScriptStatements.h"
 
 namespace qv::test {
 namespace {
@@ -23,16 +26,8 @@ namespace {
 namespace va = vb::automation;
 using qvtest::PostgresServer;
 
-// The statements of a script, one a line.
-std::vector<std::string> Statements(const std::string& script) {
-  std::vector<std::string> statements;
-  std::istringstream lines(script);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) statements.push_back(line);
-  }
-  return statements;
-}
+// The statements of a script as a client reads them.
+std::vector<std::string> Statements(const std::string& script) { return qvtest::ScriptStatements(script); }
 
 // The rows of a table of a source, in the order of its first column: each field's name and value.
 std::string Rows(const std::string& dsn, const std::string& table) {
@@ -116,7 +111,7 @@ TEST_F(PostgresSourceTest, ScriptsTheExampleRowWithItsNamesQuoted) {
   std::ostringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(),
-            "DELETE FROM ONLY \"Customer\"\r\n\r\n"
+            "SET client_encoding = 'UTF8'\r\nDELETE FROM ONLY \"Customer\"\r\n\r\n"
             "INSERT INTO \"Customer\"(\"ID\", \"Name\", \"Active\", \"Created\", \"Note\") VALUES (12, 'O''Hara', true, "
             "'2004-03-01 13:45:07', null)\r\n");
 }
@@ -159,7 +154,7 @@ TEST_F(PostgresSourceTest, ScriptedValuesLoadBackAsTheSameValues) {
   const std::string head =
       "INSERT INTO \"D\"(\"ID\", \"Day\", \"At\", \"Stamp\", \"Price\", \"Ratio\") VALUES (";
   EXPECT_EQ(text.str(),
-            "DELETE FROM ONLY \"D\"\r\n\r\n" + head +
+            "SET client_encoding = 'UTF8'\r\nDELETE FROM ONLY \"D\"\r\n\r\n" + head +
                 "1, '0001-01-01', '23:59:59.999999', '1850-06-15 12:30:00', 0.30000000000000004, 3.4028235e+38)\r\n" +
                 head + "2, '4713-01-01 BC', '24:00:00', 'infinity', 2.2250738585072014e-308, 1.1754944e-38)\r\n" +
                 head + "3, '2004-03-01', '13:45:07', '1899-12-28 06:00:00', 9007199254740992, 1.5)\r\n" +
@@ -201,7 +196,7 @@ TEST_F(PostgresSourceTest, EveryShapeOfColumnLoadsBack) {
   text << in.rdbuf();
   const std::string head = "INSERT INTO \"Shapes\"(id, \"x.b\", b, \"trail.\", \"[a].[b]\", " + wide +
                            ", flag) OVERRIDING SYSTEM VALUE VALUES (";
-  EXPECT_EQ(text.str(), "DELETE FROM ONLY \"Shapes\"\r\nDELETE FROM ONLY \"ByDefault\"\r\n\r\n" +
+  EXPECT_EQ(text.str(), "SET client_encoding = 'UTF8'\r\nDELETE FROM ONLY \"ByDefault\"\r\nDELETE FROM ONLY \"Shapes\"\r\n\r\n" +
                             head + "1, 'X', 'B', 'T', 'AB', 600, true)\r\n" +
                             head + "3, null, null, null, null, null, null)\r\n"
                             "SELECT setval('public.\"Shapes_id_seq\"', 3, true)\r\n\r\n"
@@ -245,7 +240,8 @@ TEST_F(PostgresSourceTest, TablesOfOtherSchemasGoByTheirQualifiedNames) {
   std::ostringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(),
-            "DELETE FROM ONLY \"Big\"\r\nDELETE FROM ONLY \"s two\".\"Big\"\r\nDELETE FROM ONLY \"s two\".\"Only\"\r\n\r\n"
+            "SET client_encoding = 'UTF8'\r\n"
+            "DELETE FROM ONLY \"s two\".\"Only\"\r\nDELETE FROM ONLY \"s two\".\"Big\"\r\nDELETE FROM ONLY \"Big\"\r\n\r\n"
             "INSERT INTO \"Big\"(k) VALUES (1)\r\n\r\n"
             "INSERT INTO \"s two\".\"Big\"(k, note) VALUES (3, 'three')\r\n\r\n"
             "INSERT INTO \"s two\".\"Only\"(k) VALUES (2)\r\n");
@@ -312,7 +308,7 @@ TEST_F(PostgresSourceTest, KeywordAndCaseNamesLoadBack) {
                             "\"MixedCase\", \"UPPER\", lower_ok) VALUES (900, "),
             std::string::npos)
       << text.str();
-  EXPECT_NE(text.str().find("DELETE FROM ONLY lower_ok\r\nDELETE FROM ONLY lower_ok.lower_ok\r\n"), std::string::npos);
+  EXPECT_NE(text.str().find("DELETE FROM ONLY lower_ok.lower_ok\r\nDELETE FROM ONLY lower_ok\r\n"), std::string::npos);
   // The copy's tables are empty: its DELETE lines meet no row, which is no failure.
   qvtest::OdbcSources::Run("Copy", Statements(text.str()), PostgresServer::User, PostgresServer::Password);
 
@@ -380,6 +376,87 @@ TEST_F(PostgresSourceTest, SourcesSetUpAsRealDatabasesLoadWhole) {
   EXPECT_EQ(Rows("OddCopy", "ONLY parent"), Rows("OddSrc", "ONLY parent"));
 }
 
+// The cells of a query as the server writes them as text, one row a line.
+std::string TextCells(const std::string& dsn, const std::string& sql) {
+  ado::Connection c;
+  c.Open("DSN=" + dsn, PostgresServer::User, PostgresServer::Password);
+  auto rs = c.Execute(sql);
+  std::string rows;
+  for (; !rs->AtEOF(); rs->MoveNext()) {
+    for (const ado::Field& f : rs->Fields()) rows += (f.Value.IsNull() ? "NULL" : f.Value.Text()) + "|";
+    rows += "\n";
+  }
+  return rows;
+}
+
+// Text beyond ASCII in a LATIN1 database and in a UTF8 one whose own client encoding is LATIN1
+// (which plain psql then speaks), in a column named beyond ASCII, text holding a line break and an
+// unconstrained numeric's scale: the script is UTF-8 and says so on its first line, and psql loads
+// it into an empty copy of each database with every cell the same text.
+TEST_F(PostgresSourceTest, OneEncodingLoadsIntoAnyDatabaseThroughPsql) {
+  const std::string u = PostgresServer::User, pw = PostgresServer::Password;
+  const std::string column = "\"\xc3\xa4\xc3\xb6\xc3\xbc\"";  // äöü
+  const std::vector<std::string> schema = {"CREATE TABLE t(id int, " + column + " text, n numeric)"};
+  for (const std::string& db : {std::string("enc_latin1"), std::string("enc_utf8")}) {
+    std::vector<std::string> create;
+    for (const std::string& name : {db, db + "_copy"}) {
+      create.push_back("DROP DATABASE IF EXISTS " + name);
+      create.push_back("CREATE DATABASE " + name + " TEMPLATE template0 LC_COLLATE 'C' LC_CTYPE 'C' ENCODING " +
+                       (db == "enc_latin1" ? "'LATIN1'" : "'UTF8'"));
+      if (db == "enc_utf8") create.push_back("ALTER DATABASE " + name + " SET client_encoding = 'LATIN1'");
+    }
+    qvtest::OdbcSources::Run("PG", create, u, pw);
+    sources->AddPostgres(db, "127.0.0.1", server->Port, db);
+    sources->AddPostgres(db + "_copy", "127.0.0.1", server->Port, db + "_copy");
+    std::vector<std::string> setup = schema;
+    setup.push_back("INSERT INTO t VALUES (1, 'Gr\xc3\xbc\xc3\x9f\xc3\xa9', 1.500), (2, E'a\\r\\nb', 10.0000), "
+                    "(3, 'plain', 2)");
+    qvtest::OdbcSources::Run(db, setup, u, pw);
+    qvtest::OdbcSources::Run(db + "_copy", schema, u, pw);
+
+    const auto file = dir_ / (db + ".sql");
+    clsDBDataScripter().ScriptDB(file.string(), u, pw, db, {"t"}, false);
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().substr(0, text.str().find("\r\n\r\n")),
+              "SET client_encoding = 'UTF8'\r\nDELETE FROM ONLY t") << db;
+    EXPECT_NE(text.str().find("INSERT INTO t(id, " + column + ", n) VALUES (1, 'Gr\xc3\xbc\xc3\x9f\xc3\xa9', 1.500)"),
+              std::string::npos)
+        << db << "\n" << text.str();
+    // As a client reads it: each statement ended, psql speaking the database's client encoding.
+    std::ofstream load(dir_ / (db + "-load.sql"), std::ios::binary);
+    for (const std::string& statement : Statements(text.str())) load << statement << ";\n";
+    load.close();
+    const std::string command = "env -u PGCLIENTENCODING PGPASSWORD='" + pw + "' " + PostgresServer::Psql() +
+                                " -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p " + std::to_string(server->Port) +
+                                " -U " + u + " -d " + db + "_copy -f '" + (dir_ / (db + "-load.sql")).string() +
+                                "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string query = "SELECT id::text, " + column + "::text, n::text FROM t ORDER BY id";
+    const std::string before = TextCells(db, query);
+    EXPECT_NE(before.find("1.500"), std::string::npos) << before;
+    EXPECT_EQ(TextCells(db + "_copy", query), before) << db;
+  }
+}
+
+// A source set up as the driver has it by default, which reads a whole result before it hands
+// over a row: the scripter asks for the rows as they are read, so scripting 300,000 rows holds a
+// few MB, not the table.
+TEST_F(PostgresSourceTest, ScriptingManyRowsHoldsFewOfThem) {
+  qvtest::OdbcSources::Run("PG", {"DROP TABLE IF EXISTS many",
+                                  "CREATE TABLE many AS SELECT i AS id, 'Customer ' || i AS name, i * 1.25 AS amount "
+                                  "FROM generate_series(1, 300000) i"},
+                           PostgresServer::User, PostgresServer::Password);
+  const auto file = dir_ / "many.sql";
+  qvtest::ResetPeakMemory();
+  const long before = qvtest::PeakMemory();
+  clsDBDataScripter().ScriptDB(file.string(), PostgresServer::User, PostgresServer::Password, "PG", {"many"}, false);
+  const long grown = qvtest::PeakMemory() - before;
+  EXPECT_LT(grown, 12L << 20) << grown;
+  EXPECT_EQ(std::filesystem::file_size(file) > 300000u * 40, true);
+}
+
 TEST_F(PostgresSourceTest, AnswersTheColumnCatalogInSqlServerTerms) {
   qvtest::OdbcSources::Run("PG", {
       "DROP TABLE IF EXISTS \"Customers\"",
@@ -426,7 +503,7 @@ TEST_F(PostgresSourceTest, ClassGeneratorListsAndReportsLikeTheScripter) {
       "DROP TABLE IF EXISTS \"Items\"",
       "CREATE TABLE \"Items\"(\"ItemID\" int, \"Label\" varchar(20) DEFAULT 'none', \"Qty\" int DEFAULT -5, "
       "\"Price\" numeric(10,2) DEFAULT -1.5, \"Due\" date DEFAULT '2024-02-29'::date, \"Bt\" bit(4) DEFAULT B'1010', "
-      "\"Vb\" bit varying DEFAULT B'1010', \"Big\" numeric(30,2) DEFAULT 12345678.91)",
+      "\"Vb\" bit varying DEFAULT B'1010', \"Big\" numeric(30,2) DEFAULT 12345678.91, \"Cash\" money)",
       "CREATE SCHEMA other",
       "CREATE TABLE other.\"Items\"(\"Extra\" boolean DEFAULT false)",
   }, PostgresServer::User, PostgresServer::Password);
@@ -443,7 +520,9 @@ TEST_F(PostgresSourceTest, ClassGeneratorListsAndReportsLikeTheScripter) {
   // By schema, then position; a negative number default (which the server writes as a quoted
   // number cast to the column's type) is that number; a date column's default is a date.
   EXPECT_EQ(rows, "Extra|Boolean|0\nItemID|Long|\nLabel|String|'none'\nQty|Long|-5\nPrice|Currency|-1.5\n"
-                  "Due|Date|'2024-02-29'\nBt|Variant|'1010'\nVb|Variant|'1010'\nBig|Double|12345678.91\n");
+                  "Due|Date|'2024-02-29'\nBt|Variant|'1010'\nVb|Variant|'1010'\nBig|Double|12345678.91\n"
+                  // money counts cents to 92,233,720,368,547,758.07, a hundred times past a Currency.
+                  "Cash|Variant|\n");
   EXPECT_EQ(VbDefaultLiteral(w.lvwColumns.ListItems().Item(6).SubItems(5), "Date"), std::optional<std::string>("#2/29/2024#"));
   EXPECT_EQ(w.txtClassName.Text(), "clsItem");
 

@@ -6,9 +6,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -315,6 +317,53 @@ TEST_F(AutoDocumentorQvide, AtATerminalTheRunShowsItsProgressAndCtrlCEndsIt) {
   EXPECT_NE(terminal.Screen.find("qvide: interrupted; the run was stopped"), std::string::npos) << terminal.Screen;
   EXPECT_EQ(terminal.Screen.find("frmAutoDocError"), std::string::npos) << terminal.Screen;
   EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+}
+
+// The progress line fits the terminal: at any width it keeps its bar and percentage, the texts
+// giving way; a dumb terminal gets plain text, no escape sequences.
+TEST_F(AutoDocumentorQvide, TheProgressLineFitsTheTerminal) {
+  const fs::path compiler = run.Work("compiler.sh"), started = run.Work("started.txt");
+  std::ofstream(compiler) << "#!/bin/sh\n: > '" << started.string() << "'\nexec sleep 300\n";
+  fs::permissions(compiler, fs::perms::owner_all);
+  QvideSettings(run).Set("Options", "dszfsdfsdf295dsfgsdf", compiler.string());
+  QvideSettings(run).Set("Options", "asdf591adfsdsffas", "1");  // the progress window shown
+  const fs::path script = run.Work("generate.qvs");
+  std::ofstream(script) << "menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n";
+  struct Case {
+    unsigned short columns;
+    const char* term;
+    int bar;  // marks
+  } cases[] = {{80, "xterm", 20}, {20, "xterm", 5}, {80, "dumb", 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + " " + c.term);
+    fs::remove(started);
+    testing_support::TerminalRun terminal({{QVIDE_PATH, "--registry", (run.Work().parent_path() / "registry.db").string(),
+                                            "--script", script.string(), run.Work("App/App.vbp").string()},
+                                           {{"LC_ALL", "C"}, {"TERM", c.term}},
+                                           {},
+                                           {},
+                                           c.columns});
+    for (int waited = 0; waited < 6000 && !fs::exists(started); ++waited)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(started)) << "the compiler did not start";
+    ASSERT_TRUE(terminal.WaitFor("%")) << terminal.Screen;
+    terminal.Type("\x03");
+    terminal.Finish();
+    EXPECT_EQ(terminal.Screen.find('\x1b') == std::string::npos, std::string(c.term) == "dumb") << terminal.Screen;
+    const std::regex bar("\\[[#.]{" + std::to_string(c.bar) + "}\\] [0-9]+%");
+    int drawn = 0;
+    std::string line;
+    for (std::istringstream lines(terminal.Screen); std::getline(lines, line, '\r');) {
+      if (line.find("] ") == std::string::npos || line.find('%') == std::string::npos) continue;
+      line.resize(std::min({line.find("\x1b[K"), line.find("^C"), line.find('\n'), line.size()}));  // what came after
+      while (!line.empty() && line.back() == ' ') line.pop_back();  // blanks over a longer line before
+      ++drawn;
+      EXPECT_LT(line.size(), c.columns) << line;
+      EXPECT_TRUE(std::regex_search(line, bar)) << line;
+    }
+    EXPECT_GT(drawn, 0) << terminal.Screen;
+    EXPECT_NE(terminal.Screen.find("qvide: interrupted; the run was stopped"), std::string::npos) << terminal.Screen;
+  }
 }
 
 TEST_F(AutoDocumentorQvide, GenerateLeavesACompiledHelpFileBesideTheProject) {

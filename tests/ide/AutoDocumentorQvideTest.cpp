@@ -67,6 +67,17 @@ class AutoDocumentorQvide : public ::testing::Test {
       if (e.path().filename() != "Templates" && e.path().filename() != "faces") left.push_back(e.path().string());
     return left;
   }
+  // The script that generates with the progress window shown and a compiler that waits (`started`
+  // made as it starts): a run at a terminal to watch and stop.
+  fs::path SlowGenerateScript(const fs::path& started) {
+    const fs::path compiler = run.Work("compiler.sh"), script = run.Work("generate.qvs");
+    std::ofstream(compiler) << "#!/bin/sh\n: > '" << started.string() << "'\nexec sleep 300\n";
+    fs::permissions(compiler, fs::perms::owner_all);
+    QvideSettings(run).Set("Options", "dszfsdfsdf295dsfgsdf", compiler.string());
+    QvideSettings(run).Set("Options", "asdf591adfsdsffas", "1");  // the progress window shown
+    std::ofstream(script) << "menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n";
+    return script;
+  }
   // Generate on the sample application, which must show no error window and no message.
   void GenerateWithoutAnError() {
     ASSERT_EQ(run.Run("menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n", "App/App.vbp"), 0)
@@ -296,13 +307,7 @@ TEST_F(AutoDocumentorQvide, EndedByASignalItStopsTheCompilerAndRemovesItsRunFold
 // At a terminal the run shows where it is on one line, rewritten as it goes: the progress window's
 // caption, the step and the bar. Ctrl+C there ends it, told as an interruption.
 TEST_F(AutoDocumentorQvide, AtATerminalTheRunShowsItsProgressAndCtrlCEndsIt) {
-  const fs::path compiler = run.Work("compiler.sh"), started = run.Work("started.txt");
-  std::ofstream(compiler) << "#!/bin/sh\n: > '" << started.string() << "'\nexec sleep 300\n";
-  fs::permissions(compiler, fs::perms::owner_all);
-  QvideSettings(run).Set("Options", "dszfsdfsdf295dsfgsdf", compiler.string());
-  QvideSettings(run).Set("Options", "asdf591adfsdsffas", "1");  // the progress window shown
-  const fs::path script = run.Work("generate.qvs");
-  std::ofstream(script) << "menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n";
+  const fs::path started = run.Work("started.txt"), script = SlowGenerateScript(started);
   testing_support::TerminalRun terminal({{QVIDE_PATH, "--registry", (run.Work().parent_path() / "registry.db").string(),
                                           "--script", script.string(), run.Work("App/App.vbp").string()},
                                          {{"LC_ALL", "C"}}});
@@ -322,13 +327,7 @@ TEST_F(AutoDocumentorQvide, AtATerminalTheRunShowsItsProgressAndCtrlCEndsIt) {
 // The progress line fits the terminal: at any width it keeps its bar and percentage, the texts
 // giving way; a dumb terminal gets plain text, no escape sequences.
 TEST_F(AutoDocumentorQvide, TheProgressLineFitsTheTerminal) {
-  const fs::path compiler = run.Work("compiler.sh"), started = run.Work("started.txt");
-  std::ofstream(compiler) << "#!/bin/sh\n: > '" << started.string() << "'\nexec sleep 300\n";
-  fs::permissions(compiler, fs::perms::owner_all);
-  QvideSettings(run).Set("Options", "dszfsdfsdf295dsfgsdf", compiler.string());
-  QvideSettings(run).Set("Options", "asdf591adfsdsffas", "1");  // the progress window shown
-  const fs::path script = run.Work("generate.qvs");
-  std::ofstream(script) << "menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n";
+  const fs::path started = run.Work("started.txt"), script = SlowGenerateScript(started);
   struct Case {
     unsigned short columns;
     const char* term;

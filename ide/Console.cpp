@@ -5,10 +5,12 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fstream>
 #include <iostream>
 #include <streambuf>
 
 #include "forms/Automation.h"
+#include "vbrt/EndingSignals.h"
 #include "vbrt/Environment.h"
 #include "vbrt/Text.h"
 
@@ -43,6 +45,18 @@ class Utf8Out : public std::streambuf {
 
 }  // namespace
 
+std::ostream& ConsoleOut() {
+  static std::ostream* out = [] {
+    if (::isatty(STDOUT_FILENO) || !::isatty(STDIN_FILENO)) return &std::cout;
+    static std::ofstream terminal("/dev/tty", std::ios::out | std::ios::app);
+    if (!terminal) return &std::cout;
+    static Utf8Out utf8(terminal.rdbuf());
+    static std::ostream stream(consoleIsUtf8 ? static_cast<std::streambuf*>(&utf8) : terminal.rdbuf());
+    return &stream;
+  }();
+  return *out;
+}
+
 void SetUpConsole() {
   // Only the character set is asked for: numbers and text inside qvide and the add-in never
   // follow the locale.
@@ -75,13 +89,14 @@ ConsoleSource::Typed ConsoleSource::ReadLine(std::string& text) {
   sigemptyset(&note.sa_mask);
   interrupted = 0;
   if (terminal) ::sigaction(SIGINT, &note, &before);
+  if (lost_) vb::AlsoSayOnEndingSignal(lost_());
   Typed result = Typed::End;
   for (;;) {
     char c = 0;
     const ssize_t n = ::read(STDIN_FILENO, &c, 1);
     if (n < 0 && errno == EINTR) {
       if (!interrupted) continue;
-      std::cout << "\n";
+      ConsoleOut() << "\n";
       result = Typed::Interrupted;
       break;
     }
@@ -96,11 +111,12 @@ ConsoleSource::Typed ConsoleSource::ReadLine(std::string& text) {
     text += c;
   }
   if (terminal) ::sigaction(SIGINT, &before, nullptr);
+  if (lost_) vb::AlsoSayOnEndingSignal({});
   return result;
 }
 
 std::optional<std::string> ConsoleSource::Ask(const std::string& question) {
-  std::cout << question << std::flush;
+  ConsoleOut() << question << std::flush;
   std::string text;
   switch (ReadLine(text)) {
     case Typed::End: return std::nullopt;
@@ -116,10 +132,10 @@ const ScriptLine* ConsoleSource::Peek(const std::string& showing) {
   for (;;) {
     // What waits for the person: the prompt that is up, else the active window as text.
     if (!showing.empty())
-      std::cout << showing << "\n";
+      ConsoleOut() << showing << "\n";
     else if (std::string form = vb::automation::DescribeActiveForm(); !form.empty())
-      std::cout << form;
-    std::cout << prompt_ << std::flush;
+      ConsoleOut() << form;
+    ConsoleOut() << prompt_ << std::flush;
     std::string text;
     const Typed typed = ReadLine(text);
     if (typed == Typed::End) return nullptr;
@@ -133,7 +149,7 @@ const ScriptLine* ConsoleSource::Peek(const std::string& showing) {
       have_ = true;
       return &line_;
     } catch (const std::exception& e) {
-      std::cout << e.what() << "\n";
+      ConsoleOut() << e.what() << "\n";
     }
   }
 }

@@ -5,7 +5,9 @@
 // disk are never converted.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "ScriptDriver.h"
@@ -19,6 +21,11 @@ void SetUpConsole();
 // Whether the locale's character set is UTF-8 (known once SetUpConsole has run): scripts and
 // typed lines are then UTF-8 text.
 bool ConsoleIsUtf8();
+
+// Where the console's prompts and questions go: standard output, or the terminal itself when a
+// person types at it and standard output leads elsewhere (qvide P.vbp > out.txt), so that what
+// waits for an answer is never written into the file unseen.
+std::ostream& ConsoleOut();
 
 // A line typed at the terminal, as Windows-1252.
 std::string FromConsole(const std::string& typed);
@@ -36,12 +43,16 @@ class ConsoleSource : public LineSource {
   // Asks the person a question and reads the answer (as Windows-1252); nothing at the end of the
   // input, and "" when Ctrl+C dropped the answer.
   std::optional<std::string> Ask(const std::string& question);
+  // What a signal that ends the session while it waits for the person would lose (work not
+  // saved), told as it ends; asked before each wait, empty when nothing.
+  void TellOnEndingSignal(std::function<std::string()> lost) { lost_ = std::move(lost); }
 
  private:
   enum class Typed { Line, Interrupted, End };
   Typed ReadLine(std::string& text);
 
   std::string prompt_;
+  std::function<std::string()> lost_;
   ScriptLine line_;
   bool have_ = false;
   int number_ = 0;

@@ -1,15 +1,17 @@
 #include "ProgressLine.h"
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "forms/Controls.h"
 #include "forms/DisplayWatcher.h"
 #include "forms/Form.h"
+#include "vbrt/Environment.h"
 
 namespace qvide {
 
@@ -17,27 +19,51 @@ namespace {
 
 std::string shown;  // the line on the terminal now; empty when there is none
 
-// The window's line: caption, label texts and bars, cut to the terminal's width so that it never
-// wraps (a wrapped line can't be rewritten in place). Empty for a window without a shown bar.
+// One bar and how far it has come, `width` marks wide: "  [#####.....] 50%".
+std::string BarText(const vb::ProgressBar& bar, int width) {
+  const double share = std::clamp((bar.Value() - bar.Min()) / (bar.Max() - bar.Min()), 0.0, 1.0);
+  const int filled = static_cast<int>(std::floor(share * width));
+  return "  [" + std::string(static_cast<size_t>(filled), '#') + std::string(static_cast<size_t>(width - filled), '.') +
+         "] " + std::to_string(static_cast<int>(std::floor(share * 100))) + "%";
+}
+
+// The window's line: caption, label texts and bars, fitted to the terminal's width so that it
+// never wraps (a wrapped line can't be rewritten in place). The texts give way before the bars,
+// which narrow on a narrow terminal but are always there. Empty for a window without a shown bar.
 std::string LineOf(const vb::Form& form) {
-  std::string line = form.Caption(), bars;
+  struct Part {
+    std::string text;
+    const vb::ProgressBar* bar = nullptr;
+  };
+  std::vector<Part> parts{{form.Caption()}};
+  int bars = 0;
   for (const vb::Control* control : form.Controls()) {
     if (!control->Visible()) continue;
     if (const auto* label = dynamic_cast<const vb::Label*>(control)) {
-      if (!label->Caption().empty()) line += "  " + label->Caption();
+      if (!label->Caption().empty()) parts.push_back({"  " + label->Caption()});
     } else if (const auto* bar = dynamic_cast<const vb::ProgressBar*>(control)) {
-      const double share = (bar->Value() - bar->Min()) / (bar->Max() - bar->Min());
-      constexpr int kWidth = 20;
-      const int filled = static_cast<int>(std::floor(share * kWidth));
-      line += "  [" + std::string(static_cast<size_t>(filled), '#') + std::string(static_cast<size_t>(kWidth - filled), '.') +
-              "] " + std::to_string(static_cast<int>(std::floor(share * 100))) + "%";
-      bars = "yes";
+      parts.push_back({{}, bar});
+      ++bars;
     }
   }
-  if (bars.empty()) return {};
-  winsize size{};
-  const size_t width = ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1 ? size.ws_col - 1 : 79;
-  if (line.size() > width) line.resize(width);
+  if (bars == 0) return {};
+  // The last column stays empty: writing into it wraps the line on some terminals.
+  const int width = std::max(vb::TerminalColumns(STDERR_FILENO) - 1, 1);
+  constexpr int kBarWidth = 20, kNarrowest = 5, kAroundBar = 9;  // "  [", "] " and "100%"
+  // A bar narrows to leave the texts a little room, down to the narrowest that still shows it.
+  const int barWidth = std::clamp((width - 10) / bars - kAroundBar, kNarrowest, kBarWidth);
+  int textRoom = std::max(width - bars * (barWidth + kAroundBar), 0);
+  std::string line;
+  for (const Part& part : parts) {
+    if (part.bar) {
+      line += BarText(*part.bar, barWidth);
+    } else {
+      const std::string text = part.text.substr(0, static_cast<size_t>(textRoom));
+      textRoom -= static_cast<int>(text.size());
+      line += text;
+    }
+  }
+  if (line.size() > static_cast<size_t>(width)) line.resize(static_cast<size_t>(width));
   return line;
 }
 
@@ -46,7 +72,11 @@ void Draw(const vb::Control& changed) {
   if (!form.Loaded() || !form.Visible()) return;
   const std::string line = LineOf(form);
   if (line.empty() || line == shown) return;
-  std::cerr << "\r" << line << "\x1b[K" << std::flush;
+  // A dumb terminal takes no escape sequences: blanks cover what the last line had beyond this one.
+  const std::string rest = vb::TerminalTakesEscapes() ? "\x1b[K"
+                           : line.size() < shown.size() ? std::string(shown.size() - line.size(), ' ') + "\r" + line
+                                                        : "";
+  std::cerr << "\r" << line << rest << std::flush;
   shown = line;
 }
 
@@ -58,7 +88,7 @@ void ShowProgressAtTerminal() {
 
 void ClearProgressLine() {
   if (shown.empty()) return;
-  std::cerr << "\r\x1b[K" << std::flush;
+  std::cerr << vb::ClearTerminalLine(STDERR_FILENO) << std::flush;
   shown.clear();
 }
 

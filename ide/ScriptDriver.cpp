@@ -126,6 +126,8 @@ int RunReported(const std::string& program, const ScriptDriver& driver, const st
     body();
     // A console session goes on past a failed line, and tells it in its status at the end.
     return PrintedStatus(program, driver.LineFailed() ? 1 : 0);
+  } catch (const SessionEnded&) {
+    return PrintedStatus(program, driver.LineFailed() ? 1 : 0);
   } catch (const ScriptError& e) {
     std::cerr << program << ": " << e.what() << "\n";
   } catch (const vb::DriverStop& e) {
@@ -159,6 +161,9 @@ void ScriptDriver::RunNext(const ScriptLine& line) {
     if (auto failure = vb::TakeStandardOutputFailure())
       throw ScriptError(line.Number, "what it printed was not written to standard output: " + *failure);
   } catch (const ScriptError&) {
+    current_ = saved;
+    throw;
+  } catch (const SessionEnded&) {
     current_ = saved;
     throw;
   } catch (const vb::DriverStop& e) {
@@ -208,6 +213,22 @@ void ScriptDriver::RunAll() {
   }
 }
 
+bool ScriptDriver::KeptAfterEnding(const ScriptLine* line) {
+  if (!console_ || (line && !IsQuit(*line))) return false;
+  // Typed lines from a pipe have no one to ask: their end leaves the prompt unanswered, as a script's.
+  if (!line && !mayEnd_) return false;
+  if (line) source_.Advance();
+  if (!mayEnd_ || mayEnd_()) throw SessionEnded();
+  return true;
+}
+
+void ScriptDriver::RefuseAtPrompt(const ScriptLine& line, const std::string& what, const std::string& answers) {
+  if (!console_) throw Unanswered(what, "add " + answers + " after it");
+  source_.Advance();
+  std::cerr << ScriptError(line.Number, what + "; it takes " + answers + " (or quit)").what() << "\n";
+  lineFailed_ = true;
+}
+
 vb::DriverStop ScriptDriver::Unanswered(const std::string& what, const std::string& how) const {
   // Past the last line, the line that put the prompt up is the one to name.
   const bool ended = source_.Ended();
@@ -231,8 +252,12 @@ int ScriptDriver::MessageBox(const vb::MessageBoxRequest& request) {
     if (!Is(line, "answer")) {
       // A box with only OK is acknowledged by going on with the script.
       if (offered.size() == 1) return vb::vbOK;
-      throw Unanswered("message box not answered: " + Quoted(request.Prompt),
-                       "add `answer " + vb::Replace(ButtonWords(offered), "/", "` or `answer ") + "` after it");
+      if (KeptAfterEnding(line)) continue;
+      const std::string what = "message box not answered: " + Quoted(request.Prompt);
+      const std::string answers = "`answer " + vb::Replace(ButtonWords(offered), "/", "` or `answer ") + "`";
+      if (!line) throw Unanswered(what, "add " + answers + " after it");
+      RefuseAtPrompt(*line, what, answers);
+      continue;
     }
     ScriptLine copy = *line;
     source_.Advance();
@@ -255,35 +280,50 @@ int ScriptDriver::MessageBox(const vb::MessageBoxRequest& request) {
 }
 
 std::optional<std::string> ScriptDriver::InputBox(const vb::InputBoxRequest& request) {
-  const ScriptLine* line = source_.Peek("input box [" + request.Title + "] " + Quoted(request.Prompt));
-  if (Is(line, "answer") && line->Words.size() == 2 && vb::IEquals(line->Words[1], "Cancel")) {
+  const std::string what = "input box not answered: " + Quoted(request.Prompt);
+  const std::string answers = "`input TEXT` or `answer Cancel`";
+  for (;;) {
+    const ScriptLine* line = source_.Peek("input box [" + request.Title + "] " + Quoted(request.Prompt));
+    if (Is(line, "answer") && line->Words.size() == 2 && vb::IEquals(line->Words[1], "Cancel")) {
+      source_.Advance();
+      return std::nullopt;
+    }
+    if (KeptAfterEnding(line)) continue;
+    if (!line) throw Unanswered(what, "add " + answers + " after it");
+    if (!Is(line, "input") || line->Words.size() > 2) {
+      RefuseAtPrompt(*line, line->Words.size() > 2 && Is(line, "input") ? "input takes one text (quote it)" : what, answers);
+      continue;
+    }
+    ScriptLine copy = *line;
     source_.Advance();
-    return std::nullopt;
+    return copy.Words.size() == 2 ? copy.Words[1] : std::string();
   }
-  if (!Is(line, "input"))
-    throw Unanswered("input box not answered: " + Quoted(request.Prompt),
-                     "add `input TEXT` or `answer Cancel` after it");
-  ScriptLine copy = *line;
-  source_.Advance();
-  if (copy.Words.size() > 2) throw ScriptError(copy.Number, "input takes one text (quote it)");
-  return copy.Words.size() == 2 ? copy.Words[1] : std::string();
 }
 
 std::optional<std::string> ScriptDriver::CommonDialog(const vb::CommonDialogRequest& request) {
-  const ScriptLine* line = source_.Peek("file dialog [" + request.DialogTitle + "]");
-  if (!Is(line, "file"))
-    throw Unanswered("file dialog not answered: " + Quoted(request.DialogTitle),
-                     "add `file PATH`, or `file` alone to cancel, after it");
-  ScriptLine copy = *line;
-  source_.Advance();
-  if (copy.Words.size() > 2) throw ScriptError(copy.Number, "file takes one path (quote it)");
-  if (copy.Words.size() == 1) return std::nullopt;
-  return copy.Words[1];
+  const std::string what = "file dialog not answered: " + Quoted(request.DialogTitle);
+  const std::string answers = "`file PATH` (or `file` alone to cancel)";
+  for (;;) {
+    const ScriptLine* line = source_.Peek("file dialog [" + request.DialogTitle + "]");
+    if (KeptAfterEnding(line)) continue;
+    if (!line) throw Unanswered(what, "add " + answers + " after it");
+    if (!Is(line, "file") || line->Words.size() > 2) {
+      RefuseAtPrompt(*line, line->Words.size() > 2 && Is(line, "file") ? "file takes one path (quote it)" : what, answers);
+      continue;
+    }
+    ScriptLine copy = *line;
+    source_.Advance();
+    if (copy.Words.size() == 1) return std::nullopt;
+    return copy.Words[1];
+  }
 }
 
 void ScriptDriver::RunModal(const std::string& formName, const std::function<bool()>& stillShowing) {
   while (stillShowing()) {
     const ScriptLine* line = source_.Peek("form " + formName);
+    // Quit there is told to close the window first, as any line the window does not take; Ctrl-D
+    // has no line to tell, and asks as at the prompt.
+    if (!line && KeptAfterEnding(line)) continue;
     if (!line)
       throw Unanswered("form " + formName + " is showing and the script has no action for it",
                        "add the lines that act on it after it, down to the one that closes it (`close " + formName + "`)");

@@ -26,6 +26,13 @@ class ScriptError : public vb::DriverStop {
   int Line;
 };
 
+// The person ended the session (quit, exit or Ctrl-D at the console) while a prompt or modal
+// window was up, and agreed to what that leaves unsaved: the run ends as at the prompt.
+class SessionEnded : public vb::DriverStop {
+ public:
+  SessionEnded() : vb::DriverStop("the session was ended") {}
+};
+
 // Where the action lines come from: a script file, or the terminal in a console session.
 class LineSource {
  public:
@@ -112,6 +119,13 @@ class ScriptDriver : public vb::UserDriver {
   // What stops the run when a prompt or modal window finds no line acting on it.
   vb::DriverStop Unanswered(const std::string& what, const std::string& how) const;
   void RunTaken(const ScriptLine& line);
+  // At the console, with a prompt or modal window up: quit, exit or Ctrl-D (no line) ends the
+  // session as at the prompt, asked first (SessionEnded); true when the person kept the session,
+  // and the prompt is shown again.
+  bool KeptAfterEnding(const ScriptLine* line);
+  // At the console, a line that does not act on the prompt up is told, with the `answers` that
+  // would, and the prompt is shown again; a script stops there (Unanswered).
+  void RefuseAtPrompt(const ScriptLine& line, const std::string& what, const std::string& answers);
 
   LineSource& source_;
   Runner runner_;

@@ -82,8 +82,15 @@ std::shared_ptr<vbide::VBComponent> FindComponent(vbide::VBE& vbe, const ScriptL
     if (vb::IEquals(c->Name(), line.Words[i])) return c;
   std::vector<std::string> names;
   for (const auto& c : project->VBComponents()) names.push_back(c->Name());
+  // A project never saved is the one qvide made when no project was named: the script's own
+  // project was most likely forgotten on the command line.
+  const std::string made = project->FileName().empty()
+                               ? " (" + project->Name() + " is a new project, made because no project was named; " +
+                                     "name the .vbp or .vbg after the script on qvide's command line)"
+                               : std::string();
   throw ScriptError(line.Number, "no component named " + line.Words[i] + " in " + project->Name() +
-                                     (names.empty() ? "; it has no components" : "; its components are " + vb::ListOf(names, false)));
+                                     (names.empty() ? "; it has no components" : "; its components are " + vb::ListOf(names, false)) +
+                                     made);
 }
 
 // A hot key in SendKeys notation ("^+P", "%{F2}") as RegisterHotKey's modifiers and key.
@@ -334,8 +341,11 @@ std::string NoCommand(office::CommandBar& bar, const ScriptLine& line, const std
       } else {
         why += ToolThatIsOff(bar, levelName, line.Words[i], registry);
       }
-    } else if (i + 1 < line.Words.size() && !found->CommandBar()) {
-      why = found->Caption() + " is no menu";
+    } else if (i + 1 < line.Words.size() && !dynamic_cast<const office::CommandBarPopup*>(found.get())) {
+      // A button has no CommandBar to ask (the object model raises 438 for it).
+      why = office::StripAccessKey(found->Caption()) + " holds no menu; `" +
+            ScriptWords(std::vector<std::string>(line.Words.begin(), line.Words.begin() + static_cast<std::ptrdiff_t>(i) + 1)) +
+            "` chooses it";
     }
     if (!why.empty()) return "no such command on " + line.Words[1] + ": " + line.Text + "; " + why;
     levelName = office::StripAccessKey(found->Caption());
@@ -523,7 +533,8 @@ void Session::Open(const std::string& path) {
   else if (vb::IEndsWith(file, ".vbp"))
     vbe_->OpenProject(file);
   else
-    throw std::runtime_error("not a project or project group: " + vb::ShownText(vb::HostText(file)));
+    throw std::runtime_error("not a project or project group: " + vb::ShownText(vb::HostText(file)) +
+                             " (qvide opens a .vbp, a .vbg or a folder holding one; a script is given with --script FILE)");
   // The IDE tells about each project of a group and each component it could not load, and opens
   // the rest.
   for (const auto& notice : vbe_->GroupLoadNotices()) vb::TranscriptLine("recovered " + notice);
@@ -651,8 +662,9 @@ void Session::Run(const ScriptLine& line) {
          if (l.Words.size() > 2) {
            auto control = office::FindControlPath(*bar, std::vector<std::string>(l.Words.begin() + 2, l.Words.end()));
            if (!control) throw ScriptError(l.Number, NoCommand(*bar, l, registry_));
+           if (!dynamic_cast<const office::CommandBarPopup*>(control.get()))
+             throw ScriptError(l.Number, control->Caption() + " is not a menu");
            bar = control->CommandBar();
-           if (!bar) throw ScriptError(l.Number, control->Caption() + " is not a menu");
          }
          std::cout << CommandList(*bar);
        }},

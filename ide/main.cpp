@@ -153,18 +153,24 @@ std::string AddinPath(const Options& o) {
   return QV_ADDIN_PATH;
 }
 
+// What was changed and not saved, as the person is told it; empty when nothing.
+std::string UnsavedWorkLine(const qvide::Session& session) {
+  const std::vector<std::string> unsaved = session.UnsavedWork();
+  return unsaved.empty() ? std::string() : "Changed and not saved: " + vb::Join(unsaved, ", ");
+}
+
 // Asked as a session at the terminal would end (quit, exit, Ctrl-D): with nothing changed and
 // not saved it ends; else it names what would be lost and asks. Yes saves (a save that fails keeps
 // the session), no ends without saving, cancel, an empty answer or Ctrl+C goes back to the
 // session, and the end of the input ends it without saving.
 bool MayEndSession(qvide::Session& session, qvide::ConsoleSource& console) {
-  const std::vector<std::string> unsaved = session.UnsavedWork();
+  const std::string unsaved = UnsavedWorkLine(session);
   if (unsaved.empty()) return true;
-  std::cout << "Changed and not saved: " << vb::Join(unsaved, ", ") << "\n";
+  qvide::ConsoleOut() << unsaved << "\n";
   for (;;) {
     const std::optional<std::string> answer = console.Ask("Save the changes before ending? (yes, no, cancel) ");
     if (!answer) {
-      std::cout << "\nEnded without saving.\n" << std::flush;
+      qvide::ConsoleOut() << "\nEnded without saving.\n" << std::flush;
       return true;
     }
     const std::string word = vb::LCase(vb::Trim(*answer));
@@ -240,6 +246,9 @@ int main(int argc, char** argv) {
   // At a terminal, ending the session with work not saved asks first, as the IDE does.
   if (console && ::isatty(STDIN_FILENO))
     driver.SetEndCheck([&] { return MayEndSession(session, consoleSource); });
+  // Ended by a signal while it waits for the person, the session names the work that goes with it.
+  if (console)
+    consoleSource.TellOnEndingSignal([&session] { return UnsavedWorkLine(session); });
 
   bool notConnected = false;
   int status = qvide::RunReported("qvide", driver, [&] {

@@ -200,9 +200,9 @@ void frmAutoDocumentor::GenerateCHM() {
     const std::string project =
         vb::HostPath(WorkFolder() + DocumentedProject()->Name() + ".hhp").string();
     // What it writes is kept: when it fails, its own report is what tells the user why.
-    const long process = vb::RunProgram(std::vector<std::string>{program, project}, vb::vbHide, WorkFolder(), true);
     // Should the session be ended meanwhile (Ctrl+C, SIGTERM), the compile ends with it.
-    vb::StopOnEndingSignal(process);
+    const long process = vb::StartStoppedOnEndingSignal(
+        [&] { return vb::RunProgram(std::vector<std::string>{program, project}, vb::vbHide, WorkFolder(), true); });
     erl = 3;
     // Waits for the compiler's process to end, letting events through twice a second; a compiler
     // that hangs is stopped after ten minutes.

@@ -186,9 +186,8 @@ struct SessionFolder {
 std::string RunFolder() {
   static SessionFolder folder;
   if (folder.path.empty()) {
-    folder.path = vb::MakeTempFolder("qorvanette-documentor-").string();
+    folder.path = vb::MakeRemovedOnEndingSignal([] { return vb::MakeTempFolder("qorvanette-documentor-"); }).string();
     folder.text = vb::PathText(folder.path);
-    vb::RemoveOnEndingSignal(folder.path);
   }
   return folder.text;
 }

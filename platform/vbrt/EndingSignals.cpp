@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <chrono>
@@ -15,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "Environment.h"
 #include "Shell.h"
 
 namespace vb {
@@ -26,7 +26,9 @@ constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 struct Listed {
   std::mutex mutex;
   std::vector<std::filesystem::path> folders;
+  std::size_t checkAt = 64;  // the list's length at which the names gone from disk are dropped
   std::vector<long> programs;
+  std::string alsoSaid;
 };
 
 Listed& Lists() {
@@ -40,20 +42,24 @@ std::string& Speaker() {
   return *name;
 }
 
-// Tells the person why the process ends, then points standard error at nothing.
+// Tells the person why the process ends, with standard error already pointed at nothing: a
+// progress line the rest of the process draws meanwhile lands there, never after the word.
 void SayEnding(int signal) {
   if (Speaker().empty()) return;
   const char* why = signal == SIGINT ? "interrupted" : signal == SIGHUP ? "its terminal was closed" : "terminated";
   // At a terminal the line starts afresh, over whatever was drawn on it last (a progress line).
-  const std::string said =
-      std::string(::isatty(STDERR_FILENO) ? "\r\x1b[K" : "") + Speaker() + ": " + why + "; the run was stopped\n";
+  const std::string said = ClearTerminalLine(STDERR_FILENO) + Speaker() + ": " + why + "; the run was stopped\n" +
+                           (Lists().alsoSaid.empty() ? "" : Lists().alsoSaid + "\n");
   std::fflush(stderr);
-  (void)!::write(STDERR_FILENO, said.data(), said.size());
+  const int sayTo = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
   const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (nothing >= 0) {
     ::dup2(nothing, STDERR_FILENO);
     ::close(nothing);
   }
+  if (sayTo < 0) return;
+  (void)!::write(sayTo, said.data(), said.size());
+  ::close(sayTo);
 }
 
 // The handler only tells the clean-up's thread which signal came: nothing else it could do is
@@ -72,13 +78,9 @@ void RemoveFolder(const std::filesystem::path& folder) {
   std::filesystem::remove_all(folder, ec);
 }
 
-// Set as the clean-up begins, before it takes the lists for good.
-std::atomic<bool> ending{false};
-
 // Holds the lists to the end: a folder's owner removing it meanwhile, or the process's exit,
 // waits for the clean-up, so that nothing ends it half-way.
 [[noreturn]] void CleanUpAndEnd(int signal) {
-  ending = true;
   Lists().mutex.lock();
   SayEnding(signal);
   const std::vector<std::filesystem::path> folders = Lists().folders;
@@ -138,9 +140,27 @@ void SayOnEndingSignal(const std::string& program) {
   Speaker() = program;
 }
 
-void RemoveOnEndingSignal(const std::filesystem::path& folder) {
+void AlsoSayOnEndingSignal(const std::string& line) {
   std::lock_guard lock(Lists().mutex);
-  Lists().folders.push_back(folder);
+  Lists().alsoSaid = line;
+}
+
+std::filesystem::path MakeRemovedOnEndingSignal(const std::function<std::filesystem::path()>& make) {
+  // While the clean-up runs it holds the lists to the end: nothing is made then.
+  std::lock_guard lock(Lists().mutex);
+  std::filesystem::path made = make();
+  if (made.empty()) return made;
+  auto& listed = Lists();
+  // Checked only as the list doubles, so that a save of many files stays linear.
+  if (listed.folders.size() >= listed.checkAt) {
+    std::erase_if(listed.folders, [](const std::filesystem::path& p) {
+      std::error_code ec;
+      return !std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+    });
+    listed.checkAt = std::max<std::size_t>(64, 2 * listed.folders.size());
+  }
+  listed.folders.push_back(made);
+  return made;
 }
 
 void RemoveListedFolder(const std::filesystem::path& folder) {
@@ -149,20 +169,14 @@ void RemoveListedFolder(const std::filesystem::path& folder) {
   std::erase(Lists().folders, folder);
 }
 
-void StopOnEndingSignal(long processId) {
-  // A program started while the clean-up already runs would outlive the process: it is stopped at
-  // once instead (the clean-up holds the lists to the end, so waiting for them would never do).
-  while (!Lists().mutex.try_lock()) {
-    if (ending) {
-      StopProgram(processId);
-      return;
-    }
-    std::this_thread::yield();
-  }
-  std::lock_guard lock(Lists().mutex, std::adopt_lock);
+long StartStoppedOnEndingSignal(const std::function<long()>& start) {
+  // While the clean-up runs it holds the lists to the end: nothing is started then.
+  std::lock_guard lock(Lists().mutex);
+  const long processId = start();
   // Programs that have ended are dropped, so that the list stays as short as what runs.
   std::erase_if(Lists().programs, [](long p) { return !ProgramRunning(p); });
   Lists().programs.push_back(processId);
+  return processId;
 }
 
 }  // namespace vb

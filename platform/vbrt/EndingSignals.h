@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace vb {
@@ -20,15 +21,22 @@ void CleanUpOnEndingSignals();
 // still does while its programs are stopped and folders removed (a tool failing as its compiler
 // or its scratch folder goes) would only mislead.
 void SayOnEndingSignal(const std::string& program);
+// While set (not empty), a line told after that one: what the ending loses (work not saved).
+void AlsoSayOnEndingSignal(const std::string& line);
 
-// The folder, with everything in it, is removed should a signal end the process while it is
-// listed. Its owner removes it, and takes it off the list, with RemoveListedFolder, which waits
-// for a clean-up under way: the two never remove it at once, each leaving the other half of it.
-void RemoveOnEndingSignal(const std::filesystem::path& folder);
+// A file or folder made by `make` (which gives its path, empty when it made none) is removed, with
+// everything in it, should a signal end the process while it is listed. Made and listed in one
+// step: a signal that came between the two would find it on disk and not listed, and leave it.
+// Its owner removes it, and takes it off the list, with RemoveListedFolder, which waits for a
+// clean-up under way: the two never remove it at once, each leaving the other half of it. A name
+// gone from disk (a temporary file renamed into place) drops off the list in time by itself.
+std::filesystem::path MakeRemovedOnEndingSignal(const std::function<std::filesystem::path()>& make);
 void RemoveListedFolder(const std::filesystem::path& folder);
 
-// The program (RunProgram's id) and its process group are stopped should a signal end the process
-// while it runs: asked to end (SIGTERM), and killed if it is still there after three seconds.
-void StopOnEndingSignal(long processId);
+// The program started by `start` (which gives RunProgram's id) and its process group are stopped
+// should a signal end the process while it runs: asked to end (SIGTERM), and killed if it is still
+// there after three seconds. The start and the listing are one step, so that a signal between
+// them cannot leave the program running.
+long StartStoppedOnEndingSignal(const std::function<long()>& start);
 
 }  // namespace vb

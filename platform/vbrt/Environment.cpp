@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <pwd.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -45,6 +46,23 @@ std::string ComputerName() {
   std::string name(buf);
   name = name.substr(0, name.find('.'));
   return UCase(name.substr(0, 15));
+}
+
+int TerminalColumns(int fd) {
+  winsize size{};
+  return ::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
+}
+
+bool TerminalTakesEscapes() {
+  const char* term = std::getenv("TERM");
+  return !(term && std::string_view(term) == "dumb");
+}
+
+std::string ClearTerminalLine(int fd) {
+  if (!::isatty(fd)) return {};
+  if (TerminalTakesEscapes()) return "\r\x1b[K";
+  // The last column stays empty: writing into it can wrap the line on some terminals.
+  return "\r" + std::string(static_cast<std::size_t>(TerminalColumns(fd) - 1), ' ') + "\r";
 }
 
 bool LocaleIsUtf8() {

@@ -22,6 +22,14 @@ std::filesystem::path UserDataFolder();
 // shows and types UTF-8, and names on disk are UTF-8.
 bool LocaleIsUtf8();
 
+// The terminal on a descriptor: how many columns it has (80 when it does not say), whether it
+// takes the usual escape sequences (TERM other than "dumb"), and what takes its line back to the
+// start with nothing on it (an escape sequence, or blanks across its width on a dumb terminal;
+// "" for a descriptor that is no terminal).
+int TerminalColumns(int fd);
+bool TerminalTakesEscapes();
+std::string ClearTerminalLine(int fd);
+
 // Environ("NAME"): the value, "" when unset. Environ(n): the n-th "NAME=value" entry (1-based),
 // "" past the end; n < 1 raises error 5.
 std::string Environ(std::string_view name);

@@ -404,8 +404,14 @@ Aside WriteAside(const fs::path& path, std::string_view bytes, bool durable, boo
   if (linked) return {std::move(target), {}, st.st_dev, {}, true};
   fs::path temp = TemporaryName(target);
   // The temporary file is ours; a failure names the file the user asked for.
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) RaiseWriteError(errno, path);
+  // Listed as it is made, so that a signal that ends the session part-way leaves no temporary file.
+  int fd = -1, why = 0;
+  MakeRemovedOnEndingSignal([&] {
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    why = errno;
+    return fd < 0 ? fs::path() : temp;
+  });
+  if (fd < 0) RaiseWriteError(why, path);
   int held = HoldLock(fd);
   int failure = 0;  // the system's reason for the first step that failed
   // Another session's open may have taken it for a leftover before it was locked.
@@ -1144,20 +1150,19 @@ fs::path TemporaryName(const fs::path& target) {
 TemporaryBeside::TemporaryBeside(const fs::path& target, bool folder) {
   for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
     fs::path candidate = TemporaryName(target);
-    int made = -1;
-    if (folder) {
-      made = ::mkdir(candidate.c_str(), 0700);
-    } else if (const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-               fd >= 0) {
-      held_ = HoldLock(fd);  // so that another session's open leaves it be (FinishWritesLeftFor)
-      made = ::close(fd);
-    }
-    if (made == 0) {
-      RemoveOnEndingSignal(candidate);
-      path_ = std::move(candidate);
-    } else if (errno != EEXIST) {
-      RaiseWriteError(errno, target);
-    }
+    int made = -1, why = 0;
+    path_ = MakeRemovedOnEndingSignal([&] {
+      if (folder) {
+        made = ::mkdir(candidate.c_str(), 0700);
+      } else if (const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+                 fd >= 0) {
+        held_ = HoldLock(fd);  // so that another session's open leaves it be (FinishWritesLeftFor)
+        made = ::close(fd);
+      }
+      why = errno;
+      return made == 0 ? candidate : fs::path();
+    });
+    if (made != 0 && why != EEXIST) RaiseWriteError(why, target);
   }
   if (path_.empty()) RaiseWriteError(EEXIST, target);
 }

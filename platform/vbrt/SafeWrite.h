@@ -127,7 +127,7 @@ fs::path TemporaryName(const fs::path& target);
 
 // A temporary file, or folder (for a writer whose library makes files of its own in it), made new
 // beside `target` under the writers' one name, and removed with all it holds as the object goes,
-// or should a signal end the process meanwhile (see RemoveOnEndingSignal). A name it cannot make
+// or should a signal end the process meanwhile (see MakeRemovedOnEndingSignal). A name it cannot make
 // raises the error of its cause naming the target.
 class TemporaryBeside {
  public:

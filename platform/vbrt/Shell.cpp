@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -18,6 +19,7 @@
 #include <signal.h>
 #include <thread>
 
+#include "EndingSignals.h"
 #include "FileNames.h"
 #include "Paths.h"
 #include "SafeWrite.h"
@@ -150,11 +152,12 @@ pid_t Start(const fs::path& program, const std::vector<std::string>& argv, const
   return pid;
 }
 
-long Spawn(const fs::path& program, const std::vector<std::string>& argv, const fs::path& folder, Streams streams) {
+long Spawn(const fs::path& program, const std::vector<std::string>& argv, const fs::path& folder, Streams streams,
+           int terminal = -1) {
   const int output = streams == Streams::OutputKept ? OutputFile() : -1;
   pid_t pid = 0;
   try {
-    pid = Start(program, argv, folder, streams, output);
+    pid = Start(program, argv, folder, streams, streams == Streams::Terminal ? terminal : output);
   } catch (...) {
     if (output >= 0) ::close(output);
     throw;
@@ -227,15 +230,56 @@ bool IsWindowedEditor(std::string_view program) {
                      [&](const char* editor) { return base == editor; });
 }
 
-// The text editor that stands for Notepad: the command VISUAL names, else EDITOR's (either may
-// carry arguments of its own), else the first plain text editor on the search path. Never the
+// The characters that make an editor's command the shell's to read, as version-control tools
+// judge their editor's: a quote, a blank, a backslash, ~, $ and the like.
+constexpr const char kShellSpecial[] = "|&;<>()$`\\\"' \t\n*?[#~=%";
+
+// The editor that stands for Notepad, and how it runs on the file.
+struct Editor {
+  std::string command;            // as VISUAL or EDITOR holds it, or the editor found
+  std::vector<std::string> argv;  // what runs, the file last
+  std::string program;            // the command's first word as the shell reads it
+};
+
+// The first word of a shell command, its quotes and backslashes taken away.
+std::string FirstWord(std::string_view command) {
+  std::string word;
+  size_t i = command.find_first_not_of(" \t\n");
+  for (char quote = 0; i < command.size(); ++i) {
+    const char c = command[i];
+    if (quote == '\'') {
+      if (c == '\'') quote = 0; else word += c;
+    } else if (c == '\\' && i + 1 < command.size() && (quote == 0 || std::strchr("\"\\$`", command[i + 1]))) {
+      word += command[++i];
+    } else if (c == '"' && quote == '"') {
+      quote = 0;
+    } else if (quote == '"') {
+      word += c;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (c == ' ' || c == '\t' || c == '\n') {
+      break;
+    } else {
+      word += c;
+    }
+  }
+  return word;
+}
+
+// The text editor that stands for Notepad: the command VISUAL names, else EDITOR's, read by the
+// shell as version-control tools read their editor (so that it may carry arguments, quotes, a
+// path with blanks or ~), else the first plain text editor on the search path. Never the
 // desktop's opener, which would open a page in a browser or a project file in whatever claims it.
-std::vector<std::string> TextEditor(const std::string& file) {
-  for (const char* variable : {"VISUAL", "EDITOR"})
-    if (const char* value = std::getenv(variable); value && *value)
-      if (std::vector<std::string> argv = SplitCommandLine(value); !argv.empty()) return argv;
+Editor TextEditor(const std::string& file, const std::string& argument) {
+  for (const char* variable : {"VISUAL", "EDITOR"}) {
+    const char* value = std::getenv(variable);
+    if (!value || std::string_view(value).find_first_not_of(" \t\n") == std::string_view::npos) continue;
+    const std::string command = value;
+    if (command.find_first_of(kShellSpecial) == std::string::npos) return {command, {command, argument}, command};
+    return {command, {"/bin/sh", "-c", command + " \"$@\"", command, argument}, FirstWord(command)};
+  }
   for (const char* editor : kPlainEditors)
-    if (FindProgram(editor)) return {editor};
+    if (FindProgram(editor)) return {editor, {editor, argument}, editor};
   Raise(vbErrFileNotFound, {},
         "No text editor was found to open " + file + ". Set VISUAL or EDITOR to the text editor to use.");
 }
@@ -244,45 +288,59 @@ std::vector<std::string> TextEditor(const std::string& file) {
 // foreground, on this process's terminal (input, output and errors alike, so that nothing it
 // paints lands in what this process prints to a file or pipe), and this process waits for it,
 // letting Ctrl+C and Ctrl+\ go to the editor alone. Without a terminal at its standard input
-// this process has no keyboard to lend: nothing is started, and the error says so.
-long RunInTerminal(const std::vector<std::string>& argv, const std::string& file) {
+// this process has no keyboard to lend: nothing is started, and the error says so; nor when the
+// shell finds no such program.
+long RunInTerminal(const Editor& editor, const std::string& file) {
   const int terminal = ::isatty(STDIN_FILENO) ? ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY) : -1;
   if (terminal < 0)
     Raise(vbErrFileNotFound, {},
-          "The text editor " + argv[0] + " works in a terminal, and this session has none: " + file +
+          "The text editor " + editor.command + " works in a terminal, and this session has none: " + file +
               " was not opened. Set VISUAL or EDITOR to a windowed text editor, or work at a terminal.");
-  const auto program = FindProgram(argv[0]);
-  pid_t pid = 0;
-  try {
-    if (!program) Raise(vbErrFileNotFound, {}, "File not found: " + argv[0]);
-    pid = Start(*program, argv, {}, Streams::Terminal, terminal);
-  } catch (...) {
-    ::close(terminal);
-    throw;
-  }
+  const auto program = FindProgram(editor.argv[0]);
   struct sigaction ignore {}, interrupt {}, quit {};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGINT, &ignore, &interrupt);
   ::sigaction(SIGQUIT, &ignore, &quit);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  long pid = 0;
+  try {
+    if (!program) Raise(vbErrFileNotFound, {}, "File not found: " + editor.argv[0]);
+    // Should a signal end this process meanwhile, the editor is stopped with it, not left holding
+    // the terminal.
+    pid = StartStoppedOnEndingSignal([&] { return Spawn(*program, editor.argv, {}, Streams::Terminal, terminal); });
+    while (ProgramRunning(pid)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } catch (...) {
+    ::sigaction(SIGINT, &interrupt, nullptr);
+    ::sigaction(SIGQUIT, &quit, nullptr);
+    ::close(terminal);
+    throw;
   }
   ::sigaction(SIGINT, &interrupt, nullptr);
   ::sigaction(SIGQUIT, &quit, nullptr);
   ::close(terminal);
-  return static_cast<long>(pid);
+  // The shell's word for a command it could not find or run.
+  if (const auto end = ProgramEnded(pid); end && (end->ExitCode == 126 || end->ExitCode == 127))
+    Raise(vbErrFileNotFound, {},
+          "The text editor " + editor.command + " could not be started: " + file +
+              " was not opened. Set VISUAL or EDITOR to a text editor that is installed.");
+  return pid;
 }
 
 // Notepad's stand-in on the file: a windowed editor beside the session, its streams its own; an
 // editor of the terminal in the foreground, waited for.
 long OpenInTextEditor(const std::string& file) {
-  std::vector<std::string> editor = TextEditor(file);
-  editor.push_back(OpenerArgument(HostPath(file)));
-  if (Record(editor)) return 1;
-  if (!IsWindowedEditor(editor[0])) return RunInTerminal(editor, file);
-  auto program = FindProgram(editor[0]);
-  if (!program) Raise(vbErrFileNotFound, {}, "File not found: " + editor[0]);
-  return Spawn(*program, editor, {}, Streams::Detached);
+  const Editor editor = TextEditor(file, OpenerArgument(HostPath(file)));
+  if (Record({editor.command, editor.argv.back()})) return 1;
+  if (!IsWindowedEditor(editor.program)) return RunInTerminal(editor, file);
+  // Without a display it would start only to fail, unseen.
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!(x && *x) && !(wayland && *wayland))
+    Raise(vbErrFileNotFound, {},
+          "The text editor " + editor.command + " opens a window, and this session has no display: " + file +
+              " was not opened. Set VISUAL or EDITOR to an editor that works in the terminal, or work on a desktop.");
+  auto program = FindProgram(editor.argv[0]);
+  if (!program) Raise(vbErrFileNotFound, {}, "File not found: " + editor.argv[0]);
+  return Spawn(*program, editor.argv, {}, Streams::Detached);
 }
 
 }  // namespace
@@ -356,10 +414,13 @@ bool ProgramRunning(long processId) {
 }
 
 // The signal goes to the group only while its leader is not yet reaped, so that its id cannot
-// name another process's group by then.
+// name another process's group by then. An editor of the terminal shares this process's group:
+// it alone is signalled.
 void SignalProgram(long processId, int signal) {
   std::lock_guard lock(Programs().mutex);
-  if (Programs().running.count(processId) > 0) ::kill(-static_cast<pid_t>(processId), signal);
+  if (Programs().running.count(processId) == 0) return;
+  const pid_t pid = static_cast<pid_t>(processId);
+  ::kill(::getpgid(pid) == pid ? -pid : pid, signal);
 }
 
 void StopProgram(long processId) { SignalProgram(processId, SIGTERM); }

@@ -6,6 +6,7 @@
 //
 //   qv_corpus_check [--known FILE] [--only CMD,CMD] [--timeout SECONDS] [--jobs N] [--callers-every N] [--all] [--keep] FOLDER
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,11 +33,13 @@
 
 #include "Checks.h"
 #include "DesignerTexts.h"
+#include "Programs.h"
 #include "QvideConsole.h"
 #include "StillCompiles.h"
 #include "Usage.h"
 #include "VbCode.h"
 #include "support/ShellQuote.h"
+#include "vbrt/StandardOutput.h"
 #include "vbrt/Text.h"
 #include "support/Writable.h"
 
@@ -325,10 +328,15 @@ class Checker {
   void SetOption(const std::string& name, const std::string& value) { SetValue("Options", name, value); }
   // A value of the add-in's settings: `section` below its key, any text (line breaks too).
   void SetValue(const std::string& section, const std::string& name, const std::string& value) {
-    std::string command = Quote(QVREG_PATH) + " --registry " + Quote(registry_.string()) +
-                          " set " + Quote("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Qorvanette\\" + section) +
-                          " " + Quote(name) + " " + Quote(value) + " >/dev/null";
-    if (std::system(command.c_str()) != 0) std::cerr << "qvreg failed: " << command << "\n";
+    const std::vector<std::string> argv{QVREG_PATH, "--registry", registry_.string(), "set",
+                                        "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Qorvanette\\" + section,
+                                        name, value};
+    const corpus::Ended ended = corpus::RunProgram(argv, {}, {}, {}, {}, 0);
+    if (ended.status != 0 && !ended.stopped) {
+      std::string command;
+      for (const std::string& a : argv) command += (command.empty() ? "" : " ") + Quote(a);
+      std::cerr << "qvreg failed: " << command << "\n";
+    }
   }
 
   // A fresh copy of the project's code base, writable as a user's own, with the settings so far.
@@ -483,14 +491,14 @@ class Checker {
   Run Qvide(const Project& p, const fs::path& run, const std::string& script) {
     std::ofstream(run / "script.qvs", std::ios::binary) << corpus::ToQvide(script);
     const int limit = Limit(script);
-    std::string command = "cd " + Quote((run / "work").string()) + " && LC_ALL=" + corpus::QvideLocale() +
-                          " timeout -k 5 " + std::to_string(limit) + " " + Quote(QVIDE_PATH) +
-                          " --registry ../registry.db --now 2026-01-05T09:30:00 --script ../script.qvs " +
-                          Quote(p.vbp.string()) + " >../out.txt 2>../err.txt </dev/null";
-    int status = std::system(command.c_str());
+    const corpus::Ended ended = corpus::RunProgram(
+        {QVIDE_PATH, "--registry", "../registry.db", "--now", "2026-01-05T09:30:00", "--script", "../script.qvs",
+         p.vbp.string()},
+        (run / "work").string(), {std::string("LC_ALL=") + corpus::QvideLocale()}, (run / "out.txt").string(),
+        (run / "err.txt").string(), limit);
     Run r;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.timedOut = r.status == 124 || r.status == 137;
+    r.status = ended.status;
+    r.timedOut = ended.timedOut;
     r.limit = limit;
     r.out = corpus::FromQvide(ReadAll(run / "out.txt"));
     r.err = corpus::FromQvide(ReadAll(run / "err.txt"));
@@ -514,6 +522,8 @@ class Checker {
   }
 
   void Record(const std::string& command, const Project& p, const std::string& module, const Differences& d) {
+    // Once the check is stopped, what its runs show is the stop's doing, not the modules'.
+    if (corpus::StopSignal()) return;
     Outcome& o = outcomes[command];
     if (module != p.id) o.checked.insert(module);
     if (d.empty() || o.wrong.count(module)) return;
@@ -1261,30 +1271,83 @@ std::string Show(const std::string& line) {
   return "|" + s + "|";
 }
 
+const char kUsage[] =
+    "usage: qv_corpus_check [--known FILE] [--only CMD,CMD] [--timeout SECONDS] [--jobs N] [--callers-every N] [--all] "
+    "[--keep] FOLDER\n"
+    "       qv_corpus_check --help | --version\n";
+
+void PrintUsage(std::ostream& out) {
+  out << kUsage << "commands:";
+  for (const auto& c : kCommands) out << " " << c;
+  out << "\n";
+}
+
+// The options into `o`; what is wrong with them, or nothing.
+std::optional<std::string> ParseArguments(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    // A whole number of at least `least`, or what is wrong with the value.
+    auto number = [&](int& into, int least) -> std::optional<std::string> {
+      if (i + 1 >= argc) return a + " needs a value";
+      const std::string value = argv[++i];
+      std::size_t used = 0;
+      int n = 0;
+      try {
+        n = std::stoi(value, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used == 0 || used != value.size() || n < least)
+        return a + " takes a whole number" + (least > 0 ? " from " + std::to_string(least) : std::string()) +
+               ", not " + value;
+      into = n;
+      return std::nullopt;
+    };
+    if (a == "--help" || a == "-h") {
+      PrintUsage(std::cout);
+      std::exit(0);
+    } else if (a == "--version") {
+      std::cout << vb::VersionLine("qv_corpus_check");
+      std::exit(0);
+    } else if (a == "--known" || a == "--only") {
+      if (i + 1 >= argc) return a + " needs a value";
+      if (a == "--known") {
+        o.known = argv[++i];
+      } else {
+        std::stringstream s(argv[++i]);
+        for (std::string c; std::getline(s, c, ',');) o.only.insert(c);
+      }
+    } else if (a == "--timeout") {
+      if (auto wrong = number(o.timeout, 1)) return wrong;
+    } else if (a == "--jobs") {
+      if (auto wrong = number(o.jobs, 1)) return wrong;
+    } else if (a == "--callers-every") {
+      if (auto wrong = number(o.callersEvery, 1)) return wrong;
+    } else if (a == "--all") {
+      o.all = true;
+    } else if (a == "--keep") {
+      o.keep = true;
+    } else if (!a.empty() && a[0] == '-') {
+      return "unknown option " + a;
+    } else if (o.corpus.empty()) {
+      o.corpus = a;
+    } else {
+      return "one folder at a time: " + o.corpus.string() + " and " + a;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options o;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--known" && i + 1 < argc) o.known = argv[++i];
-    else if (a == "--timeout" && i + 1 < argc) o.timeout = std::atoi(argv[++i]);
-    else if (a == "--jobs" && i + 1 < argc) o.jobs = std::atoi(argv[++i]);
-    else if (a == "--callers-every" && i + 1 < argc) o.callersEvery = std::max(1, std::atoi(argv[++i]));
-    else if (a == "--all") o.all = true;
-    else if (a == "--keep") o.keep = true;
-    else if (a == "--only" && i + 1 < argc) {
-      std::stringstream s(argv[++i]);
-      for (std::string c; std::getline(s, c, ',');) o.only.insert(c);
-    } else if (!a.empty() && a[0] != '-' && o.corpus.empty()) o.corpus = a;
-    else {
-      std::cerr << "usage: qv_corpus_check [--known FILE] [--only CMD,CMD] [--timeout SECONDS] [--jobs N] [--callers-every N] [--all] [--keep] FOLDER\n"
-                   "commands:";
-      for (const auto& c : kCommands) std::cerr << " " << c;
-      std::cerr << "\n";
-      return 2;
-    }
+  if (auto wrong = ParseArguments(argc, argv, o)) {
+    std::cerr << "qv_corpus_check: " << *wrong << "\n";
+    PrintUsage(std::cerr);
+    return 2;
   }
+  corpus::StopOnSignals();
   if (o.corpus.empty()) {
     std::cerr << "qv_corpus_check: no folder of projects given\n";
     return 2;
@@ -1345,7 +1408,7 @@ int main(int argc, char** argv) {
   std::atomic<std::size_t> next{0};
   std::mutex progress;
   auto work = [&] {
-    for (std::size_t k; (k = next++) < projects.size();) {
+    for (std::size_t k; !corpus::StopSignal() && (k = next++) < projects.size();) {
       const std::size_t i = order[k];
       {
         std::lock_guard<std::mutex> hold(progress);
@@ -1358,6 +1421,16 @@ int main(int argc, char** argv) {
   std::vector<std::thread> workers;
   for (int j = 0; j < std::max(1, o.jobs); ++j) workers.emplace_back(work);
   for (auto& w : workers) w.join();
+  // Stopped, the check reports nothing: what it saw last was cut short by the stop.
+  if (const int signal = corpus::StopSignal()) {
+    std::error_code ec;
+    if (!o.keep) fs::remove_all(o.work, ec);
+    std::cerr << "qv_corpus_check: "
+              << (signal == SIGINT ? "interrupted" : signal == SIGHUP ? "its terminal was closed" : "terminated")
+              << "; the check was stopped" << (o.keep ? ", its runs kept in " + o.work.string() : std::string())
+              << "\n";
+    return 128 + signal;
+  }
   std::map<std::string, Outcome> outcomes;
   for (auto& checker : checkers)
     for (auto& [command, outcome] : checker.outcomes) {

@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <locale.h>
 
+#include "Programs.h"
 #include "vbrt/Text.h"
 
 namespace corpus {
@@ -82,13 +84,14 @@ std::optional<std::string> QvideConsole::UntilPrompt() {
     }
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-    if (left <= 0) {
+    // A stopped check ends the session at once, as one past its time.
+    if (left <= 0 || StopSignal()) {
       timedOut_ = true;
       Finish();
       return std::nullopt;
     }
     pollfd p{out_, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+    if (poll(&p, 1, static_cast<int>(std::min<long long>(left, 100))) <= 0) continue;
     char buffer[65536];
     ssize_t n = read(out_, buffer, sizeof buffer);
     if (n <= 0) {

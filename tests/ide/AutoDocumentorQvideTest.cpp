@@ -6,9 +6,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -64,6 +66,17 @@ class AutoDocumentorQvide : public ::testing::Test {
     for (const auto& e : fs::directory_iterator(Addin()))
       if (e.path().filename() != "Templates" && e.path().filename() != "faces") left.push_back(e.path().string());
     return left;
+  }
+  // The script that generates with the progress window shown and a compiler that waits (`started`
+  // made as it starts): a run at a terminal to watch and stop.
+  fs::path SlowGenerateScript(const fs::path& started) {
+    const fs::path compiler = run.Work("compiler.sh"), script = run.Work("generate.qvs");
+    std::ofstream(compiler) << "#!/bin/sh\n: > '" << started.string() << "'\nexec sleep 300\n";
+    fs::permissions(compiler, fs::perms::owner_all);
+    QvideSettings(run).Set("Options", "dszfsdfsdf295dsfgsdf", compiler.string());
+    QvideSettings(run).Set("Options", "asdf591adfsdsffas", "1");  // the progress window shown
+    std::ofstream(script) << "menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n";
+    return script;
   }
   // Generate on the sample application, which must show no error window and no message.
   void GenerateWithoutAnError() {
@@ -294,13 +307,7 @@ TEST_F(AutoDocumentorQvide, EndedByASignalItStopsTheCompilerAndRemovesItsRunFold
 // At a terminal the run shows where it is on one line, rewritten as it goes: the progress window's
 // caption, the step and the bar. Ctrl+C there ends it, told as an interruption.
 TEST_F(AutoDocumentorQvide, AtATerminalTheRunShowsItsProgressAndCtrlCEndsIt) {
-  const fs::path compiler = run.Work("compiler.sh"), started = run.Work("started.txt");
-  std::ofstream(compiler) << "#!/bin/sh\n: > '" << started.string() << "'\nexec sleep 300\n";
-  fs::permissions(compiler, fs::perms::owner_all);
-  QvideSettings(run).Set("Options", "dszfsdfsdf295dsfgsdf", compiler.string());
-  QvideSettings(run).Set("Options", "asdf591adfsdsffas", "1");  // the progress window shown
-  const fs::path script = run.Work("generate.qvs");
-  std::ofstream(script) << "menu 1 Add-Ins \"Auto Documentor\"\nclick frmAutoDocumentor.cmdGenerate\n";
+  const fs::path started = run.Work("started.txt"), script = SlowGenerateScript(started);
   testing_support::TerminalRun terminal({{QVIDE_PATH, "--registry", (run.Work().parent_path() / "registry.db").string(),
                                           "--script", script.string(), run.Work("App/App.vbp").string()},
                                          {{"LC_ALL", "C"}}});
@@ -315,6 +322,47 @@ TEST_F(AutoDocumentorQvide, AtATerminalTheRunShowsItsProgressAndCtrlCEndsIt) {
   EXPECT_NE(terminal.Screen.find("qvide: interrupted; the run was stopped"), std::string::npos) << terminal.Screen;
   EXPECT_EQ(terminal.Screen.find("frmAutoDocError"), std::string::npos) << terminal.Screen;
   EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+}
+
+// The progress line fits the terminal: at any width it keeps its bar and percentage, the texts
+// giving way; a dumb terminal gets plain text, no escape sequences.
+TEST_F(AutoDocumentorQvide, TheProgressLineFitsTheTerminal) {
+  const fs::path started = run.Work("started.txt"), script = SlowGenerateScript(started);
+  struct Case {
+    unsigned short columns;
+    const char* term;
+    int bar;  // marks
+  } cases[] = {{80, "xterm", 20}, {20, "xterm", 5}, {80, "dumb", 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + " " + c.term);
+    fs::remove(started);
+    testing_support::TerminalRun terminal({{QVIDE_PATH, "--registry", (run.Work().parent_path() / "registry.db").string(),
+                                            "--script", script.string(), run.Work("App/App.vbp").string()},
+                                           {{"LC_ALL", "C"}, {"TERM", c.term}},
+                                           {},
+                                           {},
+                                           c.columns});
+    for (int waited = 0; waited < 6000 && !fs::exists(started); ++waited)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(started)) << "the compiler did not start";
+    ASSERT_TRUE(terminal.WaitFor("%")) << terminal.Screen;
+    terminal.Type("\x03");
+    terminal.Finish();
+    EXPECT_EQ(terminal.Screen.find('\x1b') == std::string::npos, std::string(c.term) == "dumb") << terminal.Screen;
+    const std::regex bar("\\[[#.]{" + std::to_string(c.bar) + "}\\] [0-9]+%");
+    int drawn = 0;
+    std::string line;
+    for (std::istringstream lines(terminal.Screen); std::getline(lines, line, '\r');) {
+      if (line.find("] ") == std::string::npos || line.find('%') == std::string::npos) continue;
+      line.resize(std::min({line.find("\x1b[K"), line.find("^C"), line.find('\n'), line.size()}));  // what came after
+      while (!line.empty() && line.back() == ' ') line.pop_back();  // blanks over a longer line before
+      ++drawn;
+      EXPECT_LT(line.size(), c.columns) << line;
+      EXPECT_TRUE(std::regex_search(line, bar)) << line;
+    }
+    EXPECT_GT(drawn, 0) << terminal.Screen;
+    EXPECT_NE(terminal.Screen.find("qvide: interrupted; the run was stopped"), std::string::npos) << terminal.Screen;
+  }
 }
 
 TEST_F(AutoDocumentorQvide, GenerateLeavesACompiledHelpFileBesideTheProject) {

@@ -2,9 +2,14 @@
 // be read whole, a project opened in part, and a session at the terminal ended with work unsaved.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "QvideRun.h"
 #include "support/ShellQuote.h"
@@ -40,7 +45,8 @@ TEST(CommandLine, EveryProgramAnswersHelpAndVersionOnStandardOutput) {
     const char* name;
   };
   for (const Program& p : {Program{QVIDE_PATH, "qvide"}, Program{QVREG_PATH, "qvreg"}, Program{REGISTER_PATH, "Register"},
-                           Program{QVSS_PATH, "qvss"}, Program{QVHHC_PATH, "qvhhc"}}) {
+                           Program{QVSS_PATH, "qvss"}, Program{QVHHC_PATH, "qvhhc"},
+                           Program{QV_CORPUS_CHECK_PATH, "qv_corpus_check"}}) {
     SCOPED_TRACE(p.name);
     const Ran help = Started(p.path, {"--help"}, folder);
     EXPECT_EQ(help.status, 0) << help.err;
@@ -119,6 +125,195 @@ TEST(CommandLine, EndingASessionAtTheTerminalAsksAboutUnsavedWork) {
   EXPECT_EQ(terminal.Finish(), 0) << terminal.Screen;
   EXPECT_EQ(terminal.Screen.find("print modSt\r\n"), std::string::npos) << terminal.Screen;  // never run
   EXPECT_NE(ReadAll(run.Work("App/modMain.bas")).find("Attribute VB_Name = \"modStart\""), std::string::npos);
+}
+
+// A console session at a terminal whose standard output goes to a file, with work not saved and the
+// test add-in's Yes/No box up: the prompts and questions show on the terminal, never in the file.
+struct BoxUp {
+  explicit BoxUp(const QvideRun& run)
+      : folder(run.Work().parent_path()),
+        terminal({{QVIDE_PATH, "--registry", (folder / "registry.db").string(), "--addin", QV_TEST_ADDIN,
+                   run.Work("App/App.vbp").string()},
+                  {{"LC_ALL", "C"}},
+                  (folder / "out.txt").string()}) {}
+  bool Shown() {
+    return terminal.WaitFor("qvide> ") && (terminal.Type("rename modMain modStart\n"), terminal.WaitFor("qvide> ")) &&
+           (terminal.Type("menu Add-Ins \"Say Hello\"\n"), terminal.WaitFor(kBox)) && terminal.WaitFor("qvide> ");
+  }
+  static constexpr const char* kBox = "message box [Test Add-in] \"Hello from the add-in.\\nMark the module?\" Yes/No\r\n";
+  fs::path folder;
+  testing_support::TerminalRun terminal;
+};
+
+// With a box up at the console, a line that does not answer it is told and the box shown again;
+// quit, exit and Ctrl-D ask about the unsaved work as at the prompt, and an empty answer or cancel
+// goes back to the box. Nothing is lost to a typo.
+TEST(CommandLine, AtTheConsoleALineThatDoesNotAnswerABoxKeepsTheSession) {
+  const std::string question = "Save the changes before ending? (yes, no, cancel) ";
+  struct Step {
+    std::string typed, shown;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    int status;
+    bool saved;
+  } cases[] = {
+      {"a typo at the box",
+       {{"answr Yes\n", "line 3: message box not answered: \"Hello from the add-in.\\nMark the module?\"; it takes "
+                        "`answer Yes` or `answer No` (or quit)"},
+        {"", BoxUp::kBox},
+        {"answer No\n", "qvide> "},
+        {"quit\n", question},
+        {"no\n", ""}},
+       1, false},
+      {"quit at the box", {{"quit\n", "Changed and not saved: modStart (SampleOrders), SampleOrders.vbp\r\n" + question}, {"no\n", ""}}, 0, false},
+      {"Ctrl-D at the box", {{"\x04", question}, {"yes\n", ""}}, 0, true},
+      {"an empty answer", {{"exit\n", question}, {"\n", BoxUp::kBox}, {"answer No\n", "qvide> "}, {"\x04", question}, {"n\n", ""}},
+       0, false},
+      {"the end of the input at the question", {{"quit\n", question}, {"\x04", "Ended without saving."}}, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QvideRun run(kSample);
+    const std::string before = ReadAll(run.Work("App/modMain.bas"));
+    BoxUp box(run);
+    ASSERT_TRUE(box.Shown()) << box.terminal.Screen;
+    for (const Step& step : c.steps) {
+      box.terminal.Type(step.typed);
+      if (!step.shown.empty()) {
+        ASSERT_TRUE(box.terminal.WaitFor(step.shown)) << box.terminal.Screen;
+      }
+    }
+    EXPECT_EQ(box.terminal.Finish(), c.status) << box.terminal.Screen;
+    const std::string after = ReadAll(run.Work("App/modMain.bas"));
+    EXPECT_EQ(after.find("Attribute VB_Name = \"modStart\"") != std::string::npos, c.saved) << after;
+    if (!c.saved) {
+      EXPECT_EQ(after, before);
+    }
+    const std::string out = ReadAll(box.folder / "out.txt");
+    for (const char* asked : {"qvide> ", "message box", "Save the changes", "Changed and not saved"})
+      EXPECT_EQ(out.find(asked), std::string::npos) << out;
+  }
+}
+
+// Ended by a kill or a closed terminal while it waits at the prompt, a session with work not saved
+// names that work as it ends.
+TEST(CommandLine, EndedBySignalAtThePromptItNamesTheWorkNotSaved) {
+  for (const auto& [signal, why] : {std::pair{SIGTERM, "terminated"}, std::pair{SIGHUP, "its terminal was closed"}}) {
+    SCOPED_TRACE(why);
+    QvideRun run(kSample);
+    const fs::path folder = run.Work().parent_path();
+    testing_support::TerminalRun terminal({{QVIDE_PATH, "--registry", (folder / "registry.db").string(), "--no-addin",
+                                            run.Work("App/App.vbp").string()},
+                                           {{"LC_ALL", "C"}}});
+    ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
+    terminal.Type("rename modMain modStart\n");
+    ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
+    ::kill(terminal.Pid(), signal);
+    terminal.Finish();
+    EXPECT_NE(terminal.Screen.find(std::string("qvide: ") + why +
+                                   "; the run was stopped\r\nChanged and not saved: modStart (SampleOrders), SampleOrders.vbp\r\n"),
+              std::string::npos)
+        << terminal.Screen;
+  }
+}
+
+// A wrong command line is told with what mends it: the option or value named, the quoting a key
+// path with blanks needs, the place of --registry, backslashes for slashes, a registry file that is
+// not there (and is not made by a read), a script given where the project goes, the menu a command
+// does not hold, and a component looked for in the new project qvide made when none was named.
+TEST(CommandLine, AWrongCommandLineIsToldWithItsMend) {
+  QvideRun run(kSample);
+  const fs::path folder = run.Work().parent_path();
+  const std::string registry = (folder / "registry.db").string(), typo = (folder / "regsitry.db").string();
+  const std::string key = "HKCU\\Software\\VB and VBA Program Settings\\App";
+  struct Case {
+    const char* program;
+    std::vector<std::string> args;
+    int status;
+    std::string told;
+  } cases[] = {
+      {QV_CORPUS_CHECK_PATH, {"--frobnicate", "x"}, 2, "qv_corpus_check: unknown option --frobnicate\nusage: qv_corpus_check "},
+      {QV_CORPUS_CHECK_PATH, {"--timeout", "abc", "x"}, 2, "qv_corpus_check: --timeout takes a whole number from 1, not abc\n"},
+      {QVREG_PATH, {"--registry", registry, "set", "HKCU\\Software\\VB", "and", "VBA", "Program", "Settings\\App", "k", "v"}, 2,
+       "set takes KEYPATH NAME TEXT (3 words); 7 given; a key path or text with blanks is one word: quote it"},
+      {QVREG_PATH, {"set", key, "k", "v", "--registry", registry}, 2, "; 5 given; --registry FILE comes before the command\n"},
+      {QVREG_PATH, {"--registry", registry, "get", "HKCU/Software/App", "k"}, 2,
+       "; its levels are parted by backslashes: HKCU\\Software\\App\n"},
+      {QVREG_PATH, {"--registry", registry, "get", "HKCUSoftwareApp", "k"}, 2,
+       "; unquoted, the shell takes the backslashes away: quote the key path (\"HKCU\\...\")\n"},
+      {QVREG_PATH, {"--registry", typo, "get", key, "k"}, 2, "qvreg: there is no registry file " + typo + "; check its name"},
+      {QVIDE_PATH, {"--registry", registry, (folder / "s1.qvs").string()}, 2,
+       "(qvide opens a .vbp, a .vbg or a folder holding one; a script is given with --script FILE)\n"},
+  };
+  std::ofstream(folder / "s1.qvs") << "print modMain\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.told);
+    const Ran ran = Started(c.program, c.args, folder);
+    EXPECT_EQ(ran.status, c.status) << ran.err;
+    EXPECT_NE(ran.err.find(c.told), std::string::npos) << ran.err;
+  }
+  EXPECT_FALSE(fs::exists(typo));
+
+  EXPECT_EQ(run.Run("print Startup\n", "", "--no-addin"), 1);
+  EXPECT_NE(run.Err.find("no component named Startup in Project1; its components are Form1 (Project1 is a new project, "
+                         "made because no project was named; name the .vbp or .vbg after the script on qvide's command "
+                         "line)"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(run.Run("menu Add-Ins \"Say Hello\" Foo\n", "App/App.vbp", "--addin " + shell::Quote(QV_TEST_ADDIN)), 1);
+  EXPECT_NE(run.Err.find("; Say Hello holds no menu; `menu Add-Ins \"Say Hello\"` chooses it\n"), std::string::npos)
+      << run.Err;
+}
+
+// Ctrl+C stops the corpus check at once: status 130, told, nothing reported wrong, its runs removed.
+TEST(CommandLine, CtrlCStopsTheCorpusCheckAtOnce) {
+  QvideRun run;
+  const fs::path err = run.Work("err.txt"), out = run.Work("out.txt");
+  testing_support::TerminalRun check({{QV_CORPUS_CHECK_PATH, "--jobs", "1", QV_SHAPES}, {}, out.string(), err.string()});
+  for (int waited = 0; waited < 6000 && ReadAll(err).find("[2/") == std::string::npos; ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_NE(ReadAll(err).find("[2/"), std::string::npos) << ReadAll(err);
+  const auto stopped = std::chrono::steady_clock::now();
+  check.Type("\x03");
+  EXPECT_EQ(check.Finish(), 130) << ReadAll(err);
+  EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(20));
+  EXPECT_NE(ReadAll(err).find("qv_corpus_check: interrupted; the check was stopped\n"), std::string::npos) << ReadAll(err);
+  EXPECT_EQ(ReadAll(out), "");
+  EXPECT_FALSE(fs::exists(fs::temp_directory_path() / ("qv-corpus-" + std::to_string(check.Pid()))));
+}
+
+// At a terminal qvss asks for a password there, as passwd does, and shows nothing of what is typed.
+TEST(CommandLine, QvssAsksForAPasswordAtTheTerminalWithoutShowingIt) {
+  QvideRun run;
+  const fs::path folder = run.Work(), ini = folder / "ss" / "srcsafe.ini", project = folder / "P";
+  fs::create_directories(project);
+  std::ofstream(project / "a.txt") << "text\n";
+  ::setenv("QVSS_PASSWORD", "s3cret", 1);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"create", ini.string(), (folder / "ss" / "data").string()},
+        std::vector<std::string>{"adduser", ini.string(), "bob"},
+        std::vector<std::string>{"addproject", ini.string(), "$/P", project.string()},
+        std::vector<std::string>{"workfold", ini.string(), "bob", "$/P", project.string()}})
+    ASSERT_EQ(Started(QVSS_PATH, args, folder).status, 0) << args[0];
+  ::unsetenv("QVSS_PASSWORD");
+  struct Case {
+    std::vector<std::string> args;
+    std::string asked;
+  } cases[] = {{{"checkout", ini.string(), "bob", "$/P/a.txt"}, "Password for bob: "},
+               {{"adduser", ini.string(), "carol"}, "New password for carol: "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    std::vector<std::string> argv{QVSS_PATH};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    testing_support::TerminalRun qvss({argv, {{"QVSS_PASSWORD", ""}, {"LC_ALL", "C"}}});
+    ASSERT_TRUE(qvss.WaitFor(c.asked)) << qvss.Screen;
+    qvss.Type("s3cret\n");
+    EXPECT_EQ(qvss.Finish(), 0) << qvss.Screen;
+    EXPECT_EQ(qvss.Screen.find("s3cret"), std::string::npos) << qvss.Screen;
+  }
+  EXPECT_EQ(fs::status(project / "a.txt").permissions() & fs::perms::owner_write, fs::perms::owner_write);  // checked out
 }
 
 }  // namespace

@@ -2,12 +2,17 @@
 // in a text editor, as a user meets them through qvide on a copy of the sample group.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
+#include <map>
+#include <thread>
 
 #include "QvideRun.h"
 #include "QvideSettings.h"
+#include "support/ShellQuote.h"
 #include "support/Terminal.h"
 
 namespace {
@@ -191,6 +196,97 @@ TEST(QvideHostileProject, OpenFileInNotepadLendsTheTerminalToATerminalEditor) {
                          " was not opened."),
             std::string::npos)
       << run.Err;
+}
+
+// VISUAL is a shell command, as version-control tools read their editor's: quotes, a path with a
+// blank (quoted or escaped) and ~ reach the editor as the shell reads them, the file last.
+TEST(QvideHostileProject, OpenFileInNotepadReadsTheEditorAsTheShellDoes) {
+  QvideRun run(kSample);
+  ASSERT_EQ(run.Run("", "App/App.vbp"), 0) << run.Err;
+  QvideSettings(run).Set("Options", "ioujyhbgdfdfhgqfjasdrth", "True");
+  const fs::path root = run.Work().parent_path(), folder = root / "my editor", got = root / "arguments.txt";
+  fs::create_directories(folder);
+  Write(folder / "ed", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + got.string() + "'\n");
+  fs::permissions(folder / "ed", fs::perms::owner_all);
+  Write(root / "editor.qvs", "code modMain\nmenu 32 \"Open File in Notepad\"\n");
+  const std::string page = run.Work("App/modMain.bas").string();
+  for (const std::string& visual : {"'" + folder.string() + "/ed' -c 'set nu'", folder.parent_path().string() + "/my\\ editor/ed -c set\\ nu",
+                                   std::string("~/ed -c \"set nu\"")}) {
+    SCOPED_TRACE(visual);
+    fs::remove(got);
+    testing_support::TerminalRun terminal({{QVIDE_PATH, "--registry", (root / "registry.db").string(), "--script",
+                                            (root / "editor.qvs").string(), run.Work("App/App.vbp").string()},
+                                           {{"VISUAL", visual}, {"HOME", folder.string()}, {"LC_ALL", "C"},
+                                            {"QORVANETTE_RECORD_PROGRAMS", ""}}});
+    EXPECT_EQ(terminal.Finish(), 0) << terminal.Screen;
+    EXPECT_EQ(ReadAll(got), "-c\nset nu\n" + page + "\n") << terminal.Screen;
+  }
+}
+
+// An editor that cannot start is told, not passed over: a windowed one where there is no display,
+// one of the terminal that the shell cannot find.
+TEST(QvideHostileProject, OpenFileInNotepadTellsAnEditorThatCannotStart) {
+  QvideRun run(kSample);
+  ASSERT_EQ(run.Run("", "App/App.vbp"), 0) << run.Err;
+  QvideSettings(run).Set("Options", "ioujyhbgdfdfhgqfjasdrth", "True");
+  const fs::path root = run.Work().parent_path(), bin = root / "bin";
+  fs::create_directories(bin);
+  Write(bin / "mousepad", "#!/bin/sh\nexit 1\n");
+  fs::permissions(bin / "mousepad", fs::perms::owner_all);
+  Write(root / "editor.qvs", "code modMain\nmenu 32 \"Open File in Notepad\"\n");
+  const std::string page = run.Work("App/modMain.bas").string();
+  struct {
+    std::map<std::string, std::string> env;
+    std::string told;
+  } cases[] = {
+      {{{"VISUAL", (bin / "mousepad").string()}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+       "msgbox [Qorvanette] The text editor " + (bin / "mousepad").string() +
+           " opens a window, and this session has no display: " + page + " was not opened."},
+      {{{"VISUAL", "no-such-editor --wait"}},
+       "msgbox [Qorvanette] The text editor no-such-editor --wait could not be started: " + page + " was not opened."},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.told);
+    c.env["LC_ALL"] = "C";
+    c.env["QORVANETTE_RECORD_PROGRAMS"] = "";
+    testing_support::TerminalRun terminal({{QVIDE_PATH, "--registry", (root / "registry.db").string(), "--script",
+                                            (root / "editor.qvs").string(), run.Work("App/App.vbp").string()},
+                                           c.env, {}, (root / "err.txt").string()});
+    EXPECT_EQ(terminal.Finish(), 0) << terminal.Screen;
+    EXPECT_NE(ReadAll(root / "err.txt").find(c.told), std::string::npos) << ReadAll(root / "err.txt");
+  }
+}
+
+// Ended by a signal while an editor of the terminal runs, qvide stops the editor with it: nothing
+// is left holding the terminal.
+TEST(QvideHostileProject, EndedBySignalWhileAnEditorRunsItStopsTheEditor) {
+  QvideRun run(kSample);
+  ASSERT_EQ(run.Run("", "App/App.vbp"), 0) << run.Err;
+  QvideSettings(run).Set("Options", "ioujyhbgdfdfhgqfjasdrth", "True");
+  const fs::path root = run.Work().parent_path(), editor = root / "termedit", pidFile = root / "editor.pid";
+  Write(editor, "#!/bin/sh\necho $$ > '" + pidFile.string() + "'\necho EDITOR READY\nread line\n");
+  fs::permissions(editor, fs::perms::owner_all);
+  Write(root / "editor.qvs", "code modMain\nmenu 32 \"Open File in Notepad\"\n");
+  // Started from a shell that outlives it, as at a person's terminal, so that the terminal's own
+  // hang-up as qvide goes does not end the editor in its stead.
+  const std::string command = shell::Quote(QVIDE_PATH) + " --registry " + shell::Quote((root / "registry.db").string()) +
+                              " --script " + shell::Quote((root / "editor.qvs").string()) + " " +
+                              shell::Quote(run.Work("App/App.vbp").string()) + "; sleep 10";
+  testing_support::TerminalRun terminal(
+      {{"/bin/sh", "-c", command}, {{"VISUAL", editor.string()}, {"LC_ALL", "C"}, {"QORVANETTE_RECORD_PROGRAMS", ""}}});
+  ASSERT_TRUE(terminal.WaitFor("EDITOR READY")) << terminal.Screen;
+  const pid_t editorPid = std::stoi(ReadAll(pidFile));
+  const std::string status = ReadAll("/proc/" + std::to_string(editorPid) + "/status");
+  const pid_t qvide = std::stoi(status.substr(status.find("PPid:") + 5));
+  ::kill(qvide, SIGTERM);
+  ASSERT_TRUE(terminal.WaitFor("qvide: terminated; the run was stopped")) << terminal.Screen;
+  bool gone = false;
+  for (int waited = 0; waited < 500 && !gone; ++waited) {
+    gone = ::kill(editorPid, 0) != 0;
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(gone);
+  if (!gone) ::kill(editorPid, SIGKILL);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -839,6 +843,71 @@ TEST(Qvide, TheOpenAfterACrashPutsBackAModuleLeftHalfWritten) {
   auto files = Snapshot(run.Work());
   files.erase("registry.db");
   EXPECT_EQ(files.size(), 2u);
+}
+
+// Ended by Ctrl+C, a kill or a closed terminal while save-all writes, qvide leaves none of the
+// temporary files it wrote aside: every module holds its text, and nothing else is beside it.
+TEST(Qvide, ASignalDuringSaveAllLeavesNoTemporaryFile) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    QvideRun run;
+    const fs::path folder = run.Work("Big");
+    fs::create_directories(folder);
+    std::string vbp = "Type=Exe\r\n";
+    for (int i = 0; i < 300; ++i) {
+      const std::string name = "Mod" + std::to_string(i);
+      vbp += "Module=" + name + "; " + name + ".bas\r\n";
+      std::ofstream(folder / (name + ".bas"), std::ios::binary) << "Attribute VB_Name = \"" << name
+                                                                << "\"\r\nOption Explicit\r\n";
+    }
+    std::ofstream(folder / "Big.vbp", std::ios::binary) << vbp << "Name=\"Big\"\r\n";
+    const auto before = Snapshot(folder);
+    std::ofstream(run.Work("save.qvs")) << "save-all\n";
+    // The first temporary file the save makes is the moment to signal it.
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
+    std::vector<std::string> words{QVIDE_PATH, "--no-addin", "--registry", run.Work("registry.db").string(),
+                                   "--script", run.Work("save.qvs").string(), (folder / "Big.vbp").string()};
+    std::vector<char*> args;
+    for (std::string& w : words) args.push_back(w.data());
+    args.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, signal);  // as from a terminal, whatever the runner ignores
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, run.Work("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    bool seen = false;
+    for (char events[4096]; !seen;) {
+      const ssize_t n = ::read(watch, events, sizeof events);
+      if (n <= 0) break;
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        seen = seen || (event->len > 0 && std::string(event->name).ends_with(".tmp"));
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    ::close(watch);
+    ASSERT_TRUE(seen);
+    ::kill(pid, signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << ReadAll(run.Work("err.txt"));
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().extension() == ".tmp") left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{});
+    EXPECT_TRUE(Snapshot(folder) == before);  // save-all of unchanged files writes the same bytes
+  }
 }
 
 }  // namespace

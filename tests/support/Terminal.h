@@ -25,18 +25,20 @@ class TerminalRun {
  public:
   struct Setup {
     Setup(std::vector<std::string> program, std::map<std::string, std::string> environment, std::string output = {},
-          std::string errors = {})
-        : argv(std::move(program)), env(std::move(environment)), out(std::move(output)), err(std::move(errors)) {}
+          std::string errors = {}, unsigned short width = 200)
+        : argv(std::move(program)), env(std::move(environment)), out(std::move(output)), err(std::move(errors)),
+          columns(width) {}
     std::vector<std::string> argv;
     std::map<std::string, std::string> env;  // set for the program; an empty value unsets it
     std::string out;                          // a file for standard output; none: the terminal
     std::string err;                          // a file for standard error; none: the terminal
+    unsigned short columns;                   // the terminal's width
   };
 
   explicit TerminalRun(const Setup& setup) {
     struct winsize size {};
     size.ws_row = 24;
-    size.ws_col = 200;
+    size.ws_col = setup.columns;
     pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
       for (const auto& [name, value] : setup.env)
@@ -102,6 +104,9 @@ class TerminalRun {
     status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return status_;
   }
+
+  // The program's process, to signal it as a kill or a shutdown would.
+  pid_t Pid() const { return pid_; }
 
   std::string Screen;  // everything the terminal showed, the echo of what was typed among it
 

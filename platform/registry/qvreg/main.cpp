@@ -21,6 +21,7 @@
 #include "registry/Registry.h"
 #include "vbrt/Paths.h"
 #include "vbrt/StandardOutput.h"
+#include "vbrt/Strings.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
@@ -53,12 +54,20 @@ struct Command {
 constexpr Command kCommands[] = {
     {"export", 1, "KEYPATH"}, {"import", 1, "FILE.reg|-"}, {"get", 2, "KEYPATH NAME"}, {"set", 3, "KEYPATH NAME TEXT"}};
 
-// The command line's fault when it names no command, or a command with the wrong number of words.
-std::string WrongCommand(const std::string& command, size_t count) {
-  for (const auto& c : kCommands)
-    if (command == c.name)
-      return std::string(c.name) + " takes " + c.arguments + " (" + std::to_string(c.count) + " word" +
-             (c.count == 1 ? "" : "s") + "); " + std::to_string(count) + " given";
+// The command line's fault when it names no command, or a command with the wrong number of words
+// (`words`, those after it), with what most likely mends it.
+std::string WrongCommand(const std::string& command, const std::vector<std::string>& words) {
+  for (const auto& c : kCommands) {
+    if (command != c.name) continue;
+    std::string wrong = std::string(c.name) + " takes " + c.arguments + " (" + std::to_string(c.count) + " word" +
+                        (c.count == 1 ? "" : "s") + "); " + std::to_string(words.size()) + " given";
+    for (const std::string& w : words)
+      if (w == "--registry") return wrong + "; --registry FILE comes before the command";
+    if (words.size() > c.count)
+      wrong += "; a key path or text with blanks is one word: quote it, as in \"HKCU\\Software\\VB and VBA Program "
+               "Settings\\App\"";
+    return wrong;
+  }
   return "unknown command " + command + "; the commands are export, import, get and set";
 }
 
@@ -106,10 +115,24 @@ constexpr Hive kHives[] = {
     {"HKEY_USERS", "HKU", reg::HKEY_USERS},
 };
 
-// A key path whose first word is no hive, named.
+bool IsHive(const std::string& word) {
+  for (const auto& h : kHives)
+    if (vb::IEquals(word, h.name) || vb::IEquals(word, h.abbreviation)) return true;
+  return false;
+}
+
+// A key path whose first word is no hive, named, with what most likely went wrong: slashes for
+// backslashes, or backslashes the shell took away from an unquoted path.
 std::string NoHive(const std::string& path) {
-  return "the key path " + path + " does not start with a hive: HKEY_CURRENT_USER (HKCU), HKEY_LOCAL_MACHINE (HKLM), "
-         "HKEY_CLASSES_ROOT (HKCR) or HKEY_USERS (HKU)";
+  std::string wrong = "the key path " + path + " does not start with a hive: HKEY_CURRENT_USER (HKCU), "
+                      "HKEY_LOCAL_MACHINE (HKLM), HKEY_CLASSES_ROOT (HKCR) or HKEY_USERS (HKU)";
+  if (IsHive(path.substr(0, path.find('/'))) && path.find('/') != std::string::npos)
+    return wrong + "; its levels are parted by backslashes: " + vb::Replace(path, "/", "\\");
+  for (const auto& h : kHives)
+    for (const std::string start : {h.name, h.abbreviation})
+      if (path.size() > start.size() && vb::IEquals(path.substr(0, start.size()), start))
+        return wrong + "; unquoted, the shell takes the backslashes away: quote the key path (\"" + start + "\\...\")";
+  return wrong;
 }
 
 bool SplitPath(const std::string& path, reg::HKEY& root, std::string& subKey) {
@@ -230,6 +253,14 @@ int main(int argc, char** argv) {
   try {
     if (!args.empty() && args[0] == "--registry") {
       if (args.size() < 2) return Usage("--registry needs a FILE");
+      // Reading a registry file that is not there would make an empty one and find nothing in it:
+      // a mistyped name is told as such.
+      struct stat st {};
+      const bool reads = args.size() > 2 && (args[2] == "get" || args[2] == "export");
+      if (reads && ::stat(args[1].c_str(), &st) != 0) {
+        std::cerr << "qvreg: there is no registry file " << args[1] << "; check its name (set and import make one)\n";
+        return 2;
+      }
       reg::OpenStore(args[1]);
       at = 2;
     }
@@ -259,7 +290,7 @@ int main(int argc, char** argv) {
     }
     if (command == "get" && count == 2) return Printed(Get(args[at + 1], args[at + 2]), "the value");
     if (command == "set" && count == 3) return Set(args[at + 1], args[at + 2], args[at + 3]);
-    return Usage(WrongCommand(command, count));
+    return Usage(WrongCommand(command, std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(at) + 1, args.end())));
   } catch (const vb::VbError& e) {
     std::cerr << "qvreg: " << e.Description << '\n';
     return 2;

@@ -10,16 +10,24 @@
 //   qvss undocheckout INI USER $/PATH
 //   qvss status INI                         who holds what: one "$/PATH<TAB>USER<TAB>LOCAL" line each
 // A password is taken from the environment variable QVSS_PASSWORD, else from the first line of
-// standard input; it is never taken from the command line, where other users could read it.
+// standard input (typed at a terminal: asked for there, and not shown as it is typed); it is never
+// taken from the command line, where other users could read it.
 // Item and project names at every level may not hold "/", "\" or ":", nor be "." or "..".
 // Exit 0 on success, 1 when the operation fails (the reason on standard error; a listing that did
 // not land on standard output among them), 2 on a usage error.
 // A check-in whose new version was stored exits 0; what failed after that is a warning.
+#include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,8 +60,54 @@ int Usage() {
   return 2;
 }
 
-std::string ReadPassword() {
+// The terminal's settings while a password is typed with its echo off, put back should a signal
+// end the program meanwhile.
+termios typedWith{};
+int typedAt = -1;
+
+void PutTerminalBack(int signal) {
+  ::tcsetattr(typedAt, TCSAFLUSH, &typedWith);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+// A password typed at the terminal, as passwd asks for one: the prompt on the terminal, nothing
+// typed shown. Nothing when standard input is no terminal.
+std::optional<std::string> TypedPassword(const std::string& prompt) {
+  if (!::isatty(STDIN_FILENO)) return std::nullopt;
+  const int terminal = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (terminal < 0 || ::tcgetattr(terminal, &typedWith) != 0) {
+    if (terminal >= 0) ::close(terminal);
+    return std::nullopt;
+  }
+  typedAt = terminal;
+  struct sigaction restore {}, before[3];
+  restore.sa_handler = PutTerminalBack;
+  sigemptyset(&restore.sa_mask);
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+  for (int i = 0; i < 3; ++i) ::sigaction(signals[i], &restore, &before[i]);
+  termios quiet = typedWith;
+  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  quiet.c_lflag |= ECHONL;
+  (void)!::write(terminal, prompt.data(), prompt.size());
+  ::tcsetattr(terminal, TCSAFLUSH, &quiet);
+  std::string line;
+  for (char c = 0;;) {
+    const ssize_t n = ::read(terminal, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || c == '\n') break;
+    line += c;
+  }
+  ::tcsetattr(terminal, TCSAFLUSH, &typedWith);
+  for (int i = 0; i < 3; ++i) ::sigaction(signals[i], &before[i], nullptr);
+  ::close(terminal);
+  typedAt = -1;
+  return line;
+}
+
+std::string ReadPassword(const std::string& prompt) {
   if (const char* env = std::getenv("QVSS_PASSWORD")) return env;
+  if (auto typed = TypedPassword(prompt)) return *typed;
   std::string line;
   std::getline(std::cin, line);
   if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -109,7 +163,7 @@ void AddProject(const fs::path& ini, const std::string& spec, const fs::path& fo
 
 vss::VSSItemRef ItemAs(const std::string& ini, const std::string& user, const std::string& spec) {
   auto db = vss::CreateVSSDatabase();
-  db->Open(ini, user, ReadPassword());
+  db->Open(ini, user, ReadPassword("Password for " + user + ": "));
   return db->VSSItem(spec);
 }
 
@@ -118,7 +172,7 @@ int Run(const std::vector<std::string>& a) {
   if (cmd == "create" && a.size() == 3) {
     vss::Store::Create(a[1], a[2]);
   } else if (cmd == "adduser" && a.size() == 3) {
-    vss::Store::OpenIni(a[1])->AddUser(a[2], ReadPassword());
+    vss::Store::OpenIni(a[1])->AddUser(a[2], ReadPassword("New password for " + a[2] + ": "));
   } else if (cmd == "addproject" && a.size() == 4) {
     AddProject(a[1], a[2], a[3]);
   } else if (cmd == "workfold" && a.size() == 5) {

@@ -365,6 +365,7 @@ std::vector<vb::LeftWrites::Held> VBProject::FinishWritesLeftFor(const std::vect
 }
 
 void VBProject::Load(const fs::path& vbp) {
+  const vb::OneWaitPerOpen wait;
   ReadProjectFile(vbp);
   ReadComponentFiles({this});
   TakeComponents();

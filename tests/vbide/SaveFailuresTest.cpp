@@ -263,6 +263,49 @@ TEST_F(SaveFailures, AGroupsOpenWaitsForAnotherSessionsSaveOnce) {
   }
 }
 
+// Two sessions on one project, each adding a procedure to one module, the second saving first: the
+// first session's save of every file refuses that module, changed on disk since it read it (error
+// 75 naming it), and saves the rest; the other session's procedure stays, and the module stays
+// changed in the first session, which can reload it or save it elsewhere. A module only the other
+// session changed is left as that session saved it. So whether the module is written aside or,
+// with a second name, in place.
+TEST_F(SaveFailures, ASaveNeverWritesOverAnotherSessionsSaveOfAModule) {
+  Put("Module1.bas", "Attribute VB_Name = \"Module1\"\r\n");
+  Put("Module2.bas", "Attribute VB_Name = \"Module2\"\r\n");
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked);
+    Put("modS.bas", kOld);
+    Put("P1.vbp", "Type=Exe\r\nModule=modS; modS.bas\r\nModule=Module1; Module1.bas\r\nModule=Module2; Module2.bas\r\n"
+                  "Name=\"P1\"\r\n");
+    if (linked) fs::create_hard_link(root / "modS.bas", root / "Other" / "modS.bas");
+    VBE first, second;
+    first.OpenProject(vb::PathText(root / "P1.vbp"));
+    second.OpenProject(vb::PathText(root / "P1.vbp"));
+    const auto add = [](VBE& session, const char* module, const std::string& line) {
+      auto code = session.VBProjects().Item(1)->VBComponents().Item(module)->CodeModule();
+      code->InsertLines(code->CountOfLines() + 1, line);
+    };
+    add(first, "modS", "Public Sub FromTheFirst()\r\nEnd Sub");
+    add(first, "Module1", "' the first session's");
+    add(second, "modS", "Public Sub FromTheSecond()\r\nEnd Sub");
+    add(second, "Module2", "' the second session's");
+    second.SaveAll(false);
+    const std::string saved = Get("modS.bas");
+    std::string description;
+    EXPECT_EQ(ErrorOf([&] { first.SaveAll(true); }, &description), vb::vbErrPathFileAccess);
+    EXPECT_EQ(description, "Path/File access error: " + (root / "modS.bas").string() + " changed on disk since it was read");
+    EXPECT_EQ(Get("modS.bas"), saved);
+    EXPECT_NE(saved.find("FromTheSecond"), std::string::npos);
+    EXPECT_NE(Get("Module1.bas").find("' the first session's"), std::string::npos);
+    EXPECT_NE(Get("Module2.bas").find("' the second session's"), std::string::npos);
+    EXPECT_TRUE(first.VBProjects().Item(1)->VBComponents().Item("modS")->IsDirty());
+    if (linked) {
+      EXPECT_TRUE(fs::equivalent(root / "modS.bas", root / "Other" / "modS.bas"));
+    }
+    fs::remove(root / "Other" / "modS.bas");
+  }
+}
+
 // A file with more than one name is written in place, so a save checks that the name still leads
 // to the file it read: another file linked in under it since (its other name elsewhere) is not
 // written into, and the save says the file changed on disk.

@@ -695,6 +695,10 @@ FileStamp WriteInPlace(const Aside& a, std::string_view bytes, const fs::path& p
   if (!failure && !bytes.empty() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
       errno != EOPNOTSUPP)
     failure = errno;
+  // The reservation changes no byte: the file keeps the time it was last written, so that a save
+  // refused before its first byte leaves its stamp as it was.
+  const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+  if (!failure && !bytes.empty()) ::futimens(fd, times);
   struct stat reserved {};
   if (!failure && ::fstat(fd, &reserved) != 0) failure = errno;
   if (failure) {

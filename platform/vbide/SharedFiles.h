@@ -24,7 +24,9 @@
 #include <utility>
 #include <vector>
 
+#include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/VbError.h"
 
 namespace vbide {
@@ -39,17 +41,34 @@ inline bool ChangedOnDisk(const std::filesystem::path& file, const std::optional
   return stamp && vb::StampOf(file) != stamp;
 }
 
-// Refuses the write of a changed copy when another file with more than one name (hard links) was
-// put under its name since the copy read it: such a file is written in place, and the text would
-// land under all its other names, in folders the session never opened. Error 75, "changed on disk".
-inline void RefuseOtherLinkedFile(const std::filesystem::path& file, const std::optional<vb::FileStamp>& stamp,
-                                  const char* source) {
-  struct stat st {};
-  if (!stamp || ::stat(file.c_str(), &st) != 0 || st.st_nlink < 2) return;
-  if (static_cast<unsigned long long>(st.st_dev) == stamp->Device && static_cast<unsigned long long>(st.st_ino) == stamp->Inode)
-    return;
+// The refusal of a write over a file changed on disk since the session read it: error 75
+// naming it. The session's text stays changed; the person can reload the file or save it
+// elsewhere.
+[[noreturn]] inline void RaiseChangedOnDisk(const std::filesystem::path& file, const char* source) {
   vb::Raise(vb::vbErrPathFileAccess, source,
-            "Path/File access error: " + vb::PathText(file) + " changed on disk since it was read");
+            "Path/File access error: " + vb::ShownPath(file) + " changed on disk since it was read");
+}
+
+// A copy the session changed is written only over the file as it read or last wrote it: one that
+// another program or session changed on disk since (another text, or another file put under its
+// name, which, with more than one name, would be written in place and land under names in
+// folders the session never opened) is not replaced in silence. A file gone since is written
+// anew: nothing on disk is lost by it.
+inline void RefuseChangedOnDisk(const std::filesystem::path& file, const std::optional<vb::FileStamp>& stamp,
+                                const char* source) {
+  if (!stamp) return;
+  const std::optional<vb::FileStamp> now = vb::StampOf(file);
+  if (now && now != stamp) RaiseChangedOnDisk(file, source);
+}
+
+// After a write of the file that failed: what is on disk now is the session's own doing (the new
+// text put in place before its folder's sync failed, the old text written back), not a change
+// made since it was read, so the next save may write over it; the stamp kept is taken anew. A
+// refusal that wrote nothing (another session's save under way, a name taken) leaves it as it was.
+inline void TakeStampAfterFailedWrite(const std::filesystem::path& file, const vb::VbError& error,
+                                      std::optional<vb::FileStamp>& stamp) {
+  if (error.Number == vb::vbErrFileAlreadyExists || vb::WroteNothing(error)) return;
+  stamp = vb::StampOf(file);
 }
 
 class SharedFiles {

@@ -264,10 +264,7 @@ VBComponent::CompanionParts VBComponent::CompanionToWrite(const fs::path& compan
     return stamp ? static_cast<std::uint64_t>(stamp->Size) : 0;
   };
   if (!added) return {size(), {}};
-  const auto changed = [&] {
-    vb::Raise(vb::vbErrPathFileAccess, kSource,
-              "Path/File access error: " + vb::ShownPath(companion) + " changed on disk since it was read");
-  };
+  const auto changed = [&] { detail::RaiseChangedOnDisk(companion, kSource); };
   std::error_code ec;
   if (companion == CompanionFile() &&
       (companionRead_ ? vb::StampOf(companion) != companionDisk_ : fs::exists(companion, ec)))
@@ -303,9 +300,9 @@ void VBComponent::SaveCompanion(const fs::path& companion) {
 // it. A refusal before anything was written (someone's change, a name taken) leaves that as it is.
 void VBComponent::CompanionWriteFailed(const fs::path& companion, const CompanionParts& parts,
                                        const vb::VbError& error) {
-  if (error.Number == vb::vbErrFileAlreadyExists || companion != CompanionFile()) return;
+  if (error.Number == vb::vbErrFileAlreadyExists || vb::WroteNothing(error) || companion != CompanionFile()) return;
   companionRead_ = true;
-  companionDisk_ = vb::StampOf(companion);
+  detail::TakeStampAfterFailedWrite(companion, error, companionDisk_);
   // Put in place before the failure: the added texts are the file's now, and the next save appends
   // after them. The source file, still unsaved, syncs the folder that holds both names again.
   std::error_code ec;
@@ -608,9 +605,14 @@ void VBComponent::Save(bool everything) {
   // A designer begun before the component had a file named its companion after the component;
   // the texts it added go to the file this save writes, and name it.
   if (fresh && designer_ && !CompanionFile().empty()) designer_->SetCompanionName(vb::PathText(CompanionFile().filename()));
-  if (!fresh) detail::RefuseOtherLinkedFile(file_, disk_, kSource);
+  if (!fresh) detail::RefuseChangedOnDisk(file_, disk_, kSource);
   SaveCompanion(CompanionFile());
-  disk_ = fresh ? vb::WriteNewFile(file_, FileText()) : vb::WriteFileAtomic(file_, FileText());
+  try {
+    disk_ = fresh ? vb::WriteNewFile(file_, FileText()) : vb::WriteFileAtomic(file_, FileText());
+  } catch (const vb::VbError& e) {
+    if (!fresh) detail::TakeStampAfterFailedWrite(file_, e, disk_);
+    throw;
+  }
   if (designer_ && designer_->IsDirty()) designer_->MarkSaved();
   dirty_ = false;
   unwritten_ = false;

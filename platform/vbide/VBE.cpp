@@ -422,6 +422,7 @@ void VBE::CloseAll() {
 void VBE::OpenProjectGroup(const std::string& path) {
   CloseAll();
   fs::path file = fs::absolute(vb::HostPath(path));
+  const vb::OneWaitPerOpen wait;
   vb::LeftWrites left = vb::FinishWritesLeftFor({file});
   // A group file another session is still saving is not read half-written.
   if (!left.held.empty()) {
@@ -541,9 +542,14 @@ void VBE::WriteGroup(bool everything) {
   }
   std::string out = groupMark_;
   for (const auto& l : groupLines_) out.append(l.text).append(EndText(l.end));
-  detail::RefuseOtherLinkedFile(groupFile_, groupDisk_, kSource);
+  detail::RefuseChangedOnDisk(groupFile_, groupDisk_, kSource);
   groupBeforeWrite_ = groupDisk_;
-  groupDisk_ = vb::WriteFileAtomic(groupFile_, out);
+  try {
+    groupDisk_ = vb::WriteFileAtomic(groupFile_, out);
+  } catch (const vb::VbError& e) {
+    detail::TakeStampAfterFailedWrite(groupFile_, e, groupDisk_);
+    throw;
+  }
   groupChanged_ = false;
 }
 

@@ -365,6 +365,7 @@ std::vector<vb::LeftWrites::Held> VBProject::FinishWritesLeftFor(const std::vect
 }
 
 void VBProject::Load(const fs::path& vbp) {
+  const vb::OneWaitPerOpen wait;
   ReadProjectFile(vbp);
   ReadComponentFiles({this});
   TakeComponents();
@@ -747,10 +748,16 @@ void VBProject::Save(bool everything, const SharedFiles* shared) {
       if (changed || (everything && !vb::IsReadOnly(file_) && !ChangedOnDisk(file_, disk_))) {
         if (changed && vb::IsReadOnly(file_))
           vb::Raise(50141, kSource, "Permission denied: '" + vb::ShownPath(file_) + "' is read-only");
+        // Before the entries are rebuilt: refused, the project stays changed.
+        detail::RefuseChangedOnDisk(file_, disk_, kSource);
         if (componentsChanged_) RebuildComponentLines();
-        detail::RefuseOtherLinkedFile(file_, disk_, kSource);
         beforeWrite_ = disk_;
-        disk_ = vb::WriteFileAtomic(file_, ProjectText());
+        try {
+          disk_ = vb::WriteFileAtomic(file_, ProjectText());
+        } catch (const vb::VbError& e) {
+          detail::TakeStampAfterFailedWrite(file_, e, disk_);
+          throw;
+        }
         dirty_ = false;
       }
     });

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -114,6 +115,13 @@ VbError WriteError(int systemError, const fs::path& file) {
 }
 
 void RaiseWriteError(int systemError, const fs::path& file) { throw WriteError(systemError, file); }
+
+namespace {
+// The end of every refusal the writer makes before a byte of the file changed (WroteNothing).
+constexpr std::string_view kNothingWritten = ". Nothing was written";
+}  // namespace
+
+bool WroteNothing(const VbError& error) { return error.Description.ends_with(kNothingWritten); }
 
 namespace {
 
@@ -245,13 +253,21 @@ std::size_t SharedHead(std::string_view a, std::string_view b) {
 // The text as the file's content, synced, over a file whose first `shared` bytes hold it already:
 // the file is first cut to them and only the rest is written after, so that a cut anywhere leaves
 // a head of the text at least `shared` bytes long, and never, once a byte changed, what the file
-// held before. The system's reason when it did not land whole. `named`: the user's file, for the
-// test seam half-way through the rest.
-int WriteOver(int fd, std::string_view text, std::size_t shared, struct stat* after, const fs::path* named = nullptr) {
-  if (::ftruncate(fd, static_cast<off_t>(shared)) != 0) return errno;
+// held before. A file no longer than that is not cut, and where the caller `reserved` the room
+// for the whole text it is not reserved again: until the first byte goes in, the file is then not
+// touched at all, and the open can tell that nothing was written (FinishRecordedWrite). The
+// system's reason when it did not land whole. `named`: the user's file, for the test seam
+// half-way through the rest.
+int WriteOver(int fd, std::string_view text, std::size_t shared, struct stat* after, const fs::path* named = nullptr,
+              bool reserved = false) {
+  struct stat now {};
+  if (::fstat(fd, &now) != 0) return errno;
+  const bool cut = static_cast<std::uint64_t>(now.st_size) != shared;
+  if (cut && ::ftruncate(fd, static_cast<off_t>(shared)) != 0) return errno;
   const std::string_view rest = text.substr(shared);
-  // The cut gave back the room reserved beyond it: reserved again before a byte goes in.
-  if (!rest.empty() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(shared), static_cast<off_t>(rest.size())) != 0 &&
+  // A cut gives back the room reserved beyond it: reserved again before a byte goes in.
+  if (!rest.empty() && (cut || !reserved) &&
+      ::fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(shared), static_cast<off_t>(rest.size())) != 0 &&
       errno != EOPNOTSUPP)
     return errno;
   if (::lseek(fd, static_cast<off_t>(shared), SEEK_SET) < 0) return errno;
@@ -465,6 +481,34 @@ struct Identity {
   }
 };
 
+// What a record's name tells: the file it is of, and the order in which writes of that file began
+// (see WriteRecord). A record named as an earlier version named them, without that order, is
+// older than any that has it.
+struct RecordName {
+  Identity id;
+  unsigned long long begun = 0;
+};
+std::optional<RecordName> ReadRecordName(std::string_view name) {
+  std::vector<std::string_view> parts;
+  for (std::size_t at = 0;;) {
+    const std::size_t dash = name.find('-', at);
+    parts.push_back(name.substr(at, dash == std::string_view::npos ? dash : dash - at));
+    if (dash == std::string_view::npos) break;
+    at = dash + 1;
+  }
+  const auto number = [](std::string_view text, auto& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+  };
+  RecordName read;
+  if (parts.size() < 4 || !number(parts[0], read.id.device) || !number(parts[1], read.id.inode) ||
+      !number(parts[2], read.id.born))
+    return std::nullopt;
+  // KEY BEGUN-RANDOM, or an earlier version's KEY RANDOM; either may end "-back".
+  if (parts.size() >= 5 && parts[4] != "back" && !number(parts[3], read.begun)) return std::nullopt;
+  return read;
+}
+
 std::optional<Identity> IdentityAt(int folder, const char* name, int flags) {
   struct statx sx {};
   if (::statx(folder, name, flags | AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_INO | STATX_BTIME, &sx) != 0)
@@ -475,6 +519,12 @@ std::optional<Identity> IdentityAt(int folder, const char* name, int flags) {
 }
 std::optional<Identity> IdentityOf(int fd) { return IdentityAt(fd, "", AT_EMPTY_PATH); }
 std::optional<Identity> IdentityOf(const fs::path& path) { return IdentityAt(AT_FDCWD, path.c_str(), 0); }
+
+// When a file last changed, its data or its status (ctime), in nanoseconds: no write can leave it
+// as it was, nor can a user set it back.
+long long ChangeTime(const struct stat& st) {
+  return static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+}
 
 // A write in place leaves, while it runs, a record in the user's own folder named after the file's
 // identity, so that whichever name of the file a later open comes through finds it: the text being
@@ -496,19 +546,31 @@ void RefuseInPlaceBeyondARecord(std::uint64_t old, std::uint64_t text, const fs:
   Raise(vbErrPathFileAccess, {},
         "Path/File access error: " + ShownPath(path) +
             " has more than one name (hard links) and is too large to be rewritten in place safely: its old and new "
-            "text together pass 1 GiB. Nothing was written");
+            "text together pass 1 GiB" + std::string(kNothingWritten));
 }
 
+std::vector<std::string> RecordNames();
+std::vector<fs::path> RecordsOf(const Identity& id, const std::vector<std::string>& names);
+
 // The record of a write in place of `text` over `old` into the file `id` names, synced whole;
-// its path, or the system's reason it could not be made. `path`: the file the user asked for.
-int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, std::string_view text, fs::path& record,
-                int& held, const fs::path& path) {
+// its path, or the system's reason it could not be made. `changed`: when the file last changed
+// (its ctime, in nanoseconds) as the record is made, which no write of a byte leaves as it was.
+// `path`: the file the user asked for. Named after the file's identity and the order in which
+// its writes began: after every record of it already there, so that the open judges the newest
+// first whatever the clock did meanwhile.
+int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, std::string_view text, long long changed,
+                fs::path& record, int& held, const fs::path& path) {
   const fs::path folder = RecordFolder();
   std::error_code ec;
   fs::create_directories(folder.parent_path(), ec);
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+  timespec clock {};
+  ::clock_gettime(CLOCK_REALTIME, &clock);
+  unsigned long long begun = static_cast<unsigned long long>(clock.tv_sec) * 1000000000ULL + static_cast<unsigned long long>(clock.tv_nsec);
+  for (const auto& earlier : RecordsOf(id, RecordNames()))
+    if (const auto name = ReadRecordName(earlier.filename().string())) begun = std::max(begun, name->begun + 1);
   std::random_device rd;
-  record = folder / (id.Key() + std::to_string(rd()));
+  record = folder / (id.Key() + std::to_string(begun) + "-" + std::to_string(rd()));
   // Made whole under a name no open looks at, and locked from the start, so that no other
   // session ever reads it half-made or while this write lives.
   const fs::path making = folder / ("." + record.filename().string());
@@ -518,7 +580,7 @@ int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, 
   std::string shown = PathText(file);  // for telling only
   std::replace(shown.begin(), shown.end(), '\n', '?');
   const std::string head = std::string(kRecordMark) + shown + "\n" + std::to_string(old.size()) + " " +
-                           std::to_string(text.size()) + "\n";
+                           std::to_string(text.size()) + " " + std::to_string(changed) + "\n";
   int failure = WriteAll(fd, head);
   if (!failure) failure = WriteAll(fd, old);
   if (!failure) failure = WriteAll(fd, text);
@@ -534,13 +596,17 @@ int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, 
   return failure;
 }
 
-// The records of the file `id` names, in the user's folder; none when it has none.
+// The records of the file `id` names (its device, inode and birth, all three: a record of another
+// file, on another device or on the same inode freed and taken since, is never this file's), in
+// the user's folder, the newest first; none when it has none.
 std::vector<fs::path> RecordsOf(const Identity& id, const std::vector<std::string>& names) {
-  std::vector<fs::path> found;
-  const std::string key = id.Key();
+  std::vector<std::pair<unsigned long long, fs::path>> found;
   for (const auto& name : names)
-    if (name.starts_with(key)) found.push_back(RecordFolder() / name);
-  return found;
+    if (const auto read = ReadRecordName(name); read && read->id == id) found.emplace_back(read->begun, RecordFolder() / name);
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<fs::path> records;
+  for (auto& [begun, record] : found) records.push_back(std::move(record));
+  return records;
 }
 
 std::vector<std::string> RecordNames() {
@@ -550,18 +616,20 @@ std::vector<std::string> RecordNames() {
   return names;
 }
 
-// A write of the file that landed: whatever a cut-short write of it left, by any session, is
-// older than what it now holds and must never be put back over it.
-// A record a live write of another session holds is its own to drop.
-void DropRecordsOf(const std::optional<Identity>& id) {
-  if (!id) return;
-  for (const auto& record : RecordsOf(*id, RecordNames())) {
+// Records older than what their file now holds (a write of it that landed, or a newer record
+// judged), dropped: whatever a cut-short write of it left, by any session, must never be put back
+// over it. A record a live write of another session holds is its own to drop.
+void DropRecords(const std::vector<fs::path>& records) {
+  for (const auto& record : records) {
     struct stat st {};
     if (const int fd = TakeLeftover(record, st); fd >= 0) {
       ::unlink(record.c_str());
       ::close(fd);
     }
   }
+}
+void DropRecordsOf(const std::optional<Identity>& id) {
+  if (id) DropRecords(RecordsOf(*id, RecordNames()));
 }
 
 // The file beside its target put in its place: over it, or, for a fresh file, only while
@@ -605,7 +673,7 @@ FileStamp WriteInPlace(const Aside& a, std::string_view bytes, const fs::path& p
   if (!failure && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
     ::close(fd);
     Raise(vbErrPathFileAccess, {},
-          "Path/File access error: " + ShownPath(path) + " is being saved by another session. Nothing was written");
+          "Path/File access error: " + ShownPath(path) + " is being saved by another session" + std::string(kNothingWritten));
   }
   const auto names = static_cast<unsigned long long>(st.st_nlink);
   if (!failure) {
@@ -628,21 +696,34 @@ FileStamp WriteInPlace(const Aside& a, std::string_view bytes, const fs::path& p
     failure = EFBIG;
   std::optional<Identity> id = failure ? std::nullopt : IdentityOf(fd);
   if (!failure && !id) failure = errno;
-  fs::path record;
-  int held = -1;  // the lock on the record while this write lives
-  if (!failure) failure = WriteRecord(*id, a.target, old, bytes, record, held, path);
+  // Reserved before the record is made: the record then tells when the file last changed, and
+  // the file stays so until the write's first byte (WriteOver).
   if (!failure && !bytes.empty() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
-      errno != EOPNOTSUPP) {
+      errno != EOPNOTSUPP)
     failure = errno;
-    ::unlink(record.c_str());
-    Release(held);
-  }
+  // The reservation changes no byte: the file keeps the time it was last written, so that a save
+  // refused before its first byte leaves its stamp as it was.
+  const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+  if (!failure && !bytes.empty()) ::futimens(fd, times);
+  struct stat reserved {};
+  if (!failure && ::fstat(fd, &reserved) != 0) failure = errno;
   if (failure) {
     if (fd >= 0) ::close(fd);
     RaiseWriteError(failure, path);
   }
+  fs::path record;
+  int held = -1;  // the lock on the record while this write lives
+  if (const int unrecorded = WriteRecord(*id, a.target, old, bytes, ChangeTime(reserved), record, held, path)) {
+    ::close(fd);
+    // The module is fine and its disk too: the folder of the records is what failed, and is named.
+    VbError error = WriteError(unrecorded, RecordFolder());
+    error.Description += ", the folder of the records of saves in place, could not take the record of this save of " +
+                         ShownPath(path) + " (a file with more than one name, hard links, written in place)" +
+                         std::string(kNothingWritten);
+    throw error;
+  }
   const std::size_t shared = SharedHead(old, bytes);
-  failure = WriteOver(fd, bytes, shared, &st, &path);
+  failure = WriteOver(fd, bytes, shared, &st, &path, true);
   if (!failure) {
     failure = ::close(fd) == 0 ? 0 : errno;
     fd = -1;
@@ -831,20 +912,18 @@ std::optional<std::string> LeftoverOf(std::string_view name) {
 // Whether `now` is what a write in place (WriteOver) of `text` over a file holding `old`, cut
 // short, can have left there: a head of the text no shorter than the part the two texts share,
 // and no longer than the text; and, where the write had failed and begun to put the old text
-// back (`writingBack`), such a head of the old text, short of it. Past the head, only the block the
-// write was in may hold bytes that did not land yet (zeros) among the text's. The old text whole
-// is no cut's: either the write never began or the user put it back.
+// back (`writingBack`), such a head of the old text, short of it. Past the shared part, a power
+// cut can leave zeros where bytes did not land (blocks whose size was set before their data, pages
+// larger than a block), anywhere and over any length: each byte there is the text's or zero. The
+// old text whole is no cut's: either the write never began (see FinishRecordedWrite) or the user
+// put it back.
 bool LeftByCut(std::string_view now, std::string_view old, std::string_view text, bool writingBack) {
-  constexpr std::size_t kBlock = 4096;
   if (now == old) return false;
   const std::size_t shared = SharedHead(old, text);
   const auto headOf = [&](std::string_view whole) {
     if (now.size() < shared || now.size() > whole.size()) return false;
-    const std::size_t landed = SharedHead(now, whole);
-    if (landed < shared) return false;
-    if (landed == now.size()) return true;
-    if ((now.size() - 1) / kBlock != landed / kBlock) return false;
-    for (std::size_t i = landed; i < now.size(); ++i)
+    if (SharedHead(now, whole) < shared) return false;
+    for (std::size_t i = shared; i < now.size(); ++i)
       if (now[i] != '\0' && now[i] != whole[i]) return false;
     return true;
   };
@@ -853,7 +932,8 @@ bool LeftByCut(std::string_view now, std::string_view old, std::string_view text
 
 // The texts a record holds, when it is one this system wrote: a regular file of this user's, of a
 // size a record can have, in the record's own form. `fd`: the record, open (TakeLeftover).
-bool ReadRecord(int fd, const struct stat& st, std::string& old, std::string& text) {
+// `changed`: when the file last changed as the record was made (ChangeTime), where it tells.
+bool ReadRecord(int fd, const struct stat& st, std::string& old, std::string& text, std::optional<long long>& changed) {
   std::string bytes;
   const bool ours = S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
                     static_cast<unsigned long long>(st.st_size) <= kLargestRecord && ReadWhole(fd, bytes) == 0;
@@ -862,12 +942,24 @@ bool ReadRecord(int fd, const struct stat& st, std::string& old, std::string& te
   const std::size_t sizes = name == std::string::npos ? name : bytes.find('\n', name + 1);
   if (sizes == std::string::npos) return false;
   unsigned long long oldSize = 0, textSize = 0;
-  if (std::sscanf(bytes.c_str() + name + 1, "%llu %llu", &oldSize, &textSize) != 2) return false;
+  long long when = 0;
+  // Read from the sizes' own line only: the texts follow it.
+  const std::string line = bytes.substr(name + 1, sizes - name - 1);
+  const int read = std::sscanf(line.c_str(), "%llu %llu %lld", &oldSize, &textSize, &when);
+  if (read < 2) return false;
+  changed = read == 3 ? std::optional<long long>(when) : std::nullopt;
   const std::size_t body = sizes + 1;
   if (oldSize > bytes.size() || textSize > bytes.size() || body + oldSize + textSize != bytes.size()) return false;
   old = bytes.substr(body, oldSize);
   text = bytes.substr(body + oldSize);
   return true;
+}
+
+// The limit of the open under way on this thread (OneWaitPerOpen), when one is.
+thread_local std::optional<std::chrono::steady_clock::time_point> openWaitsUntil;
+
+std::chrono::steady_clock::time_point WaitLimitFromNow() {
+  return std::chrono::steady_clock::now() + std::chrono::milliseconds(otherSavesWait.load());
 }
 
 // An open's wait for other sessions' saves of its files: a write in place holds the file locked
@@ -877,7 +969,7 @@ bool ReadRecord(int fd, const struct stat& st, std::string& old, std::string& te
 // session stopped half-way (a hung device, a debugger) costs the open that once, not per file.
 class OtherSavesWait {
  public:
-  OtherSavesWait() : until_(std::chrono::steady_clock::now() + std::chrono::milliseconds(otherSavesWait.load())) {}
+  OtherSavesWait() : until_(openWaitsUntil ? *openWaitsUntil : WaitLimitFromNow()) {}
   std::chrono::steady_clock::time_point Until() const { return until_; }
   // After a short pause, whether to try again: false once the limit has passed.
   bool Again() const {
@@ -900,33 +992,43 @@ bool FreeOfOtherSaves(const fs::path& path, const OtherSavesWait& wait) {
   return free;
 }
 
+// What judging one record of a file decided.
+enum class Judged {
+  kSettled,  // the file holds a text newer than any older record's: those are dropped
+  kPassed,   // the record told nothing of the file: the next older one is judged
+  kLeft,     // nothing decided: this record and the older ones wait for the next open
+  kHeld,     // another session still holds the file or the record as the wait ran out
+};
+
 // Finishes the write `record` tells of into `file` (whose identity `id` is the record's), telling what
 // it did in `left`: the whole new text put back while the file holds what the cut can have left;
-// a file changed since kept as it is, with the new text kept beside the record and named. A
-// session saving the file or finishing this write is waited for; false when one still is as the
-// wait runs out: the file is not to be read, and its other records wait too.
-bool FinishRecordedWrite(const fs::path& record, const fs::path& file, const Identity& id, const OtherSavesWait& wait,
-                         LeftWrites& left) {
+// a file changed since kept as it is, with the new text kept beside the record and named; a file
+// the write never touched (its old text whole, and unchanged since the record was made) just
+// loses the record. A session saving the file or finishing this write is waited for; kHeld when
+// one still is as the wait runs out: the file is not to be read, and its other records wait too.
+Judged FinishRecordedWrite(const fs::path& record, const fs::path& file, const Identity& id, const OtherSavesWait& wait,
+                           LeftWrites& left) {
   std::string old, text, now;
+  std::optional<long long> changed;
   // Held locked until done, so that no other session acts on it meanwhile.
   struct stat recorded {};
   int locked = TakeLeftover(record, recorded);
   while (locked < 0 && errno == EWOULDBLOCK) {
-    if (!wait.Again()) return false;
+    if (!wait.Again()) return Judged::kHeld;
     locked = TakeLeftover(record, recorded);
   }
-  if (locked < 0 && errno == ENOENT) return true;  // finished by another session meanwhile
+  if (locked < 0 && errno == ENOENT) return Judged::kPassed;  // finished by another session meanwhile
   struct Unlock {
     int fd;
     ~Unlock() {
       if (fd >= 0) ::close(fd);
     }
   } unlock{locked};
-  if (locked < 0 || !ReadRecord(locked, recorded, old, text)) {
+  if (locked < 0 || !ReadRecord(locked, recorded, old, text, changed)) {
     left.failed.emplace_back(vbErrPathFileAccess, std::string(),
                              "Path/File access error: " + ShownPath(record) +
                                  " is not the record of a save cut short that this system wrote; it is left as it is");
-    return true;
+    return Judged::kPassed;
   }
   std::function<void(const fs::path&)> hook;
   {
@@ -941,13 +1043,13 @@ bool FinishRecordedWrite(const fs::path& record, const fs::path& file, const Ide
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd >= 0 && IdentityOf(fd) != id) {
     ::close(fd);
-    return true;
+    return Judged::kLeft;
   }
   // A save of the file under way in another session (WriteInPlace) is left to finish first.
   while (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
     if (!wait.Again()) {
       ::close(fd);
-      return false;
+      return Judged::kHeld;
     }
   }
   struct stat st {};
@@ -955,6 +1057,12 @@ bool FinishRecordedWrite(const fs::path& record, const fs::path& file, const Ide
   // Larger than any text the cut can have left: the user's, and not read.
   const bool larger = !failure && static_cast<unsigned long long>(st.st_size) > std::max(old.size(), text.size());
   if (!failure && !larger) failure = ReadWhole(fd, now);
+  // Cut short before its first byte: the file is as the record found it.
+  if (!failure && !larger && now == old && changed && *changed == ChangeTime(st)) {
+    ::close(fd);
+    ::unlink(record.c_str());
+    return Judged::kPassed;
+  }
   const bool torn = !failure && !larger && now != text && LeftByCut(now, old, text, record.native().ends_with(kWritingBack));
   if (torn) {
     // The file read, opened again for writing through its open descriptor, not its name.
@@ -970,12 +1078,12 @@ bool FinishRecordedWrite(const fs::path& record, const fs::path& file, const Ide
     error.Description += " was left half-written by a save cut short and could not be put back; its whole new text is in " +
                          ShownPath(record);
     left.failed.push_back(std::move(error));
-    return true;
+    return Judged::kLeft;
   }
   if (torn || now == text) {
     ::unlink(record.c_str());
     if (torn) left.told.push_back(ShownPath(file) + " was left half-written by a save cut short; its whole new text is put back");
-    return true;
+    return Judged::kSettled;
   }
   // Changed since the cut: the user's text stays, and the one the save was writing is kept.
   // Named after the record, which fits any file's name; what it was written for is told.
@@ -988,7 +1096,20 @@ bool FinishRecordedWrite(const fs::path& record, const fs::path& file, const Ide
   }
   left.told.push_back(ShownPath(file) + " was changed since a save of it was cut short and is kept as it is; the text that save was writing is in " +
                       ShownPath(kept));
-  return true;
+  return Judged::kSettled;
+}
+
+// A text a save wrote aside for a file that was never made (a new component's first save, cut
+// short before it was put in place): the only copy of that text, so it is kept, and told with
+// where it is. Only a regular file of this user's that no live session is writing.
+void TellTextOfAFileNeverMade(const fs::path& path, const fs::path& file, LeftWrites& left) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return;
+  const int locked = TakeLeftover(path, st);
+  if (locked < 0) return;
+  ::close(locked);
+  left.told.push_back(ShownPath(path) + ", left by a save cut short, holds the text it was writing for " +
+                      ShownPath(file) + ", which was never made; it is kept");
 }
 
 }  // namespace
@@ -1051,12 +1172,27 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
     for (const auto& name : inFolder) candidates.push_back(folder / name);
     for (const std::string& leftName : listing(folder).entries) {
       const fs::path path = folder / leftName;
-      auto of = LeftoverOf(leftName);
-      if (of && !inFolder.contains(*of) && leftName.size() + 3 >= kLongestName) {
+      const std::optional<std::string> named = LeftoverOf(leftName);
+      std::optional<std::string> of = named;
+      const bool cutToFit = leftName.size() + 3 >= kLongestName;
+      if (of && !inFolder.contains(*of) && cutToFit) {
         // A name cut to fit: the file's whose name it starts.
         const auto whole = std::find_if(inFolder.begin(), inFolder.end(),
                                         [&](const std::string& file) { return file.size() > of->size() && file.starts_with(*of); });
         of = whole == inFolder.end() ? std::nullopt : std::optional<std::string>(*whole);
+      }
+      // Whether a file of the name it was written for (or, cut to fit, whose name it starts)
+      // stands beside it, in any case.
+      const auto stands = [&] {
+        if (!cutToFit) return spells(folder, *named);
+        const auto& entries = listing(folder).entries;
+        return std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
+          return entry.size() > named->size() && entry.starts_with(*named) && !LeftoverOf(entry);
+        });
+      };
+      if (named && (!of || !inFolder.contains(*of)) && !stands()) {
+        TellTextOfAFileNeverMade(path, folder / *named, left);
+        continue;
       }
       if (!of || !inFolder.contains(*of)) continue;
       // Only a file as the writer leaves it: never a link, pipe, device or folder, nor another's,
@@ -1117,19 +1253,31 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
         ::close(fd);
       }
   }
+  // The newest record of a file is judged first: a write of it began after the older ones, over
+  // what they left, so once it settles what the file holds they are only older texts.
   for (const auto& file : candidates) {
     const std::optional<Identity> id = IdentityOf(file);
     if (!id || held.contains(file)) continue;
-    for (const auto& record : RecordsOf(*id, records)) {
+    const std::vector<fs::path> ofFile = RecordsOf(*id, records);
+    for (std::size_t i = 0; i < ofFile.size(); ++i) {
       std::error_code ec;
-      if (fs::exists(fs::symlink_status(record, ec)) && !FinishRecordedWrite(record, file, *id, wait, left)) {
-        held.insert(file);
-        break;
-      }
+      if (!fs::exists(fs::symlink_status(ofFile[i], ec))) continue;
+      const Judged judged = FinishRecordedWrite(ofFile[i], file, *id, wait, left);
+      if (judged == Judged::kHeld) held.insert(file);
+      if (judged == Judged::kSettled) DropRecords({ofFile.begin() + static_cast<std::ptrdiff_t>(i) + 1, ofFile.end()});
+      if (judged != Judged::kPassed) break;
     }
   }
   tellHeld();
   return left;
+}
+
+OneWaitPerOpen::OneWaitPerOpen() : outermost_(!openWaitsUntil) {
+  if (outermost_) openWaitsUntil = WaitLimitFromNow();
+}
+
+OneWaitPerOpen::~OneWaitPerOpen() {
+  if (outermost_) openWaitsUntil.reset();
 }
 
 fs::path TemporaryName(const fs::path& target) {

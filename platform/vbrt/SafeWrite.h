@@ -49,6 +49,10 @@ VbError WriteError(int systemError, const fs::path& file);
 // temporary file. Inside a WriteBatch the new file is only written aside; the batch's Commit
 // puts it in place. Gives the stamp the file has once it is in place.
 FileStamp WriteFileAtomic(const fs::path& path, std::string_view bytes);
+// Whether a failed write's error is one of the writer's refusals made before a byte of the file
+// changed (another session saving it, a file too large to be written in place, no record to be
+// made): the file is as it was, whatever it holds now.
+bool WroteNothing(const VbError& error);
 // The same for a file that must be new: it is put in place only while nothing has the name,
 // checked as it is put in place, so that it never replaces a file someone else made meanwhile;
 // error 58 (File already exists) otherwise, leaving that file as it is.
@@ -86,8 +90,8 @@ void OnWriteInPlaceHalfWay(std::function<void(const fs::path&)> hook);
 // once the record of a write of it cut short was found, before the file is opened to be judged.
 void OnRecordFound(std::function<void(const fs::path&)> hook);
 
-// A seam for tests of an open meeting another session's save: how long FinishWritesLeftFor waits
-// for the saves of the files it is given to end (a minute, unless a test sets a shorter one).
+// A seam for tests of an open meeting another session's save: how long an open waits for the
+// saves of its files to end (a minute, unless a test sets a shorter one; see OneWaitPerOpen).
 void WaitForOtherSavesUpTo(std::chrono::milliseconds limit);
 
 // What a crash (a kill, a power cut) left of writes into the given files (a project's, as the
@@ -119,6 +123,21 @@ struct LeftWrites {
   std::vector<Held> held;
 };
 LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files);
+
+// One wait for other sessions' saves for the whole of an open: while one lives on this thread,
+// every FinishWritesLeftFor shares its limit (WaitForOtherSavesUpTo), so that a group whose
+// projects name one held file waits that long once, not once for each. Nested, the outermost's
+// limit holds.
+class OneWaitPerOpen {
+ public:
+  OneWaitPerOpen();
+  ~OneWaitPerOpen();
+  OneWaitPerOpen(const OneWaitPerOpen&) = delete;
+  OneWaitPerOpen& operator=(const OneWaitPerOpen&) = delete;
+
+ private:
+  bool outermost_;
+};
 
 // The writers' one name for what they write beside a file before it takes the file's place:
 // ".NAME.qvN.tmp", N a random number, in the file's folder; NAME is cut to fit where the file's

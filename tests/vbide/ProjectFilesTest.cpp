@@ -12,6 +12,7 @@
 #include <set>
 
 #include "TempCopy.h"
+#include "support/ErrorOf.h"
 #include "vbide/VBE.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
@@ -24,6 +25,7 @@ namespace fs = std::filesystem;
 using testing::OwnFixtures;
 using testing::SharedSample;
 using testing::TempCopy;
+using qvtest::ErrorOf;
 
 std::map<std::string, std::string> Snapshot(const fs::path& root) {
   std::map<std::string, std::string> files;
@@ -205,7 +207,8 @@ TEST_F(SharedModule, AFileChangedInTwoCopiesIsRefusedAndNamed) {
 }
 
 // A file someone changed on disk after the open, which the session left alone, stays as it is
-// on disk through a save of every file; one the session changed is written as VB writes it.
+// on disk through a save of every file, without a word; once the session changes it too, the save
+// refuses it rather than write over that change, and once reloaded it is written as VB writes it.
 TEST_F(SharedModule, AFileEditedOnDiskIsLeftAsItIsUnlessTheSessionChangedIt) {
   Open("StartupProject=P1.vbp\r\n");
   const std::string edited = "Attribute VB_Name = \"modS\"\r\nPublic Sub S()\r\n' edited elsewhere\r\nEnd Sub\r\n";
@@ -218,9 +221,15 @@ TEST_F(SharedModule, AFileEditedOnDiskIsLeftAsItIsUnlessTheSessionChangedIt) {
   EXPECT_EQ(Get("P1.vbp"), project);
   EXPECT_EQ(Get("G.vbg"), group);
   Module(1, "modS")->InsertLines(2, "' session");
+  std::string description;
+  EXPECT_EQ(ErrorOf([&] { vbe.SaveAll(true); }, &description), vb::vbErrPathFileAccess);
+  EXPECT_EQ(description, "Path/File access error: " + (root / "modS.bas").string() + " changed on disk since it was read");
+  EXPECT_EQ(Get("modS.bas"), edited);
+  vbe.VBProjects().Item(1)->VBComponents().Item("modS")->Reload();
+  Module(1, "modS")->InsertLines(2, "' session");
   vbe.SaveAll(true);
   EXPECT_NE(Get("modS.bas").find("' session"), std::string::npos);
-  EXPECT_EQ(Get("modS.bas").find("edited elsewhere"), std::string::npos);
+  EXPECT_NE(Get("modS.bas").find("edited elsewhere"), std::string::npos);
 }
 
 // A new component's first save takes a file name nothing has: not a file of another project

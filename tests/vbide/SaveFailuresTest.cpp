@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -58,6 +59,44 @@ class SaveFailures : public ::testing::Test {
       ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
   }
   void Put(const std::string& name, const std::string& text) { std::ofstream(root / name, std::ios::binary) << text; }
+
+  // Another session (a child process) that opened P1, changed modS and is half-way through
+  // writing it in place, held there until GoOn, which gives its exit status (0 once it saved).
+  class SavingHalfWay {
+   public:
+    explicit SavingHalfWay(const fs::path& root) {
+      if (::pipe(halfWay_) != 0 || ::pipe(goOn_) != 0) return;
+      child_ = ::fork();
+      if (child_ == 0) {
+        vb::OnWriteInPlaceHalfWay([this](const fs::path&) {
+          char c = 1;
+          if (::write(halfWay_[1], &c, 1) != 1 || ::read(goOn_[0], &c, 1) != 1) ::_exit(4);
+        });
+        try {
+          VBE session;
+          session.OpenProject(vb::PathText(root / "P1.vbp"));
+          session.VBProjects().Item(1)->VBComponents().Item("modS")->CodeModule()->ReplaceLine(2, "    Total = a * 3");
+          session.SaveAll(false);
+        } catch (...) {
+          ::_exit(3);
+        }
+        ::_exit(0);
+      }
+      char c = 0;
+      if (child_ < 0 || ::read(halfWay_[0], &c, 1) != 1) child_ = -1;
+    }
+    bool Started() const { return child_ > 0; }
+    int GoOn() {
+      char c = 1;
+      int status = -1;
+      if (child_ > 0 && ::write(goOn_[1], &c, 1) == 1) ::waitpid(child_, &status, 0);
+      return status;
+    }
+
+   private:
+    int halfWay_[2] = {-1, -1}, goOn_[2] = {-1, -1};
+    pid_t child_ = -1;
+  };
   std::string Get(const std::string& name) { return vb::ReadFileBytes(root / name); }
 
   static inline const std::string kOld =
@@ -168,36 +207,14 @@ TEST_F(SaveFailures, AModuleAnotherSessionKeepsSavingIsRefusedNotReadTorn) {
   fs::create_hard_link(root / "modS.bas", root / "Other" / "modS.bas");
   Put("Module1.bas", "Attribute VB_Name = \"Module1\"\r\n");
   Put("P1.vbp", "Type=Exe\r\nModule=modS; modS.bas\r\nModule=Module1; Module1.bas\r\nName=\"P1\"\r\n");
-  int halfWay[2], goOn[2];
-  ASSERT_EQ(::pipe(halfWay), 0);
-  ASSERT_EQ(::pipe(goOn), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    vb::OnWriteInPlaceHalfWay([&](const fs::path&) {
-      char c = 1;
-      if (::write(halfWay[1], &c, 1) != 1 || ::read(goOn[0], &c, 1) != 1) ::_exit(4);
-    });
-    try {
-      VBE session;
-      session.OpenProject(vb::PathText(root / "P1.vbp"));
-      session.VBProjects().Item(1)->VBComponents().Item("modS")->CodeModule()->ReplaceLine(2, "    Total = a * 3");
-      session.SaveAll(false);
-    } catch (...) {
-      ::_exit(3);
-    }
-    ::_exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(::read(halfWay[0], &c, 1), 1);
+  SavingHalfWay other(root);
+  ASSERT_TRUE(other.Started());
   vb::WaitForOtherSavesUpTo(std::chrono::milliseconds(100));
   VBE vbe;
   vbe.OpenProject(vb::PathText(root / "P1.vbp"));
   vb::WaitForOtherSavesUpTo(std::chrono::minutes(1));
   const std::string afterOpen = Get("modS.bas");
-  ASSERT_EQ(::write(goOn[1], &c, 1), 1);
-  int status = -1;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const int status = other.GoOn();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   auto project = vbe.VBProjects().Item(1);
   EXPECT_FALSE(project->VBComponents().Find("modS"));
@@ -217,6 +234,76 @@ TEST_F(SaveFailures, AModuleAnotherSessionKeepsSavingIsRefusedNotReadTorn) {
   again.OpenProject(vb::PathText(root / "P1.vbp"));
   EXPECT_TRUE(again.VBProjects().Item(1)->LoadErrors().empty());
   EXPECT_EQ(again.VBProjects().Item(1)->VBComponents().Item("modS")->CodeModule()->Lines(2, 1), "    Total = a * 3");
+}
+
+// The wait for another session's save is one for the whole open: a group whose two projects name
+// one module held half-way through a save waits its limit once, not once for each project, and
+// refuses the module in both.
+TEST_F(SaveFailures, AGroupsOpenWaitsForAnotherSessionsSaveOnce) {
+  fs::create_hard_link(root / "modS.bas", root / "Other" / "modS.bas");
+  Put("P2.vbp", "Type=Exe\r\nModule=modS; modS.bas\r\nName=\"P2\"\r\n");
+  Put("G.vbg", "VBGROUP 5.0\r\nStartupProject=P1.vbp\r\nProject=P2.vbp\r\n");
+  SavingHalfWay other(root);
+  ASSERT_TRUE(other.Started());
+  constexpr auto kLimit = std::chrono::milliseconds(600);
+  vb::WaitForOtherSavesUpTo(kLimit);
+  VBE vbe;
+  const auto began = std::chrono::steady_clock::now();
+  vbe.OpenProjectGroup(vb::PathText(root / "G.vbg"));
+  const auto waited = std::chrono::steady_clock::now() - began;
+  vb::WaitForOtherSavesUpTo(std::chrono::minutes(1));
+  EXPECT_EQ(other.GoOn(), 0);
+  EXPECT_GE(waited, kLimit);
+  EXPECT_LT(waited, kLimit * 3 / 2);
+  ASSERT_EQ(vbe.VBProjects().Count(), 2);
+  for (long i = 1; i <= 2; ++i) {
+    ASSERT_EQ(vbe.VBProjects().Item(i)->LoadErrors().size(), 1u);
+    EXPECT_NE(vbe.VBProjects().Item(i)->LoadErrors()[0].Description.find(" is being saved by another session"),
+              std::string::npos);
+  }
+}
+
+// Two sessions on one project, each adding a procedure to one module, the second saving first: the
+// first session's save of every file refuses that module, changed on disk since it read it (error
+// 75 naming it), and saves the rest; the other session's procedure stays, and the module stays
+// changed in the first session, which can reload it or save it elsewhere. A module only the other
+// session changed is left as that session saved it. So whether the module is written aside or,
+// with a second name, in place.
+TEST_F(SaveFailures, ASaveNeverWritesOverAnotherSessionsSaveOfAModule) {
+  Put("Module1.bas", "Attribute VB_Name = \"Module1\"\r\n");
+  Put("Module2.bas", "Attribute VB_Name = \"Module2\"\r\n");
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked);
+    Put("modS.bas", kOld);
+    Put("P1.vbp", "Type=Exe\r\nModule=modS; modS.bas\r\nModule=Module1; Module1.bas\r\nModule=Module2; Module2.bas\r\n"
+                  "Name=\"P1\"\r\n");
+    if (linked) fs::create_hard_link(root / "modS.bas", root / "Other" / "modS.bas");
+    VBE first, second;
+    first.OpenProject(vb::PathText(root / "P1.vbp"));
+    second.OpenProject(vb::PathText(root / "P1.vbp"));
+    const auto add = [](VBE& session, const char* module, const std::string& line) {
+      auto code = session.VBProjects().Item(1)->VBComponents().Item(module)->CodeModule();
+      code->InsertLines(code->CountOfLines() + 1, line);
+    };
+    add(first, "modS", "Public Sub FromTheFirst()\r\nEnd Sub");
+    add(first, "Module1", "' the first session's");
+    add(second, "modS", "Public Sub FromTheSecond()\r\nEnd Sub");
+    add(second, "Module2", "' the second session's");
+    second.SaveAll(false);
+    const std::string saved = Get("modS.bas");
+    std::string description;
+    EXPECT_EQ(ErrorOf([&] { first.SaveAll(true); }, &description), vb::vbErrPathFileAccess);
+    EXPECT_EQ(description, "Path/File access error: " + (root / "modS.bas").string() + " changed on disk since it was read");
+    EXPECT_EQ(Get("modS.bas"), saved);
+    EXPECT_NE(saved.find("FromTheSecond"), std::string::npos);
+    EXPECT_NE(Get("Module1.bas").find("' the first session's"), std::string::npos);
+    EXPECT_NE(Get("Module2.bas").find("' the second session's"), std::string::npos);
+    EXPECT_TRUE(first.VBProjects().Item(1)->VBComponents().Item("modS")->IsDirty());
+    if (linked) {
+      EXPECT_TRUE(fs::equivalent(root / "modS.bas", root / "Other" / "modS.bas"));
+    }
+    fs::remove(root / "Other" / "modS.bas");
+  }
 }
 
 // A file with more than one name is written in place, so a save checks that the name still leads

@@ -332,7 +332,9 @@ TEST_F(FilesTest, EverySyncAWriteWaitsForCanFailIt) {
                   &description),
               vbErrDeviceIO);
     FailSyncsOf(folder, 0);
-    EXPECT_EQ(description, "Device I/O error: " + file.string());
+    // Written in place, the data that did not land is the record's: its folder is named.
+    EXPECT_EQ(description.substr(0, row.linked ? 17 : std::string::npos),
+              row.linked ? "Device I/O error:" : "Device I/O error: " + file.string());
     EXPECT_EQ(Get(file), row.folderSync ? "new" : "old");
     // A file written in place is not touched before its new text waits in its record, synced.
     if (row.linked) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -35,6 +36,26 @@ std::string HalfWritten(const std::string& old, const std::string& text) {
   return text.substr(0, shared + (text.size() - shared) / 2);
 }
 const std::string kTorn = HalfWritten(kOld, kNew);
+// An old text that is a head of the new one: a kill before the write's first byte leaves it whole.
+const std::string kHead = kNew.substr(0, kNew.size() - 1);
+// Field `i` of a record's name, "DEVICE-INODE-BIRTH-BEGUN-RANDOM".
+std::string Field(const std::string& name, std::size_t i) {
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < i; ++k) at = name.find('-', at) + 1;
+  return name.substr(at, name.find('-', at) - at);
+}
+// A new text of several blocks.
+const std::string kLong = [] {
+  std::string text = kNew;
+  for (int i = 0; text.size() < 14000; ++i) text += "' line " + std::to_string(i) + " of a long module, past many blocks\r\n";
+  return text;
+}();
+// kLong as a power cut can leave it: `zeros` zero bytes from `at`, the file `size` bytes long.
+std::string Zeroed(std::size_t at, std::size_t zeros, std::size_t size) {
+  std::string text = kLong.substr(0, size);
+  text.replace(at, zeros, std::string(zeros, '\0'));
+  return text;
+}
 
 class SafeWriteTest : public ::testing::Test {
  protected:
@@ -66,17 +87,24 @@ class SafeWriteTest : public ::testing::Test {
     return names;
   }
 
-  // `name` (modS.bas) in App with a second name in Other, whose write of `text` over kOld a kill
+  // `name` (modS.bas) in App with a second name in Other, whose write of `text` over `old` a kill
   // cut short.
-  void CutAWriteShort(const std::string& text = kNew, const std::string& name = "modS.bas") {
-    Put(root / "App" / name, kOld);
+  void CutAWriteShort(const std::string& text = kNew, const std::string& name = "modS.bas",
+                      const std::string& old = kOld) {
+    Put(root / "App" / name, old);
     fs::create_hard_link(root / "App" / name, root / "Other" / name);
+    KillAWriteHalfWay(root / "App" / name, text);
+    ASSERT_EQ(Get(root / "Other" / name), HalfWritten(old, text));
+    ASSERT_EQ(Names(root / "App"), std::vector<std::string>{name});  // nothing of it beside the file
+  }
+  // A session killed half-way through its write of `text` into `file`.
+  static void KillAWriteHalfWay(const fs::path& file, const std::string& text) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       OnWriteInPlaceHalfWay([](const fs::path&) { ::kill(::getpid(), SIGKILL); });
       try {
-        WriteFileAtomic(root / "App" / name, text);
+        WriteFileAtomic(file, text);
       } catch (...) {
       }
       ::_exit(3);
@@ -84,8 +112,15 @@ class SafeWriteTest : public ::testing::Test {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-    ASSERT_EQ(Get(root / "Other" / name), HalfWritten(kOld, text));
-    ASSERT_EQ(Names(root / "App"), std::vector<std::string>{name});  // nothing of it beside the file
+  }
+  fs::path Records() const { return root / "data" / "qorvanette" / "unfinished writes"; }
+  // The record's name with one of its dash-separated fields (0 the device, 2 the birth) moved on by one.
+  static fs::path Renumbered(const fs::path& record, std::size_t field) {
+    std::string name = record.filename().string();
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < field; ++i) at = name.find('-', at) + 1;
+    name.replace(at, name.find('-', at) - at, std::to_string(std::stoll(Field(name, field)) + 1));
+    return record.parent_path() / name;
   }
 
   // Another session (a child process) running `save`, stopped half-way through its write in place
@@ -129,10 +164,12 @@ class SafeWriteTest : public ::testing::Test {
 
 // One table over what an open finds after a write in place was cut short: the whole new text
 // goes back only while the file holds what the cut left (a head of the new text, or of the old
-// one as it was being written back, no shorter than the part the two share, at most its last
-// block not landed), found from either of its names; a text the user put there since, the old
-// text whole included, stays, and the new one is kept and named; a save that landed since leaves
-// nothing to put back.
+// one as it was being written back, no shorter than the part the two share, zeros where a power
+// cut lost bytes past that part), found from either of its names; a text the user put there
+// since, the old text whole included, stays, and the new one is kept and named; a write killed
+// before its first byte just loses its record; a save that landed since, in place or written
+// aside, leaves nothing to put back; a record of another file (another device or birth on the
+// same inode) is never this file's.
 TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLeft) {
   struct Row {
     const char* name;
@@ -140,6 +177,8 @@ TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLef
     const char* openedAs;  // the name the next open comes through
     std::string holds;     // what both names hold afterwards
     const char* told;      // the start of what was told, after the file's name
+    std::string old = kOld, text = kNew;  // the texts of the write cut short
+    bool recordStays = false;             // the record is not this file's and waits
   };
   const Row rows[] = {
       {"torn, opened by the name written", nullptr, "App", kNew, " was left half-written by a save cut short; its whole"},
@@ -191,6 +230,41 @@ TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLef
                          fs::perm_options::remove);
        },
        "Other", kNew, nullptr},
+      {"killed before its first byte: the old text whole, untouched", nullptr, "Other", kHead, nullptr, kHead},
+      {"the old text, a head of the new, put back whole since",
+       [](const fs::path& app, const fs::path&) { Put(app, kHead); }, "App", kHead,
+       " was changed since a save of it was cut short and is kept as it is; the text", kHead},
+      {"zeros over the last two blocks",
+       [](const fs::path& app, const fs::path&) { Put(app, Zeroed(kLong.size() - 8192, 8192, kLong.size())); }, "App",
+       kLong, " was left half-written by a save cut short; its whole", kOld, kLong},
+      {"zeros over a block's length across a block boundary, the text's bytes after them",
+       [](const fs::path& app, const fs::path&) { Put(app, Zeroed(6000, 4096, 12000)); }, "App", kLong,
+       " was left half-written by a save cut short; its whole", kOld, kLong},
+      {"zeros, then a byte of another's",
+       [](const fs::path& app, const fs::path&) {
+         std::string text = Zeroed(6000, 4096, 12000);
+         text[11000] = '#';
+         Put(app, text);
+       },
+       "App", [] { std::string t = Zeroed(6000, 4096, 12000); t[11000] = '#'; return t; }(),
+       " was changed since a save of it was cut short and is kept as it is; the text", kOld, kLong},
+      {"a record of the same inode and birth on another device",
+       [&](const fs::path&, const fs::path&) {
+         for (const auto& e : fs::directory_iterator(Records())) fs::rename(e.path(), Renumbered(e.path(), 0));
+       },
+       "App", kTorn, nullptr, kOld, kNew, true},
+      {"a record of the same device and inode, another birth",
+       [&](const fs::path&, const fs::path&) {
+         for (const auto& e : fs::directory_iterator(Records())) fs::rename(e.path(), Renumbered(e.path(), 2));
+       },
+       "Other", kTorn, nullptr, kOld, kNew, true},
+      {"the other name gone, then a save that landed, written aside",
+       [&](const fs::path& app, const fs::path& other) {
+         fs::remove(other);
+         WriteFileAtomic(app, "' saved later\r\n");
+         fs::create_hard_link(app, other);
+       },
+       "App", "' saved later\r\n", nullptr},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -198,7 +272,7 @@ TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLef
     fs::remove(root / "App" / "modS.bas");
     fs::remove(root / "Other" / "modS.bas");
     fs::remove_all(root / "data");
-    CutAWriteShort();
+    CutAWriteShort(row.text, "modS.bas", row.old);
     const fs::path app = root / "App" / "modS.bas", other = root / "Other" / "modS.bas";
     if (row.after) row.after(app, other);
     const fs::path opened = root / row.openedAs / "modS.bas";
@@ -218,14 +292,76 @@ TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLef
       ASSERT_EQ(waiting.size(), 1u);
       const fs::path kept = root / "data" / "qorvanette" / "unfinished writes" / waiting[0];
       EXPECT_NE(left.told[0].find(kept.string()), std::string::npos);
-      EXPECT_EQ(Get(kept), kNew);
+      EXPECT_EQ(Get(kept), row.text);
+    } else if (row.recordStays) {
+      ASSERT_EQ(waiting.size(), 1u);
+      EXPECT_FALSE(waiting[0].starts_with("kept"));
     } else {
-      EXPECT_TRUE(waiting.empty());
+      EXPECT_TRUE(waiting.empty()) << waiting.front();
     }
     // A second open finds nothing more to do.
     const LeftWrites again = FinishWritesLeftFor({app, other});
     EXPECT_TRUE(again.told.empty() && again.failed.empty());
   }
+}
+
+// Two saves of one file, each cut short in turn (the second read what the first left), leave two
+// records. The newest is judged first, whatever order the folder lists them in (here the older
+// first, as in the runs that lost the newer text): its text is put back, and the older record,
+// whose text that save replaced, is dropped without a word.
+TEST_F(SafeWriteTest, TheNewestOfAFilesRecordsIsJudgedFirst) {
+  const std::string head = "Attribute VB_Name = \"modS\"\r\n";
+  const std::string old = head + "' old\r\n", first = head + "' " + std::string(200, 'a') + "\r\n";
+  const std::string second = first.substr(0, first.size() - 5) + "' the second session's text, longer\r\n";
+  CutAWriteShort(first, "modS.bas", old);
+  const fs::path app = root / "App" / "modS.bas";
+  KillAWriteHalfWay(app, second);
+  const std::string left = Get(app);
+  ASSERT_EQ(left, HalfWritten(HalfWritten(old, first), second));
+  ASSERT_TRUE(first.starts_with(left));  // what the first record would take for its own cut
+  std::vector<std::string> records = Names(Records());
+  ASSERT_EQ(records.size(), 2u);
+  // The folder's order, not the names', decides which comes first when listed; names are moved
+  // (their order kept) until the older is listed first.
+  const auto begun = [](const std::string& name) { return std::stoull(Field(name, 3)); };
+  std::sort(records.begin(), records.end(), [&](const auto& a, const auto& b) { return begun(a) < begun(b); });
+  const auto olderListedFirst = [&] {
+    for (const auto& e : fs::directory_iterator(Records())) return e.path().filename() == records[0];
+    return false;
+  };
+  for (int i = 0; i < 64 && !olderListedFirst(); ++i) {
+    std::string& moved = records[i % 2];
+    const std::string renamed = moved.substr(0, moved.rfind('-') + 1) + std::to_string(1000 + i);
+    fs::rename(Records() / moved, Records() / renamed);
+    moved = renamed;
+  }
+  ASSERT_TRUE(olderListedFirst());
+  const LeftWrites found = FinishWritesLeftFor({root / "Other" / "modS.bas"});
+  EXPECT_TRUE(found.failed.empty());
+  ASSERT_EQ(found.told.size(), 1u);
+  EXPECT_EQ(found.told[0], (root / "Other" / "modS.bas").string() +
+                               " was left half-written by a save cut short; its whole new text is put back");
+  EXPECT_EQ(Get(app), second);
+  EXPECT_TRUE(Names(Records()).empty());
+}
+
+// A records folder that cannot take a record (a file in its place here; read-only or full alike)
+// fails the save of a file with more than one name before a byte is written: the error names the
+// folder, not the module, whose disk is fine, and says nothing was written.
+TEST_F(SafeWriteTest, ARecordsFolderThatCannotBeWrittenIsNamed) {
+  const fs::path app = root / "App" / "modS.bas";
+  Put(app, kOld);
+  fs::create_hard_link(app, root / "Other" / "modS.bas");
+  fs::create_directories(Records().parent_path());
+  Put(Records(), "a file where the folder should be");
+  std::string description;
+  EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(app, kNew); }, &description), vbErrPathNotFound);
+  EXPECT_EQ(description, "Path not found: " + Records().string() +
+                             ", the folder of the records of saves in place, could not take the record of this save of " +
+                             app.string() + " (a file with more than one name, hard links, written in place). Nothing was written");
+  EXPECT_EQ(Get(root / "Other" / "modS.bas"), kOld);
+  EXPECT_TRUE(fs::equivalent(app, root / "Other" / "modS.bas"));
+  EXPECT_EQ(Names(root / "App"), std::vector<std::string>{"modS.bas"});
 }
 
 // A text that is the head of the one it replaces: a kill anywhere in its write leaves the file
@@ -441,12 +577,15 @@ TEST_F(SafeWriteTest, AFileOfTheLongestNameIsSavedAndWhatItsSaveLeavesIsKnown) {
     EXPECT_EQ(Names(root / "App"), std::vector<std::string>{name});
     fs::remove(file);
   }
-  // A name no cut made (shorter than the longest) that merely starts like the file's is a user's.
+  // A name no cut made (shorter than the longest) that merely starts like the file's is not that
+  // file's: it is kept, told as the text of a file of its own name that is not there.
   const std::string shorter = std::string(240, 'M') + ".bas";
   Put(root / "App" / shorter, "' M\r\n");
   const std::string users = "." + std::string(200, 'M') + ".qv1.tmp";
   Put(root / "App" / users, "' a user's file\r\n");
-  EXPECT_TRUE(FinishWritesLeftFor({root / "App" / shorter}).told.empty());
+  const LeftWrites found = FinishWritesLeftFor({root / "App" / shorter});
+  ASSERT_EQ(found.told.size(), 1u);
+  EXPECT_TRUE(found.told[0].ends_with(std::string(200, 'M') + ", which was never made; it is kept")) << found.told[0];
   EXPECT_TRUE(fs::exists(root / "App" / users));
 }
 
@@ -464,8 +603,10 @@ TEST_F(SafeWriteTest, NoFileOfThatNameIsMadeFromARecord) {
 
 // Beside the files an open names, only the writers' own leftovers are removed: regular files of
 // this user's, named ".NAME.qvDIGITS.tmp" for one of those files. A link (to a file elsewhere or
-// to a device), a pipe, a folder, a user's own file of a like name, and the name a former
-// version gave a waiting text stay as they are, and so does what a link points at.
+// to a device), a pipe, a folder, another user's file, a user's own file of a like name, and the
+// name a former version gave a waiting text stay as they are, and so does what a link points at.
+// One written for a file that is not there (a new module's first save, killed before it was put in
+// place) holds the only copy of its text: it is kept, and told with where it is.
 TEST_F(SafeWriteTest, OnlyTheWritersOwnLeftoversBesideTheOpenedFilesAreRemoved) {
   const fs::path app = root / "App", outside = root / "Other";
   Put(app / "Module1.bas", "Attribute VB_Name = \"Module1\"\r\n");
@@ -483,7 +624,12 @@ TEST_F(SafeWriteTest, OnlyTheWritersOwnLeftoversBesideTheOpenedFilesAreRemoved) 
       {".Module1.bas.qv6.whole.tmp", [](const fs::path& p) { Put(p, "' planted\r\n"); }},
       {".Module1.bas.qvx7.tmp", [](const fs::path& p) { Put(p, "' a user's file\r\n"); }},
       {".Module1.bas.qv.tmp", [](const fs::path& p) { Put(p, "' a user's file\r\n"); }},
-      {".notes.bas.qv1.tmp", [](const fs::path& p) { Put(p, "' a user's notes\r\n"); }},
+      {".Module1.bas.qv8.tmp",
+       [](const fs::path& p) {
+         Put(p, "' another user's\r\n");
+         ASSERT_EQ(::chown(p.c_str(), ::geteuid() + 4242, ::getegid()), 0);
+       }},
+      {".Module2.bas.qv1.tmp", [](const fs::path& p) { Put(p, "Attribute VB_Name = \"Module2\"\r\n"); }},
   };
   for (const Kept& k : kept) k.make(app / k.name);
   struct stat zero {};
@@ -492,9 +638,14 @@ TEST_F(SafeWriteTest, OnlyTheWritersOwnLeftoversBesideTheOpenedFilesAreRemoved) 
 
   const LeftWrites left = FinishWritesLeftFor({app / "Module1.bas", root / "Missing" / "gone.bas"});
   EXPECT_TRUE(left.failed.empty());
-  ASSERT_EQ(left.told.size(), 1u);
-  EXPECT_EQ(left.told[0], (app / ".Module1.bas.qv1.tmp").string() + ", left beside " + (app / "Module1.bas").string() +
-                              " by a save cut short, is removed");
+  std::vector<std::string> told = left.told;
+  std::sort(told.begin(), told.end());
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[0], (app / ".Module1.bas.qv1.tmp").string() + ", left beside " + (app / "Module1.bas").string() +
+                         " by a save cut short, is removed");
+  EXPECT_EQ(told[1], (app / ".Module2.bas.qv1.tmp").string() +
+                         ", left by a save cut short, holds the text it was writing for " + (app / "Module2.bas").string() +
+                         ", which was never made; it is kept");
   EXPECT_FALSE(fs::exists(fs::symlink_status(app / ".Module1.bas.qv1.tmp")));
   for (const Kept& k : kept) EXPECT_TRUE(fs::exists(fs::symlink_status(app / k.name))) << k.name;
   EXPECT_EQ(Get(app / "Module1.bas"), "Attribute VB_Name = \"Module1\"\r\n");

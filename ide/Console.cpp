@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <streambuf>
@@ -12,6 +13,7 @@
 #include "forms/Automation.h"
 #include "vbrt/EndingSignals.h"
 #include "vbrt/Environment.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/Text.h"
 
 namespace qvide {
@@ -21,7 +23,8 @@ namespace {
 bool consoleIsUtf8 = false;
 
 // Passes Windows-1252 bytes on to the stream it wraps as UTF-8. Every byte is a whole character,
-// so each piece converts on its own.
+// so each piece converts on its own; a host name that has no code-page spelling, marked as it was
+// put into a message (ShownPath), goes on as the UTF-8 it is.
 class Utf8Out : public std::streambuf {
  public:
   explicit Utf8Out(std::streambuf* to) : to_(to) {}
@@ -33,14 +36,40 @@ class Utf8Out : public std::streambuf {
     return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
   }
   std::streamsize xsputn(const char* s, std::streamsize n) override {
-    std::string utf8 = vb::AnsiToUtf8(std::string_view(s, static_cast<std::size_t>(n)));
+    std::string utf8;
+    for (std::string_view text(s, static_cast<std::size_t>(n)); !text.empty();) {
+      // A name ends at its mark, or at the line's end should a stray mark have begun one.
+      const std::size_t at =
+          std::min(inName_ ? text.find_first_of(std::string{vb::kVerbatimEnd, '\n'}) : text.find(vb::kVerbatimStart),
+                   text.size());
+      if (inName_)
+        name_ += text.substr(0, at);
+      else
+        utf8 += vb::AnsiToUtf8(text.substr(0, at));
+      if (at == text.size()) break;
+      if (inName_) {
+        utf8 += text[at] == '\n' ? vb::AnsiToUtf8(name_) + "\n" : PassedOn(name_);
+        name_.clear();
+      }
+      inName_ = !inName_;
+      text.remove_prefix(at + 1);
+    }
     auto size = static_cast<std::streamsize>(utf8.size());
     return to_->sputn(utf8.data(), size) == size ? n : 0;
   }
   int sync() override { return to_->pubsync(); }
 
  private:
+  // A marked name as it is, when it is UTF-8 holding no control (ShownPath showed them all);
+  // anything else as the code page.
+  static std::string PassedOn(const std::string& name) {
+    const bool plain = vb::IsUtf8(name) && vb::ShownText(name, vb::Terminal::Utf8) == name;
+    return plain ? name : vb::AnsiToUtf8(name);
+  }
+
   std::streambuf* to_;
+  bool inName_ = false;
+  std::string name_;
 };
 
 }  // namespace
@@ -62,6 +91,7 @@ void SetUpConsole() {
   // follow the locale.
   consoleIsUtf8 = vb::LocaleIsUtf8();
   if (!consoleIsUtf8) return;
+  vb::SetConsolePrintsCodePageAsUtf8();
   static Utf8Out out(std::cout.rdbuf()), err(std::cerr.rdbuf());
   std::cout.rdbuf(&out);
   std::cerr.rdbuf(&err);

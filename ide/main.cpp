@@ -25,6 +25,7 @@
 #include "vbrt/Dates.h"
 #include "vbrt/EndingSignals.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 #include "vbrt/StandardOutput.h"
@@ -201,7 +202,7 @@ int main(int argc, char** argv) {
   vb::SayOnEndingSignal("qvide");
   Options options;
   if (auto wrong = ParseArguments(argc, argv, options)) {
-    std::cerr << "qvide: " << *wrong << "\n" << kUsage;
+    std::cerr << "qvide: " << vb::ShownText(*wrong) << "\n" << kUsage;
     return 2;
   }
   qvide::SetUpConsole();

@@ -17,6 +17,7 @@
 #include "frmRegister.h"
 #include "registry/Registry.h"
 #include "vbrt/App.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/StandardOutput.h"
 #include "vbrt/UserDriver.h"
 #include "vbrt/VbError.h"
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
       wrong = a.rfind('-', 0) == 0 ? "unknown option " + a : "unexpected argument " + a;
     }
     if (!wrong.empty()) {
-      std::cerr << "Register: " << wrong << "\n" << kUsage;
+      std::cerr << "Register: " << vb::ShownText(wrong) << "\n" << kUsage;
       return 2;
     }
   }

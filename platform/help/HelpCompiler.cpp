@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "ChmDirectory.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 #include "vbrt/StandardOutput.h"
@@ -190,7 +191,7 @@ int Run(const std::string& argument) {
   const fs::path folder = hhpPath.parent_path();
   std::error_code ec;
   if (!fs::is_regular_file(hhpPath, ec)) {
-    std::cerr << "qvhhc: no help project " << argument << "\n";
+    std::cerr << "qvhhc: no help project " << vb::ShownText(argument) << "\n";
     return 1;
   }
   const std::string hhp = Read(hhpPath);
@@ -242,7 +243,7 @@ int Run(const std::string& argument) {
     if (gStopped) std::cerr << "qvhhc: stopped\n";
     else if (rc != 0) std::cerr << Read(copy / "qvhhc.log");
   } catch (const std::exception& e) {
-    std::cerr << "qvhhc: " << e.what() << "\n";
+    std::cerr << "qvhhc: " << vb::ShownText(e.what()) << "\n";
     rc = 1;
   }
   fs::remove_all(copy, ec);

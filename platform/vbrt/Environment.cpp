@@ -65,13 +65,32 @@ std::string ClearTerminalLine(int fd) {
   return "\r" + std::string(static_cast<std::size_t>(TerminalColumns(fd) - 1), ' ') + "\r";
 }
 
+namespace {
+
+bool NamesUtf8(std::string_view charset) { return IEquals(charset, "UTF-8") || IEquals(charset, "utf8"); }
+
+// The character set a locale's name gives ("en_US.UTF-8@euro": "UTF-8"), for a locale the system
+// does not have installed: the user asked for it, and the terminal shows what it names.
+std::string_view CharsetOfName(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return {};
+  const std::string_view charset = name.substr(dot + 1);
+  return charset.substr(0, charset.find('@'));
+}
+
+}  // namespace
+
 bool LocaleIsUtf8() {
   // Asked of a locale object of its own, so that no thread's locale changes for it.
   static const bool utf8 = [] {
     const locale_t user = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-    if (!user) return false;
+    if (!user) {
+      for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (const char* name = std::getenv(var); name && *name) return NamesUtf8(CharsetOfName(name));
+      return false;
+    }
     const char* charset = ::nl_langinfo_l(CODESET, user);
-    const bool named = charset && (IEquals(charset, "UTF-8") || IEquals(charset, "utf8"));
+    const bool named = charset && NamesUtf8(charset);
     ::freelocale(user);
     return named;
   }();

@@ -19,7 +19,8 @@ std::string ComputerName();
 std::filesystem::path UserDataFolder();
 
 // Whether the user's character set (LC_ALL, else LC_CTYPE, else LANG) is UTF-8: the terminal then
-// shows and types UTF-8, and names on disk are UTF-8.
+// shows and types UTF-8, and names on disk are UTF-8. A locale named but not installed (many
+// containers have only C and C.UTF-8) counts by the character set its name gives.
 bool LocaleIsUtf8();
 
 // The terminal on a descriptor: how many columns it has (80 when it does not say), whether it

@@ -1,6 +1,7 @@
 #include "FileNames.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "Environment.h"
 #include "Paths.h"
@@ -60,8 +61,19 @@ void Append(std::u32string& folded, char32_t cp) {
   folded += CodePageByte(cp, byte) ? AnsiCodePoint(UpperChar(byte)) : cp;
 }
 
+// A whole path folded a component at a time: each name has its own reading, so a folder's UTF-8
+// name and a file's code-page name in one path each fold as they are.
+std::u32string FoldedPath(const fs::path& path) {
+  std::u32string folded;
+  for (const auto& part : path.lexically_normal()) {
+    if (!folded.empty()) folded += U'/';
+    folded += FoldedName(part.native());
+  }
+  return folded;
+}
+
 // What a name is filed under in a FileNameIndex: its file's identity where it is on disk, its
-// folder's identity and each folded form of its name where the folder is, each folded form of its
+// folder's identity and the folded form of its name where the folder is, the folded form of its
 // whole path, and for a link the folder and name it leads to. Every pair of names SameFileName
 // finds the same shares one of these, unless a file was replaced, or linked anew, in between.
 std::vector<std::string> IndexKeys(std::string_view name) {
@@ -70,12 +82,11 @@ std::vector<std::string> IndexKeys(std::string_view name) {
   auto identity = [](char kind, const FileStamp& stamp) {
     return kind + std::to_string(stamp.Device) + ":" + std::to_string(stamp.Inode) + ":";
   };
-  auto folded = [&](const std::string& head, const std::string& text) {
-    for (const auto& form : FoldedNames(text))
-      keys.push_back(head + std::string(reinterpret_cast<const char*>(form.data()), form.size() * sizeof(char32_t)));
+  auto folded = [&](const std::string& head, const std::u32string& form) {
+    keys.push_back(head + std::string(reinterpret_cast<const char*>(form.data()), form.size() * sizeof(char32_t)));
   };
   auto inFolder = [&](const fs::path& file) {
-    if (const auto folder = StampOf(file.parent_path())) folded(identity('d', *folder), file.filename().native());
+    if (const auto folder = StampOf(file.parent_path())) folded(identity('d', *folder), FoldedName(file.filename().native()));
   };
   if (const auto file = StampOf(path)) {
     keys.push_back(identity('f', *file));
@@ -84,7 +95,7 @@ std::vector<std::string> IndexKeys(std::string_view name) {
       if (const fs::path target = fs::canonical(path, ec); !ec) inFolder(target);
   }
   inFolder(path);
-  folded("p", path.lexically_normal().generic_string());
+  folded("p", FoldedPath(path));
   return keys;
 }
 
@@ -115,35 +126,41 @@ std::optional<std::size_t> FileNameIndex::Find(std::string_view name) const {
   }
 }
 
-std::vector<std::u32string> FoldedNames(std::string_view name) {
-  std::u32string asCodePage;
-  bool high = false;
-  for (char c : name) {
-    Append(asCodePage, AnsiCodePoint(c));
-    high = high || static_cast<unsigned char>(c) >= 0x80;
+std::u32string FoldedName(std::string_view name) {
+  std::u32string folded;
+  const bool high = std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  if (!high || !IsUtf8(name)) {
+    for (char c : name) Append(folded, AnsiCodePoint(c));
+    return folded;
   }
-  std::vector<std::u32string> forms{std::move(asCodePage)};
-  if (!high || !IsUtf8(name)) return forms;
-  std::u32string asUtf8;
   for (std::size_t i = 0; i < name.size();) {
     char32_t cp = static_cast<unsigned char>(name[i]);
     i += std::max<std::size_t>(CharacterAt(name, i, cp), 1);
-    Append(asUtf8, cp);
+    Append(folded, cp);
   }
-  if (asUtf8 != forms.front()) forms.push_back(std::move(asUtf8));
-  return forms;
+  return folded;
 }
 
-bool SameNameFolded(std::string_view a, std::string_view b) {
-  const auto first = FoldedNames(a), second = FoldedNames(b);
-  for (const auto& x : first)
-    for (const auto& y : second)
-      if (x == y) return true;
-  return false;
+bool SameNameFolded(std::string_view a, std::string_view b) { return FoldedName(a) == FoldedName(b); }
+
+namespace {
+
+std::atomic<bool> consolePrintsCodePage{false};
+
+bool IsC1(unsigned char b) { return b >= 0x80 && b <= 0x9F; }
+
+}  // namespace
+
+Terminal ConsoleTerminal() {
+  if (consolePrintsCodePage) return Terminal::CodePageAsUtf8;
+  return LocaleIsUtf8() ? Terminal::Utf8 : Terminal::EightBit;
 }
 
-std::string ShownText(std::string_view text) {
-  const bool utf8Console = LocaleIsUtf8();
+void SetConsolePrintsCodePageAsUtf8() { consolePrintsCodePage = true; }
+
+std::string ShownText(std::string_view text) { return ShownText(text, ConsoleTerminal()); }
+
+std::string ShownText(std::string_view text, Terminal terminal) {
   std::string shown;
   shown.reserve(text.size());
   auto escape = [&](unsigned char b) {
@@ -164,31 +181,42 @@ std::string ShownText(std::string_view text) {
       ++i;
     } else if (b < 0x80) {
       shown += text[i++];
-    } else if (utf8Console) {
+    } else if (terminal == Terminal::CodePageAsUtf8) {
       // The console prints the code page as UTF-8: its bytes without a character become C1 controls.
-      if (AnsiCodePoint(text[i]) == b && b <= 0x9F)
+      if (AnsiCodePoint(text[i]) == b && IsC1(b))
         escape(b);
       else
         shown += text[i];
       ++i;
     } else {
-      // The bytes reach the terminal as they are: a UTF-8 character passes whole unless a byte of
-      // it is a C1 control of the 8-bit character sets, and then it is shown whole as bytes.
       char32_t cp = 0;
-      const std::size_t length = std::max<std::size_t>(CharacterAt(text, i, cp), 1);
-      const std::string_view character = text.substr(i, length);
-      if (std::any_of(character.begin(), character.end(),
-                      [](char c) { return static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) <= 0x9F; }))
+      const std::size_t length = CharacterAt(text, i, cp);
+      const std::string_view character = text.substr(i, std::max<std::size_t>(length, 1));
+      // A UTF-8 terminal: a character passes unless it is a C1 control; bytes that are no UTF-8
+      // are shown. An 8-bit one: a character passes whole unless a byte of it is a C1 control.
+      const bool control = terminal == Terminal::Utf8
+                               ? length == 0 || (cp >= 0x80 && cp <= 0x9F)
+                               : std::any_of(character.begin(), character.end(),
+                                             [](char c) { return IsC1(static_cast<unsigned char>(c)); });
+      if (control)
         for (char c : character) escape(static_cast<unsigned char>(c));
       else
         shown += character;
-      i += length;
+      i += character.size();
     }
   }
   return shown;
 }
 
-std::string ShownPath(const fs::path& path) { return ShownText(PathText(path)); }
+std::string ShownPath(const fs::path& path) {
+  const std::string text = PathText(path);
+  // A host path PathText keeps as UTF-8, for want of a code-page spelling, would print as the code
+  // page's reading of its bytes on a console that prints the code page: it is passed on as it is,
+  // shown as a UTF-8 terminal shows it.
+  if (ConsoleTerminal() == Terminal::CodePageAsUtf8 && !InCodePage(text) && IsUtf8(text))
+    return kVerbatimStart + ShownText(text, Terminal::Utf8) + kVerbatimEnd;
+  return ShownText(text);
+}
 
 bool SameFileName(std::string_view a, std::string_view b) {
   const fs::path first = HostPath(a), second = HostPath(b);
@@ -198,7 +226,7 @@ bool SameFileName(std::string_view a, std::string_view b) {
   // Two names to be made: in one folder (two folders beside each other in other cases are two).
   const auto here = StampOf(first.parent_path()), there = StampOf(second.parent_path());
   if (here && there) return here->SameFile(*there) && SameNameFolded(first.filename().native(), second.filename().native());
-  return SameNameFolded(first.lexically_normal().generic_string(), second.lexically_normal().generic_string());
+  return FoldedPath(first) == FoldedPath(second);
 }
 
 }  // namespace vb

@@ -7,8 +7,12 @@
 //  - letters of the code page compare without regard to case, as IEquals folds them;
 //  - a letter followed by a combining accent is the accented letter of the code page, where the
 //    code page has one;
-//  - a name is read as code-page text and, when its bytes are UTF-8, as UTF-8 too; either reading
-//    of one name may meet either reading of the other.
+//  - a name whose bytes are UTF-8 (beyond ASCII) is read as UTF-8, any other as code-page text,
+//    as a new name is made (Paths.h): so a code-page name meets the UTF-8 spelling of its text,
+//    and two UTF-8 names meet only as UTF-8. Their bytes read as the code page would fold bytes
+//    inside a character ("\xE3\x83\x8E" and "\xE3\x83\x9E", two different letters, hold
+//    a code-page capital and its small letter), so that reading of a UTF-8 name meets only
+//    itself: a name spelled as the UTF-8 of those same bytes is found as written (Paths.cpp).
 // Characters the code page lacks compare as they are.
 //
 // Finding (HostPath, Paths.h). Each component of a path is looked for as written, then in its
@@ -30,8 +34,8 @@
 
 namespace vb {
 
-// The folded forms of a name: its code-page reading, then its UTF-8 reading when that differs.
-std::vector<std::u32string> FoldedNames(std::string_view name);
+// The folded form of a name, from its one reading (see above).
+std::u32string FoldedName(std::string_view name);
 
 // Whether two names are spellings of one name (see above).
 bool SameNameFolded(std::string_view a, std::string_view b);
@@ -62,12 +66,29 @@ class FileNameIndex {
 // character shown as `ls -b` shows it (\t, \n, \r, \a, \b, \v, \f, the rest as \ooo: ESC is \033),
 // so that a name never clears the screen, retitles the window or forges a line of the transcript;
 // "\" itself is left alone, being the separator of Windows paths. What is a control depends on
-// what reaches the terminal: under a UTF-8 locale the console prints the code page as UTF-8,
-// where its five bytes without a character (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the C1 controls
-// of those numbers; under any other locale the bytes go as they are, and 0x80-0x9F are C1
-// controls of the 8-bit character sets: a UTF-8 character holding one is shown as its bytes.
-// Every message that names a host path or quotes a project's line names it through these.
-std::string ShownText(std::string_view text);
+// what reaches the terminal (`Terminal`):
+//  - CodePageAsUtf8: the console prints the code page as UTF-8 (qvide's under a UTF-8 locale),
+//    where its five bytes without a character (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the C1
+//    controls of those numbers. There ShownPath marks a host path kept as UTF-8 for want of a
+//    code-page spelling (PathText), which would print as the code page's reading of its bytes,
+//    between kVerbatimStart and kVerbatimEnd, for the console to pass on as it is;
+//  - Utf8: the bytes go as they are to a UTF-8 terminal, as `ls` prints them there: a character
+//    passes unless it is a C1 control, and bytes that are no UTF-8 are shown as bytes;
+//  - EightBit: the bytes go as they are to a terminal of an 8-bit character set, where 0x80-0x9F
+//    are the C1 controls: a UTF-8 character holding one is shown as its bytes.
+// Every message that names a host path or quotes a project's line names it through these; every
+// program of the system shows names so, on its own terminal (ConsoleTerminal).
+enum class Terminal { CodePageAsUtf8, Utf8, EightBit };
+std::string ShownText(std::string_view text, Terminal terminal);
+std::string ShownText(std::string_view text);  // on ConsoleTerminal()
 std::string ShownPath(const std::filesystem::path& path);  // ShownText(PathText(path))
+
+// What this program's standard streams reach: Utf8 or EightBit by the locale, unless the program
+// said it prints the code page as UTF-8 (qvide's console does, under a UTF-8 locale).
+Terminal ConsoleTerminal();
+void SetConsolePrintsCodePageAsUtf8();
+// The marks around a name the console passes on as it is (see Terminal): bytes ShownText never
+// leaves in a name, being controls.
+inline constexpr char kVerbatimStart = '\x0E', kVerbatimEnd = '\x0F';
 
 }  // namespace vb

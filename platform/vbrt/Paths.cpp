@@ -1,6 +1,7 @@
 #include "Paths.h"
 
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -60,14 +61,160 @@ fs::path DriveRoot(char drive) {
   return folder;
 }
 
-// The entries of the folders searched for a name in another spelling, filed under each folded
+// The entries of the folders searched for a name in another spelling, filed under the folded
 // form of their names (FileNames.h). A project asks the same folder once for each of its forms'
-// missing .frx files, so a listing is kept while the folder's change time says its entries are the
-// same. A listing made in the same moment as the folder's last change is not kept: an entry added
-// in that moment would leave the time as it was.
+// missing .frx files, and a Get asks it once for each working copy, while each save and each Get
+// writes into it (a temporary file, then its rename). So a listing is kept, and what changes the
+// folder afterwards is taken into it as the system reports each change (inotify): the session's
+// own writes and any other program's alike, without listing the folder again. Where the system
+// reports no changes (no inotify, no watch left, a network file system that does not report what
+// another machine does), a listing is kept only while the folder's change time says its entries
+// are the same, and one made in the same moment as the folder's last change is not kept: an entry
+// added in that moment would leave the time as it was.
 struct Listing {
   struct timespec changed {};
+  dev_t device = 0;
+  ino_t inode = 0;
+  int watch = -1;         // the inotify watch that reports its changes, if any
+  bool reported = false;  // a change was reported since `changed` was taken
   std::map<std::u32string, std::vector<std::string>> byFolded;
+
+  void Add(const std::string& name) {
+    auto& names = byFolded[FoldedName(name)];
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  void Remove(const std::string& name) {
+    const auto it = byFolded.find(FoldedName(name));
+    if (it == byFolded.end()) return;
+    std::erase(it->second, name);
+    if (it->second.empty()) byFolded.erase(it);
+  }
+};
+
+std::atomic<std::size_t> folderListings{0};
+
+class KeptListings {
+ public:
+  // The entries of the folder whose names fold as `part` does, in the order of their bytes.
+  std::vector<std::string> Spelling(const fs::path& folder, std::string_view part) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    std::error_code ec;
+    const std::string key = fs::absolute(folder, ec).native();
+    std::lock_guard<std::mutex> lock(guard_);
+    TakeReports();
+    auto it = listings_.find(key);
+    if (it != listings_.end() && !Current(it->second, st)) {
+      Forget(it);
+      it = listings_.end();
+    }
+    if (it == listings_.end()) it = List(folder, key, st);
+    if (it == listings_.end()) return {};
+    std::vector<std::string> names;
+    if (auto found = it->second.byFolded.find(FoldedName(part)); found != it->second.byFolded.end())
+      names = found->second;
+    std::sort(names.begin(), names.end());
+    if (!Keep(it->second, st)) Forget(it);
+    return names;
+  }
+
+ private:
+  using Listings = std::unordered_map<std::string, Listing>;
+
+  // Whether a kept listing still shows the folder: the same folder, unchanged since, or changed
+  // only as the system reported.
+  static bool Current(Listing& listing, const struct stat& st) {
+    if (listing.device != st.st_dev || listing.inode != st.st_ino) return false;
+    if (listing.changed.tv_sec == st.st_ctim.tv_sec && listing.changed.tv_nsec == st.st_ctim.tv_nsec) return true;
+    if (listing.watch < 0 || !listing.reported) return false;
+    listing.changed = st.st_ctim;
+    listing.reported = false;
+    return true;
+  }
+
+  // Whether a listing made now may be kept (see above).
+  static bool Keep(const Listing& listing, const struct stat& st) {
+    if (listing.watch >= 0) return true;
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const double settled = static_cast<double>(now.tv_sec - st.st_ctim.tv_sec) +
+                           static_cast<double>(now.tv_nsec - st.st_ctim.tv_nsec) / 1e9;
+    return settled > 0.1;
+  }
+
+  Listings::iterator List(const fs::path& folder, const std::string& key, const struct stat& st) {
+    Listing listing;
+    listing.changed = st.st_ctim;
+    listing.device = st.st_dev;
+    listing.inode = st.st_ino;
+    // Watched before it is listed: a change while it is listed is reported, and the report, taken
+    // after the listing, leaves each name as its last change left it.
+    if (Reports() >= 0) {
+      listing.watch = ::inotify_add_watch(reports_, folder.c_str(),
+                                          IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
+                                              IN_MOVE_SELF | IN_ONLYDIR);
+      if (listing.watch >= 0 && watched_.contains(listing.watch)) listing.watch = -1;  // another key's
+    }
+    ++folderListings;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) listing.Add(entry.path().filename().native());
+    if (ec) {
+      if (listing.watch >= 0) ::inotify_rm_watch(reports_, listing.watch);
+      return listings_.end();
+    }
+    if (listing.watch >= 0) watched_[listing.watch] = key;
+    return listings_.insert_or_assign(key, std::move(listing)).first;
+  }
+
+  void Forget(Listings::iterator it) {
+    if (it->second.watch >= 0) {
+      ::inotify_rm_watch(reports_, it->second.watch);
+      watched_.erase(it->second.watch);
+    }
+    listings_.erase(it);
+  }
+
+  int Reports() {
+    if (reports_ == -2) reports_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    return reports_;
+  }
+
+  // Takes every change reported so far into the listings it concerns.
+  void TakeReports() {
+    if (reports_ < 0) return;
+    alignas(struct inotify_event) char buffer[16384];
+    for (;;) {
+      const ssize_t got = ::read(reports_, buffer, sizeof buffer);
+      if (got <= 0) return;
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const struct inotify_event*>(buffer + at);
+        at += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
+        if (event->mask & IN_Q_OVERFLOW) {  // reports were lost: nothing kept can be trusted
+          while (!listings_.empty()) Forget(listings_.begin());
+          continue;
+        }
+        const auto key = watched_.find(event->wd);
+        if (key == watched_.end()) continue;
+        const auto it = listings_.find(key->second);
+        if (it == listings_.end()) continue;
+        if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT)) {
+          if (event->mask & IN_IGNORED) it->second.watch = -1, watched_.erase(key);
+          Forget(it);
+          continue;
+        }
+        const std::string name = event->len ? std::string(event->name) : std::string();
+        if (name.empty()) continue;
+        if (event->mask & (IN_CREATE | IN_MOVED_TO)) it->second.Add(name);
+        if (event->mask & (IN_DELETE | IN_MOVED_FROM)) it->second.Remove(name);
+        it->second.reported = true;
+      }
+    }
+  }
+
+  std::mutex guard_;
+  Listings listings_;
+  std::unordered_map<int, std::string> watched_;  // watch -> key
+  int reports_ = -2;                              // the inotify descriptor; -2 before it is asked for
 };
 
 bool HasHighBytes(std::string_view part) {
@@ -84,42 +231,8 @@ std::string HostSpelling(std::string_view part) {
 
 // The entries of the folder that spell `part` (see FileNames.h), in the order of their bytes.
 std::vector<std::string> EntriesSpelling(const fs::path& folder, std::string_view part) {
-  static std::mutex guard;
-  static std::unordered_map<std::string, Listing> listings;
-  auto find = [&](const Listing& listing) {
-    std::vector<std::string> names;
-    for (const std::u32string& form : FoldedNames(part))
-      if (auto it = listing.byFolded.find(form); it != listing.byFolded.end())
-        names.insert(names.end(), it->second.begin(), it->second.end());
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    return names;
-  };
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
-  std::error_code ec;
-  const std::string key = fs::absolute(folder, ec).native();
-  std::lock_guard<std::mutex> lock(guard);
-  auto it = listings.find(key);
-  if (it != listings.end() && it->second.changed.tv_sec == st.st_ctim.tv_sec &&
-      it->second.changed.tv_nsec == st.st_ctim.tv_nsec)
-    return find(it->second);
-  Listing listing;
-  listing.changed = st.st_ctim;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    std::string name = entry.path().filename().string();
-    for (std::u32string& form : FoldedNames(name)) listing.byFolded[std::move(form)].push_back(name);
-  }
-  std::vector<std::string> found = find(listing);
-  struct timespec now {};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  const double settled = static_cast<double>(now.tv_sec - st.st_ctim.tv_sec) +
-                         static_cast<double>(now.tv_nsec - st.st_ctim.tv_nsec) / 1e9;
-  if (!ec && settled > 0.1)
-    listings[key] = std::move(listing);
-  else
-    listings.erase(key);
-  return found;
+  static KeptListings kept;
+  return kept.Spelling(folder, part);
 }
 
 // Follows the components of a path from a folder as the file system finds them. A component is
@@ -273,6 +386,8 @@ fs::path HostPath(std::string_view p, const fs::path& base) {
   if (!p.empty() && (p[0] == '\\' || p[0] == '/')) return Resolve("/", p.substr(1), false, p[0] == '/');
   return Resolve(base, p);
 }
+
+std::size_t FolderListings() { return folderListings.load(); }
 
 std::string PathText(const fs::path& path) { return HostText(path.generic_string()); }
 

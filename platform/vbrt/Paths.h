@@ -50,6 +50,10 @@ std::string PathText(const fs::path& path);
 // VB text: under a UTF-8 locale its code-page spelling where it has one, else its bytes.
 std::string HostText(std::string_view text);
 
+// How many times a folder was listed to find a name in another spelling, for tests and benches
+// that bound it: each folder once while what changes it is reported (see Paths.cpp).
+std::size_t FolderListings();
+
 bool IsReadOnly(const fs::path& path);
 void SetReadOnly(const fs::path& path, bool readOnly);
 

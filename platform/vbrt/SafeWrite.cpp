@@ -1140,16 +1140,14 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
       std::error_code ec;
       for (const auto& entry : fs::directory_iterator(folder, ec)) {
         at->second.entries.push_back(entry.path().filename().native());
-        for (std::u32string& form : FoldedNames(at->second.entries.back())) at->second.folded.insert(std::move(form));
+        at->second.folded.insert(FoldedName(at->second.entries.back()));
       }
     }
     return at->second;
   };
   const auto spells = [&](const fs::path& folder, std::string_view name) {
     const Listing& listed = listing(folder);
-    for (const std::u32string& form : FoldedNames(name))
-      if (listed.folded.contains(form)) return true;
-    return false;
+    return listed.folded.contains(FoldedName(name));
   };
   for (const auto& file : files) {
     if (!isFile(file)) continue;

@@ -106,13 +106,13 @@ std::string LastName(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-// The entry of one name in a tree: the exact name first, then the first that matches without
-// regard to case.
+// The entry of one name in a tree: the exact name first, then the first that names the same file
+// (without regard to case, as FileNames.h compares names).
 const git_tree_entry* EntryNamed(const git_tree* tree, const std::string& name) {
   if (const git_tree_entry* e = git_tree_entry_byname(tree, name.c_str())) return e;
   for (size_t i = 0, n = git_tree_entrycount(tree); i < n; ++i) {
     const git_tree_entry* e = git_tree_entry_byindex(tree, i);
-    if (vb::IEquals(git_tree_entry_name(e), name)) return e;
+    if (vb::SameNameFolded(git_tree_entry_name(e), name)) return e;
   }
   return nullptr;
 }

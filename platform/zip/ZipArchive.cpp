@@ -104,15 +104,23 @@ void WriteArchive(const fs::path& target, const std::vector<Entry>& entries, int
     vb::CheckReadable(entry.Source);
     zip_source_t* source = zip_source_file(archive.get(), entry.Source.c_str(), 0, -1);
     if (!source) Fail(vb::vbErrFileNotFound, "Can't read " + vb::ShownPath(entry.Source));
-    zip_int64_t index = zip_file_add(archive.get(), StoredName(entry.Name).c_str(), source, ZIP_FL_ENC_UTF_8);
+    const std::string stored = StoredName(entry.Name);
+    zip_int64_t index = zip_file_add(archive.get(), stored.c_str(), source, ZIP_FL_ENC_UTF_8);
+    // libzip takes no control character in a name it is told is UTF-8, but a file may be named so
+    // (a checkout, a download): the name is then stored as its bytes, without the flag, and the file
+    // is backed up with the rest.
+    if (index < 0 && zip_error_code_zip(zip_get_error(archive.get())) == ZIP_ER_INVAL) {
+      zip_error_clear(archive.get());
+      index = zip_file_add(archive.get(), stored.c_str(), source, ZIP_FL_ENC_GUESS);
+    }
     if (index < 0) {
       zip_source_free(source);
-      Fail(vb::vbErrDeviceIO, "Can't add " + entry.Name + ": " + zip_strerror(archive.get()));
+      Fail(vb::vbErrDeviceIO, "Can't add " + vb::ShownText(entry.Name) + ": " + zip_strerror(archive.get()));
     }
     const zip_int32_t method = level <= 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
     if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), method,
                                  level <= 0 ? 0 : static_cast<zip_uint32_t>(std::min(level, 9))) != 0)
-      Fail(vb::vbErrDeviceIO, "Can't set the compression of " + entry.Name);
+      Fail(vb::vbErrDeviceIO, "Can't set the compression of " + vb::ShownText(entry.Name));
   }
   if (progress) {
     progress(0);

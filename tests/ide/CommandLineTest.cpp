@@ -4,7 +4,9 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -81,6 +83,49 @@ TEST(CommandLine, AScriptThatCannotBeReadWholeIsRefused) {
       EXPECT_EQ(ran.err, name + ": can't read the script " + c.script + c.why);
     }
   }
+}
+
+// A name that holds control characters (here one that would retitle the terminal's window) is
+// shown as `ls` shows it by every program that prints it: nothing below 0x20 but the line feed
+// reaches standard error, in the C locale and a UTF-8 one.
+TEST(CommandLine, EveryProgramShowsANamesControlCharacters) {
+  QvideRun run;
+  const fs::path folder = run.Work();
+  const std::string osc = "a\x1B]0;PWNED\x07" "b";
+  const std::string registry = (folder / "registry.db").string();
+  struct Case {
+    const char* program;
+    std::vector<std::string> args;
+    std::string told;  // what standard error holds
+  };
+  const Case cases[] = {
+      {QVIDE_PATH, {"--" + osc}, "unknown option --a\\033]0;PWNED\\ab"},
+      {QVIDE_PATH, {"--registry", registry, (folder / (osc + ".vbp")).string()}, "a\\033]0;PWNED\\ab.vbp"},
+      {QVREG_PATH, {"--registry", registry, "get", "HKEY_CURRENT_USER\\Software\\" + osc, "x"}, "there is no key"},
+      {QVREG_PATH, {"--registry", registry, "import", (folder / (osc + ".reg")).string()}, "a\\033]0;PWNED\\ab.reg"},
+      {QVREG_PATH, {"--" + osc}, "unknown option --a\\033"},
+      {QVSS_PATH, {"status", (folder / (osc + ".ini")).string()}, "a\\033]0;PWNED\\ab.ini"},
+      {QVHHC_PATH, {(folder / (osc + ".hhp")).string()}, "no help project"},
+      {REGISTER_PATH, {osc}, "unexpected argument a\\033]0;PWNED\\ab"},
+  };
+  const char* before = std::getenv("LC_ALL");
+  const std::string was = before ? before : "";
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    ::setenv("LC_ALL", locale, 1);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(locale) + " " + c.program + " " + c.args.back());
+      const Ran ran = Started(c.program, c.args, folder);
+      EXPECT_NE(ran.status, 0);
+      EXPECT_NE(ran.err.find(c.told), std::string::npos) << ran.err;
+      EXPECT_TRUE(std::none_of(ran.err.begin(), ran.err.end(),
+                               [](char b) { return static_cast<unsigned char>(b) < 0x20 && b != '\n'; }))
+          << ran.err;
+    }
+  }
+  if (before)
+    ::setenv("LC_ALL", was.c_str(), 1);
+  else
+    ::unsetenv("LC_ALL");
 }
 
 // A project that opens only in part (a module not found) runs the script on the rest; --strict

@@ -85,6 +85,32 @@ TEST(QvideFileNames, EveryFileIsFoundWhereSpellingsMeetInEveryLocale) {
   }
 }
 
+// Many containers have only C and C.UTF-8 installed while LANG names the user's own UTF-8 locale:
+// qvide reads the script and prints as UTF-8 all the same, as the terminal expects.
+TEST(QvideFileNames, ALocaleNamedButNotInstalledCountsByItsCharacterSet) {
+  QvideRun run(kSample);
+  Put(run.Work("App/M\xF3" "dulo2.bas"), "Attribute VB_Name = \"M\xF3" "dulo2\"\r\n' Caf\xE9 M\xFC" "ller\r\n");
+  AddEntry(run, "Module=M\xF3" "dulo2; M\xF3" "dulo2.bas");
+  run.Locale = "qv_QV.UTF-8";  // a name no system has installed
+  ASSERT_EQ(run.Run("print M\xC3\xB3" "dulo2\n", "App/App.vbp", "--no-addin"), 0) << run.Err;
+  EXPECT_EQ(run.Out, "' Caf\xC3\xA9 M\xC3\xBC" "ller\n");
+}
+
+// Under a UTF-8 locale a host name the code page cannot spell ("şube") prints as `ls` shows it, never
+// as the code page's reading of its bytes ("ÅŸube"), while the code page's own letters print as
+// UTF-8 around it.
+TEST(QvideFileNames, AHostNameWithoutACodePageSpellingPrintsAsItIs) {
+  QvideRun run(kSample);
+  run.Locale = "C.UTF-8";
+  AddEntry(run, "Module=modX; Caf\xE9.bas");
+  fs::rename(run.Work("App"), run.Work("\xC5\x9F" "ube"));
+  ASSERT_EQ(run.Run("", "\xC5\x9F" "ube/App.vbp"), 0) << run.Err;
+  EXPECT_NE(run.Err.find("(Module=modX; Caf\xC3\xA9.bas): File not found: " + run.Work().string() + "/\xC5\x9F" "ube/Caf\xC3\xA9.bas"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("\xC3\x85\xC5\xB8"), std::string::npos) << run.Err;
+}
+
 // A second checkout beside the project, in another case, is another project: the Task List's
 // export goes into the project's own folder and the other's file of that name is left as it was.
 TEST(QvideFileNames, AFolderInAnotherCaseBesideTheProjectIsNotItsFolder) {

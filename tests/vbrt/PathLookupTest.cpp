@@ -105,6 +105,61 @@ TEST_F(PathLookupTest, ANameIsFoundInAnyCaseFormAndEncoding) {
   EXPECT_FALSE(SameNameFolded("M\xF3" "dulo.bas", "Modulo.bas")) << "an accent is not dropped";
 }
 
+// Two names meet only through their own readings: a UTF-8 name as UTF-8, any other as the code
+// page. Read as the code page, the bytes inside a UTF-8 character would fold (0x8A/0x9A, 0x8C/0x9C,
+// 0x8E/0x9E are Š/š, Œ/œ, Ž/ž there) and make two different letters one: each pair that must
+// differ is two files on disk, and each name finds its own, or none.
+TEST_F(PathLookupTest, DifferentNamesNeverMeetThroughTheBytesOfACharacter) {
+  const struct {
+    const char *a, *b;
+    bool same;
+  } cases[] = {
+      {"\xE3\x83\x8E\xE3\x83\xBC\xE3\x83\x88.bas", "\xE3\x83\x9E\xE3\x83\xBC\xE3\x83\x88.bas", false},  // ノート / マート
+      {"\xC4\x9Eur.bas", "\xC4\x8Eur.bas", false},                    // Ğur / Ďur
+      {"\xD0\x9C\xD0\xBE\xD0\xB4.bas", "\xD0\x8C\xD0\xBE\xD0\xB4.bas", false},  // Мод / Ќод
+      {"\xCE\x9A.bas", "\xCE\x8A.bas", false},                        // Κ / Ί
+      {"\xE8\xAA\x9E.bas", "\xE8\xAA\x8E.bas", false},              // 語 / 誎
+      {"\xC4\x9Eur.bas", "\xE4\x9Eur.bas", false},                    // Ğur / the code page's "äžur"
+      {"Caf\xE9.bas", "CAF\xC3\x89.BAS", true},                        // the code page / UTF-8 capitals
+      {"\x9A" "ablona.bas", "\xC5\xA0" "ABLONA.BAS", true},                  // š of the code page / Š in UTF-8
+      {"\xC5\xA1" "ablona.bas", "\xC5\xA0" "ABLONA.BAS", true},             // š / Š, both UTF-8
+      {"\xC4\x9Eur.bas", "\xC4\x9EUR.BAS", true},                     // the letters around it fold
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SameNameFolded(c.a, c.b), c.same) << c.a << " / " << c.b;
+    EXPECT_EQ(SameNameFolded(c.b, c.a), c.same) << c.b << " / " << c.a;
+    if (c.same) continue;
+    const fs::path folder = root / std::to_string(&c - cases);
+    Put(folder / c.b);
+    EXPECT_EQ(HostPath(c.a, folder), folder / c.a) << c.a << " is not " << c.b;
+    Put(folder / c.a);
+    EXPECT_EQ(HostPath(c.b, folder), folder / c.b);
+    EXPECT_FALSE(SameFileName((folder / c.a).string(), (folder / c.b).string())) << c.a;
+  }
+}
+
+// A folder is listed once to find names in another spelling, however often the session writes
+// into it afterwards (each save writes a temporary file and renames it) and however many names it
+// then looks for there: what changes the folder is taken into the listing as it is reported.
+// Another program's new entry in another case is found all the same.
+TEST_F(PathLookupTest, AFolderIsListedOnceWhileTheSessionWritesInIt) {
+  for (int i = 0; i < 200; ++i) Put(root / ("Module" + std::to_string(i) + ".bas"));
+  const std::size_t before = FolderListings();
+  for (int i = 0; i < 100; ++i) {
+    const std::string form = "Form" + std::to_string(i);
+    EXPECT_EQ(HostPath(form + ".frx", root), root / (form + ".frx"));        // a form without one
+    EXPECT_EQ(HostPath("MODULE" + std::to_string(i) + ".BAS", root), root / ("Module" + std::to_string(i) + ".bas"));
+    std::ofstream(root / ("." + form + ".tmp"), std::ios::binary) << "VERSION 5.00";
+    fs::rename(root / ("." + form + ".tmp"), root / (form + ".frm"));
+  }
+  EXPECT_LE(FolderListings() - before, 2u);
+  std::ofstream(root / "NEW.FRX", std::ios::binary) << "x";
+  EXPECT_EQ(HostPath("New.frx", root), root / "NEW.FRX");
+  fs::rename(root / "NEW.FRX", root / "Newer.FRX");
+  EXPECT_EQ(HostPath("New.frx", root), root / "New.frx");
+  EXPECT_EQ(HostPath("NEWER.frx", root), root / "Newer.FRX");
+}
+
 // Two links to one folder in every level of a tree would double a walk at each level: a folder
 // that led nowhere is not walked from again, so a long missing path is answered at once.
 TEST_F(PathLookupTest, LinksToOneFolderDoNotMultiplyTheWalk) {
@@ -216,12 +271,26 @@ TEST(ShownText, ControlCharactersAreShownAsLsShowsThem) {
       // UTF-8, and one of the 8-bit character sets where the bytes go as they are.
       {"Caf\xE9 \x9D" "b", "Caf\xE9 \\235b"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ShownText(c.text), c.shown);
-  // A UTF-8 character holding such a byte: the console prints the code page's two characters
-  // under a UTF-8 locale; elsewhere it would reach the terminal as a C1 control, so it is shown
-  // as its bytes.
-  const std::string utf8 = "M\xC3\xB3" "dulo \xC3\x93";
-  EXPECT_EQ(ShownText(utf8), LocaleIsUtf8() ? utf8 : "M\xC3\xB3" "dulo \\303\\223");
+  for (const auto& c : cases)
+    for (const Terminal terminal : {Terminal::CodePageAsUtf8, Terminal::Utf8, Terminal::EightBit})
+      if (c.text.find('\xE9') == std::string::npos || terminal != Terminal::Utf8)
+        EXPECT_EQ(ShownText(c.text, terminal), c.shown);
+  // High bytes as each terminal takes them: the code page printed as UTF-8 (its two characters
+  // for a UTF-8 one), the bytes to a UTF-8 terminal (where a byte that is no UTF-8, or a C1
+  // control spelled in UTF-8, is shown as bytes), and to an 8-bit one (where a UTF-8 character
+  // holding a C1 byte is shown as its bytes).
+  const struct {
+    std::string text;
+    Terminal terminal;
+    std::string shown;
+  } high[] = {
+      {"M\xC3\xB3" "dulo \xC3\x93", Terminal::CodePageAsUtf8, "M\xC3\xB3" "dulo \xC3\x93"},
+      {"M\xC3\xB3" "dulo \xC3\x93", Terminal::Utf8, "M\xC3\xB3" "dulo \xC3\x93"},
+      {"M\xC3\xB3" "dulo \xC3\x93", Terminal::EightBit, "M\xC3\xB3" "dulo \\303\\223"},
+      {"Caf\xE9 \xC2\x9B" "b", Terminal::Utf8, "Caf\\351 \\302\\233b"},
+      {"Caf\xE9 \xC2\x9B" "b", Terminal::CodePageAsUtf8, "Caf\xE9 \xC2\x9B" "b"},
+  };
+  for (const auto& c : high) EXPECT_EQ(ShownText(c.text, c.terminal), c.shown) << c.text;
   EXPECT_EQ(ShownPath(fs::path("/tmp/a\x1B" "b")), "/tmp/a\\033b");
 }
 

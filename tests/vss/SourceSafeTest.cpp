@@ -152,6 +152,31 @@ TEST_F(VssTest, WorkingCopiesAreWritableOnlyWhileCheckedOutToTheUser) {
   EXPECT_TRUE(ReadOnly(local));
 }
 
+// Two items whose UTF-8 names share all bytes but one that the code page folds ("Ğur.bas" and
+// "Ďur.bas": 0x9E and 0x8E are ž and Ž there) are two working copies: a check-out, an edit and a
+// check-in of one store its own text and leave the other as it was, read-only.
+TEST_F(VssTest, ItemsWhoseNamesDifferInsideACharacterAreTwoWorkingCopies) {
+  const std::string g = "\xC4\x9Eur.bas", d = "\xC4\x8Eur.bas";
+  vss::Store::OpenIni(ini)->Commit("Admin", {{"Shop/" + g, "' G\r\n"}, {"Shop/" + d, "' D\r\n"}}, "Added");
+  auto bob = Logon("Bob", "secret");
+  bob->VSSItem("$/Shop/" + d)->Get();
+  ASSERT_EQ(Read(dir / "work" / d), "' D\r\n");
+  auto item = bob->VSSItem("$/Shop/" + g);
+  item->Checkout();  // its working copy is not there yet
+  EXPECT_EQ(Read(dir / "work" / g), "' G\r\n");
+  EXPECT_EQ(Read(dir / "work" / d), "' D\r\n");
+  EXPECT_TRUE(ReadOnly(dir / "work" / d));
+  std::ofstream(dir / "work" / g, std::ios::binary) << "' G edited\r\n";
+  item->Checkin();
+  EXPECT_EQ(Read(dir / "work" / d), "' D\r\n");
+  EXPECT_TRUE(ReadOnly(dir / "work" / d));
+  auto other = Logon("alice", "");
+  other->VSSItem("$/Shop/" + g)->Get((dir / "g.bas").string());
+  other->VSSItem("$/Shop/" + d)->Get((dir / "d.bas").string());
+  EXPECT_EQ(Read(dir / "g.bas"), "' G edited\r\n");
+  EXPECT_EQ(Read(dir / "d.bas"), "' D\r\n");
+}
+
 // A name at any level that can't be a file name is refused on the way in, and nothing is stored.
 TEST_F(VssTest, TheStoreTakesInNoNameThatCantBeAFileName) {
   auto store = vss::Store::OpenIni(ini);

@@ -93,6 +93,22 @@ TEST_F(ZipWrite, ReplacesAnArchiveOnlyWithACompleteOne) {
   EXPECT_EQ(vb::ReadFileBytes(archive), before);
 }
 
+// A file whose name holds a control character (ESC, as a hostile checkout can name one) is backed
+// up with the rest, stored under its own bytes: libzip refuses such a name flagged as UTF-8.
+TEST_F(ZipWrite, AFileNamedWithAControlCharacterIsStoredWithTheRest) {
+  const std::string named = "e\x1B[31mx.bas";
+  std::ofstream(dir / named) << "Attribute VB_Name = \"x\"";
+  const fs::path archive = dir / "out.zip";
+  vbzip::WriteArchive(archive, {{dir / "a.txt", "a.txt"}, {dir / named, "App/" + named}, {dir / "b.txt", "b.txt"}}, 6);
+  int error = 0;
+  zip_t* z = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  ASSERT_NE(z, nullptr);
+  std::vector<std::string> names;
+  for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) names.push_back(zip_get_name(z, i, ZIP_FL_ENC_RAW));
+  zip_close(z);
+  EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "App/" + named, "b.txt"}));
+}
+
 // A full disk is told as one whichever of libzip's steps met it; other refusals by the system
 // read as their cause where a write met them, and the rest as a device error.
 TEST(ZipArchive, FailuresToFinishAnArchiveReadAsTheirCause) {

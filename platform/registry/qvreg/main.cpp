@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "registry/Registry.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/StandardOutput.h"
 #include "vbrt/Strings.h"
@@ -41,7 +42,7 @@ int Usage() {
 
 // A wrong command line: what is wrong with it, then the usage.
 int Usage(const std::string& wrong) {
-  std::cerr << "qvreg: " << wrong << "\n";
+  std::cerr << "qvreg: " << vb::ShownText(wrong) << "\n";
   return Usage();
 }
 
@@ -191,7 +192,7 @@ int Get(const std::string& keyPath, const std::string& name) {
   std::string subKey;
   if (!SplitPath(keyPath, root, subKey)) return Usage(NoHive(keyPath));
   if (reg::RegOpenKeyEx(root, subKey, 0, reg::KEY_QUERY_VALUE, &key) != reg::ERROR_SUCCESS) {
-    std::cerr << "qvreg: there is no key " << keyPath << "\n";
+    std::cerr << "qvreg: there is no key " << vb::ShownText(keyPath) << "\n";
     return 1;
   }
   unsigned long type = 0, size = 0;
@@ -201,7 +202,8 @@ int Get(const std::string& keyPath, const std::string& name) {
     rc = reg::RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<unsigned char*>(data.data()), &size);
   reg::RegCloseKey(key);
   if (rc != reg::ERROR_SUCCESS) {
-    std::cerr << "qvreg: " << keyPath << " has no value " << (name.empty() ? "\"\" (the default value)" : name)
+    std::cerr << "qvreg: " << vb::ShownText(keyPath) << " has no value "
+              << (name.empty() ? "\"\" (the default value)" : vb::ShownText(name))
               << "\n";
     return 1;
   }
@@ -229,7 +231,7 @@ int Set(const std::string& keyPath, const std::string& name, const std::string& 
       std::cerr << "qvreg: can't write the key: it would be " << levels << " levels deep; the registry holds keys at most "
                 << reg::kMaxKeyDepth << " levels deep\n";
     else
-      std::cerr << "qvreg: can't write " << keyPath << " (error " << rc << ")\n";
+      std::cerr << "qvreg: can't write " << vb::ShownText(keyPath) << " (error " << rc << ")\n";
     return 2;
   }
   return 0;
@@ -292,7 +294,7 @@ int main(int argc, char** argv) {
     if (command == "set" && count == 3) return Set(args[at + 1], args[at + 2], args[at + 3]);
     return Usage(WrongCommand(command, std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(at) + 1, args.end())));
   } catch (const vb::VbError& e) {
-    std::cerr << "qvreg: " << e.Description << '\n';
+    std::cerr << "qvreg: " << vb::ShownText(e.Description) << '\n';
     return 2;
   }
 }

@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 #include "vbrt/StandardOutput.h"
@@ -188,12 +189,13 @@ int Run(const std::vector<std::string>& a) {
   } else if (cmd == "checkin" && (a.size() == 4 || a.size() == 5)) {
     // A check-in that was stored is done: what failed after it is a warning, not a failure.
     std::string warning = ItemAs(a[1], a[2], a[3])->Checkin({}, a.size() == 5 ? fs::absolute(a[4]).string() : std::string());
-    if (!warning.empty()) std::cerr << "qvss: warning: " << warning << '\n';
+    if (!warning.empty()) std::cerr << "qvss: warning: " << vb::ShownText(warning) << '\n';
   } else if (cmd == "undocheckout" && a.size() == 4) {
     ItemAs(a[1], a[2], a[3])->UndoCheckout();
   } else if (cmd == "status" && a.size() == 2) {
     for (const auto& c : vss::Store::OpenIni(a[1])->Checkouts())
-      std::cout << vss::PathSpec(c.path) << '\t' << c.user << '\t' << c.local << '\n';
+      std::cout << vb::ShownText(vss::PathSpec(c.path)) << '\t' << vb::ShownText(c.user) << '\t'
+                << vb::ShownText(c.local) << '\n';
   } else {
     return Usage();
   }
@@ -223,9 +225,9 @@ int main(int argc, char** argv) {
     }
     return status;
   } catch (const vb::VbError& e) {
-    std::cerr << "qvss: " << e.Description << '\n';
+    std::cerr << "qvss: " << vb::ShownText(e.Description) << '\n';
   } catch (const std::exception& e) {
-    std::cerr << "qvss: " << e.what() << '\n';
+    std::cerr << "qvss: " << vb::ShownText(e.what()) << '\n';
   }
   return 1;
 }

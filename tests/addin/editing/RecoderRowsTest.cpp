@@ -5,7 +5,7 @@
 // line or its page row fails here.
 #include <algorithm>
 
-#include "commands/RecoderPopup.h"
+#include "commands/ConnectedRecoderTest.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/RecoderPopupLayout.h"
 #include "core/ToolIdentity.h"
@@ -34,18 +34,8 @@ const RecoderOption& OptionOf(const ToolRow& tool) {
   return tool.Recoder.Option.Key.empty() ? GroupOf(tool).Option : tool.Recoder.Option;
 }
 
-class RecoderRowsTest : public HostTest {
+class RecoderRowsTest : public ConnectedRecoderTest {
  protected:
-  void SetUp() override {
-    HostTest::SetUp();
-    InstallRecoder();
-    Recoder() = RecoderEntries{};
-  }
-  void TearDown() override {
-    Recoder() = RecoderEntries{};
-    HostTest::TearDown();
-  }
-
   static office::CommandBarControlRef Item(Connect& addin, const ToolRow& tool) {
     CommandSink Connect::*sink = RecoderItemSink(tool.Key);
     return sink ? (addin.*sink).Control : nullptr;
@@ -92,7 +82,16 @@ TEST_F(RecoderRowsTest, EveryRecoderRowHasItsPopupItemAndItsPageRow) {
     return 0;
   };
 
+  // Each row says what its item is: a place, a caption, an option of its own where its group has
+  // none, and a sink line.
+  for (const ToolRow* tool : rows) {
+    EXPECT_GT(tool->Recoder.Place, 0) << tool->Caption << ": no place in the popup";
+    EXPECT_FALSE(tool->Recoder.Caption.empty()) << tool->Caption << ": no popup caption in the row";
+    EXPECT_FALSE(OptionOf(*tool).Key.empty()) << tool->Caption << ": no option (and page row) in the row";
+    EXPECT_NE(RecoderItemSink(tool->Key), nullptr) << tool->Caption << ": no line in QV_RECODER_ITEM_SINKS";
+  }
   Connect& addin = ConnectAddin();
+  ASSERT_TRUE(reports.empty()) << reports[0].Description;
   auto module = vbe->ActiveVBProject()->VBComponents().Item(1L);
   auto cm = module->CodeModule();
   auto pane = vbe->OpenCodeWindow(module);
@@ -100,11 +99,7 @@ TEST_F(RecoderRowsTest, EveryRecoderRowHasItsPopupItemAndItsPageRow) {
     const ToolRow& row = *tool;
     SCOPED_TRACE(std::string(row.Caption));
     const RecoderGroupRow& group = GroupOf(row);
-    // Its item: a place, a caption, and an option of its own where its group has none.
-    EXPECT_GT(row.Recoder.Place, 0) << "no place in the popup";
-    ASSERT_FALSE(row.Recoder.Caption.empty()) << "no popup caption in the row";
-    EXPECT_FALSE(OptionOf(row).Key.empty()) << "no option (and page row) in the row";
-    ASSERT_NE(RecoderItemSink(row.Key), nullptr) << "no line in QV_RECODER_ITEM_SINKS";
+    // Its item stands in its group, with its caption.
     std::vector<std::string> path{"Pr&oc. Re-Coder"};
     if (!group.Caption.empty()) path.emplace_back(group.Caption);
     path.emplace_back(row.Recoder.Caption);

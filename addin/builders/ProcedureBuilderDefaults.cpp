@@ -1,7 +1,6 @@
 #include "builders/ProcedureBuilderDefaults.h"
 
 #include <string>
-#include <vector>
 
 #include "builders/BuilderDefaults.h"
 #include "core/modSettings.h"
@@ -14,10 +13,6 @@ namespace {
 bool Blank(std::string_view text) { return vb::Trim(text).empty(); }
 
 }  // namespace
-
-std::optional<std::string> ProcedureDefaultsKey(std::string_view entryName) {
-  return BuilderDefaultsKey(SubtreeProcedureBuilder, entryName);
-}
 
 std::optional<std::string> ReadProcedureDefault(std::string_view entryName, std::string_view valueName) {
   return ReadBuilderDefault(SubtreeProcedureBuilder, entryName, valueName);
@@ -50,7 +45,5 @@ ProcedureDefaults BuiltInProcedureDefaults() {
   }
   return v;
 }
-
-std::vector<std::string> ProcedureDefaultsEntries() { return BuilderDefaultsEntries(SubtreeProcedureBuilder); }
 
 }  // namespace qv

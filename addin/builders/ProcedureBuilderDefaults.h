@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace qv {
 
@@ -36,9 +35,6 @@ struct ProcedureDefaults {
   bool MoveCursor = true;
 };
 
-// The entry's key path below HKEY_CURRENT_USER; nothing for a name that cannot be one key name.
-std::optional<std::string> ProcedureDefaultsKey(std::string_view entryName);
-
 // One value of the entry, or nothing when the entry, the value or a usable key name is missing (a
 // stored "Not Found" counts as missing).
 std::optional<std::string> ReadProcedureDefault(std::string_view entryName, std::string_view valueName);
@@ -49,8 +45,5 @@ void WriteProcedureDefaults(std::string_view entryName, const ProcedureDefaults&
 
 // What Clear stores.
 ProcedureDefaults BuiltInProcedureDefaults();
-
-// The stored entry names in the registry's order.
-std::vector<std::string> ProcedureDefaultsEntries();
 
 }  // namespace qv

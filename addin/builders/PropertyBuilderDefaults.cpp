@@ -24,6 +24,4 @@ void ClearPropertyDefaults(std::string_view entryName) {
     DeleteRegistryTree(reg::HKEY_CURRENT_USER, *key);
 }
 
-std::vector<std::string> PropertyDefaultsEntries() { return BuilderDefaultsEntries(SubtreePropertyBuilder); }
-
 }  // namespace qv

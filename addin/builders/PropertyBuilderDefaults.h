@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace qv {
 
@@ -33,8 +32,5 @@ void WritePropertyDefaults(std::string_view entryName, const PropertyDefaults& v
 
 // Removes the entry (nothing for a name that cannot be a key name).
 void ClearPropertyDefaults(std::string_view entryName);
-
-// The stored entry names in the registry's order.
-std::vector<std::string> PropertyDefaultsEntries();
 
 }  // namespace qv

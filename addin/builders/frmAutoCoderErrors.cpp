@@ -19,10 +19,10 @@ namespace {
 
 // The recoder's command keys of the standard kinds; any other kind names a template.
 std::string_view StandardKindKey(std::string_view kind) {
-  if (kind == "Show") return "CPRShErHaCo76";
-  if (kind == "Raise") return "CPRRaErHaC77";
-  if (kind == "Next") return "CPRNeErHanC78";
-  if (kind == "Blank") return "CPRBlaErrHaCo79";
+  if (kind == "Show") return ShowErrorCommandKey;
+  if (kind == "Raise") return RaiseErrorCommandKey;
+  if (kind == "Next") return NextErrorCommandKey;
+  if (kind == "Blank") return BlankErrorCommandKey;
   return {};
 }
 

@@ -1,7 +1,7 @@
 // The code window's "Pr&oc. Re-Coder" popup and the click handlers of the recoder's commands.
 #include "commands/RecoderPopup.h"
 
-#include <array>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,6 +9,7 @@
 #include "commands/CommandBarSteps.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
+#include "core/ToolIdentity.h"
 #include "core/modSettings.h"
 #include "host/Connect.h"
 #include "host/ConnectServices.h"
@@ -23,53 +24,26 @@ namespace qv {
 
 namespace {
 
-// One button of the popup: its caption, face, the option that shows it (none for the Standard
-// Errors buttons, which follow their group) read as text or as a Boolean, and its click sink.
-struct PopupItem {
-  std::string_view Caption;
-  std::string_view Face;
-  std::string_view Key;
-  bool TextReading;
-  CommandSink Connect::*Sink;
+// The sink of each recoder command's item, under its tool row's key, and the name of its click
+// handler, which the error-handler items' reports carry.
+struct ItemSinkLine {
+  std::string_view ToolKey;
+  SinkRef Sink;
+  std::string_view Handler;
 };
+#define QV_RECODER_ITEM_SINK_LINE(X, key, sink) ItemSinkLine{key, QV_SINK(sink), #sink "_Click"},
+const ItemSinkLine kItemSinks[] = {QV_RECODER_ITEM_SINKS(QV_RECODER_ITEM_SINK_LINE, _)};
+#undef QV_RECODER_ITEM_SINK_LINE
 
-const PopupItem kHeader{"Procedure &Header", "PROCEDUREHEADER", "e271der", true, &Connect::evtCode_ProcedureHeader};
-constexpr std::string_view kStandardErrorsKey = "t272ad";
-const std::array<PopupItem, 4> kStandardErrors{{
-    {"&Show", "SHOWERROR", "", true, &Connect::evtCode_ShowErrorCode},
-    {"&Raise", "RAISEERROR", "", true, &Connect::evtCode_RaiseErrorCode},
-    {"&Next", "NEXTERROR", "", true, &Connect::evtCode_NextErrorCode},
-    {"&Blank", "BLANKERROR", "", true, &Connect::evtCode_BlankErrorCode},
-}};
-constexpr std::string_view kCustomErrorsKey = "Pcl273oer";
-const std::array<CommandSink Connect::*, 12> kCustomSinks{
-    &Connect::evtCode_CustomError1,  &Connect::evtCode_CustomError2,  &Connect::evtCode_CustomError3,
-    &Connect::evtCode_CustomError4,  &Connect::evtCode_CustomError5,  &Connect::evtCode_CustomError6,
-    &Connect::evtCode_CustomError7,  &Connect::evtCode_CustomError8,  &Connect::evtCode_CustomError9,
-    &Connect::evtCode_CustomError10, &Connect::evtCode_CustomError11, &Connect::evtCode_CustomError12};
-const std::array<PopupItem, 4> kComments{{
-    {"&5 Line Comment", "COMMENT5LINEBLOCK", "xdci274t", true, &Connect::evtCode_5LineComment},
-    {"&3 Line Comment", "COMMENT3LINEBLOCK", "Re275sdfgnt", true, &Connect::evtCode_3LineComment},
-    {"&Comment Block", "COMMENTBLOCK ", "ERPrerg276sdk", true, &Connect::evtCode_CommentBlock},
-    {"U&ncomment Block", "UNCOMMENTBLOCK", "Prh277shtyadck", true, &Connect::evtCode_UncommentBlock},
-}};
-const std::array<PopupItem, 3> kCase{{
-    {"&Lower", "LOWERCASE", "RT290Ygs", false, &Connect::evtCode_MakeSelectionLCase},
-    {"&Upper", "UPPERCASE", "Prs280erg", false, &Connect::evtCode_MakeSelectionUCase},
-    {"&Proper", "PROPERCASE", "fgsdfg350sdfgsfg", false, &Connect::evtCode_MakeSelectionProperCase},
-}};
-const std::array<PopupItem, 9> kMisc{{
-    {"Au&to With", "AUTOWITH", "sergseg349dfvg", false, &Connect::evtCode_Auto_With},
-    {"Sort &Lines", "SORTLINES", "rtdhnty370sergkmujs", false, &Connect::evtCode_Sort_Lines},
-    {"Add Line &Numbers", "ADDLINENUMBERS", "sregsg745okfioasdfgsdfg", false, &Connect::evtCode_Add_Line_Numbers},
-    {"&Remove Line Numbers", "REMOVELINENUMBERS", "ertertwert391ewrtwertwert", false,
-     &Connect::evtCode_Remove_Line_Numbers},
-    {"&Split Line", "SPLITLINE ", "edfdf392sdfgdfsg", false, &Connect::evtCode_LineSplitter},
-    {"&Join Lines", "JOINLINE", "edfdfsdffgdfwwsdg", false, &Connect::evtCode_JoinLines},
-    {"Re&verse String", "REVERSESTRING", "ser3567567gsd456fgsdfzg", false, &Connect::evtCode_ReverseString},
-    {"&Move Declarations", "MOVEDIMS", "xkusg45336xdfg", false, &Connect::evtCode_MoveDims},
-    {"Format Procedure", "FORMATPROCEDURE", "adlskjgasdkjha453sdgsdfgs", false, &Connect::evtCode_FormatProcedure},
-}};
+#define QV_CUSTOM_ERROR_SINK(name) &Connect::name,
+CommandSink Connect::* const kCustomSinks[] = {QV_CUSTOM_ERROR_SINKS(QV_CUSTOM_ERROR_SINK)};
+#undef QV_CUSTOM_ERROR_SINK
+
+const RecoderGroupRow& GroupRow(RecoderGroup group) {
+  for (const RecoderGroupRow& row : RecoderGroups())
+    if (row.Group == group) return row;
+  throw std::logic_error("no row for a group of the recoder popup");
+}
 
 // The code window's context menu among the IDE's command bars.
 constexpr std::string_view kCodeWindowBar = "15";
@@ -103,19 +77,21 @@ class PopupBuilder {
     return steps_(std::forward<Body>(body));
   }
 
-  // Every one of the 19 options is read, as one expression of them would be, so a value that does
-  // not convert ends the build before anything is added.
+  // Every option is read, in the Proc. Recoder page's order, as one expression of them would be, so
+  // a value that does not convert ends the build before anything is added.
   bool AllOff() {
     bool anyOn = false;
     auto read = [&](std::string_view key, bool textReading) {
       anyOn = Step([&] { return IsOn(key, textReading); }) || anyOn;
     };
-    read(kHeader.Key, true);
-    read(kStandardErrorsKey, true);
-    read(kCustomErrorsKey, true);
-    for (const auto& item : kComments) read(item.Key, false);
-    for (const auto& item : kCase) read(item.Key, false);
-    for (const auto& item : kMisc) read(item.Key, false);
+    for (const RecoderGroupRow& group : RecoderGroups()) {
+      if (!group.Option.Key.empty()) {
+        read(group.Option.Key, group.AllOffTextReading);
+        continue;
+      }
+      for (const ToolRow* tool : RecoderItemsOf(group.Group))
+        if (!tool->Recoder.Option.Key.empty()) read(tool->Recoder.Option.Key, group.AllOffTextReading);
+    }
     return !anyOn;
   }
 
@@ -140,18 +116,53 @@ class PopupBuilder {
     return button;
   }
 
-  office::CommandBarControlRef Button(office::CommandBarControl& parent, std::size_t slot, const PopupItem& item) {
-    return Button(parent, slot, item.Caption, item.Face, item.Key, item.TextReading, item.Sink);
+  // A recoder command's button, as its tool row describes it.
+  void Button(office::CommandBarControl& parent, std::size_t slot, const ToolRow& tool, bool textReading) {
+    Button(parent, slot, tool.Recoder.Caption, tool.Face, tool.Recoder.Option.Key, textReading, ItemSinkOf(tool));
   }
 
-  template <std::size_t N>
-  bool AnyOn(const std::array<PopupItem, N>& items, bool textReading) {
-    for (const auto& item : items)
-      if (Step([&] { return IsOn(item.Key, textReading); })) return true;
+  // A group's buttons from the next slot on.
+  void Buttons(office::CommandBarControl& parent, const std::vector<const ToolRow*>& items, const RecoderGroupRow& group) {
+    for (const ToolRow* tool : items) Button(parent, slot_++, *tool, group.TextReading);
+  }
+
+  bool AnyOn(const std::vector<const ToolRow*>& items, const RecoderGroupRow& group) {
+    for (const ToolRow* tool : items)
+      if (Step([&] { return IsOn(tool->Recoder.Option.Key, group.TextReading); })) return true;
     return false;
   }
 
+  static CommandSink Connect::*ItemSinkOf(const ToolRow& tool) {
+    if (auto sink = RecoderItemSink(tool.Key)) return sink;
+    throw std::logic_error("no popup item sink for the recoder command " + std::string(tool.Key) +
+                           ": add its line to QV_RECODER_ITEM_SINKS");
+  }
+
+  // A sink line under a key that names no recoder command would be an item nothing builds.
+  static void CheckItemSinks() {
+    for (const ItemSinkLine& line : kItemSinks) {
+      const ToolRow* tool = FindTool(line.ToolKey);
+      if (!tool || tool->Action != ToolAction::Recoder)
+        throw std::logic_error("a popup item sink under " + std::string(line.ToolKey) +
+                               ", which names no recoder command");
+    }
+  }
+
   void BuildAll(bool beginGroup) {
+    using G = RecoderGroup;
+    const RecoderGroupRow &top = GroupRow(G::Popup), &standardErrors = GroupRow(G::StandardErrors),
+                          &customErrors = GroupRow(G::CustomErrors), &commentsGroup = GroupRow(G::Comments),
+                          &caseGroup = GroupRow(G::SelectionCase), &miscGroup = GroupRow(G::Misc);
+    const auto topItems = RecoderItemsOf(G::Popup), standardItems = RecoderItemsOf(G::StandardErrors),
+               commentItems = RecoderItemsOf(G::Comments), caseItems = RecoderItemsOf(G::SelectionCase),
+               miscItems = RecoderItemsOf(G::Misc);
+    // Slot 0 stays empty, as do the custom handlers' slots the user has no handler for and one slot
+    // between the case and the Misc. buttons.
+    const std::size_t slots = 1 + topItems.size() + standardItems.size() + std::size(kCustomSinks) +
+                              commentItems.size() + caseItems.size() + 1 + miscItems.size();
+    if (c_.mcbProcRecoderItems.size() < slots) c_.mcbProcRecoderItems.resize(slots);
+    CheckItemSinks();
+
     if (AllOff()) return;
     auto bar = Step([&] { return c_.VBInstance ? c_.VBInstance->CommandBars()->Find(kCodeWindowBar) : nullptr; });
     if (!bar) return;
@@ -160,43 +171,45 @@ class PopupBuilder {
     Step([&] { popup->Caption("Pr&oc. Re-Coder"); });
     if (beginGroup) Step([&] { popup->BeginGroup(true); });
 
-    Button(*popup, 1, kHeader);
+    slot_ = 1;
+    Buttons(*popup, topItems, top);
 
-    auto standard = SubPopup("&Standard Errors");
-    std::size_t slot = 2;
-    for (const auto& item : kStandardErrors) Button(*standard, slot++, item);
-    if (!Step([&] { return IsOn(kStandardErrorsKey, true); })) {
+    // The Standard Errors buttons follow their group's option alone.
+    auto standard = SubPopup(standardErrors.Caption);
+    const std::size_t firstStandard = slot_;
+    Buttons(*standard, standardItems, standardErrors);
+    if (!Step([&] { return IsOn(standardErrors.Option.Key, standardErrors.TextReading); })) {
       Step([&] { standard->Visible(false); });
-      for (std::size_t i = 2; i <= 5; ++i) Step([&] { c_.mcbProcRecoderItems[i]->Visible(false); });
+      for (std::size_t i = firstStandard; i < slot_; ++i) Step([&] { c_.mcbProcRecoderItems[i]->Visible(false); });
     }
 
     // Up to twelve custom handlers: their slots follow the standard ones, the table has room.
     std::vector<std::string> custom = Step([] { return GetCustomErrors(); });
-    const std::size_t count = std::min(custom.empty() ? 0 : custom.size() - 1, kCustomSinks.size());
+    const std::size_t count = std::min(custom.empty() ? 0 : custom.size() - 1, std::size(kCustomSinks));
     if (count > 0) {
-      auto customPopup = SubPopup("Custo&m Errors");
+      auto customPopup = SubPopup(customErrors.Caption);
       for (std::size_t i = 1; i <= count; ++i) {
-        auto button = Button(*customPopup, slot++, custom[i], "CUSTOMERROR", "", true, kCustomSinks[i - 1]);
-        if (!Step([&] { return IsOn(kCustomErrorsKey, true); })) {
+        auto button = Button(*customPopup, slot_++, custom[i], "CUSTOMERROR", "", true, kCustomSinks[i - 1]);
+        if (!Step([&] { return IsOn(customErrors.Option.Key, customErrors.TextReading); })) {
           Step([&] { customPopup->Visible(false); });
           Step([&] { button->Visible(false); });
         }
       }
     }
 
-    auto comments = SubPopup("&Comments");
-    for (const auto& item : kComments) Button(*comments, slot++, item);
-    if (!AnyOn(kComments, true)) Step([&] { comments->Visible(false); });
+    auto comments = SubPopup(commentsGroup.Caption);
+    Buttons(*comments, commentItems, commentsGroup);
+    if (!AnyOn(commentItems, commentsGroup)) Step([&] { comments->Visible(false); });
 
-    auto selectionCase = SubPopup("S&election Case");
-    const bool caseOn = AnyOn(kCase, false);
+    auto selectionCase = SubPopup(caseGroup.Caption);
+    const bool caseOn = AnyOn(caseItems, caseGroup);
     Step([&] { selectionCase->Visible(caseOn); });
-    for (const auto& item : kCase) Button(*selectionCase, slot++, item);
-    ++slot;  // one slot stays empty between the case and the Misc. buttons
+    Buttons(*selectionCase, caseItems, caseGroup);
+    ++slot_;  // one slot stays empty between the case and the Misc. buttons
 
-    auto misc = SubPopup("M&isc.");
-    for (const auto& item : kMisc) Button(*misc, slot++, item);
-    if (!AnyOn(kMisc, false)) Step([&] { misc->Visible(false); });
+    auto misc = SubPopup(miscGroup.Caption);
+    Buttons(*misc, miscItems, miscGroup);
+    if (!AnyOn(miscItems, miscGroup)) Step([&] { misc->Visible(false); });
 
     // Every button exists: now their clicks are bound, in the order they were made.
     for (CommandSink Connect::*sink : sinks_) Step([&] { c_.BindSink(SinkOf(sink)); });
@@ -206,6 +219,7 @@ class PopupBuilder {
 
   Connect& c_;
   CommandBarSteps steps_;
+  std::size_t slot_ = 1;
   std::vector<CommandSink Connect::*> sinks_;
 };
 
@@ -253,6 +267,22 @@ void GuardedErrorClick(Connect& c, std::string_view key, std::string_view handle
   });
 }
 
+// A recoder command's item: the command of its row on the active pane. The Standard Errors items
+// first ask whether the procedure holds a handler already.
+void ItemClick(Connect& c, CommandSink Connect::*sink) {
+  for (const ItemSinkLine& line : kItemSinks) {
+    if (line.Sink.Sink != sink) continue;
+    const ToolRow* tool = FindTool(line.ToolKey);
+    if (!tool || tool->Action != ToolAction::Recoder) return;
+    const std::string_view key = RecoderCommandKey(tool->Key);
+    if (tool->Recoder.Group == RecoderGroup::StandardErrors)
+      GuardedErrorClick(c, key, line.Handler);
+    else
+      DispatchClick(c.VBInstance, key, RecoderItemSetsLauncherIde(tool->Key));
+    return;
+  }
+}
+
 void CustomErrorClick(int number, office::CommandBarControl& control) {
   vb::Try([&] {
     if (Recoder().CustomErrorClick) Recoder().CustomErrorClick(number, control.Caption());
@@ -262,6 +292,12 @@ void CustomErrorClick(int number, office::CommandBarControl& control) {
 }  // namespace
 
 void AddProcRecoderToCodeMenu(Connect& connect, bool beginGroup) { PopupBuilder(connect).Build(beginGroup); }
+
+CommandSink Connect::*RecoderItemSink(std::string_view toolKey) {
+  for (const ItemSinkLine& line : kItemSinks)
+    if (line.ToolKey == toolKey) return line.Sink.Sink;
+  return nullptr;
+}
 
 void InstallRecoder() {
   auto& services = Services();
@@ -289,43 +325,11 @@ namespace {
 const bool kRecoderInstalled = (InstallRecoder(), true);
 }  // namespace
 
-#define QV_POPUP_CLICK(name, key)                                                   \
-  void Connect::name##_Click(office::CommandBarControl&, bool&, bool&) {            \
-    DispatchClick(VBInstance, key, false);                                           \
-  }
-QV_POPUP_CLICK(evtCode_ProcedureHeader, "CPRProHe80")
-QV_POPUP_CLICK(evtCode_3LineComment, "CPRLineComB81")
-QV_POPUP_CLICK(evtCode_5LineComment, "CPRLiComBlk82")
-QV_POPUP_CLICK(evtCode_CommentBlock, "CPRCoBlo83")
-QV_POPUP_CLICK(evtCode_UncommentBlock, "CPRUncBl84")
-QV_POPUP_CLICK(evtCode_MakeSelectionUCase, "CPRUCTx85")
-QV_POPUP_CLICK(evtCode_MakeSelectionLCase, "CPRLCet86")
-QV_POPUP_CLICK(evtCode_MakeSelectionProperCase, "sdfgsdfg355eafgesfg")
-QV_POPUP_CLICK(evtCode_LineSplitter, "sdfgsdfgsdfg431sgsdf")
-QV_POPUP_CLICK(evtCode_JoinLines, "rdfyilf567cdrtrtf")
-QV_POPUP_CLICK(evtCode_ReverseString, "sf4gsd456fgasdf4g")
-QV_POPUP_CLICK(evtCode_Auto_With, "sdfg351sfghbyh4")
-QV_POPUP_CLICK(evtCode_Sort_Lines, "ewrqwrfdggfdg397gdsfgsfdgsf")
-QV_POPUP_CLICK(evtCode_Add_Line_Numbers, "rgweggsdf56gfds")
-QV_POPUP_CLICK(evtCode_Remove_Line_Numbers, "sdfgsdfgsdfg430esrgesrgse")
-#undef QV_POPUP_CLICK
-
-void Connect::evtCode_MoveDims_Click(office::CommandBarControl&, bool&, bool&) {
-  DispatchClick(VBInstance, "dskflgj456sdjfgsdflkjg", true);
-}
-void Connect::evtCode_FormatProcedure_Click(office::CommandBarControl&, bool&, bool&) {
-  DispatchClick(VBInstance, "sdkj5hasa6aa5sdf56asdfasdf", true);
-}
-
-#define QV_GUARDED_CLICK(name, key)                                                 \
-  void Connect::name##_Click(office::CommandBarControl&, bool&, bool&) {            \
-    GuardedErrorClick(*this, key, #name "_Click");                                  \
-  }
-QV_GUARDED_CLICK(evtCode_ShowErrorCode, "CPRShErHaCo76")
-QV_GUARDED_CLICK(evtCode_RaiseErrorCode, "CPRRaErHaC77")
-QV_GUARDED_CLICK(evtCode_NextErrorCode, "CPRNeErHanC78")
-QV_GUARDED_CLICK(evtCode_BlankErrorCode, "CPRBlaErrHaCo79")
-#undef QV_GUARDED_CLICK
+// Each item of a recoder command runs the command of the tool row its sink line names.
+#define QV_RECODER_ITEM_CLICK(X, key, sink)                                                     \
+  void Connect::sink##_Click(office::CommandBarControl&, bool&, bool&) { ItemClick(*this, &Connect::sink); }
+QV_RECODER_ITEM_SINKS(QV_RECODER_ITEM_CLICK, _)
+#undef QV_RECODER_ITEM_CLICK
 
 #define QV_CUSTOM_CLICK(number)                                                             \
   void Connect::evtCode_CustomError##number##_Click(office::CommandBarControl& control, bool&, bool&) { \

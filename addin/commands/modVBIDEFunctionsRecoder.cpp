@@ -31,74 +31,85 @@ void RunEntry(const Entry& entry, Args&&... args) {
   if (entry) entry(std::forward<Args>(args)...);
 }
 
-// One recoder command: its tool key (menu item, toolbar button, placement, hot key), the command
-// key the dispatcher compares, whether it runs only on a selection over several lines, and its
-// routine.
+// One recoder command: its tool key (menu item, toolbar button, placement, hot key, popup item),
+// the command key the dispatcher compares, whether it runs only on a selection over several lines,
+// whether its popup item sets the launchers' IDE reference, and its routine.
 struct RecoderCommand {
   std::string_view ToolKey;
   std::string_view CommandKey;
   bool RangeOnly;
+  bool SetsLauncherIde;
   void (*Run)(Dispatch& d);
 };
 
 // The dispatcher compares the keys in this order.
-const std::array<RecoderCommand, 21> kCommands{{
-    {"dghdf4hfghrbdfsb", "CPRShErHaCo76", false,  // Show Error
+const RecoderCommand kCommands[] = {
+    {"dghdf4hfghrbdfsb", ShowErrorCommandKey, false, false,  // Show Error
      [](Dispatch& d) { RunEntry(Services().Add_Show_Error_Code, d.cm, d.procedure, d.line); }},
-    {"sghehtj346turtr", "CPRRaErHaC77", false,  // Raise Error
+    {"sghehtj346turtr", RaiseErrorCommandKey, false, false,  // Raise Error
      [](Dispatch& d) { RunEntry(Services().Add_Raise_Error_Code, d.cm, d.procedure, d.line); }},
-    {"tyjtj812fgeytjtyerd", "CPRNeErHanC78", false,  // Next Error
+    {"tyjtj812fgeytjtyerd", NextErrorCommandKey, false, false,  // Next Error
      [](Dispatch& d) { RunEntry(Services().Add_Next_Error_Code, d.cm, d.procedure, d.line); }},
-    {"dtrjyt81yhbthgfhsdd", "CPRBlaErrHaCo79", false,  // Blank Error
+    {"dtrjyt81yhbthgfhsdd", BlankErrorCommandKey, false, false,  // Blank Error
      [](Dispatch& d) { RunEntry(Services().Add_Blank_Error_Code, d.cm, d.procedure, d.line); }},
-    {"thshgg546fhfg", "CPRProHe80", false,  // Procedure Header
+    {"thshgg546fhfg", "CPRProHe80", false, false,  // Procedure Header
      [](Dispatch& d) {
        bool noCallers = false;
        Add_Procedure_Header(d.cm, d.procedure, d.line, noCallers);
      }},
-    {"sdesertw3462ertret", "CPRLineComB81", false,  // 3 Line Comment
+    {"sdesertw3462ertret", "CPRLineComB81", false, false,  // 3 Line Comment
      [](Dispatch& d) { Write_3Line_Comment_Block(d.cm, d.line); }},
-    {"tysd3456ffytujdz", "sdfgsdfgsdfg431sgsdf", false,  // Split Line
+    {"tysd3456ffytujdz", "sdfgsdfgsdfg431sgsdf", false, false,  // Split Line
      [](Dispatch& d) { LineSplitter(d.cm, d.line, d.startColumn); }},
-    {"dtkudhjgf345645gzdf", "rdfyilf567cdrtrtf", false,  // Join Lines
+    {"dtkudhjgf345645gzdf", "rdfyilf567cdrtrtf", false, false,  // Join Lines
      [](Dispatch& d) { JoinLines(d.cm, d.line, d.startColumn); }},
-    {"ase5ghaf5na34ergf", "sf4gsd456fgasdf4g", false,  // Reverse String
+    {"ase5ghaf5na34ergf", "sf4gsd456fgasdf4g", false, false,  // Reverse String
      [](Dispatch& d) { ReverseString(d.Pane()); }},
-    {"ergsr45egwerg", "sdfg351sfghbyh4", true,  // Auto With
+    {"ergsr45egwerg", "sdfg351sfghbyh4", true, false,  // Auto With
      [](Dispatch& d) { Auto_With(d.cm, d.line, d.endLine); }},
-    {"sdfsdfggs456dfgsdfgsdfg", "ewrqwrfdggfdg397gdsfgsfdgsf", true,  // Sort Lines
+    {"sdfsdfggs456dfgsdfgsdfg", "ewrqwrfdggfdg397gdsfgsfdgsf", true, false,  // Sort Lines
      [](Dispatch& d) { SortCodeModLines(d.cm, d.line, d.endLine); }},
-    {"sdfgsdfg3456rhjutrjhyr", "sdfgsdfgsdfg430esrgesrgse", true,  // Remove Line Numbers
+    {"sdfgsdfg3456rhjutrjhyr", "sdfgsdfgsdfg430esrgesrgse", true, false,  // Remove Line Numbers
      [](Dispatch& d) { RemoveLineNumbersFromSelectedCode(d.cm, d.line, d.endLine); }},
-    {"skjdgjdsf645gnsfd", "rgweggsdf56gfds", true,  // Add Line Numbers
+    {"skjdgjdsf645gnsfd", "rgweggsdf56gfds", true, false,  // Add Line Numbers
      [](Dispatch& d) { AddLineNumbersToSelectedCode(d.cm, d.line, d.endLine); }},
-    {"wdgfyokiur675hnhysdafd", "CPRLiComBlk82", false,  // 5 Line Comment
+    {"wdgfyokiur675hnhysdafd", "CPRLiComBlk82", false, false,  // 5 Line Comment
      [](Dispatch& d) { Write_5Line_Comment_Block(d.cm, d.line); }},
-    {"segrsfdgd546fgtrtssa", "CPRCoBlo83", false,  // Comment Block
+    {"segrsfdgd546fgtrtssa", "CPRCoBlo83", false, false,  // Comment Block
      [](Dispatch& d) { Write_Comment_Block(d.Pane()); }},
-    {"erytjs25fgyrjjuj", "CPRUncBl84", false,  // Uncomment Block
+    {"erytjs25fgyrjjuj", "CPRUncBl84", false, false,  // Uncomment Block
      [](Dispatch& d) { Write_Uncomment_Block(d.Pane()); }},
-    {"ywqrty2rbrfhhhhstr", "CPRUCTx85", false,  // Upper Case
+    {"ywqrty2rbrfhhhhstr", "CPRUCTx85", false, false,  // Upper Case
      [](Dispatch& d) { MakeSelectionCase(d.Pane(), "UCASE"); }},
-    {"qertser762wergwtgtgt", "CPRLCet86", false,  // Lower Case
+    {"qertser762wergwtgtgt", "CPRLCet86", false, false,  // Lower Case
      [](Dispatch& d) { MakeSelectionCase(d.Pane(), "LCASE"); }},
-    {"uosegfgy27678ujryjtj", "sdfgsdfg355eafgesfg", false,  // Proper Case
+    {"uosegfgy27678ujryjtj", "sdfgsdfg355eafgesfg", false, false,  // Proper Case
      [](Dispatch& d) { MakeSelectionCase(d.Pane(), "PROPER"); }},
-    {"dfgmsdgsu465dfgsdfg", "dskflgj456sdjfgsdflkjg", false,  // Move Declarations
+    {"dfgmsdgsu465dfgsdfg", "dskflgj456sdjfgsdflkjg", false, true,  // Move Declarations
      [](Dispatch& d) { MoveDims_Proc(d.cm, d.line); }},
-    {"skldfjsd456fhasdkjlfhas456ksdfgludhfasd", "sdkj5hasa6aa5sdf56asdfasdf", false,  // Format Procedure
+    {"skldfjsd456fhasdkjlfhas456ksdfgludhfasd", "sdkj5hasa6aa5sdf56asdfasdf", false, true,  // Format Procedure
      [](Dispatch& d) {
        Get_Procedure_Start_End_Lines(d.cm, d.line, d.endLine);
        RunEntry(Recoder().Indent_Procedure, d.cm, d.line, d.endLine);
      }},
-}};
+};
+
+const RecoderCommand* CommandOf(std::string_view toolKey) {
+  for (const auto& command : kCommands)
+    if (command.ToolKey == toolKey) return &command;
+  return nullptr;
+}
 
 }  // namespace
 
 std::string_view RecoderCommandKey(std::string_view toolKey) {
-  for (const auto& command : kCommands)
-    if (command.ToolKey == toolKey) return command.CommandKey;
-  return {};
+  const RecoderCommand* command = CommandOf(toolKey);
+  return command ? command->CommandKey : std::string_view{};
+}
+
+bool RecoderItemSetsLauncherIde(std::string_view toolKey) {
+  const RecoderCommand* command = CommandOf(toolKey);
+  return command && command->SetsLauncherIde;
 }
 
 RecoderEntries& Recoder() {

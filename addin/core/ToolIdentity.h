@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/RecoderPopupLayout.h"
+
 namespace qv {
 
 // Tool key + suffix = placement flag name, a "True"/"False" value in section "Options".
@@ -82,7 +84,7 @@ struct ToolRow {
   std::string_view Key;
   bool OnMenu;  // false for the toolbar-only Dirty Project indicator
   // The button face's name (for a recoder command its upper-case command face, trailing blanks
-  // included), the menu item's caption and the toolbar button's tip; empty for Dirty Project,
+  // included, which its popup item shows too), the menu item's caption and the toolbar button's tip; empty for Dirty Project,
   // which has faces of its own and no menu item.
   std::string_view Face;
   std::string_view MenuCaption;
@@ -95,6 +97,9 @@ struct ToolRow {
   ToolHotKeyDefault DefaultHotKey;
   ToolDisplayRow Display;
   ToolFirstRun FirstRun;
+  // A recoder command's item in the code window's "Pr&oc. Re-Coder" popup and its row on General
+  // Options' Proc. Recoder page; empty for every other tool.
+  RecoderItem Recoder;
 };
 
 struct ContextPlacementRow {

@@ -19,7 +19,6 @@
 #include "vbrt/Paths.h"
 #include "vbrt/Shell.h"
 #include "vbrt/Strings.h"
-#include "win32/Window.h"
 
 namespace qv {
 
@@ -236,25 +235,6 @@ void frmAutoDocumentor::GenerateCHM() {
       vb::Raise(kCompileFailed, "", CompileFailure(end.value_or(vb::ProgramEnd{}), stopped));
     return true;
   });
-}
-
-long Get_Window_Process_ID(long hWnd) {
-  win32::DWORD process = 0;
-  vb::Try([&] { win32::GetWindowThreadProcessId(static_cast<win32::HWND>(hWnd), &process); });
-  return static_cast<long>(process);
-}
-
-long Get_Process_Window(long processId) {
-  long found = 0;
-  vb::Try([&] {
-    for (win32::HWND h = win32::FindWindow(nullptr, nullptr); h != 0; h = win32::GetWindow(h, win32::GW_HWNDNEXT)) {
-      if (win32::GetParent(h) == 0 && Get_Window_Process_ID(static_cast<long>(h)) == processId) {
-        found = static_cast<long>(h);
-        return;
-      }
-    }
-  });
-  return found;
 }
 
 }  // namespace qv

@@ -97,18 +97,6 @@ void cHotKey::SetApplicationHotKey(long hWnd) {
   });
 }
 
-void cHotKey::InvalidHotKeyOperation(int combination, int modifier, bool flag) {
-  if (flag) {
-    mlngInvalidCombinations |= combination & 0xFF;
-    mlngInvalidModifier |= modifier & 0xFF;
-  } else {
-    mlngInvalidCombinations &= ~(combination & 0xFF);
-    mlngInvalidModifier &= ~(modifier & 0xFF);
-  }
-  win32::SendMessage(mlngHotKeyWnd, win32::HKM_SETRULES, static_cast<win32::WPARAM>(mlngInvalidCombinations),
-                     mlngInvalidModifier);
-}
-
 std::string cHotKey::Text() const {
   const long modifier = HotKeyModifier();
   const std::string name = modifier >= 0 && modifier < 8 ? kModifierNames[modifier] : "";

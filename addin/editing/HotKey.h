@@ -25,9 +25,6 @@ class cHotKey : public vb::UserControl {
 
   // Makes the combination the window's activation key (WM_SETHOTKEY); raises when refused.
   void SetApplicationHotKey(long hWnd);
-  // Adds (flag true) or removes the HKCOMB_* combinations the box refuses and the HOTKEYF_*
-  // modifiers it puts in their place.
-  void InvalidHotKeyOperation(int combination, int modifier, bool flag);
   // "Ctrl + Alt + P": the modifiers' name, " + " and the character of the key code.
   std::string Text() const;
   long HotKey() const;
@@ -59,8 +56,6 @@ class cHotKey : public vb::UserControl {
   void SetValue(long value) const;
 
   long mlngHotKeyWnd = 0;
-  long mlngInvalidCombinations = 0;
-  long mlngInvalidModifier = 0;
   win32::LOGFONT mtypLogFont{};
   win32::HFONT mlngFont = 0;
   std::shared_ptr<vb::StdFont> font_;

@@ -9,7 +9,7 @@ namespace {
 // The control names are the picture holders' own and irregular ("ControlCoderimage2000"); "Custom
 // Error Handlers" shows the pictures of "CUSTOMERROR", and "Task Tracker" the Task Tracker
 // window's own pictures, which share their control names with the "Task List" ones.
-constexpr std::array<FaceRow, 83> kFaces{{
+constexpr FaceRow kFaces[] = {
     {"Procedure Builder", "ProcedureBuilderImageXP", "ProcedureBuilderImage2000", "ProcedureBuilderImage95"},
     {"Property Builder", "PropertyBuilderImageXP", "PropertyBuilderImage2000", "PropertyBuilderImage95"},
     {"Auto Coder", "imgAutoCoderXP", "AutoCoderImage2000", "AutoCoderImage95"},
@@ -93,7 +93,7 @@ constexpr std::array<FaceRow, 83> kFaces{{
     {"Expand Width", "imgControlsAlignment_WidthXP", "imgControlsAlignment_Width2000", "imgControlsAlignment_Width95"},
     {"Expand Height", "imgControlsAlignment_HeightXP", "imgControlsAlignment_Height2000", "imgControlsAlignment_Height95"},
     {"Mailing List", "imgMailingListXP", "imgMailingList2000", "imgMailingList95"},
-}};
+};
 
 }  // namespace
 

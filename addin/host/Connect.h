@@ -82,10 +82,11 @@ class Connect : public vbide::AddinInstance {
   std::string mstrClipboard;
 
   // The code window's popups and the tables of their entries, filled by the commands that make
-  // them: the recoder popup (slots 1 to 34: its 21 commands, an unused slot and up to 12 custom
-  // error handlers), the Enhanced Clipboard (0 to 3 of 0 to 21) and the Multi Clipboard (1 to 21).
+  // them: the recoder popup (slots from 1: its commands, up to 12 custom error handlers and an
+  // unused slot; sized as the popup is built), the Enhanced Clipboard (0 to 3 of 0 to 21) and the
+  // Multi Clipboard (1 to 21).
   office::CommandBarControlRef mcbProcRecoderPopup;
-  std::array<office::CommandBarControlRef, 35> mcbProcRecoderItems{};
+  std::vector<office::CommandBarControlRef> mcbProcRecoderItems;
   office::CommandBarControlRef mcbEnhancedClipboardPopup;
   std::array<office::CommandBarControlRef, 22> mcbEnhancedClipboardItems{};
   office::CommandBarControlRef mcbMultiClipboardPopup;

@@ -106,18 +106,41 @@
   X(CustomUtil6_MenuHandler) X(CustomUtil7_MenuHandler) X(CustomUtil8_MenuHandler)                    \
   X(CustomUtil9_MenuHandler)
 
-// The items of the code window's "Pr&oc. Re-Coder" popup: the recoder's commands and the user's
-// custom error handlers. Their handlers live with the commands they run.
-#define QV_RECODER_POPUP_SINKS(X)                                                                      \
-  X(evtCode_ProcedureHeader) X(evtCode_ShowErrorCode) X(evtCode_RaiseErrorCode) X(evtCode_NextErrorCode) \
-  X(evtCode_BlankErrorCode) X(evtCode_CustomError1) X(evtCode_CustomError2) X(evtCode_CustomError3)      \
-  X(evtCode_CustomError4) X(evtCode_CustomError5) X(evtCode_CustomError6) X(evtCode_CustomError7)        \
-  X(evtCode_CustomError8) X(evtCode_CustomError9) X(evtCode_CustomError10) X(evtCode_CustomError11)      \
-  X(evtCode_CustomError12) X(evtCode_5LineComment) X(evtCode_3LineComment) X(evtCode_CommentBlock)       \
-  X(evtCode_UncommentBlock) X(evtCode_MakeSelectionLCase) X(evtCode_MakeSelectionUCase)                  \
-  X(evtCode_MakeSelectionProperCase) X(evtCode_Auto_With) X(evtCode_Sort_Lines) X(evtCode_Add_Line_Numbers) \
-  X(evtCode_Remove_Line_Numbers) X(evtCode_LineSplitter) X(evtCode_JoinLines) X(evtCode_ReverseString)   \
-  X(evtCode_MoveDims) X(evtCode_FormatProcedure)
+// The items of the code window's "Pr&oc. Re-Coder" popup: one line R(X, key, sink) per recoder
+// command, under the key of its tool row, which says what the item shows; the item's click runs
+// the command of that row. QV_RECODER_ITEM_SINK_NAMES turns a line into X(sink). The user's custom
+// error handlers have sinks of their own. The handlers live with the commands they run.
+#define QV_RECODER_ITEM_SINKS(R, X) \
+  R(X, "thshgg546fhfg", evtCode_ProcedureHeader) \
+  R(X, "dghdf4hfghrbdfsb", evtCode_ShowErrorCode) \
+  R(X, "sghehtj346turtr", evtCode_RaiseErrorCode) \
+  R(X, "tyjtj812fgeytjtyerd", evtCode_NextErrorCode) \
+  R(X, "dtrjyt81yhbthgfhsdd", evtCode_BlankErrorCode) \
+  R(X, "wdgfyokiur675hnhysdafd", evtCode_5LineComment) \
+  R(X, "sdesertw3462ertret", evtCode_3LineComment) \
+  R(X, "segrsfdgd546fgtrtssa", evtCode_CommentBlock) \
+  R(X, "erytjs25fgyrjjuj", evtCode_UncommentBlock) \
+  R(X, "qertser762wergwtgtgt", evtCode_MakeSelectionLCase) \
+  R(X, "ywqrty2rbrfhhhhstr", evtCode_MakeSelectionUCase) \
+  R(X, "uosegfgy27678ujryjtj", evtCode_MakeSelectionProperCase) \
+  R(X, "ergsr45egwerg", evtCode_Auto_With) \
+  R(X, "sdfsdfggs456dfgsdfgsdfg", evtCode_Sort_Lines) \
+  R(X, "skjdgjdsf645gnsfd", evtCode_Add_Line_Numbers) \
+  R(X, "sdfgsdfg3456rhjutrjhyr", evtCode_Remove_Line_Numbers) \
+  R(X, "tysd3456ffytujdz", evtCode_LineSplitter) \
+  R(X, "dtkudhjgf345645gzdf", evtCode_JoinLines) \
+  R(X, "ase5ghaf5na34ergf", evtCode_ReverseString) \
+  R(X, "dfgmsdgsu465dfgsdfg", evtCode_MoveDims) \
+  R(X, "skldfjsd456fhasdkjlfhas456ksdfgludhfasd", evtCode_FormatProcedure)
+
+#define QV_RECODER_ITEM_SINK_NAMES(X, key, sink) X(sink)
+
+#define QV_CUSTOM_ERROR_SINKS(X)                                                                       \
+  X(evtCode_CustomError1) X(evtCode_CustomError2) X(evtCode_CustomError3) X(evtCode_CustomError4)        \
+  X(evtCode_CustomError5) X(evtCode_CustomError6) X(evtCode_CustomError7) X(evtCode_CustomError8)        \
+  X(evtCode_CustomError9) X(evtCode_CustomError10) X(evtCode_CustomError11) X(evtCode_CustomError12)
+
+#define QV_RECODER_POPUP_SINKS(X) QV_RECODER_ITEM_SINKS(QV_RECODER_ITEM_SINK_NAMES, X) QV_CUSTOM_ERROR_SINKS(X)
 
 // The code window's "&List My Callers".
 #define QV_CALLERS_SINKS(X) X(evtListMyCallers)

@@ -2,6 +2,7 @@
 // the Proc. Recoder page.
 #include <string>
 
+#include "core/RecoderPopupLayout.h"
 #include "core/modSettings.h"
 #include "options/frmGeneralOptions.h"
 #include "registry/Settings.h"
@@ -24,42 +25,23 @@ constexpr ListRow kHeaderFields[] = {
     {"Returns", "Returns"}, {"CalledFrom", "Called From"}, {"Author", "Author"},
     {"Date", "Date"},     {"Note", "Note"},               {"History", "History"}};
 
-// The procedure recoder's commands, in the order of the code window's popup.
-constexpr ListRow kRecoderCommands[] = {
-    {"Header", "Procedure Header"},
-    {"Standard Errors", "Standard Errors"},
-    {"Custom Errors", "Custom Errors"},
-    {"5 Line", "5 Line Comment"},
-    {"3 Line", "3 Line Comment"},
-    {"Comm Block", "Comment Block"},
-    {"Uncomm Block", "Uncomment Block"},
-    {"lcase", "Selection Lower Case"},
-    {"ucase", "Selection Upper Case"},
-    {"proper", "Selection Proper Case"},
-    {"AutoWith", "Auto With"},
-    {"SortLines", "Sort Lines"},
-    {"AddLineNumbers", "Add Line Numbers"},
-    {"RemoveLineNumbers", "Remove Line Numbers"},
-    {"LineSplitter", "Split Line"},
-    {"JoinLines", "Join Lines"},
-    {"ReverseString", "Reverse String"},
-    {"MoveDims", "Move Declarations"},
-    {"FormatProcedure", "Format Procedure"}};
-
 constexpr std::string_view kStandardElements[] = {"<Date>", "<Author>", "<Project>"};
 
 // A row that cannot be added is left out.
-template <size_t N>
-void AddRows(vb::ListView& list, const ListRow (&rows)[N]) {
-  for (const ListRow& row : rows)
-    vb::Try([&] { list.ListItems().Add(0, std::string(row.Key), std::string(row.Text)); });
+void AddRow(vb::ListView& list, std::string_view key, std::string_view text) {
+  vb::Try([&] { list.ListItems().Add(0, std::string(key), std::string(text)); });
 }
 
 }  // namespace
 
-void frmGeneralOptions::LoadHeaderFields() { AddRows(lvwHeaderFields, kHeaderFields); }
+void frmGeneralOptions::LoadHeaderFields() {
+  for (const ListRow& row : kHeaderFields) AddRow(lvwHeaderFields, row.Key, row.Text);
+}
 
-void frmGeneralOptions::LoadProcRecoderList() { AddRows(lvwProcRecoder, kRecoderCommands); }
+// One row per option of the code window's recoder popup, in the popup's order.
+void frmGeneralOptions::LoadProcRecoderList() {
+  for (const RecoderOption& row : RecoderPageRows()) AddRow(lvwProcRecoder, row.RowKey, row.RowText);
+}
 
 void frmGeneralOptions::LoadStandardElements() {
   vb::Try([&] {

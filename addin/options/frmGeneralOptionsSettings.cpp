@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/NumberOptions.h"
+#include "core/RecoderPopupLayout.h"
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
 #include "options/frmGeneralOptions.h"
@@ -108,26 +110,7 @@ constexpr SettingRow kSettings[] = {
     {"SD31", "lvwHeaderFields", "Date", Read::Flag, {}, Write::Flag},
     {"SN32", "lvwHeaderFields", "Note", Read::Flag, {}, Write::Flag},
     {"SH33", "lvwHeaderFields", "History", Read::Flag, {}, Write::Flag},
-    // Page 5, Proc. Recoder.
-    {"e271der", "lvwProcRecoder", "Header", Read::Flag, "1", Write::Flag},
-    {"t272ad", "lvwProcRecoder", "Standard Errors", Read::Flag, "1", Write::Flag},
-    {"Pcl273oer", "lvwProcRecoder", "Custom Errors", Read::Flag, "1", Write::Flag},
-    {"xdci274t", "lvwProcRecoder", "5 Line", Read::Flag, "1", Write::Flag},
-    {"Re275sdfgnt", "lvwProcRecoder", "3 Line", Read::Flag, "1", Write::Flag},
-    {"ERPrerg276sdk", "lvwProcRecoder", "Comm Block", Read::Flag, "1", Write::Flag},
-    {"Prh277shtyadck", "lvwProcRecoder", "Uncomm Block", Read::Flag, "1", Write::Flag},
-    {"RT290Ygs", "lvwProcRecoder", "lcase", Read::Flag, "1", Write::Flag},
-    {"Prs280erg", "lvwProcRecoder", "ucase", Read::Flag, "1", Write::Flag},
-    {"fgsdfg350sdfgsfg", "lvwProcRecoder", "proper", Read::Flag, "0", Write::Flag},
-    {"sergseg349dfvg", "lvwProcRecoder", "AutoWith", Read::Flag, "0", Write::Flag},
-    {"rtdhnty370sergkmujs", "lvwProcRecoder", "SortLines", Read::Flag, "0", Write::Flag},
-    {"sregsg745okfioasdfgsdfg", "lvwProcRecoder", "AddLineNumbers", Read::Flag, "0", Write::Flag},
-    {"ertertwert391ewrtwertwert", "lvwProcRecoder", "RemoveLineNumbers", Read::Flag, "0", Write::Flag},
-    {"edfdf392sdfgdfsg", "lvwProcRecoder", "LineSplitter", Read::Flag, "0", Write::Flag},
-    {"edfdfsdffgdfwwsdg", "lvwProcRecoder", "JoinLines", Read::Flag, "0", Write::Flag},
-    {"ser3567567gsd456fgsdfzg", "lvwProcRecoder", "ReverseString", Read::Flag, "0", Write::Flag},
-    {"xkusg45336xdfg", "lvwProcRecoder", "MoveDims", Read::Flag, "0", Write::Flag},
-    {"adlskjgasdkjha453sdgsdfgs", "lvwProcRecoder", "FormatProcedure", Read::Flag, "0", Write::Flag},
+    // Page 5, Proc. Recoder: its rows are the recoder popup's options (RecoderSettings).
     // Page 6, Module Headers: its check box saves the option itself, at once.
     {"iwymo29mhoqjw", "chkModuleHeader", {}, Read::StateOr, "0", Write::Unwritten},
 };
@@ -156,10 +139,7 @@ const LoadStep kLoadOrder[] = {
     {"CmTUs155"}, {"CMergu161"}, {"iwymo29mhoqjw"}, {"ergrb4345cF4c"}, {"sfdSGRT45frsdfgstr"},
     {"SN25"}, {"SD26"}, {"SP27"}, {"SR28"}, {"SCF29"}, {"SA30"}, {"SD31"}, {"SN32"}, {"SH33"},
     {{}, &F::LoadListsFromRegistry},
-    {"e271der"}, {"t272ad"}, {"Pcl273oer"}, {"xdci274t"}, {"Re275sdfgnt"}, {"ERPrerg276sdk"}, {"Prh277shtyadck"},
-    {"RT290Ygs"}, {"Prs280erg"}, {"fgsdfg350sdfgsfg"}, {"sergseg349dfvg"}, {"rtdhnty370sergkmujs"},
-    {"sregsg745okfioasdfgsdfg"}, {"ertertwert391ewrtwertwert"}, {"edfdf392sdfgdfsg"}, {"edfdfsdffgdfwwsdg"},
-    {"ser3567567gsd456fgsdfzg"}, {"xkusg45336xdfg"}, {"adlskjgasdkjha453sdgsdfgs"},
+    // ... then the Proc. Recoder page's rows, last of all.
 };
 
 // "MDIMaximized" goes into the IDE's own tree between the two halves.
@@ -173,10 +153,8 @@ constexpr std::string_view kWriteOrderBeforeIde[] = {
 constexpr std::string_view kWriteOrderAfterIde[] = {
     "CmTUs155", "CMergu161", "ergrb4345cF4c", "sfdSGRT45frsdfgstr",
     "SN25", "SD26", "SP27", "SR28", "SCF29", "SA30", "SD31", "SN32", "SH33",
-    "e271der", "t272ad", "Pcl273oer", "xdci274t", "Re275sdfgnt", "ERPrerg276sdk", "Prh277shtyadck", "RT290Ygs",
-    "Prs280erg", "fgsdfg350sdfgsfg", "sergseg349dfvg", "rtdhnty370sergkmujs", "sregsg745okfioasdfgsdfg",
-    "ertertwert391ewrtwertwert", "edfdf392sdfgdfsg", "edfdfsdffgdfwwsdg", "ser3567567gsd456fgsdfzg",
-    "xkusg45336xdfg", "adlskjgasdkjha453sdgsdfgs"};
+    // ... then the Proc. Recoder page's rows.
+};
 
 constexpr std::string_view kIdeKeyPath = "SOFTWARE\\Microsoft\\Visual Basic\\6.0";
 constexpr std::string_view kMdiMaximized = "MDIMaximized";
@@ -286,11 +264,21 @@ std::string StoredText(frmGeneralOptions& form, const SettingRow& row) {
   return {};
 }
 
+void WriteRow(frmGeneralOptions& form, const SettingRow& row) {
+  if (row.WriteRule != Write::Unwritten) Options::WriteText(row.Key, StoredText(form, row));
+}
+
 void WriteRows(frmGeneralOptions& form, std::span<const std::string_view> keys) {
-  for (std::string_view key : keys) {
-    const SettingRow& row = RowOf(key);
-    if (row.WriteRule != Write::Unwritten) Options::WriteText(row.Key, StoredText(form, row));
-  }
+  for (std::string_view key : keys) WriteRow(form, RowOf(key));
+}
+
+// The Proc. Recoder page's rows, in the page's order: each a list row read and written by the flag
+// rule, with its option's default.
+std::vector<SettingRow> RecoderSettings() {
+  std::vector<SettingRow> rows;
+  for (const RecoderOption& option : RecoderPageRows())
+    rows.push_back({option.Key, "lvwProcRecoder", option.RowKey, Read::Flag, option.Default ? "1" : "0", Write::Flag});
+  return rows;
 }
 
 // The number boxes whose text OK stores as it stands, so that the tools read them as numbers: the
@@ -352,6 +340,8 @@ void frmGeneralOptions::Load_Options_From_Registry() {
     }
     vb::Guard(kForm, "Load_Options_From_Registry", [&] { LoadRow(*this, RowOf(step.Key)); });
   }
+  for (const SettingRow& row : RecoderSettings())
+    vb::Guard(kForm, "Load_Options_From_Registry", [&] { LoadRow(*this, row); });
 }
 
 void frmGeneralOptions::LoadListsFromRegistry() {
@@ -366,6 +356,7 @@ bool frmGeneralOptions::Update_Registry() {
     SetRegistryValue(reg::HKEY_CURRENT_USER, kIdeKeyPath, kMdiMaximized, reg::REG_SZ,
                      chkMaxForms.Value() == vb::vbChecked ? "1" : "0");
     WriteRows(*this, kWriteOrderAfterIde);
+    for (const SettingRow& row : RecoderSettings()) WriteRow(*this, row);
 
     // The prefix table is replaced whole or not at all: a refused write leaves it as it was.
     reg::Transaction prefixes;

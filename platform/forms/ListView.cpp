@@ -200,21 +200,6 @@ void ListView::UserDblClick(const std::string& key) {
   if (Parent().Loaded()) DblClick();
 }
 
-void ListView::UserColumnClick(const std::string& key) {
-  ColumnHeader* column = columns_.Find(key);
-  for (const auto& c : columns_)
-    if (!column && IEquals(c->Text, key)) column = c.get();
-  if (!column && AllDigits(key)) column = &columns_.Item(DigitsIndex(key));
-  if (!column) {
-    std::vector<std::string> texts;
-    for (const auto& c : columns_) texts.push_back(c->Text);
-    Refuse(NoneNamed("column", key, texts, "it has none"));
-  }
-  RequireReachable();
-  DispatchScope scope;
-  ColumnClick(*column);
-}
-
 // Editing a label in place: BeforeLabelEdit may cancel, AfterLabelEdit may cancel or change
 // the new text; the item's text changes only when neither cancelled.
 bool ListView::UserEditLabel(const std::string& key, std::string text) {

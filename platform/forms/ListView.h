@@ -134,7 +134,6 @@ class ListView : public Control {
   void UserTick(const std::string& key) override;
   void UserClick() override;
   void UserDblClick(const std::string& key) override;
-  void UserColumnClick(const std::string& key);
   bool UserEditLabel(const std::string& key, std::string text);
   void CharAction(int ascii) override;
 

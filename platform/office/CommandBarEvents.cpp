@@ -12,8 +12,6 @@ void CommandBarEvents::Bind(ClickHandler handler) {
   handler_ = std::move(handler);
 }
 
-void CommandBarEvents::Unbind() { handler_ = nullptr; }
-
 bool CommandBarEvents::RaiseClick() {
   auto control = control_.lock();
   if (!control || control->IsDeleted() || !handler_) return false;

@@ -20,7 +20,6 @@ class CommandBarEvents {
   // One source per control: binding again replaces the earlier handler, as setting the add-in's
   // WithEvents field again does. An empty handler raises error 5.
   void Bind(ClickHandler handler);
-  void Unbind();
   bool IsBound() const { return static_cast<bool>(handler_); }
 
   // Raises Click with the two flags as the IDE passes them (both False); returns whether a handler

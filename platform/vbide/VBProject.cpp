@@ -581,7 +581,6 @@ std::string VBProject::BuildFileName() const {
 std::string VBProject::Description() const { return Value("Description"); }
 void VBProject::SetDescription(const std::string& text) { SetValue("Description", text, true); }
 std::string VBProject::HelpFile() const { return Value("HelpFile"); }
-void VBProject::SetHelpFile(const std::string& text) { SetValue("HelpFile", text, true); }
 
 bool VBProject::IsDirty() const {
   if (dirty_) return true;

@@ -112,7 +112,6 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   std::string Description() const;
   void SetDescription(const std::string& text);
   std::string HelpFile() const;
-  void SetHelpFile(const std::string& text);
   vbext_ProjectType Type() const { return type_; }
 
   // Dirty when the project file or any component has unsaved changes.

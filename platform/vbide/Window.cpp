@@ -66,11 +66,6 @@ void Window::SetVisible(bool visible) {
   win32::ShowWindow(hwnd_, visible ? win32::SW_SHOW : win32::SW_HIDE);
 }
 
-void Window::SetWindowState(vbext_WindowState state) {
-  if (state < vbext_ws_Normal || state > vbext_ws_Maximize) vb::Raise(vb::vbErrInvalidPropertyValue, kSource);
-  state_ = state;
-}
-
 void Window::SetFocus() {
   if (!hwnd_ || !vbe_) vb::Raise(vb::vbErrObjectNotSet, kSource);
   if (!visible_) SetVisible(true);

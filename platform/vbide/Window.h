@@ -89,7 +89,6 @@ class Window : public std::enable_shared_from_this<Window> {
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
   vbext_WindowState WindowState() const { return state_; }
-  void SetWindowState(vbext_WindowState state);
   // Shows the window, makes it the IDE's active window and gives it the keyboard focus.
   void SetFocus();
   // A code or designer window closes and leaves Windows (its code pane leaves CodePanes); a tool

@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "FileNames.h"
 #include "Text.h"
@@ -42,12 +41,6 @@ void WriteDosBits(const fs::path& path, long bits) {
   int n = std::snprintf(buf, sizeof buf, "0x%lx", bits);
   // A file system without user attributes keeps only the read-only bit, as FAT keeps no ACLs.
   ::setxattr(path.c_str(), kDosAttrib, buf, static_cast<size_t>(n), 0);
-}
-
-VbDate SerialOfTime(std::time_t t) {
-  std::tm local{};
-  localtime_r(&t, &local);
-  return VbDate{25569.0 + static_cast<double>(t + local.tm_gmtoff) / 86400.0};
 }
 
 bool HasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
@@ -237,10 +230,6 @@ void TextStream::WriteLine(std::string_view text) {
   ++line_;
 }
 
-void TextStream::WriteBlankLines(long lines) {
-  for (long i = 0; i < lines; ++i) WriteLine();
-}
-
 void TextStream::Close() {
   if (!open_) return;
   open_ = false;
@@ -257,12 +246,6 @@ long long File::Size() const {
   auto n = fs::file_size(path_, ec);
   if (ec) Raise(vbErrFileNotFound, {}, "File not found: " + ShownPath(path_));
   return static_cast<long long>(n);
-}
-
-VbDate File::DateLastModified() const {
-  struct stat st {};
-  if (::stat(path_.c_str(), &st) != 0) Raise(vbErrFileNotFound, {}, "File not found: " + ShownPath(path_));
-  return SerialOfTime(st.st_mtime);
 }
 
 TextStream File::OpenAsTextStream(IOMode mode, Tristate) const {

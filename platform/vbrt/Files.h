@@ -53,7 +53,6 @@ class TextStream {
   std::string Read(long characters);
   void Write(std::string_view text);
   void WriteLine(std::string_view text = "");
-  void WriteBlankLines(long lines);
   void Close();
 
  private:
@@ -77,7 +76,6 @@ class File {
   std::string Name() const;
   std::string Path() const;  // the host path
   long long Size() const;
-  VbDate DateLastModified() const;
   long Attributes() const { return GetAttributes(path_); }
   void SetAttributes(long attributes) { vb::SetAttributes(path_, attributes); }
   TextStream OpenAsTextStream(IOMode mode = ForReading, Tristate format = TristateUseDefault) const;

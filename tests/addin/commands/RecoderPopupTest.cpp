@@ -2,7 +2,7 @@
 // handlers, the retries of a failing build, and its items running the recoder's commands.
 #include <gtest/gtest.h>
 
-#include "commands/RecoderPopup.h"
+#include "commands/ConnectedRecoderTest.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/modRegistry.h"
 #include "host/HostTest.h"
@@ -21,18 +21,8 @@ const std::vector<std::string_view> kItemKeys{
     "edfdf392sdfgdfsg", "edfdfsdffgdfwwsdg", "ser3567567gsd456fgsdfzg", "xkusg45336xdfg",
     "adlskjgasdkjha453sdgsdfgs"};
 
-class RecoderPopupTest : public HostTest {
+class RecoderPopupTest : public ConnectedRecoderTest {
  protected:
-  void SetUp() override {
-    HostTest::SetUp();
-    InstallRecoder();
-    Recoder() = RecoderEntries{};
-  }
-  void TearDown() override {
-    Recoder() = RecoderEntries{};
-    HostTest::TearDown();
-  }
-
   office::CommandBarControlRef Popup() {
     for (const auto& control : Bar("15").Controls())
       if (control->Caption() == "Pr&oc. Re-Coder") return control;

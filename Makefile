@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: all deps configure build demo-build test demo bench bench-scale corpus-check clean
+.PHONY: all deps configure build demo-build test sanitize-test demo bench bench-scale corpus-check clean
 
 # Plain `make`: builds what `make demo` runs, without running it, and says what runs next.
 all: demo-build
@@ -22,6 +22,14 @@ build: configure
 test: build
 	@cd '$(BUILD)' && ctest --output-on-failure -j $(JOBS)
 
+# The line store's and the code module's tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+# built in a folder of their own: only the layers they link.
+SANITIZE_BUILD ?= $(BUILD)-sanitize
+sanitize-test: deps
+	@cmake -S . -B '$(SANITIZE_BUILD)' -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE=ON >/dev/null
+	@cmake --build '$(SANITIZE_BUILD)' -j $(JOBS) --target test_vbide
+	@cd '$(SANITIZE_BUILD)' && ctest --output-on-failure -j $(JOBS) -R '^(LineStorageTest|CodeModuleTest|CodeModuleBlocks)\.'
+
 # Only what the demo runs: qvide, the add-in, qvreg and the help compiler's stand-in.
 demo-build: configure
 	@cmake --build '$(BUILD)' -j $(JOBS) --target qvide Qorvanette qvreg qvhhc
@@ -29,8 +37,11 @@ demo-build: configure
 demo: demo-build
 	@scripts/demo '$(BUILD)'
 
+# Every benchmark runs, a failing one too; the failing ones are named at the end.
 bench: build
-	@for b in '$(BUILD)'/bench/bench_* '$(BUILD)'/bench/*/bench_*; do if [ -x "$$b" ]; then "$$b" || exit 1; fi; done
+	@failed=; for b in '$(BUILD)'/bench/bench_* '$(BUILD)'/bench/*/bench_*; do \
+	  if [ -x "$$b" ]; then "$$b" || failed="$$failed $${b##*/}"; fi; done; \
+	if [ -n "$$failed" ]; then echo "make bench: these failed:$$failed" >&2; exit 1; fi
 
 # Whole-project tools on generated groups of 0.5, 2 and 5 million lines (SIZES="0.5 2" for fewer).
 bench-scale: build

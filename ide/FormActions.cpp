@@ -11,7 +11,6 @@
 namespace qvide {
 
 const std::vector<Action>& FormActions() {
-  static const size_t kMany = 64;
   static const std::vector<Action> actions{
       {"set", 2, 2, [](const ScriptLine& l) { vb::automation::SetValue(l.Words[1], l.Words[2]); }, "FORM.CONTROL VALUE",
        "types a value into a control of a window, or picks it in a list"},
@@ -32,11 +31,11 @@ const std::vector<Action>& FormActions() {
       {"show", 1, 1,
        [](const ScriptLine& l) { std::cout << vb::automation::DescribeForm(vb::automation::FindForm(l.Words[1])); },
        "FORM", "prints a window as text: its controls, their values, the focus"},
-      {"answer", 0, kMany, [](const ScriptLine& l) { throw ScriptError(l.Number, "no message box is showing"); },
+      {"answer", 0, kAnyNumber, [](const ScriptLine& l) { throw ScriptError(l.Number, "no message box is showing"); },
        "BUTTON", "answers the message box that is up (Cancel also cancels an input box)"},
-      {"input", 0, kMany, [](const ScriptLine& l) { throw ScriptError(l.Number, "no input box is showing"); }, "TEXT",
+      {"input", 0, kAnyNumber, [](const ScriptLine& l) { throw ScriptError(l.Number, "no input box is showing"); }, "TEXT",
        "types the answer into the input box that is up"},
-      {"file", 0, kMany, [](const ScriptLine& l) { throw ScriptError(l.Number, "no file dialog is showing"); },
+      {"file", 0, kAnyNumber, [](const ScriptLine& l) { throw ScriptError(l.Number, "no file dialog is showing"); },
        "[PATH]", "answers the file dialog that is up with a path; alone, cancels it"},
   };
   return actions;

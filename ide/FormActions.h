@@ -7,11 +7,15 @@
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
+#include <limits>
 #include <vector>
 
 #include "Script.h"
 
 namespace qvide {
+
+// The most arguments an action that takes a list (of names, of words) takes: any number.
+inline constexpr size_t kAnyNumber = std::numeric_limits<size_t>::max();
 
 struct Action {
   const char* name;

@@ -612,7 +612,6 @@ void ListActionHelp(std::ostream& out) {
 }
 
 void Session::Run(const ScriptLine& line) {
-  const size_t kMany = 64;
   vbide::VBE& vbe = *vbe_;
   const auto endsTheSession = [](const ScriptLine& l) {
     throw ScriptError(l.Number, l.Words[0] + " ends the session once no window is showing: close it first");
@@ -639,7 +638,7 @@ void Session::Run(const ScriptLine& line) {
          for (const auto& k : kComponentKinds) kinds.push_back(k.word);
          throw ScriptError(l.Number, "unknown component type " + l.Words[1] + "; the types are " + vb::Join(kinds, ", "));
        }},
-      {"menu", 2, kMany,
+      {"menu", 2, kAnyNumber,
        [this, &vbe](const ScriptLine& l) {
          auto bar = CommandBarOf(vbe, l);
          std::vector<std::string> captions(l.Words.begin() + 2, l.Words.end());
@@ -652,7 +651,7 @@ void Session::Run(const ScriptLine& line) {
            throw;
          }
        }},
-      {"list", 0, kMany,
+      {"list", 0, kAnyNumber,
        [this, &vbe](const ScriptLine& l) {
          if (l.Words.size() == 1) {
            std::cout << BarList(*vbe.CommandBars());
@@ -722,7 +721,7 @@ void Session::Run(const ScriptLine& line) {
          vbe.OpenDesigner(component);
          designer_ = component;
        }},
-      {"select-controls", 1, kMany,
+      {"select-controls", 1, kAnyNumber,
        [this, &vbe](const ScriptLine& l) {
          vbe.SelectControls(ActiveDesigner(l), std::vector<std::string>(l.Words.begin() + 1, l.Words.end()));
        }},

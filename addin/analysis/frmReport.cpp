@@ -416,17 +416,25 @@ constexpr std::string_view kContinuationLabel = "               : ";
 
 namespace {
 
+}  // namespace
+
+long CalledFromFieldLine(const vbide::CodeModule& codeModule, const ProcedureLines& target) {
+  const std::string firstMarker = "'" + Options::ReadText("CoCh10", "") + std::string(kCalledFromLabel);
+  for (long line = target.title; line >= target.start; --line)
+    if (codeModule.Line(line).find(firstMarker) != std::string::npos) return line;
+  return 0;
+}
+
+namespace {
+
 void WriteCalledFromField(vbide::CodeModule& codeModule, const ProcedureLines* target, const std::string& callersText) {
   // In the declarations or a property there is no Sub or Function to update.
   if (!target || target->kind != vbide::vbext_pk_Proc) return;
+  const long line = CalledFromFieldLine(codeModule, *target);
+  if (line == 0) return;
   const std::string cc = Options::ReadText("CoCh10", "");
   const std::string firstMarker = "'" + cc + std::string(kCalledFromLabel);
   const std::string continuationMarker = "'" + cc + "       ";
-  long line = target->title;
-  for (;; --line) {
-    if (line < target->start) return;
-    if (codeModule.Line(line).find(firstMarker) != std::string::npos) break;
-  }
   const long last = codeModule.CountOfLines();
   long continuations = 0;
   while (line + continuations + 1 <= last &&
@@ -446,8 +454,11 @@ void WriteCalledFromField(vbide::CodeModule& codeModule, const ProcedureLines* t
   // A width wider than a line VB loads still leaves no longer line.
   const std::vector<std::string> lines =
       HeaderFieldLines(indent + firstMarker + " " + callers, "'" + cc + vb::RTrim(kContinuationLabel));
+  // One edit: the old continuation lines never go without the field being written.
+  vbide::CodeModule::Edit edit(codeModule);
   if (continuations > 0) codeModule.DeleteLines(line + 1, continuations);
   codeModule.ReplaceLine(line, vb::Join(lines, "\r\n"));
+  edit.Commit();
 }
 
 }  // namespace

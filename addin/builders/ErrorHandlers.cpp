@@ -231,7 +231,7 @@ bool HoldsHandler(vbide::CodeModule& cm, long from, long to, bool resumeNext) {
 
 void AddErrorCode(vbide::CodeModule& cm, std::string_view procedureName, long line, Kind kind,
                   std::string_view procedure) {
-  GuardWrite(kModule, cm.Name(), procedure, [&] {
+  GuardWrite(kModule, &cm, procedure, [&] {
     Set_Tabs();
     std::optional<FoundProcedure> found = FindProcedureAbove(cm, line, kind == Kind::Raise);
     if (!found) return;
@@ -492,7 +492,7 @@ std::string CustomErrorNotFoundMessage(std::string_view handlerName) {
 bool CreateCustomErrorHandler(vbide::VBComponent& component, vbide::CodePane& pane, vbide::CodeModule& cm,
                               std::string_view handlerName) {
   bool result = true;
-  GuardWrite(kModule, cm.Name(), "CreateCustomErrorHandler", [&] {
+  GuardWrite(kModule, &cm, "CreateCustomErrorHandler", [&] {
     long line = 0, column = 0, endLine = 0, endColumn = 0;
     pane.GetSelection(line, column, endLine, endColumn);
     if (Handler_Exists(cm, line)) return;
@@ -527,7 +527,7 @@ bool CreateCustomErrorHandler(vbide::VBComponent& component, vbide::CodePane& pa
 void Create_Custom_Error(vbide::CodeModule& cm, vbide::VBComponent& component, std::string_view procedureName,
                          const vbide::Member&, long startLine, long afterEndLine, std::string_view kind,
                          std::string_view handlerName, std::string_view userName) {
-  GuardWrite(kModule, cm.Name(), "Create_Custom_Error", [&] {
+  GuardWrite(kModule, &cm, "Create_Custom_Error", [&] {
     for (long l = startLine; l < afterEndLine; ++l)
       if (vb::InStr(1, Remove_Comments(LineAt(cm, l), false), kOnErrorGoTo, vb::vbTextCompare) > 0) return;
     std::string text = CustomErrorTemplate(handlerName);

@@ -7,31 +7,21 @@
 
 #include "codemodel/KeptAttributes.h"
 #include "vbide/CodeModule.h"
-#include "vbrt/ErrorConvention.h"
 
 namespace qv {
 
-// Runs an edit of lines first .. first + count - 1, every change of which stays inside that range.
-// When the edit fails part way, the range gets its original text back before the error goes on:
-// a procedure is never left cut. The edit may take a title out and write it back; either way the
-// procedure keeps its attribute lines.
-template <class Edit>
-void EditKeepingText(vbide::CodeModule& cm, long first, long count, Edit&& edit) {
+// Runs an edit of lines first .. first + count - 1, every change of which stays inside that range,
+// as one edit of the module: when it fails part way, the module gets its text back before the
+// error goes on, so a procedure is never left cut. The edit may take a title out and write it
+// back; either way the procedure keeps its attribute lines.
+template <class Body>
+void EditKeepingText(vbide::CodeModule& cm, long first, long count, Body&& body) {
   const std::string original = cm.Lines(first, count);
-  const long before = cm.CountOfLines();
   const KeptAttributes attributes(cm, first, first + count - 1);
-  try {
-    edit(original);
-  } catch (...) {
-    vb::Try([&] {
-      const long span = count + (cm.CountOfLines() - before);
-      if (span > 0) cm.DeleteLines(first, span);
-      cm.InsertLines(first, original);
-    });
-    attributes.Restore();
-    throw;
-  }
+  vbide::CodeModule::Edit edit(cm);
+  body(original);
   attributes.Restore();
+  edit.Commit();
 }
 
 }  // namespace qv

@@ -44,7 +44,7 @@ constexpr std::string_view kReservedWords =
 // ---- line splitting and joining --------------------------------------------------------------
 
 void LineSplitter(vbide::CodeModule& cm, long line, long column) {
-  GuardWrite(kModule, cm.Name(), "LineSplitter", [&] {
+  GuardWrite(kModule, &cm, "LineSplitter", [&] {
     const long width = ReadNumberOption("dsagfadsf3435sdf", 95);
     std::string text = cm.Lines(line, 1);
     if (vb::Trim(text).empty()) return;
@@ -80,7 +80,7 @@ void LineSplitter(vbide::CodeModule& cm, long line, long column) {
 }
 
 void JoinLines(vbide::CodeModule& cm, long line, long column) {
-  GuardWrite(kModule, cm.Name(), "JoinLines", [&] {
+  GuardWrite(kModule, &cm, "JoinLines", [&] {
     // The statement's lines that go on in their code: a comment continued behind it stays as it is.
     if (line < 1 || line > cm.CountOfLines()) return;
     long first = line;

@@ -636,7 +636,7 @@ std::vector<std::string> HeaderFieldLines(std::string_view field, std::string_vi
 
 void CreatePropertyHeader(vbide::CodeModule& cm, long titleLine, std::string_view propertyName,
                           std::string_view description) {
-  GuardWrite(kModule, cm.Name(), "CreatePropertyHeader", [&] {
+  GuardWrite(kModule, &cm, "CreatePropertyHeader", [&] {
     const std::string c = HeaderComment();
     const std::string rule = vb::StringOf(LengthWithinLine(ReadNumberOption("CoNu11", 75), "'"), vb::Left(c, 1));
     // The earlier header goes; a comment of the user's stays above the new one.
@@ -815,7 +815,7 @@ std::string BlockField(const vbide::CodeModule& cm, long first, long last, std::
 }  // namespace
 
 void Add_Procedure_Header(vbide::CodeModule& cm, std::string_view procedureName, long line, bool& noCallers) {
-  GuardWrite(kModule, cm.Name(), "Add_Procedure_Header", [&] {
+  GuardWrite(kModule, &cm, "Add_Procedure_Header", [&] {
     long title = 0;
     bool property = false;
     for (long n = std::min(line, cm.CountOfLines()); n >= 1; --n) {
@@ -1593,7 +1593,7 @@ void CreateEventProcedure(vbide::VBE& vbe, std::string_view procedureName, std::
                           std::string& report) {
   auto component = vbe.SelectedVBComponent();
   auto cm = component ? component->CodeModule() : nullptr;
-  GuardWrite(kModule, cm ? cm->Name() : std::string(), "CreateEventProcedure", [&] {
+  GuardWrite(kModule, cm.get(), "CreateEventProcedure", [&] {
     if (!cm) vb::Raise(vb::vbErrObjectNotSet);
     if (HasProcedureNamed(*cm, procedureName)) {
       report += std::string(procedureName) + "\r\n\r\n";

@@ -36,14 +36,22 @@ extern std::string gstrTabs;
 // The message shown when the IDE refuses to change a module (error 40198).
 std::string ReadOnlyMessage(std::string_view moduleName);
 
-// Runs a change to a module: when the IDE refuses it because the module is read-only (error
-// 40198, raised by the first change, so the module stays as it was) the person gets the shared
-// read-only message; any other error goes to the error window as module.procedure.
+// Runs a change to a module as one edit of it, which lands whole or not at all: when the IDE
+// refuses a change because the module is read-only (error 40198) the person gets the shared
+// read-only message; any other error (error 7 at the module's size limit among them) goes to the
+// error window as module.procedure. Either way the module is left as it was before the body ran.
+// No module (cm null) is error 91, reported the same way.
 template <class Body>
-void GuardWrite(std::string_view module, std::string_view moduleName, std::string_view procedure, Body&& body) {
+void GuardWrite(std::string_view module, vbide::CodeModule* cm, std::string_view procedure, Body&& body) {
   vb::Guard(module, procedure, [&] {
-    if (auto refused = vb::IgnoreErrors({vb::vbErrReadOnlyComponent}, body))
-      vb::MsgBox(ReadOnlyMessage(moduleName), vb::vbExclamation);
+    if (!cm) vb::Raise(vb::vbErrObjectNotSet);
+    vb::ErrNumber refused = 0;
+    {
+      vbide::CodeModule::Edit edit(*cm);
+      refused = vb::IgnoreErrors({vb::vbErrReadOnlyComponent}, body);
+      if (!refused) edit.Commit();
+    }
+    if (refused) vb::MsgBox(ReadOnlyMessage(cm->Name()), vb::vbExclamation);
   });
 }
 

@@ -96,7 +96,7 @@ void AddModuleHeader(vbide::VBComponent* component) {
   header = vb::Replace(header, "<Project>", Obj(Obj(gobjVBInstance).ActiveVBProject()).Name());
   header = vb::Replace(header, "<Date>", vb::Format(vb::Now(), Options::ReadText(kHeaderDateFormat, "dd mmm yyyy")));
   if (vb::Trim(header).empty()) return;
-  GuardWrite(kModule, target.Name(), "AddModuleHeader", [&] { Obj(target.CodeModule()).InsertLines(1, header); });
+  GuardWrite(kModule, target.CodeModule().get(), "AddModuleHeader", [&] { target.CodeModule()->InsertLines(1, header); });
 }
 
 // ---- new controls and components ----

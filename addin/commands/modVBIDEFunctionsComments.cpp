@@ -59,7 +59,7 @@ bool BlockIndentation(vbide::CodeModule& cm, long line, long& indentation) {
 // and below, and puts the cursor after the comment character of its second line.
 void WriteBlock(vbide::CodeModule& cm, long line, int middleLines, std::string_view middleGap,
                 std::string_view procedure) {
-  GuardWrite(kModule, cm.Name(), procedure, [&] {
+  GuardWrite(kModule, &cm, procedure, [&] {
     // A block at a line that continues a statement goes above the statement: a comment line
     // inside it would end it there.
     while (line > 1 && line <= cm.CountOfLines() + 1 && Is_Continued_Line(cm.Line(line - 1))) --line;
@@ -129,7 +129,7 @@ void Write_5Line_Comment_Block(vbide::CodeModule& cm, long line) {
 
 void Write_Comment_Block(vbide::CodePane& pane) {
   vbide::CodeModule& cm = ModuleOf(pane);
-  GuardWrite(kModule, cm.Name(), "Write_Comment_Block", [&] {
+  GuardWrite(kModule, &cm, "Write_Comment_Block", [&] {
     long first = 0, last = 0;
     if (!SelectedLines(pane, first, last)) return;
     std::vector<std::string> lines;
@@ -140,7 +140,7 @@ void Write_Comment_Block(vbide::CodePane& pane) {
 
 void Write_Uncomment_Block(vbide::CodePane& pane) {
   vbide::CodeModule& cm = ModuleOf(pane);
-  GuardWrite(kModule, cm.Name(), "Write_Uncomment_Block", [&] {
+  GuardWrite(kModule, &cm, "Write_Uncomment_Block", [&] {
     long first = 0, last = 0;
     if (!SelectedLines(pane, first, last)) return;
     std::vector<std::string> lines;
@@ -165,7 +165,7 @@ void Write_Uncomment_Block(vbide::CodePane& pane) {
 
 void MakeSelectionCase(vbide::CodePane& pane, std::string_view caseType) {
   vbide::CodeModule& cm = ModuleOf(pane);
-  GuardWrite(kModule, cm.Name(), "MakeSelectionCase", [&] {
+  GuardWrite(kModule, &cm, "MakeSelectionCase", [&] {
     long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
     pane.GetSelection(startLine, startColumn, endLine, endColumn);
     if (startLine == endLine && startColumn == endColumn) return;

@@ -114,7 +114,7 @@ std::string ReversedItems(std::string_view text) {
 }  // namespace
 
 void Auto_With(vbide::CodeModule& cm, long firstLine, long lastLine) {
-  GuardWrite(kModule, cm.Name(), "Auto_With", [&] {
+  GuardWrite(kModule, &cm, "Auto_With", [&] {
     // The block takes continued statements whole: neither the With line nor the End With line may
     // land inside one.
     WholeStatements(cm, firstLine, lastLine);
@@ -163,7 +163,7 @@ void Auto_With(vbide::CodeModule& cm, long firstLine, long lastLine) {
 }
 
 void SortCodeModLines(vbide::CodeModule& cm, long startLine, long endLine) {
-  GuardWrite(kModule, cm.Name(), "SortCodeModLines", [&] {
+  GuardWrite(kModule, &cm, "SortCodeModLines", [&] {
     WholeStatements(cm, startLine, endLine);
     // The statements, each with its continuation lines. A directive line (#If, #Else, #End If)
     // stays where it is and the lines sort between the directives: a line never moves into
@@ -209,7 +209,7 @@ void SortCodeModLines(vbide::CodeModule& cm, long startLine, long endLine) {
 }
 
 void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long endLine) {
-  GuardWrite(kModule, cm.Name(), "AddLineNumbersToSelectedCode", [&] {
+  GuardWrite(kModule, &cm, "AddLineNumbersToSelectedCode", [&] {
     switch (ComponentType(cm)) {
       case 1: case 2: case 5: case 6: case 7: case 11: break;
       default: return;
@@ -275,7 +275,7 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long en
 }
 
 void RemoveLineNumbersFromSelectedCode(vbide::CodeModule& cm, long startLine, long endLine) {
-  GuardWrite(kModule, cm.Name(), "RemoveLineNumbersFromSelectedCode", [&] {
+  GuardWrite(kModule, &cm, "RemoveLineNumbersFromSelectedCode", [&] {
     switch (ComponentType(cm)) {
       case 1: case 2: case 5: case 6: case 7: break;
       default: return;
@@ -310,7 +310,7 @@ void RemoveLineNumbersFromSelectedCode(vbide::CodeModule& cm, long startLine, lo
 void ReverseString(vbide::CodePane& pane) {
   auto cm = pane.CodeModule();
   if (!cm) return;
-  GuardWrite(kModule, cm->Name(), "ReverseString", [&] {
+  GuardWrite(kModule, cm.get(), "ReverseString", [&] {
     long startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
     pane.GetSelection(startLine, startColumn, endLine, endColumn);
     if (startLine == endLine && startColumn == endColumn) return;

@@ -129,7 +129,7 @@ void ReplaceRange(vbide::CodeModule& cm, long first, const std::vector<std::stri
 }  // namespace
 
 void MoveDims_Proc(vbide::CodeModule& cm, long line) {
-  GuardWrite(kModule, cm.Name(), "MoveDims_Proc", [&] {
+  GuardWrite(kModule, &cm, "MoveDims_Proc", [&] {
     const long limit = ReadNumberOption("CoNu11");
     // Both walks stay inside the procedure that holds the line, whatever its kind, and its end is
     // the IDE's: an End line with a comment behind it ends the procedure as well.

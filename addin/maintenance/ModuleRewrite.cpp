@@ -6,6 +6,8 @@ namespace qv {
 
 bool WriteBackLines(vbide::CodeModule& cm, long firstLine, const std::vector<std::string>& oldLines,
                     const std::vector<RewrittenLine>& newLines) {
+  // One edit: when writing back fails part way, the module gets its old text again.
+  vbide::CodeModule::Edit edit(cm);
   bool changed = false;
   long at = firstLine;         // where the next line of the new text goes
   std::size_t nextOld = 0;     // the first old line not yet dealt with; it stands at `at`
@@ -37,6 +39,7 @@ bool WriteBackLines(vbide::CodeModule& cm, long firstLine, const std::vector<std
     ++nextOld;
   }
   settle(oldLines.size());
+  edit.Commit();
   return changed;
 }
 

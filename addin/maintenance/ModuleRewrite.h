@@ -19,7 +19,8 @@ struct RewrittenLine {
 
 // oldLines are the module's lines from firstLine on; newLines their replacement, the old lines
 // they keep in their order (an old line missing from newLines is deleted). Returns whether the
-// module changed. A refusal of the IDE propagates; the first change is the first refused.
+// module changed. The lines land whole or not at all: a refusal of the IDE (the first change is
+// the first refused) or any other failure part way propagates, the module as it was.
 bool WriteBackLines(vbide::CodeModule& cm, long firstLine, const std::vector<std::string>& oldLines,
                     const std::vector<RewrittenLine>& newLines);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "analysis/ListMyCallers.h"
@@ -198,7 +199,19 @@ bool UpdateCalledFrom_CM(vbide::CodeModule& cm) {
     vbide::VBProject* project = component ? component->Project() : nullptr;
     if (!project) vb::Raise(vb::vbErrObjectNotSet);
 
-    // Every procedure's callers first, while the module is as the index read it.
+    // Only a procedure whose header holds the field is worth the callers search, the costly part;
+    // of a procedure written in more than one #If branch, any copy's header will do.
+    const CodeReading reading(cm);
+    const std::vector<ProcedureLines>& ranges = reading.Procedures();
+    std::unordered_set<std::string> withField;
+    for (const ProcedureLines& range : ranges)
+      if (range.kind == vbide::vbext_pk_Proc && CalledFromFieldLine(cm, range) != 0) withField.insert(vb::UCase(range.name));
+    if (withField.empty()) {
+      pane->SetSelection(startLine, startColumn, startLine, startColumn);
+      return true;
+    }
+
+    // Every such procedure's callers first, while the module is as the index read it.
     struct Procedure {
       std::string Name;
       std::string Callers;
@@ -208,6 +221,7 @@ bool UpdateCalledFrom_CM(vbide::CodeModule& cm) {
     const long declarationLines = cm.CountOfDeclarationLines();
     for (const vbide::Member& member : cm.Members()) {
       if (member.CodeLocation() <= declarationLines || member.Type() != vbide::vbext_mt_Method) continue;
+      if (withField.count(vb::UCase(member.Name())) == 0) continue;
       const long line = GetProcedureRealStartLine(cm, member.CodeLocation(), false);
       pane->SetSelection(line, 1, line, 1);
       // No report: the run was cancelled, or a scan failed and said so. The field keeps what it
@@ -226,8 +240,6 @@ bool UpdateCalledFrom_CM(vbide::CodeModule& cm) {
     // each copy of a procedure written in more than one #If branch has a header of its own.
     std::unordered_map<std::string, const std::string*> callersOf;
     for (const Procedure& p : procedures) callersOf.emplace(vb::UCase(p.Name), &p.Callers);
-    const CodeReading reading(cm);
-    const std::vector<ProcedureLines>& ranges = reading.Procedures();
     for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
       if (range->kind != vbide::vbext_pk_Proc) continue;
       const auto found = callersOf.find(vb::UCase(range->name));

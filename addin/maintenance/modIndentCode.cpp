@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "codemodel/CodeReader.h"
@@ -286,9 +287,15 @@ class Pass {
   void Put(long n, std::string_view line, std::string_view text) {
     if (line == text || (static_cast<long>(text.size()) > kVbMaxLineLength && text.size() > line.size())) return;
     put_.assign(text);
-    cm_.ReplaceLine(n, put_);
+    // A change the module refuses (read-only, or past its size limit) ends the pass: the line's
+    // own errors are passed over, this one is not.
+    if (auto error = vb::Try([&] { cm_.ReplaceLine(n, put_); })) {
+      refused_ = std::move(error);
+      throw *refused_;
+    }
     standing_ = put_;
   }
+  const std::optional<vb::VbError>& Refused() const { return refused_; }
 
   // After each line, as it now stands, for the declarations below it.
   void Passed(long n) {
@@ -430,6 +437,7 @@ class Pass {
   std::string separated_;
   std::string_view standing_;
   bool read_ = false;
+  std::optional<vb::VbError> refused_;
 };
 
 // Format Procedure, from the menu, the toolbar or the code window's popup, re-indents the
@@ -559,7 +567,10 @@ bool ComponentHasCodeModule(const vbide::VBComponent& component) {
 
 namespace {
 
+// The pass is one edit of the module: a change it refuses leaves the module as it was, and any
+// refusal but the read-only one (which the callers report) goes to the error window.
 void RunPass(vbide::CodeModule& cm, long firstLine, long lastLine, frmProgress* progress, std::string_view scope) {
+  std::optional<vb::VbError> refused;
   vb::Try([&] {
     mintTabWidth = GetVBTabWidth();
     // An unfinished statement at the end of one module (or of a procedure's range) must not
@@ -567,13 +578,18 @@ void RunPass(vbide::CodeModule& cm, long firstLine, long lastLine, frmProgress* 
     mblnLineContinued = false;
     mudtLine = LineState{};
     mstrLastProcedure.clear();
+    vbide::CodeModule::Edit edit(cm);
     Pass pass(cm, firstLine, progress, scope);
     for (long n = firstLine; n <= lastLine; ++n) {
       vb::Try([&] { pass.Line(n); });
+      if ((refused = pass.Refused())) return;
       vb::Try([&] { pass.Passed(n); });
     }
+    edit.Commit();
     vb::DoEvents();
   });
+  if (refused && refused->Number != vb::vbErrReadOnlyComponent)
+    vb::Guard(kModule, "Indent_Code_Module", [&] { throw *refused; });
 }
 
 }  // namespace

@@ -85,29 +85,18 @@ bool Do_Procedure_Sort(vbide::CodeModule& cm, std::vector<std::string>* notSorte
       section.append("\r\n");
       section.append(vb::Trim(Trim_CRs(cm.Lines(entry.startLine, entry.lineCount))));
     }
-    const std::string original = cm.Lines(firstLine, lastLine - firstLine + 1);
     const long count = lastLine - firstLine + 1;
     const KeptAttributes attributes(cm, firstLine, lastLine);
-    try {
-      cm.DeleteLines(firstLine, count);
-    } catch (const vb::VbError& error) {
-      if (error.Number != vb::vbErrReadOnlyComponent) throw;
+    // One edit: a failure after the procedures were cut out gives them back as they stood.
+    vbide::CodeModule::Edit edit(cm);
+    if (vb::IgnoreErrors({vb::vbErrReadOnlyComponent}, [&] { cm.DeleteLines(firstLine, count); })) {
       vb::MsgBox(ReadOnlyMessage(cm.Name()), vb::vbExclamation);
       return;
     }
-    try {
-      // The section now starts with its first procedure's empty line.
-      cm.InsertLines(firstLine, section);
-      attributes.Restore();
-    } catch (...) {
-      const long now = cm.CountOfLines();
-      vb::Try([&] {
-        if (now >= firstLine) cm.DeleteLines(firstLine, now - firstLine + 1);
-      });
-      vb::Try([&] { cm.InsertLines(firstLine, original); });
-      attributes.Restore();
-      throw;
-    }
+    // The section now starts with its first procedure's empty line.
+    cm.InsertLines(firstLine, section);
+    attributes.Restore();
+    edit.Commit();
   });
   return sortable;
 }

@@ -110,7 +110,13 @@ bool NumberingPass(std::string_view procedure, vbide::VBComponent& component, bo
       nothingToDo = true;
       return false;
     }
-    if (vb::IgnoreErrors({vb::vbErrReadOnlyComponent}, [&] { body(*cm, first, last, GetVBTabWidth()); })) {
+    // One edit of the module: a pass refused part way (read-only, or past the module's size
+    // limit) leaves it as it was.
+    if (vb::IgnoreErrors({vb::vbErrReadOnlyComponent}, [&] {
+          vbide::CodeModule::Edit edit(*cm);
+          body(*cm, first, last, GetVBTabWidth());
+          edit.Commit();
+        })) {
       ShowFormattingStopped(component.Name());
       return false;
     }
@@ -254,17 +260,7 @@ bool RemoveAllCommentsFromCM(vbide::CodeModule& cm, bool dropMarkedLines, bool h
     kept.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i)
       if (!(dropMarkedLines && marked[i])) kept.push_back({lines[i], static_cast<long>(i)});
-    // Nothing may be lost: when writing back fails part way, the module gets its old text again.
-    try {
-      WriteBackLines(cm, 1, old, kept);
-    } catch (...) {
-      if (cm.CountOfLines() != static_cast<long>(old.size()) || cm.Lines(1, cm.CountOfLines()) != vb::Join(old, "\r\n"))
-        vb::Try([&] {
-          cm.DeleteLines(1, cm.CountOfLines());
-          cm.InsertLines(1, vb::Join(old, "\r\n"));
-        });
-      throw;
-    }
+    WriteBackLines(cm, 1, old, kept);
     if (keepSelection) {
       long line = startLine - removedAbove;
       if (line < 1 || line > cm.CountOfLines()) line = 1;

@@ -16,11 +16,13 @@
 #include "core/AutoDocErrorRoute.h"
 #include "core/modGeneral.h"
 #include "core/modSettings.h"
+#include "documentor/Templates.h"
 #include "documentor/frmAutoDocumentor.h"
 #include "forms/Form.h"
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
 #include "vbrt/App.h"
+#include "vbrt/Paths.h"
 #include "vbrt/VbError.h"
 
 namespace {
@@ -126,7 +128,8 @@ fs::path Setup() {
   qv::gstrAppName = qv::GetAppName();
   qv::CreateDefaultSettings();
   fs::copy(fs::path(QV_RESOURCES_DIR) / "Templates", dir / "Templates", fs::copy_options::recursive);
-  fs::create_directories(dir / "HTML Files");
+  // The pages go to the work folder inside the session's run folder, as a run writes them.
+  fs::create_directories(vb::HostPath(qv::documentor::WorkFolder()));
   vb::App().SetPath(dir.string());
   // A report would stop the run for a person: here it ends the benchmark.
   qv::SetAutoDocErrorReporter([](const vb::VbError& e, const qv::AutoDocErrorData&) {
@@ -150,7 +153,7 @@ void DocumentPages(benchmark::State& state, int modules) {
   for (auto _ : state) {
     // Each run starts on an empty work folder, as the window's closing leaves it.
     state.PauseTiming();
-    for (auto& e : fs::directory_iterator(dir / "HTML Files")) fs::remove(e.path());
+    for (auto& e : fs::directory_iterator(vb::HostPath(qv::documentor::WorkFolder()))) fs::remove(e.path());
     state.ResumeTiming();
     auto& w = vb::FormInstance<qv::frmAutoDocumentor>();
     w.VBInstance = &p->vbe;
@@ -162,7 +165,7 @@ void DocumentPages(benchmark::State& state, int modules) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
   long pages = 0;
-  for (auto& e : fs::directory_iterator(dir / "HTML Files")) pages += e.is_regular_file() ? 1 : 0;
+  for (auto& e : fs::directory_iterator(vb::HostPath(qv::documentor::WorkFolder()))) pages += e.is_regular_file() ? 1 : 0;
   state.counters["pages"] = static_cast<double>(pages);
 }
 void DocumentProject(benchmark::State& state) { DocumentPages(state, kModules); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 #include <unordered_set>
 
 #include "vbide/SourceText.h"
@@ -280,6 +281,8 @@ void CodeModule::Changed() {
 void CodeModule::Load(std::string text, std::vector<LineStore::Piece> lines, std::vector<char> ends,
                       std::vector<Hidden> hidden, char defaultEnd) {
   ++revision_;
+  // A reload replaces the text an open edit would put back: what it noted is void.
+  undo_.clear();
   lines_.Load(std::move(text), std::move(lines));
   ends_.assign(std::move(ends));
   hidden_ = std::move(hidden);
@@ -310,6 +313,64 @@ void CodeModule::AppendText(std::string& out) const {
   for (; h < hidden_.size(); ++h) out.append(hidden_[h].text).append(EndText(hidden_[h].end));
 }
 
+// ---- Edit ----------------------------------------------------------------------------------
+
+CodeModule::Edit::Edit(CodeModule& module)
+    : module_(module), mark_(module.undo_.size()), wasChanged_(module.parent_ && module.parent_->IsDirty()) {
+  if (module_.edits_++ == 0) module_.lines_.Keep(true);
+}
+
+CodeModule::Edit::~Edit() {
+  if (!open_) return;
+  module_.TakeBack(mark_);
+  if (module_.parent_ && !wasChanged_) module_.parent_->SetIsDirty(false);
+  Commit();
+}
+
+void CodeModule::Edit::Commit() {
+  if (!open_) return;
+  open_ = false;
+  if (--module_.edits_ > 0) return;
+  module_.undo_.clear();
+  module_.lines_.Keep(false);
+}
+
+// Puts back, last first, what the changes since the mark took away. Nothing here needs room in
+// the store: the pieces point at text it kept.
+void CodeModule::TakeBack(std::size_t mark) {
+  if (undo_.size() <= mark) return;
+  while (undo_.size() > mark) {
+    std::visit(
+        [this](auto& was) {
+          using T = std::decay_t<decltype(was)>;
+          if constexpr (std::is_same_v<T, Replaced>) {
+            lines_.PutBack(was.at, was.was);
+          } else if constexpr (std::is_same_v<T, Inserted>) {
+            lines_.Erase(was.at, was.count);
+            ends_.erase(was.at, was.count);
+            if (!ends_.empty()) ends_.back() = was.lastEnd;
+            for (auto& h : hidden_)
+              if (h.after >= static_cast<long>(was.at + was.count)) h.after -= static_cast<long>(was.count);
+          } else if constexpr (std::is_same_v<T, Erased>) {
+            const std::size_t count = was.pieces.size();
+            lines_.PutBack(was.at, std::move(was.pieces));
+            ends_.insert(was.at, std::move(was.ends));
+            if (was.at > 0) ends_[was.at - 1] = was.endBefore;
+            for (auto& h : hidden_)
+              if (h.after >= static_cast<long>(was.at)) h.after += static_cast<long>(count);
+            for (auto& [place, h] : was.hidden)
+              hidden_.insert(hidden_.begin() + static_cast<std::ptrdiff_t>(place), std::move(h));
+          } else {
+            hidden_ = std::move(was.hidden);
+          }
+        },
+        undo_.back());
+    undo_.pop_back();
+  }
+  mapValid_ = false;
+  ++revision_;
+}
+
 std::string_view CodeModule::Line(long line) const {
   if (line < 1) vb::Raise(vb::vbErrInvalidProcedureCall, kSource);
   if (line == CountOfLines() + 1) return {};
@@ -336,8 +397,10 @@ void CodeModule::InsertAt(std::size_t index, const std::vector<std::string_view>
   index = std::min(index, lines_.size());
   // A file that stops without a final line break keeps that shape when lines are appended.
   bool openEnd = atEnd && !ends_.empty() && ends_.back() == EndNone;
-  if (openEnd) ends_.back() = defaultEnd_;
+  const char lastEnd = ends_.empty() ? 0 : ends_.back();
   lines_.Insert(index, newLines);
+  if (Noting()) undo_.emplace_back(std::in_place_type<Inserted>, index, n, lastEnd);
+  if (openEnd) ends_.back() = defaultEnd_;
   ends_.insert(index, std::vector<char>(n, defaultEnd_));
   if (openEnd) ends_.back() = EndNone;
   for (auto& h : hidden_)
@@ -346,6 +409,16 @@ void CodeModule::InsertAt(std::size_t index, const std::vector<std::string_view>
 
 void CodeModule::EraseRange(std::size_t index, std::size_t count) {
   bool openEnd = index + count == lines_.size() && ends_.back() == EndNone;
+  if (Noting()) {
+    Erased& was = std::get<Erased>(undo_.emplace_back(std::in_place_type<Erased>));
+    was.at = index;
+    was.pieces = lines_.Pieces(index, count);
+    for (std::size_t i = index; i < index + count; ++i) was.ends.push_back(ends_[i]);
+    was.endBefore = index > 0 ? ends_[index - 1] : char{0};
+    for (std::size_t h = 0; h < hidden_.size(); ++h)
+      if (hidden_[h].after >= static_cast<long>(index) && hidden_[h].after < static_cast<long>(index + count))
+        was.hidden.emplace_back(h, hidden_[h]);
+  }
   lines_.Erase(index, count);
   ends_.erase(index, count);
   if (openEnd && !ends_.empty()) ends_.back() = EndNone;
@@ -397,7 +470,9 @@ void CodeModule::ReplaceLine(long line, std::string_view text) {
   std::size_t first = npos;
   if (mapValid_ && !SameStructure(at, parts[0], first)) mapValid_ = false;
   const bool oneLine = parts.size() == 1;
+  const LineStore::Piece was = lines_.PieceAt(at);
   lines_.Replace(at, parts[0]);
+  if (Noting()) undo_.emplace_back(std::in_place_type<Replaced>, at, was);
   if (!oneLine) {
     parts.erase(parts.begin());
     InsertKeepingMap(at + 1, parts);
@@ -673,6 +748,7 @@ void CodeModule::SetProcAttributes(std::string_view name, vbext_ProcKind kind,
                                    const std::vector<ProcAttribute>& attributes) {
   const ProcLines p = LinesOf(FindProc(name, kind));
   CheckWritable();
+  if (Noting()) undo_.emplace_back(std::in_place_type<AttributesWere>, hidden_);
   std::erase_if(hidden_, [&](const Hidden& h) { return h.after >= p.first && h.after <= p.last; });
   for (const ProcAttribute& a : attributes) {
     const long after = std::clamp(a.offset < 0 ? p.titleFirst + a.offset : p.titleLast + a.offset, p.first, p.last);

@@ -41,6 +41,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "vbide/GapVector.h"
@@ -104,11 +106,12 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   long CountOfLines() const { return static_cast<long>(lines_.size()); }
   long CountOfDeclarationLines() const;
   std::string Lines(long startLine, long count) const;
-  // Direct access to one line without the join (the same rules as Lines(line, 1)). The view stays
-  // valid while other lines are replaced (a view of a line that ReplaceLine replaces still reads
-  // its old text), and ends with the next change that inserts or deletes lines (InsertLines,
-  // DeleteLines, a ReplaceLine whose text holds line breaks, AddFromString, CreateEventProc, a
-  // reload) or with the module: a caller that keeps a line past such a change copies it.
+  // Direct access to one line without the join (the same rules as Lines(line, 1)). The view lasts
+  // until the module's edit ends: while an Edit is open (below), across every change it holds
+  // (a view of a line that is replaced or deleted still reads its old text); without one, until
+  // the next change of the module (ReplaceLine, InsertLines, DeleteLines, AddFromString,
+  // CreateEventProc, SetProcAttributes, a reload), each its own edit, or the module's end. A caller
+  // that keeps a line past that copies it.
   std::string_view Line(long line) const;
 
   void InsertLines(long line, std::string_view text);
@@ -156,6 +159,32 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   std::vector<ProcAttribute> ProcAttributes(std::string_view name, vbext_ProcKind kind) const;
   void SetProcAttributes(std::string_view name, vbext_ProcKind kind, const std::vector<ProcAttribute>& attributes);
 
+  // A change of several steps that lands whole or not at all, as a command's pass over a module
+  // must: while one is open every change of the module is noted, and one that ends without
+  // Commit (an error went through it) takes its changes back, leaving the lines, their line ends
+  // and the attribute lines as they were when it opened (and the component unchanged, if it was).
+  // Edits nest: an inner one taken back takes back its own changes only; an inner Commit leaves
+  // them to the outer one. While any is open the module keeps all the text it held, so views last
+  // (see Line); it reclaims what the changes left unused when the outermost one ends. Taking back
+  // needs no room of its own, so a change refused at the cap (error 7) is taken back whole too.
+  class Edit {
+   public:
+    explicit Edit(CodeModule& module);
+    Edit(const Edit&) = delete;
+    Edit& operator=(const Edit&) = delete;
+    ~Edit();
+    void Commit();
+
+   private:
+    CodeModule& module_;
+    std::size_t mark_;
+    bool wasChanged_;
+    bool open_ = true;
+  };
+
+  // The bytes the module's text takes in memory, with what edits left unused and not reclaimed.
+  std::size_t HeldSize() const { return lines_.HeldSize(); }
+
   // Goes up by one with every change of the lines (an edit or a reload), so that what a reader
   // derived from them can tell whether it is still current.
   std::uint64_t Revision() const { return revision_; }
@@ -176,6 +205,28 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
 
   void CheckWritable() const;
   void Changed();
+  // What a change while an Edit is open took away, so that it can be put back.
+  struct Replaced {
+    std::size_t at;
+    detail::LineStore::Piece was;
+  };
+  struct Inserted {
+    std::size_t at, count;
+    char lastEnd;  // the module's last line end before (0: no lines)
+  };
+  struct Erased {
+    std::size_t at;
+    std::vector<detail::LineStore::Piece> pieces;
+    std::vector<char> ends;
+    char endBefore;  // the end of the line above (0: none)
+    std::vector<std::pair<std::size_t, Hidden>> hidden;  // by their places in hidden_
+  };
+  struct AttributesWere {
+    std::vector<Hidden> hidden;
+  };
+  using Undo = std::variant<Replaced, Inserted, Erased, AttributesWere>;
+  bool Noting() const { return edits_ > 0; }
+  void TakeBack(std::size_t mark);
   void BuildMap() const;
   bool SameStructure(std::size_t at, std::string_view text, std::size_t& first) const;
   std::size_t StatementStart(std::size_t at) const;
@@ -218,6 +269,8 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   std::vector<Hidden> hidden_;
   char defaultEnd_ = 'C';
   std::uint64_t revision_ = 0;
+  int edits_ = 0;  // Edits open
+  std::vector<Undo> undo_;
 
   mutable bool mapValid_ = false;
   mutable long declLines_ = 0;

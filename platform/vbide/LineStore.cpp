@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 #include "vbrt/VbError.h"
 
@@ -10,13 +9,10 @@ namespace vbide::detail {
 
 namespace {
 
-constexpr std::size_t kMaxChunk = std::numeric_limits<std::uint32_t>::max();
 constexpr std::size_t kMinChunk = 256;
 
-// A piece's place is 32 bits: buffers beyond 4 GiB in all (a module's text and what edits left
-// unused, which is reclaimed at the next insert or delete) are refused, not wrapped.
-void CheckFits(std::size_t n) {
-  if (n > kMaxChunk) vb::Raise(vb::vbErrOutOfMemory, "VBIDE.CodeModule", "Out of memory: a module's text is limited to 4 GiB");
+[[noreturn]] void OutOfRoom() {
+  vb::Raise(vb::vbErrOutOfMemory, "VBIDE.CodeModule", "Out of memory: a module's text is limited to 4 GiB");
 }
 
 // A buffer of n bytes on the heap: a short string would keep its bytes inside the object, and they
@@ -30,6 +26,17 @@ std::string Buffer(std::size_t n) {
 
 }  // namespace
 
+LineStore::Limits& LineStore::Bounds() {
+  static Limits limits;
+  return limits;
+}
+
+std::size_t LineStore::HeldSize() const {
+  std::size_t n = 0;
+  for (const Chunk& c : chunks_) n += c.bytes.capacity();
+  return n;
+}
+
 const char* LineStore::At(std::uint32_t where) const {
   std::size_t k = chunks_.size() - 1;
   while (chunks_[k].base > where) --k;
@@ -37,7 +44,7 @@ const char* LineStore::At(std::uint32_t where) const {
 }
 
 void LineStore::Load(std::string text, std::vector<Piece> lines) {
-  CheckFits(text.size());
+  if (text.size() > Bounds().cap) OutOfRoom();
   if (text.capacity() < 32) text.reserve(32);
   live_ = 0;
   for (const Piece& p : lines) live_ += p.length;
@@ -46,17 +53,22 @@ void LineStore::Load(std::string text, std::vector<Piece> lines) {
   chunks_.push_back({std::move(text), 0, written_});
   lines_.assign(std::move(lines));
   // A form's designer block, or a file of attribute lines, is not kept for the code's sake.
-  if (Wasteful()) Compact(0);
+  if (Wasteful() && !kept_) Compact(0);
+}
+
+// Each new buffer a quarter of the text at least, so that a pass replacing every line opens a
+// handful of them, not one per line.
+bool LineStore::Fits(std::size_t n) const {
+  if (!chunks_.empty() && chunks_.back().bytes.size() - chunks_.back().used >= n) return true;
+  const std::size_t base = chunks_.empty() ? 0 : chunks_.back().base + chunks_.back().bytes.size();
+  return base + std::max(n, kMinChunk) <= Bounds().cap;
 }
 
 LineStore::Piece LineStore::Room(std::size_t n) {
-  CheckFits(n);
+  if (!Fits(n)) OutOfRoom();
   if (chunks_.empty() || chunks_.back().bytes.size() - chunks_.back().used < n) {
-    // Each new buffer a quarter of the text at least, so that a pass replacing every line opens a
-    // handful of them, not one per line.
     const std::size_t base = chunks_.empty() ? 0 : chunks_.back().base + chunks_.back().bytes.size();
-    const std::size_t size = std::max({n, kMinChunk, live_ / 4});
-    CheckFits(base + size);
+    const std::size_t size = std::min(std::max({n, kMinChunk, live_ / 4}), Bounds().cap - base);
     chunks_.push_back({Buffer(size), base, 0});
   }
   Chunk& c = chunks_.back();
@@ -76,7 +88,7 @@ LineStore::Piece LineStore::Append(std::string_view text) {
 }
 
 std::vector<LineStore::Chunk> LineStore::Compact(std::size_t extra) {
-  CheckFits(live_ + extra);
+  if (live_ + extra > Bounds().cap) OutOfRoom();
   Chunk fresh{Buffer(live_ + extra), 0, 0};
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     Piece& p = lines_[i];
@@ -91,11 +103,17 @@ std::vector<LineStore::Chunk> LineStore::Compact(std::size_t extra) {
   return old;
 }
 
+std::vector<LineStore::Chunk> LineStore::MakeRoom(std::size_t n) {
+  if (kept_ || (!Wasteful() && Fits(n))) return {};
+  return Compact(n);
+}
+
 void LineStore::Replace(std::size_t at, std::string_view text) {
-  const std::string_view was = (*this)[at];
   // The same text again (a pass that rewrites every line it visits) costs nothing.
-  if (was == text) return;
-  const std::size_t wasLength = was.size();
+  if ((*this)[at] == text) return;
+  // The old buffers stay until the text is copied: it may be a view of them.
+  const std::vector<Chunk> old = MakeRoom(text.size());
+  const std::size_t wasLength = lines_[at].length;
   lines_[at] = Append(text);
   live_ -= wasLength;
 }
@@ -105,19 +123,50 @@ void LineStore::Insert(std::size_t at, const std::vector<std::string_view>& text
   std::size_t n = 0;
   for (std::string_view t : texts) n += t.size();
   // The old buffers stay until the new lines are copied: they may be views of them.
-  std::vector<Chunk> old;
-  if (Wasteful()) old = Compact(n);
+  const std::vector<Chunk> old = MakeRoom(n);
+  // The room for all of them at once: a text that does not fit fails the insert before any line
+  // is in.
+  const Piece room = Room(n);
+  Chunk& c = chunks_.back();
   std::vector<Piece> pieces;
   pieces.reserve(texts.size());
-  for (std::string_view t : texts) pieces.push_back(Append(t));
+  std::uint32_t where = room.where;
+  for (std::string_view t : texts) {
+    if (!t.empty()) std::memcpy(c.bytes.data() + (where - c.base), t.data(), t.size());
+    pieces.push_back({where, static_cast<std::uint32_t>(t.size())});
+    where += static_cast<std::uint32_t>(t.size());
+  }
   lines_.insert(at, std::move(pieces));
+  live_ += n;
 }
 
 void LineStore::Erase(std::size_t at, std::size_t count) {
   if (count == 0) return;
   for (std::size_t i = at; i < at + count; ++i) live_ -= lines_[i].length;
   lines_.erase(at, count);
-  if (Wasteful()) Compact(0);
+  if (Wasteful() && !kept_) Compact(0);
+}
+
+void LineStore::Keep(bool keep) {
+  kept_ = keep;
+  if (!kept_ && Wasteful()) Compact(0);
+}
+
+void LineStore::PutBack(std::size_t at, Piece was) {
+  live_ = live_ - lines_[at].length + was.length;
+  lines_[at] = was;
+}
+
+std::vector<LineStore::Piece> LineStore::Pieces(std::size_t at, std::size_t count) const {
+  std::vector<Piece> pieces;
+  pieces.reserve(count);
+  for (std::size_t i = at; i < at + count; ++i) pieces.push_back(lines_[i]);
+  return pieces;
+}
+
+void LineStore::PutBack(std::size_t at, std::vector<Piece> erased) {
+  for (const Piece& p : erased) live_ += p.length;
+  lines_.insert(at, std::move(erased));
 }
 
 }  // namespace vbide::detail

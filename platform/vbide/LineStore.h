@@ -8,10 +8,11 @@
 // A buffer is never moved or changed once written. A replaced or inserted line's text is appended
 // (to the last buffer while it has room, else to a new one); the text it stood for before stays
 // where it was, unused. That unused text is reclaimed, by copying the live lines into one new
-// buffer, only when it outgrows the live text and only at a load, an insert or a delete: the points
-// where the entries move anyway. So a view of a line stays valid until lines are inserted or deleted,
-// however many other lines are replaced meanwhile (a view of a replaced line still reads its old
-// text).
+// buffer, once it outgrows the live text (Limits::wasteRatio times), at any change: a load, a
+// replace, an insert or a delete. So a view of a line lasts until the next change, unless the
+// store keeps its text (Keep): then nothing is reclaimed and every view, of a replaced or deleted
+// line too, lasts until the store lets its text go again. The code module keeps it while an edit
+// that may be taken back is open: the pieces it would put back point at that text.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +43,17 @@ class LineStore {
   std::string_view back() const { return (*this)[size() - 1]; }
   // The length of every line together (without line ends).
   std::size_t TextSize() const { return live_; }
+  // The bytes the buffers take, the unused text and the room not yet written included.
+  std::size_t HeldSize() const;
+
+  // How much the buffers may take in all, and how much unused text they may hold before it is
+  // reclaimed; one setting for the process, which tests make small. A change that would take the
+  // buffers past the cap (after reclaiming what it may) fails with error 7 and changes nothing.
+  struct Limits {
+    std::size_t cap = 0xFFFFFFFFu;  // a piece's place is 32 bits
+    std::size_t wasteRatio = 1;     // unused text beyond this many times the live text is reclaimed
+  };
+  static Limits& Bounds();
 
   // The lines are pieces of `text`, which becomes the store's only buffer:
   // a module read from disk keeps the bytes it was read into, and nothing is copied line by line.
@@ -50,6 +62,16 @@ class LineStore {
   // The texts may be views of the store's own lines: they are copied before anything is reclaimed.
   void Insert(std::size_t at, const std::vector<std::string_view>& texts);
   void Erase(std::size_t at, std::size_t count);
+
+  // While kept, the text that changes leave unused stays where it is and no view ends; letting go
+  // reclaims it when it has grown too much.
+  void Keep(bool keep);
+  // What a change took away, to be put back while the text is kept: the piece a Replace replaced,
+  // the pieces an Erase removed.
+  Piece PieceAt(std::size_t i) const { return lines_[i]; }
+  void PutBack(std::size_t at, Piece was);
+  std::vector<Piece> Pieces(std::size_t at, std::size_t count) const;
+  void PutBack(std::size_t at, std::vector<Piece> erased);
 
  private:
   struct Chunk {
@@ -67,12 +89,19 @@ class LineStore {
   // Copies the live lines into one new buffer with `extra` bytes of room after them; returns the
   // buffers they were read from.
   std::vector<Chunk> Compact(std::size_t extra);
-  bool Wasteful() const { return written_ - live_ > live_; }
+  bool Wasteful() const { return written_ - live_ > live_ * Bounds().wasteRatio; }
+  // Whether n more bytes fit without going past the cap.
+  bool Fits(std::size_t n) const;
+  // Before n bytes are appended (unless the text is kept): reclaims when the unused text has grown
+  // too much or the bytes would not fit otherwise. Returns the old buffers, which the caller keeps
+  // until it has copied texts that may be views of them.
+  std::vector<Chunk> MakeRoom(std::size_t n);
 
   GapVector<Piece> lines_;
   std::vector<Chunk> chunks_;
   std::size_t live_ = 0;     // bytes the lines hold
   std::size_t written_ = 0;  // bytes written to the buffers, the lines' and the unused
+  bool kept_ = false;
 };
 
 }  // namespace vbide::detail

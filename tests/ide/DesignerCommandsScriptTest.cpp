@@ -145,6 +145,27 @@ TEST(DesignerCommandsScript, SetTabOrderGivesTheSelectionItsRunAndTheOthersFollo
   }
 }
 
+// A large form: a script selects all of its 100 controls, last first, in one line.
+TEST(DesignerCommandsScript, SelectControlsTakesAnyNumberOfNames) {
+  QvideRun run(kSample);
+  std::string boxes, names, expected;
+  for (int i = 0; i < 100; ++i) {
+    boxes += "   Begin VB.TextBox t" + std::to_string(i) + " \r\n      Height          =   285\r\n"
+             "      Left            =   120\r\n      TabIndex        =   " + std::to_string(i) +
+             "\r\n      Top             =   " + std::to_string(120 + 400 * i) +
+             "\r\n      Width           =   1215\r\n   End\r\n";
+    names += " t" + std::to_string(99 - i);
+    expected += "t" + std::to_string(99 - i) + "\r\n";
+  }
+  qvide::testing::AddSampleForm(run, "frmLayout", boxes);
+  SwitchOnDesignerEntries(run);
+  ASSERT_EQ(run.Run("designer frmLayout\nselect-controls" + names + "\nmenu 21 \"Selected Controls\"\nclipboard\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_NE(run.Out.find(expected), std::string::npos) << run.Out;
+}
+
 // A control inside a user control: the designer has no size of its own to give, so the size
 // worked out is negative, which the IDE refuses; only the position changes.
 TEST(DesignerCommandsScript, ExpandInAUserControlNeverWritesANegativeSize) {

@@ -1,9 +1,11 @@
 // A code module's lines against a plain list of strings: after every edit of a sequence, Line,
-// Lines, CountOfLines and the file a save writes say what the list says, and a view of a line
-// outlives the replacement of other lines.
+// Lines, CountOfLines and the file a save writes say what the list says; inside an edit a view
+// of a line outlives every change; what the module holds stays a few times its text however many
+// passes run over it; and a pass that fails, at the cap or anywhere else, changes nothing.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,9 @@
 #include "vbide/VBE.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
+#include "vbrt/ErrorConvention.h"
+#include "vbrt/Strings.h"
+#include "vbrt/VbError.h"
 
 namespace vbide {
 namespace {
@@ -194,9 +199,10 @@ TEST_F(LineStorageTest, LongRandomSequenceWithTextsTakenFromTheModule) {
       Apply(*component, model, {Op::Delete, line, count, ""});
     } else {
       const long line = 1 + static_cast<long>(next(static_cast<std::uint32_t>(n)));
-      // A view of another line, taken before the replacement, still reads that line after it.
+      // Inside an edit, a view of another line taken before the replacement still reads that
+      // line after it.
       const long other = line == 1 ? n : line - 1;
-      // (A text with a line break inserts lines: views end there.)
+      CodeModule::Edit edit(cm);
       const std::string_view view = cm.Line(other);
       bool oneLine = true;
       if (next(4) == 0) {
@@ -207,28 +213,175 @@ TEST_F(LineStorageTest, LongRandomSequenceWithTextsTakenFromTheModule) {
         oneLine = text.find('\n') == std::string::npos;
         Apply(*component, model, {Op::Replace, line, 0, text});
       }
+      // (A text with a line break inserts lines: the other line may have moved.)
       if (oneLine) {
         ASSERT_EQ(view, model.lines[static_cast<std::size_t>(other - 1)]) << step;
       }
+      edit.Commit();
     }
     Check(*component, model, "step " + std::to_string(step));
     if (::testing::Test::HasFatalFailure()) return;
   }
 }
 
-// A pass that rewrites every line, over and over, opens buffer after buffer: a view of a line it
-// leaves alone reads the same throughout, short lines included.
-TEST_F(LineStorageTest, AViewOutlivesReplacementsOfOtherLines) {
-  Model model{{"x", "Private Sub Keep(ByVal value As Long)"}, false};
+// A pass that rewrites every line, over and over, opens buffer after buffer: inside one edit a
+// view of a line reads the same throughout, of a line it leaves alone, of one it replaces (its old
+// text) and of one it deletes.
+TEST_F(LineStorageTest, InsideAnEditAViewOutlivesEveryChange) {
+  Model model{{"x", "Private Sub Keep(ByVal value As Long)", "gone"}, false};
   for (int i = 0; i < 200; ++i) model.lines.push_back("y = " + std::to_string(i));
   auto component = Open(model);
   CodeModule& cm = *component->CodeModule();
-  const std::string_view shortLine = cm.Line(1), longLine = cm.Line(2);
-  for (int pass = 0; pass < 50; ++pass)
+  CodeModule::Edit edit(cm);
+  const std::string_view shortLine = cm.Line(1), longLine = cm.Line(2), deleted = cm.Line(3), replaced = cm.Line(4);
+  cm.DeleteLines(3);
+  for (int pass = 0; pass < 50; ++pass) {
     for (long line = 3; line <= cm.CountOfLines(); ++line)
       cm.ReplaceLine(line, "  y = " + std::to_string(pass) + std::string(static_cast<std::size_t>(line % 40), ' '));
+    cm.InsertLines(3, "' pass " + std::to_string(pass));
+  }
   EXPECT_EQ(shortLine, "x");
   EXPECT_EQ(longLine, "Private Sub Keep(ByVal value As Long)");
+  EXPECT_EQ(deleted, "gone");
+  EXPECT_EQ(replaced, "y = 0");
+  edit.Commit();
+}
+
+// The store's cap and reclaim threshold as a test sets them, put back afterwards.
+class SmallStore {
+ public:
+  explicit SmallStore(std::size_t cap) : was_(detail::LineStore::Bounds()) { detail::LineStore::Bounds().cap = cap; }
+  ~SmallStore() { detail::LineStore::Bounds() = was_; }
+
+ private:
+  detail::LineStore::Limits was_;
+};
+
+// The passes a long session runs: comment every line and uncomment it again, each pass line by
+// line in place or as one delete and insert, each inside an edit or without one.
+enum class Pass { InPlace, InPlaceInAnEdit, Rewritten, RewrittenInAnEdit };
+
+void RunPass(CodeModule& cm, Pass pass, bool comment) {
+  auto toggled = [&](std::string_view line) { return comment ? "'" + std::string(line) : std::string(line.substr(1)); };
+  std::optional<CodeModule::Edit> edit;
+  if (pass == Pass::InPlaceInAnEdit || pass == Pass::RewrittenInAnEdit) edit.emplace(cm);
+  if (pass == Pass::InPlace || pass == Pass::InPlaceInAnEdit) {
+    for (long line = 1; line <= cm.CountOfLines(); ++line) cm.ReplaceLine(line, toggled(cm.Line(line)));
+  } else {
+    std::string text;
+    for (long line = 1; line <= cm.CountOfLines(); ++line) text += (line > 1 ? "\r\n" : "") + toggled(cm.Line(line));
+    const long count = cm.CountOfLines();
+    cm.DeleteLines(1, count);
+    cm.InsertLines(1, text);
+  }
+  if (edit) edit->Commit();
+}
+
+// However many passes run, the module holds a few times its text: the text each pass leaves
+// unused is reclaimed, by a pass of replacements as by one of inserts and deletes.
+TEST_F(LineStorageTest, ManyPassesKeepWhatTheModuleHoldsAFewTimesItsText) {
+  Model model;
+  for (int i = 0; i < 2000; ++i) model.lines.push_back("    x" + std::to_string(i) + " = Total(" + std::to_string(i) + ") + 1");
+  auto component = Open(model);
+  CodeModule& cm = *component->CodeModule();
+  for (Pass pass : {Pass::InPlace, Pass::InPlaceInAnEdit, Pass::Rewritten, Pass::RewrittenInAnEdit}) {
+    for (int round = 0; round < 50; ++round) {
+      RunPass(cm, pass, true);
+      RunPass(cm, pass, false);
+      std::size_t text = 0;
+      for (long line = 1; line <= cm.CountOfLines(); ++line) text += cm.Line(line).size();
+      ASSERT_LE(cm.HeldSize(), 4 * text + 4096) << static_cast<int>(pass) << " round " << round;
+    }
+    Check(*component, model, "after the passes");
+  }
+}
+
+// Passes that grow the text, each an edit, until the store's cap refuses one (error 7): every
+// pass lands whole or not at all, so each line carries as many apostrophes as passes landed, and
+// the file a save writes says the same.
+TEST_F(LineStorageTest, PassesToTheCapLandWholeOrNotAtAll) {
+  const SmallStore store(64 * 1024);
+  for (Pass pass : {Pass::InPlaceInAnEdit, Pass::RewrittenInAnEdit}) {
+    SCOPED_TRACE(static_cast<int>(pass));
+    Model model{{}, false, pass == Pass::InPlaceInAnEdit ? "modInPlace" : "modRewritten"};
+    for (int i = 0; i < 300; ++i) model.lines.push_back("x = " + std::to_string(i));
+    auto component = Open(model);
+    CodeModule& cm = *component->CodeModule();
+    int landed = 0;
+    for (; landed < 1000; ++landed) {
+      const auto error = vb::Try([&] { RunPass(cm, pass, true); });
+      if (error) {
+        EXPECT_EQ(error->Number, vb::vbErrOutOfMemory);
+        break;
+      }
+      for (std::string& line : model.lines) line = "'" + line;
+    }
+    ASSERT_LT(landed, 1000) << "the cap never came";
+    EXPECT_GT(landed, 10);
+    Check(*component, model, "after the refused pass");
+    // Without an edit that may be taken back, a pass reclaims as it goes: uncommenting still fits.
+    RunPass(cm, pass == Pass::InPlaceInAnEdit ? Pass::InPlace : Pass::Rewritten, false);
+    for (std::string& line : model.lines) line.erase(0, 1);
+    Check(*component, model, "after uncommenting");
+  }
+}
+
+// A pass that fails after any of its changes (here: an error of the caller's after k changes)
+// leaves the module as it was: its lines, its line ends, the attribute lines under a title it
+// took out, and the component unchanged when it was.
+TEST_F(LineStorageTest, AFailingPassAtEveryLineChangesNothing) {
+  const std::string file =
+      "Attribute VB_Name = \"modFail\"\r\nOption Explicit\r\n\r\nPublic Function Item() As Long\r\n"
+      "Attribute Item.VB_UserMemId = 0\r\n    Item = 1\r\nEnd Function\r\n' open end";
+  vb::WriteFileAtomic(copy / "modFail.bas", file);
+  vbe.OpenProject(vb::PathText(copy / "Main/Main.vbp"));
+  auto component = vbe.VBProjects().Item(1)->VBComponents().Import(vb::PathText(copy / "modFail.bas"));
+  component->SetIsDirty(false);
+  CodeModule& cm = *component->CodeModule();
+  const std::string before = component->FileText();
+  // Every change of a pass that touches each line: replace, delete and insert back, append.
+  auto pass = [&](int failAfter) {
+    CodeModule::Edit edit(cm);
+    int changes = 0;
+    auto step = [&](auto&& change) {
+      change();
+      if (++changes == failAfter) vb::Raise(vb::vbErrInvalidProcedureCall);
+    };
+    for (long line = 1; line <= cm.CountOfLines(); ++line) {
+      const std::string text(cm.Line(line));
+      step([&] { cm.ReplaceLine(line, "' " + text); });
+      step([&] {
+        cm.DeleteLines(line);
+        cm.InsertLines(line, text + "\r\n");
+        cm.DeleteLines(line + 1);
+      });
+    }
+    step([&] { cm.InsertLines(cm.CountOfLines() + 1, "' more\r\n' and more"); });
+    step([&] { cm.DeleteLines(1, cm.CountOfLines()); });
+    edit.Commit();
+  };
+  const long start = cm.ProcStartLine("Item", vbext_pk_Proc);
+  // Six lines: two changes each, and two more at the end.
+  for (int failAfter = 1; failAfter <= 14; ++failAfter) {
+    SCOPED_TRACE(failAfter);
+    ASSERT_TRUE(vb::Try([&] { pass(failAfter); }).has_value());
+    EXPECT_EQ(component->FileText(), before);
+    EXPECT_FALSE(component->IsDirty());
+    EXPECT_EQ(cm.ProcAttributes("Item", vbext_pk_Proc).size(), 1u);
+    EXPECT_EQ(cm.ProcStartLine("Item", vbext_pk_Proc), start);
+  }
+  // An inner edit taken back takes back its own changes only.
+  {
+    CodeModule::Edit outer(cm);
+    cm.ReplaceLine(1, "Option Base 1");
+    EXPECT_TRUE(vb::Try([&] {
+      CodeModule::Edit inner(cm);
+      cm.DeleteLines(2, 3);
+      vb::Raise(vb::vbErrInvalidProcedureCall);
+    }));
+    outer.Commit();
+  }
+  EXPECT_EQ(component->FileText(), vb::Replace(before, "Option Explicit", "Option Base 1"));
 }
 
 }  // namespace

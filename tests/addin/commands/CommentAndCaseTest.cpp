@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "RecoderTest.h"
+#include "vbide/LineStore.h"
 
 namespace qv::test {
 namespace {
@@ -125,6 +126,35 @@ TEST_F(CommentAndCaseTest, CommentThenUncommentBlockGivesAClassBackByteForByte) 
   Write_Uncomment_Block(*pane);
   EXPECT_EQ(component->FileText(), file);
   EXPECT_TRUE(reports.empty());
+}
+
+// Comment Block over a whole module, again and again, up to the module's size limit (made small
+// here): the pass that meets it is reported with error 7 and changes nothing, so every line
+// carries as many apostrophes as passes landed, and Uncomment Block takes each of them back.
+TEST_F(CommentAndCaseTest, APassRefusedAtTheSizeLimitChangesNothing) {
+  Lines lines;
+  for (int i = 0; i < 300; ++i) lines.push_back("    x = " + std::to_string(i));
+  const Lines original = lines;
+  auto cm = Pane(lines);
+  const vbide::detail::LineStore::Limits was = vbide::detail::LineStore::Bounds();
+  vbide::detail::LineStore::Bounds().cap = 64 * 1024;
+  int landed = 0;
+  for (; landed < 1000; ++landed) {
+    pane->SetSelection(1, 1, 300, 1);
+    Write_Comment_Block(*pane);
+    if (!reports.empty()) break;
+  }
+  vbide::detail::LineStore::Bounds() = was;
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].Number, vb::vbErrOutOfMemory);
+  EXPECT_GT(landed, 10);
+  for (std::string& line : lines) line = std::string(static_cast<std::size_t>(landed), '\'') + line;
+  EXPECT_EQ(LinesOf(*cm), lines);
+  for (int pass = 0; pass < landed; ++pass) {
+    pane->SetSelection(1, 1, 300, 1);
+    Write_Uncomment_Block(*pane);
+  }
+  EXPECT_EQ(LinesOf(*cm), original);
 }
 
 TEST_F(CommentAndCaseTest, CaseCommandsChangeOnlyTheSelectedCharacters) {

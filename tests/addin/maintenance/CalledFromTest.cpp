@@ -3,6 +3,7 @@
 // to where it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "MaintenanceTest.h"
@@ -53,6 +54,30 @@ TEST_F(CalledFromTest, EveryProcedureGetsItsCallersTheLastOneFirst) {
                                                     "End Sub"}));
   EXPECT_EQ(Cursor(*cm), (std::pair<long, long>{1, 1}));
   EXPECT_TRUE(Shown().empty());
+}
+
+// The callers search, the costly part, runs only for a procedure whose header holds the field:
+// once here, for B; a module where no header holds it is not searched at all.
+TEST_F(CalledFromTest, OnlyProceduresWhoseHeaderHoldsTheFieldAreLookedUp) {
+  auto searches = [&] { return std::count(transcript.begin(), transcript.end(), "show frmCancelSearch"); };
+  const std::vector<std::string> lines{"Option Explicit", "Public Sub A()",    "End Sub", "'*  Called From  : Old",
+                                       "Public Sub B()",  "    A",             "End Sub", "Public Sub C()",
+                                       "    B",           "End Sub"};
+  auto cm = Module(lines);
+  cm->CodePane()->SetSelection(1, 1, 1, 1);
+  transcript.clear();
+  EXPECT_TRUE(UpdateCalledFrom_CM(*cm));
+  std::vector<std::string> updated = lines;
+  updated[3] = "'*  Called From  : C";
+  EXPECT_EQ(LinesOf(*cm), updated);
+  EXPECT_EQ(searches(), 1);
+
+  updated[3] = "' Called by C";
+  cm = Module(updated);
+  transcript.clear();
+  EXPECT_TRUE(UpdateCalledFrom_CM(*cm));
+  EXPECT_EQ(LinesOf(*cm), updated);
+  EXPECT_EQ(searches(), 0);
 }
 
 // A procedure written in both branches of an #If block has a header in each copy: both get the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include "MaintenanceTest.h"
 #include "codemodel/LineKind.h"
@@ -12,7 +13,9 @@
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/modSettings.h"
 #include "maintenance/modIndentCode.h"
+#include "maintenance/modSortProcedures.h"
 #include "maintenance/modVBIDEFunctions.h"
+#include "vbide/LineStore.h"
 
 namespace qv::test {
 namespace {
@@ -223,6 +226,37 @@ TEST_F(CodeStaysValidTest, IndentingChangesOnlyTheBlanks) {
   }
   EXPECT_EQ(ends, 4);
   EXPECT_EQ(cm->Line(cm->CountOfLines()), "End Property");
+}
+
+// A pass that runs out of room part way (the module's size limit set to a quarter of its text
+// above what it holds) says so and leaves the module as it was; with room it lands.
+TEST_F(CodeStaysValidTest, APassThatRunsOutOfRoomPartWayChangesNothing) {
+  Lines flat(kModule.begin() + 1, kModule.end());
+  for (std::string& line : flat) line.erase(0, std::min(line.find_first_not_of(' '), line.size()));
+  const struct {
+    const char* name;
+    std::function<void(vbide::CodeModule&)> pass;
+  } passes[] = {
+      {"indent", [](vbide::CodeModule& cm) { Indent_Module(cm, nullptr); }},
+      {"numbering", [this](vbide::CodeModule& cm) { Invert_LineNumbers_Mod(vbe, *cm.Parent()); }},
+      {"sort", [](vbide::CodeModule& cm) { Do_Procedure_Sort(cm); }},
+  };
+  for (const auto& p : passes) {
+    SCOPED_TRACE(p.name);
+    auto cm = SavedModule(flat);
+    reports.clear();
+    std::size_t text = 0;
+    for (const std::string& line : flat) text += line.size();
+    const vbide::detail::LineStore::Limits was = vbide::detail::LineStore::Bounds();
+    vbide::detail::LineStore::Bounds().cap = cm->HeldSize() + text / 4 + 300;
+    p.pass(*cm);
+    vbide::detail::LineStore::Bounds() = was;
+    EXPECT_EQ(LinesOf(*cm), flat);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].Number, vb::vbErrOutOfMemory);
+    p.pass(*cm);
+    EXPECT_NE(LinesOf(*cm), flat);
+  }
 }
 
 TEST_F(CodeStaysValidTest, MoveDeclarationsOnlyMovesTheDims) {

@@ -390,10 +390,9 @@ void VBComponent::LoadFromText(std::string file, const std::string& fileLabel) {
   if ((designer || versioned) && nameLine == lines.size())
     Malformed(fileLabel, lines.size(), "no Attribute VB_Name line");
 
-  // The header must be a balanced block; the IDE refuses a form whose Begin/End don't pair. The
-  // designer reads nested blocks recursively, so a nesting far beyond any real form (frames in
-  // frames reach a dozen levels) is refused here too.
-  constexpr int kMaxNesting = 1000;
+  // The header must be a balanced block; the IDE refuses a form whose Begin/End don't pair. How
+  // deep controls nest is the designer reader's to count (it skips property blocks whole, as this
+  // count does not): it refuses a nesting beyond any real form when the designer is first read.
   if (designer && type_ != vbext_ct_ActiveXDesigner) {
     int depth = 0;
     std::size_t rootLine = 0;
@@ -406,7 +405,7 @@ void VBComponent::LoadFromText(std::string file, const std::string& fileLabel) {
           std::string_view cls = FirstWord(TrimLeft(lines[i].text).substr(5));
           if (vb::IEquals(cls, "VB.MDIForm")) type_ = vbext_ct_VBMDIForm;
         }
-        if (++depth > kMaxNesting) Malformed(fileLabel, i + 1, "controls nested deeper than " + std::to_string(kMaxNesting) + " levels");
+        ++depth;
       } else if (vb::IEquals(w, "End") || vb::IEquals(w, "EndProperty")) {
         if (--depth < 0) Malformed(fileLabel, i + 1, "End without Begin");
       }

@@ -1,24 +1,28 @@
 // The lines of a designer file that point into its binary companion ("Form1.frx":0035 and
-// $"Form1.frx":0035), and what each reads there, by a reading of the test's own: a $ record is a
-// 4-byte length, then the text; any other a 1-byte length (0xFF: a 2-byte one; 0xFF 0xFFFF: a
-// 4-byte one), or, for a picture, a 4-byte one. A record reads only when its file lies beside
-// the designer and holds it whole.
+// $"Form1.frx":0035), and what each reads there, by the designer's own reader of records (one
+// rule for the designer and the checks): a $ record is a 4-byte length, then the text; a text
+// box's Text a 1-byte length (0xFF: a 2-byte one; 0xFF 0xFFFF: a 4-byte one); a picture, a list
+// and item data each in its own layout, read as their bytes. A record reads only when its file
+// lies beside the designer and holds it whole.
 #pragma once
 
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "vbide/designer/CompanionText.h"
+#include "vbrt/VbError.h"
 
 namespace qvtest::frx {
 
 struct Reference {
   std::string key;   // the controls from the designer down and the property: "Form1/lblTerms/Caption"
   std::string line;  // the whole line
+  std::string property;  // "Caption", as the line names it
   std::string file;
   std::uint64_t offset = 0;
   bool dollar = false;
@@ -72,6 +76,7 @@ inline std::vector<Reference> References(const std::string& text) {
     r.file = value.substr(1, close - 1);
     r.offset = std::stoull(value.substr(close + 2), nullptr, 16);
     r.line = line;
+    r.property = Trimmed(t.substr(0, eq));
     std::string key;
     for (const auto& p : path) key += p + "/";
     key += Trimmed(t.substr(0, eq));
@@ -100,39 +105,35 @@ inline std::optional<std::filesystem::path> FileBeside(const std::filesystem::pa
   return std::nullopt;
 }
 
-// The text (or a picture's bytes) the reference reads; nothing when it does not read whole.
+// The record's kind by the designer's reading of its line.
+inline vbide::companion::RecordKind KindOf(const Reference& r) {
+  return vbide::companion::KindOf(r.property, {r.file, static_cast<std::size_t>(r.offset), r.dollar});
+}
+
+// The text (or the bytes of a list, item data or picture record) the reference reads; nothing
+// when it does not read whole. A record only its control can read reads as nothing but there.
 inline std::optional<std::string> Read(const std::filesystem::path& folder, const Reference& r) {
+  namespace companion = vbide::companion;
   const auto file = FileBeside(folder, r.file);
   if (!file) return std::nullopt;
-  std::ifstream in(*file, std::ios::binary);
-  const std::uint64_t size = std::filesystem::file_size(*file);
-  auto bytes = [&](std::uint64_t at, std::uint64_t n) -> std::optional<std::string> {
-    if (at > size || size - at < n) return std::nullopt;
-    std::string s(static_cast<std::size_t>(n), '\0');
-    in.seekg(static_cast<std::streamoff>(at));
-    in.read(s.data(), static_cast<std::streamsize>(n));
-    return s;
-  };
-  auto length = [&](std::uint64_t at, int n) -> std::optional<std::uint64_t> {
-    auto b = bytes(at, static_cast<std::uint64_t>(n));
-    if (!b) return std::nullopt;
-    std::uint64_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>((*b)[static_cast<std::size_t>(i)]);
-    return v;
-  };
-  auto after = [&](std::uint64_t at, int n) -> std::optional<std::string> {
-    auto l = length(at, n);
-    return l ? bytes(at + static_cast<std::uint64_t>(n), *l) : std::nullopt;
-  };
-  if (r.dollar) return after(r.offset, 4);
-  auto first = length(r.offset, 1);
-  if (!first) return std::nullopt;
-  std::optional<std::string> text;
-  if (*first != 0xFF) text = after(r.offset, 1);
-  else if (length(r.offset + 1, 2) == 0xFFFFu) text = after(r.offset + 3, 4);
-  else text = after(r.offset + 1, 2);
-  // A picture's record: a 4-byte length, then its data.
-  return text ? text : after(r.offset, 4);
+  companion::SourceRef bytes;
+  try {
+    bytes = companion::FromFile(*file);
+  } catch (const vb::VbError&) {
+    return std::nullopt;
+  }
+  const companion::Reference reference{r.file, static_cast<std::size_t>(r.offset), r.dollar};
+  const companion::RecordKind kind = KindOf(r);
+  if (kind == companion::RecordKind::LongText || kind == companion::RecordKind::ShortText) {
+    std::string text;
+    companion::Layout layout;
+    if (!companion::ReadText(*bytes, reference, text, layout)) return std::nullopt;
+    return text;
+  }
+  const std::optional<std::size_t> end = companion::RecordEnd(*bytes, reference, kind);
+  if (!end) return std::nullopt;
+  if (*end == std::string::npos) return std::string();
+  return bytes->Read(reference.offset, *end - reference.offset);
 }
 
 }  // namespace qvtest::frx

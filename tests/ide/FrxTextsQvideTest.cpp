@@ -164,5 +164,80 @@ TEST_F(FrxTextsQvide, EveryLineNamesTheFrxTheSaveWroteAndNoOtherTextChanges) {
   }
 }
 
+// A form as VB writes it: its caption, a combo box's list (with the longest item's length after
+// the count) and, last, its icon (the length of all that follows, the mark, the icon's own length,
+// the icon), with twelve labels whose captions the Mass Property Updater sets.
+class RealRecordsQvide : public FrxTextsQvide {
+ protected:
+  static std::string Little(std::size_t n) { return Long(std::string(n, ' ')).substr(0, 4); }
+  void SetUp() override {
+    FrxTextsQvide::SetUp();
+    std::string icon(766, '\0');
+    for (std::size_t i = 0; i < icon.size(); ++i) icon[i] = static_cast<char>(i * 7);
+    const std::string list("\x02\x00\x03\x00" "\x02\x00" "ab" "\x03\x00" "cde", 13);
+    frx = Long(kFormCaption) + list;
+    const std::size_t iconAt = frx.size();
+    frx += Little(8 + icon.size()) + std::string("lt\0\0", 4) + Little(icon.size()) + icon;
+    char offset[16];
+    std::snprintf(offset, sizeof offset, "%04zX", iconAt);
+    std::string form = "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Caption         =   $\"Form1.frx\":0000\r\n"
+                       "   ClientHeight    =   3000\r\n   ClientWidth     =   4000\r\n"
+                       "   Icon            =   \"Form1.frx\":" + std::string(offset) + "\r\n"
+                       "   Begin VB.ComboBox cboKind \r\n      Height          =   315\r\n"
+                       "      List            =   \"Form1.frx\":0130\r\n      TabIndex        =   12\r\n   End\r\n";
+    for (int i = 0; i < 12; ++i)
+      form += "   Begin VB.Label lblNote \r\n      Caption         =   \"Note\"\r\n      Index           =   " +
+              std::to_string(i) + "\r\n      TabIndex        =   " + std::to_string(i) + "\r\n   End\r\n";
+    Write(run.Work("Form1.frm"), form + kForm1.substr(kForm1.find("End\r\nAttribute")));
+    Write(run.Work("Form1.frx"), frx);
+  }
+  std::string frx;
+};
+
+// Every caption is set, long or of many lines (a script's text breaks its lines with CR alone),
+// past the icon at the .frx's end; the list, the icon and the form's caption read as before.
+TEST_F(RealRecordsQvide, EveryCaptionIsSetPastRecordsInTheLayoutVBWrites) {
+  std::string lines;
+  while (lines.size() < 339) lines += "A line of text\r";
+  lines.resize(339);
+  for (const std::string& caption : {std::string(3518, 'n'), lines}) {
+    SCOPED_TRACE(caption.size());
+    Write(run.Work("Form1.frx"), frx);
+    const auto before = Texts(run.Work());
+    ASSERT_EQ(run.Run("designer Form1\n" + SetCaptions("\"" + caption + "\"") +
+                          "save\n",
+                      "Terms.vbp"),
+              0)
+        << run.Err;
+    EXPECT_THAT(run.Err, ::testing::Not(HasSubstr("Error setting value"))) << run.Err;
+    EXPECT_EQ(ReadAll(run.Work("Form1.frx")).substr(0, frx.size()), frx);
+    std::size_t set = 0;
+    for (const auto& [key, value] : Texts(run.Work())) {
+      if (key.find("/lblNote/Caption") != std::string::npos) {
+        EXPECT_EQ(value.second, std::optional<std::string>(caption)) << key;
+        ++set;
+      } else {
+        EXPECT_EQ(value, before.at(key)) << key;
+      }
+    }
+    EXPECT_EQ(set, 12u);
+  }
+}
+
+// An icon the .frx holds only in part (all but 90 of the bytes its length claims) is not run into by a
+// new caption: the change is refused and neither file is written.
+TEST_F(RealRecordsQvide, ACaptionThatWouldRunIntoACutIconIsRefused) {
+  // The list's line is taken out: the icon is the one record the file does not hold whole.
+  std::string form = ReadAll(run.Work("Form1.frm"));
+  const std::string list = "      List            =   \"Form1.frx\":0130\r\n";
+  Write(run.Work("Form1.frm"), form.replace(form.find(list), list.size(), ""));
+  Write(run.Work("Form1.frx"), frx.substr(0, frx.size() - 90));
+  const auto files = Snapshot(run.Work());
+  ASSERT_EQ(run.Run("designer Form1\n" + SetCaptions(std::string(300, 'n')) + "save\n", "Terms.vbp"), 0)
+      << run.Err;
+  EXPECT_THAT(run.Err, HasSubstr("Error setting value for property!"));
+  EXPECT_EQ(Snapshot(run.Work()), files);
+}
+
 }  // namespace
 }  // namespace qvide::testing

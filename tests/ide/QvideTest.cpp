@@ -219,26 +219,19 @@ TEST(Qvide, DamagedProjectsEndAtOnceNamingTheFile) {
   std::ofstream(run.Work("Good/Good.vbp"), std::ios::binary) << "Type=Exe\r\nModule=modX; modX.bas\r\nName=\"Good\"\r\n";
   std::ofstream(run.Work("Good/modX.bas"), std::ios::binary) << "Attribute VB_Name = \"modX\"\r\nSub A()\r\nEnd Sub\r\n";
   std::ofstream(run.Work("Bad/Bad.vbp"), std::ios::binary)
-      << "Type=Exe\r\nForm=frmDeep.frm\r\nModule=modZero; modZero.bas\r\nModule=modPipe; modPipe.bas\r\n"
+      << "Type=Exe\r\nModule=modZero; modZero.bas\r\nModule=modPipe; modPipe.bas\r\n"
          "Module=modDir; Sub\r\nName=\"Bad\"\r\n";
-  {
-    std::ofstream frm(run.Work("Bad/frmDeep.frm"), std::ios::binary);
-    frm << "VERSION 5.00\r\nBegin VB.Form frmDeep\r\n";
-    for (int i = 0; i < 19000; ++i) frm << "Begin VB.PictureBox Picture" << i << "\r\n";
-    for (int i = 0; i <= 19000; ++i) frm << "End\r\n";
-    frm << "Attribute VB_Name = \"frmDeep\"\r\n";
-  }
   fs::create_symlink("/dev/zero", run.Work("Bad/modZero.bas"));
   ASSERT_EQ(::mkfifo(run.Work("Bad/modPipe.bas").c_str(), 0644), 0);
   fs::create_directories(run.Work("Bad/Sub"));
   auto before = Snapshot(run.Work());
 
   auto started = std::chrono::steady_clock::now();
-  ASSERT_EQ(run.Run("print modX Good\nsave\ndesigner frmDeep Bad\n", "Group.vbg", "--no-addin"), 1) << run.Err;
+  ASSERT_EQ(run.Run("print modX Good\nsave\nprint modZero Bad\n", "Group.vbg", "--no-addin"), 1) << run.Err;
   EXPECT_EQ(run.Out, "Sub A()\nEnd Sub\n");
-  for (const char* told : {"error 321 ", "frmDeep.frm, line 1002: controls nested deeper than", "error 75 ",
-                           "Bad.vbp, line 3 (Module=modZero; modZero.bas)", "Bad.vbp, line 4 (Module=modPipe; modPipe.bas)",
-                           "Bad.vbp, line 5 (Module=modDir; Sub)", "is not a regular file"})
+  for (const char* told : {"error 75 ", "Bad.vbp, line 2 (Module=modZero; modZero.bas)",
+                           "Bad.vbp, line 3 (Module=modPipe; modPipe.bas)", "Bad.vbp, line 4 (Module=modDir; Sub)",
+                           "is not a regular file"})
     EXPECT_NE(run.Err.find(told), std::string::npos) << told << "\n" << run.Err;
 
   // A project file that is a FIFO, or a link to a device, ends the run with status 2; in a group
@@ -251,6 +244,41 @@ TEST(Qvide, DamagedProjectsEndAtOnceNamingTheFile) {
   EXPECT_NE(run.Err.find("Good.vbp is not a regular file"), std::string::npos) << run.Err;
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
   before.erase("Good/Good.vbp");
+  auto after = Snapshot(run.Work());
+  after.erase("registry.db");
+  EXPECT_EQ(after, before);
+}
+
+// Controls nested beyond a thousand levels, plainly or behind property blocks whose End lines the
+// designer skips: the project opens, and the designer is refused by its file and line, never a
+// crash; nothing is written.
+TEST(Qvide, ADesignerNestedTooDeepIsRefusedByName) {
+  QvideRun run;
+  std::ofstream(run.Work("Deep.vbp"), std::ios::binary)
+      << "Type=Exe\r\nForm=frmDeep.frm\r\nForm=frmHidden.frm\r\nName=\"Deep\"\r\n";
+  {
+    std::ofstream frm(run.Work("frmDeep.frm"), std::ios::binary);
+    frm << "VERSION 5.00\r\nBegin VB.Form frmDeep\r\n";
+    for (int i = 0; i < 19000; ++i) frm << "Begin VB.PictureBox Picture" << i << "\r\n";
+    for (int i = 0; i <= 19000; ++i) frm << "End\r\n";
+    frm << "Attribute VB_Name = \"frmDeep\"\r\n";
+  }
+  {
+    std::ofstream frm(run.Work("frmHidden.frm"), std::ios::binary);
+    frm << "VERSION 5.00\r\nBegin VB.Form frmHidden\r\n";
+    for (int i = 0; i < 20000; ++i)
+      frm << "   Begin VB.PictureBox Picture" << i << "\r\n      BeginProperty Font\r\n      End\r\n      EndProperty\r\n";
+    for (int i = 0; i < 20000; ++i) frm << "   BeginProperty Font\r\n   Begin VB.Label lblHidden\r\n   EndProperty\r\n   End\r\n";
+    frm << "End\r\nAttribute VB_Name = \"frmHidden\"\r\n";
+  }
+  const auto before = Snapshot(run.Work());
+  for (const char* form : {"frmDeep", "frmHidden"}) {
+    ASSERT_EQ(run.Run("designer " + std::string(form) + "\nsave-all\n", "Deep.vbp", "--no-addin"), 1) << run.Err;
+    EXPECT_NE(run.Err.find(std::string(form) + ".frm, line " + (form == std::string("frmDeep") ? "1002" : "3999") +
+                           ": controls nested deeper than 1000 levels"),
+              std::string::npos)
+        << run.Err;
+  }
   auto after = Snapshot(run.Work());
   after.erase("registry.db");
   EXPECT_EQ(after, before);

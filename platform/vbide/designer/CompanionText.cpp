@@ -114,17 +114,24 @@ bool TextLength(Cursor& at, Layout layout, std::uint32_t& length) {
 // megabyte or two at the most, whatever its items claim.
 bool ListWhole(Cursor& at) {
   const std::size_t start = at.At();
-  std::uint32_t count = 0, length = 0;
-  if (!at.Length(2, count)) return false;
+  std::uint32_t count = 0, longest = 0, length = 0;
+  if (!at.Length(2, count) || !at.Length(2, longest)) return false;
   for (std::uint32_t i = 0; i < count; ++i)
     if (!at.Length(2, length) || !at.Skip(length) || at.At() - start > kLongestText) return false;
   return true;
 }
 
+// The picture's own length must fit the record's; an OLE object's record holds its class id at
+// least. Only the lengths are read: a picture of any size costs nothing to judge.
 bool PictureWhole(const Source& bytes, Cursor& at) {
-  std::uint32_t length = 0;
-  return bytes.Read(at.At(), 4) == std::string_view("lt\0\0", 4) && at.Skip(4) && at.Length(4, length) &&
-         at.Skip(length);
+  constexpr std::uint32_t kClassId = 16;
+  std::uint32_t length = 0, picture = 0;
+  if (!at.Length(4, length)) return false;
+  const std::size_t body = at.At();
+  if (!at.Skip(length)) return false;
+  if (bytes.Read(body, 4) != std::string_view("lt\0\0", 4)) return length >= kClassId;
+  Cursor inner(bytes, body + 4);
+  return length >= 8 && inner.Length(4, picture) && picture <= length - 8;
 }
 
 }  // namespace
@@ -187,23 +194,34 @@ RecordKind KindOf(std::string_view property, const Reference& reference) {
   return RecordKind::Other;
 }
 
-bool HoldsWhole(const Source& bytes, const Reference& reference, RecordKind kind) {
+std::optional<std::size_t> RecordEnd(const Source& bytes, const Reference& reference, RecordKind kind) {
   Cursor at(bytes, reference.offset);
   std::uint32_t length = 0;
+  bool whole = false;
   switch (kind) {
     case RecordKind::LongText:
     case RecordKind::ShortText:
-      return TextLength(at, kind == RecordKind::LongText ? Layout::Long : Layout::Short, length) && at.Skip(length);
+      whole = TextLength(at, kind == RecordKind::LongText ? Layout::Long : Layout::Short, length) && at.Skip(length);
+      break;
     case RecordKind::List:
-      return ListWhole(at);
+      whole = ListWhole(at);
+      break;
     case RecordKind::ItemData:
-      return at.Length(2, length) && at.Skip(std::size_t{4} * length);
+      whole = at.Length(2, length) && at.Skip(std::size_t{4} * length);
+      break;
     case RecordKind::Picture:
-      return PictureWhole(bytes, at);
+      whole = PictureWhole(bytes, at);
+      break;
     case RecordKind::Other:
+      if (reference.offset < bytes.Size()) return std::string::npos;
       break;
   }
-  return reference.offset < bytes.Size();
+  if (!whole) return std::nullopt;
+  return at.At();
+}
+
+bool HoldsWhole(const Source& bytes, const Reference& reference, RecordKind kind) {
+  return RecordEnd(bytes, reference, kind).has_value();
 }
 
 bool ReadText(const Source& bytes, const Reference& reference, std::string& text, Layout& layout) {

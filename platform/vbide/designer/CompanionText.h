@@ -9,9 +9,13 @@
 //                                   length, then the text; from 255 characters on the byte 0xFF
 //                                   and a 2-byte length (0xFFFF and a 4-byte one past 65,534).
 // Other lines point at records of other layouts:
-//   List     = "Form1.frx":0000     a 2-byte count of items, then each item: a 2-byte length, the text;
+//   List     = "Form1.frx":0000     a 2-byte count of items, a second 2-byte word (the longest
+//                                   item's length, it seems; not read), then each item: a 2-byte
+//                                   length, the text;
 //   ItemData = "Form1.frx":0000     a 2-byte count, then a 4-byte number for each;
-//   Picture  = "Form1.frx":0000     "lt" and two zero bytes, a 4-byte length, then the picture
+//   Picture  = "Form1.frx":0000     a 4-byte length of all that follows, then either "lt" and
+//                                   two zero bytes, the picture's own 4-byte length and the
+//                                   picture, or a 16-byte OLE class id and the object's data
 //                                   (Icon, MouseIcon, DownPicture ... alike);
 //   anything else (a control's own data, OleObjectBlob) in a layout the control keeps to itself.
 // A record that does not lie whole in the file is unreadable: VB reads the form's texts only from
@@ -26,6 +30,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -71,8 +76,11 @@ SourceRef Appended(SourceRef base, std::string tail);
 // lie whole in the file or is longer than kLongestText. Reads the record's length, then its text,
 // nothing else.
 bool ReadText(const Source& bytes, const Reference& reference, std::string& text, Layout& layout);
-// Whether the file holds the whole record of that kind at the reference's offset; reads its
-// lengths (a list's item by item), never its text or picture.
+// Where the record of that kind at the reference's offset ends, when the file holds it whole
+// (npos for a record only its control can read); nothing when it does not, or when a picture's
+// own length runs past the record that holds it. Reads its lengths (a list's item by item),
+// never its text or picture.
+std::optional<std::size_t> RecordEnd(const Source& bytes, const Reference& reference, RecordKind kind);
 bool HoldsWhole(const Source& bytes, const Reference& reference, RecordKind kind);
 // The record VB writes for the text.
 std::string Record(std::string_view text, Layout layout);

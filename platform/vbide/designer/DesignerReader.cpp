@@ -32,6 +32,7 @@ class DesignerReader {
   void ReadPropertyBlock(VBControl& control, const Line& first);
   VBControlRef ReadBegin(VBControl* container, const Line& line);
   void Learn(const Line& line, int depth, std::size_t nameLength);
+  std::string ReadKeptText(const Line& line, std::string_view valueText, ControlProperty& property);
 
   std::string text_;
   DesignerKind kind_;
@@ -40,6 +41,11 @@ class DesignerReader {
   std::vector<Line> lines_;
   std::size_t pos_ = 0;
   std::shared_ptr<VBForm> form_;
+  // The Begin blocks open at the line being read, the designer's own counted: the reader recurses
+  // once per level, so its own count is what bounds it.
+  int depth_ = 0;
+  // The bytes of every text read from the companion so far.
+  std::size_t keptBytes_ = 0;
   bool learned_ = false;
   // Each control name read so far (upper case): whether that control is an element of an array.
   std::unordered_map<std::string, bool> names_;
@@ -85,10 +91,14 @@ VBControlRef DesignerReader::ReadBegin(VBControl* container, const Line& line) {
   if (dot == std::string_view::npos || dot == 0 || dot + 1 == classText.size() || name.empty() ||
       name.find(' ') != std::string_view::npos)
     Fail(line.number, "a Begin line needs a library.class and a name: '" + std::string(line.body) + "'");
+  if (depth_ == kDeepestNesting)
+    Fail(line.number, "controls nested deeper than " + std::to_string(kDeepestNesting) + " levels");
   auto control = VBControlRef(new VBControl(*form_, container, std::string(classText.substr(0, dot)),
                                             std::string(classText.substr(dot + 1)), std::string(name)));
   control->beginRaw_ = std::string(line.full);
+  ++depth_;
   ReadControl(*control);
+  --depth_;
   // VB loads two controls of one name only as elements of a control array, each with its Index
   // (menus and other controls alike); any other pair it refuses, and so does this reader.
   if (container) {
@@ -129,7 +139,7 @@ void DesignerReader::ReadProperty(VBControl& control, const Line& line) {
   std::string_view name = eq == std::string_view::npos ? std::string_view() : syntax::Trim(line.body.substr(0, eq));
   if (name.empty() || name.find(' ') != std::string_view::npos)
     Fail(line.number, "not a property line: '" + std::string(line.body) + "'");
-  Learn(line, control.Depth() + 1, name.size());
+  Learn(line, depth_, name.size());
   using Item = VBControl::LayoutItem;
   syntax::FileValue value = syntax::ParseFileValue(line.body.substr(eq + 1));
   ControlProperty* p = control.properties_.Find(name);
@@ -165,7 +175,7 @@ void DesignerReader::ReadProperty(VBControl& control, const Line& line) {
       break;
     case PropKind::String:
       p->value_ = value.kind == PropKind::String ? value.value
-                  : kept ? PropertyValue(form_->ReadKeptText(value.text, *p))
+                  : kept ? PropertyValue(ReadKeptText(line, value.text, *p))
                          : PropertyValue(std::string());
       break;
     case PropKind::Picture:
@@ -185,6 +195,18 @@ void DesignerReader::ReadProperty(VBControl& control, const Line& line) {
   p->raw_ = std::string(line.full);
   p->inFile_ = true;
   control.layout_.push_back({Item::Type::Property, p, {}, nullptr});
+}
+
+// Each line's text is read and kept on its own, so lines pointing at one record again and again
+// would cost a copy each: the texts a designer keeps are bounded in total, as they are in any
+// designer VB writes.
+std::string DesignerReader::ReadKeptText(const Line& line, std::string_view valueText, ControlProperty& property) {
+  std::string text = form_->ReadKeptText(valueText, property);
+  keptBytes_ += text.size();
+  if (keptBytes_ > kMostKeptText)
+    Fail(line.number, "the texts its lines point at come to more than " + std::to_string(kMostKeptText >> 20) +
+                          " MB at " + std::string(valueText) + "; no designer VB writes keeps that much");
+  return text;
 }
 
 void DesignerReader::ReadPropertyBlock(VBControl& control, const Line& first) {

@@ -223,3 +223,68 @@ TEST(DesignerErrors, MalformedBlocksNameFileAndLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// How deep controls nest is the reader's own count: a thousand levels read, one more is refused by
+// its line, however the levels are written. Property blocks between them, whose own lines the
+// reader skips whole (an End among them included), neither count nor hide a level.
+TEST(DesignerErrors, ControlsNestedBeyondAThousandLevelsAreRefusedByTheirLine) {
+  const std::string head = "VERSION 5.00\r\nBegin VB.Form Form1 \r\n";
+  auto nested = [&](int levels, bool behindPropertyBlocks) {
+    std::string text = head;
+    for (int i = 1; i < levels; ++i) {
+      text += "Begin VB.PictureBox Picture" + std::to_string(i) + "\r\n";
+      if (behindPropertyBlocks) text += "BeginProperty Font\r\nEnd\r\nEndProperty\r\n";
+    }
+    for (int i = 1; i < levels; ++i)
+      text += behindPropertyBlocks ? "BeginProperty Font\r\nBegin VB.Label lblHidden\r\nEndProperty\r\nEnd\r\n" : "End\r\n";
+    return text + "End\r\n";
+  };
+  for (bool blocks : {false, true}) {
+    SCOPED_TRACE(blocks ? "behind property blocks" : "plain");
+    auto form = ParseDesigner(nested(1000, blocks), DesignerKind::Form, "Deep.frm");
+    EXPECT_EQ(form->VBControls().Count(), 999);
+    const int lastLine = blocks ? 2 + 4 * 999 + 1 : 2 + 1000;  // the Begin of level 1001
+    for (int levels : {1001, 20000}) {
+      try {
+        ParseDesigner(nested(levels, blocks), DesignerKind::Form, "Deep.frm");
+        ADD_FAILURE() << levels << " levels accepted";
+      } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.Number, vb::vbErrInvalidProcedureCall);
+        EXPECT_EQ(e.Description, "Deep.frm, line " + std::to_string(lastLine) + ": controls nested deeper than 1000 levels");
+      }
+    }
+  }
+}
+
+// Every line pointing into the companion reads and keeps its own copy of the text: lines that
+// point at one large record again and again are refused by name once their texts pass 16 MB in
+// all, before they cost gigabytes.
+TEST(DesignerErrors, TextsKeptInTheCompanionAreBoundedInAll) {
+  std::string record(4, '\0');
+  record[2] = '\x10';  // a 1 MB $ text
+  record += std::string(std::size_t{1} << 20, 'x');
+  DesignerCompanion companion{"Form1.frx", [&](const std::string&) { return companion::FromBytes(record); }};
+  auto form = [&](int labels) {
+    std::string text = "VERSION 5.00\r\nBegin VB.Form Form1 \r\n";
+    for (int i = 0; i < labels; ++i)
+      text += "   Begin VB.Label lblA \r\n      Caption         =   $\"Form1.frx\":0000\r\n      Index           =   " +
+              std::to_string(i) + "\r\n   End\r\n";
+    return ParseDesigner(text + "End\r\n", DesignerKind::Form, "Form1.frm", companion);
+  };
+  EXPECT_EQ(form(16)->VBControls().Item(16)->Properties("Caption").Value().AsString().size(), std::size_t{1} << 20);
+  for (int labels : {17, 3000}) {
+    try {
+      form(labels);
+      ADD_FAILURE() << labels << " labels accepted";
+    } catch (const vb::VbError& e) {
+      EXPECT_EQ(e.Number, vb::vbErrInvalidProcedureCall);
+      EXPECT_EQ(e.Description, "Form1.frm, line " + std::to_string(2 + 16 * 4 + 2) +
+                                   ": the texts its lines point at come to more than 16 MB at $\"Form1.frx\":0000; "
+                                   "no designer VB writes keeps that much");
+    }
+  }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 #include "support/ErrorOf.h"
 #include "vbrt/Strings.h"
@@ -248,10 +249,12 @@ TEST_F(KeptText, ACutCompanionTakesNewTextsPastItsLinesOrRefusesThem) {
   }
 }
 
-// Each line's record is judged by its own layout. A cut one stays unreadable: a new text that
-// would complete it (with other bytes) is refused, leaving the designer and the companion as they
-// were; one accepted leaves it as cut as it was, and reads back itself.
-TEST_F(KeptText, ACutRecordOfAnyKindIsNeverCompletedByANewText) {
+// Each line's record is judged by its own layout, as real files have it. A whole one is whole
+// and ends where its bytes do. A cut one (at any byte: inside a length, at a boundary, inside its
+// data) stays unreadable: a new text that would complete it (with other bytes) is refused,
+// leaving the designer and the companion as they were; one accepted leaves it as cut as it was,
+// and reads back itself.
+TEST_F(KeptText, EachRecordIsWholeOnlyInItsRealLayoutAndACutOneIsNeverCompleted) {
   const std::string head = Long("Form");
   struct Kind {
     const char* name;
@@ -259,27 +262,28 @@ TEST_F(KeptText, ACutRecordOfAnyKindIsNeverCompletedByANewText) {
     std::string line;    // the control's lines, the record at offset 8
     std::string record;  // the whole record
   } kinds[] = {
+      // A count of two, the longest item's length, then the items.
       {"list", "List", "   Begin VB.ListBox lstA \r\n      List            =   \"Form1.frx\":0008\r\n",
-       std::string("\x02\x00\x02\x00" "ab" "\x03\x00" "cde", 11)},
+       std::string("\x02\x00\x03\x00" "\x02\x00" "ab" "\x03\x00" "cde", 13)},
       {"item data", "ItemData", "   Begin VB.ListBox lstA \r\n      ItemData        =   \"Form1.frx\":0008\r\n",
        std::string("\x02\x00\x01\x00\x00\x00\x02\x00\x00\x00", 10)},
+      // The length of all that follows, the mark, the picture's own length, the picture.
       {"picture", "Picture", "   Begin VB.Image imgA \r\n      Picture         =   \"Form1.frx\":0008\r\n",
-       std::string("lt\x00\x00\x06\x00\x00\x00" "GIF89a", 14)},
+       std::string("\x0E\x00\x00\x00" "lt\x00\x00" "\x06\x00\x00\x00" "GIF89a", 18)},
+      // The length of all that follows, an OLE class id, the object's data.
+      {"picture of an OLE class", "Icon", "   Begin VB.PictureBox picA \r\n      Icon            =   \"Form1.frx\":0008\r\n",
+       std::string("\x14\x00\x00\x00" "\x04\x52\xE3\x0B\x91\x8F\xCE\x11\x9D\xE3\x00\xAA\x00\x4B\xB8\x51" "data", 24)},
       {"$ text", "Caption", "   Begin VB.Label lblA \r\n      Caption         =   $\"Form1.frx\":0008\r\n", Long("Hello")},
       {"plain text", "Text", "   Begin VB.TextBox txtA \r\n      Text            =   \"Form1.frx\":0008\r\n",
        companion::Record(std::string(300, 'h'), companion::Layout::Short)},
       {"control data", "OleObjectBlob", "   Begin MSComctlLib.Slider sldA \r\n      OleObjectBlob   =   \"Form1.frx\":0008\r\n",
        std::string("LB\x09\x00", 4)},
   };
-  struct Cut {
-    const char* name;
-    std::size_t keep;  // bytes of the record the file holds; npos: all but the last
-  } cuts[] = {{"one byte short", std::string::npos}, {"inside its length", 1}, {"inside its data", 6}, {"absent", 0}};
   const std::string set = "Set " + std::string(400, 's');
   for (const Kind& k : kinds)
-    for (const Cut& c : cuts) {
-      SCOPED_TRACE(std::string(k.name) + ", " + c.name);
-      const std::size_t keep = c.keep == std::string::npos ? k.record.size() - 1 : std::min(c.keep, k.record.size() - 1);
+    for (std::size_t keep = 0; keep <= k.record.size(); ++keep) {
+      SCOPED_TRACE(std::string(k.name) + ", " + std::to_string(keep) + " bytes of " + std::to_string(k.record.size()));
+      const bool all = keep == k.record.size();
       files.clear();
       files["FORM1.FRX"] = head + k.record.substr(0, keep);
       const std::string before = files["FORM1.FRX"];
@@ -290,14 +294,21 @@ TEST_F(KeptText, ACutRecordOfAnyKindIsNeverCompletedByANewText) {
       const int error = ErrorOf([&] { Caption("lblNew").SetValue(PropertyValue(set)); });
       const companion::Reference record{"Form1.frx", 8, k.line.find('$') != std::string::npos};
       const companion::RecordKind kind = companion::KindOf(k.property, record);
+      const bool other = kind == companion::RecordKind::Other;
+      // A control's own data lies whole as far as anyone can tell while the file holds any of it.
+      const std::optional<std::size_t> end = companion::RecordEnd(*companion::FromBytes(before), record, kind);
+      ASSERT_EQ(end.has_value(), all || (other && keep > 0));
+      if (all && !other) {
+        EXPECT_EQ(*end, before.size());
+      }
       // Any byte added completes a record one byte short; one whose layout only its control
       // knows is cut when the file holds none of it.
-      if (kind == companion::RecordKind::Other ? keep == 0 : keep == k.record.size() - 1) {
+      if (other ? keep == 0 : keep == k.record.size() - 1) {
         EXPECT_EQ(error, 380);
       }
-      // A control's own data lies whole as far as anyone can tell while the file holds any of it.
-      ASSERT_EQ(companion::HoldsWhole(*companion::FromBytes(before), record, kind),
-                kind == companion::RecordKind::Other && keep > 0);
+      if (all) {
+        EXPECT_EQ(error, 0);
+      }
       if (error) {
         EXPECT_EQ(error, 380);
         EXPECT_FALSE(form->CompanionAdded());
@@ -306,11 +317,78 @@ TEST_F(KeptText, ACutRecordOfAnyKindIsNeverCompletedByANewText) {
       }
       Save();
       EXPECT_EQ(files["FORM1.FRX"].substr(0, before.size()), before);
-      if (kind != companion::RecordKind::Other || keep == 0) {
-        EXPECT_FALSE(companion::HoldsWhole(*companion::FromBytes(files["FORM1.FRX"]), record, kind));
-      }
+      EXPECT_EQ(companion::HoldsWhole(*companion::FromBytes(files["FORM1.FRX"]), record, kind), end.has_value());
       EXPECT_EQ(Open(form->Text())->VBControls().Item("lblNew")->Properties("Caption").Value().AsString(), set);
     }
+}
+
+// A form as VB writes it, its list and, last, its icon in the layouts real files have: every one
+// of twelve captions is set, a long one or one of CR LF lines, and the list and icon read as they
+// did.
+TEST_F(KeptText, EveryCaptionIsSetPastAListAndAnIconAtTheEnd) {
+  const std::string list("\x02\x00\x03\x00" "\x02\x00" "ab" "\x03\x00" "cde", 13);
+  const std::string icon = std::string("\x0E\x03\x00\x00" "lt\x00\x00" "\x06\x03\x00\x00", 12) + std::string(774, 'i');
+  std::string lines;
+  while (lines.size() < 339) lines += "A line\r\n";
+  lines.resize(339);
+  for (const std::string& caption : {std::string(3518, 'n'), lines}) {
+    files["FORM1.FRX"] = Long("Form") + list + icon;
+    std::string block = "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Caption         =   $\"Form1.frx\":0000\r\n"
+                        "   Icon            =   \"Form1.frx\":0015\r\n"
+                        "   Begin VB.ListBox lstA \r\n      List            =   \"Form1.frx\":0008\r\n   End\r\n";
+    for (int i = 0; i < 12; ++i)
+      block += "   Begin VB.Label lblA \r\n      Caption         =   \"A\"\r\n      Index           =   " + std::to_string(i) +
+               "\r\n   End\r\n";
+    form = Open(block + "End\r\n");
+    for (long i = 2; i <= 13; ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_EQ(ErrorOf([&] { form->VBControls().Item(i)->Properties("Caption").SetValue(PropertyValue(caption)); }), 0);
+    }
+    const std::string before = files["FORM1.FRX"];
+    Save();
+    const auto after = companion::FromBytes(files["FORM1.FRX"]);
+    EXPECT_EQ(files["FORM1.FRX"].substr(0, before.size()), before);
+    EXPECT_EQ(companion::RecordEnd(*after, {"Form1.frx", 8, false}, companion::RecordKind::List), 0x15u);
+    EXPECT_EQ(companion::RecordEnd(*after, {"Form1.frx", 0x15, false}, companion::RecordKind::Picture), before.size());
+    form = Open(form->Text());
+    for (long i = 2; i <= 13; ++i) EXPECT_EQ(form->VBControls().Item(i)->Properties("Caption").Value().AsString(), caption);
+  }
+}
+
+// A picture line pointing at bytes the file holds, but not in a picture's layout: no mark and too
+// short for a class id, a picture longer than the record that holds it, a text. None is whole.
+TEST(CompanionRecords, APictureOutOfItsLayoutIsNotWhole) {
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"no mark", std::string("\x0C\x00\x00\x00" "GIF89a\x01\x00\x01\x00\x00\x00", 16)},
+      {"a picture longer than its record", std::string("\x14\x00\x00\x00" "lt\x00\x00" "\x0D\x00\x00\x00" "GIF89a\x01\x00\x01\x00\x00\x00", 24)},
+      {"a record too short for the mark", std::string("\x06\x00\x00\x00" "lt\x00\x00\x00\x00" "GIF89a", 16)},
+      {"a $ text", Long("Hello")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(companion::HoldsWhole(*companion::FromBytes(c.bytes), {"Form1.frx", 0, false},
+                                       companion::RecordKind::Picture));
+  }
+}
+
+// A list claiming more than any text VB stores (65,535 items of 65,535 bytes, in a file of 8 GB
+// that holds them) is not taken for whole, and judging it reads a megabyte or two.
+TEST(CompanionRecords, AListClaimingGigabytesIsJudgedAfterAMegabyte) {
+  class Huge final : public companion::Source {
+   public:
+    std::size_t Size() const override { return std::size_t{8} << 30; }
+    std::string Read(std::size_t at, std::size_t count) const override {
+      const std::size_t n = std::min(count, Size() - std::min(at, Size()));
+      read += n;
+      return std::string(n, '\xFF');
+    }
+    mutable std::size_t read = 0;
+  } huge;
+  EXPECT_FALSE(companion::HoldsWhole(huge, {"Form1.frx", 0, false}, companion::RecordKind::List));
+  EXPECT_LT(huge.read, std::size_t{4} << 20);
 }
 
 // The refusal names the record it would have changed, whatever the companion's name.

@@ -1,0 +1,40 @@
+// The record check over folders of real projects (see RecordCheck.h): prints each fault, then
+// the records read, by kind; exits 1 on a fault, 2 when a folder is missing or holds no designer
+// (a check over nothing is no pass).
+//
+//   qv_record_check FOLDER...
+#include <filesystem>
+#include <iostream>
+
+#include "RecordCheck.h"
+#include "vbrt/FileNames.h"
+
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  if (argc < 2) {
+    std::cerr << "usage: qv_record_check FOLDER...\n";
+    return 2;
+  }
+  corpus::RecordTally tally;
+  for (int i = 1; i < argc; ++i) {
+    const fs::path folder(argv[i]);
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+      std::cerr << vb::ShownPath(folder) << ": the folder does not exist\n";
+      return 2;
+    }
+    const long before = tally.designers;
+    corpus::CheckRecordsUnder(folder, tally);
+    if (tally.designers == before) {
+      std::cerr << "no designer (.frm, .ctl, .pag, .dob, .dsr) in " << vb::ShownPath(folder) << ": nothing was checked\n";
+      return 2;
+    }
+  }
+  for (const std::string& fault : tally.faults) std::cout << fault << "\n";
+  std::cout << "records: " << tally.designers << " designers;";
+  for (const char* kind : {"$ text", "text", "list", "item data", "picture", "control's own"})
+    std::cout << " " << tally.kinds[kind] << " " << kind << ",";
+  std::cout << " " << tally.beyond << " past their file's end, " << tally.missing << " naming no file beside; "
+            << tally.faults.size() << " wrong\n";
+  return tally.faults.empty() ? 0 : 1;
+}

@@ -772,7 +772,7 @@ TEST(ProjectFiles, OneDamagedProjectLeavesTheGroupsOthersOpenAndItsEntryKept) {
 
 // Controls nested far deeper than any form would overflow the stack of a recursive reader; the
 // form is refused with the line where the nesting goes too deep, and the rest of the project opens.
-TEST(ProjectFiles, AFormNestedThousandsDeepIsAnInvalidFileFormat) {
+TEST(ProjectFiles, AFormNestedThousandsDeepIsRefusedByItsReaderNamingTheLine) {
   TempCopy copy(OwnFixtures());
   std::string frm = "VERSION 5.00\r\nBegin VB.Form frmOrder\r\n";
   for (int i = 0; i < 19000; ++i) frm += "Begin VB.Frame Frame" + std::to_string(i) + "\r\n";
@@ -781,13 +781,17 @@ TEST(ProjectFiles, AFormNestedThousandsDeepIsAnInvalidFileFormat) {
   vb::WriteFileAtomic(copy / "Main/frmOrder.frm", frm);
   VBE vbe;
   auto project = vbe.OpenProject(vb::PathText(copy / "Main/Main.vbp"));
-  EXPECT_EQ(project->VBComponents().Count(), 4);
-  ASSERT_EQ(project->LoadErrors().size(), 1u);
-  EXPECT_EQ(project->LoadErrors()[0].Number, 321);
-  EXPECT_NE(project->LoadErrors()[0].Description.find("Invalid file format: " + vb::PathText(copy / "Main/frmOrder.frm") +
-                                                      ", line 1002: "),
-            std::string::npos)
-      << project->LoadErrors()[0].Description;
+  // The designer's reader keeps the one count of its depth: the open takes the form as text, and
+  // its designer is refused when first read, by file and line, never by running out of stack.
+  EXPECT_TRUE(project->LoadErrors().empty());
+  try {
+    project->VBComponents().Item("frmOrder")->Designer();
+    ADD_FAILURE() << "a designer nested 19,000 levels was read";
+  } catch (const vb::VbError& e) {
+    EXPECT_EQ(e.Number, vb::vbErrInvalidProcedureCall);
+    EXPECT_NE(e.Description.find("frmOrder.frm, line 1002: controls nested deeper than 1000 levels"), std::string::npos)
+        << e.Description;
+  }
 }
 
 // A name the IDE could not have written, one that tools would take for a path or that would end a

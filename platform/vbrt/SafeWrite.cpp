@@ -567,8 +567,11 @@ int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, 
   timespec clock {};
   ::clock_gettime(CLOCK_REALTIME, &clock);
   unsigned long long begun = static_cast<unsigned long long>(clock.tv_sec) * 1000000000ULL + static_cast<unsigned long long>(clock.tv_nsec);
+  // An order that can go no higher (a clock once far ahead) stays there: records of one order
+  // are told apart by when each was written (RecordsOf).
   for (const auto& earlier : RecordsOf(id, RecordNames()))
-    if (const auto name = ReadRecordName(earlier.filename().string())) begun = std::max(begun, name->begun + 1);
+    if (const auto name = ReadRecordName(earlier.filename().string()))
+      begun = std::max(begun, name->begun == ULLONG_MAX ? ULLONG_MAX : name->begun + 1);
   std::random_device rd;
   record = folder / (id.Key() + std::to_string(begun) + "-" + std::to_string(rd()));
   // Made whole under a name no open looks at, and locked from the start, so that no other
@@ -598,14 +601,30 @@ int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, 
 
 // The records of the file `id` names (its device, inode and birth, all three: a record of another
 // file, on another device or on the same inode freed and taken since, is never this file's), in
-// the user's folder, the newest first; none when it has none.
+// the user's folder, the newest first; none when it has none. Records of one order (an earlier
+// version's, which have none, or an order that went no higher) are newer as they were written
+// later, never as the folder happens to list them.
 std::vector<fs::path> RecordsOf(const Identity& id, const std::vector<std::string>& names) {
-  std::vector<std::pair<unsigned long long, fs::path>> found;
+  struct Found {
+    unsigned long long begun;
+    long long written;
+    fs::path record;
+  };
+  std::vector<Found> found;
   for (const auto& name : names)
-    if (const auto read = ReadRecordName(name); read && read->id == id) found.emplace_back(read->begun, RecordFolder() / name);
-  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (const auto read = ReadRecordName(name); read && read->id == id) {
+      fs::path record = RecordFolder() / name;
+      struct stat st {};
+      const long long written = ::lstat(record.c_str(), &st) == 0
+                                    ? static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec
+                                    : 0;
+      found.push_back({read->begun, written, std::move(record)});
+    }
+  std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    return a.begun != b.begun ? a.begun > b.begun : a.written > b.written;
+  });
   std::vector<fs::path> records;
-  for (auto& [begun, record] : found) records.push_back(std::move(record));
+  for (auto& f : found) records.push_back(std::move(f.record));
   return records;
 }
 
@@ -1096,7 +1115,10 @@ Judged FinishRecordedWrite(const fs::path& record, const fs::path& file, const I
   }
   left.told.push_back(ShownPath(file) + " was changed since a save of it was cut short and is kept as it is; the text that save was writing is in " +
                       ShownPath(kept));
-  return Judged::kSettled;
+  // The old text whole, its file's status changed since (a check-in, a new name): that save may
+  // never have written a byte, and what an older save cut short left in the file is still that
+  // save's to finish.
+  return now == old ? Judged::kPassed : Judged::kSettled;
 }
 
 // A text a save wrote aside for a file that was never made (a new component's first save, cut

@@ -172,11 +172,29 @@ void VSSItem::Checkout(const std::string&, const std::string& local, long) {
   if (auto held = store_->CheckoutOf(snapshot_->entry.path))
     Fail(kErrCheckedOut, "'" + Name() + "' is checked out by " + held->user);
   std::string path = local.empty() ? LocalSpec() : local;
-  // The latest version becomes the working copy, unless a writable copy already holds work.
+  // The latest version becomes the working copy, unless a writable copy already holds work. A
+  // read-only copy that holds it already (checked in just now, to be kept checked out) is only
+  // made writable: the same file, unchanged, so that a session that read or saved it can go on
+  // saving it over itself.
   if (!path.empty()) {
-    if (!Exists(path) || vb::IsReadOnly(vb::HostPath(path)))
-      WriteWorkingCopy(path, store_->Content(Current().entry.blob));
-    vb::SetReadOnly(vb::HostPath(path), false);
+    const std::filesystem::path copy = vb::HostPath(path);
+    if (!Exists(path) || vb::IsReadOnly(copy)) {
+      std::string latest = store_->Content(Current().entry.blob);
+      std::error_code ec;
+      const auto holds = [&] {
+        // A link is never taken for the copy: it is replaced, as before.
+        if (std::filesystem::symlink_status(copy, ec).type() != std::filesystem::file_type::regular ||
+            std::filesystem::file_size(copy, ec) != latest.size() || ec)
+          return false;
+        try {
+          return vb::ReadFileBytes(copy) == latest;
+        } catch (const vb::VbError&) {
+          return false;
+        }
+      }();
+      if (!holds) WriteWorkingCopy(path, latest);
+    }
+    vb::SetReadOnly(copy, false);
   }
   store_->AddCheckout(snapshot_->entry.path, user_, path);
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -343,6 +344,87 @@ TEST_F(SafeWriteTest, TheNewestOfAFilesRecordsIsJudgedFirst) {
                                " was left half-written by a save cut short; its whole new text is put back");
   EXPECT_EQ(Get(app), second);
   EXPECT_TRUE(Names(Records()).empty());
+}
+
+// Two saves of one file cut short in turn, their records in shapes other than this build's own
+// fresh pair, each listed first and last by the folder: names an earlier build gave (no order of
+// their own: the record written last is the newer), an order that can go no higher (a clock once
+// far ahead, a record from elsewhere), and a second save killed before its first byte whose file
+// has been made read-only and writable again since (a check-in and a check-out). Each time the newer save's text, or, where it never
+// began, the first save's, is what the file holds afterwards, and nothing is left waiting.
+TEST_F(SafeWriteTest, TheNewerOfTwoRecordsWinsWhateverTheirNamesAndOrder) {
+  const std::string head = "Attribute VB_Name = \"modS\"\r\n";
+  const std::string old = head + "' old\r\n", first = head + "' " + std::string(200, 'a') + "\r\n";
+  const std::string second = first.substr(0, first.size() - 5) + "' the second session's text, longer\r\n";
+  // A record's name up to its order: "DEVICE-INODE-BIRTH-".
+  const auto key = [](const std::string& name) {
+    std::size_t at = 0;
+    for (int i = 0; i < 3; ++i) at = name.find('-', at) + 1;
+    return name.substr(0, at);
+  };
+  const auto renameEach = [&](const std::function<std::string(const std::string&)>& to) {
+    for (const auto& name : Names(Records())) fs::rename(Records() / name, Records() / to(name));
+  };
+  struct Row {
+    const char* name;
+    std::function<void()> betweenSaves;  // after the first cut
+    bool secondBegins;                   // the second save wrote a byte before its kill
+    std::function<void()> afterSaves;
+  };
+  const fs::path app = root / "App" / "modS.bas";
+  const Row rows[] = {
+      {"names an earlier build gave", nullptr, true,
+       [&] {
+         renameEach([&](const std::string& name) {
+           return key(name) + name.substr(name.rfind('-') + 1);
+         });
+       }},
+      {"the first record's order as high as it goes", [&] {
+         renameEach([&](const std::string& name) {
+           return key(name) + "18446744073709551615" + name.substr(name.rfind('-'));
+         });
+       }, true, nullptr},
+      {"the second save killed before its first byte, the file checked in and out since", nullptr, false,
+       [&] {
+         fs::permissions(app, fs::perms::owner_write, fs::perm_options::remove);
+         fs::permissions(app, fs::perms::owner_write, fs::perm_options::add);
+       }},
+  };
+  for (const Row& row : rows) {
+    for (const bool newerFirst : {true, false}) {
+      SCOPED_TRACE(std::string(row.name) + (newerFirst ? ", the newer listed first" : ", the older listed first"));
+      qvtest::MakeWritable(root);
+      fs::remove(app);
+      fs::remove(root / "Other" / "modS.bas");
+      fs::remove_all(root / "data");
+      CutAWriteShort(first, "modS.bas", old);
+      if (row.betweenSaves) row.betweenSaves();
+      const std::string torn = Get(app);
+      const std::string text = row.secondBegins ? second : torn + "\n";
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      KillAWriteHalfWay(app, text);
+      ASSERT_EQ(Get(app) == torn, !row.secondBegins);
+      ASSERT_EQ(Names(Records()).size(), 2u);
+      // Which is newer, by when each was written: renames keep it.
+      const auto written = [&](const std::string& name) { return fs::last_write_time(Records() / name); };
+      if (row.afterSaves) row.afterSaves();
+      for (int i = 0; i < 200; ++i) {
+        std::vector<std::string> listed;
+        for (const auto& e : fs::directory_iterator(Records())) listed.push_back(e.path().filename().string());
+        ASSERT_EQ(listed.size(), 2u);
+        if ((written(listed[0]) > written(listed[1])) == newerFirst) break;
+        const std::string& moved = listed[i % 2];
+        fs::rename(Records() / moved, Records() / (moved.substr(0, moved.rfind('-') + 1) + std::to_string(1000 + i)));
+      }
+      const LeftWrites found = FinishWritesLeftFor({root / "Other" / "modS.bas"});
+      EXPECT_TRUE(found.failed.empty());
+      EXPECT_EQ(Get(app), row.secondBegins ? second : first);
+      EXPECT_FALSE(found.told.empty());
+      EXPECT_EQ(found.told.back(), (root / "Other" / "modS.bas").string() +
+                                      " was left half-written by a save cut short; its whole new text is put back");
+      for (const auto& name : Names(Records())) EXPECT_TRUE(name.starts_with("kept ")) << name;
+    }
+  }
 }
 
 // A records folder that cannot take a record (a file in its place here; read-only or full alike)

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "registry/Registry.h"
 #include "vss/Store.h"
 #include "support/Writable.h"
+#include "vbrt/Paths.h"
 
 namespace {
 
@@ -175,6 +177,34 @@ TEST_F(VssTest, ItemsWhoseNamesDifferInsideACharacterAreTwoWorkingCopies) {
   other->VSSItem("$/Shop/" + d)->Get((dir / "d.bas").string());
   EXPECT_EQ(Read(dir / "g.bas"), "' G edited\r\n");
   EXPECT_EQ(Read(dir / "d.bas"), "' D\r\n");
+}
+
+// A check-in that keeps the file checked out (the multi check-in's update) takes the copy out again
+// as it stands when it holds the latest version already: only made writable, the same file with
+// the same time, so that a session holding it open, which saved it just before, can go on saving
+// it and is not told it changed on disk; a copy made read-only with another text is still
+// replaced by the latest version.
+TEST_F(VssTest, ACheckoutOfACopyHoldingTheLatestVersionLeavesTheFileAsItIs) {
+  auto bob = Logon("Bob", "secret");
+  auto mine = bob->VSSItem("$/Shop/modMain.bas");
+  const fs::path local = dir / "work" / "modMain.bas";
+  mine->Get();
+  mine->Checkout();
+  std::ofstream(local, std::ios::binary) << "saved by the session\r\n";
+  mine->Checkin();
+  const std::optional<vb::FileStamp> checkedIn = vb::StampOf(local);
+  mine->Checkout();
+  EXPECT_FALSE(ReadOnly(local));
+  EXPECT_EQ(vb::StampOf(local), checkedIn);
+  EXPECT_EQ(Read(local), "saved by the session\r\n");
+  mine->Checkin();
+  fs::permissions(local, fs::perms::owner_write, fs::perm_options::add);
+  std::ofstream(local, std::ios::binary) << "not the latest\r\n";
+  fs::permissions(local, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  mine->Checkout();
+  EXPECT_EQ(Read(local), "saved by the session\r\n");
+  EXPECT_FALSE(ReadOnly(local));
 }
 
 // A name at any level that can't be a file name is refused on the way in, and nothing is stored.

@@ -384,5 +384,37 @@ TEST_F(LineStorageTest, AFailingPassAtEveryLineChangesNothing) {
   EXPECT_EQ(component->FileText(), vb::Replace(before, "Option Explicit", "Option Base 1"));
 }
 
+// A line read with a lone CR in it (a module of CR LF lines keeps it as a character of its line)
+// handed back to ReplaceLine is split there: the second part is a view of the module's own text,
+// which must still be there when it is inserted, after the replacement has reclaimed unused text.
+TEST_F(LineStorageTest, ALineOfTheModuleHandedBackWithABreakInItIsCopiedWhole) {
+  Model model{{"x = 1 ' one\rtwo", std::string(2000, 'y')}, false};
+  auto component = Open(model);
+  CodeModule& cm = *component->CodeModule();
+  // Unused text now outgrows the live text: the next change reclaims it.
+  cm.ReplaceLine(2, "z");
+  cm.ReplaceLine(2, cm.Line(1));
+  ASSERT_EQ(cm.CountOfLines(), 3);
+  EXPECT_EQ(cm.Line(1), "x = 1 ' one\rtwo");
+  EXPECT_EQ(cm.Line(2), "x = 1 ' one");
+  EXPECT_EQ(cm.Line(3), "two");
+}
+
+// ReplaceLine with a text of several lines replaces one line and inserts the rest: refused at the
+// cap after the first part went in, it still changes nothing, in an edit or not.
+TEST_F(LineStorageTest, AReplacementOfSeveralLinesRefusedAtTheCapChangesNothing) {
+  const SmallStore store(8 * 1024);
+  Model model{{}, true};
+  for (int i = 0; i < 300; ++i) model.lines.push_back("x = " + std::to_string(i));
+  auto component = Open(model);
+  component->SetIsDirty(false);
+  CodeModule& cm = *component->CodeModule();
+  const auto error = vb::Try([&] { cm.ReplaceLine(300, "' short\r\n" + std::string(7000, 'q')); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->Number, vb::vbErrOutOfMemory);
+  Check(*component, model, "after the refused replacement");
+  EXPECT_FALSE(component->IsDirty());
+}
+
 }  // namespace
 }  // namespace vbide

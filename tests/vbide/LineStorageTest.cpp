@@ -416,5 +416,53 @@ TEST_F(LineStorageTest, AReplacementOfSeveralLinesRefusedAtTheCapChangesNothing)
   EXPECT_FALSE(component->IsDirty());
 }
 
+// An outer edit taken back takes back what an inner one committed, leaves another module's change
+// alone, and the procedure map, Members and Find read the module as it was again.
+TEST_F(LineStorageTest, AnOuterEditTakenBackTakesBackWhatAnInnerOneCommitted) {
+  Model a{{"Option Explicit", "", "Sub One()", "    x = 1", "End Sub", "", "Function Two() As Long", "    Two = 2", "End Function"}, true, "modA"};
+  Model b{{"Sub B()", "End Sub"}, false, "modB"};
+  auto ca = Open(a);
+  auto cb = Open(b);
+  ca->SetIsDirty(false);
+  CodeModule& ma = *ca->CodeModule();
+  CodeModule& mb = *cb->CodeModule();
+  const std::string before = ca->FileText();
+  const long twoStart = ma.ProcStartLine("Two", vbext_pk_Proc);
+  const long members = ma.Members().Count();
+  EXPECT_TRUE(vb::Try([&] {
+    CodeModule::Edit outer(ma);
+    ma.InsertLines(4, "    y = 1\r\n    z = 2");  // plain: the map moves
+    EXPECT_EQ(ma.ProcStartLine("Two", vbext_pk_Proc), twoStart + 2);
+    {
+      CodeModule::Edit inner(ma);
+      ma.ReplaceLine(3, "Sub Three()");
+      ma.DeleteLines(ma.CountOfLines());
+      ma.InsertLines(ma.CountOfLines() + 1, "End Function\r\nSub Four()\r\nEnd Sub");
+      mb.ReplaceLine(1, "Sub BB()");
+      inner.Commit();
+    }
+    EXPECT_EQ(ma.Members().Count(), members + 1);
+    ma.DeleteLines(1, 2);
+    vb::Raise(vb::vbErrInvalidProcedureCall);
+  }));
+  EXPECT_EQ(ca->FileText(), before);
+  EXPECT_FALSE(ca->IsDirty());
+  EXPECT_EQ(ma.ProcStartLine("Two", vbext_pk_Proc), twoStart);
+  EXPECT_EQ(ma.Members().Count(), members);
+  long sl = 1, sc = 1, el = 0, ec = 0;
+  EXPECT_FALSE(ma.Find("Three", sl, sc, el, ec));
+  sl = 1; sc = 1; el = 0; ec = 0;
+  EXPECT_TRUE(ma.Find("Two = 2", sl, sc, el, ec));
+  EXPECT_EQ(sl, 8);
+  EXPECT_EQ(mb.Line(1), "Sub BB()");
+  // A second edit on the same module after the first.
+  {
+    CodeModule::Edit again(ma);
+    ma.ReplaceLine(1, "Option Base 1");
+    again.Commit();
+  }
+  EXPECT_EQ(ma.Line(1), "Option Base 1");
+}
+
 }  // namespace
 }  // namespace vbide

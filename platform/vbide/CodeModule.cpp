@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 #include <unordered_set>
 
@@ -470,12 +471,18 @@ void CodeModule::ReplaceLine(long line, std::string_view text) {
   std::size_t first = npos;
   if (mapValid_ && !SameStructure(at, parts[0], first)) mapValid_ = false;
   const bool oneLine = parts.size() == 1;
+  // A text of several lines is a replacement and an insert, one edit: refused at the cap after
+  // the first it takes the first back; and while it is open the store keeps its text, which the
+  // parts may be views of (a line read with a lone CR in it, handed back).
+  std::optional<Edit> edit;
+  if (!oneLine) edit.emplace(*this);
   const LineStore::Piece was = lines_.PieceAt(at);
   lines_.Replace(at, parts[0]);
   if (Noting()) undo_.emplace_back(std::in_place_type<Replaced>, at, was);
   if (!oneLine) {
     parts.erase(parts.begin());
     InsertKeepingMap(at + 1, parts);
+    edit->Commit();
   }
   ++revision_;
   // The line went on (or not) as before: the next line down finds its statement's start here.

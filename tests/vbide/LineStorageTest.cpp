@@ -384,5 +384,85 @@ TEST_F(LineStorageTest, AFailingPassAtEveryLineChangesNothing) {
   EXPECT_EQ(component->FileText(), vb::Replace(before, "Option Explicit", "Option Base 1"));
 }
 
+// A line read with a lone CR in it (a module of CR LF lines keeps it as a character of its line)
+// handed back to ReplaceLine is split there: the second part is a view of the module's own text,
+// which must still be there when it is inserted, after the replacement has reclaimed unused text.
+TEST_F(LineStorageTest, ALineOfTheModuleHandedBackWithABreakInItIsCopiedWhole) {
+  Model model{{"x = 1 ' one\rtwo", std::string(2000, 'y')}, false};
+  auto component = Open(model);
+  CodeModule& cm = *component->CodeModule();
+  // Unused text now outgrows the live text: the next change reclaims it.
+  cm.ReplaceLine(2, "z");
+  cm.ReplaceLine(2, cm.Line(1));
+  ASSERT_EQ(cm.CountOfLines(), 3);
+  EXPECT_EQ(cm.Line(1), "x = 1 ' one\rtwo");
+  EXPECT_EQ(cm.Line(2), "x = 1 ' one");
+  EXPECT_EQ(cm.Line(3), "two");
+}
+
+// ReplaceLine with a text of several lines replaces one line and inserts the rest: refused at the
+// cap after the first part went in, it still changes nothing, in an edit or not.
+TEST_F(LineStorageTest, AReplacementOfSeveralLinesRefusedAtTheCapChangesNothing) {
+  const SmallStore store(8 * 1024);
+  Model model{{}, true};
+  for (int i = 0; i < 300; ++i) model.lines.push_back("x = " + std::to_string(i));
+  auto component = Open(model);
+  component->SetIsDirty(false);
+  CodeModule& cm = *component->CodeModule();
+  const auto error = vb::Try([&] { cm.ReplaceLine(300, "' short\r\n" + std::string(7000, 'q')); });
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->Number, vb::vbErrOutOfMemory);
+  Check(*component, model, "after the refused replacement");
+  EXPECT_FALSE(component->IsDirty());
+}
+
+// An outer edit taken back takes back what an inner one committed, leaves another module's change
+// alone, and the procedure map, Members and Find read the module as it was again.
+TEST_F(LineStorageTest, AnOuterEditTakenBackTakesBackWhatAnInnerOneCommitted) {
+  Model a{{"Option Explicit", "", "Sub One()", "    x = 1", "End Sub", "", "Function Two() As Long", "    Two = 2", "End Function"}, true, "modA"};
+  Model b{{"Sub B()", "End Sub"}, false, "modB"};
+  auto ca = Open(a);
+  auto cb = Open(b);
+  ca->SetIsDirty(false);
+  CodeModule& ma = *ca->CodeModule();
+  CodeModule& mb = *cb->CodeModule();
+  const std::string before = ca->FileText();
+  const long twoStart = ma.ProcStartLine("Two", vbext_pk_Proc);
+  const long members = ma.Members().Count();
+  EXPECT_TRUE(vb::Try([&] {
+    CodeModule::Edit outer(ma);
+    ma.InsertLines(4, "    y = 1\r\n    z = 2");  // plain: the map moves
+    EXPECT_EQ(ma.ProcStartLine("Two", vbext_pk_Proc), twoStart + 2);
+    {
+      CodeModule::Edit inner(ma);
+      ma.ReplaceLine(3, "Sub Three()");
+      ma.DeleteLines(ma.CountOfLines());
+      ma.InsertLines(ma.CountOfLines() + 1, "End Function\r\nSub Four()\r\nEnd Sub");
+      mb.ReplaceLine(1, "Sub BB()");
+      inner.Commit();
+    }
+    EXPECT_EQ(ma.Members().Count(), members + 1);
+    ma.DeleteLines(1, 2);
+    vb::Raise(vb::vbErrInvalidProcedureCall);
+  }));
+  EXPECT_EQ(ca->FileText(), before);
+  EXPECT_FALSE(ca->IsDirty());
+  EXPECT_EQ(ma.ProcStartLine("Two", vbext_pk_Proc), twoStart);
+  EXPECT_EQ(ma.Members().Count(), members);
+  long sl = 1, sc = 1, el = 0, ec = 0;
+  EXPECT_FALSE(ma.Find("Three", sl, sc, el, ec));
+  sl = 1; sc = 1; el = 0; ec = 0;
+  EXPECT_TRUE(ma.Find("Two = 2", sl, sc, el, ec));
+  EXPECT_EQ(sl, 8);
+  EXPECT_EQ(mb.Line(1), "Sub BB()");
+  // A second edit on the same module after the first.
+  {
+    CodeModule::Edit again(ma);
+    ma.ReplaceLine(1, "Option Base 1");
+    again.Commit();
+  }
+  EXPECT_EQ(ma.Line(1), "Option Base 1");
+}
+
 }  // namespace
 }  // namespace vbide

@@ -1,6 +1,8 @@
 // Comment blocks, Comment and Uncomment Block, and the selection-case commands on a code pane.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RecoderTest.h"
 #include "vbide/LineStore.h"
 
@@ -155,6 +157,34 @@ TEST_F(CommentAndCaseTest, APassRefusedAtTheSizeLimitChangesNothing) {
     Write_Uncomment_Block(*pane);
   }
   EXPECT_EQ(LinesOf(*cm), original);
+}
+
+// Fifty rounds of each whole-module command leave the module holding a few times its text: each
+// pass is one edit, and what it left unused is reclaimed when it lands.
+TEST_F(CommentAndCaseTest, FiftyRoundsOfEachCommandKeepTheModuleAFewTimesItsText) {
+  Lines lines;
+  for (int i = 0; i < 2000; ++i) lines.push_back("    x" + std::to_string(i) + " = Total(" + std::to_string(i) + ") + 1");
+  auto cm = Pane(lines);
+  const struct {
+    const char* name;
+    std::function<void()> there, back;
+  } commands[] = {
+      {"comments", [&] { Write_Comment_Block(*pane); }, [&] { Write_Uncomment_Block(*pane); }},
+      {"case", [&] { MakeSelectionCase(*pane, "ucase"); }, [&] { MakeSelectionCase(*pane, "lcase"); }},
+  };
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command.name);
+    for (int round = 0; round < 50; ++round) {
+      for (const auto& pass : {command.there, command.back}) {
+        pane->SetSelection(1, 1, 2000, 30);
+        pass();
+      }
+      std::size_t text = 0;
+      for (long line = 1; line <= cm->CountOfLines(); ++line) text += cm->Line(line).size();
+      ASSERT_LE(cm->HeldSize(), 4 * text + 4096) << round;
+    }
+  }
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(CommentAndCaseTest, CaseCommandsChangeOnlyTheSelectedCharacters) {

@@ -324,7 +324,9 @@ CodeModule::Edit::Edit(CodeModule& module)
 CodeModule::Edit::~Edit() {
   if (!open_) return;
   module_.TakeBack(mark_);
-  if (module_.parent_ && !wasChanged_) module_.parent_->SetIsDirty(false);
+  // Marking the component saved would also mark its designer saved: a designer changed while
+  // the edit was open keeps the component changed, so that its change is still saved.
+  if (module_.parent_ && !wasChanged_ && !module_.parent_->DesignerChanged()) module_.parent_->SetIsDirty(false);
   Commit();
 }
 

@@ -138,7 +138,9 @@ void VBComponent::CheckWritable() const {
 
 void VBComponent::MarkChanged() { dirty_ = true; }
 
-bool VBComponent::IsDirty() const { return dirty_ || (designer_ && designer_->IsDirty()); }
+bool VBComponent::IsDirty() const { return dirty_ || DesignerChanged(); }
+
+bool VBComponent::DesignerChanged() const { return designer_ && designer_->IsDirty(); }
 
 // Marking a component saved takes the designer's state as the file's.
 void VBComponent::SetIsDirty(bool dirty) {

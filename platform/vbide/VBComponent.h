@@ -70,6 +70,7 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
 
   bool IsDirty() const;
   void SetIsDirty(bool dirty);
+  bool DesignerChanged() const;  // its designer holds a change not yet saved
   bool Saved() const { return !IsDirty(); }
   // Writes the component to path and takes that name; the binary companion follows it.
   void SaveAs(const std::string& path);

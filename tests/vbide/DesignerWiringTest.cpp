@@ -77,6 +77,31 @@ TEST(ComponentDesigner, SampleFormOpensChangesSaveAndReopenWhileUntouchedFilesSt
   EXPECT_EQ(after.substr(after.find("Attribute VB_Name")), formBefore.substr(formBefore.find("Attribute VB_Name")));
 }
 
+// A code edit taken back leaves a form as unsaved as its designer is: a control changed while the
+// edit was open is still saved by the next save, though the code is as it was.
+TEST(ComponentDesigner, ACodeEditTakenBackKeepsTheDesignersChangeUnsaved) {
+  TempCopy copy(SharedSample());
+  VBE vbe;
+  vbe.OpenProjectGroup(vb::PathText(copy / "Sample.vbg"));
+  auto form = vbe.VBProjects().Item(1)->VBComponents().Item("frmMain");
+  auto designer = form->Designer();
+  auto cm = form->CodeModule();
+  const std::string code = cm->Lines(1, cm->CountOfLines());
+  {
+    CodeModule::Edit edit(*cm);
+    cm->ReplaceLine(1, "' taken back");
+    designer->VBControls().Item("cmdOK")->Properties("Caption").SetValue(std::string("Go"));
+  }  // not committed
+  EXPECT_EQ(cm->Lines(1, cm->CountOfLines()), code);
+  EXPECT_TRUE(designer->IsDirty());
+  EXPECT_TRUE(form->IsDirty());
+  vbe.SaveAll(false);
+  VBE again;
+  again.OpenProjectGroup(vb::PathText(copy / "Sample.vbg"));
+  auto reread = again.VBProjects().Item(1)->VBComponents().Item("frmMain")->Designer();
+  EXPECT_EQ(reread->VBControls().Item("cmdOK")->Properties("Caption").Value().AsString(), "Go");
+}
+
 // Names hold the code page's letters, as VB's do: a control, a component and a project may be
 // named with ö, ß or š; × and ÷ are no letters. A procedure named with Š is a member under its whole
 // name, and a whole-word Find never stops a name at such a letter.

@@ -10,6 +10,7 @@
 #include "vbrt/App.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Strings.h"
 
@@ -110,8 +111,9 @@ std::string frmVBError::EmailSubject() {
 
 std::string frmVBError::EmailBody() const {
   const std::string sixBlanks = "      ";
-  return "Error No - " + txtErrorNo.Text() + sixBlanks + "Source - " + txtSource.Text() + sixBlanks + "Desc - " +
-         txtDescription.Text() + sixBlanks + "Reproduce - " + vb::Replace(txtReproduce.Text(), vb::vbCrLf, " ");
+  return vb::PlainText("Error No - " + txtErrorNo.Text() + sixBlanks + "Source - " + txtSource.Text() + sixBlanks +
+                       "Desc - " + txtDescription.Text() + sixBlanks + "Reproduce - " +
+                       vb::Replace(txtReproduce.Text(), vb::vbCrLf, " "));
 }
 
 std::string frmVBError::EmailAddress() const {

@@ -119,7 +119,7 @@ void frmAutoDocError::cmdLog_Click() {
   // A log that could not be written must not be reported as created.
   vb::Guard("frmAutoDocError", "cmdLog_Click", [&] {
     const std::string path = LogPath();
-    vb::WriteFileAtomic(vb::HostPath(path), LogText());
+    vb::WriteFileAtomic(vb::HostPath(path), vb::PlainText(LogText()));
     vb::MsgBox(vb::ShownPath(vb::HostPath(path)) + " created.", vb::vbInformation);
   });
 }

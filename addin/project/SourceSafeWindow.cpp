@@ -1,10 +1,13 @@
 #include "project/SourceSafeWindow.h"
 
+#include <filesystem>
+
 #include "core/modGeneralEnvironment.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
 #include "vbrt/Clock.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Strings.h"
 
@@ -64,6 +67,8 @@ void SourceSafeWindow::PageDown() {
 }
 
 void SourceSafeWindow::Append(std::string_view text) { txtReport.Text(txtReport.Text() + std::string(text)); }
+
+std::string SourceSafeWindow::ShownItem(const std::string& name) { return vb::ShownPath(std::filesystem::path(name)); }
 
 std::string SourceSafeWindow::LogonName() const {
   return Options::ReadFlag(KeySourceSafeUseCurrentUser, false) ? GetCurrentUser() : SourceSafe_User();

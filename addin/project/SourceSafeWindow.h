@@ -53,6 +53,9 @@ class SourceSafeWindow : public vb::Form {
   // The report's end, shown as PAGE DOWN shows it; then text appended.
   void PageDown();
   void Append(std::string_view text);
+  // An item's name as the report shows it: a file name of the host, shown as `ls` shows it, as
+  // every message shows one.
+  static std::string ShownItem(const std::string& name);
 
  protected:
   SourceSafeWindow(std::string name, std::string caption, const SourceSafeRunText& text);

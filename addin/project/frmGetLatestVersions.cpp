@@ -75,7 +75,7 @@ void frmGetLatestVersions::Do_Get(vss::VSSDatabase& database, colFiles& files, S
             report.PageDown();
             vb::DoEvents();
             item->Get("", 0);
-            report.Append(std::string(kCrLf) + "Getting - " + item->Name());
+            report.Append(std::string(kCrLf) + "Getting - " + ShownItem(item->Name()));
             reopen = true;
             fetch = reloaded = true;
           } else if (item->IsCheckedOut() == vss::VSSFILE_NOTCHECKEDOUT && item->IsDifferent(local)) {
@@ -87,10 +87,10 @@ void frmGetLatestVersions::Do_Get(vss::VSSDatabase& database, colFiles& files, S
           item->Get("", 0);
           if (!IsProjectFileName(local)) {
             const std::shared_ptr<clsFile> match = records.Of(local);
-            report.Append(std::string(kCrLf) + "Getting - " + item->Name());
+            report.Append(std::string(kCrLf) + "Getting - " + ShownItem(item->Name()));
             if (match && match->VBComponent()) vb::Try([&] { match->VBComponent()->Reload(); });
           } else {
-            report.Append(std::string(kCrLf) + "Getting - " + item->Name());
+            report.Append(std::string(kCrLf) + "Getting - " + ShownItem(item->Name()));
             vb::Try([&] { report.Append(std::string(kCrLf) + "Reloading Project - " + project.VBProject()->Name()); });
             reopen = true;
           }

@@ -80,11 +80,11 @@ void frmMultiCheckIn::PerformMultiCheckin(vss::VSSDatabase& database, SourceSafe
             try {
               item->Checkout("", "", 0);
             } catch (...) {
-              report.Append(std::string(kCrLf) + "Checked in - " + item->Name());
+              report.Append(std::string(kCrLf) + "Checked in - " + ShownItem(item->Name()));
               throw;
             }
           }
-          report.Append(std::string(kCrLf) + (update ? "Updated - " : "Checked in - ") + item->Name());
+          report.Append(std::string(kCrLf) + (update ? "Updated - " : "Checked in - ") + ShownItem(item->Name()));
           vb::DoEvents();
         }
       },

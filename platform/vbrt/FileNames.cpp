@@ -218,6 +218,14 @@ std::string ShownPath(const fs::path& path) {
   return ShownText(text);
 }
 
+std::string PlainText(std::string_view text) {
+  std::string plain;
+  plain.reserve(text.size());
+  for (char c : text)
+    if (c != kVerbatimStart && c != kVerbatimEnd) plain += c;
+  return plain;
+}
+
 bool SameFileName(std::string_view a, std::string_view b) {
   const fs::path first = HostPath(a), second = HostPath(b);
   const auto one = StampOf(first), other = StampOf(second);

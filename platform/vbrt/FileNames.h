@@ -90,5 +90,9 @@ void SetConsolePrintsCodePageAsUtf8();
 // The marks around a name the console passes on as it is (see Terminal): bytes ShownText never
 // leaves in a name, being controls.
 inline constexpr char kVerbatimStart = '\x0E', kVerbatimEnd = '\x0F';
+// Text as it leaves the program by any other way than the console (a file, another program's
+// command line): the names marked for the console as the bytes they are, the marks dropped.
+// Whatever writes the text a message or a window holds out of the program passes it through this.
+std::string PlainText(std::string_view text);
 
 }  // namespace vb

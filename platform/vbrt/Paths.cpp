@@ -92,6 +92,7 @@ struct Listing {
 };
 
 std::atomic<std::size_t> folderListings{0};
+std::atomic<bool> watchListed{true};
 
 class KeptListings {
  public:
@@ -149,7 +150,7 @@ class KeptListings {
     listing.inode = st.st_ino;
     // Watched before it is listed: a change while it is listed is reported, and the report, taken
     // after the listing, leaves each name as its last change left it.
-    if (Reports() >= 0) {
+    if (watchListed && Reports() >= 0) {
       listing.watch = ::inotify_add_watch(reports_, folder.c_str(),
                                           IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
                                               IN_MOVE_SELF | IN_ONLYDIR);
@@ -388,6 +389,8 @@ fs::path HostPath(std::string_view p, const fs::path& base) {
 }
 
 std::size_t FolderListings() { return folderListings.load(); }
+
+void WatchListedFolders(bool watch) { watchListed = watch; }
 
 std::string PathText(const fs::path& path) { return HostText(path.generic_string()); }
 

@@ -53,6 +53,9 @@ std::string HostText(std::string_view text);
 // How many times a folder was listed to find a name in another spelling, for tests and benches
 // that bound it: each folder once while what changes it is reported (see Paths.cpp).
 std::size_t FolderListings();
+// For tests: folders listed from here on are watched for changes (the default) or not, as where
+// the system reports none (no watch left, a file system that reports nothing).
+void WatchListedFolders(bool watch);
 
 bool IsReadOnly(const fs::path& path);
 void SetReadOnly(const fs::path& path, bool readOnly);

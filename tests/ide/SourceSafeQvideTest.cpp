@@ -369,6 +369,25 @@ TEST_P(SourceSafeSpellingTest, GetLatestVersionsReloadsWhatItFetched) {
   ExpectOneName();
 }
 
+// An item whose name the code page cannot spell shows in the report as `ls` shows it under a
+// UTF-8 locale, as the messages show such a name.
+class SourceSafeHostNameTest : public SourceSafeTest {
+ protected:
+  static constexpr const char* kName = "\xE3\x83\x8E\xE3\x83\xBC\xE3\x83\x88.bas";  // ノート.bas
+  void BeforeAdding() override { std::ofstream(App(kName), std::ios::binary) << "Attribute VB_Name = \"Note\"\r\n"; }
+};
+
+TEST_F(SourceSafeHostNameTest, TheReportShowsANameTheCodePageCannotSpellAsLsDoes) {
+  fs::remove(App(kName));
+  run_.Locale = "C.UTF-8";
+  ASSERT_EQ(run_.Run(SetOptions() + "menu 1 Add-Ins \"Get Latest Versions\"\nread frmGetLatestVersions.txtReport\n",
+                     "Sample.vbg"),
+            0)
+      << run_.Err;
+  EXPECT_NE(run_.Out.find(std::string("\\nGetting - ") + kName + "\\n"), std::string::npos) << run_.Out;
+  EXPECT_TRUE(fs::exists(App(kName)));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Spellings, SourceSafeSpellingTest,
     ::testing::Values(Spelling{"ComponentInAnotherCase", "frmMain.frm", "frmMain.frm", "FRMMAIN.FRM"},

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <vector>
@@ -158,6 +159,60 @@ TEST_F(PathLookupTest, AFolderIsListedOnceWhileTheSessionWritesInIt) {
   fs::rename(root / "NEW.FRX", root / "Newer.FRX");
   EXPECT_EQ(HostPath("New.frx", root), root / "New.frx");
   EXPECT_EQ(HostPath("NEWER.frx", root), root / "Newer.FRX");
+}
+
+// What another program does to a folder the session keeps a listing of is seen at the next
+// lookup, never a stale answer: a name made there (written, hard-linked, moved in from another
+// folder) is found in another case at once, a name gone is not, and a folder renamed away,
+// replaced, or deleted and made again is listed afresh.
+TEST_F(PathLookupTest, AKeptListingFollowsWhatAnotherProgramDoesToTheFolder) {
+  const fs::path folder = root / "Work", elsewhere = root / "Elsewhere";
+  Put(folder / "Seen.bas");
+  Put(elsewhere / "MOVED.BAS");
+  auto run = [](const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; };
+  const std::string in = "'" + folder.string() + "'", out = "'" + elsewhere.string() + "'";
+  EXPECT_EQ(HostPath("SEEN.BAS", folder), folder / "Seen.bas");  // listed, and kept from here on
+  const struct {
+    std::string command, lookup;
+    fs::path expected;
+  } steps[] = {
+      {"echo x > " + in + "/WRITTEN.BAS", "written.bas", folder / "WRITTEN.BAS"},
+      {"ln " + in + "/WRITTEN.BAS " + in + "/LINKED.BAS", "linked.bas", folder / "LINKED.BAS"},
+      {"mv " + out + "/MOVED.BAS " + in + "/", "moved.bas", folder / "MOVED.BAS"},
+      {"rm " + in + "/WRITTEN.BAS", "written.bas", folder / "written.bas"},
+      {"mv " + in + "/MOVED.BAS " + out + "/", "moved.bas", folder / "moved.bas"},
+      {"mv " + in + " " + in + ".old && mkdir " + in + " && echo x > " + in + "/OTHER.BAS", "seen.bas",
+       folder / "seen.bas"},
+      {"true", "other.bas", folder / "OTHER.BAS"},
+      {"rm -r " + in + " && mkdir " + in + " && echo x > " + in + "/AGAIN.BAS", "other.bas", folder / "other.bas"},
+      {"true", "again.bas", folder / "AGAIN.BAS"},
+      {"mv " + in + " " + in + ".gone && mv " + in + ".old " + in, "seen.bas", folder / "Seen.bas"},
+      {"true", "linked.bas", folder / "LINKED.BAS"},
+  };
+  for (const auto& step : steps) {
+    run(step.command);
+    EXPECT_EQ(HostPath(step.lookup, folder), step.expected) << step.command;
+  }
+}
+
+// Where the system reports no changes (no watch left), a listing is kept only while the folder's
+// change time says its entries are the same: another program's entry made the moment after the
+// listing, or any time later, is found; one removed is not.
+TEST_F(PathLookupTest, WithoutReportsAListingIsKeptOnlyWhileTheFolderIsUnchanged) {
+  WatchListedFolders(false);
+  Put(root / "Seen.bas");
+  EXPECT_EQ(HostPath("SEEN.BAS", root), root / "Seen.bas");
+  ASSERT_EQ(std::system(("echo x > '" + (root / "NEW.BAS").string() + "'").c_str()), 0);
+  EXPECT_EQ(HostPath("new.bas", root), root / "NEW.BAS");
+  ::usleep(300000);  // settled: the listing is kept from here on
+  EXPECT_EQ(HostPath("SEEN.BAS", root), root / "Seen.bas");
+  const std::size_t kept = FolderListings();
+  EXPECT_EQ(HostPath("seen.BAS", root), root / "Seen.bas");
+  EXPECT_EQ(FolderListings(), kept);
+  ASSERT_EQ(std::system(("mv '" + (root / "NEW.BAS").string() + "' '" + (root / "LATER.BAS").string() + "'").c_str()), 0);
+  EXPECT_EQ(HostPath("new.bas", root), root / "new.bas");
+  EXPECT_EQ(HostPath("later.bas", root), root / "LATER.BAS");
+  WatchListedFolders(true);
 }
 
 // Two links to one folder in every level of a tree would double a walk at each level: a folder

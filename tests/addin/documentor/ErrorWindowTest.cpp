@@ -2,6 +2,7 @@
 #include "DocumentorTest.h"
 #include "documentor/frmAutoDocError.h"
 #include "forms/Automation.h"
+#include "vbrt/FileNames.h"
 
 namespace qv::test {
 namespace {
@@ -43,6 +44,25 @@ TEST_F(AutoDocErrorWindow, ShowsTheErrorItsDataAndWritesTheLogBesideTheProject) 
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_TRUE(messages[1].ends_with("AutoDocumentorError.log created. -> OK")) << messages[1];
   EXPECT_EQ(vb::Forms().Count(), 0);
+}
+
+// A name marked for qvide's console (a host name the code page cannot spell) is written to the
+// log as the bytes it is: the marks are for the console alone and never reach a file.
+TEST_F(AutoDocErrorWindow, TheLogHoldsANameWithoutTheConsolesMarks) {
+  Open("App/App.vbp");
+  const std::string name = "/p/\xE3\x83\x8E\xE3\x83\xBC\xE3\x83\x88.bas";  // ノート.bas
+  std::string log;
+  driver.Modal("frmAutoDocError", [&] {
+    vb::automation::Click("frmAutoDocError.cmdLog");
+    log = ReadFile(Projects() / "App" / "AutoDocumentorError.log");
+    vb::automation::Click("frmAutoDocError.cmdClose");
+  });
+  driver.Button(vb::vbOK);
+  ReportToAutoDoc(vb::VbError(53, "Qorvanette", "File not found: " + std::string(1, vb::kVerbatimStart) + name +
+                                                    std::string(1, vb::kVerbatimEnd)),
+                  "frmAutoDocumentor", "SortLists", AutoDocErrorData{});
+  EXPECT_NE(log.find("Description - File not found: " + name + "\r\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find_first_of(std::string{vb::kVerbatimStart, vb::kVerbatimEnd}), std::string::npos);
 }
 
 TEST_F(AutoDocErrorWindow, ALogThatCannotBeWrittenIsReportedNotAnnounced) {

@@ -63,18 +63,14 @@ inline std::vector<Reference> References(const std::string& text) {
     }
     const auto eq = t.find('=');
     if (eq == std::string::npos) continue;
-    std::string value = Trimmed(t.substr(eq + 1));
+    // A line is a reference exactly when the designer takes it for one (an offset of eight hex
+    // digits at the most).
+    vbide::companion::Reference parsed;
+    if (!vbide::companion::ParseReference(Trimmed(t.substr(eq + 1)), parsed)) continue;
     Reference r;
-    if (!value.empty() && value[0] == '$') {
-      r.dollar = true;
-      value.erase(0, 1);
-    }
-    const auto close = value.find('"', 1);
-    if (value.size() < 4 || value[0] != '"' || close == std::string::npos || close + 2 >= value.size() ||
-        value[close + 1] != ':' || value.find_first_not_of("0123456789ABCDEFabcdef", close + 2) != std::string::npos)
-      continue;
-    r.file = value.substr(1, close - 1);
-    r.offset = std::stoull(value.substr(close + 2), nullptr, 16);
+    r.dollar = parsed.dollar;
+    r.file = std::move(parsed.file);
+    r.offset = parsed.offset;
     r.line = line;
     r.property = Trimmed(t.substr(0, eq));
     std::string key;

@@ -51,7 +51,9 @@ bool IsBeside(std::string_view fileName);
 
 enum class Layout { Long, Short };  // a 4-byte length; a 1-byte one (0xFF and more past 254)
 
-// The layout of the record a line points at, from the line's property and reference.
+// The layout of the record a line points at, from the line's property and reference. The designer
+// reads a line's text only where this gives a text layout, so that what it reads and what a new
+// text is judged against are one.
 enum class RecordKind { LongText, ShortText, List, ItemData, Picture, Other };
 RecordKind KindOf(std::string_view property, const Reference& reference);
 

@@ -212,6 +212,11 @@ companion::SourceRef VBForm::CompanionFile(const std::string& fileName) {
 std::string VBForm::ReadKeptText(std::string_view valueText, ControlProperty& property) {
   companion::Reference reference;
   if (!companion::ParseReference(valueText, reference)) return {};
+  // A line is read as a text only where its record is judged as one: a plain line of a property
+  // whose record is no text layout (a form's LinkTopic) points at data of its own, which a new
+  // text must not complete into a value nobody set.
+  const companion::RecordKind kind = companion::KindOf(property.name_, reference);
+  if (kind != companion::RecordKind::LongText && kind != companion::RecordKind::ShortText) return {};
   property.keptPlain_ = !reference.dollar;
   property.keptRead_ = true;
   property.keptLayout_ = reference.dollar ? companion::Layout::Long : companion::Layout::Short;

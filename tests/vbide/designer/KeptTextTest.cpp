@@ -496,3 +496,36 @@ TEST(CompanionRecords, PlainTextsAtTheLengthBoundariesReadBack) {
 
 }  // namespace
 }  // namespace vbide
+
+namespace vbide {
+namespace {
+
+// A text property the judge of records takes for a control's own data (a plain line for a
+// form's LinkTopic, a text box's DataField, a file list's Pattern) is not read as a text either:
+// its record cut short is not completed by a new text into one that reads as a value nobody set.
+TEST_F(KeptText, ALinePointingAtARecordOfNoTextLayoutIsNeverReadAsAText) {
+  for (const char* property : {"LinkTopic", "Tag"}) {
+    SCOPED_TRACE(property);
+    const bool text = std::string(property) == "Tag";
+    files.clear();
+    files["FORM1.FRX"] = Long("Form") + std::string("\x32" "abc", 4);  // claims 50 bytes, holds 3
+    const std::string block = "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Caption         =   $\"Form1.frx\":0000\r\n   " +
+                              std::string(property) + std::string(16 - std::string(property).size(), ' ') +
+                              "=   \"Form1.frx\":0008\r\n   Begin VB.Label lblNew \r\n      Caption         =   \"New\"\r\n"
+                              "   End\r\nEnd\r\n";
+    form = Open(block);
+    EXPECT_EQ(form->Properties(property).Value().AsString(), "");
+    const int error = ErrorOf([&] { Caption("lblNew").SetValue(PropertyValue(std::string(400, 's'))); });
+    if (text) {
+      EXPECT_EQ(error, 380);
+      continue;
+    }
+    ASSERT_EQ(error, 0);
+    Save();
+    form = Open(form->Text());
+    EXPECT_EQ(form->Properties(property).Value().AsString(), "");
+  }
+}
+
+}  // namespace
+}  // namespace vbide

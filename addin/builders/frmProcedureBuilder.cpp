@@ -5,7 +5,7 @@
 
 #include "builders/ProcedureBuilderDefaults.h"
 #include "builders/frmProcedureBuilderOptions.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "commands/Launchers.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modGeneralEnvironment.h"

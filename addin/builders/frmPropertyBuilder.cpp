@@ -6,7 +6,7 @@
 #include "builders/PropertyBuilderDefaults.h"
 #include "builders/PropertyGenerator.h"
 #include "builders/frmPropertyBuilderOptions.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
 #include "core/modGeneralWindows.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "codemodel/CodeReader.h"
-#include "codemodel/modCodeMaintainance.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modCodeMaintainanceSplitting.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/AutoDocErrorRoute.h"
 #include "core/modGeneral.h"

@@ -1,7 +1,7 @@
 #include "editing/frmWordCompleteSetup.h"
 
 #include "builders/BuilderControls.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "commands/Launchers.h"
 #include "core/modGeneral.h"
 #include "core/modGeneralWindows.h"

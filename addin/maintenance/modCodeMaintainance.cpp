@@ -10,7 +10,7 @@
 #include "analysis/modVBIDEFunctionsCallers.h"
 #include "codemodel/CodeReader.h"
 #include "codemodel/VbLimits.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modSettings.h"
 #include "maintenance/ModuleRewrite.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "commands/Launchers.h"
 #include "core/modGeneralWindows.h"
 #include "vbrt/Conversions.h"

@@ -1,4 +1,4 @@
-#include "maintenance/modVBIDEFunctions.h"
+#include "maintenance/modVBIDEFunctionsLineNumbers.h"
 
 #include <algorithm>
 #include <set>
@@ -8,7 +8,7 @@
 #include "codemodel/CodeReader.h"
 #include "codemodel/LineKind.h"
 #include "codemodel/VbLimits.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "maintenance/ComponentGuard.h"
 #include "maintenance/ModuleRewrite.h"

@@ -51,8 +51,6 @@ void ReportList(vb::ListView& list, std::initializer_list<std::string_view> colu
 
 }  // namespace
 
-bool IsBlank(const vb::EditControl& box) { return vb::Trim(box.Text()).empty(); }
-
 frmGeneralOptions::frmGeneralOptions() : Form("frmGeneralOptions") {
   Caption("General Options");
   KeyPreview(true);

@@ -57,7 +57,7 @@ bool Is(const ScriptLine* line, const char* action) {
   return line && !line->Words.empty() && vb::IEquals(line->Words[0], action);
 }
 
-std::string Quoted(const std::string& text) {
+std::string QuotedOnOneLine(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
     if (c == '\r') continue;
@@ -247,13 +247,13 @@ vb::DriverStop ScriptDriver::Unanswered(const std::string& what, const std::stri
 int ScriptDriver::MessageBox(const vb::MessageBoxRequest& request) {
   std::vector<int> offered = Offered(request.Buttons);
   for (;;) {
-    const ScriptLine* line = source_.Peek("message box [" + request.Title + "] " + Quoted(request.Prompt) + " " +
+    const ScriptLine* line = source_.Peek("message box [" + request.Title + "] " + QuotedOnOneLine(request.Prompt) + " " +
                                           ButtonWords(offered));
     if (!Is(line, "answer")) {
       // A box with only OK is acknowledged by going on with the script.
       if (offered.size() == 1) return vb::vbOK;
       if (KeptAfterEnding(line)) continue;
-      const std::string what = "message box not answered: " + Quoted(request.Prompt);
+      const std::string what = "message box not answered: " + QuotedOnOneLine(request.Prompt);
       const std::string answers = "`answer " + vb::Replace(ButtonWords(offered), "/", "` or `answer ") + "`";
       if (!line) throw Unanswered(what, "add " + answers + " after it");
       RefuseAtPrompt(*line, what, answers);
@@ -268,7 +268,7 @@ int ScriptDriver::MessageBox(const vb::MessageBoxRequest& request) {
         for (int o : offered)
           if (o == b.result) return b.result;
         throw ScriptError(copy.Number, "the message box has no " + std::string(b.word) + " button: " +
-                                           Quoted(request.Prompt));
+                                           QuotedOnOneLine(request.Prompt));
       }
       throw ScriptError(copy.Number, "unknown button " + copy.Words[1]);
     } catch (const ScriptError& e) {
@@ -280,10 +280,10 @@ int ScriptDriver::MessageBox(const vb::MessageBoxRequest& request) {
 }
 
 std::optional<std::string> ScriptDriver::InputBox(const vb::InputBoxRequest& request) {
-  const std::string what = "input box not answered: " + Quoted(request.Prompt);
+  const std::string what = "input box not answered: " + QuotedOnOneLine(request.Prompt);
   const std::string answers = "`input TEXT` or `answer Cancel`";
   for (;;) {
-    const ScriptLine* line = source_.Peek("input box [" + request.Title + "] " + Quoted(request.Prompt));
+    const ScriptLine* line = source_.Peek("input box [" + request.Title + "] " + QuotedOnOneLine(request.Prompt));
     if (Is(line, "answer") && line->Words.size() == 2 && vb::IEquals(line->Words[1], "Cancel")) {
       source_.Advance();
       return std::nullopt;
@@ -301,7 +301,7 @@ std::optional<std::string> ScriptDriver::InputBox(const vb::InputBoxRequest& req
 }
 
 std::optional<std::string> ScriptDriver::CommonDialog(const vb::CommonDialogRequest& request) {
-  const std::string what = "file dialog not answered: " + Quoted(request.DialogTitle);
+  const std::string what = "file dialog not answered: " + QuotedOnOneLine(request.DialogTitle);
   const std::string answers = "`file PATH` (or `file` alone to cancel)";
   for (;;) {
     const ScriptLine* line = source_.Peek("file dialog [" + request.DialogTitle + "]");

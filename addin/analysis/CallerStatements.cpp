@@ -15,21 +15,10 @@ namespace qv {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// The statement's first word, upper case.
-std::string FirstWord(std::string_view statement) {
-  std::size_t i = 0;
-  while (i < statement.size() && IsBlank(statement[i])) ++i;
-  std::size_t end = i;
-  while (end < statement.size() && vb::IsNameChar(statement[end])) ++end;
-  return vb::UCase(statement.substr(i, end - i));
-}
-
 // A statement that declares rather than runs: a variable, a constant, a procedure's title with
 // its parameters, an external procedure, an event, a type or an enumeration.
 bool IsDeclaration(std::string_view statement) {
-  const std::string word = FirstWord(statement);
+  const std::string word = vb::FirstWordUpper(statement);
   for (std::string_view w : {"DIM", "STATIC", "CONST", "PRIVATE", "PUBLIC", "GLOBAL", "FRIEND", "DECLARE", "EVENT",
                              "TYPE", "ENUM", "SUB", "FUNCTION", "PROPERTY"})
     if (word == w) return true;

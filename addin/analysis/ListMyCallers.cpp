@@ -5,7 +5,7 @@
 #include "analysis/frmCancelSearch.h"
 #include "analysis/frmReport.h"
 #include "analysis/modVBIDEFunctionsCallers.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/CommandBarSteps.h"
 #include "core/modSettings.h"

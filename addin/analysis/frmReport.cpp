@@ -7,7 +7,7 @@
 
 #include "analysis/frmListMyCallersOptions.h"
 #include "codemodel/CodeReader.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/NumberOptions.h"
 #include "core/modGeneralWindows.h"

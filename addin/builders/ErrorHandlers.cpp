@@ -10,9 +10,9 @@
 #include "codemodel/EditKeepingText.h"
 #include "codemodel/VbLimits.h"
 #include "codemodel/WritePlaces.h"
-#include "codemodel/modCodeMaintainance.h"
+#include "codemodel/modCodeMaintainanceSplitting.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modGeneralEnvironment.h"
 #include "core/modRegistry.h"
@@ -41,8 +41,6 @@ std::string LineAt(vbide::CodeModule& cm, long line) { return cm.Lines(line, 1);
 bool IsStandardModule(const vbide::CodeModule& cm) {
   return cm.Parent() && cm.Parent()->Type() == vbide::vbext_ct_StdModule;
 }
-
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 // The IDE rewrites every On Error GoTo statement it keeps as "On Error GoTo"; the code model keeps
 // lines as they were written (the handlers here write "Goto"), so the test ignores case.
@@ -435,7 +433,7 @@ bool Handler_Exists(vbide::CodeModule& cm, long line) {
       // A line number is no part of the statement.
       if (HoldsOnErrorGoTo(text)) return true;
       const std::string head = vb::LTrim(Remove_LineNumber_From_Line(vb::Left(text, 12)));
-      if (StartsWith(head, "End Sub") || head == "End Property" || head == "End Function") return false;
+      if (head.starts_with("End Sub") || head == "End Property" || head == "End Function") return false;
     }
     return false;
   });

@@ -5,14 +5,9 @@
 #include "builders/BuilderDefaults.h"
 #include "core/modSettings.h"
 #include "vbrt/Strings.h"
+#include "vbrt/Text.h"
 
 namespace qv {
-
-namespace {
-
-bool Blank(std::string_view text) { return vb::Trim(text).empty(); }
-
-}  // namespace
 
 std::optional<std::string> ReadProcedureDefault(std::string_view entryName, std::string_view valueName) {
   return ReadBuilderDefault(SubtreeProcedureBuilder, entryName, valueName);
@@ -26,11 +21,11 @@ void WriteProcedureDefaults(std::string_view entryName, const ProcedureDefaults&
   if (v.Kind == 1) write(PBDefReturnType, v.ReturnType);
   write(PBDefErrorHandler, v.ErrorHandler);
   for (int i = 0; i < 3; ++i)
-    if (!Blank(v.Names[i])) write(PBDefName[i], v.Names[i]);
+    if (!vb::IsBlankText(v.Names[i])) write(PBDefName[i], v.Names[i]);
   for (int i = 0; i < 3; ++i)
-    if (!Blank(v.Passing[i])) write(PBDefPassing[i], v.Passing[i]);
+    if (!vb::IsBlankText(v.Passing[i])) write(PBDefPassing[i], v.Passing[i]);
   for (int i = 0; i < 3; ++i)
-    if (!Blank(v.Types[i])) write(PBDefType[i], v.Types[i]);
+    if (!vb::IsBlankText(v.Types[i])) write(PBDefType[i], v.Types[i]);
   for (int i = 0; i < 3; ++i) write(PBDefOptional[i], v.Optional[i] ? "1" : "0");
   write(PBDefClasses, v.Classes ? "1" : "0");
   write(PBDefMoveCursor, v.MoveCursor ? "1" : "0");

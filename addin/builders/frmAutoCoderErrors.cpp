@@ -36,8 +36,6 @@ constexpr std::string_view kBranchesReport =
     "These procedures are titled in #If branches where no one error handler serves every build; they were left "
     "as they were:";
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 }  // namespace
 
 bool frmAutoCoder::Handler_Exists(vbide::CodeModule& cm, long startLine, long count) {
@@ -46,7 +44,7 @@ bool frmAutoCoder::Handler_Exists(vbide::CodeModule& cm, long startLine, long co
     // commented one does not.
     for (long l = startLine + 1; l <= startLine + count; ++l) {
       const std::string_view line = cm.Line(l);
-      if (StartsWith(vb::Trim(Remove_LineNumber_From_Line(line)), "On Error ")) return true;
+      if (vb::Trim(Remove_LineNumber_From_Line(line)).starts_with("On Error ")) return true;
       if (EndsProcedure(line)) return false;
     }
     return false;

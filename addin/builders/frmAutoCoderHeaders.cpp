@@ -14,6 +14,7 @@
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Strings.h"
+#include "vbrt/Text.h"
 
 namespace qv {
 
@@ -22,10 +23,6 @@ namespace {
 constexpr std::string_view kCrLf = "\r\n";
 // The start of a Parameters continuation line behind the comment character: 15 blanks and the colon.
 const std::string kContinuation = "               :";
-
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
-bool IsBlank(std::string_view line) { return vb::Trim(line).empty(); }
 
 // The fields of a new header in their order, with the keys that switch them on.
 struct HeaderField {
@@ -88,7 +85,7 @@ void frmAutoCoder::NewHeader(vbide::CodeModule& cm, const std::string& name, lon
   // Blank lines that open the procedure's range stand above it, as those after the previous
   // procedure's end: the header goes below the last of them.
   long first = start;
-  while (first < title && IsBlank(cm.Line(first))) ++first;
+  while (first < title && vb::IsBlankText(cm.Line(first))) ++first;
   const std::string parameters = Find_Parameter_String(cm, title);
   const std::string returns = Find_Procedure_Return_Type(cm, title);
   const long n = Get_Back_Count(cm, first);
@@ -157,8 +154,8 @@ bool frmAutoCoder::Old_Header_Exists(vbide::CodeModule& cm, long start) {
       const std::string a = vb::LCase(Remove_Char(cm.Line(i + 1), " "));
       const std::string b = vb::LCase(Remove_Char(cm.Line(i + 2), " "));
       const std::string t = vb::Trim(cm.Line(i));
-      if (StartsWith(a, "'name:") && StartsWith(b, "'description:") &&
-          (StartsWith(t, "'---------") || StartsWith(t, "'*********")))
+      if (a.starts_with("'name:") && b.starts_with("'description:") &&
+          (t.starts_with("'---------") || t.starts_with("'*********")))
         return true;
       if (EndsProcedure(cm.Line(i))) return false;
     }
@@ -186,7 +183,7 @@ bool frmAutoCoder::Create_Header(vbide::CodeModule& cm, std::string_view name, s
     // A header written straight under code or at the module's top opens with the indent-only line
     // the shared layout starts with, as a refresh writes it; else the next run's refresh adds it.
     std::vector<std::string> block;
-    if (line < 1 || !IsBlank(cm.Line(line))) block.push_back(h.Indent);
+    if (line < 1 || !vb::IsBlankText(cm.Line(line))) block.push_back(h.Indent);
     block.push_back(h.Indent + "'" + h.Rule);
     for (int i = 0; i < 9; ++i) {
       if (!h.Fields[i]) continue;
@@ -219,7 +216,7 @@ long frmAutoCoder::Get_Back_Count(vbide::CodeModule& cm, long line) {
     if (line == 1) return -1L;
     // The top of the module ends the run of blank lines as a line of code would.
     long k = 1;
-    while (line - k >= 1 && IsBlank(cm.Line(line - k))) ++k;
+    while (line - k >= 1 && vb::IsBlankText(cm.Line(line - k))) ++k;
     return k - 2;
   });
 }

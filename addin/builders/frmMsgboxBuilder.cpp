@@ -6,7 +6,7 @@
 #include "codemodel/CodeReader.h"
 #include "codemodel/VbLimits.h"
 #include "codemodel/WritePlaces.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
 #include "core/modGeneral.h"

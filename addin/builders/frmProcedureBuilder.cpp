@@ -5,7 +5,7 @@
 
 #include "builders/ProcedureBuilderDefaults.h"
 #include "builders/frmProcedureBuilderOptions.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "commands/Launchers.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modGeneralEnvironment.h"
@@ -16,6 +16,7 @@
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Strings.h"
+#include "vbrt/Text.h"
 
 namespace qv {
 
@@ -25,7 +26,6 @@ constexpr long kMinWidth = 6435;
 constexpr long kFixedHeight = 5295;
 constexpr int kHourglass = 11;
 
-bool Blank(std::string_view text) { return vb::Trim(text).empty(); }
 
 // The launcher's set-up: a word at the code window's caret becomes the name, so that a name typed
 // in the code is built at once; then the lists, the project's defaults and the class names.
@@ -139,11 +139,11 @@ frmProcedureBuilder::frmProcedureBuilder() : Form("frmProcedureBuilder") {
                                static_cast<vb::EditControl*>(&txtParaName3)})
     box->Change.Bind([this] { vb::Try([&] { DataChanged(true); }); });
   txtParaName1.Change.Bind([this] {
-    vb::Try([&] { Rows(1).Enable(!Blank(txtParaName1.Text())); });
+    vb::Try([&] { Rows(1).Enable(!vb::IsBlankText(txtParaName1.Text())); });
     vb::Try([&] { DataChanged(true); });
   });
   txtParaName2.Change.Bind([this] {
-    vb::Try([&] { Rows(2).Enable(!Blank(txtParaName2.Text())); });
+    vb::Try([&] { Rows(2).Enable(!vb::IsBlankText(txtParaName2.Text())); });
     vb::Try([&] { DataChanged(true); });
   });
   cboType.Click.Bind([this] { vb::Try([&] { cboReturns.Enabled(cboType.ListIndex() == 1); }); });
@@ -180,7 +180,7 @@ ParameterRow frmProcedureBuilder::Rows(int index) {
 
 void frmProcedureBuilder::DataChanged(bool value) {
   dataChanged_ = value;
-  cmdApply.Enabled(!Blank(txtName.Text()));
+  cmdApply.Enabled(!vb::IsBlankText(txtName.Text()));
 }
 
 void frmProcedureBuilder::ForceByRefForArray(int row) {
@@ -321,9 +321,9 @@ bool frmProcedureBuilder::CheckInput() {
   std::vector<std::string> declared;
   for (int i = 0; i < 3; ++i) {
     ParameterRow row = Rows(i);
-    if (Blank(row.name->Text())) continue;
+    if (vb::IsBlankText(row.name->Text())) continue;
     const std::string n = std::to_string(i + 1);
-    if (Blank(row.type->Text())) return Refuse("You need to specify the type for parameter" + n + "!", row.type);
+    if (vb::IsBlankText(row.type->Text())) return Refuse("You need to specify the type for parameter" + n + "!", row.type);
     // An array parameter is its name followed by "()".
     std::string name = vb::Trim(row.name->Text());
     if (vb::Right(name, 2) == "()") name = vb::RTrim(vb::Left(name, vb::Len(name) - 2));
@@ -345,7 +345,7 @@ bool frmProcedureBuilder::CheckInput() {
     return Refuse("Procedure name already used!", &txtName);
   for (int i = 0; i < 2; ++i) {
     ParameterRow row = Rows(i), next = Rows(i + 1);
-    if (row.optional->Value() == vb::vbChecked && !Blank(next.name->Text()) && next.optional->Value() != vb::vbChecked)
+    if (row.optional->Value() == vb::vbChecked && !vb::IsBlankText(next.name->Text()) && next.optional->Value() != vb::vbChecked)
       return Refuse("Can't have non optional parameter after an optional one!", next.optional);
   }
   return true;
@@ -374,7 +374,7 @@ void frmProcedureBuilder::cmdApply_Click() {
 
 void frmProcedureBuilder::cmdOK_Click() {
   vb::Try([&] {
-    if (Blank(txtName.Text())) {
+    if (vb::IsBlankText(txtName.Text())) {
       vb::MsgBox("Enter a procedure name!", vb::vbExclamation, Caption());
       SafeSetFocus(txtName);
       return;

@@ -25,8 +25,6 @@ constexpr char kTab = '\t';
 constexpr char kQuote = '"';
 constexpr std::string_view kCr = "\r";
 
-bool Blank(std::string_view text) { return vb::Trim(text).empty(); }
-
 std::string Tabs(long count) { return std::string(static_cast<std::size_t>(std::max(0L, count)), kTab); }
 
 std::string Bool(bool value) { return value ? "True" : "False"; }
@@ -172,7 +170,7 @@ void frmProcedureBuilder::Create_Procedure(bool blnFunction, bool& blnPrivate, s
     for (int i = 0; i < 3; ++i) {
       ParameterRow row = Rows(i);
       strParaName[i] = row.name->Text();
-      if (!Blank(strParaName[i])) {
+      if (!vb::IsBlankText(strParaName[i])) {
         TagVariable(strParaName[i], row.type->Text(), row.passing->Text());
         rows.push_back(i);
       }
@@ -195,7 +193,7 @@ void frmProcedureBuilder::Create_Procedure(bool blnFunction, bool& blnPrivate, s
     // Exactly one empty line between the module's last code and the new text; a module of empty
     // lines only gets the procedure from line 2.
     lngBack = 0;
-    while (cm->CountOfLines() - lngBack >= 1 && Blank(cm->Lines(cm->CountOfLines() - lngBack, 1))) ++lngBack;
+    while (cm->CountOfLines() - lngBack >= 1 && vb::IsBlankText(cm->Lines(cm->CountOfLines() - lngBack, 1))) ++lngBack;
     lngBack -= 2;
 
     if (blnDisplay_Header) {
@@ -295,7 +293,7 @@ void frmProcedureBuilder::Create_Procedure(bool blnFunction, bool& blnPrivate, s
     }
 
     insert("End " + strType);
-    if (!Blank(cm->Lines(cm->CountOfLines(), 1))) insert("");
+    if (!vb::IsBlankText(cm->Lines(cm->CountOfLines(), 1))) insert("");
 
     if (MoveCursorToProcedure) {
       lngLine = FindLineForCursor(*cm, strType, strErrorHandler);

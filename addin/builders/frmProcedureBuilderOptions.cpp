@@ -7,7 +7,7 @@
 
 #include "builders/BuilderDefaults.h"
 #include "builders/frmProcedureBuilder.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modGeneral.h"
 #include "core/modGeneralWindows.h"

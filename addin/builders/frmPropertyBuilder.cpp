@@ -6,7 +6,7 @@
 #include "builders/PropertyBuilderDefaults.h"
 #include "builders/PropertyGenerator.h"
 #include "builders/frmPropertyBuilderOptions.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
 #include "core/modGeneralWindows.h"
@@ -15,6 +15,7 @@
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Strings.h"
+#include "vbrt/Text.h"
 
 namespace qv {
 
@@ -22,8 +23,6 @@ namespace {
 
 constexpr long kMinWidth = 4830;
 constexpr long kFixedHeight = 4290;
-
-bool Blank(std::string_view text) { return vb::Trim(text).empty(); }
 
 bool HasLowerCase(std::string_view text) {
   for (char c : text)
@@ -131,7 +130,7 @@ frmPropertyBuilder::frmPropertyBuilder() : Form("frmPropertyBuilder") {
 
   // A typed name enables Apply, an emptied one disables it; the other entries only enable it,
   // and only while there is a name.
-  txtName.Change.Bind([this] { vb::Try([&] { cmdApply.Enabled(!Blank(txtName.Text())); }); });
+  txtName.Change.Bind([this] { vb::Try([&] { cmdApply.Enabled(!vb::IsBlankText(txtName.Text())); }); });
   txtDesc.Change.Bind([this] { NameEntryChanged(); });
   cboTypes.Change.Bind([this] { NameEntryChanged(); });
   for (vb::CheckBox* box : {&chkLet, &chkGet, &chkSet}) box->Click.Bind([this] { NameEntryChanged(); });
@@ -146,7 +145,7 @@ frmPropertyBuilder::frmPropertyBuilder() : Form("frmPropertyBuilder") {
 
 void frmPropertyBuilder::NameEntryChanged() {
   vb::Try([&] {
-    if (!Blank(txtName.Text())) cmdApply.Enabled(true);
+    if (!vb::IsBlankText(txtName.Text())) cmdApply.Enabled(true);
   });
 }
 
@@ -226,7 +225,7 @@ bool frmPropertyBuilder::CheckInput(std::string& typeName) {
   // Any member of that name, not only a property: the module would then define it twice.
   if (MemberExists(txtName.Text(), *cm)) return Refuse("Property name already used!", &txtName);
   // An empty name is refused as such, before the name test, which cannot read it.
-  if (Blank(txtName.Text())) return Refuse("You must specify a name!", &txtName);
+  if (vb::IsBlankText(txtName.Text())) return Refuse("You must specify a name!", &txtName);
   // The generator writes a blank of the name as "_".
   if (InvalidName(vb::Replace(vb::Trim(txtName.Text()), " ", "_"))) return Refuse("Invalid Name!", &txtName);
   const std::string type = vb::Trim(cboTypes.Text());
@@ -275,7 +274,7 @@ void frmPropertyBuilder::cmdApply_Click() {
 void frmPropertyBuilder::cmdOK_Click() {
   vb::Guard(Name(), "cmdOK_Click", [&] {
     if (WindowState() == vb::vbNormal) SaveFormPosition(*this, PropertyBuilderName);
-    if (Blank(txtName.Text())) {
+    if (vb::IsBlankText(txtName.Text())) {
       vb::MsgBox("You must specify a name!", vb::vbExclamation);
       SafeSetFocus(txtName);
       return;

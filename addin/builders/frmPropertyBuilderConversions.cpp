@@ -8,7 +8,7 @@
 #include "builders/frmPropertyBuilder.h"
 #include "codemodel/Declarations.h"
 #include "codemodel/modDeclarations.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"

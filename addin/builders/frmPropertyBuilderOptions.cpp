@@ -6,7 +6,7 @@
 #include "builders/BuilderControls.h"
 #include "builders/BuilderDefaults.h"
 #include "builders/PropertyBuilderDefaults.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modGeneral.h"
 #include "core/modGeneralWindows.h"

@@ -121,13 +121,6 @@ std::vector<std::pair<std::size_t, std::size_t>> Items(std::string_view s, std::
   return items;
 }
 
-std::string Trimmed(std::string_view text) {
-  std::size_t b = 0, e = text.size();
-  while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
-  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
-  return std::string(text.substr(b, e - b));
-}
-
 // "As [New] Type" (a fixed-length "String * n" whole) up to the item's end or its "= default"; the
 // cursor stops there.
 void ReadAs(Cursor& c, Declared& d) {
@@ -139,7 +132,7 @@ void ReadAs(Cursor& c, Declared& d) {
   c.Blanks();
   std::size_t e = c.pos;
   while (e < c.end && c.s[e] != '=') ++e;
-  d.type = Trimmed(c.s.substr(c.pos, e - c.pos));
+  d.type = vb::TrimBlanksTabs(c.s.substr(c.pos, e - c.pos));
   c.pos = e;
 }
 
@@ -258,7 +251,7 @@ std::vector<Declared> ReadDeclaredNames(std::string_view s, bool moduleLevel) {
     d.kind = DeclKind::Implements;
     c.Blanks();
     d.column = c.pos;
-    d.name = Trimmed(s.substr(c.pos));
+    d.name = vb::TrimBlanksTabs(s.substr(c.pos));
     if (!d.name.empty()) out.push_back(std::move(d));
     return out;
   }

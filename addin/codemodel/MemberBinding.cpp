@@ -11,17 +11,6 @@ namespace qv {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// The statement's first word, upper case, and where the text after it starts.
-std::string FirstWord(std::string_view statement, std::size_t& after) {
-  std::size_t i = 0;
-  while (i < statement.size() && IsBlank(statement[i])) ++i;
-  after = i;
-  while (after < statement.size() && vb::IsNameChar(statement[after])) ++after;
-  return vb::UCase(statement.substr(i, after - i));
-}
-
 // The text holds "With", "Sub", "Function" or "Property" in any letter case.
 bool MayOpenOrClose(std::string_view text) {
   for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
@@ -143,7 +132,7 @@ WithBlocks::WithBlocks(const vbide::CodeModule& cm) {
     for (const auto& [start, end] : read.statements) {
       const std::string_view statement = std::string_view(logical).substr(start, end - start);
       std::size_t after = 0;
-      const std::string word = FirstWord(statement, after);
+      const std::string word = vb::FirstWordUpper(statement, &after);
       Title title;
       if (word == "WITH") {
         blocks_.push_back({vb::Trim(statement.substr(after)), current, l});
@@ -151,7 +140,7 @@ WithBlocks::WithBlocks(const vbide::CodeModule& cm) {
         events.emplace_back(end, current);
       } else if (word == "END") {
         std::size_t rest = 0;
-        const std::string next = FirstWord(statement.substr(after), rest);
+        const std::string next = vb::FirstWordUpper(statement.substr(after), &rest);
         if (next == "WITH" && current >= 0) {
           current = blocks_[current].outer;
           events.emplace_back(start, current);

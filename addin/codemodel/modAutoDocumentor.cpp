@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "codemodel/CodeReader.h"
-#include "codemodel/modCodeMaintainance.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modCodeMaintainanceSplitting.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/AutoDocErrorRoute.h"
 #include "core/modGeneral.h"
@@ -31,16 +31,10 @@ T Documented(std::string_view procedure, T fallback, MakeData&& makeData, Body&&
                      std::forward<Body>(body));
 }
 
-std::string ModuleText(const vbide::CodeModule& module) {
-  if (module.CountOfLines() == 0) return {};
-  return module.Lines(1, module.CountOfLines());
-}
-
 auto NoDetails(std::string_view procedureCode = {}, std::string_view moduleCode = {}) {
   return [=] { return AutoDocErrorData{std::string(procedureCode), std::string(moduleCode), "0", ""}; };
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 
@@ -79,7 +73,7 @@ std::shared_ptr<Outer> ReadBlocks(const vbide::CodeModule& module, const std::ar
     std::string line = vb::Trim(module.Line(i));
     if (!members) {
       for (const BlockTitle& t : titles) {
-        if (StartsWith(line, t.prefix)) {
+        if (line.starts_with(t.prefix)) {
           name = TitleName(std::string_view(line).substr(t.prefix.size()));
           scope = t.scope;
           members = std::make_shared<Inner>();
@@ -89,7 +83,7 @@ std::shared_ptr<Outer> ReadBlocks(const vbide::CodeModule& module, const std::ar
       }
       continue;
     }
-    if (StartsWith(line, endPrefix)) {
+    if (line.starts_with(endPrefix)) {
       erl = 4;
       // A block declared in each branch of an #If block is one block: its first declaration.
       if (seen.insert(vb::LCase(name)).second) result->Add(name, std::string(scope), members);
@@ -349,7 +343,7 @@ std::shared_ptr<colEnums> GetEnums(const vbide::CodeModule& module) {
             [&inComment](colMembers& members, const std::string& line, const std::vector<std::vector<std::string>>& branch) {
               // A comment line is no member, whatever it holds ("' Old = 1"), nor is a line a
               // comment is continued onto.
-              const bool comment = inComment || StartsWith(line, "'") ||
+              const bool comment = inComment || line.starts_with("'") ||
                                    (vb::IEquals(vb::Left(line, 3), "Rem") && (line.size() == 3 || line[3] == ' ' || line[3] == '\t'));
               inComment = comment && vb::Right(line, 2) == " _";
               if (comment) return;
@@ -438,8 +432,8 @@ std::string GetConstantsScope(const vbide::CodeModule& module, const vbide::Memb
       },
       [&] {
         std::string line = vb::Trim(ConstantDeclaration(module, member, lngLine));
-        if (StartsWith(line, "Public")) return std::string("Public");
-        if (StartsWith(line, "Const ") || StartsWith(line, "Private ")) return std::string("Private");
+        if (line.starts_with("Public")) return std::string("Public");
+        if (line.starts_with("Const ") || line.starts_with("Private ")) return std::string("Private");
         return std::string();
       });
 }

@@ -8,8 +8,8 @@
 #include "codemodel/Declarations.h"
 #include "codemodel/EditKeepingText.h"
 #include "codemodel/VbLimits.h"
-#include "codemodel/modCodeMaintainance.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modCodeMaintainanceSplitting.h"
+#include "codemodel/modGeneralCode.h"
 #include "core/AutoDocErrorRoute.h"
 #include "core/NumberOptions.h"
 #include "core/modGeneralEnvironment.h"
@@ -59,8 +59,6 @@ T Report(bool documentor, std::string_view procedure, T fallback, MakeData&& mak
                      std::forward<Body>(body));
 }
 
-std::string ModuleText(const vbide::CodeModule& cm) { return cm.Lines(1, cm.CountOfLines()); }
-
 // What the Auto Documentor's window shows for an operation on a module: the module's code and the
 // operation's argument.
 auto ModuleData(const vbide::CodeModule& cm, std::string parameters) {
@@ -69,12 +67,9 @@ auto ModuleData(const vbide::CodeModule& cm, std::string parameters) {
   };
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 // A leading keyword form followed by a blank: "Sub" opens "Sub Main" but not "SubTotal = 5".
 bool StartsWithForm(std::string_view text, std::string_view form) {
-  return StartsWith(text, form) && text.size() > form.size() && IsBlankChar(text[form.size()]);
+  return text.starts_with(form) && text.size() > form.size() && vb::IsBlankOrTab(text[form.size()]);
 }
 // Every occurrence of the word standing as a whole word, case-sensitive.
 std::string RemoveWholeWord(std::string_view text, std::string_view word) {
@@ -93,7 +88,7 @@ std::string RemoveWholeWord(std::string_view text, std::string_view word) {
 // Leading spaces and tabs: a header written with the indent option starts with tabs.
 std::string_view StripIndent(std::string_view text) {
   std::size_t i = 0;
-  while (i < text.size() && IsBlankChar(text[i])) ++i;
+  while (i < text.size() && vb::IsBlankOrTab(text[i])) ++i;
   return text.substr(i);
 }
 
@@ -196,6 +191,8 @@ std::string ReadOnlyMessage(std::string_view moduleName) {
   return "Either the file " + std::string(moduleName) + " is readonly or it's checked in within Source Code control.";
 }
 
+std::string ModuleText(const vbide::CodeModule& cm) { return cm.Lines(1, cm.CountOfLines()); }
+
 void SetCallersLookup(CallersLookup lookup) { gCallersLookup = lookup; }
 
 std::string StatementAt(const vbide::CodeModule& cm, long& line) {
@@ -227,7 +224,7 @@ bool Is_Procedure_Title(std::string_view line) {
 bool Is_Property_Title(std::string_view line) {
   std::string text = vb::Trim(line);
   for (std::string_view form : {"Property ", "Private Property ", "Public Property ", "Friend Property "})
-    if (StartsWith(text, form)) return true;
+    if (text.starts_with(form)) return true;
   return false;
 }
 
@@ -248,17 +245,17 @@ bool Are_We_On_Procedure_Header(std::string_view line, bool documentor) {
 bool Are_We_At_End_Of_Procedure(std::string_view line) {
   std::string upper = vb::UCase(line);
   for (std::string_view form : {"EXIT SUB", "END SUB", "EXIT FUNCTION", "END FUNCTION"})
-    if (StartsWith(upper, form) && (upper.size() == form.size() || !vb::IsNameChar(upper[form.size()]))) return true;
+    if (upper.starts_with(form) && (upper.size() == form.size() || !vb::IsNameChar(upper[form.size()]))) return true;
   return false;
 }
 
 // Trimmed of blanks only, as VB's Trim does: a line that starts with a tab is neither blank nor a
 // comment here, so the header writer never takes a tab-indented note of the user's for its own.
-bool Is_Blank_Line(std::string_view line) { return vb::Trim(line).empty(); }
+bool Is_Blank_Line(std::string_view line) { return vb::IsBlankText(line); }
 
 bool Is_Comment_Line(std::string_view line) { return vb::Left(vb::Trim(line), 1) == "'"; }
 
-bool Starts_With_LineNumber(std::string_view line) { return !line.empty() && IsDigit(line[0]); }
+bool Starts_With_LineNumber(std::string_view line) { return !line.empty() && vb::IsDigit(line[0]); }
 
 bool Starts_With_Label(std::string_view line) {
   // The shared reader knows labels as the compiler does ("Else:" is none); a line number is a
@@ -571,7 +568,7 @@ long OpeningRuleAbove(const vbide::CodeModule& cm, long line) {
     if (!IsIndentedBlank(physical) && !IsIndentedComment(physical)) break;
     const std::string next = LineOf(cm, k + 1);
     const std::string_view field = StripIndent(next);
-    if (StartsWith(StripIndent(physical), rule) && StartsWith(field, lead) && IsLayoutLabel(field.substr(lead.size())))
+    if (StripIndent(physical).starts_with(rule) && field.starts_with(lead) && IsLayoutLabel(field.substr(lead.size())))
       return k;
   }
   return 0;
@@ -587,14 +584,14 @@ long ClearHeaderPlace(vbide::CodeModule& cm, long line) {
   // A header of the layout: a rule line, comment lines behind the comment text that hold at least
   // one field of the layout (whichever fields were switched on), and the closing rule.
   for (long k = HeaderSpaceStart(cm, n); k < n; ++k) {
-    if (!StartsWith(StripIndent(LineOf(cm, k)), rule)) continue;
+    if (!StripIndent(LineOf(cm, k)).starts_with(rule)) continue;
     long close = 0;
     bool labelled = false;
     for (long j = k + 1; j < n && close == 0; ++j) {
       const std::string physical = LineOf(cm, j);
       const std::string_view text = StripIndent(physical);
-      if (StartsWith(text, rule)) close = j;
-      else if (!StartsWith(text, lead)) break;
+      if (text.starts_with(rule)) close = j;
+      else if (!text.starts_with(lead)) break;
       else labelled = labelled || IsLayoutLabel(text.substr(lead.size()));
     }
     if (close == 0 || !labelled) continue;
@@ -699,7 +696,7 @@ namespace {
 // A one-line procedure's title line ends that procedure too.
 bool IsEndOfPreviousProcedure(std::string_view line) {
   for (std::string_view end : {"Exit Property", "Exit Function", "Exit Sub", "End Property", "End Function", "End Sub"})
-    if (StartsWith(line, end)) return true;
+    if (line.starts_with(end)) return true;
   return vbide::code::EndsProcedure(line);
 }
 
@@ -714,7 +711,7 @@ long HeaderWithinProcedure(const vbide::CodeModule& cm, long titleLine) {
     std::string b = vb::LCase(Remove_Char(LineOf(cm, i + 2), " "));
     std::string t = vb::Trim(LineOf(cm, i));
     if (vb::Left(a, 6) == "'name:" && vb::Left(b, 13) == "'description:" &&
-        (StartsWith(t, "'---------") || StartsWith(t, "'*********")))
+        (t.starts_with("'---------") || t.starts_with("'*********")))
       return i;
     if (IsEndOfPreviousProcedure(LineOf(cm, i))) return 0;
   }
@@ -733,9 +730,9 @@ long HeaderRuleLine(const vbide::CodeModule& cm, long titleLine) {
     // Indented headers count: the indent option writes tabs in front of every line.
     const std::string physical = LineOf(cm, i);
     std::string_view text = StripIndent(physical);
-    if (StartsWith(text, rule) && i < cm.CountOfLines()) {
+    if (text.starts_with(rule) && i < cm.CountOfLines()) {
       std::string next(StripIndent(LineOf(cm, i + 1)));
-      if (StartsWith(next, nameLine) || StartsWith(next, "'  Name         : ")) return i;
+      if (next.starts_with(nameLine) || next.starts_with("'  Name         : ")) return i;
     }
     if (i < titleLine && IsEndOfPreviousProcedure(physical)) return 0;
   }
@@ -764,7 +761,7 @@ long RemoveHeaderBlock(vbide::CodeModule& cm, long rule, long title) {
 }
 
 bool IsHeaderRule(std::string_view trimmed) {
-  return StartsWith(trimmed, "'---------") || StartsWith(trimmed, "'*********");
+  return trimmed.starts_with("'---------") || trimmed.starts_with("'*********");
 }
 
 // The last line of a header that starts at its rule line inside a body: its closing rule, else
@@ -789,7 +786,7 @@ std::string BlockField(const vbide::CodeModule& cm, long first, long last, std::
   bool inField = false;
   for (long k = first; k <= last; ++k) {
     std::string text = vb::Trim(LineOf(cm, k));
-    if (StartsWith(text, "'")) text.erase(0, 1);
+    if (text.starts_with("'")) text.erase(0, 1);
     std::size_t from = 0;
     while (from < text.size() && !std::isalnum(static_cast<unsigned char>(text[from])) && text[from] != ':') ++from;
     text = vb::Trim(text.substr(from));
@@ -946,7 +943,7 @@ std::string GetCurrentParameters(vbide::CodeModule& cm, long titleLine) {
     for (long i = titleLine; i >= 1; --i) {
       const std::string physical = LineOf(cm, i);
       std::string_view text = StripIndent(physical);
-      if (StartsWith(text, label)) {
+      if (text.starts_with(label)) {
         std::string value = vb::Trim(text.substr(label.size()));
         // The Parameters text goes on over its continuation lines, comments included.
         for (long k = i + 1; k < titleLine; ++k) {
@@ -972,7 +969,7 @@ long RemoveHeaderAboveTitle(vbide::CodeModule& cm, long title) {
   long last = rule;
   for (long k = rule + 1; k < title && IsIndentedComment(LineOf(cm, k)); ++k) {
     last = k;
-    if (k > rule + 1 && StartsWith(StripIndent(LineOf(cm, k)), closing)) break;
+    if (k > rule + 1 && StripIndent(LineOf(cm, k)).starts_with(closing)) break;
   }
   if (last + 1 < title && IsIndentedBlank(LineOf(cm, last + 1))) ++last;
   const long at = RemoveHeaderBlock(cm, rule, last + 1);
@@ -998,7 +995,7 @@ std::string CarryParameterComments(const std::string& parameters, const std::str
       // The user's comment is what stands behind the declared text; a changed type falls
       // back to the word count.
       std::string oldText = vb::Trim(old);
-      if (StartsWith(oldText, declared))
+      if (oldText.starts_with(declared))
         item += oldText.substr(declared.size());
       else
         item += GetParameterComment(old);
@@ -1010,7 +1007,7 @@ std::string CarryParameterComments(const std::string& parameters, const std::str
 std::string GetParameterComment(std::string_view item) {
   return vb::Guard(kModule, "GetParameterComment", std::string(), [&]() -> std::string {
     std::string t = vb::Trim(item);
-    int skips = StartsWith(t, "Optional") ? 3 : 2;
+    int skips = t.starts_with("Optional") ? 3 : 2;
     long p = 0;
     for (int i = 0; i < skips; ++i) p = vb::InStr(p + 1, t, " ");
     long comment = vb::InStr(p + 1, t, " ");
@@ -1105,7 +1102,7 @@ std::string GetNumberedCodeLineNumber(std::string_view line) {
   return vb::Guard(kModule, "GetNumberedCodeLineNumber", std::string(), [&]() -> std::string {
     if (!Starts_With_LineNumber(line)) return "-999";
     std::size_t end = 0;
-    while (end < line.size() && IsDigit(line[end])) ++end;
+    while (end < line.size() && vb::IsDigit(line[end])) ++end;
     std::string digits(line.substr(0, end));
     std::size_t nonZero = digits.find_first_not_of('0');
     return nonZero == std::string::npos ? "0" : digits.substr(nonZero);
@@ -1374,7 +1371,7 @@ std::string GetPropertiesScope(vbide::CodeModule& cm, std::string_view propertyN
       long title = FindPropertyProcedure(cm, kind, propertyName);
       if (title == 0) return 0;
       std::string text = vb::Trim(LineOf(cm, title));
-      return StartsWith(text, "Private ") || StartsWith(text, "Friend ") ? 2 : 1;
+      return text.starts_with("Private ") || text.starts_with("Friend ") ? 2 : 1;
     };
     int get = scope("Get"), let = scope("Let"), set = scope("Set");
     bool reads = get == 1, writes = let == 1 || set == 1;
@@ -1450,7 +1447,7 @@ bool IsDottedIdentifier(std::string_view text) {
       continue;
     }
     bool letter = std::isalpha(static_cast<unsigned char>(c)) != 0;
-    if (start ? !letter : !(letter || IsDigit(c) || c == '_')) return false;
+    if (start ? !letter : !(letter || vb::IsDigit(c) || c == '_')) return false;
     start = false;
   }
   return !start;

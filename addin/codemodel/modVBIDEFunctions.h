@@ -36,6 +36,11 @@ extern std::string gstrTabs;
 // The message shown when the IDE refuses to change a module (error 40198).
 std::string ReadOnlyMessage(std::string_view moduleName);
 
+// Every line of the module, CR LF between them, as the error windows show a module's code (""
+// without a module).
+std::string ModuleText(const vbide::CodeModule& cm);
+inline std::string ModuleText(const vbide::CodeModule* cm) { return cm ? ModuleText(*cm) : std::string(); }
+
 // Runs a change to a module as one edit of it, which lands whole or not at all: when the IDE
 // refuses a change because the module is read-only (error 40198) the person gets the shared
 // read-only message; any other error (error 7 at the module's size limit among them) goes to the

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "commands/modConnect.h"
 #include "core/modGeneralWindows.h"
 #include "core/ToolIdentity.h"

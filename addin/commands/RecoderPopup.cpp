@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "commands/CommandBarSteps.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/modVBIDEFunctionsRecoder.h"

@@ -23,8 +23,6 @@ namespace {
 
 constexpr std::string_view kModule = "modVBIDEFunctions";
 
-bool IsBlankText(std::string_view text) { return vb::Trim(text).empty(); }
-
 bool IsIdentifierChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
@@ -84,7 +82,7 @@ void DeclareLocal(vbide::CodeModule& cm, const CodeReading& read, long cursor, l
     for (long i = l + 2; i < last && i <= useStart && !At_Procedure_End(cm, i); ++i) {
       if (!seenByUse(i)) continue;
       if (vb::Left(vb::Trim(cm.Line(i)), 3) == "Dim") inDims = true;
-      else if (inDims && IsBlankText(cm.Line(i))) {
+      else if (inDims && vb::IsBlankText(cm.Line(i))) {
         cm.InsertLines(i, "Dim " + declaration);
         return;
       }
@@ -105,7 +103,7 @@ void DeclareLocal(vbide::CodeModule& cm, const CodeReading& read, long cursor, l
   // Never inside a statement, nor between a Select Case and its first Case.
   while (p > l && !IsStatementPlace(read, cm, p)) --p;
   if (p <= l) return;
-  if (IsBlankText(cm.Line(p))) InsertBlock(cm, p, {"", "Dim " + declaration});
+  if (vb::IsBlankText(cm.Line(p))) InsertBlock(cm, p, {"", "Dim " + declaration});
   else InsertBlock(cm, p, {"", "Dim " + declaration, ""});
 }
 
@@ -127,12 +125,12 @@ void Auto_Declare_Variable() {
     // Nothing inside a procedure's declaration, its continuation lines included.
     for (long above = line - 1; above >= 1; --above) {
       const std::string_view previous = cm->Line(above);
-      if (IsBlankText(previous) || !IsContinued(previous)) break;
+      if (vb::IsBlankText(previous) || !IsContinued(previous)) break;
       if (Are_We_On_Procedure_Header(previous, false)) return;
     }
     // Only the comment goes: the cursor's column counts on the line as it stands, indentation too.
     text = RemoveComments(text, false);
-    if (IsBlankText(text)) return;
+    if (vb::IsBlankText(text)) return;
     if (column > 1) --column;
     if (vb::Len(text) < column) return;
     const std::string word = vb::Trim(GetAlphaNumericCharactersFromPosition(text, column));

@@ -25,15 +25,13 @@ vbide::CodeModule& ModuleOf(vbide::CodePane& pane) {
   return *cm;
 }
 
-bool IsBlankText(std::string_view text) { return vb::Trim(text).empty(); }
-
 // The indentation a block at the line takes: that of the line itself, or of the first non-empty
 // line below it; 0 when a procedure's end (or the module's end) comes first; that of the nearest
 // non-empty line above when an Exit statement comes first. False when nothing settles it.
 bool BlockIndentation(vbide::CodeModule& cm, long line, long& indentation) {
   long r = line;
   for (int pass = 1; pass <= kIndentPasses; ++pass) {
-    if (r <= cm.CountOfLines() && !IsBlankText(cm.Line(r))) {
+    if (r <= cm.CountOfLines() && !vb::IsBlankText(cm.Line(r))) {
       indentation = White_Space(cm.Line(r));
       return true;
     }
@@ -45,7 +43,7 @@ bool BlockIndentation(vbide::CodeModule& cm, long line, long& indentation) {
     if (vb::Left(vb::UCase(vb::Trim(cm.Line(r))), 4) == "EXIT") {
       indentation = 0;
       for (long above = std::min(line, cm.CountOfLines() + 1) - 1; above >= 1; --above)
-        if (!IsBlankText(cm.Line(above))) {
+        if (!vb::IsBlankText(cm.Line(above))) {
           indentation = White_Space(cm.Line(above));
           break;
         }
@@ -76,12 +74,12 @@ void WriteBlock(vbide::CodeModule& cm, long line, int middleLines, std::string_v
     cm.InsertLines(line, vb::Join(block, "\r"));
     // Line 1 has nothing above it: no separator there.
     long offset = 0;
-    if (line > 1 && !IsBlankText(cm.Line(line - 1))) {
+    if (line > 1 && !vb::IsBlankText(cm.Line(line - 1))) {
       cm.InsertLines(line, " ");
       offset = 1;
     }
     long below = line + static_cast<long>(block.size()) + offset;
-    if (below <= cm.CountOfLines() && !IsBlankText(cm.Line(below))) cm.InsertLines(below, " ");
+    if (below <= cm.CountOfLines() && !vb::IsBlankText(cm.Line(below))) cm.InsertLines(below, " ");
     long cursor = line + 1 + offset;
     cm.CodePane()->SetSelection(cursor, indentation + 3, cursor, indentation + 3);
   });
@@ -147,7 +145,7 @@ void Write_Uncomment_Block(vbide::CodePane& pane) {
     if (first == last) {
       // One line may carry its apostrophe behind blanks: that apostrophe goes, the blanks stay.
       const std::string_view text = cm.Line(first);
-      if (IsBlankText(text)) return;
+      if (vb::IsBlankText(text)) return;
       std::size_t at = text.find_first_not_of(' ');
       if (text[at] != '\'') return;
       lines.push_back(std::string(text.substr(0, at)).append(text.substr(at + 1)));
@@ -155,7 +153,7 @@ void Write_Uncomment_Block(vbide::CodePane& pane) {
       for (long i = first; i <= last; ++i) {
         const std::string_view text = cm.Line(i);
         if (vb::Left(text, 1) == "'") lines.emplace_back(text.substr(1));
-        else if (i == last && IsBlankText(text)) lines.emplace_back(text);
+        else if (i == last && vb::IsBlankText(text)) lines.emplace_back(text);
         else return;
       }
     }

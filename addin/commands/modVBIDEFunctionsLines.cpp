@@ -10,8 +10,8 @@
 #include "codemodel/KeptAttributes.h"
 #include "codemodel/MemberBinding.h"
 #include "codemodel/VbLimits.h"
-#include "codemodel/modCodeMaintainance.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modCodeMaintainanceSplitting.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/modGeneral.h"
@@ -27,8 +27,6 @@ namespace {
 constexpr std::string_view kModule = "modVBIDEFunctions";
 // The field a line number stands in, left-aligned: numbers up to 9999 fit.
 constexpr long kNumberField = 4;
-
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 long ComponentType(const vbide::CodeModule& cm) {
   if (!cm.Parent()) vb::Raise(vb::vbErrObjectNotSet);
@@ -235,7 +233,7 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long en
       // A Dim or On Error statement in the first column keeps the decisions of the line before,
       // but is moved right only when it is a Case or comment line itself (never: Remove would not
       // move it back).
-      const bool keepsDecisions = StartsWith(u, "DIM ") || StartsWith(u, "ON ERROR ");
+      const bool keepsDecisions = u.starts_with("DIM ") || u.starts_with("ON ERROR ");
       if (!keepsDecisions) {
         // Code is numbered; a comment or a Case line moves right under it; a label, a directive
         // and a title must begin their line.

@@ -7,7 +7,7 @@
 #include "codemodel/Declarations.h"
 #include "codemodel/WritePlaces.h"
 #include "codemodel/VbLimits.h"
-#include "codemodel/modCodeMaintainance.h"
+#include "codemodel/modCodeMaintainanceSplitting.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/NumberOptions.h"

@@ -1,7 +1,7 @@
 // The procedure recoder's dispatcher and its command table.
 #include "commands/modVBIDEFunctionsRecoder.h"
 
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "host/ConnectServices.h"
 #include "vbrt/ErrorConvention.h"

@@ -41,7 +41,7 @@ bool IsEditKey(int k) {
   return k == kBackspace || k == kCtrlC || k == kCtrlV || k == kCtrlX || k == kCtrlBackspace;
 }
 bool IsAsciiLetter(int k) { return (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z'); }
-bool IsDigit(int k) { return k >= '0' && k <= '9'; }
+bool IsDigitKey(int k) { return k >= '0' && k <= '9'; }
 
 // A stored edge as a number of twips: the number at the start of the text, 0 when there is none.
 long StoredTwips(std::string_view key, long defaultValue) {
@@ -130,7 +130,7 @@ void SelectTextOnFocus(vb::Form& window, vb::EditControl& control) {
 
 int Numbers_Only(int keyAscii, bool refuseMinus, bool refusePoint) {
   return vb::Guard(kModule, "Numbers_Only", 0, [&] {
-    const bool admitted = IsDigit(keyAscii) || keyAscii == '(' || keyAscii == ')' || IsEditKey(keyAscii) ||
+    const bool admitted = IsDigitKey(keyAscii) || keyAscii == '(' || keyAscii == ')' || IsEditKey(keyAscii) ||
                           (keyAscii == '-' && !refuseMinus) || (keyAscii == '.' && !refusePoint);
     return admitted ? keyAscii : 0;
   });
@@ -145,7 +145,7 @@ int Letters_Only(int keyAscii) {
 int ValidNameChars(int keyAscii) {
   // A name takes the code page's letters (é, ö, š ...), as VB does; only Letters_Only keeps to A to Z.
   const bool letter = keyAscii >= 0 && keyAscii <= 255 && vb::IsNameLetter(static_cast<char>(keyAscii));
-  const bool admitted = letter || IsDigit(keyAscii) || keyAscii == '(' || keyAscii == ')' ||
+  const bool admitted = letter || IsDigitKey(keyAscii) || keyAscii == '(' || keyAscii == ')' ||
                         keyAscii == '_' || IsEditKey(keyAscii);
   return admitted ? keyAscii : 0;
 }

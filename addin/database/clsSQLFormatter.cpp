@@ -16,6 +16,7 @@
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Strings.h"
+#include "vbrt/Text.h"
 
 namespace qv {
 namespace {
@@ -32,8 +33,6 @@ const std::string& KeywordText() {
       " FULL , OUTER , FOR , PERCENT , SUM(,COUNT(, ASC(, DEC(";
   return text;
 }
-
-bool IsBlank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
 
 // The VB constant for a character a string literal cannot hold; nullptr for any other.
 const char* ConstantFor(char c, char next) {
@@ -208,7 +207,7 @@ void LeftAlign(std::vector<std::string>& lines, long width) {
   std::vector<bool> joined(split.size(), false);
   for (size_t j = split.size(); j-- > 1;) {
     const std::string& line = split[j];
-    if (IsBlank(line) || StartsWithClause(line)) continue;
+    if (vb::IsBlankText(line) || StartsWithClause(line)) continue;
     if (split[j - 1].size() + line.size() >= static_cast<size_t>(width)) continue;
     split[j - 1] += line;
     joined[j] = true;
@@ -281,7 +280,7 @@ std::string clsSQLFormatter::FormatSQL(std::string strSQL, long lngWidth, bool b
 
 std::string clsSQLFormatter::StripComma(const std::string& text) {
   return vb::Guard(kModule, "StripComma", std::string(), [&] {
-    if (IsBlank(text)) return std::string();
+    if (vb::IsBlankText(text)) return std::string();
     if (text.back() == ',') return vb::Left(text, vb::Len(text) - 1);
     return text;
   });
@@ -439,7 +438,7 @@ std::string clsSQLFormatter::FormatCaps(std::string strSQL, long lngReservedWord
           if (const long point = vb::InStr(candidate, "."); point > 0) candidate = vb::Left(candidate, point - 1);
           // The list is kept as text with a comma after each name, and a candidate found in it
           // followed by a comma is skipped: so is one that ends a name already listed.
-          if (IsBlank(candidate) || listed.Holds(candidate)) continue;
+          if (vb::IsBlankText(candidate) || listed.Holds(candidate)) continue;
           listed.Add(candidate);
           names.push_back(candidate);
         }

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "builders/PropertyGenerator.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
 #include "core/modGeneral.h"

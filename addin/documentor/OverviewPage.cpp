@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "codemodel/modAutoDocumentor.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/AutoDocErrorRoute.h"
 #include "core/modGeneral.h"

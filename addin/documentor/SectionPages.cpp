@@ -1,7 +1,7 @@
 // The module section pages: one page per procedure, property, module variable, enumeration,
 // user-defined type and event of a component, each from its template.
 #include "codemodel/modAutoDocumentor.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/AutoDocErrorRoute.h"
 #include "core/modGeneral.h"

@@ -5,11 +5,6 @@
 
 namespace qv::documentor {
 
-std::string ModuleText(const vbide::CodeModule* cm) {
-  if (!cm || cm->CountOfLines() == 0) return {};
-  return cm->Lines(1, cm->CountOfLines());
-}
-
 bool CheckItemName(std::string_view name, std::string_view procedure, const vbide::CodeModule* cm) {
   if (IsVBIdentifier(name)) return true;
   if (auto error = vb::Try([&] { CheckVBIdentifier(name); }))

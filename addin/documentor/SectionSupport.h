@@ -5,13 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "codemodel/modVBIDEFunctions.h"
 #include "core/AutoDocErrorRoute.h"
 #include "vbide/CodeModule.h"
 
 namespace qv::documentor {
-
-// Every line of the module, CR LF between them ("" without a module).
-std::string ModuleText(const vbide::CodeModule* cm);
 
 // The error window's texts of a generator: the module's code and the statement number, no
 // parameters. Built only when an error is reported.

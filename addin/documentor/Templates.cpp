@@ -19,6 +19,7 @@
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 #include "vbrt/TempFolder.h"
+#include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
 namespace qv::documentor {
@@ -28,8 +29,6 @@ namespace {
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0; }
 
 constexpr char kHex[] = "0123456789ABCDEF";
-
-std::string Quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
 
 bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -392,23 +391,23 @@ std::string TemplateFault(std::string_view templateName, std::string_view text, 
       const size_t start = text.find(open);
       const size_t end = text.find(close, t.CloseAfterOpen && start != std::string_view::npos ? start : 0);
       if (start != std::string_view::npos && (end == std::string_view::npos || (t.CloseAfterOpen && end < start)))
-        return "The " + open + " block of the template " + Quoted(templateName) + " has no " + close + "!";
+        return "The " + open + " block of the template " + vb::SingleQuoted(templateName) + " has no " + close + "!";
       if (start == std::string_view::npos && end != std::string_view::npos)
-        return "The template " + Quoted(templateName) + " has " + close + " without its " + open + " block!";
+        return "The template " + vb::SingleQuoted(templateName) + " has " + close + " without its " + open + " block!";
       if (start != std::string_view::npos && end < start + open.size())
-        return "The template " + Quoted(templateName) + " has " + close + " before its " + open + "!";
+        return "The template " + vb::SingleQuoted(templateName) + " has " + close + " before its " + open + "!";
       if (start == std::string_view::npos && blocksRequired)
-        return "The template " + Quoted(templateName) + " has no " + open + " block!";
+        return "The template " + vb::SingleQuoted(templateName) + " has no " + open + " block!";
     }
     if (!blocksRequired) return {};
     if (templateName == "Overview.html" && text.find("{SourceCode}") == std::string_view::npos)
-      return "The template " + Quoted(templateName) + " has no {SourceCode}!";
+      return "The template " + vb::SingleQuoted(templateName) + " has no {SourceCode}!";
     if (templateName == "Procedures.html" && Options::ReadText(KeyRemoveEmptyTables, "0") == "1") {
       const size_t start = text.find("{ProcedureParameters}");
       const size_t end = text.find("{/ProcedureParameters}");
       if (text.rfind("<TABLE ", start) == std::string_view::npos ||
           text.find("</TABLE>", end) == std::string_view::npos)
-        return "The {ProcedureParameters} block of the template " + Quoted(templateName) +
+        return "The {ProcedureParameters} block of the template " + vb::SingleQuoted(templateName) +
                " is not inside a <TABLE > ... </TABLE>, which Remove Empty Tables removes!";
     }
   }

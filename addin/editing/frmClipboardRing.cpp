@@ -1,7 +1,7 @@
 #include "editing/frmClipboardRing.h"
 
 #include "codemodel/VbLimits.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
 #include "core/modGeneral.h"
@@ -17,6 +17,7 @@
 #include "vbrt/ObjectRef.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Strings.h"
+#include "vbrt/Text.h"
 
 namespace qv {
 
@@ -27,8 +28,6 @@ constexpr long kMinWidth = 6045;
 constexpr long kMinHeight = 4995;
 // The error the IDE gives for a line past the module's end.
 constexpr vb::ErrNumber kInvalidArgument = static_cast<vb::ErrNumber>(0x80070057);
-
-bool Blank(std::string_view text) { return vb::Trim(text).empty(); }
 
 }  // namespace
 
@@ -93,7 +92,7 @@ void frmClipboardRing::LoadClipboardRing() {
     lvwClipboard.ListItems().Clear();
     for (int i = 1; i <= 15; ++i) {
       const std::string& text = gstrClipboardRing[static_cast<std::size_t>(i)];
-      if (Blank(text)) continue;
+      if (vb::IsBlankText(text)) continue;
       vb::ListItem& row = lvwClipboard.ListItems().Add(0, MakeKey(std::to_string(i)), vb::Format(i, "00"));
       row.SubItems(1, text);
     }
@@ -111,7 +110,7 @@ bool frmClipboardRing::LoadMultiClips(const std::array<std::string, 10>& slots, 
     VBInstance = vbe;
     lvwClipboard.ListItems().Clear();
     for (std::size_t i = 0; i < slots.size(); ++i) {
-      if (Blank(slots[i])) continue;
+      if (vb::IsBlankText(slots[i])) continue;
       vb::ListItem& row =
           lvwClipboard.ListItems().Add(0, MakeKey(std::to_string(i)), vb::Format(static_cast<double>(i + 1), "00"));
       row.SubItems(1, slots[i]);

@@ -12,6 +12,7 @@
 #include "vbrt/MsgBox.h"
 #include "vbrt/ObjectRef.h"
 #include "vbrt/Strings.h"
+#include "vbrt/Text.h"
 
 namespace qv {
 
@@ -23,8 +24,6 @@ constexpr long kMinWidth = 8205;
 constexpr long kMinHeight = 5910;
 constexpr long kButtonFace = 0x8000000F;
 constexpr std::size_t kLimit = 10;
-
-bool Blank(std::string_view text) { return vb::Trim(text).empty(); }
 
 }  // namespace
 
@@ -93,7 +92,7 @@ frmCustomUtilities::frmCustomUtilities() : Form("frmCustomUtilities") {
   }
   chkMaximized.Click.Bind([this] { vb::Try([&] { EnableUpdateButton(); }); });
   cboParameters.Click.Bind([this] { vb::Try([&] { EnableAddParameterButton(); }); });
-  txtParameters.Change.Bind([this] { vb::Try([&] { cmdDeleteParameter.Enabled(!Blank(txtParameters.Text())); }); });
+  txtParameters.Change.Bind([this] { vb::Try([&] { cmdDeleteParameter.Enabled(!vb::IsBlankText(txtParameters.Text())); }); });
   On(cmdAddParameter.Click, &frmCustomUtilities::cmdAddParameter_Click);
   On(cmdDeleteParameter.Click, &frmCustomUtilities::cmdDeleteParameter_Click);
   On(cmdPath.Click, &frmCustomUtilities::cmdPath_Click);
@@ -167,17 +166,17 @@ void frmCustomUtilities::lvwUtilities_Click() {
   });
 }
 
-void frmCustomUtilities::EnableUpdateButton() { cmdUpdate.Enabled(!Blank(txtName.Text()) && !Blank(txtPath.Text())); }
+void frmCustomUtilities::EnableUpdateButton() { cmdUpdate.Enabled(!vb::IsBlankText(txtName.Text()) && !vb::IsBlankText(txtPath.Text())); }
 
 void frmCustomUtilities::EnableAddParameterButton() {
-  cmdAddParameter.Enabled(!cboParameters.Text().empty() && !Blank(txtName.Text()) && !Blank(txtPath.Text()));
+  cmdAddParameter.Enabled(!cboParameters.Text().empty() && !vb::IsBlankText(txtName.Text()) && !vb::IsBlankText(txtPath.Text()));
 }
 
 void frmCustomUtilities::cmdAddParameter_Click() {
   vb::Try([&] {
     const vb::ComboItem* item = cboParameters.SelectedItem();
     if (!item) return;
-    txtParameters.Text(Blank(txtParameters.Text()) ? item->Text : txtParameters.Text() + "," + item->Text);
+    txtParameters.Text(vb::IsBlankText(txtParameters.Text()) ? item->Text : txtParameters.Text() + "," + item->Text);
     cmdDeleteParameter.Enabled(true);
     cmdUpdate.Enabled(true);
   });
@@ -198,7 +197,7 @@ void frmCustomUtilities::cmdPath_Click() {
     CommonDialog1.Filter = "Exe (*.exe)|*.exe|All (*.*)|*.*";
     CommonDialog1.FilterIndex = 1;
     CommonDialog1.ShowOpen();
-    if (!Blank(CommonDialog1.FileName)) txtPath.Text(CommonDialog1.FileName);
+    if (!vb::IsBlankText(CommonDialog1.FileName)) txtPath.Text(CommonDialog1.FileName);
   });
 }
 
@@ -212,12 +211,12 @@ void frmCustomUtilities::ClearFields() {
 
 void frmCustomUtilities::cmdUpdate_Click() {
   vb::Guard(kModule, "cmdUpdate_Click", [&] {
-    if (Blank(txtName.Text())) {
+    if (vb::IsBlankText(txtName.Text())) {
       vb::MsgBox("You must enter a name!", vb::vbExclamation);
       txtName.SetFocus();
       return;
     }
-    if (Blank(txtPath.Text())) {
+    if (vb::IsBlankText(txtPath.Text())) {
       vb::MsgBox("You must enter a path!", vb::vbExclamation);
       txtPath.SetFocus();
       return;
@@ -274,7 +273,7 @@ void frmCustomUtilities::UpdateRegistry() {
     std::size_t count = 0;
     for (int i = 1; i <= lvwUtilities.ListItems().Count(); ++i) {
       const vb::ListItem& row = lvwUtilities.ListItems().Item(i);
-      if (Blank(row.Text) || Blank(row.SubItems(1))) continue;
+      if (vb::IsBlankText(row.Text) || vb::IsBlankText(row.SubItems(1))) continue;
       if (++count > kLimit) {
         overLimit = true;
         break;

@@ -1,7 +1,7 @@
 #include "editing/frmWordCompleteSetup.h"
 
 #include "builders/BuilderControls.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "commands/Launchers.h"
 #include "core/modGeneral.h"
 #include "core/modGeneralWindows.h"
@@ -14,6 +14,7 @@
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Strings.h"
+#include "vbrt/Text.h"
 
 namespace qv {
 
@@ -25,8 +26,6 @@ constexpr long kButtonFace = 0x8000000F;
 constexpr long kWindowBackground = 0x80000005;
 constexpr long kMinWidth = 9900;
 constexpr long kMinHeight = 6550;
-
-bool Blank(std::string_view text) { return vb::Trim(text).empty(); }
 
 // A step of the load: an invalid-argument failure is passed over, anything else ends the load.
 template <class Body>
@@ -180,7 +179,7 @@ void frmWordCompleteSetup::SetButtons(bool save, bool others) {
 void frmWordCompleteSetup::grdWords_Click() {
   vb::Guard(kModule, "grdWords_Click", [&] {
     const int row = grdWords.Row();
-    if (!Blank(grdWords.Text())) {
+    if (!vb::IsBlankText(grdWords.Text())) {
       SetTypedTextEditable(false);
       txtTypedText.Text(grdWords.TextMatrix(row, 0));
       txtCode.Text(grdWords.TextMatrix(row, 1));
@@ -200,7 +199,7 @@ void frmWordCompleteSetup::grdWords_Click() {
 
 void frmWordCompleteSetup::TextChanged() {
   vb::Try([&] {
-    const bool both = !Blank(txtTypedText.Text()) && !Blank(txtCode.Text());
+    const bool both = !vb::IsBlankText(txtTypedText.Text()) && !vb::IsBlankText(txtCode.Text());
     cmdSave.Enabled(both);
     cmdClear.Enabled(both);
   });
@@ -232,7 +231,7 @@ void frmWordCompleteSetup::cmdNew_Click() {
 
 void frmWordCompleteSetup::cmdSave_Click() {
   vb::Guard(kModule, "cmdSave_Click", [&] {
-    if (Blank(txtTypedText.Text()) || Blank(txtCode.Text())) return;
+    if (vb::IsBlankText(txtTypedText.Text()) || vb::IsBlankText(txtCode.Text())) return;
     mblnUpdatingGrid = true;
     if (!txtTypedText.Locked()) {
       if (vb::Len(vb::Trim(txtTypedText.Text())) < 2) {
@@ -275,7 +274,7 @@ void frmWordCompleteSetup::Update_Registry() {
     for (int row = 1; row < grdWords.Rows(); ++row) {
       const std::string& typed = grdWords.TextMatrix(row, 0);
       const std::string& code = grdWords.TextMatrix(row, 1);
-      if (!Blank(typed) && !Blank(code)) vb::SaveSetting(gstrAppName, SectionWordComplete, typed, code);
+      if (!vb::IsBlankText(typed) && !vb::IsBlankText(code)) vb::SaveSetting(gstrAppName, SectionWordComplete, typed, code);
     }
     const bool updating = std::exchange(mblnUpdatingGrid, true);
     grdWords.Row(current);
@@ -289,7 +288,7 @@ void frmWordCompleteSetup::grdWords_KeyDown(int& keyCode, int) {
   vb::Guard(kModule, "grdWords_KeyDown", [&] {
     if (keyCode != vb::vbKeyDelete) return;
     // At least one pair always stays.
-    if (Blank(grdWords.Text()) || grdWords.Rows() <= 3) return;
+    if (vb::IsBlankText(grdWords.Text()) || grdWords.Rows() <= 3) return;
     if (vb::MsgBox("Are you sure you want to remove this entry?", vb::vbYesNo | vb::vbExclamation) != vb::vbYes) return;
     grdWords.RemoveItem(grdWords.Row());
     grdWords.SetFocus();

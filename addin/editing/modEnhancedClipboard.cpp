@@ -13,6 +13,7 @@
 #include "vbide/VBE.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Strings.h"
+#include "vbrt/Text.h"
 
 namespace qv {
 
@@ -39,8 +40,6 @@ const std::array<Item, 4>& Items() {
   }};
   return items;
 }
-
-bool Blank(std::string_view text) { return vb::Trim(text).empty(); }
 
 // The check boxes of General Options: "1" is on; a missing value counts as on.
 bool OptionOn(std::string_view key) { return vb::Val(Options::ReadText(key, "1")) == 1; }
@@ -89,7 +88,7 @@ bool PlacedInCodeWindow(std::string_view toolKey) {
 
 void EnhancedClipboardCopy(const std::string& text) {
   vb::Guard(kModule, "EnhancedClipboardCopy", [&] {
-    const bool empty = Blank(mstrEnhancedClipboard);
+    const bool empty = vb::IsBlankText(mstrEnhancedClipboard);
     if (OptionOn(kBlankLineKey))
       mstrEnhancedClipboard = empty ? "\r\n" + text : mstrEnhancedClipboard + "\r\n\r\n" + text;
     else
@@ -101,7 +100,7 @@ void EnhancedClipboardClear() { mstrEnhancedClipboard.clear(); }
 
 void EnhancedClipboardPaste(vbide::CodeModule* module, bool& stillFilled) {
   vb::Guard(kModule, "EnhancedClipboardPaste", [&] {
-    if (Blank(mstrEnhancedClipboard)) return;
+    if (vb::IsBlankText(mstrEnhancedClipboard)) return;
     if (!module) {
       vb::MsgBox("You need to open a code window!", vb::vbExclamation);
       stillFilled = true;
@@ -168,7 +167,7 @@ void EnhancedClipboardClick(Connect& c, int item) {
     switch (item) {
       case 0: {
         std::string text = Get_Selected_Code_Text(vbe);
-        if (Blank(text)) return;
+        if (vb::IsBlankText(text)) return;
         // Whole lines selected down to the start of the next: the buffer keeps those lines, not
         // a blank line after them.
         if (text.ends_with("\r\n")) text.resize(text.size() - 2);
@@ -203,7 +202,7 @@ void EnhancedClipboardClick(Connect& c, int item) {
         bool stillFilled = false;
         EnhancedClipboardPaste(module.get(), stillFilled);
         // A refusal keeps the buffer, and with it Clear and Paste.
-        EnableClearAndPaste(c, stillFilled && !Blank(mstrEnhancedClipboard));
+        EnableClearAndPaste(c, stillFilled && !vb::IsBlankText(mstrEnhancedClipboard));
         return;
       }
       default:

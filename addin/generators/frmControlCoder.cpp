@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "builders/BuilderControls.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/ControlCoderStore.h"
 #include "commands/Launchers.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "builders/BuilderControls.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "commands/ControlCoderStore.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"

@@ -1,6 +1,6 @@
 #include "maintenance/ComponentGuard.h"
 
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "core/modGeneralEnvironment.h"
 #include "vbrt/Strings.h"
 

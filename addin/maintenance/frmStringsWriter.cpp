@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
 #include "core/frmSelectFolder.h"

@@ -10,7 +10,7 @@
 #include "analysis/modVBIDEFunctionsCallers.h"
 #include "codemodel/CodeReader.h"
 #include "codemodel/VbLimits.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modSettings.h"
 #include "maintenance/ModuleRewrite.h"
@@ -18,6 +18,7 @@
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Strings.h"
+#include "vbrt/Text.h"
 
 namespace qv {
 
@@ -49,7 +50,6 @@ std::string Renewed(std::string_view line) {
 }
 
 bool Holds(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-bool IsBlank(std::string_view text) { return vb::Trim(text).empty(); }
 bool StartsAsComment(std::string_view text) {
   std::string trimmed = vb::LTrim(text);
   return !trimmed.empty() && trimmed[0] == '\'';
@@ -150,7 +150,7 @@ bool Format_Comments(vbide::CodeModule& cm, long startLine, long& endLine) {
         ahead.back().text = vb::Replace(ahead.back().text, "' ", "'* ");
       // the first line of a block of comment lines
       if (!carried && StartsAsComment(c) && Holds(n, "'") && !Holds(p, "'") && !Holds(c, ruleTest)) {
-        if (!IsBlank(p)) {
+        if (!vb::IsBlankText(p)) {
           push({"", -1});
           renew();
         }
@@ -162,7 +162,7 @@ bool Format_Comments(vbide::CodeModule& cm, long startLine, long& endLine) {
         ahead.push_back({Num_Of_Tabs(c) + rule, -1});
         push(std::move(current));
         renew();
-        if (!IsBlank(n)) {
+        if (!vb::IsBlankText(n)) {
           current = take();
           ahead.push_back({"", -1});
           push(std::move(current));

@@ -1,6 +1,7 @@
 // modCodeMaintainance, the maintenance share: comment formatting (stars on comment lines, a frame
 // of rule lines around every block of two or more) and the refusal the editing operations share.
-// The comment stripper and the line splitters are the code model's share of the same module.
+// The comment stripper and the line splitters are the code model's share of the same module
+// (codemodel/modCodeMaintainanceSplitting.h).
 #pragma once
 
 #include <string>

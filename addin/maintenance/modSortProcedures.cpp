@@ -4,7 +4,7 @@
 
 #include "codemodel/CodeReader.h"
 #include "codemodel/KeptAttributes.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"

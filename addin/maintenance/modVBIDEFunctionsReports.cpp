@@ -6,9 +6,9 @@
 
 #include "codemodel/CodeReader.h"
 #include "codemodel/modAutoDocumentor.h"
-#include "codemodel/modCodeMaintainance.h"
+#include "codemodel/modCodeMaintainanceSplitting.h"
 #include "codemodel/modDeclarations.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "vbide/VBComponent.h"
 #include "vbide/designer/VBForm.h"

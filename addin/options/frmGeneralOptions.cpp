@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "commands/Launchers.h"
 #include "core/modGeneralWindows.h"
 #include "vbrt/Conversions.h"
@@ -50,8 +50,6 @@ void ReportList(vb::ListView& list, std::initializer_list<std::string_view> colu
 }
 
 }  // namespace
-
-bool IsBlank(const vb::EditControl& box) { return vb::Trim(box.Text()).empty(); }
 
 frmGeneralOptions::frmGeneralOptions() : Form("frmGeneralOptions") {
   Caption("General Options");

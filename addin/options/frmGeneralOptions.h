@@ -34,9 +34,6 @@ inline constexpr std::string_view GeneralOptionsHelpTopic = "GeneralOptions.html
 inline constexpr std::string_view ListTypeMenu = "Menu";
 inline constexpr std::string_view ListTypeToolbar = "Toolbar";
 
-// A box whose text is empty or only blanks.
-bool IsBlank(const vb::EditControl& box);
-
 class frmGeneralOptions : public vb::Form {
  public:
   frmGeneralOptions();

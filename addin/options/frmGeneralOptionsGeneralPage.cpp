@@ -42,7 +42,7 @@ bool Ticked(const vb::CheckBox& box) { return box.Value() != vb::vbUnchecked; }
 // A number box left empty takes its value; the rules run with failures ignored.
 void Fill(vb::EditControl& box, std::string_view value) {
   vb::Try([&] {
-    if (IsBlank(box)) box.Text(std::string(value));
+    if (vb::IsBlankText(box.Text())) box.Text(std::string(value));
   });
 }
 
@@ -222,7 +222,7 @@ void frmGeneralOptions::txtCompPrefix_LostFocus() {
 
 void frmGeneralOptions::cmdPrefixUpdate_Click() {
   vb::Guard(kForm, "cmdPrefixUpdate_Click", [&] {
-    if (IsBlank(txtCompPrefix) &&
+    if (vb::IsBlankText(txtCompPrefix.Text()) &&
         vb::MsgBox("No prefix is supplied, are you sure?", vb::vbYesNo | vb::vbExclamation, gstrAppName) != vb::vbYes)
       return;
     if (const ComponentPrefix* prefix = PrefixOf(cboCompType)) Options::WriteText(prefix->Key, txtCompPrefix.Text());

@@ -7,6 +7,7 @@
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Strings.h"
+#include "vbrt/Text.h"
 
 namespace qv {
 
@@ -34,7 +35,7 @@ void frmGeneralOptions::chkIndentHeader_Click() {
     SetTextBoxEnabled(txtHeaderTabs, on);
     if (!on)
       txtHeaderTabs.Text("");
-    else if (IsBlank(txtHeaderTabs))
+    else if (vb::IsBlankText(txtHeaderTabs.Text()))
       txtHeaderTabs.Text("1");
   });
 }
@@ -74,7 +75,7 @@ void frmGeneralOptions::lvwHeaderFields_ItemCheck(vb::ListItem& Item) {
 
 void frmGeneralOptions::txtCommentCharacter_LostFocus() {
   vb::Try([&] {
-    if (IsBlank(txtCommentCharacter)) txtCommentCharacter.Text("*");
+    if (vb::IsBlankText(txtCommentCharacter.Text())) txtCommentCharacter.Text("*");
   });
 }
 
@@ -84,13 +85,13 @@ void frmGeneralOptions::txtHeaderTabs_KeyPress(int& KeyAscii) {
 
 void frmGeneralOptions::txtHeaderTabs_LostFocus() {
   vb::Try([&] {
-    if (chkIndentHeader.Value() == vb::vbChecked && IsBlank(txtHeaderTabs)) txtHeaderTabs.Text("1");
+    if (chkIndentHeader.Value() == vb::vbChecked && vb::IsBlankText(txtHeaderTabs.Text())) txtHeaderTabs.Text("1");
   });
 }
 
 void frmGeneralOptions::txtNumOfCommentCharacters_LostFocus() {
   vb::Try([&] {
-    if (IsBlank(txtNumOfCommentCharacters)) txtNumOfCommentCharacters.Text("75");
+    if (vb::IsBlankText(txtNumOfCommentCharacters.Text())) txtNumOfCommentCharacters.Text("75");
     const std::string& text = txtNumOfCommentCharacters.Text();
     if (!vb::IsNumeric(text) || vb::Val(text) < 35) txtNumOfCommentCharacters.Text("35");
   });

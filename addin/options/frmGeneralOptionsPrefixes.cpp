@@ -46,7 +46,7 @@ void frmGeneralOptions::cmdUpdate_Click() {
     SaveWindowPosition();
     for (auto [box, message] : {std::pair<vb::TextBox*, const char*>{&txtVariablePrefix, "You need to enter a prefix!"},
                                 {&txtVariableType, "You need to enter a type!"}}) {
-      if (!IsBlank(*box)) continue;
+      if (!vb::IsBlankText(box->Text())) continue;
       vb::MsgBox(message, vb::vbOKOnly | vb::vbExclamation);
       vb::Try([&] { box->SetFocus(); });
       mblnUpdateFailed = true;

@@ -1,6 +1,6 @@
 #include "project/frmTaskEdit.h"
 
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "project/modTasks.h"
 #include "vbide/VBE.h"

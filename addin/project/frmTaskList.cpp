@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
 #include "core/modGeneral.h"

@@ -3,7 +3,7 @@
 #include <regex>
 
 #include "codemodel/VbLimits.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
 #include "core/modGeneralWindows.h"

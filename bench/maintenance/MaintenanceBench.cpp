@@ -16,7 +16,7 @@
 #include "maintenance/frmCodeMaintenance.h"
 #include "maintenance/modCodeMaintainance.h"
 #include "maintenance/modIndentCode.h"
-#include "maintenance/modVBIDEFunctions.h"
+#include "maintenance/modVBIDEFunctionsLineNumbers.h"
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
 #include "vbide/VBProject.h"

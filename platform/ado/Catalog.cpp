@@ -34,7 +34,7 @@ std::string Squeeze(std::string_view s) {
   return out;
 }
 
-std::string Trimmed(std::string_view s) {
+std::string TrimWhiteSpace(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
   while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
@@ -154,7 +154,7 @@ std::string WithoutCast(std::string_view text) {
       depth += out[i] == '(' ? 1 : out[i] == ')' ? -1 : 0;
       wraps = depth > 0;
     }
-    if (wraps) out = Trimmed(out.substr(1, out.size() - 2));
+    if (wraps) out = TrimWhiteSpace(out.substr(1, out.size() - 2));
   }
   return out;
 }
@@ -292,11 +292,11 @@ std::string NativeQuery(const Request& request, Dialect dialect) {
 }
 
 std::string SqlServerTypeName(std::string_view nativeType, Dialect dialect) {
-  std::string name = Lower(Trimmed(nativeType));
+  std::string name = Lower(TrimWhiteSpace(nativeType));
   // PostgreSQL's bit(n) is a string of bits, no flag.
   if (dialect == Dialect::PostgreSQL && name.rfind("bit(", 0) == 0) return name;
   const size_t size = name.find('(');
-  if (size != std::string::npos) name = Trimmed(name.substr(0, size));
+  if (size != std::string::npos) name = TrimWhiteSpace(name.substr(0, size));
   // SQLite keeps a whole number of any column whose type names "INT" (INT, SMALLINT, TINYINT ...,
   // its INTEGER affinity) in 64 bits.
   if (dialect == Dialect::SQLite && name.find("int") != std::string::npos) return "bigint";
@@ -306,7 +306,7 @@ std::string SqlServerTypeName(std::string_view nativeType, Dialect dialect) {
 }
 
 std::string SqlServerDefault(std::string_view nativeDefault, Dialect dialect) {
-  std::string text = Trimmed(nativeDefault);
+  std::string text = TrimWhiteSpace(nativeDefault);
   if (text.empty()) return text;
   if (dialect == Dialect::PostgreSQL) text = WithoutCast(text);
   const std::string lower = Lower(text);

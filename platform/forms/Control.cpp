@@ -14,17 +14,6 @@
 
 namespace vb {
 
-namespace {
-
-std::string Trimmed(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-  return std::string(s.substr(b, e - b));
-}
-
-}  // namespace
-
 long MeasureTextWidth(std::string_view text) {
   long widest = 0, current = 0;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -250,14 +239,14 @@ std::string NumText(double value) {
 }
 
 bool ParseBool(std::string_view text) {
-  std::string t = Trimmed(text);
+  std::string t(vb::TrimBlanksTabs(text));
   if (IEquals(t, "True")) return true;
   if (IEquals(t, "False")) return false;
   return ParseNumber(t) != 0;
 }
 
 double ParseNumber(std::string_view text) {
-  std::string t = Trimmed(text);
+  std::string t(vb::TrimBlanksTabs(text));
   if (t.empty()) Raise(vbErrTypeMismatch);
   char* end = nullptr;
   double v = 0;
@@ -279,7 +268,7 @@ bool MatchIndexed(std::string_view name, std::string_view prop, std::string& arg
   if (name.size() <= prop.size() + 1 || !IStartsWith(name, prop) || name[prop.size()] != '(') return false;
   size_t close = name.find(')', prop.size());
   if (close == std::string_view::npos) return false;
-  arg = UnquotedLiteral(Trimmed(name.substr(prop.size() + 1, close - prop.size() - 1)));
+  arg = UnquotedLiteral(vb::TrimBlanksTabs(name.substr(prop.size() + 1, close - prop.size() - 1)));
   rest = std::string(name.substr(close + 1));
   if (!rest.empty() && rest[0] == '.') rest.erase(0, 1);
   return true;
@@ -290,7 +279,7 @@ bool SplitCall(std::string_view text, std::string& name, std::vector<std::string
   if (open == std::string_view::npos) return false;
   size_t close = text.rfind(')');
   if (close == std::string_view::npos || close < open) return false;
-  name = Trimmed(text.substr(0, open));
+  name = vb::TrimBlanksTabs(text.substr(0, open));
   args.clear();
   std::string_view inner = text.substr(open + 1, close - open - 1);
   size_t start = 0;
@@ -298,7 +287,7 @@ bool SplitCall(std::string_view text, std::string& name, std::vector<std::string
   for (size_t i = 0; i <= inner.size(); ++i) {
     if (i < inner.size() && inner[i] == '"') quoted = !quoted;
     if (i == inner.size() || (inner[i] == ',' && !quoted)) {
-      args.push_back(UnquotedLiteral(Trimmed(inner.substr(start, i - start))));
+      args.push_back(UnquotedLiteral(vb::TrimBlanksTabs(inner.substr(start, i - start))));
       start = i + 1;
     }
   }

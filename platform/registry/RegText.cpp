@@ -9,6 +9,7 @@
 
 #include "Registry.h"
 #include "Store.h"
+#include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
 namespace reg {
@@ -106,7 +107,7 @@ class Reader {
   void Run() {
     bool header = false;
     while (NextLine()) {
-      std::string_view line = Trimmed(line_);
+      std::string_view line = vb::TrimBlanksTabs(line_);
       if (line.empty() || line[0] == ';') continue;
       if (!header) {
         if (line != "REGEDIT4") Fail("the text does not start with REGEDIT4");
@@ -132,12 +133,6 @@ class Reader {
     pos_ = end + 1;
     ++lineNo_;
     return true;
-  }
-
-  static std::string_view Trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
   }
 
   [[noreturn]] void Fail(const std::string& what) {
@@ -182,7 +177,7 @@ class Reader {
   }
 
   // A quoted text starting at s[0] == '"'; returns the rest after the closing quote.
-  std::string_view Quoted(std::string_view s, std::string& out) {
+  std::string_view TakeQuoted(std::string_view s, std::string& out) {
     out.clear();
     for (size_t i = 1; i < s.size(); ++i) {
       char c = s[i];
@@ -204,12 +199,12 @@ class Reader {
     if (line[0] == '@') {
       rest = line.substr(1);
     } else {
-      rest = Quoted(line, name);
+      rest = TakeQuoted(line, name);
       if (HasLineBreak(name)) Fail("the value name holds a line break, which REGEDIT4 text can't carry");
     }
-    rest = Trimmed(rest);
+    rest = vb::TrimBlanksTabs(rest);
     if (rest.empty() || rest[0] != '=') Fail("expected = after the value name");
-    rest = Trimmed(rest.substr(1));
+    rest = vb::TrimBlanksTabs(rest.substr(1));
 
     if (rest == "-") {
       store_.DeleteValue(*key_, name);
@@ -217,7 +212,7 @@ class Reader {
     }
     if (!rest.empty() && rest[0] == '"') {
       std::string text;
-      if (!Trimmed(Quoted(rest, text)).empty()) Fail("unexpected text after the quoted value");
+      if (!vb::TrimBlanksTabs(TakeQuoted(rest, text)).empty()) Fail("unexpected text after the quoted value");
       text.push_back('\0');
       store_.SetValue(*key_, name, REG_SZ, text);
       return;
@@ -260,13 +255,13 @@ class Reader {
   std::string HexBytes(std::string_view list) {
     std::string bytes;
     for (;;) {
-      list = Trimmed(list);
+      list = vb::TrimBlanksTabs(list);
       bool more = !list.empty() && list.back() == '\\';
       if (more) list.remove_suffix(1);
       size_t start = 0;
       while (start < list.size()) {
         size_t comma = list.find(',', start);
-        std::string_view item = Trimmed(list.substr(start, comma == std::string_view::npos ? comma : comma - start));
+        std::string_view item = vb::TrimBlanksTabs(list.substr(start, comma == std::string_view::npos ? comma : comma - start));
         if (item.empty()) {
           if (comma != std::string_view::npos && comma + 1 < list.size()) Fail("an empty byte in a hex list");
         } else {

@@ -83,8 +83,6 @@ enum Slot {
   kSlotCount
 };
 
-std::string Quoted(const fs::path& p) { return "'" + vb::ShownPath(p) + "'"; }
-
 }  // namespace
 
 // A cached prepared statement; Use resets it when the call is done with it.
@@ -161,7 +159,7 @@ Store::~Store() {
 
 void Store::Fail(const std::string& what) {
   throw StoreFailure(vb::vbErrPathFileAccess, {},
-                     "The registry file " + Quoted(path_) + " could not be used: " + what + ".");
+                     "The registry file " + vb::SingleQuoted(vb::ShownPath(path_)) + " could not be used: " + what + ".");
 }
 
 Statement& Store::Prepare(int slot, const char* sql) {
@@ -193,7 +191,7 @@ void Store::Open() {
     int fd = ::open(path_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST)
       throw vb::VbError(vb::vbErrPathFileAccess, {},
-                        "The registry file " + Quoted(path_) + " could not be created: " + std::strerror(errno) + ".");
+                        "The registry file " + vb::SingleQuoted(vb::ShownPath(path_)) + " could not be created: " + std::strerror(errno) + ".");
     if (fd >= 0) ::close(fd);
   }
   if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
@@ -216,7 +214,7 @@ void Store::Open() {
   };
   auto refuse = [&](const std::string& why) {
     throw vb::VbError(vb::vbErrPathFileAccess, {},
-                      "The registry file " + Quoted(path_) + " " + why + "; it was left as it is.");
+                      "The registry file " + vb::SingleQuoted(vb::ShownPath(path_)) + " " + why + "; it was left as it is.");
   };
 
   std::int64_t pages = 0;

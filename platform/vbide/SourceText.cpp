@@ -34,11 +34,10 @@ char FirstEnd(const std::vector<PhysicalLine>& lines, char fallback) {
   return fallback;
 }
 
-static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view TrimLeft(std::string_view s) {
   std::size_t i = 0;
-  while (i < s.size() && IsBlank(s[i])) ++i;
+  while (i < s.size() && vb::IsBlankOrTab(s[i])) ++i;
   return s.substr(i);
 }
 
@@ -56,20 +55,20 @@ std::string UnwritableName(std::string_view name) {
 std::string_view TrimBlanks(std::string_view s) {
   s = TrimLeft(s);
   std::size_t e = s.size();
-  while (e > 0 && IsBlank(s[e - 1])) --e;
+  while (e > 0 && vb::IsBlankOrTab(s[e - 1])) --e;
   return s.substr(0, e);
 }
 
 bool IsContinued(std::string_view line) {
   std::size_t e = line.size();
-  while (e > 0 && IsBlank(line[e - 1])) --e;
+  while (e > 0 && vb::IsBlankOrTab(line[e - 1])) --e;
   if (e == 0 || line[e - 1] != '_') return false;
-  return e == 1 || IsBlank(line[e - 2]);
+  return e == 1 || vb::IsBlankOrTab(line[e - 2]);
 }
 
 // Reads the next word (identifier characters) at pos after blanks; advances pos past it.
 static std::string_view NextWord(std::string_view s, std::size_t& pos) {
-  while (pos < s.size() && IsBlank(s[pos])) ++pos;
+  while (pos < s.size() && vb::IsBlankOrTab(s[pos])) ++pos;
   std::size_t b = pos;
   while (pos < s.size() && vb::IsNameChar(s[pos])) ++pos;
   return s.substr(b, pos - b);
@@ -88,14 +87,14 @@ bool IsAttributeLine(std::string_view line) {
 // seen: how far it read (the character that ended the digits included).
 static std::size_t SkipLineNumber(std::string_view s, std::size_t& seen) {
   std::size_t i = 0;
-  while (i < s.size() && IsBlank(s[i])) ++i;
+  while (i < s.size() && vb::IsBlankOrTab(s[i])) ++i;
   std::size_t d = i;
   while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
   seen = i + 1;
   if (i == d) return d;
-  if (i < s.size() && !IsBlank(s[i]) && s[i] != ':') return d;
+  if (i < s.size() && !vb::IsBlankOrTab(s[i]) && s[i] != ':') return d;
   if (i < s.size() && s[i] == ':') ++i;
-  while (i < s.size() && IsBlank(s[i])) ++i;
+  while (i < s.size() && vb::IsBlankOrTab(s[i])) ++i;
   return i;
 }
 
@@ -145,14 +144,14 @@ bool ParseTitle(std::string_view s, ProcTitle& title, std::size_t& seen) {
   } else {
     return false;
   }
-  if (pos >= s.size() || !IsBlank(s[pos])) return false;
+  if (pos >= s.size() || !vb::IsBlankOrTab(s[pos])) return false;
   std::string_view name = NextWord(s, pos);
   if (name.empty()) return false;
   // The name is followed by its parameter list (a Function's or Property Get's by a type
   // character first) or ends the statement: "sUB As Long", a Type member, names no procedure.
   if (pos < s.size() && title.type != ProcType::Sub && std::string_view("$%&!#@").find(s[pos]) != std::string_view::npos)
     ++pos;
-  while (pos < s.size() && IsBlank(s[pos])) ++pos;
+  while (pos < s.size() && vb::IsBlankOrTab(s[pos])) ++pos;
   if (pos < s.size() && s[pos] != '(' && s[pos] != '\'' && s[pos] != ':') return false;
   title.name.assign(name);
   return true;
@@ -161,7 +160,7 @@ bool ParseTitle(std::string_view s, ProcTitle& title, std::size_t& seen) {
 bool IsBlankOrComment(std::string_view line) {
   std::string_view t = TrimLeft(line);
   if (t.empty() || t[0] == '\'') return true;
-  return t.size() >= 3 && vb::IStartsWith(t, "Rem") && (t.size() == 3 || IsBlank(t[3]));
+  return t.size() >= 3 && vb::IStartsWith(t, "Rem") && (t.size() == 3 || vb::IsBlankOrTab(t[3]));
 }
 
 

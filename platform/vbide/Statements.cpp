@@ -9,9 +9,6 @@ namespace vbide::code {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The statement words that may stand alone before a separator: "Else:" is no label.
 bool IsStandaloneWord(std::string_view w) {
   static constexpr std::string_view kWords[] = {"Else", "End",    "Loop",      "Next",  "Wend",  "Stop", "Resume",
@@ -31,7 +28,7 @@ std::size_t DateLiteralEnd(std::string_view s, std::size_t at) {
   for (std::size_t i = at + 1; i < close; ++i) {
     char c = s[i];
     if (c == '/' || c == ':' || c == '-') mark = true;
-    else if (!IsDigit(c) && !IsBlank(c) && c != '.' && c != ',' && !vb::IsNameLetter(c)) return 0;
+    else if (!vb::IsDigit(c) && !vb::IsBlankOrTab(c) && c != '.' && c != ',' && !vb::IsNameLetter(c)) return 0;
   }
   return mark ? close + 1 : 0;
 }
@@ -39,12 +36,12 @@ std::size_t DateLiteralEnd(std::string_view s, std::size_t at) {
 // The label or line number at the line's start: sets label and codeStart.
 void ReadLabel(std::string_view s, CodeLine& out) {
   std::size_t i = 0;
-  while (i < s.size() && IsBlank(s[i])) ++i;
+  while (i < s.size() && vb::IsBlankOrTab(s[i])) ++i;
   out.codeStart = i;
   const std::size_t b = i;
-  if (i < s.size() && IsDigit(s[i])) {
-    while (i < s.size() && IsDigit(s[i])) ++i;
-    if (i < s.size() && !IsBlank(s[i]) && s[i] != ':') return;
+  if (i < s.size() && vb::IsDigit(s[i])) {
+    while (i < s.size() && vb::IsDigit(s[i])) ++i;
+    if (i < s.size() && !vb::IsBlankOrTab(s[i]) && s[i] != ':') return;
     out.label = s.substr(b, i - b);
     out.lineNumber = true;
   } else if (i < s.size() && vb::IsNameLetter(s[i])) {
@@ -56,12 +53,12 @@ void ReadLabel(std::string_view s, CodeLine& out) {
     return;
   }
   if (i < s.size() && s[i] == ':') ++i;
-  while (i < s.size() && IsBlank(s[i])) ++i;
+  while (i < s.size() && vb::IsBlankOrTab(s[i])) ++i;
   out.codeStart = i;
 }
 
 bool StartsWithRem(std::string_view s, std::size_t at) {
-  return s.size() >= at + 3 && vb::IEquals(s.substr(at, 3), "Rem") && (s.size() == at + 3 || IsBlank(s[at + 3]));
+  return s.size() >= at + 3 && vb::IEquals(s.substr(at, 3), "Rem") && (s.size() == at + 3 || vb::IsBlankOrTab(s[at + 3]));
 }
 
 }  // namespace
@@ -73,15 +70,15 @@ CodeLine ReadCodeLine(std::string_view s) {
   std::size_t begin = out.codeStart;  // the current statement's start
   auto close = [&](std::size_t end) {
     std::size_t b = begin;
-    while (b < end && IsBlank(s[b])) ++b;
-    while (end > b && IsBlank(s[end - 1])) --end;
+    while (b < end && vb::IsBlankOrTab(s[b])) ++b;
+    while (end > b && vb::IsBlankOrTab(s[end - 1])) --end;
     if (end > b) out.statements.emplace_back(b, end);
   };
   bool statementBegun = false;  // a non-blank since the statement's start: Rem no longer starts a comment
   for (std::size_t i = begin; i < s.size(); ++i) {
     const char c = s[i];
-    const bool first = !statementBegun && !IsBlank(c);
-    if (!IsBlank(c)) statementBegun = true;
+    const bool first = !statementBegun && !vb::IsBlankOrTab(c);
+    if (!vb::IsBlankOrTab(c)) statementBegun = true;
     if (c == '"') {
       std::size_t j = i + 1;
       while (j < s.size()) {
@@ -125,7 +122,7 @@ std::size_t CommentStart(std::string_view line) {
 
 Directive DirectiveOf(std::string_view line) {
   std::size_t i = 0;
-  while (i < line.size() && IsBlank(line[i])) ++i;
+  while (i < line.size() && vb::IsBlankOrTab(line[i])) ++i;
   if (i >= line.size() || line[i] != '#') return Directive::None;
   std::size_t b = ++i;
   while (i < line.size() && vb::IsNameChar(line[i])) ++i;
@@ -137,7 +134,7 @@ Directive DirectiveOf(std::string_view line) {
   if (vb::IEquals(w, "Const")) return Directive::Const;
   if (vb::IEquals(w, "EndIf")) return Directive::EndIf;
   if (vb::IEquals(w, "End") && wordFollows()) {
-    while (i < line.size() && IsBlank(line[i])) ++i;
+    while (i < line.size() && vb::IsBlankOrTab(line[i])) ++i;
     b = i;
     while (i < line.size() && vb::IsNameChar(line[i])) ++i;
     if (vb::IEquals(line.substr(b, i - b), "If")) return Directive::EndIf;
@@ -153,10 +150,10 @@ namespace {
 // that hold "End If", "End Select" or no End at all are passed over without being read.
 bool MayEndProcedure(std::string_view line) {
   for (std::size_t e = 0; e + 4 < line.size(); ++e) {
-    if (!((line[e] | 0x20) == 'e' && (line[e + 1] | 0x20) == 'n' && (line[e + 2] | 0x20) == 'd' && IsBlank(line[e + 3])))
+    if (!((line[e] | 0x20) == 'e' && (line[e + 1] | 0x20) == 'n' && (line[e + 2] | 0x20) == 'd' && vb::IsBlankOrTab(line[e + 3])))
       continue;
     std::size_t w = e + 4;
-    while (w < line.size() && IsBlank(line[w])) ++w;
+    while (w < line.size() && vb::IsBlankOrTab(line[w])) ++w;
     const std::string_view word = line.substr(w);
     if (vb::IStartsWith(word, "Sub") || vb::IStartsWith(word, "Function") || vb::IStartsWith(word, "Property"))
       return true;
@@ -171,7 +168,7 @@ bool EndsProcedure(std::string_view line) {
   // statement's ":": a comment line, or a line that starts with another letter and holds no
   // colon, cannot end one.
   std::size_t first = 0;
-  while (first < line.size() && IsBlank(line[first])) ++first;
+  while (first < line.size() && vb::IsBlankOrTab(line[first])) ++first;
   if (first == line.size() || line[first] == '\'') return false;
   const char lead = line[first];
   if ((lead | 0x20) != 'e' && !(lead >= '0' && lead <= '9') && line.find(':', first) == std::string_view::npos)
@@ -180,9 +177,9 @@ bool EndsProcedure(std::string_view line) {
   const CodeLine read = ReadCodeLine(line);
   for (const Span& st : read.statements) {
     std::string_view t = line.substr(st.first, st.second - st.first);
-    if (t.size() < 5 || !vb::IStartsWith(t, "End") || !IsBlank(t[3])) continue;
+    if (t.size() < 5 || !vb::IStartsWith(t, "End") || !vb::IsBlankOrTab(t[3])) continue;
     std::string_view w = t.substr(4);
-    while (!w.empty() && IsBlank(w.front())) w.remove_prefix(1);
+    while (!w.empty() && vb::IsBlankOrTab(w.front())) w.remove_prefix(1);
     if (vb::IEquals(w, "Sub") || vb::IEquals(w, "Function") || vb::IEquals(w, "Property")) return true;
   }
   return false;

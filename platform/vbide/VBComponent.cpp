@@ -63,7 +63,7 @@ std::string QuotedValue(std::string_view text) {
   return out;
 }
 
-std::string_view FirstWord(std::string_view line) {
+std::string_view FirstToken(std::string_view line) {
   line = TrimLeft(line);
   std::size_t e = 0;
   while (e < line.size() && line[e] != ' ' && line[e] != '\t') ++e;
@@ -399,12 +399,12 @@ void VBComponent::LoadFromText(std::string file, const std::string& fileLabel) {
     int depth = 0;
     std::size_t rootLine = 0;
     for (std::size_t i = 1; i < nameLine; ++i) {
-      std::string_view w = FirstWord(lines[i].text);
+      std::string_view w = FirstToken(lines[i].text);
       if (vb::IEquals(w, "Begin") || vb::IEquals(w, "BeginProperty")) {
         if (depth == 0 && vb::IEquals(w, "Begin")) {
           if (rootLine) Malformed(fileLabel, i + 1, "a second top-level Begin");
           rootLine = i + 1;
-          std::string_view cls = FirstWord(TrimLeft(lines[i].text).substr(5));
+          std::string_view cls = FirstToken(TrimLeft(lines[i].text).substr(5));
           if (vb::IEquals(cls, "VB.MDIForm")) type_ = vbext_ct_VBMDIForm;
         }
         ++depth;
@@ -751,7 +751,7 @@ void VBComponent::RenameInHidden(const std::string& oldName, const std::string& 
   for (const PhysicalLine& l : SplitFile(header_)) {
     const std::string_view line = l.text;
     const std::size_t b = static_cast<std::size_t>(line.data() - header_.data()), e = b + line.size();
-    if (vb::IEquals(FirstWord(line), "Begin")) {
+    if (vb::IEquals(FirstToken(line), "Begin")) {
       std::size_t at = b + (line.size() - TrimLeft(line).size()) + 5;
       while (at < e && header_[at] == ' ') ++at;
       while (at < e && header_[at] != ' ') ++at;  // class
@@ -780,7 +780,7 @@ Property VBComponent::Properties(std::string_view name) const {
   int depth = 0;
   for (const PhysicalLine& l : SplitFile(header_)) {
     const std::string_view line = l.text;
-    std::string_view w = FirstWord(line);
+    std::string_view w = FirstToken(line);
     if (vb::IEquals(w, "Begin") || vb::IEquals(w, "BeginProperty")) {
       ++depth;
       continue;

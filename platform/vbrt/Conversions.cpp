@@ -36,8 +36,6 @@ char& SeparatorSetting() {
   return separator;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 // Reads &H / &O text as VB does: values that fit 16 bits are Integers, others Longs.
 std::optional<double> RadixValue(std::string_view digits, int radix) {
   if (digits.empty()) return std::nullopt;
@@ -56,8 +54,8 @@ std::optional<double> RadixValue(std::string_view digits, int radix) {
 // group separators, the decimal separator, an exponent (E or D); or &H / &O.
 std::optional<double> ParseNumber(std::string_view text) {
   size_t b = 0, e = text.size();
-  while (b < e && IsBlank(text[b])) ++b;
-  while (e > b && IsBlank(text[e - 1])) --e;
+  while (b < e && IsBlankOrTab(text[b])) ++b;
+  while (e > b && IsBlankOrTab(text[e - 1])) --e;
   std::string_view t = text.substr(b, e - b);
   if (t.empty()) return std::nullopt;
   if (t.size() > 2 && t[0] == '&' && (t[1] == 'H' || t[1] == 'h')) return RadixValue(t.substr(2), 16);

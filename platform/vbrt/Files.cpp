@@ -52,7 +52,7 @@ std::pair<std::string, std::string> SplitLast(std::string_view spec) {
   return {std::string(spec.substr(0, at + 1)), std::string(spec.substr(at + 1))};
 }
 
-fs::path FolderOf(const std::string& folder) { return folder.empty() ? fs::path(".") : HostPath(folder); }
+fs::path SearchFolder(const std::string& folder) { return folder.empty() ? fs::path(".") : HostPath(folder); }
 
 // The files a spec names: one file, or the files of its folder that match its wildcard, sorted.
 std::vector<fs::path> Expand(std::string_view spec, bool withFolders = false) {
@@ -64,7 +64,7 @@ std::vector<fs::path> Expand(std::string_view spec, bool withFolders = false) {
     if (fs::is_regular_file(p, ec) || (withFolders && fs::is_directory(p, ec))) out.push_back(p);
     return out;
   }
-  fs::path dir = FolderOf(folder);
+  fs::path dir = SearchFolder(folder);
   if (!fs::is_directory(dir, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + std::string(folder));
   for (const auto& e : fs::directory_iterator(dir, ec)) {
     bool isFile = e.is_regular_file(ec);
@@ -401,7 +401,7 @@ std::string Dir(std::string_view pattern, long attributes) {
   auto [folder, name] = SplitLast(spec);
   std::error_code ec;
   if (HasWildcard(name)) {
-    fs::path dir = FolderOf(folder);
+    fs::path dir = SearchFolder(folder);
     for (const auto& e : fs::directory_iterator(dir, ec)) {
       bool isDir = e.is_directory(ec);
       if (isDir && !(attributes & vbDirectory)) continue;

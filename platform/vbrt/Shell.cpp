@@ -242,7 +242,7 @@ struct Editor {
 };
 
 // The first word of a shell command, its quotes and backslashes taken away.
-std::string FirstWord(std::string_view command) {
+std::string FirstShellWord(std::string_view command) {
   std::string word;
   size_t i = command.find_first_not_of(" \t\n");
   for (char quote = 0; i < command.size(); ++i) {
@@ -276,7 +276,7 @@ Editor TextEditor(const std::string& file, const std::string& argument) {
     if (!value || std::string_view(value).find_first_not_of(" \t\n") == std::string_view::npos) continue;
     const std::string command = value;
     if (command.find_first_of(kShellSpecial) == std::string::npos) return {command, {command, argument}, command};
-    return {command, {"/bin/sh", "-c", command + " \"$@\"", command, argument}, FirstWord(command)};
+    return {command, {"/bin/sh", "-c", command + " \"$@\"", command, argument}, FirstShellWord(command)};
   }
   for (const char* editor : kPlainEditors)
     if (FindProgram(editor)) return {editor, {editor, argument}, editor};

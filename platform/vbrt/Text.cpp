@@ -93,6 +93,25 @@ bool IsNameLetter(char c) {
 
 bool IsNameChar(char c) { return IsNameLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
 
+bool IsBlankText(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+std::string_view TrimBlanksTabs(std::string_view text) {
+  while (!text.empty() && IsBlankOrTab(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlankOrTab(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string FirstWordUpper(std::string_view statement, std::size_t* after) {
+  std::size_t begin = 0;
+  while (begin < statement.size() && IsBlankOrTab(statement[begin])) ++begin;
+  std::size_t end = begin;
+  while (end < statement.size() && IsNameChar(statement[end])) ++end;
+  if (after) *after = end;
+  return UCase(statement.substr(begin, end - begin));
+}
+
+std::string SingleQuoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
 bool IsName(std::string_view text) {
   if (text.empty() || !IsNameLetter(text[0])) return false;
   for (char c : text)

@@ -2,6 +2,7 @@
 // whole Windows-1252 set (é/É, š/Š, ÿ/Ÿ ...), since identifiers and captions are compared that way.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,20 @@ bool IsNameLetter(char c);
 bool IsNameChar(char c);
 // A whole name: a letter, then letters, digits and "_" (no length limit of its own).
 bool IsName(std::string_view text);
+
+// The plain text tests the tools share. A blank is Chr(32), as Trim takes it away.
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }  // 0 to 9 only, never another script's digits
+// The white space between the words of a VB statement.
+inline bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+// Nothing but blanks, or nothing at all: the text Trim leaves empty (a tab is no blank).
+bool IsBlankText(std::string_view text);
+// The text without the blanks and tabs at either end.
+std::string_view TrimBlanksTabs(std::string_view text);
+// The statement's first word, upper case: the name characters after its leading blanks and tabs
+// ("" when it begins with anything else). `after` gets where the text after the word starts.
+std::string FirstWordUpper(std::string_view statement, std::size_t* after = nullptr);
+// The text between single quotes, as messages name a file or a template.
+std::string SingleQuoted(std::string_view text);
 
 // Line ends as VB writes them.
 inline constexpr std::string_view vbCrLf = "\r\n";

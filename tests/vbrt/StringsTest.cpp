@@ -194,3 +194,26 @@ TEST(Strings, NameCharactersAreTheCodePagesLetters) {
   EXPECT_FALSE(vb::IsNameChar('.'));
   EXPECT_FALSE(vb::IsNameChar('\xD7'));
 }
+
+// The shared text tests keep their meanings apart: a blank text holds blanks only (a tab is
+// text, as Trim leaves it), while statements are read with blanks and tabs alike as white space.
+TEST(Strings, BlankTextAndStatementWhiteSpace) {
+  for (std::string_view yes : {"", " ", "    "}) EXPECT_TRUE(vb::IsBlankText(yes)) << '[' << yes << ']';
+  for (std::string_view no : {"\t", " \t ", " x ", "\r\n"}) EXPECT_FALSE(vb::IsBlankText(no)) << '[' << no << ']';
+  EXPECT_TRUE(vb::IsBlankOrTab(' '));
+  EXPECT_TRUE(vb::IsBlankOrTab('\t'));
+  EXPECT_FALSE(vb::IsBlankOrTab('\r'));
+  EXPECT_FALSE(vb::IsBlankOrTab('\xA0'));
+  EXPECT_EQ(vb::TrimBlanksTabs(" \t Caption = 1\t "), "Caption = 1");
+  EXPECT_EQ(vb::TrimBlanksTabs("\r x \n"), "\r x \n");
+  EXPECT_TRUE(vb::IsDigit('0') && vb::IsDigit('9'));
+  EXPECT_FALSE(vb::IsDigit('\xB2'));  // superscript two is no digit of a line number
+
+  std::size_t after = 0;
+  EXPECT_EQ(vb::FirstWordUpper("\t  dim x As Long", &after), "DIM");
+  EXPECT_EQ(after, 6u);
+  EXPECT_EQ(vb::FirstWordUpper("txtGr\xF6n.Text = 1"), "TXTGR\xD6N");  // a code-page letter goes on the word
+  EXPECT_EQ(vb::FirstWordUpper("'comment", &after), "");
+  EXPECT_EQ(after, 0u);
+  EXPECT_EQ(vb::SingleQuoted("Default"), "'Default'");
+}

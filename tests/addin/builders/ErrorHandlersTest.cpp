@@ -3,7 +3,7 @@
 
 #include "BuildersTest.h"
 #include "builders/ErrorHandlers.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "vbrt/Dates.h"
 
 namespace qv::test {

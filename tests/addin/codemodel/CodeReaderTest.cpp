@@ -5,7 +5,7 @@
 
 #include "codemodel/CodeModelTest.h"
 #include "codemodel/CodeReader.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 
 namespace qv::test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "CodeModelTest.h"
 #include "codemodel/modDeclarations.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modRegistry.h"
 #include "vbrt/App.h"

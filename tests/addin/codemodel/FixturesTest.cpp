@@ -6,7 +6,7 @@
 
 #include "../../vbide/TempCopy.h"
 #include "CodeModelTest.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 
 namespace qv::test {

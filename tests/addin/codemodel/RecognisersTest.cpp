@@ -4,7 +4,7 @@
 #include <map>
 
 #include "CodeModelTest.h"
-#include "codemodel/modCodeMaintainance.h"
+#include "codemodel/modCodeMaintainanceSplitting.h"
 #include "codemodel/modVBIDEFunctions.h"
 
 namespace qv::test {

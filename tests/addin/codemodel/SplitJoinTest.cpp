@@ -3,8 +3,8 @@
 
 #include "../../vbide/TempCopy.h"
 #include "CodeModelTest.h"
-#include "codemodel/modCodeMaintainance.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modCodeMaintainanceSplitting.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "vbrt/Paths.h"
 

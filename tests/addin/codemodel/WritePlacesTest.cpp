@@ -4,7 +4,7 @@
 
 #include "codemodel/CodeModelTest.h"
 #include "codemodel/WritePlaces.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "vbrt/VbError.h"
 
 namespace qv::test {

@@ -8,13 +8,13 @@
 
 #include "MaintenanceTest.h"
 #include "codemodel/LineKind.h"
-#include "codemodel/modCodeMaintainance.h"
+#include "codemodel/modCodeMaintainanceSplitting.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/modSettings.h"
 #include "maintenance/modIndentCode.h"
 #include "maintenance/modSortProcedures.h"
-#include "maintenance/modVBIDEFunctions.h"
+#include "maintenance/modVBIDEFunctionsLineNumbers.h"
 #include "vbide/LineStore.h"
 
 namespace qv::test {

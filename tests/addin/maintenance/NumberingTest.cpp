@@ -4,7 +4,7 @@
 
 #include "MaintenanceTest.h"
 #include "core/modRegistry.h"
-#include "maintenance/modVBIDEFunctions.h"
+#include "maintenance/modVBIDEFunctionsLineNumbers.h"
 #include "vbrt/Paths.h"
 
 namespace qv::test {

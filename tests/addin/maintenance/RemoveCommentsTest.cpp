@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MaintenanceTest.h"
-#include "maintenance/modVBIDEFunctions.h"
+#include "maintenance/modVBIDEFunctionsLineNumbers.h"
 #include "vbrt/App.h"
 #include "vbrt/Paths.h"
 

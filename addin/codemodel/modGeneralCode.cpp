@@ -1,4 +1,4 @@
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include "codemodel/KeptAttributes.h"
 #include "codemodel/VbLimits.h"
 #include "codemodel/WritePlaces.h"
-#include "codemodel/modCodeMaintainance.h"
+#include "codemodel/modCodeMaintainanceSplitting.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/AutoDocErrorRoute.h"
 #include "core/NumberOptions.h"

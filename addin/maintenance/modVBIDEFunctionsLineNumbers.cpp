@@ -1,4 +1,4 @@
-#include "maintenance/modVBIDEFunctions.h"
+#include "maintenance/modVBIDEFunctionsLineNumbers.h"
 
 #include <algorithm>
 #include <set>
@@ -8,7 +8,7 @@
 #include "codemodel/CodeReader.h"
 #include "codemodel/LineKind.h"
 #include "codemodel/VbLimits.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "maintenance/ComponentGuard.h"
 #include "maintenance/ModuleRewrite.h"
@@ -31,8 +31,6 @@ bool NumberedKind(vbide::vbext_ComponentType type) {
          type == vbext_ct_VBMDIForm || type == vbext_ct_PropPage || type == vbext_ct_ActiveXDesigner;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 std::string ProcName(const vbide::CodeModule& cm, long line) {
   vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
   return cm.ProcOfLine(line, kind);
@@ -49,7 +47,7 @@ std::string WithoutNumberShift(std::string_view line, long tabWidth) {
 // Lines inside a body that get no number but keep their place under the numbered code: a
 // comment, a Case line and a Dim.
 bool MovesUnderNumbers(LineKind kind, std::string_view upper) {
-  return kind == LineKind::Comment || kind == LineKind::Case || (kind == LineKind::Code && StartsWith(upper, "DIM "));
+  return kind == LineKind::Comment || kind == LineKind::Case || (kind == LineKind::Code && upper.starts_with("DIM "));
 }
 
 // Walks the lines after the declarations the way numbering reads them. Each line gets the body
@@ -166,7 +164,7 @@ bool Add_Line_Numbers_Mod(vbide::VBE&, vbide::VBComponent& component, bool& stop
                              // Code is numbered but a Dim, which moves right under the numbered
                              // code as a comment and a Case line do; a label, whatever follows
                              // it, and a directive keep the start of their line.
-                             number = kind == LineKind::Code && !StartsWith(upper, "DIM ");
+                             number = kind == LineKind::Code && !upper.starts_with("DIM ");
                              shifted = MovesUnderNumbers(kind, upper);
                            }
                            if (number && !walk.continued && !header && walk.inBody) {

@@ -1,9 +1,9 @@
-#include "codemodel/modCodeMaintainance.h"
+#include "codemodel/modCodeMaintainanceSplitting.h"
 
 #include <utility>
 
 #include "codemodel/VbLimits.h"
-#include "codemodel/modGeneral.h"
+#include "codemodel/modGeneralCode.h"
 #include "core/AutoDocErrorRoute.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Strings.h"

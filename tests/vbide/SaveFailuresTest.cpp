@@ -306,6 +306,28 @@ TEST_F(SaveFailures, ASaveNeverWritesOverAnotherSessionsSaveOfAModule) {
   }
 }
 
+// A save of a module with a second name refused before a byte was written (the folder of the
+// records of saves in place cannot take one: a file in its place) names that folder and leaves the
+// module as it was, so that the session's next save, once the folder is mended, writes it: the
+// refusal is not taken for someone's change on disk.
+TEST_F(SaveFailures, ASaveRefusedBeforeItsFirstByteDoesNotRefuseTheNext) {
+  fs::create_hard_link(root / "modS.bas", root / "Other" / "modS.bas");
+  const fs::path records = root.parent_path() / (root.filename().string() + "-data") / "qorvanette" / "unfinished writes";
+  fs::create_directories(records.parent_path());
+  std::ofstream(records) << "a file where the folder should be";
+  VBE vbe;
+  vbe.OpenProject(vb::PathText(root / "P1.vbp"));
+  vbe.VBProjects().Item(1)->VBComponents().Item("modS")->CodeModule()->ReplaceLine(2, "    Total = a * 3");
+  std::string description;
+  EXPECT_EQ(ErrorOf([&] { vbe.SaveAll(false); }, &description), vb::vbErrPathNotFound);
+  EXPECT_TRUE(description.starts_with("Path not found: " + records.string() + ", the folder of the records"))
+      << description;
+  EXPECT_EQ(Get("modS.bas"), kOld);
+  fs::remove(records);
+  EXPECT_EQ(ErrorOf([&] { vbe.SaveAll(false); }, &description), 0) << description;
+  EXPECT_NE(vb::ReadFileBytes(root / "Other" / "modS.bas").find("Total = a * 3"), std::string::npos);
+}
+
 // A file with more than one name is written in place, so a save checks that the name still leads
 // to the file it read: another file linked in under it since (its other name elsewhere) is not
 // written into, and the save says the file changed on disk.

@@ -49,26 +49,47 @@ inline bool ChangedOnDisk(const std::filesystem::path& file, const std::optional
             "Path/File access error: " + vb::ShownPath(file) + " changed on disk since it was read");
 }
 
+// Whether the file still holds what a copy read or last wrote (`stamp`, nothing for a file that
+// was missing, and `print`, that text's print). Its stamp tells at once; when the stamp differs
+// but the bytes are the same (the file only touched, changed and changed back, or replaced by a
+// rename with the same text: a checkout, an editor's save without edits), nothing a save writes
+// over is lost, and the stamp it has now is taken. Read no further than the size of the text: a
+// file of another size holds another text. Another file with another name elsewhere (hard links)
+// is another file however alike, since a save writes into it in place.
+inline bool StillAsLeft(const std::filesystem::path& file, std::optional<vb::FileStamp>& stamp,
+                        const std::optional<vb::TextPrint>& print) {
+  const std::optional<vb::FileStamp> now = vb::StampOf(file);
+  if (now == stamp) return true;
+  if (!now || !stamp || !print || static_cast<std::uint64_t>(now->Size) != print->Size) return false;
+  struct stat st {};
+  if (!now->SameFile(*stamp) && (::stat(file.c_str(), &st) != 0 || st.st_nlink != 1)) return false;
+  // The stamp is the one taken before the read: a change made meanwhile gives another.
+  if (vb::PrintOfFile(file, print->Size) != print) return false;
+  stamp = now;
+  return true;
+}
+
 // A copy the session changed is written only over the file as it read or last wrote it: one that
 // another program or session changed on disk since (another text, or another file put under its
 // name, which, with more than one name, would be written in place and land under names in
 // folders the session never opened) is not replaced in silence. A file gone since is written
 // anew: nothing on disk is lost by it.
-inline void RefuseChangedOnDisk(const std::filesystem::path& file, const std::optional<vb::FileStamp>& stamp,
-                                const char* source) {
-  if (!stamp) return;
-  const std::optional<vb::FileStamp> now = vb::StampOf(file);
-  if (now && now != stamp) RaiseChangedOnDisk(file, source);
+inline void RefuseChangedOnDisk(const std::filesystem::path& file, std::optional<vb::FileStamp>& stamp,
+                                const std::optional<vb::TextPrint>& print, const char* source) {
+  if (!stamp || !vb::StampOf(file)) return;
+  if (!StillAsLeft(file, stamp, print)) RaiseChangedOnDisk(file, source);
 }
 
 // After a write of the file that failed: what is on disk now is the session's own doing (the new
 // text put in place before its folder's sync failed, the old text written back), not a change
-// made since it was read, so the next save may write over it; the stamp kept is taken anew. A
-// refusal that wrote nothing (another session's save under way, a name taken) leaves it as it was.
+// made since it was read, so the next save may write over it; the stamp kept is taken anew, and
+// the print of what the file holds. A refusal that wrote nothing (another session's save under
+// way, a name taken) leaves it as it was.
 inline void TakeStampAfterFailedWrite(const std::filesystem::path& file, const vb::VbError& error,
-                                      std::optional<vb::FileStamp>& stamp) {
+                                      std::optional<vb::FileStamp>& stamp, std::optional<vb::TextPrint>& print) {
   if (error.Number == vb::vbErrFileAlreadyExists || vb::WroteNothing(error)) return;
   stamp = vb::StampOf(file);
+  print = stamp ? vb::PrintOfFile(file, static_cast<std::uint64_t>(stamp->Size)) : std::nullopt;
 }
 
 class SharedFiles {

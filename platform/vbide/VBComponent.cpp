@@ -249,6 +249,7 @@ companion::SourceRef VBComponent::OpenCompanion(const std::string& fileName) {
   if (own) {
     companionRead_ = true;
     companionDisk_ = stamp;
+    companionText_ = stamp ? vb::PrintOfFile(path, static_cast<std::uint64_t>(stamp->Size)) : std::nullopt;
   }
   return stamp ? companion::FromFile(path) : nullptr;
 }
@@ -269,7 +270,7 @@ VBComponent::CompanionParts VBComponent::CompanionToWrite(const fs::path& compan
   const auto changed = [&] { detail::RaiseChangedOnDisk(companion, kSource); };
   std::error_code ec;
   if (companion == CompanionFile() &&
-      (companionRead_ ? vb::StampOf(companion) != companionDisk_ : fs::exists(companion, ec)))
+      (companionRead_ ? !detail::StillAsLeft(companion, companionDisk_, companionText_) : fs::exists(companion, ec)))
     changed();
   const std::uint64_t base = designer_->CompanionBase();
   if (base > 0 && size() != base) changed();
@@ -294,6 +295,10 @@ void VBComponent::SaveCompanion(const fs::path& companion) {
   designer_->CompanionSaved();
   companionRead_ = true;
   companionDisk_ = vb::StampOf(companion);
+  // What was kept is the file as read, checked just before: its print goes on with what was added.
+  companionText_ = companionText_ && companionText_->Size == parts.kept ? vb::PrintOf(parts.added, *companionText_)
+                   : companionDisk_ ? vb::PrintOfFile(companion, static_cast<std::uint64_t>(companionDisk_->Size))
+                                    : std::nullopt;
 }
 
 // A write of the companion that failed may still have changed the file (the new text put in
@@ -304,7 +309,7 @@ void VBComponent::CompanionWriteFailed(const fs::path& companion, const Companio
                                        const vb::VbError& error) {
   if (error.Number == vb::vbErrFileAlreadyExists || vb::WroteNothing(error) || companion != CompanionFile()) return;
   companionRead_ = true;
-  detail::TakeStampAfterFailedWrite(companion, error, companionDisk_);
+  detail::TakeStampAfterFailedWrite(companion, error, companionDisk_, companionText_);
   // Put in place before the failure: the added texts are the file's now, and the next save appends
   // after them. The source file, still unsaved, syncs the folder that holds both names again.
   std::error_code ec;
@@ -358,6 +363,7 @@ void VBComponent::LoadFromFile(const fs::path& file) {
     e.Source = kSource;
     throw;
   }
+  diskText_ = vb::PrintOf(bytes);
   LoadFromText(std::move(bytes), vb::PathText(file));
   disk_ = stamp;
   dirty_ = false;
@@ -601,17 +607,20 @@ void VBComponent::Save(bool everything) {
   // A save asks the disk itself, not the answer kept for the turn's edits.
   if (!IsDirty() && (!everything || vb::IsReadOnly(file_) || detail::ChangedOnDisk(file_, disk_))) return;
   beforeWrite_ = disk_;
+  beforeWriteText_ = diskText_;
   firstWrite_ = fresh || unwritten_;
   unwritten_ = firstWrite_;
   // A designer begun before the component had a file named its companion after the component;
   // the texts it added go to the file this save writes, and name it.
   if (fresh && designer_ && !CompanionFile().empty()) designer_->SetCompanionName(vb::PathText(CompanionFile().filename()));
-  if (!fresh) detail::RefuseChangedOnDisk(file_, disk_, kSource);
+  if (!fresh) detail::RefuseChangedOnDisk(file_, disk_, diskText_, kSource);
   SaveCompanion(CompanionFile());
   try {
-    disk_ = fresh ? vb::WriteNewFile(file_, FileText()) : vb::WriteFileAtomic(file_, FileText());
+    const std::string text = FileText();
+    disk_ = fresh ? vb::WriteNewFile(file_, text) : vb::WriteFileAtomic(file_, text);
+    diskText_ = vb::PrintOf(text);
   } catch (const vb::VbError& e) {
-    if (!fresh) detail::TakeStampAfterFailedWrite(file_, e, disk_);
+    if (!fresh) detail::TakeStampAfterFailedWrite(file_, e, disk_, diskText_);
     throw;
   }
   if (designer_ && designer_->IsDirty()) designer_->MarkSaved();
@@ -622,7 +631,10 @@ void VBComponent::Save(bool everything) {
 void VBComponent::WriteFailed() {
   dirty_ = true;
   if (firstWrite_) unwritten_ = true;
-  if (vb::StampOf(file_) != disk_) disk_ = beforeWrite_;
+  if (vb::StampOf(file_) != disk_) {
+    disk_ = beforeWrite_;
+    diskText_ = beforeWriteText_;
+  }
 }
 
 void VBComponent::SaveAs(const std::string& path) {
@@ -668,6 +680,7 @@ void VBComponent::SaveAs(const std::string& path) {
   std::string text = FileText();
   text.replace(mark_.size(), header_.size(), header);
   disk_ = vb::WriteFileAtomic(target, text);
+  diskText_ = vb::PrintOf(text);
   header_ = std::move(header);
   file_ = target;
   dirty_ = false;

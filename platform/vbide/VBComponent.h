@@ -158,7 +158,9 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   mutable std::filesystem::path readOnlyOf_;
   mutable std::uint64_t readOnlyAsked_ = ~std::uint64_t{0};
   std::optional<vb::FileStamp> disk_;
+  std::optional<vb::TextPrint> diskText_;  // the print of the text disk_ is of
   std::optional<vb::FileStamp> beforeWrite_;  // disk_ before the last save's write
+  std::optional<vb::TextPrint> beforeWriteText_;
   bool unwritten_ = false;
   bool firstWrite_ = false;  // the last save was to write the component's file for the first time
   std::string mark_;             // the file's byte-order mark, written back in front of the header
@@ -167,6 +169,7 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   std::shared_ptr<VBForm> designer_;
   bool companionRead_ = false;
   std::optional<vb::FileStamp> companionDisk_;  // the companion as read (nothing: it was missing)
+  std::optional<vb::TextPrint> companionText_;  // the print of its bytes then
   std::shared_ptr<vbide::CodeModule> code_;
   bool dirty_ = false;
 };

@@ -431,6 +431,7 @@ void VBE::OpenProjectGroup(const std::string& path) {
   }
   vb::FileStamp stamp;
   std::string bytes = vb::ReadFileBytes(file, stamp);
+  const vb::TextPrint print = vb::PrintOf(bytes);
   const std::string_view mark = vb::Utf8Mark(bytes);
   std::vector<PhysicalLine> lines = SplitFile(std::string_view(bytes).substr(mark.size()));
   auto malformed = [&](std::size_t line, const std::string& why) {
@@ -480,6 +481,7 @@ void VBE::OpenProjectGroup(const std::string& path) {
   }
   groupMark_.assign(mark);
   groupDisk_ = stamp;
+  groupText_ = print;
   groupFileText_ = vb::PathText(file);
   startup_ = startup ? startup : (loaded.empty() ? nullptr : loaded.front());
   for (const auto& p : loaded) {
@@ -542,12 +544,14 @@ void VBE::WriteGroup(bool everything) {
   }
   std::string out = groupMark_;
   for (const auto& l : groupLines_) out.append(l.text).append(EndText(l.end));
-  detail::RefuseChangedOnDisk(groupFile_, groupDisk_, kSource);
+  detail::RefuseChangedOnDisk(groupFile_, groupDisk_, groupText_, kSource);
   groupBeforeWrite_ = groupDisk_;
+  groupBeforeWriteText_ = groupText_;
   try {
     groupDisk_ = vb::WriteFileAtomic(groupFile_, out);
+    groupText_ = vb::PrintOf(out);
   } catch (const vb::VbError& e) {
-    detail::TakeStampAfterFailedWrite(groupFile_, e, groupDisk_);
+    detail::TakeStampAfterFailedWrite(groupFile_, e, groupDisk_, groupText_);
     throw;
   }
   groupChanged_ = false;
@@ -570,7 +574,10 @@ void VBE::SaveAll(bool everything) {
   }
   if (batch.Failed(groupFile_)) {
     groupChanged_ = true;
-    if (vb::StampOf(groupFile_) != groupDisk_) groupDisk_ = groupBeforeWrite_;
+    if (vb::StampOf(groupFile_) != groupDisk_) {
+      groupDisk_ = groupBeforeWrite_;
+      groupText_ = groupBeforeWriteText_;
+    }
   }
   failure.RaiseIfAny();
 }

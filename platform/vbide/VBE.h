@@ -196,7 +196,9 @@ class VBE {
 
   std::filesystem::path groupFile_;
   std::optional<vb::FileStamp> groupDisk_;  // the group file as last read or written
+  std::optional<vb::TextPrint> groupText_;  // the print of the text groupDisk_ is of
   std::optional<vb::FileStamp> groupBeforeWrite_;  // groupDisk_ before the last save's write
+  std::optional<vb::TextPrint> groupBeforeWriteText_;
   std::string groupFileText_;
   std::string groupMark_;  // the group file's byte-order mark, written back in front
   struct GroupLine {

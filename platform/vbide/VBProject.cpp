@@ -383,6 +383,7 @@ void VBProject::ReadProjectFile(const fs::path& vbp) {
     e.Source = kSource;
     throw;
   }
+  diskText_ = vb::PrintOf(bytes);
   mark_.assign(vb::Utf8Mark(bytes));
   std::vector<PhysicalLine> lines = SplitFile(std::string_view(bytes).substr(mark_.size()));
   defaultEnd_ = FirstEnd(lines);
@@ -710,7 +711,9 @@ void VBProject::SaveAs(const std::string& path) {
     for (const auto& c : components_.items_)
       if (c->HostFile().empty()) c->Save(false);
     if (componentsChanged_) RebuildComponentLines();
-    disk_ = vb::WriteFileAtomic(file_, ProjectText());
+    const std::string text = ProjectText();
+    disk_ = vb::WriteFileAtomic(file_, text);
+    diskText_ = vb::PrintOf(text);
   } catch (...) {
     file_ = oldFile;
     throw;
@@ -748,13 +751,16 @@ void VBProject::Save(bool everything, const SharedFiles* shared) {
         if (changed && vb::IsReadOnly(file_))
           vb::Raise(50141, kSource, "Permission denied: '" + vb::ShownPath(file_) + "' is read-only");
         // Before the entries are rebuilt: refused, the project stays changed.
-        detail::RefuseChangedOnDisk(file_, disk_, kSource);
+        detail::RefuseChangedOnDisk(file_, disk_, diskText_, kSource);
         if (componentsChanged_) RebuildComponentLines();
         beforeWrite_ = disk_;
+        beforeWriteText_ = diskText_;
         try {
-          disk_ = vb::WriteFileAtomic(file_, ProjectText());
+          const std::string text = ProjectText();
+          disk_ = vb::WriteFileAtomic(file_, text);
+          diskText_ = vb::PrintOf(text);
         } catch (const vb::VbError& e) {
-          detail::TakeStampAfterFailedWrite(file_, e, disk_);
+          detail::TakeStampAfterFailedWrite(file_, e, disk_, diskText_);
           throw;
         }
         dirty_ = false;

@@ -159,7 +159,10 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   // was before, unless the new text is there all the same.
   void WriteFailed() {
     dirty_ = true;
-    if (vb::StampOf(file_) != disk_) disk_ = beforeWrite_;
+    if (vb::StampOf(file_) != disk_) {
+      disk_ = beforeWrite_;
+      diskText_ = beforeWriteText_;
+    }
   }
   // The component list, a component's name or file changed: the entries are written anew.
   void ComponentsChanged() { dirty_ = true; componentsChanged_ = true; }
@@ -202,7 +205,9 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   vbext_ProjectType type_;
   std::filesystem::path file_;
   std::optional<vb::FileStamp> disk_;
+  std::optional<vb::TextPrint> diskText_;  // the print of the text disk_ is of
   std::optional<vb::FileStamp> beforeWrite_;  // disk_ before the last save's write
+  std::optional<vb::TextPrint> beforeWriteText_;
   std::string mark_;  // the project file's byte-order mark, written back in front
   std::vector<RawLine> lines_;
   char defaultEnd_ = 'C';

@@ -350,6 +350,24 @@ TEST(ComponentDesigner, TextsKeptInTheFrxAreSavedBeforeTheFormThatPointsAtThem) 
   EXPECT_NE(copy.Text("Terms2.frm").find("$\"Terms2.frx\":091C\r\n"), std::string::npos);
 }
 
+// A .frx with the bytes the session read, whatever its stamp (put back by a rename, as a checkout
+// or an editor's save without edits does, and touched), is no change on disk: the save adds its
+// text to it.
+TEST(ComponentDesigner, AFrxHoldingTheBytesAsReadIsSavedWhateverItsStamp) {
+  using namespace std::chrono_literals;
+  TempCopy copy(std::filesystem::path(QV_TEST_FIXTURES) / "kept-captions");
+  const std::string frx = copy.Text("Form1.frx");
+  VBE vbe;
+  auto form = vbe.OpenProject(vb::PathText(copy / "Terms.vbp"))->VBComponents().Item("Form1");
+  form->Designer()->VBControls().Item("lblTerms")->Properties("Caption").SetValue(PropertyValue(std::string(1500, 'n')));
+  vb::WriteFileAtomic(copy / "Form1.frx", frx);
+  std::filesystem::last_write_time(copy / "Form1.frx", std::filesystem::last_write_time(copy / "Form1.frx") + 2s);
+  EXPECT_EQ(ErrorOf([&] { vbe.SaveAll(false); }), 0);
+  EXPECT_EQ(copy.Text("Form1.frx").substr(0, frx.size()), frx);
+  EXPECT_EQ(copy.Text("Form1.frx").size(), frx.size() + 4 + 1500);
+  EXPECT_FALSE(form->IsDirty());
+}
+
 // A form without a .frx takes one once a text needs it. A link planted under the .frx's name
 // and pointing at nothing is no free name to write through: the save replaces the link and makes
 // nothing where it pointed.

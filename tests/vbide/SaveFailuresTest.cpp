@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <random>
 
 #include "TempCopy.h"
@@ -303,6 +306,101 @@ TEST_F(SaveFailures, ASaveNeverWritesOverAnotherSessionsSaveOfAModule) {
       EXPECT_TRUE(fs::equivalent(root / "modS.bas", root / "Other" / "modS.bas"));
     }
     fs::remove(root / "Other" / "modS.bas");
+  }
+}
+
+// A save of a module with a second name refused before a byte was written (the folder of the
+// records of saves in place cannot take one: a file in its place) names that folder and leaves the
+// module as it was, so that the session's next save, once the folder is mended, writes it: the
+// refusal is not taken for someone's change on disk.
+TEST_F(SaveFailures, ASaveRefusedBeforeItsFirstByteDoesNotRefuseTheNext) {
+  fs::create_hard_link(root / "modS.bas", root / "Other" / "modS.bas");
+  const fs::path records = root.parent_path() / (root.filename().string() + "-data") / "qorvanette" / "unfinished writes";
+  fs::create_directories(records.parent_path());
+  std::ofstream(records) << "a file where the folder should be";
+  VBE vbe;
+  vbe.OpenProject(vb::PathText(root / "P1.vbp"));
+  vbe.VBProjects().Item(1)->VBComponents().Item("modS")->CodeModule()->ReplaceLine(2, "    Total = a * 3");
+  std::string description;
+  EXPECT_EQ(ErrorOf([&] { vbe.SaveAll(false); }, &description), vb::vbErrPathNotFound);
+  EXPECT_TRUE(description.starts_with("Path not found: " + records.string() + ", the folder of the records"))
+      << description;
+  EXPECT_EQ(Get("modS.bas"), kOld);
+  fs::remove(records);
+  EXPECT_EQ(ErrorOf([&] { vbe.SaveAll(false); }, &description), 0) << description;
+  EXPECT_NE(vb::ReadFileBytes(root / "Other" / "modS.bas").find("Total = a * 3"), std::string::npos);
+}
+
+// A file the session changed is refused only where what is on disk is no longer what the session
+// read: a module, the project file or the group file only touched, changed and changed back, or
+// replaced by a rename with the same bytes (a checkout, an editor's save without edits) is saved;
+// one whose bytes changed (here to as many others) is refused with error 75 naming it, and the
+// others are saved.
+TEST_F(SaveFailures, ASaveIsRefusedOnlyWhereTheBytesOnDiskChanged) {
+  using namespace std::chrono_literals;
+  const auto later = [](const fs::path& file) { fs::last_write_time(file, fs::last_write_time(file) + 2s); };
+  struct Row {
+    const char* what;
+    std::function<void(const fs::path&)> change;
+    bool refused;
+  };
+  const Row rows[] = {
+      {"touched only", later, false},
+      {"changed and changed back",
+       [&](const fs::path& file) {
+         const std::string bytes = vb::ReadFileBytes(file);
+         std::ofstream(file, std::ios::binary) << "changed";
+         std::ofstream(file, std::ios::binary) << bytes;
+         later(file);
+       },
+       false},
+      {"replaced by a rename with the same bytes",
+       [](const fs::path& file) {
+         std::ofstream(file.string() + ".new", std::ios::binary) << vb::ReadFileBytes(file);
+         fs::rename(file.string() + ".new", file);
+       },
+       false},
+      {"changed bytes",
+       [&](const fs::path& file) {
+         std::string bytes = vb::ReadFileBytes(file);
+         bytes[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(bytes[0])));
+         std::ofstream(file, std::ios::binary) << bytes;
+         later(file);
+       },
+       true},
+  };
+  Put("P2.vbp", "Type=Exe\r\nName=\"P2\"\r\n");
+  for (const Row& row : rows) {
+    for (const char* name : {"modS.bas", "P1.vbp", "G.vbg"}) {
+      SCOPED_TRACE(std::string(row.what) + ": " + name);
+      Put("modS.bas", kOld);
+      Put("P1.vbp", "Type=Exe\r\nModule=modS; modS.bas\r\nName=\"P1\"\r\n");
+      Put("G.vbg", "VBGROUP 5.0\r\nStartupProject=P1.vbp\r\n");
+      fs::remove(root / "Module1.bas");
+      VBE vbe;
+      vbe.OpenProjectGroup(vb::PathText(root / "G.vbg"));
+      auto project = vbe.VBProjects().Item(1);
+      project->VBComponents().Item("modS")->CodeModule()->ReplaceLine(2, "    Total = a * 3");
+      project->VBComponents().Add(vbext_ct_StdModule);
+      vbe.VBProjects().AddFromFile(vb::PathText(root / "P2.vbp"));
+      row.change(root / name);
+      const std::string onDisk = Get(name);
+      std::string description;
+      EXPECT_EQ(ErrorOf([&] { vbe.SaveAll(false); }, &description), row.refused ? vb::vbErrPathFileAccess : 0)
+          << description;
+      if (row.refused) {
+        EXPECT_EQ(description, "Path/File access error: " + (root / name).string() + " changed on disk since it was read");
+      }
+      const std::map<std::string, std::string> saved = {
+          {"modS.bas", "Total = a * 3"}, {"P1.vbp", "Module1.bas"}, {"G.vbg", "P2.vbp"}};
+      for (const auto& [file, text] : saved) {
+        if (row.refused && file == name) {
+          EXPECT_EQ(Get(file), onDisk);
+        } else {
+          EXPECT_NE(Get(file).find(text), std::string::npos) << file;
+        }
+      }
+    }
   }
 }
 

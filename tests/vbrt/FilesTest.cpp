@@ -302,11 +302,19 @@ TEST_F(FilesTest, WritesFollowOnlyTheLinksTheFileWasReadThrough) {
 
 // Every sync a write waits for, failed in turn: the data of a file written alone, in a batch and
 // in place (a file with two names), and the folder's names after a file alone or a batch was put
-// in place. Each fails the write with error 57 naming the file; a file whose data did not land
-// keeps its old text, and nothing is left beside it.
+// in place. Each fails the write with error 57 naming the file, or, written in place, the folder
+// of the records whose record did not land, the file and that nothing was written; a file whose
+// data did not land keeps its old text, and nothing is left beside it.
 TEST_F(FilesTest, EverySyncAWriteWaitsForCanFailIt) {
   const fs::path folder = root / "Projects" / "App";
   const fs::path file = folder / "modS.bas", other = root / "Projects" / "modS.bas";
+  const fs::path records = root / "data" / "qorvanette" / "unfinished writes";
+  const char* was = std::getenv("XDG_DATA_HOME");
+  struct Restore {
+    std::optional<std::string> data;
+    ~Restore() { data ? setenv("XDG_DATA_HOME", data->c_str(), 1) : unsetenv("XDG_DATA_HOME"); }
+  } restore{was ? std::optional<std::string>(was) : std::nullopt};
+  setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
   struct Row {
     const char* what;
     bool batch, linked, folderSync;
@@ -333,8 +341,13 @@ TEST_F(FilesTest, EverySyncAWriteWaitsForCanFailIt) {
               vbErrDeviceIO);
     FailSyncsOf(folder, 0);
     // Written in place, the data that did not land is the record's: its folder is named.
-    EXPECT_EQ(description.substr(0, row.linked ? 17 : std::string::npos),
-              row.linked ? "Device I/O error:" : "Device I/O error: " + file.string());
+    EXPECT_EQ(description, row.linked ? "Device I/O error: " + records.string() +
+                                            ", the folder of the records of saves in place, could not take the record "
+                                            "of this save of " + file.string() +
+                                            " (a file with more than one name, hard links, written in place). Nothing "
+                                            "was written"
+                                      : "Device I/O error: " + file.string());
+    EXPECT_EQ(WroteNothing(VbError{vbErrDeviceIO, {}, description}), row.linked);
     EXPECT_EQ(Get(file), row.folderSync ? "new" : "old");
     // A file written in place is not touched before its new text waits in its record, synced.
     if (row.linked) {

@@ -429,11 +429,14 @@ TEST_F(SafeWriteTest, TheNewerOfTwoRecordsWinsWhateverTheirNamesAndOrder) {
 
 // A records folder that cannot take a record (a file in its place here; read-only or full alike)
 // fails the save of a file with more than one name before a byte is written: the error names the
-// folder, not the module, whose disk is fine, and says nothing was written.
+// folder, not the module, whose disk is fine, and says nothing was written: the module keeps its
+// bytes and its stamp (the room reserved for the text changes neither), and the next write, once
+// the folder can take records, goes ahead.
 TEST_F(SafeWriteTest, ARecordsFolderThatCannotBeWrittenIsNamed) {
   const fs::path app = root / "App" / "modS.bas";
   Put(app, kOld);
   fs::create_hard_link(app, root / "Other" / "modS.bas");
+  const std::optional<FileStamp> stamp = StampOf(app);
   fs::create_directories(Records().parent_path());
   Put(Records(), "a file where the folder should be");
   std::string description;
@@ -442,8 +445,13 @@ TEST_F(SafeWriteTest, ARecordsFolderThatCannotBeWrittenIsNamed) {
                              ", the folder of the records of saves in place, could not take the record of this save of " +
                              app.string() + " (a file with more than one name, hard links, written in place). Nothing was written");
   EXPECT_EQ(Get(root / "Other" / "modS.bas"), kOld);
+  EXPECT_EQ(StampOf(app), stamp);
   EXPECT_TRUE(fs::equivalent(app, root / "Other" / "modS.bas"));
   EXPECT_EQ(Names(root / "App"), std::vector<std::string>{"modS.bas"});
+  fs::remove(Records());
+  const FileStamp written = WriteFileAtomic(app, kNew);
+  EXPECT_EQ(StampOf(root / "Other" / "modS.bas"), written);
+  EXPECT_EQ(Get(root / "Other" / "modS.bas"), kNew);
 }
 
 // A text that is the head of the one it replaces: a kill anywhere in its write leaves the file

@@ -11,6 +11,7 @@
 #include "vbrt/SafeWrite.h"
 #include "vbrt/VbError.h"
 #include "support/ErrorOf.h"
+#include "support/ScopedEnv.h"
 #include "support/WriteLimits.h"
 #include "support/Writable.h"
 
@@ -77,12 +78,7 @@ TEST_F(FilesTest, DotDotStopsAtTheDrivesRoot) {
 // A drive that nothing names stands for a folder of the user's own, never the file system's root:
 // drive_c (made when first used) ... in the user's data folder; QORVANETTE_DRIVE_X still wins.
 TEST_F(FilesTest, AnUnnamedDriveIsAFolderOfTheUsersOwn) {
-  const char* was = std::getenv("XDG_DATA_HOME");
-  struct Restore {
-    std::optional<std::string> data;
-    ~Restore() { data ? setenv("XDG_DATA_HOME", data->c_str(), 1) : unsetenv("XDG_DATA_HOME"); }
-  } restore{was ? std::optional<std::string>(was) : std::nullopt};
-  setenv("XDG_DATA_HOME", root.c_str(), 1);
+  const qvtest::ScopedEnv dataHome("XDG_DATA_HOME", root.string());
   unsetenv("QORVANETTE_DRIVE_C");
   unsetenv("QORVANETTE_DRIVE_D");
   const fs::path data = root / "qorvanette";
@@ -199,12 +195,7 @@ TEST_F(FilesTest, AWriteInPlaceThatFailsHalfWayLeavesWholeTexts) {
   const fs::path folder = root / "Projects" / "App";
   const fs::path first = folder / "modS.bas", second = root / "Projects" / "modS.bas";
   const fs::path records = root / "data" / "qorvanette" / "unfinished writes";
-  const char* was = std::getenv("XDG_DATA_HOME");
-  struct Restore {
-    std::optional<std::string> data;
-    ~Restore() { data ? setenv("XDG_DATA_HOME", data->c_str(), 1) : unsetenv("XDG_DATA_HOME"); }
-  } restore{was ? std::optional<std::string>(was) : std::nullopt};
-  setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+  const qvtest::ScopedEnv dataHome("XDG_DATA_HOME", (root / "data").string());
   const std::string old = "Attribute VB_Name = \"modS\"\r\n' the old text, long enough to be torn\r\n";
   const std::string text = "Attribute VB_Name = \"modS\"\r\n' the new text, which the device tears\r\n";
   for (int failures : {1, 2}) {
@@ -309,12 +300,7 @@ TEST_F(FilesTest, EverySyncAWriteWaitsForCanFailIt) {
   const fs::path folder = root / "Projects" / "App";
   const fs::path file = folder / "modS.bas", other = root / "Projects" / "modS.bas";
   const fs::path records = root / "data" / "qorvanette" / "unfinished writes";
-  const char* was = std::getenv("XDG_DATA_HOME");
-  struct Restore {
-    std::optional<std::string> data;
-    ~Restore() { data ? setenv("XDG_DATA_HOME", data->c_str(), 1) : unsetenv("XDG_DATA_HOME"); }
-  } restore{was ? std::optional<std::string>(was) : std::nullopt};
-  setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+  const qvtest::ScopedEnv dataHome("XDG_DATA_HOME", (root / "data").string());
   struct Row {
     const char* what;
     bool batch, linked, folderSync;

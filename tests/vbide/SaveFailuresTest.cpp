@@ -17,6 +17,7 @@
 
 #include "TempCopy.h"
 #include "support/ErrorOf.h"
+#include "support/SessionHalfWay.h"
 #include "vbide/VBE.h"
 #include "vbide/designer/PropertyValue.h"
 #include "vbide/designer/VBForm.h"
@@ -64,42 +65,15 @@ class SaveFailures : public ::testing::Test {
   void Put(const std::string& name, const std::string& text) { std::ofstream(root / name, std::ios::binary) << text; }
 
   // Another session (a child process) that opened P1, changed modS and is half-way through
-  // writing it in place, held there until GoOn, which gives its exit status (0 once it saved).
-  class SavingHalfWay {
-   public:
-    explicit SavingHalfWay(const fs::path& root) {
-      if (::pipe(halfWay_) != 0 || ::pipe(goOn_) != 0) return;
-      child_ = ::fork();
-      if (child_ == 0) {
-        vb::OnWriteInPlaceHalfWay([this](const fs::path&) {
-          char c = 1;
-          if (::write(halfWay_[1], &c, 1) != 1 || ::read(goOn_[0], &c, 1) != 1) ::_exit(4);
-        });
-        try {
-          VBE session;
-          session.OpenProject(vb::PathText(root / "P1.vbp"));
-          session.VBProjects().Item(1)->VBComponents().Item("modS")->CodeModule()->ReplaceLine(2, "    Total = a * 3");
-          session.SaveAll(false);
-        } catch (...) {
-          ::_exit(3);
-        }
-        ::_exit(0);
-      }
-      char c = 0;
-      if (child_ < 0 || ::read(halfWay_[0], &c, 1) != 1) child_ = -1;
-    }
-    bool Started() const { return child_ > 0; }
-    int GoOn() {
-      char c = 1;
-      int status = -1;
-      if (child_ > 0 && ::write(goOn_[1], &c, 1) == 1) ::waitpid(child_, &status, 0);
-      return status;
-    }
-
-   private:
-    int halfWay_[2] = {-1, -1}, goOn_[2] = {-1, -1};
-    pid_t child_ = -1;
-  };
+  // writing it in place, held there until Finish, which gives its exit status (0 once it saved).
+  static qvtest::SessionHalfWay SavingHalfWay(const fs::path& root) {
+    return qvtest::SessionHalfWay([root] {
+      VBE session;
+      session.OpenProject(vb::PathText(root / "P1.vbp"));
+      session.VBProjects().Item(1)->VBComponents().Item("modS")->CodeModule()->ReplaceLine(2, "    Total = a * 3");
+      session.SaveAll(false);
+    });
+  }
   std::string Get(const std::string& name) { return vb::ReadFileBytes(root / name); }
 
   static inline const std::string kOld =
@@ -210,14 +184,14 @@ TEST_F(SaveFailures, AModuleAnotherSessionKeepsSavingIsRefusedNotReadTorn) {
   fs::create_hard_link(root / "modS.bas", root / "Other" / "modS.bas");
   Put("Module1.bas", "Attribute VB_Name = \"Module1\"\r\n");
   Put("P1.vbp", "Type=Exe\r\nModule=modS; modS.bas\r\nModule=Module1; Module1.bas\r\nName=\"P1\"\r\n");
-  SavingHalfWay other(root);
+  qvtest::SessionHalfWay other = SavingHalfWay(root);
   ASSERT_TRUE(other.Started());
   vb::WaitForOtherSavesUpTo(std::chrono::milliseconds(100));
   VBE vbe;
   vbe.OpenProject(vb::PathText(root / "P1.vbp"));
   vb::WaitForOtherSavesUpTo(std::chrono::minutes(1));
   const std::string afterOpen = Get("modS.bas");
-  const int status = other.GoOn();
+  const int status = other.Finish();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   auto project = vbe.VBProjects().Item(1);
   EXPECT_FALSE(project->VBComponents().Find("modS"));
@@ -246,7 +220,7 @@ TEST_F(SaveFailures, AGroupsOpenWaitsForAnotherSessionsSaveOnce) {
   fs::create_hard_link(root / "modS.bas", root / "Other" / "modS.bas");
   Put("P2.vbp", "Type=Exe\r\nModule=modS; modS.bas\r\nName=\"P2\"\r\n");
   Put("G.vbg", "VBGROUP 5.0\r\nStartupProject=P1.vbp\r\nProject=P2.vbp\r\n");
-  SavingHalfWay other(root);
+  qvtest::SessionHalfWay other = SavingHalfWay(root);
   ASSERT_TRUE(other.Started());
   constexpr auto kLimit = std::chrono::milliseconds(600);
   vb::WaitForOtherSavesUpTo(kLimit);
@@ -255,7 +229,7 @@ TEST_F(SaveFailures, AGroupsOpenWaitsForAnotherSessionsSaveOnce) {
   vbe.OpenProjectGroup(vb::PathText(root / "G.vbg"));
   const auto waited = std::chrono::steady_clock::now() - began;
   vb::WaitForOtherSavesUpTo(std::chrono::minutes(1));
-  EXPECT_EQ(other.GoOn(), 0);
+  EXPECT_EQ(other.Finish(), 0);
   EXPECT_GE(waited, kLimit);
   EXPECT_LT(waited, kLimit * 3 / 2);
   ASSERT_EQ(vbe.VBProjects().Count(), 2);

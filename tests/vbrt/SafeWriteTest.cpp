@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/ErrorOf.h"
+#include "support/SessionHalfWay.h"
 #include "support/Writable.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
@@ -123,41 +124,6 @@ class SafeWriteTest : public ::testing::Test {
     name.replace(at, name.find('-', at) - at, std::to_string(std::stoll(Field(name, field)) + 1));
     return record.parent_path() / name;
   }
-
-  // Another session (a child process) running `save`, stopped half-way through its write in place
-  // until Finish, which lets it go on and gives its exit status (0 when the save landed).
-  class SessionHalfWay {
-   public:
-    explicit SessionHalfWay(const std::function<void()>& save) {
-      if (::pipe(halfWay_) != 0 || ::pipe(goOn_) != 0) return;
-      child_ = ::fork();
-      if (child_ == 0) {
-        OnWriteInPlaceHalfWay([this](const fs::path&) {
-          char c = 1;
-          if (::write(halfWay_[1], &c, 1) != 1 || ::read(goOn_[0], &c, 1) != 1) ::_exit(4);
-        });
-        try {
-          save();
-        } catch (...) {
-          ::_exit(3);
-        }
-        ::_exit(0);
-      }
-      char c = 0;
-      if (child_ < 0 || ::read(halfWay_[0], &c, 1) != 1) child_ = -1;
-    }
-    bool Started() const { return child_ > 0; }
-    int Finish() {
-      char c = 1;
-      int status = -1;
-      if (child_ > 0 && ::write(goOn_[1], &c, 1) == 1) ::waitpid(child_, &status, 0);
-      return status;
-    }
-
-   private:
-    int halfWay_[2] = {-1, -1}, goOn_[2] = {-1, -1};
-    pid_t child_ = -1;
-  };
 
   fs::path root;
   std::string savedData;
@@ -473,7 +439,7 @@ TEST_F(SafeWriteTest, AnOpenLeavesAnotherSessionsWritesInProgress) {
   Put(app / "modS.bas", kOld);
   fs::create_hard_link(app / "modS.bas", root / "Other" / "modS.bas");
   Put(app / "Module1.bas", "' old\r\n");
-  SessionHalfWay other([&] {
+  qvtest::SessionHalfWay other([&] {
     WriteBatch batch;
     WriteFileAtomic(app / "Module1.bas", "' new\r\n");
     WriteFileAtomic(app / "modS.bas", kNew);
@@ -509,7 +475,7 @@ TEST_F(SafeWriteTest, AWriteInPlaceUnderWayKeepsOtherSessionsOffTheFile) {
   CutAWriteShort();  // an earlier save's record, which the open would put back
   const fs::path app = root / "App" / "modS.bas", other = root / "Other" / "modS.bas";
   const std::string text = "Attribute VB_Name = \"modS\"\r\n' the first session's text\r\n";
-  SessionHalfWay first([&] { WriteFileAtomic(app, text); });
+  qvtest::SessionHalfWay first([&] { WriteFileAtomic(app, text); });
   ASSERT_TRUE(first.Started());
   std::string byApp, byOther;
   const long appError = ErrorOf([&] { WriteFileAtomic(app, "' the second session's\r\n"); }, &byApp);
@@ -550,7 +516,7 @@ TEST_F(SafeWriteTest, AnOpenWaitsForAnotherSessionsWriteInPlaceToEnd) {
                          Row{app / "Form1.frx", app / "Form1.frm", other / "Form1.frx"}}) {
     SCOPED_TRACE(row.written.string());
     Put(row.read, kOld);
-    SessionHalfWay session([&] { WriteFileAtomic(row.written, kNew); });
+    qvtest::SessionHalfWay session([&] { WriteFileAtomic(row.written, kNew); });
     ASSERT_TRUE(session.Started());
     int status = -1;
     // Let go a little after the open began to wait; the open reads the same whenever it lands.

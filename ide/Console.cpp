@@ -1,5 +1,6 @@
 #include "Console.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -109,27 +110,44 @@ void NoteInterrupt(int) { interrupted = 1; }
 
 }  // namespace
 
-// Reads standard input a byte at a time, so that nothing past the line is taken from a script or
-// a person that reads on after qvide. At a terminal, Ctrl+C is caught only while the line is
-// being typed: the terminal has thrown away what was typed, and the line starts again.
-ConsoleSource::Typed ConsoleSource::ReadLine(std::string& text) {
+// Shows what waits for the person, then reads standard input a byte at a time, so that nothing past
+// the line is taken from a script or a person that reads on after qvide. At a terminal, Ctrl+C is
+// caught only while the line is being typed: the terminal has thrown away what was typed, and the
+// line starts again. Ctrl+C is caught from before the prompt is drawn, so a person who types on the
+// moment it shows never ends the session; it is let in only while qvide waits for a byte.
+ConsoleSource::Typed ConsoleSource::ReadLine(const std::string& shown, std::string& text) {
   const bool terminal = ::isatty(STDIN_FILENO);
   struct sigaction note {}, before {};
-  note.sa_handler = NoteInterrupt;  // no SA_RESTART: the read returns
+  note.sa_handler = NoteInterrupt;  // no SA_RESTART: the wait returns
   sigemptyset(&note.sa_mask);
+  sigset_t interrupt, outside, waiting;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
   interrupted = 0;
-  if (terminal) ::sigaction(SIGINT, &note, &before);
+  if (terminal) {
+    ::sigprocmask(SIG_BLOCK, &interrupt, &outside);
+    ::sigaction(SIGINT, &note, &before);
+    waiting = outside;
+    sigdelset(&waiting, SIGINT);
+  }
   if (lost_) vb::AlsoSayOnEndingSignal(lost_());
+  ConsoleOut() << shown << std::flush;
   Typed result = Typed::End;
   for (;;) {
+    if (terminal) {
+      pollfd in{STDIN_FILENO, POLLIN, 0};
+      if (::ppoll(&in, 1, nullptr, &waiting) < 0) {
+        if (errno == EINTR && !interrupted) continue;
+        if (errno == EINTR) {
+          ConsoleOut() << "\n";
+          result = Typed::Interrupted;
+          break;
+        }
+      }
+    }
     char c = 0;
     const ssize_t n = ::read(STDIN_FILENO, &c, 1);
-    if (n < 0 && errno == EINTR) {
-      if (!interrupted) continue;
-      ConsoleOut() << "\n";
-      result = Typed::Interrupted;
-      break;
-    }
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       result = text.empty() ? Typed::End : Typed::Line;  // a last line without its line feed
       break;
@@ -140,15 +158,17 @@ ConsoleSource::Typed ConsoleSource::ReadLine(std::string& text) {
     }
     text += c;
   }
-  if (terminal) ::sigaction(SIGINT, &before, nullptr);
+  if (terminal) {
+    ::sigaction(SIGINT, &before, nullptr);
+    ::sigprocmask(SIG_SETMASK, &outside, nullptr);
+  }
   if (lost_) vb::AlsoSayOnEndingSignal({});
   return result;
 }
 
 std::optional<std::string> ConsoleSource::Ask(const std::string& question) {
-  ConsoleOut() << question << std::flush;
   std::string text;
-  switch (ReadLine(text)) {
+  switch (ReadLine(question, text)) {
     case Typed::End: return std::nullopt;
     case Typed::Interrupted: return std::string();
     case Typed::Line: break;
@@ -161,13 +181,9 @@ const ScriptLine* ConsoleSource::Peek(const std::string& showing) {
   if (have_) return &line_;
   for (;;) {
     // What waits for the person: the prompt that is up, else the active window as text.
-    if (!showing.empty())
-      ConsoleOut() << showing << "\n";
-    else if (std::string form = vb::automation::DescribeActiveForm(); !form.empty())
-      ConsoleOut() << form;
-    ConsoleOut() << prompt_ << std::flush;
+    std::string shown = showing.empty() ? vb::automation::DescribeActiveForm() : showing + "\n";
     std::string text;
-    const Typed typed = ReadLine(text);
+    const Typed typed = ReadLine(shown + prompt_, text);
     if (typed == Typed::End) return nullptr;
     if (typed == Typed::Interrupted) continue;
     ++number_;

@@ -49,7 +49,7 @@ class ConsoleSource : public LineSource {
 
  private:
   enum class Typed { Line, Interrupted, End };
-  Typed ReadLine(std::string& text);
+  Typed ReadLine(const std::string& shown, std::string& text);
 
   std::string prompt_;
   std::function<std::string()> lost_;

@@ -163,6 +163,11 @@ TEST(CommandLine, EndingASessionAtTheTerminalAsksAboutUnsavedWork) {
   ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
   terminal.Type("print modSt\x03");
   ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
+  // Ctrl+C the moment the prompt shows, again and again, still only starts the line again.
+  for (int i = 0; i < 40; ++i) {
+    terminal.Type("\x03");
+    ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
+  }
   terminal.Type("\x04");  // Ctrl-D
   ASSERT_TRUE(terminal.WaitFor("Save the changes before ending? (yes, no, cancel) ")) << terminal.Screen;
   EXPECT_EQ(ReadAll(run.Work("App/modMain.bas")), before);

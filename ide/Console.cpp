@@ -1,5 +1,6 @@
 #include "Console.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -104,46 +105,64 @@ std::string FromConsole(const std::string& typed) { return consoleIsUtf8 ? vb::U
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+// Ctrl+C while a line is typed is told through a pipe the wait watches besides standard input, so
+// that it wakes the wait whichever of the process's threads the signal lands on.
+int interruptRead = -1, interruptWrite = -1;
 
-void NoteInterrupt(int) { interrupted = 1; }
+void NoteInterrupt(int) {
+  const int saved = errno;
+  const char note = 1;
+  (void)!::write(interruptWrite, &note, 1);
+  errno = saved;
+}
+
+bool InterruptPipe() {
+  if (interruptRead >= 0) return true;
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  interruptRead = fds[0];
+  interruptWrite = fds[1];
+  return true;
+}
+
+// Whether a Ctrl+C was told, taking what the pipe holds.
+bool TakeInterrupts() {
+  char notes[64];
+  bool any = false;
+  while (::read(interruptRead, notes, sizeof notes) > 0) any = true;
+  return any;
+}
 
 }  // namespace
 
 // Shows what waits for the person, then reads standard input a byte at a time, so that nothing past
 // the line is taken from a script or a person that reads on after qvide. At a terminal, Ctrl+C is
 // caught only while the line is being typed: the terminal has thrown away what was typed, and the
-// line starts again. Ctrl+C is caught from before the prompt is drawn, so a person who types on the
-// moment it shows never ends the session; it is let in only while qvide waits for a byte.
+// line starts again. It is caught from before the prompt is drawn, so a person who types on the
+// moment it shows never ends the session.
 ConsoleSource::Typed ConsoleSource::ReadLine(const std::string& shown, std::string& text) {
-  const bool terminal = ::isatty(STDIN_FILENO);
+  const bool terminal = ::isatty(STDIN_FILENO) && InterruptPipe();
   struct sigaction note {}, before {};
-  note.sa_handler = NoteInterrupt;  // no SA_RESTART: the wait returns
+  note.sa_handler = NoteInterrupt;
+  note.sa_flags = SA_RESTART;
   sigemptyset(&note.sa_mask);
-  sigset_t interrupt, outside, waiting;
-  sigemptyset(&interrupt);
-  sigaddset(&interrupt, SIGINT);
-  interrupted = 0;
   if (terminal) {
-    ::sigprocmask(SIG_BLOCK, &interrupt, &outside);
+    TakeInterrupts();
     ::sigaction(SIGINT, &note, &before);
-    waiting = outside;
-    sigdelset(&waiting, SIGINT);
   }
   if (lost_) vb::AlsoSayOnEndingSignal(lost_());
   ConsoleOut() << shown << std::flush;
   Typed result = Typed::End;
   for (;;) {
     if (terminal) {
-      pollfd in{STDIN_FILENO, POLLIN, 0};
-      if (::ppoll(&in, 1, nullptr, &waiting) < 0) {
-        if (errno == EINTR && !interrupted) continue;
-        if (errno == EINTR) {
-          ConsoleOut() << "\n";
-          result = Typed::Interrupted;
-          break;
-        }
+      pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {interruptRead, POLLIN, 0}};
+      if (::poll(waits, 2, -1) < 0) continue;  // EINTR: another signal's handler ran
+      if (waits[1].revents != 0 && TakeInterrupts()) {
+        ConsoleOut() << "\n";
+        result = Typed::Interrupted;
+        break;
       }
+      if (waits[0].revents == 0) continue;
     }
     char c = 0;
     const ssize_t n = ::read(STDIN_FILENO, &c, 1);
@@ -158,10 +177,7 @@ ConsoleSource::Typed ConsoleSource::ReadLine(const std::string& shown, std::stri
     }
     text += c;
   }
-  if (terminal) {
-    ::sigaction(SIGINT, &before, nullptr);
-    ::sigprocmask(SIG_SETMASK, &outside, nullptr);
-  }
+  if (terminal) ::sigaction(SIGINT, &before, nullptr);
   if (lost_) vb::AlsoSayOnEndingSignal({});
   return result;
 }

@@ -90,8 +90,10 @@ std::optional<std::string> TypedPassword(const std::string& prompt) {
   termios quiet = typedWith;
   quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
   quiet.c_lflag |= ECHONL;
-  (void)!::write(terminal, prompt.data(), prompt.size());
+  // The echo goes off before the prompt shows: a password typed the moment the prompt shows is
+  // neither shown nor thrown away with what was typed before the question.
   ::tcsetattr(terminal, TCSAFLUSH, &quiet);
+  (void)!::write(terminal, prompt.data(), prompt.size());
   std::string line;
   for (char c = 0;;) {
     const ssize_t n = ::read(terminal, &c, 1);

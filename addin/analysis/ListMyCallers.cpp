@@ -5,6 +5,7 @@
 #include "analysis/frmCancelSearch.h"
 #include "analysis/frmReport.h"
 #include "analysis/modVBIDEFunctionsCallers.h"
+#include "codemodel/CallersPass.h"
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/CommandBarSteps.h"
@@ -40,9 +41,21 @@ void Pump() {
 // One run at a time: the report window, the cancel window and the search state exist once.
 bool gRunning = false;
 
+// The open pass's search has begun: its cancel window is up (or was closed by its Cancel) and its
+// search state set, for every further lookup of the pass to share.
+bool gPassBegun = false;
+
+// A lookup leaves the cancel window to the pass it belongs to; any other closes it as it ends.
+void EndLookup() {
+  if (!CallersPass::Open()) CloseCancelWindow();
+}
+
 frmReport* Run(vbide::VBComponent& target, bool showReport) {
+  const bool joined = CallersPass::Open() && gPassBegun;
+  // The person cancelled the pass: no procedure of it is looked up any more.
+  if (joined && gblnCancelCallers) return nullptr;
   vb::Screen().MousePointer = vb::vbHourglass;
-  gblnCancelCallers = false;
+  if (!joined) gblnCancelCallers = false;
   gblnCallerScanFailed = false;
   vb::DoEvents();
 
@@ -78,15 +91,18 @@ frmReport* Run(vbide::VBComponent& target, bool showReport) {
   report.SetupReport(std::string(ReportListMyCallers));
   report.VBInstance = VBE_Instance;
 
-  CloseCancelWindow();
-  frmCancelSearch& cancel = vb::FormInstance<frmCancelSearch>();
-  cancel.Show(vb::vbModeless);
-  cancel.Refresh();
-  vb::DoEvents();
+  if (!joined) {
+    CloseCancelWindow();
+    frmCancelSearch& cancel = vb::FormInstance<frmCancelSearch>();
+    cancel.Show(vb::vbModeless);
+    cancel.Refresh();
+    vb::DoEvents();
 
-  gblnCancelWindowShown = false;
-  gstrCancelWindowDelay = Options::ReadText("43tsdfvsdfgsdfgsdfg", "0");
-  gstrCallerSearchStart = vb::NowSerial();
+    gblnCancelWindowShown = false;
+    gstrCancelWindowDelay = Options::ReadText("43tsdfvsdfgsdfgsdfg", "0");
+    gstrCallerSearchStart = vb::NowSerial();
+    gPassBegun = CallersPass::Open();
+  }
 
   // The target's own project and module: its class for calls through variables, and the module
   // searched for private procedures, whichever code pane is active.
@@ -144,7 +160,7 @@ frmReport* Run(vbide::VBComponent& target, bool showReport) {
   // rewrite a Called From field from them.
   const bool complete = !gblnCancelCallers && !gblnCallerScanFailed;
   if (!showReport) {
-    CloseCancelWindow();
+    EndLookup();
     if (complete) return &report;
     vb::Unload(report);
     return nullptr;
@@ -201,6 +217,10 @@ const bool kInstalled = [] {
     });
   };
   SetCallersLookup(&LookUpCallers);
+  CallersPass::SetEnding([] {
+    gPassBegun = false;
+    CloseCancelWindow();
+  });
   return true;
 }();
 
@@ -223,7 +243,7 @@ frmReport* ListMyCallers(vbide::VBComponent* component, bool showReport,
     gblnCallerScanFailed = true;
     vb::Screen().MousePointer = vb::vbDefault;
     vb::DoEvents();
-    CloseCancelWindow();
+    EndLookup();
     return nullptr;
   }
   return result;

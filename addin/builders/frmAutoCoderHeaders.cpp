@@ -2,6 +2,7 @@
 // none, and, with Update Headers on, the existing headers rebuilt around their Description and Date.
 #include "builders/frmAutoCoder.h"
 #include "builders/frmAutoCoderOptions.h"
+#include "codemodel/CallersPass.h"
 #include "codemodel/CodeReader.h"
 #include "codemodel/Declarations.h"
 #include "codemodel/EditKeepingText.h"
@@ -61,6 +62,8 @@ void frmAutoCoder::Process_CodeModule_For_Headers(vbide::CodeModule& cm) {
       vb::IgnoreErrors({vb::vbErrInvalidPropertyValue}, [&] { prgProgress.Min(0); });
       const bool update = Options::ReadFlag(KeyUpdateHeaders, false);
       const vbide::Members members = cm.Members();
+      // Each header's Called From field is a callers lookup: one cancel window for them all.
+      CallersPass callers;
       for (const vbide::Member& member : members) {
         // Declare statements are methods too, but live in the declarations.
         if (member.Type() != vbide::vbext_mt_Method || member.CodeLocation() <= cm.CountOfDeclarationLines()) continue;

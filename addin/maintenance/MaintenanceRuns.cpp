@@ -1,11 +1,13 @@
 #include "maintenance/MaintenanceRuns.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "analysis/frmReport.h"
 #include "analysis/modVBIDEFunctionsCallers.h"
+#include "codemodel/CallersPass.h"
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/frmProgress.h"
@@ -245,6 +247,9 @@ bool Format_Project(vbide::VBE& vbe, const OperationTicks& chosen, frmProgress* 
       Step(progress);
     }
 
+    // One cancel window for every module's Called From lookups, gone before the reports show; its
+    // Cancel ends the update in the modules still to come as well.
+    std::optional<CallersPass> callersPass(std::in_place);
     for (const auto& component : project->VBComponents()) {
       if (!goOn) break;
       const Access access = AccessOf(files.Of(*component), ticks);
@@ -296,6 +301,7 @@ bool Format_Project(vbide::VBE& vbe, const OperationTicks& chosen, frmProgress* 
       run(Operation::RemoveAllComments, " - Remove All Comments",
           [&] { goOn = RemoveAllCommentsFromCM(*cm, true, true, false); });
     }
+    callersPass.reset();
     if (!goOn) return true;
     reports.ShowAll();
     window.Caption("Code Maintenance");

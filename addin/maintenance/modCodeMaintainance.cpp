@@ -8,6 +8,7 @@
 #include "analysis/ListMyCallers.h"
 #include "analysis/frmReport.h"
 #include "analysis/modVBIDEFunctionsCallers.h"
+#include "codemodel/CallersPass.h"
 #include "codemodel/CodeReader.h"
 #include "codemodel/VbLimits.h"
 #include "codemodel/modGeneralCode.h"
@@ -218,6 +219,8 @@ bool UpdateCalledFrom_CM(vbide::CodeModule& cm) {
     };
     std::vector<Procedure> procedures;
     CallerIndexRun index;
+    // One search to the person: one cancel window for every procedure's lookup.
+    CallersPass pass;
     const long declarationLines = cm.CountOfDeclarationLines();
     for (const vbide::Member& member : cm.Members()) {
       if (member.CodeLocation() <= declarationLines || member.Type() != vbide::vbext_mt_Method) continue;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "QvideRun.h"
+#include "QvideSettings.h"
 
 namespace qvide::testing {
 namespace {
@@ -16,6 +17,12 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+// The Auto Coder on the active module, headers only.
+const std::string kHeadersOnly = "menu 1 Add-Ins \"A&uto Coder\"\n"
+                                 "set frmAutoCoder.chkErrorHandlers 0\n"
+                                 "set frmAutoCoder.chkProcedureHeaders 1\n"
+                                 "click frmAutoCoder.cmdCreate\n";
 
 long Count(const std::string& text, const std::string& part) {
   long n = 0;
@@ -56,20 +63,31 @@ TEST(AutoCoderQvide, HandlersThenHeadersFromTheMenuAreSaved) {
   EXPECT_THAT(orders, Not(HasSubstr("'*  Name")));
 
   // The stored options now run headers only; three blank lines above Total become one.
-  ASSERT_EQ(run.Run("code modTotals\n"
-                    "menu 1 Add-Ins \"A&uto Coder\"\n"
-                    "set frmAutoCoder.chkErrorHandlers 0\n"
-                    "set frmAutoCoder.chkProcedureHeaders 1\n"
-                    "click frmAutoCoder.cmdCreate\n"
-                    "save\n",
-                    "Shop.vbp"),
-            0)
-      << run.Err;
+  ASSERT_EQ(run.Run("code modTotals\n" + kHeadersOnly + "save\n", "Shop.vbp"), 0) << run.Err;
   const std::string totals = ReadAll(run.Work("modTotals.bas"));
   EXPECT_THAT(totals, HasSubstr("'*  Parameters   : a As Long, b As String\r\n'*  Returns      : Currency\r\n"));
   EXPECT_THAT(totals, HasSubstr("'*  Parameters   : None\r\n'*  Returns      : Nothing\r\n"));
   EXPECT_THAT(totals, HasSubstr("End Sub\r\n\r\n'****"));
   EXPECT_THAT(totals, Not(HasSubstr("VB_MODULE_NAME")));
+}
+
+// With the Called From field on, every header the run writes looks up its procedure's callers;
+// the person sees one cancel window for the whole run, not one per procedure.
+TEST(AutoCoderQvide, CalledFromHeadersShowOneCancelWindowPerRun) {
+  QvideRun run;
+  Write(run.Work("Shop.vbp"), "Type=Exe\r\nModule=modTotals; modTotals.bas\r\nName=\"Shop\"\r\n");
+  Write(run.Work("modTotals.bas"),
+        "Attribute VB_Name = \"modTotals\"\r\nOption Explicit\r\n\r\nPublic Sub A()\r\nEnd Sub\r\n\r\n"
+        "Public Sub B()\r\n    A\r\nEnd Sub\r\n\r\nPublic Sub C()\r\n    B\r\nEnd Sub\r\n");
+  ASSERT_EQ(run.Run("", "Shop.vbp"), 0) << run.Err;
+  QvideSettings(run).Set("Options", "SCF29", "True");
+  ASSERT_EQ(run.Run("code modTotals\n" + kHeadersOnly + "save\n", "Shop.vbp"), 0) << run.Err;
+  EXPECT_EQ(Count(run.Err, "show frmCancelSearch\n"), 1) << run.Err;
+  EXPECT_EQ(Count(run.Err, "hide frmCancelSearch\n"), 1) << run.Err;
+  const std::string totals = ReadAll(run.Work("modTotals.bas"));
+  EXPECT_THAT(totals, HasSubstr("Called From  : B\r\n")) << totals;
+  EXPECT_THAT(totals, HasSubstr("Called From  : C\r\n")) << totals;
+  EXPECT_THAT(run.Err, Not(HasSubstr("error "))) << run.Err;
 }
 
 // Error handlers over a read-only standard module: the module refuses its first change, the
@@ -219,10 +237,7 @@ TEST(AutoCoderQvide, UpdateHeadersRunAgainKeepsEveryHeaderAboveItsOwnProcedure) 
   Write(qvide.Work("modTotals.bas"), totals);
   Write(qvide.Work("clsOrders.cls"), orders);
   Write(qvide.Work("modStock.bas"), stock);
-  const std::string run = "menu 1 Add-Ins \"A&uto Coder\"\n"
-                          "set frmAutoCoder.chkErrorHandlers 0\n"
-                          "set frmAutoCoder.chkProcedureHeaders 1\n"
-                          "click frmAutoCoder.cmdCreate\n";
+  const std::string& run = kHeadersOnly;
   const std::string script = "code modTotals\n"
                              "menu 1 Add-Ins \"A&uto Coder\"\n"
                              "click frmAutoCoder.mnuFileAutoCoder\n"

@@ -156,6 +156,29 @@ TEST_F(SmallProject, CodeMaintenanceUpdatesEveryProcedure) {
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
 }
 
+// A run that looks up procedure after procedure, over one module or every module of the
+// project, shows its cancel window once: the transcript holds one show and one hide of it, not a
+// pair per procedure.
+TEST_F(SmallProject, CodeMaintenanceShowsOneCancelWindowPerRun) {
+  for (const char* target : {"1", "0"}) {
+    SCOPED_TRACE(target);
+    CalledFromOnlyMaintenance(settings);
+    for (const char* key : {"CMPIC109", "CMPFC105", "CMPSP108", "CMPLN107"}) settings.Set("Options", key, "False");
+    settings.Set("Options", "erwtwertwr422ergtergtwer", "True");
+    settings.Set("Options", "CMDT99", target);
+    ASSERT_EQ(run.Run("code modA\nmenu 1 Add-Ins \"Code Maintenance\"\nclick frmCodeMaintenance.cmdOK\n", "P.vbp"), 0)
+        << run.Err;
+    auto count = [&](const std::string& line) {
+      long n = 0;
+      for (const std::string& l : vb::Split(run.Err, "\n")) n += l == line;
+      return n;
+    };
+    EXPECT_EQ(count("show frmCancelSearch"), 1) << run.Err;
+    EXPECT_EQ(count("hide frmCancelSearch"), 1) << run.Err;
+    EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  }
+}
+
 // A Friend method called through an object variable from another module, and a public procedure
 // of a standard module called plain and through its module's name (also from its own module): List
 // My Callers lists every call, and Code Maintenance writes them into the headers.

@@ -1,6 +1,6 @@
 // The Called From update of a whole module: properties are left alone, a procedure nothing calls
 // gets an empty field, a cancelled lookup leaves every field as it was, and the cursor goes back
-// to where it was.
+// to where it was. A pass over many procedures is one search: one cancel window, one Cancel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include "MaintenanceTest.h"
 #include "analysis/frmCancelSearch.h"
 #include "analysis/frmReport.h"
+#include "codemodel/CallersPass.h"
 #include "forms/Automation.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modSettings.h"
@@ -116,6 +117,62 @@ TEST_F(CalledFromTest, CancelLeavesEveryFieldAsItWas) {
   EXPECT_TRUE(UpdateCalledFrom_CM(*cm));
   EXPECT_EQ(LinesOf(*cm), lines);
   EXPECT_EQ(Cursor(*cm), (std::pair<long, long>{1, 1}));
+}
+
+// However many procedures a pass looks up, and over however many modules, the person sees one
+// cancel window, shown once and hidden once, not one per procedure.
+TEST_F(CalledFromTest, APassShowsOneCancelWindowForAllItsLookups) {
+  auto count = [&](const char* line) { return std::count(transcript.begin(), transcript.end(), line); };
+  auto first = Module({"Option Explicit", "'*  Called From  : Old", "Public Sub A()", "End Sub",
+                       "'*  Called From  : Old", "Public Sub B()", "    A", "End Sub", "'*  Called From  : Old",
+                       "Public Sub C()", "    B", "End Sub"});
+  auto second = Module({"Option Explicit", "'*  Called From  : Old", "Public Sub D()", "    C", "End Sub"});
+  first->CodePane()->SetSelection(1, 1, 1, 1);
+  second->CodePane()->SetSelection(1, 1, 1, 1);
+  transcript.clear();
+  EXPECT_TRUE(UpdateCalledFrom_CM(*first));
+  EXPECT_EQ(first->Line(2), "'*  Called From  : B");
+  EXPECT_EQ(first->Line(9), "'*  Called From  : " + second->Name() + ".D");
+  EXPECT_EQ(count("show frmCancelSearch"), 1);
+  EXPECT_EQ(count("hide frmCancelSearch"), 1);
+
+  transcript.clear();
+  {
+    CallersPass pass;
+    EXPECT_TRUE(UpdateCalledFrom_CM(*first));
+    EXPECT_TRUE(UpdateCalledFrom_CM(*second));
+    EXPECT_NE(vb::Forms().DefaultInstance(typeid(frmCancelSearch)), nullptr);
+  }
+  EXPECT_EQ(vb::Forms().DefaultInstance(typeid(frmCancelSearch)), nullptr);
+  EXPECT_EQ(second->Line(2), "'*  Called From  : ");
+  EXPECT_EQ(count("show frmCancelSearch"), 1);
+  EXPECT_EQ(count("hide frmCancelSearch"), 1);
+  EXPECT_TRUE(Shown().empty());
+}
+
+// Cancel while the first module's first procedure is looked up ends the whole pass: no field of
+// either module changes, and the window is not shown again for the modules still to come.
+TEST_F(CalledFromTest, CancelEndsEveryModuleOfThePass) {
+  const std::vector<std::string> firstLines{"Option Explicit", "'*  Called From  : Old", "Public Sub A()", "End Sub",
+                                            "Public Sub B()", "    A", "End Sub"};
+  const std::vector<std::string> secondLines{"Option Explicit", "'*  Called From  : Old", "Public Sub D()",
+                                             "    A", "End Sub"};
+  auto first = Module(firstLines);
+  auto second = Module(secondLines);
+  std::function<void()> cancel = [&] {
+    if (!vb::Forms().DefaultInstance(typeid(frmCancelSearch))) return void(driver.Idle(cancel));
+    vb::automation::Click("frmCancelSearch.cmdCancel");
+  };
+  driver.Idle(cancel);
+  transcript.clear();
+  {
+    CallersPass pass;
+    EXPECT_TRUE(UpdateCalledFrom_CM(*first));
+    EXPECT_TRUE(UpdateCalledFrom_CM(*second));
+  }
+  EXPECT_EQ(LinesOf(*first), firstLines);
+  EXPECT_EQ(LinesOf(*second), secondLines);
+  EXPECT_EQ(std::count(transcript.begin(), transcript.end(), "show frmCancelSearch"), 1);
 }
 
 }  // namespace

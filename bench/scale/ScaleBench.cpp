@@ -4,12 +4,15 @@
 // the whole process, with its peak memory, printed beside the floor the same machine reaches in the
 // same run (a copy of the tree, an atomic in-place save of its files, grep over them).
 //
-//   qv_scale_bench [--qvide PATH] [--qvreg PATH] [--runs N] [--only OP,...] [--with-compiler] [--keep]
-//                  [MLINES...]
+//   qv_scale_bench [--qvide PATH] [--qvreg PATH] [--qvss PATH] [--runs N] [--only OP,...]
+//                  [--with-compiler] [--keep] [MLINES...]
 //
 // MLINES are the sizes in millions of lines (default 0.5 2 5). OP is one of open, save, search,
 // callers, format, document, or long: one statement of thousands of continued lines, and one line
-// of tens of thousands of statements, at two sizes (not run unless named).
+// of tens of thousands of statements, at two sizes (not run unless named); or save-nofrx or
+// get-latest: save-all of forms without a .frx among many other files, and Get Latest Versions of
+// working copies named in another case, each at two sizes, with the folder's listings counted.
+// A row over its bound is named at the end, and the exit status is then 1.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -17,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -29,6 +33,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "FolderListings.h"
 
 extern char** environ;
 
@@ -263,7 +269,7 @@ double GrepFloor(const Group& g, int runs) {
 }
 
 struct Options {
-  std::string qvide = "qvide", qvreg = "qvreg";
+  std::string qvide = "qvide", qvreg = "qvreg", qvss = "qvss";
   int runs = 3;
   bool keep = false;
   bool compiler = false;
@@ -516,6 +522,222 @@ void LongStatements(const Options& o) {
   }
 }
 
+// A name looked up in another spelling than the disk's (a form's .frx that is not there, a working
+// copy named in another case) lists its folder once, not again after each of the session's own
+// writes there: that made save-all and Get Latest Versions cost items x files. Each row runs at two
+// sizes four times apart and counts, from outside qvide, how often it lists the folder.
+constexpr double kListingsPerItem = 0.1;  // a folder listed a few times a run passes; once an item fails
+constexpr double kGrowth = 2.0;           // the larger size's time an item beside the smaller's
+
+struct LookupRow {
+  std::string op, what, detail, item;
+  int sizes[2];
+  // Makes the folder of `items` items under the group's root and sets the group up to open it.
+  void (*make)(const Options& o, Group& g, int items);
+  // Puts the items back as they were before a run, each file written over in place: the other
+  // files stay, as freeing tens of thousands of files costs more than the run on this disk.
+  void (*reset)(const Group& g, int items);
+  // What the session does, once its settings are there.
+  std::string (*script)(const Group& g, int items);
+  // How many items the run did what it should to (written, fetched).
+  int (*done)(const Group& g, int items);
+  // The settings the row needs, made once before the runs.
+  void (*prepare)(const Options& o, Runner& r, const Group& g);
+};
+
+// A form as most are: controls whose properties all fit in the form file, so it has no .frx.
+std::string PlainForm(const std::string& name) {
+  std::string text = "VERSION 5.00\r\nBegin VB.Form " + name + "\r\n   Caption = \"Orders\"\r\n"
+                     "   ClientHeight = 3000\r\n   ClientWidth = 4000\r\n";
+  for (int c = 0; c < 3; ++c)
+    text += "   Begin VB.TextBox txtField" + std::to_string(c) + "\r\n      Height = 285\r\n      Left = 240\r\n"
+            "      TabIndex = " + std::to_string(c) + "\r\n      Text = \"\"\r\n   End\r\n";
+  text += "End\r\nAttribute VB_Name = \"" + name + "\"\r\nOption Explicit\r\n\r\n"
+          "Private Sub Form_Load()\r\n    txtField0.Text = \"\"\r\nEnd Sub\r\n";
+  return text;
+}
+
+void WriteForms(const Group& g, int forms) {
+  for (int i = 0; i < forms; ++i) {
+    const std::string name = "frmEntry" + std::to_string(i);
+    WriteFile(g.root / (name + ".frm"), PlainForm(name));
+  }
+}
+
+// The project's forms among nine times as many files of other projects in one folder.
+void MakeFormsAmongFiles(const Options&, Group& g, int forms) {
+  WriteForms(g, forms);
+  std::string project = "Type=Exe\r\n";
+  for (int i = 0; i < forms; ++i) project += "Form=frmEntry" + std::to_string(i) + ".frm\r\n";
+  for (int i = 0; i < 9 * forms; ++i)
+    WriteFile(g.root / ("modShared" + std::to_string(i) + ".bas"),
+              "Attribute VB_Name = \"modShared" + std::to_string(i) + "\"\r\nOption Explicit\r\n");
+  project += "Startup=\"frmEntry0\"\r\nName=\"Entries\"\r\n";
+  g.vbg = g.root / "Entries.vbp";
+  WriteFile(g.vbg, project);
+}
+
+std::string ChangeEveryForm(const Group&, int forms) {
+  std::string script;
+  for (int i = 0; i < forms; ++i) script += "designer frmEntry" + std::to_string(i) + "\nadd-control VB.Label lblAdded\n";
+  return script + "save-all\n";
+}
+
+int FormsWritten(const Group& g, int forms) {
+  int written = 0;
+  for (int i = 0; i < forms; ++i)
+    written += ReadFile(g.root / ("frmEntry" + std::to_string(i) + ".frm")).find("lblAdded") != std::string::npos;
+  return written;
+}
+
+fs::path StoreIni(const Group& g) { return g.root.string() + "-ss/srcsafe.ini"; }
+
+std::string OlderModule(int i) {
+  return "Attribute VB_Name = \"modPart" + std::to_string(i) + "\"\r\nOption Explicit\r\n\r\n"
+         "Public Function Part" + std::to_string(i) + "() As Long\r\n    Part" + std::to_string(i) + " = 1\r\nEnd Function\r\n";
+}
+std::string NewerModule(int i) { return OlderModule(i) + "' changed by another user\r\n"; }
+std::string UpperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Each working copy read-only, older than the store's version, its name in upper case.
+void WriteOlderCopies(const Group& g, int files) {
+  for (int i = 0; i < files; ++i) {
+    const fs::path copy = g.root / UpperCase("modPart" + std::to_string(i) + ".bas");
+    if (fs::exists(copy)) fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add);
+    WriteFile(copy, OlderModule(i));
+    fs::permissions(copy, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+  }
+}
+
+// A project in a store whose every module holds a newer version than the working copy, each copy
+// named in upper case where the store and the project name it in mixed case.
+void MakeStaleCopiesInAnotherCase(const Options& o, Group& g, int files) {
+  std::string project = "Type=Exe\r\n";
+  for (int i = 0; i < files; ++i) {
+    WriteFile(g.root / ("modPart" + std::to_string(i) + ".bas"), NewerModule(i));
+    project += "Module=modPart" + std::to_string(i) + "; modPart" + std::to_string(i) + ".bas\r\n";
+  }
+  project += "Name=\"Parts\"\r\n";
+  g.vbg = g.root / "Parts.vbp";
+  WriteFile(g.vbg, project);
+  const fs::path ini = StoreIni(g);
+  fs::remove_all(ini.parent_path());
+  setenv("QVSS_PASSWORD", "pw", 1);
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"create", ini.string(), (ini.parent_path() / "data").string()},
+           {"adduser", ini.string(), "bob"},
+           {"addproject", ini.string(), "$/Parts", g.root.string()},
+           {"workfold", ini.string(), "bob", "$/Parts", g.root.string()}}) {
+    std::vector<std::string> command{o.qvss};
+    command.insert(command.end(), args.begin(), args.end());
+    if (Spawn(command).status != 0) throw std::runtime_error("qvss " + args[0] + " failed");
+  }
+  unsetenv("QVSS_PASSWORD");
+  for (int i = 0; i < files; ++i) fs::remove(g.root / ("modPart" + std::to_string(i) + ".bas"));
+  WriteOlderCopies(g, files);
+}
+
+void SourceSafeOptions(const Options&, Runner& r, const Group& g) {
+  for (const char* key : {"SGLV137nM164", "SSOs138nM164"}) r.Option(key, "True");
+  const Measure set = r.Qvide("menu 1 Add-Ins \"MS SourceSafe Options\"\nset frmMSSourceSafeOptions.txtINIFile \"" +
+                              StoreIni(g).string() + "\"\nset frmMSSourceSafeOptions.txtUsername bob\n"
+                              "set frmMSSourceSafeOptions.txtPassword pw\nclick frmMSSourceSafeOptions.cmdOK\n");
+  if (set.status != 0) throw std::runtime_error("the source-control options could not be set");
+}
+
+std::string GetLatest(const Group&, int) { return "menu 1 Add-Ins \"Get Latest Versions\"\n"; }
+
+// Fetched into the working copy, under its own name only.
+int CopiesFetched(const Group& g, int files) {
+  int fetched = 0;
+  for (int i = 0; i < files; ++i) {
+    const std::string name = "modPart" + std::to_string(i) + ".bas";
+    fetched += ReadFile(g.root / UpperCase(name)) == NewerModule(i) && !fs::exists(g.root / name);
+  }
+  return fetched;
+}
+
+// Times the row at each of its sizes; a size over a bound adds the row's name and why to `failures`.
+void Lookups(const Options& o, const LookupRow& row, std::vector<std::string>& failures) {
+  std::cout << "\n== " << row.what << " (" << row.detail << ")\n";
+  double smallerPerItem = 0;
+  for (const int items : row.sizes) {
+    const fs::path root = fs::temp_directory_path() / ("qv-" + row.op + "-" + std::to_string(items) + "-" +
+                                                       std::to_string(::getpid()));
+    Group g;
+    g.root = root;
+    fs::remove_all(root);
+    fs::create_directories(root);
+    row.make(o, g, items);
+    g.projects.push_back(g.vbg.stem().string());
+    const std::string script = row.script(g, items);
+    std::vector<Measure> ms;
+    long listings = 0;
+    std::vector<std::string> failed;
+    auto fail = [&](const char* format, auto... values) {
+      char why[160];
+      std::snprintf(why, sizeof why, format, values...);
+      failed.push_back(why);
+    };
+    {
+      Runner r(o, g);
+      if (row.prepare) row.prepare(o, r, g);
+      for (int run = 0; run < o.runs && failed.empty(); ++run) {
+        row.reset(g, items);
+        SyncTree(root);  // else the run's own sync writes them, and is charged for it
+        FolderListingCount count(root);
+        ms.push_back(r.Qvide(script));
+        const std::optional<long> seen = count.Stop();
+        const int done = row.done(g, items);
+        if (ms.back().status != 0) fail("qvide exited %d", ms.back().status);
+        if (done != items) fail("only %d of the %d %ss were done", done, items, row.item.c_str());
+        if (!seen) fail("the system dropped change reports, so the folder's listings are not known");
+        else listings = std::max(listings, *seen);
+      }
+    }
+    const Result time = Median(ms);
+    const double perItem = time.seconds / items;
+    const double listed = static_cast<double>(listings) / items;
+    char line[200];
+    std::snprintf(line, sizeof line, "%-6d %ss  %s  %s  (%.2f ms a %s", items, row.item.c_str(), Ms(time.seconds).c_str(),
+                  Mb(time.peakKb).c_str(), perItem * 1e3, row.item.c_str());
+    std::cout << line;
+    if (smallerPerItem > 0) {
+      std::snprintf(line, sizeof line, ", %.2fx the smaller's", perItem / smallerPerItem);
+      std::cout << line;
+      if (perItem > kGrowth * smallerPerItem)
+        fail("its time a %s grew %.2fx from the smaller size's (at most %.1fx)", row.item.c_str(), perItem / smallerPerItem,
+             kGrowth);
+    }
+    std::snprintf(line, sizeof line, "), %ld folder listings, %.4f a %s\n", listings, listed, row.item.c_str());
+    std::cout << line;
+    if (listed > kListingsPerItem)
+      fail("%.2f folder listings a %s (at most %.2f)", listed, row.item.c_str(), kListingsPerItem);
+    for (const std::string& why : failed) {
+      std::cout << "FAILED: " << why << "\n";
+      failures.push_back(row.what + ", " + std::to_string(items) + " " + row.item + "s: " + why);
+    }
+    smallerPerItem = perItem;
+    if (!o.keep) {
+      fs::remove_all(root);
+      fs::remove_all(root.string() + "-ss");
+      fs::remove(root.string() + ".qvs");
+      if (failed.empty()) fs::remove(root.string() + ".err");  // else a failure's message says to see it
+    }
+  }
+}
+
+const LookupRow kLookupRows[] = {
+    {"save-nofrx", "save-all, forms without a .frx among other files",
+     "each form changed, among nine times as many files of other projects in its folder", "form", {500, 2000}, MakeFormsAmongFiles, WriteForms, ChangeEveryForm, FormsWritten, nullptr},
+    {"get-latest", "Get Latest Versions, working copies in another case",
+     "every working copy older than the store's and named in upper case, the items in mixed case", "file", {200, 800}, MakeStaleCopiesInAnotherCase, WriteOlderCopies, GetLatest, CopiesFetched, SourceSafeOptions},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -524,6 +746,7 @@ int main(int argc, char** argv) {
   if (fs::exists(self / "../../ide/qvide")) {
     o.qvide = (self / "../../ide/qvide").lexically_normal();
     o.qvreg = (self / "../../platform/registry/qvreg").lexically_normal();
+    o.qvss = (self / "../../platform/vss/qvss").lexically_normal();
   }
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -536,6 +759,7 @@ int main(int argc, char** argv) {
     };
     if (a == "--qvide") o.qvide = next();
     else if (a == "--qvreg") o.qvreg = next();
+    else if (a == "--qvss") o.qvss = next();
     else if (a == "--runs") o.runs = std::max(1, std::atoi(next().c_str()));
     else if (a == "--keep") o.keep = true;
     else if (a == "--with-compiler") o.compiler = true;
@@ -545,13 +769,23 @@ int main(int argc, char** argv) {
     } else o.sizes.push_back(std::atof(a.c_str()));
   }
   if (o.sizes.empty()) o.sizes = {0.5, 2, 5};
+  std::vector<std::string> failures;
   try {
     if (o.only.count("long")) LongStatements(o);
-    if (o.only.empty() || o.only.size() > o.only.count("long"))
+    const bool groupOps = o.only.empty() || std::any_of(o.only.begin(), o.only.end(), [](const std::string& op) {
+                            return op != "long" && std::none_of(std::begin(kLookupRows), std::end(kLookupRows),
+                                                                [&](const LookupRow& row) { return row.op == op; });
+                          });
+    if (groupOps)
       for (double m : o.sizes) Bench(o, m);
+    for (const LookupRow& row : kLookupRows)
+      if (o.only.empty() || o.only.count(row.op)) Lookups(o, row, failures);
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
     return 1;
   }
-  return 0;
+  if (failures.empty()) return 0;
+  std::cerr << "\nqv_scale_bench: these rows failed:\n";
+  for (const std::string& failure : failures) std::cerr << "  " << failure << "\n";
+  return 1;
 }

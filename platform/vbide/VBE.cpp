@@ -559,7 +559,8 @@ void VBE::WriteGroup(bool everything) {
 
 void VBE::SaveAll(bool everything) {
   // One wait for the disk for the whole group, not one per file; each file is still replaced
-  // atomically. A file the batch could not put in place counts as unsaved again.
+  // atomically, at the Commit (a file with more than one name is written in place at once, by its
+  // own save). A file the batch could not put in place counts as unsaved again.
   vb::WriteBatch batch;
   FirstFailure failure;
   const SharedFiles shared(projects_.items_);

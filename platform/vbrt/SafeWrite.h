@@ -1,6 +1,9 @@
 // Writing a user's file: the one safe writer every tool saves through, what it leaves should a
 // crash cut a write short, and the recovery that finishes such a write at the next open. Reading
-// and the path rules are Paths.h's.
+// and the path rules are Paths.h's. The writer takes one of two methods for each file, as the file
+// stands: a file with one name is replaced by rename (ReplacingWrite.cpp), a file with more than
+// one name (hard links) is written in place under a record (InPlaceWrite.cpp); the open's recovery
+// is LeftWrites.cpp's.
 #pragma once
 
 #include <chrono>
@@ -28,40 +31,115 @@ namespace fs = std::filesystem;
 VbError WriteError(int systemError, const fs::path& file);
 [[noreturn]] void RaiseWriteError(int systemError, const fs::path& file);
 
-// Writes the file atomically and durably: the bytes go to a temporary file beside it, which is
-// synced and then replaces it, so a failure never leaves half a file. A symbolic link is followed
-// only where the session read the file through it (ReadFileBytes) and it still leads there: that
-// file is replaced and the link stays. Any other link is replaced itself, so that a link planted
-// where a tool writes (an export, a log, a new form's binary file) never makes it write outside
-// its folder nor over the file the link points at. A file with more than one name (hard links)
-// is written in place, as VB writes, so that every name still shows it: only once its space and
-// the file-size limit allow the whole text, with the new and the old text waiting synced in a
-// record of the file's in the user's own folder (see FinishWritesLeftFor). Should the write in
-// place still fail half-way (the device failing), the old text, read just before, is written
-// back, so that every name holds it again; should that fail too, the record stays and the error
-// names it. Either way the write fails. One write in place of a file runs at a time: while
-// another session writes the file so, the write is refused (error 75, "... is being saved by
-// another session. Nothing was written"), and that session's text lands whole. The file's mode (and, where the writer may set them, owner
-// and group) is kept.
+// The writers.
+
+// Writes the file durably, by one of two methods, chosen per file as it stands when the write
+// begins:
+//  - replaced by rename, for a file with one name, a new file, or a link the write replaces: the
+//    bytes go to a temporary file beside it, which is synced and then renamed over it, so a
+//    failure never leaves half a file. Inside a WriteBatch the file is only written aside by this
+//    call; the batch's Commit renames it into place, and reports a failure to do so (Failed).
+//  - written in place, for a file with more than one name (hard links), as VB writes, so that
+//    every name still shows it: at once, inside a WriteBatch too (before the batch's other files
+//    are put in place, and failing here, never in Commit); only once its space and the file-size
+//    limit allow the whole text, with the new and the old text waiting synced in a record of the
+//    file's in the user's own folder (see FinishWritesLeftFor). Should the write still fail
+//    half-way (the device failing), the old text, read just before, is written back, so that
+//    every name holds it again; should that fail too, the record stays and the error names it.
+//    Either way the write fails. A crash half-way leaves part of the new text, which the next
+//    open of its project puts back whole (FinishWritesLeftFor). One write in place of a file runs
+//    at a time: while another session writes the file so, the write is refused (error 75, "...
+//    is being saved by another session. Nothing was written"), and that session's text lands
+//    whole.
+// A symbolic link is followed only where the session read the file through it (ReadFileBytes)
+// and it still leads there: that file is written and the link stays. Any other link is replaced
+// itself, so that a link planted where a tool writes (an export, a log, a new form's binary file)
+// never makes it write outside its folder nor over the file the link points at. The file's mode
+// (and, where the writer may set them, owner and group) is kept.
 // A read-only target raises error 75 (Path/File access error) and is left untouched; a missing
 // folder raises 76; any other failure, at any step (open, write, sync, close, rename, the
 // folder's sync), raises the error of its cause (RaiseWriteError) naming the target, never the
-// temporary file. Inside a WriteBatch the new file is only written aside; the batch's Commit
-// puts it in place. Gives the stamp the file has once it is in place.
+// temporary file. Gives the stamp the file has once it is in place.
 FileStamp WriteFileAtomic(const fs::path& path, std::string_view bytes);
+// The same for a file that must be new, always replaced by rename: it is put in place only while
+// nothing has the name, checked as it is put in place, so that it never replaces a file someone
+// else made meanwhile; error 58 (File already exists) otherwise, leaving that file as it is.
+FileStamp WriteNewFile(const fs::path& path, std::string_view bytes);
+// The same for a file made of the first `kept` bytes of the file `from` (the file itself, say,
+// to add to its end, or the one it is a copy of) followed by `tail`. Replaced by rename, those
+// bytes are not read in: the system copies them to the temporary file, and a sparse file's holes
+// stay holes; written in place, they are read, as the file's record holds the whole text. A
+// `from` shorter than `kept` by now raises error 75 naming the file, which is left as it was.
+FileStamp WriteFileAtomic(const fs::path& path, const fs::path& from, std::uint64_t kept, std::string_view tail);
 // Whether a failed write's error is one of the writer's refusals made before a byte of the file
 // changed (another session saving it, a file too large to be written in place, no record to be
 // made): the file is as it was, whatever it holds now.
 bool WroteNothing(const VbError& error);
-// The same for a file that must be new: it is put in place only while nothing has the name,
-// checked as it is put in place, so that it never replaces a file someone else made meanwhile;
-// error 58 (File already exists) otherwise, leaving that file as it is.
-FileStamp WriteNewFile(const fs::path& path, std::string_view bytes);
-// The same for a file made of the first `kept` bytes of the file `from` (the file itself, say,
-// to add to its end, or the one it is a copy of) followed by `tail`, without reading those bytes
-// in: the system copies them to the temporary file, and a sparse file's holes stay holes. A `from`
-// shorter than `kept` by now raises error 75 naming the file, which is left as it was.
-FileStamp WriteFileAtomic(const fs::path& path, const fs::path& from, std::uint64_t kept, std::string_view tail);
+
+// Saves of many files at once: while a batch lives on this thread, each file the writers replace
+// by rename is only written aside, and Commit waits for all their data together (one sync of each
+// file system holding them), renames each into place and syncs each folder once. Every such file
+// is still replaced atomically, and durable once Commit returns. A file written in place (more
+// than one name) does not wait for Commit: it is written, synced, or failed by the writer's call.
+// Batches nest: each commits what was written while it was the innermost.
+class WriteBatch {
+ public:
+  WriteBatch();
+  ~WriteBatch();  // files written aside and not committed are dropped
+  WriteBatch(const WriteBatch&) = delete;
+  WriteBatch& operator=(const WriteBatch&) = delete;
+
+  // Renames every file written aside so far into place; a file that fails stays as it was, the
+  // others go ahead, and the first failure is raised at the end.
+  void Commit();
+  // Whether a path given to a writer failed in Commit.
+  bool Failed(const fs::path& path) const;
+
+ private:
+  friend struct BatchAccess;
+  // A file written aside, waiting to be renamed into place.
+  struct Rename {
+    fs::path path, temp, target;
+    unsigned long device;
+    bool fresh;  // put in place only while nothing has the name
+    int held;    // the lock on the temporary file while it waits
+  };
+  WriteBatch* outer_;
+  std::vector<Rename> renames_;
+  std::vector<fs::path> failed_;
+};
+
+// A read of the file through a symbolic link, noted for the writer (see WriteFileAtomic): the
+// file reads call it.
+void NoteReadThroughLink(const fs::path& path);
+
+// A write beyond the file-size limit (ulimit -f) ends the process by a signal unless the signal
+// is ignored; ignored, the write fails as one on a full disk does, and the writers report it as
+// error 61 "Disk full" and leave no partial file. A program that writes the user's files calls
+// this once as it starts; the programs it starts get the signal's default again (RunProgram).
+void FailWritesBeyondTheFileSizeLimit();
+
+// The writers' one name for what they write beside a file before it takes the file's place:
+// ".NAME.qvN.tmp", N a random number, in the file's folder; NAME is cut to fit where the file's
+// name is near the longest the system takes, so that such a file can be saved too.
+fs::path TemporaryName(const fs::path& target);
+
+// A temporary file, or folder (for a writer whose library makes files of its own in it), made new
+// beside `target` under the writers' one name, and removed with all it holds as the object goes,
+// or should a signal end the process meanwhile (see MakeRemovedOnEndingSignal). A name it cannot make
+// raises the error of its cause naming the target.
+class TemporaryBeside {
+ public:
+  TemporaryBeside(const fs::path& target, bool folder);
+  ~TemporaryBeside();
+  TemporaryBeside(const TemporaryBeside&) = delete;
+  TemporaryBeside& operator=(const TemporaryBeside&) = delete;
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+  int held_ = -1;  // the lock on a temporary file while it lives
+};
 
 // Waits until the data of a file (or the names of a folder) written so far is on the disk; the
 // system's reason when it did not land, 0 when it did. A folder that can't be opened for it (no
@@ -69,30 +147,7 @@ FileStamp WriteFileAtomic(const fs::path& path, const fs::path& from, std::uint6
 // `writtenFor`: the user's file whose text a temporary file holds (for FailSyncsOf).
 int SyncToDisk(const fs::path& path, const fs::path& writtenFor = {});
 
-// A seam for tests of what a failing device leaves: the next `times` writes into the file `path`
-// names now (any of its names: the device and inode) fail with an I/O error once `bytes` bytes
-// of the write went in, as a device failing under the file does. A write of no more than
-// `bytes` bytes goes through and does not count. `times` 0 ends it.
-void FailWritesInto(const fs::path& path, std::size_t bytes, int times = 1);
-
-// A seam for tests of what a failing device leaves, beside FailWritesInto: the next `times` syncs
-// for `path` fail with an I/O error: for a file, the sync of the data written for it (the text
-// written beside it, into it, or into its record); for a folder, the sync of its names. `times` 0 ends it.
-void FailSyncsOf(const fs::path& path, int times = 1);
-
-// A seam for tests of what a crash leaves: called with the name of the file (as the writer was
-// given it) once a write in place has cut the file to the part the old and the new text share
-// and put in half of the rest of the new text. A test's hook may end the process there. An empty
-// hook ends it.
-void OnWriteInPlaceHalfWay(std::function<void(const fs::path&)> hook);
-
-// A seam for tests of a file changing under the open: called with the name a file was found by
-// once the record of a write of it cut short was found, before the file is opened to be judged.
-void OnRecordFound(std::function<void(const fs::path&)> hook);
-
-// A seam for tests of an open meeting another session's save: how long an open waits for the
-// saves of its files to end (a minute, unless a test sets a shorter one; see OneWaitPerOpen).
-void WaitForOtherSavesUpTo(std::chrono::milliseconds limit);
+// The open's recovery.
 
 // What a crash (a kill, a power cut) left of writes into the given files (a project's, as the
 // next open finds them), and nothing else:
@@ -139,67 +194,31 @@ class OneWaitPerOpen {
   bool outermost_;
 };
 
-// The writers' one name for what they write beside a file before it takes the file's place:
-// ".NAME.qvN.tmp", N a random number, in the file's folder; NAME is cut to fit where the file's
-// name is near the longest the system takes, so that such a file can be saved too.
-fs::path TemporaryName(const fs::path& target);
+// Seams for tests.
 
-// A temporary file, or folder (for a writer whose library makes files of its own in it), made new
-// beside `target` under the writers' one name, and removed with all it holds as the object goes,
-// or should a signal end the process meanwhile (see MakeRemovedOnEndingSignal). A name it cannot make
-// raises the error of its cause naming the target.
-class TemporaryBeside {
- public:
-  TemporaryBeside(const fs::path& target, bool folder);
-  ~TemporaryBeside();
-  TemporaryBeside(const TemporaryBeside&) = delete;
-  TemporaryBeside& operator=(const TemporaryBeside&) = delete;
-  const fs::path& Path() const { return path_; }
+// A seam for tests of what a failing device leaves: the next `times` writes into the file `path`
+// names now (any of its names: the device and inode) fail with an I/O error once `bytes` bytes
+// of the write went in, as a device failing under the file does. A write of no more than
+// `bytes` bytes goes through and does not count. `times` 0 ends it.
+void FailWritesInto(const fs::path& path, std::size_t bytes, int times = 1);
 
- private:
-  fs::path path_;
-  int held_ = -1;  // the lock on a temporary file while it lives
-};
+// A seam for tests of what a failing device leaves, beside FailWritesInto: the next `times` syncs
+// for `path` fail with an I/O error: for a file, the sync of the data written for it (the text
+// written beside it, into it, or into its record); for a folder, the sync of its names. `times` 0 ends it.
+void FailSyncsOf(const fs::path& path, int times = 1);
 
-// A write beyond the file-size limit (ulimit -f) ends the process by a signal unless the signal
-// is ignored; ignored, the write fails as one on a full disk does, and the writers report it as
-// error 61 "Disk full" and leave no partial file. A program that writes the user's files calls
-// this once as it starts; the programs it starts get the signal's default again (RunProgram).
-void FailWritesBeyondTheFileSizeLimit();
+// A seam for tests of what a crash leaves: called with the name of the file (as the writer was
+// given it) once a write in place has cut the file to the part the old and the new text share
+// and put in half of the rest of the new text. A test's hook may end the process there. An empty
+// hook ends it.
+void OnWriteInPlaceHalfWay(std::function<void(const fs::path&)> hook);
 
-// Saves of many files at once: while a batch lives on this thread, WriteFileAtomic writes each
-// file aside and Commit waits for all their data together (one sync of each file system holding
-// them), renames each into place and syncs each folder once. Every file is still replaced
-// atomically, and durable once Commit returns.
-// Batches nest: each commits what was written while it was the innermost.
-class WriteBatch {
- public:
-  WriteBatch();
-  ~WriteBatch();  // files written aside and not committed are dropped
-  WriteBatch(const WriteBatch&) = delete;
-  WriteBatch& operator=(const WriteBatch&) = delete;
+// A seam for tests of a file changing under the open: called with the name a file was found by
+// once the record of a write of it cut short was found, before the file is opened to be judged.
+void OnRecordFound(std::function<void(const fs::path&)> hook);
 
-  // Puts every file written so far in place; a file that fails stays as it was, the others go
-  // ahead, and the first failure is raised at the end.
-  void Commit();
-  // Whether a path given to WriteFileAtomic failed in Commit.
-  bool Failed(const fs::path& path) const;
-
- private:
-  friend struct BatchAccess;
-  struct Pending {
-    fs::path path, temp, target;
-    unsigned long device;
-    bool fresh;  // put in place only while nothing has the name
-    int held;    // the lock on the temporary file while it waits
-  };
-  WriteBatch* outer_;
-  std::vector<Pending> pending_;
-  std::vector<fs::path> failed_;
-};
-
-// A read of the file through a symbolic link, noted for the writer (see WriteFileAtomic): the
-// file reads call it.
-void NoteReadThroughLink(const fs::path& path);
+// A seam for tests of an open meeting another session's save: how long an open waits for the
+// saves of its files to end (a minute, unless a test sets a shorter one; see OneWaitPerOpen).
+void WaitForOtherSavesUpTo(std::chrono::milliseconds limit);
 
 }  // namespace vb

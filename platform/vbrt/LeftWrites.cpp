@@ -1,0 +1,397 @@
+// The open's recovery of SafeWrite.h: what it does with the records of writes in place and the
+// texts written aside that a crash left (FinishWritesLeftFor).
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "FileLock.h"
+#include "FileNames.h"
+#include "InPlaceWrite.h"
+#include "SafeWrite.h"
+#include "WriteSteps.h"
+
+namespace vb {
+
+using namespace detail;
+
+namespace {
+
+// The seam of OnRecordFound.
+std::mutex recordFoundGuard;
+std::function<void(const fs::path&)> recordFound;
+// How long an open waits for another session's save, in milliseconds (WaitForOtherSavesUpTo).
+std::atomic<long long> otherSavesWait{60'000};
+
+}  // namespace
+
+void OnRecordFound(std::function<void(const fs::path&)> hook) {
+  std::lock_guard<std::mutex> lock(recordFoundGuard);
+  recordFound = std::move(hook);
+}
+
+void WaitForOtherSavesUpTo(std::chrono::milliseconds limit) { otherSavesWait = limit.count(); }
+
+namespace {
+
+// Whether `now` is what a write in place (WriteOver) of `text` over a file holding `old`, cut
+// short, can have left there: a head of the text no shorter than the part the two texts share,
+// and no longer than the text; and, where the write had failed and begun to put the old text
+// back (`writingBack`), such a head of the old text, short of it. Past the shared part, a power
+// cut can leave zeros where bytes did not land (blocks whose size was set before their data, pages
+// larger than a block), anywhere and over any length: each byte there is the text's or zero. The
+// old text whole is no cut's: either the write never began (see FinishRecordedWrite) or the user
+// put it back.
+bool LeftByCut(std::string_view now, std::string_view old, std::string_view text, bool writingBack) {
+  if (now == old) return false;
+  const std::size_t shared = SharedHead(old, text);
+  const auto headOf = [&](std::string_view whole) {
+    if (now.size() < shared || now.size() > whole.size()) return false;
+    if (SharedHead(now, whole) < shared) return false;
+    for (std::size_t i = shared; i < now.size(); ++i)
+      if (now[i] != '\0' && now[i] != whole[i]) return false;
+    return true;
+  };
+  return headOf(text) || (writingBack && headOf(old));
+}
+
+// The limit of the open under way on this thread (OneWaitPerOpen), when one is.
+thread_local std::optional<std::chrono::steady_clock::time_point> openWaitsUntil;
+
+std::chrono::steady_clock::time_point WaitLimitFromNow() {
+  return std::chrono::steady_clock::now() + std::chrono::milliseconds(otherSavesWait.load());
+}
+
+// An open's wait for other sessions' saves of its files: a write in place holds the file locked
+// (and its record) from before its first byte until its last, and the session finishing a cut
+// write holds them so too. A file is read only once no session holds it, as a check-in waits
+// for the one before it to be stored, polling, up to one limit for all the open's files: a
+// session stopped half-way (a hung device, a debugger) costs the open that once, not per file.
+class OtherSavesWait {
+ public:
+  OtherSavesWait() : until_(openWaitsUntil ? *openWaitsUntil : WaitLimitFromNow()) {}
+  std::chrono::steady_clock::time_point Until() const { return until_; }
+  // After a short pause, whether to try again: false once the limit has passed.
+  bool Again() const {
+    if (std::chrono::steady_clock::now() >= until_) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return true;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point until_;
+};
+
+// Whether `path` names a file no session is writing in place, waiting for one that is: false when
+// one still holds it as the wait runs out. A file that can't be opened is left to its reader.
+bool FreeOfOtherSaves(const fs::path& path, const OtherSavesWait& wait) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return true;
+  const bool free = LockWithin(fd, LOCK_SH, wait.Until()) != EWOULDBLOCK;
+  ::close(fd);
+  return free;
+}
+
+// What judging one record of a file decided.
+enum class Judged {
+  kSettled,  // the file holds a text newer than any older record's: those are dropped
+  kPassed,   // the record told nothing of the file: the next older one is judged
+  kLeft,     // nothing decided: this record and the older ones wait for the next open
+  kHeld,     // another session still holds the file or the record as the wait ran out
+};
+
+// Finishes the write `record` tells of into `file` (whose identity `id` is the record's), telling what
+// it did in `left`: the whole new text put back while the file holds what the cut can have left;
+// a file changed since kept as it is, with the new text kept beside the record and named; a file
+// the write never touched (its old text whole, and unchanged since the record was made) just
+// loses the record. A session saving the file or finishing this write is waited for; kHeld when
+// one still is as the wait runs out: the file is not to be read, and its other records wait too.
+Judged FinishRecordedWrite(const fs::path& record, const fs::path& file, const Identity& id, const OtherSavesWait& wait,
+                           LeftWrites& left) {
+  std::string old, text, now;
+  std::optional<long long> changed;
+  // Held locked until done, so that no other session acts on it meanwhile.
+  struct stat recorded {};
+  int locked = TakeLeftover(record, recorded);
+  while (locked < 0 && errno == EWOULDBLOCK) {
+    if (!wait.Again()) return Judged::kHeld;
+    locked = TakeLeftover(record, recorded);
+  }
+  if (locked < 0 && errno == ENOENT) return Judged::kPassed;  // finished by another session meanwhile
+  struct Unlock {
+    int fd;
+    ~Unlock() {
+      if (fd >= 0) ::close(fd);
+    }
+  } unlock{locked};
+  if (locked < 0 || !ReadRecord(locked, recorded, old, text, changed)) {
+    left.failed.emplace_back(vbErrPathFileAccess, std::string(),
+                             "Path/File access error: " + ShownPath(record) +
+                                 " is not the record of a save cut short that this system wrote; it is left as it is");
+    return Judged::kPassed;
+  }
+  std::function<void(const fs::path&)> hook;
+  {
+    std::lock_guard<std::mutex> lock(recordFoundGuard);
+    hook = recordFound;
+  }
+  if (hook) hook(file);
+  // Judged and written through one open file, the one the record is of: a file put in its name's
+  // place meanwhile is another's, and its record waits for the file's next open. Read first, and
+  // opened for writing only to put the text back: a file made read-only since (checked in, say)
+  // that holds the new text whole just loses its record.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0 && IdentityOf(fd) != id) {
+    ::close(fd);
+    return Judged::kLeft;
+  }
+  // A save of the file under way in another session (WriteInPlace) is left to finish first.
+  while (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    if (!wait.Again()) {
+      ::close(fd);
+      return Judged::kHeld;
+    }
+  }
+  struct stat st {};
+  int failure = fd < 0 ? errno : ::fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? EINVAL : 0;
+  // Larger than any text the cut can have left: the user's, and not read.
+  const bool larger = !failure && static_cast<unsigned long long>(st.st_size) > std::max(old.size(), text.size());
+  if (!failure && !larger) failure = ReadWhole(fd, now);
+  // Cut short before its first byte: the file is as the record found it.
+  if (!failure && !larger && now == old && changed && *changed == ChangeTime(st)) {
+    ::close(fd);
+    ::unlink(record.c_str());
+    return Judged::kPassed;
+  }
+  const bool torn = !failure && !larger && now != text && LeftByCut(now, old, text, record.native().ends_with(kWritingBack));
+  if (torn) {
+    // The file read, opened again for writing through its open descriptor, not its name.
+    const std::string opened = "/proc/self/fd/" + std::to_string(fd);
+    const int out = ::open(opened.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    failure = out < 0 ? errno : IdentityOf(out) != id ? EAGAIN : 0;
+    if (!failure) failure = WriteOver(out, text, SharedHead(now, text), nullptr);
+    if (out >= 0 && ::close(out) != 0 && !failure) failure = errno;
+  }
+  if (fd >= 0) ::close(fd);
+  if (failure) {
+    VbError error = WriteError(failure, file);
+    error.Description += " was left half-written by a save cut short and could not be put back; its whole new text is in " +
+                         ShownPath(record);
+    left.failed.push_back(std::move(error));
+    return Judged::kLeft;
+  }
+  if (torn || now == text) {
+    ::unlink(record.c_str());
+    if (torn) left.told.push_back(ShownPath(file) + " was left half-written by a save cut short; its whole new text is put back");
+    return Judged::kSettled;
+  }
+  // Changed since the cut: the user's text stays, and the one the save was writing is kept.
+  // Named after the record, which fits any file's name; what it was written for is told.
+  fs::path kept = RecordFolder() / ("kept " + record.filename().string() + ".txt");
+  try {
+    WriteNewFile(kept, text);
+    ::unlink(record.c_str());
+  } catch (const VbError&) {
+    kept = record;
+  }
+  left.told.push_back(ShownPath(file) + " was changed since a save of it was cut short and is kept as it is; the text that save was writing is in " +
+                      ShownPath(kept));
+  // The old text whole, its file's status changed since (a check-in, a new name): that save may
+  // never have written a byte, and what an older save cut short left in the file is still that
+  // save's to finish.
+  return now == old ? Judged::kPassed : Judged::kSettled;
+}
+
+// A text a save wrote aside for a file that was never made (a new component's first save, cut
+// short before it was put in place): the only copy of that text, so it is kept, and told with
+// where it is. Only a regular file of this user's that no live session is writing.
+void TellTextOfAFileNeverMade(const fs::path& path, const fs::path& file, LeftWrites& left) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return;
+  const int locked = TakeLeftover(path, st);
+  if (locked < 0) return;
+  ::close(locked);
+  left.told.push_back(ShownPath(path) + ", left by a save cut short, holds the text it was writing for " +
+                      ShownPath(file) + ", which was never made; it is kept");
+}
+
+}  // namespace
+
+LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
+  LeftWrites left;
+  // The names the files have in each of their folders, with their binary companions'.
+  std::map<fs::path, std::set<std::string>> names;
+  // The files given that each of those names is, or is the companion of.
+  std::map<fs::path, std::vector<fs::path>> givenFor;
+  // Only files that are there: a name a project lists but that is missing makes its folder no
+  // folder of the project's.
+  const auto isFile = [](const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  };
+  // Each folder's entries, listed once, with their folded names: a form's companion is looked up
+  // only where some entry spells it, not once for each kind a file might have, and the same list
+  // shows what earlier saves left.
+  struct Listing {
+    std::vector<std::string> entries;
+    std::set<std::u32string> folded;
+  };
+  std::map<fs::path, Listing> listings;
+  const auto listing = [&](const fs::path& folder) -> const Listing& {
+    auto [at, fresh] = listings.try_emplace(folder);
+    if (fresh) {
+      std::error_code ec;
+      for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        at->second.entries.push_back(entry.path().filename().native());
+        at->second.folded.insert(FoldedName(at->second.entries.back()));
+      }
+    }
+    return at->second;
+  };
+  const auto spells = [&](const fs::path& folder, std::string_view name) {
+    const Listing& listed = listing(folder);
+    return listed.folded.contains(FoldedName(name));
+  };
+  for (const auto& file : files) {
+    if (!isFile(file)) continue;
+    const fs::path folder = FolderOf(file);
+    std::set<std::string>& inFolder = names[folder];
+    inFolder.insert(file.filename().string());
+    givenFor[folder / file.filename()].push_back(file);
+    // Found in any case, as the form's load finds it (FORM1.FRX beside Form1.frm).
+    for (const char* companion : {".frx", ".ctx", ".pgx", ".dox", ".dsx"}) {
+      const std::string name = PathText(file.filename().replace_extension(companion));
+      if (!spells(folder, name)) continue;
+      if (const fs::path other = HostPath(name, folder); isFile(other) && FolderOf(other) == folder) {
+        inFolder.insert(other.filename().string());
+        givenFor[folder / other.filename()].push_back(file);
+      }
+    }
+  }
+  std::vector<fs::path> candidates;
+  for (const auto& [folder, inFolder] : names) {
+    for (const auto& name : inFolder) candidates.push_back(folder / name);
+    for (const std::string& leftName : listing(folder).entries) {
+      const fs::path path = folder / leftName;
+      const std::optional<std::string> named = LeftoverOf(leftName);
+      std::optional<std::string> of = named;
+      const bool cutToFit = leftName.size() + 3 >= kLongestName;
+      if (of && !inFolder.contains(*of) && cutToFit) {
+        // A name cut to fit: the file's whose name it starts.
+        const auto whole = std::find_if(inFolder.begin(), inFolder.end(),
+                                        [&](const std::string& file) { return file.size() > of->size() && file.starts_with(*of); });
+        of = whole == inFolder.end() ? std::nullopt : std::optional<std::string>(*whole);
+      }
+      // Whether a file of the name it was written for (or, cut to fit, whose name it starts)
+      // stands beside it, in any case.
+      const auto stands = [&] {
+        if (!cutToFit) return spells(folder, *named);
+        const auto& entries = listing(folder).entries;
+        return std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
+          return entry.size() > named->size() && entry.starts_with(*named) && !LeftoverOf(entry);
+        });
+      };
+      if (named && (!of || !inFolder.contains(*of)) && !stands()) {
+        TellTextOfAFileNeverMade(path, folder / *named, left);
+        continue;
+      }
+      if (!of || !inFolder.contains(*of)) continue;
+      // Only a file as the writer leaves it: never a link, pipe, device or folder, nor another's,
+      // nor one a live session is writing.
+      struct stat st {};
+      if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+      const int locked = TakeLeftover(path, st);
+      if (locked < 0 && errno == EWOULDBLOCK)
+        left.told.push_back(ShownPath(path) + ", beside " + ShownPath(folder / *of) +
+                            ", is being written by another session and is left as it is");
+      if (locked < 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        if (locked >= 0) ::close(locked);
+        continue;
+      }
+      const int removed = ::unlink(path.c_str()) == 0 ? 0 : errno;
+      ::close(locked);
+      if (removed != 0 && removed != ENOENT) {
+        errno = removed;
+        left.failed.emplace_back(vbErrPathFileAccess, std::string(),
+                                 "Path/File access error: " + ShownPath(path) + ", left beside " + ShownPath(folder / *of) +
+                                     " by a save cut short, could not be removed (" + std::strerror(errno) + ")");
+        continue;
+      }
+      left.told.push_back(ShownPath(path) + ", left beside " + ShownPath(folder / *of) + " by a save cut short, is removed");
+    }
+  }
+  // A file another session is writing in place is read only once that write is done: whole, or
+  // cut short and so recorded (the record is made before the file's first byte changes).
+  const OtherSavesWait wait;
+  std::set<fs::path> held;
+  for (const auto& file : candidates)
+    if (!FreeOfOtherSaves(file, wait)) held.insert(file);
+  const auto tellHeld = [&] {
+    std::set<fs::path> told;
+    for (const auto& name : held)
+      for (const auto& file : givenFor[name]) {
+        if (!told.insert(file).second) continue;
+        const std::string why = name.filename() == file.filename()
+                                    ? " is being saved by another session and was not opened"
+                                    : " is being saved by another session, so " + ShownPath(file) + " was not opened";
+        left.held.push_back({file, VbError(vbErrPathFileAccess, {},
+                                           "Path/File access error: " + ShownPath(name) + why +
+                                               "; open it again once that save is done")});
+      }
+  };
+  const std::vector<std::string> records = RecordNames();
+  if (records.empty()) {
+    tellHeld();
+    return left;
+  }
+  // A record a write was still making when it was cut short: the file was not touched yet.
+  for (const auto& name : records) {
+    struct stat st {};
+    const fs::path making = RecordFolder() / name;
+    if (name.starts_with('.') && ::lstat(making.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      if (const int fd = TakeLeftover(making, st); fd >= 0) {
+        ::unlink(making.c_str());
+        ::close(fd);
+      }
+  }
+  // The newest record of a file is judged first: a write of it began after the older ones, over
+  // what they left, so once it settles what the file holds they are only older texts.
+  for (const auto& file : candidates) {
+    const std::optional<Identity> id = IdentityOf(file);
+    if (!id || held.contains(file)) continue;
+    const std::vector<fs::path> ofFile = RecordsOf(*id, records);
+    for (std::size_t i = 0; i < ofFile.size(); ++i) {
+      std::error_code ec;
+      if (!fs::exists(fs::symlink_status(ofFile[i], ec))) continue;
+      const Judged judged = FinishRecordedWrite(ofFile[i], file, *id, wait, left);
+      if (judged == Judged::kHeld) held.insert(file);
+      if (judged == Judged::kSettled) DropRecords({ofFile.begin() + static_cast<std::ptrdiff_t>(i) + 1, ofFile.end()});
+      if (judged != Judged::kPassed) break;
+    }
+  }
+  tellHeld();
+  return left;
+}
+
+OneWaitPerOpen::OneWaitPerOpen() : outermost_(!openWaitsUntil) {
+  if (outermost_) openWaitsUntil = WaitLimitFromNow();
+}
+
+OneWaitPerOpen::~OneWaitPerOpen() {
+  if (outermost_) openWaitsUntil.reset();
+}
+
+}  // namespace vb

@@ -364,6 +364,20 @@ TEST(CommandLine, QvssAsksForAPasswordAtTheTerminalWithoutShowingIt) {
     EXPECT_EQ(qvss.Screen.find("s3cret"), std::string::npos) << qvss.Screen;
   }
   EXPECT_EQ(fs::status(project / "a.txt").permissions() & fs::perms::owner_write, fs::perms::owner_write);  // checked out
+
+  // Ctrl+C or Ctrl+\ at the question ends qvss with the terminal's echo back on; the shell that
+  // started it, as a person's does, outlives the key and tells the echo.
+  const std::string askThenTell = "trap : INT QUIT; \"$0\" adduser \"$1\" dave; if stty -a | grep -q -- ' -echo '; then echo ECHO-OFF; "
+                                  "else echo ECHO-ON; fi";
+  for (const char* key : {"\x03", "\x1c"}) {
+    SCOPED_TRACE(static_cast<int>(key[0]));
+    testing_support::TerminalRun qvss(
+        {{"/bin/sh", "-c", askThenTell, QVSS_PATH, ini.string()}, {{"QVSS_PASSWORD", ""}, {"LC_ALL", "C"}}});
+    ASSERT_TRUE(qvss.WaitFor("New password for dave: ")) << qvss.Screen;
+    qvss.Type(std::string("half") + key);
+    ASSERT_TRUE(qvss.WaitFor("ECHO-")) << qvss.Screen;
+    EXPECT_TRUE(qvss.WaitFor("ON")) << qvss.Screen;
+  }
 }
 
 }  // namespace

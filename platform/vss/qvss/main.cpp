@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -82,11 +83,13 @@ std::optional<std::string> TypedPassword(const std::string& prompt) {
     return std::nullopt;
   }
   typedAt = terminal;
-  struct sigaction restore {}, before[3];
+  // Ctrl+\ ends the program as Ctrl+C does, and must not leave the echo off either.
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  constexpr int kSignals = std::size(signals);
+  struct sigaction restore {}, before[kSignals];
   restore.sa_handler = PutTerminalBack;
   sigemptyset(&restore.sa_mask);
-  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
-  for (int i = 0; i < 3; ++i) ::sigaction(signals[i], &restore, &before[i]);
+  for (int i = 0; i < kSignals; ++i) ::sigaction(signals[i], &restore, &before[i]);
   termios quiet = typedWith;
   quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
   quiet.c_lflag |= ECHONL;
@@ -102,7 +105,7 @@ std::optional<std::string> TypedPassword(const std::string& prompt) {
     line += c;
   }
   ::tcsetattr(terminal, TCSAFLUSH, &typedWith);
-  for (int i = 0; i < 3; ++i) ::sigaction(signals[i], &before[i], nullptr);
+  for (int i = 0; i < kSignals; ++i) ::sigaction(signals[i], &before[i], nullptr);
   ::close(terminal);
   typedAt = -1;
   return line;

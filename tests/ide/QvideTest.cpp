@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -873,10 +874,15 @@ TEST(Qvide, TheOpenAfterACrashPutsBackAModuleLeftHalfWritten) {
   EXPECT_EQ(files.size(), 2u);
 }
 
-// Ended by Ctrl+C, a kill or a closed terminal while save-all writes, qvide leaves none of the
-// temporary files it wrote aside: every module holds its text, and nothing else is beside it.
+// Ended by Ctrl+C, Ctrl+\, a kill or a closed terminal while save-all writes, qvide leaves none of
+// the temporary files it wrote aside: every module holds its text, and nothing else is beside it.
 TEST(Qvide, ASignalDuringSaveAllLeavesNoTemporaryFile) {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  // Ctrl+\ would leave a core file besides.
+  rlimit core{};
+  ::getrlimit(RLIMIT_CORE, &core);
+  const rlimit none{0, core.rlim_max};
+  ::setrlimit(RLIMIT_CORE, &none);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(strsignal(signal));
     QvideRun run;
     const fs::path folder = run.Work("Big");
@@ -936,6 +942,7 @@ TEST(Qvide, ASignalDuringSaveAllLeavesNoTemporaryFile) {
     EXPECT_EQ(left, std::vector<std::string>{});
     EXPECT_TRUE(Snapshot(folder) == before);  // save-all of unchanged files writes the same bytes
   }
+  ::setrlimit(RLIMIT_CORE, &core);
 }
 
 }  // namespace

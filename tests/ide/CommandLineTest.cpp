@@ -317,21 +317,31 @@ TEST(CommandLine, AWrongCommandLineIsToldWithItsMend) {
       << run.Err;
 }
 
-// Ctrl+C stops the corpus check at once: status 130, told, nothing reported wrong, its runs removed.
+// Ctrl+C (or Ctrl+\) stops the corpus check at once: status 128 + the signal, told, nothing
+// reported wrong, its runs removed.
 TEST(CommandLine, CtrlCStopsTheCorpusCheckAtOnce) {
-  QvideRun run;
-  const fs::path err = run.Work("err.txt"), out = run.Work("out.txt");
-  testing_support::TerminalRun check({{QV_CORPUS_CHECK_PATH, "--jobs", "1", QV_SHAPES}, {}, out.string(), err.string()});
-  for (int waited = 0; waited < 6000 && ReadAll(err).find("[2/") == std::string::npos; ++waited)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_NE(ReadAll(err).find("[2/"), std::string::npos) << ReadAll(err);
-  const auto stopped = std::chrono::steady_clock::now();
-  check.Type("\x03");
-  EXPECT_EQ(check.Finish(), 130) << ReadAll(err);
-  EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(20));
-  EXPECT_NE(ReadAll(err).find("qv_corpus_check: interrupted; the check was stopped\n"), std::string::npos) << ReadAll(err);
-  EXPECT_EQ(ReadAll(out), "");
-  EXPECT_FALSE(fs::exists(fs::temp_directory_path() / ("qv-corpus-" + std::to_string(check.Pid()))));
+  struct {
+    const char* key;
+    int status;
+    const char* told;
+  } cases[] = {{"\x03", 130, "interrupted"}, {"\x1c", 131, "quit"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told);
+    QvideRun run;
+    const fs::path err = run.Work("err.txt"), out = run.Work("out.txt");
+    testing_support::TerminalRun check({{QV_CORPUS_CHECK_PATH, "--jobs", "1", QV_SHAPES}, {}, out.string(), err.string()});
+    for (int waited = 0; waited < 6000 && ReadAll(err).find("[2/") == std::string::npos; ++waited)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(ReadAll(err).find("[2/"), std::string::npos) << ReadAll(err);
+    const auto stopped = std::chrono::steady_clock::now();
+    check.Type(c.key);
+    EXPECT_EQ(check.Finish(), c.status) << ReadAll(err);
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(20));
+    EXPECT_NE(ReadAll(err).find(std::string("qv_corpus_check: ") + c.told + "; the check was stopped\n"), std::string::npos)
+        << ReadAll(err);
+    EXPECT_EQ(ReadAll(out), "");
+    EXPECT_FALSE(fs::exists(fs::temp_directory_path() / ("qv-corpus-" + std::to_string(check.Pid()))));
+  }
 }
 
 // At a terminal qvss asks for a password there, as passwd does, and shows nothing of what is typed.

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "QvideRun.h"
+#include "support/NoCoreFiles.h"
 #include "support/ShellQuote.h"
 #include "support/Terminal.h"
 
@@ -168,7 +169,19 @@ TEST(CommandLine, EndingASessionAtTheTerminalAsksAboutUnsavedWork) {
     terminal.Type("\x03");
     ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
   }
+  // Stopped (Ctrl+Z) and brought back (fg), it shows the prompt again under the shell's lines.
+  ::kill(terminal.Pid(), SIGSTOP);
+  for (int waited = 0; waited < 500 && ReadAll("/proc/" + std::to_string(terminal.Pid()) + "/stat").find(") T ") ==
+                                           std::string::npos;
+       ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ::kill(terminal.Pid(), SIGCONT);
+  ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
   terminal.Type("\x04");  // Ctrl-D
+  ASSERT_TRUE(terminal.WaitFor("Save the changes before ending? (yes, no, cancel) ")) << terminal.Screen;
+  // And so does the question.
+  ::kill(terminal.Pid(), SIGSTOP);
+  ::kill(terminal.Pid(), SIGCONT);
   ASSERT_TRUE(terminal.WaitFor("Save the changes before ending? (yes, no, cancel) ")) << terminal.Screen;
   EXPECT_EQ(ReadAll(run.Work("App/modMain.bas")), before);
   terminal.Type("yes\n");
@@ -250,7 +263,9 @@ TEST(CommandLine, AtTheConsoleALineThatDoesNotAnswerABoxKeepsTheSession) {
 // Ended by a kill or a closed terminal while it waits at the prompt, a session with work not saved
 // names that work as it ends.
 TEST(CommandLine, EndedBySignalAtThePromptItNamesTheWorkNotSaved) {
-  for (const auto& [signal, why] : {std::pair{SIGTERM, "terminated"}, std::pair{SIGHUP, "its terminal was closed"}}) {
+  for (const auto& [signal, why] : {std::pair{SIGTERM, "terminated"}, std::pair{SIGHUP, "its terminal was closed"},
+                                    std::pair{SIGQUIT, "quit"}}) {
+    const testing_support::NoCoreFiles noCore;
     SCOPED_TRACE(why);
     QvideRun run(kSample);
     const fs::path folder = run.Work().parent_path();

@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include "QvideRun.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
+#include "support/NoCoreFiles.h"
 #include "support/ShellQuote.h"
 
 namespace {
@@ -877,11 +877,7 @@ TEST(Qvide, TheOpenAfterACrashPutsBackAModuleLeftHalfWritten) {
 // Ended by Ctrl+C, Ctrl+\, a kill or a closed terminal while save-all writes, qvide leaves none of
 // the temporary files it wrote aside: every module holds its text, and nothing else is beside it.
 TEST(Qvide, ASignalDuringSaveAllLeavesNoTemporaryFile) {
-  // Ctrl+\ would leave a core file besides.
-  rlimit core{};
-  ::getrlimit(RLIMIT_CORE, &core);
-  const rlimit none{0, core.rlim_max};
-  ::setrlimit(RLIMIT_CORE, &none);
+  const testing_support::NoCoreFiles noCore;
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(strsignal(signal));
     QvideRun run;
@@ -942,7 +938,6 @@ TEST(Qvide, ASignalDuringSaveAllLeavesNoTemporaryFile) {
     EXPECT_EQ(left, std::vector<std::string>{});
     EXPECT_TRUE(Snapshot(folder) == before);  // save-all of unchanged files writes the same bytes
   }
-  ::setrlimit(RLIMIT_CORE, &core);
 }
 
 }  // namespace

@@ -403,6 +403,22 @@ TEST(CommandLine, QvssAsksForAPasswordAtTheTerminalWithoutShowingIt) {
     ASSERT_TRUE(qvss.WaitFor("ECHO-")) << qvss.Screen;
     EXPECT_TRUE(qvss.WaitFor("ON")) << qvss.Screen;
   }
+
+  // Stopped at the question (Ctrl+Z) and brought back (fg) in a person's shell, it asks again and
+  // still shows nothing of what is typed.
+  testing_support::TerminalRun shell({{"/bin/bash", "--norc", "--noprofile", "-i"}, {{"PS1", "SH$ "}, {"LC_ALL", "C"}}});
+  ASSERT_TRUE(shell.WaitFor("SH$ ")) << shell.Screen;
+  shell.Type(shell::Quote(QVSS_PATH) + " adduser " + shell::Quote(ini.string()) + " erin; echo ASKED-$?\n");
+  ASSERT_TRUE(shell.WaitFor("New password for erin: ")) << shell.Screen;
+  shell.Type("\x1a");
+  ASSERT_TRUE(shell.WaitFor("SH$ ")) << shell.Screen;
+  shell.Type("fg\n");
+  ASSERT_TRUE(shell.WaitFor("New password for erin: ")) << shell.Screen;
+  shell.Type("s3cret\n");
+  ASSERT_TRUE(shell.WaitFor("SH$ ")) << shell.Screen;
+  shell.Type("exit\n");
+  shell.Finish();
+  EXPECT_EQ(shell.Screen.find("s3cret"), std::string::npos) << shell.Screen;
 }
 
 }  // namespace

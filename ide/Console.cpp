@@ -106,15 +106,19 @@ std::string FromConsole(const std::string& typed) { return consoleIsUtf8 ? vb::U
 namespace {
 
 // Ctrl+C while a line is typed is told through a pipe the wait watches besides standard input, so
-// that it wakes the wait whichever of the process's threads the signal lands on.
+// that it wakes the wait whichever of the process's threads the signal lands on; so is the return
+// from Ctrl+Z (fg), which finds the shell's lines where the prompt was.
 int interruptRead = -1, interruptWrite = -1;
+constexpr char kInterrupted = 1, kResumed = 2;
 
-void NoteInterrupt(int) {
+void Note(char note) {
   const int saved = errno;
-  const char note = 1;
   (void)!::write(interruptWrite, &note, 1);
   errno = saved;
 }
+
+void NoteInterrupt(int) { Note(kInterrupted); }
+void NoteResumed(int) { Note(kResumed); }
 
 bool InterruptPipe() {
   if (interruptRead >= 0) return true;
@@ -125,12 +129,16 @@ bool InterruptPipe() {
   return true;
 }
 
-// Whether a Ctrl+C was told, taking what the pipe holds.
-bool TakeInterrupts() {
+// What was told since, taking what the pipe holds.
+struct Told {
+  bool interrupted = false, resumed = false;
+};
+Told TakeInterrupts() {
   char notes[64];
-  bool any = false;
-  while (::read(interruptRead, notes, sizeof notes) > 0) any = true;
-  return any;
+  Told told;
+  for (ssize_t n = 0; (n = ::read(interruptRead, notes, sizeof notes)) > 0;)
+    for (ssize_t i = 0; i < n; ++i) (notes[i] == kResumed ? told.resumed : told.interrupted) = true;
+  return told;
 }
 
 }  // namespace
@@ -142,13 +150,16 @@ bool TakeInterrupts() {
 // moment it shows never ends the session.
 ConsoleSource::Typed ConsoleSource::ReadLine(const std::string& shown, std::string& text) {
   const bool terminal = ::isatty(STDIN_FILENO) && InterruptPipe();
-  struct sigaction note {}, before {};
+  struct sigaction note {}, before {}, resume {}, beforeResume {};
   note.sa_handler = NoteInterrupt;
   note.sa_flags = SA_RESTART;
   sigemptyset(&note.sa_mask);
+  resume = note;
+  resume.sa_handler = NoteResumed;
   if (terminal) {
     TakeInterrupts();
     ::sigaction(SIGINT, &note, &before);
+    ::sigaction(SIGCONT, &resume, &beforeResume);
   }
   if (lost_) vb::AlsoSayOnEndingSignal(lost_());
   ConsoleOut() << shown << std::flush;
@@ -157,10 +168,15 @@ ConsoleSource::Typed ConsoleSource::ReadLine(const std::string& shown, std::stri
     if (terminal) {
       pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {interruptRead, POLLIN, 0}};
       if (::poll(waits, 2, -1) < 0) continue;  // EINTR: another signal's handler ran
-      if (waits[1].revents != 0 && TakeInterrupts()) {
-        ConsoleOut() << "\n";
-        result = Typed::Interrupted;
-        break;
+      if (waits[1].revents != 0) {
+        const Told told = TakeInterrupts();
+        if (told.interrupted) {
+          ConsoleOut() << "\n";
+          result = Typed::Interrupted;
+          break;
+        }
+        // Stopping threw away what was typed: the prompt or question is shown again.
+        if (told.resumed) ConsoleOut() << shown.substr(shown.rfind('\n') + 1) << std::flush;
       }
       if (waits[0].revents == 0) continue;
     }
@@ -177,7 +193,10 @@ ConsoleSource::Typed ConsoleSource::ReadLine(const std::string& shown, std::stri
     }
     text += c;
   }
-  if (terminal) ::sigaction(SIGINT, &before, nullptr);
+  if (terminal) {
+    ::sigaction(SIGINT, &before, nullptr);
+    ::sigaction(SIGCONT, &beforeResume, nullptr);
+  }
   if (lost_) vb::AlsoSayOnEndingSignal({});
   return result;
 }

@@ -33,7 +33,8 @@ std::string FromConsole(const std::string& typed);
 // Lines typed at the terminal; before each, what waits for the person is shown (the prompt that
 // is up, else the active window as text), then the prompt ("qvide> ").
 // At a terminal, Ctrl+C while a line is being typed drops that line and prompts again; the
-// session goes on (Ctrl+C while an action runs still ends qvide).
+// session goes on (Ctrl+C while an action runs still ends qvide). Brought back from Ctrl+Z, it shows
+// the prompt or question again.
 class ConsoleSource : public LineSource {
  public:
   explicit ConsoleSource(std::string prompt) : prompt_(std::move(prompt)) {}

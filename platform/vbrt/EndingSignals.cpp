@@ -21,7 +21,7 @@ namespace vb {
 
 namespace {
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 
 struct Listed {
   std::mutex mutex;
@@ -46,7 +46,10 @@ std::string& Speaker() {
 // progress line the rest of the process draws meanwhile lands there, never after the word.
 void SayEnding(int signal) {
   if (Speaker().empty()) return;
-  const char* why = signal == SIGINT ? "interrupted" : signal == SIGHUP ? "its terminal was closed" : "terminated";
+  const char* why = signal == SIGINT    ? "interrupted"
+                    : signal == SIGHUP  ? "its terminal was closed"
+                    : signal == SIGQUIT ? "quit"
+                                        : "terminated";
   // At a terminal the line starts afresh, over whatever was drawn on it last (a progress line).
   const std::string said = ClearTerminalLine(STDERR_FILENO) + Speaker() + ": " + why + "; the run was stopped\n" +
                            (Lists().alsoSaid.empty() ? "" : Lists().alsoSaid + "\n");

@@ -1,5 +1,6 @@
 // What a program of this system puts right when a signal ends it. SIGTERM (kill, a shutdown),
-// SIGINT (Ctrl+C at the terminal) and SIGHUP (the terminal closed) end a process on the spot: its
+// SIGINT (Ctrl+C at the terminal), SIGHUP (the terminal closed) and SIGQUIT (Ctrl+\, which also
+// leaves a core file where core files are kept) end a process on the spot: its
 // scratch folders would stay on disk for good, and the programs it started, each leading a process
 // group of its own (which the terminal's Ctrl+C does not reach), would run on.
 #pragma once

@@ -12,10 +12,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <signal.h>
 #include <thread>
 
@@ -343,6 +345,40 @@ long OpenInTextEditor(const std::string& file) {
   return Spawn(*program, editor.argv, {}, Streams::Detached);
 }
 
+// The processes a program started, and theirs, as the system lists them now: what a program that
+// shares this process's group leaves running when it alone is stopped (the shell that reads
+// VISUAL waits for the editor it started, and would leave it holding the terminal).
+std::vector<pid_t> Descendants(pid_t root) {
+  std::multimap<pid_t, pid_t> children;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+      continue;
+    std::ifstream in(entry.path() / "stat");
+    std::string stat;
+    std::getline(in, stat);
+    // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(stat.substr(close + 1));
+    std::string state;
+    long parent = 0;
+    if (rest >> state >> parent) children.emplace(static_cast<pid_t>(parent), static_cast<pid_t>(std::stol(name)));
+  }
+  std::vector<pid_t> found;
+  std::vector<pid_t> open{root};
+  while (!open.empty()) {
+    const pid_t parent = open.back();
+    open.pop_back();
+    for (auto [at, end] = children.equal_range(parent); at != end; ++at) {
+      found.push_back(at->second);
+      open.push_back(at->second);
+    }
+  }
+  return found;
+}
+
 }  // namespace
 
 std::vector<std::string> SplitCommandLine(std::string_view s) {
@@ -415,12 +451,17 @@ bool ProgramRunning(long processId) {
 
 // The signal goes to the group only while its leader is not yet reaped, so that its id cannot
 // name another process's group by then. An editor of the terminal shares this process's group:
-// it alone is signalled.
+// it and what it started are signalled, each of them.
 void SignalProgram(long processId, int signal) {
   std::lock_guard lock(Programs().mutex);
   if (Programs().running.count(processId) == 0) return;
   const pid_t pid = static_cast<pid_t>(processId);
-  ::kill(::getpgid(pid) == pid ? -pid : pid, signal);
+  if (::getpgid(pid) == pid) {
+    ::kill(-pid, signal);
+    return;
+  }
+  for (pid_t started : Descendants(pid)) ::kill(started, signal);
+  ::kill(pid, signal);
 }
 
 void StopProgram(long processId) { SignalProgram(processId, SIGTERM); }

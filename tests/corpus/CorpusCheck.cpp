@@ -1426,7 +1426,10 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (!o.keep) fs::remove_all(o.work, ec);
     std::cerr << "qv_corpus_check: "
-              << (signal == SIGINT ? "interrupted" : signal == SIGHUP ? "its terminal was closed" : "terminated")
+              << (signal == SIGINT    ? "interrupted"
+                  : signal == SIGHUP  ? "its terminal was closed"
+                  : signal == SIGQUIT ? "quit"
+                                      : "terminated")
               << "; the check was stopped" << (o.keep ? ", its runs kept in " + o.work.string() : std::string())
               << "\n";
     return 128 + signal;

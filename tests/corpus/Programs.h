@@ -7,8 +7,8 @@
 
 namespace corpus {
 
-// Installs the handling: SIGINT, SIGTERM or SIGHUP stops the check, which then starts nothing more,
-// stops what runs, and counts nothing it saw from then on.
+// Installs the handling: SIGINT, SIGTERM, SIGHUP or SIGQUIT stops the check, which then starts
+// nothing more, stops what runs, and counts nothing it saw from then on.
 void StopOnSignals();
 // The signal that stopped the check; 0 while none did.
 int StopSignal();

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "QvideRun.h"
+#include "support/NoCoreFiles.h"
 #include "support/ShellQuote.h"
 #include "support/Terminal.h"
 
@@ -168,7 +169,19 @@ TEST(CommandLine, EndingASessionAtTheTerminalAsksAboutUnsavedWork) {
     terminal.Type("\x03");
     ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
   }
+  // Stopped (Ctrl+Z) and brought back (fg), it shows the prompt again under the shell's lines.
+  ::kill(terminal.Pid(), SIGSTOP);
+  for (int waited = 0; waited < 500 && ReadAll("/proc/" + std::to_string(terminal.Pid()) + "/stat").find(") T ") ==
+                                           std::string::npos;
+       ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ::kill(terminal.Pid(), SIGCONT);
+  ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
   terminal.Type("\x04");  // Ctrl-D
+  ASSERT_TRUE(terminal.WaitFor("Save the changes before ending? (yes, no, cancel) ")) << terminal.Screen;
+  // And so does the question.
+  ::kill(terminal.Pid(), SIGSTOP);
+  ::kill(terminal.Pid(), SIGCONT);
   ASSERT_TRUE(terminal.WaitFor("Save the changes before ending? (yes, no, cancel) ")) << terminal.Screen;
   EXPECT_EQ(ReadAll(run.Work("App/modMain.bas")), before);
   terminal.Type("yes\n");
@@ -250,7 +263,9 @@ TEST(CommandLine, AtTheConsoleALineThatDoesNotAnswerABoxKeepsTheSession) {
 // Ended by a kill or a closed terminal while it waits at the prompt, a session with work not saved
 // names that work as it ends.
 TEST(CommandLine, EndedBySignalAtThePromptItNamesTheWorkNotSaved) {
-  for (const auto& [signal, why] : {std::pair{SIGTERM, "terminated"}, std::pair{SIGHUP, "its terminal was closed"}}) {
+  for (const auto& [signal, why] : {std::pair{SIGTERM, "terminated"}, std::pair{SIGHUP, "its terminal was closed"},
+                                    std::pair{SIGQUIT, "quit"}}) {
+    const testing_support::NoCoreFiles noCore;
     SCOPED_TRACE(why);
     QvideRun run(kSample);
     const fs::path folder = run.Work().parent_path();
@@ -317,21 +332,31 @@ TEST(CommandLine, AWrongCommandLineIsToldWithItsMend) {
       << run.Err;
 }
 
-// Ctrl+C stops the corpus check at once: status 130, told, nothing reported wrong, its runs removed.
+// Ctrl+C (or Ctrl+\) stops the corpus check at once: status 128 + the signal, told, nothing
+// reported wrong, its runs removed.
 TEST(CommandLine, CtrlCStopsTheCorpusCheckAtOnce) {
-  QvideRun run;
-  const fs::path err = run.Work("err.txt"), out = run.Work("out.txt");
-  testing_support::TerminalRun check({{QV_CORPUS_CHECK_PATH, "--jobs", "1", QV_SHAPES}, {}, out.string(), err.string()});
-  for (int waited = 0; waited < 6000 && ReadAll(err).find("[2/") == std::string::npos; ++waited)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_NE(ReadAll(err).find("[2/"), std::string::npos) << ReadAll(err);
-  const auto stopped = std::chrono::steady_clock::now();
-  check.Type("\x03");
-  EXPECT_EQ(check.Finish(), 130) << ReadAll(err);
-  EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(20));
-  EXPECT_NE(ReadAll(err).find("qv_corpus_check: interrupted; the check was stopped\n"), std::string::npos) << ReadAll(err);
-  EXPECT_EQ(ReadAll(out), "");
-  EXPECT_FALSE(fs::exists(fs::temp_directory_path() / ("qv-corpus-" + std::to_string(check.Pid()))));
+  struct {
+    const char* key;
+    int status;
+    const char* told;
+  } cases[] = {{"\x03", 130, "interrupted"}, {"\x1c", 131, "quit"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told);
+    QvideRun run;
+    const fs::path err = run.Work("err.txt"), out = run.Work("out.txt");
+    testing_support::TerminalRun check({{QV_CORPUS_CHECK_PATH, "--jobs", "1", QV_SHAPES}, {}, out.string(), err.string()});
+    for (int waited = 0; waited < 6000 && ReadAll(err).find("[2/") == std::string::npos; ++waited)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(ReadAll(err).find("[2/"), std::string::npos) << ReadAll(err);
+    const auto stopped = std::chrono::steady_clock::now();
+    check.Type(c.key);
+    EXPECT_EQ(check.Finish(), c.status) << ReadAll(err);
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(20));
+    EXPECT_NE(ReadAll(err).find(std::string("qv_corpus_check: ") + c.told + "; the check was stopped\n"), std::string::npos)
+        << ReadAll(err);
+    EXPECT_EQ(ReadAll(out), "");
+    EXPECT_FALSE(fs::exists(fs::temp_directory_path() / ("qv-corpus-" + std::to_string(check.Pid()))));
+  }
 }
 
 // At a terminal qvss asks for a password there, as passwd does, and shows nothing of what is typed.
@@ -364,6 +389,36 @@ TEST(CommandLine, QvssAsksForAPasswordAtTheTerminalWithoutShowingIt) {
     EXPECT_EQ(qvss.Screen.find("s3cret"), std::string::npos) << qvss.Screen;
   }
   EXPECT_EQ(fs::status(project / "a.txt").permissions() & fs::perms::owner_write, fs::perms::owner_write);  // checked out
+
+  // Ctrl+C or Ctrl+\ at the question ends qvss with the terminal's echo back on; the shell that
+  // started it, as a person's does, outlives the key and tells the echo.
+  const std::string askThenTell = "trap : INT QUIT; \"$0\" adduser \"$1\" dave; if stty -a | grep -q -- ' -echo '; then echo ECHO-OFF; "
+                                  "else echo ECHO-ON; fi";
+  for (const char* key : {"\x03", "\x1c"}) {
+    SCOPED_TRACE(static_cast<int>(key[0]));
+    testing_support::TerminalRun qvss(
+        {{"/bin/sh", "-c", askThenTell, QVSS_PATH, ini.string()}, {{"QVSS_PASSWORD", ""}, {"LC_ALL", "C"}}});
+    ASSERT_TRUE(qvss.WaitFor("New password for dave: ")) << qvss.Screen;
+    qvss.Type(std::string("half") + key);
+    ASSERT_TRUE(qvss.WaitFor("ECHO-")) << qvss.Screen;
+    EXPECT_TRUE(qvss.WaitFor("ON")) << qvss.Screen;
+  }
+
+  // Stopped at the question (Ctrl+Z) and brought back (fg) in a person's shell, it asks again and
+  // still shows nothing of what is typed.
+  testing_support::TerminalRun shell({{"/bin/bash", "--norc", "--noprofile", "-i"}, {{"PS1", "SH$ "}, {"LC_ALL", "C"}}});
+  ASSERT_TRUE(shell.WaitFor("SH$ ")) << shell.Screen;
+  shell.Type(shell::Quote(QVSS_PATH) + " adduser " + shell::Quote(ini.string()) + " erin; echo ASKED-$?\n");
+  ASSERT_TRUE(shell.WaitFor("New password for erin: ")) << shell.Screen;
+  shell.Type("\x1a");
+  ASSERT_TRUE(shell.WaitFor("SH$ ")) << shell.Screen;
+  shell.Type("fg\n");
+  ASSERT_TRUE(shell.WaitFor("New password for erin: ")) << shell.Screen;
+  shell.Type("s3cret\n");
+  ASSERT_TRUE(shell.WaitFor("SH$ ")) << shell.Screen;
+  shell.Type("exit\n");
+  shell.Finish();
+  EXPECT_EQ(shell.Screen.find("s3cret"), std::string::npos) << shell.Screen;
 }
 
 }  // namespace

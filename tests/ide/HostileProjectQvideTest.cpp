@@ -258,7 +258,8 @@ TEST(QvideHostileProject, OpenFileInNotepadTellsAnEditorThatCannotStart) {
 }
 
 // Ended by a signal while an editor of the terminal runs, qvide stops the editor with it: nothing
-// is left holding the terminal.
+// is left holding the terminal, whether the editor is run as it stands or through the shell (an
+// editor with arguments), whose child it then is.
 TEST(QvideHostileProject, EndedBySignalWhileAnEditorRunsItStopsTheEditor) {
   QvideRun run(kSample);
   ASSERT_EQ(run.Run("", "App/App.vbp"), 0) << run.Err;
@@ -272,21 +273,31 @@ TEST(QvideHostileProject, EndedBySignalWhileAnEditorRunsItStopsTheEditor) {
   const std::string command = shell::Quote(QVIDE_PATH) + " --registry " + shell::Quote((root / "registry.db").string()) +
                               " --script " + shell::Quote((root / "editor.qvs").string()) + " " +
                               shell::Quote(run.Work("App/App.vbp").string()) + "; sleep 10";
-  testing_support::TerminalRun terminal(
-      {{"/bin/sh", "-c", command}, {{"VISUAL", editor.string()}, {"LC_ALL", "C"}, {"QORVANETTE_RECORD_PROGRAMS", ""}}});
-  ASSERT_TRUE(terminal.WaitFor("EDITOR READY")) << terminal.Screen;
-  const pid_t editorPid = std::stoi(ReadAll(pidFile));
-  const std::string status = ReadAll("/proc/" + std::to_string(editorPid) + "/status");
-  const pid_t qvide = std::stoi(status.substr(status.find("PPid:") + 5));
-  ::kill(qvide, SIGTERM);
-  ASSERT_TRUE(terminal.WaitFor("qvide: terminated; the run was stopped")) << terminal.Screen;
-  bool gone = false;
-  for (int waited = 0; waited < 500 && !gone; ++waited) {
-    gone = ::kill(editorPid, 0) != 0;
-    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  auto parentOf = [](pid_t pid) {
+    const std::string status = ReadAll("/proc/" + std::to_string(pid) + "/status");
+    return static_cast<pid_t>(std::stoi(status.substr(status.find("PPid:") + 5)));
+  };
+  for (const std::string& visual : {editor.string(), editor.string() + " --wait"}) {
+    SCOPED_TRACE(visual);
+    fs::remove(pidFile);
+    testing_support::TerminalRun terminal(
+        {{"/bin/sh", "-c", command}, {{"VISUAL", visual}, {"LC_ALL", "C"}, {"QORVANETTE_RECORD_PROGRAMS", ""}}});
+    ASSERT_TRUE(terminal.WaitFor("EDITOR READY")) << terminal.Screen;
+    const pid_t editorPid = std::stoi(ReadAll(pidFile));
+    pid_t qvide = parentOf(editorPid);
+    while (qvide > 1 && ReadAll("/proc/" + std::to_string(qvide) + "/cmdline").rfind(QVIDE_PATH + std::string(1, '\0'), 0) != 0)
+      qvide = parentOf(qvide);
+    ASSERT_GT(qvide, 1);
+    ::kill(qvide, SIGTERM);
+    ASSERT_TRUE(terminal.WaitFor("qvide: terminated; the run was stopped")) << terminal.Screen;
+    bool gone = false;
+    for (int waited = 0; waited < 500 && !gone; ++waited) {
+      gone = ::kill(editorPid, 0) != 0;
+      if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(gone);
+    if (!gone) ::kill(editorPid, SIGKILL);
   }
-  EXPECT_TRUE(gone);
-  if (!gone) ::kill(editorPid, SIGKILL);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "QvideRun.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
+#include "support/NoCoreFiles.h"
 #include "support/ShellQuote.h"
 
 namespace {
@@ -873,10 +874,11 @@ TEST(Qvide, TheOpenAfterACrashPutsBackAModuleLeftHalfWritten) {
   EXPECT_EQ(files.size(), 2u);
 }
 
-// Ended by Ctrl+C, a kill or a closed terminal while save-all writes, qvide leaves none of the
-// temporary files it wrote aside: every module holds its text, and nothing else is beside it.
+// Ended by Ctrl+C, Ctrl+\, a kill or a closed terminal while save-all writes, qvide leaves none of
+// the temporary files it wrote aside: every module holds its text, and nothing else is beside it.
 TEST(Qvide, ASignalDuringSaveAllLeavesNoTemporaryFile) {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  const testing_support::NoCoreFiles noCore;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(strsignal(signal));
     QvideRun run;
     const fs::path folder = run.Work("Big");

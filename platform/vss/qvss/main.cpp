@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -63,13 +64,35 @@ int Usage() {
 
 // The terminal's settings while a password is typed with its echo off, put back should a signal
 // end the program meanwhile.
-termios typedWith{};
+termios typedWith{}, typedQuiet{};
 int typedAt = -1;
+std::string typedPrompt;
 
 void PutTerminalBack(int signal) {
   ::tcsetattr(typedAt, TCSAFLUSH, &typedWith);
   ::signal(signal, SIG_DFL);
   ::raise(signal);
+}
+
+// Ctrl+Z at the question: the shell gets its terminal back with the echo on, and fg finds the echo
+// off again and the question asked anew (the terminal threw away what was typed), so that what is
+// typed after fg is not shown either.
+void StopWithTerminalBack(int) {
+  const int saved = errno;
+  ::tcsetattr(typedAt, TCSAFLUSH, &typedWith);
+  struct sigaction stop {}, handler {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  ::sigaction(SIGTSTP, &stop, &handler);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  ::raise(SIGTSTP);  // stopped here until fg
+  ::sigaction(SIGTSTP, &handler, nullptr);
+  ::tcsetattr(typedAt, TCSAFLUSH, &typedQuiet);
+  (void)!::write(typedAt, typedPrompt.data(), typedPrompt.size());
+  errno = saved;
 }
 
 // A password typed at the terminal, as passwd asks for one: the prompt on the terminal, nothing
@@ -82,14 +105,21 @@ std::optional<std::string> TypedPassword(const std::string& prompt) {
     return std::nullopt;
   }
   typedAt = terminal;
-  struct sigaction restore {}, before[3];
+  // Ctrl+\ ends the program as Ctrl+C does, and must not leave the echo off either.
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  constexpr int kSignals = std::size(signals);
+  struct sigaction restore {}, before[kSignals], stop {}, beforeStop {};
   restore.sa_handler = PutTerminalBack;
   sigemptyset(&restore.sa_mask);
-  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
-  for (int i = 0; i < 3; ++i) ::sigaction(signals[i], &restore, &before[i]);
   termios quiet = typedWith;
   quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
   quiet.c_lflag |= ECHONL;
+  typedQuiet = quiet;
+  typedPrompt = prompt;
+  for (int i = 0; i < kSignals; ++i) ::sigaction(signals[i], &restore, &before[i]);
+  stop = restore;
+  stop.sa_handler = StopWithTerminalBack;
+  ::sigaction(SIGTSTP, &stop, &beforeStop);
   // The echo goes off before the prompt shows: a password typed the moment the prompt shows is
   // neither shown nor thrown away with what was typed before the question.
   ::tcsetattr(terminal, TCSAFLUSH, &quiet);
@@ -102,7 +132,8 @@ std::optional<std::string> TypedPassword(const std::string& prompt) {
     line += c;
   }
   ::tcsetattr(terminal, TCSAFLUSH, &typedWith);
-  for (int i = 0; i < 3; ++i) ::sigaction(signals[i], &before[i], nullptr);
+  ::sigaction(SIGTSTP, &beforeStop, nullptr);
+  for (int i = 0; i < kSignals; ++i) ::sigaction(signals[i], &before[i], nullptr);
   ::close(terminal);
   typedAt = -1;
   return line;

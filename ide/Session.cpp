@@ -549,7 +549,7 @@ std::vector<std::string> Session::NotOpened() const {
   std::vector<std::string> missing;
   for (const auto& error : vbe_->GroupLoadErrors()) missing.push_back(error.Description);
   for (const auto& project : vbe_->VBProjects())
-    for (const auto& file : project->UnloadedFiles()) missing.push_back(file + " (" + project->Name() + ")");
+    for (const auto& file : project->UnloadedFiles()) missing.push_back(vb::ShownText(file) + " (" + project->Name() + ")");
   return missing;
 }
 

@@ -150,7 +150,7 @@ void DesignerReader::ReadProperty(VBControl& control, const Line& line) {
   }
   // A line pointing at the companion with "$" holds a text, whatever the control.
   companion::Reference reference;
-  const bool kept = value.kind == PropKind::Picture && companion::ParseReference(value.text, reference);
+  const bool kept = value.kind == PropKind::CompanionRecord && companion::ParseReference(value.text, reference);
   if (!p) p = &control.AddProperty(std::string(name), kept && reference.dollar ? PropKind::String : value.kind, nullptr);
 
   // The file's text, read as the property's own type where it is one.
@@ -178,7 +178,7 @@ void DesignerReader::ReadProperty(VBControl& control, const Line& line) {
                   : kept ? PropertyValue(ReadKeptText(line, value.text, *p))
                          : PropertyValue(std::string());
       break;
-    case PropKind::Picture:
+    case PropKind::CompanionRecord:
     case PropKind::Raw:
     case PropKind::Indexed:  // the file's line points into the binary file; it is kept as read
       break;

@@ -274,16 +274,15 @@ std::string ToolThatIsOff(const office::CommandBar& bar, const std::string& leve
 }
 
 // A command of the code window's "Pr&oc. Re-Coder" menu that is hidden: the recoder shows the
-// commands ticked on General Options' Proc. Recoder page, by the row that governs each. Empty for
-// any other command.
-std::string HiddenRecoderCommand(const office::CommandBar& bar, const std::vector<std::string>& captions) {
+// commands ticked on General Options' Proc. Recoder page, by the row that governs each, which the
+// add-in puts on each command's Tag. Empty for any other command.
+std::string HiddenRecoderCommand(const office::CommandBar& bar, const std::vector<std::string>& captions,
+                                 const office::CommandBarControl& command) {
   if (!vb::IEquals(bar.Name(), "Code Window") || captions.size() < 2 ||
       !vb::IEquals(office::StripAccessKey(captions[0]), "Proc. Re-Coder"))
     return {};
-  const std::string group = office::StripAccessKey(captions[1]), command = office::StripAccessKey(captions.back());
-  std::string row = command;
-  if (vb::IEquals(group, "Standard Errors")) row = "Standard Errors";
-  if (vb::IEquals(group, "Selection Case") && captions.size() > 2) row = "Selection " + command + " Case";
+  const std::string row = command.Tag();
+  if (row.empty()) return {};
   return "; the Pr&oc. Re-Coder menu shows the commands ticked on the Proc. Recoder page of General Options: "
          "tick \"" + row + "\" there (pick frmGeneralOptions.tabOptions 4, tick frmGeneralOptions.lvwProcRecoder \"" +
          row + "\", click frmGeneralOptions.cmdOK); it shows from the next start";
@@ -549,7 +548,7 @@ std::vector<std::string> Session::NotOpened() const {
   std::vector<std::string> missing;
   for (const auto& error : vbe_->GroupLoadErrors()) missing.push_back(error.Description);
   for (const auto& project : vbe_->VBProjects())
-    for (const auto& file : project->UnloadedFiles()) missing.push_back(file + " (" + project->Name() + ")");
+    for (const auto& file : project->UnloadedFiles()) missing.push_back(vb::ShownText(file) + " (" + project->Name() + ")");
   return missing;
 }
 
@@ -647,7 +646,7 @@ void Session::Run(const ScriptLine& line) {
          try {
            office::Click(*control);
          } catch (vb::VbError& e) {
-           if (e.Description.find("is hidden") != std::string::npos) e.Description += HiddenRecoderCommand(*bar, captions);
+           if (e.Description.find("is hidden") != std::string::npos) e.Description += HiddenRecoderCommand(*bar, captions, *control);
            throw;
          }
        }},

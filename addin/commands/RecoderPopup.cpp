@@ -39,12 +39,6 @@ const ItemSinkLine kItemSinks[] = {QV_RECODER_ITEM_SINKS(QV_RECODER_ITEM_SINK_LI
 CommandSink Connect::* const kCustomSinks[] = {QV_CUSTOM_ERROR_SINKS(QV_CUSTOM_ERROR_SINK)};
 #undef QV_CUSTOM_ERROR_SINK
 
-const RecoderGroupRow& GroupRow(RecoderGroup group) {
-  for (const RecoderGroupRow& row : RecoderGroups())
-    if (row.Group == group) return row;
-  throw std::logic_error("no row for a group of the recoder popup");
-}
-
 // The code window's context menu among the IDE's command bars.
 constexpr std::string_view kCodeWindowBar = "15";
 // The code-window placement flag of the recoder.
@@ -101,11 +95,13 @@ class PopupBuilder {
     return popup;
   }
 
-  // Adds the button at its slot; its own option, read as the item reads it, may hide it.
+  // Adds the button at its slot; its own option, read as the item reads it, may hide it. Its Tag
+  // names the Proc. Recoder page's row that shows it.
   office::CommandBarControlRef Button(office::CommandBarControl& parent, std::size_t slot, std::string_view caption,
                                       std::string_view face, std::string_view key, bool textReading,
-                                      CommandSink Connect::*sink) {
+                                      CommandSink Connect::*sink, std::string_view pageRow) {
     auto button = Step([&] { return parent.CommandBar()->Controls().Add(office::msoControlButton); });
+    button->Tag(std::string(pageRow));
     c_.mcbProcRecoderItems[slot] = button;
     (c_.*sink).Control = button;
     sinks_.push_back(sink);
@@ -118,7 +114,8 @@ class PopupBuilder {
 
   // A recoder command's button, as its tool row describes it.
   void Button(office::CommandBarControl& parent, std::size_t slot, const ToolRow& tool, bool textReading) {
-    Button(parent, slot, tool.Recoder.Caption, tool.Face, tool.Recoder.Option.Key, textReading, ItemSinkOf(tool));
+    Button(parent, slot, tool.Recoder.Caption, tool.Face, tool.Recoder.Option.Key, textReading, ItemSinkOf(tool),
+           RecoderOptionOf(tool).RowText);
   }
 
   // A group's buttons from the next slot on.
@@ -150,9 +147,9 @@ class PopupBuilder {
 
   void BuildAll(bool beginGroup) {
     using G = RecoderGroup;
-    const RecoderGroupRow &top = GroupRow(G::Popup), &standardErrors = GroupRow(G::StandardErrors),
-                          &customErrors = GroupRow(G::CustomErrors), &commentsGroup = GroupRow(G::Comments),
-                          &caseGroup = GroupRow(G::SelectionCase), &miscGroup = GroupRow(G::Misc);
+    const RecoderGroupRow &top = RecoderGroupOf(G::Popup), &standardErrors = RecoderGroupOf(G::StandardErrors),
+                          &customErrors = RecoderGroupOf(G::CustomErrors), &commentsGroup = RecoderGroupOf(G::Comments),
+                          &caseGroup = RecoderGroupOf(G::SelectionCase), &miscGroup = RecoderGroupOf(G::Misc);
     const auto topItems = RecoderItemsOf(G::Popup), standardItems = RecoderItemsOf(G::StandardErrors),
                commentItems = RecoderItemsOf(G::Comments), caseItems = RecoderItemsOf(G::SelectionCase),
                miscItems = RecoderItemsOf(G::Misc);
@@ -189,7 +186,8 @@ class PopupBuilder {
     if (count > 0) {
       auto customPopup = SubPopup(customErrors.Caption);
       for (std::size_t i = 1; i <= count; ++i) {
-        auto button = Button(*customPopup, slot_++, custom[i], "CUSTOMERROR", "", true, kCustomSinks[i - 1]);
+        auto button = Button(*customPopup, slot_++, custom[i], "CUSTOMERROR", "", true, kCustomSinks[i - 1],
+                             customErrors.Option.RowText);
         if (!Step([&] { return IsOn(customErrors.Option.Key, customErrors.TextReading); })) {
           Step([&] { customPopup->Visible(false); });
           Step([&] { button->Visible(false); });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 #include "core/ToolIdentity.h"
 
@@ -32,6 +33,16 @@ std::vector<const ToolRow*> RecoderItemsOf(RecoderGroup group) {
     if (tool.Action == ToolAction::Recoder && tool.Recoder.Group == group) items.push_back(&tool);
   std::ranges::stable_sort(items, {}, [](const ToolRow* tool) { return tool->Recoder.Place; });
   return items;
+}
+
+const RecoderGroupRow& RecoderGroupOf(RecoderGroup group) {
+  for (const RecoderGroupRow& row : kGroups)
+    if (row.Group == group) return row;
+  throw std::logic_error("no row for a group of the recoder popup");
+}
+
+const RecoderOption& RecoderOptionOf(const ToolRow& tool) {
+  return tool.Recoder.Option.Key.empty() ? RecoderGroupOf(tool.Recoder.Group).Option : tool.Recoder.Option;
 }
 
 std::vector<RecoderOption> RecoderPageRows() {

@@ -2,7 +2,8 @@
 // sub-popups, in their order), what one recoder command's item is (each recoder tool row holds
 // one), and the options that show the items, which are also the rows of General Options' Proc.
 // Recoder page. The popup's builder and that page both walk these, so a command's row is the one
-// place that puts it in both.
+// place that puts it in both. Each item of the popup carries, as its Tag, the text of the page's
+// row that shows it, for whoever meets the item hidden to say where it is ticked.
 #pragma once
 
 #include <span>
@@ -71,5 +72,10 @@ struct ToolRow;
 std::vector<const ToolRow*> RecoderItemsOf(RecoderGroup group);
 // The Proc. Recoder page's rows, in its order: per group, the group's option, else its items' own.
 std::vector<RecoderOption> RecoderPageRows();
+// The option that shows a recoder command's item, and so the page's row that governs it: the
+// item's own, else its group's.
+const RecoderOption& RecoderOptionOf(const ToolRow& tool);
+// The row of a group.
+const RecoderGroupRow& RecoderGroupOf(RecoderGroup group);
 
 }  // namespace qv

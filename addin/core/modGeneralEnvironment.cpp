@@ -154,7 +154,7 @@ bool IsFileReadOnly(std::string_view filePath) {
     const std::filesystem::path file = vb::HostPath(filePath);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
-      vb::Raise(vb::vbErrFileNotFound, "", "File not found: " + std::string(filePath));
+      vb::Raise(vb::vbErrFileNotFound, "", "File not found: " + vb::ShownText(filePath));
     return vb::IsReadOnly(file);
   });
 }

@@ -9,6 +9,7 @@
 #include "core/modGeneral.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/Math.h"
 #include "vbrt/Strings.h"
 #include "win32/System.h"
@@ -225,7 +226,7 @@ std::string GetFileNameOnly(std::string_view path) {
 
 std::string FileInFolder(std::string_view folder, std::string_view name) {
   if (name.empty() || name == "." || name == ".." || name.find_first_of("\\/") != std::string_view::npos)
-    vb::Raise(52, {}, "Bad file name or number: " + std::string(name));
+    vb::Raise(52, {}, "Bad file name or number: " + vb::ShownText(name));
   return std::string(folder) + std::string(name);
 }
 

@@ -50,7 +50,7 @@ long StoredTwips(std::string_view key, long defaultValue) {
 
 // Opening a help topic is told to the transcript, where the HTML Help viewer would show it.
 void TranscriptHelp(const std::string& helpFile, const std::string& topic) {
-  vb::TranscriptLine("help " + helpFile + "::" + topic);
+  vb::TranscriptLine("help " + vb::ShownText(helpFile) + "::" + vb::ShownText(topic));
 }
 
 // A shared modal window of a later subsystem, by its form class name.

@@ -13,6 +13,7 @@
 #include "vbide/designer/VBForm.h"
 #include "vbrt/App.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/ObjectRef.h"
 #include "vbrt/Strings.h"
@@ -43,7 +44,7 @@ bool IsExported(const std::string& className) {
 // language's own form (a letter of the code page, then letters, digits and "_") is taken, so that
 // no name can lead the file out of the chosen folder. Error 52 (bad file name) for any other name.
 std::string OutputFile(const std::string& location, const std::string& name) {
-  if (!vb::IsName(name)) vb::Raise(52, {}, "Bad file name or number: " + name);
+  if (!vb::IsName(name)) vb::Raise(52, {}, "Bad file name or number: " + vb::ShownText(name));
   return FileInFolder(AddSlashToPath(location), name + ".txt");
 }
 

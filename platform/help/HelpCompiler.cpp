@@ -50,7 +50,7 @@ void Write(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();
-  if (!out) throw std::runtime_error("cannot write " + p.string());
+  if (!out) throw std::runtime_error("cannot write " + vb::ShownPath(p));
 }
 
 std::string Lower(std::string s) {
@@ -215,7 +215,7 @@ int Run(const std::string& argument) {
       const fs::path name = vb::HostText(e.path().filename().string());
       fs::create_hard_link(e.path(), copy / name, ec);
       if (ec) fs::copy_file(e.path(), copy / name, ec);
-      if (ec) throw std::runtime_error("cannot copy " + e.path().string() + ": " + ec.message());
+      if (ec) throw std::runtime_error("cannot copy " + vb::ShownPath(e.path()) + ": " + ec.message());
     }
     const std::string project = vb::HostText(hhpPath.filename().string());
     fs::remove(copy / project, ec);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -12,15 +13,15 @@
 
 namespace vbide::detail {
 
-// Error 321 for a file the IDE would not load, naming the file and the line; what the file holds
-// is shown with its control characters visible.
-inline vb::VbError MalformedError(const char* source, const std::string& file, std::size_t line,
+// Error 321 for a file the IDE would not load, naming the file and the line; the file's name and
+// what the file holds are shown with their control characters visible.
+inline vb::VbError MalformedError(const char* source, const std::filesystem::path& file, std::size_t line,
                                   const std::string& why) {
   return vb::VbError(321, source,
-                     "Invalid file format: " + vb::ShownText(file) + ", line " + std::to_string(line) + ": " +
+                     "Invalid file format: " + vb::ShownPath(file) + ", line " + std::to_string(line) + ": " +
                          vb::ShownText(why));
 }
-[[noreturn]] inline void RaiseMalformed(const char* source, const std::string& file, std::size_t line,
+[[noreturn]] inline void RaiseMalformed(const char* source, const std::filesystem::path& file, std::size_t line,
                                         const std::string& why) {
   throw MalformedError(source, file, line, why);
 }

@@ -25,7 +25,7 @@ namespace {
 constexpr const char* kSource = "VBIDE.VBComponent";
 
 // Error 321 for a file the IDE would not load, naming the file and the line.
-[[noreturn]] void Malformed(const std::string& file, std::size_t line, const std::string& why) {
+[[noreturn]] void Malformed(const fs::path& file, std::size_t line, const std::string& why) {
   RaiseMalformed(kSource, file, line, why);
 }
 
@@ -191,7 +191,8 @@ std::shared_ptr<VBForm> VBComponent::Designer() {
         return c ? c->OpenCompanion(fileName) : nullptr;
       };
     }
-    designer_ = ParseDesigner(header_, kind, file_.empty() ? name_ : vb::PathText(file_), std::move(companion));
+    designer_ = ParseDesigner(header_, kind, file_.empty() ? vb::ShownText(name_) : vb::ShownPath(file_),
+                              std::move(companion));
     // Each designer's events reach the IDE-wide sources, filtered by project and designer; a
     // designer dropped by a reload falls silent.
     std::weak_ptr<VBComponent> self = weak_from_this();
@@ -364,16 +365,16 @@ void VBComponent::LoadFromFile(const fs::path& file) {
     throw;
   }
   diskText_ = vb::PrintOf(bytes);
-  LoadFromText(std::move(bytes), vb::PathText(file));
+  LoadFromText(std::move(bytes), file);
   disk_ = stamp;
   dirty_ = false;
 }
 
-void VBComponent::LoadFromText(std::string file, const std::string& fileLabel) {
-  std::string_view bytes = file;
+void VBComponent::LoadFromText(std::string text, const fs::path& file) {
+  std::string_view bytes = text;
   // VB reads a module as single-byte text; UTF-16 text read so would be saved back damaged.
   if (IsUtf16(bytes))
-    Malformed(fileLabel, 1, "the file is UTF-16 text; Visual Basic reads modules as single-byte (ANSI) text");
+    Malformed(file, 1, "the file is UTF-16 text; Visual Basic reads modules as single-byte (ANSI) text");
   DropDesigner();
   // Editors that write UTF-8 may put a byte-order mark first; the IDE's reading starts after it.
   mark_.assign(vb::Utf8Mark(bytes));
@@ -394,9 +395,9 @@ void VBComponent::LoadFromText(std::string file, const std::string& fileLabel) {
   bool designer = HasDesignerBlock(type_);
   bool versioned = !lines.empty() && vb::IStartsWith(lines[0].text, "VERSION");
   if ((designer || type_ == vbext_ct_ClassModule) && !versioned && nameLine != 0)
-    Malformed(fileLabel, 1, "expected a VERSION line");
+    Malformed(file, 1, "expected a VERSION line");
   if ((designer || versioned) && nameLine == lines.size())
-    Malformed(fileLabel, lines.size(), "no Attribute VB_Name line");
+    Malformed(file, lines.size(), "no Attribute VB_Name line");
 
   // The header must be a balanced block; the IDE refuses a form whose Begin/End don't pair. How
   // deep controls nest is the designer reader's to count (it skips property blocks whole, as this
@@ -408,18 +409,18 @@ void VBComponent::LoadFromText(std::string file, const std::string& fileLabel) {
       std::string_view w = FirstToken(lines[i].text);
       if (vb::IEquals(w, "Begin") || vb::IEquals(w, "BeginProperty")) {
         if (depth == 0 && vb::IEquals(w, "Begin")) {
-          if (rootLine) Malformed(fileLabel, i + 1, "a second top-level Begin");
+          if (rootLine) Malformed(file, i + 1, "a second top-level Begin");
           rootLine = i + 1;
           std::string_view cls = FirstToken(TrimLeft(lines[i].text).substr(5));
           if (vb::IEquals(cls, "VB.MDIForm")) type_ = vbext_ct_VBMDIForm;
         }
         ++depth;
       } else if (vb::IEquals(w, "End") || vb::IEquals(w, "EndProperty")) {
-        if (--depth < 0) Malformed(fileLabel, i + 1, "End without Begin");
+        if (--depth < 0) Malformed(file, i + 1, "End without Begin");
       }
     }
-    if (depth != 0) Malformed(fileLabel, nameLine + 1, "Begin without End");
-    if (!rootLine) Malformed(fileLabel, nameLine + 1, "no Begin block");
+    if (depth != 0) Malformed(file, nameLine + 1, "Begin without End");
+    if (!rootLine) Malformed(file, nameLine + 1, "no Begin block");
   }
 
   std::size_t codeStart = 0;
@@ -429,13 +430,13 @@ void VBComponent::LoadFromText(std::string file, const std::string& fileLabel) {
     while (codeStart < lines.size() && IsAttributeLine(lines[codeStart].text)) ++codeStart;
     attributes_.assign(bytes.substr(offset(nameLine), offset(codeStart) - offset(nameLine)));
     std::string vbName = QuotedValue(lines[nameLine].text.substr(lines[nameLine].text.find('=') + 1));
-    if (std::string why = UnwritableName(vbName); !why.empty()) Malformed(fileLabel, nameLine + 1, why);
+    if (std::string why = UnwritableName(vbName); !why.empty()) Malformed(file, nameLine + 1, why);
     if (!vbName.empty()) name_ = vbName;
   } else {
     header_.clear();
     attributes_.clear();
   }
-  if (name_.empty()) name_ = fs::path(fileLabel).stem().string();
+  if (name_.empty()) name_ = fs::path(vb::PathText(file)).stem().string();
 
   std::vector<LineStore::Piece> code;
   std::vector<char> ends;
@@ -450,10 +451,10 @@ void VBComponent::LoadFromText(std::string file, const std::string& fileLabel) {
       continue;
     }
     continued = IsContinued(l.text);
-    code.push_back({static_cast<std::uint32_t>(l.text.data() - file.data()), static_cast<std::uint32_t>(l.text.size())});
+    code.push_back({static_cast<std::uint32_t>(l.text.data() - text.data()), static_cast<std::uint32_t>(l.text.size())});
     ends.push_back(l.end);
   }
-  code_->Load(std::move(file), std::move(code), std::move(ends), std::move(hidden), def);
+  code_->Load(std::move(text), std::move(code), std::move(ends), std::move(hidden), def);
 }
 
 void VBComponent::InitNew(const std::string& name, bool requireDeclaration) {

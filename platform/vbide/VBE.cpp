@@ -435,7 +435,7 @@ void VBE::OpenProjectGroup(const std::string& path) {
   const std::string_view mark = vb::Utf8Mark(bytes);
   std::vector<PhysicalLine> lines = SplitFile(std::string_view(bytes).substr(mark.size()));
   auto malformed = [&](std::size_t line, const std::string& why) {
-    RaiseMalformed(kSource, vb::PathText(file), line, why);
+    RaiseMalformed(kSource, file, line, why);
   };
   if (lines.empty() || !vb::IStartsWith(lines[0].text, "VBGROUP")) malformed(1, "expected VBGROUP");
   std::vector<std::shared_ptr<VBProject>> loaded;

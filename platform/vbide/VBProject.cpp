@@ -31,7 +31,7 @@ namespace {
 constexpr const char* kSource = "VBIDE.VBProject";
 
 [[noreturn]] void Malformed(const fs::path& file, std::size_t line, const std::string& why) {
-  RaiseMalformed(kSource, vb::PathText(file), line, why);
+  RaiseMalformed(kSource, file, line, why);
 }
 
 // A line of the project file as a message quotes it: a line another editor saved as UTF-8 as its
@@ -436,7 +436,7 @@ void VBProject::ReadProjectFile(const fs::path& vbp) {
           // The entry stays and the rest of the project opens, as for a file the IDE can't load.
           std::exception_ptr refused;
           if (std::string why = UnwritableName(name); !why.empty())
-            refused = std::make_exception_ptr(MalformedError(kSource, vb::PathText(file_), i + 1, why));
+            refused = std::make_exception_ptr(MalformedError(kSource, file_, i + 1, why));
           pending_.push_back({i, std::move(path), std::move(host), std::move(component), refused});
           break;
         }

@@ -209,13 +209,16 @@ std::string ShownText(std::string_view text, Terminal terminal) {
 }
 
 std::string ShownPath(const fs::path& path) {
+  const Terminal terminal = ConsoleTerminal();
+  // A console that prints text as it is gets the host's own bytes, as `ls` prints them: their
+  // code-page spelling would reach a UTF-8 terminal as bytes that are no UTF-8.
+  if (terminal != Terminal::CodePageAsUtf8) return ShownText(path.generic_string(), terminal);
   const std::string text = PathText(path);
   // A host path PathText keeps as UTF-8, for want of a code-page spelling, would print as the code
   // page's reading of its bytes on a console that prints the code page: it is passed on as it is,
   // shown as a UTF-8 terminal shows it.
-  if (ConsoleTerminal() == Terminal::CodePageAsUtf8 && !InCodePage(text) && IsUtf8(text))
-    return kVerbatimStart + ShownText(text, Terminal::Utf8) + kVerbatimEnd;
-  return ShownText(text);
+  if (!InCodePage(text) && IsUtf8(text)) return kVerbatimStart + ShownText(text, Terminal::Utf8) + kVerbatimEnd;
+  return ShownText(text, terminal);
 }
 
 std::string PlainText(std::string_view text) {

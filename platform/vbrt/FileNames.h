@@ -81,7 +81,9 @@ class FileNameIndex {
 enum class Terminal { CodePageAsUtf8, Utf8, EightBit };
 std::string ShownText(std::string_view text, Terminal terminal);
 std::string ShownText(std::string_view text);  // on ConsoleTerminal()
-std::string ShownPath(const std::filesystem::path& path);  // ShownText(PathText(path))
+// A host path: its own bytes where they reach the terminal as they are (Utf8, EightBit), as `ls`
+// prints them; its code-page spelling (PathText) on a console that prints the code page.
+std::string ShownPath(const std::filesystem::path& path);
 
 // What this program's standard streams reach: Utf8 or EightBit by the locale, unless the program
 // said it prints the code page as UTF-8 (qvide's console does, under a UTF-8 locale).

@@ -65,7 +65,7 @@ std::vector<fs::path> Expand(std::string_view spec, bool withFolders = false) {
     return out;
   }
   fs::path dir = SearchFolder(folder);
-  if (!fs::is_directory(dir, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + std::string(folder));
+  if (!fs::is_directory(dir, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + ShownText(folder));
   for (const auto& e : fs::directory_iterator(dir, ec)) {
     bool isFile = e.is_regular_file(ec);
     if (!isFile && !(withFolders && e.is_directory(ec))) continue;
@@ -297,24 +297,24 @@ bool FileSystemObject::FolderExists(std::string_view path) const {
 Folder FileSystemObject::CreateFolder(std::string_view path) const {
   fs::path p = HostPath(path);
   std::error_code ec;
-  if (fs::exists(p, ec)) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + std::string(path));
+  if (fs::exists(p, ec)) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + ShownText(path));
   fs::path parent = p.parent_path();
-  if (!parent.empty() && !fs::is_directory(parent, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + std::string(path));
-  if (!fs::create_directory(p, ec) || ec) Raise(vbErrPermissionDenied, {}, "Permission denied: " + std::string(path));
+  if (!parent.empty() && !fs::is_directory(parent, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + ShownText(path));
+  if (!fs::create_directory(p, ec) || ec) Raise(vbErrPermissionDenied, {}, "Permission denied: " + ShownText(path));
   return Folder(p);
 }
 
 File FileSystemObject::GetFile(std::string_view path) const {
   fs::path p = HostPath(path);
   std::error_code ec;
-  if (!fs::is_regular_file(p, ec)) Raise(vbErrFileNotFound, {}, "File not found: " + std::string(path));
+  if (!fs::is_regular_file(p, ec)) Raise(vbErrFileNotFound, {}, "File not found: " + ShownText(path));
   return File(p);
 }
 
 Folder FileSystemObject::GetFolder(std::string_view path) const {
   fs::path p = HostPath(path);
   std::error_code ec;
-  if (!fs::is_directory(p, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + std::string(path));
+  if (!fs::is_directory(p, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + ShownText(path));
   return Folder(p);
 }
 
@@ -349,7 +349,7 @@ void FileSystemObject::MoveFile(std::string_view source, std::string_view destin
 
 void FileSystemObject::DeleteFile(std::string_view fileSpec, bool force) const {
   auto files = Expand(fileSpec);
-  if (files.empty()) Raise(vbErrFileNotFound, {}, "File not found: " + std::string(fileSpec));
+  if (files.empty()) Raise(vbErrFileNotFound, {}, "File not found: " + ShownText(fileSpec));
   for (const auto& f : files)
     if (IsReadOnly(f) && !force) Raise(vbErrPermissionDenied, {}, "Permission denied: " + ShownPath(f));
   for (const auto& f : files) {
@@ -363,9 +363,9 @@ TextStream FileSystemObject::OpenTextFile(std::string_view path, IOMode mode, bo
   std::error_code ec;
   if (mode != ForReading && mode != ForWriting && mode != ForAppending) Raise(vbErrInvalidProcedureCall);
   fs::path parent = p.parent_path();
-  if (!parent.empty() && !fs::is_directory(parent, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + std::string(path));
+  if (!parent.empty() && !fs::is_directory(parent, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + ShownText(path));
   bool exists = fs::is_regular_file(p, ec);
-  if (!exists && (mode == ForReading || !create)) Raise(vbErrFileNotFound, {}, "File not found: " + std::string(path));
+  if (!exists && (mode == ForReading || !create)) Raise(vbErrFileNotFound, {}, "File not found: " + ShownText(path));
   if (exists) return File(p).OpenAsTextStream(mode);
   return TextStream(p, mode, std::string());
 }
@@ -374,10 +374,10 @@ TextStream FileSystemObject::CreateTextFile(std::string_view path, bool overwrit
   fs::path p = HostPath(path);
   std::error_code ec;
   fs::path parent = p.parent_path();
-  if (!parent.empty() && !fs::is_directory(parent, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + std::string(path));
+  if (!parent.empty() && !fs::is_directory(parent, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + ShownText(path));
   if (fs::exists(p, ec)) {
-    if (!overwrite) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + std::string(path));
-    if (IsReadOnly(p)) Raise(vbErrPermissionDenied, {}, "Permission denied: " + std::string(path));
+    if (!overwrite) Raise(vbErrFileAlreadyExists, {}, "File already exists: " + ShownText(path));
+    if (IsReadOnly(p)) Raise(vbErrPermissionDenied, {}, "Permission denied: " + ShownText(path));
   } else {
     // A new file exists, empty, from here on, as the runtime creates it at once. One that was
     // there keeps its old text until the stream's close replaces it whole, so that a write that

@@ -566,7 +566,7 @@ fs::path FollowLinks(const fs::path& path) {
     if (ec) return current;
     current = to.is_absolute() ? to : current.parent_path() / to;
   }
-  Raise(vbErrPathFileAccess, {}, "Path/File access error: " + PathText(path));
+  Raise(vbErrPathFileAccess, {}, "Path/File access error: " + ShownPath(path));
 }
 
 }  // namespace vb

@@ -283,7 +283,7 @@ Editor TextEditor(const std::string& file, const std::string& argument) {
   for (const char* editor : kPlainEditors)
     if (FindProgram(editor)) return {editor, {editor, argument}, editor};
   Raise(vbErrFileNotFound, {},
-        "No text editor was found to open " + file + ". Set VISUAL or EDITOR to the text editor to use.");
+        "No text editor was found to open " + ShownText(file) + ". Set VISUAL or EDITOR to the text editor to use.");
 }
 
 // An editor that works in the terminal runs as a version-control tool runs its editor: in the
@@ -296,7 +296,7 @@ long RunInTerminal(const Editor& editor, const std::string& file) {
   const int terminal = ::isatty(STDIN_FILENO) ? ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY) : -1;
   if (terminal < 0)
     Raise(vbErrFileNotFound, {},
-          "The text editor " + editor.command + " works in a terminal, and this session has none: " + file +
+          "The text editor " + ShownText(editor.command) + " works in a terminal, and this session has none: " + ShownText(file) +
               " was not opened. Set VISUAL or EDITOR to a windowed text editor, or work at a terminal.");
   const auto program = FindProgram(editor.argv[0]);
   struct sigaction ignore {}, interrupt {}, quit {};
@@ -305,7 +305,7 @@ long RunInTerminal(const Editor& editor, const std::string& file) {
   ::sigaction(SIGQUIT, &ignore, &quit);
   long pid = 0;
   try {
-    if (!program) Raise(vbErrFileNotFound, {}, "File not found: " + editor.argv[0]);
+    if (!program) Raise(vbErrFileNotFound, {}, "File not found: " + ShownText(editor.argv[0]));
     // Should a signal end this process meanwhile, the editor is stopped with it, not left holding
     // the terminal.
     pid = StartStoppedOnEndingSignal([&] { return Spawn(*program, editor.argv, {}, Streams::Terminal, terminal); });
@@ -322,7 +322,7 @@ long RunInTerminal(const Editor& editor, const std::string& file) {
   // The shell's word for a command it could not find or run.
   if (const auto end = ProgramEnded(pid); end && (end->ExitCode == 126 || end->ExitCode == 127))
     Raise(vbErrFileNotFound, {},
-          "The text editor " + editor.command + " could not be started: " + file +
+          "The text editor " + ShownText(editor.command) + " could not be started: " + ShownText(file) +
               " was not opened. Set VISUAL or EDITOR to a text editor that is installed.");
   return pid;
 }
@@ -338,10 +338,10 @@ long OpenInTextEditor(const std::string& file) {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if (!(x && *x) && !(wayland && *wayland))
     Raise(vbErrFileNotFound, {},
-          "The text editor " + editor.command + " opens a window, and this session has no display: " + file +
+          "The text editor " + ShownText(editor.command) + " opens a window, and this session has no display: " + ShownText(file) +
               " was not opened. Set VISUAL or EDITOR to an editor that works in the terminal, or work on a desktop.");
   auto program = FindProgram(editor.argv[0]);
-  if (!program) Raise(vbErrFileNotFound, {}, "File not found: " + editor.argv[0]);
+  if (!program) Raise(vbErrFileNotFound, {}, "File not found: " + ShownText(editor.argv[0]));
   return Spawn(*program, editor.argv, {}, Streams::Detached);
 }
 
@@ -439,7 +439,7 @@ long RunProgram(const std::vector<std::string>& argv, int windowStyle, std::stri
   if (!folder.empty()) {
     current = HostPath(folder);
     std::error_code ec;
-    if (!fs::is_directory(current, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + std::string(folder));
+    if (!fs::is_directory(current, ec)) Raise(vbErrPathNotFound, {}, "Path not found: " + ShownText(folder));
   }
   return Spawn(*program, argv, current, keepOutput ? Streams::OutputKept : Streams::Inherited);
 }

@@ -39,6 +39,7 @@
 #include "Usage.h"
 #include "VbCode.h"
 #include "support/ShellQuote.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/StandardOutput.h"
 #include "vbrt/Text.h"
 #include "support/Writable.h"
@@ -230,7 +231,7 @@ Project ReadProject(const fs::path& corpusDir, const fs::path& vbp, std::vector<
   // what is not ours to check.
   fs::path inCorpus = fs::relative(p.base, corpusDir);
   if (inCorpus.empty() || *inCorpus.begin() == "..") {
-    notes.push_back(p.id + ": includes files from outside " + corpusDir.string() + ", not checked");
+    notes.push_back(p.id + ": includes files from outside " + vb::ShownPath(corpusDir) + ", not checked");
     p.components.clear();
     p.skipped = true;
     return p;
@@ -474,7 +475,7 @@ class Checker {
                                                    File(at, *c), set, value);
       for (const auto& e : fs::directory_iterator(after.parent_path()))
         if (e.is_regular_file() && saved.count(e.path().string()) && ReadAll(e.path()) != saved[e.path().string()])
-          d.push_back({0, "opened and saved whole again, " + e.path().filename().string() + " changed", "", ""});
+          d.push_back({0, "opened and saved whole again, " + vb::ShownPath(e.path().filename()) + " changed", "", ""});
       Record(command, p, c->id, d);
     }
     Record(command, p, p.id, Errors(r.err));
@@ -1332,7 +1333,7 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& o) {
     } else if (o.corpus.empty()) {
       o.corpus = a;
     } else {
-      return "one folder at a time: " + o.corpus.string() + " and " + a;
+      return "one folder at a time: " + vb::ShownPath(o.corpus) + " and " + a;
     }
   }
   return std::nullopt;
@@ -1343,7 +1344,7 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
   Options o;
   if (auto wrong = ParseArguments(argc, argv, o)) {
-    std::cerr << "qv_corpus_check: " << *wrong << "\n";
+    std::cerr << "qv_corpus_check: " << vb::ShownText(*wrong) << "\n";
     PrintUsage(std::cerr);
     return 2;
   }
@@ -1353,7 +1354,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (std::error_code ec; !fs::is_directory(o.corpus, ec)) {
-    std::cerr << "qv_corpus_check: " << o.corpus.string()
+    std::cerr << "qv_corpus_check: " << vb::ShownPath(o.corpus)
               << (fs::exists(o.corpus, ec) ? " is no folder" : ": the folder does not exist") << "\n";
     return 2;
   }
@@ -1375,7 +1376,7 @@ int main(int argc, char** argv) {
   std::sort(files.begin(), files.end());
   // A check over nothing proves nothing: a folder (or a mistyped one) without a project fails.
   if (files.empty()) {
-    std::cerr << "qv_corpus_check: no project (.vbp) in " << o.corpus.string() << " or below; nothing was checked\n";
+    std::cerr << "qv_corpus_check: no project (.vbp) in " << vb::ShownPath(o.corpus) << " or below; nothing was checked\n";
     return 2;
   }
   o.work = fs::temp_directory_path() / ("qv-corpus-" + std::to_string(::getpid()));
@@ -1430,7 +1431,7 @@ int main(int argc, char** argv) {
                   : signal == SIGHUP  ? "its terminal was closed"
                   : signal == SIGQUIT ? "quit"
                                       : "terminated")
-              << "; the check was stopped" << (o.keep ? ", its runs kept in " + o.work.string() : std::string())
+              << "; the check was stopped" << (o.keep ? ", its runs kept in " + vb::ShownPath(o.work) : std::string())
               << "\n";
     return 128 + signal;
   }
@@ -1446,7 +1447,7 @@ int main(int argc, char** argv) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   bool failed = false;
-  std::cout << "Corpus check of " << o.corpus.string() << ": " << files.size() << " projects, " << counted.size()
+  std::cout << "Corpus check of " << vb::ShownPath(o.corpus) << ": " << files.size() << " projects, " << counted.size()
             << " modules, " << lines << " lines, " << static_cast<long>(seconds + 0.5) << " s\n";
   for (const std::string& n : notes) std::cout << "  note: " << n << "\n";
   std::set<const Known*> used;
@@ -1497,7 +1498,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::remove_all(o.work, ec);
   } else {
-    std::cout << "runs kept in " << o.work.string() << "\n";
+    std::cout << "runs kept in " << vb::ShownPath(o.work) << "\n";
   }
   return failed ? 1 : 0;
 }

@@ -88,11 +88,13 @@ TEST(CommandLine, AScriptThatCannotBeReadWholeIsRefused) {
 
 // A name that holds control characters (here one that would retitle the terminal's window) is
 // shown as `ls` shows it by every program that prints it: nothing below 0x20 but the line feed
-// reaches standard error, in the C locale and a UTF-8 one.
+// reaches standard error, in the C locale and a UTF-8 one. A name in UTF-8 is shown as its
+// characters in both, not as the code page's bytes.
 TEST(CommandLine, EveryProgramShowsANamesControlCharacters) {
   QvideRun run;
   const fs::path folder = run.Work();
   const std::string osc = "a\x1B]0;PWNED\x07" "b";
+  const std::string accented = "M\xC3\xB3" "dulo";
   const std::string registry = (folder / "registry.db").string();
   struct Case {
     const char* program;
@@ -108,6 +110,12 @@ TEST(CommandLine, EveryProgramShowsANamesControlCharacters) {
       {QVSS_PATH, {"status", (folder / (osc + ".ini")).string()}, "a\\033]0;PWNED\\ab.ini"},
       {QVHHC_PATH, {(folder / (osc + ".hhp")).string()}, "no help project"},
       {REGISTER_PATH, {osc}, "unexpected argument a\\033]0;PWNED\\ab"},
+      {QVIDE_PATH, {"--registry", registry, (folder / (accented + ".vbp")).string()}, accented + ".vbp"},
+      {QVREG_PATH, {"--registry", registry, "import", (folder / (accented + ".reg")).string()}, accented + ".reg"},
+      {QVREG_PATH, {"--registry", (folder / (osc + ".db")).string(), "get", "HKEY_CURRENT_USER\\Software", "x"},
+       "there is no registry file " + folder.string() + "/a\\033]0;PWNED\\ab.db"},
+      {QVSS_PATH, {"status", (folder / (accented + ".ini")).string()}, accented + ".ini"},
+      {QV_CORPUS_CHECK_PATH, {(folder / accented).string()}, accented + ": the folder does not exist"},
   };
   const char* before = std::getenv("LC_ALL");
   const std::string was = before ? before : "";

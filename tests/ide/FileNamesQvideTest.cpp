@@ -1,10 +1,13 @@
 // Projects whose files are named where spellings meet, opened through qvide in the locales a
 // user runs it under; names holding control characters in what qvide prints.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "QvideRun.h"
 #include "QvideSettings.h"
@@ -159,6 +162,62 @@ TEST(QvideFileNames, ControlCharactersInANameAreShownNeverSent) {
     printed += run.Out + run.Err;
     EXPECT_NE(run.Err.find(folder + "/Missing.vbp"), std::string::npos) << run.Err;
     for (char control : {'\x1B', '\x07'}) EXPECT_EQ(printed.find(control), std::string::npos) << printed;
+  }
+}
+
+// A file named with control characters that the IDE cannot read, or that changed on disk since the
+// session read it, is named as `ls` shows it in the error, and what the file holds is quoted so
+// too: a designer with a line that is no property, a project file with a line that is no
+// Key=Value, and a module the session renamed after another program wrote it (error 75).
+TEST(QvideFileNames, AFileThatCannotBeReadOrWrittenIsNamedAsShown) {
+  const std::string hostile = "a\x1B[2J\x1B]0;PWNED\x07" "b";
+  const std::string shown = "a\\033[2J\\033]0;PWNED\\ab";
+  auto noControl = [](const std::string& printed) {
+    for (char control : {'\x1B', '\x07'}) EXPECT_EQ(printed.find(control), std::string::npos) << printed;
+  };
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    QvideRun run(kSample);
+    run.Locale = locale;
+    const std::string folder = run.Work("App").string() + "/";
+    AddEntry(run, "Form=" + hostile + ".frm");
+    Put(run.Work("App/" + hostile + ".frm"), "VERSION 5.00\r\nBegin VB.Form frmHostile\r\n   Caption = \"x\"\r\n"
+                                               "   painted \x1B[31m red\r\nEnd\r\nAttribute VB_Name = \"frmHostile\"\r\n");
+    EXPECT_EQ(run.Run("designer frmHostile\n", "App/App.vbp"), 1);
+    EXPECT_NE(run.Err.find(folder + shown + ".frm, line 4: not a property line: '   painted \\033[31m red'"),
+              std::string::npos)
+        << run.Err;
+    noControl(run.Out + run.Err);
+
+    Put(run.Work("App/" + hostile + ".vbp"), "Type=Exe\r\nModule=modMain; modMain.bas\r\nno key here\r\n");
+    EXPECT_EQ(run.Run("", "App/" + hostile + ".vbp"), 2);
+    EXPECT_NE(run.Err.find("Invalid file format: " + folder + shown + ".vbp, line 3: expected Key=Value"),
+              std::string::npos)
+        << run.Err;
+    noControl(run.Out + run.Err);
+
+    // The session reads the module, another program writes it, the session renames it and saves.
+    const fs::path module = run.Work("App/" + hostile + ".bas");
+    Put(module, "Attribute VB_Name = \"modHostile\"\r\nPublic Sub Hostile()\r\nEnd Sub\r\n");
+    AddEntry(run, "Module=modHostile; " + hostile + ".bas");
+    const fs::path typed = run.Work().parent_path() / "typed";
+    ASSERT_EQ(::mkfifo(typed.c_str(), 0600), 0);
+    int status = -1;
+    std::thread session([&] { status = run.RunFrom(typed, "App/App.vbp", "--console"); });
+    {
+      std::ofstream lines(typed);  // open once qvide's shell opens it
+      for (int waited = 0; waited < 3000 && run.ErrSoFar().find("connected") == std::string::npos; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      Put(module, "Attribute VB_Name = \"modHostile\"\r\n' written elsewhere\r\n");
+      lines << "rename modHostile modCalm\nsave\n" << std::flush;
+    }
+    session.join();
+    EXPECT_EQ(status, 1) << run.Err;
+    EXPECT_NE(run.Err.find("Path/File access error: " + folder + shown + ".bas changed on disk since it was read"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_EQ(ReadAll(module), "Attribute VB_Name = \"modHostile\"\r\n' written elsewhere\r\n");
+    noControl(run.Out + run.Err);
   }
 }
 

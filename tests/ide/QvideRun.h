@@ -68,6 +68,12 @@ class QvideRun {
     std::ofstream(root_ / "typed.txt", std::ios::binary) << input;
     return Start(extraArgs, project, (root_ / "typed.txt").string());
   }
+  // Runs qvide with its standard input read from `input` (a FIFO the test writes to as it goes).
+  int RunFrom(const fs::path& input, const std::string& project, const std::string& extraArgs = {}) {
+    return Start(extraArgs, project, input.string());
+  }
+  // What qvide has written to standard error so far, while it runs.
+  std::string ErrSoFar() const { return ReadAll(root_ / "err.txt"); }
   // Runs qvide with the arguments alone: no project, standard input empty.
   int RunArguments(const std::string& args) { return Start(args, {}, "/dev/null"); }
 

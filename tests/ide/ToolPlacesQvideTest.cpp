@@ -7,6 +7,7 @@
 #include <string>
 
 #include "QvideRun.h"
+#include "QvideSettings.h"
 #include "support/ShellQuote.h"
 
 namespace qvide::testing {
@@ -132,23 +133,40 @@ TEST(ToolPlaces, FlagsSetBeforeTheFirstRunAreKept) {
   EXPECT_EQ(ReadAll(Registry(run) + ".got"), "False\n");
 }
 
-// A recoder command that is hidden at first names the General Options page that shows it, and
-// the lines it names show it from the next start.
-TEST(ToolPlaces, AHiddenRecoderCommandNamesThePageThatShowsIt) {
-  QvideRun run(kGroup);
-  const std::string line = "menu 15 \"Pr&oc. Re-Coder\" \"M&isc.\" \"Add Line &Numbers\"\n";
-  ASSERT_EQ(run.Run(line, "Group.vbg"), 1);
-  EXPECT_NE(run.Err.find("is hidden; the Pr&oc. Re-Coder menu shows the commands ticked on the Proc. Recoder page of "
-                         "General Options: tick \"Add Line Numbers\" there (pick frmGeneralOptions.tabOptions 4, tick "
-                         "frmGeneralOptions.lvwProcRecoder \"Add Line Numbers\", click frmGeneralOptions.cmdOK)"),
-            std::string::npos)
-      << run.Err;
-  ASSERT_EQ(run.Run("menu 1 Add-Ins \"General Options\"\npick frmGeneralOptions.tabOptions 4\n"
-                    "tick frmGeneralOptions.lvwProcRecoder \"Add Line Numbers\"\nclick frmGeneralOptions.cmdOK\n",
-                    "Group.vbg"),
-            0)
-      << run.Err;
-  ASSERT_EQ(run.Run("code modRules OrderEntry\nselect 3 1\n" + line, "Group.vbg"), 0) << run.Err;
+// A recoder command that is hidden names the row of General Options' Proc. Recoder page that shows
+// it: its own (Add Line Numbers, hidden at first), or the one its group's commands share (the
+// Standard Errors commands, once that row is unticked), or one named apart from the command (a
+// case command); the lines the hint names show it from the next start.
+TEST(ToolPlaces, AHiddenRecoderCommandNamesThePageRowThatShowsIt) {
+  const struct {
+    std::string line, row, off;  // the menu line, the row it names, the option a fresh store has on
+  } cases[] = {
+      {"menu 15 \"Pr&oc. Re-Coder\" \"M&isc.\" \"Add Line &Numbers\"\n", "Add Line Numbers", ""},
+      {"menu 15 \"Pr&oc. Re-Coder\" \"&Standard Errors\" \"&Show\"\n", "Standard Errors", "t272ad"},
+      {"menu 15 \"Pr&oc. Re-Coder\" \"S&election Case\" \"&Proper\"\n", "Selection Proper Case", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    QvideRun run(kGroup);
+    if (!c.off.empty()) {
+      ASSERT_EQ(run.Run("", "Group.vbg"), 0) << run.Err;
+      QvideSettings(run).Set("Options", c.off, "False");
+    }
+    ASSERT_EQ(run.Run(c.line, "Group.vbg"), 1);
+    EXPECT_NE(run.Err.find("is hidden; the Pr&oc. Re-Coder menu shows the commands ticked on the Proc. Recoder page "
+                           "of General Options: tick \"" + c.row + "\" there (pick frmGeneralOptions.tabOptions 4, "
+                           "tick frmGeneralOptions.lvwProcRecoder \"" + c.row + "\", click frmGeneralOptions.cmdOK); "
+                           "it shows from the next start"),
+              std::string::npos)
+        << run.Err;
+    ASSERT_EQ(run.Run("menu 1 Add-Ins \"General Options\"\npick frmGeneralOptions.tabOptions 4\n"
+                      "tick frmGeneralOptions.lvwProcRecoder \"" + c.row + "\"\nclick frmGeneralOptions.cmdOK\n",
+                      "Group.vbg"),
+              0)
+        << run.Err;
+    run.Run("code modRules OrderEntry\nselect 3 1 3 5\n" + c.line, "Group.vbg");
+    EXPECT_EQ(run.Err.find("is hidden"), std::string::npos) << run.Err;
+  }
 }
 
 }  // namespace

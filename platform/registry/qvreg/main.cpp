@@ -260,7 +260,7 @@ int main(int argc, char** argv) {
       struct stat st {};
       const bool reads = args.size() > 2 && (args[2] == "get" || args[2] == "export");
       if (reads && ::stat(args[1].c_str(), &st) != 0) {
-        std::cerr << "qvreg: there is no registry file " << args[1] << "; check its name (set and import make one)\n";
+        std::cerr << "qvreg: there is no registry file " << vb::ShownText(args[1]) << "; check its name (set and import make one)\n";
         return 2;
       }
       reg::OpenStore(args[1]);

@@ -93,8 +93,8 @@ std::vector<ClassDef> BuildClasses() {
   c.push_back({"VB", "CommandButton", "VB.CommandButton", "Command", false, true,
                Join({kPlaced, kTabStop, kFace,
                      {{"Cancel", K::Boolean, "0"}, {"Caption", K::String, ""}, {"Default", K::Boolean, "0"},
-                      {"DisabledPicture", K::Picture, ""}, {"DownPicture", K::Picture, ""},
-                      {"MaskColor", K::Color, "&H00C0C0C0&"}, {"Picture", K::Picture, ""},
+                      {"DisabledPicture", K::CompanionRecord, ""}, {"DownPicture", K::CompanionRecord, ""},
+                      {"MaskColor", K::Color, "&H00C0C0C0&"}, {"Picture", K::CompanionRecord, ""},
                       {"Style", K::Enum, "0", &kButtonStyle}, {"UseMaskColor", K::Boolean, "0"}}}),
                {{"Height", "495"}, {"Width", "1215"}}});
   c.push_back({"VB", "Frame", "VB.Frame", "Frame", true, true,
@@ -105,13 +105,13 @@ std::vector<ClassDef> BuildClasses() {
   c.push_back({"VB", "CheckBox", "VB.CheckBox", "Check", false, true,
                Join({kPlaced, kTabStop, kFace,
                      {{"Alignment", K::Enum, "0", &kButtonAlignment}, {"Caption", K::String, ""},
-                      {"DataField", K::String, ""}, {"Picture", K::Picture, ""},
+                      {"DataField", K::String, ""}, {"Picture", K::CompanionRecord, ""},
                       {"Style", K::Enum, "0", &kButtonStyle}, {"Value", K::Enum, "0", &kCheckValue}}}),
                {{"Height", "495"}, {"Width", "1215"}}});
   c.push_back({"VB", "OptionButton", "VB.OptionButton", "Option", false, true,
                Join({kPlaced, kTabStop, kFace,
                      {{"Alignment", K::Enum, "0", &kButtonAlignment}, {"Caption", K::String, ""},
-                      {"Picture", K::Picture, ""}, {"Style", K::Enum, "0", &kButtonStyle},
+                      {"Picture", K::CompanionRecord, ""}, {"Style", K::Enum, "0", &kButtonStyle},
                       {"Value", K::Boolean, "0"}}}),
                {{"Height", "495"}, {"Width", "1215"}}});
   c.push_back({"VB", "ComboBox", "VB.ComboBox", "Combo", false, true,
@@ -132,7 +132,7 @@ std::vector<ClassDef> BuildClasses() {
                Join({kPlaced, kTabStop, kFace,
                      {{"Align", K::Enum, "0", &kAlign}, {"AutoRedraw", K::Boolean, "0"},
                       {"AutoSize", K::Boolean, "0"}, {"BorderStyle", K::Enum, "1", &kBorderStyle},
-                      {"ClipControls", K::Boolean, "-1"}, {"Picture", K::Picture, ""},
+                      {"ClipControls", K::Boolean, "-1"}, {"Picture", K::CompanionRecord, ""},
                       {"ScaleHeight", K::Single, "0"}, {"ScaleLeft", K::Single, "0"},
                       {"ScaleMode", K::Enum, "1", &kScaleMode}, {"ScaleTop", K::Single, "0"},
                       {"ScaleWidth", K::Single, "0"}}}),
@@ -140,7 +140,7 @@ std::vector<ClassDef> BuildClasses() {
   c.push_back({"VB", "Image", "VB.Image", "Image", false, true,
                Join({kPlaced,
                      {{"Appearance", K::Enum, "1", &kAppearance}, {"BorderStyle", K::Enum, "0", &kBorderStyle},
-                      {"Picture", K::Picture, ""}, {"Stretch", K::Boolean, "0"}}}),
+                      {"Picture", K::CompanionRecord, ""}, {"Stretch", K::Boolean, "0"}}}),
                {{"Height", "495"}, {"Width", "1215"}}});
   c.push_back({"VB", "Timer", "VB.Timer", "Timer", false, false,
                Join({{{"Enabled", K::Boolean, "-1"}, {"Interval", K::Long, "0"}, {"Left", K::Single, "0"},
@@ -188,9 +188,9 @@ std::vector<ClassDef> BuildClasses() {
   const Props designerFace{{"Caption", K::String, ""},      {"ClientHeight", K::Single, "0"},
                            {"ClientLeft", K::Single, "0"},  {"ClientTop", K::Single, "0"},
                            {"ClientWidth", K::Single, "0"}, {"Enabled", K::Boolean, "-1"},
-                           {"Icon", K::Picture, ""},        {"KeyPreview", K::Boolean, "0"},
+                           {"Icon", K::CompanionRecord, ""},        {"KeyPreview", K::Boolean, "0"},
                            {"LinkTopic", K::String, ""},    {"MousePointer", K::Integer, "0"},
-                           {"Picture", K::Picture, ""},     {"ScaleHeight", K::Single, "0"},
+                           {"Picture", K::CompanionRecord, ""},     {"ScaleHeight", K::Single, "0"},
                            {"ScaleMode", K::Enum, "1", &kScaleMode}, {"ScaleWidth", K::Single, "0"},
                            {"Tag", K::String, ""},          {"WhatsThisHelp", K::Boolean, "0"}};
   // A form's outer size: made from its client area and never written (see ControlProperty).
@@ -218,13 +218,13 @@ std::vector<ClassDef> BuildClasses() {
   c.push_back({"VB", "UserControl", "VB.UserControl", "UserControl", true, true,
                Join({kFace, pageFace,
                      {{"AutoRedraw", K::Boolean, "0"}, {"BackStyle", K::Enum, "1", &kBackStyle},
-                      {"ControlContainer", K::Boolean, "0"}, {"Picture", K::Picture, ""},
+                      {"ControlContainer", K::Boolean, "0"}, {"Picture", K::CompanionRecord, ""},
                       {"Tag", K::String, ""}}}),
                {}});
   c.push_back({"VB", "PropertyPage", "VB.PropertyPage", "PropertyPage", true, true,
                Join({kFace, pageFace, {{"Caption", K::String, ""}, {"Tag", K::String, ""}}}), {}});
   c.push_back({"VB", "UserDocument", "VB.UserDocument", "UserDocument", true, true,
-               Join({kFace, pageFace, {{"Picture", K::Picture, ""}, {"Tag", K::String, ""}}}), {}});
+               Join({kFace, pageFace, {{"Picture", K::CompanionRecord, ""}, {"Tag", K::String, ""}}}), {}});
 
   // ActiveX controls the add-in's forms and the sample projects use. Their own properties are
   // written after the extender's, in the order each control persists them.

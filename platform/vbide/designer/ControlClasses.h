@@ -18,7 +18,9 @@ enum class PropKind {
   Single,   // twips and sizes
   String,   // quoted text
   Font,     // BeginProperty Font ... EndProperty
-  Picture,  // a reference into the .frx
+  // a line pointing at a record of the companion file ("Form1.frx":0000, $"Form1.frx":0000): a
+  // picture, or a text, List or ItemData kept there
+  CompanionRecord,
   Raw,      // kept as the file writes it (menu shortcuts and the like)
   Indexed,  // a list reached only by index (List, ItemData): its Value raises 450, as the IDE's does
 };

@@ -5,6 +5,7 @@
 #include "vbide/designer/CompanionText.h"
 #include "vbide/designer/DesignerSyntax.h"
 #include "vbide/designer/VBForm.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/SourceLines.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
@@ -13,8 +14,8 @@ namespace vbide {
 
 class DesignerReader {
  public:
-  DesignerReader(std::string text, DesignerKind kind, std::string_view fileName, DesignerCompanion companion)
-      : text_(std::move(text)), kind_(kind), fileName_(fileName), companion_(std::move(companion)) {}
+  DesignerReader(std::string text, DesignerKind kind, std::string_view shownName, DesignerCompanion companion)
+      : text_(std::move(text)), kind_(kind), shownName_(shownName), companion_(std::move(companion)) {}
 
   std::shared_ptr<VBForm> Read();
 
@@ -36,7 +37,7 @@ class DesignerReader {
 
   std::string text_;
   DesignerKind kind_;
-  std::string fileName_;
+  std::string shownName_;  // the file's, as a message shows it
   DesignerCompanion companion_;
   std::vector<Line> lines_;
   std::size_t pos_ = 0;
@@ -52,9 +53,8 @@ class DesignerReader {
 };
 
 void DesignerReader::Fail(int line, const std::string& what) const {
-  std::string where = fileName_.empty() ? std::string("designer") : fileName_;
-  vb::Raise(vb::vbErrInvalidProcedureCall, "VBForm",
-            where + ", line " + std::to_string(line) + ": " + what);
+  std::string where = shownName_.empty() ? std::string("designer") : shownName_;
+  vb::Raise(vb::vbErrInvalidProcedureCall, "VBForm", where + ", line " + std::to_string(line) + ": " + vb::ShownText(what));
 }
 
 // The block's lines under the rule every reader of a module file follows (its first line end
@@ -150,7 +150,7 @@ void DesignerReader::ReadProperty(VBControl& control, const Line& line) {
   }
   // A line pointing at the companion with "$" holds a text, whatever the control.
   companion::Reference reference;
-  const bool kept = value.kind == PropKind::Picture && companion::ParseReference(value.text, reference);
+  const bool kept = value.kind == PropKind::CompanionRecord && companion::ParseReference(value.text, reference);
   if (!p) p = &control.AddProperty(std::string(name), kept && reference.dollar ? PropKind::String : value.kind, nullptr);
 
   // The file's text, read as the property's own type where it is one.
@@ -178,7 +178,7 @@ void DesignerReader::ReadProperty(VBControl& control, const Line& line) {
                   : kept ? PropertyValue(ReadKeptText(line, value.text, *p))
                          : PropertyValue(std::string());
       break;
-    case PropKind::Picture:
+    case PropKind::CompanionRecord:
     case PropKind::Raw:
     case PropKind::Indexed:  // the file's line points into the binary file; it is kept as read
       break;
@@ -288,9 +288,9 @@ std::shared_ptr<VBForm> DesignerReader::Read() {
   return form_;
 }
 
-std::shared_ptr<VBForm> ParseDesigner(std::string text, DesignerKind kind, std::string_view fileName,
+std::shared_ptr<VBForm> ParseDesigner(std::string text, DesignerKind kind, std::string_view shownName,
                                       DesignerCompanion companion) {
-  return DesignerReader(std::move(text), kind, fileName, std::move(companion)).Read();
+  return DesignerReader(std::move(text), kind, shownName, std::move(companion)).Read();
 }
 
 }  // namespace vbide

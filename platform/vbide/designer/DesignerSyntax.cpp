@@ -67,7 +67,7 @@ FileValue ParseFileValue(std::string_view s) {
       v.value = PropertyValue(v.text);
     } else if (!tail.empty() || s.front() == '$') {
       // "frmMain.frx":0000 and $"frmMain.frx":0000 point into the binary file.
-      v.kind = PropKind::Picture;
+      v.kind = PropKind::CompanionRecord;
     } else {
       v.kind = PropKind::String;
       v.value = PropertyValue(std::move(text));

@@ -93,7 +93,7 @@ PropertyValue Convert(std::string_view name, PropKind kind, const PropertyDef* d
     case PropKind::Font:
       if (value.GetType() != PropertyValue::Type::Object || !value.AsObject()) InvalidValue(name);
       return value;
-    case PropKind::Picture:
+    case PropKind::CompanionRecord:
     case PropKind::Raw:
       break;
     case PropKind::Indexed:
@@ -189,7 +189,7 @@ PropertyValue ControlProperty::Value() const {
       return PropertyValue(owner_->name_);
     case PropKind::Font:
       return PropertyValue(font_);
-    case PropKind::Picture:
+    case PropKind::CompanionRecord:
       return PropertyValue();
     case PropKind::Raw:
       return PropertyValue(valueText_);

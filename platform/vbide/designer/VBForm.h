@@ -230,11 +230,12 @@ class VBForm {
 
 // Reads a designer block. A block that is not one (no VERSION line, a Begin without its End, a
 // line that is no property, controls nested deeper than kDeepestNesting levels, lines whose
-// texts in the companion come to more than kMostKeptText) raises error 5 naming the file and line.
+// texts in the companion come to more than kMostKeptText) raises error 5 naming the file (by
+// `shownName`, its name as a message shows it: ShownPath) and the line.
 // Real forms nest frames in frames a dozen levels deep, and keep a few multi-line texts of 32K.
 constexpr int kDeepestNesting = 1000;
 constexpr std::size_t kMostKeptText = 16 * companion::kLongestText;
-std::shared_ptr<VBForm> ParseDesigner(std::string text, DesignerKind kind, std::string_view fileName = {},
+std::shared_ptr<VBForm> ParseDesigner(std::string text, DesignerKind kind, std::string_view shownName = {},
                                       DesignerCompanion companion = {});
 
 }  // namespace vbide

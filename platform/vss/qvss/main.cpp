@@ -168,7 +168,7 @@ void AddProject(const fs::path& ini, const std::string& spec, const fs::path& fo
   auto root = vss::SpecPath(spec);
   if (!root || root->empty()) throw vb::VbError(5, "qvss", "A project path looks like $/Name");
   vss::CheckItemPath(*root);
-  if (!fs::is_directory(folder)) throw vb::VbError(76, "qvss", "No folder " + folder.string());
+  if (!fs::is_directory(folder)) throw vb::VbError(76, "qvss", "No folder " + vb::ShownPath(folder));
   std::map<std::string, std::string> files;
   std::vector<fs::path> added, projectFiles;
   for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {

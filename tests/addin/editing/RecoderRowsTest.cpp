@@ -25,15 +25,6 @@ std::vector<const ToolRow*> RecoderRows() {
   return rows;
 }
 
-const RecoderGroupRow& GroupOf(const ToolRow& tool) {
-  return *std::ranges::find(RecoderGroups(), tool.Recoder.Group, &RecoderGroupRow::Group);
-}
-
-// The option that shows the item: its own, else its group's.
-const RecoderOption& OptionOf(const ToolRow& tool) {
-  return tool.Recoder.Option.Key.empty() ? GroupOf(tool).Option : tool.Recoder.Option;
-}
-
 class RecoderRowsTest : public ConnectedRecoderTest {
  protected:
   static office::CommandBarControlRef Item(Connect& addin, const ToolRow& tool) {
@@ -66,7 +57,7 @@ TEST_F(RecoderRowsTest, EveryRecoderRowHasItsPopupItemAndItsPageRow) {
   ASSERT_FALSE(rows.empty());
   // Every item shows: its option is on, and the command is on the menu to compare faces with.
   for (const ToolRow* tool : rows) {
-    SetOption(OptionOf(*tool).Key, "True");
+    SetOption(RecoderOptionOf(*tool).Key, "True");
     SetOption(std::string(tool->Key) + std::string(SuffixMenu), "True");
   }
   auto& services = Services();
@@ -87,7 +78,7 @@ TEST_F(RecoderRowsTest, EveryRecoderRowHasItsPopupItemAndItsPageRow) {
   for (const ToolRow* tool : rows) {
     EXPECT_GT(tool->Recoder.Place, 0) << tool->Caption << ": no place in the popup";
     EXPECT_FALSE(tool->Recoder.Caption.empty()) << tool->Caption << ": no popup caption in the row";
-    EXPECT_FALSE(OptionOf(*tool).Key.empty()) << tool->Caption << ": no option (and page row) in the row";
+    EXPECT_FALSE(RecoderOptionOf(*tool).Key.empty()) << tool->Caption << ": no option (and page row) in the row";
     EXPECT_NE(RecoderItemSink(tool->Key), nullptr) << tool->Caption << ": no line in QV_RECODER_ITEM_SINKS";
   }
   Connect& addin = ConnectAddin();
@@ -98,7 +89,7 @@ TEST_F(RecoderRowsTest, EveryRecoderRowHasItsPopupItemAndItsPageRow) {
   for (const ToolRow* tool : rows) {
     const ToolRow& row = *tool;
     SCOPED_TRACE(std::string(row.Caption));
-    const RecoderGroupRow& group = GroupOf(row);
+    const RecoderGroupRow& group = RecoderGroupOf(row.Recoder.Group);
     // Its item stands in its group, with its caption.
     std::vector<std::string> path{"Pr&oc. Re-Coder"};
     if (!group.Caption.empty()) path.emplace_back(group.Caption);
@@ -107,6 +98,8 @@ TEST_F(RecoderRowsTest, EveryRecoderRowHasItsPopupItemAndItsPageRow) {
     ASSERT_TRUE(item);
     EXPECT_EQ(office::FindControlPath(Bar("15"), path), item);
     EXPECT_TRUE(item->Visible());
+    // It names the page's row that shows it, for a hint where it is found hidden.
+    EXPECT_EQ(item->Tag(), RecoderOptionOf(row).RowText);
     // The face of the row, as its menu item shows it.
     const auto placement = std::ranges::find(ToolPlacements(), tool, &ToolPlacementRow::Tool);
     ASSERT_NE(placement, ToolPlacements().end());
@@ -128,7 +121,7 @@ TEST_F(RecoderRowsTest, EveryRecoderRowHasItsPopupItemAndItsPageRow) {
   frmGeneralOptions& f = vb::FormInstance<frmGeneralOptions>();
   f.Show();
   for (const ToolRow* tool : rows) {
-    const RecoderOption& option = OptionOf(*tool);
+    const RecoderOption& option = RecoderOptionOf(*tool);
     vb::ListItem* pageRow = nullptr;
     for (int i = 1; i <= f.lvwProcRecoder.ListItems().Count(); ++i)
       if (f.lvwProcRecoder.ListItems().Item(i).Key() == option.RowKey) pageRow = &f.lvwProcRecoder.ListItems().Item(i);
@@ -138,7 +131,7 @@ TEST_F(RecoderRowsTest, EveryRecoderRowHasItsPopupItemAndItsPageRow) {
   }
   for (int i = 1; i <= f.lvwProcRecoder.ListItems().Count(); ++i) f.lvwProcRecoder.ListItems().Item(i).Checked(false);
   vb::automation::Click("frmGeneralOptions.cmdOK");
-  for (const ToolRow* tool : rows) EXPECT_EQ(Option(OptionOf(*tool).Key), "False") << tool->Caption;
+  for (const ToolRow* tool : rows) EXPECT_EQ(Option(RecoderOptionOf(*tool).Key), "False") << tool->Caption;
   Connect& allOff = ConnectAddin();
   EXPECT_FALSE(allOff.mcbProcRecoderPopup);
   Disconnect(allOff);
@@ -146,17 +139,17 @@ TEST_F(RecoderRowsTest, EveryRecoderRowHasItsPopupItemAndItsPageRow) {
   // Each option on its own: the popup is built, and the row's item shows only while it is on.
   for (const ToolRow* tool : rows) {
     SCOPED_TRACE(std::string(tool->Caption));
-    SetOption(OptionOf(*tool).Key, "True");
+    SetOption(RecoderOptionOf(*tool).Key, "True");
     Connect& one = ConnectAddin();
     ASSERT_TRUE(Item(one, *tool));
     EXPECT_TRUE(Item(one, *tool)->Visible());
     for (const ToolRow* other : rows) {
-      if (OptionOf(*other).Key != OptionOf(*tool).Key) {
+      if (RecoderOptionOf(*other).Key != RecoderOptionOf(*tool).Key) {
         EXPECT_FALSE(Item(one, *other)->Visible()) << other->Caption;
       }
     }
     Disconnect(one);
-    SetOption(OptionOf(*tool).Key, "False");
+    SetOption(RecoderOptionOf(*tool).Key, "False");
   }
   EXPECT_TRUE(reports.empty());
 }

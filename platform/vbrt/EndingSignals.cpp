@@ -21,8 +21,6 @@ namespace vb {
 
 namespace {
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
-
 struct Listed {
   std::mutex mutex;
   std::vector<std::filesystem::path> folders;
@@ -46,10 +44,7 @@ std::string& Speaker() {
 // progress line the rest of the process draws meanwhile lands there, never after the word.
 void SayEnding(int signal) {
   if (Speaker().empty()) return;
-  const char* why = signal == SIGINT    ? "interrupted"
-                    : signal == SIGHUP  ? "its terminal was closed"
-                    : signal == SIGQUIT ? "quit"
-                                        : "terminated";
+  const char* why = EndingSignalWord(signal);
   // At a terminal the line starts afresh, over whatever was drawn on it last (a progress line).
   const std::string said = ClearTerminalLine(STDERR_FILENO) + Speaker() + ": " + why + "; the run was stopped\n" +
                            (Lists().alsoSaid.empty() ? "" : Lists().alsoSaid + "\n");
@@ -111,6 +106,13 @@ void RemoveFolder(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+const char* EndingSignalWord(int signal) {
+  return signal == SIGINT    ? "interrupted"
+         : signal == SIGHUP  ? "its terminal was closed"
+         : signal == SIGQUIT ? "quit"
+                             : "terminated";
+}
 
 void CleanUpOnEndingSignals() {
   static std::once_flag once;

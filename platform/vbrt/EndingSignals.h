@@ -5,13 +5,20 @@
 // group of its own (which the terminal's Ctrl+C does not reach), would run on.
 #pragma once
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 namespace vb {
 
-// Installs the handling; a program calls it once as it starts. On one of the three signals the
+// The signals that end a run at a person's or the system's request, and the word said of each as
+// it does ("interrupted", "its terminal was closed", "quit", "terminated"). Every program of this
+// system that puts anything right on a signal catches these same four.
+inline constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+const char* EndingSignalWord(int signal);
+
+// Installs the handling; a program calls it once as it starts. On one of those signals the
 // programs marked below are stopped, the folders removed, and the process then ends by that
 // signal, as it would have; the process's exit waits for a clean-up under way. A signal ignored
 // when the process started (nohup, a background job's SIGINT) stays ignored.

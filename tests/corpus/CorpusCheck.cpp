@@ -39,6 +39,7 @@
 #include "Usage.h"
 #include "VbCode.h"
 #include "support/ShellQuote.h"
+#include "vbrt/EndingSignals.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/StandardOutput.h"
 #include "vbrt/Text.h"
@@ -1427,10 +1428,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (!o.keep) fs::remove_all(o.work, ec);
     std::cerr << "qv_corpus_check: "
-              << (signal == SIGINT    ? "interrupted"
-                  : signal == SIGHUP  ? "its terminal was closed"
-                  : signal == SIGQUIT ? "quit"
-                                      : "terminated")
+              << vb::EndingSignalWord(signal)
               << "; the check was stopped" << (o.keep ? ", its runs kept in " + vb::ShownPath(o.work) : std::string())
               << "\n";
     return 128 + signal;

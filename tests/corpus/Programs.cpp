@@ -12,6 +12,8 @@
 #include <optional>
 #include <thread>
 
+#include "vbrt/EndingSignals.h"
+
 extern char** environ;
 
 namespace corpus {
@@ -25,7 +27,7 @@ void NoteStop(int signal) { stopSignal = signal; }
 }  // namespace
 
 void StopOnSignals() {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  for (int signal : vb::kEndingSignals) {
     struct sigaction before {};
     // A signal ignored when the check started (nohup) stays ignored.
     if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
@@ -71,7 +73,7 @@ Ended RunProgram(const std::vector<std::string>& argv, const std::string& folder
   posix_spawnattr_init(&attributes);
   sigset_t defaults;
   sigemptyset(&defaults);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&defaults, signal);
+  for (int signal : vb::kEndingSignals) sigaddset(&defaults, signal);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
   posix_spawnattr_setpgroup(&attributes, 0);

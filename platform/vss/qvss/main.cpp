@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "vbrt/EndingSignals.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
@@ -106,8 +107,8 @@ std::optional<std::string> TypedPassword(const std::string& prompt) {
   }
   typedAt = terminal;
   // Ctrl+\ ends the program as Ctrl+C does, and must not leave the echo off either.
-  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-  constexpr int kSignals = std::size(signals);
+  const auto& signals = vb::kEndingSignals;
+  constexpr int kSignals = std::size(vb::kEndingSignals);
   struct sigaction restore {}, before[kSignals], stop {}, beforeStop {};
   restore.sa_handler = PutTerminalBack;
   sigemptyset(&restore.sa_mask);

@@ -6,7 +6,7 @@
 // are made relative to the project's folder; the files the project's author wrote are not touched.
 // Exit status 0 when the compiled file is in place, its directory header set so that every reader
 // can list the file; otherwise 1, with no compiled file left and chmcmd's own report on standard
-// error (or, when chmcmd could not be started, which program and why). Stopped (SIGTERM, SIGINT, SIGHUP), it ends chmcmd, removes its copy and exits 1.
+// error (or, when chmcmd could not be started, which program and why). Stopped (SIGTERM, SIGINT, SIGHUP, SIGQUIT), it ends chmcmd, removes its copy and exits 1.
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "ChmDirectory.h"
+#include "vbrt/EndingSignals.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
@@ -141,7 +142,7 @@ void CatchStops() {
   struct sigaction action {};
   action.sa_handler = Stop;
   sigemptyset(&action.sa_mask);
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+  for (int signal : vb::kEndingSignals) sigaction(signal, &action, nullptr);
 }
 
 // Runs chmcmd in the folder; its report goes to the log. A stop ends chmcmd too, and gives -1.
@@ -150,9 +151,7 @@ int Compile(const fs::path& folder, const std::string& project, const fs::path& 
   pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
-    signal(SIGTERM, SIG_DFL);
-    signal(SIGINT, SIG_DFL);
-    signal(SIGHUP, SIG_DFL);
+    for (int stop : vb::kEndingSignals) signal(stop, SIG_DFL);
     if (chdir(folder.c_str()) != 0) _exit(127);
     FILE* out = std::freopen(log.c_str(), "w", stdout);
     if (!out || dup2(fileno(stdout), 2) < 0) _exit(127);

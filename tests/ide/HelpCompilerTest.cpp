@@ -13,6 +13,7 @@
 
 #include "HelpFileReader.h"
 #include "QvideRun.h"
+#include "support/NoCoreFiles.h"
 #include "support/WriteLimits.h"
 #include "vbrt/Shell.h"
 #include "support/ShellQuote.h"
@@ -106,34 +107,48 @@ bool Gone(pid_t pid) {
   return stat.empty() || (close != std::string::npos && stat.compare(close + 2, 1, "Z") == 0);
 }
 
+// Stopped by the add-in's time-out (SIGTERM to its group) or by Ctrl+\ at the terminal (SIGQUIT to
+// the foreground group), qvhhc ends what the compiler started and removes its copy.
 TEST_F(HelpCompiler, StoppingTheCompilerEndsWhatItStartedAndRemovesItsCopy) {
+  const testing_support::NoCoreFiles noCore;
   WriteProject(run.Work("Small"), 3);
   // A compiler that starts a process of its own and never finishes.
   const fs::path marks = run.Work("marks");
-  fs::create_directories(marks);
   std::ofstream(run.Work("hang.sh")) << "#!/bin/sh\necho $$ > '" << (marks / "compiler").string()
                                      << "'\nsleep 300 &\necho $! > '" << (marks / "child").string() << "'\nwait\n";
   fs::permissions(run.Work("hang.sh"), fs::perms::owner_all);
   setenv("QORVANETTE_CHMCMD", run.Work("hang.sh").c_str(), 1);
 
-  const long process = vb::RunProgram({QV_HELP_COMPILER, run.Work("Small/Big.hhp").string()});
-  for (int i = 0; i < 500 && !fs::exists(marks / "child"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_TRUE(fs::exists(marks / "child"));
-  const pid_t compiler = std::stoi(ReadAll(marks / "compiler"));
-  const pid_t child = std::stoi(ReadAll(marks / "child"));
-  EXPECT_TRUE(CopyLeft());
+  for (const int stop : {SIGTERM, SIGQUIT}) {
+    SCOPED_TRACE(stop);
+    fs::remove_all(marks);
+    fs::create_directories(marks);
+    const long process = vb::RunProgram({QV_HELP_COMPILER, run.Work("Small/Big.hhp").string()});
+    for (int i = 0; i < 500 && !fs::exists(marks / "child"); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(fs::exists(marks / "child"));
+    const pid_t compiler = std::stoi(ReadAll(marks / "compiler"));
+    const pid_t child = std::stoi(ReadAll(marks / "child"));
+    EXPECT_TRUE(CopyLeft());
 
-  vb::StopProgram(process);
-  for (int i = 0; i < 500 && vb::ProgramRunning(process); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_FALSE(vb::ProgramRunning(process));
-  for (int i = 0; i < 100 && !(Gone(compiler) && Gone(child)); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_TRUE(Gone(compiler));
-  EXPECT_TRUE(Gone(child));
-  if (!Gone(child)) kill(child, SIGKILL);
-  EXPECT_FALSE(CopyLeft());
-  EXPECT_FALSE(fs::exists(run.Work("Small/Big.chm")));
+    if (stop == SIGTERM)
+      vb::StopProgram(process);
+    else
+      ::kill(-static_cast<pid_t>(process), stop);
+    for (int i = 0; i < 500 && vb::ProgramRunning(process); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(vb::ProgramRunning(process));
+    for (int i = 0; i < 100 && !(Gone(compiler) && Gone(child)); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(Gone(compiler));
+    // The shell's background child ignores Ctrl+\ as it ignores Ctrl+C; the time-out's SIGTERM
+    // reaches it.
+    if (stop == SIGTERM) EXPECT_TRUE(Gone(child));
+    if (!Gone(child)) kill(child, SIGKILL);
+    EXPECT_FALSE(CopyLeft());
+    EXPECT_FALSE(fs::exists(run.Work("Small/Big.chm")));
+  }
 }
 
 // A compiler that cannot be started is named, with why, in what qvhhc reports (which the Auto

@@ -9,6 +9,12 @@
 
 namespace vb {
 
+// A time stamp of the system's (a timespec, a statx time) in nanoseconds since 1970.
+template <typename Stamp>
+long long Nanoseconds(const Stamp& stamp) {
+  return static_cast<long long>(stamp.tv_sec) * 1000000000LL + static_cast<long long>(stamp.tv_nsec);
+}
+
 // Now as VB's Date: days since 30 December 1899, local time, the fraction being the time of day.
 double NowSerial();
 // Timer: seconds since midnight.

@@ -53,10 +53,7 @@ std::optional<double> RadixValue(std::string_view digits, int radix) {
 // The locale-aware reading behind CDbl, CInt, IsNumeric: surrounding blanks, a sign, digits with
 // group separators, the decimal separator, an exponent (E or D); or &H / &O.
 std::optional<double> ParseNumber(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && IsBlankOrTab(text[b])) ++b;
-  while (e > b && IsBlankOrTab(text[e - 1])) --e;
-  std::string_view t = text.substr(b, e - b);
+  const std::string_view t = TrimBlanksTabs(text);
   if (t.empty()) return std::nullopt;
   if (t.size() > 2 && t[0] == '&' && (t[1] == 'H' || t[1] == 'h')) return RadixValue(t.substr(2), 16);
   if (t.size() > 2 && t[0] == '&' && (t[1] == 'O' || t[1] == 'o')) return RadixValue(t.substr(2), 8);

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <random>
 
+#include "Clock.h"
 #include "Environment.h"
 #include "FileNames.h"
 #include "SafeWrite.h"
@@ -111,14 +112,14 @@ std::optional<Identity> IdentityAt(int folder, const char* name, int flags) {
   if (::statx(folder, name, flags | AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_INO | STATX_BTIME, &sx) != 0)
     return std::nullopt;
   Identity id{static_cast<unsigned long long>(makedev(sx.stx_dev_major, sx.stx_dev_minor)), sx.stx_ino, 0};
-  if (sx.stx_mask & STATX_BTIME) id.born = static_cast<long long>(sx.stx_btime.tv_sec) * 1000000000LL + sx.stx_btime.tv_nsec;
+  if (sx.stx_mask & STATX_BTIME) id.born = Nanoseconds(sx.stx_btime);
   return id;
 }
 std::optional<Identity> IdentityOf(int fd) { return IdentityAt(fd, "", AT_EMPTY_PATH); }
 std::optional<Identity> IdentityOf(const fs::path& path) { return IdentityAt(AT_FDCWD, path.c_str(), 0); }
 
 long long ChangeTime(const struct stat& st) {
-  return static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+  return Nanoseconds(st.st_ctim);
 }
 
 fs::path RecordFolder() { return UserDataFolder() / "unfinished writes"; }
@@ -155,7 +156,7 @@ int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, 
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
   timespec clock {};
   ::clock_gettime(CLOCK_REALTIME, &clock);
-  unsigned long long begun = static_cast<unsigned long long>(clock.tv_sec) * 1000000000ULL + static_cast<unsigned long long>(clock.tv_nsec);
+  unsigned long long begun = static_cast<unsigned long long>(Nanoseconds(clock));
   // An order that can go no higher (a clock once far ahead) stays there: records of one order
   // are told apart by when each was written (RecordsOf).
   for (const auto& earlier : RecordsOf(id, RecordNames()))
@@ -204,7 +205,7 @@ std::vector<fs::path> RecordsOf(const Identity& id, const std::vector<std::strin
       fs::path record = RecordFolder() / name;
       struct stat st {};
       const long long written = ::lstat(record.c_str(), &st) == 0
-                                    ? static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec
+                                    ? Nanoseconds(st.st_mtim)
                                     : 0;
       found.push_back({read->begun, written, std::move(record)});
     }

@@ -437,7 +437,7 @@ int OpenRegularFile(const fs::path& path, struct stat& st) {
 FileStamp StampOfStat(const struct stat& st) {
   return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
           static_cast<long long>(st.st_size),
-          static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+          Nanoseconds(st.st_mtim)};
 }
 
 std::optional<FileStamp> StampOf(const fs::path& path) {

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "EndingSignals.h"
+#include "Environment.h"
 #include "FileNames.h"
 #include "Paths.h"
 #include "SafeWrite.h"
@@ -334,9 +335,7 @@ long OpenInTextEditor(const std::string& file) {
   if (Record({editor.command, editor.argv.back()})) return 1;
   if (!IsWindowedEditor(editor.program)) return RunInTerminal(editor, file);
   // Without a display it would start only to fail, unseen.
-  const char* x = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if (!(x && *x) && !(wayland && *wayland))
+  if (Environ("DISPLAY").empty() && Environ("WAYLAND_DISPLAY").empty())
     Raise(vbErrFileNotFound, {},
           "The text editor " + ShownText(editor.command) + " opens a window, and this session has no display: " + ShownText(file) +
               " was not opened. Set VISUAL or EDITOR to an editor that works in the terminal, or work on a desktop.");
@@ -353,7 +352,7 @@ std::vector<pid_t> Descendants(pid_t root) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator("/proc", ec)) {
     const std::string name = entry.path().filename().string();
-    if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    if (name.empty() || !std::all_of(name.begin(), name.end(), IsDigit))
       continue;
     std::ifstream in(entry.path() / "stat");
     std::string stat;

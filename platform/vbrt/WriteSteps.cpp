@@ -12,6 +12,7 @@
 
 #include "FileNames.h"
 #include "SafeWrite.h"
+#include "Text.h"
 
 namespace vb {
 
@@ -204,7 +205,7 @@ std::optional<std::string> LeftoverOf(std::string_view name) {
   const std::size_t qv = name.rfind(".qv");
   if (qv == std::string_view::npos || qv < 2 || qv + 3 == name.size()) return std::nullopt;
   if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(qv) + 3, name.end(),
-                   [](char c) { return c >= '0' && c <= '9'; }))
+                   IsDigit))
     return std::nullopt;
   return std::string(name.substr(1, qv - 1));
 }

@@ -99,8 +99,7 @@ std::string WithType(std::string_view keyword, const Declaration& d) {
 }
 
 // Puts newLines in place of oldLines, which start at the line first: only the lines that differ
-// are touched, the new ones written before the old ones go, so a refusal or a failure on the way
-// loses nothing.
+// are touched. The caller's module edit takes a change refused on the way back whole.
 void ReplaceRange(vbide::CodeModule& cm, long first, const std::vector<std::string>& oldLines,
                   const std::vector<std::string>& newLines) {
   std::size_t head = 0;
@@ -117,13 +116,7 @@ void ReplaceRange(vbide::CodeModule& cm, long first, const std::vector<std::stri
                                     newLines.end() - static_cast<std::ptrdiff_t>(tail));
     cm.InsertLines(at, vb::Join(middle, "\r\n"));
   }
-  if (oldCount == 0) return;
-  try {
-    cm.DeleteLines(at + newCount, oldCount);
-  } catch (...) {
-    if (newCount > 0) vb::Try([&] { cm.DeleteLines(at, newCount); });
-    throw;
-  }
+  if (oldCount > 0) cm.DeleteLines(at + newCount, oldCount);
 }
 
 }  // namespace

@@ -603,8 +603,8 @@ void Indent_Code_Module(vbide::CodeModule& cm, long firstLine, long lastLine, fr
 
 bool Indent_Procedure(vbide::CodeModule& cm, long firstLine, long lastLine) {
   if (mblnIndenting) return true;
-  // The pass passes over the IDE's refusals line by line; a person who asked for one procedure is
-  // told why nothing changed.
+  // A refusal ends the pass and leaves the module as it was; a person who asked for one procedure
+  // is told why nothing changed.
   if (cm.Parent() && CheckComponentFiles(*cm.Parent()) == ComponentFiles::ReadOnly) {
     vb::MsgBox(ReadOnlyMessage(cm.Name()), vb::vbExclamation);
     return true;

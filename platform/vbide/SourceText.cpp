@@ -36,9 +36,8 @@ char FirstEnd(const std::vector<PhysicalLine>& lines, char fallback) {
 
 
 std::string_view TrimLeft(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size() && vb::IsBlankOrTab(s[i])) ++i;
-  return s.substr(i);
+  while (!s.empty() && vb::IsBlankOrTab(s.front())) s.remove_prefix(1);
+  return s;
 }
 
 std::string UnwritableName(std::string_view name) {
@@ -52,12 +51,7 @@ std::string UnwritableName(std::string_view name) {
   return {};
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-  s = TrimLeft(s);
-  std::size_t e = s.size();
-  while (e > 0 && vb::IsBlankOrTab(s[e - 1])) --e;
-  return s.substr(0, e);
-}
+std::string_view TrimBlanks(std::string_view s) { return vb::TrimBlanksTabs(s); }
 
 bool IsContinued(std::string_view line) {
   std::size_t e = line.size();

@@ -15,6 +15,7 @@
 
 #include "QvideRun.h"
 #include "support/NoCoreFiles.h"
+#include "support/ScopedEnv.h"
 #include "support/ShellQuote.h"
 #include "support/Terminal.h"
 
@@ -117,10 +118,8 @@ TEST(CommandLine, EveryProgramShowsANamesControlCharacters) {
       {QVSS_PATH, {"status", (folder / (accented + ".ini")).string()}, accented + ".ini"},
       {QV_CORPUS_CHECK_PATH, {(folder / accented).string()}, accented + ": the folder does not exist"},
   };
-  const char* before = std::getenv("LC_ALL");
-  const std::string was = before ? before : "";
   for (const char* locale : {"C", "C.UTF-8"}) {
-    ::setenv("LC_ALL", locale, 1);
+    const qvtest::ScopedEnv inLocale("LC_ALL", locale);
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(locale) + " " + c.program + " " + c.args.back());
       const Ran ran = Started(c.program, c.args, folder);
@@ -131,10 +130,6 @@ TEST(CommandLine, EveryProgramShowsANamesControlCharacters) {
           << ran.err;
     }
   }
-  if (before)
-    ::setenv("LC_ALL", was.c_str(), 1);
-  else
-    ::unsetenv("LC_ALL");
 }
 
 // A project that opens only in part (a module not found) runs the script on the rest; --strict
@@ -373,14 +368,15 @@ TEST(CommandLine, QvssAsksForAPasswordAtTheTerminalWithoutShowingIt) {
   const fs::path folder = run.Work(), ini = folder / "ss" / "srcsafe.ini", project = folder / "P";
   fs::create_directories(project);
   std::ofstream(project / "a.txt") << "text\n";
-  ::setenv("QVSS_PASSWORD", "s3cret", 1);
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"create", ini.string(), (folder / "ss" / "data").string()},
-        std::vector<std::string>{"adduser", ini.string(), "bob"},
-        std::vector<std::string>{"addproject", ini.string(), "$/P", project.string()},
-        std::vector<std::string>{"workfold", ini.string(), "bob", "$/P", project.string()}})
-    ASSERT_EQ(Started(QVSS_PATH, args, folder).status, 0) << args[0];
-  ::unsetenv("QVSS_PASSWORD");
+  {
+    const qvtest::ScopedEnv password("QVSS_PASSWORD", "s3cret");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"create", ini.string(), (folder / "ss" / "data").string()},
+          std::vector<std::string>{"adduser", ini.string(), "bob"},
+          std::vector<std::string>{"addproject", ini.string(), "$/P", project.string()},
+          std::vector<std::string>{"workfold", ini.string(), "bob", "$/P", project.string()}})
+      ASSERT_EQ(Started(QVSS_PATH, args, folder).status, 0) << args[0];
+  }
   struct Case {
     std::vector<std::string> args;
     std::string asked;

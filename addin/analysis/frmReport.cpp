@@ -414,14 +414,11 @@ constexpr std::string_view kContinuationLabel = "               : ";
 
 }  // namespace
 
-namespace {
+std::string CalledFromMarker() { return "'" + Options::ReadText("CoCh10", "") + std::string(kCalledFromLabel); }
 
-}  // namespace
-
-long CalledFromFieldLine(const vbide::CodeModule& codeModule, const ProcedureLines& target) {
-  const std::string firstMarker = "'" + Options::ReadText("CoCh10", "") + std::string(kCalledFromLabel);
+long CalledFromFieldLine(const vbide::CodeModule& codeModule, const ProcedureLines& target, const std::string& marker) {
   for (long line = target.title; line >= target.start; --line)
-    if (codeModule.Line(line).find(firstMarker) != std::string::npos) return line;
+    if (codeModule.Line(line).find(marker) != std::string::npos) return line;
   return 0;
 }
 
@@ -430,10 +427,10 @@ namespace {
 void WriteCalledFromField(vbide::CodeModule& codeModule, const ProcedureLines* target, const std::string& callersText) {
   // In the declarations or a property there is no Sub or Function to update.
   if (!target || target->kind != vbide::vbext_pk_Proc) return;
-  const long line = CalledFromFieldLine(codeModule, *target);
-  if (line == 0) return;
   const std::string cc = Options::ReadText("CoCh10", "");
   const std::string firstMarker = "'" + cc + std::string(kCalledFromLabel);
+  const long line = CalledFromFieldLine(codeModule, *target, firstMarker);
+  if (line == 0) return;
   const std::string continuationMarker = "'" + cc + "       ";
   const long last = codeModule.CountOfLines();
   long continuations = 0;

@@ -205,8 +205,10 @@ bool UpdateCalledFrom_CM(vbide::CodeModule& cm) {
     const CodeReading reading(cm);
     const std::vector<ProcedureLines>& ranges = reading.Procedures();
     std::unordered_set<std::string> withField;
+    const std::string marker = CalledFromMarker();
     for (const ProcedureLines& range : ranges)
-      if (range.kind == vbide::vbext_pk_Proc && CalledFromFieldLine(cm, range) != 0) withField.insert(vb::UCase(range.name));
+      if (range.kind == vbide::vbext_pk_Proc && CalledFromFieldLine(cm, range, marker) != 0)
+        withField.insert(vb::UCase(range.name));
     if (withField.empty()) {
       pane->SetSelection(startLine, startColumn, startLine, startColumn);
       return true;

@@ -1,5 +1,6 @@
 // frmProcedureBuilder: the procedure generator behind Apply, which appends the described procedure
 // with its header comment, declaration, body skeleton and error handler to the selected module.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,22 +80,12 @@ void frmProcedureBuilder::Create_Procedure(bool blnFunction, bool& blnPrivate, s
 
   std::shared_ptr<vbide::VBComponent> component;
   std::shared_ptr<vbide::CodeModule> cm;
-  // What this call added, so that a failure part way takes it out again.
-  long linesBefore = -1, blockStart = 0, blockLines = 0, constantLine = 0;
+  // One edit of the module: a failure part way takes out all this call wrote (the procedure's
+  // lines, the module name's constant, the empty last line).
+  std::optional<vbide::CodeModule::Edit> edit;
 
-  auto insert = [&](const std::string& text) {
-    const long at = cm->CountOfLines() - lngBack;
-    const long before = cm->CountOfLines();
-    cm->InsertLines(at, text);
-    if (blockLines == 0) blockStart = at;
-    blockLines += cm->CountOfLines() - before;
-  };
-  auto ensureConstant = [&] {
-    if (const long at = Ensure_VB_Module_Name_Is_Defined(*cm)) {
-      constantLine = at;
-      if (blockLines > 0 && blockStart >= constantLine) ++blockStart;
-    }
-  };
+  auto insert = [&](const std::string& text) { cm->InsertLines(cm->CountOfLines() - lngBack, text); };
+  auto ensureConstant = [&] { Ensure_VB_Module_Name_Is_Defined(*cm); };
   // Steps that VB's error 5 would skip.
   auto step = [](auto&& body) { vb::IgnoreErrors({vb::vbErrInvalidProcedureCall}, body); };
 
@@ -156,8 +147,8 @@ void frmProcedureBuilder::Create_Procedure(bool blnFunction, bool& blnPrivate, s
     if (!component || !component->CodeModule()) vb::Raise(vb::vbErrObjectNotSet);
     cm = component->CodeModule();
     const long componentType = component->Type();
+    edit.emplace(*cm);
     cm->InsertLines(cm->CountOfLines() + 1, "");
-    linesBefore = cm->CountOfLines() - 1;
 
     while (vb::InStr(txtName.Text(), " ") > 0) txtName.Text(vb::Replace(txtName.Text(), " ", "_", 1, 1));
     const std::string name = txtName.Text();
@@ -306,18 +297,13 @@ void frmProcedureBuilder::Create_Procedure(bool blnFunction, bool& blnPrivate, s
     for (vb::ComboBox* box : {&cboParaByVal1, &cboParaByVal2, &cboParaByVal3, &cboPara1, &cboPara2, &cboPara3, &cboReturns})
       vb::Try([&] { box->ListIndex(0); });
     vb::Try([&] { txtName.SetFocus(); });
+    edit->Commit();
   } catch (const vb::DriverStop&) {
+    if (edit) edit->Commit();
     throw;
   } catch (...) {
     vb::VbError error = vb::CurrentError(std::current_exception());
-    if (cm && linesBefore >= 0) {
-      // Take out what this call wrote: the procedure's lines, the constant, the empty last line.
-      vb::Try([&] {
-        if (blockLines > 0) cm->DeleteLines(blockStart, blockLines);
-        if (constantLine > 0) cm->DeleteLines(constantLine, 1);
-        if (cm->CountOfLines() > linesBefore) cm->DeleteLines(cm->CountOfLines(), 1);
-      });
-    }
+    edit.reset();
     if (error.Number == vb::vbErrReadOnlyComponent) {
       vb::MsgBox(ReadOnlyMessage(component ? component->Name() : std::string()), vb::vbExclamation);
       return;

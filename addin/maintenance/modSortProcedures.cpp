@@ -52,7 +52,8 @@ std::string NotSortedMessage(const std::vector<std::string>& moduleNames) {
 
 bool Do_Procedure_Sort(vbide::CodeModule& cm, std::vector<std::string>* notSorted) {
   bool sortable = true;
-  vb::Guard(kModule, "Do_Procedure_Sort", [&] {
+  // One edit: a failure after the procedures were cut out gives them back as they stood.
+  GuardWrite(kModule, &cm, "Do_Procedure_Sort", [&] {
     // Procedures are taken by their lines: a procedure defined twice (one copy in each branch of
     // an #If block) has two ranges under one name, and the name leads only to the first.
     const CodeReading read(cm);
@@ -87,16 +88,10 @@ bool Do_Procedure_Sort(vbide::CodeModule& cm, std::vector<std::string>* notSorte
     }
     const long count = lastLine - firstLine + 1;
     const KeptAttributes attributes(cm, firstLine, lastLine);
-    // One edit: a failure after the procedures were cut out gives them back as they stood.
-    vbide::CodeModule::Edit edit(cm);
-    if (vb::IgnoreErrors({vb::vbErrReadOnlyComponent}, [&] { cm.DeleteLines(firstLine, count); })) {
-      vb::MsgBox(ReadOnlyMessage(cm.Name()), vb::vbExclamation);
-      return;
-    }
+    cm.DeleteLines(firstLine, count);
     // The section now starts with its first procedure's empty line.
     cm.InsertLines(firstLine, section);
     attributes.Restore();
-    edit.Commit();
   });
   return sortable;
 }

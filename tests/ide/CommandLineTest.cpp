@@ -15,6 +15,7 @@
 
 #include "QvideRun.h"
 #include "support/NoCoreFiles.h"
+#include "support/Processes.h"
 #include "support/ScopedEnv.h"
 #include "support/ShellQuote.h"
 #include "support/Terminal.h"
@@ -174,9 +175,7 @@ TEST(CommandLine, EndingASessionAtTheTerminalAsksAboutUnsavedWork) {
   }
   // Stopped (Ctrl+Z) and brought back (fg), it shows the prompt again under the shell's lines.
   ::kill(terminal.Pid(), SIGSTOP);
-  for (int waited = 0; waited < 500 && ReadAll("/proc/" + std::to_string(terminal.Pid()) + "/stat").find(") T ") ==
-                                           std::string::npos;
-       ++waited)
+  for (int waited = 0; waited < 500 && testing_support::ProcessState(terminal.Pid()) != 'T'; ++waited)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ::kill(terminal.Pid(), SIGCONT);
   ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;

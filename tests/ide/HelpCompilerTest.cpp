@@ -14,6 +14,7 @@
 #include "HelpFileReader.h"
 #include "QvideRun.h"
 #include "support/NoCoreFiles.h"
+#include "support/Processes.h"
 #include "support/WriteLimits.h"
 #include "vbrt/Shell.h"
 #include "support/ShellQuote.h"
@@ -100,12 +101,7 @@ TEST_F(HelpCompiler, AProjectFolderWithoutRoomKeepsItsOlderHelpFile) {
   EXPECT_FALSE(CopyLeft());
 }
 
-bool Gone(pid_t pid) {
-  // Ended, or ended and not yet reaped by whoever took it over.
-  const std::string stat = ReadAll("/proc/" + std::to_string(pid) + "/stat");
-  const std::size_t close = stat.rfind(')');
-  return stat.empty() || (close != std::string::npos && stat.compare(close + 2, 1, "Z") == 0);
-}
+using testing_support::Gone;
 
 // Stopped by the add-in's time-out (SIGTERM to its group) or by Ctrl+\ at the terminal (SIGQUIT to
 // the foreground group), qvhhc ends what the compiler started and removes its copy.

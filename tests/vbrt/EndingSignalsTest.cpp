@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "support/Processes.h"
 #include "vbrt/EndingSignals.h"
 #include "vbrt/Shell.h"
 
@@ -35,12 +36,10 @@ void InAChildEndedBySigterm(const std::function<void()>& body) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
 }
 
+// Whether the process ends within five seconds.
 bool Gone(pid_t pid) {
   for (int waited = 0; waited < 500; ++waited) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t close = stat.rfind(')');
-    if (stat.empty() || (close != std::string::npos && stat.compare(close + 2, 1, "Z") == 0)) return true;
+    if (testing_support::Gone(pid)) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;

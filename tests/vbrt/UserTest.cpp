@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "support/Processes.h"
 #include "vbrt/App.h"
 #include "vbrt/Clock.h"
 #include "vbrt/Environment.h"
@@ -261,13 +262,7 @@ long WaitForEnd(long pid) {
 }
 
 // Whether a process is there and not a zombie waiting to be reaped.
-bool Alive(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return false;
-  const size_t close = line.rfind(')');
-  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
-}
+bool Alive(pid_t pid) { return !testing_support::Gone(pid); }
 
 }  // namespace
 

@@ -222,10 +222,13 @@ bool ScriptDriver::KeptAfterEnding(const ScriptLine* line) {
   return true;
 }
 
-void ScriptDriver::RefuseAtPrompt(const ScriptLine& line, const std::string& what, const std::string& answers) {
-  if (!console_) throw Unanswered(what, "add " + answers + " after it");
+void ScriptDriver::NotAnswered(const ScriptLine* line, const std::string& what, const std::string& answers,
+                               const std::string& refused) {
+  if (KeptAfterEnding(line)) return;
+  if (!line) throw Unanswered(what, "add " + answers + " after it");
+  if (!console_) throw Unanswered(refused, "add " + answers + " after it");
   source_.Advance();
-  std::cerr << ScriptError(line.Number, what + "; it takes " + answers + " (or quit)").what() << "\n";
+  std::cerr << ScriptError(line->Number, refused + "; it takes " + answers + " (or quit)").what() << "\n";
   lineFailed_ = true;
 }
 
@@ -252,11 +255,8 @@ int ScriptDriver::MessageBox(const vb::MessageBoxRequest& request) {
     if (!Is(line, "answer")) {
       // A box with only OK is acknowledged by going on with the script.
       if (offered.size() == 1) return vb::vbOK;
-      if (KeptAfterEnding(line)) continue;
       const std::string what = "message box not answered: " + QuotedOnOneLine(request.Prompt);
-      const std::string answers = "`answer " + vb::Replace(ButtonWords(offered), "/", "` or `answer ") + "`";
-      if (!line) throw Unanswered(what, "add " + answers + " after it");
-      RefuseAtPrompt(*line, what, answers);
+      NotAnswered(line, what, "`answer " + vb::Replace(ButtonWords(offered), "/", "` or `answer ") + "`", what);
       continue;
     }
     ScriptLine copy = *line;
@@ -288,10 +288,8 @@ std::optional<std::string> ScriptDriver::InputBox(const vb::InputBoxRequest& req
       source_.Advance();
       return std::nullopt;
     }
-    if (KeptAfterEnding(line)) continue;
-    if (!line) throw Unanswered(what, "add " + answers + " after it");
     if (!Is(line, "input") || line->Words.size() > 2) {
-      RefuseAtPrompt(*line, line->Words.size() > 2 && Is(line, "input") ? "input takes one text (quote it)" : what, answers);
+      NotAnswered(line, what, answers, Is(line, "input") ? "input takes one text (quote it)" : what);
       continue;
     }
     ScriptLine copy = *line;
@@ -305,10 +303,8 @@ std::optional<std::string> ScriptDriver::CommonDialog(const vb::CommonDialogRequ
   const std::string answers = "`file PATH` (or `file` alone to cancel)";
   for (;;) {
     const ScriptLine* line = source_.Peek("file dialog [" + request.DialogTitle + "]");
-    if (KeptAfterEnding(line)) continue;
-    if (!line) throw Unanswered(what, "add " + answers + " after it");
     if (!Is(line, "file") || line->Words.size() > 2) {
-      RefuseAtPrompt(*line, line->Words.size() > 2 && Is(line, "file") ? "file takes one path (quote it)" : what, answers);
+      NotAnswered(line, what, answers, Is(line, "file") ? "file takes one path (quote it)" : what);
       continue;
     }
     ScriptLine copy = *line;

@@ -123,9 +123,12 @@ class ScriptDriver : public vb::UserDriver {
   // session as at the prompt, asked first (SessionEnded); true when the person kept the session,
   // and the prompt is shown again.
   bool KeptAfterEnding(const ScriptLine* line);
-  // At the console, a line that does not act on the prompt up is told, with the `answers` that
-  // would, and the prompt is shown again; a script stops there (Unanswered).
-  void RefuseAtPrompt(const ScriptLine& line, const std::string& what, const std::string& answers);
+  // A line (or the end of the lines) that does not answer the prompt up (`what`): quit, exit and
+  // Ctrl-D at the console are taken as at the prompt (KeptAfterEnding); any other line there is told
+  // (`refused`, with the `answers` that would do) and the prompt shown again. A script stops there
+  // (Unanswered).
+  void NotAnswered(const ScriptLine* line, const std::string& what, const std::string& answers,
+                   const std::string& refused);
 
   LineSource& source_;
   Runner runner_;

@@ -278,26 +278,56 @@ VBComponent::CompanionParts VBComponent::CompanionToWrite(const fs::path& compan
   return {base, *added};
 }
 
-// The companion grows only at its end, so the source file on disk still reads right beside it
-// whether or not the source file lands after it. It is put in place on its own, before the
-// source file is written (inside a save of many files too).
+// Whether a designer file beside this one points into the companion too (a form sharing another's
+// .frx): its records are not this designer's to move or drop.
+bool VBComponent::CompanionNamedElsewhere(const fs::path& companion) const {
+  const std::string named = vb::UCase("\"" + vb::PathText(companion.filename()) + "\":");
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(companion.parent_path(), ec)) {
+    const std::string ext = vb::UCase(entry.path().extension().string());
+    if ((ext != ".FRM" && ext != ".CTL" && ext != ".PAG" && ext != ".DOB" && ext != ".DSR") || entry.path() == file_ ||
+        !entry.is_regular_file(ec))
+      continue;
+    try {
+      if (vb::UCase(vb::ReadFileBytes(entry.path())).find(named) != std::string::npos) return true;
+    } catch (const vb::VbError&) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The companion changes so that the source file on disk still reads right beside it, whether or
+// not the source file lands after it: it grows at its end, or, once the texts replaced in it
+// outgrow the live ones, the texts added take the room of dead ones while every record the source
+// file on disk points at keeps its offset and bytes (VBForm::PackCompanion). It is put in place on
+// its own, before the source file is written (inside a save of many files too).
 void VBComponent::SaveCompanion(const fs::path& companion) {
   if (!designer_ || !designer_->CompanionAdded()) return;
   if (companion.empty()) vb::Raise(vb::vbErrPathFileAccess, kSource, "The component has no file for its binary data");
   const CompanionParts parts = CompanionToWrite(companion);
+  std::optional<companion::Packed> packed;
+  if (parts.kept > 0 && companion == CompanionFile()) {
+    packed = designer_->PackCompanion(companion::FromFile(companion));
+    if (packed && CompanionNamedElsewhere(companion)) packed.reset();
+  }
   try {
     vb::WriteBatch alone;
-    vb::WriteFileAtomic(companion, companion, parts.kept, parts.added);
+    if (packed)
+      vb::WriteFileAtomic(companion, packed->bytes);
+    else
+      vb::WriteFileAtomic(companion, companion, parts.kept, parts.added);
     alone.Commit();
   } catch (const vb::VbError& e) {
-    CompanionWriteFailed(companion, parts, e);
+    CompanionWriteFailed(companion, parts, packed ? &*packed : nullptr, e);
     throw;
   }
-  designer_->CompanionSaved();
+  designer_->CompanionSaved(packed ? packed->moved : std::map<std::size_t, std::size_t>{});
   companionRead_ = true;
   companionDisk_ = vb::StampOf(companion);
   // What was kept is the file as read, checked just before: its print goes on with what was added.
-  companionText_ = companionText_ && companionText_->Size == parts.kept ? vb::PrintOf(parts.added, *companionText_)
+  companionText_ = packed ? std::optional<vb::TextPrint>(vb::PrintOf(packed->bytes))
+                   : companionText_ && companionText_->Size == parts.kept ? vb::PrintOf(parts.added, *companionText_)
                    : companionDisk_ ? vb::PrintOfFile(companion, static_cast<std::uint64_t>(companionDisk_->Size))
                                     : std::nullopt;
 }
@@ -307,16 +337,19 @@ void VBComponent::SaveCompanion(const fs::path& companion) {
 // session's own doing, not a change someone made since it was read, so the next save writes over
 // it. A refusal before anything was written (someone's change, a name taken) leaves that as it is.
 void VBComponent::CompanionWriteFailed(const fs::path& companion, const CompanionParts& parts,
-                                       const vb::VbError& error) {
+                                       const companion::Packed* packed, const vb::VbError& error) {
   if (error.Number == vb::vbErrFileAlreadyExists || vb::WroteNothing(error) || companion != CompanionFile()) return;
   companionRead_ = true;
   detail::TakeStampAfterFailedWrite(companion, error, companionDisk_, companionText_);
   // Put in place before the failure: the added texts are the file's now, and the next save appends
   // after them. The source file, still unsaved, syncs the folder that holds both names again.
   std::error_code ec;
-  if (fs::file_size(companion, ec) != parts.kept + parts.added.size() || ec) return;
+  const std::uint64_t size = packed ? packed->bytes.size() : parts.kept + parts.added.size();
+  if (fs::file_size(companion, ec) != size || ec) return;
   try {
-    if (vb::ReadFileRange(companion, parts.kept, parts.added.size()) == parts.added) designer_->CompanionSaved();
+    if (packed ? vb::ReadFileBytes(companion) == packed->bytes
+               : vb::ReadFileRange(companion, parts.kept, parts.added.size()) == parts.added)
+      designer_->CompanionSaved(packed ? packed->moved : std::map<std::size_t, std::size_t>{});
   } catch (const vb::VbError&) {
   }
 }

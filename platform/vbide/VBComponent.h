@@ -146,7 +146,9 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   };
   CompanionParts CompanionToWrite(const std::filesystem::path& companion);
   void SaveCompanion(const std::filesystem::path& companion);
-  void CompanionWriteFailed(const std::filesystem::path& companion, const CompanionParts& parts, const vb::VbError& error);
+  void CompanionWriteFailed(const std::filesystem::path& companion, const CompanionParts& parts,
+                            const companion::Packed* packed, const vb::VbError& error);
+  bool CompanionNamedElsewhere(const std::filesystem::path& companion) const;
   std::filesystem::path NewFileName(const VBProject& project) const;
 
   VBComponents* collection_;

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@ struct Reference {
   std::string key;   // the controls from the designer down and the property: "Form1/lblTerms/Caption"
   std::string line;  // the whole line
   std::string property;  // "Caption", as the line names it
+  std::string library;   // of the control the line sets, as its Begin line names it: "VB", "MSComctlLib"
   std::string file;
   std::uint64_t offset = 0;
   bool dollar = false;
@@ -38,6 +40,7 @@ inline std::string Trimmed(const std::string& s) {
 inline std::vector<Reference> References(const std::string& text) {
   std::vector<Reference> out;
   std::vector<std::string> path;
+  std::vector<std::string> libraries;
   std::map<std::string, int> seen;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -51,14 +54,17 @@ inline std::vector<Reference> References(const std::string& text) {
       const std::string rest = Trimmed(t.substr(6));
       const auto blank = rest.find(' ');
       path.push_back(blank == std::string::npos ? rest : Trimmed(rest.substr(blank)));
+      libraries.push_back(rest.substr(0, std::min(blank, rest.find('.'))));
       continue;
     }
     if (t.rfind("BeginProperty ", 0) == 0) {
       path.push_back(Trimmed(t.substr(14)));
+      libraries.push_back(libraries.empty() ? std::string() : libraries.back());
       continue;
     }
     if ((t == "End" || t == "EndProperty") && !path.empty()) {
       path.pop_back();
+      libraries.pop_back();
       continue;
     }
     const auto eq = t.find('=');
@@ -73,6 +79,7 @@ inline std::vector<Reference> References(const std::string& text) {
     r.offset = parsed.offset;
     r.line = line;
     r.property = Trimmed(t.substr(0, eq));
+    r.library = libraries.empty() ? std::string() : libraries.back();
     std::string key;
     for (const auto& p : path) key += p + "/";
     key += Trimmed(t.substr(0, eq));
@@ -103,7 +110,7 @@ inline std::optional<std::filesystem::path> FileBeside(const std::filesystem::pa
 
 // The record's kind by the designer's reading of its line.
 inline vbide::companion::RecordKind KindOf(const Reference& r) {
-  return vbide::companion::KindOf(r.property, {r.file, static_cast<std::size_t>(r.offset), r.dollar});
+  return vbide::companion::KindOf(r.library, r.property, {r.file, static_cast<std::size_t>(r.offset), r.dollar});
 }
 
 // The text (or the bytes of a list, item data or picture record) the reference reads; nothing

@@ -18,18 +18,6 @@ namespace {
 namespace companion = vbide::companion;
 namespace fs = std::filesystem;
 
-std::string KindName(companion::RecordKind kind) {
-  switch (kind) {
-    case companion::RecordKind::LongText: return "$ text";
-    case companion::RecordKind::ShortText: return "text";
-    case companion::RecordKind::List: return "list";
-    case companion::RecordKind::ItemData: return "item data";
-    case companion::RecordKind::Picture: return "picture";
-    case companion::RecordKind::Other: break;
-  }
-  return "control's own";
-}
-
 std::string Hex(std::size_t n) {
   std::ostringstream out;
   out << std::hex << std::uppercase << n;
@@ -42,43 +30,39 @@ bool IsDesigner(const fs::path& file) {
   return ext == ".frm" || ext == ".ctl" || ext == ".pag" || ext == ".dob" || ext == ".dsr";
 }
 
-}  // namespace
+struct Designer {
+  fs::path path;
+  std::vector<qvtest::frx::Reference> references;
+};
 
-void CheckRecords(const fs::path& designer, RecordTally& tally) {
-  ++tally.designers;
-  std::ifstream in(designer, std::ios::binary);
+// Each companion a folder's designers name, once, with every offset any of them names: where
+// each record must end.
+struct Companion {
+  companion::SourceRef bytes;
+  std::set<std::size_t> starts;
+};
+
+Designer Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const std::vector<qvtest::frx::Reference> references = qvtest::frx::References(text);
+  return {path, qvtest::frx::References(text)};
+}
 
-  // Each companion once, with the offsets its lines name: where each record must end.
-  struct File {
-    companion::SourceRef bytes;
-    std::set<std::size_t> starts;
-  };
-  std::map<fs::path, File> files;
-  for (const auto& r : references)
-    if (const auto path = qvtest::frx::FileBeside(designer.parent_path(), r.file)) {
-      File& file = files[*path];
-      file.starts.insert(static_cast<std::size_t>(r.offset));
-      if (!file.bytes) {
-        try {
-          file.bytes = companion::FromFile(*path);
-        } catch (const vb::VbError&) {
-        }
-      }
-    }
-
-  for (const auto& r : references) {
-    const std::string where = vb::ShownPath(designer) + ": " + r.key + " (" + qvtest::frx::Trimmed(r.line) + ")";
-    const auto path = qvtest::frx::FileBeside(designer.parent_path(), r.file);
+void CheckRecords(const Designer& designer, std::map<fs::path, Companion>& files, RecordTally& tally) {
+  ++tally.designers;
+  for (const auto& r : designer.references) {
+    const std::string where =
+        vb::ShownPath(designer.path) + ": " + r.key + " (" + qvtest::frx::Trimmed(r.line) + ")";
+    const auto path = qvtest::frx::FileBeside(designer.path.parent_path(), r.file);
     if (!path || !files[*path].bytes) {
       ++tally.missing;
       continue;
     }
-    const File& file = files[*path];
+    const Companion& file = files[*path];
     const std::size_t size = file.bytes->Size();
     const companion::Reference reference{r.file, static_cast<std::size_t>(r.offset), r.dollar};
     const companion::RecordKind kind = qvtest::frx::KindOf(r);
+    const std::string kindName = companion::KindName(kind);
     if (reference.offset >= size) {
       ++tally.beyond;
       continue;
@@ -89,14 +73,15 @@ void CheckRecords(const fs::path& designer, RecordTally& tally) {
                              (next == file.starts.end() ? " (its end)" : " (the next record)");
     const std::optional<std::size_t> end = companion::RecordEnd(*file.bytes, reference, kind);
     if (!end)
-      tally.faults.push_back(where + ": its " + KindName(kind) + " record judged cut, though " + held);
+      tally.faults.push_back(where + ": its " + kindName + " record judged cut, though " + held);
     else if (*end != std::string::npos && *end != until)
-      tally.faults.push_back(where + ": its " + KindName(kind) + " record read as ending at " + Hex(*end) +
-                             ", though " + held);
+      tally.faults.push_back(where + ": its " + kindName + " record read as ending at " + Hex(*end) + ", though " + held);
     else
-      ++tally.kinds[KindName(kind)];
+      ++tally.kinds[kindName];
   }
 }
+
+}  // namespace
 
 void CheckRecordsUnder(const fs::path& folder, RecordTally& tally) {
   std::vector<fs::path> designers;
@@ -105,7 +90,25 @@ void CheckRecordsUnder(const fs::path& folder, RecordTally& tally) {
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
     if (it->is_regular_file(ec) && IsDesigner(it->path())) designers.push_back(it->path());
   std::sort(designers.begin(), designers.end());
-  for (const fs::path& designer : designers) CheckRecords(designer, tally);
+  // A companion's records end where the next that any designer beside it names begins.
+  std::vector<Designer> read;
+  std::map<fs::path, std::map<fs::path, Companion>> byFolder;
+  for (const fs::path& d : designers) {
+    read.push_back(Read(d));
+    auto& files = byFolder[d.parent_path()];
+    for (const auto& r : read.back().references)
+      if (const auto path = qvtest::frx::FileBeside(d.parent_path(), r.file)) {
+        Companion& file = files[*path];
+        file.starts.insert(static_cast<std::size_t>(r.offset));
+        if (!file.bytes) {
+          try {
+            file.bytes = companion::FromFile(*path);
+          } catch (const vb::VbError&) {
+          }
+        }
+      }
+  }
+  for (const Designer& d : read) CheckRecords(d, byFolder[d.path.parent_path()], tally);
 }
 
 }  // namespace corpus

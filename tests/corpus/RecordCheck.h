@@ -3,7 +3,9 @@
 // the file. VB writes a companion afresh at each save, one record after another, so in a file it
 // wrote each record runs from its offset to the next offset a line names, or to the file's end:
 // a record the reader judges cut, or reads as ending anywhere else, while the file holds bytes
-// there, is a fault of the reader, not of the file.
+// there, is a fault of the reader, not of the file. A companion may be named by more than one
+// designer (a form whose lines point into another form's .frx): the next offset is the next one
+// any designer beside it names.
 #pragma once
 
 #include <filesystem>
@@ -20,9 +22,6 @@ struct RecordTally {
   long designers = 0;
   std::vector<std::string> faults;    // one line each: the designer, the line's key, what is wrong
 };
-
-// Adds what one designer file's lines point at to the tally.
-void CheckRecords(const std::filesystem::path& designer, RecordTally& tally);
 
 // Every designer under the folder, in name order.
 void CheckRecordsUnder(const std::filesystem::path& folder, RecordTally& tally);

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   }
   for (const std::string& fault : tally.faults) std::cout << fault << "\n";
   std::cout << "records: " << tally.designers << " designers;";
-  for (const char* kind : {"$ text", "text", "list", "item data", "picture", "control's own"})
+  for (const char* kind : {"$ text", "text", "list", "item data", "picture", "object blob", "control's text", "control's own"})
     std::cout << " " << tally.kinds[kind] << " " << kind << ",";
   std::cout << " " << tally.beyond << " past their file's end, " << tally.missing << " naming no file beside; "
             << tally.faults.size() << " wrong\n";

@@ -239,5 +239,29 @@ TEST_F(RealRecordsQvide, ACaptionThatWouldRunIntoACutIconIsRefused) {
   EXPECT_EQ(Snapshot(run.Work()), files);
 }
 
+// A combo box whose item data and list are both empty, the list last: Form1.frx is their two
+// counts, four zero bytes, as VB writes them. A caption of two lines set on the label goes after
+// them, and both read as before.
+TEST_F(FrxTextsQvide, ACaptionIsSetPastAnEmptyListAtTheFrxsEnd) {
+  std::string form = kForm1;
+  const std::string notes = "      Text            =   \"Form1.frx\":0130\r\n";
+  form.replace(form.find(notes), notes.size(), "");
+  form.replace(form.find("VB.TextBox txtNotes"), 19, "VB.ComboBox cboKind");
+  const std::string caption = "   Caption         =   $\"Form1.frx\":0000\r\n";
+  form.replace(form.find(caption), caption.size(), "   Caption         =   \"Terms\"\r\n");
+  const std::string items = "      ItemData        =   \"Form1.frx\":0000\r\n      List            =   \"Form1.frx\":0002\r\n";
+  form.insert(form.find("      TabIndex        =   1\r\n"), items);
+  Write(run.Work("Form1.frm"), form);
+  Write(run.Work("Form1.frx"), std::string(4, '\0'));
+  const auto before = Texts(run.Work());
+  ASSERT_EQ(run.Run("designer Form1\n" + SetCaptions("\"Line one\rLine two\"") + "save\n", "Terms.vbp"), 0) << run.Err;
+  EXPECT_THAT(run.Err, ::testing::Not(HasSubstr("Error setting value"))) << run.Err;
+  EXPECT_EQ(ReadAll(run.Work("Form1.frx")).substr(0, 4), std::string(4, '\0'));
+  const auto after = Texts(run.Work());
+  EXPECT_EQ(after.at("Form1.frm:Form1/cboKind/ItemData#0"), before.at("Form1.frm:Form1/cboKind/ItemData#0"));
+  EXPECT_EQ(after.at("Form1.frm:Form1/cboKind/List#0"), before.at("Form1.frm:Form1/cboKind/List#0"));
+  EXPECT_EQ(after.at("Form1.frm:Form1/lblTerms/Caption#0").second, std::optional<std::string>("Line one\rLine two"));
+}
+
 }  // namespace
 }  // namespace qvide::testing

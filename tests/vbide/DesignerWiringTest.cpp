@@ -394,11 +394,13 @@ TEST(ComponentDesigner, AFirstFrxNeverGoesThroughALinkPlantedInItsPlace) {
   EXPECT_NE(copy.Text("Form1.frm").find("      Caption         =   $\"Form1.frx\":0000\r\n"), std::string::npos);
 }
 
-// A .frx of a small record and a gap of 1.5 GB (a sparse file): a new text is saved after the gap
-// while only the record is read, never the whole file, and the gap stays a hole.
+// A .frx of a small record and a gap of 1.5 GB (a sparse file) no line points into: the gap is
+// dead, so the save drops it, the new text going where it began, while only the records are read,
+// never the whole file.
 TEST(ComponentDesigner, ANewTextSavedAfterAHugeGapReadsOnlyTheRecords) {
   TempCopy copy(std::filesystem::path(QV_TEST_FIXTURES) / "kept-captions");
   const std::filesystem::path frx = copy / "Form1.frx";
+  const std::string records = copy.Text("Form1.frx");
   const std::uintmax_t size = std::uintmax_t{3} << 29;
   std::filesystem::resize_file(frx, size);
   VBE vbe;
@@ -408,11 +410,16 @@ TEST(ComponentDesigner, ANewTextSavedAfterAHugeGapReadsOnlyTheRecords) {
   form->Designer()->VBControls().Item("lblTerms")->Properties("Caption").SetValue(PropertyValue(std::string(1500, 'n')));
   vbe.SaveAll(false);
   EXPECT_LT(qvtest::BytesRead() - before, std::uintmax_t{16} << 20);
-  EXPECT_EQ(std::filesystem::file_size(frx), size + 4 + 1500);
-  EXPECT_EQ(vb::ReadFileRange(frx, size, 5), std::string("\xDC\x05\0\0n", 5));
+  EXPECT_EQ(std::filesystem::file_size(frx), records.size() + 4 + 1500);
+  EXPECT_EQ(copy.Text("Form1.frx").substr(0, records.size()), records);
   char offset[16];
-  std::snprintf(offset, sizeof offset, "%llX", static_cast<unsigned long long>(size));
+  std::snprintf(offset, sizeof offset, "%04zX", records.size());
   EXPECT_NE(copy.Text("Form1.frm").find(std::string("$\"Form1.frx\":") + offset), std::string::npos);
+  VBE again;
+  EXPECT_EQ(again.OpenProject(vb::PathText(copy / "Terms.vbp"))
+                ->VBComponents().Item("Form1")->Designer()->VBControls().Item("lblTerms")->Properties("Caption")
+                .Value().AsString(),
+            std::string(1500, 'n'));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "vbrt/Paths.h"
+#include "vbrt/SourceLines.h"
 #include "vbrt/Text.h"
 
 namespace vbide::companion {
@@ -111,11 +112,13 @@ bool TextLength(Cursor& at, Layout layout, std::uint32_t& length) {
 }
 
 // A list longer than any text VB stores is never taken for whole, so that judging one reads a
-// megabyte or two at the most, whatever its items claim.
+// megabyte or two at the most, whatever its items claim. An empty one is its count alone.
 bool ListWhole(Cursor& at) {
   const std::size_t start = at.At();
   std::uint32_t count = 0, longest = 0, length = 0;
-  if (!at.Length(2, count) || !at.Length(2, longest)) return false;
+  if (!at.Length(2, count)) return false;
+  if (count == 0) return true;
+  if (!at.Length(2, longest)) return false;
   for (std::uint32_t i = 0; i < count; ++i)
     if (!at.Length(2, length) || !at.Skip(length) || at.At() - start > kLongestText) return false;
   return true;
@@ -132,6 +135,15 @@ bool PictureWhole(const Source& bytes, Cursor& at) {
   if (bytes.Read(body, 4) != std::string_view("lt\0\0", 4)) return length >= kClassId;
   Cursor inner(bytes, body + 4);
   return length >= 8 && inner.Length(4, picture) && picture <= length - 8;
+}
+
+// The header holds "LB", two bytes, then the length of the data after the header.
+bool BlobWhole(const Source& bytes, Cursor& at) {
+  constexpr std::size_t kHeader = 24;
+  std::uint32_t length = 0;
+  const std::size_t start = at.At();
+  if (bytes.Read(start, 2) != "LB" || !at.Skip(4) || !at.Length(4, length)) return false;
+  return at.Skip(kHeader - 8) && at.Skip(length);
 }
 
 }  // namespace
@@ -181,17 +193,71 @@ SourceRef FromFile(const std::filesystem::path& path) {
 
 SourceRef Appended(SourceRef base, std::string tail) { return std::make_shared<Tail>(std::move(base), std::move(tail)); }
 
-RecordKind KindOf(std::string_view property, const Reference& reference) {
+RecordKind KindOf(std::string_view library, std::string_view property, const Reference& reference) {
   // VB writes a $ record with a 4-byte length only, for a text of any property.
   if (reference.dollar) return RecordKind::LongText;
-  // An ActiveX control's lines name its properties "Object.Name" as well.
+  // An ActiveX control's lines name its properties "Object.Name" as well; an element of an
+  // indexed property ("TabPicture(2)") is of the property's kind.
   if (const std::size_t dot = property.rfind('.'); dot != std::string_view::npos) property.remove_prefix(dot + 1);
+  if (const std::size_t open = property.find('('); open != std::string_view::npos) property = property.substr(0, open);
   if (vb::IEquals(property, "List")) return RecordKind::List;
   if (vb::IEquals(property, "ItemData")) return RecordKind::ItemData;
-  if (vb::IEndsWith(property, "Picture") || vb::IEndsWith(property, "Icon")) return RecordKind::Picture;
+  if (vb::IEndsWith(property, "Picture") || vb::IEndsWith(property, "Icon") || vb::IEquals(property, "ToolboxBitmap") ||
+      vb::IEquals(property, "SpreadDesigner"))
+    return RecordKind::Picture;
+  if (vb::IEquals(property, "OleObjectBlob")) return RecordKind::ObjectBlob;
+  if (vb::IEquals(property, "Text") && !vb::IEquals(library, "VB")) return RecordKind::ControlText;
   for (std::string_view text : {"Text", "Caption", "Tag", "ToolTipText"})
     if (vb::IEquals(property, text)) return RecordKind::ShortText;
   return RecordKind::Other;
+}
+
+const char* KindName(RecordKind kind) {
+  switch (kind) {
+    case RecordKind::LongText: return "$ text";
+    case RecordKind::ShortText: return "text";
+    case RecordKind::List: return "list";
+    case RecordKind::ItemData: return "item data";
+    case RecordKind::Picture: return "picture";
+    case RecordKind::ObjectBlob: return "object blob";
+    case RecordKind::ControlText: return "control's text";
+    case RecordKind::Other: break;
+  }
+  return "control's own";
+}
+
+std::vector<Pointer> PointersOf(std::string_view block) {
+  std::vector<Pointer> out;
+  // The library of each Begin block open; a property block (BeginProperty) sets its control's.
+  std::vector<std::string_view> libraries;
+  std::size_t number = 0;
+  for (const vb::SourceLine& l : vb::SplitSourceLines(block)) {
+    ++number;
+    const std::string_view line = vb::TrimBlanksTabs(l.text);
+    if (vb::IStartsWith(line, "Attribute VB_Name")) break;
+    const std::size_t blank = line.find(' ');
+    const std::string_view word = line.substr(0, blank);
+    if (vb::IEquals(word, "Begin")) {
+      std::string_view type = blank == std::string_view::npos ? std::string_view() : vb::TrimBlanksTabs(line.substr(blank + 1));
+      type = type.substr(0, type.find(' '));
+      libraries.push_back(type.substr(0, type.find('.')));
+      continue;
+    }
+    if (vb::IEquals(word, "BeginProperty")) {
+      libraries.push_back(libraries.empty() ? std::string_view() : libraries.back());
+      continue;
+    }
+    if ((vb::IEquals(line, "End") || vb::IEquals(line, "EndProperty")) && !libraries.empty()) {
+      libraries.pop_back();
+      continue;
+    }
+    const std::size_t eq = line.find('=');
+    Reference reference;
+    if (eq == std::string_view::npos || !ParseReference(vb::TrimBlanksTabs(line.substr(eq + 1)), reference)) continue;
+    out.push_back({number, line, vb::TrimBlanksTabs(line.substr(0, eq)),
+                   libraries.empty() ? std::string_view() : libraries.back(), std::move(reference)});
+  }
+  return out;
 }
 
 std::optional<std::size_t> RecordEnd(const Source& bytes, const Reference& reference, RecordKind kind) {
@@ -204,10 +270,14 @@ std::optional<std::size_t> RecordEnd(const Source& bytes, const Reference& refer
       whole = TextLength(at, kind == RecordKind::LongText ? Layout::Long : Layout::Short, length) && at.Skip(length);
       break;
     case RecordKind::List:
+    case RecordKind::ItemData:
       whole = ListWhole(at);
       break;
-    case RecordKind::ItemData:
-      whole = at.Length(2, length) && at.Skip(std::size_t{4} * length);
+    case RecordKind::ObjectBlob:
+      whole = BlobWhole(bytes, at);
+      break;
+    case RecordKind::ControlText:
+      whole = at.Length(4, length) && at.Skip(length);
       break;
     case RecordKind::Picture:
       whole = PictureWhole(bytes, at);

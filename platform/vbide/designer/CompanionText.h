@@ -8,19 +8,27 @@
 //   Text    = "Form1.frx":0000      a multi-line text box's Text, whatever its length: a 1-byte
 //                                   length, then the text; from 255 characters on the byte 0xFF
 //                                   and a 2-byte length (0xFFFF and a 4-byte one past 65,534).
-// Other lines point at records of other layouts:
-//   List     = "Form1.frx":0000     a 2-byte count of items, a second 2-byte word (the longest
-//                                   item's length, it seems; not read), then each item: a 2-byte
-//                                   length, the text;
-//   ItemData = "Form1.frx":0000     a 2-byte count, then a 4-byte number for each;
+// Other lines point at records of other layouts, as real forms have them:
+//   List     = "Form1.frx":0000     a 2-byte count of items; when there are any, a second 2-byte
+//                                   word (the longest item's length, it seems; not read), then
+//                                   each item: a 2-byte length, the text. An empty list is its
+//                                   count alone, 00 00;
+//   ItemData = "Form1.frx":0000     the same layout, each item its number's decimal digits;
 //   Picture  = "Form1.frx":0000     a 4-byte length of all that follows, then either "lt" and
 //                                   two zero bytes, the picture's own 4-byte length and the
 //                                   picture, or a 16-byte OLE class id and the object's data
-//                                   (Icon, MouseIcon, DownPicture ... alike);
-//   anything else (a control's own data, OleObjectBlob) in a layout the control keeps to itself.
+//                                   (Icon, MouseIcon, DragIcon, ToolboxBitmap, an indexed
+//                                   TabPicture(2) ... alike; and a SpreadDesigner, an object
+//                                   persisted in the same layout);
+//   OleObjectBlob                   a 24-byte header, "LB" first, its 4-byte length at byte 4
+//                                   the length of the data after the header;
+//   Text of an ActiveX control      a 4-byte length, then its bytes (not VB's short text);
+//   anything else (Bindings, TabGuid, a control's own data) in a layout the control keeps to
+//   itself: where it ends nobody can tell but by the record after it.
 // A record that does not lie whole in the file is unreadable: VB reads the form's texts only from
 // the companion beside it, and only the record a line points at. A record of a layout only its
-// control knows lies whole as far as anyone can tell when the file holds any of it.
+// control knows lies whole as far as anyone can tell when the file holds any of it; its end is
+// unknown, so nothing may be added after it unless another record starts after it.
 //
 // VB stores no text near a megabyte in a designer (a multi-line text box holds about 32K), so a
 // text longer than kLongestText is neither read nor written, and a new text never lands that far
@@ -29,10 +37,12 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vbide::companion {
 
@@ -54,8 +64,25 @@ enum class Layout { Long, Short };  // a 4-byte length; a 1-byte one (0xFF and m
 // The layout of the record a line points at, from the line's property and reference. The designer
 // reads a line's text only where this gives a text layout, so that what it reads and what a new
 // text is judged against are one.
-enum class RecordKind { LongText, ShortText, List, ItemData, Picture, Other };
-RecordKind KindOf(std::string_view property, const Reference& reference);
+// `library`: the library of the control whose line it is, as its Begin line names it ("VB" for
+// VB's own controls and designers); `property` as the line names it ("TabPicture(2)").
+enum class RecordKind { LongText, ShortText, List, ItemData, Picture, ObjectBlob, ControlText, Other };
+RecordKind KindOf(std::string_view library, std::string_view property, const Reference& reference);
+// The name a message or a tally gives the kind ("list", "item data" ...).
+const char* KindName(RecordKind kind);
+
+// A line of a designer block that points into a companion: its number (from 1), the line
+// (trimmed), the property and the library of the control it sets, and where it points.
+struct Pointer {
+  std::size_t number = 0;
+  std::string_view line;
+  std::string_view property;
+  std::string_view library;
+  Reference reference;
+  RecordKind Kind() const { return KindOf(library, property, reference); }
+};
+// Every such line of the block, in order (the lines above "Attribute VB_Name").
+std::vector<Pointer> PointersOf(std::string_view block);
 
 constexpr std::size_t kLongestText = std::size_t{1} << 20;
 
@@ -74,16 +101,23 @@ SourceRef FromFile(const std::filesystem::path& path);
 // The source with bytes after its end.
 SourceRef Appended(SourceRef base, std::string tail);
 
-// The text at the offset, as the reference's kind lays it out; false when the record does not
+// The text at the offset, as the reference lays it out ($: a 4-byte length, else a short one); false when the record does not
 // lie whole in the file or is longer than kLongestText. Reads the record's length, then its text,
 // nothing else.
 bool ReadText(const Source& bytes, const Reference& reference, std::string& text, Layout& layout);
 // Where the record of that kind at the reference's offset ends, when the file holds it whole
-// (npos for a record only its control can read); nothing when it does not, or when a picture's
-// own length runs past the record that holds it. Reads its lengths (a list's item by item),
-// never its text or picture.
+// (npos for a record only its control can read, whose end nobody knows); nothing when it does
+// not, or when a picture's own length runs past the record that holds it. Reads its lengths (a
+// list's item by item), never its text or picture.
 std::optional<std::size_t> RecordEnd(const Source& bytes, const Reference& reference, RecordKind kind);
 bool HoldsWhole(const Source& bytes, const Reference& reference, RecordKind kind);
+// A companion written anew (see VBForm::PackCompanion): its bytes, and where each record added
+// since it was read moved to, by the offset it was given.
+struct Packed {
+  std::string bytes;
+  std::map<std::size_t, std::size_t> moved;
+};
+
 // The record VB writes for the text.
 std::string Record(std::string_view text, Layout layout);
 // The most bytes a record's length takes (0xFF, 0xFFFF and a 4-byte length).

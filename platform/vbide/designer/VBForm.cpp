@@ -1,6 +1,7 @@
 #include "vbide/designer/VBForm.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "vbide/designer/CompanionText.h"
@@ -215,7 +216,7 @@ std::string VBForm::ReadKeptText(std::string_view valueText, ControlProperty& pr
   // A line is read as a text only where its record is judged as one: a plain line of a property
   // whose record is no text layout (a form's LinkTopic) points at data of its own, which a new
   // text must not complete into a value nobody set.
-  const companion::RecordKind kind = companion::KindOf(property.name_, reference);
+  const companion::RecordKind kind = companion::KindOf(property.owner_->library_, property.name_, reference);
   if (kind != companion::RecordKind::LongText && kind != companion::RecordKind::ShortText) return {};
   property.keptPlain_ = !reference.dollar;
   property.keptRead_ = true;
@@ -233,27 +234,30 @@ void VBForm::BeginAdding(const companion::SourceRef& file, const std::string& pr
   std::size_t start = size;
   bool named = false;
   std::vector<BrokenRecord> broken;
-  std::size_t number = 0;
-  for (const vb::SourceLine& l : vb::SplitSourceLines(original_)) {
-    ++number;
-    const std::string_view line = l.text;
-    const std::size_t eq = line.find('=');
-    companion::Reference reference;
-    if (eq == std::string_view::npos || !companion::ParseReference(syntax::Trim(line.substr(eq + 1)), reference) ||
-        !vb::IEquals(reference.file, companion_.fileName))
-      continue;
+  std::vector<companion::Pointer> pointers = companion::PointersOf(original_);
+  std::erase_if(pointers, [&](const companion::Pointer& p) { return !vb::IEquals(p.reference.file, companion_.fileName); });
+  std::set<std::size_t> starts;
+  for (const companion::Pointer& p : pointers) starts.insert(p.reference.offset);
+  for (const companion::Pointer& p : pointers) {
     named = true;
-    const companion::RecordKind kind = companion::KindOf(syntax::Trim(line.substr(0, eq)), reference);
-    if (file && companion::HoldsWhole(*file, reference, kind)) continue;
+    const companion::RecordKind kind = p.Kind();
+    const std::optional<std::size_t> end = file ? companion::RecordEnd(*file, p.reference, kind) : std::nullopt;
+    // A record whose end only its control knows may run to the file's end: a text added there
+    // could be read as part of it, unless another record starts after it.
+    if (end == std::string::npos && starts.upper_bound(p.reference.offset) == starts.end())
+      vb::Raise(vb::vbErrInvalidPropertyValue, "VBControl." + property,
+                "Invalid property value: " + companion_.fileName + " ends with the record " +
+                    companion::ReferenceText(p.reference) + " points at, in a layout only its control reads; a new text after it could change it");
+    if (end) continue;
     // A line pointing far past the file's end (a damaged offset) would have the file padded out
     // to it: refused, as a file VB could not have written.
-    if (reference.offset > size && reference.offset - size > companion::kLongestText)
+    if (p.reference.offset > size && p.reference.offset - size > companion::kLongestText)
       vb::Raise(vb::vbErrInvalidPropertyValue, "VBControl." + property,
-                "Invalid property value: line " + std::to_string(number) + " of the designer (" +
-                    std::string(syntax::Trim(line)) + ") points " + std::to_string(reference.offset - size) +
-                    " bytes past the end of " + companion_.fileName + "; a new text there would have to fill the gap");
-    start = std::max(start, reference.offset + companion::kLongestLength);
-    broken.push_back({std::move(reference), kind});
+                "Invalid property value: line " + std::to_string(p.number) + " of the designer (" + std::string(p.line) +
+                    ") points " + std::to_string(p.reference.offset - size) + " bytes past the end of " +
+                    companion_.fileName + "; a new text there would have to fill the gap");
+    start = std::max(start, p.reference.offset + companion::kLongestLength);
+    broken.push_back({p.reference, kind});
   }
   // A file none of the lines names was never read for the form: the texts go to a new file in
   // its place, as VB writes one, and nothing of what is there is kept or written through.
@@ -315,8 +319,98 @@ std::optional<std::string> VBForm::CompanionAdded() const {
   return companionAdded_;
 }
 
-void VBForm::CompanionSaved() {
+std::optional<companion::Packed> VBForm::PackCompanion(const companion::SourceRef& file) const {
+  if (!file || companionAdded_.empty() || !companionBroken_.empty() || file->Size() != companionBase_) return std::nullopt;
+  const std::size_t base = companionBase_;
+  const companion::SourceRef all = companion::Appended(file, companionAdded_);
+  const auto own = [&](const std::string& block) {
+    std::vector<companion::Pointer> pointers = companion::PointersOf(block);
+    std::erase_if(pointers, [&](const companion::Pointer& p) { return !vb::IEquals(p.reference.file, companion_.fileName); });
+    return pointers;
+  };
+  const std::string now = Text();
+  const std::vector<companion::Pointer> was = own(original_), is = own(now);
+  std::set<std::size_t> starts;
+  for (const auto* pointers : {&was, &is})
+    for (const companion::Pointer& p : *pointers) starts.insert(p.reference.offset);
+  // The records in place (pointed at before or now), and the added ones each block points at.
+  std::map<std::size_t, std::size_t> fixed, added;
+  std::size_t live = 0;
+  for (const auto* pointers : {&was, &is})
+    for (const companion::Pointer& p : *pointers) {
+      const std::size_t at = p.reference.offset;
+      std::optional<std::size_t> end = companion::RecordEnd(*all, p.reference, p.Kind());
+      if (!end) return std::nullopt;
+      if (*end == std::string::npos) {
+        const auto next = starts.upper_bound(at);
+        end = next == starts.end() ? base : std::min(*next, base);
+      }
+      if (at >= base) {
+        if (pointers == &was || *end > base + companionAdded_.size()) return std::nullopt;
+        added[at] = *end;
+      } else {
+        std::size_t& to = fixed[at];
+        to = std::max(to, *end);
+      }
+      if (pointers == &is) live += *end - at;
+    }
+  if (base + companionAdded_.size() - std::min(live, base + companionAdded_.size()) <= live) return std::nullopt;
+  // The room between the records in place, then the end.
+  std::vector<std::pair<std::size_t, std::size_t>> room;
+  std::size_t from = 0;
+  for (const auto& [at, to] : fixed) {
+    if (at > from) room.emplace_back(from, at);
+    from = std::max(from, to);
+  }
+  companion::Packed packed;
+  std::size_t size = from;
+  std::vector<std::pair<std::size_t, std::size_t>> copies;  // from the added bytes, to the new file
+  for (const auto& [at, to] : added) {
+    const std::size_t length = to - at;
+    auto fit = std::find_if(room.begin(), room.end(), [&](const auto& r) { return r.second - r.first >= length; });
+    std::size_t place = size;
+    if (fit != room.end()) {
+      place = fit->first;
+      fit->first += length;
+    } else {
+      size += length;
+    }
+    packed.moved[at] = place;
+    copies.emplace_back(at, place);
+  }
+  // A file whose live records lie further apart than any VB writes grows at its end instead, so
+  // that the save holds no more of it in memory than VB keeps texts in a designer.
+  if (size >= base + companionAdded_.size() || size > kMostKeptText) return std::nullopt;
+  packed.bytes = file->Read(0, std::min(size, base));
+  packed.bytes.resize(size, '\0');
+  for (const auto& [at, place] : copies) {
+    const std::size_t length = added[at] - at;
+    packed.bytes.replace(place, length, companionAdded_, at - base, length);
+  }
+  return packed;
+}
+
+void VBForm::RepointKept(const std::function<void(companion::Reference&)>& change) {
+  std::vector<VBControl*> controls{root_.get()};
+  for (const auto& control : All()) controls.push_back(control.get());
+  for (VBControl* control : controls)
+    for (auto& property : control->properties_.items_) {
+      companion::Reference reference;
+      if (property->kept_.empty() || !companion::ParseReference(property->kept_, reference) ||
+          !vb::IEquals(reference.file, companion_.fileName))
+        continue;
+      change(reference);
+      property->kept_ = companion::ReferenceText(reference);
+    }
+}
+
+void VBForm::CompanionSaved(const std::map<std::size_t, std::size_t>& moved) {
   if (!companionBegun_) return;
+  if (!moved.empty())
+    RepointKept([&](companion::Reference& reference) {
+      if (const auto to = moved.find(reference.offset); reference.offset >= companionBase_ && to != moved.end())
+        reference.offset = to->second;
+    });
   // Read anew from the file as written, when a line asks.
   companionFiles_.erase(vb::UCase(companion_.fileName));
   companionAdded_.clear();
@@ -327,17 +421,7 @@ void VBForm::CompanionSaved() {
 
 void VBForm::SetCompanionName(const std::string& fileName) {
   if (fileName == companion_.fileName) return;
-  std::vector<VBControl*> controls{root_.get()};
-  for (const auto& control : All()) controls.push_back(control.get());
-  for (VBControl* control : controls)
-    for (auto& property : control->properties_.items_) {
-      companion::Reference reference;
-      if (property->kept_.empty() || !companion::ParseReference(property->kept_, reference) ||
-          !vb::IEquals(reference.file, companion_.fileName))
-        continue;
-      reference.file = fileName;
-      property->kept_ = companion::ReferenceText(reference);
-    }
+  RepointKept([&](companion::Reference& reference) { reference.file = fileName; });
   companionFiles_.erase(vb::UCase(fileName));
   companion_.fileName = fileName;
 }

@@ -118,7 +118,18 @@ class VBForm {
   // none was added. CompanionSaved takes them as the file's.
   std::optional<std::string> CompanionAdded() const;
   std::size_t CompanionBase() const { return companionBase_; }
-  void CompanionSaved();
+  // The companion as a save writes it once the dead records in it (texts replaced since) outgrow
+  // the live ones: every record the block as last read or saved points at stays at its offset
+  // with its bytes, so that that block still reads right beside the new file should the save stop
+  // before the block is written; the texts added go into the room dead records leave, and the
+  // file ends where its last live record does. `moved`: each added record's offset as
+  // CompanionAdded placed it, and where it goes. Nothing when appending keeps the file smaller, or
+  // when a line points at a record the file does not hold whole (its extent unknown). `file`: the
+  // companion as read (CompanionBase() bytes).
+  std::optional<companion::Packed> PackCompanion(const companion::SourceRef& file) const;
+  // After the companion was written: what was added is the file's, at the offsets `moved` gives
+  // (the lines pointing there name them from now on).
+  void CompanionSaved(const std::map<std::size_t, std::size_t>& moved = {});
   // The companion a first save writes under another name than the one the designer began with
   // (the component renamed, or its name taken on disk): the texts added name that file.
   void SetCompanionName(const std::string& fileName);
@@ -180,6 +191,8 @@ class VBForm {
   std::string ReadKeptText(std::string_view valueText, ControlProperty& property);
   // Where a changed text goes: "" for its line, else the reference to a record added for it.
   std::string KeepText(const ControlProperty& property, const std::string& text);
+  // Each changed text's reference into the companion, as `change` makes it.
+  void RepointKept(const std::function<void(companion::Reference&)>& change);
 
   DesignerKind kind_;
   std::string original_;   // the bytes read, or written at the last save

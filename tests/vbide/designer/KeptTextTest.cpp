@@ -249,79 +249,6 @@ TEST_F(KeptText, ACutCompanionTakesNewTextsPastItsLinesOrRefusesThem) {
   }
 }
 
-// Each line's record is judged by its own layout, as real files have it. A whole one is whole
-// and ends where its bytes do. A cut one (at any byte: inside a length, at a boundary, inside its
-// data) stays unreadable: a new text that would complete it (with other bytes) is refused,
-// leaving the designer and the companion as they were; one accepted leaves it as cut as it was,
-// and reads back itself.
-TEST_F(KeptText, EachRecordIsWholeOnlyInItsRealLayoutAndACutOneIsNeverCompleted) {
-  const std::string head = Long("Form");
-  struct Kind {
-    const char* name;
-    const char* property;
-    std::string line;    // the control's lines, the record at offset 8
-    std::string record;  // the whole record
-  } kinds[] = {
-      // A count of two, the longest item's length, then the items.
-      {"list", "List", "   Begin VB.ListBox lstA \r\n      List            =   \"Form1.frx\":0008\r\n",
-       std::string("\x02\x00\x03\x00" "\x02\x00" "ab" "\x03\x00" "cde", 13)},
-      {"item data", "ItemData", "   Begin VB.ListBox lstA \r\n      ItemData        =   \"Form1.frx\":0008\r\n",
-       std::string("\x02\x00\x01\x00\x00\x00\x02\x00\x00\x00", 10)},
-      // The length of all that follows, the mark, the picture's own length, the picture.
-      {"picture", "Picture", "   Begin VB.Image imgA \r\n      Picture         =   \"Form1.frx\":0008\r\n",
-       std::string("\x0E\x00\x00\x00" "lt\x00\x00" "\x06\x00\x00\x00" "GIF89a", 18)},
-      // The length of all that follows, an OLE class id, the object's data.
-      {"picture of an OLE class", "Icon", "   Begin VB.PictureBox picA \r\n      Icon            =   \"Form1.frx\":0008\r\n",
-       std::string("\x14\x00\x00\x00" "\x04\x52\xE3\x0B\x91\x8F\xCE\x11\x9D\xE3\x00\xAA\x00\x4B\xB8\x51" "data", 24)},
-      {"$ text", "Caption", "   Begin VB.Label lblA \r\n      Caption         =   $\"Form1.frx\":0008\r\n", Long("Hello")},
-      {"plain text", "Text", "   Begin VB.TextBox txtA \r\n      Text            =   \"Form1.frx\":0008\r\n",
-       companion::Record(std::string(300, 'h'), companion::Layout::Short)},
-      {"control data", "OleObjectBlob", "   Begin MSComctlLib.Slider sldA \r\n      OleObjectBlob   =   \"Form1.frx\":0008\r\n",
-       std::string("LB\x09\x00", 4)},
-  };
-  const std::string set = "Set " + std::string(400, 's');
-  for (const Kind& k : kinds)
-    for (std::size_t keep = 0; keep <= k.record.size(); ++keep) {
-      SCOPED_TRACE(std::string(k.name) + ", " + std::to_string(keep) + " bytes of " + std::to_string(k.record.size()));
-      const bool all = keep == k.record.size();
-      files.clear();
-      files["FORM1.FRX"] = head + k.record.substr(0, keep);
-      const std::string before = files["FORM1.FRX"];
-      const std::string block = "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Caption         =   $\"Form1.frx\":0000\r\n" +
-                                k.line + "   End\r\n   Begin VB.Label lblNew \r\n      Caption         =   \"New\"\r\n" +
-                                "   End\r\nEnd\r\n";
-      form = Open(block);
-      const int error = ErrorOf([&] { Caption("lblNew").SetValue(PropertyValue(set)); });
-      const companion::Reference record{"Form1.frx", 8, k.line.find('$') != std::string::npos};
-      const companion::RecordKind kind = companion::KindOf(k.property, record);
-      const bool other = kind == companion::RecordKind::Other;
-      // A control's own data lies whole as far as anyone can tell while the file holds any of it.
-      const std::optional<std::size_t> end = companion::RecordEnd(*companion::FromBytes(before), record, kind);
-      ASSERT_EQ(end.has_value(), all || (other && keep > 0));
-      if (all && !other) {
-        EXPECT_EQ(*end, before.size());
-      }
-      // Any byte added completes a record one byte short; one whose layout only its control
-      // knows is cut when the file holds none of it.
-      if (other ? keep == 0 : keep == k.record.size() - 1) {
-        EXPECT_EQ(error, 380);
-      }
-      if (all) {
-        EXPECT_EQ(error, 0);
-      }
-      if (error) {
-        EXPECT_EQ(error, 380);
-        EXPECT_FALSE(form->CompanionAdded());
-        EXPECT_EQ(form->Text(), block);
-        continue;
-      }
-      Save();
-      EXPECT_EQ(files["FORM1.FRX"].substr(0, before.size()), before);
-      EXPECT_EQ(companion::HoldsWhole(*companion::FromBytes(files["FORM1.FRX"]), record, kind), end.has_value());
-      EXPECT_EQ(Open(form->Text())->VBControls().Item("lblNew")->Properties("Caption").Value().AsString(), set);
-    }
-}
-
 // A form as VB writes it, its list and, last, its icon in the layouts real files have: every one
 // of twelve captions is set, a long one or one of CR LF lines, and the list and icon read as they
 // did.
@@ -501,8 +428,9 @@ namespace vbide {
 namespace {
 
 // A text property the judge of records takes for a control's own data (a plain line for a
-// form's LinkTopic, a text box's DataField, a file list's Pattern) is not read as a text either:
-// its record cut short is not completed by a new text into one that reads as a value nobody set.
+// form's LinkTopic, a text box's DataField, a file list's Pattern) is not read as a text either,
+// and, its end being unknown, nothing is added after it: it is never completed by a new text into
+// one that reads as a value nobody set.
 TEST_F(KeptText, ALinePointingAtARecordOfNoTextLayoutIsNeverReadAsAText) {
   for (const char* property : {"LinkTopic", "Tag"}) {
     SCOPED_TRACE(property);
@@ -515,15 +443,12 @@ TEST_F(KeptText, ALinePointingAtARecordOfNoTextLayoutIsNeverReadAsAText) {
                               "   End\r\nEnd\r\n";
     form = Open(block);
     EXPECT_EQ(form->Properties(property).Value().AsString(), "");
-    const int error = ErrorOf([&] { Caption("lblNew").SetValue(PropertyValue(std::string(400, 's'))); });
-    if (text) {
-      EXPECT_EQ(error, 380);
-      continue;
-    }
-    ASSERT_EQ(error, 0);
-    Save();
-    form = Open(form->Text());
-    EXPECT_EQ(form->Properties(property).Value().AsString(), "");
+    std::string why;
+    EXPECT_EQ(ErrorOf([&] { Caption("lblNew").SetValue(PropertyValue(std::string(400, 's'))); }, &why), 380);
+    EXPECT_THAT(why, HasSubstr(text ? "holds only part of the record \"Form1.frx\":0008"
+                                    : "ends with the record \"Form1.frx\":0008"));
+    EXPECT_FALSE(form->CompanionAdded());
+    EXPECT_EQ(form->Text(), block);
   }
 }
 

@@ -1,0 +1,213 @@
+// A form's .frx over many saves that each replace its long captions: it stays bounded, every
+// record a line points at reads whole, and a save stopped at any step (the .frx written in place
+// and killed half-way, the form file's write failing after the .frx landed, the form file written
+// in place and killed half-way) leaves the two files reading right together, at once or after the
+// next open's recovery.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+
+#include "support/ScopedEnv.h"
+#include "vbide/VBE.h"
+#include "vbide/designer/CompanionText.h"
+#include "vbide/designer/PropertyValue.h"
+#include "vbide/designer/VBForm.h"
+#include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
+#include "vbrt/VbError.h"
+
+namespace vbide {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Little(std::size_t n) {
+  std::string out;
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((n >> (8 * i)) & 0xFF);
+  return out;
+}
+
+constexpr int kLabels = 6;
+constexpr std::size_t kCaption = 1100;
+
+// The form's icon first, then a list, as VB writes them; six labels with captions in their lines.
+std::string Icon() {
+  std::string icon(766, '\0');
+  for (std::size_t i = 0; i < icon.size(); ++i) icon[i] = static_cast<char>(i * 7);
+  return Little(8 + icon.size()) + std::string("lt\0\0", 4) + Little(icon.size()) + icon;
+}
+const std::string kList = std::string("\x02\x00\x03\x00\x02\x00", 6) + "ab" + std::string("\x03\x00", 2) + "cde";
+
+class CompanionSaves : public ::testing::Test {
+ public:
+  void SetUp() override {
+    std::random_device rd;
+    root = fs::temp_directory_path() / ("qv-companionsaves-" + std::to_string(rd()));
+    fs::create_directories(root / "Other");
+    std::string form = "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Caption         =   \"Form1\"\r\n"
+                       "   ClientHeight    =   3000\r\n   ClientWidth     =   4000\r\n"
+                       "   Icon            =   \"Form1.frx\":0000\r\n"
+                       "   Begin VB.ComboBox cboKind \r\n      List            =   \"Form1.frx\":030A\r\n   End\r\n";
+    for (int i = 0; i < kLabels; ++i)
+      form += "   Begin VB.Label lblNote \r\n      Caption         =   \"Note\"\r\n      Index           =   " +
+              std::to_string(i) + "\r\n   End\r\n";
+    form += "End\r\nAttribute VB_Name = \"Form1\"\r\nOption Explicit\r\n";
+    Put("Form1.frm", form);
+    Put("Form1.frx", Icon() + kList);
+    Put("P1.vbp", "Type=Exe\r\nForm=Form1.frm\r\nName=\"P1\"\r\n");
+    // The records of writes cut short go to a user's folder of the test's own.
+    data.emplace("XDG_DATA_HOME", (root.parent_path() / (root.filename().string() + "-data")).string());
+  }
+  void TearDown() override {
+    vb::FailSyncsOf(root / "Form1.frm", 0);
+    fs::remove_all(root);
+    fs::remove_all(root.parent_path() / (root.filename().string() + "-data"));
+    data.reset();
+  }
+  void Put(const std::string& name, const std::string& text) { std::ofstream(root / name, std::ios::binary) << text; }
+
+  // A session that opens the project, sets every label's caption to the text (the letter
+  // repeated), and saves every file.
+  void SetCaptionsAndSave(char letter) {
+    VBE session;
+    session.OpenProject(vb::PathText(root / "P1.vbp"));
+    auto designer = session.VBProjects().Item(1)->VBComponents().Item("Form1")->Designer();
+    for (long i = 2; i <= kLabels + 1; ++i)
+      designer->VBControls().Item(i)->Properties("Caption").SetValue(PropertyValue(std::string(kCaption, letter)));
+    session.SaveAll(false);
+  }
+  // What each line of the form file on disk reads in the .frx on disk: a text, or a record's bytes;
+  // each line that reads otherwise than `expected` says, named.
+  void ExpectRecords(const std::map<std::string, std::string>& expected) {
+    const auto records = Records();
+    EXPECT_EQ(records.size(), expected.size());
+    for (const auto& [key, value] : expected) {
+      const auto it = records.find(key);
+      EXPECT_TRUE(it != records.end() && it->second == value)
+          << key << " reads " << (it == records.end() ? "nothing" : it->second.substr(0, 20) + "... of " + std::to_string(it->second.size()));
+    }
+  }
+  std::map<std::string, std::string> Records() {
+    const std::string form = vb::ReadFileBytes(root / "Form1.frm");
+    const auto frx = companion::FromBytes(vb::ReadFileBytes(root / "Form1.frx"));
+    std::map<std::string, std::string> out;
+    int n = 0;
+    for (const companion::Pointer& p : companion::PointersOf(form)) {
+      const std::string key = std::string(p.property) + "#" + std::to_string(n++);
+      const companion::RecordKind kind = p.Kind();
+      std::string text;
+      companion::Layout layout;
+      if (kind == companion::RecordKind::LongText || kind == companion::RecordKind::ShortText) {
+        out[key] = companion::ReadText(*frx, p.reference, text, layout) ? text : "(unreadable)";
+        continue;
+      }
+      const auto end = companion::RecordEnd(*frx, p.reference, kind);
+      out[key] = end ? frx->Read(p.reference.offset, *end - p.reference.offset) : "(cut)";
+    }
+    return out;
+  }
+  std::map<std::string, std::string> Expected(char letter) {
+    std::map<std::string, std::string> out{{"Icon#0", Icon()}, {"List#1", kList}};
+    for (int i = 0; i < kLabels; ++i) out["Caption#" + std::to_string(i + 2)] = std::string(kCaption, letter);
+    return out;
+  }
+  // A child session that sets the captions and saves, ended by a kill where a write in place of
+  // the file is half-way.
+  void KilledHalfWayThrough(const fs::path& file, char letter) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      vb::OnWriteInPlaceHalfWay([file](const fs::path& written) {
+        if (fs::equivalent(written, file)) ::kill(::getpid(), SIGKILL);
+      });
+      try {
+        SetCaptionsAndSave(letter);
+      } catch (...) {
+      }
+      ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  }
+  // The project opened anew (which finishes what a cut save left), and its texts.
+  void Reopen() {
+    VBE session;
+    session.OpenProject(vb::PathText(root / "P1.vbp"));
+    EXPECT_TRUE(session.VBProjects().Item(1)->LoadErrors().empty());
+  }
+
+  fs::path root;
+  std::optional<qvtest::ScopedEnv> data;
+};
+
+// Each session replaces every caption with one of 1,100 characters: the .frx grows by the new
+// texts while the replaced ones are few, then holds at most the texts of two sessions besides the
+// icon and the list, which keep their bytes; every line reads its record whole.
+TEST_F(CompanionSaves, ManySavesOfLongCaptionsKeepTheFrxBounded) {
+  const std::size_t texts = kLabels * (4 + kCaption);
+  const std::size_t start = Icon().size() + kList.size();
+  for (char letter = 'a'; letter <= 'h'; ++letter) {
+    SCOPED_TRACE(letter);
+    SetCaptionsAndSave(letter);
+    EXPECT_LE(fs::file_size(root / "Form1.frx"), start + 2 * texts);
+    ExpectRecords(Expected(letter));
+    EXPECT_EQ(vb::ReadFileBytes(root / "Form1.frx").substr(0, start), Icon() + kList);
+  }
+}
+
+// The save that drops the dead texts, stopped at each step, leaves the two files reading right
+// together: the old form file beside the new .frx, or the new one once the next open put back
+// what the kill cut.
+TEST_F(CompanionSaves, ASaveThatDropsDeadTextsStoppedAtAnyStepLeavesBothFilesReadingRight) {
+  struct Step {
+    const char* name;
+    std::function<void(CompanionSaves&)> stop;
+    bool landed;  // the new texts are what the form file reads after
+  } steps[] = {
+      {"the .frx written in place, killed half-way",
+       [](CompanionSaves& t) {
+         fs::create_hard_link(t.root / "Form1.frx", t.root / "Other" / "Form1.frx");
+         t.KilledHalfWayThrough(t.root / "Form1.frx", 'z');
+       },
+       false},
+      {"the form file's write failing after the .frx landed",
+       [](CompanionSaves& t) {
+         vb::FailSyncsOf(t.root / "Form1.frm");
+         EXPECT_THROW(t.SetCaptionsAndSave('z'), vb::VbError);
+         vb::FailSyncsOf(t.root / "Form1.frm", 0);
+       },
+       false},
+      {"the form file written in place, killed half-way",
+       [](CompanionSaves& t) {
+         fs::create_hard_link(t.root / "Form1.frm", t.root / "Other" / "Form1.frm");
+         t.KilledHalfWayThrough(t.root / "Form1.frm", 'z');
+       },
+       true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    SetUp();
+    for (char letter = 'a'; letter <= 'c'; ++letter) SetCaptionsAndSave(letter);
+    const auto size = fs::file_size(root / "Form1.frx");
+    step.stop(*this);
+    Reopen();
+    ExpectRecords(Expected(step.landed ? 'z' : 'c'));
+    EXPECT_LE(fs::file_size(root / "Form1.frx"), size);
+    // The next session saves as any other.
+    SetCaptionsAndSave('y');
+    ExpectRecords(Expected('y'));
+    TearDown();
+  }
+}
+
+}  // namespace
+}  // namespace vbide

@@ -566,6 +566,11 @@ constexpr std::array<PlacementFlagRow, 9> kForcedPlacements{{
 }  // namespace
 
 std::span<const DefaultSettingRow> DefaultSettingRows() { return kRows; }
+std::string_view FirstRunValue(std::string_view key) {
+  for (const DefaultSettingRow& row : kRows)
+    if (row.Action == DefaultAction::Set && row.Key == key && row.Suffix.empty()) return row.Value;
+  return {};
+}
 std::span<const PlacementFlagRow> MsgBoxBuilderConversionRows() { return kMsgBoxBuilderConversion; }
 
 std::vector<PlacementFlagRow> FirstRunPlacementFlags(std::string_view step) {

@@ -646,7 +646,7 @@ void Session::Run(const ScriptLine& line) {
          try {
            office::Click(*control);
          } catch (vb::VbError& e) {
-           if (e.Description.find("is hidden") != std::string::npos) e.Description += HiddenRecoderCommand(*bar, captions, *control);
+           if (e.Fact == vb::ErrorFact::Hidden) e.Description += HiddenRecoderCommand(*bar, captions, *control);
            throw;
          }
        }},

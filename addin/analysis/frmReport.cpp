@@ -7,6 +7,7 @@
 
 #include "analysis/frmListMyCallersOptions.h"
 #include "codemodel/CodeReader.h"
+#include "codemodel/ProcedureHeader.h"
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/NumberOptions.h"
@@ -407,15 +408,6 @@ void frmReport::GotoCode() {
   }
 }
 
-namespace {
-
-constexpr std::string_view kCalledFromLabel = "  Called From  :";
-constexpr std::string_view kContinuationLabel = "               : ";
-
-}  // namespace
-
-std::string CalledFromMarker() { return "'" + Options::ReadText("CoCh10", "") + std::string(kCalledFromLabel); }
-
 long CalledFromFieldLine(const vbide::CodeModule& codeModule, const ProcedureLines& target, const std::string& marker) {
   for (long line = target.title; line >= target.start; --line)
     if (codeModule.Line(line).find(marker) != std::string::npos) return line;
@@ -427,8 +419,8 @@ namespace {
 void WriteCalledFromField(vbide::CodeModule& codeModule, const ProcedureLines* target, const std::string& callersText) {
   // In the declarations or a property there is no Sub or Function to update.
   if (!target || target->kind != vbide::vbext_pk_Proc) return;
-  const std::string cc = Options::ReadText("CoCh10", "");
-  const std::string firstMarker = "'" + cc + std::string(kCalledFromLabel);
+  const std::string cc = HeaderCommentCharacter();
+  const std::string firstMarker = CalledFromMarker();
   const long line = CalledFromFieldLine(codeModule, *target, firstMarker);
   if (line == 0) return;
   const std::string continuationMarker = "'" + cc + "       ";
@@ -443,14 +435,14 @@ void WriteCalledFromField(vbide::CodeModule& codeModule, const ProcedureLines* t
   if (vb::Len(callers) > width) {
     if (width <= 19) vb::Raise(vb::vbErrInvalidProcedureCall);
     std::vector<std::string> pieces = SplitLineToArray(callers, width - 19);
-    for (std::size_t i = 1; i < pieces.size(); ++i) pieces[i] = "'" + cc + std::string(kContinuationLabel) + vb::Trim(pieces[i]);
+    for (std::size_t i = 1; i < pieces.size(); ++i) pieces[i] = "'" + cc + std::string(HeaderContinuation) + " " + vb::Trim(pieces[i]);
     callers = vb::Join(pieces, "\r\n");
   }
   std::string indent;
   if (vb::CBool(Options::ReadText("InHe4"))) indent.assign(static_cast<std::size_t>(ReadNumberOption("TaHe5")), '\t');
   // A width wider than a line VB loads still leaves no longer line.
   const std::vector<std::string> lines =
-      HeaderFieldLines(indent + firstMarker + " " + callers, "'" + cc + vb::RTrim(kContinuationLabel));
+      HeaderFieldLines(indent + firstMarker + " " + callers, "'" + cc + std::string(HeaderContinuation));
   // One edit: the old continuation lines never go without the field being written.
   vbide::CodeModule::Edit edit(codeModule);
   if (continuations > 0) codeModule.DeleteLines(line + 1, continuations);

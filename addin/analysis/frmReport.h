@@ -114,11 +114,9 @@ class frmReport : public vb::Form {
   long mlngCallerCount = 0;
 };
 
-// The comment that opens a Called From field, led by the header comment setting: read once for a
-// pass over many procedures.
-std::string CalledFromMarker();
-// The line of the Called From field (opened by `marker`) in the procedure's header, searched from
-// its title up to the start of its range; 0 when its header has none.
+// The line of the Called From field (opened by `marker`: CalledFromMarker, read once for a pass)
+// in the procedure's header, searched from its title up to the start of its range; 0 when its
+// header has none.
 long CalledFromFieldLine(const vbide::CodeModule& codeModule, const ProcedureLines& target, const std::string& marker);
 // Writes the callers text into the Called From field of the header of the procedure at the
 // cursor of the module's code pane; a procedure without such a field is left alone. Failures go

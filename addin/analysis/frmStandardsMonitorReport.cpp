@@ -5,6 +5,7 @@
 
 #include "analysis/frmStandardsMonitor.h"
 #include "analysis/modStandards.h"
+#include "codemodel/ComponentKinds.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "vbide/VBE.h"
 #include "vbide/designer/VBForm.h"
@@ -18,14 +19,6 @@ namespace {
 
 constexpr const char* kCurrentForm = "Current Form";
 constexpr const char* kCurrentProject = "Current Project";
-
-bool IsFormType(vbide::vbext_ComponentType type) {
-  return type == vbide::vbext_ct_VBForm || type == vbide::vbext_ct_VBMDIForm;
-}
-
-bool IsDesignerType(vbide::vbext_ComponentType type) {
-  return IsFormType(type) || type == vbide::vbext_ct_PropPage || type == vbide::vbext_ct_UserControl;
-}
 
 // The designers of the active project's components of the kinds `wanted` takes, in project
 // order, or nothing when none of them holds a control.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "builders/ErrorHandlers.h"
+#include "codemodel/ProcedureHeader.h"
 #include "codemodel/VbLimits.h"
 #include "codemodel/WritePlaces.h"
 #include "codemodel/modVBIDEFunctions.h"
@@ -51,7 +52,7 @@ Layout ReadLayout() {
   const long codeTabs = number("TaCo3");
   const bool indentHeader = flag("InHe4");
   const long headerTabs = number("TaHe5");
-  l.Comment = Options::ReadText("CoCh10");
+  l.Comment = HeaderCommentCharacter();
   const long ruleLength = number("CoNu11");
   if (l.Comment.empty()) vb::Raise(vb::vbErrInvalidProcedureCall);
   l.Code = indentCode ? Run(codeTabs, '\t') : "";
@@ -65,10 +66,10 @@ Layout ReadLayout() {
 std::vector<std::string> HeaderLines(const Layout& l, std::string_view name, std::string_view description) {
   const std::string& h = l.HeaderTabs;
   std::vector<std::string> lines{h + "'" + l.Rule, h + "'" + l.Comment,
-                                 h + "'" + l.Comment + "  Name         : " + std::string(name)};
+                                 h + "'" + l.Comment + std::string(HeaderFields[FieldName].Label) + std::string(name)};
   // A long description goes on on continuation lines rather than pass the length VB loads.
-  for (std::string& line : HeaderFieldLines(h + "'" + l.Comment + "  Description  : " + std::string(description),
-                                            h + "'" + l.Comment + "               :"))
+  for (std::string& line : HeaderFieldLines(h + "'" + l.Comment + std::string(HeaderFields[FieldDescription].Label) + std::string(description),
+                                            h + "'" + l.Comment + std::string(HeaderContinuation)))
     lines.push_back(std::move(line));
   lines.insert(lines.end(), {h + "'" + l.Comment, h + "'" + l.Rule});
   if (l.LineAfterHeader) lines.emplace_back();

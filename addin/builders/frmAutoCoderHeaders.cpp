@@ -6,6 +6,7 @@
 #include "codemodel/CodeReader.h"
 #include "codemodel/Declarations.h"
 #include "codemodel/EditKeepingText.h"
+#include "codemodel/ProcedureHeader.h"
 #include "codemodel/VbLimits.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/NumberOptions.h"
@@ -22,19 +23,8 @@ namespace qv {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-// The start of a Parameters continuation line behind the comment character: 15 blanks and the colon.
-const std::string kContinuation = "               :";
-
-// The fields of a new header in their order, with the keys that switch them on.
-struct HeaderField {
-  const char* key;
-  const char* label;
-};
-constexpr HeaderField kFields[9] = {
-    {"SN25", "  Name         : "},  {"SD26", "  Description  : "}, {"SP27", "  Parameters   : "},
-    {"SR28", "  Returns      : "},  {"SCF29", "  Called From  : "}, {"SA30", "  Author       : "},
-    {"SD31", "  Date         : "},  {"SN32", "  Note         : "}, {"SH33", "  History      : "}};
-constexpr int kCalledFrom = 4, kHistory = 8;
+const std::string kContinuation(HeaderContinuation);
+constexpr int kCalledFrom = FieldCalledFrom, kHistory = FieldHistory;
 
 bool StoredFlag(std::string_view key) { return vb::CBool(Options::ReadText(key)); }
 
@@ -44,13 +34,13 @@ const frmAutoCoder::HeaderSettings& frmAutoCoder::Settings() {
   if (!settings_) {
     HeaderSettings s;
     if (StoredFlag("InHe4")) s.Indent.assign(static_cast<std::size_t>(std::max(0L, ReadNumberOption("TaHe5"))), '\t');
-    s.Comment = Options::ReadText("CoCh10");
+    s.Comment = HeaderCommentCharacter();
     // A rule longer than a line VB loads is cut to that length.
     s.Rule = vb::StringOf(LengthWithinLine(ReadNumberOption("CoNu11"), s.Indent + "'"), s.Comment);
     s.LineAfter = StoredFlag("LAH8");
     s.Spacers = StoredFlag("BLInH6");
     s.DateText = vb::Format(vb::Now(), Options::ReadText("DefDF17"));
-    for (int i = 0; i < 9; ++i) s.Fields[i] = StoredFlag(kFields[i].key);
+    for (int i = 0; i < 9; ++i) s.Fields[i] = StoredFlag(HeaderFields[i].Key);
     settings_ = std::move(s);
   }
   return *settings_;
@@ -192,7 +182,7 @@ bool frmAutoCoder::Create_Header(vbide::CodeModule& cm, std::string_view name, s
       if (!h.Fields[i]) continue;
       // The Parameters field's continuation lines carry no indent; a line cut for its length goes
       // on as they do.
-      for (std::string& physical : HeaderFieldLines(lead + kFields[i].label + values[i], "'" + h.Comment + kContinuation))
+      for (std::string& physical : HeaderFieldLines(lead + std::string(HeaderFields[i].Label) + values[i], "'" + h.Comment + kContinuation))
         block.push_back(std::move(physical));
       if (h.Spacers && i != kHistory) block.push_back(lead + " ");
     }

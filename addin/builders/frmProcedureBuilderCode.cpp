@@ -6,6 +6,7 @@
 
 #include "builders/ErrorHandlers.h"
 #include "builders/frmProcedureBuilder.h"
+#include "codemodel/ProcedureHeader.h"
 #include "codemodel/VbLimits.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/NumberOptions.h"
@@ -99,7 +100,7 @@ void frmProcedureBuilder::Create_Procedure(bool blnFunction, bool& blnPrivate, s
     blnIndent_Header = flag("InHe4");
     lngHeader_Tabs = number("TaHe5");
     blnDisplay_Blank_Lines_In_Header = flag("BLInH6");
-    strComment_Character = Options::ReadText("CoCh10");
+    strComment_Character = HeaderCommentCharacter();
     lngComment_Length = number("CoNu11");
     strDateFormat = Options::ReadText("DefDF17");
     blnDisplay_Name = flag("SN25");
@@ -191,24 +192,25 @@ void frmProcedureBuilder::Create_Procedure(bool blnFunction, bool& blnPrivate, s
       insert(h + "'" + strComment);
       struct Field {
         bool shown;
-        const char* label;
+        HeaderFieldId field;
         std::string value;
       };
       const Field fields[] = {
-          {blnDisplay_Name, "  Name         : ", name},
-          {blnDisplay_Description, "  Description  : ", strDesc},
-          {blnDisplay_Parameters, "  Parameters   : ", strParas},
-          {blnDisplay_Returns, "  Returns      : ", strReturns},
-          {blnDisplay_CalledFrom, "  Called From  : ", ""},
-          {blnDisplay_Author, "  Author       : ", AuthorName},
-          {blnDisplay_Date, "  Date         : ", blnDisplay_Date ? vb::Format(vb::Date(), strDateFormat) : ""},
-          {blnDisplay_Note, "  Note         : ", ""},
-          {blnDisplay_History, "  History      : ", ""},
+          {blnDisplay_Name, FieldName, name},
+          {blnDisplay_Description, FieldDescription, strDesc},
+          {blnDisplay_Parameters, FieldParameters, strParas},
+          {blnDisplay_Returns, FieldReturns, strReturns},
+          {blnDisplay_CalledFrom, FieldCalledFrom, ""},
+          {blnDisplay_Author, FieldAuthor, AuthorName},
+          {blnDisplay_Date, FieldDate, blnDisplay_Date ? vb::Format(vb::Date(), strDateFormat) : ""},
+          {blnDisplay_Note, FieldNote, ""},
+          {blnDisplay_History, FieldHistory, ""},
       };
       for (const Field& field : fields) {
         if (!field.shown) continue;
         // A long value goes on on continuation lines rather than pass the length VB loads.
-        for (const std::string& line : HeaderFieldLines(h + "'" + c + field.label + field.value, h + "'" + c + "               :"))
+        for (const std::string& line : HeaderFieldLines(h + "'" + c + std::string(HeaderFields[field.field].Label) + field.value,
+                                                       h + "'" + c + std::string(HeaderContinuation)))
           insert(line);
         if (blnDisplay_Blank_Lines_In_Header) insert(h + "'" + c + " ");
       }

@@ -58,9 +58,6 @@ BlockKind KindOfBlock(std::string_view lines);
 // procedure without its End" ...; empty for a block of any other kind.
 std::string WhyMixed(std::string_view lines);
 
-// Whether a block holds a statement VB runs, which only a procedure's body takes.
-inline bool HoldsStatementsToRun(std::string_view lines) { return KindOfBlock(lines) == BlockKind::Statements; }
-
 // Where lines of the kind go for a caret on the line; 0 where no place near it takes them (a
 // statement outside every body, a mixed block, an Event, Implements or WithEvents line in a
 // standard module), so that the caller writes nothing and says so. Declarations for a caret below

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "codemodel/CodeReader.h"
+#include "codemodel/ProcedureHeader.h"
 #include "codemodel/modCodeMaintainanceSplitting.h"
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
@@ -20,8 +21,6 @@ namespace qv {
 namespace {
 
 constexpr std::string_view kModule = "modAutoDocumentor";
-// The comment text that follows the apostrophe in every header line the add-in writes.
-constexpr std::string_view kKeyCommentText = "CoCh10";
 constexpr std::string_view kCrLf = "\r\n";
 
 // Every operation here reports on the documentor's route, whoever called it.
@@ -182,9 +181,7 @@ void AddParameterList(colParameters& parameters, std::string_view title) {
 // A word longer than 13 characters has no label (error 5).
 std::string HeaderLabel(std::string_view word) { return std::string(word) + vb::Space(13 - vb::Len(word)) + ":"; }
 
-const std::string kContinuation = vb::Space(15) + ":";  // behind the apostrophe and comment text
-
-std::string CommentText() { return Options::ReadText(kKeyCommentText, ""); }
+const std::string kContinuation(HeaderContinuation);  // behind the apostrophe and comment text
 
 // Walks up from the line above the title over the lines the IDE gives to the procedure (and the
 // one line above them) to the line that holds the label; 0 when there is none.
@@ -239,7 +236,7 @@ std::string ReadHeaderField(std::string_view procedure, HeaderField field, const
       case HeaderField::Author:
       case HeaderField::Date: return vb::Trim(s.substr(s.find(label) + label.size()));
       case HeaderField::Description: {
-        const std::string c = CommentText();
+        const std::string c = HeaderCommentCharacter();
         value = vb::Replace(s, label + " ", "");
         value = DropLeadingDecoration(vb::Replace(value, "'" + c, ""));
         AppendContinuations(module, f, kContinuation, "'" + c + kContinuation + " ", value);
@@ -250,7 +247,7 @@ std::string ReadHeaderField(std::string_view procedure, HeaderField field, const
         value = DropLeadingDecoration(DropLeadingDecoration(vb::Replace(s, label, "")));
         // The first continuation is recognised only as the add-in's default decoration writes it.
         if (f < module.CountOfLines() && Contains(module.Line(f + 1), "'*" + kContinuation)) {
-          const std::string decoration = "'" + CommentText() + kContinuation;
+          const std::string decoration = "'" + HeaderCommentCharacter() + kContinuation;
           value += vb::Trim(module.Line(f + 1));
           value = vb::Replace(value, decoration, "");
           AppendContinuations(module, f + 1, kContinuation, decoration, value);
@@ -262,7 +259,7 @@ std::string ReadHeaderField(std::string_view procedure, HeaderField field, const
         break;
       case HeaderField::History: value = DropLeadingDecoration(DropLeadingDecoration(vb::Replace(s, label, ""))); break;
     }
-    AppendContinuations(module, f, kContinuation, "'" + CommentText() + kContinuation, value);
+    AppendContinuations(module, f, kContinuation, "'" + HeaderCommentCharacter() + kContinuation, value);
     return vb::Trim(value);
   });
 }
@@ -491,7 +488,7 @@ std::string Get_Field_From_Procedure_Header(const vbide::CodeModule& module, lon
           value += vb::Trim(next);
         }
         erl = 5;
-        value = vb::Replace(value, "'" + CommentText() + kContinuation, "");
+        value = vb::Replace(value, "'" + HeaderCommentCharacter() + kContinuation, "");
         erl = 6;
         while (Contains(value, "  ")) value = vb::Replace(value, "  ", " ");
         return value;

@@ -7,6 +7,7 @@
 #include "codemodel/CodeReader.h"
 #include "codemodel/Declarations.h"
 #include "codemodel/EditKeepingText.h"
+#include "codemodel/ProcedureHeader.h"
 #include "codemodel/VbLimits.h"
 #include "codemodel/modCodeMaintainanceSplitting.h"
 #include "codemodel/modGeneralCode.h"
@@ -38,8 +39,6 @@ namespace {
 
 constexpr std::string_view kModule = "modVBIDEFunctions";
 constexpr std::string_view kCrLf = "\r\n";
-// Continuation lines of a header field: 15 blanks and the colon.
-constexpr std::string_view kContinuation = "               :";
 // What every continuation line of a header field holds and no label line does.
 constexpr std::string_view kContinuationMarker = "           : ";
 
@@ -98,7 +97,6 @@ std::string LineOf(const vbide::CodeModule& cm, long line) { return cm.Lines(lin
 bool IsIndentedBlank(std::string_view line) { return StripIndent(line).empty(); }
 bool IsIndentedComment(std::string_view line) { return StripIndent(line).substr(0, 1) == "'"; }
 
-std::string HeaderComment() { return Options::ReadText("CoCh10", "*"); }
 
 std::string HeaderIndent() {
   if (!Options::ReadFlag("InHe4", false)) return {};
@@ -467,34 +465,18 @@ std::vector<std::string> Find_Classes_Collections(vbide::VBE& vbe) {
 
 // ---- procedure header ------------------------------------------------------------------------
 
-namespace {
-
-// The layout's fields in their order: the option that switches each on, whether it is on when
-// the option is missing, and its label behind the comment text.
-struct Field {
-  const char* key;
-  bool defaultOn;
-  const char* label;
-};
-constexpr Field kFields[] = {
-    {"SN25", true, "  Name         : "},  {"SD26", true, "  Description  : "}, {"SP27", true, "  Parameters   : "},
-    {"SR28", true, "  Returns      : "},  {"SCF29", false, "  Called From  : "}, {"SA30", true, "  Author       : "},
-    {"SD31", true, "  Date         : "},  {"SN32", false, "  Note         : "}, {"SH33", false, "  History      : "}};
-
-}  // namespace
-
 void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_view parameters,
                    std::string_view returns, long line, std::string_view description, std::string_view author,
                    std::string_view calledFrom, std::string_view dateText, bool keepAbove) {
   Rethrow("Create_Header", [&] {
-    const std::string c = HeaderComment();
+    const std::string c = HeaderCommentCharacter();
     const long ruleLength = ReadNumberOption("CoNu11", 75);
     const std::string indent = HeaderIndent();
     const bool separators = Options::ReadFlag("BLInH6", false);
     const bool lineAfter = Options::ReadFlag("LAH8", true);
     const std::string dateFormat = Options::ReadText("DefDF17", "dd mmm yyyy");
     bool on[9];
-    for (int i = 0; i < 9; ++i) on[i] = Options::ReadFlag(kFields[i].key, kFields[i].defaultOn);
+    for (int i = 0; i < 9; ++i) on[i] = Options::ReadFlag(HeaderFields[i].Key, HeaderFields[i].DefaultOn);
 
     // A rule longer than a line VB loads is cut to that length.
     const std::string rule =
@@ -518,7 +500,7 @@ void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_vie
     } else {
       descriptionValue = vb::Left(description, width);
       for (long at = width + 1; at <= vb::Len(description); at += width)
-        descriptionValue += std::string(kCrLf) + lead + std::string(kContinuation) + " " + vb::Mid(description, at, width);
+        descriptionValue += std::string(kCrLf) + lead + std::string(HeaderContinuation) + " " + vb::Mid(description, at, width);
     }
 
     const std::string values[9] = {std::string(name), descriptionValue, std::string(parameters),
@@ -526,7 +508,7 @@ void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_vie
     std::vector<std::string> block{indent, indent + "'" + rule};
     for (int i = 0; i < 9; ++i) {
       if (!on[i]) continue;
-      for (std::string& physical : HeaderFieldLines(lead + kFields[i].label + values[i], lead + std::string(kContinuation)))
+      for (std::string& physical : HeaderFieldLines(lead + std::string(HeaderFields[i].Label) + values[i], lead + std::string(HeaderContinuation)))
         block.push_back(std::move(physical));
       if (separators && i != 8) block.push_back(lead + " ");
     }
@@ -552,15 +534,15 @@ namespace {
 // layout's own label words padded to column 16, the colon. A banner of the user's in the same
 // shape ("  Purpose      :") holds no field of the layout.
 bool IsLayoutLabel(std::string_view rest) {
-  for (const Field& f : kFields)
-    if (rest.substr(0, 16) == std::string_view(f.label).substr(0, 16)) return true;
+  for (const HeaderFieldRow& f : HeaderFields)
+    if (rest.substr(0, 16) == f.Label.substr(0, 16)) return true;
   return false;
 }
 
 // The opening rule line of the layout's header nearest above the line (the line itself included),
 // passing over comment and blank lines only; 0 when there is none.
 long OpeningRuleAbove(const vbide::CodeModule& cm, long line) {
-  const std::string c = HeaderComment();
+  const std::string c = HeaderCommentCharacter();
   const std::string rule = "'" + vb::StringOf(16, c);
   const std::string lead = "'" + c;
   for (long k = line; k >= 1 && k < cm.CountOfLines(); --k) {
@@ -578,7 +560,7 @@ long OpeningRuleAbove(const vbide::CodeModule& cm, long line) {
 
 long ClearHeaderPlace(vbide::CodeModule& cm, long line) {
   long n = line;
-  const std::string c = HeaderComment();
+  const std::string c = HeaderCommentCharacter();
   const std::string rule = "'" + vb::StringOf(16, c);
   const std::string lead = "'" + c;
   // A header of the layout: a rule line, comment lines behind the comment text that hold at least
@@ -634,15 +616,15 @@ std::vector<std::string> HeaderFieldLines(std::string_view field, std::string_vi
 void CreatePropertyHeader(vbide::CodeModule& cm, long titleLine, std::string_view propertyName,
                           std::string_view description) {
   GuardWrite(kModule, &cm, "CreatePropertyHeader", [&] {
-    const std::string c = HeaderComment();
+    const std::string c = HeaderCommentCharacter();
     const std::string rule = vb::StringOf(LengthWithinLine(ReadNumberOption("CoNu11", 75), "'"), vb::Left(c, 1));
     // The earlier header goes; a comment of the user's stays above the new one.
     const long n = ClearHeaderPlace(cm, titleLine);
     std::vector<std::string> block{"",
                                    "'" + rule,
                                    "'" + c,
-                                   "'" + c + "  Name         : " + std::string(propertyName),
-                                   "'" + c + "  Description  : " + std::string(description),
+                                   "'" + c + std::string(HeaderFields[FieldName].Label) + std::string(propertyName),
+                                   "'" + c + std::string(HeaderFields[FieldDescription].Label) + std::string(description),
                                    "'" + c + " ",
                                    "'" + rule,
                                    ""};
@@ -663,7 +645,7 @@ std::string Find_Parameter_String(vbide::CodeModule& cm, long titleLine) {
                : std::string();
     text = vb::Replace(vb::Replace(text, "ByVal ", ""), "ByRef ", "");
 
-    const std::string breakText = "\r" + HeaderIndent() + "'" + HeaderComment() + std::string(kContinuation);
+    const std::string breakText = "\r" + HeaderIndent() + "'" + HeaderCommentCharacter() + std::string(HeaderContinuation);
     std::string out;
     int commas = 0;
     bool quoted = false;
@@ -682,11 +664,11 @@ std::string Get_Called_From_List(vbide::CodeModule& cm, long titleLine, std::str
   cm.CodePane()->SetSelection(start, 1, start, 1);
   std::optional<std::string> found = gCallersLookup ? gCallersLookup(cm) : std::optional<std::string>(std::string());
   std::string callers = found ? std::move(*found) : std::string(kept);
-  const std::string c = HeaderComment();
+  const std::string c = HeaderCommentCharacter();
   const long width = vb::CLng(Options::ReadText("etrertretre4fg405ertwrt", "80"));
   if (vb::Len(callers) <= width) return callers;
   std::vector<std::string> pieces = SplitLineToArray(callers, width - 19);
-  const std::string lead = HeaderIndent() + "'" + c + std::string(kContinuation) + " ";
+  const std::string lead = HeaderIndent() + "'" + c + std::string(HeaderContinuation) + " ";
   for (std::size_t i = 1; i < pieces.size(); ++i) pieces[i] = lead + vb::Trim(pieces[i]);
   return vb::Join(pieces, kCrLf);
 }
@@ -723,9 +705,9 @@ long HeaderWithinProcedure(const vbide::CodeModule& cm, long titleLine) {
 // end; 0 when there is none.
 long HeaderRuleLine(const vbide::CodeModule& cm, long titleLine) {
   if (long within = HeaderWithinProcedure(cm, titleLine)) return within;
-  const std::string c = HeaderComment();
+  const std::string c = HeaderCommentCharacter();
   const std::string rule = "'" + vb::StringOf(16, c);
-  const std::string nameLine = "'" + c + "  Name         : ";
+  const std::string nameLine = "'" + c + std::string(HeaderFields[FieldName].Label);
   for (long i = std::min(titleLine + 1, cm.CountOfLines()); i >= 1; --i) {
     // Indented headers count: the indent option writes tabs in front of every line.
     const std::string physical = LineOf(cm, i);
@@ -930,7 +912,7 @@ std::string Get_Field_From_Procedure_Header(vbide::CodeModule& cm, long line, st
       value += piece;
     }
     value = vb::Trim(value);
-    value = vb::Replace(value, "'" + Options::ReadText("CoCh10") + std::string(kContinuation), "");
+    value = vb::Replace(value, "'" + HeaderCommentCharacter() + std::string(HeaderContinuation), "");
     while (vb::InStr(value, "  ") > 0) value = vb::Replace(value, "  ", " ");
     return value;
   });
@@ -939,7 +921,7 @@ std::string Get_Field_From_Procedure_Header(vbide::CodeModule& cm, long line, st
 std::string GetCurrentParameters(vbide::CodeModule& cm, long titleLine) {
   return vb::Guard(kModule, "GetCurrentParameters", std::string(), [&]() -> std::string {
     const std::string name = ProcOfLineName(cm, titleLine);
-    const std::string label = "'" + Options::ReadText("CoCh10", " ") + "  Parameters   :";
+    const std::string label = "'" + HeaderCommentCharacter() + std::string(LabelOf(FieldParameters));
     for (long i = titleLine; i >= 1; --i) {
       const std::string physical = LineOf(cm, i);
       std::string_view text = StripIndent(physical);
@@ -965,7 +947,7 @@ long RemoveHeaderAboveTitle(vbide::CodeModule& cm, long title) {
   // Only the header goes: its rules, fields and the blank line the layout writes under it. A
   // comment of the user's between it and the title stays (a header written new goes above the
   // comment lines that open the procedure's range, and refreshing it must not take them along).
-  const std::string closing = "'" + vb::StringOf(16, HeaderComment());
+  const std::string closing = "'" + vb::StringOf(16, HeaderCommentCharacter());
   long last = rule;
   for (long k = rule + 1; k < title && IsIndentedComment(LineOf(cm, k)); ++k) {
     last = k;
@@ -1019,8 +1001,8 @@ std::string GetParameterComment(std::string_view item) {
 std::string GetIndividualPropertyDescription(vbide::CodeModule& cm, std::string_view fullName,
                                              std::string_view bareName) {
   return vb::Guard(kModule, "GetIndividualPropertyDescription", std::string(), [&]() -> std::string {
-    const std::string c = Options::ReadText("CoCh10");
-    const std::string label = "'" + c + "  Description  :";
+    const std::string c = HeaderCommentCharacter();
+    const std::string label = "'" + c + std::string(LabelOf(FieldDescription));
     long declarations = std::max(1L, cm.CountOfDeclarationLines());
     long startLine = declarations, startColumn = 0, endLine = 0, endColumn = 0;
     if (!cm.Find(fullName, startLine, startColumn, endLine, endColumn, false, false, false)) return "";
@@ -1399,7 +1381,7 @@ bool DoesPropertyUseErrorHandler(vbide::CodeModule& cm, std::string_view propert
 
 std::string GetPropertiesDescription(vbide::CodeModule& cm, std::string_view propertyName, bool documentor) {
   return Report(documentor, "GetPropertiesDescription", std::string(), ModuleData(cm, "strName - " + std::string(propertyName)), [&]() -> std::string {
-    const std::string marker = "'" + Options::ReadText("CoCh10") + "  Description  :";
+    const std::string marker = "'" + HeaderCommentCharacter() + std::string(LabelOf(FieldDescription));
     for (std::string_view kind : {"Get", "Let", "Set"}) {
       long title = FindPropertyProcedure(cm, kind, propertyName);
       if (title == 0) continue;

@@ -212,10 +212,6 @@ vbide::vbext_ProcKind Get_Procedure_Of_Line(vbide::CodeModule& cm, long line);
 void Save_VBComponent(vbide::VBComponent& component);
 bool IsCodePaneOpen(std::string_view caption);
 bool CloseIDEWindow(std::string_view caption);
-template <class T>
-bool IsObjectSet(const T& reference) {
-  return reference != nullptr;
-}
 std::string Get_Component_Type_Name(long componentType);
 
 // Fills the boxes with the class modules of the open projects (the active project's first).

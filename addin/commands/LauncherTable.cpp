@@ -1,6 +1,7 @@
 // The launcher table: what each launcher checks, in which order it touches its window, how it
 // shows it and what it asks. A window's stored position is kept under its tool row's caption.
 #include "commands/Launchers.h"
+#include "core/ToolKeys.h"
 
 namespace qv {
 
@@ -41,7 +42,7 @@ const std::vector<LauncherRow>& Rows() {
       {.ToolKey = "ShWoC90", .Launcher = "Do_WordComplete", .Steps = {{S::SetUp}}, .Show = ShowMode::None},
       {.ToolKey = "SWCtSp91", .Launcher = "Show_WordCompleteSetup", .FormName = "frmWordCompleteSetup",
        .Steps = {{S::Window}}},
-      {.ToolKey = "SCCo128", .Launcher = "Show_ControlCoder", .FormName = "frmControlCoder",
+      {.ToolKey = ControlCoderKey, .Launcher = "Show_ControlCoder", .FormName = "frmControlCoder",
        .Steps = {{S::Selection}, {S::TypeWithControls}, {S::Instance}, {S::Designer}, {S::Controls},
                  {S::ChooseControl}, {S::SetUp}},
        .Errors = LaunchErrors::ReportTypeRefusal},
@@ -93,7 +94,7 @@ const std::vector<LauncherRow>& Rows() {
        .Steps = {{S::Instance}, {S::Position}, {S::Instance}, {S::SetUp}}},
       {.ToolKey = "sdfgsdf450gsdfg", .Launcher = "Show_MsgBoxBuilder",
        .FormName = "frmMsgboxBuilder", .Steps = {{S::Position}, {S::Instance}}},
-      {.ToolKey = "SCoDr133", .Launcher = "Show_ControlDefaulter", .FormName = "frmControlDefaulter",
+      {.ToolKey = ControlDefaulterKey, .Launcher = "Show_ControlDefaulter", .FormName = "frmControlDefaulter",
        .Steps = {{S::Selection}, {S::Instance}, {S::Designer}, {S::Controls}, {S::ChooseControl}, {S::SetUp}}},
       {.ToolKey = "rxgfhlmxgfhegierhgilailsdfg", .Launcher = "Show_TaskTracker", .FormName = "frmTaskTracker",
        .Steps = {{S::Instance}}},

@@ -1,6 +1,7 @@
 // The comment-block commands and the selection-case commands of the code window.
 #include <vector>
 
+#include "codemodel/ProcedureHeader.h"
 #include "codemodel/VbLimits.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
@@ -63,7 +64,7 @@ void WriteBlock(vbide::CodeModule& cm, long line, int middleLines, std::string_v
     while (line > 1 && line <= cm.CountOfLines() + 1 && Is_Continued_Line(cm.Line(line - 1))) --line;
     long indentation = 0;
     if (!BlockIndentation(cm, line, indentation)) return;
-    std::string comment = Options::ReadText("CoCh10", "*");
+    std::string comment = HeaderCommentCharacter();
     if (comment.empty()) vb::Raise(vb::vbErrInvalidProcedureCall);
     const std::string indent(static_cast<std::size_t>(indentation), ' ');
     const std::string rule = indent + "'" + std::string(kRuleLength, comment[0]);

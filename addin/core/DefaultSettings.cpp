@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/ToolIdentity.h"
+#include "core/ToolKeys.h"
 
 namespace qv {
 
@@ -176,7 +177,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "S219omah", "", "3810"},
   {"1.2", Set, "S220QWHt", "", "2925"},
   // Control Defaulter
-  {"1.2", Set, "SCoDr133", "", "True"},
+  {"1.2", Set, ControlDefaulterKey, "", "True"},
   {"1.2", Set, "Co229op", "", "1000"},
   {"1.2", Set, "Co228ft", "", "2000"},
   {"1.2", Set, "Cn230h", "", "1"},
@@ -185,7 +186,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "SAD93", "", "True"},
   {"1.2", VariablePrefixDefaults},
   // Control Coder
-  {"1.2", Set, "SCCo128", "", "True"},
+  {"1.2", Set, ControlCoderKey, "", "True"},
   {"1.2", Set, "CoCoErH130", "", ""},
   {"1.2", Set, "CoCoUHe131", "", "1"},
   {"1.2", Set, "C221op", "", "1000"},
@@ -237,7 +238,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "St259ht", "", "1"},
   {"1.2", Set, "Sn258th", "", "2"},
   // Set Tab Order's form-designer command
-  {"1.2", Set, "SSTO152", "", "True"},
+  {"1.2", Set, SetTabOrderKey, "", "True"},
   // Strings Writer
   {"1.2", Set, "SSW118", "", "True"},
   {"1.2", Set, "Stt209", "", "2000"},
@@ -313,7 +314,7 @@ constexpr DefaultSettingRow kRows[] = {
   // Dirty Project
   {"2.2", Set, "328srgksjerg", "", "True"},
   // Swap Controls' form-designer command
-  {"2.2", Set, "sd324srtgseg", "", "True"},
+  {"2.2", Set, SwapControlsKey, "", "True"},
   // General Options
   {"2.2", Set, OptionRecoderProperCase, "", "False"},
   {"2.2", Set, OptionRecoderAutoWith, "", "False"},
@@ -513,8 +514,8 @@ constexpr DefaultSettingRow kRows[] = {
   // flags an earlier step wrote otherwise
   {"3.1", Set, "rtgertg399rsfgjnbdfg", "nM164", "True"},  // Menu Copier
   {"3.1", Set, "SSF120", "nM164", "False"},  // SQL Formatter
-  {"3.1", Set, "SCoDr133", "nM164", "False"},  // Control Defaulter
-  {"3.1", Set, "SCoDr133", "ol168", "False"},  // Control Defaulter
+  {"3.1", Set, ControlDefaulterKey, "nM164", "False"},
+  {"3.1", Set, ControlDefaulterKey, "ol168", "False"},
   {"3.1", Set, "SCM97", "nM164", "False"},  // Code Maintenance
 
   // Version 3.2
@@ -552,20 +553,25 @@ constexpr std::array<PlacementFlagRow, 9> kMsgBoxBuilderConversion{{
 }};
 
 constexpr std::array<PlacementFlagRow, 9> kForcedPlacements{{
-    {"fd345sfdghjsga", "ol168", "True"},           // Selected Controls
-    {"sd324srtgseg", "ol168", "True"},             // Swap Controls
+    {SelectedControlsKey, "ol168", "True"},
+    {SwapControlsKey, "ol168", "True"},
     {"regierhgilailsdfg", "nM164", "True"},        // Auto Enums
     {"SS66", "nM164", "True"},                     // Search
     {"328srgksjerg", "b165", "True"},              // Dirty Project
     {"dsgsdfg567sdfg", "nM164", "True"},           // Mass Property Updater
     {"xdfgh456dhgfhdhhdfghgfh", "b165", "True"},   // Project Stats
     {"dhmstr456hdfgjdghj", "b165", "True"},        // Module Stats
-    {"SSTO152", "ol168", "True"},                  // Set Tab Order
+    {SetTabOrderKey, "ol168", "True"},
 }};
 
 }  // namespace
 
 std::span<const DefaultSettingRow> DefaultSettingRows() { return kRows; }
+std::string_view FirstRunValue(std::string_view key) {
+  for (const DefaultSettingRow& row : kRows)
+    if (row.Action == DefaultAction::Set && row.Key == key && row.Suffix.empty()) return row.Value;
+  return {};
+}
 std::span<const PlacementFlagRow> MsgBoxBuilderConversionRows() { return kMsgBoxBuilderConversion; }
 
 std::vector<PlacementFlagRow> FirstRunPlacementFlags(std::string_view step) {

@@ -49,6 +49,10 @@ struct PlacementFlagRow {
 // All version steps, steps in ascending order, each step's rows in the order written.
 std::span<const DefaultSettingRow> DefaultSettingRows();
 
+// The value the first connection gives a setting of section "Options" that a row sets by its key
+// alone; empty for any other.
+std::string_view FirstRunValue(std::string_view key);
+
 // Written instead of step 2.3 when a store of that version still names MsgBox Builder the old way.
 std::span<const PlacementFlagRow> MsgBoxBuilderConversionRows();
 

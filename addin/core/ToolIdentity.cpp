@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "core/ToolKeys.h"
+
 namespace qv {
 
 namespace {
@@ -54,8 +56,8 @@ constexpr ToolRow kTools[] = {
     {"Menu Copier", "rtgertg399rsfgjnbdfg", true, "Menu Copier", "Men&u Copier", "Menu Copier", A::Launcher, 21, "", {}, {30, 27, true, false, false, false}, {"2.2", 2, false, false}, {}},
     {"Dirty Project", "328srgksjerg", false, "", "", "", A::None, 0, "", {}, {0, 29, false, false, false, false}, {"2.2", 4, false, false}, {}},
     {"Strings Writer", "SSW118", true, "Strings Writer", "Strings Writer", "Strings Writer", A::Launcher, 22, "", {}, {21, 30, true, false, false, false}, {"1.2", 25, true, false}, {}},
-    {"Control Coder", "SCCo128", true, "Control Coder", "&Control Coder", "Control Coder", A::Launcher, 23, "", {}, {9, 9, true, false, false, false}, {"1.2", 17, true, false}, {}},
-    {"Control Defaulter", "SCoDr133", true, "Control Defaulter", "Control Defaulter", "Control Defaulter", A::Launcher, 24, "", {}, {10, 10, false, false, false, false}, {"1.2", 14, true, false}, {}},
+    {"Control Coder", ControlCoderKey, true, "Control Coder", "&Control Coder", "Control Coder", A::Launcher, 23, "", {}, {9, 9, true, false, false, false}, {"1.2", 17, true, false}, {}},
+    {"Control Defaulter", ControlDefaulterKey, true, "Control Defaulter", "Control Defaulter", "Control Defaulter", A::Launcher, 24, "", {}, {10, 10, false, false, false, false}, {"1.2", 14, true, false}, {}},
     {"Get Latest Versions", "SGLV137", true, "Get Latest Versions", "Get &Latest Versions", "Get Latest Versions", A::Launcher, 25, "", {}, {17, 17, false, false, false, false}, {"1.2", 20, false, false}, {}},
     {"Multi Check in", "SMCkIns145", true, "Multi Check in", "Multi C&heck In", "Multi Check In", A::Launcher, 26, "", {}, {18, 18, false, false, false, false}, {"1.2", 22, false, false}, {}},
     {"MS Sourcesafe Options", "SSOs138", true, "MS Sourcesafe Options", "MS SourceSa&fe Options", "MS SourceSafe Options", A::Launcher, 27, "", {}, {19, 19, false, false, false, false}, {"1.2", 21, false, false}, {}},
@@ -121,12 +123,12 @@ constexpr std::array<ContextPlacementRow, 26> kContextPlacements{{
     {"Proc. Recoder", " in Code Menu", "SCPR75", "o166", {"1.2", 6, true}},
     {"List My Callers", " in Code Menu", "SLMCs147", "o166", {"1.2", 7, true}},
     {"Enhanced Clipboard", " in Code Menu", "reYrgUdfg67JKAEWFdfadef", "o166", {"3.0", 4, false}},
-    {"Control Coder", " in Control Menu", "SCCo128", "ol168", {"1.2", 18, true}},
-    {"Control Defaulter", " in Control Menu", "SCoDr133", "ol168", {"1.2", 15, true}},
-    {"Set Tab Order", " in Control Menu", "SSTO152", "ol168", {"1.2", 24, true}},
+    {"Control Coder", " in Control Menu", ControlCoderKey, "ol168", {"1.2", 18, true}},
+    {"Control Defaulter", " in Control Menu", ControlDefaulterKey, "ol168", {"1.2", 15, true}},
+    {"Set Tab Order", " in Control Menu", SetTabOrderKey, "ol168", {"1.2", 24, true}},
     {"Copy Control Code", " in Control Menu", "SAD93", "ol168", {"2.4", 1, false}},
-    {"Swap Controls", " in Control Menu", "sd324srtgseg", "ol168", {"2.2", 5, false}},
-    {"Selected Controls", " in Control Menu", "fd345sfdghjsga", "ol168", {}},
+    {"Swap Controls", " in Control Menu", SwapControlsKey, "ol168", {"2.2", 5, false}},
+    {"Selected Controls", " in Control Menu", SelectedControlsKey, "ol168", {}},
     {"Close Inactive Windows", " in Window Menu", "SCIW71", "qfjasf", {"3.1", 3, false}},
     {"Module Stats", " in Project Explorer", "dhmstr456hdfgjdghj", "qfjasdrth", {"3.1", 4, false}},
     {"Project Stats", " in Project Explorer", "xdfgh456dhgfhdhhdfghgfh", "qfjasdrth", {"3.1", 5, false}},
@@ -140,10 +142,10 @@ constexpr std::array<ContextPlacementRow, 26> kContextPlacements{{
     {"Open File in Notepad", " in Project Explorer", "ioujyhbgdfdfhg", "qfjasdrth", {"3.1", 13, false}},
     {"Revert to Saved Version", " in Project Explorer", "sdfjbgsdyafghsdfg", "qfjasdrth", {"3.1", 14, false}},
     {"Multi Clipboard", " in Code Menu", "sdfguhsdfhguidfgsdfgsdfg", "o166", {"3.1", 2, false}},
-    {"Align Left", " in Control Menu", "sefghbserbgwuergw456erg", "ol168", {"3.1", 16, false}},
-    {"Align Top", " in Control Menu", "dfghd56456gfhfghdg", "ol168", {"3.1", 17, false}},
-    {"Expand Height", " in Control Menu", "rghgft3457hdjsjsfhjsgh", "ol168", {"3.1", 19, false}},
-    {"Expand Width", " in Control Menu", "gfhdt345hdgfhdghsdgfh", "ol168", {"3.1", 18, false}},
+    {"Align Left", " in Control Menu", AlignLeftKey, "ol168", {"3.1", 16, false}},
+    {"Align Top", " in Control Menu", AlignTopKey, "ol168", {"3.1", 17, false}},
+    {"Expand Height", " in Control Menu", ExpandHeightKey, "ol168", {"3.1", 19, false}},
+    {"Expand Width", " in Control Menu", ExpandWidthKey, "ol168", {"3.1", 18, false}},
 }};
 
 constexpr std::array<NamedPlacementRow, 6> kNamedPlacements{{

@@ -2,6 +2,7 @@
 // Set Tab Order placed at connection, the selection entries the selection hooks ask for, and
 // their removal at disconnection.
 #include "commands/IdeEventHooks.h"
+#include "core/ToolKeys.h"
 #include "core/modSettings.h"
 #include "designer/DesignerCommands.h"
 #include "host/ConnectServices.h"
@@ -34,10 +35,10 @@ struct AlignmentEntry {
 };
 
 const AlignmentEntry kAlignmentEntries[] = {
-    {"Al&ign Left", "Align Left", "sefghbserbgwuergw456erg", QV_SINK(cmdbarControlAlignmentTool_Left)},
-    {"Alig&n Top", "Align Top", "dfghd56456gfhfghdg", QV_SINK(cmdbarControlAlignmentTool_Top)},
-    {"E&xpand Width", "Expand Width", "gfhdt345hdgfhdghsdgfh", QV_SINK(cmdbarControlAlignmentTool_Width)},
-    {"Expand &Height", "Expand Height", "rghgft3457hdjsjsfhjsgh", QV_SINK(cmdbarControlAlignmentTool_Height)},
+    {"Al&ign Left", "Align Left", AlignLeftKey, QV_SINK(cmdbarControlAlignmentTool_Left)},
+    {"Alig&n Top", "Align Top", AlignTopKey, QV_SINK(cmdbarControlAlignmentTool_Top)},
+    {"E&xpand Width", "Expand Width", ExpandWidthKey, QV_SINK(cmdbarControlAlignmentTool_Width)},
+    {"Expand &Height", "Expand Height", ExpandHeightKey, QV_SINK(cmdbarControlAlignmentTool_Height)},
 };
 
 std::string PlacementFlag(std::string_view toolKey) { return std::string(toolKey) + "ol168"; }
@@ -65,7 +66,7 @@ void OnConnection_For_ControlCoder(Connect& connect, vbide::VBE& application, in
   vb::Guard(kModule, "OnConnection_For_ControlCoder", [&] {
     connect.VBInstance = &application;
     BindControlCoderHook(connect, application);
-    if (RequiredFlag("SCCo128"))
+    if (RequiredFlag(ControlCoderKey))
       AddDesignerEntry(connect, QV_SINK(cmdbarControlCoder), "Cont&rol Coder", "Control Coder", beginGroup);
   });
 }
@@ -74,7 +75,7 @@ void OnConnection_For_ControlDefaulter(Connect& connect, vbide::VBE& application
   vb::Guard(kModule, "OnConnection_For_ControlDefaulter", [&] {
     connect.VBInstance = &application;
     BindControlDefaulterHooks(connect, application);
-    if (RequiredFlag("SCoDr133"))
+    if (RequiredFlag(ControlDefaulterKey))
       AddDesignerEntry(connect, QV_SINK(cmdbarPop), "Control De&faulter", "Control Defaulter", beginGroup);
   });
 }
@@ -150,8 +151,8 @@ void InstallDesignerCommands() {
                              "P&aste " + name + " Code", "Paste Control Code", true);
   };
 
-  s.cmdbarControlCoder_Click = [](Connect&, office::CommandBarControl&) { RunLauncherIgnoringErrors("SCCo128"); };
-  s.cmdbarPop_Click = [](Connect&, office::CommandBarControl&) { RunLauncherIgnoringErrors("SCoDr133"); };
+  s.cmdbarControlCoder_Click = [](Connect&, office::CommandBarControl&) { RunLauncherIgnoringErrors(ControlCoderKey); };
+  s.cmdbarPop_Click = [](Connect&, office::CommandBarControl&) { RunLauncherIgnoringErrors(ControlDefaulterKey); };
   s.cmdbarControlAlignmentTool_Left_Click = [](Connect& c, office::CommandBarControl&) {
     AlignSelectedControl(c, "Align Left");
   };

@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "codemodel/ComponentKinds.h"
 #include "commands/Launchers.h"
 #include "core/modGeneral.h"
 #include "core/modGeneralWindows.h"
@@ -27,12 +28,6 @@ constexpr std::string_view kFormProperties =
     "LinkMode,LinkTopic,MaxButton,MDIChild,MinButton,MouseIcon,MousePointer,Moveable,Name,NegotiateMenus,"
     "OLEDropMode,Palette,PaletteMode,Picture,RightToLeft,ScaleHeight,ScaleLeft,ScaleMode,ScaleTop,ScaleWidth,"
     "ShowInTaskbar,StartUpPosition,Tag,Top,Visible,WhatsThisButton,WhatsThisHelp,Width,WindowState";
-
-// The designers "App&ly to Project" visits: forms, MDI forms, property pages and user controls.
-bool IsDesignerType(vbide::vbext_ComponentType type) {
-  return type == vbide::vbext_ct_VBForm || type == vbide::vbext_ct_VBMDIForm || type == vbide::vbext_ct_PropPage ||
-         type == vbide::vbext_ct_UserControl;
-}
 
 void SetFont(vbide::StdFont& font, const std::string& name, const std::string& size, const std::string& style) {
   font.SetName(name);

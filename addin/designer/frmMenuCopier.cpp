@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "codemodel/ComponentKinds.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
 #include "core/modGeneral.h"
@@ -37,10 +38,6 @@ const bool kLauncher = RegisterLauncher<frmMenuCopier>("Show_MenuCopier", [](frm
   if (result == "Select Form") return SetUpResult::Unload;
   return SetUpResult::Show;
 });
-
-bool IsFormType(vbide::vbext_ComponentType type) {
-  return type == vbide::vbext_ct_VBForm || type == vbide::vbext_ct_VBMDIForm;
-}
 
 // The form file's own line end (CR LF for a file without one), by the rule every reader of a
 // module file follows.

@@ -9,6 +9,7 @@
 #include "core/modRegistry.h"
 #include "core/MakerAddresses.h"
 #include "core/ToolIdentity.h"
+#include "core/ToolKeys.h"
 #include "core/ToolOrder.h"
 #include "core/frmAbout.h"
 #include "core/frmVBError.h"
@@ -406,12 +407,12 @@ void Connect::PlaceDesignerCommands(int connectMode) {
   bool beginGroup = Options::ReadFlag("greiwuh43hferwc3dsf", false);
   if (services.AddControlAlignmentToolsToControlsWindowMenu)
     Step([&] { services.AddControlAlignmentToolsToControlsWindowMenu(*this, beginGroup); });
-  if (!ReadsFalse("SCCo128")) {
+  if (!ReadsFalse(ControlCoderKey)) {
     if (services.OnConnection_For_ControlCoder)
       Step([&] { services.OnConnection_For_ControlCoder(*this, *VBInstance, connectMode, beginGroup); });
     beginGroup = false;
   }
-  if (!ReadsFalse("SCoDr133")) {
+  if (!ReadsFalse(ControlDefaulterKey)) {
     if (services.OnConnection_For_ControlDefaulter)
       Step([&] { services.OnConnection_For_ControlDefaulter(*this, *VBInstance, connectMode, beginGroup); });
     beginGroup = false;
@@ -419,7 +420,7 @@ void Connect::PlaceDesignerCommands(int connectMode) {
   // Selection changes of every designer of every project.
   BindSelectedControlsHook();
   mobjSelectedControls.assign(1, nullptr);
-  if (!ReadsFalse("SSTO152ol168") && services.AddSetTabOrderToControlsWindowMenu)
+  if (!ReadsFalse(Key(SetTabOrderKey, SuffixFormDesigner)) && services.AddSetTabOrderToControlsWindowMenu)
     Step([&] { services.AddSetTabOrderToControlsWindowMenu(*this, beginGroup); });
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/ToolIdentity.h"
+#include "core/ToolKeys.h"
 
 namespace qv {
 
@@ -122,9 +123,9 @@ const std::vector<TeardownRow>& TeardownRows() {
       {{"SMCkIns145"}, {}, {"frmMultiCheckIn"}},
       {{"SSOs138"}, {}, {"frmMSSourceSafeOptions"}},
       {{"SGOs153"}, {}, {"frmGeneralOptions"}},
-      {{"SCoDr133"}, {}, {"frmControlDefaulter"}, &Connect::DeleteControlDefaulter},
+      {{ControlDefaulterKey}, {}, {"frmControlDefaulter"}, &Connect::DeleteControlDefaulter},
       {{"wesrg455sdfhgbdaszfg"}, {}, {"frmAutoDocumentor"}},
-      {{"SCCo128"}, {}, {"frmControlCoder"}, &Connect::DeleteControlCoder},
+      {{ControlCoderKey}, {}, {"frmControlCoder"}, &Connect::DeleteControlCoder},
       {{}, {}, {}, &Connect::DeleteDesignerSelectionEntries},
       {{"xdfgh456dhgfhdhhdfghgfh", "dhmstr456hdfgjdghj"}, {QV_SINK(ProjWin_Form_Module_Stats_Handler), QV_SINK(ProjWin_Modules_Module_Stats_Handler), QV_SINK(ProjWin_Project_Stats_Handler)}, {"frmStats"}, &Connect::DeleteProjectStats},
       {{}, {QV_SINK(ProjExp_Forms_OpenFileInNotepad_Handler), QV_SINK(ProjExp_Forms_OpenFileOfFolder_Handler), QV_SINK(ProjExp_Modules_OpenFileInNotepad_Handler), QV_SINK(ProjExp_Modules_OpenFileOfFolder_Handler), QV_SINK(ProjExp_Project_OpenFileInNotepad_Handler), QV_SINK(ProjExp_Project_OpenFileOfFolder_Handler), QV_SINK(ProjExp_Forms_RevertToSavedVersion_Handler), QV_SINK(ProjExp_Modules_RevertToSavedVersion_Handler)}, {}},

@@ -1,20 +1,11 @@
 #include "maintenance/ComponentGuard.h"
 
+#include "codemodel/ComponentKinds.h"
 #include "codemodel/modGeneralCode.h"
 #include "core/modGeneralEnvironment.h"
 #include "vbrt/Strings.h"
 
 namespace qv {
-
-namespace {
-
-// The extension as the IDE's callers take it: the four characters from the last period.
-std::string ExtensionOf(std::string_view fileName) {
-  long dot = vb::InStrRev(fileName, ".");
-  return dot == 0 ? std::string() : vb::Mid(fileName, dot, 4);
-}
-
-}  // namespace
 
 // A component is read-only when any of its files is: testing only the companion file would let a
 // read-only source file pass, testing only the source file a checked-in form's .frx.

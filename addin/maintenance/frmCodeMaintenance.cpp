@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "codemodel/ComponentKinds.h"
 #include "codemodel/modGeneralCode.h"
 #include "commands/Launchers.h"
 #include "core/frmProgress.h"
@@ -26,11 +27,6 @@ constexpr int kHourglass = 11;
 const bool kLauncher = RegisterLauncher<frmCodeMaintenance>(
     "Show_CodeMaintenance", [](frmCodeMaintenance&, Launch&) { return SetUpResult::Show; },
     [](frmCodeMaintenance& w, Launch&) { SafeSetFocus(w.lvwOptions); });
-
-std::string ExtensionOf(std::string_view fileName) {
-  const long dot = vb::InStrRev(fileName, ".");
-  return dot == 0 ? std::string() : vb::Mid(fileName, dot, 4);
-}
 
 bool NeverSaved(const vbide::VBComponent& component) {
   return component.FileCount() < 1 || vb::Trim(component.FileNames(1)).empty();

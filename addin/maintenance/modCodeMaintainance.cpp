@@ -10,6 +10,7 @@
 #include "analysis/modVBIDEFunctionsCallers.h"
 #include "codemodel/CallersPass.h"
 #include "codemodel/CodeReader.h"
+#include "codemodel/ProcedureHeader.h"
 #include "codemodel/VbLimits.h"
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
@@ -98,7 +99,7 @@ void RenewLines(vbide::CodeModule& cm, std::string& current, std::string& next, 
 // read and insert exactly as they would on the module itself.
 bool Format_Comments(vbide::CodeModule& cm, long startLine, long& endLine) {
   return vb::Guard(kModule, "Format_Comments", false, [&] {
-    const std::string character = Options::ReadText("CoCh10");
+    const std::string character = HeaderCommentCharacter();
     const std::string rule = "'" + Repeated(character, kRuleLength);
     const std::string ruleTest = "'" + Repeated(character, 10);
     vb::DoEvents();

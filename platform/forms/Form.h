@@ -355,9 +355,6 @@ class ControlArray {
   std::vector<std::function<void(T&)>> binders_;
 };
 
-// Screen.ActiveForm (the run time's Screen object knows no forms).
-inline Form* ScreenActiveForm() { return Forms().ActiveForm(); }
-
 // SendKeys: the keystrokes go to the control that has the focus in the active form. With no
 // form active they go to the fallback target (the IDE's code window, where one is installed).
 // Bad syntax raises error 5.

@@ -32,10 +32,13 @@ std::shared_ptr<CommandBarEvents> CommandBarEventsFor(const CommandBarControlRef
 
 namespace {
 
-[[noreturn]] void CannotClick(const CommandBarControl& control, const char* why) {
+[[noreturn]] void CannotClick(const CommandBarControl& control, const char* why,
+                              vb::ErrorFact fact = vb::ErrorFact::None) {
   std::string name = StripAccessKey(control.Caption());
   if (name.empty()) name = control.TooltipText();
-  vb::Raise(vb::vbErrInvalidProcedureCall, "CommandBarControl", "The command \"" + name + "\" " + why);
+  vb::VbError error(vb::vbErrInvalidProcedureCall, "CommandBarControl", "The command \"" + name + "\" " + why);
+  error.Fact = fact;
+  throw error;
 }
 
 }  // namespace
@@ -47,7 +50,7 @@ bool Click(CommandBarControl& control) {
   // the top unless that is a context menu, which shows when its window is right-clicked.
   const CommandBarControl* level = &control;
   for (;;) {
-    if (!level->Visible()) CannotClick(control, "is hidden");
+    if (!level->Visible()) CannotClick(control, "is hidden", vb::ErrorFact::Hidden);
     if (!level->Enabled()) CannotClick(control, "is disabled");
     auto bar = level->Parent();
     if (!bar || bar->IsDeleted()) CannotClick(control, "is on no command bar");

@@ -128,8 +128,7 @@ std::optional<std::size_t> FileNameIndex::Find(std::string_view name) const {
 
 std::u32string FoldedName(std::string_view name) {
   std::u32string folded;
-  const bool high = std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-  if (!high || !IsUtf8(name)) {
+  if (!HasHighBytes(name) || !IsUtf8(name)) {
     for (char c : name) Append(folded, AnsiCodePoint(c));
     return folded;
   }

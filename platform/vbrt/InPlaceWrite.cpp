@@ -25,15 +25,22 @@
 namespace vb {
 
 namespace {
-// The end of every refusal the writer makes before a byte of the file changed (WroteNothing).
+// The end of every refusal the writer makes before a byte of the file changed.
 constexpr std::string_view kNothingWritten = ". Nothing was written";
+
+// Raises such a refusal, the fact carried on the error for WroteNothing.
+[[noreturn]] void RefuseUnwritten(VbError error) {
+  error.Description += kNothingWritten;
+  error.Fact = ErrorFact::NothingWritten;
+  throw error;
+}
 
 // The seam of OnWriteInPlaceHalfWay.
 std::mutex halfWayGuard;
 std::function<void(const fs::path&)> halfWay;
 }  // namespace
 
-bool WroteNothing(const VbError& error) { return error.Description.ends_with(kNothingWritten); }
+bool WroteNothing(const VbError& error) { return error.Fact == ErrorFact::NothingWritten; }
 
 void OnWriteInPlaceHalfWay(std::function<void(const fs::path&)> hook) {
   std::lock_guard<std::mutex> lock(halfWayGuard);
@@ -136,10 +143,10 @@ constexpr unsigned long long kRecordHead = 16384;
 // is read or written: error 75 naming the file.
 void RefuseInPlaceBeyondARecord(std::uint64_t old, std::uint64_t text, const fs::path& path) {
   if (old <= kLargestRecord - kRecordHead && text <= kLargestRecord - kRecordHead - old) return;
-  Raise(vbErrPathFileAccess, {},
-        "Path/File access error: " + ShownPath(path) +
-            " has more than one name (hard links) and is too large to be rewritten in place safely: its old and new "
-            "text together pass 1 GiB" + std::string(kNothingWritten));
+  RefuseUnwritten({vbErrPathFileAccess, {},
+                   "Path/File access error: " + ShownPath(path) +
+                       " has more than one name (hard links) and is too large to be rewritten in place safely: its old "
+                       "and new text together pass 1 GiB"});
 }
 
 // The record of a write in place of `text` over `old` into the file `id` names, synced whole;
@@ -276,8 +283,7 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
   // their texts. Held until the file is closed; another session's open leaves it be meanwhile.
   if (!failure && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
     ::close(fd);
-    Raise(vbErrPathFileAccess, {},
-          "Path/File access error: " + ShownPath(path) + " is being saved by another session" + std::string(kNothingWritten));
+    RefuseUnwritten({vbErrPathFileAccess, {}, "Path/File access error: " + ShownPath(path) + " is being saved by another session"});
   }
   const auto names = static_cast<unsigned long long>(st.st_nlink);
   if (!failure) {
@@ -322,9 +328,8 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
     // The module is fine and its disk too: the folder of the records is what failed, and is named.
     VbError error = WriteError(unrecorded, RecordFolder());
     error.Description += ", the folder of the records of saves in place, could not take the record of this save of " +
-                         ShownPath(path) + " (a file with more than one name, hard links, written in place)" +
-                         std::string(kNothingWritten);
-    throw error;
+                         ShownPath(path) + " (a file with more than one name, hard links, written in place)";
+    RefuseUnwritten(std::move(error));
   }
   const std::size_t shared = SharedHead(old, bytes);
   failure = WriteOver(fd, bytes, shared, &st, &path, true);

@@ -218,10 +218,6 @@ class KeptListings {
   int reports_ = -2;                              // the inotify descriptor; -2 before it is asked for
 };
 
-bool HasHighBytes(std::string_view part) {
-  return std::any_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
 // The name a part of VB text that is not on disk is made under. VB text is the code page, and so
 // are the names VB writes into its files; under a UTF-8 locale the host's names are UTF-8, so a
 // new name takes its UTF-8 spelling there, unless it is UTF-8 already (a host name kept as its

@@ -190,6 +190,12 @@ std::string Utf8ToAnsi(std::string_view text) {
   return out;
 }
 
+bool HasHighBytes(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
 bool IsUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     unsigned cp = 0;

@@ -65,6 +65,8 @@ std::string AnsiToUtf8(std::string_view text);
 std::string Utf8ToAnsi(std::string_view text);
 // Whether the text is UTF-8 throughout (ASCII is).
 bool IsUtf8(std::string_view text);
+// Whether any byte of the text is above ASCII (0x80 and up).
+bool HasHighBytes(std::string_view text);
 // UTF-8 text (what the host and its programs hand over) in the code page; nothing when a
 // character is not in the code page or the text is no UTF-8.
 std::optional<std::string> InCodePage(std::string_view utf8);

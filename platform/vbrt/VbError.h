@@ -58,6 +58,14 @@ enum ErrorNumber : ErrNumber {
 // for numbers VB has no text for).
 std::string ErrorDescription(ErrNumber number);
 
+// What a caller decides on beyond the number, carried apart from the message, so that a hint
+// added to the text later changes no decision.
+enum class ErrorFact {
+  None,
+  NothingWritten,  // a write refused before a byte of its file changed (WroteNothing)
+  Hidden,          // a command clicked while it, or a popup above it, is hidden
+};
+
 class VbError : public std::exception {
  public:
   VbError(ErrNumber number, std::string source = {}, std::string description = {});
@@ -65,6 +73,7 @@ class VbError : public std::exception {
   ErrNumber Number;
   std::string Source;
   std::string Description;
+  ErrorFact Fact = ErrorFact::None;
 
   const char* what() const noexcept override { return Description.c_str(); }
 };

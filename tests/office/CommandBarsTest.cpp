@@ -240,19 +240,33 @@ TEST(CommandBarEvents, OnlyWhatShowsCanBeClicked) {
   EXPECT_TRUE(office::Click(*button));
   EXPECT_EQ(log.calls, 2);
 
+  // Whether the command was hidden travels on the error, whatever its caption makes the text say.
+  item->Caption("Show what is hidden");
   struct Case {
     const char* what;
     std::function<void(bool)> set;
+    bool hidden;
   };
   const Case cases[] = {
-      {"item hidden", [&](bool on) { item->Visible(on); }},
-      {"item disabled", [&](bool on) { item->Enabled(on); }},
-      {"popup hidden", [&](bool on) { popup->Visible(on); }},
-      {"popup disabled", [&](bool on) { popup->Enabled(on); }},
+      {"item hidden", [&](bool on) { item->Visible(on); }, true},
+      {"item disabled", [&](bool on) { item->Enabled(on); }, false},
+      {"popup hidden", [&](bool on) { popup->Visible(on); }, true},
+      {"popup disabled", [&](bool on) { popup->Enabled(on); }, false},
   };
   for (const auto& c : cases) {
     c.set(false);
-    EXPECT_EQ(ErrorOf([&] { office::Click(*item); }), 5) << c.what;
+    vb::ErrorFact fact = vb::ErrorFact::None;
+    EXPECT_EQ(ErrorOf([&] {
+                try {
+                  office::Click(*item);
+                } catch (const vb::VbError& e) {
+                  fact = e.Fact;
+                  throw;
+                }
+              }),
+              5)
+        << c.what;
+    EXPECT_EQ(fact == vb::ErrorFact::Hidden, c.hidden) << c.what;
     c.set(true);
   }
   EXPECT_EQ(ErrorOf([&] { office::Click(*popup); }), 5);

@@ -315,16 +315,17 @@ TEST_F(FilesTest, EverySyncAWriteWaitsForCanFailIt) {
     if (row.linked) fs::create_hard_link(file, other);
     const auto stamp = StampOf(file);
     FailSyncsOf(row.folderSync ? folder : file);
-    std::string description;
-    EXPECT_EQ(ErrorOf(
-                  [&] {
-                    std::optional<WriteBatch> batch;
-                    if (row.batch) batch.emplace();
-                    WriteFileAtomic(file, "new");
-                    if (batch) batch->Commit();
-                  },
-                  &description),
-              vbErrDeviceIO);
+    VbError caught(0);
+    try {
+      std::optional<WriteBatch> batch;
+      if (row.batch) batch.emplace();
+      WriteFileAtomic(file, "new");
+      if (batch) batch->Commit();
+    } catch (const VbError& e) {
+      caught = e;
+    }
+    EXPECT_EQ(caught.Number, vbErrDeviceIO);
+    const std::string description = caught.Description;
     FailSyncsOf(folder, 0);
     // Written in place, the data that did not land is the record's: its folder is named.
     EXPECT_EQ(description, row.linked ? "Device I/O error: " + records.string() +
@@ -333,7 +334,12 @@ TEST_F(FilesTest, EverySyncAWriteWaitsForCanFailIt) {
                                             " (a file with more than one name, hard links, written in place). Nothing "
                                             "was written"
                                       : "Device I/O error: " + file.string());
-    EXPECT_EQ(WroteNothing(VbError{vbErrDeviceIO, {}, description}), row.linked);
+    // Told by the error, not by how its text ends: a hint added to the text changes nothing, and
+    // a text that merely ends so is no refusal.
+    EXPECT_EQ(WroteNothing(caught), row.linked);
+    caught.Description += "; see the log";
+    EXPECT_EQ(WroteNothing(caught), row.linked);
+    EXPECT_FALSE(WroteNothing(VbError{vbErrDeviceIO, {}, description}));
     EXPECT_EQ(Get(file), row.folderSync ? "new" : "old");
     // A file written in place is not touched before its new text waits in its record, synced.
     if (row.linked) {

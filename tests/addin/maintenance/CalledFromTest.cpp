@@ -14,6 +14,7 @@
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modSettings.h"
 #include "maintenance/modCodeMaintainance.h"
+#include "registry/Settings.h"
 
 namespace qv::test {
 namespace {
@@ -55,6 +56,20 @@ TEST_F(CalledFromTest, EveryProcedureGetsItsCallersTheLastOneFirst) {
                                                     "End Sub"}));
   EXPECT_EQ(Cursor(*cm), (std::pair<long, long>{1, 1}));
   EXPECT_TRUE(Shown().empty());
+}
+
+// With the comment character missing from the store, the header Procedure Header writes and the
+// one Update 'Called From' looks for agree on the first connection's "*": the field is updated.
+TEST_F(CalledFromTest, AHeaderWrittenWithTheCommentCharacterMissingIsUpdated) {
+  vb::DeleteSetting(gstrAppName, SectionOptions, "CoCh10");
+  auto cm = Module({"Option Explicit", "Public Sub A()", "End Sub", "Public Sub B()", "    A", "End Sub"});
+  Create_Header(*cm, "A", "", "", 2, "", "Me", "", "01 Jan 2026");
+  const std::vector<std::string> written = LinesOf(*cm);
+  const auto field = std::ranges::find_if(written, [](const std::string& line) { return line.starts_with("'*  Called From  :"); });
+  ASSERT_NE(field, written.end());
+  cm->CodePane()->SetSelection(1, 1, 1, 1);
+  EXPECT_TRUE(UpdateCalledFrom_CM(*cm));
+  EXPECT_EQ(LinesOf(*cm)[field - written.begin()], "'*  Called From  : B");
 }
 
 // The callers search, the costly part, runs only for a procedure whose header holds the field:

@@ -24,8 +24,9 @@ ScriptFile::ScriptFile(const std::filesystem::path& target) : target_(target) {
 
 ScriptFile::~ScriptFile() { out_.close(); }
 
-void ScriptFile::WriteLine(std::string_view line) {
+void ScriptFile::WriteLine(std::string_view line, std::string_view end) {
   out_.write(line.data(), static_cast<std::streamsize>(line.size()));
+  out_.write(end.data(), static_cast<std::streamsize>(end.size()));
   out_.write("\r\n", 2);
   if (!out_) vb::Raise(61);  // disk full
 }

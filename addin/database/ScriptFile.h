@@ -20,7 +20,8 @@ class ScriptFile {
   ScriptFile(const ScriptFile&) = delete;
   ScriptFile& operator=(const ScriptFile&) = delete;
 
-  void WriteLine(std::string_view line = {});
+  // The line, then `end` (a statement's ";"), then CR LF.
+  void WriteLine(std::string_view line = {}, std::string_view end = {});
   // Flushes and puts the file in the target's place.
   void Commit();
 

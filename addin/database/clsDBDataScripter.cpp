@@ -1,7 +1,9 @@
 #include "database/clsDBDataScripter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 
 #include "ado/Catalog.h"
 #include "core/modGeneral.h"
@@ -20,6 +22,8 @@ namespace {
 
 constexpr const char* kModule = "clsDBDataScripter";
 constexpr const char* kUserTables = "SELECT Name FROM sysObjects WHERE Type = 'u'";
+constexpr const char* kForeignKeys =
+    "SELECT OBJECT_NAME(parent_object_id) AS Child, OBJECT_NAME(referenced_object_id) AS Parent FROM sys.foreign_keys";
 constexpr int kValidityAttempts = 3;
 constexpr const char* kConnectionTimeoutKey = "aiwera45dieuf";
 constexpr const char* kCommandTimeoutKey = "wae456faediruf";
@@ -117,6 +121,40 @@ void WriteAutoincrement(ado::Connection& connection, const std::string& table,
         ")");
 }
 
+// The tables in an order that clears them: each after every table whose foreign keys refer to it,
+// as the catalog has the keys, and otherwise in the order given. Tables whose keys refer to one
+// another in a ring keep the order given among them (no order clears them while the keys are
+// checked).
+std::vector<std::string> ChildrenFirst(ado::Connection& connection, const std::vector<std::string>& tables) {
+  std::multimap<std::string, std::string> parentsOf;
+  auto keys = connection.Execute(kForeignKeys, -1);
+  for (; !keys->AtEOF(); keys->MoveNext()) {
+    const std::string child = keys->Fields().Item(0L).Value.Text(), parent = keys->Fields().Item(1L).Value.Text();
+    if (child != parent) parentsOf.emplace(child, parent);
+  }
+  // For each table, how many of the others still to clear are its children.
+  std::map<std::string, size_t> children;
+  for (const std::string& table : tables) {
+    const auto [first, last] = parentsOf.equal_range(table);
+    for (auto key = first; key != last; ++key) ++children[key->second];
+  }
+  std::vector<std::string> ordered;
+  std::vector<bool> done(tables.size());
+  while (ordered.size() < tables.size()) {
+    size_t next = tables.size();
+    for (size_t i = 0; i < tables.size() && next == tables.size(); ++i)
+      if (!done[i] && children[tables[i]] == 0) next = i;
+    if (next == tables.size())  // a ring: the first still to clear
+      next = static_cast<size_t>(std::find(done.begin(), done.end(), false) - done.begin());
+    done[next] = true;
+    ordered.push_back(tables[next]);
+    const auto [first, last] = parentsOf.equal_range(tables[next]);
+    for (auto key = first; key != last; ++key)
+      if (children[key->second] > 0) --children[key->second];
+  }
+  return ordered;
+}
+
 // The columns an INSERT names, in the table's order, by the names the catalog gives: a driver may
 // label a column otherwise (the SQLite driver by the text after the last "." of its name). A
 // computed column is left out, since no source takes a value for it. A table whose columns the
@@ -187,9 +225,11 @@ std::string clsDBDataScripter::ScriptValue(const ado::Field& field, std::string_
   // goes as it is stored, quoted. A number keeps the digits the source gave (1.500 stays 1.500).
   if (value.GetKind() == ado::Value::KindNumber) return value.Digits();
   const std::string text = value.Text();
-  // A NUL ends a quoted text for the tools that read a script, so SQLite's text holding one is
-  // spelt from its bytes; PostgreSQL's text holds none.
-  if (text.find('\0') != std::string::npos) {
+  // A NUL ends a quoted text for the tools that read a script, and the sqlite3 shell reads a CR
+  // before a line's end as part of the line break, so SQLite's text holding either is spelt from
+  // its bytes; PostgreSQL's text holds no NUL, and psql keeps a CR.
+  if (text.find('\0') != std::string::npos ||
+      (dialect == ado::catalog::Dialect::SQLite && text.find('\r') != std::string::npos)) {
     if (dialect != ado::catalog::Dialect::SQLite)
       vb::Raise(vb::vbErrInvalidProcedureCall, "", "holds a NUL character, which the script cannot carry");
     return "CAST(" + BinaryLiteral(text, dialect) + " AS TEXT)";
@@ -287,20 +327,27 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
   OpenDataSource(connection, strName, strUser, strPassword, kConnectionTimeoutKey, kCommandTimeoutKey);
   const std::string dbms = connection.Dbms();
   const ado::catalog::Dialect dialect = ado::catalog::DialectOf(dbms);
-  // The script's text is UTF-8, as the connection reads it; a client loading it into a database
-  // whose own client encoding is another would otherwise take each byte for a character.
-  if (dialect == ado::catalog::Dialect::PostgreSQL) script.WriteLine("SET client_encoding = 'UTF8'");
+  // Each statement ends as the source's own client (psql, the sqlite3 shell) reads one from a file.
+  const std::string_view end = dialect == ado::catalog::Dialect::SqlServer ? "" : ";";
+  const auto write = [&script, end](std::string_view line) { script.WriteLine(line, end); };
+  // The script's text is in the encoding the connection reads (UTF-8, or a SQL_ASCII database's
+  // bytes as they are); a client loading it into a database whose own client encoding is another
+  // would otherwise take each byte for a character, or convert bytes that have no encoding.
+  if (dialect == ado::catalog::Dialect::PostgreSQL) {
+    auto encoding = connection.Execute("SELECT current_setting('client_encoding')");
+    write("SET client_encoding = " + ado::QuoteLiteral(encoding->Fields().Item(0L).Value.Text()));
+  }
+  std::vector<std::string> cleared;
   if (blnClearDown) {
     auto rs = connection.Execute(kUserTables, -1);
-    for (; !rs->AtEOF(); rs->MoveNext())
-      script.WriteLine("DELETE FROM " + RowsOf(ScriptTableName(rs->Fields().Item("Name").Value.Text(), dialect), dialect));
+    for (; !rs->AtEOF(); rs->MoveNext()) cleared.push_back(rs->Fields().Item("Name").Value.Text());
   } else {
     // Tables are inserted in the order given, which is the order that loads (a parent before its
     // children), and cleared in the reverse one, which is the order that clears.
-    for (auto table = strScriptTables.rbegin(); table != strScriptTables.rend(); ++table)
-      script.WriteLine("DELETE FROM " + RowsOf(ScriptTableName(*table, dialect), dialect));
+    cleared.assign(strScriptTables.rbegin(), strScriptTables.rend());
   }
-  const auto write = [&script](std::string_view line) { script.WriteLine(line); };
+  for (const std::string& table : ChildrenFirst(connection, cleared))
+    write("DELETE FROM " + RowsOf(ScriptTableName(table, dialect), dialect));
   for (const std::string& table : strScriptTables) {
     script.WriteLine();
     const std::vector<InsertColumn> columns = InsertColumns(connection, table);

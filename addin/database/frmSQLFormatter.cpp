@@ -1,5 +1,7 @@
 #include "database/frmSQLFormatter.h"
 
+#include <cctype>
+
 #include "commands/Launchers.h"
 #include "core/modGeneral.h"
 #include "core/modGeneralWindows.h"
@@ -61,6 +63,54 @@ std::string RtfBody(const std::string& text) {
     body += c;
   }
   return body;
+}
+
+// For each character of a rich-text document as RtfBody builds it, whether the text it shows is
+// quoted or commented. Quotes are read on that text, not on the document, where each backslash
+// stands doubled and would end an E'..\'..' early: an escaped "\\", "\{" or "\}" is one
+// character, "\par" a line break, any other control word and the group braces none. A character
+// of the document that shows none takes the flag of the last one before it that does.
+std::vector<bool> QuotedInDocument(const std::string& document, bool code) {
+  constexpr size_t kNone = std::string::npos;
+  std::string text;
+  std::vector<size_t> shows(document.size(), kNone);  // the character of `text` each one shows
+  const auto isAlpha = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+  const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  for (size_t i = 0; i < document.size();) {
+    const char c = document[i];
+    const char next = i + 1 < document.size() ? document[i + 1] : 0;
+    if (c == '\\' && (next == '\\' || next == '{' || next == '}')) {
+      shows[i] = shows[i + 1] = text.size();
+      text += next;
+      i += 2;
+    } else if (c == '\\' && isAlpha(next)) {
+      size_t end = i + 1;
+      while (end < document.size() && isAlpha(document[end])) ++end;
+      const bool paragraph = document.compare(i + 1, end - i - 1, "par") == 0;
+      if (end < document.size() && document[end] == '-') ++end;
+      while (end < document.size() && isDigit(document[end])) ++end;
+      if (end < document.size() && document[end] == ' ') ++end;
+      if (paragraph) {
+        for (size_t k = i; k < end; ++k) shows[k] = text.size();
+        text += '\n';
+      }
+      i = end;
+    } else {
+      if (c != '\\' && c != '{' && c != '}' && c != '\r' && c != '\n') {
+        shows[i] = text.size();
+        text += c;
+      }
+      i += c == '\\' && next ? 2 : 1;
+    }
+  }
+  const std::vector<bool> quotedText = code ? SqlQuotedCharsInCode(text) : SqlQuotedChars(text);
+  std::vector<bool> quoted(document.size());
+  bool last = false;
+  for (size_t i = 0; i < document.size(); ++i) {
+    if (shows[i] != kNone) last = quotedText[shows[i]];
+    quoted[i] = last;
+  }
+  return quoted;
 }
 
 // Every line break as CR LF: an LF alone ends a line as well.
@@ -270,7 +320,7 @@ std::string frmSQLFormatter::RTF_ProcessSQLKeyWords(std::string document, bool c
     const std::string name = Options::ReadText("SFVN123", "");
     // Quoted SQL and comments are shown as typed: no search key holds a quote or comment mark, and
     // the header and the paragraph marks of the document none either.
-    const std::vector<bool> quoted = code ? SqlQuotedCharsInCode(document) : SqlQuotedChars(document);
+    const std::vector<bool> quoted = QuotedInDocument(document, code);
     return EditUnquoted(document, quoted, [&](std::string part) {
       for (const auto& keyword : keywords_)
         part = ReplaceSqlWords(part, keyword.SearchKey, "{\\cf2 " + keyword.Written[choice] + " }");

@@ -157,7 +157,9 @@ class Connection {
   // The connection string is "DSN=" and the data source's name, nothing else; the user and the
   // password go to the driver as separate arguments, never into a connection string. Text comes
   // and goes as UTF-8 whatever the database's encoding and the process's locale (a PostgreSQL
-  // connection's client encoding is set to it).
+  // connection's client encoding is set to it), but for a PostgreSQL SQL_ASCII database, whose
+  // bytes come as they are. A PostgreSQL connection writes values as a server of default settings
+  // does, whatever the database's or the role's own.
   void Open(std::string_view connectionString, std::string_view user, std::string_view password,
             long options = -1);
   std::unique_ptr<Recordset> Execute(std::string_view sql, long options = -1);

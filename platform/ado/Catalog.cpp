@@ -222,6 +222,9 @@ std::optional<Request> Recognise(std::string_view sql) {
   if (upper ==
       "SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_TYPE = 'BASE TABLE' ORDER BY TABLE_NAME")
     return Request{Statement::BaseTables, "", {"TABLE_NAME"}};
+  if (upper ==
+      "SELECT OBJECT_NAME(PARENT_OBJECT_ID) AS CHILD, OBJECT_NAME(REFERENCED_OBJECT_ID) AS PARENT FROM SYS.FOREIGN_KEYS")
+    return Request{Statement::ForeignKeys, "", {"Child", "Parent"}};
   for (const ColumnStatement& statement : kColumnStatements) {
     if (upper.rfind(statement.Head, 0) != 0) continue;
     // The literal is read from the SQL as sent: a run of blanks in a table's name is the name's own.
@@ -251,6 +254,11 @@ std::string NativeQuery(const Request& request, Dialect dialect) {
         // A generated column (hidden 2 or 3) takes no value; SQLite has no identity that refuses one.
         return "SELECT name, CASE WHEN hidden <> 0 THEN 1 ELSE 0 END, 0 FROM pragma_table_xinfo(" +
                QuoteLiteral(table.Table) + ") ORDER BY cid";
+      case Statement::ForeignKeys:
+        // A key names the table it refers to in any case: the table's own name is given.
+        return "SELECT m.name, NULL, p.name, NULL FROM sqlite_master m JOIN pragma_foreign_key_list(m.name) f "
+               "JOIN sqlite_master p ON p.type = 'table' AND p.name = f.\"table\" COLLATE NOCASE "
+               "WHERE m.type = 'table'";
     }
   }
   // Tables of every user schema, each with its schema unless it is the one a bare name finds.
@@ -287,6 +295,15 @@ std::string NativeQuery(const Request& request, Dialect dialect) {
              "CASE WHEN is_identity = 'YES' THEN 1 ELSE 0 END FROM information_schema.columns WHERE table_name = " +
              QuoteLiteral(table.Table) + " AND table_schema = " +
              (table.Schema.empty() ? "current_schema()" : QuoteLiteral(table.Schema)) + " ORDER BY ordinal_position";
+    case Statement::ForeignKeys: {
+      const auto schemaOf = [](const char* alias) {
+        return std::string("CASE WHEN ") + alias + ".nspname = current_schema() THEN NULL ELSE " + alias + ".nspname END";
+      };
+      return "SELECT c.relname, " + schemaOf("cn") + ", p.relname, " + schemaOf("pn") +
+             " FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid "
+             "JOIN pg_namespace cn ON cn.oid = c.relnamespace JOIN pg_class p ON p.oid = k.confrelid "
+             "JOIN pg_namespace pn ON pn.oid = p.relnamespace WHERE k.contype = 'f'";
+    }
   }
   return {};
 }

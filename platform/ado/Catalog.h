@@ -24,6 +24,10 @@ enum class Statement {
   // SELECT * gives, in its order, with whether its value is computed (an INSERT cannot name it) and
   // whether it is an identity (an INSERT names it only by the source's leave).
   InsertColumns,
+  // SELECT OBJECT_NAME(parent_object_id) AS Child, OBJECT_NAME(referenced_object_id) AS Parent FROM sys.foreign_keys:
+  // one row a foreign key, the table holding it and the table it refers to, each as the table
+  // lists name it.
+  ForeignKeys,
 };
 struct Request {
   Statement Kind;

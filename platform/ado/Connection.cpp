@@ -516,7 +516,16 @@ bool AnswerCatalog(Recordset::Impl& rs, Connection::Impl& connection, std::strin
   if (!request) return false;
   rs.Run(connection, catalog::NativeQuery(*request, dialect), commandTimeout);
   rs.ReadAll();
-  if (request->Kind != catalog::Statement::Columns && rs.fields.fields_.size() == 2) {
+  if (request->Kind == catalog::Statement::ForeignKeys) {
+    // Each key as the two tables' names and schemas.
+    for (auto& row : rs.rows) {
+      const auto listed = [&](size_t at) {
+        return Value::MakeText(ListedTableName({row[at + 1].IsNull() ? "" : row[at + 1].Text(), row[at].Text()}));
+      };
+      row = {listed(0), listed(2)};
+    }
+    rs.fields.fields_.resize(2);
+  } else if (request->Kind != catalog::Statement::Columns && rs.fields.fields_.size() == 2) {
     // A table list comes as each table's name and its schema (Null for the default one).
     for (auto& row : rs.rows) {
       row[0] = Value::MakeText(ListedTableName({row[1].IsNull() ? "" : row[1].Text(), row[0].Text()}));
@@ -632,9 +641,26 @@ void Connection::Open(std::string_view connectionString, std::string_view user, 
   if (dialect == catalog::Dialect::PostgreSQL) {
     // psqlODBC sets the client encoding from the process's locale, or to the database's own
     // where the locale names none (SQL_ASCII under LC_ALL=C): the same text would come as
-    // Latin-1 or UTF-8 depending on where the tool runs.
-    Recordset::Impl set;
-    set.Run(*impl_, "SET client_encoding = 'UTF8'", CommandTimeout);
+    // Latin-1 or UTF-8 depending on where the tool runs. A SQL_ASCII database holds bytes of no
+    // encoding it knows (Latin-1 or GBK, mostly), which no conversion can read: they come as they
+    // are.
+    auto encoding = Execute("SELECT current_setting('server_encoding')");
+    const bool bytes = !encoding->AtEOF() && encoding->Fields().Item(0L).Value.Text() == "SQL_ASCII";
+    encoding.reset();
+    // The settings of the database or the role that change how a value is written as text are
+    // put back to the server's defaults, so that every value comes in the form a server of any
+    // settings reads back as the same value: an interval of mixed signs as "-1 days +02:03:04"
+    // (sql_standard writes "-1 2:03:04", which a default server reads as all negative), dates as
+    // ISO (SQL and German write day and month in an order and a zone as a name the reader may
+    // not share), an instant with its offset from UTC, doubles and reals to the last digit,
+    // bytes in hex, and a backslash in the tools' own literals as an ordinary character.
+    for (const char* setting : {bytes ? "SET client_encoding = 'SQL_ASCII'" : "SET client_encoding = 'UTF8'",
+                                "SET IntervalStyle = 'postgres'", "SET DateStyle = 'ISO, MDY'", "SET TimeZone = 'UTC'",
+                                "SET extra_float_digits = 3", "SET bytea_output = 'hex'",
+                                "SET standard_conforming_strings = on"}) {
+      Recordset::Impl set;
+      set.Run(*impl_, setting, CommandTimeout);
+    }
     // psqlODBC's own connection attribute, as UseDeclareFetch=1 in the source: rows come through
     // a cursor, a batch at a time.
     constexpr SQLINTEGER kPsqlUseDeclareFetch = 65539;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -58,9 +59,9 @@ class DBDataScripterTest : public WindowTest {
 
 TEST_F(DBDataScripterTest, ScriptsTheExampleRowByteForByte) {
   EXPECT_EQ(Script({"Customer"}, false),
-            "DELETE FROM Customer\r\n\r\n"
+            "DELETE FROM Customer;\r\n\r\n"
             "INSERT INTO Customer(ID, Name, Active, Created, Note) VALUES (12, 'O''Hara', 1, '2004-03-01 13:45:07', "
-            "null)\r\n");
+            "null);\r\n");
 }
 
 TEST_F(DBDataScripterTest, ListsScriptableTablesAndClearsDownEveryTable) {
@@ -69,9 +70,9 @@ TEST_F(DBDataScripterTest, ListsScriptableTablesAndClearsDownEveryTable) {
   EXPECT_EQ(clsDBDataScripter().Get_DB_Tables("Shop", "", ""),
             (std::vector<std::string>{"Customer", "Orders", "", ""}));
   EXPECT_EQ(Script({"Orders"}, true),
-            "DELETE FROM Customer\r\nDELETE FROM Pictures\r\nDELETE FROM Orders\r\n\r\n");
+            "DELETE FROM Customer;\r\nDELETE FROM Pictures;\r\nDELETE FROM Orders;\r\n\r\n");
   // Script-tables mode follows the list, twice where named twice.
-  EXPECT_EQ(Script({"Orders", "Orders"}, false), "DELETE FROM Orders\r\nDELETE FROM Orders\r\n\r\n\r\n");
+  EXPECT_EQ(Script({"Orders", "Orders"}, false), "DELETE FROM Orders;\r\nDELETE FROM Orders;\r\n\r\n\r\n");
 }
 
 TEST_F(DBDataScripterTest, ValuesByTypeAndNamesThatAreNotPlain) {
@@ -84,11 +85,11 @@ TEST_F(DBDataScripterTest, ValuesByTypeAndNamesThatAreNotPlain) {
   });
   // Names are quoted as SQLite reads them back: in double quotes, since it reads no "]" inside brackets.
   EXPECT_EQ(Script({"Order Details", "a\"]; DROP TABLE Customer; --"}, false),
-            "DELETE FROM \"a\"\"]; DROP TABLE Customer; --\"\r\n"
-            "DELETE FROM \"Order Details\"\r\n\r\n"
+            "DELETE FROM \"a\"\"]; DROP TABLE Customer; --\";\r\n"
+            "DELETE FROM \"Order Details\";\r\n\r\n"
             "INSERT INTO \"Order Details\"(\"Select\", Flag, Stamp, Memo, Price, Cost) VALUES "
-            "(null, null, null, 'x''); DROP TABLE Customer; --', 1.5, 12.5)\r\n\r\n"
-            "INSERT INTO \"a\"\"]; DROP TABLE Customer; --\"(ID) VALUES (1)\r\n");
+            "(null, null, null, 'x''); DROP TABLE Customer; --', 1.5, 12.5);\r\n\r\n"
+            "INSERT INTO \"a\"\"]; DROP TABLE Customer; --\"(ID) VALUES (1);\r\n");
   // The names were sent as identifiers, never run as SQL.
   EXPECT_EQ(clsDBDataScripter().Get_DB_Tables("Shop", "", "").size(), 4u);
 }
@@ -142,12 +143,12 @@ TEST_F(DBDataScripterTest, AScriptLoadsBackAsTheSameRows) {
   const auto file = dir_ / "round.sql";
   clsDBDataScripter().ScriptDB(file.string(), "", "", "Round", {"B"}, false);
   EXPECT_EQ(Slurp(file),
-            "DELETE FROM B\r\n\r\n"
+            "DELETE FROM B;\r\n\r\n"
             "INSERT INTO B(ID, Flag, Stamp, Price, Cost, Name) VALUES ('5); DELETE FROM B; --', 2, "
-            "'2004-03-01 13:45:07.250', 'cheap', 'n/a', 'O''Hara [x]')\r\n"
+            "'2004-03-01 13:45:07.250', 'cheap', 'n/a', 'O''Hara [x]');\r\n"
             "INSERT INTO B(ID, Flag, Stamp, Price, Cost, Name) VALUES (7, null, '2004-03-01 13:45:07', 1.5, 12.5, "
-            "'Café \"Müller\"')\r\n"
-            "INSERT INTO B(ID, Flag, Stamp, Price, Cost, Name) VALUES (-3, 0, null, '1e3x', null, null)\r\n");
+            "'Café \"Müller\"');\r\n"
+            "INSERT INTO B(ID, Flag, Stamp, Price, Cost, Name) VALUES (-3, 0, null, '1e3x', null, null);\r\n");
 
   sqlite3* source = nullptr;
   sqlite3* copy = nullptr;
@@ -210,9 +211,9 @@ TEST_F(DBDataScripterTest, NamesLoadBackAsSQLiteReadsThem) {
   clsDBDataScripter().ScriptDB(file.string(), "", "", "Names", {"Q\"uote]T", "[[x]]]"}, false);
   const std::string script = Slurp(file);
   EXPECT_EQ(script,
-            "DELETE FROM \"[x]\"\r\nDELETE FROM \"Q\"\"uote]T\"\r\n\r\n"
-            "INSERT INTO \"Q\"\"uote]T\"(\"a]b\", \"[c\", \"d\"\"e\") VALUES (1, 2, 3)\r\n\r\n"
-            "INSERT INTO \"[x]\"(\"Order\") VALUES (4)\r\n");
+            "DELETE FROM \"[x]\";\r\nDELETE FROM \"Q\"\"uote]T\";\r\n\r\n"
+            "INSERT INTO \"Q\"\"uote]T\"(\"a]b\", \"[c\", \"d\"\"e\") VALUES (1, 2, 3);\r\n\r\n"
+            "INSERT INTO \"[x]\"(\"Order\") VALUES (4);\r\n");
   sqlite3* copy = nullptr;
   ASSERT_EQ(sqlite3_open((dir_ / "names-copy.db").c_str(), &copy), SQLITE_OK);
   for (const std::string& statement : schema)
@@ -244,9 +245,9 @@ TEST_F(DBDataScripterTest, KeywordNamesLoadBackIntoSQLite) {
   const auto file = dir_ / "words.sql";
   clsDBDataScripter().ScriptDB(file.string(), "", "", "Words", names, false);
   const std::string script = Slurp(file);
-  EXPECT_EQ(script.substr(0, script.find("\r\n")), "DELETE FROM \"autoincrement\"");
-  EXPECT_NE(script.find("\r\nDELETE FROM \"notnull\"\r\nDELETE FROM lower_ok\r\nDELETE FROM UPPER\r\n"
-                        "DELETE FROM MixedCase\r\nDELETE FROM Only\r\n"),
+  EXPECT_EQ(script.substr(0, script.find("\r\n")), "DELETE FROM \"autoincrement\";");
+  EXPECT_NE(script.find("\r\nDELETE FROM \"notnull\";\r\nDELETE FROM lower_ok;\r\nDELETE FROM UPPER;\r\n"
+                        "DELETE FROM MixedCase;\r\nDELETE FROM Only;\r\n"),
             std::string::npos)
       << script;
   EXPECT_NE(script.find("INSERT INTO \"using\"(\"limit\", \"offset\", \"using\", \"isnull\", Only, MixedCase, UPPER, "
@@ -311,17 +312,17 @@ TEST_F(DBDataScripterTest, EveryShapeOfColumnLoadsBackIntoSQLite) {
   clsDBDataScripter().ScriptDB(file.string(), "", "", "Shapes", {"S"}, false);
   const std::string head =
       "INSERT INTO S(ID, \"x.b\", b, \"trail.\", \"[a].[b]\", " + wide + ", Flag, v) VALUES (";
-  EXPECT_EQ(Slurp(file), "DELETE FROM S\r\n\r\n" +
-                             head + "1, 'X', 'B', 'T', 'AB', 600, 1, 5)\r\n" +
-                             head + "2, 'Y', null, null, null, null, 0, 2.5)\r\n" +
-                             head + "3, null, null, null, null, null, null, 2.0)\r\n" +
-                             head + "4, null, null, null, null, null, null, '5')\r\n" +
-                             head + "5, null, null, null, null, null, null, X'00FF41')\r\n" +
-                             head + "6, null, null, null, null, null, null, 9007199254740993)\r\n" +
-                             head + "7, null, null, null, null, null, null, 1e+300)\r\n" +
-                             head + "8, null, null, null, null, null, null, null)\r\n"
-                             "DELETE FROM sqlite_sequence WHERE name = 'S'\r\n"
-                             "INSERT INTO sqlite_sequence(name, seq) VALUES ('S', 8)\r\n");
+  EXPECT_EQ(Slurp(file), "DELETE FROM S;\r\n\r\n" +
+                             head + "1, 'X', 'B', 'T', 'AB', 600, 1, 5);\r\n" +
+                             head + "2, 'Y', null, null, null, null, 0, 2.5);\r\n" +
+                             head + "3, null, null, null, null, null, null, 2.0);\r\n" +
+                             head + "4, null, null, null, null, null, null, '5');\r\n" +
+                             head + "5, null, null, null, null, null, null, X'00FF41');\r\n" +
+                             head + "6, null, null, null, null, null, null, 9007199254740993);\r\n" +
+                             head + "7, null, null, null, null, null, null, 1e+300);\r\n" +
+                             head + "8, null, null, null, null, null, null, null);\r\n"
+                             "DELETE FROM sqlite_sequence WHERE name = 'S';\r\n"
+                             "INSERT INTO sqlite_sequence(name, seq) VALUES ('S', 8);\r\n");
 
   sqlite3* source = nullptr;
   sqlite3* copy = nullptr;
@@ -387,16 +388,16 @@ TEST_F(DBDataScripterTest, DatesAndDoublesLoadBackAsTheSameValues) {
   clsDBDataScripter().ScriptDB(file.string(), "", "", "Dates", {"D"}, false);
   const std::string head = "INSERT INTO D(ID, Day, At, Stamp, Price, Ratio) VALUES (";
   EXPECT_EQ(Slurp(file),
-            "DELETE FROM D\r\n\r\n" + head +
-                "1, '0050-01-01', '23:59:59.999999', '1850-06-15 12:30:00', 0.30000000000000004, 3.4028235e+38)\r\n" +
-                head + "2, '0099-12-31', '24:00:00', '1899-12-28 06:00', 9007199254740992.0, 2.2250738585072014e-308)\r\n" +
-                head + "3, '2004-02-30', '25:61:61', '2004-03-01T13:45:07', 1e+300, -0.1)\r\n" +
-                head + "4, '2004-13-45', '13:45:07', 'not a date', 100000.0, 1.5)\r\n" +
-                head + "5, '2004-03-01', '00:00:00', '9999-12-31 23:59:59', 0.1, null)\r\n" +
-                head + "6, '0100-01-01', null, '1899-12-29 18:00:00.5', -2.5e-07, 'n/a')\r\n" +
-                head + "7, '2004-03-01 13:45:07', '2004-03-01 10:00:00', '1899-12-30 00:00:00', 0.0, 1.0)\r\n" +
-                head + "8, '0100-01-01', '12:00:00', '0100-01-01 12:00:00', 9e999, -9e999)\r\n" +
-                head + "9, '0100-01-01 23:59:59', null, '0100-01-01 00:00:01', 'Inf', '-Infinity')\r\n");
+            "DELETE FROM D;\r\n\r\n" + head +
+                "1, '0050-01-01', '23:59:59.999999', '1850-06-15 12:30:00', 0.30000000000000004, 3.4028235e+38);\r\n" +
+                head + "2, '0099-12-31', '24:00:00', '1899-12-28 06:00', 9007199254740992.0, 2.2250738585072014e-308);\r\n" +
+                head + "3, '2004-02-30', '25:61:61', '2004-03-01T13:45:07', 1e+300, -0.1);\r\n" +
+                head + "4, '2004-13-45', '13:45:07', 'not a date', 100000.0, 1.5);\r\n" +
+                head + "5, '2004-03-01', '00:00:00', '9999-12-31 23:59:59', 0.1, null);\r\n" +
+                head + "6, '0100-01-01', null, '1899-12-29 18:00:00.5', -2.5e-07, 'n/a');\r\n" +
+                head + "7, '2004-03-01 13:45:07', '2004-03-01 10:00:00', '1899-12-30 00:00:00', 0.0, 1.0);\r\n" +
+                head + "8, '0100-01-01', '12:00:00', '0100-01-01 12:00:00', 9e999, -9e999);\r\n" +
+                head + "9, '0100-01-01 23:59:59', null, '0100-01-01 00:00:01', 'Inf', '-Infinity');\r\n");
 
   sqlite3* source = nullptr;
   sqlite3* copy = nullptr;
@@ -616,8 +617,8 @@ TEST_F(DBDataScripterTest, NulTextAndTheAutoincrementCounterLoadBack) {
   const std::string script = Slurp(file);
   EXPECT_NE(script.find("VALUES (1, CAST(X'61006200630A' AS TEXT), CAST(X'00' AS TEXT))"), std::string::npos)
       << script;
-  EXPECT_NE(script.find("DELETE FROM sqlite_sequence WHERE name = 'N'\r\n"
-                        "INSERT INTO sqlite_sequence(name, seq) VALUES ('N', 4)\r\n"),
+  EXPECT_NE(script.find("DELETE FROM sqlite_sequence WHERE name = 'N';\r\n"
+                        "INSERT INTO sqlite_sequence(name, seq) VALUES ('N', 4);\r\n"),
             std::string::npos)
       << script;
   const std::vector<std::string> queries = {"SELECT ID, hex(T), typeof(T), hex(U), typeof(U) FROM N ORDER BY ID",
@@ -632,31 +633,81 @@ TEST_F(DBDataScripterTest, NulTextAndTheAutoincrementCounterLoadBack) {
   sqlite3_close(copy);
 }
 
-// Tables given parent first, the order that loads: the script clears the child first, so it runs
-// again on the copy it filled and leaves the same rows.
-TEST_F(DBDataScripterTest, AParentAndChildScriptRunsAgainOnItsFilledCopy) {
+// Loads a script into a database with the sqlite3 shell exactly as README shows, stopping at the
+// first failing statement (foreign keys checked when asked); the shell's status.
+int SqliteShell(const std::filesystem::path& database, const std::filesystem::path& script, bool foreignKeys = false) {
+  const std::string command = std::string("sqlite3 -bail ") + (foreignKeys ? "-cmd 'PRAGMA foreign_keys = ON' " : "") +
+                              "'" + database.string() + "' < '" + script.string() + "' >/dev/null";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(status, 0) << command;
+  return status;
+}
+
+// Text holding CR LF (as a VB TextBox memo does), a lone CR, a CR at the end and an LF alone: the
+// script, loaded by the sqlite3 shell as written, gives back every byte.
+TEST_F(DBDataScripterTest, LineBreaksLoadBackThroughTheSqliteShell) {
+  const std::vector<std::string> schema = {"CREATE TABLE M(ID int, T text, U)"};
+  const auto database = sources->AddSqlite("Memo");
+  std::vector<std::string> setup = schema;
+  for (const char* row : {"(1, 'a' || char(13, 10) || 'b', char(13, 10))", "(2, 'a' || char(13) || 'b', 'x')",
+                          "(3, 'ab' || char(13), 'line' || char(13, 10))", "(4, 'a' || char(10) || 'b', NULL)"})
+    setup.push_back("INSERT INTO M VALUES " + std::string(row));
+  qvtest::OdbcSources::Run("Memo", setup);
+  const auto file = dir_ / "memo.sql";
+  clsDBDataScripter().ScriptDB(file.string(), "", "", "Memo", {"M"}, false);
+  const std::string script = Slurp(file);
+  EXPECT_NE(script.find("VALUES (1, CAST(X'610D0A62' AS TEXT), CAST(X'0D0A' AS TEXT));\r\n"), std::string::npos)
+      << script;
+  EXPECT_NE(script.find("VALUES (4, 'a\nb', null);\r\n"), std::string::npos) << script;
+  sqlite3* copy = nullptr;
+  ASSERT_EQ(sqlite3_open((dir_ / "memo-copy.db").c_str(), &copy), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(copy, schema[0].c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(copy);
+  ASSERT_EQ(SqliteShell(dir_ / "memo-copy.db", file), 0);
+  sqlite3* source = nullptr;
+  ASSERT_EQ(sqlite3_open(database.c_str(), &source), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open((dir_ / "memo-copy.db").c_str(), &copy), SQLITE_OK);
+  const std::string query = "SELECT ID, hex(T), typeof(T), hex(U), typeof(U) FROM M ORDER BY ID";
+  EXPECT_NE(Cells(source, query).find("610D0A62"), std::string::npos);
+  EXPECT_EQ(Cells(copy, query), Cells(source, query));
+  sqlite3_close(source);
+  sqlite3_close(copy);
+}
+
+// A parent and its child, made parent first so the catalog lists them so, with foreign keys on:
+// both clear-down modes delete the child first, so the sqlite3 shell loads the script as written
+// twice over the copy it filled and leaves the same rows.
+TEST_F(DBDataScripterTest, ClearingDownDeletesChildrenBeforeParents) {
   const std::vector<std::string> schema = {
       "CREATE TABLE Parent(ID int PRIMARY KEY)",
-      "CREATE TABLE Child(ID int PRIMARY KEY, ParentID int NOT NULL REFERENCES Parent(ID))"};
-  const auto database = sources->AddSqlite("Family");
+      "CREATE TABLE Child(ID int PRIMARY KEY, ParentID int NOT NULL REFERENCES parent(ID))"};
+  const auto database = sources->AddSqlite("Kin");
   std::vector<std::string> setup = schema;
   setup.push_back("INSERT INTO Parent VALUES (1), (2)");
   setup.push_back("INSERT INTO Child VALUES (10, 1), (11, 2)");
-  qvtest::OdbcSources::Run("Family", setup);
-  const auto file = dir_ / "family.sql";
-  clsDBDataScripter().ScriptDB(file.string(), "", "", "Family", {"Parent", "Child"}, false);
-  const std::string script = Slurp(file);
-  EXPECT_EQ(script.substr(0, script.find("\r\n\r\n")), "DELETE FROM Child\r\nDELETE FROM Parent");
-  sqlite3* copy = nullptr;
-  ASSERT_EQ(sqlite3_open((dir_ / "family-copy.db").c_str(), &copy), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(copy, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr), SQLITE_OK);
+  qvtest::OdbcSources::Run("Kin", setup);
+  const auto copy = dir_ / "kin-copy.db";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
   for (const std::string& statement : schema)
-    ASSERT_EQ(sqlite3_exec(copy, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << statement;
-  Load(copy, script);
-  Load(copy, script);
-  EXPECT_EQ(Cells(copy, "SELECT c.ID, p.ID FROM Child c JOIN Parent p ON p.ID = c.ParentID ORDER BY c.ID"),
-            "1:10|1:1|\n1:11|1:2|\n");
-  sqlite3_close(copy);
+    ASSERT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  for (const bool clearDown : {true, false}) {
+    const auto file = dir_ / (clearDown ? "kin-all.sql" : "kin-listed.sql");
+    clsDBDataScripter().ScriptDB(file.string(), "", "", "Kin", {"Parent", "Child"}, clearDown);
+    const std::string script = Slurp(file);
+    EXPECT_EQ(script.substr(0, script.find("\r\n\r\n")), "DELETE FROM Child;\r\nDELETE FROM Parent;") << clearDown;
+    ASSERT_EQ(SqliteShell(copy, file, true), 0) << clearDown;
+    ASSERT_EQ(SqliteShell(copy, file, true), 0) << clearDown;
+    ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(Cells(db, "SELECT c.ID, p.ID FROM Child c JOIN Parent p ON p.ID = c.ParentID ORDER BY c.ID"),
+              "1:10|1:1|\n1:11|1:2|\n");
+    sqlite3_close(db);
+  }
+  // A list that names the child first still clears it first.
+  clsDBDataScripter().ScriptDB((dir_ / "kin.sql").string(), "", "", "Kin", {"Child", "Parent"}, false);
+  const std::string script = Slurp(dir_ / "kin.sql");
+  EXPECT_EQ(script.substr(0, script.find("\r\n\r\n")), "DELETE FROM Child;\r\nDELETE FROM Parent;");
 }
 
 // A source set up as the driver has it by default, which reads a whole result before it hands

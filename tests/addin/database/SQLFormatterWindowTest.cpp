@@ -166,6 +166,31 @@ TEST_F(SQLFormatterWindowTest, FormatBuildsTheStatementThatWasTyped) {
   EXPECT_TRUE(reports.empty());
 }
 
+// After PostgreSQL's E'..\'..' text, a quoted literal holding keywords keeps its case in both
+// boxes, whichever case the keywords are set to; the keywords outside quotes take it.
+TEST_F(SQLFormatterWindowTest, ALiteralAfterEscapedTextKeepsItsCase) {
+  auto& w = Open();
+  w.txtLineLen.Text("999");
+  const char* const written[] = {"SELECT", "select", "Select"};
+  for (int choice = 0; choice < 3; ++choice) {
+    Options::WriteText("rdfh311dfhds", std::to_string(choice));
+    const std::string keyword = written[choice];
+    va::SetValue("frmSQLFormatter.txtOldSQL", "");  // the same text again would change nothing
+    va::SetValue("frmSQLFormatter.txtOldSQL", "select E'it\\'s' as a from t where x = 'Select From Where' ");
+    EXPECT_EQ(w.txtOldSQL.Text(), keyword + " E'it\\'s' " + (choice == 0 ? "AS" : choice == 1 ? "as" : "As") +
+                                      " a " + (choice == 0 ? "FROM" : choice == 1 ? "from" : "From") + " t " +
+                                      (choice == 0 ? "WHERE" : choice == 1 ? "where" : "Where") +
+                                      " x = 'Select From Where' ")
+        << choice;
+    EXPECT_EQ(ColourOf(w.txtOldSQL, "Select From"), 0) << choice;
+    va::Click("frmSQLFormatter.cmdFormat");
+    const std::string code = w.txtNewSQL.Text();
+    EXPECT_NE(code.find("x = 'Select From Where'\""), std::string::npos) << choice << "\n" << code;
+    EXPECT_NE(code.find("\"" + keyword + " E'it\\'s' "), std::string::npos) << choice << "\n" << code;
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(SQLFormatterWindowTest, FormatTicksTheClipboardRingAtOnce) {
   auto& timer = vb::FormInstance<frmTimerForm>();
   timer.UsingClipboardRing = true;

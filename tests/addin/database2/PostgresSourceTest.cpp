@@ -18,16 +18,12 @@
 #include "support/OdbcSources.h"
 #include "support/PeakMemory.h"
 #include "support/PostgresServer.h"
-#include "support/ScriptStatements.h"
 
 namespace qv::test {
 namespace {
 
 namespace va = vb::automation;
 using qvtest::PostgresServer;
-
-// The statements of a script as a client reads them.
-std::vector<std::string> Statements(const std::string& script) { return qvtest::ScriptStatements(script); }
 
 // The rows of a table of a source, in the order of its first column: each field's name and value.
 std::string Rows(const std::string& dsn, const std::string& table) {
@@ -68,6 +64,18 @@ class PostgresSourceTest : public WindowTest {
     if (!server) return;
     WindowTest::TearDown();
     sources.reset();
+  }
+
+  // Loads the script with psql exactly as README shows, psql speaking the database's own client
+  // encoding; psql's status.
+  int Psql(const std::filesystem::path& script, const std::string& database) {
+    const std::string command = "env -u PGCLIENTENCODING PGPASSWORD='" + std::string(PostgresServer::Password) +
+                                "' " + PostgresServer::Psql() + " -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p " +
+                                std::to_string(server->Port) + " -U " + PostgresServer::User + " -d " + database +
+                                " -f '" + script.string() + "' >/dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(status, 0) << command;
+    return status;
   }
 
   static PostgresServer* server;
@@ -111,9 +119,9 @@ TEST_F(PostgresSourceTest, ScriptsTheExampleRowWithItsNamesQuoted) {
   std::ostringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(),
-            "SET client_encoding = 'UTF8'\r\nDELETE FROM ONLY \"Customer\"\r\n\r\n"
+            "SET client_encoding = 'UTF8';\r\nDELETE FROM ONLY \"Customer\";\r\n\r\n"
             "INSERT INTO \"Customer\"(\"ID\", \"Name\", \"Active\", \"Created\", \"Note\") VALUES (12, 'O''Hara', true, "
-            "'2004-03-01 13:45:07', null)\r\n");
+            "'2004-03-01 13:45:07', null);\r\n");
 }
 
 // Dates of the years 1 and BC, any time of 1 January 100, times with fractions and 24:00:00,
@@ -154,12 +162,12 @@ TEST_F(PostgresSourceTest, ScriptedValuesLoadBackAsTheSameValues) {
   const std::string head =
       "INSERT INTO \"D\"(\"ID\", \"Day\", \"At\", \"Stamp\", \"Price\", \"Ratio\") VALUES (";
   EXPECT_EQ(text.str(),
-            "SET client_encoding = 'UTF8'\r\nDELETE FROM ONLY \"D\"\r\n\r\n" + head +
-                "1, '0001-01-01', '23:59:59.999999', '1850-06-15 12:30:00', 0.30000000000000004, 3.4028235e+38)\r\n" +
-                head + "2, '4713-01-01 BC', '24:00:00', 'infinity', 2.2250738585072014e-308, 1.1754944e-38)\r\n" +
-                head + "3, '2004-03-01', '13:45:07', '1899-12-28 06:00:00', 9007199254740992, 1.5)\r\n" +
-                head + "4, '0100-01-01', '12:00:00', '0100-01-01 12:00:00', 'Infinity', '-Infinity')\r\n");
-  qvtest::OdbcSources::Run("PG", Statements(text.str()), PostgresServer::User, PostgresServer::Password);
+            "SET client_encoding = 'UTF8';\r\nDELETE FROM ONLY \"D\";\r\n\r\n" + head +
+                "1, '0001-01-01', '23:59:59.999999', '1850-06-15 12:30:00', 0.30000000000000004, 3.4028235e+38);\r\n" +
+                head + "2, '4713-01-01 BC', '24:00:00', 'infinity', 2.2250738585072014e-308, 1.1754944e-38);\r\n" +
+                head + "3, '2004-03-01', '13:45:07', '1899-12-28 06:00:00', 9007199254740992, 1.5);\r\n" +
+                head + "4, '0100-01-01', '12:00:00', '0100-01-01 12:00:00', 'Infinity', '-Infinity');\r\n");
+  ASSERT_EQ(Psql(file, "postgres"), 0);
   EXPECT_EQ(cells(), before);
   EXPECT_NE(before.find("4713-01-01 BC"), std::string::npos) << before;
 }
@@ -196,14 +204,14 @@ TEST_F(PostgresSourceTest, EveryShapeOfColumnLoadsBack) {
   text << in.rdbuf();
   const std::string head = "INSERT INTO \"Shapes\"(id, \"x.b\", b, \"trail.\", \"[a].[b]\", " + wide +
                            ", flag) OVERRIDING SYSTEM VALUE VALUES (";
-  EXPECT_EQ(text.str(), "SET client_encoding = 'UTF8'\r\nDELETE FROM ONLY \"ByDefault\"\r\nDELETE FROM ONLY \"Shapes\"\r\n\r\n" +
-                            head + "1, 'X', 'B', 'T', 'AB', 600, true)\r\n" +
-                            head + "3, null, null, null, null, null, null)\r\n"
-                            "SELECT setval('public.\"Shapes_id_seq\"', 3, true)\r\n\r\n"
-                            "INSERT INTO \"ByDefault\"(id, flag) OVERRIDING SYSTEM VALUE VALUES (1, true)\r\n"
-                            "INSERT INTO \"ByDefault\"(id, flag) OVERRIDING SYSTEM VALUE VALUES (2, false)\r\n"
-                            "SELECT setval('public.\"ByDefault_id_seq\"', 2, true)\r\n");
-  qvtest::OdbcSources::Run("ShapesCopy", Statements(text.str()), PostgresServer::User, PostgresServer::Password);
+  EXPECT_EQ(text.str(), "SET client_encoding = 'UTF8';\r\nDELETE FROM ONLY \"ByDefault\";\r\nDELETE FROM ONLY \"Shapes\";\r\n\r\n" +
+                            head + "1, 'X', 'B', 'T', 'AB', 600, true);\r\n" +
+                            head + "3, null, null, null, null, null, null);\r\n"
+                            "SELECT setval('public.\"Shapes_id_seq\"', 3, true);\r\n\r\n"
+                            "INSERT INTO \"ByDefault\"(id, flag) OVERRIDING SYSTEM VALUE VALUES (1, true);\r\n"
+                            "INSERT INTO \"ByDefault\"(id, flag) OVERRIDING SYSTEM VALUE VALUES (2, false);\r\n"
+                            "SELECT setval('public.\"ByDefault_id_seq\"', 2, true);\r\n");
+  ASSERT_EQ(Psql(file, "shapes_copy"), 0);
 
   for (const char* table : {"\"Shapes\"", "\"ByDefault\""}) {
     const std::string before = Rows("PG", table);
@@ -240,11 +248,11 @@ TEST_F(PostgresSourceTest, TablesOfOtherSchemasGoByTheirQualifiedNames) {
   std::ostringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(),
-            "SET client_encoding = 'UTF8'\r\n"
-            "DELETE FROM ONLY \"s two\".\"Only\"\r\nDELETE FROM ONLY \"s two\".\"Big\"\r\nDELETE FROM ONLY \"Big\"\r\n\r\n"
-            "INSERT INTO \"Big\"(k) VALUES (1)\r\n\r\n"
-            "INSERT INTO \"s two\".\"Big\"(k, note) VALUES (3, 'three')\r\n\r\n"
-            "INSERT INTO \"s two\".\"Only\"(k) VALUES (2)\r\n");
+            "SET client_encoding = 'UTF8';\r\n"
+            "DELETE FROM ONLY \"s two\".\"Only\";\r\nDELETE FROM ONLY \"s two\".\"Big\";\r\nDELETE FROM ONLY \"Big\";\r\n\r\n"
+            "INSERT INTO \"Big\"(k) VALUES (1);\r\n\r\n"
+            "INSERT INTO \"s two\".\"Big\"(k, note) VALUES (3, 'three');\r\n\r\n"
+            "INSERT INTO \"s two\".\"Only\"(k) VALUES (2);\r\n");
 
   auto& w = vb::FormInstance<frmDBClassGenerator>();
   w.Show();
@@ -308,9 +316,9 @@ TEST_F(PostgresSourceTest, KeywordAndCaseNamesLoadBack) {
                             "\"MixedCase\", \"UPPER\", lower_ok) VALUES (900, "),
             std::string::npos)
       << text.str();
-  EXPECT_NE(text.str().find("DELETE FROM ONLY lower_ok.lower_ok\r\nDELETE FROM ONLY lower_ok\r\n"), std::string::npos);
+  EXPECT_NE(text.str().find("DELETE FROM ONLY lower_ok.lower_ok;\r\nDELETE FROM ONLY lower_ok;\r\n"), std::string::npos);
   // The copy's tables are empty: its DELETE lines meet no row, which is no failure.
-  qvtest::OdbcSources::Run("Copy", Statements(text.str()), PostgresServer::User, PostgresServer::Password);
+  ASSERT_EQ(Psql(file, "words_copy"), 0);
 
   for (const std::string& table : tables) {
     const std::string before = Rows("PG", sqlName(table));
@@ -359,10 +367,10 @@ TEST_F(PostgresSourceTest, SourcesSetUpAsRealDatabasesLoadWhole) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
-  EXPECT_NE(text.str().find("DELETE FROM ONLY parent\r\n"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("DELETE FROM ONLY parent;\r\n"), std::string::npos) << text.str();
   EXPECT_NE(text.str().find("(1, E'c:\\\\new', E'{\"\\\\\\\\\",\"a\\\\\"b\",NULL}', '1010')"), std::string::npos)
       << text.str();
-  qvtest::OdbcSources::Run("OddCopy", Statements(text.str()), u, pw);
+  ASSERT_EQ(Psql(file, "odd_copy"), 0);
 
   for (const char* table : {"t", "parent", "child", "part", "part_low", "part_high"})
     EXPECT_EQ(Rows("OddCopy", std::string("ONLY ") + table + " x"), Rows("OddSrc", std::string("ONLY ") + table + " x"))
@@ -420,24 +428,162 @@ TEST_F(PostgresSourceTest, OneEncodingLoadsIntoAnyDatabaseThroughPsql) {
     std::ostringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str().substr(0, text.str().find("\r\n\r\n")),
-              "SET client_encoding = 'UTF8'\r\nDELETE FROM ONLY t") << db;
+              "SET client_encoding = 'UTF8';\r\nDELETE FROM ONLY t;") << db;
     EXPECT_NE(text.str().find("INSERT INTO t(id, " + column + ", n) VALUES (1, 'Gr\xc3\xbc\xc3\x9f\xc3\xa9', 1.500)"),
               std::string::npos)
         << db << "\n" << text.str();
-    // As a client reads it: each statement ended, psql speaking the database's client encoding.
-    std::ofstream load(dir_ / (db + "-load.sql"), std::ios::binary);
-    for (const std::string& statement : Statements(text.str())) load << statement << ";\n";
-    load.close();
-    const std::string command = "env -u PGCLIENTENCODING PGPASSWORD='" + pw + "' " + PostgresServer::Psql() +
-                                " -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p " + std::to_string(server->Port) +
-                                " -U " + u + " -d " + db + "_copy -f '" + (dir_ / (db + "-load.sql")).string() +
-                                "' >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    // The script as written, psql speaking the database's client encoding.
+    ASSERT_EQ(Psql(file, db + "_copy"), 0);
     const std::string query = "SELECT id::text, " + column + "::text, n::text FROM t ORDER BY id";
     const std::string before = TextCells(db, query);
     EXPECT_NE(before.find("1.500"), std::string::npos) << before;
     EXPECT_EQ(TextCells(db + "_copy", query), before) << db;
   }
+}
+
+// Two new databases of the server, dropped first if a run before left them, and a source for each.
+void NewDatabases(qvtest::OdbcSources& sources, int port, const std::vector<std::string>& names,
+                  const std::string& options = "") {
+  std::vector<std::string> create;
+  for (const std::string& name : names) {
+    create.push_back("DROP DATABASE IF EXISTS " + name);
+    create.push_back("CREATE DATABASE " + name + options);
+    sources.AddPostgres(name, "127.0.0.1", port, name);
+  }
+  qvtest::OdbcSources::Run("PG", create, PostgresServer::User, PostgresServer::Password);
+}
+
+// A database whose own settings write values otherwise than a server of default settings
+// (intervals as sql_standard, dates as SQL with the day first, a time zone of its own, doubles
+// rounded, bytes escaped, standard_conforming_strings off): its script holds each value as a
+// default server writes it, and loaded by psql as written into a database of default settings it
+// gives back every value. An interval of mixed signs is no longer read as all negative.
+TEST_F(PostgresSourceTest, TheSourcesOwnSettingsChangeNoValue) {
+  const std::string u = PostgresServer::User, pw = PostgresServer::Password;
+  NewDatabases(*sources, server->Port, {"set_src", "set_copy"});
+  qvtest::OdbcSources::Run("PG", {"ALTER DATABASE set_src SET IntervalStyle = 'sql_standard'",
+                                  "ALTER DATABASE set_src SET DateStyle = 'SQL, DMY'",
+                                  "ALTER DATABASE set_src SET TimeZone = 'Asia/Kathmandu'",
+                                  "ALTER DATABASE set_src SET extra_float_digits = -3",
+                                  "ALTER DATABASE set_src SET bytea_output = 'escape'",
+                                  "ALTER DATABASE set_src SET standard_conforming_strings = off"},
+                           u, pw);
+  const std::vector<std::string> schema = {
+      "CREATE TABLE v(id int, span interval, at timestamptz, day date, stamp timestamp, x double precision, b bytea[], "
+      "spans interval[])"};
+  std::vector<std::string> setup = schema;
+  setup.push_back("INSERT INTO v VALUES (1, '-1 days +02:03:04', '2004-03-01 13:45:07+01', '2004-03-01', "
+                  "'2004-03-01 13:45:07.5', 0.30000000000000004, ARRAY[decode('00ff5c27', 'hex')], "
+                  "ARRAY['-1 days +02:03:04'::interval, '1 year -2 mons +3 days -04:05:06'])");
+  setup.push_back("INSERT INTO v VALUES (2, '1 year -2 mons +3 days -04:05:06', '0044-03-15 12:00:00+00 BC', "
+                  "'0001-12-31 BC', '1850-06-15 00:00:00', 1e-300, ARRAY[decode('', 'hex')], NULL)");
+  qvtest::OdbcSources::Run("set_src", setup, u, pw);
+  qvtest::OdbcSources::Run("set_copy", schema, u, pw);
+
+  const auto file = dir_ / "settings.sql";
+  clsDBDataScripter().ScriptDB(file.string(), u, pw, "set_src", {"v"}, false);
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("VALUES (1, '-1 days +02:03:04', '2004-03-01 12:45:07+00', '2004-03-01', "
+                            "'2004-03-01 13:45:07.5', 0.30000000000000004, E'{\"\\\\\\\\x00ff5c27\"}', "),
+            std::string::npos)
+      << text.str();
+  ASSERT_EQ(Psql(file, "set_copy"), 0);
+  const std::string query =
+      "SELECT id, span::text, extract(epoch FROM span)::text, at::text, extract(epoch FROM at)::text, day::text, "
+      "stamp::text, x::text, encode(b[1], 'hex'), spans::text FROM v ORDER BY id";
+  const std::string before = TextCells("set_src", query);
+  EXPECT_NE(before.find("|-1 days +02:03:04|"), std::string::npos) << before;
+  EXPECT_EQ(TextCells("set_copy", query), before);
+}
+
+// A SQL_ASCII database holding Latin-1 and GBK bytes, in its rows and in a column default: its
+// tables are listed and scripted with the bytes as they are, the script says so on its first line,
+// and psql loads it as written into another SQL_ASCII database with every byte the same. The class
+// generator reads the columns of each table.
+TEST_F(PostgresSourceTest, ASqlAsciiDatabasesBytesLoadBackAsTheyAre) {
+  const std::string u = PostgresServer::User, pw = PostgresServer::Password;
+  NewDatabases(*sources, server->Port, {"ascii_src", "ascii_copy"},
+               " TEMPLATE template0 ENCODING 'SQL_ASCII' LC_COLLATE 'C' LC_CTYPE 'C'");
+  const std::vector<std::string> schema = {"CREATE TABLE t(id int, name text DEFAULT E'Caf\\xe9')",
+                                           "CREATE TABLE plain(k int)"};
+  std::vector<std::string> setup = schema;
+  setup.push_back("INSERT INTO t VALUES (1, E'Gr\\xfc\\xdf'), (2, E'\\xc4\\xe3\\xba\\xc3'), (3, 'plain')");
+  qvtest::OdbcSources::Run("ascii_src", setup, u, pw);
+  qvtest::OdbcSources::Run("ascii_copy", schema, u, pw);
+
+  std::vector<std::string> tables = clsDBDataScripter().Get_DB_Tables("ascii_src", u, pw);
+  std::sort(tables.begin(), tables.end());
+  EXPECT_EQ(tables, (std::vector<std::string>{"", "plain", "t"}));
+  const auto file = dir_ / "ascii.sql";
+  clsDBDataScripter().ScriptDB(file.string(), u, pw, "ascii_src", {"t"}, false);
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "SET client_encoding = 'SQL_ASCII';\r\nDELETE FROM ONLY t;\r\n\r\n"
+                        "INSERT INTO t(id, name) VALUES (1, 'Gr\xfc\xdf');\r\n"
+                        "INSERT INTO t(id, name) VALUES (2, '\xc4\xe3\xba\xc3');\r\n"
+                        "INSERT INTO t(id, name) VALUES (3, 'plain');\r\n");
+  ASSERT_EQ(Psql(file, "ascii_copy"), 0);
+  const std::string query = "SELECT id, encode(textsend(name), 'hex') FROM t ORDER BY id";
+  const std::string before = TextCells("ascii_src", query);
+  EXPECT_EQ(before, "1|4772fcdf|\n2|c4e3bac3|\n3|706c61696e|\n");
+  EXPECT_EQ(TextCells("ascii_copy", query), before);
+
+  auto& w = vb::FormInstance<frmDBClassGenerator>();
+  w.Show();
+  va::SetValue("frmDBClassGenerator.txtUsername", u);
+  va::SetValue("frmDBClassGenerator.txtPassword", pw);
+  va::Pick("frmDBClassGenerator.cboDsns", "ascii_src");
+  for (const char* table : {"plain", "t"}) {
+    va::Pick("frmDBClassGenerator.cboTables", table);
+    std::string rows;
+    for (const auto& item : w.lvwColumns.ListItems()) rows += item->Text + "|" + item->SubItems(5) + "\n";
+    EXPECT_EQ(rows, std::string(table) == "t" ? "id|\nname|'Caf\xe9'\n" : "k|\n") << table;
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
+// A parent, its child and the child's child, made parent first so the catalog lists them so: both
+// clear-down modes delete the children first, whatever the order of the script list, and psql
+// loads the script as written twice over the copy it filled.
+TEST_F(PostgresSourceTest, ClearingDownDeletesChildrenBeforeParents) {
+  const std::string u = PostgresServer::User, pw = PostgresServer::Password;
+  NewDatabases(*sources, server->Port, {"fk_src", "fk_copy"});
+  const std::vector<std::string> schema = {
+      "CREATE TABLE a_parent(id int PRIMARY KEY)",
+      "CREATE TABLE b_child(id int PRIMARY KEY, parent int NOT NULL REFERENCES a_parent(id))",
+      "CREATE TABLE c_grandchild(id int PRIMARY KEY, child int REFERENCES b_child(id), up int REFERENCES "
+      "c_grandchild(id))"};
+  std::vector<std::string> setup = schema;
+  setup.push_back("INSERT INTO a_parent VALUES (1), (2)");
+  setup.push_back("INSERT INTO b_child VALUES (10, 1), (11, 2)");
+  setup.push_back("INSERT INTO c_grandchild VALUES (100, 10, NULL), (101, 11, 100)");
+  qvtest::OdbcSources::Run("fk_src", setup, u, pw);
+  qvtest::OdbcSources::Run("fk_copy", schema, u, pw);
+  const std::string clears =
+      "SET client_encoding = 'UTF8';\r\nDELETE FROM ONLY c_grandchild;\r\nDELETE FROM ONLY b_child;\r\n"
+      "DELETE FROM ONLY a_parent;\r\n\r\n";
+  for (const bool clearDown : {true, false}) {
+    const auto file = dir_ / (clearDown ? "fk-all.sql" : "fk-listed.sql");
+    clsDBDataScripter().ScriptDB(file.string(), u, pw, "fk_src", {"a_parent", "b_child", "c_grandchild"}, clearDown);
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().substr(0, clears.size()), clears) << clearDown;
+    ASSERT_EQ(Psql(file, "fk_copy"), 0) << clearDown;
+    ASSERT_EQ(Psql(file, "fk_copy"), 0) << clearDown;
+    for (const char* table : {"a_parent", "b_child", "c_grandchild"})
+      EXPECT_EQ(Rows("fk_copy", table), Rows("fk_src", table)) << table << clearDown;
+  }
+  // A list that names the children last still clears them first.
+  const auto file = dir_ / "fk-reversed.sql";
+  clsDBDataScripter().ScriptDB(file.string(), u, pw, "fk_src", {"c_grandchild", "b_child", "a_parent"}, false);
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str().substr(0, clears.size()), clears);
 }
 
 // A source set up as the driver has it by default, which reads a whole result before it hands

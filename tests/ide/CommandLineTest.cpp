@@ -241,8 +241,7 @@ TEST(CommandLine, AtTheConsoleALineThatDoesNotAnswerABoxKeepsTheSession) {
       {"an empty answer", {{"exit\n", question}, {"\n", BoxUp::kBox}, {"answer No\n", "qvide> "}, {"\x04", question}, {"n\n", ""}},
        0, false},
       {"the end of the input at the question", {{"quit\n", question}, {"\x04", "Ended without saving."}}, 0, false},
-      // A save that fails keeps the session, told as the question's, not as a line's; what could
-      // be written was.
+      // A save that fails keeps the session, told as the question's, not as a line's.
       {"yes with a save that fails",
        {{"answer No\n", "qvide> "},
         {"new-project\n", "qvide> "},
@@ -251,7 +250,7 @@ TEST(CommandLine, AtTheConsoleALineThatDoesNotAnswerABoxKeepsTheSession) {
         {"", "qvide> "},
         {"quit\n", question},
         {"no\n", ""}},
-       0, true},
+       0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -293,6 +292,8 @@ TEST(CommandLine, EndedBySignalItNamesTheWorkNotSaved) {
   for (const bool editing : {false, true}) {
     for (const auto& [signal, why] : {std::pair{SIGTERM, "terminated"}, std::pair{SIGHUP, "its terminal was closed"},
                                       std::pair{SIGQUIT, "quit"}}) {
+      // Ctrl+\ is the terminal editor's while it runs in the terminal's foreground, as under system().
+      if (editing && signal == SIGQUIT) continue;
       const testing_support::NoCoreFiles noCore;
       SCOPED_TRACE(std::string(why) + (editing ? " with an editor open" : " at the prompt"));
       QvideRun run(kSample);

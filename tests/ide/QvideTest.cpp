@@ -152,7 +152,7 @@ TEST(Qvide, AReadOnlyModuleIsNeverWritten) {
   EXPECT_EQ(ReadAll(run.Work("Main/modLocked.bas")), before);
   EXPECT_TRUE(vb::IsReadOnly(run.Work("Main/modLocked.bas")));
   // Renamed, it is refused naming the file and why.
-  EXPECT_EQ(run.Run("rename modLocked modOpen OrderEntry\n", "Group.vbg", "--no-addin"), 1);
+  EXPECT_EQ(run.Run("rename modLocked modOpen\n", "Group.vbg", "--no-addin"), 1);
   EXPECT_NE(run.Err.find("qvide: line 1: error 40198: Can't edit module: its file " +
                          run.Work("Main/modLocked.bas").string() + " is read-only (make it writable"),
             std::string::npos)

@@ -69,7 +69,7 @@ TEST_F(MsgBoxBuilderTest, CopyPutsEachFormOfTheStatementOnTheClipboard) {
   // A prompt or title holding a double quote is written as VB reads it back: the quote doubled.
   Set("txtCaption", "Say \"yes\"");
   Set("txtTitle", "\"");
-  EXPECT_EQ(Copied(""), "MsgBox \"Say \"\"yes\"\"\", vbOKOnly, \"\"\"\"\"");
+  EXPECT_EQ(Copied(""), "MsgBox \"Say \"\"yes\"\"\", vbOKOnly, \"\"\"\"");
   EXPECT_TRUE(reports.empty());
 }
 

@@ -193,6 +193,10 @@ ConsoleSource::Typed ConsoleSource::ReadLine(const std::string& shown, std::stri
     }
     text += c;
   }
+  // The terminal's line discipline holds this many bytes of a line and drops what is typed or
+  // pasted past them, passing the line feed: a line this long may be what is left of a longer one.
+  constexpr std::size_t kTerminalLine = 4095;
+  mayBeCut_ = terminal && result == Typed::Line && text.size() >= kTerminalLine;
   if (terminal) {
     ::sigaction(SIGINT, &before, nullptr);
     ::sigaction(SIGCONT, &beforeResume, nullptr);
@@ -222,6 +226,14 @@ const ScriptLine* ConsoleSource::Peek(const std::string& showing) {
     if (typed == Typed::End) return nullptr;
     if (typed == Typed::Interrupted) continue;
     ++number_;
+    if (mayBeCut_) {
+      std::cerr << ScriptError(number_, "the line is as long as the terminal passes (4095 bytes) and may have been "
+                                        "cut; not run (a longer line goes in a script: --script FILE)")
+                       .Message
+                << "\n";
+      refused_ = true;
+      continue;
+    }
     try {
       text = FromConsole(text);
       auto words = SplitWords(text);
@@ -230,7 +242,9 @@ const ScriptLine* ConsoleSource::Peek(const std::string& showing) {
       have_ = true;
       return &line_;
     } catch (const std::exception& e) {
-      ConsoleOut() << e.what() << "\n";
+      // Told as a failed line is, where failed lines go.
+      std::cerr << vb::ShownMessage(ScriptError(number_, e.what()).Message) << "\n";
+      refused_ = true;
     }
   }
 }

@@ -56,6 +56,7 @@ class ConsoleSource : public LineSource {
   std::function<std::string()> lost_;
   ScriptLine line_;
   bool have_ = false;
+  bool mayBeCut_ = false;  // the last line read fills the terminal's line
   int number_ = 0;
 };
 

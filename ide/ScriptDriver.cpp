@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "Console.h"
+#include "forms/Automation.h"
 #include "vbrt/Clock.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
@@ -64,6 +65,17 @@ std::string QuotedOnOneLine(const std::string& text) {
     out += c == '\n' ? std::string("\\n") : std::string(1, c);
   }
   return out + "\"";
+}
+
+// A modal window as the person sees it, with its controls, as a modeless one is shown.
+std::string ModalShown(const std::string& formName) {
+  try {
+    std::string shown = vb::automation::DescribeForm(vb::automation::FindForm(formName));
+    if (!shown.empty() && shown.back() == '\n') shown.pop_back();
+    return shown;
+  } catch (const std::exception&) {
+    return "form " + formName;
+  }
 }
 
 }  // namespace
@@ -128,12 +140,10 @@ int RunReported(const std::string& program, const ScriptDriver& driver, const st
     return PrintedStatus(program, driver.LineFailed() ? 1 : 0);
   } catch (const SessionEnded&) {
     return PrintedStatus(program, driver.LineFailed() ? 1 : 0);
-  } catch (const ScriptError& e) {
-    std::cerr << program << ": " << e.what() << "\n";
   } catch (const vb::DriverStop& e) {
-    std::cerr << program << ": " << e.what() << "\n";
+    std::cerr << program << ": " << vb::ShownMessage(e.Message) << "\n";
   } catch (const std::exception& e) {
-    std::cerr << program << ": line " << driver.CurrentLine() << ": " << e.what() << "\n";
+    std::cerr << program << ": line " << driver.CurrentLine() << ": " << vb::ShownMessage(e.what()) << "\n";
   }
   return 1;
 }
@@ -169,9 +179,9 @@ void ScriptDriver::RunNext(const ScriptLine& line) {
   } catch (const vb::DriverStop& e) {
     // A prompt further down already named its line; anything else the person couldn't do (an
     // unknown or unreachable control) belongs to this line.
-    if (std::string_view(e.what()).rfind("line ", 0) == 0) throw;
+    if (e.Message.rfind("line ", 0) == 0) throw;
     current_ = saved;
-    throw ScriptError(line.Number, e.what());
+    throw ScriptError(line.Number, e.Message);
   } catch (const vb::VbError& e) {
     current_ = saved;
     throw ScriptError(line.Number, "error " + std::to_string(e.Number) + ": " + e.Description);
@@ -189,7 +199,7 @@ void ScriptDriver::RunTaken(const ScriptLine& line) {
     RunNext(line);
   } catch (const ScriptError& e) {
     if (!console_) throw;
-    std::cerr << e.what() << "\n";
+    std::cerr << vb::ShownMessage(e.Message) << "\n";
     lineFailed_ = true;
   }
 }
@@ -228,7 +238,7 @@ void ScriptDriver::NotAnswered(const ScriptLine* line, const std::string& what, 
   if (!line) throw Unanswered(what, "add " + answers + " after it");
   if (!console_) throw Unanswered(refused, "add " + answers + " after it");
   source_.Advance();
-  std::cerr << ScriptError(line->Number, refused + "; it takes " + answers + " (or quit)").what() << "\n";
+  std::cerr << vb::ShownMessage(ScriptError(line->Number, refused + "; it takes " + answers + " (or quit)").Message) << "\n";
   lineFailed_ = true;
 }
 
@@ -273,7 +283,7 @@ int ScriptDriver::MessageBox(const vb::MessageBoxRequest& request) {
       throw ScriptError(copy.Number, "unknown button " + copy.Words[1]);
     } catch (const ScriptError& e) {
       if (!console_) throw;
-      std::cerr << e.what() << "\n";
+      std::cerr << vb::ShownMessage(e.Message) << "\n";
       lineFailed_ = true;
     }
   }
@@ -316,7 +326,7 @@ std::optional<std::string> ScriptDriver::CommonDialog(const vb::CommonDialogRequ
 
 void ScriptDriver::RunModal(const std::string& formName, const std::function<bool()>& stillShowing) {
   while (stillShowing()) {
-    const ScriptLine* line = source_.Peek("form " + formName);
+    const ScriptLine* line = source_.Peek(ModalShown(formName));
     // Quit there is told to close the window first, as any line the window does not take; Ctrl-D
     // has no line to tell, and asks as at the prompt.
     if (!line && KeptAfterEnding(line)) continue;

@@ -22,8 +22,9 @@ namespace qvide {
 class ScriptError : public vb::DriverStop {
  public:
   ScriptError(int line, const std::string& message)
-      : vb::DriverStop("line " + std::to_string(line) + ": " + message), Line(line) {}
+      : vb::DriverStop("line " + std::to_string(line) + ": " + message), Line(line), Said(message) {}
   int Line;
+  std::string Said;  // the message without its line, for what no line of the person's did
 };
 
 // The person ended the session (quit, exit or Ctrl-D at the console) while a prompt or modal
@@ -45,9 +46,13 @@ class LineSource {
   virtual int NextLineNumber() const = 0;
   // Whether the last Peek found no line: the script, or the typed input, is at its end.
   bool Ended() const { return ended_; }
+  // Whether a typed line was refused before it could run (a quote left open): told, and counted as
+  // a failed line.
+  virtual bool Refused() const { return refused_; }
 
  protected:
   bool ended_ = false;
+  bool refused_ = false;
 };
 
 class ScriptSource : public LineSource {
@@ -107,7 +112,7 @@ class ScriptDriver : public vb::UserDriver {
   // The line being carried out (0 before the first).
   int CurrentLine() const { return current_; }
   // Whether a console session told a failed line and went on.
-  bool LineFailed() const { return lineFailed_; }
+  bool LineFailed() const { return lineFailed_ || source_.Refused(); }
   // While the add-in connects, a window or box it leaves up past the script's end is told as the
   // connection's, not as a line's.
   void SetConnecting(bool connecting) { connecting_ = connecting; }

@@ -37,6 +37,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// An action on the code window before one is open: what opens it.
+constexpr const char* kNoCodeWindow = "no code window is open; `code COMPONENT` opens one";
+
 // "App.vbp" / "Sample.vbg" / a folder holding one of them.
 std::string ProjectFileIn(const fs::path& folder) {
   std::vector<fs::path> groups, projects;
@@ -322,6 +325,17 @@ std::string ScriptWords(const std::vector<std::string>& words) {
   return out;
 }
 
+// The caption the words from `from` on spell when read as one, as a person who quoted it as a
+// shell does (or not at all) meant it: the level's caption it names, else empty.
+std::string CaptionInPieces(office::CommandBar& level, const ScriptLine& line, std::size_t from) {
+  std::vector<std::string> pieces(line.Words.begin() + static_cast<std::ptrdiff_t>(from), line.Words.end());
+  std::string caption = vb::Join(pieces, " ");
+  caption = vb::Replace(caption, "\\ ", " ");
+  if (caption.size() >= 2 && caption.front() == '\'' && caption.back() == '\'') caption = caption.substr(1, caption.size() - 2);
+  if (caption == line.Words[from] || !office::FindControl(level, caption)) return {};
+  return caption;
+}
+
 // Why a path of captions finds no command: the level where it stops, with the captions there are.
 std::string NoCommand(office::CommandBar& bar, const ScriptLine& line, const std::string& registry) {
   office::CommandBar* level = &bar;
@@ -337,6 +351,11 @@ std::string NoCommand(office::CommandBar& bar, const ScriptLine& line, const std
         std::vector<std::string> words(line.Words.begin(), line.Words.begin() + static_cast<std::ptrdiff_t>(i));
         words.insert(words.end(), below.begin(), below.end());
         why += "; " + below.back() + " is under " + below[below.size() - 2] + " there: " + ScriptWords(words);
+      } else if (const std::string caption = CaptionInPieces(*level, line, i); !caption.empty()) {
+        std::vector<std::string> words(line.Words.begin(), line.Words.begin() + static_cast<std::ptrdiff_t>(i));
+        words.push_back(caption);
+        why += "; qvide quotes a caption that holds blanks with \"..\" (a shell's '..' or \\ are no quotes here): " +
+               ScriptWords(words);
       } else {
         why += ToolThatIsOff(bar, levelName, line.Words[i], registry);
       }
@@ -562,6 +581,16 @@ std::vector<std::string> Session::UnsavedWork() const {
   return unsaved;
 }
 
+std::vector<std::string> Session::ProjectsWithUnsavedWork() const {
+  std::vector<std::string> projects;
+  for (const auto& project : vbe_->VBProjects()) {
+    bool changed = project->ProjectFileChanged();
+    for (const auto& component : project->VBComponents()) changed = changed || component->IsDirty();
+    if (changed) projects.push_back(project->Name());
+  }
+  return projects;
+}
+
 void Session::Connect(const std::string& libraryPath, vbide::ext_ConnectMode mode) {
   library_ = std::make_unique<AddinLibrary>(libraryPath);
   addin_ = library_->Create("Qorvanette.Connect").release();
@@ -673,7 +702,7 @@ void Session::Run(const ScriptLine& line) {
        [&vbe](const ScriptLine& l) {
          if (l.Words.size() == 4) throw ScriptError(l.Number, "select takes LINE COL [LINE COL]");
          auto pane = vbe.ActiveCodePane();
-         if (!pane) throw ScriptError(l.Number, "no code window is open");
+         if (!pane) throw ScriptError(l.Number, kNoCodeWindow);
          long line = Number(l, 1), col = Number(l, 2);
          long endLine = l.Words.size() == 5 ? Number(l, 3) : line, endCol = l.Words.size() == 5 ? Number(l, 4) : col;
          // The IDE says only "Invalid procedure call"; a script is told which end it missed.
@@ -697,7 +726,7 @@ void Session::Run(const ScriptLine& line) {
        [&vbe](const ScriptLine& l) {
          auto pane = vbe.ActiveCodePane();
          auto module = pane ? pane->CodeModule() : nullptr;
-         if (!module) throw ScriptError(l.Number, "no code window is open");
+         if (!module) throw ScriptError(l.Number, kNoCodeWindow);
          long line = 0, col = 0, endLine = 0, endCol = 0;
          pane->GetSelection(line, col, endLine, endCol);
          std::cout << module->Name() << " " << line << " " << col << " " << endLine << " " << endCol << " top "
@@ -708,7 +737,7 @@ void Session::Run(const ScriptLine& line) {
       {"selection", 0, 0,
        [&vbe](const ScriptLine& l) {
          auto pane = vbe.ActiveCodePane();
-         if (!pane || !pane->CodeModule()) throw ScriptError(l.Number, "no code window is open");
+         if (!pane || !pane->CodeModule()) throw ScriptError(l.Number, kNoCodeWindow);
          long line = 0, col = 0, endLine = 0, endCol = 0;
          pane->GetSelection(line, col, endLine, endCol);
          std::cout << line << " " << col << " " << endLine << " " << endCol << "\n";
@@ -738,11 +767,16 @@ void Session::Run(const ScriptLine& line) {
          // The second word is the new name, not a project: the component is the active project's.
          ScriptLine component = l;
          component.Words.resize(2);
+         auto found = FindComponent(vbe, component, 1);
          try {
-           FindComponent(vbe, component, 1)->SetName(l.Words[2]);
+           found->SetName(l.Words[2]);
          } catch (vb::VbError& e) {
            if (e.Number == vb::vbErrInvalidPropertyValue)
              if (std::string why = WhyNameIsRefused(l.Words[2]); !why.empty()) e.Description += ": " + why;
+           // The IDE says only that it can't edit the module; the person needs the file and why.
+           if (e.Number == vb::vbErrReadOnlyComponent && found->IsReadOnly())
+             e.Description += ": its file " + vb::ShownText(found->FileNames(1)) +
+                              " is read-only (make it writable, or check it out, to rename it)";
            throw;
          }
        }},

@@ -42,6 +42,8 @@ class Session {
   // What was changed and not saved: each changed component as "NAME (PROJECT)", and the project
   // file of a project whose own entries changed as "PROJECT.vbp".
   std::vector<std::string> UnsavedWork() const;
+  // The projects that hold such work: what a save writes anew.
+  std::vector<std::string> ProjectsWithUnsavedWork() const;
 
   // Carries out one action line; throws ScriptError naming the line when it can't.
   void Run(const ScriptLine& line);

@@ -160,6 +160,36 @@ std::string UnsavedWorkLine(const qvide::Session& session) {
   return unsaved.empty() ? std::string() : "Changed and not saved: " + vb::Join(unsaved, ", ");
 }
 
+// While a typed line runs, a signal that ends the session names what the line began with unsaved,
+// as the prompt does; one that cuts a save short (in a script too) says that the projects it was
+// writing are now part new and part old on disk (each file whole, old or new). A line run inside
+// another (at a modal window) puts the outer line's words back as it ends. A script's other lines
+// are not asked, so that a long script over a large group stays linear.
+class SaidWhileRunning {
+ public:
+  SaidWhileRunning(const qvide::Session& session, const qvide::ScriptLine& line, bool console) : before_(Current()) {
+    const bool saving = line.Words.size() == 1 && (vb::IEquals(line.Words[0], "save") || vb::IEquals(line.Words[0], "save-all"));
+    if (!console && !saving) return;
+    std::string said = UnsavedWorkLine(session);
+    if (const auto projects = session.ProjectsWithUnsavedWork(); saving && !projects.empty())
+      said += "\nThe save was stopped part-way: on disk, " + vb::Join(projects, ", ") +
+              (projects.size() == 1 ? " is" : " are") + " now part new and part old (each file whole, as it was or as saved)";
+    Say(said);
+  }
+  ~SaidWhileRunning() { Say(before_); }
+
+ private:
+  static std::string& Current() {
+    static std::string current;
+    return current;
+  }
+  static void Say(const std::string& said) {
+    Current() = said;
+    vb::AlsoSayOnEndingSignal(said);
+  }
+  std::string before_;
+};
+
 // Asked as a session at the terminal would end (quit, exit, Ctrl-D): with nothing changed and
 // not saved it ends; else it names what would be lost and asks. Yes saves (a save that fails keeps
 // the session), no ends without saving, cancel, an empty answer or Ctrl+C goes back to the
@@ -181,8 +211,12 @@ bool MayEndSession(qvide::Session& session, qvide::ConsoleSource& console) {
       try {
         session.Run(qvide::ScriptLine{0, {"save"}, "save"});
         return true;
+      } catch (const qvide::ScriptError& e) {
+        // The save is the question's, not a line's.
+        std::cerr << "not saved: " << vb::ShownMessage(e.Said) << "\n";
+        return false;
       } catch (const std::exception& e) {
-        std::cerr << "not saved: " << e.what() << "\n";
+        std::cerr << "not saved: " << vb::ShownMessage(e.what()) << "\n";
         return false;
       }
     }
@@ -209,7 +243,7 @@ int main(int argc, char** argv) {
   // Everything the person sees goes to standard error as the transcript.
   vb::SetTranscriptSink([](const std::string& line) {
     qvide::ClearProgressLine();
-    std::cerr << line << "\n";
+    std::cerr << vb::ShownMessage(line) << "\n";
   });
   qvide::ShowProgressAtTerminal();
 
@@ -241,7 +275,10 @@ int main(int argc, char** argv) {
   qvide::LineSource& source = console ? static_cast<qvide::LineSource&>(consoleSource) : scriptSource;
   session.SetConsole(console);
   session.SetRegistryArgument(options.registry);
-  qvide::ScriptDriver driver(source, [&session](const qvide::ScriptLine& l) { session.Run(l); }, console);
+  qvide::ScriptDriver driver(source, [&session, console](const qvide::ScriptLine& l) {
+    const SaidWhileRunning said(session, l, console);
+    session.Run(l);
+  }, console);
   driver.SetPump([] { win32::PumpMessages(); });
   vb::SetDriver(&driver);
   // At a terminal, ending the session with work not saved asks first, as the IDE does.

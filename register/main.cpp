@@ -19,6 +19,7 @@
 #include "vbrt/App.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/StandardOutput.h"
+#include "vbrt/Text.h"
 #include "vbrt/UserDriver.h"
 #include "vbrt/VbError.h"
 #include "win32/Window.h"
@@ -37,6 +38,7 @@ class WhileOpen : public qvide::LineSource {
   }
   void Advance() override { lines_.Advance(); }
   int NextLineNumber() const override { return lines_.NextLineNumber(); }
+  bool Refused() const override { return lines_.Refused(); }
 
  private:
   qvide::LineSource& lines_;
@@ -82,7 +84,7 @@ int main(int argc, char** argv) {
     }
   }
   qvide::SetUpConsole();
-  vb::SetTranscriptSink([](const std::string& line) { std::cerr << line << "\n"; });
+  vb::SetTranscriptSink([](const std::string& line) { std::cerr << vb::ShownMessage(line) << "\n"; });
   vb::App().Title = "Register";
 
   std::vector<qvide::ScriptLine> lines;
@@ -105,7 +107,11 @@ int main(int argc, char** argv) {
   WhileOpen source(console ? static_cast<qvide::LineSource&>(consoleSource) : scriptSource);
   const std::vector<qvide::Action>& actions = qvide::FormActions();
   qvide::ScriptDriver driver(source, [&](const qvide::ScriptLine& l) {
-    qvide::RunAction(actions, l);
+    // The window's actions are all it takes; help lists them, as an unknown action's message says.
+    if (l.Words.size() == 1 && vb::IEquals(l.Words[0], "help"))
+      qvide::ListActions(actions, std::cout, true);
+    else
+      qvide::RunAction(actions, l);
     win32::PumpMessages();
   }, console);
   driver.SetPump([] { win32::PumpMessages(); });

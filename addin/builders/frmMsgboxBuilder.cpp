@@ -27,7 +27,6 @@ constexpr long kWidth = 5310;
 constexpr long kHeight = 4620;
 constexpr std::string_view kVariableKey = "asdfsdfsdfsdf378asdfdfsdf";
 const std::string kCrLf = "\r\n";
-const std::string kQuote = "\"";
 
 // Which buttons each set offers, and the case lines of its Select Case form, by set number.
 struct ButtonSet {
@@ -310,8 +309,8 @@ std::string frmMsgboxBuilder::GetMessageCode(long indent) {
       if (item->Text == "Application") modality = " + vbApplicationModal";
       if (item->Text == "System") modality = " + vbSystemModal";
     }
-    const std::string args = kQuote + txtCaption.Text() + kQuote + ", " + GetButtonConstant(set) + modality +
-                             GetIconConstant(SelectedIcon) + ", " + kQuote + txtTitle.Text() + kQuote;
+    const std::string args = VbStringLiteral(txtCaption.Text()) + ", " + GetButtonConstant(set) + modality +
+                             GetIconConstant(SelectedIcon) + ", " + VbStringLiteral(txtTitle.Text());
     const std::string n = vb::Space(indent);
     const std::string form = cboOptions.Text();
     if (form == "Use Variable") return txtVariable.Text() + " = MsgBox(" + args + ")";

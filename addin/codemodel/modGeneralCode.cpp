@@ -367,13 +367,16 @@ bool IsVBNumericLiteral(std::string_view text) {
   return i == n;
 }
 
+std::string VbStringLiteral(std::string_view text) {
+  return "\"" + vb::Replace(text, "\"", "\"\"") + "\"";
+}
+
 void Create_Constant(vbide::CodeModule& cm, std::string_view constantName, std::string_view value,
                      std::string_view scope) {
   vb::Guard(kModule, "Create_Constant", [&] {
     // Not the locale's IsNumeric: "1,5" reads as a number in a comma locale but is no VB literal.
-    std::string quote = IsVBNumericLiteral(value) ? "" : "\"";
-    std::string line = std::string(scope) + " Const " + std::string(constantName) + " = " + quote +
-                       std::string(value) + quote;
+    std::string line = std::string(scope) + " Const " + std::string(constantName) + " = " +
+                       (IsVBNumericLiteral(value) ? std::string(value) : VbStringLiteral(value));
     cm.InsertLines(DeclarationsEnd(cm), line);
   });
 }

@@ -50,7 +50,13 @@ office::CommandBarControlRef DirtyProjectButton() {
 }
 
 vb::PictureRef LoadFacePicture(std::string_view holderFolder, std::string_view controlName) {
-  fs::path file = fs::path(vb::App().Path()) / "faces" / holderFolder / (std::string(controlName) + ".bmp");
+  const fs::path resources = vb::App().Path();
+  fs::path file = resources / "faces" / holderFolder / (std::string(controlName) + ".bmp");
+  // A face missing because the whole folder is: the person mends the folder, not the face.
+  if (std::error_code ec; !fs::is_directory(resources, ec))
+    vb::Raise(vb::vbErrFileNotFound, "LoadPicture",
+              "File not found: " + vb::ShownPath(file) + "; the add-in's resources folder " + vb::ShownPath(resources) +
+                  " is missing (QORVANETTE_RESOURCES, when set, names it)");
   std::string bytes = vb::ReadFileBytes(file);
   auto number = [&](size_t at) {
     return static_cast<long>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8 |

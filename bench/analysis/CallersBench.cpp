@@ -137,7 +137,7 @@ void ListMyCallersInWithNest(benchmark::State& state) {
   long found = 0;
   for (auto _ : state) found = CallersListed(*node);
   state.counters["callers"] = static_cast<double>(found);
-  state.counters["per level"] =
+  state.counters["per_level"] =
       benchmark::Counter(static_cast<double>(levels), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ListMyCallersInWithNest)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -157,7 +157,7 @@ void ListMyCallersInLongStatement(benchmark::State& state) {
   long found = 0;
   for (auto _ : state) found = CallersListed(*target);
   state.counters["callers"] = static_cast<double>(found);
-  state.counters["per line"] =
+  state.counters["per_line"] =
       benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ListMyCallersInLongStatement)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -242,7 +242,7 @@ void CalledFromInOneModule(benchmark::State& state) {
   auto component = f.Add(*project, "modWork", text);
   for (auto _ : state) qv::UpdateCalledFrom_CM(*component->CodeModule());
   state.counters["fields"] = static_cast<double>(FieldsNaming({component}, "Work"));
-  state.counters["us_per_procedure"] = benchmark::Counter(static_cast<double>(procedures) * 1e6,
+  state.counters["per_procedure"] = benchmark::Counter(static_cast<double>(procedures),
                                                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(CalledFromInOneModule)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(2);

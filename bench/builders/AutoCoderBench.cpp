@@ -86,7 +86,7 @@ void BM_AutoCoderProcess(benchmark::State& state) {
   }
   state.counters["procedures"] = static_cast<double>(state.range(0));
   state.counters["lines"] = static_cast<double>(f.cm->CountOfLines());
-  state.counters["us_per_procedure"] = benchmark::Counter(
+  state.counters["per_procedure"] = benchmark::Counter(
       static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -93,7 +93,7 @@ void BM_ScriptDB_LargeValue(benchmark::State& state) {
                                      "INSERT INTO Files VALUES (1, randomblob(" + std::to_string(megabytes << 20) + "))"});
   for (auto _ : state) qv::clsDBDataScripter().ScriptDB(source.Script(), "", "", "Bench", {"Files"}, false);
   state.SetBytesProcessed(state.iterations() * (megabytes << 20));
-  state.counters["s_per_MB"] = benchmark::Counter(static_cast<double>(megabytes),
+  state.counters["per_MB"] = benchmark::Counter(static_cast<double>(megabytes),
                                                    benchmark::Counter::kIsIterationInvariantRate |
                                                        benchmark::Counter::kInvert);
 }

@@ -50,8 +50,8 @@ struct Fixture {
 };
 
 void PerControl(benchmark::State& state) {
-  state.counters["us_per_control"] = benchmark::Counter(
-      static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()) / 1e6,
+  state.counters["per_control"] = benchmark::Counter(
+      static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 

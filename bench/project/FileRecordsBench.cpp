@@ -33,8 +33,8 @@ void BM_FileRecordsOfEveryWorkingCopy(benchmark::State& state) {
       if (!records.Of((dir / vb::UCase("Module" + std::to_string(i) + ".bas")).string()))
         state.SkipWithError("a working copy had no record");
   }
-  state.counters["us_per_file"] =
-      benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()) / 1e6,
+  state.counters["per_file"] =
+      benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   std::error_code ec;
   fs::remove_all(dir, ec);

@@ -8,6 +8,7 @@
 #include "forms/Form.h"
 #include "forms/NoItem.h"
 #include "forms/Internal.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/StringLiteral.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
@@ -209,6 +210,8 @@ std::string Quote(std::string_view text) {
       out += "\\n";
     else if (c == '\t')
       out += "\\t";
+    else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)  // typed into the control, shown as `ls -b` shows it
+      out += vb::ShownText(std::string_view(&c, 1));
     else
       out += c;
   }

@@ -363,6 +363,15 @@ fs::path VBComponent::CompanionFile() const {
   return vb::HostPath(p.filename().string(), file_.parent_path());
 }
 
+fs::path VBComponent::MissingCompanion() const {
+  const fs::path companion = CompanionFile();
+  std::error_code ec;
+  if (companion.empty() || fs::exists(companion, ec)) return {};
+  // The designer names it as "frmMain.frx": in any case, as Windows finds it.
+  const std::string named = vb::LCase("\"" + companion.filename().string() + "\":");
+  return vb::LCase(header_).find(named) == std::string::npos ? fs::path() : companion;
+}
+
 short VBComponent::FileCount() const {
   fs::path companion = CompanionFile();
   std::error_code ec;

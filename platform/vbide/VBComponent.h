@@ -129,6 +129,9 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   void CheckWritable() const;
   // The designer when it was read already, else nothing.
   const std::shared_ptr<VBForm>& LoadedDesigner() const { return designer_; }
+  // The binary companion ("frmMain.frx") the designer block points into when no such file is
+  // there: what it keeps (pictures, lists, long texts) cannot be loaded. Empty otherwise.
+  std::filesystem::path MissingCompanion() const;
 
  private:
   static bool HasCode(vbext_ComponentType type);

@@ -480,6 +480,13 @@ void VBProject::TakeComponents() {
       if (components_.Find(component->Name()))
         vb::Raise(32813, kSource, "Name conflicts with existing module, project, or object library");
       components_.items_.push_back(component);
+      // Opened all the same, as the IDE opens it after listing the load error.
+      if (const fs::path missing = component->MissingCompanion(); !missing.empty())
+        loadErrors_.emplace_back(vb::vbErrFileNotFound, kSource,
+                                 vb::ShownPath(file_) + ", line " + std::to_string(p.line + 1) + " (" +
+                                     ShownLine(lines_[p.line].text) + "): " + vb::ShownPath(p.host) + " points into " +
+                                     vb::ShownPath(missing) + ", which is not there: what the designer keeps there "
+                                     "(pictures, lists, long texts) was not loaded");
       component->entryText = p.path;
       component->entryFile = p.host;
       component->entryFolder = Folder();

@@ -159,6 +159,23 @@ void SetConsolePrintsCodePageAsUtf8() { consolePrintsCodePage = true; }
 
 std::string ShownText(std::string_view text) { return ShownText(text, ConsoleTerminal()); }
 
+std::string ShownMessage(std::string_view message) {
+  // Only a console that prints the code page has names marked.
+  if (ConsoleTerminal() != Terminal::CodePageAsUtf8) return ShownText(message);
+  std::string shown;
+  shown.reserve(message.size());
+  for (;;) {
+    const std::size_t start = message.find(kVerbatimStart);
+    shown += ShownText(message.substr(0, start));
+    if (start == std::string_view::npos) return shown;
+    const std::size_t end = message.find(kVerbatimEnd, start);
+    // Only a marked name is passed on; a mark left open is no name and shows as typed.
+    if (end == std::string_view::npos) return shown + ShownText(message.substr(start));
+    shown += message.substr(start, end + 1 - start);
+    message.remove_prefix(end + 1);
+  }
+}
+
 std::string ShownText(std::string_view text, Terminal terminal) {
   std::string shown;
   shown.reserve(text.size());

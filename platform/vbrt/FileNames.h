@@ -81,6 +81,10 @@ class FileNameIndex {
 enum class Terminal { CodePageAsUtf8, Utf8, EightBit };
 std::string ShownText(std::string_view text, Terminal terminal);
 std::string ShownText(std::string_view text);  // on ConsoleTerminal()
+// A message as it reaches the console: what a person typed or a project holds, quoted in it, shown
+// as ShownText shows it, while a name ShownPath marked for the console passes as it was marked.
+// Messages are whole strings here: a typed NUL is shown, and cuts nothing after it.
+std::string ShownMessage(std::string_view message);
 // A host path: its own bytes where they reach the terminal as they are (Utf8, EightBit), as `ls`
 // prints them; its code-page spelling (PathText) on a console that prints the code page.
 std::string ShownPath(const std::filesystem::path& path);

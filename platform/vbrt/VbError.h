@@ -83,7 +83,9 @@ class VbError : public std::exception {
 // the run.
 class DriverStop : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit DriverStop(const std::string& message) : std::runtime_error(message), Message(message) {}
+  // The whole message: what() ends at a NUL a person typed into it.
+  std::string Message;
 };
 
 // Err.Raise: throws VbError; an empty description takes VB's standard one.

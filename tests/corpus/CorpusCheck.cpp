@@ -281,6 +281,14 @@ struct Hangs {
   }
 };
 
+// Thrown once the check is stopped (Ctrl+C, a kill): it ends every loop of a project's check at
+// once, so that no run cut short by the stop is taken for a failure and run again module by module.
+struct CheckStopped {};
+
+void ThrowIfStopped() {
+  if (corpus::StopSignal()) throw CheckStopped{};
+}
+
 // One project's check: its own copies, registry and outcomes.
 class Checker {
  public:
@@ -291,11 +299,18 @@ class Checker {
     const fs::path dir = o_.work / std::to_string(index);
     fs::create_directories(dir);
     registry_ = dir / "registry.db";
-    if (!OpenAndSave(p, dir)) {
-      std::error_code ec;
-      if (!o_.keep) fs::remove_all(dir, ec);
-      return;
+    try {
+      if (OpenAndSave(p, dir)) CheckCommands(p, dir);
+    } catch (const CheckStopped&) {
     }
+    std::error_code ec;
+    if (!o_.keep) fs::remove_all(dir, ec);
+  }
+
+  std::map<std::string, Outcome> outcomes;
+
+ private:
+  void CheckCommands(Project& p, const fs::path& dir) {
     // Code Maintenance, the Auto Coder, Auto Declare and the recoder's commands on the Add-Ins menu.
     for (const char* key : {"SCM97", "segrsfdgd546fgtrtssa", "erytjs25fgyrjjuj", "sdfsdfggs456dfgsdfgsdfg",
                             "dfgmsdgsu465dfgsdfg", "SAC62", "SAD93", "ergsr45egwerg", "skjdgjdsf645gnsfd",
@@ -318,13 +333,8 @@ class Checker {
       Callers(p, dir, index);
       AutoDeclare(p, dir, index);
     }
-    std::error_code ec;
-    if (!o_.keep) fs::remove_all(dir, ec);
   }
 
-  std::map<std::string, Outcome> outcomes;
-
- private:
   bool Wanted(const std::string& command) const { return o_.only.empty() || o_.only.count(command); }
 
   void SetOption(const std::string& name, const std::string& value) { SetValue("Options", name, value); }
@@ -334,7 +344,8 @@ class Checker {
                                         "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Qorvanette\\" + section,
                                         name, value};
     const corpus::Ended ended = corpus::RunProgram(argv, {}, {}, {}, {}, 0);
-    if (ended.status != 0 && !ended.stopped) {
+    ThrowIfStopped();
+    if (ended.status != 0) {
       std::string command;
       for (const std::string& a : argv) command += (command.empty() ? "" : " ") + Quote(a);
       std::cerr << "qvreg failed: " << command << "\n";
@@ -343,6 +354,7 @@ class Checker {
 
   // A fresh copy of the project's code base, writable as a user's own, with the settings so far.
   fs::path Copy(const Project& p, const fs::path& dir, const std::string& command) {
+    ThrowIfStopped();
     fs::path run = dir / command;
     std::error_code ec;
     fs::remove_all(run, ec);
@@ -498,6 +510,7 @@ class Checker {
          p.vbp.string()},
         (run / "work").string(), {std::string("LC_ALL=") + corpus::QvideLocale()}, (run / "out.txt").string(),
         (run / "err.txt").string(), limit);
+    ThrowIfStopped();
     Run r;
     r.status = ended.status;
     r.timedOut = ended.timedOut;
@@ -525,7 +538,7 @@ class Checker {
 
   void Record(const std::string& command, const Project& p, const std::string& module, const Differences& d) {
     // Once the check is stopped, what its runs show is the stop's doing, not the modules'.
-    if (corpus::StopSignal()) return;
+    ThrowIfStopped();
     Outcome& o = outcomes[command];
     if (module != p.id) o.checked.insert(module);
     if (d.empty() || o.wrong.count(module)) return;
@@ -1361,7 +1374,10 @@ int main(int argc, char** argv) {
   }
   for (const std::string& c : o.only)
     if (std::find(kCommands.begin(), kCommands.end(), c) == kCommands.end()) {
-      std::cerr << "qv_corpus_check: unknown command " << c << "\n";
+      std::string commands;
+      for (const std::string& k : kCommands) commands += (commands.empty() ? "" : ", ") + k;
+      std::cerr << "qv_corpus_check: unknown command " << vb::ShownText(c) << " in --only; the commands are " << commands
+                << "\n";
       return 2;
     }
   for (const char* program : {QVIDE_PATH, QVREG_PATH})

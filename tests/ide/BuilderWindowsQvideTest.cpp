@@ -150,6 +150,12 @@ save
   EXPECT_EQ(CodeOf(Saved("clsCustomer.cls")),
             (Text{"Option Explicit", "Private Const MAX_ITEMS = 10", "", "Public Sub Fill()", "    ReDim x(MAX_ITEMS)",
                   "End Sub"}));
+
+  // A typed value holding a double quote is written as VB reads it back: the quote doubled.
+  std::ofstream(run.Work("clsCustomer.cls"), std::ios::binary)
+      << FileOf("clsCustomer", {"Option Explicit", "", "Public Sub Fill()", "    ReDim x(MAX_ITEMS)", "End Sub"}, true);
+  ASSERT_EQ(run.Run(vb::Replace(constant, "input 10", "input \"10 \"\" x\""), "P.vbp"), 0) << run.Err;
+  EXPECT_EQ(CodeOf(Saved("clsCustomer.cls"))[1], "Private Const MAX_ITEMS = \"10 \"\" x\"");
 }
 
 TEST_F(BuilderWindowsQvide, TheOptionsDialogWritesTheShownDefaultsForTheProject) {

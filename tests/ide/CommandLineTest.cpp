@@ -9,9 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "QvideRun.h"
 #include "support/NoCoreFiles.h"
@@ -51,7 +54,8 @@ TEST(CommandLine, EveryProgramAnswersHelpAndVersionOnStandardOutput) {
   };
   for (const Program& p : {Program{QVIDE_PATH, "qvide"}, Program{QVREG_PATH, "qvreg"}, Program{REGISTER_PATH, "Register"},
                            Program{QVSS_PATH, "qvss"}, Program{QVHHC_PATH, "qvhhc"},
-                           Program{QV_CORPUS_CHECK_PATH, "qv_corpus_check"}}) {
+                           Program{QV_CORPUS_CHECK_PATH, "qv_corpus_check"},
+                           Program{QV_RECORD_CHECK_PATH, "qv_record_check"}}) {
     SCOPED_TRACE(p.name);
     const Ran help = Started(p.path, {"--help"}, folder);
     EXPECT_EQ(help.status, 0) << help.err;
@@ -237,6 +241,16 @@ TEST(CommandLine, AtTheConsoleALineThatDoesNotAnswerABoxKeepsTheSession) {
       {"an empty answer", {{"exit\n", question}, {"\n", BoxUp::kBox}, {"answer No\n", "qvide> "}, {"\x04", question}, {"n\n", ""}},
        0, false},
       {"the end of the input at the question", {{"quit\n", question}, {"\x04", "Ended without saving."}}, 0, false},
+      // A save that fails keeps the session, told as the question's, not as a line's.
+      {"yes with a save that fails",
+       {{"answer No\n", "qvide> "},
+        {"new-project\n", "qvide> "},
+        {"quit\n", question},
+        {"yes\n", "yes\r\nnot saved: the project Project1 has no file yet and was not written"},
+        {"", "qvide> "},
+        {"quit\n", question},
+        {"no\n", ""}},
+       0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -262,28 +276,95 @@ TEST(CommandLine, AtTheConsoleALineThatDoesNotAnswerABoxKeepsTheSession) {
   }
 }
 
-// Ended by a kill or a closed terminal while it waits at the prompt, a session with work not saved
-// names that work as it ends.
-TEST(CommandLine, EndedBySignalAtThePromptItNamesTheWorkNotSaved) {
-  for (const auto& [signal, why] : {std::pair{SIGTERM, "terminated"}, std::pair{SIGHUP, "its terminal was closed"},
-                                    std::pair{SIGQUIT, "quit"}}) {
-    const testing_support::NoCoreFiles noCore;
-    SCOPED_TRACE(why);
-    QvideRun run(kSample);
-    const fs::path folder = run.Work().parent_path();
-    testing_support::TerminalRun terminal({{QVIDE_PATH, "--registry", (folder / "registry.db").string(), "--no-addin",
-                                            run.Work("App/App.vbp").string()},
-                                           {{"LC_ALL", "C"}}});
-    ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
-    terminal.Type("rename modMain modStart\n");
-    ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
-    ::kill(terminal.Pid(), signal);
-    terminal.Finish();
-    EXPECT_NE(terminal.Screen.find(std::string("qvide: ") + why +
-                                   "; the run was stopped\r\nChanged and not saved: modStart (SampleOrders), SampleOrders.vbp\r\n"),
-              std::string::npos)
-        << terminal.Screen;
+// qvide on the run's copy of the sample at a terminal of its own, in the C locale.
+testing_support::TerminalRun::Setup AtTerminal(const QvideRun& run, std::vector<std::string> options = {},
+                                                std::map<std::string, std::string> environment = {}) {
+  std::vector<std::string> argv{QVIDE_PATH, "--registry", (run.Work().parent_path() / "registry.db").string()};
+  argv.insert(argv.end(), options.begin(), options.end());
+  argv.push_back(run.Work("App/App.vbp").string());
+  environment["LC_ALL"] = "C";
+  return {argv, environment};
+}
+
+// Ended by a kill or a closed terminal while it waits at the prompt, or while a line runs (here a
+// terminal editor is open), a session with work not saved names that work as it ends.
+TEST(CommandLine, EndedBySignalItNamesTheWorkNotSaved) {
+  for (const bool editing : {false, true}) {
+    for (const auto& [signal, why] : {std::pair{SIGTERM, "terminated"}, std::pair{SIGHUP, "its terminal was closed"},
+                                      std::pair{SIGQUIT, "quit"}}) {
+      // Ctrl+\ is the terminal editor's while it runs in the terminal's foreground, as under system().
+      if (editing && signal == SIGQUIT) continue;
+      const testing_support::NoCoreFiles noCore;
+      SCOPED_TRACE(std::string(why) + (editing ? " with an editor open" : " at the prompt"));
+      QvideRun run(kSample);
+      const fs::path editor = run.Work().parent_path() / "termedit";
+      std::ofstream(editor) << "#!/bin/sh\necho \"EDITOR SCREEN $1\"\nread line\n";
+      fs::permissions(editor, fs::perms::owner_all);
+      if (editing) {  // Open File in Notepad on the Project Explorer's module menu
+        ASSERT_EQ(run.Run("", "App/App.vbp"), 0) << run.Err;
+        ASSERT_EQ(Started(QVREG_PATH,
+                          {"--registry", (run.Work().parent_path() / "registry.db").string(), "set",
+                           "HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\Options", "ioujyhbgdfdfhgqfjasdrth",
+                           "True"},
+                          run.Work().parent_path())
+                      .status,
+                  0);
+      }
+      testing_support::TerminalRun terminal(AtTerminal(run, editing ? std::vector<std::string>{} : std::vector<std::string>{"--no-addin"},
+                                                       {{"VISUAL", editor.string()}, {"QORVANETTE_RECORD_PROGRAMS", ""}}));
+      ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
+      terminal.Type("rename modMain modStart\n");
+      ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
+      if (editing) {
+        terminal.Type("code modStart\n");
+        ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
+        terminal.Type("menu 32 \"Open File in Notepad\"\n");
+        ASSERT_TRUE(terminal.WaitFor("EDITOR SCREEN ")) << terminal.Screen;
+      }
+      ::kill(terminal.Pid(), signal);
+      terminal.Finish();
+      EXPECT_NE(terminal.Screen.find(std::string("qvide: ") + why +
+                                     "; the run was stopped\r\nChanged and not saved: modStart (SampleOrders), SampleOrders.vbp\r\n"),
+                std::string::npos)
+          << terminal.Screen;
+    }
   }
+}
+
+// A modal window the add-in shows waits at the terminal with its controls listed, as a modeless
+// one does, so that the person sees the names `set` and `click` take.
+TEST(CommandLine, AModalWindowAtTheTerminalShowsItsControls) {
+  QvideRun run(kSample);
+  testing_support::TerminalRun terminal(AtTerminal(run));
+  ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
+  terminal.Type("menu 1 Add-Ins \"General Options\"\n");
+  ASSERT_TRUE(terminal.WaitFor("frmGeneralOptions \"General Options\"\r\n  ")) << terminal.Screen;
+  ASSERT_TRUE(terminal.WaitFor("txtUsername TextBox")) << terminal.Screen;
+  ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
+  terminal.Type("close frmGeneralOptions\n");
+  ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
+  terminal.Type("quit\n");
+  EXPECT_EQ(terminal.Finish(), 0) << terminal.Screen;
+}
+
+// The terminal passes at most 4095 bytes of a typed or pasted line and drops the rest: a line that
+// long may have been cut, and is refused, told and counted as failed, not run. A shorter long line
+// passes whole.
+TEST(CommandLine, ALineTheTerminalMayHaveCutIsNotRun) {
+  QvideRun run(kSample);
+  testing_support::TerminalRun terminal(AtTerminal(run, {"--no-addin"}));
+  ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
+  terminal.Type("rename modMain m" + std::string(4000, 'x') + "\n");
+  ASSERT_TRUE(terminal.WaitFor("line 1: error 380: ")) << terminal.Screen;
+  ASSERT_TRUE(terminal.WaitFor("it has 4001 characters")) << terminal.Screen;
+  ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
+  terminal.Type("rename modMain modStart " + std::string(5000, 'x') + "\n");
+  ASSERT_TRUE(terminal.WaitFor("line 2: the line is as long as the terminal passes (4095 bytes) and may have been cut; "
+                               "not run"))
+      << terminal.Screen;
+  ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
+  terminal.Type("quit\n");
+  EXPECT_EQ(terminal.Finish(), 1) << terminal.Screen;
 }
 
 // A wrong command line is told with what mends it: the option or value named, the quoting a key
@@ -313,6 +394,13 @@ TEST(CommandLine, AWrongCommandLineIsToldWithItsMend) {
       {QVREG_PATH, {"--registry", typo, "get", key, "k"}, 2, "qvreg: there is no registry file " + typo + "; check its name"},
       {QVIDE_PATH, {"--registry", registry, (folder / "s1.qvs").string()}, 2,
        "(qvide opens a .vbp, a .vbg or a folder holding one; a script is given with --script FILE)\n"},
+      {QV_CORPUS_CHECK_PATH, {"--only", "numbring", folder.string()}, 2,
+       "qv_corpus_check: unknown command numbring in --only; the commands are open-save-all, "},
+      {QV_RECORD_CHECK_PATH, {(folder / "nowhere").string()}, 2,
+       "qv_record_check: " + (folder / "nowhere").string() + ": the folder does not exist\n"},
+      {QVSS_PATH, {"bogus"}, 2, "qvss: unknown command bogus\nusage: qvss "},
+      {QVSS_PATH, {"checkin", (folder / "srcsafe.ini").string()}, 2,
+       "qvss: checkin takes INI USER $/PATH [FROMFILE]; 1 given\nusage: qvss "},
   };
   std::ofstream(folder / "s1.qvs") << "print modMain\n";
   for (const Case& c : cases) {
@@ -359,6 +447,27 @@ TEST(CommandLine, CtrlCStopsTheCorpusCheckAtOnce) {
     EXPECT_EQ(ReadAll(out), "");
     EXPECT_FALSE(fs::exists(fs::temp_directory_path() / ("qv-corpus-" + std::to_string(check.Pid()))));
   }
+
+  // A run the stop cut short is no failure to look into: no command is run again module by module
+  // (a retry's run is kept as COMMAND-N), and no command after the stop is started.
+  QvideRun run;
+  const fs::path err = run.Work("err.txt");
+  testing_support::TerminalRun check(
+      {{QV_CORPUS_CHECK_PATH, "--jobs", "1", "--keep", QV_SHAPES}, {}, run.Work("out.txt").string(), err.string()});
+  for (int waited = 0; waited < 6000 && ReadAll(err).find("[2/") == std::string::npos; ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  check.Type("\x03");
+  EXPECT_EQ(check.Finish(), 130) << ReadAll(err);
+  const fs::path kept = fs::temp_directory_path() / ("qv-corpus-" + std::to_string(check.Pid()));
+  ASSERT_TRUE(fs::exists(kept)) << ReadAll(err);
+  std::vector<std::string> retried;
+  for (const auto& project : fs::directory_iterator(kept))  // a folder a project, a folder a run in it
+    if (project.is_directory())
+      for (const auto& e : fs::directory_iterator(project.path()))
+        if (e.is_directory() && std::regex_match(e.path().filename().string(), std::regex("[a-z-]+-[0-9]+")))
+          retried.push_back(e.path().string());
+  fs::remove_all(kept);
+  EXPECT_EQ(retried, std::vector<std::string>{});
 }
 
 // At a terminal qvss asks for a password there, as passwd does, and shows nothing of what is typed.

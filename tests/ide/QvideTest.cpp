@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -80,7 +81,11 @@ TEST(Qvide, FailuresEndTheRunWithStatusOneNamingTheLine) {
       {"# comment\nfrobnicate now\n", "qvide: line 2: unknown action frobnicate"},
       {"menu 1 Add-Ins \"No Such Command\"\n", "qvide: line 1: no such command on 1"},
       {"set frmNothing.txtName \"x\"\n", "qvide: line 1:"},
-      {"select 1 1\n", "qvide: line 1: no code window is open"},
+      {"select 1 1\n", "qvide: line 1: no code window is open; `code COMPONENT` opens one"},
+      // A caption quoted as a shell quotes it, or not at all, is told how qvide quotes.
+      {"menu 1 Add-Ins 'Say Hello'\n", "; qvide quotes a caption that holds blanks with \"..\" (a shell's '..' or \\ are "
+                                       "no quotes here): menu 1 Add-Ins \"Say Hello\""},
+      {"menu 1 Add-Ins Say Hello\n", ": menu 1 Add-Ins \"Say Hello\""},
       {"answer Yes\n", "qvide: line 1: no message box is showing"},
   };
   for (const auto& c : cases) {
@@ -146,6 +151,39 @@ TEST(Qvide, AReadOnlyModuleIsNeverWritten) {
   EXPECT_NE(run.Err.find("error 40198 "), std::string::npos) << run.Err;
   EXPECT_EQ(ReadAll(run.Work("Main/modLocked.bas")), before);
   EXPECT_TRUE(vb::IsReadOnly(run.Work("Main/modLocked.bas")));
+  // Renamed, it is refused naming the file and why.
+  EXPECT_EQ(run.Run("rename modLocked modOpen\n", "Group.vbg", "--no-addin"), 1);
+  EXPECT_NE(run.Err.find("qvide: line 1: error 40198: Can't edit module: its file " +
+                         run.Work("Main/modLocked.bas").string() + " is read-only (make it writable"),
+            std::string::npos)
+      << run.Err;
+}
+
+// What a person types that is not a plain line is judged as typed: a line left with an open quote
+// fails as any failed line (status 1, "line N:" on standard error), and a control character in a
+// word (an arrow key's escape, a NUL, a backspace) is shown as `ls -b` shows it, never sent to the
+// terminal raw nor cutting the message short. The lines after it still run.
+TEST(Qvide, TypedLinesAreJudgedShownAndCountedAsTyped) {
+  struct Case {
+    std::string typed, told;
+  } cases[] = {
+      {"print \"modRules OrderEntry\n", "line 1: unterminated quote\n"},
+      {"frob\x1B[Anicate\n", "line 1: unknown action frob\\033[Anicate; type help"},
+      {std::string("print Rul\0es OrderEntry\n", 24), "line 1: no component named Rul\\000es in OrderEntry; "},
+      {"print mod\x1B]0;x\x07Rules OrderEntry\n", "no component named mod\\033]0;x\\aRules in OrderEntry"},
+      {"print modR\bRules OrderEntry\n", "no component named modR\\bRules in OrderEntry"},
+      {"rename modRules \"a\x1B]0;x\x07\"\n", "a\\033]0;x\\a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.told);
+    QvideRun run(kGroup);
+    EXPECT_EQ(run.RunConsole(c.typed + "print modRules OrderEntry\n", "Group.vbg", "--no-addin"), 1) << run.Err;
+    EXPECT_NE(run.Err.find(c.told), std::string::npos) << run.Err;
+    EXPECT_TRUE(std::none_of(run.Err.begin(), run.Err.end(),
+                             [](char b) { return (static_cast<unsigned char>(b) < 0x20 && b != '\n') || b == 0x7F; }))
+        << run.Err;
+    EXPECT_NE(run.Out.find("Option Explicit"), std::string::npos) << run.Out;
+  }
 }
 
 TEST(Qvide, TheAddinConnectsAndListsItsCommands) {
@@ -253,6 +291,19 @@ TEST(Qvide, DamagedProjectsEndAtOnceNamingTheFile) {
 // Controls nested beyond a thousand levels, plainly or behind property blocks whose End lines the
 // designer skips: the project opens, and the designer is refused by its file and line, never a
 // crash; nothing is written.
+// A designer whose binary file is gone opens, as in VB, with a load error listed: what the file
+// kept (here the form's icon) is named as not loaded, never passed over without a word.
+TEST(Qvide, ADesignerWhoseBinaryFileIsMissingIsToldAsALoadError) {
+  QvideRun run(fs::path(QV_SHARED_FIXTURES) / "vb6");
+  fs::remove(run.Work("App/frmMain.frx"));
+  ASSERT_EQ(run.Run("print frmMain\n", "App/App.vbp", "--no-addin"), 0) << run.Err;
+  EXPECT_NE(run.Err.find("error 53 "), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find(run.Work("App/frmMain.frm").string() + " points into " + run.Work("App/frmMain.frx").string() +
+                         ", which is not there: what the designer keeps there (pictures, lists, long texts) was not loaded"),
+            std::string::npos)
+      << run.Err;
+}
+
 TEST(Qvide, ADesignerNestedTooDeepIsRefusedByName) {
   QvideRun run;
   std::ofstream(run.Work("Deep.vbp"), std::ios::binary)
@@ -876,10 +927,15 @@ TEST(Qvide, TheOpenAfterACrashPutsBackAModuleLeftHalfWritten) {
 
 // Ended by Ctrl+C, Ctrl+\, a kill or a closed terminal while save-all writes, qvide leaves none of
 // the temporary files it wrote aside: every module holds its text, and nothing else is beside it.
+// A save of changed work cut so says that the project on disk is now part new and part old.
 TEST(Qvide, ASignalDuringSaveAllLeavesNoTemporaryFile) {
   const testing_support::NoCoreFiles noCore;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    SCOPED_TRACE(strsignal(signal));
+  struct {
+    int signal;
+    bool changed;
+  } cases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}, {SIGQUIT, false}, {SIGTERM, true}};
+  for (const auto [signal, changed] : cases) {
+    SCOPED_TRACE(std::string(strsignal(signal)) + (changed ? " with a module renamed" : ""));
     QvideRun run;
     const fs::path folder = run.Work("Big");
     fs::create_directories(folder);
@@ -892,7 +948,7 @@ TEST(Qvide, ASignalDuringSaveAllLeavesNoTemporaryFile) {
     }
     std::ofstream(folder / "Big.vbp", std::ios::binary) << vbp << "Name=\"Big\"\r\n";
     const auto before = Snapshot(folder);
-    std::ofstream(run.Work("save.qvs")) << "save-all\n";
+    std::ofstream(run.Work("save.qvs")) << (changed ? "rename Mod0 ModZero\nsave-all\n" : "save-all\n");
     // The first temporary file the save makes is the moment to signal it.
     const int watch = ::inotify_init1(IN_CLOEXEC);
     ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
@@ -936,7 +992,15 @@ TEST(Qvide, ASignalDuringSaveAllLeavesNoTemporaryFile) {
     for (const auto& e : fs::directory_iterator(folder))
       if (e.path().extension() == ".tmp") left.push_back(e.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{});
-    EXPECT_TRUE(Snapshot(folder) == before);  // save-all of unchanged files writes the same bytes
+    if (changed) {
+      EXPECT_NE(ReadAll(run.Work("err.txt"))
+                    .find("; the run was stopped\nChanged and not saved: ModZero (Big), Big.vbp\nThe save was stopped "
+                          "part-way: on disk, Big is now part new and part old"),
+                std::string::npos)
+          << ReadAll(run.Work("err.txt"));
+    } else {
+      EXPECT_TRUE(Snapshot(folder) == before);  // save-all of unchanged files writes the same bytes
+    }
   }
 }
 

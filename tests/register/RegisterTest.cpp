@@ -112,6 +112,15 @@ TEST_F(RegisterRun, APipedSessionEndsWithTheFailureItToldAndAWrongOptionIsNamed)
   EXPECT_NE(ran.err.find("line 1: frmRegister has no control cmdNone"), std::string::npos) << ran.err;
   EXPECT_EQ(Commands(), kWritten);
 
+  // help, which an unknown action's message points to, lists the window's actions; a line left
+  // with an open quote is a failed line too.
+  ran = Started("--registry '" + (dir / "registry.db").string() + "'", "help\nclick frmRegister.cmdOk\n");
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_NE(ran.out.find("\n  click FORM.CONTROL "), std::string::npos) << ran.out;
+  ran = Started("--registry '" + (dir / "registry.db").string() + "'", "click \"frmRegister.cmdOk\nclick frmRegister.cmdOk\n");
+  EXPECT_EQ(ran.status, 1) << ran.err;
+  EXPECT_NE(ran.err.find("line 1: unterminated quote\n"), std::string::npos) << ran.err;
+
   ran = Started("--bogus");
   EXPECT_EQ(ran.status, 2);
   EXPECT_EQ(ran.err.rfind("Register: unknown option --bogus\nusage: Register", 0), 0u) << ran.err;

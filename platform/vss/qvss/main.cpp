@@ -63,6 +63,26 @@ int Usage() {
   return 2;
 }
 
+// What a command line that matches no form of the usage got wrong, told before the usage.
+int WrongUse(const std::vector<std::string>& a) {
+  struct Form {
+    const char* command;
+    std::size_t fewest, most;  // arguments after the command
+    const char* takes;
+  };
+  static constexpr Form kForms[] = {
+      {"create", 2, 2, "INI DATAFOLDER"},         {"adduser", 2, 2, "INI NAME"},
+      {"addproject", 3, 3, "INI $/NAME FOLDER"},  {"workfold", 4, 4, "INI USER $/PROJECT FOLDER"},
+      {"checkout", 3, 3, "INI USER $/PATH"},      {"checkin", 3, 4, "INI USER $/PATH [FROMFILE]"},
+      {"undocheckout", 3, 3, "INI USER $/PATH"},  {"status", 1, 1, "INI"}};
+  std::string wrong = "unknown command " + a[0];
+  for (const Form& form : kForms)
+    if (a[0] == form.command)
+      wrong = a[0] + " takes " + form.takes + "; " + std::to_string(a.size() - 1) + " given";
+  std::cerr << "qvss: " << vb::ShownText(wrong) << '\n';
+  return Usage();
+}
+
 // The terminal's settings while a password is typed with its echo off, put back should a signal
 // end the program meanwhile.
 termios typedWith{}, typedQuiet{};
@@ -231,7 +251,7 @@ int Run(const std::vector<std::string>& a) {
       std::cout << vb::ShownText(vss::PathSpec(c.path)) << '\t' << vb::ShownText(c.user) << '\t'
                 << vb::ShownText(c.local) << '\n';
   } else {
-    return Usage();
+    return WrongUse(a);
   }
   return 0;
 }

@@ -65,6 +65,11 @@ TEST_F(MsgBoxBuilderTest, CopyPutsEachFormOfTheStatementOnTheClipboard) {
   Set("txtVariable", " intAnswer ");
   EXPECT_EQ(Copied("Use Variable"), " intAnswer  = MsgBox(\"Are you sure?\", vbOKOnly, \"Delete\")");
   EXPECT_EQ(Options::ReadText("asdfsdfsdfsdf378asdfdfsdf"), " intAnswer ");
+
+  // A prompt or title holding a double quote is written as VB reads it back: the quote doubled.
+  Set("txtCaption", "Say \"yes\"");
+  Set("txtTitle", "\"");
+  EXPECT_EQ(Copied(""), "MsgBox \"Say \"\"yes\"\"\", vbOKOnly, \"\"\"\"");
   EXPECT_TRUE(reports.empty());
 }
 

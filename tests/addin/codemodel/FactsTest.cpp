@@ -223,9 +223,11 @@ TEST_F(FactsTest, ConstantsAreQuotedUnlessTheyAreVBNumbers) {
   Create_Constant(*cm, "RATE", "1,5", "Private");
   Create_Constant(*cm, "HALF", "1.5", "Private");
   Create_Constant(*cm, "MASK", "&HFF&", "Private");
+  Create_Constant(*cm, "SAID", "10 \" x", "Private");
   vb::SetDecimalSeparator('.');
-  EXPECT_EQ(cm->Lines(2, 5), "Private Const MAX_ITEMS = 42\r\nPublic Const NAME_ = \"abc\"\r\n"
-                             "Private Const RATE = \"1,5\"\r\nPrivate Const HALF = 1.5\r\nPrivate Const MASK = &HFF&");
+  EXPECT_EQ(cm->Lines(2, 6), "Private Const MAX_ITEMS = 42\r\nPublic Const NAME_ = \"abc\"\r\n"
+                             "Private Const RATE = \"1,5\"\r\nPrivate Const HALF = 1.5\r\nPrivate Const MASK = &HFF&\r\n"
+                             "Private Const SAID = \"10 \"\" x\"");
   for (const char* literal : {"0", "-3", "1.5", ".5", "1E+10", "2#", "&O17", "12&"}) EXPECT_TRUE(IsVBNumericLiteral(literal)) << literal;
   for (const char* other : {"", "1,5", "1.2.3", "abc", "&HXY", "1E", "$5"}) EXPECT_FALSE(IsVBNumericLiteral(other)) << other;
 }

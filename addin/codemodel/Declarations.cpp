@@ -498,6 +498,22 @@ std::vector<Declared> ReadDeclarations(const vbide::CodeModule& cm, long from, l
 
 ModuleDeclarations::ModuleDeclarations(const vbide::CodeModule& cm) { Read(cm, CodeReading(cm)); }
 
+std::unordered_set<std::string> ProjectPublicVariables(const vbide::CodeModule& cm) {
+  std::unordered_set<std::string> names;
+  const vbide::VBComponent* own = cm.Parent();
+  const vbide::VBProject* project = own ? own->Project() : nullptr;
+  if (!project) return names;
+  const vbide::VBComponents& components = project->VBComponents();
+  for (long i = 1; i <= components.Count(); ++i) {
+    std::shared_ptr<vbide::VBComponent> component = components.Item(i);
+    std::shared_ptr<vbide::CodeModule> code = component->CodeModule();
+    if (!code || component->Type() != vbide::vbext_ct_StdModule) continue;
+    for (const Declared& d : ReadDeclarations(*code, 1, code->CountOfDeclarationLines(), true))
+      if (d.kind == DeclKind::Variable && d.isPublic) names.insert(Key(d.name));
+  }
+  return names;
+}
+
 ModuleDeclarations::ModuleDeclarations(const vbide::CodeModule& cm, const CodeReading& reading) { Read(cm, reading); }
 
 void ModuleDeclarations::Read(const vbide::CodeModule& cm, const CodeReading& reading) {

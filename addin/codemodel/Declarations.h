@@ -40,6 +40,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "codemodel/CodeReader.h"
@@ -107,6 +108,11 @@ std::vector<Declared> ReadDeclaredNames(std::string_view statement, bool moduleL
 // Type and Enum members too (kind TypeMember / EnumMember); a ReDim as written (kind ReDim:
 // whether it declares is the caller's question).
 std::vector<Declared> ReadDeclarations(const vbide::CodeModule& cm, long from, long to, bool moduleLevel);
+
+// The public variables of the standard modules of the module's project, by name without case: VB
+// binds a ReDim of one of them, in any module, to that array (it resizes it and declares nothing),
+// as ProjectDeclarations::Bind does. Reads only the declarations sections.
+std::unordered_set<std::string> ProjectPublicVariables(const vbide::CodeModule& cm);
 
 struct NameUse {
   std::string_view name;

@@ -57,8 +57,9 @@ std::shared_ptr<colDeclarations> Get_Procedure_Declarations(std::string_view pro
     vb::DoEvents();
     auto result = std::make_shared<colDeclarations>();
     const std::vector<Declared> read = ReadDeclarations(cm, firstLine, std::max(endLine - 1, firstLine), false);
-    // A ReDim of an array declared by the procedure, by the module or by an earlier ReDim only
-    // resizes it. The module's names are read once a ReDim is met.
+    // A ReDim of an array declared by the procedure, by the module, by a standard module as public
+    // or by an earlier ReDim only resizes it. The module's and the project's names are read once a
+    // ReDim is met.
     std::unordered_set<std::string> declared;
     for (const Declared& d : read)
       if (d.kind != DeclKind::ReDim) declared.insert(vb::LCase(d.name));
@@ -69,6 +70,7 @@ std::shared_ptr<colDeclarations> Get_Procedure_Declarations(std::string_view pro
           moduleRead = true;
           for (const Declared& m : ReadDeclarations(cm, 1, cm.CountOfDeclarationLines(), true))
             if (m.kind == DeclKind::Variable) declared.insert(vb::LCase(m.name));
+          declared.merge(ProjectPublicVariables(cm));
         }
         if (!declared.insert(vb::LCase(d.name)).second) continue;
       }

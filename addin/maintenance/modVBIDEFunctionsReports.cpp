@@ -1,7 +1,9 @@
 #include "maintenance/modVBIDEFunctionsReports.h"
 
+#include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "codemodel/CodeReader.h"
@@ -224,10 +226,16 @@ void ReportOnUnusedVariables_CodeModule(vbide::CodeModule& cm, std::shared_ptr<c
     const std::string project = ActiveProjectName();
     const std::string component = cm.Name();
     const ModuleDeclarations decls(cm);
+    // A ReDim the module reading took for a declaration may resize a public array of the project.
+    std::optional<std::unordered_set<std::string>> projectArrays;
     for (const ProcedureDeclarations& proc : decls.Procedures()) {
       if (proc.lines.kind != vbide::vbext_pk_Proc) continue;
       const long first = GetProcedureRealStartLine(cm, proc.lines.start, false);
       for (const Declared* d : GetProcedureVariablesUnused(cm, proc)) {
+        if (d->kind == DeclKind::ReDim) {
+          if (!projectArrays) projectArrays = ProjectPublicVariables(cm);
+          if (projectArrays->count(vb::LCase(d->name))) continue;
+        }
         const SplitName split = SplitOf(d->name);
         rows->Add(split.name, proc.lines.name, "", "", TypeAsWritten(*d), std::to_string(first),
                   project, component, split.prefix);

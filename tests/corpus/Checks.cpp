@@ -141,11 +141,15 @@ Differences CompareIndented(const std::string& before, const std::string& after)
     }
     if (p.end == p.title) continue;
     if (end.statements.size() != 1 || !end.label.empty()) continue;
+    // The title keeps its text, blanks and all; its End goes to the level around the procedure:
+    // column 1 outside #If blocks. An #If block around procedures takes a level where they are
+    // written one level in under it, none where they stand at its column: there the End is at
+    // column 1 or at its title's.
     const std::size_t endNow = Indent(b.lines[static_cast<std::size_t>(end.first)]);
-    if (endNow != base)
+    if (endNow != 0 && (p.context.empty() || endNow != base))
       out.push_back(At(a.lines, b.lines, end.first,
                        "End of " + p.name + " at column " + std::to_string(endNow + 1) + ", its title at " +
-                           std::to_string(base + 1)));
+                           std::to_string(base + 1) + (p.context.empty() ? ", outside #If blocks" : "")));
   }
   return out;
 }
@@ -216,8 +220,43 @@ Differences CompareDeclarationsMoved(const std::string& before, const std::strin
   return out;
 }
 
+namespace {
+
+// A module's lines as Sort Procedures writes them: it moves each procedure's range (the comment and
+// blank lines above its title belong to it, the last one's takes the rest of the module) without
+// the empty lines and the blanks at either end, so the first and the last line of a range that are
+// not empty lose their leading and their trailing blanks (only blanks: VB's Trim leaves tabs).
+std::vector<std::string> AsSortWritesThem(const Module& m) {
+  std::vector<std::string> lines = m.lines;
+  for (std::size_t k = 0; k < m.procedures.size(); ++k) {
+    const Procedure& p = m.procedures[k];
+    int start = p.title;
+    while (start > 0) {
+      const std::size_t above = static_cast<std::size_t>(start - 1);
+      const LogicalLine& l = m.logical[above];
+      if (m.owner[above] >= 0 || l.directive || !l.statements.empty() || !l.label.empty()) break;
+      --start;
+    }
+    int first = m.logical[static_cast<std::size_t>(start)].first;
+    int last = k + 1 == m.procedures.size() ? static_cast<int>(lines.size()) - 1
+                                            : m.logical[static_cast<std::size_t>(p.end)].last;
+    while (first <= last && lines[static_cast<std::size_t>(first)].empty()) ++first;
+    while (last >= first && lines[static_cast<std::size_t>(last)].empty()) --last;
+    if (first > last) continue;
+    std::string& top = lines[static_cast<std::size_t>(first)];
+    top.erase(0, std::min(top.find_first_not_of(' '), top.size()));
+    std::string& bottom = lines[static_cast<std::size_t>(last)];
+    while (!bottom.empty() && bottom.back() == ' ') bottom.pop_back();
+  }
+  return lines;
+}
+
+}  // namespace
+
 Differences CompareProceduresSorted(const std::string& before, const std::string& after) {
   Module a = Parse(before), b = Parse(after);
+  a.lines = AsSortWritesThem(a);
+  b.lines = AsSortWritesThem(b);
   Differences out;
   auto procedures = [](const Module& m) {
     std::map<std::string, std::vector<int>> texts;

@@ -30,7 +30,8 @@ Differences CompareInvertedTwice(const std::string& before, const std::string& a
 
 // Indenting: only blanks change (leading ones, and those the indenter re-spaces before separators
 // and trailing comments), never a token; each procedure's title keeps its column, and its End
-// statement comes back to that column.
+// statement stands at the level of the code around the procedure wherever its title was written:
+// column 1 outside #If blocks, column 1 or its title's inside one.
 Differences CompareIndented(const std::string& before, const std::string& after);
 
 // Comments removed: the code's tokens, statement by statement, are unchanged.

@@ -232,6 +232,10 @@ TEST(CorpusCode, RewrittenCodeComparisons) {
   const std::string inWith = Lines({"Sub A()", "    With src", "    r.Left = .X", "    r.Top = .Y", "    End With", "End Sub"});
   const std::string split = Lines({"Sub A()", "    x = a + b ' 9,223,372", "End Sub"});
   const std::string numbered = Lines({"Sub A()", "10  x = 1", "    y = 2", "End Sub"});
+  const std::string indentedTitles =
+      Lines({"  Private Sub B()", "x = 1", "  End Sub", "#If Tracing Then", "    Sub A()", "End Sub", "#End If"});
+  const std::string unsorted = Lines({"Option Explicit", "", "   ' about B", "   Sub B()", "End Sub", "",
+                                      "  Private Sub A()  ", "    x = 1", "End Sub  "});
   struct Case {
     const char* what;
     Differences (*compare)(const std::string&, const std::string&);
@@ -260,6 +264,28 @@ TEST(CorpusCode, RewrittenCodeComparisons) {
        Lines({"Sub A()", "10  x = 1", "20  y = 2", "End Sub"}), false},
       {"a numbered line's code changed", CompareTokensUnnumbered, numbered,
        Lines({"Sub A()", "10  x = 1", "20  y = 3", "End Sub"}), true},
+      // The indenter keeps a title as written and puts its End at the level around the procedure.
+      {"an indented title's End at column 1", CompareIndented, indentedTitles,
+       Lines({"  Private Sub B()", "    x = 1", "End Sub", "#If Tracing Then", "    Sub A()", "    End Sub", "#End If"}),
+       false},
+      {"an indented title's End left at the title", CompareIndented, indentedTitles,
+       Lines({"  Private Sub B()", "    x = 1", "  End Sub", "#If Tracing Then", "    Sub A()", "    End Sub", "#End If"}),
+       true},
+      {"an End in an #If block that takes no level", CompareIndented, indentedTitles,
+       Lines({"  Private Sub B()", "    x = 1", "End Sub", "#If Tracing Then", "    Sub A()", "End Sub", "#End If"}),
+       false},
+      {"an End in an #If block at the body's level", CompareIndented, indentedTitles,
+       Lines({"  Private Sub B()", "    x = 1", "End Sub", "#If Tracing Then", "    Sub A()", "        End Sub",
+              "#End If"}),
+       true},
+      // A moved range loses the blanks at its ends: the header comment's and the title's.
+      {"indented ranges sorted", CompareProceduresSorted, unsorted,
+       Lines({"Option Explicit", "", "Private Sub A()  ", "    x = 1", "End Sub", "", "' about B", "   Sub B()",
+              "End Sub"}),
+       false},
+      {"a moved range's inner line lost its blanks", CompareProceduresSorted, unsorted,
+       Lines({"Option Explicit", "", "Private Sub A()  ", "x = 1", "End Sub", "", "' about B", "   Sub B()", "End Sub"}),
+       true},
   };
   for (const Case& c : cases) EXPECT_EQ(!c.compare(c.before, c.after).empty(), c.wrong) << c.what;
 }
@@ -312,6 +338,21 @@ TEST(CorpusUsage, CallsBindToTheDeclarationVbPicks) {
   EXPECT_NE(index.ProcedureUsed("clsT", "Nothing").find("is no procedure"), std::string::npos);
   EXPECT_EQ(index.VariableUsed("modA", "Uses", "o"), "is used (code window line 12)");
   EXPECT_EQ(index.VariableUsed("modA", "Uses", "-2To"), "is no variable the procedure declares");
+}
+
+// A ReDim declares a local array only where no name of the module or public one of a standard
+// module answers to it; otherwise it resizes that array.
+TEST(CorpusUsage, AReDimDeclaresOnlyWhatNothingElseDeclares) {
+  const ProjectIndex index(
+      {{"Module1", "bas", Pane({"Public XYRuns() As String", "Private mPrivate() As Long"}), {}},
+       {"frmMain", "frm",
+        Pane({"Private mOwn() As Long", "Private Sub Load()", "    ReDim Preserve XYRuns(2), OutFileArray(2)",
+              "    ReDim mOwn(1): ReDim mPrivate(1)", "End Sub"}),
+        {}}});
+  EXPECT_EQ(index.VariableUsed("frmMain", "Load", "OutFileArray"), "");
+  EXPECT_EQ(index.VariableUsed("frmMain", "Load", "mPrivate"), "");
+  for (const char* resized : {"XYRuns", "mOwn"})
+    EXPECT_EQ(index.VariableUsed("frmMain", "Load", resized), "is no variable the procedure declares") << resized;
 }
 
 // A standard module's public object variable named like a class of the project is the variable

@@ -105,6 +105,26 @@ std::string Spelled(std::string name) {
   return name;
 }
 
+// The arrays a ReDim statement sizes (NameKey each); none for any other statement.
+std::vector<std::string> ReDimmed(const std::vector<Token>& s) {
+  std::vector<std::string> out;
+  if (s.empty() || !Is(s[0], "REDIM")) return out;
+  std::size_t k = 1;
+  if (k < s.size() && Is(s[k], "PRESERVE")) ++k;
+  int depth = 0;
+  for (bool start = true; k < s.size(); ++k) {
+    const Token& t = s[k];
+    const bool member = k + 1 < s.size() && s[k + 1].kind == Token::Punct && s[k + 1].text == ".";
+    if (start && t.kind == Token::Word && !member) out.push_back(NameKey(t.text));
+    start = false;
+    if (t.kind != Token::Punct) continue;
+    if (t.text == "(") ++depth;
+    if (t.text == ")") --depth;
+    if (t.text == "," && depth == 0) start = true;
+  }
+  return out;
+}
+
 // A procedure's own names: parameters and locals (Dim, Static, Const, ReDim), each with its type and
 // the branch it is declared in.
 struct Local {
@@ -125,11 +145,8 @@ std::multimap<std::string, Local> Locals(const Module& m, int p) {
           std::vector<Token> t = Tokenize(d);
           if (t.size() > 1) out.insert({NameKey(t[1].text), {TypeOf(t), l.context, l.first, false}});
         }
-      } else if (!s.empty() && Is(s[0], "REDIM")) {
-        std::size_t k = 1;
-        if (k < s.size() && Is(s[k], "PRESERVE")) ++k;
-        if (k < s.size() && s[k].kind == Token::Word)
-          out.insert({NameKey(s[k].text), {TypeOf(s), l.context, l.first, false}});
+      } else {
+        for (const std::string& name : ReDimmed(s)) out.insert({name, {TypeOf(s), l.context, l.first, false}});
       }
     }
   }
@@ -421,17 +438,25 @@ std::string ProjectIndex::VariableUsed(const std::string& module, const std::str
   if (!info) return "is in no module of the project";
   const Module& m = info->code;
   const std::string name = NameKey(variable);
-  bool declared = false, anyProcedure = false;
+  bool declared = false, redimmed = false, anyProcedure = false;
   for (std::size_t p = 0; p < m.procedures.size(); ++p) {
     const Procedure& proc = m.procedures[p];
     if (NameKey(proc.name) != NameKey(procedure)) continue;
     anyProcedure = true;
     for (int li = proc.title; li <= proc.end; ++li)
-      for (const auto& s : m.logical[static_cast<std::size_t>(li)].statements)
+      for (const auto& s : m.logical[static_cast<std::size_t>(li)].statements) {
         if (IsDeclaration(s))
           for (const std::string& d : DeclaredNames(s)) declared = declared || NameKey(d) == name;
+        for (const std::string& d : ReDimmed(s)) redimmed = redimmed || d == name;
+      }
   }
   if (!anyProcedure) return "is in no procedure of module " + module;
+  // VB takes a ReDim of a name that neither the module nor a standard module's public declares for
+  // the declaration of a local array; otherwise it resizes that array.
+  const bool elsewhere = info->names.count(name) || std::any_of(modules_.begin(), modules_.end(), [&](const Info& other) {
+                           return other.standard && other.publicNames.count(name) && other.variables.count(name);
+                         });
+  if (redimmed && !elsewhere) declared = true;
   if (!declared) return "is no variable the procedure declares";
   for (std::size_t p = 0; p < m.procedures.size(); ++p) {
     const Procedure& proc = m.procedures[p];

@@ -2,11 +2,15 @@
 // and the rows each report builds.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "MaintenanceTest.h"
+#include "codemodel/modDeclarations.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "maintenance/modVBIDEFunctionsReports.h"
+#include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
 #include "vbrt/VbError.h"
 
 namespace qv::test {
@@ -89,6 +93,44 @@ TEST_F(ReportsTest, UnusedVariablesListMembersNamesakesAndStatics) {
     for (const auto& row : *rows) names.push_back(row->Just_Original_Prefix() + row->Original_Name());
     EXPECT_EQ(names, c.unused) << c.body.front();
   }
+}
+
+// A ReDim of a public array of a standard module resizes that array from any module of the
+// project; a ReDim of a name nothing declares declares a local array. The project as VB writes it.
+TEST_F(ReportsTest, AReDimOfAPublicArrayOfTheProjectDeclaresNoVariable) {
+  const std::filesystem::path folder = dir_ / "GraphBuild";
+  std::filesystem::create_directories(folder);
+  auto write = [&](const char* name, const std::string& text) { vb::WriteFileAtomic(folder / name, text); };
+  write("GraphBuild.vbp", "Type=Exe\r\nModule=Module1; Module1.bas\r\nForm=frmSelection.frm\r\nName=\"GraphBuild\"\r\n");
+  write("Module1.bas", "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\nPublic XYRuns() As String\r\n"
+                       "Public ArrayT_Tables() As String\r\n");
+  write("frmSelection.frm",
+        "VERSION 5.00\r\nBegin VB.Form frmSelection \r\n   Caption         =   \"Selection\"\r\n"
+        "   ClientHeight    =   3090\r\n   ClientWidth     =   4680\r\nEnd\r\n"
+        "Attribute VB_Name = \"frmSelection\"\r\nAttribute VB_GlobalNameSpace = False\r\n"
+        "Attribute VB_Creatable = False\r\nAttribute VB_PredeclaredId = True\r\nAttribute VB_Exposed = False\r\n"
+        "Option Explicit\r\n"
+        "Private Sub cmdOK1_Click()\r\n"   // 2
+        "Dim n As Integer\r\n"
+        "    ReDim XYRuns(2)\r\n"
+        "    ReDim Preserve ArrayT_Tables(1)\r\n"
+        "    ReDim OutFileArray(2)\r\n"
+        "    n = 1\r\n"
+        "End Sub\r\n");  // 8
+  auto opened = vbe.OpenProject(vb::PathText(folder / "GraphBuild.vbp"));
+  auto cm = opened->VBComponents().Item("frmSelection")->CodeModule();
+  std::shared_ptr<colDeclarations> rows;
+  ReportOnUnusedVariables_CodeModule(*cm, rows, "");
+  ASSERT_TRUE(rows);
+  std::vector<std::string> names;
+  for (const auto& row : *rows) names.push_back(row->Updated_Name() + " " + row->Just_Original_Prefix() + row->Original_Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"cmdOK1_Click OutFileArray"}));
+  // The variables the prefix report judges are the same.
+  auto declarations = Get_Procedure_Declarations("GraphBuild", *cm, 2, 8);
+  ASSERT_TRUE(declarations);
+  names.clear();
+  for (const auto& d : *declarations) names.push_back(d->Original_Prefix() + d->Original_Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"n", "OutFileArray"}));
 }
 
 TEST_F(ReportsTest, UnusedProceduresSkipEventsPublicsAndCalledOnes) {

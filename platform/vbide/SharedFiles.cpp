@@ -12,8 +12,8 @@ namespace fs = std::filesystem;
 
 SharedFiles::SharedFiles(const std::vector<std::shared_ptr<VBProject>>& projects) {
   for (const auto& p : projects) {
-    Add({p.get(), p->ProjectFileChanged(), p->HostFile(), p->DiskStamp()});
-    for (const auto& c : p->VBComponents()) Add({c.get(), c->IsDirty(), c->HostFile(), c->DiskStamp()});
+    Add({p.get(), p->ProjectFileChanged(), p->HostFile(), p->DiskStamp(), p->DiskPrint()});
+    for (const auto& c : p->VBComponents()) Add({c.get(), c->IsDirty(), c->HostFile(), c->DiskStamp(), c->DiskPrint()});
   }
   std::map<std::size_t, std::vector<Copy>> byFile;
   for (std::size_t i = 0; i < copies_.size(); ++i) byFile[Group(i)].push_back(copies_[i]);
@@ -70,7 +70,8 @@ void SharedFiles::Add(Copy copy) {
   share(byState_, std::tuple{copy.stamp->Device, copy.stamp->Inode, copy.stamp->Size, copy.stamp->Modified});
   const std::optional<vb::FileStamp> now = vb::StampOf(copy.file);
   if (now) share(byIdentity_, std::pair{now->Device, now->Inode});
-  copy.current = now && *now == *copy.stamp;
+  std::optional<vb::FileStamp> stamp = copy.stamp;
+  copy.current = now && StillAsLeft(copy.file, stamp, copy.print);
   copies_.push_back(std::move(copy));
 }
 

@@ -35,12 +35,6 @@ class VBProject;
 
 namespace detail {
 
-// Whether the file on disk is no longer the one a copy read or last wrote (its stamp); a copy
-// never read from disk has no stamp and can't tell.
-inline bool ChangedOnDisk(const std::filesystem::path& file, const std::optional<vb::FileStamp>& stamp) {
-  return stamp && vb::StampOf(file) != stamp;
-}
-
 // The refusal of a write over a file changed on disk since the session read it: error 75
 // naming it. The session's text stays changed; the person can reload the file or save it
 // elsewhere.
@@ -51,9 +45,11 @@ inline bool ChangedOnDisk(const std::filesystem::path& file, const std::optional
 
 // Whether the file still holds what a copy read or last wrote (`stamp`, nothing for a file that
 // was missing, and `print`, that text's print). Its stamp tells at once; when the stamp differs
-// but the bytes are the same (the file only touched, changed and changed back, or replaced by a
-// rename with the same text: a checkout, an editor's save without edits), nothing a save writes
-// over is lost, and the stamp it has now is taken. Read no further than the size of the text: a
+// but the bytes are the same (the file only touched, renamed, its mode changed, changed and
+// changed back, or replaced by a rename with the same text: a checkout, an editor's save without
+// edits, this session's own save, whose rename into place comes after its stamp), nothing a save
+// writes over is lost, and the stamp it has now is taken. A write that puts the file's time back
+// still leaves another stamp (its ctime), so its bytes are compared. Read no further than the size of the text: a
 // file of another size holds another text. Another file with another name elsewhere (hard links)
 // is another file however alike, since a save writes into it in place.
 inline bool StillAsLeft(const std::filesystem::path& file, std::optional<vb::FileStamp>& stamp,
@@ -67,6 +63,13 @@ inline bool StillAsLeft(const std::filesystem::path& file, std::optional<vb::Fil
   if (vb::PrintOfFile(file, print->Size) != print) return false;
   stamp = now;
   return true;
+}
+
+// Whether the file on disk is no longer what a copy read or last wrote (StillAsLeft); a copy
+// never read from disk has no stamp and can't tell.
+inline bool ChangedOnDisk(const std::filesystem::path& file, std::optional<vb::FileStamp>& stamp,
+                          const std::optional<vb::TextPrint>& print) {
+  return stamp && !StillAsLeft(file, stamp, print);
 }
 
 // A copy the session changed is written only over the file as it read or last wrote it: one that
@@ -92,6 +95,16 @@ inline void TakeStampAfterFailedWrite(const std::filesystem::path& file, const v
   print = stamp ? vb::PrintOfFile(file, static_cast<std::uint64_t>(stamp->Size)) : std::nullopt;
 }
 
+// After a batch's write of the file that failed: unless the file holds the new text all the same
+// (put in place before its folder's sync failed), it is known as it was before the write.
+inline void TakeStampAfterFailedBatch(const std::filesystem::path& file, std::optional<vb::FileStamp>& stamp,
+                                      std::optional<vb::TextPrint>& print, const std::optional<vb::FileStamp>& before,
+                                      const std::optional<vb::TextPrint>& beforePrint) {
+  if (stamp && StillAsLeft(file, stamp, print)) return;
+  stamp = before;
+  print = beforePrint;
+}
+
 class SharedFiles {
  public:
   explicit SharedFiles(const std::vector<std::shared_ptr<VBProject>>& projects);
@@ -106,6 +119,7 @@ class SharedFiles {
     bool changed;
     std::filesystem::path file;
     std::optional<vb::FileStamp> stamp;  // the file as this copy last read or wrote it
+    std::optional<vb::TextPrint> print;  // the text that was
     bool current = false;                // the file on disk is still that
   };
   void Add(Copy copy);

@@ -648,7 +648,7 @@ void VBComponent::Save(bool everything) {
     dirty_ = true;
   }
   // A save asks the disk itself, not the answer kept for the turn's edits.
-  if (!IsDirty() && (!everything || vb::IsReadOnly(file_) || detail::ChangedOnDisk(file_, disk_))) return;
+  if (!IsDirty() && (!everything || vb::IsReadOnly(file_) || detail::ChangedOnDisk(file_, disk_, diskText_))) return;
   beforeWrite_ = disk_;
   beforeWriteText_ = diskText_;
   firstWrite_ = fresh || unwritten_;
@@ -674,10 +674,7 @@ void VBComponent::Save(bool everything) {
 void VBComponent::WriteFailed() {
   dirty_ = true;
   if (firstWrite_) unwritten_ = true;
-  if (vb::StampOf(file_) != disk_) {
-    disk_ = beforeWrite_;
-    diskText_ = beforeWriteText_;
-  }
+  detail::TakeStampAfterFailedBatch(file_, disk_, diskText_, beforeWrite_, beforeWriteText_);
 }
 
 void VBComponent::SaveAs(const std::string& path) {

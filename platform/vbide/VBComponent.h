@@ -100,6 +100,7 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   const std::filesystem::path& HostFile() const { return file_; }
   // The file as this component last read or wrote it; nothing for one not on disk yet.
   const std::optional<vb::FileStamp>& DiskStamp() const { return disk_; }
+  const std::optional<vb::TextPrint>& DiskPrint() const { return diskText_; }
 
   // --- used by the project reader/writer ---
   void LoadFromFile(const std::filesystem::path& file);

@@ -539,7 +539,7 @@ void VBE::WriteGroup(bool everything) {
     for (auto& l : rebuilt)
       if (l.end == EndNone) l.end = end;
     groupLines_ = std::move(rebuilt);
-  } else if (!everything || vb::IsReadOnly(groupFile_) || ChangedOnDisk(groupFile_, groupDisk_)) {
+  } else if (!everything || vb::IsReadOnly(groupFile_) || ChangedOnDisk(groupFile_, groupDisk_, groupText_)) {
     return;
   }
   std::string out = groupMark_;
@@ -575,10 +575,7 @@ void VBE::SaveAll(bool everything) {
   }
   if (batch.Failed(groupFile_)) {
     groupChanged_ = true;
-    if (vb::StampOf(groupFile_) != groupDisk_) {
-      groupDisk_ = groupBeforeWrite_;
-      groupText_ = groupBeforeWriteText_;
-    }
+    detail::TakeStampAfterFailedBatch(groupFile_, groupDisk_, groupText_, groupBeforeWrite_, groupBeforeWriteText_);
   }
   failure.RaiseIfAny();
 }

@@ -744,6 +744,11 @@ std::vector<VBComponent*> VBProject::SaveNewComponents(bool everything, FirstFai
   return fresh;
 }
 
+void VBProject::WriteFailed() {
+  dirty_ = true;
+  detail::TakeStampAfterFailedBatch(file_, disk_, diskText_, beforeWrite_, beforeWriteText_);
+}
+
 void VBProject::Save(bool everything, const SharedFiles* shared) {
   FirstFailure failure;
   auto writes = [&](const void* copy) { return !shared || !shared->LeftToAnother(copy); };
@@ -754,7 +759,7 @@ void VBProject::Save(bool everything, const SharedFiles* shared) {
   if (!file_.empty() && writes(this)) {
     failure.Run([&] {
       bool changed = ProjectFileChanged();
-      if (changed || (everything && !vb::IsReadOnly(file_) && !ChangedOnDisk(file_, disk_))) {
+      if (changed || (everything && !vb::IsReadOnly(file_) && !ChangedOnDisk(file_, disk_, diskText_))) {
         if (changed && vb::IsReadOnly(file_))
           vb::Raise(50141, kSource, "Permission denied: '" + vb::ShownPath(file_) + "' is read-only");
         // Before the entries are rebuilt: refused, the project stays changed.

@@ -152,18 +152,13 @@ class VBProject : public std::enable_shared_from_this<VBProject> {
   void Save(bool everything, const detail::SharedFiles* shared = nullptr);
   // The project file as last read or written; whether it has changes of its own to write.
   const std::optional<vb::FileStamp>& DiskStamp() const { return disk_; }
+  const std::optional<vb::TextPrint>& DiskPrint() const { return diskText_; }
   bool ProjectFileChanged() const { return dirty_ || componentsChanged_; }
   void Detach() { vbe_ = nullptr; }
   void MarkChanged() { dirty_ = true; }
   // A save whose write of the project file did not land: changed again, and the file known as it
   // was before, unless the new text is there all the same.
-  void WriteFailed() {
-    dirty_ = true;
-    if (vb::StampOf(file_) != disk_) {
-      disk_ = beforeWrite_;
-      diskText_ = beforeWriteText_;
-    }
-  }
+  void WriteFailed();
   // The component list, a component's name or file changed: the entries are written anew.
   void ComponentsChanged() { dirty_ = true; componentsChanged_ = true; }
   // A form renamed: the project starts with it under its new name, as the IDE keeps it.

@@ -104,11 +104,13 @@ std::optional<RecordName> ReadRecordName(std::string_view name) {
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
   };
   RecordName read;
+  // KEY BEGUN-RANDOM, or an earlier version's KEY RANDOM; either may end "-back", then "-put".
+  if (parts.size() > 4 && parts.back() == kPuttingBack.substr(1)) parts.pop_back();
+  if (parts.size() > 4 && parts.back() == kWritingBack.substr(1)) parts.pop_back();
   if (parts.size() < 4 || !number(parts[0], read.id.device) || !number(parts[1], read.id.inode) ||
       !number(parts[2], read.id.born))
     return std::nullopt;
-  // KEY BEGUN-RANDOM, or an earlier version's KEY RANDOM; either may end "-back".
-  if (parts.size() >= 5 && parts[4] != "back" && !number(parts[3], read.begun)) return std::nullopt;
+  if (parts.size() >= 5 && !number(parts[3], read.begun)) return std::nullopt;
   return read;
 }
 
@@ -312,7 +314,8 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
       errno != EOPNOTSUPP)
     failure = errno;
   // The reservation changes no byte: the file keeps the time it was last written, so that a save
-  // refused before its first byte leaves its stamp as it was.
+  // refused before its first byte leaves it so (its ctime moves on, and the next save compares
+  // the bytes).
   const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
   if (!failure && !bytes.empty()) ::futimens(fd, times);
   struct stat reserved {};

@@ -68,6 +68,8 @@ std::size_t SharedHead(std::string_view a, std::string_view b);
 fs::path RecordFolder();
 // The end of a record's name once the write has begun to write the old text back.
 inline constexpr std::string_view kWritingBack = "-back";
+// Added to it once the open puts the record's new text back, and there until that is told.
+inline constexpr std::string_view kPuttingBack = "-put";
 // The names in the records' folder, as listed.
 std::vector<std::string> RecordNames();
 // The records of the file `id` names (its device, inode and birth, all three: a record of another

@@ -30,9 +30,9 @@ using namespace detail;
 
 namespace {
 
-// The seam of OnRecordFound.
+// The seams of OnRecordFound and OnTextPutBack.
 std::mutex recordFoundGuard;
-std::function<void(const fs::path&)> recordFound;
+std::function<void(const fs::path&)> recordFound, textPutBack;
 // How long an open waits for another session's save, in milliseconds (WaitForOtherSavesUpTo).
 std::atomic<long long> otherSavesWait{60'000};
 
@@ -41,6 +41,11 @@ std::atomic<long long> otherSavesWait{60'000};
 void OnRecordFound(std::function<void(const fs::path&)> hook) {
   std::lock_guard<std::mutex> lock(recordFoundGuard);
   recordFound = std::move(hook);
+}
+
+void OnTextPutBack(std::function<void(const fs::path&)> hook) {
+  std::lock_guard<std::mutex> lock(recordFoundGuard);
+  textPutBack = std::move(hook);
 }
 
 void WaitForOtherSavesUpTo(std::chrono::milliseconds limit) { otherSavesWait = limit.count(); }
@@ -176,8 +181,19 @@ Judged FinishRecordedWrite(const fs::path& record, const fs::path& file, const I
     ::unlink(record.c_str());
     return Judged::kPassed;
   }
-  const bool torn = !failure && !larger && now != text && LeftByCut(now, old, text, record.native().ends_with(kWritingBack));
-  if (torn) {
+  // A record marked as its text is put back: what an open before this one put back, or began to,
+  // over what the cut left (a head of the old text too, where the save was writing it back).
+  const bool puttingBack = record.native().ends_with(kPuttingBack);
+  const bool torn = !failure && !larger && now != text &&
+                    LeftByCut(now, old, text, puttingBack || record.native().ends_with(kWritingBack));
+  fs::path marked = record;
+  if (torn && !puttingBack) {
+    // Marked first, so that a session ended once the text is back still has it told by the next.
+    marked += kPuttingBack;
+    failure = ::rename(record.c_str(), marked.c_str()) != 0 ? errno : SyncFolder(RecordFolder());
+    if (failure && !fs::exists(fs::symlink_status(marked))) marked = record;
+  }
+  if (torn && !failure) {
     // The file read, opened again for writing through its open descriptor, not its name.
     const std::string opened = "/proc/self/fd/" + std::to_string(fd);
     const int out = ::open(opened.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
@@ -189,13 +205,22 @@ Judged FinishRecordedWrite(const fs::path& record, const fs::path& file, const I
   if (failure) {
     VbError error = WriteError(failure, file);
     error.Description += " was left half-written by a save cut short and could not be put back; its whole new text is in " +
-                         ShownPath(record);
+                         ShownPath(marked);
     left.failed.push_back(std::move(error));
     return Judged::kLeft;
   }
   if (torn || now == text) {
-    ::unlink(record.c_str());
-    if (torn) left.told.push_back(ShownPath(file) + " was left half-written by a save cut short; its whole new text is put back");
+    if (torn) {
+      std::function<void(const fs::path&)> putBack;
+      {
+        std::lock_guard<std::mutex> lock(recordFoundGuard);
+        putBack = textPutBack;
+      }
+      if (putBack) putBack(file);
+    }
+    if (torn || puttingBack)
+      left.told.push_back(ShownPath(file) + " was left half-written by a save cut short; its whole new text is put back");
+    ::unlink(marked.c_str());
     return Judged::kSettled;
   }
   // Changed since the cut: the user's text stays, and the one the save was writing is kept.
@@ -367,12 +392,22 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
         ::close(fd);
       }
   }
+  // The names sorted once by the file they start with (Identity::Key), so that each file looks
+  // among its own records only, however many the folder holds.
+  std::map<std::string, std::vector<std::string>> byFile;
+  for (const auto& name : records) {
+    std::size_t end = 0;
+    for (int field = 0; field < 3 && end != std::string::npos; ++field) end = name.find('-', end == 0 ? 0 : end + 1);
+    if (end != std::string::npos) byFile[name.substr(0, end + 1)].push_back(name);
+  }
   // The newest record of a file is judged first: a write of it began after the older ones, over
   // what they left, so once it settles what the file holds they are only older texts.
   for (const auto& file : candidates) {
     const std::optional<Identity> id = IdentityOf(file);
     if (!id || held.contains(file)) continue;
-    const std::vector<fs::path> ofFile = RecordsOf(*id, records);
+    const auto named = byFile.find(id->Key());
+    if (named == byFile.end()) continue;
+    const std::vector<fs::path> ofFile = RecordsOf(*id, named->second);
     for (std::size_t i = 0; i < ofFile.size(); ++i) {
       std::error_code ec;
       if (!fs::exists(fs::symlink_status(ofFile[i], ec))) continue;

@@ -432,8 +432,7 @@ int OpenRegularFile(const fs::path& path, struct stat& st) {
 
 FileStamp StampOfStat(const struct stat& st) {
   return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
-          static_cast<long long>(st.st_size),
-          Nanoseconds(st.st_mtim)};
+          static_cast<long long>(st.st_size), Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
 }
 
 std::optional<FileStamp> StampOf(const fs::path& path) {

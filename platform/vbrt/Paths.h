@@ -62,11 +62,14 @@ bool IsReadOnly(const fs::path& path);
 void SetReadOnly(const fs::path& path, bool readOnly);
 
 // One state of a file on disk, told from another without reading it: which file (device and
-// inode, so that two names of one file have one stamp), its size and when it was last written.
-// A file written or replaced since has another stamp.
+// inode, so that two names of one file have one stamp), its size, when it was last written and
+// when it last changed in any way (its ctime, which no program can set back, as one can the time
+// it was written: `touch -r`, a copy keeping times). A file written or replaced since has another
+// stamp; so has one renamed or whose mode changed, which a reader tells from a change by its
+// bytes.
 struct FileStamp {
   unsigned long long Device = 0, Inode = 0;
-  long long Size = 0, Modified = 0;  // Modified in nanoseconds
+  long long Size = 0, Modified = 0, Changed = 0;  // the times in nanoseconds
   bool SameFile(const FileStamp& other) const { return Device == other.Device && Inode == other.Inode; }
   bool operator==(const FileStamp&) const = default;
 };

@@ -286,7 +286,10 @@ struct BatchAccess {
     } unlock{a.held};
     PutInPlace(a.temp, to.target, fresh, path);
     if (const int failure = SyncFolder(FolderOf(to.target))) RaiseWriteError(failure, path);
-    return a.written;
+    // The rename into place changed the file's ctime: its stamp is taken again through the file
+    // written, whatever its name leads to by now.
+    struct stat placed {};
+    return a.held >= 0 && ::fstat(a.held, &placed) == 0 ? StampOfStat(placed) : a.written;
   }
 };
 

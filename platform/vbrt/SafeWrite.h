@@ -216,6 +216,9 @@ void OnWriteInPlaceHalfWay(std::function<void(const fs::path&)> hook);
 // A seam for tests of a file changing under the open: called with the name a file was found by
 // once the record of a write of it cut short was found, before the file is opened to be judged.
 void OnRecordFound(std::function<void(const fs::path&)> hook);
+// A seam for tests of a session ending as it finishes a write cut short: called with the name a
+// file was found by once its whole new text is put back, before that is told.
+void OnTextPutBack(std::function<void(const fs::path&)> hook);
 
 // A seam for tests of an open meeting another session's save: how long an open waits for the
 // saves of its files to end (a minute, unless a test sets a shorter one; see OneWaitPerOpen).

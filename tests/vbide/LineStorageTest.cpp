@@ -370,6 +370,17 @@ TEST_F(LineStorageTest, AFailingPassAtEveryLineChangesNothing) {
     EXPECT_EQ(cm.ProcAttributes("Item", vbext_pk_Proc).size(), 1u);
     EXPECT_EQ(cm.ProcStartLine("Item", vbext_pk_Proc), start);
   }
+  // A pass that only appends, then fails, gives the last line back its missing line break's shape.
+  for (const char* appended : {"' more", "' more\r\n' and more\r\n"}) {
+    SCOPED_TRACE(appended);
+    ASSERT_TRUE(vb::Try([&] {
+      CodeModule::Edit edit(cm);
+      cm.InsertLines(cm.CountOfLines() + 1, appended);
+      vb::Raise(vb::vbErrInvalidProcedureCall);
+    }).has_value());
+    EXPECT_EQ(component->FileText(), before);
+    EXPECT_FALSE(component->IsDirty());
+  }
   // An inner edit taken back takes back its own changes only.
   {
     CodeModule::Edit outer(cm);
@@ -413,6 +424,33 @@ TEST_F(LineStorageTest, AReplacementOfSeveralLinesRefusedAtTheCapChangesNothing)
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->Number, vb::vbErrOutOfMemory);
   Check(*component, model, "after the refused replacement");
+  EXPECT_FALSE(component->IsDirty());
+}
+
+// A module whose file holds more than the cap is refused with error 7 as it is loaded (the project
+// does not take it) or reloaded (the module keeps its lines and stays unchanged).
+TEST_F(LineStorageTest, AModuleLargerThanTheCapIsRefusedAsItLoadsOrReloads) {
+  const SmallStore store(8 * 1024);
+  Model model;
+  for (int i = 0; i < 300; ++i) model.lines.push_back("x = " + std::to_string(i));
+  auto component = Open(model);
+  component->SaveAs(vb::PathText(copy / (model.name + ".bas")));  // a file of its own to reload
+  component->SetIsDirty(false);
+  Model large = model;
+  large.name = "modLarge";
+  for (int i = 0; i < 1000; ++i) large.lines.push_back("y = " + std::to_string(i));
+  ASSERT_GT(large.File().size(), 8u * 1024);
+  const auto components = vbe.VBProjects().Item(1)->VBComponents().Count();
+  const auto loaded = vb::Try([&] { Open(large); });
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_EQ(loaded->Number, vb::vbErrOutOfMemory);
+  EXPECT_EQ(vbe.VBProjects().Item(1)->VBComponents().Count(), components);
+  large.name = model.name;
+  vb::WriteFileAtomic(copy / (model.name + ".bas"), large.File());
+  const auto reloaded = vb::Try([&] { component->Reload(); });
+  ASSERT_TRUE(reloaded.has_value());
+  EXPECT_EQ(reloaded->Number, vb::vbErrOutOfMemory) << reloaded->Description;
+  Check(*component, model, "after the refused reload");
   EXPECT_FALSE(component->IsDirty());
 }
 

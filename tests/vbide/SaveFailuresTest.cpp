@@ -2,7 +2,9 @@
 // and what the next save and the next open make of it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -305,11 +307,30 @@ TEST_F(SaveFailures, ASaveRefusedBeforeItsFirstByteDoesNotRefuseTheNext) {
   EXPECT_NE(vb::ReadFileBytes(root / "Other" / "modS.bas").find("Total = a * 3"), std::string::npos);
 }
 
+// The file's bytes as another program writes them in place with its time put back (`touch -r`,
+// `cp --preserve=timestamps` onto it, `rsync --inplace -t`): one letter's case swapped, at the
+// same size, the file's inode and times as they were.
+void WriteKeepingItsTime(const fs::path& file) {
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  std::string bytes = vb::ReadFileBytes(file);
+  const auto letter = std::find_if(bytes.begin(), bytes.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+  *letter = static_cast<char>(*letter ^ 0x20);
+  std::ofstream(file, std::ios::binary) << bytes;
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  struct stat after {};
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  ASSERT_TRUE(after.st_ino == before.st_ino && after.st_size == before.st_size &&
+              after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec);
+}
+
 // A file the session changed is refused only where what is on disk is no longer what the session
-// read: a module, the project file or the group file only touched, changed and changed back, or
-// replaced by a rename with the same bytes (a checkout, an editor's save without edits) is saved;
-// one whose bytes changed (here to as many others) is refused with error 75 naming it, and the
-// others are saved.
+// read: a module, the project file or the group file only touched, its mode changed and changed
+// back (a check-in and a check-out), changed and changed back, or replaced by a rename with the
+// same bytes (a checkout, an editor's save without edits) is saved; one whose bytes changed (here
+// to as many others, or in place with its time put back) is refused with error 75 naming it, and
+// the others are saved.
 TEST_F(SaveFailures, ASaveIsRefusedOnlyWhereTheBytesOnDiskChanged) {
   using namespace std::chrono_literals;
   const auto later = [](const fs::path& file) { fs::last_write_time(file, fs::last_write_time(file) + 2s); };
@@ -334,6 +355,13 @@ TEST_F(SaveFailures, ASaveIsRefusedOnlyWhereTheBytesOnDiskChanged) {
          fs::rename(file.string() + ".new", file);
        },
        false},
+      {"its mode changed and changed back",
+       [](const fs::path& file) {
+         fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove);
+         fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+       },
+       false},
+      {"changed in place at its size, its time put back", WriteKeepingItsTime, true},
       {"changed bytes",
        [&](const fs::path& file) {
          std::string bytes = vb::ReadFileBytes(file);
@@ -375,6 +403,33 @@ TEST_F(SaveFailures, ASaveIsRefusedOnlyWhereTheBytesOnDiskChanged) {
         }
       }
     }
+  }
+}
+
+// A module, the project file and the group file the session left alone, which another program
+// wrote in place at their size with their time put back, stay as that program wrote them through
+// a save of every file, and those the session saved since, written over so, are refused.
+TEST_F(SaveFailures, AFileWrittenWithItsTimePutBackIsNotWrittenOver) {
+  for (const bool savedFirst : {false, true}) {
+    SCOPED_TRACE(savedFirst ? "saved since the open" : "as opened");
+    Put("modS.bas", kOld);
+    Put("P1.vbp", "Type=Exe\r\nModule=modS; modS.bas\r\nName=\"P1\"\r\n");
+    Put("G.vbg", "VBGROUP 5.0\r\nStartupProject=P1.vbp\r\n");
+    VBE vbe;
+    vbe.OpenProjectGroup(vb::PathText(root / "G.vbg"));
+    if (savedFirst) vbe.SaveAll(true);
+    std::map<std::string, std::string> written;
+    for (const char* name : {"modS.bas", "P1.vbp", "G.vbg"}) {
+      WriteKeepingItsTime(root / name);
+      written[name] = Get(name);
+    }
+    std::string description;
+    EXPECT_EQ(ErrorOf([&] { vbe.SaveAll(true); }, &description), 0) << description;
+    for (const auto& [name, bytes] : written) EXPECT_EQ(Get(name), bytes) << name;
+    vbe.VBProjects().Item(1)->VBComponents().Item("modS")->CodeModule()->ReplaceLine(2, "    Total = a * 3");
+    EXPECT_EQ(ErrorOf([&] { vbe.SaveAll(false); }, &description), vb::vbErrPathFileAccess);
+    EXPECT_EQ(description, "Path/File access error: " + (root / "modS.bas").string() + " changed on disk since it was read");
+    EXPECT_EQ(Get("modS.bas"), written["modS.bas"]);
   }
 }
 

@@ -341,9 +341,12 @@ TEST_F(FilesTest, EverySyncAWriteWaitsForCanFailIt) {
     EXPECT_EQ(WroteNothing(caught), row.linked);
     EXPECT_FALSE(WroteNothing(VbError{vbErrDeviceIO, {}, description}));
     EXPECT_EQ(Get(file), row.folderSync ? "new" : "old");
-    // A file written in place is not touched before its new text waits in its record, synced.
+    // A file written in place is not touched before its new text waits in its record, synced
+    // (the room reserved for it changes only its ctime).
     if (row.linked) {
-      EXPECT_EQ(StampOf(file), stamp);
+      ASSERT_TRUE(StampOf(file) && stamp);
+      EXPECT_EQ(StampOf(file)->Modified, stamp->Modified);
+      EXPECT_EQ(StampOf(file)->Size, stamp->Size);
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
   }

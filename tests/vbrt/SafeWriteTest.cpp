@@ -396,8 +396,8 @@ TEST_F(SafeWriteTest, TheNewerOfTwoRecordsWinsWhateverTheirNamesAndOrder) {
 // A records folder that cannot take a record (a file in its place here; read-only or full alike)
 // fails the save of a file with more than one name before a byte is written: the error names the
 // folder, not the module, whose disk is fine, and says nothing was written: the module keeps its
-// bytes and its stamp (the room reserved for the text changes neither), and the next write, once
-// the folder can take records, goes ahead.
+// bytes and the time it was written (the room reserved for the text changes only its ctime), and
+// the next write, once the folder can take records, goes ahead.
 TEST_F(SafeWriteTest, ARecordsFolderThatCannotBeWrittenIsNamed) {
   const fs::path app = root / "App" / "modS.bas";
   Put(app, kOld);
@@ -411,13 +411,38 @@ TEST_F(SafeWriteTest, ARecordsFolderThatCannotBeWrittenIsNamed) {
                              ", the folder of the records of saves in place, could not take the record of this save of " +
                              app.string() + " (a file with more than one name, hard links, written in place). Nothing was written");
   EXPECT_EQ(Get(root / "Other" / "modS.bas"), kOld);
-  EXPECT_EQ(StampOf(app), stamp);
+  ASSERT_TRUE(StampOf(app) && stamp);
+  EXPECT_EQ(StampOf(app)->Modified, stamp->Modified);
   EXPECT_TRUE(fs::equivalent(app, root / "Other" / "modS.bas"));
   EXPECT_EQ(Names(root / "App"), std::vector<std::string>{"modS.bas"});
   fs::remove(Records());
   const FileStamp written = WriteFileAtomic(app, kNew);
   EXPECT_EQ(StampOf(root / "Other" / "modS.bas"), written);
   EXPECT_EQ(Get(root / "Other" / "modS.bas"), kNew);
+}
+
+// A session ended once it put a cut write's text back, before it told so: the next open tells it,
+// from either name, once, and nothing waits after.
+TEST_F(SafeWriteTest, APutBackIsToldEvenWhenTheSessionThatPutItBackEnded) {
+  CutAWriteShort();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    OnTextPutBack([](const fs::path&) { ::kill(::getpid(), SIGKILL); });
+    FinishWritesLeftFor({root / "Other" / "modS.bas"});
+    ::_exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  ASSERT_EQ(Get(root / "App" / "modS.bas"), kNew);
+  const LeftWrites found = FinishWritesLeftFor({root / "App" / "modS.bas"});
+  EXPECT_TRUE(found.failed.empty());
+  EXPECT_EQ(found.told, std::vector<std::string>{(root / "App" / "modS.bas").string() +
+                                                 " was left half-written by a save cut short; its whole new text is put back"});
+  EXPECT_EQ(Get(root / "Other" / "modS.bas"), kNew);
+  EXPECT_TRUE(Names(Records()).empty());
+  EXPECT_TRUE(FinishWritesLeftFor({root / "Other" / "modS.bas"}).told.empty());
 }
 
 // A text that is the head of the one it replaces: a kill anywhere in its write leaves the file
@@ -496,6 +521,45 @@ TEST_F(SafeWriteTest, AWriteInPlaceUnderWayKeepsOtherSessionsOffTheFile) {
   EXPECT_EQ(Get(app), text);
   EXPECT_TRUE(fs::equivalent(app, other));
   EXPECT_TRUE(Names(root / "data" / "qorvanette" / "unfinished writes").empty());
+}
+
+// One wait for the whole of an open, however its reads nest (a project's read within a group's
+// open): two files, each held half-way through another session's save, cost the open the limit
+// once in all, and both are refused.
+TEST_F(SafeWriteTest, AnOpenWaitsOnceForAllTheFilesOtherSessionsHold) {
+  const fs::path app = root / "App", other = root / "Other";
+  for (const char* name : {"modS.bas", "modT.bas"}) {
+    Put(app / name, kOld);
+    fs::create_hard_link(app / name, other / name);
+  }
+  qvtest::SessionHalfWay first([&] { WriteFileAtomic(app / "modS.bas", kNew); });
+  ASSERT_TRUE(first.Started());
+  qvtest::SessionHalfWay second([&] { WriteFileAtomic(app / "modT.bas", kNew); });
+  ASSERT_TRUE(second.Started());
+  constexpr auto kLimit = std::chrono::milliseconds(400);
+  WaitForOtherSavesUpTo(kLimit);
+  for (const bool nested : {false, true}) {
+    SCOPED_TRACE(nested ? "the first read within a nested open" : "both reads in one open");
+    std::size_t held = 0;
+    const auto began = std::chrono::steady_clock::now();
+    {
+      const OneWaitPerOpen open;
+      if (nested) {
+        const OneWaitPerOpen project;
+        held += FinishWritesLeftFor({other / "modS.bas"}).held.size();
+      } else {
+        held += FinishWritesLeftFor({other / "modS.bas"}).held.size();
+      }
+      held += FinishWritesLeftFor({other / "modT.bas"}).held.size();
+    }
+    const auto waited = std::chrono::steady_clock::now() - began;
+    EXPECT_EQ(held, 2u);
+    EXPECT_GE(waited, kLimit);
+    EXPECT_LT(waited, kLimit * 3 / 2);
+  }
+  WaitForOtherSavesUpTo(std::chrono::minutes(1));
+  EXPECT_EQ(first.Finish(), 0);
+  EXPECT_EQ(second.Finish(), 0);
 }
 
 // An open that meets another session's write in place waits for it: once that write ends (here

@@ -195,7 +195,11 @@ TEST_F(VssTest, ACheckoutOfACopyHoldingTheLatestVersionLeavesTheFileAsItIs) {
   const std::optional<vb::FileStamp> checkedIn = vb::StampOf(local);
   mine->Checkout();
   EXPECT_FALSE(ReadOnly(local));
-  EXPECT_EQ(vb::StampOf(local), checkedIn);
+  // Made writable changes its ctime only: a session compares its bytes and finds them its own.
+  ASSERT_TRUE(vb::StampOf(local) && checkedIn);
+  EXPECT_TRUE(vb::StampOf(local)->SameFile(*checkedIn));
+  EXPECT_EQ(vb::StampOf(local)->Size, checkedIn->Size);
+  EXPECT_EQ(vb::StampOf(local)->Modified, checkedIn->Modified);
   EXPECT_EQ(Read(local), "saved by the session\r\n");
   mine->Checkin();
   fs::permissions(local, fs::perms::owner_write, fs::perm_options::add);

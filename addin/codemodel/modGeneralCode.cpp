@@ -57,8 +57,10 @@ void LineSplitter(vbide::CodeModule& cm, long line, long column) {
     std::string prefix = text.substr(0, text.size() - code.size());
     // Only the code is cut: a comment's text is the user's prose (a comma there is no argument
     // separator), and it may not stand behind a " _". It goes back behind the last line as it was.
-    std::string tail = code.substr(CommentStart(code));
-    code.resize(code.size() - tail.size());
+    // A line that a comment continued above it goes on into is that comment's, from its start.
+    const std::size_t comment = std::max(CommentStarts(cm).At(line), prefix.size());
+    std::string tail = text.substr(comment);
+    code.resize(comment - prefix.size());
     const std::size_t codeEnd = vb::RTrim(code).size();
     tail = code.substr(codeEnd) + tail;
     code.resize(codeEnd);

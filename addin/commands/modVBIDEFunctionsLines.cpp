@@ -274,8 +274,10 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long en
 
 void RemoveLineNumbersFromSelectedCode(vbide::CodeModule& cm, long startLine, long endLine) {
   GuardWrite(kModule, &cm, "RemoveLineNumbersFromSelectedCode", [&] {
+    // The kinds Add Line Numbers numbers, an ActiveX designer's code too: what it numbered, this
+    // takes off again.
     switch (ComponentType(cm)) {
-      case 1: case 2: case 5: case 6: case 7: break;
+      case 1: case 2: case 5: case 6: case 7: case 11: break;
       default: return;
     }
     // Add Line Numbers moved the Case and comment lines of a range right wherever they stand in it,

@@ -357,6 +357,50 @@ Differences CompareGenerated(const std::string& before, const std::string& after
   return out;
 }
 
+std::vector<std::string> ProceduresBeyondEndSearch(const std::string& text) {
+  const Module m = Parse(text);
+  std::vector<std::string> out;
+  for (const Procedure& p : m.procedures) {
+    if ((p.kind != "Sub" && p.kind != "Function") || p.endKind.empty()) continue;
+    const int title = m.logical[static_cast<std::size_t>(p.title)].first;
+    if (m.logical[static_cast<std::size_t>(p.end)].first - title <= 1000) continue;
+    bool handled = false;
+    for (int li = p.title + 1; li < p.end && !handled; ++li) {
+      const LogicalLine& l = m.logical[static_cast<std::size_t>(li)];
+      if (l.statements.empty() || (!l.label.empty() && !std::isdigit(static_cast<unsigned char>(l.label[0])))) continue;
+      const std::vector<Token>& s = l.statements[0];
+      handled = s.size() >= 2 && Upper(s[0].text) == "ON" && Upper(s[1].text) == "ERROR";
+    }
+    if (!handled) out.push_back(p.name);
+  }
+  return out;
+}
+
+Differences CompareProceduresKept(const std::string& before, const std::string& after,
+                                  const std::vector<std::string>& names) {
+  const Module a = Parse(before), b = Parse(after);
+  auto lines = [](const Module& m, const std::string& name) {
+    std::vector<std::string> out;
+    for (const Procedure& p : m.procedures) {
+      if (p.name != name) continue;
+      const int first = m.logical[static_cast<std::size_t>(p.title)].first;
+      const int last = m.logical[static_cast<std::size_t>(p.end)].last;
+      out.assign(m.lines.begin() + first, m.lines.begin() + last + 1);
+      break;
+    }
+    return out;
+  };
+  Differences out;
+  for (const std::string& name : names) {
+    const std::vector<std::string> was = lines(a, name), is = lines(b, name);
+    if (was != is) {
+      const int i = FirstDifferentLine(was, is);
+      out.push_back({0, name + " was to be left as it was, and changed", LineOr(was, i), LineOr(is, i)});
+    }
+  }
+  return out;
+}
+
 Differences CompareHeadersRefreshed(const std::string& before, const std::string& after) {
   std::vector<std::string> a = SplitLines(before), b = SplitLines(after);
   if (a.size() != b.size()) {
@@ -380,6 +424,13 @@ Differences CompareHeadersRefreshed(const std::string& before, const std::string
 }
 
 namespace {
+
+// A line number as the numbering commands write and take off: digits in front of the statement. One
+// followed by a colon ("77:   Next k") is a label the user wrote, a GoTo target: no tool takes it off.
+bool NumberField(const LogicalLine& l) {
+  return !l.label.empty() && std::isdigit(static_cast<unsigned char>(l.label[0])) &&
+         !(l.tokens.size() > 1 && l.tokens[1].kind == Token::Colon);
+}
 
 // A module's code as one stream of items (tokens, statement and line ends), each with its line.
 struct Item {
@@ -413,8 +464,7 @@ std::vector<Item> CodeStream(const Module& m, Stream how) {
       if (!code.empty() && code.back().kind == Token::Comment) code.pop_back();
       items.push_back({Join(code), l.first});
     }
-    const bool number = !l.label.empty() && std::isdigit(static_cast<unsigned char>(l.label[0]));
-    if (!l.label.empty() && !(number && how == Stream::NoLineNumbers)) items.push_back({Upper(l.label) + ":", l.first});
+    if (!l.label.empty() && !(NumberField(l) && how == Stream::NoLineNumbers)) items.push_back({Upper(l.label) + ":", l.first});
     for (std::size_t s = 0; s < l.statements.size(); ++s) {
       const auto& st = l.statements[s];
       if (how == Stream::WithExpanded) {
@@ -493,9 +543,7 @@ namespace {
 
 bool HasLineNumbers(const Module& m) {
   for (std::size_t li = 0; li < m.logical.size(); ++li)
-    if (m.owner[li] >= 0 && !m.logical[li].label.empty() &&
-        std::isdigit(static_cast<unsigned char>(m.logical[li].label[0])))
-      return true;
+    if (m.owner[li] >= 0 && NumberField(m.logical[li])) return true;
   return false;
 }
 

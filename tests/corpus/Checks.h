@@ -23,7 +23,8 @@ Differences CompareIdentical(const std::string& before, const std::string& after
 Differences CompareNumbered(const std::string& before, const std::string& after);
 
 // Code Maintenance's "Invert LineNumbers": a module whose procedures carry line numbers has them
-// all taken off (the tokens otherwise unchanged); any other is numbered as CompareNumbered says.
+// all taken off (the tokens otherwise unchanged); any other is numbered as CompareNumbered says. A
+// number followed by a colon ("77:") is a label of the user's: it counts as no line number, and stays.
 // Run twice, a module without numbers comes back byte for byte; one with numbers keeps its tokens.
 Differences CompareInverted(const std::string& before, const std::string& after);
 Differences CompareInvertedTwice(const std::string& before, const std::string& after);
@@ -53,6 +54,15 @@ Differences CompareLinesSorted(const std::string& before, const std::string& aft
 // that exits or ends as another kind more often than before, no label defined twice in a
 // procedure more often than before.
 Differences CompareGenerated(const std::string& before, const std::string& after);
+
+// The Subs and Functions, without an On Error statement, whose End lies more than 1000 lines below
+// their title: the standard error handlers look for the end no further, so the Auto Coder leaves each
+// as it was and says so in the error window. Their names, in the module's order.
+std::vector<std::string> ProceduresBeyondEndSearch(const std::string& text);
+
+// Each named procedure's lines, title to End, the same in both texts.
+Differences CompareProceduresKept(const std::string& before, const std::string& after,
+                                  const std::vector<std::string>& names);
 
 // A second Auto Coder run: only the values of header fields ("'*  Name : ...") may change.
 Differences CompareHeadersRefreshed(const std::string& before, const std::string& after);

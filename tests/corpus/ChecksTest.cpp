@@ -236,6 +236,7 @@ TEST(CorpusCode, RewrittenCodeComparisons) {
       Lines({"  Private Sub B()", "x = 1", "  End Sub", "#If Tracing Then", "    Sub A()", "End Sub", "#End If"});
   const std::string unsorted = Lines({"Option Explicit", "", "   ' about B", "   Sub B()", "End Sub", "",
                                       "  Private Sub A()  ", "    x = 1", "End Sub  "});
+  const std::string labelled = Lines({"Sub B()", "    GoTo 77", "77: x = 1", "End Sub"});
   struct Case {
     const char* what;
     Differences (*compare)(const std::string&, const std::string&);
@@ -286,8 +287,40 @@ TEST(CorpusCode, RewrittenCodeComparisons) {
       {"a moved range's inner line lost its blanks", CompareProceduresSorted, unsorted,
        Lines({"Option Explicit", "", "Private Sub A()  ", "x = 1", "End Sub", "", "' about B", "   Sub B()", "End Sub"}),
        true},
+      // A number with a colon is a GoTo target the user wrote: the module counts as unnumbered, is
+      // numbered around it, and the label stays through both runs.
+      {"numbered beside a number label", CompareInverted, labelled,
+       Lines({"Sub B()", "1   GoTo 77", "77: x = 1", "2   End Sub"}), false},
+      {"a number label taken off", CompareInverted, numbered + labelled,
+       Lines({"Sub A()", "    x = 1", "    y = 2", "End Sub", "Sub B()", "    GoTo 77", "x = 1", "End Sub"}), true},
+      {"only a number label left", CompareInverted, numbered + labelled,
+       Lines({"Sub A()", "    x = 1", "    y = 2", "End Sub", "Sub B()", "    GoTo 77", "77: x = 1", "End Sub"}), false},
+      {"labelled code given back", CompareInvertedTwice, labelled, labelled, false},
   };
   for (const Case& c : cases) EXPECT_EQ(!c.compare(c.before, c.after).empty(), c.wrong) << c.what;
+}
+
+// The standard error handlers look for a procedure's end 1000 lines below its title at most.
+TEST(CorpusCode, ProceduresBeyondTheEndSearchAreKnownAndKept) {
+  auto procedure = [](const std::string& title, std::size_t body, const std::string& first) {
+    std::vector<std::string> lines{title, first};
+    lines.insert(lines.end(), body, "    x = x + 1");
+    lines.push_back(title.find("Function") != std::string::npos ? "End Function" : "End Sub");
+    return lines;
+  };
+  std::vector<std::string> all{"Attribute VB_Name = \"m\"", "Option Explicit"};
+  for (const auto& p : {procedure("Public Sub Long1()", 999, "    x = 0"), procedure("Sub Short()", 998, "    x = 0"),
+                        procedure("Function Long2() As Long", 1200, "    x = 0"),
+                        procedure("Sub Handled()", 1200, "    On Error GoTo errHandler"),
+                        procedure("Property Get Long3() As Long", 1200, "    x = 0")})
+    all.insert(all.end(), p.begin(), p.end());
+  const std::string before = Lines(all);
+  EXPECT_EQ(ProceduresBeyondEndSearch(before), (std::vector<std::string>{"Long1", "Long2"}));
+  EXPECT_TRUE(CompareProceduresKept(before, before, {"Long1", "Long2"}).empty());
+  std::vector<std::string> changed = all;
+  changed[3] = "On Error Goto errHandler";
+  EXPECT_FALSE(CompareProceduresKept(before, Lines(changed), {"Long1"}).empty());
+  EXPECT_TRUE(CompareProceduresKept(before, Lines(changed), {"Long2"}).empty());
 }
 
 std::string Pane(const std::vector<std::string>& lines) {

@@ -832,10 +832,16 @@ class Checker {
     std::string script, options = "click frmAutoCoder.mnuFileAutoCoder\n"
                                   "set frmAutoCoderOptions.chkUpdateHeaders 1\n"
                                   "click frmAutoCoderOptions.cmdOK\n";
+    // The standard handlers look for a procedure's end 1000 lines below its title at most: a longer
+    // procedure is left as it was, told in the error window, which the script closes (a template's
+    // handler takes the procedure's extent from the IDE, whatever its length).
+    std::vector<std::vector<std::string>> refused;
     for (const Component* c : modules) {
+      refused.push_back(kind.empty() ? corpus::ProceduresBeyondEndSearch(Original(p, *c)) : std::vector<std::string>{});
       script += "code " + c->name + "\nmenu 1 Add-Ins \"A&uto Coder\"\n" + options + kind +
                 "set frmAutoCoder.chkErrorHandlers 1\nset frmAutoCoder.chkProcedureHeaders 1\n"
                 "click frmAutoCoder.cmdCreate\n";
+      for (std::size_t n = 0; n < refused.back().size(); ++n) script += "close frmVBError\n";
       options.clear();
     }
     script += "save\n";
@@ -869,8 +875,20 @@ class Checker {
       Differences d = Judge(corpus::CompareGenerated, original, once[c.id]);
       for (auto& x : corpus::CompareHeadersRefreshed(once[c.id], twice)) d.push_back(x);
       for (auto& x : Judge(corpus::CompareGenerated, original, twice)) d.push_back(x);
-      for (auto& x : Errors(t1[k])) d.push_back(x);
-      for (auto& x : Errors(t2[k])) d.push_back(x);
+      for (auto& x : corpus::CompareProceduresKept(original, twice, refused[k])) d.push_back(x);
+      for (const std::string* t : {&t1[k], &t2[k]}) {
+        std::multiset<std::string> told;
+        for (const std::string& name : refused[k])
+          told.insert(": No end line was found within 1000 lines below the title of " + name +
+                      "; the procedure is left as it was.");
+        for (auto& x : Errors(*t)) {
+          const std::size_t colon = x.after.find(": ");
+          auto it = x.after.rfind("error 5 ", 0) == 0 && colon != std::string::npos ? told.find(x.after.substr(colon))
+                                                                                    : told.end();
+          if (it != told.end()) told.erase(it);
+          else d.push_back(x);
+        }
+      }
       Record(command, p, c.id, d);
     }
     return true;

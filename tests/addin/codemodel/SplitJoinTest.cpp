@@ -144,6 +144,17 @@ TEST_F(SplitJoinTest, SplitLineCutsTheCodeAndNeverTheComment) {
   EXPECT_EQ(LinesOf(*cm), (std::vector<std::string>{"    " + comment, "    DoIt alpha,  beta,  gamma,  delta, _",
                                                    std::string(9, ' ') + "epsilon    " + comment,
                                                    "    DoIt alpha, beta " + comment}));
+  // A statement commented out whole, as a form of a real project holds one: the line its comment
+  // goes on into is the comment's too, however much it reads like code.
+  Options::WriteText("dsagfadsf3435sdf", "95");
+  const std::vector<std::string> commentedOut = {
+      "                   ' Dim vv",
+      "                      ' vv = \"Select * From [\" & _",
+      "                        .Fields(\"OUT_File\") & \"_OUT] Where RunNumber = \" & .Fields(\"RUN\").Value",
+      "                       "};
+  cm = Module(commentedOut);
+  LineSplitter(*cm, 3, 1);
+  EXPECT_EQ(LinesOf(*cm), commentedOut);
 }
 
 TEST_F(SplitJoinTest, ReadOnlyModuleShowsTheMessageAndStaysUnchanged) {

@@ -266,6 +266,27 @@ TEST_F(LineCommandsTest, LineNumberCommandsKeepToTheirComponentTypes) {
   cm->InsertLines(1, "x = 1\r\ny = 2");
   AddLineNumbersToSelectedCode(*cm, 1, 2);
   EXPECT_EQ(LinesOf(*cm), (Lines{"x = 1", "y = 2"}));
+
+  // An add-in's designer as VB saves it: what Add Line Numbers numbers there, Remove takes off.
+  const auto file = dir_ / "Connect.Dsr";
+  vb::WriteFileAtomic(file,
+                      "VERSION 5.00\r\nBegin {AC0714F6-3D04-11D1-AE7D-00A0C90F26F4} Connect \r\n"
+                      "   ClientHeight    =   9948\r\n   _ExtentX        =   11621\r\n   _Version        =   393216\r\n"
+                      "   DisplayName     =   \"Project Examiner\"\r\n   LoadBehavior    =   5\r\nEnd\r\n"
+                      "Attribute VB_Name = \"Connect\"\r\nAttribute VB_GlobalNameSpace = False\r\n"
+                      "Attribute VB_Creatable = True\r\nAttribute VB_PredeclaredId = False\r\n"
+                      "Attribute VB_Exposed = True\r\nOption Explicit\r\n\r\nPublic FormDisplayed As Boolean\r\n\r\n"
+                      "Sub HidefrmMain()\r\n    \r\n    On Error Resume Next\r\n    \r\n"
+                      "    FormDisplayed = False\r\n   \r\nEnd Sub\r\n");
+  auto designer = project->VBComponents().AddFile(file.string());
+  ASSERT_EQ(designer->Type(), vbide::vbext_ct_ActiveXDesigner);
+  auto code = designer->CodeModule();
+  const Lines before = LinesOf(*code);
+  ASSERT_EQ(before[4], "Sub HidefrmMain()");
+  AddLineNumbersToSelectedCode(*code, 5, 11);
+  EXPECT_EQ(LinesOf(*code)[6], "1       On Error Resume Next");
+  RemoveLineNumbersFromSelectedCode(*code, 5, 11);
+  EXPECT_EQ(LinesOf(*code), before);
 }
 
 TEST_F(LineCommandsTest, ReverseStringReversesTheSelectedListWithinOneLine) {

@@ -75,11 +75,12 @@ std::size_t NameEnd(std::string_view text, std::size_t from);
 // a match starts where a character does. npos when there is none.
 std::size_t IFind(std::string_view text, std::string_view find, std::size_t from = 0);
 
-// The first character of UTF-8 text the code page cannot hold, as UTF-8 (a byte that is no UTF-8
-// as itself); none when the code page holds it all.
+// The first character of UTF-8 text the code page cannot hold, as UTF-8 (bytes that are no UTF-8
+// are passed over); none when the code page holds it all.
 std::optional<std::string> FirstCharacterNotInCodePage(std::string_view utf8);
 // What a person typed (a console line, a script's word), in the code page: UTF-8 text under a
-// UTF-8 locale, converted; an 8-bit locale's bytes, taken as they are. A character the code page
+// UTF-8 locale, converted (bytes that are no UTF-8 taken as they are); an 8-bit locale's bytes,
+// taken as they are. A character the code page
 // cannot hold is refused, never turned into "?": TypedTextRefused names it.
 std::optional<std::string> TypedText(std::string_view typed, bool localeIsUtf8);
 // The message that refuses typed text (the character marked for the console to pass on as UTF-8).

@@ -1,5 +1,6 @@
 #include "Text.h"
 
+#include <algorithm>
 #include <array>
 
 #include "CodePage.h"
@@ -248,16 +249,17 @@ std::optional<std::string> FirstCharacterNotInCodePage(std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
     unsigned cp = 0;
     const std::size_t len = static_cast<unsigned char>(utf8[i]) < 0x80 ? 1 : Utf8SequenceAt(utf8, i, cp);
-    if (len == 0) return std::string(utf8.substr(i, 1));
     if (len > 1 && !CodePageBytes(cp)) return std::string(utf8.substr(i, len));
-    i += len;
+    i += std::max<std::size_t>(len, 1);
   }
   return std::nullopt;
 }
 
 std::optional<std::string> TypedText(std::string_view typed, bool localeIsUtf8) {
+  // Bytes that are no UTF-8 (a longer form of a character, say) pass as the bytes they are.
   if (!localeIsUtf8) return std::string(typed);
-  return InCodePage(typed);
+  if (FirstCharacterNotInCodePage(typed)) return std::nullopt;
+  return Utf8ToAnsi(typed);
 }
 
 std::string TypedTextRefused(std::string_view typed) {

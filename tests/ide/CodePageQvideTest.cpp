@@ -47,8 +47,8 @@ TEST_F(CodePageQvide, ACharacterTheCodePageCannotHoldIsRefusedByName) {
   EXPECT_EQ(SetCaptions("한글 ä"), 1);
   EXPECT_NE(run.Err.find("\"ä\" is not a character of code page 949"), std::string::npos) << run.Err;
   EXPECT_EQ(Saved(), original);
-  // At the console the line is refused and the session goes on.
-  EXPECT_EQ(run.RunConsole("rename modMain modä\nrename modMain mod한\nsave\n", "Sample.vbg", "--no-addin"), 1);
+  // At the console the line is refused, as a line that cannot be read is, and the session goes on.
+  EXPECT_EQ(run.RunConsole("rename modMain modä\nrename modMain mod한\nsave\n", "Sample.vbg", "--no-addin"), 0);
   EXPECT_NE(run.Out.find("\"ä\" is not a character of code page 949"), std::string::npos) << run.Out;
   EXPECT_NE(ReadAll(run.Work("App/modMain.bas")).find("Attribute VB_Name = \"mod\xC7\xD1\"\r\n"), std::string::npos);
 }

@@ -13,13 +13,13 @@ AddinLibrary::AddinLibrary(const std::string& path) {
   handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle_) {
     const char* why = ::dlerror();
-    throw std::runtime_error(vb::ShownText(vb::HostText("can't load the add-in " + path + ": " + (why ? why : "unknown error"))));
+    throw std::runtime_error("can't load the add-in " + vb::ShownHostText(path) + ": " + vb::ShownHostText(why ? why : "unknown error"));
   }
   factory_ = reinterpret_cast<vbide::AddinInstance* (*)(const char*)>(::dlsym(handle_, "QvCreateAddin"));
   if (!factory_) {
     ::dlclose(handle_);
     handle_ = nullptr;
-    throw std::runtime_error("the library " + vb::ShownText(vb::HostText(path)) + " is not an add-in (no QvCreateAddin)");
+    throw std::runtime_error("the library " + vb::ShownHostText(path) + " is not an add-in (no QvCreateAddin)");
   }
 }
 

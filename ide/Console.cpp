@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <streambuf>
 
 #include "forms/Automation.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/EndingSignals.h"
 #include "vbrt/Environment.h"
 #include "vbrt/FileNames.h"
@@ -24,8 +26,8 @@ namespace {
 
 bool consoleIsUtf8 = false;
 
-// Passes Windows-1252 bytes on to the stream it wraps as UTF-8. Every byte is a whole character,
-// so each piece converts on its own; a host name that has no code-page spelling, marked as it was
+// Passes code-page bytes on to the stream it wraps as UTF-8. A piece that ends in a lead byte keeps
+// it for the next, so a double-byte character written in two pieces converts whole; a host name that has no code-page spelling, marked as it was
 // put into a message (ShownPath), goes on as the UTF-8 it is.
 class Utf8Out : public std::streambuf {
  public:
@@ -39,7 +41,20 @@ class Utf8Out : public std::streambuf {
   }
   std::streamsize xsputn(const char* s, std::streamsize n) override {
     std::string utf8;
-    for (std::string_view text(s, static_cast<std::size_t>(n)); !text.empty();) {
+    std::string joined;
+    std::string_view whole(s, static_cast<std::size_t>(n));
+    if (!lead_.empty()) {
+      joined = lead_ + std::string(whole);
+      lead_.clear();
+      whole = joined;
+    }
+    if (!inName_ && !whole.empty() && vb::IsLeadByte(whole.back()) &&
+        vb::CharStartOf(whole, whole.size() - 1) == whole.size() - 1 &&
+        whole.find(vb::kVerbatimStart) == std::string_view::npos) {
+      lead_ = whole.back();
+      whole.remove_suffix(1);
+    }
+    for (std::string_view text = whole; !text.empty();) {
       // A name ends at its mark, or at the line's end should a stray mark have begun one.
       const std::size_t at =
           std::min(inName_ ? text.find_first_of(std::string{vb::kVerbatimEnd, '\n'}) : text.find(vb::kVerbatimStart),
@@ -70,6 +85,7 @@ class Utf8Out : public std::streambuf {
   }
 
   std::streambuf* to_;
+  std::string lead_;
   bool inName_ = false;
   std::string name_;
 };
@@ -101,7 +117,10 @@ void SetUpConsole() {
 
 bool ConsoleIsUtf8() { return consoleIsUtf8; }
 
-std::string FromConsole(const std::string& typed) { return consoleIsUtf8 ? vb::Utf8ToAnsi(typed) : typed; }
+std::string FromConsole(const std::string& typed) {
+  if (auto text = vb::TypedText(typed, consoleIsUtf8)) return *text;
+  throw std::runtime_error(vb::TypedTextRefused(typed));
+}
 
 namespace {
 
@@ -213,7 +232,12 @@ std::optional<std::string> ConsoleSource::Ask(const std::string& question) {
     case Typed::Line: break;
   }
   if (!text.empty() && text.back() == '\r') text.pop_back();
-  return FromConsole(text);
+  try {
+    return FromConsole(text);
+  } catch (const std::runtime_error& e) {
+    ConsoleOut() << e.what() << "\n";
+    return Ask(question);
+  }
 }
 
 const ScriptLine* ConsoleSource::Peek(const std::string& showing) {

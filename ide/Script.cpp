@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "vbrt/CodePage.h"
 #include "vbrt/StringLiteral.h"
 #include "vbrt/Text.h"
 
@@ -32,14 +33,12 @@ std::vector<ScriptLine> ParseScript(std::string_view text, bool utf8) {
   // A script is text in the user's character set, and what it types reaches the projects as the
   // code page's characters, as typed at a UTF-8 terminal. Editors that save UTF-8 often put a
   // byte-order mark first; the text is then UTF-8 whatever the locale says.
+  // A character the code page cannot hold is refused where the script names it (a comment may
+  // hold any).
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  std::string converted;
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    converted = vb::Utf8ToAnsi(text.substr(kByteOrderMark.size()));
-    text = converted;
-  } else if (utf8) {
-    converted = vb::Utf8ToAnsi(text);
-    text = converted;
+    text.remove_prefix(kByteOrderMark.size());
+    utf8 = true;
   }
   std::vector<ScriptLine> lines;
   int number = 0;
@@ -54,11 +53,16 @@ std::vector<ScriptLine> ParseScript(std::string_view text, bool utf8) {
     std::vector<std::string> words;
     try {
       words = SplitWords(raw);
+      for (std::string& word : words) {
+        auto typed = vb::TypedText(word, utf8);
+        if (!typed) throw std::runtime_error(vb::TypedTextRefused(word));
+        word = std::move(*typed);
+      }
     } catch (const std::runtime_error& e) {
       throw std::runtime_error("line " + std::to_string(number) + ": " + e.what());
     }
     if (words.empty()) continue;
-    lines.push_back(ScriptLine{number, std::move(words), std::string(raw)});
+    lines.push_back(ScriptLine{number, std::move(words), utf8 ? vb::Utf8ToAnsi(raw) : std::string(raw)});
   }
   return lines;
 }

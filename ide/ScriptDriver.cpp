@@ -127,7 +127,7 @@ std::variant<std::vector<ScriptLine>, int> ReadScriptFile(const std::string& pat
   std::optional<std::string> why = fd < 0 ? std::optional<std::string>(std::strerror(errno)) : ReadWhole(fd, text);
   if (fd >= 0) ::close(fd);
   if (why) {
-    std::cerr << program << ": can't read the script " << vb::ShownText(vb::HostText(path)) << ": " << *why << "\n";
+    std::cerr << program << ": can't read the script " << vb::ShownHostText(path) << ": " << *why << "\n";
     return 2;
   }
   return ParseRead(text, program);

@@ -551,7 +551,7 @@ void Session::Open(const std::string& path) {
   else if (vb::IEndsWith(file, ".vbp"))
     vbe_->OpenProject(file);
   else
-    throw std::runtime_error("not a project or project group: " + vb::ShownText(vb::HostText(file)) +
+    throw std::runtime_error("not a project or project group: " + vb::ShownHostText(file) +
                              " (qvide opens a .vbp, a .vbg or a folder holding one; a script is given with --script FILE)");
   // The IDE tells about each project of a group and each component it could not load, and opens
   // the rest.

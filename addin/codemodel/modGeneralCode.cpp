@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "vbrt/CodePage.h"
 #include "codemodel/CodeReader.h"
 #include "codemodel/KeptAttributes.h"
 #include "codemodel/VbLimits.h"
@@ -253,8 +254,12 @@ std::vector<std::string> SplitLineToArray(std::string_view text, long width) {
       if (!text.empty()) pieces.emplace_back(text);
       return pieces;
     }
-    for (std::size_t at = 0; at < text.size(); at += static_cast<std::size_t>(width))
-      pieces.emplace_back(text.substr(at, static_cast<std::size_t>(width)));
+    // Pieces of `width` characters: a double-byte character is never halved.
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t length = vb::ByteOfChar(text.substr(at), static_cast<std::size_t>(width));
+      pieces.emplace_back(text.substr(at, length));
+      at += length;
+    }
     return pieces;
   });
 }

@@ -3,6 +3,7 @@
 
 #include "codemodel/ProcedureHeader.h"
 #include "codemodel/VbLimits.h"
+#include "vbrt/CodePage.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/modSettings.h"
@@ -170,14 +171,20 @@ void MakeSelectionCase(vbide::CodePane& pane, std::string_view caseType) {
     if (startLine == endLine && startColumn == endColumn) return;
     const long count = endLine - startLine + 1;
     std::string text = cm.Lines(startLine, count);
-    std::string before = vb::Left(text, startColumn - 1), selected, after;
-    if (startLine == endLine) {
-      selected = vb::Mid(text, startColumn, endColumn - startColumn);
-      after = vb::Mid(text, endColumn);
-    } else {
-      selected = ExtractStringFromMultiLineString(text, endLine - startLine, endColumn, false, startColumn);
-      after = ExtractStringFromMultiLineString(text, endLine - startLine, endColumn, true, startColumn);
-    }
+    // The pane's columns count bytes of their line; a cut there never splits a character.
+    auto offset = [&](long line, long column) {
+      std::size_t start = 0;
+      for (long i = startLine; i < line && start != std::string::npos; ++i) {
+        start = text.find("\r\n", start);
+        if (start != std::string::npos) start += 2;
+      }
+      if (start == std::string::npos) return text.size();
+      const std::string_view rest = std::string_view(text).substr(start, text.find("\r\n", start) - start);
+      return start + vb::CutNotPast(rest, static_cast<std::size_t>(std::max(column - 1, 0L)));
+    };
+    const std::size_t from = offset(startLine, startColumn), to = std::max(from, offset(endLine, endColumn));
+    const std::string before = text.substr(0, from), after = text.substr(to);
+    std::string selected = text.substr(from, to - from);
     const std::string kind = vb::UCase(caseType);
     if (kind == "UCASE") selected = vb::UCase(selected);
     else if (kind == "LCASE") selected = vb::LCase(selected);

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "vbrt/CodePage.h"
 #include "codemodel/VbLimits.h"
 #include "core/modGeneral.h"
 #include "database/CaselessNames.h"
@@ -100,7 +101,9 @@ std::vector<std::string> Rebreak(const std::string& sql, long lngWidth) {
   // the search would start inside it again at every step, so the place found is kept.
   size_t searchedFrom = std::string::npos, breakAt = std::string::npos;
   for (size_t j = 0;; ++j) {
-    const size_t end = std::min((j + 1) * width, length), next = std::min((j + 2) * width, length);
+    // The table's cuts fall where a character starts: a double-byte character is never halved.
+    const size_t end = vb::CutNotPast(sql, std::min((j + 1) * width, length)),
+                 next = vb::CutNotPast(sql, std::min((j + 2) * width, length));
     const size_t head = std::min(end - start == 0 ? 0 : end - start - 1, width);
     const size_t space = LastWithin(sql, start, head, ' '), comma = LastWithin(sql, start, head, ',');
     // A token longer than the width stands alone, ending with the space or comma behind it, and
@@ -122,7 +125,11 @@ std::vector<std::string> Rebreak(const std::string& sql, long lngWidth) {
     // down whole, ends the re-breaking; the pieces behind stay as they were cut.
     if (OnlyBlanks(sql, end, next) && (end - start < width || (space == 0 && comma == 0))) {
       lines.push_back(sql.substr(start, end - start));
-      for (size_t rest = end; rest < length; rest += width) lines.push_back(sql.substr(rest, width));
+      for (size_t rest = end; rest < length;) {
+        const size_t cut = std::max(vb::CutNotPast(sql, rest + width), rest + vb::CharLengthAt(sql, rest));
+        lines.push_back(sql.substr(rest, cut - rest));
+        rest = cut;
+      }
       return lines;
     }
     const size_t cut = std::max(space, comma);
@@ -137,13 +144,15 @@ std::vector<std::string> WithinLength(const std::string& piece, long room) {
   if (static_cast<long>(piece.size()) <= room && piece.find_first_of("\"\t\r\n") == std::string::npos) return {piece};
   std::vector<std::string> parts(1);
   long used = 0;
-  for (char c : piece) {
-    const long size = c == '"' ? 2 : c == '\t' || c == '\r' || c == '\n' ? 16 : 1;
+  for (size_t i = 0, length = 1; i < piece.size(); i += length) {
+    length = vb::CharLengthAt(piece, i);
+    const char c = piece[i];
+    const long size = c == '"' ? 2 : c == '\t' || c == '\r' || c == '\n' ? 16 : static_cast<long>(length);
     if (used + size > room && !parts.back().empty()) {
       parts.emplace_back();
       used = 0;
     }
-    parts.back() += c;
+    parts.back().append(piece, i, length);
     used += size;
   }
   return parts;
@@ -165,8 +174,7 @@ class ClauseWord {
   // blank followed. npos when there is none.
   size_t In(size_t from, size_t to) {
     if (next_ != std::string_view::npos && next_ < from + 1) {
-      const long found = vb::InStr(static_cast<long>(from + 2), line_, word_, vb::vbTextCompare);
-      next_ = found == 0 ? std::string_view::npos : static_cast<size_t>(found - 1);
+      next_ = from + 1 < line_.size() ? vb::IFind(line_, word_, from + 1) : std::string_view::npos;
     }
     if (next_ != std::string_view::npos && next_ + word_.size() <= to) return next_;
     const std::string_view bare = word_.substr(0, word_.size() - 1);

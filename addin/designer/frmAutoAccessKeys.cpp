@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "vbrt/CodePage.h"
 #include "builders/BuilderControls.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
@@ -71,7 +72,9 @@ std::vector<std::size_t> AccessKeyMarkers(std::string_view caption) {
 
 std::string ExtractAccessKey(std::string_view caption) {
   const std::vector<std::size_t> markers = AccessKeyMarkers(caption);
-  return markers.empty() ? std::string() : std::string(1, caption[markers.back() + 1]);
+  if (markers.empty()) return {};
+  const std::size_t key = markers.back() + 1;
+  return std::string(caption.substr(key, vb::CharLengthAt(caption, key)));
 }
 
 std::string RemoveAccessKeyMarkers(std::string_view caption) {
@@ -101,7 +104,9 @@ std::string InsertAccessKeyMarker(std::string_view caption, long position) {
 }
 
 bool KeyValid(std::string_view character) {
-  return character != "_" && IsAlphaNumericUnderscore(character, false);
+  // A key is pressed with Alt: a letter or digit of one byte. A double-byte character is typed
+  // through the input method, never so.
+  return character.size() == 1 && character != "_" && IsAlphaNumericUnderscore(character, false);
 }
 
 bool LoadStandardAccessKeys(std::vector<std::pair<std::string, std::string>>& table) {
@@ -307,8 +312,9 @@ bool frmAutoAccessKeys::FillKeysAccessKeyNotUsed(std::string_view character) {
 bool frmAutoAccessKeys::AccessKeysAvailable(std::string_view caption, std::string_view name) {
   return vb::Guard(kModule, "AccessKeysAvailable", false, [&] {
     const std::string trimmed = vb::Trim(caption);
-    for (std::size_t i = 0; i < trimmed.size(); ++i) {
-      const std::string character(1, trimmed[i]);
+    for (std::size_t i = 0, length = 1; i < trimmed.size(); i += length) {
+      length = vb::CharLengthAt(trimmed, i);
+      const std::string character = trimmed.substr(i, length);
       if (character != "&" && accessKeyNotUsed(character, name)) return true;
     }
     return false;
@@ -322,8 +328,9 @@ void frmAutoAccessKeys::FillKeysCombo() {
     vb::ListItem* selected = lvwControls.SelectedItem();
     if (!selected) return;
     const std::string caption = vb::Trim(CaptionOf(*selected));
-    for (std::size_t i = 0; i < caption.size(); ++i) {
-      const std::string character(1, caption[i]);
+    for (std::size_t i = 0, length = 1; i < caption.size(); i += length) {
+      length = vb::CharLengthAt(caption, i);
+      const std::string character = caption.substr(i, length);
       if (character != "&" && KeyValid(character) && FillKeysAccessKeyNotUsed(character)) cboKeys.AddItem(character);
     }
   });
@@ -349,7 +356,7 @@ void frmAutoAccessKeys::cmdAutoAccessKeys_Click() {
       const std::string name = entry->SubItems(kName);
       if (entry->Checked() || vb::Trim(caption).empty() || !entry->Text.empty() || !AccessKeysAvailable(caption, name))
         continue;
-      for (long at = 1; at <= static_cast<long>(caption.size()); ++at) {
+      for (long at = 1; at <= vb::Len(caption); ++at) {
         const std::string character = vb::Mid(caption, at, 1);
         if (accessKeyNotUsed(character, name) && KeyValid(character)) {
           entry->Text = character;

@@ -7,6 +7,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "vbrt/CodePage.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/frmProgress.h"
 #include "core/modGeneral.h"
@@ -353,8 +354,9 @@ void SortWithoutCase(std::vector<std::string>& list) {
   for (const std::string& path : list) {
     std::string key;
     key.reserve(path.size() * 2);
-    for (char c : vb::UCase(path)) {
-      const unsigned point = vb::AnsiCodePoint(c);
+    const std::string upper = vb::UCase(path);
+    for (std::size_t i = 0, length = 1; i < upper.size(); i += length) {
+      const unsigned point = vb::CodePointAt(upper, i, length);
       key.push_back(static_cast<char>(point >> 8));
       key.push_back(static_cast<char>(point & 0xFF));
     }

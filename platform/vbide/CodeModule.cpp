@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <unordered_set>
 
+#include "vbrt/CodePage.h"
 #include "vbide/SourceText.h"
 #include "vbide/Statements.h"
 #include "vbide/VBComponent.h"
@@ -47,39 +48,38 @@ void FillIndex(const Procs& procs, Index& index) {
   for (std::size_t k = 0; k < procs.size(); ++k) index.try_emplace(ProcKey(procs[k].name, procs[k].kind), k);
 }
 
-// Find compares every character of a module: the run time's case folding, once, as a table.
-const std::array<char, 256>& UpperTable() {
-  static const std::array<char, 256> table = [] {
-    std::array<char, 256> t{};
-    for (int c = 0; c < 256; ++c) t[c] = vb::UpperChar(static_cast<char>(c));
-    return t;
-  }();
-  return table;
-}
-
-// The characters that compare equal to each character when the case does not matter (the
-// character itself first): a search looks for its first character with memchr, once for each.
+// Find compares every character of a module: the run time's case folding of a byte alone, once
+// for the code page in force, as a table, with the characters that compare equal to each when the
+// case does not matter (the character itself first): a search looks for its first character with
+// memchr, once for each.
 struct CaseVariants {
   int count = 0;
   char chars[4] = {};
 };
-const std::array<CaseVariants, 256>& CaseVariantsTable() {
-  static const std::array<CaseVariants, 256> table = [] {
-    std::array<CaseVariants, 256> t{};
-    const std::array<char, 256>& upper = UpperTable();
-    for (int c = 0; c < 256; ++c) {
-      t[c].chars[t[c].count++] = static_cast<char>(c);
-      for (int d = 0; d < 256 && t[c].count < 4; ++d)
-        if (d != c && upper[d] == upper[c]) t[c].chars[t[c].count++] = static_cast<char>(d);
-    }
-    return t;
-  }();
-  return table;
+struct Folding {
+  unsigned codePage = 0;
+  std::array<char, 256> upper{};
+  std::array<CaseVariants, 256> variants{};
+};
+const Folding& FoldingTables() {
+  thread_local Folding t;
+  if (t.codePage == vb::CodePage()) return t;
+  t.codePage = vb::CodePage();
+  for (int c = 0; c < 256; ++c) t.upper[c] = vb::UpperChar(static_cast<char>(c));
+  for (int c = 0; c < 256; ++c) {
+    t.variants[c] = {};
+    t.variants[c].chars[t.variants[c].count++] = static_cast<char>(c);
+    for (int d = 0; d < 256 && t.variants[c].count < 4; ++d)
+      if (d != c && t.upper[d] == t.upper[c]) t.variants[c].chars[t.variants[c].count++] = static_cast<char>(d);
+  }
+  return t;
 }
+const std::array<char, 256>& UpperTable() { return FoldingTables().upper; }
+const std::array<CaseVariants, 256>& CaseVariantsTable() { return FoldingTables().variants; }
 
 bool SameChar(char a, char b, bool matchCase) {
   if (matchCase) return a == b;
-  static const std::array<char, 256>& upper = UpperTable();
+  const std::array<char, 256>& upper = UpperTable();
   return upper[static_cast<unsigned char>(a)] == upper[static_cast<unsigned char>(b)];
 }
 
@@ -819,11 +819,33 @@ bool CodeModule::Find(std::string_view target, long& startLine, long& startColum
   } else {
     firsts = CaseVariantsTable()[static_cast<unsigned char>(target[0])];
   }
+  // In a double-byte code page a match starts where a character does, and case folds by character
+  // (a trail byte that is an ASCII letter is no letter): the text is folded as a whole.
+  const bool byCharacter = vb::IsDoubleByteCodePage() && !patternSearch;
+  const std::string foldedTarget = byCharacter && !matchCase ? vb::UCase(target) : std::string(target);
   for (long line = sl; line <= el; ++line) {
     std::string_view text = lines_[static_cast<std::size_t>(line - 1)];
     std::size_t from = line == sl ? static_cast<std::size_t>(sc - 1) : 0;
     std::size_t limit = text.size();
     if (line == el && endColumn > 0) limit = std::min(limit, static_cast<std::size_t>(endColumn - 1));
+    if (byCharacter) {
+      const std::string folded = matchCase ? std::string() : vb::UCase(text);
+      const std::string_view hay = matchCase ? text : std::string_view(folded);
+      auto nameCharBefore = [&](std::size_t at) {
+        return at > 0 && vb::NameEnd(text, vb::CharStartOf(text, at - 1)) >= at;
+      };
+      for (std::size_t p = 0; p < limit; p += vb::CharLengthAt(text, p)) {
+        if (p < from || p + foldedTarget.size() > limit || hay.compare(p, foldedTarget.size(), foldedTarget) != 0)
+          continue;
+        const std::size_t stop = p + foldedTarget.size();
+        if (wholeWord && (nameCharBefore(p) || (stop < text.size() && vb::NameEnd(text, stop) > stop))) continue;
+        startLine = endLine = line;
+        startColumn = static_cast<long>(p + 1);
+        endColumn = static_cast<long>(stop + 1);
+        return true;
+      }
+      continue;
+    }
     if (patternSearch) {
       std::size_t begun = 0;
       const std::size_t stop = from < limit ? MatchPattern(target, text, from, limit, matchCase, wholeWord, begun) : npos;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "CodePage.h"
 #include "Environment.h"
 #include "Paths.h"
 #include "Text.h"
@@ -36,40 +37,24 @@ constexpr Composed kComposed[] = {
     {U'Y', 0x301, 0xDD}, {U'S', 0x30C, 0x160}, {U'Z', 0x30C, 0x17D}, {U'Y', 0x308, 0x178},
 };
 
-// The code page's byte for a character, when it has one.
-bool CodePageByte(char32_t cp, char& byte) {
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-    byte = static_cast<char>(cp);
-    return true;
-  }
-  for (int b = 0x80; b <= 0x9F; ++b)
-    if (AnsiCodePoint(static_cast<char>(b)) == cp) {
-      byte = static_cast<char>(b);
-      return true;
-    }
-  return false;
+// A character as its capital where it is a letter of the code page (characters the code page
+// lacks fold as they are).
+char32_t FoldedCharacter(char32_t cp) {
+  const auto bytes = CodePageBytes(cp);
+  if (!bytes) return cp;
+  const std::string upper = UCase(*bytes);
+  std::size_t length = 1;
+  return CodePointAt(upper, 0, length);
 }
 
 void Append(std::u32string& folded, char32_t cp) {
   if (!folded.empty() && cp >= 0x300 && cp <= 0x36F)
     for (const Composed& c : kComposed)
-      if (c.base == folded.back() && c.accent == cp) {
+      if (c.base == folded.back() && c.accent == cp && CodePageBytes(c.letter)) {
         folded.back() = c.letter;
         return;
       }
-  char byte;
-  folded += CodePageByte(cp, byte) ? AnsiCodePoint(UpperChar(byte)) : cp;
-}
-
-// A whole path folded a component at a time: each name has its own reading, so a folder's UTF-8
-// name and a file's code-page name in one path each fold as they are.
-std::u32string FoldedPath(const fs::path& path) {
-  std::u32string folded;
-  for (const auto& part : path.lexically_normal()) {
-    if (!folded.empty()) folded += U'/';
-    folded += FoldedName(part.native());
-  }
-  return folded;
+  folded += FoldedCharacter(cp);
 }
 
 // What a name is filed under in a FileNameIndex: its file's identity where it is on disk, its
@@ -129,7 +114,7 @@ std::optional<std::size_t> FileNameIndex::Find(std::string_view name) const {
 std::u32string FoldedName(std::string_view name) {
   std::u32string folded;
   if (!HasHighBytes(name) || !IsUtf8(name)) {
-    for (char c : name) Append(folded, AnsiCodePoint(c));
+    for (std::size_t i = 0, length = 1; i < name.size(); i += length) Append(folded, CodePointAt(name, i, length));
     return folded;
   }
   for (std::size_t i = 0; i < name.size();) {
@@ -141,6 +126,15 @@ std::u32string FoldedName(std::string_view name) {
 }
 
 bool SameNameFolded(std::string_view a, std::string_view b) { return FoldedName(a) == FoldedName(b); }
+
+std::u32string FoldedPath(const fs::path& path) {
+  std::u32string folded;
+  for (const auto& part : path.lexically_normal()) {
+    if (!folded.empty()) folded += U'/';
+    folded += FoldedName(part.native());
+  }
+  return folded;
+}
 
 namespace {
 
@@ -199,11 +193,13 @@ std::string ShownText(std::string_view text, Terminal terminal) {
       shown += text[i++];
     } else if (terminal == Terminal::CodePageAsUtf8) {
       // The console prints the code page as UTF-8: its bytes without a character become C1 controls.
-      if (AnsiCodePoint(text[i]) == b && IsC1(b))
+      const std::size_t length = CharLengthAt(text, i);
+      std::size_t decoded = length;
+      if (CodePointAt(text, i, decoded) == b && IsC1(b))
         escape(b);
       else
-        shown += text[i];
-      ++i;
+        shown.append(text.substr(i, decoded));
+      i += decoded;
     } else {
       char32_t cp = 0;
       const std::size_t length = CharacterAt(text, i, cp);
@@ -224,13 +220,15 @@ std::string ShownText(std::string_view text, Terminal terminal) {
   return shown;
 }
 
-std::string ShownPath(const fs::path& path) {
+std::string ShownPath(const fs::path& path) { return ShownHostText(path.generic_string()); }
+
+std::string ShownHostText(std::string_view host) {
   const Terminal terminal = ConsoleTerminal();
   // A console that prints text as it is gets the host's own bytes, as `ls` prints them: their
   // code-page spelling would reach a UTF-8 terminal as bytes that are no UTF-8.
-  if (terminal != Terminal::CodePageAsUtf8) return ShownText(path.generic_string(), terminal);
-  const std::string text = PathText(path);
-  // A host path PathText keeps as UTF-8, for want of a code-page spelling, would print as the code
+  if (terminal != Terminal::CodePageAsUtf8) return ShownText(host, terminal);
+  const std::string text = HostText(host);
+  // A host name HostText keeps as UTF-8, for want of a code-page spelling, would print as the code
   // page's reading of its bytes on a console that prints the code page: it is passed on as it is,
   // shown as a UTF-8 terminal shows it.
   if (!InCodePage(text) && IsUtf8(text)) return kVerbatimStart + ShownText(text, Terminal::Utf8) + kVerbatimEnd;

@@ -39,6 +39,9 @@ std::u32string FoldedName(std::string_view name);
 
 // Whether two names are spellings of one name (see above).
 bool SameNameFolded(std::string_view a, std::string_view b);
+// A host path ("/" separating) folded a step at a time: each name has its own reading, so a
+// folder's UTF-8 name and a file's code-page name in one path each fold as they are.
+std::u32string FoldedPath(const std::filesystem::path& path);
 
 // Whether two paths (Windows or host, as the add-in holds them) name one file as the file system
 // finds them: the same file (device and inode) where both are on disk; where neither is, the same
@@ -88,6 +91,9 @@ std::string ShownMessage(std::string_view message);
 // A host path: its own bytes where they reach the terminal as they are (Utf8, EightBit), as `ls`
 // prints them; its code-page spelling (PathText) on a console that prints the code page.
 std::string ShownPath(const std::filesystem::path& path);
+// Text from the host that names its files (a path typed on the command line, a loader's report),
+// shown as ShownPath shows a path.
+std::string ShownHostText(std::string_view host);
 
 // What this program's standard streams reach: Utf8 or EightBit by the locale, unless the program
 // said it prints the code page as UTF-8 (qvide's console does, under a UTF-8 locale).

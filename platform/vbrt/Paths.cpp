@@ -27,6 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "CodePage.h"
 #include "Clock.h"
 #include "Environment.h"
 #include "FileNames.h"
@@ -248,7 +249,8 @@ class Resolver {
   Resolver(std::string_view rest, bool atDriveRoot, bool hostSpelled)
       : hostSpelled_(hostSpelled) {
     for (std::size_t pos = 0; pos <= rest.size();) {
-      std::size_t end = rest.find_first_of("\\/", pos);
+      // A "\\" that is the second byte of a double-byte character is part of a name.
+      std::size_t end = FindPathSeparator(rest, pos);
       if (end == std::string_view::npos) end = rest.size();
       const std::string_view part = rest.substr(pos, end - pos);
       pos = end + 1;

@@ -1,60 +1,61 @@
 #include "Text.h"
 
+#include <algorithm>
 #include <array>
+
+#include "CodePage.h"
+#include "CodePageTables.h"
 
 namespace vb {
 
+char UpperChar(char c) { return static_cast<char>(ActiveTables().upper1[static_cast<unsigned char>(c)]); }
+char LowerChar(char c) { return static_cast<char>(ActiveTables().lower1[static_cast<unsigned char>(c)]); }
+
 namespace {
 
-// Windows-1252 case pairs outside ASCII: the Latin-1 letters (except × and ÷, and ß which has no
-// capital), plus Š/š, Œ/œ, Ž/ž and Ÿ/ÿ in the 0x80-0x9F block.
-struct CaseTables {
-  std::array<unsigned char, 256> upper{};
-  std::array<unsigned char, 256> lower{};
-  constexpr CaseTables() {
-    for (int i = 0; i < 256; ++i) upper[i] = lower[i] = static_cast<unsigned char>(i);
-    auto pair = [this](int up, int low) constexpr {
-      upper[low] = static_cast<unsigned char>(up);
-      lower[up] = static_cast<unsigned char>(low);
-    };
-    for (int c = 'A'; c <= 'Z'; ++c) pair(c, c + 32);
-    for (int c = 0xC0; c <= 0xDE; ++c)
-      if (c != 0xD7) pair(c, c + 32);
-    pair(0x8A, 0x9A);
-    pair(0x8C, 0x9C);
-    pair(0x8E, 0x9E);
-    pair(0x9F, 0xFF);
+// The text with each character's case changed as the code page has it, never a byte of a
+// double-byte character on its own.
+std::string OtherCase(std::string_view text, bool upper) {
+  const CodePageTables& t = ActiveTables();
+  std::string out(text);
+  const auto& single = upper ? t.upper1 : t.lower1;
+  if (!t.doubleByte) {
+    for (auto& c : out) c = static_cast<char>(single[static_cast<unsigned char>(c)]);
+    return out;
   }
-};
-
-// Built by the compiler: text-wide tools fold case for every character of a project, and a table
-// made at first use would be asked whether it is made yet at each one.
-constexpr CaseTables kTables;
-
-const CaseTables& Tables() { return kTables; }
+  const auto& pairs = upper ? t.upper2 : t.lower2;
+  for (std::size_t i = 0; i < out.size();) {
+    const auto b = static_cast<unsigned char>(out[i]);
+    if (t.lead[b] && i + 1 < out.size()) {
+      const std::uint16_t code = pairs[(b << 8) | static_cast<unsigned char>(out[i + 1])];
+      out[i] = static_cast<char>(code >> 8);
+      out[i + 1] = static_cast<char>(code & 0xFF);
+      i += 2;
+    } else {
+      out[i] = static_cast<char>(single[b]);
+      ++i;
+    }
+  }
+  return out;
+}
 
 }  // namespace
 
-char UpperChar(char c) { return static_cast<char>(Tables().upper[static_cast<unsigned char>(c)]); }
-char LowerChar(char c) { return static_cast<char>(Tables().lower[static_cast<unsigned char>(c)]); }
+std::string UCase(std::string_view text) { return OtherCase(text, true); }
 
-std::string UCase(std::string_view text) {
-  std::string out(text);
-  for (auto& c : out) c = static_cast<char>(kTables.upper[static_cast<unsigned char>(c)]);
-  return out;
-}
-
-std::string LCase(std::string_view text) {
-  std::string out(text);
-  for (auto& c : out) c = static_cast<char>(kTables.lower[static_cast<unsigned char>(c)]);
-  return out;
-}
+std::string LCase(std::string_view text) { return OtherCase(text, false); }
 
 int ICompare(std::string_view a, std::string_view b) {
-  const auto& t = Tables().lower;
+  const CodePageTables& t = ActiveTables();
+  if (t.doubleByte) {
+    // Case keeps each character's length, so the folded texts line up with their characters.
+    const std::string x = LCase(a), y = LCase(b);
+    return x < y ? -1 : x == y ? 0 : 1;
+  }
+  const auto& lower = t.lower1;
   size_t n = a.size() < b.size() ? a.size() : b.size();
   for (size_t i = 0; i < n; ++i) {
-    int x = t[static_cast<unsigned char>(a[i])], y = t[static_cast<unsigned char>(b[i])];
+    int x = lower[static_cast<unsigned char>(a[i])], y = lower[static_cast<unsigned char>(b[i])];
     if (x != y) return x < y ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
@@ -62,33 +63,40 @@ int ICompare(std::string_view a, std::string_view b) {
 
 bool IEquals(std::string_view a, std::string_view b) { return a.size() == b.size() && ICompare(a, b) == 0; }
 
+std::size_t IFind(std::string_view text, std::string_view find, std::size_t from) {
+  if (from > text.size()) return std::string_view::npos;
+  // Only the text from the first character at `from` on is folded: a caller that searches a line
+  // piece by piece reads it once.
+  std::size_t begin = from;
+  if (IsDoubleByteCodePage()) {
+    begin = 0;
+    while (begin < from) begin += CharLengthAt(text, begin);
+  }
+  const std::string hay = LCase(text.substr(begin)), needle = LCase(find);
+  if (!IsDoubleByteCodePage()) {
+    const std::size_t at = hay.find(needle);
+    return at == std::string::npos ? std::string_view::npos : at + begin;
+  }
+  for (std::size_t at = 0; at + needle.size() <= hay.size(); at += CharLengthAt(hay, at))
+    if (hay.compare(at, needle.size(), needle) == 0) return at + begin;
+  return std::string_view::npos;
+}
+
 bool IStartsWith(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && IEquals(text.substr(0, prefix.size()), prefix);
+  return text.size() >= prefix.size() && CutNotPast(text, prefix.size()) == prefix.size() &&
+         IEquals(text.substr(0, prefix.size()), prefix);
 }
 
 bool IEndsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && IEquals(text.substr(text.size() - suffix.size()), suffix);
+  const std::size_t from = text.size() - suffix.size();
+  return text.size() >= suffix.size() && CharStartOf(text, from) == from && IEquals(text.substr(from), suffix);
 }
 
-namespace {
-
-constexpr unsigned short kHighBlock[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-}  // namespace
 
 bool IsNameLetter(char c) {
+  const CodePageTables& t = ActiveTables();
   const auto u = static_cast<unsigned char>(c);
-  if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z')) return true;
-  switch (u) {
-    case 0x83: case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
-    case 0xAA: case 0xB5: case 0xBA:
-      return true;
-    default:
-      return u >= 0xC0 && u != 0xD7 && u != 0xF7;
-  }
+  return t.letter1[u] || t.lead[u];
 }
 
 bool IsNameChar(char c) { return IsNameLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
@@ -105,40 +113,61 @@ std::string FirstWordUpper(std::string_view statement, std::size_t* after) {
   std::size_t begin = 0;
   while (begin < statement.size() && IsBlankOrTab(statement[begin])) ++begin;
   std::size_t end = begin;
-  while (end < statement.size() && IsNameChar(statement[end])) ++end;
+  end = NameEnd(statement, begin);
   if (after) *after = end;
   return UCase(statement.substr(begin, end - begin));
 }
 
 std::string SingleQuoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-bool IsName(std::string_view text) {
-  if (text.empty() || !IsNameLetter(text[0])) return false;
-  for (char c : text)
-    if (!IsNameChar(c)) return false;
-  return true;
+std::size_t NameEnd(std::string_view text, std::size_t from) {
+  while (from < text.size()) {
+    const std::size_t length = CharLengthAt(text, from);
+    if (length == 1 && !IsNameChar(text[from])) break;
+    from += length;
+  }
+  return from;
 }
 
-unsigned AnsiCodePoint(char c) {
-  auto b = static_cast<unsigned char>(c);
-  return (b >= 0x80 && b <= 0x9F) ? kHighBlock[b - 0x80] : b;
+bool IsName(std::string_view text) {
+  return !text.empty() && IsNameLetter(text[0]) && NameEnd(text, 0) == text.size();
 }
+
+unsigned AnsiCodePoint(char c) { return ActiveTables().single[static_cast<unsigned char>(c)]; }
+
+namespace {
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+}  // namespace
 
 std::string AnsiToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 8);
-  for (char c : text) {
-    unsigned cp = AnsiCodePoint(c);
-    if (cp < 0x80) {
-      out += c;
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      out += text[i++];
+      continue;
     }
+    std::size_t length = 1;
+    AppendUtf8(out, CodePointAt(text, i, length));
+    i += length;
   }
   return out;
 }
@@ -178,14 +207,7 @@ std::string Utf8ToAnsi(std::string_view text) {
       continue;
     }
     i += len;
-    char ansi = '?';
-    if (cp < 0x100 && (cp < 0x80 || cp > 0x9F)) {
-      ansi = static_cast<char>(cp);
-    } else {
-      for (unsigned k = 0; k < 32; ++k)
-        if (kHighBlock[k] == cp) ansi = static_cast<char>(0x80 + k);
-    }
-    out += ansi;
+    out += CodePageBytes(cp).value_or("?");
   }
   return out;
 }
@@ -211,9 +233,46 @@ bool IsUtf8(std::string_view text) {
 }
 
 std::optional<std::string> InCodePage(std::string_view utf8) {
-  std::string ansi = Utf8ToAnsi(utf8);
-  if (AnsiToUtf8(ansi) != utf8) return std::nullopt;
-  return ansi;
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    unsigned cp = 0;
+    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+      out += utf8[i++];
+      continue;
+    }
+    const std::size_t len = Utf8SequenceAt(utf8, i, cp);
+    if (len == 0) return std::nullopt;
+    i += len;
+    const auto bytes = CodePageBytes(cp);
+    if (!bytes) return std::nullopt;
+    out += *bytes;
+  }
+  return out;
+}
+
+std::optional<std::string> FirstCharacterNotInCodePage(std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    unsigned cp = 0;
+    const std::size_t len = static_cast<unsigned char>(utf8[i]) < 0x80 ? 1 : Utf8SequenceAt(utf8, i, cp);
+    if (len > 1 && !CodePageBytes(cp)) return std::string(utf8.substr(i, len));
+    i += std::max<std::size_t>(len, 1);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> TypedText(std::string_view typed, bool localeIsUtf8) {
+  // Bytes that are no UTF-8 (a longer form of a character, say) pass as the bytes they are.
+  if (!localeIsUtf8) return std::string(typed);
+  if (FirstCharacterNotInCodePage(typed)) return std::nullopt;
+  return Utf8ToAnsi(typed);
+}
+
+std::string TypedTextRefused(std::string_view typed) {
+  const std::string character = FirstCharacterNotInCodePage(typed).value_or(std::string(typed));
+  // The marks of FileNames.h (kVerbatimStart, kVerbatimEnd): the console passes the UTF-8 on.
+  return "\"\x0E" + character + "\x0F\" is not a character of code page " + std::to_string(CodePage()) +
+         " and cannot be typed";
 }
 
 }  // namespace vb

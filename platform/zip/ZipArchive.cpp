@@ -11,6 +11,7 @@
 #include <random>
 #include <system_error>
 
+#include "vbrt/CodePage.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
@@ -52,7 +53,7 @@ std::string EntryName(std::string_view path, bool hostPath) {
   std::vector<std::string_view> parts;
   size_t start = 0;
   while (start <= rest.size()) {
-    size_t end = rest.find_first_of(separators, start);
+    size_t end = hostPath ? rest.find_first_of(separators, start) : vb::FindPathSeparator(rest, start);
     if (end == std::string_view::npos) end = rest.size();
     std::string_view part = rest.substr(start, end - start);
     if (part == "..") {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "registry/Registry.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/FoundPath.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Text.h"
@@ -28,12 +29,13 @@ std::string ControlState() {
   return std::string(data);
 }
 
-// The first of the names wanted that no entry has yet (names compare without case, as a Windows
-// reader of the archive compares them), else the last one with " (2)", " (3)" ... before its
+// The first of the names wanted that no entry has yet (names compare as file names do, a step of
+// the path at a time: without case, a UTF-8 name as UTF-8, a code-page name as the code page, as a
+// Windows reader of the archive compares them), else the last one with " (2)", " (3)" ... before its
 // extension: two files never share an entry, so neither replaces the other.
-std::string UnusedName(std::set<std::string, ILess>& taken, const std::vector<std::string>& wanted) {
+std::string UnusedName(std::set<std::u32string>& taken, const std::vector<std::string>& wanted) {
   for (const std::string& name : wanted)
-    if (taken.insert(name).second) return name;
+    if (taken.insert(FoldedPath(name)).second) return name;
   const std::string& last = wanted.back();
   const size_t slash = last.rfind('/');
   const size_t base = slash == std::string::npos ? 0 : slash + 1;
@@ -41,7 +43,7 @@ std::string UnusedName(std::set<std::string, ILess>& taken, const std::vector<st
   if (dot == std::string::npos || dot <= base) dot = last.size();
   for (long n = 2;; ++n) {
     std::string name = last.substr(0, dot) + " (" + std::to_string(n) + ")" + last.substr(dot);
-    if (taken.insert(name).second) return name;
+    if (taken.insert(FoldedPath(name)).second) return name;
   }
 }
 
@@ -58,7 +60,7 @@ void ZipControl::AddFiles(Collection<std::string>& files, long action, bool& sto
   if (IEquals(ControlState(), "Libraries Missing")) Raise(48, "VBZip_Control", "Error in loading DLL: Zipdll.dll");
   std::vector<vbzip::Entry> entries;
   entries.reserve(static_cast<size_t>(files.Count()));
-  std::set<std::string, ILess> taken;
+  std::set<std::u32string> taken;
   for (const std::string& file : files) {
     // A path found on the disk as it stands is a host path: a "\\" in it belongs to a file's name.
     const std::filesystem::path source = FoundOrHostPath(file);

@@ -224,6 +224,25 @@ TEST(QvideProjectBackup, EntriesAreNamedByThePathsTheirFilesHave) {
 }
 
 // The names an archive's directory stores, each with whether the format's flag says it is UTF-8.
+// The lines that name the backup and its folder in the setup window, then back the project up.
+std::string BackupLines(const std::string& name, const fs::path& out) {
+  return "menu 1 Add-Ins \"Project Backup Setup\"\n"
+         "set frmProjectBackupSetup.txtName \"" + name + "\"\n"
+         "pick frmProjectBackupSetup.tabSetup Location\n"
+         "set frmProjectBackupSetup.txtLocation \"" + out.string() + "\"\n"
+         "click frmProjectBackupSetup.cmdOK\n"
+         "menu 1 Add-Ins \"Project Backup\"\n";
+}
+
+// A copy of the sample under a UTF-8 locale, its backups going to a folder of its own.
+fs::path BackupFolder(QvideRun& run) {
+  Prepare(run);
+  const fs::path out = run.Work("backups");
+  fs::create_directories(out);
+  run.Locale = "C.UTF-8";
+  return out;
+}
+
 std::map<std::string, bool> StoredNames(const std::string& zip) {
   std::map<std::string, bool> names;
   const std::string record("PK\x01\x02");
@@ -243,19 +262,10 @@ std::map<std::string, bool> StoredNames(const std::string& zip) {
 // for it, so that the archive restores a project that opens.
 TEST(QvideProjectBackup, AnAccentedNameIsWrittenReopenedAndZippedAsTheHostSpellsIt) {
   QvideRun run(kSample);
-  Prepare(run);
-  const fs::path out = run.Work("backups");
-  fs::create_directories(out);
-  run.Locale = "C.UTF-8";
+  const fs::path out = BackupFolder(run);
   ASSERT_EQ(run.Run("add-component class SampleOrders\n"
                     "rename Class1 cls\xC3\x89tat\n"
-                    "save\n"
-                    "menu 1 Add-Ins \"Project Backup Setup\"\n"
-                    "set frmProjectBackupSetup.txtName \"Sauvegarde \xC3\xA9t\xC3\xA9\"\n"
-                    "pick frmProjectBackupSetup.tabSetup Location\n"
-                    "set frmProjectBackupSetup.txtLocation \"" + out.string() + "\"\n"
-                    "click frmProjectBackupSetup.cmdOK\n"
-                    "menu 1 Add-Ins \"Project Backup\"\n",
+                    "save\n" + BackupLines("Sauvegarde \xC3\xA9t\xC3\xA9", out),
                     "Sample.vbg"),
             0)
       << run.Err;
@@ -281,6 +291,30 @@ TEST(QvideProjectBackup, AnAccentedNameIsWrittenReopenedAndZippedAsTheHostSpells
   EXPECT_TRUE(fs::exists(restored / "cls\xC3\x89tat.cls"));
   ASSERT_EQ(run.Run("code cls\xC3\x89tat\n", "restored/App.vbp", "--no-addin"), 0) << run.Err;
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+}
+
+// A project written in code page 932 holding ノ and マ, which differ in a byte a Windows-1252 reading
+// of their UTF-8 names folds as a letter's case: each is stored under its own name, neither under
+// the machine's path for want of a name.
+TEST(QvideProjectBackup, NamesOfADoubleByteCodePageAreStoredEachUnderItsOwnName) {
+  QvideRun run(kSample);
+  const fs::path out = BackupFolder(run);
+  run.Limits = "QORVANETTE_CODEPAGE=932 ";
+  ASSERT_EQ(run.Run("add-component class SampleOrders\n"
+                    "rename Class1 \xE3\x83\x8E\n"
+                    "add-component class SampleOrders\n"
+                    "rename Class1 \xE3\x83\x9E\n"
+                    "save\n" + BackupLines("Kana", out),
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  const std::string project = ReadAll(run.Work("App/App.vbp"));
+  EXPECT_NE(project.find("\r\nClass=\x83\x6D; \x83\x6D.cls\r\n"), std::string::npos) << project;
+  const std::map<std::string, bool> names = StoredNames(ReadAll(out / "Kana.zip"));
+  EXPECT_EQ(names.count("\xE3\x83\x8E.cls"), 1u);
+  EXPECT_EQ(names.count("\xE3\x83\x9E.cls"), 1u);
+  for (const auto& [name, utf8] : names) EXPECT_EQ(name.find('/'), std::string::npos) << name;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "vbrt/CodePage.h"
 #include "vbrt/Environment.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
@@ -234,6 +235,42 @@ TEST_F(PathLookupTest, StepsUpAtADriveAreTakenByTheText) {
   for (int i = 0; i < 200000; ++i) written += "f\\..\\";
   EXPECT_EQ(HostPath(written + "..\\F\\..\\x.bas"), root / "x.bas");
   SetDriveRoot('Q', {});
+}
+
+// When the system lost reports (more changes than its queue holds), nothing kept is trusted: a
+// name another program made after the reports overflowed is found at the next lookup.
+TEST_F(PathLookupTest, ALookupAfterLostReportsListsTheFolderAfresh) {
+  Put(root / "Seen.bas");
+  EXPECT_EQ(HostPath("SEEN.BAS", root), root / "Seen.bas");  // listed and watched
+  long queued = 16384;
+  std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> queued;
+  // Each rename is reported twice (moved from, moved to); none is taken until the next lookup.
+  for (long i = 0; i <= queued / 2 + 8; ++i)
+    fs::rename(root / (i % 2 ? "b.tmp" : "Seen.bas"), root / (i % 2 ? "Seen.bas" : "b.tmp"));
+  if (fs::exists(root / "b.tmp")) fs::rename(root / "b.tmp", root / "Seen.bas");
+  Put(root / "LATE.BAS");
+  EXPECT_EQ(HostPath("late.bas", root), root / "LATE.BAS");
+  EXPECT_EQ(HostPath("seen.BAS", root), root / "Seen.bas");
+}
+
+// Two paths not on disk, nor their folders, fold a step at a time: a folder named in UTF-8 with a
+// file named in the code page is the folder named in the code page with the file in UTF-8, while
+// two different names never meet.
+TEST_F(PathLookupTest, PathsNotYetOnDiskFoldAStepAtATime) {
+  SetCodePage(932);
+  const fs::path missing = root / "Missing";
+  const std::string noUtf8 = "\xE3\x83\x8E", maUtf8 = "\xE3\x83\x9E", no932 = "\x83\x6D", ma932 = "\x83\x7D";
+  const struct {
+    fs::path a, b;
+    bool same;
+  } cases[] = {
+      {missing / noUtf8 / (ma932 + ".bas"), missing / no932 / (maUtf8 + ".BAS"), true},
+      {missing / no932 / (ma932 + ".bas"), missing / noUtf8 / (maUtf8 + ".bas"), true},
+      {missing / noUtf8 / (maUtf8 + ".bas"), missing / noUtf8 / (noUtf8 + ".bas"), false},
+      {missing / no932 / (ma932 + ".bas"), missing / no932 / (no932 + ".bas"), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SameFileName(c.a.string(), c.b.string()), c.same) << c.a << " / " << c.b;
+  SetCodePage(0);
 }
 
 TEST_F(PathLookupTest, SameFileNameComparesWhatTheNamesLeadTo) {

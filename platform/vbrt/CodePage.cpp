@@ -1,0 +1,315 @@
+#include "CodePage.h"
+
+#include <iconv.h>
+#include <locale.h>
+#include <wctype.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "CodePageTables.h"
+#include "Text.h"
+
+namespace vb {
+
+namespace {
+
+struct Territory {
+  std::string_view language, territory;  // an empty territory: any
+  unsigned codePage;
+};
+
+// The ANSI code page of each language Windows gives one other than 1252.
+constexpr Territory kTerritories[] = {
+    {"zh", "TW", 950}, {"zh", "HK", 950}, {"zh", "MO", 950}, {"zh", "", 936},
+    {"ko", "", 949},   {"ja", "", 932},
+    {"ru", "", 1251},  {"uk", "", 1251},  {"be", "", 1251},  {"bg", "", 1251},  {"mk", "", 1251},
+    {"sr", "", 1251},  {"kk", "", 1251},  {"ky", "", 1251},  {"tt", "", 1251},  {"mn", "", 1251},
+    {"ba", "", 1251},  {"tg", "", 1251},  {"cv", "", 1251},  {"os", "", 1251},  {"sah", "", 1251},
+    {"cs", "", 1250},  {"sk", "", 1250},  {"pl", "", 1250},  {"hu", "", 1250},  {"sl", "", 1250},
+    {"hr", "", 1250},  {"ro", "", 1250},  {"sq", "", 1250},  {"bs", "", 1250},  {"hsb", "", 1250},
+    {"el", "", 1253},  {"tr", "", 1254},  {"az", "", 1254},  {"uz", "", 1254},
+    {"he", "", 1255},  {"yi", "", 1255},
+    {"ar", "", 1256},  {"fa", "", 1256},  {"ur", "", 1256},  {"ps", "", 1256},  {"ug", "", 1256},
+    {"lt", "", 1257},  {"lv", "", 1257},  {"et", "", 1257},
+    {"vi", "", 1258},  {"th", "", 874},
+};
+
+// A code page's name for iconv, with the lead bytes of the double-byte ones.
+struct Known {
+  unsigned number;
+  const char* name;
+  unsigned char leadFrom, leadTo, leadFrom2, leadTo2;  // 0: none
+};
+constexpr Known kKnown[] = {
+    {874, "CP874", 0, 0, 0, 0},        {932, "CP932", 0x81, 0x9F, 0xE0, 0xFC}, {936, "CP936", 0x81, 0xFE, 0, 0},
+    {949, "CP949", 0x81, 0xFE, 0, 0},  {950, "CP950", 0x81, 0xFE, 0, 0},       {1250, "CP1250", 0, 0, 0, 0},
+    {1251, "CP1251", 0, 0, 0, 0},      {1252, "CP1252", 0, 0, 0, 0},           {1253, "CP1253", 0, 0, 0, 0},
+    {1254, "CP1254", 0, 0, 0, 0},      {1255, "CP1255", 0, 0, 0, 0},           {1256, "CP1256", 0, 0, 0, 0},
+    {1257, "CP1257", 0, 0, 0, 0},      {1258, "CP1258", 0, 0, 0, 0},
+};
+
+const Known* KnownOf(unsigned number) {
+  for (const Known& k : kKnown)
+    if (k.number == number) return &k;
+  return nullptr;
+}
+
+// One character's bytes as the Unicode character iconv reads them; 0 when they are none.
+char32_t Decode(iconv_t cd, const char* bytes, std::size_t size) {
+  char in[2] = {bytes[0], size > 1 ? bytes[1] : '\0'};
+  char32_t out[2] = {0, 0};
+  char* inp = in;
+  char* outp = reinterpret_cast<char*>(out);
+  std::size_t inLeft = size, outLeft = sizeof out;
+  ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (::iconv(cd, &inp, &inLeft, &outp, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0 ||
+      outLeft != sizeof out - sizeof(char32_t))
+    return 0;
+  return out[0];
+}
+
+locale_t UnicodeCase() {
+  static const locale_t locale = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  return locale;
+}
+
+std::unique_ptr<CodePageTables> Build(const Known& known) {
+  auto t = std::make_unique<CodePageTables>();
+  t->number = known.number;
+  t->doubleByte = known.leadFrom != 0;
+  for (int b = 0; b < 256; ++b) {
+    t->upper1[b] = t->lower1[b] = static_cast<unsigned char>(b);
+    t->single[b] = static_cast<char32_t>(b);
+    t->lead[b] = (known.leadFrom && b >= known.leadFrom && b <= known.leadTo) ||
+                 (known.leadFrom2 && b >= known.leadFrom2 && b <= known.leadTo2);
+  }
+  const iconv_t cd = ::iconv_open("UTF-32LE", known.name);
+  const locale_t unicode = UnicodeCase();
+  auto note = [&](char32_t cp, std::string bytes) { t->encode.try_emplace(cp, std::move(bytes)); };
+  for (int b = 0; b < 256; ++b) {
+    if (t->lead[b]) continue;
+    const char byte = static_cast<char>(b);
+    if (b < 0x80 || cd == reinterpret_cast<iconv_t>(-1)) {
+      note(t->single[b], std::string(1, byte));
+      continue;
+    }
+    // A byte without a character keeps its value, as Windows' ANSI conversion keeps it.
+    if (const char32_t cp = Decode(cd, &byte, 1)) t->single[b] = cp;
+    note(t->single[b], std::string(1, byte));
+  }
+  if (t->doubleByte && cd != reinterpret_cast<iconv_t>(-1)) {
+    t->pair.assign(65536, 0);
+    for (int lead = 0x81; lead < 256; ++lead) {
+      if (!t->lead[lead]) continue;
+      for (int trail = 0x40; trail < 256; ++trail) {
+        const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        if (const char32_t cp = Decode(cd, bytes, 2)) {
+          t->pair[(lead << 8) | trail] = cp;
+          note(cp, std::string(bytes, 2));
+        }
+      }
+    }
+  }
+  if (cd != reinterpret_cast<iconv_t>(-1)) ::iconv_close(cd);
+  // A letter's other case where the code page has it in as many bytes.
+  auto other = [&](char32_t cp, bool upper, std::size_t size) -> const std::string* {
+    if (!unicode || !::iswalpha_l(static_cast<wint_t>(cp), unicode)) return nullptr;
+    const auto to = static_cast<char32_t>(upper ? ::towupper_l(static_cast<wint_t>(cp), unicode)
+                                                : ::towlower_l(static_cast<wint_t>(cp), unicode));
+    if (to == cp) return nullptr;
+    const auto found = t->encode.find(to);
+    return found != t->encode.end() && found->second.size() == size ? &found->second : nullptr;
+  };
+  for (int b = 0; b < 256; ++b) {
+    if (t->lead[b] || (b >= 0x80 && b <= 0x9F && t->single[b] == static_cast<char32_t>(b))) continue;
+    const char32_t cp = t->single[b];
+    t->letter1[b] = unicode && ::iswalpha_l(static_cast<wint_t>(cp), unicode) && cp != 0xB2 && cp != 0xB3 && cp != 0xB9;
+    if (const std::string* up = other(cp, true, 1)) t->upper1[b] = static_cast<unsigned char>((*up)[0]);
+    if (const std::string* low = other(cp, false, 1)) t->lower1[b] = static_cast<unsigned char>((*low)[0]);
+  }
+  if (t->doubleByte) {
+    t->upper2.resize(65536);
+    t->lower2.resize(65536);
+    for (std::size_t i = 0; i < 65536; ++i) t->upper2[i] = t->lower2[i] = static_cast<std::uint16_t>(i);
+    for (std::size_t i = 0; i < t->pair.size(); ++i) {
+      if (!t->pair[i]) continue;
+      auto code = [](const std::string& s) {
+        return static_cast<std::uint16_t>((static_cast<unsigned char>(s[0]) << 8) | static_cast<unsigned char>(s[1]));
+      };
+      if (const std::string* up = other(t->pair[i], true, 2)) t->upper2[i] = code(*up);
+      if (const std::string* low = other(t->pair[i], false, 2)) t->lower2[i] = code(*low);
+    }
+  }
+  return t;
+}
+
+std::mutex building;
+std::atomic<const CodePageTables*> active{nullptr};
+std::atomic<unsigned> chosen{0};  // set by SetCodePage; 0: the environment's
+
+unsigned FromEnvironment() {
+  if (const char* env = std::getenv("QORVANETTE_CODEPAGE"); env && *env) {
+    char* end = nullptr;
+    const unsigned long number = std::strtoul(env, &end, 10);
+    if (end && *end == '\0' && KnownOf(static_cast<unsigned>(number))) return static_cast<unsigned>(number);
+  }
+  for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"})
+    if (const char* name = std::getenv(var); name && *name) return CodePageOfLocale(name);
+  return 1252;
+}
+
+const CodePageTables& TablesFor(unsigned number) {
+  static std::map<unsigned, std::unique_ptr<CodePageTables>> built;  // kept for the program's life
+  std::lock_guard<std::mutex> lock(building);
+  auto& slot = built[number];
+  if (!slot) slot = Build(*KnownOf(number));
+  return *slot;
+}
+
+}  // namespace
+
+const CodePageTables& ActiveTables() {
+  if (const CodePageTables* t = active.load(std::memory_order_acquire)) return *t;
+  const unsigned number = chosen ? chosen.load() : FromEnvironment();
+  const CodePageTables& t = TablesFor(KnownOf(number) ? number : 1252);
+  active.store(&t, std::memory_order_release);
+  return t;
+}
+
+unsigned CodePage() { return ActiveTables().number; }
+
+void SetCodePage(unsigned codePage) {
+  chosen = KnownOf(codePage) ? codePage : 0;
+  active.store(nullptr, std::memory_order_release);
+}
+
+bool IsKnownCodePage(unsigned codePage) {
+  const Known* known = KnownOf(codePage);
+  if (!known) return false;
+  const iconv_t cd = ::iconv_open("UTF-32LE", known->name);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  ::iconv_close(cd);
+  return true;
+}
+
+unsigned CodePageOfLocale(std::string_view locale) {
+  const std::size_t cut = locale.find_first_of("_.@");
+  const std::string_view language = locale.substr(0, cut);
+  std::string_view territory;
+  if (cut != std::string_view::npos && locale[cut] == '_') {
+    territory = locale.substr(cut + 1);
+    territory = territory.substr(0, territory.find_first_of(".@"));
+  }
+  // Serbian and Bosnian written in Latin letters take the Central European page.
+  if ((language == "sr" || language == "bs") && locale.find("@latin") != std::string_view::npos) return 1250;
+  if (language == "bs" && locale.find("@cyrillic") != std::string_view::npos) return 1251;
+  for (const Territory& t : kTerritories)
+    if (t.language == language && (t.territory.empty() || t.territory == territory)) return t.codePage;
+  return 1252;
+}
+
+bool IsDoubleByteCodePage() { return ActiveTables().doubleByte; }
+
+bool IsLeadByte(char c) { return ActiveTables().lead[static_cast<unsigned char>(c)]; }
+
+std::size_t CharLengthAt(std::string_view text, std::size_t at) {
+  return ActiveTables().lead[static_cast<unsigned char>(text[at])] && at + 1 < text.size() ? 2 : 1;
+}
+
+std::size_t CharStartOf(std::string_view text, std::size_t at) {
+  const CodePageTables& t = ActiveTables();
+  if (!t.doubleByte || at == 0 || at >= text.size()) return at;
+  // Lead bytes can be trail bytes too: the run of them before `at` decides, by its length.
+  std::size_t from = at;
+  while (from > 0 && t.lead[static_cast<unsigned char>(text[from - 1])]) --from;
+  return (at - from) % 2 == 1 ? at - 1 : at;
+}
+
+std::size_t ByteOfChar(std::string_view text, std::size_t count) {
+  if (!IsDoubleByteCodePage()) return std::min(count, text.size());
+  std::size_t at = 0;
+  for (; at < text.size() && count > 0; --count) at += CharLengthAt(text, at);
+  return at;
+}
+
+std::size_t CharCount(std::string_view text) {
+  if (!IsDoubleByteCodePage()) return text.size();
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size(); at += CharLengthAt(text, at)) ++count;
+  return count;
+}
+
+std::string_view FirstChars(std::string_view text, std::size_t count) { return text.substr(0, ByteOfChar(text, count)); }
+
+std::size_t FindFirstOfByCharacter(std::string_view text, std::string_view bytes, std::size_t from) {
+  if (!IsDoubleByteCodePage()) return text.find_first_of(bytes, from);
+  std::size_t at = 0;
+  while (at < from) at += CharLengthAt(text, at);
+  for (; at < text.size(); at += CharLengthAt(text, at))
+    if (bytes.find(text[at]) != std::string_view::npos) return at;
+  return std::string_view::npos;
+}
+
+std::size_t FindPathSeparator(std::string_view path, std::size_t from) {
+  if (from > path.size()) return std::string_view::npos;
+  const std::size_t slash = path.find('/', from);
+  const std::string_view step = path.substr(from, slash == std::string_view::npos ? std::string_view::npos : slash - from);
+  const std::size_t back = IsUtf8(step) ? step.find('\\') : FindFirstOfByCharacter(step, "\\");
+  return back != std::string_view::npos ? from + back : slash;
+}
+
+std::size_t CutNotPast(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return text.size();
+  return CharStartOf(text, at);
+}
+
+char32_t CodePointAt(std::string_view text, std::size_t at, std::size_t& length) {
+  const CodePageTables& t = ActiveTables();
+  length = CharLengthAt(text, at);
+  const auto b = static_cast<unsigned char>(text[at]);
+  if (length == 1) return t.single[b];
+  if (const char32_t cp = t.pair[(b << 8) | static_cast<unsigned char>(text[at + 1])]) return cp;
+  length = 1;  // a lead byte with no character after it stands alone
+  return b;
+}
+
+std::optional<std::string> CodePageBytes(char32_t cp) {
+  const CodePageTables& t = ActiveTables();
+  const auto found = t.encode.find(cp);
+  if (found == t.encode.end()) return std::nullopt;
+  return found->second;
+}
+
+namespace {
+
+std::string_view OtherCase(std::string_view character, char (&buffer)[2], bool upper) {
+  const CodePageTables& t = ActiveTables();
+  const auto b = static_cast<unsigned char>(character[0]);
+  if (character.size() == 1) {
+    buffer[0] = static_cast<char>(upper ? t.upper1[b] : t.lower1[b]);
+    return {buffer, 1};
+  }
+  const std::uint16_t code = (upper ? t.upper2 : t.lower2)[(b << 8) | static_cast<unsigned char>(character[1])];
+  buffer[0] = static_cast<char>(code >> 8);
+  buffer[1] = static_cast<char>(code & 0xFF);
+  return {buffer, 2};
+}
+
+}  // namespace
+
+std::string_view UpperOfChar(std::string_view character, char (&buffer)[2]) { return OtherCase(character, buffer, true); }
+std::string_view LowerOfChar(std::string_view character, char (&buffer)[2]) { return OtherCase(character, buffer, false); }
+
+bool IsLetterAt(std::string_view text, std::size_t at) {
+  if (CharLengthAt(text, at) == 2) return true;
+  return ActiveTables().letter1[static_cast<unsigned char>(text[at])];
+}
+
+}  // namespace vb

@@ -1,0 +1,89 @@
+// The project's Windows code page: the one place that decides it, and what it tells of text.
+//
+// VB text is held as the bytes the project's files hold, in the code page its author's Windows
+// used. Every program takes it from QORVANETTE_CODEPAGE (a Windows code page number, such as 949);
+// without it, from the ANSI code page Windows picks for the locale's language and territory,
+// whatever the locale's character set (ko_KR.UTF-8 is 949, de_DE is 1252, C is 1252).
+// In a double-byte code page (932, 936, 949, 950) a lead byte and the byte after it are one
+// character; the byte after can be an ASCII letter or "\", so text is stepped by character,
+// never by byte, wherever it is cut, cased, counted or compared. The helpers of Text.h and
+// Strings.h follow the code page in force: UCase, LCase, IEquals, ICompare and the rest case and
+// compare its letters (Ж/ж in 1251, Ａ/ａ in 932 ...) by character; IsNameLetter of a lead byte
+// says the double-byte character it starts is a name letter, as VB takes them in names there;
+// AnsiToUtf8, Utf8ToAnsi and InCodePage convert from and to the code page; Len, Mid, Left, Right,
+// InStr and InStrRev count characters.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vb {
+
+// The code page in force.
+unsigned CodePage();
+// The ANSI code page Windows picks for a locale name ("zh_TW.UTF-8", "ru_RU", "C").
+unsigned CodePageOfLocale(std::string_view locale);
+// For tests and programs that are told: 0 puts back the one from the environment.
+void SetCodePage(unsigned codePage);
+// Whether the code page has characters, and a converter here (iconv) that knows them.
+bool IsKnownCodePage(unsigned codePage);
+
+bool IsDoubleByteCodePage();
+// Whether the byte starts a character of two bytes in the code page in force.
+bool IsLeadByte(char c);
+// The length (1 or 2) of the character at `at`; a lead byte at the text's end is one alone.
+std::size_t CharLengthAt(std::string_view text, std::size_t at);
+// Where the character holding the byte at `at` starts (at itself but for a trail byte).
+std::size_t CharStartOf(std::string_view text, std::size_t at);
+// The byte offset at which the text's character `count` (0-based) starts; the text's length when
+// it holds no more characters.
+std::size_t ByteOfChar(std::string_view text, std::size_t count);
+// How many characters the text holds.
+std::size_t CharCount(std::string_view text);
+// The text's first `count` characters, never half of one.
+std::string_view FirstChars(std::string_view text, std::size_t count);
+// The first of `bytes` in the text at or after `from` that is a character of its own, not the
+// second byte of a double-byte one (a "\" there is no path separator).
+std::size_t FindFirstOfByCharacter(std::string_view text, std::string_view bytes, std::size_t from = 0);
+// The next "/" or "\\" at or after `from` that separates a Windows path's steps: a "/" is never a
+// byte of a double-byte character, and a "\\" is no separator where it is the second byte of one
+// in a step written in the code page (a step that is UTF-8 holds none such).
+std::size_t FindPathSeparator(std::string_view path, std::size_t from = 0);
+// The greatest offset not past `at` at which a character starts, so a cut there splits none.
+std::size_t CutNotPast(std::string_view text, std::size_t at);
+
+// The Unicode character the code-page character at `at` stands for, with its length; a byte
+// that starts no character stands for its own value.
+char32_t CodePointAt(std::string_view text, std::size_t at, std::size_t& length);
+// The code page's bytes for a Unicode character; none when it has no such character.
+std::optional<std::string> CodePageBytes(char32_t cp);
+
+// Case of one character (its bytes), by the code page's letters: anything else is returned as it is.
+std::string_view UpperOfChar(std::string_view character, char (&buffer)[2]);
+std::string_view LowerOfChar(std::string_view character, char (&buffer)[2]);
+// Whether the character at `at` is a letter of the code page (any double-byte character is a
+// name letter too, as VB takes them in names there).
+bool IsLetterAt(std::string_view text, std::size_t at);
+
+// Where the name characters (IsNameChar) from `from` end, stepping by character: the byte after a
+// lead byte is never asked alone.
+std::size_t NameEnd(std::string_view text, std::size_t from);
+
+// Where `find` first stands in `text` at or after the byte offset `from`, without regard to case;
+// a match starts where a character does. npos when there is none.
+std::size_t IFind(std::string_view text, std::string_view find, std::size_t from = 0);
+
+// The first character of UTF-8 text the code page cannot hold, as UTF-8 (bytes that are no UTF-8
+// are passed over); none when the code page holds it all.
+std::optional<std::string> FirstCharacterNotInCodePage(std::string_view utf8);
+// What a person typed (a console line, a script's word), in the code page: UTF-8 text under a
+// UTF-8 locale, converted (bytes that are no UTF-8 taken as they are); an 8-bit locale's bytes,
+// taken as they are. A character the code page
+// cannot hold is refused, never turned into "?": TypedTextRefused names it.
+std::optional<std::string> TypedText(std::string_view typed, bool localeIsUtf8);
+// The message that refuses typed text (the character marked for the console to pass on as UTF-8).
+std::string TypedTextRefused(std::string_view typed);
+
+}  // namespace vb

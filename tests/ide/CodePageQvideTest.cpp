@@ -1,0 +1,63 @@
+// Projects written in a double-byte code page, driven through qvide under a UTF-8 locale: typed
+// text reaches them as the code page's characters, a character the code page cannot hold is
+// refused by name, and a name qvide cannot open is shown as `ls` shows it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "QvideRun.h"
+#include "QvideSettings.h"
+
+namespace qvide::testing {
+namespace {
+
+const fs::path kSample = fs::path(QV_SHARED_FIXTURES) / "vb6";
+
+class CodePageQvide : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(run.Run("", "Sample.vbg"), 0) << run.Err;
+    QvideSettings(run).Set("Options", "dsgsdfg567sdfgnM164", "True");
+    original = Saved();
+    run.Locale = "C.UTF-8";
+    run.Limits = "QORVANETTE_CODEPAGE=949 ";
+  }
+  int SetCaptions(const std::string& value) {
+    return run.Run("designer frmMain\n"
+                   "menu 1 Add-Ins \"Mass Property Updater\"\n"
+                   "set frmMassPropertyUpdater.cboProps Caption\n"
+                   "set frmMassPropertyUpdater.txtValue \"" + value + "\"\n"
+                   "click frmMassPropertyUpdater.cmdUpdate\nsave\n",
+                   "Sample.vbg");
+  }
+  std::string Saved() const { return ReadAll(run.Work("App/frmMain.frm")); }
+
+  QvideRun run{kSample};
+  std::string original;
+};
+
+TEST_F(CodePageQvide, ACaptionTypedInUtf8IsSavedInTheProjectsCodePage) {
+  ASSERT_EQ(SetCaptions("한글 메뉴"), 0) << run.Err;
+  const std::string saved = Saved();
+  EXPECT_NE(saved.find("Caption         =   \"\xC7\xD1\xB1\xDB \xB8\xDE\xB4\xBA\"\r\n"), std::string::npos) << saved;
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), '?'), std::count(original.begin(), original.end(), '?'));
+}
+
+TEST_F(CodePageQvide, ACharacterTheCodePageCannotHoldIsRefusedByName) {
+  EXPECT_EQ(SetCaptions("한글 ä"), 1);
+  EXPECT_NE(run.Err.find("\"ä\" is not a character of code page 949"), std::string::npos) << run.Err;
+  EXPECT_EQ(Saved(), original);
+  // At the console the line is refused, as a line that cannot be read is, and the session goes on.
+  EXPECT_EQ(run.RunConsole("rename modMain modä\nrename modMain mod한\nsave\n", "Sample.vbg", "--no-addin"), 0);
+  EXPECT_NE(run.Out.find("\"ä\" is not a character of code page 949"), std::string::npos) << run.Out;
+  EXPECT_NE(ReadAll(run.Work("App/modMain.bas")).find("Attribute VB_Name = \"mod\xC7\xD1\"\r\n"), std::string::npos);
+}
+
+TEST_F(CodePageQvide, AScriptNamedOutsideTheCodePageIsNamedAsLsShowsIt) {
+  run.Limits = "";
+  EXPECT_EQ(run.Run("", "Sample.vbg", "--script '" + run.Work("한글.txt").string() + "'"), 2);
+  EXPECT_NE(run.Err.find("한글.txt"), std::string::npos) << run.Err;
+}
+
+}  // namespace
+}  // namespace qvide::testing

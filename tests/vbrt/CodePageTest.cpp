@@ -1,0 +1,134 @@
+// Text in the code pages VB projects are written in: which one is in force, and the run time's
+// text helpers working by character there (a double-byte character cased, cut, counted and
+// compared whole; only letters change case).
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "vbrt/CodePage.h"
+#include "vbrt/FileNames.h"
+#include "vbrt/Strings.h"
+#include "vbrt/Text.h"
+
+namespace {
+
+// The code page in force for one test, then the environment's again.
+struct InCodePageOf {
+  explicit InCodePageOf(unsigned codePage) { vb::SetCodePage(codePage); }
+  ~InCodePageOf() { vb::SetCodePage(0); }
+};
+
+// Text between UTF-8 and a code page through the system's converter, apart from what is tested.
+std::string Convert(const std::string& text, const char* to, const char* from) {
+  iconv_t cd = iconv_open(to, from);
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << "no converter from " << from << " to " << to;
+  std::string out(text.size() * 4 + 4, '\0');
+  char* in = const_cast<char*>(text.data());
+  char* o = out.data();
+  std::size_t inLeft = text.size(), outLeft = out.size();
+  EXPECT_NE(iconv(cd, &in, &inLeft, &o, &outLeft), static_cast<std::size_t>(-1)) << text;
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+struct Row {
+  unsigned codePage;
+  const char* name;  // iconv's
+  std::string line, upper, lower, proper;  // UTF-8
+  std::string left3;                        // the line's first three characters
+  std::string key;                          // the first character Auto Access Keys can take
+};
+
+// Lines holding letters of the code page beside characters without case, among them double-byte
+// characters whose second byte is an ASCII letter or "\" (說明, 如果, 沾 in Big5; 表 in 932).
+const Row kRows[] = {
+    {949, "CP949", "용어생성기 жЖ Ab", "용어생성기 ЖЖ AB", "용어생성기 жж ab", "용어생성기 Жж Ab", "용어생", "A"},
+    {936, "CP936", "所谓薙刀 說明 qX", "所谓薙刀 說明 QX", "所谓薙刀 說明 qx", "所谓薙刀 說明 Qx", "所谓薙", "q"},
+    {950, "CP950", "說明設定如果 沾 Ab", "說明設定如果 沾 AB", "說明設定如果 沾 ab", "說明設定如果 沾 Ab", "說明設", "A"},
+    {932, "CP932", "表示 ａＢ Ab ｱ", "表示 ＡＢ AB ｱ", "表示 ａｂ ab ｱ", "表示 Ａｂ Ab ｱ", "表示 ", "A"},
+    {1251, "CP1251", "Привет мир abc", "ПРИВЕТ МИР ABC", "привет мир abc", "Привет Мир Abc", "При", "П"},
+};
+
+TEST(CodePage, EachCaseCommandTheCutAndTheKeyWorkByCharacter) {
+  for (const Row& row : kRows) {
+    InCodePageOf page(row.codePage);
+    SCOPED_TRACE(row.codePage);
+    const std::string line = Convert(row.line, row.name, "UTF-8");
+    auto utf8 = [&](const std::string& text) { return Convert(text, "UTF-8", row.name); };
+    EXPECT_EQ(utf8(vb::UCase(line)), row.upper);
+    EXPECT_EQ(utf8(vb::LCase(line)), row.lower);
+    EXPECT_EQ(utf8(vb::ProperCase(line)), row.proper);
+    EXPECT_EQ(utf8(vb::Left(line, 3)), row.left3);
+    EXPECT_EQ(vb::Len(line), static_cast<long>(vb::CharCount(line)));
+    EXPECT_TRUE(vb::IEquals(vb::UCase(line), vb::LCase(line)));
+    // The first character that is a letter or digit of one byte.
+    std::string key;
+    for (long at = 1; at <= vb::Len(line) && key.empty(); ++at) {
+      const std::string c = vb::Mid(line, at, 1);
+      if (c.size() == 1 && vb::IsNameChar(c[0]) && c != "_") key = c;
+    }
+    EXPECT_EQ(utf8(key), row.key);
+    // Text shown on a UTF-8 terminal and typed back is the same text.
+    EXPECT_EQ(vb::AnsiToUtf8(line), row.line);
+    EXPECT_EQ(vb::InCodePage(row.line), line);
+  }
+}
+
+TEST(CodePage, SearchAndComparisonFoldOnlyLetters) {
+  InCodePageOf page(950);
+  const std::string fruit = Convert("果", "CP950", "UTF-8"), dip = Convert("沾", "CP950", "UTF-8");
+  EXPECT_FALSE(vb::IEquals(fruit, dip));
+  EXPECT_EQ(vb::InStr(1, dip + " x", fruit, vb::vbTextCompare), 0);
+  EXPECT_EQ(vb::IFind(dip + fruit, fruit), 2u);
+  EXPECT_EQ(vb::StrComp(fruit, dip, vb::vbTextCompare) == 0, false);
+  // A trail byte that is "A" is never the start of a match.
+  const std::string line = Convert("如果A", "CP950", "UTF-8");
+  EXPECT_EQ(vb::InStr(1, line, "G", vb::vbTextCompare), 0);
+  EXPECT_EQ(vb::InStr(1, line, "A"), 3);
+  EXPECT_EQ(vb::Mid(line, 2, 1), fruit);
+  EXPECT_EQ(vb::Right(line, 2), fruit + "A");
+  EXPECT_EQ(vb::InStrRev(line, fruit), 2);
+  EXPECT_EQ(vb::Replace(line, "g", "-", 1, -1, vb::vbTextCompare), line);
+  EXPECT_TRUE(vb::Like(line, "??A"));
+}
+
+TEST(CodePage, TheLocalesLanguageAndTerritoryChooseTheAnsiCodePage) {
+  const struct {
+    const char* locale;
+    unsigned codePage;
+  } cases[] = {{"zh_CN.UTF-8", 936}, {"zh_SG", 936},       {"zh_TW.UTF-8", 950}, {"zh_HK.big5hkscs", 950},
+               {"ko_KR.UTF-8", 949}, {"ja_JP.eucJP", 932}, {"ru_RU.UTF-8", 1251}, {"uk_UA", 1251},
+               {"cs_CZ.UTF-8", 1250}, {"pl_PL", 1250},     {"sr_RS@latin", 1250}, {"el_GR.UTF-8", 1253},
+               {"tr_TR", 1254},      {"he_IL", 1255},      {"ar_EG.UTF-8", 1256}, {"lt_LT", 1257},
+               {"vi_VN", 1258},      {"th_TH.UTF-8", 874}, {"C", 1252},           {"POSIX", 1252},
+               {"C.UTF-8", 1252},    {"en_US.UTF-8", 1252}, {"de_DE.ISO-8859-1", 1252}, {"es_ES", 1252}};
+  for (const auto& c : cases) EXPECT_EQ(vb::CodePageOfLocale(c.locale), c.codePage) << c.locale;
+  for (unsigned codePage : {874u, 932u, 936u, 949u, 950u, 1250u, 1251u, 1252u, 1253u, 1254u, 1255u, 1256u, 1257u, 1258u})
+    EXPECT_TRUE(vb::IsKnownCodePage(codePage)) << codePage << ": the machine has no converter for it";
+}
+
+TEST(CodePage, TypedTextTheCodePageCannotHoldIsRefusedByName) {
+  InCodePageOf page(949);
+  EXPECT_EQ(vb::TypedText("한글 Ok", true), Convert("한글 Ok", "CP949", "UTF-8"));
+  EXPECT_FALSE(vb::TypedText("한글 ä", true));  // CP949 has no ä
+  EXPECT_NE(vb::TypedTextRefused("한글 ä").find("\"\x0E" "ä\x0F\" is not a character of code page 949"),
+            std::string::npos);
+  vb::SetCodePage(1252);
+  EXPECT_FALSE(vb::TypedText("한", true));
+  EXPECT_EQ(vb::TypedText("caf\xc3\xa9", true), std::string("caf\xe9"));
+}
+
+TEST(CodePage, NamesFoldByCharacter) {
+  InCodePageOf page(932);
+  // ノ and マ: in UTF-8 they differ in a byte 1252 folds as a letter's case (0x8E, 0x9E).
+  EXPECT_FALSE(vb::SameNameFolded("ノ.bas", "マ.bas"));
+  const std::string no = Convert("ノ.bas", "CP932", "UTF-8"), ma = Convert("マ.bas", "CP932", "UTF-8");
+  EXPECT_FALSE(vb::SameNameFolded(no, ma));
+  EXPECT_TRUE(vb::SameNameFolded(no, "ノ.BAS"));
+  EXPECT_TRUE(vb::SameNameFolded(Convert("ａ.bas", "CP932", "UTF-8"), "Ａ.bas"));
+}
+
+}  // namespace

@@ -204,7 +204,16 @@ std::string NoItem(std::string_view key, const std::vector<std::string>& items) 
 
 std::string Quote(std::string_view text) {
   std::string out = "\"";
-  for (char c : text) {
+  // A host name the code page cannot spell comes marked for the console to print as it is.
+  const bool marked = vb::ConsoleTerminal() == vb::Terminal::CodePageAsUtf8;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (const std::size_t end = marked && c == vb::kVerbatimStart ? text.find(vb::kVerbatimEnd, i) : text.npos;
+        end != text.npos) {
+      out += text.substr(i, end + 1 - i);
+      i = end;
+      continue;
+    }
     if (c == '\r') continue;
     if (c == '\n')
       out += "\\n";

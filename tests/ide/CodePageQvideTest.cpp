@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "QvideRun.h"
 #include "QvideSettings.h"
@@ -47,10 +48,21 @@ TEST_F(CodePageQvide, ACharacterTheCodePageCannotHoldIsRefusedByName) {
   EXPECT_EQ(SetCaptions("한글 ä"), 1);
   EXPECT_NE(run.Err.find("\"ä\" is not a character of code page 949"), std::string::npos) << run.Err;
   EXPECT_EQ(Saved(), original);
-  // At the console the line is refused, as a line that cannot be read is, and the session goes on.
-  EXPECT_EQ(run.RunConsole("rename modMain modä\nrename modMain mod한\nsave\n", "Sample.vbg", "--no-addin"), 0);
-  EXPECT_NE(run.Out.find("\"ä\" is not a character of code page 949"), std::string::npos) << run.Out;
+  // At the console the line is refused and counted as failed, as a line that cannot be read is, and
+  // the session goes on.
+  EXPECT_EQ(run.RunConsole("rename modMain modä\nrename modMain mod한\nsave\n", "Sample.vbg", "--no-addin"), 1);
+  EXPECT_NE(run.Err.find("line 1: \"ä\" is not a character of code page 949"), std::string::npos) << run.Err;
   EXPECT_NE(ReadAll(run.Work("App/modMain.bas")).find("Attribute VB_Name = \"mod\xC7\xD1\"\r\n"), std::string::npos);
+}
+
+// A git checkout writes a module's name in UTF-8, while the project file names it in its code page.
+TEST_F(CodePageQvide, AModuleNamedInTheCodePageIsFoundUnderItsUtf8Spelling) {
+  const fs::path folder = run.Work("Korean");
+  fs::create_directories(folder);
+  std::ofstream(folder / "P.vbp", std::ios::binary) << "Type=Exe\r\nModule=Module1; \xC7\xD1\xB1\xDB.bas\r\nName=\"P\"\r\n";
+  std::ofstream(folder / "한글.bas", std::ios::binary) << "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n";
+  EXPECT_EQ(run.Run("code Module1\n", "Korean/P.vbp", "--no-addin"), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("error 53"), std::string::npos) << run.Err;
 }
 
 TEST_F(CodePageQvide, AScriptNamedOutsideTheCodePageIsNamedAsLsShowsIt) {

@@ -139,7 +139,11 @@ TEST_F(FrxTextsQvide, EveryLineNamesTheFrxTheSaveWroteAndNoOtherTextChanges) {
       EXPECT_EQ(Snapshot(run.Work()), files);
       continue;
     }
-    EXPECT_THAT(run.Err, ::testing::Not(HasSubstr("error "))) << run.Err;
+    // A missing .frx is listed as VB lists a load error, and the form opens all the same.
+    if (c.frx == "-")
+      EXPECT_THAT(run.Err, HasSubstr("Form1.frx, which is not there"));
+    else
+      EXPECT_THAT(run.Err, ::testing::Not(HasSubstr("error "))) << run.Err;
     const std::string saved = ReadAll(run.Work(c.form));
     ASSERT_FALSE(saved.empty());
     // Reopened and saved whole, every file stays as the save left it.

@@ -278,10 +278,12 @@ VBComponent::CompanionParts VBComponent::CompanionToWrite(const fs::path& compan
   return {base, *added};
 }
 
-// Whether a designer file beside this one points into the companion too (a form sharing another's
-// .frx): its records are not this designer's to move or drop.
-bool VBComponent::CompanionNamedElsewhere(const fs::path& companion) const {
+// The blocks of the designer files beside this one that point into the companion too (a form
+// sharing another's .frx): their records are not this designer's to move or drop. Nothing when one
+// of them cannot be read, so that nothing is moved on a guess.
+std::optional<std::vector<std::string>> VBComponent::CompanionNamedElsewhere(const fs::path& companion) const {
   const std::string named = vb::UCase("\"" + vb::PathText(companion.filename()) + "\":");
+  std::vector<std::string> blocks;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(companion.parent_path(), ec)) {
     const std::string ext = vb::UCase(entry.path().extension().string());
@@ -289,12 +291,13 @@ bool VBComponent::CompanionNamedElsewhere(const fs::path& companion) const {
         !entry.is_regular_file(ec))
       continue;
     try {
-      if (vb::UCase(vb::ReadFileBytes(entry.path())).find(named) != std::string::npos) return true;
+      std::string block = vb::ReadFileBytes(entry.path());
+      if (vb::UCase(block).find(named) != std::string::npos) blocks.push_back(std::move(block));
     } catch (const vb::VbError&) {
-      return true;
+      return std::nullopt;
     }
   }
-  return false;
+  return blocks;
 }
 
 // The companion changes so that the source file on disk still reads right beside it, whether or
@@ -308,8 +311,8 @@ void VBComponent::SaveCompanion(const fs::path& companion) {
   const CompanionParts parts = CompanionToWrite(companion);
   std::optional<companion::Packed> packed;
   if (parts.kept > 0 && companion == CompanionFile()) {
-    packed = designer_->PackCompanion(companion::FromFile(companion));
-    if (packed && CompanionNamedElsewhere(companion)) packed.reset();
+    if (const auto elsewhere = CompanionNamedElsewhere(companion))
+      packed = designer_->PackCompanion(companion::FromFile(companion), *elsewhere);
   }
   try {
     vb::WriteBatch alone;

@@ -138,6 +138,18 @@ class CompanionSaves : public ::testing::Test {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
   }
+  // Eight sessions that each replace every caption: the .frx bounded, its records whole after each.
+  void ExpectBoundedOverSaves() {
+    const std::size_t texts = kLabels * (4 + kCaption);
+    const std::size_t start = Icon().size() + kList.size();
+    for (char letter = 'a'; letter <= 'h'; ++letter) {
+      SCOPED_TRACE(letter);
+      SetCaptionsAndSave(letter);
+      EXPECT_LE(fs::file_size(root / "Form1.frx"), start + 2 * texts);
+      ExpectRecords(Expected(letter));
+      EXPECT_EQ(vb::ReadFileBytes(root / "Form1.frx").substr(0, start), Icon() + kList);
+    }
+  }
   // The project opened anew (which finishes what a cut save left), and its texts.
   void Reopen() {
     VBE session;
@@ -153,15 +165,16 @@ class CompanionSaves : public ::testing::Test {
 // texts while the replaced ones are few, then holds at most the texts of two sessions besides the
 // icon and the list, which keep their bytes; every line reads its record whole.
 TEST_F(CompanionSaves, ManySavesOfLongCaptionsKeepTheFrxBounded) {
-  const std::size_t texts = kLabels * (4 + kCaption);
-  const std::size_t start = Icon().size() + kList.size();
-  for (char letter = 'a'; letter <= 'h'; ++letter) {
-    SCOPED_TRACE(letter);
-    SetCaptionsAndSave(letter);
-    EXPECT_LE(fs::file_size(root / "Form1.frx"), start + 2 * texts);
-    ExpectRecords(Expected(letter));
-    EXPECT_EQ(vb::ReadFileBytes(root / "Form1.frx").substr(0, start), Icon() + kList);
-  }
+  ExpectBoundedOverSaves();
+}
+
+// A second form beside it points into Form1.frx (its own icon the same bytes, the file named in
+// other case, as a real code base has it): the .frx stays bounded all the same, and that form's
+// record keeps its offset and bytes.
+TEST_F(CompanionSaves, AFrxAnotherFormPointsIntoStaysBoundedAndKeepsThatFormsRecord) {
+  Put("Form2.frm", "VERSION 5.00\r\nBegin VB.Form Form2 \r\n   Caption         =   \"Form2\"\r\n"
+                   "   Icon            =   \"form1.FRX\":0000\r\nEnd\r\nAttribute VB_Name = \"Form2\"\r\n");
+  ExpectBoundedOverSaves();
 }
 
 // The save that drops the dead texts, stopped at each step, leaves the two files reading right

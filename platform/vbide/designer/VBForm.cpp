@@ -1,6 +1,7 @@
 #include "vbide/designer/VBForm.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -319,7 +320,8 @@ std::optional<std::string> VBForm::CompanionAdded() const {
   return companionAdded_;
 }
 
-std::optional<companion::Packed> VBForm::PackCompanion(const companion::SourceRef& file) const {
+std::optional<companion::Packed> VBForm::PackCompanion(const companion::SourceRef& file,
+                                                       const std::vector<std::string>& elsewhere) const {
   if (!file || companionAdded_.empty() || !companionBroken_.empty() || file->Size() != companionBase_) return std::nullopt;
   const std::size_t base = companionBase_;
   const companion::SourceRef all = companion::Appended(file, companionAdded_);
@@ -330,13 +332,19 @@ std::optional<companion::Packed> VBForm::PackCompanion(const companion::SourceRe
   };
   const std::string now = Text();
   const std::vector<companion::Pointer> was = own(original_), is = own(now);
+  // Another designer's records are live and stay in place, as this block's as last read do.
+  const std::vector<companion::Pointer> others = [&] {
+    std::vector<companion::Pointer> out;
+    for (const std::string& block : elsewhere) std::ranges::move(own(block), std::back_inserter(out));
+    return out;
+  }();
   std::set<std::size_t> starts;
-  for (const auto* pointers : {&was, &is})
+  for (const auto* pointers : {&was, &is, &others})
     for (const companion::Pointer& p : *pointers) starts.insert(p.reference.offset);
   // The records in place (pointed at before or now), and the added ones each block points at.
   std::map<std::size_t, std::size_t> fixed, added;
   std::size_t live = 0;
-  for (const auto* pointers : {&was, &is})
+  for (const auto* pointers : {&was, &is, &others})
     for (const companion::Pointer& p : *pointers) {
       const std::size_t at = p.reference.offset;
       std::optional<std::size_t> end = companion::RecordEnd(*all, p.reference, p.Kind());
@@ -346,13 +354,13 @@ std::optional<companion::Packed> VBForm::PackCompanion(const companion::SourceRe
         end = next == starts.end() ? base : std::min(*next, base);
       }
       if (at >= base) {
-        if (pointers == &was || *end > base + companionAdded_.size()) return std::nullopt;
+        if (pointers != &is || *end > base + companionAdded_.size()) return std::nullopt;
         added[at] = *end;
       } else {
         std::size_t& to = fixed[at];
         to = std::max(to, *end);
       }
-      if (pointers == &is) live += *end - at;
+      if (pointers != &was) live += *end - at;
     }
   if (base + companionAdded_.size() - std::min(live, base + companionAdded_.size()) <= live) return std::nullopt;
   // The room between the records in place, then the end.

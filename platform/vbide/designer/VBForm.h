@@ -125,8 +125,10 @@ class VBForm {
   // file ends where its last live record does. `moved`: each added record's offset as
   // CompanionAdded placed it, and where it goes. Nothing when appending keeps the file smaller, or
   // when a line points at a record the file does not hold whole (its extent unknown). `file`: the
-  // companion as read (CompanionBase() bytes).
-  std::optional<companion::Packed> PackCompanion(const companion::SourceRef& file) const;
+  // companion as read (CompanionBase() bytes). `elsewhere`: the blocks of other designers that
+  // point into the file; their records stay in place too.
+  std::optional<companion::Packed> PackCompanion(const companion::SourceRef& file,
+                                                 const std::vector<std::string>& elsewhere = {}) const;
   // After the companion was written: what was added is the file's, at the offsets `moved` gives
   // (the lines pointing there name them from now on).
   void CompanionSaved(const std::map<std::size_t, std::size_t>& moved = {});

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "vbide/VBProject.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Text.h"
 
 namespace qv {
@@ -71,7 +72,7 @@ struct Cursor {
         const std::size_t close = s.find(']', e);
         if (close != std::string_view::npos && close < end) return s.substr(e, close + 1 - e);
       }
-      while (e < end && vb::IsNameChar(s[e])) ++e;
+      e = vb::NameEnd(s.substr(0, end), e);
     }
     return s.substr(pos, e - pos);
   }
@@ -417,7 +418,7 @@ void ForEachName(const vbide::CodeModule& cm, long from, long to, const std::fun
         const char c = text[i];
         if (vb::IsNameLetter(c)) {
           std::size_t e = i;
-          while (e < span.second && vb::IsNameChar(text[e])) ++e;
+          e = vb::NameEnd(text.substr(0, span.second), e);
           // The letters of a number (1E5, &HFF, &O17, 2# ...) are no name.
           const bool number = (before >= '0' && before <= '9' && i > 0 && text[i - 1] == before) ||
                               (before == '&' && i > 0 && text[i - 1] == '&');

@@ -5,6 +5,7 @@
 #include "codemodel/CodeReader.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "vbrt/Strings.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Text.h"
 
 namespace qv {
@@ -253,7 +254,7 @@ std::string MemberBinding::Follow(std::string_view text, std::size_t at, std::st
   if (at > 0 && type.empty()) return {};
   for (;;) {
     std::size_t end = at;
-    while (end < text.size() && vb::IsNameChar(text[end])) ++end;
+    end = vb::NameEnd(text, end);
     if (end == at) return {};
     const std::string_view name = text.substr(at, end - at);
     // A type character on the name ("s$"; "x!" unless a member follows), then an element's or a

@@ -9,6 +9,7 @@
 #include "vbrt/VbError.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Strings.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Text.h"
 
 namespace qv {
@@ -28,7 +29,7 @@ bool BodyOf(const CodeReading& read, const ProcedureLines& p, long& first, long&
 std::string_view WordAt(std::string_view text, std::size_t& at) {
   while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
   const std::size_t from = at;
-  while (at < text.size() && vb::IsNameChar(text[at])) ++at;
+  at = vb::NameEnd(text, at);
   return text.substr(from, at - from);
 }
 

@@ -27,6 +27,7 @@
 #include "vbrt/MsgBox.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Strings.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Text.h"
 
 namespace qv {
@@ -1538,7 +1539,7 @@ std::string ReplaceControlName(std::string_view code, std::string_view oldName, 
       continue;
     }
     std::size_t end = i;
-    while (end < code.size() && vb::IsNameChar(code[end])) ++end;
+    end = vb::NameEnd(code, end);
     const std::string_view name = code.substr(i, end - i);
     const bool renamed =
         vb::IEquals(name, oldName) || (name.size() > oldName.size() + 1 && name[oldName.size()] == '_' &&

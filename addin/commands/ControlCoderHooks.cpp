@@ -21,6 +21,7 @@
 #include "vbrt/MsgBox.h"
 #include "vbrt/ObjectRef.h"
 #include "vbrt/Strings.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Text.h"
 
 namespace qv {
@@ -161,7 +162,7 @@ std::string RenameControlInLine(std::string_view line, bool inOwnModule, std::st
     }
     // A whole name starts here.
     std::size_t end = i;
-    while (end < line.size() && vb::IsNameChar(line[end])) ++end;
+    end = vb::NameEnd(line, end);
     std::string_view name = line.substr(i, end - i);
     // VB names compare without regard to case: Txt_Change and TXT.Text are txt's too.
     const bool whole = vb::IEquals(name, oldName);

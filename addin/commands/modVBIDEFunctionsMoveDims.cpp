@@ -15,6 +15,7 @@
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Strings.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Text.h"
 
 namespace qv {
@@ -70,7 +71,7 @@ bool NamesAny(std::string_view statement, const std::vector<std::string>& consta
       continue;
     }
     std::size_t end = i;
-    while (end < statement.size() && vb::IsNameChar(statement[end])) ++end;
+    end = vb::NameEnd(statement, end);
     const std::string_view word = statement.substr(i, end - i);
     for (const std::string& constant : constants)
       if (vb::IEquals(word, constant)) return true;

@@ -77,49 +77,56 @@ const Folding& FoldingTables() {
 const std::array<char, 256>& UpperTable() { return FoldingTables().upper; }
 const std::array<CaseVariants, 256>& CaseVariantsTable() { return FoldingTables().variants; }
 
-bool SameChar(char a, char b, bool matchCase) {
-  if (matchCase) return a == b;
-  const std::array<char, 256>& upper = UpperTable();
-  return upper[static_cast<unsigned char>(a)] == upper[static_cast<unsigned char>(b)];
-}
-
 // The IDE's wildcard patterns, as VB's Like reads them: ? one character, * any run, # one digit,
 // [list] / [!list] one character of (not of) the list, ranges with "-". A hit is the match that
 // starts first, and of those the shortest; an empty match is none.
 constexpr std::size_t npos = std::string_view::npos;
 
-// Whether the element at pi (not "*") takes the character t; next is the position after it.
-bool ElementTakes(std::string_view pat, std::size_t pi, char t, bool matchCase, std::size_t& next) {
-  char c = pat[pi];
-  next = pi + 1;
+// A character's key for the pattern: its bytes in the code page's order, its case folded when the
+// case does not matter; a double-byte character is one key, so a second byte is never a letter.
+unsigned PatternKey(std::string_view s, std::size_t at, bool matchCase, std::size_t& length) {
+  length = vb::CharLengthAt(s, at);
+  if (length == 1) return static_cast<unsigned char>(matchCase ? s[at] : vb::UpperChar(s[at]));
+  char buffer[2];
+  std::string_view c = s.substr(at, length);
+  if (!matchCase) c = vb::UpperOfChar(c, buffer);
+  return static_cast<unsigned>(static_cast<unsigned char>(c[0])) << 8 | static_cast<unsigned char>(c[1]);
+}
+
+// Whether the element at pi (not "*") takes the character of the text at t; next is the position
+// after the element.
+bool ElementTakes(std::string_view pat, std::size_t pi, std::string_view text, std::size_t t, bool matchCase,
+                  std::size_t& next) {
+  std::size_t length = 1;
+  const unsigned key = PatternKey(text, t, matchCase, length);
+  const char c = pat[pi];
+  next = pi + vb::CharLengthAt(pat, pi);
   if (c == '?') return true;
-  if (c == '#') return t >= '0' && t <= '9';
+  if (c == '#') return key >= '0' && key <= '9';
   if (c == '[') {
-    std::size_t close = pat.find(']', pi + 1);
+    std::size_t close = vb::FindFirstOfByCharacter(pat, "]", pi + 1);
     if (close != npos) {
       next = close + 1;
       std::size_t k = pi + 1;
       bool negate = k < close && pat[k] == '!';
       if (negate) ++k;
       bool in = false;
-      for (; k < close; ++k) {
-        char lo = pat[k], hi = pat[k];
-        if (k + 2 < close && pat[k + 1] == '-') {
-          hi = pat[k + 2];
-          k += 2;
+      for (std::size_t n = 1; k < close; k += n) {
+        const unsigned lo = PatternKey(pat, k, matchCase, n);
+        unsigned hi = lo;
+        if (k + n + 1 < close && pat[k + n] == '-') {
+          std::size_t m = 1;
+          hi = PatternKey(pat, k + n + 1, matchCase, m);
+          n += 1 + m;
         }
-        char u = matchCase ? t : vb::UpperChar(t);
-        char l = matchCase ? lo : vb::UpperChar(lo);
-        char h = matchCase ? hi : vb::UpperChar(hi);
-        if (static_cast<unsigned char>(u) >= static_cast<unsigned char>(l) &&
-            static_cast<unsigned char>(u) <= static_cast<unsigned char>(h))
-          in = true;
+        if (key >= lo && key <= hi) in = true;
       }
       return in != negate;
     }
     // an unclosed bracket is an ordinary character
   }
-  return SameChar(c, t, matchCase);
+  std::size_t n = 1;
+  return PatternKey(pat, pi, matchCase, n) == key;
 }
 
 // One pass over the line with the pattern's live positions, each carrying the earliest column a
@@ -144,9 +151,14 @@ std::size_t MatchPattern(std::string_view pat, std::string_view text, std::size_
     for (std::size_t pi = 0; pi < m; ++pi)
       if (set[pi] != npos && pat[pi] == '*') reach(set, pi + 1, set[pi]);
   };
-  auto wordBefore = [&](std::size_t t) { return wholeWord && t > 0 && vb::IsNameChar(text[t - 1]); };
-  auto wordAt = [&](std::size_t t) { return wholeWord && t < text.size() && vb::IsNameChar(text[t]); };
-  for (std::size_t t = from;; ++t) {
+  // Positions step by character: a match neither begins nor ends inside a double-byte one.
+  auto wordBefore = [&](std::size_t t) {
+    return wholeWord && t > 0 && vb::NameEnd(text, vb::CharStartOf(text, t - 1)) >= t;
+  };
+  auto wordAt = [&](std::size_t t) { return wholeWord && t < text.size() && vb::NameEnd(text, t) > t; };
+  std::size_t t = vb::CharStartOf(text, from);
+  if (t < from) t += vb::CharLengthAt(text, t);
+  for (;; t += vb::CharLengthAt(text, t)) {
     if (t < limit && !wordBefore(t)) {
       reach(live, 0, t);
       close(live);
@@ -160,7 +172,7 @@ std::size_t MatchPattern(std::string_view pat, std::string_view text, std::size_
     for (std::size_t pi = 0; pi < m; ++pi) {
       if (live[pi] == npos) continue;
       std::size_t after = pi;
-      if (pat[pi] != '*' && !ElementTakes(pat, pi, text[t], matchCase, after)) continue;
+      if (pat[pi] != '*' && !ElementTakes(pat, pi, text, t, matchCase, after)) continue;
       reach(next, after, live[pi]);
     }
     close(next);
@@ -810,7 +822,7 @@ bool CodeModule::Find(std::string_view target, long& startLine, long& startColum
   long sc = std::max(1L, startColumn);
   long el = (endLine <= 0 || endLine > n) ? n : endLine;
   // A pattern without wildcards matches as the text itself, found the quicker way.
-  if (patternSearch && target.find_first_of("*?#[") == std::string_view::npos) patternSearch = false;
+  if (patternSearch && vb::FindFirstOfByCharacter(target, "*?#[") == std::string_view::npos) patternSearch = false;
   const std::array<char, 256>& upper = UpperTable();
   CaseVariants firsts;
   if (matchCase) {

@@ -4,7 +4,10 @@
 #include <pcre2.h>
 
 #include <array>
+#include <map>
+#include <mutex>
 
+#include "CodePage.h"
 #include "Text.h"
 #include "VbError.h"
 
@@ -19,46 +22,51 @@ constexpr const char* kSource = "RegExp";
 // only. The character classes (\w, \d, \s, [:alpha:] ...) stay ASCII, as the scripting engine
 // has them. Layout as pcre2_maketables builds it: lower-case map, case-flip map, the class bit
 // maps (space, xdigit, digit, upper, lower, word, graph, print, punct, cntrl), the type bits.
+// One set for each code page a program has had in force, kept for good: a compiled expression
+// reads the tables it was compiled with whenever it matches.
 const unsigned char* CodePageTables() {
-  static const std::array<unsigned char, 1088> tables = [] {
-    std::array<unsigned char, 1088> t{};
-    unsigned char* lcc = t.data();
-    unsigned char* fcc = lcc + 256;
-    unsigned char* cbits = fcc + 256;
-    unsigned char* ctypes = cbits + 320;
-    enum { kSpace = 0, kXdigit = 32, kDigit = 64, kUpper = 96, kLower = 128, kWord = 160, kGraph = 192,
-           kPrint = 224, kPunct = 256, kCntrl = 288 };
-    for (int i = 0; i < 256; ++i) {
-      const char c = static_cast<char>(i);
-      const unsigned char lower = static_cast<unsigned char>(LowerChar(c));
-      const unsigned char upper = static_cast<unsigned char>(UpperChar(c));
-      lcc[i] = lower;
-      fcc[i] = lower != i ? lower : upper;
-      const bool asciiUpper = i >= 'A' && i <= 'Z', asciiLower = i >= 'a' && i <= 'z';
-      const bool digit = i >= '0' && i <= '9';
-      const bool space = i == ' ' || (i >= '\t' && i <= '\r');
-      const bool alnum = asciiUpper || asciiLower || digit;
-      const bool graph = i > ' ' && i < 0x7F;
-      auto set = [&](int map, bool on) {
-        if (on) cbits[map + i / 8] |= static_cast<unsigned char>(1u << (i & 7));
-      };
-      set(kSpace, space);
-      set(kXdigit, digit || (i >= 'A' && i <= 'F') || (i >= 'a' && i <= 'f'));
-      set(kDigit, digit);
-      set(kUpper, asciiUpper);
-      set(kLower, asciiLower);
-      set(kWord, alnum || i == '_');
-      set(kGraph, graph);
-      set(kPrint, graph || i == ' ');
-      set(kPunct, graph && !alnum);
-      set(kCntrl, i < ' ' || i == 0x7F);
-      ctypes[i] = static_cast<unsigned char>((space ? 0x01 : 0) | (asciiUpper || asciiLower ? 0x02 : 0) |
-                                             (asciiLower ? 0x04 : 0) | (digit ? 0x08 : 0) |
-                                             (alnum || i == '_' ? 0x10 : 0));
-    }
-    return t;
-  }();
-  return tables.data();
+  static std::mutex guard;
+  static std::map<unsigned, std::array<unsigned char, 1088>> byCodePage;
+  const std::lock_guard<std::mutex> lock(guard);
+  const unsigned codePage = CodePage();
+  auto found = byCodePage.find(codePage);
+  if (found != byCodePage.end()) return found->second.data();
+  std::array<unsigned char, 1088>& t = byCodePage[codePage];
+  unsigned char* lcc = t.data();
+  unsigned char* fcc = lcc + 256;
+  unsigned char* cbits = fcc + 256;
+  unsigned char* ctypes = cbits + 320;
+  enum { kSpace = 0, kXdigit = 32, kDigit = 64, kUpper = 96, kLower = 128, kWord = 160, kGraph = 192,
+         kPrint = 224, kPunct = 256, kCntrl = 288 };
+  for (int i = 0; i < 256; ++i) {
+    const char c = static_cast<char>(i);
+    const unsigned char lower = static_cast<unsigned char>(LowerChar(c));
+    const unsigned char upper = static_cast<unsigned char>(UpperChar(c));
+    lcc[i] = lower;
+    fcc[i] = lower != i ? lower : upper;
+    const bool asciiUpper = i >= 'A' && i <= 'Z', asciiLower = i >= 'a' && i <= 'z';
+    const bool digit = i >= '0' && i <= '9';
+    const bool space = i == ' ' || (i >= '\t' && i <= '\r');
+    const bool alnum = asciiUpper || asciiLower || digit;
+    const bool graph = i > ' ' && i < 0x7F;
+    auto set = [&](int map, bool on) {
+      if (on) cbits[map + i / 8] |= static_cast<unsigned char>(1u << (i & 7));
+    };
+    set(kSpace, space);
+    set(kXdigit, digit || (i >= 'A' && i <= 'F') || (i >= 'a' && i <= 'f'));
+    set(kDigit, digit);
+    set(kUpper, asciiUpper);
+    set(kLower, asciiLower);
+    set(kWord, alnum || i == '_');
+    set(kGraph, graph);
+    set(kPrint, graph || i == ' ');
+    set(kPunct, graph && !alnum);
+    set(kCntrl, i < ' ' || i == 0x7F);
+    ctypes[i] = static_cast<unsigned char>((space ? 0x01 : 0) | (asciiUpper || asciiLower ? 0x02 : 0) |
+                                           (asciiLower ? 0x04 : 0) | (digit ? 0x08 : 0) |
+                                           (alnum || i == '_' ? 0x10 : 0));
+  }
+  return t.data();
 }
 
 // The scripting engine's errors for the compile errors it tells apart; the rest are its general
@@ -101,6 +109,11 @@ struct RegExp::Compiled {
   pcre2_code* code = nullptr;
   pcre2_match_data* match = nullptr;
   pcre2_match_context* context = nullptr;
+  unsigned codePage = 0;
+  // In a double-byte code page the expression and the text are matched as UTF-8, by character:
+  // "." takes a whole character, a match never begins at a second byte, and IgnoreCase folds
+  // letters only, where the bytes alone would take a second byte "G" for "g" (Big5 果 for 沾).
+  bool byCharacter = false;
   ~Compiled() {
     pcre2_match_data_free(match);
     pcre2_code_free(code);
@@ -137,9 +150,13 @@ void RegExp::Compile() {
   pcre2_set_character_tables(cc, CodePageTables());
   uint32_t options = PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF | PCRE2_DOLLAR_ENDONLY | PCRE2_ALLOW_EMPTY_CLASS;
   if (ignoreCase_) options |= PCRE2_CASELESS;
+  c->codePage = CodePage();
+  c->byCharacter = IsDoubleByteCodePage();
+  const std::string pattern = c->byCharacter ? AnsiToUtf8(pattern_) : pattern_;
+  if (c->byCharacter) options |= PCRE2_UTF;
   int error = 0;
   PCRE2_SIZE offset = 0;
-  c->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern_.data()), pattern_.size(), options, &error, &offset, cc);
+  c->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &error, &offset, cc);
   pcre2_compile_context_free(cc);
   if (!c->code) {
     ErrNumber number = CompileErrorNumber(error);
@@ -156,7 +173,12 @@ void RegExp::Compile() {
 }
 
 bool RegExp::Test(std::string_view text) {
-  if (stale_ || !compiled_) Compile();
+  if (stale_ || !compiled_ || compiled_->codePage != CodePage()) Compile();
+  std::string converted;
+  if (compiled_->byCharacter) {
+    converted = AnsiToUtf8(text);
+    text = converted;
+  }
   int rc = pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0, compiled_->match,
                        compiled_->context);
   if (rc >= 0) return true;

@@ -9,8 +9,11 @@
 //  - \u is a Unicode escape and \x takes exactly two hex digits (PCRE2_ALT_BSUX);
 //  - a back reference to a group that has not matched matches the empty text (MATCH_UNSET_BACKREF);
 //  - $ matches only at the very end (DOLLAR_ENDONLY), as there is no Multiline property here;
-//  - the text is the bytes of the line (Windows-1252), one character a byte, as the IDE hands it.
-//  - IgnoreCase pairs the code page's letters (é/É, š/Š ...), as VB's text compare does.
+//  - the text is the bytes of the line in the project's code page, as the IDE hands it: one
+//    character a byte in a single-byte code page; in a double-byte one, expression and text are
+//    matched as UTF-8, so that a character is never taken apart;
+//  - IgnoreCase pairs the code page's letters (é/É, š/Š, Ａ/ａ ...), as VB's text compare does,
+//    for the code page in force when Test runs.
 // PCRE2 accepts some syntax the scripting engine rejects (look-behind, possessive quantifiers,
 // named groups); such a pattern works instead of failing, which no caller relies on either way.
 //

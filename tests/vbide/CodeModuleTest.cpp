@@ -12,6 +12,7 @@
 #include "vbide/Statements.h"
 #include "vbide/VBE.h"
 #include "vbrt/Clock.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/ScriptedDriver.h"
 #include "vbrt/VbError.h"
@@ -368,6 +369,31 @@ TEST_F(CodeModuleTest, PatternFindWithWholeWord) {
                         {"x*q", false, 0, 0},
                     },
                     true);
+}
+
+// A pattern in a double-byte code page takes a character whole: "?" one, a list's members, and
+// case folded only where a character is a letter (a second byte "G" is none). Big5 果 AA47,
+// 沾 AA67, 也 A45D, 包 A55D; Shift-JIS Ａ 8260, ａ 8281.
+TEST_F(CodeModuleTest, PatternFindTakesCharactersWholeInADoubleByteCodePage) {
+  const struct {
+    unsigned codePage;
+    const char* line;
+    PatternCase hit;
+  } cases[] = {
+      {950, "s = \"\xAA\x67x\"", {"\xAA\x47?", false, 0, 0}},         // 沾 is no 果 without Match Case
+      {950, "s = \"\xA6\x70\xAA\x47\"", {"g?", false, 0, 0}},         // nor is a second byte a "g"
+      {950, "s = \"\xAA\x47" "A\"", {"\"?A", true, 5, 9}},            // "?" takes 果 whole
+      {950, "s = \"\xA5\x5D\"", {"[\xA4\x5D\xA5\x5D]", true, 6, 8}},  // a second byte "]" ends no list
+      {932, "s = \"\x82\x60\"", {"\x82\x81?", true, 6, 9}},           // ａ is Ａ without Match Case
+  };
+  auto rules = Module("modRules");
+  rules->InsertLines(1, "");
+  for (const auto& c : cases) {
+    vb::SetCodePage(c.codePage);
+    rules->ReplaceLine(1, c.line);
+    ExpectPatternHits(*rules, {c.hit}, false);
+  }
+  vb::SetCodePage(0);
 }
 
 // Patterns with several "*" on a long line: a backtracking match would not finish.

@@ -9,6 +9,7 @@
 
 #include "vbrt/CodePage.h"
 #include "vbrt/FileNames.h"
+#include "vbrt/RegExp.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"
 
@@ -93,6 +94,34 @@ TEST(CodePage, SearchAndComparisonFoldOnlyLetters) {
   EXPECT_EQ(vb::InStrRev(line, fruit), 2);
   EXPECT_EQ(vb::Replace(line, "g", "-", 1, -1, vb::vbTextCompare), line);
   EXPECT_TRUE(vb::Like(line, "??A"));
+}
+
+// A regular expression reads the text by character in the code page in force when it is tested:
+// "." takes a character whole and IgnoreCase folds letters only (a second byte "G" is none).
+TEST(CodePage, RegularExpressionsMatchByCharacter) {
+  const struct {
+    unsigned codePage;
+    const char* name;
+    std::string pattern, text;  // UTF-8
+    bool ignoreCase, found;
+  } cases[] = {
+      {1252, "CP1252", "ÿ", "ß", true, false},  // 0xFF and 0xDF: no pair in 1252 ...
+      {1251, "CP1251", "я", "Я", true, true},   // ... the same bytes are one in 1251
+      {950, "CP950", "果", "沾", true, false},
+      {950, "CP950", "g", "如果", true, false},
+      {950, "CP950", "^.A$", "果A", false, true},
+      {936, "CP936", "說[^x]$", "說明", false, true},
+      {932, "CP932", "ａ", "Ａ", true, true},
+      {949, "CP949", "^용.$", "용어", true, true},
+  };
+  vb::RegExp re;  // one object across code pages: it follows the one in force
+  for (const auto& c : cases) {
+    InCodePageOf page(c.codePage);
+    SCOPED_TRACE(c.pattern + " " + std::to_string(c.codePage));
+    re.IgnoreCase(c.ignoreCase);
+    re.Pattern(Convert(c.pattern, c.name, "UTF-8"));
+    EXPECT_EQ(re.Test(Convert(c.text, c.name, "UTF-8")), c.found);
+  }
 }
 
 TEST(CodePage, TheLocalesLanguageAndTerritoryChooseTheAnsiCodePage) {

@@ -3,6 +3,7 @@
 
 #include "codemodel/CodeModelTest.h"
 #include "codemodel/Declarations.h"
+#include "vbrt/CodePage.h"
 
 namespace qv::test {
 namespace {
@@ -47,6 +48,11 @@ TEST(DeclaredNames, OneStatementAsTheCompilerReadsIt) {
     SCOPED_TRACE(c.statement);
     EXPECT_EQ(Names(ReadDeclaredNames(c.statement, c.moduleLevel)), c.names);
   }
+  // A name runs on over a double-byte character whose second byte is "]" or "\" (Big5 也 A45D, 功 A55C).
+  vb::SetCodePage(950);
+  EXPECT_EQ(Names(ReadDeclaredNames("Dim \xA4\x5Dx As Long, \xA5\x5C\xA5\x5C", false)),
+            "\xA4\x5Dx:Long \xA5\x5C\xA5\x5C");
+  vb::SetCodePage(0);
   const std::vector<Declared> params =
       ReadDeclaredNames("Sub P(Optional ByVal a As Long = 1, ParamArray b())", false);
   ASSERT_EQ(params.size(), 3u);

@@ -51,8 +51,17 @@ std::shared_ptr<colDeclarations> Get_Module_Declarations(vbide::CodeModule& cm) 
   });
 }
 
+const std::unordered_set<std::string>& ResizedOutside::Names() {
+  if (!names_) {
+    names_ = ProjectPublicVariables(cm_);
+    for (const Declared& m : ReadDeclarations(cm_, 1, cm_.CountOfDeclarationLines(), true))
+      if (m.kind == DeclKind::Variable) names_->insert(vb::LCase(m.name));
+  }
+  return *names_;
+}
+
 std::shared_ptr<colDeclarations> Get_Procedure_Declarations(std::string_view projectName, vbide::CodeModule& cm,
-                                                            long firstLine, long endLine) {
+                                                            long firstLine, long endLine, ResizedOutside* outside) {
   return vb::Guard(kModule, "Get_Procedure_Declarations", std::shared_ptr<colDeclarations>(), [&] {
     vb::DoEvents();
     auto result = std::make_shared<colDeclarations>();
@@ -63,16 +72,12 @@ std::shared_ptr<colDeclarations> Get_Procedure_Declarations(std::string_view pro
     std::unordered_set<std::string> declared;
     for (const Declared& d : read)
       if (d.kind != DeclKind::ReDim) declared.insert(vb::LCase(d.name));
-    bool moduleRead = false;
+    std::optional<ResizedOutside> own;
+    if (!outside) outside = &own.emplace(cm);
     for (const Declared& d : read) {
       if (d.kind == DeclKind::ReDim) {
-        if (!moduleRead) {
-          moduleRead = true;
-          for (const Declared& m : ReadDeclarations(cm, 1, cm.CountOfDeclarationLines(), true))
-            if (m.kind == DeclKind::Variable) declared.insert(vb::LCase(m.name));
-          declared.merge(ProjectPublicVariables(cm));
-        }
-        if (!declared.insert(vb::LCase(d.name)).second) continue;
+        const std::string key = vb::LCase(d.name);
+        if (outside->Names().count(key) || !declared.insert(key).second) continue;
       }
       if (d.kind != DeclKind::Variable && d.kind != DeclKind::Static && d.kind != DeclKind::ReDim) continue;
       const RecordName n = Split(d.name);

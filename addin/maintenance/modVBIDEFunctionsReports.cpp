@@ -207,8 +207,9 @@ void ReportOnVariablePrefixes_CodeModule(vbide::CodeModule& cm, std::shared_ptr<
     rows = std::make_shared<colDeclarations>();
     const std::string project = ActiveProjectName();
     const std::string component = cm.Name();
+    ResizedOutside outside(cm);
     for (const ProcRange& range : ChosenProcedures(cm)) {
-      auto declarations = Get_Procedure_Declarations(projectName, cm, range.first, range.last);
+      auto declarations = Get_Procedure_Declarations(projectName, cm, range.first, range.last, &outside);
       if (!declarations) continue;
       auto mismatches = GetIncorrectPrefixes(*declarations, table);
       if (!mismatches) continue;

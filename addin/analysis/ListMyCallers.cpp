@@ -9,6 +9,8 @@
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/CommandBarSteps.h"
+#include "core/ToolIdentity.h"
+#include "core/ToolKeys.h"
 #include "core/modSettings.h"
 #include "host/Connect.h"
 #include "host/ConnectServices.h"
@@ -192,7 +194,7 @@ void AddToCodeMenu(Connect& connect, bool beginGroup) {
     step([&] { control->PasteFace(); });
     // Without the recoder's popup above it, the item starts a group of its own.
     bool recoderThere = false;
-    vb::Try([&] { recoderThere = vb::CBool(Options::ReadText("SCPR75o166")); });
+    vb::Try([&] { recoderThere = vb::CBool(Options::ReadText(PlacementFlag(ProcRecoderKey, SuffixCodeWindow))); });
     if (!recoderThere) step([&] { control->BeginGroup(true); });
     step([&] { connect.BindSink(QV_SINK(evtListMyCallers)); });
   } catch (const vb::DriverStop&) {

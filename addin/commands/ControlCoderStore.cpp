@@ -40,31 +40,31 @@ bool OptionFlag(std::string_view key) {
 
 }  // namespace
 
-std::string ControlCoderKey(std::string_view project) { return SettingsSubkeyPath(SubtreeControlCoder, {project}); }
+std::string ControlCoderStoreKey(std::string_view project) { return SettingsSubkeyPath(SubtreeControlCoder, {project}); }
 
-std::string ControlCoderKey(std::string_view project, std::string_view controlType) {
+std::string ControlCoderStoreKey(std::string_view project, std::string_view controlType) {
   return SettingsSubkeyPath(SubtreeControlCoder, {project, controlType});
 }
 
 std::vector<std::string> ControlCoderProjects() { return SubkeyNames(SettingsSubkeyPath(SubtreeControlCoder)); }
 
-std::vector<std::string> ControlCoderTypes(std::string_view project) { return SubkeyNames(ControlCoderKey(project)); }
+std::vector<std::string> ControlCoderTypes(std::string_view project) { return SubkeyNames(ControlCoderStoreKey(project)); }
 
 bool ControlCoderHasType(std::string_view project, std::string_view controlType) {
-  return HasSubkeyNamed(ControlCoderKey(project), controlType);
+  return HasSubkeyNamed(ControlCoderStoreKey(project), controlType);
 }
 
 StoredValues ReadControlCoderValues(std::string_view project, std::string_view controlType) {
-  return ValuesOf(ControlCoderKey(project, controlType));
+  return ValuesOf(ControlCoderStoreKey(project, controlType));
 }
 
 bool ControlCoderHasEvent(std::string_view project, std::string_view controlType, std::string_view event) {
-  return GetRegistryValue(reg::HKEY_CURRENT_USER, ControlCoderKey(project, controlType), event) != NotFound;
+  return GetRegistryValue(reg::HKEY_CURRENT_USER, ControlCoderStoreKey(project, controlType), event) != NotFound;
 }
 
 ControlCoderEvent ReadControlCoderEvent(std::string_view project, std::string_view controlType,
                                         std::string_view event) {
-  std::string key = ControlCoderKey(project, controlType);
+  std::string key = ControlCoderStoreKey(project, controlType);
   auto read = [&](std::string_view name) { return GetRegistryValue(reg::HKEY_CURRENT_USER, key, name); };
   ControlCoderEvent stored;
   stored.Event = std::string(event);
@@ -78,7 +78,7 @@ ControlCoderEvent ReadControlCoderEvent(std::string_view project, std::string_vi
 }
 
 void SaveControlCoderEvent(std::string_view project, std::string_view controlType, const ControlCoderEvent& event) {
-  std::string key = ControlCoderKey(project, controlType);
+  std::string key = ControlCoderStoreKey(project, controlType);
   reg::Transaction transaction;
   WriteRegistryText(key, event.Event, event.Code);
   WriteRegistryText(key, OptionValueName(event.Event, kCreateHeader), event.CreateHeader ? "1" : "0");
@@ -88,7 +88,7 @@ void SaveControlCoderEvent(std::string_view project, std::string_view controlTyp
 }
 
 void ClearControlCoderEvent(std::string_view project, std::string_view controlType, std::string_view event) {
-  std::string key = ControlCoderKey(project, controlType);
+  std::string key = ControlCoderStoreKey(project, controlType);
   reg::Transaction transaction;
   for (const auto& [name, data] : ValuesOf(key)) {
     if (name != event) continue;
@@ -101,15 +101,15 @@ void ClearControlCoderEvent(std::string_view project, std::string_view controlTy
 }
 
 void ClearControlCoderType(std::string_view project, std::string_view controlType) {
-  DeleteRegistryTree(reg::HKEY_CURRENT_USER, ControlCoderKey(project, controlType));
+  DeleteRegistryTree(reg::HKEY_CURRENT_USER, ControlCoderStoreKey(project, controlType));
 }
 
 void ClearControlCoderProject(std::string_view project) {
-  DeleteRegistryTree(reg::HKEY_CURRENT_USER, ControlCoderKey(project));
+  DeleteRegistryTree(reg::HKEY_CURRENT_USER, ControlCoderStoreKey(project));
 }
 
 void CopyControlCoderProject(std::string_view to, std::string_view from) {
-  CopyKeyOver(ControlCoderKey(to), ControlCoderKey(from));
+  CopyKeyOver(ControlCoderStoreKey(to), ControlCoderStoreKey(from));
 }
 
 std::string ControlCoderDefaultErrorHandler() { return Options::ReadText("CoCoErH130", ""); }

@@ -28,8 +28,8 @@ struct ControlCoderEvent {
 // "Not Found".
 using StoredValues = std::vector<std::pair<std::string, std::string>>;
 
-std::string ControlCoderKey(std::string_view project);
-std::string ControlCoderKey(std::string_view project, std::string_view controlType);
+std::string ControlCoderStoreKey(std::string_view project);
+std::string ControlCoderStoreKey(std::string_view project, std::string_view controlType);
 
 // The projects that have code, and the control types of one, in enumeration order.
 std::vector<std::string> ControlCoderProjects();

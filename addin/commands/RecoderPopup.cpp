@@ -10,6 +10,7 @@
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/ToolIdentity.h"
+#include "core/ToolKeys.h"
 #include "core/modSettings.h"
 #include "host/Connect.h"
 #include "host/ConnectServices.h"
@@ -41,8 +42,6 @@ CommandSink Connect::* const kCustomSinks[] = {QV_CUSTOM_ERROR_SINKS(QV_CUSTOM_E
 
 // The code window's context menu among the IDE's command bars.
 constexpr std::string_view kCodeWindowBar = "15";
-// The code-window placement flag of the recoder.
-constexpr std::string_view kRecoderCodeWindowFlag = "SCPR75o166";
 // The two readings of the options: as text only exactly "False" is off; as a Boolean "False" and
 // "0" are, and a value that does not convert fails the build. Missing reads as on.
 bool IsOn(std::string_view key, bool textReading) {
@@ -313,7 +312,7 @@ void InstallRecoder() {
   services.Put_Current_Procedure_Recoder_Into_IDE = [](Connect& connect, bool& beginGroup) {
     // Only a flag that reads False keeps the popup out; a missing or unreadable one does not.
     bool wanted = true;
-    vb::Try([&] { wanted = vb::CBool(Options::ReadText(kRecoderCodeWindowFlag)); });
+    vb::Try([&] { wanted = vb::CBool(Options::ReadText(PlacementFlag(ProcRecoderKey, SuffixCodeWindow))); });
     if (wanted) vb::Try([&] { AddProcRecoderToCodeMenu(connect, beginGroup); });
   };
 }

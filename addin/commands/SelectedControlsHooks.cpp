@@ -1,5 +1,7 @@
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/IdeEventHooks.h"
+#include "core/ToolIdentity.h"
+#include "core/ToolKeys.h"
 #include "core/modSettings.h"
 #include "host/Connect.h"
 #include "host/ConnectServices.h"
@@ -34,7 +36,7 @@ void AddToSelection(Connect& connect, const vbide::VBControlRef& control) {
   const std::size_t count = list.size() - 1;
   auto& services = Services();
 
-  if (Options::ReadFlag("fd345sfdghjsgaol168", false)) {
+  if (Options::ReadFlag(PlacementFlag(SelectedControlsKey, SuffixFormDesigner), false)) {
     if (!connect.mobjSelectedControlsCommandBar && count >= 2) {
       if (services.AddSelectedControlsToControlsWindowMenu)
         connect.mobjSelectedControlsCommandBar = services.AddSelectedControlsToControlsWindowMenu(connect);
@@ -44,7 +46,7 @@ void AddToSelection(Connect& connect, const vbide::VBControlRef& control) {
   }
   // Swap Controls is offered for exactly two selected controls. A deselection deletes the entry
   // but keeps holding it, so the held one is replaced, not taken as still shown.
-  if (Options::ReadFlag("sd324srtgsegol168", false)) {
+  if (Options::ReadFlag(PlacementFlag(SwapControlsKey, SuffixFormDesigner), false)) {
     if (count == 2 && services.AddSwapControlsToControlsWindowMenu) {
       DeleteEntry(connect.mobjSwapControlsCommandBar);
       connect.mobjSwapControlsCommandBar = services.AddSwapControlsToControlsWindowMenu(connect);
@@ -57,12 +59,12 @@ void AddToSelection(Connect& connect, const vbide::VBControlRef& control) {
     auto& module = vb::Obj(vb::Obj(vb::Obj(gobjVBInstance).SelectedVBComponent()).CodeModule());
     return Control_Has_Event_Code(module, name, ControlEventNames(control->ProgID()));
   };
-  if (Options::ReadFlag("SAD93ol168", false)) {
+  if (Options::ReadFlag(PlacementFlag(CopyControlCodeKey, SuffixFormDesigner), false)) {
     DeleteEntry(connect.mobjCopyControlCode);
     if (hasEventCode() && count == 1 && services.AddCopyControlCodeToControlsWindowMenu)
       connect.mobjCopyControlCode = services.AddCopyControlCodeToControlsWindowMenu(connect, name);
   }
-  if (Options::ReadFlag("SAD93ol168", false)) {
+  if (Options::ReadFlag(PlacementFlag(CopyControlCodeKey, SuffixFormDesigner), false)) {
     DeleteEntry(connect.mobjPasteControlCode);
     auto& timer = vb::FormInstance<frmTimerForm>();
     if (!hasEventCode() && timer.CodeForClassAvailable(control->ClassName()) && count == 1 &&

@@ -1,6 +1,7 @@
 // The procedure recoder's dispatcher and its command table.
 #include "commands/modVBIDEFunctionsRecoder.h"
 
+#include "core/ToolKeys.h"
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "host/ConnectServices.h"
@@ -44,50 +45,50 @@ struct RecoderCommand {
 
 // The dispatcher compares the keys in this order.
 const RecoderCommand kCommands[] = {
-    {"dghdf4hfghrbdfsb", ShowErrorCommandKey, false, false,  // Show Error
+    {ShowErrorKey, ShowErrorCommandKey, false, false,
      [](Dispatch& d) { RunEntry(Services().Add_Show_Error_Code, d.cm, d.procedure, d.line); }},
-    {"sghehtj346turtr", RaiseErrorCommandKey, false, false,  // Raise Error
+    {RaiseErrorKey, RaiseErrorCommandKey, false, false,
      [](Dispatch& d) { RunEntry(Services().Add_Raise_Error_Code, d.cm, d.procedure, d.line); }},
-    {"tyjtj812fgeytjtyerd", NextErrorCommandKey, false, false,  // Next Error
+    {NextErrorKey, NextErrorCommandKey, false, false,
      [](Dispatch& d) { RunEntry(Services().Add_Next_Error_Code, d.cm, d.procedure, d.line); }},
-    {"dtrjyt81yhbthgfhsdd", BlankErrorCommandKey, false, false,  // Blank Error
+    {BlankErrorKey, BlankErrorCommandKey, false, false,
      [](Dispatch& d) { RunEntry(Services().Add_Blank_Error_Code, d.cm, d.procedure, d.line); }},
-    {"thshgg546fhfg", "CPRProHe80", false, false,  // Procedure Header
+    {ProcedureHeaderKey, "CPRProHe80", false, false,
      [](Dispatch& d) {
        bool noCallers = false;
        Add_Procedure_Header(d.cm, d.procedure, d.line, noCallers);
      }},
-    {"sdesertw3462ertret", "CPRLineComB81", false, false,  // 3 Line Comment
+    {ThreeLineCommentKey, "CPRLineComB81", false, false,
      [](Dispatch& d) { Write_3Line_Comment_Block(d.cm, d.line); }},
-    {"tysd3456ffytujdz", "sdfgsdfgsdfg431sgsdf", false, false,  // Split Line
+    {SplitLineKey, "sdfgsdfgsdfg431sgsdf", false, false,
      [](Dispatch& d) { LineSplitter(d.cm, d.line, d.startColumn); }},
-    {"dtkudhjgf345645gzdf", "rdfyilf567cdrtrtf", false, false,  // Join Lines
+    {JoinLinesKey, "rdfyilf567cdrtrtf", false, false,
      [](Dispatch& d) { JoinLines(d.cm, d.line, d.startColumn); }},
-    {"ase5ghaf5na34ergf", "sf4gsd456fgasdf4g", false, false,  // Reverse String
+    {ReverseStringKey, "sf4gsd456fgasdf4g", false, false,
      [](Dispatch& d) { ReverseString(d.Pane()); }},
-    {"ergsr45egwerg", "sdfg351sfghbyh4", true, false,  // Auto With
+    {AutoWithKey, "sdfg351sfghbyh4", true, false,
      [](Dispatch& d) { Auto_With(d.cm, d.line, d.endLine); }},
-    {"sdfsdfggs456dfgsdfgsdfg", "ewrqwrfdggfdg397gdsfgsfdgsf", true, false,  // Sort Lines
+    {SortLinesKey, "ewrqwrfdggfdg397gdsfgsfdgsf", true, false,
      [](Dispatch& d) { SortCodeModLines(d.cm, d.line, d.endLine); }},
-    {"sdfgsdfg3456rhjutrjhyr", "sdfgsdfgsdfg430esrgesrgse", true, false,  // Remove Line Numbers
+    {RemoveLineNumbersKey, "sdfgsdfgsdfg430esrgesrgse", true, false,
      [](Dispatch& d) { RemoveLineNumbersFromSelectedCode(d.cm, d.line, d.endLine); }},
-    {"skjdgjdsf645gnsfd", "rgweggsdf56gfds", true, false,  // Add Line Numbers
+    {AddLineNumbersKey, "rgweggsdf56gfds", true, false,
      [](Dispatch& d) { AddLineNumbersToSelectedCode(d.cm, d.line, d.endLine); }},
-    {"wdgfyokiur675hnhysdafd", "CPRLiComBlk82", false, false,  // 5 Line Comment
+    {FiveLineCommentKey, "CPRLiComBlk82", false, false,
      [](Dispatch& d) { Write_5Line_Comment_Block(d.cm, d.line); }},
-    {"segrsfdgd546fgtrtssa", "CPRCoBlo83", false, false,  // Comment Block
+    {CommentBlockKey, "CPRCoBlo83", false, false,
      [](Dispatch& d) { Write_Comment_Block(d.Pane()); }},
-    {"erytjs25fgyrjjuj", "CPRUncBl84", false, false,  // Uncomment Block
+    {UncommentBlockKey, "CPRUncBl84", false, false,
      [](Dispatch& d) { Write_Uncomment_Block(d.Pane()); }},
-    {"ywqrty2rbrfhhhhstr", "CPRUCTx85", false, false,  // Upper Case
+    {UpperCaseKey, "CPRUCTx85", false, false,
      [](Dispatch& d) { MakeSelectionCase(d.Pane(), "UCASE"); }},
-    {"qertser762wergwtgtgt", "CPRLCet86", false, false,  // Lower Case
+    {LowerCaseKey, "CPRLCet86", false, false,
      [](Dispatch& d) { MakeSelectionCase(d.Pane(), "LCASE"); }},
-    {"uosegfgy27678ujryjtj", "sdfgsdfg355eafgesfg", false, false,  // Proper Case
+    {ProperCaseKey, "sdfgsdfg355eafgesfg", false, false,
      [](Dispatch& d) { MakeSelectionCase(d.Pane(), "PROPER"); }},
-    {"dfgmsdgsu465dfgsdfg", "dskflgj456sdjfgsdflkjg", false, true,  // Move Declarations
+    {MoveDeclarationsKey, "dskflgj456sdjfgsdflkjg", false, true,
      [](Dispatch& d) { MoveDims_Proc(d.cm, d.line); }},
-    {"skldfjsd456fhasdkjlfhas456ksdfgludhfasd", "sdkj5hasa6aa5sdf56asdfasdf", false, true,  // Format Procedure
+    {FormatProcedureKey, "sdkj5hasa6aa5sdf56asdfasdf", false, true,
      [](Dispatch& d) {
        Get_Procedure_Start_End_Lines(d.cm, d.line, d.endLine);
        RunEntry(Recoder().Indent_Procedure, d.cm, d.line, d.endLine);

@@ -59,7 +59,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "SN32", "", "False"},
   {"1.2", Set, "SH33", "", "False"},
   // Procedure Builder
-  {"1.2", Set, "SPB35", "", "True"},
+  {"1.2", Set, ProcedureBuilderKey, "", "True"},
   {"1.2", Set, "PBDS37", "", "0"},
   {"1.2", Set, "PBDT38", "", "0"},
   {"1.2", Set, "PBDR39", "", "String"},
@@ -76,7 +76,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "PBOWT51", "", "1000"},
   {"1.2", Set, "PBOWL50", "", "2000"},
   // Property Builder
-  {"1.2", Set, "SPrB55", "", "True"},
+  {"1.2", Set, PropertyBuilderKey, "", "True"},
   {"1.2", Set, "PrBUEH57", "", "0"},
   {"1.2", Set, "PrBDS58", "", "0"},
   {"1.2", Set, "PrBDT59", "", "0"},
@@ -90,7 +90,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "Proth175", "", "3150"},
   {"1.2", Set, "PWH176t", "", "3195"},
   // Auto Coder
-  {"1.2", Set, "SAC62", "", "True"},
+  {"1.2", Set, AutoCoderKey, "", "True"},
   {"1.2", Set, "ACSE64", "", "True"},
   {"1.2", Set, "ACDE65", "", "True"},
   {"1.2", Set, "ACDPH66", "", "True"},
@@ -104,19 +104,19 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "Auth183", "", "1"},
   {"1.2", Set, "Auht184", "", "2"},
   // Clear Immediate Window
-  {"1.2", Set, "SCIW73", "", "True"},
+  {"1.2", Set, ClearImmediateWindowKey, "", "True"},
   // Close Inactive Windows
-  {"1.2", Set, "SCIW71", "", "True"},
+  {"1.2", Set, CloseInactiveWindowsKey, "", "True"},
   // the procedure recoder's code-window command
-  {"1.2", Set, "SCPR75", "", "True"},
+  {"1.2", Set, ProcRecoderKey, "", "True"},
   // List My Callers' code-window command
-  {"1.2", Set, "SLMCs147", "", "True"},
+  {"1.2", Set, ListMyCallersKey, "", "True"},
   // Word Complete and Word Complete Setup
-  {"1.2", Set, "ShWoC90", "", "True"},
-  {"1.2", Set, "SWCtSp91", "", "True"},
+  {"1.2", Set, WordCompleteKey, "", "True"},
+  {"1.2", Set, WordCompleteSetupKey, "", "True"},
   {"1.2", WordCompleteDefaults},
   // Code Maintenance
-  {"1.2", Set, "SCM97", "", "True"},
+  {"1.2", Set, CodeMaintenanceKey, "", "True"},
   {"1.2", Set, "CMDT99", "", "0"},
   {"1.2", Set, "CMMIC104", "", "1"},
   {"1.2", Set, "CMMFC100", "", "1"},
@@ -137,7 +137,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "tnh199", "", "3735"},
   {"1.2", Set, "oght200", "", "5415"},
   // Search
-  {"1.2", Set, "SS66", "", "True"},
+  {"1.2", Set, SearchToolKey, "", "True"},
   {"1.2", Set, "SDS68", "", "0"},
   {"1.2", Set, "SPS69", "", "1"},
   {"1.2", Set, "Seap186", "", "1000"},
@@ -149,7 +149,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "Seth191", "", "3210"},
   {"1.2", Set, "Seat192", "", "2265"},
   // DB Data Scriptier
-  {"1.2", Set, "SDDSr111", "", "True"},
+  {"1.2", Set, DbDataScripterKey, "", "True"},
   {"1.2", Set, "DDaScDF113", "", "C:\\DBScript.sql"},
   {"1.2", Set, "DDaScOA114", "", "1"},
   {"1.2", Set, "DDaScDU115", "", "sa"},
@@ -162,7 +162,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "Dth207", "", "1"},
   {"1.2", Set, "reit208", "", "2"},
   // SQL Formatter
-  {"1.2", Set, "SSF120", "", "True"},
+  {"1.2", Set, SqlFormatterKey, "", "True"},
   {"1.2", Set, "SFLL122", "", "50"},
   {"1.2", Set, "SFVN123", "", "strSql"},
   {"1.2", Set, "SFUV124", "", "1"},
@@ -183,7 +183,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "Cn230h", "", "1"},
   {"1.2", Set, "Ctr231ht", "", "2"},
   // Auto Declare
-  {"1.2", Set, "SAD93", "", "True"},
+  {"1.2", Set, AutoDeclareKey, "", "True"},
   {"1.2", VariablePrefixDefaults},
   // Control Coder
   {"1.2", Set, ControlCoderKey, "", "True"},
@@ -198,15 +198,15 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "swCon226th", "", "3600"},
   {"1.2", Set, "sdfgCo227ght", "", "2325"},
   // Template Coder
-  {"1.2", Set, "STCod135", "", "True"},
+  {"1.2", Set, TemplateCoderKey, "", "True"},
   {"1.2", Set, "eT233p", "", "1000"},
   {"1.2", Set, "Te232ft", "", "2000"},
   {"1.2", Set, "Tm234dh", "", "1"},
   {"1.2", Set, "T235ht", "", "2"},
   // Get Latest Versions
-  {"1.2", Set, "SGLV137", "", "False"},
+  {"1.2", Set, GetLatestVersionsKey, "", "False"},
   // MS Sourcesafe Options
-  {"1.2", Set, "SSOs138", "", "False"},
+  {"1.2", Set, SourceSafeOptionsKey, "", "False"},
   {"1.2", Set, "GLVSSDB140", "", ""},
   {"1.2", Set, "GLVSSUCU141", "", "0"},
   {"1.2", Set, "GeLaVnSSUs142", "", ""},
@@ -221,7 +221,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "Ge242th", "", "1000"},
   {"1.2", Set, "Get243ght", "", "1000"},
   // Multi Check in
-  {"1.2", Set, "SMCkIns145", "", "False"},
+  {"1.2", Set, MultiCheckInKey, "", "False"},
   {"1.2", Set, "3Mu245p", "", "1000"},
   {"1.2", Set, "M244ft", "", "2000"},
   {"1.2", Set, "wMu246h", "", "1000"},
@@ -232,7 +232,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"1.2", Set, "hMa254h", "", "1"},
   {"1.2", Set, "Mg255ht", "", "2"},
   // Standards Monitor
-  {"1.2", Set, "SStMoi150", "", "True"},
+  {"1.2", Set, StandardsMonitorKey, "", "True"},
   {"1.2", Set, "Std257op", "", "1000"},
   {"1.2", Set, "St256eft", "", "2000"},
   {"1.2", Set, "St259ht", "", "1"},
@@ -240,13 +240,13 @@ constexpr DefaultSettingRow kRows[] = {
   // Set Tab Order's form-designer command
   {"1.2", Set, SetTabOrderKey, "", "True"},
   // Strings Writer
-  {"1.2", Set, "SSW118", "", "True"},
+  {"1.2", Set, StringsWriterKey, "", "True"},
   {"1.2", Set, "Stt209", "", "2000"},
   {"1.2", Set, "r w 210", "", "2000"},
   {"1.2", Set, "Strin211", "", "4140"},
   {"1.2", Set, "wSr212ht", "", "3450"},
   // General Options
-  {"1.2", Set, "SGOs153", "", "True"},
+  {"1.2", Set, GeneralOptionsKey, "", "True"},
   {"1.2", Set, "Ge261p", "", "1000"},
   {"1.2", Set, "Gn260t", "", "2000"},
   {"1.2", Set, "Gn262h", "", "7050"},
@@ -285,7 +285,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"2.1", Set, "gSgh306dfhe", "", "Group"},
   {"2.1", Set, "Csghfgs308pdate", "", "0"},
   // Tab Controller
-  {"2.1", Set, "tsrjh294er", "", "True"},
+  {"2.1", Set, TabControllerKey, "", "True"},
   {"2.1", Set, "xdSt302rdyt", "", "5025"},
   {"2.1", Set, "dhbStd305op", "", "4260"},
   {"2.1", Set, "esdgSn310th", "", "5300"},
@@ -294,25 +294,25 @@ constexpr DefaultSettingRow kRows[] = {
 
   // Version 2.2
   // Clipboard Ring
-  {"2.2", Set, "skghsfd331fghndfshd", "", "True"},
+  {"2.2", Set, ClipboardRingKey, "", "True"},
   {"2.2", Set, "ergsg336esrgsgr", "", "1000"},
   {"2.2", Set, "340esrhgbserg", "", "2000"},
   {"2.2", Set, "esfg343sdfg", "", "1000"},
   {"2.2", Set, "ergrdh326erhtdf", "", "2000"},
   // Menu Copier
-  {"2.2", Set, "rtgertg399rsfgjnbdfg", "", "True"},
+  {"2.2", Set, MenuCopierKey, "", "True"},
   {"2.2", Set, "aewf325td3fkjty", "", "1000"},
   {"2.2", Set, "ergse43rgesrg338esrge", "", "2000"},
   {"2.2", Set, "dfgsdfgb332selfhbg", "", "1000"},
   {"2.2", Set, "sdfgsdffg344sfdgsdfg", "", "2000"},
   // Auto Access Keys
-  {"2.2", Set, "wjg7sfg323fsdgsdfg", "", "True"},
+  {"2.2", Set, AutoAccessKeysKey, "", "True"},
   {"2.2", Set, "srhdfhg337", "", "1000"},
   {"2.2", Set, "sdfgsdfg339sergserg32", "", "2000"},
   {"2.2", Set, "sregs3dgdg330dfgsgrf", "", "1000"},
   {"2.2", Set, "sfdgfd342serg45sergseg", "", "2000"},
   // Dirty Project
-  {"2.2", Set, "328srgksjerg", "", "True"},
+  {"2.2", Set, DirtyProjectKey, "", "True"},
   // Swap Controls' form-designer command
   {"2.2", Set, SwapControlsKey, "", "True"},
   // General Options
@@ -338,14 +338,14 @@ constexpr DefaultSettingRow kRows[] = {
 
   // Version 2.3
   // Project Backup and Project Backup Setup
-  {"2.3", Set, "sardfijgnbs451sidjfgn", "", "True"},
-  {"2.3", Set, "selkrjgnsdkjfgn452sekiruhg", "", "True"},
+  {"2.3", Set, ProjectBackupKey, "", "True"},
+  {"2.3", Set, ProjectBackupSetupKey, "", "True"},
   {"2.3", Set, "wrettcrt366wertertcxc", "", "1000"},
   {"2.3", Set, "segerg4wer371ejdgjfghnfg", "", "2000"},
   {"2.3", Set, "sdfgfgsdfg386rrrrrrrrrrsd", "", "1000"},
   {"2.3", Set, "adsfsdfadsa381earfsdfsdaf", "", "2000"},
   // MsgBox Builder
-  {"2.3", Set, "sdfgsdf450gsdfg", "", "True"},
+  {"2.3", Set, MsgBoxBuilderKey, "", "True"},
   {"2.3", Set, "asdfsdfsdfsdf378asdfdfsdf", "", "intMsgBox"},
   {"2.3", Set, "rewf361wertewrg1", "", "4455"},
   {"2.3", Set, "rqazqazsegf374efgf", "", "1000"},
@@ -366,9 +366,9 @@ constexpr DefaultSettingRow kRows[] = {
   {"2.4", Set, "dsfas43dfdsfasdf", "", "0"},
   {"2.4", VariablePrefix, "col", "", "Collection"},
   // Auto Declare
-  {"2.4", Set, "SAD93", "", "True"},
+  {"2.4", Set, AutoDeclareKey, "", "True"},
   // DB Class Generator
-  {"2.4", Set, "sdfgsdfg352dfgsdfg", "", "True"},
+  {"2.4", Set, DbClassGeneratorKey, "", "True"},
   {"2.4", Set, "re487tewertwrtert", "", "SA"},
   {"2.4", Set, "slkxdnmrsdfgre456", "", ""},
   {"2.4", Set, "sdfgsdfg723djfgnsdfg", "", "1"},
@@ -407,7 +407,7 @@ constexpr DefaultSettingRow kRows[] = {
   {"2.4", Set, OptionRecoderSplitLine, "", "False"},
   {"2.4", Set, OptionRecoderJoinLines, "", "False"},
   // Mass Property Updater
-  {"2.4", Set, "dsgsdfg567sdfg", "", "False"},
+  {"2.4", Set, MassPropertyUpdaterKey, "", "False"},
   {"2.4", Set, "sdf456hgsdfhdfh", "", "2000"},
   {"2.4", Set, "jusd3456fhsdhdfsh", "", "2000"},
   {"2.4", Set, "fshgsw45rth", "", "3840"},
@@ -417,7 +417,7 @@ constexpr DefaultSettingRow kRows[] = {
 
   // Version 3.0
   // Auto Documentor
-  {"3.0", Set, "wesrg455sdfhgbdaszfg", "", "True"},
+  {"3.0", Set, AutoDocumentorKey, "", "True"},
   {"3.0", Set, "sdff460gsdfgdf", "", "1000"},
   {"3.0", Set, "dsfgsdfg470sdffg", "", "2000"},
   {"3.0", Set, "sdfgsdfgdf480", "", "7050"},
@@ -448,38 +448,38 @@ constexpr DefaultSettingRow kRows[] = {
   // Search
   {"3.0", Set, "sldfg464hdg", "", "0"},
   // Hot Key Setup
-  {"3.0", Set, "kwefdyberf45ju", "", "True"},
+  {"3.0", Set, HotKeySetupKey, "", "True"},
   {"3.0", HotKeyDefaults},
   // Custom Error Handlers
-  {"3.0", Set, "dsf3Tgs456dg", "", "True"},
+  {"3.0", Set, CustomErrorHandlersKey, "", "True"},
   // Code Maintenance options
   {"3.0", Set, "gnfdv454sadfsdfs", "", "0"},
   {"3.0", Set, "xsjbsfd456bvsbv", "", "0"},
   // Auto Access Keys options
   {"3.0", Set, "rthg5sdfgdfgsd", "", "0"},
   // the Enhanced Clipboard's code-window command
-  {"3.0", Set, "reYrgUdfg67JKAEWFdfadef", "", "True"},
+  {"3.0", Set, EnhancedClipboardKey, "", "True"},
   // General Options
   {"3.0", Set, "sfdSGRT45frsdfgstr", "", "1"},
   {"3.0", Set, "ergrb4345cF4c", "", "1"},
   {"3.0", ToolOrder},
   // Add Module Header
-  {"3.0", Set, "esfgfdsgdsf54gsdf", "", "True"},
+  {"3.0", Set, AddModuleHeaderKey, "", "True"},
   // Project Stats
-  {"3.0", Set, "xdfgh456dhgfhdhhdfghgfh", "", "True"},
+  {"3.0", Set, ProjectStatsKey, "", "True"},
   // Module Stats
-  {"3.0", Set, "dhmstr456hdfgjdghj", "", "True"},
+  {"3.0", Set, ModuleStatsKey, "", "True"},
   {"3.0", PlacementDefaults},
 
   // Version 3.1
   // Custom Utilities
-  {"3.1", Set, "stnhu56sdfhjstfgh", "", "True"},
+  {"3.1", Set, CustomUtilitiesKey, "", "True"},
   {"3.1", Set, "sdfhs8dhg3bjsa3dghdfg", "", "1000"},
   {"3.1", Set, "gfrhdf34htldhd4tyhj", "", "2000"},
   {"3.1", Set, "sdfjbgysdfyvg", "", "7050"},
   {"3.1", Set, "dfgjs536rgvserdtrh", "", "3480"},
   // the Multi Clipboard's code-window command and window
-  {"3.1", Set, "sdfguhsdfhguidfgsdfgsdfg", "", "True"},
+  {"3.1", Set, MultiClipboardKey, "", "True"},
   {"3.1", Set, "sdfusdfbvgsdfuigsdfg", "", "1000"},
   {"3.1", Set, "sdrgjsgusdfgsdfgsdfgs", "", "2000"},
   {"3.1", Set, "ergeruglwiergwerg", "", "7050"},
@@ -496,7 +496,7 @@ constexpr DefaultSettingRow kRows[] = {
   // Auto Coder
   {"3.1", Set, "fhsdfgsdfgsdfhgsdfgsdfg", "", "False"},
   // Auto Enums
-  {"3.1", Set, "regierhgilailsdfg", "", "True"},
+  {"3.1", Set, AutoEnumsKey, "", "True"},
   {"3.1", Set, "dfnhdfghdtynjdnsdgf", "", "1000"},
   {"3.1", Set, "sdhsghkasdfngsndfigh", "", "2000"},
   {"3.1", Set, "sfhdhjdrsghjdghg", "", "7050"},
@@ -512,16 +512,16 @@ constexpr DefaultSettingRow kRows[] = {
   {"3.1", Set, "rdfh311dfhds", "", "0"},
   {"3.1", PlacementDefaults},
   // flags an earlier step wrote otherwise
-  {"3.1", Set, "rtgertg399rsfgjnbdfg", "nM164", "True"},  // Menu Copier
-  {"3.1", Set, "SSF120", "nM164", "False"},  // SQL Formatter
-  {"3.1", Set, ControlDefaulterKey, "nM164", "False"},
-  {"3.1", Set, ControlDefaulterKey, "ol168", "False"},
-  {"3.1", Set, "SCM97", "nM164", "False"},  // Code Maintenance
+  {"3.1", Set, MenuCopierKey, SuffixMenu, "True"},
+  {"3.1", Set, SqlFormatterKey, SuffixMenu, "False"},
+  {"3.1", Set, ControlDefaulterKey, SuffixMenu, "False"},
+  {"3.1", Set, ControlDefaulterKey, SuffixFormDesigner, "False"},
+  {"3.1", Set, CodeMaintenanceKey, SuffixMenu, "False"},
 
   // Version 3.2
   {"3.2", ToolOrder},
   // Task List
-  {"3.2", Set, "easr345ghdfSEFGwefkqwerf", "", "True"},
+  {"3.2", Set, TaskListKey, "", "True"},
   {"3.2", Set, "jilyuj47kdghnsbg", "", "1000"},
   {"3.2", Set, "sdw45ygsdfgsdfgsdfg", "", "2000"},
   {"3.2", Set, "jkl569gsdrfhghk", "", "2210"},
@@ -530,7 +530,7 @@ constexpr DefaultSettingRow kRows[] = {
 
   // Version 3.3
   // Task Tracker
-  {"3.3", Set, "rxgfhlmxgfhegierhgilailsdfg", "", "True"},
+  {"3.3", Set, TaskTrackerKey, "", "True"},
   {"3.3", Set, "sdgpimdf$segdf3", "", "1000"},
   {"3.3", Set, "sdvsdfvoiidb35gbd", "", "2000"},
   {"3.3", ToolOrder},
@@ -541,27 +541,27 @@ constexpr DefaultSettingRow kRows[] = {
 };
 
 constexpr std::array<PlacementFlagRow, 9> kMsgBoxBuilderConversion{{
-    {"sdfgsdf450gsdfg", "", "True"},
-    {"sdfgsdf450gsdfg", "nM164", "False"},
-    {"sdfgsdf450gsdfg", "b165", "False"},
-    {"sardfijgnbs451sidjfgn", "", "True"},
-    {"selkrjgnsdkjfgn452sekiruhg", "", "True"},
-    {"sardfijgnbs451sidjfgn", "nM164", "False"},
-    {"sardfijgnbs451sidjfgn", "b165", "False"},
-    {"selkrjgnsdkjfgn452sekiruhg", "nM164", "False"},
-    {"selkrjgnsdkjfgn452sekiruhg", "b165", "False"},
+    {MsgBoxBuilderKey, "", "True"},
+    {MsgBoxBuilderKey, SuffixMenu, "False"},
+    {MsgBoxBuilderKey, SuffixToolbar, "False"},
+    {ProjectBackupKey, "", "True"},
+    {ProjectBackupSetupKey, "", "True"},
+    {ProjectBackupKey, SuffixMenu, "False"},
+    {ProjectBackupKey, SuffixToolbar, "False"},
+    {ProjectBackupSetupKey, SuffixMenu, "False"},
+    {ProjectBackupSetupKey, SuffixToolbar, "False"},
 }};
 
 constexpr std::array<PlacementFlagRow, 9> kForcedPlacements{{
-    {SelectedControlsKey, "ol168", "True"},
-    {SwapControlsKey, "ol168", "True"},
-    {"regierhgilailsdfg", "nM164", "True"},        // Auto Enums
-    {"SS66", "nM164", "True"},                     // Search
-    {"328srgksjerg", "b165", "True"},              // Dirty Project
-    {"dsgsdfg567sdfg", "nM164", "True"},           // Mass Property Updater
-    {"xdfgh456dhgfhdhhdfghgfh", "b165", "True"},   // Project Stats
-    {"dhmstr456hdfgjdghj", "b165", "True"},        // Module Stats
-    {SetTabOrderKey, "ol168", "True"},
+    {SelectedControlsKey, SuffixFormDesigner, "True"},
+    {SwapControlsKey, SuffixFormDesigner, "True"},
+    {AutoEnumsKey, SuffixMenu, "True"},
+    {SearchToolKey, SuffixMenu, "True"},
+    {DirtyProjectKey, SuffixToolbar, "True"},
+    {MassPropertyUpdaterKey, SuffixMenu, "True"},
+    {ProjectStatsKey, SuffixToolbar, "True"},
+    {ModuleStatsKey, SuffixToolbar, "True"},
+    {SetTabOrderKey, SuffixFormDesigner, "True"},
 }};
 
 }  // namespace

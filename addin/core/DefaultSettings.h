@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ToolKeys.h"
+
 namespace qv {
 
 // The add-in's version as the marker records it.
@@ -17,7 +19,6 @@ inline constexpr std::string_view AddinVersion = "3.3";
 // Keys of the older naming scheme, converted when a store still holds them.
 inline constexpr std::string_view OldMenuCopierKey = "Show Menu Copier";
 inline constexpr std::string_view OldMsgBoxBuilderKey = "Show MsgBox Builder";
-inline constexpr std::string_view MenuCopierKey = "rtgertg399rsfgjnbdfg";
 // The stored version at which MsgBox Builder still went by its old key.
 inline constexpr std::string_view MsgBoxBuilderConversionVersion = "2.3";
 

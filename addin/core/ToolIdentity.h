@@ -7,6 +7,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,11 @@ inline constexpr std::string_view SuffixFormDesigner = "ol168";
 inline constexpr std::string_view SuffixWindowMenu = "qfjasf";
 inline constexpr std::string_view SuffixProjectExplorer = "qfjasdrth";
 inline constexpr std::string_view SuffixImmediateWindow = "fgbdgf";
+
+// The name of a tool's placement flag in one place.
+inline std::string PlacementFlag(std::string_view toolKey, std::string_view suffix) {
+  return std::string(toolKey).append(suffix);
+}
 
 struct PlacementSuffixRow {
   std::string_view Suffix;
@@ -108,6 +114,7 @@ struct ContextPlacementRow {
   std::string_view Key;
   std::string_view Suffix;
   PlacementFirstRun FirstRun;
+  bool KeptOnRestore = false;  // "Restore to defaults" leaves its flag as the user set it
 };
 
 // Placement flag names outside the menu and toolbar that still have a caption to show.

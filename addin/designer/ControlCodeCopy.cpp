@@ -4,6 +4,8 @@
 #include "codemodel/CodeReader.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/IdeEventHooks.h"
+#include "core/ToolIdentity.h"
+#include "core/ToolKeys.h"
 #include "core/modSettings.h"
 #include "designer/DesignerCommands.h"
 #include "host/frmTimerForm.h"
@@ -57,7 +59,7 @@ void CopyControlCode(Connect& connect, office::CommandBarControl& clicked) {
         code += module.Lines(first, last - first + 1) + "\r\n";
     // The flag is read now, not only at connection: switched on since, the copy is kept all the same.
     auto& timer = vb::FormInstance<frmTimerForm>();
-    if (Options::ReadFlag("SAD93ol168", false)) timer.UsingCopyControlCode = true;
+    if (Options::ReadFlag(PlacementFlag(CopyControlCodeKey, SuffixFormDesigner), false)) timer.UsingCopyControlCode = true;
     timer.UpdateCopyControlCode(name, code, control->ClassName());
   });
 }

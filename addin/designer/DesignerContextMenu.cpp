@@ -2,6 +2,7 @@
 // Set Tab Order placed at connection, the selection entries the selection hooks ask for, and
 // their removal at disconnection.
 #include "commands/IdeEventHooks.h"
+#include "core/ToolIdentity.h"
 #include "core/ToolKeys.h"
 #include "core/modSettings.h"
 #include "designer/DesignerCommands.h"
@@ -41,16 +42,14 @@ const AlignmentEntry kAlignmentEntries[] = {
     {"Expand &Height", "Expand Height", ExpandHeightKey, QV_SINK(cmdbarControlAlignmentTool_Height)},
 };
 
-std::string PlacementFlag(std::string_view toolKey) { return std::string(toolKey) + "ol168"; }
-
 // A placement flag read without a default: a missing or non-Boolean value raises.
-bool RequiredFlag(std::string_view toolKey) { return vb::CBool(Options::ReadText(PlacementFlag(toolKey), "\x01")); }
+bool RequiredFlag(std::string_view toolKey) { return vb::CBool(Options::ReadText(PlacementFlag(toolKey, SuffixFormDesigner), "\x01")); }
 
 void AddControlAlignmentToolsToControlsWindowMenu(Connect& connect, bool& beginGroup) {
   vb::Guard(kModule, "AddControlAlignmentToolsToControlsWindowMenu", [&] {
     if (!DesignerMenu(connect)) return;
     for (const auto& entry : kAlignmentEntries) {
-      if (!Options::ReadFlag(PlacementFlag(entry.ToolKey), false)) continue;
+      if (!Options::ReadFlag(PlacementFlag(entry.ToolKey, SuffixFormDesigner), false)) continue;
       AddDesignerEntry(connect, entry.Sink, std::string(entry.Caption), std::string(entry.Face), beginGroup);
       beginGroup = false;
     }

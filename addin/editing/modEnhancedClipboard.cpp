@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ToolIdentity.h"
+#include "core/ToolKeys.h"
 #include "codemodel/CodeReader.h"
 #include "codemodel/WritePlaces.h"
 #include "codemodel/modVBIDEFunctions.h"
@@ -22,7 +24,7 @@ std::string mstrEnhancedClipboard;
 namespace {
 
 constexpr const char* kModule = "modEnhancedClipboard";
-constexpr std::string_view kToolKey = "reYrgUdfg67JKAEWFdfadef";
+constexpr std::string_view kToolKey = EnhancedClipboardKey;
 constexpr std::string_view kBlankLineKey = "sfdSGRT45frsdfgstr";
 constexpr std::string_view kClearOnPasteKey = "ergrb4345cF4c";
 
@@ -82,7 +84,7 @@ std::string WithoutUnpairedDirectives(const std::vector<std::string>& lines) {
 
 bool PlacedInCodeWindow(std::string_view toolKey) {
   bool placed = true;
-  vb::Try([&] { placed = vb::CBool(Options::ReadText(std::string(toolKey) + "o166")); });
+  vb::Try([&] { placed = vb::CBool(Options::ReadText(PlacementFlag(toolKey, SuffixCodeWindow))); });
   return placed;
 }
 

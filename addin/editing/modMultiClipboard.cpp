@@ -1,5 +1,6 @@
 #include "editing/modMultiClipboard.h"
 
+#include "core/ToolKeys.h"
 #include "codemodel/WritePlaces.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "editing/CodeMenuSteps.h"
@@ -16,7 +17,7 @@ std::array<std::string, 10> mstrMultiClips;
 
 namespace {
 
-constexpr std::string_view kToolKey = "sdfguhsdfhguidfgsdfgsdfg";
+constexpr std::string_view kToolKey = MultiClipboardKey;
 // Item i of the popup (0 to 20) sits in the host's table at i + 1.
 constexpr int kFirstPaste = 11;
 constexpr int kView = 21;

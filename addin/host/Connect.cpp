@@ -70,10 +70,6 @@ double NumberOption(std::string_view key) { return vb::CDbl(Options::ReadText(ke
 long LongOption(std::string_view key) { return vb::CLng(Options::ReadText(key)); }
 bool FlagOption(std::string_view key) { return vb::CBool(Options::ReadText(key)); }
 
-std::string Key(std::string_view toolKey, std::string_view suffix) {
-  return std::string(toolKey) + std::string(suffix);
-}
-
 // Preserve Clipboard: on when the value is the number 1. A value that is no number at all counts
 // as 0, so a mistyped option costs the clipboard text, not the rest of the start-up.
 bool PreserveClipboard(std::string_view appName) {
@@ -180,7 +176,7 @@ void Connect::AddinInstance_OnConnection(vbide::VBE& application, int connectMod
       SetRegistryValue(reg::HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Visual Basic\\6.0", "MDIMaximized", 1,
                        vb::Val(Options::ReadText("VMM18")) != 0 ? "1" : "0");
     });
-    if (Options::ReadFlag("SAD93ol168", false)) {
+    if (Options::ReadFlag(PlacementFlag(CopyControlCodeKey, SuffixFormDesigner), false)) {
       vb::FormInstance<frmTimerForm>().UsingCopyControlCode = true;
       BindSelectedControlsHook();
     }
@@ -243,18 +239,18 @@ void Connect::PlaceTools(bool inMenu) {
   // IDE for good, since the tool's member keeps only the second for the disconnection to remove.
   const auto order = ReadToolOrder(inMenu ? SectionMenuOrder : SectionToolbarOrder);
   for (const std::string& value : order ? order->Values : std::vector<std::string>{}) {
-    if (value == Key(SeparatorKey, suffix)) {
+    if (value == PlacementFlag(SeparatorKey, suffix)) {
       beginGroup = true;
       continue;
     }
-    if (!inMenu && value == Key(DirtyProjectKey, suffix)) {
+    if (!inMenu && value == PlacementFlag(DirtyProjectKey, suffix)) {
       bool noGroup = false;
       Put_DirtyProject_Into_IDE(gstrToolbarIndex, place, noGroup);
       continue;
     }
     const ToolPlacementRow* row = nullptr;
     for (const auto& tool : ToolPlacements())
-      if (value == Key(tool.Tool->Key, suffix)) row = &tool;
+      if (value == PlacementFlag(tool.Tool->Key, suffix)) row = &tool;
     if (!row) continue;
     const ToolRow& tool = *row->Tool;
     const SinkRef& sink = inMenu ? row->MenuSink : row->ToolbarSink;
@@ -262,7 +258,7 @@ void Connect::PlaceTools(bool inMenu) {
     PutAddinIntoIDE(std::string(tool.Face), std::string(tool.Key),
                     std::string(inMenu ? tool.MenuCaption : tool.ToolbarTip), entry.Control, gstrToolbarIndex,
                     beginGroup, place);
-    if (tool.Key == ClipboardRingKey && FlagOption(Key(ClipboardRingKey, suffix)))
+    if (tool.Key == ClipboardRingKey && FlagOption(PlacementFlag(ClipboardRingKey, suffix)))
       vb::FormInstance<frmTimerForm>().UsingClipboardRing = true;
     if (tool.Key == TaskTrackerKey && entry.Control) mblnTaskTrackerPlaced = true;
     Step([&] { BindSink(sink); });
@@ -273,7 +269,7 @@ void Connect::PutAddinIntoIDE(const std::string& faceName, const std::string& to
                               office::CommandBarControlRef& control, const std::string& toolbarIndex, bool& beginGroup,
                               const std::string& placement) {
   vb::Guard(kModule, "PutAddinIntoIDE", [&] {
-    if (placement == kInMenu && FlagOption(Key(toolKey, SuffixMenu))) {
+    if (placement == kInMenu && FlagOption(PlacementFlag(toolKey, SuffixMenu))) {
       if (!mblnUseOwnMenu) {
         control = Bars().Item("Add-Ins")->Controls().Add();
         control->Caption(caption);
@@ -289,7 +285,7 @@ void Connect::PutAddinIntoIDE(const std::string& faceName, const std::string& to
       PutImageIntoClipboard(faceName);
       control->PasteFace();
     }
-    if (placement == kOnToolbar && FlagOption(Key(toolKey, SuffixToolbar))) {
+    if (placement == kOnToolbar && FlagOption(PlacementFlag(toolKey, SuffixToolbar))) {
       control = Bars().Item(vb::CInt(toolbarIndex))->Controls().Add();
       control->TooltipText(caption);
       control->BeginGroup(beginGroup);
@@ -303,7 +299,7 @@ void Connect::PutAddinIntoIDE(const std::string& faceName, const std::string& to
 void Connect::Put_DirtyProject_Into_IDE(const std::string& toolbarIndex, const std::string& placement,
                                         bool& beginGroup) {
   vb::Guard(kModule, "Put_DirtyProject_Into_IDE", [&] {
-    if (placement != kOnToolbar || !FlagOption(Key(DirtyProjectKey, SuffixToolbar))) return;
+    if (placement != kOnToolbar || !FlagOption(PlacementFlag(DirtyProjectKey, SuffixToolbar))) return;
     mobjDirtyProject_Tool = Bars().Item(vb::CInt(toolbarIndex))->Controls().Add();
     mobjDirtyProject_Tool->TooltipText("Dirty Project");
     mobjDirtyProject_Tool->BeginGroup(beginGroup);
@@ -369,11 +365,11 @@ void Connect::PlaceIdeMenuCommands() {
   const bool explorerGroup = Options::ReadFlag("fghdghjdghg", false);
   bool explorerGroups[3] = {explorerGroup, explorerGroup, explorerGroup};  // bars 30, 31, 32
   const bool windowGroup = Options::ReadFlag("sdfghdhfjdgyjdj", false);
-  std::string_view flagKey;
+  std::string flagKey;
   bool flagOn = false;
   for (const auto& row : IdeMenuCommands()) {
-    if (row.FlagKey != flagKey) {
-      flagKey = row.FlagKey;
+    if (PlacementFlag(row.ToolKey, row.Suffix) != flagKey) {
+      flagKey = PlacementFlag(row.ToolKey, row.Suffix);
       flagOn = FlagOption(flagKey);
     }
     if (!flagOn) continue;
@@ -420,26 +416,26 @@ void Connect::PlaceDesignerCommands(int connectMode) {
   // Selection changes of every designer of every project.
   BindSelectedControlsHook();
   mobjSelectedControls.assign(1, nullptr);
-  if (!ReadsFalse(Key(SetTabOrderKey, SuffixFormDesigner)) && services.AddSetTabOrderToControlsWindowMenu)
+  if (!ReadsFalse(PlacementFlag(SetTabOrderKey, SuffixFormDesigner)) && services.AddSetTabOrderToControlsWindowMenu)
     Step([&] { services.AddSetTabOrderToControlsWindowMenu(*this, beginGroup); });
 }
 
 void Connect::PlaceCodeWindowCommands() {
   auto& services = Services();
   bool beginGroup = Options::ReadFlag("sdfgs567dfgs5dfgsdfg", false);
-  if (!ReadsFalse("SLMCs147o166")) {
+  if (!ReadsFalse(PlacementFlag(ListMyCallersKey, SuffixCodeWindow))) {
     Step([&] { AddListMyCallersToCodeMenu(beginGroup); });
     beginGroup = false;
   }
-  if (!ReadsFalse("SCPR75")) {
+  if (!ReadsFalse(ProcRecoderKey)) {
     Step([&] { Put_Current_Procedure_Recoder_Into_IDE(beginGroup); });
     beginGroup = false;
   }
-  if (!ReadsFalse("reYrgUdfg67JKAEWFdfadef")) {
+  if (!ReadsFalse(EnhancedClipboardKey)) {
     if (services.PutEnhancedClipboardIntoIDE) Step([&] { services.PutEnhancedClipboardIntoIDE(*this, beginGroup); });
     beginGroup = false;
   }
-  if (!ReadsFalse("sdfguhsdfhguidfgsdfgsdfg")) {
+  if (!ReadsFalse(MultiClipboardKey)) {
     if (services.PutMultiClipboardIntoIDE) Step([&] { services.PutMultiClipboardIntoIDE(*this, beginGroup); });
     beginGroup = false;
   }

@@ -27,14 +27,12 @@ using vb::Obj;
 namespace {
 
 // The tool key an entry was placed under: the tool row of its menu item or toolbar button, or the
-// placement flag of its IDE-menu command less the place suffix.
+// tool of its IDE-menu command.
 std::string_view ToolKeyOf(CommandSink Connect::*sink) {
   for (const auto& row : ToolPlacements())
     if (row.MenuSink.Sink == sink || row.ToolbarSink.Sink == sink) return row.Tool->Key;
   for (const auto& row : IdeMenuCommands())
-    if (row.Sink.Sink == sink)
-      for (std::string_view suffix : {SuffixProjectExplorer, SuffixWindowMenu, SuffixImmediateWindow})
-        if (row.FlagKey.ends_with(suffix)) return row.FlagKey.substr(0, row.FlagKey.size() - suffix.size());
+    if (row.Sink.Sink == sink) return row.ToolKey;
   return {};
 }
 

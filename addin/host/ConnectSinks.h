@@ -3,72 +3,74 @@
 // member (the entry and its event source) and its Click handler name##_Click.
 #pragma once
 
+#include "core/ToolKeys.h"
+
 // A menu item and a toolbar button per tool, in the default toolbar order, each pair under the
 // key of the tool row it serves: the one list that joins a tool to its two sinks. T(X, key, menu
 // sink, toolbar sink) is expanded once per tool; QV_TOOL_SINK_NAMES turns that into X(menu)
 // X(toolbar). The sinks stay members of Connect, named as the commands' handlers know them.
 #define QV_TOOL_SINKS(T, X) \
-  T(X, "SPB35", ProcedureBuilder_MenuHandler, ProcedureBuilder_ToolBarHandler) \
-  T(X, "SPrB55", PropertyBuilder_MenuHandler, PropertyBuilder_ToolBarHandler) \
-  T(X, "SAC62", AutoCoder_MenuHandler, AutoCoder_ToolBarHandler) \
-  T(X, "SCIW71", Close_Inactive_Windows_MenuBarHandler, Close_Inactive_Windows_ToolBarHandler) \
-  T(X, "SCIW73", Clear_Immediate_Window_MenuBarHandler, Clear_Immediate_Window_ToolBarHandler) \
-  T(X, "SCM97", CodeMaintenance_MenuHandler, CodeMaintenance_ToolBarHandler) \
-  T(X, "SS66", Search_MenuHandler, Search_ToolBarHandler) \
-  T(X, "ShWoC90", WordComplete_MenuHandler, WordComplete_ToolbarHandler) \
-  T(X, "SWCtSp91", WordComplete_Options_MenuHandler, WordComplete_Options_ToolbarHandler) \
-  T(X, "SSF120", SQL_Formatter_MenuHandler, SQL_Formatter_ToolbarHandler) \
-  T(X, "SDDSr111", DBScripter_MenuHandler, DBScripter_ToolbarHandler) \
-  T(X, "SAD93", Auto_Declare_MenuBarHandler, Auto_Declare_ToolBarHandler) \
-  T(X, "STCod135", TemplateCoder_MenuHandler, TemplateCoder_ToolBarHandler) \
-  T(X, "SStMoi150", StandardsMonitor_MenuHandler, StandardsMonitor_ToolbarHandler) \
-  T(X, "tsrjh294er", TabController_MenuHandler, TabController_ToolBarHandler) \
-  T(X, "sdfgsdf450gsdfg", MsgBoxBuilder_MenuHandler, MsgBoxBuilder_ToolBarHandler) \
-  T(X, "wjg7sfg323fsdgsdfg", AutoAccessKeys_MenuHandler, AutoAccessKeys_ToolbarHandler) \
-  T(X, "sardfijgnbs451sidjfgn", ProjectBackup_MenuHandler, ProjectBackup_ToolHandler) \
-  T(X, "selkrjgnsdkjfgn452sekiruhg", ProjectBackup_Setup_MenuHandler, ProjectBackup_Setup_ToolHandler) \
-  T(X, "sdfgsdfg352dfgsdfg", DBClassGenerator_MenuHandler, DBClassGenerator_ToolBarHandler) \
-  T(X, "skghsfd331fghndfshd", ClipboardRing_MenuHandler, ClipboardRing_ToolBarHandler) \
-  T(X, "rtgertg399rsfgjnbdfg", MenuCopier_MenuHandler, MenuCopier_ToolBarHandler) \
-  T(X, "SSW118", StringsWriter_MenuHandler, StringsWriter_ToolbarHandler) \
-  T(X, "SCCo128", ControlCoder_MenuHandler, ControlCoder_ToolBarHandler) \
-  T(X, "SCoDr133", ControlDefaulter_MenuHandler, ControlDefaulter_ToolBarHandler) \
-  T(X, "SGLV137", GetLatestVersions_MenuHandler, GetLatestVersions_ToolBarHandler) \
-  T(X, "SMCkIns145", MultiCheckIns_MenuHandler, MultiCheckIns_ToolBarHandler) \
-  T(X, "SSOs138", Sourcesafe_Options_MenuHandler, Sourcesafe_Options_ToolBarHandler) \
-  T(X, "thshgg546fhfg", ProcRecoder_ProcedureHeader_MenuHandler, ProcRecoder_ProcedureHeader_ToolBarHandler) \
-  T(X, "dghdf4hfghrbdfsb", ProcRecoder_ShowError_MenuHandler, ProcRecoder_ShowError_ToolBarHandler) \
-  T(X, "tyjtj812fgeytjtyerd", ProcRecoder_NextError_MenuHandler, ProcRecoder_NextError_ToolBarHandler) \
-  T(X, "sghehtj346turtr", ProcRecoder_RaiseError_MenuHandler, ProcRecoder_RaiseError_ToolBarHandler) \
-  T(X, "dtrjyt81yhbthgfhsdd", ProcRecoder_BlankError_MenuHandler, ProcRecoder_BlankError_ToolBarHandler) \
-  T(X, "wdgfyokiur675hnhysdafd", ProcRecoder_5LineComment_MenuHandler, ProcRecoder_5LineComment_ToolBarHandler) \
-  T(X, "sdesertw3462ertret", ProcRecoder_3LineComment_MenuHandler, ProcRecoder_3LineComment_ToolBarHandler) \
-  T(X, "segrsfdgd546fgtrtssa", ProcRecoder_CommentBlock_MenuHandler, ProcRecoder_CommentBlock_ToolBarHandler) \
-  T(X, "erytjs25fgyrjjuj", ProcRecoder_UncommentBlock_MenuHandler, ProcRecoder_UncommentBlock_ToolBarHandler) \
-  T(X, "qertser762wergwtgtgt", ProcRecoder_LowerCase_MenuHandler, ProcRecoder_LowerCase_ToolBarHandler) \
-  T(X, "ywqrty2rbrfhhhhstr", ProcRecoder_UpperCase_MenuHandler, ProcRecoder_UpperCase_ToolBarHandler) \
-  T(X, "uosegfgy27678ujryjtj", ProcRecoder_ProperCase_MenuHandler, ProcRecoder_ProperCase_ToolBarHandler) \
-  T(X, "ergsr45egwerg", ProcRecoder_AutoWith_MenuHandler, ProcRecoder_AutoWith_ToolBarHandler) \
-  T(X, "sdfsdfggs456dfgsdfgsdfg", ProcRecoder_SortLines_MenuHandler, ProcRecoder_SortLines_ToolBarHandler) \
-  T(X, "skjdgjdsf645gnsfd", ProcRecoder_AddLineNumbers_MenuHandler, ProcRecoder_AddLineNumbers_ToolBarHandler) \
-  T(X, "sdfgsdfg3456rhjutrjhyr", ProcRecoder_RemoveLineNumbers_MenuHandler, ProcRecoder_RemoveLineNumbers_ToolBarHandler) \
-  T(X, "tysd3456ffytujdz", ProcRecoder_SplitLine_MenuHandler, ProcRecoder_SplitLine_ToolBarHandler) \
-  T(X, "dtkudhjgf345645gzdf", ProcRecoder_JoinLines_MenuHandler, ProcRecoder_JoinLines_ToolBarHandler) \
-  T(X, "SGOs153", GeneralOptions_MenuHandler, GeneralOptions_ToolBarHandler) \
-  T(X, "dsgsdfg567sdfg", MassPropertyUpdater_MenuHandler, MassPropertyUpdater_ToolbarHandler) \
-  T(X, "wesrg455sdfhgbdaszfg", AutoDocumentor_MenuHandler, AutoDocumentor_ToolbarHandler) \
-  T(X, "kwefdyberf45ju", HotKeySetup_MenuHandler, HotKeySetup_ToolbarHandler) \
-  T(X, "dsf3Tgs456dg", CustomErrorHandlers_MenuHandler, CustomErrorHandlers_ToolBarHandler) \
-  T(X, "esfgfdsgdsf54gsdf", AddModuleHeader_MenuHandler, AddModuleHeader_ToolbarHandler) \
-  T(X, "xdfgh456dhgfhdhhdfghgfh", ProjectStats_MenuHandler, ProjectStats_ToolBarHandler) \
-  T(X, "dhmstr456hdfgjdghj", ModuleStats_MenuHandler, ModuleStats_ToolBarHandler) \
-  T(X, "stnhu56sdfhjstfgh", CustomUtilities_MenuHandler, CustomUtilities_ToolBarHandler) \
-  T(X, "regierhgilailsdfg", AutoEnums_MenuHandler, AutoEnums_ToolBarHandler) \
-  T(X, "ase5ghaf5na34ergf", ProcRecoder_ReverseString_MenuHandler, ProcRecoder_ReverseString_ToolBarHandler) \
-  T(X, "easr345ghdfSEFGwefkqwerf", TaskList_MenuHandler, TaskList_ToolBarHandler) \
-  T(X, "rxgfhlmxgfhegierhgilailsdfg", TaskTracker_MenuHandler, TaskTracker_ToolBarHandler) \
-  T(X, "dfgmsdgsu465dfgsdfg", ProcRecoder_MoveDeclarations_MenuHandler, ProcRecoder_MoveDeclarations_ToolBarHandler) \
-  T(X, "skldfjsd456fhasdkjlfhas456ksdfgludhfasd", ProcRecoder_FormatProcedure_MenuHandler, ProcRecoder_FormatProcedure_ToolBarHandler)
+  T(X, ProcedureBuilderKey, ProcedureBuilder_MenuHandler, ProcedureBuilder_ToolBarHandler) \
+  T(X, PropertyBuilderKey, PropertyBuilder_MenuHandler, PropertyBuilder_ToolBarHandler) \
+  T(X, AutoCoderKey, AutoCoder_MenuHandler, AutoCoder_ToolBarHandler) \
+  T(X, CloseInactiveWindowsKey, Close_Inactive_Windows_MenuBarHandler, Close_Inactive_Windows_ToolBarHandler) \
+  T(X, ClearImmediateWindowKey, Clear_Immediate_Window_MenuBarHandler, Clear_Immediate_Window_ToolBarHandler) \
+  T(X, CodeMaintenanceKey, CodeMaintenance_MenuHandler, CodeMaintenance_ToolBarHandler) \
+  T(X, SearchToolKey, Search_MenuHandler, Search_ToolBarHandler) \
+  T(X, WordCompleteKey, WordComplete_MenuHandler, WordComplete_ToolbarHandler) \
+  T(X, WordCompleteSetupKey, WordComplete_Options_MenuHandler, WordComplete_Options_ToolbarHandler) \
+  T(X, SqlFormatterKey, SQL_Formatter_MenuHandler, SQL_Formatter_ToolbarHandler) \
+  T(X, DbDataScripterKey, DBScripter_MenuHandler, DBScripter_ToolbarHandler) \
+  T(X, AutoDeclareKey, Auto_Declare_MenuBarHandler, Auto_Declare_ToolBarHandler) \
+  T(X, TemplateCoderKey, TemplateCoder_MenuHandler, TemplateCoder_ToolBarHandler) \
+  T(X, StandardsMonitorKey, StandardsMonitor_MenuHandler, StandardsMonitor_ToolbarHandler) \
+  T(X, TabControllerKey, TabController_MenuHandler, TabController_ToolBarHandler) \
+  T(X, MsgBoxBuilderKey, MsgBoxBuilder_MenuHandler, MsgBoxBuilder_ToolBarHandler) \
+  T(X, AutoAccessKeysKey, AutoAccessKeys_MenuHandler, AutoAccessKeys_ToolbarHandler) \
+  T(X, ProjectBackupKey, ProjectBackup_MenuHandler, ProjectBackup_ToolHandler) \
+  T(X, ProjectBackupSetupKey, ProjectBackup_Setup_MenuHandler, ProjectBackup_Setup_ToolHandler) \
+  T(X, DbClassGeneratorKey, DBClassGenerator_MenuHandler, DBClassGenerator_ToolBarHandler) \
+  T(X, ClipboardRingKey, ClipboardRing_MenuHandler, ClipboardRing_ToolBarHandler) \
+  T(X, MenuCopierKey, MenuCopier_MenuHandler, MenuCopier_ToolBarHandler) \
+  T(X, StringsWriterKey, StringsWriter_MenuHandler, StringsWriter_ToolbarHandler) \
+  T(X, ControlCoderKey, ControlCoder_MenuHandler, ControlCoder_ToolBarHandler) \
+  T(X, ControlDefaulterKey, ControlDefaulter_MenuHandler, ControlDefaulter_ToolBarHandler) \
+  T(X, GetLatestVersionsKey, GetLatestVersions_MenuHandler, GetLatestVersions_ToolBarHandler) \
+  T(X, MultiCheckInKey, MultiCheckIns_MenuHandler, MultiCheckIns_ToolBarHandler) \
+  T(X, SourceSafeOptionsKey, Sourcesafe_Options_MenuHandler, Sourcesafe_Options_ToolBarHandler) \
+  T(X, ProcedureHeaderKey, ProcRecoder_ProcedureHeader_MenuHandler, ProcRecoder_ProcedureHeader_ToolBarHandler) \
+  T(X, ShowErrorKey, ProcRecoder_ShowError_MenuHandler, ProcRecoder_ShowError_ToolBarHandler) \
+  T(X, NextErrorKey, ProcRecoder_NextError_MenuHandler, ProcRecoder_NextError_ToolBarHandler) \
+  T(X, RaiseErrorKey, ProcRecoder_RaiseError_MenuHandler, ProcRecoder_RaiseError_ToolBarHandler) \
+  T(X, BlankErrorKey, ProcRecoder_BlankError_MenuHandler, ProcRecoder_BlankError_ToolBarHandler) \
+  T(X, FiveLineCommentKey, ProcRecoder_5LineComment_MenuHandler, ProcRecoder_5LineComment_ToolBarHandler) \
+  T(X, ThreeLineCommentKey, ProcRecoder_3LineComment_MenuHandler, ProcRecoder_3LineComment_ToolBarHandler) \
+  T(X, CommentBlockKey, ProcRecoder_CommentBlock_MenuHandler, ProcRecoder_CommentBlock_ToolBarHandler) \
+  T(X, UncommentBlockKey, ProcRecoder_UncommentBlock_MenuHandler, ProcRecoder_UncommentBlock_ToolBarHandler) \
+  T(X, LowerCaseKey, ProcRecoder_LowerCase_MenuHandler, ProcRecoder_LowerCase_ToolBarHandler) \
+  T(X, UpperCaseKey, ProcRecoder_UpperCase_MenuHandler, ProcRecoder_UpperCase_ToolBarHandler) \
+  T(X, ProperCaseKey, ProcRecoder_ProperCase_MenuHandler, ProcRecoder_ProperCase_ToolBarHandler) \
+  T(X, AutoWithKey, ProcRecoder_AutoWith_MenuHandler, ProcRecoder_AutoWith_ToolBarHandler) \
+  T(X, SortLinesKey, ProcRecoder_SortLines_MenuHandler, ProcRecoder_SortLines_ToolBarHandler) \
+  T(X, AddLineNumbersKey, ProcRecoder_AddLineNumbers_MenuHandler, ProcRecoder_AddLineNumbers_ToolBarHandler) \
+  T(X, RemoveLineNumbersKey, ProcRecoder_RemoveLineNumbers_MenuHandler, ProcRecoder_RemoveLineNumbers_ToolBarHandler) \
+  T(X, SplitLineKey, ProcRecoder_SplitLine_MenuHandler, ProcRecoder_SplitLine_ToolBarHandler) \
+  T(X, JoinLinesKey, ProcRecoder_JoinLines_MenuHandler, ProcRecoder_JoinLines_ToolBarHandler) \
+  T(X, GeneralOptionsKey, GeneralOptions_MenuHandler, GeneralOptions_ToolBarHandler) \
+  T(X, MassPropertyUpdaterKey, MassPropertyUpdater_MenuHandler, MassPropertyUpdater_ToolbarHandler) \
+  T(X, AutoDocumentorKey, AutoDocumentor_MenuHandler, AutoDocumentor_ToolbarHandler) \
+  T(X, HotKeySetupKey, HotKeySetup_MenuHandler, HotKeySetup_ToolbarHandler) \
+  T(X, CustomErrorHandlersKey, CustomErrorHandlers_MenuHandler, CustomErrorHandlers_ToolBarHandler) \
+  T(X, AddModuleHeaderKey, AddModuleHeader_MenuHandler, AddModuleHeader_ToolbarHandler) \
+  T(X, ProjectStatsKey, ProjectStats_MenuHandler, ProjectStats_ToolBarHandler) \
+  T(X, ModuleStatsKey, ModuleStats_MenuHandler, ModuleStats_ToolBarHandler) \
+  T(X, CustomUtilitiesKey, CustomUtilities_MenuHandler, CustomUtilities_ToolBarHandler) \
+  T(X, AutoEnumsKey, AutoEnums_MenuHandler, AutoEnums_ToolBarHandler) \
+  T(X, ReverseStringKey, ProcRecoder_ReverseString_MenuHandler, ProcRecoder_ReverseString_ToolBarHandler) \
+  T(X, TaskListKey, TaskList_MenuHandler, TaskList_ToolBarHandler) \
+  T(X, TaskTrackerKey, TaskTracker_MenuHandler, TaskTracker_ToolBarHandler) \
+  T(X, MoveDeclarationsKey, ProcRecoder_MoveDeclarations_MenuHandler, ProcRecoder_MoveDeclarations_ToolBarHandler) \
+  T(X, FormatProcedureKey, ProcRecoder_FormatProcedure_MenuHandler, ProcRecoder_FormatProcedure_ToolBarHandler)
 
 #define QV_TOOL_SINK_NAMES(X, key, menu, toolbar) X(menu) X(toolbar)
 
@@ -111,27 +113,27 @@
 // the command of that row. QV_RECODER_ITEM_SINK_NAMES turns a line into X(sink). The user's custom
 // error handlers have sinks of their own. The handlers live with the commands they run.
 #define QV_RECODER_ITEM_SINKS(R, X) \
-  R(X, "thshgg546fhfg", evtCode_ProcedureHeader) \
-  R(X, "dghdf4hfghrbdfsb", evtCode_ShowErrorCode) \
-  R(X, "sghehtj346turtr", evtCode_RaiseErrorCode) \
-  R(X, "tyjtj812fgeytjtyerd", evtCode_NextErrorCode) \
-  R(X, "dtrjyt81yhbthgfhsdd", evtCode_BlankErrorCode) \
-  R(X, "wdgfyokiur675hnhysdafd", evtCode_5LineComment) \
-  R(X, "sdesertw3462ertret", evtCode_3LineComment) \
-  R(X, "segrsfdgd546fgtrtssa", evtCode_CommentBlock) \
-  R(X, "erytjs25fgyrjjuj", evtCode_UncommentBlock) \
-  R(X, "qertser762wergwtgtgt", evtCode_MakeSelectionLCase) \
-  R(X, "ywqrty2rbrfhhhhstr", evtCode_MakeSelectionUCase) \
-  R(X, "uosegfgy27678ujryjtj", evtCode_MakeSelectionProperCase) \
-  R(X, "ergsr45egwerg", evtCode_Auto_With) \
-  R(X, "sdfsdfggs456dfgsdfgsdfg", evtCode_Sort_Lines) \
-  R(X, "skjdgjdsf645gnsfd", evtCode_Add_Line_Numbers) \
-  R(X, "sdfgsdfg3456rhjutrjhyr", evtCode_Remove_Line_Numbers) \
-  R(X, "tysd3456ffytujdz", evtCode_LineSplitter) \
-  R(X, "dtkudhjgf345645gzdf", evtCode_JoinLines) \
-  R(X, "ase5ghaf5na34ergf", evtCode_ReverseString) \
-  R(X, "dfgmsdgsu465dfgsdfg", evtCode_MoveDims) \
-  R(X, "skldfjsd456fhasdkjlfhas456ksdfgludhfasd", evtCode_FormatProcedure)
+  R(X, ProcedureHeaderKey, evtCode_ProcedureHeader) \
+  R(X, ShowErrorKey, evtCode_ShowErrorCode) \
+  R(X, RaiseErrorKey, evtCode_RaiseErrorCode) \
+  R(X, NextErrorKey, evtCode_NextErrorCode) \
+  R(X, BlankErrorKey, evtCode_BlankErrorCode) \
+  R(X, FiveLineCommentKey, evtCode_5LineComment) \
+  R(X, ThreeLineCommentKey, evtCode_3LineComment) \
+  R(X, CommentBlockKey, evtCode_CommentBlock) \
+  R(X, UncommentBlockKey, evtCode_UncommentBlock) \
+  R(X, LowerCaseKey, evtCode_MakeSelectionLCase) \
+  R(X, UpperCaseKey, evtCode_MakeSelectionUCase) \
+  R(X, ProperCaseKey, evtCode_MakeSelectionProperCase) \
+  R(X, AutoWithKey, evtCode_Auto_With) \
+  R(X, SortLinesKey, evtCode_Sort_Lines) \
+  R(X, AddLineNumbersKey, evtCode_Add_Line_Numbers) \
+  R(X, RemoveLineNumbersKey, evtCode_Remove_Line_Numbers) \
+  R(X, SplitLineKey, evtCode_LineSplitter) \
+  R(X, JoinLinesKey, evtCode_JoinLines) \
+  R(X, ReverseStringKey, evtCode_ReverseString) \
+  R(X, MoveDeclarationsKey, evtCode_MoveDims) \
+  R(X, FormatProcedureKey, evtCode_FormatProcedure)
 
 #define QV_RECODER_ITEM_SINK_NAMES(X, key, sink) X(sink)
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ToolKeys.h"
 #include "host/Connect.h"
 
 namespace qv {
@@ -20,11 +21,8 @@ struct ToolPlacementRow {
   SinkRef ToolbarSink;
 };
 
-// The order entries that are no tool: a separator in either list, the Dirty Project button.
+// The order entry that is no tool: a separator in either list.
 inline constexpr std::string_view SeparatorKey = "fdsfdfdsfwert";
-inline constexpr std::string_view DirtyProjectKey = "328srgksjerg";
-inline constexpr std::string_view ClipboardRingKey = "skghsfd331fghndfshd";
-inline constexpr std::string_view TaskTrackerKey = "rxgfhlmxgfhegierhgilailsdfg";
 
 std::span<const ToolPlacementRow> ToolPlacements();
 
@@ -32,7 +30,8 @@ std::span<const ToolPlacementRow> ToolPlacements();
 enum class IdeMenuGroup { Window, ProjectExplorer, Immediate };
 
 struct IdeMenuCommandRow {
-  std::string_view FlagKey;  // tool key + place suffix
+  std::string_view ToolKey;
+  std::string_view Suffix;  // the place suffix of its placement flag
   std::string_view Bar;      // a bar's name, or its index in digits
   std::string_view Caption;
   std::string_view FaceName;

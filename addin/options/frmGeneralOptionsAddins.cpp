@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ToolKeys.h"
 #include "core/ToolIdentity.h"
 #include "core/ToolOrder.h"
 #include "core/modGeneral.h"
@@ -26,17 +27,7 @@ namespace qv {
 namespace {
 
 constexpr std::string_view kForm = "frmGeneralOptions";
-constexpr std::string_view kGeneralOptionsKey = "SGOs153";
 constexpr std::string_view kGeneralOptionsCaption = "General Options";
-
-// Extra placements whose flags the defaults leave as the user set them (tool key + suffix).
-constexpr std::string_view kRestoreKeepsFlags[] = {"SCPR75o166", "SLMCs147o166", "SCCo128ol168", "SSTO152ol168",
-                                                   "fd345sfdghjsgaol168"};
-
-template <size_t N>
-bool Contains(const std::string_view (&list)[N], std::string_view text) {
-  return std::find(std::begin(list), std::end(list), text) != std::end(list);
-}
 
 std::string Concat(std::string_view a, std::string_view b) { return std::string(a).append(b); }
 
@@ -142,7 +133,7 @@ void frmGeneralOptions::SetOtherAddinsListViewValues() {
       ticks.Visit(Concat(placement.Caption, placement.PlaceText), [&] {
         vb::ListItem& row = lvwOthers.ListItems().Item(OtherRowKey(placement));
         row.Checked(false);
-        row.Checked(vb::CBool(Options::ReadText(Concat(placement.Key, placement.Suffix))));
+        row.Checked(vb::CBool(Options::ReadText(PlacementFlag(placement.Key, placement.Suffix))));
       });
     }
     ticks.ReportAtEnd();
@@ -157,7 +148,7 @@ bool frmGeneralOptions::CheckGeneralOptions() {
     if (!onScreen) vb::Raise(35601, "", "Element not found");
     const bool menuOnScreen = vb::UCase(cboType.Text()) == "MENU";
     const bool other =
-        vb::CBool(Options::ReadText(Concat(kGeneralOptionsKey, menuOnScreen ? SuffixToolbar : SuffixMenu)));
+        vb::CBool(Options::ReadText(PlacementFlag(GeneralOptionsKey, menuOnScreen ? SuffixToolbar : SuffixMenu)));
     if (onScreen->Checked() || other) return true;
     vb::MsgBox("You need to have General Options in either the Menu or Toolbar!", vb::vbOKOnly | vb::vbExclamation);
     return false;
@@ -208,18 +199,17 @@ bool frmGeneralOptions::UpdateOrderAndEnabledStatus(std::string_view listType) {
     // that no tool drops out of the menu or toolbar for good.
     const bool menu = listType == ListTypeMenu;
     for (const ToolRow& tool : Tools())
-      if (tool.OnMenu || !menu) append(Concat(tool.Key, menu ? SuffixMenu : SuffixToolbar));
+      if (tool.OnMenu || !menu) append(PlacementFlag(tool.Key, menu ? SuffixMenu : SuffixToolbar));
   });
 }
 
 void frmGeneralOptions::CreateDefaultMenusToolbarChecked() {
   WriteList(kForm, "CreateDefaultMenusToolbarChecked", [] {
     for (const ToolRow& tool : Tools())
-      if (tool.OnMenu) Options::WriteFlag(Concat(tool.Key, SuffixMenu), tool.Display.MenuDefault);
-    for (const ToolRow& tool : Tools()) Options::WriteFlag(Concat(tool.Key, SuffixToolbar), tool.Display.ToolbarDefault);
+      if (tool.OnMenu) Options::WriteFlag(PlacementFlag(tool.Key, SuffixMenu), tool.Display.MenuDefault);
+    for (const ToolRow& tool : Tools()) Options::WriteFlag(PlacementFlag(tool.Key, SuffixToolbar), tool.Display.ToolbarDefault);
     for (const ContextPlacementRow& row : ContextPlacements()) {
-      const std::string flag = Concat(row.Key, row.Suffix);
-      if (!Contains(kRestoreKeepsFlags, flag)) Options::WriteFlag(flag, false);
+      if (!row.KeptOnRestore) Options::WriteFlag(PlacementFlag(row.Key, row.Suffix), false);
     }
   });
 }
@@ -289,7 +279,7 @@ void frmGeneralOptions::cmdDisplayAddinsUpdate_Click() {
     if (!UpdateOrderAndEnabledStatus(cboType.Text())) return;
     const bool written = WriteList(kForm, "cmdDisplayAddinsUpdate_Click", [&] {
       for (const ContextPlacementRow& placement : ContextPlacements())
-        Options::WriteFlag(Concat(placement.Key, placement.Suffix),
+        Options::WriteFlag(PlacementFlag(placement.Key, placement.Suffix),
                            lvwOthers.ListItems().Item(OtherRowKey(placement)).Checked());
     });
     if (!written) return;

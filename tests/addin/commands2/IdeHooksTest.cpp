@@ -56,7 +56,7 @@ TEST_F(IdeHooksTest, ControlCoderStoreKeepsEachEventsFourValuesTogether) {
 
   // Two lines come back as stored; a missing "_CreateHeader" value reads as the option's default.
   SaveControlCoderEvent("Prj", "VB.Label", {"Click()", "a\r\nb", false, "", false});
-  DeleteRegistryValue(reg::HKEY_CURRENT_USER, ControlCoderKey("Prj", "VB.Label"), "Click()_CreateHeader");
+  DeleteRegistryValue(reg::HKEY_CURRENT_USER, ControlCoderStoreKey("Prj", "VB.Label"), "Click()_CreateHeader");
   Options::WriteText("CoCoUHe131", "1");
   ControlCoderEvent click = ReadControlCoderEvent("Prj", "VB.Label", "Click()");
   EXPECT_EQ(click.Code, "a\r\nb");

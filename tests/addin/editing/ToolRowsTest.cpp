@@ -78,7 +78,7 @@ TEST_F(ToolRowsTest, EveryToolIsReachedFromEachPlaceItsRowNames) {
     SetOption(key + std::string(SuffixToolbar), "True");
     if (tool.OnMenu) SetOption(key + std::string(SuffixMenu), "True");
   }
-  for (const IdeMenuCommandRow& row : IdeMenuCommands()) SetOption(row.FlagKey, "True");
+  for (const IdeMenuCommandRow& row : IdeMenuCommands()) SetOption(PlacementFlag(row.ToolKey, row.Suffix), "True");
   vbe->SetSelectedVBComponent(vbe->ActiveVBProject()->VBComponents().Item("Module1"));
   RecordCalls();
   Connect& addin = ConnectAddin();
@@ -98,10 +98,9 @@ TEST_F(ToolRowsTest, EveryToolIsReachedFromEachPlaceItsRowNames) {
       EXPECT_EQ(Clicked((addin.*placement->ToolbarSink.Sink).Control), expected);
     }
     for (const IdeMenuCommandRow& row : IdeMenuCommands())
-      for (std::string_view suffix : {SuffixWindowMenu, SuffixProjectExplorer, SuffixImmediateWindow})
-        if (row.FlagKey == std::string(tool.Key).append(suffix)) {
-          EXPECT_EQ(Clicked((addin.*row.Sink.Sink).Control), expected) << row.FlagKey << " on bar " << row.Bar;
-        }
+      if (row.ToolKey == tool.Key) {
+        EXPECT_EQ(Clicked((addin.*row.Sink.Sink).Control), expected) << row.Suffix << " on bar " << row.Bar;
+      }
 
     calls.clear();
     RunHotKeyCommand(tool.Key);

@@ -119,8 +119,9 @@ constexpr ToolRow kTools[] = {
 
 // Last the flag a fresh store is given: {version
 // step, place among the step's placement flags, value} ({}: only switched on at every connection),
-// and whether "Restore to defaults" leaves the flag as the user set it.
-constexpr std::array<ContextPlacementRow, 26> kContextPlacements{{
+// whether "Restore to defaults" leaves the flag as the user set it, and for a form designer tool
+// placed from its row alone its entry: {caption, face, place among those entries}.
+constexpr ContextPlacementRow kContextPlacements[] = {
     {"Proc. Recoder", " in Code Menu", ProcRecoderKey, SuffixCodeWindow, {"1.2", 6, true}, true},
     {"List My Callers", " in Code Menu", ListMyCallersKey, SuffixCodeWindow, {"1.2", 7, true}, true},
     {"Enhanced Clipboard", " in Code Menu", EnhancedClipboardKey, SuffixCodeWindow, {"3.0", 4, false}},
@@ -143,11 +144,15 @@ constexpr std::array<ContextPlacementRow, 26> kContextPlacements{{
     {"Open File in Notepad", " in Project Explorer", OpenFileInNotepadKey, SuffixProjectExplorer, {"3.1", 13, false}},
     {"Revert to Saved Version", " in Project Explorer", RevertToSavedVersionKey, SuffixProjectExplorer, {"3.1", 14, false}},
     {"Multi Clipboard", " in Code Menu", MultiClipboardKey, SuffixCodeWindow, {"3.1", 2, false}},
-    {"Align Left", " in Control Menu", AlignLeftKey, SuffixFormDesigner, {"3.1", 16, false}},
-    {"Align Top", " in Control Menu", AlignTopKey, SuffixFormDesigner, {"3.1", 17, false}},
-    {"Expand Height", " in Control Menu", ExpandHeightKey, SuffixFormDesigner, {"3.1", 19, false}},
-    {"Expand Width", " in Control Menu", ExpandWidthKey, SuffixFormDesigner, {"3.1", 18, false}},
-}};
+    {"Align Left", " in Control Menu", AlignLeftKey, SuffixFormDesigner, {"3.1", 16, false}, false,
+     {"Al&ign Left", "Align Left", 1}},
+    {"Align Top", " in Control Menu", AlignTopKey, SuffixFormDesigner, {"3.1", 17, false}, false,
+     {"Alig&n Top", "Align Top", 2}},
+    {"Expand Height", " in Control Menu", ExpandHeightKey, SuffixFormDesigner, {"3.1", 19, false}, false,
+     {"Expand &Height", "Expand Height", 4}},
+    {"Expand Width", " in Control Menu", ExpandWidthKey, SuffixFormDesigner, {"3.1", 18, false}, false,
+     {"E&xpand Width", "Expand Width", 3}},
+};
 
 constexpr std::array<NamedPlacementRow, 6> kNamedPlacements{{
     {CloseInactiveWindowsKey, SuffixWindowMenu, "Close Inactive Windows in Window Menu"},
@@ -185,6 +190,14 @@ std::string_view HotKeySetupCaption(const ToolRow& tool) {
 }
 
 std::span<const ContextPlacementRow> ContextPlacements() { return kContextPlacements; }
+
+std::vector<const ContextPlacementRow*> DesignerTools() {
+  std::vector<const ContextPlacementRow*> listed;
+  for (const ContextPlacementRow& row : kContextPlacements)
+    if (row.Designer.Place > 0) listed.push_back(&row);
+  std::ranges::stable_sort(listed, {}, [](const ContextPlacementRow* row) { return row->Designer.Place; });
+  return listed;
+}
 std::span<const NamedPlacementRow> NamedPlacements() { return kNamedPlacements; }
 
 }  // namespace qv

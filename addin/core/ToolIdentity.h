@@ -108,6 +108,15 @@ struct ToolRow {
   RecoderItem Recoder;
 };
 
+// A form designer tool the connection places from its row alone: the entry's caption and face,
+// and its place among these entries (1 first). What a click runs is the designer's routine
+// under the tool key. Empty (place 0) for every other context placement.
+struct DesignerEntry {
+  std::string_view Caption;
+  std::string_view Face;
+  int Place = 0;
+};
+
 struct ContextPlacementRow {
   std::string_view Caption;
   std::string_view PlaceText;  // shown after the caption: " in Code Menu" ...
@@ -115,6 +124,7 @@ struct ContextPlacementRow {
   std::string_view Suffix;
   PlacementFirstRun FirstRun;
   bool KeptOnRestore = false;  // "Restore to defaults" leaves its flag as the user set it
+  DesignerEntry Designer = {};
 };
 
 // Placement flag names outside the menu and toolbar that still have a caption to show.
@@ -135,8 +145,10 @@ std::vector<const ToolRow*> HotKeySetupTools();
 std::string_view HotKeySetupCaption(const ToolRow& tool);
 // The row of a tool key, or nullptr.
 const ToolRow* FindTool(std::string_view key);
-// The 26 context placements, in the order the Add-ins Display page lists them.
+// The context placements, in the order the Add-ins Display page lists them.
 std::span<const ContextPlacementRow> ContextPlacements();
+// The context placements with a designer entry of their own, in the order they are placed.
+std::vector<const ContextPlacementRow*> DesignerTools();
 std::span<const NamedPlacementRow> NamedPlacements();
 
 }  // namespace qv

@@ -19,6 +19,14 @@ class Connect;
 // sink; nullptr when the IDE has no such menu. The user's clipboard text survives the face.
 office::CommandBarControlRef AddDesignerEntry(Connect& connect, const SinkRef& sink, const std::string& caption,
                                               const std::string& face, bool beginGroup, bool faceOnlyWhenThere = false);
+office::CommandBarControlRef AddDesignerEntry(Connect& connect, CommandSink& sink, ClickFunction click,
+                                              const std::string& caption, const std::string& face, bool beginGroup,
+                                              bool faceOnlyWhenThere = false);
+
+// What the entry of a designer tool placed from its row (DesignerTools()) runs when clicked: the
+// routine under its tool key, or nullptr for a key that has none.
+using DesignerRoutine = void (*)(Connect& connect);
+DesignerRoutine DesignerRoutineOf(std::string_view toolKey);
 
 // Alignment and sizing of the designer's first selected control: "Align Left", "Align Top",
 // "Expand Width", "Expand Height". Every failure is passed over silently.

@@ -30,27 +30,31 @@ office::CommandBarRef DesignerMenu(Connect& connect) {
   return bar;
 }
 
-struct AlignmentEntry {
-  std::string_view Caption, Face, ToolKey;
-  SinkRef Sink;
-};
-
-const AlignmentEntry kAlignmentEntries[] = {
-    {"Al&ign Left", "Align Left", AlignLeftKey, QV_SINK(cmdbarControlAlignmentTool_Left)},
-    {"Alig&n Top", "Align Top", AlignTopKey, QV_SINK(cmdbarControlAlignmentTool_Top)},
-    {"E&xpand Width", "Expand Width", ExpandWidthKey, QV_SINK(cmdbarControlAlignmentTool_Width)},
-    {"Expand &Height", "Expand Height", ExpandHeightKey, QV_SINK(cmdbarControlAlignmentTool_Height)},
+// What the entry of each designer tool placed from its row runs, by tool key.
+const std::pair<std::string_view, DesignerRoutine> kDesignerRoutines[] = {
+    {AlignLeftKey, [](Connect& c) { AlignSelectedControl(c, "Align Left"); }},
+    {AlignTopKey, [](Connect& c) { AlignSelectedControl(c, "Align Top"); }},
+    {ExpandWidthKey, [](Connect& c) { AlignSelectedControl(c, "Expand Width"); }},
+    {ExpandHeightKey, [](Connect& c) { AlignSelectedControl(c, "Expand Height"); }},
 };
 
 // A placement flag read without a default: a missing or non-Boolean value raises.
 bool RequiredFlag(std::string_view toolKey) { return vb::CBool(Options::ReadText(PlacementFlag(toolKey, SuffixFormDesigner), "\x01")); }
 
-void AddControlAlignmentToolsToControlsWindowMenu(Connect& connect, bool& beginGroup) {
+// Each tool whose flag is on gets its entry, the first one starting the group. A failure is
+// reported under the name the error window has always shown for this step.
+void PlaceDesignerTools(Connect& connect, bool& beginGroup) {
   vb::Guard(kModule, "AddControlAlignmentToolsToControlsWindowMenu", [&] {
     if (!DesignerMenu(connect)) return;
-    for (const auto& entry : kAlignmentEntries) {
-      if (!Options::ReadFlag(PlacementFlag(entry.ToolKey, SuffixFormDesigner), false)) continue;
-      AddDesignerEntry(connect, entry.Sink, std::string(entry.Caption), std::string(entry.Face), beginGroup);
+    for (const ContextPlacementRow* row : DesignerTools()) {
+      if (!Options::ReadFlag(PlacementFlag(row->Key, row->Suffix), false)) continue;
+      const DesignerRoutine routine = DesignerRoutineOf(row->Key);
+      AddDesignerEntry(
+          connect, connect.DesignerToolSinks[row->Key],
+          [&connect, routine](office::CommandBarControl&, bool&, bool&) {
+            if (routine) routine(connect);
+          },
+          std::string(row->Designer.Caption), std::string(row->Designer.Face), beginGroup);
       beginGroup = false;
     }
   });
@@ -104,8 +108,23 @@ void RunLauncherIgnoringErrors(std::string_view toolKey) {
 
 }  // namespace
 
+DesignerRoutine DesignerRoutineOf(std::string_view toolKey) {
+  for (const auto& [key, routine] : kDesignerRoutines)
+    if (key == toolKey) return routine;
+  return nullptr;
+}
+
 office::CommandBarControlRef AddDesignerEntry(Connect& connect, const SinkRef& sink, const std::string& caption,
                                               const std::string& face, bool beginGroup, bool faceOnlyWhenThere) {
+  return AddDesignerEntry(connect, connect.*sink.Sink,
+                          [&connect, click = sink.Click](office::CommandBarControl& clicked, bool& handled,
+                                                         bool& cancel) { (connect.*click)(clicked, handled, cancel); },
+                          caption, face, beginGroup, faceOnlyWhenThere);
+}
+
+office::CommandBarControlRef AddDesignerEntry(Connect& connect, CommandSink& sink, ClickFunction click,
+                                              const std::string& caption, const std::string& face, bool beginGroup,
+                                              bool faceOnlyWhenThere) {
   auto bar = DesignerMenu(connect);
   if (!bar) return nullptr;
   auto button = bar->Controls().Add(office::msoControlButton);
@@ -118,15 +137,15 @@ office::CommandBarControlRef AddDesignerEntry(Connect& connect, const SinkRef& s
   vb::Try([&] {
     if (PutImageIntoClipboard(face) || !faceOnlyWhenThere) button->PasteFace();
   });
-  (connect.*sink.Sink).Control = button;
-  connect.BindSink(sink);
+  sink.Control = button;
+  connect.BindSink(sink, std::move(click));
   clipboard.SetText(saved);
   return button;
 }
 
 void InstallDesignerCommands() {
   auto& s = Services();
-  s.AddControlAlignmentToolsToControlsWindowMenu = AddControlAlignmentToolsToControlsWindowMenu;
+  s.PlaceDesignerTools = PlaceDesignerTools;
   s.OnConnection_For_ControlCoder = OnConnection_For_ControlCoder;
   s.OnConnection_For_ControlDefaulter = OnConnection_For_ControlDefaulter;
   s.AddSetTabOrderToControlsWindowMenu = AddSetTabOrderToControlsWindowMenu;
@@ -152,18 +171,6 @@ void InstallDesignerCommands() {
 
   s.cmdbarControlCoder_Click = [](Connect&, office::CommandBarControl&) { RunLauncherIgnoringErrors(ControlCoderKey); };
   s.cmdbarPop_Click = [](Connect&, office::CommandBarControl&) { RunLauncherIgnoringErrors(ControlDefaulterKey); };
-  s.cmdbarControlAlignmentTool_Left_Click = [](Connect& c, office::CommandBarControl&) {
-    AlignSelectedControl(c, "Align Left");
-  };
-  s.cmdbarControlAlignmentTool_Top_Click = [](Connect& c, office::CommandBarControl&) {
-    AlignSelectedControl(c, "Align Top");
-  };
-  s.cmdbarControlAlignmentTool_Width_Click = [](Connect& c, office::CommandBarControl&) {
-    AlignSelectedControl(c, "Expand Width");
-  };
-  s.cmdbarControlAlignmentTool_Height_Click = [](Connect& c, office::CommandBarControl&) {
-    AlignSelectedControl(c, "Expand Height");
-  };
   s.cmdbarSwapControls_Click = [](Connect& c, office::CommandBarControl&) { SwapControls(c); };
   s.cmdbarSelectedControls_Click = [](Connect& c, office::CommandBarControl&) { CopySelectedControlNames(c); };
   s.cmdbarSetTabOrder_Click = [](Connect& c, office::CommandBarControl&) { SetTabOrder(c); };

@@ -224,11 +224,13 @@ void Connect::CreateQorvaneMenu(long position) {
 }
 
 void Connect::BindSink(const SinkRef& sink) {
-  CommandSink& target = this->*sink.Sink;
-  target.Events = Obj(VBInstance).Events().CommandBarEvents(target.Control);
-  target.Events->Bind([this, click = sink.Click](office::CommandBarControl& control, bool& handled, bool& cancel) {
-    (this->*click)(control, handled, cancel);
-  });
+  BindSink(this->*sink.Sink, [this, click = sink.Click](office::CommandBarControl& control, bool& handled,
+                                                        bool& cancel) { (this->*click)(control, handled, cancel); });
+}
+
+void Connect::BindSink(CommandSink& sink, ClickFunction click) {
+  sink.Events = Obj(VBInstance).Events().CommandBarEvents(sink.Control);
+  sink.Events->Bind(std::move(click));
 }
 
 void Connect::PlaceTools(bool inMenu) {
@@ -401,8 +403,7 @@ void Connect::PlaceIdeMenuCommands() {
 void Connect::PlaceDesignerCommands(int connectMode) {
   auto& services = Services();
   bool beginGroup = Options::ReadFlag("greiwuh43hferwc3dsf", false);
-  if (services.AddControlAlignmentToolsToControlsWindowMenu)
-    Step([&] { services.AddControlAlignmentToolsToControlsWindowMenu(*this, beginGroup); });
+  if (services.PlaceDesignerTools) Step([&] { services.PlaceDesignerTools(*this, beginGroup); });
   if (!ReadsFalse(ControlCoderKey)) {
     if (services.OnConnection_For_ControlCoder)
       Step([&] { services.OnConnection_For_ControlCoder(*this, *VBInstance, connectMode, beginGroup); });
@@ -604,6 +605,7 @@ void Connect::HideEntries() {
   }
   for (const auto& row : TeardownRows())
     for (const auto& entry : row.Entries) hide((this->*entry.Sink).Control);
+  for (const auto& [key, sink] : DesignerToolSinks) hide(sink.Control);
   hide(mcbEnhancedClipboardPopup);
   for (int slot = 0; slot <= 2; ++slot) hide(mcbEnhancedClipboardItems[slot]);
   for (const auto* control : {&mobjDirtyProject_Tool, &mobjCopyControlCode, &mobjPasteControlCode,
@@ -726,6 +728,10 @@ void Connect::DeleteDesignerSelectionEntries() {
     DeleteCommandBarControl(*control);
   for (auto* sink : {&cmdbarPop, &cmdbarSwapControls, &cmdbarSelectedControls, &CopyControlCode, &PasteControlCode})
     DeleteSink(*sink);
+}
+
+void Connect::DeleteDesignerTools() {
+  for (auto& [key, sink] : DesignerToolSinks) DeleteSink(sink);
 }
 
 void Connect::DeleteControlDefaulter() {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +38,7 @@ class Connect;
 struct TeardownRow;
 const std::vector<TeardownRow>& TeardownRows();
 using ClickHandler = void (Connect::*)(office::CommandBarControl& Ctrl, bool& handled, bool& CancelDefault);
+using ClickFunction = std::function<void(office::CommandBarControl& Ctrl, bool& handled, bool& CancelDefault)>;
 
 // A sink and the handler its clicks go to.
 struct SinkRef {
@@ -102,6 +105,9 @@ class Connect : public vbide::AddinInstance {
   // Binds the selection events of every designer of every project to the selected-controls hooks.
   void BindSelectedControlsHook();
 
+  // The entries of the form designer tools placed from their rows alone, by tool key.
+  std::map<std::string_view, CommandSink> DesignerToolSinks;
+
 #define QV_DECLARE_SINK(name) \
   CommandSink name;           \
   void name##_Click(office::CommandBarControl& Ctrl, bool& handled, bool& CancelDefault);
@@ -129,6 +135,7 @@ class Connect : public vbide::AddinInstance {
   // Binds the sink to the control it holds, as setting the WithEvents field does; error 5 when
   // no control was made.
   void BindSink(const SinkRef& sink);
+  void BindSink(CommandSink& sink, ClickFunction click);
 
   // The own top-level menu (nothing when the options leave it out), whether start-up completed,
   // whether a Task Tracker item or button was made, and the OS version code of this connection.
@@ -176,6 +183,7 @@ class Connect : public vbide::AddinInstance {
   void DeleteTaskTracker();
   void DeleteDirtyProject();
   void DeleteDesignerSelectionEntries();
+  void DeleteDesignerTools();
   void DeleteProjectStats();
   void DeleteControlDefaulter();
   void DeleteControlCoder();

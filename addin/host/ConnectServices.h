@@ -51,8 +51,9 @@ struct ConnectServices {
   // The code window's "Pr&oc. Re-Coder" popup; the begin-group flag is the caller's.
   std::function<void(Connect&, bool& beginGroup)> Put_Current_Procedure_Recoder_Into_IDE;
 
-  // Form designer commands.
-  std::function<void(Connect&, bool& beginGroup)> AddControlAlignmentToolsToControlsWindowMenu;
+  // Form designer commands: first the entries of the designer tools placed from their rows alone
+  // (DesignerTools()), then Control Coder's, Control Defaulter's and Set Tab Order's.
+  std::function<void(Connect&, bool& beginGroup)> PlaceDesignerTools;
   std::function<void(Connect&, vbide::VBE&, int connectMode, bool& beginGroup)> OnConnection_For_ControlCoder;
   std::function<void(Connect&, vbide::VBE&, int connectMode, bool beginGroup)> OnConnection_For_ControlDefaulter;
   std::function<void(Connect&, bool& beginGroup)> AddSetTabOrderToControlsWindowMenu;

@@ -87,12 +87,12 @@
   X(ProjExp_Modules_OpenFileInNotepad_Handler) X(ProjExp_Forms_RevertToSavedVersion_Handler)          \
   X(ProjExp_Modules_RevertToSavedVersion_Handler) X(MailingList_MenuHandler) X(TaskTracker_Toolbar)
 
-// The form designer's context commands.
+// The form designer's context commands that are more than their tool's row: those with hooks of
+// their own and those that follow the selection. A designer tool placed from its row alone has
+// its sink in Connect::DesignerToolSinks instead.
 #define QV_DESIGNER_SINKS(X)                                                                         \
   X(cmdbarPop) X(cmdbarControlCoder) X(cmdbarSetTabOrder) X(cmdbarSwapControls) X(cmdbarSelectedControls) \
-  X(cmdbarControlAlignmentTool_Left) X(cmdbarControlAlignmentTool_Top)                               \
-  X(cmdbarControlAlignmentTool_Height) X(cmdbarControlAlignmentTool_Width) X(CopyControlCode)        \
-  X(PasteControlCode)
+  X(CopyControlCode) X(PasteControlCode)
 
 // The code window's context commands and the custom utilities of the Add-Ins menu.
 #define QV_CODE_SINKS(X)                                                                              \

@@ -129,7 +129,7 @@ const std::vector<TeardownRow>& TeardownRows() {
       {{}, {}, {}, &Connect::DeleteDesignerSelectionEntries},
       {{ProjectStatsKey, ModuleStatsKey}, {QV_SINK(ProjWin_Form_Module_Stats_Handler), QV_SINK(ProjWin_Modules_Module_Stats_Handler), QV_SINK(ProjWin_Project_Stats_Handler)}, {"frmStats"}, &Connect::DeleteProjectStats},
       {{}, {QV_SINK(ProjExp_Forms_OpenFileInNotepad_Handler), QV_SINK(ProjExp_Forms_OpenFileOfFolder_Handler), QV_SINK(ProjExp_Modules_OpenFileInNotepad_Handler), QV_SINK(ProjExp_Modules_OpenFileOfFolder_Handler), QV_SINK(ProjExp_Project_OpenFileInNotepad_Handler), QV_SINK(ProjExp_Project_OpenFileOfFolder_Handler), QV_SINK(ProjExp_Forms_RevertToSavedVersion_Handler), QV_SINK(ProjExp_Modules_RevertToSavedVersion_Handler)}, {}},
-      {{}, {QV_SINK(cmdbarControlAlignmentTool_Left), QV_SINK(cmdbarControlAlignmentTool_Top), QV_SINK(cmdbarControlAlignmentTool_Height), QV_SINK(cmdbarControlAlignmentTool_Width)}, {}},
+      {{}, {}, {}, &Connect::DeleteDesignerTools},
       {{}, {QV_SINK(MailingList_MenuHandler)}, {}},
       {{}, {QV_SINK(CustomUtil0_MenuHandler), QV_SINK(CustomUtil1_MenuHandler), QV_SINK(CustomUtil2_MenuHandler), QV_SINK(CustomUtil3_MenuHandler), QV_SINK(CustomUtil4_MenuHandler), QV_SINK(CustomUtil5_MenuHandler), QV_SINK(CustomUtil6_MenuHandler), QV_SINK(CustomUtil7_MenuHandler), QV_SINK(CustomUtil8_MenuHandler), QV_SINK(CustomUtil9_MenuHandler)}, {}},
   };

@@ -49,6 +49,25 @@ TEST(ToolIdentity, Tables) {
   EXPECT_EQ(last.Key, "gfhdt345hdgfhdghsdgfh");
 }
 
+// The lists the connection, the teardown and the Add-ins Display page build from the rows hold
+// each entry once: no two rows share a key, a placement flag or a designer entry's place.
+TEST(ToolIdentity, RowsNameEachKeyFlagAndDesignerPlaceOnce) {
+  std::set<std::string_view> keys;
+  for (const ToolRow& tool : Tools()) EXPECT_TRUE(keys.insert(tool.Key).second) << tool.Key;
+  std::set<std::string> flags;
+  for (const ContextPlacementRow& row : ContextPlacements())
+    EXPECT_TRUE(flags.insert(PlacementFlag(row.Key, row.Suffix)).second) << row.Caption;
+  const auto designer = DesignerTools();
+  ASSERT_FALSE(designer.empty());
+  for (std::size_t i = 0; i < designer.size(); ++i) {
+    SCOPED_TRACE(std::string(designer[i]->Caption));
+    EXPECT_EQ(designer[i]->Designer.Place, static_cast<int>(i + 1));
+    EXPECT_EQ(designer[i]->Suffix, SuffixFormDesigner);
+    EXPECT_FALSE(designer[i]->Designer.Caption.empty());
+    EXPECT_FALSE(designer[i]->Designer.Face.empty());
+  }
+}
+
 TEST(ToolIdentity, CaptionOfPlacementFlagName) {
   struct Case {
     const char* name;

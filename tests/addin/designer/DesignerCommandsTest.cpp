@@ -6,6 +6,7 @@
 
 #include "commands/IdeEventHooks.h"
 #include "commands/Launchers.h"
+#include "core/ToolIdentity.h"
 #include "designer/DesignerCommands.h"
 #include "host/HostTest.h"
 #include "host/frmTimerForm.h"
@@ -142,6 +143,29 @@ TEST_F(DesignerCommandsTest, EntriesStandInOrderWithOneSeparatorAndLeaveNothingB
   EXPECT_EQ(Texts(bar, 8), (std::vector<std::string>{"Se&lected Controls", "S&wap Controls"}));
   Disconnect(addin);
   EXPECT_EQ(bar.Controls().Count(), 0);
+}
+
+// A designer tool is its row and its routine: each row with a designer entry is placed when its
+// flag is on, runs its routine when clicked and is gone after the disconnection.
+TEST_F(DesignerCommandsTest, EveryDesignerToolRowIsPlacedClickedAndTornDown) {
+  Disconnect(ConnectAddin());
+  for (const ContextPlacementRow* row : DesignerTools()) SetOption(PlacementFlag(row->Key, row->Suffix), "True");
+  Connect& addin = ConnectAddin();
+  auto& bar = Bar("21");
+  for (const ContextPlacementRow* row : DesignerTools()) {
+    SCOPED_TRACE(std::string(row->Caption));
+    EXPECT_NE(DesignerRoutineOf(row->Key), nullptr);
+    auto entry = office::FindControl(bar, row->Designer.Caption);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Caption(), row->Designer.Caption);
+    EXPECT_EQ(addin.DesignerToolSinks[row->Key].Control, entry);
+    ASSERT_NE(addin.DesignerToolSinks[row->Key].Events, nullptr);
+    EXPECT_TRUE(addin.DesignerToolSinks[row->Key].Events->IsBound());
+  }
+  EXPECT_EQ(addin.DesignerToolSinks.size(), DesignerTools().size());
+  Disconnect(addin);
+  EXPECT_EQ(bar.Controls().Count(), 0);
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(DesignerCommandsTest, AlignmentPlacesTheFirstSelectedControlByItsSurroundings) {

@@ -462,7 +462,7 @@ TEST_F(ConnectionTest, DesignerAndCodeWindowCommandsShareOneGroupStartEach) {
     return [&calls, name](Connect&, bool& group) { calls.emplace_back(name, group); };
   };
   auto& services = Services();
-  services.AddControlAlignmentToolsToControlsWindowMenu = record("alignment");
+  services.PlaceDesignerTools = record("alignment");
   services.OnConnection_For_ControlCoder = [&](Connect&, vbide::VBE&, int, bool& group) {
     calls.emplace_back("control coder", group);
   };

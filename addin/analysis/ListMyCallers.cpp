@@ -1,3 +1,5 @@
+// List My Callers: its entry in the code window's context menu, the search for the callers of the
+// procedure at the cursor and the report window that lists them.
 #include "analysis/ListMyCallers.h"
 
 #include <string>

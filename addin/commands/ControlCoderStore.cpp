@@ -1,3 +1,5 @@
+// The Control Coder's store in the registry: its keys per project and control type, and the
+// reading, writing and copying of the event code kept there.
 #include "commands/ControlCoderStore.h"
 
 #include "commands/RegistryLists.h"

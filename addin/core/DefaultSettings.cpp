@@ -1,3 +1,5 @@
+// The rows of what the first connection and each upgrade write, in the order written, and the
+// placement flags every connection forces or a conversion writes.
 #include "core/DefaultSettings.h"
 
 #include <algorithm>

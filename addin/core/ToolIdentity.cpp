@@ -1,3 +1,5 @@
+// The tool rows, the context placements and the place suffixes: the one table of what each tool
+// is, where it may be placed and what a fresh store gives it.
 #include "core/ToolIdentity.h"
 
 #include <algorithm>

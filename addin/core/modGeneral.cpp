@@ -1,3 +1,6 @@
+// modGeneral's defaults: the first-run and upgrade run over the default rows, the conversions of
+// old keys, the tools and placements that joined late, and the lookups between placement flag
+// names and captions.
 #include "core/modGeneral.h"
 
 #include <algorithm>
@@ -193,6 +196,16 @@ void AddLateTool(std::string_view toolKey) {
   });
 }
 
+// The same for a context placement that joined after the last step and is not switched on at
+// every connection: its flag is added "False" when missing, so that the Add-ins Display page finds
+// it and the tool stays off until the user ticks it.
+void AddLatePlacement(const ContextPlacementRow& placement) {
+  vb::Try([&] {
+    if (Options::ReadText(Concat(placement.Key, placement.Suffix), kMissingSentinel) != kMissingSentinel) return;
+    SaveOption(placement.Key, placement.Suffix, FlagFalse);
+  });
+}
+
 bool IsPlacementName(std::string_view name, std::string_view toolKey, std::string_view suffix) {
   return name.size() == toolKey.size() + suffix.size() && name.starts_with(toolKey) && name.ends_with(suffix);
 }
@@ -224,6 +237,8 @@ void CreateDefaultSettings() {
     vb::Try([] {
       reg::Transaction transaction;
       for (const PlacementFlagRow& row : ForcedPlacements()) SaveOption(row.Key, row.Suffix, row.Value);
+      for (const ContextPlacementRow& placement : ContextPlacements())
+        if (placement.FirstRun.Step.empty()) AddLatePlacement(placement);
       transaction.Commit();
     });
     wholeRun.Commit();

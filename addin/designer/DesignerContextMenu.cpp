@@ -1,6 +1,7 @@
-// The form designer's context menu: the alignment entries, Control Coder, Control Defaulter and
-// Set Tab Order placed at connection, the selection entries the selection hooks ask for, and
-// their removal at disconnection.
+// The form designer's context menu: the designer tools placed from their rows (the alignment
+// entries) with the routine each runs, Control Coder, Control Defaulter and Set Tab Order placed
+// at connection, the selection entries the selection hooks ask for, and their removal at
+// disconnection.
 #include "commands/IdeEventHooks.h"
 #include "core/ToolIdentity.h"
 #include "core/ToolKeys.h"

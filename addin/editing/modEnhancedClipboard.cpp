@@ -1,3 +1,5 @@
+// The Enhanced Clipboard: its popup in the code window's context menu and its copy, clear and
+// paste commands over the one buffer.
 #include "editing/modEnhancedClipboard.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// The Multi Clipboard: its popup in the code window's context menu and the copy, paste and view
+// commands over its ten slots.
 #include "editing/modMultiClipboard.h"
 
 #include "core/ToolKeys.h"

@@ -1,3 +1,5 @@
+// The connection's life: placing the menu, toolbars and context commands from the rows and the
+// placement settings at connection, the services started, and the teardown at disconnection.
 #include "host/Connect.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The tables the connection walks: each tool row joined to its two click sinks, the commands of
+// the IDE's own menus, and the order in which the disconnection takes entries out.
 #include "host/ConnectTables.h"
 
 #include <algorithm>

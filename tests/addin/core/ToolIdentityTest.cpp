@@ -35,7 +35,9 @@ TEST(ToolIdentity, Tables) {
   for (const PlacementSuffixRow& row : PlacementSuffixes()) suffixes += std::string(row.Suffix) + " ";
   EXPECT_EQ(suffixes, "nM164 b165 o166 ol168 qfjasf qfjasdrth fgbdgf ");
 
-  ASSERT_EQ(ContextPlacements().size(), 26u);
+  // How many the Add-ins Display page lists is pinned where the user sees it (AddinsDisplayTest);
+  // here the rows themselves, which a new designer tool's row must not move.
+  ASSERT_GE(ContextPlacements().size(), 26u);
   const ContextPlacementRow& first = ContextPlacements().front();
   EXPECT_EQ(std::string(first.Caption) + std::string(first.PlaceText), "Proc. Recoder in Code Menu");
   EXPECT_EQ(first.Key, "SCPR75");
@@ -44,7 +46,7 @@ TEST(ToolIdentity, Tables) {
   EXPECT_EQ(copy.Caption, "Copy Control Code");
   EXPECT_EQ(copy.Key, "SAD93");
   EXPECT_EQ(copy.Suffix, "ol168");
-  const ContextPlacementRow& last = ContextPlacements().back();
+  const ContextPlacementRow& last = ContextPlacements()[25];
   EXPECT_EQ(std::string(last.Caption) + std::string(last.PlaceText), "Expand Width in Control Menu");
   EXPECT_EQ(last.Key, "gfhdt345hdgfhdghsdgfh");
 }

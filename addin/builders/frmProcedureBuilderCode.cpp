@@ -92,33 +92,26 @@ void frmProcedureBuilder::Create_Procedure(bool blnFunction, bool& blnPrivate, s
 
   try {
     auto flag = [](std::string_view key) { return vb::CBool(Options::ReadText(key)); };
-    auto number = [](std::string_view key) { return ReadNumberOption(key); };
-    blnDisplay_Header = flag("DH7");
-    blnBlank_Line_After_Header = flag("LAH8");
+    const HeaderSettings header = ReadHeaderSettings();
+    blnDisplay_Header = header.Display;
+    blnBlank_Line_After_Header = header.LineAfter;
     blnIndent_Code = flag("IC2");
-    lngCode_Tabs = number("TaCo3");
-    blnIndent_Header = flag("InHe4");
-    lngHeader_Tabs = number("TaHe5");
-    blnDisplay_Blank_Lines_In_Header = flag("BLInH6");
-    strComment_Character = HeaderCommentCharacter();
-    lngComment_Length = number("CoNu11");
-    strDateFormat = Options::ReadText("DefDF17");
-    blnDisplay_Name = flag("SN25");
-    blnDisplay_Description = flag("SD26");
-    blnDisplay_Parameters = flag("SP27");
-    blnDisplay_Returns = flag("SR28");
-    blnDisplay_CalledFrom = flag("SCF29");
-    blnDisplay_Author = flag("SA30");
-    blnDisplay_Date = flag("SD31");
-    blnDisplay_Note = flag("SN32");
-    blnDisplay_History = flag("SH33");
+    lngCode_Tabs = ReadNumberOption("TaCo3");
+    blnIndent_Header = header.IndentOn;
+    lngHeader_Tabs = header.IndentTabs;
+    blnDisplay_Blank_Lines_In_Header = header.Spacers;
+    strComment_Character = header.Comment;
+    lngComment_Length = header.RuleLength;
+    strDateFormat = header.DateFormat;
+    bool* const shown[HeaderFieldCount] = {&blnDisplay_Name,   &blnDisplay_Description, &blnDisplay_Parameters,
+                                           &blnDisplay_Returns, &blnDisplay_CalledFrom, &blnDisplay_Author,
+                                           &blnDisplay_Date,   &blnDisplay_Note,        &blnDisplay_History};
+    for (int i = 0; i < HeaderFieldCount; ++i) *shown[i] = header.Fields[i];
 
     strCode_Tabs = blnIndent_Code ? Tabs(lngCode_Tabs) : "";
-    strHeader_Tabs = blnIndent_Header ? Tabs(lngHeader_Tabs) : "";
+    strHeader_Tabs = header.Indent();
     if (!strComment_Character.empty())
-      strComment = std::string(
-          static_cast<std::size_t>(std::max(0L, LengthWithinLine(lngComment_Length, strHeader_Tabs + "'"))),
-          strComment_Character[0]);
+      strComment = vb::StringOf(std::max(0L, LengthWithinLine(lngComment_Length, strHeader_Tabs + "'")), strComment_Character);
     const std::string& c = strComment_Character;
     const std::string& h = strHeader_Tabs;
 
@@ -138,7 +131,7 @@ void frmProcedureBuilder::Create_Procedure(bool blnFunction, bool& blnPrivate, s
         if (pieceWidth <= 0) vb::Raise(vb::vbErrInvalidProcedureCall);
         strDesc = vb::Left(description, pieceWidth);
         for (long at = pieceWidth + 1; at <= vb::Len(description); at += pieceWidth)
-          strDesc += std::string(kCr) + h + "'" + c + "               : " + vb::Mid(description, at, pieceWidth);
+          strDesc += std::string(kCr) + h + "'" + c + std::string(HeaderContinuation) + " " + vb::Mid(description, at, pieceWidth);
       });
     } else {
       strDesc = description;
@@ -189,33 +182,10 @@ void frmProcedureBuilder::Create_Procedure(bool blnFunction, bool& blnPrivate, s
     lngBack -= 2;
 
     if (blnDisplay_Header) {
-      insert(h + "'" + strComment);
-      struct Field {
-        bool shown;
-        HeaderFieldId field;
-        std::string value;
-      };
-      const Field fields[] = {
-          {blnDisplay_Name, FieldName, name},
-          {blnDisplay_Description, FieldDescription, strDesc},
-          {blnDisplay_Parameters, FieldParameters, strParas},
-          {blnDisplay_Returns, FieldReturns, strReturns},
-          {blnDisplay_CalledFrom, FieldCalledFrom, ""},
-          {blnDisplay_Author, FieldAuthor, AuthorName},
-          {blnDisplay_Date, FieldDate, blnDisplay_Date ? vb::Format(vb::Date(), strDateFormat) : ""},
-          {blnDisplay_Note, FieldNote, ""},
-          {blnDisplay_History, FieldHistory, ""},
-      };
-      for (const Field& field : fields) {
-        if (!field.shown) continue;
-        // A long value goes on on continuation lines rather than pass the length VB loads.
-        for (const std::string& line : HeaderFieldLines(h + "'" + c + std::string(HeaderFields[field.field].Label) + field.value,
-                                                       h + "'" + c + std::string(HeaderContinuation)))
-          insert(line);
-        if (blnDisplay_Blank_Lines_In_Header) insert(h + "'" + c + " ");
-      }
-      insert(h + "'" + strComment);
-      if (blnBlank_Line_After_Header) insert(h);
+      const std::string values[HeaderFieldCount] = {
+          name, strDesc, strParas, strReturns, "", AuthorName,
+          blnDisplay_Date ? vb::Format(vb::Date(), strDateFormat) : "", "", ""};
+      for (const std::string& line : HeaderLines(header, strComment, values, {.SpacerAfterHistory = true})) insert(line);
     }
 
     insert(DeclarationLines(strText));

@@ -98,12 +98,6 @@ std::string LineOf(const vbide::CodeModule& cm, long line) { return cm.Lines(lin
 bool IsIndentedBlank(std::string_view line) { return StripIndent(line).empty(); }
 bool IsIndentedComment(std::string_view line) { return StripIndent(line).substr(0, 1) == "'"; }
 
-
-std::string HeaderIndent() {
-  if (!Options::ReadFlag("InHe4", false)) return {};
-  return std::string(static_cast<std::size_t>(std::max(0L, ReadNumberOption("TaHe5", 0))), '\t');
-}
-
 }  // namespace
 
 std::string JoinedDeclaration(const vbide::CodeModule& cm, long line) {
@@ -470,26 +464,19 @@ void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_vie
                    std::string_view returns, long line, std::string_view description, std::string_view author,
                    std::string_view calledFrom, std::string_view dateText, bool keepAbove) {
   Rethrow("Create_Header", [&] {
-    const std::string c = HeaderCommentCharacter();
-    const long ruleLength = ReadNumberOption("CoNu11", 75);
-    const std::string indent = HeaderIndent();
-    const bool separators = Options::ReadFlag("BLInH6", false);
-    const bool lineAfter = Options::ReadFlag("LAH8", true);
-    const std::string dateFormat = Options::ReadText("DefDF17", "dd mmm yyyy");
-    bool on[9];
-    for (int i = 0; i < 9; ++i) on[i] = Options::ReadFlag(HeaderFields[i].Key, HeaderFields[i].DefaultOn);
-
+    const HeaderSettings settings = ReadHeaderSettings();
+    const long ruleLength = settings.RuleLength;
+    const std::string indent = settings.Indent();
+    const std::string lead = indent + "'" + settings.Comment;
     // A rule longer than a line VB loads is cut to that length.
-    const std::string rule =
-        vb::StringOf(LengthWithinLine(ruleLength, indent + "'"), vb::Left(c, 1));
-    const std::string lead = indent + "'" + c;
+    const std::string rule = settings.Rule(indent);
     std::string who = vb::Trim(author).empty() ? GetCurrentUser() : std::string(author);
 
     std::string dateValue;
     if (vb::Trim(dateText).empty())
-      dateValue = vb::Format(vb::Now(), dateFormat);
+      dateValue = vb::Format(vb::Now(), settings.DateFormat);
     else if (vb::IsDate(dateText))
-      dateValue = vb::Format(vb::CDate(dateText), dateFormat);
+      dateValue = vb::Format(vb::CDate(dateText), settings.DateFormat);
     else
       dateValue = std::string(dateText);
 
@@ -504,17 +491,10 @@ void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_vie
         descriptionValue += std::string(kCrLf) + lead + std::string(HeaderContinuation) + " " + vb::Mid(description, at, width);
     }
 
-    const std::string values[9] = {std::string(name), descriptionValue, std::string(parameters),
-                                   std::string(returns), std::string(calledFrom), who, dateValue, "", ""};
-    std::vector<std::string> block{indent, indent + "'" + rule};
-    for (int i = 0; i < 9; ++i) {
-      if (!on[i]) continue;
-      for (std::string& physical : HeaderFieldLines(lead + std::string(HeaderFields[i].Label) + values[i], lead + std::string(HeaderContinuation)))
-        block.push_back(std::move(physical));
-      if (separators && i != 8) block.push_back(lead + " ");
-    }
-    block.push_back(indent + "'" + rule);
-    if (lineAfter) block.push_back(indent);
+    const std::string values[HeaderFieldCount] = {std::string(name), descriptionValue, std::string(parameters),
+                                                  std::string(returns), std::string(calledFrom), who, dateValue, "", ""};
+    std::vector<std::string> block{indent};
+    for (std::string& line : HeaderLines(settings, rule, values)) block.push_back(std::move(line));
 
     // Earlier headers of the layout and the blank lines directly above go; the user's own comments
     // stay above the new header, and a blank first line of the module stays.
@@ -586,39 +566,12 @@ long ClearHeaderPlace(vbide::CodeModule& cm, long line) {
   return n;
 }
 
-std::vector<std::string> HeaderFieldLines(std::string_view field, std::string_view continuation) {
-  std::vector<std::string> lines;
-  const std::size_t limit = static_cast<std::size_t>(kVbMaxLineLength);
-  // A cut keeps more than the lead in front of it, so that every cut shortens what is left.
-  const std::size_t least = continuation.size() + 1;
-  for (std::string segment : vb::Split(vb::Replace(vb::Replace(std::string(field), kCrLf, "\r"), "\n", "\r"), "\r")) {
-    while (segment.size() > limit && limit > least) {
-      std::size_t cut = std::string::npos;
-      if (const std::size_t comma = segment.rfind(", ", limit - 1); comma != std::string::npos && comma + 1 > least)
-        cut = comma + 1;
-      if (cut == std::string::npos) {
-        const std::size_t blank = segment.rfind(' ', limit);
-        if (blank != std::string::npos && blank >= least) cut = blank;
-      }
-      std::string rest;
-      if (cut == std::string::npos) {
-        cut = limit;
-        rest = " ";
-      }
-      rest += segment.substr(cut);
-      lines.push_back(segment.substr(0, cut));
-      segment = std::string(continuation) + rest;
-    }
-    lines.push_back(std::move(segment));
-  }
-  return lines;
-}
-
 void CreatePropertyHeader(vbide::CodeModule& cm, long titleLine, std::string_view propertyName,
                           std::string_view description) {
   GuardWrite(kModule, &cm, "CreatePropertyHeader", [&] {
-    const std::string c = HeaderCommentCharacter();
-    const std::string rule = vb::StringOf(LengthWithinLine(ReadNumberOption("CoNu11", 75), "'"), vb::Left(c, 1));
+    const HeaderSettings settings = ReadHeaderSettings();
+    const std::string& c = settings.Comment;
+    const std::string rule = settings.Rule("");
     // The earlier header goes; a comment of the user's stays above the new one.
     const long n = ClearHeaderPlace(cm, titleLine);
     std::vector<std::string> block{"",
@@ -827,7 +780,7 @@ void Add_Procedure_Header(vbide::CodeModule& cm, std::string_view procedureName,
       return;
     }
 
-    const bool calledFromOn = Options::ReadFlag("SCF29", false);
+    const bool calledFromOn = HeaderFieldOn(FieldCalledFrom);
     std::string returns = Find_Procedure_Return_Type(cm, title, false);
     std::string parameters = Find_Parameter_String(cm, title);
     if (Header_Exists(cm, title)) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "CodeModelTest.h"
+#include "codemodel/ProcedureHeader.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "../../vbide/TempCopy.h"
 #include "vbrt/Clock.h"

@@ -2,7 +2,8 @@
 // recognisers (titles, ends, comments, line numbers), facts about a procedure's declaration, the
 // procedure header (writing, detecting, reading back), variable prefixes, small object-model
 // queries, property and module-variable facts for the Auto Documentor, and the control and
-// event-procedure helpers.
+// event-procedure helpers. Their code is in a file for each of these beside it
+// (modVBIDEFunctions*.cpp, and ProcedureHeaderInModule.cpp for the header).
 //
 // Procedures with a trailing `documentor` flag are the ones the Auto Documentor calls; when it is
 // set the failure belongs on the Auto Documentor's error route.

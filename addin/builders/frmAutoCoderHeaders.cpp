@@ -30,7 +30,8 @@ constexpr int kCalledFrom = FieldCalledFrom;
 
 const frmAutoCoder::HeaderSettings& frmAutoCoder::Settings() {
   if (!settings_) {
-    HeaderSettings s{ReadHeaderSettings()};
+    HeaderSettings s;
+    s.Options = ReadHeaderSettings();
     // A rule longer than a line VB loads is cut to that length.
     s.Rule = s.Options.Rule(s.Options.Indent());
     s.DateText = vb::Format(vb::Now(), s.Options.DateFormat);

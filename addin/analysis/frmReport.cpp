@@ -150,7 +150,7 @@ void frmReport::SetupReport(const std::string& reportType) {
     if (!layout) return;
     if (reportType == ReportListMyCallers) {
       Caption(std::string(ReportListMyCallers));
-      cmdUpdateHeaders.Visible(vb::CBool(Options::ReadText("SCF29")));
+      cmdUpdateHeaders.Visible(HeaderFieldOn(FieldCalledFrom));
     } else {
       std::string subject;
       if (VBInstance) {
@@ -438,8 +438,7 @@ void WriteCalledFromField(vbide::CodeModule& codeModule, const ProcedureLines* t
     for (std::size_t i = 1; i < pieces.size(); ++i) pieces[i] = "'" + cc + std::string(HeaderContinuation) + " " + vb::Trim(pieces[i]);
     callers = vb::Join(pieces, "\r\n");
   }
-  std::string indent;
-  if (vb::CBool(Options::ReadText("InHe4"))) indent.assign(static_cast<std::size_t>(ReadNumberOption("TaHe5")), '\t');
+  const std::string indent = HeaderIndent();
   // A width wider than a line VB loads still leaves no longer line.
   const std::vector<std::string> lines =
       HeaderFieldLines(indent + firstMarker + " " + callers, "'" + cc + std::string(HeaderContinuation));

@@ -43,21 +43,17 @@ struct Layout {
 };
 
 Layout ReadLayout() {
-  auto flag = [](std::string_view key) { return vb::CBool(Options::ReadText(key)); };
-  auto number = [](std::string_view key) { return ReadNumberOption(key); };
+  const HeaderSettings header = ReadHeaderSettings();
   Layout l;
-  l.Header = flag("DH7");
-  l.LineAfterHeader = flag("LAH8");
-  const bool indentCode = flag("IC2");
-  const long codeTabs = number("TaCo3");
-  const bool indentHeader = flag("InHe4");
-  const long headerTabs = number("TaHe5");
-  l.Comment = HeaderCommentCharacter();
-  const long ruleLength = number("CoNu11");
+  l.Header = header.Display;
+  l.LineAfterHeader = header.LineAfter;
+  const bool indentCode = vb::CBool(Options::ReadText("IC2"));
+  const long codeTabs = ReadNumberOption("TaCo3");
+  l.Comment = header.Comment;
   if (l.Comment.empty()) vb::Raise(vb::vbErrInvalidProcedureCall);
   l.Code = indentCode ? Run(codeTabs, '\t') : "";
-  l.HeaderTabs = indentHeader ? Run(headerTabs, '\t') : "";
-  l.Rule = Run(LengthWithinLine(ruleLength, l.HeaderTabs + "'"), l.Comment[0]);
+  l.HeaderTabs = header.IndentOn ? Run(header.IndentTabs, '\t') : "";
+  l.Rule = header.Rule(l.HeaderTabs);
   return l;
 }
 

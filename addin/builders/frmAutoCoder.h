@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "codemodel/ProcedureHeader.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/ListControls.h"
@@ -60,11 +61,11 @@ class frmAutoCoder : public vb::Form {
   vb::CommandButton cmdCreate{this, "cmdCreate"};
   vb::CommandButton cmdCancel{this, "cmdCancel"};
 
-  // The header settings, read once per run when the first header is written.
+  // The header settings, read once per run when the first header is written, with the rule and
+  // the date text they give.
   struct HeaderSettings {
-    std::string Indent, Comment, Rule, DateText;
-    bool LineAfter = false, Spacers = false;
-    bool Fields[9] = {};
+    qv::HeaderSettings Options;
+    std::string Rule, DateText;
   };
 
  private:

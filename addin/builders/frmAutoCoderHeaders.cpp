@@ -24,23 +24,17 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 const std::string kContinuation(HeaderContinuation);
-constexpr int kCalledFrom = FieldCalledFrom, kHistory = FieldHistory;
-
-bool StoredFlag(std::string_view key) { return vb::CBool(Options::ReadText(key)); }
+constexpr int kCalledFrom = FieldCalledFrom;
 
 }  // namespace
 
 const frmAutoCoder::HeaderSettings& frmAutoCoder::Settings() {
   if (!settings_) {
     HeaderSettings s;
-    if (StoredFlag("InHe4")) s.Indent.assign(static_cast<std::size_t>(std::max(0L, ReadNumberOption("TaHe5"))), '\t');
-    s.Comment = HeaderCommentCharacter();
+    s.Options = ReadHeaderSettings();
     // A rule longer than a line VB loads is cut to that length.
-    s.Rule = vb::StringOf(LengthWithinLine(ReadNumberOption("CoNu11"), s.Indent + "'"), s.Comment);
-    s.LineAfter = StoredFlag("LAH8");
-    s.Spacers = StoredFlag("BLInH6");
-    s.DateText = vb::Format(vb::Now(), Options::ReadText("DefDF17"));
-    for (int i = 0; i < 9; ++i) s.Fields[i] = StoredFlag(HeaderFields[i].Key);
+    s.Rule = s.Options.Rule(s.Options.Indent());
+    s.DateText = vb::Format(vb::Now(), s.Options.DateFormat);
     settings_ = std::move(s);
   }
   return *settings_;
@@ -93,7 +87,7 @@ void frmAutoCoder::RefreshHeader(vbide::CodeModule& cm, long, long title) {
   const std::string description = Get_Field_From_Procedure_Header(cm, title - 1, "Description");
   const std::string date = Get_Field_From_Procedure_Header(cm, title - 1, "Date");
   std::string callers;
-  if (Options::ReadFlag("SCF29", false))
+  if (HeaderFieldOn(FieldCalledFrom))
     callers = Get_Called_From_List(cm, title - 1, Get_Field_From_Procedure_Header(cm, title - 1, "Called From"));
   // The Name field holds the procedure's own name, a Static or Friend procedure's too.
   std::string name = ProcedureOwnName(cm, title);
@@ -117,7 +111,7 @@ void frmAutoCoder::RefreshHeader(vbide::CodeModule& cm, long, long title) {
 
 bool frmAutoCoder::Header_Exists(vbide::CodeModule& cm, long start, long title) {
   return vb::Rethrow(Name(), "Header_Exists", [&] {
-    const std::string rule9 = "'" + vb::StringOf(9, Settings().Comment);
+    const std::string rule9 = "'" + vb::StringOf(9, Settings().Options.Comment);
     // 1 a header line, 0 the end of a procedure, -1 neither.
     // Tabs count as blanks here: the indent option writes a tab-indented header.
     auto test = [&](long line) {
@@ -166,28 +160,20 @@ bool frmAutoCoder::Create_Header(vbide::CodeModule& cm, std::string_view name, s
     // run must not respell every Author line.
     if (chkUserName.Value() == vb::vbChecked) mstrUserName = txtName.Text();
     std::string callers;
-    if (h.Fields[kCalledFrom]) {
+    if (h.Options.Fields[kCalledFrom]) {
       VBE_Instance = VBInstance;
       callers = Get_Called_From_List(cm, line + 1);
     }
-    const std::string values[9] = {std::string(name), "", std::string(parameters), std::string(returns), callers,
+    const std::string values[HeaderFieldCount] = {std::string(name), "", std::string(parameters), std::string(returns), callers,
                                    mstrUserName, h.DateText, "", ""};
-    const std::string lead = h.Indent + "'" + h.Comment;
     // A header written straight under code or at the module's top opens with the indent-only line
     // the shared layout starts with, as a refresh writes it; else the next run's refresh adds it.
     std::vector<std::string> block;
-    if (line < 1 || !vb::IsBlankText(cm.Line(line))) block.push_back(h.Indent);
-    block.push_back(h.Indent + "'" + h.Rule);
-    for (int i = 0; i < 9; ++i) {
-      if (!h.Fields[i]) continue;
-      // The Parameters field's continuation lines carry no indent; a line cut for its length goes
-      // on as they do.
-      for (std::string& physical : HeaderFieldLines(lead + std::string(HeaderFields[i].Label) + values[i], "'" + h.Comment + kContinuation))
-        block.push_back(std::move(physical));
-      if (h.Spacers && i != kHistory) block.push_back(lead + " ");
-    }
-    block.push_back(h.Indent + "'" + h.Rule);
-    if (h.LineAfter) block.push_back(h.Indent);
+    if (line < 1 || !vb::IsBlankText(cm.Line(line))) block.push_back(h.Options.Indent());
+    // The Parameters field's continuation lines carry no indent; a line cut for its length goes on
+    // as they do.
+    for (std::string& physical : HeaderLines(h.Options, h.Rule, values, {.IndentedContinuations = false}))
+      block.push_back(std::move(physical));
     cm.InsertLines(line + 1, vb::Join(block, kCrLf));
     return true;
   } catch (const vb::DriverStop&) {
@@ -231,7 +217,7 @@ std::string frmAutoCoder::Find_Parameter_String(vbide::CodeModule& cm, long line
     std::string p = vb::Mid(s, a + 1, b - a - 1);
     p = vb::Replace(vb::Replace(p, "ByVal ", ""), "ByRef ", "");
     // A line break after every second comma; the positions past the text's first length stay.
-    const std::string breakText = "\r'" + Settings().Comment + kContinuation;
+    const std::string breakText = "\r'" + Settings().Options.Comment + kContinuation;
     const long n = vb::Len(p);
     bool flag = false, quoted = false;
     for (long i = 1; i <= n; ++i) {

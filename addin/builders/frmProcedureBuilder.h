@@ -4,9 +4,11 @@
 // selected in the IDE, then resets the window to the project's stored defaults.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "builders/BuilderControls.h"
+#include "codemodel/ProcedureHeader.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/ListControls.h"
@@ -92,6 +94,16 @@ class frmProcedureBuilder : public vb::Form {
   bool Refuse(std::string_view message, vb::Control* focus);
 
   void Create_Procedure(bool blnFunction, bool& blnPrivate, std::string strReturnType, std::string strErrorHandler);
+  // Create_Procedure's parts: the options that shape what it writes, the name and description
+  // boxes (false when there is no name), the declaration with the Parameters field's text, and the
+  // body below the declaration, written through `insert` above the module's last lines.
+  struct ProcedureWork;
+  using Insert = std::function<void(const std::string&)>;
+  HeaderSettings ReadProcedureOptions(ProcedureWork& w);
+  bool TakeNameAndDescription(ProcedureWork& w);
+  std::string DeclareProcedure(ProcedureWork& w, bool blnFunction, bool blnPrivate, const std::string& strReturnType);
+  void WriteBody(ProcedureWork& w, const Insert& insert, vbide::CodeModule& cm, long componentType,
+                 const std::string& name, const std::string& strErrorHandler);
   std::string Format_Header_Parameter_String(std::string_view parameters, long ruleLength, long indentWidth,
                                              std::string_view commentCharacter, std::string_view headerTabs);
   long FindLineForCursor(vbide::CodeModule& cm, std::string_view kind, std::string_view handlerKind);

@@ -1,5 +1,6 @@
 // frmProcedureBuilder: the procedure generator behind Apply, which appends the described procedure
 // with its header comment, declaration, body skeleton and error handler to the selected module.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,9 +67,8 @@ long frmProcedureBuilder::FindLineForCursor(vbide::CodeModule& cm, std::string_v
   });
 }
 
-void frmProcedureBuilder::Create_Procedure(bool blnFunction, bool& blnPrivate, std::string strReturnType,
-                                           std::string strErrorHandler) {
-  // The working values, named as the error report lists them.
+// The working values of one Create_Procedure, named as its error report lists them.
+struct frmProcedureBuilder::ProcedureWork {
   std::string strText, strType, strDateFormat, strParas, strReturns, strParaName[3], strComment, strComment_Character,
       strCode_Tabs, strHeader_Tabs, strHandler, strDesc;
   long lngPos = 0, lngBack = 0, lngHeader_Tabs = 0, lngComment_Length = 0, lngCode_Tabs = 0, lngCount = 0, lngLine = 0,
@@ -79,237 +79,7 @@ void frmProcedureBuilder::Create_Procedure(bool blnFunction, bool& blnPrivate, s
        blnDisplay_Author = false, blnDisplay_Date = false, blnDisplay_Blank_Lines_In_Header = false,
        blnDisplay_Note = false, blnDisplay_History = false;
 
-  std::shared_ptr<vbide::VBComponent> component;
-  std::shared_ptr<vbide::CodeModule> cm;
-  // One edit of the module: a failure part way takes out all this call wrote (the procedure's
-  // lines, the module name's constant, the empty last line).
-  std::optional<vbide::CodeModule::Edit> edit;
-
-  auto insert = [&](const std::string& text) { cm->InsertLines(cm->CountOfLines() - lngBack, text); };
-  auto ensureConstant = [&] { Ensure_VB_Module_Name_Is_Defined(*cm); };
-  // Steps that VB's error 5 would skip.
-  auto step = [](auto&& body) { vb::IgnoreErrors({vb::vbErrInvalidProcedureCall}, body); };
-
-  try {
-    auto flag = [](std::string_view key) { return vb::CBool(Options::ReadText(key)); };
-    auto number = [](std::string_view key) { return ReadNumberOption(key); };
-    blnDisplay_Header = flag("DH7");
-    blnBlank_Line_After_Header = flag("LAH8");
-    blnIndent_Code = flag("IC2");
-    lngCode_Tabs = number("TaCo3");
-    blnIndent_Header = flag("InHe4");
-    lngHeader_Tabs = number("TaHe5");
-    blnDisplay_Blank_Lines_In_Header = flag("BLInH6");
-    strComment_Character = HeaderCommentCharacter();
-    lngComment_Length = number("CoNu11");
-    strDateFormat = Options::ReadText("DefDF17");
-    blnDisplay_Name = flag("SN25");
-    blnDisplay_Description = flag("SD26");
-    blnDisplay_Parameters = flag("SP27");
-    blnDisplay_Returns = flag("SR28");
-    blnDisplay_CalledFrom = flag("SCF29");
-    blnDisplay_Author = flag("SA30");
-    blnDisplay_Date = flag("SD31");
-    blnDisplay_Note = flag("SN32");
-    blnDisplay_History = flag("SH33");
-
-    strCode_Tabs = blnIndent_Code ? Tabs(lngCode_Tabs) : "";
-    strHeader_Tabs = blnIndent_Header ? Tabs(lngHeader_Tabs) : "";
-    if (!strComment_Character.empty())
-      strComment = std::string(
-          static_cast<std::size_t>(std::max(0L, LengthWithinLine(lngComment_Length, strHeader_Tabs + "'"))),
-          strComment_Character[0]);
-    const std::string& c = strComment_Character;
-    const std::string& h = strHeader_Tabs;
-
-    txtName.Text(vb::Trim(txtName.Text()));
-    if (txtName.Text().empty()) {
-      vb::MsgBox("Please type in a procedure name.", vb::vbExclamation);
-      vb::Try([&] { txtName.SetFocus(); });
-      return;
-    }
-    txtName.Text(Cap(txtName.Text()));
-
-    txtDesc.Text(vb::Trim(vb::UCase(vb::Left(txtDesc.Text(), 1)) + vb::Mid(txtDesc.Text(), 2)));
-    const std::string description = txtDesc.Text();
-    const long pieceWidth = vb::Len(strComment) - vb::Len(c) - 19;
-    if (vb::Len(description) > vb::Len(strComment)) {
-      step([&] {
-        if (pieceWidth <= 0) vb::Raise(vb::vbErrInvalidProcedureCall);
-        strDesc = vb::Left(description, pieceWidth);
-        for (long at = pieceWidth + 1; at <= vb::Len(description); at += pieceWidth)
-          strDesc += std::string(kCr) + h + "'" + c + "               : " + vb::Mid(description, at, pieceWidth);
-      });
-    } else {
-      strDesc = description;
-    }
-
-    component = VBInstance ? VBInstance->SelectedVBComponent() : nullptr;
-    if (!component || !component->CodeModule()) vb::Raise(vb::vbErrObjectNotSet);
-    cm = component->CodeModule();
-    const long componentType = component->Type();
-    edit.emplace(*cm);
-    cm->InsertLines(cm->CountOfLines() + 1, "");
-
-    while (vb::InStr(txtName.Text(), " ") > 0) txtName.Text(vb::Replace(txtName.Text(), " ", "_", 1, 1));
-    const std::string name = txtName.Text();
-
-    strType = blnFunction ? "Function " : "Sub ";
-    strReturns = blnFunction ? strReturnType : "Nothing";
-
-    // Every named row counts, in row order, in the declaration and in the header alike.
-    std::vector<int> rows;
-    for (int i = 0; i < 3; ++i) {
-      ParameterRow row = Rows(i);
-      strParaName[i] = row.name->Text();
-      if (!vb::IsBlankText(strParaName[i])) {
-        TagVariable(strParaName[i], row.type->Text(), row.passing->Text());
-        rows.push_back(i);
-      }
-      strParaName[i] = vb::Replace(vb::Left(strParaName[i], 2), " ", "") + vb::Mid(strParaName[i], 3);
-    }
-    std::vector<std::string> fieldParts, declarationParts;
-    for (int i : rows) {
-      ParameterRow row = Rows(i);
-      const std::string optional = row.optional->Value() == vb::vbChecked ? "Optional " : "";
-      fieldParts.push_back(optional + vb::Trim(strParaName[i]) + " - " + row.type->Text());
-      declarationParts.push_back(optional + row.passing->Text() + " " + strParaName[i] + " AS " + row.type->Text());
-    }
-    blnPresent = blnFound = !rows.empty();
-    strParas = rows.empty() ? "None" : vb::Join(fieldParts, ", ");
-    strParas = Format_Header_Parameter_String(strParas, lngComment_Length, 15, c, h);
-    strText = std::string(blnPrivate ? "Private " : "Public ") + strType + name + "(" + vb::Join(declarationParts, ", ") +
-              ")";
-    if (blnFunction) strText += " AS " + cboReturns.Text();
-
-    // Exactly one empty line between the module's last code and the new text; a module of empty
-    // lines only gets the procedure from line 2.
-    lngBack = 0;
-    while (cm->CountOfLines() - lngBack >= 1 && vb::IsBlankText(cm->Lines(cm->CountOfLines() - lngBack, 1))) ++lngBack;
-    lngBack -= 2;
-
-    if (blnDisplay_Header) {
-      insert(h + "'" + strComment);
-      struct Field {
-        bool shown;
-        HeaderFieldId field;
-        std::string value;
-      };
-      const Field fields[] = {
-          {blnDisplay_Name, FieldName, name},
-          {blnDisplay_Description, FieldDescription, strDesc},
-          {blnDisplay_Parameters, FieldParameters, strParas},
-          {blnDisplay_Returns, FieldReturns, strReturns},
-          {blnDisplay_CalledFrom, FieldCalledFrom, ""},
-          {blnDisplay_Author, FieldAuthor, AuthorName},
-          {blnDisplay_Date, FieldDate, blnDisplay_Date ? vb::Format(vb::Date(), strDateFormat) : ""},
-          {blnDisplay_Note, FieldNote, ""},
-          {blnDisplay_History, FieldHistory, ""},
-      };
-      for (const Field& field : fields) {
-        if (!field.shown) continue;
-        // A long value goes on on continuation lines rather than pass the length VB loads.
-        for (const std::string& line : HeaderFieldLines(h + "'" + c + std::string(HeaderFields[field.field].Label) + field.value,
-                                                       h + "'" + c + std::string(HeaderContinuation)))
-          insert(line);
-        if (blnDisplay_Blank_Lines_In_Header) insert(h + "'" + c + " ");
-      }
-      insert(h + "'" + strComment);
-      if (blnBlank_Line_After_Header) insert(h);
-    }
-
-    insert(DeclarationLines(strText));
-    insert("");
-
-    const std::string kind = vb::UCase(vb::Trim(strErrorHandler));
-    const bool handling = !kind.empty() && kind != "NONE" && kind != "NEXT";
-    if (handling) {
-      insert("On Error Goto errHandler");
-      for (int i = 0; i < 3; ++i) insert("");
-    } else if (kind == "NEXT") {
-      insert("On Error Resume Next");
-    }
-    if (handling) insert("Exit " + strType);
-    insert("");
-    if (handling) insert("errHandler:");
-    insert("");
-
-    const std::string& code = strCode_Tabs;
-    const bool object = componentType == vbide::vbext_ct_VBForm || componentType == vbide::vbext_ct_VBMDIForm ||
-                        componentType == vbide::vbext_ct_ClassModule;
-    const bool standard = componentType == vbide::vbext_ct_StdModule;
-    auto sourceLine = [&](const std::string& indent) {
-      if (object)
-        insert(indent + "Err.Source = Err.Source & " + kQuote + "." + kQuote + "& TypeName(Me) & " + kQuote + "." +
-               name + kQuote + " ");
-      else if (standard) {
-        ensureConstant();
-        insert(indent + "Err.Source = Err.Source  & vb_module_name & " + kQuote + "." + name + kQuote);
-      }
-    };
-    if (kind == "SHOW") {
-      insert(code + "With frmVBError");
-      sourceLine(code + kTab);
-      insert(code + kTab + "Set .Error = Err");
-      insert("");
-      insert(code + kTab + ".Show vbModal");
-      insert(code + kTab + "Set frmVBError = NOTHING");
-      insert(code + "End With");
-      insert("");
-    } else if (kind == "RAISE") {
-      sourceLine(code);
-      insert("");
-      insert(code + "Err.Raise Err.Number, Err.Source, Err.Description");
-      insert("");
-    } else if (kind == "BLANK") {
-      insert("");
-      insert("");
-    }
-
-    strHandler = GetRegistryValue(reg::HKEY_CURRENT_USER, SettingsSubkeyPath(SubtreeCustomErrorHandlers),
-                                  cboErrors.Text());
-    if (strHandler != NotFound) {
-      const vb::VbDate now = vb::Now();
-      strHandler = vb::Replace(strHandler, "<Procedure Name>", name);
-      if (object) {
-        strHandler = vb::Replace(strHandler, "<Module Name>", "TypeName (Me)");
-      } else if (standard) {
-        ensureConstant();
-        strHandler = vb::Replace(strHandler, "<Module Name>", "VB_Module_Name");
-      }
-      const std::string project = VBInstance->ActiveVBProject() ? VBInstance->ActiveVBProject()->Name() : "";
-      strHandler = vb::Replace(strHandler, "<Project Name>", project);
-      strHandler = vb::Replace(strHandler, "<Username>", AuthorName);
-      strHandler = vb::Replace(strHandler, "<Date>", vb::Format(now, strDateFormat));
-      strHandler = vb::Replace(strHandler, "<Time>", vb::Format(now, "hh:mm"));
-      insert(strHandler);
-    }
-
-    insert("End " + strType);
-    if (!vb::IsBlankText(cm->Lines(cm->CountOfLines(), 1))) insert("");
-
-    if (MoveCursorToProcedure) {
-      lngLine = FindLineForCursor(*cm, strType, strErrorHandler);
-      // Line 0 or below is no place for the caret: it stays where it is.
-      if (lngLine >= 1) cm->CodePane()->SetSelection(lngLine, 1, lngLine, 1);
-    }
-
-    for (vb::TextBox* box : {&txtName, &txtDesc, &txtParaName1, &txtParaName2, &txtParaName3}) box->Text("");
-    for (vb::ComboBox* box : {&cboPara1, &cboPara2, &cboPara3, &cboReturns}) box->Text("String");
-    for (vb::ComboBox* box : {&cboParaByVal1, &cboParaByVal2, &cboParaByVal3, &cboPara1, &cboPara2, &cboPara3, &cboReturns})
-      vb::Try([&] { box->ListIndex(0); });
-    vb::Try([&] { txtName.SetFocus(); });
-    edit->Commit();
-  } catch (const vb::DriverStop&) {
-    if (edit) edit->Commit();
-    throw;
-  } catch (...) {
-    vb::VbError error = vb::CurrentError(std::current_exception());
-    edit.reset();
-    if (error.Number == vb::vbErrReadOnlyComponent) {
-      vb::MsgBox(ReadOnlyMessage(component ? component->Name() : std::string()), vb::vbExclamation);
-      return;
-    }
+  std::string Values() const {
     std::string values = "strText=" + strText + ", strType=" + strType;
     auto add = [&](std::string_view n, const std::string& v) { values += "," + std::string(n) + "=" + v; };
     add("lngPos", std::to_string(lngPos));
@@ -349,7 +119,235 @@ void frmProcedureBuilder::Create_Procedure(bool blnFunction, bool& blnPrivate, s
     add("lngNumber", std::to_string(lngNumber));
     add("strDesc", strDesc);
     add("lngStart", std::to_string(lngStart));
-    vb::ReportError(error, Name(), "Create_Procedure on line 0" + std::string(vb::vbCrLf) + values);
+    return values;
+  }
+};
+
+HeaderSettings frmProcedureBuilder::ReadProcedureOptions(ProcedureWork& w) {
+  const HeaderSettings header = ReadHeaderSettings();
+  w.blnDisplay_Header = header.Display;
+  w.blnBlank_Line_After_Header = header.LineAfter;
+  w.blnIndent_Code = vb::CBool(Options::ReadText("IC2"));
+  w.lngCode_Tabs = ReadNumberOption("TaCo3");
+  w.blnIndent_Header = header.IndentOn;
+  w.lngHeader_Tabs = header.IndentTabs;
+  w.blnDisplay_Blank_Lines_In_Header = header.Spacers;
+  w.strComment_Character = header.Comment;
+  w.lngComment_Length = header.RuleLength;
+  w.strDateFormat = header.DateFormat;
+  bool* const shown[HeaderFieldCount] = {&w.blnDisplay_Name,   &w.blnDisplay_Description, &w.blnDisplay_Parameters,
+                                         &w.blnDisplay_Returns, &w.blnDisplay_CalledFrom, &w.blnDisplay_Author,
+                                         &w.blnDisplay_Date,   &w.blnDisplay_Note,        &w.blnDisplay_History};
+  for (int i = 0; i < HeaderFieldCount; ++i) *shown[i] = header.Fields[i];
+
+  w.strCode_Tabs = w.blnIndent_Code ? Tabs(w.lngCode_Tabs) : "";
+  w.strHeader_Tabs = header.Indent();
+  if (!w.strComment_Character.empty())
+    w.strComment =
+        vb::StringOf(std::max(0L, LengthWithinLine(w.lngComment_Length, w.strHeader_Tabs + "'")), w.strComment_Character);
+  return header;
+}
+
+bool frmProcedureBuilder::TakeNameAndDescription(ProcedureWork& w) {
+  txtName.Text(vb::Trim(txtName.Text()));
+  if (txtName.Text().empty()) {
+    vb::MsgBox("Please type in a procedure name.", vb::vbExclamation);
+    vb::Try([&] { txtName.SetFocus(); });
+    return false;
+  }
+  txtName.Text(Cap(txtName.Text()));
+
+  txtDesc.Text(vb::Trim(vb::UCase(vb::Left(txtDesc.Text(), 1)) + vb::Mid(txtDesc.Text(), 2)));
+  const std::string description = txtDesc.Text();
+  const std::string& c = w.strComment_Character;
+  const long pieceWidth = vb::Len(w.strComment) - vb::Len(c) - 19;
+  if (vb::Len(description) > vb::Len(w.strComment)) {
+    // A width VB's error 5 would refuse leaves the description as far as it was cut.
+    vb::IgnoreErrors({vb::vbErrInvalidProcedureCall}, [&] {
+      if (pieceWidth <= 0) vb::Raise(vb::vbErrInvalidProcedureCall);
+      w.strDesc = vb::Left(description, pieceWidth);
+      for (long at = pieceWidth + 1; at <= vb::Len(description); at += pieceWidth)
+        w.strDesc += std::string(kCr) + w.strHeader_Tabs + "'" + c + std::string(HeaderContinuation) + " " +
+                     vb::Mid(description, at, pieceWidth);
+    });
+  } else {
+    w.strDesc = description;
+  }
+  return true;
+}
+
+std::string frmProcedureBuilder::DeclareProcedure(ProcedureWork& w, bool blnFunction, bool blnPrivate,
+                                                  const std::string& strReturnType) {
+  while (vb::InStr(txtName.Text(), " ") > 0) txtName.Text(vb::Replace(txtName.Text(), " ", "_", 1, 1));
+  const std::string name = txtName.Text();
+
+  w.strType = blnFunction ? "Function " : "Sub ";
+  w.strReturns = blnFunction ? strReturnType : "Nothing";
+
+  // Every named row counts, in row order, in the declaration and in the header alike.
+  std::vector<int> rows;
+  for (int i = 0; i < 3; ++i) {
+    ParameterRow row = Rows(i);
+    w.strParaName[i] = row.name->Text();
+    if (!vb::IsBlankText(w.strParaName[i])) {
+      TagVariable(w.strParaName[i], row.type->Text(), row.passing->Text());
+      rows.push_back(i);
+    }
+    w.strParaName[i] = vb::Replace(vb::Left(w.strParaName[i], 2), " ", "") + vb::Mid(w.strParaName[i], 3);
+  }
+  std::vector<std::string> fieldParts, declarationParts;
+  for (int i : rows) {
+    ParameterRow row = Rows(i);
+    const std::string optional = row.optional->Value() == vb::vbChecked ? "Optional " : "";
+    fieldParts.push_back(optional + vb::Trim(w.strParaName[i]) + " - " + row.type->Text());
+    declarationParts.push_back(optional + row.passing->Text() + " " + w.strParaName[i] + " AS " + row.type->Text());
+  }
+  w.blnPresent = w.blnFound = !rows.empty();
+  w.strParas = rows.empty() ? "None" : vb::Join(fieldParts, ", ");
+  w.strParas = Format_Header_Parameter_String(w.strParas, w.lngComment_Length, 15, w.strComment_Character,
+                                              w.strHeader_Tabs);
+  w.strText = std::string(blnPrivate ? "Private " : "Public ") + w.strType + name + "(" +
+              vb::Join(declarationParts, ", ") + ")";
+  if (blnFunction) w.strText += " AS " + cboReturns.Text();
+  return name;
+}
+
+void frmProcedureBuilder::WriteBody(ProcedureWork& w, const Insert& insert, vbide::CodeModule& cm, long componentType,
+                                    const std::string& name, const std::string& strErrorHandler) {
+  auto ensureConstant = [&] { Ensure_VB_Module_Name_Is_Defined(cm); };
+  const std::string kind = vb::UCase(vb::Trim(strErrorHandler));
+  const bool handling = !kind.empty() && kind != "NONE" && kind != "NEXT";
+  if (handling) {
+    insert("On Error Goto errHandler");
+    for (int i = 0; i < 3; ++i) insert("");
+  } else if (kind == "NEXT") {
+    insert("On Error Resume Next");
+  }
+  if (handling) insert("Exit " + w.strType);
+  insert("");
+  if (handling) insert("errHandler:");
+  insert("");
+
+  const std::string& code = w.strCode_Tabs;
+  const bool object = componentType == vbide::vbext_ct_VBForm || componentType == vbide::vbext_ct_VBMDIForm ||
+                      componentType == vbide::vbext_ct_ClassModule;
+  const bool standard = componentType == vbide::vbext_ct_StdModule;
+  auto sourceLine = [&](const std::string& indent) {
+    if (object)
+      insert(indent + "Err.Source = Err.Source & " + kQuote + "." + kQuote + "& TypeName(Me) & " + kQuote + "." +
+             name + kQuote + " ");
+    else if (standard) {
+      ensureConstant();
+      insert(indent + "Err.Source = Err.Source  & vb_module_name & " + kQuote + "." + name + kQuote);
+    }
+  };
+  if (kind == "SHOW") {
+    insert(code + "With frmVBError");
+    sourceLine(code + kTab);
+    insert(code + kTab + "Set .Error = Err");
+    insert("");
+    insert(code + kTab + ".Show vbModal");
+    insert(code + kTab + "Set frmVBError = NOTHING");
+    insert(code + "End With");
+    insert("");
+  } else if (kind == "RAISE") {
+    sourceLine(code);
+    insert("");
+    insert(code + "Err.Raise Err.Number, Err.Source, Err.Description");
+    insert("");
+  } else if (kind == "BLANK") {
+    insert("");
+    insert("");
+  }
+
+  w.strHandler = GetRegistryValue(reg::HKEY_CURRENT_USER, SettingsSubkeyPath(SubtreeCustomErrorHandlers),
+                                  cboErrors.Text());
+  if (w.strHandler != NotFound) {
+    const vb::VbDate now = vb::Now();
+    w.strHandler = vb::Replace(w.strHandler, "<Procedure Name>", name);
+    if (object) {
+      w.strHandler = vb::Replace(w.strHandler, "<Module Name>", "TypeName (Me)");
+    } else if (standard) {
+      ensureConstant();
+      w.strHandler = vb::Replace(w.strHandler, "<Module Name>", "VB_Module_Name");
+    }
+    const std::string project = VBInstance->ActiveVBProject() ? VBInstance->ActiveVBProject()->Name() : "";
+    w.strHandler = vb::Replace(w.strHandler, "<Project Name>", project);
+    w.strHandler = vb::Replace(w.strHandler, "<Username>", AuthorName);
+    w.strHandler = vb::Replace(w.strHandler, "<Date>", vb::Format(now, w.strDateFormat));
+    w.strHandler = vb::Replace(w.strHandler, "<Time>", vb::Format(now, "hh:mm"));
+    insert(w.strHandler);
+  }
+
+  insert("End " + w.strType);
+  if (!vb::IsBlankText(cm.Lines(cm.CountOfLines(), 1))) insert("");
+}
+
+void frmProcedureBuilder::Create_Procedure(bool blnFunction, bool& blnPrivate, std::string strReturnType,
+                                           std::string strErrorHandler) {
+  ProcedureWork w;
+  std::shared_ptr<vbide::VBComponent> component;
+  std::shared_ptr<vbide::CodeModule> cm;
+  // One edit of the module: a failure part way takes out all this call wrote (the procedure's
+  // lines, the module name's constant, the empty last line).
+  std::optional<vbide::CodeModule::Edit> edit;
+  const Insert insert = [&](const std::string& text) { cm->InsertLines(cm->CountOfLines() - w.lngBack, text); };
+
+  try {
+    const HeaderSettings header = ReadProcedureOptions(w);
+    if (!TakeNameAndDescription(w)) return;
+
+    component = VBInstance ? VBInstance->SelectedVBComponent() : nullptr;
+    if (!component || !component->CodeModule()) vb::Raise(vb::vbErrObjectNotSet);
+    cm = component->CodeModule();
+    const long componentType = component->Type();
+    edit.emplace(*cm);
+    cm->InsertLines(cm->CountOfLines() + 1, "");
+
+    const std::string name = DeclareProcedure(w, blnFunction, blnPrivate, strReturnType);
+
+    // Exactly one empty line between the module's last code and the new text; a module of empty
+    // lines only gets the procedure from line 2.
+    w.lngBack = 0;
+    while (cm->CountOfLines() - w.lngBack >= 1 && vb::IsBlankText(cm->Lines(cm->CountOfLines() - w.lngBack, 1)))
+      ++w.lngBack;
+    w.lngBack -= 2;
+
+    if (w.blnDisplay_Header) {
+      const std::string values[HeaderFieldCount] = {
+          name, w.strDesc, w.strParas, w.strReturns, "", AuthorName,
+          w.blnDisplay_Date ? vb::Format(vb::Date(), w.strDateFormat) : "", "", ""};
+      for (const std::string& line : HeaderLines(header, w.strComment, values, {.SpacerAfterHistory = true}))
+        insert(line);
+    }
+
+    insert(DeclarationLines(w.strText));
+    insert("");
+    WriteBody(w, insert, *cm, componentType, name, strErrorHandler);
+
+    if (MoveCursorToProcedure) {
+      w.lngLine = FindLineForCursor(*cm, w.strType, strErrorHandler);
+      // Line 0 or below is no place for the caret: it stays where it is.
+      if (w.lngLine >= 1) cm->CodePane()->SetSelection(w.lngLine, 1, w.lngLine, 1);
+    }
+
+    for (vb::TextBox* box : {&txtName, &txtDesc, &txtParaName1, &txtParaName2, &txtParaName3}) box->Text("");
+    for (vb::ComboBox* box : {&cboPara1, &cboPara2, &cboPara3, &cboReturns}) box->Text("String");
+    for (vb::ComboBox* box : {&cboParaByVal1, &cboParaByVal2, &cboParaByVal3, &cboPara1, &cboPara2, &cboPara3, &cboReturns})
+      vb::Try([&] { box->ListIndex(0); });
+    vb::Try([&] { txtName.SetFocus(); });
+    edit->Commit();
+  } catch (const vb::DriverStop&) {
+    if (edit) edit->Commit();
+    throw;
+  } catch (...) {
+    vb::VbError error = vb::CurrentError(std::current_exception());
+    edit.reset();
+    if (error.Number == vb::vbErrReadOnlyComponent) {
+      vb::MsgBox(ReadOnlyMessage(component ? component->Name() : std::string()), vb::vbExclamation);
+      return;
+    }
+    vb::ReportError(error, Name(), "Create_Procedure on line 0" + std::string(vb::vbCrLf) + w.Values());
   }
 }
 

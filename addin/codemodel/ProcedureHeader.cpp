@@ -1,14 +1,111 @@
 #include "codemodel/ProcedureHeader.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "codemodel/VbLimits.h"
 #include "core/DefaultSettings.h"
+#include "core/NumberOptions.h"
 #include "core/modSettings.h"
+#include "vbrt/Conversions.h"
+#include "vbrt/Strings.h"
 
 namespace qv {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+bool HeaderFlag(std::string_view key) { return Options::ReadFlag(key, vb::CBool(FirstRunValue(key))); }
+
+// The tab count is read only with the indent option on, as it means nothing otherwise.
+void ReadIndent(HeaderSettings& s) {
+  s.IndentOn = HeaderFlag("InHe4");
+  s.IndentTabs = s.IndentOn ? ReadNumberOption("TaHe5") : 0;
+}
+
+}  // namespace
 
 std::string HeaderCommentCharacter() {
   return Options::ReadText(CommentCharacterKey, FirstRunValue(CommentCharacterKey));
 }
 
 std::string CalledFromMarker() { return "'" + HeaderCommentCharacter() + std::string(LabelOf(FieldCalledFrom)); }
+
+HeaderSettings ReadHeaderSettings() {
+  HeaderSettings s;
+  s.Display = HeaderFlag("DH7");
+  s.LineAfter = HeaderFlag("LAH8");
+  ReadIndent(s);
+  s.Spacers = HeaderFlag("BLInH6");
+  s.Comment = HeaderCommentCharacter();
+  s.RuleLength = ReadNumberOption("CoNu11");
+  s.DateFormat = Options::ReadText("DefDF17", FirstRunValue("DefDF17"));
+  for (int i = 0; i < HeaderFieldCount; ++i) s.Fields[i] = HeaderFieldOn(static_cast<HeaderFieldId>(i));
+  return s;
+}
+
+bool HeaderFieldOn(HeaderFieldId field) { return HeaderFlag(HeaderFields[field].Key); }
+
+std::string HeaderIndent() {
+  HeaderSettings s;
+  ReadIndent(s);
+  return s.Indent();
+}
+
+std::string HeaderSettings::Indent() const {
+  return IndentOn ? std::string(static_cast<std::size_t>(std::max(0L, IndentTabs)), '\t') : std::string();
+}
+
+std::string HeaderSettings::Rule(std::string_view indent) const {
+  return vb::StringOf(LengthWithinLine(RuleLength, std::string(indent) + "'"), Comment);
+}
+
+std::vector<std::string> HeaderFieldLines(std::string_view field, std::string_view continuation) {
+  std::vector<std::string> lines;
+  const std::size_t limit = static_cast<std::size_t>(kVbMaxLineLength);
+  // A cut keeps more than the lead in front of it, so that every cut shortens what is left.
+  const std::size_t least = continuation.size() + 1;
+  for (std::string segment : vb::Split(vb::Replace(vb::Replace(std::string(field), kCrLf, "\r"), "\n", "\r"), "\r")) {
+    while (segment.size() > limit && limit > least) {
+      std::size_t cut = std::string::npos;
+      if (const std::size_t comma = segment.rfind(", ", limit - 1); comma != std::string::npos && comma + 1 > least)
+        cut = comma + 1;
+      if (cut == std::string::npos) {
+        const std::size_t blank = segment.rfind(' ', limit);
+        if (blank != std::string::npos && blank >= least) cut = blank;
+      }
+      std::string rest;
+      if (cut == std::string::npos) {
+        cut = limit;
+        rest = " ";
+      }
+      rest += segment.substr(cut);
+      lines.push_back(segment.substr(0, cut));
+      segment = std::string(continuation) + rest;
+    }
+    lines.push_back(std::move(segment));
+  }
+  return lines;
+}
+
+std::vector<std::string> HeaderLines(const HeaderSettings& settings, std::string_view rule,
+                                     std::span<const std::string, HeaderFieldCount> values, HeaderLayout layout) {
+  const std::string indent = settings.Indent();
+  const std::string lead = indent + "'" + settings.Comment;
+  const std::string continuation =
+      (layout.IndentedContinuations ? lead : "'" + settings.Comment) + std::string(HeaderContinuation);
+  const std::string ruleLine = indent + "'" + std::string(rule);
+  std::vector<std::string> lines{ruleLine};
+  for (int i = 0; i < HeaderFieldCount; ++i) {
+    if (!settings.Fields[i]) continue;
+    for (std::string& physical : HeaderFieldLines(lead + std::string(HeaderFields[i].Label) + values[i], continuation))
+      lines.push_back(std::move(physical));
+    if (settings.Spacers && (i != FieldHistory || layout.SpacerAfterHistory)) lines.push_back(lead + " ");
+  }
+  lines.push_back(ruleLine);
+  if (settings.LineAfter) lines.push_back(indent);
+  return lines;
+}
 
 }  // namespace qv

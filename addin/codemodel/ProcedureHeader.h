@@ -6,33 +6,38 @@
 // GetCurrentParameters, the documentor's) all spell the header through these.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
 // The comment character's setting in section "Options".
 inline constexpr std::string_view CommentCharacterKey = "CoCh10";
 
-// The fields in the order written: the option that switches each on, whether it is on when that
-// option is missing, and its label behind "'" and the comment character.
+// The fields in the order written: the option that switches each on and its label behind "'" and
+// the comment character.
 struct HeaderFieldRow {
   std::string_view Key;
-  bool DefaultOn;
   std::string_view Label;
 };
 inline constexpr HeaderFieldRow HeaderFields[] = {
-    {"SN25", true, "  Name         : "},  {"SD26", true, "  Description  : "}, {"SP27", true, "  Parameters   : "},
-    {"SR28", true, "  Returns      : "},  {"SCF29", false, "  Called From  : "}, {"SA30", true, "  Author       : "},
-    {"SD31", true, "  Date         : "},  {"SN32", false, "  Note         : "}, {"SH33", false, "  History      : "}};
+    {"SN25", "  Name         : "},  {"SD26", "  Description  : "}, {"SP27", "  Parameters   : "},
+    {"SR28", "  Returns      : "},  {"SCF29", "  Called From  : "}, {"SA30", "  Author       : "},
+    {"SD31", "  Date         : "},  {"SN32", "  Note         : "}, {"SH33", "  History      : "}};
 enum HeaderFieldId { FieldName, FieldDescription, FieldParameters, FieldReturns, FieldCalledFrom, FieldAuthor, FieldDate,
                    FieldNote, FieldHistory };
+inline constexpr int HeaderFieldCount = 9;
 
 // A field's label as the readers look for it: without the blank that follows the colon.
 constexpr std::string_view LabelOf(HeaderFieldId field) {
   const std::string_view label = HeaderFields[field].Label;
   return label.substr(0, label.size() - 1);
 }
+
+// The label's word and padding up to its colon, without the blanks in front: "Author       :".
+constexpr std::string_view LabelWordOf(HeaderFieldId field) { return LabelOf(field).substr(2); }
 
 // What a field's continuation line carries behind "'" and the comment character: 15 blanks and
 // the colon, the value following behind one more blank.
@@ -41,6 +46,55 @@ inline constexpr std::string_view HeaderContinuation = "               :";
 // The comment character as stored; missing, the one the first connection writes ("*"), so that
 // every writer and reader of the header agrees on it.
 std::string HeaderCommentCharacter();
+
+// The header options of General Options, read together for one command. A setting missing from
+// the store reads as the first connection writes it, whichever tool reads it; a flag or number
+// that does not convert raises VB's error 13 (a number is reported and replaced as
+// ReadNumberOption does).
+struct HeaderSettings {
+  bool Display = true;       // the Procedure and Property Builders write a header at all
+  bool LineAfter = true;     // an empty line between the header and the title
+  bool Spacers = false;      // a comment line after each field
+  bool IndentOn = false;     // the header lines behind IndentTabs tabs
+  long IndentTabs = 0;
+  std::string Comment;       // HeaderCommentCharacter
+  long RuleLength = 75;      // the rule's length, the apostrophe included
+  std::string DateFormat;    // the Date field's format
+  bool Fields[HeaderFieldCount] = {};  // which fields are written, in HeaderFields order
+
+  // The tabs in front of every header line: none with the option off, a negative count as none.
+  std::string Indent() const;
+  // A rule line's text behind the apostrophe for a header behind `indent`, cut to what a line VB
+  // loads holds; error 5 with no comment character.
+  std::string Rule(std::string_view indent) const;
+};
+HeaderSettings ReadHeaderSettings();
+// Whether one field is written, as ReadHeaderSettings().Fields gives it.
+bool HeaderFieldOn(HeaderFieldId field);
+// The header's indent alone, as ReadHeaderSettings().Indent() gives it.
+std::string HeaderIndent();
+
+// The physical lines of one header field: `field` is its label line with its value, whose own line
+// breaks (CR LF, or a CR alone) start its continuation lines. None is longer than VB loads: a line
+// past that goes on on a new continuation line (`continuation`, the comment lead with 15 blanks and
+// the colon), cut after a comma, else before a blank, else at the limit, so the text cut off keeps
+// its leading blank and reading the field back joins it as it was.
+std::vector<std::string> HeaderFieldLines(std::string_view field, std::string_view continuation);
+
+// How a writer lays out its fields where the writers have always differed: whether the
+// continuation lines of a field carry the header's indent, and whether a spacer line follows the
+// History field too.
+struct HeaderLayout {
+  bool IndentedContinuations = true;
+  bool SpacerAfterHistory = false;
+};
+
+// The one writer of the layout's header: the opening rule, each field switched on with its value
+// behind its label (a value's line breaks, and a line longer than VB loads, go on on continuation
+// lines), a spacer after a field when the option says so, the closing rule and the empty line the
+// option asks for. `rule` is the rule line's text behind the apostrophe.
+std::vector<std::string> HeaderLines(const HeaderSettings& settings, std::string_view rule,
+                                     std::span<const std::string, HeaderFieldCount> values, HeaderLayout layout = {});
 
 // The start of a header's Called From line: "'", the comment character and the bare label.
 std::string CalledFromMarker();

@@ -177,10 +177,6 @@ void AddParameterList(colParameters& parameters, std::string_view title) {
 
 // ---- Header read-back ----------------------------------------------------------------------
 
-// The label a header line carries for a field: the word padded to 13 characters, then a colon.
-// A word longer than 13 characters has no label (error 5).
-std::string HeaderLabel(std::string_view word) { return std::string(word) + vb::Space(13 - vb::Len(word)) + ":"; }
-
 const std::string kContinuation(HeaderContinuation);  // behind the apostrophe and comment text
 
 // Walks up from the line above the title over the lines the IDE gives to the procedure (and the
@@ -217,25 +213,22 @@ void AppendContinuations(const vbide::CodeModule& module, long line, std::string
   }
 }
 
-enum class HeaderField { Author, Date, Description, Note, CalledFrom, History };
-
-std::string ReadHeaderField(std::string_view procedure, HeaderField field, const vbide::CodeModule& module,
+std::string ReadHeaderField(std::string_view procedure, HeaderFieldId field, const vbide::CodeModule& module,
                             std::string_view strName, long lngStartLine) {
   auto details = [&] {
     return AutoDocErrorData{"", ModuleText(module), "0",
                             "strName - " + std::string(strName) + " lngStartLine - " + std::to_string(lngStartLine)};
   };
   return Documented(procedure, std::string(), details, [&]() -> std::string {
-    static constexpr std::string_view kWords[] = {"Author", "Date", "Description", "Note", "Called From", "History"};
-    const std::string label = HeaderLabel(kWords[static_cast<int>(field)]);
+    const std::string label(LabelWordOf(field));
     std::string s;
     const long f = FindLabelLine(module, strName, lngStartLine, label, s);
     if (f == 0) return {};
     std::string value;
     switch (field) {
-      case HeaderField::Author:
-      case HeaderField::Date: return vb::Trim(s.substr(s.find(label) + label.size()));
-      case HeaderField::Description: {
+      case FieldAuthor:
+      case FieldDate: return vb::Trim(s.substr(s.find(label) + label.size()));
+      case FieldDescription: {
         const std::string c = HeaderCommentCharacter();
         value = vb::Replace(s, label + " ", "");
         value = DropLeadingDecoration(vb::Replace(value, "'" + c, ""));
@@ -243,21 +236,21 @@ std::string ReadHeaderField(std::string_view procedure, HeaderField field, const
         value = vb::Trim(value);
         return value == "*" ? std::string() : value;
       }
-      case HeaderField::Note: {
+      case FieldNote: {
         value = DropLeadingDecoration(DropLeadingDecoration(vb::Replace(s, label, "")));
-        // The first continuation is recognised only as the add-in's default decoration writes it.
-        if (f < module.CountOfLines() && Contains(module.Line(f + 1), "'*" + kContinuation)) {
-          const std::string decoration = "'" + HeaderCommentCharacter() + kContinuation;
+        const std::string decoration = "'" + HeaderCommentCharacter() + kContinuation;
+        if (f < module.CountOfLines() && Contains(module.Line(f + 1), decoration)) {
           value += vb::Trim(module.Line(f + 1));
           value = vb::Replace(value, decoration, "");
           AppendContinuations(module, f + 1, kContinuation, decoration, value);
         }
         return vb::Trim(value);
       }
-      case HeaderField::CalledFrom:
+      case FieldCalledFrom:
         value = DropLeadingDecoration(vb::Replace(vb::Replace(s, label, ""), "'", ""));
         break;
-      case HeaderField::History: value = DropLeadingDecoration(DropLeadingDecoration(vb::Replace(s, label, ""))); break;
+      case FieldHistory: value = DropLeadingDecoration(DropLeadingDecoration(vb::Replace(s, label, ""))); break;
+      default: break;
     }
     AppendContinuations(module, f, kContinuation, "'" + HeaderCommentCharacter() + kContinuation, value);
     return vb::Trim(value);
@@ -463,57 +456,23 @@ std::string GetConstantsValue(const vbide::CodeModule& module, const vbide::Memb
 
 // ---- Header fields -------------------------------------------------------------------------
 
-namespace modAutoDocumentor {
-
-std::string Get_Field_From_Procedure_Header(const vbide::CodeModule& module, long lngLine, std::string_view strType) {
-  long erl = 1;
-  return Documented(
-      "Get_Field_From_Procedure_Header", std::string(),
-      [&] {
-        return AutoDocErrorData{"", ModuleText(module), std::to_string(erl),
-                                "lngLine - " + std::to_string(lngLine) + " strType - " + std::string(strType)};
-      },
-      [&] {
-        const std::string target = HeaderLabel(strType);
-        erl = 2;
-        long sl = lngLine - 11, sc = 1, el = lngLine, ec = 120;
-        if (!module.Find(target, sl, sc, el, ec, true, true, false)) return std::string();
-        erl = 3;
-        const std::string_view first = module.Line(sl);
-        std::string value = vb::Trim(vb::Mid(first, vb::InStr(first, ":") + 1));
-        erl = 4;
-        for (long k = sl + 1; k <= module.CountOfLines(); ++k) {
-          const std::string_view next = module.Line(k);
-          if (!Contains(next, vb::Space(11) + ": ")) break;
-          value += vb::Trim(next);
-        }
-        erl = 5;
-        value = vb::Replace(value, "'" + HeaderCommentCharacter() + kContinuation, "");
-        erl = 6;
-        while (Contains(value, "  ")) value = vb::Replace(value, "  ", " ");
-        return value;
-      });
-}
-
-}  // namespace modAutoDocumentor
-
 std::string GetProceduresAuthor(const vbide::CodeModule& module, std::string_view strName, long lngStartLine) {
-  return ReadHeaderField("GetProceduresAuthor", HeaderField::Author, module, strName, lngStartLine);
+  return ReadHeaderField("GetProceduresAuthor", FieldAuthor, module, strName, lngStartLine);
 }
 std::string GetProceduresDate(const vbide::CodeModule& module, std::string_view strName, long lngStartLine) {
-  return ReadHeaderField("GetProceduresDate", HeaderField::Date, module, strName, lngStartLine);
+  return ReadHeaderField("GetProceduresDate", FieldDate, module, strName, lngStartLine);
 }
 std::string GetProceduresDescription(const vbide::CodeModule& module, std::string_view strName, long lngStartLine) {
-  return ReadHeaderField("GetProceduresDescription", HeaderField::Description, module, strName, lngStartLine);
+  return ReadHeaderField("GetProceduresDescription", FieldDescription, module, strName, lngStartLine);
 }
 std::string GetProceduresNote(const vbide::CodeModule& module, std::string_view strName, long lngStartLine) {
-  return ReadHeaderField("GetProceduresNote", HeaderField::Note, module, strName, lngStartLine);
+  return ReadHeaderField("GetProceduresNote", FieldNote, module, strName, lngStartLine);
 }
 std::string GetProceduresCalledFrom(const vbide::CodeModule& module, std::string_view strName, long lngStartLine) {
-  return ReadHeaderField("GetProceduresCalledFrom", HeaderField::CalledFrom, module, strName, lngStartLine);
+  return ReadHeaderField("GetProceduresCalledFrom", FieldCalledFrom, module, strName, lngStartLine);
 }
 std::string GetProceduresHistory(const vbide::CodeModule& module, std::string_view strName, long lngStartLine) {
-  return ReadHeaderField("GetProceduresHistory", HeaderField::History, module, strName, lngStartLine);
+  return ReadHeaderField("GetProceduresHistory", FieldHistory, module, strName, lngStartLine);
 }
 
 long GetPropertyRealStartLine(const vbide::CodeModule& module, std::string_view strName) {

@@ -50,14 +50,6 @@ std::string GetConstantsValue(const vbide::CodeModule& module, const vbide::Memb
 
 // ---- Procedure headers and parameter lists read back ----------------------------------------
 
-// The field labelled strType ("Description", "Author" ...) within the twelve lines ending at
-// lngLine, with its continuation lines, every run of blanks made one. modVBIDEFunctions has a
-// reader of the same name that works differently: callers name this one with its module, as VB
-// code must.
-namespace modAutoDocumentor {
-std::string Get_Field_From_Procedure_Header(const vbide::CodeModule& module, long lngLine, std::string_view strType);
-}
-
 // A header field of the procedure strName whose title is on lngStartLine (0: empty).
 std::string GetProceduresAuthor(const vbide::CodeModule& module, std::string_view strName, long lngStartLine);
 std::string GetProceduresDate(const vbide::CodeModule& module, std::string_view strName, long lngStartLine);

@@ -2,7 +2,8 @@
 // recognisers (titles, ends, comments, line numbers), facts about a procedure's declaration, the
 // procedure header (writing, detecting, reading back), variable prefixes, small object-model
 // queries, property and module-variable facts for the Auto Documentor, and the control and
-// event-procedure helpers.
+// event-procedure helpers. Their code is in a file for each of these beside it
+// (modVBIDEFunctions*.cpp, and ProcedureHeaderInModule.cpp for the header).
 //
 // Procedures with a trailing `documentor` flag are the ones the Auto Documentor calls; when it is
 // set the failure belongs on the Auto Documentor's error route.
@@ -131,12 +132,6 @@ void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_vie
 void CreatePropertyHeader(vbide::CodeModule& cm, long titleLine, std::string_view propertyName,
                           std::string_view description);
 std::string Find_Parameter_String(vbide::CodeModule& cm, long titleLine);
-// The physical lines of one header field: `field` is its label line with its value, whose own line
-// breaks (CR LF, or a CR alone) start its continuation lines. None is longer than VB loads: a line
-// past that goes on on a new continuation line (`continuation`, the comment lead with 15 blanks and
-// the colon), cut after a comma, else before a blank, else at the limit, so the text cut off keeps
-// its leading blank and reading the field back joins it as it was.
-std::vector<std::string> HeaderFieldLines(std::string_view field, std::string_view continuation);
 // The callers of the procedure as the Called From field's text. When the lookup was cancelled or
 // failed, `kept` instead: a rebuilt header passes its field's text, so that it is not lost.
 std::string Get_Called_From_List(vbide::CodeModule& cm, long titleLine, std::string_view kept = {});

@@ -12,6 +12,7 @@
 #include "core/modGeneral.h"
 #include "forms/Automation.h"
 #include "registry/Registry.h"
+#include "registry/Settings.h"
 #include "vbrt/Dates.h"
 
 namespace qv::test {
@@ -355,6 +356,62 @@ TEST_F(ProcedureBuilderOptionsTest, ClearAndSetupReplaceTheEntryWhole) {
   WriteProcedureDefaults(project->Name(), BuiltInProcedureDefaults());
   EXPECT_EQ(cleared, Entry(project->Name()));
   EXPECT_TRUE(reports.empty());
+}
+
+
+// Each header option missing from the store or set: the Procedure Builder writes the header the
+// shared writer lays out, the field reader gives its Description and Author back, and refreshing
+// it writes the same lines again. A missing option reads as the first connection writes it.
+TEST_F(ProcedureBuilderTest, EachHeaderOptionMissingOrSetRoundTrips) {
+  struct Case {
+    const char* key;
+    const char* value;  // nullptr: missing from the store
+  };
+  const Case cases[] = {
+      {"CoCh10", nullptr}, {"CoCh10", "#"},     {"CoNu11", nullptr}, {"CoNu11", "40"},   {"InHe4", nullptr},
+      {"InHe4", "1"},      {"TaHe5", nullptr},  {"LAH8", nullptr},   {"LAH8", "0"},      {"BLInH6", nullptr},
+      {"BLInH6", "1"},     {"DH7", nullptr},    {"DefDF17", nullptr}, {"DefDF17", "yyyy-mm-dd"},
+      {"SN25", nullptr},   {"SN25", "False"},   {"SD26", nullptr},   {"SP27", nullptr},  {"SR28", nullptr},
+      {"SCF29", nullptr},  {"SCF29", "True"},   {"SA30", nullptr},   {"SA30", "False"},  {"SD31", nullptr},
+      {"SN32", nullptr},   {"SN32", "True"},    {"SH33", nullptr},   {"SH33", "True"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + (c.value ? c.value : "(missing)"));
+    const std::string stored = Options::ReadText(c.key);
+    Options::WriteText("TaHe5", "2");  // shows when a case switches the indent on
+    if (c.value)
+      Options::WriteText(c.key, c.value);
+    else
+      vb::DeleteSetting(gstrAppName, SectionOptions, c.key);
+    auto module = Component(vbide::vbext_ct_StdModule, std::string("modCase") + std::to_string(&c - cases),
+                            {"Option Explicit", "Sub A()", "End Sub"});
+    Open(module);
+    Set("txtName", "Work");
+    Set("txtDesc", "does the work.");
+    va::Click("frmProcedureBuilder.cmdOK");
+    auto& cm = *module->CodeModule();
+    const long title = cm.ProcBodyLine("Work", vbide::vbext_pk_Proc);
+    ASSERT_GT(title, 3) << vb::Join(LinesOf(cm), "|");
+    // A header is known by its Name line; one without it is written anew by a refresh.
+    const bool known = !(std::string_view(c.key) == "SN25" && c.value);
+    EXPECT_EQ(Header_Exists(cm, title), known) << vb::Join(LinesOf(cm), "|");
+    const bool description = !c.value || std::string_view(c.key) != "SD26";
+    EXPECT_EQ(Get_Field_From_Procedure_Header(cm, title - 1, "Description"), description ? "Does the work." : "");
+    const bool author = !(std::string_view(c.key) == "SA30" && c.value);
+    EXPECT_EQ(Get_Field_From_Procedure_Header(cm, title - 1, "Author"), author ? "user1" : "");
+    // From the opening rule down: the line above it is the Builder's empty line, which the refresh
+    // writes with the indent's tabs.
+    auto fromRule = [&] {
+      const Text lines = LinesOf(cm);
+      return Text(lines.begin() + 4, lines.end());
+    };
+    const Text written = fromRule();
+    bool noCallers = true;
+    if (known) Add_Procedure_Header(cm, "Work", title, noCallers);
+    EXPECT_EQ(fromRule(), written);
+    EXPECT_TRUE(reports.empty());
+    Options::WriteText(c.key, stored);
+  }
 }
 
 }  // namespace

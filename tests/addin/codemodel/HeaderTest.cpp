@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "CodeModelTest.h"
+#include "codemodel/ProcedureHeader.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "../../vbide/TempCopy.h"
 #include "vbrt/Clock.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Paths.h"
 
 namespace qv::test {
@@ -300,6 +302,21 @@ TEST_F(HeaderTest, HeaderFoundOnlyInTheBodyIsRefreshedAboveTheTitle) {
                                        "End Sub"};
   EXPECT_EQ(LinesOf(*cm), expected);
   EXPECT_FALSE(Header_Exists_Within_Procedure(*cm, 13));
+  EXPECT_TRUE(reports.empty());
+}
+
+// A body header's labels are read by character: in code page 932 a label of double-byte letters
+// ("\x8D\xEC\x8E\xD2", two kanji) is a label of its own, and ends the Description above it rather
+// than run on into it.
+TEST_F(HeaderTest, ABodyHeaderLabelOfDoubleByteLettersEndsTheFieldAboveIt) {
+  vb::SetCodePage(932);
+  auto cm = Module({"Private Sub Work()", "'-----------", "' Name: Work", "' Description: does it",
+                    "' \x8D\xEC\x8E\xD2: Bo", "'-----------", "End Sub"});
+  bool noCallers = true;
+  Add_Procedure_Header(*cm, "Work", 3, noCallers);
+  vb::SetCodePage(0);
+  const auto lines = LinesOf(*cm);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "'*  Description  : does it"), lines.end()) << vb::Join(lines, "|");
   EXPECT_TRUE(reports.empty());
 }
 

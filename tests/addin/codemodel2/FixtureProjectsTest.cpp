@@ -6,6 +6,7 @@
 
 #include "CodeModelFixture.h"
 #include "codemodel/modAutoDocumentor.h"
+#include "codemodel/modVBIDEFunctions.h"
 
 namespace qv::test {
 namespace {
@@ -36,7 +37,7 @@ TEST_F(FixtureProjects, EveryModuleParsesWithoutAReport) {
           for (auto reader : {GetProceduresAuthor, GetProceduresDate, GetProceduresDescription, GetProceduresNote,
                               GetProceduresCalledFrom, GetProceduresHistory})
             reader(*cm, m.Name(), title);
-          modAutoDocumentor::Get_Field_From_Procedure_Header(*cm, title, "Description");
+          Get_Field_From_Procedure_Header(*cm, title - 1, "Description");
           EXPECT_TRUE(GetProcedureParameters(GetProceduresCodeFromCodeModule(*cm, m.Name())));
         }
       }

@@ -76,11 +76,13 @@ TEST_F(HeaderReadBack, AHeaderWrittenByTheAddInReadsBack) {
   EXPECT_EQ(GetProceduresAuthor(*cm, "Work", title), "Jane Doe");
   EXPECT_EQ(GetProceduresDate(*cm, "Work", title), "01 Jan 2024");
   EXPECT_EQ(GetProceduresDescription(*cm, "Work", title), "Does the work");
-  EXPECT_EQ(modAutoDocumentor::Get_Field_From_Procedure_Header(*cm, title, "Author"), "Jane Doe");
+  EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, title - 1, "Author"), "Jane Doe");
   EXPECT_TRUE(reports.empty());
 }
 
-TEST_F(HeaderReadBack, AnotherCommentTextLeavesTheNoteContinuationAlone) {
+// The documentor reads a header written with another comment character whole: a Note's
+// continuation line is known by that character as much as by "*".
+TEST_F(HeaderReadBack, AnotherCommentTextStillReadsTheNoteContinuation) {
   Options::WriteText("CoCh10", "#");
   auto cm = Module({
       "Sub Main()",
@@ -90,24 +92,21 @@ TEST_F(HeaderReadBack, AnotherCommentTextLeavesTheNoteContinuationAlone) {
       "Sub Other()",
       "End Sub",
   });
-  EXPECT_EQ(GetProceduresNote(*cm, "Other", 5), "first");
+  EXPECT_EQ(GetProceduresNote(*cm, "Other", 5), "first second");
   EXPECT_EQ(GetProceduresHistory(*cm, "Other", 5), "");
 }
 
-TEST_F(HeaderReadBack, FieldReaderLooksTwelveLinesUpForAWholeWordWithCase) {
+// The one field reader takes the whole comment block above the line, whatever its length, and
+// knows a label by its whole word with its case.
+TEST_F(HeaderReadBack, FieldReaderReadsTheWholeBlockForAWholeWordWithCase) {
   auto cm = Module(HeaderModule());
-  using modAutoDocumentor::Get_Field_From_Procedure_Header;
-  EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, 18, "Author"), "Jane Doe");  // runs of blanks made one
-  EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, 18, "Description"), "");     // line 5 is 13 lines up
-  EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, 16, "Description"), "Adds the numbers up and returns their sum.");
-  EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, 18, "author"), "");
+  EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, 17, "Author"), "Jane Doe");  // runs of blanks made one
+  // Continuation pieces were cut at fixed widths: they join as they were cut.
+  EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, 17, "Description"), "Adds the numbers up andreturns their sum.");
+  EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, 17, "author"), "");
+  EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, 17, "AVeryLongLabelWord"), "");
+  EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, 25, "Author"), "");
   EXPECT_TRUE(reports.empty());
-
-  // A label word longer than 13 characters cannot be built.
-  EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, 18, "AVeryLongLabelWord"), "");
-  ASSERT_EQ(docData.size(), 1u);
-  EXPECT_EQ(docData[0].Parameters, "lngLine - 18 strType - AVeryLongLabelWord");
-  EXPECT_EQ(docData[0].LineNumber, "1");
 }
 
 TEST(ProcedureParameters, ParameterTexts) {

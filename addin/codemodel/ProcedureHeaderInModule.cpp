@@ -246,7 +246,7 @@ long HeaderRuleLine(const vbide::CodeModule& cm, long titleLine) {
     std::string_view text = StripIndent(physical);
     if (text.starts_with(rule) && i < cm.CountOfLines()) {
       std::string next(StripIndent(LineOf(cm, i + 1)));
-      if (next.starts_with(nameLine) || next.starts_with("'  Name         : ")) return i;
+      if (next.starts_with(nameLine) || next.starts_with("'" + std::string(HeaderFields[FieldName].Label))) return i;
     }
     if (i < titleLine && IsEndOfPreviousProcedure(physical)) return 0;
   }

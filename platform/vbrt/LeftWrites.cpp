@@ -80,7 +80,7 @@ thread_local std::optional<std::chrono::steady_clock::time_point> openWaitsUntil
 thread_local bool sweptThisOpen = false;
 // How many files' folders of records an open looks at for files gone: however many there are,
 // an open pays this much, and a folder of many is cleared over that many opens.
-constexpr std::size_t kFoldersSweptAnOpen = 32;
+constexpr std::size_t kFoldersSweptAnOpen = 16;
 
 std::chrono::steady_clock::time_point WaitLimitFromNow() {
   return std::chrono::steady_clock::now() + std::chrono::milliseconds(otherSavesWait.load());

@@ -78,8 +78,9 @@ thread_local std::optional<std::chrono::steady_clock::time_point> openWaitsUntil
 // Whether that open has looked for records of files gone: once an open (OneWaitPerOpen), or at
 // each recovery outside one.
 thread_local bool sweptThisOpen = false;
-// How many files' folders of records an open looks at for files gone: however many there are,
-// an open pays this much, and a folder of many is cleared over that many opens.
+// How many files' folders of records an open looks at for files gone, the first the system lists:
+// however many there are, an open pays this much, and a folder of many is cleared over that many
+// opens (while the first ones are of files still there, they take these places).
 constexpr std::size_t kFoldersSweptAnOpen = 16;
 
 std::chrono::steady_clock::time_point WaitLimitFromNow() {

@@ -376,7 +376,12 @@ bool ReadRecordHead(std::string_view bytes, RecordHead& head, std::size_t* more 
   head.body = sizes + 1;
   head.names.clear();
   if (earlier) {
-    head.names.emplace_back(std::string(bytes.substr(kRecordMark.size(), name - kRecordMark.size())));
+    // Named as a message showed it: a name that leads to the file only when absolute and free of
+    // what a message shows otherwise (escapes, a code page's spelling); none is known else.
+    const std::string_view shown = bytes.substr(kRecordMark.size(), name - kRecordMark.size());
+    if (shown.starts_with('/') &&
+        std::all_of(shown.begin(), shown.end(), [](char c) { return c >= ' ' && c <= '~' && c != '\\'; }))
+      head.names.emplace_back(std::string(shown));
     return true;
   }
   if (namesSize > kRecordHead * 64) return false;
@@ -441,7 +446,8 @@ bool ReadRecord(int fd, const struct stat& st, std::string& old, std::string& te
 // compared, as a disk numbered anew at boot keeps its files). While one still does, the record
 // stays, since that name's open puts the torn text right; a file that lives on only under a name
 // no session that wrote it knew (a link made elsewhere, the known ones removed) loses its record.
-// A record a live session holds, or one this system did not write, is left as it is, and so is
+// A record a live session holds, one this system did not write, or one that knows no name of its
+// file (an earlier build's that named it only as a message shows it), is left as it is, and so is
 // the rest of its file's folder.
 void DropRecordsOfFilesGone(std::size_t most) {
   const fs::path files = RecordFolder() / kFilesFolder;
@@ -472,7 +478,9 @@ void DropRecordsOfFilesGone(std::size_t most) {
       taken.emplace_back(inside.path(), fd);
       if (inside.path().filename().native().starts_with('.')) continue;  // a record never finished
       std::vector<fs::path> names;
-      if (!ReadRecordNames(fd, st, names) || std::any_of(names.begin(), names.end(), namesTheFile)) stays = true;
+      // A record that knows no name of its file can't tell it is gone.
+      if (!ReadRecordNames(fd, st, names) || names.empty() || std::any_of(names.begin(), names.end(), namesTheFile))
+        stays = true;
       if (stays) break;
     }
     if (!stays && !listed)

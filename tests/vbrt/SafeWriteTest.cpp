@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -143,6 +144,24 @@ class SafeWriteTest : public ::testing::Test {
     for (std::size_t i = 0; i < field; ++i) at = name.find('-', at) + 1;
     name.replace(at, name.find('-', at) - at, std::to_string(std::stoll(Field(name, field)) + 1));
     return record.parent_path() / name;
+  }
+  // The file's records as an earlier build wrote them: no names of the session's, in the folder
+  // of them all, naming the file as a message shows it (`shown`, when given, in its place).
+  void LeaveAsEarlierBuild(const std::optional<std::string>& shown = std::nullopt) const {
+    const fs::path folder = FileRecords();
+    for (const auto& e : fs::directory_iterator(folder)) {
+      const std::string bytes = Get(e.path());
+      const std::size_t name = bytes.find('\n') + 1, sizes = bytes.find('\n', name) + 1;
+      const std::size_t end = bytes.find('\n', sizes);
+      const std::string line = bytes.substr(sizes, end - sizes);
+      const std::string named = line.substr(line.rfind(' ') + 1);
+      Put(Records() / e.path().filename(), "Qorvanette unfinished write 1\n" +
+                                               (shown ? *shown + "\n" : bytes.substr(name, sizes - name)) +
+                                               line.substr(0, line.rfind(' ')) + "\n" +
+                                               bytes.substr(end + 1 + std::stoul(named)));
+      fs::remove(e.path());
+    }
+    fs::remove(folder);
   }
   // The file's records, and their folder, named with one field moved on by one (see Renumbered).
   void RenumberRecords(std::size_t field) const {
@@ -907,28 +926,12 @@ TEST_F(SafeWriteTest, ARecordGoesOnceNoNameItKnowsLeadsToItsFile) {
 // file's from either of its names, its text put back; one of a file gone, dropped like any.
 TEST_F(SafeWriteTest, ARecordAnEarlierBuildLeftIsStillFound) {
   const fs::path app = root / "App" / "modS.bas", other = root / "Other" / "modS.bas";
-  // The record as that build wrote it: no names of the session's, in the folder of them all.
-  const auto asEarlierBuildLeftIt = [&] {
-    const fs::path folder = FileRecords();
-    for (const auto& e : fs::directory_iterator(folder)) {
-      const std::string bytes = Get(e.path());
-      const std::size_t name = bytes.find('\n') + 1, sizes = bytes.find('\n', name) + 1;
-      const std::size_t end = bytes.find('\n', sizes);
-      const std::string line = bytes.substr(sizes, end - sizes);
-      const std::string named = line.substr(line.rfind(' ') + 1);
-      Put(Records() / e.path().filename(), "Qorvanette unfinished write 1\n" + bytes.substr(name, sizes - name) +
-                                               line.substr(0, line.rfind(' ')) + "\n" +
-                                               bytes.substr(end + 1 + std::stoul(named)));
-      fs::remove(e.path());
-    }
-    fs::remove(folder);
-  };
   for (const fs::path& opened : {app, other}) {
     SCOPED_TRACE(opened.string());
     fs::remove(app), fs::remove(other);
     fs::remove_all(root / "data");
     CutAWriteShort();
-    asEarlierBuildLeftIt();
+    LeaveAsEarlierBuild();
     const LeftWrites found = FinishWritesLeftFor({opened});
     EXPECT_TRUE(found.failed.empty());
     ASSERT_EQ(found.told.size(), 1u);
@@ -939,12 +942,42 @@ TEST_F(SafeWriteTest, ARecordAnEarlierBuildLeftIsStillFound) {
   fs::remove(app), fs::remove(other);
   fs::remove_all(root / "data");
   CutAWriteShort();
-  asEarlierBuildLeftIt();
+  LeaveAsEarlierBuild();
   fs::remove(app), fs::remove(other);
   fs::create_directories(root / "Many");
   Put(root / "Many" / "Unrelated.bas", "' x\r\n");
   EXPECT_TRUE(FinishWritesLeftFor({root / "Many" / "Unrelated.bas"}).told.empty());
   EXPECT_TRUE(Waiting().empty());
+}
+
+// An earlier build named the file in its record as a message shows it, which is not always a name
+// that leads to it (a control character shown as an escape, a path given relative to where that
+// session ran): such a record stays while an open elsewhere looks for records of files gone, and
+// the file's own open still puts the text back.
+TEST_F(SafeWriteTest, AnEarlierBuildsRecordWhoseNameLeadsNowhereStaysForItsFile) {
+  struct Row {
+    const char* name;
+    std::string file;
+    std::optional<std::string> shown;
+  };
+  const Row rows[] = {
+      {"a line break in the name", "mod\nS.bas", std::nullopt},
+      {"a relative name", "modS.bas", "App/modS.bas"},
+  };
+  fs::create_directories(root / "Many");
+  Put(root / "Many" / "Unrelated.bas", "' x\r\n");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const fs::path other = root / "Other" / row.file;
+    for (const char* folder : {"App", "Other", "data"}) fs::remove_all(root / folder), fs::create_directories(root / folder);
+    CutAWriteShort(kNew, row.file);
+    LeaveAsEarlierBuild(row.shown);
+    EXPECT_TRUE(FinishWritesLeftFor({root / "Many" / "Unrelated.bas"}).told.empty());
+    EXPECT_EQ(Waiting().size(), 1u);
+    const LeftWrites found = FinishWritesLeftFor({other});
+    ASSERT_EQ(found.told.size(), 1u);
+    EXPECT_EQ(Get(other), kNew);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "InPlaceWrite.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -439,6 +440,14 @@ bool ReadRecord(int fd, const struct stat& st, std::string& old, std::string& te
   return true;
 }
 
+namespace {
+
+// Where the look for files gone stopped in the files' folder: the listing's place (telldir), kept
+// beside the records' folder so that it is none of its entries.
+fs::path SweptUpTo() { return UserDataFolder() / "unfinished writes swept"; }
+
+}  // namespace
+
 // When a record's file is gone, the rule. A record knows its file by identity (device, inode,
 // birth) and by the names the writing session knew it by: every name it was opened by in each of
 // the session's projects that holds it, and the one written. The file is gone, and its records
@@ -449,14 +458,38 @@ bool ReadRecord(int fd, const struct stat& st, std::string& old, std::string& te
 // A record a live session holds, one this system did not write, or one that knows no name of its
 // file (an earlier build's that named it only as a message shows it), is left as it is, and so is
 // the rest of its file's folder.
+// Each look begins where the last one, of any session, stopped (SweptUpTo), and goes on from the
+// first folder after the last: folders that stay, however many, never keep it from the others.
 void DropRecordsOfFilesGone(std::size_t most) {
   const fs::path files = RecordFolder() / kFilesFolder;
-  std::error_code ec;
+  DIR* listing = ::opendir(files.c_str());
+  if (!listing) return;
+  long from = 0;
+  char saved[32] = {};
+  ssize_t got = -1;
+  if (const int fd = ::open(SweptUpTo().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+    got = ::read(fd, saved, sizeof saved);
+    ::close(fd);
+  }
+  if (got > 0 && std::from_chars(saved, saved + got, from).ec == std::errc() && from > 0) ::seekdir(listing, from);
   std::size_t looked = 0;
-  for (auto entry = fs::directory_iterator(files, ec); !ec && entry != fs::directory_iterator() && looked < most;
-       entry.increment(ec), ++looked) {
+  bool ended = false, round = from <= 0;
+  while (looked < most) {
+    const dirent* entry = ::readdir(listing);
+    if (!entry && !round) {
+      ::rewinddir(listing);
+      round = true;
+      continue;
+    }
+    if (!entry) {
+      ended = true;
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    ++looked;
     ++recordEntriesRead;
-    const fs::path folder = entry->path();
+    const fs::path folder = files / name;
     const auto read = ReadRecordName(folder.filename().string() + "-0-0");
     if (!read || FolderOfRecords(read->id) != folder) continue;
     const Identity& id = read->id;
@@ -487,6 +520,13 @@ void DropRecordsOfFilesGone(std::size_t most) {
       for (const auto& [path, fd] : taken) ::unlink(path.c_str());
     for (const auto& [path, fd] : taken) ::close(fd);
     if (!stays && !listed) ::rmdir(folder.c_str());
+  }
+  const std::string upTo = ended ? "0" : std::to_string(::telldir(listing));
+  ::closedir(listing);
+  // Not synced: a place lost to a crash only starts the next look at the first folder.
+  if (const int fd = ::open(SweptUpTo().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600); fd >= 0) {
+    WriteAll(fd, upTo);
+    ::close(fd);
   }
 }
 

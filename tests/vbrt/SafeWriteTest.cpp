@@ -163,6 +163,19 @@ class SafeWriteTest : public ::testing::Test {
     }
     fs::remove(folder);
   }
+  // A record of Many/modN.bas, a file that is there, which no open of it has judged yet.
+  void PlantARecordOfAFileThere(int n) const {
+    fs::create_directories(root / "Many");
+    const fs::path file = root / "Many" / ("mod" + std::to_string(n) + ".bas");
+    Put(file, "' x\r\n");
+    const std::optional<detail::Identity> id = detail::IdentityOf(file);
+    ASSERT_TRUE(id);
+    const fs::path folder = detail::FolderOfRecords(*id);
+    fs::create_directories(folder);
+    const std::string name = file.string();
+    Put(folder / (id->Key() + "1-1"), "Qorvanette unfinished write 2\n" + name + "\n1 1 0 " +
+                                          std::to_string(name.size() + 1) + "\n" + name + '\0' + "ab");
+  }
   // The file's records, and their folder, named with one field moved on by one (see Renumbered).
   void RenumberRecords(std::size_t field) const {
     const fs::path folder = FileRecords();
@@ -845,17 +858,7 @@ TEST_F(SafeWriteTest, AnOpenAndAWriteReadOnlyTheirOwnFilesRecords) {
   fs::create_directories(root / "Many");
   int planted = 0;
   const auto plant = [&](int upTo) {
-    for (; planted < upTo; ++planted) {
-      const fs::path file = root / "Many" / ("mod" + std::to_string(planted) + ".bas");
-      Put(file, "' x\r\n");
-      const std::optional<detail::Identity> id = detail::IdentityOf(file);
-      ASSERT_TRUE(id);
-      const fs::path folder = detail::FolderOfRecords(*id);
-      fs::create_directories(folder);
-      const std::string name = file.string();
-      Put(folder / (id->Key() + "1-1"), "Qorvanette unfinished write 2\n" + name + "\n1 1 0 " +
-                                            std::to_string(name.size() + 1) + "\n" + name + '\0' + "ab");
-    }
+    for (; planted < upTo; ++planted) PlantARecordOfAFileThere(planted);
   };
   std::vector<std::size_t> read;
   for (const int others : {60, 240}) {
@@ -978,6 +981,39 @@ TEST_F(SafeWriteTest, AnEarlierBuildsRecordWhoseNameLeadsNowhereStaysForItsFile)
     ASSERT_EQ(found.told.size(), 1u);
     EXPECT_EQ(Get(other), kNew);
   }
+}
+
+// However many folders of records stay, their files still there (records of a project not
+// opened since its save was cut short), the opens that look for records of files gone reach the
+// others in turn: a file gone whose folder is listed after them has its record dropped.
+TEST_F(SafeWriteTest, TheLookForFilesGoneReachesPastFoldersThatStay) {
+  fs::create_directories(root / "Many");
+  int planted = 0;
+  const auto plantOne = [&] { PlantARecordOfAFileThere(planted++); };
+  while (planted < 48) plantOne();
+  CutAWriteShort();
+  fs::remove(root / "App" / "modS.bas"), fs::remove(root / "Other" / "modS.bas");
+  fs::path gone;  // the folder of the cut write's records
+  for (const auto& e : fs::directory_iterator(Records() / "files"))
+    for (const auto& r : fs::directory_iterator(e.path()))
+      if (Get(r.path()).find("App/modS.bas") != std::string::npos) gone = e.path();
+  ASSERT_FALSE(gone.empty());
+  // More of them, until the folder of the file gone is listed after 48 of them.
+  const auto listedBefore = [&] {
+    std::size_t at = 0;
+    for (const auto& e : fs::directory_iterator(Records() / "files")) {
+      if (e.path() == gone) return at;
+      ++at;
+    }
+    return at;
+  };
+  while (listedBefore() < 48 && planted < 4000) plantOne();
+  ASSERT_GE(listedBefore(), 48u);
+  Put(root / "Many" / "Unrelated.bas", "' x\r\n");
+  for (int open = 0; open < planted / 16 + 4 && fs::exists(gone); ++open)
+    FinishWritesLeftFor({root / "Many" / "Unrelated.bas"});
+  EXPECT_FALSE(fs::exists(gone));
+  EXPECT_EQ(Waiting().size(), static_cast<std::size_t>(planted));
 }
 
 }  // namespace

@@ -266,28 +266,32 @@ int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, 
 
 // Records of one order (an earlier version's, which have none, or an order that went no higher)
 // are newer as they were written later, never as the folder happens to list them.
-std::vector<fs::path> RecordsOf(const Identity& id, std::vector<fs::path>* halfMade) {
+std::vector<fs::path> RecordsOf(const Identity& id, std::vector<fs::path>* halfMade, const std::vector<fs::path>& flat) {
   struct Found {
     unsigned long long begun;
     long long written;
     fs::path record;
   };
   std::vector<Found> found;
+  const auto consider = [&](const fs::path& record) {
+    const std::string name = record.filename().string();
+    if (name.starts_with('.')) {
+      if (halfMade) halfMade->push_back(record);
+      return;
+    }
+    if (const auto read = ReadRecordName(name); read && read->id == id) {
+      struct stat st {};
+      const long long written = ::lstat(record.c_str(), &st) == 0 ? Nanoseconds(st.st_mtim) : 0;
+      found.push_back({read->begun, written, record});
+    }
+  };
   const fs::path folder = FolderOfRecords(id);
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     ++recordEntriesRead;
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with('.')) {
-      if (halfMade) halfMade->push_back(entry.path());
-      continue;
-    }
-    if (const auto read = ReadRecordName(name); read && read->id == id) {
-      struct stat st {};
-      const long long written = ::lstat(entry.path().c_str(), &st) == 0 ? Nanoseconds(st.st_mtim) : 0;
-      found.push_back({read->begun, written, entry.path()});
-    }
+    consider(entry.path());
   }
+  for (const fs::path& record : flat) consider(record);
   std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
     return a.begun != b.begun ? a.begun > b.begun : a.written > b.written;
   });
@@ -296,8 +300,9 @@ std::vector<fs::path> RecordsOf(const Identity& id, std::vector<fs::path>* halfM
   return records;
 }
 
-void MoveFlatRecords() {
+std::vector<fs::path> MoveFlatRecords() {
   const fs::path top = RecordFolder();
+  std::vector<fs::path> left;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(top, ec)) {
     ++recordEntriesRead;
@@ -308,17 +313,21 @@ void MoveFlatRecords() {
     if (!read) continue;
     struct stat st {};
     const int fd = TakeLeftover(path, st);
-    if (fd < 0) continue;
+    if (fd < 0) {
+      if (!making && errno == EWOULDBLOCK) left.push_back(path);
+      continue;
+    }
     if (making) {
       if (S_ISREG(st.st_mode)) ::unlink(path.c_str());
     } else {
       const fs::path folder = FolderOfRecords(read->id);
       ::mkdir((top / kFilesFolder).c_str(), 0700);
       ::mkdir(folder.c_str(), 0700);
-      ::rename(path.c_str(), (folder / name).c_str());
+      if (::rename(path.c_str(), (folder / name).c_str()) != 0) left.push_back(path);
     }
     ::close(fd);
   }
+  return left;
 }
 
 void DropRecords(const std::vector<fs::path>& records) {
@@ -330,9 +339,9 @@ void DropRecords(const std::vector<fs::path>& records) {
     }
   }
 }
-void DropRecordsOf(const std::optional<Identity>& id) {
+void DropRecordsOf(const std::optional<Identity>& id, const std::vector<fs::path>& flat) {
   if (!id) return;
-  DropRecords(RecordsOf(*id));
+  DropRecords(RecordsOf(*id, nullptr, flat));
   DropFolderOfRecords(*id);
 }
 void DropFolderOfRecords(const Identity& id) { ::rmdir(FolderOfRecords(id).c_str()); }
@@ -588,7 +597,7 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
   }
   fs::path record;
   int held = -1;  // the lock on the record while this write lives
-  MoveFlatRecords();
+  const std::vector<fs::path> flat = MoveFlatRecords();
   if (const int unrecorded = WriteRecord(*id, target, old, bytes, ChangeTime(reserved), record, held, path)) {
     ::close(fd);
     // The module is fine and its disk too: the folder of the records is what failed, and is named.
@@ -606,7 +615,7 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
   if (!failure) {
     ::unlink(record.c_str());
     Release(held);
-    DropRecordsOf(id);
+    DropRecordsOf(id, flat);
     return StampOfStat(st);
   }
   // The old text back through the same open file, and so into the same file whatever its names

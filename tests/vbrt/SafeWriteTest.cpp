@@ -1016,4 +1016,18 @@ TEST_F(SafeWriteTest, TheLookForFilesGoneReachesPastFoldersThatStay) {
   EXPECT_EQ(Waiting().size(), static_cast<std::size_t>(planted));
 }
 
+// A record an earlier build left side by side that can't be moved into its file's folder (the
+// folder of the files' folders is no folder, or can't be made) is still judged where it is: the
+// torn file is put right, never opened torn without a word.
+TEST_F(SafeWriteTest, AnEarlierBuildsRecordThatCantBeMovedIsStillJudged) {
+  const fs::path other = root / "Other" / "modS.bas";
+  CutAWriteShort();
+  LeaveAsEarlierBuild();
+  fs::remove_all(Records() / "files");
+  Put(Records() / "files", "not a folder");
+  const LeftWrites found = FinishWritesLeftFor({other});
+  ASSERT_EQ(found.told.size() + found.failed.size(), 1u);
+  EXPECT_EQ(Get(other), kNew);
+}
+
 }  // namespace

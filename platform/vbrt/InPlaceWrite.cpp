@@ -187,8 +187,9 @@ void RefuseInPlaceBeyondARecord(std::uint64_t old, std::uint64_t text, const fs:
 // `path`: the file the user asked for. Named after the file's identity and the order in which
 // its writes began: after every record of it already there, so that the open judges the newest
 // first whatever the clock did meanwhile. It holds every name the session knows the file by.
+// `links`: how many names (hard links) the file has.
 int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, std::string_view text, long long changed,
-                fs::path& record, int& held, const fs::path& path) {
+                fs::path& record, int& held, const fs::path& path, unsigned long long links) {
   const fs::path top = RecordFolder(), folder = FolderOfRecords(id);
   timespec clock {};
   ::clock_gettime(CLOCK_REALTIME, &clock);
@@ -235,14 +236,22 @@ int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, 
   }
   std::string named;
   std::set<fs::path> inRecord;
+  // The file's names among them, each told by its folder and name in it: two spellings of one
+  // name (through a linked folder) are one.
+  std::set<std::tuple<dev_t, ino_t, fs::path>> linksNamed;
   for (const fs::path& name : names)
-    if (named.size() + name.native().size() < kRecordHead / 2 && inRecord.insert(name).second)
+    if (named.size() + name.native().size() < kRecordHead / 2 && inRecord.insert(name).second) {
       named += name.native() + '\0';
+      struct stat in {};
+      if (IdentityOf(name) == id && ::stat(name.parent_path().c_str(), &in) == 0)
+        linksNamed.insert({in.st_dev, in.st_ino, name.filename()});
+    }
   // For a person reading the record, on one line: named as a message names it.
   const std::string shown = PlainText(ShownPath(file));
   const std::string head = std::string(kRecordMark) + shown + "\n" + std::to_string(old.size()) + " " +
                            std::to_string(text.size()) + " " + std::to_string(changed) + " " +
-                           std::to_string(named.size()) + "\n" + named;
+                           std::to_string(named.size()) + " " + std::to_string(links) + " " +
+                           std::to_string(linksNamed.size()) + "\n" + named;
   int failure = WriteAll(fd, head);
   if (!failure) failure = WriteAll(fd, old);
   if (!failure) failure = WriteAll(fd, text);
@@ -358,7 +367,8 @@ void KnowName(const Identity& id, const fs::path& name) {
 namespace {
 
 // What comes before a record's texts: its form is "MARK", the file's name as a message shows it,
-// "OLDSIZE TEXTSIZE CHANGED NAMESIZE" (an earlier build's: no NAMESIZE, CHANGED at times too),
+// "OLDSIZE TEXTSIZE CHANGED NAMESIZE LINKS KNOWN" (LINKS the file's names as it was written,
+// KNOWN how many of them the names held are; an earlier build's: no NAMESIZE, CHANGED at times too),
 // each ending a line, then the names the session knew the file by, each ending in a NUL (none
 // in an earlier build's), then the old text and the new one.
 struct RecordHead {
@@ -379,9 +389,10 @@ bool ReadRecordHead(std::string_view bytes, RecordHead& head, std::size_t* more 
   // Read from the sizes' own line only: the texts follow it.
   const std::string line(bytes.substr(name + 1, sizes - name - 1));
   long long when = 0;
-  unsigned long long namesSize = 0;
-  const int read = std::sscanf(line.c_str(), "%llu %llu %lld %llu", &head.oldSize, &head.textSize, &when, &namesSize);
-  if (read < 2 || (!earlier && read != 4)) return false;
+  unsigned long long namesSize = 0, links = 0, linksNamed = 0;
+  const int read = std::sscanf(line.c_str(), "%llu %llu %lld %llu %llu %llu", &head.oldSize, &head.textSize, &when,
+                               &namesSize, &links, &linksNamed);
+  if (read < 2 || (!earlier && read != 4 && read != 6)) return false;
   head.changed = read >= 3 ? std::optional<long long>(when) : std::nullopt;
   head.body = sizes + 1;
   head.names.clear();
@@ -407,6 +418,8 @@ bool ReadRecordHead(std::string_view bytes, RecordHead& head, std::size_t* more 
     at = end + 1;
   }
   head.body += namesSize;
+  // A name the session never knew may still lead to the file: no name tells it is gone.
+  if (read == 6 && linksNamed < links) head.names.clear();
   return true;
 }
 
@@ -462,11 +475,11 @@ fs::path SweptUpTo() { return UserDataFolder() / "unfinished writes swept"; }
 // the session's projects that holds it, and the one written. The file is gone, and its records
 // dropped, once none of those names names it (the same inode and birth; the device is not
 // compared, as a disk numbered anew at boot keeps its files). While one still does, the record
-// stays, since that name's open puts the torn text right; a file that lives on only under a name
-// no session that wrote it knew (a link made elsewhere, the known ones removed) loses its record.
-// A record a live session holds, one this system did not write, or one that knows no name of its
-// file (an earlier build's that named it only as a message shows it), is left as it is, and so is
-// the rest of its file's folder.
+// stays, since that name's open puts the torn text right. A record a live session holds, one this
+// system did not write, or one that does not know every name its file had as it was written (a
+// name no open of that session went through can lead to the file still, and its open puts it
+// right) or knows none that can lead to it (an earlier build's, named only as a message shows
+// it), is left as it is, and so is the rest of its file's folder.
 // Each look begins where the last one, of any session, stopped (SweptUpTo), and goes on from the
 // first folder after the last: folders that stay, however many, never keep it from the others.
 void DropRecordsOfFilesGone(std::size_t most) {
@@ -598,7 +611,8 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
   fs::path record;
   int held = -1;  // the lock on the record while this write lives
   const std::vector<fs::path> flat = MoveFlatRecords();
-  if (const int unrecorded = WriteRecord(*id, target, old, bytes, ChangeTime(reserved), record, held, path)) {
+  if (const int unrecorded = WriteRecord(*id, target, old, bytes, ChangeTime(reserved), record, held, path,
+                                              static_cast<unsigned long long>(reserved.st_nlink))) {
     ::close(fd);
     // The module is fine and its disk too: the folder of the records is what failed, and is named.
     VbError error = WriteError(unrecorded, RecordFolder());

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -153,12 +154,14 @@ class SafeWriteTest : public ::testing::Test {
       const std::string bytes = Get(e.path());
       const std::size_t name = bytes.find('\n') + 1, sizes = bytes.find('\n', name) + 1;
       const std::size_t end = bytes.find('\n', sizes);
-      const std::string line = bytes.substr(sizes, end - sizes);
-      const std::string named = line.substr(line.rfind(' ') + 1);
+      // "OLD TEXT CHANGED NAMESIZE ...", of which that build wrote the first three.
+      std::istringstream line(bytes.substr(sizes, end - sizes));
+      std::string oldSize, textSize, changed;
+      std::size_t named = 0;
+      line >> oldSize >> textSize >> changed >> named;
       Put(Records() / e.path().filename(), "Qorvanette unfinished write 1\n" +
-                                               (shown ? *shown + "\n" : bytes.substr(name, sizes - name)) +
-                                               line.substr(0, line.rfind(' ')) + "\n" +
-                                               bytes.substr(end + 1 + std::stoul(named)));
+                                               (shown ? *shown + "\n" : bytes.substr(name, sizes - name)) + oldSize +
+                                               " " + textSize + " " + changed + "\n" + bytes.substr(end + 1 + named));
       fs::remove(e.path());
     }
     fs::remove(folder);
@@ -195,7 +198,8 @@ class SafeWriteTest : public ::testing::Test {
 // since, the old text whole included, stays, and the new one is kept and named; a write killed
 // before its first byte just loses its record; a save that landed since, in place or written
 // aside, leaves nothing to put back; a record of another file (another device or birth on the
-// same inode) is never this file's: one of another birth, whose file is gone, goes.
+// same inode) is never this file's: one of another birth stays, its file having had a name the
+// writing session never opened it by, which may lead to it still.
 TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLeft) {
   struct Row {
     const char* name;
@@ -279,7 +283,7 @@ TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLef
        "App", kTorn, nullptr, kOld, kNew, true},
       {"a record of the same device and inode, another birth",
        [&](const fs::path&, const fs::path&) { RenumberRecords(2); },
-       "Other", kTorn, nullptr, kOld, kNew},
+       "Other", kTorn, nullptr, kOld, kNew, true},
       {"the other name gone, then a save that landed, written aside",
        [&](const fs::path& app, const fs::path& other) {
          fs::remove(other);
@@ -877,7 +881,8 @@ TEST_F(SafeWriteTest, AnOpenAndAWriteReadOnlyTheirOwnFilesRecords) {
 // The records of a file whose every name the writing session knew it by no longer names it are
 // dropped by a later open, whatever it opens; while one of those names still leads to the file
 // (the same inode and birth, on a disk numbered anew too), the record stays and that name's open
-// puts the text back. A name the writing session never opened the file by does not count.
+// puts the text back. While the file had a name the writing session never opened it by, that
+// name may lead to it still: the record stays, and that name's open puts the text back.
 TEST_F(SafeWriteTest, ARecordGoesOnceNoNameItKnowsLeadsToItsFile) {
   const fs::path app = root / "App" / "modS.bas", other = root / "Other" / "modS.bas";
   struct Row {
@@ -889,7 +894,8 @@ TEST_F(SafeWriteTest, ARecordGoesOnceNoNameItKnowsLeadsToItsFile) {
   const Row rows[] = {
       {"both names removed", true, [&] { fs::remove(app), fs::remove(other); }, false},
       {"the name written removed, the other one opened", true, [&] { fs::remove(app); }, true},
-      {"the name written removed, the other one never opened", false, [&] { fs::remove(app); }, false},
+      {"the name written removed, the other one never opened", false, [&] { fs::remove(app); }, true},
+      {"both names removed, the other one never opened", false, [&] { fs::remove(app), fs::remove(other); }, true},
       {"the name written taken by another file, the other one opened", true,
        [&] {
          Put(root / "App" / "new.bas", "' another file\r\n");
@@ -991,7 +997,7 @@ TEST_F(SafeWriteTest, TheLookForFilesGoneReachesPastFoldersThatStay) {
   int planted = 0;
   const auto plantOne = [&] { PlantARecordOfAFileThere(planted++); };
   while (planted < 48) plantOne();
-  CutAWriteShort();
+  CutAWriteShort(kNew, "modS.bas", kOld, {root / "App" / "modS.bas", root / "Other" / "modS.bas"});
   fs::remove(root / "App" / "modS.bas"), fs::remove(root / "Other" / "modS.bas");
   fs::path gone;  // the folder of the cut write's records
   for (const auto& e : fs::directory_iterator(Records() / "files"))

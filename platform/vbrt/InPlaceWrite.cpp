@@ -1,5 +1,6 @@
 #include "InPlaceWrite.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -186,8 +187,9 @@ void RefuseInPlaceBeyondARecord(std::uint64_t old, std::uint64_t text, const fs:
 // `path`: the file the user asked for. Named after the file's identity and the order in which
 // its writes began: after every record of it already there, so that the open judges the newest
 // first whatever the clock did meanwhile. It holds every name the session knows the file by.
+// `links`: how many names (hard links) the file has.
 int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, std::string_view text, long long changed,
-                fs::path& record, int& held, const fs::path& path) {
+                fs::path& record, int& held, const fs::path& path, unsigned long long links) {
   const fs::path top = RecordFolder(), folder = FolderOfRecords(id);
   timespec clock {};
   ::clock_gettime(CLOCK_REALTIME, &clock);
@@ -234,14 +236,22 @@ int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, 
   }
   std::string named;
   std::set<fs::path> inRecord;
+  // The file's names among them, each told by its folder and name in it: two spellings of one
+  // name (through a linked folder) are one.
+  std::set<std::tuple<dev_t, ino_t, fs::path>> linksNamed;
   for (const fs::path& name : names)
-    if (named.size() + name.native().size() < kRecordHead / 2 && inRecord.insert(name).second)
+    if (named.size() + name.native().size() < kRecordHead / 2 && inRecord.insert(name).second) {
       named += name.native() + '\0';
+      struct stat in {};
+      if (IdentityOf(name) == id && ::stat(name.parent_path().c_str(), &in) == 0)
+        linksNamed.insert({in.st_dev, in.st_ino, name.filename()});
+    }
   // For a person reading the record, on one line: named as a message names it.
   const std::string shown = PlainText(ShownPath(file));
   const std::string head = std::string(kRecordMark) + shown + "\n" + std::to_string(old.size()) + " " +
                            std::to_string(text.size()) + " " + std::to_string(changed) + " " +
-                           std::to_string(named.size()) + "\n" + named;
+                           std::to_string(named.size()) + " " + std::to_string(links) + " " +
+                           std::to_string(linksNamed.size()) + "\n" + named;
   int failure = WriteAll(fd, head);
   if (!failure) failure = WriteAll(fd, old);
   if (!failure) failure = WriteAll(fd, text);
@@ -265,28 +275,32 @@ int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, 
 
 // Records of one order (an earlier version's, which have none, or an order that went no higher)
 // are newer as they were written later, never as the folder happens to list them.
-std::vector<fs::path> RecordsOf(const Identity& id, std::vector<fs::path>* halfMade) {
+std::vector<fs::path> RecordsOf(const Identity& id, std::vector<fs::path>* halfMade, const std::vector<fs::path>& flat) {
   struct Found {
     unsigned long long begun;
     long long written;
     fs::path record;
   };
   std::vector<Found> found;
+  const auto consider = [&](const fs::path& record) {
+    const std::string name = record.filename().string();
+    if (name.starts_with('.')) {
+      if (halfMade) halfMade->push_back(record);
+      return;
+    }
+    if (const auto read = ReadRecordName(name); read && read->id == id) {
+      struct stat st {};
+      const long long written = ::lstat(record.c_str(), &st) == 0 ? Nanoseconds(st.st_mtim) : 0;
+      found.push_back({read->begun, written, record});
+    }
+  };
   const fs::path folder = FolderOfRecords(id);
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     ++recordEntriesRead;
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with('.')) {
-      if (halfMade) halfMade->push_back(entry.path());
-      continue;
-    }
-    if (const auto read = ReadRecordName(name); read && read->id == id) {
-      struct stat st {};
-      const long long written = ::lstat(entry.path().c_str(), &st) == 0 ? Nanoseconds(st.st_mtim) : 0;
-      found.push_back({read->begun, written, entry.path()});
-    }
+    consider(entry.path());
   }
+  for (const fs::path& record : flat) consider(record);
   std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
     return a.begun != b.begun ? a.begun > b.begun : a.written > b.written;
   });
@@ -295,8 +309,9 @@ std::vector<fs::path> RecordsOf(const Identity& id, std::vector<fs::path>* halfM
   return records;
 }
 
-void MoveFlatRecords() {
+std::vector<fs::path> MoveFlatRecords() {
   const fs::path top = RecordFolder();
+  std::vector<fs::path> left;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(top, ec)) {
     ++recordEntriesRead;
@@ -307,17 +322,21 @@ void MoveFlatRecords() {
     if (!read) continue;
     struct stat st {};
     const int fd = TakeLeftover(path, st);
-    if (fd < 0) continue;
+    if (fd < 0) {
+      if (!making && errno == EWOULDBLOCK) left.push_back(path);
+      continue;
+    }
     if (making) {
       if (S_ISREG(st.st_mode)) ::unlink(path.c_str());
     } else {
       const fs::path folder = FolderOfRecords(read->id);
       ::mkdir((top / kFilesFolder).c_str(), 0700);
       ::mkdir(folder.c_str(), 0700);
-      ::rename(path.c_str(), (folder / name).c_str());
+      if (::rename(path.c_str(), (folder / name).c_str()) != 0) left.push_back(path);
     }
     ::close(fd);
   }
+  return left;
 }
 
 void DropRecords(const std::vector<fs::path>& records) {
@@ -329,9 +348,9 @@ void DropRecords(const std::vector<fs::path>& records) {
     }
   }
 }
-void DropRecordsOf(const std::optional<Identity>& id) {
+void DropRecordsOf(const std::optional<Identity>& id, const std::vector<fs::path>& flat) {
   if (!id) return;
-  DropRecords(RecordsOf(*id));
+  DropRecords(RecordsOf(*id, nullptr, flat));
   DropFolderOfRecords(*id);
 }
 void DropFolderOfRecords(const Identity& id) { ::rmdir(FolderOfRecords(id).c_str()); }
@@ -348,7 +367,8 @@ void KnowName(const Identity& id, const fs::path& name) {
 namespace {
 
 // What comes before a record's texts: its form is "MARK", the file's name as a message shows it,
-// "OLDSIZE TEXTSIZE CHANGED NAMESIZE" (an earlier build's: no NAMESIZE, CHANGED at times too),
+// "OLDSIZE TEXTSIZE CHANGED NAMESIZE LINKS KNOWN" (LINKS the file's names as it was written,
+// KNOWN how many of them the names held are; an earlier build's: no NAMESIZE, CHANGED at times too),
 // each ending a line, then the names the session knew the file by, each ending in a NUL (none
 // in an earlier build's), then the old text and the new one.
 struct RecordHead {
@@ -369,14 +389,20 @@ bool ReadRecordHead(std::string_view bytes, RecordHead& head, std::size_t* more 
   // Read from the sizes' own line only: the texts follow it.
   const std::string line(bytes.substr(name + 1, sizes - name - 1));
   long long when = 0;
-  unsigned long long namesSize = 0;
-  const int read = std::sscanf(line.c_str(), "%llu %llu %lld %llu", &head.oldSize, &head.textSize, &when, &namesSize);
-  if (read < 2 || (!earlier && read != 4)) return false;
+  unsigned long long namesSize = 0, links = 0, linksNamed = 0;
+  const int read = std::sscanf(line.c_str(), "%llu %llu %lld %llu %llu %llu", &head.oldSize, &head.textSize, &when,
+                               &namesSize, &links, &linksNamed);
+  if (read < 2 || (!earlier && read != 4 && read != 6)) return false;
   head.changed = read >= 3 ? std::optional<long long>(when) : std::nullopt;
   head.body = sizes + 1;
   head.names.clear();
   if (earlier) {
-    head.names.emplace_back(std::string(bytes.substr(kRecordMark.size(), name - kRecordMark.size())));
+    // Named as a message showed it: a name that leads to the file only when absolute and free of
+    // what a message shows otherwise (escapes, a code page's spelling); none is known else.
+    const std::string_view shown = bytes.substr(kRecordMark.size(), name - kRecordMark.size());
+    if (shown.starts_with('/') &&
+        std::all_of(shown.begin(), shown.end(), [](char c) { return c >= ' ' && c <= '~' && c != '\\'; }))
+      head.names.emplace_back(std::string(shown));
     return true;
   }
   if (namesSize > kRecordHead * 64) return false;
@@ -392,6 +418,8 @@ bool ReadRecordHead(std::string_view bytes, RecordHead& head, std::size_t* more 
     at = end + 1;
   }
   head.body += namesSize;
+  // A name the session never knew may still lead to the file: no name tells it is gone.
+  if (read == 6 && linksNamed < links) head.names.clear();
   return true;
 }
 
@@ -434,23 +462,56 @@ bool ReadRecord(int fd, const struct stat& st, std::string& old, std::string& te
   return true;
 }
 
+namespace {
+
+// Where the look for files gone stopped in the files' folder: the listing's place (telldir), kept
+// beside the records' folder so that it is none of its entries.
+fs::path SweptUpTo() { return UserDataFolder() / "unfinished writes swept"; }
+
+}  // namespace
+
 // When a record's file is gone, the rule. A record knows its file by identity (device, inode,
 // birth) and by the names the writing session knew it by: every name it was opened by in each of
 // the session's projects that holds it, and the one written. The file is gone, and its records
 // dropped, once none of those names names it (the same inode and birth; the device is not
 // compared, as a disk numbered anew at boot keeps its files). While one still does, the record
-// stays, since that name's open puts the torn text right; a file that lives on only under a name
-// no session that wrote it knew (a link made elsewhere, the known ones removed) loses its record.
-// A record a live session holds, or one this system did not write, is left as it is, and so is
-// the rest of its file's folder.
+// stays, since that name's open puts the torn text right. A record a live session holds, one this
+// system did not write, or one that does not know every name its file had as it was written (a
+// name no open of that session went through can lead to the file still, and its open puts it
+// right) or knows none that can lead to it (an earlier build's, named only as a message shows
+// it), is left as it is, and so is the rest of its file's folder.
+// Each look begins where the last one, of any session, stopped (SweptUpTo), and goes on from the
+// first folder after the last: folders that stay, however many, never keep it from the others.
 void DropRecordsOfFilesGone(std::size_t most) {
   const fs::path files = RecordFolder() / kFilesFolder;
-  std::error_code ec;
+  DIR* listing = ::opendir(files.c_str());
+  if (!listing) return;
+  long from = 0;
+  char saved[32] = {};
+  ssize_t got = -1;
+  if (const int fd = ::open(SweptUpTo().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+    got = ::read(fd, saved, sizeof saved);
+    ::close(fd);
+  }
+  if (got > 0 && std::from_chars(saved, saved + got, from).ec == std::errc() && from > 0) ::seekdir(listing, from);
   std::size_t looked = 0;
-  for (auto entry = fs::directory_iterator(files, ec); !ec && entry != fs::directory_iterator() && looked < most;
-       entry.increment(ec), ++looked) {
+  bool ended = false, round = from <= 0;
+  while (looked < most) {
+    const dirent* entry = ::readdir(listing);
+    if (!entry && !round) {
+      ::rewinddir(listing);
+      round = true;
+      continue;
+    }
+    if (!entry) {
+      ended = true;
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    ++looked;
     ++recordEntriesRead;
-    const fs::path folder = entry->path();
+    const fs::path folder = files / name;
     const auto read = ReadRecordName(folder.filename().string() + "-0-0");
     if (!read || FolderOfRecords(read->id) != folder) continue;
     const Identity& id = read->id;
@@ -472,13 +533,22 @@ void DropRecordsOfFilesGone(std::size_t most) {
       taken.emplace_back(inside.path(), fd);
       if (inside.path().filename().native().starts_with('.')) continue;  // a record never finished
       std::vector<fs::path> names;
-      if (!ReadRecordNames(fd, st, names) || std::any_of(names.begin(), names.end(), namesTheFile)) stays = true;
+      // A record that knows no name of its file can't tell it is gone.
+      if (!ReadRecordNames(fd, st, names) || names.empty() || std::any_of(names.begin(), names.end(), namesTheFile))
+        stays = true;
       if (stays) break;
     }
     if (!stays && !listed)
       for (const auto& [path, fd] : taken) ::unlink(path.c_str());
     for (const auto& [path, fd] : taken) ::close(fd);
     if (!stays && !listed) ::rmdir(folder.c_str());
+  }
+  const std::string upTo = ended ? "0" : std::to_string(::telldir(listing));
+  ::closedir(listing);
+  // Not synced: a place lost to a crash only starts the next look at the first folder.
+  if (const int fd = ::open(SweptUpTo().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600); fd >= 0) {
+    WriteAll(fd, upTo);
+    ::close(fd);
   }
 }
 
@@ -540,8 +610,9 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
   }
   fs::path record;
   int held = -1;  // the lock on the record while this write lives
-  MoveFlatRecords();
-  if (const int unrecorded = WriteRecord(*id, target, old, bytes, ChangeTime(reserved), record, held, path)) {
+  const std::vector<fs::path> flat = MoveFlatRecords();
+  if (const int unrecorded = WriteRecord(*id, target, old, bytes, ChangeTime(reserved), record, held, path,
+                                              static_cast<unsigned long long>(reserved.st_nlink))) {
     ::close(fd);
     // The module is fine and its disk too: the folder of the records is what failed, and is named.
     VbError error = WriteError(unrecorded, RecordFolder());
@@ -558,7 +629,7 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
   if (!failure) {
     ::unlink(record.c_str());
     Release(held);
-    DropRecordsOf(id);
+    DropRecordsOf(id, flat);
     return StampOfStat(st);
   }
   // The old text back through the same open file, and so into the same file whatever its names

@@ -79,13 +79,16 @@ inline constexpr std::string_view kPuttingBack = "-put";
 // The records of the file `id` names (its device, inode and birth, all three: a record of another
 // file, on another device or on the same inode freed and taken since, is never this file's), the
 // newest first; none when it has none. `halfMade`, when given, takes what a write was still making
-// when it was cut short (the file was not touched yet).
-std::vector<fs::path> RecordsOf(const Identity& id, std::vector<fs::path>* halfMade = nullptr);
+// when it was cut short (the file was not touched yet). `flat`: records MoveFlatRecords left where
+// they were, looked among too.
+std::vector<fs::path> RecordsOf(const Identity& id, std::vector<fs::path>* halfMade = nullptr,
+                                const std::vector<fs::path>& flat = {});
 // The records an earlier build wrote side by side in RecordFolder(), each moved into its file's
 // folder, where the opens and writes of that file look; one a live session holds is left for the
 // next time. A record of that build it was still making is removed. Lists RecordFolder() alone,
-// which holds nothing else of many once they are moved.
-void MoveFlatRecords();
+// which holds nothing else of many once they are moved. Returns the records left where they were
+// (held, or a folder that could not be made), which are still their files' to judge.
+std::vector<fs::path> MoveFlatRecords();
 // The texts a record holds, when it is one this system wrote: a regular file of this user's, of a
 // size a record can have, in the record's own form. `fd`: the record, open (TakeLeftover).
 // `changed`: when the file last changed as the record was made (ChangeTime), where it tells.
@@ -95,7 +98,7 @@ bool ReadRecord(int fd, const struct stat& st, std::string& old, std::string& te
 // over it. A record a live write of another session holds is its own to drop. The file's folder
 // goes with its last record.
 void DropRecords(const std::vector<fs::path>& records);
-void DropRecordsOf(const std::optional<Identity>& id);
+void DropRecordsOf(const std::optional<Identity>& id, const std::vector<fs::path>& flat = {});
 // The folder of the file's records removed once it holds none.
 void DropFolderOfRecords(const Identity& id);
 // The names of a file with more than one name that this session opened it by, which the record of

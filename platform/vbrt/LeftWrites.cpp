@@ -384,7 +384,7 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
                                                "; open it again once that save is done")});
       }
   };
-  MoveFlatRecords();
+  const std::vector<fs::path> flat = MoveFlatRecords();
   // Each file looks in its own folder of records alone, however many other files have theirs.
   // The newest record of a file is judged first: a write of it began after the older ones, over
   // what they left, so once it settles what the file holds they are only older texts.
@@ -395,7 +395,7 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
     if (links > 1) KnowName(*id, file);
     if (held.contains(file)) continue;
     std::vector<fs::path> halfMade;
-    const std::vector<fs::path> ofFile = RecordsOf(*id, &halfMade);
+    const std::vector<fs::path> ofFile = RecordsOf(*id, &halfMade, flat);
     // A record a write was still making when it was cut short: the file was not touched yet.
     for (const auto& making : halfMade) {
       struct stat st {};

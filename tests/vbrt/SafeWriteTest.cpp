@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -144,6 +146,39 @@ class SafeWriteTest : public ::testing::Test {
     name.replace(at, name.find('-', at) - at, std::to_string(std::stoll(Field(name, field)) + 1));
     return record.parent_path() / name;
   }
+  // The file's records as an earlier build wrote them: no names of the session's, in the folder
+  // of them all, naming the file as a message shows it (`shown`, when given, in its place).
+  void LeaveAsEarlierBuild(const std::optional<std::string>& shown = std::nullopt) const {
+    const fs::path folder = FileRecords();
+    for (const auto& e : fs::directory_iterator(folder)) {
+      const std::string bytes = Get(e.path());
+      const std::size_t name = bytes.find('\n') + 1, sizes = bytes.find('\n', name) + 1;
+      const std::size_t end = bytes.find('\n', sizes);
+      // "OLD TEXT CHANGED NAMESIZE ...", of which that build wrote the first three.
+      std::istringstream line(bytes.substr(sizes, end - sizes));
+      std::string oldSize, textSize, changed;
+      std::size_t named = 0;
+      line >> oldSize >> textSize >> changed >> named;
+      Put(Records() / e.path().filename(), "Qorvanette unfinished write 1\n" +
+                                               (shown ? *shown + "\n" : bytes.substr(name, sizes - name)) + oldSize +
+                                               " " + textSize + " " + changed + "\n" + bytes.substr(end + 1 + named));
+      fs::remove(e.path());
+    }
+    fs::remove(folder);
+  }
+  // A record of Many/modN.bas, a file that is there, which no open of it has judged yet.
+  void PlantARecordOfAFileThere(int n) const {
+    fs::create_directories(root / "Many");
+    const fs::path file = root / "Many" / ("mod" + std::to_string(n) + ".bas");
+    Put(file, "' x\r\n");
+    const std::optional<detail::Identity> id = detail::IdentityOf(file);
+    ASSERT_TRUE(id);
+    const fs::path folder = detail::FolderOfRecords(*id);
+    fs::create_directories(folder);
+    const std::string name = file.string();
+    Put(folder / (id->Key() + "1-1"), "Qorvanette unfinished write 2\n" + name + "\n1 1 0 " +
+                                          std::to_string(name.size() + 1) + "\n" + name + '\0' + "ab");
+  }
   // The file's records, and their folder, named with one field moved on by one (see Renumbered).
   void RenumberRecords(std::size_t field) const {
     const fs::path folder = FileRecords();
@@ -163,7 +198,8 @@ class SafeWriteTest : public ::testing::Test {
 // since, the old text whole included, stays, and the new one is kept and named; a write killed
 // before its first byte just loses its record; a save that landed since, in place or written
 // aside, leaves nothing to put back; a record of another file (another device or birth on the
-// same inode) is never this file's: one of another birth, whose file is gone, goes.
+// same inode) is never this file's: one of another birth stays, its file having had a name the
+// writing session never opened it by, which may lead to it still.
 TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLeft) {
   struct Row {
     const char* name;
@@ -247,7 +283,7 @@ TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLef
        "App", kTorn, nullptr, kOld, kNew, true},
       {"a record of the same device and inode, another birth",
        [&](const fs::path&, const fs::path&) { RenumberRecords(2); },
-       "Other", kTorn, nullptr, kOld, kNew},
+       "Other", kTorn, nullptr, kOld, kNew, true},
       {"the other name gone, then a save that landed, written aside",
        [&](const fs::path& app, const fs::path& other) {
          fs::remove(other);
@@ -826,17 +862,7 @@ TEST_F(SafeWriteTest, AnOpenAndAWriteReadOnlyTheirOwnFilesRecords) {
   fs::create_directories(root / "Many");
   int planted = 0;
   const auto plant = [&](int upTo) {
-    for (; planted < upTo; ++planted) {
-      const fs::path file = root / "Many" / ("mod" + std::to_string(planted) + ".bas");
-      Put(file, "' x\r\n");
-      const std::optional<detail::Identity> id = detail::IdentityOf(file);
-      ASSERT_TRUE(id);
-      const fs::path folder = detail::FolderOfRecords(*id);
-      fs::create_directories(folder);
-      const std::string name = file.string();
-      Put(folder / (id->Key() + "1-1"), "Qorvanette unfinished write 2\n" + name + "\n1 1 0 " +
-                                            std::to_string(name.size() + 1) + "\n" + name + '\0' + "ab");
-    }
+    for (; planted < upTo; ++planted) PlantARecordOfAFileThere(planted);
   };
   std::vector<std::size_t> read;
   for (const int others : {60, 240}) {
@@ -855,7 +881,8 @@ TEST_F(SafeWriteTest, AnOpenAndAWriteReadOnlyTheirOwnFilesRecords) {
 // The records of a file whose every name the writing session knew it by no longer names it are
 // dropped by a later open, whatever it opens; while one of those names still leads to the file
 // (the same inode and birth, on a disk numbered anew too), the record stays and that name's open
-// puts the text back. A name the writing session never opened the file by does not count.
+// puts the text back. While the file had a name the writing session never opened it by, that
+// name may lead to it still: the record stays, and that name's open puts the text back.
 TEST_F(SafeWriteTest, ARecordGoesOnceNoNameItKnowsLeadsToItsFile) {
   const fs::path app = root / "App" / "modS.bas", other = root / "Other" / "modS.bas";
   struct Row {
@@ -867,7 +894,8 @@ TEST_F(SafeWriteTest, ARecordGoesOnceNoNameItKnowsLeadsToItsFile) {
   const Row rows[] = {
       {"both names removed", true, [&] { fs::remove(app), fs::remove(other); }, false},
       {"the name written removed, the other one opened", true, [&] { fs::remove(app); }, true},
-      {"the name written removed, the other one never opened", false, [&] { fs::remove(app); }, false},
+      {"the name written removed, the other one never opened", false, [&] { fs::remove(app); }, true},
+      {"both names removed, the other one never opened", false, [&] { fs::remove(app), fs::remove(other); }, true},
       {"the name written taken by another file, the other one opened", true,
        [&] {
          Put(root / "App" / "new.bas", "' another file\r\n");
@@ -907,28 +935,12 @@ TEST_F(SafeWriteTest, ARecordGoesOnceNoNameItKnowsLeadsToItsFile) {
 // file's from either of its names, its text put back; one of a file gone, dropped like any.
 TEST_F(SafeWriteTest, ARecordAnEarlierBuildLeftIsStillFound) {
   const fs::path app = root / "App" / "modS.bas", other = root / "Other" / "modS.bas";
-  // The record as that build wrote it: no names of the session's, in the folder of them all.
-  const auto asEarlierBuildLeftIt = [&] {
-    const fs::path folder = FileRecords();
-    for (const auto& e : fs::directory_iterator(folder)) {
-      const std::string bytes = Get(e.path());
-      const std::size_t name = bytes.find('\n') + 1, sizes = bytes.find('\n', name) + 1;
-      const std::size_t end = bytes.find('\n', sizes);
-      const std::string line = bytes.substr(sizes, end - sizes);
-      const std::string named = line.substr(line.rfind(' ') + 1);
-      Put(Records() / e.path().filename(), "Qorvanette unfinished write 1\n" + bytes.substr(name, sizes - name) +
-                                               line.substr(0, line.rfind(' ')) + "\n" +
-                                               bytes.substr(end + 1 + std::stoul(named)));
-      fs::remove(e.path());
-    }
-    fs::remove(folder);
-  };
   for (const fs::path& opened : {app, other}) {
     SCOPED_TRACE(opened.string());
     fs::remove(app), fs::remove(other);
     fs::remove_all(root / "data");
     CutAWriteShort();
-    asEarlierBuildLeftIt();
+    LeaveAsEarlierBuild();
     const LeftWrites found = FinishWritesLeftFor({opened});
     EXPECT_TRUE(found.failed.empty());
     ASSERT_EQ(found.told.size(), 1u);
@@ -939,12 +951,89 @@ TEST_F(SafeWriteTest, ARecordAnEarlierBuildLeftIsStillFound) {
   fs::remove(app), fs::remove(other);
   fs::remove_all(root / "data");
   CutAWriteShort();
-  asEarlierBuildLeftIt();
+  LeaveAsEarlierBuild();
   fs::remove(app), fs::remove(other);
   fs::create_directories(root / "Many");
   Put(root / "Many" / "Unrelated.bas", "' x\r\n");
   EXPECT_TRUE(FinishWritesLeftFor({root / "Many" / "Unrelated.bas"}).told.empty());
   EXPECT_TRUE(Waiting().empty());
+}
+
+// An earlier build named the file in its record as a message shows it, which is not always a name
+// that leads to it (a control character shown as an escape, a path given relative to where that
+// session ran): such a record stays while an open elsewhere looks for records of files gone, and
+// the file's own open still puts the text back.
+TEST_F(SafeWriteTest, AnEarlierBuildsRecordWhoseNameLeadsNowhereStaysForItsFile) {
+  struct Row {
+    const char* name;
+    std::string file;
+    std::optional<std::string> shown;
+  };
+  const Row rows[] = {
+      {"a line break in the name", "mod\nS.bas", std::nullopt},
+      {"a relative name", "modS.bas", "App/modS.bas"},
+  };
+  fs::create_directories(root / "Many");
+  Put(root / "Many" / "Unrelated.bas", "' x\r\n");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const fs::path other = root / "Other" / row.file;
+    for (const char* folder : {"App", "Other", "data"}) fs::remove_all(root / folder), fs::create_directories(root / folder);
+    CutAWriteShort(kNew, row.file);
+    LeaveAsEarlierBuild(row.shown);
+    EXPECT_TRUE(FinishWritesLeftFor({root / "Many" / "Unrelated.bas"}).told.empty());
+    EXPECT_EQ(Waiting().size(), 1u);
+    const LeftWrites found = FinishWritesLeftFor({other});
+    ASSERT_EQ(found.told.size(), 1u);
+    EXPECT_EQ(Get(other), kNew);
+  }
+}
+
+// However many folders of records stay, their files still there (records of a project not
+// opened since its save was cut short), the opens that look for records of files gone reach the
+// others in turn: a file gone whose folder is listed after them has its record dropped.
+TEST_F(SafeWriteTest, TheLookForFilesGoneReachesPastFoldersThatStay) {
+  fs::create_directories(root / "Many");
+  int planted = 0;
+  const auto plantOne = [&] { PlantARecordOfAFileThere(planted++); };
+  while (planted < 48) plantOne();
+  CutAWriteShort(kNew, "modS.bas", kOld, {root / "App" / "modS.bas", root / "Other" / "modS.bas"});
+  fs::remove(root / "App" / "modS.bas"), fs::remove(root / "Other" / "modS.bas");
+  fs::path gone;  // the folder of the cut write's records
+  for (const auto& e : fs::directory_iterator(Records() / "files"))
+    for (const auto& r : fs::directory_iterator(e.path()))
+      if (Get(r.path()).find("App/modS.bas") != std::string::npos) gone = e.path();
+  ASSERT_FALSE(gone.empty());
+  // More of them, until the folder of the file gone is listed after 48 of them.
+  const auto listedBefore = [&] {
+    std::size_t at = 0;
+    for (const auto& e : fs::directory_iterator(Records() / "files")) {
+      if (e.path() == gone) return at;
+      ++at;
+    }
+    return at;
+  };
+  while (listedBefore() < 48 && planted < 4000) plantOne();
+  ASSERT_GE(listedBefore(), 48u);
+  Put(root / "Many" / "Unrelated.bas", "' x\r\n");
+  for (int open = 0; open < planted / 16 + 4 && fs::exists(gone); ++open)
+    FinishWritesLeftFor({root / "Many" / "Unrelated.bas"});
+  EXPECT_FALSE(fs::exists(gone));
+  EXPECT_EQ(Waiting().size(), static_cast<std::size_t>(planted));
+}
+
+// A record an earlier build left side by side that can't be moved into its file's folder (the
+// folder of the files' folders is no folder, or can't be made) is still judged where it is: the
+// torn file is put right, never opened torn without a word.
+TEST_F(SafeWriteTest, AnEarlierBuildsRecordThatCantBeMovedIsStillJudged) {
+  const fs::path other = root / "Other" / "modS.bas";
+  CutAWriteShort();
+  LeaveAsEarlierBuild();
+  fs::remove_all(Records() / "files");
+  Put(Records() / "files", "not a folder");
+  const LeftWrites found = FinishWritesLeftFor({other});
+  ASSERT_EQ(found.told.size() + found.failed.size(), 1u);
+  EXPECT_EQ(Get(other), kNew);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "InPlaceWrite.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -8,13 +9,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <random>
+#include <set>
+#include <tuple>
 
 #include "Clock.h"
 #include "Environment.h"
@@ -38,7 +43,11 @@ constexpr std::string_view kNothingWritten = ". Nothing was written";
 // The seam of OnWriteInPlaceHalfWay.
 std::mutex halfWayGuard;
 std::function<void(const fs::path&)> halfWay;
+// The seam of RecordEntriesRead.
+std::atomic<std::size_t> recordEntriesRead{0};
 }  // namespace
+
+std::size_t RecordEntriesRead() { return recordEntriesRead.load(); }
 
 bool WroteNothing(const VbError& error) { return error.Fact == ErrorFact::NothingWritten; }
 
@@ -116,12 +125,13 @@ std::optional<RecordName> ReadRecordName(std::string_view name) {
 
 }  // namespace
 
-std::optional<Identity> IdentityAt(int folder, const char* name, int flags) {
+std::optional<Identity> IdentityAt(int folder, const char* name, int flags, unsigned* links) {
   struct statx sx {};
-  if (::statx(folder, name, flags | AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_INO | STATX_BTIME, &sx) != 0)
+  if (::statx(folder, name, flags | AT_STATX_SYNC_AS_STAT, STATX_TYPE | STATX_INO | STATX_BTIME | STATX_NLINK, &sx) != 0)
     return std::nullopt;
   Identity id{static_cast<unsigned long long>(makedev(sx.stx_dev_major, sx.stx_dev_minor)), sx.stx_ino, 0};
   if (sx.stx_mask & STATX_BTIME) id.born = Nanoseconds(sx.stx_btime);
+  if (links) *links = sx.stx_nlink;
   return id;
 }
 std::optional<Identity> IdentityOf(int fd) { return IdentityAt(fd, "", AT_EMPTY_PATH); }
@@ -135,7 +145,27 @@ fs::path RecordFolder() { return UserDataFolder() / "unfinished writes"; }
 
 namespace {
 
-constexpr std::string_view kRecordMark = "Qorvanette unfinished write 1\n";
+// The folder of the files' folders, in RecordFolder().
+constexpr std::string_view kFilesFolder = "files";
+
+}  // namespace
+
+fs::path FolderOfRecords(const Identity& id) {
+  std::string key = id.Key();
+  key.pop_back();
+  return RecordFolder() / kFilesFolder / key;
+}
+
+namespace {
+
+// KnowName's names, by file.
+std::mutex knownGuard;
+std::map<std::tuple<unsigned long long, unsigned long long, long long>, std::set<fs::path>> knownNames;
+
+// A record of this build begins so, and holds the names its session knew the file by; one an
+// earlier build wrote begins with the older mark and names the file once, as a message shows it.
+constexpr std::string_view kRecordMark = "Qorvanette unfinished write 2\n";
+constexpr std::string_view kEarlierRecordMark = "Qorvanette unfinished write 1\n";
 // Larger than any source file; a record beyond it is not read.
 constexpr unsigned long long kLargestRecord = 1ULL << 30;
 // Room in a record for what comes before the texts (its mark, the file's name, the sizes).
@@ -156,19 +186,17 @@ void RefuseInPlaceBeyondARecord(std::uint64_t old, std::uint64_t text, const fs:
 // (its ctime, in nanoseconds) as the record is made, which no write of a byte leaves as it was.
 // `path`: the file the user asked for. Named after the file's identity and the order in which
 // its writes began: after every record of it already there, so that the open judges the newest
-// first whatever the clock did meanwhile.
+// first whatever the clock did meanwhile. It holds every name the session knows the file by.
+// `links`: how many names (hard links) the file has.
 int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, std::string_view text, long long changed,
-                fs::path& record, int& held, const fs::path& path) {
-  const fs::path folder = RecordFolder();
-  std::error_code ec;
-  fs::create_directories(folder.parent_path(), ec);
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+                fs::path& record, int& held, const fs::path& path, unsigned long long links) {
+  const fs::path top = RecordFolder(), folder = FolderOfRecords(id);
   timespec clock {};
   ::clock_gettime(CLOCK_REALTIME, &clock);
   unsigned long long begun = static_cast<unsigned long long>(Nanoseconds(clock));
   // An order that can go no higher (a clock once far ahead) stays there: records of one order
   // are told apart by when each was written (RecordsOf).
-  for (const auto& earlier : RecordsOf(id, RecordNames()))
+  for (const auto& earlier : RecordsOf(id))
     if (const auto name = ReadRecordName(earlier.filename().string()))
       begun = std::max(begun, name->begun == ULLONG_MAX ? ULLONG_MAX : name->begun + 1);
   std::random_device rd;
@@ -176,13 +204,54 @@ int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, 
   // Made whole under a name no open looks at, and locked from the start, so that no other
   // session ever reads it half-made or while this write lives.
   const fs::path making = folder / ("." + record.filename().string());
-  const int fd = ::open(making.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // The file's folder made where it is missing: made anew should an open that found it empty
+  // remove it meanwhile.
+  bool made = false;
+  int fd = -1;
+  for (int tries = 0; fd < 0 && tries < 3; ++tries) {
+    std::error_code ec;
+    fs::create_directories(top.parent_path(), ec);
+    for (const fs::path& step : {top, top / kFilesFolder, folder}) {
+      const bool fresh = ::mkdir(step.c_str(), 0700) == 0;
+      if (!fresh && errno != EEXIST) return errno;
+      made = made || fresh;
+    }
+    fd = ::open(making.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != ENOENT) return errno;
+  }
   if (fd < 0) return errno;
   held = HoldLock(fd);
+  // The names written first, then those the session opened it by, as many as a record's head
+  // takes.
+  std::vector<fs::path> names;
+  for (const fs::path& name : {file, path}) {
+    std::error_code ec;
+    fs::path whole = fs::absolute(name, ec).lexically_normal();
+    if (!ec) names.push_back(std::move(whole));
+  }
+  {
+    std::lock_guard<std::mutex> lock(knownGuard);
+    if (const auto known = knownNames.find({id.device, id.inode, id.born}); known != knownNames.end())
+      names.insert(names.end(), known->second.begin(), known->second.end());
+  }
+  std::string named;
+  std::set<fs::path> inRecord;
+  // The file's names among them, each told by its folder and name in it: two spellings of one
+  // name (through a linked folder) are one.
+  std::set<std::tuple<dev_t, ino_t, fs::path>> linksNamed;
+  for (const fs::path& name : names)
+    if (named.size() + name.native().size() < kRecordHead / 2 && inRecord.insert(name).second) {
+      named += name.native() + '\0';
+      struct stat in {};
+      if (IdentityOf(name) == id && ::stat(name.parent_path().c_str(), &in) == 0)
+        linksNamed.insert({in.st_dev, in.st_ino, name.filename()});
+    }
   // For a person reading the record, on one line: named as a message names it.
   const std::string shown = PlainText(ShownPath(file));
   const std::string head = std::string(kRecordMark) + shown + "\n" + std::to_string(old.size()) + " " +
-                           std::to_string(text.size()) + " " + std::to_string(changed) + "\n";
+                           std::to_string(text.size()) + " " + std::to_string(changed) + " " +
+                           std::to_string(named.size()) + " " + std::to_string(links) + " " +
+                           std::to_string(linksNamed.size()) + "\n" + named;
   int failure = WriteAll(fd, head);
   if (!failure) failure = WriteAll(fd, old);
   if (!failure) failure = WriteAll(fd, text);
@@ -190,10 +259,14 @@ int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, 
   if (::close(fd) != 0 && !failure) failure = errno;
   if (!failure && ::rename(making.c_str(), record.c_str()) != 0) failure = errno;
   if (!failure) failure = SyncFolder(folder);
+  // A folder made for it stands as durably as the record.
+  if (!failure && made) failure = SyncFolder(top / kFilesFolder);
+  if (!failure && made) failure = SyncFolder(top);
   if (failure) {
     ::unlink(making.c_str());
     ::unlink(record.c_str());
     Release(held);
+    DropFolderOfRecords(id);
   }
   return failure;
 }
@@ -202,22 +275,32 @@ int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, 
 
 // Records of one order (an earlier version's, which have none, or an order that went no higher)
 // are newer as they were written later, never as the folder happens to list them.
-std::vector<fs::path> RecordsOf(const Identity& id, const std::vector<std::string>& names) {
+std::vector<fs::path> RecordsOf(const Identity& id, std::vector<fs::path>* halfMade, const std::vector<fs::path>& flat) {
   struct Found {
     unsigned long long begun;
     long long written;
     fs::path record;
   };
   std::vector<Found> found;
-  for (const auto& name : names)
-    if (const auto read = ReadRecordName(name); read && read->id == id) {
-      fs::path record = RecordFolder() / name;
-      struct stat st {};
-      const long long written = ::lstat(record.c_str(), &st) == 0
-                                    ? Nanoseconds(st.st_mtim)
-                                    : 0;
-      found.push_back({read->begun, written, std::move(record)});
+  const auto consider = [&](const fs::path& record) {
+    const std::string name = record.filename().string();
+    if (name.starts_with('.')) {
+      if (halfMade) halfMade->push_back(record);
+      return;
     }
+    if (const auto read = ReadRecordName(name); read && read->id == id) {
+      struct stat st {};
+      const long long written = ::lstat(record.c_str(), &st) == 0 ? Nanoseconds(st.st_mtim) : 0;
+      found.push_back({read->begun, written, record});
+    }
+  };
+  const fs::path folder = FolderOfRecords(id);
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    ++recordEntriesRead;
+    consider(entry.path());
+  }
+  for (const fs::path& record : flat) consider(record);
   std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
     return a.begun != b.begun ? a.begun > b.begun : a.written > b.written;
   });
@@ -226,11 +309,34 @@ std::vector<fs::path> RecordsOf(const Identity& id, const std::vector<std::strin
   return records;
 }
 
-std::vector<std::string> RecordNames() {
-  std::vector<std::string> names;
+std::vector<fs::path> MoveFlatRecords() {
+  const fs::path top = RecordFolder();
+  std::vector<fs::path> left;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(RecordFolder(), ec)) names.push_back(entry.path().filename().string());
-  return names;
+  for (const auto& entry : fs::directory_iterator(top, ec)) {
+    ++recordEntriesRead;
+    const fs::path path = entry.path();
+    const std::string name = path.filename().string();
+    const bool making = name.starts_with('.');
+    const auto read = ReadRecordName(making ? std::string_view(name).substr(1) : std::string_view(name));
+    if (!read) continue;
+    struct stat st {};
+    const int fd = TakeLeftover(path, st);
+    if (fd < 0) {
+      if (!making && errno == EWOULDBLOCK) left.push_back(path);
+      continue;
+    }
+    if (making) {
+      if (S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    } else {
+      const fs::path folder = FolderOfRecords(read->id);
+      ::mkdir((top / kFilesFolder).c_str(), 0700);
+      ::mkdir(folder.c_str(), 0700);
+      if (::rename(path.c_str(), (folder / name).c_str()) != 0) left.push_back(path);
+    }
+    ::close(fd);
+  }
+  return left;
 }
 
 void DropRecords(const std::vector<fs::path>& records) {
@@ -242,30 +348,208 @@ void DropRecords(const std::vector<fs::path>& records) {
     }
   }
 }
-void DropRecordsOf(const std::optional<Identity>& id) {
-  if (id) DropRecords(RecordsOf(*id, RecordNames()));
+void DropRecordsOf(const std::optional<Identity>& id, const std::vector<fs::path>& flat) {
+  if (!id) return;
+  DropRecords(RecordsOf(*id, nullptr, flat));
+  DropFolderOfRecords(*id);
+}
+void DropFolderOfRecords(const Identity& id) { ::rmdir(FolderOfRecords(id).c_str()); }
+
+void KnowName(const Identity& id, const fs::path& name) {
+  std::error_code ec;
+  fs::path whole = fs::absolute(name, ec).lexically_normal();
+  if (ec) return;
+  std::lock_guard<std::mutex> lock(knownGuard);
+  knownNames[{id.device, id.inode, id.born}].insert(std::move(whole));
 }
 
-bool ReadRecord(int fd, const struct stat& st, std::string& old, std::string& text, std::optional<long long>& changed) {
-  std::string bytes;
-  const bool ours = S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-                    static_cast<unsigned long long>(st.st_size) <= kLargestRecord && ReadWhole(fd, bytes) == 0;
-  if (!ours || !bytes.starts_with(kRecordMark)) return false;
+
+namespace {
+
+// What comes before a record's texts: its form is "MARK", the file's name as a message shows it,
+// "OLDSIZE TEXTSIZE CHANGED NAMESIZE LINKS KNOWN" (LINKS the file's names as it was written,
+// KNOWN how many of them the names held are; an earlier build's: no NAMESIZE, CHANGED at times too),
+// each ending a line, then the names the session knew the file by, each ending in a NUL (none
+// in an earlier build's), then the old text and the new one.
+struct RecordHead {
+  unsigned long long oldSize = 0, textSize = 0;
+  std::optional<long long> changed;
+  std::vector<fs::path> names;
+  std::size_t body = 0;  // where the old text begins
+};
+
+// The head read from the record's first bytes; false when they are no record's head. `more`
+// takes how many bytes the head needs where `bytes` holds fewer (and is false then).
+bool ReadRecordHead(std::string_view bytes, RecordHead& head, std::size_t* more = nullptr) {
+  const bool earlier = bytes.starts_with(kEarlierRecordMark);
+  if (!earlier && !bytes.starts_with(kRecordMark)) return false;
   const std::size_t name = bytes.find('\n', kRecordMark.size());
   const std::size_t sizes = name == std::string::npos ? name : bytes.find('\n', name + 1);
   if (sizes == std::string::npos) return false;
-  unsigned long long oldSize = 0, textSize = 0;
-  long long when = 0;
   // Read from the sizes' own line only: the texts follow it.
-  const std::string line = bytes.substr(name + 1, sizes - name - 1);
-  const int read = std::sscanf(line.c_str(), "%llu %llu %lld", &oldSize, &textSize, &when);
-  if (read < 2) return false;
-  changed = read == 3 ? std::optional<long long>(when) : std::nullopt;
-  const std::size_t body = sizes + 1;
-  if (oldSize > bytes.size() || textSize > bytes.size() || body + oldSize + textSize != bytes.size()) return false;
-  old = bytes.substr(body, oldSize);
-  text = bytes.substr(body + oldSize);
+  const std::string line(bytes.substr(name + 1, sizes - name - 1));
+  long long when = 0;
+  unsigned long long namesSize = 0, links = 0, linksNamed = 0;
+  const int read = std::sscanf(line.c_str(), "%llu %llu %lld %llu %llu %llu", &head.oldSize, &head.textSize, &when,
+                               &namesSize, &links, &linksNamed);
+  if (read < 2 || (!earlier && read != 4 && read != 6)) return false;
+  head.changed = read >= 3 ? std::optional<long long>(when) : std::nullopt;
+  head.body = sizes + 1;
+  head.names.clear();
+  if (earlier) {
+    // Named as a message showed it: a name that leads to the file only when absolute and free of
+    // what a message shows otherwise (escapes, a code page's spelling); none is known else.
+    const std::string_view shown = bytes.substr(kRecordMark.size(), name - kRecordMark.size());
+    if (shown.starts_with('/') &&
+        std::all_of(shown.begin(), shown.end(), [](char c) { return c >= ' ' && c <= '~' && c != '\\'; }))
+      head.names.emplace_back(std::string(shown));
+    return true;
+  }
+  if (namesSize > kRecordHead * 64) return false;
+  if (head.body + namesSize > bytes.size()) {
+    if (more) *more = head.body + namesSize;
+    return false;
+  }
+  const std::string_view names = bytes.substr(head.body, namesSize);
+  if (!names.empty() && names.back() != '\0') return false;
+  for (std::size_t at = 0; at < names.size();) {
+    const std::size_t end = names.find('\0', at);
+    head.names.emplace_back(std::string(names.substr(at, end - at)));
+    at = end + 1;
+  }
+  head.body += namesSize;
+  // A name the session never knew may still lead to the file: no name tells it is gone.
+  if (read == 6 && linksNamed < links) head.names.clear();
   return true;
+}
+
+bool IsOurs(const struct stat& st) {
+  return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && static_cast<unsigned long long>(st.st_size) <= kLargestRecord;
+}
+
+// The names a record holds, read from its head alone: the texts after it are not read.
+bool ReadRecordNames(int fd, const struct stat& st, std::vector<fs::path>& names) {
+  if (!IsOurs(st)) return false;
+  std::string bytes(static_cast<std::size_t>(std::min<long long>(st.st_size, 4096)), '\0');
+  RecordHead head;
+  for (int pass = 0; pass < 2; ++pass) {
+    const ssize_t n = ::pread(fd, bytes.data(), bytes.size(), 0);
+    if (n < 0) return false;
+    bytes.resize(static_cast<std::size_t>(n));
+    std::size_t more = 0;
+    if (ReadRecordHead(bytes, head, &more)) {
+      names = std::move(head.names);
+      return true;
+    }
+    if (more == 0 || more > static_cast<std::size_t>(st.st_size)) return false;
+    bytes.assign(more, '\0');
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ReadRecord(int fd, const struct stat& st, std::string& old, std::string& text, std::optional<long long>& changed) {
+  std::string bytes;
+  RecordHead head;
+  if (!IsOurs(st) || ReadWhole(fd, bytes) != 0 || !ReadRecordHead(bytes, head)) return false;
+  if (head.oldSize > bytes.size() || head.textSize > bytes.size() ||
+      head.body + head.oldSize + head.textSize != bytes.size())
+    return false;
+  changed = head.changed;
+  old = bytes.substr(head.body, head.oldSize);
+  text = bytes.substr(head.body + head.oldSize);
+  return true;
+}
+
+namespace {
+
+// Where the look for files gone stopped in the files' folder: the listing's place (telldir), kept
+// beside the records' folder so that it is none of its entries.
+fs::path SweptUpTo() { return UserDataFolder() / "unfinished writes swept"; }
+
+}  // namespace
+
+// When a record's file is gone, the rule. A record knows its file by identity (device, inode,
+// birth) and by the names the writing session knew it by: every name it was opened by in each of
+// the session's projects that holds it, and the one written. The file is gone, and its records
+// dropped, once none of those names names it (the same inode and birth; the device is not
+// compared, as a disk numbered anew at boot keeps its files). While one still does, the record
+// stays, since that name's open puts the torn text right. A record a live session holds, one this
+// system did not write, or one that does not know every name its file had as it was written (a
+// name no open of that session went through can lead to the file still, and its open puts it
+// right) or knows none that can lead to it (an earlier build's, named only as a message shows
+// it), is left as it is, and so is the rest of its file's folder.
+// Each look begins where the last one, of any session, stopped (SweptUpTo), and goes on from the
+// first folder after the last: folders that stay, however many, never keep it from the others.
+void DropRecordsOfFilesGone(std::size_t most) {
+  const fs::path files = RecordFolder() / kFilesFolder;
+  DIR* listing = ::opendir(files.c_str());
+  if (!listing) return;
+  long from = 0;
+  char saved[32] = {};
+  ssize_t got = -1;
+  if (const int fd = ::open(SweptUpTo().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+    got = ::read(fd, saved, sizeof saved);
+    ::close(fd);
+  }
+  if (got > 0 && std::from_chars(saved, saved + got, from).ec == std::errc() && from > 0) ::seekdir(listing, from);
+  std::size_t looked = 0;
+  bool ended = false, round = from <= 0;
+  while (looked < most) {
+    const dirent* entry = ::readdir(listing);
+    if (!entry && !round) {
+      ::rewinddir(listing);
+      round = true;
+      continue;
+    }
+    if (!entry) {
+      ended = true;
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    ++looked;
+    ++recordEntriesRead;
+    const fs::path folder = files / name;
+    const auto read = ReadRecordName(folder.filename().string() + "-0-0");
+    if (!read || FolderOfRecords(read->id) != folder) continue;
+    const Identity& id = read->id;
+    const auto namesTheFile = [&](const fs::path& name) {
+      const std::optional<Identity> now = IdentityAt(AT_FDCWD, name.c_str(), 0);
+      return now && now->inode == id.inode && now->born == id.born;
+    };
+    bool stays = false;
+    std::vector<std::pair<fs::path, int>> taken;
+    std::error_code listed;
+    for (const auto& inside : fs::directory_iterator(folder, listed)) {
+      ++recordEntriesRead;
+      struct stat st {};
+      const int fd = TakeLeftover(inside.path(), st);
+      if (fd < 0) {
+        stays = stays || errno == EWOULDBLOCK;
+        continue;
+      }
+      taken.emplace_back(inside.path(), fd);
+      if (inside.path().filename().native().starts_with('.')) continue;  // a record never finished
+      std::vector<fs::path> names;
+      // A record that knows no name of its file can't tell it is gone.
+      if (!ReadRecordNames(fd, st, names) || names.empty() || std::any_of(names.begin(), names.end(), namesTheFile))
+        stays = true;
+      if (stays) break;
+    }
+    if (!stays && !listed)
+      for (const auto& [path, fd] : taken) ::unlink(path.c_str());
+    for (const auto& [path, fd] : taken) ::close(fd);
+    if (!stays && !listed) ::rmdir(folder.c_str());
+  }
+  const std::string upTo = ended ? "0" : std::to_string(::telldir(listing));
+  ::closedir(listing);
+  // Not synced: a place lost to a crash only starts the next look at the first folder.
+  if (const int fd = ::open(SweptUpTo().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600); fd >= 0) {
+    WriteAll(fd, upTo);
+    ::close(fd);
+  }
 }
 
 // Nothing is written before the whole text is sure to fit (the file-size limit, the space
@@ -326,7 +610,9 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
   }
   fs::path record;
   int held = -1;  // the lock on the record while this write lives
-  if (const int unrecorded = WriteRecord(*id, target, old, bytes, ChangeTime(reserved), record, held, path)) {
+  const std::vector<fs::path> flat = MoveFlatRecords();
+  if (const int unrecorded = WriteRecord(*id, target, old, bytes, ChangeTime(reserved), record, held, path,
+                                              static_cast<unsigned long long>(reserved.st_nlink))) {
     ::close(fd);
     // The module is fine and its disk too: the folder of the records is what failed, and is named.
     VbError error = WriteError(unrecorded, RecordFolder());
@@ -343,7 +629,7 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
   if (!failure) {
     ::unlink(record.c_str());
     Release(held);
-    DropRecordsOf(id);
+    DropRecordsOf(id, flat);
     return StampOfStat(st);
   }
   // The old text back through the same open file, and so into the same file whatever its names
@@ -360,7 +646,7 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
   // be cut short too, is known for the cut's (LeftByCut): unmarked, only a head of the new text
   // is. Not marked, nothing is written back, and the open puts the new text back.
   const fs::path marked = record.string() + std::string(kWritingBack);
-  if (back >= 0 && (::rename(record.c_str(), marked.c_str()) != 0 || SyncFolder(RecordFolder()) != 0)) {
+  if (back >= 0 && (::rename(record.c_str(), marked.c_str()) != 0 || SyncFolder(record.parent_path()) != 0)) {
     ::close(back);
     back = -1;
   }
@@ -369,6 +655,7 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
   if (back >= 0 && ::close(back) != 0) restored = false;
   const bool dropped = restored && ::unlink(record.c_str()) == 0;
   Release(held);
+  if (dropped) DropFolderOfRecords(*id);
   if (dropped) RaiseWriteError(failure, path);
   VbError error = WriteError(failure, path);
   if (restored) {

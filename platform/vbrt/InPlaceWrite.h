@@ -40,7 +40,8 @@ struct Identity {
     return std::to_string(device) + "-" + std::to_string(inode) + "-" + std::to_string(born) + "-";
   }
 };
-std::optional<Identity> IdentityAt(int folder, const char* name, int flags);
+// `links`, when given, takes how many names the file has.
+std::optional<Identity> IdentityAt(int folder, const char* name, int flags, unsigned* links = nullptr);
 std::optional<Identity> IdentityOf(int fd);
 std::optional<Identity> IdentityOf(const fs::path& path);
 
@@ -61,29 +62,50 @@ int WriteOver(int fd, std::string_view text, std::size_t shared, struct stat* af
 // How many bytes two texts share from their start.
 std::size_t SharedHead(std::string_view a, std::string_view b);
 
-// The records: while a write in place runs, one in the user's own folder named after the file's
-// identity, so that whichever name of the file a later open comes through finds it, holding the
-// text being written and the text it replaces, so that the open can tell a file the cut left from
-// one changed since. Nothing in a project's folder is ever taken for one.
+// The records: while a write in place runs, one in a folder of the file's own (FolderOfRecords),
+// named after the file's identity, so that whichever name of the file a later open comes through
+// finds it by looking in that folder alone, however many records of other files there are. It
+// holds the text being written and the text it replaces, so that the open can tell a file the cut
+// left from one changed since, and every name the writing session knows the file by (see
+// DropRecordsOfFilesGone). Nothing in a project's folder is ever taken for one.
+// The folder of them all: the texts kept aside (the open's), the files' folders, and the records
+// an earlier build left there side by side, which MoveFlatRecords puts in their files' folders.
 fs::path RecordFolder();
+fs::path FolderOfRecords(const Identity& id);
 // The end of a record's name once the write has begun to write the old text back.
 inline constexpr std::string_view kWritingBack = "-back";
 // Added to it once the open puts the record's new text back, and there until that is told.
 inline constexpr std::string_view kPuttingBack = "-put";
-// The names in the records' folder, as listed.
-std::vector<std::string> RecordNames();
 // The records of the file `id` names (its device, inode and birth, all three: a record of another
-// file, on another device or on the same inode freed and taken since, is never this file's), among
-// `names`, the newest first; none when it has none.
-std::vector<fs::path> RecordsOf(const Identity& id, const std::vector<std::string>& names);
+// file, on another device or on the same inode freed and taken since, is never this file's), the
+// newest first; none when it has none. `halfMade`, when given, takes what a write was still making
+// when it was cut short (the file was not touched yet). `flat`: records MoveFlatRecords left where
+// they were, looked among too.
+std::vector<fs::path> RecordsOf(const Identity& id, std::vector<fs::path>* halfMade = nullptr,
+                                const std::vector<fs::path>& flat = {});
+// The records an earlier build wrote side by side in RecordFolder(), each moved into its file's
+// folder, where the opens and writes of that file look; one a live session holds is left for the
+// next time. A record of that build it was still making is removed. Lists RecordFolder() alone,
+// which holds nothing else of many once they are moved. Returns the records left where they were
+// (held, or a folder that could not be made), which are still their files' to judge.
+std::vector<fs::path> MoveFlatRecords();
 // The texts a record holds, when it is one this system wrote: a regular file of this user's, of a
 // size a record can have, in the record's own form. `fd`: the record, open (TakeLeftover).
 // `changed`: when the file last changed as the record was made (ChangeTime), where it tells.
 bool ReadRecord(int fd, const struct stat& st, std::string& old, std::string& text, std::optional<long long>& changed);
 // Records older than what their file now holds (a write of it that landed, or a newer record
 // judged), dropped: whatever a cut-short write of it left, by any session, must never be put back
-// over it. A record a live write of another session holds is its own to drop.
+// over it. A record a live write of another session holds is its own to drop. The file's folder
+// goes with its last record.
 void DropRecords(const std::vector<fs::path>& records);
-void DropRecordsOf(const std::optional<Identity>& id);
+void DropRecordsOf(const std::optional<Identity>& id, const std::vector<fs::path>& flat = {});
+// The folder of the file's records removed once it holds none.
+void DropFolderOfRecords(const Identity& id);
+// The names of a file with more than one name that this session opened it by, which the record of
+// each write in place of it holds (see DropRecordsOfFilesGone).
+void KnowName(const Identity& id, const fs::path& name);
+// The records of files that are gone, dropped, looking at no more than `most` files' folders (an
+// open pays that, however many there are): see the rule in InPlaceWrite.cpp.
+void DropRecordsOfFilesGone(std::size_t most);
 
 }  // namespace vb::detail

@@ -75,6 +75,13 @@ bool LeftByCut(std::string_view now, std::string_view old, std::string_view text
 
 // The limit of the open under way on this thread (OneWaitPerOpen), when one is.
 thread_local std::optional<std::chrono::steady_clock::time_point> openWaitsUntil;
+// Whether that open has looked for records of files gone: once an open (OneWaitPerOpen), or at
+// each recovery outside one.
+thread_local bool sweptThisOpen = false;
+// How many files' folders of records an open looks at for files gone, the first the system lists:
+// however many there are, an open pays this much, and a folder of many is cleared over that many
+// opens (while the first ones are of files still there, they take these places).
+constexpr std::size_t kFoldersSweptAnOpen = 16;
 
 std::chrono::steady_clock::time_point WaitLimitFromNow() {
   return std::chrono::steady_clock::now() + std::chrono::milliseconds(otherSavesWait.load());
@@ -190,7 +197,7 @@ Judged FinishRecordedWrite(const fs::path& record, const fs::path& file, const I
   if (torn && !puttingBack) {
     // Marked first, so that a session ended once the text is back still has it told by the next.
     marked += kPuttingBack;
-    failure = ::rename(record.c_str(), marked.c_str()) != 0 ? errno : SyncFolder(RecordFolder());
+    failure = ::rename(record.c_str(), marked.c_str()) != 0 ? errno : SyncFolder(record.parent_path());
     if (failure && !fs::exists(fs::symlink_status(marked))) marked = record;
   }
   if (torn && !failure) {
@@ -377,37 +384,28 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
                                                "; open it again once that save is done")});
       }
   };
-  const std::vector<std::string> records = RecordNames();
-  if (records.empty()) {
-    tellHeld();
-    return left;
-  }
-  // A record a write was still making when it was cut short: the file was not touched yet.
-  for (const auto& name : records) {
-    struct stat st {};
-    const fs::path making = RecordFolder() / name;
-    if (name.starts_with('.') && ::lstat(making.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-      if (const int fd = TakeLeftover(making, st); fd >= 0) {
-        ::unlink(making.c_str());
-        ::close(fd);
-      }
-  }
-  // The names sorted once by the file they start with (Identity::Key), so that each file looks
-  // among its own records only, however many the folder holds.
-  std::map<std::string, std::vector<std::string>> byFile;
-  for (const auto& name : records) {
-    std::size_t end = 0;
-    for (int field = 0; field < 3 && end != std::string::npos; ++field) end = name.find('-', end == 0 ? 0 : end + 1);
-    if (end != std::string::npos) byFile[name.substr(0, end + 1)].push_back(name);
-  }
+  const std::vector<fs::path> flat = MoveFlatRecords();
+  // Each file looks in its own folder of records alone, however many other files have theirs.
   // The newest record of a file is judged first: a write of it began after the older ones, over
   // what they left, so once it settles what the file holds they are only older texts.
   for (const auto& file : candidates) {
-    const std::optional<Identity> id = IdentityOf(file);
-    if (!id || held.contains(file)) continue;
-    const auto named = byFile.find(id->Key());
-    if (named == byFile.end()) continue;
-    const std::vector<fs::path> ofFile = RecordsOf(*id, named->second);
+    unsigned links = 0;
+    const std::optional<Identity> id = IdentityAt(AT_FDCWD, file.c_str(), 0, &links);
+    if (!id) continue;
+    if (links > 1) KnowName(*id, file);
+    if (held.contains(file)) continue;
+    std::vector<fs::path> halfMade;
+    const std::vector<fs::path> ofFile = RecordsOf(*id, &halfMade, flat);
+    // A record a write was still making when it was cut short: the file was not touched yet.
+    for (const auto& making : halfMade) {
+      struct stat st {};
+      if (::lstat(making.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        if (const int fd = TakeLeftover(making, st); fd >= 0) {
+          ::unlink(making.c_str());
+          ::close(fd);
+        }
+    }
+    if (ofFile.empty() && halfMade.empty()) continue;
     for (std::size_t i = 0; i < ofFile.size(); ++i) {
       std::error_code ec;
       if (!fs::exists(fs::symlink_status(ofFile[i], ec))) continue;
@@ -416,6 +414,11 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
       if (judged == Judged::kSettled) DropRecords({ofFile.begin() + static_cast<std::ptrdiff_t>(i) + 1, ofFile.end()});
       if (judged != Judged::kPassed) break;
     }
+    DropFolderOfRecords(*id);
+  }
+  if (!sweptThisOpen) {
+    DropRecordsOfFilesGone(kFoldersSweptAnOpen);
+    sweptThisOpen = openWaitsUntil.has_value();
   }
   tellHeld();
   return left;
@@ -426,7 +429,9 @@ OneWaitPerOpen::OneWaitPerOpen() : outermost_(!openWaitsUntil) {
 }
 
 OneWaitPerOpen::~OneWaitPerOpen() {
-  if (outermost_) openWaitsUntil.reset();
+  if (!outermost_) return;
+  openWaitsUntil.reset();
+  sweptThisOpen = false;
 }
 
 }  // namespace vb

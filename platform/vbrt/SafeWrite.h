@@ -220,6 +220,10 @@ void OnRecordFound(std::function<void(const fs::path&)> hook);
 // file was found by once its whole new text is put back, before that is told.
 void OnTextPutBack(std::function<void(const fs::path&)> hook);
 
+// A seam for tests of what the records of writes in place cost an open or a write: how many
+// entries of the records' folders this process has read so far.
+std::size_t RecordEntriesRead();
+
 // A seam for tests of an open meeting another session's save: how long an open waits for the
 // saves of its files to end (a minute, unless a test sets a shorter one; see OneWaitPerOpen).
 void WaitForOtherSavesUpTo(std::chrono::milliseconds limit);

@@ -195,6 +195,13 @@ TEST_F(FilesTest, AWriteInPlaceThatFailsHalfWayLeavesWholeTexts) {
   const fs::path folder = root / "Projects" / "App";
   const fs::path first = folder / "modS.bas", second = root / "Projects" / "modS.bas";
   const fs::path records = root / "data" / "qorvanette" / "unfinished writes";
+  // The records waiting, in whichever of the records' folders.
+  const auto recorded = [&] {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::recursive_directory_iterator(records))
+      if (!e.is_directory()) found.push_back(e.path());
+    return found;
+  };
   const qvtest::ScopedEnv dataHome("XDG_DATA_HOME", (root / "data").string());
   const std::string old = "Attribute VB_Name = \"modS\"\r\n' the old text, long enough to be torn\r\n";
   const std::string text = "Attribute VB_Name = \"modS\"\r\n' the new text, which the device tears\r\n";
@@ -212,11 +219,11 @@ TEST_F(FilesTest, AWriteInPlaceThatFailsHalfWayLeavesWholeTexts) {
     if (failures == 1) {
       EXPECT_EQ(description, "Device I/O error: " + first.string());
       EXPECT_EQ(Get(second), old);
-      EXPECT_TRUE(fs::is_empty(records));
+      EXPECT_TRUE(recorded().empty());
       continue;
     }
-    ASSERT_EQ(std::distance(fs::directory_iterator(records), fs::directory_iterator()), 1);
-    const fs::path record = fs::directory_iterator(records)->path();
+    ASSERT_EQ(recorded().size(), 1u);
+    const fs::path record = recorded()[0];
     EXPECT_EQ(description, "Device I/O error: " + first.string() +
                                " is left damaged, under each of its 2 names (hard links): the device failed again as "
                                "its old text was written back. Its whole new text is kept in " +
@@ -227,14 +234,14 @@ TEST_F(FilesTest, AWriteInPlaceThatFailsHalfWayLeavesWholeTexts) {
     EXPECT_EQ(Get(first), text);
     EXPECT_EQ(Get(second), text);
     EXPECT_TRUE(fs::equivalent(first, second));
-    EXPECT_TRUE(fs::is_empty(records));
+    EXPECT_TRUE(recorded().empty());
   }
   // A later write that lands drops the text left waiting, which would be older than it.
   FailWritesInto(first, 20, 2);
   EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(first, old); }), vbErrDeviceIO);
   FailWritesInto(first, 0, 0);
   WriteFileAtomic(first, "later");
-  EXPECT_TRUE(fs::is_empty(records));
+  EXPECT_TRUE(recorded().empty());
   EXPECT_EQ(Get(second), "later");
   // A text no longer than the bytes the device takes goes through.
   fs::remove(second);

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "support/SessionHalfWay.h"
 #include "support/Writable.h"
 #include "vbrt/FileNames.h"
+#include "vbrt/InPlaceWrite.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 
@@ -91,19 +94,21 @@ class SafeWriteTest : public ::testing::Test {
 
   // `name` (modS.bas) in App with a second name in Other, whose write of `text` over `old` a kill
   // cut short.
+  // `opened`: the names the writing session opened the file by first.
   void CutAWriteShort(const std::string& text = kNew, const std::string& name = "modS.bas",
-                      const std::string& old = kOld) {
+                      const std::string& old = kOld, const std::vector<fs::path>& opened = {}) {
     Put(root / "App" / name, old);
     fs::create_hard_link(root / "App" / name, root / "Other" / name);
-    KillAWriteHalfWay(root / "App" / name, text);
+    KillAWriteHalfWay(root / "App" / name, text, opened);
     ASSERT_EQ(Get(root / "Other" / name), HalfWritten(old, text));
     ASSERT_EQ(Names(root / "App"), std::vector<std::string>{name});  // nothing of it beside the file
   }
   // A session killed half-way through its write of `text` into `file`.
-  static void KillAWriteHalfWay(const fs::path& file, const std::string& text) {
+  static void KillAWriteHalfWay(const fs::path& file, const std::string& text, const std::vector<fs::path>& opened = {}) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      if (!opened.empty()) FinishWritesLeftFor(opened);
       OnWriteInPlaceHalfWay([](const fs::path&) { ::kill(::getpid(), SIGKILL); });
       try {
         WriteFileAtomic(file, text);
@@ -116,6 +121,23 @@ class SafeWriteTest : public ::testing::Test {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
   }
   fs::path Records() const { return root / "data" / "qorvanette" / "unfinished writes"; }
+  // What waits in the records' folders: the names of the records and kept texts, wherever they are.
+  std::vector<std::string> Waiting() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto e = fs::recursive_directory_iterator(Records(), ec); !ec && e != fs::recursive_directory_iterator();
+         e.increment(ec))
+      if (!e->is_directory()) names.push_back(e->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // The folder of the records of the one file that has any.
+  fs::path FileRecords() const {
+    std::vector<fs::path> folders;
+    for (const auto& e : fs::directory_iterator(Records() / "files")) folders.push_back(e.path());
+    EXPECT_EQ(folders.size(), 1u);
+    return folders.empty() ? fs::path() : folders[0];
+  }
   // The record's name with one of its dash-separated fields (0 the device, 2 the birth) moved on by one.
   static fs::path Renumbered(const fs::path& record, std::size_t field) {
     std::string name = record.filename().string();
@@ -123,6 +145,46 @@ class SafeWriteTest : public ::testing::Test {
     for (std::size_t i = 0; i < field; ++i) at = name.find('-', at) + 1;
     name.replace(at, name.find('-', at) - at, std::to_string(std::stoll(Field(name, field)) + 1));
     return record.parent_path() / name;
+  }
+  // The file's records as an earlier build wrote them: no names of the session's, in the folder
+  // of them all, naming the file as a message shows it (`shown`, when given, in its place).
+  void LeaveAsEarlierBuild(const std::optional<std::string>& shown = std::nullopt) const {
+    const fs::path folder = FileRecords();
+    for (const auto& e : fs::directory_iterator(folder)) {
+      const std::string bytes = Get(e.path());
+      const std::size_t name = bytes.find('\n') + 1, sizes = bytes.find('\n', name) + 1;
+      const std::size_t end = bytes.find('\n', sizes);
+      // "OLD TEXT CHANGED NAMESIZE ...", of which that build wrote the first three.
+      std::istringstream line(bytes.substr(sizes, end - sizes));
+      std::string oldSize, textSize, changed;
+      std::size_t named = 0;
+      line >> oldSize >> textSize >> changed >> named;
+      Put(Records() / e.path().filename(), "Qorvanette unfinished write 1\n" +
+                                               (shown ? *shown + "\n" : bytes.substr(name, sizes - name)) + oldSize +
+                                               " " + textSize + " " + changed + "\n" + bytes.substr(end + 1 + named));
+      fs::remove(e.path());
+    }
+    fs::remove(folder);
+  }
+  // A record of Many/modN.bas, a file that is there, which no open of it has judged yet.
+  void PlantARecordOfAFileThere(int n) const {
+    fs::create_directories(root / "Many");
+    const fs::path file = root / "Many" / ("mod" + std::to_string(n) + ".bas");
+    Put(file, "' x\r\n");
+    const std::optional<detail::Identity> id = detail::IdentityOf(file);
+    ASSERT_TRUE(id);
+    const fs::path folder = detail::FolderOfRecords(*id);
+    fs::create_directories(folder);
+    const std::string name = file.string();
+    Put(folder / (id->Key() + "1-1"), "Qorvanette unfinished write 2\n" + name + "\n1 1 0 " +
+                                          std::to_string(name.size() + 1) + "\n" + name + '\0' + "ab");
+  }
+  // The file's records, and their folder, named with one field moved on by one (see Renumbered).
+  void RenumberRecords(std::size_t field) const {
+    const fs::path folder = FileRecords();
+    for (const auto& e : fs::directory_iterator(folder)) fs::rename(e.path(), Renumbered(e.path(), field));
+    fs::path renamed = Renumbered(folder.string() + "-0", field);
+    fs::rename(folder, renamed.string().substr(0, renamed.string().size() - 2));
   }
 
   fs::path root;
@@ -136,7 +198,8 @@ class SafeWriteTest : public ::testing::Test {
 // since, the old text whole included, stays, and the new one is kept and named; a write killed
 // before its first byte just loses its record; a save that landed since, in place or written
 // aside, leaves nothing to put back; a record of another file (another device or birth on the
-// same inode) is never this file's.
+// same inode) is never this file's: one of another birth stays, its file having had a name the
+// writing session never opened it by, which may lead to it still.
 TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLeft) {
   struct Row {
     const char* name;
@@ -216,14 +279,10 @@ TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLef
        "App", [] { std::string t = Zeroed(6000, 4096, 12000); t[11000] = '#'; return t; }(),
        " was changed since a save of it was cut short and is kept as it is; the text", kOld, kLong},
       {"a record of the same inode and birth on another device",
-       [&](const fs::path&, const fs::path&) {
-         for (const auto& e : fs::directory_iterator(Records())) fs::rename(e.path(), Renumbered(e.path(), 0));
-       },
+       [&](const fs::path&, const fs::path&) { RenumberRecords(0); },
        "App", kTorn, nullptr, kOld, kNew, true},
       {"a record of the same device and inode, another birth",
-       [&](const fs::path&, const fs::path&) {
-         for (const auto& e : fs::directory_iterator(Records())) fs::rename(e.path(), Renumbered(e.path(), 2));
-       },
+       [&](const fs::path&, const fs::path&) { RenumberRecords(2); },
        "Other", kTorn, nullptr, kOld, kNew, true},
       {"the other name gone, then a save that landed, written aside",
        [&](const fs::path& app, const fs::path& other) {
@@ -254,7 +313,7 @@ TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLef
       EXPECT_EQ(left.told[0].substr(0, opened.string().size() + std::string(row.told).size()), opened.string() + row.told);
     }
     // A text the user's change kept is in a file of its own, named; nothing else is left waiting.
-    const std::vector<std::string> waiting = Names(root / "data" / "qorvanette" / "unfinished writes");
+    const std::vector<std::string> waiting = Waiting();
     if (row.told && std::string(row.told).starts_with(" was changed since")) {
       ASSERT_EQ(waiting.size(), 1u);
       const fs::path kept = root / "data" / "qorvanette" / "unfinished writes" / waiting[0];
@@ -286,20 +345,20 @@ TEST_F(SafeWriteTest, TheNewestOfAFilesRecordsIsJudgedFirst) {
   const std::string left = Get(app);
   ASSERT_EQ(left, HalfWritten(HalfWritten(old, first), second));
   ASSERT_TRUE(first.starts_with(left));  // what the first record would take for its own cut
-  std::vector<std::string> records = Names(Records());
+  std::vector<std::string> records = Names(FileRecords());
   ASSERT_EQ(records.size(), 2u);
   // The folder's order, not the names', decides which comes first when listed; names are moved
   // (their order kept) until the older is listed first.
   const auto begun = [](const std::string& name) { return std::stoull(Field(name, 3)); };
   std::sort(records.begin(), records.end(), [&](const auto& a, const auto& b) { return begun(a) < begun(b); });
   const auto olderListedFirst = [&] {
-    for (const auto& e : fs::directory_iterator(Records())) return e.path().filename() == records[0];
+    for (const auto& e : fs::directory_iterator(FileRecords())) return e.path().filename() == records[0];
     return false;
   };
   for (int i = 0; i < 64 && !olderListedFirst(); ++i) {
     std::string& moved = records[i % 2];
     const std::string renamed = moved.substr(0, moved.rfind('-') + 1) + std::to_string(1000 + i);
-    fs::rename(Records() / moved, Records() / renamed);
+    fs::rename(FileRecords() / moved, FileRecords() / renamed);
     moved = renamed;
   }
   ASSERT_TRUE(olderListedFirst());
@@ -309,7 +368,7 @@ TEST_F(SafeWriteTest, TheNewestOfAFilesRecordsIsJudgedFirst) {
   EXPECT_EQ(found.told[0], (root / "Other" / "modS.bas").string() +
                                " was left half-written by a save cut short; its whole new text is put back");
   EXPECT_EQ(Get(app), second);
-  EXPECT_TRUE(Names(Records()).empty());
+  EXPECT_TRUE(Waiting().empty());
 }
 
 // Two saves of one file cut short in turn, their records in shapes other than this build's own
@@ -329,7 +388,7 @@ TEST_F(SafeWriteTest, TheNewerOfTwoRecordsWinsWhateverTheirNamesAndOrder) {
     return name.substr(0, at);
   };
   const auto renameEach = [&](const std::function<std::string(const std::string&)>& to) {
-    for (const auto& name : Names(Records())) fs::rename(Records() / name, Records() / to(name));
+    for (const auto& name : Names(FileRecords())) fs::rename(FileRecords() / name, FileRecords() / to(name));
   };
   struct Row {
     const char* name;
@@ -370,17 +429,17 @@ TEST_F(SafeWriteTest, TheNewerOfTwoRecordsWinsWhateverTheirNamesAndOrder) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       KillAWriteHalfWay(app, text);
       ASSERT_EQ(Get(app) == torn, !row.secondBegins);
-      ASSERT_EQ(Names(Records()).size(), 2u);
+      ASSERT_EQ(Names(FileRecords()).size(), 2u);
       // Which is newer, by when each was written: renames keep it.
-      const auto written = [&](const std::string& name) { return fs::last_write_time(Records() / name); };
+      const auto written = [&](const std::string& name) { return fs::last_write_time(FileRecords() / name); };
       if (row.afterSaves) row.afterSaves();
       for (int i = 0; i < 200; ++i) {
         std::vector<std::string> listed;
-        for (const auto& e : fs::directory_iterator(Records())) listed.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(FileRecords())) listed.push_back(e.path().filename().string());
         ASSERT_EQ(listed.size(), 2u);
         if ((written(listed[0]) > written(listed[1])) == newerFirst) break;
         const std::string& moved = listed[i % 2];
-        fs::rename(Records() / moved, Records() / (moved.substr(0, moved.rfind('-') + 1) + std::to_string(1000 + i)));
+        fs::rename(FileRecords() / moved, FileRecords() / (moved.substr(0, moved.rfind('-') + 1) + std::to_string(1000 + i)));
       }
       const LeftWrites found = FinishWritesLeftFor({root / "Other" / "modS.bas"});
       EXPECT_TRUE(found.failed.empty());
@@ -388,7 +447,7 @@ TEST_F(SafeWriteTest, TheNewerOfTwoRecordsWinsWhateverTheirNamesAndOrder) {
       EXPECT_FALSE(found.told.empty());
       EXPECT_EQ(found.told.back(), (root / "Other" / "modS.bas").string() +
                                       " was left half-written by a save cut short; its whole new text is put back");
-      for (const auto& name : Names(Records())) EXPECT_TRUE(name.starts_with("kept ")) << name;
+      for (const auto& name : Waiting()) EXPECT_TRUE(name.starts_with("kept ")) << name;
     }
   }
 }
@@ -441,7 +500,7 @@ TEST_F(SafeWriteTest, APutBackIsToldEvenWhenTheSessionThatPutItBackEnded) {
   EXPECT_EQ(found.told, std::vector<std::string>{(root / "App" / "modS.bas").string() +
                                                  " was left half-written by a save cut short; its whole new text is put back"});
   EXPECT_EQ(Get(root / "Other" / "modS.bas"), kNew);
-  EXPECT_TRUE(Names(Records()).empty());
+  EXPECT_TRUE(Waiting().empty());
   EXPECT_TRUE(FinishWritesLeftFor({root / "Other" / "modS.bas"}).told.empty());
 }
 
@@ -453,7 +512,7 @@ TEST_F(SafeWriteTest, AWriteInPlaceCutShortNeverLeavesTheOldTextWhole) {
   EXPECT_EQ(Get(root / "Other" / "modS.bas"), head);
   const LeftWrites left = FinishWritesLeftFor({root / "App" / "modS.bas"});
   EXPECT_TRUE(left.told.empty() && left.failed.empty());
-  EXPECT_TRUE(Names(root / "data" / "qorvanette" / "unfinished writes").empty());
+  EXPECT_TRUE(Waiting().empty());
 }
 
 // Two sessions at once: while one writes (a module in place, another aside in a batch not yet
@@ -489,7 +548,7 @@ TEST_F(SafeWriteTest, AnOpenLeavesAnotherSessionsWritesInProgress) {
   EXPECT_EQ(Get(app / "Module1.bas"), "' new\r\n");
   EXPECT_EQ(Get(root / "Other" / "modS.bas"), kNew);
   EXPECT_EQ(Names(app), (std::vector<std::string>{"Module1.bas", "modS.bas"}));
-  EXPECT_TRUE(Names(root / "data" / "qorvanette" / "unfinished writes").empty());
+  EXPECT_TRUE(Waiting().empty());
 }
 
 // Two sessions saving one file with two names at once: while one writes it in place, the other's
@@ -520,7 +579,7 @@ TEST_F(SafeWriteTest, AWriteInPlaceUnderWayKeepsOtherSessionsOffTheFile) {
   EXPECT_EQ(afterOpen, HalfWritten(kOld, text));  // nothing written by the open
   EXPECT_EQ(Get(app), text);
   EXPECT_TRUE(fs::equivalent(app, other));
-  EXPECT_TRUE(Names(root / "data" / "qorvanette" / "unfinished writes").empty());
+  EXPECT_TRUE(Waiting().empty());
 }
 
 // One wait for the whole of an open, however its reads nest (a project's read within a group's
@@ -595,7 +654,7 @@ TEST_F(SafeWriteTest, AnOpenWaitsForAnotherSessionsWriteInPlaceToEnd) {
     EXPECT_TRUE(left.told.empty() && left.failed.empty() && left.held.empty());
     EXPECT_EQ(read, kNew);
   }
-  EXPECT_TRUE(Names(root / "data" / "qorvanette" / "unfinished writes").empty());
+  EXPECT_TRUE(Waiting().empty());
 }
 
 // A file with two names too large for its record to be read back (a sparse file of 1 GiB here)
@@ -613,8 +672,7 @@ TEST_F(SafeWriteTest, AWriteInPlaceBeyondWhatARecordHoldsIsRefused) {
                              "its old and new text together pass 1 GiB. Nothing was written");
   EXPECT_EQ(fs::file_size(root / "Other" / "big.bas"), 1ULL << 30);
   EXPECT_EQ(ReadFileRange(big, 0, 4), std::string(4, '\0'));
-  EXPECT_FALSE(fs::exists(root / "data" / "qorvanette" / "unfinished writes") &&
-               !fs::is_empty(root / "data" / "qorvanette" / "unfinished writes"));
+  EXPECT_TRUE(Waiting().empty());
 }
 
 // The text a user's change kept aside has a name that fits beside a file of the longest name, and
@@ -626,7 +684,7 @@ TEST_F(SafeWriteTest, TheTextKeptAsideFitsAFileOfTheLongestName) {
   const LeftWrites left = FinishWritesLeftFor({root / "App" / name});
   EXPECT_TRUE(left.failed.empty());
   ASSERT_EQ(left.told.size(), 1u);
-  const std::vector<std::string> waiting = Names(root / "data" / "qorvanette" / "unfinished writes");
+  const std::vector<std::string> waiting = Waiting();
   ASSERT_EQ(waiting.size(), 1u);
   EXPECT_TRUE(waiting[0].ends_with(".txt")) << waiting[0];
   EXPECT_TRUE(left.told[0].ends_with("the text that save was writing is in " +
@@ -654,9 +712,9 @@ TEST_F(SafeWriteTest, AFormsBinaryFileInAnotherCaseIsFinishedWithIt) {
 
 // A file put in the name's place between the record being found and the file being read (a copy
 // of what the cut left, say) is another file: it is neither judged nor written, and the record
-// waits for the file's own next open.
+// waits for the file's own next open, by the other name the session that wrote it knew.
 TEST_F(SafeWriteTest, AFileSwappedInUnderTheOpenIsNotWritten) {
-  CutAWriteShort();
+  CutAWriteShort(kNew, "modS.bas", kOld, {root / "App" / "modS.bas", root / "Other" / "modS.bas"});
   const fs::path app = root / "App" / "modS.bas";
   OnRecordFound([](const fs::path& file) {
     fs::rename(file, file.string() + ".away");
@@ -710,9 +768,10 @@ TEST_F(SafeWriteTest, AFileOfTheLongestNameIsSavedAndWhatItsSaveLeavesIsKnown) {
 }
 
 // A file the open does not know, or no longer has, is no file of the cut write: nothing is made
-// under its name and its record stays for the file's next open.
+// under its name and its record stays for the file's next open by its other name, which the
+// session that wrote it had opened it by.
 TEST_F(SafeWriteTest, NoFileOfThatNameIsMadeFromARecord) {
-  CutAWriteShort();
+  CutAWriteShort(kNew, "modS.bas", kOld, {root / "App" / "modS.bas", root / "Other" / "modS.bas"});
   fs::remove(root / "App" / "modS.bas");
   const LeftWrites left = FinishWritesLeftFor({root / "App" / "modS.bas"});
   EXPECT_TRUE(left.told.empty() && left.failed.empty());
@@ -780,7 +839,7 @@ TEST_F(SafeWriteTest, OnlyTheWritersOwnLeftoversBesideTheOpenedFilesAreRemoved) 
 // file of another form) is never taken for one: the file stays, and the open says so.
 TEST_F(SafeWriteTest, ARecordNotOfTheWritersOwnIsNotActedOn) {
   CutAWriteShort();
-  const fs::path records = root / "data" / "qorvanette" / "unfinished writes";
+  const fs::path records = FileRecords();
   const std::vector<std::string> names = Names(records);
   ASSERT_EQ(names.size(), 1u);
   Put(root / "planted", "Qorvanette unfinished write 1\nx\n0 3\nabc");
@@ -790,6 +849,191 @@ TEST_F(SafeWriteTest, ARecordNotOfTheWritersOwnIsNotActedOn) {
   EXPECT_TRUE(left.told.empty());
   ASSERT_EQ(left.failed.size(), 1u);
   EXPECT_EQ(Get(root / "App" / "modS.bas"), kTorn);
+}
+
+// An open or a write in place looks at the records of its own files alone: however many other
+// files have records waiting (here their files are there, so that none of them is dropped), what
+// an open, a save of a file with two names and the open after it read of the records' folders is
+// the same with 60 or with 240 of them.
+TEST_F(SafeWriteTest, AnOpenAndAWriteReadOnlyTheirOwnFilesRecords) {
+  const fs::path app = root / "App" / "modS.bas";
+  Put(app, kOld);
+  fs::create_hard_link(app, root / "Other" / "modS.bas");
+  fs::create_directories(root / "Many");
+  int planted = 0;
+  const auto plant = [&](int upTo) {
+    for (; planted < upTo; ++planted) PlantARecordOfAFileThere(planted);
+  };
+  std::vector<std::size_t> read;
+  for (const int others : {60, 240}) {
+    plant(others);
+    const std::size_t before = RecordEntriesRead();
+    FinishWritesLeftFor({app});
+    WriteFileAtomic(app, kNew + std::to_string(others));
+    EXPECT_TRUE(FinishWritesLeftFor({app}).told.empty());
+    read.push_back(RecordEntriesRead() - before);
+  }
+  EXPECT_EQ(read[0], read[1]);
+  EXPECT_EQ(Get(root / "Other" / "modS.bas"), kNew + "240");
+  EXPECT_EQ(Waiting().size(), 240u);
+}
+
+// The records of a file whose every name the writing session knew it by no longer names it are
+// dropped by a later open, whatever it opens; while one of those names still leads to the file
+// (the same inode and birth, on a disk numbered anew too), the record stays and that name's open
+// puts the text back. While the file had a name the writing session never opened it by, that
+// name may lead to it still: the record stays, and that name's open puts the text back.
+TEST_F(SafeWriteTest, ARecordGoesOnceNoNameItKnowsLeadsToItsFile) {
+  const fs::path app = root / "App" / "modS.bas", other = root / "Other" / "modS.bas";
+  struct Row {
+    const char* name;
+    bool bothOpened;  // the writing session opened the file by both names first
+    std::function<void()> after;
+    bool stays;
+  };
+  const Row rows[] = {
+      {"both names removed", true, [&] { fs::remove(app), fs::remove(other); }, false},
+      {"the name written removed, the other one opened", true, [&] { fs::remove(app); }, true},
+      {"the name written removed, the other one never opened", false, [&] { fs::remove(app); }, true},
+      {"both names removed, the other one never opened", false, [&] { fs::remove(app), fs::remove(other); }, true},
+      {"the name written taken by another file, the other one opened", true,
+       [&] {
+         Put(root / "App" / "new.bas", "' another file\r\n");
+         fs::rename(root / "App" / "new.bas", app);
+       },
+       true},
+      {"both removed, a new file made under the name written", true,
+       [&] {
+         fs::remove(app), fs::remove(other);
+         Put(app, kTorn);
+       },
+       false},
+      {"the disk numbered anew", false, [&] { RenumberRecords(0); }, true},
+  };
+  fs::create_directories(root / "Many");
+  Put(root / "Many" / "Unrelated.bas", "' x\r\n");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove(app), fs::remove(other);
+    fs::remove_all(root / "data");
+    CutAWriteShort(kNew, "modS.bas", kOld, row.bothOpened ? std::vector<fs::path>{app, other} : std::vector<fs::path>{});
+    row.after();
+    const LeftWrites left = FinishWritesLeftFor({root / "Many" / "Unrelated.bas"});
+    EXPECT_TRUE(left.told.empty() && left.failed.empty());
+    EXPECT_EQ(Waiting().size(), row.stays ? 1u : 0u);
+    if (row.stays && fs::exists(other) && !(fs::exists(app) && fs::equivalent(app, other))) {
+      const LeftWrites found = FinishWritesLeftFor({other});
+      ASSERT_EQ(found.told.size(), 1u);
+      EXPECT_EQ(found.told[0], other.string() + " was left half-written by a save cut short; its whole new text is put back");
+      EXPECT_EQ(Get(other), kNew);
+      EXPECT_TRUE(Waiting().empty());
+    }
+  }
+}
+
+// The records an earlier build left side by side in the records' folder are still found: a torn
+// file's from either of its names, its text put back; one of a file gone, dropped like any.
+TEST_F(SafeWriteTest, ARecordAnEarlierBuildLeftIsStillFound) {
+  const fs::path app = root / "App" / "modS.bas", other = root / "Other" / "modS.bas";
+  for (const fs::path& opened : {app, other}) {
+    SCOPED_TRACE(opened.string());
+    fs::remove(app), fs::remove(other);
+    fs::remove_all(root / "data");
+    CutAWriteShort();
+    LeaveAsEarlierBuild();
+    const LeftWrites found = FinishWritesLeftFor({opened});
+    EXPECT_TRUE(found.failed.empty());
+    ASSERT_EQ(found.told.size(), 1u);
+    EXPECT_EQ(found.told[0], opened.string() + " was left half-written by a save cut short; its whole new text is put back");
+    EXPECT_EQ(Get(other), kNew);
+    EXPECT_TRUE(Waiting().empty());
+  }
+  fs::remove(app), fs::remove(other);
+  fs::remove_all(root / "data");
+  CutAWriteShort();
+  LeaveAsEarlierBuild();
+  fs::remove(app), fs::remove(other);
+  fs::create_directories(root / "Many");
+  Put(root / "Many" / "Unrelated.bas", "' x\r\n");
+  EXPECT_TRUE(FinishWritesLeftFor({root / "Many" / "Unrelated.bas"}).told.empty());
+  EXPECT_TRUE(Waiting().empty());
+}
+
+// An earlier build named the file in its record as a message shows it, which is not always a name
+// that leads to it (a control character shown as an escape, a path given relative to where that
+// session ran): such a record stays while an open elsewhere looks for records of files gone, and
+// the file's own open still puts the text back.
+TEST_F(SafeWriteTest, AnEarlierBuildsRecordWhoseNameLeadsNowhereStaysForItsFile) {
+  struct Row {
+    const char* name;
+    std::string file;
+    std::optional<std::string> shown;
+  };
+  const Row rows[] = {
+      {"a line break in the name", "mod\nS.bas", std::nullopt},
+      {"a relative name", "modS.bas", "App/modS.bas"},
+  };
+  fs::create_directories(root / "Many");
+  Put(root / "Many" / "Unrelated.bas", "' x\r\n");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const fs::path other = root / "Other" / row.file;
+    for (const char* folder : {"App", "Other", "data"}) fs::remove_all(root / folder), fs::create_directories(root / folder);
+    CutAWriteShort(kNew, row.file);
+    LeaveAsEarlierBuild(row.shown);
+    EXPECT_TRUE(FinishWritesLeftFor({root / "Many" / "Unrelated.bas"}).told.empty());
+    EXPECT_EQ(Waiting().size(), 1u);
+    const LeftWrites found = FinishWritesLeftFor({other});
+    ASSERT_EQ(found.told.size(), 1u);
+    EXPECT_EQ(Get(other), kNew);
+  }
+}
+
+// However many folders of records stay, their files still there (records of a project not
+// opened since its save was cut short), the opens that look for records of files gone reach the
+// others in turn: a file gone whose folder is listed after them has its record dropped.
+TEST_F(SafeWriteTest, TheLookForFilesGoneReachesPastFoldersThatStay) {
+  fs::create_directories(root / "Many");
+  int planted = 0;
+  const auto plantOne = [&] { PlantARecordOfAFileThere(planted++); };
+  while (planted < 48) plantOne();
+  CutAWriteShort(kNew, "modS.bas", kOld, {root / "App" / "modS.bas", root / "Other" / "modS.bas"});
+  fs::remove(root / "App" / "modS.bas"), fs::remove(root / "Other" / "modS.bas");
+  fs::path gone;  // the folder of the cut write's records
+  for (const auto& e : fs::directory_iterator(Records() / "files"))
+    for (const auto& r : fs::directory_iterator(e.path()))
+      if (Get(r.path()).find("App/modS.bas") != std::string::npos) gone = e.path();
+  ASSERT_FALSE(gone.empty());
+  // More of them, until the folder of the file gone is listed after 48 of them.
+  const auto listedBefore = [&] {
+    std::size_t at = 0;
+    for (const auto& e : fs::directory_iterator(Records() / "files")) {
+      if (e.path() == gone) return at;
+      ++at;
+    }
+    return at;
+  };
+  while (listedBefore() < 48 && planted < 4000) plantOne();
+  ASSERT_GE(listedBefore(), 48u);
+  Put(root / "Many" / "Unrelated.bas", "' x\r\n");
+  for (int open = 0; open < planted / 16 + 4 && fs::exists(gone); ++open)
+    FinishWritesLeftFor({root / "Many" / "Unrelated.bas"});
+  EXPECT_FALSE(fs::exists(gone));
+  EXPECT_EQ(Waiting().size(), static_cast<std::size_t>(planted));
+}
+
+// A record an earlier build left side by side that can't be moved into its file's folder (the
+// folder of the files' folders is no folder, or can't be made) is still judged where it is: the
+// torn file is put right, never opened torn without a word.
+TEST_F(SafeWriteTest, AnEarlierBuildsRecordThatCantBeMovedIsStillJudged) {
+  const fs::path other = root / "Other" / "modS.bas";
+  CutAWriteShort();
+  LeaveAsEarlierBuild();
+  fs::remove_all(Records() / "files");
+  Put(Records() / "files", "not a folder");
+  const LeftWrites found = FinishWritesLeftFor({other});
+  ASSERT_EQ(found.told.size() + found.failed.size(), 1u);
+  EXPECT_EQ(Get(other), kNew);
 }
 
 }  // namespace

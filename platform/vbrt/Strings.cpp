@@ -267,10 +267,11 @@ std::vector<LikeToken> ParseLike(std::string_view p, VbCompareMethod compare) {
     } else if (c == '#') {
       tokens.emplace_back(LikeToken::Digit);
     } else if (c == '[') {
-      size_t close = p.find(']', i + 1);
+      // A "]" that is the second byte of a double-byte character ends no list.
+      const size_t close = FindFirstOfByCharacter(p.substr(i + 1), "]");
       if (close == std::string_view::npos) Raise(vbErrInvalidPatternString);
-      std::string_view list = p.substr(i + 1, close - i - 1);
-      i = close;
+      std::string_view list = p.substr(i + 1, close);
+      i += 1 + close;
       length = 1;
       if (list.empty()) continue;  // "[]" stands for the empty string
       LikeToken t(LikeToken::Set);

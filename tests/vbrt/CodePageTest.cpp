@@ -124,6 +124,58 @@ TEST(CodePage, RegularExpressionsMatchByCharacter) {
   }
 }
 
+// A name read back from where it ends takes every double-byte character whole, the ones whose
+// second byte is no name character (932 表 955C, ソ 835C; 950 功 A55C; 936 丂 8140) among them,
+// and it ends where NameEnd, reading forward from its start, says it does.
+TEST(CodePage, ANameReadBackTakesEachCharacterWhole) {
+  const struct {
+    unsigned codePage;
+    const char* name;
+    std::string text, found;  // UTF-8: the name that ends at the text's end
+  } cases[] = {
+      {932, "CP932", "x = a表", "a表"},
+      {932, "CP932", "a.ソx_1", "ソx_1"},
+      {932, "CP932", "(表亜亜", "表亜亜"},  // 亜 889F: both bytes can lead
+      {950, "CP950", "+許功", "許功"},
+      {950, "CP950", "(如果A", "如果A"},
+      {936, "CP936", "x=丂_1", "丂_1"},
+      {949, "CP949", "x 갂a", "갂a"},
+      {1252, "CP1252", "a+ÿé_1", "ÿé_1"},
+  };
+  for (const auto& c : cases) {
+    InCodePageOf page(c.codePage);
+    SCOPED_TRACE(c.text + " " + std::to_string(c.codePage));
+    const std::string text = Convert(c.text, c.name, "UTF-8"), found = Convert(c.found, c.name, "UTF-8");
+    const std::size_t start = vb::NameStart(text, text.size());
+    EXPECT_EQ(text.substr(start), found);
+    if (!found.empty()) {
+      EXPECT_EQ(vb::NameEnd(text, start), text.size());
+    }
+  }
+  InCodePageOf page(932);
+  // An end inside a character is that character's start; a lead byte alone at the end is a name's.
+  EXPECT_EQ(vb::NameStart("a\x95\x5C", 2), 0u);
+  EXPECT_EQ(vb::NameStart("+\x88\x9F\x88", 4), 1u);
+  // One look back per run of bytes that can all lead, however long the line.
+  const std::string run = "+" + std::string(2'000'000, '\x88');
+  EXPECT_EQ(vb::NameStart(run, run.size()), 1u);
+}
+
+// A list in a pattern ends at a "]" of its own, never at the second byte of a character (932 ゾ 835D).
+TEST(CodePage, ALikeListEndsAtACharacter) {
+  InCodePageOf page(932);
+  const struct {
+    std::string text, pattern;  // UTF-8
+    bool like;
+  } cases[] = {
+      {"ゾ", "[ゾ]", true}, {"ア", "[ゾ]", false}, {"ゾ", "[!ゾ]", false},
+      {"ソ", "[ア-ゾ]", true}, {"ゾ]", "[ア]]", false}, {"x]", "[ゾx]]", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(vb::Like(Convert(c.text, "CP932", "UTF-8"), Convert(c.pattern, "CP932", "UTF-8")), c.like)
+        << c.text << " Like " << c.pattern;
+}
+
 TEST(CodePage, TheLocalesLanguageAndTerritoryChooseTheAnsiCodePage) {
   const struct {
     const char* locale;

@@ -20,7 +20,8 @@ bool NameChar(char c) {
 size_t DollarMark(std::string_view text, size_t at) {
   if (At(text, at) != '$' || std::isdigit(static_cast<unsigned char>(At(text, at + 1)))) return 0;
   size_t end = at + 1;
-  while (end < text.size() && text[end] != '$' && NameChar(text[end])) ++end;
+  // By character: a double-byte character is a letter of the tag, whatever its second byte.
+  while (end < text.size() && text[end] != '$' && NameChar(text[end])) end += vb::CharLengthAt(text, end);
   return At(text, end) == '$' ? end + 1 - at : 0;
 }
 

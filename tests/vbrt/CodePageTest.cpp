@@ -176,6 +176,25 @@ TEST(CodePage, ALikeListEndsAtACharacter) {
         << c.text << " Like " << c.pattern;
 }
 
+// Bytes 932 gives no character (a lead byte and a trail byte of an unassigned row) are still one
+// character: Len counts one, and Like, StrComp and InStr take them as one, equal only to itself.
+TEST(CodePage, ALeadAndTrailWithoutACharacterAreOneCharacter) {
+  InCodePageOf page(932);
+  const std::string unassigned = "\x85\x40", other = "\x85\x41";
+  EXPECT_EQ(vb::Len(unassigned), 1);
+  const struct {
+    std::string text, pattern;
+    bool like;
+  } cases[] = {
+      {unassigned, unassigned, true}, {unassigned, "?", true},   {"a" + unassigned + "b", "a?b", true},
+      {unassigned, "[" + unassigned + "]", true}, {other, unassigned, false}, {unassigned, "?@", false},
+      {unassigned, "\x85", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vb::Like(c.text, c.pattern), c.like) << c.text << " Like " << c.pattern;
+  EXPECT_NE(vb::StrComp(unassigned, other), 0);
+  EXPECT_EQ(vb::StrComp(unassigned, "\x85"), 1);
+}
+
 TEST(CodePage, TheLocalesLanguageAndTerritoryChooseTheAnsiCodePage) {
   const struct {
     const char* locale;

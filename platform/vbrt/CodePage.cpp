@@ -158,7 +158,10 @@ unsigned FromEnvironment() {
   if (const char* env = std::getenv("QORVANETTE_CODEPAGE"); env && *env) {
     char* end = nullptr;
     const unsigned long number = std::strtoul(env, &end, 10);
-    if (end && *end == '\0' && KnownOf(static_cast<unsigned>(number))) return static_cast<unsigned>(number);
+    if (end && *end == '\0' && IsKnownCodePage(static_cast<unsigned>(number))) return static_cast<unsigned>(number);
+    // A number set but not known here (65001, a slip of the finger) is not quietly replaced by the
+    // locale's page: it counts as 1252, as README says, whatever the locale.
+    return 1252;
   }
   for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"})
     if (const char* name = std::getenv(var); name && *name) return CodePageOfLocale(name);

@@ -210,6 +210,31 @@ TEST(CodePage, TheLocalesLanguageAndTerritoryChooseTheAnsiCodePage) {
     EXPECT_TRUE(vb::IsKnownCodePage(codePage)) << codePage << ": the machine has no converter for it";
 }
 
+// QORVANETTE_CODEPAGE set to a number this machine has no converter for counts as 1252, never as
+// the locale's page.
+TEST(CodePage, AnUnknownCodePageNumberCountsAs1252) {
+  const char* before = std::getenv("QORVANETTE_CODEPAGE");
+  const std::string kept = before ? before : "";
+  const char* locale = std::getenv("LC_ALL");
+  const std::string keptLocale = locale ? locale : "";
+  ::setenv("LC_ALL", "ko_KR.UTF-8", 1);
+  for (const char* value : {"65001", "437", "94x", "0"}) {
+    ::setenv("QORVANETTE_CODEPAGE", value, 1);
+    vb::SetCodePage(0);
+    EXPECT_EQ(vb::CodePage(), 1252u) << value;
+  }
+  ::setenv("QORVANETTE_CODEPAGE", "950", 1);
+  vb::SetCodePage(0);
+  EXPECT_EQ(vb::CodePage(), 950u);
+  ::unsetenv("QORVANETTE_CODEPAGE");
+  vb::SetCodePage(0);
+  EXPECT_EQ(vb::CodePage(), 949u);
+  if (before) ::setenv("QORVANETTE_CODEPAGE", kept.c_str(), 1);
+  if (locale) ::setenv("LC_ALL", keptLocale.c_str(), 1);
+  else ::unsetenv("LC_ALL");
+  vb::SetCodePage(0);
+}
+
 TEST(CodePage, TypedTextTheCodePageCannotHoldIsRefusedByName) {
   InCodePageOf page(949);
   EXPECT_EQ(vb::TypedText("한글 Ok", true), Convert("한글 Ok", "CP949", "UTF-8"));

@@ -130,7 +130,11 @@ std::unique_ptr<CodePageTables> Build(const Known& known) {
   for (int b = 0; b < 256; ++b) {
     if (t->lead[b] || (b >= 0x80 && b <= 0x9F && t->single[b] == static_cast<char32_t>(b))) continue;
     const char32_t cp = t->single[b];
-    t->letter1[b] = unicode && ::iswalpha_l(static_cast<wint_t>(cp), unicode) && cp != 0xB2 && cp != 0xB3 && cp != 0xB9;
+    // Superscript digits and the spacing accents (1252's 0x88 ˆ, a modifier letter to Unicode)
+    // stand alone in text and are no letters of a name, as 1252's names have always been read.
+    const bool accent = cp >= 0x02B0 && cp <= 0x02FF;
+    t->letter1[b] = unicode && ::iswalpha_l(static_cast<wint_t>(cp), unicode) && cp != 0xB2 && cp != 0xB3 &&
+                    cp != 0xB9 && !accent;
     if (const std::string* up = other(cp, true, 1)) t->upper1[b] = static_cast<unsigned char>((*up)[0]);
     if (const std::string* low = other(cp, false, 1)) t->lower1[b] = static_cast<unsigned char>((*low)[0]);
   }

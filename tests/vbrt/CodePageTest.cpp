@@ -210,6 +210,20 @@ TEST(CodePage, TheLocalesLanguageAndTerritoryChooseTheAnsiCodePage) {
     EXPECT_TRUE(vb::IsKnownCodePage(codePage)) << codePage << ": the machine has no converter for it";
 }
 
+// 1252 reads names as it always has: its letters (ƒ Š œ Ÿ ª µ º À-ÿ but × ÷) and nothing else; the
+// circumflex 0x88 and the superscripts stand apart.
+TEST(CodePage, NameLettersOf1252AreTheLettersAlone) {
+  InCodePageOf page(1252);
+  std::string letters;
+  for (int b = 0x80; b < 0x100; ++b)
+    if (vb::IsNameLetter(static_cast<char>(b))) letters += static_cast<char>(b);
+  std::string expected = "\x83\x8A\x8C\x8E\x9A\x9C\x9E\x9F\xAA\xB5\xBA";
+  for (int b = 0xC0; b < 0x100; ++b)
+    if (b != 0xD7 && b != 0xF7) expected += static_cast<char>(b);
+  EXPECT_EQ(letters, expected);
+  EXPECT_FALSE(vb::IsName("x\x88y"));
+}
+
 // QORVANETTE_CODEPAGE set to a number this machine has no converter for counts as 1252, never as
 // the locale's page.
 TEST(CodePage, AnUnknownCodePageNumberCountsAs1252) {

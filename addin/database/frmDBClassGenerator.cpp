@@ -535,7 +535,7 @@ std::vector<frmDBClassGenerator::Row> frmDBClassGenerator::CheckedRows() {
     const std::size_t room = static_cast<std::size_t>(kVbMaxNameLength) - MemberName(Row{"", row.Type, "", "", ""}).size();
     auto numbered = [&](int n) {
       const std::string suffix = n ? std::to_string(n) : std::string();
-      return base.substr(0, room - suffix.size()) + suffix;
+      return std::string(vb::FirstChars(base, room - suffix.size())) + suffix;
     };
     row.Name = numbered(0);
     for (int n = 2; taken.count(row.Name) || taken.count(MemberName(row)); ++n) row.Name = numbered(n);

@@ -12,12 +12,17 @@ namespace {
 
 // VB holds strings as Unicode, so its binary order is that of the code points the code page's
 // characters stand for; positions count characters, and a double-byte character is one.
+// A lead and trail byte the code page gives no character are still one character (Len counts it
+// so), keyed past every Unicode one so that it equals only itself.
 unsigned KeyAt(std::string_view s, std::size_t at, VbCompareMethod compare, std::size_t& length) {
   length = CharLengthAt(s, at);
   std::string_view character = s.substr(at, length);
   char buffer[2];
   if (compare == vbTextCompare) character = LowerOfChar(character, buffer);
-  return CodePointAt(character, 0, length);
+  std::size_t read = 0;
+  const unsigned key = CodePointAt(character, 0, read);
+  if (read == length) return key;
+  return 0x110000u + ((static_cast<unsigned char>(character[0]) << 8) | static_cast<unsigned char>(character[1]));
 }
 
 void CheckCompare(VbCompareMethod compare) {

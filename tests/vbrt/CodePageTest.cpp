@@ -176,6 +176,25 @@ TEST(CodePage, ALikeListEndsAtACharacter) {
         << c.text << " Like " << c.pattern;
 }
 
+// Bytes 932 gives no character (a lead byte and a trail byte of an unassigned row) are still one
+// character: Len counts one, and Like, StrComp and InStr take them as one, equal only to itself.
+TEST(CodePage, ALeadAndTrailWithoutACharacterAreOneCharacter) {
+  InCodePageOf page(932);
+  const std::string unassigned = "\x85\x40", other = "\x85\x41";
+  EXPECT_EQ(vb::Len(unassigned), 1);
+  const struct {
+    std::string text, pattern;
+    bool like;
+  } cases[] = {
+      {unassigned, unassigned, true}, {unassigned, "?", true},   {"a" + unassigned + "b", "a?b", true},
+      {unassigned, "[" + unassigned + "]", true}, {other, unassigned, false}, {unassigned, "?@", false},
+      {unassigned, "\x85", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vb::Like(c.text, c.pattern), c.like) << c.text << " Like " << c.pattern;
+  EXPECT_NE(vb::StrComp(unassigned, other), 0);
+  EXPECT_EQ(vb::StrComp(unassigned, "\x85"), 1);
+}
+
 TEST(CodePage, TheLocalesLanguageAndTerritoryChooseTheAnsiCodePage) {
   const struct {
     const char* locale;
@@ -189,6 +208,45 @@ TEST(CodePage, TheLocalesLanguageAndTerritoryChooseTheAnsiCodePage) {
   for (const auto& c : cases) EXPECT_EQ(vb::CodePageOfLocale(c.locale), c.codePage) << c.locale;
   for (unsigned codePage : {874u, 932u, 936u, 949u, 950u, 1250u, 1251u, 1252u, 1253u, 1254u, 1255u, 1256u, 1257u, 1258u})
     EXPECT_TRUE(vb::IsKnownCodePage(codePage)) << codePage << ": the machine has no converter for it";
+}
+
+// 1252 reads names as it always has: its letters (ƒ Š œ Ÿ ª µ º À-ÿ but × ÷) and nothing else; the
+// circumflex 0x88 and the superscripts stand apart.
+TEST(CodePage, NameLettersOf1252AreTheLettersAlone) {
+  InCodePageOf page(1252);
+  std::string letters;
+  for (int b = 0x80; b < 0x100; ++b)
+    if (vb::IsNameLetter(static_cast<char>(b))) letters += static_cast<char>(b);
+  std::string expected = "\x83\x8A\x8C\x8E\x9A\x9C\x9E\x9F\xAA\xB5\xBA";
+  for (int b = 0xC0; b < 0x100; ++b)
+    if (b != 0xD7 && b != 0xF7) expected += static_cast<char>(b);
+  EXPECT_EQ(letters, expected);
+  EXPECT_FALSE(vb::IsName("x\x88y"));
+}
+
+// QORVANETTE_CODEPAGE set to a number this machine has no converter for counts as 1252, never as
+// the locale's page.
+TEST(CodePage, AnUnknownCodePageNumberCountsAs1252) {
+  const char* before = std::getenv("QORVANETTE_CODEPAGE");
+  const std::string kept = before ? before : "";
+  const char* locale = std::getenv("LC_ALL");
+  const std::string keptLocale = locale ? locale : "";
+  ::setenv("LC_ALL", "ko_KR.UTF-8", 1);
+  for (const char* value : {"65001", "437", "94x", "0"}) {
+    ::setenv("QORVANETTE_CODEPAGE", value, 1);
+    vb::SetCodePage(0);
+    EXPECT_EQ(vb::CodePage(), 1252u) << value;
+  }
+  ::setenv("QORVANETTE_CODEPAGE", "950", 1);
+  vb::SetCodePage(0);
+  EXPECT_EQ(vb::CodePage(), 950u);
+  ::unsetenv("QORVANETTE_CODEPAGE");
+  vb::SetCodePage(0);
+  EXPECT_EQ(vb::CodePage(), 949u);
+  if (before) ::setenv("QORVANETTE_CODEPAGE", kept.c_str(), 1);
+  if (locale) ::setenv("LC_ALL", keptLocale.c_str(), 1);
+  else ::unsetenv("LC_ALL");
+  vb::SetCodePage(0);
 }
 
 TEST(CodePage, TypedTextTheCodePageCannotHoldIsRefusedByName) {

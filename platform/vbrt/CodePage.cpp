@@ -185,7 +185,9 @@ const CodePageTables& TablesFor(unsigned number) {
 const CodePageTables& ActiveTables() {
   if (const CodePageTables* t = active.load(std::memory_order_acquire)) return *t;
   const unsigned number = chosen ? chosen.load() : FromEnvironment();
-  const CodePageTables& t = TablesFor(KnownOf(number) ? number : 1252);
+  // A page this machine has no converter for counts as 1252, whether named or the locale's: its
+  // double-byte table could not be built.
+  const CodePageTables& t = TablesFor(IsKnownCodePage(number) ? number : 1252);
   active.store(&t, std::memory_order_release);
   return t;
 }
@@ -193,7 +195,7 @@ const CodePageTables& ActiveTables() {
 unsigned CodePage() { return ActiveTables().number; }
 
 void SetCodePage(unsigned codePage) {
-  chosen = KnownOf(codePage) ? codePage : 0;
+  chosen = IsKnownCodePage(codePage) ? codePage : 0;
   active.store(nullptr, std::memory_order_release);
 }
 

@@ -16,6 +16,7 @@
 #include "vbide/VBComponent.h"
 #include "vbrt/App.h"
 #include "vbrt/Clock.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Strings.h"
@@ -35,16 +36,20 @@ constexpr std::string_view kModule = "modVBIDEFunctions";
 
 CallerIndex* gIndex = nullptr;
 
-// The IDE search's notion of a word character (a whole-word hit has none on either side).
+// The IDE search's notion of a word character (a whole-word hit has none on either side), asked
+// of a character's first byte: every double-byte character is one.
 bool IsWordChar(char c) { return vb::IsNameChar(c); }
+
+// Whether a word character stands right before `at`: a match that starts inside a double-byte
+// character, or after one whose second byte is no name character ("\" of 表), is no whole word.
+bool WordCharBefore(std::string_view text, std::size_t at) { return vb::NameStart(text, at) < at; }
 
 // The last word of the text searched for: every whole-word hit of the text holds it as a word of
 // its own ("frmMain.Calc" -> "Calc").
 std::string_view LastWord(std::string_view text) {
   std::size_t end = text.size();
-  while (end > 0 && !IsWordChar(text[end - 1])) --end;
-  std::size_t begin = end;
-  while (begin > 0 && IsWordChar(text[begin - 1])) --begin;
+  while (end > 0 && !WordCharBefore(text, end)) end = vb::CharStartOf(text, end - 1);
+  const std::size_t begin = vb::NameStart(text, end);
   return text.substr(begin, end - begin);
 }
 
@@ -104,8 +109,7 @@ bool IsExtenderProperty(std::string_view name) {
 std::string_view WordBefore(std::string_view code, std::size_t at) {
   std::size_t end = at;
   while (end > 0 && code[end - 1] == ' ') --end;
-  std::size_t begin = end;
-  while (begin > 0 && IsWordChar(code[begin - 1])) --begin;
+  const std::size_t begin = vb::NameStart(code, end);
   return code.substr(begin, end - begin);
 }
 
@@ -144,10 +148,7 @@ bool IsCallAt(CallerStatements& statements, const CallerStatements::Statement& s
     if (!ownModule) return false;
     if (object) {
       const std::string written = whole();
-      std::string_view head = written;
-      std::size_t length = 0;
-      while (length < head.size() && IsWordChar(head[length])) ++length;
-      head = head.substr(0, length);
+      const std::string_view head = std::string_view(written).substr(0, vb::NameEnd(written, 0));
       if (!head.empty() && !statements.ProjectGives(line, head)) return false;
     }
     return !object || object->headType.empty() || IsTargetClass(object->headType, a);
@@ -175,7 +176,7 @@ bool IsCaller(vbide::CodeModule& cm, long line, const ScanArguments& a, CallerSt
   for (std::size_t at = code.find(a.Find, from); at != std::string_view::npos && at < to;
        at = code.find(a.Find, at + 1)) {
     const std::size_t stop = at + a.Find.size();
-    if ((at > 0 && IsWordChar(code[at - 1])) || (stop < code.size() && IsWordChar(code[stop]))) continue;
+    if (WordCharBefore(code, at) || (stop < code.size() && IsWordChar(code[stop]))) continue;
     if (IsCallAt(statements, statement, at, at + nameOffset, line, static_cast<long>(at + nameOffset - from) + 1, a,
                  ownModule))
       return true;
@@ -196,7 +197,7 @@ std::vector<long> LinesHolding(const vbide::CodeModule& cm, std::string_view wor
     const std::string_view text = cm.Line(line);
     for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
       const std::size_t end = at + word.size();
-      if ((at == 0 || !IsWordChar(text[at - 1])) && (end == text.size() || !IsWordChar(text[end]))) {
+      if (!WordCharBefore(text, at) && (end == text.size() || !IsWordChar(text[end]))) {
         lines.push_back(line);
         break;
       }
@@ -223,8 +224,7 @@ void CallerIndex::Index(const vbide::CodeModule& cm, ModuleWords& module) {
         ++i;
         continue;
       }
-      std::size_t end = i + 1;
-      while (end < size && IsWordChar(text[end])) ++end;
+      const std::size_t end = vb::NameEnd(text, i);
       const std::string_view w(text.data() + i, end - i);
       i = end;
       auto found = numbers_.find(w);

@@ -9,6 +9,7 @@
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
+#include "core/modGeneral.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
 #include "vbrt/Conversions.h"
@@ -23,12 +24,6 @@ namespace {
 
 constexpr long kMinWidth = 4830;
 constexpr long kFixedHeight = 4290;
-
-bool HasLowerCase(std::string_view text) {
-  for (char c : text)
-    if (c >= 'a' && c <= 'z') return true;
-  return false;
-}
 
 // The Property Builder's launcher: the word at the caret is offered as a property or a constant
 // first; when neither is written the window opens with the word as the proposed name.
@@ -46,7 +41,7 @@ const bool kLauncher = RegisterLauncher<frmPropertyBuilder>(
         w.txtName.Text(Get_Word_At_Cursor(*gobjVBInstance));
         const std::string word = vb::Trim(w.txtName.Text());
         if (word.empty()) return;
-        converted = HasLowerCase(word) ? w.ConvertVariableToProperty(line) : w.ConvertVariableToConstant();
+        converted = HasLowerCaseLetter(word) ? w.ConvertVariableToProperty(line) : w.ConvertVariableToConstant();
       });
       if (converted) return SetUpResult::Stop;
       vb::Try([&] { w.LoadTypes(); });

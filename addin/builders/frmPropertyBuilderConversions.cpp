@@ -12,6 +12,7 @@
 #include "codemodel/modVBIDEFunctions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"
 
@@ -30,15 +31,18 @@ std::string ReplaceIdentifierInCode(std::string_view line, std::string_view word
       out.append(line.substr(i));
       break;
     }
-    if (!inString && vb::IEquals(line.substr(i, word.size()), word) && (i == 0 || !vb::IsNameChar(line[i - 1])) &&
+    if (!inString && vb::IEquals(line.substr(i, word.size()), word) && vb::NameStart(line, i) == i &&
         (i + word.size() >= line.size() || !vb::IsNameChar(line[i + word.size()]))) {
       out.append(replacement);
       i += word.size();
       continue;
     }
     if (!inString && vb::IsNameChar(c)) {
-      // Pass over the rest of this identifier, so a match never starts inside one.
-      while (i < line.size() && vb::IsNameChar(line[i])) out.push_back(line[i++]);
+      // Pass over the rest of this identifier, so a match never starts inside one (nor after a
+      // double-byte character of it whose second byte is no name character).
+      const std::size_t end = vb::NameEnd(line, i);
+      out.append(line.substr(i, end - i));
+      i = end;
       continue;
     }
     out.push_back(c);
@@ -63,7 +67,7 @@ VariableShape ShapeOf(vbide::VBE& vbe, const vbide::CodeModule& cm, std::string_
     for (std::size_t at = text.find(wanted); at != std::string::npos; at = text.find(wanted, at + 1)) {
       std::size_t k = at + wanted.size();
       if (k < text.size() && vb::IsNameChar(text[k])) continue;
-      if (at > 0 && vb::IsNameChar(text[at - 1])) continue;
+      if (vb::NameStart(text, at) < at) continue;
       while (k < text.size() && text[k] == ' ') ++k;
       if (k >= text.size() || text[k] != '(') continue;
       ++k;

@@ -68,9 +68,9 @@ struct Cursor {
     Blanks();
     std::size_t e = pos;
     if (e < end && (vb::IsNameLetter(s[e]) || s[e] == '[')) {
-      if (s[e] == '[') {  // an escaped name: [Some Name]
-        const std::size_t close = s.find(']', e);
-        if (close != std::string_view::npos && close < end) return s.substr(e, close + 1 - e);
+      if (s[e] == '[') {  // an escaped name: [Some Name], where a "]" may be a character's second byte
+        const std::size_t close = vb::FindFirstOfByCharacter(s.substr(e, end - e), "]");
+        if (close != std::string_view::npos) return s.substr(e, close + 1);
       }
       e = vb::NameEnd(s.substr(0, end), e);
     }
@@ -437,7 +437,10 @@ void ForEachName(const vbide::CodeModule& cm, long from, long to, const std::fun
           continue;
         }
         if (c >= '0' && c <= '9') {
-          while (i < span.second && (vb::IsNameChar(text[i]) || text[i] == '.')) ++i;
+          const std::string_view statement = text.substr(0, span.second);
+          // A number's letters and digits (1.5E3, &HFF ...) by character, as a name's are read.
+          i = vb::NameEnd(statement, i);
+          while (i < span.second && text[i] == '.') i = vb::NameEnd(statement, i + 1);
           before = '0';
           lastName = {};
           continue;

@@ -45,8 +45,7 @@ std::string_view ObjectBeforeMember(std::string_view code, std::size_t dot) {
       }
       if (depth != 0) return {};
     }
-    std::size_t name = end;
-    while (name > 0 && vb::IsNameChar(code[name - 1])) --name;
+    const std::size_t name = vb::NameStart(code, end);
     if (name == end) {
       // A parenthesised expression; or a chain that opens with a bare period (the With block's).
       if (end != begin) return code.substr(end, dot - end);

@@ -127,7 +127,7 @@ bool InvalidName(std::string_view name) {
     // Every later character counts too, whether it was typed, pasted or set by a script: Find-It
     // and "a b" are no names VB compiles.
     if (!vb::IsNameLetter(text[0]) || vb::Len(text) > kVbMaxNameLength) return true;
-    if (!std::all_of(text.begin(), text.end(), [](char c) { return vb::IsNameChar(c); })) return true;
+    if (vb::NameEnd(text, 0) != text.size()) return true;
     return NameReservedVBWord(text);
   });
 }

@@ -1,5 +1,6 @@
 // Auto Declare: the declaration of the prefixed variable name at the cursor, written where the
 // name's scope wants it.
+#include <algorithm>
 #include <vector>
 
 #include "codemodel/Declarations.h"
@@ -11,6 +12,7 @@
 #include "core/NumberOptions.h"
 #include "core/modSettings.h"
 #include "vbide/designer/VBForm.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
@@ -165,17 +167,11 @@ void Auto_Declare_Variable() {
 
 std::string GetAlphaNumericCharactersFromPosition(std::string_view text, long position) {
   return vb::Guard(kModule, "GetAlphaNumericCharactersFromPosition", std::string(), [&] {
-    const long length = vb::Len(text);
-    // The word is a whole name, the code page's letters in it: strGröße, never strGr.
-    auto identifier = [&](long at) {
-      return at >= 1 && at <= length && vb::IsNameChar(text[static_cast<std::size_t>(at - 1)]);
-    };
-    long from = position;
-    while (identifier(from)) --from;
-    long to = position + 1;
-    while (identifier(to)) ++to;
-    std::string left = from < position ? vb::Mid(text, from + 1, position - from) : std::string();
-    return left + vb::Mid(text, position + 1, to - position - 1);
+    // The word is a whole name, the code page's letters in it: strGröße, never strGr. The
+    // position counts characters, as the pane's columns do.
+    const std::size_t at = vb::ByteOfChar(text, static_cast<std::size_t>(std::max(position, 0L)));
+    const std::size_t from = vb::NameStart(text, at);
+    return std::string(text.substr(from, vb::NameEnd(text, at) - from));
   });
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/AutoDocErrorRoute.h"
 #include "core/modGeneral.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/FileNames.h"
@@ -62,7 +63,8 @@ std::string RemoveSingleAmps(std::string_view caption) {
 
 std::string ReturnStringFromUpperCase(std::string_view name) {
   return vb::Guard(kModule, "ReturnStringFromUpperCase", std::string(), [&] {
-    for (size_t i = 0; i < name.size(); ++i)
+    // By character: the second byte of a double-byte character can be "A" to "Z".
+    for (size_t i = 0; i < name.size(); i += vb::CharLengthAt(name, i))
       if (IsUpperAscii(name[i])) return std::string(name.substr(i));
     return std::string(name);
   });
@@ -71,8 +73,9 @@ std::string ReturnStringFromUpperCase(std::string_view name) {
 bool HasLowerCaseLetter(std::string_view text) {
   bool result = false;
   vb::Try([&] {
-    for (char c : vb::Trim(text))
-      if (IsLowerAscii(c)) result = true;
+    const std::string trimmed = vb::Trim(text);
+    for (size_t i = 0; i < trimmed.size(); i += vb::CharLengthAt(trimmed, i))
+      if (IsLowerAscii(trimmed[i])) result = true;
   });
   return result;
 }
@@ -138,7 +141,14 @@ std::string ProcessStringForHTMLTags(std::string_view text, bool autoDocumentor)
       [&] {
         std::string out;
         out.reserve(text.size() + text.size() / 8);
-        for (char c : text) {
+        // By character: "{" and "}" can be the second byte of a double-byte character (ボ 837B in 932).
+        for (std::size_t at = 0, length = 1; at < text.size(); at += length) {
+          length = vb::CharLengthAt(text, at);
+          if (length == 2) {
+            out.append(text.substr(at, 2));
+            continue;
+          }
+          const char c = text[at];
           switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;

@@ -1,11 +1,19 @@
 #include "database/CaselessNames.h"
 
+#include "vbrt/CodePage.h"
 #include "vbrt/Text.h"
 
 namespace qv {
 namespace {
 
-unsigned char Key(char c) { return static_cast<unsigned char>(vb::LowerChar(c)); }
+// The key the byte at `i` is matched by, the text read byte after byte: `end` is where the
+// character holding the byte before ends. A character of one byte is matched without its case;
+// the bytes of a double-byte character as they are, so 沾 (Big5 AA67) is never taken for 果 (AA47).
+unsigned char KeyAt(std::string_view text, size_t i, size_t& end) {
+  const bool starts = i >= end;
+  if (starts) end = i + vb::CharLengthAt(text, i);
+  return static_cast<unsigned char>(starts && end == i + 1 ? vb::LowerChar(text[i]) : text[i]);
+}
 uint64_t Edge(uint32_t node, unsigned char key) { return (static_cast<uint64_t>(node) << 8) | key; }
 
 }  // namespace
@@ -15,8 +23,8 @@ CaselessNames::CaselessNames(const std::vector<std::string>& names) : nodes_(1),
     lengths_[p] = names[p].size();
     if (names[p].empty()) continue;
     uint32_t node = 0;
-    for (char c : names[p]) {
-      const unsigned char key = Key(c);
+    for (size_t i = 0, end = 0; i < names[p].size(); ++i) {
+      const unsigned char key = KeyAt(names[p], i, end);
       uint32_t next = Child(node, key);
       if (next == kNone) {
         next = static_cast<uint32_t>(nodes_.size());
@@ -54,9 +62,12 @@ uint32_t CaselessNames::Child(uint32_t node, unsigned char key) const {
 std::vector<std::vector<size_t>> CaselessNames::Occurrences(std::string_view text) const {
   std::vector<std::vector<size_t>> found(lengths_.size());
   std::vector<size_t> takenUpTo(lengths_.size(), 0);
+  // Where the text's characters start: a name found from inside a character is none.
+  std::vector<bool> starts(text.size());
   uint32_t state = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned char key = Key(text[i]);
+  for (size_t i = 0, end = 0; i < text.size(); ++i) {
+    starts[i] = i >= end;
+    const unsigned char key = KeyAt(text, i, end);
     uint32_t next = Child(state, key);
     while (next == kNone && state != 0) {
       state = nodes_[state].fail;
@@ -67,7 +78,7 @@ std::vector<std::vector<size_t>> CaselessNames::Occurrences(std::string_view tex
          at = nodes_[at].output) {
       for (uint32_t p : nodes_[at].names) {
         const size_t begin = i + 1 - lengths_[p];
-        if (begin < takenUpTo[p]) continue;
+        if (begin < takenUpTo[p] || !starts[begin]) continue;
         found[p].push_back(begin);
         takenUpTo[p] = i + 1;
       }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "vbrt/CodePage.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/Dates.h"
 #include "vbrt/StringLiteral.h"
@@ -151,14 +152,16 @@ std::optional<std::string> CurrencyLiteral(std::string_view number) {
 std::string VbNameOf(std::string_view text) {
   std::string name;
   bool gap = false;
-  for (char c : text) {
-    if (!vb::IsNameChar(c)) {
+  // By character: a double-byte character is a name letter whole, whatever its second byte.
+  for (std::size_t at = 0, length = 1; at < text.size(); at += length) {
+    length = vb::CharLengthAt(text, at);
+    if (length == 1 && !vb::IsNameChar(text[at])) {
       gap = !name.empty();
       continue;
     }
     if (gap) name += '_';
     gap = false;
-    name += c;
+    name.append(text.substr(at, length));
   }
   if (name.empty() || !vb::IsNameLetter(name[0])) name = "Column" + name;
   return name;

@@ -2,6 +2,9 @@
 
 #include <cctype>
 
+#include "vbrt/CodePage.h"
+#include "vbrt/Text.h"
+
 namespace qv {
 namespace {
 
@@ -17,7 +20,8 @@ bool NameChar(char c) {
 size_t DollarMark(std::string_view text, size_t at) {
   if (At(text, at) != '$' || std::isdigit(static_cast<unsigned char>(At(text, at + 1)))) return 0;
   size_t end = at + 1;
-  while (end < text.size() && text[end] != '$' && NameChar(text[end])) ++end;
+  // By character: a double-byte character is a letter of the tag, whatever its second byte.
+  while (end < text.size() && text[end] != '$' && NameChar(text[end])) end += vb::CharLengthAt(text, end);
   return At(text, end) == '$' ? end + 1 - at : 0;
 }
 
@@ -36,10 +40,33 @@ class SqlReader {
       --skip_;
       return skipped_;
     }
+    const Part part = ReadCharacter(text, i);
+    // The second byte of a double-byte character ("[" of ー, "\\" of 表 in 932) is no mark: it is
+    // part of what its character is part of.
+    if (skip_ == 0 && vb::CharLengthAt(text, i) == 2) return Mark(1, part);
+    return part;
+  }
+  // The mark that closes the quoted text being read ("$" for dollar-quoted text); 0 outside
+  // quoted text.
+  char Closing() const { return in_ == In::Quote ? close_ : in_ == In::Dollar ? '$' : 0; }
+  bool InLineComment() const { return in_ == In::LineComment; }
+
+ private:
+  enum class In { Code, Quote, Dollar, LineComment, BlockComment };
+  In in_ = In::Code;
+  char close_ = 0;
+  bool escapes_ = false;     // E'...': a backslash takes the next character in
+  std::string_view tag_;     // the dollar mark that closes dollar-quoted text
+  size_t skip_ = 0;          // characters still to come of the mark being read
+  Part skipped_ = Part::Code;  // what they are part of
+
+  Part ReadCharacter(std::string_view text, size_t i) {
     const char c = text[i], next = At(text, i + 1);
     switch (in_) {
       case In::Code: {
-        const bool wordStarts = i == 0 || !NameChar(text[i - 1]);
+        // Asked only where it matters, so a long run of double-byte characters is looked back over once.
+        const bool wordStarts =
+            (c == 'E' || c == 'e' || c == '$') && (i == 0 || !NameChar(text[vb::CharStartOf(text, i - 1)]));
         const bool escaped = wordStarts && (c == 'E' || c == 'e') && next == '\'';
         if (c == '\'' || c == '"' || c == '[' || escaped) {
           escapes_ = escaped;
@@ -60,7 +87,7 @@ class SqlReader {
         return in_ == In::Code ? Part::Code : Part::Comment;
       }
       case In::Quote:
-        if (escapes_ && c == '\\') return Mark(i + 1 < text.size() ? 1 : 0, Part::Quoted);
+        if (escapes_ && c == '\\') return Mark(i + 1 < text.size() ? vb::CharLengthAt(text, i + 1) : 0, Part::Quoted);
         if (c == close_) {
           if (next == close_) return Mark(1, Part::Quoted);
           in_ = In::Code;
@@ -85,19 +112,6 @@ class SqlReader {
     }
     return Part::Code;
   }
-  // The mark that closes the quoted text being read ("$" for dollar-quoted text); 0 outside
-  // quoted text.
-  char Closing() const { return in_ == In::Quote ? close_ : in_ == In::Dollar ? '$' : 0; }
-  bool InLineComment() const { return in_ == In::LineComment; }
-
- private:
-  enum class In { Code, Quote, Dollar, LineComment, BlockComment };
-  In in_ = In::Code;
-  char close_ = 0;
-  bool escapes_ = false;     // E'...': a backslash takes the next character in
-  std::string_view tag_;     // the dollar mark that closes dollar-quoted text
-  size_t skip_ = 0;          // characters still to come of the mark being read
-  Part skipped_ = Part::Code;  // what they are part of
 
   // A mark of `rest` more characters after this one, all part of `part`.
   Part Mark(size_t rest, Part part) {
@@ -112,11 +126,13 @@ class SqlReader {
 std::string_view ConstantAt(std::string_view code, size_t at, size_t& length) {
   static const std::pair<std::string_view, std::string_view> kConstants[] = {
       {"vbCrLf", "\r\n"}, {"vbNewLine", "\r\n"}, {"vbCr", "\r"}, {"vbLf", "\n"}, {"vbTab", "\t"}};
-  if (at > 0 && (std::isalnum(static_cast<unsigned char>(code[at - 1])) || code[at - 1] == '_')) return {};
+  // Only a whole VB name: one that starts inside a character, or after a letter of the code page, is
+  // another name.
+  if (vb::NameStart(code, at) != at) return {};
   for (const auto& [name, characters] : kConstants) {
     if (code.substr(at, name.size()) != name) continue;
     const char after = At(code, at + name.size());
-    if (std::isalnum(static_cast<unsigned char>(after)) || after == '_') continue;
+    if (after && vb::IsNameChar(after)) continue;
     length = name.size();
     return characters;
   }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "vbrt/CodePage.h"
 #include "vbrt/Text.h"
 
 namespace qv {
@@ -14,6 +15,10 @@ bool IsNameChar(char c) {
   return std::isalnum(u) || c == '_' || c == '@' || c == '#' || c == '$' || u >= 0x80;
 }
 
+// Whether a name character stands right before `at`, the character there read whole (a double-byte
+// one always is, whatever its second byte).
+bool NameCharBefore(std::string_view text, size_t at) { return at > 0 && IsNameChar(text[vb::CharStartOf(text, at - 1)]); }
+
 }  // namespace
 
 std::string ReplaceSqlWords(std::string_view text, std::string_view find, std::string_view replacement) {
@@ -24,7 +29,7 @@ std::string ReplaceSqlWords(std::string_view text, std::string_view find, std::s
   size_t copied = 0;
   for (size_t at = lowerText.find(lowerFind); at != std::string::npos; at = lowerText.find(lowerFind, at)) {
     const size_t end = at + find.size();
-    const bool whole = !(wordStart && at > 0 && IsNameChar(text[at - 1])) &&
+    const bool whole = vb::CharStartOf(text, at) == at && !(wordStart && NameCharBefore(text, at)) &&
                        !(wordEnd && end < text.size() && IsNameChar(text[end]));
     if (!whole) {
       ++at;

@@ -24,6 +24,7 @@
 #include "vbide/VBProject.h"
 #include "vbrt/App.h"
 #include "vbrt/Clock.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Files.h"
@@ -354,7 +355,8 @@ std::string frmDBClassGenerator::ProcessColumnName(const std::string& columnName
     std::string name = UpperFirst(VbNameOf(columnName));
     if (Options::ReadText("sdfgsdfg723djfgnsdfg", "0") != "1") return name;
     if (vb::Val(Options::ReadText("s823dfgdfgsdfgsdfgsdfg", "0")) != 0)
-      for (size_t i = 0; i + 1 < name.size(); ++i)
+      // By character: a "_" that is the second byte of a double-byte character joins no words.
+      for (size_t i = 0; i + 1 < name.size(); i += vb::CharLengthAt(name, i))
         if (name[i] == '_') name[i + 1] = vb::UCase(std::string(1, name[i + 1]))[0];
     return vb::Replace(name, "_", "");
   });
@@ -533,7 +535,7 @@ std::vector<frmDBClassGenerator::Row> frmDBClassGenerator::CheckedRows() {
     const std::size_t room = static_cast<std::size_t>(kVbMaxNameLength) - MemberName(Row{"", row.Type, "", "", ""}).size();
     auto numbered = [&](int n) {
       const std::string suffix = n ? std::to_string(n) : std::string();
-      return base.substr(0, room - suffix.size()) + suffix;
+      return std::string(vb::FirstChars(base, room - suffix.size())) + suffix;
     };
     row.Name = numbered(0);
     for (int n = 2; taken.count(row.Name) || taken.count(MemberName(row)); ++n) row.Name = numbered(n);

@@ -26,8 +26,6 @@ namespace qv::documentor {
 
 namespace {
 
-bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0; }
-
 constexpr char kHex[] = "0123456789ABCDEF";
 
 bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -418,12 +416,7 @@ std::string SectionPageName(std::string_view component, std::string_view section
   return "Module (" + std::string(component) + ") " + std::string(sectionWord) + " (" + std::string(item) + ").html";
 }
 
-bool IsVBIdentifier(std::string_view name) {
-  if (name.empty() || name.size() > 255 || !IsLetter(static_cast<unsigned char>(name[0]))) return false;
-  for (unsigned char c : name)
-    if (!IsLetter(c) && !(c >= '0' && c <= '9') && c != '_') return false;
-  return true;
-}
+bool IsVBIdentifier(std::string_view name) { return name.size() <= 255 && vb::IsName(name); }
 
 void CheckVBIdentifier(std::string_view name) {
   if (!IsVBIdentifier(name))

@@ -151,15 +151,16 @@ std::size_t MatchPattern(std::string_view pat, std::string_view text, std::size_
     for (std::size_t pi = 0; pi < m; ++pi)
       if (set[pi] != npos && pat[pi] == '*') reach(set, pi + 1, set[pi]);
   };
-  // Positions step by character: a match neither begins nor ends inside a double-byte one.
-  auto wordBefore = [&](std::size_t t) {
-    return wholeWord && t > 0 && vb::NameEnd(text, vb::CharStartOf(text, t - 1)) >= t;
-  };
-  auto wordAt = [&](std::size_t t) { return wholeWord && t < text.size() && vb::NameEnd(text, t) > t; };
+  // Positions step by character: a match neither begins nor ends inside a double-byte one. The
+  // character before is carried along, never looked for again: a look back or a name read to its
+  // end at every position would make a long line cost its length squared.
   std::size_t t = vb::CharStartOf(text, from);
   if (t < from) t += vb::CharLengthAt(text, t);
-  for (;; t += vb::CharLengthAt(text, t)) {
-    if (t < limit && !wordBefore(t)) {
+  std::size_t before = t > 0 ? vb::CharStartOf(text, t - 1) : npos;
+  auto wordBefore = [&] { return wholeWord && before != npos && vb::IsNameChar(text[before]); };
+  auto wordAt = [&](std::size_t at) { return wholeWord && at < text.size() && vb::IsNameChar(text[at]); };
+  for (;; before = t, t += vb::CharLengthAt(text, t)) {
+    if (t < limit && !wordBefore()) {
       reach(live, 0, t);
       close(live);
     }
@@ -843,14 +844,13 @@ bool CodeModule::Find(std::string_view target, long& startLine, long& startColum
     if (byCharacter) {
       const std::string folded = matchCase ? std::string() : vb::UCase(text);
       const std::string_view hay = matchCase ? text : std::string_view(folded);
-      auto nameCharBefore = [&](std::size_t at) {
-        return at > 0 && vb::NameEnd(text, vb::CharStartOf(text, at - 1)) >= at;
-      };
-      for (std::size_t p = 0; p < limit; p += vb::CharLengthAt(text, p)) {
+      // The character before a hit is carried along the line, as a pattern search carries it.
+      for (std::size_t p = 0, before = npos; p < limit; before = p, p += vb::CharLengthAt(text, p)) {
         if (p < from || p + foldedTarget.size() > limit || hay.compare(p, foldedTarget.size(), foldedTarget) != 0)
           continue;
         const std::size_t stop = p + foldedTarget.size();
-        if (wholeWord && (nameCharBefore(p) || (stop < text.size() && vb::NameEnd(text, stop) > stop))) continue;
+        const bool nameCharBefore = before != npos && vb::IsNameChar(text[before]);
+        if (wholeWord && (nameCharBefore || (stop < text.size() && vb::NameEnd(text, stop) > stop))) continue;
         startLine = endLine = line;
         startColumn = static_cast<long>(p + 1);
         endColumn = static_cast<long>(stop + 1);

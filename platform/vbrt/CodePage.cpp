@@ -130,7 +130,11 @@ std::unique_ptr<CodePageTables> Build(const Known& known) {
   for (int b = 0; b < 256; ++b) {
     if (t->lead[b] || (b >= 0x80 && b <= 0x9F && t->single[b] == static_cast<char32_t>(b))) continue;
     const char32_t cp = t->single[b];
-    t->letter1[b] = unicode && ::iswalpha_l(static_cast<wint_t>(cp), unicode) && cp != 0xB2 && cp != 0xB3 && cp != 0xB9;
+    // Superscript digits and the spacing accents (1252's 0x88 ˆ, a modifier letter to Unicode)
+    // stand alone in text and are no letters of a name, as 1252's names have always been read.
+    const bool accent = cp >= 0x02B0 && cp <= 0x02FF;
+    t->letter1[b] = unicode && ::iswalpha_l(static_cast<wint_t>(cp), unicode) && cp != 0xB2 && cp != 0xB3 &&
+                    cp != 0xB9 && !accent;
     if (const std::string* up = other(cp, true, 1)) t->upper1[b] = static_cast<unsigned char>((*up)[0]);
     if (const std::string* low = other(cp, false, 1)) t->lower1[b] = static_cast<unsigned char>((*low)[0]);
   }
@@ -158,7 +162,10 @@ unsigned FromEnvironment() {
   if (const char* env = std::getenv("QORVANETTE_CODEPAGE"); env && *env) {
     char* end = nullptr;
     const unsigned long number = std::strtoul(env, &end, 10);
-    if (end && *end == '\0' && KnownOf(static_cast<unsigned>(number))) return static_cast<unsigned>(number);
+    if (end && *end == '\0' && IsKnownCodePage(static_cast<unsigned>(number))) return static_cast<unsigned>(number);
+    // A number set but not known here (65001, a slip of the finger) is not quietly replaced by the
+    // locale's page: it counts as 1252, as README says, whatever the locale.
+    return 1252;
   }
   for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"})
     if (const char* name = std::getenv(var); name && *name) return CodePageOfLocale(name);
@@ -178,7 +185,9 @@ const CodePageTables& TablesFor(unsigned number) {
 const CodePageTables& ActiveTables() {
   if (const CodePageTables* t = active.load(std::memory_order_acquire)) return *t;
   const unsigned number = chosen ? chosen.load() : FromEnvironment();
-  const CodePageTables& t = TablesFor(KnownOf(number) ? number : 1252);
+  // A page this machine has no converter for counts as 1252, whether named or the locale's: its
+  // double-byte table could not be built.
+  const CodePageTables& t = TablesFor(IsKnownCodePage(number) ? number : 1252);
   active.store(&t, std::memory_order_release);
   return t;
 }
@@ -186,7 +195,7 @@ const CodePageTables& ActiveTables() {
 unsigned CodePage() { return ActiveTables().number; }
 
 void SetCodePage(unsigned codePage) {
-  chosen = KnownOf(codePage) ? codePage : 0;
+  chosen = IsKnownCodePage(codePage) ? codePage : 0;
   active.store(nullptr, std::memory_order_release);
 }
 

@@ -70,6 +70,11 @@ bool IsLetterAt(std::string_view text, std::size_t at);
 // Where the name characters (IsNameChar) from `from` end, stepping by character: the byte after a
 // lead byte is never asked alone.
 std::size_t NameEnd(std::string_view text, std::size_t from);
+// Where the name characters that end at `end` start, stepping back by character: a double-byte
+// character whose second byte is a letter, a digit or "_" is taken whole, never half. An `end`
+// inside a character is taken as that character's start. NameStart(text, at) < at says a name
+// character stands just before `at`.
+std::size_t NameStart(std::string_view text, std::size_t end);
 
 // Where `find` first stands in `text` at or after the byte offset `from`, without regard to case;
 // a match starts where a character does. npos when there is none.

@@ -12,12 +12,17 @@ namespace {
 
 // VB holds strings as Unicode, so its binary order is that of the code points the code page's
 // characters stand for; positions count characters, and a double-byte character is one.
+// A lead and trail byte the code page gives no character are still one character (Len counts it
+// so), keyed past every Unicode one so that it equals only itself.
 unsigned KeyAt(std::string_view s, std::size_t at, VbCompareMethod compare, std::size_t& length) {
   length = CharLengthAt(s, at);
   std::string_view character = s.substr(at, length);
   char buffer[2];
   if (compare == vbTextCompare) character = LowerOfChar(character, buffer);
-  return CodePointAt(character, 0, length);
+  std::size_t read = 0;
+  const unsigned key = CodePointAt(character, 0, read);
+  if (read == length) return key;
+  return 0x110000u + ((static_cast<unsigned char>(character[0]) << 8) | static_cast<unsigned char>(character[1]));
 }
 
 void CheckCompare(VbCompareMethod compare) {
@@ -267,10 +272,11 @@ std::vector<LikeToken> ParseLike(std::string_view p, VbCompareMethod compare) {
     } else if (c == '#') {
       tokens.emplace_back(LikeToken::Digit);
     } else if (c == '[') {
-      size_t close = p.find(']', i + 1);
+      // A "]" that is the second byte of a double-byte character ends no list.
+      const size_t close = FindFirstOfByCharacter(p.substr(i + 1), "]");
       if (close == std::string_view::npos) Raise(vbErrInvalidPatternString);
-      std::string_view list = p.substr(i + 1, close - i - 1);
-      i = close;
+      std::string_view list = p.substr(i + 1, close);
+      i += 1 + close;
       length = 1;
       if (list.empty()) continue;  // "[]" stands for the empty string
       LikeToken t(LikeToken::Set);

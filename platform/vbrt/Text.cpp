@@ -129,6 +129,26 @@ std::size_t NameEnd(std::string_view text, std::size_t from) {
   return from;
 }
 
+std::size_t NameStart(std::string_view text, std::size_t end) {
+  std::size_t at = CharStartOf(text, std::min(end, text.size()));
+  while (at > 0) {
+    // A character ends before a run of bytes that can all be lead bytes, so the run pairs up from
+    // its start: all of it is double-byte characters (and a lead byte alone at the text's end),
+    // name letters all. Taking the run at once keeps the look back linear.
+    std::size_t run = at;
+    while (run > 0 && IsLeadByte(text[run - 1])) --run;
+    if (run < at) {
+      at = run;
+      continue;
+    }
+    // The byte before is no lead byte: a character of its own, or the second byte of one.
+    const std::size_t start = CharStartOf(text, at - 1);
+    if (start == at - 1 && !IsNameChar(text[start])) break;
+    at = start;
+  }
+  return at;
+}
+
 bool IsName(std::string_view text) {
   return !text.empty() && IsNameLetter(text[0]) && NameEnd(text, 0) == text.size();
 }

@@ -1,5 +1,7 @@
-// Text as VB holds it: std::string of Windows-1252 bytes, never transcoded. Case rules cover the
-// whole Windows-1252 set (é/É, š/Š, ÿ/Ÿ ...), since identifiers and captions are compared that way.
+// Text as VB holds it: std::string of the bytes of the project's code page (CodePage.h: 1252, 1251,
+// 932, 949 ...), never transcoded. Case rules cover every letter of that code page (é/É, š/Š, ÿ/Ÿ in
+// 1252, ж/Ж in 1251, ａ/Ａ in 932 ...), character by character, since identifiers and captions are
+// compared that way; a double-byte character is never cased or folded byte by byte.
 #pragma once
 
 #include <cstddef>
@@ -27,8 +29,11 @@ struct ILess {
   bool operator()(std::string_view a, std::string_view b) const { return ICompare(a, b) < 0; }
 };
 
-// Names as VB reads them: a letter of the code page (A-Z, a-z and Windows-1252's own letters such as
-// é, ö, ß, š, Œ, µ), then letters, digits and "_". A name that holds "ö" is one name, never two.
+// Names as VB reads them: a letter of the code page (A-Z, a-z and the code page's own letters, such
+// as é, ö, ß, š, Œ, µ in 1252; any double-byte character), then letters, digits and "_". A name that
+// holds "ö" is one name, never two. Asked of one byte, these say what the character that byte starts
+// is: ask them of a character's first byte only (a second byte can be "\" or a letter), or step
+// with NameEnd and NameStart (CodePage.h).
 bool IsNameLetter(char c);
 bool IsNameChar(char c);
 // A whole name: a letter, then letters, digits and "_" (no length limit of its own).
@@ -55,12 +60,13 @@ inline constexpr std::string_view vbLf = "\n";
 inline constexpr std::string_view vbTab = "\t";
 inline constexpr std::string_view vbNullString = "";
 
-// The Unicode code point a Windows-1252 byte stands for (0x81, 0x8D, 0x8F, 0x90 and 0x9D have no
-// character and keep their value, as Windows' ANSI conversion keeps them).
+// The Unicode code point a byte that is a character of its own stands for in the code page (in
+// 1252, 0x81, 0x8D, 0x8F, 0x90 and 0x9D have no character and keep their value, as Windows' ANSI
+// conversion keeps them).
 unsigned AnsiCodePoint(char c);
-// Windows-1252 text as UTF-8, and back; a character the code page lacks becomes "?", and bytes
-// that are no UTF-8 pass unchanged. Only for what crosses to a UTF-8 terminal: text inside stays
-// Windows-1252 and files are never transcoded.
+// Text in the code page as UTF-8, and back; a character the code page lacks becomes "?", and bytes
+// that are no UTF-8 pass unchanged. Only for what crosses to a UTF-8 terminal: text inside stays in
+// the code page and files are never transcoded.
 std::string AnsiToUtf8(std::string_view text);
 std::string Utf8ToAnsi(std::string_view text);
 // Whether the text is UTF-8 throughout (ASCII is).

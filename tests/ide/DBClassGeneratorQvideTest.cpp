@@ -255,6 +255,20 @@ TEST_F(QvideDBClassGenerator, LongColumnNamesAreCutAndKeptApart) {
   EXPECT_NE(ReadAll(run.Work("colWides.cls")).find(" _\r\n\t"), std::string::npos);
 }
 
+// In a double-byte code page a long name is cut by character, never before a character's second
+// byte. The driver hands the name over as UTF-8, read as it is: in 936 the bytes of 表 (E8 A1 A8)
+// pair up as characters of two bytes, so 300 of them are 450 characters, of which 251 are kept.
+TEST_F(QvideDBClassGenerator, ALongColumnNameIsCutByCharacter) {
+  settings.Set("Options", "rthrthaedrfa875redsf", "1");
+  std::string column;
+  for (int i = 0; i < 300; ++i) column += "表";
+  qvtest::OdbcSources::Run("Shop", {"CREATE TABLE Wides(\"" + column + "\" int)"});
+  run.Limits = "QORVANETTE_CODEPAGE=936 ";
+  CreateFrom("Wides");
+  const std::string cls = ReadAll(run.Work("clsWide.cls"));
+  EXPECT_NE(cls.find("\r\nprivate mvnt" + column.substr(0, 502) + " As Variant\r\n"), std::string::npos);
+}
+
 // A table name longer than a class name may be: class and collection are cut to names the IDE
 // takes (40 characters).
 TEST_F(QvideDBClassGenerator, ALongTableNameGivesNamesThatFit) {

@@ -410,6 +410,36 @@ TEST_F(CodeModuleTest, PatternFindStaysLinearOnLongLines) {
                     false);
 }
 
+// Whole Word on a long run of name characters (a hex constant; Chinese text in 936, both of whose
+// bytes can lead): each position asks only the character before it and the one at it.
+TEST_F(CodeModuleTest, WholeWordFindStaysLinearOnLongNames) {
+  auto rules = Module("modRules");
+  const std::size_t n = 100'000;
+  const struct {
+    unsigned codePage;
+    std::string unit, target;
+    bool pattern;
+  } cases[] = {
+      {1252, "a", "b*", true},
+      {936, "\xD6\xD0", "b*", true},
+      {936, "\xD6\xD0", "\xD6\xD0", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    vb::SetCodePage(c.codePage);
+    std::string body;
+    while (body.size() < n) body += c.unit;
+    rules->InsertLines(1, "' " + body + " b " + c.unit);
+    const auto begun = std::chrono::steady_clock::now();
+    long sl = 1, sc = 1, el = 1, ec = -1;
+    EXPECT_TRUE(rules->Find(c.target, sl, sc, el, ec, true, false, c.pattern));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(), 2.0);
+    EXPECT_EQ(sc, c.pattern ? static_cast<long>(body.size()) + 4 : static_cast<long>(body.size()) + 6);
+    rules->DeleteLines(1, 1);
+  }
+  vb::SetCodePage(0);
+}
+
 TEST_F(CodeModuleTest, ReadOnlyModuleRefusesEveryChangeWith40198AndStaysOnDisk) {
   auto path = copy / "Main/modLocked.bas";
   std::string before = vb::ReadFileBytes(path);

@@ -124,6 +124,77 @@ TEST(CodePage, RegularExpressionsMatchByCharacter) {
   }
 }
 
+// A name read back from where it ends takes every double-byte character whole, the ones whose
+// second byte is no name character (932 表 955C, ソ 835C; 950 功 A55C; 936 丂 8140) among them,
+// and it ends where NameEnd, reading forward from its start, says it does.
+TEST(CodePage, ANameReadBackTakesEachCharacterWhole) {
+  const struct {
+    unsigned codePage;
+    const char* name;
+    std::string text, found;  // UTF-8: the name that ends at the text's end
+  } cases[] = {
+      {932, "CP932", "x = a表", "a表"},
+      {932, "CP932", "a.ソx_1", "ソx_1"},
+      {932, "CP932", "(表亜亜", "表亜亜"},  // 亜 889F: both bytes can lead
+      {950, "CP950", "+許功", "許功"},
+      {950, "CP950", "(如果A", "如果A"},
+      {936, "CP936", "x=丂_1", "丂_1"},
+      {949, "CP949", "x 갂a", "갂a"},
+      {1252, "CP1252", "a+ÿé_1", "ÿé_1"},
+  };
+  for (const auto& c : cases) {
+    InCodePageOf page(c.codePage);
+    SCOPED_TRACE(c.text + " " + std::to_string(c.codePage));
+    const std::string text = Convert(c.text, c.name, "UTF-8"), found = Convert(c.found, c.name, "UTF-8");
+    const std::size_t start = vb::NameStart(text, text.size());
+    EXPECT_EQ(text.substr(start), found);
+    if (!found.empty()) {
+      EXPECT_EQ(vb::NameEnd(text, start), text.size());
+    }
+  }
+  InCodePageOf page(932);
+  // An end inside a character is that character's start; a lead byte alone at the end is a name's.
+  EXPECT_EQ(vb::NameStart("a\x95\x5C", 2), 0u);
+  EXPECT_EQ(vb::NameStart("+\x88\x9F\x88", 4), 1u);
+  // One look back per run of bytes that can all lead, however long the line.
+  const std::string run = "+" + std::string(2'000'000, '\x88');
+  EXPECT_EQ(vb::NameStart(run, run.size()), 1u);
+}
+
+// A list in a pattern ends at a "]" of its own, never at the second byte of a character (932 ゾ 835D).
+TEST(CodePage, ALikeListEndsAtACharacter) {
+  InCodePageOf page(932);
+  const struct {
+    std::string text, pattern;  // UTF-8
+    bool like;
+  } cases[] = {
+      {"ゾ", "[ゾ]", true}, {"ア", "[ゾ]", false}, {"ゾ", "[!ゾ]", false},
+      {"ソ", "[ア-ゾ]", true}, {"ゾ]", "[ア]]", false}, {"x]", "[ゾx]]", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(vb::Like(Convert(c.text, "CP932", "UTF-8"), Convert(c.pattern, "CP932", "UTF-8")), c.like)
+        << c.text << " Like " << c.pattern;
+}
+
+// Bytes 932 gives no character (a lead byte and a trail byte of an unassigned row) are still one
+// character: Len counts one, and Like, StrComp and InStr take them as one, equal only to itself.
+TEST(CodePage, ALeadAndTrailWithoutACharacterAreOneCharacter) {
+  InCodePageOf page(932);
+  const std::string unassigned = "\x85\x40", other = "\x85\x41";
+  EXPECT_EQ(vb::Len(unassigned), 1);
+  const struct {
+    std::string text, pattern;
+    bool like;
+  } cases[] = {
+      {unassigned, unassigned, true}, {unassigned, "?", true},   {"a" + unassigned + "b", "a?b", true},
+      {unassigned, "[" + unassigned + "]", true}, {other, unassigned, false}, {unassigned, "?@", false},
+      {unassigned, "\x85", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vb::Like(c.text, c.pattern), c.like) << c.text << " Like " << c.pattern;
+  EXPECT_NE(vb::StrComp(unassigned, other), 0);
+  EXPECT_EQ(vb::StrComp(unassigned, "\x85"), 1);
+}
+
 TEST(CodePage, TheLocalesLanguageAndTerritoryChooseTheAnsiCodePage) {
   const struct {
     const char* locale;
@@ -137,6 +208,45 @@ TEST(CodePage, TheLocalesLanguageAndTerritoryChooseTheAnsiCodePage) {
   for (const auto& c : cases) EXPECT_EQ(vb::CodePageOfLocale(c.locale), c.codePage) << c.locale;
   for (unsigned codePage : {874u, 932u, 936u, 949u, 950u, 1250u, 1251u, 1252u, 1253u, 1254u, 1255u, 1256u, 1257u, 1258u})
     EXPECT_TRUE(vb::IsKnownCodePage(codePage)) << codePage << ": the machine has no converter for it";
+}
+
+// 1252 reads names as it always has: its letters (ƒ Š œ Ÿ ª µ º À-ÿ but × ÷) and nothing else; the
+// circumflex 0x88 and the superscripts stand apart.
+TEST(CodePage, NameLettersOf1252AreTheLettersAlone) {
+  InCodePageOf page(1252);
+  std::string letters;
+  for (int b = 0x80; b < 0x100; ++b)
+    if (vb::IsNameLetter(static_cast<char>(b))) letters += static_cast<char>(b);
+  std::string expected = "\x83\x8A\x8C\x8E\x9A\x9C\x9E\x9F\xAA\xB5\xBA";
+  for (int b = 0xC0; b < 0x100; ++b)
+    if (b != 0xD7 && b != 0xF7) expected += static_cast<char>(b);
+  EXPECT_EQ(letters, expected);
+  EXPECT_FALSE(vb::IsName("x\x88y"));
+}
+
+// QORVANETTE_CODEPAGE set to a number this machine has no converter for counts as 1252, never as
+// the locale's page.
+TEST(CodePage, AnUnknownCodePageNumberCountsAs1252) {
+  const char* before = std::getenv("QORVANETTE_CODEPAGE");
+  const std::string kept = before ? before : "";
+  const char* locale = std::getenv("LC_ALL");
+  const std::string keptLocale = locale ? locale : "";
+  ::setenv("LC_ALL", "ko_KR.UTF-8", 1);
+  for (const char* value : {"65001", "437", "94x", "0"}) {
+    ::setenv("QORVANETTE_CODEPAGE", value, 1);
+    vb::SetCodePage(0);
+    EXPECT_EQ(vb::CodePage(), 1252u) << value;
+  }
+  ::setenv("QORVANETTE_CODEPAGE", "950", 1);
+  vb::SetCodePage(0);
+  EXPECT_EQ(vb::CodePage(), 950u);
+  ::unsetenv("QORVANETTE_CODEPAGE");
+  vb::SetCodePage(0);
+  EXPECT_EQ(vb::CodePage(), 949u);
+  if (before) ::setenv("QORVANETTE_CODEPAGE", kept.c_str(), 1);
+  if (locale) ::setenv("LC_ALL", keptLocale.c_str(), 1);
+  else ::unsetenv("LC_ALL");
+  vb::SetCodePage(0);
 }
 
 TEST(CodePage, TypedTextTheCodePageCannotHoldIsRefusedByName) {

@@ -3,11 +3,13 @@
 // finds exactly what the hit-by-hit search finds.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include "../../vbide/TempCopy.h"
 #include "CallersTest.h"
 #include "analysis/modVBIDEFunctionsCallers.h"
+#include "vbrt/CodePage.h"
 
 namespace qv::test {
 namespace {
@@ -188,6 +190,26 @@ TEST_F(CallersTest, NamesHoldTheCodePagesLetters) {
   CallerIndexRun run;
   EXPECT_EQ(CallersAt(*target, 1), expected);
   EXPECT_EQ(CallersAt(*target, 1), expected);
+}
+
+// A double-byte character is a name's whole: "表Calc" is another name than "Calc" though the
+// second byte of 表 (932 955C) is a backslash, to the index as to the search hit by hit.
+TEST_F(CallersTest, NamesTakeDoubleByteCharactersWhole) {
+  vb::SetCodePage(932);
+  auto target = Add(vbext_ct_StdModule, "modA", {"Public Function Calc() As Long", "End Function"});
+  Add(vbext_ct_StdModule, "modB",
+      {"Public Sub Use()",                 // 1
+       "    x = \x95\x5C" "Calc",          // 2 another name
+       "    x = Calc\x95\x5C + 1",        // 3 another name
+       "    x = Calc",                     // 4 call
+       "End Sub"});
+  for (const bool indexed : {false, true}) {
+    SCOPED_TRACE(indexed);
+    std::optional<CallerIndexRun> run;
+    if (indexed) run.emplace();
+    EXPECT_EQ(CallersAt(*target, 1), std::vector<std::string>{"P1 modB 4 Use"});
+  }
+  vb::SetCodePage(0);
 }
 
 // Every procedure of a group: the rows found through the index are the rows the hit-by-hit search

@@ -11,6 +11,7 @@
 #include "core/modGeneral.h"
 #include "forms/Automation.h"
 #include "registry/Registry.h"
+#include "vbrt/CodePage.h"
 
 namespace qv::test {
 namespace {
@@ -339,6 +340,10 @@ TEST(ReplaceIdentifierInCode, OnlyWholeIdentifiersOfTheCodeChange) {
       {"MSTRNAME = mstrName\xF6 + mstrName\x9A", "Name = mstrName\xF6 + mstrName\x9A"},
   };
   for (const auto& c : cases) EXPECT_EQ(ReplaceIdentifierInCode(c.line, "mstrName", "Name"), c.expected);
+  // In 932 "表mstrName" is one name: the second byte of 表 (955C) is a backslash.
+  vb::SetCodePage(932);
+  EXPECT_EQ(ReplaceIdentifierInCode("x = \x95\x5CmstrName + mstrName", "mstrName", "Name"), "x = \x95\x5CmstrName + Name");
+  vb::SetCodePage(0);
 }
 
 class ConversionTest : public PropertyBuilderTest {

@@ -153,6 +153,18 @@ TEST_F(Declarations, NamesInCodeLeaveOutLiteralsCommentsNumbersAndDirectives) {
                    "n@6:0 a@6:4 b@7:4 ");
 }
 
+// A double-byte character is read whole, in a number's letters too: in 932 the second byte of
+// 表 (955C) is a backslash, and the one of ゾ (835D) a "]" that ends no escaped name.
+TEST_F(Declarations, NamesAndNumbersTakeDoubleByteCharactersWhole) {
+  vb::SetCodePage(932);
+  auto cm = Module({"x = 1\x95\x5C" "Calc + y"});
+  std::string found;
+  ForEachName(*cm, 1, 1, [&](const NameUse& use) { found += std::string(use.name) + " "; });
+  EXPECT_EQ(found, "x y ");
+  EXPECT_EQ(Names(ReadDeclaredNames("Dim [\x83\x5D x] As Long", false)), "[\x83\x5D x]:Long");
+  vb::SetCodePage(0);
+}
+
 TEST_F(Declarations, APlainNameBindsToTheInnermostDeclaration) {
   auto modA = Module({
       "Public gShared As Long",

@@ -10,6 +10,7 @@
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modRegistry.h"
 #include "vbrt/App.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Text.h"
@@ -274,6 +275,11 @@ TEST(CodeText, Helpers) {
   for (const char* bad : {"2nd", "_x", "\xD7x", "Dim", "end if"}) EXPECT_TRUE(InvalidName(bad)) << bad;
   // A name starts with any letter of the code page.
   for (const char* good : {"Dim2", "\xE9t\xE9", "\xC4rger", "\x8Aum"}) EXPECT_FALSE(InvalidName(good)) << good;
+  // In 932 表示 is a name, though the second byte of 表 (955C) is a backslash; a backslash of its own is none.
+  vb::SetCodePage(932);
+  EXPECT_FALSE(InvalidName("\x95\x5C\x8E\xA6"));
+  EXPECT_TRUE(InvalidName("a\x5C"));
+  vb::SetCodePage(0);
   EXPECT_TRUE(NameReservedVBWord("ELSEIF"));
   // Every reserved word of VB is refused, the data types, Me and Friend among them.
   for (const char* word : {"Integer", "friend", "Me", "String", "Boolean", "WithEvents", "Optional", "ParamArray",

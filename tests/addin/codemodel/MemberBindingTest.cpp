@@ -5,6 +5,7 @@
 #include "codemodel/CodeModelTest.h"
 #include "codemodel/Declarations.h"
 #include "codemodel/MemberBinding.h"
+#include "vbrt/CodePage.h"
 
 namespace qv::test {
 namespace {
@@ -28,6 +29,13 @@ TEST(ObjectBeforeMember, TheObjectWrittenRightBeforeThePeriod) {
     const std::string_view code = c.code;
     EXPECT_EQ(ObjectBeforeMember(code, code.find_last_of(".!")), c.object) << c.code;
   }
+  // A name whose double-byte character has a backslash for its second byte (932 表 955C, ソ 835C) is one name.
+  vb::SetCodePage(932);
+  for (const Case& c : {Case{"x = a\x95\x5C.Go", "a\x95\x5C"}, Case{"\x83\x5C\x95\x5C(1).Go", "\x83\x5C\x95\x5C(1)"}}) {
+    const std::string_view code = c.code;
+    EXPECT_EQ(ObjectBeforeMember(code, code.find_last_of(".!")), c.object) << c.code;
+  }
+  vb::SetCodePage(0);
   EXPECT_TRUE(HoldsWithMember("r.Left = .X ' a.b"));
   EXPECT_TRUE(HoldsWithMember("Set r = !Key"));
   EXPECT_FALSE(HoldsWithMember("r.Left = a(1).X + .5 + 1.5 & \" .X\" ' .X"));

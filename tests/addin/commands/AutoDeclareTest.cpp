@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "RecoderTest.h"
+#include "vbrt/CodePage.h"
 
 namespace qv::test {
 namespace {
@@ -209,6 +210,10 @@ TEST_F(AutoDeclareTest, CharacterHelpersFindTheWordAroundAPosition) {
   EXPECT_FALSE(IsAlphaNumericUnderscore("\xE9", false));
   // The word is a whole name, the code page's letters in it: strGröße, never strGr.
   EXPECT_EQ(GetAlphaNumericCharactersFromPosition("x = strGr\xF6\xDF" "e", 7), "strGr\xF6\xDF" "e");
+  // Positions count characters; a character whose second byte is a backslash (932 表 955C) is a letter.
+  vb::SetCodePage(932);
+  for (long position : {6L, 7L}) EXPECT_EQ(GetAlphaNumericCharactersFromPosition("x = a\x95\x5C" "b + 1", position), "a\x95\x5C" "b");
+  vb::SetCodePage(0);
   EXPECT_FALSE(IsAlphaNumericUnderscore("-", false));
   EXPECT_TRUE(reports.empty());
   EXPECT_FALSE(IsAlphaNumericUnderscore("", false));

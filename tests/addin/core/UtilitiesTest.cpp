@@ -8,6 +8,7 @@
 #include "CoreTest.h"
 #include "core/AutoDocErrorRoute.h"
 #include "core/modGeneral.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Math.h"
 #include "win32/System.h"
 
@@ -51,6 +52,11 @@ TEST(TextHelpers, TableOfCases) {
 
   EXPECT_FALSE(HasLowerCaseLetter("MAX_ITEMS"));
   EXPECT_TRUE(HasLowerCaseLetter("Max"));
+  // In 950 the second bytes of 如果 (A670 AA47) are "p" and "G", which are no letters of their own.
+  vb::SetCodePage(950);
+  EXPECT_EQ(ReturnStringFromUpperCase("\xA6\x70\xAA\x47Go"), "Go");
+  EXPECT_FALSE(HasLowerCaseLetter("\xA6\x70X"));
+  vb::SetCodePage(0);
   EXPECT_FALSE(IsLetter(""));
   EXPECT_FALSE(IsLetter("9"));
   EXPECT_TRUE(IsLetter("Q"));
@@ -179,6 +185,10 @@ TEST(HtmlTags, ShownNotInterpreted) {
       {"Caf\xE9 {ProcedureCode}", "Caf\xE9 &#123;ProcedureCode&#125;"},
   };
   for (const auto& [text, shown] : cases) EXPECT_EQ(ProcessStringForHTMLTags(text, false), shown) << text;
+  // In 932 the second byte of ボ (837B) is "{": the character is shown whole.
+  vb::SetCodePage(932);
+  EXPECT_EQ(ProcessStringForHTMLTags("' \x83\x7B{x}", false), "&#39; \x83\x7B&#123;x&#125;");
+  vb::SetCodePage(0);
 }
 
 class SortTest : public CoreTest {};

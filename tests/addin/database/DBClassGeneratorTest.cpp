@@ -10,6 +10,7 @@
 #include "forms/Automation.h"
 #include "vbide/VBComponent.h"
 #include "vbide/VBProject.h"
+#include "vbrt/CodePage.h"
 
 namespace qv::test {
 namespace {
@@ -98,11 +99,18 @@ TEST_F(DBClassGeneratorTest, ColumnNamesBecomeVbNames) {
            {"Next Item", "Next_Item"}, {"a-b", "a_b"}, {"Weird]", "Weird"}, {"1st", "Column1st"}, {"", "Column"},
            {" [x y] ", "x_y"}, {"_id", "Column_id"}, {"Gr\xF6\xDF" "e", "Gr\xF6\xDF" "e"}, {"CustomerID", "CustomerID"}})
     EXPECT_EQ(VbNameOf(text), name) << text;
+  // A double-byte character is kept whole: in 932 the second byte of 表 (955C) is a backslash.
+  vb::SetCodePage(932);
+  EXPECT_EQ(VbNameOf("\x95\x5C\x8E\xA6 x"), "\x95\x5C\x8E\xA6_x");
+  vb::SetCodePage(0);
   auto& w = Open();
   Options::WriteText("sdfgsdfg723djfgnsdfg", "1");
   Options::WriteText("s823dfgdfgsdfgsdfgsdfg", "1");
   EXPECT_EQ(w.ProcessColumnName("next item"), "NextItem");
   EXPECT_EQ(w.ProcessColumnName("unit-price ($)"), "UnitPrice");
+  vb::SetCodePage(932);  // ダ 835F: its second byte is "_"
+  EXPECT_EQ(w.ProcessColumnName("\x83\x5Fx_y"), "\x83\x5FxY");
+  vb::SetCodePage(0);
   Options::WriteText("sdfgsdfg723djfgnsdfg", "0");
   EXPECT_EQ(w.ProcessColumnName("next item"), "Next_item");
 }

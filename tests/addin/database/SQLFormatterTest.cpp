@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "codemodel/VbLimits.h"
+#include "database/SqlQuoted.h"
 #include "database/clsSQLFormatter.h"
 #include "vbrt/Clipboard.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Strings.h"
 
 namespace qv::test {
@@ -354,6 +356,36 @@ TEST(SQLFormatter, FormatCapsCases) {
   clsSQLFormatter f;
   for (const Case& c : cases)
     EXPECT_EQ(f.FormatCaps(c.sql, c.words, c.capital, c.tables), c.expected) << c.sql;
+}
+
+// SQL in 932 is read by character: the second byte of ー (815B) is "[", which opens no quoted
+// name; the one of 表 (955C) a backslash, which escapes nothing, and "表count" and the dollar
+// quote's tag $表$ are one word; the one of ゾ (835D) a "]", which closes none.
+TEST(SQLFormatter, DoubleByteCharactersAreReadWhole) {
+  vb::SetCodePage(932);
+  const std::string user = "\x83\x86\x81\x5B\x83\x55\x81\x5B";  // ユーザー
+  const struct {
+    std::string sql, expected;
+  } cases[] = {
+      {"select " + user + " from t where x = 1", "SELECT " + user + " FROM t WHERE x = 1"},
+      {"select \x95\x5C" "count(x) from t", "SELECT \x95\x5C" "count(x) FROM t"},
+      {"select [\x83\x5D where x] from t", "SELECT [\x83\x5D where x] FROM t"},
+      {"select E'\\\x95\x5C' from t where x in (1)", "SELECT E'\\\x95\x5C' FROM t WHERE x IN (1)"},
+      {"select $\x95\x5C$ from $\x95\x5C$ where x in (1)", "SELECT $\x95\x5C$ from $\x95\x5C$ WHERE x IN (1)"},
+  };
+  clsSQLFormatter f;
+  for (const auto& c : cases) EXPECT_EQ(f.FormatCaps(c.sql, 1, 1, 0), c.expected) << c.sql;
+  // In VB code a constant is a whole name: 表vbCrLf is a variable, which ends no -- comment.
+  for (const auto& [between, commented] : {std::pair<std::string, bool>{"vbCrLf", false}, {"\x95\x5CvbCrLf", true}}) {
+    const std::string code = "s = \"a -- x\" & " + between + " & \"from t\"";
+    EXPECT_EQ(SqlQuotedCharsInCode(code)[code.find("from")], commented) << between;
+  }
+  // A table's name is found by character: in 950 沾 (AA67) is no 果 (AA47) in another case, and
+  // the second byte "G" of 果 starts no "gx".
+  vb::SetCodePage(950);
+  EXPECT_EQ(f.FormatCaps("SELECT \xAA\x47 FROM \xAA\x67", 0, 1, 1), "SELECT \xAA\x47 FROM \xAA\x67");
+  EXPECT_EQ(f.FormatCaps("SELECT \xAA\x47x FROM gx", 0, 1, 1), "SELECT \xAA\x47x FROM GX");
+  vb::SetCodePage(0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "documentor/Templates.h"
 #include "support/ErrorOf.h"
+#include "vbrt/CodePage.h"
 
 namespace qv::documentor {
 namespace {
@@ -95,6 +96,11 @@ TEST(TemplateLanguage, PageNamesAndTheNamesThatMayBuildThem) {
   for (std::string_view ok : {"Load", "frm_Main2", "x", "\xE9t\xE9"}) EXPECT_TRUE(IsVBIdentifier(ok)) << ok;
   for (std::string_view bad : {"", "2x", "_x", "a b", "..", "a\\b", "a/b", "eColors ' warm", "x.y"})
     EXPECT_FALSE(IsVBIdentifier(bad)) << bad;
+  // A module named in 932 (表示: the second byte of 表 is a backslash) has its pages too.
+  vb::SetCodePage(932);
+  EXPECT_TRUE(IsVBIdentifier("\x95\x5C\x8E\xA6"));
+  EXPECT_FALSE(IsVBIdentifier("a\\b"));
+  vb::SetCodePage(0);
 }
 
 TEST(TemplateLanguage, OnlyAWorkFolderStrictlyBelowTheAddinFolderMayBeEmptiedByPattern) {

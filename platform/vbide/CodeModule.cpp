@@ -195,13 +195,13 @@ std::string_view Word(std::string_view s, std::size_t& pos) {
   while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t')) ++pos;
   std::size_t b = pos;
   if (pos < s.size() && s[pos] == '[') {  // [escaped name]
-    std::size_t e = s.find(']', pos);
+    std::size_t e = vb::FindFirstOfByCharacter(s, "]", pos);
     if (e != npos) {
       pos = e + 1;
       return s.substr(b + 1, e - b - 1);
     }
   }
-  while (pos < s.size() && vb::IsNameChar(s[pos])) ++pos;
+  pos = vb::NameEnd(s, pos);
   return s.substr(b, pos - b);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "vbrt/CodePage.h"
 #include "vbrt/Text.h"
 
 namespace vbide::detail {
@@ -64,7 +65,7 @@ bool IsContinued(std::string_view line) {
 static std::string_view NextWord(std::string_view s, std::size_t& pos) {
   while (pos < s.size() && vb::IsBlankOrTab(s[pos])) ++pos;
   std::size_t b = pos;
-  while (pos < s.size() && vb::IsNameChar(s[pos])) ++pos;
+  pos = vb::NameEnd(s, pos);
   return s.substr(b, pos - b);
 }
 

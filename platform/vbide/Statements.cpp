@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "vbide/SourceText.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Text.h"
 
 namespace vbide::code {
@@ -21,11 +22,11 @@ bool IsStandaloneWord(std::string_view w) {
 // A date literal's text: digits, letters (month names, AM/PM), blanks and / : - . , and at
 // least one of / : -, so that a file number ("Print #1, x#") is none.
 std::size_t DateLiteralEnd(std::string_view s, std::size_t at) {
-  if (at > 0 && (vb::IsNameChar(s[at - 1]) || s[at - 1] == ')')) return 0;  // x# is a type suffix
+  if (vb::NameStart(s, at) < at || (at > 0 && s[at - 1] == ')')) return 0;  // x# is a type suffix
   std::size_t close = s.find('#', at + 1);
   if (close == std::string_view::npos || close == at + 1) return 0;
   bool mark = false;
-  for (std::size_t i = at + 1; i < close; ++i) {
+  for (std::size_t i = at + 1; i < close; i += vb::CharLengthAt(s, i)) {
     char c = s[i];
     if (c == '/' || c == ':' || c == '-') mark = true;
     else if (!vb::IsDigit(c) && !vb::IsBlankOrTab(c) && c != '.' && c != ',' && !vb::IsNameLetter(c)) return 0;
@@ -45,7 +46,7 @@ void ReadLabel(std::string_view s, CodeLine& out) {
     out.label = s.substr(b, i - b);
     out.lineNumber = true;
   } else if (i < s.size() && vb::IsNameLetter(s[i])) {
-    while (i < s.size() && vb::IsNameChar(s[i])) ++i;
+    i = vb::NameEnd(s, i);
     if (i >= s.size() || s[i] != ':' || (i + 1 < s.size() && s[i + 1] == '=')) return;
     if (IsStandaloneWord(s.substr(b, i - b))) return;
     out.label = s.substr(b, i - b);
@@ -125,18 +126,17 @@ Directive DirectiveOf(std::string_view line) {
   while (i < line.size() && vb::IsBlankOrTab(line[i])) ++i;
   if (i >= line.size() || line[i] != '#') return Directive::None;
   std::size_t b = ++i;
-  while (i < line.size() && vb::IsNameChar(line[i])) ++i;
+  i = vb::NameEnd(line, i);
   std::string_view w = line.substr(b, i - b);
-  auto wordFollows = [&] { return i == line.size() || !vb::IsNameChar(line[i]); };
   if (vb::IEquals(w, "If")) return Directive::If;
   if (vb::IEquals(w, "ElseIf")) return Directive::ElseIf;
   if (vb::IEquals(w, "Else")) return Directive::Else;
   if (vb::IEquals(w, "Const")) return Directive::Const;
   if (vb::IEquals(w, "EndIf")) return Directive::EndIf;
-  if (vb::IEquals(w, "End") && wordFollows()) {
+  if (vb::IEquals(w, "End")) {
     while (i < line.size() && vb::IsBlankOrTab(line[i])) ++i;
     b = i;
-    while (i < line.size() && vb::IsNameChar(line[i])) ++i;
+    i = vb::NameEnd(line, i);
     if (vb::IEquals(line.substr(b, i - b), "If")) return Directive::EndIf;
   }
   return Directive::None;

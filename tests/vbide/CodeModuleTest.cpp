@@ -396,6 +396,67 @@ TEST_F(CodeModuleTest, PatternFindTakesCharactersWholeInADoubleByteCodePage) {
   vb::SetCodePage(0);
 }
 
+// Puts the code page back when a test that sets one ends, passed or failed.
+struct CodePageInForce {
+  explicit CodePageInForce(unsigned codePage) { vb::SetCodePage(codePage); }
+  ~CodePageInForce() { vb::SetCodePage(0); }
+};
+
+// In a double-byte code page a name ends at a character, never at a second byte that is no name
+// character: Shift-JIS 表 is 95 5C (a "\" second), 転 93 5D (a "]" second), 値 92 6C.
+TEST(CodeLineReading, NamesEndAtACharacterInADoubleByteCodePage) {
+  const CodePageInForce shiftJis(932);
+  const struct {
+    const char* line;
+    std::vector<std::string_view> statements;
+    std::string_view label;
+    std::string_view title;  // the procedure the line opens, if any
+  } cases[] = {
+      {"\x95\x5C: x = 1", {"x = 1"}, "\x95\x5C", ""},                                   // label 表
+      {"Print \x92\x6C\x95\x5C# - 1: Print b#", {"Print \x92\x6C\x95\x5C# - 1", "Print b#"}, "", ""},  // 値表# is a Double
+      {"Public Sub Calc\x95\x5C()", {"Public Sub Calc\x95\x5C()"}, "", "Calc\x95\x5C"},
+      {"Function \x93\x5D\x95\x5C$(a) ' note", {"Function \x93\x5D\x95\x5C$(a)"}, "", "\x93\x5D\x95\x5C"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string_view line = c.line;
+    const code::CodeLine read = code::ReadCodeLine(line);
+    std::vector<std::string_view> statements;
+    for (auto [b, e] : read.statements) statements.push_back(line.substr(b, e - b));
+    EXPECT_EQ(statements, c.statements);
+    EXPECT_EQ(read.label, c.label);
+    code::Title title;
+    EXPECT_EQ(code::ReadTitle(statements.empty() ? line : statements.front(), title), !c.title.empty());
+    if (!c.title.empty()) {
+      EXPECT_EQ(title.name, c.title);
+    }
+  }
+  EXPECT_EQ(code::DirectiveOf("#End \x95\x5C"), code::Directive::None);
+  EXPECT_EQ(code::DirectiveOf("#If \x95\x5C Then"), code::Directive::If);
+}
+
+// The IDE's own readers of a module take such names whole: the procedure a line lies in, the
+// names the declarations declare (a "]" second byte closes no [escaped name]), and Whole Word.
+TEST_F(CodeModuleTest, ModuleNamesAreReadByCharacterInADoubleByteCodePage) {
+  const CodePageInForce shiftJis(932);
+  auto rules = Module("modRules");
+  rules->InsertLines(3, "Private \x92\x6C\x95\x5C As Long, [\x93\x5D\x91\x97] As Long");
+  const long title = rules->CountOfLines() + 1;
+  rules->InsertLines(title, "Public Sub Calc\x95\x5C()\r\n\x95\x5C:\r\n    Calc\x95\x5C\r\nEnd Sub");
+  vbext_ProcKind kind;
+  EXPECT_EQ(rules->ProcOfLine(title + 1, kind), "Calc\x95\x5C");
+  EXPECT_EQ(rules->ProcBodyLine("Calc\x95\x5C", vbext_pk_Proc), title);
+  const vbide::Members members = rules->Members();
+  for (const char* name : {"\x92\x6C\x95\x5C", "\x93\x5D\x91\x97", "Calc\x95\x5C"})
+    EXPECT_NO_THROW(members.Item(name)) << name;
+  long sl = title + 1, sc = 1, el = -1, ec = -1;
+  ASSERT_TRUE(rules->Find("Calc\x95\x5C", sl, sc, el, ec, true, true, false));
+  EXPECT_EQ(sl, title + 2);
+  EXPECT_EQ(sc, 5);
+  sl = title + 2, sc = 1, el = title + 2, ec = -1;
+  EXPECT_FALSE(rules->Find("\x95\x5C", sl, sc, el, ec, true, true, false));  // inside a word
+}
+
 // Patterns with several "*" on a long line: a backtracking match would not finish.
 TEST_F(CodeModuleTest, PatternFindStaysLinearOnLongLines) {
   auto rules = Module("modRules");

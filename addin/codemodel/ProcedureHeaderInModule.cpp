@@ -98,6 +98,13 @@ bool IsLayoutLabel(std::string_view rest) {
   return false;
 }
 
+// Whether a line, its indent stripped, is a field line of the layout behind `lead`. Any field
+// counts, not the one first in the table: which fields a header holds is the options' choice at
+// the time it was written, and the options may have changed since.
+bool IsFieldLine(std::string_view text, std::string_view lead) {
+  return text.starts_with(lead) && IsLayoutLabel(text.substr(lead.size()));
+}
+
 // The opening rule line of the layout's header nearest above the line (the line itself included),
 // passing over comment and blank lines only; 0 when there is none.
 long OpeningRuleAbove(const vbide::CodeModule& cm, long line) {
@@ -109,8 +116,7 @@ long OpeningRuleAbove(const vbide::CodeModule& cm, long line) {
     if (!IsIndentedBlank(physical) && !IsIndentedComment(physical)) break;
     const std::string next = LineOf(cm, k + 1);
     const std::string_view field = StripIndent(next);
-    if (StripIndent(physical).starts_with(rule) && field.starts_with(lead) && IsLayoutLabel(field.substr(lead.size())))
-      return k;
+    if (StripIndent(physical).starts_with(rule) && IsFieldLine(field, lead)) return k;
   }
   return 0;
 }
@@ -133,7 +139,7 @@ long ClearHeaderPlace(vbide::CodeModule& cm, long line) {
       const std::string_view text = StripIndent(physical);
       if (text.starts_with(rule)) close = j;
       else if (!text.starts_with(lead)) break;
-      else labelled = labelled || IsLayoutLabel(text.substr(lead.size()));
+      else labelled = labelled || IsFieldLine(text, lead);
     }
     if (close == 0 || !labelled) continue;
     cm.DeleteLines(k, close - k + 1);
@@ -233,20 +239,22 @@ long HeaderWithinProcedure(const vbide::CodeModule& cm, long titleLine) {
 }
 
 // The rule line of the header of the procedure titled at titleLine: one in the body's form, else
-// the layout's rule followed by its Name line, searched upwards until the previous procedure's
-// end; 0 when there is none.
+// the layout's rule followed by a field line (with the comment text, or with none), searched
+// upwards until the previous procedure's end; 0 when there is none. The first field written is
+// whichever the options had on, so any field of the layout opens the header.
 long HeaderRuleLine(const vbide::CodeModule& cm, long titleLine) {
   if (long within = HeaderWithinProcedure(cm, titleLine)) return within;
   const std::string c = HeaderCommentCharacter();
   const std::string rule = "'" + vb::StringOf(16, c);
-  const std::string nameLine = "'" + c + std::string(HeaderFields[FieldName].Label);
+  const std::string lead = "'" + c;
   for (long i = std::min(titleLine + 1, cm.CountOfLines()); i >= 1; --i) {
     // Indented headers count: the indent option writes tabs in front of every line.
     const std::string physical = LineOf(cm, i);
     std::string_view text = StripIndent(physical);
     if (text.starts_with(rule) && i < cm.CountOfLines()) {
-      std::string next(StripIndent(LineOf(cm, i + 1)));
-      if (next.starts_with(nameLine) || next.starts_with("'" + std::string(HeaderFields[FieldName].Label))) return i;
+      const std::string below = LineOf(cm, i + 1);
+      const std::string_view next = StripIndent(below);
+      if (IsFieldLine(next, lead) || IsFieldLine(next, "'")) return i;
     }
     if (i < titleLine && IsEndOfPreviousProcedure(physical)) return 0;
   }

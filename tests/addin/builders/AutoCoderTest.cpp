@@ -288,6 +288,28 @@ TEST_F(AutoCoderTest, UpdateHeadersRebuildsAHeaderAroundItsDescriptionDateAndPar
   EXPECT_EQ(lines.back(), "End Sub");
 }
 
+// A header written while the Name field was off is refreshed in place, the Description kept, and
+// a run under the same options again leaves it as it was.
+TEST_F(AutoCoderTest, UpdateHeadersRefreshesAHeaderWrittenWithoutItsNameField) {
+  const std::string rule = "'" + std::string(75, '*');
+  auto module = Component(vbide::vbext_ct_StdModule, "modOrders",
+                          {"Option Explicit", "", rule, "'*  Description  : Adds an order",
+                           "'*  Parameters   : a As Long the count", "'*  Returns      : Nothing",
+                           "'*  Author       : someone", "'*  Date         : 02 Mar 2020", rule, "",
+                           "Public Sub Add(ByVal a As Long)", "End Sub"});
+  const Text before = LinesOf(*module->CodeModule());
+  Options::WriteText("SN25", "False");
+  Options::WriteText(KeyAutoCoderHandlers, "False");
+  Options::WriteText(KeyUpdateHeaders, "True");
+  for (int run = 1; run <= 2; ++run) {
+    frmAutoCoder& w = Open(module);
+    w.txtName.Text("someone");
+    w.cmdCreate.Value(true);
+    EXPECT_EQ(LinesOf(*module->CodeModule()), before) << run;
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
 // A blank line that holds blanks between two procedures stays as it is when the second run
 // refreshes the header written under it.
 TEST_F(AutoCoderTest, ARefreshKeepsTheBlankLineAboveTheHeaderAsItWas) {

@@ -392,9 +392,8 @@ TEST_F(ProcedureBuilderTest, EachHeaderOptionMissingOrSetRoundTrips) {
     auto& cm = *module->CodeModule();
     const long title = cm.ProcBodyLine("Work", vbide::vbext_pk_Proc);
     ASSERT_GT(title, 3) << vb::Join(LinesOf(cm), "|");
-    // A header is known by its Name line; one without it is written anew by a refresh.
-    const bool known = !(std::string_view(c.key) == "SN25" && c.value);
-    EXPECT_EQ(Header_Exists(cm, title), known) << vb::Join(LinesOf(cm), "|");
+    // A header is known whichever fields it holds, the Name field switched off too.
+    EXPECT_TRUE(Header_Exists(cm, title)) << vb::Join(LinesOf(cm), "|");
     const bool description = !c.value || std::string_view(c.key) != "SD26";
     EXPECT_EQ(Get_Field_From_Procedure_Header(cm, title - 1, "Description"), description ? "Does the work." : "");
     const bool author = !(std::string_view(c.key) == "SA30" && c.value);
@@ -407,7 +406,7 @@ TEST_F(ProcedureBuilderTest, EachHeaderOptionMissingOrSetRoundTrips) {
     };
     const Text written = fromRule();
     bool noCallers = true;
-    if (known) Add_Procedure_Header(cm, "Work", title, noCallers);
+    Add_Procedure_Header(cm, "Work", title, noCallers);
     EXPECT_EQ(fromRule(), written);
     EXPECT_TRUE(reports.empty());
     Options::WriteText(c.key, stored);

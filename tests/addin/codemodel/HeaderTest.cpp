@@ -19,7 +19,10 @@ class HeaderTest : public CodeModelTest {
  protected:
   void SetUp() override {
     CodeModelTest::SetUp();
-    // The first-run defaults that shape the header.
+    WriteDefaults();
+  }
+  // The first-run defaults that shape the header.
+  static void WriteDefaults() {
     for (auto [key, value] : {std::pair{"CoCh10", "*"}, {"CoNu11", "75"}, {"InHe4", "0"}, {"TaHe5", "0"},
                               {"BLInH6", "0"}, {"LAH8", "1"}, {"DefDF17", "dd mmm yyyy"}, {"SN25", "True"},
                               {"SD26", "True"}, {"SP27", "True"}, {"SR28", "True"}, {"SCF29", "False"},
@@ -109,7 +112,8 @@ TEST_F(HeaderTest, TheUsersCommentsStayAndAnEarlierHeaderIsReplaced) {
     lines = LinesOf(*cm);
     EXPECT_EQ(lines.front(), "' keep me");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), Rule()), 2) << vb::Join(lines, "\n");
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "'*  Description  : old"), 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "'*  Description  : old"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "'*  Author       : Bo"), 1);
     EXPECT_EQ(lines[lines.size() - 2], "Sub B()");
   }
   EXPECT_TRUE(reports.empty());
@@ -244,6 +248,69 @@ TEST_F(HeaderTest, RefreshKeepsTheCalledFromFieldWhenTheLookupDidNotFinish) {
   Add_Procedure_Header(*cm, "Go", cm->CountOfLines() - 1, noCallers);
   EXPECT_EQ(calledFrom(), "'*  Called From  : modD.Found");
   SetCallersLookup(nullptr);
+  EXPECT_TRUE(reports.empty());
+}
+
+// A header is found again whichever fields were on when it was written and whichever are on now:
+// the refresh keeps what the user wrote in it and leaves one header, as a new one is written under
+// today's options. A comment block of the user's between rules holds no field and is no header.
+TEST_F(HeaderTest, AHeaderIsFoundAgainWhicheverFieldsWereOnWhenItWasWritten) {
+  using Settings = std::vector<std::pair<const char*, const char*>>;
+  const Settings nameOn = {{"SN25", "True"}};
+  const Settings nameOff = {{"SN25", "False"}};
+  const Settings spacedAndIndented = {{"SN25", "False"}, {"BLInH6", "True"}, {"InHe4", "True"}, {"TaHe5", "1"}};
+  const Settings authorFirst = {{"SN25", "False"}, {"SD26", "False"}, {"SP27", "False"}, {"SR28", "False"}};
+  const Settings noteOnly = {{"SN25", "False"}, {"SD26", "False"}, {"SP27", "False"}, {"SR28", "False"},
+                             {"SA30", "False"}, {"SD31", "False"}, {"SN32", "True"}};
+  const struct {
+    const char* what;
+    const Settings& written;
+    const Settings& now;
+  } cases[] = {{"Name off", nameOff, nameOff},
+               {"Name off, spacers and indent", spacedAndIndented, spacedAndIndented},
+               {"Author first", authorFirst, authorFirst},
+               {"Name switched on since", nameOff, nameOn},
+               {"Name switched off since", nameOn, nameOff},
+               {"Author first, all on since", authorFirst, nameOn},
+               {"a Note alone, the defaults since", noteOnly, nameOn}};
+  auto header = [this](const Settings& settings, const std::string& description, const std::string& author,
+                       const std::string& date) {
+    WriteDefaults();
+    for (auto [key, value] : settings) Options::WriteText(key, value);
+    auto cm = Module({"Option Explicit", "", "Public Sub Go(ByVal a As Long)", "End Sub"});
+    Create_Header(*cm, "Go", Find_Parameter_String(*cm, 3), "Nothing", 3, description, author, "", date);
+    return cm;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto cm = header(c.written, "Keeps the user's words", "Ann", "3 Feb 2004");
+    // What the header holds is what a refresh keeps; a field that was off is filled as a new
+    // header fills it.
+    const long title = cm->CountOfLines() - 1;
+    ASSERT_EQ(cm->Lines(title, 1), "Public Sub Go(ByVal a As Long)");
+    std::string kept[3];
+    for (int i = 0; const char* field : {"Description", "Author", "Date"})
+      kept[i++] = Get_Field_From_Procedure_Header(*cm, title - 1, field);
+    // Built second, so that today's options are the ones in the store.
+    auto expected = header(c.now, kept[0], kept[1], kept[2]);
+    EXPECT_TRUE(Header_Exists(*cm, title));
+    bool noCallers = true;
+    Add_Procedure_Header(*cm, "Go", title, noCallers);
+    EXPECT_EQ(LinesOf(*cm), LinesOf(*expected));
+  }
+
+  WriteDefaults();
+  Options::WriteText("SN25", "False");
+  const std::vector<std::string> own = {Rule(), "'*  Drawing helpers: keep in step with Calc", Rule()};
+  std::vector<std::string> code = own;
+  code.insert(code.end(), {"Sub D()", "End Sub"});
+  auto cm = Module(code);
+  EXPECT_FALSE(Header_Exists(*cm, 4));
+  bool noCallers = true;
+  Add_Procedure_Header(*cm, "D", 4, noCallers);
+  const auto lines = LinesOf(*cm);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3), own);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), Rule()), 4);
   EXPECT_TRUE(reports.empty());
 }
 

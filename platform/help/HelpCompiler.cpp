@@ -54,10 +54,8 @@ void Write(const fs::path& p, const std::string& text) {
   if (!out) throw std::runtime_error("cannot write " + vb::ShownPath(p));
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+// By character in the project's code page: a second byte that looks like a capital is no letter.
+std::string Lower(std::string_view s) { return vb::LCase(s); }
 
 std::string TrimEnd(std::string s) {
   while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t')) s.pop_back();

@@ -147,6 +147,24 @@ TEST_F(HelpCompiler, StoppingTheCompilerEndsWhatItStartedAndRemovesItsCopy) {
   }
 }
 
+// In a double-byte code page a page file is found without regard to case by character: ア (83 41)
+// and ヂ (83 61) differ only in a second byte that is no letter, so each page keeps its own name.
+TEST_F(HelpCompiler, PagesWhoseNamesDifferInASecondByteAreEachCompiled) {
+  const fs::path folder = run.Work("Kana");
+  fs::create_directories(folder);
+  std::string files;
+  for (const std::string& name : {std::string("\xe3\x82\xa2.html"), std::string("\xe3\x83\x82.html")})
+    std::ofstream(folder / name, std::ios::binary) << "<HTML><BODY><P>" << name << "</P></BODY></HTML>";
+  std::ofstream(folder / "Kana.hhp", std::ios::binary)
+      << "[OPTIONS]\r\nCompiled file=Kana.chm\r\nTitle=Kana\r\n\r\n[FILES]\r\n\x83\x41.html\r\n\x83\x61.html\r\n";
+  const std::string command = "QORVANETTE_CODEPAGE=932 " + shell::Quote(QV_HELP_COMPILER) + " '" +
+                              (folder / "Kana.hhp").string() + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const auto listed = Listed(folder / "Kana.chm");
+  EXPECT_EQ(listed.count("/\x83\x41.html"), 1u);
+  EXPECT_EQ(listed.count("/\x83\x61.html"), 1u);
+}
+
 // A compiler that cannot be started is named, with why, in what qvhhc reports (which the Auto
 // Documentor shows); nothing is left behind.
 TEST_F(HelpCompiler, ACompilerThatCannotBeStartedIsNamed) {

@@ -12,6 +12,7 @@
 #include "core/modSettings.h"
 #include "registry/Settings.h"
 #include "vbrt/App.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/FileNames.h"
@@ -144,7 +145,10 @@ int Letters_Only(int keyAscii) {
 
 int ValidNameChars(int keyAscii) {
   // A name takes the code page's letters (é, ö, š ...), as VB does; only Letters_Only keeps to A to Z.
-  const bool letter = keyAscii >= 0 && keyAscii <= 255 && vb::IsNameLetter(static_cast<char>(keyAscii));
+  // A double-byte character arrives as one negative KeyAscii holding both bytes; VB takes any
+  // such character as a name letter.
+  const bool letter = keyAscii >= 0 && keyAscii <= 255 ? vb::IsNameLetter(static_cast<char>(keyAscii))
+                                                       : keyAscii < 0 && vb::IsLeadByte(static_cast<char>((keyAscii >> 8) & 0xFF));
   const bool admitted = letter || IsDigitKey(keyAscii) || keyAscii == '(' || keyAscii == ')' ||
                         keyAscii == '_' || IsEditKey(keyAscii);
   return admitted ? keyAscii : 0;

@@ -44,12 +44,18 @@ enum ShiftConstants : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
 enum MouseButtonConstants : int { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4 };
 
 // One keystroke as SendKeys produces it: the key, the shift state and the character it types
-// (0 when it types none).
+// (0 when it types none). A double-byte character of the code page is one keystroke, its Ascii
+// both bytes (lead * 256 + trail) as VB's Integer KeyAscii holds them: a negative number.
 struct KeyStroke {
   int KeyCode = 0;
   int Shift = 0;
   int Ascii = 0;
 };
+
+// The KeyAscii of the character that starts `character` (one byte, or two for a double-byte one).
+int KeyAsciiOf(std::string_view character);
+// The bytes of the character a KeyAscii types.
+std::string KeyAsciiText(int ascii);
 
 struct StdFont {
   std::string Name = "MS Sans Serif";

@@ -3,6 +3,7 @@
 #include "forms/Form.h"
 #include "forms/DisplayWatcher.h"
 #include "forms/Internal.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Text.h"
 
@@ -102,10 +103,21 @@ void EditControl::UserReplaceSelection(std::string_view text) {
   if (!multiLine_) t = t.substr(0, t.find_first_of("\r\n"));
   if (maxLength_ > 0) {
     long room = maxLength_ - (static_cast<long>(text_.size()) - SelLength());
-    if (room < static_cast<long>(t.size())) t.resize(static_cast<size_t>(std::max(0L, room)));
+    if (room < static_cast<long>(t.size())) t.resize(CutNotPast(t, static_cast<size_t>(std::max(0L, room))));
   }
   if (t.empty() && SelLength() == 0) return;
   SelText(t);
+}
+
+// The caret steps over a line break and a double-byte character whole, never into one.
+long EditControl::CharBefore(long at) const {
+  if (at > 1 && text_[at - 1] == '\n' && text_[at - 2] == '\r') return at - 2;
+  return static_cast<long>(CharStartOf(text_, static_cast<size_t>(at - 1)));
+}
+
+long EditControl::CharAfter(long at) const {
+  if (at + 1 < static_cast<long>(text_.size()) && text_[at] == '\r' && text_[at + 1] == '\n') return at + 2;
+  return at + static_cast<long>(CharLengthAt(text_, static_cast<size_t>(at)));
 }
 
 void EditControl::MoveCaret(long position, bool extend) {
@@ -130,7 +142,7 @@ void EditControl::KeyAction(const KeyStroke& key) {
       if (!shift && SelLength() > 0)
         p = SelStart();
       else if (p > 0)
-        p -= (p > 1 && text_[p - 1] == '\n' && text_[p - 2] == '\r') ? 2 : 1;
+        p = CharBefore(p);
       MoveCaret(p, shift);
       break;
     }
@@ -139,7 +151,7 @@ void EditControl::KeyAction(const KeyStroke& key) {
       if (!shift && SelLength() > 0)
         p = SelStart() + SelLength();
       else if (p < len)
-        p += (p + 1 < len && text_[p] == '\r' && text_[p + 1] == '\n') ? 2 : 1;
+        p = CharAfter(p);
       MoveCaret(p, shift);
       break;
     }
@@ -159,7 +171,7 @@ void EditControl::KeyAction(const KeyStroke& key) {
         if (next < 0) break;
         start = next;
       }
-      MoveCaret(std::min(start + column, LineEnd(text_, start)), shift);
+      MoveCaret(static_cast<long>(CutNotPast(text_, std::min(start + column, LineEnd(text_, start)))), shift);
       break;
     }
     case vbKeyDelete:
@@ -168,7 +180,7 @@ void EditControl::KeyAction(const KeyStroke& key) {
       } else if (!locked_) {
         if (SelLength() == 0 && caret_ < len) {
           anchor_ = caret_;
-          caret_ += (caret_ + 1 < len && text_[caret_] == '\r' && text_[caret_ + 1] == '\n') ? 2 : 1;
+          caret_ = CharAfter(caret_);
         }
         if (SelLength() > 0) SelText("");
       }
@@ -190,7 +202,7 @@ void EditControl::CharAction(int ascii) {
       if (locked_) return;
       if (SelLength() == 0 && caret_ > 0) {
         anchor_ = caret_;
-        caret_ -= (caret_ > 1 && text_[caret_ - 1] == '\n' && text_[caret_ - 2] == '\r') ? 2 : 1;
+        caret_ = CharBefore(caret_);
       }
       if (SelLength() > 0) SelText("");
       return;
@@ -213,7 +225,8 @@ void EditControl::CharAction(int ascii) {
       if (multiLine_) UserReplaceSelection("\r\n");
       return;
     default:
-      if (ascii >= 32 && ascii != 127 && ascii < 256) UserReplaceSelection(std::string(1, static_cast<char>(ascii)));
+      if ((ascii >= 32 && ascii != 127 && ascii < 256) || (ascii < 0 && IsLeadByte(KeyAsciiText(ascii)[0])))
+        UserReplaceSelection(KeyAsciiText(ascii));
   }
 }
 

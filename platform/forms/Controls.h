@@ -96,6 +96,8 @@ class EditControl : public Control {
   // An edit by the person: nothing in a locked box, no more than MaxLength characters.
   void UserReplaceSelection(std::string_view text);
   void MoveCaret(long position, bool extend);
+  long CharBefore(long at) const;
+  long CharAfter(long at) const;
   std::string DescribeSelection() const;
 
   std::string text_;

@@ -5,6 +5,7 @@
 
 #include "forms/Controls.h"
 #include "forms/Internal.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"
 #include "vbrt/UserDriver.h"
@@ -662,14 +663,25 @@ class KeysParser {
     } else if (c == '}' || c == ')') {
       Fail(std::string("a \"") + c + "\" stands alone (type it as {" + c + "})");
     } else {
-      ++pos_;
-      Emit(CharKey(static_cast<unsigned char>(c)), all);
+      const size_t length = CharLengthAt(text_, pos_);
+      Emit(KeyOfChar(text_.substr(pos_, length)), all);
+      pos_ += length;
     }
   }
 
+  // A double-byte character is one keystroke that types it whole; its second byte, whatever
+  // ASCII it is ("~", "{", "(" ...), is never a key of its own.
+  static KeyStroke KeyOfChar(std::string_view character) {
+    if (character.size() == 1) return CharKey(static_cast<unsigned char>(character[0]));
+    return KeyStroke{0, 0, KeyAsciiOf(character)};
+  }
+
   void Braced(int shift) {
-    size_t close = text_.find('}', pos_ + 2);  // "{}}" names the brace itself
-    if (close == std::string_view::npos) Fail("a \"{\" is not closed");
+    // The brace's first character is never its close: "{}}" names the brace itself.
+    const size_t first = pos_ + 1;
+    size_t close = first < text_.size() ? first + CharLengthAt(text_, first) : text_.size();
+    while (close < text_.size() && text_[close] != '}') close += CharLengthAt(text_, close);
+    if (close >= text_.size()) Fail("a \"{\" is not closed");
     std::string_view inner = text_.substr(pos_ + 1, close - pos_ - 1);
     pos_ = close + 1;
     int count = 1;
@@ -683,8 +695,8 @@ class KeysParser {
       inner = inner.substr(0, space);
     }
     KeyStroke k;
-    if (inner.size() == 1) {
-      k = CharKey(static_cast<unsigned char>(inner[0]));
+    if (CharLengthAt(inner, 0) == inner.size()) {
+      k = KeyOfChar(inner);
     } else {
       bool found = false;
       for (const auto& n : kNamedKeys)

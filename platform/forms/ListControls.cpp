@@ -8,6 +8,7 @@
 #include "forms/Form.h"
 #include "forms/Internal.h"
 #include "forms/NoItem.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Files.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Text.h"
@@ -214,11 +215,12 @@ void ComboBox::CharAction(int ascii) {
     if (list_.listIndex >= 0 && list_.Item(list_.listIndex) != text_) list_.listIndex = -1;
     return;
   }
-  if (ascii < 32) return;
+  if (ascii >= 0 && ascii < 32) return;
+  const std::string typed = KeyAsciiText(ascii);
   int count = list_.Count();
   for (int step = 1; step <= count; ++step) {
     int i = (list_.listIndex + step + count) % count;
-    if (!list_.Item(i).empty() && UpperChar(list_.Item(i)[0]) == UpperChar(static_cast<char>(ascii))) {
+    if (IEquals(FirstChars(list_.Item(i), 1), typed)) {
       ListIndex(i);
       return;
     }

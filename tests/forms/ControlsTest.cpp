@@ -1,5 +1,6 @@
 // The controls' own rules: the events VB raises when code or a person changes them, editing by
 // keystrokes, and their errors.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -8,6 +9,7 @@
 #include "SampleForm.h"
 
 #include "vbrt/Clipboard.h"
+#include "support/CodePageInForce.h"
 #include "support/ErrorOf.h"
 
 namespace sample {
@@ -15,6 +17,7 @@ namespace {
 
 using vb::VbError;
 
+using qvtest::CodePageInForce;
 using qvtest::ErrorOf;
 
 // Two option groups: one in a frame, one on the form itself.
@@ -105,6 +108,71 @@ TEST_F(FormsTest, TypingGoesThroughKeyPressThenChange) {
   EXPECT_EQ(f.log, (Log{"txtName_Change A", "txtName_Change AB"}));
   vb::SendKeys("{BS}{HOME}{DEL}");
   EXPECT_EQ(f.txtName.Text(), "");
+}
+
+// A double-byte character typed is one keystroke: one KeyAscii holding both bytes, as VB's
+// Integer holds them, and the box inserts, steps over and deletes it whole. Its second byte may
+// be a key command's own ("~", "{", "}", "\"), a letter or what ends a {...}.
+TEST_F(FormsTest, DoubleByteCharacterIsTypedMovedAndDeletedWhole) {
+  const struct {
+    unsigned codePage;
+    const char* keys;       // types "a", the character (maybe more than once), "b"
+    std::string character;  // its bytes
+    int count;              // how many of it the keys type
+  } cases[] = {
+      {932, "a\x83\x7E" "b", "\x83\x7E", 1},              // ミ: "~" second
+      {932, "a\x95\x5C" "b", "\x95\x5C", 1},              // 表: "\" second
+      {932, "a\x83\x7B" "b", "\x83\x7B", 1},              // ボ: "{" second
+      {932, "a{\x83\x7D}b", "\x83\x7D", 1},               // マ named alone in braces: "}" second
+      {932, "a{\x83\x7E 2}b", "\x83\x7E", 2},             // ミ twice by count
+      {932, "+(a\x83\x5E)b", "\x83\x5E", 1},              // タ: "^" second, in a group
+      {936, "a\x81\x7E" "b", "\x81\x7E", 1},              // GBK: "~" second
+      {949, "a\x81\x41" "b", "\x81\x41", 1},              // UHC: "A" second
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const CodePageInForce codePage(c.codePage);
+    frmSample& f = Shown();
+    f.txtName.Text("");
+    f.txtName.SetFocus();
+    std::vector<int> seen;
+    f.txtName.KeyPress.Bind([&](int& k) { seen.push_back(k); });
+    vb::SendKeys(c.keys);
+    std::string typed;
+    for (int i = 0; i < c.count; ++i) typed += c.character;
+    const std::string a = c.keys[0] == '+' ? "A" : "a";
+    EXPECT_EQ(f.txtName.Text(), a + typed + "b");
+    EXPECT_EQ(f.txtName.SelStart(), static_cast<long>(2 + typed.size()));
+    const int keyAscii = static_cast<int16_t>((static_cast<unsigned char>(c.character[0]) << 8) |
+                                              static_cast<unsigned char>(c.character[1]));
+    std::vector<int> expected{a[0]};
+    expected.insert(expected.end(), c.count, keyAscii);
+    expected.push_back('b');
+    EXPECT_EQ(seen, expected);
+    EXPECT_LT(keyAscii, 0);
+
+    // Left twice stands before the last character; Shift+Right selects it, no half.
+    vb::SendKeys("{LEFT}{LEFT}+{RIGHT}");
+    EXPECT_EQ(f.txtName.SelText(), c.character);
+    vb::SendKeys("{RIGHT}{BS}");
+    EXPECT_EQ(f.txtName.Text(), a + typed.substr(2) + "b");
+    EXPECT_EQ(f.txtName.SelStart(), static_cast<long>(typed.size() - 1));
+    f.txtName.Text(a + c.character + "b");
+    vb::SendKeys("{HOME}{RIGHT}{DEL}");
+    EXPECT_EQ(f.txtName.Text(), a + "b");
+    f.txtName.KeyPress.Bind(nullptr);
+  }
+}
+
+// A drop-down list jumps to the next item whose first character, not first byte, is the one typed.
+TEST_F(FormsTest, DropDownListJumpsByTheFirstCharacter) {
+  const CodePageInForce shiftJis(932);
+  frmSample& f = Shown();
+  f.cboType.AddItem("\x83\x7B");          // ボ: the same first byte as ミ
+  f.cboType.AddItem("\x83\x7E\x83\x58");  // ミス
+  f.cboType.SetFocus();
+  vb::SendKeys("\x83\x7E");
+  EXPECT_EQ(f.cboType.Text(), "\x83\x7E\x83\x58");
 }
 
 TEST_F(FormsTest, PasteReplacesTheSelectionAndRespectsLineBreaksLockAndMaxLength) {

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "TempCopy.h"
+#include "support/CodePageInForce.h"
 #include "vbide/Statements.h"
 #include "vbide/VBE.h"
 #include "vbrt/Clock.h"
@@ -396,11 +397,7 @@ TEST_F(CodeModuleTest, PatternFindTakesCharactersWholeInADoubleByteCodePage) {
   vb::SetCodePage(0);
 }
 
-// Puts the code page back when a test that sets one ends, passed or failed.
-struct CodePageInForce {
-  explicit CodePageInForce(unsigned codePage) { vb::SetCodePage(codePage); }
-  ~CodePageInForce() { vb::SetCodePage(0); }
-};
+using qvtest::CodePageInForce;
 
 // In a double-byte code page a name ends at a character, never at a second byte that is no name
 // character: Shift-JIS 表 is 95 5C (a "\" second), 転 93 5D (a "]" second), 値 92 6C.

@@ -7,6 +7,7 @@
 #include "core/frmSelectFolder.h"
 #include "core/modGeneralWindows.h"
 #include "forms/Automation.h"
+#include "support/CodePageInForce.h"
 #include "vbrt/Paths.h"
 
 namespace qv::test {
@@ -118,6 +119,17 @@ TEST_F(ToolWindowsTest, KeyFilters) {
     EXPECT_EQ(ValidNameChars(k), 0) << k;
     EXPECT_EQ(ValidTypeNameChars(k), 0) << k;
   }
+  // A double-byte character is one KeyAscii, both bytes in VB's Integer (表 95 5C in Shift-JIS).
+  const int hyou = 0x955C - 0x10000;
+  {
+    const qvtest::CodePageInForce western(1252);
+    EXPECT_EQ(ValidNameChars(hyou), 0);  // no double-byte character there
+  }
+  const qvtest::CodePageInForce shiftJis(932);
+  EXPECT_EQ(ValidNameChars(hyou), hyou);
+  EXPECT_EQ(ValidTypeNameChars(hyou), hyou);
+  EXPECT_EQ(Letters_Only(hyou), 0);
+  EXPECT_EQ(Numbers_Only(hyou, true, true), 0);
 }
 
 TEST_F(ToolWindowsTest, SmallHelpers) {

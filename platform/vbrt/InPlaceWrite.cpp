@@ -545,7 +545,9 @@ void DropRecordsOfFilesGone(std::size_t most) {
   }
   const std::string upTo = ended ? "0" : std::to_string(::telldir(listing));
   ::closedir(listing);
-  // Not synced: a place lost to a crash only starts the next look at the first folder.
+  // Not synced: a place lost to a crash only starts the next look at the first folder. A place
+  // that has not moved (nothing to look at) is not written again, so an open writes nothing then.
+  if (got >= 0 && std::string_view(saved, static_cast<std::size_t>(got)) == upTo) return;
   if (const int fd = ::open(SweptUpTo().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600); fd >= 0) {
     WriteAll(fd, upTo);
     ::close(fd);

@@ -17,18 +17,6 @@
 
 namespace vb {
 
-int KeyAsciiOf(std::string_view character) {
-  if (character.empty()) return 0;
-  const auto lead = static_cast<unsigned char>(character[0]);
-  if (CharLengthAt(character, 0) == 1) return lead;
-  return static_cast<int16_t>((lead << 8) | static_cast<unsigned char>(character[1]));
-}
-
-std::string KeyAsciiText(int ascii) {
-  if (ascii >= 0 && ascii < 256) return std::string(1, static_cast<char>(ascii));
-  return {static_cast<char>((ascii >> 8) & 0xFF), static_cast<char>(ascii & 0xFF)};
-}
-
 long MeasureTextWidth(std::string_view text) {
   long widest = 0, current = 0;
   for (size_t i = 0; i < text.size(); ++i) {

@@ -12,6 +12,7 @@
 
 #include "forms/Event.h"
 #include "vbrt/Clipboard.h"
+#include "vbrt/CodePage.h"
 
 namespace vb {
 
@@ -52,10 +53,7 @@ struct KeyStroke {
   int Ascii = 0;
 };
 
-// The KeyAscii of the character that starts `character` (one byte, or two for a double-byte one).
-int KeyAsciiOf(std::string_view character);
-// The bytes of the character a KeyAscii types.
-std::string KeyAsciiText(int ascii);
+// A keystroke's Ascii and the text it types: KeyAsciiOf, KeyAsciiText and TypesText (vbrt/CodePage.h).
 
 struct StdFont {
   std::string Name = "MS Sans Serif";

@@ -111,14 +111,10 @@ void EditControl::UserReplaceSelection(std::string_view text) {
 
 // The caret steps over a line break and a double-byte character whole, never into one.
 long EditControl::CharBefore(long at) const {
-  if (at > 1 && text_[at - 1] == '\n' && text_[at - 2] == '\r') return at - 2;
-  return static_cast<long>(CharStartOf(text_, static_cast<size_t>(at - 1)));
+  return static_cast<long>(CaretBefore(text_, static_cast<size_t>(at)));
 }
 
-long EditControl::CharAfter(long at) const {
-  if (at + 1 < static_cast<long>(text_.size()) && text_[at] == '\r' && text_[at + 1] == '\n') return at + 2;
-  return at + static_cast<long>(CharLengthAt(text_, static_cast<size_t>(at)));
-}
+long EditControl::CharAfter(long at) const { return static_cast<long>(CaretAfter(text_, static_cast<size_t>(at))); }
 
 void EditControl::MoveCaret(long position, bool extend) {
   caret_ = std::clamp(position, 0L, static_cast<long>(text_.size()));
@@ -225,7 +221,7 @@ void EditControl::CharAction(int ascii) {
       if (multiLine_) UserReplaceSelection("\r\n");
       return;
     default:
-      if ((ascii >= 32 && ascii != 127 && ascii < 256) || (ascii < 0 && IsLeadByte(KeyAsciiText(ascii)[0])))
+      if (TypesText(ascii))
         UserReplaceSelection(KeyAsciiText(ascii));
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "vbide/VBE.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/VbError.h"
 #include "win32/Window.h"
 
@@ -115,18 +116,10 @@ std::size_t ImmediatePane::LineEnd(std::size_t at) const {
   return at;
 }
 
-// A CR LF pair is one step for the caret, as in an edit box.
-std::size_t ImmediatePane::Prev(std::size_t at) const {
-  if (at == 0) return 0;
-  if (at >= 2 && text_[at - 1] == '\n' && text_[at - 2] == '\r') return at - 2;
-  return at - 1;
-}
+// A CR LF pair and a double-byte character are one step for the caret, as in an edit box.
+std::size_t ImmediatePane::Prev(std::size_t at) const { return vb::CaretBefore(text_, at); }
 
-std::size_t ImmediatePane::Next(std::size_t at) const {
-  if (at >= text_.size()) return text_.size();
-  if (text_[at] == '\r' && at + 1 < text_.size() && text_[at + 1] == '\n') return at + 2;
-  return at + 1;
-}
+std::size_t ImmediatePane::Next(std::size_t at) const { return vb::CaretAfter(text_, at); }
 
 void ImmediatePane::Replace(std::string_view with) {
   std::size_t from = std::min(caret_, anchor_), to = std::max(caret_, anchor_);
@@ -162,10 +155,7 @@ void ImmediatePane::Key(int keyCode, int shift, int ascii) {
       return;
     default: break;
   }
-  if (ascii >= 32 && ascii != 127 && !(shift & (kCtrl | kAlt))) {
-    char c = static_cast<char>(ascii);
-    Replace(std::string_view(&c, 1));
-  }
+  if (vb::TypesText(ascii) && !(shift & (kCtrl | kAlt))) Replace(vb::KeyAsciiText(ascii));
 }
 
 }  // namespace vbide

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -239,6 +240,34 @@ std::size_t CharStartOf(std::string_view text, std::size_t at) {
   std::size_t from = at;
   while (from > 0 && t.lead[static_cast<unsigned char>(text[from - 1])]) --from;
   return (at - from) % 2 == 1 ? at - 1 : at;
+}
+
+std::size_t CaretBefore(std::string_view text, std::size_t at) {
+  if (at == 0) return 0;
+  if (at >= 2 && text[at - 1] == '\n' && text[at - 2] == '\r') return at - 2;
+  return CharStartOf(text, at - 1);
+}
+
+std::size_t CaretAfter(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return text.size();
+  if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') return at + 2;
+  return at + CharLengthAt(text, at);
+}
+
+int KeyAsciiOf(std::string_view character) {
+  if (character.empty()) return 0;
+  const auto lead = static_cast<unsigned char>(character[0]);
+  if (CharLengthAt(character, 0) == 1) return lead;
+  return static_cast<std::int16_t>((lead << 8) | static_cast<unsigned char>(character[1]));
+}
+
+std::string KeyAsciiText(int ascii) {
+  if (ascii >= 0 && ascii < 256) return std::string(1, static_cast<char>(ascii));
+  return {static_cast<char>((ascii >> 8) & 0xFF), static_cast<char>(ascii & 0xFF)};
+}
+
+bool TypesText(int ascii) {
+  return (ascii >= 32 && ascii != 127 && ascii < 256) || (ascii < 0 && IsLeadByte(static_cast<char>((ascii >> 8) & 0xFF)));
 }
 
 std::size_t ByteOfChar(std::string_view text, std::size_t count) {

@@ -37,6 +37,17 @@ bool IsLeadByte(char c);
 std::size_t CharLengthAt(std::string_view text, std::size_t at);
 // Where the character holding the byte at `at` starts (at itself but for a trail byte).
 std::size_t CharStartOf(std::string_view text, std::size_t at);
+// A caret's step back from `at` and on from it: a CR LF pair and a double-byte character are one
+// step each, as in an edit box.
+std::size_t CaretBefore(std::string_view text, std::size_t at);
+std::size_t CaretAfter(std::string_view text, std::size_t at);
+// The KeyAscii a typed character has: its byte, or for a double-byte character both bytes (lead *
+// 256 + trail) as VB's Integer holds them, a negative number. `character` starts with it.
+int KeyAsciiOf(std::string_view character);
+// The bytes of the character a KeyAscii types.
+std::string KeyAsciiText(int ascii);
+// Whether a KeyAscii types a character into a text (not a control character, not DEL).
+bool TypesText(int ascii);
 // The byte offset at which the text's character `count` (0-based) starts; the text's length when
 // it holds no more characters.
 std::size_t ByteOfChar(std::string_view text, std::size_t count);

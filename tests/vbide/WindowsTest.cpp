@@ -2,7 +2,12 @@
 // following them; the main window's MDI client; the Immediate window's text under keystrokes.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 #include "TempCopy.h"
+#include "support/CodePageInForce.h"
 #include "vbide/VBE.h"
 #include "vbrt/Paths.h"
 #include "vbrt/VbError.h"
@@ -184,6 +189,33 @@ TEST(ImmediateWindow, KeystrokesEditAndSelectItsText) {
     EXPECT_EQ(pane.Text(), c.text) << c.start;
     EXPECT_EQ(pane.SelStart(), c.selStart) << c.start;
     EXPECT_EQ(pane.SelLength(), c.selLength) << c.start;
+  }
+}
+
+// In a double-byte code page a typed character is one keystroke holding both bytes (VB's KeyAscii,
+// negative), typed whole, and the caret steps over and deletes it whole: ミ is 83 7E, 表 95 5C.
+TEST(ImmediateWindow, ADoubleByteCharacterIsTypedSteppedOverAndDeletedWhole) {
+  qvtest::CodePageInForce japanese(932);
+  constexpr int Left = 37, Del = 46, Back = 8, Shift = 1;
+  const int mi = static_cast<int16_t>(0x837E), hyo = static_cast<int16_t>(0x955C);
+  struct Case {
+    std::vector<std::array<int, 3>> strokes;
+    const char* text;
+    long selStart, selLength;
+  } cases[] = {
+      {{{0, 0, mi}, {0, 0, hyo}}, "a\x83\x7E\x95\x5C", 5, 0},
+      {{{0, 0, mi}, {0, 0, hyo}, {Left, 0, 0}}, "a\x83\x7E\x95\x5C", 3, 0},
+      {{{0, 0, mi}, {0, 0, hyo}, {Left, Shift, 0}}, "a\x83\x7E\x95\x5C", 3, 2},
+      {{{0, 0, mi}, {0, 0, hyo}, {Back, 0, 8}}, "a\x83\x7E", 3, 0},
+      {{{0, 0, mi}, {0, 0, hyo}, {Left, 0, 0}, {Left, 0, 0}, {Del, 0, 0}}, "a\x95\x5C", 1, 0},
+  };
+  for (const auto& c : cases) {
+    ImmediatePane pane;
+    pane.SetText("a");
+    for (const auto& [key, shift, ascii] : c.strokes) pane.Key(key, shift, ascii);
+    EXPECT_EQ(pane.Text(), c.text) << c.strokes.size();
+    EXPECT_EQ(pane.SelStart(), c.selStart) << c.strokes.size();
+    EXPECT_EQ(pane.SelLength(), c.selLength) << c.strokes.size();
   }
 }
 

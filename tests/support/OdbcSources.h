@@ -2,6 +2,11 @@
 // (ODBCSYSINI and ODBCINI point there while the object lives), with a SQLite database file as the
 // default source. The driver entry is named "SQL Server" so the tools list the sources; it loads
 // the SQLite driver, or the one given (psqlODBC for a PostgreSQL server).
+//
+// unixODBC reads ODBCSYSINI once a process and keeps the folder it named, so odbcinst.ini lives in
+// one folder for the whole test program, rewritten by each object: a folder of one test's own
+// would be gone for the tests after it, which then find no driver once the driver manager's
+// cache of what it read runs out.
 #pragma once
 
 #include <cstdlib>
@@ -24,9 +29,10 @@ class OdbcSources {
     std::filesystem::create_directories(folder_);
     Previous("ODBCSYSINI", oldSysIni_);
     Previous("ODBCINI", oldIni_);
-    setenv("ODBCSYSINI", folder_.c_str(), 1);
+    const std::filesystem::path& drivers = DriverFolder();
+    setenv("ODBCSYSINI", drivers.c_str(), 1);
     setenv("ODBCINI", (folder_ / "odbc.ini").c_str(), 1);
-    std::ofstream(folder_ / "odbcinst.ini") << "[SQL Server]\nDriver=" << driver << "\n";
+    std::ofstream(drivers / "odbcinst.ini") << "[SQL Server]\nDriver=" << driver << "\n";
     Write();
   }
   ~OdbcSources() {
@@ -59,6 +65,22 @@ class OdbcSources {
   }
 
  private:
+  // The program's folder of odbcinst.ini, removed when the program ends.
+  static const std::filesystem::path& DriverFolder() {
+    struct Folder {
+      std::filesystem::path path;
+      Folder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qv-odbcinst-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+      }
+      ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+      }
+    };
+    static const Folder folder;
+    return folder.path;
+  }
   void Write() {
     std::ofstream ini(folder_ / "odbc.ini");
     for (const std::string& s : sources_) ini << s << "\n";

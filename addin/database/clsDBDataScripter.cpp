@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "ado/Catalog.h"
 #include "core/modGeneral.h"
@@ -83,6 +84,27 @@ std::string TextLiteral(std::string_view text, ado::catalog::Dialect dialect) {
   return escaped + "'";
 }
 
+// SQLite text holding a NUL or a CR as quoted pieces and char() of its line-break and NUL
+// characters: 'line1' || char(13, 10) || 'line2'. char() gives characters, not bytes, so a
+// database of any encoding (UTF-8 or UTF-16) reads the same text.
+std::string SpelledText(std::string_view text) {
+  std::string out;
+  const auto piece = [&out](const std::string& spelt) { out += (out.empty() ? "" : " || ") + spelt; };
+  for (size_t at = 0; at < text.size();) {
+    const size_t next = std::min(text.find_first_of(std::string_view("\0\r\n", 3), at), text.size());
+    if (next > at) {
+      piece(TextLiteral(text.substr(at, next - at), ado::catalog::Dialect::SQLite));
+      at = next;
+      continue;
+    }
+    std::string codes;
+    for (; at < text.size() && (text[at] == '\0' || text[at] == '\r' || text[at] == '\n'); ++at)
+      codes += (codes.empty() ? "" : ", ") + std::to_string(static_cast<int>(text[at]));
+    piece("char(" + codes + ")");
+  }
+  return out;
+}
+
 // The table as the script's SQL names it. PostgreSQL's DELETE and SELECT reach the rows of the
 // tables that inherit from it too, which are scripted under their own names: ONLY keeps to its own.
 std::string RowsOf(const std::string& name, ado::catalog::Dialect dialect) {
@@ -90,19 +112,67 @@ std::string RowsOf(const std::string& name, ado::catalog::Dialect dialect) {
 }
 
 // The lines that set each sequence the table's columns draw on (a serial or identity column of
-// PostgreSQL) where the source's stands, so the copy's next ordinary insert takes a new value.
-void WriteSequences(ado::Connection& connection, const std::string& table, const std::vector<InsertColumn>& columns,
+// PostgreSQL, or any column whose default takes the next value of a sequence, owned by the column or
+// not) where the source's stands, so the copy's next ordinary insert takes a new value. A sequence
+// set once in the script (two tables drawing on it) is not set again.
+void WriteSequences(ado::Connection& connection, const std::string& table, std::set<std::string>& done,
                     const std::function<void(std::string_view)>& write) {
-  for (const InsertColumn& column : columns) {
-    auto sequence = connection.Execute("SELECT pg_get_serial_sequence(" + ado::QuoteLiteral(ado::QuoteTableName(table)) +
-                                       ", " + ado::QuoteLiteral(column.Name) + ")");
-    if (sequence->AtEOF() || sequence->Fields().Item(0L).Value.IsNull()) continue;
-    const std::string name = sequence->Fields().Item(0L).Value.Text();
+  const std::string relation = ado::QuoteLiteral(ado::QuoteTableName(table)) + "::regclass";
+  auto sequences = connection.Execute(
+      "SELECT quote_ident(n.nspname) || '.' || quote_ident(s.relname) FROM pg_class s "
+      "JOIN pg_namespace n ON n.oid = s.relnamespace WHERE s.relkind = 'S' AND s.oid IN ("
+      "SELECT d.refobjid FROM pg_depend d JOIN pg_attrdef a ON d.classid = 'pg_attrdef'::regclass AND d.objid = a.oid "
+      "WHERE a.adrelid = " + relation + " AND d.refclassid = 'pg_class'::regclass "
+      "UNION SELECT d.objid FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.refclassid = "
+      "'pg_class'::regclass AND d.refobjid = " + relation + " AND d.deptype IN ('a', 'i')) ORDER BY 1");
+  std::vector<std::string> names;
+  for (; !sequences->AtEOF(); sequences->MoveNext()) names.push_back(sequences->Fields().Item(0L).Value.Text());
+  for (const std::string& name : names) {
+    if (!done.insert(name).second) continue;
+    // The name comes quoted by the server.
     auto state = connection.Execute("SELECT last_value, CASE WHEN is_called THEN 'true' ELSE 'false' END FROM " + name);
     if (state->AtEOF()) continue;
     write("SELECT setval(" + TextLiteral(name, ado::catalog::Dialect::PostgreSQL) + ", " +
           state->Fields().Item(0L).Value.Text() + ", " + state->Fields().Item(1L).Value.Text() + ")");
   }
+}
+
+// The SELECT of a PostgreSQL table's rows, parents before their children where a foreign key that
+// cannot wait for COMMIT refers to the table itself: a row comes after the row it refers to, rows
+// referring to none (or to themselves) first. Rows in a ring of their own come last.
+std::string RowsInKeyOrder(ado::Connection& connection, const std::string& table,
+                           const std::vector<InsertColumn>& columns) {
+  std::string select;
+  for (size_t i = 0; i < columns.size(); ++i) select += (i ? ", " : "") + ado::QuoteIdentifier(columns[i].Name);
+  const std::string from = "FROM ONLY " + ado::QuoteTableName(table);
+  auto key = connection.Execute(
+      "SELECT quote_ident(c.attname), quote_ident(p.attname) FROM (SELECT conrelid, conkey, confkey FROM pg_constraint "
+      "WHERE contype = 'f' AND conrelid = confrelid AND NOT condeferrable AND conrelid = " +
+      ado::QuoteLiteral(ado::QuoteTableName(table)) +
+      "::regclass ORDER BY conname LIMIT 1) k CROSS JOIN LATERAL unnest(k.conkey, k.confkey) WITH ORDINALITY u(ck, pk, n) "
+      "JOIN pg_attribute c ON c.attrelid = k.conrelid AND c.attnum = u.ck "
+      "JOIN pg_attribute p ON p.attrelid = k.conrelid AND p.attnum = u.pk ORDER BY u.n");
+  std::vector<std::string> child, parent;
+  for (; !key->AtEOF(); key->MoveNext()) {
+    child.push_back(key->Fields().Item(0L).Value.Text());
+    parent.push_back(key->Fields().Item(1L).Value.Text());
+  }
+  if (child.empty()) return "SELECT " + select + " " + from;
+  select.clear();
+  for (size_t i = 0; i < columns.size(); ++i) select += (i ? ", t." : "t.") + ado::QuoteIdentifier(columns[i].Name);
+  const auto row = [](const std::vector<std::string>& columns, const std::string& alias) {
+    std::string out;
+    for (const std::string& column : columns) out += (out.empty() ? "" : ", ") + alias + "." + column;
+    return "(" + out + ")";
+  };
+  std::string roots;
+  for (const std::string& column : child) roots += "r." + column + " IS NULL OR ";
+  return "SELECT " + select + " " + from + " t LEFT JOIN (WITH RECURSIVE qv_tree(qv_row, qv_level) AS (SELECT r.ctid, 0 " +
+         from + " r WHERE " + roots + row(child, "r") + " = " + row(parent, "r") +
+         " UNION ALL SELECT c.ctid, qv_tree.qv_level + 1 FROM qv_tree JOIN ONLY " + ado::QuoteTableName(table) +
+         " p ON p.ctid = qv_tree.qv_row JOIN ONLY " + ado::QuoteTableName(table) + " c ON " + row(child, "c") + " = " +
+         row(parent, "p") + " AND " + row(child, "c") + " IS DISTINCT FROM " + row(parent, "c") +
+         ") SELECT qv_row, qv_level FROM qv_tree) d ON d.qv_row = t.ctid ORDER BY d.qv_level NULLS LAST";
 }
 
 // The lines that set the table's AUTOINCREMENT counter (SQLite keeps it in sqlite_sequence) where
@@ -125,13 +195,21 @@ void WriteAutoincrement(ado::Connection& connection, const std::string& table,
 // as the catalog has the keys, and otherwise in the order given. Tables whose keys refer to one
 // another in a ring keep the order given among them (no order clears them while the keys are
 // checked).
-std::vector<std::string> ChildrenFirst(ado::Connection& connection, const std::vector<std::string>& tables) {
-  std::multimap<std::string, std::string> parentsOf;
+using ForeignKeys = std::multimap<std::string, std::string>;  // a table and each table it refers to
+
+// The foreign keys as the catalog has them, each table named as the table lists name it.
+ForeignKeys ReadForeignKeys(ado::Connection& connection) {
+  ForeignKeys parentsOf;
   auto keys = connection.Execute(kForeignKeys, -1);
-  for (; !keys->AtEOF(); keys->MoveNext()) {
-    const std::string child = keys->Fields().Item(0L).Value.Text(), parent = keys->Fields().Item(1L).Value.Text();
+  for (; !keys->AtEOF(); keys->MoveNext())
+    parentsOf.emplace(keys->Fields().Item(0L).Value.Text(), keys->Fields().Item(1L).Value.Text());
+  return parentsOf;
+}
+
+std::vector<std::string> ChildrenFirst(const ForeignKeys& keys, const std::vector<std::string>& tables) {
+  ForeignKeys parentsOf;
+  for (const auto& [child, parent] : keys)
     if (child != parent) parentsOf.emplace(child, parent);
-  }
   // For each table, how many of the others still to clear are its children.
   std::map<std::string, size_t> children;
   for (const std::string& table : tables) {
@@ -153,6 +231,24 @@ std::vector<std::string> ChildrenFirst(ado::Connection& connection, const std::v
       if (children[key->second] > 0) --children[key->second];
   }
   return ordered;
+}
+
+// The tables in an order that loads them: each after every table its foreign keys refer to, and
+// otherwise in the order given.
+std::vector<std::string> ParentsFirst(const ForeignKeys& keys, const std::vector<std::string>& tables) {
+  std::vector<std::string> ordered = ChildrenFirst(keys, std::vector<std::string>(tables.rbegin(), tables.rend()));
+  std::reverse(ordered.begin(), ordered.end());
+  return ordered;
+}
+
+// Whether a row can refer to a row not yet inserted when the tables load in this order: a table
+// refers to itself, or to a table inserted after it (tables whose keys refer to one another).
+bool KeysReferAhead(const ForeignKeys& keys, const std::vector<std::string>& order) {
+  for (const auto& [child, parent] : keys) {
+    const auto c = std::find(order.begin(), order.end(), child), p = std::find(order.begin(), order.end(), parent);
+    if (c != order.end() && p != order.end() && p >= c) return true;
+  }
+  return false;
 }
 
 // The columns an INSERT names, in the table's order, by the names the catalog gives: a driver may
@@ -226,13 +322,13 @@ std::string clsDBDataScripter::ScriptValue(const ado::Field& field, std::string_
   if (value.GetKind() == ado::Value::KindNumber) return value.Digits();
   const std::string text = value.Text();
   // A NUL ends a quoted text for the tools that read a script, and the sqlite3 shell reads a CR
-  // before a line's end as part of the line break, so SQLite's text holding either is spelt from
-  // its bytes; PostgreSQL's text holds no NUL, and psql keeps a CR.
+  // before a line's end as part of the line break, so SQLite's text holding either is spelt with
+  // char(); PostgreSQL's text holds no NUL, and psql keeps a CR.
   if (text.find('\0') != std::string::npos ||
       (dialect == ado::catalog::Dialect::SQLite && text.find('\r') != std::string::npos)) {
     if (dialect != ado::catalog::Dialect::SQLite)
       vb::Raise(vb::vbErrInvalidProcedureCall, "", "holds a NUL character, which the script cannot carry");
-    return "CAST(" + BinaryLiteral(text, dialect) + " AS TEXT)";
+    return SpelledText(text);
   }
   return TextLiteral(text, dialect);
 }
@@ -333,30 +429,80 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
   // The script's text is in the encoding the connection reads (UTF-8, or a SQL_ASCII database's
   // bytes as they are); a client loading it into a database whose own client encoding is another
   // would otherwise take each byte for a character, or convert bytes that have no encoding.
+  std::string defaultSchema;
   if (dialect == ado::catalog::Dialect::PostgreSQL) {
     auto encoding = connection.Execute("SELECT current_setting('client_encoding')");
     write("SET client_encoding = " + ado::QuoteLiteral(encoding->Fields().Item(0L).Value.Text()));
+    // The settings that change how the copy reads a value, as the connection wrote them: a
+    // backslash in plain quotes an ordinary character, NULL in an array no text, money in the
+    // units the source counts (its text is read in the locale it was written in), dates and
+    // intervals in the server's own styles.
+    for (const char* setting : {"SET standard_conforming_strings = on", "SET array_nulls = on",
+                                "SET lc_monetary = 'C'", "SET DateStyle = 'ISO, MDY'", "SET IntervalStyle = 'postgres'"})
+      write(setting);
+    // Every table goes by its schema's name; the source's search path stays for what a value names
+    // by a bare name (a regclass).
+    auto schemas = connection.Execute(
+        "SELECT quote_ident(s) FROM unnest(current_schemas(false)) WITH ORDINALITY u(s, n) ORDER BY n");
+    std::string path;
+    for (; !schemas->AtEOF(); schemas->MoveNext()) path += (path.empty() ? "" : ", ") + schemas->Fields().Item(0L).Value.Text();
+    write("SET search_path = " + (path.empty() ? std::string("''") : path));
+    auto schema = connection.Execute("SELECT current_schema()");
+    if (!schema->AtEOF() && !schema->Fields().Item(0L).Value.IsNull())
+      defaultSchema = schema->Fields().Item(0L).Value.Text();
+  }
+  // A table of the default schema (listed by its bare name) by its schema's name as well.
+  const auto qualified = [&defaultSchema](const std::string& listed) {
+    ado::TableName name = ado::ReadListedTableName(listed);
+    if (name.Schema.empty()) name.Schema = defaultSchema;
+    return ado::ListedTableName(name);
+  };
+  const ForeignKeys keys = ReadForeignKeys(connection);
+  const std::vector<std::string> inserted = ParentsFirst(keys, strScriptTables);
+  // A load that fails half-way leaves the copy as it was: the sources' own clients stop at the
+  // first error (psql -v ON_ERROR_STOP=1, sqlite3 -bail) and the open transaction goes.
+  const bool transaction = dialect != ado::catalog::Dialect::SqlServer;
+  if (transaction) write("BEGIN");
+  if (KeysReferAhead(keys, inserted)) {
+    if (dialect == ado::catalog::Dialect::SQLite) {
+      script.WriteLine("-- Rows refer to rows of their own table or of a table inserted after theirs: the foreign keys "
+                       "are checked at COMMIT.");
+      write("PRAGMA defer_foreign_keys = ON");
+    } else if (dialect == ado::catalog::Dialect::PostgreSQL) {
+      script.WriteLine("-- Rows refer to rows of their own table or of a table inserted after theirs: the foreign keys "
+                       "declared DEFERRABLE are checked at COMMIT; a row that refers to a row of its own table comes "
+                       "after it.");
+      write("SET CONSTRAINTS ALL DEFERRED");
+    }
   }
   std::vector<std::string> cleared;
   if (blnClearDown) {
     auto rs = connection.Execute(kUserTables, -1);
     for (; !rs->AtEOF(); rs->MoveNext()) cleared.push_back(rs->Fields().Item("Name").Value.Text());
   } else {
-    // Tables are inserted in the order given, which is the order that loads (a parent before its
-    // children), and cleared in the reverse one, which is the order that clears.
-    cleared.assign(strScriptTables.rbegin(), strScriptTables.rend());
+    // Cleared in the reverse order of the inserts, which is an order that clears.
+    cleared.assign(inserted.rbegin(), inserted.rend());
   }
-  for (const std::string& table : ChildrenFirst(connection, cleared))
-    write("DELETE FROM " + RowsOf(ScriptTableName(table, dialect), dialect));
-  for (const std::string& table : strScriptTables) {
+  for (const std::string& table : ChildrenFirst(keys, cleared))
+    write("DELETE FROM " + RowsOf(ScriptTableName(qualified(table), dialect), dialect));
+  std::set<std::string> sequences;
+  for (const std::string& listed : inserted) {
     script.WriteLine();
+    const std::string table = qualified(listed);
     const std::vector<InsertColumn> columns = InsertColumns(connection, table);
     std::string select;
     for (size_t i = 0; i < columns.size(); ++i) select += (i ? ", " : "") + ado::QuoteIdentifier(columns[i].Name);
-    auto rs = connection.Execute("SELECT " + select + " FROM " + RowsOf(ado::QuoteTableName(table), dialect), -1);
+    auto rs = connection.Execute(dialect == ado::catalog::Dialect::PostgreSQL
+                                     ? RowsInKeyOrder(connection, table, columns)
+                                     : "SELECT " + select + " FROM " + ado::QuoteTableName(table),
+                                 -1);
     ScriptRows(table, columns, *rs, dbms, write);
-    if (dialect == ado::catalog::Dialect::PostgreSQL) WriteSequences(connection, table, columns, write);
+    if (dialect == ado::catalog::Dialect::PostgreSQL) WriteSequences(connection, table, sequences, write);
     if (dialect == ado::catalog::Dialect::SQLite) WriteAutoincrement(connection, table, write);
+  }
+  if (transaction) {
+    script.WriteLine();
+    write("COMMIT");
   }
   script.Commit();
   connection.Close();

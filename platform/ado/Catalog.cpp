@@ -249,7 +249,10 @@ std::string NativeQuery(const Request& request, Dialect dialect) {
         return tables + " ORDER BY name COLLATE NOCASE";
       case Statement::Columns:
         // The precision and scale are read from the declared type ("DECIMAL(10,2)") as it is answered.
-        return "SELECT name, dflt_value, type, NULL, NULL FROM pragma_table_info(" + QuoteLiteral(table.Table) + ")";
+        // A generated column (hidden 2 or 3) is a column as PostgreSQL's catalog has one; a virtual
+        // table's hidden column (1) is not.
+        return "SELECT name, dflt_value, type, NULL, NULL FROM pragma_table_xinfo(" + QuoteLiteral(table.Table) +
+               ") WHERE hidden <> 1 ORDER BY cid";
       case Statement::InsertColumns:
         // A generated column (hidden 2 or 3) takes no value; SQLite has no identity that refuses one.
         return "SELECT name, CASE WHEN hidden <> 0 THEN 1 ELSE 0 END, 0 FROM pragma_table_xinfo(" +
@@ -276,7 +279,8 @@ std::string NativeQuery(const Request& request, Dialect dialect) {
     case Statement::BaseTables:
       return tables + " ORDER BY table_name, table_schema";
     case Statement::Columns:
-      // A bare name, as SQL Server's catalog has it, finds the columns of that name in every schema.
+      // A bare name is a table of the schema the table lists name that way, as for InsertColumns:
+      // a table of the same name in another schema is listed by both names, and its columns are its own.
       // A bit string keeps its length, so that it never reads as SQL Server's bit, a Boolean.
       // money is a 64-bit count of the smallest unit of the currency lc_monetary names (cents,
       // mostly): its digits are 19, its scale that unit's, so that it never reads as SQL Server's
@@ -286,9 +290,8 @@ std::string NativeQuery(const Request& request, Dialect dialect) {
              "CASE WHEN data_type = 'money' THEN 19 ELSE numeric_precision END, "
              "CASE WHEN data_type = 'money' THEN scale(0::money::numeric) ELSE numeric_scale END "
              "FROM information_schema.columns WHERE table_name = " +
-             QuoteLiteral(table.Table) + " AND " +
-             (table.Schema.empty() ? userSchemas : "table_schema = " + QuoteLiteral(table.Schema)) +
-             " ORDER BY table_schema, ordinal_position";
+             QuoteLiteral(table.Table) + " AND table_schema = " +
+             (table.Schema.empty() ? "current_schema()" : QuoteLiteral(table.Schema)) + " ORDER BY ordinal_position";
     case Statement::InsertColumns:
       // The table a bare name finds; flags as numbers, whatever the data source makes of booleans.
       return "SELECT column_name, CASE WHEN is_generated = 'ALWAYS' THEN 1 ELSE 0 END, "

@@ -183,6 +183,43 @@ std::string FromHex(std::string_view hex) {
   return bytes;
 }
 
+// A SQLite text holding a NUL as the wrapped query below gives it: the hex of its bytes in the
+// database's encoding ("UTF-8", "UTF-16le" or "UTF-16be"), as UTF-8, the text of every other value.
+std::string TextOfHex(std::string_view hex, std::string_view encoding) {
+  const std::string bytes = FromHex(hex);
+  if (encoding.rfind("UTF-16", 0) != 0) return bytes;
+  const bool little = encoding != "UTF-16be";
+  const auto unit = [&](size_t at) {
+    const auto lo = static_cast<unsigned char>(bytes[at + (little ? 0 : 1)]);
+    const auto hi = static_cast<unsigned char>(bytes[at + (little ? 1 : 0)]);
+    return static_cast<unsigned>(hi << 8 | lo);
+  };
+  std::string text;
+  for (size_t at = 0; at + 1 < bytes.size(); at += 2) {
+    unsigned code = unit(at);
+    if (code >= 0xD800 && code < 0xDC00 && at + 3 < bytes.size() && unit(at + 2) >= 0xDC00 && unit(at + 2) < 0xE000) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (unit(at + 2) - 0xDC00);
+      at += 2;
+    }
+    if (code < 0x80) {
+      text += static_cast<char>(code);
+    } else if (code < 0x800) {
+      text += static_cast<char>(0xC0 | code >> 6);
+      text += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      text += static_cast<char>(0xE0 | code >> 12);
+      text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+      text += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      text += static_cast<char>(0xF0 | code >> 18);
+      text += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+      text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+      text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 // ---- values and fields ----
@@ -247,6 +284,7 @@ struct Connection::Impl {
   SQLHDBC dbc = SQL_NULL_HDBC;
   bool open = false;
   std::string dbms;
+  std::string sqliteEncoding;
   ~Impl() {
     if (open) SQLDisconnect(dbc);
     if (dbc != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, dbc);
@@ -267,6 +305,7 @@ struct Recordset::Impl {
   bool open = false;
   catalog::Dialect dialect = catalog::Dialect::SqlServer;
   bool storedText = false;  // the values come as RunWithStoredText writes them
+  std::string sqliteEncoding;  // the SQLite database's own, which hex() writes text in
 
   ~Impl() { Free(); }
   void Free() {
@@ -303,7 +342,8 @@ struct Recordset::Impl {
   // writes the text itself, one column for each of the query's, so a table as wide as the source
   // allows reads whole: SQLite gives every value behind a letter naming its storage class ("i",
   // "r", "t", "b"), a REAL exactly (SqliteExactReal), a BLOB in hex and a TEXT holding a NUL in
-  // hex too ("z": the driver hands text over only as far as its first NUL); PostgreSQL gives the text
+  // hex too, in the bytes of the database's encoding ("z": the driver hands text over only as far
+  // as its first NUL; TextOfHex); PostgreSQL gives the text
   // of every date and time. The wrapped query takes the columns by position, so no name is read
   // back through the driver. The fields keep the names and types of the query as written. Only a
   // SELECT is wrapped; one that cannot be (a binary column, whose bytes must come as they are)
@@ -345,6 +385,7 @@ struct Recordset::Impl {
       return false;
     }
     storedText = true;
+    sqliteEncoding = connection.sqliteEncoding;
     open = true;
     return true;
   }
@@ -383,7 +424,8 @@ struct Recordset::Impl {
         continue;
       }
       std::optional<std::string> data = ReadData(column, adVarChar);
-      row[i] = data && !data->empty() ? SqliteValue(data->substr(1), data->front(), fields.fields_[i].Type) : Value();
+      row[i] = data && !data->empty() ? SqliteValue(data->substr(1), data->front(), fields.fields_[i].Type, sqliteEncoding)
+                                              : Value();
     }
     return true;
   }
@@ -393,10 +435,10 @@ struct Recordset::Impl {
   // a double), a REAL in its shortest exact text with its decimal point (SQLite writes an
   // infinite one "Inf" or "-Inf"), a BLOB as its bytes, a TEXT as the text it is, a date or
   // "true" in a BOOLEAN column included. A 0 or 1 of a BOOLEAN column reads as a Boolean.
-  static Value SqliteValue(std::string data, char storage, int type) {
+  static Value SqliteValue(std::string data, char storage, int type, std::string_view encoding) {
     switch (storage) {
       case 'b': return Value::MakeText(FromHex(data), Value::KindBinary);
-      case 'z': return Value::MakeText(FromHex(data));
+      case 'z': return Value::MakeText(TextOfHex(data, encoding));
       case 'i':
         if (type == adBoolean && (data == "0" || data == "1")) return Value::MakeBoolean(data == "1");
         return Value::MakeText(std::move(data), Value::KindNumber);
@@ -638,6 +680,10 @@ void Connection::Open(std::string_view connectionString, std::string_view user, 
       impl_->open = true;
     }
   }
+  if (dialect == catalog::Dialect::SQLite) {
+    auto encoding = Execute("SELECT encoding FROM pragma_encoding");
+    if (!encoding->AtEOF()) impl_->sqliteEncoding = encoding->Fields().Item(0L).Value.Text();
+  }
   if (dialect == catalog::Dialect::PostgreSQL) {
     // psqlODBC sets the client encoding from the process's locale, or to the database's own
     // where the locale names none (SQL_ASCII under LC_ALL=C): the same text would come as
@@ -653,11 +699,13 @@ void Connection::Open(std::string_view connectionString, std::string_view user, 
     // (sql_standard writes "-1 2:03:04", which a default server reads as all negative), dates as
     // ISO (SQL and German write day and month in an order and a zone as a name the reader may
     // not share), an instant with its offset from UTC, doubles and reals to the last digit,
-    // bytes in hex, and a backslash in the tools' own literals as an ordinary character.
+    // bytes in hex, a backslash in the tools' own literals as an ordinary character, and money in
+    // the C locale's form ("$1,234.00", the amount counted in hundredths whatever the unit of the
+    // source's locale), which any server reads back as the same count in that locale.
     for (const char* setting : {bytes ? "SET client_encoding = 'SQL_ASCII'" : "SET client_encoding = 'UTF8'",
                                 "SET IntervalStyle = 'postgres'", "SET DateStyle = 'ISO, MDY'", "SET TimeZone = 'UTC'",
                                 "SET extra_float_digits = 3", "SET bytea_output = 'hex'",
-                                "SET standard_conforming_strings = on"}) {
+                                "SET standard_conforming_strings = on", "SET lc_monetary = 'C'"}) {
       Recordset::Impl set;
       set.Run(*impl_, setting, CommandTimeout);
     }

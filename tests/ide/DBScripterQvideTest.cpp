@@ -57,13 +57,13 @@ TEST_F(QvideDBScripter, ScriptsTheChosenTablesIntoTheFile) {
   ASSERT_EQ(status, 0) << run.Err;
   EXPECT_EQ(run.Out, "False\n");
   EXPECT_EQ(Slurp(script),
-            "DELETE FROM Customer;\r\n\r\n"
+            "BEGIN;\r\nDELETE FROM Customer;\r\n\r\n"
             "INSERT INTO Customer(ID, Name, Active, Created, Note) VALUES (12, 'O''Hara', 1, '2004-03-01 13:45:07', "
             "null);\r\n"
             "INSERT INTO Customer(ID, Name, Active, Created, Note) VALUES (13, 'Ng', 0, '1850-06-15 12:30:00', 'x');\r\n"
             "INSERT INTO Customer(ID, Name, Active, Created, Note) VALUES (14, 'Ek', 0, 'not a date', null);\r\n"
             "INSERT INTO Customer(ID, Name, Active, Created, Note) VALUES (15, 'Oy', 0, '0100-01-01 12:00:00', "
-            "null);\r\n");
+            "null);\r\n\r\nCOMMIT;\r\n");
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
   EXPECT_EQ(run.Err.find("Sesame1"), std::string::npos) << run.Err;  // the password is never shown
 }

@@ -34,6 +34,9 @@ std::string Slurp(const std::filesystem::path& file) {
   return s.str();
 }
 
+// A SQLite script's statements inside the transaction it loads in.
+std::string Loaded(const std::string& body) { return "BEGIN;\r\n" + body + "\r\nCOMMIT;\r\n"; }
+
 class DBDataScripterTest : public WindowTest {
  protected:
   void SetUp() override {
@@ -59,9 +62,9 @@ class DBDataScripterTest : public WindowTest {
 
 TEST_F(DBDataScripterTest, ScriptsTheExampleRowByteForByte) {
   EXPECT_EQ(Script({"Customer"}, false),
-            "DELETE FROM Customer;\r\n\r\n"
+            Loaded("DELETE FROM Customer;\r\n\r\n"
             "INSERT INTO Customer(ID, Name, Active, Created, Note) VALUES (12, 'O''Hara', 1, '2004-03-01 13:45:07', "
-            "null);\r\n");
+            "null);\r\n"));
 }
 
 TEST_F(DBDataScripterTest, ListsScriptableTablesAndClearsDownEveryTable) {
@@ -70,9 +73,9 @@ TEST_F(DBDataScripterTest, ListsScriptableTablesAndClearsDownEveryTable) {
   EXPECT_EQ(clsDBDataScripter().Get_DB_Tables("Shop", "", ""),
             (std::vector<std::string>{"Customer", "Orders", "", ""}));
   EXPECT_EQ(Script({"Orders"}, true),
-            "DELETE FROM Customer;\r\nDELETE FROM Pictures;\r\nDELETE FROM Orders;\r\n\r\n");
+            Loaded("DELETE FROM Customer;\r\nDELETE FROM Pictures;\r\nDELETE FROM Orders;\r\n\r\n"));
   // Script-tables mode follows the list, twice where named twice.
-  EXPECT_EQ(Script({"Orders", "Orders"}, false), "DELETE FROM Orders;\r\nDELETE FROM Orders;\r\n\r\n\r\n");
+  EXPECT_EQ(Script({"Orders", "Orders"}, false), Loaded("DELETE FROM Orders;\r\nDELETE FROM Orders;\r\n\r\n\r\n"));
 }
 
 TEST_F(DBDataScripterTest, ValuesByTypeAndNamesThatAreNotPlain) {
@@ -85,11 +88,11 @@ TEST_F(DBDataScripterTest, ValuesByTypeAndNamesThatAreNotPlain) {
   });
   // Names are quoted as SQLite reads them back: in double quotes, since it reads no "]" inside brackets.
   EXPECT_EQ(Script({"Order Details", "a\"]; DROP TABLE Customer; --"}, false),
-            "DELETE FROM \"a\"\"]; DROP TABLE Customer; --\";\r\n"
+            Loaded("DELETE FROM \"a\"\"]; DROP TABLE Customer; --\";\r\n"
             "DELETE FROM \"Order Details\";\r\n\r\n"
             "INSERT INTO \"Order Details\"(\"Select\", Flag, Stamp, Memo, Price, Cost) VALUES "
             "(null, null, null, 'x''); DROP TABLE Customer; --', 1.5, 12.5);\r\n\r\n"
-            "INSERT INTO \"a\"\"]; DROP TABLE Customer; --\"(ID) VALUES (1);\r\n");
+            "INSERT INTO \"a\"\"]; DROP TABLE Customer; --\"(ID) VALUES (1);\r\n"));
   // The names were sent as identifiers, never run as SQL.
   EXPECT_EQ(clsDBDataScripter().Get_DB_Tables("Shop", "", "").size(), 4u);
 }
@@ -143,12 +146,12 @@ TEST_F(DBDataScripterTest, AScriptLoadsBackAsTheSameRows) {
   const auto file = dir_ / "round.sql";
   clsDBDataScripter().ScriptDB(file.string(), "", "", "Round", {"B"}, false);
   EXPECT_EQ(Slurp(file),
-            "DELETE FROM B;\r\n\r\n"
+            Loaded("DELETE FROM B;\r\n\r\n"
             "INSERT INTO B(ID, Flag, Stamp, Price, Cost, Name) VALUES ('5); DELETE FROM B; --', 2, "
             "'2004-03-01 13:45:07.250', 'cheap', 'n/a', 'O''Hara [x]');\r\n"
             "INSERT INTO B(ID, Flag, Stamp, Price, Cost, Name) VALUES (7, null, '2004-03-01 13:45:07', 1.5, 12.5, "
             "'Café \"Müller\"');\r\n"
-            "INSERT INTO B(ID, Flag, Stamp, Price, Cost, Name) VALUES (-3, 0, null, '1e3x', null, null);\r\n");
+            "INSERT INTO B(ID, Flag, Stamp, Price, Cost, Name) VALUES (-3, 0, null, '1e3x', null, null);\r\n"));
 
   sqlite3* source = nullptr;
   sqlite3* copy = nullptr;
@@ -211,9 +214,9 @@ TEST_F(DBDataScripterTest, NamesLoadBackAsSQLiteReadsThem) {
   clsDBDataScripter().ScriptDB(file.string(), "", "", "Names", {"Q\"uote]T", "[[x]]]"}, false);
   const std::string script = Slurp(file);
   EXPECT_EQ(script,
-            "DELETE FROM \"[x]\";\r\nDELETE FROM \"Q\"\"uote]T\";\r\n\r\n"
+            Loaded("DELETE FROM \"[x]\";\r\nDELETE FROM \"Q\"\"uote]T\";\r\n\r\n"
             "INSERT INTO \"Q\"\"uote]T\"(\"a]b\", \"[c\", \"d\"\"e\") VALUES (1, 2, 3);\r\n\r\n"
-            "INSERT INTO \"[x]\"(\"Order\") VALUES (4);\r\n");
+            "INSERT INTO \"[x]\"(\"Order\") VALUES (4);\r\n"));
   sqlite3* copy = nullptr;
   ASSERT_EQ(sqlite3_open((dir_ / "names-copy.db").c_str(), &copy), SQLITE_OK);
   for (const std::string& statement : schema)
@@ -245,7 +248,7 @@ TEST_F(DBDataScripterTest, KeywordNamesLoadBackIntoSQLite) {
   const auto file = dir_ / "words.sql";
   clsDBDataScripter().ScriptDB(file.string(), "", "", "Words", names, false);
   const std::string script = Slurp(file);
-  EXPECT_EQ(script.substr(0, script.find("\r\n")), "DELETE FROM \"autoincrement\";");
+  EXPECT_EQ(script.substr(0, script.find("\r\n", 8)), "BEGIN;\r\nDELETE FROM \"autoincrement\";");
   EXPECT_NE(script.find("\r\nDELETE FROM \"notnull\";\r\nDELETE FROM lower_ok;\r\nDELETE FROM UPPER;\r\n"
                         "DELETE FROM MixedCase;\r\nDELETE FROM Only;\r\n"),
             std::string::npos)
@@ -312,7 +315,7 @@ TEST_F(DBDataScripterTest, EveryShapeOfColumnLoadsBackIntoSQLite) {
   clsDBDataScripter().ScriptDB(file.string(), "", "", "Shapes", {"S"}, false);
   const std::string head =
       "INSERT INTO S(ID, \"x.b\", b, \"trail.\", \"[a].[b]\", " + wide + ", Flag, v) VALUES (";
-  EXPECT_EQ(Slurp(file), "DELETE FROM S;\r\n\r\n" +
+  EXPECT_EQ(Slurp(file), Loaded("DELETE FROM S;\r\n\r\n" +
                              head + "1, 'X', 'B', 'T', 'AB', 600, 1, 5);\r\n" +
                              head + "2, 'Y', null, null, null, null, 0, 2.5);\r\n" +
                              head + "3, null, null, null, null, null, null, 2.0);\r\n" +
@@ -322,7 +325,7 @@ TEST_F(DBDataScripterTest, EveryShapeOfColumnLoadsBackIntoSQLite) {
                              head + "7, null, null, null, null, null, null, 1e+300);\r\n" +
                              head + "8, null, null, null, null, null, null, null);\r\n"
                              "DELETE FROM sqlite_sequence WHERE name = 'S';\r\n"
-                             "INSERT INTO sqlite_sequence(name, seq) VALUES ('S', 8);\r\n");
+                             "INSERT INTO sqlite_sequence(name, seq) VALUES ('S', 8);\r\n"));
 
   sqlite3* source = nullptr;
   sqlite3* copy = nullptr;
@@ -388,7 +391,7 @@ TEST_F(DBDataScripterTest, DatesAndDoublesLoadBackAsTheSameValues) {
   clsDBDataScripter().ScriptDB(file.string(), "", "", "Dates", {"D"}, false);
   const std::string head = "INSERT INTO D(ID, Day, At, Stamp, Price, Ratio) VALUES (";
   EXPECT_EQ(Slurp(file),
-            "DELETE FROM D;\r\n\r\n" + head +
+            Loaded("DELETE FROM D;\r\n\r\n" + head +
                 "1, '0050-01-01', '23:59:59.999999', '1850-06-15 12:30:00', 0.30000000000000004, 3.4028235e+38);\r\n" +
                 head + "2, '0099-12-31', '24:00:00', '1899-12-28 06:00', 9007199254740992.0, 2.2250738585072014e-308);\r\n" +
                 head + "3, '2004-02-30', '25:61:61', '2004-03-01T13:45:07', 1e+300, -0.1);\r\n" +
@@ -397,7 +400,7 @@ TEST_F(DBDataScripterTest, DatesAndDoublesLoadBackAsTheSameValues) {
                 head + "6, '0100-01-01', null, '1899-12-29 18:00:00.5', -2.5e-07, 'n/a');\r\n" +
                 head + "7, '2004-03-01 13:45:07', '2004-03-01 10:00:00', '1899-12-30 00:00:00', 0.0, 1.0);\r\n" +
                 head + "8, '0100-01-01', '12:00:00', '0100-01-01 12:00:00', 9e999, -9e999);\r\n" +
-                head + "9, '0100-01-01 23:59:59', null, '0100-01-01 00:00:01', 'Inf', '-Infinity');\r\n");
+                head + "9, '0100-01-01 23:59:59', null, '0100-01-01 00:00:01', 'Inf', '-Infinity');\r\n"));
 
   sqlite3* source = nullptr;
   sqlite3* copy = nullptr;
@@ -615,7 +618,7 @@ TEST_F(DBDataScripterTest, NulTextAndTheAutoincrementCounterLoadBack) {
   const auto file = dir_ / "nul.sql";
   clsDBDataScripter().ScriptDB(file.string(), "", "", "Nul", {"N"}, false);
   const std::string script = Slurp(file);
-  EXPECT_NE(script.find("VALUES (1, CAST(X'61006200630A' AS TEXT), CAST(X'00' AS TEXT))"), std::string::npos)
+  EXPECT_NE(script.find("VALUES (1, 'a' || char(0) || 'b' || char(0) || 'c' || char(10), char(0))"), std::string::npos)
       << script;
   EXPECT_NE(script.find("DELETE FROM sqlite_sequence WHERE name = 'N';\r\n"
                         "INSERT INTO sqlite_sequence(name, seq) VALUES ('N', 4);\r\n"),
@@ -656,7 +659,7 @@ TEST_F(DBDataScripterTest, LineBreaksLoadBackThroughTheSqliteShell) {
   const auto file = dir_ / "memo.sql";
   clsDBDataScripter().ScriptDB(file.string(), "", "", "Memo", {"M"}, false);
   const std::string script = Slurp(file);
-  EXPECT_NE(script.find("VALUES (1, CAST(X'610D0A62' AS TEXT), CAST(X'0D0A' AS TEXT));\r\n"), std::string::npos)
+  EXPECT_NE(script.find("VALUES (1, 'a' || char(13, 10) || 'b', char(13, 10));\r\n"), std::string::npos)
       << script;
   EXPECT_NE(script.find("VALUES (4, 'a\nb', null);\r\n"), std::string::npos) << script;
   sqlite3* copy = nullptr;
@@ -672,6 +675,61 @@ TEST_F(DBDataScripterTest, LineBreaksLoadBackThroughTheSqliteShell) {
   EXPECT_EQ(Cells(copy, query), Cells(source, query));
   sqlite3_close(source);
   sqlite3_close(copy);
+}
+
+// Each text's characters as UTF-8 in hex, whatever the database's encoding, NULs included.
+std::string Utf8Hex(sqlite3* db, const std::string& sql) {
+  sqlite3_stmt* stmt = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  std::string rows;
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    const auto* text = static_cast<const unsigned char*>(sqlite3_column_text(stmt, 1));
+    char digits[3];
+    rows += std::to_string(sqlite3_column_int(stmt, 0)) + ":";
+    for (int i = 0; i < sqlite3_column_bytes(stmt, 1); ++i) {
+      std::snprintf(digits, sizeof digits, "%02X", text[i]);
+      rows += digits;
+    }
+    rows += "\n";
+  }
+  sqlite3_finalize(stmt);
+  return rows;
+}
+
+// Text holding a CR, a CR LF and a NUL beside characters beyond ASCII, in a UTF-8 and a UTF-16
+// database: the script, loaded by the sqlite3 shell into a copy of either encoding, gives back the
+// same characters.
+TEST_F(DBDataScripterTest, LineBreaksAndNulsLoadIntoADatabaseOfAnyEncoding) {
+  const std::string schema = "CREATE TABLE E(ID int, T text)";
+  const std::string rows = "(1, 'caf\xc3\xa9' || char(13) || 'x'), (2, 'line1' || char(13, 10) || 'line2'), "
+                           "(3, 'a' || char(0) || '\xc3\xbc'), (4, char(13, 10, 0))";
+  const std::string expected = "1:636166C3A90D78\n2:6C696E65310D0A6C696E6532\n3:6100C3BC\n4:0D0A00\n";
+  for (const char* from : {"UTF-8", "UTF-16le"}) {
+    const std::string dsn = std::string("Enc") + (from[4] == '8' ? "8" : "16");
+    const auto database = sources->AddSqlite(dsn);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    const std::string setup = "PRAGMA encoding = '" + std::string(from) + "'; " + schema + "; INSERT INTO E VALUES " + rows;
+    ASSERT_EQ(sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    ASSERT_EQ(Utf8Hex(db, "SELECT ID, T FROM E ORDER BY ID"), expected) << from;
+    sqlite3_close(db);
+    const auto file = dir_ / (dsn + ".sql");
+    clsDBDataScripter().ScriptDB(file.string(), "", "", dsn, {"E"}, false);
+    const std::string script = Slurp(file);
+    EXPECT_NE(script.find("VALUES (2, 'line1' || char(13, 10) || 'line2');\r\n"), std::string::npos) << script;
+    EXPECT_NE(script.find("VALUES (4, char(13, 10, 0));\r\n"), std::string::npos) << script;
+    for (const char* to : {"UTF-8", "UTF-16le"}) {
+      const auto copy = dir_ / (dsn + "-to-" + to + ".db");
+      ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+      const std::string empty = "PRAGMA encoding = '" + std::string(to) + "'; " + schema;
+      ASSERT_EQ(sqlite3_exec(db, empty.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(db);
+      ASSERT_EQ(SqliteShell(copy, file), 0) << from << " to " << to;
+      ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+      EXPECT_EQ(Utf8Hex(db, "SELECT ID, T FROM E ORDER BY ID"), expected) << from << " to " << to;
+      sqlite3_close(db);
+    }
+  }
 }
 
 // A parent and its child, made parent first so the catalog lists them so, with foreign keys on:
@@ -696,7 +754,7 @@ TEST_F(DBDataScripterTest, ClearingDownDeletesChildrenBeforeParents) {
     const auto file = dir_ / (clearDown ? "kin-all.sql" : "kin-listed.sql");
     clsDBDataScripter().ScriptDB(file.string(), "", "", "Kin", {"Parent", "Child"}, clearDown);
     const std::string script = Slurp(file);
-    EXPECT_EQ(script.substr(0, script.find("\r\n\r\n")), "DELETE FROM Child;\r\nDELETE FROM Parent;") << clearDown;
+    EXPECT_EQ(script.substr(0, script.find("\r\n\r\n")), "BEGIN;\r\nDELETE FROM Child;\r\nDELETE FROM Parent;") << clearDown;
     ASSERT_EQ(SqliteShell(copy, file, true), 0) << clearDown;
     ASSERT_EQ(SqliteShell(copy, file, true), 0) << clearDown;
     ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
@@ -707,7 +765,7 @@ TEST_F(DBDataScripterTest, ClearingDownDeletesChildrenBeforeParents) {
   // A list that names the child first still clears it first.
   clsDBDataScripter().ScriptDB((dir_ / "kin.sql").string(), "", "", "Kin", {"Child", "Parent"}, false);
   const std::string script = Slurp(dir_ / "kin.sql");
-  EXPECT_EQ(script.substr(0, script.find("\r\n\r\n")), "DELETE FROM Child;\r\nDELETE FROM Parent;");
+  EXPECT_EQ(script.substr(0, script.find("\r\n\r\n")), "BEGIN;\r\nDELETE FROM Child;\r\nDELETE FROM Parent;");
 }
 
 // A source set up as the driver has it by default, which reads a whole result before it hands
@@ -722,7 +780,7 @@ TEST_F(DBDataScripterTest, ScriptingManyRowsHoldsFewOfThem) {
   clsDBDataScripter().ScriptDB((dir_ / "many.sql").string(), "", "", "Shop", {"Many"}, false);
   EXPECT_LT(qvtest::PeakMemory() - before, 12L << 20);
   const std::string script = Slurp(dir_ / "many.sql");
-  EXPECT_EQ(std::count(script.begin(), script.end(), '\n'), 300002);
+  EXPECT_EQ(std::count(script.begin(), script.end(), '\n'), 300005);
 }
 
 // A table as wide as SQLite allows (2,000 columns) reads whole: its bytes, reals to the last digit

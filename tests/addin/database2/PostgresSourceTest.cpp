@@ -38,6 +38,15 @@ std::string Rows(const std::string& dsn, const std::string& table) {
   return all;
 }
 
+// A PostgreSQL script's head: the settings a copy reads it back under, then the transaction it
+// loads in (the script's last line is COMMIT).
+std::string Head(const std::string& encoding = "UTF8") {
+  return "SET client_encoding = '" + encoding +
+         "';\r\nSET standard_conforming_strings = on;\r\nSET array_nulls = on;\r\nSET lc_monetary = 'C';\r\n"
+         "SET DateStyle = 'ISO, MDY';\r\nSET IntervalStyle = 'postgres';\r\nSET search_path = public;\r\nBEGIN;\r\n";
+}
+const std::string kCommit = "\r\nCOMMIT;\r\n";
+
 class PostgresSourceTest : public WindowTest {
  protected:
   // A server that cannot be had fails every test here: the tools' work on a server goes
@@ -119,9 +128,9 @@ TEST_F(PostgresSourceTest, ScriptsTheExampleRowWithItsNamesQuoted) {
   std::ostringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(),
-            "SET client_encoding = 'UTF8';\r\nDELETE FROM ONLY \"Customer\";\r\n\r\n"
-            "INSERT INTO \"Customer\"(\"ID\", \"Name\", \"Active\", \"Created\", \"Note\") VALUES (12, 'O''Hara', true, "
-            "'2004-03-01 13:45:07', null);\r\n");
+            Head() + "DELETE FROM ONLY public.\"Customer\";\r\n\r\n"
+            "INSERT INTO public.\"Customer\"(\"ID\", \"Name\", \"Active\", \"Created\", \"Note\") VALUES (12, 'O''Hara', true, "
+            "'2004-03-01 13:45:07', null);\r\n" + kCommit);
 }
 
 // Dates of the years 1 and BC, any time of 1 January 100, times with fractions and 24:00:00,
@@ -160,13 +169,13 @@ TEST_F(PostgresSourceTest, ScriptedValuesLoadBackAsTheSameValues) {
   std::ostringstream text;
   text << in.rdbuf();
   const std::string head =
-      "INSERT INTO \"D\"(\"ID\", \"Day\", \"At\", \"Stamp\", \"Price\", \"Ratio\") VALUES (";
+      "INSERT INTO public.\"D\"(\"ID\", \"Day\", \"At\", \"Stamp\", \"Price\", \"Ratio\") VALUES (";
   EXPECT_EQ(text.str(),
-            "SET client_encoding = 'UTF8';\r\nDELETE FROM ONLY \"D\";\r\n\r\n" + head +
+            Head() + "DELETE FROM ONLY public.\"D\";\r\n\r\n" + head +
                 "1, '0001-01-01', '23:59:59.999999', '1850-06-15 12:30:00', 0.30000000000000004, 3.4028235e+38);\r\n" +
                 head + "2, '4713-01-01 BC', '24:00:00', 'infinity', 2.2250738585072014e-308, 1.1754944e-38);\r\n" +
                 head + "3, '2004-03-01', '13:45:07', '1899-12-28 06:00:00', 9007199254740992, 1.5);\r\n" +
-                head + "4, '0100-01-01', '12:00:00', '0100-01-01 12:00:00', 'Infinity', '-Infinity');\r\n");
+                head + "4, '0100-01-01', '12:00:00', '0100-01-01 12:00:00', 'Infinity', '-Infinity');\r\n" + kCommit);
   ASSERT_EQ(Psql(file, "postgres"), 0);
   EXPECT_EQ(cells(), before);
   EXPECT_NE(before.find("4713-01-01 BC"), std::string::npos) << before;
@@ -202,15 +211,15 @@ TEST_F(PostgresSourceTest, EveryShapeOfColumnLoadsBack) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
-  const std::string head = "INSERT INTO \"Shapes\"(id, \"x.b\", b, \"trail.\", \"[a].[b]\", " + wide +
+  const std::string head = "INSERT INTO public.\"Shapes\"(id, \"x.b\", b, \"trail.\", \"[a].[b]\", " + wide +
                            ", flag) OVERRIDING SYSTEM VALUE VALUES (";
-  EXPECT_EQ(text.str(), "SET client_encoding = 'UTF8';\r\nDELETE FROM ONLY \"ByDefault\";\r\nDELETE FROM ONLY \"Shapes\";\r\n\r\n" +
+  EXPECT_EQ(text.str(), Head() + "DELETE FROM ONLY public.\"ByDefault\";\r\nDELETE FROM ONLY public.\"Shapes\";\r\n\r\n" +
                             head + "1, 'X', 'B', 'T', 'AB', 600, true);\r\n" +
                             head + "3, null, null, null, null, null, null);\r\n"
                             "SELECT setval('public.\"Shapes_id_seq\"', 3, true);\r\n\r\n"
-                            "INSERT INTO \"ByDefault\"(id, flag) OVERRIDING SYSTEM VALUE VALUES (1, true);\r\n"
-                            "INSERT INTO \"ByDefault\"(id, flag) OVERRIDING SYSTEM VALUE VALUES (2, false);\r\n"
-                            "SELECT setval('public.\"ByDefault_id_seq\"', 2, true);\r\n");
+                            "INSERT INTO public.\"ByDefault\"(id, flag) OVERRIDING SYSTEM VALUE VALUES (1, true);\r\n"
+                            "INSERT INTO public.\"ByDefault\"(id, flag) OVERRIDING SYSTEM VALUE VALUES (2, false);\r\n"
+                            "SELECT setval('public.\"ByDefault_id_seq\"', 2, true);\r\n" + kCommit);
   ASSERT_EQ(Psql(file, "shapes_copy"), 0);
 
   for (const char* table : {"\"Shapes\"", "\"ByDefault\""}) {
@@ -248,11 +257,11 @@ TEST_F(PostgresSourceTest, TablesOfOtherSchemasGoByTheirQualifiedNames) {
   std::ostringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(),
-            "SET client_encoding = 'UTF8';\r\n"
-            "DELETE FROM ONLY \"s two\".\"Only\";\r\nDELETE FROM ONLY \"s two\".\"Big\";\r\nDELETE FROM ONLY \"Big\";\r\n\r\n"
-            "INSERT INTO \"Big\"(k) VALUES (1);\r\n\r\n"
+            Head() +
+            "DELETE FROM ONLY \"s two\".\"Only\";\r\nDELETE FROM ONLY \"s two\".\"Big\";\r\nDELETE FROM ONLY public.\"Big\";\r\n\r\n"
+            "INSERT INTO public.\"Big\"(k) VALUES (1);\r\n\r\n"
             "INSERT INTO \"s two\".\"Big\"(k, note) VALUES (3, 'three');\r\n\r\n"
-            "INSERT INTO \"s two\".\"Only\"(k) VALUES (2);\r\n");
+            "INSERT INTO \"s two\".\"Only\"(k) VALUES (2);\r\n" + kCommit);
 
   auto& w = vb::FormInstance<frmDBClassGenerator>();
   w.Show();
@@ -316,7 +325,7 @@ TEST_F(PostgresSourceTest, KeywordAndCaseNamesLoadBack) {
                             "\"MixedCase\", \"UPPER\", lower_ok) VALUES (900, "),
             std::string::npos)
       << text.str();
-  EXPECT_NE(text.str().find("DELETE FROM ONLY lower_ok.lower_ok;\r\nDELETE FROM ONLY lower_ok;\r\n"), std::string::npos);
+  EXPECT_NE(text.str().find("DELETE FROM ONLY lower_ok.lower_ok;\r\nDELETE FROM ONLY public.lower_ok;\r\n"), std::string::npos);
   // The copy's tables are empty: its DELETE lines meet no row, which is no failure.
   ASSERT_EQ(Psql(file, "words_copy"), 0);
 
@@ -367,7 +376,7 @@ TEST_F(PostgresSourceTest, SourcesSetUpAsRealDatabasesLoadWhole) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
-  EXPECT_NE(text.str().find("DELETE FROM ONLY parent;\r\n"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("DELETE FROM ONLY public.parent;\r\n"), std::string::npos) << text.str();
   EXPECT_NE(text.str().find("(1, E'c:\\\\new', E'{\"\\\\\\\\\",\"a\\\\\"b\",NULL}', '1010')"), std::string::npos)
       << text.str();
   ASSERT_EQ(Psql(file, "odd_copy"), 0);
@@ -428,8 +437,8 @@ TEST_F(PostgresSourceTest, OneEncodingLoadsIntoAnyDatabaseThroughPsql) {
     std::ostringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str().substr(0, text.str().find("\r\n\r\n")),
-              "SET client_encoding = 'UTF8';\r\nDELETE FROM ONLY t;") << db;
-    EXPECT_NE(text.str().find("INSERT INTO t(id, " + column + ", n) VALUES (1, 'Gr\xc3\xbc\xc3\x9f\xc3\xa9', 1.500)"),
+              Head() + "DELETE FROM ONLY public.t;") << db;
+    EXPECT_NE(text.str().find("INSERT INTO public.t(id, " + column + ", n) VALUES (1, 'Gr\xc3\xbc\xc3\x9f\xc3\xa9', 1.500)"),
               std::string::npos)
         << db << "\n" << text.str();
     // The script as written, psql speaking the database's client encoding.
@@ -521,10 +530,10 @@ TEST_F(PostgresSourceTest, ASqlAsciiDatabasesBytesLoadBackAsTheyAre) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
-  EXPECT_EQ(text.str(), "SET client_encoding = 'SQL_ASCII';\r\nDELETE FROM ONLY t;\r\n\r\n"
-                        "INSERT INTO t(id, name) VALUES (1, 'Gr\xfc\xdf');\r\n"
-                        "INSERT INTO t(id, name) VALUES (2, '\xc4\xe3\xba\xc3');\r\n"
-                        "INSERT INTO t(id, name) VALUES (3, 'plain');\r\n");
+  EXPECT_EQ(text.str(), Head("SQL_ASCII") + "DELETE FROM ONLY public.t;\r\n\r\n"
+                        "INSERT INTO public.t(id, name) VALUES (1, 'Gr\xfc\xdf');\r\n"
+                        "INSERT INTO public.t(id, name) VALUES (2, '\xc4\xe3\xba\xc3');\r\n"
+                        "INSERT INTO public.t(id, name) VALUES (3, 'plain');\r\n" + kCommit);
   ASSERT_EQ(Psql(file, "ascii_copy"), 0);
   const std::string query = "SELECT id, encode(textsend(name), 'hex') FROM t ORDER BY id";
   const std::string before = TextCells("ascii_src", query);
@@ -563,8 +572,11 @@ TEST_F(PostgresSourceTest, ClearingDownDeletesChildrenBeforeParents) {
   qvtest::OdbcSources::Run("fk_src", setup, u, pw);
   qvtest::OdbcSources::Run("fk_copy", schema, u, pw);
   const std::string clears =
-      "SET client_encoding = 'UTF8';\r\nDELETE FROM ONLY c_grandchild;\r\nDELETE FROM ONLY b_child;\r\n"
-      "DELETE FROM ONLY a_parent;\r\n\r\n";
+      Head() +
+      "-- Rows refer to rows of their own table or of a table inserted after theirs: the foreign keys declared "
+      "DEFERRABLE are checked at COMMIT; a row that refers to a row of its own table comes after it.\r\n"
+      "SET CONSTRAINTS ALL DEFERRED;\r\nDELETE FROM ONLY public.c_grandchild;\r\nDELETE FROM ONLY public.b_child;\r\n"
+      "DELETE FROM ONLY public.a_parent;\r\n\r\n";
   for (const bool clearDown : {true, false}) {
     const auto file = dir_ / (clearDown ? "fk-all.sql" : "fk-listed.sql");
     clsDBDataScripter().ScriptDB(file.string(), u, pw, "fk_src", {"a_parent", "b_child", "c_grandchild"}, clearDown);
@@ -659,17 +671,17 @@ TEST_F(PostgresSourceTest, ClassGeneratorListsAndReportsLikeTheScripter) {
   va::SetValue("frmDBClassGenerator.txtPassword", PostgresServer::Password);
   va::Pick("frmDBClassGenerator.cboDsns", "PG");
   va::Pick("frmDBClassGenerator.cboTables", "Items");
-  // Same-named tables of two schemas: the columns of both.
+  // Same-named tables of two schemas: the columns of the one picked, listed by its bare name.
   std::string rows;
   for (const auto& item : w.lvwColumns.ListItems())
     rows += item->Text + "|" + item->SubItems(3) + "|" + item->SubItems(5) + "\n";
-  // By schema, then position; a negative number default (which the server writes as a quoted
+  // By position; a negative number default (which the server writes as a quoted
   // number cast to the column's type) is that number; a date column's default is a date.
-  EXPECT_EQ(rows, "Extra|Boolean|0\nItemID|Long|\nLabel|String|'none'\nQty|Long|-5\nPrice|Currency|-1.5\n"
+  EXPECT_EQ(rows, "ItemID|Long|\nLabel|String|'none'\nQty|Long|-5\nPrice|Currency|-1.5\n"
                   "Due|Date|'2024-02-29'\nBt|Variant|'1010'\nVb|Variant|'1010'\nBig|Double|12345678.91\n"
                   // money counts cents to 92,233,720,368,547,758.07, a hundred times past a Currency.
                   "Cash|Variant|\n");
-  EXPECT_EQ(VbDefaultLiteral(w.lvwColumns.ListItems().Item(6).SubItems(5), "Date"), std::optional<std::string>("#2/29/2024#"));
+  EXPECT_EQ(VbDefaultLiteral(w.lvwColumns.ListItems().Item(5).SubItems(5), "Date"), std::optional<std::string>("#2/29/2024#"));
   EXPECT_EQ(w.txtClassName.Text(), "clsItem");
 
   driver.Button(vb::vbOK);

@@ -18,6 +18,7 @@
 #include "support/OdbcSources.h"
 #include "support/PeakMemory.h"
 #include "support/PostgresServer.h"
+#include "support/ScopedEnv.h"
 
 namespace qv::test {
 namespace {
@@ -77,10 +78,10 @@ class PostgresSourceTest : public WindowTest {
 
   // Loads the script with psql exactly as README shows, psql speaking the database's own client
   // encoding; psql's status.
-  int Psql(const std::filesystem::path& script, const std::string& database) {
+  int Psql(const std::filesystem::path& script, const std::string& database, int port = 0) {
     const std::string command = "env -u PGCLIENTENCODING PGPASSWORD='" + std::string(PostgresServer::Password) +
                                 "' " + PostgresServer::Psql() + " -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p " +
-                                std::to_string(server->Port) + " -U " + PostgresServer::User + " -d " + database +
+                                std::to_string(port ? port : server->Port) + " -U " + PostgresServer::User + " -d " + database +
                                 " -f '" + script.string() + "' >/dev/null";
     const int status = std::system(command.c_str());
     EXPECT_EQ(status, 0) << command;
@@ -596,6 +597,113 @@ TEST_F(PostgresSourceTest, ClearingDownDeletesChildrenBeforeParents) {
   std::ostringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str().substr(0, clears.size()), clears);
+}
+
+// A source whose search path puts another schema first, whose money is counted in yen (no
+// hundredths), with a child table listed before its parent, a table whose rows refer to rows of
+// its own stored after them, two tables that refer to each other and a sequence a default draws on
+// that no column owns; a copy of the schema alone that reads an array's NULL as the text "NULL".
+// psql loads the script as README shows, and every table of each schema holds the source's rows;
+// the copy's next insert takes the id the source's would.
+TEST_F(PostgresSourceTest, AScriptLoadsIntoACopyWhateverItsSettingsAndKeyOrder) {
+  const std::string u = PostgresServer::User, pw = PostgresServer::Password;
+  // A server that knows a yen locale: built for it where the server looks (the machine may have
+  // none but C), readable by the server's own user.
+  std::string pattern = (std::filesystem::temp_directory_path() / "qv-locales-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path locales = pattern;
+  std::filesystem::permissions(locales, std::filesystem::perms(0755));
+  ASSERT_EQ(std::system(("localedef -i ja_JP -f UTF-8 '" + (locales / "ja_JP.UTF-8").string() + "' >/dev/null 2>&1")
+                            .c_str()) & 0xff00 & ~0x100,
+            0);
+  std::unique_ptr<PostgresServer> yen;
+  {
+    qvtest::ScopedEnv path("LOCPATH", locales.string()), all("LC_ALL", "C");
+    yen = std::make_unique<PostgresServer>();
+  }
+  for (const char* db : {"case_src", "case_copy"})
+    sources->AddPostgres(db, "127.0.0.1", yen->Port, db);
+  sources->AddPostgres("Yen", "127.0.0.1", yen->Port, "postgres");
+  qvtest::OdbcSources::Run("Yen", {"CREATE DATABASE case_src ENCODING 'UTF8' TEMPLATE template0",
+                                   "CREATE DATABASE case_copy ENCODING 'UTF8' TEMPLATE template0"}, u, pw);
+  const std::vector<std::string> schema = {
+      "CREATE SCHEMA other",
+      "CREATE TABLE public.t(k int, note text)",
+      "CREATE TABLE other.t(k int, note text)",
+      "CREATE TABLE public.cash(id int, amount money)",
+      "CREATE TABLE public.arr(id int, list text[])",
+      "CREATE TABLE public.parent(id int PRIMARY KEY)",
+      "CREATE TABLE public.child(id int PRIMARY KEY, parent int NOT NULL REFERENCES public.parent)",
+      "CREATE TABLE public.tree(id int PRIMARY KEY, up int REFERENCES public.tree)",
+      "CREATE TABLE public.ring_a(id int PRIMARY KEY, b int)",
+      "CREATE TABLE public.ring_b(id int PRIMARY KEY, a int REFERENCES public.ring_a DEFERRABLE)",
+      "ALTER TABLE public.ring_a ADD FOREIGN KEY (b) REFERENCES public.ring_b DEFERRABLE",
+      "CREATE SEQUENCE public.free_seq",
+      "CREATE TABLE public.free(id int DEFAULT nextval('public.free_seq'), v text)",
+  };
+  qvtest::OdbcSources::Run("case_src", schema, u, pw);
+  qvtest::OdbcSources::Run("case_copy", schema, u, pw);
+  qvtest::OdbcSources::Run("Yen", {"ALTER DATABASE case_src SET search_path = other, public",
+                                   "ALTER DATABASE case_src SET lc_monetary = 'ja_JP.UTF-8'",
+                                   "ALTER DATABASE case_copy SET array_nulls = off"}, u, pw);
+  qvtest::OdbcSources::Run("case_src", {
+      "INSERT INTO t VALUES (1, 'other')", "INSERT INTO public.t VALUES (2, 'public')",
+      // Through psqlODBC a session's own settings hold only where it says so.
+      "SET lc_monetary = 'ja_JP.UTF-8'", "INSERT INTO public.cash VALUES (1, 1234), (2, 5)",
+      "INSERT INTO public.arr VALUES (1, ARRAY['a', NULL, 'NULL'])",
+      "INSERT INTO public.parent VALUES (1), (2)", "INSERT INTO public.child VALUES (10, 2), (11, 1)",
+      // Stored child before parent: 1, then 3 (up 2), then 2 (up 1).
+      "INSERT INTO public.tree VALUES (3, NULL), (2, NULL), (1, NULL)", "UPDATE public.tree SET up = 2 WHERE id = 3",
+      "UPDATE public.tree SET up = 1 WHERE id = 2",
+      "INSERT INTO public.ring_a VALUES (1, NULL)", "INSERT INTO public.ring_b VALUES (1, 1)",
+      "UPDATE public.ring_a SET b = 1",
+      "INSERT INTO public.free(v) VALUES ('x'), ('y')"}, u, pw);
+  EXPECT_EQ(TextCells("case_src", "SELECT id, up FROM public.tree"), "1|NULL|\n3|2|\n2|1|\n");
+
+  const std::vector<std::string> listed = clsDBDataScripter().Get_DB_Tables("case_src", u, pw);
+  for (const char* name : {"t", "[public].[t]", "[public].[child]"})
+    EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;
+  const auto file = dir_ / "cases.sql";
+  clsDBDataScripter().ScriptDB(file.string(), u, pw, "case_src",
+                               {"[public].[child]", "[public].[parent]", "[public].[tree]", "[public].[ring_b]",
+                                "[public].[ring_a]", "t", "[public].[t]", "[public].[cash]", "[public].[arr]",
+                                "[public].[free]"},
+                               false);
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("SET search_path = other, public;\r\nBEGIN;\r\n-- Rows refer to"), std::string::npos)
+      << text.str();
+  EXPECT_NE(text.str().find("INSERT INTO other.t(k, note) VALUES (1, 'other');\r\n"), std::string::npos);
+  EXPECT_NE(text.str().find("SELECT setval('public.free_seq', 2, true);\r\n"), std::string::npos);
+  ASSERT_EQ(Psql(file, "case_copy", yen->Port), 0);
+
+  const struct {
+    const char* table;
+    const char* query;
+  } cases[] = {
+      {"other.t", "SELECT k, note FROM other.t ORDER BY k"},
+      {"public.t", "SELECT k, note FROM public.t ORDER BY k"},
+      // The count of the currency's unit each value holds, whatever the session's locale.
+      {"public.cash", "SELECT id, encode(cash_send(amount), 'hex') FROM public.cash ORDER BY id"},
+      {"public.arr", "SELECT id, list::text, list[2] IS NULL FROM public.arr ORDER BY id"},
+      {"public.parent", "SELECT id FROM public.parent ORDER BY id"},
+      {"public.child", "SELECT id, parent FROM public.child ORDER BY id"},
+      {"public.tree", "SELECT id, up FROM public.tree ORDER BY id"},
+      {"public.ring_a", "SELECT id, b FROM public.ring_a ORDER BY id"},
+      {"public.ring_b", "SELECT id, a FROM public.ring_b ORDER BY id"},
+      {"public.free", "SELECT id, v FROM public.free ORDER BY id"},
+  };
+  for (const auto& c : cases) {
+    const std::string before = TextCells("case_src", c.query);
+    EXPECT_NE(before, "") << c.table;
+    EXPECT_EQ(TextCells("case_copy", c.query), before) << c.table;
+  }
+  EXPECT_EQ(TextCells("case_src", cases[2].query), "1|00000000000004d2|\n2|0000000000000005|\n");  // yen, no sen
+  for (const char* db : {"case_src", "case_copy"})
+    EXPECT_EQ(TextCells(db, "INSERT INTO public.free(v) VALUES ('next') RETURNING id"), "3|\n") << db;
+  yen.reset();
+  std::filesystem::remove_all(locales);
 }
 
 // A source set up as the driver has it by default, which reads a whole result before it hands

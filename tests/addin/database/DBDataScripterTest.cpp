@@ -545,6 +545,25 @@ TEST(AdoCatalog, TranslatesTypeNamesAndDefaults) {
 }
 
 
+// The column catalog of a SQLite table lists its generated columns, stored and virtual, in their
+// places (the class generator then makes properties of them, as of PostgreSQL's), without a default.
+TEST_F(DBDataScripterTest, TheColumnCatalogListsGeneratedColumns) {
+  qvtest::OdbcSources::Run("Shop", {"CREATE TABLE Lines(Qty int DEFAULT 2, Total INT GENERATED ALWAYS AS (Qty * 3) "
+                                    "STORED, Label TEXT AS ('#' || Qty), Note varchar(9))"});
+  ado::Connection c;
+  c.Open("DSN=Shop", "", "");
+  auto rs = c.Execute(
+      "SELECT Column_Name, Column_Default, Data_Type, Numeric_Precision, Numeric_Scale FROM INFORMATION_SCHEMA.Columns "
+      "WHERE Table_Name = 'Lines'");
+  std::string rows;
+  for (; !rs->AtEOF(); rs->MoveNext()) {
+    const auto& d = rs->Fields().Item(1L).Value;
+    rows += rs->Fields().Item(0L).Value.Text() + "|" + (d.IsNull() ? "NULL" : d.Text()) + "|" +
+            rs->Fields().Item(2L).Value.Text() + "\n";
+  }
+  EXPECT_EQ(rows, "Qty|(2)|bigint\nTotal|NULL|bigint\nLabel|NULL|text\nNote|NULL|varchar\n");
+}
+
 // Loads the script into a new database holding only the schema, and compares each query's cells
 // (storage class and value) in the source and in the copy.
 void ExpectCopyHoldsTheSame(const std::filesystem::path& source, const std::filesystem::path& copy,
@@ -766,6 +785,64 @@ TEST_F(DBDataScripterTest, ClearingDownDeletesChildrenBeforeParents) {
   clsDBDataScripter().ScriptDB((dir_ / "kin.sql").string(), "", "", "Kin", {"Child", "Parent"}, false);
   const std::string script = Slurp(dir_ / "kin.sql");
   EXPECT_EQ(script.substr(0, script.find("\r\n\r\n")), "BEGIN;\r\nDELETE FROM Child;\r\nDELETE FROM Parent;");
+}
+
+// A child listed before its parent and a table whose rows refer to rows after them: the parent's
+// rows go in first and the keys are checked at COMMIT, as the script says, so the sqlite3 shell
+// with foreign keys on loads it, twice over, into a copy of the schema.
+TEST_F(DBDataScripterTest, RowsLoadWhateverTheOrderOfTheirKeys) {
+  const std::vector<std::string> schema = {
+      "CREATE TABLE Parent(ID int PRIMARY KEY)",
+      "CREATE TABLE Child(ID int PRIMARY KEY, ParentID int NOT NULL REFERENCES Parent(ID))",
+      "CREATE TABLE Tree(ID int PRIMARY KEY, Up int REFERENCES Tree(ID))"};
+  const auto database = sources->AddSqlite("Keys");
+  std::vector<std::string> setup = schema;
+  setup.push_back("INSERT INTO Parent VALUES (1)");
+  setup.push_back("INSERT INTO Child VALUES (10, 1)");
+  setup.push_back("INSERT INTO Tree VALUES (1, 2), (2, 3), (3, NULL)");
+  qvtest::OdbcSources::Run("Keys", setup);
+  const auto copy = dir_ / "keys-copy.db";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+  for (const std::string& statement : schema)
+    ASSERT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  const auto file = dir_ / "keys.sql";
+  clsDBDataScripter().ScriptDB(file.string(), "", "", "Keys", {"Child", "Tree", "Parent"}, false);
+  const std::string script = Slurp(file);
+  EXPECT_EQ(script.substr(0, script.find("\r\n\r\n")),
+            "BEGIN;\r\n-- Rows refer to rows of their own table or of a table inserted after theirs: the foreign keys "
+            "are checked at COMMIT.\r\nPRAGMA defer_foreign_keys = ON;\r\nDELETE FROM Tree;\r\nDELETE FROM Child;\r\n"
+            "DELETE FROM Parent;");
+  EXPECT_LT(script.find("INSERT INTO Parent"), script.find("INSERT INTO Child"));
+  ASSERT_EQ(SqliteShell(copy, file, true), 0);
+  ASSERT_EQ(SqliteShell(copy, file, true), 0);
+  sqlite3* from = nullptr;
+  ASSERT_EQ(sqlite3_open(database.c_str(), &from), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+  for (const char* query : {"SELECT * FROM Parent", "SELECT * FROM Child", "SELECT * FROM Tree ORDER BY ID"})
+    EXPECT_EQ(Cells(db, query), Cells(from, query)) << query;
+  sqlite3_close(from);
+  sqlite3_close(db);
+}
+
+// A load that fails half-way (a copy whose schema refuses a row) leaves the copy's rows as they were.
+TEST_F(DBDataScripterTest, AFailedLoadLeavesTheCopyAsItWas) {
+  const auto file = dir_ / "customer.sql";
+  clsDBDataScripter().ScriptDB(file.string(), "", "", "Shop", {"Customer"}, false);
+  const auto copy = dir_ / "strict-copy.db";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE Customer(ID int, Name varchar(50), Active bit, Created datetime, "
+                             "Note varchar(50) NOT NULL); INSERT INTO Customer VALUES (1, 'Kept', 0, NULL, 'n')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const std::string command = "sqlite3 -bail '" + copy.string() + "' < '" + file.string() + "' >/dev/null 2>&1";
+  EXPECT_NE(std::system(command.c_str()), 0);
+  ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(Cells(db, "SELECT ID, Name FROM Customer"), "1:1|3:Kept|\n");
+  sqlite3_close(db);
 }
 
 // A source set up as the driver has it by default, which reads a whole result before it hands

@@ -21,14 +21,17 @@ class clsDBDataScripter {
  public:
   // DELETE lines (every user table when clearDown, else the script tables, the last inserted
   // cleared first; either way a table whose foreign keys refer to another is cleared before it),
-  // then per table an empty line and one INSERT line per row, naming the columns
-  // as the catalog does and leaving the computed ones out; a table with an identity column gets
-  // OVERRIDING SYSTEM VALUE (PostgreSQL) or SET IDENTITY_INSERT ON and OFF round its rows (SQL
-  // Server), and its sequence (PostgreSQL) or AUTOINCREMENT counter (SQLite) is set as the
-  // source's stands. The script is UTF-8 whatever the database's encoding (a PostgreSQL SQL_ASCII
-  // database's bytes go as they are); a PostgreSQL one says which on its first line. A PostgreSQL
-  // or SQLite script ends each statement with ";", as psql and the sqlite3 shell read them. The
-  // file is replaced only by a complete script.
+  // then per table, parents first whatever the list's order, an empty line and one INSERT line per
+  // row, naming the columns as the catalog does and leaving the computed ones out; a table with an
+  // identity column gets OVERRIDING SYSTEM VALUE (PostgreSQL) or SET IDENTITY_INSERT ON and OFF
+  // round its rows (SQL Server), and its sequences (PostgreSQL: those its columns' defaults draw on
+  // too) or AUTOINCREMENT counter (SQLite) are set as the source's stand. The script is UTF-8
+  // whatever the database's encoding (a PostgreSQL SQL_ASCII database's bytes go as they are); a
+  // PostgreSQL one says which on its first line, then the settings a copy reads the values by and
+  // the source's search path, and names every table by its schema. A PostgreSQL or SQLite script
+  // ends each statement with ";", as psql and the sqlite3 shell read them, and runs in one
+  // transaction, its keys checked at COMMIT where rows refer ahead (told in a comment). The file is
+  // replaced only by a complete script.
   void ScriptDB(const std::string& strFile, const std::string& strUser, const std::string& strPassword,
                 const std::string& strName, const std::vector<std::string>& strScriptTables, bool blnClearDown);
   // One slot per user table plus one: the scriptable names from slot 0, the rest empty. No slots
@@ -39,7 +42,7 @@ class clsDBDataScripter {
   // A field's value as the script writes it for the source's kind of server (its DBMS name), so
   // that the same kind of server reads it back as the same value: a Boolean, an infinite number
   // and bytes in that server's own form, a number bare with the source's digits whatever its
-  // column's type, SQLite text holding a NUL or a CR spelt from its bytes. Error 5 for text holding a NUL
+  // column's type, SQLite text holding a NUL or a CR spelt with char(). Error 5 for text holding a NUL
   // that another server's literal cannot carry.
   static std::string ScriptValue(const ado::Field& field, std::string_view dbms = {});
   // The INSERT lines of the table's rows, read from the recordset (its fields in the columns'

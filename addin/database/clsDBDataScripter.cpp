@@ -137,13 +137,18 @@ void WriteSequences(ado::Connection& connection, const std::string& table, std::
   }
 }
 
+// The columns for a SELECT, quoted, each after the prefix ("t.").
+std::string SelectList(const std::vector<InsertColumn>& columns, const std::string& prefix) {
+  std::string select;
+  for (size_t i = 0; i < columns.size(); ++i) select += (i ? ", " : "") + prefix + ado::QuoteIdentifier(columns[i].Name);
+  return select;
+}
+
 // The SELECT of a PostgreSQL table's rows, parents before their children where a foreign key that
 // cannot wait for COMMIT refers to the table itself: a row comes after the row it refers to, rows
 // referring to none (or to themselves) first. Rows in a ring of their own come last.
 std::string RowsInKeyOrder(ado::Connection& connection, const std::string& table,
                            const std::vector<InsertColumn>& columns) {
-  std::string select;
-  for (size_t i = 0; i < columns.size(); ++i) select += (i ? ", " : "") + ado::QuoteIdentifier(columns[i].Name);
   const std::string from = "FROM ONLY " + ado::QuoteTableName(table);
   auto key = connection.Execute(
       "SELECT quote_ident(c.attname), quote_ident(p.attname) FROM (SELECT conrelid, conkey, confkey FROM pg_constraint "
@@ -157,9 +162,7 @@ std::string RowsInKeyOrder(ado::Connection& connection, const std::string& table
     child.push_back(key->Fields().Item(0L).Value.Text());
     parent.push_back(key->Fields().Item(1L).Value.Text());
   }
-  if (child.empty()) return "SELECT " + select + " " + from;
-  select.clear();
-  for (size_t i = 0; i < columns.size(); ++i) select += (i ? ", t." : "t.") + ado::QuoteIdentifier(columns[i].Name);
+  if (child.empty()) return "SELECT " + SelectList(columns, "") + " " + from;
   const auto row = [](const std::vector<std::string>& columns, const std::string& alias) {
     std::string out;
     for (const std::string& column : columns) out += (out.empty() ? "" : ", ") + alias + "." + column;
@@ -167,7 +170,7 @@ std::string RowsInKeyOrder(ado::Connection& connection, const std::string& table
   };
   std::string roots;
   for (const std::string& column : child) roots += "r." + column + " IS NULL OR ";
-  return "SELECT " + select + " " + from + " t LEFT JOIN (WITH RECURSIVE qv_tree(qv_row, qv_level) AS (SELECT r.ctid, 0 " +
+  return "SELECT " + SelectList(columns, "t.") + " " + from + " t LEFT JOIN (WITH RECURSIVE qv_tree(qv_row, qv_level) AS (SELECT r.ctid, 0 " +
          from + " r WHERE " + roots + row(child, "r") + " = " + row(parent, "r") +
          " UNION ALL SELECT c.ctid, qv_tree.qv_level + 1 FROM qv_tree JOIN ONLY " + ado::QuoteTableName(table) +
          " p ON p.ctid = qv_tree.qv_row JOIN ONLY " + ado::QuoteTableName(table) + " c ON " + row(child, "c") + " = " +
@@ -191,10 +194,6 @@ void WriteAutoincrement(ado::Connection& connection, const std::string& table,
         ")");
 }
 
-// The tables in an order that clears them: each after every table whose foreign keys refer to it,
-// as the catalog has the keys, and otherwise in the order given. Tables whose keys refer to one
-// another in a ring keep the order given among them (no order clears them while the keys are
-// checked).
 using ForeignKeys = std::multimap<std::string, std::string>;  // a table and each table it refers to
 
 // The foreign keys as the catalog has them, each table named as the table lists name it.
@@ -206,6 +205,10 @@ ForeignKeys ReadForeignKeys(ado::Connection& connection) {
   return parentsOf;
 }
 
+// The tables in an order that clears them: each after every table whose foreign keys refer to it,
+// as the catalog has the keys, and otherwise in the order given. Tables whose keys refer to one
+// another in a ring keep the order given among them (no order clears them while the keys are
+// checked).
 std::vector<std::string> ChildrenFirst(const ForeignKeys& keys, const std::vector<std::string>& tables) {
   ForeignKeys parentsOf;
   for (const auto& [child, parent] : keys)
@@ -490,11 +493,9 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
     script.WriteLine();
     const std::string table = qualified(listed);
     const std::vector<InsertColumn> columns = InsertColumns(connection, table);
-    std::string select;
-    for (size_t i = 0; i < columns.size(); ++i) select += (i ? ", " : "") + ado::QuoteIdentifier(columns[i].Name);
     auto rs = connection.Execute(dialect == ado::catalog::Dialect::PostgreSQL
                                      ? RowsInKeyOrder(connection, table, columns)
-                                     : "SELECT " + select + " FROM " + ado::QuoteTableName(table),
+                                     : "SELECT " + SelectList(columns, "") + " FROM " + ado::QuoteTableName(table),
                                  -1);
     ScriptRows(table, columns, *rs, dbms, write);
     if (dialect == ado::catalog::Dialect::PostgreSQL) WriteSequences(connection, table, sequences, write);

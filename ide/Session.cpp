@@ -486,46 +486,9 @@ constexpr ComponentKind kComponentKinds[] = {
     {"userdocument", vbide::vbext_ct_DocObject},
 };
 
-// What each action takes and does, for `help` and --help, in the order `help` lists them.
-struct ActionHelp {
-  const char* name;
-  const char* arguments;
-  const char* what;
-};
-constexpr ActionHelp kActionHelp[] = {
-    {"print", "COMPONENT [PROJECT]", "prints the component's code as its code window shows it"},
-    {"add-component", "TYPE [PROJECT]",
-     "adds a module, class, form, mdiform, propertypage, usercontrol or userdocument"},
-    {"menu", "BAR CAPTION...", "chooses a command: a bar by number or name (see list), then a caption a level"},
-    {"list", "[BAR [CAPTION...]]", "prints the command bars, or the commands of a bar or of a menu on it"},
-    {"code", "COMPONENT [PROJECT]", "opens the component's code window"},
-    {"select-component", "COMPONENT [PROJECT]", "selects the component in the Project Explorer, no window opened"},
-    {"select", "LINE COL [LINE COL]", "puts the caret, or selects from one place to the other, in the code window"},
-    {"pane", nullptr, "prints the active code pane's module, selection and top line"},
-    {"selection", nullptr, "prints the code pane's selection: start line and column, end line and column"},
-    {"designer", "COMPONENT [PROJECT]", "opens the designer of a form, user control or property page"},
-    {"select-controls", "NAME...", "selects controls in the open designer"},
-    {"add-control", "PROGID [NAME]", "adds a control (VB.TextBox ...) to the open designer"},
-    {"rename", "COMPONENT-OR-CONTROL NEW-NAME", "renames a control of the open designer, else a component"},
-    {"remove", "COMPONENT-OR-CONTROL", "removes a control of the open designer, else a component"},
-    {"hotkey", "KEYS", "presses a system-wide hot key (SendKeys notation: ^+P)"},
-    {"new-project", nullptr, "adds a new Standard EXE project"},
-    {"run", nullptr, "puts the IDE into run mode"},
-    {"wait", "MILLISECONDS", "moves the clock on, running the timers that fall due"},
-    {"clipboard", "[TEXT]", "sets the clipboard's text, or prints it"},
-    {"windows", nullptr, "prints the IDE's windows: caption, type number, active, hidden"},
-    {"immediate", "[TEXT]", "types the text into the Immediate window, or prints the window's text"},
-    {"wheel", "NOTCHES [KEY+KEY...]", "turns the mouse wheel over the code windows (shift, ctrl, left ...)"},
-    {"save", nullptr, "writes the files that changed (components, .vbp, .vbg)"},
-    {"save-all", nullptr, "writes every file of the open projects; unchanged ones byte for byte"},
-    {"help", nullptr, "prints every action with its arguments, one a line"},
-    {"quit", nullptr, "ends the session, as the script's end (or Ctrl-D at the console) does"},
-    {"exit", nullptr, "the same as quit"},
-};
-
 }  // namespace
 
-Session::Session() : vbe_(std::make_unique<vbide::VBE>()) {
+Session::Session() : vbe_(std::make_unique<vbide::VBE>()), actions_(MakeActions()) {
   // Keystrokes that no form takes go to the IDE's own windows (the Immediate window, a code pane).
   vb::SetKeysFallback([this](const vb::KeyStroke& k) { vbe_->SendKeystroke(k.KeyCode, k.Shift, k.Ascii); });
 }
@@ -634,12 +597,13 @@ vbide::VBControlRef Session::DesignerControl(const std::string& name) const {
 }
 
 void ListActionHelp(std::ostream& out) {
-  std::vector<Action> actions = FormActions();
-  for (const auto& a : kActionHelp) actions.push_back({a.name, 0, 0, nullptr, a.arguments, a.what});
-  ListActions(actions, out, true);
+  // The table of a session that never opens anything: its actions are listed, none is run.
+  ListActions(Session().Actions(), out, true);
 }
 
-void Session::Run(const ScriptLine& line) {
+// Each action with what it takes and does, for `help` and --help, in the order `help` lists them;
+// made once, with the session.
+std::vector<Action> Session::MakeActions() {
   vbide::VBE& vbe = *vbe_;
   const auto endsTheSession = [](const ScriptLine& l) {
     throw ScriptError(l.Number, l.Words[0] + " ends the session once no window is showing: close it first");
@@ -654,7 +618,8 @@ void Session::Run(const ScriptLine& line) {
          if (!module) throw ScriptError(l.Number, component->Name() + " has no code");
          for (long i = 1; i <= module->CountOfLines(); ++i) std::cout << module->Lines(i, 1) << "\n";
          std::cout.flush();
-       }},
+       },
+       "COMPONENT [PROJECT]", "prints the component's code as its code window shows it"},
       {"add-component", 1, 2,
        [&vbe](const ScriptLine& l) {
          for (const auto& k : kComponentKinds)
@@ -665,7 +630,8 @@ void Session::Run(const ScriptLine& line) {
          std::vector<std::string> kinds;
          for (const auto& k : kComponentKinds) kinds.push_back(k.word);
          throw ScriptError(l.Number, "unknown component type " + l.Words[1] + "; the types are " + vb::Join(kinds, ", "));
-       }},
+       },
+       "TYPE [PROJECT]", "adds a module, class, form, mdiform, propertypage, usercontrol or userdocument"},
       {"menu", 2, kAnyNumber,
        [this, &vbe](const ScriptLine& l) {
          auto bar = CommandBarOf(vbe, l);
@@ -678,7 +644,8 @@ void Session::Run(const ScriptLine& line) {
            if (e.Fact == vb::ErrorFact::Hidden) e.Description += HiddenRecoderCommand(*bar, captions, *control);
            throw;
          }
-       }},
+       },
+       "BAR CAPTION...", "chooses a command: a bar by number or name (see list), then a caption a level"},
       {"list", 0, kAnyNumber,
        [this, &vbe](const ScriptLine& l) {
          if (l.Words.size() == 1) {
@@ -694,10 +661,13 @@ void Session::Run(const ScriptLine& line) {
            bar = control->CommandBar();
          }
          std::cout << CommandList(*bar);
-       }},
-      {"code", 1, 2, [&vbe](const ScriptLine& l) { vbe.OpenCodeWindow(FindComponent(vbe, l, 1)); }},
+       },
+       "[BAR [CAPTION...]]", "prints the command bars, or the commands of a bar or of a menu on it"},
+      {"code", 1, 2, [&vbe](const ScriptLine& l) { vbe.OpenCodeWindow(FindComponent(vbe, l, 1)); },
+       "COMPONENT [PROJECT]", "opens the component's code window"},
       // A click on the component in the Project Explorer: selected, no window opened.
-      {"select-component", 1, 2, [&vbe](const ScriptLine& l) { vbe.SetSelectedVBComponent(FindComponent(vbe, l, 1)); }},
+      {"select-component", 1, 2, [&vbe](const ScriptLine& l) { vbe.SetSelectedVBComponent(FindComponent(vbe, l, 1)); },
+       "COMPONENT [PROJECT]", "selects the component in the Project Explorer, no window opened"},
       {"select", 2, 4,
        [&vbe](const ScriptLine& l) {
          if (l.Words.size() == 4) throw ScriptError(l.Number, "select takes LINE COL [LINE COL]");
@@ -721,7 +691,8 @@ void Session::Run(const ScriptLine& line) {
            throw ScriptError(l.Number, "the selection would end at line " + std::to_string(endLine) + " column " +
                                            std::to_string(endCol) + ", before it starts");
          pane->SetSelection(line, col, endLine, endCol);
-       }},
+       },
+       "LINE COL [LINE COL]", "puts the caret, or selects from one place to the other, in the code window"},
       {"pane", 0, 0,
        [&vbe](const ScriptLine& l) {
          auto pane = vbe.ActiveCodePane();
@@ -732,7 +703,8 @@ void Session::Run(const ScriptLine& line) {
          std::cout << module->Name() << " " << line << " " << col << " " << endLine << " " << endCol << " top "
                    << pane->TopLine() << "\n";
          std::cout.flush();
-       }},
+       },
+       nullptr, "prints the active code pane's module, selection and top line"},
       // The caret as a person reads it: start line, start column, end line, end column.
       {"selection", 0, 0,
        [&vbe](const ScriptLine& l) {
@@ -742,22 +714,26 @@ void Session::Run(const ScriptLine& line) {
          pane->GetSelection(line, col, endLine, endCol);
          std::cout << line << " " << col << " " << endLine << " " << endCol << "\n";
          std::cout.flush();
-       }},
+       },
+       nullptr, "prints the code pane's selection: start line and column, end line and column"},
       {"designer", 1, 2,
        [this, &vbe](const ScriptLine& l) {
          auto component = FindComponent(vbe, l, 1);
          vbe.OpenDesigner(component);
          designer_ = component;
-       }},
+       },
+       "COMPONENT [PROJECT]", "opens the designer of a form, user control or property page"},
       {"select-controls", 1, kAnyNumber,
        [this, &vbe](const ScriptLine& l) {
          vbe.SelectControls(ActiveDesigner(l), std::vector<std::string>(l.Words.begin() + 1, l.Words.end()));
-       }},
+       },
+       "NAME...", "selects controls in the open designer"},
       {"add-control", 1, 2,
        [this](const ScriptLine& l) {
          auto control = ActiveDesigner(l)->Designer()->VBControls().Add(l.Words[1]);
          if (l.Words.size() == 3) control->SetName(l.Words[2]);
-       }},
+       },
+       "PROGID [NAME]", "adds a control (VB.TextBox ...) to the open designer"},
       {"rename", 2, 2,
        [this, &vbe](const ScriptLine& l) {
          if (auto control = DesignerControl(l.Words[1])) {
@@ -779,7 +755,8 @@ void Session::Run(const ScriptLine& line) {
                               " is read-only (make it writable, or check it out, to rename it)";
            throw;
          }
-       }},
+       },
+       "COMPONENT-OR-CONTROL NEW-NAME", "renames a control of the open designer, else a component"},
       {"remove", 1, 1,
        [this, &vbe](const ScriptLine& l) {
          if (auto control = DesignerControl(l.Words[1])) {
@@ -788,15 +765,20 @@ void Session::Run(const ScriptLine& line) {
          }
          auto component = FindComponent(vbe, l, 1);
          component->Collection()->Remove(component);
-       }},
+       },
+       "COMPONENT-OR-CONTROL", "removes a control of the open designer, else a component"},
       {"hotkey", 1, 1,
        [](const ScriptLine& l) {
          auto [modifiers, key] = HotKeyOf(l);
          if (!win32::PressHotKey(modifiers, key)) vb::TranscriptLine("hotkey " + l.Words[1] + ": not registered");
-       }},
-      {"new-project", 0, 0, [&vbe](const ScriptLine&) { vbe.NewProject(vbide::vbext_pt_StandardExe); }},
-      {"run", 0, 0, [&vbe](const ScriptLine&) { vbe.SetMode(vbide::vbext_vm_Run); }},
-      {"wait", 1, 1, [](const ScriptLine& l) { vb::AdvanceClock(Number(l, 1)); }},
+       },
+       "KEYS", "presses a system-wide hot key (SendKeys notation: ^+P)"},
+      {"new-project", 0, 0, [&vbe](const ScriptLine&) { vbe.NewProject(vbide::vbext_pt_StandardExe); },
+       nullptr, "adds a new Standard EXE project"},
+      {"run", 0, 0, [&vbe](const ScriptLine&) { vbe.SetMode(vbide::vbext_vm_Run); },
+       nullptr, "puts the IDE into run mode"},
+      {"wait", 1, 1, [](const ScriptLine& l) { vb::AdvanceClock(Number(l, 1)); },
+       "MILLISECONDS", "moves the clock on, running the timers that fall due"},
       {"clipboard", 0, 1,
        [](const ScriptLine& l) {
          if (l.Words.size() == 2) {
@@ -805,8 +787,10 @@ void Session::Run(const ScriptLine& line) {
          }
          std::cout << vb::Clipboard().GetText() << "\n";
          std::cout.flush();
-       }},
-      {"windows", 0, 0, [&vbe](const ScriptLine&) { std::cout << WindowList(vbe); }},
+       },
+       "[TEXT]", "sets the clipboard's text, or prints it"},
+      {"windows", 0, 0, [&vbe](const ScriptLine&) { std::cout << WindowList(vbe); },
+       nullptr, "prints the IDE's windows: caption, type number, active, hidden"},
       {"immediate", 0, 1,
        [&vbe](const ScriptLine& l) {
          if (l.Words.size() == 1) {
@@ -816,7 +800,8 @@ void Session::Run(const ScriptLine& line) {
            return;
          }
          TypeIntoImmediate(vbe, l);
-       }},
+       },
+       "[TEXT]", "types the text into the Immediate window, or prints the window's text"},
       {"wheel", 1, 2,
        [&vbe](const ScriptLine& l) {
          long notches = Number(l, 1);
@@ -827,26 +812,30 @@ void Session::Run(const ScriptLine& line) {
            win32::PostMouseWheel(client, static_cast<win32::SHORT>(notches > 0 ? 120 : -120), keys);
            win32::PumpMessages();
          }
-       }},
-      {"save", 0, 0, [&vbe](const ScriptLine& l) { Save(vbe, l, false); }},
-      {"save-all", 0, 0, [&vbe](const ScriptLine& l) { Save(vbe, l, true); }},
-      {"help", 0, 0, [](const ScriptLine&) {}},  // lists the actions of this table, below
+       },
+       "NOTCHES [KEY+KEY...]", "turns the mouse wheel over the code windows (shift, ctrl, left ...)"},
+      {"save", 0, 0, [&vbe](const ScriptLine& l) { Save(vbe, l, false); },
+       nullptr, "writes the files that changed (components, .vbp, .vbg)"},
+      {"save-all", 0, 0, [&vbe](const ScriptLine& l) { Save(vbe, l, true); },
+       nullptr, "writes every file of the open projects; unchanged ones byte for byte"},
+      // Run lists the actions of this table for it.
+      {"help", 0, 0, [](const ScriptLine&) {}, nullptr, "prints every action with its arguments, one a line"},
       // The driver ends the session on them at the top level; with a window or box up they wait.
-      {"quit", 0, 0, endsTheSession},
-      {"exit", 0, 0, endsTheSession},
+      {"quit", 0, 0, endsTheSession,
+       nullptr, "ends the session, as the script's end (or Ctrl-D at the console) does"},
+      {"exit", 0, 0, endsTheSession,
+       nullptr, "the same as quit"},
   });
-  for (auto& action : actions)
-    for (const auto& a : kActionHelp)
-      if (!action.arguments && !action.what && vb::IEquals(a.name, action.name)) {
-        action.arguments = a.arguments;
-        action.what = a.what;
-      }
+  return actions;
+}
+
+void Session::Run(const ScriptLine& line) {
   if (vb::IEquals(line.Words[0], "help") && line.Words.size() == 1) {
-    ListActions(actions, std::cout);
+    ListActions(actions_, std::cout);
     if (console_) std::cout << "(quit, exit or Ctrl-D, the end of the input, ends the session)\n";
     return;
   }
-  RunAction(actions, line);
+  RunAction(actions_, line);
   // Between two things a person does, the IDE's message loop delivers what was posted meanwhile.
   win32::PumpMessages();
 }

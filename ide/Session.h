@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FormActions.h"
 #include "Script.h"
 #include "vbide/AddinInstance.h"
 #include "vbide/VBE.h"
@@ -52,6 +53,8 @@ class Session {
   // The registry file named on the command line (--registry), which the session's advice to run
   // qvreg passes on; empty when qvreg finds the same store by itself.
   void SetRegistryArgument(std::string file) { registry_ = std::move(file); }
+  // The actions Run carries out, with what each takes and does.
+  const std::vector<Action>& Actions() const { return actions_; }
 
  private:
   bool console_ = false;
@@ -61,7 +64,10 @@ class Session {
   std::shared_ptr<vbide::VBComponent> ActiveDesigner(const ScriptLine& line) const;
   vbide::VBControlRef DesignerControl(const std::string& name) const;
 
+  std::vector<Action> MakeActions();
+
   std::unique_ptr<vbide::VBE> vbe_;
+  std::vector<Action> actions_;
   std::weak_ptr<vbide::VBComponent> designer_;
   std::unique_ptr<AddinLibrary> library_;
   vbide::AddinInstance* addin_ = nullptr;

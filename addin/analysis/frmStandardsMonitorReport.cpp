@@ -5,6 +5,7 @@
 
 #include "analysis/frmStandardsMonitor.h"
 #include "analysis/modStandards.h"
+#include "codemodel/ActiveProject.h"
 #include "codemodel/ComponentKinds.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "vbide/VBE.h"
@@ -72,9 +73,10 @@ bool ForEachDesignerInScope(vbide::VBE* vbe, const std::string& scope, bool form
 }  // namespace
 
 std::string frmStandardsMonitor::ActiveProjectName() const {
-  std::shared_ptr<vbide::VBProject> project = VBInstance ? VBInstance->ActiveVBProject() : nullptr;
-  if (!project) vb::Raise(91, "", "Object variable or With block variable not set");
-  return project->Name();
+  // No active project is VB's error 91 here, which the caller's handler reports.
+  std::string name = qv::ActiveProjectName(VBInstance);
+  if (name.empty()) vb::Raise(91, "", "Object variable or With block variable not set");
+  return name;
 }
 
 std::string frmStandardsMonitor::Scope() const {

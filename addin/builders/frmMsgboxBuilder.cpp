@@ -17,6 +17,7 @@
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
+#include "vbrt/StringLiteral.h"
 #include "vbrt/Strings.h"
 
 namespace qv {
@@ -309,8 +310,8 @@ std::string frmMsgboxBuilder::GetMessageCode(long indent) {
       if (item->Text == "Application") modality = " + vbApplicationModal";
       if (item->Text == "System") modality = " + vbSystemModal";
     }
-    const std::string args = VbStringLiteral(txtCaption.Text()) + ", " + GetButtonConstant(set) + modality +
-                             GetIconConstant(SelectedIcon) + ", " + VbStringLiteral(txtTitle.Text());
+    const std::string args = vb::QuotedLiteral(txtCaption.Text()) + ", " + GetButtonConstant(set) + modality +
+                             GetIconConstant(SelectedIcon) + ", " + vb::QuotedLiteral(txtTitle.Text());
     const std::string n = vb::Space(indent);
     const std::string form = cboOptions.Text();
     if (form == "Use Variable") return txtVariable.Text() + " = MsgBox(" + args + ")";

@@ -6,6 +6,7 @@
 #include "builders/PropertyBuilderDefaults.h"
 #include "builders/PropertyGenerator.h"
 #include "builders/frmPropertyBuilderOptions.h"
+#include "codemodel/ActiveProject.h"
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
@@ -144,12 +145,6 @@ void frmPropertyBuilder::NameEntryChanged() {
   });
 }
 
-std::string frmPropertyBuilder::ActiveProjectName() const {
-  std::string name;
-  vb::Try([&] { name = VBInstance->ActiveVBProject()->Name(); });
-  return name;
-}
-
 // ---- public set-up ----
 
 void frmPropertyBuilder::LoadTypes() {
@@ -166,7 +161,7 @@ void frmPropertyBuilder::SetDefaults() {
 void frmPropertyBuilder::ApplyDefaults() {
   vb::Guard(Name(), "ApplyDefaults", [&] {
     SetDefaults();
-    const std::string project = ActiveProjectName();
+    const std::string project = ActiveProjectName(VBInstance);
     const bool own = ReadPropertyDefault(project, PrBDefScope).has_value();
     const std::string entry = own ? project : std::string(AnyProject);
     auto scope = ReadPropertyDefault(entry, PrBDefScope);
@@ -325,7 +320,7 @@ void frmPropertyBuilder::mnuFilePropertyBuilder_Click() {
   vb::Guard(Name(), "mnuFilePropertyBuilder_Click", [&] {
     frmPropertyBuilderOptions& options = vb::FormInstance<frmPropertyBuilderOptions>();
     options.VBInstance = VBInstance;
-    options.LoadForm(ActiveProjectName());
+    options.LoadForm(ActiveProjectName(VBInstance));
     vb::Try([&] { options.Show(vb::vbModal); });
     if (vb::Form* still = vb::Forms().DefaultInstance(typeid(frmPropertyBuilderOptions))) vb::Unload(*still);
   });

@@ -80,7 +80,6 @@ class frmPropertyBuilder : public vb::Form {
   void NameEntryChanged();
   bool Refuse(std::string_view message, vb::Control* focus);
   bool CheckInput(std::string& typeName);
-  std::string ActiveProjectName() const;
 
   bool loadClasses_ = true;
   bool UseErrorHandling = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "codemodel/ActiveProject.h"
 #include "codemodel/Declarations.h"
 #include "vbide/VBE.h"
 #include "vbrt/Clock.h"
@@ -15,12 +16,11 @@ namespace {
 
 constexpr std::string_view kModule = "modDeclarations";
 
-std::string ActiveProjectName(const vbide::CodeModule& cm) {
+// The IDE's active project, reached through the module.
+std::string ActiveProjectOf(const vbide::CodeModule& cm) {
   auto* component = cm.Parent();
   auto* project = component ? component->Project() : nullptr;
-  auto* vbe = project ? project->VBE() : nullptr;
-  auto active = vbe ? vbe->ActiveVBProject() : nullptr;
-  return active ? active->Name() : std::string();
+  return ActiveProjectName(project ? project->VBE() : nullptr);
 }
 
 // A record's name fields: the prefix is what stands before the name's first capital letter, the
@@ -40,7 +40,7 @@ RecordName Split(const std::string& full) {
 std::shared_ptr<colDeclarations> Get_Module_Declarations(vbide::CodeModule& cm) {
   return vb::Guard(kModule, "Get_Module_Declarations", std::shared_ptr<colDeclarations>(), [&] {
     auto result = std::make_shared<colDeclarations>();
-    const std::string project = ActiveProjectName(cm);
+    const std::string project = ActiveProjectOf(cm);
     for (const Declared& d : ReadDeclarations(cm, 1, cm.CountOfDeclarationLines(), true)) {
       if (d.kind != DeclKind::Variable) continue;
       const RecordName n = Split(d.name);

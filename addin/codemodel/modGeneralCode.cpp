@@ -18,6 +18,7 @@
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
+#include "vbrt/StringLiteral.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"
 
@@ -374,16 +375,14 @@ bool IsVBNumericLiteral(std::string_view text) {
   return i == n;
 }
 
-std::string VbStringLiteral(std::string_view text) {
-  return "\"" + vb::Replace(text, "\"", "\"\"") + "\"";
-}
+std::string VbStringLiteral(std::string_view text) { return vb::QuotedLiteral(text); }
 
 void Create_Constant(vbide::CodeModule& cm, std::string_view constantName, std::string_view value,
                      std::string_view scope) {
   vb::Guard(kModule, "Create_Constant", [&] {
     // Not the locale's IsNumeric: "1,5" reads as a number in a comma locale but is no VB literal.
     std::string line = std::string(scope) + " Const " + std::string(constantName) + " = " +
-                       (IsVBNumericLiteral(value) ? std::string(value) : VbStringLiteral(value));
+                       (IsVBNumericLiteral(value) ? std::string(value) : vb::QuotedLiteral(value));
     cm.InsertLines(DeclarationsEnd(cm), line);
   });
 }

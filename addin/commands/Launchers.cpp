@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "codemodel/ActiveProject.h"
 #include "codemodel/modGeneralCode.h"
 #include "commands/modConnect.h"
 #include "core/modGeneralWindows.h"
@@ -231,11 +232,7 @@ class Launcher {
 
 }  // namespace
 
-std::string Launch::ActiveProjectName() const {
-  std::string name;
-  vb::Try([&] { name = Obj(Obj(gobjVBInstance).ActiveVBProject()).Name(); });
-  return name;
-}
+std::string Launch::ActiveProjectName() const { return qv::ActiveProjectName(gobjVBInstance); }
 
 bool RegisterLauncher(std::string_view launcher, ToolLauncher tool) {
   Registered().insert_or_assign(std::string(launcher), std::move(tool));

@@ -51,7 +51,7 @@ struct RecoderItem {
   int Place = 0;
   std::string_view Caption;
   RecoderGroup Group = RecoderGroup::Popup;
-  RecoderOption Option;
+  RecoderOption Option = {};
 };
 
 struct RecoderGroupRow {

@@ -85,27 +85,28 @@ struct PlacementFirstRun {
   bool Value = false;
 };
 
+// The rows are written with named fields; a field left out takes the default given here.
 struct ToolRow {
   std::string_view Caption;
   std::string_view Key;
-  bool OnMenu;  // false for the toolbar-only Dirty Project indicator
+  bool OnMenu = true;  // false for the toolbar-only Dirty Project indicator
   // The button face's name (for a recoder command its upper-case command face, trailing blanks
   // included, which its popup item shows too), the menu item's caption and the toolbar button's tip; empty for Dirty Project,
   // which has faces of its own and no menu item.
-  std::string_view Face;
-  std::string_view MenuCaption;
-  std::string_view ToolbarTip;
-  ToolAction Action;
+  std::string_view Face = {};
+  std::string_view MenuCaption = {};
+  std::string_view ToolbarTip = {};
+  ToolAction Action = ToolAction::Launcher;
   // The tool's place in the Hot Key Setup window's list (1 first; 0 for a tool it leaves out) and
   // the caption shown there when it differs from Caption ("DB Data Scripter"); empty: Caption.
-  int HotKeyListPlace;
-  std::string_view HotKeyCaption;
-  ToolHotKeyDefault DefaultHotKey;
-  ToolDisplayRow Display;
-  ToolFirstRun FirstRun;
+  int HotKeyListPlace = 0;
+  std::string_view HotKeyCaption = {};
+  ToolHotKeyDefault DefaultHotKey = {};
+  ToolDisplayRow Display = {};
+  ToolFirstRun FirstRun = {};
   // A recoder command's item in the code window's "Pr&oc. Re-Coder" popup and its row on General
   // Options' Proc. Recoder page; empty for every other tool.
-  RecoderItem Recoder;
+  RecoderItem Recoder = {};
 };
 
 // A form designer tool the connection places from its row alone: the entry's caption and face,
@@ -122,7 +123,7 @@ struct ContextPlacementRow {
   std::string_view PlaceText;  // shown after the caption: " in Code Menu" ...
   std::string_view Key;
   std::string_view Suffix;
-  PlacementFirstRun FirstRun;
+  PlacementFirstRun FirstRun = {};
   bool KeptOnRestore = false;  // "Restore to defaults" leaves its flag as the user set it
   DesignerEntry Designer = {};
 };

@@ -22,7 +22,6 @@ class frmSQLFormatter : public vb::Form {
   // The word of that number (runs of characters other than the space, from 1) and its start.
   std::string GetWord(const std::string& text, long wordNumber, long& startPosition);
   long CountWords(const std::string& text);
-  bool SetupArray() { return true; }
   // Loads the line length, variable name and the three check boxes from the settings.
   void SetUpForm();
   void cmdFormat_Click();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "builders/BuilderControls.h"
+#include "codemodel/ActiveProject.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/ControlDefaultsStore.h"
 #include "commands/Launchers.h"
@@ -33,7 +34,7 @@ const bool kRegistered = vb::RegisterFormClass<frmControlDefaulter>("frmControlD
 // its normal state.
 const bool kLauncher = RegisterLauncher<frmControlDefaulter>("Show_ControlDefaulter",
                                                              [](frmControlDefaulter& w, Launch& l) {
-                                                               w.LoadForm(l.Designer, l.ActiveProjectName(),
+                                                               w.LoadForm(l.Designer, ActiveProjectName(gobjVBInstance),
                                                                           vb::Obj(l.Control).ClassName(),
                                                                           l.ControlType, l.Control);
                                                                w.WindowState(vb::vbNormal);

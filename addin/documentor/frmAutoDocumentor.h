@@ -104,8 +104,6 @@ class frmAutoDocumentor : public vb::Form {
   bool mblnOnlyPublicMembers = false;
   bool mblnIncludeSourceCode = true;
   std::unique_ptr<vb::FileSystemObject> mobjFSO;
-  // True while Generate runs its checks and the documentation run.
-  bool Running() const { return mblnRunning; }
 
   vb::Frame fraProject{this, "fraProject"};
   vb::TreeView treComponents{this, "treComponents", fraProject};

@@ -36,8 +36,7 @@ class cHotKey : public vb::UserControl {
   std::shared_ptr<vb::StdFont> Font() const { return font_; }
   void Font(std::shared_ptr<vb::StdFont> font);
 
-  // The box's window, 0 until the control made it; the GDI font it owns.
-  long HotKeyWindow() const { return mlngHotKeyWnd; }
+  // The GDI font the box owns.
   win32::HFONT GdiFont() const { return mlngFont; }
 
   // A person types into the box: the key goes to the box with its shift keys held down.

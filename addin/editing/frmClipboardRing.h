@@ -25,7 +25,6 @@ class frmClipboardRing : public vb::Form {
   bool SetUpForm();
   // Multi Clipboard mode, the slots listed.
   bool LoadMultiClips(const std::array<std::string, 10>& slots, vbide::VBE* vbe);
-  bool MultiClipboardMode() const { return mblnMultiClipboard; }
 
   EditingMenus menus{this, "mnuSepBar", [this] { return (mblnMultiClipboard ? "MultiClipboard" : "ClipboardRing") + std::string(".html"); }, [this] { vb::Try([&] { vb::Unload(*this); }); }};
 

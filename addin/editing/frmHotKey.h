@@ -54,7 +54,6 @@ class frmHotKey : public vb::Form {
   vb::CommandButton cmdDefaults{this, "cmdDefaults", fraHotKeys};
   vb::CommandButton cmdClose{this, "cmdClose"};
 
-  bool SetupShown() const { return mblnSetupShown; }
   // The checks of Update: true when the box's combination may be stored.
   bool CheckHotKey();
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "builders/BuilderControls.h"
+#include "codemodel/ActiveProject.h"
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/ControlCoderStore.h"
@@ -36,7 +37,7 @@ const bool registered = vb::RegisterFormClass<frmControlCoder>("frmControlCoder"
 const bool kLauncher = RegisterLauncher<frmControlCoder>(
     "Show_ControlCoder",
     [](frmControlCoder& w, Launch& l) {
-      w.LoadForm(l.ActiveProjectName(), l.ControlType);
+      w.LoadForm(ActiveProjectName(gobjVBInstance), l.ControlType);
       return SetUpResult::Show;
     },
     [](frmControlCoder& w, Launch&) {

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "codemodel/ActiveProject.h"
 #include "codemodel/CodeReader.h"
 #include "codemodel/modAutoDocumentor.h"
 #include "codemodel/modCodeMaintainanceSplitting.h"
@@ -90,12 +91,6 @@ std::vector<ProcRange> ChosenProcedures(vbide::CodeModule& cm) {
     ranges.push_back({p.name, GetProcedureRealStartLine(cm, p.start, false), p.last});
   }
   return ranges;
-}
-
-std::string ActiveProjectName() {
-  if (VBE_Instance)
-    if (auto project = VBE_Instance->ActiveVBProject()) return project->Name();
-  return {};
 }
 
 // "PRIVATE SUB " + each control's name + "_," of the component's designer, upper-cased.
@@ -205,7 +200,7 @@ void ReportOnVariablePrefixes_CodeModule(vbide::CodeModule& cm, std::shared_ptr<
     const SettingsList table = ReadList(SectionVariablePrefixes);
     if (table.empty()) return;
     rows = std::make_shared<colDeclarations>();
-    const std::string project = ActiveProjectName();
+    const std::string project = ActiveProjectName(VBE_Instance);
     const std::string component = cm.Name();
     ResizedOutside outside(cm);
     for (const ProcRange& range : ChosenProcedures(cm)) {
@@ -224,7 +219,7 @@ void ReportOnUnusedVariables_CodeModule(vbide::CodeModule& cm, std::shared_ptr<c
                                         std::string_view) {
   vb::Guard(kModule, "ReportOnUnusedVariables_CodeModule", [&] {
     rows = std::make_shared<colDeclarations>();
-    const std::string project = ActiveProjectName();
+    const std::string project = ActiveProjectName(VBE_Instance);
     const std::string component = cm.Name();
     const ModuleDeclarations decls(cm);
     // A ReDim the module reading took for a declaration may resize a public array of the project.
@@ -304,7 +299,7 @@ void ReportOnUnusedProcedure_CodeModule(vbide::VBProject&, vbide::VBComponent& c
       c.used = true;
     });
 
-    const std::string activeProject = ActiveProjectName();
+    const std::string activeProject = ActiveProjectName(VBE_Instance);
     for (const Candidate& c : candidates) {
       if (c.used) continue;
       const std::string& name = c.proc->lines.name;

@@ -123,8 +123,6 @@ class frmGeneralOptions : public vb::Form {
 
   // Whether the last Add-ins Display or Variable Prefixes update was refused or failed.
   bool UpdateFailed() const { return mblnUpdateFailed; }
-  // As many blanks as the IDE's tab width.
-  const std::string& TabBlanks() const { return mstrTabBlanks; }
 
   // ---- controls ----
   vb::SSTab tabOptions{this, "tabOptions"};

@@ -198,6 +198,22 @@ Project ReadProject(const fs::path& corpusDir, const fs::path& vbp, std::vector<
       if (p.name.size() >= 2 && p.name.front() == '"' && p.name.back() == '"') p.name = p.name.substr(1, p.name.size() - 2);
       continue;
     }
+    // A file from outside the code base's folder: the copy starts at the folder both lie in.
+    const auto takeIn = [&p](const fs::path& file) {
+      while (!p.base.empty() && p.base != p.base.root_path()) {
+        fs::path inBase = fs::relative(file, p.base);
+        if (!inBase.empty() && *inBase.begin() != "..") break;
+        p.base = p.base.parent_path();
+      }
+    };
+    if (key == "resfile32" || key == "relateddoc") {
+      // No code to check, but the IDE opens the project only with it: the copy holds it too.
+      std::string listed = Trim(value);
+      if (listed.size() >= 2 && listed.front() == '"' && listed.back() == '"') listed = listed.substr(1, listed.size() - 2);
+      if (fs::path file = Resolve(vbp.parent_path(), listed); !file.empty() && fs::exists(file))
+        takeIn(fs::weakly_canonical(file));
+      continue;
+    }
     if (key == "module" || key == "class") {
       std::size_t semi = value.find(';');
       if (semi == std::string::npos) continue;
@@ -212,12 +228,7 @@ Project ReadProject(const fs::path& corpusDir, const fs::path& vbp, std::vector<
       continue;
     }
     file = fs::weakly_canonical(file);
-    // A file from outside the code base's folder: the copy starts at the folder both lie in.
-    while (!p.base.empty() && p.base != p.base.root_path()) {
-      fs::path inBase = fs::relative(file, p.base);
-      if (!inBase.empty() && *inBase.begin() != "..") break;
-      p.base = p.base.parent_path();
-    }
+    takeIn(file);
     Component c;
     c.name = VbName(ReadAll(file));
     c.rel = file;

@@ -435,13 +435,18 @@ TEST(CommandLine, CtrlCStopsTheCorpusCheckAtOnce) {
     QvideRun run;
     const fs::path err = run.Work("err.txt"), out = run.Work("out.txt");
     testing_support::TerminalRun check({{QV_CORPUS_CHECK_PATH, "--jobs", "1", QV_SHAPES}, {}, out.string(), err.string()});
-    for (int waited = 0; waited < 6000 && ReadAll(err).find("[2/") == std::string::npos; ++waited)
+    // The second project started (the cap only ends a run that hangs, however loaded the machine).
+    for (int waited = 0; waited < 60000 && ReadAll(err).find("[2/") == std::string::npos; ++waited)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_NE(ReadAll(err).find("[2/"), std::string::npos) << ReadAll(err);
-    const auto stopped = std::chrono::steady_clock::now();
+    const std::string started = ReadAll(err);
+    const std::size_t second = started.find("[2/");
+    ASSERT_NE(second, std::string::npos) << started;
+    const std::string projects = started.substr(second + 3, started.find(']', second) - second - 3);
+    ASSERT_NE(projects, "2") << "the stop must come before the last project";
     check.Type(c.key);
     EXPECT_EQ(check.Finish(), c.status) << ReadAll(err);
-    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(20));
+    // At once: the check stops within the project it is on and starts no later one.
+    EXPECT_EQ(ReadAll(err).find("[" + projects + "/" + projects + "]"), std::string::npos) << ReadAll(err);
     EXPECT_NE(ReadAll(err).find(std::string("qv_corpus_check: ") + c.told + "; the check was stopped\n"), std::string::npos)
         << ReadAll(err);
     EXPECT_EQ(ReadAll(out), "");

@@ -1,6 +1,7 @@
 // The Procedure Builder: its checks, the procedure it writes, its stored defaults and their dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "BuildersTest.h"
@@ -92,6 +93,31 @@ TEST_F(ProcedureBuilderTest, TheDescribedProcedureIsAppendedWithHeaderAndHandler
   EXPECT_FALSE(window.Visible());
   EXPECT_EQ(window.txtName.Text(), "");
   EXPECT_EQ(window.cboErrors.Text(), "");
+  EXPECT_TRUE(reports.empty());
+}
+
+// With a spacer line after each field, the Procedure Builder writes one after History too, its
+// header's last field; a header Create_Header writes ends on the History line, the rule right below.
+TEST_F(ProcedureBuilderTest, OnlyTheBuildersHeaderHasASpacerAfterHistory) {
+  Options::WriteText("BLInH6", "True");
+  Options::WriteText("SH33", "True");
+  WriteProcedureDefaults(std::string(AnyProject), BuiltInProcedureDefaults());
+  Open(target);
+  FindCustomer();
+  va::Click("frmProcedureBuilder.cmdOK");
+  const std::string rule = "'" + std::string(75, '*');
+  const auto after = [](const Text& lines, const std::string& line) {
+    const auto at = std::find(lines.begin(), lines.end(), line);
+    return at == lines.end() || at + 1 == lines.end() ? Text{} : Text(at + 1, std::min(at + 3, lines.end()));
+  };
+  const Text built = LinesOf(*target->CodeModule());
+  EXPECT_EQ(after(built, "'*  History      : "), (Text{"'* ", rule}));
+  EXPECT_EQ(after(built, "'*  Date         : " + vb::Format(vb::Date(), "dd mmm yyyy")), (Text{"'* ", "'*  History      : "}));
+
+  auto other = Component(vbide::vbext_ct_StdModule, "modOther", {"Option Explicit", "", "Public Sub B()", "End Sub"});
+  Create_Header(*other->CodeModule(), "B", "None", "Nothing", 3, "", "user1", "", "1 Jan 2001");
+  const Text written = LinesOf(*other->CodeModule());
+  EXPECT_EQ(after(written, "'*  History      : "), (Text{rule, ""}));  // then the line after the header
   EXPECT_TRUE(reports.empty());
 }
 

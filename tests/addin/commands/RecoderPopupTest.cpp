@@ -4,6 +4,7 @@
 
 #include "commands/ConnectedRecoderTest.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
+#include "core/RecoderPopupLayout.h"
 #include "core/modRegistry.h"
 #include "host/HostTest.h"
 #include "office/CommandBarEvents.h"
@@ -14,12 +15,12 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const std::vector<std::string_view> kItemKeys{
-    "e271der",         "t272ad",           "Pcl273oer",   "xdci274t",          "Re275sdfgnt",
-    "ERPrerg276sdk",   "Prh277shtyadck",   "RT290Ygs",    "Prs280erg",         "fgsdfg350sdfgsfg",
-    "sergseg349dfvg",  "rtdhnty370sergkmujs", "sregsg745okfioasdfgsdfg", "ertertwert391ewrtwertwert",
-    "edfdf392sdfgdfsg", "edfdfsdffgdfwwsdg", "ser3567567gsd456fgsdfzg", "xkusg45336xdfg",
-    "adlskjgasdkjha453sdgsdfgs"};
+// The options that show the popup's items, one a row of the Proc. Recoder page.
+std::vector<std::string_view> ItemKeys() {
+  std::vector<std::string_view> keys;
+  for (const RecoderOption& option : RecoderPageRows()) keys.push_back(option.Key);
+  return keys;
+}
 
 class RecoderPopupTest : public ConnectedRecoderTest {
  protected:
@@ -85,12 +86,12 @@ TEST_F(RecoderPopupTest, LayoutFollowsTheNumberOfCustomHandlers) {
 
 TEST_F(RecoderPopupTest, OptionsDecideWhetherAndWhatTheCodeWindowShows) {
   Disconnect(ConnectAddin());  // the first connection writes the defaults
-  for (std::string_view key : kItemKeys) SetOption(key, "False");
+  for (std::string_view key : ItemKeys()) SetOption(key, "False");
   Connect& allOff = ConnectAddin();
   EXPECT_FALSE(Popup());
   Disconnect(allOff);
 
-  for (std::string_view key : kItemKeys) SetOption(key, "True");
+  for (std::string_view key : ItemKeys()) SetOption(key, "True");
   SetOption("SCPR75o166", "False");
   Connect& flagOff = ConnectAddin();
   EXPECT_FALSE(Popup());

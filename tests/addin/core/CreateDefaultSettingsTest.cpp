@@ -23,35 +23,41 @@ namespace {
 using Entries = std::vector<std::pair<std::string, std::string>>;
 using Values = std::map<std::string, std::string>;
 
-// The fixture is UTF-8; the store holds Windows-1252 bytes (the "£" of two Auto Documentor keys).
-std::string ToWindows1252(const std::string& utf8) {
-  std::string text;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size())
-      text += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
-    else
-      text += static_cast<char>(c);
+// A section of the first-run export (tests/fixtures/first-run, what qvreg writes of a fresh store
+// and FirstRunExport pins byte for byte): its values in the order they were created. The export
+// holds the store's bytes, the "\xA3" of two Auto Documentor keys too.
+Entries FirstRunSection(std::string_view section) {
+  std::ifstream file(QV_TEST_FIXTURES "/first-run/Qorvanette.reg", std::ios::binary);
+  const std::string header = "[HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Qorvanette\\" + std::string(section) + "]";
+  Entries entries;
+  bool inSection = false;
+  const auto unescape = [](std::string_view quoted) {
+    std::string text;
+    for (std::size_t i = 1; i + 1 < quoted.size(); ++i) text += quoted[i] == '\\' ? quoted[++i] : quoted[i];
+    return text;
+  };
+  for (std::string line; std::getline(file, line);) {
+    if (line.ends_with('\r')) line.pop_back();
+    if (line.starts_with('[')) inSection = line == header;
+    if (!inSection || !line.starts_with('"')) continue;
+    std::size_t split = 1;  // the closing quote of the name, past any escaped one
+    while (line[split] != '"') split += line[split] == '\\' ? 2 : 1;
+    entries.emplace_back(unescape(std::string_view(line).substr(0, split + 1)),
+                         unescape(std::string_view(line).substr(split + 2)));
   }
-  return text;
+  return entries;
 }
 
 // Section "Options" as a complete first run leaves it.
 Values FirstRunOptions() {
-  std::ifstream file(QV_ADDIN_TEST_DATA "/first_run_options.txt", std::ios::binary);
-  Values values;
-  for (std::string line; std::getline(file, line);) {
-    const auto tab = line.find('\t');
-    values[ToWindows1252(line.substr(0, tab))] = line.substr(tab + 1);
-  }
-  return values;
+  const Entries entries = FirstRunSection("Options");
+  return Values(entries.begin(), entries.end());
 }
 
 // The names of section "Options" in the order a complete first run creates them.
 std::vector<std::string> FirstRunOptionOrder() {
-  std::ifstream file(QV_ADDIN_TEST_DATA "/first_run_option_order.txt", std::ios::binary);
   std::vector<std::string> names;
-  for (std::string line; std::getline(file, line);) names.push_back(ToWindows1252(line));
+  for (const auto& [name, value] : FirstRunSection("Options")) names.push_back(name);
   return names;
 }
 
@@ -65,7 +71,7 @@ class CreateDefaultSettingsTest : public CoreTest {
 
   static void ExpectCompleteFirstRunStore() {
     const Values expected = FirstRunOptions();
-    ASSERT_EQ(expected.size(), 542u);
+    ASSERT_FALSE(expected.empty());
     const Values actual = OptionValues();
     EXPECT_EQ(actual.size(), expected.size());
     std::vector<std::string> wrong;
@@ -76,11 +82,10 @@ class CreateDefaultSettingsTest : public CoreTest {
                         "\", expected \"" + value + "\"");
     }
     EXPECT_TRUE(wrong.empty()) << wrong.size() << " keys differ, the first: " << wrong.front();
-    EXPECT_EQ(Section("gwejwegijrwegij").size(), 61u);
-    EXPECT_EQ(Section("zgregefdgtrhggsd").size(), 62u);
-    EXPECT_EQ(Section("ZIR95").size(), 12u);
-    EXPECT_EQ(Section("WCW92").size(), 8u);
-    EXPECT_EQ(Section("awes345df").size(), 9u);
+    for (const char* section : {"gwejwegijrwegij", "zgregefdgtrhggsd", "ZIR95", "WCW92", "awes345df"})
+      EXPECT_EQ(Section(section), FirstRunSection(section)) << section;
+    EXPECT_EQ(Section("gwejwegijrwegij").size(), static_cast<std::size_t>(std::ranges::count_if(Tools(), &ToolRow::OnMenu)));
+    EXPECT_EQ(Section("zgregefdgtrhggsd").size(), Tools().size());
   }
 };
 
@@ -118,10 +123,10 @@ TEST_F(CreateDefaultSettingsTest, FirstRunWritesEveryDefault) {
 
   const Entries menu = Section("gwejwegijrwegij");
   EXPECT_EQ(menu.front(), (std::pair<std::string, std::string>{"1", "SPB35nM164"}));
-  EXPECT_EQ(menu.back(), (std::pair<std::string, std::string>{"61", "skldfjsd456fhasdkjlfhas456ksdfgludhfasdnM164"}));
+  EXPECT_EQ(menu[60].second, "skldfjsd456fhasdkjlfhas456ksdfgludhfasdnM164");
   const Entries toolbar = Section("zgregefdgtrhggsd");
   EXPECT_EQ(toolbar[22], (std::pair<std::string, std::string>{"23", "328srgksjergb165"}));
-  EXPECT_EQ(toolbar.back(), (std::pair<std::string, std::string>{"62", "skldfjsd456fhasdkjlfhas456ksdfgludhfasdb165"}));
+  EXPECT_EQ(toolbar[61].second, "skldfjsd456fhasdkjlfhas456ksdfgludhfasdb165");
   EXPECT_EQ(vb::GetSetting(gstrAppName, "awes345df", "SPB35"), "80/6");
   EXPECT_EQ(vb::GetSetting(gstrAppName, "WCW92", "ms"), "MsgBox \"<Cursor Position>\", vbOkOnly");
   EXPECT_EQ(Section("ZIR95").back(), (std::pair<std::string, std::string>{"col", "Collection"}));
@@ -134,24 +139,10 @@ TEST_F(CreateDefaultSettingsTest, FirstRunCreatesTheOptionsInTheirOrder) {
   std::vector<std::string> names;
   for (const auto& [name, value] : Section("Options")) names.push_back(name);
   const std::vector<std::string> expected = FirstRunOptionOrder();
-  ASSERT_EQ(expected.size(), 542u);
+  ASSERT_FALSE(expected.empty());
   ASSERT_EQ(names.size(), expected.size());
   for (std::size_t i = 0; i < names.size(); ++i)
     ASSERT_EQ(names[i], expected[i]) << "option " << i + 1 << " of a first run";
-}
-
-// Two flags given one place in a step, or a gap, would leave their order to the rows' order.
-TEST_F(CreateDefaultSettingsTest, EachStepsPlacementFlagsHaveDistinctPlaces) {
-  std::map<std::string_view, std::vector<int>> places;
-  for (const ToolRow& tool : Tools())
-    if (!tool.FirstRun.Step.empty()) places[tool.FirstRun.Step].push_back(tool.FirstRun.Place);
-  for (const ContextPlacementRow& placement : ContextPlacements())
-    if (!placement.FirstRun.Step.empty()) places[placement.FirstRun.Step].push_back(placement.FirstRun.Place);
-  for (auto& [step, list] : places) {
-    std::ranges::sort(list);
-    for (std::size_t i = 0; i < list.size(); ++i)
-      EXPECT_EQ(list[i], static_cast<int>(i) + 1) << "step " << step;
-  }
 }
 
 TEST_F(CreateDefaultSettingsTest, SecondRunOnlyRestoresTheForcedPlacements) {

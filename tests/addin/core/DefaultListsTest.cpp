@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "CoreTest.h"
+#include "core/ToolIdentity.h"
 #include "core/modGeneral.h"
 #include "core/modRegistry.h"
 
@@ -82,8 +84,8 @@ TEST_F(DefaultListsTest, DefaultOrderReplacesBothListsAndLeavesFlags) {
   ASSERT_TRUE(CreateDefaultMenusToolbarOrder());
   const Entries menu = Section("gwejwegijrwegij");
   const Entries toolbar = Section("zgregefdgtrhggsd");
-  ASSERT_EQ(menu.size(), 61u);
-  ASSERT_EQ(toolbar.size(), 62u);
+  ASSERT_EQ(menu.size(), static_cast<std::size_t>(std::ranges::count_if(Tools(), &ToolRow::OnMenu)));
+  ASSERT_EQ(toolbar.size(), Tools().size());
   for (std::size_t i = 0; i < menu.size(); ++i) EXPECT_EQ(menu[i].first, std::to_string(i + 1));
   for (std::size_t i = 0; i < toolbar.size(); ++i) EXPECT_EQ(toolbar[i].first, std::to_string(i + 1));
   EXPECT_EQ(menu[0].second, "SPB35nM164");

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/ToolIdentity.h"
 #include "core/modGeneral.h"
@@ -10,25 +13,22 @@ namespace qv::test {
 namespace {
 
 TEST(ToolIdentity, Tables) {
-  ASSERT_EQ(Tools().size(), 62u);
   EXPECT_EQ(Tools().front().Caption, "Procedure Builder");
   EXPECT_EQ(Tools().front().Key, "SPB35");
-  EXPECT_EQ(Tools().back().Caption, "Format Procedure");
-  EXPECT_EQ(Tools().back().Key, "skldfjsd456fhasdkjlfhas456ksdfgludhfasd");
+  ASSERT_NE(FindTool("skldfjsd456fhasdkjlfhas456ksdfgludhfasd"), nullptr);
+  EXPECT_EQ(FindTool("skldfjsd456fhasdkjlfhas456ksdfgludhfasd")->Caption, "Format Procedure");
   EXPECT_EQ(Tools()[22].Caption, "Dirty Project");
   EXPECT_EQ(Tools()[22].Key, "328srgksjerg");
   EXPECT_FALSE(Tools()[22].OnMenu);
-  std::set<std::string_view> keys, captions;
+  std::set<std::string_view> captions;
   for (const ToolRow& tool : Tools()) {
-    keys.insert(tool.Key);
     captions.insert(tool.Caption);
     EXPECT_EQ(tool.OnMenu, tool.Caption != "Dirty Project");
   }
-  EXPECT_EQ(keys.size(), 62u);
-  EXPECT_EQ(captions.size(), 62u);
+  EXPECT_EQ(captions.size(), Tools().size());
   EXPECT_TRUE(captions.contains("DB Data Scriptier"));
   EXPECT_TRUE(captions.contains("Multi Check in"));
-  EXPECT_TRUE(keys.contains("easr345ghdfSEFGwefkqwerf"));
+  EXPECT_NE(FindTool("easr345ghdfSEFGwefkqwerf"), nullptr);
 
   ASSERT_EQ(PlacementSuffixes().size(), 7u);
   std::string suffixes;
@@ -51,22 +51,57 @@ TEST(ToolIdentity, Tables) {
   EXPECT_EQ(last.Key, "gfhdt345hdgfhdghsdgfh");
 }
 
-// The lists the connection, the teardown and the Add-ins Display page build from the rows hold
-// each entry once: no two rows share a key, a placement flag or a designer entry's place.
-TEST(ToolIdentity, RowsNameEachKeyFlagAndDesignerPlaceOnce) {
-  std::set<std::string_view> keys;
-  for (const ToolRow& tool : Tools()) EXPECT_TRUE(keys.insert(tool.Key).second) << tool.Key;
+// Every ordinal of the rows is picked by hand; the lists built from them (the menu and toolbar
+// passes, the Hot Key Setup list, the default hot keys, the recoder popup, the designer entries, each
+// version step's flags) hold each entry once and leave no gap, and no two rows share a key, a caption
+// or a placement flag.
+void ExpectPlaces(const char* list, std::vector<int> places) {
+  std::erase(places, 0);
+  std::ranges::sort(places);
+  for (std::size_t i = 0; i < places.size(); ++i)
+    EXPECT_EQ(places[i], static_cast<int>(i + 1)) << list << ": a place given twice or left out";
+}
+
+TEST(ToolIdentity, RowsHoldEachKeyAndPlaceOnce) {
+  std::set<std::string_view> keys, captions;
+  std::vector<int> menuPass, toolbarPass, hotKeyList, hotKeyDefault, recoder;
+  std::map<std::string_view, std::vector<int>> firstRun;
+  for (const ToolRow& tool : Tools()) {
+    EXPECT_TRUE(keys.insert(tool.Key).second) << tool.Key;
+    EXPECT_TRUE(captions.insert(tool.Caption).second) << tool.Caption;
+    menuPass.push_back(tool.Display.MenuPass);
+    toolbarPass.push_back(tool.Display.ToolbarPass);
+    hotKeyList.push_back(tool.HotKeyListPlace);
+    hotKeyDefault.push_back(tool.DefaultHotKey.Place);
+    recoder.push_back(tool.Recoder.Place);
+    if (!tool.FirstRun.Step.empty()) firstRun[tool.FirstRun.Step].push_back(tool.FirstRun.Place);
+  }
+  ExpectPlaces("menu pass", menuPass);
+  ExpectPlaces("toolbar pass", toolbarPass);
+  ExpectPlaces("Hot Key Setup list", hotKeyList);
+  ExpectPlaces("default hot keys", hotKeyDefault);
+  ExpectPlaces("recoder popup", recoder);
+  EXPECT_EQ(std::ranges::count_if(menuPass, [](int place) { return place > 0; }),
+            std::ranges::count_if(Tools(), &ToolRow::OnMenu));
+  EXPECT_EQ(std::ranges::count(toolbarPass, 0), 0);
+
   std::set<std::string> flags;
-  for (const ContextPlacementRow& row : ContextPlacements())
+  std::vector<int> designer;
+  for (const ContextPlacementRow& row : ContextPlacements()) {
     EXPECT_TRUE(flags.insert(PlacementFlag(row.Key, row.Suffix)).second) << row.Caption;
-  const auto designer = DesignerTools();
-  ASSERT_FALSE(designer.empty());
-  for (std::size_t i = 0; i < designer.size(); ++i) {
-    SCOPED_TRACE(std::string(designer[i]->Caption));
-    EXPECT_EQ(designer[i]->Designer.Place, static_cast<int>(i + 1));
-    EXPECT_EQ(designer[i]->Suffix, SuffixFormDesigner);
-    EXPECT_FALSE(designer[i]->Designer.Caption.empty());
-    EXPECT_FALSE(designer[i]->Designer.Face.empty());
+    designer.push_back(row.Designer.Place);
+    if (!row.FirstRun.Step.empty()) firstRun[row.FirstRun.Step].push_back(row.FirstRun.Place);
+  }
+  ExpectPlaces("designer entries", designer);
+  for (auto& [step, places] : firstRun) ExpectPlaces(std::string("first-run step ").append(step).c_str(), places);
+
+  const auto designerTools = DesignerTools();
+  ASSERT_FALSE(designerTools.empty());
+  for (const ContextPlacementRow* row : designerTools) {
+    SCOPED_TRACE(std::string(row->Caption));
+    EXPECT_EQ(row->Suffix, SuffixFormDesigner);
+    EXPECT_FALSE(row->Designer.Caption.empty());
+    EXPECT_FALSE(row->Designer.Face.empty());
   }
 }
 

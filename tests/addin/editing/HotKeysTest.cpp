@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "builders/BuildersTest.h"
+#include "core/ToolIdentity.h"
 #include "core/modGeneral.h"
 #include "editing/frmHotKey.h"
 #include "editing/modHotKeys.h"
@@ -153,11 +154,12 @@ TEST_F(HotKeysTest, StoredValuesReadAsTheListShowsThem) {
   EXPECT_EQ(GetHotMod("80/6"), "6");
 }
 
-TEST_F(HotKeysTest, TheSetupListShowsItsSixtyToolsInItsOrderUnderItsCaptions) {
+TEST_F(HotKeysTest, TheSetupListShowsItsToolsInItsOrderUnderItsCaptions) {
   frmHotKey& window = Hooked();
   window.ShowFormForHotKeySetup();
   auto& items = window.lvwHotkeys.ListItems();
-  ASSERT_EQ(items.Count(), 60);
+  const int listed = static_cast<int>(HotKeySetupTools().size());
+  ASSERT_EQ(items.Count(), listed);
   struct Case {
     int index;
     std::string key;
@@ -175,7 +177,7 @@ TEST_F(HotKeysTest, TheSetupListShowsItsSixtyToolsInItsOrderUnderItsCaptions) {
   }
   std::set<std::string> keys;
   for (int i = 1; i <= items.Count(); ++i) keys.insert(items.Item(i).Key());
-  EXPECT_EQ(keys.size(), 60u);
+  EXPECT_EQ(keys.size(), static_cast<std::size_t>(listed));
   EXPECT_FALSE(keys.contains("328srgksjerg"));  // Dirty Project
   EXPECT_FALSE(keys.contains("SCIW73"));        // Clear Immediate Window
   EXPECT_TRUE(reports.empty());

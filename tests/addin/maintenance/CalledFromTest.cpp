@@ -72,6 +72,21 @@ TEST_F(CalledFromTest, AHeaderWrittenWithTheCommentCharacterMissingIsUpdated) {
   EXPECT_EQ(LinesOf(*cm)[field - written.begin()], "'*  Called From  : B");
 }
 
+// The field is found behind the comment character in force: under "#" a "'#" Called From line is
+// updated and a "'*" one is a comment of the user's, left as it is.
+TEST_F(CalledFromTest, TheFieldIsFoundBehindTheCommentCharacterInForce) {
+  Options::WriteText("CoCh10", "#");
+  const std::vector<std::string> lines{"Option Explicit", "'#  Called From  : Old", "Public Sub A()", "End Sub",
+                                       "'*  Called From  : Old", "Public Sub B()", "    A", "End Sub",
+                                       "Public Sub C()", "    B", "End Sub"};
+  auto cm = Module(lines);
+  cm->CodePane()->SetSelection(1, 1, 1, 1);
+  EXPECT_TRUE(UpdateCalledFrom_CM(*cm));
+  std::vector<std::string> updated = lines;
+  updated[1] = "'#  Called From  : B";
+  EXPECT_EQ(LinesOf(*cm), updated);
+}
+
 // The callers search, the costly part, runs only for a procedure whose header holds the field:
 // once here, for B; a module where no header holds it is not searched at all.
 TEST_F(CalledFromTest, OnlyProceduresWhoseHeaderHoldsTheFieldAreLookedUp) {

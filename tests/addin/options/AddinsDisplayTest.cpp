@@ -1,5 +1,8 @@
 // The Add-ins Display page: the menu and toolbar lists, their order and flags, the other
 // placements, Update with its General Options check, and "Restore to defaults".
+#include <algorithm>
+#include <string>
+
 #include "OptionsTest.h"
 #include "RefusingStore.h"
 #include "core/ToolIdentity.h"
@@ -26,17 +29,20 @@ class AddinsDisplayTest : public OptionsTest {
     return flags;
   }
   void ShowPage3() { vb::automation::Pick("frmGeneralOptions.tabOptions", "2"); }
+  // How many rows each list shows: a tool on the menu, every tool on the toolbar.
+  static int MenuTools() { return static_cast<int>(std::ranges::count_if(Tools(), &ToolRow::OnMenu)); }
+  static int ToolbarTools() { return static_cast<int>(Tools().size()); }
 };
 
 TEST_F(AddinsDisplayTest, ListsShowTheStoredOrderAndFlags) {
   frmGeneralOptions& f = Open();
   EXPECT_EQ(f.ListType(), "Menu");
-  ASSERT_EQ(f.lvwAddins.ListItems().Count(), 61);
+  ASSERT_EQ(f.lvwAddins.ListItems().Count(), MenuTools());
   EXPECT_EQ(f.lvwAddins.ListItems().Item(1).Text, "Procedure Builder");
   EXPECT_EQ(f.lvwAddins.ListItems().Item(1).Key(), "SPB35nM164");
   EXPECT_TRUE(f.lvwAddins.ListItems().Item("SGOs153nM164").Checked());
   EXPECT_FALSE(f.lvwAddins.ListItems().Item("SCM97nM164").Checked());
-  ASSERT_EQ(f.lvwOthers.ListItems().Count(), 26);
+  ASSERT_EQ(f.lvwOthers.ListItems().Count(), static_cast<int>(ContextPlacements().size()));
   EXPECT_EQ(f.lvwOthers.ListItems().Item(1).Text, "Proc. Recoder in Code Menu");
   EXPECT_EQ(f.lvwOthers.ListItems().Item(1).Key(), "SCPR75 in Code Menu");
   EXPECT_TRUE(f.lvwOthers.ListItems().Item("SSTO152 in Control Menu").Checked());
@@ -44,7 +50,7 @@ TEST_F(AddinsDisplayTest, ListsShowTheStoredOrderAndFlags) {
   ShowPage3();
   vb::automation::SetValue("frmGeneralOptions.cboType", "Toolbar");
   EXPECT_EQ(f.ListType(), "Toolbar");
-  ASSERT_EQ(f.lvwAddins.ListItems().Count(), 62);
+  ASSERT_EQ(f.lvwAddins.ListItems().Count(), ToolbarTools());
   EXPECT_EQ(f.lvwAddins.ListItems().Item(23).Text, "Dirty Project");
   EXPECT_TRUE(f.lvwAddins.ListItems().Item("SS66b165").Checked());
   EXPECT_TRUE(reports.empty());
@@ -102,7 +108,7 @@ TEST_F(AddinsDisplayTest, UpdateWritesTheListOnScreenInItsNewOrder) {
   EXPECT_FALSE(f.cmdDisplayAddinsUpdate.Enabled());
   EXPECT_FALSE(f.UpdateFailed());
   const auto menu = Section(SectionMenuOrder);
-  ASSERT_EQ(menu.size(), 61u);
+  ASSERT_EQ(menu.size(), static_cast<std::size_t>(MenuTools()));
   EXPECT_EQ(menu[0], (std::pair<std::string, std::string>{"1", "SAC62nM164"}));
   EXPECT_EQ(menu[1], (std::pair<std::string, std::string>{"2", "SPB35nM164"}));
   EXPECT_EQ(Option("SCM97nM164"), "True");
@@ -126,7 +132,7 @@ TEST_F(AddinsDisplayTest, AShorterListIsFollowedByTheToolsItLacks) {
   std::vector<std::string> expected = menu;  // the two first rows, the three last, then the rest
   std::rotate(expected.begin() + 2, expected.end() - 3, expected.end());
   EXPECT_EQ(Values(SectionMenuOrder), expected);
-  EXPECT_EQ(Section(SectionMenuOrder).back().first, "61");
+  EXPECT_EQ(Section(SectionMenuOrder).back().first, std::to_string(MenuTools()));
   EXPECT_EQ(Option("SPrB55nM164"), "True");
   EXPECT_EQ(Option("SS66nM164"), "True");
   EXPECT_EQ(Flags(SuffixToolbar), toolbarFlags);
@@ -137,14 +143,15 @@ TEST_F(AddinsDisplayTest, AShorterListIsFollowedByTheToolsItLacks) {
 // place, with one report for the dialog's life; Update then writes every tool once.
 TEST_F(AddinsDisplayTest, AToolNamedTwiceIsListedOnceAndUpdateKeepsEveryTool) {
   const auto menu = Values(SectionMenuOrder);
-  vb::SaveSetting(gstrAppName, SectionMenuOrder, "62", "SPB35nM164");
-  vb::SaveSetting(gstrAppName, SectionMenuOrder, "63", "SAC62nM164");
-  vb::SaveSetting(gstrAppName, SectionMenuOrder, "64", "SPB35nM164");
+  const int after = MenuTools();
+  vb::SaveSetting(gstrAppName, SectionMenuOrder, std::to_string(after + 1), "SPB35nM164");
+  vb::SaveSetting(gstrAppName, SectionMenuOrder, std::to_string(after + 2), "SAC62nM164");
+  vb::SaveSetting(gstrAppName, SectionMenuOrder, std::to_string(after + 3), "SPB35nM164");
   frmGeneralOptions& f = Open();
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].Source.find(".frmGeneralOptions.PutAddinsIntoListview"), std::string::npos);
   EXPECT_EQ(reports[0].Description, "Key is not unique (Procedure Builder, Auto Coder)");
-  ASSERT_EQ(f.lvwAddins.ListItems().Count(), 61);
+  ASSERT_EQ(f.lvwAddins.ListItems().Count(), MenuTools());
   EXPECT_EQ(Captions(f.lvwAddins)[0], "Procedure Builder");
   EXPECT_TRUE(f.lvwAddins.ListItems().Item("SGOs153nM164").Checked());  // the pass went through
 
@@ -254,9 +261,9 @@ TEST_F(AddinsDisplayTest, RestoreToDefaultsWritesAtOnceAndSurvivesCancel) {
   EXPECT_EQ(Option("SSTO152ol168"), "False");
   EXPECT_EQ(Option("328srgksjergb165"), "False");
   const auto toolbar = Section(SectionToolbarOrder);
-  ASSERT_EQ(toolbar.size(), 62u);
+  ASSERT_EQ(toolbar.size(), Tools().size());
   EXPECT_EQ(toolbar[22], (std::pair<std::string, std::string>{"23", "328srgksjergb165"}));
-  EXPECT_EQ(Section(SectionMenuOrder).size(), 61u);
+  EXPECT_EQ(Section(SectionMenuOrder).size(), static_cast<std::size_t>(MenuTools()));
 }
 
 // A refused write during Update keeps the old list whole and the page pending.

@@ -2,6 +2,7 @@
 // editors and what they store.
 #include "OptionsTest.h"
 #include "RefusingStore.h"
+#include "core/RecoderPopupLayout.h"
 #include "registry/Settings.h"
 #include "vbrt/Clipboard.h"
 
@@ -287,8 +288,10 @@ TEST_F(PagesTest, RecoderRowsDefaultWhenTheStoreHasNone) {
                           "adlskjgasdkjha453sdgsdfgs"})
     vb::Try([&] { vb::DeleteSetting(gstrAppName, SectionOptions, key); });
   frmGeneralOptions& f = Open();
-  ASSERT_EQ(f.lvwProcRecoder.ListItems().Count(), 19);
-  for (int i = 1; i <= 19; ++i) EXPECT_EQ(f.lvwProcRecoder.ListItems().Item(i).Checked(), i <= 9) << i;
+  const auto rows = RecoderPageRows();
+  ASSERT_EQ(f.lvwProcRecoder.ListItems().Count(), static_cast<int>(rows.size()));
+  for (int i = 1; i <= static_cast<int>(rows.size()); ++i)
+    EXPECT_EQ(f.lvwProcRecoder.ListItems().Item(i).Checked(), rows[i - 1].Default) << i;
   Page(4);
   vb::automation::Tick("frmGeneralOptions.lvwProcRecoder", "Comm Block");
   Click("frmGeneralOptions.cmdOK");

@@ -91,6 +91,9 @@ void ReadGroup(const fs::path& vbg, Agreement& agreement) {
 }
 
 void ReadAny(const fs::path& file, Agreement& agreement) {
+  // A FIFO or a device named as the project is the open's to refuse; nothing is read from it here.
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return;
   const std::string name = file.filename().string();
   if (vb::IEndsWith(name, ".vbg")) ReadGroup(file, agreement);
   else if (vb::IEndsWith(name, ".vbp")) ReadProject(file, agreement);

@@ -21,7 +21,9 @@
 #include "ScriptDriver.h"
 #include "Session.h"
 #include "registry/Registry.h"
+#include "vbide/FormCharsets.h"
 #include "vbrt/Clock.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Dates.h"
 #include "vbrt/EndingSignals.h"
 #include "vbrt/ErrorConvention.h"
@@ -251,6 +253,13 @@ int main(int argc, char** argv) {
     std::cerr << vb::ShownMessage(line) << "\n";
   });
   qvide::ShowProgressAtTerminal();
+  // Before the script is read into the code page: a project written on a Windows of another
+  // language than the locale's says which through its forms' fonts.
+  if (!options.project.empty())
+    if (const auto charset = vbide::CharsetOfProjectForms(options.project))
+      if (vb::TakeProjectsCodePage(vb::CodePageOfCharset(*charset)))
+        vb::TranscriptLine("code page " + std::to_string(vb::CodePage()) + ", as the project's forms say (Charset = " +
+                           std::to_string(*charset) + "); QORVANETTE_CODEPAGE names another");
 
   // Standard input that is no terminal is a script: no prompts, and a failed line fails the run.
   const bool piped = options.script.empty() && !options.console && !::isatty(STDIN_FILENO);

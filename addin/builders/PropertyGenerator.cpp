@@ -12,6 +12,7 @@
 #include "core/NumberOptions.h"
 #include "core/modSettings.h"
 #include "vbide/VBComponent.h"
+#include "vbrt/NameText.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
@@ -104,10 +105,7 @@ class Insertions {
 
 std::string Cap(std::string_view text) {
   return vb::Rethrow(kModule, "Cap", [&] {
-    std::string result = vb::Trim(text);
-    for (std::size_t i = 0; i + 1 < result.size(); ++i)
-      if (result[i] == '_') result[i + 1] = vb::UCase(std::string(1, result[i + 1]))[0];
-    return result;
+    return vb::CapitalAfterUnderscores(vb::Trim(text));
   });
 }
 

@@ -12,6 +12,7 @@
 #include "core/modGeneralWindows.h"
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
+#include "vbrt/NameText.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"
@@ -288,10 +289,8 @@ std::string frmProcedureBuilder::Cap(std::string_view text) {
   return vb::Guard(Name(), "Cap", std::string(), [&] {
     std::string result = vb::Trim(text);
     if (vb::Left(result, 2) != "g_" && vb::Left(result, 2) != "m_")
-      result = vb::UCase(vb::Left(result, 1)) + vb::Mid(result, 2);
-    for (std::size_t i = 0; i + 1 < result.size(); ++i)
-      if (result[i] == '_') result[i + 1] = vb::UCase(std::string(1, result[i + 1]))[0];
-    return result;
+      result = vb::CapitalFirst(result);
+    return vb::CapitalAfterUnderscores(result);
   });
 }
 

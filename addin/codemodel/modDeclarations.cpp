@@ -6,6 +6,7 @@
 #include "codemodel/ActiveProject.h"
 #include "codemodel/Declarations.h"
 #include "vbide/VBE.h"
+#include "vbrt/NameText.h"
 #include "vbrt/Clock.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Strings.h"
@@ -29,9 +30,9 @@ struct RecordName {
   std::string prefix, name;
 };
 RecordName Split(const std::string& full) {
-  for (std::size_t i = 0; i < full.size(); ++i)
-    if (full[i] >= 'A' && full[i] <= 'Z') return {full.substr(0, i), full.substr(i)};
-  return {"", full};
+  const std::size_t capital = vb::FirstCapital(full);
+  if (capital == std::string::npos) return {"", full};
+  return {full.substr(0, capital), full.substr(capital)};
 }
 
 

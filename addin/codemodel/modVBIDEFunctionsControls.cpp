@@ -29,6 +29,7 @@
 #include "vbrt/Paths.h"
 #include "vbrt/Strings.h"
 #include "vbrt/CodePage.h"
+#include "vbrt/NameText.h"
 #include "vbrt/Text.h"
 #include "codemodel/modVBIDEFunctionsShared.h"
 
@@ -127,7 +128,7 @@ bool ControlEventNames::IsEventProcedure(std::string_view procedure, std::string
     return false;
   // An event's name has no "_": txt_Name_Change is the text box txt_Name's, not txt's.
   const std::string_view event = procedure.substr(controlName.size() + 1);
-  if (event.find('_') != std::string_view::npos) return false;
+  if (vb::FindUnderscore(event) != std::string_view::npos) return false;
   if (!known_) return true;
   for (const std::string& name : events_)
     if (vb::IEquals(name, event)) return true;

@@ -19,6 +19,7 @@
 #include "registry/Settings.h"
 #include "vbide/Statements.h"
 #include "vbide/designer/VBForm.h"
+#include "vbrt/NameText.h"
 #include "vbrt/App.h"
 #include "vbrt/Clock.h"
 #include "vbrt/Conversions.h"
@@ -83,9 +84,8 @@ std::string GetCurrentTypes() {
 
 long FirstCapitalLetter(std::string_view text) {
   return vb::Guard(kModule, "FirstCapitalLetter", 0L, [&] {
-    for (std::size_t i = 0; i < text.size(); ++i)
-      if (text[i] >= 'A' && text[i] <= 'Z') return static_cast<long>(i + 1);
-    return 0L;
+    const std::size_t capital = vb::FirstCapital(text);
+    return capital == std::string_view::npos ? 0L : static_cast<long>(capital + 1);
   });
 }
 

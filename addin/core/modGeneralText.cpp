@@ -12,6 +12,7 @@
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/Math.h"
+#include "vbrt/NameText.h"
 #include "vbrt/Strings.h"
 #include "win32/System.h"
 
@@ -21,7 +22,6 @@ namespace {
 
 constexpr std::string_view kModule = "modGeneral";
 
-bool IsUpperAscii(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
 
 // "Absorbs errors silently and returns what it holds": the result built so far.
@@ -63,10 +63,8 @@ std::string RemoveSingleAmps(std::string_view caption) {
 
 std::string ReturnStringFromUpperCase(std::string_view name) {
   return vb::Guard(kModule, "ReturnStringFromUpperCase", std::string(), [&] {
-    // By character: the second byte of a double-byte character can be "A" to "Z".
-    for (size_t i = 0; i < name.size(); i += vb::CharLengthAt(name, i))
-      if (IsUpperAscii(name[i])) return std::string(name.substr(i));
-    return std::string(name);
+    const size_t capital = vb::FirstCapital(name);
+    return std::string(capital == std::string_view::npos ? name : name.substr(capital));
   });
 }
 
@@ -186,12 +184,9 @@ std::string GetKey(std::string_view key) {
                    [&] { return key.empty() ? std::string() : std::string(key.substr(1)); });
 }
 
-// The last path separator, "\\" or "/".
-static size_t LastSeparator(std::string_view path) { return path.find_last_of("\\/"); }
-
 std::string GetFileNameFromPath(std::string_view path, bool withExtension, bool extensionOnly) {
   return Absorbed([&](std::string& result) {
-    const size_t slash = LastSeparator(path);
+    const size_t slash = vb::LastPathSeparator(path);
     const size_t dot = path.rfind('.');
     if (slash == std::string_view::npos) return;
     if (extensionOnly) {
@@ -208,34 +203,34 @@ std::string AddSlashToPath(std::string_view path) {
   return vb::Guard(kModule, "AddSlashToPath", std::string(), [&] {
     std::string s = vb::Trim(path);
     // A blank folder stays blank rather than becoming the root of the drive.
-    if (!s.empty() && s.back() != '\\' && s.back() != '/') s += '\\';
+    if (!s.empty() && !vb::EndsInPathSeparator(s)) s += '\\';
     return s;
   });
 }
 
 std::string GetPath(std::string_view fullFileName) {
   return vb::Guard(kModule, "GetPath", std::string(), [&] {
-    const size_t slash = LastSeparator(fullFileName);
+    const size_t slash = vb::LastPathSeparator(fullFileName);
     return std::string(slash == std::string_view::npos ? fullFileName : fullFileName.substr(0, slash + 1));
   });
 }
 
 std::string GetPathOnly(std::string_view path) {
   return Absorbed([&](std::string& result) {
-    const size_t slash = LastSeparator(path);
+    const size_t slash = vb::LastPathSeparator(path);
     if (slash != std::string_view::npos) result = path.substr(0, slash + 1);
   });
 }
 
 std::string GetFileNameOnly(std::string_view path) {
   return Absorbed([&](std::string& result) {
-    const size_t slash = LastSeparator(path);
+    const size_t slash = vb::LastPathSeparator(path);
     result = slash == std::string_view::npos ? path : path.substr(slash + 1);
   });
 }
 
 std::string FileInFolder(std::string_view folder, std::string_view name) {
-  if (name.empty() || name == "." || name == ".." || name.find_first_of("\\/") != std::string_view::npos)
+  if (name.empty() || name == "." || name == ".." || vb::FindPathSeparator(name) != std::string_view::npos)
     vb::Raise(52, {}, "Bad file name or number: " + vb::ShownText(name));
   return std::string(folder) + std::string(name);
 }

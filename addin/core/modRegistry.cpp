@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/modSettings.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/VbError.h"
 
@@ -79,7 +80,7 @@ std::string StringText(const std::vector<unsigned char>& data, unsigned long siz
 }
 
 bool IsValidKeyName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find('\\') == std::string_view::npos;
+  return !name.empty() && name != "." && name != ".." && vb::FindFirstOfByCharacter(name, "\\") == std::string_view::npos;
 }
 
 }  // namespace
@@ -239,7 +240,7 @@ void DeleteRegistryTree(reg::HKEY rootKey, std::string_view subKey) {
   // would delete the whole subtree above it.
   std::size_t start = 0;
   while (true) {
-    const std::size_t end = subKey.find('\\', start);
+    const std::size_t end = vb::FindFirstOfByCharacter(subKey, "\\", start);
     const std::string_view segment = subKey.substr(start, end == std::string_view::npos ? end : end - start);
     if (!IsValidKeyName(segment))
       vb::Raise(vb::vbErrInvalidProcedureCall, {},

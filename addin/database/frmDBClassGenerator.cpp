@@ -22,6 +22,7 @@
 #include "registry/Settings.h"
 #include "vbide/VBComponent.h"
 #include "vbide/VBProject.h"
+#include "vbrt/NameText.h"
 #include "vbrt/App.h"
 #include "vbrt/Clock.h"
 #include "vbrt/CodePage.h"
@@ -354,10 +355,7 @@ std::string frmDBClassGenerator::ProcessColumnName(const std::string& columnName
     // the options below then treat like any other.
     std::string name = UpperFirst(VbNameOf(columnName));
     if (Options::ReadText("sdfgsdfg723djfgnsdfg", "0") != "1") return name;
-    if (vb::Val(Options::ReadText("s823dfgdfgsdfgsdfgsdfg", "0")) != 0)
-      // By character: a "_" that is the second byte of a double-byte character joins no words.
-      for (size_t i = 0; i + 1 < name.size(); i += vb::CharLengthAt(name, i))
-        if (name[i] == '_') name[i + 1] = vb::UCase(std::string(1, name[i + 1]))[0];
+    if (vb::Val(Options::ReadText("s823dfgdfgsdfgsdfgsdfg", "0")) != 0) name = vb::CapitalAfterUnderscores(name);
     return vb::Replace(name, "_", "");
   });
 }
@@ -615,7 +613,7 @@ std::string frmDBClassGenerator::GetObjectPrefix() {
 
 std::string frmDBClassGenerator::GetCollectionName(const std::string& className, const std::string& collectionPrefix) {
   return vb::Guard(kModule, "GetCollectionName", std::string(), [&] {
-    const size_t capital = className.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const size_t capital = vb::FirstCapital(className);
     const std::string base = capital == std::string::npos ? className : className.substr(capital);
     const std::size_t room = static_cast<std::size_t>(kVbMaxModuleNameLength) - 1;
     return collectionPrefix + base.substr(0, room - std::min(collectionPrefix.size(), room / 2)) + "s";

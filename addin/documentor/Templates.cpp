@@ -12,6 +12,7 @@
 #include "core/modSettings.h"
 #include "documentor/DocumentorOptions.h"
 #include "vbrt/App.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/EndingSignals.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/FileNames.h"
@@ -200,7 +201,7 @@ bool WorkFolderIsSafe(std::string_view setting) {
   bool named = false;
   size_t at = 0;
   while (at <= setting.size()) {
-    size_t end = setting.find_first_of("\\/", at);
+    size_t end = vb::FindPathSeparator(setting, at);
     if (end == std::string_view::npos) end = setting.size();
     std::string_view segment = setting.substr(at, end - at);
     if (segment == "." || segment == ".." || segment.find(':') != std::string_view::npos) return false;

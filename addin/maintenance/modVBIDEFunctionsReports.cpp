@@ -15,6 +15,7 @@
 #include "codemodel/modVBIDEFunctions.h"
 #include "vbide/VBComponent.h"
 #include "vbide/designer/VBForm.h"
+#include "vbrt/NameText.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Strings.h"
 
@@ -62,9 +63,9 @@ struct SplitName {
   std::string name;
 };
 SplitName SplitOf(const std::string& full) {
-  for (std::size_t i = 0; i < full.size(); ++i)
-    if (full[i] >= 'A' && full[i] <= 'Z') return {full.substr(0, i), full.substr(i)};
-  return {"", full};
+  const std::size_t capital = vb::FirstCapital(full);
+  if (capital == std::string::npos) return {"", full};
+  return {full.substr(0, capital), full.substr(capital)};
 }
 SplitName NameOf(const clsDeclaration& declaration) {
   return SplitOf(declaration.Original_Prefix() + declaration.Original_Name());
@@ -189,7 +190,7 @@ bool Is_Standard_Event_Procedure(long componentType, std::string_view name) {
 
 bool Is_Control_Event_Sub(std::string_view name, std::string_view controlList) {
   if (vb::Trim(controlList).empty()) return false;
-  const std::size_t underscore = name.find('_');
+  const std::size_t underscore = vb::FindUnderscore(name);
   if (underscore == std::string_view::npos) return false;
   return Holds(controlList, "PRIVATE SUB " + vb::UCase(name.substr(0, underscore + 1)));
 }

@@ -2,6 +2,7 @@
 
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
+#include "vbrt/NameText.h"
 #include "vbrt/Strings.h"
 
 namespace qv {
@@ -31,7 +32,7 @@ std::vector<clsTask> ReadTasks(std::string_view projectName) {
     if (EndOfValues(value)) break;
     clsTask task;
     const std::string& name = value[1];
-    const size_t underscore = name.find('_');
+    const size_t underscore = vb::FindUnderscore(name);
     task.Priority(underscore == std::string::npos ? name : name.substr(underscore + 1));
     std::vector<std::string> fields = vb::Split(value[2], std::string(1, TaskFieldSeparator));
     fields.resize(std::max<size_t>(fields.size(), 4));

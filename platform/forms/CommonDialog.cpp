@@ -1,6 +1,7 @@
 #include "forms/CommonDialog.h"
 
 #include "vbrt/MsgBox.h"
+#include "vbrt/NameText.h"
 #include "forms/Internal.h"
 #include "vbrt/Text.h"
 
@@ -23,7 +24,7 @@ std::optional<std::string> CommonDialog::Ask(DialogKind kind) {
 // A name typed without an extension gets DefaultExt, as the Windows dialog adds it.
 void CommonDialog::TakeFile(const std::string& path) {
   FileName = path;
-  size_t cut = path.find_last_of("\\/");
+  size_t cut = vb::LastPathSeparator(path);
   FileTitle = cut == std::string::npos ? path : path.substr(cut + 1);
   if (!DefaultExt.empty() && !FileTitle.empty() && FileTitle.find('.') == std::string::npos) {
     std::string ext = DefaultExt[0] == '.' ? DefaultExt : "." + DefaultExt;

@@ -10,6 +10,7 @@
 #include "forms/NoItem.h"
 #include "vbrt/CodePage.h"
 #include "vbrt/Files.h"
+#include "vbrt/NameText.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Text.h"
 
@@ -43,18 +44,18 @@ std::string Describe(const ListItemsData& list) {
 }
 
 char SeparatorOf(const std::string& path) {
-  return path.find('\\') == std::string::npos && path.find('/') != std::string::npos ? '/' : '\\';
+  return vb::FindFirstOfByCharacter(path, "\\") == std::string::npos && path.find('/') != std::string::npos ? '/' : '\\';
 }
 
 std::string TrimSeparators(std::string path) {
-  while (path.size() > 1 && (path.back() == '\\' || path.back() == '/') &&
+  while (path.size() > 1 && vb::EndsInPathSeparator(path) &&
          !(path.size() == 3 && path[1] == ':'))
     path.pop_back();
   return path;
 }
 
 std::string ParentPath(const std::string& path) {
-  size_t cut = path.find_last_of("\\/");
+  size_t cut = vb::LastPathSeparator(path);
   if (cut == std::string::npos) return path;
   if (cut == 0) return path.substr(0, 1);
   if (cut == 2 && path[1] == ':') return path.substr(0, 3);
@@ -62,7 +63,7 @@ std::string ParentPath(const std::string& path) {
 }
 
 std::string Join(const std::string& folder, const std::string& name) {
-  if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) return folder + name;
+  if (vb::EndsInPathSeparator(folder)) return folder + name;
   return folder + SeparatorOf(folder) + name;
 }
 
@@ -523,7 +524,7 @@ void FileListBox::Refresh() {
 // FileName with a folder changes Path, with wildcards changes Pattern, else selects the file.
 void FileListBox::FileName(const std::string& v) {
   std::string name = v;
-  size_t cut = v.find_last_of("\\/");
+  size_t cut = vb::LastPathSeparator(v);
   if (cut != std::string::npos) {
     Path(v.substr(0, cut == 0 || (cut == 2 && v[1] == ':') ? cut + 1 : cut));
     name = v.substr(cut + 1);

@@ -42,7 +42,9 @@ std::string_view TrimLeft(std::string_view s) {
 }
 
 std::string UnwritableName(std::string_view name) {
-  for (char c : name) {
+  // By character: "\\" is the second byte of many a double-byte character (表 955C, ソ 835C in 932).
+  for (std::size_t at = 0; at < name.size(); at += vb::CharLengthAt(name, at)) {
+    const char c = name[at];
     const auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7F) return "the name holds a control character";
     if (c == '\\' || c == '/' || c == ':' || c == '"')

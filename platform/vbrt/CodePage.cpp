@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "CodePageTables.h"
@@ -107,7 +108,13 @@ std::unique_ptr<CodePageTables> Build(const Known& known) {
   }
   if (t->doubleByte && cd != reinterpret_cast<iconv_t>(-1)) {
     t->pair.assign(65536, 0);
-    for (int lead = 0x81; lead < 256; ++lead) {
+    // 932 spells the IBM extensions twice, NEC's selection of them in rows ED and EE and IBM's own
+    // in FA to FC; Windows writes IBM's (髙 FBFC, 纊 FA5C), so those rows come first here.
+    std::vector<int> leads;
+    for (int lead = 0x81; lead < 256; ++lead)
+      if (known.number != 932 || (lead != 0xED && lead != 0xEE)) leads.push_back(lead);
+    if (known.number == 932) leads.insert(leads.end(), {0xED, 0xEE});
+    for (int lead : leads) {
       if (!t->lead[lead]) continue;
       for (int trail = 0x40; trail < 256; ++trail) {
         const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
@@ -206,6 +213,24 @@ bool IsKnownCodePage(unsigned codePage) {
   const iconv_t cd = ::iconv_open("UTF-32LE", known->name);
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
   ::iconv_close(cd);
+  return true;
+}
+
+unsigned CodePageOfCharset(long charset) {
+  static constexpr std::pair<long, unsigned> kCharsets[] = {
+      {128, 932},  {129, 949},  {134, 936},  {136, 950},  {204, 1251}, {238, 1250}, {161, 1253},
+      {162, 1254}, {177, 1255}, {178, 1256}, {186, 1257}, {163, 1258}, {222, 874},
+  };
+  for (const auto& [set, page] : kCharsets)
+    if (set == charset) return page;
+  return 0;
+}
+
+bool TakeProjectsCodePage(unsigned codePage) {
+  if (chosen || !IsKnownCodePage(codePage) || codePage == 1252) return false;
+  if (const char* env = std::getenv("QORVANETTE_CODEPAGE"); env && *env) return false;
+  if (FromEnvironment() != 1252) return false;
+  SetCodePage(codePage);
   return true;
 }
 

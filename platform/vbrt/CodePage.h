@@ -29,6 +29,14 @@ unsigned CodePageOfLocale(std::string_view locale);
 void SetCodePage(unsigned codePage);
 // Whether the code page has characters, and a converter here (iconv) that knows them.
 bool IsKnownCodePage(unsigned codePage);
+// The Windows code page of a font's Charset (128 is 932, 204 is 1251 ...); 0 for a Charset that
+// names no code page of its own (0 ANSI, 1 DEFAULT, 2 SYMBOL, 255 OEM).
+unsigned CodePageOfCharset(long charset);
+// A project's own word on its code page (what its forms' fonts agree on): taken only where nothing
+// else decides, QORVANETTE_CODEPAGE unset, no page set by the program, and the locale naming 1252
+// (a Western or an English one, C, POSIX), which a project written on a Windows of another
+// language was never in. True when it was taken.
+bool TakeProjectsCodePage(unsigned codePage);
 
 bool IsDoubleByteCodePage();
 // Whether the byte starts a character of two bytes in the code page in force.

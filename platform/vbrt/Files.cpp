@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "FileNames.h"
+#include "NameText.h"
 #include "Text.h"
 #include "VbError.h"
 
@@ -47,7 +48,7 @@ bool HasWildcard(std::string_view s) { return s.find_first_of("*?") != std::stri
 
 // Splits "C:\dir\*.bas" into its folder and its last component.
 std::pair<std::string, std::string> SplitLast(std::string_view spec) {
-  size_t at = spec.find_last_of("\\/");
+  size_t at = LastPathSeparator(spec);
   if (at == std::string_view::npos) return {"", std::string(spec)};
   return {std::string(spec.substr(0, at + 1)), std::string(spec.substr(at + 1))};
 }
@@ -95,7 +96,7 @@ void CopyOne(const fs::path& from, const fs::path& to, bool overwrite) {
 }
 
 fs::path TargetFor(const fs::path& source, std::string_view destination, bool many) {
-  bool folderTarget = !destination.empty() && (destination.back() == '\\' || destination.back() == '/');
+  bool folderTarget = EndsInPathSeparator(destination);
   fs::path dest = HostPath(destination);
   std::error_code ec;
   if (folderTarget || many || fs::is_directory(dest, ec)) {
@@ -397,7 +398,7 @@ std::string Dir(std::string_view pattern, long attributes) {
   auto& s = DirScan();
   s = DirState{};
   std::string spec(pattern);
-  if (spec.empty() || spec.back() == '\\' || spec.back() == '/') spec += "*";
+  if (spec.empty() || EndsInPathSeparator(spec)) spec += "*";
   auto [folder, name] = SplitLast(spec);
   std::error_code ec;
   if (HasWildcard(name)) {

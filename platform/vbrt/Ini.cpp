@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Paths.h"
+#include "CodePage.h"
 #include "Text.h"
 #include "VbError.h"
 
@@ -26,7 +27,7 @@ std::string_view TrimWhite(std::string_view s) {
 
 std::vector<IniSection> ReadIni(std::string_view fileName) {
   std::vector<IniSection> sections;
-  bool bare = fileName.find_first_of("\\/:") == std::string_view::npos;
+  bool bare = FindPathSeparator(fileName) == std::string_view::npos && fileName.find(':') == std::string_view::npos;
   fs::path path = bare ? HostPath("C:\\Windows\\" + std::string(fileName)) : HostPath(fileName);
   std::string text;
   try {

@@ -120,7 +120,21 @@ std::string FirstWordUpper(std::string_view statement, std::size_t* after) {
 
 std::string SingleQuoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+namespace {
+
+// A name character of a single-byte page, read from its tables once for a whole name.
+bool IsNameByte(const CodePageTables& t, unsigned char b) {
+  return t.letter1[b] || (b >= '0' && b <= '9') || b == '_';
+}
+
+}  // namespace
+
 std::size_t NameEnd(std::string_view text, std::size_t from) {
+  if (const CodePageTables& t = ActiveTables(); !t.doubleByte) {
+    // A single-byte page has no second bytes to step over.
+    while (from < text.size() && IsNameByte(t, static_cast<unsigned char>(text[from]))) ++from;
+    return from;
+  }
   while (from < text.size()) {
     const std::size_t length = CharLengthAt(text, from);
     if (length == 1 && !IsNameChar(text[from])) break;
@@ -130,6 +144,11 @@ std::size_t NameEnd(std::string_view text, std::size_t from) {
 }
 
 std::size_t NameStart(std::string_view text, std::size_t end) {
+  if (const CodePageTables& t = ActiveTables(); !t.doubleByte) {
+    std::size_t at = std::min(end, text.size());
+    while (at > 0 && IsNameByte(t, static_cast<unsigned char>(text[at - 1]))) --at;
+    return at;
+  }
   std::size_t at = CharStartOf(text, std::min(end, text.size()));
   while (at > 0) {
     // A character ends before a run of bytes that can all be lead bytes, so the run pairs up from

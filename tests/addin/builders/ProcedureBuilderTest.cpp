@@ -14,6 +14,8 @@
 #include "forms/Automation.h"
 #include "registry/Registry.h"
 #include "registry/Settings.h"
+#include "support/CodePageInForce.h"
+#include "support/TrailByteNames.h"
 #include "vbrt/Dates.h"
 
 namespace qv::test {
@@ -66,6 +68,19 @@ class ProcedureBuilderTest : public BuildersTest {
 
   std::shared_ptr<vbide::VBComponent> target;
 };
+
+// Both builders capitalise after a "_" of its own, never after a second byte 5F (ダ in 932).
+TEST_F(ProcedureBuilderTest, NamesAreCapitalisedAfterTheirOwnUnderscores) {
+  auto& window = Open(target);
+  for (const auto& row : qvtest::kTrailByteNames) {
+    qvtest::CodePageInForce page(row.codePage);
+    SCOPED_TRACE(row.shown);
+    const std::string& w = row.word;
+    EXPECT_EQ(window.Cap(w + "open_" + w + "bc_x"), w + "open_" + w + "bc_X");
+    EXPECT_EQ(window.Cap("find" + w + "_a"), "Find" + w + "_A");
+    EXPECT_EQ(Cap(" " + w + "open_" + w + "bc_x "), w + "open_" + w + "bc_X");
+  }
+}
 
 TEST_F(ProcedureBuilderTest, TheDescribedProcedureIsAppendedWithHeaderAndHandler) {
   WriteProcedureDefaults(std::string(AnyProject), BuiltInProcedureDefaults());

@@ -8,6 +8,8 @@
 #include "CoreTest.h"
 #include "core/AutoDocErrorRoute.h"
 #include "core/modGeneral.h"
+#include "support/CodePageInForce.h"
+#include "support/TrailByteNames.h"
 #include "vbrt/CodePage.h"
 #include "vbrt/Math.h"
 #include "win32/System.h"
@@ -109,6 +111,27 @@ TEST(PathHelpers, FilesNamedAfterANameStayInTheirFolder) {
   }
   for (const char* name : {"C:x_Stats.txt", "a\"b.txt", ".._Stats.txt", "Orders_Tasks.csv"})
     EXPECT_EQ(FileInFolder("/home/ann/App/", name), "/home/ann/App/" + std::string(name));
+}
+
+// A folder or file named in a double-byte code page splits only at a separator of its own: the
+// second byte of 表 or 許 is "\\" (Project Stats, the documentor, the scripter and Custom
+// Utilities name their files through these).
+TEST(PathHelpers, NamesInADoubleByteCodePageSplitAtTheirOwnSeparators) {
+  for (const auto& row : qvtest::kTrailByteNames) {
+    qvtest::CodePageInForce page(row.codePage);
+    SCOPED_TRACE(row.shown);
+    const std::string& w = row.word;
+    const std::string file = "abc\\" + w + "\\" + w + "Mt010.vbp";
+    EXPECT_EQ(GetPath(file), "abc\\" + w + "\\");
+    EXPECT_EQ(GetPathOnly(file), "abc\\" + w + "\\");
+    EXPECT_EQ(GetFileNameOnly(file), w + "Mt010.vbp");
+    EXPECT_EQ(GetFileNameOnly("abc/" + w + ".exe"), w + ".exe");
+    EXPECT_EQ(GetFileNameFromPath(file, false, false), w + "Mt010");
+    EXPECT_EQ(AddSlashToPath("abc\\" + w), "abc\\" + w + "\\");
+    EXPECT_EQ(FileInFolder("/home/ann/", w + ".sql"), "/home/ann/" + w + ".sql");
+    EXPECT_EQ(ReturnStringFromUpperCase("str" + w + "Name"), "Name");
+    EXPECT_EQ(ReturnStringFromUpperCase(w), w);
+  }
 }
 
 // A cell a spreadsheet would run as a formula, or split at a tab, comma, quote or line break, is

@@ -10,6 +10,8 @@
 #include "forms/Automation.h"
 #include "vbide/VBComponent.h"
 #include "vbide/VBProject.h"
+#include "support/CodePageInForce.h"
+#include "support/TrailByteNames.h"
 #include "vbrt/CodePage.h"
 
 namespace qv::test {
@@ -113,6 +115,22 @@ TEST_F(DBClassGeneratorTest, ColumnNamesBecomeVbNames) {
   vb::SetCodePage(0);
   Options::WriteText("sdfgsdfg723djfgnsdfg", "0");
   EXPECT_EQ(w.ProcessColumnName("next item"), "Next_item");
+}
+
+// A class named in a double-byte code page: its collection's name starts at its first capital of
+// its own (the second byte of ク, 834E in 932, is "N"), and its columns' words at their own "_".
+TEST_F(DBClassGeneratorTest, NamesInADoubleByteCodePageAreReadByCharacter) {
+  auto& w = Open();
+  Options::WriteText("sdfgsdfg723djfgnsdfg", "1");
+  Options::WriteText("s823dfgdfgsdfgsdfgsdfg", "1");
+  for (const auto& row : qvtest::kTrailByteNames) {
+    qvtest::CodePageInForce page(row.codePage);
+    SCOPED_TRACE(row.shown);
+    const std::string& name = row.word;
+    EXPECT_EQ(w.GetCollectionName(name, "col"), "col" + name + "s");
+    EXPECT_EQ(w.GetCollectionName("cls" + name + "Order", "col"), "colOrders");
+    EXPECT_EQ(w.ProcessColumnName(name + "_x_" + name), name + "X" + name);
+  }
 }
 
 // A default becomes a VB literal of the property's type, or nothing when VB has none for it.

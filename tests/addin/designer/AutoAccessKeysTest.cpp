@@ -8,6 +8,7 @@
 #include "DesignerToolTest.h"
 #include "designer/frmAutoAccessKeys.h"
 #include "designer/frmAutoAccessKeysOptions.h"
+#include "support/CodePageInForce.h"
 
 namespace qv::test {
 namespace {
@@ -127,6 +128,20 @@ TEST_F(AutoAccessKeysTest, AutomaticKeysFollowTheListOrderAndTheKeySpace) {
   window().cmdClearAll.Click();
   EXPECT_EQ(Entries()[4], "|Cancel");
   EXPECT_TRUE(reports.empty());
+}
+
+// A double-byte caption: the key is a letter of its own, never the second byte of a character
+// (カ 834A, ウ 8345, ク 834E in 932), and "&" stands between characters.
+TEST_F(AutoAccessKeysTest, DoubleByteCaptionsTakeKeysBetweenCharacters) {
+  qvtest::CodePageInForce japanese(932);
+  const std::string ka = "\x83\x4A", u = "\x83\x45", ku = "\x83\x4E", hyo = "\x95\x5C";
+  ASSERT_TRUE(Open(Ctl("CommandButton", "cmdCount", ka + u + "nt") + Ctl("CommandButton", "cmdShow", hyo + ku + "x") +
+                   Ctl("CommandButton", "cmdAll", ka + u + ku)));
+  window().cmdAutoAccessKeys.Click();
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"n|" + ka + u + "&nt", "x|" + hyo + ku + "&x", "|" + ka + u + ku}));
+  EXPECT_EQ(InsertAccessKeyMarker(ka + u + "nt", 3), ka + u + "&nt");
+  EXPECT_EQ(ExtractAccessKey(ka + "&" + u + "x"), u);
+  EXPECT_EQ(RemoveAccessKeyMarkers(hyo + "&x"), hyo + "x");
 }
 
 // Each menu's items pick among themselves; the menu-bar titles share the form's key space.

@@ -9,8 +9,11 @@
 #include "codemodel/modDeclarations.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "maintenance/modVBIDEFunctionsReports.h"
+#include "support/CodePageInForce.h"
+#include "support/TrailByteNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
+#include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
 namespace qv::test {
@@ -188,6 +191,32 @@ TEST_F(ReportsTest, EventProcedures) {
   EXPECT_TRUE(Is_Control_Event_Sub("cmdOK_Click", "PRIVATE SUB CMDOK_,PRIVATE SUB TXTNAME_,"));
   EXPECT_FALSE(Is_Control_Event_Sub("cmdOK_Click", ""));
   EXPECT_FALSE(Is_Control_Event_Sub("Refresh", "PRIVATE SUB CMDOK_,"));
+}
+
+// A name in a double-byte code page: its prefix ends at the first capital that is a character
+// of its own, and its control part at the first "_" that is (カ is 83 4A, ダ 83 5F in 932).
+TEST_F(ReportsTest, NamesInADoubleByteCodePageSplitByCharacter) {
+  for (const auto& row : qvtest::kTrailByteNames) {
+    qvtest::CodePageInForce page(row.codePage);
+    SCOPED_TRACE(row.shown);
+    const std::string& w = row.word;
+    auto cm = Module({"Option Explicit", "Private Sub A()", "    Dim " + w + " As Long",
+                      "    Dim str" + w + "Name As String", "End Sub"});
+    std::shared_ptr<colDeclarations> rows;
+    ReportOnUnusedVariables_CodeModule(*cm, rows, "");
+    ASSERT_TRUE(rows);
+    std::vector<std::string> names;
+    for (const auto& r : *rows) names.push_back(r->Just_Original_Prefix() + "|" + r->Original_Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"|" + w, "str" + w + "|Name"}));
+    auto declarations = Get_Procedure_Declarations("P", *cm, 2, 5);
+    ASSERT_TRUE(declarations);
+    names.clear();
+    for (const auto& d : *declarations) names.push_back(d->Original_Prefix() + "|" + d->Original_Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"|" + w, "str" + w + "|Name"}));
+    const std::string control = "PRIVATE SUB CMD" + vb::UCase(w);
+    EXPECT_FALSE(Is_Control_Event_Sub("cmd" + w + "_Helper", control + "2_,"));
+    EXPECT_TRUE(Is_Control_Event_Sub("cmd" + w + "_Click", control + "_,"));
+  }
 }
 
 TEST_F(ReportsTest, GetProcEndLine) {

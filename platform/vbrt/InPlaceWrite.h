@@ -101,6 +101,19 @@ void DropRecords(const std::vector<fs::path>& records);
 void DropRecordsOf(const std::optional<Identity>& id, const std::vector<fs::path>& flat = {});
 // The folder of the file's records removed once it holds none.
 void DropFolderOfRecords(const Identity& id);
+// The file whose records know `name` (an absolute name, or one from where this process runs), by
+// the identity their folder is named after, while that folder is there: what an open of a file at
+// that name looks at beside its own, since the file there may be another holding what the cut
+// left (a copy, a tar round trip).
+std::optional<Identity> RecordedAt(const fs::path& name);
+// Whether `now` is what a write in place (WriteOver) of `text` over a file holding `old`, cut
+// short, can have left there: a head of the text no shorter than the part the two texts share,
+// and no longer than the text; and, where the write had failed and begun to put the old text
+// back (`writingBack`), such a head of the old text, short of it. Past the shared part, a power
+// cut can leave zeros where bytes did not land (blocks whose size was set before their data, pages
+// larger than a block), anywhere and over any length: each byte there is the text's or zero. The
+// old text whole is no cut's: either the write never began or it was written back whole.
+bool LeftByCut(std::string_view now, std::string_view old, std::string_view text, bool writingBack);
 // The names of a file with more than one name that this session opened it by, which the record of
 // each write in place of it holds (see DropRecordsOfFilesGone).
 void KnowName(const Identity& id, const fs::path& name);

@@ -6,6 +6,7 @@
 // is LeftWrites.cpp's.
 #pragma once
 
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -198,9 +199,10 @@ class OneWaitPerOpen {
 
 // A seam for tests of what a failing device leaves: the next `times` writes into the file `path`
 // names now (any of its names: the device and inode) fail with an I/O error once `bytes` bytes
-// of the write went in, as a device failing under the file does. A write of no more than
-// `bytes` bytes goes through and does not count. `times` 0 ends it.
-void FailWritesInto(const fs::path& path, std::size_t bytes, int times = 1);
+// of the write went in, as a device failing under the file does (or with `error`: ENOSPC, as a
+// disk filling up does). A write of no more than `bytes` bytes goes through and does not count.
+// `times` 0 ends it.
+void FailWritesInto(const fs::path& path, std::size_t bytes, int times = 1, int error = EIO);
 
 // A seam for tests of what a failing device leaves, beside FailWritesInto: the next `times` syncs
 // for `path` fail with an I/O error: for a file, the sync of the data written for it (the text

@@ -3,7 +3,9 @@
 // through the rest leaves a head of the new text under both names.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1052,6 +1054,81 @@ TEST_F(SafeWriteTest, AnEarlierBuildsRecordThatCantBeMovedIsStillJudged) {
   const LeftWrites found = FinishWritesLeftFor({other});
   ASSERT_EQ(found.told.size() + found.failed.size(), 1u);
   EXPECT_EQ(Get(other), kNew);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vb;
+
+class SafeWriteRules : public SafeWriteTest {};
+
+// A save that failed half-way and wrote the old text back whole, ended before it could drop its
+// record: the next open says the save was undone (nobody changed the file), keeps the old text and
+// the text that save was writing, named.
+TEST_F(SafeWriteRules, ASaveUndoneBeforeItsRecordWentIsToldAsUndone) {
+  const fs::path app = root / "App" / "modS.bas", other = root / "Other" / "modS.bas";
+  CutAWriteShort();
+  const fs::path record = *fs::directory_iterator(FileRecords());
+  fs::rename(record, record.string() + "-back");
+  Put(app, kOld);
+  const LeftWrites left = FinishWritesLeftFor({other});
+  EXPECT_TRUE(left.failed.empty());
+  ASSERT_EQ(left.told.size(), 1u);
+  const std::string said = other.string() +
+                           " holds its old text whole: a save of it failed and was undone before it was cut short; the "
+                           "text that save was writing is in ";
+  EXPECT_EQ(left.told[0].substr(0, said.size()), said);
+  EXPECT_EQ(Get(other), kOld);
+  ASSERT_EQ(Waiting().size(), 1u);
+  EXPECT_EQ(Get(Records() / Waiting()[0]), kNew);
+}
+
+// A record another session holds (its write of the file under way) keeps the whole of its file's
+// folder as the look for files gone passes, an older record of the same file whose names are all
+// gone included; once that session lets go, both go.
+TEST_F(SafeWriteRules, TheLookForFilesGoneLeavesAFolderASessionHolds) {
+  const fs::path app = root / "App" / "modS.bas", other = root / "Other" / "modS.bas";
+  CutAWriteShort(kNew, "modS.bas", kOld, {app, other});
+  const fs::path record = *fs::directory_iterator(FileRecords()), live = record.string() + "1";
+  fs::copy_file(record, live);
+  const int held = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  fs::remove(app), fs::remove(other);
+  fs::create_directories(root / "Many");
+  Put(root / "Many" / "Unrelated.bas", "' x\r\n");
+  FinishWritesLeftFor({root / "Many" / "Unrelated.bas"});
+  EXPECT_EQ(Waiting().size(), 2u);
+  ::close(held);
+  FinishWritesLeftFor({root / "Many" / "Unrelated.bas"});
+  EXPECT_TRUE(Waiting().empty());
+}
+
+// The look for files gone writes where it stopped only when that moved: an open with no new
+// folder to look at writes nothing there; one that stops short of the end writes its place.
+TEST_F(SafeWriteRules, TheLookForFilesGoneWritesWhereItStoppedOnlyWhenThatMoved) {
+  const fs::path place = root / "data" / "qorvanette" / "unfinished writes swept";
+  const auto written = [&] {
+    struct stat st {};
+    EXPECT_EQ(::stat(place.c_str(), &st), 0);
+    return std::pair(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+  };
+  int planted = 0;
+  while (planted < 3) PlantARecordOfAFileThere(planted++);
+  Put(root / "Many" / "Unrelated.bas", "' x\r\n");
+  FinishWritesLeftFor({root / "Many" / "Unrelated.bas"});
+  EXPECT_EQ(Get(place), "0");
+  const auto first = written();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  FinishWritesLeftFor({root / "Many" / "Unrelated.bas"});
+  EXPECT_EQ(written(), first);
+  while (planted < 40) PlantARecordOfAFileThere(planted++);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  FinishWritesLeftFor({root / "Many" / "Unrelated.bas"});
+  EXPECT_NE(Get(place), "0");
+  EXPECT_NE(written(), first);
 }
 
 }  // namespace

@@ -207,8 +207,10 @@ void RefuseInPlaceBeyondARecord(std::uint64_t old, std::uint64_t text, const fs:
 // its writes began: after every record of it already there, so that the open judges the newest
 // first whatever the clock did meanwhile. It holds every name the session knows the file by.
 // `links`: how many names (hard links) the file has.
+// `indexed`: the entries it made under kNamesFolder, which a write that lands removes.
 int WriteRecord(const Identity& id, int fileFd, const fs::path& file, std::string_view old, std::string_view text,
-                fs::path& record, int& held, const fs::path& path, unsigned long long links) {
+                fs::path& record, int& held, const fs::path& path, unsigned long long links,
+                std::vector<fs::path>& indexed) {
   const fs::path top = RecordFolder(), folder = FolderOfRecords(id);
   timespec clock {};
   ::clock_gettime(CLOCK_REALTIME, &clock);
@@ -305,7 +307,10 @@ int WriteRecord(const Identity& id, int fileFd, const fs::path& file, std::strin
     for (const fs::path& name : inRecord) {
       const fs::path entry = byName / NameKey(name), fresh = byName / ("." + NameKey(name));
       ::unlink(fresh.c_str());
-      if (::symlink(folder.c_str(), fresh.c_str()) == 0 && ::rename(fresh.c_str(), entry.c_str()) != 0)
+      if (::symlink(folder.c_str(), fresh.c_str()) != 0) continue;
+      if (::rename(fresh.c_str(), entry.c_str()) == 0)
+        indexed.push_back(entry);
+      else
         ::unlink(fresh.c_str());
     }
   }
@@ -748,8 +753,9 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
   fs::path record;
   int held = -1;  // the lock on the record while this write lives
   const std::vector<fs::path> flat = MoveFlatRecords();
+  std::vector<fs::path> indexed;
   if (const int unrecorded = WriteRecord(*id, fd, target, old, bytes, record, held, path,
-                                              static_cast<unsigned long long>(reserved.st_nlink))) {
+                                              static_cast<unsigned long long>(reserved.st_nlink), indexed)) {
     ::close(fd);
     // The module is fine and its disk too: the folder of the records is what failed, and is named.
     VbError error = WriteError(unrecorded, RecordFolder());
@@ -770,6 +776,10 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
     ::unlink(record.c_str());
     Release(held);
     DropRecordsOf(id, flat);
+    // Its names no longer lead to a record, unless another file's write took them meanwhile.
+    std::error_code ec;
+    for (const fs::path& entry : indexed)
+      if (fs::read_symlink(entry, ec) == record.parent_path()) ::unlink(entry.c_str());
     return StampOfStat(st);
   }
   // The old text back through the same open file, and so into the same file whatever its names

@@ -110,6 +110,20 @@ class TornModules : public ::testing::Test {
     ASSERT_NE(Get(root / "P" / "Lib" / "modS.bas"), kOld);
     ASSERT_NE(Get(root / "P" / "Lib" / "modS.bas"), kChanged);
   }
+  // Opens the project `vbp`, whose modS.bas the open puts back and says so, then holds it whole.
+  static void OpenAndSeeItPutBack(const fs::path& vbp) {
+    const fs::path module = vbp.parent_path() / "modS.bas";
+    VBE vbe;
+    vbe.OpenProject(vb::PathText(vbp));
+    auto project = vbe.VBProjects().Item(1);
+    EXPECT_TRUE(project->LoadErrors().empty());
+    EXPECT_EQ(project->LoadNotices(),
+              std::vector<std::string>{module.string() +
+                                       " was left half-written by a save cut short; its whole new text is put back"});
+    EXPECT_EQ(Get(module), kChanged);
+    ASSERT_TRUE(project->VBComponents().Find("modS"));
+    EXPECT_EQ(project->VBComponents().Item("modS")->CodeModule()->Lines(2, 1), "    Total = a * 3");
+  }
   // The record of the cut save, in its file's folder.
   fs::path TheRecord() const {
     for (const auto& folder : fs::directory_iterator(Records() / "files"))
@@ -174,17 +188,7 @@ TEST_F(TornModules, ATornModuleIsPutBackWhereverItsNamesWentWhicheverProjectOpen
           EXPECT_TRUE(other.VBProjects().Item(1)->LoadNotices().empty());
         }
         if (row.undo) row.undo(root);
-        const fs::path own = root / row.own, module = own.parent_path() / "modS.bas";
-        VBE vbe;
-        vbe.OpenProject(vb::PathText(own));
-        auto project = vbe.VBProjects().Item(1);
-        EXPECT_TRUE(project->LoadErrors().empty());
-        EXPECT_EQ(project->LoadNotices(),
-                  std::vector<std::string>{module.string() +
-                                           " was left half-written by a save cut short; its whole new text is put back"});
-        EXPECT_EQ(Get(module), kChanged);
-        ASSERT_TRUE(project->VBComponents().Find("modS"));
-        EXPECT_EQ(project->VBComponents().Item("modS")->CodeModule()->Lines(2, 1), "    Total = a * 3");
+        OpenAndSeeItPutBack(root / row.own);
       }
 }
 
@@ -234,16 +238,9 @@ TEST_F(TornModules, ATornModuleWhosePutBackFailsIsHeldUntilItIsPutRight) {
         EXPECT_EQ(Get(root / "P" / "P1.vbp"), vbp);
         EXPECT_TRUE(fs::exists(record) || fs::exists(record.string() + "-put"));
       }
-      EXPECT_EQ(Get(module).substr(0, torn.size() - 1), torn.substr(0, torn.size() - 1));
+      EXPECT_EQ(Get(module), torn);
       fault.disarm(module, record);
-      VBE vbe;
-      vbe.OpenProject(vb::PathText(root / "P" / "P1.vbp"));
-      auto project = vbe.VBProjects().Item(1);
-      EXPECT_TRUE(project->LoadErrors().empty());
-      EXPECT_EQ(project->LoadNotices(),
-                std::vector<std::string>{module.string() +
-                                         " was left half-written by a save cut short; its whole new text is put back"});
-      EXPECT_EQ(Get(module), kChanged);
+      OpenAndSeeItPutBack(root / "P" / "P1.vbp");
       EXPECT_TRUE(fs::is_empty(Records() / "files"));
     }
 }

@@ -67,7 +67,9 @@ std::size_t SharedHead(std::string_view a, std::string_view b);
 // finds it by looking in that folder alone, however many records of other files there are. It
 // holds the text being written and the text it replaces, so that the open can tell a file the cut
 // left from one changed since, and every name the writing session knows the file by (see
-// DropRecordsOfFilesGone). Nothing in a project's folder is ever taken for one.
+// DropRecordsOfFilesGone). Beside the records, each of those names leads to the file's folder
+// (RecordedAt), and a name of the file itself waits where the disk allows, which tells when no
+// other is left. Nothing in a project's folder is ever taken for one.
 // The folder of them all: the texts kept aside (the open's), the files' folders, and the records
 // an earlier build left there side by side, which MoveFlatRecords puts in their files' folders.
 fs::path RecordFolder();

@@ -415,6 +415,10 @@ void DropFolderOfRecords(const Identity& id) {
   if (::rmdir(FolderOfRecords(id).c_str()) == 0) ::unlink(OwnName(id).c_str());
 }
 
+namespace {
+bool ReadRecordNames(int fd, const struct stat& st, std::vector<fs::path>& names, bool& everyName);
+}  // namespace
+
 std::optional<Identity> RecordedAt(const fs::path& name) {
   std::error_code ec;
   const fs::path whole = fs::absolute(name, ec).lexically_normal();
@@ -429,6 +433,19 @@ std::optional<Identity> RecordedAt(const fs::path& name) {
     if (read && FolderOfRecords(read->id) == folder && errno == ENOENT) ::unlink(entry.c_str());
     return std::nullopt;
   }
+  // The entry is named after a key of the name, which another name may share: it leads only to
+  // records whose newest (the one an open judges) knows this very name.
+  const std::vector<fs::path> records = RecordsOf(read->id);
+  if (records.empty()) return std::nullopt;
+  const int fd = ::open(records.front().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::vector<fs::path> names;
+  bool everyName = false;
+  struct stat at {};
+  const bool knows = ::fstat(fd, &at) == 0 && ReadRecordNames(fd, at, names, everyName) &&
+                     std::find(names.begin(), names.end(), whole) != names.end();
+  ::close(fd);
+  if (!knows) return std::nullopt;
   return read->id;
 }
 
@@ -563,6 +580,8 @@ namespace {
 // Where the look for files gone stopped in the files' folder: the listing's place (telldir), kept
 // beside the records' folder so that it is none of its entries.
 fs::path SweptUpTo() { return UserDataFolder() / "unfinished writes swept"; }
+// Where the look for own names whose folder is gone stopped in kLinksFolder.
+fs::path SweptLinksUpTo() { return UserDataFolder() / "unfinished writes swept links"; }
 
 // What the file at `path` holds, when it can be read.
 bool ReadFileInto(const fs::path& path, std::string& bytes) {
@@ -590,16 +609,20 @@ bool ReadFileInto(const fs::path& path, std::string& bytes) {
 //    trip: another inode, the same bytes) keeps the record, for that name's open to put right.
 // A record a live session holds, or one this system did not write, is left as it is, and so is the
 // rest of its file's folder.
-// Each look begins where the last one, of any session, stopped (SweptUpTo), and goes on from the
-// first folder after the last: folders that stay, however many, never keep it from the others.
-void DropRecordsOfFilesGone(std::size_t most) {
-  const fs::path files = RecordFolder() / kFilesFolder;
-  DIR* listing = ::opendir(files.c_str());
+namespace {
+
+// The entries of `folder`, no more than `most` of them, each given to `visit`: each look begins
+// where the last one, of any session, stopped (kept in `place`, the listing's place, telldir),
+// and goes on from the first entry after the last, so that entries that stay, however many, never
+// keep it from the others.
+void LookOnFrom(const fs::path& folder, const fs::path& place, std::size_t most,
+                const std::function<void(const fs::path&)>& visit) {
+  DIR* listing = ::opendir(folder.c_str());
   if (!listing) return;
   long from = 0;
   char saved[32] = {};
   ssize_t got = -1;
-  if (const int fd = ::open(SweptUpTo().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+  if (const int fd = ::open(place.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
     got = ::read(fd, saved, sizeof saved);
     ::close(fd);
   }
@@ -621,9 +644,32 @@ void DropRecordsOfFilesGone(std::size_t most) {
     if (name == "." || name == "..") continue;
     ++looked;
     ++recordEntriesRead;
-    const fs::path folder = files / name;
+    visit(folder / name);
+  }
+  const std::string upTo = ended ? "0" : std::to_string(::telldir(listing));
+  ::closedir(listing);
+  // Not synced: a place lost to a crash only starts the next look at the first entry. A place
+  // that has not moved (nothing to look at) is not written again, so an open writes nothing then.
+  // Only ever a file of its own: whatever else stands at its name (a pipe, a device) is not
+  // waited on nor written.
+  if (got >= 0 && std::string_view(saved, static_cast<std::size_t>(got)) == upTo) return;
+  if (const int fd = ::open(place.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600); fd >= 0) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0) WriteAll(fd, upTo);
+    ::close(fd);
+  }
+}
+
+}  // namespace
+
+// Each look begins where the last one stopped (LookOnFrom). A file's own name beside its records
+// whose folder of records is gone (a look cut short between the two) is removed too, looking at
+// no more of them than of folders: nothing needs it, and it would keep a file gone on the disk.
+void DropRecordsOfFilesGone(std::size_t most) {
+  const fs::path files = RecordFolder() / kFilesFolder;
+  LookOnFrom(files, SweptUpTo(), most, [&](const fs::path& folder) {
     const auto read = ReadRecordName(folder.filename().string() + "-0-0");
-    if (!read || FolderOfRecords(read->id) != folder) continue;
+    if (!read || FolderOfRecords(read->id) != folder) return;
     const Identity& id = read->id;
     const auto namesTheFile = [&](const fs::path& name) {
       const std::optional<Identity> now = IdentityAt(AT_FDCWD, name.c_str(), 0);
@@ -682,16 +728,13 @@ void DropRecordsOfFilesGone(std::size_t most) {
       for (const auto& [path, fd] : taken) ::unlink(path.c_str());
     for (const auto& [path, fd] : taken) ::close(fd);
     if (!stays && !listed) DropFolderOfRecords(id);
-  }
-  const std::string upTo = ended ? "0" : std::to_string(::telldir(listing));
-  ::closedir(listing);
-  // Not synced: a place lost to a crash only starts the next look at the first folder. A place
-  // that has not moved (nothing to look at) is not written again, so an open writes nothing then.
-  if (got >= 0 && std::string_view(saved, static_cast<std::size_t>(got)) == upTo) return;
-  if (const int fd = ::open(SweptUpTo().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600); fd >= 0) {
-    WriteAll(fd, upTo);
-    ::close(fd);
-  }
+  });
+  LookOnFrom(RecordFolder() / kLinksFolder, SweptLinksUpTo(), most, [&](const fs::path& own) {
+    const auto read = ReadRecordName(own.filename().string() + "-0-0");
+    struct stat st {};
+    if (read && OwnName(read->id) == own && ::lstat(FolderOfRecords(read->id).c_str(), &st) != 0 && errno == ENOENT)
+      ::unlink(own.c_str());
+  });
 }
 
 // Nothing is written before the whole text is sure to fit (the file-size limit, the space

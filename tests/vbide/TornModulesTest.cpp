@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -243,6 +245,71 @@ TEST_F(TornModules, ATornModuleWhosePutBackFailsIsHeldUntilItIsPutRight) {
       OpenAndSeeItPutBack(root / "P" / "P1.vbp");
       EXPECT_TRUE(fs::is_empty(Records() / "files"));
     }
+}
+
+// What leads an open to a record by name is a key of the name (a hash): a file at a name the
+// record never knew, whose key is the same (a collision, a stray entry), is the user's and never
+// written, though it holds a head of the text the cut save was writing (a module without its last
+// function, say). The torn module itself is still put back at its own open.
+TEST_F(TornModules, AFileAtANameItsRecordNeverKnewIsNeverWrittenOver) {
+  Make("collision");
+  CutASaveShort();
+  const std::string mine = kChanged.substr(0, kChanged.find("Public Function Twice"));
+  Put(root / "R" / "modS.bas", mine);
+  Put(root / "R" / "R.vbp", Vbp("R", "modS"));
+  // The names' key: FNV-1a of the whole name, in hexadecimal.
+  const std::string name = (root / "R" / "modS.bas").native();
+  unsigned long long hash = 1469598103934665603ULL;
+  for (const unsigned char c : name) hash = (hash ^ c) * 1099511628211ULL;
+  char key[17];
+  std::snprintf(key, sizeof key, "%016llx", hash);
+  fs::create_symlink(TheRecord().parent_path(), Records() / "names" / key);
+  {
+    VBE vbe;
+    vbe.OpenProject(vb::PathText(root / "R" / "R.vbp"));
+    EXPECT_TRUE(vbe.VBProjects().Item(1)->LoadNotices().empty());
+  }
+  EXPECT_EQ(Get(root / "R" / "modS.bas"), mine);
+  OpenAndSeeItPutBack(root / "P" / "P1.vbp");
+}
+
+// The file's own name beside its records never outlives them: where a look for files gone was cut
+// short between removing a gone file's folder of records and that name, the file's blocks are
+// freed by a later open, of any project, and not kept for ever.
+TEST_F(TornModules, AGoneFilesOwnNameLeftByACutLookIsRemovedLater) {
+  Make("orphan");
+  CutASaveShort();
+  const fs::path folder = TheRecord().parent_path(), own = Records() / "links" / folder.filename();
+  ASSERT_TRUE(fs::exists(own));
+  fs::remove_all(root / "P");
+  fs::remove_all(folder);
+  ASSERT_EQ(fs::hard_link_count(own), 1u);
+  for (int open = 0; open < 2; ++open) {
+    VBE other;
+    other.OpenProject(vb::PathText(root / "Q" / "Q.vbp"));
+  }
+  EXPECT_FALSE(fs::exists(fs::symlink_status(own)));
+}
+
+// Where the look for files gone keeps its place stands a named pipe (or a device): an open reads
+// and writes past it, never waiting there for a reader that does not come.
+TEST_F(TornModules, AnOpenNeverWaitsOnAPipeWhereTheLookKeepsItsPlace) {
+  Make("pipe");
+  CutASaveShort();
+  const fs::path place = Records().parent_path() / "unfinished writes swept";
+  fs::remove(place);
+  ASSERT_EQ(::mkfifo(place.c_str(), 0600), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(20);
+    VBE other;
+    other.OpenProject(vb::PathText(root / "Q" / "Q.vbp"));
+    ::_exit(other.VBProjects().Count() == 1 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

@@ -606,7 +606,8 @@ bool ReadFileInto(const fs::path& path, std::string& bytes) {
 //    disk numbered anew at boot keeps its files), they were every name it had as it was written,
 //    and every folder they were in is there (a folder moved, or on a disk away, may hold it still).
 //  - Either way, a file at one of those names that holds what the cut left (a copy, a tar round
-//    trip: another inode, the same bytes) keeps the record, for that name's open to put right.
+//    trip: another inode, the same bytes) keeps the record, for that name's open to put right; one
+//    holding the whole new text (put right since) does not.
 // A record a live session holds, or one this system did not write, is left as it is, and so is the
 // rest of its file's folder.
 namespace {
@@ -718,7 +719,9 @@ void DropRecordsOfFilesGone(std::size_t most) {
           break;
         }
         if (static_cast<unsigned long long>(at.st_size) > std::max(old.size(), text.size())) continue;
-        if (ReadFileInto(known, now) && LeftByCut(now, old, text, inside.path().native().find(kWritingBack) != std::string::npos)) {
+        // One holding the whole text is put right already: nothing there needs the record.
+        if (ReadFileInto(known, now) && now != text &&
+            LeftByCut(now, old, text, inside.path().native().find(kWritingBack) != std::string::npos)) {
           stays = true;
           break;
         }

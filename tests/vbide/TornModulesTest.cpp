@@ -312,5 +312,25 @@ TEST_F(TornModules, AnOpenNeverWaitsOnAPipeWhereTheLookKeepsItsPlace) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+// Once a copy at the torn module's names holds the whole text (a tar round trip, put back by its
+// open) and the module itself is gone, nothing is left to put right: a later open drops the
+// record and the module's own name beside it, which would otherwise keep the deleted module on the
+// disk for as long as the copy is not saved again.
+TEST_F(TornModules, ARecordGoesOnceACopyAtItsNamesIsPutRightAndItsFileIsGone) {
+  Make("tar");
+  CutASaveShort();
+  const std::string tar = "tar -C '" + root.string() + "' -cf '" + (root / "p.tar").string() + "' P && rm -rf '" +
+                          (root / "P").string() + "' && tar -C '" + root.string() + "' -xf '" + (root / "p.tar").string() + "'";
+  ASSERT_EQ(std::system(tar.c_str()), 0);
+  OpenAndSeeItPutBack(root / "P" / "P1.vbp");
+  for (int open = 0; open < 2; ++open) {
+    VBE other;
+    other.OpenProject(vb::PathText(root / "Q" / "Q.vbp"));
+  }
+  EXPECT_TRUE(fs::is_empty(Records() / "files"));
+  EXPECT_TRUE(fs::is_empty(Records() / "links"));
+  EXPECT_EQ(Get(root / "P" / "modS.bas"), kChanged);
+}
+
 }  // namespace
 }  // namespace vbide

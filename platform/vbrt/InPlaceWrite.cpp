@@ -147,6 +147,24 @@ namespace {
 
 // The folder of the files' folders, in RecordFolder().
 constexpr std::string_view kFilesFolder = "files";
+// The folder of the names records know their files by, in RecordFolder(): for each such name a
+// link named after it (NameKey) to the file's folder, so that an open finds the records of a file
+// at a name it knows though another file stands there now (a copy, a tar round trip).
+constexpr std::string_view kNamesFolder = "names";
+// The folder of the files' own names, in RecordFolder(): while a file has records, a name (hard
+// link) of the file itself, named as its folder of records is, where the records' disk is the
+// file's. The file is surely gone once that is its only name (see DropRecordsOfFilesGone).
+constexpr std::string_view kLinksFolder = "links";
+fs::path OwnName(const Identity& id) { return RecordFolder() / kLinksFolder / FolderOfRecords(id).filename(); }
+
+// A name's key in kNamesFolder: FNV-1a of the whole name, in hexadecimal.
+std::string NameKey(const fs::path& name) {
+  unsigned long long hash = 1469598103934665603ULL;
+  for (const unsigned char c : name.native()) hash = (hash ^ c) * 1099511628211ULL;
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", hash);
+  return text;
+}
 
 }  // namespace
 
@@ -181,15 +199,18 @@ void RefuseInPlaceBeyondARecord(std::uint64_t old, std::uint64_t text, const fs:
                        "and new text together pass 1 GiB"});
 }
 
-// The record of a write in place of `text` over `old` into the file `id` names, synced whole;
-// its path, or the system's reason it could not be made. `changed`: when the file last changed
-// (its ctime, in nanoseconds) as the record is made, which no write of a byte leaves as it was.
+// The record of a write in place of `text` over `old` into the file `id` names, open as `fileFd`,
+// synced whole; its path, or the system's reason it could not be made. It holds when the file
+// last changed (its ctime, in nanoseconds) as the record is made, which no write of a byte leaves
+// as it was: taken once the file's own name in its folder (kFileLink) is made, which changes it.
 // `path`: the file the user asked for. Named after the file's identity and the order in which
 // its writes began: after every record of it already there, so that the open judges the newest
 // first whatever the clock did meanwhile. It holds every name the session knows the file by.
 // `links`: how many names (hard links) the file has.
-int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, std::string_view text, long long changed,
-                fs::path& record, int& held, const fs::path& path, unsigned long long links) {
+// `indexed`: the entries it made under kNamesFolder, which a write that lands removes.
+int WriteRecord(const Identity& id, int fileFd, const fs::path& file, std::string_view old, std::string_view text,
+                fs::path& record, int& held, const fs::path& path, unsigned long long links,
+                std::vector<fs::path>& indexed) {
   const fs::path top = RecordFolder(), folder = FolderOfRecords(id);
   timespec clock {};
   ::clock_gettime(CLOCK_REALTIME, &clock);
@@ -221,6 +242,25 @@ int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, 
   }
   if (fd < 0) return errno;
   held = HoldLock(fd);
+  // The file's own name beside its records, through the open file (whatever its names lead to by
+  // now). Another disk's file, or one the system won't link, has none: its records are judged
+  // gone by their names alone (DropRecordsOfFilesGone).
+  const fs::path own = OwnName(id);
+  ::mkdir(own.parent_path().c_str(), 0700);
+  const std::string opened = "/proc/self/fd/" + std::to_string(fileFd);
+  if (::linkat(AT_FDCWD, opened.c_str(), AT_FDCWD, own.c_str(), AT_SYMLINK_FOLLOW) != 0 && errno == EEXIST &&
+      IdentityAt(AT_FDCWD, own.c_str(), AT_SYMLINK_NOFOLLOW) != id)
+    ::unlink(own.c_str());
+  struct stat now {};
+  if (::fstat(fileFd, &now) != 0) {
+    const int failure = errno;
+    ::close(fd);
+    ::unlink(making.c_str());
+    Release(held);
+    DropFolderOfRecords(id);
+    return failure;
+  }
+  const long long changed = ChangeTime(now);
   // The names written first, then those the session opened it by, as many as a record's head
   // takes.
   std::vector<fs::path> names;
@@ -243,7 +283,9 @@ int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, 
     if (named.size() + name.native().size() < kRecordHead / 2 && inRecord.insert(name).second) {
       named += name.native() + '\0';
       struct stat in {};
-      if (IdentityOf(name) == id && ::stat(name.parent_path().c_str(), &in) == 0)
+      // Only a hard link is a name of the file: a symbolic link to it is a file of its own, and
+      // counting it would hide a name the session never saw.
+      if (IdentityAt(AT_FDCWD, name.c_str(), AT_SYMLINK_NOFOLLOW) == id && ::stat(name.parent_path().c_str(), &in) == 0)
         linksNamed.insert({in.st_dev, in.st_ino, name.filename()});
     }
   // For a person reading the record, on one line: named as a message names it.
@@ -257,6 +299,21 @@ int WriteRecord(const Identity& id, const fs::path& file, std::string_view old, 
   if (!failure) failure = WriteAll(fd, text);
   if (!failure) failure = SyncData(fd, path);
   if (::close(fd) != 0 && !failure) failure = errno;
+  // Each name it knows leads to the file's folder, through the names' folder (not synced: a power
+  // cut that loses it leaves the records found by the file's identity alone).
+  if (!failure) {
+    const fs::path byName = top / kNamesFolder;
+    ::mkdir(byName.c_str(), 0700);
+    for (const fs::path& name : inRecord) {
+      const fs::path entry = byName / NameKey(name), fresh = byName / ("." + NameKey(name));
+      ::unlink(fresh.c_str());
+      if (::symlink(folder.c_str(), fresh.c_str()) != 0) continue;
+      if (::rename(fresh.c_str(), entry.c_str()) == 0)
+        indexed.push_back(entry);
+      else
+        ::unlink(fresh.c_str());
+    }
+  }
   if (!failure && ::rename(making.c_str(), record.c_str()) != 0) failure = errno;
   if (!failure) failure = SyncFolder(folder);
   // A folder made for it stands as durably as the record.
@@ -291,7 +348,7 @@ std::vector<fs::path> RecordsOf(const Identity& id, std::vector<fs::path>* halfM
     if (const auto read = ReadRecordName(name); read && read->id == id) {
       struct stat st {};
       const long long written = ::lstat(record.c_str(), &st) == 0 ? Nanoseconds(st.st_mtim) : 0;
-      found.push_back({read->begun, written, record});
+      if (!S_ISDIR(st.st_mode)) found.push_back({read->begun, written, record});  // a folder is no record
     }
   };
   const fs::path folder = FolderOfRecords(id);
@@ -353,7 +410,57 @@ void DropRecordsOf(const std::optional<Identity>& id, const std::vector<fs::path
   DropRecords(RecordsOf(*id, nullptr, flat));
   DropFolderOfRecords(*id);
 }
-void DropFolderOfRecords(const Identity& id) { ::rmdir(FolderOfRecords(id).c_str()); }
+// The file's own name goes with it.
+void DropFolderOfRecords(const Identity& id) {
+  if (::rmdir(FolderOfRecords(id).c_str()) == 0) ::unlink(OwnName(id).c_str());
+}
+
+namespace {
+bool ReadRecordNames(int fd, const struct stat& st, std::vector<fs::path>& names, bool& everyName);
+}  // namespace
+
+std::optional<Identity> RecordedAt(const fs::path& name) {
+  std::error_code ec;
+  const fs::path whole = fs::absolute(name, ec).lexically_normal();
+  if (ec) return std::nullopt;
+  const fs::path entry = RecordFolder() / kNamesFolder / NameKey(whole);
+  const fs::path folder = fs::read_symlink(entry, ec);
+  if (ec) return std::nullopt;
+  const auto read = ReadRecordName(folder.filename().string() + "-0-0");
+  struct stat st {};
+  // A file's folder gone since leaves nothing at the name.
+  if (!read || FolderOfRecords(read->id) != folder || ::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (read && FolderOfRecords(read->id) == folder && errno == ENOENT) ::unlink(entry.c_str());
+    return std::nullopt;
+  }
+  // The entry is named after a key of the name, which another name may share: it leads only to
+  // records whose newest (the one an open judges) knows this very name.
+  const std::vector<fs::path> records = RecordsOf(read->id);
+  if (records.empty()) return std::nullopt;
+  const int fd = ::open(records.front().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::vector<fs::path> names;
+  bool everyName = false;
+  struct stat at {};
+  const bool knows = ::fstat(fd, &at) == 0 && ReadRecordNames(fd, at, names, everyName) &&
+                     std::find(names.begin(), names.end(), whole) != names.end();
+  ::close(fd);
+  if (!knows) return std::nullopt;
+  return read->id;
+}
+
+bool LeftByCut(std::string_view now, std::string_view old, std::string_view text, bool writingBack) {
+  if (now == old) return false;
+  const std::size_t shared = SharedHead(old, text);
+  const auto headOf = [&](std::string_view whole) {
+    if (now.size() < shared || now.size() > whole.size()) return false;
+    if (SharedHead(now, whole) < shared) return false;
+    for (std::size_t i = shared; i < now.size(); ++i)
+      if (now[i] != '\0' && now[i] != whole[i]) return false;
+    return true;
+  };
+  return headOf(text) || (writingBack && headOf(old));
+}
 
 void KnowName(const Identity& id, const fs::path& name) {
   std::error_code ec;
@@ -375,6 +482,9 @@ struct RecordHead {
   unsigned long long oldSize = 0, textSize = 0;
   std::optional<long long> changed;
   std::vector<fs::path> names;
+  // Whether the names are every name the file had as it was written (an earlier build's: whether
+  // it names the file at all).
+  bool everyName = true;
   std::size_t body = 0;  // where the old text begins
 };
 
@@ -403,6 +513,7 @@ bool ReadRecordHead(std::string_view bytes, RecordHead& head, std::size_t* more 
     if (shown.starts_with('/') &&
         std::all_of(shown.begin(), shown.end(), [](char c) { return c >= ' ' && c <= '~' && c != '\\'; }))
       head.names.emplace_back(std::string(shown));
+    head.everyName = !head.names.empty();
     return true;
   }
   if (namesSize > kRecordHead * 64) return false;
@@ -418,8 +529,8 @@ bool ReadRecordHead(std::string_view bytes, RecordHead& head, std::size_t* more 
     at = end + 1;
   }
   head.body += namesSize;
-  // A name the session never knew may still lead to the file: no name tells it is gone.
-  if (read == 6 && linksNamed < links) head.names.clear();
+  // A name the session never knew may still lead to the file: the names alone can't tell it is gone.
+  head.everyName = !head.names.empty() && !(read == 6 && linksNamed < links);
   return true;
 }
 
@@ -428,7 +539,8 @@ bool IsOurs(const struct stat& st) {
 }
 
 // The names a record holds, read from its head alone: the texts after it are not read.
-bool ReadRecordNames(int fd, const struct stat& st, std::vector<fs::path>& names) {
+// `everyName`: whether they were every name of the file as it was written (RecordHead).
+bool ReadRecordNames(int fd, const struct stat& st, std::vector<fs::path>& names, bool& everyName) {
   if (!IsOurs(st)) return false;
   std::string bytes(static_cast<std::size_t>(std::min<long long>(st.st_size, 4096)), '\0');
   RecordHead head;
@@ -439,6 +551,7 @@ bool ReadRecordNames(int fd, const struct stat& st, std::vector<fs::path>& names
     std::size_t more = 0;
     if (ReadRecordHead(bytes, head, &more)) {
       names = std::move(head.names);
+      everyName = head.everyName;
       return true;
     }
     if (more == 0 || more > static_cast<std::size_t>(st.st_size)) return false;
@@ -467,29 +580,50 @@ namespace {
 // Where the look for files gone stopped in the files' folder: the listing's place (telldir), kept
 // beside the records' folder so that it is none of its entries.
 fs::path SweptUpTo() { return UserDataFolder() / "unfinished writes swept"; }
+// Where the look for own names whose folder is gone stopped in kLinksFolder.
+fs::path SweptLinksUpTo() { return UserDataFolder() / "unfinished writes swept links"; }
+
+// What the file at `path` holds, when it can be read.
+bool ReadFileInto(const fs::path& path, std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool read = ReadWhole(fd, bytes) == 0;
+  ::close(fd);
+  return read;
+}
 
 }  // namespace
 
-// When a record's file is gone, the rule. A record knows its file by identity (device, inode,
-// birth) and by the names the writing session knew it by: every name it was opened by in each of
-// the session's projects that holds it, and the one written. The file is gone, and its records
-// dropped, once none of those names names it (the same inode and birth; the device is not
-// compared, as a disk numbered anew at boot keeps its files). While one still does, the record
-// stays, since that name's open puts the torn text right. A record a live session holds, one this
-// system did not write, or one that does not know every name its file had as it was written (a
-// name no open of that session went through can lead to the file still, and its open puts it
-// right) or knows none that can lead to it (an earlier build's, named only as a message shows
-// it), is left as it is, and so is the rest of its file's folder.
-// Each look begins where the last one, of any session, stopped (SweptUpTo), and goes on from the
-// first folder after the last: folders that stay, however many, never keep it from the others.
-void DropRecordsOfFilesGone(std::size_t most) {
-  const fs::path files = RecordFolder() / kFilesFolder;
-  DIR* listing = ::opendir(files.c_str());
+// When a record's file is gone, the rule; a record that goes loses a torn file's only repair, so
+// it goes only when its file is surely gone, and stays at any doubt. A record knows its file by
+// identity (device, inode, birth), by the file's own name beside its records (kFileLink, where the
+// records' disk is the file's), and by the names the writing session knew it by: every name it was
+// opened by in each of the session's projects that holds it, and the one written.
+//  - With its own name there, the file is gone once that is its only name left: no name anywhere
+//    leads to it, whatever folder it was moved to or linked into since.
+//  - Without one (another disk's file, an earlier build's record), the names decide: the file is
+//    gone once none of them names it (the same inode and birth; the device is not compared, as a
+//    disk numbered anew at boot keeps its files), they were every name it had as it was written,
+//    and every folder they were in is there (a folder moved, or on a disk away, may hold it still).
+//  - Either way, a file at one of those names that holds what the cut left (a copy, a tar round
+//    trip: another inode, the same bytes) keeps the record, for that name's open to put right; one
+//    holding the whole new text (put right since) does not.
+// A record a live session holds, or one this system did not write, is left as it is, and so is the
+// rest of its file's folder.
+namespace {
+
+// The entries of `folder`, no more than `most` of them, each given to `visit`: each look begins
+// where the last one, of any session, stopped (kept in `place`, the listing's place, telldir),
+// and goes on from the first entry after the last, so that entries that stay, however many, never
+// keep it from the others.
+void LookOnFrom(const fs::path& folder, const fs::path& place, std::size_t most,
+                const std::function<void(const fs::path&)>& visit) {
+  DIR* listing = ::opendir(folder.c_str());
   if (!listing) return;
   long from = 0;
   char saved[32] = {};
   ssize_t got = -1;
-  if (const int fd = ::open(SweptUpTo().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+  if (const int fd = ::open(place.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
     got = ::read(fd, saved, sizeof saved);
     ::close(fd);
   }
@@ -511,18 +645,51 @@ void DropRecordsOfFilesGone(std::size_t most) {
     if (name == "." || name == "..") continue;
     ++looked;
     ++recordEntriesRead;
-    const fs::path folder = files / name;
+    visit(folder / name);
+  }
+  const std::string upTo = ended ? "0" : std::to_string(::telldir(listing));
+  ::closedir(listing);
+  // Not synced: a place lost to a crash only starts the next look at the first entry. A place
+  // that has not moved (nothing to look at) is not written again, so an open writes nothing then.
+  // Only ever a file of its own: whatever else stands at its name (a pipe, a device) is not
+  // waited on nor written.
+  if (got >= 0 && std::string_view(saved, static_cast<std::size_t>(got)) == upTo) return;
+  if (const int fd = ::open(place.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600); fd >= 0) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0) WriteAll(fd, upTo);
+    ::close(fd);
+  }
+}
+
+}  // namespace
+
+// Each look begins where the last one stopped (LookOnFrom). A file's own name beside its records
+// whose folder of records is gone (a look cut short between the two) is removed too, looking at
+// no more of them than of folders: nothing needs it, and it would keep a file gone on the disk.
+void DropRecordsOfFilesGone(std::size_t most) {
+  const fs::path files = RecordFolder() / kFilesFolder;
+  LookOnFrom(files, SweptUpTo(), most, [&](const fs::path& folder) {
     const auto read = ReadRecordName(folder.filename().string() + "-0-0");
-    if (!read || FolderOfRecords(read->id) != folder) continue;
+    if (!read || FolderOfRecords(read->id) != folder) return;
     const Identity& id = read->id;
     const auto namesTheFile = [&](const fs::path& name) {
       const std::optional<Identity> now = IdentityAt(AT_FDCWD, name.c_str(), 0);
       return now && now->inode == id.inode && now->born == id.born;
     };
-    bool stays = false;
+    const auto folderThere = [](const fs::path& name) {
+      struct stat st {};
+      return ::stat(name.parent_path().c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    };
+    // How many names the file has beside its own one here, where that is there.
+    unsigned links = 0;
+    const fs::path own = OwnName(id);
+    const std::optional<Identity> owned = IdentityAt(AT_FDCWD, own.c_str(), AT_SYMLINK_NOFOLLOW, &links);
+    const bool hasOwn = owned && owned->inode == id.inode && owned->born == id.born;
+    bool stays = hasOwn && links > 1;
     std::vector<std::pair<fs::path, int>> taken;
     std::error_code listed;
     for (const auto& inside : fs::directory_iterator(folder, listed)) {
+      if (stays) break;
       ++recordEntriesRead;
       struct stat st {};
       const int fd = TakeLeftover(inside.path(), st);
@@ -533,25 +700,44 @@ void DropRecordsOfFilesGone(std::size_t most) {
       taken.emplace_back(inside.path(), fd);
       if (inside.path().filename().native().starts_with('.')) continue;  // a record never finished
       std::vector<fs::path> names;
-      // A record that knows no name of its file can't tell it is gone.
-      if (!ReadRecordNames(fd, st, names) || names.empty() || std::any_of(names.begin(), names.end(), namesTheFile))
+      bool everyName = false;
+      if (!ReadRecordNames(fd, st, names, everyName) ||
+          (!hasOwn && (!everyName || std::any_of(names.begin(), names.end(), namesTheFile) ||
+                       !std::all_of(names.begin(), names.end(), folderThere)))) {
         stays = true;
-      if (stays) break;
+        break;
+      }
+      // A file at one of its names holding what the cut left: read only where one can.
+      std::string old, text, now;
+      std::optional<long long> changed;
+      bool texts = false;
+      for (const fs::path& known : names) {
+        struct stat at {};
+        if (::stat(known.c_str(), &at) != 0 || !S_ISREG(at.st_mode)) continue;
+        if (!texts && !(texts = ReadRecord(fd, st, old, text, changed))) {
+          stays = true;  // a record whose texts can't be read can't tell
+          break;
+        }
+        if (static_cast<unsigned long long>(at.st_size) > std::max(old.size(), text.size())) continue;
+        // One holding the whole text is put right already: nothing there needs the record.
+        if (ReadFileInto(known, now) && now != text &&
+            LeftByCut(now, old, text, inside.path().native().find(kWritingBack) != std::string::npos)) {
+          stays = true;
+          break;
+        }
+      }
     }
     if (!stays && !listed)
       for (const auto& [path, fd] : taken) ::unlink(path.c_str());
     for (const auto& [path, fd] : taken) ::close(fd);
-    if (!stays && !listed) ::rmdir(folder.c_str());
-  }
-  const std::string upTo = ended ? "0" : std::to_string(::telldir(listing));
-  ::closedir(listing);
-  // Not synced: a place lost to a crash only starts the next look at the first folder. A place
-  // that has not moved (nothing to look at) is not written again, so an open writes nothing then.
-  if (got >= 0 && std::string_view(saved, static_cast<std::size_t>(got)) == upTo) return;
-  if (const int fd = ::open(SweptUpTo().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600); fd >= 0) {
-    WriteAll(fd, upTo);
-    ::close(fd);
-  }
+    if (!stays && !listed) DropFolderOfRecords(id);
+  });
+  LookOnFrom(RecordFolder() / kLinksFolder, SweptLinksUpTo(), most, [&](const fs::path& own) {
+    const auto read = ReadRecordName(own.filename().string() + "-0-0");
+    struct stat st {};
+    if (read && OwnName(read->id) == own && ::lstat(FolderOfRecords(read->id).c_str(), &st) != 0 && errno == ENOENT)
+      ::unlink(own.c_str());
+  });
 }
 
 // Nothing is written before the whole text is sure to fit (the file-size limit, the space
@@ -613,8 +799,9 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
   fs::path record;
   int held = -1;  // the lock on the record while this write lives
   const std::vector<fs::path> flat = MoveFlatRecords();
-  if (const int unrecorded = WriteRecord(*id, target, old, bytes, ChangeTime(reserved), record, held, path,
-                                              static_cast<unsigned long long>(reserved.st_nlink))) {
+  std::vector<fs::path> indexed;
+  if (const int unrecorded = WriteRecord(*id, fd, target, old, bytes, record, held, path,
+                                              static_cast<unsigned long long>(reserved.st_nlink), indexed)) {
     ::close(fd);
     // The module is fine and its disk too: the folder of the records is what failed, and is named.
     VbError error = WriteError(unrecorded, RecordFolder());
@@ -624,6 +811,9 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
   }
   const std::size_t shared = SharedHead(old, bytes);
   failure = WriteOver(fd, bytes, shared, &st, &path, true);
+  // The file's own name beside its record goes before its stamp is taken: removing a name changes
+  // the file's status time, which the stamp holds.
+  if (!failure && ::unlink(OwnName(*id).c_str()) == 0 && ::fstat(fd, &st) != 0) failure = errno;
   if (!failure) {
     failure = ::close(fd) == 0 ? 0 : errno;
     fd = -1;
@@ -632,6 +822,10 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
     ::unlink(record.c_str());
     Release(held);
     DropRecordsOf(id, flat);
+    // Its names no longer lead to a record, unless another file's write took them meanwhile.
+    std::error_code ec;
+    for (const fs::path& entry : indexed)
+      if (fs::read_symlink(entry, ec) == record.parent_path()) ::unlink(entry.c_str());
     return StampOfStat(st);
   }
   // The old text back through the same open file, and so into the same file whatever its names

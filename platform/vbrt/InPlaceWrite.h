@@ -67,7 +67,9 @@ std::size_t SharedHead(std::string_view a, std::string_view b);
 // finds it by looking in that folder alone, however many records of other files there are. It
 // holds the text being written and the text it replaces, so that the open can tell a file the cut
 // left from one changed since, and every name the writing session knows the file by (see
-// DropRecordsOfFilesGone). Nothing in a project's folder is ever taken for one.
+// DropRecordsOfFilesGone). Beside the records, each of those names leads to the file's folder
+// (RecordedAt), and a name of the file itself waits where the disk allows, which tells when no
+// other is left. Nothing in a project's folder is ever taken for one.
 // The folder of them all: the texts kept aside (the open's), the files' folders, and the records
 // an earlier build left there side by side, which MoveFlatRecords puts in their files' folders.
 fs::path RecordFolder();
@@ -101,6 +103,19 @@ void DropRecords(const std::vector<fs::path>& records);
 void DropRecordsOf(const std::optional<Identity>& id, const std::vector<fs::path>& flat = {});
 // The folder of the file's records removed once it holds none.
 void DropFolderOfRecords(const Identity& id);
+// The file whose records know `name` (an absolute name, or one from where this process runs), by
+// the identity their folder is named after, while that folder is there: what an open of a file at
+// that name looks at beside its own, since the file there may be another holding what the cut
+// left (a copy, a tar round trip).
+std::optional<Identity> RecordedAt(const fs::path& name);
+// Whether `now` is what a write in place (WriteOver) of `text` over a file holding `old`, cut
+// short, can have left there: a head of the text no shorter than the part the two texts share,
+// and no longer than the text; and, where the write had failed and begun to put the old text
+// back (`writingBack`), such a head of the old text, short of it. Past the shared part, a power
+// cut can leave zeros where bytes did not land (blocks whose size was set before their data, pages
+// larger than a block), anywhere and over any length: each byte there is the text's or zero. The
+// old text whole is no cut's: either the write never began or it was written back whole.
+bool LeftByCut(std::string_view now, std::string_view old, std::string_view text, bool writingBack);
 // The names of a file with more than one name that this session opened it by, which the record of
 // each write in place of it holds (see DropRecordsOfFilesGone).
 void KnowName(const Identity& id, const fs::path& name);

@@ -52,32 +52,8 @@ void WaitForOtherSavesUpTo(std::chrono::milliseconds limit) { otherSavesWait = l
 
 namespace {
 
-// Whether `now` is what a write in place (WriteOver) of `text` over a file holding `old`, cut
-// short, can have left there: a head of the text no shorter than the part the two texts share,
-// and no longer than the text; and, where the write had failed and begun to put the old text
-// back (`writingBack`), such a head of the old text, short of it. Past the shared part, a power
-// cut can leave zeros where bytes did not land (blocks whose size was set before their data, pages
-// larger than a block), anywhere and over any length: each byte there is the text's or zero. The
-// old text whole is no cut's: either the write never began (see FinishRecordedWrite) or the user
-// put it back.
-bool LeftByCut(std::string_view now, std::string_view old, std::string_view text, bool writingBack) {
-  if (now == old) return false;
-  const std::size_t shared = SharedHead(old, text);
-  const auto headOf = [&](std::string_view whole) {
-    if (now.size() < shared || now.size() > whole.size()) return false;
-    if (SharedHead(now, whole) < shared) return false;
-    for (std::size_t i = shared; i < now.size(); ++i)
-      if (now[i] != '\0' && now[i] != whole[i]) return false;
-    return true;
-  };
-  return headOf(text) || (writingBack && headOf(old));
-}
-
 // The limit of the open under way on this thread (OneWaitPerOpen), when one is.
 thread_local std::optional<std::chrono::steady_clock::time_point> openWaitsUntil;
-// Whether that open has looked for records of files gone: once an open (OneWaitPerOpen), or at
-// each recovery outside one.
-thread_local bool sweptThisOpen = false;
 // How many files' folders of records an open looks at for files gone, the first the system lists:
 // however many there are, an open pays this much, and a folder of many is cleared over that many
 // opens (while the first ones are of files still there, they take these places).
@@ -123,6 +99,7 @@ enum class Judged {
   kPassed,   // the record told nothing of the file: the next older one is judged
   kLeft,     // nothing decided: this record and the older ones wait for the next open
   kHeld,     // another session still holds the file or the record as the wait ran out
+  kRefused,  // the file holds what the cut left and could not be put right: not to be opened
 };
 
 // Finishes the write `record` tells of into `file` (whose identity `id` is the record's), telling what
@@ -131,8 +108,12 @@ enum class Judged {
 // the write never touched (its old text whole, and unchanged since the record was made) just
 // loses the record. A session saving the file or finishing this write is waited for; kHeld when
 // one still is as the wait runs out: the file is not to be read, and its other records wait too.
+// A torn file whose text could not be put back is kRefused, the error naming it in `refusal`.
+// `byName`: `file` is another file than the record's, found at a name the record knows (a copy,
+// a tar round trip): its text is put back only while it holds what the cut left, and the record
+// stays for the record's own file.
 Judged FinishRecordedWrite(const fs::path& record, const fs::path& file, const Identity& id, const OtherSavesWait& wait,
-                           LeftWrites& left) {
+                           LeftWrites& left, VbError& refusal, bool byName = false) {
   std::string old, text, now;
   std::optional<long long> changed;
   // Held locked until done, so that no other session acts on it meanwhile.
@@ -166,7 +147,8 @@ Judged FinishRecordedWrite(const fs::path& record, const fs::path& file, const I
   // opened for writing only to put the text back: a file made read-only since (checked in, say)
   // that holds the new text whole just loses its record.
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd >= 0 && IdentityOf(fd) != id) {
+  const std::optional<Identity> found = fd >= 0 ? IdentityOf(fd) : std::nullopt;
+  if (fd >= 0 && !byName && found != id) {
     ::close(fd);
     return Judged::kLeft;
   }
@@ -183,7 +165,7 @@ Judged FinishRecordedWrite(const fs::path& record, const fs::path& file, const I
   const bool larger = !failure && static_cast<unsigned long long>(st.st_size) > std::max(old.size(), text.size());
   if (!failure && !larger) failure = ReadWhole(fd, now);
   // Cut short before its first byte: the file is as the record found it.
-  if (!failure && !larger && now == old && changed && *changed == ChangeTime(st)) {
+  if (!failure && !larger && !byName && now == old && changed && *changed == ChangeTime(st)) {
     ::close(fd);
     ::unlink(record.c_str());
     return Judged::kPassed;
@@ -194,25 +176,34 @@ Judged FinishRecordedWrite(const fs::path& record, const fs::path& file, const I
   const bool torn = !failure && !larger && now != text &&
                     LeftByCut(now, old, text, puttingBack || record.native().ends_with(kWritingBack));
   fs::path marked = record;
-  if (torn && !puttingBack) {
+  if (torn && !puttingBack && !byName) {
     // Marked first, so that a session ended once the text is back still has it told by the next.
     marked += kPuttingBack;
     failure = ::rename(record.c_str(), marked.c_str()) != 0 ? errno : SyncFolder(record.parent_path());
-    if (failure && !fs::exists(fs::symlink_status(marked))) marked = record;
+    // Not marked where the record is still under its name (a name taken by something else).
+    if (failure && fs::exists(fs::symlink_status(record))) marked = record;
   }
   if (torn && !failure) {
     // The file read, opened again for writing through its open descriptor, not its name.
     const std::string opened = "/proc/self/fd/" + std::to_string(fd);
     const int out = ::open(opened.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    failure = out < 0 ? errno : IdentityOf(out) != id ? EAGAIN : 0;
+    failure = out < 0 ? errno : IdentityOf(out) != found ? EAGAIN : 0;
     if (!failure) failure = WriteOver(out, text, SharedHead(now, text), nullptr);
     if (out >= 0 && ::close(out) != 0 && !failure) failure = errno;
   }
   if (fd >= 0) ::close(fd);
+  // A file at a name the record knows that is not what the cut left is no concern of the record's.
+  if (byName && !torn) return Judged::kLeft;
   if (failure) {
     VbError error = WriteError(failure, file);
     error.Description += " was left half-written by a save cut short and could not be put back; its whole new text is in " +
                          ShownPath(marked);
+    // A torn file (or one that can't be read to tell) is held: never opened, edited or saved torn,
+    // and its record kept, so that each open tries again and tells it until it is put right.
+    if (torn) {
+      refusal = std::move(error);
+      return Judged::kRefused;
+    }
     left.failed.push_back(std::move(error));
     return Judged::kLeft;
   }
@@ -227,6 +218,7 @@ Judged FinishRecordedWrite(const fs::path& record, const fs::path& file, const I
     }
     if (torn || puttingBack)
       left.told.push_back(ShownPath(file) + " was left half-written by a save cut short; its whole new text is put back");
+    if (byName) return Judged::kLeft;
     ::unlink(marked.c_str());
     return Judged::kSettled;
   }
@@ -239,8 +231,14 @@ Judged FinishRecordedWrite(const fs::path& record, const fs::path& file, const I
   } catch (const VbError&) {
     kept = record;
   }
-  left.told.push_back(ShownPath(file) + " was changed since a save of it was cut short and is kept as it is; the text that save was writing is in " +
-                      ShownPath(kept));
+  // A save that failed and had begun to write the old text back, which is there whole: that save
+  // was undone; nobody changed the file since.
+  if (now == old && record.native().ends_with(kWritingBack))
+    left.told.push_back(ShownPath(file) + " holds its old text whole: a save of it failed and was undone before it was cut short; the text that save was writing is in " +
+                        ShownPath(kept));
+  else
+    left.told.push_back(ShownPath(file) + " was changed since a save of it was cut short and is kept as it is; the text that save was writing is in " +
+                        ShownPath(kept));
   // The old text whole, its file's status changed since (a check-in, a new name): that save may
   // never have written a byte, and what an older save cut short left in the file is still that
   // save's to finish.
@@ -369,6 +367,8 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
   // cut short and so recorded (the record is made before the file's first byte changes).
   const OtherSavesWait wait;
   std::set<fs::path> held;
+  // Torn files that could not be put back, each with the error that refuses its open.
+  std::map<fs::path, VbError> refused;
   for (const auto& file : candidates)
     if (!FreeOfOtherSaves(file, wait)) held.insert(file);
   const auto tellHeld = [&] {
@@ -382,6 +382,13 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
         left.held.push_back({file, VbError(vbErrPathFileAccess, {},
                                            "Path/File access error: " + ShownPath(name) + why +
                                                "; open it again once that save is done")});
+      }
+    for (const auto& [name, error] : refused)
+      for (const auto& file : givenFor[name]) {
+        if (!told.insert(file).second) continue;
+        VbError refusal = error;
+        if (name.filename() != file.filename()) refusal.Description += ", so " + ShownPath(file) + " was not opened";
+        left.held.push_back({file, std::move(refusal)});
       }
   };
   const std::vector<fs::path> flat = MoveFlatRecords();
@@ -405,21 +412,33 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
           ::close(fd);
         }
     }
-    if (ofFile.empty() && halfMade.empty()) continue;
+    VbError refusal(vbErrPathFileAccess);
+    const auto judge = [&](const Judged judged) {
+      if (judged == Judged::kHeld) held.insert(file);
+      if (judged == Judged::kRefused) refused.emplace(file, refusal);
+    };
+    if (ofFile.empty() && halfMade.empty()) {
+      // No record of its own: the records that know this name, where another file stands at it
+      // (a copy, a tar round trip), may be of what it holds.
+      if (const std::optional<Identity> at = RecordedAt(file); at && *at != *id)
+        if (const std::vector<fs::path> byName = RecordsOf(*at); !byName.empty())
+          judge(FinishRecordedWrite(byName.front(), file, *at, wait, left, refusal, true));
+      continue;
+    }
     for (std::size_t i = 0; i < ofFile.size(); ++i) {
       std::error_code ec;
       if (!fs::exists(fs::symlink_status(ofFile[i], ec))) continue;
-      const Judged judged = FinishRecordedWrite(ofFile[i], file, *id, wait, left);
-      if (judged == Judged::kHeld) held.insert(file);
+      const Judged judged = FinishRecordedWrite(ofFile[i], file, *id, wait, left, refusal);
+      judge(judged);
       if (judged == Judged::kSettled) DropRecords({ofFile.begin() + static_cast<std::ptrdiff_t>(i) + 1, ofFile.end()});
       if (judged != Judged::kPassed) break;
     }
     DropFolderOfRecords(*id);
   }
-  if (!sweptThisOpen) {
-    DropRecordsOfFilesGone(kFoldersSweptAnOpen);
-    sweptThisOpen = openWaitsUntil.has_value();
-  }
+  // The look for records of files gone comes once the open's own files are judged: in an open
+  // (OneWaitPerOpen) once it ends, so that none of its files' records, found by name or by
+  // identity, is judged gone before its file is seen.
+  if (!openWaitsUntil) DropRecordsOfFilesGone(kFoldersSweptAnOpen);
   tellHeld();
   return left;
 }
@@ -431,7 +450,10 @@ OneWaitPerOpen::OneWaitPerOpen() : outermost_(!openWaitsUntil) {
 OneWaitPerOpen::~OneWaitPerOpen() {
   if (!outermost_) return;
   openWaitsUntil.reset();
-  sweptThisOpen = false;
+  try {
+    DropRecordsOfFilesGone(kFoldersSweptAnOpen);
+  } catch (...) {  // a look that fails leaves the records for the next
+  }
 }
 
 }  // namespace vb

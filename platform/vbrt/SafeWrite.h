@@ -6,6 +6,7 @@
 // is LeftWrites.cpp's.
 #pragma once
 
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -156,12 +157,18 @@ int SyncToDisk(const fs::path& path, const fs::path& writtenFor = {});
 //    regular file of this user's, never a link, pipe, device or folder, nor one a live session
 //    holds (each writer locks what it leaves while it writes), which is told and left;
 //  - a file whose write in place was cut short is found by its identity (device, inode and birth),
-//    so from any of its names, in the record that write left: its whole new text is put back
-//    while the file holds what the cut can have left (a head of the new text at least as long as
-//    the part the two texts share, or such a head of the old text where a failed write had begun
-//    to write it back); a file holding anything else, the old text whole included, is
-//    the user's and stays, the new text being kept in a file of its own, named. A file holding the
-//    new text whole just drops its record.
+//    so from any of its names, in whatever folder, in the record that write left: its whole new
+//    text is put back while the file holds what the cut can have left (a head of the new text at
+//    least as long as the part the two texts share, or such a head of the old text where a failed
+//    write had begun to write it back); a file holding anything else, the old text whole included,
+//    is the user's and stays, the new text being kept in a file of its own, named (told as a save
+//    undone where that save had written the old text back whole). A file holding the new text
+//    whole just drops its record. A file of another identity at a name the record knows (a copy, a
+//    tar round trip) is put back too while it holds what the cut left; the record stays for its own
+//    file. A torn file whose text could not be put back is `held`, with the error naming it and
+//    where the text waits: never to be read torn, and told so at each open until one puts it back.
+// Once the files given are judged (in an open, OneWaitPerOpen, once the open ends), a few other
+// files' folders of records are looked at for files surely gone (see DropRecordsOfFilesGone).
 // A file another session is writing in place (or finishing the write of) is waited for, so that
 // it is judged, and read, only once that session is done with it; one still held when the wait
 // (WaitForOtherSavesUpTo) runs out is left as it is and must not be read: it is `held`, with the
@@ -182,7 +189,8 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files);
 // One wait for other sessions' saves for the whole of an open: while one lives on this thread,
 // every FinishWritesLeftFor shares its limit (WaitForOtherSavesUpTo), so that a group whose
 // projects name one held file waits that long once, not once for each. Nested, the outermost's
-// limit holds.
+// limit holds. The outermost's end looks for records of files gone, once every file of the open is
+// judged, so that none of them has its records taken for a gone file's first.
 class OneWaitPerOpen {
  public:
   OneWaitPerOpen();
@@ -198,9 +206,10 @@ class OneWaitPerOpen {
 
 // A seam for tests of what a failing device leaves: the next `times` writes into the file `path`
 // names now (any of its names: the device and inode) fail with an I/O error once `bytes` bytes
-// of the write went in, as a device failing under the file does. A write of no more than
-// `bytes` bytes goes through and does not count. `times` 0 ends it.
-void FailWritesInto(const fs::path& path, std::size_t bytes, int times = 1);
+// of the write went in, as a device failing under the file does (or with `error`: ENOSPC, as a
+// disk filling up does). A write of no more than `bytes` bytes goes through and does not count.
+// `times` 0 ends it.
+void FailWritesInto(const fs::path& path, std::size_t bytes, int times = 1, int error = EIO);
 
 // A seam for tests of what a failing device leaves, beside FailWritesInto: the next `times` syncs
 // for `path` fail with an I/O error: for a file, the sync of the data written for it (the text

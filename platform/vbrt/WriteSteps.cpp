@@ -59,19 +59,21 @@ struct WriteFault {
   ino_t inode = 0;
   std::size_t after = 0;
   int times = 0;
+  int error = EIO;
 };
 std::mutex faultGuard;
 std::optional<WriteFault> fault;
 std::atomic<bool> faultArmed{false};
 
 // How many of `size` bytes go into the file open as fd before the seam fails the write.
-std::size_t BytesBeforeFault(int fd, std::size_t size) {
+std::size_t BytesBeforeFault(int fd, std::size_t size, int& error) {
   if (!faultArmed.load(std::memory_order_relaxed)) return size;
   struct stat st {};
   if (::fstat(fd, &st) != 0) return size;
   std::lock_guard<std::mutex> lock(faultGuard);
   if (!fault || fault->device != st.st_dev || fault->inode != st.st_ino || size <= fault->after) return size;
   const std::size_t allowed = fault->after;
+  error = fault->error;
   if (--fault->times <= 0) {
     fault.reset();
     faultArmed = false;
@@ -107,13 +109,13 @@ int SyncToDisk(const fs::path& path, const fs::path& writtenFor) {
   return failure;
 }
 
-void FailWritesInto(const fs::path& path, std::size_t bytes, int times) {
+void FailWritesInto(const fs::path& path, std::size_t bytes, int times, int error) {
   std::lock_guard<std::mutex> lock(faultGuard);
   fault.reset();
   faultArmed = false;
   struct stat st {};
   if (times <= 0 || ::stat(path.c_str(), &st) != 0) return;
-  fault = WriteFault{st.st_dev, st.st_ino, bytes, times};
+  fault = WriteFault{st.st_dev, st.st_ino, bytes, times, error};
   faultArmed = true;
 }
 
@@ -141,7 +143,8 @@ int SyncData(int fd, const fs::path& writtenFor) {
 int SyncFolder(const fs::path& folder) { return SyncToDisk(folder); }
 
 int WriteAll(int fd, std::string_view bytes) {
-  const std::size_t allowed = BytesBeforeFault(fd, bytes.size());
+  int error = EIO;
+  const std::size_t allowed = BytesBeforeFault(fd, bytes.size(), error);
   const char* data = bytes.data();
   size_t left = allowed;
   while (left > 0) {
@@ -151,7 +154,7 @@ int WriteAll(int fd, std::string_view bytes) {
     data += n;
     left -= static_cast<size_t>(n);
   }
-  return allowed < bytes.size() ? EIO : 0;
+  return allowed < bytes.size() ? error : 0;
 }
 
 int ReadWhole(int fd, std::string& bytes, std::uint64_t most) {

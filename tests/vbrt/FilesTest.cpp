@@ -198,8 +198,11 @@ TEST_F(FilesTest, AWriteInPlaceThatFailsHalfWayLeavesWholeTexts) {
   // The records waiting, in whichever of the records' folders.
   const auto recorded = [&] {
     std::vector<fs::path> found;
-    for (const auto& e : fs::recursive_directory_iterator(records))
-      if (!e.is_directory()) found.push_back(e.path());
+    for (auto e = fs::recursive_directory_iterator(records); e != fs::recursive_directory_iterator(); ++e)
+      if (e->is_directory() && (e->path().filename() == "names" || e->path().filename() == "links"))
+        e.disable_recursion_pending();  // the names records know their files by, the files' own names
+      else if (!e->is_directory())
+        found.push_back(e->path());
     return found;
   };
   const qvtest::ScopedEnv dataHome("XDG_DATA_HOME", (root / "data").string());

@@ -3,7 +3,9 @@
 // through the rest leaves a head of the new text under both names.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -127,7 +129,10 @@ class SafeWriteTest : public ::testing::Test {
     std::error_code ec;
     for (auto e = fs::recursive_directory_iterator(Records(), ec); !ec && e != fs::recursive_directory_iterator();
          e.increment(ec))
-      if (!e->is_directory()) names.push_back(e->path().filename().string());
+      if (e->is_directory() && (e->path().filename() == "names" || e->path().filename() == "links"))
+        e.disable_recursion_pending();  // the names records know their files by, the files' own names
+      else if (!e->is_directory())
+        names.push_back(e->path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -223,7 +228,7 @@ TEST_F(SafeWriteTest, ACutShortWriteIsFinishedOnlyWhileTheFileHoldsWhatTheCutLef
          FailWritesInto(app, 4);
          const LeftWrites left = FinishWritesLeftFor({app});
          FailWritesInto(app, 0, 0);
-         ASSERT_EQ(left.failed.size(), 1u);
+         ASSERT_EQ(left.held.size(), 1u);
          ASSERT_EQ(Get(app), kNew.substr(0, kTorn.size() + 4));
          WriteFileAtomic(app, "' saved later\r\n");
        },
@@ -864,6 +869,8 @@ TEST_F(SafeWriteTest, AnOpenAndAWriteReadOnlyTheirOwnFilesRecords) {
   const auto plant = [&](int upTo) {
     for (; planted < upTo; ++planted) PlantARecordOfAFileThere(planted);
   };
+  // A first write makes the records' folders that every later one finds there.
+  WriteFileAtomic(app, kNew);
   std::vector<std::size_t> read;
   for (const int others : {60, 240}) {
     plant(others);
@@ -878,57 +885,70 @@ TEST_F(SafeWriteTest, AnOpenAndAWriteReadOnlyTheirOwnFilesRecords) {
   EXPECT_EQ(Waiting().size(), 240u);
 }
 
-// The records of a file whose every name the writing session knew it by no longer names it are
-// dropped by a later open, whatever it opens; while one of those names still leads to the file
-// (the same inode and birth, on a disk numbered anew too), the record stays and that name's open
-// puts the text back. While the file had a name the writing session never opened it by, that
-// name may lead to it still: the record stays, and that name's open puts the text back.
+// The records of a file no name leads to any more are dropped by a later open, whatever it opens.
+// Where the records' disk is the file's, the file's own name beside its records tells: its only
+// name left, the file is gone. Elsewhere (`byNames`: the records on another disk) the names the
+// writing session knew it by tell: the file is gone once none of them names it (the same inode
+// and birth, on a disk numbered anew too) and they were every name it had; while the file had a
+// name the writing session never opened it by, that name may lead to it still. Either way a file
+// at a name the record knows that holds what the cut left keeps the record, and while a name
+// still leads to the file its open puts the text back.
 TEST_F(SafeWriteTest, ARecordGoesOnceNoNameItKnowsLeadsToItsFile) {
   const fs::path app = root / "App" / "modS.bas", other = root / "Other" / "modS.bas";
   struct Row {
     const char* name;
     bool bothOpened;  // the writing session opened the file by both names first
     std::function<void()> after;
-    bool stays;
+    bool stays, staysByNames;
   };
   const Row rows[] = {
-      {"both names removed", true, [&] { fs::remove(app), fs::remove(other); }, false},
-      {"the name written removed, the other one opened", true, [&] { fs::remove(app); }, true},
-      {"the name written removed, the other one never opened", false, [&] { fs::remove(app); }, true},
-      {"both names removed, the other one never opened", false, [&] { fs::remove(app), fs::remove(other); }, true},
+      {"both names removed", true, [&] { fs::remove(app), fs::remove(other); }, false, false},
+      {"the name written removed, the other one opened", true, [&] { fs::remove(app); }, true, true},
+      {"the name written removed, the other one never opened", false, [&] { fs::remove(app); }, true, true},
+      {"both names removed, the other one never opened", false, [&] { fs::remove(app), fs::remove(other); }, false,
+       true},
       {"the name written taken by another file, the other one opened", true,
        [&] {
          Put(root / "App" / "new.bas", "' another file\r\n");
          fs::rename(root / "App" / "new.bas", app);
        },
-       true},
-      {"both removed, a new file made under the name written", true,
+       true, true},
+      {"both removed, a copy of what the cut left made under the name written", true,
        [&] {
          fs::remove(app), fs::remove(other);
          Put(app, kTorn);
        },
-       false},
-      {"the disk numbered anew", false, [&] { RenumberRecords(0); }, true},
+       true, true},
+      {"both removed, another text made under the name written", true,
+       [&] {
+         fs::remove(app), fs::remove(other);
+         Put(app, "' another text\r\n");
+       },
+       false, false},
+      {"the disk numbered anew", false, [&] { RenumberRecords(0); }, true, true},
   };
   fs::create_directories(root / "Many");
   Put(root / "Many" / "Unrelated.bas", "' x\r\n");
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    fs::remove(app), fs::remove(other);
-    fs::remove_all(root / "data");
-    CutAWriteShort(kNew, "modS.bas", kOld, row.bothOpened ? std::vector<fs::path>{app, other} : std::vector<fs::path>{});
-    row.after();
-    const LeftWrites left = FinishWritesLeftFor({root / "Many" / "Unrelated.bas"});
-    EXPECT_TRUE(left.told.empty() && left.failed.empty());
-    EXPECT_EQ(Waiting().size(), row.stays ? 1u : 0u);
-    if (row.stays && fs::exists(other) && !(fs::exists(app) && fs::equivalent(app, other))) {
-      const LeftWrites found = FinishWritesLeftFor({other});
-      ASSERT_EQ(found.told.size(), 1u);
-      EXPECT_EQ(found.told[0], other.string() + " was left half-written by a save cut short; its whole new text is put back");
-      EXPECT_EQ(Get(other), kNew);
-      EXPECT_TRUE(Waiting().empty());
+  for (const bool byNames : {false, true})
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + (byNames ? ", the records on another disk" : ""));
+      fs::remove(app), fs::remove(other);
+      fs::remove_all(root / "data");
+      CutAWriteShort(kNew, "modS.bas", kOld, row.bothOpened ? std::vector<fs::path>{app, other} : std::vector<fs::path>{});
+      if (byNames) fs::remove_all(Records() / "links");
+      row.after();
+      const LeftWrites left = FinishWritesLeftFor({root / "Many" / "Unrelated.bas"});
+      EXPECT_TRUE(left.told.empty() && left.failed.empty());
+      const bool stays = byNames ? row.staysByNames : row.stays;
+      EXPECT_EQ(Waiting().size(), stays ? 1u : 0u);
+      if (stays && fs::exists(other) && !(fs::exists(app) && fs::equivalent(app, other))) {
+        const LeftWrites found = FinishWritesLeftFor({other});
+        ASSERT_EQ(found.told.size(), 1u);
+        EXPECT_EQ(found.told[0], other.string() + " was left half-written by a save cut short; its whole new text is put back");
+        EXPECT_EQ(Get(other), kNew);
+        EXPECT_TRUE(Waiting().empty());
+      }
     }
-  }
 }
 
 // The records an earlier build left side by side in the records' folder are still found: a torn
@@ -1034,6 +1054,81 @@ TEST_F(SafeWriteTest, AnEarlierBuildsRecordThatCantBeMovedIsStillJudged) {
   const LeftWrites found = FinishWritesLeftFor({other});
   ASSERT_EQ(found.told.size() + found.failed.size(), 1u);
   EXPECT_EQ(Get(other), kNew);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace vb;
+
+class SafeWriteRules : public SafeWriteTest {};
+
+// A save that failed half-way and wrote the old text back whole, ended before it could drop its
+// record: the next open says the save was undone (nobody changed the file), keeps the old text and
+// the text that save was writing, named.
+TEST_F(SafeWriteRules, ASaveUndoneBeforeItsRecordWentIsToldAsUndone) {
+  const fs::path app = root / "App" / "modS.bas", other = root / "Other" / "modS.bas";
+  CutAWriteShort();
+  const fs::path record = *fs::directory_iterator(FileRecords());
+  fs::rename(record, record.string() + "-back");
+  Put(app, kOld);
+  const LeftWrites left = FinishWritesLeftFor({other});
+  EXPECT_TRUE(left.failed.empty());
+  ASSERT_EQ(left.told.size(), 1u);
+  const std::string said = other.string() +
+                           " holds its old text whole: a save of it failed and was undone before it was cut short; the "
+                           "text that save was writing is in ";
+  EXPECT_EQ(left.told[0].substr(0, said.size()), said);
+  EXPECT_EQ(Get(other), kOld);
+  ASSERT_EQ(Waiting().size(), 1u);
+  EXPECT_EQ(Get(Records() / Waiting()[0]), kNew);
+}
+
+// A record another session holds (its write of the file under way) keeps the whole of its file's
+// folder as the look for files gone passes, an older record of the same file whose names are all
+// gone included; once that session lets go, both go.
+TEST_F(SafeWriteRules, TheLookForFilesGoneLeavesAFolderASessionHolds) {
+  const fs::path app = root / "App" / "modS.bas", other = root / "Other" / "modS.bas";
+  CutAWriteShort(kNew, "modS.bas", kOld, {app, other});
+  const fs::path record = *fs::directory_iterator(FileRecords()), live = record.string() + "1";
+  fs::copy_file(record, live);
+  const int held = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  fs::remove(app), fs::remove(other);
+  fs::create_directories(root / "Many");
+  Put(root / "Many" / "Unrelated.bas", "' x\r\n");
+  FinishWritesLeftFor({root / "Many" / "Unrelated.bas"});
+  EXPECT_EQ(Waiting().size(), 2u);
+  ::close(held);
+  FinishWritesLeftFor({root / "Many" / "Unrelated.bas"});
+  EXPECT_TRUE(Waiting().empty());
+}
+
+// The look for files gone writes where it stopped only when that moved: an open with no new
+// folder to look at writes nothing there; one that stops short of the end writes its place.
+TEST_F(SafeWriteRules, TheLookForFilesGoneWritesWhereItStoppedOnlyWhenThatMoved) {
+  const fs::path place = root / "data" / "qorvanette" / "unfinished writes swept";
+  const auto written = [&] {
+    struct stat st {};
+    EXPECT_EQ(::stat(place.c_str(), &st), 0);
+    return std::pair(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+  };
+  int planted = 0;
+  while (planted < 3) PlantARecordOfAFileThere(planted++);
+  Put(root / "Many" / "Unrelated.bas", "' x\r\n");
+  FinishWritesLeftFor({root / "Many" / "Unrelated.bas"});
+  EXPECT_EQ(Get(place), "0");
+  const auto first = written();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  FinishWritesLeftFor({root / "Many" / "Unrelated.bas"});
+  EXPECT_EQ(written(), first);
+  while (planted < 40) PlantARecordOfAFileThere(planted++);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  FinishWritesLeftFor({root / "Many" / "Unrelated.bas"});
+  EXPECT_NE(Get(place), "0");
+  EXPECT_NE(written(), first);
 }
 
 }  // namespace

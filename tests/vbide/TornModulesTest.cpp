@@ -1,0 +1,336 @@
+// A module with two names (hard links) whose save a kill cut short, as its folders and names
+// change before the next open: that open puts its text back or tells it, whichever project is
+// opened first, and a put-back that fails keeps the module from being opened, edited or saved
+// torn until it is put right.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "vbide/VBE.h"
+#include "vbrt/Paths.h"
+#include "vbrt/SafeWrite.h"
+
+namespace vbide {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kOld =
+    "Attribute VB_Name = \"modS\"\r\n"
+    "Public Function Total(ByVal a As Long) As Long\r\n"
+    "    Total = a * 2\r\n"
+    "End Function\r\n"
+    "Public Function Twice(ByVal a As Long) As Long\r\n"
+    "    Twice = Total(a)\r\n"
+    "End Function\r\n";
+// kOld as the cut save was writing it.
+const std::string kChanged = [] {
+  std::string text = kOld;
+  text.replace(text.find("a * 2"), 5, "a * 3");
+  return text;
+}();
+
+class TornModules : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    base = fs::temp_directory_path() / ("qv-torn-" + std::to_string(rd()));
+    if (const char* data = std::getenv("XDG_DATA_HOME")) savedData = data;
+  }
+  void TearDown() override {
+    vb::FailWritesInto(base, 0, 0);
+    if (savedData.empty())
+      ::unsetenv("XDG_DATA_HOME");
+    else
+      ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+    fs::remove_all(base);
+  }
+  static void Put(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  static std::string Get(const fs::path& path) { return vb::ReadFileBytes(path); }
+  static std::string Vbp(const std::string& name, const std::string& module) {
+    return "Type=Exe\r\nModule=" + module + "; " + module + ".bas\r\nName=\"" + name + "\"\r\n";
+  }
+  fs::path Records() const { return root / "data" / "qorvanette" / "unfinished writes"; }
+
+  // A fresh case: P/P1.vbp with modS.bas, whose second name is P/Lib/modS.bas (project P0), and
+  // an unrelated project Q/Q.vbp. `symlinked`: P's modS.bas is a symbolic link to Lib's, whose
+  // second name Hidden/modS.bas no session opens.
+  void Make(const std::string& name, bool symlinked = false) {
+    root = base / name;
+    ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    Put(root / "P" / "Lib" / "modS.bas", kOld);
+    if (symlinked) {
+      Put(root / "Hidden" / "P1.vbp", Vbp("P1", "modS"));
+      fs::create_hard_link(root / "P" / "Lib" / "modS.bas", root / "Hidden" / "modS.bas");
+      fs::create_symlink(root / "P" / "Lib" / "modS.bas", root / "P" / "modS.bas");
+    } else {
+      fs::create_hard_link(root / "P" / "Lib" / "modS.bas", root / "P" / "modS.bas");
+    }
+    Put(root / "P" / "P1.vbp", Vbp("P1", "modS"));
+    Put(root / "P" / "Lib" / "P0.vbp", Vbp("P0", "modS"));
+    Put(root / "Q" / "Module1.bas", "Attribute VB_Name = \"Module1\"\r\n");
+    Put(root / "Q" / "Q.vbp", Vbp("Q", "Module1"));
+  }
+  // A session that opened P0 and P1 (so knowing both names of modS) killed half-way through its
+  // save of modS from P1.
+  void CutASaveShort() const {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      {
+        VBE first;
+        first.OpenProject(vb::PathText(root / "P" / "Lib" / "P0.vbp"));
+      }
+      vb::OnWriteInPlaceHalfWay([](const fs::path&) { ::kill(::getpid(), SIGKILL); });
+      VBE session;
+      session.OpenProject(vb::PathText(root / "P" / "P1.vbp"));
+      session.VBProjects().Item(1)->VBComponents().Item("modS")->CodeModule()->ReplaceLine(2, "    Total = a * 3");
+      try {
+        session.SaveAll(false);
+      } catch (...) {
+      }
+      ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_NE(Get(root / "P" / "Lib" / "modS.bas"), kOld);
+    ASSERT_NE(Get(root / "P" / "Lib" / "modS.bas"), kChanged);
+  }
+  // Opens the project `vbp`, whose modS.bas the open puts back and says so, then holds it whole.
+  static void OpenAndSeeItPutBack(const fs::path& vbp) {
+    const fs::path module = vbp.parent_path() / "modS.bas";
+    VBE vbe;
+    vbe.OpenProject(vb::PathText(vbp));
+    auto project = vbe.VBProjects().Item(1);
+    EXPECT_TRUE(project->LoadErrors().empty());
+    EXPECT_EQ(project->LoadNotices(),
+              std::vector<std::string>{module.string() +
+                                       " was left half-written by a save cut short; its whole new text is put back"});
+    EXPECT_EQ(Get(module), kChanged);
+    ASSERT_TRUE(project->VBComponents().Find("modS"));
+    EXPECT_EQ(project->VBComponents().Item("modS")->CodeModule()->Lines(2, 1), "    Total = a * 3");
+  }
+  // The record of the cut save, in its file's folder.
+  fs::path TheRecord() const {
+    for (const auto& folder : fs::directory_iterator(Records() / "files"))
+      for (const auto& record : fs::directory_iterator(folder)) return record.path();
+    return {};
+  }
+
+  fs::path base, root;
+  std::string savedData;
+};
+
+// One table over what may become of a torn module's names and folders before its project is
+// opened again, opened first or after another project: the open puts the whole text back and says
+// so, never opens it torn without a word. The records lie on the module's disk, or on another
+// (where no name of the file itself can stand beside them, and the names it was known by decide).
+TEST_F(TornModules, ATornModuleIsPutBackWhereverItsNamesWentWhicheverProjectOpensFirst) {
+  struct Row {
+    const char* name;
+    bool symlinked;
+    std::function<void(const fs::path& root)> change, undo;  // undo: before the module's own open
+    const char* own;                                         // its project afterwards
+  };
+  const Row rows[] = {
+      {"its project's folder moved", false, [](const fs::path& r) { fs::rename(r / "P", r / "P2"); }, nullptr,
+       "P2/P1.vbp"},
+      {"a new name linked, the old ones removed", false,
+       [](const fs::path& r) {
+         fs::create_directories(r / "New");
+         fs::create_hard_link(r / "P" / "modS.bas", r / "New" / "modS.bas");
+         fs::copy_file(r / "P" / "P1.vbp", r / "New" / "P1.vbp");
+         fs::remove_all(r / "P");
+       },
+       nullptr, "New/P1.vbp"},
+      {"a name that is a symbolic link, the file's other name never opened", true,
+       [](const fs::path& r) { fs::remove(r / "P" / "Lib" / "modS.bas"); }, nullptr, "Hidden/P1.vbp"},
+      {"a tar round trip", false,
+       [](const fs::path& r) {
+         const std::string tar = "tar -C '" + r.string() + "' -cf '" + (r / "p.tar").string() + "' P && rm -rf '" +
+                                 (r / "P").string() + "' && tar -C '" + r.string() + "' -xf '" + (r / "p.tar").string() + "'";
+         ASSERT_EQ(std::system(tar.c_str()), 0);
+       },
+       nullptr, "P/P1.vbp"},
+      {"its folder away (a removable disk) meanwhile", false,
+       [](const fs::path& r) { fs::rename(r / "P", r / "away"); }, [](const fs::path& r) { fs::rename(r / "away", r / "P"); },
+       "P/P1.vbp"},
+  };
+  int n = 0;
+  for (const bool otherFirst : {false, true})
+    for (const bool anotherDisk : {false, true})
+      for (const Row& row : rows) {
+        // Only the file's own name beside its records tells where a name no session knew went.
+        if (anotherDisk && otherFirst && std::string(row.name).starts_with("a new name")) continue;
+        SCOPED_TRACE(std::string(row.name) + (otherFirst ? ", another project opened first" : "") +
+                     (anotherDisk ? ", the records on another disk" : ""));
+        Make("case" + std::to_string(n++), row.symlinked);
+        CutASaveShort();
+        if (anotherDisk) fs::remove_all(Records() / "links");
+        row.change(root);
+        if (otherFirst) {
+          VBE other;
+          other.OpenProject(vb::PathText(root / "Q" / "Q.vbp"));
+          EXPECT_TRUE(other.VBProjects().Item(1)->LoadNotices().empty());
+        }
+        if (row.undo) row.undo(root);
+        OpenAndSeeItPutBack(root / row.own);
+      }
+}
+
+// A torn module whose text can't be put back (the disk full, the records' folder not writable) is
+// refused, with the reason, at every open until it is put right: never opened torn, so no edit
+// reaches it and no save, of the project or of all, writes over it or drops its record. Once the
+// put-back can go through, the next open puts it back and says so.
+TEST_F(TornModules, ATornModuleWhosePutBackFailsIsHeldUntilItIsPutRight) {
+  struct Fault {
+    const char* name;
+    std::function<void(const fs::path& module, const fs::path& record)> arm, disarm;
+    const char* why;
+  };
+  const Fault faults[] = {
+      {"the disk full",
+       [](const fs::path& module, const fs::path&) { vb::FailWritesInto(module, 0, 1000, ENOSPC); },
+       [](const fs::path& module, const fs::path&) { vb::FailWritesInto(module, 0, 0); }, "Disk full"},
+      // A folder in the record's place once it is marked: the records' folder takes no new name.
+      {"the records' folder not writable",
+       [](const fs::path&, const fs::path& record) { Put(record.string() + "-put/x", "x"); },
+       [](const fs::path&, const fs::path& record) { fs::remove_all(record.string() + "-put"); }, ""},
+  };
+  int n = 0;
+  for (const Fault& fault : faults)
+    for (const bool edit : {false, true}) {
+      SCOPED_TRACE(std::string(fault.name) + (edit ? ", an edit and a save" : ", save-all"));
+      Make("case" + std::to_string(n++));
+      Put(root / "P" / "Module1.bas", "Attribute VB_Name = \"Module1\"\r\n");
+      Put(root / "P" / "P1.vbp", "Type=Exe\r\nModule=modS; modS.bas\r\nModule=Module1; Module1.bas\r\nName=\"P1\"\r\n");
+      CutASaveShort();
+      const fs::path module = root / "P" / "modS.bas", record = TheRecord();
+      const std::string torn = Get(module), vbp = Get(root / "P" / "P1.vbp");
+      fault.arm(module, record);
+      for (int open = 0; open < 2; ++open) {
+        VBE vbe;
+        vbe.OpenProject(vb::PathText(root / "P" / "P1.vbp"));
+        auto project = vbe.VBProjects().Item(1);
+        EXPECT_FALSE(project->VBComponents().Find("modS"));
+        ASSERT_EQ(project->LoadErrors().size(), 1u) << project->LoadErrors().back().Description;
+        const std::string& said = project->LoadErrors()[0].Description;
+        EXPECT_NE(said.find(module.string() + " was left half-written by a save cut short and could not be put back"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find(fault.why), std::string::npos) << said;
+        if (edit) project->VBComponents().Item("Module1")->CodeModule()->InsertLines(2, "' changed");
+        vbe.SaveAll(!edit);
+        EXPECT_EQ(Get(root / "P" / "P1.vbp"), vbp);
+        EXPECT_TRUE(fs::exists(record) || fs::exists(record.string() + "-put"));
+      }
+      EXPECT_EQ(Get(module), torn);
+      fault.disarm(module, record);
+      OpenAndSeeItPutBack(root / "P" / "P1.vbp");
+      EXPECT_TRUE(fs::is_empty(Records() / "files"));
+    }
+}
+
+// What leads an open to a record by name is a key of the name (a hash): a file at a name the
+// record never knew, whose key is the same (a collision, a stray entry), is the user's and never
+// written, though it holds a head of the text the cut save was writing (a module without its last
+// function, say). The torn module itself is still put back at its own open.
+TEST_F(TornModules, AFileAtANameItsRecordNeverKnewIsNeverWrittenOver) {
+  Make("collision");
+  CutASaveShort();
+  const std::string mine = kChanged.substr(0, kChanged.find("Public Function Twice"));
+  Put(root / "R" / "modS.bas", mine);
+  Put(root / "R" / "R.vbp", Vbp("R", "modS"));
+  // The names' key: FNV-1a of the whole name, in hexadecimal.
+  const std::string name = (root / "R" / "modS.bas").native();
+  unsigned long long hash = 1469598103934665603ULL;
+  for (const unsigned char c : name) hash = (hash ^ c) * 1099511628211ULL;
+  char key[17];
+  std::snprintf(key, sizeof key, "%016llx", hash);
+  fs::create_symlink(TheRecord().parent_path(), Records() / "names" / key);
+  {
+    VBE vbe;
+    vbe.OpenProject(vb::PathText(root / "R" / "R.vbp"));
+    EXPECT_TRUE(vbe.VBProjects().Item(1)->LoadNotices().empty());
+  }
+  EXPECT_EQ(Get(root / "R" / "modS.bas"), mine);
+  OpenAndSeeItPutBack(root / "P" / "P1.vbp");
+}
+
+// The file's own name beside its records never outlives them: where a look for files gone was cut
+// short between removing a gone file's folder of records and that name, the file's blocks are
+// freed by a later open, of any project, and not kept for ever.
+TEST_F(TornModules, AGoneFilesOwnNameLeftByACutLookIsRemovedLater) {
+  Make("orphan");
+  CutASaveShort();
+  const fs::path folder = TheRecord().parent_path(), own = Records() / "links" / folder.filename();
+  ASSERT_TRUE(fs::exists(own));
+  fs::remove_all(root / "P");
+  fs::remove_all(folder);
+  ASSERT_EQ(fs::hard_link_count(own), 1u);
+  for (int open = 0; open < 2; ++open) {
+    VBE other;
+    other.OpenProject(vb::PathText(root / "Q" / "Q.vbp"));
+  }
+  EXPECT_FALSE(fs::exists(fs::symlink_status(own)));
+}
+
+// Where the look for files gone keeps its place stands a named pipe (or a device): an open reads
+// and writes past it, never waiting there for a reader that does not come.
+TEST_F(TornModules, AnOpenNeverWaitsOnAPipeWhereTheLookKeepsItsPlace) {
+  Make("pipe");
+  CutASaveShort();
+  const fs::path place = Records().parent_path() / "unfinished writes swept";
+  fs::remove(place);
+  ASSERT_EQ(::mkfifo(place.c_str(), 0600), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(20);
+    VBE other;
+    other.OpenProject(vb::PathText(root / "Q" / "Q.vbp"));
+    ::_exit(other.VBProjects().Count() == 1 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// Once a copy at the torn module's names holds the whole text (a tar round trip, put back by its
+// open) and the module itself is gone, nothing is left to put right: a later open drops the
+// record and the module's own name beside it, which would otherwise keep the deleted module on the
+// disk for as long as the copy is not saved again.
+TEST_F(TornModules, ARecordGoesOnceACopyAtItsNamesIsPutRightAndItsFileIsGone) {
+  Make("tar");
+  CutASaveShort();
+  const std::string tar = "tar -C '" + root.string() + "' -cf '" + (root / "p.tar").string() + "' P && rm -rf '" +
+                          (root / "P").string() + "' && tar -C '" + root.string() + "' -xf '" + (root / "p.tar").string() + "'";
+  ASSERT_EQ(std::system(tar.c_str()), 0);
+  OpenAndSeeItPutBack(root / "P" / "P1.vbp");
+  for (int open = 0; open < 2; ++open) {
+    VBE other;
+    other.OpenProject(vb::PathText(root / "Q" / "Q.vbp"));
+  }
+  EXPECT_TRUE(fs::is_empty(Records() / "files"));
+  EXPECT_TRUE(fs::is_empty(Records() / "links"));
+  EXPECT_EQ(Get(root / "P" / "modS.bas"), kChanged);
+}
+
+}  // namespace
+}  // namespace vbide

@@ -38,10 +38,10 @@ constexpr Composed kComposed[] = {
 };
 
 // A character as its capital where it is a letter of the code page (characters the code page
-// lacks fold as they are).
+// lacks, or holds only as a letter and a mark, fold as they are).
 char32_t FoldedCharacter(char32_t cp) {
   const auto bytes = CodePageBytes(cp);
-  if (!bytes) return cp;
+  if (!bytes || CharLengthAt(*bytes, 0) != bytes->size()) return cp;
   const std::string upper = UCase(*bytes);
   std::size_t length = 1;
   return CodePointAt(upper, 0, length);

@@ -65,8 +65,8 @@ TEST_F(CodePageQvide, AModuleNamedInTheCodePageIsFoundUnderItsUtf8Spelling) {
   EXPECT_EQ(run.Err.find("error 53"), std::string::npos) << run.Err;
 }
 
-// A Hebrew project: its module file, named in UTF-8 on disk and in 1255 in the project file, opens,
-// and print shows its Hebrew as Hebrew.
+// A Hebrew project and a Vietnamese one: a module file, named in UTF-8 on disk and in the code page
+// in the project file, opens, and print shows its text in its own letters.
 TEST_F(CodePageQvide, AHebrewModuleOpensAndPrintsInHebrew) {
   run.Limits = "QORVANETTE_CODEPAGE=1255 ";
   const fs::path folder = run.Work("Hebrew");
@@ -77,6 +77,12 @@ TEST_F(CodePageQvide, AHebrewModuleOpensAndPrintsInHebrew) {
   EXPECT_EQ(run.Run("print Module1\n", "Hebrew/P.vbp", "--no-addin"), 0) << run.Err;
   EXPECT_EQ(run.Err.find("error 53"), std::string::npos) << run.Err;
   EXPECT_NE(run.Out.find("Const s = \"שלום עולם\""), std::string::npos) << run.Out;
+  // A Vietnamese one: 1258 holds ế as ê and a tone mark, the checkout spells it whole.
+  run.Limits = "QORVANETTE_CODEPAGE=1258 ";
+  std::ofstream(folder / "V.vbp", std::ios::binary) << "Type=Exe\r\nModule=Module1; Ti\xEA\xECng.bas\r\nName=\"V\"\r\n";
+  std::ofstream(folder / "Tiếng.bas", std::ios::binary) << "Attribute VB_Name = \"Module1\"\r\nSub Ti\xEA\xCCn()\r\nEnd Sub\r\n";
+  EXPECT_EQ(run.Run("print Module1\n", "Hebrew/V.vbp", "--no-addin"), 0) << run.Err;
+  EXPECT_NE(run.Out.find("Sub Tiê\xCC\x80n()"), std::string::npos) << run.Out;
 }
 
 // Vietnamese typed as people type it, each letter whole, is saved as 1258 holds it: ế as ê and a

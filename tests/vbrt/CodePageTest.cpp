@@ -271,6 +271,13 @@ TEST(CodePage, NamesFoldByCharacter) {
   EXPECT_FALSE(vb::SameNameFolded(no, ma));
   EXPECT_TRUE(vb::SameNameFolded(no, "ノ.BAS"));
   EXPECT_TRUE(vb::SameNameFolded(Convert("ａ.bas", "CP932", "UTF-8"), "Ａ.bas"));
+  // A name 1258 holds as a letter and a tone mark is the name a checkout spells with the letter whole.
+  InCodePageOf vietnamese(1258);
+  const std::string held = "Ti\xEA\xECng.bas";
+  EXPECT_TRUE(vb::SameNameFolded(held, "Tiếng.bas"));
+  EXPECT_TRUE(vb::SameNameFolded(held, "TIẾNG.BAS"));
+  EXPECT_TRUE(vb::SameNameFolded(held, "Tie\xCC\x82\xCC\x81ng.bas"));
+  EXPECT_FALSE(vb::SameNameFolded(held, "Tiêng.bas"));
 }
 
 // The character iconv reads a byte of a page as, the converter flushed after the byte (1255's and

@@ -9,6 +9,7 @@
 #include "builders/frmProcedureBuilder.h"
 #include "codemodel/ProcedureHeader.h"
 #include "codemodel/VbLimits.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/NumberOptions.h"
 #include "core/modRegistry.h"
@@ -165,10 +166,10 @@ bool frmProcedureBuilder::TakeNameAndDescription(ProcedureWork& w) {
     // A width VB's error 5 would refuse leaves the description as far as it was cut.
     vb::IgnoreErrors({vb::vbErrInvalidProcedureCall}, [&] {
       if (pieceWidth <= 0) vb::Raise(vb::vbErrInvalidProcedureCall);
-      w.strDesc = vb::Left(description, pieceWidth);
-      for (long at = pieceWidth + 1; at <= vb::Len(description); at += pieceWidth)
-        w.strDesc += std::string(kCr) + w.strHeader_Tabs + "'" + c + std::string(HeaderContinuation) + " " +
-                     vb::Mid(description, at, pieceWidth);
+      const std::vector<std::string> pieces = SplitLineToArray(description, pieceWidth);
+      w.strDesc = pieces.front();
+      for (std::size_t i = 1; i < pieces.size(); ++i)
+        w.strDesc += std::string(kCr) + w.strHeader_Tabs + "'" + c + std::string(HeaderContinuation) + " " + pieces[i];
     });
   } else {
     w.strDesc = description;

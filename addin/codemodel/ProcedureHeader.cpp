@@ -7,6 +7,7 @@
 #include "core/DefaultSettings.h"
 #include "core/NumberOptions.h"
 #include "core/modSettings.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/Strings.h"
 
@@ -77,7 +78,7 @@ std::vector<std::string> HeaderFieldLines(std::string_view field, std::string_vi
       }
       std::string rest;
       if (cut == std::string::npos) {
-        cut = limit;
+        cut = vb::CutAtWidth(segment, least, limit);
         rest = " ";
       }
       rest += segment.substr(cut);

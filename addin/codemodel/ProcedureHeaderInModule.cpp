@@ -64,9 +64,10 @@ void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_vie
     if (width < 1 || vb::Len(description) <= width) {
       descriptionValue = std::string(description);
     } else {
-      descriptionValue = vb::Left(description, width);
-      for (long at = width + 1; at <= vb::Len(description); at += width)
-        descriptionValue += std::string(kCrLf) + lead + std::string(HeaderContinuation) + " " + vb::Mid(description, at, width);
+      const std::vector<std::string> pieces = SplitLineToArray(description, width);
+      descriptionValue = pieces.front();
+      for (std::size_t i = 1; i < pieces.size(); ++i)
+        descriptionValue += std::string(kCrLf) + lead + std::string(HeaderContinuation) + " " + pieces[i];
     }
 
     const std::string values[HeaderFieldCount] = {std::string(name), descriptionValue, std::string(parameters),

@@ -255,11 +255,13 @@ std::vector<std::string> SplitLineToArray(std::string_view text, long width) {
       if (!text.empty()) pieces.emplace_back(text);
       return pieces;
     }
-    // Pieces of `width` characters: a double-byte character is never halved.
+    // Pieces of `width` characters: a double-byte character is never halved, and a combining
+    // mark stays with its letter.
     for (std::size_t at = 0; at < text.size();) {
-      const std::size_t length = vb::ByteOfChar(text.substr(at), static_cast<std::size_t>(width));
-      pieces.emplace_back(text.substr(at, length));
-      at += length;
+      const std::size_t end =
+          vb::CutAtWidth(text, at, at + vb::ByteOfChar(text.substr(at), static_cast<std::size_t>(width)));
+      pieces.emplace_back(text.substr(at, end - at));
+      at = end;
     }
     return pieces;
   });

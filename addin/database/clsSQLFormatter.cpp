@@ -101,9 +101,10 @@ std::vector<std::string> Rebreak(const std::string& sql, long lngWidth) {
   // the search would start inside it again at every step, so the place found is kept.
   size_t searchedFrom = std::string::npos, breakAt = std::string::npos;
   for (size_t j = 0;; ++j) {
-    // The table's cuts fall where a character starts: a double-byte character is never halved.
-    const size_t end = vb::CutNotPast(sql, std::min((j + 1) * width, length)),
-                 next = vb::CutNotPast(sql, std::min((j + 2) * width, length));
+    // The table's cuts fall where a character starts: a double-byte character is never halved, a
+    // combining mark never parted from its letter.
+    const size_t end = vb::CutAtWidth(sql, 0, std::min((j + 1) * width, length)),
+                 next = vb::CutAtWidth(sql, 0, std::min((j + 2) * width, length));
     const size_t head = std::min(end - start == 0 ? 0 : end - start - 1, width);
     const size_t space = LastWithin(sql, start, head, ' '), comma = LastWithin(sql, start, head, ',');
     // A token longer than the width stands alone, ending with the space or comma behind it, and
@@ -126,7 +127,7 @@ std::vector<std::string> Rebreak(const std::string& sql, long lngWidth) {
     if (OnlyBlanks(sql, end, next) && (end - start < width || (space == 0 && comma == 0))) {
       lines.push_back(sql.substr(start, end - start));
       for (size_t rest = end; rest < length;) {
-        const size_t cut = std::max(vb::CutNotPast(sql, rest + width), rest + vb::CharLengthAt(sql, rest));
+        const size_t cut = vb::CutAtWidth(sql, rest, rest + width);
         lines.push_back(sql.substr(rest, cut - rest));
         rest = cut;
       }
@@ -145,7 +146,8 @@ std::vector<std::string> WithinLength(const std::string& piece, long room) {
   std::vector<std::string> parts(1);
   long used = 0;
   for (size_t i = 0, length = 1; i < piece.size(); i += length) {
-    length = vb::CharLengthAt(piece, i);
+    // A letter and the combining marks on it go to one part.
+    length = vb::CutAtWidth(piece, i, i + vb::CharLengthAt(piece, i)) - i;
     const char c = piece[i];
     const long size = c == '"' ? 2 : c == '\t' || c == '\r' || c == '\n' ? 16 : static_cast<long>(length);
     if (used + size > room && !parts.back().empty()) {

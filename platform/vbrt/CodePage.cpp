@@ -4,6 +4,7 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -63,7 +64,9 @@ const Known* KnownOf(unsigned number) {
   return nullptr;
 }
 
-// One character's bytes as the Unicode character iconv reads them; 0 when they are none.
+// One character's bytes as the Unicode character iconv reads them; 0 when they are none. The
+// converter is flushed after the bytes: the one of 1255 and 1258 holds a base letter back, waiting
+// for a mark to join it, and gives it out only then.
 char32_t Decode(iconv_t cd, const char* bytes, std::size_t size) {
   char in[2] = {bytes[0], size > 1 ? bytes[1] : '\0'};
   char32_t out[2] = {0, 0};
@@ -72,9 +75,35 @@ char32_t Decode(iconv_t cd, const char* bytes, std::size_t size) {
   std::size_t inLeft = size, outLeft = sizeof out;
   ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
   if (::iconv(cd, &inp, &inLeft, &outp, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0 ||
+      ::iconv(cd, nullptr, nullptr, &outp, &outLeft) == static_cast<std::size_t>(-1) ||
       outLeft != sizeof out - sizeof(char32_t))
     return 0;
   return out[0];
+}
+
+// The code page's bytes for one Unicode character as iconv writes them, flushed; empty when it has
+// none. 1255 and 1258 write a letter they hold as a base letter and a mark (ế: ê and the acute) so.
+std::string Encode(iconv_t cd, char32_t cp) {
+  char32_t in[1] = {cp};
+  char out[8];
+  char* inp = reinterpret_cast<char*>(in);
+  char* outp = out;
+  std::size_t inLeft = sizeof in, outLeft = sizeof out;
+  ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (::iconv(cd, &inp, &inLeft, &outp, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0 ||
+      ::iconv(cd, nullptr, nullptr, &outp, &outLeft) == static_cast<std::size_t>(-1))
+    return {};
+  return std::string(out, sizeof out - outLeft);
+}
+
+// The combining marks the single-byte pages hold: Vietnamese tone marks (1258), Hebrew points
+// (1255), Arabic vowel signs (1256), Thai vowel and tone marks written above or below a consonant
+// (874). Each belongs to the letter before it.
+bool IsCombining(char32_t cp) {
+  return (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x0591 && cp <= 0x05BD) || cp == 0x05BF || cp == 0x05C1 ||
+         cp == 0x05C2 || cp == 0x05C4 || cp == 0x05C5 || cp == 0x05C7 || (cp >= 0x0610 && cp <= 0x061A) ||
+         (cp >= 0x064B && cp <= 0x065F) || cp == 0x0670 || cp == 0x0E31 || (cp >= 0x0E34 && cp <= 0x0E3A) ||
+         (cp >= 0x0E47 && cp <= 0x0E4E);
 }
 
 locale_t UnicodeCase() {
@@ -95,16 +124,43 @@ std::unique_ptr<CodePageTables> Build(const Known& known) {
   const iconv_t cd = ::iconv_open("UTF-32LE", known.name);
   const locale_t unicode = UnicodeCase();
   auto note = [&](char32_t cp, std::string bytes) { t->encode.try_emplace(cp, std::move(bytes)); };
+  std::array<bool, 256> defined{};  // the byte is a character of the page
   for (int b = 0; b < 256; ++b) {
     if (t->lead[b]) continue;
     const char byte = static_cast<char>(b);
     if (b < 0x80 || cd == reinterpret_cast<iconv_t>(-1)) {
+      defined[b] = true;
       note(t->single[b], std::string(1, byte));
       continue;
     }
-    // A byte without a character keeps its value, as Windows' ANSI conversion keeps it.
-    if (const char32_t cp = Decode(cd, &byte, 1)) t->single[b] = cp;
-    note(t->single[b], std::string(1, byte));
+    if (const char32_t cp = Decode(cd, &byte, 1)) {
+      t->single[b] = cp;
+      defined[b] = true;
+      t->mark1[b] = !t->doubleByte && IsCombining(cp);
+      note(cp, std::string(1, byte));
+    }
+  }
+  // A byte without a character keeps its value, as Windows' ANSI conversion keeps it, and is
+  // written back so; it is no letter and has no case. A character of the page comes first.
+  for (int b = 0x80; b < 256; ++b)
+    if (!t->lead[b] && !defined[b]) note(t->single[b], std::string(1, static_cast<char>(b)));
+  // The letters a page holds as a base letter and a mark only (ế, ờ in 1258; שׁ in 1255) are
+  // written so, when they are typed or handed over whole.
+  if (cd != reinterpret_cast<iconv_t>(-1) &&
+      std::find(t->mark1.begin(), t->mark1.end(), true) != t->mark1.end()) {
+    const iconv_t back = ::iconv_open(known.name, "UTF-32LE");
+    if (back != reinterpret_cast<iconv_t>(-1)) {
+      for (const auto& [from, to] : {std::pair<char32_t, char32_t>{0x00C0, 0x0250}, {0x1E00, 0x1F00}, {0xFB1D, 0xFB50}})
+        for (char32_t cp = from; cp < to; ++cp) {
+          if (t->encode.contains(cp)) continue;
+          const std::string bytes = Encode(back, cp);
+          if (bytes.size() >= 2 && std::all_of(bytes.begin(), bytes.end(), [&](char c) {
+                return defined[static_cast<unsigned char>(c)];
+              }))
+            note(cp, bytes);
+        }
+      ::iconv_close(back);
+    }
   }
   if (t->doubleByte && cd != reinterpret_cast<iconv_t>(-1)) {
     t->pair.assign(65536, 0);
@@ -133,10 +189,12 @@ std::unique_ptr<CodePageTables> Build(const Known& known) {
                                                 : ::towlower_l(static_cast<wint_t>(cp), unicode));
     if (to == cp) return nullptr;
     const auto found = t->encode.find(to);
-    return found != t->encode.end() && found->second.size() == size ? &found->second : nullptr;
+    if (found == t->encode.end() || found->second.size() != size) return nullptr;
+    // Only the page's own partner: never a byte that merely keeps its value.
+    return size == 2 || defined[static_cast<unsigned char>(found->second[0])] ? &found->second : nullptr;
   };
   for (int b = 0; b < 256; ++b) {
-    if (t->lead[b] || (b >= 0x80 && b <= 0x9F && t->single[b] == static_cast<char32_t>(b))) continue;
+    if (t->lead[b] || !defined[b]) continue;
     const char32_t cp = t->single[b];
     // Superscript digits and the spacing accents (1252's 0x88 ˆ, a modifier letter to Unicode)
     // stand alone in text and are no letters of a name, as 1252's names have always been read.
@@ -331,6 +389,21 @@ std::size_t FindPathSeparator(std::string_view path, std::size_t from) {
 std::size_t CutNotPast(std::string_view text, std::size_t at) {
   if (at >= text.size()) return text.size();
   return CharStartOf(text, at);
+}
+
+bool IsCombiningMark(char c) { return ActiveTables().mark1[static_cast<unsigned char>(c)]; }
+
+std::size_t CutAtWidth(std::string_view text, std::size_t from, std::size_t at) {
+  if (from >= text.size() || at >= text.size()) return text.size();
+  const CodePageTables& t = ActiveTables();
+  std::size_t cut = CutNotPast(text, at);
+  if (cut <= from) cut = from + CharLengthAt(text, from);
+  auto mark = [&](std::size_t i) { return i < text.size() && t.mark1[static_cast<unsigned char>(text[i])]; };
+  std::size_t back = cut;
+  while (back > from && mark(back)) --back;
+  if (back > from) return back;
+  while (mark(cut)) ++cut;
+  return cut;
 }
 
 char32_t CodePointAt(std::string_view text, std::size_t at, std::size_t& length) {

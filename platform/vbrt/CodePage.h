@@ -72,6 +72,15 @@ std::size_t FindFirstOfByCharacter(std::string_view text, std::string_view bytes
 std::size_t FindPathSeparator(std::string_view path, std::size_t from = 0);
 // The greatest offset not past `at` at which a character starts, so a cut there splits none.
 std::size_t CutNotPast(std::string_view text, std::size_t at);
+// Whether the byte is a combining mark of the code page (a Thai vowel or tone mark written above
+// or below its consonant, a Vietnamese tone mark, a Hebrew point, an Arabic vowel sign): it
+// belongs to the letter before it, in a name as in a cut.
+bool IsCombiningMark(char c);
+// Where a piece of text starting at `from` ends when it may reach to `at` at most: where a
+// character starts, and never before a combining mark, which stays with its letter, the cut
+// stepping back to the letter. A piece holds at least its first character with the marks on it,
+// even past `at`. Every cut of text at a width goes here.
+std::size_t CutAtWidth(std::string_view text, std::size_t from, std::size_t at);
 
 // The Unicode character the code-page character at `at` stands for, with its length; a byte
 // that starts no character stands for its own value.

@@ -16,6 +16,7 @@ struct CodePageTables {
   std::array<char32_t, 256> single{};  // the character of a byte alone (its own value when none)
   std::array<unsigned char, 256> upper1{}, lower1{};
   std::array<bool, 256> letter1{};
+  std::array<bool, 256> mark1{};  // a combining mark, belonging to the letter before it
   std::vector<char32_t> pair;  // lead << 8 | trail -> character, 0 for none (double-byte pages)
   std::vector<std::uint16_t> upper2, lower2;
   std::unordered_map<char32_t, std::string> encode;  // a character's bytes (the first spelling)

@@ -38,13 +38,16 @@ constexpr Composed kComposed[] = {
 };
 
 // A character as its capital where it is a letter of the code page (characters the code page
-// lacks fold as they are).
-char32_t FoldedCharacter(char32_t cp) {
+// lacks fold as they are). One the page holds as a letter and a mark (ế in 1258) folds as those
+// two, as its decomposed spelling does.
+void AppendFolded(std::u32string& folded, char32_t cp) {
   const auto bytes = CodePageBytes(cp);
-  if (!bytes) return cp;
+  if (!bytes) {
+    folded += cp;
+    return;
+  }
   const std::string upper = UCase(*bytes);
-  std::size_t length = 1;
-  return CodePointAt(upper, 0, length);
+  for (std::size_t at = 0, length = 1; at < upper.size(); at += length) folded += CodePointAt(upper, at, length);
 }
 
 void Append(std::u32string& folded, char32_t cp) {
@@ -54,7 +57,7 @@ void Append(std::u32string& folded, char32_t cp) {
         folded.back() = c.letter;
         return;
       }
-  folded += FoldedCharacter(cp);
+  AppendFolded(folded, cp);
 }
 
 // What a name is filed under in a FileNameIndex: its file's identity where it is on disk, its

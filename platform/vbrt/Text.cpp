@@ -99,7 +99,8 @@ bool IsNameLetter(char c) {
   return t.letter1[u] || t.lead[u];
 }
 
-bool IsNameChar(char c) { return IsNameLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
+// A combining mark goes on the name of the letter before it (ที่อยู่, Tiền).
+bool IsNameChar(char c) { return IsNameLetter(c) || (c >= '0' && c <= '9') || c == '_' || IsCombiningMark(c); }
 
 bool IsBlankText(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 

@@ -30,8 +30,8 @@ struct ILess {
 };
 
 // Names as VB reads them: a letter of the code page (A-Z, a-z and the code page's own letters, such
-// as é, ö, ß, š, Œ, µ in 1252; any double-byte character), then letters, digits and "_". A name that
-// holds "ö" is one name, never two. Asked of one byte, these say what the character that byte starts
+// as é, ö, ß, š, Œ, µ in 1252; any double-byte character), then letters, digits, "_" and combining
+// marks (a Thai tone mark, a Vietnamese one in 1258). A name that holds "ö" is one name, never two. Asked of one byte, these say what the character that byte starts
 // is: ask them of a character's first byte only (a second byte can be "\" or a letter), or step
 // with NameEnd and NameStart (CodePage.h).
 bool IsNameLetter(char c);

@@ -1,5 +1,5 @@
-// Projects written in a double-byte code page, driven through qvide under a UTF-8 locale: typed
-// text reaches them as the code page's characters, a character the code page cannot hold is
+// Projects written in a Windows code page (double-byte, Hebrew, Vietnamese), driven through qvide
+// under a UTF-8 locale: typed text reaches them as the code page's characters, a character the code page cannot hold is
 // refused by name, and a name qvide cannot open is shown as `ls` shows it.
 #include <gtest/gtest.h>
 
@@ -63,6 +63,35 @@ TEST_F(CodePageQvide, AModuleNamedInTheCodePageIsFoundUnderItsUtf8Spelling) {
   std::ofstream(folder / "한글.bas", std::ios::binary) << "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n";
   EXPECT_EQ(run.Run("code Module1\n", "Korean/P.vbp", "--no-addin"), 0) << run.Err;
   EXPECT_EQ(run.Err.find("error 53"), std::string::npos) << run.Err;
+}
+
+// A Hebrew project and a Vietnamese one: a module file, named in UTF-8 on disk and in the code page
+// in the project file, opens, and print shows its text in its own letters.
+TEST_F(CodePageQvide, AHebrewModuleOpensAndPrintsInHebrew) {
+  run.Limits = "QORVANETTE_CODEPAGE=1255 ";
+  const fs::path folder = run.Work("Hebrew");
+  fs::create_directories(folder);
+  std::ofstream(folder / "P.vbp", std::ios::binary) << "Type=Exe\r\nModule=Module1; \xF9\xEC\xE5\xED.bas\r\nName=\"P\"\r\n";
+  std::ofstream(folder / "שלום.bas", std::ios::binary)
+      << "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\nConst s = \"\xF9\xEC\xE5\xED \xF2\xE5\xEC\xED\"\r\n";
+  EXPECT_EQ(run.Run("print Module1\n", "Hebrew/P.vbp", "--no-addin"), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("error 53"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Out.find("Const s = \"שלום עולם\""), std::string::npos) << run.Out;
+  // A Vietnamese one: 1258 holds ế as ê and a tone mark, the checkout spells it whole.
+  run.Limits = "QORVANETTE_CODEPAGE=1258 ";
+  std::ofstream(folder / "V.vbp", std::ios::binary) << "Type=Exe\r\nModule=Module1; Ti\xEA\xECng.bas\r\nName=\"V\"\r\n";
+  std::ofstream(folder / "Tiếng.bas", std::ios::binary) << "Attribute VB_Name = \"Module1\"\r\nSub Ti\xEA\xCCn()\r\nEnd Sub\r\n";
+  EXPECT_EQ(run.Run("print Module1\n", "Hebrew/V.vbp", "--no-addin"), 0) << run.Err;
+  EXPECT_NE(run.Out.find("Sub Tiê\xCC\x80n()"), std::string::npos) << run.Out;
+}
+
+// Vietnamese typed as people type it, each letter whole, is saved as 1258 holds it: ế as ê and a
+// combining acute, ệ as ê and a dot below.
+TEST_F(CodePageQvide, VietnameseTypedWholeIsSavedAs1258HoldsIt) {
+  run.Limits = "QORVANETTE_CODEPAGE=1258 ";
+  ASSERT_EQ(SetCaptions("Tiếng Việt"), 0) << run.Err;
+  const std::string saved = Saved();
+  EXPECT_NE(saved.find("Caption         =   \"Ti\xEA\xECng Vi\xEA\xF2t\"\r\n"), std::string::npos) << saved;
 }
 
 TEST_F(CodePageQvide, AScriptNamedOutsideTheCodePageIsNamedAsLsShowsIt) {

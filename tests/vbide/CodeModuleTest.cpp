@@ -454,6 +454,35 @@ TEST_F(CodeModuleTest, ModuleNamesAreReadByCharacterInADoubleByteCodePage) {
   EXPECT_FALSE(rules->Find("\x95\x5C", sl, sc, el, ec, true, true, false));  // inside a word
 }
 
+// A name goes on over the combining marks on its letters: a Thai name with a tone mark (ที่อยู่,
+// address), a Vietnamese one with a tone mark in 1258 (Tiền), a pointed Hebrew one are whole
+// procedures and whole words.
+TEST_F(CodeModuleTest, ANameWithCombiningMarksIsOneName) {
+  const struct {
+    unsigned codePage;
+    std::string name, within;  // a name and a word that ends inside it, at a mark
+  } cases[] = {
+      {874, "\xB7\xD5\xE8\xCD\xC2\xD9\xE8", "\xB7\xD5"},  // ที่อยู่ and ที
+      {1258, "Ti\xEA\xCCn", "Ti\xEA"},                           // Tiền and Tiê
+      {1255, "\xF9\xC8\xD1\xEC\xE5\xC9\xED", "\xF9\xC8"},          // שָׁלוֹם
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    const CodePageInForce page(c.codePage);
+    code::Title title;
+    ASSERT_TRUE(code::ReadTitle("Public Sub " + c.name + "()", title));
+    EXPECT_EQ(title.name, c.name);
+    auto rules = Module("modRules");
+    const long at = rules->CountOfLines() + 1;
+    rules->InsertLines(at, "Public Sub " + c.name + "()\r\n    x = 1\r\nEnd Sub");
+    vbext_ProcKind kind;
+    EXPECT_EQ(rules->ProcOfLine(at + 1, kind), c.name);
+    EXPECT_NO_THROW(rules->Members().Item(c.name));
+    long sl = 1, sc = 1, el = -1, ec = -1;
+    EXPECT_FALSE(rules->Find(c.within, sl, sc, el, ec, true, false, false));
+  }
+}
+
 // Patterns with several "*" on a long line: a backtracking match would not finish.
 TEST_F(CodeModuleTest, PatternFindStaysLinearOnLongLines) {
   auto rules = Module("modRules");

@@ -5,6 +5,8 @@
 #include <iconv.h>
 
 #include <cstdlib>
+#include <cwctype>
+#include <locale.h>
 #include <string>
 
 #include "vbrt/CodePage.h"
@@ -30,6 +32,7 @@ std::string Convert(const std::string& text, const char* to, const char* from) {
   char* o = out.data();
   std::size_t inLeft = text.size(), outLeft = out.size();
   EXPECT_NE(iconv(cd, &in, &inLeft, &o, &outLeft), static_cast<std::size_t>(-1)) << text;
+  iconv(cd, nullptr, nullptr, &o, &outLeft);  // a letter held back for a mark that might follow
   iconv_close(cd);
   out.resize(out.size() - outLeft);
   return out;
@@ -268,6 +271,156 @@ TEST(CodePage, NamesFoldByCharacter) {
   EXPECT_FALSE(vb::SameNameFolded(no, ma));
   EXPECT_TRUE(vb::SameNameFolded(no, "ノ.BAS"));
   EXPECT_TRUE(vb::SameNameFolded(Convert("ａ.bas", "CP932", "UTF-8"), "Ａ.bas"));
+  // A name 1258 holds as a letter and a tone mark is the name a checkout spells with the letter whole.
+  InCodePageOf vietnamese(1258);
+  const std::string held = "Ti\xEA\xECng.bas";
+  EXPECT_TRUE(vb::SameNameFolded(held, "Tiếng.bas"));
+  EXPECT_TRUE(vb::SameNameFolded(held, "TIẾNG.BAS"));
+  EXPECT_TRUE(vb::SameNameFolded(held, "Tie\xCC\x82\xCC\x81ng.bas"));
+  EXPECT_FALSE(vb::SameNameFolded(held, "Tiêng.bas"));
+}
+
+// The character iconv reads a byte of a page as, the converter flushed after the byte (1255's and
+// 1258's hold a letter back for a mark); 0 when the byte has none.
+char32_t IconvCharacter(const char* name, unsigned char byte) {
+  iconv_t cd = iconv_open("UTF-32LE", name);
+  char in[1] = {static_cast<char>(byte)};
+  char32_t out[2] = {0, 0};
+  char* i = in;
+  char* o = reinterpret_cast<char*>(out);
+  std::size_t inLeft = 1, outLeft = sizeof out;
+  const bool read = iconv(cd, &i, &inLeft, &o, &outLeft) != static_cast<std::size_t>(-1) &&
+                    iconv(cd, nullptr, nullptr, &o, &outLeft) != static_cast<std::size_t>(-1);
+  iconv_close(cd);
+  return read && outLeft == sizeof out - sizeof(char32_t) ? out[0] : 0;
+}
+
+std::string Utf8Of(char32_t cp) {
+  return Convert(std::string(reinterpret_cast<const char*>(&cp), 4), "UTF-8", "UTF-32LE");
+}
+
+constexpr std::pair<unsigned, const char*> kSinglePages[] = {
+    {874, "CP874"},   {1250, "CP1250"}, {1251, "CP1251"}, {1252, "CP1252"}, {1253, "CP1253"},
+    {1254, "CP1254"}, {1255, "CP1255"}, {1256, "CP1256"}, {1257, "CP1257"}, {1258, "CP1258"},
+};
+
+// Every byte of every single-byte page reads as the page maps it and is written back as the same
+// byte; a byte without a character keeps its value. The case commands give a letter the page's
+// own partner only: Hebrew, Arabic and Thai letters have none, and a byte without a character
+// is no letter.
+TEST(CodePage, EveryByteOfEveryPageReadsAsThePageMapsItAndCasesToItsOwnPartner) {
+  const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  ASSERT_TRUE(unicode);
+  for (const auto& [number, name] : kSinglePages) {
+    InCodePageOf page(number);
+    for (int b = 0x80; b < 0x100; ++b) {
+      SCOPED_TRACE(std::to_string(number) + " byte " + std::to_string(b));
+      const std::string byte(1, static_cast<char>(b));
+      const char32_t expected = IconvCharacter(name, static_cast<unsigned char>(b));
+      const char32_t read = expected ? expected : static_cast<char32_t>(b);
+      EXPECT_EQ(vb::AnsiToUtf8(byte), Utf8Of(read));
+      EXPECT_EQ(vb::Utf8ToAnsi(Utf8Of(read)), byte);
+      EXPECT_EQ(vb::InCodePage(Utf8Of(read)), byte);
+      for (const bool upper : {true, false}) {
+        const std::string cased = upper ? vb::UCase(byte) : vb::LCase(byte);
+        ASSERT_EQ(cased.size(), 1u);
+        if (cased == byte) continue;
+        ASSERT_NE(expected, 0u) << "a byte without a character changed case";
+        const auto partner = static_cast<char32_t>(upper ? towupper_l(static_cast<wint_t>(expected), unicode)
+                                                         : towlower_l(static_cast<wint_t>(expected), unicode));
+        EXPECT_EQ(IconvCharacter(name, static_cast<unsigned char>(cased[0])), partner) << upper;
+      }
+    }
+  }
+  freelocale(unicode);
+  // Letters without case, and the ones read wrong before (ש was read as ù and cased to 0xD9).
+  const struct {
+    unsigned codePage;
+    std::string utf8;
+  } uncased[] = {{1255, "שלום עולם"}, {1256, "مرحبا بالعالم"}, {874, "ที่อยู่ ทดสอบ"}};
+  for (const auto& c : uncased) {
+    InCodePageOf page(c.codePage);
+    const std::string text = *vb::InCodePage(c.utf8);
+    EXPECT_EQ(vb::UCase(text), text) << c.utf8;
+    EXPECT_EQ(vb::LCase(text), text) << c.utf8;
+    EXPECT_EQ(vb::AnsiToUtf8(text), c.utf8);
+  }
+  InCodePageOf hebrew(1255);
+  EXPECT_EQ(vb::InCodePage("ש"), std::string("\xF9"));
+  EXPECT_EQ(vb::AnsiToUtf8("\xF9"), "ש");
+  InCodePageOf vietnamese(1258);
+  EXPECT_EQ(vb::AnsiToUtf8("\xC3n \xD5n \xDDu \xD0i"), "Ăn Ơn Ưu Đi");
+  EXPECT_EQ(vb::UCase("\xE3 \xF5 \xFD \xF0"), "\xC3 \xD5 \xDD \xD0");
+}
+
+// Vietnamese typed as people type it, each letter whole, is held as 1258 holds it: a base letter
+// and a combining tone mark where the page has the letter only so; text read back shows the
+// marks on their letters.
+TEST(CodePage, ALetterTypedWholeIsHeldAsABaseLetterAndAMarkWhereThePageHoldsItSo) {
+  InCodePageOf page(1258);
+  const std::string held = "Ti\xEA\xECng Vi\xEA\xF2t";  // ê + acute, ê + dot below
+  EXPECT_EQ(vb::TypedText("Tiếng Việt", true), held);
+  EXPECT_EQ(vb::InCodePage("Tiếng Việt"), held);
+  EXPECT_FALSE(vb::FirstCharacterNotInCodePage("Tiếng Việt"));
+  EXPECT_EQ(vb::InCodePage("Ã"), std::string("A\xDE"));  // Ã is A and a tilde here, never Ă (0xC3)
+  EXPECT_EQ(vb::AnsiToUtf8(held), "Tiê\xCC\x81ng Viê\xCC\xA3t");  // ê and the mark after it
+  EXPECT_EQ(vb::InCodePage(vb::AnsiToUtf8(held)), held);
+  EXPECT_FALSE(vb::TypedText("Tiếng 한", true));
+  InCodePageOf hebrew(1255);
+  EXPECT_EQ(vb::InCodePage("שׁ"), std::string("\xF9\xD1"));  // shin with its dot, whole
+}
+
+// A combining mark after a letter is part of its name, in every page that has marks; a name
+// never starts with a tone mark.
+TEST(CodePage, ACombiningMarkAfterANameLetterIsPartOfTheName) {
+  const struct {
+    unsigned codePage;
+    std::string line, name;  // UTF-8
+  } cases[] = {
+      {874, "Sub ที่อยู่()", "ที่อยู่"}, {874, "Sub ทดสอบ()", "ทดสอบ"},  {874, "x = ก็ได้ + 1", "ก็ได้"},
+      {1258, "Sub Tiền()", "Tiền"},  {1258, "Sub Tiên()", "Tiên"}, {1258, "x = Việt_1 + 1", "Việt_1"},
+      {1255, "Sub שָׁלוֹם()", "שָׁלוֹם"}, {1256, "x = مُحَمَّد + 1", "مُحَمَّد"},
+  };
+  for (const auto& c : cases) {
+    InCodePageOf page(c.codePage);
+    SCOPED_TRACE(c.line);
+    const std::string line = *vb::InCodePage(c.line), name = *vb::InCodePage(c.name);
+    const std::size_t at = line.find(name);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(vb::NameEnd(line, at), at + name.size());
+    EXPECT_EQ(vb::NameStart(line, at + name.size()), at);
+    EXPECT_TRUE(vb::IsName(name));
+  }
+  InCodePageOf thai(874);
+  EXPECT_FALSE(vb::IsName(*vb::InCodePage("่ก")));
+}
+
+// A cut at a width never leaves a combining mark at the start of a piece: it steps back to the
+// letter, and a piece holds at least one letter with its marks.
+TEST(CodePage, ACutAtAWidthKeepsEachMarkWithItsLetter) {
+  const struct {
+    unsigned codePage;
+    std::string syllable;  // UTF-8
+  } cases[] = {{874, "ที่"}, {874, "กั้"}, {1258, "ề"}, {1258, "ộ"}, {1255, "שָׁ"}, {1256, "مُّ"}};
+  for (const auto& c : cases) {
+    InCodePageOf page(c.codePage);
+    const std::string syllable = *vb::InCodePage(c.syllable);
+    for (std::size_t offset = 0; offset < 3; ++offset) {
+      const std::string text = std::string(offset, 'a') + syllable + syllable + "b" + syllable;
+      for (std::size_t width = 1; width <= text.size(); ++width) {
+        SCOPED_TRACE(c.syllable + " offset " + std::to_string(offset) + " width " + std::to_string(width));
+        std::string joined;
+        for (std::size_t from = 0; from < text.size();) {
+          const std::size_t end = vb::CutAtWidth(text, from, from + width);
+          ASSERT_GT(end, from);
+          EXPECT_FALSE(vb::IsCombiningMark(text[from]));
+          joined += text.substr(from, end - from);
+          from = end;
+        }
+        EXPECT_EQ(joined, text);
+      }
+    }
+  }
 }
 
 }  // namespace

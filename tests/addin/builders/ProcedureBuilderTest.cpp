@@ -16,6 +16,7 @@
 #include "registry/Settings.h"
 #include "support/CodePageInForce.h"
 #include "support/TrailByteNames.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Dates.h"
 
 namespace qv::test {
@@ -133,6 +134,37 @@ TEST_F(ProcedureBuilderTest, OnlyTheBuildersHeaderHasASpacerAfterHistory) {
   Create_Header(*other->CodeModule(), "B", "None", "Nothing", 3, "", "user1", "", "1 Jan 2001");
   const Text written = LinesOf(*other->CodeModule());
   EXPECT_EQ(after(written, "'*  History      : "), (Text{rule, ""}));  // then the line after the header
+  EXPECT_TRUE(reports.empty());
+}
+
+// A Thai description longer than the rule is cut into lines that each begin with a letter, never
+// with a vowel or tone mark parted from it, at each offset of the syllables from the width.
+TEST_F(ProcedureBuilderTest, ADescriptionIsCutWithEachMarkOnItsLetter) {
+  WriteProcedureDefaults(std::string(AnyProject), BuiltInProcedureDefaults());
+  vb::SetCodePage(874);
+  for (std::size_t offset = 0; offset < 3; ++offset) {
+    SCOPED_TRACE(offset);
+    std::string description(offset + 1, 'A');
+    while (description.size() < 150) description += "\xB7\xD5\xE8";  // ที่
+    auto module = Component(vbide::vbext_ct_StdModule, "modThai" + std::to_string(offset), {"Option Explicit"});
+    Open(module);
+    Set("cboScope", "Private");
+    Set("cboType", "Sub");
+    Set("txtName", "Work");
+    Set("txtDesc", description);
+    va::Click("frmProcedureBuilder.cmdOK");
+    std::string joined;
+    for (const std::string& line : LinesOf(*module->CodeModule())) {
+      for (const std::string lead : {"'*  Description  : ", "'*               : "}) {
+        if (!line.starts_with(lead)) continue;
+        ASSERT_GT(line.size(), lead.size());
+        EXPECT_FALSE(vb::IsCombiningMark(line[lead.size()])) << line;
+        joined += line.substr(lead.size());
+      }
+    }
+    EXPECT_EQ(joined, description);
+  }
+  vb::SetCodePage(0);
   EXPECT_TRUE(reports.empty());
 }
 

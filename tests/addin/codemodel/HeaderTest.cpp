@@ -6,6 +6,7 @@
 
 #include "CodeModelTest.h"
 #include "codemodel/ProcedureHeader.h"
+#include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "../../vbide/TempCopy.h"
 #include "vbrt/Clock.h"
@@ -505,6 +506,42 @@ TEST_F(HeaderTest, FieldLinesAroundTheLimitAreCutAtItAndNotBefore) {
       EXPECT_EQ(*(at + 1), lead + " \"" + z + "\"");
     }
   }
+  EXPECT_TRUE(reports.empty());
+}
+
+// A description cut at the rule's width, a field cut at the line limit and the called-from list
+// cut into pieces never start a line with a combining mark: the cut steps back to the mark's letter,
+// and the pieces still read back as the text.
+TEST_F(HeaderTest, EveryCutKeepsAMarkWithItsLetter) {
+  const struct {
+    unsigned codePage;
+    std::string syllable;
+  } cases[] = {{874, "\xB7\xD5\xE8"}, {1258, "\xEA\xCC"}, {1258, "\xF4\xF2"}, {1255, "\xF9\xC8\xD1"}};
+  const std::string lead(HeaderContinuation);
+  for (const auto& c : cases) {
+    vb::SetCodePage(c.codePage);
+    for (std::size_t offset = 0; offset < 3; ++offset) {
+      SCOPED_TRACE(std::to_string(c.codePage) + " offset " + std::to_string(offset));
+      std::string text(offset, 'A');
+      while (text.size() < 1100) text += c.syllable;
+      auto startsWithMark = [](const std::string& piece) { return !piece.empty() && vb::IsCombiningMark(piece[0]); };
+      for (const std::string& piece : SplitLineToArray(text, 50)) EXPECT_FALSE(startsWithMark(piece));
+      const std::string description = text.substr(0, 160);
+      auto cm = Module({"Private Sub Work()", "End Sub"});
+      Create_Header(*cm, "Work", "None", "Nothing", 1, description, "Bo", "", "1 Jan 2001");
+      const std::size_t title = LinesOf(*cm).size() - 2;
+      for (const std::string& line : LinesOf(*cm))
+        if (line.starts_with("'*" + lead + " ")) EXPECT_FALSE(startsWithMark(line.substr(lead.size() + 3))) << line;
+      EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, static_cast<long>(title), "Description"), description);
+      const std::string field = "'*  Name         : " + text;
+      const std::vector<std::string> lines = HeaderFieldLines(field, "'*" + lead);
+      ASSERT_EQ(lines.size(), 2u);
+      EXPECT_LE(lines[0].size(), 1023u);
+      EXPECT_FALSE(startsWithMark(lines[1].substr(lead.size() + 3)));
+      EXPECT_EQ(lines[0] + lines[1].substr(lead.size() + 3), field);
+    }
+  }
+  vb::SetCodePage(0);
   EXPECT_TRUE(reports.empty());
 }
 

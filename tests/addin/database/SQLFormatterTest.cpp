@@ -388,5 +388,34 @@ TEST(SQLFormatter, DoubleByteCharactersAreReadWhole) {
   vb::SetCodePage(0);
 }
 
+// Literals of Thai, Vietnamese and Hebrew syllables too long for a line, at each offset from the
+// cut: no piece of the code begins with a combining mark, parted from its letter, and the pieces
+// join to the statement.
+TEST(SQLFormatter, NoPieceStartsWithACombiningMark) {
+  const struct {
+    unsigned codePage;
+    std::string syllable;
+  } cases[] = {{874, "\xB7\xD5\xE8"}, {874, "\xA1\xD1\xE9"}, {1258, "\xEA\xCC"}, {1255, "\xF9\xC8\xD1"}};
+  clsSQLFormatter f;
+  for (const auto& c : cases) {
+    vb::SetCodePage(c.codePage);
+    for (std::size_t offset = 0; offset < 3; ++offset) {
+      std::string word(offset, 'x');
+      while (word.size() < 1100) word += c.syllable;  // longer than a line holds: cut inside
+      for (const std::string& sql : {"SELECT '" + word + "' FROM t WHERE x = 1", word}) {
+        SCOPED_TRACE(std::to_string(c.codePage) + " offset " + std::to_string(offset) + ": " + sql);
+        std::string joined;
+        const std::string code = f.FormatSQL(sql, 20, true, "strSql", true, false);
+        for (const std::string& piece : Pieces(code)) {
+          EXPECT_FALSE(!piece.empty() && vb::IsCombiningMark(piece[0])) << code;
+          joined += piece;
+        }
+        EXPECT_EQ(joined, sql);
+      }
+    }
+  }
+  vb::SetCodePage(0);
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -227,7 +227,7 @@ TEST_F(CompanionSaves, ASaveThatDropsDeadTextsStoppedAtAnyStepLeavesBothFilesRea
 // other designer's record is no copy of this one's): over many saves that record keeps its offset
 // and bytes, and the .frx stays bounded.
 TEST_F(CompanionSaves, AnotherFormsRecordAfterThisFormsOwnKeepsItsPlaceAndBytes) {
-  const std::string second = "Second form - " + std::string(286, 's');
+  const std::string second = "Second form - " + std::string(1986, 's');  // room for a new caption, were it free
   Put("Form1.frx", Icon() + kList + Little(second.size()) + second);
   Put("Form2.frm", "VERSION 5.00\r\nBegin VB.Form Form2 \r\n   Caption         =   $\"Form1.frx\":0317\r\n"
                    "End\r\nAttribute VB_Name = \"Form2\"\r\n");

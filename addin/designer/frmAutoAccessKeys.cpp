@@ -208,8 +208,12 @@ std::string frmAutoAccessKeys::FindImageListKey(std::string_view type) {
   return FindControlIconKey(ilsControlIcons, type, kModule, "FindImageListKey");
 }
 
+// A Caption a control of another library keeps as a record of its own reads as no text: it is no
+// caption to give a key, and writing one back would be refused.
 bool frmAutoAccessKeys::DoesControlHaveCaptionProperty(vbide::VBControl& control) {
-  return !vb::Try([&] { control.Properties("Caption").Value(); });
+  bool text = false;
+  return !vb::Try([&] { text = control.Properties("Caption").Value().GetType() == vbide::PropertyValue::Type::String; }) &&
+         text;
 }
 
 bool frmAutoAccessKeys::LoadControls() {

@@ -213,7 +213,13 @@ void frmMassPropertyUpdater::UpdateControlProperty(vbide::VBComponent& component
     // A value the designer refuses, of the wrong type (13) or invalid (380), is reported: the
     // controls before it keep their new value, the user must not take the rest for done.
     if (error.Number == 13 || error.Number == 380) {
-      vb::MsgBox("Error setting value for property!", vb::vbExclamation);
+      // Where the designer tells why (a record of its binary file a new text cannot follow), so
+      // does the message, below the usual line.
+      constexpr std::string_view kPlain = "Invalid property value: ";
+      const std::string why =
+          error.Description.rfind(kPlain, 0) == 0 ? error.Description.substr(kPlain.size()) : std::string();
+      vb::MsgBox("Error setting value for property!" + (why.empty() ? std::string() : "\r\n\r\n" + why),
+                 vb::vbExclamation);
       SafeSetFocus(txtValue);
     } else if (error.Number == 50140 || error.Number == 40198) {
       vb::MsgBox("Either the file " + component.Name() +

@@ -205,8 +205,12 @@ void frmTabController::Add_Controls(vb::TreeView& tree, const vbide::VBControlRe
       const std::string suffix = index == -1 ? std::string() : "(" + std::to_string(index) + ")";
       const std::string& cls = c.ClassName();
       std::string text = name;
-      if (cls == "Label" || cls == "CommandButton" || cls == "Frame")
-        text += " (" + RemoveSingleAmps(c.Properties("Caption").Value().ToText()) + ")";
+      // A control of another library with one of these class names may have no Caption line
+      // (nor a text there): its caption is empty.
+      if (cls == "Label" || cls == "CommandButton" || cls == "Frame") {
+        const vbide::ControlProperty* caption = c.Properties().Find("Caption");
+        text += " (" + RemoveSingleAmps(caption ? caption->Value().ToText() : std::string()) + ")";
+      }
       text += suffix;
       const std::string tabIndex =
           std::to_string(vb::CLng(vb::Trim(c.Properties("TabIndex").Value().ToText())));

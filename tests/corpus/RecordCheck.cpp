@@ -72,10 +72,17 @@ void CheckRecords(const Designer& designer, std::map<fs::path, Companion>& files
     const std::string held = r.file + " holds bytes " + Hex(reference.offset) + " to " + Hex(until) +
                              (next == file.starts.end() ? " (its end)" : " (the next record)");
     const std::optional<std::size_t> end = companion::RecordEnd(*file.bytes, reference, kind);
+    // A record may end before the next: a save keeps the texts it replaced between live records
+    // (whole records, or zero bytes where a new one took part of their room). Anything else
+    // there is a record read short, and one read past the next record's start an overrun.
     if (!end)
       tally.faults.push_back(where + ": its " + kindName + " record judged cut, though " + held);
-    else if (*end != std::string::npos && *end != until)
-      tally.faults.push_back(where + ": its " + kindName + " record read as ending at " + Hex(*end) + ", though " + held);
+    else if (*end != std::string::npos && *end > until)
+      tally.faults.push_back(where + ": its " + kindName + " record read as running on to " + Hex(*end) + ", though " +
+                             held);
+    else if (*end != std::string::npos && *end < until && !companion::DeadTexts(*file.bytes, *end, until))
+      tally.faults.push_back(where + ": its " + kindName + " record read as ending at " + Hex(*end) +
+                             ", and what follows up to " + Hex(until) + " is no replaced text, though " + held);
     else
       ++tally.kinds[kindName];
   }

@@ -1,12 +1,13 @@
 // Every kind of record real designers point at, in the layout real .frx and .ctx files have it,
 // last in its file: cut at every byte and whole, judged by the record check and by a caption set
 // on the designer. Whole, the check reads it as its kind, ending at the file's end, and a new
-// caption goes after it; cut, the check calls it cut and a caption that would complete it (with
-// other bytes) is refused with error 380, both files as they were; one accepted leaves it as cut
-// as it was. A record whose layout only its control knows has no end anyone can tell: nothing is
-// added after it.
+// caption goes after it; cut, the check calls it cut and a new caption, which would follow it, is
+// refused with error 380, both files as they were. A record whose layout only its control knows
+// has no end anyone can tell unless its first four bytes, read as its length, end it: nothing is
+// added after it but then.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -96,6 +97,24 @@ const Kind kKinds[] = {
      companion::Record("Line one\r\nLine two", companion::Layout::Short), "text"},
     {"a $ text", "frm", kForm, "   Begin VB.Label lblA \r\n      Caption         =   $\"Form1.frx\":0008\r\n   End\r\n",
      Long("Hello"), "$ text"},
+    // A plain line of a control not VB's own points at that control's own record: a 4-byte length,
+    // then its data (a text's bytes, or an object's class id and data).
+    {"a third-party control's Caption", "frm", kForm,
+     "   Begin imText6Ctl.imText txtA \r\n      Caption         =   \"Form1.frx\":0008\r\n   End\r\n", Long("Search"),
+     "control's text"},
+    {"a third-party control's Key", "frm", kForm,
+     "   Begin imNumber6Ctl.imNumber numA \r\n      Key             =   \"Form1.frx\":0008\r\n   End\r\n",
+     Long("{F2}"), "control's text"},
+    {"a third-party control's Contents", "frm", kForm,
+     "   Begin imEdit6Ctl.imEdit edtA \r\n      Contents        =   \"Form1.frx\":0008\r\n   End\r\n",
+     Little(kPictureClass.size() + 4) + kPictureClass + "data", "control's text"},
+    {"a third-party control's Tag", "frm", kForm,
+     "   Begin imDate6Ctl.imDate datA \r\n      Tag             =   \"Form1.frx\":0008\r\n   End\r\n",
+     Long("Due\r\nnext week"), "control's text"},
+    // A layout only its control knows, whose first four bytes end it as a length would.
+    {"Bindings ending by its length", "frm", kForm,
+     "   Begin MSDBGrid.DBGrid grdA \r\n      Bindings        =   \"Form1.frx\":0008\r\n   End\r\n",
+     Little(12) + Bytes({5, 0, 0, 0}) + "Data1" + Bytes({0, 0, 0}), "control's own"},
     // A layout only its control knows.
     {"Bindings", "frm", kForm,
      "   Begin VB.Label lblA \r\n      Bindings        =   \"Form1.frx\":0008\r\n   End\r\n",
@@ -127,6 +146,9 @@ TEST_F(RecordKinds, EachKindCutAtEveryByteOrWholeAtTheFilesEnd) {
     const companion::Reference record{companionName, 8, k.lines.find('$') != std::string::npos};
     const companion::RecordKind kind = companion::PointersOf(block)[1].Kind();
     const bool unknownEnd = kind == companion::RecordKind::Other;
+    const bool ownLength = unknownEnd && companion::OwnLengthEnd(*companion::FromBytes(head + k.record), 8,
+                                                                 head.size() + k.record.size()) ==
+                                             head.size() + k.record.size();
     for (std::size_t keep = 0; keep <= k.record.size(); ++keep) {
       SCOPED_TRACE(std::string(k.name) + ", " + std::to_string(keep) + " bytes of " + std::to_string(k.record.size()));
       const bool all = keep == k.record.size();
@@ -161,13 +183,13 @@ TEST_F(RecordKinds, EachKindCutAtEveryByteOrWholeAtTheFilesEnd) {
       std::string why;
       const long error = qvtest::ErrorOf(
           [&] { form->VBControls().Item("lblNew")->Properties("Caption").SetValue(vbide::PropertyValue(set)); }, &why);
-      if (unknownEnd) {
+      if (unknownEnd && !(all && ownLength)) {
         // Cut or whole, as far as anyone can tell: a new text would run on from it.
         EXPECT_EQ(error, 380);
       } else if (all || keep == 0) {
         EXPECT_EQ(error, 0) << why;
-      } else if (keep == k.record.size() - 1 && k.record.size() > 2) {
-        // Any byte added completes a record one byte short of its data.
+      } else {
+        // A cut record is never followed: nothing may complete it.
         EXPECT_EQ(error, 380);
       }
       if (error) {
@@ -198,7 +220,7 @@ TEST_F(RecordKinds, EachKindCutAtEveryByteOrWholeAtTheFilesEnd) {
 // before a chart's data, as real forms have them), ends where that one starts: a caption goes
 // after the chart's data.
 TEST_F(RecordKinds, ARecordOfAnUnknownLayoutWithAnotherAfterItIsNoBar) {
-  const std::string bindings = kKinds[12].record;
+  const std::string bindings = kKinds[17].record;
   const std::string blob = kKinds[7].record;
   const std::string frx = bindings + blob;
   const std::string block =
@@ -214,6 +236,77 @@ TEST_F(RecordKinds, ARecordOfAnUnknownLayoutWithAnotherAfterItIsNoBar) {
             0);
   ASSERT_TRUE(form->CompanionAdded());
   EXPECT_EQ(form->CompanionBase(), frx.size());
+}
+
+// Between live records a save leaves the texts it replaced, whole or, where a new record took the
+// front of their room, blanked: the check calls such a form whole. A record that runs past the
+// next, or one followed by bytes no save leaves, is wrong.
+TEST_F(RecordKinds, DeadTextsBetweenRecordsAreToldFromARecordReadWrong) {
+  const std::string label = Long("Name");
+  const std::string next = Long("Form");
+  const struct {
+    const char* name;
+    std::string between;  // after the label's record, before the form's
+    std::size_t length;   // the label's record's length, as its first four bytes claim it
+    const char* fault;    // nothing: whole
+  } cases[] = {
+      {"nothing", "", 4, nullptr},
+      {"replaced texts of both layouts", companion::Record("Old name", companion::Layout::Short) + Long("Older name"), 4,
+       nullptr},
+      {"a replaced text blanked behind a new one", std::string(9, '\0'), 4, nullptr},
+      {"a record running on into the next", "", 9, "read as running on to"},
+      {"bytes no save leaves", "xyz", 4, "is no replaced text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string frx = Little(c.length) + label.substr(4) + c.between + next;
+    char offset[16];
+    std::snprintf(offset, sizeof offset, "%04zX", label.size() + c.between.size());
+    std::ofstream(folder / "Form1.frm", std::ios::binary)
+        << "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Caption         =   $\"Form1.frx\":" << offset << "\r\n"
+        << "   Begin VB.Label lblA \r\n      Caption         =   $\"Form1.frx\":0000\r\n   End\r\nEnd\r\n"
+        << "Attribute VB_Name = \"Form1\"\r\n";
+    std::ofstream(folder / "Form1.frx", std::ios::binary) << frx;
+    RecordTally tally;
+    CheckRecordsUnder(folder, tally);
+    if (!c.fault) {
+      EXPECT_TRUE(tally.faults.empty()) << tally.faults.front();
+      EXPECT_EQ(tally.kinds["$ text"], 2);
+    } else {
+      ASSERT_EQ(tally.faults.size(), 1u);
+      EXPECT_NE(tally.faults[0].find(c.fault), std::string::npos) << tally.faults[0];
+      EXPECT_NE(tally.faults[0].find("lblA/Caption"), std::string::npos) << tally.faults[0];
+    }
+  }
+}
+
+// An object blob is read only behind its "LB" mark: the same bytes without it are no blob, cut
+// or whole, to the check and to a caption set after them.
+TEST_F(RecordKinds, AnObjectBlobWithoutItsMarkIsNoBlob) {
+  const Kind& blob = kKinds[7];
+  ASSERT_EQ(blob.record.substr(0, 2), "LB");
+  std::string unmarked = blob.record;
+  unmarked[0] = 'X';
+  const std::string block = "VERSION 5.00\r\n" + kForm + "   Caption         =   $\"Form1.frx\":0000\r\n" + blob.lines +
+                            "   Begin VB.Label lblNew \r\n      Caption         =   \"New\"\r\n   End\r\nEnd\r\n";
+  for (const std::string& record : {blob.record, unmarked}) {
+    const bool marked = record == blob.record;
+    SCOPED_TRACE(marked ? "marked" : "unmarked");
+    const std::string frx = Long("Form") + record;
+    std::ofstream(folder / "Form1.frm", std::ios::binary) << block << "Attribute VB_Name = \"Form1\"\r\n";
+    std::ofstream(folder / "Form1.frx", std::ios::binary) << frx;
+    RecordTally tally;
+    CheckRecordsUnder(folder, tally);
+    EXPECT_EQ(tally.faults.size(), marked ? 0u : 1u);
+    EXPECT_EQ(tally.kinds["object blob"], marked ? 1 : 0);
+    vbide::DesignerCompanion files{"Form1.frx", [&frx](const std::string&) { return companion::FromBytes(frx); }};
+    auto form = vbide::ParseDesigner(block, vbide::DesignerKind::Form, "Form1.frm", files);
+    EXPECT_EQ(qvtest::ErrorOf([&] {
+                form->VBControls().Item("lblNew")->Properties("Caption").SetValue(
+                    vbide::PropertyValue(std::string(300, 'n')));
+              }),
+              marked ? 0 : 380);
+  }
 }
 
 }  // namespace

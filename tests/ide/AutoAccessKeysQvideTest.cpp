@@ -89,6 +89,26 @@ TEST_F(AutoAccessKeysQvide, TheStandardTableIsKeptInItsDialogAndApplied) {
   EXPECT_THAT(settings.Export("sdjeidjiewr43673fiewjd"), Not(HasSubstr("=")));
 }
 
+// On a form holding controls of other libraries only the Captions that are texts are listed and
+// given keys; a Caption kept as its control's own record is neither listed nor written, and its
+// .frx is left as it was.
+TEST_F(AutoAccessKeysQvide, OnlyCaptionsThatAreTextsGetKeysOnAFormOfThirdPartyControls) {
+  AddThirdPartyForm(run);
+  const std::string frx = ReadAll(run.Work("App/frmThird.frx"));
+  ASSERT_EQ(run.Run("designer frmThird\nmenu 1 Add-Ins \"Auto Access Keys\"\nshow frmAutoAccessKeys\n"
+                    "click frmAutoAccessKeys.cmdAutoAccessKeys\nclick frmAutoAccessKeys.cmdSet\nsave\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_THAT(run.Err, Not(HasSubstr("error "))) << run.Err;
+  EXPECT_THAT(run.Err, Not(HasSubstr("txtSearch"))) << run.Err;
+  const std::string saved = ReadAll(run.Work("App/frmThird.frm"));
+  EXPECT_EQ(PropertyOf(saved, "Begin VB.CommandButton cmdFind ", "Caption"), "\"&Find\"");
+  EXPECT_EQ(PropertyOf(saved, "Begin Threed.SSCommand cmdGo ", "Caption"), "\"&Go\"");
+  EXPECT_EQ(PropertyOf(saved, "Begin imText6Ctl.imText txtSearch ", "Caption"), "\"frmThird.frx\":0000");
+  EXPECT_EQ(ReadAll(run.Work("App/frmThird.frx")), frx);
+}
+
 // Menu-bar titles "Edit" and "Effects" with a submenu item "Erase" between them: the submenu item
 // takes E as well, but that frees nothing for the second title.
 TEST_F(AutoAccessKeysQvide, ASubmenuItemNeitherBlocksNorFreesAMenuBarTitlesKey) {

@@ -118,7 +118,7 @@ TEST_F(FrxTextsQvide, EveryLineNamesTheFrxTheSaveWroteAndNoOtherTextChanges) {
        kFrx, "frmAbout.frm", false},
       {"the .frx missing", "Terms.vbp", "designer Form1\n" + SetCaptions(kSet) + "save\n", "-", "Form1.frm", false},
       {"the .frx cut inside a length", "Terms.vbp", "designer Form1\n" + SetCaptions(kSet) + "save\n", kFrx.substr(0, 2),
-       "Form1.frm", false},
+       "Form1.frm", true},
       {"the .frx cut inside a text", "Terms.vbp", "designer Form1\n" + SetCaptions(kSet) + "save\n", kFrx.substr(0, 100),
        "Form1.frm", true},
   };
@@ -265,6 +265,46 @@ TEST_F(FrxTextsQvide, ACaptionIsSetPastAnEmptyListAtTheFrxsEnd) {
   EXPECT_EQ(after.at("Form1.frm:Form1/cboKind/ItemData#0"), before.at("Form1.frm:Form1/cboKind/ItemData#0"));
   EXPECT_EQ(after.at("Form1.frm:Form1/cboKind/List#0"), before.at("Form1.frm:Form1/cboKind/List#0"));
   EXPECT_EQ(after.at("Form1.frm:Form1/lblTerms/Caption#0").second, std::optional<std::string>("Line one\rLine two"));
+}
+
+// A .frx cut inside a record as real ones are cut: an SSTab's third tab picture (70 of the 84
+// bytes of the three), or a chart's object blob. Several labels' captions of two lines set: each
+// would follow the cut record and fill its missing bytes, so each is refused, and neither file
+// is written.
+TEST_F(FrxTextsQvide, CaptionsAfterACutTabPictureOrObjectBlobAreRefused) {
+  const std::string pictureClass("\x04\x52\xE3\x0B\x91\x8F\xCE\x11\x9D\xE3\x00\xAA\x00\x4B\xB8\x51", 16);
+  const std::string picture = Long(pictureClass + "lt" + std::string(6, '\0'));
+  std::string blob = "LB" + std::string("\x09\x00", 2) + Long(std::string(96, 'd')).substr(0, 4) + std::string(16, '\0') +
+                     std::string(96, 'd');
+  const struct {
+    const char* name;
+    std::string control;
+    std::string frx;
+  } cases[] = {
+      {"a cut TabPicture(2)",
+       "   Begin TabDlg.SSTab tabMain \r\n      TabIndex        =   3\r\n"
+       "      TabPicture(0)   =   \"Form1.frx\":0000\r\n      TabPicture(1)   =   \"Form1.frx\":001C\r\n"
+       "      TabPicture(2)   =   \"Form1.frx\":0038\r\n   End\r\n",
+       (picture + picture + picture).substr(0, 70)},
+      {"a cut OleObjectBlob",
+       "   Begin MSChart20Lib.MSChart chtSales \r\n      OleObjectBlob   =   \"Form1.frx\":0000\r\n   End\r\n",
+       blob.substr(0, 60)},
+  };
+  ASSERT_EQ(picture.size(), 28u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string form = "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Caption         =   \"Terms\"\r\n" + c.control;
+    for (int i = 0; i < 3; ++i)
+      form += "   Begin VB.Label lblNote \r\n      Caption         =   \"Note\"\r\n      Index           =   " +
+              std::to_string(i) + "\r\n      TabIndex        =   " + std::to_string(i) + "\r\n   End\r\n";
+    Write(run.Work("Form1.frm"), form + kForm1.substr(kForm1.find("End\r\nAttribute")));
+    Write(run.Work("Form1.frx"), c.frx);
+    const auto files = Snapshot(run.Work());
+    ASSERT_EQ(run.Run("designer Form1\n" + SetCaptions("\"A\rB\"") + "save\n", "Terms.vbp"), 0) << run.Err;
+    EXPECT_THAT(run.Err, HasSubstr("Error setting value for property!"));
+    EXPECT_THAT(run.Err, HasSubstr("Form1.frx holds only part of the record \"Form1.frx\":00"));
+    EXPECT_EQ(Snapshot(run.Work()), files);
+  }
 }
 
 }  // namespace

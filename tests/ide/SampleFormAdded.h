@@ -23,4 +23,21 @@ inline void AddSampleForm(const QvideRun& run, const std::string& name, const st
   std::ofstream(run.Work("App/App.vbp"), std::ios::binary) << project;
 }
 
+// A form holding controls of other libraries, as real ones do: a third-party edit control whose
+// Caption line points at a record of its own in the .frx, a button of another library with its
+// caption in its line, and a label, button and frame of another library without Caption lines.
+inline void AddThirdPartyForm(const QvideRun& run) {
+  AddSampleForm(run, "frmThird",
+                "   Begin VB.CommandButton cmdFind \r\n      Caption         =   \"Find\"\r\n      TabIndex        =   0\r\n"
+                "   End\r\n"
+                "   Begin imText6Ctl.imText txtSearch \r\n      Caption         =   \"frmThird.frx\":0000\r\n"
+                "      TabIndex        =   1\r\n   End\r\n"
+                "   Begin Threed.SSCommand cmdGo \r\n      Caption         =   \"Go\"\r\n      TabIndex        =   2\r\n"
+                "   End\r\n"
+                "   Begin MSForms.Label lblHint \r\n      TabIndex        =   3\r\n   End\r\n"
+                "   Begin MSForms.CommandButton cmdMore \r\n      TabIndex        =   4\r\n   End\r\n"
+                "   Begin MSForms.Frame fraBox \r\n      TabIndex        =   5\r\n   End\r\n");
+  std::ofstream(run.Work("App/frmThird.frx"), std::ios::binary) << std::string("\x06\x00\x00\x00Search", 10);
+}
+
 }  // namespace qvide::testing

@@ -9,6 +9,7 @@
 #include "FormFileLines.h"
 #include "QvideRun.h"
 #include "QvideSettings.h"
+#include "SampleFormAdded.h"
 
 namespace qvide::testing {
 namespace {
@@ -100,6 +101,23 @@ TEST_F(TabControllerQvide, ToolbarAndProjectExplorerOpenItAndRemoveFromFlowSaves
   const std::string saved = Saved();
   EXPECT_EQ(WithoutProperties(saved, {"TabStop"}), WithoutProperties(original, {"TabStop"}));
   EXPECT_EQ(PropertyOf(saved, "Begin VB.TextBox txtName", "TabStop"), "0   'False");
+}
+
+// A label, button and frame of another library without a Caption line are listed with an empty
+// caption, and a Caption kept as its control's own record is no bar either.
+TEST_F(TabControllerQvide, ControlsOfOtherLibrariesWithoutCaptionLinesAreListed) {
+  AddThirdPartyForm(run);
+  ASSERT_EQ(run.Run("designer frmThird\nmenu 1 Add-Ins \"Tab Controller\"\nshow frmTabController\n"
+                    "click frmTabController.cmdWriteTabOrder\nclipboard\n",
+                    "Sample.vbg"),
+            0)
+      << run.Err;
+  EXPECT_THAT(run.Err, HasSubstr("show frmTabController"));
+  EXPECT_THAT(run.Err, Not(HasSubstr("error "))) << run.Err;
+  EXPECT_THAT(run.Out, HasSubstr("treControls TreeView 7 nodes")) << run.Out;
+  EXPECT_THAT(run.Out, HasSubstr("cmdFind.TabIndex = 0\r\ntxtSearch.TabIndex = 1\r\ncmdGo.TabIndex = 2\r\n"
+                                 "lblHint.TabIndex = 3\r\ncmdMore.TabIndex = 4\r\nfraBox.TabIndex = 5"))
+      << run.Out;
 }
 
 TEST_F(TabControllerQvide, AFormWithNothingInTheTabFlowOpensNoWindow) {

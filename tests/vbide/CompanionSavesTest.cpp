@@ -110,7 +110,8 @@ class CompanionSaves : public ::testing::Test {
         continue;
       }
       const auto end = companion::RecordEnd(*frx, p.reference, kind);
-      out[key] = end ? frx->Read(p.reference.offset, *end - p.reference.offset) : "(cut)";
+      out[key] = !end ? "(cut)" : *end == std::string::npos ? "(its control's own)"
+                                                             : frx->Read(p.reference.offset, *end - p.reference.offset);
     }
     return out;
   }
@@ -219,6 +220,65 @@ TEST_F(CompanionSaves, ASaveThatDropsDeadTextsStoppedAtAnyStepLeavesBothFilesRea
     SetCaptionsAndSave('y');
     ExpectRecords(Expected('y'));
     TearDown();
+  }
+}
+
+// A second form beside it points into Form1.frx after Form1's own records (a shared .frx whose
+// other designer's record is no copy of this one's): over many saves that record keeps its offset
+// and bytes, and the .frx stays bounded.
+TEST_F(CompanionSaves, AnotherFormsRecordAfterThisFormsOwnKeepsItsPlaceAndBytes) {
+  const std::string second = "Second form - " + std::string(1986, 's');  // room for a new caption, were it free
+  Put("Form1.frx", Icon() + kList + Little(second.size()) + second);
+  Put("Form2.frm", "VERSION 5.00\r\nBegin VB.Form Form2 \r\n   Caption         =   $\"Form1.frx\":0317\r\n"
+                   "End\r\nAttribute VB_Name = \"Form2\"\r\n");
+  ASSERT_EQ(Icon().size() + kList.size(), 0x317u);
+  const std::size_t start = 0x317 + 4 + second.size();
+  for (char letter = 'a'; letter <= 'h'; ++letter) {
+    SCOPED_TRACE(letter);
+    SetCaptionsAndSave(letter);
+    const std::string frx = vb::ReadFileBytes(root / "Form1.frx");
+    EXPECT_EQ(frx.substr(0, start), Icon() + kList + Little(second.size()) + second);
+    EXPECT_LE(frx.size(), start + 2 * kLabels * (4 + kCaption));
+    ExpectRecords(Expected(letter));
+  }
+}
+
+// A form whose .frx ends with a record of a control's own (a third-party control's Caption, or a
+// grid's Bindings whose first four bytes end it as a length would) takes long captions after it,
+// save after save; the .frx stays within two and a half times its live records, and that record
+// keeps its bytes.
+TEST_F(CompanionSaves, LongTextsAfterAControlsOwnRecordAtTheEndKeepTheFrxBounded) {
+  const struct {
+    const char* name;
+    std::string lines;   // the control's, on the form
+    std::string record;  // at 0317, the .frx's end
+    const char* key;     // its line's property
+    std::string read;    // what the line reads
+  } cases[] = {
+      {"a third-party control's Caption",
+       "   Begin imText6Ctl.imText txtSearch \r\n      Caption         =   \"Form1.frx\":0317\r\n   End\r\n",
+       Little(10) + "Search for", "Caption", Little(10) + "Search for"},
+      {"a grid's Bindings ending by its length",
+       "   Begin MSDBGrid.DBGrid grdOrders \r\n      Bindings        =   \"Form1.frx\":0317\r\n   End\r\n",
+       Little(10) + std::string("\x05\x00\x00\x00Data1\x00", 10), "Bindings", "(its control's own)"},
+  };
+  const std::string form = vb::ReadFileBytes(root / "Form1.frm");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string withControl = form;
+    Put("Form1.frm", withControl.insert(withControl.find("End\r\nAttribute"), c.lines));
+    Put("Form1.frx", Icon() + kList + c.record);
+    const std::size_t live = 0x317 + c.record.size() + kLabels * (4 + kCaption);
+    for (char letter = 'a'; letter <= 'j'; ++letter) {
+      SCOPED_TRACE(letter);
+      ASSERT_NO_THROW(SetCaptionsAndSave(letter));
+      const std::string frx = vb::ReadFileBytes(root / "Form1.frx");
+      EXPECT_EQ(frx.substr(0, 0x317 + c.record.size()), Icon() + kList + c.record);
+      EXPECT_LE(frx.size(), live * 5 / 2);
+      auto expected = Expected(letter);
+      expected[std::string(c.key) + "#" + std::to_string(2 + kLabels)] = c.read;
+      ExpectRecords(expected);
+    }
   }
 }
 

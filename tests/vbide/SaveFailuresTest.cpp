@@ -509,7 +509,8 @@ TEST(SaveFailuresOfAFolder, TheNextSaveSucceeds) {
       TempCopy copy(OwnFixtures());
       // The fixture's companion holds only the head of its icon; a new text is never put where
       // such a record would read it, so the form gets a companion whose one record is whole.
-      std::ofstream(copy / "Main/frmOrder.frx", std::ios::binary) << std::string("\x03" "abc", 4);
+      // (an icon record of no picture: the length of what follows, the mark, the picture's length 0).
+      std::ofstream(copy / "Main/frmOrder.frx", std::ios::binary) << std::string("\x08\0\0\0lt\0\0\0\0\0\0", 12);
       VBE vbe;
       vbe.OpenProject(vb::PathText(copy / "Main/Main.vbp"));
       auto project = vbe.VBProjects().Item(1);

@@ -206,7 +206,11 @@ RecordKind KindOf(std::string_view library, std::string_view property, const Ref
       vb::IEquals(property, "SpreadDesigner"))
     return RecordKind::Picture;
   if (vb::IEquals(property, "OleObjectBlob")) return RecordKind::ObjectBlob;
-  if (vb::IEquals(property, "Text") && !vb::IEquals(library, "VB")) return RecordKind::ControlText;
+  if (!vb::IEquals(library, "VB")) {
+    for (std::string_view own : {"Bindings", "TabGuid", "PropertyPages"})
+      if (vb::IEquals(property, own)) return RecordKind::Other;
+    return RecordKind::ControlText;
+  }
   for (std::string_view text : {"Text", "Caption", "Tag", "ToolTipText"})
     if (vb::IEquals(property, text)) return RecordKind::ShortText;
   return RecordKind::Other;
@@ -288,6 +292,45 @@ std::optional<std::size_t> RecordEnd(const Source& bytes, const Reference& refer
   }
   if (!whole) return std::nullopt;
   return at.At();
+}
+
+std::optional<std::uint32_t> LengthAt(const Source& bytes, std::size_t offset) {
+  Cursor at(bytes, offset);
+  std::uint32_t length = 0;
+  if (!at.Length(4, length)) return std::nullopt;
+  return length;
+}
+
+std::optional<std::size_t> OwnLengthEnd(const Source& bytes, std::size_t offset, std::size_t until) {
+  const std::optional<std::uint32_t> length = LengthAt(bytes, offset);
+  if (until > bytes.Size() || !length || offset + 4 > until || *length > until - offset - 4) return std::nullopt;
+  return offset + 4 + *length;
+}
+
+// Each place of the run is reached from the start through zero bytes and whole texts, or not: a
+// text may be read in either layout, so every place reached is tried in both.
+bool DeadTexts(const Source& bytes, std::size_t from, std::size_t until) {
+  if (from > until || until > bytes.Size() || until - from > kLongestText) return false;
+  const std::string run = bytes.Read(from, until - from);
+  std::vector<bool> reached(run.size() + 1, false);
+  reached[0] = true;
+  const auto Reach = [&](std::size_t at, std::size_t length) {
+    if (at <= run.size() && run.size() - at >= length) reached[at + length] = true;
+  };
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    if (!reached[i]) continue;
+    if (run[i] == '\0') {
+      reached[i + 1] = true;
+      continue;
+    }
+    const std::string_view rest = std::string_view(run).substr(i);
+    if (rest.size() >= 4) Reach(i + 4, Little(rest, 4));
+    const std::uint32_t one = static_cast<unsigned char>(rest[0]);
+    if (one != 0xFF) Reach(i + 1, one);
+    else if (rest.size() >= 3 && Little(rest.substr(1), 2) != 0xFFFF) Reach(i + 3, Little(rest.substr(1), 2));
+    else if (rest.size() >= 7) Reach(i + 7, Little(rest.substr(3), 4));
+  }
+  return reached[run.size()];
 }
 
 bool HoldsWhole(const Source& bytes, const Reference& reference, RecordKind kind) {

@@ -22,9 +22,13 @@
 //                                   persisted in the same layout);
 //   OleObjectBlob                   a 24-byte header, "LB" first, its 4-byte length at byte 4
 //                                   the length of the data after the header;
-//   Text of an ActiveX control      a 4-byte length, then its bytes (not VB's short text);
-//   anything else (Bindings, TabGuid, a control's own data) in a layout the control keeps to
-//   itself: where it ends nobody can tell but by the record after it.
+//   a plain line of a control not VB's own (Text, Caption, Key, Tag, Contents ... of an ActiveX
+//   or user control: Caption = "frmSearch.frx":0021) is that control's own record: a 4-byte
+//   length of what follows, then its data (its bytes, or a class id and an object's data);
+//   never VB's short text;
+//   anything else (Bindings, TabGuid, property pages) in a layout the control keeps to itself:
+//   where it ends nobody can tell but by the record after it, or, at the file's end, by its
+//   first four bytes read as such a length when they end it there exactly.
 // A record that does not lie whole in the file is unreadable: VB reads the form's texts only from
 // the companion beside it, and only the record a line points at. A record of a layout only its
 // control knows lies whole as far as anyone can tell when the file holds any of it; its end is
@@ -36,6 +40,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -111,6 +116,16 @@ bool ReadText(const Source& bytes, const Reference& reference, std::string& text
 // list's item by item), never its text or picture.
 std::optional<std::size_t> RecordEnd(const Source& bytes, const Reference& reference, RecordKind kind);
 bool HoldsWhole(const Source& bytes, const Reference& reference, RecordKind kind);
+// Where a record of a layout only its control knows ends when its first four bytes, read as the
+// length of what follows, end it at `until` (the next record, or the file's end) or before it;
+// nothing when the file holds fewer than four bytes of it or the length runs past `until`.
+std::optional<std::size_t> OwnLengthEnd(const Source& bytes, std::size_t offset, std::size_t until);
+// The four bytes at the offset read as a length; nothing when the file holds fewer.
+std::optional<std::uint32_t> LengthAt(const Source& bytes, std::size_t offset);
+// Whether the bytes from `from` to `until` are what a save leaves between live records: texts
+// replaced since (whole records of either text layout) and zero bytes. Reads at most
+// kLongestText bytes; a longer run is not taken for dead texts.
+bool DeadTexts(const Source& bytes, std::size_t from, std::size_t until);
 // A companion written anew (see VBForm::PackCompanion): its bytes, and where each record added
 // since it was read moved to, by the offset it was given.
 struct Packed {

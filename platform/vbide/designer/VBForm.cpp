@@ -239,16 +239,41 @@ void VBForm::BeginAdding(const companion::SourceRef& file, const std::string& pr
   std::erase_if(pointers, [&](const companion::Pointer& p) { return !vb::IEquals(p.reference.file, companion_.fileName); });
   std::set<std::size_t> starts;
   for (const companion::Pointer& p : pointers) starts.insert(p.reference.offset);
+  ownEnds_.clear();
+  const auto refuse = [&](const companion::Pointer& p, const std::string& before, const std::string& after) {
+    vb::Raise(vb::vbErrInvalidPropertyValue, "VBControl." + property,
+              "Invalid property value: " + companion_.fileName + " " + before + " the record " +
+                  companion::ReferenceText(p.reference) + " points at (line " + std::to_string(p.number) +
+                  " of the designer)" + after);
+  };
   for (const companion::Pointer& p : pointers) {
     named = true;
     const companion::RecordKind kind = p.Kind();
     const std::optional<std::size_t> end = file ? companion::RecordEnd(*file, p.reference, kind) : std::nullopt;
-    // A record whose end only its control knows may run to the file's end: a text added there
-    // could be read as part of it, unless another record starts after it.
-    if (end == std::string::npos && starts.upper_bound(p.reference.offset) == starts.end())
-      vb::Raise(vb::vbErrInvalidPropertyValue, "VBControl." + property,
-                "Invalid property value: " + companion_.fileName + " ends with the record " +
-                    companion::ReferenceText(p.reference) + " points at, in a layout only its control reads; a new text after it could change it");
+    // A record the file holds only in part is never completed: whatever a new text put after
+    // it or over its missing bytes would be read as part of it.
+    if (!end && p.reference.offset < size) refuse(p, "holds only part of", "; a new text after it would change it");
+    // A record whose end only its control knows may run on to the next record or the file's end.
+    // Where its first four bytes, read as its length, end it there, or where only texts a save
+    // replaced follow up to there, it ends by its length; at the file's end it must, or a text
+    // added after it could be read as part of it.
+    if (end == std::string::npos) {
+      const auto next = starts.upper_bound(p.reference.offset);
+      const std::size_t until = next == starts.end() ? size : *next;
+      const std::optional<std::size_t> own = companion::OwnLengthEnd(*file, p.reference.offset, until);
+      if (own && (*own == until || companion::DeadTexts(*file, *own, until))) {
+        ownEnds_[p.reference.offset] = *own;
+      } else if (next == starts.end()) {
+        const std::optional<std::uint32_t> claimed = companion::LengthAt(*file, p.reference.offset);
+        const std::string why =
+            !claimed ? "it holds only " + std::to_string(size - p.reference.offset) +
+                           " bytes of it, too few to tell its length"
+                     : "its first four bytes, read as its length (" + std::to_string(*claimed) +
+                           "), do not end it at the file's end (" + std::to_string(size - p.reference.offset - 4) +
+                           " bytes follow them)";
+        refuse(p, "ends with", ", in a layout only its control reads: " + why + "; a new text after it could change it");
+      }
+    }
     if (end) continue;
     // A line pointing far past the file's end (a damaged offset) would have the file padded out
     // to it: refused, as a file VB could not have written.
@@ -350,8 +375,10 @@ std::optional<companion::Packed> VBForm::PackCompanion(const companion::SourceRe
       std::optional<std::size_t> end = companion::RecordEnd(*all, p.reference, p.Kind());
       if (!end) return std::nullopt;
       if (*end == std::string::npos) {
+        // Its own length where it was found to end it, else up to the next record.
         const auto next = starts.upper_bound(at);
         end = next == starts.end() ? base : std::min(*next, base);
+        if (const auto own = ownEnds_.find(at); own != ownEnds_.end() && own->second <= *end) end = own->second;
       }
       if (at >= base) {
         if (pointers != &is || *end > base + companionAdded_.size()) return std::nullopt;
@@ -389,8 +416,12 @@ std::optional<companion::Packed> VBForm::PackCompanion(const companion::SourceRe
   // A file whose live records lie further apart than any VB writes grows at its end instead, so
   // that the save holds no more of it in memory than VB keeps texts in a designer.
   if (size >= base + companionAdded_.size() || size > kMostKeptText) return std::nullopt;
+  // What the new records leave of the room is blanked: no part of a dead text is left to read as a record.
   packed.bytes = file->Read(0, std::min(size, base));
   packed.bytes.resize(size, '\0');
+  for (const auto& [from, to] : room)
+    if (from < size) std::fill(packed.bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                               packed.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(to, size)), '\0');
   for (const auto& [at, place] : copies) {
     const std::size_t length = added[at] - at;
     packed.bytes.replace(place, length, companionAdded_, at - base, length);
@@ -429,6 +460,7 @@ void VBForm::CompanionSaved(const std::map<std::size_t, std::size_t>& moved) {
 
 void VBForm::SetCompanionName(const std::string& fileName) {
   if (fileName == companion_.fileName) return;
+  ownEnds_.clear();
   RepointKept([&](companion::Reference& reference) { reference.file = fileName; });
   companionFiles_.erase(vb::UCase(fileName));
   companion_.fileName = fileName;

@@ -218,6 +218,10 @@ class VBForm {
     companion::RecordKind kind;
   };
   std::vector<BrokenRecord> companionBroken_;                    // lines whose record it does not hold whole
+  // Where records of a layout only their control knows end, by offset, where the first text added
+  // found their own length to end them (at the next record or the file's end, or before texts
+  // replaced since): the texts replaced after one are not taken for its bytes.
+  std::map<std::size_t, std::size_t> ownEnds_;
 
   vbide::VBControls controls_{*this};
   vbide::SelectedVBControls selection_{*this};

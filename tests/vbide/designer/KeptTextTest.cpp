@@ -209,9 +209,9 @@ TEST_F(KeptText, ADollarRecordCutShortIsUnreadableAndAnUnreadableCompanionIsNotW
   EXPECT_FALSE(unreadable->IsDirty());
 }
 
-// With the companion missing or cut, a new text goes past the offsets the lines name and leaves
-// their records unreadable; where the file holds a record's length but only part of its text,
-// any record added might complete it with other bytes, and the change is refused.
+// With the companion missing, a new text goes past the offsets the lines name and leaves their
+// records unreadable; where the file holds part of a record (of its length or of its text), a
+// record added after it might complete it with other bytes, and the change is refused.
 TEST_F(KeptText, ACutCompanionTakesNewTextsPastItsLinesOrRefusesThem) {
   const std::string whole = files["FORM1.FRX"];
   struct Case {
@@ -220,8 +220,8 @@ TEST_F(KeptText, ACutCompanionTakesNewTextsPastItsLinesOrRefusesThem) {
     std::size_t keep;  // bytes of the companion left
     bool refused;
   } cases[] = {{"missing", false, 0, false},
-               {"cut inside the caption's length", true, 2, false},
-               {"cut inside the label's length", true, 0x4D1 + 3, false},
+               {"cut inside the caption's length", true, 2, true},
+               {"cut inside the label's length", true, 0x4D1 + 3, true},
                {"cut inside the caption's text", true, 100, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -245,9 +245,11 @@ const Field& Fields::Item(std::string_view name) const {
 // ---- connection ----
 
 // The drivers' text is UTF-8 (SQLite's own, and psqlODBC's client encoding, which Open sets):
-// SQL goes to them in UTF-8 and names, values and messages come back into the code page, here at
-// the driver's edge (vbrt/HostEdge.h). A PostgreSQL database of SQL_ASCII holds bytes of no
-// encoding it knows: they go and come as they are.
+// SQL goes to them in UTF-8 (what is UTF-8 already, a value read back, as it is) and the names of
+// a result's columns and the messages come back into the code page, here at the driver's edge
+// (vbrt/HostEdge.h). Values come as the driver gives them: a data script is written from them in
+// the source's own encoding. A PostgreSQL database of SQL_ASCII holds bytes of no encoding it
+// knows: they go and come as they are.
 struct Connection::Impl {
   SQLHDBC dbc = SQL_NULL_HDBC;
   bool open = false;
@@ -275,7 +277,7 @@ struct Recordset::Impl {
   bool storedText = false;  // the values come as RunWithStoredText writes them
   bool utf8 = true;         // the driver's text is UTF-8 (Connection::Impl)
 
-  std::string ToDriver(std::string_view text) const { return utf8 ? vb::ToUtf8Side(text) : std::string(text); }
+  std::string ToDriver(std::string_view text) const { return utf8 ? vb::ToUtf8Side(text, true) : std::string(text); }
   std::string FromDriver(std::string_view text) const { return utf8 ? vb::FromUtf8Side(text) : std::string(text); }
 
   ~Impl() { Free(); }
@@ -397,8 +399,7 @@ struct Recordset::Impl {
         continue;
       }
       std::optional<std::string> data = ReadData(column, adVarChar);
-      row[i] = data && !data->empty() ? SqliteValue(data->substr(1), data->front(), fields.fields_[i].Type, utf8)
-                                      : Value();
+      row[i] = data && !data->empty() ? SqliteValue(data->substr(1), data->front(), fields.fields_[i].Type) : Value();
     }
     return true;
   }
@@ -408,10 +409,10 @@ struct Recordset::Impl {
   // a double), a REAL in its shortest exact text with its decimal point (SQLite writes an
   // infinite one "Inf" or "-Inf"), a BLOB as its bytes, a TEXT as the text it is, a date or
   // "true" in a BOOLEAN column included. A 0 or 1 of a BOOLEAN column reads as a Boolean.
-  static Value SqliteValue(std::string data, char storage, int type, bool utf8) {
+  static Value SqliteValue(std::string data, char storage, int type) {
     switch (storage) {
       case 'b': return Value::MakeText(FromHex(data), Value::KindBinary);
-      case 'z': return Value::MakeText(utf8 ? vb::FromUtf8Side(FromHex(data)) : FromHex(data));
+      case 'z': return Value::MakeText(FromHex(data));
       case 'i':
         if (type == adBoolean && (data == "0" || data == "1")) return Value::MakeBoolean(data == "1");
         return Value::MakeText(std::move(data), Value::KindNumber);
@@ -420,13 +421,12 @@ struct Recordset::Impl {
         data = SqliteRealText(data);
         if (data.find_first_of(".eE") == std::string::npos) data += ".0";
         return Value::MakeText(std::move(data), Value::KindNumber);
-      default: return Value::MakeText(utf8 ? vb::FromUtf8Side(data) : std::move(data));
+      default: return Value::MakeText(std::move(data));
     }
   }
 
   Value Read(SQLUSMALLINT column, int type) {
     std::optional<std::string> data = ReadData(column, type);
-    if (data && !IsBinary(type)) data = FromDriver(*data);
     return data ? Typed(std::move(*data), type, dialect != catalog::Dialect::SQLite) : Value();
   }
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
+#include <sstream>
 #include <streambuf>
 
 #include "forms/Automation.h"
@@ -18,20 +19,21 @@
 #include "vbrt/EndingSignals.h"
 #include "vbrt/Environment.h"
 #include "vbrt/FileNames.h"
+#include "vbrt/HostEdge.h"
 #include "vbrt/Text.h"
 
 namespace qvide {
 
 namespace {
 
-bool consoleIsUtf8 = false;
+bool consoleConverts = false;
 
-// Passes code-page bytes on to the stream it wraps as UTF-8. A piece that ends in a lead byte keeps
+// Passes code-page bytes on to the stream it wraps in the terminal's character set. A piece that ends in a lead byte keeps
 // it for the next, so a double-byte character written in two pieces converts whole; a host name that has no code-page spelling, marked as it was
 // put into a message (ShownPath), goes on as the UTF-8 it is.
-class Utf8Out : public std::streambuf {
+class TerminalOut : public std::streambuf {
  public:
-  explicit Utf8Out(std::streambuf* to) : to_(to) {}
+  explicit TerminalOut(std::streambuf* to) : to_(to) {}
 
  protected:
   int_type overflow(int_type c) override {
@@ -62,10 +64,10 @@ class Utf8Out : public std::streambuf {
       if (inName_)
         name_ += text.substr(0, at);
       else
-        utf8 += vb::AnsiToUtf8(text.substr(0, at));
+        utf8 += vb::ToTerminal(text.substr(0, at)).bytes;
       if (at == text.size()) break;
       if (inName_) {
-        utf8 += text[at] == '\n' ? vb::AnsiToUtf8(name_) + "\n" : PassedOn(name_);
+        utf8 += text[at] == '\n' ? vb::ToTerminal(name_).bytes + "\n" : PassedOn(name_);
         name_.clear();
       }
       inName_ = !inName_;
@@ -81,7 +83,7 @@ class Utf8Out : public std::streambuf {
   // anything else as the code page.
   static std::string PassedOn(const std::string& name) {
     const bool plain = vb::IsUtf8(name) && vb::ShownText(name, vb::Terminal::Utf8) == name;
-    return plain ? name : vb::AnsiToUtf8(name);
+    return plain ? vb::Utf8ToTerminal(name).bytes : vb::ToTerminal(name).bytes;
   }
 
   std::streambuf* to_;
@@ -97,8 +99,8 @@ std::ostream& ConsoleOut() {
     if (::isatty(STDOUT_FILENO) || !::isatty(STDIN_FILENO)) return &std::cout;
     static std::ofstream terminal("/dev/tty", std::ios::out | std::ios::app);
     if (!terminal) return &std::cout;
-    static Utf8Out utf8(terminal.rdbuf());
-    static std::ostream stream(consoleIsUtf8 ? static_cast<std::streambuf*>(&utf8) : terminal.rdbuf());
+    static TerminalOut utf8(terminal.rdbuf());
+    static std::ostream stream(consoleConverts ? static_cast<std::streambuf*>(&utf8) : terminal.rdbuf());
     return &stream;
   }();
   return *out;
@@ -107,19 +109,27 @@ std::ostream& ConsoleOut() {
 void SetUpConsole() {
   // Only the character set is asked for: numbers and text inside qvide and the add-in never
   // follow the locale.
-  consoleIsUtf8 = vb::LocaleIsUtf8();
-  if (!consoleIsUtf8) return;
-  vb::SetConsolePrintsCodePageAsUtf8();
-  static Utf8Out out(std::cout.rdbuf()), err(std::cerr.rdbuf());
+  consoleConverts = vb::SetUpTerminalEdge();
+  if (!consoleConverts) return;
+  static TerminalOut out(std::cout.rdbuf()), err(std::cerr.rdbuf());
   std::cout.rdbuf(&out);
   std::cerr.rdbuf(&err);
 }
 
-bool ConsoleIsUtf8() { return consoleIsUtf8; }
+bool ConsoleConverts() { return consoleConverts; }
 
 std::string FromConsole(const std::string& typed) {
-  if (auto text = vb::TypedText(typed, consoleIsUtf8)) return *text;
-  throw std::runtime_error(vb::TypedTextRefused(typed));
+  std::string refusal;
+  if (auto text = vb::FromTerminal({typed}, refusal)) return *text;
+  throw std::runtime_error(refusal);
+}
+
+std::string ForConsole(std::string_view text) {
+  if (!consoleConverts) return std::string(text);
+  std::stringbuf into;
+  TerminalOut out(&into);
+  out.sputn(text.data(), static_cast<std::streamsize>(text.size()));
+  return into.str();
 }
 
 namespace {
@@ -180,7 +190,7 @@ ConsoleSource::Typed ConsoleSource::ReadLine(const std::string& shown, std::stri
     ::sigaction(SIGINT, &note, &before);
     ::sigaction(SIGCONT, &resume, &beforeResume);
   }
-  if (lost_) vb::AlsoSayOnEndingSignal(lost_());
+  if (lost_) vb::AlsoSayOnEndingSignal(ForConsole(lost_()));
   ConsoleOut() << shown << std::flush;
   Typed result = Typed::End;
   for (;;) {

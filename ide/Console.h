@@ -1,34 +1,39 @@
-// qvide at the terminal. Text inside is Windows-1252, as VB holds it; a terminal whose locale is
-// UTF-8 shows and types UTF-8, so what qvide writes to standard output and standard error is
-// converted on the way out and what the person types on the way in. Under the C or POSIX locale
-// (or any other) the bytes pass unchanged, so scripts that compare bytes keep working. Files on
-// disk are never converted.
+// qvide at the terminal. Text inside is the project's code page, as VB holds it; the terminal
+// shows and types the locale's character set (UTF-8, EUC-JP, KOI8-R ...), so what qvide writes to
+// standard output and standard error is converted on the way out and what the person types on the
+// way in, at the edge of vbrt/HostEdge.h. Under the C or POSIX locale the bytes pass unchanged, so
+// scripts that compare bytes keep working. Files on disk are never converted.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "ScriptDriver.h"
 
 namespace qvide {
 
-// Reads the locale's character set from the environment; under UTF-8, standard output and
+// Reads the locale's character set from the environment; unless it is ASCII, standard output and
 // standard error convert from then on.
 void SetUpConsole();
 
-// Whether the locale's character set is UTF-8 (known once SetUpConsole has run): scripts and
-// typed lines are then UTF-8 text.
-bool ConsoleIsUtf8();
+// Whether the terminal's text is converted (known once SetUpConsole has run): scripts and typed
+// lines are then text of the locale's character set.
+bool ConsoleConverts();
 
 // Where the console's prompts and questions go: standard output, or the terminal itself when a
 // person types at it and standard output leads elsewhere (qvide P.vbp > out.txt), so that what
 // waits for an answer is never written into the file unseen.
 std::ostream& ConsoleOut();
 
-// A line typed at the terminal, as Windows-1252.
+// A line typed at the terminal, in the code page; refused (runtime_error) when it holds bytes
+// that are no whole character of the terminal's set or a character the code page lacks.
 std::string FromConsole(const std::string& typed);
+// Code-page text (a message, as ShownPath and ShownText made it) as the console's streams would
+// send it to the terminal, for what is written to the terminal past them (a signal's last word).
+std::string ForConsole(std::string_view text);
 
 // Lines typed at the terminal; before each, what waits for the person is shown (the prompt that
 // is up, else the active window as text), then the prompt ("qvide> ").

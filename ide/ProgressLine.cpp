@@ -11,6 +11,7 @@
 #include "forms/Controls.h"
 #include "forms/DisplayWatcher.h"
 #include "forms/Form.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Environment.h"
 
 namespace qvide {
@@ -58,12 +59,13 @@ std::string LineOf(const vb::Form& form) {
     if (part.bar) {
       line += BarText(*part.bar, barWidth);
     } else {
-      const std::string text = part.text.substr(0, static_cast<size_t>(textRoom));
+      // Never half a double-byte character: its lead byte alone would reach the terminal.
+      const std::string text = part.text.substr(0, vb::CutNotPast(part.text, static_cast<size_t>(textRoom)));
       textRoom -= static_cast<int>(text.size());
       line += text;
     }
   }
-  if (line.size() > static_cast<size_t>(width)) line.resize(static_cast<size_t>(width));
+  if (line.size() > static_cast<size_t>(width)) line.resize(vb::CutNotPast(line, static_cast<size_t>(width)));
   return line;
 }
 

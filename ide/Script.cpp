@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "vbrt/CodePage.h"
+#include "vbrt/Environment.h"
+#include "vbrt/HostEdge.h"
 #include "vbrt/StringLiteral.h"
 #include "vbrt/Text.h"
 
@@ -29,17 +31,25 @@ std::vector<std::string> SplitWords(std::string_view line) {
   return words;
 }
 
-std::vector<ScriptLine> ParseScript(std::string_view text, bool utf8) {
+std::vector<ScriptLine> ParseScript(std::string_view text, bool fromTerminal) {
   // A script is text in the user's character set, and what it types reaches the projects as the
-  // code page's characters, as typed at a UTF-8 terminal. Editors that save UTF-8 often put a
-  // byte-order mark first; the text is then UTF-8 whatever the locale says.
-  // A character the code page cannot hold is refused where the script names it (a comment may
-  // hold any).
+  // code page's characters, as typed at the terminal (vbrt/HostEdge.h). Editors that save UTF-8
+  // often put a byte-order mark first; the text is then UTF-8 whatever the locale says.
+  // Bytes that are no whole character, or a character the code page cannot hold, are refused
+  // where the script names them (a comment may hold any).
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  bool utf8 = false;
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
     text.remove_prefix(kByteOrderMark.size());
     utf8 = true;
   }
+  const auto typed = [&](std::string_view word) -> std::string {
+    if (!utf8 && !fromTerminal) return std::string(word);
+    std::string refusal;
+    auto converted = utf8 ? vb::FromUtf8Typed(word, refusal) : vb::FromTerminal({std::string(word)}, refusal);
+    if (!converted) throw std::runtime_error(refusal);
+    return std::move(*converted);
+  };
   std::vector<ScriptLine> lines;
   int number = 0;
   size_t pos = 0;
@@ -53,16 +63,19 @@ std::vector<ScriptLine> ParseScript(std::string_view text, bool utf8) {
     std::vector<std::string> words;
     try {
       words = SplitWords(raw);
-      for (std::string& word : words) {
-        auto typed = vb::TypedText(word, utf8);
-        if (!typed) throw std::runtime_error(vb::TypedTextRefused(word));
-        word = std::move(*typed);
-      }
+      for (std::string& word : words) word = typed(word);
     } catch (const std::runtime_error& e) {
       throw std::runtime_error("line " + std::to_string(number) + ": " + e.what());
     }
     if (words.empty()) continue;
-    lines.push_back(ScriptLine{number, std::move(words), utf8 ? vb::Utf8ToAnsi(raw) : std::string(raw)});
+    // The line as written, for the transcript (a comment may hold what cannot be typed).
+    std::string shown;
+    try {
+      shown = typed(raw);
+    } catch (const std::runtime_error&) {
+      shown = utf8 || (fromTerminal && vb::LocaleIsUtf8()) ? vb::Utf8ToAnsi(raw) : std::string(raw);
+    }
+    lines.push_back(ScriptLine{number, std::move(words), std::move(shown)});
   }
   return lines;
 }

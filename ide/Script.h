@@ -15,11 +15,11 @@ struct ScriptLine {
 };
 
 // Splits the script into its action lines (blank and comment lines dropped). A script that starts
-// with a UTF-8 byte-order mark, or any script when `utf8` says the user's character set is UTF-8,
-// is read as UTF-8 (converted to Windows-1252, the mark dropped; bytes that are no UTF-8 taken as
-// they are); any other is taken byte for byte. A line with an unterminated quote throws
-// std::runtime_error naming the line.
-std::vector<ScriptLine> ParseScript(std::string_view text, bool utf8 = false);
+// with a UTF-8 byte-order mark is read as UTF-8 (the mark dropped), any script as the terminal's
+// text when `fromTerminal` says it is converted (vbrt/HostEdge.h), each word into the code page;
+// any other is taken byte for byte. A line with an unterminated quote, bytes that are no whole
+// character or a character the code page lacks throw std::runtime_error naming the line.
+std::vector<ScriptLine> ParseScript(std::string_view text, bool fromTerminal = false);
 
 // One line's words; throws std::runtime_error on an unterminated quote.
 std::vector<std::string> SplitWords(std::string_view line);

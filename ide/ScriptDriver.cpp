@@ -103,7 +103,7 @@ std::optional<std::string> ReadWhole(int fd, std::string& text) {
 
 std::variant<std::vector<ScriptLine>, int> ParseRead(const std::string& text, const std::string& program) {
   try {
-    return ParseScript(text, ConsoleIsUtf8());
+    return ParseScript(text, ConsoleConverts());
   } catch (const std::exception& e) {
     std::cerr << program << ": " << e.what() << "\n";
     return 1;

@@ -462,10 +462,10 @@ std::string WhyNameIsRefused(const std::string& name) {
     why = "its character " + std::to_string(i + 1) + " is " +
           (c == ' '                         ? std::string("a blank")
            : byte < 32                      ? "a control character"
-           : byte >= 0x80 && !ConsoleIsUtf8() ? "the byte 0x" + vb::Hex(byte)
+           : byte >= 0x80 && !ConsoleConverts() ? "the byte 0x" + vb::Hex(byte)
                                             : "\"" + std::string(1, c) + "\"") +
           (i == 0 ? ", and a name starts with a letter" : ", which is no letter, digit or _");
-    if (byte >= 0x80 && !ConsoleIsUtf8())
+    if (byte >= 0x80 && !ConsoleConverts())
       why += " (the locale is not UTF-8, so the script's bytes are read one character each and a letter written in "
              "UTF-8 becomes two: run qvide under a UTF-8 locale, LC_ALL=C.UTF-8, to type letters beyond ASCII)";
   }
@@ -509,9 +509,13 @@ void Session::Open(const std::string& path) {
     return;
   }
   std::string file = fs::is_directory(path) ? ProjectFileIn(path) : path;
-  if (vb::IEndsWith(file, ".vbg"))
+  // The name is the host's (UTF-8 on disk): its extension is asked of the host path, never of the
+  // text by code-page character, which would pair a UTF-8 byte with the ".".
+  std::string extension = fs::path(file).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == ".vbg")
     vbe_->OpenProjectGroup(file);
-  else if (vb::IEndsWith(file, ".vbp"))
+  else if (extension == ".vbp")
     vbe_->OpenProject(file);
   else
     throw std::runtime_error("not a project or project group: " + vb::ShownHostText(file) +

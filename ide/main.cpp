@@ -192,7 +192,8 @@ class SaidWhileRunning {
   }
   static void Say(const std::string& said) {
     Current() = said;
-    vb::AlsoSayOnEndingSignal(said);
+    // Written past the console's streams as the process ends: converted for the terminal here.
+    vb::AlsoSayOnEndingSignal(qvide::ForConsole(said));
   }
   std::string before_;
 };

@@ -17,6 +17,7 @@
 #include "vbrt/FileNames.h"
 #include "vbrt/Ini.h"
 #include "vbrt/MsgBox.h"
+#include "vbrt/HostEdge.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Strings.h"
 #include "win32/System.h"
@@ -112,10 +113,10 @@ void Put_SQL_Server_DSN_Datasources_Into_Combo(vb::ImageCombo& combo) {
       if (vb::UCase(Get_DSN_Driver_Type(name)) == "SQL SERVER") combo.ComboItems().Add(0, "", name);
     };
     for (const std::string& name : ProfileList("ODBC 32 bit Data Sources", "ODBC.INI")) offer(name);
-    // In unixODBC's files every section but these two is a data source.
+    // In unixODBC's files every section but these two is a data source; the files are UTF-8.
     for (const std::string& file : UnixOdbcFiles())
       for (const std::string& name : ProfileList(nullptr, file))
-        if (!vb::IEquals(name, "ODBC Data Sources") && !vb::IEquals(name, "ODBC")) offer(name);
+        if (!vb::IEquals(name, "ODBC Data Sources") && !vb::IEquals(name, "ODBC")) offer(vb::FromUtf8Side(name));
   });
 }
 
@@ -126,7 +127,7 @@ std::string Get_DSN_Driver_Type(std::string_view dataSourceName) {
     if (driver == NotFound) {
       driver.clear();
       for (const std::string& file : UnixOdbcFiles()) {
-        driver = ProfileValue(std::string(dataSourceName), "Driver", file);
+        driver = ProfileValue(vb::ToUtf8Side(dataSourceName), "Driver", file);
         if (!driver.empty()) break;
       }
     }

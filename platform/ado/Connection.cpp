@@ -13,6 +13,7 @@
 #include "ado/Ado.h"
 #include "ado/Catalog.h"
 #include "vbrt/Conversions.h"
+#include "vbrt/HostEdge.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
@@ -41,7 +42,7 @@ SQLHENV Environment() {
   std::string sqlState, text = "Unknown failure of the data source";
   if (SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, 1, state, &native, message, sizeof message, &length))) {
     sqlState = reinterpret_cast<char*>(state);
-    text = reinterpret_cast<char*>(message);
+    text = vb::FromUtf8Side(reinterpret_cast<char*>(message));
   }
   long number = adErrCommand;
   if (sqlState.rfind("28", 0) == 0) {
@@ -280,11 +281,18 @@ const Field& Fields::Item(std::string_view name) const {
 
 // ---- connection ----
 
+// The drivers' text is UTF-8 (SQLite's own, and psqlODBC's client encoding, which Open sets):
+// SQL goes to them in UTF-8 (what is UTF-8 already, a value read back, as it is) and the names of
+// a result's columns and the messages come back into the code page, here at the driver's edge
+// (vbrt/HostEdge.h). Values come as the driver gives them: a data script is written from them in
+// the source's own encoding. A PostgreSQL database of SQL_ASCII holds bytes of no encoding it
+// knows: they go and come as they are.
 struct Connection::Impl {
   SQLHDBC dbc = SQL_NULL_HDBC;
   bool open = false;
   std::string dbms;
   std::string sqliteEncoding;
+  bool utf8 = true;
   ~Impl() {
     if (open) SQLDisconnect(dbc);
     if (dbc != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, dbc);
@@ -306,6 +314,10 @@ struct Recordset::Impl {
   catalog::Dialect dialect = catalog::Dialect::SqlServer;
   bool storedText = false;  // the values come as RunWithStoredText writes them
   std::string sqliteEncoding;  // the SQLite database's own, which hex() writes text in
+  bool utf8 = true;         // the driver's text is UTF-8 (Connection::Impl)
+
+  std::string ToDriver(std::string_view text) const { return utf8 ? vb::ToUtf8Side(text, true) : std::string(text); }
+  std::string FromDriver(std::string_view text) const { return utf8 ? vb::FromUtf8Side(text) : std::string(text); }
 
   ~Impl() { Free(); }
   void Free() {
@@ -323,12 +335,14 @@ struct Recordset::Impl {
   void Run(Connection::Impl& connection, std::string_view sql, long commandTimeout) {
     if (!connection.open) vb::Raise(3709, kSource, "The connection cannot be used to perform this operation. It is either closed or invalid in this context.");
     NewStatement(connection, commandTimeout);
+    utf8 = connection.utf8;
     std::string text(sql);
     dialect = catalog::DialectOf(connection.dbms);
     if (dialect != catalog::Dialect::SqlServer && vb::IStartsWith(vb::LTrim(text), "SELECT ") &&
         RunWithStoredText(connection, text, commandTimeout))
       return;
     // An UPDATE or DELETE that meets no row is no failure, though ODBC answers it with SQL_NO_DATA.
+    text = ToDriver(text);
     const SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()));
     if (rc != SQL_NO_DATA) Check(rc, SQL_HANDLE_STMT, stmt);
     Describe();
@@ -348,7 +362,8 @@ struct Recordset::Impl {
   // back through the driver. The fields keep the names and types of the query as written. Only a
   // SELECT is wrapped; one that cannot be (a binary column, whose bytes must come as they are)
   // runs as it is.
-  bool RunWithStoredText(Connection::Impl& connection, std::string& sql, long commandTimeout) {
+  bool RunWithStoredText(Connection::Impl& connection, const std::string& codePageSql, long commandTimeout) {
+    std::string sql = ToDriver(codePageSql);
     if (!SQL_SUCCEEDED(SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(sql.data()), static_cast<SQLINTEGER>(sql.size()))))
       return false;
     Describe();
@@ -406,7 +421,8 @@ struct Recordset::Impl {
         name.resize(static_cast<size_t>(nameLength) + 1);
       }
       fields.fields_.push_back(
-          Field{std::string(reinterpret_cast<char*>(name.data()), static_cast<size_t>(nameLength)), AdoType(type), {}});
+          Field{FromDriver(std::string_view(reinterpret_cast<char*>(name.data()), static_cast<size_t>(nameLength))),
+                AdoType(type), {}});
       sqlTypes.push_back(type);
     }
   }
@@ -654,7 +670,9 @@ void Connection::Open(std::string_view connectionString, std::string_view user, 
   Close();
   Check(SQLAllocHandle(SQL_HANDLE_DBC, Environment(), &impl_->dbc), SQL_HANDLE_ENV, Environment());
   SQLSetConnectAttr(impl_->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(ConnectionTimeout)), 0);
-  std::string u(user), p(password);
+  // The data sources' names are UTF-8 in odbc.ini, as the driver manager reads them.
+  dsn = vb::ToUtf8Side(dsn);
+  std::string u = vb::ToUtf8Side(user), p = vb::ToUtf8Side(password);
   // The name, user and password are separate arguments: none can add an attribute to another.
   Check(SQLConnect(impl_->dbc, reinterpret_cast<SQLCHAR*>(dsn.data()), static_cast<SQLSMALLINT>(dsn.size()),
                    reinterpret_cast<SQLCHAR*>(u.data()), static_cast<SQLSMALLINT>(u.size()),
@@ -693,6 +711,7 @@ void Connection::Open(std::string_view connectionString, std::string_view user, 
     auto encoding = Execute("SELECT current_setting('server_encoding')");
     const bool bytes = !encoding->AtEOF() && encoding->Fields().Item(0L).Value.Text() == "SQL_ASCII";
     encoding.reset();
+    impl_->utf8 = !bytes;
     // The settings of the database or the role that change how a value is written as text are
     // put back to the server's defaults, so that every value comes in the form a server of any
     // settings reads back as the same value: an interval of mixed signs as "-1 days +02:03:04"

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "vbrt/HostEdge.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"
 #include "vbrt/UserDriver.h"
@@ -32,7 +33,8 @@ std::vector<std::string> Sections(const std::string& file, std::initializer_list
     std::string name = trimmed.substr(1, trimmed.size() - 2);
     bool skipped = false;
     for (std::string_view s : skip) skipped = skipped || IEquals(name, s);
-    if (!skipped) names.push_back(std::move(name));
+    // unixODBC's files are UTF-8; the names are offered in the code page.
+    if (!skipped) names.push_back(FromUtf8Side(name));
   }
   return names;
 }

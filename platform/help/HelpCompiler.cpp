@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "ChmDirectory.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/EndingSignals.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
@@ -118,7 +120,7 @@ std::string FixContents(const std::string& hhc, const fs::path& folder,
     const size_t end = hhc.find('"', start);
     if (end == std::string::npos) break;
     std::string local = hhc.substr(start, end - start);
-    if (local.find_first_of("\\/") != std::string::npos) {
+    if (vb::FindFirstOfByCharacter(local, "\\/") != std::string::npos) {
       const fs::path full = vb::HostPath(local);
       std::error_code ec;
       const fs::path relative = fs::relative(full, folder, ec);
@@ -129,6 +131,14 @@ std::string FixContents(const std::string& hhc, const fs::path& folder,
     from = end;
   }
   return out + hhc.substr(from);
+}
+
+// Where chmcmd looks for a file the project names: it takes every "\\" of a name in [FILES] or the
+// contents for a folder step, the second byte of a double-byte character too (表, ソ in code page
+// 932), so the copy holds such a file there; the compiled file names it as the pages do.
+fs::path InCopy(const fs::path& copy, std::string name) {
+  std::replace(name.begin(), name.end(), '\\', '/');
+  return copy / name;
 }
 
 // Set by a request to stop (the add-in's time-out ends the whole process group; a person's Ctrl+C).
@@ -193,7 +203,7 @@ int Run(const std::string& argument) {
   }
   const std::string hhp = Read(hhpPath);
   const std::string compiledName = Option(hhp, "Compiled file");
-  if (compiledName.empty() || compiledName.find_first_of("\\/") != std::string::npos) {
+  if (compiledName.empty() || vb::FindFirstOfByCharacter(compiledName, "\\/") != std::string::npos) {
     std::cerr << "qvhhc: the project names no compiled file in its folder\n";
     return 1;
   }
@@ -209,9 +219,11 @@ int Run(const std::string& argument) {
   try {
     for (auto& e : fs::directory_iterator(folder)) {
       if (!e.is_regular_file()) continue;
-      const fs::path name = vb::HostText(e.path().filename().string());
-      fs::create_hard_link(e.path(), copy / name, ec);
-      if (ec) fs::copy_file(e.path(), copy / name, ec);
+      const std::string name = vb::HostText(e.path().filename().string());
+      const fs::path target = InCopy(copy, name);
+      if (target.parent_path() != copy) fs::create_directories(target.parent_path(), ec);
+      fs::create_hard_link(e.path(), target, ec);
+      if (ec) fs::copy_file(e.path(), target, ec);
       if (ec) throw std::runtime_error("cannot copy " + vb::ShownPath(e.path()) + ": " + ec.message());
     }
     const std::string project = vb::HostText(hhpPath.filename().string());
@@ -220,10 +232,10 @@ int Run(const std::string& argument) {
     const std::string contents = Option(hhp, "Contents file");
     if (!contents.empty()) {
       const std::string onDisk = OnDisk(files, contents);
-      if (fs::is_regular_file(copy / onDisk, ec)) {
-        const std::string fixed = FixContents(Read(copy / onDisk), folder, files);
-        fs::remove(copy / onDisk, ec);
-        Write(copy / onDisk, fixed);
+      if (fs::is_regular_file(InCopy(copy, onDisk), ec)) {
+        const std::string fixed = FixContents(Read(InCopy(copy, onDisk)), folder, files);
+        fs::remove(InCopy(copy, onDisk), ec);
+        Write(InCopy(copy, onDisk), fixed);
       }
     }
     fs::remove(copy / compiledName, ec);

@@ -80,20 +80,25 @@ std::string_view CharsetOfName(std::string_view name) {
 
 }  // namespace
 
-bool LocaleIsUtf8() {
+const std::string& LocaleCharset() {
   // Asked of a locale object of its own, so that no thread's locale changes for it.
-  static const bool utf8 = [] {
+  static const std::string charset = []() -> std::string {
     const locale_t user = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
     if (!user) {
       for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"})
-        if (const char* name = std::getenv(var); name && *name) return NamesUtf8(CharsetOfName(name));
-      return false;
+        if (const char* name = std::getenv(var); name && *name) return std::string(CharsetOfName(name));
+      return {};
     }
-    const char* charset = ::nl_langinfo_l(CODESET, user);
-    const bool named = charset && NamesUtf8(charset);
+    const char* named = ::nl_langinfo_l(CODESET, user);
+    std::string set = named ? named : "";
     ::freelocale(user);
-    return named;
+    return set;
   }();
+  return charset;
+}
+
+bool LocaleIsUtf8() {
+  static const bool utf8 = NamesUtf8(LocaleCharset());
   return utf8;
 }
 

@@ -22,6 +22,9 @@ std::filesystem::path UserDataFolder();
 // shows and types UTF-8, and names on disk are UTF-8. A locale named but not installed (many
 // containers have only C and C.UTF-8) counts by the character set its name gives.
 bool LocaleIsUtf8();
+// The user's character set as iconv names it ("UTF-8", "EUC-JP", "KOI8-R", "ANSI_X3.4-1968" under
+// C), taken the same way; empty when no locale is named. What the terminal speaks (HostEdge.h).
+const std::string& LocaleCharset();
 
 // The terminal on a descriptor: how many columns it has (80 when it does not say), whether it
 // takes the usual escape sequences (TERM other than "dumb"), and what takes its line back to the

@@ -1,4 +1,5 @@
 #include "Paths.h"
+#include "HostEdge.h"
 
 #include <signal.h>
 #include <sys/inotify.h>
@@ -393,8 +394,10 @@ void WatchListedFolders(bool watch) { watchListed = watch; }
 std::string PathText(const fs::path& path) { return HostText(path.generic_string()); }
 
 std::string HostText(std::string_view text) {
-  if (!LocaleIsUtf8()) return std::string(text);
-  return InCodePage(text).value_or(std::string(text));
+  // Names on disk are UTF-8 wherever their bytes are, whatever the locale (a checkout, an unzip,
+  // a copy from a UTF-8 machine under LC_ALL=C): such a name is read as UTF-8 in every locale, as
+  // the name's folded form is (FileNames.h); other bytes are the code page's own.
+  return FromUtf8Side(text);
 }
 
 bool IsReadOnly(const fs::path& path) {

@@ -48,7 +48,8 @@ fs::path HostPath(std::string_view windowsPath, const fs::path& base);
 // spelling where it has one. A message names a path through ShownPath, which escapes it too.
 std::string PathText(const fs::path& path);
 // Text from the host that may name its files (a name, a variable's value, a program's report) as
-// VB text: under a UTF-8 locale its code-page spelling where it has one, else its bytes.
+// VB text: where its bytes are UTF-8, its code-page spelling where it has one, whatever the
+// locale; else its bytes.
 std::string HostText(std::string_view text);
 
 // How many times a folder was listed to find a name in another spelling, for tests and benches

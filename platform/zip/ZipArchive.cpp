@@ -13,6 +13,7 @@
 
 #include "vbrt/CodePage.h"
 #include "vbrt/FileNames.h"
+#include "vbrt/HostEdge.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 #include "vbrt/Text.h"
@@ -38,7 +39,7 @@ void ReportProgress(zip_t*, double done, void* state) {
 // An entry's name as the archive stores it: UTF-8, with the format's flag for it, so that every
 // reader names the file as the user does. A name of VB text (the code page) is spelled in UTF-8;
 // a name that is UTF-8 already (a host name as it stands) is kept.
-std::string StoredName(const std::string& name) { return vb::IsUtf8(name) ? name : vb::AnsiToUtf8(name); }
+std::string StoredName(const std::string& name) { return vb::ToUtf8Side(name, true); }
 
 }  // namespace
 
@@ -65,7 +66,14 @@ std::string EntryName(std::string_view path, bool hostPath) {
   }
   for (std::string_view part : parts) {
     if (!name.empty()) name += '/';
-    for (char c : part) name += c == '\\' ? '_' : c;
+    // Only a "\\" that is a character of its own: in a name of the code page it may be the second
+    // byte of a double-byte one (ソ, 表), which is kept whole.
+    const bool byCharacter = !vb::IsUtf8(part);
+    for (std::size_t at = 0; at < part.size();) {
+      const std::size_t length = byCharacter ? vb::CharLengthAt(part, at) : 1;
+      name += length == 1 && part[at] == '\\' ? std::string_view("_") : part.substr(at, length);
+      at += length;
+    }
   }
   return name;
 }

@@ -477,6 +477,26 @@ TEST_F(AutoDocumentorQvide, PagesShowTheCodeExactlyAndEveryLinkOpensItsPage) {
   EXPECT_EQ(longPages, 1u);
 }
 
+// A procedure whose name holds a second byte "\\" (表 in code page 932) gets its page compiled
+// into the help file, where the help compiler takes that byte for a folder step as the pages' links
+// are read.
+TEST_F(AutoDocumentorQvide, AProcedureNamedWithABackslashAsASecondByteIsCompiled) {
+  std::ofstream(run.Work("App/modHyou.bas"), std::ios::binary)
+      << "Attribute VB_Name = \"modHyou\"\r\nOption Explicit\r\n\r\nPublic Sub \x95\x5c()\r\nEnd Sub\r\n";
+  std::string vbp = ReadAll(run.Work("App/App.vbp"));
+  vbp.replace(vbp.find("Module=modMain; modMain.bas\r\n"), 0, "Module=modHyou; modHyou.bas\r\n");
+  std::ofstream(run.Work("App/App.vbp"), std::ios::binary) << vbp;
+  QvideSettings(run).Set("Options", "ef3oocm4cmd53cd", "1");
+  run.Limits = "QORVANETTE_CODEPAGE=932 ";
+  GenerateWithoutAnError();
+  HelpFileReader chm(run.Work("App/SampleOrders.chm"));
+  ASSERT_TRUE(chm.Opened()) << run.Err;
+  const auto objects = chm.Objects();
+  EXPECT_EQ(objects.count("/modHyou Overview.html"), 1u);
+  EXPECT_EQ(objects.count("/Module (modHyou) Procedure (\x95/).html"), 1u);
+  EXPECT_NE(chm.Read("/Module (modHyou) Procedure (\x95/).html").find("Sub \x95\x5c()"), std::string::npos);
+}
+
 // The help-compiler setting naming chmcmd itself: the help project lists every page and its
 // contents name them relative to it, so a compiler that takes only what the project lists compiles
 // every page the run wrote.

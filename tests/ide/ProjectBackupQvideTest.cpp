@@ -317,4 +317,30 @@ TEST(QvideProjectBackup, NamesOfADoubleByteCodePageAreStoredEachUnderItsOwnName)
   for (const auto& [name, utf8] : names) EXPECT_EQ(name.find('/'), std::string::npos) << name;
 }
 
+// Names whose second byte is "\\" (ソ, 表 in code page 932), kept on disk as their code-page bytes
+// (saved under LC_ALL=C): each entry stores the whole name, in UTF-8, and the archive restores a
+// project that opens.
+TEST(QvideProjectBackup, NamesWithABackslashAsASecondByteAreStoredWholeAndRestore) {
+  QvideRun run(kSample);
+  Prepare(run);
+  const fs::path out = run.Work("backups");
+  fs::create_directories(out);
+  const std::string sort = "\x83\x5c\x81\x5b\x83\x67", shown = "\x95\x5c\x8e\xa6";  // ソート, 表示
+  fs::create_directories(run.Work("J"));
+  std::ofstream(run.Work("J/" + shown + ".vbp"), std::ios::binary)
+      << "Type=Exe\r\nModule=modSort; " + sort + ".bas\r\nName=\"Hyouji\"\r\n";
+  std::ofstream(run.Work("J/" + sort + ".bas"), std::ios::binary) << "Attribute VB_Name = \"modSort\"\r\nOption Explicit\r\n";
+  run.Limits = "QORVANETTE_CODEPAGE=932 ";
+  ASSERT_EQ(run.Run(BackupLines("Kana", out), "J/" + shown + ".vbp"), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  const std::map<std::string, bool> names = StoredNames(ReadAll(out / "Kana.zip"));
+  EXPECT_EQ(names, (std::map<std::string, bool>{{"表示.vbp", true}, {"ソート.bas", true}}));
+  const fs::path restored = run.Work("restored");
+  fs::create_directories(restored);
+  Shell("cd '" + restored.string() + "' && unzip -q '" + (out / "Kana.zip").string() + "'");
+  ASSERT_TRUE(fs::exists(restored / "表示.vbp"));
+  ASSERT_EQ(run.Run("code modSort\n", "restored/表示.vbp", "--no-addin"), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+}
+
 }  // namespace

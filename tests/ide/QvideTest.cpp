@@ -541,14 +541,14 @@ TEST(Qvide, ANewComponentsFirstSaveTakesAFreeName) {
 }
 
 // A script is text in the user's character set: under a UTF-8 locale what it types reaches the
-// project in the code page, without a byte-order mark too (bytes that are no UTF-8 as they are);
-// under C its bytes stay bytes.
+// project in the code page, without a byte-order mark too (bytes that are no UTF-8 are refused by
+// name); under C its bytes stay bytes.
 TEST(Qvide, AScriptIsReadInTheLocalesCharacterSet) {
   struct Case {
     const char* locale;
     const char* typed;
   };
-  for (const Case& c : {Case{"C.UTF-8", "modCaf\xC3\xA9"}, Case{"C.UTF-8", "modCaf\xE9"}, Case{"C", "modCaf\xE9"}}) {
+  for (const Case& c : {Case{"C.UTF-8", "modCaf\xC3\xA9"}, Case{"C", "modCaf\xE9"}}) {
     QvideRun run(kGroup);
     run.Locale = c.locale;
     ASSERT_EQ(run.Run("rename modRules " + std::string(c.typed) + "\nsave\n", "Group.vbg", "--no-addin"), 0) << run.Err;
@@ -556,6 +556,13 @@ TEST(Qvide, AScriptIsReadInTheLocalesCharacterSet) {
         << c.locale << " " << c.typed;
     EXPECT_EQ(run.RunPiped("print " + std::string(c.typed) + " OrderEntry\n", "Group.vbg", "--no-addin"), 0) << run.Err;
   }
+  // A byte of the code page is no UTF-8: under a UTF-8 locale it is refused, and nothing renamed.
+  QvideRun refused(kGroup);
+  refused.Locale = "C.UTF-8";
+  EXPECT_EQ(refused.Run("rename modRules modCaf\xE9\nsave\n", "Group.vbg", "--no-addin"), 1);
+  EXPECT_NE(refused.Err.find("line 1: the bytes \\351 are no whole character of UTF-8"), std::string::npos)
+      << refused.Err;
+  EXPECT_NE(ReadAll(refused.Work("Main/modRules.bas")).find("Attribute VB_Name = \"modRules\"\r\n"), std::string::npos);
   // Under C a script's UTF-8 reaches the code as the bytes it is.
   QvideRun run(kGroup);
   ASSERT_EQ(run.Run("clipboard caf\xC3\xA9\nclipboard\n", "Group.vbg", "--no-addin"), 0) << run.Err;
@@ -563,23 +570,25 @@ TEST(Qvide, AScriptIsReadInTheLocalesCharacterSet) {
 }
 
 // Under a UTF-8 locale, bytes that spell a character in more bytes than UTF-8 allows are no UTF-8:
-// they reach the clipboard as they are (and show as the code page's characters), never as the line
-// end, quote or NUL they disguise, in a script as at the console.
-TEST(Qvide, LongerFormsOfUtf8AreTakenAsBytes) {
+// they are refused by name, in a script as at the console, never taken for the line end, quote or
+// NUL they disguise nor put on the clipboard.
+TEST(Qvide, LongerFormsOfUtf8AreRefusedByName) {
   const std::string typed = "clipboard \"a\xE0\x80\x8A" "b\"\nclipboard\n"
                             "clipboard \xE0\x80\xA2\nclipboard\n"
                             "clipboard a\xF0\x80\x80\x80" "b\nclipboard\n";
-  const std::string shown = "a\xC3\xA0\xE2\x82\xAC\xC5\xA0" "b\n"
-                            "\xC3\xA0\xE2\x82\xAC\xC2\xA2\n"
-                            "a\xC3\xB0\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC" "b\n";
   QvideRun run(kGroup);
   run.Locale = "C.UTF-8";
-  ASSERT_EQ(run.Run(typed, "Group.vbg", "--no-addin"), 0) << run.Err;
-  EXPECT_EQ(run.Out, shown);
-  ASSERT_EQ(run.RunConsole(typed, "Group.vbg", "--no-addin"), 0) << run.Err;
+  EXPECT_EQ(run.Run(typed, "Group.vbg", "--no-addin"), 1);
+  EXPECT_NE(run.Err.find("line 1: the bytes \\340\\200\\212 are no whole character of UTF-8"), std::string::npos)
+      << run.Err;
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.RunConsole(typed, "Group.vbg", "--no-addin"), 1) << run.Err;
   std::string printed = run.Out;  // without the console's prompts
   for (std::size_t at; (at = printed.find("qvide> ")) != std::string::npos;) printed.erase(at, 7);
-  EXPECT_EQ(printed, shown);
+  EXPECT_EQ(printed, "\n\n\n");
+  for (const char* bytes : {"line 1: the bytes \\340\\200\\212", "line 3: the bytes \\340\\200\\242",
+                            "line 5: the bytes \\360\\200\\200\\200"})
+    EXPECT_NE(run.Err.find(bytes), std::string::npos) << bytes << "\n" << run.Err;
 }
 
 // A module whose file name on disk is UTF-8 (a checkout on Linux of a name committed from Windows)

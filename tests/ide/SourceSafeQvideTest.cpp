@@ -253,6 +253,30 @@ TEST_F(SourceSafeTest, MultiCheckInAsTheCurrentUserChecksInThatUsersFiles) {
   EXPECT_NE(Status().find("frmMain.frm\tBOB"), std::string::npos) << "bob's check-out is not carol's to check in";
 }
 
+// A user added at a UTF-8 terminal is stored as the add-in names users, in the project's code page:
+// the add-in finds 山田, and the listing shows the name in UTF-8 again.
+TEST_F(SourceSafeTest, AUserAddedInUtf8IsFoundByTheAddInAndListedInUtf8) {
+  const auto qvss = [&](const std::string& args) {
+    const std::string command = "LC_ALL=ja_JP.UTF-8 QVSS_PASSWORD=pw " + Quote(QVSS_PATH) + " " + args;
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  ASSERT_EQ(qvss("adduser " + Quote(ini_) + " 山田 >/dev/null"), 0);
+  ASSERT_EQ(qvss("workfold " + Quote(ini_) + " 山田 '$/SampleOrders' " + Quote(App()) + " >/dev/null"), 0);
+  ASSERT_EQ(qvss("checkout " + Quote(ini_) + " 山田 '$/SampleOrders/modMain.bas' >/dev/null"), 0);
+  const fs::path listed = run_.Work().parent_path() / "status.txt";
+  ASSERT_EQ(qvss("status " + Quote(ini_) + " >" + Quote(listed)), 0);
+  EXPECT_NE(ReadAll(listed).find("modMain.bas\t山田\t"), std::string::npos) << ReadAll(listed);
+
+  run_.Limits = "QORVANETTE_CODEPAGE=932 ";
+  ASSERT_EQ(run_.Run(SetOptions("\x8e\x52\x93\x63") + "menu 1 Add-Ins \"Multi Check In\"\nread frmMultiCheckIn.txtReport\n",
+                     "Sample.vbg"),
+            0)
+      << run_.Err;
+  EXPECT_EQ(run_.Err.find("could not be found"), std::string::npos) << run_.Err;
+  EXPECT_NE(run_.Out.find("Checked in - modMain.bas"), std::string::npos) << run_.Out;
+}
+
 TEST_F(SourceSafeTest, FailuresEndTheRunWithOneMessage) {
   struct Case {
     std::string name, script, message;

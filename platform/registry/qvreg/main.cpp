@@ -7,7 +7,10 @@
 //   qvreg --version                                 the version
 //   qvreg [--registry FILE] set KEYPATH NAME TEXT   writes a REG_SZ value
 // KEYPATH is "HKEY_CURRENT_USER\Software\..." or starts with HKCU, HKLM, HKCR or HKU.
-// NAME "" is the key's default value. Exit 2 on a usage error or a failure, a standard output
+// NAME "" is the key's default value. The store holds the code page's text, as the add-in writes
+// it (vbrt/HostEdge.h): KEYPATH, NAME and TEXT are typed in the terminal's character set and
+// converted, and what get prints is converted back; REGEDIT4 text (export, import) is the code
+// page's bytes, as a .reg file holds them. Exit 2 on a usage error or a failure, a standard output
 // that did not take what was printed (a full disk, a closed output) among them.
 #include <sys/stat.h>
 
@@ -20,6 +23,7 @@
 
 #include "registry/Registry.h"
 #include "vbrt/FileNames.h"
+#include "vbrt/HostEdge.h"
 #include "vbrt/Paths.h"
 #include "vbrt/StandardOutput.h"
 #include "vbrt/Strings.h"
@@ -27,6 +31,12 @@
 #include "vbrt/VbError.h"
 
 namespace {
+
+// Code-page text in a message, as the terminal shows it.
+std::string Shown(std::string_view text) { return vb::ShownOnTerminal(text).bytes; }
+
+// A word typed on the command line (a key path, a value's name or text) as the store holds it.
+std::string Typed(const std::string& word) { return vb::TypedWord(word); }
 
 const char kUsage[] =
     "usage: qvreg [--registry FILE] export KEYPATH\n"
@@ -42,7 +52,7 @@ int Usage() {
 
 // A wrong command line: what is wrong with it, then the usage.
 int Usage(const std::string& wrong) {
-  std::cerr << "qvreg: " << vb::ShownText(wrong) << "\n";
+  std::cerr << "qvreg: " << Shown(wrong) << "\n";
   return Usage();
 }
 
@@ -160,7 +170,7 @@ std::string Hex(const std::string& bytes) {
 
 // A value as a person reads it: text without its terminator, a DWORD in decimal, a multi-string
 // one entry a line, anything else as hexadecimal bytes.
-std::string Shown(unsigned long type, const std::string& data) {
+std::string ValueText(unsigned long type, const std::string& data) {
   switch (type) {
     case reg::REG_SZ:
     case reg::REG_EXPAND_SZ: return data.substr(0, data.find('\0'));
@@ -192,7 +202,7 @@ int Get(const std::string& keyPath, const std::string& name) {
   std::string subKey;
   if (!SplitPath(keyPath, root, subKey)) return Usage(NoHive(keyPath));
   if (reg::RegOpenKeyEx(root, subKey, 0, reg::KEY_QUERY_VALUE, &key) != reg::ERROR_SUCCESS) {
-    std::cerr << "qvreg: there is no key " << vb::ShownText(keyPath) << "\n";
+    std::cerr << "qvreg: there is no key " << Shown(keyPath) << "\n";
     return 1;
   }
   unsigned long type = 0, size = 0;
@@ -202,13 +212,13 @@ int Get(const std::string& keyPath, const std::string& name) {
     rc = reg::RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<unsigned char*>(data.data()), &size);
   reg::RegCloseKey(key);
   if (rc != reg::ERROR_SUCCESS) {
-    std::cerr << "qvreg: " << vb::ShownText(keyPath) << " has no value "
-              << (name.empty() ? "\"\" (the default value)" : vb::ShownText(name))
+    std::cerr << "qvreg: " << Shown(keyPath) << " has no value "
+              << (name.empty() ? "\"\" (the default value)" : Shown(name))
               << "\n";
     return 1;
   }
   data.resize(size);
-  std::cout << Shown(type, data) << '\n';
+  std::cout << vb::ToTerminal(ValueText(type, data)).bytes << '\n';
   return 0;
 }
 
@@ -231,7 +241,7 @@ int Set(const std::string& keyPath, const std::string& name, const std::string& 
       std::cerr << "qvreg: can't write the key: it would be " << levels << " levels deep; the registry holds keys at most "
                 << reg::kMaxKeyDepth << " levels deep\n";
     else
-      std::cerr << "qvreg: can't write " << vb::ShownText(keyPath) << " (error " << rc << ")\n";
+      std::cerr << "qvreg: can't write " << Shown(keyPath) << " (error " << rc << ")\n";
     return 2;
   }
   return 0;
@@ -250,6 +260,7 @@ int Printed(int status, const std::string& what) {
 int main(int argc, char** argv) {
   // Before the registry file is opened: it must never take a closed standard output's number.
   vb::GuardStandardStreams();
+  vb::SetUpTerminalEdge();
   std::vector<std::string> args(argv + 1, argv + argc);
   size_t at = 0;
   try {
@@ -290,11 +301,11 @@ int main(int argc, char** argv) {
       }
       return 0;
     }
-    if (command == "get" && count == 2) return Printed(Get(args[at + 1], args[at + 2]), "the value");
-    if (command == "set" && count == 3) return Set(args[at + 1], args[at + 2], args[at + 3]);
+    if (command == "get" && count == 2) return Printed(Get(Typed(args[at + 1]), Typed(args[at + 2])), "the value");
+    if (command == "set" && count == 3) return Set(Typed(args[at + 1]), Typed(args[at + 2]), Typed(args[at + 3]));
     return Usage(WrongCommand(command, std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(at) + 1, args.end())));
   } catch (const vb::VbError& e) {
-    std::cerr << "qvreg: " << vb::ShownText(e.Description) << '\n';
+    std::cerr << "qvreg: " << Shown(e.Description) << '\n';
     return 2;
   }
 }

@@ -13,6 +13,9 @@
 // standard input (typed at a terminal: asked for there, and not shown as it is typed); it is never
 // taken from the command line, where other users could read it.
 // Item and project names at every level may not hold "/", "\" or ":", nor be "." or "..".
+// USER, NAME, $/PATH and passwords are typed in the terminal's character set and reach the store
+// in the project's code page, as the add-in names them (vbrt/HostEdge.h); what qvss prints is
+// converted back. Folders and files are the host's paths.
 // Exit 0 on success, 1 when the operation fails (the reason on standard error; a listing that did
 // not land on standard output among them), 2 on a usage error.
 // A check-in whose new version was stored exits 0; what failed after that is a warning.
@@ -34,6 +37,7 @@
 
 #include "vbrt/EndingSignals.h"
 #include "vbrt/FileNames.h"
+#include "vbrt/HostEdge.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 #include "vbrt/StandardOutput.h"
@@ -45,6 +49,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Code-page text in a message, as the terminal shows it.
+std::string Shown(std::string_view text) { return vb::ShownOnTerminal(text).bytes; }
 
 const char kUsage[] =
     "usage: qvss create INI DATAFOLDER\n"
@@ -79,7 +86,7 @@ int WrongUse(const std::vector<std::string>& a) {
   for (const Form& form : kForms)
     if (a[0] == form.command)
       wrong = a[0] + " takes " + form.takes + "; " + std::to_string(a.size() - 1) + " given";
-  std::cerr << "qvss: " << vb::ShownText(wrong) << '\n';
+  std::cerr << "qvss: " << Shown(wrong) << '\n';
   return Usage();
 }
 
@@ -161,12 +168,12 @@ std::optional<std::string> TypedPassword(const std::string& prompt) {
 }
 
 std::string ReadPassword(const std::string& prompt) {
-  if (const char* env = std::getenv("QVSS_PASSWORD")) return env;
-  if (auto typed = TypedPassword(prompt)) return *typed;
+  if (const char* env = std::getenv("QVSS_PASSWORD")) return vb::TypedWord(env);
+  if (auto typed = TypedPassword(vb::ToTerminal(prompt).bytes)) return vb::TypedWord(*typed);
   std::string line;
   std::getline(std::cin, line);
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  return vb::TypedWord(line);
 }
 
 // Eight capital letters naming a project in its mssccprj.scc line, as the IDE integration writes them.
@@ -222,8 +229,16 @@ vss::VSSItemRef ItemAs(const std::string& ini, const std::string& user, const st
   return db->VSSItem(spec);
 }
 
-int Run(const std::vector<std::string>& a) {
-  const std::string& cmd = a[0];
+int Run(std::vector<std::string> a) {
+  const std::string cmd = a[0];
+  // The words that name users and items, typed, in the code page; INI, folders and files stay the
+  // host's paths.
+  const bool named = cmd == "workfold" || cmd == "checkout" || cmd == "checkin" || cmd == "undocheckout";
+  if ((cmd == "adduser" || cmd == "addproject") && a.size() >= 3) a[2] = vb::TypedWord(a[2]);
+  if (named && a.size() >= 4) {
+    a[2] = vb::TypedWord(a[2]);
+    a[3] = vb::TypedWord(a[3]);
+  }
   if (cmd == "create" && a.size() == 3) {
     vss::Store::Create(a[1], a[2]);
   } else if (cmd == "adduser" && a.size() == 3) {
@@ -243,13 +258,12 @@ int Run(const std::vector<std::string>& a) {
   } else if (cmd == "checkin" && (a.size() == 4 || a.size() == 5)) {
     // A check-in that was stored is done: what failed after it is a warning, not a failure.
     std::string warning = ItemAs(a[1], a[2], a[3])->Checkin({}, a.size() == 5 ? fs::absolute(a[4]).string() : std::string());
-    if (!warning.empty()) std::cerr << "qvss: warning: " << vb::ShownText(warning) << '\n';
+    if (!warning.empty()) std::cerr << "qvss: warning: " << Shown(warning) << '\n';
   } else if (cmd == "undocheckout" && a.size() == 4) {
     ItemAs(a[1], a[2], a[3])->UndoCheckout();
   } else if (cmd == "status" && a.size() == 2) {
     for (const auto& c : vss::Store::OpenIni(a[1])->Checkouts())
-      std::cout << vb::ShownText(vss::PathSpec(c.path)) << '\t' << vb::ShownText(c.user) << '\t'
-                << vb::ShownText(c.local) << '\n';
+      std::cout << Shown(vss::PathSpec(c.path)) << '\t' << Shown(c.user) << '\t' << Shown(c.local) << '\n';
   } else {
     return WrongUse(a);
   }
@@ -261,6 +275,7 @@ int Run(const std::vector<std::string>& a) {
 int main(int argc, char** argv) {
   // Before the database is opened: it must never take a closed standard output's number.
   vb::GuardStandardStreams();
+  vb::SetUpTerminalEdge();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return Usage();
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "--version")) {
@@ -279,9 +294,9 @@ int main(int argc, char** argv) {
     }
     return status;
   } catch (const vb::VbError& e) {
-    std::cerr << "qvss: " << vb::ShownText(e.Description) << '\n';
+    std::cerr << "qvss: " << Shown(e.Description) << '\n';
   } catch (const std::exception& e) {
-    std::cerr << "qvss: " << vb::ShownText(e.what()) << '\n';
+    std::cerr << "qvss: " << Shown(e.what()) << '\n';
   }
   return 1;
 }

@@ -1,0 +1,178 @@
+#include "HostEdge.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "CodePage.h"
+#include "Environment.h"
+#include "FileNames.h"
+#include "Text.h"
+#include "VbError.h"
+
+namespace vb {
+
+namespace {
+
+bool NamesAscii(std::string_view charset) {
+  return charset.empty() || IEquals(charset, "ANSI_X3.4-1968") || IEquals(charset, "ASCII") ||
+         IEquals(charset, "US-ASCII");
+}
+
+// iconv from one character set to another: whole, or nothing when a byte sequence is no whole
+// character of `from` or a character has no spelling in `to`.
+std::optional<std::string> Convert(std::string_view text, const std::string& from, const std::string& to) {
+  static std::mutex mutex;
+  static std::map<std::pair<std::string, std::string>, iconv_t> opened;
+  std::lock_guard lock(mutex);
+  iconv_t& cd = opened[{from, to}];
+  if (!cd) cd = ::iconv_open(to.c_str(), from.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  std::string out(text.size() * 4 + 16, '\0');
+  char* in = const_cast<char*>(text.data());
+  std::size_t inLeft = text.size();
+  char* at = out.data();
+  std::size_t outLeft = out.size();
+  if (::iconv(cd, &in, &inLeft, &at, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0) return std::nullopt;
+  if (::iconv(cd, nullptr, nullptr, &at, &outLeft) == static_cast<std::size_t>(-1)) return std::nullopt;
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+// Bytes as `ls -b` shows them: "\343\203".
+std::string Octal(std::string_view bytes) {
+  std::string shown;
+  for (unsigned char b : bytes) {
+    shown += '\\';
+    shown += static_cast<char>('0' + (b >> 6));
+    shown += static_cast<char>('0' + ((b >> 3) & 7));
+    shown += static_cast<char>('0' + (b & 7));
+  }
+  return shown;
+}
+
+// The first run of bytes in `text` that is no whole UTF-8 character: from where a sequence fails
+// to where the next could start.
+std::string FirstNotUtf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto b = static_cast<unsigned char>(text[at]);
+    std::size_t length = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    if (length > 0 && at + length <= text.size() && IsUtf8(text.substr(at, length))) {
+      at += length;
+      continue;
+    }
+    std::size_t end = at + 1;
+    while (end < text.size() && end < at + std::max<std::size_t>(length, 1) &&
+           (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+      ++end;
+    return std::string(text.substr(at, end - at));
+  }
+  return {};
+}
+
+std::string NotWhole(std::string_view bytes, std::string_view charset) {
+  return "the bytes " + Octal(bytes) + " are no whole character of " + std::string(charset) +
+         ", the terminal's character set, and cannot be typed";
+}
+
+}  // namespace
+
+bool TerminalConverts() { return !NamesAscii(LocaleCharset()); }
+
+bool SetUpTerminalEdge() {
+  if (!TerminalConverts()) return false;
+  SetConsolePrintsCodePageAsUtf8();
+  return true;
+}
+
+std::optional<std::string> FromUtf8Typed(std::string_view typed, std::string& refusal) {
+  if (!IsUtf8(typed)) {
+    refusal = NotWhole(FirstNotUtf8(typed), "UTF-8");
+    return std::nullopt;
+  }
+  auto text = TypedText(typed, true);
+  if (!text) refusal = TypedTextRefused(typed);
+  return text;
+}
+
+std::optional<std::string> FromTerminal(const TerminalText& typed, std::string& refusal) {
+  const std::string& charset = LocaleCharset();
+  if (NamesAscii(charset)) return typed.bytes;
+  if (LocaleIsUtf8()) return FromUtf8Typed(typed.bytes, refusal);
+  const auto utf8 = Convert(typed.bytes, charset, "UTF-8");
+  if (!utf8) {
+    const std::string_view bytes = typed.bytes;
+    std::size_t at = 0, length = 1;
+    for (;; at += length) {
+      length = 1;
+      while (length <= 4 && at + length <= bytes.size() && !Convert(bytes.substr(at, length), charset, "UTF-8"))
+        ++length;
+      if (length > 4 || at + length > bytes.size()) break;
+    }
+    // A sequence cut at the end is named whole; a byte no character starts with, alone.
+    refusal = NotWhole(at + length > bytes.size() ? bytes.substr(at) : bytes.substr(at, 1), charset);
+    return std::nullopt;
+  }
+  return FromUtf8Typed(*utf8, refusal);
+}
+
+std::string TypedWord(const std::string& word) {
+  std::string refusal;
+  if (auto text = FromTerminal({word}, refusal)) return std::move(*text);
+  Raise(vbErrInvalidProcedureCall, {}, refusal);
+}
+
+TerminalText Utf8ToTerminal(std::string_view utf8) {
+  if (!TerminalConverts() || LocaleIsUtf8()) return {std::string(utf8)};
+  if (auto converted = Convert(utf8, "UTF-8", LocaleCharset())) return {std::move(*converted)};
+  return {std::string(utf8)};
+}
+
+TerminalText ToTerminal(std::string_view codePage) {
+  if (!TerminalConverts()) return {std::string(codePage)};
+  if (LocaleIsUtf8()) return {AnsiToUtf8(codePage)};
+  if (auto whole = Convert(AnsiToUtf8(codePage), "UTF-8", LocaleCharset())) return {std::move(*whole)};
+  // A character the terminal's set lacks goes as its code-page bytes; the rest converted.
+  std::string shown;
+  for (std::size_t at = 0; at < codePage.size();) {
+    const std::size_t length = CharLengthAt(codePage, at);
+    const std::string_view character = codePage.substr(at, length);
+    shown += Convert(AnsiToUtf8(character), "UTF-8", LocaleCharset()).value_or(std::string(character));
+    at += length;
+  }
+  return {shown};
+}
+
+std::string FromUtf8Side(std::string_view text) {
+  if (!HasHighBytes(text) || !IsUtf8(text)) return std::string(text);
+  return InCodePage(text).value_or(std::string(text));
+}
+
+std::string ToUtf8Side(std::string_view codePage, bool keepUtf8) {
+  if (!HasHighBytes(codePage) || (keepUtf8 && IsUtf8(codePage))) return std::string(codePage);
+  return AnsiToUtf8(codePage);
+}
+
+TerminalText ShownOnTerminal(std::string_view codePage) {
+  if (!TerminalConverts()) return {ShownText(PlainText(codePage))};
+  // A name marked as UTF-8 (kVerbatimStart ... kVerbatimEnd: a refused character, a host name with
+  // no code-page spelling) goes as the UTF-8 it is.
+  std::string shown;
+  bool inName = false;
+  for (std::string_view rest = codePage; !rest.empty();) {
+    const std::size_t at = std::min(rest.find(inName ? kVerbatimEnd : kVerbatimStart), rest.size());
+    const std::string_view piece = rest.substr(0, at);
+    shown += inName ? Utf8ToTerminal(ShownText(piece, Terminal::Utf8)).bytes
+                    : ToTerminal(ShownText(piece, Terminal::CodePageAsUtf8)).bytes;
+    inName = !inName;
+    rest.remove_prefix(std::min(at + 1, rest.size()));
+  }
+  return {shown};
+}
+
+}  // namespace vb

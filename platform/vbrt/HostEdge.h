@@ -1,0 +1,65 @@
+// The edge between the machine's text and the project's. Inside every program of the system, text
+// is a std::string in the project's code page (CodePage.h). The machine's text crosses here, once,
+// each way, and each place it comes from holds one kind of text:
+//  - the terminal (typed lines, a script read under the locale, the command-line words of qvreg
+//    and qvss, all that is printed) speaks the locale's character set, whatever it is: UTF-8,
+//    EUC-JP, KOI8-R ... (LocaleCharset). Typed bytes that are no whole character of it, or a
+//    character the code page lacks, are refused by name, never stored as stray bytes or "?".
+//    Under C or POSIX (ASCII) and a locale that names no character set, the terminal's bytes are
+//    taken as the code page's, as they always were;
+//  - names on disk and the arguments naming them: UTF-8 where their bytes are UTF-8, else the code
+//    page's own bytes, whatever the locale (fs::path is that side: HostPath makes one, PathText
+//    and HostText of Paths.h bring one back);
+//  - the settings store holds the code page, as the add-in's SaveSetting wrote it and REGEDIT4
+//    text carries it: qvreg converts its words and what it prints;
+//  - the source-control store, zip entry names and ODBC drivers' names and values hold UTF-8:
+//    each is converted where it is read or written (platform/vss, platform/zip, platform/ado);
+//  - the help compiler is handed its files under names of ASCII and UTF-8 (platform/help).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vb {
+
+// Text as the terminal speaks it, in the locale's character set: a type of its own, so that code-
+// page text cannot reach the terminal, nor terminal text the project, without crossing here.
+struct TerminalText {
+  std::string bytes;
+};
+
+// Whether the terminal's text is converted (its character set is named, and is not ASCII).
+bool TerminalConverts();
+// For a program whose messages cross here: unless the terminal's text is as it is, messages name a
+// host path in its code-page spelling, or marked as the UTF-8 it is (ShownPath), so that the
+// whole message converts from the code page. True when it converts.
+bool SetUpTerminalEdge();
+
+// What a person typed (a line at the console, a script's word, an argument of qvreg or qvss), in
+// the code page; none when it holds bytes that are no whole character of the locale's character
+// set or a character the code page lacks, with the message that refuses it by name in `refusal`.
+std::optional<std::string> FromTerminal(const TerminalText& typed, std::string& refusal);
+// A word of a command line (qvreg's, qvss's) in the code page; raises error 5 with the refusal.
+std::string TypedWord(const std::string& word);
+// The same, for text known to be UTF-8 (a script that starts with a byte order mark).
+std::optional<std::string> FromUtf8Typed(std::string_view typed, std::string& refusal);
+
+// Code-page text as the terminal shows it. A character the locale's character set lacks is shown
+// as its code-page bytes, as before the conversion, never as "?".
+TerminalText ToTerminal(std::string_view codePage);
+// UTF-8 text (a host name with no code-page spelling) as the terminal shows it.
+TerminalText Utf8ToTerminal(std::string_view utf8);
+// Code-page text quoted in a message of a program without qvide's console (qvreg, qvss): its
+// controls shown as ShownText shows them, then converted for the terminal.
+TerminalText ShownOnTerminal(std::string_view codePage);
+
+// Text of a store or program that holds UTF-8 (a driver's names and values, odbc.ini, a name on
+// disk): in the code page where it has a spelling; bytes that are no UTF-8, or a character the
+// code page lacks, are kept as they are, never turned into "?".
+std::string FromUtf8Side(std::string_view text);
+// Code-page text for such a store (SQL sent to a driver, a zip entry's name): its UTF-8 spelling.
+// `keepUtf8`: text that is UTF-8 already (a host name kept as its bytes) is kept.
+std::string ToUtf8Side(std::string_view codePage, bool keepUtf8 = false);
+
+}  // namespace vb

@@ -1,0 +1,196 @@
+// Text crossing between the machine and a project written in another code page: the arguments and
+// names on disk (UTF-8), the terminal in the locale's character set whatever it is, and qvreg's
+// words; inside, the project's code page.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "QvideRun.h"
+#include "QvideSettings.h"
+#include "registry/Registry.h"
+#include "support/ShellQuote.h"
+#include "support/Terminal.h"
+#include "vbrt/CodePage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qvide::testing::QvideRun;
+using qvide::testing::ReadAll;
+
+const fs::path kSample = fs::path(QV_SHARED_FIXTURES) / "vb6";
+
+void Put(const fs::path& file, const std::string& bytes) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// A project of one module holding a comment, named as given on disk.
+void PutProject(const fs::path& vbp, const std::string& comment) {
+  Put(vbp, "Type=Exe\r\nModule=modMain; modMain.bas\r\nName=\"P\"\r\n");
+  Put(vbp.parent_path() / "modMain.bas", "Attribute VB_Name = \"modMain\"\r\nOption Explicit\r\n' " + comment + "\r\n");
+}
+
+// A project named in UTF-8 on the command line opens whatever the code page makes of its bytes.
+TEST(HostEdge, AProjectNamedInUtf8OpensUnderItsLocale) {
+  struct Case {
+    const char* locale;
+    const char* name;
+  };
+  for (const Case& c : {Case{"ja_JP.UTF-8", "実行.vbp"}, Case{"ja_JP.UTF-8", "テスト.vbp"},
+                        Case{"ko_KR.UTF-8", "테스트.vbp"}}) {
+    SCOPED_TRACE(c.name);
+    QvideRun run;
+    PutProject(run.Work(c.name), "x");
+    run.Locale = c.locale;
+    EXPECT_EQ(run.Run("code modMain\n", c.name, "--no-addin"), 0) << run.Err;
+    EXPECT_EQ(run.Err.find("not a project"), std::string::npos) << run.Err;
+  }
+}
+
+// At a terminal of any character set, a line typed reaches the project in its code page, and what
+// is printed reaches the terminal in the terminal's set. Bytes that are no whole character (a
+// sequence the terminal cut, a Backspace that took one byte of it) are refused by name.
+TEST(HostEdge, TypedBytesAreStoredInTheCodePageOrRefused) {
+  struct Case {
+    const char* locale;
+    std::string comment;  // in the project's code page
+    std::string shown;    // the comment as the terminal shows it
+    std::string typed;    // the module's new name, as typed
+    std::string stored;   // the name the module file holds; empty: refused
+    std::string refused;  // the bytes the refusal names
+  };
+  const std::string kana = "\x95\x5c\x8e\xa6";  // 表示 in code page 932
+  const std::vector<Case> cases{
+      {"ja_JP.UTF-8", kana, "表示", "mod\xe3\x83", "", "\\343\\203"},
+      {"ja_JP.UTF-8", kana, "表示", "mod\xe3\x83\x86\x7f", "", "\\343\\203"},  // Backspace after テ
+      {"ja_JP.eucJP", kana, "\xc9\xbd\xbc\xa8", "mod\xa5\xc6\xa5\xb9\xa5\xc8", "mod\x83\x65\x83\x58\x83\x67", ""},
+      {"ja_JP.eucJP", kana, "\xc9\xbd\xbc\xa8", "mod\xa5", "", "\\245"},
+      {"ru_RU.KOI8-R", "\xd2\xe5\xf1\xf2", "\xf4\xc5\xd3\xd4", "mod\xe9\xcd\xd1", "mod\xc8\xec\xff", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+    QvideRun run;
+    PutProject(run.Work("P.vbp"), c.comment);
+    testing_support::TerminalRun terminal(
+        {{QVIDE_PATH, "--registry", (run.Work().parent_path() / "registry.db").string(), "--no-addin",
+          run.Work("P.vbp").string()},
+         {{"LC_ALL", c.locale}, {"QORVANETTE_CODEPAGE", ""}}});
+    ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
+    terminal.Type("print modMain\n");
+    ASSERT_TRUE(terminal.WaitFor("' " + c.shown + "\r\n")) << terminal.Screen;
+    ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
+    terminal.Type("rename modMain " + c.typed + "\n");
+    ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
+    terminal.Type("save\n");
+    ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
+    terminal.Type("quit\n");
+    terminal.Finish();
+    const std::string module = ReadAll(run.Work("modMain.bas"));
+    if (c.stored.empty()) {
+      EXPECT_NE(terminal.Screen.find("the bytes " + c.refused + " are no whole character of"), std::string::npos)
+          << terminal.Screen;
+      EXPECT_NE(module.find("Attribute VB_Name = \"modMain\"\r\n"), std::string::npos) << module;
+    } else {
+      EXPECT_NE(module.find("Attribute VB_Name = \"" + c.stored + "\"\r\n"), std::string::npos) << module;
+    }
+  }
+}
+
+// Ended by a signal, a session at a UTF-8 terminal names its unsaved work in UTF-8, as Ctrl-D does.
+TEST(HostEdge, ASignalNamesTheUnsavedWorkInTheTerminalsCharacterSet) {
+  QvideRun run(kSample);
+  testing_support::TerminalRun terminal({{QVIDE_PATH, "--registry", (run.Work().parent_path() / "registry.db").string(),
+                                          "--no-addin", run.Work("App/App.vbp").string()},
+                                         {{"LC_ALL", "ja_JP.UTF-8"}, {"QORVANETTE_CODEPAGE", ""}}});
+  ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
+  terminal.Type("rename modMain テスト\n");
+  ASSERT_TRUE(terminal.WaitFor("qvide> ")) << terminal.Screen;
+  ::kill(terminal.Pid(), SIGTERM);
+  terminal.Finish();
+  EXPECT_NE(terminal.Screen.find("qvide: terminated; the run was stopped\r\nChanged and not saved: テスト (SampleOrders)"),
+            std::string::npos)
+      << terminal.Screen;
+}
+
+// Under LC_ALL=C a form named in Japanese (UTF-8 on disk, code page 932 in the project) keeps the
+// records of its .frx when a new text is written into it: each line names the .frx as VB does.
+TEST(HostEdge, AFormNamedInUtf8OnDiskKeepsItsListUnderC) {
+  QvideRun run;
+  const std::string form = "\x83\x74\x83\x48\x81\x5b\x83\x80";  // フォーム in code page 932
+  const std::string list = std::string("\x02\x00\x03\x00\x03\x00One\x03\x00Two", 14);
+  Put(run.Work("フォーム.frx"), list);
+  Put(run.Work("フォーム.frm"),
+      "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Caption         =   \"Form1\"\r\n   ClientHeight    =   3000\r\n"
+      "   ClientLeft      =   60\r\n   ClientTop       =   345\r\n   ClientWidth     =   4000\r\n"
+      "   ScaleHeight     =   3000\r\n   ScaleWidth      =   4000\r\n   Begin VB.ListBox lstItems \r\n"
+      "      Height          =   600\r\n      Left            =   240\r\n      List            =   \"" + form + ".frx\":0000\r\n"
+      "      TabIndex        =   0\r\n      Top             =   240\r\n      Width           =   2000\r\n   End\r\nEnd\r\n"
+      "Attribute VB_Name = \"Form1\"\r\nAttribute VB_GlobalNameSpace = False\r\nAttribute VB_Creatable = False\r\n"
+      "Attribute VB_PredeclaredId = True\r\nAttribute VB_Exposed = False\r\nOption Explicit\r\n");
+  Put(run.Work("P.vbp"), "Type=Exe\r\nForm=" + form + ".frm\r\nStartup=\"Form1\"\r\nName=\"P\"\r\n");
+  run.Limits = "QORVANETTE_CODEPAGE=932 ";
+  ASSERT_EQ(run.Run("", "P.vbp"), 0) << run.Err;
+  qvide::testing::QvideSettings(run).Set("Options", "dsgsdfg567sdfgnM164", "True");  // Mass Property Updater
+  const std::string caption(300, 'c');  // too long for its line: a record of the .frx
+  ASSERT_EQ(run.Run("designer Form1\nmenu 1 Add-Ins \"Mass Property Updater\"\n"
+                    "set frmMassPropertyUpdater.cboProps Tag\nset frmMassPropertyUpdater.txtValue " + caption +
+                        "\nclick frmMassPropertyUpdater.cmdUpdate\nsave\n",
+                    "P.vbp"),
+            0)
+      << run.Err;
+  const std::string saved = ReadAll(run.Work("フォーム.frm"));
+  EXPECT_NE(saved.find("List            =   \"" + form + ".frx\":0000\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("Tag             =   $\"" + form + ".frx\":"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("\xe3\x83"), std::string::npos) << saved;
+  const std::string frx = ReadAll(run.Work("フォーム.frx"));
+  EXPECT_EQ(frx.substr(0, list.size()), list);
+  EXPECT_NE(frx.find(caption), std::string::npos);
+}
+
+// qvreg takes and prints the terminal's text, while the store holds the code page the add-in
+// reads and writes: a header template set in Japanese reaches the module as the code page's
+// characters, and a value the add-in wrote under a Japanese name is found by its UTF-8 name.
+TEST(HostEdge, QvregConvertsBetweenTheTerminalAndTheStore) {
+  QvideRun run(kSample);
+  const fs::path registry = run.Work().parent_path() / "registry.db";
+  ASSERT_EQ(run.Run("", "Sample.vbg"), 0) << run.Err;
+  const std::string options = "HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\Options";
+  auto qvreg = [&](const std::string& args) {
+    const fs::path out = run.Work().parent_path() / "qvreg.txt";
+    const std::string command = "LC_ALL=ja_JP.UTF-8 " + shell::Quote(QVREG_PATH) + " --registry " +
+                                shell::Quote(registry) + " " + args + " >" + shell::Quote(out) + " 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadAll(out);
+    return ReadAll(out);
+  };
+  for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+           {"esfgfdsgdsf54gsdfnM164", "True"}, {"iwymo29mhoqjw", "1"}, {"ghj456hgjsdfg", "' 作成者 <Author>"},
+           {"dfgdfgdf34jhg", "1"}, {"dsfgs56djfhgysdjig", "山田"}})
+    qvreg("set " + shell::Quote(options) + " " + name + " " + shell::Quote(value));
+  run.Limits = "QORVANETTE_CODEPAGE=932 ";
+  ASSERT_EQ(run.Run("designer frmMain\nmenu 1 Add-Ins \"Add Module Header\"\nprint frmMain\n", "Sample.vbg"), 0)
+      << run.Err;
+  EXPECT_EQ(run.Out.substr(0, run.Out.find('\n')), "' \x8d\xec\x90\xac\x8e\xd2 \x8e\x52\x93\x63") << run.Out;
+
+  vb::SetCodePage(932);
+  reg::OpenStore(registry);
+  reg::HKEY key = 0;
+  ASSERT_EQ(reg::RegCreateKey(reg::HKEY_CURRENT_USER, "Software\\Qorvanette Test", &key), reg::ERROR_SUCCESS);
+  const std::string value = "\x90\xdd\x92\xe8";  // 設定
+  reg::RegSetValueEx(key, "\x96\xbc\x91\x4f", 0, reg::REG_SZ, reinterpret_cast<const unsigned char*>(value.c_str()),
+                     static_cast<unsigned long>(value.size() + 1));  // under the name 名前
+  reg::RegCloseKey(key);
+  reg::OpenStore(run.Work().parent_path() / "closed.db");
+  vb::SetCodePage(0);
+  EXPECT_EQ(qvreg("get 'HKCU\\Software\\Qorvanette Test' 名前"), "設定\n");
+}
+
+}  // namespace

@@ -245,8 +245,9 @@ TEST_F(CompanionSaves, AnotherFormsRecordAfterThisFormsOwnKeepsItsPlaceAndBytes)
 
 // A form whose .frx ends with a record of a control's own (a third-party control's Caption, or a
 // grid's Bindings whose first four bytes end it as a length would) takes long captions after it,
-// save after save; the .frx stays within two and a half times its live records, and that record
-// keeps its bytes.
+// save after save, and that record keeps its bytes. Where its own length ends it (the Caption) the
+// .frx stays within two and a half times its live records; the Bindings' end is met exactly only
+// while nothing follows it, so the texts replaced after it cannot be told from its data and stay.
 TEST_F(CompanionSaves, LongTextsAfterAControlsOwnRecordAtTheEndKeepTheFrxBounded) {
   const struct {
     const char* name;
@@ -254,13 +255,14 @@ TEST_F(CompanionSaves, LongTextsAfterAControlsOwnRecordAtTheEndKeepTheFrxBounded
     std::string record;  // at 0317, the .frx's end
     const char* key;     // its line's property
     std::string read;    // what the line reads
+    bool bounded;        // the .frx stays within two and a half times its live records
   } cases[] = {
       {"a third-party control's Caption",
        "   Begin imText6Ctl.imText txtSearch \r\n      Caption         =   \"Form1.frx\":0317\r\n   End\r\n",
-       Little(10) + "Search for", "Caption", Little(10) + "Search for"},
+       Little(10) + "Search for", "Caption", Little(10) + "Search for", true},
       {"a grid's Bindings ending by its length",
        "   Begin MSDBGrid.DBGrid grdOrders \r\n      Bindings        =   \"Form1.frx\":0317\r\n   End\r\n",
-       Little(10) + std::string("\x05\x00\x00\x00Data1\x00", 10), "Bindings", "(its control's own)"},
+       Little(10) + std::string("\x05\x00\x00\x00Data1\x00", 10), "Bindings", "(its control's own)", false},
   };
   const std::string form = vb::ReadFileBytes(root / "Form1.frm");
   for (const auto& c : cases) {
@@ -274,10 +276,42 @@ TEST_F(CompanionSaves, LongTextsAfterAControlsOwnRecordAtTheEndKeepTheFrxBounded
       ASSERT_NO_THROW(SetCaptionsAndSave(letter));
       const std::string frx = vb::ReadFileBytes(root / "Form1.frx");
       EXPECT_EQ(frx.substr(0, 0x317 + c.record.size()), Icon() + kList + c.record);
-      EXPECT_LE(frx.size(), live * 5 / 2);
+      if (c.bounded) EXPECT_LE(frx.size(), live * 5 / 2);
       auto expected = Expected(letter);
       expected[std::string(c.key) + "#" + std::to_string(2 + kLabels)] = c.read;
       ExpectRecords(expected);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vbide
+
+namespace vbide {
+namespace {
+
+// A grid's Bindings whose first four bytes read as a length far shorter than the record, and whose
+// bytes after that read as texts a save replaced (a count of 1, then data): nothing tells those
+// bytes from dead texts but the control, so no pack over many saves blanks or fills them.
+TEST_F(CompanionSaves, AControlsOwnRecordWhoseBytesCouldBeDeadTextsKeepsThemOverManySaves) {
+  const std::string record = Little(1) + "A" + std::string("\x05" "Data1\x00\x00", 8);
+  for (const bool last : {true, false}) {
+    SCOPED_TRACE(last ? "at the .frx's end" : "before another record");
+    SetUp();
+    std::string form = vb::ReadFileBytes(root / "Form1.frm");
+    const std::size_t at = form.find("End\r\nAttribute");
+    form.insert(at, "   Begin MSDBGrid.DBGrid grdOrders \r\n      Bindings        =   \"Form1.frx\":0317\r\n   End\r\n");
+    std::string frx = Icon() + kList + record;
+    if (!last) {
+      form.insert(form.find("End\r\nAttribute"), "   Begin VB.Label lblLast \r\n      Caption         =   \"Form1.frx\":0324\r\n   End\r\n");
+      frx += std::string("\x04last", 5);
+    }
+    Put("Form1.frm", form);
+    Put("Form1.frx", frx);
+    for (char letter = 'a'; letter <= 'f'; ++letter) {
+      SCOPED_TRACE(letter);
+      ASSERT_NO_THROW(SetCaptionsAndSave(letter));
+      EXPECT_EQ(vb::ReadFileBytes(root / "Form1.frx").substr(0, frx.size()), frx);
     }
   }
 }

@@ -262,7 +262,9 @@ void VBForm::BeginAdding(const companion::SourceRef& file, const std::string& pr
       const std::size_t until = next == starts.end() ? size : *next;
       const std::optional<std::size_t> own = companion::OwnLengthEnd(*file, p.reference.offset, until);
       if (own && (*own == until || companion::DeadTexts(*file, *own, until))) {
-        ownEnds_[p.reference.offset] = *own;
+        // Only a length that ends it exactly is its end for the pack: bytes after a shorter one
+        // may read as dead texts and still be its data, which no pack may blank or fill.
+        if (*own == until) ownEnds_[p.reference.offset] = *own;
       } else if (next == starts.end()) {
         const std::optional<std::uint32_t> claimed = companion::LengthAt(*file, p.reference.offset);
         const std::string why =

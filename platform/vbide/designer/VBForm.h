@@ -219,8 +219,8 @@ class VBForm {
   };
   std::vector<BrokenRecord> companionBroken_;                    // lines whose record it does not hold whole
   // Where records of a layout only their control knows end, by offset, where the first text added
-  // found their own length to end them (at the next record or the file's end, or before texts
-  // replaced since): the texts replaced after one are not taken for its bytes.
+  // found their own length to end them exactly (at the next record or the file's end): the texts
+  // added after one are not taken for its bytes.
   std::map<std::size_t, std::size_t> ownEnds_;
 
   vbide::VBControls controls_{*this};

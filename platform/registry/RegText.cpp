@@ -9,6 +9,7 @@
 
 #include "Registry.h"
 #include "Store.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
@@ -23,11 +24,15 @@ constexpr size_t kHexLineWidth = 76;
 
 [[noreturn]] void Refuse(const std::string& what) { vb::Raise(vb::vbErrInvalidProcedureCall, {}, what); }
 
+// The text is the code page's: a "\\" that is the second byte of a double-byte character (表, ソ)
+// is part of it, neither escaped here nor taken for an escape when read.
 std::string Quote(std::string_view text) {
   std::string out = "\"";
-  for (char c : text) {
-    if (c == '\\' || c == '"') out.push_back('\\');
-    out.push_back(c);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = vb::CharLengthAt(text, at);
+    if (length == 1 && (text[at] == '\\' || text[at] == '"')) out.push_back('\\');
+    out.append(text.substr(at, length));
+    at += length;
   }
   out.push_back('"');
   return out;
@@ -74,7 +79,9 @@ void ExportValue(std::string& out, const std::string& keyText, const detail::Val
 }
 
 // What a "[key]" line can carry of a key's name.
-bool CarriedKeyName(std::string_view name) { return !HasLineBreak(name) && name.find(']') == std::string_view::npos; }
+bool CarriedKeyName(std::string_view name) {
+  return !HasLineBreak(name) && vb::FindFirstOfByCharacter(name, "]") == std::string_view::npos;
+}
 
 [[noreturn]] void RefuseKeyName(const std::string& keyText) {
   Refuse("The key '" + keyText + "' has a name REGEDIT4 text can't carry.");
@@ -180,6 +187,11 @@ class Reader {
   std::string_view TakeQuoted(std::string_view s, std::string& out) {
     out.clear();
     for (size_t i = 1; i < s.size(); ++i) {
+      if (const std::size_t length = vb::CharLengthAt(s, i); length > 1) {
+        out.append(s.substr(i, length));
+        i += length - 1;
+        continue;
+      }
       char c = s[i];
       if (c == '"') return s.substr(i + 1);
       if (c == '\\') {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "Registry.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Environment.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
@@ -552,11 +553,14 @@ const char* HiveName(KeyId root) {
 
 bool SplitSubKey(std::string_view subKey, std::vector<std::string_view>& parts) {
   parts.clear();
-  if (!subKey.empty() && subKey.back() == '\\') subKey.remove_suffix(1);
+  // A closing "\\" of its own, not the second byte of a name's last character (功).
+  if (!subKey.empty() && subKey.back() == '\\' && vb::CutNotPast(subKey, subKey.size() - 1) == subKey.size() - 1)
+    subKey.remove_suffix(1);
   if (subKey.empty()) return true;
   size_t start = 0;
   for (;;) {
-    size_t end = subKey.find('\\', start);
+    // A "\\" that is the second byte of a double-byte character (表, ソ) is part of a key's name.
+    size_t end = vb::FindFirstOfByCharacter(subKey, "\\", start);
     std::string_view part = subKey.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (part.empty()) return false;
     parts.push_back(part);

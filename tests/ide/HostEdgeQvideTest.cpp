@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QvideRun.h"
@@ -191,6 +192,59 @@ TEST(HostEdge, QvregConvertsBetweenTheTerminalAndTheStore) {
   reg::OpenStore(run.Work().parent_path() / "closed.db");
   vb::SetCodePage(0);
   EXPECT_EQ(qvreg("get 'HKCU\\Software\\Qorvanette Test' 名前"), "設定\n");
+}
+
+// What qvreg prints of a command, run under `locale` with `args` as typed there, and its status.
+std::pair<int, std::string> QvregUnder(const std::string& locale, const fs::path& folder, const std::string& args) {
+  const fs::path out = folder / "qvreg.txt";
+  const std::string command = "cd " + shell::Quote(folder) + " && LC_ALL=" + locale + " " + shell::Quote(QVREG_PATH) +
+                              " --registry r.db " + args + " >" + shell::Quote(out) + " 2>&1";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out)};
+}
+
+// A key, a value's name and its text typed in the terminal's set are exported as the code page's
+// REGEDIT4 text, with a double-byte character whose second byte is "\" whole, and come back whole
+// from an import; a .reg file that names a file or key in UTF-8 is named as typed.
+TEST(HostEdge, QvregExportsAndImportsNamesOfTheCodePageWhole) {
+  struct Case {
+    const char* locale;
+    std::string typed;     // the key's, value's name's and text's word, as the terminal spells it
+    std::string codePage;  // the same in the store's code page
+  };
+  const std::string koi8 = "\xf2\xd5\xd3\xd3\xcb\xc9\xca", cp1251 = "\xd0\xf3\xf1\xf1\xea\xe8\xe9";  // Русский
+  for (const Case& c : {Case{"ja_JP.UTF-8", "表示ソ", "\x95\x5c\x8e\xa6\x83\x5c"},
+                        Case{"ja_JP.eucJP", "\xc9\xbd\xbc\xa8\xa5\xbd", "\x95\x5c\x8e\xa6\x83\x5c"},
+                        Case{"ru_RU.KOI8-R", koi8, cp1251}, Case{"ru_RU.UTF-8", "Русский", cp1251},
+                        Case{"zh_TW.Big5", "\xb3\x5c\xa5\x5c", "\xb3\x5c\xa5\x5c"}}) {
+    SCOPED_TRACE(c.locale);
+    QvideRun run;
+    const fs::path folder = run.Work();
+    fs::create_directories(folder);
+    const std::string key = shell::Quote("HKCU\\Software\\" + c.typed), word = shell::Quote(c.typed);
+    ASSERT_EQ(QvregUnder(c.locale, folder, "set " + key + " " + word + " " + word).first, 0);
+    const auto [exported, text] = QvregUnder(c.locale, folder, "export " + key);
+    ASSERT_EQ(exported, 0) << text;
+    EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software\\" + c.codePage + "]\r\n\"" + c.codePage + "\"=\"" + c.codePage +
+                        "\"\r\n"),
+              std::string::npos)
+        << text;
+    Put(folder / "saved.reg", text);
+    fs::remove(folder / "r.db");
+    ASSERT_EQ(QvregUnder(c.locale, folder, "import saved.reg").first, 0);
+    EXPECT_EQ(QvregUnder(c.locale, folder, "get " + key + " " + word), std::make_pair(0, c.typed + "\n"));
+  }
+  QvideRun run;
+  const fs::path folder = run.Work();
+  Put(folder / "データ.reg", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\x]\r\n\"a\"=bogus\r\n");
+  const auto [status, told] = QvregUnder("ja_JP.UTF-8", folder, "import データ.reg");
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(told.rfind("qvreg: データ.reg: Line 4 ", 0), 0u) << told;
+  const std::string missing = "cd " + shell::Quote(folder) + " && LC_ALL=ja_JP.UTF-8 " + shell::Quote(QVREG_PATH) +
+                              " --registry ぁ.db get HKCU x 2>told.txt";
+  EXPECT_NE(std::system(missing.c_str()), 0);
+  EXPECT_EQ(ReadAll(folder / "told.txt").rfind("qvreg: there is no registry file ぁ.db;", 0), 0u)
+      << ReadAll(folder / "told.txt");
 }
 
 }  // namespace

@@ -277,6 +277,20 @@ TEST_F(SourceSafeTest, AUserAddedInUtf8IsFoundByTheAddInAndListedInUtf8) {
   EXPECT_NE(run_.Out.find("Checked in - modMain.bas"), std::string::npos) << run_.Out;
 }
 
+// A working folder named in UTF-8 on disk is listed as `ls` shows it, not read as the code page.
+TEST_F(SourceSafeTest, AWorkingFolderNamedInUtf8IsListedAsItIsNamed) {
+  const fs::path folder = run_.Work().parent_path() / "作業";
+  fs::create_directories(folder);
+  const std::string command = "LC_ALL=ja_JP.UTF-8 QVSS_PASSWORD=pw " + Quote(QVSS_PATH) + " workfold " + Quote(ini_) +
+                              " alice '$/SampleOrders' " + Quote(folder) + " && LC_ALL=ja_JP.UTF-8 QVSS_PASSWORD=pw " +
+                              Quote(QVSS_PATH) + " checkout " + Quote(ini_) + " alice '$/SampleOrders/modMain.bas'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const fs::path listed = run_.Work().parent_path() / "status.txt";
+  const std::string status = "LC_ALL=ja_JP.UTF-8 " + Quote(QVSS_PATH) + " status " + Quote(ini_) + " >" + Quote(listed);
+  ASSERT_EQ(std::system(status.c_str()), 0);
+  EXPECT_NE(ReadAll(listed).find("\t" + (folder / "modMain.bas").string() + "\n"), std::string::npos) << ReadAll(listed);
+}
+
 TEST_F(SourceSafeTest, FailuresEndTheRunWithOneMessage) {
   struct Case {
     std::string name, script, message;

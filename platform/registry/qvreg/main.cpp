@@ -271,7 +271,7 @@ int main(int argc, char** argv) {
       struct stat st {};
       const bool reads = args.size() > 2 && (args[2] == "get" || args[2] == "export");
       if (reads && ::stat(args[1].c_str(), &st) != 0) {
-        std::cerr << "qvreg: there is no registry file " << vb::ShownText(args[1]) << "; check its name (set and import make one)\n";
+        std::cerr << "qvreg: there is no registry file " << Shown(vb::ShownHostText(args[1])) << "; check its name (set and import make one)\n";
         return 2;
       }
       reg::OpenStore(args[1]);
@@ -288,15 +288,16 @@ int main(int argc, char** argv) {
       return Usage("unknown option " + command + "; the options are --registry FILE (first), --help and --version");
     size_t count = args.size() - at - 1;
     if (command == "export" && count == 1) {
-      std::cout << reg::ExportKey(args[at + 1]);
-      return Printed(0, "the export of " + args[at + 1]);
+      std::cout << reg::ExportKey(Typed(args[at + 1]));
+      return Printed(0, "the export of " + vb::ShownHostText(args[at + 1]));
     }
     if (command == "import" && count == 1) {
       std::string text = ReadRegText(args[at + 1]);
       try {
         reg::ImportText(text);
       } catch (vb::VbError& e) {
-        e.Description = args[at + 1] + ": " + e.Description;
+        // The file's name is the host's: in the code page where it has a spelling, as messages hold.
+        e.Description = vb::ShownHostText(args[at + 1]) + ": " + e.Description;
         throw;
       }
       return 0;

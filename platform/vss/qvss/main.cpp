@@ -263,7 +263,8 @@ int Run(std::vector<std::string> a) {
     ItemAs(a[1], a[2], a[3])->UndoCheckout();
   } else if (cmd == "status" && a.size() == 2) {
     for (const auto& c : vss::Store::OpenIni(a[1])->Checkouts())
-      std::cout << Shown(vss::PathSpec(c.path)) << '\t' << Shown(c.user) << '\t' << Shown(c.local) << '\n';
+      std::cout << Shown(vss::PathSpec(c.path)) << '\t' << Shown(c.user) << '\t'
+                << Shown(vb::ShownHostText(c.local)) << '\n';  // a host path, as `ls` shows it
   } else {
     return WrongUse(a);
   }

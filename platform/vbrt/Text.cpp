@@ -123,9 +123,9 @@ std::string SingleQuoted(std::string_view text) { return "'" + std::string(text)
 
 namespace {
 
-// A name character of a single-byte page, read from its tables once for a whole name.
+// A name character of a single-byte page (IsNameChar), read from its tables once for a whole name.
 bool IsNameByte(const CodePageTables& t, unsigned char b) {
-  return t.letter1[b] || (b >= '0' && b <= '9') || b == '_';
+  return t.letter1[b] || t.mark1[b] || (b >= '0' && b <= '9') || b == '_';
 }
 
 }  // namespace

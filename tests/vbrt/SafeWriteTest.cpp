@@ -1015,30 +1015,37 @@ TEST_F(SafeWriteTest, AnEarlierBuildsRecordWhoseNameLeadsNowhereStaysForItsFile)
 TEST_F(SafeWriteTest, TheLookForFilesGoneReachesPastFoldersThatStay) {
   fs::create_directories(root / "Many");
   int planted = 0;
-  const auto plantOne = [&] { PlantARecordOfAFileThere(planted++); };
-  while (planted < 48) plantOne();
-  CutAWriteShort(kNew, "modS.bas", kOld, {root / "App" / "modS.bas", root / "Other" / "modS.bas"});
-  fs::remove(root / "App" / "modS.bas"), fs::remove(root / "Other" / "modS.bas");
-  fs::path gone;  // the folder of the cut write's records
-  for (const auto& e : fs::directory_iterator(Records() / "files"))
-    for (const auto& r : fs::directory_iterator(e.path()))
-      if (Get(r.path()).find("App/modS.bas") != std::string::npos) gone = e.path();
-  ASSERT_FALSE(gone.empty());
-  // More of them, until the folder of the file gone is listed after 48 of them.
-  const auto listedBefore = [&] {
+  while (planted < 48) PlantARecordOfAFileThere(planted++);
+  // Where a folder is listed is the disk's choice (a hashed folder puts a name anywhere): files
+  // are cut short and removed until the folder of one of them is listed after 48 that stay.
+  std::vector<fs::path> gone;  // the folders of the cut writes' records
+  const auto listedBefore = [&](const fs::path& folder) {
     std::size_t at = 0;
     for (const auto& e : fs::directory_iterator(Records() / "files")) {
-      if (e.path() == gone) return at;
+      if (e.path() == folder) return at;
       ++at;
     }
     return at;
   };
-  while (listedBefore() < 48 && planted < 4000) plantOne();
-  ASSERT_GE(listedBefore(), 48u);
+  const auto oneListedAfter48 = [&] {
+    return std::any_of(gone.begin(), gone.end(),
+                       [&](const fs::path& g) { return fs::exists(g) && listedBefore(g) >= 48; });
+  };
+  for (int cut = 0; cut < 20 && !oneListedAfter48(); ++cut) {
+    const std::string name = "modS" + std::to_string(cut) + ".bas";
+    CutAWriteShort(kNew, name, kOld, {root / "App" / name, root / "Other" / name});
+    fs::remove(root / "App" / name), fs::remove(root / "Other" / name);
+    for (const auto& e : fs::directory_iterator(Records() / "files"))
+      for (const auto& r : fs::directory_iterator(e.path()))
+        if (Get(r.path()).find("App/" + name) != std::string::npos) gone.push_back(e.path());
+    while (planted < 160) PlantARecordOfAFileThere(planted++);
+  }
+  ASSERT_TRUE(oneListedAfter48());
   Put(root / "Many" / "Unrelated.bas", "' x\r\n");
-  for (int open = 0; open < planted / 16 + 4 && fs::exists(gone); ++open)
+  const auto anyLeft = [&] { return std::any_of(gone.begin(), gone.end(), [](const fs::path& g) { return fs::exists(g); }); };
+  for (std::size_t open = 0; open < (planted + gone.size()) / 16 + 4 && anyLeft(); ++open)
     FinishWritesLeftFor({root / "Many" / "Unrelated.bas"});
-  EXPECT_FALSE(fs::exists(gone));
+  EXPECT_FALSE(anyLeft());
   EXPECT_EQ(Waiting().size(), static_cast<std::size_t>(planted));
 }
 

@@ -271,6 +271,7 @@ TEST_F(CompanionSaves, AnotherFormsRecordsInTheSharedFrxAreJudgedBeforeATextIsAd
   }
   {
     SCOPED_TRACE("a line pointing past the file's end");
+    Put("Form1.frm", form1);
     Put("Form1.frx", Icon() + kList);
     char at[8];
     std::snprintf(at, sizeof at, "%04zX", 0x317 + 4 + kCaption);  // where the second caption would go

@@ -1,6 +1,7 @@
 #include "vbide/VBComponent.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "vbide/Failures.h"
 #include "vbide/SharedFiles.h"
@@ -12,6 +13,7 @@
 #include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
+#include "vbrt/SourceLines.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 
@@ -190,6 +192,11 @@ std::shared_ptr<VBForm> VBComponent::Designer() {
         auto c = owner.lock();
         return c ? c->OpenCompanion(fileName) : nullptr;
       };
+      companion.elsewhere = [owner](const std::string& fileName) -> std::optional<std::vector<std::string>> {
+        auto c = owner.lock();
+        if (!c || c->file_.empty()) return std::vector<std::string>{};
+        return c->CompanionNamedElsewhere(vb::HostPath(fileName, c->file_.parent_path()));
+      };
     }
     designer_ = ParseDesigner(header_, kind, file_.empty() ? vb::ShownText(name_) : vb::ShownPath(file_),
                               std::move(companion));
@@ -278,6 +285,34 @@ VBComponent::CompanionParts VBComponent::CompanionToWrite(const fs::path& compan
   return {base, *added};
 }
 
+namespace {
+
+// A designer file's lines up to the one that ends its designer block, which is all a line pointing
+// into a companion can stand in; read no further than kMostKeptText, so that a file of any size
+// beside the form costs no more. Nothing when it cannot be read or its block runs past that.
+std::optional<std::string> DesignerBlockOf(const fs::path& path) {
+  try {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) return std::nullopt;
+    if (size <= kMostKeptText) return vb::ReadFileBytes(path);
+  } catch (const vb::VbError&) {
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string text(kMostKeptText, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  for (const vb::SourceLine& l : vb::SplitSourceLines(text))
+    if (vb::IStartsWith(vb::TrimBlanksTabs(l.text), "Attribute VB_Name")) {
+      text.resize(static_cast<std::size_t>(l.text.data() - text.data()));
+      return text;
+    }
+  return std::nullopt;
+}
+
+}  // namespace
+
 // The blocks of the designer files beside this one that point into the companion too (a form
 // sharing another's .frx): their records are not this designer's to move or drop. Nothing when one
 // of them cannot be read, so that nothing is moved on a guess.
@@ -290,12 +325,9 @@ std::optional<std::vector<std::string>> VBComponent::CompanionNamedElsewhere(con
     if ((ext != ".FRM" && ext != ".CTL" && ext != ".PAG" && ext != ".DOB" && ext != ".DSR") || entry.path() == file_ ||
         !entry.is_regular_file(ec))
       continue;
-    try {
-      std::string block = vb::ReadFileBytes(entry.path());
-      if (vb::UCase(block).find(named) != std::string::npos) blocks.push_back(std::move(block));
-    } catch (const vb::VbError&) {
-      return std::nullopt;
-    }
+    std::optional<std::string> block = DesignerBlockOf(entry.path());
+    if (!block) return std::nullopt;
+    if (vb::UCase(*block).find(named) != std::string::npos) blocks.push_back(std::move(*block));
   }
   return blocks;
 }

@@ -243,6 +243,50 @@ TEST_F(CompanionSaves, AnotherFormsRecordAfterThisFormsOwnKeepsItsPlaceAndBytes)
   }
 }
 
+// A second form sharing Form1.frx: a caption Form1 adds is judged against that form's records as
+// well as its own. Its record cut at the file's end is never completed by the append (the change is
+// refused, naming the file and record, both files untouched), and where its line points past the
+// end (where Form1's second caption would go) no new text is placed, so it never reads one.
+TEST_F(CompanionSaves, AnotherFormsRecordsInTheSharedFrxAreJudgedBeforeATextIsAdded) {
+  const std::string form1 = vb::ReadFileBytes(root / "Form1.frm");
+  const auto form2 = [](const std::string& at) {
+    return "VERSION 5.00\r\nBegin VB.Form Form2 \r\n   Caption         =   $\"Form1.frx\":" + at +
+           "\r\nEnd\r\nAttribute VB_Name = \"Form2\"\r\n";
+  };
+  {
+    SCOPED_TRACE("a record cut at the file's end");
+    const std::string frx = Icon() + kList + Little(100) + "Second";
+    Put("Form1.frx", frx);
+    Put("Form2.frm", form2("0317"));
+    try {
+      SetCaptionsAndSave('a');
+      ADD_FAILURE() << "the caption was taken";
+    } catch (const vb::VbError& e) {
+      EXPECT_EQ(e.Number, vb::vbErrInvalidPropertyValue);
+      EXPECT_NE(e.Description.find("Form1.frx holds only part of the record $\"Form1.frx\":0317"), std::string::npos)
+          << e.Description;
+    }
+    EXPECT_EQ(vb::ReadFileBytes(root / "Form1.frx"), frx);
+    EXPECT_EQ(vb::ReadFileBytes(root / "Form1.frm"), form1);
+  }
+  {
+    SCOPED_TRACE("a line pointing past the file's end");
+    Put("Form1.frm", form1);
+    Put("Form1.frx", Icon() + kList);
+    char at[8];
+    std::snprintf(at, sizeof at, "%04zX", 0x317 + 4 + kCaption);  // where the second caption would go
+    Put("Form2.frm", form2(at));
+    ASSERT_NO_THROW(SetCaptionsAndSave('a'));
+    ExpectRecords(Expected('a'));
+    const auto frx = companion::FromBytes(vb::ReadFileBytes(root / "Form1.frx"));
+    const auto pointers = companion::PointersOf(vb::ReadFileBytes(root / "Form2.frm"));
+    ASSERT_EQ(pointers.size(), 1u);
+    std::string text;
+    companion::Layout layout;
+    EXPECT_FALSE(companion::ReadText(*frx, pointers[0].reference, text, layout)) << text.substr(0, 20);
+  }
+}
+
 // A form whose .frx ends with a record of a control's own (a third-party control's Caption, or a
 // grid's Bindings whose first four bytes end it as a length would) takes long captions after it,
 // save after save, and that record keeps its bytes. Where its own length ends it (the Caption) the

@@ -235,19 +235,33 @@ void VBForm::BeginAdding(const companion::SourceRef& file, const std::string& pr
   std::size_t start = size;
   bool named = false;
   std::vector<BrokenRecord> broken;
-  std::vector<companion::Pointer> pointers = companion::PointersOf(original_);
-  std::erase_if(pointers, [&](const companion::Pointer& p) { return !vb::IEquals(p.reference.file, companion_.fileName); });
+  const auto into = [&](std::string_view block) {
+    std::vector<companion::Pointer> pointers = companion::PointersOf(block);
+    std::erase_if(pointers, [&](const companion::Pointer& p) { return !vb::IEquals(p.reference.file, companion_.fileName); });
+    return pointers;
+  };
+  std::vector<companion::Pointer> pointers = into(original_);
+  const std::size_t ownCount = pointers.size();
+  named = ownCount > 0;
+  // The records other designers beside this one point at are judged as this one's own: a new
+  // text must neither complete one of theirs nor go where one of their lines points.
+  std::optional<std::vector<std::string>> others;
+  if (named && companion_.elsewhere) others = companion_.elsewhere(companion_.fileName);
+  if (others)
+    for (const std::string& block : *others) std::ranges::move(into(block), std::back_inserter(pointers));
   std::set<std::size_t> starts;
   for (const companion::Pointer& p : pointers) starts.insert(p.reference.offset);
   ownEnds_.clear();
+  const auto whose = [&](const companion::Pointer& p) {
+    return "line " + std::to_string(p.number) +
+           (&p - pointers.data() < static_cast<std::ptrdiff_t>(ownCount) ? " of the designer" : " of another designer");
+  };
   const auto refuse = [&](const companion::Pointer& p, const std::string& before, const std::string& after) {
     vb::Raise(vb::vbErrInvalidPropertyValue, "VBControl." + property,
               "Invalid property value: " + companion_.fileName + " " + before + " the record " +
-                  companion::ReferenceText(p.reference) + " points at (line " + std::to_string(p.number) +
-                  " of the designer)" + after);
+                  companion::ReferenceText(p.reference) + " points at (" + whose(p) + ")" + after);
   };
   for (const companion::Pointer& p : pointers) {
-    named = true;
     const companion::RecordKind kind = p.Kind();
     const std::optional<std::size_t> end = file ? companion::RecordEnd(*file, p.reference, kind) : std::nullopt;
     // A record the file holds only in part is never completed: whatever a new text put after
@@ -281,7 +295,7 @@ void VBForm::BeginAdding(const companion::SourceRef& file, const std::string& pr
     // to it: refused, as a file VB could not have written.
     if (p.reference.offset > size && p.reference.offset - size > companion::kLongestText)
       vb::Raise(vb::vbErrInvalidPropertyValue, "VBControl." + property,
-                "Invalid property value: line " + std::to_string(p.number) + " of the designer (" + std::string(p.line) +
+                "Invalid property value: " + whose(p) + " (" + std::string(p.line) +
                     ") points " + std::to_string(p.reference.offset - size) + " bytes past the end of " +
                     companion_.fileName + "; a new text there would have to fill the gap");
     start = std::max(start, p.reference.offset + companion::kLongestLength);

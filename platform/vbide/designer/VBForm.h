@@ -31,6 +31,9 @@ enum class DesignerKind { Form, MDIForm, UserControl, PropertyPage, UserDocument
 struct DesignerCompanion {
   std::string fileName;
   std::function<companion::SourceRef(const std::string& fileName)> open;
+  // The blocks of the other designers beside this one whose lines point into the named file;
+  // nothing when one of them cannot be read. Unset: no other designer shares it.
+  std::function<std::optional<std::vector<std::string>>(const std::string& fileName)> elsewhere;
 };
 
 // VBControlsEvents of one designer: ItemAdded after the control exists with its properties,

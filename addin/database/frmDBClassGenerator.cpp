@@ -29,6 +29,7 @@
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Files.h"
+#include "vbrt/HostEdge.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
@@ -325,7 +326,7 @@ void frmDBClassGenerator::GetDBTableColumns(const std::string& dsn, const std::s
             ado::QuoteLiteral(table),
         -1);
     for (; !rs->AtBOF() && !rs->AtEOF(); rs->MoveNext()) {
-      const std::string column = rs->Fields().Item("Column_Name").Value.Text();
+      const std::string column = vb::NameFromUtf8Side(rs->Fields().Item("Column_Name").Value.Text());
       const auto& defaultValue = rs->Fields().Item("Column_Default").Value;
       const std::string defaultText = defaultValue.IsNull() ? std::string() : defaultValue.Text();
       const std::string dataType = rs->Fields().Item("Data_Type").Value.Text();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ado/Ado.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Conversions.h"
 
 namespace ado::catalog {
@@ -195,7 +196,10 @@ std::optional<std::string> ReadQuoted(std::string_view text, size_t& at, char op
   if (at >= text.size() || text[at] != open) return std::nullopt;
   std::string inner;
   for (size_t i = at + 1; i < text.size(); ++i) {
-    if (text[i] != close) {
+    if (const std::size_t length = vb::CharLengthAt(text, i); length > 1) {  // a "]" as a second byte is no bracket
+      inner += text.substr(i, length);
+      ++i;
+    } else if (text[i] != close) {
       inner += text[i];
     } else if (i + 1 < text.size() && text[i + 1] == close) {
       inner += close;

@@ -12,6 +12,7 @@
 
 #include "ado/Ado.h"
 #include "ado/Catalog.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/HostEdge.h"
 #include "vbrt/Strings.h"
@@ -317,7 +318,7 @@ struct Recordset::Impl {
   bool utf8 = true;         // the driver's text is UTF-8 (Connection::Impl)
 
   std::string ToDriver(std::string_view text) const { return utf8 ? vb::ToUtf8Side(text, true) : std::string(text); }
-  std::string FromDriver(std::string_view text) const { return utf8 ? vb::FromUtf8Side(text) : std::string(text); }
+  std::string FromDriverName(std::string_view name) const { return utf8 ? vb::NameFromUtf8Side(name) : std::string(name); }
 
   ~Impl() { Free(); }
   void Free() {
@@ -421,7 +422,7 @@ struct Recordset::Impl {
         name.resize(static_cast<size_t>(nameLength) + 1);
       }
       fields.fields_.push_back(
-          Field{FromDriver(std::string_view(reinterpret_cast<char*>(name.data()), static_cast<size_t>(nameLength))),
+          Field{FromDriverName(std::string_view(reinterpret_cast<char*>(name.data()), static_cast<size_t>(nameLength))),
                 AdoType(type), {}});
       sqlTypes.push_back(type);
     }
@@ -750,14 +751,25 @@ void Connection::Close() {
 bool Connection::IsOpen() const { return impl_->open; }
 std::string Connection::Dbms() const { return impl_->dbms; }
 
-std::string QuoteIdentifier(std::string_view name) {
-  std::string out = "\"";
-  for (char c : name) {
-    if (c == '"') out += '"';
-    out += c;
+namespace {
+
+// The text between `open` and `close`, each `close` in it doubled. Stepped by character: in a
+// double-byte code page the second byte of a character may be a "]" (ゾ is 83 5D in 932), which
+// is no bracket of its own.
+std::string Enclosed(std::string_view text, char open, char close) {
+  std::string out(1, open);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = vb::CharLengthAt(text, at);
+    out += text.substr(at, length);
+    if (length == 1 && text[at] == close) out += close;
+    at += length;
   }
-  return out + "\"";
+  return out + close;
 }
+
+}  // namespace
+
+std::string QuoteIdentifier(std::string_view name) { return Enclosed(name, '"', '"'); }
 
 
 std::string ListedTableName(const TableName& name) {
@@ -782,22 +794,8 @@ std::string QuoteTableName(std::string_view listed) {
   return (name.Schema.empty() ? "" : QuoteIdentifier(name.Schema) + ".") + QuoteIdentifier(name.Table);
 }
 
-std::string BracketIdentifier(std::string_view name) {
-  std::string out = "[";
-  for (char c : name) {
-    out += c;
-    if (c == ']') out += ']';
-  }
-  return out + "]";
-}
+std::string BracketIdentifier(std::string_view name) { return Enclosed(name, '[', ']'); }
 
-std::string QuoteLiteral(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') out += '\'';
-    out += c;
-  }
-  return out + "'";
-}
+std::string QuoteLiteral(std::string_view text) { return Enclosed(text, '\'', '\''); }
 
 }  // namespace ado

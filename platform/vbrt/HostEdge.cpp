@@ -153,6 +153,11 @@ std::string FromUtf8Side(std::string_view text) {
   return InCodePage(text).value_or(std::string(text));
 }
 
+std::string NameFromUtf8Side(std::string_view name) {
+  if (!HasHighBytes(name) || !IsUtf8(name)) return std::string(name);
+  return Utf8ToAnsi(name);
+}
+
 std::string ToUtf8Side(std::string_view codePage, bool keepUtf8) {
   if (!HasHighBytes(codePage) || (keepUtf8 && IsUtf8(codePage))) return std::string(codePage);
   return AnsiToUtf8(codePage);

@@ -8,6 +8,7 @@
 #include "QvideRun.h"
 #include "QvideSettings.h"
 #include "support/OdbcSources.h"
+#include "vbrt/CodePage.h"
 
 namespace qvide::testing {
 namespace {
@@ -256,17 +257,41 @@ TEST_F(QvideDBClassGenerator, LongColumnNamesAreCutAndKeptApart) {
 }
 
 // In a double-byte code page a long name is cut by character, never before a character's second
-// byte. The driver hands the name over as UTF-8, read as it is: in 936 the bytes of 表 (E8 A1 A8)
-// pair up as characters of two bytes, so 300 of them are 450 characters, of which 251 are kept.
+// byte: 300 times 表 (B1 ED in 936) keep 251 characters.
 TEST_F(QvideDBClassGenerator, ALongColumnNameIsCutByCharacter) {
   settings.Set("Options", "rthrthaedrfa875redsf", "1");
-  std::string column;
-  for (int i = 0; i < 300; ++i) column += "表";
+  std::string column, inCodePage;
+  for (int i = 0; i < 300; ++i) column += "表", inCodePage += "\xb1\xed";
   qvtest::OdbcSources::Run("Shop", {"CREATE TABLE Wides(\"" + column + "\" int)"});
   run.Limits = "QORVANETTE_CODEPAGE=936 ";
   CreateFrom("Wides");
   const std::string cls = ReadAll(run.Work("clsWide.cls"));
-  EXPECT_NE(cls.find("\r\nprivate mvnt" + column.substr(0, 502) + " As Variant\r\n"), std::string::npos);
+  EXPECT_NE(cls.find("\r\nprivate mvnt" + inCodePage.substr(0, 502) + " As Variant\r\n"), std::string::npos);
+}
+
+// The driver's names are UTF-8; the class holds them in the project's code page, whole characters
+// (932: 番号 94 D4 8D 86, 金額 8B E0 8A 7A), and the source 販売 (94 CC 94 84) is picked by its
+// name. A character the code page lacks comes as "?", as VB is handed it, which a name drops.
+TEST_F(QvideDBClassGenerator, NamesFromTheDriverAreInTheCodePage) {
+  settings.Set("Options", "rthrthaedrfa875redsf", "1");
+  sources.AddSqlite("販売");
+  vb::SetCodePage(932);  // as the add-in would, the source named and the table made in 932
+  qvtest::OdbcSources::Run("\x94\xcc\x94\x84", {"CREATE TABLE Prices(\"\x94\xd4\x8d\x86\" int, \"\x8b\xe0\x8a\x7a\" varchar(20))",
+                                               "ALTER TABLE Prices ADD COLUMN \"café\" int"});
+  vb::SetCodePage(0);
+  run.Limits = "QORVANETTE_CODEPAGE=932 ";
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"DB Class Generator\"\n"
+                    "pick frmDBClassGenerator.cboDsns \x94\xcc\x94\x84\n"
+                    "pick frmDBClassGenerator.cboTables Prices\n"
+                    "click frmDBClassGenerator.cmdCreate\n",
+                    "Shop.vbp"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  const std::string cls = ReadAll(run.Work("clsPrice.cls"));
+  for (const char* name : {"\x94\xd4\x8d\x86", "\x8b\xe0\x8a\x7a", "Caf"})
+    EXPECT_THAT(cls, HasSubstr("Public Property Get " + std::string(name) + "( ) AS ")) << name;
+  EXPECT_EQ(cls.find("\xe7\x95"), std::string::npos) << cls;  // no UTF-8 of 番号 is left
 }
 
 // A table name longer than a class name may be: class and collection are cut to names the IDE

@@ -21,6 +21,7 @@
 #include "support/OdbcSources.h"
 #include "support/PeakMemory.h"
 #include "support/ScriptStatements.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Text.h"
 
@@ -287,6 +288,25 @@ TEST(SqlNamesTest, EverySQLiteKeywordIsQuoted) {
     EXPECT_EQ(ScriptSqlName(name, ado::catalog::Dialect::SQLite), "\"" + name + "\"");
     EXPECT_EQ(ScriptSqlName(vb::LCase(name), ado::catalog::Dialect::SQLite), "\"" + vb::LCase(name) + "\"");
   }
+}
+
+// A name is bracketed and read back by character: in 932 the second byte of ゾ (83 5D) is no "]",
+// in 1252 the same bytes are two characters and the "]" is doubled.
+TEST(SqlNamesTest, ABracketAsASecondByteIsPartOfItsCharacter) {
+  struct Case {
+    unsigned codePage;
+    std::string name, bracketed;
+  };
+  for (const Case& c : {Case{932, "\x83\x5d", "[\x83\x5d]"}, Case{932, "a]\x83\x5d", "[a]]\x83\x5d]"},
+                        Case{932, "\x83\x5d\x83\x5d", "[\x83\x5d\x83\x5d]"}, Case{1252, "\x83]", "[\x83]]]"}}) {
+    vb::SetCodePage(c.codePage);
+    EXPECT_EQ(ado::BracketIdentifier(c.name), c.bracketed) << c.codePage << " " << c.name;
+    EXPECT_EQ(ado::ReadListedTableName(c.bracketed).Table, c.name) << c.codePage << " " << c.name;
+    const ado::TableName both = ado::ReadListedTableName(c.bracketed + "." + c.bracketed);
+    EXPECT_EQ(both.Schema + "|" + both.Table, c.name + "|" + c.name) << c.codePage << " " << c.name;
+    EXPECT_EQ(ado::QuoteTableName(c.bracketed), "\"" + c.name + "\"") << c.codePage << " " << c.name;
+  }
+  vb::SetCodePage(0);
 }
 
 // Columns the driver labels otherwise (a "." in the name, 600 characters), a bit, generated

@@ -246,16 +246,23 @@ const CodePageTables& TablesFor(unsigned number) {
   return *slot;
 }
 
-}  // namespace
-
-const CodePageTables& ActiveTables() {
-  if (const CodePageTables* t = active.load(std::memory_order_acquire)) return *t;
+// The first call's work, kept out of ActiveTables so that every later call, one for each name or
+// compare, is a load and a return.
+[[gnu::noinline, gnu::cold]] const CodePageTables& ChooseTables() {
   const unsigned number = chosen ? chosen.load() : FromEnvironment();
   // A page this machine has no converter for counts as 1252, whether named or the locale's: its
   // double-byte table could not be built.
   const CodePageTables& t = TablesFor(IsKnownCodePage(number) ? number : 1252);
   active.store(&t, std::memory_order_release);
   return t;
+}
+
+}  // namespace
+
+const CodePageTables& ActiveTables() {
+  if (const CodePageTables* t = active.load(std::memory_order_acquire)) [[likely]]
+    return *t;
+  return ChooseTables();
 }
 
 unsigned CodePage() { return ActiveTables().number; }

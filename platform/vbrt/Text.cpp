@@ -83,8 +83,15 @@ std::size_t IFind(std::string_view text, std::string_view find, std::size_t from
 }
 
 bool IStartsWith(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && CutNotPast(text, prefix.size()) == prefix.size() &&
-         IEquals(text.substr(0, prefix.size()), prefix);
+  if (text.size() < prefix.size()) return false;
+  const CodePageTables& t = ActiveTables();
+  if (t.doubleByte)
+    return CutNotPast(text, prefix.size()) == prefix.size() && IEquals(text.substr(0, prefix.size()), prefix);
+  // A single-byte page cuts anywhere: the bytes are compared folded, with no step to a character's
+  // start (every line's first word is asked this on opening).
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (t.lower1[static_cast<unsigned char>(text[i])] != t.lower1[static_cast<unsigned char>(prefix[i])]) return false;
+  return true;
 }
 
 bool IEndsWith(std::string_view text, std::string_view suffix) {

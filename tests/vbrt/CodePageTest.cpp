@@ -424,3 +424,22 @@ TEST(CodePage, ACutAtAWidthKeepsEachMarkWithItsLetter) {
 }
 
 }  // namespace
+
+// A prefix test folds the page's own letters in a single-byte page, and in a double-byte page never
+// matches a prefix that ends inside a character.
+TEST(CodePage, StartsWithFoldsLettersAndKeepsCharactersWhole) {
+  {
+    InCodePageOf page(1252);
+    EXPECT_TRUE(vb::IStartsWith("\xC9T\xC9 x", "\xE9t\xE9"));  // ÉTÉ / été
+    EXPECT_TRUE(vb::IStartsWith("Rem x", "rEM"));
+    EXPECT_TRUE(vb::IStartsWith("abc", ""));
+    EXPECT_FALSE(vb::IStartsWith("Re", "Rem"));
+    EXPECT_FALSE(vb::IStartsWith("\xE9", "e"));  // é is no e
+  }
+  {
+    InCodePageOf page(932);
+    const std::string hyo = Convert("表", "CP932", "UTF-8");  // its trail byte is '\'
+    EXPECT_TRUE(vb::IStartsWith(hyo + "x", hyo));
+    EXPECT_FALSE(vb::IStartsWith(hyo, hyo.substr(0, 1)));
+  }
+}

@@ -377,7 +377,6 @@ bool IsVBNumericLiteral(std::string_view text) {
   return i == n;
 }
 
-std::string VbStringLiteral(std::string_view text) { return vb::QuotedLiteral(text); }
 
 void Create_Constant(vbide::CodeModule& cm, std::string_view constantName, std::string_view value,
                      std::string_view scope) {

@@ -49,9 +49,6 @@ void Create_Constant(vbide::CodeModule& cm, std::string_view constantName, std::
                      std::string_view scope);
 // True when the text is a numeric literal VB accepts as a constant's value.
 bool IsVBNumericLiteral(std::string_view text);
-// Text as a VB string literal: between double quotes, each quote inside doubled, so that what the
-// user typed is the string VB reads and never ends the literal early.
-std::string VbStringLiteral(std::string_view text);
 // The active project's components for LoadComponents: forms, modules, classes, designers,
 // property pages, user controls, each group sorted without case.
 std::vector<std::string> ComponentsForList(vbide::VBE& vbe);

@@ -16,7 +16,7 @@
 #include "core/modSettings.h"
 #include "host/Connect.h"
 #include "host/ConnectServices.h"
-#include "host/modConnect.h"
+#include "host/ConnectGlobals.h"
 #include "vbide/VBE.h"
 #include "vbide/VBProject.h"
 #include "vbrt/App.h"

@@ -1,7 +1,7 @@
 #include "analysis/frmCancelSearch.h"
 
 #include "analysis/modVBIDEFunctionsCallers.h"
-#include "host/modConnect.h"
+#include "host/ConnectGlobals.h"
 #include "vbrt/App.h"
 #include "vbrt/Clock.h"
 #include "vbrt/ErrorConvention.h"

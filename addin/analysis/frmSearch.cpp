@@ -8,7 +8,7 @@
 #include "commands/Launchers.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
-#include "host/modConnect.h"
+#include "host/ConnectGlobals.h"
 #include "vbide/VBE.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"

@@ -8,7 +8,7 @@
 #include "core/modGeneral.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
-#include "host/modConnect.h"
+#include "host/ConnectGlobals.h"
 #include "vbide/VBE.h"
 #include "vbide/designer/VBForm.h"
 #include "vbrt/App.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "host/modConnect.h"
+#include "host/ConnectGlobals.h"
 
 namespace qv {
 

@@ -101,7 +101,7 @@ void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(vbide::CodeModule& cm) {
       ensureConstant();
       const long title = cm.ProcBodyLine(name, vbide::vbext_pk_Proc);
       if (std::string_view key = StandardKindKey(kind); !key.empty()) {
-        Get_Name_Of_Current_Procedure(key, title, name, mobjCodeModule);
+        RunRecoderCommand(key, title, name, mobjCodeModule);
       } else {
         // The template goes into the procedure at the cursor: put the cursor on the title.
         auto pane = VBInstance->ActiveCodePane();

@@ -1,6 +1,6 @@
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/IdeEventHooks.h"
-#include "commands/modConnect.h"
+#include "commands/IdeCommands.h"
 #include "core/modGeneralEnvironment.h"
 #include "core/modSettings.h"
 #include "host/Connect.h"

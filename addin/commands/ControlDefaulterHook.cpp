@@ -1,6 +1,6 @@
 #include "commands/ControlDefaultsStore.h"
 #include "commands/IdeEventHooks.h"
-#include "commands/modConnect.h"
+#include "commands/IdeCommands.h"
 #include "core/modSettings.h"
 #include "host/Connect.h"
 #include "vbide/VBE.h"

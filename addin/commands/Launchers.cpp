@@ -4,7 +4,7 @@
 
 #include "codemodel/ActiveProject.h"
 #include "codemodel/modGeneralCode.h"
-#include "commands/modConnect.h"
+#include "commands/IdeCommands.h"
 #include "core/modGeneralWindows.h"
 #include "core/ToolIdentity.h"
 #include "core/modSettings.h"

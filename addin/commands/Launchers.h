@@ -1,10 +1,10 @@
-// The tool launchers of modConnect: one row per launcher, found by tool key. A launcher checks
-// what is selected in the IDE, refuses with a message when its tool can't start on it, prepares
-// the tool's window (saved position, the IDE root object, the window's own set-up operations) and
-// shows it. The rows are fixed here; each tool's window, set-up and after-show steps come from the
-// tool's own folder, which registers them under the launcher's name when the library loads
-// (RegisterLauncher below). Until a tool has registered, its launcher runs the row's checks and
-// refusals and opens nothing.
+// The tool launchers of the connection module (modConnect in error sources): one row per
+// launcher, found by tool key. A launcher checks what is selected in the IDE, refuses with a
+// message when its tool can't start on it, prepares the tool's window (saved position, the IDE
+// root object, the window's own set-up operations) and shows it. The rows are fixed here; each
+// tool's window, set-up and after-show steps come from the tool's own folder, which registers them
+// under the launcher's name when the library loads (RegisterLauncher below). Until a tool has
+// registered, its launcher runs the row's checks and refusals and opens nothing.
 #pragma once
 
 #include <functional>

@@ -14,7 +14,7 @@
 #include "core/modSettings.h"
 #include "host/Connect.h"
 #include "host/ConnectServices.h"
-#include "host/modConnect.h"
+#include "host/ConnectGlobals.h"
 #include "office/CommandBars.h"
 #include "vbide/VBE.h"
 #include "vbrt/Clock.h"
@@ -243,7 +243,7 @@ void DispatchClick(vbide::VBE* vbe, std::string_view key, bool setLauncherRefere
     VBE_Instance = vbe;
     if (setLauncherReference) gobjVBInstance = vbe;
     std::shared_ptr<vbide::CodeModule> cm;
-    Get_Name_Of_Current_Procedure(key, -1, "", cm);
+    RunRecoderCommand(key, -1, "", cm);
   });
 }
 
@@ -260,7 +260,7 @@ void GuardedErrorClick(Connect& c, std::string_view key, std::string_view handle
     if (exists && exists(*cm, line)) return;
     VBE_Instance = c.VBInstance;
     std::shared_ptr<vbide::CodeModule> module;
-    Get_Name_Of_Current_Procedure(key, -1, "", module);
+    RunRecoderCommand(key, -1, "", module);
   });
 }
 

@@ -118,8 +118,10 @@ RecoderEntries& Recoder() {
   return entries;
 }
 
-void Get_Name_Of_Current_Procedure(std::string_view key, long line, std::string procedure,
-                                   std::shared_ptr<vbide::CodeModule>& cm) {
+void RunRecoderCommand(std::string_view key, long line, std::string procedure,
+                       std::shared_ptr<vbide::CodeModule>& cm) {
+  // Error reports name the dispatcher by the procedure name users have always seen in them.
+  constexpr std::string_view kReportedName = "Get_Name_Of_Current_Procedure";
   try {
     if (!VBE_Instance) vb::Raise(vb::vbErrObjectNotSet);
     auto active = VBE_Instance->ActiveCodePane();
@@ -147,10 +149,11 @@ void Get_Name_Of_Current_Procedure(std::string_view key, long line, std::string 
   } catch (...) {
     vb::VbError error = vb::CurrentError(std::current_exception());
     if (error.Number != vb::vbErrReadOnlyComponent) {
-      vb::ReportError(std::move(error), kModule, "Get_Name_Of_Current_Procedure");
+      vb::ReportError(std::move(error), kModule, kReportedName);
       return;
     }
-    error.Source += ".Get_Name_Of_Current_Procedure";
+    error.Source += ".";
+    error.Source += kReportedName;
     error.Description = ReadOnlyMessage(cm ? cm->Name() : std::string());
     throw error;
   }

@@ -22,9 +22,10 @@ namespace qv {
 // procedure and the module come from the active code pane (the module is handed back through
 // cm); otherwise the caller's line, procedure and module are used. Nothing happens without an
 // active code pane. A read-only refusal (40198) that reaches here is raised again with the
-// read-only message; any other error is reported.
-void Get_Name_Of_Current_Procedure(std::string_view key, long line, std::string procedure,
-                                   std::shared_ptr<vbide::CodeModule>& cm);
+// read-only message; any other error is reported. Both name the procedure
+// "Get_Name_Of_Current_Procedure" in the error's source, as error reports always have.
+void RunRecoderCommand(std::string_view key, long line, std::string procedure,
+                       std::shared_ptr<vbide::CodeModule>& cm);
 
 // The command key of a recoder command's tool key; empty for any other key. Each command's row
 // (tool key, command key, whether it needs a selection over several lines, whether its popup item

@@ -9,7 +9,7 @@
 #include "core/modSettings.h"
 #include "designer/DesignerCommands.h"
 #include "host/frmTimerForm.h"
-#include "host/modConnect.h"
+#include "host/ConnectGlobals.h"
 #include "vbide/CodeModule.h"
 #include "vbide/VBComponent.h"
 #include "vbide/VBE.h"

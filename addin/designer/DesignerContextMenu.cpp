@@ -8,7 +8,7 @@
 #include "core/modSettings.h"
 #include "designer/DesignerCommands.h"
 #include "host/ConnectServices.h"
-#include "host/modConnect.h"
+#include "host/ConnectGlobals.h"
 #include "vbide/VBE.h"
 #include "vbrt/Clipboard.h"
 #include "vbrt/Conversions.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/modConnect.h"
+#include "host/ConnectGlobals.h"
 #include "office/CommandBars.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"

@@ -8,7 +8,7 @@
 #include "core/modGeneralWindows.h"
 #include "host/ButtonFaces.h"
 #include "host/frmTimerForm.h"
-#include "host/modConnect.h"
+#include "host/ConnectGlobals.h"
 #include "vbrt/Clipboard.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"

@@ -10,7 +10,7 @@
 #include "core/ToolIdentity.h"
 #include "editing/modHotKeys.h"
 #include "host/ButtonFaces.h"
-#include "host/modConnect.h"
+#include "host/ConnectGlobals.h"
 #include "registry/Settings.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"

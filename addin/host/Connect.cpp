@@ -22,7 +22,7 @@
 #include "host/ConnectServices.h"
 #include "host/ConnectTables.h"
 #include "host/frmTimerForm.h"
-#include "host/modConnect.h"
+#include "host/ConnectGlobals.h"
 #include "registry/Settings.h"
 #include "vbide/VBE.h"
 #include "vbrt/App.h"

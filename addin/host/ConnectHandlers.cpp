@@ -13,7 +13,7 @@
 #include "host/ConnectServices.h"
 #include "host/ConnectTables.h"
 #include "host/ToolDispatch.h"
-#include "host/modConnect.h"
+#include "host/ConnectGlobals.h"
 #include "vbide/VBE.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/MsgBox.h"

@@ -1,7 +1,7 @@
 #include "host/frmTimerForm.h"
 
 #include "host/ButtonFaces.h"
-#include "host/modConnect.h"
+#include "host/ConnectGlobals.h"
 #include "vbide/VBE.h"
 #include "vbrt/Clipboard.h"
 #include "vbrt/Conversions.h"

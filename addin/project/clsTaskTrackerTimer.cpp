@@ -1,6 +1,6 @@
 #include "project/clsTaskTrackerTimer.h"
 
-#include "host/modConnect.h"
+#include "host/ConnectGlobals.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/ObjectRef.h"

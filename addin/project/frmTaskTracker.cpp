@@ -10,7 +10,7 @@
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
 #include "host/ConnectServices.h"
-#include "host/modConnect.h"
+#include "host/ConnectGlobals.h"
 #include "registry/Settings.h"
 #include "vbide/CodeModule.h"
 #include "vbide/VBE.h"

@@ -15,7 +15,7 @@
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
 #include "host/ConnectServices.h"
-#include "host/modConnect.h"
+#include "host/ConnectGlobals.h"
 #include "project/frmProjectBackupSetup.h"
 #include "vbide/VBE.h"
 #include "vbrt/Clock.h"

@@ -17,7 +17,7 @@
 #include "commands/Launchers.h"
 #include "core/modSettings.h"
 #include "forms/Form.h"
-#include "host/modConnect.h"
+#include "host/ConnectGlobals.h"
 #include "registry/Registry.h"
 #include "registry/Settings.h"
 #include "vbide/VBE.h"

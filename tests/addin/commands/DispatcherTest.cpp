@@ -14,7 +14,7 @@ constexpr std::string_view kUpperCase = "CPRUCTx85";
 
 void Dispatch(std::string_view key) {
   std::shared_ptr<vbide::CodeModule> cm;
-  Get_Name_Of_Current_Procedure(key, -1, "", cm);
+  RunRecoderCommand(key, -1, "", cm);
 }
 
 TEST_F(DispatcherTest, ActivePaneGivesTheLineProcedureAndModule) {
@@ -24,7 +24,7 @@ TEST_F(DispatcherTest, ActivePaneGivesTheLineProcedureAndModule) {
   };
   auto cm = Pane({"Option Explicit", "", "Sub A()", "    x = 1", "End Sub"}, 4, 3);
   std::shared_ptr<vbide::CodeModule> given;
-  Get_Name_Of_Current_Procedure(kShowError, -1, "", given);
+  RunRecoderCommand(kShowError, -1, "", given);
   EXPECT_EQ(given, cm);
   pane->SetSelection(1, 1, 1, 1);
   Dispatch(kShowError);
@@ -32,7 +32,7 @@ TEST_F(DispatcherTest, ActivePaneGivesTheLineProcedureAndModule) {
   Dispatch("cprsherhaco76");
   EXPECT_EQ(calls, (Lines{cm->Name() + "|A|4", cm->Name() + "||1"}));
   // A caller's own line, procedure and module are used as given.
-  Get_Name_Of_Current_Procedure(kShowError, 3, "B", given);
+  RunRecoderCommand(kShowError, 3, "B", given);
   EXPECT_EQ(calls.back(), cm->Name() + "|B|3");
 }
 
@@ -40,7 +40,7 @@ TEST_F(DispatcherTest, WithoutACodePaneNothingRuns) {
   int calls = 0;
   Services().Add_Show_Error_Code = [&](vbide::CodeModule&, std::string_view, long) { ++calls; };
   auto cm = Module({"Sub A()", "End Sub"});
-  Get_Name_Of_Current_Procedure(kShowError, 1, "A", cm);
+  RunRecoderCommand(kShowError, 1, "A", cm);
   Dispatch(kShowError);
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(reports.empty());

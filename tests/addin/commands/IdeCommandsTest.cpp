@@ -1,7 +1,7 @@
 // The IDE commands (Close Inactive Windows, Clear Immediate Window, Add Module Header) and the
 // helpers the control and component hooks name and write new code with.
 #include "CommandsTest.h"
-#include "commands/modConnect.h"
+#include "commands/IdeCommands.h"
 #include "core/modGeneralEnvironment.h"
 #include "vbrt/Clock.h"
 #include "vbrt/Dates.h"

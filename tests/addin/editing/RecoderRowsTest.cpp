@@ -111,7 +111,7 @@ TEST_F(RecoderRowsTest, EveryRecoderRowHasItsPopupItemAndItsPageRow) {
     const std::string dispatched = Effect(*cm, *pane, [&] {
       VBE_Instance = vbe.get();
       std::shared_ptr<vbide::CodeModule> active;
-      Get_Name_Of_Current_Procedure(RecoderCommandKey(row.Key), -1, "", active);
+      RunRecoderCommand(RecoderCommandKey(row.Key), -1, "", active);
     });
     EXPECT_EQ(clicked, dispatched);
   }

@@ -16,7 +16,7 @@
 #include "forms/Form.h"
 #include "host/Connect.h"
 #include "host/ConnectServices.h"
-#include "host/modConnect.h"
+#include "host/ConnectGlobals.h"
 #include "office/CommandBars.h"
 #include "registry/Registry.h"
 #include "registry/Settings.h"

@@ -292,7 +292,7 @@ TEST_F(IndenterTest, FormatProcedureReindentsOnlyTheProcedureAtTheCursor) {
   auto pane = vbe.OpenCodeWindow(project->VBComponents().Item(project->VBComponents().Count()));
   pane->SetSelection(8, 2, 8, 2);
   std::shared_ptr<vbide::CodeModule> given;
-  Get_Name_Of_Current_Procedure(RecoderCommandKey("skldfjsd456fhasdkjlfhas456ksdfgludhfasd"), -1, "", given);
+  RunRecoderCommand(RecoderCommandKey("skldfjsd456fhasdkjlfhas456ksdfgludhfasd"), -1, "", given);
   VBE_Instance = nullptr;
   EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "x = 1", "End Sub", "", "Sub B()", "Dim y", "    If y Then",
                                  "        y = 1", "    End If", "End Sub"}));

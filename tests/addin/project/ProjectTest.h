@@ -14,7 +14,7 @@
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modSettings.h"
 #include "forms/Form.h"
-#include "host/modConnect.h"
+#include "host/ConnectGlobals.h"
 #include "registry/Registry.h"
 #include "vbide/VBE.h"
 #include "vbrt/Clock.h"

@@ -1,4 +1,4 @@
-#include "host/modConnect.h"
+#include "host/ConnectGlobals.h"
 
 #include <sys/stat.h>
 

@@ -1,7 +1,7 @@
-// modConnect's commands on the IDE and its helpers for new controls and components: the IDE
-// window commands, the module header, the writer of a new control's event procedure and the name
-// helpers the control and component hooks number new names with. All read the IDE through
-// gobjVBInstance.
+// The IDE commands of the connection module (modConnect in error sources) and its helpers for new
+// controls and components: the IDE window commands, the module header, the writer of a new
+// control's event procedure and the name helpers the control and component hooks number new names
+// with. All read the IDE through gobjVBInstance.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
-// modConnect: the globals the connection fills for every tool, the button faces' way onto the
-// clipboard, and the build-file cleanup of shutdown.
+// The connection module's globals (modConnect in error sources), which the connection fills for
+// every tool; the button faces' way onto the clipboard; the build-file cleanup of shutdown.
 #pragma once
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "commands/modConnect.h"
+#include "commands/IdeCommands.h"
 
 #include <algorithm>
 #include <cctype>

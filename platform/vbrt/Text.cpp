@@ -180,8 +180,6 @@ bool IsName(std::string_view text) {
   return !text.empty() && IsNameLetter(text[0]) && NameEnd(text, 0) == text.size();
 }
 
-unsigned AnsiCodePoint(char c) { return ActiveTables().single[static_cast<unsigned char>(c)]; }
-
 namespace {
 
 void AppendUtf8(std::string& out, char32_t cp) {

@@ -60,10 +60,6 @@ inline constexpr std::string_view vbLf = "\n";
 inline constexpr std::string_view vbTab = "\t";
 inline constexpr std::string_view vbNullString = "";
 
-// The Unicode code point a byte that is a character of its own stands for in the code page (in
-// 1252, 0x81, 0x8D, 0x8F, 0x90 and 0x9D have no character and keep their value, as Windows' ANSI
-// conversion keeps them).
-unsigned AnsiCodePoint(char c);
 // Text in the code page as UTF-8, and back; a character the code page lacks becomes "?", and bytes
 // that are no UTF-8 pass unchanged. Only for what crosses to a UTF-8 terminal: text inside stays in
 // the code page and files are never transcoded.

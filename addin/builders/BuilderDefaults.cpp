@@ -52,15 +52,4 @@ std::vector<std::string> BuilderDefaultsEntries(std::string_view store) {
   return names;
 }
 
-void ListCopySources(std::string_view store, std::string_view shownEntry, vb::ComboBox& sources,
-                     vb::CommandButton& setup) {
-  sources.Clear();
-  for (const std::string& entry : BuilderDefaultsEntries(store))
-    if (!vb::IEquals(entry, shownEntry)) sources.AddItem(entry);
-  const bool any = sources.ListCount() > 0;
-  if (any) sources.ListIndex(0);
-  sources.Enabled(any);
-  setup.Enabled(any);
-}
-
 }  // namespace qv

@@ -9,9 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "forms/Controls.h"
-#include "forms/ListControls.h"
-
 namespace qv {
 
 // The entry's key path below HKEY_CURRENT_USER; nothing for a name that cannot be one key name.
@@ -30,11 +27,5 @@ void ReplaceBuilderDefaults(std::string_view store, std::string_view entryName, 
 
 // The stored entry names in the registry's order.
 std::vector<std::string> BuilderDefaultsEntries(std::string_view store);
-
-// Fills a dialog's copy-source list with the stored entries other than the one shown, compared
-// without case as the registry compares key names, so an entry is never its own source; the list
-// and its Setup button are enabled only while it has entries.
-void ListCopySources(std::string_view store, std::string_view shownEntry, vb::ComboBox& sources,
-                     vb::CommandButton& setup);
 
 }  // namespace qv

@@ -278,7 +278,7 @@ void frmProcedureBuilderOptions::LoadSettingsForCurrentProject() {
 
 void frmProcedureBuilderOptions::GetOtherProjects() {
   vb::Guard(Name(), "GetOtherProjects", [&] {
-    ListCopySources(SubtreeProcedureBuilder, cboProject.Text(), cboOtherProjects, cmdProjectSetup);
+    FillOtherProjects(cboOtherProjects, cmdProjectSetup, BuilderDefaultsEntries(SubtreeProcedureBuilder), cboProject.Text());
   });
 }
 

@@ -168,7 +168,7 @@ void frmPropertyBuilderOptions::GetOtherProjects() {
       LoadTheClasses(*VBInstance, cboReturns);
       classesLoaded_ = true;
     }
-    ListCopySources(SubtreePropertyBuilder, cboProject.Text(), cboOtherProjects, cmdProjectSetup);
+    FillOtherProjects(cboOtherProjects, cmdProjectSetup, BuilderDefaultsEntries(SubtreePropertyBuilder), cboProject.Text());
   });
 }
 

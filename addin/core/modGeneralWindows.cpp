@@ -240,7 +240,7 @@ void FillOtherProjects(vb::ComboBox& others, vb::CommandButton& setUp, const std
                        std::string_view shown) {
   others.Clear();
   for (const std::string& project : projects)
-    if (project != shown) others.AddItem(project);
+    if (!vb::IEquals(project, shown)) others.AddItem(project);
   const bool any = others.ListCount() > 0;
   if (any) others.ListIndex(0);
   others.Enabled(any);

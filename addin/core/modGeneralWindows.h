@@ -76,6 +76,9 @@ void MakeLink(vb::Label& label, std::string_view address, int action, vb::Form& 
 void SafeSetFocus(vb::Control& control);
 // The "other projects" box of a window that keeps settings per project: every project key but the
 // shown one, the first chosen; the box and its set-up button are enabled only when there is one.
+// Keys compare without case, as the registry compares key names (and VB project names): a key
+// spelt in other letters is the shown project's own, and offering it would let a set-up copy an
+// entry onto itself and so empty it.
 void FillOtherProjects(vb::ComboBox& others, vb::CommandButton& setUp, const std::vector<std::string>& projects,
                        std::string_view shown);
 

@@ -508,6 +508,24 @@ read frmControlCoder.cboOtherProjects.Text
   EXPECT_NE(Export("Control Coder\\SampleOrders\\VB.TextBox").find("' any"), std::string::npos);
 }
 
+// The store's keys compare as the registry compares them: the shown project's own key in other
+// letters is no other project (a set-up from it would copy the entry onto itself and empty it),
+// while a longer name that begins with it is one.
+TEST_F(ControlCoderQvide, OtherProjectsLeaveOutTheShownProjectInAnyLetterCase) {
+  SetValue("Control Coder\\SAMPLEORDERS\\VB.CommandButton", "Click()", "Beep");
+  SetValue("Control Coder\\SampleOrders2\\VB.TextBox", "Change()", "' two");
+  SetValue("Control Coder\\Any Project\\VB.TextBox", "Change()", "' any");
+  const std::string script = kOpen + R"qv(read frmControlCoder.cboProject.Text
+read frmControlCoder.txtCode.Text
+read frmControlCoder.cboOtherProjects.ListCount
+read frmControlCoder.cboOtherProjects.List(0)
+read frmControlCoder.cboOtherProjects.List(1)
+)qv";
+  ASSERT_EQ(run.Run(script, "Sample.vbg"), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Out, "SampleOrders\nBeep\n2\nSampleOrders2\nAny Project\n");
+}
+
 TEST_F(ControlCoderQvide, OptionsDefaultsReachAnEmptyCodeBox) {
   SetValue("Options", "CoCoErH130", "Raise");
   // A kind no longer listed (a deleted custom handler) shows the empty item.

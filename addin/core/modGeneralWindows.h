@@ -77,8 +77,7 @@ void SafeSetFocus(vb::Control& control);
 // The "other projects" box of a window that keeps settings per project: every project key but the
 // shown one, the first chosen; the box and its set-up button are enabled only when there is one.
 // Keys compare without case, as the registry compares key names (and VB project names): a key
-// spelt in other letters is the shown project's own, and offering it would let a set-up copy an
-// entry onto itself and so empty it.
+// spelt in other letters is the shown project's own entry, never a source to set it up from.
 void FillOtherProjects(vb::ComboBox& others, vb::CommandButton& setUp, const std::vector<std::string>& projects,
                        std::string_view shown);
 

@@ -148,7 +148,9 @@ TEST_F(DesignerCommandsTest, EntriesStandInOrderWithOneSeparatorAndLeaveNothingB
 // A designer entry is its row: each entry of the connection is placed when its flag is on, with
 // the row's caption and its sink bound, and runs its routine when clicked.
 TEST_F(DesignerCommandsTest, EveryDesignerEntryRowIsPlacedAndBound) {
-  Connect& addin = ConnectAll();
+  Disconnect(ConnectAddin());
+  for (const DesignerEntryRow& row : DesignerEntries()) SetOption(PlacementFlag(row.Key, SuffixFormDesigner), "True");
+  Connect& addin = ConnectAddin();
   auto& bar = Bar("21");
   for (const DesignerEntryRow& row : DesignerEntries()) {
     SCOPED_TRACE(std::string(row.Caption));

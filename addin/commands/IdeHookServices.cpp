@@ -1,21 +1,21 @@
 #include "commands/IdeEventHooks.h"
 #include "commands/modMouseWheel.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "core/ToolIdentity.h"
 #include "host/Connect.h"
 #include "host/ConnectServices.h"
 #include "vbrt/ObjectRef.h"
 
 namespace qv {
 
-// The hooks' share of the host's services: the Control Coder's and the Control Defaulter's sinks
-// bound at connection, the project and selection hooks, the new-project defaults, the wheel.
+// The hooks' share of the host's services: the Control Coder's and the Control Defaulter's hooks
+// bound by their tools' connection, the project and selection hooks, the new-project defaults,
+// the wheel.
 void InstallIdeHooks() {
   auto& services = Services();
-  services.OnConnection_For_ControlCoder = [](Connect& connect, vbide::VBE& vbe, int, bool&) {
-    BindControlCoderHook(connect, vbe);
-  };
-  services.OnConnection_For_ControlDefaulter = [](Connect& connect, vbide::VBE& vbe, int, bool) {
-    BindControlDefaulterHooks(connect, vbe);
+  services.BindToolHooks = [](Connect& connect, DesignerCommand tool) {
+    if (tool == DesignerCommand::ControlCoder) BindControlCoderHook(connect, vb::Obj(connect.VBInstance));
+    if (tool == DesignerCommand::ControlDefaulter) BindControlDefaulterHooks(connect, vb::Obj(connect.VBInstance));
   };
   services.SetUpMouseWheel = [](vbide::VBE& vbe) {
     mobjWheelVBE = &vbe;

@@ -40,8 +40,9 @@ void AddToSelection(Connect& connect, const vbide::VBControlRef& control) {
 
   if (Options::ReadFlag(PlacementFlag(SelectedControlsKey, SuffixFormDesigner), false)) {
     if (!connect.mobjSelectedControlsCommandBar && count >= 2) {
-      if (services.AddSelectedControlsToControlsWindowMenu)
-        connect.mobjSelectedControlsCommandBar = services.AddSelectedControlsToControlsWindowMenu(connect);
+      if (services.AddDesignerSelectionEntry)
+        connect.mobjSelectedControlsCommandBar =
+            services.AddDesignerSelectionEntry(connect, DesignerCommand::SelectedControls, {});
     } else if (count <= 1) {
       DeleteEntry(connect.mobjSelectedControlsCommandBar);
     }
@@ -49,9 +50,9 @@ void AddToSelection(Connect& connect, const vbide::VBControlRef& control) {
   // Swap Controls is offered for exactly two selected controls. A deselection deletes the entry
   // but keeps holding it, so the held one is replaced, not taken as still shown.
   if (Options::ReadFlag(PlacementFlag(SwapControlsKey, SuffixFormDesigner), false)) {
-    if (count == 2 && services.AddSwapControlsToControlsWindowMenu) {
+    if (count == 2 && services.AddDesignerSelectionEntry) {
       DeleteEntry(connect.mobjSwapControlsCommandBar);
-      connect.mobjSwapControlsCommandBar = services.AddSwapControlsToControlsWindowMenu(connect);
+      connect.mobjSwapControlsCommandBar = services.AddDesignerSelectionEntry(connect, DesignerCommand::SwapControls, {});
     } else if (count > 2) {
       DeleteEntry(connect.mobjSwapControlsCommandBar);
     }
@@ -63,16 +64,16 @@ void AddToSelection(Connect& connect, const vbide::VBControlRef& control) {
   };
   if (Options::ReadFlag(PlacementFlag(CopyControlCodeKey, SuffixFormDesigner), false)) {
     DeleteEntry(connect.mobjCopyControlCode);
-    if (hasEventCode() && count == 1 && services.AddCopyControlCodeToControlsWindowMenu)
-      connect.mobjCopyControlCode = services.AddCopyControlCodeToControlsWindowMenu(connect, name);
+    if (hasEventCode() && count == 1 && services.AddDesignerSelectionEntry)
+      connect.mobjCopyControlCode = services.AddDesignerSelectionEntry(connect, DesignerCommand::CopyControlCode, name);
   }
   if (Options::ReadFlag(PlacementFlag(CopyControlCodeKey, SuffixFormDesigner), false)) {
     DeleteEntry(connect.mobjPasteControlCode);
     auto& timer = vb::FormInstance<frmTimerForm>();
     if (!hasEventCode() && timer.CodeForClassAvailable(control->ClassName()) && count == 1 &&
-        services.AddPasteControlCodeToControlsWindowMenu)
-      connect.mobjPasteControlCode =
-          services.AddPasteControlCodeToControlsWindowMenu(connect, timer.GetCopyControlNameOfClass(control->ClassName()));
+        services.AddDesignerSelectionEntry)
+      connect.mobjPasteControlCode = services.AddDesignerSelectionEntry(
+          connect, DesignerCommand::PasteControlCode, timer.GetCopyControlNameOfClass(control->ClassName()));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 #include "core/ToolKeys.h"
 
@@ -236,8 +237,7 @@ constexpr ToolRow kTools[] = {
      .Recoder = {.Place = 21, .Caption = "Format Procedure", .Group = G::Misc, .Option = {.Key = "adlskjgasdkjha453sdgsdfgs", .RowKey = "FormatProcedure", .RowText = "Format Procedure"}}},
 };
 
-// A placement without a first-run flag is only switched on at every connection; a form designer tool
-// placed from its row alone has its Designer entry.
+// A placement without a first-run flag is only switched on at every connection.
 constexpr ContextPlacementRow kContextPlacements[] = {
     {.Caption = "Proc. Recoder", .PlaceText = " in Code Menu", .Key = ProcRecoderKey, .Suffix = SuffixCodeWindow, .FirstRun = {.Step = "1.2", .Place = 6, .Value = true}, .KeptOnRestore = true},
     {.Caption = "List My Callers", .PlaceText = " in Code Menu", .Key = ListMyCallersKey, .Suffix = SuffixCodeWindow, .FirstRun = {.Step = "1.2", .Place = 7, .Value = true}, .KeptOnRestore = true},
@@ -261,14 +261,28 @@ constexpr ContextPlacementRow kContextPlacements[] = {
     {.Caption = "Open File in Notepad", .PlaceText = " in Project Explorer", .Key = OpenFileInNotepadKey, .Suffix = SuffixProjectExplorer, .FirstRun = {.Step = "3.1", .Place = 13}},
     {.Caption = "Revert to Saved Version", .PlaceText = " in Project Explorer", .Key = RevertToSavedVersionKey, .Suffix = SuffixProjectExplorer, .FirstRun = {.Step = "3.1", .Place = 14}},
     {.Caption = "Multi Clipboard", .PlaceText = " in Code Menu", .Key = MultiClipboardKey, .Suffix = SuffixCodeWindow, .FirstRun = {.Step = "3.1", .Place = 2}},
-    {.Caption = "Align Left", .PlaceText = " in Control Menu", .Key = AlignLeftKey, .Suffix = SuffixFormDesigner, .FirstRun = {.Step = "3.1", .Place = 16},
-     .Designer = {.Caption = "Al&ign Left", .Face = "Align Left", .Place = 1}},
-    {.Caption = "Align Top", .PlaceText = " in Control Menu", .Key = AlignTopKey, .Suffix = SuffixFormDesigner, .FirstRun = {.Step = "3.1", .Place = 17},
-     .Designer = {.Caption = "Alig&n Top", .Face = "Align Top", .Place = 2}},
-    {.Caption = "Expand Height", .PlaceText = " in Control Menu", .Key = ExpandHeightKey, .Suffix = SuffixFormDesigner, .FirstRun = {.Step = "3.1", .Place = 19},
-     .Designer = {.Caption = "Expand &Height", .Face = "Expand Height", .Place = 4}},
-    {.Caption = "Expand Width", .PlaceText = " in Control Menu", .Key = ExpandWidthKey, .Suffix = SuffixFormDesigner, .FirstRun = {.Step = "3.1", .Place = 18},
-     .Designer = {.Caption = "E&xpand Width", .Face = "Expand Width", .Place = 3}},
+    {.Caption = "Align Left", .PlaceText = " in Control Menu", .Key = AlignLeftKey, .Suffix = SuffixFormDesigner, .FirstRun = {.Step = "3.1", .Place = 16}},
+    {.Caption = "Align Top", .PlaceText = " in Control Menu", .Key = AlignTopKey, .Suffix = SuffixFormDesigner, .FirstRun = {.Step = "3.1", .Place = 17}},
+    {.Caption = "Expand Height", .PlaceText = " in Control Menu", .Key = ExpandHeightKey, .Suffix = SuffixFormDesigner, .FirstRun = {.Step = "3.1", .Place = 19}},
+    {.Caption = "Expand Width", .PlaceText = " in Control Menu", .Key = ExpandWidthKey, .Suffix = SuffixFormDesigner, .FirstRun = {.Step = "3.1", .Place = 18}},
+};
+
+// The form designer's context menu, in the order its entries are made.
+constexpr std::string_view kControlName = "<name>";
+using D = DesignerCommand;
+using P = DesignerPlacing;
+constexpr DesignerEntryRow kDesignerEntries[] = {
+    {.Command = D::AlignLeft, .Caption = "Al&ign Left", .Face = "Align Left", .Key = AlignLeftKey, .Placing = P::Alignment, .Procedure = "AddControlAlignmentToolsToControlsWindowMenu"},
+    {.Command = D::AlignTop, .Caption = "Alig&n Top", .Face = "Align Top", .Key = AlignTopKey, .Placing = P::Alignment, .Procedure = "AddControlAlignmentToolsToControlsWindowMenu"},
+    {.Command = D::ExpandWidth, .Caption = "E&xpand Width", .Face = "Expand Width", .Key = ExpandWidthKey, .Placing = P::Alignment, .Procedure = "AddControlAlignmentToolsToControlsWindowMenu"},
+    {.Command = D::ExpandHeight, .Caption = "Expand &Height", .Face = "Expand Height", .Key = ExpandHeightKey, .Placing = P::Alignment, .Procedure = "AddControlAlignmentToolsToControlsWindowMenu"},
+    {.Command = D::ControlCoder, .Caption = "Cont&rol Coder", .Face = "Control Coder", .Key = ControlCoderKey, .Placing = P::ToolConnection, .Procedure = "OnConnection_For_ControlCoder"},
+    {.Command = D::ControlDefaulter, .Caption = "Control De&faulter", .Face = "Control Defaulter", .Key = ControlDefaulterKey, .Placing = P::ToolConnection, .Procedure = "OnConnection_For_ControlDefaulter"},
+    {.Command = D::SetTabOrder, .Caption = "S&et Tab Order", .Face = "Set Tab Order", .Key = SetTabOrderKey, .Placing = P::Connection, .Procedure = "AddSetTabOrderToControlsWindowMenu"},
+    {.Command = D::SelectedControls, .Caption = "Se&lected Controls", .Face = "Selected Controls", .Key = SelectedControlsKey, .Placing = P::Selection, .Procedure = "AddSelectedControlsToControlsWindowMenu"},
+    {.Command = D::SwapControls, .Caption = "S&wap Controls", .Face = "Swap Controls", .Key = SwapControlsKey, .Placing = P::Selection, .Procedure = "AddSwapControlsToControlsWindowMenu"},
+    {.Command = D::CopyControlCode, .Caption = "Cop&y <name> Code", .Face = "Copy Control Code", .Key = CopyControlCodeKey, .Placing = P::Selection, .Procedure = "AddCopyControlCodeToControlsWindowMenu"},
+    {.Command = D::PasteControlCode, .Caption = "P&aste <name> Code", .Face = "Paste Control Code", .Key = CopyControlCodeKey, .Placing = P::Selection, .Procedure = "AddPasteControlCodeToControlsWindowMenu", .FaceOnlyWhenThere = true},
 };
 
 constexpr std::array<NamedPlacementRow, 6> kNamedPlacements{{
@@ -308,12 +322,29 @@ std::string_view HotKeySetupCaption(const ToolRow& tool) {
 
 std::span<const ContextPlacementRow> ContextPlacements() { return kContextPlacements; }
 
-std::vector<const ContextPlacementRow*> DesignerTools() {
-  std::vector<const ContextPlacementRow*> listed;
-  for (const ContextPlacementRow& row : kContextPlacements)
-    if (row.Designer.Place > 0) listed.push_back(&row);
-  std::ranges::stable_sort(listed, {}, [](const ContextPlacementRow* row) { return row->Designer.Place; });
+std::span<const DesignerEntryRow> DesignerEntries() { return kDesignerEntries; }
+
+std::vector<const DesignerEntryRow*> DesignerEntries(DesignerPlacing placing) {
+  std::vector<const DesignerEntryRow*> listed;
+  for (const DesignerEntryRow& row : kDesignerEntries)
+    if (row.Placing == placing) listed.push_back(&row);
   return listed;
+}
+
+const DesignerEntryRow& DesignerEntryOf(DesignerCommand command) {
+  for (const DesignerEntryRow& row : kDesignerEntries)
+    if (row.Command == command) return row;
+  throw std::logic_error("no designer entry runs this command");
+}
+
+std::string DesignerEntryCaption(const DesignerEntryRow& row, std::string_view controlName) {
+  std::string caption(row.Caption);
+  if (auto at = caption.find(kControlName); at != std::string::npos) caption.replace(at, kControlName.size(), controlName);
+  return caption;
+}
+
+std::string_view DesignerEntryCaptionStart(const DesignerEntryRow& row) {
+  return row.Caption.substr(0, row.Caption.find(kControlName));
 }
 std::span<const NamedPlacementRow> NamedPlacements() { return kNamedPlacements; }
 

@@ -109,13 +109,48 @@ struct ToolRow {
   RecoderItem Recoder = {};
 };
 
-// A form designer tool the connection places from its row alone: the entry's caption and face,
-// and its place among these entries (1 first). What a click runs is the designer's routine
-// under the tool key. Empty (place 0) for every other context placement.
-struct DesignerEntry {
-  std::string_view Caption;
-  std::string_view Face;
-  int Place = 0;
+// How an entry comes onto the form designer's context menu (the flag is its key + "ol168"):
+enum class DesignerPlacing {
+  // At connection, when its flag is on (a missing flag counts as off); the first one placed takes
+  // the separator. Hidden, then deleted, at disconnection.
+  Alignment,
+  // By its tool's connection routine, which first binds the tool's IDE hooks: only while the tool
+  // is shown (its key's value is not "False"), and only when its flag, read without a default, is
+  // on. Found by its caption and deleted at disconnection.
+  ToolConnection,
+  // At connection once the selection hook is bound, unless its flag is "False". Found by its
+  // caption and deleted at disconnection.
+  Connection,
+  // By the selection hooks while their rules hold, the hook bound anew before each; kept in its
+  // public member of Connect, hidden and deleted at disconnection.
+  Selection,
+};
+
+// What a click on a designer entry runs: the designer's routine of that name.
+enum class DesignerCommand {
+  AlignLeft,
+  AlignTop,
+  ExpandWidth,
+  ExpandHeight,
+  ControlCoder,
+  ControlDefaulter,
+  SetTabOrder,
+  SelectedControls,
+  SwapControls,
+  CopyControlCode,
+  PasteControlCode,
+};
+
+// One entry of the form designer's context menu. A caption holding "<name>" is completed with a
+// control's name when its entry is made.
+struct DesignerEntryRow {
+  DesignerCommand Command;
+  std::string_view Caption;  // with its access key
+  std::string_view Face;     // the name handed to the button faces
+  std::string_view Key;      // the key of its placement flag (shared by the copy and paste entries)
+  DesignerPlacing Placing;
+  std::string_view Procedure;  // the routine the error window names when placing it fails
+  bool FaceOnlyWhenThere = false;  // the face is pasted only when the faces have one of that name
 };
 
 struct ContextPlacementRow {
@@ -125,7 +160,6 @@ struct ContextPlacementRow {
   std::string_view Suffix;
   PlacementFirstRun FirstRun = {};
   bool KeptOnRestore = false;  // "Restore to defaults" leaves its flag as the user set it
-  DesignerEntry Designer = {};
 };
 
 // Placement flag names outside the menu and toolbar that still have a caption to show.
@@ -148,8 +182,15 @@ std::string_view HotKeySetupCaption(const ToolRow& tool);
 const ToolRow* FindTool(std::string_view key);
 // The context placements, in the order the Add-ins Display page lists them.
 std::span<const ContextPlacementRow> ContextPlacements();
-// The context placements with a designer entry of their own, in the order they are placed.
-std::vector<const ContextPlacementRow*> DesignerTools();
+// The form designer's entries: those of the connection in the order it places them, then those of
+// the selection hooks.
+std::span<const DesignerEntryRow> DesignerEntries();
+// The entries placed one way, in that order.
+std::vector<const DesignerEntryRow*> DesignerEntries(DesignerPlacing placing);
+const DesignerEntryRow& DesignerEntryOf(DesignerCommand command);
+// The entry's caption, "<name>" replaced by the control's name; and the text before "<name>".
+std::string DesignerEntryCaption(const DesignerEntryRow& row, std::string_view controlName = {});
+std::string_view DesignerEntryCaptionStart(const DesignerEntryRow& row);
 std::span<const NamedPlacementRow> NamedPlacements();
 
 }  // namespace qv

@@ -40,7 +40,7 @@ vbide::CodeModule& SelectedCode() { return Obj(Obj(Obj(gobjVBInstance).SelectedV
 
 void CopyControlCode(Connect& connect, office::CommandBarControl& clicked) {
   vb::Guard(kModule, "CopyControlCode_Click", [&] {
-    if (clicked.Caption().substr(0, 7) == "P&aste ") return;
+    if (clicked.Caption().starts_with(DesignerEntryCaptionStart(DesignerEntryOf(DesignerCommand::PasteControlCode)))) return;
     vbide::VBControl* control = OnlySelected(connect);
     if (!control) return;
     auto& module = SelectedCode();
@@ -66,7 +66,7 @@ void CopyControlCode(Connect& connect, office::CommandBarControl& clicked) {
 
 void PasteControlCode(Connect& connect, office::CommandBarControl& clicked) {
   vb::Guard(kModule, "PasteControlCode_Click", [&] {
-    if (clicked.Caption().substr(0, 6) == "Cop&y ") return;
+    if (clicked.Caption().starts_with(DesignerEntryCaptionStart(DesignerEntryOf(DesignerCommand::CopyControlCode)))) return;
     vbide::VBControl* control = OnlySelected(connect);
     if (!control) return;
     auto& timer = vb::FormInstance<frmTimerForm>();

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ToolIdentity.h"
 #include "host/Connect.h"
 #include "office/CommandBars.h"
 #include "vbide/designer/VBControl.h"
@@ -15,18 +16,18 @@ namespace qv {
 
 class Connect;
 
-// Places an entry of the designer's context menu with its caption and face and binds its click
-// sink; nullptr when the IDE has no such menu. The user's clipboard text survives the face.
-office::CommandBarControlRef AddDesignerEntry(Connect& connect, const SinkRef& sink, const std::string& caption,
-                                              const std::string& face, bool beginGroup, bool faceOnlyWhenThere = false);
-office::CommandBarControlRef AddDesignerEntry(Connect& connect, CommandSink& sink, ClickFunction click,
-                                              const std::string& caption, const std::string& face, bool beginGroup,
-                                              bool faceOnlyWhenThere = false);
+// Places the entry of a row on the designer's context menu with its caption (completed with the
+// control's name where it has one) and face, and binds its sink; nullptr when the IDE has no such
+// menu. The user's clipboard text survives the face.
+office::CommandBarControlRef AddDesignerEntry(Connect& connect, const DesignerEntryRow& row, std::string_view controlName,
+                                              bool beginGroup);
 
-// What the entry of a designer tool placed from its row (DesignerTools()) runs when clicked: the
-// routine under its tool key, or nullptr for a key that has none.
-using DesignerRoutine = void (*)(Connect& connect);
-DesignerRoutine DesignerRoutineOf(std::string_view toolKey);
+// What a designer entry's click runs.
+struct DesignerRoutine {
+  DesignerCommand Command;
+  void (*Click)(Connect& connect, office::CommandBarControl& clicked);
+};
+const DesignerRoutine& DesignerRoutineOf(DesignerCommand command);
 
 // Alignment and sizing of the designer's first selected control: "Align Left", "Align Top",
 // "Expand Width", "Expand Height". Every failure is passed over silently.

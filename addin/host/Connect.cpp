@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #include "core/DefaultSettings.h"
@@ -168,7 +169,7 @@ void Connect::AddinInstance_OnConnection(vbide::VBE& application, int connectMod
     PlaceTools(false);
     PlaceTaskTrackerBar();
     PlaceIdeMenuCommands();
-    PlaceDesignerCommands(connectMode);
+    PlaceDesignerCommands();
     PlaceCodeWindowCommands();
     // The own toolbar shows only now, with every button on it.
     if (NumberOption("CmTUs155") == 1) Step([&] { Obj(mobjCommBar).Visible(true); });
@@ -402,25 +403,33 @@ void Connect::PlaceIdeMenuCommands() {
   }
 }
 
-void Connect::PlaceDesignerCommands(int connectMode) {
+// The designer's entries of the connection, from their rows: the alignment entries, each tool's
+// connection (its hooks, then its entry) while the tool is shown, then, once the selection hook is
+// bound, the entries placed unless switched off. The separator goes to the first entry placed, and
+// no later than the tools' connections.
+void Connect::PlaceDesignerCommands() {
   auto& services = Services();
+  auto place = [&](const std::vector<const DesignerEntryRow*>& rows, bool& beginGroup) {
+    if (services.PlaceDesignerEntries && !rows.empty())
+      Step([&] { services.PlaceDesignerEntries(*this, rows, beginGroup); });
+  };
   bool beginGroup = Options::ReadFlag("greiwuh43hferwc3dsf", false);
-  if (services.PlaceDesignerTools) Step([&] { services.PlaceDesignerTools(*this, beginGroup); });
-  if (!ReadsFalse(ControlCoderKey)) {
-    if (services.OnConnection_For_ControlCoder)
-      Step([&] { services.OnConnection_For_ControlCoder(*this, *VBInstance, connectMode, beginGroup); });
-    beginGroup = false;
-  }
-  if (!ReadsFalse(ControlDefaulterKey)) {
-    if (services.OnConnection_For_ControlDefaulter)
-      Step([&] { services.OnConnection_For_ControlDefaulter(*this, *VBInstance, connectMode, beginGroup); });
+  place(DesignerEntries(DesignerPlacing::Alignment), beginGroup);
+  for (const DesignerEntryRow* row : DesignerEntries(DesignerPlacing::ToolConnection)) {
+    if (ReadsFalse(row->Key)) continue;
+    // The tool's connection: its IDE hooks, then its entry, unless binding them failed.
+    const bool hooked = vb::Guard(kModule, row->Procedure, false, [&] {
+      if (services.BindToolHooks) services.BindToolHooks(*this, row->Command);
+      return true;
+    });
+    if (hooked) place({row}, beginGroup);
     beginGroup = false;
   }
   // Selection changes of every designer of every project.
   BindSelectedControlsHook();
   mobjSelectedControls.assign(1, nullptr);
-  if (!ReadsFalse(PlacementFlag(SetTabOrderKey, SuffixFormDesigner)) && services.AddSetTabOrderToControlsWindowMenu)
-    Step([&] { services.AddSetTabOrderToControlsWindowMenu(*this, beginGroup); });
+  for (const DesignerEntryRow* row : DesignerEntries(DesignerPlacing::Connection))
+    if (!ReadsFalse(PlacementFlag(row->Key, SuffixFormDesigner))) place({row}, beginGroup);
 }
 
 void Connect::PlaceCodeWindowCommands() {
@@ -607,12 +616,12 @@ void Connect::HideEntries() {
   }
   for (const auto& row : TeardownRows())
     for (const auto& entry : row.Entries) hide((this->*entry.Sink).Control);
-  for (const auto& [key, sink] : DesignerToolSinks) hide(sink.Control);
+  for (const DesignerEntryRow* row : DesignerEntries(DesignerPlacing::Alignment)) hide(DesignerSink(row->Command).Control);
   hide(mcbEnhancedClipboardPopup);
   for (int slot = 0; slot <= 2; ++slot) hide(mcbEnhancedClipboardItems[slot]);
-  for (const auto* control : {&mobjDirtyProject_Tool, &mobjCopyControlCode, &mobjPasteControlCode,
-                              &mobjSelectedControlsCommandBar, &mobjSwapControlsCommandBar})
-    hide(*control);
+  hide(mobjDirtyProject_Tool);
+  for (const DesignerEntryRow* row : DesignerEntries(DesignerPlacing::Selection))
+    hide(*DesignerSelectionMember(row->Command));
 }
 
 void Connect::SaveTaskTrackerBar() {
@@ -724,30 +733,42 @@ void Connect::DeleteTaskTracker() {
 
 void Connect::DeleteDirtyProject() { DeleteCommandBarControl(mobjDirtyProject_Tool); }
 
-void Connect::DeleteDesignerSelectionEntries() {
-  for (auto* control : {&mobjCopyControlCode, &mobjPasteControlCode, &mobjSelectedControlsCommandBar,
-                        &mobjSwapControlsCommandBar})
-    DeleteCommandBarControl(*control);
-  for (auto* sink : {&cmdbarPop, &cmdbarSwapControls, &cmdbarSelectedControls, &CopyControlCode, &PasteControlCode})
-    DeleteSink(*sink);
+// Every entry this connection put on the designer's menu, and only those: each through its sink,
+// a selection entry also through its member (the hooks may have made it anew since).
+void Connect::DeleteDesignerEntries() {
+  for (const DesignerEntryRow& row : DesignerEntries()) {
+    if (auto* member = DesignerSelectionMember(row.Command)) DeleteCommandBarControl(*member);
+    DeleteSink(DesignerSink(row.Command));
+  }
 }
 
-void Connect::DeleteDesignerTools() {
-  for (auto& [key, sink] : DesignerToolSinks) DeleteSink(sink);
+office::CommandBarRef Connect::DesignerMenu() const {
+  // The IDE's command bar of the form designer's context menu.
+  constexpr long kDesignerMenu = 21;
+  office::CommandBarRef bar;
+  vb::Try([&] { bar = Obj(Obj(VBInstance).CommandBars()).Item(kDesignerMenu); });
+  return bar;
 }
 
-void Connect::DeleteControlDefaulter() {
-  if (Services().RemoveControlDefaulterButton) Services().RemoveControlDefaulterButton(*this);
+SinkRef Connect::DesignerSinkOf(DesignerCommand command) {
+  switch (command) {
+#define QV_DESIGNER_SINK_CASE(X, entry, sink) \
+  case DesignerCommand::entry:                \
+    return QV_SINK(sink);
+    QV_DESIGNER_SINKS(QV_DESIGNER_SINK_CASE, )
+#undef QV_DESIGNER_SINK_CASE
+  }
+  throw std::logic_error("a designer entry without a sink");
 }
 
-void Connect::DeleteControlCoder() {
-  if (Services().RemoveControlCoderButton) Services().RemoveControlCoderButton(*this);
-  DeleteSink(cmdbarControlCoder);
-}
-
-void Connect::DeleteProjectStats() {
-  if (Services().RemoveSetTabOrderButton) Services().RemoveSetTabOrderButton(*this);
-  DeleteSink(cmdbarSetTabOrder);
+office::CommandBarControlRef* Connect::DesignerSelectionMember(DesignerCommand command) {
+  switch (command) {
+    case DesignerCommand::SelectedControls: return &mobjSelectedControlsCommandBar;
+    case DesignerCommand::SwapControls: return &mobjSwapControlsCommandBar;
+    case DesignerCommand::CopyControlCode: return &mobjCopyControlCode;
+    case DesignerCommand::PasteControlCode: return &mobjPasteControlCode;
+    default: return nullptr;
+  }
 }
 
 void Connect::BindSelectedControlsHook() {

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +35,7 @@ struct CommandSink {
 
 class Connect;
 struct TeardownRow;
+enum class DesignerCommand;
 const std::vector<TeardownRow>& TeardownRows();
 using ClickHandler = void (Connect::*)(office::CommandBarControl& Ctrl, bool& handled, bool& CancelDefault);
 using ClickFunction = std::function<void(office::CommandBarControl& Ctrl, bool& handled, bool& CancelDefault)>;
@@ -105,8 +105,12 @@ class Connect : public vbide::AddinInstance {
   // Binds the selection events of every designer of every project to the selected-controls hooks.
   void BindSelectedControlsHook();
 
-  // The entries of the form designer tools placed from their rows alone, by tool key.
-  std::map<std::string_view, CommandSink> DesignerToolSinks;
+  // The form designer's context menu (nullptr when the IDE has none), the sink of each of its
+  // entries, and the public member a selection entry is kept in (nullptr for the others).
+  office::CommandBarRef DesignerMenu() const;
+  static SinkRef DesignerSinkOf(DesignerCommand command);
+  CommandSink& DesignerSink(DesignerCommand command) { return this->*DesignerSinkOf(command).Sink; }
+  office::CommandBarControlRef* DesignerSelectionMember(DesignerCommand command);
 
 #define QV_DECLARE_SINK(name) \
   CommandSink name;           \
@@ -138,10 +142,9 @@ class Connect : public vbide::AddinInstance {
   void BindSink(CommandSink& sink, ClickFunction click);
 
   // The own top-level menu (nothing when the options leave it out), whether start-up completed,
-  // whether a Task Tracker item or button was made, and the OS version code of this connection.
+  // and the OS version code of this connection.
   office::CommandBarControlRef OwnMenu() const { return mobjOwnMenu; }
   bool Started() const { return mblnStarted; }
-  bool TaskTrackerPlaced() const { return mblnTaskTrackerPlaced; }
   int OSVersion() const { return mintOSVersion; }
 
  private:
@@ -164,7 +167,7 @@ class Connect : public vbide::AddinInstance {
   void PlaceTools(bool inMenu);
   void PlaceTaskTrackerBar();
   void PlaceIdeMenuCommands();
-  void PlaceDesignerCommands(int connectMode);
+  void PlaceDesignerCommands();
   void PlaceCodeWindowCommands();
   void PlaceMailingList();
   void StartServices();
@@ -182,11 +185,7 @@ class Connect : public vbide::AddinInstance {
   void DeleteMultiClipboardPopup();
   void DeleteTaskTracker();
   void DeleteDirtyProject();
-  void DeleteDesignerSelectionEntries();
-  void DeleteDesignerTools();
-  void DeleteProjectStats();
-  void DeleteControlDefaulter();
-  void DeleteControlCoder();
+  void DeleteDesignerEntries();
   void objVBBuildEvents_EnterRunMode();
   void evtProjectsHook_ItemAdded(const vbide::ProjectRef& project);
   // The wheel: the project events and, through them, the component events of the active project,

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/ConnectSinks.h"
 
@@ -26,6 +27,8 @@ class CommandBarControl;
 namespace qv {
 
 class Connect;
+struct DesignerEntryRow;
+enum class DesignerCommand;
 
 struct ConnectServices {
   // Command routing: the wheel-mouse hook on the IDE's MDI client window, the new-project
@@ -34,36 +37,23 @@ struct ConnectServices {
   std::function<void()> Unhook_Mouse_Wheel;
   std::function<void()> Hook_Mouse_Wheel;
   std::function<void()> ApplyNewProjectDefaults;
-  // The hooks on the IDE's project and selection events.
+  // The hooks on the IDE's project and selection events, and those a tool's connection binds
+  // before its designer entry is placed (Control Coder's, Control Defaulter's).
+  std::function<void(Connect&, DesignerCommand tool)> BindToolHooks;
   std::function<void(Connect&, const std::shared_ptr<vbide::VBProject>&)> evtProjectsHook_ItemAdded;
   std::function<void(Connect&, const std::shared_ptr<vbide::VBControl>&)> evtSelectedControlsHook_ItemAdded;
   std::function<void(Connect&, const std::shared_ptr<vbide::VBControl>&)> evtSelectedControlsHook_ItemRemoved;
-  // The form designer's context entries that follow the selection, each returning the entry it
-  // made: Selected Controls, and Copy and Paste Control Code (with the control's name, or the name
-  // of the control whose code was copied).
-  std::function<std::shared_ptr<office::CommandBarControl>(Connect&)> AddSelectedControlsToControlsWindowMenu;
-  std::function<std::shared_ptr<office::CommandBarControl>(Connect&, const std::string&)>
-      AddCopyControlCodeToControlsWindowMenu;
-  std::function<std::shared_ptr<office::CommandBarControl>(Connect&, const std::string&)>
-      AddPasteControlCodeToControlsWindowMenu;
-  // Swap Controls, offered while exactly two controls are selected.
-  std::function<std::shared_ptr<office::CommandBarControl>(Connect&)> AddSwapControlsToControlsWindowMenu;
+  // The form designer's context entries (DesignerEntries()). Places the rows given, which share
+  // one error-window procedure, as their placing says (the begin-group flag is the caller's); makes
+  // a selection entry for a control's name (for Paste, the name of the control whose code was
+  // copied), or nullptr; and runs an entry's command when it is clicked (the entry is passed on).
+  std::function<void(Connect&, const std::vector<const DesignerEntryRow*>& rows, bool& beginGroup)>
+      PlaceDesignerEntries;
+  std::function<std::shared_ptr<office::CommandBarControl>(Connect&, DesignerCommand, const std::string& controlName)>
+      AddDesignerSelectionEntry;
+  std::function<void(Connect&, DesignerCommand, office::CommandBarControl&)> DesignerEntryClick;
   // The code window's "Pr&oc. Re-Coder" popup; the begin-group flag is the caller's.
   std::function<void(Connect&, bool& beginGroup)> Put_Current_Procedure_Recoder_Into_IDE;
-
-  // Form designer commands: first the entries of the designer tools placed from their rows alone
-  // (DesignerTools()), then Control Coder's, Control Defaulter's and Set Tab Order's.
-  std::function<void(Connect&, bool& beginGroup)> PlaceDesignerTools;
-  std::function<void(Connect&, vbide::VBE&, int connectMode, bool& beginGroup)> OnConnection_For_ControlCoder;
-  std::function<void(Connect&, vbide::VBE&, int connectMode, bool beginGroup)> OnConnection_For_ControlDefaulter;
-  std::function<void(Connect&, bool& beginGroup)> AddSetTabOrderToControlsWindowMenu;
-  std::function<void(Connect&)> RemoveControlDefaulterButton;
-  std::function<void(Connect&)> RemoveControlCoderButton;
-  std::function<void(Connect&)> RemoveSetTabOrderButton;
-  // What a click on each of the designer's context entries does (the entry clicked is passed on).
-#define QV_DESIGNER_CLICK_ENTRY(name) std::function<void(Connect&, office::CommandBarControl&)> name##_Click;
-  QV_DESIGNER_SINKS(QV_DESIGNER_CLICK_ENTRY)
-#undef QV_DESIGNER_CLICK_ENTRY
 
   // List My Callers in the code window's menu, and what its click runs.
   std::function<void(Connect&, bool& beginGroup)> AddListMyCallersToCodeMenu;

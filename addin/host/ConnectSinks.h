@@ -87,12 +87,23 @@
   X(ProjExp_Modules_OpenFileInNotepad_Handler) X(ProjExp_Forms_RevertToSavedVersion_Handler)          \
   X(ProjExp_Modules_RevertToSavedVersion_Handler) X(MailingList_MenuHandler) X(TaskTracker_Toolbar)
 
-// The form designer's context commands that are more than their tool's row: those with hooks of
-// their own and those that follow the selection. A designer tool placed from its row alone has
-// its sink in Connect::DesignerToolSinks instead.
-#define QV_DESIGNER_SINKS(X)                                                                         \
-  X(cmdbarPop) X(cmdbarControlCoder) X(cmdbarSetTabOrder) X(cmdbarSwapControls) X(cmdbarSelectedControls) \
-  X(CopyControlCode) X(PasteControlCode)
+// The form designer's context entries: one line D(X, command, sink) per entry row of the command
+// (DesignerEntries()), the one list that joins a row to its click sink; QV_DESIGNER_SINK_NAMES
+// turns a line into X(sink). The click handlers, generated from the lines, run the row's command.
+#define QV_DESIGNER_SINKS(D, X) \
+  D(X, AlignLeft, cmdbarControlAlignmentTool_Left) \
+  D(X, AlignTop, cmdbarControlAlignmentTool_Top) \
+  D(X, ExpandWidth, cmdbarControlAlignmentTool_Width) \
+  D(X, ExpandHeight, cmdbarControlAlignmentTool_Height) \
+  D(X, ControlCoder, cmdbarControlCoder) \
+  D(X, ControlDefaulter, cmdbarControlDefaulter) \
+  D(X, SetTabOrder, cmdbarSetTabOrder) \
+  D(X, SelectedControls, cmdbarSelectedControls) \
+  D(X, SwapControls, cmdbarSwapControls) \
+  D(X, CopyControlCode, CopyControlCode) \
+  D(X, PasteControlCode, PasteControlCode)
+
+#define QV_DESIGNER_SINK_NAMES(X, command, sink) X(sink)
 
 // The code window's context commands and the custom utilities of the Add-Ins menu.
 #define QV_CODE_SINKS(X)                                                                              \
@@ -148,5 +159,5 @@
 #define QV_CALLERS_SINKS(X) X(evtListMyCallers)
 
 #define QV_CONNECT_SINKS(X)                                                                            \
-  QV_TOOL_SINKS(QV_TOOL_SINK_NAMES, X) QV_CONTEXT_SINKS(X) QV_DESIGNER_SINKS(X) QV_CODE_SINKS(X) QV_CALLERS_SINKS(X)       \
+  QV_TOOL_SINKS(QV_TOOL_SINK_NAMES, X) QV_CONTEXT_SINKS(X) QV_DESIGNER_SINKS(QV_DESIGNER_SINK_NAMES, X) QV_CODE_SINKS(X) QV_CALLERS_SINKS(X)       \
   QV_RECODER_POPUP_SINKS(X)

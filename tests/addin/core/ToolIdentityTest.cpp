@@ -86,23 +86,45 @@ TEST(ToolIdentity, RowsHoldEachKeyAndPlaceOnce) {
   EXPECT_EQ(std::ranges::count(toolbarPass, 0), 0);
 
   std::set<std::string> flags;
-  std::vector<int> designer;
   for (const ContextPlacementRow& row : ContextPlacements()) {
     EXPECT_TRUE(flags.insert(PlacementFlag(row.Key, row.Suffix)).second) << row.Caption;
-    designer.push_back(row.Designer.Place);
     if (!row.FirstRun.Step.empty()) firstRun[row.FirstRun.Step].push_back(row.FirstRun.Place);
   }
-  ExpectPlaces("designer entries", designer);
   for (auto& [step, places] : firstRun) ExpectPlaces(std::string("first-run step ").append(step).c_str(), places);
+}
 
-  const auto designerTools = DesignerTools();
-  ASSERT_FALSE(designerTools.empty());
-  for (const ContextPlacementRow* row : designerTools) {
-    SCOPED_TRACE(std::string(row->Caption));
-    EXPECT_EQ(row->Suffix, SuffixFormDesigner);
-    EXPECT_FALSE(row->Designer.Caption.empty());
-    EXPECT_FALSE(row->Designer.Face.empty());
+// Each designer entry is one row: its own command, caption (with an access key), face and place in
+// the menu, under a flag the Add-ins Display page lists "in Control Menu"; the entries of the
+// connection stand before those of the selection hooks, in the order the connection places them.
+TEST(ToolIdentity, DesignerEntriesAreEachTheirOwnRow) {
+  std::set<DesignerCommand> commands;
+  std::set<std::string_view> captions, faces, starts;
+  std::set<std::string_view> designerFlags;
+  for (const ContextPlacementRow& row : ContextPlacements())
+    if (row.Suffix == SuffixFormDesigner) designerFlags.insert(row.Key);
+  DesignerPlacing last = DesignerPlacing::Alignment;
+  for (const DesignerEntryRow& row : DesignerEntries()) {
+    SCOPED_TRACE(std::string(row.Caption));
+    EXPECT_TRUE(commands.insert(row.Command).second);
+    EXPECT_TRUE(captions.insert(row.Caption).second);
+    EXPECT_TRUE(faces.insert(row.Face).second);
+    // Copy and Paste tell their clicks apart by the caption's start.
+    EXPECT_TRUE(starts.insert(DesignerEntryCaptionStart(row)).second);
+    EXPECT_NE(row.Caption.find('&'), std::string_view::npos);
+    EXPECT_FALSE(row.Procedure.empty());
+    EXPECT_TRUE(designerFlags.contains(row.Key));
+    EXPECT_GE(row.Placing, last) << "placed out of order";
+    last = row.Placing;
+    EXPECT_EQ(&DesignerEntryOf(row.Command), &row);
   }
+  // Every flag "in Control Menu" switches an entry on.
+  for (std::string_view key : designerFlags)
+    EXPECT_TRUE(std::ranges::any_of(DesignerEntries(), [&](const DesignerEntryRow& row) { return row.Key == key; }))
+        << key;
+  const auto& copy = DesignerEntryOf(DesignerCommand::CopyControlCode);
+  EXPECT_EQ(DesignerEntryCaption(copy, "cmdUpdate"), "Cop&y cmdUpdate Code");
+  EXPECT_EQ(DesignerEntryCaption(DesignerEntryOf(DesignerCommand::PasteControlCode), "cmdUpdate"), "P&aste cmdUpdate Code");
+  EXPECT_EQ(DesignerEntryCaption(DesignerEntryOf(DesignerCommand::SetTabOrder), "cmdUpdate"), "S&et Tab Order");
 }
 
 TEST(ToolIdentity, CaptionOfPlacementFlagName) {

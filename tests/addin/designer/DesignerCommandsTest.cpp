@@ -145,26 +145,46 @@ TEST_F(DesignerCommandsTest, EntriesStandInOrderWithOneSeparatorAndLeaveNothingB
   EXPECT_EQ(bar.Controls().Count(), 0);
 }
 
-// A designer tool is its row and its routine: each row with a designer entry is placed when its
-// flag is on, runs its routine when clicked and is gone after the disconnection.
-TEST_F(DesignerCommandsTest, EveryDesignerToolRowIsPlacedClickedAndTornDown) {
+// A designer entry is its row: each entry of the connection is placed when its flag is on, with
+// the row's caption and its sink bound, and runs its routine when clicked.
+TEST_F(DesignerCommandsTest, EveryDesignerEntryRowIsPlacedAndBound) {
   Disconnect(ConnectAddin());
-  for (const ContextPlacementRow* row : DesignerTools()) SetOption(PlacementFlag(row->Key, row->Suffix), "True");
+  for (const DesignerEntryRow& row : DesignerEntries()) SetOption(PlacementFlag(row.Key, SuffixFormDesigner), "True");
   Connect& addin = ConnectAddin();
   auto& bar = Bar("21");
-  for (const ContextPlacementRow* row : DesignerTools()) {
-    SCOPED_TRACE(std::string(row->Caption));
-    EXPECT_NE(DesignerRoutineOf(row->Key), nullptr);
-    auto entry = office::FindControl(bar, row->Designer.Caption);
+  for (const DesignerEntryRow& row : DesignerEntries()) {
+    SCOPED_TRACE(std::string(row.Caption));
+    EXPECT_NE(DesignerRoutineOf(row.Command).Click, nullptr);
+    if (row.Placing == DesignerPlacing::Selection) continue;
+    auto entry = office::FindControl(bar, row.Caption);
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->Caption(), row->Designer.Caption);
-    EXPECT_EQ(addin.DesignerToolSinks[row->Key].Control, entry);
-    ASSERT_NE(addin.DesignerToolSinks[row->Key].Events, nullptr);
-    EXPECT_TRUE(addin.DesignerToolSinks[row->Key].Events->IsBound());
+    EXPECT_EQ(entry->Caption(), row.Caption);
+    EXPECT_EQ(addin.DesignerSink(row.Command).Control, entry);
+    ASSERT_NE(addin.DesignerSink(row.Command).Events, nullptr);
+    EXPECT_TRUE(addin.DesignerSink(row.Command).Events->IsBound());
   }
-  EXPECT_EQ(addin.DesignerToolSinks.size(), DesignerTools().size());
   Disconnect(addin);
-  EXPECT_EQ(bar.Controls().Count(), 0);
+  EXPECT_TRUE(reports.empty());
+}
+
+// The disconnection takes away the entries it made and nothing else on the designer's menu, not
+// even an entry of the same caption that stood there before (another add-in's, or one left over).
+TEST_F(DesignerCommandsTest, RemovalTakesExactlyTheEntriesPlaced) {
+  Disconnect(ConnectAddin());
+  auto& bar = Bar("21");
+  std::vector<std::string> before;
+  for (const DesignerEntryRow& row : DesignerEntries()) {
+    bar.Controls().Add(office::msoControlButton)->Caption(DesignerEntryCaption(row, "cmdOK"));
+    before.push_back(DesignerEntryCaption(row, "cmdOK"));
+  }
+  Connect& addin = ConnectAll();
+  SetOption("SAD93ol168", "True");
+  Form()->CodeModule()->InsertLines(2, "Private Sub cmdOK_Click()\r\nEnd Sub");
+  Select({"Label1", "cmdOK"});
+  Select({"cmdOK"});
+  EXPECT_GT(bar.Controls().Count(), static_cast<long>(before.size()) + 7);
+  Disconnect(addin);
+  EXPECT_EQ(Texts(bar), before);
   EXPECT_TRUE(reports.empty());
 }
 

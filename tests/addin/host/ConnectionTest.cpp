@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "HostTest.h"
+#include "core/ToolIdentity.h"
 #include "core/modGeneral.h"
 #include "core/modRegistry.h"
 #include "vbrt/Shell.h"
@@ -462,23 +463,18 @@ TEST_F(ConnectionTest, DesignerAndCodeWindowCommandsShareOneGroupStartEach) {
     return [&calls, name](Connect&, bool& group) { calls.emplace_back(name, group); };
   };
   auto& services = Services();
-  services.PlaceDesignerTools = record("alignment");
-  services.OnConnection_For_ControlCoder = [&](Connect&, vbide::VBE&, int, bool& group) {
-    calls.emplace_back("control coder", group);
+  services.PlaceDesignerEntries = [&](Connect&, const std::vector<const DesignerEntryRow*>& rows, bool& group) {
+    calls.emplace_back(rows.front()->Procedure, group);
   };
-  services.OnConnection_For_ControlDefaulter = [&](Connect&, vbide::VBE&, int, bool group) {
-    calls.emplace_back("control defaulter", group);
-  };
-  services.AddSetTabOrderToControlsWindowMenu = record("set tab order");
   services.AddListMyCallersToCodeMenu = record("list my callers");
   services.Put_Current_Procedure_Recoder_Into_IDE = record("recoder");
   services.PutEnhancedClipboardIntoIDE = record("enhanced clipboard");
   services.PutMultiClipboardIntoIDE = record("multi clipboard");
   Connect& addin = ConnectAddin();
-  EXPECT_EQ(calls, (std::vector<std::pair<std::string, bool>>{{"alignment", true},
-                                                                {"control coder", true},
-                                                                {"control defaulter", false},
-                                                                {"set tab order", false},
+  EXPECT_EQ(calls, (std::vector<std::pair<std::string, bool>>{{"AddControlAlignmentToolsToControlsWindowMenu", true},
+                                                                {"OnConnection_For_ControlCoder", true},
+                                                                {"OnConnection_For_ControlDefaulter", false},
+                                                                {"AddSetTabOrderToControlsWindowMenu", false},
                                                                 {"recoder", true},
                                                                 {"enhanced clipboard", false},
                                                                 {"multi clipboard", false}}));

@@ -68,17 +68,13 @@ std::string EntryName(std::string_view path, PathSide side) {
       parts.push_back(part);
     }
   };
-  std::size_t start = 0;
-  for (std::size_t at = 0; at < rest.size();) {
-    // VB text steps by character: a "\\" that is a second byte separates nothing.
-    const std::size_t length = host ? 1 : vb::CharLengthAt(rest, at);
-    if (length == 1 && (rest[at] == '/' || (!host && rest[at] == '\\'))) {
-      take(rest.substr(start, at - start));
-      start = at + 1;
-    }
-    at += length;
+  // VB text is stepped by character: a "\\" that is a second byte separates nothing.
+  for (std::size_t start = 0; start <= rest.size();) {
+    std::size_t end = host ? rest.find('/', start) : vb::FindCodePageSeparator(rest, start);
+    if (end == std::string_view::npos) end = rest.size();
+    take(rest.substr(start, end - start));
+    start = end + 1;
   }
-  take(rest.substr(start));
   std::string name;
   for (std::string_view part : parts) {
     if (!name.empty()) name += '/';

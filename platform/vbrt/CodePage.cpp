@@ -385,13 +385,23 @@ std::size_t FindFirstOfByCharacter(std::string_view text, std::string_view bytes
   return std::string_view::npos;
 }
 
-std::size_t FindPathSeparator(std::string_view path, std::size_t from) {
+namespace {
+
+// The next separator of a Windows path: a "/" is never a byte of a double-byte character, and a
+// "\\" is none where it is the second byte of one in a step read as the code page.
+std::size_t FindSeparator(std::string_view path, std::size_t from, bool utf8StepsAsUtf8) {
   if (from > path.size()) return std::string_view::npos;
   const std::size_t slash = path.find('/', from);
   const std::string_view step = path.substr(from, slash == std::string_view::npos ? std::string_view::npos : slash - from);
-  const std::size_t back = IsUtf8(step) ? step.find('\\') : FindFirstOfByCharacter(step, "\\");
+  const std::size_t back = utf8StepsAsUtf8 && IsUtf8(step) ? step.find('\\') : FindFirstOfByCharacter(step, "\\");
   return back != std::string_view::npos ? from + back : slash;
 }
+
+}  // namespace
+
+std::size_t FindPathSeparator(std::string_view path, std::size_t from) { return FindSeparator(path, from, true); }
+
+std::size_t FindCodePageSeparator(std::string_view path, std::size_t from) { return FindSeparator(path, from, false); }
 
 std::size_t CutNotPast(std::string_view text, std::size_t at) {
   if (at >= text.size()) return text.size();

@@ -70,6 +70,9 @@ std::size_t FindFirstOfByCharacter(std::string_view text, std::string_view bytes
 // byte of a double-byte character, and a "\\" is no separator where it is the second byte of one
 // in a step written in the code page (a step that is UTF-8 holds none such).
 std::size_t FindPathSeparator(std::string_view path, std::size_t from = 0);
+// The same for a path known to be the code page's (VB text as VB wrote it), whatever its bytes
+// would read as in UTF-8: "ﾃｽﾄ表" (C3 BD C4 95 5C in 932) is one name, never "ýĕ" and a step.
+std::size_t FindCodePageSeparator(std::string_view path, std::size_t from = 0);
 // The greatest offset not past `at` at which a character starts, so a cut there splits none.
 std::size_t CutNotPast(std::string_view text, std::size_t at);
 // Whether the byte is a combining mark of the code page (a Thai vowel or tone mark written above

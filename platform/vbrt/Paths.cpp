@@ -247,11 +247,13 @@ std::vector<std::string> EntriesSpelling(const fs::path& folder, std::string_vie
 // project) is never taken for it.
 class Resolver {
  public:
-  Resolver(std::string_view rest, bool atDriveRoot, bool hostSpelled)
+  // `asCodePage`: the path's names are read as the code page's throughout (FindCodePageSeparator),
+  // else a name whose bytes are UTF-8 as UTF-8 (FindPathSeparator).
+  Resolver(std::string_view rest, bool atDriveRoot, bool hostSpelled, bool asCodePage)
       : hostSpelled_(hostSpelled) {
     for (std::size_t pos = 0; pos <= rest.size();) {
       // A "\\" that is the second byte of a double-byte character is part of a name.
-      std::size_t end = FindPathSeparator(rest, pos);
+      std::size_t end = asCodePage ? FindCodePageSeparator(rest, pos) : FindPathSeparator(rest, pos);
       if (end == std::string_view::npos) end = rest.size();
       const std::string_view part = rest.substr(pos, end - pos);
       pos = end + 1;
@@ -273,11 +275,19 @@ class Resolver {
       fs::path written = start;
       for (const std::string_view part : parts_) written /= std::string(part);
       std::error_code ec;
-      if (fs::exists(written, ec)) return written;
+      if (fs::exists(written, ec)) {
+        found_ = true;
+        return written;
+      }
     }
-    if (Walk(std::move(start), 0, 0, true)) return found_;
+    if (Walk(std::move(start), 0, 0, true)) return foundPath_;
     return furthest_;
   }
+
+  const std::vector<std::string_view>& Parts() const { return parts_; }
+  // After From: whether the whole path was found, else how many of its components were.
+  bool Found() const { return found_; }
+  std::size_t FurthestOnDisk() const { return furthestOnDisk_; }
 
  private:
   // A folder reached at a component: whatever spelling led there, what follows is the same, so a
@@ -302,7 +312,8 @@ class Resolver {
     }
     if (index == parts_.size()) {
       if (resolving) {
-        found_ = std::move(current);
+        foundPath_ = std::move(current);
+        found_ = true;
         return true;
       }
       if (!reached_ || onDisk > furthestOnDisk_) {
@@ -354,13 +365,26 @@ class Resolver {
   const bool hostSpelled_;
   std::vector<std::string_view> parts_;
   std::set<Visit> visited_;
-  fs::path found_, furthest_;
+  fs::path foundPath_, furthest_;
+  bool found_ = false;
   std::size_t furthestOnDisk_ = 0;
   bool reached_ = false;
 };
 
+// VB text is the code page, but may hold a host name kept as its UTF-8 bytes (PathText keeps one
+// the code page cannot spell), and a name of the code page can read as UTF-8 too: "ﾃｽﾄ表" (C3 BD
+// C4 95 5C in 932) reads as "ýĕ\\", whose "\\" would be a folder step. Where the two readings cut
+// the path differently, the one the disk finds is taken, the code page's first; when neither is
+// found, the one that got further on disk, the code page's on a tie.
 fs::path Resolve(fs::path start, std::string_view rest, bool atDriveRoot = false, bool hostSpelled = false) {
-  return Resolver(rest, atDriveRoot, hostSpelled).From(std::move(start));
+  Resolver asCodePage(rest, atDriveRoot, hostSpelled, true);
+  if (!IsDoubleByteCodePage() || !HasHighBytes(rest)) return asCodePage.From(std::move(start));
+  Resolver asRead(rest, atDriveRoot, hostSpelled, false);
+  if (asRead.Parts() == asCodePage.Parts()) return asCodePage.From(std::move(start));
+  fs::path byCodePage = asCodePage.From(start);
+  if (asCodePage.Found()) return byCodePage;
+  fs::path byReading = asRead.From(std::move(start));
+  return asRead.Found() || asRead.FurthestOnDisk() > asCodePage.FurthestOnDisk() ? byReading : byCodePage;
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 
 #include "vbrt/CodePage.h"
 #include "vbrt/FileNames.h"
-#include "vbrt/HostEdge.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 #include "vbrt/Text.h"
@@ -36,44 +35,50 @@ void ReportProgress(zip_t*, double done, void* state) {
   (*progress)(static_cast<int>(done * 100.0 + 0.5));
 }
 
-// An entry's name as the archive stores it: UTF-8, with the format's flag for it, so that every
-// reader names the file as the user does. A name of VB text (the code page) is spelled in UTF-8;
-// a name that is UTF-8 already (a host name as it stands) is kept.
-std::string StoredName(const std::string& name) { return vb::ToUtf8Side(name, true); }
+// A host name as the archive stores it: UTF-8 as it stands where its bytes are UTF-8, else the
+// code page's own bytes spelled in UTF-8, stepped by character so that a second byte "\\" (ソ, 表)
+// stays in its character and only a "\\" of its own becomes "_".
+std::string StoredHostName(std::string_view name) {
+  const bool utf8 = vb::IsUtf8(name);
+  std::string stored;
+  for (std::size_t at = 0; at < name.size();) {
+    const std::size_t length = utf8 ? 1 : vb::CharLengthAt(name, at);
+    stored += length == 1 && name[at] == '\\' ? std::string_view("_") : name.substr(at, length);
+    at += length;
+  }
+  return utf8 ? stored : vb::AnsiToUtf8(stored);
+}
 
 }  // namespace
 
-std::string EntryName(std::string_view path, bool hostPath) {
-  std::string name;
+// Entries are named in UTF-8 with the format's flag for it, so that every reader names the file as
+// the user does; the name is spelled so once, here, from the side the path is on.
+std::string EntryName(std::string_view path, PathSide side) {
+  const bool host = side == PathSide::Host;
   std::string_view rest = path;
-  if (!hostPath && rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0])))
+  if (!host && rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0])))
     rest.remove_prefix(2);
-  const char* separators = hostPath ? "/" : "\\/";
   // ".." steps out of the folder before it, as the path names the file: "App\..\Other\a.bas" is
   // "Other/a.bas", never the "App/Other/a.bas" of another file.
   std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (start <= rest.size()) {
-    size_t end = hostPath ? rest.find_first_of(separators, start) : vb::FindPathSeparator(rest, start);
-    if (end == std::string_view::npos) end = rest.size();
-    std::string_view part = rest.substr(start, end - start);
+  auto take = [&](std::string_view part) {
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();
     } else if (!part.empty() && part != ".") {
       parts.push_back(part);
     }
+  };
+  // VB text is stepped by character: a "\\" that is a second byte separates nothing.
+  for (std::size_t start = 0; start <= rest.size();) {
+    std::size_t end = host ? rest.find('/', start) : vb::FindCodePageSeparator(rest, start);
+    if (end == std::string_view::npos) end = rest.size();
+    take(rest.substr(start, end - start));
     start = end + 1;
   }
+  std::string name;
   for (std::string_view part : parts) {
     if (!name.empty()) name += '/';
-    // Only a "\\" that is a character of its own: in a name of the code page it may be the second
-    // byte of a double-byte one (ソ, 表), which is kept whole.
-    const bool byCharacter = !vb::IsUtf8(part);
-    for (std::size_t at = 0; at < part.size();) {
-      const std::size_t length = byCharacter ? vb::CharLengthAt(part, at) : 1;
-      name += length == 1 && part[at] == '\\' ? std::string_view("_") : part.substr(at, length);
-      at += length;
-    }
+    name += host ? StoredHostName(part) : vb::AnsiToUtf8(part);
   }
   return name;
 }
@@ -113,23 +118,22 @@ void WriteArchive(const fs::path& target, const std::vector<Entry>& entries, int
     vb::CheckReadable(entry.Source);
     zip_source_t* source = zip_source_file(archive.get(), entry.Source.c_str(), 0, -1);
     if (!source) Fail(vb::vbErrFileNotFound, "Can't read " + vb::ShownPath(entry.Source));
-    const std::string stored = StoredName(entry.Name);
-    zip_int64_t index = zip_file_add(archive.get(), stored.c_str(), source, ZIP_FL_ENC_UTF_8);
+    zip_int64_t index = zip_file_add(archive.get(), entry.Name.c_str(), source, ZIP_FL_ENC_UTF_8);
     // libzip takes no control character in a name it is told is UTF-8, but a file may be named so
     // (a checkout, a download): the name is then stored as its bytes, without the flag, and the file
     // is backed up with the rest.
     if (index < 0 && zip_error_code_zip(zip_get_error(archive.get())) == ZIP_ER_INVAL) {
       zip_error_clear(archive.get());
-      index = zip_file_add(archive.get(), stored.c_str(), source, ZIP_FL_ENC_GUESS);
+      index = zip_file_add(archive.get(), entry.Name.c_str(), source, ZIP_FL_ENC_GUESS);
     }
     if (index < 0) {
       zip_source_free(source);
-      Fail(vb::vbErrDeviceIO, "Can't add " + vb::ShownText(entry.Name) + ": " + zip_strerror(archive.get()));
+      Fail(vb::vbErrDeviceIO, "Can't add " + vb::ShownHostText(entry.Name) + ": " + zip_strerror(archive.get()));
     }
     const zip_int32_t method = level <= 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
     if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), method,
                                  level <= 0 ? 0 : static_cast<zip_uint32_t>(std::min(level, 9))) != 0)
-      Fail(vb::vbErrDeviceIO, "Can't set the compression of " + vb::ShownText(entry.Name));
+      Fail(vb::vbErrDeviceIO, "Can't set the compression of " + vb::ShownHostText(entry.Name));
   }
   if (progress) {
     progress(0);

@@ -7,6 +7,7 @@
 #include "registry/Registry.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/FoundPath.h"
+#include "vbrt/HostEdge.h"
 #include "vbrt/Paths.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
@@ -29,9 +30,9 @@ std::string ControlState() {
   return std::string(data);
 }
 
-// The first of the names wanted that no entry has yet (names compare as file names do, a step of
-// the path at a time: without case, a UTF-8 name as UTF-8, a code-page name as the code page, as a
-// Windows reader of the archive compares them), else the last one with " (2)", " (3)" ... before its
+// The first of the names wanted that no entry has yet (names, UTF-8 as the archive stores them,
+// compare as file names do, a step of the path at a time and without case, as a Windows reader of
+// the archive compares them), else the last one with " (2)", " (3)" ... before its
 // extension: two files never share an entry, so neither replaces the other.
 std::string UnusedName(std::set<std::u32string>& taken, const std::vector<std::string>& wanted) {
   for (const std::string& name : wanted)
@@ -62,9 +63,11 @@ void ZipControl::AddFiles(Collection<std::string>& files, long action, bool& sto
   entries.reserve(static_cast<size_t>(files.Count()));
   std::set<std::u32string> taken;
   for (const std::string& file : files) {
-    // A path found on the disk as it stands is a host path: a "\\" in it belongs to a file's name.
+    // A path found on the disk as it stands is a host path (a "\\" in it belongs to a file's name);
+    // any other is VB text, the code page, whatever its bytes would read as in UTF-8.
     const std::filesystem::path source = FoundOrHostPath(file);
-    const std::string stored = vbzip::EntryName(file, source == std::filesystem::path(file));
+    const std::string stored = vbzip::EntryName(
+        file, source == std::filesystem::path(file) ? vbzip::PathSide::Host : vbzip::PathSide::VbText);
     std::vector<std::string> wanted{stored};
     // Without stored paths, the file's name alone; a later file of a name already taken keeps its path.
     if (!storePaths) wanted.insert(wanted.begin(), stored.substr(stored.rfind('/') + 1));
@@ -72,7 +75,8 @@ void ZipControl::AddFiles(Collection<std::string>& files, long action, bool& sto
   }
   vbzip::WriteArchive(HostPath(zipFile_), entries, static_cast<int>(level), [&](int percent) {
     size_t at = entries.empty() ? 0 : std::min(entries.size() - 1, entries.size() * static_cast<size_t>(percent) / 100);
-    Progress(percent, entries.empty() ? std::string() : entries[at].Name);
+    // VB is told the entry's name as VB text: the code page, not the UTF-8 the archive stores.
+    Progress(percent, entries.empty() ? std::string() : FromUtf8Side(entries[at].Name));
   });
 }
 

@@ -36,7 +36,7 @@ class ZipControl : public Control {
   // Error 339 when the control is not registered on this machine.
   void CheckRegistered() const;
 
-  // (percentage 0 to 100, the file being worked on)
+  // (percentage 0 to 100, the entry being worked on, as VB text)
   Event<int, std::string> Progress;
 
   bool CanFocus() const override { return false; }

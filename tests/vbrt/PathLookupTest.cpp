@@ -107,6 +107,30 @@ TEST_F(PathLookupTest, ANameIsFoundInAnyCaseFormAndEncoding) {
   EXPECT_FALSE(SameNameFolded("M\xF3" "dulo.bas", "Modulo.bas")) << "an accent is not dropped";
 }
 
+// A name of the code page can read as UTF-8 too: ﾃｽﾄ表 (C3 BD C4 95 5C in 932) as "ýĕ\", ﾃ表 (C3 95
+// 5C) as "Õ\"; its "\" is the second byte of 表, no folder step, whether the disk spells the name in
+// UTF-8 or as the code page's bytes. A host name that VB text keeps as UTF-8 (テ, E3 83 86) before a
+// "\" that does separate is still followed, though the code page would read 86 5C as a character.
+TEST_F(PathLookupTest, ACodePageNameWhoseBytesReadAsUtf8IsOneName) {
+  SetCodePage(932);
+  const struct {
+    const char* onDisk;
+    const char* written;
+  } cases[] = {
+      {"\xEF\xBE\x83\xEF\xBD\xBD\xEF\xBE\x84\xE8\xA1\xA8.bas", "\xC3\xBD\xC4\x95\x5C.bas"},
+      {"\xC3\xBD\xC4\x95\x5C.bas", "\xC3\xBD\xC4\x95\x5C.bas"},
+      {"\xEF\xBE\x83\xE8\xA1\xA8/x.bas", "\xC3\x95\x5C\\x.bas"},
+      {"\xE3\x83\x86/y.bas", "\xE3\x83\x86\\y.bas"},
+  };
+  for (const auto& c : cases) {
+    const fs::path folder = root / std::to_string(&c - cases);
+    Put(folder / c.onDisk);
+    EXPECT_EQ(HostPath(c.written, folder), folder / c.onDisk) << c.onDisk;
+    EXPECT_EQ(HostPath((folder.string() + "/") + c.written), folder / c.onDisk) << c.onDisk;
+  }
+  SetCodePage(0);
+}
+
 // Two names meet only through their own readings: a UTF-8 name as UTF-8, any other as the code
 // page. Read as the code page, the bytes inside a UTF-8 character would fold (0x8A/0x9A, 0x8C/0x9C,
 // 0x8E/0x9E are Š/š, Œ/œ, Ž/ž there) and make two different letters one: each pair that must

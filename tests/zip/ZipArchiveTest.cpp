@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CodePageInForce.h"
 #include "vbrt/EndingSignals.h"
 #include "vbrt/Paths.h"
 #include "vbrt/VbError.h"
@@ -32,10 +33,39 @@ TEST(ZipArchive, EntryNamesAreRelative) {
       {"./a/./b.cls", "a/b.cls"},
       {"Form1.frm", "Form1.frm"},
   };
-  for (auto [path, name] : cases) EXPECT_EQ(vbzip::EntryName(path), name) << path;
+  for (auto [path, name] : cases) EXPECT_EQ(vbzip::EntryName(path, vbzip::PathSide::VbText), name) << path;
   // A host path's "\\" belongs to a name, stored so that no reader takes it for a folder step.
-  EXPECT_EQ(vbzip::EntryName("/tmp/x/a\\b.txt", true), "tmp/x/a_b.txt");
-  EXPECT_EQ(vbzip::EntryName("/tmp/x/a\\b.txt"), "tmp/x/a/b.txt");
+  EXPECT_EQ(vbzip::EntryName("/tmp/x/a\\b.txt", vbzip::PathSide::Host), "tmp/x/a_b.txt");
+  EXPECT_EQ(vbzip::EntryName("/tmp/x/a\\b.txt", vbzip::PathSide::VbText), "tmp/x/a/b.txt");
+}
+
+// Names are stored in UTF-8, spelled from the side their path is on. VB text is the code page even
+// where its bytes also read as UTF-8: ﾃｽﾄ表 (C3 BD C4 95 5C in 932) reads as "ýĕ\\", 鄐功 (E0 A4 A5 5C
+// in 950) as "थ\\"; their "\\" is the second byte of 表 and 功, never a folder step nor a "_". A host
+// name is UTF-8 where its bytes are, else the code page's own bytes.
+TEST(ZipArchive, EntryNamesAreSpelledInUtf8FromTheirSide) {
+  struct Case {
+    unsigned codePage;
+    vbzip::PathSide side;
+    const char* path;
+    const char* name;
+  };
+  const auto vbText = vbzip::PathSide::VbText, host = vbzip::PathSide::Host;
+  const Case cases[] = {
+      {932, vbText, "C:\\App\\\xC3\xBD\xC4\x95\x5C.bas", "App/ﾃｽﾄ表.bas"},
+      {932, vbText, "/tmp/\xC3\x95\x5C\\\xC3\xBD\xC4\x95\x5C\\Form1.frm", "tmp/ﾃ表/ﾃｽﾄ表/Form1.frm"},
+      {932, vbText, "/tmp/J/\x83\x5C\x81\x5B\x83\x67.bas", "tmp/J/ソート.bas"},
+      {932, vbText, "\xC3\x95\x5C\\..\\\x95\x5C\x8E\xA6.vbp", "表示.vbp"},
+      {950, vbText, "C:\\\xE0\xA4\xA5\x5C\\\xB3\x5C.bas", "鄐功/許.bas"},
+      {932, host, "/tmp/J/\x83\x5C\x81\x5B\x83\x67.bas", "tmp/J/ソート.bas"},
+      {932, host, "/tmp/J/\xE3\x83\x86\\x.bas", "tmp/J/テ_x.bas"},
+      {932, host, "/tmp/\xC3\xBD\xC4\x95\x5C.bas", "tmp/\xC3\xBD\xC4\x95_.bas"},
+      {950, host, "/tmp/\xA5\x5C\xAF\xE0.bas", "tmp/功能.bas"},
+  };
+  for (const Case& c : cases) {
+    const qvtest::CodePageInForce page(c.codePage);
+    EXPECT_EQ(vbzip::EntryName(c.path, c.side), c.name) << c.codePage << " " << c.name;
+  }
 }
 
 class ZipWrite : public ::testing::Test {

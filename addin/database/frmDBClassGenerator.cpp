@@ -274,7 +274,8 @@ void frmDBClassGenerator::Get_DB_Tables(const std::string& dsn) {
     chkColCreateCollection.Enabled(false);
     for (; !rs->AtBOF() && !rs->AtEOF(); rs->MoveNext()) {
       const std::string name = rs->Fields().Item("Table_Name").Value.Text();
-      if (ValidTableForDBScripter(connection, name, kModule)) cboTables.ComboItems().Add(0, {}, name);
+      if (ValidTableForDBScripter(connection, name, kModule))
+        cboTables.ComboItems().Add(0, {}, ShownTableName(name)).Tag = name;
       vb::DoEvents();
     }
     rs->Close();
@@ -306,7 +307,9 @@ void frmDBClassGenerator::cboTables_Click() {
   vb::Guard(kModule, "cboTables_Click", [&] {
     Pointer(vb::vbHourglass);
     const std::string dsn = cboDsns.SelectedItem() ? cboDsns.SelectedItem()->Text : cboDsns.Text();
-    const std::string table = cboTables.SelectedItem() ? cboTables.SelectedItem()->Text : cboTables.Text();
+    // The columns of the table the catalog named, by its own spelling (a name typed into the box
+    // is taken as it is typed).
+    const std::string table = cboTables.SelectedItem() ? cboTables.SelectedItem()->Tag : cboTables.Text();
     GetDBTableColumns(dsn, table, lvwColumns);
     UpdateClassName();
     lvwColumns_Click();

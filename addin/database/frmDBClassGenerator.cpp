@@ -332,7 +332,8 @@ void frmDBClassGenerator::GetDBTableColumns(const std::string& dsn, const std::s
       const std::string column = vb::NameFromUtf8Side(rs->Fields().Item("Column_Name").Value.Text());
       const auto& defaultValue = rs->Fields().Item("Column_Default").Value;
       const std::string defaultText = defaultValue.IsNull() ? std::string() : defaultValue.Text();
-      const std::string dataType = rs->Fields().Item("Data_Type").Value.Text();
+      // A type's name as a source declares it (SQLite takes any, 整数 too), shown as VB is handed it.
+      const std::string dataType = vb::NameFromUtf8Side(rs->Fields().Item("Data_Type").Value.Text());
       // The default goes into the class in the code page of VB's code; one the code page cannot
       // hold is shown with "?" where it falls short, and the class names it in a comment.
       const std::optional<std::string> held = vb::InCodePage(defaultText);

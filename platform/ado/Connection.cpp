@@ -753,13 +753,14 @@ std::string Connection::Dbms() const { return impl_->dbms; }
 
 namespace {
 
-// The text between `open` and `close`, each `close` in it doubled. Stepped by character: in a
-// double-byte code page the second byte of a character may be a "]" (ゾ is 83 5D in 932), which
-// is no bracket of its own.
+// The text between `open` and `close`, each `close` in it doubled. Stepped by character
+// (catalog::TextSteps): in a double-byte code page the second byte of a character may be a "]"
+// (ゾ is 83 5D in 932), which is no bracket of its own.
 std::string Enclosed(std::string_view text, char open, char close) {
+  const catalog::TextSteps steps(text);
   std::string out(1, open);
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = vb::CharLengthAt(text, at);
+    const std::size_t length = steps.LengthAt(at);
     out += text.substr(at, length);
     if (length == 1 && text[at] == close) out += close;
     at += length;

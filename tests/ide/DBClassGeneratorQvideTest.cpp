@@ -297,17 +297,19 @@ TEST_F(QvideDBClassGenerator, NamesFromTheDriverAreInTheCodePage) {
 // Table names come from the catalog as the driver's UTF-8; the list shows them in the project's
 // code page (932: 表ゾ 95 5C 83 5D, whose second bytes are "\\" and "]"; 顧客 8C DA 8B 71), and
 // they become the class's name and file. A name the code page lacks (한국) shows as VB is handed
-// it, and its columns are still read from its own table.
+// it, and its columns are still read from its own table, as are those of か, whose UTF-8 (E3 81 8B)
+// ends in a byte that would lead a character of 932. A declared type shows in the code page too.
 TEST_F(QvideDBClassGenerator, TableNamesFromTheDriverAreInTheCodePage) {
   qvtest::OdbcSources::Run("Shop", {"CREATE TABLE \"顧客\"(\"名前\" varchar(20) DEFAULT '山田')",
-                                    "CREATE TABLE \"表ゾ\"(Id int)", "CREATE TABLE \"한국\"(Kor int, Note text)"});
+                                    "CREATE TABLE \"表ゾ\"(Id int)", "CREATE TABLE \"한국\"(Kor 整数, Note text)",
+                                    "CREATE TABLE \"か\"(Kana int)"});
   run.Locale = "C.UTF-8";
   run.Limits = "QORVANETTE_CODEPAGE=932 ";
   ASSERT_EQ(run.Run("menu 1 Add-Ins \"DB Class Generator\"\n"
                     "pick frmDBClassGenerator.cboDsns Shop\n"
-                    "read frmDBClassGenerator.cboTables.ComboItems(2)\n"
                     "read frmDBClassGenerator.cboTables.ComboItems(3)\n"
                     "read frmDBClassGenerator.cboTables.ComboItems(4)\n"
+                    "read frmDBClassGenerator.cboTables.ComboItems(5)\n"
                     "pick frmDBClassGenerator.cboTables 顧客\n"
                     "read frmDBClassGenerator.txtClassName.Text\n"
                     "click frmDBClassGenerator.cmdCreate\n"
@@ -315,12 +317,15 @@ TEST_F(QvideDBClassGenerator, TableNamesFromTheDriverAreInTheCodePage) {
                     "click frmDBClassGenerator.cmdCreate\n"
                     "pick frmDBClassGenerator.cboTables ??\n"
                     "read frmDBClassGenerator.lvwColumns.ListItems(1).Text\n"
-                    "read frmDBClassGenerator.lvwColumns.ListItems(2).Text\n",
+                    "read frmDBClassGenerator.lvwColumns.ListItems(2).Text\n"
+                    "read frmDBClassGenerator.lvwColumns.ListItems(1).SubItems(2)\n"
+                    "pick frmDBClassGenerator.cboTables か\n"
+                    "read frmDBClassGenerator.lvwColumns.ListItems(1).Text\n",
                     "Shop.vbp"),
             0)
       << run.Err;
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
-  EXPECT_EQ(run.Out, "表ゾ\n顧客\n??\ncls顧客\nKor\nNote\n");
+  EXPECT_EQ(run.Out, "表ゾ\n顧客\n??\ncls顧客\nKor\nNote\n整数\nKana\n");
   const std::string kokyaku = "\x8c\xda\x8b\x71", hyozo = "\x95\x5c\x83\x5d";
   const std::string cls = ReadAll(run.Work("cls顧客.cls"));
   EXPECT_THAT(cls, HasSubstr("Attribute VB_Name = \"cls" + kokyaku + "\"\r\n"));

@@ -93,13 +93,15 @@ TEST_F(QvideDBScripter, RefusesBadFileNamesAndWritesNothing) {
 // Under code page 932 the lists show the driver's table names in the code page (表ゾ, whose
 // second bytes are "\\" and "]"; a name the code page lacks, 한국, as VB is handed it), while the
 // UTF-8 script names each table, and holds each value, exactly as the driver gives them: those the
-// code page lacks too (é, 한국), never "?".
+// code page lacks too (é, 한국), never "?"; か too, whose UTF-8 (E3 81 8B) ends in a byte that
+// would lead a character of 932.
 TEST_F(QvideDBScripter, TableNamesShowInTheCodePageAndScriptAsTheDriverGivesThem) {
   qvtest::OdbcSources::Run("Shop", {"DROP TABLE Customer", "CREATE TABLE \"顧客\"(\"名前\" text, Note text)",
                                     "INSERT INTO \"顧客\" VALUES ('山田', 'café')",
                                     "INSERT INTO \"顧客\" VALUES ('한국', 'ok')", "CREATE TABLE \"表ゾ\"(Id int)",
                                     "INSERT INTO \"表ゾ\" VALUES (1)", "CREATE TABLE \"한국\"(\"값\" text)",
-                                    "INSERT INTO \"한국\" VALUES ('z')"});
+                                    "INSERT INTO \"한국\" VALUES ('z')", "CREATE TABLE \"か\"(x int)",
+                                    "INSERT INTO \"か\" VALUES (7)"});
   const fs::path script = run.Work("Shop.sql");
   run.Locale = "C.UTF-8";
   run.Limits = "QORVANETTE_CODEPAGE=932 ";
@@ -109,6 +111,7 @@ TEST_F(QvideDBScripter, TableNamesShowInTheCodePageAndScriptAsTheDriverGivesThem
       "read frmDBScripter.lvwAllTables.ListItems(1).Text\n"
       "read frmDBScripter.lvwAllTables.ListItems(2).Text\n"
       "read frmDBScripter.lvwAllTables.ListItems(3).Text\n"
+      "read frmDBScripter.lvwAllTables.ListItems(4).Text\n"
       "pick frmDBScripter.lvwAllTables ??\n"
       "click frmDBScripter.cmdMoveTableToScriptTables\n"
       "click frmDBScripter.cmdMoveAllToScript\n"
@@ -120,13 +123,14 @@ TEST_F(QvideDBScripter, TableNamesShowInTheCodePageAndScriptAsTheDriverGivesThem
       "Sample.vbg");
   ASSERT_EQ(status, 0) << run.Err;
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
-  EXPECT_EQ(run.Out, "顧客\n表ゾ\n??\n");
+  EXPECT_EQ(run.Out, "顧客\n表ゾ\n??\nか\n");
   EXPECT_EQ(Slurp(script),
-            "BEGIN;\r\nDELETE FROM \"表ゾ\";\r\nDELETE FROM \"한국\";\r\nDELETE FROM \"顧客\";\r\n\r\n"
+            "BEGIN;\r\nDELETE FROM \"か\";\r\nDELETE FROM \"表ゾ\";\r\nDELETE FROM \"한국\";\r\n"
+            "DELETE FROM \"顧客\";\r\n\r\n"
             "INSERT INTO \"顧客\"(\"名前\", Note) VALUES ('山田', 'café');\r\n"
             "INSERT INTO \"顧客\"(\"名前\", Note) VALUES ('한국', 'ok');\r\n\r\n"
             "INSERT INTO \"한국\"(\"값\") VALUES ('z');\r\n\r\n"
-            "INSERT INTO \"表ゾ\"(Id) VALUES (1);\r\n\r\nCOMMIT;\r\n");
+            "INSERT INTO \"表ゾ\"(Id) VALUES (1);\r\n\r\nINSERT INTO \"か\"(x) VALUES (7);\r\n\r\nCOMMIT;\r\n");
 }
 
 }  // namespace

@@ -288,6 +288,8 @@ void OpenDataSource(ado::Connection& connection, const std::string& dsn, const s
                     std::string_view commandTimeoutKey) {
   if (!connectionTimeoutKey.empty()) connection.ConnectionTimeout = vb::CLng(Options::ReadText(connectionTimeoutKey, "30"));
   connection.CommandTimeout = vb::CLng(Options::ReadText(commandTimeoutKey, "30"));
+  // The tools query tables by the names the catalog gave, as it gave them.
+  connection.DriverSpelt = true;
   connection.Open("DSN=" + dsn, user, password, -1);
 }
 

@@ -52,7 +52,8 @@ class clsDBDataScripter {
 };
 
 // A connection opened on the data source, its time-outs read from the settings of those keys (no
-// connection key: the connection time-out stays as it is).
+// connection key: the connection time-out stays as it is). Its SQL is in the driver's spelling
+// (ado::Connection::DriverSpelt): the names in it are the catalog's own.
 void OpenDataSource(ado::Connection& connection, const std::string& dsn, const std::string& user,
                     const std::string& password, std::string_view connectionTimeoutKey,
                     std::string_view commandTimeoutKey);

@@ -308,8 +308,9 @@ void frmDBClassGenerator::cboTables_Click() {
     Pointer(vb::vbHourglass);
     const std::string dsn = cboDsns.SelectedItem() ? cboDsns.SelectedItem()->Text : cboDsns.Text();
     // The columns of the table the catalog named, by its own spelling (a name typed into the box
-    // is taken as it is typed).
-    const std::string table = cboTables.SelectedItem() ? cboTables.SelectedItem()->Tag : cboTables.Text();
+    // is taken as it is typed, into the driver's spelling).
+    const std::string table =
+        cboTables.SelectedItem() ? cboTables.SelectedItem()->Tag : vb::ToUtf8Side(cboTables.Text(), true);
     GetDBTableColumns(dsn, table, lvwColumns);
     UpdateClassName();
     lvwColumns_Click();

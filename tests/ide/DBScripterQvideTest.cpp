@@ -134,3 +134,39 @@ TEST_F(QvideDBScripter, TableNamesShowInTheCodePageAndScriptAsTheDriverGivesThem
 }
 
 }  // namespace
+
+// SQLite keeps a table's name and a text value as the bytes it is given, UTF-8 or not: a name
+// holding 81 (a lead byte in the double-byte code pages) before a quote is queried and scripted by
+// those bytes, its quote doubled (never ending the name, so nothing the name carries runs), and a
+// value keeps its bytes that are no UTF-8, whatever the project's code page.
+TEST_F(QvideDBScripter, NamesAndValuesThatAreNoUtf8ScriptAsTheDriverGivesThem) {
+  const std::string table = "\x81\"; DROP TABLE Customer; --";
+  {
+    ado::Connection connection;
+    connection.DriverSpelt = true;  // the bytes as they are, no code page's
+    connection.Open("DSN=Shop", "", "");
+    for (const std::string& sql : {"CREATE TABLE \"\x81\"\"; DROP TABLE Customer; --\"(t text)",
+                                   "INSERT INTO \"\x81\"\"; DROP TABLE Customer; --\" VALUES "
+                                   "(CAST(X'41FF42812722' AS TEXT))"})
+      connection.Execute(sql);
+  }
+  const fs::path script = run.Work("Shop.sql");
+  for (const char* codePage : {"932", "936", "949", "1252"}) {
+    fs::remove(script);
+    run.Limits = std::string("QORVANETTE_CODEPAGE=") + codePage + " ";
+    ASSERT_EQ(run.Run("menu 1 Add-Ins \"DB Data Scripter\"\n"
+                      "pick frmDBScripter.cboDsns Shop\n"
+                      "click frmDBScripter.cmdMoveAllToScript\n"
+                      "set frmDBScripter.txtFile \"" + script.string() + "\"\n"
+                      "click frmDBScripter.cmdCreateScript\n",
+                      "Sample.vbg"),
+              0)
+        << codePage << run.Err;
+    EXPECT_EQ(run.Err.find("error "), std::string::npos) << codePage << run.Err;
+    const std::string text = Slurp(script);
+    EXPECT_NE(text.find("DELETE FROM \"\x81\"\"; DROP TABLE Customer; --\";\r\n"), std::string::npos) << codePage << text;
+    EXPECT_NE(text.find("INSERT INTO \"\x81\"\"; DROP TABLE Customer; --\"(t) VALUES ('A\xff" "B\x81''\"');\r\n"),
+              std::string::npos)
+        << codePage << text;
+  }
+}

@@ -418,8 +418,9 @@ void frmDBClassGenerator::UpdateClassName() {
     // Nothing left ("tbl", "s"): the box keeps the name it had.
     if (name.empty()) return;
     // A table name a VB name cannot be ("Order Details") has its words joined by "_".
-    // The IDE takes a class's name of at most 40 characters.
-    txtClassName.Text(VbNameOf(mstrClassPrefix + UpperFirst(name)).substr(0, kVbMaxModuleNameLength));
+    // The IDE takes a class's name of at most 40 bytes, cut never inside a double-byte character.
+    const std::string className = VbNameOf(mstrClassPrefix + UpperFirst(name));
+    txtClassName.Text(className.substr(0, vb::CutNotPast(className, kVbMaxModuleNameLength)));
   });
 }
 
@@ -622,7 +623,7 @@ std::string frmDBClassGenerator::GetCollectionName(const std::string& className,
     const size_t capital = vb::FirstCapital(className);
     const std::string base = capital == std::string::npos ? className : className.substr(capital);
     const std::size_t room = static_cast<std::size_t>(kVbMaxModuleNameLength) - 1;
-    return collectionPrefix + base.substr(0, room - std::min(collectionPrefix.size(), room / 2)) + "s";
+    return collectionPrefix + base.substr(0, vb::CutNotPast(base, room - std::min(collectionPrefix.size(), room / 2))) + "s";
   });
 }
 

@@ -7,6 +7,7 @@
 #include "ado/Ado.h"
 #include "vbrt/CodePage.h"
 #include "vbrt/Conversions.h"
+#include "vbrt/HostEdge.h"
 #include "vbrt/Text.h"
 
 namespace ado::catalog {
@@ -195,13 +196,9 @@ bool ReadLiteral(std::string_view sql, std::string& text, std::string& rest) {
 
 TextSteps::TextSteps(std::string_view text) : text_(text), driverSpelt_(vb::HasHighBytes(text) && vb::IsUtf8(text)) {}
 
-std::size_t TextSteps::LengthAt(std::size_t at) const {
-  if (driverSpelt_) return 1;
-  // No double-byte code page has a second byte below 0x40: a lead byte before a quote (a driver's
-  // name that is no UTF-8 and holds 81 22) is a byte alone, and the quote stays a quote.
-  const std::size_t length = vb::CharLengthAt(text_, at);
-  return length == 2 && static_cast<unsigned char>(text_[at + 1]) < 0x40 ? 1 : length;
-}
+// A lead byte before a quote (a driver's name that is no UTF-8 and holds 81 22) is a byte alone,
+// and the quote stays a quote.
+std::size_t TextSteps::LengthAt(std::size_t at) const { return driverSpelt_ ? 1 : vb::PairedCharLengthAt(text_, at); }
 
 std::optional<std::string> ReadQuoted(std::string_view text, size_t& at, char open, char close) {
   if (at >= text.size() || text[at] != open) return std::nullopt;

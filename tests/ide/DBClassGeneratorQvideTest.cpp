@@ -336,6 +336,37 @@ TEST_F(QvideDBClassGenerator, TableNamesFromTheDriverAreInTheCodePage) {
     EXPECT_THAT(project, HasSubstr("Class=cls" + name + "; cls" + name + ".cls\r\n")) << project;
 }
 
+// SQLite keeps names as the bytes it is given, UTF-8 or not. Under 932 a lead byte (81) before a
+// quote makes no character: it shows as "?", so the class's name, its file and the project's line
+// hold no quote a lone lead byte swallowed, and the table and its column are still read by the
+// driver's own bytes.
+TEST_F(QvideDBClassGenerator, NamesThatAreNoUtf8MakeNoBrokenCode) {
+  {
+    ado::Connection connection;
+    connection.DriverSpelt = true;  // the bytes as they are, no code page's
+    connection.Open("DSN=Shop", "", "");
+    connection.Execute("CREATE TABLE \"\x81\"\"x\"(\"\x81\"\"c\" int)");
+  }
+  run.Limits = "QORVANETTE_CODEPAGE=932 ";
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"DB Class Generator\"\n"
+                    "pick frmDBClassGenerator.cboDsns Shop\n"
+                    "pick frmDBClassGenerator.cboTables Customers\n"
+                    "keys frmDBClassGenerator.cboTables {DOWN}\n"
+                    "read frmDBClassGenerator.cboTables.Text\n"
+                    "read frmDBClassGenerator.lvwColumns.ListItems(1).Text\n"
+                    "click frmDBClassGenerator.cmdCreate\n",
+                    "Shop.vbp"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Out, "?\"x\n?\"c\n");
+  const std::string cls = ReadAll(run.Work("cls_x.cls"));
+  EXPECT_THAT(cls, HasSubstr("Attribute VB_Name = \"cls_x\"\r\n"));
+  EXPECT_THAT(cls, HasSubstr("Public Property Get C( ) AS "));
+  EXPECT_EQ(cls.find('\x81'), std::string::npos) << cls;
+  EXPECT_THAT(ReadAll(run.Work("Shop.vbp")), HasSubstr("Class=cls_x; cls_x.cls\r\n"));
+}
+
 // A table name longer than a class name may be: class and collection are cut to names the IDE
 // takes (40 characters).
 TEST_F(QvideDBClassGenerator, ALongTableNameGivesNamesThatFit) {
@@ -346,6 +377,32 @@ TEST_F(QvideDBClassGenerator, ALongTableNameGivesNamesThatFit) {
   const std::string cls = "clsWide" + std::string(33, 'r'), col = "colWide" + std::string(32, 'r') + "s";
   EXPECT_TRUE(fs::exists(run.Work(cls + ".cls")));
   EXPECT_TRUE(fs::exists(run.Work(col + ".cls")));
+}
+
+// In a double-byte code page a long table name is cut by character: the class and its collection
+// take whole characters (40 bytes at most, as the IDE takes), never a lead byte without its second.
+TEST_F(QvideDBClassGenerator, ALongTableNameIsCutByCharacter) {
+  settings.Set("Options", "rthrthaedrfa875redsf", "1");
+  struct Case {
+    const char* codePage;
+    std::string utf8, inCodePage;  // one character
+  };
+  for (const Case& c : {Case{"932", "顧", "\x8c\xda"}, Case{"949", "가", "\xb0\xa1"}}) {
+    std::string table;
+    for (int i = 0; i < 300; ++i) table += c.utf8;
+    qvtest::OdbcSources::Run("Shop", {"CREATE TABLE \"" + table + "\"(Id int)"});
+    Write(run.Work("Shop.vbp"), kProject);  // a project of this code page's
+    run.Limits = std::string("QORVANETTE_CODEPAGE=") + c.codePage + " ";
+    run.Locale = "C.UTF-8";
+    CreateFrom(table);
+    std::string cls = "cls", col = "colcls", clsFile = "cls", colFile = "colcls";
+    for (int i = 0; i < 18; ++i) cls += c.inCodePage, clsFile += c.utf8;
+    for (int i = 0; i < 16; ++i) col += c.inCodePage, colFile += c.utf8;
+    col += "s", colFile += "s";
+    EXPECT_THAT(ReadAll(run.Work(clsFile + ".cls")), HasSubstr("Attribute VB_Name = \"" + cls + "\"\r\n")) << c.codePage;
+    EXPECT_THAT(ReadAll(run.Work(colFile + ".cls")), HasSubstr("Attribute VB_Name = \"" + col + "\"\r\n")) << c.codePage;
+    EXPECT_THAT(ReadAll(run.Work("Shop.vbp")), HasSubstr("Class=" + cls + "; " + cls + ".cls\r\n")) << c.codePage;
+  }
 }
 
 // A default too long for its line: Create adds nothing and says why.

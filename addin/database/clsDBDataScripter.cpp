@@ -15,6 +15,7 @@
 #include "vbrt/Clock.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/HostEdge.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Paths.h"
 
@@ -275,8 +276,8 @@ std::vector<InsertColumn> InsertColumns(ado::Connection& connection, const std::
   }
   if (columns.empty())
     vb::Raise(vb::vbErrInvalidProcedureCall, "",
-              any ? "The table " + table + " has no column a script can insert a value into"
-                  : "The columns of the table " + table + " cannot be read from the catalog");
+              any ? "The table " + ShownTableName(table) + " has no column a script can insert a value into"
+                  : "The columns of the table " + ShownTableName(table) + " cannot be read from the catalog");
   return columns;
 }
 
@@ -287,8 +288,12 @@ void OpenDataSource(ado::Connection& connection, const std::string& dsn, const s
                     std::string_view commandTimeoutKey) {
   if (!connectionTimeoutKey.empty()) connection.ConnectionTimeout = vb::CLng(Options::ReadText(connectionTimeoutKey, "30"));
   connection.CommandTimeout = vb::CLng(Options::ReadText(commandTimeoutKey, "30"));
+  // The tools query tables by the names the catalog gave, as it gave them.
+  connection.DriverSpelt = true;
   connection.Open("DSN=" + dsn, user, password, -1);
 }
+
+std::string ShownTableName(std::string_view catalogName) { return vb::NameFromUtf8Side(catalogName); }
 
 bool ShowConnectionMessage(long errorNumber) {
   if (errorNumber == ado::adErrUnreachable) {
@@ -406,8 +411,8 @@ void clsDBDataScripter::ScriptRows(const std::string& table, const std::vector<I
       try {
         line += (i ? ", " : "") + ScriptValue(rs.Fields().Item(i), dbms);
       } catch (vb::VbError& error) {
-        error.Description = "A value of the column " + rs.Fields().Item(i).Name + " of the table " + table + " " +
-                            error.Description;
+        error.Description = "A value of the column " + rs.Fields().Item(i).Name + " of the table " +
+                            ShownTableName(table) + " " + error.Description;
         throw;
       }
     }

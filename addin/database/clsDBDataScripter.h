@@ -52,13 +52,19 @@ class clsDBDataScripter {
 };
 
 // A connection opened on the data source, its time-outs read from the settings of those keys (no
-// connection key: the connection time-out stays as it is).
+// connection key: the connection time-out stays as it is). Its SQL is in the driver's spelling
+// (ado::Connection::DriverSpelt): the names in it are the catalog's own.
 void OpenDataSource(ado::Connection& connection, const std::string& dsn, const std::string& user,
                     const std::string& password, std::string_view connectionTimeoutKey,
                     std::string_view commandTimeoutKey);
 // True when the table has no binary column. The query asks for no rows; a general failure is
 // tried three times, then reported (with the module's name) and the table counts as valid.
 bool ValidTableForDBScripter(ado::Connection& connection, const std::string& table, std::string_view module);
+// A table's name as the tools show it and make code of it: the catalog's name (the driver's text)
+// in the code page, a character the code page lacks as "?", as VB is handed it. Whatever shows it
+// keeps the catalog's own spelling beside it (an item's Tag): the tools query the table, and a data
+// script names it, by that spelling alone.
+std::string ShownTableName(std::string_view catalogName);
 // The two connection messages: true when the error was one of them (and shown).
 bool ShowConnectionMessage(long errorNumber);
 

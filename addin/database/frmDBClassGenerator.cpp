@@ -274,7 +274,8 @@ void frmDBClassGenerator::Get_DB_Tables(const std::string& dsn) {
     chkColCreateCollection.Enabled(false);
     for (; !rs->AtBOF() && !rs->AtEOF(); rs->MoveNext()) {
       const std::string name = rs->Fields().Item("Table_Name").Value.Text();
-      if (ValidTableForDBScripter(connection, name, kModule)) cboTables.ComboItems().Add(0, {}, name);
+      if (ValidTableForDBScripter(connection, name, kModule))
+        cboTables.ComboItems().Add(0, {}, ShownTableName(name)).Tag = name;
       vb::DoEvents();
     }
     rs->Close();
@@ -306,7 +307,10 @@ void frmDBClassGenerator::cboTables_Click() {
   vb::Guard(kModule, "cboTables_Click", [&] {
     Pointer(vb::vbHourglass);
     const std::string dsn = cboDsns.SelectedItem() ? cboDsns.SelectedItem()->Text : cboDsns.Text();
-    const std::string table = cboTables.SelectedItem() ? cboTables.SelectedItem()->Text : cboTables.Text();
+    // The columns of the table the catalog named, by its own spelling (a name typed into the box
+    // is taken as it is typed, into the driver's spelling).
+    const std::string table =
+        cboTables.SelectedItem() ? cboTables.SelectedItem()->Tag : vb::ToUtf8Side(cboTables.Text(), true);
     GetDBTableColumns(dsn, table, lvwColumns);
     UpdateClassName();
     lvwColumns_Click();
@@ -329,7 +333,8 @@ void frmDBClassGenerator::GetDBTableColumns(const std::string& dsn, const std::s
       const std::string column = vb::NameFromUtf8Side(rs->Fields().Item("Column_Name").Value.Text());
       const auto& defaultValue = rs->Fields().Item("Column_Default").Value;
       const std::string defaultText = defaultValue.IsNull() ? std::string() : defaultValue.Text();
-      const std::string dataType = rs->Fields().Item("Data_Type").Value.Text();
+      // A type's name as a source declares it (SQLite takes any, 整数 too), shown as VB is handed it.
+      const std::string dataType = vb::NameFromUtf8Side(rs->Fields().Item("Data_Type").Value.Text());
       // The default goes into the class in the code page of VB's code; one the code page cannot
       // hold is shown with "?" where it falls short, and the class names it in a comment.
       const std::optional<std::string> held = vb::InCodePage(defaultText);
@@ -413,8 +418,9 @@ void frmDBClassGenerator::UpdateClassName() {
     // Nothing left ("tbl", "s"): the box keeps the name it had.
     if (name.empty()) return;
     // A table name a VB name cannot be ("Order Details") has its words joined by "_".
-    // The IDE takes a class's name of at most 40 characters.
-    txtClassName.Text(VbNameOf(mstrClassPrefix + UpperFirst(name)).substr(0, kVbMaxModuleNameLength));
+    // The IDE takes a class's name of at most 40 bytes, cut never inside a double-byte character.
+    const std::string className = VbNameOf(mstrClassPrefix + UpperFirst(name));
+    txtClassName.Text(className.substr(0, vb::CutNotPast(className, kVbMaxModuleNameLength)));
   });
 }
 
@@ -617,7 +623,7 @@ std::string frmDBClassGenerator::GetCollectionName(const std::string& className,
     const size_t capital = vb::FirstCapital(className);
     const std::string base = capital == std::string::npos ? className : className.substr(capital);
     const std::size_t room = static_cast<std::size_t>(kVbMaxModuleNameLength) - 1;
-    return collectionPrefix + base.substr(0, room - std::min(collectionPrefix.size(), room / 2)) + "s";
+    return collectionPrefix + base.substr(0, vb::CutNotPast(base, room - std::min(collectionPrefix.size(), room / 2))) + "s";
   });
 }
 

@@ -34,6 +34,14 @@ const bool kLauncher = RegisterLauncher<frmDBScripter>("Show_DBScripter", [](frm
 
 void Pointer(int pointer) { vb::Screen().MousePointer = pointer; }
 
+// A table of the lists: shown in the code page, its catalog name kept in the Tag, which the script
+// is made of.
+vb::ListItem& AddTable(vb::ListView& list, int index, const std::string& catalogName) {
+  vb::ListItem& item = list.ListItems().Add(index, {}, ShownTableName(catalogName));
+  item.Tag = catalogName;
+  return item;
+}
+
 }  // namespace
 
 frmDBScripter::frmDBScripter() : Form("frmDBScripter") {
@@ -179,7 +187,7 @@ void frmDBScripter::cboDsns_Click() {
   } else {
     step([&] {
       for (const std::string& table : tables)
-        if (!vb::Trim(table).empty()) lvwAllTables.ListItems().Add(0, {}, table);
+        if (!vb::Trim(table).empty()) AddTable(lvwAllTables, 0, table);
     });
     step([&] { EnableMoveButtons(); });
   }
@@ -209,7 +217,7 @@ void frmDBScripter::UpdateButtons() {
 
 void frmDBScripter::cmdMoveAllToScript_Click() {
   vb::Try([&] {
-    for (const auto& item : lvwAllTables.ListItems()) lvwScriptTables.ListItems().Add(GetNextIndex(), {}, item->Text);
+    for (const auto& item : lvwAllTables.ListItems()) AddTable(lvwScriptTables, GetNextIndex(), item->Tag);
     lvwAllTables.ListItems().Clear();
   });
   vb::Try([&] { UpdateButtons(); });
@@ -217,7 +225,7 @@ void frmDBScripter::cmdMoveAllToScript_Click() {
 
 void frmDBScripter::cmdMoveToAllTables_Click() {
   vb::Try([&] {
-    for (const auto& item : lvwScriptTables.ListItems()) lvwAllTables.ListItems().Add(0, {}, item->Text);
+    for (const auto& item : lvwScriptTables.ListItems()) AddTable(lvwAllTables, 0, item->Tag);
     lvwScriptTables.ListItems().Clear();
   });
   vb::Try([&] { UpdateButtons(); });
@@ -226,9 +234,9 @@ void frmDBScripter::cmdMoveToAllTables_Click() {
 void frmDBScripter::MoveSelected(vb::ListView& from, vb::ListView& to) {
   vb::ListItem* selected = from.SelectedItem();
   if (!selected) return;
-  const std::string text = selected->Text;
+  const std::string table = selected->Tag;
   const int index = selected->Index();
-  to.ListItems().Add(&to == &lvwScriptTables ? GetNextIndex() : 0, {}, text);
+  AddTable(to, &to == &lvwScriptTables ? GetNextIndex() : 0, table);
   from.ListItems().Remove(index);
   const int count = from.ListItems().Count();
   if (count > 0) from.SelectedItem(&from.ListItems().Item(std::min(index, count)));
@@ -255,9 +263,9 @@ void frmDBScripter::Shift(int step) {
   const int index = selected->Index();
   const int target = index + step;
   if (target < 1 || target > lvwScriptTables.ListItems().Count()) return;
-  const std::string text = selected->Text;
+  const std::string table = selected->Tag;
   lvwScriptTables.ListItems().Remove(index);
-  vb::ListItem& moved = lvwScriptTables.ListItems().Add(target, {}, text);
+  vb::ListItem& moved = AddTable(lvwScriptTables, target, table);
   lvwScriptTables.SelectedItem(&moved);
 }
 
@@ -291,7 +299,7 @@ void frmDBScripter::cmdCreateScript_Click() {
     if (!IsValidPath(folder)) return refuse("You have used an invalid path!");
     if (vb::Trim(txtFile.Text()) == vb::Trim(folder)) return refuse("You need to provide a filename!");
     std::vector<std::string> tables;
-    for (const auto& item : lvwScriptTables.ListItems()) tables.push_back(item->Text);
+    for (const auto& item : lvwScriptTables.ListItems()) tables.push_back(item->Tag);
     try {
       scripter_.ScriptDB(txtFile.Text(), txtUsername.Text(), txtPassword.Text(), cboDsns.Text(), tables,
                          cboClearDown.ListIndex() == 0);

@@ -153,6 +153,10 @@ class Connection {
   // the data source's own settings say (by default both drivers read a whole result into memory
   // first). For a connection that reads large results of its own making.
   bool RowsAsRead = false;
+  // The SQL given is in the driver's own spelling, not the code page: the names in it are those
+  // its catalog gave, kept as they came (bytes that are no UTF-8 too), and it goes to the driver as
+  // it is. For a tool that queries tables by the names the catalog listed.
+  bool DriverSpelt = false;
 
   // The connection string is "DSN=" and the data source's name, nothing else; the user and the
   // password go to the driver as separate arguments, never into a connection string. Text comes

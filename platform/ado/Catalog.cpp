@@ -7,6 +7,8 @@
 #include "ado/Ado.h"
 #include "vbrt/CodePage.h"
 #include "vbrt/Conversions.h"
+#include "vbrt/HostEdge.h"
+#include "vbrt/Text.h"
 
 namespace ado::catalog {
 namespace {
@@ -192,11 +194,18 @@ bool ReadLiteral(std::string_view sql, std::string& text, std::string& rest) {
 
 }  // namespace
 
+TextSteps::TextSteps(std::string_view text) : text_(text), driverSpelt_(vb::HasHighBytes(text) && vb::IsUtf8(text)) {}
+
+// A lead byte before a quote (a driver's name that is no UTF-8 and holds 81 22) is a byte alone,
+// and the quote stays a quote.
+std::size_t TextSteps::LengthAt(std::size_t at) const { return driverSpelt_ ? 1 : vb::PairedCharLengthAt(text_, at); }
+
 std::optional<std::string> ReadQuoted(std::string_view text, size_t& at, char open, char close) {
   if (at >= text.size() || text[at] != open) return std::nullopt;
+  const TextSteps steps(text);
   std::string inner;
   for (size_t i = at + 1; i < text.size(); ++i) {
-    if (const std::size_t length = vb::CharLengthAt(text, i); length > 1) {  // a "]" as a second byte is no bracket
+    if (const std::size_t length = steps.LengthAt(i); length > 1) {  // a "]" as a second byte is no bracket
       inner += text.substr(i, length);
       ++i;
     } else if (text[i] != close) {

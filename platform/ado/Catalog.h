@@ -34,6 +34,22 @@ struct Request {
   std::string Table;  // Columns, InsertColumns: the table named by the literal
   std::vector<std::string> ColumnNames;  // the names the answer's fields carry
 };
+// Text the tools hand a driver, read character by character where a quote or bracket is looked
+// for. Text that is UTF-8 throughout is the driver's own spelling (a name a catalog gave, kept as
+// it came, which goes to the driver as it is) and steps by byte: no byte of a UTF-8 character but
+// its first is ASCII. Other text is the code page's and steps by its characters (ゾ, 83 5D in 932,
+// holds no "]"), whose second byte may be ASCII.
+class TextSteps {
+ public:
+  explicit TextSteps(std::string_view text);
+  // The length of the character that begins at `at`.
+  std::size_t LengthAt(std::size_t at) const;
+
+ private:
+  std::string_view text_;
+  bool driverSpelt_;
+};
+
 // The text quoted by `open` and `close` that begins at `at` (a doubled `close` inside is one), and
 // `at` moved behind it; nothing when none begins there or it does not close.
 std::optional<std::string> ReadQuoted(std::string_view text, size_t& at, char open, char close);

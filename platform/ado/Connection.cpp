@@ -294,6 +294,7 @@ struct Connection::Impl {
   std::string dbms;
   std::string sqliteEncoding;
   bool utf8 = true;
+  bool driverSpelt = false;  // Connection::DriverSpelt
   ~Impl() {
     if (open) SQLDisconnect(dbc);
     if (dbc != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, dbc);
@@ -316,8 +317,11 @@ struct Recordset::Impl {
   bool storedText = false;  // the values come as RunWithStoredText writes them
   std::string sqliteEncoding;  // the SQLite database's own, which hex() writes text in
   bool utf8 = true;         // the driver's text is UTF-8 (Connection::Impl)
+  bool driverSpelt = false;  // the SQL is in the driver's spelling already (Connection::DriverSpelt)
 
-  std::string ToDriver(std::string_view text) const { return utf8 ? vb::ToUtf8Side(text, true) : std::string(text); }
+  std::string ToDriver(std::string_view text) const {
+    return utf8 && !driverSpelt ? vb::ToUtf8Side(text, true) : std::string(text);
+  }
   std::string FromDriverName(std::string_view name) const { return utf8 ? vb::NameFromUtf8Side(name) : std::string(name); }
 
   ~Impl() { Free(); }
@@ -337,6 +341,7 @@ struct Recordset::Impl {
     if (!connection.open) vb::Raise(3709, kSource, "The connection cannot be used to perform this operation. It is either closed or invalid in this context.");
     NewStatement(connection, commandTimeout);
     utf8 = connection.utf8;
+    driverSpelt = connection.driverSpelt;
     std::string text(sql);
     dialect = catalog::DialectOf(connection.dbms);
     if (dialect != catalog::Dialect::SqlServer && vb::IStartsWith(vb::LTrim(text), "SELECT ") &&
@@ -630,6 +635,7 @@ bool AnswerCatalog(Recordset::Impl& rs, Connection::Impl& connection, std::strin
 void Recordset::Open(std::string_view sql, Connection& connection, int cursorType, int, long) {
   Close();
   impl_ = std::make_unique<Impl>();
+  connection.impl_->driverSpelt = connection.DriverSpelt;
   if (!AnswerCatalog(*impl_, *connection.impl_, sql, connection.CommandTimeout)) {
     impl_->Run(*connection.impl_, sql, connection.CommandTimeout);
     if (cursorType == adOpenForwardOnly) {
@@ -753,13 +759,14 @@ std::string Connection::Dbms() const { return impl_->dbms; }
 
 namespace {
 
-// The text between `open` and `close`, each `close` in it doubled. Stepped by character: in a
-// double-byte code page the second byte of a character may be a "]" (ゾ is 83 5D in 932), which
-// is no bracket of its own.
+// The text between `open` and `close`, each `close` in it doubled. Stepped by character
+// (catalog::TextSteps): in a double-byte code page the second byte of a character may be a "]"
+// (ゾ is 83 5D in 932), which is no bracket of its own.
 std::string Enclosed(std::string_view text, char open, char close) {
+  const catalog::TextSteps steps(text);
   std::string out(1, open);
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = vb::CharLengthAt(text, at);
+    const std::size_t length = steps.LengthAt(at);
     out += text.substr(at, length);
     if (length == 1 && text[at] == close) out += close;
     at += length;

@@ -153,9 +153,23 @@ std::string FromUtf8Side(std::string_view text) {
   return InCodePage(text).value_or(std::string(text));
 }
 
+std::size_t PairedCharLengthAt(std::string_view text, std::size_t at) {
+  const std::size_t length = CharLengthAt(text, at);
+  return length == 2 && static_cast<unsigned char>(text[at + 1]) < 0x40 ? 1 : length;
+}
+
 std::string NameFromUtf8Side(std::string_view name) {
-  if (!HasHighBytes(name) || !IsUtf8(name)) return std::string(name);
-  return Utf8ToAnsi(name);
+  if (!HasHighBytes(name)) return std::string(name);
+  if (IsUtf8(name)) return Utf8ToAnsi(name);
+  // Bytes as they are, but a lead byte that makes no character with the byte after it (81 22):
+  // it would take the quote or the end of what the name is written into as its second byte.
+  std::string shown;
+  for (std::size_t at = 0; at < name.size();) {
+    const std::size_t length = PairedCharLengthAt(name, at);
+    shown += length == 1 && IsLeadByte(name[at]) ? std::string("?") : std::string(name.substr(at, length));
+    at += length;
+  }
+  return shown;
 }
 
 std::string ToUtf8Side(std::string_view codePage, bool keepUtf8) {

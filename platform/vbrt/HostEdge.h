@@ -58,12 +58,18 @@ TerminalText ShownOnTerminal(std::string_view codePage);
 // disk): in the code page where it has a spelling; bytes that are no UTF-8, or a character the
 // code page lacks, are kept as they are, never turned into "?".
 std::string FromUtf8Side(std::string_view text);
-// A name a driver gives (a column's, as a result labels it or a catalog lists it), in the code page,
-// for what VB code names it by. A character the code page lacks becomes "?", as the ANSI calls of
-// Windows' ODBC hand it to VB: a tool goes on with the rest of the table, and what turns the name
-// into code (the DB Class Generator's names) drops the "?" as it drops any other character a VB
-// name cannot hold. Bytes that are no UTF-8 are kept as they are.
+// A name a driver gives (a column's or a table's, as a result labels it or a catalog lists it; a
+// type's as a source declares it), in the code page, for what VB code names it by and a list shows.
+// A character the code page lacks becomes "?", as the ANSI calls of Windows' ODBC hand it to VB: a
+// tool goes on with the rest of the table, and what turns the name into code (the DB Class
+// Generator's names) drops the "?" as it drops any other character a VB name cannot hold; what
+// queries a table by its name keeps the driver's own beside it. Bytes that are no UTF-8 are kept as
+// they are, but a lead byte that makes no character with the byte after it, which is "?".
 std::string NameFromUtf8Side(std::string_view name);
+// The length (1 or 2) of the character at `at` of text that need not be the code page's (bytes a
+// driver gave): as CharLengthAt, but a lead byte before a byte no double-byte code page takes as a
+// second one (below 0x40: a quote, a blank, a digit) is one alone, and the quote stays a quote.
+std::size_t PairedCharLengthAt(std::string_view text, std::size_t at);
 // Code-page text for such a store (SQL sent to a driver, a zip entry's name): its UTF-8 spelling.
 // `keepUtf8`: text that is UTF-8 already (a host name kept as its bytes) is kept.
 std::string ToUtf8Side(std::string_view codePage, bool keepUtf8 = false);

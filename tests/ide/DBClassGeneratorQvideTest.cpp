@@ -294,6 +294,79 @@ TEST_F(QvideDBClassGenerator, NamesFromTheDriverAreInTheCodePage) {
   EXPECT_EQ(cls.find("\xe7\x95"), std::string::npos) << cls;  // no UTF-8 of 番号 is left
 }
 
+// Table names come from the catalog as the driver's UTF-8; the list shows them in the project's
+// code page (932: 表ゾ 95 5C 83 5D, whose second bytes are "\\" and "]"; 顧客 8C DA 8B 71), and
+// they become the class's name and file. A name the code page lacks (한국) shows as VB is handed
+// it, and its columns are still read from its own table, as are those of か, whose UTF-8 (E3 81 8B)
+// ends in a byte that would lead a character of 932. A declared type shows in the code page too.
+TEST_F(QvideDBClassGenerator, TableNamesFromTheDriverAreInTheCodePage) {
+  qvtest::OdbcSources::Run("Shop", {"CREATE TABLE \"顧客\"(\"名前\" varchar(20) DEFAULT '山田')",
+                                    "CREATE TABLE \"表ゾ\"(Id int)", "CREATE TABLE \"한국\"(Kor 整数, Note text)",
+                                    "CREATE TABLE \"か\"(Kana int)"});
+  run.Locale = "C.UTF-8";
+  run.Limits = "QORVANETTE_CODEPAGE=932 ";
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"DB Class Generator\"\n"
+                    "pick frmDBClassGenerator.cboDsns Shop\n"
+                    "read frmDBClassGenerator.cboTables.ComboItems(3)\n"
+                    "read frmDBClassGenerator.cboTables.ComboItems(4)\n"
+                    "read frmDBClassGenerator.cboTables.ComboItems(5)\n"
+                    "pick frmDBClassGenerator.cboTables 顧客\n"
+                    "read frmDBClassGenerator.txtClassName.Text\n"
+                    "click frmDBClassGenerator.cmdCreate\n"
+                    "pick frmDBClassGenerator.cboTables 表ゾ\n"
+                    "click frmDBClassGenerator.cmdCreate\n"
+                    "pick frmDBClassGenerator.cboTables ??\n"
+                    "read frmDBClassGenerator.lvwColumns.ListItems(1).Text\n"
+                    "read frmDBClassGenerator.lvwColumns.ListItems(2).Text\n"
+                    "read frmDBClassGenerator.lvwColumns.ListItems(1).SubItems(2)\n"
+                    "pick frmDBClassGenerator.cboTables か\n"
+                    "read frmDBClassGenerator.lvwColumns.ListItems(1).Text\n",
+                    "Shop.vbp"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Out, "表ゾ\n顧客\n??\ncls顧客\nKor\nNote\n整数\nKana\n");
+  const std::string kokyaku = "\x8c\xda\x8b\x71", hyozo = "\x95\x5c\x83\x5d";
+  const std::string cls = ReadAll(run.Work("cls顧客.cls"));
+  EXPECT_THAT(cls, HasSubstr("Attribute VB_Name = \"cls" + kokyaku + "\"\r\n"));
+  EXPECT_THAT(cls, HasSubstr("\t\x96\xbc\x91\x4f = \"\x8e\x52\x93\x63\"\r\n"));  // 名前 = "山田"
+  EXPECT_THAT(ReadAll(run.Work("cls表ゾ.cls")), HasSubstr("Attribute VB_Name = \"cls" + hyozo + "\"\r\n"));
+  const std::string project = ReadAll(run.Work("Shop.vbp"));
+  for (const std::string& name : {kokyaku, hyozo})
+    EXPECT_THAT(project, HasSubstr("Class=cls" + name + "; cls" + name + ".cls\r\n")) << project;
+}
+
+// SQLite keeps names as the bytes it is given, UTF-8 or not. Under 932 a lead byte (81) before a
+// quote makes no character: it shows as "?", so the class's name, its file and the project's line
+// hold no quote a lone lead byte swallowed, and the table and its column are still read by the
+// driver's own bytes.
+TEST_F(QvideDBClassGenerator, NamesThatAreNoUtf8MakeNoBrokenCode) {
+  {
+    ado::Connection connection;
+    connection.DriverSpelt = true;  // the bytes as they are, no code page's
+    connection.Open("DSN=Shop", "", "");
+    connection.Execute("CREATE TABLE \"\x81\"\"x\"(\"\x81\"\"c\" int)");
+  }
+  run.Limits = "QORVANETTE_CODEPAGE=932 ";
+  ASSERT_EQ(run.Run("menu 1 Add-Ins \"DB Class Generator\"\n"
+                    "pick frmDBClassGenerator.cboDsns Shop\n"
+                    "pick frmDBClassGenerator.cboTables Customers\n"
+                    "keys frmDBClassGenerator.cboTables {DOWN}\n"
+                    "read frmDBClassGenerator.cboTables.Text\n"
+                    "read frmDBClassGenerator.lvwColumns.ListItems(1).Text\n"
+                    "click frmDBClassGenerator.cmdCreate\n",
+                    "Shop.vbp"),
+            0)
+      << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Out, "?\"x\n?\"c\n");
+  const std::string cls = ReadAll(run.Work("cls_x.cls"));
+  EXPECT_THAT(cls, HasSubstr("Attribute VB_Name = \"cls_x\"\r\n"));
+  EXPECT_THAT(cls, HasSubstr("Public Property Get C( ) AS "));
+  EXPECT_EQ(cls.find('\x81'), std::string::npos) << cls;
+  EXPECT_THAT(ReadAll(run.Work("Shop.vbp")), HasSubstr("Class=cls_x; cls_x.cls\r\n"));
+}
+
 // A table name longer than a class name may be: class and collection are cut to names the IDE
 // takes (40 characters).
 TEST_F(QvideDBClassGenerator, ALongTableNameGivesNamesThatFit) {
@@ -304,6 +377,32 @@ TEST_F(QvideDBClassGenerator, ALongTableNameGivesNamesThatFit) {
   const std::string cls = "clsWide" + std::string(33, 'r'), col = "colWide" + std::string(32, 'r') + "s";
   EXPECT_TRUE(fs::exists(run.Work(cls + ".cls")));
   EXPECT_TRUE(fs::exists(run.Work(col + ".cls")));
+}
+
+// In a double-byte code page a long table name is cut by character: the class and its collection
+// take whole characters (40 bytes at most, as the IDE takes), never a lead byte without its second.
+TEST_F(QvideDBClassGenerator, ALongTableNameIsCutByCharacter) {
+  settings.Set("Options", "rthrthaedrfa875redsf", "1");
+  struct Case {
+    const char* codePage;
+    std::string utf8, inCodePage;  // one character
+  };
+  for (const Case& c : {Case{"932", "顧", "\x8c\xda"}, Case{"949", "가", "\xb0\xa1"}}) {
+    std::string table;
+    for (int i = 0; i < 300; ++i) table += c.utf8;
+    qvtest::OdbcSources::Run("Shop", {"CREATE TABLE \"" + table + "\"(Id int)"});
+    Write(run.Work("Shop.vbp"), kProject);  // a project of this code page's
+    run.Limits = std::string("QORVANETTE_CODEPAGE=") + c.codePage + " ";
+    run.Locale = "C.UTF-8";
+    CreateFrom(table);
+    std::string cls = "cls", col = "colcls", clsFile = "cls", colFile = "colcls";
+    for (int i = 0; i < 18; ++i) cls += c.inCodePage, clsFile += c.utf8;
+    for (int i = 0; i < 16; ++i) col += c.inCodePage, colFile += c.utf8;
+    col += "s", colFile += "s";
+    EXPECT_THAT(ReadAll(run.Work(clsFile + ".cls")), HasSubstr("Attribute VB_Name = \"" + cls + "\"\r\n")) << c.codePage;
+    EXPECT_THAT(ReadAll(run.Work(colFile + ".cls")), HasSubstr("Attribute VB_Name = \"" + col + "\"\r\n")) << c.codePage;
+    EXPECT_THAT(ReadAll(run.Work("Shop.vbp")), HasSubstr("Class=" + cls + "; " + cls + ".cls\r\n")) << c.codePage;
+  }
 }
 
 // A default too long for its line: Create adds nothing and says why.

@@ -74,6 +74,28 @@ bool HeaderFieldOn(HeaderFieldId field);
 // The header's indent alone, as ReadHeaderSettings().Indent() gives it.
 std::string HeaderIndent();
 
+// The code indent of General Options that generated code lines start with: "IC2" switches it on,
+// "TaCo3" gives its tabs, read only with it on. The builders read it strictly: "IC2" missing or no
+// truth value raises VB's error 13, which ends their run with the error report; a missing "TaCo3"
+// reads as the first connection writes it, and one that is no whole number is reported and replaced
+// as ReadNumberOption does.
+struct CodeIndentSettings {
+  bool On = false;
+  long Tabs = 0;
+  // The tabs in front of a generated code line: none with the option off, a negative count as none.
+  std::string Text() const;
+};
+CodeIndentSettings ReadCodeIndent();
+// The lenient reading of the same two settings that Set_Tabs makes for the code commands: "IC2"
+// missing reads as off and "TaCo3" missing as no tabs. A stored value that does not convert fails as
+// in ReadCodeIndent.
+CodeIndentSettings ReadCodeIndentOrNone();
+
+// The header rule's length "CoNu11", as ReadNumberOption reads it: missing, the first connection's
+// 75; no whole number, reported and replaced by it. Auto Declare and Move Dims take it as the length
+// a Dim line may grow to.
+long ReadRuleLength();
+
 // The physical lines of one header field: `field` is its label line with its value, whose own line
 // breaks (CR LF, or a CR alone) start its continuation lines. None is longer than VB loads: a line
 // past that goes on on a new continuation line (`continuation`, the comment lead with 15 blanks and

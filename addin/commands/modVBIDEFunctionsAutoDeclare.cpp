@@ -6,10 +6,10 @@
 #include "codemodel/Declarations.h"
 #include "codemodel/WritePlaces.h"
 #include "codemodel/modDeclarations.h"
+#include "codemodel/ProcedureHeader.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/AutoDocErrorRoute.h"
-#include "core/NumberOptions.h"
 #include "core/modSettings.h"
 #include "vbide/designer/VBForm.h"
 #include "vbrt/CodePage.h"
@@ -114,7 +114,7 @@ void DeclareLocal(vbide::CodeModule& cm, const CodeReading& read, long cursor, l
 void Auto_Declare_Variable() {
   std::shared_ptr<vbide::CodeModule> cm;
   auto refused = vb::Try([&] {
-    const long limit = ReadNumberOption("CoNu11");
+    const long limit = ReadRuleLength();
     if (!VBE_Instance) vb::Raise(vb::vbErrObjectNotSet);
     auto pane = VBE_Instance->ActiveCodePane();
     if (!pane) vb::Raise(vb::vbErrObjectNotSet);

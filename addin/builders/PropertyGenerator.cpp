@@ -9,6 +9,8 @@
 #include "codemodel/VbLimits.h"
 #include "codemodel/WritePlaces.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsObjectModel.h"
+#include "codemodel/modVBIDEFunctionsPrefixes.h"
 #include "core/modSettings.h"
 #include "vbide/VBComponent.h"
 #include "vbrt/NameText.h"

@@ -11,6 +11,7 @@
 #include "codemodel/VbLimits.h"
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsDeclaration.h"
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
 #include "vbrt/Conversions.h"

@@ -37,7 +37,6 @@ namespace qv {
 
 using namespace vbidefunctions;
 
-vbide::VBE* VBE_Instance = nullptr;
 vbide::VBE* gobjVBInstance = nullptr;
 std::string gstrTabs;
 CallersLookup vbidefunctions::gCallersLookup = nullptr;

@@ -8,6 +8,9 @@
 #include "codemodel/modDeclarations.h"
 #include "codemodel/ProcedureHeader.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsLineKinds.h"
+#include "codemodel/modVBIDEFunctionsLineText.h"
+#include "codemodel/modVBIDEFunctionsPrefixes.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/AutoDocErrorRoute.h"
 #include "core/modSettings.h"
@@ -115,8 +118,8 @@ void Auto_Declare_Variable() {
   std::shared_ptr<vbide::CodeModule> cm;
   auto refused = vb::Try([&] {
     const long limit = ReadRuleLength();
-    if (!VBE_Instance) vb::Raise(vb::vbErrObjectNotSet);
-    auto pane = VBE_Instance->ActiveCodePane();
+    if (!gobjVBInstance) vb::Raise(vb::vbErrObjectNotSet);
+    auto pane = gobjVBInstance->ActiveCodePane();
     if (!pane) vb::Raise(vb::vbErrObjectNotSet);
     cm = pane->CodeModule();
     if (!cm) vb::Raise(vb::vbErrObjectNotSet);

@@ -10,6 +10,8 @@
 #include "codemodel/modCodeMaintainanceSplitting.h"
 #include "codemodel/ProcedureHeader.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsLineKinds.h"
+#include "codemodel/modVBIDEFunctionsLineText.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/modSettings.h"
 #include "vbrt/Conversions.h"

@@ -8,6 +8,7 @@
 #include "codemodel/ProcedureHeader.h"
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsLineKinds.h"
 #include "../../vbide/TempCopy.h"
 #include "registry/Settings.h"
 #include "support/ErrorOf.h"

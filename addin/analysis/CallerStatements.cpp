@@ -4,6 +4,7 @@
 
 #include <set>
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsLineKinds.h"
 #include "vbide/VBComponent.h"
 #include "vbide/VBProject.h"
 #include "vbide/designer/VBForm.h"

@@ -9,6 +9,7 @@
 #include "analysis/modVBIDEFunctionsCallers.h"
 #include "codemodel/CallersPass.h"
 #include "codemodel/modGeneralCode.h"
+#include "codemodel/ProcedureHeader.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/CommandBarSteps.h"
 #include "core/ToolIdentity.h"
@@ -93,7 +94,7 @@ frmReport* Run(vbide::VBComponent& target, bool showReport) {
   if (vb::Form* old = vb::Forms().DefaultInstance(typeid(frmReport))) vb::Unload(*old);
   frmReport& report = vb::FormInstance<frmReport>();
   report.SetupReport(std::string(ReportListMyCallers));
-  report.VBInstance = VBE_Instance;
+  report.VBInstance = gobjVBInstance;
 
   if (!joined) {
     CloseCancelWindow();
@@ -116,11 +117,11 @@ frmReport* Run(vbide::VBComponent& target, bool showReport) {
 
   // A Friend member is there to be called from the project's other modules, as a public one is.
   if (scope == vbide::vbext_Public || scope == vbide::vbext_Friend) {
-    if (!VBE_Instance) vb::Raise(vb::vbErrObjectNotSet);
+    if (!gobjVBInstance) vb::Raise(vb::vbErrObjectNotSet);
     // A module without the name in any line can hold no call and is passed over.
     CallerIndex* words = CurrentCallerIndex();
     const std::string_view name = procedure;
-    for (const auto& project : VBE_Instance->VBProjects()) {
+    for (const auto& project : gobjVBInstance->VBProjects()) {
       for (const auto& component : project->VBComponents()) {
         if (!IsSearchedType(component->Type())) continue;
         auto searched = component->CodeModule();
@@ -214,9 +215,8 @@ const bool kInstalled = [] {
   Services().AddListMyCallersToCodeMenu = [](Connect& connect, bool& beginGroup) { AddToCodeMenu(connect, beginGroup); };
   Services().ListMyCallers = [](Connect& connect) {
     vb::Guard("Connect", "evtListMyCallers_Click", [&] {
-      VBE_Instance = connect.VBInstance;
-      if (!VBE_Instance) vb::Raise(vb::vbErrObjectNotSet);
-      auto component = VBE_Instance->SelectedVBComponent();
+      if (!gobjVBInstance) vb::Raise(vb::vbErrObjectNotSet);
+      auto component = gobjVBInstance->SelectedVBComponent();
       ListMyCallers(component.get(), true);
     });
   };

@@ -9,7 +9,6 @@
 #include "codemodel/CodeReader.h"
 #include "codemodel/ProcedureHeader.h"
 #include "codemodel/modGeneralCode.h"
-#include "codemodel/modVBIDEFunctions.h"
 #include "core/NumberOptions.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"

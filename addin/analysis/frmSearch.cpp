@@ -5,6 +5,7 @@
 #include "analysis/SearchOptions.h"
 #include "analysis/frmSearchOptions.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsObjectModel.h"
 #include "commands/Launchers.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"

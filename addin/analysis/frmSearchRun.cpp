@@ -5,7 +5,6 @@
 #include "analysis/SearchOptions.h"
 #include "analysis/frmSearch.h"
 #include "codemodel/CodeReader.h"
-#include "codemodel/modVBIDEFunctions.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
 #include "vbide/VBE.h"

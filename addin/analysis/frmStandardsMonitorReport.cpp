@@ -7,7 +7,7 @@
 #include "analysis/modStandards.h"
 #include "codemodel/ActiveProject.h"
 #include "codemodel/ComponentKinds.h"
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsObjectModel.h"
 #include "vbide/VBE.h"
 #include "vbide/designer/VBForm.h"
 #include "vbrt/App.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "codemodel/modAutoDocumentor.h"
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsObjectModel.h"
 #include "commands/Launchers.h"
 #include "core/modGeneral.h"
 #include "core/modGeneralWindows.h"

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsControls.h"
 #include "commands/RegistryLists.h"
 #include "core/modGeneral.h"
 #include "core/modRegistry.h"

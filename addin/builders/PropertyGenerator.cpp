@@ -9,7 +9,8 @@
 #include "codemodel/VbLimits.h"
 #include "codemodel/WritePlaces.h"
 #include "codemodel/modVBIDEFunctions.h"
-#include "core/NumberOptions.h"
+#include "codemodel/modVBIDEFunctionsObjectModel.h"
+#include "codemodel/modVBIDEFunctionsPrefixes.h"
 #include "core/modSettings.h"
 #include "vbide/VBComponent.h"
 #include "vbrt/NameText.h"
@@ -48,11 +49,10 @@ Layout ReadLayout() {
   Layout l;
   l.Header = header.Display;
   l.LineAfterHeader = header.LineAfter;
-  const bool indentCode = vb::CBool(Options::ReadText("IC2"));
-  const long codeTabs = ReadNumberOption("TaCo3");
+  const CodeIndentSettings code = ReadCodeIndent();
   l.Comment = header.Comment;
   if (l.Comment.empty()) vb::Raise(vb::vbErrInvalidProcedureCall);
-  l.Code = indentCode ? Run(codeTabs, '\t') : "";
+  l.Code = code.On ? Run(code.Tabs, '\t') : "";
   l.HeaderTabs = header.IndentOn ? Run(header.IndentTabs, '\t') : "";
   l.Rule = header.Rule(l.HeaderTabs);
   return l;

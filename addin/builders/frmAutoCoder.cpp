@@ -2,9 +2,9 @@
 
 #include "builders/BuilderControls.h"
 #include "builders/frmAutoCoderOptions.h"
+#include "codemodel/ProcedureHeader.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
-#include "core/NumberOptions.h"
 #include "core/modGeneralEnvironment.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
@@ -129,7 +129,7 @@ void frmAutoCoder::Set_Options() {
 void frmAutoCoder::Set_Tabs() {
   vb::Guard(Name(), "Set_Tabs", [&] {
     mstrTabs.clear();
-    if (vb::CBool(Options::ReadText("IC2"))) mstrTabs.assign(static_cast<std::size_t>(std::max(0L, ReadNumberOption("TaCo3"))), '\t');
+    mstrTabs = ReadCodeIndent().Text();
   });
 }
 

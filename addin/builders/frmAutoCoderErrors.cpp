@@ -6,6 +6,8 @@
 #include "codemodel/CodeReader.h"
 #include "codemodel/WritePlaces.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsLineKinds.h"
+#include "codemodel/modVBIDEFunctionsLineText.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/modSettings.h"
 #include "vbrt/Clipboard.h"
@@ -54,7 +56,6 @@ bool frmAutoCoder::Handler_Exists(vbide::CodeModule& cm, long startLine, long co
 void frmAutoCoder::Process_CodeModule_For_ErrorHandlers(vbide::CodeModule& cm) {
   RunPass("Process_CodeModule_For_ErrorHandlers", [&] {
     const bool noteExisting = Options::ReadFlag(KeyNoteExistingHandlers, false);
-    VBE_Instance = VBInstance;
     const std::string kind = cboErrors.Text();
     // The module-name constant goes in with the first handler that names the module by it (Show,
     // Raise), never for handlers that do not or when no procedure gets one.

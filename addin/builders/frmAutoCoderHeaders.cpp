@@ -9,6 +9,7 @@
 #include "codemodel/ProcedureHeader.h"
 #include "codemodel/VbLimits.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsDeclaration.h"
 #include "core/NumberOptions.h"
 #include "core/modSettings.h"
 #include "vbrt/Conversions.h"
@@ -160,10 +161,7 @@ bool frmAutoCoder::Create_Header(vbide::CodeModule& cm, std::string_view name, s
     // run must not respell every Author line.
     if (chkUserName.Value() == vb::vbChecked) mstrUserName = txtName.Text();
     std::string callers;
-    if (h.Options.Fields[kCalledFrom]) {
-      VBE_Instance = VBInstance;
-      callers = Get_Called_From_List(cm, line + 1);
-    }
+    if (h.Options.Fields[kCalledFrom]) callers = Get_Called_From_List(cm, line + 1);
     const std::string values[HeaderFieldCount] = {std::string(name), "", std::string(parameters), std::string(returns), callers,
                                    mstrUserName, h.DateText, "", ""};
     // A header written straight under code or at the module's top opens with the indent-only line

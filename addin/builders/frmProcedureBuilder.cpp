@@ -8,6 +8,8 @@
 #include "codemodel/modGeneralCode.h"
 #include "commands/Launchers.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsObjectModel.h"
+#include "codemodel/modVBIDEFunctionsPrefixes.h"
 #include "core/modGeneralEnvironment.h"
 #include "core/modGeneralWindows.h"
 #include "core/modRegistry.h"

@@ -11,7 +11,7 @@
 #include "codemodel/VbLimits.h"
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
-#include "core/NumberOptions.h"
+#include "codemodel/modVBIDEFunctionsDeclaration.h"
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
 #include "vbrt/Conversions.h"
@@ -28,8 +28,6 @@ namespace {
 constexpr char kTab = '\t';
 constexpr char kQuote = '"';
 constexpr std::string_view kCr = "\r";
-
-std::string Tabs(long count) { return std::string(static_cast<std::size_t>(std::max(0L, count)), kTab); }
 
 std::string Bool(bool value) { return value ? "True" : "False"; }
 
@@ -128,8 +126,9 @@ HeaderSettings frmProcedureBuilder::ReadProcedureOptions(ProcedureWork& w) {
   const HeaderSettings header = ReadHeaderSettings();
   w.blnDisplay_Header = header.Display;
   w.blnBlank_Line_After_Header = header.LineAfter;
-  w.blnIndent_Code = vb::CBool(Options::ReadText("IC2"));
-  w.lngCode_Tabs = ReadNumberOption("TaCo3");
+  const CodeIndentSettings code = ReadCodeIndent();
+  w.blnIndent_Code = code.On;
+  w.lngCode_Tabs = code.Tabs;
   w.blnIndent_Header = header.IndentOn;
   w.lngHeader_Tabs = header.IndentTabs;
   w.blnDisplay_Blank_Lines_In_Header = header.Spacers;
@@ -141,7 +140,7 @@ HeaderSettings frmProcedureBuilder::ReadProcedureOptions(ProcedureWork& w) {
                                          &w.blnDisplay_Date,   &w.blnDisplay_Note,        &w.blnDisplay_History};
   for (int i = 0; i < HeaderFieldCount; ++i) *shown[i] = header.Fields[i];
 
-  w.strCode_Tabs = w.blnIndent_Code ? Tabs(w.lngCode_Tabs) : "";
+  w.strCode_Tabs = code.Text();
   w.strHeader_Tabs = header.Indent();
   if (!w.strComment_Character.empty())
     w.strComment =

@@ -8,7 +8,7 @@
 #include "builders/BuilderDefaults.h"
 #include "builders/frmProcedureBuilder.h"
 #include "codemodel/modGeneralCode.h"
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsObjectModel.h"
 #include "core/modGeneral.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"

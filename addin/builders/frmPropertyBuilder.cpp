@@ -9,6 +9,7 @@
 #include "codemodel/ActiveProject.h"
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsObjectModel.h"
 #include "commands/Launchers.h"
 #include "core/modGeneral.h"
 #include "core/modGeneralWindows.h"

@@ -1,6 +1,6 @@
 #include "codemodel/LineKind.h"
 
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsLineKinds.h"
 #include "vbide/Statements.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"

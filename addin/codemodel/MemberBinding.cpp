@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "codemodel/CodeReader.h"
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsDeclaration.h"
+#include "codemodel/modVBIDEFunctionsLineKinds.h"
 #include "vbrt/Strings.h"
 #include "vbrt/CodePage.h"
 #include "vbrt/Text.h"

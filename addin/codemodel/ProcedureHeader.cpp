@@ -25,7 +25,24 @@ void ReadIndent(HeaderSettings& s) {
   s.IndentTabs = s.IndentOn ? ReadNumberOption("TaHe5") : 0;
 }
 
+CodeIndentSettings ReadCodeIndentWith(bool lenient) {
+  CodeIndentSettings s;
+  s.On = lenient ? Options::ReadFlag("IC2", false) : vb::CBool(Options::ReadText("IC2"));
+  if (s.On) s.Tabs = lenient ? ReadNumberOption("TaCo3", 0) : ReadNumberOption("TaCo3");
+  return s;
+}
+
 }  // namespace
+
+CodeIndentSettings ReadCodeIndent() { return ReadCodeIndentWith(false); }
+
+CodeIndentSettings ReadCodeIndentOrNone() { return ReadCodeIndentWith(true); }
+
+std::string CodeIndentSettings::Text() const {
+  return On ? std::string(static_cast<std::size_t>(std::max(0L, Tabs)), '\t') : std::string();
+}
+
+long ReadRuleLength() { return ReadNumberOption("CoNu11"); }
 
 std::string HeaderCommentCharacter() {
   return Options::ReadText(CommentCharacterKey, FirstRunValue(CommentCharacterKey));
@@ -40,7 +57,7 @@ HeaderSettings ReadHeaderSettings() {
   ReadIndent(s);
   s.Spacers = HeaderFlag("BLInH6");
   s.Comment = HeaderCommentCharacter();
-  s.RuleLength = ReadNumberOption("CoNu11");
+  s.RuleLength = ReadRuleLength();
   s.DateFormat = Options::ReadText("DefDF17", FirstRunValue("DefDF17"));
   for (int i = 0; i < HeaderFieldCount; ++i) s.Fields[i] = HeaderFieldOn(static_cast<HeaderFieldId>(i));
   return s;

@@ -3,13 +3,19 @@
 // line's apostrophe, the mark a field's continuation lines carry, and the Called From marker that
 // Update 'Called From' looks for. The writers (Create_Header, the Procedure Builder, the Auto
 // Coder, the Property Builder, HeaderFieldLines) and the readers (Get_Field_From_Procedure_Header,
-// GetCurrentParameters, the documentor's) all spell the header through these.
+// GetCurrentParameters, the documentor's) all spell the header through these. The header's
+// settings of General Options are read here, each by one function, and so are the code indent and
+// the rule length that other tools take from them; the functions that write, find and read a
+// header in a code module are declared here too (their code is in ProcedureHeaderInModule.cpp).
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "vbide/VBE.h"
 
 namespace qv {
 
@@ -74,6 +80,28 @@ bool HeaderFieldOn(HeaderFieldId field);
 // The header's indent alone, as ReadHeaderSettings().Indent() gives it.
 std::string HeaderIndent();
 
+// The code indent of General Options that generated code lines start with: "IC2" switches it on,
+// "TaCo3" gives its tabs, read only with it on. The builders read it strictly: "IC2" missing or no
+// truth value raises VB's error 13, which ends their run with the error report; a missing "TaCo3"
+// reads as the first connection writes it, and one that is no whole number is reported and replaced
+// as ReadNumberOption does.
+struct CodeIndentSettings {
+  bool On = false;
+  long Tabs = 0;
+  // The tabs in front of a generated code line: none with the option off, a negative count as none.
+  std::string Text() const;
+};
+CodeIndentSettings ReadCodeIndent();
+// The lenient reading of the same two settings that Set_Tabs makes for the code commands: "IC2"
+// missing reads as off and "TaCo3" missing as no tabs. A stored value that does not convert fails as
+// in ReadCodeIndent.
+CodeIndentSettings ReadCodeIndentOrNone();
+
+// The header rule's length "CoNu11", as ReadNumberOption reads it: missing, the first connection's
+// 75; no whole number, reported and replaced by it. Auto Declare and Move Dims take it as the length
+// a Dim line may grow to.
+long ReadRuleLength();
+
 // The physical lines of one header field: `field` is its label line with its value, whose own line
 // breaks (CR LF, or a CR alone) start its continuation lines. None is longer than VB loads: a line
 // past that goes on on a new continuation line (`continuation`, the comment lead with 15 blanks and
@@ -98,5 +126,51 @@ std::vector<std::string> HeaderLines(const HeaderSettings& settings, std::string
 
 // The start of a header's Called From line: "'", the comment character and the bare label.
 std::string CalledFromMarker();
+
+// ---- the header in a code module (ProcedureHeaderInModule.cpp) --------------------------------
+
+// Writes the header above the line, after ClearHeaderPlace has made room for it; with keepAbove the
+// caller has taken the old header out itself, and whatever stands above its place (a comment of the
+// user's, the blank lines) stays as it was.
+void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_view parameters,
+                   std::string_view returns, long line, std::string_view description, std::string_view author,
+                   std::string_view calledFrom, std::string_view dateText, bool keepAbove = false);
+void CreatePropertyHeader(vbide::CodeModule& cm, long titleLine, std::string_view propertyName,
+                          std::string_view description);
+std::string Find_Parameter_String(vbide::CodeModule& cm, long titleLine);
+// The callers of the procedure as the Called From field's text. When the lookup was cancelled or
+// failed, `kept` instead: a rebuilt header passes its field's text, so that it is not lost.
+std::string Get_Called_From_List(vbide::CodeModule& cm, long titleLine, std::string_view kept = {});
+
+// List My Callers lives in a later subsystem; it registers here how the callers of the procedure
+// at the code pane's cursor are found (the report window's GetCallers text), or nothing when the
+// lookup was cancelled or failed.
+using CallersLookup = std::optional<std::string> (*)(vbide::CodeModule& cm);
+void SetCallersLookup(CallersLookup lookup);
+
+void Add_Procedure_Header(vbide::CodeModule& cm, std::string_view procedureName, long line, bool& noCallers);
+bool Header_Exists(vbide::CodeModule& cm, long titleLine);
+bool Header_Exists_Within_Procedure(vbide::CodeModule& cm, long titleLine);
+std::string Remove_Char(std::string_view text, std::string_view character);
+std::string Get_Field_From_Procedure_Header(vbide::CodeModule& cm, long line, std::string_view field);
+std::string GetCurrentParameters(vbide::CodeModule& cm, long titleLine);
+std::string GetParameterComment(std::string_view item);
+// A new Parameters text with the user's notes of the current one carried over to the parameters
+// that keep their names (Optional, ParamArray and continuation prefixes aside).
+std::string CarryParameterComments(const std::string& parameters, const std::string& current);
+// Removes the header above the procedure titled at titleLine, one written with the indent option
+// too, while it holds only comments and blank lines; a comment between it and the title stays.
+// Returns the line where the header stood (the title's line when there was none to remove).
+long RemoveHeaderAboveTitle(vbide::CodeModule& cm, long titleLine);
+// The first of the comment and blank lines directly above a title: with the title, all that a
+// header's writer rewrites above it.
+long HeaderSpaceStart(const vbide::CodeModule& cm, long titleLine);
+// Makes room for a new header above the line: every header of the layout among the comment and
+// blank lines directly above it goes (a header written with other fields switched on too), and so
+// do the blank lines right above it (a blank first line of the module aside); any other comment of
+// the user's stays where it is. Returns the line's number afterwards.
+long ClearHeaderPlace(vbide::CodeModule& cm, long line);
+std::string GetIndividualPropertyDescription(vbide::CodeModule& cm, std::string_view fullName,
+                                             std::string_view bareName);
 
 }  // namespace qv

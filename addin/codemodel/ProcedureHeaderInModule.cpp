@@ -1,5 +1,7 @@
 // The procedure header as it stands in a module: written, found, read back and refreshed.
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsDeclaration.h"
+#include "codemodel/modVBIDEFunctionsLineKinds.h"
 
 #include <algorithm>
 #include <array>

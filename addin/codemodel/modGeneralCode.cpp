@@ -10,6 +10,8 @@
 #include "codemodel/WritePlaces.h"
 #include "codemodel/modCodeMaintainanceSplitting.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsLineKinds.h"
+#include "codemodel/modVBIDEFunctionsLineText.h"
 #include "core/AutoDocErrorRoute.h"
 #include "core/NumberOptions.h"
 #include "core/modRegistry.h"

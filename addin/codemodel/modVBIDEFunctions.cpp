@@ -15,7 +15,6 @@
 #include "codemodel/modCodeMaintainanceSplitting.h"
 #include "codemodel/modGeneralCode.h"
 #include "core/AutoDocErrorRoute.h"
-#include "core/NumberOptions.h"
 #include "core/modGeneralEnvironment.h"
 #include "core/modSettings.h"
 #include "registry/Settings.h"
@@ -38,7 +37,6 @@ namespace qv {
 
 using namespace vbidefunctions;
 
-vbide::VBE* VBE_Instance = nullptr;
 vbide::VBE* gobjVBInstance = nullptr;
 std::string gstrTabs;
 CallersLookup vbidefunctions::gCallersLookup = nullptr;
@@ -65,9 +63,7 @@ std::string StatementAt(const vbide::CodeModule& cm, long& line) {
 void Set_Tabs() {
   vb::Guard(kModule, "Set_Tabs", [&] {
     gstrTabs.clear();
-    if (!Options::ReadFlag("IC2", false)) return;
-    long count = ReadNumberOption("TaCo3", 0);
-    for (long i = 0; i < count; ++i) gstrTabs += '\t';
+    gstrTabs = ReadCodeIndentOrNone().Text();
   });
 }
 

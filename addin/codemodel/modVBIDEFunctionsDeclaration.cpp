@@ -1,5 +1,5 @@
 // The declaration line of a procedure: its name, kind, return type and parameter list.
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsDeclaration.h"
 
 #include <algorithm>
 #include <array>
@@ -12,6 +12,7 @@
 #include "codemodel/VbLimits.h"
 #include "codemodel/modCodeMaintainanceSplitting.h"
 #include "codemodel/modGeneralCode.h"
+#include "codemodel/modVBIDEFunctions.h"
 #include "core/AutoDocErrorRoute.h"
 #include "core/NumberOptions.h"
 #include "core/modGeneralEnvironment.h"

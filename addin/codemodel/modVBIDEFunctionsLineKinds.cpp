@@ -1,5 +1,5 @@
 // The line recognisers (titles, ends, comments, line numbers) and a procedure's extent.
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsLineKinds.h"
 
 #include <algorithm>
 #include <array>
@@ -12,6 +12,7 @@
 #include "codemodel/VbLimits.h"
 #include "codemodel/modCodeMaintainanceSplitting.h"
 #include "codemodel/modGeneralCode.h"
+#include "codemodel/modVBIDEFunctionsLineText.h"
 #include "core/AutoDocErrorRoute.h"
 #include "core/NumberOptions.h"
 #include "core/modGeneralEnvironment.h"

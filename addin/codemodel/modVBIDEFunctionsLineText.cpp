@@ -1,6 +1,6 @@
 // A line's text without its comment or line number, a statement read over its continuation
 // lines, and counts of a text's parts.
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsLineText.h"
 
 #include <algorithm>
 #include <array>
@@ -13,6 +13,8 @@
 #include "codemodel/VbLimits.h"
 #include "codemodel/modCodeMaintainanceSplitting.h"
 #include "codemodel/modGeneralCode.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsLineKinds.h"
 #include "core/AutoDocErrorRoute.h"
 #include "core/NumberOptions.h"
 #include "core/modGeneralEnvironment.h"

@@ -1,6 +1,6 @@
 // Small queries of the IDE's object model: the word and the text at the cursor, procedures and
 // members by name, code windows, component kinds and class modules.
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsObjectModel.h"
 
 #include <algorithm>
 #include <array>
@@ -13,6 +13,7 @@
 #include "codemodel/VbLimits.h"
 #include "codemodel/modCodeMaintainanceSplitting.h"
 #include "codemodel/modGeneralCode.h"
+#include "codemodel/modVBIDEFunctions.h"
 #include "core/AutoDocErrorRoute.h"
 #include "core/NumberOptions.h"
 #include "core/modGeneralEnvironment.h"
@@ -139,8 +140,8 @@ void Save_VBComponent(vbide::VBComponent& component) {
 
 bool IsCodePaneOpen(std::string_view caption) {
   return vb::Guard(kModule, "IsCodePaneOpen", false, [&] {
-    if (!VBE_Instance) return false;
-    for (const auto& pane : VBE_Instance->CodePanes())
+    if (!gobjVBInstance) return false;
+    for (const auto& pane : gobjVBInstance->CodePanes())
       if (pane->Window().Caption() == caption) return true;
     return false;
   });
@@ -148,8 +149,8 @@ bool IsCodePaneOpen(std::string_view caption) {
 
 bool CloseIDEWindow(std::string_view caption) {
   return vb::Guard(kModule, "CloseIDEWindow", false, [&] {
-    if (!VBE_Instance) return false;
-    for (const auto& pane : VBE_Instance->CodePanes())
+    if (!gobjVBInstance) return false;
+    for (const auto& pane : gobjVBInstance->CodePanes())
       if (pane->Window().Caption() == caption) {
         pane->Window().Close();
         return true;

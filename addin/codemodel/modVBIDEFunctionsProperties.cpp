@@ -1,5 +1,5 @@
 // Property and module-variable facts for the Auto Documentor.
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsProperties.h"
 
 #include <algorithm>
 #include <array>
@@ -12,6 +12,8 @@
 #include "codemodel/VbLimits.h"
 #include "codemodel/modCodeMaintainanceSplitting.h"
 #include "codemodel/modGeneralCode.h"
+#include "codemodel/modVBIDEFunctionsDeclaration.h"
+#include "codemodel/modVBIDEFunctionsLineKinds.h"
 #include "core/AutoDocErrorRoute.h"
 #include "core/NumberOptions.h"
 #include "core/modGeneralEnvironment.h"

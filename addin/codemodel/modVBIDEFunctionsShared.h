@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "codemodel/ProcedureHeader.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/AutoDocErrorRoute.h"
 #include "vbrt/CodePage.h"

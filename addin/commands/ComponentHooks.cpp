@@ -1,4 +1,4 @@
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsObjectModel.h"
 #include "commands/IdeEventHooks.h"
 #include "commands/IdeCommands.h"
 #include "core/modGeneralEnvironment.h"

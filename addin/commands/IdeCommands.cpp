@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "codemodel/ProcedureHeader.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsObjectModel.h"
 #include "core/modGeneralEnvironment.h"
 #include "core/modSettings.h"
 #include "host/ConnectServices.h"

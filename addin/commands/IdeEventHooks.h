@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsControls.h"
 #include "vbide/Events.h"
 #include "vbide/designer/VBControl.h"
 

@@ -4,6 +4,9 @@
 
 #include "codemodel/ActiveProject.h"
 #include "codemodel/modGeneralCode.h"
+#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsControls.h"
+#include "codemodel/modVBIDEFunctionsObjectModel.h"
 #include "commands/IdeCommands.h"
 #include "core/modGeneralWindows.h"
 #include "core/ToolIdentity.h"

@@ -7,7 +7,6 @@
 
 #include "codemodel/modGeneralCode.h"
 #include "commands/CommandBarSteps.h"
-#include "codemodel/modVBIDEFunctions.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/ToolIdentity.h"
 #include "core/ToolKeys.h"
@@ -236,12 +235,10 @@ SinkRef PopupBuilder::SinkOf(CommandSink Connect::*sink) {
   vb::Raise(vb::vbErrInvalidProcedureCall);
 }
 
-// A recoder command from a click: the IDE reference set, the active pane's selection dispatched.
-// Errors are passed over; the dispatcher and the routines report their own.
-void DispatchClick(vbide::VBE* vbe, std::string_view key, bool setLauncherReference) {
+// A recoder command from a click: the active pane's selection dispatched. Errors are passed over;
+// the dispatcher and the routines report their own.
+void DispatchClick(std::string_view key) {
   vb::Try([&] {
-    VBE_Instance = vbe;
-    if (setLauncherReference) gobjVBInstance = vbe;
     std::shared_ptr<vbide::CodeModule> cm;
     RunRecoderCommand(key, -1, "", cm);
   });
@@ -258,7 +255,6 @@ void GuardedErrorClick(Connect& c, std::string_view key, std::string_view handle
     cm->CodePane()->GetSelection(line, column, endLine, endColumn);
     const auto& exists = Recoder().Handler_Exists;
     if (exists && exists(*cm, line)) return;
-    VBE_Instance = c.VBInstance;
     std::shared_ptr<vbide::CodeModule> module;
     RunRecoderCommand(key, -1, "", module);
   });
@@ -275,7 +271,7 @@ void ItemClick(Connect& c, CommandSink Connect::*sink) {
     if (tool->Recoder.Group == RecoderGroup::StandardErrors)
       GuardedErrorClick(c, key, line.Handler);
     else
-      DispatchClick(c.VBInstance, key, RecoderItemSetsLauncherIde(tool->Key));
+      DispatchClick(key);
     return;
   }
 }
@@ -299,15 +295,12 @@ CommandSink Connect::*RecoderItemSink(std::string_view toolKey) {
 void InstallRecoder() {
   auto& services = Services();
   // The tool dispatcher passes the tool key; the command key itself is taken as well.
-  services.RecoderCommand = [](vbide::VBE* vbe, std::string_view key) {
+  services.RecoderCommand = [](vbide::VBE*, std::string_view key) {
     std::string_view commandKey = RecoderCommandKey(key);
-    DispatchClick(vbe, commandKey.empty() ? key : commandKey, false);
+    DispatchClick(commandKey.empty() ? key : commandKey);
   };
-  services.AutoDeclare = [](vbide::VBE* vbe) {
-    vb::Try([&] {
-      VBE_Instance = vbe;
-      Auto_Declare_Variable();
-    });
+  services.AutoDeclare = [](vbide::VBE*) {
+    vb::Try([] { Auto_Declare_Variable(); });
   };
   services.Put_Current_Procedure_Recoder_Into_IDE = [](Connect& connect, bool& beginGroup) {
     // Only a flag that reads False keeps the popup out; a missing or unreadable one does not.

@@ -1,6 +1,7 @@
 // The selection hooks of the form designers: the list of selected controls and the designer
 // entries that follow it (Selected Controls, Swap Controls, Copy and Paste Control Code).
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsControls.h"
 #include "commands/IdeEventHooks.h"
 #include "core/ToolIdentity.h"
 #include "core/ToolKeys.h"

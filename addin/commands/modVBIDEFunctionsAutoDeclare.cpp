@@ -6,10 +6,13 @@
 #include "codemodel/Declarations.h"
 #include "codemodel/WritePlaces.h"
 #include "codemodel/modDeclarations.h"
+#include "codemodel/ProcedureHeader.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsLineKinds.h"
+#include "codemodel/modVBIDEFunctionsLineText.h"
+#include "codemodel/modVBIDEFunctionsPrefixes.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/AutoDocErrorRoute.h"
-#include "core/NumberOptions.h"
 #include "core/modSettings.h"
 #include "vbide/designer/VBForm.h"
 #include "vbrt/CodePage.h"
@@ -114,9 +117,9 @@ void DeclareLocal(vbide::CodeModule& cm, const CodeReading& read, long cursor, l
 void Auto_Declare_Variable() {
   std::shared_ptr<vbide::CodeModule> cm;
   auto refused = vb::Try([&] {
-    const long limit = ReadNumberOption("CoNu11");
-    if (!VBE_Instance) vb::Raise(vb::vbErrObjectNotSet);
-    auto pane = VBE_Instance->ActiveCodePane();
+    const long limit = ReadRuleLength();
+    if (!gobjVBInstance) vb::Raise(vb::vbErrObjectNotSet);
+    auto pane = gobjVBInstance->ActiveCodePane();
     if (!pane) vb::Raise(vb::vbErrObjectNotSet);
     cm = pane->CodeModule();
     if (!cm) vb::Raise(vb::vbErrObjectNotSet);

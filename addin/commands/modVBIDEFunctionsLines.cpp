@@ -13,6 +13,8 @@
 #include "codemodel/modCodeMaintainanceSplitting.h"
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsLineKinds.h"
+#include "codemodel/modVBIDEFunctionsLineText.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/modGeneral.h"
 #include "vbrt/Conversions.h"

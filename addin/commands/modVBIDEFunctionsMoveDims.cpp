@@ -8,9 +8,11 @@
 #include "codemodel/WritePlaces.h"
 #include "codemodel/VbLimits.h"
 #include "codemodel/modCodeMaintainanceSplitting.h"
+#include "codemodel/ProcedureHeader.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsLineKinds.h"
+#include "codemodel/modVBIDEFunctionsLineText.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
-#include "core/NumberOptions.h"
 #include "core/modSettings.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
@@ -124,7 +126,7 @@ void ReplaceRange(vbide::CodeModule& cm, long first, const std::vector<std::stri
 
 void MoveDims_Proc(vbide::CodeModule& cm, long line) {
   GuardWrite(kModule, &cm, "MoveDims_Proc", [&] {
-    const long limit = ReadNumberOption("CoNu11");
+    const long limit = ReadRuleLength();
     // Both walks stay inside the procedure that holds the line, whatever its kind, and its end is
     // the IDE's: an End line with a comment behind it ends the procedure as well.
     long title = 0, end = 0;

@@ -3,7 +3,9 @@
 
 #include "core/ToolKeys.h"
 #include "codemodel/modGeneralCode.h"
+#include "codemodel/ProcedureHeader.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsLineKinds.h"
 #include "host/ConnectServices.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Strings.h"
@@ -34,61 +36,60 @@ void RunEntry(const Entry& entry, Args&&... args) {
 
 // One recoder command: its tool key (menu item, toolbar button, placement, hot key, popup item),
 // the command key the dispatcher compares, whether it runs only on a selection over several lines,
-// whether its popup item sets the launchers' IDE reference, and its routine.
+// and its routine.
 struct RecoderCommand {
   std::string_view ToolKey;
   std::string_view CommandKey;
   bool RangeOnly;
-  bool SetsLauncherIde;
   void (*Run)(Dispatch& d);
 };
 
 // The dispatcher compares the keys in this order.
 const RecoderCommand kCommands[] = {
-    {ShowErrorKey, ShowErrorCommandKey, false, false,
+    {ShowErrorKey, ShowErrorCommandKey, false,
      [](Dispatch& d) { RunEntry(Services().Add_Show_Error_Code, d.cm, d.procedure, d.line); }},
-    {RaiseErrorKey, RaiseErrorCommandKey, false, false,
+    {RaiseErrorKey, RaiseErrorCommandKey, false,
      [](Dispatch& d) { RunEntry(Services().Add_Raise_Error_Code, d.cm, d.procedure, d.line); }},
-    {NextErrorKey, NextErrorCommandKey, false, false,
+    {NextErrorKey, NextErrorCommandKey, false,
      [](Dispatch& d) { RunEntry(Services().Add_Next_Error_Code, d.cm, d.procedure, d.line); }},
-    {BlankErrorKey, BlankErrorCommandKey, false, false,
+    {BlankErrorKey, BlankErrorCommandKey, false,
      [](Dispatch& d) { RunEntry(Services().Add_Blank_Error_Code, d.cm, d.procedure, d.line); }},
-    {ProcedureHeaderKey, "CPRProHe80", false, false,
+    {ProcedureHeaderKey, "CPRProHe80", false,
      [](Dispatch& d) {
        bool noCallers = false;
        Add_Procedure_Header(d.cm, d.procedure, d.line, noCallers);
      }},
-    {ThreeLineCommentKey, "CPRLineComB81", false, false,
+    {ThreeLineCommentKey, "CPRLineComB81", false,
      [](Dispatch& d) { Write_3Line_Comment_Block(d.cm, d.line); }},
-    {SplitLineKey, "sdfgsdfgsdfg431sgsdf", false, false,
+    {SplitLineKey, "sdfgsdfgsdfg431sgsdf", false,
      [](Dispatch& d) { LineSplitter(d.cm, d.line, d.startColumn); }},
-    {JoinLinesKey, "rdfyilf567cdrtrtf", false, false,
+    {JoinLinesKey, "rdfyilf567cdrtrtf", false,
      [](Dispatch& d) { JoinLines(d.cm, d.line, d.startColumn); }},
-    {ReverseStringKey, "sf4gsd456fgasdf4g", false, false,
+    {ReverseStringKey, "sf4gsd456fgasdf4g", false,
      [](Dispatch& d) { ReverseString(d.Pane()); }},
-    {AutoWithKey, "sdfg351sfghbyh4", true, false,
+    {AutoWithKey, "sdfg351sfghbyh4", true,
      [](Dispatch& d) { Auto_With(d.cm, d.line, d.endLine); }},
-    {SortLinesKey, "ewrqwrfdggfdg397gdsfgsfdgsf", true, false,
+    {SortLinesKey, "ewrqwrfdggfdg397gdsfgsfdgsf", true,
      [](Dispatch& d) { SortCodeModLines(d.cm, d.line, d.endLine); }},
-    {RemoveLineNumbersKey, "sdfgsdfgsdfg430esrgesrgse", true, false,
+    {RemoveLineNumbersKey, "sdfgsdfgsdfg430esrgesrgse", true,
      [](Dispatch& d) { RemoveLineNumbersFromSelectedCode(d.cm, d.line, d.endLine); }},
-    {AddLineNumbersKey, "rgweggsdf56gfds", true, false,
+    {AddLineNumbersKey, "rgweggsdf56gfds", true,
      [](Dispatch& d) { AddLineNumbersToSelectedCode(d.cm, d.line, d.endLine); }},
-    {FiveLineCommentKey, "CPRLiComBlk82", false, false,
+    {FiveLineCommentKey, "CPRLiComBlk82", false,
      [](Dispatch& d) { Write_5Line_Comment_Block(d.cm, d.line); }},
-    {CommentBlockKey, "CPRCoBlo83", false, false,
+    {CommentBlockKey, "CPRCoBlo83", false,
      [](Dispatch& d) { Write_Comment_Block(d.Pane()); }},
-    {UncommentBlockKey, "CPRUncBl84", false, false,
+    {UncommentBlockKey, "CPRUncBl84", false,
      [](Dispatch& d) { Write_Uncomment_Block(d.Pane()); }},
-    {UpperCaseKey, "CPRUCTx85", false, false,
+    {UpperCaseKey, "CPRUCTx85", false,
      [](Dispatch& d) { MakeSelectionCase(d.Pane(), "UCASE"); }},
-    {LowerCaseKey, "CPRLCet86", false, false,
+    {LowerCaseKey, "CPRLCet86", false,
      [](Dispatch& d) { MakeSelectionCase(d.Pane(), "LCASE"); }},
-    {ProperCaseKey, "sdfgsdfg355eafgesfg", false, false,
+    {ProperCaseKey, "sdfgsdfg355eafgesfg", false,
      [](Dispatch& d) { MakeSelectionCase(d.Pane(), "PROPER"); }},
-    {MoveDeclarationsKey, "dskflgj456sdjfgsdflkjg", false, true,
+    {MoveDeclarationsKey, "dskflgj456sdjfgsdflkjg", false,
      [](Dispatch& d) { MoveDims_Proc(d.cm, d.line); }},
-    {FormatProcedureKey, "sdkj5hasa6aa5sdf56asdfasdf", false, true,
+    {FormatProcedureKey, "sdkj5hasa6aa5sdf56asdfasdf", false,
      [](Dispatch& d) {
        Get_Procedure_Start_End_Lines(d.cm, d.line, d.endLine);
        RunEntry(Recoder().Indent_Procedure, d.cm, d.line, d.endLine);
@@ -108,11 +109,6 @@ std::string_view RecoderCommandKey(std::string_view toolKey) {
   return command ? command->CommandKey : std::string_view{};
 }
 
-bool RecoderItemSetsLauncherIde(std::string_view toolKey) {
-  const RecoderCommand* command = CommandOf(toolKey);
-  return command && command->SetsLauncherIde;
-}
-
 RecoderEntries& Recoder() {
   static RecoderEntries entries;
   return entries;
@@ -123,8 +119,8 @@ void RunRecoderCommand(std::string_view key, long line, std::string procedure,
   // Error reports name the dispatcher by the procedure name users have always seen in them.
   constexpr std::string_view kReportedName = "Get_Name_Of_Current_Procedure";
   try {
-    if (!VBE_Instance) vb::Raise(vb::vbErrObjectNotSet);
-    auto active = VBE_Instance->ActiveCodePane();
+    if (!gobjVBInstance) vb::Raise(vb::vbErrObjectNotSet);
+    auto active = gobjVBInstance->ActiveCodePane();
     if (!active) return;
     long startColumn = 0, endLine = 0, endColumn = 0;
     if (line == -1) {

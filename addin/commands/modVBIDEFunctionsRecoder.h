@@ -28,13 +28,9 @@ void RunRecoderCommand(std::string_view key, long line, std::string procedure,
                        std::shared_ptr<vbide::CodeModule>& cm);
 
 // The command key of a recoder command's tool key; empty for any other key. Each command's row
-// (tool key, command key, whether it needs a selection over several lines, whether its popup item
-// sets the launchers' IDE reference, and its routine) is the dispatcher's, in
-// modVBIDEFunctionsRecoder.cpp.
+// (tool key, command key, whether it needs a selection over several lines, and its routine) is the
+// dispatcher's, in modVBIDEFunctionsRecoder.cpp.
 std::string_view RecoderCommandKey(std::string_view toolKey);
-// Whether the command's item in the code window's popup also points the launchers' IDE reference
-// (gobjVBInstance) at the IDE it runs in, as Move Declarations' and Format Procedure's do.
-bool RecoderItemSetsLauncherIde(std::string_view toolKey);
 
 // The command keys of the standard error handlers, which the Auto Coder passes as well.
 inline constexpr std::string_view ShowErrorCommandKey = "CPRShErHaCo76";
@@ -81,7 +77,7 @@ void MoveDims_Proc(vbide::CodeModule& cm, long line);
 
 // ---- Auto Declare ------------------------------------------------------------------------------
 
-// Declares the variable at the cursor of VBE_Instance's active code pane.
+// Declares the variable at the cursor of gobjVBInstance's active code pane.
 void Auto_Declare_Variable();
 std::string GetAlphaNumericCharactersFromPosition(std::string_view text, long position);
 bool IsAlphaNumericUnderscore(std::string_view character, bool documentor);

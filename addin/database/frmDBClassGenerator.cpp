@@ -8,7 +8,7 @@
 
 #include "builders/PropertyGenerator.h"
 #include "codemodel/modGeneralCode.h"
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsPrefixes.h"
 #include "commands/Launchers.h"
 #include "core/modGeneral.h"
 #include "core/modGeneralEnvironment.h"

@@ -3,6 +3,7 @@
 // same class under that control's name, after the form's last line of code.
 #include "codemodel/CodeReader.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsControls.h"
 #include "commands/IdeEventHooks.h"
 #include "core/ToolIdentity.h"
 #include "core/ToolKeys.h"

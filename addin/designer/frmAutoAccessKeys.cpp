@@ -4,7 +4,8 @@
 
 #include "vbrt/CodePage.h"
 #include "builders/BuilderControls.h"
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsControls.h"
+#include "codemodel/modVBIDEFunctionsObjectModel.h"
 #include "commands/Launchers.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/modGeneral.h"

@@ -7,6 +7,7 @@
 #include "builders/BuilderControls.h"
 #include "codemodel/ActiveProject.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsControls.h"
 #include "commands/ControlDefaultsStore.h"
 #include "commands/Launchers.h"
 #include "core/modGeneral.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "codemodel/ComponentKinds.h"
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsControls.h"
 #include "commands/Launchers.h"
 #include "core/modGeneral.h"
 #include "core/modGeneralEnvironment.h"

@@ -7,6 +7,8 @@
 #include "codemodel/modAutoDocumentor.h"
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsDeclaration.h"
+#include "codemodel/modVBIDEFunctionsProperties.h"
 #include "core/AutoDocErrorRoute.h"
 #include "core/modGeneral.h"
 #include "core/modSettings.h"

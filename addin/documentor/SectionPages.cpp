@@ -2,7 +2,8 @@
 // user-defined type and event of a component, each from its template.
 #include "codemodel/modAutoDocumentor.h"
 #include "codemodel/modGeneralCode.h"
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsDeclaration.h"
+#include "codemodel/modVBIDEFunctionsProperties.h"
 #include "core/AutoDocErrorRoute.h"
 #include "core/modGeneral.h"
 #include "core/modSettings.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
 #include "core/AutoDocErrorRoute.h"
 #include "core/modGeneral.h"

@@ -11,6 +11,7 @@
 #include "codemodel/CodeReader.h"
 #include "codemodel/WritePlaces.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsObjectModel.h"
 #include "core/modSettings.h"
 #include "editing/CodeMenuSteps.h"
 #include "host/Connect.h"

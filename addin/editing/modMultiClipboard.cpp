@@ -5,6 +5,7 @@
 #include "core/ToolKeys.h"
 #include "codemodel/WritePlaces.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsObjectModel.h"
 #include "editing/CodeMenuSteps.h"
 #include "editing/frmClipboardRing.h"
 #include "host/Connect.h"

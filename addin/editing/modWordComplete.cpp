@@ -7,6 +7,7 @@
 #include "builders/ErrorHandlers.h"
 #include "codemodel/VbLimits.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsControls.h"
 #include "commands/Launchers.h"
 #include "core/modGeneralEnvironment.h"
 #include "core/modSettings.h"

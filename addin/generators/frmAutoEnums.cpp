@@ -10,7 +10,6 @@
 #include "codemodel/modCodeMaintainanceSplitting.h"
 #include "codemodel/modDeclarations.h"
 #include "codemodel/modGeneralCode.h"
-#include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"

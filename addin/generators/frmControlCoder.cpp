@@ -8,6 +8,7 @@
 #include "codemodel/ActiveProject.h"
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsControls.h"
 #include "commands/ControlCoderStore.h"
 #include "commands/Launchers.h"
 #include "core/modGeneralWindows.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsControls.h"
 #include "commands/Launchers.h"
 #include "core/modGeneralWindows.h"
 #include "generators/WaitPointer.h"

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "codemodel/modVBIDEFunctions.h"
 #include "core/DefaultSettings.h"
 #include "core/modGeneral.h"
 #include "core/modRegistry.h"
@@ -600,6 +601,7 @@ void Connect::AddinInstance_OnDisconnection(int removeMode, vbide::CustomArray& 
   DeleteSink(HotKeySetup_ToolbarHandler);
   UnloadForm("frmHotKey");
   CloseRemainingWindows();
+  gobjVBInstance = nullptr;
 }
 
 void Connect::HideEntries() {

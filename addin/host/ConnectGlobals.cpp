@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "codemodel/modVBIDEFunctions.h"
 #include "host/ButtonFaces.h"
 #include "host/frmTimerForm.h"
 #include "vbide/VBE.h"
@@ -30,7 +31,6 @@ office::CommandBarRef gobjTaskTrackerBar;
 office::CommandBarControlRef gobjTaskTrackerButton;
 std::weak_ptr<office::CommandBarControl> gobjDirtyProjectButton;
 std::string gstrSearchHistory;
-vbide::VBE* mobjBackupVBE = nullptr;
 
 void SetOSVersion(int osVersion) {
   gintOSVersion = osVersion;

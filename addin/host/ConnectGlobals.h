@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "codemodel/modVBIDEFunctions.h"
 #include "office/CommandBars.h"
 #include "vbrt/Clipboard.h"
 
@@ -41,9 +40,6 @@ inline constexpr std::string_view DirtyProjectTag = "Qorvanette Dirty Project";
 // The Dirty Project button: the held one while it is alive, else the control of the toolbar
 // that carries its Tag; nullptr when there is none.
 office::CommandBarControlRef DirtyProjectButton();
-
-// The backup routines' IDE reference: the Project Backup command sets it before each backup.
-extern vbide::VBE* mobjBackupVBE;
 
 // The Search tool's find-what history for the IDE's run; emptied when start-up completes.
 extern std::string gstrSearchHistory;

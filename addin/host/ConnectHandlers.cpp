@@ -60,11 +60,9 @@ void RunTool(std::string_view toolKey, vbide::VBE* vbe) {
         if (services.AutoDeclare) services.AutoDeclare(vbe);
         return;
       case ToolAction::AddModuleHeader:
-        VBE_Instance = vbe;
         if (services.AddModuleHeader) services.AddModuleHeader(Obj(vbe).SelectedVBComponent().get());
         return;
       case ToolAction::ProjectBackup:
-        mobjBackupVBE = vbe;
         if (services.DoZip) services.DoZip();
         return;
       case ToolAction::HotKeySetup:

@@ -93,7 +93,7 @@ struct ConnectServices {
   std::function<void(vbide::VBE*)> AutoDeclare;
 
   // ---- Tools of later subsystems that commands reach without a launcher ----
-  // Project Backup: backs up the active project of mobjBackupVBE (set by the handler first).
+  // Project Backup: backs up the active project of gobjVBInstance.
   std::function<void()> DoZip;
   // The hot-key window's set-up dialog.
   std::function<void()> ShowFormForHotKeySetup;

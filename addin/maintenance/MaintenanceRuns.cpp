@@ -10,6 +10,7 @@
 #include "codemodel/CallersPass.h"
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsObjectModel.h"
 #include "core/frmProgress.h"
 #include "maintenance/ComponentGuard.h"
 #include "maintenance/modCodeMaintainance.h"
@@ -202,7 +203,6 @@ bool Format_Module(vbide::VBE& vbe, const OperationTicks& ticks, frmProgress* pr
     auto report = [&](const ReportKind& kind, std::string_view caption) {
       if (kind.Op == Operation::UnusedProcedures && !HasProcedureReport(component->Type())) return;
       run(kind.Op, caption, [&] {
-        VBE_Instance = &vbe;
         auto project = vbe.ActiveVBProject();
         auto rows = Analyse(kind, *project, *component, *cm);
         frmReport& window = NewReport(vbe, kind.ModuleType);
@@ -215,7 +215,6 @@ bool Format_Module(vbide::VBE& vbe, const OperationTicks& ticks, frmProgress* pr
     report(kUnusedProcedures, " - Unused Procedures");
     report(kUnusedVariables, " - Unused Variables");
     run(Operation::UpdateCalledFrom, " - Updating Called From Header Field", [&] {
-      VBE_Instance = &vbe;
       goOn = UpdateCalledFrom_CM(*cm);
     });
     run(Operation::RemoveAllComments, " - Remove All Comments",
@@ -230,7 +229,6 @@ bool Format_Project(vbide::VBE& vbe, const OperationTicks& chosen, frmProgress* 
     OperationTicks ticks = chosen;
     ticks.On[static_cast<std::size_t>(Operation::SortProcedures)] = false;
     if (progress) vb::Try([&] { progress->prgModule.Value(0); });
-    VBE_Instance = &vbe;
     auto project = vbe.ActiveVBProject();
     if (!project) return true;
     ProjectReports reports(vbe, ticks);
@@ -291,7 +289,6 @@ bool Format_Project(vbide::VBE& vbe, const OperationTicks& chosen, frmProgress* 
         });
       }
       run(Operation::UpdateCalledFrom, " - Updating 'Called From' field", [&] {
-        VBE_Instance = &vbe;
         const std::string caption = name + " (Code)";
         const bool opened = !IsCodePaneOpen(caption);
         if (opened) cm->CodePane()->Show();

@@ -14,6 +14,7 @@
 #include "codemodel/VbLimits.h"
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsLineText.h"
 #include "core/modSettings.h"
 #include "maintenance/ModuleRewrite.h"
 #include "vbrt/Clock.h"

@@ -11,6 +11,7 @@
 #include "codemodel/modCodeMaintainanceSplitting.h"
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsLineKinds.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/frmProgress.h"
 #include "maintenance/ComponentGuard.h"

@@ -9,7 +9,7 @@
 #include "codemodel/LineKind.h"
 #include "codemodel/VbLimits.h"
 #include "codemodel/modGeneralCode.h"
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsLineKinds.h"
 #include "maintenance/ComponentGuard.h"
 #include "maintenance/ModuleRewrite.h"
 #include "maintenance/modCodeMaintainance.h"

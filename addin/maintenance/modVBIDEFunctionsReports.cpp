@@ -13,6 +13,7 @@
 #include "codemodel/modDeclarations.h"
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsDeclaration.h"
 #include "vbide/VBComponent.h"
 #include "vbide/designer/VBForm.h"
 #include "vbrt/NameText.h"
@@ -201,7 +202,7 @@ void ReportOnVariablePrefixes_CodeModule(vbide::CodeModule& cm, std::shared_ptr<
     const SettingsList table = ReadList(SectionVariablePrefixes);
     if (table.empty()) return;
     rows = std::make_shared<colDeclarations>();
-    const std::string project = ActiveProjectName(VBE_Instance);
+    const std::string project = ActiveProjectName(gobjVBInstance);
     const std::string component = cm.Name();
     ResizedOutside outside(cm);
     for (const ProcRange& range : ChosenProcedures(cm)) {
@@ -220,7 +221,7 @@ void ReportOnUnusedVariables_CodeModule(vbide::CodeModule& cm, std::shared_ptr<c
                                         std::string_view) {
   vb::Guard(kModule, "ReportOnUnusedVariables_CodeModule", [&] {
     rows = std::make_shared<colDeclarations>();
-    const std::string project = ActiveProjectName(VBE_Instance);
+    const std::string project = ActiveProjectName(gobjVBInstance);
     const std::string component = cm.Name();
     const ModuleDeclarations decls(cm);
     // A ReDim the module reading took for a declaration may resize a public array of the project.
@@ -300,7 +301,7 @@ void ReportOnUnusedProcedure_CodeModule(vbide::VBProject&, vbide::VBComponent& c
       c.used = true;
     });
 
-    const std::string activeProject = ActiveProjectName(VBE_Instance);
+    const std::string activeProject = ActiveProjectName(gobjVBInstance);
     for (const Candidate& c : candidates) {
       if (c.used) continue;
       const std::string& name = c.proc->lines.name;

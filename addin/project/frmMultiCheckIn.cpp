@@ -1,6 +1,6 @@
 #include "project/frmMultiCheckIn.h"
 
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsObjectModel.h"
 #include "commands/Launchers.h"
 #include "core/modSettings.h"
 #include "vbide/VBProject.h"

@@ -53,7 +53,7 @@ frmProgress* mfrmProgress = nullptr;
 
 void Warn(std::string_view message) { vb::MsgBox(message, vb::vbOKOnly | vb::vbExclamation); }
 
-vbide::VBProject& ActiveProject() { return Obj(Obj(mobjBackupVBE).ActiveVBProject()); }
+vbide::VBProject& ActiveProject() { return Obj(Obj(gobjVBInstance).ActiveVBProject()); }
 
 // The buffer's entries in use, as the listers hand them out.
 std::vector<std::string> TakeBuffer() {
@@ -260,7 +260,7 @@ std::optional<vb::Collection<std::string>> GetZipFiles() {
     const bool subfolders = BackupFlag(name, BackupValue::AllSubfolders);
 
     std::vector<std::shared_ptr<vbide::VBProject>> projects;
-    for (const auto& project : Obj(mobjBackupVBE).VBProjects())
+    for (const auto& project : Obj(gobjVBInstance).VBProjects())
       if (group || project.get() == &active) projects.push_back(project);
     // The active project's files come first; the group adds every open project in the IDE's order.
     std::vector<std::string> list;
@@ -279,7 +279,7 @@ std::optional<vb::Collection<std::string>> GetZipFiles() {
     if (otherFiles)
       for (const auto& project : projects) append(GetFilesinFolder(GetPath(project->FileName())));
     if (subfolders)
-      for (const auto& project : Obj(mobjBackupVBE).VBProjects()) append(GenerateFileList(GetPath(project->FileName())));
+      for (const auto& project : Obj(gobjVBInstance).VBProjects()) append(GenerateFileList(GetPath(project->FileName())));
 
     SortWithoutCase(list);
     std::optional<std::vector<std::string>> unique = RemoveDups(list);

@@ -1,6 +1,6 @@
 // modProjectBackup: Project Backup. Each project keeps how it is backed up in a key of its own
 // (which files, where, under what name, how hard compressed); DoZip writes the active project of
-// mobjBackupVBE (host/ConnectGlobals.h) into one zip archive by those settings, through the zip control
+// gobjVBInstance (the connected IDE) into one zip archive by those settings, through the zip control
 // sited on the Project Backup Setup window.
 #pragma once
 

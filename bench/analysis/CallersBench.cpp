@@ -39,7 +39,7 @@ struct Fixture {
     qv::Options::WriteText("InHe4", "False");
     qv::Options::WriteText("TaHe5", "1");
     qv::Options::WriteText("SCF29", "True");
-    qv::VBE_Instance = &vbe;
+    qv::gobjVBInstance = &vbe;
     // A failure would end each operation early: it is shown, not hidden in a fast figure.
     vb::SetErrorReporter([](const vb::VbError& e) {
       std::fprintf(stderr, "error %d %s: %s\n", static_cast<int>(e.Number), e.Source.c_str(), e.Description.c_str());

@@ -29,7 +29,7 @@ void AutoDeclareAmongReDims(benchmark::State& state) {
   qv::Options::WriteText("CoNu11", "75");
   {
     vbide::VBE vbe;
-    qv::VBE_Instance = &vbe;
+    qv::gobjVBInstance = &vbe;
     auto project = vbe.NewProject(vbide::vbext_pt_StandardExe);
     auto component = project->VBComponents().Add(vbide::vbext_ct_StdModule);
     auto cm = component->CodeModule();
@@ -54,7 +54,7 @@ void AutoDeclareAmongReDims(benchmark::State& state) {
     state.counters["lines added"] = static_cast<double>(added);
     state.counters["per ReDim"] =
         benchmark::Counter(static_cast<double>(redims), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    qv::VBE_Instance = nullptr;
+    qv::gobjVBInstance = nullptr;
     vbe.CloseAll();
   }
   reg::OpenStore(root / "closed.db");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SearchTest.h"
+#include "codemodel/modVBIDEFunctions.h"
 #include "vbrt/Strings.h"
 #include "analysis/ListMyCallers.h"
 #include "analysis/frmReport.h"
@@ -18,7 +19,7 @@ class CallersTest : public SearchTest {
  protected:
   void SetUp() override {
     SearchTest::SetUp();
-    VBE_Instance = &vbe;
+    gobjVBInstance = &vbe;
     project->SetName("P1");
     SetOption("SCF29", "True");
   }

@@ -1,5 +1,6 @@
 // The Search tool's launcher: its refusal without a code window, and the window it opens.
 #include "SearchTest.h"
+#include "codemodel/modVBIDEFunctions.h"
 
 namespace qv::test {
 namespace {

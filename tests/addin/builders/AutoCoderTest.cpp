@@ -4,6 +4,7 @@
 
 #include "BuildersTest.h"
 #include "builders/ErrorHandlers.h"
+#include "codemodel/modVBIDEFunctions.h"
 #include "builders/frmAutoCoder.h"
 #include "builders/frmAutoCoderOptions.h"
 #include "core/modGeneral.h"
@@ -22,9 +23,15 @@ class AutoCoderTest : public BuildersTest {
  protected:
   void SetUp() override {
     BuildersTest::SetUp();
+    gobjVBInstance = &vbe;  // as the connection leaves it
     CreateDefaultSettings();
     Services().Add_Show_Error_Code = [](vbide::CodeModule& m, std::string_view p, long l) { Add_Show_Error_Code(m, p, l); };
     Services().Add_Raise_Error_Code = [](vbide::CodeModule& m, std::string_view p, long l) { Add_Raise_Error_Code(m, p, l); };
+  }
+
+  void TearDown() override {
+    gobjVBInstance = nullptr;
+    BuildersTest::TearDown();
   }
 
   // The window as its launcher leaves it, on the code window of the component.

@@ -9,7 +9,7 @@
 #include "builders/PropertyGenerator.h"
 #include "builders/frmProcedureBuilder.h"
 #include "builders/frmProcedureBuilderOptions.h"
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/ProcedureHeader.h"
 #include "core/modGeneral.h"
 #include "forms/Automation.h"
 #include "registry/Registry.h"

@@ -7,7 +7,7 @@
 #include "builders/PropertyGenerator.h"
 #include "builders/frmPropertyBuilder.h"
 #include "builders/frmPropertyBuilderOptions.h"
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsObjectModel.h"
 #include "core/modGeneral.h"
 #include "forms/Automation.h"
 #include "registry/Registry.h"

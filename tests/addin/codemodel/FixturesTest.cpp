@@ -7,7 +7,8 @@
 #include "../../vbide/TempCopy.h"
 #include "CodeModelTest.h"
 #include "codemodel/modGeneralCode.h"
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsLineKinds.h"
+#include "codemodel/modVBIDEFunctionsObjectModel.h"
 
 namespace qv::test {
 namespace {

@@ -8,7 +8,10 @@
 #include "codemodel/ProcedureHeader.h"
 #include "codemodel/modGeneralCode.h"
 #include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsLineKinds.h"
 #include "../../vbide/TempCopy.h"
+#include "registry/Settings.h"
+#include "support/ErrorOf.h"
 #include "vbrt/Clock.h"
 #include "vbrt/CodePage.h"
 #include "vbrt/Paths.h"
@@ -33,6 +36,36 @@ class HeaderTest : public CodeModelTest {
   }
   static std::string Rule() { return "'" + std::string(75, '*'); }
 };
+
+// The builders end their run on a missing indent option; the code commands' Set_Tabs reads it as off.
+TEST_F(HeaderTest, TheCodeIndentIsStrictForTheBuildersAndLenientForSetTabs) {
+  struct Case {
+    const char* indent;  // "IC2"; nullptr: missing from the store
+    const char* tabs;    // "TaCo3"
+    long builderError;
+    std::string builders;
+    std::string setTabs;
+  };
+  const Case cases[] = {
+      {nullptr, "3", vb::vbErrTypeMismatch, "", ""},
+      {"False", "3", 0, "", ""},
+      {"True", "2", 0, "\t\t", "\t\t"},
+      {"True", nullptr, 0, "\t", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.indent ? c.indent : "(missing)") + "/" + (c.tabs ? c.tabs : "(missing)"));
+    for (auto [key, value] : {std::pair{"IC2", c.indent}, {"TaCo3", c.tabs}}) {
+      if (value) Options::WriteText(key, value);
+      else vb::Try([key] { vb::DeleteSetting(gstrAppName, SectionOptions, key); });
+    }
+    std::string builders;
+    EXPECT_EQ(qvtest::ErrorOf([&] { builders = ReadCodeIndent().Text(); }), c.builderError);
+    EXPECT_EQ(builders, c.builders);
+    gstrTabs = "stale";
+    Set_Tabs();
+    EXPECT_EQ(gstrTabs, c.setTabs);
+  }
+}
 
 TEST_F(HeaderTest, NewHeaderForAFunctionInTheExactLayout) {
   auto cm = Module({"Option Explicit", "", "' old note", "", "", "Public Function Add(ByVal a As Long, ByVal b As Long) As Long",

@@ -5,7 +5,10 @@
 
 #include "CodeModelTest.h"
 #include "codemodel/modCodeMaintainanceSplitting.h"
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsDeclaration.h"
+#include "codemodel/modVBIDEFunctionsLineKinds.h"
+#include "codemodel/modVBIDEFunctionsLineText.h"
+#include "codemodel/modVBIDEFunctionsProperties.h"
 
 namespace qv::test {
 namespace {

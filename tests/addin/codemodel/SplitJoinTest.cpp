@@ -5,7 +5,7 @@
 #include "CodeModelTest.h"
 #include "codemodel/modCodeMaintainanceSplitting.h"
 #include "codemodel/modGeneralCode.h"
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsLineText.h"
 #include "vbrt/Paths.h"
 
 namespace qv::test {

@@ -6,7 +6,7 @@
 
 #include "CodeModelFixture.h"
 #include "codemodel/modAutoDocumentor.h"
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/ProcedureHeader.h"
 
 namespace qv::test {
 namespace {

@@ -26,7 +26,6 @@ class RecoderTest : public CodeModelTest {
     Options::WriteText("CoCh10", "*");
     previousDriver_ = vb::SetDriver(&driver);
     previousSink_ = vb::SetTranscriptSink([this](const std::string& line) { transcript.push_back(line); });
-    VBE_Instance = &vbe;
     gobjVBInstance = &vbe;
     Recoder() = RecoderEntries{};
     services_ = Services();
@@ -34,7 +33,6 @@ class RecoderTest : public CodeModelTest {
   void TearDown() override {
     Services() = services_;
     Recoder() = RecoderEntries{};
-    VBE_Instance = nullptr;
     gobjVBInstance = nullptr;
     vb::SetTranscriptSink(previousSink_);
     vb::SetDriver(previousDriver_);

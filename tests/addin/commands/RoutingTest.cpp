@@ -1,6 +1,7 @@
 // Every tool command of the add-in's menu, toolbar and the Project Explorer reaches its launcher
 // (or its own action) with the row's argument, ignores what fails, and hands the IDE's flags back
 // as they came.
+#include "codemodel/modVBIDEFunctions.h"
 #include "host/ConnectTables.h"
 #include "core/modGeneral.h"
 #include "host/HostTest.h"
@@ -125,7 +126,7 @@ TEST_F(RoutingTest, EveryToolCommandReachesItsLauncherAndHandsTheFlagsBack) {
   services.RunLauncher = [&](std::string_view key) { calls.push_back("launch " + std::string(key)); };
   services.AddModuleHeader = [&](vbide::VBComponent* c) { calls.push_back("header " + (c ? c->Name() : "none")); };
   services.DoZip = [&] {
-    calls.push_back(mobjBackupVBE == addin.VBInstance ? "backup of the connected IDE" : "backup of nothing");
+    calls.push_back(gobjVBInstance == addin.VBInstance ? "backup of the connected IDE" : "backup of nothing");
   };
   services.ShowFormForHotKeySetup = [&] { calls.push_back("hot keys"); };
   services.CloseInactiveWindows = [&] { calls.push_back("close inactive"); };
@@ -143,7 +144,6 @@ TEST_F(RoutingTest, EveryToolCommandReachesItsLauncherAndHandsTheFlagsBack) {
   for (const Route& route : Routes()) {
     for (bool flags : {false, true}) {
       calls.clear();
-      mobjBackupVBE = nullptr;
       bool handled = flags, cancelDefault = flags;
       (addin.*route.Sink.Click)(control, handled, cancelDefault);
       EXPECT_EQ(calls, std::vector<std::string>{route.Call}) << route.Call;

@@ -3,6 +3,7 @@
 // Dirty Project face, clipboard ring and copy store, and the wheel.
 #include <gtest/gtest.h>
 
+#include "codemodel/modVBIDEFunctions.h"
 #include "commands/ControlCoderStore.h"
 #include "commands/ControlDefaultsStore.h"
 #include "commands/IdeEventHooks.h"

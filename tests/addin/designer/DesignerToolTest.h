@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "codemodel/modVBIDEFunctions.h"
 #include "commands/CommandsTest.h"
 #include "vbide/VBComponent.h"
 #include "vbide/VBProject.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "builders/BuildersTest.h"
-#include "codemodel/modVBIDEFunctions.h"
+#include "codemodel/modVBIDEFunctionsObjectModel.h"
 #include "editing/frmCustomUtilities.h"
 #include "editing/modCustomUtilities.h"
 #include "editing/modEnhancedClipboard.h"

@@ -5,6 +5,7 @@
 // line or its page row fails here.
 #include <algorithm>
 
+#include "codemodel/modVBIDEFunctions.h"
 #include "commands/ConnectedRecoderTest.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/RecoderPopupLayout.h"
@@ -109,7 +110,7 @@ TEST_F(RecoderRowsTest, EveryRecoderRowHasItsPopupItemAndItsPageRow) {
     // A click runs the row's command on the active pane, as the dispatcher runs its command key.
     const std::string clicked = Effect(*cm, *pane, [&] { office::Click(*item); });
     const std::string dispatched = Effect(*cm, *pane, [&] {
-      VBE_Instance = vbe.get();
+      gobjVBInstance = vbe.get();
       std::shared_ptr<vbide::CodeModule> active;
       RunRecoderCommand(RecoderCommandKey(row.Key), -1, "", active);
     });

@@ -4,6 +4,7 @@
 // and disconnection removes its entries. Its rows on General Options' Add-ins Display page are walked beside that page's tests.
 #include <algorithm>
 
+#include "codemodel/modVBIDEFunctions.h"
 #include "commands/Launchers.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/ToolIdentity.h"
@@ -27,7 +28,7 @@ class ToolRowsTest : public HostTest {
     };
     services.AutoDeclare = [this](vbide::VBE* ide) { calls.push_back(ide == vbe.get() ? "auto declare" : "elsewhere"); };
     services.AddModuleHeader = [this](vbide::VBComponent* c) { calls.push_back("header " + (c ? c->Name() : "none")); };
-    services.DoZip = [this] { calls.push_back(mobjBackupVBE == vbe.get() ? "backup" : "backup of nothing"); };
+    services.DoZip = [this] { calls.push_back(gobjVBInstance == vbe.get() ? "backup" : "backup of nothing"); };
     services.ShowFormForHotKeySetup = [this] { calls.push_back("hot keys"); };
     services.CloseInactiveWindows = [this] { calls.push_back("close inactive"); };
     services.ClearImmediateWindow = [this] { calls.push_back("clear immediate"); };

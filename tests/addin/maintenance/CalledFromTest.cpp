@@ -11,6 +11,7 @@
 #include "analysis/frmReport.h"
 #include "codemodel/CallersPass.h"
 #include "forms/Automation.h"
+#include "codemodel/ProcedureHeader.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "core/modSettings.h"
 #include "maintenance/modCodeMaintainance.h"
@@ -23,7 +24,7 @@ class CalledFromTest : public MaintenanceTest {
  protected:
   void SetUp() override {
     MaintenanceTest::SetUp();
-    VBE_Instance = &vbe;
+    gobjVBInstance = &vbe;
     for (auto [key, value] : {std::pair{"SCF29", "True"}, {"CoCh10", "*"}, {"InHe4", "False"}, {"TaHe5", "1"}})
       Options::WriteText(key, value);
   }

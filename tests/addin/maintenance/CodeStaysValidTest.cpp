@@ -9,7 +9,6 @@
 #include "MaintenanceTest.h"
 #include "codemodel/LineKind.h"
 #include "codemodel/modCodeMaintainanceSplitting.h"
-#include "codemodel/modVBIDEFunctions.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/modSettings.h"
 #include "maintenance/modIndentCode.h"

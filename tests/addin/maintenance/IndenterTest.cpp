@@ -288,12 +288,12 @@ TEST_F(IndenterTest, ProjectPassLeavesReadOnlyFormsAloneAndSaysSoOnce) {
 // The menu item and the toolbar button run the recoder row of their tool key, as the popup does.
 TEST_F(IndenterTest, FormatProcedureReindentsOnlyTheProcedureAtTheCursor) {
   auto cm = Module({"Sub A()", "x = 1", "End Sub", "", "Sub B()", "Dim y", "If y Then", "y = 1", "End If", "End Sub"});
-  VBE_Instance = &vbe;
+  gobjVBInstance = &vbe;
   auto pane = vbe.OpenCodeWindow(project->VBComponents().Item(project->VBComponents().Count()));
   pane->SetSelection(8, 2, 8, 2);
   std::shared_ptr<vbide::CodeModule> given;
   RunRecoderCommand(RecoderCommandKey("skldfjsd456fhasdkjlfhas456ksdfgludhfasd"), -1, "", given);
-  VBE_Instance = nullptr;
+  gobjVBInstance = nullptr;
   EXPECT_EQ(LinesOf(*cm), (Lines{"Sub A()", "x = 1", "End Sub", "", "Sub B()", "Dim y", "    If y Then",
                                  "        y = 1", "    End If", "End Sub"}));
 }

@@ -7,7 +7,6 @@
 
 #include "MaintenanceTest.h"
 #include "codemodel/modDeclarations.h"
-#include "codemodel/modVBIDEFunctions.h"
 #include "maintenance/modVBIDEFunctionsReports.h"
 #include "support/CodePageInForce.h"
 #include "support/TrailByteNames.h"

@@ -44,7 +44,6 @@ class ProjectTest : public ::testing::Test {
     vbe.OpenProjectGroup((dir / "work" / "Sample.vbg").string());
     vbe.SetActiveVBProject(vbe.VBProjects().Item("SampleOrders"));
     gobjVBInstance = &vbe;
-    mobjBackupVBE = &vbe;
   }
 
   void TearDown() override {
@@ -54,7 +53,6 @@ class ProjectTest : public ::testing::Test {
     vb::SetDriver(previousDriver_);
     vb::SetErrorReporter(std::move(previousReporter_));
     gobjVBInstance = nullptr;
-    mobjBackupVBE = nullptr;
     vbe.CloseAll();
     vb::UseSystemClock();
     reg::OpenStore(dir / "closed.db");

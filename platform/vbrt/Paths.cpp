@@ -247,24 +247,32 @@ std::vector<std::string> EntriesSpelling(const fs::path& folder, std::string_vie
 // project) is never taken for it.
 class Resolver {
  public:
-  // `asCodePage`: the path's names are read as the code page's throughout (FindCodePageSeparator),
-  // else a name whose bytes are UTF-8 as UTF-8 (FindPathSeparator).
-  Resolver(std::string_view rest, bool atDriveRoot, bool hostSpelled, bool asCodePage)
-      : hostSpelled_(hostSpelled) {
+  explicit Resolver(std::vector<std::string_view> parts, bool hostSpelled)
+      : hostSpelled_(hostSpelled), parts_(std::move(parts)) {}
+
+  // Adds a component of the path's text to those before it: "" and "." name nothing, and below a
+  // drive's root a step up takes back the component before it, and none is above it.
+  static void Take(std::vector<std::string_view>& parts, std::string_view part, bool atDriveRoot) {
+    if (part.empty() || part == ".") return;
+    if (atDriveRoot && part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      return;
+    }
+    parts.push_back(part);
+  }
+
+  // The components of the path's text: `asCodePage` reads its names as the code page's throughout
+  // (FindCodePageSeparator), else a name whose bytes are UTF-8 as UTF-8 (FindPathSeparator).
+  static std::vector<std::string_view> Cut(std::string_view rest, bool atDriveRoot, bool asCodePage) {
+    std::vector<std::string_view> parts;
     for (std::size_t pos = 0; pos <= rest.size();) {
       // A "\\" that is the second byte of a double-byte character is part of a name.
       std::size_t end = asCodePage ? FindCodePageSeparator(rest, pos) : FindPathSeparator(rest, pos);
       if (end == std::string_view::npos) end = rest.size();
-      const std::string_view part = rest.substr(pos, end - pos);
+      Take(parts, rest.substr(pos, end - pos), atDriveRoot);
       pos = end + 1;
-      if (part.empty() || part == ".") continue;
-      // Below a drive's root a step up takes back the component before it, and none is above it.
-      if (atDriveRoot && part == "..") {
-        if (!parts_.empty()) parts_.pop_back();
-        continue;
-      }
-      parts_.push_back(part);
     }
+    return parts;
   }
 
   fs::path From(fs::path start) {
@@ -371,20 +379,64 @@ class Resolver {
   bool reached_ = false;
 };
 
+// The components of the path's text cut a part at a time as the disk finds them, for a path that
+// holds both a host name kept as UTF-8 (read as the code page, it would swallow the "\\" after it)
+// and a name of the code page that reads as UTF-8 (read so, it would be cut at its second byte):
+// where the two readings cut a part differently, the code page's cut is taken when the path so far
+// is on disk with it, else the UTF-8 one when that is; once neither is, the rest is the code page's.
+// One or two lookups of the path so far at each such part, never every combination of cuts.
+std::vector<std::string_view> CutAsFound(const fs::path& start, std::string_view rest, bool atDriveRoot,
+                                         bool hostSpelled) {
+  std::vector<std::string_view> parts;
+  bool onDisk = true;
+  for (std::size_t pos = 0; pos <= rest.size();) {
+    std::size_t end = FindCodePageSeparator(rest, pos);
+    if (end == std::string_view::npos) end = rest.size();
+    const std::size_t byte = rest.find_first_of("\\/", pos);
+    if (onDisk && byte < end && IsUtf8(rest.substr(pos, byte - pos))) {
+      auto found = [&](std::size_t cut) {
+        std::vector<std::string_view> tried = parts;
+        Resolver::Take(tried, rest.substr(pos, cut - pos), atDriveRoot);
+        Resolver resolver(std::move(tried), hostSpelled);
+        resolver.From(start);
+        return resolver.Found();
+      };
+      if (!found(end)) {
+        if (found(byte))
+          end = byte;
+        else
+          onDisk = false;
+      }
+    }
+    Resolver::Take(parts, rest.substr(pos, end - pos), atDriveRoot);
+    pos = end + 1;
+  }
+  return parts;
+}
+
 // VB text is the code page, but may hold a host name kept as its UTF-8 bytes (PathText keeps one
 // the code page cannot spell), and a name of the code page can read as UTF-8 too: "ﾃｽﾄ表" (C3 BD
 // C4 95 5C in 932) reads as "ýĕ\\", whose "\\" would be a folder step. Where the two readings cut
-// the path differently, the one the disk finds is taken, the code page's first; when neither is
-// found, the one that got further on disk, the code page's on a tie.
+// the path differently, the one the disk finds is taken, the code page's first, then the UTF-8
+// one, then both mixed a part at a time (CutAsFound); when none is found, the one that got
+// further on disk, the code page's on a tie.
 fs::path Resolve(fs::path start, std::string_view rest, bool atDriveRoot = false, bool hostSpelled = false) {
-  Resolver asCodePage(rest, atDriveRoot, hostSpelled, true);
-  if (!IsDoubleByteCodePage() || !HasHighBytes(rest)) return asCodePage.From(std::move(start));
-  Resolver asRead(rest, atDriveRoot, hostSpelled, false);
-  if (asRead.Parts() == asCodePage.Parts()) return asCodePage.From(std::move(start));
-  fs::path byCodePage = asCodePage.From(start);
-  if (asCodePage.Found()) return byCodePage;
-  fs::path byReading = asRead.From(std::move(start));
-  return asRead.Found() || asRead.FurthestOnDisk() > asCodePage.FurthestOnDisk() ? byReading : byCodePage;
+  std::vector<std::string_view> byCodePage = Resolver::Cut(rest, atDriveRoot, true);
+  if (!IsDoubleByteCodePage() || !HasHighBytes(rest)) return Resolver(std::move(byCodePage), hostSpelled).From(start);
+  std::vector<std::string_view> byReading = Resolver::Cut(rest, atDriveRoot, false);
+  if (byReading == byCodePage) return Resolver(std::move(byCodePage), hostSpelled).From(start);
+  Resolver asCodePage(std::move(byCodePage), hostSpelled);
+  fs::path found = asCodePage.From(start);
+  if (asCodePage.Found()) return found;
+  Resolver asRead(std::move(byReading), hostSpelled);
+  fs::path read = asRead.From(start);
+  if (asRead.Found()) return read;
+  Resolver mixed(CutAsFound(start, rest, atDriveRoot, hostSpelled), hostSpelled);
+  if (mixed.Parts() != asCodePage.Parts() && mixed.Parts() != asRead.Parts()) {
+    fs::path path = mixed.From(start);
+    if (mixed.Found()) return path;
+  }
+  return asRead.FurthestOnDisk() > asCodePage.FurthestOnDisk() ? read : found;
 }
 
 }  // namespace

@@ -35,11 +35,21 @@ void ReportProgress(zip_t*, double done, void* state) {
   (*progress)(static_cast<int>(done * 100.0 + 0.5));
 }
 
+// Bytes that read as UTF-8 holding a "\\" the code page's reading keeps inside its characters, and
+// a character the code page lacks, are a name of the code page kept as its bytes (ﾃｽﾄ表, C3 BD C4 95
+// 5C in 932, saved under LC_ALL=C, never "ýĕ\\"): VB could not have named the file so in UTF-8,
+// and sees it as the code page (HostText keeps such bytes). A UTF-8 name the code page can spell
+// (テ\\x) stays UTF-8.
+bool CodePageKeptAsBytes(std::string_view name) {
+  return name.find('\\') != std::string_view::npos &&
+         vb::FindFirstOfByCharacter(name, "\\") == std::string_view::npos && !vb::InCodePage(name);
+}
+
 // A host name as the archive stores it: UTF-8 as it stands where its bytes are UTF-8, else the
 // code page's own bytes spelled in UTF-8, stepped by character so that a second byte "\\" (ソ, 表)
 // stays in its character and only a "\\" of its own becomes "_".
 std::string StoredHostName(std::string_view name) {
-  const bool utf8 = vb::IsUtf8(name);
+  const bool utf8 = vb::IsUtf8(name) && !CodePageKeptAsBytes(name);
   std::string stored;
   for (std::size_t at = 0; at < name.size();) {
     const std::size_t length = utf8 ? 1 : vb::CharLengthAt(name, at);

@@ -369,4 +369,27 @@ TEST(QvideProjectBackup, ACodePageNameWhoseBytesReadAsUtf8IsStoredAsItself) {
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
 }
 
+// ﾃｽﾄ表 (C3 BD C4 95 5C in 932), kept on disk as its code-page bytes (saved under LC_ALL=C): those
+// bytes read as UTF-8 too ("ýĕ\\"), but hold a "\\" that no Windows name holds. Its entry names the
+// module as the project does, and the archive restores a project that opens.
+TEST(QvideProjectBackup, ACodePageNameKeptAsItsBytesIsStoredAsItself) {
+  QvideRun run(kSample);
+  const fs::path out = BackupFolder(run);
+  const std::string test = "\xC3\xBD\xC4\x95\x5C";  // ﾃｽﾄ表 in 932
+  fs::create_directories(run.Work("J"));
+  const std::string project = "Type=Exe\r\nModule=modTest; " + test + ".bas\r\nName=\"Hyouji\"\r\n";
+  std::ofstream(run.Work("J/Hyouji.vbp"), std::ios::binary) << project;
+  std::ofstream(run.Work("J/" + test + ".bas"), std::ios::binary) << "Attribute VB_Name = \"modTest\"\r\nOption Explicit\r\n";
+  run.Limits = "QORVANETTE_CODEPAGE=932 ";
+  ASSERT_EQ(run.Run(BackupLines("Kana", out), "J/Hyouji.vbp"), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  const std::map<std::string, bool> names = StoredNames(ReadAll(out / "Kana.zip"));
+  EXPECT_EQ(names, (std::map<std::string, bool>{{"Hyouji.vbp", false}, {"ﾃｽﾄ表.bas", true}}));
+  const fs::path restored = run.Work("restored");
+  fs::create_directories(restored);
+  Shell("cd '" + restored.string() + "' && LC_ALL=C.UTF-8 unzip -q '" + (out / "Kana.zip").string() + "'");
+  ASSERT_EQ(run.Run("code modTest\n", "restored/Hyouji.vbp", "--no-addin"), 0) << run.Err;
+  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+}
+
 }  // namespace

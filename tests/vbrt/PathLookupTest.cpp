@@ -121,6 +121,8 @@ TEST_F(PathLookupTest, ACodePageNameWhoseBytesReadAsUtf8IsOneName) {
       {"\xC3\xBD\xC4\x95\x5C.bas", "\xC3\xBD\xC4\x95\x5C.bas"},
       {"\xEF\xBE\x83\xE8\xA1\xA8/x.bas", "\xC3\x95\x5C\\x.bas"},
       {"\xE3\x83\x86/y.bas", "\xE3\x83\x86\\y.bas"},
+      // Both in one path: each part is cut as the disk finds it, not the whole path one way.
+      {"\xE3\x83\x86/\xEF\xBE\x83\xE8\xA1\xA8.bas", "\xE3\x83\x86\\\xC3\x95\x5C.bas"},
   };
   for (const auto& c : cases) {
     const fs::path folder = root / std::to_string(&c - cases);
@@ -128,6 +130,14 @@ TEST_F(PathLookupTest, ACodePageNameWhoseBytesReadAsUtf8IsOneName) {
     EXPECT_EQ(HostPath(c.written, folder), folder / c.onDisk) << c.onDisk;
     EXPECT_EQ(HostPath((folder.string() + "/") + c.written), folder / c.onDisk) << c.onDisk;
   }
+  // Twenty such pairs deep, each part cut two ways: found, without trying every way to cut them.
+  std::string onDisk, written;
+  for (int i = 0; i < 20; ++i) {
+    onDisk += "\xE3\x83\x86/\xEF\xBE\x83\xE8\xA1\xA8/";
+    written += "\xE3\x83\x86\\\xC3\x95\x5C\\";
+  }
+  Put(root / "deep" / (onDisk + "z.bas"));
+  EXPECT_EQ(HostPath(written + "z.bas", root / "deep"), root / "deep" / (onDisk + "z.bas"));
   SetCodePage(0);
 }
 

@@ -42,7 +42,9 @@ TEST(ZipArchive, EntryNamesAreRelative) {
 // Names are stored in UTF-8, spelled from the side their path is on. VB text is the code page even
 // where its bytes also read as UTF-8: ﾃｽﾄ表 (C3 BD C4 95 5C in 932) reads as "ýĕ\\", 鄐功 (E0 A4 A5 5C
 // in 950) as "थ\\"; their "\\" is the second byte of 表 and 功, never a folder step nor a "_". A host
-// name is UTF-8 where its bytes are, else the code page's own bytes.
+// name is UTF-8 where its bytes are, else the code page's own bytes; bytes whose UTF-8 reading holds
+// a "\\" and a character the code page lacks, where the code page reads no "\\" of its own, are
+// the code page's kept as its bytes (ﾃｽﾄ表 saved under LC_ALL=C).
 TEST(ZipArchive, EntryNamesAreSpelledInUtf8FromTheirSide) {
   struct Case {
     unsigned codePage;
@@ -59,7 +61,8 @@ TEST(ZipArchive, EntryNamesAreSpelledInUtf8FromTheirSide) {
       {950, vbText, "C:\\\xE0\xA4\xA5\x5C\\\xB3\x5C.bas", "鄐功/許.bas"},
       {932, host, "/tmp/J/\x83\x5C\x81\x5B\x83\x67.bas", "tmp/J/ソート.bas"},
       {932, host, "/tmp/J/\xE3\x83\x86\\x.bas", "tmp/J/テ_x.bas"},
-      {932, host, "/tmp/\xC3\xBD\xC4\x95\x5C.bas", "tmp/\xC3\xBD\xC4\x95_.bas"},
+      {932, host, "/tmp/\xC3\xBD\xC4\x95\x5C.bas", "tmp/ﾃｽﾄ表.bas"},
+      {1252, host, "/tmp/\xC3\xBD\xC4\x95\x5C.bas", "tmp/\xC3\xBD\xC4\x95_.bas"},
       {950, host, "/tmp/\xA5\x5C\xAF\xE0.bas", "tmp/功能.bas"},
   };
   for (const Case& c : cases) {

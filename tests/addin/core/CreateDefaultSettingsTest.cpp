@@ -219,22 +219,25 @@ TEST_F(CreateDefaultSettingsTest, UpgradeAddsNewToolsAfterTheUsersOrder) {
   ASSERT_GE(menu.size(), users.size());
   EXPECT_EQ(Entries(menu.begin(), menu.begin() + 70), users);
   Entries added(menu.begin() + 70, menu.end());
-  const Entries expected{{"71", "kwefdyberf45junM164"},
-                         {"72", "dsf3Tgs456dgnM164"},
-                         {"73", "esfgfdsgdsf54gsdfnM164"},
-                         {"74", "xdfgh456dhgfhdhhdfghgfhnM164"},
-                         {"75", "dhmstr456hdfgjdghjnM164"},
-                         {"76", "stnhu56sdfhjstfghnM164"},
-                         {"77", "regierhgilailsdfgnM164"},
-                         {"78", "ase5ghaf5na34ergfnM164"},
-                         {"79", "easr345ghdfSEFGwefkqwerfnM164"},
-                         {"80", "rxgfhlmxgfhegierhgilailsdfgnM164"},
-                         {"81", "dfgmsdgsu465dfgsdfgnM164"},
-                         {"82", "skldfjsd456fhasdkjlfhas456ksdfgludhfasdnM164"}};
+  // The tools of the steps after 2.4, in their steps' order, then every tool that joined after the
+  // last step, in row order.
+  Entries expected{{"71", "kwefdyberf45junM164"},
+                   {"72", "dsf3Tgs456dgnM164"},
+                   {"73", "esfgfdsgdsf54gsdfnM164"},
+                   {"74", "xdfgh456dhgfhdhhdfghgfhnM164"},
+                   {"75", "dhmstr456hdfgjdghjnM164"},
+                   {"76", "stnhu56sdfhjstfghnM164"},
+                   {"77", "regierhgilailsdfgnM164"},
+                   {"78", "ase5ghaf5na34ergfnM164"},
+                   {"79", "easr345ghdfSEFGwefkqwerfnM164"},
+                   {"80", "rxgfhlmxgfhegierhgilailsdfgnM164"}};
+  for (const ToolRow& tool : Tools())
+    if (tool.FirstRun.Step.empty() && tool.OnMenu)
+      expected.emplace_back(std::to_string(71 + expected.size()), std::string(tool.Key) + "nM164");
   EXPECT_EQ(added, expected);
-  // The toolbar list was empty: the new tools start it.
+  // The toolbar list was empty: the same tools start it, Auto Documentor first.
   const Entries toolbar = Section("zgregefdgtrhggsd");
-  ASSERT_EQ(toolbar.size(), 13u);
+  ASSERT_EQ(toolbar.size(), expected.size() + 1);
   EXPECT_EQ(toolbar.front(), (std::pair<std::string, std::string>{"1", "wesrg455sdfhgbdaszfgb165"}));
 }
 

@@ -110,7 +110,8 @@ TEST_F(ToolRowsTest, EveryToolIsReachedFromEachPlaceItsRowNames) {
     EXPECT_EQ(FindLauncher(tool.Key) != nullptr, tool.Action == ToolAction::Launcher);
     EXPECT_EQ(!RecoderCommandKey(tool.Key).empty(), tool.Action == ToolAction::Recoder);
   }
-  EXPECT_EQ(placed, 61u);
+  // And no placement stands for anything but a tool row.
+  EXPECT_EQ(placed, ToolPlacements().size());
   // Disconnection takes every entry of every row out again.
   Disconnect(addin);
   EXPECT_EQ(AllControls(), before);

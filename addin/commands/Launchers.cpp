@@ -242,6 +242,8 @@ bool RegisterLauncher(std::string_view launcher, ToolLauncher tool) {
   return true;
 }
 
+bool IsLauncherRegistered(std::string_view launcher) { return Registered().contains(launcher); }
+
 const LauncherRow* FindLauncher(std::string_view toolKey) {
   for (const auto& row : LauncherRows())
     if (row.ToolKey == toolKey) return &row;

@@ -104,6 +104,8 @@ struct ToolLauncher {
 // Registers a tool under its launcher's name ("Show_ProcedureBuilder"); a later registration
 // replaces an earlier one. Returns true, for a static initialiser.
 bool RegisterLauncher(std::string_view launcher, ToolLauncher tool);
+// Whether a tool has registered under the launcher's name.
+bool IsLauncherRegistered(std::string_view launcher);
 
 // The usual form: the window is the form class's single global instance, and its VBInstance
 // (when it has one) is set to gobjVBInstance. A tool's .cpp registers with one statement:

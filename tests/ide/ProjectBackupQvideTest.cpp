@@ -344,52 +344,33 @@ TEST(QvideProjectBackup, NamesWithABackslashAsASecondByteAreStoredWholeAndRestor
 }
 
 // A name of code page 932 whose bytes read as UTF-8 too: ﾃｽﾄ表 (C3 BD C4 95 5C) reads as "ýĕ\", its
-// second byte of 表 a "\". Listed by the project in the code page and spelled on disk in UTF-8, as
-// a UTF-8 locale makes it, the module opens, is stored whole under its own name in UTF-8, and the
-// archive restores a project that opens.
+// second byte of 表 a "\". Listed by the project in the code page, the module opens, is stored whole
+// under its own name in UTF-8, and the archive restores a project that opens, whichever way the disk
+// spells it: in UTF-8, as a UTF-8 locale makes it, or as its code-page bytes (saved under LC_ALL=C),
+// bytes that read as UTF-8 too but hold a "\" that no Windows name holds.
 TEST(QvideProjectBackup, ACodePageNameWhoseBytesReadAsUtf8IsStoredAsItself) {
-  QvideRun run(kSample);
-  const fs::path out = BackupFolder(run);
   const std::string test = "\xC3\xBD\xC4\x95\x5C";  // ﾃｽﾄ表 in 932
-  fs::create_directories(run.Work("J"));
-  const std::string project = "Type=Exe\r\nModule=modTest; " + test + ".bas\r\nName=\"Hyouji\"\r\n";
-  std::ofstream(run.Work("J/Hyouji.vbp"), std::ios::binary) << project;
-  std::ofstream(run.Work("J/ﾃｽﾄ表.bas"), std::ios::binary) << "Attribute VB_Name = \"modTest\"\r\nOption Explicit\r\n";
-  run.Limits = "QORVANETTE_CODEPAGE=932 ";
-  ASSERT_EQ(run.Run(BackupLines("Kana", out), "J/Hyouji.vbp"), 0) << run.Err;
-  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
-  const std::map<std::string, bool> names = StoredNames(ReadAll(out / "Kana.zip"));
-  EXPECT_EQ(names, (std::map<std::string, bool>{{"Hyouji.vbp", false}, {"ﾃｽﾄ表.bas", true}}));
-  const fs::path restored = run.Work("restored");
-  fs::create_directories(restored);
-  Shell("cd '" + restored.string() + "' && LC_ALL=C.UTF-8 unzip -q '" + (out / "Kana.zip").string() + "'");
-  EXPECT_EQ(ReadAll(restored / "Hyouji.vbp"), project);
-  ASSERT_TRUE(fs::exists(restored / "ﾃｽﾄ表.bas"));
-  ASSERT_EQ(run.Run("code modTest\n", "restored/Hyouji.vbp", "--no-addin"), 0) << run.Err;
-  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
-}
-
-// ﾃｽﾄ表 (C3 BD C4 95 5C in 932), kept on disk as its code-page bytes (saved under LC_ALL=C): those
-// bytes read as UTF-8 too ("ýĕ\\"), but hold a "\\" that no Windows name holds. Its entry names the
-// module as the project does, and the archive restores a project that opens.
-TEST(QvideProjectBackup, ACodePageNameKeptAsItsBytesIsStoredAsItself) {
-  QvideRun run(kSample);
-  const fs::path out = BackupFolder(run);
-  const std::string test = "\xC3\xBD\xC4\x95\x5C";  // ﾃｽﾄ表 in 932
-  fs::create_directories(run.Work("J"));
-  const std::string project = "Type=Exe\r\nModule=modTest; " + test + ".bas\r\nName=\"Hyouji\"\r\n";
-  std::ofstream(run.Work("J/Hyouji.vbp"), std::ios::binary) << project;
-  std::ofstream(run.Work("J/" + test + ".bas"), std::ios::binary) << "Attribute VB_Name = \"modTest\"\r\nOption Explicit\r\n";
-  run.Limits = "QORVANETTE_CODEPAGE=932 ";
-  ASSERT_EQ(run.Run(BackupLines("Kana", out), "J/Hyouji.vbp"), 0) << run.Err;
-  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
-  const std::map<std::string, bool> names = StoredNames(ReadAll(out / "Kana.zip"));
-  EXPECT_EQ(names, (std::map<std::string, bool>{{"Hyouji.vbp", false}, {"ﾃｽﾄ表.bas", true}}));
-  const fs::path restored = run.Work("restored");
-  fs::create_directories(restored);
-  Shell("cd '" + restored.string() + "' && LC_ALL=C.UTF-8 unzip -q '" + (out / "Kana.zip").string() + "'");
-  ASSERT_EQ(run.Run("code modTest\n", "restored/Hyouji.vbp", "--no-addin"), 0) << run.Err;
-  EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  for (const std::string& onDisk : {std::string("ﾃｽﾄ表"), test}) {
+    SCOPED_TRACE(onDisk == test ? "kept as its code-page bytes" : "spelled in UTF-8");
+    QvideRun run(kSample);
+    const fs::path out = BackupFolder(run);
+    fs::create_directories(run.Work("J"));
+    const std::string project = "Type=Exe\r\nModule=modTest; " + test + ".bas\r\nName=\"Hyouji\"\r\n";
+    std::ofstream(run.Work("J/Hyouji.vbp"), std::ios::binary) << project;
+    std::ofstream(run.Work("J/" + onDisk + ".bas"), std::ios::binary) << "Attribute VB_Name = \"modTest\"\r\nOption Explicit\r\n";
+    run.Limits = "QORVANETTE_CODEPAGE=932 ";
+    ASSERT_EQ(run.Run(BackupLines("Kana", out), "J/Hyouji.vbp"), 0) << run.Err;
+    EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+    const std::map<std::string, bool> names = StoredNames(ReadAll(out / "Kana.zip"));
+    EXPECT_EQ(names, (std::map<std::string, bool>{{"Hyouji.vbp", false}, {"ﾃｽﾄ表.bas", true}}));
+    const fs::path restored = run.Work("restored");
+    fs::create_directories(restored);
+    Shell("cd '" + restored.string() + "' && LC_ALL=C.UTF-8 unzip -q '" + (out / "Kana.zip").string() + "'");
+    EXPECT_EQ(ReadAll(restored / "Hyouji.vbp"), project);
+    ASSERT_TRUE(fs::exists(restored / "ﾃｽﾄ表.bas"));
+    ASSERT_EQ(run.Run("code modTest\n", "restored/Hyouji.vbp", "--no-addin"), 0) << run.Err;
+    EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
+  }
 }
 
 }  // namespace

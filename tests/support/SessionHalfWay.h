@@ -1,7 +1,9 @@
 // Another session (a child process) running `save`, stopped half-way through its write in place
-// until Finish, which lets it go on and gives its exit status (0 when the save landed).
+// until Finish, which lets it go on and gives its exit status (0 when the save landed); and one
+// killed there (SaveKilledHalfWay).
 #pragma once
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,5 +46,26 @@ class SessionHalfWay {
   int halfWay_[2] = {-1, -1}, goOn_[2] = {-1, -1};
   pid_t child_ = -1;
 };
+
+// Runs `session` in a child process that is killed (SIGKILL) where a write in place is half-way, of
+// any file, or of the first one `at` takes. Gives the child's wait status (-1 when it could not run):
+// WIFSIGNALED with SIGKILL when the kill cut the write short.
+inline int SaveKilledHalfWay(const std::function<void()>& session,
+                             const std::function<bool(const std::filesystem::path&)>& at = {}) {
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    vb::OnWriteInPlaceHalfWay([at](const std::filesystem::path& written) {
+      if (!at || at(written)) ::kill(::getpid(), SIGKILL);
+    });
+    try {
+      session();
+    } catch (...) {
+    }
+    ::_exit(3);
+  }
+  int status = -1;
+  return ::waitpid(child, &status, 0) == child ? status : -1;
+}
 
 }  // namespace qvtest

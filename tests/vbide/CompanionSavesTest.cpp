@@ -16,6 +16,7 @@
 #include <random>
 
 #include "support/ScopedEnv.h"
+#include "support/SessionHalfWay.h"
 #include "vbide/VBE.h"
 #include "vbide/designer/CompanionText.h"
 #include "vbide/designer/PropertyValue.h"
@@ -123,20 +124,8 @@ class CompanionSaves : public ::testing::Test {
   // A child session that sets the captions and saves, ended by a kill where a write in place of
   // the file is half-way.
   void KilledHalfWayThrough(const fs::path& file, char letter) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      vb::OnWriteInPlaceHalfWay([file](const fs::path& written) {
-        if (fs::equivalent(written, file)) ::kill(::getpid(), SIGKILL);
-      });
-      try {
-        SetCaptionsAndSave(letter);
-      } catch (...) {
-      }
-      ::_exit(3);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const int status = qvtest::SaveKilledHalfWay([&] { SetCaptionsAndSave(letter); },
+                                                 [&](const fs::path& written) { return fs::equivalent(written, file); });
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
   }
   // Eight sessions that each replace every caption: the .frx bounded, its records whole after each.

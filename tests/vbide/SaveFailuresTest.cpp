@@ -100,21 +100,12 @@ TEST_F(SaveFailures, TheNextOpenFinishesAWriteInPlaceAKillCutShort) {
   std::string changed = kOld;
   const std::size_t shared = changed.find("a * 2") + 4;
   changed[shared] = '3';
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    vb::OnWriteInPlaceHalfWay([](const fs::path&) { ::kill(::getpid(), SIGKILL); });
+  const int status = qvtest::SaveKilledHalfWay([&] {
     VBE session;
     session.OpenProject(vb::PathText(root / "P1.vbp"));
     session.VBProjects().Item(1)->VBComponents().Item("modS")->CodeModule()->ReplaceLine(2, "    Total = a * 3");
-    try {
-      session.SaveAll(false);
-    } catch (...) {
-    }
-    ::_exit(3);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+    session.SaveAll(false);
+  });
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
   EXPECT_EQ(Get("Other/modS.bas"), changed.substr(0, shared + (changed.size() - shared) / 2));
 

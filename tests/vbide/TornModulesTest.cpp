@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SessionHalfWay.h"
 #include "vbide/VBE.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
@@ -89,25 +90,20 @@ class TornModules : public ::testing::Test {
   // A session that opened P0 and P1 (so knowing both names of modS) killed half-way through its
   // save of modS from P1.
   void CutASaveShort() const {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      {
-        VBE first;
-        first.OpenProject(vb::PathText(root / "P" / "Lib" / "P0.vbp"));
-      }
-      vb::OnWriteInPlaceHalfWay([](const fs::path&) { ::kill(::getpid(), SIGKILL); });
-      VBE session;
-      session.OpenProject(vb::PathText(root / "P" / "P1.vbp"));
-      session.VBProjects().Item(1)->VBComponents().Item("modS")->CodeModule()->ReplaceLine(2, "    Total = a * 3");
-      try {
-        session.SaveAll(false);
-      } catch (...) {
-      }
-      ::_exit(3);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    bool armed = false;  // the kill waits for the second session's save
+    const int status = qvtest::SaveKilledHalfWay(
+        [&] {
+          {
+            VBE first;
+            first.OpenProject(vb::PathText(root / "P" / "Lib" / "P0.vbp"));
+          }
+          armed = true;
+          VBE session;
+          session.OpenProject(vb::PathText(root / "P" / "P1.vbp"));
+          session.VBProjects().Item(1)->VBComponents().Item("modS")->CodeModule()->ReplaceLine(2, "    Total = a * 3");
+          session.SaveAll(false);
+        },
+        [&](const fs::path&) { return armed; });
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     ASSERT_NE(Get(root / "P" / "Lib" / "modS.bas"), kOld);
     ASSERT_NE(Get(root / "P" / "Lib" / "modS.bas"), kChanged);

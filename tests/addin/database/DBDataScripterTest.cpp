@@ -675,6 +675,15 @@ TEST_F(DBDataScripterTest, NulTextAndTheAutoincrementCounterLoadBack) {
   sqlite3_close(copy);
 }
 
+// A new database holding the schema alone.
+void EmptyCopy(const std::filesystem::path& copy, const std::vector<std::string>& schema) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+  for (const std::string& statement : schema)
+    ASSERT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << statement;
+  sqlite3_close(db);
+}
+
 // Loads a script into a database with the sqlite3 shell exactly as README shows, stopping at the
 // first failing statement (foreign keys checked when asked); the shell's status.
 int SqliteShell(const std::filesystem::path& database, const std::filesystem::path& script, bool foreignKeys = false) {
@@ -784,11 +793,8 @@ TEST_F(DBDataScripterTest, ClearingDownDeletesChildrenBeforeParents) {
   setup.push_back("INSERT INTO Child VALUES (10, 1), (11, 2)");
   qvtest::OdbcSources::Run("Kin", setup);
   const auto copy = dir_ / "kin-copy.db";
+  EmptyCopy(copy, schema);
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
-  for (const std::string& statement : schema)
-    ASSERT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
   for (const bool clearDown : {true, false}) {
     const auto file = dir_ / (clearDown ? "kin-all.sql" : "kin-listed.sql");
     clsDBDataScripter().ScriptDB(file.string(), "", "", "Kin", {"Parent", "Child"}, clearDown);
@@ -822,11 +828,8 @@ TEST_F(DBDataScripterTest, RowsLoadWhateverTheOrderOfTheirKeys) {
   setup.push_back("INSERT INTO Tree VALUES (1, 2), (2, 3), (3, NULL)");
   qvtest::OdbcSources::Run("Keys", setup);
   const auto copy = dir_ / "keys-copy.db";
+  EmptyCopy(copy, schema);
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
-  for (const std::string& statement : schema)
-    ASSERT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
   const auto file = dir_ / "keys.sql";
   clsDBDataScripter().ScriptDB(file.string(), "", "", "Keys", {"Child", "Tree", "Parent"}, false);
   const std::string script = Slurp(file);
@@ -933,11 +936,8 @@ TEST_F(DBDataScripterTest, TheCopysTriggersDoNotActOnTheRowsLoaded) {
   setup.push_back("UPDATE Orders SET Stamped = 'as ordered'");
   qvtest::OdbcSources::Run("Audited", setup);
   const auto copy = dir_ / "audited-copy.db";
+  EmptyCopy(copy, schema);
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
-  for (const std::string& statement : schema)
-    ASSERT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << statement;
-  sqlite3_close(db);
   const std::vector<std::string> queries = {"SELECT * FROM Orders ORDER BY ID", "SELECT * FROM Audit ORDER BY ID",
                                             "SELECT name, seq FROM sqlite_sequence",
                                             "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' ORDER BY name"};

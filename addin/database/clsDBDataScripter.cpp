@@ -670,7 +670,7 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
       script.WriteLine(why + "the foreign keys declared DEFERRABLE are checked at COMMIT" +
                        (heldInserted.empty() && heldCleared.empty()
                             ? ""
-                            : "; the columns of the others are emptied first and set after the rows they refer to") +
+                            : "; the columns of the keys that cannot wait stay empty until every row is in") +
                        "; a row that refers to a row of its own table comes after it.");
       write("SET CONSTRAINTS ALL DEFERRED");
     }

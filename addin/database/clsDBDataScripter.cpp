@@ -118,14 +118,19 @@ std::string RowsOf(const std::string& name, ado::catalog::Dialect dialect) {
 // set once in the script (two tables drawing on it) is not set again.
 void WriteSequences(ado::Connection& connection, const std::string& table, std::set<std::string>& done,
                     const std::function<void(std::string_view)>& write) {
-  const std::string relation = ado::QuoteLiteral(ado::QuoteTableName(table)) + "::regclass";
+  // A partition's rows draw on the sequences of the partitioned tables above it too: an identity
+  // column's sequence belongs to the partitioned table alone, which is not listed.
+  const std::string relations =
+      "(WITH RECURSIVE up(r) AS (SELECT " + ado::QuoteLiteral(ado::QuoteTableName(table)) +
+      "::regclass::oid UNION SELECT i.inhparent FROM pg_inherits i JOIN up ON i.inhrelid = up.r "
+      "JOIN pg_class p ON p.oid = i.inhparent AND p.relkind = 'p') SELECT r FROM up)";
   auto sequences = connection.Execute(
       "SELECT quote_ident(n.nspname) || '.' || quote_ident(s.relname) FROM pg_class s "
       "JOIN pg_namespace n ON n.oid = s.relnamespace WHERE s.relkind = 'S' AND s.oid IN ("
       "SELECT d.refobjid FROM pg_depend d JOIN pg_attrdef a ON d.classid = 'pg_attrdef'::regclass AND d.objid = a.oid "
-      "WHERE a.adrelid = " + relation + " AND d.refclassid = 'pg_class'::regclass "
+      "WHERE a.adrelid IN " + relations + " AND d.refclassid = 'pg_class'::regclass "
       "UNION SELECT d.objid FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.refclassid = "
-      "'pg_class'::regclass AND d.refobjid = " + relation + " AND d.deptype IN ('a', 'i')) ORDER BY 1");
+      "'pg_class'::regclass AND d.refobjid IN " + relations + " AND d.deptype IN ('a', 'i')) ORDER BY 1");
   std::vector<std::string> names;
   for (; !sequences->AtEOF(); sequences->MoveNext()) names.push_back(sequences->Fields().Item(0L).Value.Text());
   for (const std::string& name : names) {
@@ -138,10 +143,11 @@ void WriteSequences(ado::Connection& connection, const std::string& table, std::
   }
 }
 
-// The columns for a SELECT, quoted, each after the prefix ("t.").
+// The columns for a SELECT, quoted, each after the prefix ("t."); a column held back, NULL.
 std::string SelectList(const std::vector<InsertColumn>& columns, const std::string& prefix) {
   std::string select;
-  for (size_t i = 0; i < columns.size(); ++i) select += (i ? ", " : "") + prefix + ado::QuoteIdentifier(columns[i].Name);
+  for (size_t i = 0; i < columns.size(); ++i)
+    select += (i ? ", " : "") + (columns[i].Held ? std::string("NULL") : prefix + ado::QuoteIdentifier(columns[i].Name));
   return select;
 }
 
@@ -206,53 +212,195 @@ ForeignKeys ReadForeignKeys(ado::Connection& connection) {
   return parentsOf;
 }
 
-// The tables in an order that clears them: each after every table whose foreign keys refer to it,
-// as the catalog has the keys, and otherwise in the order given. Tables whose keys refer to one
-// another in a ring keep the order given among them (no order clears them while the keys are
-// checked).
-std::vector<std::string> ChildrenFirst(const ForeignKeys& keys, const std::vector<std::string>& tables) {
-  ForeignKeys parentsOf;
-  for (const auto& [child, parent] : keys)
-    if (child != parent) parentsOf.emplace(child, parent);
-  // For each table, how many of the others still to clear are its children.
-  std::map<std::string, size_t> children;
-  for (const std::string& table : tables) {
-    const auto [first, last] = parentsOf.equal_range(table);
-    for (auto key = first; key != last; ++key) ++children[key->second];
+// The tables in an order that loads them (parentsFirst: each after every table its foreign keys
+// refer to, as the catalog has the keys) or clears them (each after every table whose keys refer
+// to it), and otherwise in the order given. Tables whose keys refer to one another in a ring go
+// as one, in the order given among them: no order of theirs keeps the keys, but every table
+// outside the ring goes before or after it as its own keys say.
+std::vector<std::string> KeyOrder(const ForeignKeys& keys, const std::vector<std::string>& tables, bool parentsFirst) {
+  const size_t n = tables.size();
+  std::multimap<std::string, size_t> at;
+  for (size_t i = 0; i < n; ++i) at.emplace(tables[i], i);
+  // before[i]: the tables that go before table i.
+  std::vector<std::vector<size_t>> before(n);
+  for (const auto& [child, parent] : keys) {
+    if (child == parent) continue;
+    const std::string& first = parentsFirst ? parent : child;
+    const auto [c0, c1] = at.equal_range(parentsFirst ? child : parent);
+    const auto [f0, f1] = at.equal_range(first);
+    for (auto c = c0; c != c1; ++c)
+      for (auto f = f0; f != f1; ++f) before[c->second].push_back(f->second);
   }
+  // The rings (Tarjan's strongly connected components), each numbered.
+  std::vector<size_t> ring(n, n), index(n, n), low(n);
+  std::vector<size_t> stack;
+  std::vector<bool> stacked(n);
+  size_t counter = 0, rings = 0;
+  const std::function<void(size_t)> visit = [&](size_t v) {
+    index[v] = low[v] = counter++;
+    stack.push_back(v);
+    stacked[v] = true;
+    for (const size_t w : before[v]) {
+      if (index[w] == n) {
+        visit(w);
+        low[v] = std::min(low[v], low[w]);
+      } else if (stacked[w]) {
+        low[v] = std::min(low[v], index[w]);
+      }
+    }
+    if (low[v] != index[v]) return;
+    for (size_t w = n; w != v;) {
+      w = stack.back();
+      stack.pop_back();
+      stacked[w] = false;
+      ring[w] = rings;
+    }
+    ++rings;
+  };
+  for (size_t i = 0; i < n; ++i)
+    if (index[i] == n) visit(i);
+  // Ring by ring, the first ready in the order given: one whose tables go after none still to come.
+  std::vector<size_t> waiting(rings);
+  std::vector<std::vector<size_t>> after(rings);  // the rings that wait for each
+  for (size_t i = 0; i < n; ++i)
+    for (const size_t w : before[i])
+      if (ring[w] != ring[i]) {
+        ++waiting[ring[i]];
+        after[ring[w]].push_back(ring[i]);
+      }
   std::vector<std::string> ordered;
-  std::vector<bool> done(tables.size());
-  while (ordered.size() < tables.size()) {
-    size_t next = tables.size();
-    for (size_t i = 0; i < tables.size() && next == tables.size(); ++i)
-      if (!done[i] && children[tables[i]] == 0) next = i;
-    if (next == tables.size())  // a ring: the first still to clear
-      next = static_cast<size_t>(std::find(done.begin(), done.end(), false) - done.begin());
+  std::vector<bool> done(rings);
+  while (ordered.size() < n) {
+    size_t next = rings;
+    for (size_t i = 0; i < n && next == rings; ++i)
+      if (!done[ring[i]] && waiting[ring[i]] == 0) next = ring[i];
     done[next] = true;
-    ordered.push_back(tables[next]);
-    const auto [first, last] = parentsOf.equal_range(tables[next]);
-    for (auto key = first; key != last; ++key)
-      if (children[key->second] > 0) --children[key->second];
+    for (size_t i = 0; i < n; ++i)
+      if (ring[i] == next) ordered.push_back(tables[i]);
+    for (const size_t r : after[next]) --waiting[r];
   }
   return ordered;
 }
 
-// The tables in an order that loads them: each after every table its foreign keys refer to, and
-// otherwise in the order given.
-std::vector<std::string> ParentsFirst(const ForeignKeys& keys, const std::vector<std::string>& tables) {
-  std::vector<std::string> ordered = ChildrenFirst(keys, std::vector<std::string>(tables.rbegin(), tables.rend()));
-  std::reverse(ordered.begin(), ordered.end());
-  return ordered;
-}
-
-// Whether a row can refer to a row not yet inserted when the tables load in this order: a table
-// refers to itself, or to a table inserted after it (tables whose keys refer to one another).
-bool KeysReferAhead(const ForeignKeys& keys, const std::vector<std::string>& order) {
+// The keys by which a row can refer to a row not yet inserted when the tables load in this order:
+// a key of a table to a table inserted after it (tables whose keys refer to one another) and, with
+// itself, to its own table.
+ForeignKeys KeysReferringAhead(const ForeignKeys& keys, const std::vector<std::string>& order, bool itself) {
+  ForeignKeys ahead;
   for (const auto& [child, parent] : keys) {
     const auto c = std::find(order.begin(), order.end(), child), p = std::find(order.begin(), order.end(), parent);
-    if (c != order.end() && p != order.end() && p >= c) return true;
+    if (c != order.end() && p != order.end() && (p > c || (itself && p == c))) ahead.emplace(child, parent);
   }
-  return false;
+  return ahead;
+}
+
+using HeldKeys = std::map<std::string, std::vector<std::string>>;  // a table and its key columns held back
+
+// The columns of PostgreSQL's keys among these that cannot wait for COMMIT (not declared
+// DEFERRABLE), by table: a load inserts them NULL and sets them once the rows they refer to are
+// in; a clear-down empties them before the rows they refer to go (only where the key stops a
+// referred row going: CASCADE and SET NULL see to it themselves). Error 5 naming both tables where a
+// column takes no NULL.
+HeldKeys HeldKeyColumns(ado::Connection& connection, const ForeignKeys& ahead,
+                        const std::function<std::string(const std::string&)>& qualified, bool clearing) {
+  HeldKeys held;
+  for (const auto& [child, parent] : ahead) {
+    auto columns = connection.Execute(
+        "SELECT a.attname, CASE WHEN a.attnotnull THEN 1 ELSE 0 END FROM pg_constraint k CROSS JOIN LATERAL "
+        "unnest(k.conkey) u(n) JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = u.n "
+        "WHERE k.contype = 'f' AND NOT k.condeferrable AND k.conrelid = " +
+        ado::QuoteLiteral(ado::QuoteTableName(qualified(child))) + "::regclass AND k.confrelid = " +
+        ado::QuoteLiteral(ado::QuoteTableName(qualified(parent))) + "::regclass" +
+        (clearing ? " AND k.confdeltype IN ('a', 'r')" : "") + " ORDER BY k.conname, a.attnum");
+    for (; !columns->AtEOF(); columns->MoveNext()) {
+      const std::string column = columns->Fields().Item(0L).Value.Text();
+      if (columns->Fields().Item(1L).Value.Text() == "1")
+        vb::Raise(vb::vbErrInvalidProcedureCall, "",
+                  "The table " + ShownTableName(child) + " refers to the table " + ShownTableName(parent) +
+                      ", and they refer to each other, by a key that cannot wait for COMMIT (it is not DEFERRABLE) on "
+                      "the column " + vb::NameFromUtf8Side(column) + ", which takes no NULL: no order " +
+                      (clearing ? "clears" : "loads") + " their rows");
+      std::vector<std::string>& list = held[child];
+      if (std::find(list.begin(), list.end(), column) == list.end()) list.push_back(column);
+    }
+  }
+  return held;
+}
+
+// The columns that tell one row of the table from every other: its primary key, or a unique
+// index on columns that take no NULL. Error 5 when it has neither.
+std::vector<std::string> RowKey(ado::Connection& connection, const std::string& listed, const std::string& table,
+                                const std::string& why) {
+  const std::string relation = ado::QuoteLiteral(ado::QuoteTableName(table)) + "::regclass";
+  auto key = connection.Execute(
+      "SELECT a.attname FROM (SELECT i.indkey FROM pg_index i WHERE i.indrelid = " + relation +
+      " AND i.indisunique AND i.indpred IS NULL AND i.indexprs IS NULL AND NOT EXISTS (SELECT 1 FROM "
+      "pg_attribute n WHERE n.attrelid = i.indrelid AND n.attnum = ANY (i.indkey::int2[]) AND NOT n.attnotnull) "
+      "ORDER BY i.indisprimary DESC, i.indexrelid LIMIT 1) k CROSS JOIN LATERAL unnest(k.indkey::int2[]) "
+      "WITH ORDINALITY u(n, o) JOIN pg_attribute a ON a.attrelid = " + relation + " AND a.attnum = u.n ORDER BY u.o");
+  std::vector<std::string> columns;
+  for (; !key->AtEOF(); key->MoveNext()) columns.push_back(key->Fields().Item(0L).Value.Text());
+  if (columns.empty())
+    vb::Raise(vb::vbErrInvalidProcedureCall, "",
+              "The table " + ShownTableName(listed) + " has no primary key by which " + why);
+  return columns;
+}
+
+// The UPDATE lines that set the key columns a load held back, each row found by its key, once
+// every row they refer to is in.
+void WriteHeldKeys(ado::Connection& connection, const std::string& table, const std::vector<std::string>& key,
+                   const std::vector<std::string>& held, std::string_view dbms,
+                   const std::function<void(std::string_view)>& write) {
+  const ado::catalog::Dialect dialect = ado::catalog::DialectOf(dbms);
+  std::string select, filled;
+  for (const std::string& column : key) select += (select.empty() ? "" : ", ") + ado::QuoteIdentifier(column);
+  for (const std::string& column : held) {
+    select += ", " + ado::QuoteIdentifier(column);
+    filled += (filled.empty() ? "" : " OR ") + ado::QuoteIdentifier(column) + " IS NOT NULL";
+  }
+  auto rs = connection.Execute("SELECT " + select + " FROM ONLY " + ado::QuoteTableName(table) + " WHERE " + filled, -1);
+  const std::string head = "UPDATE " + RowsOf(ScriptTableName(table, dialect), dialect) + " SET ";
+  for (; !rs->AtEOF(); rs->MoveNext()) {
+    std::string set, where;
+    for (size_t i = 0; i < held.size(); ++i)
+      set += (i ? ", " : "") + ScriptSqlName(held[i], dialect) + " = " +
+             clsDBDataScripter::ScriptValue(rs->Fields().Item(static_cast<long>(key.size() + i)), dbms);
+    for (size_t i = 0; i < key.size(); ++i)
+      where += (i ? " AND " : "") + ScriptSqlName(key[i], dialect) + " = " +
+               clsDBDataScripter::ScriptValue(rs->Fields().Item(static_cast<long>(i)), dbms);
+    write(head + set + " WHERE " + where);
+  }
+}
+
+// The lines that keep the copy's triggers on these tables from acting on the rows the script
+// clears and loads, and those that put them back as they were. PostgreSQL disables each trigger
+// that fires and enables it again in the same state; SQLite has no switch, so each trigger is
+// dropped and created again from the text the source keeps.
+void TriggerLines(ado::Connection& connection, const std::vector<std::string>& tables, ado::catalog::Dialect dialect,
+                  std::vector<std::string>& off, std::vector<std::string>& on) {
+  for (const std::string& table : tables) {
+    if (dialect == ado::catalog::Dialect::PostgreSQL) {
+      auto triggers = connection.Execute(
+          "SELECT tgname, CASE WHEN tgenabled = 'A' THEN 1 ELSE 0 END FROM pg_trigger WHERE tgrelid = " +
+          ado::QuoteLiteral(ado::QuoteTableName(table)) +
+          "::regclass AND NOT tgisinternal AND tgenabled IN ('O', 'A') ORDER BY tgname");
+      const std::string alter = "ALTER TABLE " + ScriptTableName(table, dialect);
+      for (; !triggers->AtEOF(); triggers->MoveNext()) {
+        const std::string name = ScriptSqlName(triggers->Fields().Item(0L).Value.Text(), dialect);
+        off.push_back(alter + " DISABLE TRIGGER " + name);
+        on.push_back(alter + " ENABLE " + (triggers->Fields().Item(1L).Value.Text() == "1" ? "ALWAYS " : "") +
+                     "TRIGGER " + name);
+      }
+    } else if (dialect == ado::catalog::Dialect::SQLite) {
+      auto triggers = connection.Execute(
+          "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = " +
+          ado::QuoteLiteral(ado::ReadListedTableName(table).Table) + " COLLATE NOCASE ORDER BY name");
+      for (; !triggers->AtEOF(); triggers->MoveNext()) {
+        off.push_back("DROP TRIGGER " + ScriptSqlName(triggers->Fields().Item(0L).Value.Text(), dialect));
+        on.push_back(triggers->Fields().Item(1L).Value.Text());
+      }
+    }
+  }
 }
 
 // The columns an INSERT names, in the table's order, by the names the catalog gives: a driver may
@@ -327,7 +475,16 @@ std::string clsDBDataScripter::ScriptValue(const ado::Field& field, std::string_
   // column declared with no type as a number): text that a source kept in a numeric or bit column
   // is quoted, so a cell's data never runs as SQL; text in a date column (no date a VB Date holds)
   // goes as it is stored, quoted. A number keeps the digits the source gave (1.500 stays 1.500).
-  if (value.GetKind() == ado::Value::KindNumber) return value.Digits();
+  if (value.GetKind() == ado::Value::KindNumber) {
+    // PostgreSQL reads a bare -0 as the integer 0, whatever the column; a real or double keeps its
+    // sign only from text.
+    const std::string digits = value.Digits();
+    const std::string mantissa = digits.substr(0, digits.find_first_of("eE"));
+    if (dialect == ado::catalog::Dialect::PostgreSQL && mantissa.size() > 1 && mantissa.front() == '-' &&
+        mantissa.find_first_not_of("0.", 1) == std::string::npos)
+      return "'" + digits + "'";
+    return digits;
+  }
   const std::string text = value.Text();
   // A NUL ends a quoted text for the tools that read a script, and the sqlite3 shell reads a CR
   // before a line's end as part of the line break, so SQLite's text holding either is spelt with
@@ -466,23 +623,7 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
     return ado::ListedTableName(name);
   };
   const ForeignKeys keys = ReadForeignKeys(connection);
-  const std::vector<std::string> inserted = ParentsFirst(keys, strScriptTables);
-  // A load that fails half-way leaves the copy as it was: the sources' own clients stop at the
-  // first error (psql -v ON_ERROR_STOP=1, sqlite3 -bail) and the open transaction goes.
-  const bool transaction = dialect != ado::catalog::Dialect::SqlServer;
-  if (transaction) write("BEGIN");
-  if (KeysReferAhead(keys, inserted)) {
-    if (dialect == ado::catalog::Dialect::SQLite) {
-      script.WriteLine("-- Rows refer to rows of their own table or of a table inserted after theirs: the foreign keys "
-                       "are checked at COMMIT.");
-      write("PRAGMA defer_foreign_keys = ON");
-    } else if (dialect == ado::catalog::Dialect::PostgreSQL) {
-      script.WriteLine("-- Rows refer to rows of their own table or of a table inserted after theirs: the foreign keys "
-                       "declared DEFERRABLE are checked at COMMIT; a row that refers to a row of its own table comes "
-                       "after it.");
-      write("SET CONSTRAINTS ALL DEFERRED");
-    }
-  }
+  const std::vector<std::string> inserted = KeyOrder(keys, strScriptTables, true);
   std::vector<std::string> cleared;
   if (blnClearDown) {
     auto rs = connection.Execute(kUserTables, -1);
@@ -491,13 +632,75 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
     // Cleared in the reverse order of the inserts, which is an order that clears.
     cleared.assign(inserted.rbegin(), inserted.rend());
   }
-  for (const std::string& table : ChildrenFirst(keys, cleared))
+  cleared = KeyOrder(keys, cleared, false);
+  // The keys a row may be checked by before the row it refers to is in, or after it went.
+  const ForeignKeys insertedAhead = KeysReferringAhead(keys, inserted, true);
+  const ForeignKeys clearedAhead =
+      KeysReferringAhead(keys, std::vector<std::string>(cleared.rbegin(), cleared.rend()), false);
+  // PostgreSQL checks a key not declared DEFERRABLE at once: its columns are held back.
+  HeldKeys heldInserted, heldCleared;
+  if (dialect == ado::catalog::Dialect::PostgreSQL) {
+    heldInserted = HeldKeyColumns(connection, KeysReferringAhead(keys, inserted, false), qualified, false);
+    heldCleared = HeldKeyColumns(connection, clearedAhead, qualified, true);
+  }
+  // The rows whose keys are set after the inserts are found by their own key, read before a line is written.
+  std::map<std::string, std::vector<std::string>> rowKeys;
+  for (const auto& [table, columns] : heldInserted)
+    rowKeys[table] = RowKey(connection, table, qualified(table),
+                            "its keys that cannot wait for COMMIT can be set after the rows they refer to");
+  std::vector<std::string> touched;
+  for (const std::vector<std::string>& tables : {cleared, inserted})
+    for (const std::string& table : tables)
+      if (std::find(touched.begin(), touched.end(), qualified(table)) == touched.end())
+        touched.push_back(qualified(table));
+  std::vector<std::string> triggersOff, triggersOn;
+  TriggerLines(connection, touched, dialect, triggersOff, triggersOn);
+  // A load that fails half-way leaves the copy as it was: the sources' own clients stop at the
+  // first error (psql -v ON_ERROR_STOP=1, sqlite3 -bail) and the open transaction goes.
+  const bool transaction = dialect != ado::catalog::Dialect::SqlServer;
+  if (transaction) write("BEGIN");
+  if (!insertedAhead.empty() || !clearedAhead.empty()) {
+    const std::string why = !insertedAhead.empty()
+                                ? "-- Rows refer to rows of their own table or of a table inserted after theirs: "
+                                : "-- Tables cleared refer to one another: ";
+    if (dialect == ado::catalog::Dialect::SQLite) {
+      script.WriteLine(why + "the foreign keys are checked at COMMIT.");
+      write("PRAGMA defer_foreign_keys = ON");
+    } else if (dialect == ado::catalog::Dialect::PostgreSQL) {
+      script.WriteLine(why + "the foreign keys declared DEFERRABLE are checked at COMMIT" +
+                       (heldInserted.empty() && heldCleared.empty()
+                            ? ""
+                            : "; the columns of the keys that cannot wait stay empty until every row is in") +
+                       "; a row that refers to a row of its own table comes after it.");
+      write("SET CONSTRAINTS ALL DEFERRED");
+    }
+  }
+  if (!triggersOff.empty()) {
+    script.WriteLine(dialect == ado::catalog::Dialect::SQLite
+                         ? "-- The triggers of the tables are dropped while the rows are cleared and loaded, and "
+                           "created again at the end: the copy gets the source's rows and nothing more."
+                         : "-- The triggers of the tables are disabled while the rows are cleared and loaded, and "
+                           "enabled again at the end: the copy gets the source's rows and nothing more.");
+    for (const std::string& line : triggersOff) write(line);
+  }
+  for (const auto& [table, columns] : heldCleared) {
+    std::string set, filled;
+    for (const std::string& column : columns) {
+      set += (set.empty() ? "" : ", ") + ScriptSqlName(column, dialect) + " = NULL";
+      filled += (filled.empty() ? "" : " OR ") + ScriptSqlName(column, dialect) + " IS NOT NULL";
+    }
+    write("UPDATE " + RowsOf(ScriptTableName(qualified(table), dialect), dialect) + " SET " + set + " WHERE " + filled);
+  }
+  for (const std::string& table : cleared)
     write("DELETE FROM " + RowsOf(ScriptTableName(qualified(table), dialect), dialect));
   std::set<std::string> sequences;
   for (const std::string& listed : inserted) {
     script.WriteLine();
     const std::string table = qualified(listed);
-    const std::vector<InsertColumn> columns = InsertColumns(connection, table);
+    std::vector<InsertColumn> columns = InsertColumns(connection, table);
+    if (const auto held = heldInserted.find(listed); held != heldInserted.end())
+      for (InsertColumn& column : columns)
+        column.Held = std::find(held->second.begin(), held->second.end(), column.Name) != held->second.end();
     auto rs = connection.Execute(dialect == ado::catalog::Dialect::PostgreSQL
                                      ? RowsInKeyOrder(connection, table, columns)
                                      : "SELECT " + SelectList(columns, "") + " FROM " + ado::QuoteTableName(table),
@@ -505,6 +708,16 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
     ScriptRows(table, columns, *rs, dbms, write);
     if (dialect == ado::catalog::Dialect::PostgreSQL) WriteSequences(connection, table, sequences, write);
     if (dialect == ado::catalog::Dialect::SQLite) WriteAutoincrement(connection, table, write);
+  }
+  for (const std::string& listed : inserted)
+    if (const auto held = heldInserted.find(listed); held != heldInserted.end()) {
+      script.WriteLine();
+      WriteHeldKeys(connection, qualified(listed), rowKeys[listed], held->second, dbms, write);
+      heldInserted.erase(held);  // a table listed twice is set once
+    }
+  if (!triggersOn.empty()) {
+    script.WriteLine();
+    for (const std::string& line : triggersOn) write(line);
   }
   if (transaction) {
     script.WriteLine();

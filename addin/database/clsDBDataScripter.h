@@ -15,13 +15,17 @@ namespace qv {
 struct InsertColumn {
   std::string Name;
   bool Identity = false;
+  // A key column inserted NULL and set after the rows it refers to are in.
+  bool Held = false;
 };
 
 class clsDBDataScripter {
  public:
   // DELETE lines (every user table when clearDown, else the script tables, the last inserted
   // cleared first; either way a table whose foreign keys refer to another is cleared before it),
-  // then per table, parents first whatever the list's order, an empty line and one INSERT line per
+  // then per table, parents first whatever the list's order (tables in a ring of keys together,
+  // the keys checked at COMMIT; PostgreSQL's keys that cannot wait inserted NULL and set by UPDATE
+  // after), an empty line and one INSERT line per
   // row, naming the columns as the catalog does and leaving the computed ones out; a table with an
   // identity column gets OVERRIDING SYSTEM VALUE (PostgreSQL) or SET IDENTITY_INSERT ON and OFF
   // round its rows (SQL Server), and its sequences (PostgreSQL: those its columns' defaults draw on
@@ -30,8 +34,10 @@ class clsDBDataScripter {
   // PostgreSQL one says which on its first line, then the settings a copy reads the values by and
   // the source's search path, and names every table by its schema. A PostgreSQL or SQLite script
   // ends each statement with ";", as psql and the sqlite3 shell read them, and runs in one
-  // transaction, its keys checked at COMMIT where rows refer ahead (told in a comment). The file is
-  // replaced only by a complete script.
+  // transaction, its keys checked at COMMIT where rows refer ahead (told in a comment), the copy's
+  // triggers on the tables kept from acting on the rows (PostgreSQL: disabled and enabled again;
+  // SQLite: dropped and created again from the source's text). The file is replaced only by a
+  // complete script.
   void ScriptDB(const std::string& strFile, const std::string& strUser, const std::string& strPassword,
                 const std::string& strName, const std::vector<std::string>& strScriptTables, bool blnClearDown);
   // One slot per user table plus one: the scriptable names from slot 0, the rest empty. No slots

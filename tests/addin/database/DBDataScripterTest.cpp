@@ -675,6 +675,15 @@ TEST_F(DBDataScripterTest, NulTextAndTheAutoincrementCounterLoadBack) {
   sqlite3_close(copy);
 }
 
+// A new database holding the schema alone.
+void EmptyCopy(const std::filesystem::path& copy, const std::vector<std::string>& schema) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+  for (const std::string& statement : schema)
+    ASSERT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << statement;
+  sqlite3_close(db);
+}
+
 // Loads a script into a database with the sqlite3 shell exactly as README shows, stopping at the
 // first failing statement (foreign keys checked when asked); the shell's status.
 int SqliteShell(const std::filesystem::path& database, const std::filesystem::path& script, bool foreignKeys = false) {
@@ -784,11 +793,8 @@ TEST_F(DBDataScripterTest, ClearingDownDeletesChildrenBeforeParents) {
   setup.push_back("INSERT INTO Child VALUES (10, 1), (11, 2)");
   qvtest::OdbcSources::Run("Kin", setup);
   const auto copy = dir_ / "kin-copy.db";
+  EmptyCopy(copy, schema);
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
-  for (const std::string& statement : schema)
-    ASSERT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
   for (const bool clearDown : {true, false}) {
     const auto file = dir_ / (clearDown ? "kin-all.sql" : "kin-listed.sql");
     clsDBDataScripter().ScriptDB(file.string(), "", "", "Kin", {"Parent", "Child"}, clearDown);
@@ -822,18 +828,15 @@ TEST_F(DBDataScripterTest, RowsLoadWhateverTheOrderOfTheirKeys) {
   setup.push_back("INSERT INTO Tree VALUES (1, 2), (2, 3), (3, NULL)");
   qvtest::OdbcSources::Run("Keys", setup);
   const auto copy = dir_ / "keys-copy.db";
+  EmptyCopy(copy, schema);
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
-  for (const std::string& statement : schema)
-    ASSERT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
   const auto file = dir_ / "keys.sql";
   clsDBDataScripter().ScriptDB(file.string(), "", "", "Keys", {"Child", "Tree", "Parent"}, false);
   const std::string script = Slurp(file);
   EXPECT_EQ(script.substr(0, script.find("\r\n\r\n")),
             "BEGIN;\r\n-- Rows refer to rows of their own table or of a table inserted after theirs: the foreign keys "
-            "are checked at COMMIT.\r\nPRAGMA defer_foreign_keys = ON;\r\nDELETE FROM Tree;\r\nDELETE FROM Child;\r\n"
-            "DELETE FROM Parent;");
+            "are checked at COMMIT.\r\nPRAGMA defer_foreign_keys = ON;\r\nDELETE FROM Child;\r\nDELETE FROM Parent;\r\n"
+            "DELETE FROM Tree;");
   EXPECT_LT(script.find("INSERT INTO Parent"), script.find("INSERT INTO Child"));
   ASSERT_EQ(SqliteShell(copy, file, true), 0);
   ASSERT_EQ(SqliteShell(copy, file, true), 0);
@@ -913,6 +916,54 @@ TEST_F(DBDataScripterTest, WideAndVirtualTablesLoadBack) {
     queries.push_back(query + "1 FROM Wide");
   }
   ExpectCopyHoldsTheSame(database, dir_ / "odd-copy.db", schema, script, queries);
+}
+
+// A copy with the source's triggers, an audit trigger and a stamping one (written over lines): the
+// sqlite3 shell loads the script as README shows, in both clear-down modes, into the empty copy and
+// again into the full one; the copy holds the source's rows and no more, and its triggers are back
+// as they were and act on the next insert.
+TEST_F(DBDataScripterTest, TheCopysTriggersDoNotActOnTheRowsLoaded) {
+  const std::vector<std::string> schema = {
+      "CREATE TABLE Orders(ID integer PRIMARY KEY, Item text, Stamped text)",
+      "CREATE TABLE Audit(ID integer PRIMARY KEY AUTOINCREMENT, OrderID int, Note text)",
+      "CREATE TRIGGER Orders_Audit AFTER INSERT ON Orders\nBEGIN\n  INSERT INTO Audit(OrderID, Note) VALUES "
+      "(new.ID, 'added');\nEND",
+      "CREATE TRIGGER \"Orders Stamp\" AFTER INSERT ON Orders BEGIN UPDATE Orders SET Stamped = datetime('now') "
+      "WHERE ID = new.ID; END"};
+  const auto database = sources->AddSqlite("Audited");
+  std::vector<std::string> setup = schema;
+  setup.push_back("INSERT INTO Orders(ID, Item) VALUES (1, 'pen'), (2, 'ink')");
+  setup.push_back("UPDATE Orders SET Stamped = 'as ordered'");
+  qvtest::OdbcSources::Run("Audited", setup);
+  const auto copy = dir_ / "audited-copy.db";
+  EmptyCopy(copy, schema);
+  sqlite3* db = nullptr;
+  const std::vector<std::string> queries = {"SELECT * FROM Orders ORDER BY ID", "SELECT * FROM Audit ORDER BY ID",
+                                            "SELECT name, seq FROM sqlite_sequence",
+                                            "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' ORDER BY name"};
+  sqlite3* from = nullptr;
+  ASSERT_EQ(sqlite3_open(database.c_str(), &from), SQLITE_OK);
+  for (const bool clearDown : {false, true}) {
+    const auto file = dir_ / (clearDown ? "audited-all.sql" : "audited.sql");
+    clsDBDataScripter().ScriptDB(file.string(), "", "", "Audited", {"Orders", "Audit"}, clearDown);
+    const std::string script = Slurp(file);
+    EXPECT_NE(script.find("DROP TRIGGER \"Orders Stamp\";\r\nDROP TRIGGER Orders_Audit;\r\nDELETE FROM "),
+              std::string::npos)
+        << script;
+    for (int load = 0; load < 2; ++load) {
+      ASSERT_EQ(SqliteShell(copy, file), 0) << clearDown;
+      ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+      for (const std::string& query : queries) EXPECT_EQ(Cells(db, query), Cells(from, query)) << query << clearDown;
+      sqlite3_close(db);
+    }
+  }
+  sqlite3_close(from);
+  ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO Orders(ID, Item) VALUES (3, 'nib')", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(Cells(db, "SELECT ID, OrderID, Note, (SELECT Stamped <> 'as ordered' FROM Orders WHERE ID = 3) FROM Audit "
+                      "WHERE OrderID = 3"),
+            "1:3|1:3|3:added|1:1|\n");
+  sqlite3_close(db);
 }
 
 // A SQL Server table with an identity column takes the script's values between SET IDENTITY_INSERT

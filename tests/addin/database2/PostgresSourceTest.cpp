@@ -15,6 +15,7 @@
 #include "database/frmDBClassGenerator.h"
 #include "database/frmDBScripter.h"
 #include "forms/Automation.h"
+#include "support/ErrorOf.h"
 #include "support/OdbcSources.h"
 #include "support/PeakMemory.h"
 #include "support/PostgresServer.h"
@@ -79,13 +80,17 @@ class PostgresSourceTest : public WindowTest {
   // Loads the script with psql exactly as README shows, psql speaking the database's own client
   // encoding; psql's status.
   int Psql(const std::filesystem::path& script, const std::string& database, int port = 0) {
+    const int status = PsqlStatus(script, database, port);
+    EXPECT_EQ(status, 0) << script << " into " << database;
+    return status;
+  }
+  // The same, for a load that may fail.
+  int PsqlStatus(const std::filesystem::path& script, const std::string& database, int port = 0) {
     const std::string command = "env -u PGCLIENTENCODING PGPASSWORD='" + std::string(PostgresServer::Password) +
                                 "' " + PostgresServer::Psql() + " -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p " +
                                 std::to_string(port ? port : server->Port) + " -U " + PostgresServer::User + " -d " + database +
-                                " -f '" + script.string() + "' >/dev/null";
-    const int status = std::system(command.c_str());
-    EXPECT_EQ(status, 0) << command;
-    return status;
+                                " -f '" + script.string() + "' >/dev/null 2>&1";
+    return std::system(command.c_str());
   }
 
   static PostgresServer* server;
@@ -135,7 +140,7 @@ TEST_F(PostgresSourceTest, ScriptsTheExampleRowWithItsNamesQuoted) {
 }
 
 // Dates of the years 1 and BC, any time of 1 January 100, times with fractions and 24:00:00,
-// infinity and doubles and reals to the last digit: the script loads back over the table and every cell reads as before. What a VB
+// infinity, -0 and doubles and reals to the last digit: the script loads back over the table and every cell reads as before. What a VB
 // Date cannot hold goes as the text the server gave.
 TEST_F(PostgresSourceTest, ScriptedValuesLoadBackAsTheSameValues) {
   const std::vector<std::string> table = {
@@ -148,6 +153,7 @@ TEST_F(PostgresSourceTest, ScriptedValuesLoadBackAsTheSameValues) {
       "1.17549435e-38)",
       "INSERT INTO \"D\" VALUES (3, '2004-03-01', '13:45:07', '1899-12-28 06:00', 9007199254740993, 1.5)",
       "INSERT INTO \"D\" VALUES (4, '0100-01-01', '12:00:00', '0100-01-01 12:00:00', 'Infinity', '-Infinity')",
+      "INSERT INTO \"D\" VALUES (5, NULL, NULL, NULL, '-0', '-0')",
   };
   qvtest::OdbcSources::Run("PG", table, PostgresServer::User, PostgresServer::Password);
   auto cells = [] {
@@ -176,7 +182,8 @@ TEST_F(PostgresSourceTest, ScriptedValuesLoadBackAsTheSameValues) {
                 "1, '0001-01-01', '23:59:59.999999', '1850-06-15 12:30:00', 0.30000000000000004, 3.4028235e+38);\r\n" +
                 head + "2, '4713-01-01 BC', '24:00:00', 'infinity', 2.2250738585072014e-308, 1.1754944e-38);\r\n" +
                 head + "3, '2004-03-01', '13:45:07', '1899-12-28 06:00:00', 9007199254740992, 1.5);\r\n" +
-                head + "4, '0100-01-01', '12:00:00', '0100-01-01 12:00:00', 'Infinity', '-Infinity');\r\n" + kCommit);
+                head + "4, '0100-01-01', '12:00:00', '0100-01-01 12:00:00', 'Infinity', '-Infinity');\r\n" +
+                head + "5, null, null, null, '-0', '-0');\r\n" + kCommit);
   ASSERT_EQ(Psql(file, "postgres"), 0);
   EXPECT_EQ(cells(), before);
   EXPECT_NE(before.find("4713-01-01 BC"), std::string::npos) << before;
@@ -463,6 +470,17 @@ void NewDatabases(qvtest::OdbcSources& sources, int port, const std::vector<std:
   qvtest::OdbcSources::Run("PG", create, PostgresServer::User, PostgresServer::Password);
 }
 
+// New databases NAME_src, holding the schema and then the rows, and NAME_copy, holding the schema
+// alone, each with a source of its name.
+void SourceAndCopy(qvtest::OdbcSources& sources, int port, const std::string& name,
+                   const std::vector<std::string>& schema, const std::vector<std::string>& rows) {
+  NewDatabases(sources, port, {name + "_src", name + "_copy"});
+  std::vector<std::string> setup = schema;
+  setup.insert(setup.end(), rows.begin(), rows.end());
+  qvtest::OdbcSources::Run(name + "_src", setup, PostgresServer::User, PostgresServer::Password);
+  qvtest::OdbcSources::Run(name + "_copy", schema, PostgresServer::User, PostgresServer::Password);
+}
+
 // A database whose own settings write values otherwise than a server of default settings
 // (intervals as sql_standard, dates as SQL with the day first, a time zone of its own, doubles
 // rounded, bytes escaped, standard_conforming_strings off): its script holds each value as a
@@ -560,18 +578,14 @@ TEST_F(PostgresSourceTest, ASqlAsciiDatabasesBytesLoadBackAsTheyAre) {
 // loads the script as written twice over the copy it filled.
 TEST_F(PostgresSourceTest, ClearingDownDeletesChildrenBeforeParents) {
   const std::string u = PostgresServer::User, pw = PostgresServer::Password;
-  NewDatabases(*sources, server->Port, {"fk_src", "fk_copy"});
   const std::vector<std::string> schema = {
       "CREATE TABLE a_parent(id int PRIMARY KEY)",
       "CREATE TABLE b_child(id int PRIMARY KEY, parent int NOT NULL REFERENCES a_parent(id))",
       "CREATE TABLE c_grandchild(id int PRIMARY KEY, child int REFERENCES b_child(id), up int REFERENCES "
       "c_grandchild(id))"};
-  std::vector<std::string> setup = schema;
-  setup.push_back("INSERT INTO a_parent VALUES (1), (2)");
-  setup.push_back("INSERT INTO b_child VALUES (10, 1), (11, 2)");
-  setup.push_back("INSERT INTO c_grandchild VALUES (100, 10, NULL), (101, 11, 100)");
-  qvtest::OdbcSources::Run("fk_src", setup, u, pw);
-  qvtest::OdbcSources::Run("fk_copy", schema, u, pw);
+  SourceAndCopy(*sources, server->Port, "fk", schema,
+                {"INSERT INTO a_parent VALUES (1), (2)", "INSERT INTO b_child VALUES (10, 1), (11, 2)",
+                 "INSERT INTO c_grandchild VALUES (100, 10, NULL), (101, 11, 100)"});
   const std::string clears =
       Head() +
       "-- Rows refer to rows of their own table or of a table inserted after theirs: the foreign keys declared "
@@ -602,9 +616,12 @@ TEST_F(PostgresSourceTest, ClearingDownDeletesChildrenBeforeParents) {
 // A source whose search path puts another schema first, whose money is counted in yen (no
 // hundredths), with a child table listed before its parent, a table whose rows refer to rows of
 // its own stored after them, two tables that refer to each other and a sequence a default draws on
-// that no column owns; a copy of the schema alone that reads an array's NULL as the text "NULL".
-// psql loads the script as README shows, and every table of each schema holds the source's rows;
-// the copy's next insert takes the id the source's would.
+// that no column owns; a copy of the schema alone whose every setting the script sets is another:
+// it speaks Latin-1, counts money in yen, searches the schemas the other way round, reads an
+// array's NULL as the text "NULL", a backslash in plain quotes as an escape, and dates and
+// intervals in other styles. psql loads the script as README shows, and every table of each schema
+// holds the source's rows; the copy's next insert takes the id the source's would. Each setting a
+// value depends on is needed: the script without it loads other values into such a copy, or none.
 TEST_F(PostgresSourceTest, AScriptLoadsIntoACopyWhateverItsSettingsAndKeyOrder) {
   const std::string u = PostgresServer::User, pw = PostgresServer::Password;
   // A server that knows a yen locale: built for it where the server looks (the machine may have
@@ -621,11 +638,12 @@ TEST_F(PostgresSourceTest, AScriptLoadsIntoACopyWhateverItsSettingsAndKeyOrder) 
     qvtest::ScopedEnv path("LOCPATH", locales.string()), all("LC_ALL", "C");
     yen = std::make_unique<PostgresServer>();
   }
-  for (const char* db : {"case_src", "case_copy"})
+  for (const char* db : {"case_src", "case_copy", "case_blank", "case_less"})
     sources->AddPostgres(db, "127.0.0.1", yen->Port, db);
   sources->AddPostgres("Yen", "127.0.0.1", yen->Port, "postgres");
   qvtest::OdbcSources::Run("Yen", {"CREATE DATABASE case_src ENCODING 'UTF8' TEMPLATE template0",
-                                   "CREATE DATABASE case_copy ENCODING 'UTF8' TEMPLATE template0"}, u, pw);
+                                   "CREATE DATABASE case_copy ENCODING 'UTF8' TEMPLATE template0",
+                                   "CREATE DATABASE case_blank ENCODING 'UTF8' TEMPLATE template0"}, u, pw);
   const std::vector<std::string> schema = {
       "CREATE SCHEMA other",
       "CREATE TABLE public.t(k int, note text)",
@@ -640,14 +658,28 @@ TEST_F(PostgresSourceTest, AScriptLoadsIntoACopyWhateverItsSettingsAndKeyOrder) 
       "ALTER TABLE public.ring_a ADD FOREIGN KEY (b) REFERENCES public.ring_b DEFERRABLE",
       "CREATE SEQUENCE public.free_seq",
       "CREATE TABLE public.free(id int DEFAULT nextval('public.free_seq'), v text)",
+      "CREATE TABLE public.reg(id int, r regclass)",
+      "CREATE TABLE public.times(id int, day date, span interval)",
   };
   qvtest::OdbcSources::Run("case_src", schema, u, pw);
   qvtest::OdbcSources::Run("case_copy", schema, u, pw);
+  qvtest::OdbcSources::Run("case_blank", schema, u, pw);
+  // A copy's settings, each other than those the script sets.
+  const auto setOtherwise = [&](const std::string& db) {
+    std::vector<std::string> settings;
+    for (const char* setting : {"client_encoding = 'LATIN1'", "standard_conforming_strings = off", "array_nulls = off",
+                                "lc_monetary = 'ja_JP.UTF-8'", "DateStyle = 'SQL, DMY'", "IntervalStyle = 'sql_standard'",
+                                "search_path = public, other"})
+      settings.push_back("ALTER DATABASE " + db + " SET " + setting);
+    qvtest::OdbcSources::Run("Yen", settings, u, pw);
+  };
   qvtest::OdbcSources::Run("Yen", {"ALTER DATABASE case_src SET search_path = other, public",
-                                   "ALTER DATABASE case_src SET lc_monetary = 'ja_JP.UTF-8'",
-                                   "ALTER DATABASE case_copy SET array_nulls = off"}, u, pw);
+                                   "ALTER DATABASE case_src SET lc_monetary = 'ja_JP.UTF-8'"}, u, pw);
+  setOtherwise("case_copy");
   qvtest::OdbcSources::Run("case_src", {
-      "INSERT INTO t VALUES (1, 'other')", "INSERT INTO public.t VALUES (2, 'public')",
+      "INSERT INTO t VALUES (1, 'other Gr\xc3\xbc\xc3\x9f')", "INSERT INTO public.t VALUES (2, 'public')",
+      "INSERT INTO public.reg VALUES (1, 'other.t')",
+      "INSERT INTO public.times VALUES (1, '2004-03-01', '-1 days +02:03:04'), (2, '2004-12-01', '1 year -2 mons')",
       // Through psqlODBC a session's own settings hold only where it says so.
       "SET lc_monetary = 'ja_JP.UTF-8'", "INSERT INTO public.cash VALUES (1, 1234), (2, 5)",
       "INSERT INTO public.arr VALUES (1, ARRAY['a', NULL, 'NULL'])",
@@ -667,14 +699,14 @@ TEST_F(PostgresSourceTest, AScriptLoadsIntoACopyWhateverItsSettingsAndKeyOrder) 
   clsDBDataScripter().ScriptDB(file.string(), u, pw, "case_src",
                                {"[public].[child]", "[public].[parent]", "[public].[tree]", "[public].[ring_b]",
                                 "[public].[ring_a]", "t", "[public].[t]", "[public].[cash]", "[public].[arr]",
-                                "[public].[free]"},
+                                "[public].[free]", "[public].[reg]", "[public].[times]"},
                                false);
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   EXPECT_NE(text.str().find("SET search_path = other, public;\r\nBEGIN;\r\n-- Rows refer to"), std::string::npos)
       << text.str();
-  EXPECT_NE(text.str().find("INSERT INTO other.t(k, note) VALUES (1, 'other');\r\n"), std::string::npos);
+  EXPECT_NE(text.str().find("INSERT INTO other.t(k, note) VALUES (1, 'other Gr\xc3\xbc\xc3\x9f');\r\n"), std::string::npos);
   EXPECT_NE(text.str().find("SELECT setval('public.free_seq', 2, true);\r\n"), std::string::npos);
   ASSERT_EQ(Psql(file, "case_copy", yen->Port), 0);
 
@@ -693,17 +725,224 @@ TEST_F(PostgresSourceTest, AScriptLoadsIntoACopyWhateverItsSettingsAndKeyOrder) 
       {"public.ring_a", "SELECT id, b FROM public.ring_a ORDER BY id"},
       {"public.ring_b", "SELECT id, a FROM public.ring_b ORDER BY id"},
       {"public.free", "SELECT id, v FROM public.free ORDER BY id"},
+      // The schema of the table each value names, read the same whatever the reader's search path.
+      {"public.reg", "SELECT id, (SELECT n.nspname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                     "WHERE c.oid = r) FROM public.reg ORDER BY id"},
+      {"public.times", "SELECT id, day::text, extract(epoch FROM span)::text FROM public.times ORDER BY id"},
+  };
+  const auto all = [&](const std::string& db) {
+    std::string cells;
+    for (const auto& c : cases) cells += std::string(c.table) + ":\n" + TextCells(db, c.query);
+    return cells;
   };
   for (const auto& c : cases) {
     const std::string before = TextCells("case_src", c.query);
     EXPECT_NE(before, "") << c.table;
     EXPECT_EQ(TextCells("case_copy", c.query), before) << c.table;
   }
+  // Without each setting that a value is read by, the copy set otherwise gets other values or none.
+  // (A backslash goes in E'...', dates and intervals in forms every style reads alike: the other
+  // three settings change no value the script writes, and the copy above shows they do no harm.)
+  const std::string source = all("case_src");
+  for (const char* setting : {"SET client_encoding", "SET array_nulls", "SET lc_monetary", "SET search_path"}) {
+    const std::string script = text.str();
+    const size_t at = script.find(std::string(setting) + " = ");
+    ASSERT_NE(at, std::string::npos) << setting;
+    const auto less = dir_ / "cases-less.sql";
+    std::ofstream(less, std::ios::binary) << script.substr(0, at) << script.substr(script.find("\r\n", at) + 2);
+    qvtest::OdbcSources::Run("Yen", {"DROP DATABASE IF EXISTS case_less", "CREATE DATABASE case_less TEMPLATE case_blank"},
+                             u, pw);
+    setOtherwise("case_less");
+    if (PsqlStatus(less, "case_less", yen->Port) == 0) {
+      EXPECT_NE(all("case_less"), source) << setting;
+    }
+  }
   EXPECT_EQ(TextCells("case_src", cases[2].query), "1|00000000000004d2|\n2|0000000000000005|\n");  // yen, no sen
   for (const char* db : {"case_src", "case_copy"})
     EXPECT_EQ(TextCells(db, "INSERT INTO public.free(v) VALUES ('next') RETURNING id"), "3|\n") << db;
   yen.reset();
   std::filesystem::remove_all(locales);
+}
+
+// A copy with the source's triggers, an audit trigger that fills a table of its own and a stamping
+// one that fires ALWAYS, beside one disabled: psql loads the script as README shows, in both
+// clear-down modes, into the empty copy and again into the full one; the copy holds the source's
+// rows and no more, its triggers end in the states they had and act on the next insert, which
+// takes the audit id the source's would.
+TEST_F(PostgresSourceTest, TheCopysTriggersDoNotActOnTheRowsLoaded) {
+  const std::string u = PostgresServer::User, pw = PostgresServer::Password;
+  const std::vector<std::string> schema = {
+      "CREATE TABLE orders(id serial PRIMARY KEY, item text, stamped text)",
+      "CREATE TABLE audit(id serial PRIMARY KEY, order_id int, note text)",
+      "CREATE FUNCTION audit_order() RETURNS trigger LANGUAGE plpgsql AS "
+      "$$BEGIN INSERT INTO audit(order_id, note) VALUES (NEW.id, TG_ARGV[0]); RETURN NULL; END$$",
+      "CREATE FUNCTION stamp_order() RETURNS trigger LANGUAGE plpgsql AS "
+      "$$BEGIN NEW.stamped := clock_timestamp()::text; RETURN NEW; END$$",
+      "CREATE TRIGGER audit_order AFTER INSERT ON orders FOR EACH ROW EXECUTE FUNCTION audit_order('added')",
+      "CREATE TRIGGER \"Stamp\" BEFORE INSERT ON orders FOR EACH ROW EXECUTE FUNCTION stamp_order()",
+      "ALTER TABLE orders ENABLE ALWAYS TRIGGER \"Stamp\"",
+      "CREATE TRIGGER unused AFTER INSERT ON orders FOR EACH ROW EXECUTE FUNCTION audit_order('unused')",
+      "ALTER TABLE orders DISABLE TRIGGER unused"};
+  SourceAndCopy(*sources, server->Port, "tg", schema, {"INSERT INTO orders(item) VALUES ('pen'), ('ink')"});
+  const std::string query =
+      "SELECT 'o' || row(o.*)::text FROM orders o UNION ALL SELECT 'a' || row(a.*)::text FROM audit a UNION ALL "
+      "SELECT t.tgname || t.tgenabled::text FROM pg_trigger t WHERE NOT t.tgisinternal ORDER BY 1";
+  const std::string before = TextCells("tg_src", query);
+  EXPECT_NE(before.find("a(2,2,added)"), std::string::npos) << before;
+  for (const bool clearDown : {false, true}) {
+    const auto file = dir_ / (clearDown ? "tg-all.sql" : "tg.sql");
+    clsDBDataScripter().ScriptDB(file.string(), u, pw, "tg_src", {"orders", "audit"}, clearDown);
+    for (int load = 0; load < 2; ++load) {
+      ASSERT_EQ(Psql(file, "tg_copy"), 0) << clearDown;
+      EXPECT_EQ(TextCells("tg_copy", query), before) << clearDown << load;
+    }
+  }
+  for (const char* db : {"tg_src", "tg_copy"}) {
+    qvtest::OdbcSources::Run(db, {"INSERT INTO orders(item) VALUES ('nib')"}, u, pw);
+    EXPECT_EQ(TextCells(db, "SELECT a.id, a.note, (o.stamped IS NOT NULL)::int FROM audit a JOIN orders o ON o.id = a.order_id "
+                            "WHERE o.item = 'nib'"),
+              "3|added|1|\n")
+        << db;
+  }
+}
+
+// An identity column, always or by default, and a serial one, each of a partitioned table one and
+// two levels above the partitions that hold its rows, which alone are listed: the copy's next
+// insert takes the id the source's would.
+TEST_F(PostgresSourceTest, APartitionsRowsSetTheSequencesOfTheTablesAboveIt) {
+  const std::string u = PostgresServer::User, pw = PostgresServer::Password;
+  const std::pair<const char*, const char*> kinds[] = {{"always", "int GENERATED ALWAYS AS IDENTITY"},
+                                                       {"by_default", "int GENERATED BY DEFAULT AS IDENTITY"},
+                                                       {"serial", "serial"}};
+  std::vector<std::string> schema, rows, parents;
+  for (const auto& [kind, type] : kinds)
+    for (const int depth : {1, 2}) {
+      const std::string parent = std::string(kind) + "_" + std::to_string(depth);
+      parents.push_back(parent);
+      schema.push_back("CREATE TABLE " + parent + "(id " + type + ", k int) PARTITION BY RANGE (k)");
+      schema.push_back("CREATE TABLE " + parent + "_p PARTITION OF " + parent + " FOR VALUES FROM (0) TO (100)" +
+                       (depth == 2 ? " PARTITION BY RANGE (k)" : ""));
+      if (depth == 2) schema.push_back("CREATE TABLE " + parent + "_pp PARTITION OF " + parent + "_p FOR VALUES FROM (0) TO (100)");
+      rows.push_back("INSERT INTO " + parent + "(k) VALUES (1), (2), (3)");
+      rows.push_back("DELETE FROM " + parent + " WHERE k = 3");
+    }
+  SourceAndCopy(*sources, server->Port, "part", schema, rows);
+  std::vector<std::string> tables = clsDBDataScripter().Get_DB_Tables("part_src", u, pw);
+  tables.pop_back();
+  EXPECT_EQ(tables.size(), 6u);
+  const auto file = dir_ / "partitions.sql";
+  clsDBDataScripter().ScriptDB(file.string(), u, pw, "part_src", tables, false);
+  ASSERT_EQ(Psql(file, "part_copy"), 0);
+  for (const std::string& parent : parents)
+    for (const char* db : {"part_src", "part_copy"})
+      EXPECT_EQ(TextCells(db, "INSERT INTO " + parent + "(k) VALUES (4) RETURNING id"), "4|\n") << parent << " " << db;
+}
+
+// The rows of tables a, b, c, x, y and z as text, table by table.
+const char* const kRingRows =
+    "SELECT 'a' || row(a.*)::text FROM a UNION ALL SELECT 'b' || row(b.*)::text FROM b UNION ALL "
+    "SELECT 'c' || row(c.*)::text FROM c UNION ALL SELECT 'x' || row(x.*)::text FROM x UNION ALL "
+    "SELECT 'y' || row(y.*)::text FROM y UNION ALL SELECT 'z' || row(z.*)::text FROM z ORDER BY 1";
+
+// A ring of DEFERRABLE keys (a and b), a parent of one of them outside it (c) and a child of the
+// other (x), both by keys that cannot wait, and a second ring (y and z) that is never scripted but
+// holds rows in the copy: in every order of the script list, both clear-down modes load into the
+// empty copy and again into the full one, and leave a, b, c and x as the source has them.
+TEST_F(PostgresSourceTest, TablesBesideARingLoadInEveryOrderOfTheList) {
+  const std::string u = PostgresServer::User, pw = PostgresServer::Password;
+  const std::vector<std::string> schema = {
+      "CREATE TABLE c(id int PRIMARY KEY)",
+      "CREATE TABLE a(id int PRIMARY KEY, b int, c int REFERENCES c)",
+      "CREATE TABLE b(id int PRIMARY KEY, a int REFERENCES a DEFERRABLE)",
+      "ALTER TABLE a ADD FOREIGN KEY (b) REFERENCES b DEFERRABLE",
+      "CREATE TABLE x(id int PRIMARY KEY, b int REFERENCES b)",
+      "CREATE TABLE y(id int PRIMARY KEY, z int)",
+      "CREATE TABLE z(id int PRIMARY KEY, y int REFERENCES y DEFERRABLE)",
+      "ALTER TABLE y ADD FOREIGN KEY (z) REFERENCES z DEFERRABLE"};
+  SourceAndCopy(*sources, server->Port, "ring", schema,
+                {"INSERT INTO c VALUES (1), (2)", "INSERT INTO a VALUES (1, NULL, 1), (2, NULL, 2)",
+                 "INSERT INTO b VALUES (1, 2), (2, 1)", "UPDATE a SET b = id", "INSERT INTO x VALUES (1, 2)"});
+  const std::string before = TextCells("ring_src", kRingRows);
+  std::vector<std::string> list = {"a", "b", "c", "x"};
+  int orders = 0;
+  do {
+    for (const bool clearDown : {false, true}) {
+      const auto file = dir_ / "ring.sql";
+      clsDBDataScripter().ScriptDB(file.string(), u, pw, "ring_src", list, clearDown);
+      qvtest::OdbcSources::Run("ring_copy", {"TRUNCATE a, b, c, x, y, z", "INSERT INTO y VALUES (1, NULL)",
+                                             "INSERT INTO z VALUES (1, 1)", "UPDATE y SET z = 1"}, u, pw);
+      const std::string order = list[0] + list[1] + list[2] + list[3] + (clearDown ? " all" : " listed");
+      for (int load = 0; load < 2; ++load) {
+        ASSERT_EQ(Psql(file, "ring_copy"), 0) << order << " " << load;
+        std::string rings = TextCells("ring_copy", kRingRows);
+        if (!clearDown && load == 0) {
+          EXPECT_NE(rings.find("y(1,1)|\nz(1,1)|\n"), std::string::npos) << order;
+        }
+        if (const size_t cut = rings.find("\ny"); cut != std::string::npos) rings.resize(cut + 1);
+        EXPECT_EQ(rings, before) << order << " " << load;
+      }
+    }
+    ++orders;
+  } while (std::next_permutation(list.begin(), list.end()));
+  EXPECT_EQ(orders, 24);
+}
+
+// Two tables whose keys refer to each other and cannot wait for COMMIT: their rows load with the
+// key columns empty and are completed by UPDATE, in both clear-down modes, into the empty copy and
+// again into the full one. Where a key's column takes no NULL, or the row to complete has no key
+// of its own, the script is refused by name and no file is written.
+TEST_F(PostgresSourceTest, TablesReferringToEachOtherByKeysThatCannotWait) {
+  const std::string u = PostgresServer::User, pw = PostgresServer::Password;
+  const std::vector<std::string> schema = {
+      "CREATE TABLE ca(id int PRIMARY KEY, cb int, note text)",
+      "CREATE TABLE cb(id int PRIMARY KEY, ca int REFERENCES ca)",
+      "ALTER TABLE ca ADD FOREIGN KEY (cb) REFERENCES cb",
+      "CREATE TABLE nn_a(id int PRIMARY KEY, b int NOT NULL)",
+      "CREATE TABLE nn_b(id int PRIMARY KEY, a int REFERENCES nn_a)",
+      "ALTER TABLE nn_a ADD FOREIGN KEY (b) REFERENCES nn_b",
+      "CREATE TABLE np_a(id int UNIQUE, b int)",
+      "CREATE TABLE np_b(id int PRIMARY KEY, a int REFERENCES np_a(id))",
+      "ALTER TABLE np_a ADD FOREIGN KEY (b) REFERENCES np_b"};
+  SourceAndCopy(*sources, server->Port, "pair", schema,
+                {"INSERT INTO ca VALUES (1, NULL, 'one'), (2, NULL, 'two')", "INSERT INTO cb VALUES (1, 1), (2, NULL)",
+                 "UPDATE ca SET cb = 1 WHERE id = 1"});
+  const std::string query =
+      "SELECT 'ca' || row(ca.*)::text FROM ca UNION ALL SELECT 'cb' || row(cb.*)::text FROM cb ORDER BY 1";
+  const std::string before = TextCells("pair_src", query);
+  EXPECT_EQ(before, "ca(1,1,one)|\nca(2,,two)|\ncb(1,1)|\ncb(2,)|\n");
+  for (const bool clearDown : {false, true}) {
+    const auto file = dir_ / "pair.sql";
+    clsDBDataScripter().ScriptDB(file.string(), u, pw, "pair_src", {"ca", "cb"}, clearDown);
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("INSERT INTO public.ca(id, cb, note) VALUES (1, null, 'one');\r\n"), std::string::npos)
+        << text.str();
+    EXPECT_NE(text.str().find("UPDATE ONLY public.ca SET cb = 1 WHERE id = 1;\r\n"), std::string::npos) << text.str();
+    for (int load = 0; load < 2; ++load) {
+      ASSERT_EQ(Psql(file, "pair_copy"), 0) << clearDown << load;
+      EXPECT_EQ(TextCells("pair_copy", query), before) << clearDown << load;
+    }
+  }
+  const struct {
+    std::vector<std::string> tables;
+    const char* refused;
+  } refusals[] = {
+      {{"nn_a", "nn_b"}, "The table nn_a refers to the table nn_b, and they refer to each other, by a key that "
+                         "cannot wait for COMMIT (it is not DEFERRABLE) on the column b, which takes no NULL: no "
+                         "order loads their rows"},
+      {{"np_a", "np_b"}, "The table np_a has no primary key by which its keys that cannot wait for COMMIT "
+                         "can be set after the rows they refer to"},
+  };
+  for (const auto& refusal : refusals) {
+    const auto file = dir_ / "refused.sql";
+    std::string description;
+    EXPECT_EQ(qvtest::ErrorOf([&] { clsDBDataScripter().ScriptDB(file.string(), u, pw, "pair_src", refusal.tables, false); },
+                              &description),
+              5);
+    EXPECT_EQ(description, refusal.refused);
+    EXPECT_FALSE(std::filesystem::exists(file));
+  }
 }
 
 // A source set up as the driver has it by default, which reads a whole result before it hands

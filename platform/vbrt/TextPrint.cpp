@@ -9,6 +9,10 @@
 #include <cerrno>
 
 #include <xxhash.h>
+#if defined(__x86_64__) || defined(__i386__)
+// The library picks the widest vector unit the processor has (AVX2 hashes twice as fast as SSE2).
+#include <xxh_x86dispatch.h>
+#endif
 
 namespace vb {
 

@@ -13,6 +13,14 @@
 // get-latest: save-all of forms without a .frx among many other files, and Get Latest Versions of
 // working copies named in another case, each at two sizes, with the folder's listings counted.
 // A row over its bound is named at the end, and the exit status is then 1.
+//
+// Instructions, which the machine's load does not move, are counted on a kept tree
+// (`--keep --only open 0.5`) with qvide alone:
+//   GLIBC_TUNABLES=glibc.malloc.hugetlb=0 valgrind --tool=callgrind qvide --no-addin --script S Scale.vbg
+// with S empty (the open) or `save-all`, and QORVANETTE_CODEPAGE=932 for the same bytes read as a
+// double-byte page. On the 509,364 generated lines: open 597 M, open + save-all 739 M, open in 932
+// 649 M; before the file prints were hashed a block at a time and ASCII runs of a double-byte page
+// read byte by byte, 715 M, 975 M and 1,031 M.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>

@@ -57,6 +57,13 @@ constexpr Known kKnown[] = {
     {1254, "CP1254", 0, 0, 0, 0},      {1255, "CP1255", 0, 0, 0, 0},           {1256, "CP1256", 0, 0, 0, 0},
     {1257, "CP1257", 0, 0, 0, 0},      {1258, "CP1258", 0, 0, 0, 0},
 };
+// A run of ASCII holds no lead byte in any page (AsciiEnd).
+constexpr bool LeadBytesAboveAscii() {
+  for (const Known& k : kKnown)
+    if ((k.leadFrom && k.leadFrom < 0x80) || (k.leadFrom2 && k.leadFrom2 < 0x80)) return false;
+  return true;
+}
+static_assert(LeadBytesAboveAscii());
 
 const Known* KnownOf(unsigned number) {
   for (const Known& k : kKnown)

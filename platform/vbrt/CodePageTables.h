@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -23,5 +25,17 @@ struct CodePageTables {
 };
 
 const CodePageTables& ActiveTables();
+
+// Where the ASCII from `from` on ends. No page's lead byte is ASCII, so such a run is single-byte
+// characters in every page (most lines of real code are nothing else); it is found a word at a time.
+inline std::size_t AsciiEnd(std::string_view text, std::size_t from) {
+  const char* bytes = text.data();
+  for (std::uint64_t word; from + 8 <= text.size(); from += 8) {
+    std::memcpy(&word, bytes + from, 8);
+    if (word & 0x8080808080808080ULL) break;
+  }
+  while (from < text.size() && static_cast<unsigned char>(bytes[from]) < 0x80) ++from;
+  return from;
+}
 
 }  // namespace vb

@@ -522,62 +522,6 @@ std::optional<FileStamp> StampOf(const fs::path& path) {
   return StampOfStat(st);
 }
 
-TextPrint PrintOf(std::string_view bytes, TextPrint before) {
-  // FNV-1a: a byte at a time, so that a print goes on from where it stopped.
-  for (const char c : bytes) before.Hash = (before.Hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-  before.Size += bytes.size();
-  return before;
-}
-
-// The print extended by `count` zero bytes: each multiplies the hash by the prime, so a hole of
-// any size costs a few multiplications, not a read.
-static TextPrint PrintOfZeros(std::uint64_t count, TextPrint before) {
-  std::uint64_t factor = 1, power = 1099511628211ULL;
-  for (std::uint64_t n = count; n > 0; n >>= 1, power *= power)
-    if (n & 1) factor *= power;
-  before.Hash *= factor;
-  before.Size += count;
-  return before;
-}
-
-std::optional<TextPrint> PrintOfFile(const fs::path& path, std::uint64_t most) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  std::optional<TextPrint> print;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= most) {
-    print.emplace();
-    const auto size = static_cast<std::uint64_t>(st.st_size);
-    char buffer[65536];
-    // Only the data is read: the holes of a sparse file are zeros the system need not hand over.
-    for (std::uint64_t at = 0; print && at < size;) {
-      const off_t data = ::lseek(fd, static_cast<off_t>(at), SEEK_DATA);
-      const std::uint64_t from = data < 0 ? (errno == ENXIO ? size : at) : std::min<std::uint64_t>(data, size);
-      print = PrintOfZeros(from - at, *print);
-      at = from;
-      if (at >= size) break;
-      const off_t hole = ::lseek(fd, static_cast<off_t>(at), SEEK_HOLE);
-      const std::uint64_t to = hole < 0 ? size : std::min<std::uint64_t>(std::max<std::uint64_t>(hole, at + 1), size);
-      while (at < to) {
-        const ssize_t n = ::pread(fd, buffer, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, to - at)),
-                                  static_cast<off_t>(at));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {  // failed, or cut shorter meanwhile
-          print.reset();
-          break;
-        }
-        print = PrintOf(std::string_view(buffer, static_cast<std::size_t>(n)), *print);
-        at += static_cast<std::uint64_t>(n);
-      }
-    }
-    // Grown meanwhile: what was read is not the whole file.
-    char more = 0;
-    if (print && ::pread(fd, &more, 1, static_cast<off_t>(size)) != 0) print.reset();
-  }
-  ::close(fd);
-  return print;
-}
-
 void CheckReadable(const fs::path& path) {
   struct stat st {};
   ::close(OpenRegularFile(path, st));

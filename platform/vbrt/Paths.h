@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "TextPrint.h"
 #include "VbError.h"
 
 struct stat;
@@ -77,17 +78,6 @@ struct FileStamp {
 // The file's stamp after following links; none when it is missing.
 std::optional<FileStamp> StampOf(const fs::path& path);
 
-// A text told from another without keeping it: its size and a 64-bit hash of its bytes. The
-// print of a text followed by more bytes is its print extended by them, so that a file written
-// by adding to its end is known again without reading it.
-struct TextPrint {
-  std::uint64_t Size = 0, Hash = 14695981039346656037ULL;
-  bool operator==(const TextPrint&) const = default;
-};
-TextPrint PrintOf(std::string_view bytes, TextPrint before = {});
-// The print of what the file holds (after following links), read in pieces and never past
-// `most` bytes; none when it cannot be read, is no regular file or holds more than that.
-std::optional<TextPrint> PrintOfFile(const fs::path& path, std::uint64_t most);
 // The stamp of a file's status as the system gave it.
 FileStamp StampOfStat(const struct stat& st);
 

@@ -25,6 +25,9 @@ std::string OtherCase(std::string_view text, bool upper) {
   }
   const auto& pairs = upper ? t.upper2 : t.lower2;
   for (std::size_t i = 0; i < out.size();) {
+    for (const std::size_t ascii = AsciiEnd(out, i); i < ascii; ++i)
+      out[i] = static_cast<char>(single[static_cast<unsigned char>(out[i])]);
+    if (i == out.size()) break;
     const auto b = static_cast<unsigned char>(out[i]);
     if (t.lead[b] && i + 1 < out.size()) {
       const std::uint16_t code = pairs[(b << 8) | static_cast<unsigned char>(out[i + 1])];
@@ -47,16 +50,19 @@ std::string LCase(std::string_view text) { return OtherCase(text, false); }
 
 int ICompare(std::string_view a, std::string_view b) {
   const CodePageTables& t = ActiveTables();
-  if (t.doubleByte) {
-    // Case keeps each character's length, so the folded texts line up with their characters.
-    const std::string x = LCase(a), y = LCase(b);
-    return x < y ? -1 : x == y ? 0 : 1;
-  }
   const auto& lower = t.lower1;
-  size_t n = a.size() < b.size() ? a.size() : b.size();
-  for (size_t i = 0; i < n; ++i) {
+  const size_t n = a.size() < b.size() ? a.size() : b.size();
+  // A double-byte page compares byte by byte only while both texts are ASCII, so up to where the
+  // first character of two bytes can start.
+  const size_t single = t.doubleByte ? std::min(AsciiEnd(a.substr(0, n), 0), AsciiEnd(b.substr(0, n), 0)) : n;
+  for (size_t i = 0; i < single; ++i) {
     int x = lower[static_cast<unsigned char>(a[i])], y = lower[static_cast<unsigned char>(b[i])];
     if (x != y) return x < y ? -1 : 1;
+  }
+  if (single < n) {
+    // Case keeps each character's length, so the folded texts line up with their characters.
+    const std::string x = LCase(a.substr(single)), y = LCase(b.substr(single));
+    return x < y ? -1 : x == y ? 0 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
@@ -85,7 +91,8 @@ std::size_t IFind(std::string_view text, std::string_view find, std::size_t from
 bool IStartsWith(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   const CodePageTables& t = ActiveTables();
-  if (t.doubleByte)
+  // Where the text is ASCII up to the prefix's end, that end is a character's start.
+  if (t.doubleByte && AsciiEnd(text.substr(0, prefix.size()), 0) < prefix.size())
     return CutNotPast(text, prefix.size()) == prefix.size() && IEquals(text.substr(0, prefix.size()), prefix);
   // A single-byte page cuts anywhere: the bytes are compared folded, with no step to a character's
   // start (every line's first word is asked this on opening).
@@ -138,21 +145,28 @@ bool IsNameByte(const CodePageTables& t, unsigned char b) {
 }  // namespace
 
 std::size_t NameEnd(std::string_view text, std::size_t from) {
-  if (const CodePageTables& t = ActiveTables(); !t.doubleByte) {
+  const CodePageTables& t = ActiveTables();
+  if (!t.doubleByte) {
     // A single-byte page has no second bytes to step over.
     while (from < text.size() && IsNameByte(t, static_cast<unsigned char>(text[from]))) ++from;
     return from;
   }
+  // A lead byte starts a name letter, with the byte after it whatever that is.
   while (from < text.size()) {
-    const std::size_t length = CharLengthAt(text, from);
-    if (length == 1 && !IsNameChar(text[from])) break;
-    from += length;
+    const auto b = static_cast<unsigned char>(text[from]);
+    if (t.lead[b])
+      from += from + 1 < text.size() ? 2 : 1;
+    else if (IsNameByte(t, b))
+      ++from;
+    else
+      break;
   }
   return from;
 }
 
 std::size_t NameStart(std::string_view text, std::size_t end) {
-  if (const CodePageTables& t = ActiveTables(); !t.doubleByte) {
+  const CodePageTables& t = ActiveTables();
+  if (!t.doubleByte) {
     std::size_t at = std::min(end, text.size());
     while (at > 0 && IsNameByte(t, static_cast<unsigned char>(text[at - 1]))) --at;
     return at;
@@ -163,14 +177,16 @@ std::size_t NameStart(std::string_view text, std::size_t end) {
     // its start: all of it is double-byte characters (and a lead byte alone at the text's end),
     // name letters all. Taking the run at once keeps the look back linear.
     std::size_t run = at;
-    while (run > 0 && IsLeadByte(text[run - 1])) --run;
+    while (run > 0 && t.lead[static_cast<unsigned char>(text[run - 1])]) --run;
     if (run < at) {
       at = run;
       continue;
     }
-    // The byte before is no lead byte: a character of its own, or the second byte of one.
-    const std::size_t start = CharStartOf(text, at - 1);
-    if (start == at - 1 && !IsNameChar(text[start])) break;
+    // The byte before is no lead byte: a character of its own, or the second byte of one, which
+    // only a lead byte before it can make it.
+    std::size_t start = at - 1;
+    if (start > 0 && t.lead[static_cast<unsigned char>(text[start - 1])]) start = CharStartOf(text, start);
+    if (start == at - 1 && !IsNameByte(t, static_cast<unsigned char>(text[start]))) break;
     at = start;
   }
   return at;

@@ -423,6 +423,26 @@ TEST(CodePage, ACutAtAWidthKeepsEachMarkWithItsLetter) {
   }
 }
 
+// Runs of ASCII are read a word at a time; a double-byte character after such a run, wherever
+// it falls in a word, is still one character: "ア" in 932 is 0x83 0x41, its second byte an "A".
+TEST(CodePage, ADoubleByteCharacterAfterAnyRunOfAsciiStaysWhole) {
+  InCodePageOf page(932);
+  for (std::size_t run = 0; run <= 17; ++run) {
+    SCOPED_TRACE(run);
+    const std::string x(run, 'x'), X(run, 'X');
+    const std::string line = x + "\x83\x41" + "b";
+    EXPECT_EQ(vb::UCase(line), X + "\x83\x41" + "B");
+    EXPECT_EQ(vb::LCase(X + "\x83\x41" + "B"), line);
+    EXPECT_EQ(vb::ICompare(line, X + "\x83\x41" + "B"), 0);
+    EXPECT_LT(vb::ICompare(line, x + "\x83\x61" + "b"), 0);  // another character, not another case
+    EXPECT_TRUE(vb::IStartsWith(line, X + "\x83\x41"));
+    EXPECT_FALSE(vb::IStartsWith(line, X + "\x83"));
+    EXPECT_EQ(vb::NameEnd(line, 0), line.size());
+    EXPECT_EQ(vb::NameStart(line, line.size()), 0u);
+    EXPECT_EQ(vb::NameStart(line, run + 2), 0u);
+  }
+}
+
 }  // namespace
 
 // A prefix test folds the page's own letters in a single-byte page, and in a double-byte page never

@@ -173,7 +173,9 @@ std::string NameKey(const fs::path& name) {
   return text;
 }
 // The entry of kCalledFolder for the records of `id` made under a name whose last part is `called`'s.
-fs::path CalledEntry(const fs::path& called, const Identity& id);
+fs::path CalledEntry(const fs::path& called, const Identity& id) {
+  return RecordFolder() / kCalledFolder / NameKey(called.filename()) / FolderOfRecords(id).filename();
+}
 
 }  // namespace
 
@@ -182,12 +184,6 @@ fs::path FolderOfRecords(const Identity& id) {
   key.pop_back();
   return RecordFolder() / kFilesFolder / key;
 }
-
-namespace {
-fs::path CalledEntry(const fs::path& called, const Identity& id) {
-  return RecordFolder() / kCalledFolder / NameKey(called.filename()) / FolderOfRecords(id).filename();
-}
-}  // namespace
 
 namespace {
 

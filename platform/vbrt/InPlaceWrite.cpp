@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <random>
@@ -113,7 +114,9 @@ std::optional<RecordName> ReadRecordName(std::string_view name) {
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
   };
   RecordName read;
-  // KEY BEGUN-RANDOM, or an earlier version's KEY RANDOM; either may end "-back", then "-put".
+  // KEY BEGUN-RANDOM, or an earlier version's KEY RANDOM; either may end "-back", then "-put" or
+  // "-done".
+  if (parts.size() > 4 && parts.back() == kSettled.substr(1)) parts.pop_back();
   if (parts.size() > 4 && parts.back() == kPuttingBack.substr(1)) parts.pop_back();
   if (parts.size() > 4 && parts.back() == kWritingBack.substr(1)) parts.pop_back();
   if (parts.size() < 4 || !number(parts[0], read.id.device) || !number(parts[1], read.id.inode) ||
@@ -156,6 +159,10 @@ constexpr std::string_view kNamesFolder = "names";
 // file's. The file is surely gone once that is its only name (see DropRecordsOfFilesGone).
 constexpr std::string_view kLinksFolder = "links";
 fs::path OwnName(const Identity& id) { return RecordFolder() / kLinksFolder / FolderOfRecords(id).filename(); }
+// The folder of the last parts of the names records know their files by, in RecordFolder(): for
+// each, a folder named after it (NameKey) holding a file per folder of records made under such a
+// name, named as that folder is, which lists the copies an open told of (NoteCopyTold).
+constexpr std::string_view kCalledFolder = "called";
 
 // A name's key in kNamesFolder: FNV-1a of the whole name, in hexadecimal.
 std::string NameKey(const fs::path& name) {
@@ -164,6 +171,10 @@ std::string NameKey(const fs::path& name) {
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", hash);
   return text;
+}
+// The entry of kCalledFolder for the records of `id` made under a name whose last part is `called`'s.
+fs::path CalledEntry(const fs::path& called, const Identity& id) {
+  return RecordFolder() / kCalledFolder / NameKey(called.filename()) / FolderOfRecords(id).filename();
 }
 
 }  // namespace
@@ -207,7 +218,8 @@ void RefuseInPlaceBeyondARecord(std::uint64_t old, std::uint64_t text, const fs:
 // its writes began: after every record of it already there, so that the open judges the newest
 // first whatever the clock did meanwhile. It holds every name the session knows the file by.
 // `links`: how many names (hard links) the file has.
-// `indexed`: the entries it made under kNamesFolder, which a write that lands removes.
+// `indexed`: the entries it made under kNamesFolder and kCalledFolder, which a write that lands
+// removes.
 int WriteRecord(const Identity& id, int fileFd, const fs::path& file, std::string_view old, std::string_view text,
                 fs::path& record, int& held, const fs::path& path, unsigned long long links,
                 std::vector<fs::path>& indexed) {
@@ -230,8 +242,9 @@ int WriteRecord(const Identity& id, int fileFd, const fs::path& file, std::strin
   bool made = false;
   int fd = -1;
   for (int tries = 0; fd < 0 && tries < 3; ++tries) {
+    // A folder above it that can't be made (a read-only disk) is told as such, not as a missing one.
     std::error_code ec;
-    fs::create_directories(top.parent_path(), ec);
+    if (!fs::create_directories(top.parent_path(), ec) && ec) return ec.value();
     for (const fs::path& step : {top, top / kFilesFolder, folder}) {
       const bool fresh = ::mkdir(step.c_str(), 0700) == 0;
       if (!fresh && errno != EEXIST) return errno;
@@ -312,6 +325,16 @@ int WriteRecord(const Identity& id, int fileFd, const fs::path& file, std::strin
         indexed.push_back(entry);
       else
         ::unlink(fresh.c_str());
+    }
+    // And by each name's last part, which a copy or a move keeps.
+    ::mkdir((top / kCalledFolder).c_str(), 0700);
+    for (const fs::path& name : inRecord) {
+      const fs::path entry = CalledEntry(name, id);
+      ::mkdir(entry.parent_path().c_str(), 0700);
+      const int made = ::open(entry.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+      if (made < 0) continue;
+      ::close(made);
+      indexed.push_back(entry);
     }
   }
   if (!failure && ::rename(making.c_str(), record.c_str()) != 0) failure = errno;
@@ -582,6 +605,9 @@ namespace {
 fs::path SweptUpTo() { return UserDataFolder() / "unfinished writes swept"; }
 // Where the look for own names whose folder is gone stopped in kLinksFolder.
 fs::path SweptLinksUpTo() { return UserDataFolder() / "unfinished writes swept links"; }
+// Where the looks for entries whose folder of records is gone stopped in kNamesFolder and kCalledFolder.
+fs::path SweptNamesUpTo() { return UserDataFolder() / "unfinished writes swept names"; }
+fs::path SweptCalledUpTo() { return UserDataFolder() / "unfinished writes swept called"; }
 
 // What the file at `path` holds, when it can be read.
 bool ReadFileInto(const fs::path& path, std::string& bytes) {
@@ -592,7 +618,110 @@ bool ReadFileInto(const fs::path& path, std::string& bytes) {
   return read;
 }
 
+// Whether the regular file at `path` holds what the cut of a write of `text` over `old` left
+// (LeftByCut); the whole text is put right already. A file larger than both texts is not read.
+bool HoldsWhatTheCutLeft(const fs::path& path, std::string_view old, std::string_view text, bool writingBack) {
+  struct stat at {};
+  if (::stat(path.c_str(), &at) != 0 || !S_ISREG(at.st_mode) ||
+      static_cast<unsigned long long>(at.st_size) > std::max(old.size(), text.size()))
+    return false;
+  std::string now;
+  return ReadFileInto(path, now) && now != text && LeftByCut(now, old, text, writingBack);
+}
+
+// Whether the name's entry in kNamesFolder leads to `folder`: a name settled since (SettleName),
+// or taken by another file's write, no longer does.
+bool NameLeadsTo(const fs::path& name, const fs::path& folder) {
+  std::error_code ec;
+  return fs::read_symlink(RecordFolder() / kNamesFolder / NameKey(name), ec) == folder && !ec;
+}
+
+// The copies told of (NoteCopyTold) under the last parts of `names`, the names a record of `id` knows.
+std::vector<fs::path> CopiesTold(const Identity& id, const std::vector<fs::path>& names) {
+  std::set<fs::path> parts, copies;
+  for (const fs::path& name : names)
+    if (parts.insert(name.filename()).second) {
+      std::string listed;
+      if (!ReadFileInto(CalledEntry(name, id), listed)) continue;
+      for (std::size_t at = 0, end; (end = listed.find('\0', at)) != std::string::npos; at = end + 1)
+        copies.insert(listed.substr(at, end - at));
+    }
+  return {copies.begin(), copies.end()};
+}
+
+// The names a record holds, read from its head (ReadRecordNames); none when it can't be read.
+std::vector<fs::path> NamesInRecord(const fs::path& record) {
+  std::vector<fs::path> names;
+  const int fd = ::open(record.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return names;
+  bool everyName = false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !ReadRecordNames(fd, st, names, everyName)) names.clear();
+  ::close(fd);
+  return names;
+}
+
 }  // namespace
+
+void SettleName(const fs::path& name, const Identity& id) {
+  std::error_code ec;
+  const fs::path whole = fs::absolute(name, ec).lexically_normal();
+  if (!ec && NameLeadsTo(whole, FolderOfRecords(id))) ::unlink((RecordFolder() / kNamesFolder / NameKey(whole)).c_str());
+}
+
+std::vector<Identity> RecordedCalled(const fs::path& name) {
+  std::vector<Identity> found;
+  std::error_code ec;
+  const fs::path whole = fs::absolute(name, ec).lexically_normal();
+  if (ec) return found;
+  for (const auto& entry : fs::directory_iterator(RecordFolder() / kCalledFolder / NameKey(whole.filename()), ec)) {
+    ++recordEntriesRead;
+    const std::string key = entry.path().filename().string();
+    const auto read = ReadRecordName(key + "-0-0");
+    if (!read || FolderOfRecords(read->id).filename() != key) continue;
+    // The records that know this very name lead here by it (RecordedAt), or have settled it.
+    if (const std::vector<fs::path> records = RecordsOf(read->id); !records.empty()) {
+      const std::vector<fs::path> names = NamesInRecord(records.front());
+      if (std::find(names.begin(), names.end(), whole) == names.end()) found.push_back(read->id);
+    }
+  }
+  return found;
+}
+
+void NoteCopyTold(const Identity& id, const fs::path& copy) {
+  std::error_code ec;
+  const std::string whole = fs::absolute(copy, ec).lexically_normal().native() + '\0';
+  if (ec) return;
+  const fs::path entry = CalledEntry(copy, id);
+  std::string listed;
+  ReadFileInto(entry, listed);
+  // Bounded as a record's names are: a copy past that many is told, and not kept for.
+  if (listed.find(whole) == 0 || listed.find('\0' + whole) != std::string::npos ||
+      listed.size() + whole.size() > kRecordHead)
+    return;
+  const int fd = ::open(entry.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  if (WriteAll(fd, whole) == 0) ::fdatasync(fd);
+  ::close(fd);
+}
+
+void SettleRecord(const fs::path& record, const Identity& id, std::string_view old, std::string_view text) {
+  const std::vector<fs::path> names = NamesInRecord(record);
+  const std::vector<fs::path> copies = CopiesTold(id, names);
+  const bool writingBack = record.native().find(kWritingBack) != std::string::npos;
+  if (std::none_of(copies.begin(), copies.end(),
+                   [&](const fs::path& copy) { return HoldsWhatTheCutLeft(copy, old, text, writingBack); })) {
+    ::unlink(record.c_str());
+    return;
+  }
+  std::string settled = record.native();
+  if (settled.ends_with(kPuttingBack)) settled.resize(settled.size() - kPuttingBack.size());
+  // Not renamed, the record is still marked, and the next open settles it again.
+  if (::rename(record.c_str(), (settled += kSettled).c_str()) != 0) return;
+  for (const fs::path& name : names) SettleName(name, id);
+  // Nothing waits on the file itself: the copies alone keep the record (DropRecordsOfFilesGone).
+  ::unlink(OwnName(id).c_str());
+}
 
 // When a record's file is gone, the rule; a record that goes loses a torn file's only repair, so
 // it goes only when its file is surely gone, and stays at any doubt. A record knows its file by
@@ -699,29 +828,33 @@ void DropRecordsOfFilesGone(std::size_t most) {
       }
       taken.emplace_back(inside.path(), fd);
       if (inside.path().filename().native().starts_with('.')) continue;  // a record never finished
+      // A record kept for copies told of alone: its file, put right, no longer counts.
+      const bool settled = inside.path().native().ends_with(kSettled);
       std::vector<fs::path> names;
       bool everyName = false;
       if (!ReadRecordNames(fd, st, names, everyName) ||
-          (!hasOwn && (!everyName || std::any_of(names.begin(), names.end(), namesTheFile) ||
-                       !std::all_of(names.begin(), names.end(), folderThere)))) {
+          (!hasOwn && !settled &&
+           (!everyName || std::any_of(names.begin(), names.end(), namesTheFile) ||
+            !std::all_of(names.begin(), names.end(), folderThere)))) {
         stays = true;
         break;
       }
-      // A file at one of its names holding what the cut left: read only where one can.
-      std::string old, text, now;
+      // A file holding what the cut left at one of its names not settled since, or a copy told of:
+      // read only where one can.
+      std::vector<fs::path> looked = CopiesTold(id, names);
+      std::copy_if(names.begin(), names.end(), std::back_inserter(looked),
+                   [&](const fs::path& name) { return NameLeadsTo(name, folder); });
+      std::string old, text;
       std::optional<long long> changed;
       bool texts = false;
-      for (const fs::path& known : names) {
+      for (const fs::path& known : looked) {
         struct stat at {};
         if (::stat(known.c_str(), &at) != 0 || !S_ISREG(at.st_mode)) continue;
         if (!texts && !(texts = ReadRecord(fd, st, old, text, changed))) {
           stays = true;  // a record whose texts can't be read can't tell
           break;
         }
-        if (static_cast<unsigned long long>(at.st_size) > std::max(old.size(), text.size())) continue;
-        // One holding the whole text is put right already: nothing there needs the record.
-        if (ReadFileInto(known, now) && now != text &&
-            LeftByCut(now, old, text, inside.path().native().find(kWritingBack) != std::string::npos)) {
+        if (HoldsWhatTheCutLeft(known, old, text, inside.path().native().find(kWritingBack) != std::string::npos)) {
           stays = true;
           break;
         }
@@ -732,11 +865,30 @@ void DropRecordsOfFilesGone(std::size_t most) {
     for (const auto& [path, fd] : taken) ::close(fd);
     if (!stays && !listed) DropFolderOfRecords(id);
   });
-  LookOnFrom(RecordFolder() / kLinksFolder, SweptLinksUpTo(), most, [&](const fs::path& own) {
-    const auto read = ReadRecordName(own.filename().string() + "-0-0");
+  // The entries beside the folders of records that lead to one gone: the files' own names, the
+  // names records knew their files by, the last parts of those names.
+  const auto folderGone = [](const std::string& key) {
+    const auto read = ReadRecordName(key + "-0-0");
     struct stat st {};
-    if (read && OwnName(read->id) == own && ::lstat(FolderOfRecords(read->id).c_str(), &st) != 0 && errno == ENOENT)
-      ::unlink(own.c_str());
+    return read && FolderOfRecords(read->id).filename() == key &&
+           ::lstat(FolderOfRecords(read->id).c_str(), &st) != 0 && errno == ENOENT;
+  };
+  LookOnFrom(RecordFolder() / kLinksFolder, SweptLinksUpTo(), most, [&](const fs::path& own) {
+    if (folderGone(own.filename().string())) ::unlink(own.c_str());
+  });
+  LookOnFrom(RecordFolder() / kNamesFolder, SweptNamesUpTo(), most, [&](const fs::path& entry) {
+    std::error_code ec;
+    const fs::path folder = fs::read_symlink(entry, ec);
+    if (!ec && folder.parent_path() == RecordFolder() / kFilesFolder && folderGone(folder.filename().string()))
+      ::unlink(entry.c_str());
+  });
+  LookOnFrom(RecordFolder() / kCalledFolder, SweptCalledUpTo(), most, [&](const fs::path& called) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(called, ec)) {
+      ++recordEntriesRead;
+      if (folderGone(entry.path().filename().string())) ::unlink(entry.path().c_str());
+    }
+    ::rmdir(called.c_str());  // once it holds none
   });
 }
 
@@ -818,14 +970,23 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
     failure = ::close(fd) == 0 ? 0 : errno;
     fd = -1;
   }
+  // Once the record is gone, its names no longer lead to one, unless another file's write took
+  // them meanwhile, nor do their last parts, unless another write of the file left one.
+  const auto unindex = [&] {
+    std::error_code ec;
+    const bool folderGone = !fs::exists(fs::symlink_status(record.parent_path(), ec));
+    for (const fs::path& entry : indexed) {
+      const bool called = entry.parent_path().parent_path().filename() == kCalledFolder;
+      if (called ? !folderGone : fs::read_symlink(entry, ec) != record.parent_path()) continue;
+      ::unlink(entry.c_str());
+      if (called) ::rmdir(entry.parent_path().c_str());  // the last part's folder, once it holds no other
+    }
+  };
   if (!failure) {
     ::unlink(record.c_str());
     Release(held);
     DropRecordsOf(id, flat);
-    // Its names no longer lead to a record, unless another file's write took them meanwhile.
-    std::error_code ec;
-    for (const fs::path& entry : indexed)
-      if (fs::read_symlink(entry, ec) == record.parent_path()) ::unlink(entry.c_str());
+    unindex();
     return StampOfStat(st);
   }
   // The old text back through the same open file, and so into the same file whatever its names
@@ -852,6 +1013,7 @@ FileStamp WriteInPlace(const fs::path& target, std::string_view bytes, const fs:
   const bool dropped = restored && ::unlink(record.c_str()) == 0;
   Release(held);
   if (dropped) DropFolderOfRecords(*id);
+  if (dropped) unindex();
   if (dropped) RaiseWriteError(failure, path);
   VbError error = WriteError(failure, path);
   if (restored) {

@@ -93,6 +93,13 @@ bool FreeOfOtherSaves(const fs::path& path, const OtherSavesWait& wait) {
   return free;
 }
 
+// Where the file judged against a record was found.
+enum class Found {
+  kItself,         // the record's own file, by its identity
+  kAtItsName,      // another file, at a name the record knows (a tar round trip, a checkout)
+  kAtItsLastPart,  // another, at a name the record never knew of the same last part (a copy, a move)
+};
+
 // What judging one record of a file decided.
 enum class Judged {
   kSettled,  // the file holds a text newer than any older record's: those are dropped
@@ -109,17 +116,26 @@ enum class Judged {
 // loses the record. A session saving the file or finishing this write is waited for; kHeld when
 // one still is as the wait runs out: the file is not to be read, and its other records wait too.
 // A torn file whose text could not be put back is kRefused, the error naming it in `refusal`.
-// `byName`: `file` is another file than the record's, found at a name the record knows (a copy,
-// a tar round trip): its text is put back only while it holds what the cut left, and the record
-// stays for the record's own file.
+// Another file than the record's (`where` it was found) is judged by its bytes alone, and the
+// record stays for its own file: at a name the record knows, its text is put back while it holds
+// what the cut left, and the name is then settled (SettleName) whatever it holds, so that a later
+// text there is the user's; at a name the record never knew, or against a record kept for copies
+// alone (kSettled), it is only told of, with where the whole text waits, and the record kept for
+// it (NoteCopyTold). A record another session holds (its write of its own file under way) is
+// waited for, but not by a file at a name the record never knew: it tells nothing of that one.
 Judged FinishRecordedWrite(const fs::path& record, const fs::path& file, const Identity& id, const OtherSavesWait& wait,
-                           LeftWrites& left, VbError& refusal, bool byName = false) {
+                           LeftWrites& left, VbError& refusal, Found where = Found::kItself) {
+  const bool byName = where != Found::kItself, settled = record.native().ends_with(kSettled);
+  // Its own file put right already: nothing there is the record's since.
+  if (settled && !byName) return Judged::kSettled;
+  const bool tellOnly = settled || where == Found::kAtItsLastPart;
   std::string old, text, now;
   std::optional<long long> changed;
   // Held locked until done, so that no other session acts on it meanwhile.
   struct stat recorded {};
   int locked = TakeLeftover(record, recorded);
   while (locked < 0 && errno == EWOULDBLOCK) {
+    if (where == Found::kAtItsLastPart) return Judged::kLeft;
     if (!wait.Again()) return Judged::kHeld;
     locked = TakeLeftover(record, recorded);
   }
@@ -174,7 +190,15 @@ Judged FinishRecordedWrite(const fs::path& record, const fs::path& file, const I
   // over what the cut left (a head of the old text too, where the save was writing it back).
   const bool puttingBack = record.native().ends_with(kPuttingBack);
   const bool torn = !failure && !larger && now != text &&
-                    LeftByCut(now, old, text, puttingBack || record.native().ends_with(kWritingBack));
+                    LeftByCut(now, old, text, puttingBack || record.native().find(kWritingBack) != std::string::npos);
+  if (tellOnly) {
+    if (fd >= 0) ::close(fd);
+    if (!torn) return Judged::kLeft;
+    NoteCopyTold(id, file);
+    left.told.push_back(ShownPath(file) + " holds what a save cut short left of a file of its name, and is kept as it is; "
+                                          "the whole text that save was writing is in " + ShownPath(record));
+    return Judged::kLeft;
+  }
   fs::path marked = record;
   if (torn && !puttingBack && !byName) {
     // Marked first, so that a session ended once the text is back still has it told by the next.
@@ -192,8 +216,12 @@ Judged FinishRecordedWrite(const fs::path& record, const fs::path& file, const I
     if (out >= 0 && ::close(out) != 0 && !failure) failure = errno;
   }
   if (fd >= 0) ::close(fd);
-  // A file at a name the record knows that is not what the cut left is no concern of the record's.
-  if (byName && !torn) return Judged::kLeft;
+  // A file at a name the record knows that is not what the cut left is no concern of the record's,
+  // nor is any later text there.
+  if (byName && !torn) {
+    if (!failure) SettleName(file, id);
+    return Judged::kLeft;
+  }
   if (failure) {
     VbError error = WriteError(failure, file);
     error.Description += " was left half-written by a save cut short and could not be put back; its whole new text is in " +
@@ -218,8 +246,11 @@ Judged FinishRecordedWrite(const fs::path& record, const fs::path& file, const I
     }
     if (torn || puttingBack)
       left.told.push_back(ShownPath(file) + " was left half-written by a save cut short; its whole new text is put back");
-    if (byName) return Judged::kLeft;
-    ::unlink(marked.c_str());
+    if (byName) {
+      SettleName(file, id);
+      return Judged::kLeft;
+    }
+    SettleRecord(marked, id, old, text);
     return Judged::kSettled;
   }
   // Changed since the cut: the user's text stays, and the one the save was writing is kept.
@@ -419,10 +450,16 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
     };
     if (ofFile.empty() && halfMade.empty()) {
       // No record of its own: the records that know this name, where another file stands at it
-      // (a copy, a tar round trip), may be of what it holds.
-      if (const std::optional<Identity> at = RecordedAt(file); at && *at != *id)
+      // (a tar round trip, a checkout), may be of what it holds; and so may those made under a
+      // name of its last part (a copy, a move to another disk).
+      const std::optional<Identity> at = RecordedAt(file);
+      if (at && *at != *id)
         if (const std::vector<fs::path> byName = RecordsOf(*at); !byName.empty())
-          judge(FinishRecordedWrite(byName.front(), file, *at, wait, left, refusal, true));
+          judge(FinishRecordedWrite(byName.front(), file, *at, wait, left, refusal, Found::kAtItsName));
+      for (const Identity& other : RecordedCalled(file))
+        if (other != *id && other != at)
+          if (const std::vector<fs::path> byPart = RecordsOf(other); !byPart.empty())
+            judge(FinishRecordedWrite(byPart.front(), file, other, wait, left, refusal, Found::kAtItsLastPart));
       continue;
     }
     for (std::size_t i = 0; i < ofFile.size(); ++i) {

@@ -163,9 +163,13 @@ int SyncToDisk(const fs::path& path, const fs::path& writtenFor = {});
 //    write had begun to write it back); a file holding anything else, the old text whole included,
 //    is the user's and stays, the new text being kept in a file of its own, named (told as a save
 //    undone where that save had written the old text back whole). A file holding the new text
-//    whole just drops its record. A file of another identity at a name the record knows (a copy, a
-//    tar round trip) is put back too while it holds what the cut left; the record stays for its own
-//    file. A torn file whose text could not be put back is `held`, with the error naming it and
+//    whole just drops its record. A file of another identity at a name the record knows (a tar
+//    round trip, a checkout) is put back too while it holds what the cut left, and that name is
+//    settled then, whatever it holds: a later text there is the user's, never put back again; the
+//    record stays for its own file. One at a name the record never knew, of the same last part (a
+//    copy, a move to another disk), is told of while it holds what the cut left, never written,
+//    with where the whole text waits; the record stays while it does, its own file put right
+//    or gone. A torn file whose text could not be put back is `held`, with the error naming it and
 //    where the text waits: never to be read torn, and told so at each open until one puts it back.
 // Once the files given are judged (in an open, OneWaitPerOpen, once the open ends), a few other
 // files' folders of records are looked at for files surely gone (see DropRecordsOfFilesGone).

@@ -66,7 +66,7 @@ class TornModules : public ::testing::Test {
   static std::string Vbp(const std::string& name, const std::string& module) {
     return "Type=Exe\r\nModule=" + module + "; " + module + ".bas\r\nName=\"" + name + "\"\r\n";
   }
-  fs::path Records() const { return root / "data" / "qorvanette" / "unfinished writes"; }
+  static fs::path Records() { return fs::path(std::getenv("XDG_DATA_HOME")) / "qorvanette" / "unfinished writes"; }
 
   // A fresh case: P/P1.vbp with modS.bas, whose second name is P/Lib/modS.bas (project P0), and
   // an unrelated project Q/Q.vbp. `symlinked`: P's modS.bas is a symbolic link to Lib's, whose
@@ -122,8 +122,26 @@ class TornModules : public ::testing::Test {
     ASSERT_TRUE(project->VBComponents().Find("modS"));
     EXPECT_EQ(project->VBComponents().Item("modS")->CodeModule()->Lines(2, 1), "    Total = a * 3");
   }
+  // What an open says of a file holding what the cut save left, at a name its record never knew.
+  static std::string CopyTold(const fs::path& module) {
+    return module.string() +
+           " holds what a save cut short left of a file of its name, and is kept as it is; the whole text that save "
+           "was writing is in " +
+           TheRecord().string();
+  }
+  // The entries of the records' folders and of the indexes beside them.
+  static std::size_t RecordsKept() {
+    std::size_t n = 0;
+    for (const char* folder : {"files", "names", "links", "called"}) {
+      std::error_code ec;
+      for (auto e = fs::recursive_directory_iterator(Records() / folder, ec); !ec && e != fs::recursive_directory_iterator();
+           e.increment(ec))
+        ++n;
+    }
+    return n;
+  }
   // The record of the cut save, in its file's folder.
-  fs::path TheRecord() const {
+  static fs::path TheRecord() {
     for (const auto& folder : fs::directory_iterator(Records() / "files"))
       for (const auto& record : fs::directory_iterator(folder)) return record.path();
     return {};
@@ -246,7 +264,8 @@ TEST_F(TornModules, ATornModuleWhosePutBackFailsIsHeldUntilItIsPutRight) {
 // What leads an open to a record by name is a key of the name (a hash): a file at a name the
 // record never knew, whose key is the same (a collision, a stray entry), is the user's and never
 // written, though it holds a head of the text the cut save was writing (a module without its last
-// function, say). The torn module itself is still put back at its own open.
+// function, say): it is only told of, as a copy would be. The torn module itself is still put back
+// at its own open.
 TEST_F(TornModules, AFileAtANameItsRecordNeverKnewIsNeverWrittenOver) {
   Make("collision");
   CutASaveShort();
@@ -263,7 +282,7 @@ TEST_F(TornModules, AFileAtANameItsRecordNeverKnewIsNeverWrittenOver) {
   {
     VBE vbe;
     vbe.OpenProject(vb::PathText(root / "R" / "R.vbp"));
-    EXPECT_TRUE(vbe.VBProjects().Item(1)->LoadNotices().empty());
+    EXPECT_EQ(vbe.VBProjects().Item(1)->LoadNotices(), std::vector<std::string>{CopyTold(root / "R" / "modS.bas")});
   }
   EXPECT_EQ(Get(root / "R" / "modS.bas"), mine);
   OpenAndSeeItPutBack(root / "P" / "P1.vbp");
@@ -326,6 +345,132 @@ TEST_F(TornModules, ARecordGoesOnceACopyAtItsNamesIsPutRightAndItsFileIsGone) {
   EXPECT_TRUE(fs::is_empty(Records() / "files"));
   EXPECT_TRUE(fs::is_empty(Records() / "links"));
   EXPECT_EQ(Get(root / "P" / "modS.bas"), kChanged);
+}
+
+// A torn module put back at its name in a project unpacked or checked out again (another file
+// there, the module itself still under another name) settles that name: what the user puts there
+// since, a module whose last function was removed in another editor included, or the whole text
+// kept, stays at every later open, never put back again nor told.
+TEST_F(TornModules, APutBackAtItsNameSettlesThatName) {
+  // Each name of P replaced by a new file holding what it held (a tar round trip), or the
+  // committed text and then what it held again (git stash and pop).
+  const auto tar = [](const fs::path& r) {
+    const std::string run = "tar -C '" + r.string() + "' -cf '" + (r / "p.tar").string() + "' P && rm -rf '" +
+                            (r / "P").string() + "' && tar -C '" + r.string() + "' -xf '" + (r / "p.tar").string() + "'";
+    ASSERT_EQ(std::system(run.c_str()), 0);
+  };
+  const auto stashAndPop = [](const fs::path& r) {
+    for (const fs::path& name : {r / "P" / "modS.bas", r / "P" / "Lib" / "modS.bas"}) {
+      const std::string torn = Get(name);
+      for (const std::string& text : {kOld, torn}) {
+        fs::remove(name);
+        Put(name, text);
+      }
+    }
+  };
+  const std::string withoutTwice = kChanged.substr(0, kChanged.find("Public Function Twice"));
+  int n = 0;
+  for (const auto& [how, change] : {std::pair<const char*, std::function<void(const fs::path&)>>{"a tar round trip", tar},
+                                    {"git stash and pop", stashAndPop}})
+    for (const bool edited : {true, false}) {
+      SCOPED_TRACE(std::string(how) + (edited ? ", then its last function removed" : ", the whole text kept"));
+      Make("settled" + std::to_string(n++));
+      CutASaveShort();
+      // The module's file lives on under a name no project opens.
+      fs::create_directories(root / "Keep");
+      fs::create_hard_link(root / "P" / "Lib" / "modS.bas", root / "Keep" / "modS.bas");
+      change(root);
+      OpenAndSeeItPutBack(root / "P" / "P1.vbp");
+      if (edited) Put(root / "P" / "modS.bas", withoutTwice);
+      for (int open = 0; open < 2; ++open) {
+        VBE vbe;
+        vbe.OpenProject(vb::PathText(root / "P" / "P1.vbp"));
+        EXPECT_TRUE(vbe.VBProjects().Item(1)->LoadNotices().empty());
+        EXPECT_EQ(Get(root / "P" / "modS.bas"), edited ? withoutTwice : kChanged);
+      }
+    }
+}
+
+// A torn project copied, or moved to another disk, opens with its torn module told of, with where
+// its whole text waits; that module is never written (its name is none the record knew). The
+// record stays while the copy holds what the cut left, whatever other opens look for records of
+// files gone and though its own module is put right, and goes once the copy is put right.
+TEST_F(TornModules, ATornCopyIsToldAndKeepsItsRecordWhileItHoldsTheCut) {
+  struct Row {
+    const char* name;
+    bool originalStays;
+    fs::path (*copy)(const fs::path& root);  // gives the copy's folder
+  };
+  const Row rows[] = {
+      {"copied", true,
+       [](const fs::path& r) {
+         EXPECT_EQ(std::system(("cp -a '" + (r / "P").string() + "' '" + (r / "Copy").string() + "'").c_str()), 0);
+         return r / "Copy";
+       }},
+      {"copied, the original removed", false,
+       [](const fs::path& r) {
+         EXPECT_EQ(std::system(("cp -r '" + (r / "P").string() + "' '" + (r / "Copy").string() + "'").c_str()), 0);
+         fs::remove_all(r / "P");
+         return r / "Copy";
+       }},
+      {"moved to another file system", false,
+       [](const fs::path& r) {
+         const fs::path away = fs::path("/dev/shm") / ("qv-moved-" + r.parent_path().filename().string());
+         EXPECT_EQ(std::system(("mv '" + (r / "P").string() + "' '" + away.string() + "'").c_str()), 0);
+         return away;
+       }},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Make("copy" + std::to_string(n++));
+    CutASaveShort();
+    const std::string torn = Get(root / "P" / "modS.bas");
+    const fs::path copy = row.copy(root), module = copy / "modS.bas";
+    const auto openCopy = [&] {
+      VBE vbe;
+      vbe.OpenProject(vb::PathText(copy / "P1.vbp"));
+      EXPECT_EQ(vbe.VBProjects().Item(1)->LoadNotices(), std::vector<std::string>{CopyTold(module)});
+      EXPECT_EQ(Get(module), torn);
+    };
+    openCopy();
+    for (int open = 0; open < 2; ++open) {
+      VBE other;
+      other.OpenProject(vb::PathText(root / "Q" / "Q.vbp"));
+    }
+    if (row.originalStays) OpenAndSeeItPutBack(root / "P" / "P1.vbp");
+    openCopy();
+    Put(module, kChanged);
+    for (int open = 0; open < 2; ++open) {
+      VBE vbe;
+      vbe.OpenProject(vb::PathText(copy / "P1.vbp"));
+      EXPECT_TRUE(vbe.VBProjects().Item(1)->LoadNotices().empty());
+    }
+    EXPECT_EQ(RecordsKept(), 0u);
+    if (copy.parent_path() != root) fs::remove_all(copy);
+  }
+}
+
+// Crash after crash, each torn project moved away, opened and then deleted, leaves no more in the
+// records' folders than the opens since can look through.
+TEST_F(TornModules, ManyCrashesAndMovesLeaveTheRecordsFoldersBounded) {
+  for (int cycle = 0; cycle < 12; ++cycle) {
+    Make("cycle" + std::to_string(cycle));
+    ::setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
+    CutASaveShort();
+    const std::string move = "cp -a '" + (root / "P").string() + "' '" + (root / "Moved").string() + "' && rm -rf '" +
+                             (root / "P").string() + "'";
+    ASSERT_EQ(std::system(move.c_str()), 0);
+    {
+      VBE vbe;
+      vbe.OpenProject(vb::PathText(root / "Moved" / "P1.vbp"));
+      EXPECT_EQ(vbe.VBProjects().Item(1)->LoadNotices().size(), 1u);
+    }
+    fs::remove_all(root / "Moved");
+    VBE other;
+    other.OpenProject(vb::PathText(root / "Q" / "Q.vbp"));
+  }
+  EXPECT_EQ(RecordsKept(), 0u);
 }
 
 }  // namespace

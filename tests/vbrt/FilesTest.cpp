@@ -199,8 +199,9 @@ TEST_F(FilesTest, AWriteInPlaceThatFailsHalfWayLeavesWholeTexts) {
   const auto recorded = [&] {
     std::vector<fs::path> found;
     for (auto e = fs::recursive_directory_iterator(records); e != fs::recursive_directory_iterator(); ++e)
-      if (e->is_directory() && (e->path().filename() == "names" || e->path().filename() == "links"))
-        e.disable_recursion_pending();  // the names records know their files by, the files' own names
+      if (e->is_directory() && (e->path().filename() == "names" || e->path().filename() == "links" ||
+                                e->path().filename() == "called"))
+        e.disable_recursion_pending();  // the names records know their files by, their last parts, the files' own names
       else if (!e->is_directory())
         found.push_back(e->path());
     return found;

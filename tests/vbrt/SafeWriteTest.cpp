@@ -129,8 +129,9 @@ class SafeWriteTest : public ::testing::Test {
     std::error_code ec;
     for (auto e = fs::recursive_directory_iterator(Records(), ec); !ec && e != fs::recursive_directory_iterator();
          e.increment(ec))
-      if (e->is_directory() && (e->path().filename() == "names" || e->path().filename() == "links"))
-        e.disable_recursion_pending();  // the names records know their files by, the files' own names
+      if (e->is_directory() && (e->path().filename() == "names" || e->path().filename() == "links" ||
+                                  e->path().filename() == "called"))
+        e.disable_recursion_pending();  // the names records know their files by, their last parts, the files' own names
       else if (!e->is_directory())
         names.push_back(e->path().filename().string());
     std::sort(names.begin(), names.end());
@@ -483,6 +484,14 @@ TEST_F(SafeWriteTest, ARecordsFolderThatCannotBeWrittenIsNamed) {
   const FileStamp written = WriteFileAtomic(app, kNew);
   EXPECT_EQ(StampOf(root / "Other" / "modS.bas"), written);
   EXPECT_EQ(Get(root / "Other" / "modS.bas"), kNew);
+  // A disk that takes no new folder (read-only) is told as such, not as a folder missing.
+  const fs::path readOnly = "/sys/qv-data";
+  ::setenv("XDG_DATA_HOME", readOnly.c_str(), 1);
+  EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(app, kOld); }, &description), vbErrPermissionDenied);
+  EXPECT_TRUE(description.starts_with("Permission denied: " + (readOnly / "qorvanette" / "unfinished writes").string() +
+                                      ", the folder of the records"))
+      << description;
+  EXPECT_EQ(Get(app), kNew);
 }
 
 // A session ended once it put a cut write's text back, before it told so: the next open tells it,
@@ -883,6 +892,30 @@ TEST_F(SafeWriteTest, AnOpenAndAWriteReadOnlyTheirOwnFilesRecords) {
   EXPECT_EQ(read[0], read[1]);
   EXPECT_EQ(Get(root / "Other" / "modS.bas"), kNew + "240");
   EXPECT_EQ(Waiting().size(), 240u);
+}
+
+// An open of many files (a group, a project of many modules) looks for records of files gone
+// once, as it ends, not once for each file it judges: what it reads of the records' folders grows
+// with its files by no more than their own folders.
+TEST_F(SafeWriteTest, AnOpenOfManyFilesLooksForFilesGoneOnce) {
+  int planted = 0;
+  while (planted < 40) PlantARecordOfAFileThere(planted++);
+  std::vector<fs::path> files;
+  for (int i = 0; i < 8; ++i) {
+    files.push_back(root / "App" / ("mod" + std::to_string(i) + ".bas"));
+    Put(files.back(), "' x\r\n");
+  }
+  const auto readByAnOpenOf = [&](std::size_t n) {
+    const std::size_t before = RecordEntriesRead();
+    {
+      const OneWaitPerOpen open;
+      for (std::size_t i = 0; i < n; ++i) FinishWritesLeftFor({files[i]});
+    }
+    return RecordEntriesRead() - before;
+  };
+  const std::size_t one = readByAnOpenOf(1), eight = readByAnOpenOf(8);
+  EXPECT_GT(one, 16u);  // the look reached as many folders as it takes
+  EXPECT_LT(eight, one + 7 * 4);
 }
 
 // The records of a file no name leads to any more are dropped by a later open, whatever it opens.

@@ -163,11 +163,15 @@ TEST(ZipArchive, FailuresToFinishAnArchiveReadAsTheirCause) {
 
 // Ctrl+C while the archive is written ends the run by the signal and leaves nothing beside the
 // archive: neither the file the backup writes first nor the one the library writes it through.
+// The run is one at a terminal, whatever the suite's own (a background job ignores SIGINT), and
+// one the signal did not end gives up after a while rather than waiting for ever.
 TEST_F(ZipWrite, ASignalDuringTheBackupLeavesNoTemporaryFile) {
   std::ofstream(dir / "Backup.zip") << "the old backup";
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    ::signal(SIGINT, SIG_DFL);
+    ::alarm(30);
     vb::CleanUpOnEndingSignals();
     int calls = 0;
     vbzip::WriteArchive(dir / "Backup.zip", {{dir / "a.txt", "a.txt"}, {dir / "b.txt", "b.txt"}}, 9, [&](int) {

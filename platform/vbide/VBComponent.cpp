@@ -192,9 +192,10 @@ std::shared_ptr<VBForm> VBComponent::Designer() {
         auto c = owner.lock();
         return c ? c->OpenCompanion(fileName) : nullptr;
       };
-      companion.elsewhere = [owner](const std::string& fileName) -> std::optional<std::vector<std::string>> {
+      companion.elsewhere = [owner](const std::string& fileName)
+          -> std::optional<std::vector<companion::OtherDesigner>> {
         auto c = owner.lock();
-        if (!c || c->file_.empty()) return std::vector<std::string>{};
+        if (!c || c->file_.empty()) return std::vector<companion::OtherDesigner>{};
         return c->CompanionNamedElsewhere(vb::HostPath(fileName, c->file_.parent_path()));
       };
     }
@@ -316,9 +317,10 @@ std::optional<std::string> DesignerBlockOf(const fs::path& path) {
 // The blocks of the designer files beside this one that point into the companion too (a form
 // sharing another's .frx): their records are not this designer's to move or drop. Nothing when one
 // of them cannot be read, so that nothing is moved on a guess.
-std::optional<std::vector<std::string>> VBComponent::CompanionNamedElsewhere(const fs::path& companion) const {
+std::optional<std::vector<companion::OtherDesigner>> VBComponent::CompanionNamedElsewhere(
+    const fs::path& companion) const {
   const std::string named = vb::UCase("\"" + vb::PathText(companion.filename()) + "\":");
-  std::vector<std::string> blocks;
+  std::vector<companion::OtherDesigner> blocks;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(companion.parent_path(), ec)) {
     const std::string ext = vb::UCase(entry.path().extension().string());
@@ -327,7 +329,8 @@ std::optional<std::vector<std::string>> VBComponent::CompanionNamedElsewhere(con
       continue;
     std::optional<std::string> block = DesignerBlockOf(entry.path());
     if (!block) return std::nullopt;
-    if (vb::UCase(*block).find(named) != std::string::npos) blocks.push_back(std::move(*block));
+    if (vb::UCase(*block).find(named) != std::string::npos)
+      blocks.push_back({vb::ShownPath(entry.path().filename()), std::move(*block)});
   }
   return blocks;
 }

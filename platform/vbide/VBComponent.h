@@ -152,7 +152,8 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
   void SaveCompanion(const std::filesystem::path& companion);
   void CompanionWriteFailed(const std::filesystem::path& companion, const CompanionParts& parts,
                             const companion::Packed* packed, const vb::VbError& error);
-  std::optional<std::vector<std::string>> CompanionNamedElsewhere(const std::filesystem::path& companion) const;
+  std::optional<std::vector<companion::OtherDesigner>> CompanionNamedElsewhere(
+      const std::filesystem::path& companion) const;
   std::filesystem::path NewFileName(const VBProject& project) const;
 
   VBComponents* collection_;

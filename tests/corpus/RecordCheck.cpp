@@ -63,14 +63,18 @@ void CheckRecords(const Designer& designer, std::map<fs::path, Companion>& files
     const companion::Reference reference{r.file, static_cast<std::size_t>(r.offset), r.dollar};
     const companion::RecordKind kind = qvtest::frx::KindOf(r);
     const std::string kindName = companion::KindName(kind);
+    // VB writes every record it points at; a line pointing at or past the end reads nothing.
     if (reference.offset >= size) {
       ++tally.beyond;
+      tally.faults.push_back(where + ": its " + kindName + " record starts at " + Hex(reference.offset) +
+                             ", though " + r.file + " ends at " + Hex(size));
       continue;
     }
+    // A line pointing past the end is wrong on its own account: the record before it runs to the end.
     const auto next = file.starts.upper_bound(reference.offset);
-    const std::size_t until = next == file.starts.end() ? size : *next;
+    const std::size_t until = next == file.starts.end() ? size : std::min(*next, size);
     const std::string held = r.file + " holds bytes " + Hex(reference.offset) + " to " + Hex(until) +
-                             (next == file.starts.end() ? " (its end)" : " (the next record)");
+                             (until == size ? " (its end)" : " (the next record)");
     const std::optional<std::size_t> end = companion::RecordEnd(*file.bytes, reference, kind);
     // A record may end before the next: a save keeps the texts it replaced between live records
     // (whole records, or zero bytes where a new one took part of their room). Anything else

@@ -169,6 +169,7 @@ TEST_F(RecordKinds, EachKindCutAtEveryByteOrWholeAtTheFilesEnd) {
         }
       } else if (keep == 0) {
         EXPECT_EQ(tally.beyond, 1);
+        EXPECT_EQ(tally.faults.size(), 1u);
       } else if (!unknownEnd) {
         EXPECT_EQ(tally.faults.size(), 1u);
       }
@@ -214,6 +215,65 @@ TEST_F(RecordKinds, EachKindCutAtEveryByteOrWholeAtTheFilesEnd) {
     fs::remove_all(folder);
     fs::create_directories(folder);
   }
+}
+
+// A record of a layout only its control knows, first in its file and cut short (at its first byte,
+// its fourth, or half-way), is refused whatever else points past the cut file's end: a grid's
+// Bindings before its blob (as a real grid has them), a tab control's TabGuid before an image's
+// picture, a user control's PropertyPages before its toolbox bitmap. A line past the end counts as
+// the end, never as a record after it; the record check calls that line wrong.
+TEST_F(RecordKinds, ARecordOfAnUnknownLayoutCutShortIsRefusedWhateverPointsPastTheEnd) {
+  const struct {
+    const char* name;
+    bool control;
+    std::string record;  // at 0000, the whole file
+    std::string lines;   // the control whose line points at it, "@" where a later line may go
+    std::string later;   // a line pointing at the record's end, past the cut file's end
+  } cases[] = {
+      {"Bindings", false, kKinds[17].record,
+       "   Begin MSDBGrid.DBGrid grdA \r\n      Bindings        =   \"Form1.frx\":0000\r\n@   End\r\n",
+       "      OleObjectBlob   =   \"Form1.frx\":0014\r\n"},
+      {"TabGuid", false,
+       Little(16) + Bytes({0x1D, 0x2E, 0x9A, 0x47, 0x3B, 0x0C, 0xD1, 0x11, 0x8B, 0x6F, 0x00, 0xA0, 0xC9, 0x0F, 0x26, 0xF4}),
+       "   Begin TabPro.TabBox tabA \r\n      TabGuid         =   \"Form1.frx\":0000\r\n   End\r\n@",
+       "   Begin VB.Image imgA \r\n      Picture         =   \"Form1.frx\":0014\r\n   End\r\n"},
+      {"PropertyPages", true, Bytes({1, 0, 2, 0}) + std::string(32, '\x5A'),
+       "   PropertyPages   =   \"Ctl1.ctx\":0000\r\n@",
+       "   ToolboxBitmap   =   \"Ctl1.ctx\":0024\r\n"},
+  };
+  for (const auto& c : cases)
+    for (const std::size_t keep : {std::size_t{1}, std::size_t{4}, c.record.size() / 2})
+      for (const bool later : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + " cut at " + std::to_string(keep) + (later ? ", a later line" : ""));
+        const std::string stem = c.control ? "Ctl1" : "Form1";
+        const std::string companionName = stem + (c.control ? ".ctx" : ".frx");
+        std::string lines = c.lines;
+        lines.replace(lines.find('@'), 1, later ? c.later : "");
+        const std::string block = "VERSION 5.00\r\n" + (c.control ? kUserControl : kForm) + lines +
+                                  "   Begin VB.Label lblNew \r\n      Caption         =   \"New\"\r\n   End\r\nEnd\r\n";
+        const std::string frx = c.record.substr(0, keep);
+        vbide::DesignerCompanion files{companionName, [&frx](const std::string&) { return companion::FromBytes(frx); }};
+        auto form = vbide::ParseDesigner(block, c.control ? vbide::DesignerKind::UserControl : vbide::DesignerKind::Form,
+                                         stem + (c.control ? ".ctl" : ".frm"), files);
+        auto& caption = form->VBControls().Item("lblNew")->Properties("Caption");
+        std::string why;
+        EXPECT_EQ(qvtest::ErrorOf([&] { caption.SetValue(vbide::PropertyValue(std::string(300, 'n'))); }, &why), 380);
+        EXPECT_NE(why.find(companionName + " ends with the record \"" + companionName + "\":0000 points at (line "),
+                  std::string::npos)
+            << why;
+        EXPECT_FALSE(form->CompanionAdded());
+        EXPECT_EQ(form->Text(), block);
+
+        std::ofstream(folder / (stem + (c.control ? ".ctl" : ".frm")), std::ios::binary)
+            << block << "Attribute VB_Name = \"" << stem << "\"\r\n";
+        std::ofstream(folder / companionName, std::ios::binary) << frx;
+        RecordTally tally;
+        CheckRecordsUnder(folder, tally);
+        ASSERT_EQ(tally.faults.size(), later ? 1u : 0u);
+        if (later) EXPECT_NE(tally.faults[0].find("record starts at"), std::string::npos) << tally.faults[0];
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+      }
 }
 
 // A record of a layout only its control knows, with another record after it (a form's Bindings

@@ -96,8 +96,8 @@ class CompanionSaves : public ::testing::Test {
           << key << " reads " << (it == records.end() ? "nothing" : it->second.substr(0, 20) + "... of " + std::to_string(it->second.size()));
     }
   }
-  std::map<std::string, std::string> Records() {
-    const std::string form = vb::ReadFileBytes(root / "Form1.frm");
+  std::map<std::string, std::string> Records(const std::string& designer = "Form1.frm") {
+    const std::string form = vb::ReadFileBytes(root / designer);
     const auto frx = companion::FromBytes(vb::ReadFileBytes(root / "Form1.frx"));
     std::map<std::string, std::string> out;
     int n = 0;
@@ -252,7 +252,9 @@ TEST_F(CompanionSaves, AnotherFormsRecordsInTheSharedFrxAreJudgedBeforeATextIsAd
       ADD_FAILURE() << "the caption was taken";
     } catch (const vb::VbError& e) {
       EXPECT_EQ(e.Number, vb::vbErrInvalidPropertyValue);
-      EXPECT_NE(e.Description.find("Form1.frx holds only part of the record $\"Form1.frx\":0317"), std::string::npos)
+      EXPECT_NE(e.Description.find("Form1.frx holds only part of the record $\"Form1.frx\":0317 points at (line 3 of "
+                                   "Form2.frm): read as its kind ($ text), it runs past the file's end"),
+                std::string::npos)
           << e.Description;
     }
     EXPECT_EQ(vb::ReadFileBytes(root / "Form1.frx"), frx);
@@ -273,6 +275,58 @@ TEST_F(CompanionSaves, AnotherFormsRecordsInTheSharedFrxAreJudgedBeforeATextIsAd
     std::string text;
     companion::Layout layout;
     EXPECT_FALSE(companion::ReadText(*frx, pointers[0].reference, text, layout)) << text.substr(0, 20);
+  }
+}
+
+// A form that names no .frx of its own, beside a copy of it under another name whose icon and
+// list are in the .frx the form's name gives: the form's first long captions go after them, and
+// save after save every record of the copy reads the same bytes at the same offset.
+TEST_F(CompanionSaves, AFormNamingNoFrxKeepsTheRecordsAnotherDesignerPointsIntoIt) {
+  const std::string frx = vb::ReadFileBytes(root / "Form1.frx");
+  std::string form = vb::ReadFileBytes(root / "Form1.frm");
+  Put("Form1 - Copy.frm", form);
+  const std::string copy = form;
+  for (const char* line :
+       {"   Icon            =   \"Form1.frx\":0000\r\n", "      List            =   \"Form1.frx\":030A\r\n"})
+    form.erase(form.find(line), std::string(line).size());
+  ASSERT_EQ(form.find("Form1.frx"), std::string::npos);
+  Put("Form1.frm", form);
+  for (char letter = 'a'; letter <= 'e'; ++letter) {
+    SCOPED_TRACE(letter);
+    SetCaptionsAndSave(letter);
+    EXPECT_EQ(vb::ReadFileBytes(root / "Form1.frx").substr(0, frx.size()), frx);
+    EXPECT_EQ(vb::ReadFileBytes(root / "Form1 - Copy.frm"), copy);
+    EXPECT_EQ(Records("Form1 - Copy.frm"), (std::map<std::string, std::string>{{"Icon#0", Icon()}, {"List#1", kList}}));
+    std::map<std::string, std::string> captions;
+    for (int i = 0; i < kLabels; ++i) captions["Caption#" + std::to_string(i)] = std::string(kCaption, letter);
+    ExpectRecords(captions);
+  }
+}
+
+// A stale copy of the form beside it ("Form1 - Copy.frm", as a file manager names one), whose
+// lines read records of Form1.frx as other kinds: a chart's blob where the icon is, a picture
+// where a short caption is. Out of those layouts within the file, neither reads otherwise
+// whatever follows its end: long captions are saved, save after save, and the copy and the
+// records it points at keep their bytes.
+TEST_F(CompanionSaves, AStaleCopyReadingRecordsAsOtherKindsBlocksNoText) {
+  const std::string head = Icon() + kList + Little(6) + "Orders";
+  Put("Form1.frx", head);
+  std::string form = vb::ReadFileBytes(root / "Form1.frm");
+  form.replace(form.find("\"Form1\""), 7, "$\"Form1.frx\":0317");
+  Put("Form1.frm", form);
+  const std::string copy =
+      "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Picture         =   \"Form1.frx\":0317\r\n"
+      "   Begin MSChart20Lib.MSChart chtSales \r\n      OleObjectBlob   =   \"Form1.frx\":0000\r\n   End\r\n"
+      "End\r\nAttribute VB_Name = \"Form1\"\r\n";
+  Put("Form1 - Copy.frm", copy);
+  for (char letter = 'a'; letter <= 'c'; ++letter) {
+    SCOPED_TRACE(letter);
+    ASSERT_NO_THROW(SetCaptionsAndSave(letter));
+    EXPECT_EQ(vb::ReadFileBytes(root / "Form1.frx").substr(0, head.size()), head);
+    EXPECT_EQ(vb::ReadFileBytes(root / "Form1 - Copy.frm"), copy);
+    std::map<std::string, std::string> expected{{"Caption#0", "Orders"}, {"Icon#1", Icon()}, {"List#2", kList}};
+    for (int i = 0; i < kLabels; ++i) expected["Caption#" + std::to_string(i + 3)] = std::string(kCaption, letter);
+    ExpectRecords(expected);
   }
 }
 

@@ -75,13 +75,19 @@ class Cursor {
  public:
   Cursor(const Source& bytes, std::size_t at) : bytes_(bytes), at_(at) {}
   std::size_t At() const { return at_; }
+  // Whether a length or a skip failed for want of bytes: the record runs into the file's end.
+  bool RanOut() const { return ranOut_; }
+  void RunOut() { ranOut_ = true; }
   // The `size`-byte length here, when the file holds it.
   bool Length(int size, std::uint32_t& length) {
     const auto need = static_cast<std::size_t>(size);
     if (at_ < from_ || at_ - from_ + need > window_.size()) {
       from_ = at_;
       window_ = bytes_.Read(at_, kWindow);
-      if (window_.size() < need) return false;
+      if (window_.size() < need) {
+        ranOut_ = true;
+        return false;
+      }
     }
     length = Little(std::string_view(window_).substr(at_ - from_), size);
     at_ += need;
@@ -89,7 +95,10 @@ class Cursor {
   }
   // Past `count` bytes, when the file holds them.
   bool Skip(std::size_t count) {
-    if (at_ > bytes_.Size() || bytes_.Size() - at_ < count) return false;
+    if (at_ > bytes_.Size() || bytes_.Size() - at_ < count) {
+      ranOut_ = true;
+      return false;
+    }
     at_ += count;
     return true;
   }
@@ -100,6 +109,7 @@ class Cursor {
   std::size_t at_;
   std::size_t from_ = 0;
   std::string window_;
+  bool ranOut_ = false;
 };
 
 // The length of a text record at the cursor, the cursor left at its text.
@@ -142,7 +152,9 @@ bool BlobWhole(const Source& bytes, Cursor& at) {
   constexpr std::size_t kHeader = 24;
   std::uint32_t length = 0;
   const std::size_t start = at.At();
-  if (bytes.Read(start, 2) != "LB" || !at.Skip(4) || !at.Length(4, length)) return false;
+  const std::string mark = bytes.Read(start, 2);
+  if (mark.size() < 2) at.RunOut();
+  if (mark != "LB" || !at.Skip(4) || !at.Length(4, length)) return false;
   return at.Skip(kHeader - 8) && at.Skip(length);
 }
 
@@ -264,8 +276,12 @@ std::vector<Pointer> PointersOf(std::string_view block) {
   return out;
 }
 
-std::optional<std::size_t> RecordEnd(const Source& bytes, const Reference& reference, RecordKind kind) {
+namespace {
+
+// RecordEnd, and for a record not held whole whether it runs into the file's end.
+std::optional<std::size_t> Judge(const Source& bytes, const Reference& reference, RecordKind kind, bool& ranOut) {
   Cursor at(bytes, reference.offset);
+  ranOut = false;
   std::uint32_t length = 0;
   bool whole = false;
   switch (kind) {
@@ -288,10 +304,26 @@ std::optional<std::size_t> RecordEnd(const Source& bytes, const Reference& refer
       break;
     case RecordKind::Other:
       if (reference.offset < bytes.Size()) return std::string::npos;
+      at.RunOut();
       break;
   }
-  if (!whole) return std::nullopt;
+  if (!whole) {
+    ranOut = at.RanOut();
+    return std::nullopt;
+  }
   return at.At();
+}
+
+}  // namespace
+
+std::optional<std::size_t> RecordEnd(const Source& bytes, const Reference& reference, RecordKind kind) {
+  bool ranOut = false;
+  return Judge(bytes, reference, kind, ranOut);
+}
+
+bool RunsIntoTheEnd(const Source& bytes, const Reference& reference, RecordKind kind) {
+  bool ranOut = false;
+  return !Judge(bytes, reference, kind, ranOut) && ranOut;
 }
 
 std::optional<std::uint32_t> LengthAt(const Source& bytes, std::size_t offset) {

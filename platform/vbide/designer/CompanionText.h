@@ -89,6 +89,13 @@ struct Pointer {
 // Every such line of the block, in order (the lines above "Attribute VB_Name").
 std::vector<Pointer> PointersOf(std::string_view block);
 
+// Another designer file beside a designer whose lines point into the same companion: its name as
+// a message shows it, and its designer block.
+struct OtherDesigner {
+  std::string name;
+  std::string block;
+};
+
 constexpr std::size_t kLongestText = std::size_t{1} << 20;
 
 // A companion's bytes, read a range at a time.
@@ -116,6 +123,11 @@ bool ReadText(const Source& bytes, const Reference& reference, std::string& text
 // list's item by item), never its text or picture.
 std::optional<std::size_t> RecordEnd(const Source& bytes, const Reference& reference, RecordKind kind);
 bool HoldsWhole(const Source& bytes, const Reference& reference, RecordKind kind);
+// Whether a record the file does not hold whole fails for want of bytes: it starts at or past the
+// file's end, the file ends inside its lengths, or they claim bytes past the end. Bytes added after
+// the end could then complete it; a record out of its layout within the file (a picture's length
+// too short for a class id, a blob without its mark) is read no differently whatever follows.
+bool RunsIntoTheEnd(const Source& bytes, const Reference& reference, RecordKind kind);
 // Where a record of a layout only its control knows ends when its first four bytes, read as the
 // length of what follows, end it at `until` (the next record, or the file's end) or before it;
 // nothing when the file holds fewer than four bytes of it or the length runs past `until`.

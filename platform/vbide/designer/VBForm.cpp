@@ -233,7 +233,6 @@ std::string VBForm::ReadKeptText(std::string_view valueText, ControlProperty& pr
 void VBForm::BeginAdding(const companion::SourceRef& file, const std::string& property) {
   const std::size_t size = file ? file->Size() : 0;
   std::size_t start = size;
-  bool named = false;
   std::vector<BrokenRecord> broken;
   const auto into = [&](std::string_view block) {
     std::vector<companion::Pointer> pointers = companion::PointersOf(block);
@@ -241,45 +240,68 @@ void VBForm::BeginAdding(const companion::SourceRef& file, const std::string& pr
     return pointers;
   };
   std::vector<companion::Pointer> pointers = into(original_);
-  const std::size_t ownCount = pointers.size();
-  named = ownCount > 0;
-  // The records other designers beside this one point at are judged as this one's own: a new
-  // text must neither complete one of theirs nor go where one of their lines points.
-  std::optional<std::vector<std::string>> others;
-  if (named && companion_.elsewhere) others = companion_.elsewhere(companion_.fileName);
+  // The records other designers beside this one point at (a form sharing this one's file, a copy
+  // of it under another name) are judged as this one's own, whether or not this one names the
+  // file: a new text must neither complete one of theirs nor go where one of their lines points.
+  // `of`: the other designer whose line each pointer is; nullptr for this one's own.
+  std::vector<const companion::OtherDesigner*> of(pointers.size(), nullptr);
+  std::optional<std::vector<companion::OtherDesigner>> others;
+  if (companion_.elsewhere) others = companion_.elsewhere(companion_.fileName);
   if (others)
-    for (const std::string& block : *others) std::ranges::move(into(block), std::back_inserter(pointers));
+    for (const companion::OtherDesigner& other : *others)
+      for (companion::Pointer& p : into(other.block)) {
+        pointers.push_back(std::move(p));
+        of.push_back(&other);
+      }
+  // A file no line beside it names was never read for a form: the texts go to a new file in its
+  // place, as VB writes one, and nothing of what is there is kept or written through. Where a
+  // designer beside it cannot be read, nobody knows whether it names the file, and it is kept.
+  const bool named = !pointers.empty() || (file && companion_.elsewhere && !others);
   std::set<std::size_t> starts;
   for (const companion::Pointer& p : pointers) starts.insert(p.reference.offset);
   ownEnds_.clear();
-  const auto whose = [&](const companion::Pointer& p) {
-    return "line " + std::to_string(p.number) +
-           (&p - pointers.data() < static_cast<std::ptrdiff_t>(ownCount) ? " of the designer" : " of another designer");
+  const auto whose = [&](std::size_t i) {
+    return "line " + std::to_string(pointers[i].number) + " of " + (of[i] ? of[i]->name : std::string("the designer"));
   };
-  const auto refuse = [&](const companion::Pointer& p, const std::string& before, const std::string& after) {
+  const auto refuse = [&](std::size_t i, const std::string& before, const std::string& after) {
     vb::Raise(vb::vbErrInvalidPropertyValue, "VBControl." + property,
               "Invalid property value: " + companion_.fileName + " " + before + " the record " +
-                  companion::ReferenceText(p.reference) + " points at (" + whose(p) + ")" + after);
+                  companion::ReferenceText(pointers[i].reference) + " points at (" + whose(i) + ")" + after);
   };
-  for (const companion::Pointer& p : pointers) {
+  for (std::size_t i = 0; i < pointers.size(); ++i) {
+    const companion::Pointer& p = pointers[i];
     const companion::RecordKind kind = p.Kind();
+    const std::string kindName = companion::KindName(kind);
     const std::optional<std::size_t> end = file ? companion::RecordEnd(*file, p.reference, kind) : std::nullopt;
-    // A record the file holds only in part is never completed: whatever a new text put after
-    // it or over its missing bytes would be read as part of it.
-    if (!end && p.reference.offset < size) refuse(p, "holds only part of", "; a new text after it would change it");
-    // A record whose end only its control knows may run on to the next record or the file's end.
-    // Where its first four bytes, read as its length, end it there, or where only texts a save
-    // replaced follow up to there, it ends by its length; at the file's end it must, or a text
-    // added after it could be read as part of it.
+    if (!end && p.reference.offset < size) {
+      // A record the file holds only in part is never completed: whatever a new text put after
+      // it would be read as part of it.
+      if (companion::RunsIntoTheEnd(*file, p.reference, kind))
+        refuse(i, "holds only part of",
+               ": read as its kind (" + kindName +
+                   "), it runs past the file's end, and a new text after it would change it");
+      // One out of its layout within the file reads the same whatever follows the file's end.
+      // Another designer's (a stale copy beside the form, its offsets from an older file) is no
+      // bar; this one's own is a fault of the form, told rather than written past.
+      if (of[i]) continue;
+      refuse(i, "holds",
+             " in no layout of its kind (" + kindName +
+                 "): the designer does not read right beside the file, and no text is added to it");
+    }
+    // A record whose end only its control knows may run on to the next record or the file's end
+    // (a line pointing at or past the file's end counts as the end: a text added there would
+    // follow this record). Where its first four bytes, read as its length, end it there, or where
+    // only texts a save replaced follow up to there, it ends by its length; at the file's end it
+    // must, or a text added after it could be read as part of it.
     if (end == std::string::npos) {
       const auto next = starts.upper_bound(p.reference.offset);
-      const std::size_t until = next == starts.end() ? size : *next;
+      const std::size_t until = next == starts.end() ? size : std::min(*next, size);
       const std::optional<std::size_t> own = companion::OwnLengthEnd(*file, p.reference.offset, until);
       if (own && (*own == until || companion::DeadTexts(*file, *own, until))) {
         // Only a length that ends it exactly is its end for the pack: bytes after a shorter one
         // may read as dead texts and still be its data, which no pack may blank or fill.
         if (*own == until) ownEnds_[p.reference.offset] = *own;
-      } else if (next == starts.end()) {
+      } else if (until == size) {
         const std::optional<std::uint32_t> claimed = companion::LengthAt(*file, p.reference.offset);
         const std::string why =
             !claimed ? "it holds only " + std::to_string(size - p.reference.offset) +
@@ -287,7 +309,7 @@ void VBForm::BeginAdding(const companion::SourceRef& file, const std::string& pr
                      : "its first four bytes, read as its length (" + std::to_string(*claimed) +
                            "), do not end it at the file's end (" + std::to_string(size - p.reference.offset - 4) +
                            " bytes follow them)";
-        refuse(p, "ends with", ", in a layout only its control reads: " + why + "; a new text after it could change it");
+        refuse(i, "ends with", ", in a layout only its control reads: " + why + "; a new text after it could change it");
       }
     }
     if (end) continue;
@@ -295,14 +317,12 @@ void VBForm::BeginAdding(const companion::SourceRef& file, const std::string& pr
     // to it: refused, as a file VB could not have written.
     if (p.reference.offset > size && p.reference.offset - size > companion::kLongestText)
       vb::Raise(vb::vbErrInvalidPropertyValue, "VBControl." + property,
-                "Invalid property value: " + whose(p) + " (" + std::string(p.line) +
+                "Invalid property value: " + whose(i) + " (" + std::string(p.line) +
                     ") points " + std::to_string(p.reference.offset - size) + " bytes past the end of " +
                     companion_.fileName + "; a new text there would have to fill the gap");
     start = std::max(start, p.reference.offset + companion::kLongestLength);
-    broken.push_back({p.reference, kind});
+    broken.push_back({p.reference, kind, whose(i)});
   }
-  // A file none of the lines names was never read for the form: the texts go to a new file in
-  // its place, as VB writes one, and nothing of what is there is kept or written through.
   const std::size_t base = named ? size : 0;
   if (!named) start = 0;
   companionBegun_ = true;
@@ -341,7 +361,7 @@ std::string VBForm::KeepText(const ControlProperty& property, const std::string&
     for (const BrokenRecord& broken : companionBroken_) {
       if (!companion::HoldsWhole(*after, broken.reference, broken.kind)) continue;
       // Named from a copy: a first text's refusal forgets the records it judged.
-      const std::string named = companion::ReferenceText(broken.reference);
+      const std::string named = companion::ReferenceText(broken.reference) + " points at (" + broken.line + ")";
       companionAdded_.resize(before);
       if (first) {
         companionBegun_ = false;
@@ -350,7 +370,7 @@ std::string VBForm::KeepText(const ControlProperty& property, const std::string&
       }
       vb::Raise(vb::vbErrInvalidPropertyValue, "VBControl." + property.name_,
                 "Invalid property value: " + companion_.fileName + " holds only part of the record " + named +
-                    " points at; a new text there would change it");
+                    "; a new text there would change it");
     }
   }
   return companion::ReferenceText(reference);
@@ -362,7 +382,7 @@ std::optional<std::string> VBForm::CompanionAdded() const {
 }
 
 std::optional<companion::Packed> VBForm::PackCompanion(const companion::SourceRef& file,
-                                                       const std::vector<std::string>& elsewhere) const {
+                                                       const std::vector<companion::OtherDesigner>& elsewhere) const {
   if (!file || companionAdded_.empty() || !companionBroken_.empty() || file->Size() != companionBase_) return std::nullopt;
   const std::size_t base = companionBase_;
   const companion::SourceRef all = companion::Appended(file, companionAdded_);
@@ -376,7 +396,8 @@ std::optional<companion::Packed> VBForm::PackCompanion(const companion::SourceRe
   // Another designer's records are live and stay in place, as this block's as last read do.
   const std::vector<companion::Pointer> others = [&] {
     std::vector<companion::Pointer> out;
-    for (const std::string& block : elsewhere) std::ranges::move(own(block), std::back_inserter(out));
+    for (const companion::OtherDesigner& other : elsewhere)
+      std::ranges::move(own(other.block), std::back_inserter(out));
     return out;
   }();
   std::set<std::size_t> starts;

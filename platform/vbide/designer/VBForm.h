@@ -31,9 +31,9 @@ enum class DesignerKind { Form, MDIForm, UserControl, PropertyPage, UserDocument
 struct DesignerCompanion {
   std::string fileName;
   std::function<companion::SourceRef(const std::string& fileName)> open;
-  // The blocks of the other designers beside this one whose lines point into the named file;
+  // The other designers beside this one whose lines point into the named file;
   // nothing when one of them cannot be read. Unset: no other designer shares it.
-  std::function<std::optional<std::vector<std::string>>(const std::string& fileName)> elsewhere;
+  std::function<std::optional<std::vector<companion::OtherDesigner>>(const std::string& fileName)> elsewhere;
 };
 
 // VBControlsEvents of one designer: ItemAdded after the control exists with its properties,
@@ -128,10 +128,10 @@ class VBForm {
   // file ends where its last live record does. `moved`: each added record's offset as
   // CompanionAdded placed it, and where it goes. Nothing when appending keeps the file smaller, or
   // when a line points at a record the file does not hold whole (its extent unknown). `file`: the
-  // companion as read (CompanionBase() bytes). `elsewhere`: the blocks of other designers that
-  // point into the file; their records stay in place too.
+  // companion as read (CompanionBase() bytes). `elsewhere`: the other designers that point into
+  // the file; their records stay in place too.
   std::optional<companion::Packed> PackCompanion(const companion::SourceRef& file,
-                                                 const std::vector<std::string>& elsewhere = {}) const;
+                                                 const std::vector<companion::OtherDesigner>& elsewhere = {}) const;
   // After the companion was written: what was added is the file's, at the offsets `moved` gives
   // (the lines pointing there name them from now on).
   void CompanionSaved(const std::map<std::size_t, std::size_t>& moved = {});
@@ -188,9 +188,11 @@ class VBForm {
   // The file a line names, opened once; nullptr when it is missing, cannot be read or is not
   // beside the designer.
   companion::SourceRef CompanionFile(const std::string& fileName);
-  // Where the first text added goes: past the file's end and every record a line names that
-  // the file does not hold whole, each judged by its own layout; a line pointing more than
-  // companion::kLongestText past the end refuses it. `property`: the one being set, named by a refusal.
+  // Where the first text added goes: past the file's end and every record a line of this
+  // designer or another beside it names that the file does not hold whole, each judged by its
+  // own layout; a record a new text could change (one running into the file's end) or a line
+  // pointing more than companion::kLongestText past the end refuses it, naming the designer file
+  // and the line. `property`: the one being set, named by a refusal.
   void BeginAdding(const companion::SourceRef& file, const std::string& property);
   // The text a reference line points at; empty when the companion does not hold it.
   std::string ReadKeptText(std::string_view valueText, ControlProperty& property);
@@ -219,6 +221,7 @@ class VBForm {
   struct BrokenRecord {
     companion::Reference reference;
     companion::RecordKind kind;
+    std::string line;  // whose line points there: "line 12 of the designer", "line 3 of Form2.frm"
   };
   std::vector<BrokenRecord> companionBroken_;                    // lines whose record it does not hold whole
   // Where records of a layout only their control knows end, by offset, where the first text added

@@ -282,6 +282,25 @@ TEST_F(KeptText, EveryCaptionIsSetPastAListAndAnIconAtTheEnd) {
   }
 }
 
+// Once a long caption is dead (replaced, and the form saved pointing past it), a pack puts the new
+// short caption at the front of its room and blanks the rest of that room up to the next live
+// record: no part of the old text is left to be read as a record.
+TEST_F(KeptText, APackBlanksWhatANewTextLeavesOfTheRoomItTakes) {
+  const std::string old(2000, 'o');
+  files["FORM1.FRX"] = Long(old) + Long("Sales:");
+  form = Open("VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Caption         =   $\"Form1.frx\":0000\r\n"
+              "   Begin VB.Label lblSales \r\n      Caption         =   $\"Form1.frx\":07D4\r\n   End\r\nEnd\r\n");
+  form->Properties("Caption").SetValue(PropertyValue(std::string("Short")));
+  Save();
+  const std::string saved = files["FORM1.FRX"];
+  ASSERT_EQ(saved, Long(old) + Long("Sales:") + Long("Short"));
+  form->Properties("Caption").SetValue(PropertyValue(std::string("Tiny")));
+  const auto packed = form->PackCompanion(companion::FromBytes(saved));
+  ASSERT_TRUE(packed);
+  EXPECT_EQ(packed->moved, (std::map<std::size_t, std::size_t>{{saved.size(), 0}}));
+  EXPECT_EQ(packed->bytes, Long("Tiny") + std::string(2004 - 8, '\0') + Long("Sales:") + Long("Short"));
+}
+
 // A picture line pointing at bytes the file holds, but not in a picture's layout: no mark and too
 // short for a class id, a picture longer than the record that holds it, a text. None is whole.
 TEST(CompanionRecords, APictureOutOfItsLayoutIsNotWhole) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/WindowTest.h"
@@ -13,8 +14,13 @@
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 #include "vbrt/Strings.h"
+#include "vbrt/Text.h"
 
 namespace qv::test {
+
+// A letter of each double-byte page (中 D6D0, 한 C7D1, 表 955C, 許 B35C), the last two ending in "\\".
+inline const std::pair<unsigned, std::string> kDoubleByteLetters[] = {
+    {936, "\xD6\xD0"}, {949, "\xC7\xD1"}, {932, "\x95\x5C"}, {950, "\xB3\x5C"}};
 
 class BuildersTest : public WindowTest {
  protected:
@@ -53,6 +59,9 @@ class BuildersTest : public WindowTest {
     for (long i = 1; i <= cm.CountOfLines(); ++i) out.push_back(cm.Lines(i, 1));
     return out;
   }
+
+  // Whether code-page text is whole characters of the page, none cut in half.
+  static bool ReadsWhole(const std::string& text) { return vb::InCodePage(vb::AnsiToUtf8(text)) == text; }
 
   static void StoreTemplate(const std::string& name, const std::string& text) {
     SetRegistryValue(reg::HKEY_CURRENT_USER, SettingsSubkeyPath(SubtreeCustomErrorHandlers), name, 1, text);

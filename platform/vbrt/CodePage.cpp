@@ -441,9 +441,8 @@ namespace {
 
 // A cut at `cut`, a character's start, stepped back, never below `from`, to the start of a
 // character that extends none before it.
-std::size_t BeforeExtending(const CodePageTables& t, std::string_view text, std::size_t from, std::size_t cut) {
-  while (cut > from && cut < text.size() && t.extend1[static_cast<unsigned char>(text[cut])])
-    cut = CharStartOf(text, cut - 1);
+std::size_t BeforeExtending(std::string_view text, std::size_t from, std::size_t cut) {
+  while (cut > from && ExtendsCharacterAt(text, cut)) cut = CharStartOf(text, cut - 1);
   return cut;
 }
 
@@ -451,16 +450,15 @@ std::size_t BeforeExtending(const CodePageTables& t, std::string_view text, std:
 
 std::size_t CutWholeNotPast(std::string_view text, std::size_t at) {
   if (at >= text.size()) return text.size();
-  return BeforeExtending(ActiveTables(), text, 0, CharStartOf(text, at));
+  return BeforeExtending(text, 0, CharStartOf(text, at));
 }
 
 std::size_t CutAtWidth(std::string_view text, std::size_t from, std::size_t at) {
   if (from >= text.size() || at >= text.size()) return text.size();
-  const CodePageTables& t = ActiveTables();
   std::size_t cut = CutNotPast(text, at);
   if (cut <= from) cut = from + CharLengthAt(text, from);
-  if (const std::size_t back = BeforeExtending(t, text, from, cut); back > from) return back;
-  while (cut < text.size() && t.extend1[static_cast<unsigned char>(text[cut])]) cut += CharLengthAt(text, cut);
+  if (const std::size_t back = BeforeExtending(text, from, cut); back > from) return back;
+  while (ExtendsCharacterAt(text, cut)) cut += CharLengthAt(text, cut);
   return cut;
 }
 

@@ -5,7 +5,6 @@
 #include "builders/frmMsgboxBuilder.h"
 #include "core/modGeneral.h"
 #include "forms/Automation.h"
-#include "support/CodePageInForce.h"
 #include "vbrt/Clipboard.h"
 
 namespace qv::test {
@@ -166,26 +165,18 @@ TEST_F(MsgBoxBuilderTest, PasteWritesAtTheCaretKeepingTheLinesText) {
 // characters in every double-byte page: the statement pasted into the module reads in the page.
 TEST_F(MsgBoxBuilderTest, ABoxSetPastItsLengthPastesWholeCharacters) {
   int made = 0;
-  for (const auto& [codePage, character] : kDoubleByteLetters) {
-    const qvtest::CodePageInForce page(codePage);
-    for (const char* box : {"txtTitle", "txtCaption", "txtVariable"}) {
-      for (const std::string first : {"A", "Ab"}) {
-        SCOPED_TRACE(std::to_string(codePage) + " " + box + " " + first);
-        std::string value = first;
-        while (value.size() < 300) value += character;
-        AreYouSure();
-        Set("cboOptions", "Use Variable");
-        Set("txtVariable", "intAnswer");
-        Set(box, value);
-        auto module = Component(vbide::vbext_ct_StdModule, "modAsk" + std::to_string(++made), {"Sub Ask()", "", "End Sub"});
-        vbe.SetSelectedVBComponent(module);
-        module->CodeModule()->CodePane()->SetSelection(2, 1, 2, 1);
-        Click("cmdPasteCode");
-        EXPECT_EQ(module->CodeModule()->CountOfLines(), 3);
-        for (const std::string& line : LinesOf(*module->CodeModule())) EXPECT_TRUE(ReadsWhole(line)) << line;
-      }
-    }
-  }
+  ForEachValuePastItsLength({"txtTitle", "txtCaption", "txtVariable"}, [&](const char* box, const std::string& value) {
+    AreYouSure();
+    Set("cboOptions", "Use Variable");
+    Set("txtVariable", "intAnswer");
+    Set(box, value);
+    auto module = Component(vbide::vbext_ct_StdModule, "modAsk" + std::to_string(++made), {"Sub Ask()", "", "End Sub"});
+    vbe.SetSelectedVBComponent(module);
+    module->CodeModule()->CodePane()->SetSelection(2, 1, 2, 1);
+    Click("cmdPasteCode");
+    EXPECT_EQ(module->CodeModule()->CountOfLines(), 3);
+    for (const std::string& line : LinesOf(*module->CodeModule())) EXPECT_TRUE(ReadsWhole(line)) << line;
+  });
   EXPECT_TRUE(reports.empty());
 }
 

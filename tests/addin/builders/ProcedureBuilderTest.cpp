@@ -182,28 +182,20 @@ TEST_F(ProcedureBuilderTest, ADescriptionIsCutWithEachMarkOnItsLetter) {
 TEST_F(ProcedureBuilderTest, ABoxSetPastItsLengthWritesWholeCharacters) {
   WriteProcedureDefaults(std::string(AnyProject), BuiltInProcedureDefaults());
   int made = 0;
-  for (const auto& [codePage, character] : kDoubleByteLetters) {
-    const qvtest::CodePageInForce page(codePage);
-    for (const char* box : {"txtName", "txtDesc", "txtParaName1"}) {
-      for (const std::string first : {"A", "Ab"}) {
-        SCOPED_TRACE(std::to_string(codePage) + " " + box + " " + first);
-        std::string value = first;
-        while (value.size() < 300) value += character;
-        auto module = Component(vbide::vbext_ct_StdModule, "modPast" + std::to_string(++made), {"Option Explicit"});
-        Open(module);
-        Set("cboScope", "Private");
-        Set("cboType", "Sub");
-        Set("txtName", "Work");
-        Set("txtDesc", "works.");
-        Set("txtParaName1", "lngID");
-        Set("cboPara1", "Long");
-        Set(box, value);
-        va::Click("frmProcedureBuilder.cmdOK");
-        for (const std::string& line : LinesOf(*module->CodeModule())) EXPECT_TRUE(ReadsWhole(line)) << line;
-        EXPECT_GT(module->CodeModule()->CountOfLines(), 1);
-      }
-    }
-  }
+  ForEachValuePastItsLength({"txtName", "txtDesc", "txtParaName1"}, [&](const char* box, const std::string& value) {
+    auto module = Component(vbide::vbext_ct_StdModule, "modPast" + std::to_string(++made), {"Option Explicit"});
+    Open(module);
+    Set("cboScope", "Private");
+    Set("cboType", "Sub");
+    Set("txtName", "Work");
+    Set("txtDesc", "works.");
+    Set("txtParaName1", "lngID");
+    Set("cboPara1", "Long");
+    Set(box, value);
+    va::Click("frmProcedureBuilder.cmdOK");
+    EXPECT_GT(module->CodeModule()->CountOfLines(), 1);
+    for (const std::string& line : LinesOf(*module->CodeModule())) EXPECT_TRUE(ReadsWhole(line)) << line;
+  });
   EXPECT_TRUE(reports.empty());
 }
 

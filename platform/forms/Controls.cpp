@@ -103,7 +103,7 @@ void EditControl::UserReplaceSelection(std::string_view text) {
   if (!multiLine_) t = t.substr(0, t.find_first_of("\r\n"));
   if (maxLength_ > 0) {
     long room = maxLength_ - (static_cast<long>(text_.size()) - SelLength());
-    if (room < static_cast<long>(t.size())) t.resize(CutNotPast(t, static_cast<size_t>(std::max(0L, room))));
+    if (room < static_cast<long>(t.size())) t.resize(CutWholeNotPast(t, static_cast<size_t>(std::max(0L, room))));
   }
   if (t.empty() && SelLength() == 0) return;
   SelText(t);
@@ -231,7 +231,8 @@ void EditControl::UserSetValue(const std::string& value) {
   if (!TakeFocus()) Refuse("the focus can't leave " + Parent().ActiveControl()->FullName());
   if (locked_) Refuse("it is locked");
   std::string v = value;
-  if (maxLength_ > 0 && static_cast<long>(v.size()) > maxLength_) v.resize(static_cast<size_t>(maxLength_));
+  // Cut as typing cuts: whole characters, each letter with its marks.
+  if (maxLength_ > 0 && static_cast<long>(v.size()) > maxLength_) v.resize(CutWholeNotPast(v, static_cast<size_t>(maxLength_)));
   Text(v);
   anchor_ = caret_ = static_cast<long>(text_.size());
 }

@@ -58,23 +58,23 @@ struct CaseVariants {
 };
 struct Folding {
   unsigned codePage = 0;
-  std::array<char, 256> upper{};
+  std::array<char, 256> fold{};
   std::array<CaseVariants, 256> variants{};
 };
 const Folding& FoldingTables() {
   thread_local Folding t;
   if (t.codePage == vb::CodePage()) return t;
   t.codePage = vb::CodePage();
-  for (int c = 0; c < 256; ++c) t.upper[c] = vb::UpperChar(static_cast<char>(c));
+  for (int c = 0; c < 256; ++c) t.fold[c] = vb::FoldedChar(static_cast<char>(c));
   for (int c = 0; c < 256; ++c) {
     t.variants[c] = {};
     t.variants[c].chars[t.variants[c].count++] = static_cast<char>(c);
     for (int d = 0; d < 256 && t.variants[c].count < 4; ++d)
-      if (d != c && t.upper[d] == t.upper[c]) t.variants[c].chars[t.variants[c].count++] = static_cast<char>(d);
+      if (d != c && t.fold[d] == t.fold[c]) t.variants[c].chars[t.variants[c].count++] = static_cast<char>(d);
   }
   return t;
 }
-const std::array<char, 256>& UpperTable() { return FoldingTables().upper; }
+const std::array<char, 256>& FoldTable() { return FoldingTables().fold; }
 const std::array<CaseVariants, 256>& CaseVariantsTable() { return FoldingTables().variants; }
 
 // The IDE's wildcard patterns, as VB's Like reads them: ? one character, * any run, # one digit,
@@ -86,10 +86,10 @@ constexpr std::size_t npos = std::string_view::npos;
 // case does not matter; a double-byte character is one key, so a second byte is never a letter.
 unsigned PatternKey(std::string_view s, std::size_t at, bool matchCase, std::size_t& length) {
   length = vb::CharLengthAt(s, at);
-  if (length == 1) return static_cast<unsigned char>(matchCase ? s[at] : vb::UpperChar(s[at]));
+  if (length == 1) return static_cast<unsigned char>(matchCase ? s[at] : vb::FoldedChar(s[at]));
   char buffer[2];
   std::string_view c = s.substr(at, length);
-  if (!matchCase) c = vb::UpperOfChar(c, buffer);
+  if (!matchCase) c = vb::FoldOfChar(c, buffer);
   return static_cast<unsigned>(static_cast<unsigned char>(c[0])) << 8 | static_cast<unsigned char>(c[1]);
 }
 
@@ -824,7 +824,7 @@ bool CodeModule::Find(std::string_view target, long& startLine, long& startColum
   long el = (endLine <= 0 || endLine > n) ? n : endLine;
   // A pattern without wildcards matches as the text itself, found the quicker way.
   if (patternSearch && vb::FindFirstOfByCharacter(target, "*?#[") == std::string_view::npos) patternSearch = false;
-  const std::array<char, 256>& upper = UpperTable();
+  const std::array<char, 256>& fold = FoldTable();
   CaseVariants firsts;
   if (matchCase) {
     firsts.count = 1;
@@ -835,14 +835,14 @@ bool CodeModule::Find(std::string_view target, long& startLine, long& startColum
   // In a double-byte code page a match starts where a character does, and case folds by character
   // (a trail byte that is an ASCII letter is no letter): the text is folded as a whole.
   const bool byCharacter = vb::IsDoubleByteCodePage() && !patternSearch;
-  const std::string foldedTarget = byCharacter && !matchCase ? vb::UCase(target) : std::string(target);
+  const std::string foldedTarget = byCharacter && !matchCase ? vb::Folded(target) : std::string(target);
   for (long line = sl; line <= el; ++line) {
     std::string_view text = lines_[static_cast<std::size_t>(line - 1)];
     std::size_t from = line == sl ? static_cast<std::size_t>(sc - 1) : 0;
     std::size_t limit = text.size();
     if (line == el && endColumn > 0) limit = std::min(limit, static_cast<std::size_t>(endColumn - 1));
     if (byCharacter) {
-      const std::string folded = matchCase ? std::string() : vb::UCase(text);
+      const std::string folded = matchCase ? std::string() : vb::Folded(text);
       const std::string_view hay = matchCase ? text : std::string_view(folded);
       // The character before a hit is carried along the line, as a pattern search carries it.
       for (std::size_t p = 0, before = npos; p < limit; before = p, p += vb::CharLengthAt(text, p)) {
@@ -886,8 +886,8 @@ bool CodeModule::Find(std::string_view target, long& startLine, long& startColum
     for (std::size_t p = nextFirst(from); p != npos && p + target.size() <= limit; p = nextFirst(p + 1)) {
       std::size_t k = 0;
       while (k < target.size() && (matchCase ? text[p + k] == target[k]
-                                             : upper[static_cast<unsigned char>(text[p + k])] ==
-                                                   upper[static_cast<unsigned char>(target[k])]))
+                                             : fold[static_cast<unsigned char>(text[p + k])] ==
+                                                   fold[static_cast<unsigned char>(target[k])]))
         ++k;
       if (k < target.size()) continue;
       std::size_t stop = p + k;

@@ -18,6 +18,7 @@
 
 #include "CodePageTables.h"
 #include "Text.h"
+#include "Unicode.h"
 
 namespace vb {
 
@@ -103,14 +104,30 @@ std::string Encode(iconv_t cd, char32_t cp) {
   return std::string(out, sizeof out - outLeft);
 }
 
-// The combining marks the single-byte pages hold: Vietnamese tone marks (1258), Hebrew points
-// (1255), Arabic vowel signs (1256), Thai vowel and tone marks written above or below a consonant
-// (874). Each belongs to the letter before it.
-bool IsCombining(char32_t cp) {
-  return (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x0591 && cp <= 0x05BD) || cp == 0x05BF || cp == 0x05C1 ||
-         cp == 0x05C2 || cp == 0x05C4 || cp == 0x05C5 || cp == 0x05C7 || (cp >= 0x0610 && cp <= 0x061A) ||
-         (cp >= 0x064B && cp <= 0x065F) || cp == 0x0670 || cp == 0x0E31 || (cp >= 0x0E34 && cp <= 0x0E3A) ||
-         (cp >= 0x0E47 && cp <= 0x0E4E);
+// The key of each letter for comparing without regard to case: the letters `upper` and `lower`
+// take one to another are one class (i, I, ı and İ in 1254, where the case commands take ı to I
+// and İ to i; σ, ς and Σ in 1253), keyed by its upper-case letter, as the IDE's search folds.
+template <typename Code>
+std::vector<Code> CaseClasses(std::size_t size, auto upper, auto lower) {
+  std::vector<Code> parent(size);
+  for (std::size_t i = 0; i < size; ++i) parent[i] = static_cast<Code>(i);
+  auto root = [&](std::size_t i) {
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+    return i;
+  };
+  auto join = [&](std::size_t a, std::size_t b) {
+    a = root(a), b = root(b);
+    if (a != b) parent[std::max(a, b)] = static_cast<Code>(std::min(a, b));
+  };
+  for (std::size_t i = 0; i < size; ++i) join(i, upper(i)), join(i, lower(i));
+  // The class's key: the first of its members that is an upper-case letter with a partner.
+  std::vector<Code> key(size);
+  for (std::size_t i = 0; i < size; ++i) key[i] = static_cast<Code>(root(i));
+  std::vector<bool> chosen(size);
+  for (std::size_t i = 0; i < size; ++i)
+    if (upper(i) == i && lower(i) != i && !chosen[root(i)]) chosen[root(i)] = true, key[root(i)] = static_cast<Code>(i);
+  for (std::size_t i = 0; i < size; ++i) key[i] = key[root(i)];
+  return key;
 }
 
 locale_t UnicodeCase() {
@@ -143,7 +160,8 @@ std::unique_ptr<CodePageTables> Build(const Known& known) {
     if (const char32_t cp = Decode(cd, &byte, 1)) {
       t->single[b] = cp;
       defined[b] = true;
-      t->mark1[b] = !t->doubleByte && IsCombining(cp);
+      t->mark1[b] = IsMarkCharacter(cp);
+      t->extend1[b] = ExtendsCharacterBefore(cp);
       note(cp, std::string(1, byte));
     }
   }
@@ -223,7 +241,12 @@ std::unique_ptr<CodePageTables> Build(const Known& known) {
       if (const std::string* up = other(t->pair[i], true, 2)) t->upper2[i] = code(*up);
       if (const std::string* low = other(t->pair[i], false, 2)) t->lower2[i] = code(*low);
     }
+    t->fold2 = CaseClasses<std::uint16_t>(65536, [&](std::size_t i) { return t->upper2[i]; },
+                                          [&](std::size_t i) { return t->lower2[i]; });
   }
+  const auto fold1 = CaseClasses<unsigned char>(256, [&](std::size_t b) { return t->upper1[b]; },
+                                                [&](std::size_t b) { return t->lower1[b]; });
+  std::copy(fold1.begin(), fold1.end(), t->fold1.begin());
   return t;
 }
 
@@ -417,16 +440,32 @@ std::size_t CutNotPast(std::string_view text, std::size_t at) {
 
 bool IsCombiningMark(char c) { return ActiveTables().mark1[static_cast<unsigned char>(c)]; }
 
+bool ExtendsCharacterAt(std::string_view text, std::size_t at) {
+  return at < text.size() && ActiveTables().extend1[static_cast<unsigned char>(text[at])];
+}
+
+namespace {
+
+// A cut at `cut`, a character's start, stepped back, never below `from`, to the start of a
+// character that extends none before it.
+std::size_t BeforeExtending(std::string_view text, std::size_t from, std::size_t cut) {
+  while (cut > from && ExtendsCharacterAt(text, cut)) cut = CharStartOf(text, cut - 1);
+  return cut;
+}
+
+}  // namespace
+
+std::size_t CutWholeNotPast(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return text.size();
+  return BeforeExtending(text, 0, CharStartOf(text, at));
+}
+
 std::size_t CutAtWidth(std::string_view text, std::size_t from, std::size_t at) {
   if (from >= text.size() || at >= text.size()) return text.size();
-  const CodePageTables& t = ActiveTables();
   std::size_t cut = CutNotPast(text, at);
   if (cut <= from) cut = from + CharLengthAt(text, from);
-  auto mark = [&](std::size_t i) { return i < text.size() && t.mark1[static_cast<unsigned char>(text[i])]; };
-  std::size_t back = cut;
-  while (back > from && mark(back)) --back;
-  if (back > from) return back;
-  while (mark(cut)) ++cut;
+  if (const std::size_t back = BeforeExtending(text, from, cut); back > from) return back;
+  while (ExtendsCharacterAt(text, cut)) cut += CharLengthAt(text, cut);
   return cut;
 }
 
@@ -449,14 +488,15 @@ std::optional<std::string> CodePageBytes(char32_t cp) {
 
 namespace {
 
-std::string_view OtherCase(std::string_view character, char (&buffer)[2], bool upper) {
-  const CodePageTables& t = ActiveTables();
+// One character through a page's single-byte and double-byte case tables.
+std::string_view Mapped(std::string_view character, char (&buffer)[2], const std::array<unsigned char, 256>& single,
+                        const std::vector<std::uint16_t>& pairs) {
   const auto b = static_cast<unsigned char>(character[0]);
   if (character.size() == 1) {
-    buffer[0] = static_cast<char>(upper ? t.upper1[b] : t.lower1[b]);
+    buffer[0] = static_cast<char>(single[b]);
     return {buffer, 1};
   }
-  const std::uint16_t code = (upper ? t.upper2 : t.lower2)[(b << 8) | static_cast<unsigned char>(character[1])];
+  const std::uint16_t code = pairs[(b << 8) | static_cast<unsigned char>(character[1])];
   buffer[0] = static_cast<char>(code >> 8);
   buffer[1] = static_cast<char>(code & 0xFF);
   return {buffer, 2};
@@ -464,8 +504,18 @@ std::string_view OtherCase(std::string_view character, char (&buffer)[2], bool u
 
 }  // namespace
 
-std::string_view UpperOfChar(std::string_view character, char (&buffer)[2]) { return OtherCase(character, buffer, true); }
-std::string_view LowerOfChar(std::string_view character, char (&buffer)[2]) { return OtherCase(character, buffer, false); }
+std::string_view UpperOfChar(std::string_view character, char (&buffer)[2]) {
+  const CodePageTables& t = ActiveTables();
+  return Mapped(character, buffer, t.upper1, t.upper2);
+}
+std::string_view LowerOfChar(std::string_view character, char (&buffer)[2]) {
+  const CodePageTables& t = ActiveTables();
+  return Mapped(character, buffer, t.lower1, t.lower2);
+}
+std::string_view FoldOfChar(std::string_view character, char (&buffer)[2]) {
+  const CodePageTables& t = ActiveTables();
+  return Mapped(character, buffer, t.fold1, t.fold2);
+}
 
 bool IsLetterAt(std::string_view text, std::size_t at) {
   if (CharLengthAt(text, at) == 2) return true;

@@ -77,12 +77,20 @@ std::size_t FindCodePageSeparator(std::string_view path, std::size_t from = 0);
 std::size_t CutNotPast(std::string_view text, std::size_t at);
 // Whether the byte is a combining mark of the code page (a Thai vowel or tone mark written above
 // or below its consonant, a Vietnamese tone mark, a Hebrew point, an Arabic vowel sign): it
-// belongs to the letter before it, in a name as in a cut.
+// belongs to the letter before it in a name.
 bool IsCombiningMark(char c);
+// Whether the character at `at` extends the one before it, so that no cut comes between them:
+// every combining mark, and the spacing vowels and joiners that do (Thai SARA AM, the half-width
+// voiced sound marks of 932, Arabic's zero-width joiners).
+bool ExtendsCharacterAt(std::string_view text, std::size_t at);
+// The greatest offset not past `at` where a cut splits no character and takes no mark or spacing
+// vowel from its letter (0 when the first letter's marks reach past `at`): every cut of a text at a
+// length it may not pass (a box's MaxLength) goes here.
+std::size_t CutWholeNotPast(std::string_view text, std::size_t at);
 // Where a piece of text starting at `from` ends when it may reach to `at` at most: where a
-// character starts, and never before a combining mark, which stays with its letter, the cut
-// stepping back to the letter. A piece holds at least its first character with the marks on it,
-// even past `at`. Every cut of text at a width goes here.
+// character starts, and never before one that extends the character before it (a mark, Thai
+// SARA AM), the cut stepping back to the letter. A piece holds at least its first character with
+// what extends it, even past `at`. Every cut of text at a width goes here.
 std::size_t CutAtWidth(std::string_view text, std::size_t from, std::size_t at);
 
 // The Unicode character the code-page character at `at` stands for, with its length; a byte
@@ -94,6 +102,8 @@ std::optional<std::string> CodePageBytes(char32_t cp);
 // Case of one character (its bytes), by the code page's letters: anything else is returned as it is.
 std::string_view UpperOfChar(std::string_view character, char (&buffer)[2]);
 std::string_view LowerOfChar(std::string_view character, char (&buffer)[2]);
+// The key a character is compared by without regard to case (Folded, Text.h).
+std::string_view FoldOfChar(std::string_view character, char (&buffer)[2]);
 // Whether the character at `at` is a letter of the code page (any double-byte character is a
 // name letter too, as VB takes them in names there).
 bool IsLetterAt(std::string_view text, std::size_t at);

@@ -5,6 +5,7 @@
 
 #include "CodePage.h"
 #include "CodePageTables.h"
+#include "Unicode.h"
 
 namespace vb {
 
@@ -13,17 +14,19 @@ char LowerChar(char c) { return static_cast<char>(ActiveTables().lower1[static_c
 
 namespace {
 
+enum class Casing { Upper, Lower, Folded };
+
 // The text with each character's case changed as the code page has it, never a byte of a
 // double-byte character on its own.
-std::string OtherCase(std::string_view text, bool upper) {
+std::string OtherCase(std::string_view text, Casing to) {
   const CodePageTables& t = ActiveTables();
   std::string out(text);
-  const auto& single = upper ? t.upper1 : t.lower1;
+  const auto& single = to == Casing::Upper ? t.upper1 : to == Casing::Lower ? t.lower1 : t.fold1;
   if (!t.doubleByte) {
     for (auto& c : out) c = static_cast<char>(single[static_cast<unsigned char>(c)]);
     return out;
   }
-  const auto& pairs = upper ? t.upper2 : t.lower2;
+  const auto& pairs = to == Casing::Upper ? t.upper2 : to == Casing::Lower ? t.lower2 : t.fold2;
   for (std::size_t i = 0; i < out.size();) {
     for (const std::size_t ascii = AsciiEnd(out, i); i < ascii; ++i)
       out[i] = static_cast<char>(single[static_cast<unsigned char>(out[i])]);
@@ -44,9 +47,13 @@ std::string OtherCase(std::string_view text, bool upper) {
 
 }  // namespace
 
-std::string UCase(std::string_view text) { return OtherCase(text, true); }
+std::string UCase(std::string_view text) { return OtherCase(text, Casing::Upper); }
 
-std::string LCase(std::string_view text) { return OtherCase(text, false); }
+std::string LCase(std::string_view text) { return OtherCase(text, Casing::Lower); }
+
+std::string Folded(std::string_view text) { return OtherCase(text, Casing::Folded); }
+
+char FoldedChar(char c) { return static_cast<char>(ActiveTables().fold1[static_cast<unsigned char>(c)]); }
 
 int ICompare(std::string_view a, std::string_view b) {
   const CodePageTables& t = ActiveTables();
@@ -312,21 +319,60 @@ std::optional<std::string> InCodePage(std::string_view utf8) {
   return out;
 }
 
-std::optional<std::string> FirstCharacterNotInCodePage(std::string_view utf8) {
+namespace {
+
+// UTF-8 text as the code page holds it, its letters composed first: "ο" and a separate acute are
+// "ό", which 1253 has; a letter the page holds only as its base letter and marks (ề in 1258) is
+// written so. Bytes that are no UTF-8 are taken as they are. None when the page lacks a character,
+// which `missing` then holds (UTF-8).
+std::optional<std::string> HeldInCodePage(std::string_view utf8, std::string& missing) {
+  if (!HasHighBytes(utf8)) return std::string(utf8);
+  std::string out;
+  std::u32string run;  // the characters since the last bytes that are no UTF-8
+  auto hold = [&] {
+    for (const char32_t cp : Composed(run)) {
+      std::string bytes;
+      for (const char32_t part : CodePageBytes(cp) ? std::u32string(1, cp) : Decomposed(cp)) {
+        const auto held = CodePageBytes(part);
+        if (!held) {
+          AppendUtf8(missing, cp);
+          return false;
+        }
+        bytes += *held;
+      }
+      out += bytes;
+    }
+    run.clear();
+    return true;
+  };
   for (std::size_t i = 0; i < utf8.size();) {
-    unsigned cp = 0;
-    const std::size_t len = static_cast<unsigned char>(utf8[i]) < 0x80 ? 1 : Utf8SequenceAt(utf8, i, cp);
-    if (len > 1 && !CodePageBytes(cp)) return std::string(utf8.substr(i, len));
-    i += std::max<std::size_t>(len, 1);
+    unsigned cp = static_cast<unsigned char>(utf8[i]);
+    const std::size_t len = cp < 0x80 ? 1 : Utf8SequenceAt(utf8, i, cp);
+    if (len == 0) {
+      if (!hold()) return std::nullopt;
+      out += utf8[i++];
+      continue;
+    }
+    run += static_cast<char32_t>(cp);
+    i += len;
   }
-  return std::nullopt;
+  if (!hold()) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> FirstCharacterNotInCodePage(std::string_view utf8) {
+  std::string missing;
+  if (HeldInCodePage(utf8, missing)) return std::nullopt;
+  return missing;
 }
 
 std::optional<std::string> TypedText(std::string_view typed, bool localeIsUtf8) {
   // Bytes that are no UTF-8 (a longer form of a character, say) pass as the bytes they are.
   if (!localeIsUtf8) return std::string(typed);
-  if (FirstCharacterNotInCodePage(typed)) return std::nullopt;
-  return Utf8ToAnsi(typed);
+  std::string missing;
+  return HeldInCodePage(typed, missing);
 }
 
 std::string TypedTextRefused(std::string_view typed) {

@@ -16,6 +16,11 @@ char LowerChar(char c);
 
 std::string UCase(std::string_view text);
 std::string LCase(std::string_view text);
+// The text as a search without regard to case compares it: the letters the case commands take one
+// to another are one (i, I, ı and İ in 1254, since Upper Case takes ı to I and Lower Case İ to i;
+// σ, ς and Σ in 1253), each character keeping its length.
+std::string Folded(std::string_view text);
+char FoldedChar(char c);
 
 // Comparison without regard to case, as VB compares identifiers and Option Compare Text does.
 bool IEquals(std::string_view a, std::string_view b);

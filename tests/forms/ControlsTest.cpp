@@ -206,6 +206,36 @@ TEST_F(FormsTest, PasteReplacesTheSelectionAndRespectsLineBreaksLockAndMaxLength
   EXPECT_EQ(f.txtName.Text(), "Hello WorldWo");
 }
 
+// A value past a box's MaxLength, set whole (as a script's set does) or pasted, is cut the same
+// way: never inside a double-byte character, and a letter goes with all its marks or not at all.
+TEST_F(FormsTest, AValueCutAtMaxLengthKeepsWholeCharactersAndMarksWithTheirLetters) {
+  frmSample& f = Shown();
+  const struct {
+    unsigned codePage;
+    std::string value;
+    long maxLength;
+    std::string kept;
+  } cases[] = {
+      {936, "A\xD6\xD0\xD6\xD0", 2, "A"},           // A中中
+      {932, "A\x95\x5C", 2, "A"},                   // A表: its second byte is "\"
+      {874, "\xA1\xB9\xE9\xD3", 3, "\xA1"},         // กน้ำ: น keeps its tone mark and SARA AM
+      {874, "\xA4\xD3", 1, ""},                      // คำ
+      {1258, "ti\xEA\xCCn", 3, "ti"},                // tiền: ê and its grave
+  };
+  for (const auto& c : cases) {
+    const CodePageInForce page(c.codePage);
+    SCOPED_TRACE(c.value);
+    f.txtName.MaxLength(c.maxLength);
+    f.txtName.Text("");
+    f.txtName.UserSetValue(c.value);
+    EXPECT_EQ(f.txtName.Text(), c.kept);
+    f.txtName.Text("");
+    vb::Clipboard().SetText(c.value);
+    vb::SendKeys("^(v)");
+    EXPECT_EQ(f.txtName.Text(), c.kept);
+  }
+}
+
 TEST_F(FormsTest, MultiLineBoxMovesByLinesAndPages) {
   frmOptions& f = Options();
   f.Show();

@@ -94,6 +94,37 @@ TEST_F(CodePageQvide, VietnameseTypedWholeIsSavedAs1258HoldsIt) {
   EXPECT_NE(saved.find("Caption         =   \"Ti\xEA\xECng Vi\xEA\xF2t\"\r\n"), std::string::npos) << saved;
 }
 
+// Text typed decomposed, a letter and its accents apart (as files from some systems hold it), is
+// composed before it reaches the project: Search finds the letters the module holds whole.
+TEST_F(CodePageQvide, TextTypedDecomposedFindsTheLettersTheModuleHolds) {
+  const struct {
+    const char* codePage;
+    std::string held, typed;  // held in the page; typed in UTF-8
+  } cases[] = {
+      {"1253", "\xCF\xE4\xFC\xF2", "\u039F\u03B4\u03BF\u0301\u03C2"},  // Οδός
+      {"1258", "ti\xEA\xCCn", "tie\u0302\u0300n"},                        // tiền
+      {"1255", "\xF9\xCC\xD1", "\u05E9\u05C1\u05BC"},                     // שּׁ, its marks either way
+  };
+  const fs::path folder = run.Work("Decomposed");
+  fs::create_directories(folder);
+  std::ofstream(folder / "P.vbp", std::ios::binary) << "Type=Exe\r\nModule=Module1; Module1.bas\r\nName=\"P\"\r\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    run.Limits = std::string("QORVANETTE_CODEPAGE=") + c.codePage + " ";
+    std::ofstream(folder / "Module1.bas", std::ios::binary)
+        << "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\nConst s = \"" << c.held << "\"\r\n";
+    ASSERT_EQ(run.Run("code Module1\n"
+                      "menu 2 Search\n"
+                      "set frmSearch.txtFind \"" + c.typed + "\"\n"
+                      "click frmSearch.cmdSearch\n"
+                      "read frmSearch.StatusBar1.Panels(RowCount).Text\n",
+                      "Decomposed/P.vbp"),
+              0)
+        << run.Err;
+    EXPECT_EQ(run.Out, "1 Row(s) Returned\n") << run.Err;
+  }
+}
+
 TEST_F(CodePageQvide, AScriptNamedOutsideTheCodePageIsNamedAsLsShowsIt) {
   run.Limits = "";
   EXPECT_EQ(run.Run("", "Sample.vbg", "--script '" + run.Work("한글.txt").string() + "'"), 2);

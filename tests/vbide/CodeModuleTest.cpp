@@ -338,6 +338,32 @@ TEST_F(CodeModuleTest, FindHonoursWholeWordCaseRangesAndPatterns) {
   }
 }
 
+// Without Match Case a letter is found in every case the case commands give it: in 1254 Upper Case
+// takes ı to I and Lower Case İ to i, so i, I, ı and İ are one letter to a search, plain or with a
+// pattern, whichever of them is typed.
+TEST_F(CodeModuleTest, FindWithoutMatchCaseFoldsLettersAsTheCaseCommandsMapThem) {
+  const qvtest::CodePageInForce turkish(1254);
+  auto rules = Module("modRules");
+  rules->InsertLines(1, "");
+  const char* pairs[][2] = {{"izmir", "\xDDZM\xDDR"}, {"istanbul", "\xDDSTANBUL"}, {"\xFDspanak", "ISPANAK"}};
+  for (const auto& pair : pairs) {
+    for (int way = 0; way < 2; ++way) {
+      const std::string held = pair[way], typed = pair[1 - way];
+      rules->ReplaceLine(1, "s = \"" + held + "\"");
+      for (const bool pattern : {false, true}) {
+        SCOPED_TRACE(typed + " in " + held + (pattern ? " as a pattern" : ""));
+        long sl = 1, sc = 1, el = 1, ec = -1;
+        const std::string target = pattern ? typed.substr(0, 2) + "*" + typed.substr(typed.size() - 1) : typed;
+        EXPECT_TRUE(rules->Find(target, sl, sc, el, ec, true, false, pattern));
+        EXPECT_EQ(sc, 6);
+        EXPECT_EQ(ec, 6 + static_cast<long>(held.size()));
+        sl = 1, sc = 1, el = 1, ec = -1;
+        EXPECT_FALSE(rules->Find(target, sl, sc, el, ec, true, true, pattern));
+      }
+    }
+  }
+}
+
 // Pattern cases on line 1 of a module: the hit's columns when found.
 struct PatternCase {
   const char* target;

@@ -370,6 +370,30 @@ TEST(CodePage, ALetterTypedWholeIsHeldAsABaseLetterAndAMarkWhereThePageHoldsItSo
   EXPECT_EQ(vb::InCodePage("שׁ"), std::string("\xF9\xD1"));  // shin with its dot, whole
 }
 
+// Text typed decomposed, a letter and its accents as characters of their own (as files from some
+// systems hold it), is composed first and held as the page holds the letter.
+TEST(CodePage, TextTypedDecomposedIsHeldAsThePageHoldsItsLetters) {
+  const struct {
+    unsigned codePage;
+    std::string typed, held;  // UTF-8
+  } cases[] = {
+      {1253, "\u039F\u03B4\u03BF\u0301\u03C2", "Οδός"},  // ο and an acute: ό, which 1253 has
+      {1258, "tie\u0302\u0300n", "tiền"},                 // e, circumflex, grave: ê and the grave
+      {1252, "Jose\u0301", "José"},
+      {1255, "\u05E9\u05C1\u05BC", "\u05E9\u05BC\u05C1"},  // a shin's marks in their one order
+  };
+  for (const auto& c : cases) {
+    InCodePageOf page(c.codePage);
+    SCOPED_TRACE(c.held);
+    EXPECT_EQ(vb::TypedText(c.typed, true), vb::InCodePage(c.held));
+    EXPECT_FALSE(vb::FirstCharacterNotInCodePage(c.typed));
+  }
+  // An accent the page cannot put on its letter is still refused, by name.
+  InCodePageOf greek(1253);
+  EXPECT_FALSE(vb::TypedText("q\u0301", true));
+  EXPECT_EQ(vb::FirstCharacterNotInCodePage("q\u0301"), "\u0301");
+}
+
 // A combining mark after a letter is part of its name, in every page that has marks; a name
 // never starts with a tone mark.
 TEST(CodePage, ACombiningMarkAfterANameLetterIsPartOfTheName) {
@@ -395,29 +419,32 @@ TEST(CodePage, ACombiningMarkAfterANameLetterIsPartOfTheName) {
   EXPECT_FALSE(vb::IsName(*vb::InCodePage("่ก")));
 }
 
-// A cut at a width never leaves a combining mark at the start of a piece: it steps back to the
-// letter, and a piece holds at least one letter with its marks.
+// A cut at a width never starts a piece with a character that extends the one before it (a
+// combining mark, Thai SARA AM, a zero-width joiner, a half-width voiced sound mark): it steps
+// back to the letter, and a piece holds at least one letter with all that extends it. Each row's
+// cluster is one letter with what extends it; a double-byte character whose second byte is a
+// mark's byte (萎 88DE in 932) is no mark.
 TEST(CodePage, ACutAtAWidthKeepsEachMarkWithItsLetter) {
   const struct {
     unsigned codePage;
-    std::string syllable;  // UTF-8
-  } cases[] = {{874, "ที่"}, {874, "กั้"}, {1258, "ề"}, {1258, "ộ"}, {1255, "שָׁ"}, {1256, "مُّ"}};
+    std::string cluster;  // UTF-8
+  } cases[] = {{874, "ที่"}, {874, "กั้"}, {874, "คำ"},  {874, "น้ำ"},   {874, "กำ"},       {1258, "ề"},
+               {1258, "ộ"},  {1255, "שָׁ"}, {1256, "مُّ"}, {1256, "ب\u200C"}, {932, "ｶﾞ"}, {932, "萎"}};
   for (const auto& c : cases) {
     InCodePageOf page(c.codePage);
-    const std::string syllable = *vb::InCodePage(c.syllable);
+    const std::string cluster = *vb::InCodePage(c.cluster);
     for (std::size_t offset = 0; offset < 3; ++offset) {
-      const std::string text = std::string(offset, 'a') + syllable + syllable + "b" + syllable;
+      const std::string text = std::string(offset, 'a') + cluster + cluster + "b" + cluster;
+      const std::size_t first = offset, second = first + cluster.size(), b = second + cluster.size();
+      auto startsAPiece = [&](std::size_t at) { return at <= first || at == second || at == b || at == b + 1; };
       for (std::size_t width = 1; width <= text.size(); ++width) {
-        SCOPED_TRACE(c.syllable + " offset " + std::to_string(offset) + " width " + std::to_string(width));
-        std::string joined;
+        SCOPED_TRACE(c.cluster + " offset " + std::to_string(offset) + " width " + std::to_string(width));
         for (std::size_t from = 0; from < text.size();) {
           const std::size_t end = vb::CutAtWidth(text, from, from + width);
           ASSERT_GT(end, from);
-          EXPECT_FALSE(vb::IsCombiningMark(text[from]));
-          joined += text.substr(from, end - from);
+          ASSERT_TRUE(startsAPiece(end) || end == text.size()) << end;
           from = end;
         }
-        EXPECT_EQ(joined, text);
       }
     }
   }

@@ -2,19 +2,29 @@
 // made from text.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/WindowTest.h"
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
+#include "support/CodePageInForce.h"
 #include "vbide/VBE.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 #include "vbrt/Strings.h"
+#include "vbrt/Text.h"
 
 namespace qv::test {
+
+// A letter of each double-byte page (中 D6D0, 한 C7D1, 表 955C, 許 B35C), the last two ending in "\\".
+inline const std::pair<unsigned, std::string> kDoubleByteLetters[] = {
+    {936, "\xD6\xD0"}, {949, "\xC7\xD1"}, {932, "\x95\x5C"}, {950, "\xB3\x5C"}};
 
 class BuildersTest : public WindowTest {
  protected:
@@ -52,6 +62,26 @@ class BuildersTest : public WindowTest {
     std::vector<std::string> out;
     for (long i = 1; i <= cm.CountOfLines(); ++i) out.push_back(cm.Lines(i, 1));
     return out;
+  }
+
+  // Whether code-page text is whole characters of the page, none cut in half.
+  static bool ReadsWhole(const std::string& text) { return vb::InCodePage(vb::AnsiToUtf8(text)) == text; }
+
+  // `step(box, value)` for each box, in each double-byte page, with a value past any length it has
+  // whose characters start at odd bytes and then at even ones, so that a cut at a byte count falls
+  // inside one either way.
+  template <typename Step>
+  static void ForEachValuePastItsLength(std::initializer_list<const char*> boxes, Step step) {
+    for (const auto& [codePage, character] : kDoubleByteLetters) {
+      const qvtest::CodePageInForce page(codePage);
+      for (const char* box : boxes)
+        for (const std::string first : {"A", "Ab"}) {
+          SCOPED_TRACE(std::to_string(codePage) + " " + box + " " + first);
+          std::string value = first;
+          while (value.size() < 300) value += character;
+          step(box, value);
+        }
+    }
   }
 
   static void StoreTemplate(const std::string& name, const std::string& text) {

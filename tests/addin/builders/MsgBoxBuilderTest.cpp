@@ -161,6 +161,25 @@ TEST_F(MsgBoxBuilderTest, PasteWritesAtTheCaretKeepingTheLinesText) {
   EXPECT_TRUE(reports.empty());
 }
 
+// A caption, title or variable set past its box's MaxLength, as a paste does, keeps whole
+// characters in every double-byte page: the statement pasted into the module reads in the page.
+TEST_F(MsgBoxBuilderTest, ABoxSetPastItsLengthPastesWholeCharacters) {
+  int made = 0;
+  ForEachValuePastItsLength({"txtTitle", "txtCaption", "txtVariable"}, [&](const char* box, const std::string& value) {
+    AreYouSure();
+    Set("cboOptions", "Use Variable");
+    Set("txtVariable", "intAnswer");
+    Set(box, value);
+    auto module = Component(vbide::vbext_ct_StdModule, "modAsk" + std::to_string(++made), {"Sub Ask()", "", "End Sub"});
+    vbe.SetSelectedVBComponent(module);
+    module->CodeModule()->CodePane()->SetSelection(2, 1, 2, 1);
+    Click("cmdPasteCode");
+    EXPECT_EQ(module->CodeModule()->CountOfLines(), 3);
+    for (const std::string& line : LinesOf(*module->CodeModule())) EXPECT_TRUE(ReadsWhole(line)) << line;
+  });
+  EXPECT_TRUE(reports.empty());
+}
+
 // The caret far out on a blank line: the statement there would pass what VB loads, so nothing is
 // pasted, and the person is told why.
 TEST_F(MsgBoxBuilderTest, PasteRefusesAStatementLongerThanVbLoads) {

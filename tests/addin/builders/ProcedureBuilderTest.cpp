@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 #include "BuildersTest.h"
 #include "builders/ProcedureBuilderDefaults.h"
@@ -139,13 +140,20 @@ TEST_F(ProcedureBuilderTest, OnlyTheBuildersHeaderHasASpacerAfterHistory) {
 
 // A Thai description longer than the rule is cut into lines that each begin with a letter, never
 // with a vowel or tone mark parted from it, at each offset of the syllables from the width.
+// The header's description lines are cut where a letter starts: a Thai letter keeps its tone marks
+// and SARA AM (ที่ อ ยู่ น้ำ), which never start a line.
 TEST_F(ProcedureBuilderTest, ADescriptionIsCutWithEachMarkOnItsLetter) {
   WriteProcedureDefaults(std::string(AnyProject), BuiltInProcedureDefaults());
   vb::SetCodePage(874);
+  const std::string letters[] = {"\xB7\xD5\xE8", "\xCD", "\xC2\xD9\xE8", "\xB9\xE9\xD3"};
   for (std::size_t offset = 0; offset < 3; ++offset) {
     SCOPED_TRACE(offset);
     std::string description(offset + 1, 'A');
-    while (description.size() < 150) description += "\xB7\xD5\xE8";  // ที่
+    std::set<std::size_t> starts;  // where a letter with its marks starts
+    for (std::size_t k = 0; description.size() < 150; ++k) {
+      starts.insert(description.size());
+      description += letters[k % 4];
+    }
     auto module = Component(vbide::vbext_ct_StdModule, "modThai" + std::to_string(offset), {"Option Explicit"});
     Open(module);
     Set("cboScope", "Private");
@@ -158,13 +166,36 @@ TEST_F(ProcedureBuilderTest, ADescriptionIsCutWithEachMarkOnItsLetter) {
       for (const std::string lead : {"'*  Description  : ", "'*               : "}) {
         if (!line.starts_with(lead)) continue;
         ASSERT_GT(line.size(), lead.size());
-        EXPECT_FALSE(vb::IsCombiningMark(line[lead.size()])) << line;
+        EXPECT_TRUE(joined.size() <= offset || starts.contains(joined.size())) << line;
         joined += line.substr(lead.size());
       }
     }
     EXPECT_EQ(joined, description);
   }
   vb::SetCodePage(0);
+  EXPECT_TRUE(reports.empty());
+}
+
+// A value set into a box past its MaxLength, as a paste does, keeps whole characters in every
+// double-byte page, whichever byte the length ends on: each line the builder writes reads in the
+// page.
+TEST_F(ProcedureBuilderTest, ABoxSetPastItsLengthWritesWholeCharacters) {
+  WriteProcedureDefaults(std::string(AnyProject), BuiltInProcedureDefaults());
+  int made = 0;
+  ForEachValuePastItsLength({"txtName", "txtDesc", "txtParaName1"}, [&](const char* box, const std::string& value) {
+    auto module = Component(vbide::vbext_ct_StdModule, "modPast" + std::to_string(++made), {"Option Explicit"});
+    Open(module);
+    Set("cboScope", "Private");
+    Set("cboType", "Sub");
+    Set("txtName", "Work");
+    Set("txtDesc", "works.");
+    Set("txtParaName1", "lngID");
+    Set("cboPara1", "Long");
+    Set(box, value);
+    va::Click("frmProcedureBuilder.cmdOK");
+    EXPECT_GT(module->CodeModule()->CountOfLines(), 1);
+    for (const std::string& line : LinesOf(*module->CodeModule())) EXPECT_TRUE(ReadsWhole(line)) << line;
+  });
   EXPECT_TRUE(reports.empty());
 }
 

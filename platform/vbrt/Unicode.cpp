@@ -1,0 +1,56 @@
+#include "Unicode.h"
+
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+
+namespace vb {
+
+namespace {
+
+// The text in the normal form `form` gives; the text as it was when ICU cannot give it.
+std::u32string Normalized(const UNormalizer2* form, std::u32string_view text) {
+  if (!form || text.empty()) return std::u32string(text);
+  UErrorCode status = U_ZERO_ERROR;
+  const auto* units = reinterpret_cast<const UChar32*>(text.data());
+  std::u16string in(text.size() * 2, u'\0');
+  int32_t length = 0;
+  u_strFromUTF32(in.data(), static_cast<int32_t>(in.size()), &length, units, static_cast<int32_t>(text.size()), &status);
+  in.resize(static_cast<std::size_t>(length));
+  // No character decomposes into more than four.
+  std::u16string out(in.size() * 4 + 4, u'\0');
+  length = unorm2_normalize(form, in.data(), static_cast<int32_t>(in.size()), out.data(),
+                            static_cast<int32_t>(out.size()), &status);
+  std::u32string back(static_cast<std::size_t>(U_SUCCESS(status) ? length : 0), U'\0');
+  u_strToUTF32(reinterpret_cast<UChar32*>(back.data()), static_cast<int32_t>(back.size()), &length, out.data(),
+               length, &status);
+  if (U_FAILURE(status)) return std::u32string(text);
+  back.resize(static_cast<std::size_t>(length));
+  return back;
+}
+
+}  // namespace
+
+bool IsMarkCharacter(char32_t cp) {
+  const auto type = u_charType(static_cast<UChar32>(cp));
+  return type == U_NON_SPACING_MARK || type == U_COMBINING_SPACING_MARK || type == U_ENCLOSING_MARK;
+}
+
+bool ExtendsCharacterBefore(char32_t cp) {
+  const auto kind = u_getIntPropertyValue(static_cast<UChar32>(cp), UCHAR_GRAPHEME_CLUSTER_BREAK);
+  return kind == U_GCB_EXTEND || kind == U_GCB_SPACING_MARK || kind == U_GCB_ZWJ;
+}
+
+std::u32string Composed(std::u32string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
+  return Normalized(U_SUCCESS(status) ? nfc : nullptr, text);
+}
+
+std::u32string Decomposed(char32_t cp) {
+  UErrorCode status = U_ZERO_ERROR;
+  const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
+  return Normalized(U_SUCCESS(status) ? nfd : nullptr, std::u32string(1, cp));
+}
+
+}  // namespace vb

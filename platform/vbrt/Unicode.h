@@ -1,0 +1,22 @@
+// What the run time asks of Unicode about the characters the code pages hold: which of them are
+// marks, which extend the character before them, and the composed spelling of typed text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vb {
+
+// A combining mark (a Thai tone mark, a Hebrew point, a Vietnamese tone mark): a name holds it.
+bool IsMarkCharacter(char32_t cp);
+// Whether the character belongs to the one before it on screen, so that no cut of text may come
+// between them: every combining mark, and the spacing vowels and joiners that extend a letter
+// (Thai SARA AM, the half-width voiced sound marks of 932, Arabic's zero-width joiners).
+bool ExtendsCharacterBefore(char32_t cp);
+// The characters composed, as people mean them whatever the spelling that reached us: "ο" with a
+// separate acute is "ό", "e" with a circumflex and a grave is "ề".
+std::u32string Composed(std::u32string_view text);
+// One character as its base letter and marks (itself when it has no such spelling).
+std::u32string Decomposed(char32_t cp);
+
+}  // namespace vb

@@ -105,7 +105,7 @@ frmReport* Run(vbide::VBComponent& target, bool showReport) {
 
     gblnCancelWindowShown = false;
     gstrCancelWindowDelay = Options::ReadText("43tsdfvsdfgsdfgsdfg", "0");
-    gstrCallerSearchStart = vb::NowSerial();
+    gstrCallerSearchStart = static_cast<double>(vb::TickCount());
     gPassBegun = CallersPass::Open();
   }
 

@@ -65,7 +65,7 @@ void BringUpCancelWindow() {
   // The delay is read as a number again only when its text changes: this is asked at every hit.
   static std::string delayText;
   static std::optional<double> delay;
-  const double seconds = std::floor((vb::NowSerial() - gstrCallerSearchStart) * 86400.0 + 1e-6);
+  const double seconds = std::floor((static_cast<double>(vb::TickCount()) - gstrCallerSearchStart) / 1000.0);
   if (!delay || delayText != gstrCancelWindowDelay) {
     delay = vb::CDbl(gstrCancelWindowDelay);
     delayText = gstrCancelWindowDelay;

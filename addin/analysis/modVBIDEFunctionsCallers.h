@@ -26,7 +26,7 @@ class frmReport;
 
 // The search state of a List My Callers run; the run resets it at its start.
 extern bool gblnCancelCallers;         // the cancel window's Cancel button asked to stop
-extern double gstrCallerSearchStart;   // when the run started (a date serial)
+extern double gstrCallerSearchStart;   // when the run started (TickCount: the time that passed, not the wall clock)
 extern std::string gstrCancelWindowDelay;  // seconds before the cancel window is brought up again
 extern bool gblnCancelWindowShown;     // it has been brought up again in this run
 extern bool gblnCallerScanFailed;      // a module's scan failed (reported): the rows are not all callers

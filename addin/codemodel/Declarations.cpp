@@ -396,6 +396,15 @@ bool IsEnd(std::string_view stmt, std::string_view what) {
   return c.Take("End") && c.Take(what) && c.AtEnd();
 }
 
+// A statement whose first word makes it a declaration or a title: a name after its "As" is a type.
+bool DeclaresByFirstWord(std::string_view statement) {
+  const std::string word = vb::FirstWordUpper(statement);
+  for (std::string_view w : {"DIM", "STATIC", "CONST", "REDIM", "PRIVATE", "PUBLIC", "GLOBAL", "FRIEND", "SUB",
+                             "FUNCTION", "PROPERTY", "DECLARE", "EVENT"})
+    if (word == w) return true;
+  return false;
+}
+
 }  // namespace
 
 void ForEachName(const vbide::CodeModule& cm, long from, long to, const std::function<void(const NameUse&)>& each) {
@@ -406,7 +415,9 @@ void ForEachName(const vbide::CodeModule& cm, long from, long to, const std::fun
     for (const Span& span : read.statements) {
       char before = 0;            // the last character before the name that is no blank
       std::string_view lastName;  // the name just read, while only blanks follow it
+      std::string_view nameBefore;  // the name read before lastName, only blanks between them
       std::string_view object;    // the name before the "." or "!" just read
+      const bool declares = DeclaresByFirstWord(text.substr(span.first, span.second - span.first));
       for (std::size_t i = span.first; i < span.second;) {
         while (literal < read.literals.size() && read.literals[literal].second <= i) ++literal;
         if (literal < read.literals.size() && read.literals[literal].first <= i) {
@@ -422,6 +433,7 @@ void ForEachName(const vbide::CodeModule& cm, long from, long to, const std::fun
           // The letters of a number (1E5, &HFF, &O17, 2# ...) are no name.
           const bool number = (before >= '0' && before <= '9' && i > 0 && text[i - 1] == before) ||
                               (before == '&' && i > 0 && text[i - 1] == '&');
+          const std::string_view previous = lastName;
           lastName = {};
           if (!number) {
             const auto [line, column] = logical.Place(i);
@@ -429,7 +441,12 @@ void ForEachName(const vbide::CodeModule& cm, long from, long to, const std::fun
             std::size_t after = e;
             while (after < span.second && (text[after] == ' ' || text[after] == '\t')) ++after;
             const bool named = after + 1 < span.second && text[after] == ':' && text[after + 1] == '=';
-            each(NameUse{text.substr(i, e - i), line, column, member, member ? object : std::string_view(), named});
+            const bool declaredType =
+                declares && !member &&
+                (vb::IEquals(previous, "As") || (vb::IEquals(previous, "New") && vb::IEquals(nameBefore, "As")));
+            each(NameUse{text.substr(i, e - i), line, column, member, member ? object : std::string_view(), named,
+                         declaredType});
+            nameBefore = previous;
             lastName = text.substr(i, e - i);
           }
           i = e;

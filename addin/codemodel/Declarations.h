@@ -121,6 +121,9 @@ struct NameUse {
   bool member = false;  // written right after "." or "!" (blanks between allowed): x.name, .name
   std::string_view object;  // a member's object when it is a plain name: "x" of x.name, "" of .name
   bool namedArgument = false;  // followed by ":=" (blanks between allowed): the callee's parameter
+  // Written right after "As" (or "As New") in a statement that declares (Dim, Static, Const, ReDim,
+  // a scope word, a title, Declare, Event): the type of what it declares, never a value.
+  bool declaredType = false;
 };
 void ForEachName(const vbide::CodeModule& cm, long from, long to, const std::function<void(const NameUse&)>& each);
 

@@ -20,4 +20,22 @@ LineKind LineKindOf(std::string_view line) {
   return LineKind::Code;
 }
 
+bool NumberPlaces::Takes(std::string_view line, LineKind kind) {
+  const bool betweenSelectAndCase = awaitingCase_;
+  if (kind == LineKind::Title) awaitingCase_ = false;
+  if (kind == LineKind::Code || kind == LineKind::Label || kind == LineKind::Case) {
+    // Each statement of the line, as "Select Case x: Case 1" opens and meets its Case at once.
+    const vbide::code::CodeLine read = vbide::code::ReadCodeLine(line);
+    for (const vbide::code::Span& span : read.statements) {
+      const std::string_view statement = line.substr(span.first, span.second - span.first);
+      std::size_t after = 0;
+      const std::string word = vb::FirstWordUpper(statement, &after);
+      const std::string next = vb::FirstWordUpper(statement.substr(after));
+      if (word == "SELECT" && next == "CASE") awaitingCase_ = true;
+      else if (word == "CASE" || (word == "END" && next == "SELECT")) awaitingCase_ = false;
+    }
+  }
+  return kind == LineKind::Code && !betweenSelectAndCase;
+}
+
 }  // namespace qv

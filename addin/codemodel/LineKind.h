@@ -22,4 +22,20 @@ enum class LineKind {
 // know which lines continue a statement and pass those over).
 LineKind LineKindOf(std::string_view line);
 
+// Where VB takes a line number or a label in a procedure's body, the one rule the numberers share:
+// on a line of code only (never a directive, a comment, a Case line, a title or a line that has a
+// label already), and never between a Select Case and its first Case, where VB takes nothing but
+// comments: the End Select of a Select Case with no Case is such a line. Outside a body (the
+// declarations, their Type and Enum blocks among them) and on a line that goes on with the
+// statement above, the numberers write nothing at all.
+class NumberPlaces {
+ public:
+  // Reads the next line that begins a statement, from the body's top down (a number in front of
+  // it is read past); `kind` is LineKindOf(line). True when VB takes a number in front of it.
+  bool Takes(std::string_view line, LineKind kind);
+
+ private:
+  bool awaitingCase_ = false;  // a Select Case was read and none of its Cases yet
+};
+
 }  // namespace qv

@@ -131,7 +131,9 @@ std::string CalledFromMarker();
 
 // Writes the header above the line, after ClearHeaderPlace has made room for it; with keepAbove the
 // caller has taken the old header out itself, and whatever stands above its place (a comment of the
-// user's, the blank lines) stays as it was.
+// user's, the blank lines) stays as it was. A date text given is written as it stands (a refresh
+// keeps the header's Date in whatever order it was written); a blank one writes the present date in
+// the format option's order.
 void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_view parameters,
                    std::string_view returns, long line, std::string_view description, std::string_view author,
                    std::string_view calledFrom, std::string_view dateText, bool keepAbove = false);

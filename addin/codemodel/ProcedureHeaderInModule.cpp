@@ -52,13 +52,10 @@ void Create_Header(vbide::CodeModule& cm, std::string_view name, std::string_vie
     const std::string rule = settings.Rule(indent);
     std::string who = vb::Trim(author).empty() ? GetCurrentUser() : std::string(author);
 
-    std::string dateValue;
-    if (vb::Trim(dateText).empty())
-      dateValue = vb::Format(vb::Now(), settings.DateFormat);
-    else if (vb::IsDate(dateText))
-      dateValue = vb::Format(vb::CDate(dateText), settings.DateFormat);
-    else
-      dateValue = std::string(dateText);
+    // A kept date is not read again: "05/03/2026" written day first would read month first here,
+    // and a refresh would swap its day and month every time.
+    const std::string dateValue =
+        vb::Trim(dateText).empty() ? vb::Format(vb::Now(), settings.DateFormat) : std::string(dateText);
 
     // Cut at fixed widths, inside words too; a rule too short to leave room keeps it on one line.
     std::string descriptionValue;
@@ -410,8 +407,7 @@ void Add_Procedure_Header(vbide::CodeModule& cm, std::string_view procedureName,
       });
     } else {
       std::string calledFrom = (calledFromOn && !noCallers) ? Get_Called_From_List(cm, title) : std::string();
-      Create_Header(cm, procedureName, parameters, returns, title, "", GetCurrentUser(), calledFrom,
-                    vb::CStr(vb::Now()));
+      Create_Header(cm, procedureName, parameters, returns, title, "", GetCurrentUser(), calledFrom, "");
     }
   });
 }

@@ -52,6 +52,8 @@ class BodyLines {
     const ProcedureLines* p = read_.ProcedureAt(line);
     return p && line > p->titleLast && line <= (p->end ? p->end : p->last);
   }
+  // The first line of the body holding the line; 0 outside a body.
+  long BodyFirst(long line) const { return Holds(line) ? read_.ProcedureAt(line)->titleLast + 1 : 0; }
   // Whether the procedure holding the line has a line number of this value already: VB refuses a
   // label defined twice in one procedure.
   bool NumberTaken(long line, long number) {
@@ -226,12 +228,22 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long en
     // A selection that starts inside a continued statement starts with a line that continues it.
     bool continued = startLine > 1 && Is_Continued_Line(cm.Line(startLine - 1));
     BodyLines bodies(cm);
+    // The body above the selection is read first: a Select Case there may still wait for its Case.
+    NumberPlaces places;
+    bool goesOn = false;
+    for (long i = bodies.BodyFirst(startLine); i > 0 && i < startLine; ++i) {
+      const std::string_view t = cm.Line(i);
+      if (!goesOn) places.Takes(t, LineKindOf(t));
+      goesOn = Is_Continued_Line(t);
+    }
     std::vector<std::pair<long, std::string>> changes;
     std::unordered_set<long> shifts;  // the Case and comment lines moved right
     for (long i = startLine; i <= endLine; ++i) {
       const std::string_view t = cm.Line(i);
       const std::string u = vb::UCase(t);
       const bool inBody = bodies.Holds(i);
+      const LineKind kind = LineKindOf(t);
+      const bool takes = !continued && places.Takes(t, kind);
       // A Dim or On Error statement in the first column keeps the decisions of the line before,
       // but is moved right only when it is a Case or comment line itself (never: Remove would not
       // move it back).
@@ -239,13 +251,12 @@ void AddLineNumbersToSelectedCode(vbide::CodeModule& cm, long startLine, long en
       if (!keepsDecisions) {
         // Code is numbered; a comment or a Case line moves right under it; a label, a directive
         // and a title must begin their line.
-        const LineKind kind = LineKindOf(t);
         numbered = kind == LineKind::Code;
         comment = kind == LineKind::Comment;
         isCase = kind == LineKind::Case;
       }
       const bool hasNumber = GetNumberedCodeLineNumber(vb::LTrim(u)) != "-999";
-      if (!hasNumber && !continued && inBody && numbered) {
+      if (!hasNumber && !continued && inBody && numbered && takes) {
         while (bodies.NumberTaken(i, number)) ++number;
         if (static_cast<long>(std::to_string(number).size()) > kNumberField) vb::Raise(vb::vbErrInvalidProcedureCall);
         // A number that fills its field still gets its blank: "1082 End Sub", never "1082End Sub".

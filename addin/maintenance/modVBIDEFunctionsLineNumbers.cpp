@@ -155,16 +155,18 @@ bool Add_Line_Numbers_Mod(vbide::VBE&, vbide::VBComponent& component, bool& stop
   return NumberingPass("Add_Line_Numbers_Mod", component, stop,
                        [&](vbide::CodeModule& cm, long first, long last, long tabWidth) {
                          NumberingWalk walk;
+                         NumberPlaces places;
                          long next = 1;
                          bool number = false, shifted = false;
                          walk.Run(cm, first, last, "Line numbering", [&](const std::string& text, const std::string& upper, LineKind kind) {
                            const bool header = kind == LineKind::Title;
                            if (header) next = 1;
+                           const bool takes = !walk.continued && places.Takes(text, kind);
                            if (walk.headerSeen && !walk.continued && !header) {
                              // Code is numbered but a Dim, which moves right under the numbered
                              // code as a comment and a Case line do; a label, whatever follows
                              // it, and a directive keep the start of their line.
-                             number = kind == LineKind::Code && !upper.starts_with("DIM ");
+                             number = takes && !upper.starts_with("DIM ");
                              shifted = MovesUnderNumbers(kind, upper);
                            }
                            if (number && !walk.continued && !header && walk.inBody) {

@@ -135,7 +135,8 @@ std::shared_ptr<colDeclarations> GetIncorrectPrefixes(const colDeclarations& dec
 
 std::vector<const Declared*> GetProcedureVariablesUnused(const vbide::CodeModule& cm, const ProcedureDeclarations& proc) {
   return vb::Guard(kModule, "GetProcedureVariablesUnused", std::vector<const Declared*>(), [&] {
-    // Each variable by name; the places where a name is declared are no uses of it.
+    // Each variable by name; the places where a name is declared, and the types declarations name
+    // (Dim Node As Node), are no uses of it.
     std::unordered_map<std::string, std::vector<std::size_t>> variables;
     std::set<std::pair<long, std::size_t>> declaredAt;
     for (std::size_t i = 0; i < proc.names.size(); ++i) {
@@ -145,7 +146,7 @@ std::vector<const Declared*> GetProcedureVariablesUnused(const vbide::CodeModule
     }
     std::vector<bool> used(proc.names.size(), false);
     ForEachName(cm, proc.lines.title, proc.lines.end ? proc.lines.end : proc.lines.last, [&](const NameUse& use) {
-      if (use.member || use.namedArgument || declaredAt.count({use.line, use.column})) return;
+      if (use.member || use.namedArgument || use.declaredType || declaredAt.count({use.line, use.column})) return;
       auto it = variables.find(vb::LCase(use.name));
       if (it == variables.end()) return;
       for (std::size_t i : it->second) used[i] = true;
@@ -289,8 +290,10 @@ void ReportOnUnusedProcedure_CodeModule(vbide::VBProject&, vbide::VBComponent& c
     // module's own name (modA.Go), but for a named argument, unless a local name of the procedure
     // it is written in hides it.
     ForEachName(cm, 1, cm.CountOfLines(), [&](const NameUse& use) {
-      // A named argument (r.Put Helper:=4) names the callee's parameter.
-      if (use.namedArgument || (use.member && !vb::IEquals(use.object, component.Name()))) return;
+      // A named argument (r.Put Helper:=4) names the callee's parameter, a declared type
+      // (Dim c As Customer) a class.
+      if (use.namedArgument || use.declaredType || (use.member && !vb::IEquals(use.object, component.Name())))
+        return;
       auto it = byName.find(vb::LCase(use.name));
       if (it == byName.end()) return;
       Candidate& c = candidates[it->second];

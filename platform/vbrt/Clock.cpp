@@ -1,10 +1,14 @@
 #include "Clock.h"
 
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <map>
 #include <thread>
+#include <utility>
 
+#include "DateParts.h"
 #include "UserDriver.h"
 
 namespace vb {
@@ -16,13 +20,13 @@ constexpr double kMsPerDay = 86400000.0;
 
 struct TimerEntry {
   long interval;
-  long long due;  // in clock milliseconds
+  long long due;  // in tick milliseconds
   std::function<void()> tick;
 };
 
 struct ClockState {
   bool virtualClock = false;
-  long long virtualMs = 0;  // milliseconds since the Unix epoch, local time
+  long long virtualMs = 0;  // milliseconds since the Unix epoch, local time; its ticks too
   std::map<TimerId, TimerEntry> timers;
   TimerId nextId = 1;
 };
@@ -32,24 +36,49 @@ ClockState& State() {
   return state;
 }
 
+MachineClock WithMachineDefaults(MachineClock c) {
+  using namespace std::chrono;
+  if (!c.utcMs) c.utcMs = [] { return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count(); };
+  if (!c.zoneOffsetMs)
+    c.zoneOffsetMs = [](long long utcMs) {
+      const std::time_t t = static_cast<std::time_t>(utcMs >= 0 ? utcMs / 1000 : -((-utcMs + 999) / 1000));
+      std::tm local{};
+      localtime_r(&t, &local);
+      return static_cast<long long>(local.tm_gmtoff) * 1000;
+    };
+  if (!c.steadyMs) c.steadyMs = [] { return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count(); };
+  if (!c.sleep) c.sleep = [](long long ms) { std::this_thread::sleep_for(milliseconds(ms)); };
+  return c;
+}
+
+MachineClock& Machine() {
+  static MachineClock clock = WithMachineDefaults({});
+  return clock;
+}
+
+std::atomic<unsigned> gMachineGeneration{0};  // a new one each time a clock is put in place
+
 long long SystemLocalMs() {
-  auto now = std::chrono::system_clock::now();
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-  std::time_t t = static_cast<std::time_t>(ms / 1000);
+  const long long ms = Machine().utcMs();
+  const long long second = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
   // The zone's offset from UTC, asked once a second: a long scan reads the clock at every step,
   // and working the offset out takes far longer than reading the time.
-  thread_local std::time_t offsetAt = -1;
+  thread_local long long offsetAt = -1;
+  thread_local unsigned offsetOf = ~0u;
   thread_local long long offsetMs = 0;
-  if (t != offsetAt) {
-    std::tm local{};
-    localtime_r(&t, &local);
-    offsetMs = static_cast<long long>(local.tm_gmtoff) * 1000;
-    offsetAt = t;
+  const unsigned generation = gMachineGeneration.load();
+  if (second != offsetAt || generation != offsetOf) {
+    offsetMs = Machine().zoneOffsetMs(ms);
+    offsetAt = second;
+    offsetOf = generation;
   }
   return ms + offsetMs;
 }
 
+// The time of day's clock: local wall time.
 long long ClockMs() { return State().virtualClock ? State().virtualMs : SystemLocalMs(); }
+// The timers' clock: the time that passed.
+long long TickMs() { return State().virtualClock ? State().virtualMs : Machine().steadyMs(); }
 
 // Runs every tick due at or before `until`, earliest first; a timer stopped by a tick is gone.
 void RunDueTimers(long long until) {
@@ -67,9 +96,13 @@ void RunDueTimers(long long until) {
   }
 }
 
+void ShiftTimers(long long shift) {
+  for (auto& [id, t] : State().timers) t.due += shift;
+}
+
 }  // namespace
 
-double NowSerial() { return kUnixEpochSerial + static_cast<double>(ClockMs()) / kMsPerDay; }
+double NowSerial() { return detail::SerialOfLinearDays(kUnixEpochSerial + static_cast<double>(ClockMs()) / kMsPerDay); }
 
 double Timer() {
   long long ms = ClockMs() % 86400000LL;
@@ -77,23 +110,33 @@ double Timer() {
   return static_cast<double>(ms) / 1000.0;
 }
 
-long long TickCount() { return ClockMs(); }
+long long TickCount() { return TickMs(); }
+
+MachineClock SetMachineClock(MachineClock clock) {
+  const long long before = TickMs();
+  MachineClock was = std::exchange(Machine(), WithMachineDefaults(std::move(clock)));
+  ++gMachineGeneration;
+  ShiftTimers(TickMs() - before);
+  return was;
+}
+
+long long MachineUtcMs() { return Machine().utcMs(); }
+long long ZoneOffsetMs(long long utcMs) { return Machine().zoneOffsetMs(utcMs); }
 
 void UseVirtualClock(double startSerial) {
   auto& s = State();
-  long long ms = static_cast<long long>((startSerial - kUnixEpochSerial) * kMsPerDay + 0.5);
-  long long shift = ms - ClockMs();
+  const long long ms = std::llround((detail::LinearDays(startSerial) - kUnixEpochSerial) * kMsPerDay);
+  const long long shift = ms - TickMs();
   s.virtualClock = true;
   s.virtualMs = ms;
-  for (auto& [id, t] : s.timers) t.due += shift;
+  ShiftTimers(shift);
 }
 
 void UseSystemClock() {
   auto& s = State();
-  long long before = ClockMs();
+  const long long before = TickMs();
   s.virtualClock = false;
-  long long shift = ClockMs() - before;
-  for (auto& [id, t] : s.timers) t.due += shift;
+  ShiftTimers(TickMs() - before);
 }
 
 
@@ -106,12 +149,12 @@ void AdvanceClock(long long ms) {
     s.virtualMs = until;
     return;
   }
-  long long until = SystemLocalMs() + ms;
+  const long long until = TickMs() + ms;
   for (;;) {
-    RunDueTimers(SystemLocalMs());
-    long long left = until - SystemLocalMs();
+    RunDueTimers(TickMs());
+    const long long left = until - TickMs();
     if (left <= 0) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(left < 10 ? left : 10));
+    Machine().sleep(left < 10 ? left : 10);
   }
 }
 
@@ -119,7 +162,7 @@ TimerId StartTimer(long intervalMs, std::function<void()> tick) {
   auto& s = State();
   if (intervalMs < 1) intervalMs = 1;
   TimerId id = s.nextId++;
-  s.timers[id] = TimerEntry{intervalMs, ClockMs() + intervalMs, std::move(tick)};
+  s.timers[id] = TimerEntry{intervalMs, TickMs() + intervalMs, std::move(tick)};
   return id;
 }
 
@@ -134,7 +177,7 @@ void EndTurn() { ++gTurn; }
 
 void DoEvents() {
   // Without a timer there is nothing to run, and no need to read the clock.
-  if (!State().timers.empty()) RunDueTimers(ClockMs());
+  if (!State().timers.empty()) RunDueTimers(TickMs());
   Driver().Pump();
 }
 

@@ -16,6 +16,10 @@ long long SerialDays(long year, int month, int day);
 bool IsLeap(long year);
 int DaysInMonth(long year, int month);
 long long LinearSeconds(VbDate d);
+// A serial as days on a straight time line from 30 December 1899, and back: before that day VB's
+// serial is the day's number less the time of day (-1.25 is 29 December 06:00), not a point on it.
+double LinearDays(double serial);
+double SerialOfLinearDays(double days);
 VbDate FromLinearSeconds(long long seconds);
 void CheckRange(VbDate d);
 Parts Split(VbDate d);

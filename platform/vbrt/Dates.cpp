@@ -65,6 +65,16 @@ long long LinearSeconds(VbDate d) {
   return static_cast<long long>(days) * 86400 + std::llround(frac * 86400.0);
 }
 
+double LinearDays(double serial) {
+  const double days = std::trunc(serial);
+  return days + std::fabs(serial - days);
+}
+
+double SerialOfLinearDays(double days) {
+  const double day = std::floor(days);
+  return day >= 0 ? days : day - (days - day);
+}
+
 VbDate FromLinearSeconds(long long s) {
   long long days = s >= 0 ? s / 86400 : -((-s + 86399) / 86400);
   long long rest = s - days * 86400;
@@ -193,10 +203,11 @@ std::optional<VbDate> IsoDate(std::string_view text, std::string* fraction) {
 }
 
 VbDate Now() { return VbDate{NowSerial()}; }
-VbDate Date() { return VbDate{std::floor(NowSerial())}; }
+// A serial's whole part is its day and the rest its time of day, on either side of 30 December 1899.
+VbDate Date() { return VbDate{std::trunc(NowSerial())}; }
 VbDate Time() {
-  double n = NowSerial();
-  return VbDate{n - std::floor(n)};
+  const double n = NowSerial();
+  return VbDate{std::fabs(n - std::trunc(n))};
 }
 
 int Year(VbDate d) { return static_cast<int>(detail::Split(d).year); }

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "vbrt/Clock.h"
 #include "vbrt/FileLock.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
@@ -488,7 +489,13 @@ void Store::Commit(const std::string& user, const std::map<std::string, std::str
   Tree tree;
   GitCheck(git_tree_lookup(tree.out(), repo, &treeId), "Storing a version");
   Signature sig;
-  GitCheck(git_signature_now(sig.out(), user.c_str(), user.c_str()), "Signing a version");
+  // The moment with the zone's offset in force at that moment (not the one at the UTC reading of
+  // the wall clock, which is an hour off around a summer-time switch).
+  const long long utcMs = vb::MachineUtcMs();
+  const long long utcSeconds = utcMs >= 0 ? utcMs / 1000 : -((-utcMs + 999) / 1000);
+  GitCheck(git_signature_new(sig.out(), user.c_str(), user.c_str(), static_cast<git_time_t>(utcSeconds),
+                             static_cast<int>(vb::ZoneOffsetMs(utcSeconds * 1000) / 60000)),
+           "Signing a version");
   const git_commit* parents[] = {parent.get()};
   GitCheck(git_commit_create(&commitId, repo, "HEAD", sig.get(), sig.get(), nullptr, message.c_str(), tree.get(),
                              hasHead ? 1 : 0, parents),

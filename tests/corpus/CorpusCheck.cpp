@@ -131,6 +131,7 @@ struct Project {
   std::string name;   // the project's Name, which its forms write in front of its own classes
   std::vector<Component> components;
   bool skipped = false;  // not checked (named in the notes)
+  std::vector<std::string> missingEntries;  // the .vbp's lines that list a file its folder lacks
 };
 
 // A path of the project file (backslashes, any case) found on disk, or empty.
@@ -225,6 +226,7 @@ Project ReadProject(const fs::path& corpusDir, const fs::path& vbp, std::vector<
     fs::path file = Resolve(vbp.parent_path(), Trim(value));
     if (file.empty() || !fs::is_regular_file(file)) {
       notes.push_back(p.id + ": " + Trim(value) + " not found, not checked");
+      p.missingEntries.push_back(raw);
       continue;
     }
     file = fs::weakly_canonical(file);
@@ -411,7 +413,7 @@ class Checker {
     if (!r.timedOut && r.status == 0) {
       for (const Component* c : todo) check(*c, at);
       // Error windows: the transcript does not tell the module, so they count against the project.
-      Record(command, p, p.id, Errors(r.err));
+      Record(command, p, p.id, Errors(p, r.err));
       return;
     }
     for (std::size_t i = 0; i < todo.size(); ++i) {
@@ -425,7 +427,7 @@ class Checker {
         Record(command, p, todo[i]->id, {Failure(r1)});
       } else {
         Differences d = Judge(compare, Original(p, *todo[i]), File(one, *todo[i]));
-        for (auto& e : Errors(r1.err)) d.push_back(e);
+        for (auto& e : Errors(p, r1.err)) d.push_back(e);
         Record(command, p, todo[i]->id, d);
       }
     }
@@ -502,7 +504,7 @@ class Checker {
           d.push_back({0, "opened and saved whole again, " + vb::ShownPath(e.path().filename()) + " changed", "", ""});
       Record(command, p, c->id, d);
     }
-    Record(command, p, p.id, Errors(r.err));
+    Record(command, p, p.id, Errors(p, r.err));
   }
 
   // A run's time limit: the timeout for every thousand lines of its script, and never less, so that
@@ -560,11 +562,19 @@ class Checker {
   std::string File(const fs::path& run, const Component& c) { return ReadAll(run / "work" / c.rel); }
   std::string Original(const Project& p, const Component& c) { return ReadAll(p.base / c.rel); }
 
-  // Transcript lines that report an error window.
-  static Differences Errors(const std::string& transcript) {
+  // Transcript lines that report an error window, but for the open's report of a file the project
+  // lists and its folder lacks: the notes name that file once, and the rest of the project is checked.
+  static Differences Errors(const Project& p, const std::string& transcript) {
     Differences out;
-    for (const std::string& line : corpus::SplitLines(transcript))
-      if (line.rfind("error ", 0) == 0) out.push_back({0, "error window", "", line});
+    for (const std::string& line : corpus::SplitLines(transcript)) {
+      if (line.rfind("error ", 0) != 0) continue;
+      const bool missingFile =
+          line.rfind("error 53 ", 0) == 0 &&
+          std::any_of(p.missingEntries.begin(), p.missingEntries.end(), [&](const std::string& entry) {
+            return line.find(" (" + entry + "): ") != std::string::npos;
+          });
+      if (!missingFile) out.push_back({0, "error window", "", line});
+    }
     return out;
   }
 
@@ -631,12 +641,12 @@ class Checker {
           numbered[c.id] = File(run, c);
           Record("numbering", p, c.id, Judge(corpus::CompareInverted, Original(p, c), numbered[c.id]));
         }
-        Record("numbering", p, p.id, Errors(r.err));
+        Record("numbering", p, p.id, Errors(p, r.err));
         Run r2 = Qvide(p, run, script);
         if (Ended("unnumbering", p, r2)) {
           for (const Component& c : p.components)
             Record("unnumbering", p, c.id, Judge(corpus::CompareInvertedTwice, Original(p, c), File(run, c)));
-          Record("unnumbering", p, p.id, Errors(r2.err));
+          Record("unnumbering", p, p.id, Errors(p, r2.err));
         }
       }
     }
@@ -658,7 +668,7 @@ class Checker {
       Run r = Qvide(p, run, MaintenanceScript(pass.ticks));
       if (!Ended(pass.command, p, r)) continue;
       for (const Component& c : p.components) Record(pass.command, p, c.id, Judge(pass.compare, Original(p, c), File(run, c)));
-      Record(pass.command, p, p.id, Errors(r.err));
+      Record(pass.command, p, p.id, Errors(p, r.err));
     }
     // Sorting, module by module: the module target stored as the user's choice.
     if (Wanted("sort-procedures"))
@@ -876,7 +886,7 @@ class Checker {
         if (k >= 0 && k < static_cast<long>(out.size())) out[static_cast<std::size_t>(k)] += l + "\n";
         else outside += l + "\n";
       }
-      Record(command, p, p.id, Errors(outside));
+      Record(command, p, p.id, Errors(p, outside));
       return out;
     };
     std::vector<std::string> t1 = parts(first.err), t2 = parts(second.err);
@@ -892,7 +902,7 @@ class Checker {
         for (const std::string& name : refused[k])
           told.insert(": No end line was found within 1000 lines below the title of " + name +
                       "; the procedure is left as it was.");
-        for (auto& x : Errors(*t)) {
+        for (auto& x : Errors(p, *t)) {
           const std::size_t colon = x.after.find(": ");
           auto it = x.after.rfind("error 5 ", 0) == 0 && colon != std::string::npos ? told.find(x.after.substr(colon))
                                                                                     : told.end();
@@ -1106,7 +1116,7 @@ class Checker {
     console.Finish();
     if (hung)
       Record(command, p, p.id, {{0, "qvide did not answer within " + std::to_string(o_.timeout) + " s", "", ""}});
-    Record(command, p, p.id, Errors(corpus::FromQvide(ReadAll(dir / command / "err.txt"))));
+    Record(command, p, p.id, Errors(p, corpus::FromQvide(ReadAll(dir / command / "err.txt"))));
   }
 
   // The Unused Variables and Unused Procedures reports over the project: no row may name what the

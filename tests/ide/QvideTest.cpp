@@ -372,8 +372,8 @@ TEST(Qvide, OneDamagedProjectOfAGroupLeavesTheOthersOpen) {
 }
 
 // The code window's Procedure Header command as a person runs it: a header written in the body's
-// own form comes out above the title with its description, author and date, and leaves the body;
-// a tab-indented note of the user's above a title stays where it is.
+// own form comes out above the title with its description, author and date as written, and leaves
+// the body; a tab-indented note of the user's above a title stays where it is.
 TEST(Qvide, ProcedureHeaderCarriesABodyHeaderAboveTheTitle) {
   QvideRun run;
   std::ofstream(run.Work("Hdr.vbp"), std::ios::binary) << "Type=Exe\r\nModule=modHdr; modHdr.bas\r\nName=\"Hdr\"\r\n";
@@ -393,7 +393,7 @@ TEST(Qvide, ProcedureHeaderCarriesABodyHeaderAboveTheTitle) {
                                        "Private Sub Work(ByVal x As Long)", "    x = x + 1", "End Sub", "", rule,
                                        "'*  Name         : Total", "'*  Description  : adds up the stock",
                                        "'*  Parameters   : n - Long", "'*  Returns      : Long", "'*  Author       : Bo",
-                                       "'*  Date         : 03 Feb 2004", rule, "",
+                                       "'*  Date         : 3 Feb 2004", rule, "",
                                        "Public Function Total(ByVal n As Long) As Long", "    Total = n", "End Function"};
   std::vector<std::string> lines;
   std::istringstream out(run.Out);

@@ -7,6 +7,7 @@
 #include "vbrt/Clock.h"
 #include "vbrt/Dates.h"
 #include "support/ErrorOf.h"
+#include "support/JumpingClock.h"
 
 namespace {
 
@@ -47,6 +48,65 @@ TEST(Clock, VirtualClockDrivesNowAndTimers) {
   StopTimer(slowId);
   AdvanceClock(5000);
   EXPECT_EQ(fast.size(), 6u);
+  UseSystemClock();
+}
+
+// Timers and waits count the time that passed: a 1-second timer ticks 20 times in 20 seconds and a
+// wait of N ms lasts N ms, whatever the wall clock does meanwhile; Now shows the wall clock.
+TEST(Clock, TimersAndWaitsCountTheTimeThatPassedWhateverTheWallClockDoes) {
+  const struct {
+    const char* what;
+    long long jump;
+    const char* after;  // the time of day 20 s after 23:59:50 (local, before any jump)
+  } cases[] = {
+      {"summer time begins", 3600000, "2026-03-29 01:00:10"},
+      {"summer time ends", -3600000, "2026-03-28 23:00:10"},
+      {"a half-hour zone's switch", 1800000, "2026-03-29 00:30:10"},
+      {"midnight, no switch", 0, "2026-03-29 00:00:10"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const qvtest::JumpingClock machine(*ExactDate(2026, 3, 28, 23, 59, 50), 3600000, 10000, c.jump);
+    EXPECT_EQ(Format(Now(), "yyyy-mm-dd hh:nn:ss"), "2026-03-28 23:59:50");
+    int ticks = 0;
+    const TimerId id = StartTimer(1000, [&] { ++ticks; });
+    const long long steady = machine.Steady(), tick = TickCount();
+    AdvanceClock(20000);
+    EXPECT_EQ(ticks, 20);
+    EXPECT_EQ(machine.Steady() - steady, 20000);
+    EXPECT_EQ(TickCount() - tick, 20000);
+    EXPECT_EQ(Format(Now(), "yyyy-mm-dd hh:nn:ss"), c.after);
+    Sleep(1500);  // a script's `wait 1500`
+    EXPECT_EQ(machine.Steady() - steady, 21500);
+    EXPECT_EQ(ticks, 21);
+    StopTimer(id);
+  }
+}
+
+// Before 30 December 1899 a serial's fraction counts forward from its day's midnight: the clock
+// runs forward there too, and across that day into the positive serials.
+TEST(Clock, TheClockRunsForwardOnBothSidesOf30December1899) {
+  const struct {
+    VbDate start;
+    long long advanceMs;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {*ExactDate(1899, 12, 29, 23, 30), 3600000, "1899-12-29 23:30:00", "1899-12-30 00:30:00"},
+      {*ExactDate(1899, 12, 28, 6, 0), 3600000, "1899-12-28 06:00:00", "1899-12-28 07:00:00"},
+      {*ExactDate(1899, 12, 30, 0, 30), -1, "1899-12-30 00:30:00", "1899-12-30 00:30:00"},
+      {*ExactDate(1800, 1, 1, 23, 59, 59), 2000, "1800-01-01 23:59:59", "1800-01-02 00:00:01"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    UseVirtualClock(c.start.Serial);
+    EXPECT_EQ(Format(Now(), "yyyy-mm-dd hh:nn:ss"), c.before);
+    EXPECT_EQ(Format(Date(), "yyyy-mm-dd hh:nn:ss"), std::string(c.before).substr(0, 10) + " 00:00:00");
+    EXPECT_EQ(Format(Time(), "hh:nn:ss"), std::string(c.before).substr(11));
+    EXPECT_NEAR(Timer(), Hour(Now()) * 3600 + Minute(Now()) * 60 + Second(Now()), 1e-6);
+    AdvanceClock(c.advanceMs);
+    EXPECT_EQ(Format(Now(), "yyyy-mm-dd hh:nn:ss"), c.after);
+  }
   UseSystemClock();
 }
 

@@ -20,7 +20,9 @@
 
 #include "registry/Registry.h"
 #include "vss/Store.h"
+#include "support/ScopedEnv.h"
 #include "support/Writable.h"
+#include "vbrt/Clock.h"
 #include "vbrt/Paths.h"
 
 namespace {
@@ -387,6 +389,37 @@ TEST_F(VssTest, ACheckinKilledAsItMovedTheBranchLeavesNothingInTheWay) {
 
 // Check-ins at the same moment (two users, each a store of their own, as two programs have) are
 // stored one after the other: none is refused and none is lost.
+// A version's moment is stored with the zone's offset in force at that moment: an hour after the
+// switch to summer time began in UTC, the local clock already reads summer time.
+TEST_F(VssTest, AVersionCarriesTheOffsetInForceAtItsMoment) {
+  auto zone = std::make_optional<qvtest::ScopedEnv>("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+  ::tzset();
+  const long long switchUtc = 1774746000LL;  // 2026-03-29 01:00:00 UTC
+  const struct {
+    long long utc;
+    int offsetMinutes;
+  } cases[] = {{switchUtc - 1800, 60}, {switchUtc + 1800, 120}, {switchUtc + 3 * 3600, 120}};
+  auto store = vss::Store::OpenIni(ini);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utc);
+    const vb::MachineClock was = vb::SetMachineClock({[&] { return c.utc * 1000; }, {}, {}, {}});
+    store->Commit("Bob", {{"Shop/modMain.bas", "version " + std::to_string(c.utc)}}, "Checked in");
+    vb::SetMachineClock(was);
+    git_repository* repo = nullptr;
+    ASSERT_EQ(git_repository_open_bare(&repo, (dir / "ss" / "data" / "versions.git").c_str()), 0);
+    git_oid head;
+    git_commit* commit = nullptr;
+    ASSERT_EQ(git_reference_name_to_id(&head, repo, "HEAD"), 0);
+    ASSERT_EQ(git_commit_lookup(&commit, repo, &head), 0);
+    EXPECT_EQ(git_commit_author(commit)->when.time, c.utc);
+    EXPECT_EQ(git_commit_author(commit)->when.offset, c.offsetMinutes);
+    git_commit_free(commit);
+    git_repository_free(repo);
+  }
+  zone.reset();
+  ::tzset();
+}
+
 TEST_F(VssTest, CheckinsAtTheSameTimeAreStoredOneAfterTheOther) {
   constexpr int kRounds = 40;
   const fs::path repo = dir / "ss" / "data" / "versions.git";

@@ -7,6 +7,8 @@
 #include "codemodel/modVBIDEFunctions.h"
 #include "builders/frmAutoCoder.h"
 #include "builders/frmAutoCoderOptions.h"
+#include "codemodel/ProcedureHeader.h"
+#include "vbrt/Clock.h"
 #include "core/modGeneral.h"
 #include "core/modGeneralEnvironment.h"
 #include "host/ConnectServices.h"
@@ -200,6 +202,48 @@ TEST_F(AutoCoderTest, NewHeadersGoAboveEachSubAndFunctionWithTheirParametersAndR
   again.txtName.Text("jane");
   again.cmdCreate.Value(true);
   EXPECT_EQ(LinesOf(*module->CodeModule()), expected);
+}
+
+// A header's Date is kept as it was written, in the format option's order or in another locale's:
+// refreshed by Update Headers and by the code window's Procedure Header, twice each, it reads the
+// same; a new header's date follows the option.
+TEST_F(AutoCoderTest, ARefreshKeepsTheDateAsWrittenInAnyOrder) {
+  vb::UseVirtualClock(vb::ExactDate(2026, 3, 5, 14, 7)->Serial);
+  const struct {
+    const char* written;  // the format the header was written with
+    const char* date;
+    const char* refreshed;  // the format at the refreshes
+  } cases[] = {
+      {"dd/mm/yyyy", "05/03/2026", "dd/mm/yyyy"},
+      {"dd.mm.yyyy", "05.03.2026", "dd.mm.yyyy"},
+      {"dd-mm-yyyy", "05-03-2026", "dd-mm-yyyy"},
+      {"d/m/yy", "5/3/26", "d/m/yy"},
+      {"yy/mm/dd", "26/03/05", "yy/mm/dd"},
+      {"dd/mm/yyyy hh:nn", "05/03/2026 14:07", "dd/mm/yyyy hh:nn"},
+      {"dd.mm.yyyy", "05.03.2026", "dd mmm yyyy"},  // another locale's date under the default
+  };
+  Options::WriteText(KeyAutoCoderHandlers, "False");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.written) + " then " + c.refreshed);
+    Options::WriteText("DefDF17", c.written);
+    Options::WriteText(KeyUpdateHeaders, "False");
+    auto module = Component(vbide::vbext_ct_StdModule, "modDates" + std::to_string(&c - cases),
+                            {"Option Explicit", "", "Public Sub Go()", "End Sub"});
+    Open(module).cmdCreate.Value(true);
+    const Text once = LinesOf(*module->CodeModule());
+    EXPECT_NE(std::find(once.begin(), once.end(), "'*  Date         : " + std::string(c.date)), once.end());
+    Options::WriteText("DefDF17", c.refreshed);
+    Options::WriteText(KeyUpdateHeaders, "True");
+    bool noCallers = true;
+    for (int round = 0; round < 2; ++round) {
+      Open(module).cmdCreate.Value(true);
+      EXPECT_EQ(LinesOf(*module->CodeModule()), once) << round;
+      Add_Procedure_Header(*module->CodeModule(), "Go", module->CodeModule()->CountOfLines() - 1, noCallers);
+      EXPECT_EQ(LinesOf(*module->CodeModule()), once) << round;
+    }
+  }
+  vb::UseSystemClock();
+  EXPECT_TRUE(reports.empty());
 }
 
 // A title whose parameters carry long defaults gets a header VB loads: no line past 1,023

@@ -229,7 +229,7 @@ TEST_F(HeaderTest, RefreshKeepsDescriptionAuthorDateAndParameterComments) {
   EXPECT_EQ(lines[7], "'*  Parameters   : a - Long the first, bb - Long,");
   EXPECT_EQ(lines[8], "'*               : c - Long the third, Optional d - Long = 5 the fourth");
   EXPECT_EQ(lines[10], "'*  Author       : Ann");
-  EXPECT_EQ(lines[11], "'*  Date         : 03 Feb 2004");
+  EXPECT_EQ(lines[11], "'*  Date         : 3 Feb 2004");  // as it was written
   EXPECT_EQ(lines[14], "Public Function Add(ByVal a As Long, ByVal bb As Long, _");
   EXPECT_EQ(cm->CountOfLines(), 18);
   EXPECT_TRUE(reports.empty());
@@ -379,8 +379,8 @@ TEST_F(HeaderTest, IndentedHeaderAndLongDescriptionAreFoundAgain) {
 }
 
 TEST_F(HeaderTest, HeaderFoundOnlyInTheBodyIsRefreshedAboveTheTitle) {
-  // The body's header carries its description (over two lines), author and date; it leaves the
-  // body and the new one stands above the title, not inside Before.
+  // The body's header carries its description (over two lines), author and date (kept as written);
+  // it leaves the body and the new one stands above the title, not inside Before.
   auto cm = Module({"Sub Before()", "End Sub", "Private Sub Work(ByVal x As Long)", "'-----------",
                     "' Name: Work", "' Description: does it", "'              and more", "' Author : Bo",
                     "' Date: 3 Feb 2004", "'-----------", "    x = x + 1", "End Sub"});
@@ -395,7 +395,7 @@ TEST_F(HeaderTest, HeaderFoundOnlyInTheBodyIsRefreshedAboveTheTitle) {
                                        "'*  Parameters   : x - Long",
                                        "'*  Returns      : Nothing",
                                        "'*  Author       : Bo",
-                                       "'*  Date         : 03 Feb 2004",
+                                       "'*  Date         : 3 Feb 2004",
                                        Rule(),
                                        "",
                                        "Private Sub Work(ByVal x As Long)",

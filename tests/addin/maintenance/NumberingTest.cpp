@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MaintenanceTest.h"
+#include "commands/modVBIDEFunctionsRecoder.h"
 #include "core/modRegistry.h"
 #include "maintenance/modVBIDEFunctionsLineNumbers.h"
 #include "vbrt/Paths.h"
@@ -60,6 +61,56 @@ TEST_F(NumberingTest, ConditionalCompilationLinesStayAsTheyAre) {
                                  "#Else", "3       y = 2", "#End If", "4   End Sub"}));
   EXPECT_TRUE(Remove_Line_Numbers_Mod(vbe, *cm->Parent(), stop));
   EXPECT_EQ(LinesOf(*cm), plain);
+}
+
+// The lines that carry a number between a Select Case and its first Case, which VB refuses.
+Lines NumbersBeforeTheFirstCase(const Lines& lines) {
+  Lines refused;
+  bool awaitingCase = false;
+  for (const std::string& line : lines) {
+    const std::size_t code = line.find_first_not_of("0123456789 ");
+    const std::string text = code == std::string::npos ? "" : line.substr(code);
+    if (awaitingCase && code > 0 && line[0] >= '0' && line[0] <= '9') refused.push_back(line);
+    if (text.starts_with("Select Case ")) awaitingCase = true;
+    else if (text.starts_with("Case ") || text.starts_with("End Select")) awaitingCase = false;
+  }
+  return refused;
+}
+
+// Between a Select Case and its first Case VB takes nothing but comments: numbering the module or a
+// selection (the whole procedure, or from the line below the Select Case) puts no number there, the
+// End Select of a Select Case with no Case included, and removing gives every line back.
+TEST_F(NumberingTest, NoNumberStandsBetweenSelectCaseAndItsFirstCase) {
+  const struct {
+    const char* shape;
+    Lines body;
+  } shapes[] = {
+      {"no Case", {"    Select Case DeviceType(index)", "    End Select"}},
+      {"a comment first", {"    Select Case x", "        ' the kinds", "        Case 1", "            y = 1", "    End Select"}},
+      {"Case Else only", {"    Select Case x", "        Case Else", "            y = 1", "    End Select"}},
+      {"nested", {"    Select Case a", "        Case 1", "            Select Case b", "            End Select",
+                  "    End Select"}},
+  };
+  enum Way { kModule, kSelection, kSelectionBelowSelect };
+  for (const auto& shape : shapes) {
+    for (Way way : {kModule, kSelection, kSelectionBelowSelect}) {
+      SCOPED_TRACE(std::string(shape.shape) + ", way " + std::to_string(way));
+      Lines plain = {"Sub Poll(index As Long)", "    x = 1"};
+      plain.insert(plain.end(), shape.body.begin(), shape.body.end());
+      plain.push_back("End Sub");
+      auto cm = Module(plain);
+      const long first = way == kSelection ? 2 : 4, last = cm->CountOfLines();
+      bool stop = false;
+      if (way == kModule) ASSERT_TRUE(Add_Line_Numbers_Mod(vbe, *cm->Parent(), stop));
+      else AddLineNumbersToSelectedCode(*cm, first, last);
+      EXPECT_NE(LinesOf(*cm).back(), plain.back());
+      EXPECT_EQ(NumbersBeforeTheFirstCase(LinesOf(*cm)), Lines{});
+      if (way == kModule) ASSERT_TRUE(Remove_Line_Numbers_Mod(vbe, *cm->Parent(), stop));
+      else RemoveLineNumbersFromSelectedCode(*cm, first, last);
+      EXPECT_EQ(LinesOf(*cm), plain);
+    }
+  }
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(NumberingTest, EveryTitleFormRestartsTheCountAndIsNeverNumbered) {

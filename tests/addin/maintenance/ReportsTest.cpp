@@ -20,6 +20,16 @@ namespace {
 
 using ReportsTest = MaintenanceTest;
 
+// The Unused Variables report's rows over the module, each its prefix and name.
+std::vector<std::string> UnusedVariablesIn(vbide::CodeModule& cm) {
+  std::shared_ptr<colDeclarations> rows;
+  ReportOnUnusedVariables_CodeModule(cm, rows, "");
+  std::vector<std::string> names;
+  if (rows)
+    for (const auto& row : *rows) names.push_back(row->Just_Original_Prefix() + row->Original_Name());
+  return names;
+}
+
 TEST_F(ReportsTest, UnusedVariables) {
   auto cm = Module({"Option Explicit", "Private Sub A()", "    Dim objA As Object", "    Dim lngB As Long",
                     "    Dim strC As String", "    Dim lngD As Long: lngD = 1", "    Dim arrE() As Long",
@@ -87,14 +97,38 @@ TEST_F(ReportsTest, UnusedVariablesListMembersNamesakesAndStatics) {
     std::vector<std::string> lines = head;
     lines.insert(lines.end(), c.body.begin(), c.body.end());
     lines.push_back("End Sub");
-    auto cm = Module(lines);
-    std::shared_ptr<colDeclarations> rows;
-    ReportOnUnusedVariables_CodeModule(*cm, rows, "");
-    ASSERT_TRUE(rows);
-    std::vector<std::string> names;
-    for (const auto& row : *rows) names.push_back(row->Just_Original_Prefix() + row->Original_Name());
-    EXPECT_EQ(names, c.unused) << c.body.front();
+    EXPECT_EQ(UnusedVariablesIn(*Module(lines)), c.unused) << c.body.front();
   }
+}
+
+// A local named like its type: the type after As (or As New) in its own Dim is no use of it, nor
+// of a procedure of that name.
+TEST_F(ReportsTest, ADeclaredTypeIsNoUseOfItsNamesake) {
+  const struct {
+    std::vector<std::string> body;
+    std::vector<std::string> unused;
+  } cases[] = {
+      {{"    Dim Node As Node"}, {"Node"}},
+      {{"    Dim Node As Node", "    Set Node = tvw.Nodes(1)"}, {}},
+      {{"    Dim Node As Node: Debug.Print Node.Text"}, {}},
+      {{"    Dim x As New x"}, {"x"}},
+      {{"    Dim x As New x, y As x", "    y.Go"}, {"x"}},
+      // The file number after Open's As is a use.
+      {{"    Dim f As Integer", "    Open \"a\" For Input As f"}, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines = {"Option Explicit", "Private Sub A(ByVal tvw As TreeView)"};
+    lines.insert(lines.end(), c.body.begin(), c.body.end());
+    lines.push_back("End Sub");
+    EXPECT_EQ(UnusedVariablesIn(*Module(lines)), c.unused) << c.body.front();
+  }
+  auto cm = Module({"Option Explicit", "Private Function Node() As Long", "End Function", "Public Sub B()",
+                    "    Dim n As Node", "    n.Go", "End Sub"});
+  std::shared_ptr<colDeclarations> rows;
+  ReportOnUnusedProcedure_CodeModule(*project, *cm->Parent(), *cm, rows);
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->Count(), 1L);
+  EXPECT_EQ((*rows->begin())->Updated_Name(), "Node");
 }
 
 // A ReDim of a public array of a standard module resizes that array from any module of the

@@ -12,6 +12,7 @@
 #include "project/frmTaskTracker.h"
 #include "project/modTasks.h"
 #include "registry/Settings.h"
+#include "support/JumpingClock.h"
 #include "vbrt/Clipboard.h"
 #include "vbrt/Paths.h"
 
@@ -294,6 +295,16 @@ TEST_F(TaskTracker, CountsOnTheButtonPastesAndSavesTheClock) {
 
   vb::Unload(w);
   EXPECT_EQ(Saved("TTSampleOrders"), "00:01:15!Fix login");
+  EXPECT_TRUE(reports.empty());
+}
+
+// The clock counts the time worked: 20 seconds across a switch to summer time show 00:00:20.
+TEST_F(TaskTracker, CountsTheTimeWorkedWhateverTheWallClockDoes) {
+  const qvtest::JumpingClock machine(*vb::ExactDate(2026, 3, 29, 1, 59, 50), 3600000, 10000, 3600000);
+  StartTaskTracker(&vbe);
+  vb::AdvanceClock(20000);
+  EXPECT_EQ(gobjTaskTrackerButton->Caption(), "00:00:20");
+  vb::Unload(vb::FormInstance<frmTaskTracker>());
   EXPECT_TRUE(reports.empty());
 }
 

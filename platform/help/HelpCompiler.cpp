@@ -30,6 +30,7 @@
 #include "vbrt/CodePage.h"
 #include "vbrt/EndingSignals.h"
 #include "vbrt/FileNames.h"
+#include "vbrt/HostEdge.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 #include "vbrt/StandardOutput.h"
@@ -94,6 +95,42 @@ std::string Option(const std::string& hhp, const std::string& key) {
   return {};
 }
 
+// The names of files the project gives, each with how the project gives it: an option's key, or
+// none for a [FILES] entry.
+std::vector<std::pair<std::string, std::string>> NamedFiles(const std::string& hhp) {
+  std::vector<std::pair<std::string, std::string>> named;
+  for (const char* key : {"Compiled file", "Contents file", "Index file"})
+    if (std::string value = Option(hhp, key); !value.empty()) named.emplace_back(key, std::move(value));
+  std::istringstream in(hhp);
+  std::string line;
+  bool inFiles = false;
+  while (std::getline(in, line)) {
+    line = TrimEnd(line);
+    if (!line.empty() && line.front() == '[') inFiles = Lower(line) == "[files]";
+    else if (inFiles && !line.empty()) named.emplace_back(std::string(), line);
+  }
+  return named;
+}
+
+// Whether a name leaves the project's folder as chmcmd reads it, every "\" and "/" a folder step
+// (the second byte of a double-byte character too): a root, a drive or a step up out of it.
+bool LeavesFolder(std::string_view name) {
+  if (name.empty()) return false;
+  if (name.front() == '/' || name.front() == '\\' || (name.size() > 1 && name[1] == ':')) return true;
+  int depth = 0;
+  for (std::size_t at = 0; at <= name.size();) {
+    const std::size_t end = std::min(name.find_first_of("\\/", at), name.size());
+    const std::string_view step = name.substr(at, end - at);
+    if (step == "..") {
+      if (--depth < 0) return true;
+    } else if (!step.empty() && step != ".") {
+      ++depth;
+    }
+    at = end + 1;
+  }
+  return false;
+}
+
 // The [FILES] names in the case of the files on disk.
 std::string FixFiles(const std::string& hhp, const std::map<std::string, std::string>& files) {
   std::istringstream in(hhp);
@@ -139,6 +176,24 @@ std::string FixContents(const std::string& hhc, const fs::path& folder,
 fs::path InCopy(const fs::path& copy, std::string name) {
   std::replace(name.begin(), name.end(), '\\', '/');
   return copy / name;
+}
+
+// The name the project file has in the copy. chmcmd reads a project only by a name whose last
+// step ends in ".hhp", and takes a "\\" of its name for a folder step: a name holding one (the
+// second byte of 能 and 表 in code page 932) is given with those bytes as "_", and a number where
+// the folder has a file of that name.
+std::string ProjectInCopy(std::string name, const std::map<std::string, std::string>& files) {
+  if (name.find('\\') == std::string::npos) return name;
+  std::replace(name.begin(), name.end(), '\\', '_');
+  const std::string stem = name.substr(0, name.size() - fs::path(name).extension().string().size());
+  for (int n = 2; files.count(Lower(name)) != 0; ++n) name = stem + "_" + std::to_string(n) + ".hhp";
+  return name;
+}
+
+// The compiler's report (file names in the code page) as it is written to standard error: at a
+// terminal with its controls shown, as everything printed there.
+std::string Report(const std::string& report) {
+  return ::isatty(STDERR_FILENO) ? vb::ShownAtTerminal(report).bytes : report;
 }
 
 // Set by a request to stop (the add-in's time-out ends the whole process group; a person's Ctrl+C).
@@ -207,6 +262,14 @@ int Run(const std::string& argument) {
     std::cerr << "qvhhc: the project names no compiled file in its folder\n";
     return 1;
   }
+  // Every file the compile reads or writes is in the copy: a name that would lead out of it is
+  // refused before anything is made.
+  for (const auto& [key, name] : NamedFiles(hhp)) {
+    if (!LeavesFolder(name)) continue;
+    std::cerr << "qvhhc: the project names a file outside its folder, not compiled: "
+              << vb::ShownText((key.empty() ? "[FILES] " : key + "=") + name) << "\n";
+    return 1;
+  }
   const auto files = FilesByName(folder);
 
   // The copy is removed on every way out but a kill that cannot be caught: stops are caught from
@@ -226,7 +289,7 @@ int Run(const std::string& argument) {
       if (ec) fs::copy_file(e.path(), target, ec);
       if (ec) throw std::runtime_error("cannot copy " + vb::ShownPath(e.path()) + ": " + ec.message());
     }
-    const std::string project = vb::HostText(hhpPath.filename().string());
+    const std::string project = ProjectInCopy(vb::HostText(hhpPath.filename().string()), files);
     fs::remove(copy / project, ec);
     Write(copy / project, FixFiles(hhp, files));
     const std::string contents = Option(hhp, "Contents file");
@@ -250,7 +313,7 @@ int Run(const std::string& argument) {
       rc = 0;
     }
     if (gStopped) std::cerr << "qvhhc: stopped\n";
-    else if (rc != 0) std::cerr << Read(copy / "qvhhc.log");
+    else if (rc != 0) std::cerr << Report(Read(copy / "qvhhc.log"));
   } catch (const std::exception& e) {
     std::cerr << "qvhhc: " << vb::ShownText(e.what()) << "\n";
     rc = 1;

@@ -80,7 +80,7 @@ class TerminalOut : public std::streambuf {
         utf8 += Out(text.substr(0, at));
       if (at == text.size()) break;
       if (inName_) {
-        utf8 += text[at] == '\n' ? Out(name_) + "\n" : PassedOn(name_);
+        utf8 += text[at] == '\n' ? Out(vb::kVerbatimStart + name_) + "\n" : PassedOn(name_);
         name_.clear();
       }
       inName_ = !inName_;
@@ -95,11 +95,13 @@ class TerminalOut : public std::streambuf {
   std::string Out(std::string_view codePage) const {
     return atTerminal_ ? vb::ShownAtTerminal(codePage).bytes : vb::ToTerminal(codePage).bytes;
   }
-  // A marked name as it is, when it is UTF-8 holding no control (ShownPath showed them all);
-  // anything else as the code page.
+  // A marked name as it is, when it is what ShownPath marks: UTF-8 the code page cannot spell,
+  // holding no control (ShownPath showed them all). Anything else between the two bytes is text of
+  // the code page that holds them (a project's line), printed with them as any text.
   std::string PassedOn(const std::string& name) const {
-    const bool plain = vb::IsUtf8(name) && vb::ShownText(name, vb::Terminal::Utf8) == name;
-    if (!plain) return Out(name);
+    const bool marked = vb::HasHighBytes(name) && vb::IsUtf8(name) && !vb::InCodePage(name) &&
+                        vb::ShownText(name, vb::Terminal::Utf8) == name;
+    if (!marked) return Out(vb::kVerbatimStart + name + vb::kVerbatimEnd);
     return atTerminal_ ? vb::Utf8ShownAtTerminal(name).bytes : vb::Utf8ToTerminal(name).bytes;
   }
 

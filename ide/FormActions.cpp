@@ -4,7 +4,6 @@
 #include <iostream>
 #include <string_view>
 
-#include "Console.h"
 #include "ScriptDriver.h"
 #include "forms/Automation.h"
 #include "vbrt/Text.h"
@@ -27,10 +26,10 @@ const std::vector<Action>& FormActions() {
        "FORM.CONTROL KEY", "double-clicks a list view's item or a grid's cell (\"row,col\")"},
       {"close", 1, 1, [](const ScriptLine& l) { vb::automation::Close(l.Words[1]); }, "FORM",
        "closes a window with its close box"},
-      {"read", 1, 1, [](const ScriptLine& l) { PrintText(std::cout, vb::automation::Read(l.Words[1]) + "\n"); },
+      {"read", 1, 1, [](const ScriptLine& l) { std::cout << vb::automation::Read(l.Words[1]) << "\n"; },
        "FORM.CONTROL.PROPERTY", "prints a property of a control (or FORM.PROPERTY of a window)"},
       {"show", 1, 1,
-       [](const ScriptLine& l) { PrintText(std::cout, vb::automation::DescribeForm(vb::automation::FindForm(l.Words[1]))); },
+       [](const ScriptLine& l) { std::cout << vb::automation::DescribeForm(vb::automation::FindForm(l.Words[1])); },
        "FORM", "prints a window as text: its controls, their values, the focus"},
       {"answer", 0, kAnyNumber, [](const ScriptLine& l) { throw ScriptError(l.Number, "no message box is showing"); },
        "BUTTON", "answers the message box that is up (Cancel also cancels an input box)"},

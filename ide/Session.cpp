@@ -789,7 +789,7 @@ std::vector<Action> Session::MakeActions() {
            vb::Clipboard().SetText(l.Words[1]);
            return;
          }
-         PrintText(std::cout, vb::Clipboard().GetText() + "\n");
+         std::cout << vb::Clipboard().GetText() << "\n";
          std::cout.flush();
        },
        "[TEXT]", "sets the clipboard's text, or prints it"},

@@ -83,16 +83,29 @@ std::string OnDisk(const std::map<std::string, std::string>& files, const std::s
   return it == files.end() ? name : it->second;
 }
 
-// A value of [OPTIONS] ("Compiled file"), or "".
-std::string Option(const std::string& hhp, const std::string& key) {
+// Every value a project gives an option ("Compiled file"), in order. The compiler reads a key and
+// its value with the blanks around them trimmed and in any case, and takes the last it finds.
+std::vector<std::string> Options(const std::string& hhp, const std::string& key) {
+  const auto trim = [](std::string_view s) {
+    const std::size_t from = s.find_first_not_of(" \t"), to = s.find_last_not_of(" \t");
+    return from == std::string_view::npos ? std::string() : std::string(s.substr(from, to - from + 1));
+  };
+  std::vector<std::string> values;
   std::istringstream in(hhp);
   std::string line;
   while (std::getline(in, line)) {
     line = TrimEnd(line);
-    if (line.size() > key.size() && line[key.size()] == '=' && Lower(line.substr(0, key.size())) == Lower(key))
-      return line.substr(key.size() + 1);
+    const std::size_t equals = line.find('=');
+    if (equals != std::string::npos && Lower(trim(std::string_view(line).substr(0, equals))) == Lower(key))
+      values.push_back(trim(std::string_view(line).substr(equals + 1)));
   }
-  return {};
+  return values;
+}
+
+// The value of an option the compiler takes, or "".
+std::string Option(const std::string& hhp, const std::string& key) {
+  auto values = Options(hhp, key);
+  return values.empty() ? std::string() : std::move(values.back());
 }
 
 // The names of files the project gives, each with how the project gives it: an option's key, or
@@ -100,7 +113,8 @@ std::string Option(const std::string& hhp, const std::string& key) {
 std::vector<std::pair<std::string, std::string>> NamedFiles(const std::string& hhp) {
   std::vector<std::pair<std::string, std::string>> named;
   for (const char* key : {"Compiled file", "Contents file", "Index file"})
-    if (std::string value = Option(hhp, key); !value.empty()) named.emplace_back(key, std::move(value));
+    for (std::string& value : Options(hhp, key))
+      if (!value.empty()) named.emplace_back(key, std::move(value));
   std::istringstream in(hhp);
   std::string line;
   bool inFiles = false;
@@ -257,11 +271,6 @@ int Run(const std::string& argument) {
     return 1;
   }
   const std::string hhp = Read(hhpPath);
-  const std::string compiledName = Option(hhp, "Compiled file");
-  if (compiledName.empty() || vb::FindFirstOfByCharacter(compiledName, "\\/") != std::string::npos) {
-    std::cerr << "qvhhc: the project names no compiled file in its folder\n";
-    return 1;
-  }
   // Every file the compile reads or writes is in the copy: a name that would lead out of it is
   // refused before anything is made.
   for (const auto& [key, name] : NamedFiles(hhp)) {
@@ -270,23 +279,37 @@ int Run(const std::string& argument) {
               << vb::ShownText((key.empty() ? "[FILES] " : key + "=") + name) << "\n";
     return 1;
   }
+  const std::string compiledName = Option(hhp, "Compiled file");
+  if (compiledName.empty() || vb::FindFirstOfByCharacter(compiledName, "\\/") != std::string::npos) {
+    std::cerr << "qvhhc: the project names no compiled file in its folder\n";
+    return 1;
+  }
   const auto files = FilesByName(folder);
 
   // The copy is removed on every way out but a kill that cannot be caught: stops are caught from
   // here on and end the compile.
   CatchStops();
+  // The compiler's report is kept beside the copy, never in it, where a file of the project's could
+  // take its place.
   std::string pattern = (fs::temp_directory_path() / "qvhhc-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return 1;
-  const fs::path copy = pattern;
+  const fs::path work = pattern, copy = work / "project", log = work / "report.txt";
   int rc = 1;
   try {
+    fs::create_directory(copy);
     for (auto& e : fs::directory_iterator(folder)) {
       if (!e.is_regular_file()) continue;
       const std::string name = vb::HostText(e.path().filename().string());
       const fs::path target = InCopy(copy, name);
       if (target.parent_path() != copy) fs::create_directories(target.parent_path(), ec);
-      fs::create_hard_link(e.path(), target, ec);
-      if (ec) fs::copy_file(e.path(), target, ec);
+      // A link is copied as the file it leads to, read from the project's folder as chmcmd would
+      // read it there; the copy's own files are all regular.
+      if (e.is_symlink()) {
+        fs::copy_file(e.path(), target, ec);
+      } else {
+        fs::create_hard_link(e.path(), target, ec);
+        if (ec) fs::copy_file(e.path(), target, ec);
+      }
       if (ec) throw std::runtime_error("cannot copy " + vb::ShownPath(e.path()) + ": " + ec.message());
     }
     const std::string project = ProjectInCopy(vb::HostText(hhpPath.filename().string()), files);
@@ -302,7 +325,7 @@ int Run(const std::string& argument) {
       }
     }
     fs::remove(copy / compiledName, ec);
-    const int status = Compile(copy, project, copy / "qvhhc.log");
+    const int status = Compile(copy, project, log);
     if (status == 0 && fs::is_regular_file(copy / compiledName, ec) && !gStopped) {
       if (!qvhhc::RepairDirectoryHeader(copy / compiledName))
         std::cerr << "qvhhc: the compiled file's directory cannot be read back\n";
@@ -313,12 +336,12 @@ int Run(const std::string& argument) {
       rc = 0;
     }
     if (gStopped) std::cerr << "qvhhc: stopped\n";
-    else if (rc != 0) std::cerr << Report(Read(copy / "qvhhc.log"));
+    else if (rc != 0) std::cerr << Report(Read(log));
   } catch (const std::exception& e) {
     std::cerr << "qvhhc: " << vb::ShownText(e.what()) << "\n";
     rc = 1;
   }
-  fs::remove_all(copy, ec);
+  fs::remove_all(work, ec);
   return rc;
 }
 

@@ -184,7 +184,10 @@ TEST_F(HelpCompiler, ANameLeadingOutOfTheProjectIsRefusedAndTheFileItNamesIsUnto
   for (const Case& c : {Case{"Contents file", victim.string()}, Case{"Contents file", "..\\..\\victim.hhc"},
                         Case{"Contents file", "a\\..\\..\\..\\victim.hhc"},
                         Case{"Contents file", "\x95\x5c..\\..\\..\\victim.hhc"}, Case{"Index file", "../../victim.hhc"},
-                        Case{"", victim.string()}}) {
+                        Case{"", victim.string()},
+                        // A second compiled file, spelled with blanks and in another case: chmcmd
+                        // trims and takes the last it finds, and would write there.
+                        Case{" compiled FILE ", victim.string()}}) {
     SCOPED_TRACE(c.key + " " + c.name);
     const fs::path folder = run.Work("P");
     fs::remove_all(folder);
@@ -222,6 +225,41 @@ TEST_F(HelpCompiler, AProjectNamedWithASecondByteBackslashGetsItsHelpFile) {
                               shell::Quote(folder / "\xe8\x83\xbd\xe8\xa1\xa8.hhp") + " 2>" + shell::Quote(run.Work("err.txt"));
   ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(run.Work("err.txt"));
   EXPECT_EQ(Listed(folder / "\xe8\x83\xbd\xe8\xa1\xa8.chm").count("/Description.html"), 1u);
+  EXPECT_FALSE(CopyLeft());
+}
+
+// The project's own files are read, never written: a file of the folder named as qvhhc's own
+// report once was (a plain one, or a link to a file elsewhere) keeps its bytes through a failed
+// compile; a link to a file beside the folder is compiled as that file, as chmcmd compiles it there.
+TEST_F(HelpCompiler, TheProjectsFilesAndLinksAreReadNeverWritten) {
+  const fs::path folder = run.Work("P"), victim = run.Work("victim.txt");
+  fs::create_directories(folder);
+  fs::create_directories(run.Work("shared"));
+  std::ofstream(victim, std::ios::binary) << "victim";
+  std::ofstream(run.Work("shared/style.css"), std::ios::binary) << "body {}";
+  std::ofstream(folder / "a.html", std::ios::binary) << "<HTML><BODY><P>a</P></BODY></HTML>";
+  fs::create_symlink("../shared/style.css", folder / "style.css");
+  const std::string command = shell::Quote(QV_HELP_COMPILER) + " " + shell::Quote(folder / "P.hhp") + " 2>" +
+                              shell::Quote(run.Work("err.txt"));
+  for (const char* log : {"qvhhc.log", "report.txt"}) {
+    SCOPED_TRACE(log);
+    fs::remove(folder / log);
+    fs::create_symlink(victim, folder / log);
+    std::ofstream(folder / "P.hhp", std::ios::binary)
+        << "[OPTIONS]\r\nCompiled file=P.chm\r\nTitle=P\r\n\r\n[FILES]\r\na.html\r\nmissing.html\r\n";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
+    EXPECT_EQ(ReadAll(victim), "victim");
+    fs::remove(folder / log);
+    std::ofstream(folder / log, std::ios::binary) << "mine";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
+    EXPECT_EQ(ReadAll(folder / log), "mine");
+    EXPECT_FALSE(CopyLeft());
+  }
+  std::ofstream(folder / "P.hhp", std::ios::binary)
+      << "[OPTIONS]\r\nCompiled file=P.chm\r\nTitle=P\r\n\r\n[FILES]\r\na.html\r\nstyle.css\r\n";
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(run.Work("err.txt"));
+  EXPECT_EQ(Listed(folder / "P.chm").count("/style.css"), 1u);
+  EXPECT_TRUE(fs::is_symlink(folder / "style.css"));
   EXPECT_FALSE(CopyLeft());
 }
 

@@ -298,8 +298,10 @@ int Run(const std::string& argument) {
   try {
     fs::create_directory(copy);
     for (auto& e : fs::directory_iterator(folder)) {
-      if (!e.is_regular_file()) continue;
       const std::string name = vb::HostText(e.path().filename().string());
+      // A name that leads out of the folder as chmcmd reads it ("..\\..\\x", "\\tmp\\x") names no
+      // file of the project: it stays out of the copy rather than landing outside it.
+      if (!e.is_regular_file() || LeavesFolder(name)) continue;
       const fs::path target = InCopy(copy, name);
       if (target.parent_path() != copy) fs::create_directories(target.parent_path(), ec);
       // A link is copied as the file it leads to, read from the project's folder as chmcmd would

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -230,7 +231,8 @@ TEST_F(HelpCompiler, AProjectNamedWithASecondByteBackslashGetsItsHelpFile) {
 
 // The project's own files are read, never written: a file of the folder named as qvhhc's own
 // report once was (a plain one, or a link to a file elsewhere) keeps its bytes through a failed
-// compile; a link to a file beside the folder is compiled as that file, as chmcmd compiles it there.
+// compile; a link to a file beside the folder is compiled as that file, as chmcmd compiles it there;
+// no file of the folder is placed outside the copy.
 TEST_F(HelpCompiler, TheProjectsFilesAndLinksAreReadNeverWritten) {
   const fs::path folder = run.Work("P"), victim = run.Work("victim.txt");
   fs::create_directories(folder);
@@ -255,11 +257,20 @@ TEST_F(HelpCompiler, TheProjectsFilesAndLinksAreReadNeverWritten) {
     EXPECT_EQ(ReadAll(folder / log), "mine");
     EXPECT_FALSE(CopyLeft());
   }
+  // Files whose names lead out of the folder as chmcmd reads them (no project can name them) are
+  // left out of the copy, never placed outside it.
+  const std::string planted = "..\\..\\..\\planted.txt";
+  std::string rooted = run.Work("rooted.txt").string();
+  std::replace(rooted.begin(), rooted.end(), '/', '\\');
+  std::ofstream(folder / planted, std::ios::binary) << "planted";
+  std::ofstream(folder / rooted, std::ios::binary) << "rooted";
   std::ofstream(folder / "P.hhp", std::ios::binary)
       << "[OPTIONS]\r\nCompiled file=P.chm\r\nTitle=P\r\n\r\n[FILES]\r\na.html\r\nstyle.css\r\n";
   ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(run.Work("err.txt"));
   EXPECT_EQ(Listed(folder / "P.chm").count("/style.css"), 1u);
   EXPECT_TRUE(fs::is_symlink(folder / "style.css"));
+  EXPECT_FALSE(fs::exists(run.Work("planted.txt")));
+  EXPECT_FALSE(fs::exists(run.Work("rooted.txt")));
   EXPECT_FALSE(CopyLeft());
 }
 

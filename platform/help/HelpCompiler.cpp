@@ -210,6 +210,12 @@ std::string Report(const std::string& report) {
   return ::isatty(STDERR_FILENO) ? vb::ShownAtTerminal(report).bytes : report;
 }
 
+// Code-page text quoted in a message of qvhhc's own, its controls shown: at a terminal converted
+// to the terminal's set by character, else in the code page, as the add-in reads it.
+std::string Quoted(std::string_view text) {
+  return ::isatty(STDERR_FILENO) ? vb::ShownOnTerminal(text).bytes : vb::ShownText(text);
+}
+
 // Set by a request to stop (the add-in's time-out ends the whole process group; a person's Ctrl+C).
 volatile std::sig_atomic_t gStopped = 0;
 
@@ -267,7 +273,7 @@ int Run(const std::string& argument) {
   const fs::path folder = hhpPath.parent_path();
   std::error_code ec;
   if (!fs::is_regular_file(hhpPath, ec)) {
-    std::cerr << "qvhhc: no help project " << vb::ShownText(argument) << "\n";
+    std::cerr << "qvhhc: no help project " << vb::ShownHostText(argument) << "\n";
     return 1;
   }
   const std::string hhp = Read(hhpPath);
@@ -276,7 +282,7 @@ int Run(const std::string& argument) {
   for (const auto& [key, name] : NamedFiles(hhp)) {
     if (!LeavesFolder(name)) continue;
     std::cerr << "qvhhc: the project names a file outside its folder, not compiled: "
-              << vb::ShownText((key.empty() ? "[FILES] " : key + "=") + name) << "\n";
+              << Quoted((key.empty() ? "[FILES] " : key + "=") + name) << "\n";
     return 1;
   }
   const std::string compiledName = Option(hhp, "Compiled file");
@@ -340,7 +346,7 @@ int Run(const std::string& argument) {
     if (gStopped) std::cerr << "qvhhc: stopped\n";
     else if (rc != 0) std::cerr << Report(Read(log));
   } catch (const std::exception& e) {
-    std::cerr << "qvhhc: " << vb::ShownText(e.what()) << "\n";
+    std::cerr << "qvhhc: " << Quoted(e.what()) << "\n";
     rc = 1;
   }
   fs::remove_all(work, ec);

@@ -271,6 +271,21 @@ TEST(HostEdge, NoControlOfAProjectOrAStoreReachesTheTerminalRaw) {
   EXPECT_NE(run.Out.find("' \x0eso\x0f テ\n"), std::string::npos) << run.Out;
 }
 
+// The help compiler's own messages at a terminal quote the project's names whole, in the
+// terminal's set: 表 (95 5C in code page 932) is never shown as two bytes.
+TEST(HostEdge, TheHelpCompilerQuotesANameWholeAtTheTerminal) {
+  QvideRun run;
+  Put(run.Work("H/H.hhp"), "[OPTIONS]\r\nCompiled file=H.chm\r\nContents file=\x95\x5c\\..\\..\\x.hhc\r\n");
+  for (const auto& [locale, hyou] : {std::pair<std::string, std::string>{"ja_JP.UTF-8", "\xe8\xa1\xa8"},
+                                     std::pair<std::string, std::string>{"ja_JP.eucJP", "\xc9\xbd"}}) {
+    SCOPED_TRACE(locale);
+    testing_support::TerminalRun terminal(
+        {{QVHHC_PATH, run.Work("H/H.hhp").string()}, {{"LC_ALL", locale}, {"QORVANETTE_CODEPAGE", "932"}}});
+    EXPECT_EQ(terminal.Finish(), 1) << terminal.Screen;
+    EXPECT_NE(terminal.Screen.find("Contents file=" + hyou + "\\..\\..\\x.hhc"), std::string::npos) << terminal.Screen;
+  }
+}
+
 // What qvreg prints of a command, run under `locale` with `args` as typed there, and its status.
 std::pair<int, std::string> QvregUnder(const std::string& locale, const fs::path& folder, const std::string& args) {
   const fs::path out = folder / "qvreg.txt";

@@ -30,10 +30,22 @@ bool consoleConverts = false;
 
 // Passes code-page bytes on to the stream it wraps in the terminal's character set. A piece that ends in a lead byte keeps
 // it for the next, so a double-byte character written in two pieces converts whole; a host name that has no code-page spelling, marked as it was
-// put into a message (ShownPath), goes on as the UTF-8 it is.
+// put into a message (ShownPath), goes on as the UTF-8 it is. Bound for a terminal, the controls of what it passes
+// are shown (ShownAtTerminal), whatever the locale; bound for a file or a program, the bytes are kept.
 class TerminalOut : public std::streambuf {
  public:
-  explicit TerminalOut(std::streambuf* to) : to_(to) {}
+  TerminalOut(std::streambuf* to, bool atTerminal, bool marks) : to_(to), atTerminal_(atTerminal), marks_(marks) {}
+
+  // Text that holds no marked name (a project's own text): a byte of it that is the mark is the
+  // project's, shown as any control is.
+  void WriteUnmarked(std::string_view text) {
+    const bool marks = marks_;
+    marks_ = false;
+    xsputn(text.data(), static_cast<std::streamsize>(text.size()));
+    marks_ = marks;
+  }
+  // The terminal's own controls (the progress line's return and erase), past the conversion.
+  void WriteControls(std::string_view controls) { to_->sputn(controls.data(), static_cast<std::streamsize>(controls.size())); }
 
  protected:
   int_type overflow(int_type c) override {
@@ -52,11 +64,12 @@ class TerminalOut : public std::streambuf {
     }
     if (!inName_ && !whole.empty() && vb::IsLeadByte(whole.back()) &&
         vb::CharStartOf(whole, whole.size() - 1) == whole.size() - 1 &&
-        whole.find(vb::kVerbatimStart) == std::string_view::npos) {
+        (!marks_ || whole.find(vb::kVerbatimStart) == std::string_view::npos)) {
       lead_ = whole.back();
       whole.remove_suffix(1);
     }
-    for (std::string_view text = whole; !text.empty();) {
+    if (!marks_ && !inName_) utf8 = Out(whole);
+    for (std::string_view text = marks_ || inName_ ? whole : std::string_view(); !text.empty();) {
       // A name ends at its mark, or at the line's end should a stray mark have begun one.
       const std::size_t at =
           std::min(inName_ ? text.find_first_of(std::string{vb::kVerbatimEnd, '\n'}) : text.find(vb::kVerbatimStart),
@@ -64,10 +77,10 @@ class TerminalOut : public std::streambuf {
       if (inName_)
         name_ += text.substr(0, at);
       else
-        utf8 += vb::ToTerminal(text.substr(0, at)).bytes;
+        utf8 += Out(text.substr(0, at));
       if (at == text.size()) break;
       if (inName_) {
-        utf8 += text[at] == '\n' ? vb::ToTerminal(name_).bytes + "\n" : PassedOn(name_);
+        utf8 += text[at] == '\n' ? Out(vb::kVerbatimStart + name_) + "\n" : PassedOn(name_);
         name_.clear();
       }
       inName_ = !inName_;
@@ -79,14 +92,22 @@ class TerminalOut : public std::streambuf {
   int sync() override { return to_->pubsync(); }
 
  private:
-  // A marked name as it is, when it is UTF-8 holding no control (ShownPath showed them all);
-  // anything else as the code page.
-  static std::string PassedOn(const std::string& name) {
-    const bool plain = vb::IsUtf8(name) && vb::ShownText(name, vb::Terminal::Utf8) == name;
-    return plain ? vb::Utf8ToTerminal(name).bytes : vb::ToTerminal(name).bytes;
+  std::string Out(std::string_view codePage) const {
+    return atTerminal_ ? vb::ShownAtTerminal(codePage).bytes : vb::ToTerminal(codePage).bytes;
+  }
+  // A marked name as it is, when it is what ShownPath marks: UTF-8 the code page cannot spell,
+  // holding no control (ShownPath showed them all). Anything else between the two bytes is text of
+  // the code page that holds them (a project's line), printed with them as any text.
+  std::string PassedOn(const std::string& name) const {
+    const bool marked = vb::HasHighBytes(name) && vb::IsUtf8(name) && !vb::InCodePage(name) &&
+                        vb::ShownText(name, vb::Terminal::Utf8) == name;
+    if (!marked) return Out(vb::kVerbatimStart + name + vb::kVerbatimEnd);
+    return atTerminal_ ? vb::Utf8ShownAtTerminal(name).bytes : vb::Utf8ToTerminal(name).bytes;
   }
 
   std::streambuf* to_;
+  bool atTerminal_;
+  bool marks_;
   std::string lead_;
   bool inName_ = false;
   std::string name_;
@@ -99,8 +120,8 @@ std::ostream& ConsoleOut() {
     if (::isatty(STDOUT_FILENO) || !::isatty(STDIN_FILENO)) return &std::cout;
     static std::ofstream terminal("/dev/tty", std::ios::out | std::ios::app);
     if (!terminal) return &std::cout;
-    static TerminalOut utf8(terminal.rdbuf());
-    static std::ostream stream(consoleConverts ? static_cast<std::streambuf*>(&utf8) : terminal.rdbuf());
+    static TerminalOut shown(terminal.rdbuf(), true, consoleConverts);
+    static std::ostream stream(&shown);
     return &stream;
   }();
   return *out;
@@ -110,10 +131,27 @@ void SetUpConsole() {
   // Only the character set is asked for: numbers and text inside qvide and the add-in never
   // follow the locale.
   consoleConverts = vb::SetUpTerminalEdge();
-  if (!consoleConverts) return;
-  static TerminalOut out(std::cout.rdbuf()), err(std::cerr.rdbuf());
-  std::cout.rdbuf(&out);
-  std::cerr.rdbuf(&err);
+  // A stream is wrapped where it converts or reaches a terminal; one that leads to a file or a
+  // program under the C locale passes every byte as it is.
+  const bool outShown = ::isatty(STDOUT_FILENO), errShown = ::isatty(STDERR_FILENO);
+  static TerminalOut out(std::cout.rdbuf(), outShown, consoleConverts), err(std::cerr.rdbuf(), errShown, consoleConverts);
+  if (consoleConverts || outShown) std::cout.rdbuf(&out);
+  if (consoleConverts || errShown) std::cerr.rdbuf(&err);
+}
+
+void PrintText(std::ostream& out, std::string_view text) {
+  if (auto* console = dynamic_cast<TerminalOut*>(out.rdbuf()))
+    console->WriteUnmarked(text);
+  else
+    out << text;
+}
+
+void WriteTerminalControls(std::ostream& out, std::string_view controls) {
+  out.flush();
+  if (auto* console = dynamic_cast<TerminalOut*>(out.rdbuf()))
+    console->WriteControls(controls);
+  else
+    out << controls;
 }
 
 bool ConsoleConverts() { return consoleConverts; }
@@ -125,9 +163,10 @@ std::string FromConsole(const std::string& typed) {
 }
 
 std::string ForConsole(std::string_view text) {
-  if (!consoleConverts) return std::string(text);
+  const bool shown = ::isatty(STDERR_FILENO);
+  if (!consoleConverts && !shown) return std::string(text);
   std::stringbuf into;
-  TerminalOut out(&into);
+  TerminalOut out(&into, shown, consoleConverts);
   out.sputn(text.data(), static_cast<std::streamsize>(text.size()));
   return into.str();
 }

@@ -28,6 +28,13 @@ bool ConsoleConverts();
 // waits for an answer is never written into the file unseen.
 std::ostream& ConsoleOut();
 
+// A project's own text printed (a module's lines, a property, a window as text): converted and,
+// at a terminal, its controls shown as everything printed there is; a byte of it that is the
+// console's mark for a name (ShownPath) is the project's, never taken as the mark.
+void PrintText(std::ostream& out, std::string_view text);
+// The terminal's own controls (a return, an erase to the line's end), sent as they are.
+void WriteTerminalControls(std::ostream& out, std::string_view controls);
+
 // A line typed at the terminal, in the code page; refused (runtime_error) when it holds bytes
 // that are no whole character of the terminal's set or a character the code page lacks.
 std::string FromConsole(const std::string& typed);

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "Console.h"
 #include "forms/Controls.h"
 #include "forms/DisplayWatcher.h"
 #include "forms/Form.h"
 #include "vbrt/CodePage.h"
 #include "vbrt/Environment.h"
+#include "vbrt/FileNames.h"
 
 namespace qvide {
 
@@ -36,12 +38,13 @@ std::string LineOf(const vb::Form& form) {
     std::string text;
     const vb::ProgressBar* bar = nullptr;
   };
-  std::vector<Part> parts{{form.Caption()}};
+  // Texts with their controls shown before they are fitted, so the width counts what is printed.
+  std::vector<Part> parts{{vb::ShownText(form.Caption())}};
   int bars = 0;
   for (const vb::Control* control : form.Controls()) {
     if (!control->Visible()) continue;
     if (const auto* label = dynamic_cast<const vb::Label*>(control)) {
-      if (!label->Caption().empty()) parts.push_back({"  " + label->Caption()});
+      if (!label->Caption().empty()) parts.push_back({"  " + vb::ShownText(label->Caption())});
     } else if (const auto* bar = dynamic_cast<const vb::ProgressBar*>(control)) {
       parts.push_back({{}, bar});
       ++bars;
@@ -75,10 +78,17 @@ void Draw(const vb::Control& changed) {
   const std::string line = LineOf(form);
   if (line.empty() || line == shown) return;
   // A dumb terminal takes no escape sequences: blanks cover what the last line had beyond this one.
-  const std::string rest = vb::TerminalTakesEscapes() ? "\x1b[K"
-                           : line.size() < shown.size() ? std::string(shown.size() - line.size(), ' ') + "\r" + line
-                                                        : "";
-  std::cerr << "\r" << line << rest << std::flush;
+  // The window's texts are shown as everything printed at the terminal is; only the line's own
+  // return and erase go as they are.
+  WriteTerminalControls(std::cerr, "\r");
+  std::cerr << line << std::flush;
+  if (vb::TerminalTakesEscapes()) {
+    WriteTerminalControls(std::cerr, "\x1b[K");
+  } else if (line.size() < shown.size()) {
+    std::cerr << std::string(shown.size() - line.size(), ' ') << std::flush;
+    WriteTerminalControls(std::cerr, "\r");
+    std::cerr << line << std::flush;
+  }
   shown = line;
 }
 
@@ -90,7 +100,7 @@ void ShowProgressAtTerminal() {
 
 void ClearProgressLine() {
   if (shown.empty()) return;
-  std::cerr << vb::ClearTerminalLine(STDERR_FILENO) << std::flush;
+  WriteTerminalControls(std::cerr, vb::ClearTerminalLine(STDERR_FILENO));
   shown.clear();
 }
 

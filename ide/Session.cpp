@@ -620,7 +620,7 @@ std::vector<Action> Session::MakeActions() {
          auto component = FindComponent(vbe, l, 1);
          auto module = component->CodeModule();
          if (!module) throw ScriptError(l.Number, component->Name() + " has no code");
-         for (long i = 1; i <= module->CountOfLines(); ++i) std::cout << module->Lines(i, 1) << "\n";
+         for (long i = 1; i <= module->CountOfLines(); ++i) PrintText(std::cout, module->Lines(i, 1) + "\n");
          std::cout.flush();
        },
        "COMPONENT [PROJECT]", "prints the component's code as its code window shows it"},
@@ -793,12 +793,12 @@ std::vector<Action> Session::MakeActions() {
          std::cout.flush();
        },
        "[TEXT]", "sets the clipboard's text, or prints it"},
-      {"windows", 0, 0, [&vbe](const ScriptLine&) { std::cout << WindowList(vbe); },
+      {"windows", 0, 0, [&vbe](const ScriptLine&) { PrintText(std::cout, WindowList(vbe)); },
        nullptr, "prints the IDE's windows: caption, type number, active, hidden"},
       {"immediate", 0, 1,
        [&vbe](const ScriptLine& l) {
          if (l.Words.size() == 1) {
-           std::cout << vb::Replace(vbe.Immediate().Text(), "\r\n", "\n");
+           PrintText(std::cout, vb::Replace(vbe.Immediate().Text(), "\r\n", "\n"));
            if (!vbe.Immediate().Text().empty() && !vb::IEndsWith(vbe.Immediate().Text(), "\n")) std::cout << "\n";
            std::cout.flush();
            return;

@@ -30,6 +30,7 @@
 #include "vbrt/CodePage.h"
 #include "vbrt/EndingSignals.h"
 #include "vbrt/FileNames.h"
+#include "vbrt/HostEdge.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 #include "vbrt/StandardOutput.h"
@@ -82,16 +83,66 @@ std::string OnDisk(const std::map<std::string, std::string>& files, const std::s
   return it == files.end() ? name : it->second;
 }
 
-// A value of [OPTIONS] ("Compiled file"), or "".
-std::string Option(const std::string& hhp, const std::string& key) {
+// Every value a project gives an option ("Compiled file"), in order. The compiler reads a key and
+// its value with the blanks around them trimmed and in any case, and takes the last it finds.
+std::vector<std::string> Options(const std::string& hhp, const std::string& key) {
+  const auto trim = [](std::string_view s) {
+    const std::size_t from = s.find_first_not_of(" \t"), to = s.find_last_not_of(" \t");
+    return from == std::string_view::npos ? std::string() : std::string(s.substr(from, to - from + 1));
+  };
+  std::vector<std::string> values;
   std::istringstream in(hhp);
   std::string line;
   while (std::getline(in, line)) {
     line = TrimEnd(line);
-    if (line.size() > key.size() && line[key.size()] == '=' && Lower(line.substr(0, key.size())) == Lower(key))
-      return line.substr(key.size() + 1);
+    const std::size_t equals = line.find('=');
+    if (equals != std::string::npos && Lower(trim(std::string_view(line).substr(0, equals))) == Lower(key))
+      values.push_back(trim(std::string_view(line).substr(equals + 1)));
   }
-  return {};
+  return values;
+}
+
+// The value of an option the compiler takes, or "".
+std::string Option(const std::string& hhp, const std::string& key) {
+  auto values = Options(hhp, key);
+  return values.empty() ? std::string() : std::move(values.back());
+}
+
+// The names of files the project gives, each with how the project gives it: an option's key, or
+// none for a [FILES] entry.
+std::vector<std::pair<std::string, std::string>> NamedFiles(const std::string& hhp) {
+  std::vector<std::pair<std::string, std::string>> named;
+  for (const char* key : {"Compiled file", "Contents file", "Index file"})
+    for (std::string& value : Options(hhp, key))
+      if (!value.empty()) named.emplace_back(key, std::move(value));
+  std::istringstream in(hhp);
+  std::string line;
+  bool inFiles = false;
+  while (std::getline(in, line)) {
+    line = TrimEnd(line);
+    if (!line.empty() && line.front() == '[') inFiles = Lower(line) == "[files]";
+    else if (inFiles && !line.empty()) named.emplace_back(std::string(), line);
+  }
+  return named;
+}
+
+// Whether a name leaves the project's folder as chmcmd reads it, every "\" and "/" a folder step
+// (the second byte of a double-byte character too): a root, a drive or a step up out of it.
+bool LeavesFolder(std::string_view name) {
+  if (name.empty()) return false;
+  if (name.front() == '/' || name.front() == '\\' || (name.size() > 1 && name[1] == ':')) return true;
+  int depth = 0;
+  for (std::size_t at = 0; at <= name.size();) {
+    const std::size_t end = std::min(name.find_first_of("\\/", at), name.size());
+    const std::string_view step = name.substr(at, end - at);
+    if (step == "..") {
+      if (--depth < 0) return true;
+    } else if (!step.empty() && step != ".") {
+      ++depth;
+    }
+    at = end + 1;
+  }
+  return false;
 }
 
 // The [FILES] names in the case of the files on disk.
@@ -139,6 +190,30 @@ std::string FixContents(const std::string& hhc, const fs::path& folder,
 fs::path InCopy(const fs::path& copy, std::string name) {
   std::replace(name.begin(), name.end(), '\\', '/');
   return copy / name;
+}
+
+// The name the project file has in the copy. chmcmd reads a project only by a name whose last
+// step ends in ".hhp", and takes a "\\" of its name for a folder step: a name holding one (the
+// second byte of 能 and 表 in code page 932) is given with those bytes as "_", and a number where
+// the folder has a file of that name.
+std::string ProjectInCopy(std::string name, const std::map<std::string, std::string>& files) {
+  if (name.find('\\') == std::string::npos) return name;
+  std::replace(name.begin(), name.end(), '\\', '_');
+  const std::string stem = name.substr(0, name.size() - fs::path(name).extension().string().size());
+  for (int n = 2; files.count(Lower(name)) != 0; ++n) name = stem + "_" + std::to_string(n) + ".hhp";
+  return name;
+}
+
+// The compiler's report (file names in the code page) as it is written to standard error: at a
+// terminal with its controls shown, as everything printed there.
+std::string Report(const std::string& report) {
+  return ::isatty(STDERR_FILENO) ? vb::ShownAtTerminal(report).bytes : report;
+}
+
+// Code-page text quoted in a message of qvhhc's own, its controls shown: at a terminal converted
+// to the terminal's set by character, else in the code page, as the add-in reads it.
+std::string Quoted(std::string_view text) {
+  return ::isatty(STDERR_FILENO) ? vb::ShownOnTerminal(text).bytes : vb::ShownText(text);
 }
 
 // Set by a request to stop (the add-in's time-out ends the whole process group; a person's Ctrl+C).
@@ -198,10 +273,18 @@ int Run(const std::string& argument) {
   const fs::path folder = hhpPath.parent_path();
   std::error_code ec;
   if (!fs::is_regular_file(hhpPath, ec)) {
-    std::cerr << "qvhhc: no help project " << vb::ShownText(argument) << "\n";
+    std::cerr << "qvhhc: no help project " << vb::ShownHostText(argument) << "\n";
     return 1;
   }
   const std::string hhp = Read(hhpPath);
+  // Every file the compile reads or writes is in the copy: a name that would lead out of it is
+  // refused before anything is made.
+  for (const auto& [key, name] : NamedFiles(hhp)) {
+    if (!LeavesFolder(name)) continue;
+    std::cerr << "qvhhc: the project names a file outside its folder, not compiled: "
+              << Quoted((key.empty() ? "[FILES] " : key + "=") + name) << "\n";
+    return 1;
+  }
   const std::string compiledName = Option(hhp, "Compiled file");
   if (compiledName.empty() || vb::FindFirstOfByCharacter(compiledName, "\\/") != std::string::npos) {
     std::cerr << "qvhhc: the project names no compiled file in its folder\n";
@@ -212,21 +295,32 @@ int Run(const std::string& argument) {
   // The copy is removed on every way out but a kill that cannot be caught: stops are caught from
   // here on and end the compile.
   CatchStops();
+  // The compiler's report is kept beside the copy, never in it, where a file of the project's could
+  // take its place.
   std::string pattern = (fs::temp_directory_path() / "qvhhc-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return 1;
-  const fs::path copy = pattern;
+  const fs::path work = pattern, copy = work / "project", log = work / "report.txt";
   int rc = 1;
   try {
+    fs::create_directory(copy);
     for (auto& e : fs::directory_iterator(folder)) {
-      if (!e.is_regular_file()) continue;
       const std::string name = vb::HostText(e.path().filename().string());
+      // A name that leads out of the folder as chmcmd reads it ("..\\..\\x", "\\tmp\\x") names no
+      // file of the project: it stays out of the copy rather than landing outside it.
+      if (!e.is_regular_file() || LeavesFolder(name)) continue;
       const fs::path target = InCopy(copy, name);
       if (target.parent_path() != copy) fs::create_directories(target.parent_path(), ec);
-      fs::create_hard_link(e.path(), target, ec);
-      if (ec) fs::copy_file(e.path(), target, ec);
+      // A link is copied as the file it leads to, read from the project's folder as chmcmd would
+      // read it there; the copy's own files are all regular.
+      if (e.is_symlink()) {
+        fs::copy_file(e.path(), target, ec);
+      } else {
+        fs::create_hard_link(e.path(), target, ec);
+        if (ec) fs::copy_file(e.path(), target, ec);
+      }
       if (ec) throw std::runtime_error("cannot copy " + vb::ShownPath(e.path()) + ": " + ec.message());
     }
-    const std::string project = vb::HostText(hhpPath.filename().string());
+    const std::string project = ProjectInCopy(vb::HostText(hhpPath.filename().string()), files);
     fs::remove(copy / project, ec);
     Write(copy / project, FixFiles(hhp, files));
     const std::string contents = Option(hhp, "Contents file");
@@ -239,7 +333,7 @@ int Run(const std::string& argument) {
       }
     }
     fs::remove(copy / compiledName, ec);
-    const int status = Compile(copy, project, copy / "qvhhc.log");
+    const int status = Compile(copy, project, log);
     if (status == 0 && fs::is_regular_file(copy / compiledName, ec) && !gStopped) {
       if (!qvhhc::RepairDirectoryHeader(copy / compiledName))
         std::cerr << "qvhhc: the compiled file's directory cannot be read back\n";
@@ -250,12 +344,12 @@ int Run(const std::string& argument) {
       rc = 0;
     }
     if (gStopped) std::cerr << "qvhhc: stopped\n";
-    else if (rc != 0) std::cerr << Read(copy / "qvhhc.log");
+    else if (rc != 0) std::cerr << Report(Read(log));
   } catch (const std::exception& e) {
-    std::cerr << "qvhhc: " << vb::ShownText(e.what()) << "\n";
+    std::cerr << "qvhhc: " << Quoted(e.what()) << "\n";
     rc = 1;
   }
-  fs::remove_all(copy, ec);
+  fs::remove_all(work, ec);
   return rc;
 }
 

@@ -177,8 +177,63 @@ std::string ToUtf8Side(std::string_view codePage, bool keepUtf8) {
   return AnsiToUtf8(codePage);
 }
 
+namespace {
+
+// Text bound for a terminal with each line's controls shown as ShownText shows them for `terminal`:
+// a line feed, and a carriage return before it, end a line and pass.
+std::string ShownLines(std::string_view text, Terminal terminal) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::size_t lineEnd = end < text.size() && end > at && text[end - 1] == '\r' ? end - 1 : end;
+    shown += ShownText(text.substr(at, lineEnd - at), terminal);
+    shown += text.substr(lineEnd, end - lineEnd + (end < text.size() ? 1 : 0));
+    at = end + 1;
+  }
+  return shown;
+}
+
+// UTF-8 text whose controls are shown, in the terminal's character set. A character the set lacks
+// goes as its code-page bytes, as ToTerminal sends it, those of them that are C1 controls of an
+// 8-bit set (CSI, the single shifts of EUC) shown.
+std::string InTerminalSet(std::string_view shown) {
+  if (auto whole = Convert(shown, "UTF-8", LocaleCharset())) return std::move(*whole);
+  std::string converted;
+  for (std::size_t at = 0; at < shown.size();) {
+    const auto lead = static_cast<unsigned char>(shown[at]);
+    const std::size_t length = std::min<std::size_t>(lead < 0xE0 ? (lead < 0x80 ? 1 : 2) : lead < 0xF0 ? 3 : 4,
+                                                     shown.size() - at);
+    const std::string_view character = shown.substr(at, length);
+    if (auto one = Convert(character, "UTF-8", LocaleCharset())) {
+      converted += *one;
+    } else {
+      for (char b : Utf8ToAnsi(character))
+        converted += static_cast<unsigned char>(b) >= 0x80 && static_cast<unsigned char>(b) <= 0x9F
+                         ? Octal(std::string_view(&b, 1))
+                         : std::string(1, b);
+    }
+    at += length;
+  }
+  return converted;
+}
+
+}  // namespace
+
+TerminalText ShownAtTerminal(std::string_view codePage) {
+  if (!TerminalConverts()) return {ShownLines(codePage, Terminal::EightBit)};
+  return Utf8ShownAtTerminal(AnsiToUtf8(codePage));
+}
+
+TerminalText Utf8ShownAtTerminal(std::string_view utf8) {
+  if (!TerminalConverts()) return {ShownLines(utf8, Terminal::EightBit)};
+  std::string shown = ShownLines(utf8, Terminal::Utf8);
+  if (LocaleIsUtf8()) return {std::move(shown)};
+  return {InTerminalSet(shown)};
+}
+
 TerminalText ShownOnTerminal(std::string_view codePage) {
-  if (!TerminalConverts()) return {ShownText(PlainText(codePage))};
+  if (!TerminalConverts()) return {ShownText(codePage)};
   // A name marked as UTF-8 (kVerbatimStart ... kVerbatimEnd: a refused character, a host name with
   // no code-page spelling) goes as the UTF-8 it is.
   std::string shown;
@@ -186,8 +241,8 @@ TerminalText ShownOnTerminal(std::string_view codePage) {
   for (std::string_view rest = codePage; !rest.empty();) {
     const std::size_t at = std::min(rest.find(inName ? kVerbatimEnd : kVerbatimStart), rest.size());
     const std::string_view piece = rest.substr(0, at);
-    shown += inName ? Utf8ToTerminal(ShownText(piece, Terminal::Utf8)).bytes
-                    : ToTerminal(ShownText(piece, Terminal::CodePageAsUtf8)).bytes;
+    shown += inName ? Utf8ShownAtTerminal(ShownText(piece, Terminal::Utf8)).bytes
+                    : ShownAtTerminal(ShownText(piece, Terminal::CodePageAsUtf8)).bytes;
     inName = !inName;
     rest.remove_prefix(std::min(at + 1, rest.size()));
   }

@@ -50,6 +50,14 @@ std::optional<std::string> FromUtf8Typed(std::string_view typed, std::string& re
 TerminalText ToTerminal(std::string_view codePage);
 // UTF-8 text (a host name with no code-page spelling) as the terminal shows it.
 TerminalText Utf8ToTerminal(std::string_view utf8);
+// Code-page text as a terminal shows it: converted as ToTerminal converts it, then every control
+// that would reach the terminal (C0 but the line feed and a carriage return before it, DEL, a C1
+// control of Unicode or of the terminal's set, a code-page byte of a character the set lacks that
+// is one) shown as `ls -b` shows its bytes there. What is printed at a terminal goes through this;
+// what goes to a file or a program keeps its bytes (ToTerminal).
+TerminalText ShownAtTerminal(std::string_view codePage);
+// The same for UTF-8 text (a host name with no code-page spelling).
+TerminalText Utf8ShownAtTerminal(std::string_view utf8);
 // Code-page text quoted in a message of a program without qvide's console (qvreg, qvss): its
 // controls shown as ShownText shows them, then converted for the terminal.
 TerminalText ShownOnTerminal(std::string_view codePage);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -163,6 +165,113 @@ TEST_F(HelpCompiler, PagesWhoseNamesDifferInASecondByteAreEachCompiled) {
   const auto listed = Listed(folder / "Kana.chm");
   EXPECT_EQ(listed.count("/\x83\x41.html"), 1u);
   EXPECT_EQ(listed.count("/\x83\x61.html"), 1u);
+}
+
+// Every file the compile reads or writes is inside its copy of the project: a name the project
+// gives that leads out of the folder (a root, a step up, a "\\" that is the second byte of 表 in
+// code page 932 as the compiler reads it) is refused before anything is written, and the file it
+// names keeps its inode, its mode, its links and its bytes.
+TEST_F(HelpCompiler, ANameLeadingOutOfTheProjectIsRefusedAndTheFileItNamesIsUntouched) {
+  const fs::path victim = run.Work("victim.hhc"), link = run.Work("victim-link.hhc");
+  std::ofstream(victim, std::ios::binary) << "<HTML><BODY><UL></UL></BODY></HTML>";
+  fs::permissions(victim, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_hard_link(victim, link);
+  struct stat before {};
+  ASSERT_EQ(::stat(victim.c_str(), &before), 0);
+  struct Case {
+    std::string key, name;  // an option's key, or "" for a [FILES] entry
+  };
+  // From the copy (TMPDIR/qvhhc-XXXXXX) and from the project's folder alike, each leads to the victim.
+  for (const Case& c : {Case{"Contents file", victim.string()}, Case{"Contents file", "..\\..\\victim.hhc"},
+                        Case{"Contents file", "a\\..\\..\\..\\victim.hhc"},
+                        Case{"Contents file", "\x95\x5c..\\..\\..\\victim.hhc"}, Case{"Index file", "../../victim.hhc"},
+                        Case{"", victim.string()},
+                        // A second compiled file, spelled with blanks and in another case: chmcmd
+                        // trims and takes the last it finds, and would write there.
+                        Case{" compiled FILE ", victim.string()}}) {
+    SCOPED_TRACE(c.key + " " + c.name);
+    const fs::path folder = run.Work("P");
+    fs::remove_all(folder);
+    WriteProject(folder, 2);
+    std::ofstream(folder / "Big.hhp", std::ios::binary)
+        << "[OPTIONS]\r\nCompiled file=Big.chm\r\n" << (c.key.empty() ? "" : c.key + "=" + c.name + "\r\n")
+        << "Title=Big\r\n\r\n[FILES]\r\n" << (c.key.empty() ? c.name + "\r\n" : "")
+        << "Module (modBig) Procedure (Proc0).html\r\n";
+    const std::string command = "QORVANETTE_CODEPAGE=932 " + shell::Quote(QV_HELP_COMPILER) + " " +
+                                shell::Quote(folder / "Big.hhp") + " 2>" + shell::Quote(run.Work("err.txt"));
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_EQ(ReadAll(run.Work("err.txt")).rfind("qvhhc: the project names a file outside its folder, not compiled: ", 0), 0u)
+        << ReadAll(run.Work("err.txt"));
+    struct stat after {};
+    ASSERT_EQ(::stat(victim.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(ReadAll(victim), "<HTML><BODY><UL></UL></BODY></HTML>");
+    EXPECT_FALSE(fs::exists(folder / "Big.chm"));
+    EXPECT_FALSE(CopyLeft());
+  }
+}
+
+// A project whose own name holds a "\\" as a second byte (能表.hhp in code page 932) is compiled
+// into the help file it names.
+TEST_F(HelpCompiler, AProjectNamedWithASecondByteBackslashGetsItsHelpFile) {
+  const fs::path folder = run.Work("Kanji");
+  fs::create_directories(folder);
+  std::ofstream(folder / "Description.html", std::ios::binary) << "<HTML><BODY><P>x</P></BODY></HTML>";
+  std::ofstream(folder / "\xe8\x83\xbd\xe8\xa1\xa8.hhp", std::ios::binary)
+      << "[OPTIONS]\r\nCompiled file=\x94\x5c\x95\x5c.chm\r\nTitle=x\r\n\r\n[FILES]\r\nDescription.html\r\n";
+  const std::string command = "QORVANETTE_CODEPAGE=932 " + shell::Quote(QV_HELP_COMPILER) + " " +
+                              shell::Quote(folder / "\xe8\x83\xbd\xe8\xa1\xa8.hhp") + " 2>" + shell::Quote(run.Work("err.txt"));
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(run.Work("err.txt"));
+  EXPECT_EQ(Listed(folder / "\xe8\x83\xbd\xe8\xa1\xa8.chm").count("/Description.html"), 1u);
+  EXPECT_FALSE(CopyLeft());
+}
+
+// The project's own files are read, never written: a file of the folder named as qvhhc's own
+// report once was (a plain one, or a link to a file elsewhere) keeps its bytes through a failed
+// compile; a link to a file beside the folder is compiled as that file, as chmcmd compiles it there;
+// no file of the folder is placed outside the copy.
+TEST_F(HelpCompiler, TheProjectsFilesAndLinksAreReadNeverWritten) {
+  const fs::path folder = run.Work("P"), victim = run.Work("victim.txt");
+  fs::create_directories(folder);
+  fs::create_directories(run.Work("shared"));
+  std::ofstream(victim, std::ios::binary) << "victim";
+  std::ofstream(run.Work("shared/style.css"), std::ios::binary) << "body {}";
+  std::ofstream(folder / "a.html", std::ios::binary) << "<HTML><BODY><P>a</P></BODY></HTML>";
+  fs::create_symlink("../shared/style.css", folder / "style.css");
+  const std::string command = shell::Quote(QV_HELP_COMPILER) + " " + shell::Quote(folder / "P.hhp") + " 2>" +
+                              shell::Quote(run.Work("err.txt"));
+  for (const char* log : {"qvhhc.log", "report.txt"}) {
+    SCOPED_TRACE(log);
+    fs::remove(folder / log);
+    fs::create_symlink(victim, folder / log);
+    std::ofstream(folder / "P.hhp", std::ios::binary)
+        << "[OPTIONS]\r\nCompiled file=P.chm\r\nTitle=P\r\n\r\n[FILES]\r\na.html\r\nmissing.html\r\n";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
+    EXPECT_EQ(ReadAll(victim), "victim");
+    fs::remove(folder / log);
+    std::ofstream(folder / log, std::ios::binary) << "mine";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
+    EXPECT_EQ(ReadAll(folder / log), "mine");
+    EXPECT_FALSE(CopyLeft());
+  }
+  // Files whose names lead out of the folder as chmcmd reads them (no project can name them) are
+  // left out of the copy, never placed outside it.
+  const std::string planted = "..\\..\\..\\planted.txt";
+  std::string rooted = run.Work("rooted.txt").string();
+  std::replace(rooted.begin(), rooted.end(), '/', '\\');
+  std::ofstream(folder / planted, std::ios::binary) << "planted";
+  std::ofstream(folder / rooted, std::ios::binary) << "rooted";
+  std::ofstream(folder / "P.hhp", std::ios::binary)
+      << "[OPTIONS]\r\nCompiled file=P.chm\r\nTitle=P\r\n\r\n[FILES]\r\na.html\r\nstyle.css\r\n";
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(run.Work("err.txt"));
+  EXPECT_EQ(Listed(folder / "P.chm").count("/style.css"), 1u);
+  EXPECT_TRUE(fs::is_symlink(folder / "style.css"));
+  EXPECT_FALSE(fs::exists(run.Work("planted.txt")));
+  EXPECT_FALSE(fs::exists(run.Work("rooted.txt")));
+  EXPECT_FALSE(CopyLeft());
 }
 
 // A compiler that cannot be started is named, with why, in what qvhhc reports (which the Auto

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -192,6 +193,97 @@ TEST(HostEdge, QvregConvertsBetweenTheTerminalAndTheStore) {
   reg::OpenStore(run.Work().parent_path() / "closed.db");
   vb::SetCodePage(0);
   EXPECT_EQ(qvreg("get 'HKCU\\Software\\Qorvanette Test' 名前"), "設定\n");
+}
+
+// The first control of `screen` that reached the terminal raw: a C0 control but the line's end
+// (a line feed after carriage returns, as the terminal turns a line feed and a CR LF), DEL, or a C1 control of the terminal's set (as C2 80-9F
+// at a UTF-8 terminal, as the bytes 80-9F at any other); "" when there is none.
+std::string RawControl(const std::string& screen, bool utf8) {
+  for (std::size_t at = 0; at < screen.size(); ++at) {
+    const auto b = static_cast<unsigned char>(screen[at]);
+    const auto next = at + 1 < screen.size() ? static_cast<unsigned char>(screen[at + 1]) : 0;
+    const std::size_t end = screen.find_first_not_of('\r', at);
+    const bool lineEnd = (b == '\r' && end != std::string::npos && screen[end] == '\n') ||
+                         (b == '\n' && at > 0 && screen[at - 1] == '\r');
+    const bool c1 = utf8 ? b == 0xC2 && next >= 0x80 && next <= 0x9F : b >= 0x80 && b <= 0x9F;
+    if (((b < 0x20 || b == 0x7F) && !lineEnd) || c1)
+      return "byte " + std::to_string(b) + " at " + std::to_string(at) + " in: " + screen.substr(at > 40 ? at - 40 : 0, 80);
+  }
+  return {};
+}
+
+// Whatever a project, a store or a help project holds, nothing printed at a terminal is a raw
+// control of it, under any locale and code page: a module's lines (print), a window's text (read),
+// an error line quoting the project's name, a value and an export of the store (qvreg), the help
+// compiler's report. Each control is shown as `ls -b` shows it; the console's marks for a name
+// cannot be forged by the project's own bytes, which a file then receives as they are.
+TEST(HostEdge, NoControlOfAProjectOrAStoreReachesTheTerminalRaw) {
+  // ESC, an OSC ended by BEL, 0x9B (› in 1252; under 932 a byte that makes no character with "3"),
+  // and the bytes that mark a name for qvide's console.
+  const std::string payload = "[\x1b[31m|\x1b]0;owned\x07|\x9b" "31m|\x0e" "so\x0f]";
+  struct Case {
+    const char* locale;
+    const char* codePage;
+    bool utf8;
+  };
+  for (const Case& c : {Case{"C", "1252", false}, Case{"C", "932", false}, Case{"ja_JP.UTF-8", "1252", true},
+                        Case{"ja_JP.UTF-8", "932", true}, Case{"ja_JP.eucJP", "1252", false},
+                        Case{"ja_JP.eucJP", "932", false}}) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.codePage);
+    QvideRun run;
+    // A name holds no control, but may hold 0x9B, which an error line quotes.
+    Put(run.Work("P.vbp"), "Type=Exe\r\nModule=modMain; modMain.bas\r\nName=\"P\x9b" "31m\"\r\n");
+    Put(run.Work("modMain.bas"), "Attribute VB_Name = \"modMain\"\r\nOption Explicit\r\n' " + payload + "\r\n");
+    Put(run.Work("script.qvs"), "print modMain\ncode modMain\nmenu 2 Search\nset frmSearch.txtFind owned\n"
+                                "click frmSearch.cmdSearch\nread frmSearch.grdResult.TextMatrix(1,4)\nprint modNone\n");
+    qvide::testing::QvideSettings(run).Set("Test", "v", payload);
+    Put(run.Work("H/H.hhp"), "[OPTIONS]\r\nCompiled file=H.chm\r\n\r\n[FILES]\r\na.html\r\n");
+    Put(run.Work("report.txt"), payload + "\n");
+    Put(run.Work("cc.sh"), "#!/bin/sh\ncat '" + run.Work("report.txt").string() + "'\nexit 1\n");
+    fs::permissions(run.Work("cc.sh"), fs::perms::owner_all);
+    const std::map<std::string, std::string> environment{
+        {"LC_ALL", c.locale}, {"QORVANETTE_CODEPAGE", c.codePage}, {"QORVANETTE_CHMCMD", run.Work("cc.sh").string()}};
+    const std::string registry = (run.Work().parent_path() / "registry.db").string();
+    const std::string key = "HKCU\\" + qvide::testing::kSettingsRoot + "Test";
+    struct Program {
+      std::vector<std::string> argv;
+      int status;
+    };
+    for (const Program& program :
+         {Program{{QVIDE_PATH, "--registry", registry, "--script", run.Work("script.qvs").string(), run.Work("P.vbp").string()}, 1},
+          Program{{QVREG_PATH, "--registry", registry, "get", key, "v"}, 0},
+          Program{{QVREG_PATH, "--registry", registry, "export", key}, 0},
+          Program{{QVHHC_PATH, run.Work("H/H.hhp").string()}, 1}}) {
+      SCOPED_TRACE(program.argv[0] + " " + program.argv[program.argv.size() - 2]);
+      testing_support::TerminalRun terminal({program.argv, environment});
+      EXPECT_EQ(terminal.Finish(), program.status) << terminal.Screen;
+      EXPECT_EQ(RawControl(terminal.Screen, c.utf8), "");
+      EXPECT_NE(terminal.Screen.find("\\033]0;owned\\a"), std::string::npos) << terminal.Screen;
+      EXPECT_NE(terminal.Screen.find("\\016so\\017"), std::string::npos) << terminal.Screen;
+    }
+  }
+  // Into a file the lines go as the project holds them, its marks among them, converted.
+  QvideRun run;
+  PutProject(run.Work("P.vbp"), "\x0eso\x0f \x83\x65");
+  run.Locale = "ja_JP.UTF-8";
+  run.Limits = "QORVANETTE_CODEPAGE=932 ";
+  ASSERT_EQ(run.Run("print modMain\n", "P.vbp", "--no-addin"), 0) << run.Err;
+  EXPECT_NE(run.Out.find("' \x0eso\x0f テ\n"), std::string::npos) << run.Out;
+}
+
+// The help compiler's own messages at a terminal quote the project's names whole, in the
+// terminal's set: 表 (95 5C in code page 932) is never shown as two bytes.
+TEST(HostEdge, TheHelpCompilerQuotesANameWholeAtTheTerminal) {
+  QvideRun run;
+  Put(run.Work("H/H.hhp"), "[OPTIONS]\r\nCompiled file=H.chm\r\nContents file=\x95\x5c\\..\\..\\x.hhc\r\n");
+  for (const auto& [locale, hyou] : {std::pair<std::string, std::string>{"ja_JP.UTF-8", "\xe8\xa1\xa8"},
+                                     std::pair<std::string, std::string>{"ja_JP.eucJP", "\xc9\xbd"}}) {
+    SCOPED_TRACE(locale);
+    testing_support::TerminalRun terminal(
+        {{QVHHC_PATH, run.Work("H/H.hhp").string()}, {{"LC_ALL", locale}, {"QORVANETTE_CODEPAGE", "932"}}});
+    EXPECT_EQ(terminal.Finish(), 1) << terminal.Screen;
+    EXPECT_NE(terminal.Screen.find("Contents file=" + hyou + "\\..\\..\\x.hhc"), std::string::npos) << terminal.Screen;
+  }
 }
 
 // What qvreg prints of a command, run under `locale` with `args` as typed there, and its status.

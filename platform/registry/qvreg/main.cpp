@@ -13,6 +13,7 @@
 // page's bytes, as a .reg file holds them. Exit 2 on a usage error or a failure, a standard output
 // that did not take what was printed (a full disk, a closed output) among them.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -218,7 +219,8 @@ int Get(const std::string& keyPath, const std::string& name) {
     return 1;
   }
   data.resize(size);
-  std::cout << vb::ToTerminal(ValueText(type, data)).bytes << '\n';
+  const std::string text = ValueText(type, data);
+  std::cout << (::isatty(STDOUT_FILENO) ? vb::ShownAtTerminal(text) : vb::ToTerminal(text)).bytes << '\n';
   return 0;
 }
 
@@ -288,7 +290,9 @@ int main(int argc, char** argv) {
       return Usage("unknown option " + command + "; the options are --registry FILE (first), --help and --version");
     size_t count = args.size() - at - 1;
     if (command == "export" && count == 1) {
-      std::cout << reg::ExportKey(Typed(args[at + 1]));
+      // At a terminal the text is read, not kept: converted, with its controls shown.
+      const std::string text = reg::ExportKey(Typed(args[at + 1]));
+      std::cout << (::isatty(STDOUT_FILENO) ? vb::ShownAtTerminal(text).bytes : text);
       return Printed(0, "the export of " + vb::ShownHostText(args[at + 1]));
     }
     if (command == "import" && count == 1) {

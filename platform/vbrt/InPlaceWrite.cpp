@@ -666,7 +666,20 @@ std::vector<fs::path> NamesInRecord(const fs::path& record) {
 void SettleName(const fs::path& name, const Identity& id) {
   std::error_code ec;
   const fs::path whole = fs::absolute(name, ec).lexically_normal();
-  if (!ec && NameLeadsTo(whole, FolderOfRecords(id))) ::unlink((RecordFolder() / kNamesFolder / NameKey(whole)).c_str());
+  if (ec) return;
+  const fs::path folder = FolderOfRecords(id);
+  const auto settle = [&](const fs::path& known) {
+    if (NameLeadsTo(known, folder)) ::unlink((RecordFolder() / kNamesFolder / NameKey(known)).c_str());
+  };
+  settle(whole);
+  // The other names the record knows that lead to the same file (its hard links, which a tar
+  // round trip keeps one file) hold what was just judged there too: a later text at any of them
+  // is the user's as well.
+  const std::optional<Identity> at = IdentityOf(whole);
+  const std::vector<fs::path> records = at ? RecordsOf(id) : std::vector<fs::path>();
+  if (records.empty()) return;
+  for (const fs::path& known : NamesInRecord(records.front()))
+    if (known != whole && IdentityOf(known) == at) settle(known);
 }
 
 std::vector<Identity> RecordedCalled(const fs::path& name) {

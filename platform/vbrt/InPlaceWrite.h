@@ -114,7 +114,8 @@ void DropFolderOfRecords(const Identity& id);
 std::optional<Identity> RecordedAt(const fs::path& name);
 // A name the record knows, settled: its entry leading to the records of `id` goes, so that no
 // later open judges the file there (the whole text put back, or a text the cut did not leave:
-// whatever comes there next is the user's).
+// whatever comes there next is the user's); and so do those of the other names the newest record
+// knows that lead to the same file.
 void SettleName(const fs::path& name, const Identity& id);
 // The files whose records were made under a name whose last part is `name`'s, where their newest
 // record never knew `name` itself: what an open of a file at a name no record knows looks at (a

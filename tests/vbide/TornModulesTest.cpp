@@ -391,6 +391,30 @@ TEST_F(TornModules, APutBackAtItsNameSettlesThatName) {
     }
 }
 
+// A tar round trip keeps the module's two names one file (a hard link in the archive): a put-back
+// through either name settles both, so a change the user makes there since stays whichever
+// project opens it next.
+TEST_F(TornModules, APutBackSettlesEveryNameOfTheFileItWrote) {
+  Make("links");
+  CutASaveShort();
+  fs::create_directories(root / "Keep");
+  fs::create_hard_link(root / "P" / "Lib" / "modS.bas", root / "Keep" / "modS.bas");
+  const std::string run = "tar -C '" + root.string() + "' -cf '" + (root / "p.tar").string() + "' P && rm -rf '" +
+                          (root / "P").string() + "' && tar -C '" + root.string() + "' -xf '" +
+                          (root / "p.tar").string() + "'";
+  ASSERT_EQ(std::system(run.c_str()), 0);
+  ASSERT_TRUE(fs::equivalent(root / "P" / "modS.bas", root / "P" / "Lib" / "modS.bas"));
+  OpenAndSeeItPutBack(root / "P" / "P1.vbp");
+  const std::string withoutTwice = kChanged.substr(0, kChanged.find("Public Function Twice"));
+  Put(root / "P" / "modS.bas", withoutTwice);
+  for (const fs::path& vbp : {root / "P" / "Lib" / "P0.vbp", root / "P" / "P1.vbp"}) {
+    VBE vbe;
+    vbe.OpenProject(vb::PathText(vbp));
+    EXPECT_TRUE(vbe.VBProjects().Item(1)->LoadNotices().empty()) << vbp;
+    EXPECT_EQ(Get(root / "P" / "Lib" / "modS.bas"), withoutTwice) << vbp;
+  }
+}
+
 // A torn project copied, or moved to another disk, opens with its torn module told of, with where
 // its whole text waits; that module is never written (its name is none the record knew). The
 // record stays while the copy holds what the cut left, whatever other opens look for records of

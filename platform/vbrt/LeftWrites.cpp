@@ -250,7 +250,7 @@ Judged FinishRecordedWrite(const fs::path& record, const fs::path& file, const I
       SettleName(file, id);
       return Judged::kLeft;
     }
-    SettleRecord(marked, id, old, text);
+    SettleRecord(marked, id, old, text, torn || puttingBack);
     return Judged::kSettled;
   }
   // Changed since the cut: the user's text stays, and the one the save was writing is kept.

@@ -257,7 +257,10 @@ TEST_F(TornModules, ATornModuleWhosePutBackFailsIsHeldUntilItIsPutRight) {
       EXPECT_EQ(Get(module), torn);
       fault.disarm(module, record);
       OpenAndSeeItPutBack(root / "P" / "P1.vbp");
-      EXPECT_TRUE(fs::is_empty(Records() / "files"));
+      // What stays is kept for copies of the torn module alone, never judged against it again.
+      for (const auto& folder : fs::directory_iterator(Records() / "files"))
+        for (const auto& kept : fs::directory_iterator(folder))
+          EXPECT_TRUE(kept.path().native().ends_with("-done")) << kept.path();
     }
 }
 
@@ -418,7 +421,8 @@ TEST_F(TornModules, APutBackSettlesEveryNameOfTheFileItWrote) {
 // A torn project copied, or moved to another disk, opens with its torn module told of, with where
 // its whole text waits; that module is never written (its name is none the record knew). The
 // record stays while the copy holds what the cut left, whatever other opens look for records of
-// files gone and though its own module is put right, and goes once the copy is put right.
+// files gone and though its own module is put right, and goes once the copy is put right and the
+// original is gone.
 TEST_F(TornModules, ATornCopyIsToldAndKeepsItsRecordWhileItHoldsTheCut) {
   struct Row {
     const char* name;
@@ -465,6 +469,8 @@ TEST_F(TornModules, ATornCopyIsToldAndKeepsItsRecordWhileItHoldsTheCut) {
     if (row.originalStays) OpenAndSeeItPutBack(root / "P" / "P1.vbp");
     openCopy();
     Put(module, kChanged);
+    // Put right, the original keeps the record only while it is there (for copies not opened yet).
+    if (row.originalStays) fs::remove_all(root / "P");
     for (int open = 0; open < 2; ++open) {
       VBE vbe;
       vbe.OpenProject(vb::PathText(copy / "P1.vbp"));
@@ -473,6 +479,34 @@ TEST_F(TornModules, ATornCopyIsToldAndKeepsItsRecordWhileItHoldsTheCut) {
     EXPECT_EQ(RecordsKept(), 0u);
     if (copy.parent_path() != root) fs::remove_all(copy);
   }
+}
+
+// A torn project copied whose original is opened (and put right) first: the copy, opened after
+// other opens looked for records of files gone, is still told of with where its whole text waits,
+// and never written. The record goes once the copy is put right and the original is gone.
+TEST_F(TornModules, ATornCopyOpenedAfterItsOriginalIsPutRightIsStillTold) {
+  Make("original first");
+  CutASaveShort();
+  const std::string torn = Get(root / "P" / "modS.bas");
+  ASSERT_EQ(std::system(("cp -a '" + (root / "P").string() + "' '" + (root / "Copy").string() + "'").c_str()), 0);
+  OpenAndSeeItPutBack(root / "P" / "P1.vbp");
+  const auto openQ = [&] {
+    for (int open = 0; open < 2; ++open) {
+      VBE other;
+      other.OpenProject(vb::PathText(root / "Q" / "Q.vbp"));
+    }
+  };
+  openQ();
+  for (int open = 0; open < 2; ++open) {
+    VBE vbe;
+    vbe.OpenProject(vb::PathText(root / "Copy" / "P1.vbp"));
+    EXPECT_EQ(vbe.VBProjects().Item(1)->LoadNotices(), std::vector<std::string>{CopyTold(root / "Copy" / "modS.bas")});
+    EXPECT_EQ(Get(root / "Copy" / "modS.bas"), torn);
+  }
+  Put(root / "Copy" / "modS.bas", kChanged);
+  fs::remove_all(root / "P");
+  openQ();
+  EXPECT_EQ(RecordsKept(), 0u);
 }
 
 // Crash after crash, each torn project moved away, opened and then deleted, leaves no more in the

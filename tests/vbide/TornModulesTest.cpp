@@ -10,12 +10,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/SessionHalfWay.h"
@@ -507,6 +509,50 @@ TEST_F(TornModules, ATornCopyOpenedAfterItsOriginalIsPutRightIsStillTold) {
   fs::remove_all(root / "P");
   openQ();
   EXPECT_EQ(RecordsKept(), 0u);
+}
+
+// A copy of a torn project opened while another session is putting the original back: the copy's
+// open waits for that and tells the copy, never opens it torn without a word.
+TEST_F(TornModules, ATornCopyOpenedWhileAnotherSessionPutsTheOriginalBackIsTold) {
+  Make("at once");
+  CutASaveShort();
+  const std::string torn = Get(root / "P" / "modS.bas");
+  ASSERT_EQ(std::system(("cp -a '" + (root / "P").string() + "' '" + (root / "Copy").string() + "'").c_str()), 0);
+  int found[2], goOn[2];
+  ASSERT_EQ(::pipe(found), 0);
+  ASSERT_EQ(::pipe(goOn), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // Stopped holding the record, as its text is about to be put back.
+    vb::OnRecordFound([&](const fs::path&) {
+      char c = 1;
+      if (::write(found[1], &c, 1) != 1 || ::read(goOn[0], &c, 1) != 1) ::_exit(4);
+    });
+    VBE vbe;
+    vbe.OpenProject(vb::PathText(root / "P" / "P1.vbp"));
+    ::_exit(vbe.VBProjects().Item(1)->LoadNotices().size() == 1 ? 0 : 5);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(found[0], &c, 1), 1);
+  std::thread letGo([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    char go = 1;
+    EXPECT_EQ(::write(goOn[1], &go, 1), 1);
+  });
+  std::vector<std::string> told;
+  {
+    VBE vbe;
+    vbe.OpenProject(vb::PathText(root / "Copy" / "P1.vbp"));
+    letGo.join();
+    told = vbe.VBProjects().Item(1)->LoadNotices();
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(told, std::vector<std::string>{CopyTold(root / "Copy" / "modS.bas")});
+  EXPECT_EQ(Get(root / "P" / "modS.bas"), kChanged);
+  EXPECT_EQ(Get(root / "Copy" / "modS.bas"), torn);
+  for (int fd : {found[0], found[1], goOn[0], goOn[1]}) ::close(fd);
 }
 
 // Crash after crash, each torn project moved away, opened and then deleted, leaves no more in the

@@ -666,7 +666,20 @@ std::vector<fs::path> NamesInRecord(const fs::path& record) {
 void SettleName(const fs::path& name, const Identity& id) {
   std::error_code ec;
   const fs::path whole = fs::absolute(name, ec).lexically_normal();
-  if (!ec && NameLeadsTo(whole, FolderOfRecords(id))) ::unlink((RecordFolder() / kNamesFolder / NameKey(whole)).c_str());
+  if (ec) return;
+  const fs::path folder = FolderOfRecords(id);
+  const auto settle = [&](const fs::path& known) {
+    if (NameLeadsTo(known, folder)) ::unlink((RecordFolder() / kNamesFolder / NameKey(known)).c_str());
+  };
+  settle(whole);
+  // The other names the record knows that lead to the same file (its hard links, which a tar
+  // round trip keeps one file) hold what was just judged there too: a later text at any of them
+  // is the user's as well.
+  const std::optional<Identity> at = IdentityOf(whole);
+  const std::vector<fs::path> records = at ? RecordsOf(id) : std::vector<fs::path>();
+  if (records.empty()) return;
+  for (const fs::path& known : NamesInRecord(records.front()))
+    if (known != whole && IdentityOf(known) == at) settle(known);
 }
 
 std::vector<Identity> RecordedCalled(const fs::path& name) {
@@ -705,12 +718,14 @@ void NoteCopyTold(const Identity& id, const fs::path& copy) {
   ::close(fd);
 }
 
-void SettleRecord(const fs::path& record, const Identity& id, std::string_view old, std::string_view text) {
+void SettleRecord(const fs::path& record, const Identity& id, std::string_view old, std::string_view text,
+                  bool putBack) {
   const std::vector<fs::path> names = NamesInRecord(record);
   const std::vector<fs::path> copies = CopiesTold(id, names);
   const bool writingBack = record.native().find(kWritingBack) != std::string::npos;
-  if (std::none_of(copies.begin(), copies.end(),
-                   [&](const fs::path& copy) { return HoldsWhatTheCutLeft(copy, old, text, writingBack); })) {
+  if (!putBack && std::none_of(copies.begin(), copies.end(), [&](const fs::path& copy) {
+        return HoldsWhatTheCutLeft(copy, old, text, writingBack);
+      })) {
     ::unlink(record.c_str());
     return;
   }
@@ -719,7 +734,7 @@ void SettleRecord(const fs::path& record, const Identity& id, std::string_view o
   // Not renamed, the record is still marked, and the next open settles it again.
   if (::rename(record.c_str(), (settled += kSettled).c_str()) != 0) return;
   for (const fs::path& name : names) SettleName(name, id);
-  // Nothing waits on the file itself: the copies alone keep the record (DropRecordsOfFilesGone).
+  // Nothing waits on the file itself: its names and the copies keep the record (DropRecordsOfFilesGone).
   ::unlink(OwnName(id).c_str());
 }
 
@@ -734,6 +749,9 @@ void SettleRecord(const fs::path& record, const Identity& id, std::string_view o
 //    gone once none of them names it (the same inode and birth; the device is not compared, as a
 //    disk numbered anew at boot keeps its files), they were every name it had as it was written,
 //    and every folder they were in is there (a folder moved, or on a disk away, may hold it still).
+//  - A record kept once its own file is put right (kSettled) stays while any of those names still
+//    leads to that file, for a copy made while it was torn that no open has seen yet; the file's
+//    next save that lands drops it with its other records.
 //  - Either way, a file at one of those names that holds what the cut left (a copy, a tar round
 //    trip: another inode, the same bytes) keeps the record, for that name's open to put right; one
 //    holding the whole new text (put right since) does not.
@@ -835,7 +853,8 @@ void DropRecordsOfFilesGone(std::size_t most) {
       if (!ReadRecordNames(fd, st, names, everyName) ||
           (!hasOwn && !settled &&
            (!everyName || std::any_of(names.begin(), names.end(), namesTheFile) ||
-            !std::all_of(names.begin(), names.end(), folderThere)))) {
+            !std::all_of(names.begin(), names.end(), folderThere))) ||
+          (settled && std::any_of(names.begin(), names.end(), namesTheFile))) {
         stays = true;
         break;
       }

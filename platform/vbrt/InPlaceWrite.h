@@ -78,9 +78,11 @@ fs::path FolderOfRecords(const Identity& id);
 inline constexpr std::string_view kWritingBack = "-back";
 // Added to it once the open puts the record's new text back, and there until that is told.
 inline constexpr std::string_view kPuttingBack = "-put";
-// The end of a record whose own file is put right while a copy an open told of (at a name the
-// record never knew) still holds what the cut left: the record is kept for that copy alone, never
-// judged against its own file again, and goes once no such copy holds it (see SettleRecord).
+// The end of a record whose own file an open put right, or that a copy an open told of (at a name
+// the record never knew) still holds what the cut left: the record is kept for those copies alone
+// (and for any made while the file was torn that no open has seen yet), never judged against its
+// own file again, and goes once no such copy holds it and its file is gone or saved again (see
+// SettleRecord, DropRecordsOfFilesGone).
 inline constexpr std::string_view kSettled = "-done";
 // The records of the file `id` names (its device, inode and birth, all three: a record of another
 // file, on another device or on the same inode freed and taken since, is never this file's), the
@@ -114,7 +116,8 @@ void DropFolderOfRecords(const Identity& id);
 std::optional<Identity> RecordedAt(const fs::path& name);
 // A name the record knows, settled: its entry leading to the records of `id` goes, so that no
 // later open judges the file there (the whole text put back, or a text the cut did not leave:
-// whatever comes there next is the user's).
+// whatever comes there next is the user's); and so do those of the other names the newest record
+// knows that lead to the same file.
 void SettleName(const fs::path& name, const Identity& id);
 // The files whose records were made under a name whose last part is `name`'s, where their newest
 // record never knew `name` itself: what an open of a file at a name no record knows looks at (a
@@ -123,10 +126,12 @@ std::vector<Identity> RecordedCalled(const fs::path& name);
 // A file an open told of as holding what the cut of a write of the file `id` left, at a name
 // the records never knew: the records stay while it does (see DropRecordsOfFilesGone).
 void NoteCopyTold(const Identity& id, const fs::path& copy);
-// The record of `id`, whose own file is put right, dropped; or, while a copy told of (NoteCopyTold)
-// still holds what the cut left, kept for it alone (kSettled), every name it knows settled.
-// `old` and `text`: its texts.
-void SettleRecord(const fs::path& record, const Identity& id, std::string_view old, std::string_view text);
+// The record of `id`, whose own file is put right, dropped; or, where its text was `putBack` into
+// that file (a copy made while it was torn may be opened later) or while a copy told of
+// (NoteCopyTold) still holds what the cut left, kept for them alone (kSettled), every name it knows
+// settled. `old` and `text`: its texts.
+void SettleRecord(const fs::path& record, const Identity& id, std::string_view old, std::string_view text,
+                  bool putBack);
 // Whether `now` is what a write in place (WriteOver) of `text` over a file holding `old`, cut
 // short, can have left there: a head of the text no shorter than the part the two texts share,
 // and no longer than the text; and, where the write had failed and begun to put the old text

@@ -104,6 +104,7 @@ enum class Found {
 enum class Judged {
   kSettled,  // the file holds a text newer than any older record's: those are dropped
   kPassed,   // the record told nothing of the file: the next older one is judged
+  kGone,     // the record went meanwhile (another session finished it, or renamed it as it did)
   kLeft,     // nothing decided: this record and the older ones wait for the next open
   kHeld,     // another session still holds the file or the record as the wait ran out
   kRefused,  // the file holds what the cut left and could not be put right: not to be opened
@@ -121,8 +122,8 @@ enum class Judged {
 // what the cut left, and the name is then settled (SettleName) whatever it holds, so that a later
 // text there is the user's; at a name the record never knew, or against a record kept for copies
 // alone (kSettled), it is only told of, with where the whole text waits, and the record kept for
-// it (NoteCopyTold). A record another session holds (its write of its own file under way) is
-// waited for, but not by a file at a name the record never knew: it tells nothing of that one.
+// it (NoteCopyTold). A record another session holds (its write of its own file under way, or its
+// text being put back) is waited for; a file at a name the record never knew is not held for it.
 Judged FinishRecordedWrite(const fs::path& record, const fs::path& file, const Identity& id, const OtherSavesWait& wait,
                            LeftWrites& left, VbError& refusal, Found where = Found::kItself) {
   const bool byName = where != Found::kItself, settled = record.native().ends_with(kSettled);
@@ -135,11 +136,11 @@ Judged FinishRecordedWrite(const fs::path& record, const fs::path& file, const I
   struct stat recorded {};
   int locked = TakeLeftover(record, recorded);
   while (locked < 0 && errno == EWOULDBLOCK) {
-    if (where == Found::kAtItsLastPart) return Judged::kLeft;
-    if (!wait.Again()) return Judged::kHeld;
+    // Only another file's open is kept waiting: a copy's is not held for it.
+    if (!wait.Again()) return where == Found::kAtItsLastPart ? Judged::kLeft : Judged::kHeld;
     locked = TakeLeftover(record, recorded);
   }
-  if (locked < 0 && errno == ENOENT) return Judged::kPassed;  // finished by another session meanwhile
+  if (locked < 0 && errno == ENOENT) return Judged::kGone;  // finished by another session meanwhile
   struct Unlock {
     int fd;
     ~Unlock() {
@@ -250,7 +251,7 @@ Judged FinishRecordedWrite(const fs::path& record, const fs::path& file, const I
       SettleName(file, id);
       return Judged::kLeft;
     }
-    SettleRecord(marked, id, old, text);
+    SettleRecord(marked, id, old, text, torn || puttingBack);
     return Judged::kSettled;
   }
   // Changed since the cut: the user's text stays, and the one the save was writing is kept.
@@ -456,10 +457,19 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
       if (at && *at != *id)
         if (const std::vector<fs::path> byName = RecordsOf(*at); !byName.empty())
           judge(FinishRecordedWrite(byName.front(), file, *at, wait, left, refusal, Found::kAtItsName));
+      // A record another session let go of meanwhile may stand under another name by now (put
+      // back, kept for copies): looked up again.
       for (const Identity& other : RecordedCalled(file))
         if (other != *id && other != at)
-          if (const std::vector<fs::path> byPart = RecordsOf(other); !byPart.empty())
-            judge(FinishRecordedWrite(byPart.front(), file, other, wait, left, refusal, Found::kAtItsLastPart));
+          for (int look = 0; look < 3; ++look) {
+            const std::vector<fs::path> byPart = RecordsOf(other);
+            if (byPart.empty()) break;
+            const Judged judged = FinishRecordedWrite(byPart.front(), file, other, wait, left, refusal, Found::kAtItsLastPart);
+            if (judged != Judged::kGone) {
+              judge(judged);
+              break;
+            }
+          }
       continue;
     }
     for (std::size_t i = 0; i < ofFile.size(); ++i) {
@@ -468,7 +478,7 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
       const Judged judged = FinishRecordedWrite(ofFile[i], file, *id, wait, left, refusal);
       judge(judged);
       if (judged == Judged::kSettled) DropRecords({ofFile.begin() + static_cast<std::ptrdiff_t>(i) + 1, ofFile.end()});
-      if (judged != Judged::kPassed) break;
+      if (judged != Judged::kPassed && judged != Judged::kGone) break;
     }
     DropFolderOfRecords(*id);
   }

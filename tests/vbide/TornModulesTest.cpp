@@ -10,12 +10,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/SessionHalfWay.h"
@@ -257,7 +259,10 @@ TEST_F(TornModules, ATornModuleWhosePutBackFailsIsHeldUntilItIsPutRight) {
       EXPECT_EQ(Get(module), torn);
       fault.disarm(module, record);
       OpenAndSeeItPutBack(root / "P" / "P1.vbp");
-      EXPECT_TRUE(fs::is_empty(Records() / "files"));
+      // What stays is kept for copies of the torn module alone, never judged against it again.
+      for (const auto& folder : fs::directory_iterator(Records() / "files"))
+        for (const auto& kept : fs::directory_iterator(folder))
+          EXPECT_TRUE(kept.path().native().ends_with("-done")) << kept.path();
     }
 }
 
@@ -391,10 +396,35 @@ TEST_F(TornModules, APutBackAtItsNameSettlesThatName) {
     }
 }
 
+// A tar round trip keeps the module's two names one file (a hard link in the archive): a put-back
+// through either name settles both, so a change the user makes there since stays whichever
+// project opens it next.
+TEST_F(TornModules, APutBackSettlesEveryNameOfTheFileItWrote) {
+  Make("links");
+  CutASaveShort();
+  fs::create_directories(root / "Keep");
+  fs::create_hard_link(root / "P" / "Lib" / "modS.bas", root / "Keep" / "modS.bas");
+  const std::string run = "tar -C '" + root.string() + "' -cf '" + (root / "p.tar").string() + "' P && rm -rf '" +
+                          (root / "P").string() + "' && tar -C '" + root.string() + "' -xf '" +
+                          (root / "p.tar").string() + "'";
+  ASSERT_EQ(std::system(run.c_str()), 0);
+  ASSERT_TRUE(fs::equivalent(root / "P" / "modS.bas", root / "P" / "Lib" / "modS.bas"));
+  OpenAndSeeItPutBack(root / "P" / "P1.vbp");
+  const std::string withoutTwice = kChanged.substr(0, kChanged.find("Public Function Twice"));
+  Put(root / "P" / "modS.bas", withoutTwice);
+  for (const fs::path& vbp : {root / "P" / "Lib" / "P0.vbp", root / "P" / "P1.vbp"}) {
+    VBE vbe;
+    vbe.OpenProject(vb::PathText(vbp));
+    EXPECT_TRUE(vbe.VBProjects().Item(1)->LoadNotices().empty()) << vbp;
+    EXPECT_EQ(Get(root / "P" / "Lib" / "modS.bas"), withoutTwice) << vbp;
+  }
+}
+
 // A torn project copied, or moved to another disk, opens with its torn module told of, with where
 // its whole text waits; that module is never written (its name is none the record knew). The
 // record stays while the copy holds what the cut left, whatever other opens look for records of
-// files gone and though its own module is put right, and goes once the copy is put right.
+// files gone and though its own module is put right, and goes once the copy is put right and the
+// original is gone.
 TEST_F(TornModules, ATornCopyIsToldAndKeepsItsRecordWhileItHoldsTheCut) {
   struct Row {
     const char* name;
@@ -441,6 +471,8 @@ TEST_F(TornModules, ATornCopyIsToldAndKeepsItsRecordWhileItHoldsTheCut) {
     if (row.originalStays) OpenAndSeeItPutBack(root / "P" / "P1.vbp");
     openCopy();
     Put(module, kChanged);
+    // Put right, the original keeps the record only while it is there (for copies not opened yet).
+    if (row.originalStays) fs::remove_all(root / "P");
     for (int open = 0; open < 2; ++open) {
       VBE vbe;
       vbe.OpenProject(vb::PathText(copy / "P1.vbp"));
@@ -449,6 +481,78 @@ TEST_F(TornModules, ATornCopyIsToldAndKeepsItsRecordWhileItHoldsTheCut) {
     EXPECT_EQ(RecordsKept(), 0u);
     if (copy.parent_path() != root) fs::remove_all(copy);
   }
+}
+
+// A torn project copied whose original is opened (and put right) first: the copy, opened after
+// other opens looked for records of files gone, is still told of with where its whole text waits,
+// and never written. The record goes once the copy is put right and the original is gone.
+TEST_F(TornModules, ATornCopyOpenedAfterItsOriginalIsPutRightIsStillTold) {
+  Make("original first");
+  CutASaveShort();
+  const std::string torn = Get(root / "P" / "modS.bas");
+  ASSERT_EQ(std::system(("cp -a '" + (root / "P").string() + "' '" + (root / "Copy").string() + "'").c_str()), 0);
+  OpenAndSeeItPutBack(root / "P" / "P1.vbp");
+  const auto openQ = [&] {
+    for (int open = 0; open < 2; ++open) {
+      VBE other;
+      other.OpenProject(vb::PathText(root / "Q" / "Q.vbp"));
+    }
+  };
+  openQ();
+  for (int open = 0; open < 2; ++open) {
+    VBE vbe;
+    vbe.OpenProject(vb::PathText(root / "Copy" / "P1.vbp"));
+    EXPECT_EQ(vbe.VBProjects().Item(1)->LoadNotices(), std::vector<std::string>{CopyTold(root / "Copy" / "modS.bas")});
+    EXPECT_EQ(Get(root / "Copy" / "modS.bas"), torn);
+  }
+  Put(root / "Copy" / "modS.bas", kChanged);
+  fs::remove_all(root / "P");
+  openQ();
+  EXPECT_EQ(RecordsKept(), 0u);
+}
+
+// A copy of a torn project opened while another session is putting the original back: the copy's
+// open waits for that and tells the copy, never opens it torn without a word.
+TEST_F(TornModules, ATornCopyOpenedWhileAnotherSessionPutsTheOriginalBackIsTold) {
+  Make("at once");
+  CutASaveShort();
+  const std::string torn = Get(root / "P" / "modS.bas");
+  ASSERT_EQ(std::system(("cp -a '" + (root / "P").string() + "' '" + (root / "Copy").string() + "'").c_str()), 0);
+  int found[2], goOn[2];
+  ASSERT_EQ(::pipe(found), 0);
+  ASSERT_EQ(::pipe(goOn), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // Stopped holding the record, as its text is about to be put back.
+    vb::OnRecordFound([&](const fs::path&) {
+      char c = 1;
+      if (::write(found[1], &c, 1) != 1 || ::read(goOn[0], &c, 1) != 1) ::_exit(4);
+    });
+    VBE vbe;
+    vbe.OpenProject(vb::PathText(root / "P" / "P1.vbp"));
+    ::_exit(vbe.VBProjects().Item(1)->LoadNotices().size() == 1 ? 0 : 5);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(found[0], &c, 1), 1);
+  std::thread letGo([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    char go = 1;
+    EXPECT_EQ(::write(goOn[1], &go, 1), 1);
+  });
+  std::vector<std::string> told;
+  {
+    VBE vbe;
+    vbe.OpenProject(vb::PathText(root / "Copy" / "P1.vbp"));
+    letGo.join();
+    told = vbe.VBProjects().Item(1)->LoadNotices();
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(told, std::vector<std::string>{CopyTold(root / "Copy" / "modS.bas")});
+  EXPECT_EQ(Get(root / "P" / "modS.bas"), kChanged);
+  EXPECT_EQ(Get(root / "Copy" / "modS.bas"), torn);
+  for (int fd : {found[0], found[1], goOn[0], goOn[1]}) ::close(fd);
 }
 
 // Crash after crash, each torn project moved away, opened and then deleted, leaves no more in the

@@ -195,14 +195,15 @@ TEST_F(FilesTest, AWriteInPlaceThatFailsHalfWayLeavesWholeTexts) {
   const fs::path folder = root / "Projects" / "App";
   const fs::path first = folder / "modS.bas", second = root / "Projects" / "modS.bas";
   const fs::path records = root / "data" / "qorvanette" / "unfinished writes";
-  // The records waiting, in whichever of the records' folders.
+  // The records waiting, in whichever of the records' folders (not one whose file is put right,
+  // kept for copies of the torn file alone).
   const auto recorded = [&] {
     std::vector<fs::path> found;
     for (auto e = fs::recursive_directory_iterator(records); e != fs::recursive_directory_iterator(); ++e)
       if (e->is_directory() && (e->path().filename() == "names" || e->path().filename() == "links" ||
                                 e->path().filename() == "called"))
         e.disable_recursion_pending();  // the names records know their files by, their last parts, the files' own names
-      else if (!e->is_directory())
+      else if (!e->is_directory() && !e->path().filename().string().ends_with("-done"))
         found.push_back(e->path());
     return found;
   };

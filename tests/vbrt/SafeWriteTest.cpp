@@ -123,7 +123,8 @@ class SafeWriteTest : public ::testing::Test {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
   }
   fs::path Records() const { return root / "data" / "qorvanette" / "unfinished writes"; }
-  // What waits in the records' folders: the names of the records and kept texts, wherever they are.
+  // What waits in the records' folders: the names of the records and kept texts, wherever they are;
+  // not a record whose file is put right, kept for copies of the torn file alone ("-done").
   std::vector<std::string> Waiting() const {
     std::vector<std::string> names;
     std::error_code ec;
@@ -132,7 +133,7 @@ class SafeWriteTest : public ::testing::Test {
       if (e->is_directory() && (e->path().filename() == "names" || e->path().filename() == "links" ||
                                   e->path().filename() == "called"))
         e.disable_recursion_pending();  // the names records know their files by, their last parts, the files' own names
-      else if (!e->is_directory())
+      else if (!e->is_directory() && !e->path().filename().string().ends_with("-done"))
         names.push_back(e->path().filename().string());
     std::sort(names.begin(), names.end());
     return names;

@@ -231,6 +231,29 @@ bool MayEndSession(qvide::Session& session, qvide::ConsoleSource& console) {
   }
 }
 
+// A project written on a Windows of another language than the locale's says which through its
+// forms' fonts, where nothing else names the code page. Where they name two languages the one
+// most fonts name is taken, or none on a tie, and the transcript says so once.
+void TakeTheFormsCodePage(const std::string& project) {
+  const auto language = vbide::LanguageOfProjectForms(project);
+  if (!language || !vb::ProjectMayNameCodePage()) return;
+  const bool taken = language->Charset != 0 && vb::TakeProjectsCodePage(vb::CodePageOfCharset(language->Charset));
+  const std::string page = "code page " + std::to_string(vb::CodePage());
+  const std::string other = "; set QORVANETTE_CODEPAGE to name another";
+  if (language->Named.size() == 1) {
+    if (taken)
+      vb::TranscriptLine(page + ", as the project's forms say (Charset = " + std::to_string(language->Charset) + ")" +
+                         other);
+    return;
+  }
+  std::string named;
+  for (const auto& [charset, fonts] : language->Named)
+    named += (named.empty() ? "" : ", ") + std::to_string(charset) + " in " + std::to_string(fonts) +
+             (fonts == 1 ? " font" : " fonts");
+  vb::TranscriptLine("the project's forms name more than one language (Charset = " + named + "): " + page +
+                     (taken ? ", which most of them name" : ", as none is named by most") + other);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -256,11 +279,7 @@ int main(int argc, char** argv) {
   qvide::ShowProgressAtTerminal();
   // Before the script is read into the code page: a project written on a Windows of another
   // language than the locale's says which through its forms' fonts.
-  if (!options.project.empty())
-    if (const auto charset = vbide::CharsetOfProjectForms(options.project))
-      if (vb::TakeProjectsCodePage(vb::CodePageOfCharset(*charset)))
-        vb::TranscriptLine("code page " + std::to_string(vb::CodePage()) + ", as the project's forms say (Charset = " +
-                           std::to_string(*charset) + "); QORVANETTE_CODEPAGE names another");
+  if (!options.project.empty()) TakeTheFormsCodePage(options.project);
 
   // Standard input that is no terminal is a script: no prompts, and a failed line fails the run.
   const bool piped = options.script.empty() && !options.console && !::isatty(STDIN_FILENO);

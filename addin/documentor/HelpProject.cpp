@@ -196,12 +196,11 @@ void frmAutoDocumentor::GenerateCHM() {
     // It starts in the work folder: the help project names its compiled file without a folder,
     // which the workshop's compiler takes as the project's folder and a compiler such as chmcmd
     // as its current one; started there, either writes the file where the run looks for it.
-    const std::string project =
-        vb::HostPath(WorkFolder() + DocumentedProject()->Name() + ".hhp").string();
+    const vb::ProgramArgument project(vb::HostPath(WorkFolder() + DocumentedProject()->Name() + ".hhp"));
     // What it writes is kept: when it fails, its own report is what tells the user why.
     // Should the session be ended meanwhile (Ctrl+C, SIGTERM), the compile ends with it.
     const long process = vb::StartStoppedOnEndingSignal(
-        [&] { return vb::RunProgram(std::vector<std::string>{program, project}, vb::vbHide, WorkFolder(), true); });
+        [&] { return vb::RunProgram({program, project}, vb::vbHide, WorkFolder(), true); });
     erl = 3;
     // Waits for the compiler's process to end, letting events through twice a second; a compiler
     // that hangs is stopped after ten minutes.

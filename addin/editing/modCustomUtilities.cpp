@@ -1,5 +1,7 @@
 #include "editing/modCustomUtilities.h"
 
+#include <algorithm>
+
 #include "core/modSettings.h"
 #include "editing/CodeMenuSteps.h"
 #include "editing/modEnhancedClipboard.h"
@@ -10,6 +12,7 @@
 #include "registry/Settings.h"
 #include "vbide/VBProject.h"
 #include "vbrt/ObjectRef.h"
+#include "vbrt/Paths.h"
 #include "vbrt/Shell.h"
 #include "vbrt/Strings.h"
 
@@ -70,16 +73,36 @@ void AddCustomUtilitiesMenu(Connect& connect, office::CommandBarControlRef& item
   vb::Try([&] { vb::Obj(item).PasteFace(); });
 }
 
+namespace {
+
+// The parameters as the program is handed them: the text in the machine's spelling, each
+// placeholder the file it stands for as the disk names it.
+vb::ProgramArgument ExpandedParameters(vbide::VBE& vbe, const std::string& parameters) {
+  vb::ProgramArgument expanded("");
+  std::size_t at = 0;
+  for (;;) {
+    // The files are asked for only when the parameters name them, so a utility without them starts
+    // whatever is selected.
+    const long module = vb::InStr(static_cast<long>(at) + 1, parameters, kActiveModule);
+    const long project = vb::InStr(static_cast<long>(at) + 1, parameters, kActiveProject);
+    const long next = module == 0 ? project : project == 0 ? module : std::min(module, project);
+    if (next == 0) break;
+    const std::size_t found = static_cast<std::size_t>(next - 1);
+    expanded += vb::ProgramArgument(std::string_view(parameters).substr(at, found - at));
+    const bool isModule = next == module;
+    expanded += vb::ProgramArgument(vb::HostPath(isModule ? vb::Obj(vbe.SelectedVBComponent()).FileNames(1)
+                                                          : vb::Obj(vbe.ActiveVBProject()).FileName()));
+    at = found + (isModule ? kActiveModule : kActiveProject).size();
+  }
+  expanded += vb::ProgramArgument(std::string_view(parameters).substr(at));
+  return expanded;
+}
+
+}  // namespace
+
 void RunCustomUtility(vbide::VBE& vbe, const std::string& path, const std::string& parameters, bool maximized) {
-  std::string expanded = parameters;
-  // The files are asked for only when the parameters name them, so a utility without them starts
-  // whatever is selected.
-  if (expanded.find(kActiveModule) != std::string::npos)
-    expanded = vb::Replace(expanded, kActiveModule, vb::Obj(vbe.SelectedVBComponent()).FileNames(1));
-  if (expanded.find(kActiveProject) != std::string::npos)
-    expanded = vb::Replace(expanded, kActiveProject, vb::Obj(vbe.ActiveVBProject()).FileName());
-  std::vector<std::string> argv{path};
-  if (!expanded.empty()) argv.push_back(expanded);
+  std::vector<vb::ProgramArgument> argv{path};
+  if (!parameters.empty()) argv.push_back(ExpandedParameters(vbe, parameters));
   vb::Guard("Connect", "RunCustomUtility",
             [&] { vb::RunProgram(argv, maximized ? vb::vbMaximizedFocus : vb::vbNormalFocus); });
 }

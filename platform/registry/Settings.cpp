@@ -18,7 +18,7 @@ constexpr std::string_view kRoot = "Software\\VB and VBA Program Settings\\";
 
 std::vector<std::string> Parts(const std::string& path) {
   std::vector<std::string_view> parts;
-  if (!reg::detail::SplitSubKey(path, parts) || path.back() == '\\') Raise(vbErrInvalidProcedureCall);
+  if (!reg::detail::SplitSubKey(path, parts) || reg::detail::EndsInKeySeparator(path)) Raise(vbErrInvalidProcedureCall);
   return {parts.begin(), parts.end()};
 }
 

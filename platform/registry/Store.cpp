@@ -551,11 +551,13 @@ const char* HiveName(KeyId root) {
   return "";
 }
 
+bool EndsInKeySeparator(std::string_view path) {
+  return !path.empty() && path.back() == '\\' && vb::CutNotPast(path, path.size() - 1) == path.size() - 1;
+}
+
 bool SplitSubKey(std::string_view subKey, std::vector<std::string_view>& parts) {
   parts.clear();
-  // A closing "\\" of its own, not the second byte of a name's last character (功).
-  if (!subKey.empty() && subKey.back() == '\\' && vb::CutNotPast(subKey, subKey.size() - 1) == subKey.size() - 1)
-    subKey.remove_suffix(1);
+  if (EndsInKeySeparator(subKey)) subKey.remove_suffix(1);
   if (subKey.empty()) return true;
   size_t start = 0;
   for (;;) {

@@ -163,5 +163,7 @@ const char* HiveName(KeyId root);
 
 // A relative path as the Win32 calls take it: trailing "\" tolerated, empty components refused.
 bool SplitSubKey(std::string_view subKey, std::vector<std::string_view>& parts);
+// Whether the path ends in a "\\" of its own, not the second byte of its last character (功, 能).
+bool EndsInKeySeparator(std::string_view path);
 
 }  // namespace reg::detail

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "vbrt/CodePage.h"
@@ -15,18 +16,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What the forms read so far agree on: 0 nothing yet, -1 no agreement.
+// The language Charsets the fonts read so far name, each with how many fonts name it. A symbol
+// font (Wingdings), the Western set VB writes for a font left as it is, the default and the OEM
+// sets name no language, nor does a Charset of no code page here.
 struct Agreement {
-  long charset = 0;
-  bool Over() const { return charset < 0; }
+  std::vector<std::pair<long, std::size_t>> named;
   void Take(long seen) {
-    // A symbol font (Wingdings), the default and the OEM sets name no language.
-    if (seen == 1 || seen == 2 || seen == 255 || Over()) return;
-    if (seen == 0 || vb::CodePageOfCharset(seen) == 0 || (charset != 0 && charset != seen)) {
-      charset = -1;
-      return;
-    }
-    charset = seen;
+    if (vb::CodePageOfCharset(seen) == 0) return;
+    for (auto& [charset, fonts] : named)
+      if (charset == seen) {
+        ++fonts;
+        return;
+      }
+    named.emplace_back(seen, 1);
   }
 };
 
@@ -62,7 +64,7 @@ void ReadForm(const fs::path& form, Agreement& agreement) {
   std::ifstream in(form, std::ios::binary);
   std::string line;
   std::string_view value;
-  while (!agreement.Over() && std::getline(in, line)) {
+  while (std::getline(in, line)) {
     // The designer block ends where the code's attributes begin.
     if (vb::IStartsWith(vb::TrimBlanksTabs(line), "Attribute ")) return;
     if (KeyValue(line, "Charset", value)) agreement.Take(std::strtol(std::string(value).c_str(), nullptr, 10));
@@ -73,7 +75,7 @@ void ReadProject(const fs::path& vbp, Agreement& agreement) {
   std::ifstream in(vbp, std::ios::binary);
   std::string line;
   std::string_view value;
-  while (!agreement.Over() && std::getline(in, line)) {
+  while (std::getline(in, line)) {
     for (std::string_view key : {"Form", "UserControl", "PropertyPage", "UserDocument"})
       if (KeyValue(line, key, value))
         if (const auto form = Named(vbp.parent_path(), value)) ReadForm(*form, agreement);
@@ -84,7 +86,7 @@ void ReadGroup(const fs::path& vbg, Agreement& agreement) {
   std::ifstream in(vbg, std::ios::binary);
   std::string line;
   std::string_view value;
-  while (!agreement.Over() && std::getline(in, line))
+  while (std::getline(in, line))
     for (std::string_view key : {"StartupProject", "Project"})
       if (KeyValue(line, key, value))
         if (const auto vbp = Named(vbg.parent_path(), value)) ReadProject(*vbp, agreement);
@@ -101,7 +103,7 @@ void ReadAny(const fs::path& file, Agreement& agreement) {
 
 }  // namespace
 
-std::optional<long> CharsetOfProjectForms(const fs::path& projectOrGroup) {
+std::optional<FormsLanguage> LanguageOfProjectForms(const fs::path& projectOrGroup) {
   Agreement agreement;
   std::error_code ec;
   if (fs::is_directory(projectOrGroup, ec)) {
@@ -110,8 +112,14 @@ std::optional<long> CharsetOfProjectForms(const fs::path& projectOrGroup) {
   } else {
     ReadAny(projectOrGroup, agreement);
   }
-  if (agreement.charset <= 0) return std::nullopt;
-  return agreement.charset;
+  if (agreement.named.empty()) return std::nullopt;
+  FormsLanguage language{0, std::move(agreement.named)};
+  std::size_t most = 0;
+  for (const auto& [charset, fonts] : language.Named) {
+    if (fonts == most) language.Charset = 0;  // a tie decides nothing
+    if (fonts > most) language.Charset = charset, most = fonts;
+  }
+  return language;
 }
 
 }  // namespace vbide

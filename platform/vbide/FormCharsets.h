@@ -4,15 +4,21 @@
 
 #include <filesystem>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace vbide {
 
-// The Charset the fonts of the forms, user controls, property pages and user documents of a
-// project (.vbp), a group's projects (.vbg) or the project files in a folder agree on; none when
-// they hold no font, disagree, or agree on one that names no code page (0 ANSI, 1 DEFAULT,
-// 2 SYMBOL, 255 OEM are passed over where another names one). Only the designer block of each
-// form is read, and the reading stops at the first font that shows there is no agreement.
-// Forms whose file is not found as the project names it are passed over.
-std::optional<long> CharsetOfProjectForms(const std::filesystem::path& projectOrGroup);
+// What the fonts of the forms, user controls, property pages and user documents of a project
+// (.vbp), a group's projects (.vbg) or the project files in a folder say of the language it was
+// written in. Only Charsets that name a code page count: 0 (Western, what VB writes for a font
+// left as it is), 1 DEFAULT, 2 SYMBOL and 255 OEM name no language. Only the designer block of
+// each form is read; forms whose file is not found as the project names it are passed over.
+struct FormsLanguage {
+  long Charset = 0;  // the one Charset named, or the one most fonts name; 0 for a tie
+  std::vector<std::pair<long, std::size_t>> Named;  // each Charset named and its fonts, as first met
+};
+// None when no font names a language.
+std::optional<FormsLanguage> LanguageOfProjectForms(const std::filesystem::path& projectOrGroup);
 
 }  // namespace vbide

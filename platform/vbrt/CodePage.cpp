@@ -321,10 +321,14 @@ unsigned CodePageOfCharset(long charset) {
   return 0;
 }
 
-bool TakeProjectsCodePage(unsigned codePage) {
-  if (chosen || !IsKnownCodePage(codePage) || codePage == 1252) return false;
+bool ProjectMayNameCodePage() {
+  if (chosen) return false;
   if (const char* env = std::getenv("QORVANETTE_CODEPAGE"); env && *env) return false;
-  if (FromEnvironment() != 1252) return false;
+  return FromEnvironment() == 1252;
+}
+
+bool TakeProjectsCodePage(unsigned codePage) {
+  if (!IsKnownCodePage(codePage) || codePage == 1252 || !ProjectMayNameCodePage()) return false;
   SetCodePage(codePage);
   return true;
 }

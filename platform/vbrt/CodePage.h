@@ -37,6 +37,8 @@ unsigned CodePageOfCharset(long charset);
 // (a Western or an English one, C, POSIX), which a project written on a Windows of another
 // language was never in. True when it was taken.
 bool TakeProjectsCodePage(unsigned codePage);
+// Whether a project's own word would be taken now (TakeProjectsCodePage's conditions but the page).
+bool ProjectMayNameCodePage();
 
 bool IsDoubleByteCodePage();
 // Whether the byte starts a character of two bytes in the code page in force.

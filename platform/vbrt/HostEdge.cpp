@@ -75,6 +75,19 @@ std::string FirstNotUtf8(std::string_view text) {
   return {};
 }
 
+// The mapping the terminal's bytes are read by: the locale's character set, but where that is one
+// of the code page's own family, the code page's mapping of the same bytes. glibc's SHIFT_JIS and
+// EUC-JP read 5C as U+00A5, 7E as U+203E and 8160 as U+301C where 932 has "\\", "~" and U+FF5E
+// (and so on for − ‖ ¢ £ ¬), which 932 would then lack; CP932 and EUC-JP-MS read them as 932 does.
+std::string TerminalMapping(const std::string& charset) {
+  if (CodePage() != 932) return charset;
+  for (const char* shiftJis : {"SHIFT_JIS", "SHIFT-JIS", "SJIS", "MS_KANJI", "CSSHIFTJIS"})
+    if (IEquals(charset, shiftJis)) return "CP932";
+  for (const char* eucJp : {"EUC-JP", "EUCJP", "UJIS"})
+    if (IEquals(charset, eucJp)) return "EUC-JP-MS";
+  return charset;
+}
+
 std::string NotWhole(std::string_view bytes, std::string_view charset) {
   return "the bytes " + Octal(bytes) + " are no whole character of " + std::string(charset) +
          ", the terminal's character set, and cannot be typed";
@@ -104,13 +117,14 @@ std::optional<std::string> FromTerminal(const TerminalText& typed, std::string& 
   const std::string& charset = LocaleCharset();
   if (NamesAscii(charset)) return typed.bytes;
   if (LocaleIsUtf8()) return FromUtf8Typed(typed.bytes, refusal);
-  const auto utf8 = Convert(typed.bytes, charset, "UTF-8");
+  const std::string mapping = TerminalMapping(charset);
+  const auto utf8 = Convert(typed.bytes, mapping, "UTF-8");
   if (!utf8) {
     const std::string_view bytes = typed.bytes;
     std::size_t at = 0, length = 1;
     for (;; at += length) {
       length = 1;
-      while (length <= 4 && at + length <= bytes.size() && !Convert(bytes.substr(at, length), charset, "UTF-8"))
+      while (length <= 4 && at + length <= bytes.size() && !Convert(bytes.substr(at, length), mapping, "UTF-8"))
         ++length;
       if (length > 4 || at + length > bytes.size()) break;
     }

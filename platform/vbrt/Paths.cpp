@@ -220,12 +220,13 @@ class KeptListings {
   int reports_ = -2;                              // the inotify descriptor; -2 before it is asked for
 };
 
-// The name a part of VB text that is not on disk is made under. VB text is the code page, and so
-// are the names VB writes into its files; under a UTF-8 locale the host's names are UTF-8, so a
-// new name takes its UTF-8 spelling there, unless it is UTF-8 already (a host name kept as its
-// bytes: see HostText). Under any other locale it is made as its bytes.
+// The name a part of VB text that is not on disk is made under: its UTF-8 spelling, in every
+// locale, as every other program of the machine names its files and as a checkout or an unzip
+// brings them; a name that is UTF-8 already (a host name kept as its bytes: see HostText) is kept.
+// A name made as the code page's bytes under one locale and as UTF-8 under another would be two
+// files of one name.
 std::string HostSpelling(std::string_view part) {
-  return LocaleIsUtf8() && HasHighBytes(part) && !IsUtf8(part) ? AnsiToUtf8(part) : std::string(part);
+  return HasHighBytes(part) && !IsUtf8(part) ? AnsiToUtf8(part) : std::string(part);
 }
 
 // The entries of the folder that spell `part` (see FileNames.h), in the order of their bytes.

@@ -8,12 +8,11 @@
 //    spellings meet each is followed until the whole path is found (FileNames.h tells how); a
 //    name that does not exist is kept as written (so new files are created as named);
 //  - names are spelled as the host spells them. VB text is the code page (Windows-1252) and so are
-//    the names VB writes into its files; under a UTF-8 locale the host's names are UTF-8, and the
-//    console converts all it prints from the code page. So a new name of VB text is made in its
-//    UTF-8 spelling there (a name that is UTF-8 already, a host name the code page cannot spell,
-//    is kept); and a host path or name comes into VB text in its code-page spelling where it has
-//    one (PathText, HostText). Messages name paths through ShownPath (FileNames.h). Under any
-//    other locale new names are made as their bytes; UTF-8 names are found in every locale.
+//    the names VB writes into its files, while the host's names are UTF-8. So a new name of VB
+//    text is made in its UTF-8 spelling, in every locale (a name that is UTF-8 already, a host
+//    name the code page cannot spell, is kept); and a host path or name comes into VB text in its
+//    code-page spelling where it has one (PathText, HostText). Messages name paths through
+//    ShownPath (FileNames.h). Names of the code page's bytes already on disk are found as they are.
 // Read-only is the owner-write bit of the mode, and it is honoured even when running as root,
 // as Windows honours the read-only attribute for an administrator.
 #pragma once

@@ -24,6 +24,8 @@
 #include "EndingSignals.h"
 #include "Environment.h"
 #include "FileNames.h"
+#include "HostEdge.h"
+#include "NameText.h"
 #include "Paths.h"
 #include "SafeWrite.h"
 #include "TempFolder.h"
@@ -72,7 +74,7 @@ bool IsExecutableFile(const fs::path& p) {
 
 // The program file: a path through the path policy, or a name looked up on PATH.
 std::optional<fs::path> FindProgram(std::string_view name) {
-  if (name.find_first_of("\\/") != std::string_view::npos || (name.size() > 1 && name[1] == ':')) {
+  if (LastPathSeparator(name) != std::string_view::npos || (name.size() > 1 && name[1] == ':')) {
     fs::path p = HostPath(name);
     if (IsExecutableFile(p)) return p;
     return std::nullopt;
@@ -193,10 +195,8 @@ bool IsUrl(std::string_view t) {
 
 // The desktop's opener takes one argument; a relative path that looks like an option is made
 // plainly a path.
-std::string OpenerArgument(const fs::path& p) {
-  std::string s = p.string();
-  if (!s.empty() && s[0] == '-') s = "./" + s;
-  return s;
+ProgramArgument OpenerArgument(const fs::path& p) {
+  return ProgramArgument(!p.empty() && p.native()[0] == '-' ? fs::path(".") / p : p);
 }
 
 // Windows reads an unquoted program name that holds blanks as a person would have meant it:
@@ -331,7 +331,7 @@ long RunInTerminal(const Editor& editor, const std::string& file) {
 // Notepad's stand-in on the file: a windowed editor beside the session, its streams its own; an
 // editor of the terminal in the foreground, waited for.
 long OpenInTextEditor(const std::string& file) {
-  const Editor editor = TextEditor(file, OpenerArgument(HostPath(file)));
+  const Editor editor = TextEditor(file, OpenerArgument(HostPath(file)).Host());
   if (Record({editor.command, editor.argv.back()})) return 1;
   if (!IsWindowedEditor(editor.program)) return RunInTerminal(editor, file);
   // Without a display it would start only to fail, unseen.
@@ -413,7 +413,7 @@ std::vector<std::string> SplitCommandLine(std::string_view s) {
 
 // The help workshop's compiler is not here: its stand-in compiles the same projects.
 std::optional<fs::path> HelpCompilerStandIn(std::string_view program) {
-  size_t slash = program.find_last_of("\\/");
+  size_t slash = LastPathSeparator(program);
   std::string_view base = slash == std::string_view::npos ? program : program.substr(slash + 1);
   if (!IEquals(base, "hhc.exe")) return std::nullopt;
   const char* configured = std::getenv("QORVANETTE_HELP_COMPILER");
@@ -426,14 +426,28 @@ std::optional<fs::path> HelpCompilerStandIn(std::string_view program) {
   return std::nullopt;
 }
 
-long RunProgram(const std::vector<std::string>& argv) { return RunProgram(argv, vbNormalFocus); }
+ProgramArgument::ProgramArgument(std::string_view text) : host_(ToUtf8Side(text)), text_(text) {}
 
-long RunProgram(const std::vector<std::string>& argv, int windowStyle, std::string_view folder, bool keepOutput) {
-  if (argv.empty() || argv[0].empty()) Raise(vbErrInvalidProcedureCall);
+ProgramArgument::ProgramArgument(const fs::path& file) : host_(file.native()), text_(PathText(file)) {}
+
+ProgramArgument& ProgramArgument::operator+=(const ProgramArgument& more) {
+  host_ += more.host_;
+  text_ += more.text_;
+  return *this;
+}
+
+long RunProgram(const std::vector<ProgramArgument>& argv) { return RunProgram(argv, vbNormalFocus); }
+
+long RunProgram(const std::vector<ProgramArgument>& arguments, int windowStyle, std::string_view folder,
+                bool keepOutput) {
+  if (arguments.empty() || arguments[0].Text().empty()) Raise(vbErrInvalidProcedureCall);
+  std::vector<std::string> argv;
+  for (const ProgramArgument& argument : arguments) argv.push_back(argument.Host());
   if (Record(argv, windowStyle)) return 1;
-  auto program = FindProgram(argv[0]);
-  if (!program) program = HelpCompilerStandIn(argv[0]);
-  if (!program) Raise(vbErrFileNotFound, {}, "File not found: " + argv[0]);
+  const std::string& name = arguments[0].Text();
+  auto program = FindProgram(name);
+  if (!program) program = HelpCompilerStandIn(name);
+  if (!program) Raise(vbErrFileNotFound, {}, "File not found: " + ShownText(name));
   fs::path current;
   if (!folder.empty()) {
     current = HostPath(folder);
@@ -506,7 +520,7 @@ double Shell(std::string_view commandLine, int) {
   auto argv = SplitCommandLine(commandLine);
   if (argv.empty()) Raise(vbErrInvalidProcedureCall);
   std::string_view program = argv[0];
-  size_t slash = program.find_last_of("\\/");
+  size_t slash = LastPathSeparator(program);
   std::string_view base = slash == std::string_view::npos ? program : program.substr(slash + 1);
   if (IEquals(base, "explorer.exe") || IEquals(base, "explorer")) {
     // Explorer reads everything after its name as one path, quoted or not.
@@ -518,40 +532,41 @@ double Shell(std::string_view commandLine, int) {
     rest = b == std::string::npos ? "." : rest.substr(b, e - b + 1);
     return static_cast<double>(RunProgram({"xdg-open", OpenerArgument(HostPath(rest))}));
   }
-  return static_cast<double>(RunProgram(ProgramAndArguments(commandLine)));
+  const std::vector<std::string> words = ProgramAndArguments(commandLine);
+  return static_cast<double>(RunProgram(std::vector<ProgramArgument>(words.begin(), words.end())));
 }
 
 double Shell(const std::vector<std::string>& argv, int, std::string_view folder) {
   if (argv.empty() || argv[0].empty()) Raise(vbErrInvalidProcedureCall);
   std::string_view program = argv[0];
-  size_t slash = program.find_last_of("\\/");
+  size_t slash = LastPathSeparator(program);
   std::string_view base = slash == std::string_view::npos ? program : program.substr(slash + 1);
   const bool explorer = IEquals(base, "explorer.exe") || IEquals(base, "explorer");
   const bool notepad = IEquals(base, "notepad.exe") || IEquals(base, "notepad");
   if (notepad && argv.size() == 2) return static_cast<double>(OpenInTextEditor(argv[1]));
   if (explorer && argv.size() == 2)
     return static_cast<double>(RunProgram({"xdg-open", OpenerArgument(HostPath(argv[1]))}));
-  return static_cast<double>(RunProgram(argv, vbNormalFocus, folder));
+  return static_cast<double>(RunProgram(std::vector<ProgramArgument>(argv.begin(), argv.end()), vbNormalFocus, folder));
 }
 
 long ShellOpen(std::string_view target, std::string_view parameters, std::string_view directory) {
   constexpr long kOk = 42, kFileNotFound = 2, kNoAssociation = 31;
-  std::string arg;
+  ProgramArgument arg("");
   if (IsUrl(target)) {
-    arg = std::string(target);
+    arg = ProgramArgument(target);
   } else {
     fs::path p = directory.empty() ? HostPath(target) : HostPath(target, HostPath(directory));
     std::error_code ec;
     if (!fs::exists(p, ec)) return kFileNotFound;
     if (IsExecutableFile(p)) {
-      std::vector<std::string> argv{p.string()};
-      for (auto& a : SplitCommandLine(parameters)) argv.push_back(std::move(a));
+      std::vector<ProgramArgument> argv{ProgramArgument(p)};
+      for (auto& a : SplitCommandLine(parameters)) argv.push_back(a);
       RunProgram(argv);
       return kOk;
     }
     arg = OpenerArgument(p);
   }
-  if (Record({"xdg-open", arg})) return kOk;
+  if (Record({"xdg-open", arg.Host()})) return kOk;
   if (!FindProgram("xdg-open")) return kNoAssociation;
   RunProgram({"xdg-open", arg});
   return kOk;

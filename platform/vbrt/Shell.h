@@ -4,6 +4,7 @@
 // is kept, and written to the transcript as "run ARG0 ARG1 ...".
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,17 +25,38 @@ enum VbAppWinStyle : int {
 // (a doubled or backslash-escaped quote inside is a quote).
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
+// One argument of a started program, crossed to the machine's side as it is made: text of the
+// project goes in its UTF-8 spelling, as the machine's programs read their arguments; a file goes
+// as the disk names it, whichever spelling it has there. Pieces join into one argument ("/f:" and
+// a file).
+class ProgramArgument {
+ public:
+  ProgramArgument(std::string_view text);
+  ProgramArgument(const std::string& text) : ProgramArgument(std::string_view(text)) {}
+  ProgramArgument(const char* text) : ProgramArgument(std::string_view(text)) {}
+  explicit ProgramArgument(const std::filesystem::path& file);
+  ProgramArgument& operator+=(const ProgramArgument& more);
+  // The bytes the program is handed.
+  const std::string& Host() const { return host_; }
+  // The same as code-page text: the program's name looked up, a message naming it.
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string host_, text_;
+};
+
 // Runs argv[0] (a path through the path policy, or a name on PATH) with the other arguments and
 // does not wait; returns the process id. A program that cannot be found raises error 53, except
 // the help workshop's compiler: a program file named hhc.exe that does not exist here runs the
 // help compiler's stand-in (qvhhc, or the program QORVANETTE_HELP_COMPILER names) in its place.
-long RunProgram(const std::vector<std::string>& argv);
+// A recorded run keeps the arguments as the program would have been handed them.
+long RunProgram(const std::vector<ProgramArgument>& argv);
 // The same with the window style the program starts in (vbNormalFocus above); a desktop without
 // windows styles has no use for it, but a recorded run keeps it. A folder (Windows or host path)
 // is the program's current folder, this process's own left as it is; none, this process's.
 // Error 76 when the folder is missing. With keepOutput, what the program writes to its standard
 // output and error is kept for ProgramEnded.
-long RunProgram(const std::vector<std::string>& argv, int windowStyle, std::string_view folder = {},
+long RunProgram(const std::vector<ProgramArgument>& argv, int windowStyle, std::string_view folder = {},
                 bool keepOutput = false);
 
 // VB's Shell: the command line's program with its arguments; returns the task id. An unquoted

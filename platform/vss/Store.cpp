@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "vbrt/Clock.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/FileLock.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
@@ -532,8 +533,10 @@ std::optional<std::string> SpecPath(const std::string& spec) {
 
 std::string PathSpec(const std::string& path) { return "$/" + path; }
 
+// By character: the second byte of 表 or ソ (95 5C, 83 5C in 932) is no "\\".
 bool IsSafeItemName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\:\0", 4)) == std::string::npos;
+  return !name.empty() && name != "." && name != ".." &&
+         vb::FindFirstOfByCharacter(name, std::string_view("/\\:\0", 4)) == std::string::npos;
 }
 
 void CheckItemPath(const std::string& path) {

@@ -2,6 +2,8 @@
 // end: qvide on a copy of the sample group with a small module and a resource file added.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -297,6 +299,35 @@ TEST_F(ClipboardsQvide, CustomUtilitiesAreKeptAndStartTheirProgramWithTheFiles) 
   const std::string line = run.Err.substr(at, run.Err.find('\n', at) - at);
   EXPECT_NE(line.find("modClip.bas,"), std::string::npos) << line;
   EXPECT_NE(line.find("App.vbp"), std::string::npos) << line;
+}
+
+// A utility is handed the module's and the project's files as the disk names them, whether a
+// checkout named them in UTF-8 or a copy kept the code page's bytes: the program finds each file,
+// named 表示 in code page 932 (whose second byte is "\\").
+TEST(CustomUtilitiesQvide, TheActiveFilesReachTheProgramAsTheDiskNamesThem) {
+  const std::string shown = "\x95\x5c\x8e\xa6";  // 表示 in code page 932
+  for (const std::string& onDisk : {std::string("表示"), shown}) {
+    SCOPED_TRACE(onDisk == shown ? "932 on disk" : "UTF-8 on disk");
+    QvideRun run;
+    fs::create_directories(run.Work("P"));
+    std::ofstream(run.Work("P/" + onDisk + ".vbp"), std::ios::binary)
+        << "Type=Exe\r\nModule=" + shown + "; " + shown + ".bas\r\nName=\"P\"\r\n";
+    std::ofstream(run.Work("P/" + onDisk + ".bas"), std::ios::binary)
+        << "Attribute VB_Name = \"" + shown + "\"\r\nOption Explicit\r\n";
+    // The program says, a line each run, whether the file it was handed is there.
+    const fs::path tool = run.Work("tool.sh"), told = run.Work("told.txt");
+    std::ofstream(tool) << "#!/bin/sh\nif [ -f \"$1\" ]; then echo found >> '" << told.string()
+                        << "'; else echo \"missing $1\" >> '" << told.string() << "'; fi\n";
+    fs::permissions(tool, fs::perms::owner_all);
+    run.Limits = "QORVANETTE_CODEPAGE=932 ";
+    const std::string project = "P/" + onDisk + ".vbp";
+    ASSERT_EQ(run.Run("", project), 0) << run.Err;
+    QvideSettings(run).Set("sdfg4576jhserygyer", "M", tool.string() + ";False;{Active Module}");
+    QvideSettings(run).Set("sdfg4576jhserygyer", "J", tool.string() + ";False;{Active Project}");
+    ASSERT_EQ(run.Run("select-component " + shown + "\nmenu 1 Add-Ins M\nmenu 1 Add-Ins J\n", project), 0) << run.Err;
+    for (int waited = 0; waited < 100 && ReadAll(told).size() < 12; ++waited) usleep(50000);
+    EXPECT_EQ(ReadAll(told), "found\nfound\n");
+  }
 }
 
 TEST_F(ClipboardsQvide, AnUnreadableUtilityIsReportedAndTheOthersStillLoad) {

@@ -106,6 +106,109 @@ TEST(HostEdge, TypedBytesAreStoredInTheCodePageOrRefused) {
   }
 }
 
+// Under every locale a new name on disk takes the UTF-8 spelling of its code-page text, as the
+// machine's other programs, a checkout and an unzip name files: a module saved, a backup archive
+// and a compiled help file alike, so that two runs under two locales never make two files of one
+// name.
+TEST(HostEdge, NewNamesOnDiskAreUtf8UnderEveryLocale) {
+  struct Case {
+    const char* locale;
+    const char* codePage;  // QORVANETTE_CODEPAGE, or empty: the locale's
+    std::string name;      // in the code page
+    std::string utf8;
+  };
+  const std::string nouju = "\x94\x5c\x8f\x5c";  // 能十 in 932
+  for (const Case& c : {Case{"ja_JP.eucJP", "", nouju, "能十"}, Case{"ja_JP.SJIS", "", nouju, "能十"},
+                        Case{"zh_CN.GBK", "", "\xd6\xd0\xce\xc4", "中文"}, Case{"C", "932", nouju, "能十"}}) {
+    SCOPED_TRACE(c.locale);
+    QvideRun run(kSample);
+    run.Locale = c.locale;
+    run.Limits = std::string("export QORVANETTE_CODEPAGE=") + c.codePage + "; ";
+    ASSERT_EQ(run.Run("", "Sample.vbg"), 0) << run.Err;
+    qvide::testing::QvideSettings settings(run);
+    settings.Set("Options", "sardfijgnbs451sidjfgnnM164", "True");       // Project Backup
+    settings.Set("Options", "selkrjgnsdkjfgn452sekiruhgnM164", "True");  // Project Backup Setup
+    const fs::path out = run.Work("backups");
+    fs::create_directories(out);
+    // The script is UTF-8 whatever the locale: it starts with a byte order mark.
+    ASSERT_EQ(run.Run("\xEF\xBB\xBF" "add-component module SampleOrders\nrename Module1 " + c.utf8 + "\nsave\n"
+                      "menu 1 Add-Ins \"Project Backup Setup\"\nset frmProjectBackupSetup.txtName " + c.utf8 + "\n"
+                      "pick frmProjectBackupSetup.tabSetup Location\n"
+                      "set frmProjectBackupSetup.txtLocation \"" + out.string() + "\"\n"
+                      "click frmProjectBackupSetup.cmdOK\nmenu 1 Add-Ins \"Project Backup\"\n",
+                      "Sample.vbg"),
+              0)
+        << run.Err;
+    EXPECT_TRUE(fs::exists(run.Work("App/" + c.utf8 + ".bas"))) << run.Err;
+    EXPECT_FALSE(fs::exists(run.Work("App/" + c.name + ".bas")));
+    EXPECT_TRUE(fs::exists(out / (c.utf8 + ".zip"))) << run.Err;
+    EXPECT_FALSE(fs::exists(out / (c.name + ".zip")));
+
+    // The help compiler's stand-in, on a project that names its compiled file in the code page.
+    const fs::path help = run.Work("help");
+    Put(help / "Page.html", "<HTML><BODY>x</BODY></HTML>");
+    Put(help / "H.hhp", "[OPTIONS]\r\nCompiled file=" + c.name + ".chm\r\nTitle=H\r\n\r\n[FILES]\r\nPage.html\r\n");
+    const std::string command = "cd " + shell::Quote(help) + " && LC_ALL=" + c.locale + " QORVANETTE_CODEPAGE=" +
+                                c.codePage + " " + shell::Quote(QVHHC_PATH) + " H.hhp >told.txt 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << ReadAll(help / "told.txt");
+    EXPECT_TRUE(fs::exists(help / (c.utf8 + ".chm")));
+    EXPECT_FALSE(fs::exists(help / (c.name + ".chm")));
+  }
+}
+
+// At a terminal of Shift-JIS or EUC-JP each character code page 932 holds can be typed, read by
+// 932's own mapping of the terminal's bytes: "\\" and "~" (which the locale's tables read as ¥ and
+// ‾) and ～ − ‖ ¢ £ ¬ (which they read as other characters than 932's) each reach the project, and
+// qvreg's store, as the one 932 byte sequence of the character.
+TEST(HostEdge, EveryCharacterOf932CanBeTypedAtAJapaneseTerminal) {
+  const std::string stored = "\\~\x81\x60\x81\x7c\x81\x61\x81\x91\x81\x92\x81\xca";  // \~～−‖¢£¬ in 932
+  struct Case {
+    const char* locale;
+    const char* codePage;  // QORVANETTE_CODEPAGE, or empty: the locale's
+    std::string typed;
+  };
+  for (const Case& c : {Case{"ja_JP.SJIS", "", stored}, Case{"ja_JP.eucJP", "",
+                        "\\~\xa1\xc1\xa1\xdd\xa1\xc2\xa1\xf1\xa1\xf2\xa2\xcc"},
+                        Case{"C", "932", stored}}) {
+    SCOPED_TRACE(c.locale);
+    QvideRun run;
+    Put(run.Work("F.frm"), "VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Caption         =   \"Form1\"\r\n"
+                           "   ClientHeight    =   3000\r\n   ClientWidth     =   4000\r\n   Begin VB.Label lblA \r\n"
+                           "      Caption         =   \"a\"\r\n      Height          =   300\r\n   End\r\nEnd\r\n"
+                           "Attribute VB_Name = \"Form1\"\r\nOption Explicit\r\n");
+    Put(run.Work("P.vbp"), "Type=Exe\r\nForm=F.frm\r\nStartup=\"Form1\"\r\nName=\"P\"\r\n");
+    run.Locale = c.locale;
+    run.Limits = std::string("export QORVANETTE_CODEPAGE=") + c.codePage + "; ";
+    ASSERT_EQ(run.Run("", "P.vbp"), 0) << run.Err;
+    qvide::testing::QvideSettings(run).Set("Options", "dsgsdfg567sdfgnM164", "True");  // Mass Property Updater
+    ASSERT_EQ(run.Run("designer Form1\nmenu 1 Add-Ins \"Mass Property Updater\"\n"
+                      "set frmMassPropertyUpdater.cboProps Tag\nset frmMassPropertyUpdater.txtValue " + c.typed +
+                          "\nclick frmMassPropertyUpdater.cmdUpdate\nsave\n",
+                      "P.vbp"),
+              0)
+        << run.Err;
+    const std::string form = ReadAll(run.Work("F.frm"));
+    EXPECT_NE(form.find("Tag             =   \"" + stored + "\"\r\n"), std::string::npos) << form;
+
+    const std::string command = "cd " + shell::Quote(run.Work()) + " && LC_ALL=" + c.locale +
+                                " QORVANETTE_CODEPAGE=" + c.codePage + " " + shell::Quote(QVREG_PATH) +
+                                " --registry r.db set 'HKCU\\Software\\T' v " + shell::Quote(c.typed) + " 2>told.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(run.Work("told.txt"));
+    vb::SetCodePage(932);
+    reg::OpenStore(run.Work("r.db"));
+    reg::HKEY key = 0;
+    ASSERT_EQ(reg::RegOpenKeyEx(reg::HKEY_CURRENT_USER, "Software\\T", 0, reg::KEY_READ, &key), reg::ERROR_SUCCESS);
+    std::string value(64, '\0');
+    unsigned long size = static_cast<unsigned long>(value.size());
+    EXPECT_EQ(reg::RegQueryValueEx(key, "v", nullptr, nullptr, reinterpret_cast<unsigned char*>(value.data()), &size),
+              reg::ERROR_SUCCESS);
+    reg::RegCloseKey(key);
+    reg::OpenStore(run.Work().parent_path() / "closed.db");
+    vb::SetCodePage(0);
+    EXPECT_EQ(value.substr(0, value.find('\0')), stored);
+  }
+}
+
 // Ended by a signal, a session at a UTF-8 terminal names its unsaved work in UTF-8, as Ctrl-D does.
 TEST(HostEdge, ASignalNamesTheUnsavedWorkInTheTerminalsCharacterSet) {
   QvideRun run(kSample);

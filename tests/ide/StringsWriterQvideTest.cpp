@@ -123,7 +123,8 @@ TEST_F(StringsWriterQvide, FormNamedWithCodePageLetters) {
       << Form(name, "About", Control("Label", "Label1", "Version"));
   std::ofstream(run.Work("P.vbp"), std::ios::binary) << "Type=Exe\r\nForm=Uber.frm\r\nName=\"P\"\r\n";
   ASSERT_EQ(Generate("designer " + name + "\n", "Current Module", run.Work("out").string()), 0) << run.Err;
-  EXPECT_EQ(ReadAll(run.Work("out/" + name + ".txt")), "About\r\n\r\nVersion\r\n");
+  // A new file takes the UTF-8 spelling of its name, whatever the locale.
+  EXPECT_EQ(ReadAll(run.Work("out/frm\xC3\x9C" "ber\xC5\xA1\xC3\xA9.txt")), "About\r\n\r\nVersion\r\n");
   EXPECT_EQ(run.Err.find("error "), std::string::npos) << run.Err;
 }
 

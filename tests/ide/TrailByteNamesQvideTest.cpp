@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "QvideRun.h"
 #include "QvideSettings.h"
@@ -89,21 +90,28 @@ Opened UpperCaseOfAComment(const std::string& locale, long secondCharset, const 
 
 TEST(TrailByteNamesQvide, AProjectIsReadInTheCodePageItsFormsAgreeOn) {
   const std::string kept = "' \x83\x52\x83\x81\x83\x93\x83\x67 X";
-  for (const char* locale : {"C.UTF-8", "C"}) {
-    SCOPED_TRACE(locale);
-    const Opened opened = UpperCaseOfAComment(locale, 128);
+  // A Western font beside the Japanese ones (a font left as VB gives it) names no language.
+  for (const auto& [locale, second] : {std::pair{"C.UTF-8", 128L}, std::pair{"C", 128L}, std::pair{"C", 0L}}) {
+    SCOPED_TRACE(std::string(locale) + " " + std::to_string(second));
+    const Opened opened = UpperCaseOfAComment(locale, second);
     EXPECT_EQ(opened.status, 0) << opened.err;
     EXPECT_EQ(opened.line, kept);
-    EXPECT_NE(opened.err.find("code page 932, as the project's forms say (Charset = 128)"), std::string::npos)
+    EXPECT_NE(opened.err.find("code page 932, as the project's forms say (Charset = 128); set QORVANETTE_CODEPAGE to "
+                              "name another\n"),
+              std::string::npos)
         << opened.err;
   }
-  // Forms that disagree say nothing, nor does a project whose code page is set: 1252 it is.
+  // Forms that name two languages as often each decide nothing, and say so once: 1252 it is.
   const Opened mixed = UpperCaseOfAComment("C.UTF-8", 204);
   EXPECT_EQ(mixed.line, "' \x83\x52\x83\x81\x83\x93\x83\x47 X");
-  EXPECT_EQ(mixed.err.find("code page"), std::string::npos) << mixed.err;
+  EXPECT_NE(mixed.err.find("the project's forms name more than one language (Charset = 128 in 1 font, 204 in 1 font): "
+                           "code page 1252, as none is named by most; set QORVANETTE_CODEPAGE to name another\n"),
+            std::string::npos)
+      << mixed.err;
+  // A project whose code page is set hears nothing of its forms.
   const Opened set = UpperCaseOfAComment("C.UTF-8", 128, "export QORVANETTE_CODEPAGE=1252; ");
   EXPECT_EQ(set.line, "' \x83\x52\x83\x81\x83\x93\x83\x47 X");
-  EXPECT_EQ(set.err.find("as the project's forms say"), std::string::npos) << set.err;
+  EXPECT_EQ(set.err.find("code page"), std::string::npos) << set.err;
 }
 
 }  // namespace

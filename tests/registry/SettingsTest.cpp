@@ -8,6 +8,7 @@
 
 #include "RegistryFixture.h"
 #include "registry/Settings.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/Paths.h"
 #include "vbrt/VbError.h"
@@ -102,6 +103,27 @@ TEST_F(Settings, EmptyApplicationOrSectionNamesAreError5) {
   EXPECT_EQ(ErrorOf([] { vb::DeleteSetting(""); }), 5);
   reg::HKEY key = 0;
   EXPECT_EQ(reg::RegOpenKeyEx(reg::HKEY_CURRENT_USER, "Software", 0, reg::KEY_READ, &key), reg::ERROR_FILE_NOT_FOUND);
+}
+
+// In a double-byte code page a section or application whose last character has "\\" for its
+// second byte (十, 能, ソ, 表, 予 in 932) is a name like any other; a "\\" of its own at the end
+// names no section.
+TEST_F(Settings, NamesEndingInASecondByteBackslashAreNames) {
+  vb::SetCodePage(932);
+  for (const std::string name : {"\x95\x5c\x8e\xa6", "\x83\x5c\x81\x5b\x83\x67", "\x94\x5c\x97\xcd",
+                                 "\x8f\x5c", "\x97\x5c\x92\xe8", "\x8f\x5c\x94\x5c"}) {
+    SCOPED_TRACE(name);
+    vb::SaveSetting(kApp, name, "Clock", "1");
+    vb::SaveSetting(name, "Tasks", "Clock", "2");
+    EXPECT_EQ(vb::GetSetting(kApp, name, "Clock"), "1");
+    EXPECT_EQ(vb::GetSetting(name, "Tasks", "Clock"), "2");
+    EXPECT_EQ(vb::GetAllSettings(kApp, name), (std::optional<Pairs>{{{"Clock", "1"}}}));
+    vb::DeleteSetting(kApp, name);
+    EXPECT_EQ(vb::GetSetting(kApp, name, "Clock", "gone"), "gone");
+  }
+  EXPECT_EQ(ErrorOf([] { vb::SaveSetting(kApp, "Tasks\\", "a", "1"); }), 5);
+  EXPECT_EQ(ErrorOf([] { vb::SaveSetting("App\\", "Tasks", "a", "1"); }), 5);
+  vb::SetCodePage(0);
 }
 
 TEST_F(Settings, AFailedListRewriteLeavesTheOldList) {

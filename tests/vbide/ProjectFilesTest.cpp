@@ -13,7 +13,9 @@
 
 #include "TempCopy.h"
 #include "support/ErrorOf.h"
+#include "vbide/FormCharsets.h"
 #include "vbide/VBE.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SafeWrite.h"
 #include "vbrt/VbError.h"
@@ -1011,6 +1013,44 @@ TEST(ProjectFiles, NewProjectAndComponentsTakeTheDefaultNamesAndCode) {
   EXPECT_TRUE(reopened->LoadErrors().empty());
   EXPECT_EQ(reopened->VBComponents().Count(), project->VBComponents().Count());
   EXPECT_EQ(reopened->VBComponents().Item("MDIForm1")->Type(), vbext_ct_VBMDIForm);
+}
+
+// The forms' fonts tell the language a project was written in: the Charsets that name one decide
+// by how many fonts name each, and a Western (0), default (1), symbol (2) or OEM (255) font names
+// none, however many a project holds.
+TEST(ProjectFiles, TheFormsFontsNameTheProjectsLanguage) {
+  struct Case {
+    std::vector<long> fonts;  // a form each
+    long charset;             // what they say; 0 a tie
+    std::size_t named;        // how many Charsets name a language; 0 none
+    unsigned codePage;
+  };
+  const Case cases[] = {
+      {{161, 0, 161}, 161, 1, 1253},  {{178, 0, 0}, 178, 1, 1256}, {{128, 2}, 128, 1, 932},
+      {{161, 178}, 0, 2, 0},          {{0, 0, 1, 255}, 0, 0, 0},   {{161, 161, 178}, 161, 2, 1253},
+      {{129}, 129, 1, 949},           {{134}, 134, 1, 936},        {{136}, 136, 1, 950},
+      {{222, 0}, 222, 1, 874},        {{163}, 163, 1, 1258},       {{204, 238}, 0, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.fonts));
+    TempCopy dir(OwnFixtures() / "Tools");
+    std::string vbp = "Type=Exe\r\n";
+    for (std::size_t i = 0; i < c.fonts.size(); ++i) {
+      const std::string name = "F" + std::to_string(i);
+      vbp += "Form=" + name + ".frm\r\n";
+      std::ofstream(dir / (name + ".frm"), std::ios::binary)
+          << "VERSION 5.00\r\nBegin VB.Form " << name << " \r\n   BeginProperty Font \r\n      Name            =   \"x\"\r\n"
+          << "      Charset         =   " << c.fonts[i] << "\r\n   EndProperty\r\nEnd\r\nAttribute VB_Name = \"" << name
+          << "\"\r\n";
+    }
+    std::ofstream(dir / "L.vbp", std::ios::binary) << vbp;
+    const auto language = LanguageOfProjectForms(dir / "L.vbp");
+    ASSERT_EQ(language.has_value(), c.named > 0);
+    if (!language) continue;
+    EXPECT_EQ(language->Charset, c.charset);
+    EXPECT_EQ(language->Named.size(), c.named);
+    EXPECT_EQ(vb::CodePageOfCharset(language->Charset), c.codePage);
+  }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "support/ScopedEnv.h"
 #include "support/Writable.h"
 #include "vbrt/Clock.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Paths.h"
 
 namespace {
@@ -226,6 +227,24 @@ TEST_F(VssTest, TheStoreTakesInNoNameThatCantBeAFileName) {
   // Dots inside a name are a name like any other.
   store->Commit("Admin", {{"Shop/a..b.bas", "x"}, {"Shop/.hidden", "y"}}, "dots");
   EXPECT_EQ(Logon("Bob", "secret")->VSSItem("$/Shop/a..b.bas")->LocalSpec(), (dir / "work" / "a..b.bas").string());
+}
+
+// In a double-byte code page a "\\" that is the second byte of a character (表, ソ, 能, 十, 予 in
+// 932) is part of its name: such projects and files are taken, while a "\\" of its own is refused.
+TEST_F(VssTest, NamesWhoseSecondByteIsABackslashAreTaken) {
+  vb::SetCodePage(932);
+  auto store = vss::Store::OpenIni(ini);
+  const std::vector<std::string> names{"\x95\x5c\x8e\xa6", "\x83\x5c\x81\x5b\x83\x67", "\x94\x5c\x97\xcd",
+                                       "\x8f\x5c", "\x97\x5c\x92\xe8"};
+  for (const std::string& name : names) {
+    EXPECT_EQ(ErrorOf([&] { store->Commit("Admin", {{name + "/" + name + ".bas", "x"}}, "named"); }), 0) << name;
+    EXPECT_TRUE(store->Find("$/" + name + "/" + name + ".bas")) << name;
+  }
+  const std::string head = store->Head();
+  for (const std::string& path : std::vector<std::string>{names[0] + "\\x.bas", "a\\b/x.bas", "a:b/x.bas", names[3] + "/../x.bas"})
+    EXPECT_EQ(ErrorOf([&] { store->Commit("Admin", {{path, "x"}}, "odd"); }), vss::kErrBadItemName) << path;
+  EXPECT_EQ(store->Head(), head);
+  vb::SetCodePage(0);
 }
 
 // A database written before names were checked may hold such names, as a file's or as a parent

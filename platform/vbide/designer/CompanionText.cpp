@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "vbrt/CodePage.h"
 #include "vbrt/Paths.h"
 #include "vbrt/SourceLines.h"
 #include "vbrt/Text.h"
@@ -191,8 +192,9 @@ std::string ReferenceText(const Reference& reference) {
 }
 
 bool IsBeside(std::string_view fileName) {
+  // By character: 表示.frx (95 5C 8E A6 in 932) names no folder.
   return !fileName.empty() && fileName != "." && fileName != ".." &&
-         fileName.find_first_of("\\/:") == std::string_view::npos;
+         vb::FindFirstOfByCharacter(fileName, "\\/:") == std::string_view::npos;
 }
 
 SourceRef FromBytes(std::string bytes) { return std::make_shared<Bytes>(std::move(bytes)); }

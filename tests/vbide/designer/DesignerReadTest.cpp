@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DesignerTestSupport.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
 #include "support/ErrorOf.h"
@@ -285,6 +286,27 @@ TEST(DesignerErrors, TextsKeptInTheCompanionAreBoundedInAll) {
                                    "no designer VB writes keeps that much");
     }
   }
+}
+
+// A form whose name holds a character with "\\" for its second byte (表, ソ, 十 in 932) keeps its
+// texts in a .frx beside it like any other: its lines are read from there.
+TEST(DesignerCompanionNames, AFormNamedInADoubleByteCodePageReadsItsTexts) {
+  vb::SetCodePage(932);
+  std::string record("\x05\0\0\0Hello", 9);
+  for (const std::string name : {"\x93\xfa\x96\x7b", "\x95\x5c\x8e\xa6", "\x83\x5c\x83\x74\x83\x67", "\x8f\x5c"}) {
+    SCOPED_TRACE(name);
+    std::string opened;
+    DesignerCompanion companion{name + ".frx", [&](const std::string& file) {
+                                  opened = file;
+                                  return companion::FromBytes(record);
+                                }};
+    const auto form = ParseDesigner("VERSION 5.00\r\nBegin VB.Form Form1 \r\n   Begin VB.Label lblA \r\n"
+                                    "      Caption         =   $\"" + name + ".frx\":0000\r\n   End\r\nEnd\r\n",
+                                    DesignerKind::Form, name + ".frm", companion);
+    EXPECT_EQ(form->VBControls().Item(1)->Properties("Caption").Value().AsString(), "Hello");
+    EXPECT_EQ(opened, name + ".frx");
+  }
+  vb::SetCodePage(0);
 }
 
 }  // namespace

@@ -889,8 +889,10 @@ TEST_F(PostgresSourceTest, TablesBesideARingLoadInEveryOrderOfTheList) {
 
 // Two tables whose keys refer to each other and cannot wait for COMMIT: their rows load with the
 // key columns empty and are completed by UPDATE, in both clear-down modes, into the empty copy and
-// again into the full one. Where a key's column takes no NULL, or the row to complete has no key
-// of its own, the script is refused by name and no file is written.
+// again into the full one; so do a pair whose one key takes no NULL (its table goes after the
+// other, whatever the list's order) and a pair of DEFERRABLE keys that restrict a delete (checked
+// at once, so emptied before the rows go). Where both keys take no NULL, or the row to complete
+// has no key of its own, the script is refused by name and no file is written.
 TEST_F(PostgresSourceTest, TablesReferringToEachOtherByKeysThatCannotWait) {
   const std::string u = PostgresServer::User, pw = PostgresServer::Password;
   const std::vector<std::string> schema = {
@@ -900,44 +902,68 @@ TEST_F(PostgresSourceTest, TablesReferringToEachOtherByKeysThatCannotWait) {
       "CREATE TABLE nn_a(id int PRIMARY KEY, b int NOT NULL)",
       "CREATE TABLE nn_b(id int PRIMARY KEY, a int REFERENCES nn_a)",
       "ALTER TABLE nn_a ADD FOREIGN KEY (b) REFERENCES nn_b",
+      "CREATE TABLE rr_a(id int PRIMARY KEY, b int)",
+      "CREATE TABLE rr_b(id int PRIMARY KEY, a int REFERENCES rr_a ON DELETE RESTRICT DEFERRABLE)",
+      "ALTER TABLE rr_a ADD FOREIGN KEY (b) REFERENCES rr_b ON DELETE RESTRICT DEFERRABLE",
       "CREATE TABLE np_a(id int UNIQUE, b int)",
       "CREATE TABLE np_b(id int PRIMARY KEY, a int REFERENCES np_a(id))",
       "ALTER TABLE np_a ADD FOREIGN KEY (b) REFERENCES np_b"};
   SourceAndCopy(*sources, server->Port, "pair", schema,
                 {"INSERT INTO ca VALUES (1, NULL, 'one'), (2, NULL, 'two')", "INSERT INTO cb VALUES (1, 1), (2, NULL)",
-                 "UPDATE ca SET cb = 1 WHERE id = 1"});
-  const std::string query =
-      "SELECT 'ca' || row(ca.*)::text FROM ca UNION ALL SELECT 'cb' || row(cb.*)::text FROM cb ORDER BY 1";
-  const std::string before = TextCells("pair_src", query);
-  EXPECT_EQ(before, "ca(1,1,one)|\nca(2,,two)|\ncb(1,1)|\ncb(2,)|\n");
-  for (const bool clearDown : {false, true}) {
-    const auto file = dir_ / "pair.sql";
-    clsDBDataScripter().ScriptDB(file.string(), u, pw, "pair_src", {"ca", "cb"}, clearDown);
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("INSERT INTO public.ca(id, cb, note) VALUES (1, null, 'one');\r\n"), std::string::npos)
-        << text.str();
-    EXPECT_NE(text.str().find("UPDATE ONLY public.ca SET cb = 1 WHERE id = 1;\r\n"), std::string::npos) << text.str();
-    for (int load = 0; load < 2; ++load) {
-      ASSERT_EQ(Psql(file, "pair_copy"), 0) << clearDown << load;
-      EXPECT_EQ(TextCells("pair_copy", query), before) << clearDown << load;
+                 "UPDATE ca SET cb = 1 WHERE id = 1", "INSERT INTO nn_b VALUES (1, NULL)",
+                 "INSERT INTO nn_a VALUES (1, 1)", "UPDATE nn_b SET a = 1", "INSERT INTO rr_a VALUES (1, NULL)",
+                 "INSERT INTO rr_b VALUES (1, 1)", "UPDATE rr_a SET b = 1"});
+  const struct {
+    std::vector<std::string> tables;
+    const char* rows;
+  } pairs[] = {
+      {{"ca", "cb"}, "ca(1,1,one)|\nca(2,,two)|\ncb(1,1)|\ncb(2,)|\n"},
+      {{"nn_a", "nn_b"}, "nn_a(1,1)|\nnn_b(1,1)|\n"},
+      {{"nn_b", "nn_a"}, "nn_a(1,1)|\nnn_b(1,1)|\n"},
+      {{"rr_a", "rr_b"}, "rr_a(1,1)|\nrr_b(1,1)|\n"},
+  };
+  for (const auto& pair : pairs) {
+    const std::string& a = pair.tables[0] < pair.tables[1] ? pair.tables[0] : pair.tables[1];
+    const std::string& b = pair.tables[0] < pair.tables[1] ? pair.tables[1] : pair.tables[0];
+    const std::string query = "SELECT '" + a + "' || row(" + a + ".*)::text FROM " + a + " UNION ALL SELECT '" + b +
+                              "' || row(" + b + ".*)::text FROM " + b + " ORDER BY 1";
+    const std::string before = TextCells("pair_src", query);
+    EXPECT_EQ(before, pair.rows);
+    for (const bool clearDown : {false, true}) {
+      const auto file = dir_ / "pair.sql";
+      clsDBDataScripter().ScriptDB(file.string(), u, pw, "pair_src", pair.tables, clearDown);
+      std::ifstream in(file, std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      if (a == "ca") {
+        EXPECT_NE(text.str().find("INSERT INTO public.ca(id, cb, note) VALUES (1, null, 'one');\r\n"), std::string::npos)
+            << text.str();
+        EXPECT_NE(text.str().find("UPDATE ONLY public.ca SET cb = 1 WHERE id = 1;\r\n"), std::string::npos) << text.str();
+      }
+      for (int load = 0; load < 2; ++load) {
+        ASSERT_EQ(Psql(file, "pair_copy"), 0) << a << clearDown << load;
+        EXPECT_EQ(TextCells("pair_copy", query), before) << a << clearDown << load;
+      }
     }
   }
+  SourceAndCopy(*sources, server->Port, "firm", {"CREATE TABLE nn_a(id int PRIMARY KEY, b int NOT NULL)",
+                                                 "CREATE TABLE nn_b(id int PRIMARY KEY, a int NOT NULL REFERENCES nn_a)",
+                                                 "ALTER TABLE nn_a ADD FOREIGN KEY (b) REFERENCES nn_b"}, {});
   const struct {
+    const char* source;
     std::vector<std::string> tables;
     const char* refused;
   } refusals[] = {
-      {{"nn_a", "nn_b"}, "The table nn_a refers to the table nn_b, and they refer to each other, by a key that "
-                         "cannot wait for COMMIT (it is not DEFERRABLE) on the column b, which takes no NULL: no "
-                         "order loads their rows"},
-      {{"np_a", "np_b"}, "The table np_a has no primary key by which its keys that cannot wait for COMMIT "
-                         "can be set after the rows they refer to"},
+      {"firm_src", {"nn_a", "nn_b"}, "The table nn_a refers to the table nn_b, and they refer to each other, by a "
+                                     "key that cannot wait for COMMIT (it is not DEFERRABLE) on the column b, which "
+                                     "takes no NULL: no order loads their rows"},
+      {"pair_src", {"np_a", "np_b"}, "The table np_a has no primary key by which its keys that cannot wait for COMMIT "
+                                     "can be set after the rows they refer to"},
   };
   for (const auto& refusal : refusals) {
     const auto file = dir_ / "refused.sql";
     std::string description;
-    EXPECT_EQ(qvtest::ErrorOf([&] { clsDBDataScripter().ScriptDB(file.string(), u, pw, "pair_src", refusal.tables, false); },
+    EXPECT_EQ(qvtest::ErrorOf([&] { clsDBDataScripter().ScriptDB(file.string(), u, pw, refusal.source, refusal.tables, false); },
                               &description),
               5);
     EXPECT_EQ(description, refusal.refused);

@@ -420,32 +420,39 @@ void WriteHeldKeys(ado::Connection& connection, const std::string& table, const 
 }
 
 // The lines that keep the copy's triggers on these tables from acting on the rows the script
-// clears and loads, and those that put them back as they were. PostgreSQL disables each trigger
-// that fires and enables it again in the same state; SQLite has no switch, so each trigger is
-// dropped and created again from the text the source keeps.
+// clears and loads, and those that put them back as they were. PostgreSQL disables the triggers
+// the copy has firing on the tables, whatever the source's, and enables each again in the state it
+// had in the copy (kept in a table of the load's own until COMMIT), on that table alone: a trigger
+// of a partitioned table is a partition's too, in a state of its own. This is written only where
+// the source has triggers on the tables. SQLite has no switch, so each trigger is dropped and
+// created again from the text the source keeps.
 void TriggerLines(ado::Connection& connection, const std::vector<std::string>& tables, ado::catalog::Dialect dialect,
                   std::vector<std::string>& off, std::vector<std::string>& on) {
+  if (dialect == ado::catalog::Dialect::PostgreSQL) {
+    std::string relations;
+    for (const std::string& table : tables)
+      relations += (relations.empty() ? "" : ", ") + ado::QuoteLiteral(ScriptTableName(table, dialect)) + "::regclass";
+    if (relations.empty() ||
+        connection.Execute("SELECT 1 FROM pg_trigger WHERE NOT tgisinternal AND tgrelid IN (" + relations + ")")->AtEOF())
+      return;
+    off.push_back("CREATE TEMP TABLE qv_triggers ON COMMIT DROP AS SELECT tgrelid::regclass AS rel, tgname AS name, "
+                  "tgenabled AS state FROM pg_trigger WHERE NOT tgisinternal AND tgenabled IN ('O', 'A') AND tgrelid IN (" +
+                  relations + ")");
+    off.push_back("DO $$DECLARE t record; BEGIN FOR t IN SELECT rel, name FROM pg_temp.qv_triggers LOOP EXECUTE "
+                  "format('ALTER TABLE ONLY %s DISABLE TRIGGER %I', t.rel, t.name); END LOOP; END$$");
+    on.push_back("DO $$DECLARE t record; BEGIN FOR t IN SELECT rel, name, state FROM pg_temp.qv_triggers LOOP EXECUTE "
+                 "format('ALTER TABLE ONLY %s ENABLE %s TRIGGER %I', t.rel, CASE t.state WHEN 'A' THEN 'ALWAYS' ELSE '' "
+                 "END, t.name); END LOOP; END$$");
+    return;
+  }
+  if (dialect != ado::catalog::Dialect::SQLite) return;
   for (const std::string& table : tables) {
-    if (dialect == ado::catalog::Dialect::PostgreSQL) {
-      auto triggers = connection.Execute(
-          "SELECT tgname, CASE WHEN tgenabled = 'A' THEN 1 ELSE 0 END FROM pg_trigger WHERE tgrelid = " +
-          ado::QuoteLiteral(ado::QuoteTableName(table)) +
-          "::regclass AND NOT tgisinternal AND tgenabled IN ('O', 'A') ORDER BY tgname");
-      const std::string alter = "ALTER TABLE " + ScriptTableName(table, dialect);
-      for (; !triggers->AtEOF(); triggers->MoveNext()) {
-        const std::string name = ScriptSqlName(triggers->Fields().Item(0L).Value.Text(), dialect);
-        off.push_back(alter + " DISABLE TRIGGER " + name);
-        on.push_back(alter + " ENABLE " + (triggers->Fields().Item(1L).Value.Text() == "1" ? "ALWAYS " : "") +
-                     "TRIGGER " + name);
-      }
-    } else if (dialect == ado::catalog::Dialect::SQLite) {
-      auto triggers = connection.Execute(
-          "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = " +
-          ado::QuoteLiteral(ado::ReadListedTableName(table).Table) + " COLLATE NOCASE ORDER BY name");
-      for (; !triggers->AtEOF(); triggers->MoveNext()) {
-        off.push_back("DROP TRIGGER " + ScriptSqlName(triggers->Fields().Item(0L).Value.Text(), dialect));
-        on.push_back(triggers->Fields().Item(1L).Value.Text());
-      }
+    auto triggers = connection.Execute(
+        "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = " +
+        ado::QuoteLiteral(ado::ReadListedTableName(table).Table) + " COLLATE NOCASE ORDER BY name");
+    for (; !triggers->AtEOF(); triggers->MoveNext()) {
+      off.push_back("DROP TRIGGER " + ScriptSqlName(triggers->Fields().Item(0L).Value.Text(), dialect));
+      on.push_back(triggers->Fields().Item(1L).Value.Text());
     }
   }
 }
@@ -729,7 +736,8 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
                          ? "-- The triggers of the tables are dropped while the rows are cleared and loaded, and "
                            "created again at the end: the copy gets the source's rows and nothing more."
                          : "-- The triggers of the tables are disabled while the rows are cleared and loaded, and "
-                           "enabled again at the end: the copy gets the source's rows and nothing more.");
+                           "enabled again at the end as the copy had them: the copy gets the source's rows and nothing "
+                           "more.");
     for (const std::string& line : triggersOff) write(line);
   }
   for (const auto& [table, columns] : heldCleared) {

@@ -765,10 +765,12 @@ TEST_F(PostgresSourceTest, AScriptLoadsIntoACopyWhateverItsSettingsAndKeyOrder) 
 }
 
 // A copy with the source's triggers, an audit trigger that fills a table of its own and a stamping
-// one that fires ALWAYS, beside one disabled: psql loads the script as README shows, in both
-// clear-down modes, into the empty copy and again into the full one; the copy holds the source's
-// rows and no more, its triggers end in the states they had and act on the next insert, which
-// takes the audit id the source's would.
+// one that fires ALWAYS, beside one disabled, and one on a table of another schema whose names
+// need quotes; the copy's own differ: the disabled one enabled, the stamping one disabled, and one
+// the source lacks. psql loads the script as README shows, in both clear-down modes, into the
+// empty copy and again into the full one; the copy holds the source's rows and no more, its
+// triggers end in the states it gave them and act on the next insert, which takes the audit id
+// the source's would.
 TEST_F(PostgresSourceTest, TheCopysTriggersDoNotActOnTheRowsLoaded) {
   const std::string u = PostgresServer::User, pw = PostgresServer::Password;
   const std::vector<std::string> schema = {
@@ -782,27 +784,49 @@ TEST_F(PostgresSourceTest, TheCopysTriggersDoNotActOnTheRowsLoaded) {
       "CREATE TRIGGER \"Stamp\" BEFORE INSERT ON orders FOR EACH ROW EXECUTE FUNCTION stamp_order()",
       "ALTER TABLE orders ENABLE ALWAYS TRIGGER \"Stamp\"",
       "CREATE TRIGGER unused AFTER INSERT ON orders FOR EACH ROW EXECUTE FUNCTION audit_order('unused')",
-      "ALTER TABLE orders DISABLE TRIGGER unused"};
-  SourceAndCopy(*sources, server->Port, "tg", schema, {"INSERT INTO orders(item) VALUES ('pen'), ('ink')"});
-  const std::string query =
+      "ALTER TABLE orders DISABLE TRIGGER unused",
+      "CREATE SCHEMA \"Sales Dept\"",
+      "CREATE TABLE \"Sales Dept\".\"Order Lines\"(id int PRIMARY KEY, qty int)",
+      "CREATE FUNCTION \"Sales Dept\".tenfold() RETURNS trigger LANGUAGE plpgsql AS "
+      "$$BEGIN NEW.qty := NEW.qty * 10; RETURN NEW; END$$",
+      "CREATE TRIGGER \"Say \"\"hi\"\"; --\" BEFORE INSERT OR UPDATE ON \"Sales Dept\".\"Order Lines\" FOR EACH ROW "
+      "EXECUTE FUNCTION \"Sales Dept\".tenfold()"};
+  SourceAndCopy(*sources, server->Port, "tg", schema,
+                {"INSERT INTO orders(item) VALUES ('pen'), ('ink')",
+                 "INSERT INTO \"Sales Dept\".\"Order Lines\" VALUES (1, 2)"});
+  qvtest::OdbcSources::Run("tg_copy", {"ALTER TABLE orders ENABLE TRIGGER unused",
+                                       "ALTER TABLE orders DISABLE TRIGGER \"Stamp\"",
+                                       "CREATE TRIGGER copy_only AFTER INSERT ON orders FOR EACH ROW EXECUTE FUNCTION "
+                                       "audit_order('copy')"}, u, pw);
+  const std::string rows =
       "SELECT 'o' || row(o.*)::text FROM orders o UNION ALL SELECT 'a' || row(a.*)::text FROM audit a UNION ALL "
-      "SELECT t.tgname || t.tgenabled::text FROM pg_trigger t WHERE NOT t.tgisinternal ORDER BY 1";
-  const std::string before = TextCells("tg_src", query);
+      "SELECT 'l' || row(l.*)::text FROM \"Sales Dept\".\"Order Lines\" l ORDER BY 1";
+  const std::string states =
+      "SELECT t.tgrelid::regclass::text || ' ' || t.tgname || t.tgenabled::text FROM pg_trigger t WHERE NOT "
+      "t.tgisinternal ORDER BY 1";
+  const std::string before = TextCells("tg_src", rows), copyStates = TextCells("tg_copy", states);
   EXPECT_NE(before.find("a(2,2,added)"), std::string::npos) << before;
+  EXPECT_NE(before.find("l(1,20)"), std::string::npos) << before;
   for (const bool clearDown : {false, true}) {
     const auto file = dir_ / (clearDown ? "tg-all.sql" : "tg.sql");
-    clsDBDataScripter().ScriptDB(file.string(), u, pw, "tg_src", {"orders", "audit"}, clearDown);
+    clsDBDataScripter().ScriptDB(file.string(), u, pw, "tg_src", {"orders", "audit", "[Sales Dept].[Order Lines]"},
+                                 clearDown);
     for (int load = 0; load < 2; ++load) {
       ASSERT_EQ(Psql(file, "tg_copy"), 0) << clearDown;
-      EXPECT_EQ(TextCells("tg_copy", query), before) << clearDown << load;
+      EXPECT_EQ(TextCells("tg_copy", rows), before) << clearDown << load;
+      EXPECT_EQ(TextCells("tg_copy", states), copyStates) << clearDown << load;
     }
   }
-  for (const char* db : {"tg_src", "tg_copy"}) {
-    qvtest::OdbcSources::Run(db, {"INSERT INTO orders(item) VALUES ('nib')"}, u, pw);
-    EXPECT_EQ(TextCells(db, "SELECT a.id, a.note, (o.stamped IS NOT NULL)::int FROM audit a JOIN orders o ON o.id = a.order_id "
-                            "WHERE o.item = 'nib'"),
-              "3|added|1|\n")
-        << db;
+  const struct {
+    const char* db;
+    const char* audited;
+  } inserts[] = {{"tg_src", "3|added|1|\n"}, {"tg_copy", "3|added|0|\n4|copy|0|\n5|unused|0|\n"}};
+  for (const auto& insert : inserts) {
+    qvtest::OdbcSources::Run(insert.db, {"INSERT INTO orders(item) VALUES ('nib')"}, u, pw);
+    EXPECT_EQ(TextCells(insert.db, "SELECT a.id, a.note, (o.stamped IS NOT NULL)::int FROM audit a JOIN orders o ON "
+                                   "o.id = a.order_id WHERE o.item = 'nib' ORDER BY a.id"),
+              insert.audited)
+        << insert.db;
   }
 }
 

@@ -18,6 +18,7 @@
 #include "vbrt/HostEdge.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Paths.h"
+#include "vbrt/Strings.h"
 
 namespace qv {
 namespace {
@@ -452,7 +453,9 @@ void TriggerLines(ado::Connection& connection, const std::vector<std::string>& t
         ado::QuoteLiteral(ado::ReadListedTableName(table).Table) + " COLLATE NOCASE ORDER BY name");
     for (; !triggers->AtEOF(); triggers->MoveNext()) {
       off.push_back("DROP TRIGGER " + ScriptSqlName(triggers->Fields().Item(0L).Value.Text(), dialect));
-      on.push_back(triggers->Fields().Item(1L).Value.Text());
+      // The sqlite3 shell takes the CR before a line's end for part of the line break: each CR LF of
+      // the text goes with a second CR, so the trigger's text (and a literal in it) comes back whole.
+      on.push_back(vb::Replace(triggers->Fields().Item(1L).Value.Text(), "\r\n", "\r\r\n"));
     }
   }
 }

@@ -140,7 +140,7 @@ TEST_F(PostgresSourceTest, ScriptsTheExampleRowWithItsNamesQuoted) {
 }
 
 // Dates of the years 1 and BC, any time of 1 January 100, times with fractions and 24:00:00,
-// infinity, -0 and doubles and reals to the last digit: the script loads back over the table and every cell reads as before. What a VB
+// infinity, -0, NaN and doubles and reals to the last digit: the script loads back over the table and every cell reads as before. What a VB
 // Date cannot hold goes as the text the server gave.
 TEST_F(PostgresSourceTest, ScriptedValuesLoadBackAsTheSameValues) {
   const std::vector<std::string> table = {
@@ -154,6 +154,7 @@ TEST_F(PostgresSourceTest, ScriptedValuesLoadBackAsTheSameValues) {
       "INSERT INTO \"D\" VALUES (3, '2004-03-01', '13:45:07', '1899-12-28 06:00', 9007199254740993, 1.5)",
       "INSERT INTO \"D\" VALUES (4, '0100-01-01', '12:00:00', '0100-01-01 12:00:00', 'Infinity', '-Infinity')",
       "INSERT INTO \"D\" VALUES (5, NULL, NULL, NULL, '-0', '-0')",
+      "INSERT INTO \"D\" VALUES (6, NULL, NULL, NULL, 'NaN', 'NaN')",
   };
   qvtest::OdbcSources::Run("PG", table, PostgresServer::User, PostgresServer::Password);
   auto cells = [] {
@@ -183,7 +184,8 @@ TEST_F(PostgresSourceTest, ScriptedValuesLoadBackAsTheSameValues) {
                 head + "2, '4713-01-01 BC', '24:00:00', 'infinity', 2.2250738585072014e-308, 1.1754944e-38);\r\n" +
                 head + "3, '2004-03-01', '13:45:07', '1899-12-28 06:00:00', 9007199254740992, 1.5);\r\n" +
                 head + "4, '0100-01-01', '12:00:00', '0100-01-01 12:00:00', 'Infinity', '-Infinity');\r\n" +
-                head + "5, null, null, null, '-0', '-0');\r\n" + kCommit);
+                head + "5, null, null, null, '-0', '-0');\r\n" + head + "6, null, null, null, 'NaN', 'NaN');\r\n" +
+                kCommit);
   ASSERT_EQ(Psql(file, "postgres"), 0);
   EXPECT_EQ(cells(), before);
   EXPECT_NE(before.find("4713-01-01 BC"), std::string::npos) << before;
@@ -929,6 +931,12 @@ TEST_F(PostgresSourceTest, TablesReferringToEachOtherByKeysThatCannotWait) {
       "CREATE TABLE rr_a(id int PRIMARY KEY, b int)",
       "CREATE TABLE rr_b(id int PRIMARY KEY, a int REFERENCES rr_a ON DELETE RESTRICT DEFERRABLE)",
       "ALTER TABLE rr_a ADD FOREIGN KEY (b) REFERENCES rr_b ON DELETE RESTRICT DEFERRABLE",
+      "CREATE TABLE t3_a(id int PRIMARY KEY, b int)",
+      "CREATE TABLE t3_b(id int PRIMARY KEY, c int, ck text)",
+      "CREATE TABLE t3_c(id int, k text, a int REFERENCES t3_a, up int, upk text, PRIMARY KEY (id, k), "
+      "FOREIGN KEY (up, upk) REFERENCES t3_c)",
+      "ALTER TABLE t3_a ADD FOREIGN KEY (b) REFERENCES t3_b",
+      "ALTER TABLE t3_b ADD FOREIGN KEY (c, ck) REFERENCES t3_c",
       "CREATE TABLE np_a(id int UNIQUE, b int)",
       "CREATE TABLE np_b(id int PRIMARY KEY, a int REFERENCES np_a(id))",
       "ALTER TABLE np_a ADD FOREIGN KEY (b) REFERENCES np_b"};
@@ -936,7 +944,9 @@ TEST_F(PostgresSourceTest, TablesReferringToEachOtherByKeysThatCannotWait) {
                 {"INSERT INTO ca VALUES (1, NULL, 'one'), (2, NULL, 'two')", "INSERT INTO cb VALUES (1, 1), (2, NULL)",
                  "UPDATE ca SET cb = 1 WHERE id = 1", "INSERT INTO nn_b VALUES (1, NULL)",
                  "INSERT INTO nn_a VALUES (1, 1)", "UPDATE nn_b SET a = 1", "INSERT INTO rr_a VALUES (1, NULL)",
-                 "INSERT INTO rr_b VALUES (1, 1)", "UPDATE rr_a SET b = 1"});
+                 "INSERT INTO rr_b VALUES (1, 1)", "UPDATE rr_a SET b = 1", "INSERT INTO t3_a VALUES (1, NULL), (2, NULL)",
+                 "INSERT INTO t3_c VALUES (1, 'x''y', 1, NULL, NULL), (1, 'z', 2, 1, 'x''y'), (9, 'w', NULL, 1, 'z')",
+                 "INSERT INTO t3_b VALUES (1, 1, 'z'), (2, NULL, NULL)", "UPDATE t3_a SET b = 1 WHERE id = 1"});
   const struct {
     std::vector<std::string> tables;
     const char* rows;
@@ -946,6 +956,21 @@ TEST_F(PostgresSourceTest, TablesReferringToEachOtherByKeysThatCannotWait) {
       {{"nn_b", "nn_a"}, "nn_a(1,1)|\nnn_b(1,1)|\n"},
       {{"rr_a", "rr_b"}, "rr_a(1,1)|\nrr_b(1,1)|\n"},
   };
+  // A ring of three, one with a key of two columns and rows that refer to rows of their own after them.
+  const std::string three =
+      "SELECT 'a' || row(t3_a.*)::text FROM t3_a UNION ALL SELECT 'b' || row(t3_b.*)::text FROM t3_b UNION ALL "
+      "SELECT 'c' || row(t3_c.*)::text FROM t3_c ORDER BY 1";
+  std::vector<std::string> list = {"t3_a", "t3_b", "t3_c"};
+  do {
+    for (const bool clearDown : {false, true}) {
+      const auto file = dir_ / "three.sql";
+      clsDBDataScripter().ScriptDB(file.string(), u, pw, "pair_src", list, clearDown);
+      for (int load = 0; load < 2; ++load) {
+        ASSERT_EQ(Psql(file, "pair_copy"), 0) << list[0] << list[1] << clearDown << load;
+        EXPECT_EQ(TextCells("pair_copy", three), TextCells("pair_src", three)) << list[0] << list[1] << clearDown;
+      }
+    }
+  } while (std::next_permutation(list.begin(), list.end()));
   for (const auto& pair : pairs) {
     const std::string& a = pair.tables[0] < pair.tables[1] ? pair.tables[0] : pair.tables[1];
     const std::string& b = pair.tables[0] < pair.tables[1] ? pair.tables[1] : pair.tables[0];

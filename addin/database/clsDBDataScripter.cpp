@@ -18,6 +18,7 @@
 #include "vbrt/HostEdge.h"
 #include "vbrt/MsgBox.h"
 #include "vbrt/Paths.h"
+#include "vbrt/Strings.h"
 
 namespace qv {
 namespace {
@@ -212,25 +213,56 @@ ForeignKeys ReadForeignKeys(ado::Connection& connection) {
   return parentsOf;
 }
 
+// PostgreSQL's keys whose columns can be neither checked at COMMIT nor left empty while rows
+// load (clearing: while rows go): not DEFERRABLE (clearing: or restricting a delete, which is
+// checked at once), on a column that takes no NULL. Each table as the table lists name it.
+ForeignKeys FirmKeys(ado::Connection& connection, bool clearing) {
+  ForeignKeys firm;
+  auto keys = connection.Execute(
+      "SELECT c.relname, CASE WHEN cn.nspname = current_schema() THEN '' ELSE cn.nspname END, p.relname, "
+      "CASE WHEN pn.nspname = current_schema() THEN '' ELSE pn.nspname END FROM pg_constraint k "
+      "JOIN pg_class c ON c.oid = k.conrelid JOIN pg_namespace cn ON cn.oid = c.relnamespace "
+      "JOIN pg_class p ON p.oid = k.confrelid JOIN pg_namespace pn ON pn.oid = p.relnamespace "
+      "WHERE k.contype = 'f' AND k.conrelid <> k.confrelid AND " +
+          std::string(clearing ? "(NOT k.condeferrable OR k.confdeltype = 'r') AND k.confdeltype IN ('a', 'r')"
+                               : "NOT k.condeferrable") +
+          " AND EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = k.conrelid AND a.attnum = ANY (k.conkey) "
+          "AND a.attnotnull)",
+      -1);
+  for (; !keys->AtEOF(); keys->MoveNext()) {
+    const auto listed = [&](long at) {
+      return ado::ListedTableName({keys->Fields().Item(at + 1).Value.Text(), keys->Fields().Item(at).Value.Text()});
+    };
+    firm.emplace(listed(0), listed(2));
+  }
+  return firm;
+}
+
 // The tables in an order that loads them (parentsFirst: each after every table its foreign keys
 // refer to, as the catalog has the keys) or clears them (each after every table whose keys refer
 // to it), and otherwise in the order given. Tables whose keys refer to one another in a ring go
-// as one, in the order given among them: no order of theirs keeps the keys, but every table
-// outside the ring goes before or after it as its own keys say.
-std::vector<std::string> KeyOrder(const ForeignKeys& keys, const std::vector<std::string>& tables, bool parentsFirst) {
+// as one: no order of theirs keeps every key, but every table outside the ring goes before or
+// after it as its own keys say, and within it a firm key (FirmKeys) is kept where the ring allows,
+// otherwise the order given.
+std::vector<std::string> KeyOrder(const ForeignKeys& keys, const std::vector<std::string>& tables, bool parentsFirst,
+                                  const ForeignKeys& firm = {}) {
   const size_t n = tables.size();
   std::multimap<std::string, size_t> at;
   for (size_t i = 0; i < n; ++i) at.emplace(tables[i], i);
-  // before[i]: the tables that go before table i.
-  std::vector<std::vector<size_t>> before(n);
-  for (const auto& [child, parent] : keys) {
-    if (child == parent) continue;
-    const std::string& first = parentsFirst ? parent : child;
-    const auto [c0, c1] = at.equal_range(parentsFirst ? child : parent);
-    const auto [f0, f1] = at.equal_range(first);
-    for (auto c = c0; c != c1; ++c)
-      for (auto f = f0; f != f1; ++f) before[c->second].push_back(f->second);
-  }
+  // before[i]: the tables that go before table i, by these keys.
+  const auto tablesBefore = [&](const ForeignKeys& by) {
+    std::vector<std::vector<size_t>> before(n);
+    for (const auto& [child, parent] : by) {
+      if (child == parent) continue;
+      const std::string& first = parentsFirst ? parent : child;
+      const auto [c0, c1] = at.equal_range(parentsFirst ? child : parent);
+      const auto [f0, f1] = at.equal_range(first);
+      for (auto c = c0; c != c1; ++c)
+        for (auto f = f0; f != f1; ++f) before[c->second].push_back(f->second);
+    }
+    return before;
+  };
+  const std::vector<std::vector<size_t>> before = tablesBefore(keys), firmlyBefore = tablesBefore(firm);
   // The rings (Tarjan's strongly connected components), each numbered.
   std::vector<size_t> ring(n, n), index(n, n), low(n);
   std::vector<size_t> stack;
@@ -275,8 +307,20 @@ std::vector<std::string> KeyOrder(const ForeignKeys& keys, const std::vector<std
     for (size_t i = 0; i < n && next == rings; ++i)
       if (!done[ring[i]] && waiting[ring[i]] == 0) next = ring[i];
     done[next] = true;
+    // The ring's tables, each first ready by its firm keys in the order given, or the first left.
+    std::vector<size_t> left;
     for (size_t i = 0; i < n; ++i)
-      if (ring[i] == next) ordered.push_back(tables[i]);
+      if (ring[i] == next) left.push_back(i);
+    while (!left.empty()) {
+      const auto ready = std::find_if(left.begin(), left.end(), [&](size_t i) {
+        return std::none_of(firmlyBefore[i].begin(), firmlyBefore[i].end(), [&](size_t w) {
+          return w != i && std::find(left.begin(), left.end(), w) != left.end();
+        });
+      });
+      const auto take = ready == left.end() ? left.begin() : ready;
+      ordered.push_back(tables[*take]);
+      left.erase(take);
+    }
     for (const size_t r : after[next]) --waiting[r];
   }
   return ordered;
@@ -297,7 +341,7 @@ ForeignKeys KeysReferringAhead(const ForeignKeys& keys, const std::vector<std::s
 using HeldKeys = std::map<std::string, std::vector<std::string>>;  // a table and its key columns held back
 
 // The columns of PostgreSQL's keys among these that cannot wait for COMMIT (not declared
-// DEFERRABLE), by table: a load inserts them NULL and sets them once the rows they refer to are
+// DEFERRABLE; clearing, or restricting a delete, which is checked at once), by table: a load inserts them NULL and sets them once the rows they refer to are
 // in; a clear-down empties them before the rows they refer to go (only where the key stops a
 // referred row going: CASCADE and SET NULL see to it themselves). Error 5 naming both tables where a
 // column takes no NULL.
@@ -306,19 +350,23 @@ HeldKeys HeldKeyColumns(ado::Connection& connection, const ForeignKeys& ahead,
   HeldKeys held;
   for (const auto& [child, parent] : ahead) {
     auto columns = connection.Execute(
-        "SELECT a.attname, CASE WHEN a.attnotnull THEN 1 ELSE 0 END FROM pg_constraint k CROSS JOIN LATERAL "
+        "SELECT a.attname, CASE WHEN a.attnotnull THEN 1 ELSE 0 END, CASE WHEN k.condeferrable THEN 1 ELSE 0 END "
+        "FROM pg_constraint k CROSS JOIN LATERAL "
         "unnest(k.conkey) u(n) JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = u.n "
-        "WHERE k.contype = 'f' AND NOT k.condeferrable AND k.conrelid = " +
+        "WHERE k.contype = 'f' AND k.conrelid = " +
         ado::QuoteLiteral(ado::QuoteTableName(qualified(child))) + "::regclass AND k.confrelid = " +
         ado::QuoteLiteral(ado::QuoteTableName(qualified(parent))) + "::regclass" +
-        (clearing ? " AND k.confdeltype IN ('a', 'r')" : "") + " ORDER BY k.conname, a.attnum");
+        (clearing ? " AND (NOT k.condeferrable OR k.confdeltype = 'r') AND k.confdeltype IN ('a', 'r')"
+                  : " AND NOT k.condeferrable") +
+        " ORDER BY k.conname, a.attnum");
     for (; !columns->AtEOF(); columns->MoveNext()) {
       const std::string column = columns->Fields().Item(0L).Value.Text();
       if (columns->Fields().Item(1L).Value.Text() == "1")
         vb::Raise(vb::vbErrInvalidProcedureCall, "",
                   "The table " + ShownTableName(child) + " refers to the table " + ShownTableName(parent) +
-                      ", and they refer to each other, by a key that cannot wait for COMMIT (it is not DEFERRABLE) on "
-                      "the column " + vb::NameFromUtf8Side(column) + ", which takes no NULL: no order " +
+                      ", and they refer to each other, by a key that cannot wait for COMMIT (it is " +
+                      (columns->Fields().Item(2L).Value.Text() == "1" ? "ON DELETE RESTRICT" : "not DEFERRABLE") +
+                      ") on the column " + vb::NameFromUtf8Side(column) + ", which takes no NULL: no order " +
                       (clearing ? "clears" : "loads") + " their rows");
       std::vector<std::string>& list = held[child];
       if (std::find(list.begin(), list.end(), column) == list.end()) list.push_back(column);
@@ -373,32 +421,41 @@ void WriteHeldKeys(ado::Connection& connection, const std::string& table, const 
 }
 
 // The lines that keep the copy's triggers on these tables from acting on the rows the script
-// clears and loads, and those that put them back as they were. PostgreSQL disables each trigger
-// that fires and enables it again in the same state; SQLite has no switch, so each trigger is
-// dropped and created again from the text the source keeps.
+// clears and loads, and those that put them back as they were. PostgreSQL disables the triggers
+// the copy has firing on the tables, whatever the source's, and enables each again in the state it
+// had in the copy (kept in a table of the load's own until COMMIT), on that table alone: a trigger
+// of a partitioned table is a partition's too, in a state of its own. This is written only where
+// the source has triggers on the tables. SQLite has no switch, so each trigger is dropped and
+// created again from the text the source keeps.
 void TriggerLines(ado::Connection& connection, const std::vector<std::string>& tables, ado::catalog::Dialect dialect,
                   std::vector<std::string>& off, std::vector<std::string>& on) {
+  if (dialect == ado::catalog::Dialect::PostgreSQL) {
+    std::string relations;
+    for (const std::string& table : tables)
+      relations += (relations.empty() ? "" : ", ") + ado::QuoteLiteral(ScriptTableName(table, dialect)) + "::regclass";
+    if (relations.empty() ||
+        connection.Execute("SELECT 1 FROM pg_trigger WHERE NOT tgisinternal AND tgrelid IN (" + relations + ")")->AtEOF())
+      return;
+    off.push_back("CREATE TEMP TABLE qv_triggers ON COMMIT DROP AS SELECT tgrelid::regclass AS rel, tgname AS name, "
+                  "tgenabled AS state FROM pg_trigger WHERE NOT tgisinternal AND tgenabled IN ('O', 'A') AND tgrelid IN (" +
+                  relations + ")");
+    off.push_back("DO $$DECLARE t record; BEGIN FOR t IN SELECT rel, name FROM pg_temp.qv_triggers LOOP EXECUTE "
+                  "format('ALTER TABLE ONLY %s DISABLE TRIGGER %I', t.rel, t.name); END LOOP; END$$");
+    on.push_back("DO $$DECLARE t record; BEGIN FOR t IN SELECT rel, name, state FROM pg_temp.qv_triggers LOOP EXECUTE "
+                 "format('ALTER TABLE ONLY %s ENABLE %s TRIGGER %I', t.rel, CASE t.state WHEN 'A' THEN 'ALWAYS' ELSE '' "
+                 "END, t.name); END LOOP; END$$");
+    return;
+  }
+  if (dialect != ado::catalog::Dialect::SQLite) return;
   for (const std::string& table : tables) {
-    if (dialect == ado::catalog::Dialect::PostgreSQL) {
-      auto triggers = connection.Execute(
-          "SELECT tgname, CASE WHEN tgenabled = 'A' THEN 1 ELSE 0 END FROM pg_trigger WHERE tgrelid = " +
-          ado::QuoteLiteral(ado::QuoteTableName(table)) +
-          "::regclass AND NOT tgisinternal AND tgenabled IN ('O', 'A') ORDER BY tgname");
-      const std::string alter = "ALTER TABLE " + ScriptTableName(table, dialect);
-      for (; !triggers->AtEOF(); triggers->MoveNext()) {
-        const std::string name = ScriptSqlName(triggers->Fields().Item(0L).Value.Text(), dialect);
-        off.push_back(alter + " DISABLE TRIGGER " + name);
-        on.push_back(alter + " ENABLE " + (triggers->Fields().Item(1L).Value.Text() == "1" ? "ALWAYS " : "") +
-                     "TRIGGER " + name);
-      }
-    } else if (dialect == ado::catalog::Dialect::SQLite) {
-      auto triggers = connection.Execute(
-          "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = " +
-          ado::QuoteLiteral(ado::ReadListedTableName(table).Table) + " COLLATE NOCASE ORDER BY name");
-      for (; !triggers->AtEOF(); triggers->MoveNext()) {
-        off.push_back("DROP TRIGGER " + ScriptSqlName(triggers->Fields().Item(0L).Value.Text(), dialect));
-        on.push_back(triggers->Fields().Item(1L).Value.Text());
-      }
+    auto triggers = connection.Execute(
+        "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = " +
+        ado::QuoteLiteral(ado::ReadListedTableName(table).Table) + " COLLATE NOCASE ORDER BY name");
+    for (; !triggers->AtEOF(); triggers->MoveNext()) {
+      off.push_back("DROP TRIGGER " + ScriptSqlName(triggers->Fields().Item(0L).Value.Text(), dialect));
+      // The sqlite3 shell takes the CR before a line's end for part of the line break: each CR LF of
+      // the text goes with a second CR, so the trigger's text (and a literal in it) comes back whole.
+      on.push_back(vb::Replace(triggers->Fields().Item(1L).Value.Text(), "\r\n", "\r\r\n"));
     }
   }
 }
@@ -623,7 +680,9 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
     return ado::ListedTableName(name);
   };
   const ForeignKeys keys = ReadForeignKeys(connection);
-  const std::vector<std::string> inserted = KeyOrder(keys, strScriptTables, true);
+  const bool postgres = dialect == ado::catalog::Dialect::PostgreSQL;
+  const std::vector<std::string> inserted =
+      KeyOrder(keys, strScriptTables, true, postgres ? FirmKeys(connection, false) : ForeignKeys());
   std::vector<std::string> cleared;
   if (blnClearDown) {
     auto rs = connection.Execute(kUserTables, -1);
@@ -632,7 +691,7 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
     // Cleared in the reverse order of the inserts, which is an order that clears.
     cleared.assign(inserted.rbegin(), inserted.rend());
   }
-  cleared = KeyOrder(keys, cleared, false);
+  cleared = KeyOrder(keys, cleared, false, postgres ? FirmKeys(connection, true) : ForeignKeys());
   // The keys a row may be checked by before the row it refers to is in, or after it went.
   const ForeignKeys insertedAhead = KeysReferringAhead(keys, inserted, true);
   const ForeignKeys clearedAhead =
@@ -680,7 +739,8 @@ void clsDBDataScripter::ScriptDB(const std::string& strFile, const std::string& 
                          ? "-- The triggers of the tables are dropped while the rows are cleared and loaded, and "
                            "created again at the end: the copy gets the source's rows and nothing more."
                          : "-- The triggers of the tables are disabled while the rows are cleared and loaded, and "
-                           "enabled again at the end: the copy gets the source's rows and nothing more.");
+                           "enabled again at the end as the copy had them: the copy gets the source's rows and nothing "
+                           "more.");
     for (const std::string& line : triggersOff) write(line);
   }
   for (const auto& [table, columns] : heldCleared) {

@@ -918,7 +918,8 @@ TEST_F(DBDataScripterTest, WideAndVirtualTablesLoadBack) {
   ExpectCopyHoldsTheSame(database, dir_ / "odd-copy.db", schema, script, queries);
 }
 
-// A copy with the source's triggers, an audit trigger and a stamping one (written over lines): the
+// A copy with the source's triggers, an audit trigger and a stamping one (written over lines, the
+// audit one's broken as Windows breaks them, CR LF, which the sqlite3 shell reads as LF): the
 // sqlite3 shell loads the script as README shows, in both clear-down modes, into the empty copy and
 // again into the full one; the copy holds the source's rows and no more, and its triggers are back
 // as they were and act on the next insert.
@@ -926,8 +927,8 @@ TEST_F(DBDataScripterTest, TheCopysTriggersDoNotActOnTheRowsLoaded) {
   const std::vector<std::string> schema = {
       "CREATE TABLE Orders(ID integer PRIMARY KEY, Item text, Stamped text)",
       "CREATE TABLE Audit(ID integer PRIMARY KEY AUTOINCREMENT, OrderID int, Note text)",
-      "CREATE TRIGGER Orders_Audit AFTER INSERT ON Orders\nBEGIN\n  INSERT INTO Audit(OrderID, Note) VALUES "
-      "(new.ID, 'added');\nEND",
+      "CREATE TRIGGER Orders_Audit AFTER INSERT ON Orders\r\nBEGIN\r\n  INSERT INTO Audit(OrderID, Note) VALUES "
+      "(new.ID, 'added');\r\nEND",
       "CREATE TRIGGER \"Orders Stamp\" AFTER INSERT ON Orders BEGIN UPDATE Orders SET Stamped = datetime('now') "
       "WHERE ID = new.ID; END"};
   const auto database = sources->AddSqlite("Audited");

@@ -140,7 +140,7 @@ TEST_F(PostgresSourceTest, ScriptsTheExampleRowWithItsNamesQuoted) {
 }
 
 // Dates of the years 1 and BC, any time of 1 January 100, times with fractions and 24:00:00,
-// infinity, -0 and doubles and reals to the last digit: the script loads back over the table and every cell reads as before. What a VB
+// infinity, -0, NaN and doubles and reals to the last digit: the script loads back over the table and every cell reads as before. What a VB
 // Date cannot hold goes as the text the server gave.
 TEST_F(PostgresSourceTest, ScriptedValuesLoadBackAsTheSameValues) {
   const std::vector<std::string> table = {
@@ -154,6 +154,7 @@ TEST_F(PostgresSourceTest, ScriptedValuesLoadBackAsTheSameValues) {
       "INSERT INTO \"D\" VALUES (3, '2004-03-01', '13:45:07', '1899-12-28 06:00', 9007199254740993, 1.5)",
       "INSERT INTO \"D\" VALUES (4, '0100-01-01', '12:00:00', '0100-01-01 12:00:00', 'Infinity', '-Infinity')",
       "INSERT INTO \"D\" VALUES (5, NULL, NULL, NULL, '-0', '-0')",
+      "INSERT INTO \"D\" VALUES (6, NULL, NULL, NULL, 'NaN', 'NaN')",
   };
   qvtest::OdbcSources::Run("PG", table, PostgresServer::User, PostgresServer::Password);
   auto cells = [] {
@@ -183,7 +184,8 @@ TEST_F(PostgresSourceTest, ScriptedValuesLoadBackAsTheSameValues) {
                 head + "2, '4713-01-01 BC', '24:00:00', 'infinity', 2.2250738585072014e-308, 1.1754944e-38);\r\n" +
                 head + "3, '2004-03-01', '13:45:07', '1899-12-28 06:00:00', 9007199254740992, 1.5);\r\n" +
                 head + "4, '0100-01-01', '12:00:00', '0100-01-01 12:00:00', 'Infinity', '-Infinity');\r\n" +
-                head + "5, null, null, null, '-0', '-0');\r\n" + kCommit);
+                head + "5, null, null, null, '-0', '-0');\r\n" + head + "6, null, null, null, 'NaN', 'NaN');\r\n" +
+                kCommit);
   ASSERT_EQ(Psql(file, "postgres"), 0);
   EXPECT_EQ(cells(), before);
   EXPECT_NE(before.find("4713-01-01 BC"), std::string::npos) << before;
@@ -765,10 +767,12 @@ TEST_F(PostgresSourceTest, AScriptLoadsIntoACopyWhateverItsSettingsAndKeyOrder) 
 }
 
 // A copy with the source's triggers, an audit trigger that fills a table of its own and a stamping
-// one that fires ALWAYS, beside one disabled: psql loads the script as README shows, in both
-// clear-down modes, into the empty copy and again into the full one; the copy holds the source's
-// rows and no more, its triggers end in the states they had and act on the next insert, which
-// takes the audit id the source's would.
+// one that fires ALWAYS, beside one disabled, and one on a table of another schema whose names
+// need quotes; the copy's own differ: the disabled one enabled, the stamping one disabled, and one
+// the source lacks. psql loads the script as README shows, in both clear-down modes, into the
+// empty copy and again into the full one; the copy holds the source's rows and no more, its
+// triggers end in the states it gave them and act on the next insert, which takes the audit id
+// the source's would.
 TEST_F(PostgresSourceTest, TheCopysTriggersDoNotActOnTheRowsLoaded) {
   const std::string u = PostgresServer::User, pw = PostgresServer::Password;
   const std::vector<std::string> schema = {
@@ -782,27 +786,49 @@ TEST_F(PostgresSourceTest, TheCopysTriggersDoNotActOnTheRowsLoaded) {
       "CREATE TRIGGER \"Stamp\" BEFORE INSERT ON orders FOR EACH ROW EXECUTE FUNCTION stamp_order()",
       "ALTER TABLE orders ENABLE ALWAYS TRIGGER \"Stamp\"",
       "CREATE TRIGGER unused AFTER INSERT ON orders FOR EACH ROW EXECUTE FUNCTION audit_order('unused')",
-      "ALTER TABLE orders DISABLE TRIGGER unused"};
-  SourceAndCopy(*sources, server->Port, "tg", schema, {"INSERT INTO orders(item) VALUES ('pen'), ('ink')"});
-  const std::string query =
+      "ALTER TABLE orders DISABLE TRIGGER unused",
+      "CREATE SCHEMA \"Sales Dept\"",
+      "CREATE TABLE \"Sales Dept\".\"Order Lines\"(id int PRIMARY KEY, qty int)",
+      "CREATE FUNCTION \"Sales Dept\".tenfold() RETURNS trigger LANGUAGE plpgsql AS "
+      "$$BEGIN NEW.qty := NEW.qty * 10; RETURN NEW; END$$",
+      "CREATE TRIGGER \"Say \"\"hi\"\"; --\" BEFORE INSERT OR UPDATE ON \"Sales Dept\".\"Order Lines\" FOR EACH ROW "
+      "EXECUTE FUNCTION \"Sales Dept\".tenfold()"};
+  SourceAndCopy(*sources, server->Port, "tg", schema,
+                {"INSERT INTO orders(item) VALUES ('pen'), ('ink')",
+                 "INSERT INTO \"Sales Dept\".\"Order Lines\" VALUES (1, 2)"});
+  qvtest::OdbcSources::Run("tg_copy", {"ALTER TABLE orders ENABLE TRIGGER unused",
+                                       "ALTER TABLE orders DISABLE TRIGGER \"Stamp\"",
+                                       "CREATE TRIGGER copy_only AFTER INSERT ON orders FOR EACH ROW EXECUTE FUNCTION "
+                                       "audit_order('copy')"}, u, pw);
+  const std::string rows =
       "SELECT 'o' || row(o.*)::text FROM orders o UNION ALL SELECT 'a' || row(a.*)::text FROM audit a UNION ALL "
-      "SELECT t.tgname || t.tgenabled::text FROM pg_trigger t WHERE NOT t.tgisinternal ORDER BY 1";
-  const std::string before = TextCells("tg_src", query);
+      "SELECT 'l' || row(l.*)::text FROM \"Sales Dept\".\"Order Lines\" l ORDER BY 1";
+  const std::string states =
+      "SELECT t.tgrelid::regclass::text || ' ' || t.tgname || t.tgenabled::text FROM pg_trigger t WHERE NOT "
+      "t.tgisinternal ORDER BY 1";
+  const std::string before = TextCells("tg_src", rows), copyStates = TextCells("tg_copy", states);
   EXPECT_NE(before.find("a(2,2,added)"), std::string::npos) << before;
+  EXPECT_NE(before.find("l(1,20)"), std::string::npos) << before;
   for (const bool clearDown : {false, true}) {
     const auto file = dir_ / (clearDown ? "tg-all.sql" : "tg.sql");
-    clsDBDataScripter().ScriptDB(file.string(), u, pw, "tg_src", {"orders", "audit"}, clearDown);
+    clsDBDataScripter().ScriptDB(file.string(), u, pw, "tg_src", {"orders", "audit", "[Sales Dept].[Order Lines]"},
+                                 clearDown);
     for (int load = 0; load < 2; ++load) {
       ASSERT_EQ(Psql(file, "tg_copy"), 0) << clearDown;
-      EXPECT_EQ(TextCells("tg_copy", query), before) << clearDown << load;
+      EXPECT_EQ(TextCells("tg_copy", rows), before) << clearDown << load;
+      EXPECT_EQ(TextCells("tg_copy", states), copyStates) << clearDown << load;
     }
   }
-  for (const char* db : {"tg_src", "tg_copy"}) {
-    qvtest::OdbcSources::Run(db, {"INSERT INTO orders(item) VALUES ('nib')"}, u, pw);
-    EXPECT_EQ(TextCells(db, "SELECT a.id, a.note, (o.stamped IS NOT NULL)::int FROM audit a JOIN orders o ON o.id = a.order_id "
-                            "WHERE o.item = 'nib'"),
-              "3|added|1|\n")
-        << db;
+  const struct {
+    const char* db;
+    const char* audited;
+  } inserts[] = {{"tg_src", "3|added|1|\n"}, {"tg_copy", "3|added|0|\n4|copy|0|\n5|unused|0|\n"}};
+  for (const auto& insert : inserts) {
+    qvtest::OdbcSources::Run(insert.db, {"INSERT INTO orders(item) VALUES ('nib')"}, u, pw);
+    EXPECT_EQ(TextCells(insert.db, "SELECT a.id, a.note, (o.stamped IS NOT NULL)::int FROM audit a JOIN orders o ON "
+                                   "o.id = a.order_id WHERE o.item = 'nib' ORDER BY a.id"),
+              insert.audited)
+        << insert.db;
   }
 }
 
@@ -889,8 +915,10 @@ TEST_F(PostgresSourceTest, TablesBesideARingLoadInEveryOrderOfTheList) {
 
 // Two tables whose keys refer to each other and cannot wait for COMMIT: their rows load with the
 // key columns empty and are completed by UPDATE, in both clear-down modes, into the empty copy and
-// again into the full one. Where a key's column takes no NULL, or the row to complete has no key
-// of its own, the script is refused by name and no file is written.
+// again into the full one; so do a pair whose one key takes no NULL (its table goes after the
+// other, whatever the list's order) and a pair of DEFERRABLE keys that restrict a delete (checked
+// at once, so emptied before the rows go). Where both keys take no NULL, or the row to complete
+// has no key of its own, the script is refused by name and no file is written.
 TEST_F(PostgresSourceTest, TablesReferringToEachOtherByKeysThatCannotWait) {
   const std::string u = PostgresServer::User, pw = PostgresServer::Password;
   const std::vector<std::string> schema = {
@@ -900,44 +928,91 @@ TEST_F(PostgresSourceTest, TablesReferringToEachOtherByKeysThatCannotWait) {
       "CREATE TABLE nn_a(id int PRIMARY KEY, b int NOT NULL)",
       "CREATE TABLE nn_b(id int PRIMARY KEY, a int REFERENCES nn_a)",
       "ALTER TABLE nn_a ADD FOREIGN KEY (b) REFERENCES nn_b",
+      "CREATE TABLE rr_a(id int PRIMARY KEY, b int)",
+      "CREATE TABLE rr_b(id int PRIMARY KEY, a int REFERENCES rr_a ON DELETE RESTRICT DEFERRABLE)",
+      "ALTER TABLE rr_a ADD FOREIGN KEY (b) REFERENCES rr_b ON DELETE RESTRICT DEFERRABLE",
+      "CREATE TABLE t3_a(id int PRIMARY KEY, b int)",
+      "CREATE TABLE t3_b(id int PRIMARY KEY, c int, ck text)",
+      "CREATE TABLE t3_c(id int, k text, a int REFERENCES t3_a, up int, upk text, PRIMARY KEY (id, k), "
+      "FOREIGN KEY (up, upk) REFERENCES t3_c)",
+      "ALTER TABLE t3_a ADD FOREIGN KEY (b) REFERENCES t3_b",
+      "ALTER TABLE t3_b ADD FOREIGN KEY (c, ck) REFERENCES t3_c",
       "CREATE TABLE np_a(id int UNIQUE, b int)",
       "CREATE TABLE np_b(id int PRIMARY KEY, a int REFERENCES np_a(id))",
       "ALTER TABLE np_a ADD FOREIGN KEY (b) REFERENCES np_b"};
   SourceAndCopy(*sources, server->Port, "pair", schema,
                 {"INSERT INTO ca VALUES (1, NULL, 'one'), (2, NULL, 'two')", "INSERT INTO cb VALUES (1, 1), (2, NULL)",
-                 "UPDATE ca SET cb = 1 WHERE id = 1"});
-  const std::string query =
-      "SELECT 'ca' || row(ca.*)::text FROM ca UNION ALL SELECT 'cb' || row(cb.*)::text FROM cb ORDER BY 1";
-  const std::string before = TextCells("pair_src", query);
-  EXPECT_EQ(before, "ca(1,1,one)|\nca(2,,two)|\ncb(1,1)|\ncb(2,)|\n");
-  for (const bool clearDown : {false, true}) {
-    const auto file = dir_ / "pair.sql";
-    clsDBDataScripter().ScriptDB(file.string(), u, pw, "pair_src", {"ca", "cb"}, clearDown);
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("INSERT INTO public.ca(id, cb, note) VALUES (1, null, 'one');\r\n"), std::string::npos)
-        << text.str();
-    EXPECT_NE(text.str().find("UPDATE ONLY public.ca SET cb = 1 WHERE id = 1;\r\n"), std::string::npos) << text.str();
-    for (int load = 0; load < 2; ++load) {
-      ASSERT_EQ(Psql(file, "pair_copy"), 0) << clearDown << load;
-      EXPECT_EQ(TextCells("pair_copy", query), before) << clearDown << load;
+                 "UPDATE ca SET cb = 1 WHERE id = 1", "INSERT INTO nn_b VALUES (1, NULL)",
+                 "INSERT INTO nn_a VALUES (1, 1)", "UPDATE nn_b SET a = 1", "INSERT INTO rr_a VALUES (1, NULL)",
+                 "INSERT INTO rr_b VALUES (1, 1)", "UPDATE rr_a SET b = 1", "INSERT INTO t3_a VALUES (1, NULL), (2, NULL)",
+                 "INSERT INTO t3_c VALUES (1, 'x''y', 1, NULL, NULL), (1, 'z', 2, 1, 'x''y'), (9, 'w', NULL, 1, 'z')",
+                 "INSERT INTO t3_b VALUES (1, 1, 'z'), (2, NULL, NULL)", "UPDATE t3_a SET b = 1 WHERE id = 1"});
+  const struct {
+    std::vector<std::string> tables;
+    const char* rows;
+  } pairs[] = {
+      {{"ca", "cb"}, "ca(1,1,one)|\nca(2,,two)|\ncb(1,1)|\ncb(2,)|\n"},
+      {{"nn_a", "nn_b"}, "nn_a(1,1)|\nnn_b(1,1)|\n"},
+      {{"nn_b", "nn_a"}, "nn_a(1,1)|\nnn_b(1,1)|\n"},
+      {{"rr_a", "rr_b"}, "rr_a(1,1)|\nrr_b(1,1)|\n"},
+  };
+  // A ring of three, one with a key of two columns and rows that refer to rows of their own after them.
+  const std::string three =
+      "SELECT 'a' || row(t3_a.*)::text FROM t3_a UNION ALL SELECT 'b' || row(t3_b.*)::text FROM t3_b UNION ALL "
+      "SELECT 'c' || row(t3_c.*)::text FROM t3_c ORDER BY 1";
+  std::vector<std::string> list = {"t3_a", "t3_b", "t3_c"};
+  do {
+    for (const bool clearDown : {false, true}) {
+      const auto file = dir_ / "three.sql";
+      clsDBDataScripter().ScriptDB(file.string(), u, pw, "pair_src", list, clearDown);
+      for (int load = 0; load < 2; ++load) {
+        ASSERT_EQ(Psql(file, "pair_copy"), 0) << list[0] << list[1] << clearDown << load;
+        EXPECT_EQ(TextCells("pair_copy", three), TextCells("pair_src", three)) << list[0] << list[1] << clearDown;
+      }
+    }
+  } while (std::next_permutation(list.begin(), list.end()));
+  for (const auto& pair : pairs) {
+    const std::string& a = pair.tables[0] < pair.tables[1] ? pair.tables[0] : pair.tables[1];
+    const std::string& b = pair.tables[0] < pair.tables[1] ? pair.tables[1] : pair.tables[0];
+    const std::string query = "SELECT '" + a + "' || row(" + a + ".*)::text FROM " + a + " UNION ALL SELECT '" + b +
+                              "' || row(" + b + ".*)::text FROM " + b + " ORDER BY 1";
+    const std::string before = TextCells("pair_src", query);
+    EXPECT_EQ(before, pair.rows);
+    for (const bool clearDown : {false, true}) {
+      const auto file = dir_ / "pair.sql";
+      clsDBDataScripter().ScriptDB(file.string(), u, pw, "pair_src", pair.tables, clearDown);
+      std::ifstream in(file, std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      if (a == "ca") {
+        EXPECT_NE(text.str().find("INSERT INTO public.ca(id, cb, note) VALUES (1, null, 'one');\r\n"), std::string::npos)
+            << text.str();
+        EXPECT_NE(text.str().find("UPDATE ONLY public.ca SET cb = 1 WHERE id = 1;\r\n"), std::string::npos) << text.str();
+      }
+      for (int load = 0; load < 2; ++load) {
+        ASSERT_EQ(Psql(file, "pair_copy"), 0) << a << clearDown << load;
+        EXPECT_EQ(TextCells("pair_copy", query), before) << a << clearDown << load;
+      }
     }
   }
+  SourceAndCopy(*sources, server->Port, "firm", {"CREATE TABLE nn_a(id int PRIMARY KEY, b int NOT NULL)",
+                                                 "CREATE TABLE nn_b(id int PRIMARY KEY, a int NOT NULL REFERENCES nn_a)",
+                                                 "ALTER TABLE nn_a ADD FOREIGN KEY (b) REFERENCES nn_b"}, {});
   const struct {
+    const char* source;
     std::vector<std::string> tables;
     const char* refused;
   } refusals[] = {
-      {{"nn_a", "nn_b"}, "The table nn_a refers to the table nn_b, and they refer to each other, by a key that "
-                         "cannot wait for COMMIT (it is not DEFERRABLE) on the column b, which takes no NULL: no "
-                         "order loads their rows"},
-      {{"np_a", "np_b"}, "The table np_a has no primary key by which its keys that cannot wait for COMMIT "
-                         "can be set after the rows they refer to"},
+      {"firm_src", {"nn_a", "nn_b"}, "The table nn_a refers to the table nn_b, and they refer to each other, by a "
+                                     "key that cannot wait for COMMIT (it is not DEFERRABLE) on the column b, which "
+                                     "takes no NULL: no order loads their rows"},
+      {"pair_src", {"np_a", "np_b"}, "The table np_a has no primary key by which its keys that cannot wait for COMMIT "
+                                     "can be set after the rows they refer to"},
   };
   for (const auto& refusal : refusals) {
     const auto file = dir_ / "refused.sql";
     std::string description;
-    EXPECT_EQ(qvtest::ErrorOf([&] { clsDBDataScripter().ScriptDB(file.string(), u, pw, "pair_src", refusal.tables, false); },
+    EXPECT_EQ(qvtest::ErrorOf([&] { clsDBDataScripter().ScriptDB(file.string(), u, pw, refusal.source, refusal.tables, false); },
                               &description),
               5);
     EXPECT_EQ(description, refusal.refused);

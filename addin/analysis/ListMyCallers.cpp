@@ -12,6 +12,7 @@
 #include "codemodel/ProcedureHeader.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "commands/CommandBarSteps.h"
+#include "core/OptionKeys.h"
 #include "core/ToolIdentity.h"
 #include "core/ToolKeys.h"
 #include "core/modSettings.h"
@@ -81,7 +82,7 @@ frmReport* Run(vbide::VBComponent& target, bool showReport) {
     vb::Screen().MousePointer = vb::vbDefault;
     return nullptr;
   }
-  const bool moduleDeclarations = vb::CBool(Options::ReadText("srtgkhsdfjh46vsdfgshg", "0"));
+  const bool moduleDeclarations = setting::CallersModuleDeclarations.Read();
   // The run's index, or the one of a pass that looks up procedure after procedure.
   CallerIndexRun index;
   int scope = 0;
@@ -104,7 +105,7 @@ frmReport* Run(vbide::VBComponent& target, bool showReport) {
     vb::DoEvents();
 
     gblnCancelWindowShown = false;
-    gstrCancelWindowDelay = Options::ReadText("43tsdfvsdfgsdfgsdfg", "0");
+    gstrCancelWindowDelay = setting::CallersCancelWindowDelay.Read();
     gstrCallerSearchStart = static_cast<double>(vb::TickCount());
     gPassBegun = CallersPass::Open();
   }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/OptionKeys.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
 #include "vbrt/Conversions.h"
@@ -14,8 +15,8 @@ namespace {
 
 constexpr std::string_view kModule = "frmListMyCallersOptions";
 constexpr std::string_view kPositionName = "List My Callers Options";
-constexpr std::string_view kMaxWidthKey = "etrertretre4fg405ertwrt";
-constexpr std::string_view kModuleDeclarationsKey = "srtgkhsdfjh46vsdfgshg";
+constexpr std::string_view kMaxWidthKey = setting::CallersMaxWidth.Key;
+constexpr std::string_view kModuleDeclarationsKey = setting::CallersModuleDeclarations.Key;
 constexpr long kWidth = 3360;
 constexpr long kHeight = 2025;
 constexpr long kNarrowest = 50;

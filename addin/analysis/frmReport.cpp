@@ -10,6 +10,7 @@
 #include "codemodel/ProcedureHeader.h"
 #include "codemodel/modGeneralCode.h"
 #include "core/NumberOptions.h"
+#include "core/OptionKeys.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
 #include "vbide/VBProject.h"
@@ -430,7 +431,7 @@ void WriteCalledFromField(vbide::CodeModule& codeModule, const ProcedureLines* t
     ++continuations;
 
   std::string callers = callersText;
-  const long width = vb::CLng(Options::ReadText("etrertretre4fg405ertwrt", "80"));
+  const long width = setting::CallersMaxWidth.Read();
   if (vb::Len(callers) > width) {
     if (width <= 19) vb::Raise(vb::vbErrInvalidProcedureCall);
     std::vector<std::string> pieces = SplitLineToArray(callers, width - 19);

@@ -5,6 +5,7 @@
 
 #include "analysis/modStandards.h"
 #include "commands/Launchers.h"
+#include "core/OptionKeys.h"
 #include "core/modGeneral.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
@@ -338,7 +339,7 @@ void frmStandardsMonitor::cmdClose_Click() {
     if (WindowState() == vb::vbNormal) SaveFormPosition(*this, StandardsMonitorName);
   });
   vb::Try([&] {
-    if (cmdSave.Enabled() && Options::ReadLong("CCAMC19", 0) == 1) {
+    if (cmdSave.Enabled() && setting::ConfirmCancel.Read()) {
       if (vb::MsgBox("You have made changes, are you sure?", vb::vbYesNo | vb::vbExclamation) == vb::vbYes) {
         vb::Unload(*this);
       } else {

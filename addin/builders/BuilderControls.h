@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/modSettings.h"
+#include "core/OptionKeys.h"
 #include "forms/Controls.h"
 #include "forms/ListControls.h"
 #include "vbrt/Conversions.h"
@@ -50,7 +51,7 @@ inline long RoundTwips(double value) { return static_cast<long>(std::nearbyint(v
 inline bool MayDropChanges(bool pending, bool unreadableAsks) {
   if (!pending) return true;
   bool confirm = unreadableAsks;
-  vb::Try([&] { confirm = vb::CBool(Options::ReadText("CCAMC19")); });
+  vb::Try([&] { confirm = setting::ConfirmCancel.Read(); });
   return !confirm || vb::MsgBox("You have made changes, are you sure?", vb::vbYesNo | vb::vbExclamation) == vb::vbYes;
 }
 

@@ -17,6 +17,7 @@
 #include "codemodel/modVBIDEFunctionsDeclaration.h"
 #include "codemodel/modVBIDEFunctionsLineKinds.h"
 #include "codemodel/modVBIDEFunctionsLineText.h"
+#include "core/OptionKeys.h"
 #include "core/modGeneralEnvironment.h"
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
@@ -310,7 +311,7 @@ std::string ExpandTemplate(std::string text, const vbide::VBComponent& component
   });
   text = vb::Replace(text, "<Project Name>", project);
   text = vb::Replace(text, "<Username>", userName);
-  text = vb::Replace(text, "<Date>", vb::Format(now, Options::ReadText("DefDF17")));
+  text = vb::Replace(text, "<Date>", vb::Format(now, setting::DateFormat.Read()));
   text = vb::Replace(text, "<Time>", vb::Format(now, "hh:mm"));
   return text;
 }

@@ -6,6 +6,7 @@
 #include "codemodel/VbLimits.h"
 #include "core/DefaultSettings.h"
 #include "core/NumberOptions.h"
+#include "core/OptionKeys.h"
 #include "core/modSettings.h"
 #include "vbrt/CodePage.h"
 #include "vbrt/Conversions.h"
@@ -58,7 +59,7 @@ HeaderSettings ReadHeaderSettings() {
   s.Spacers = HeaderFlag("BLInH6");
   s.Comment = HeaderCommentCharacter();
   s.RuleLength = ReadRuleLength();
-  s.DateFormat = Options::ReadText("DefDF17", FirstRunValue("DefDF17"));
+  s.DateFormat = setting::DateFormat.Read();
   for (int i = 0; i < HeaderFieldCount; ++i) s.Fields[i] = HeaderFieldOn(static_cast<HeaderFieldId>(i));
   return s;
 }

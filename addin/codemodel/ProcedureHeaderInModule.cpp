@@ -33,6 +33,7 @@
 #include "vbrt/CodePage.h"
 #include "vbrt/Text.h"
 #include "codemodel/modVBIDEFunctionsShared.h"
+#include "core/OptionKeys.h"
 
 namespace qv {
 
@@ -203,7 +204,7 @@ std::string Get_Called_From_List(vbide::CodeModule& cm, long titleLine, std::str
   std::optional<std::string> found = gCallersLookup ? gCallersLookup(cm) : std::optional<std::string>(std::string());
   std::string callers = found ? std::move(*found) : std::string(kept);
   const std::string c = HeaderCommentCharacter();
-  const long width = vb::CLng(Options::ReadText("etrertretre4fg405ertwrt", "80"));
+  const long width = setting::CallersMaxWidth.Read();
   if (vb::Len(callers) <= width) return callers;
   std::vector<std::string> pieces = SplitLineToArray(callers, width - 19);
   const std::string lead = HeaderIndent() + "'" + c + std::string(HeaderContinuation) + " ";

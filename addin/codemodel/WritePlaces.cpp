@@ -165,12 +165,6 @@ std::string_view KindName(BlockKind kind) {
   }
 }
 
-// A block's kind and, for a Mixed one, why no place takes it.
-struct BlockReading {
-  BlockKind kind = BlockKind::Any;
-  std::string why;
-};
-
 // Two kinds of line in one block: what one place takes for both.
 BlockReading Together(BlockReading a, BlockKind b) {
   if (a.kind == BlockKind::Mixed) return a;
@@ -264,8 +258,6 @@ long ProcedurePlace(const CodeReading& read, const vbide::CodeModule& cm, long l
 
 }  // namespace
 
-namespace {
-
 BlockReading ReadBlock(std::string_view lines) {
   std::vector<std::string> physical = vb::Split(vb::Replace(std::string(lines), vb::vbCrLf, vb::vbLf), vb::vbLf);
   BlockReading block;
@@ -328,6 +320,8 @@ BlockReading ReadBlock(std::string_view lines) {
   return block;
 }
 
+namespace {
+
 // Whether the module takes Event, Implements and WithEvents lines: every kind but a standard module.
 bool TakesObjectLines(const vbide::CodeModule& cm) {
   return !cm.Parent() || cm.Parent()->Type() != vbide::vbext_ct_StdModule;
@@ -354,8 +348,6 @@ void Refuse(std::string_view command, std::string_view why) {
 }  // namespace
 
 BlockKind KindOfBlock(std::string_view lines) { return ReadBlock(lines).kind; }
-
-std::string WhyMixed(std::string_view lines) { return ReadBlock(lines).why; }
 
 long DeclarationsEnd(const vbide::CodeModule& cm) {
   const long place = DeclarationsEndPlace(cm);

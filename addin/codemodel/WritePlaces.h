@@ -54,9 +54,13 @@ enum class BlockKind {
 // the kind of what they stand with; Dim and Const join statements or declarations.
 BlockKind KindOfBlock(std::string_view lines);
 
-// Why a block is Mixed, as the refusal tells it: "mix declarations with statements", "hold a
-// procedure without its End" ...; empty for a block of any other kind.
-std::string WhyMixed(std::string_view lines);
+// A block's kind and, for a Mixed block, why, as the refusal tells it: "mix declarations with
+// statements", "hold a procedure without its End" ...; empty for a block of any other kind.
+struct BlockReading {
+  BlockKind kind = BlockKind::Any;
+  std::string why;
+};
+BlockReading ReadBlock(std::string_view lines);
 
 // Where lines of the kind go for a caret on the line; 0 where no place near it takes them (a
 // statement outside every body, a mixed block, an Event, Implements or WithEvents line in a

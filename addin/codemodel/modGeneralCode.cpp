@@ -292,21 +292,6 @@ long GetDistinctDottedPrefix(const std::vector<std::string>& lines) {
   return found;
 }
 
-std::string ReplaceUnqualified(std::string_view text, std::string_view word, std::string_view replacement) {
-  std::string out(text);
-  if (word.empty()) return out;
-  std::size_t at = out.find(word);
-  while (at != std::string::npos) {
-    if (at > 0 && out[at - 1] == '.') {
-      at = out.find(word, at + word.size());
-      continue;
-    }
-    out.replace(at, word.size(), replacement);
-    at = out.find(word, at + replacement.size());
-  }
-  return out;
-}
-
 // ---- code-generation choices -----------------------------------------------------------------
 
 std::vector<std::string> PrefixTableTypes() {

@@ -36,7 +36,6 @@ bool BlankRowInArray(const std::vector<std::string>& pieces);
 std::vector<std::string> ReplaceStringInSplitArray(std::vector<std::string> pieces, std::string_view suffix);
 std::vector<std::string> SplitLineToArray(std::string_view text, long width);
 long GetDistinctDottedPrefix(const std::vector<std::string>& lines);
-std::string ReplaceUnqualified(std::string_view text, std::string_view word, std::string_view replacement);
 
 // ---- code-generation choices -----------------------------------------------------------------
 

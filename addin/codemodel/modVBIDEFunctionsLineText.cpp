@@ -112,8 +112,6 @@ bool CheckForTypeDeclarationChars(std::string_view character) {
          character == "&";
 }
 
-bool Is_Dim_Line(std::string_view line) { return vb::Left(vb::Trim(line), 3) == "Dim"; }
-
 long Count_Occurrences(std::string_view text, std::string_view separator) {
   return static_cast<long>(vb::Split(text, separator).size()) - 1;
 }

@@ -16,7 +16,6 @@ std::string GetLineAccountingForContinuations(vbide::CodeModule& cm, std::string
 std::string GetNumberedCodeLineNumber(std::string_view line);
 std::string Remove_LineNumber_From_Line(std::string_view line);
 bool CheckForTypeDeclarationChars(std::string_view character);
-bool Is_Dim_Line(std::string_view line);
 long Count_Occurrences(std::string_view text, std::string_view separator);
 long CountCodeLines(std::string_view text);
 

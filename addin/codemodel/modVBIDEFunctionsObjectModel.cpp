@@ -86,12 +86,6 @@ std::string Get_Selected_Code_Text(vbide::VBE& vbe) {
   return result;
 }
 
-bool ProcedureExists(std::string_view name, vbide::CodeModule& cm) {
-  bool exists = false;
-  vb::Try([&] { exists = cm.ProcBodyLine(name, vbide::vbext_pk_Proc) > 0; });
-  return exists;
-}
-
 namespace {
 
 // Whether a member of the module has the name, in any letter case, and is of a kind the caller counts.
@@ -118,16 +112,6 @@ bool MemberExists(std::string_view name, vbide::CodeModule& cm) {
   return vb::Guard(kModule, "MemberExists", false, [&] {
     return AnyMemberNamed(cm, vb::Trim(name), [](auto) { return true; });
   });
-}
-
-vbide::vbext_ProcKind Get_Procedure_Of_Line(vbide::CodeModule& cm, long line) {
-  // The IDE says which procedure (and which of a property's Get, Let and Set) holds a line.
-  vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
-  if (vb::Try([&] {
-        if (cm.ProcOfLine(line, kind).empty()) kind = vbide::vbext_pk_Proc;
-      }))
-    return vbide::vbext_pk_Proc;
-  return kind;
 }
 
 void Save_VBComponent(vbide::VBComponent& component) {

@@ -15,7 +15,6 @@ std::vector<std::string> Find_Classes_Collections(vbide::VBE& vbe);
 bool IsProjectNew(vbide::VBE& vbe);
 std::string Get_Word_At_Cursor(vbide::VBE& vbe);
 std::string Get_Selected_Code_Text(vbide::VBE& vbe);
-bool ProcedureExists(std::string_view name, vbide::CodeModule& cm);
 bool PropertyExists(std::string_view name, vbide::CodeModule& cm);
 // Whether the module has a procedure or property of that name, in any letter case and in any
 // form (Sub, Function, Property; Private, Public, Friend, Static or no scope word): VB would not
@@ -24,7 +23,6 @@ bool HasProcedureNamed(const vbide::CodeModule& module, std::string_view name);
 // Whether any member of the module (procedure, property, variable, constant, event) has the name,
 // in any letter case: VB refuses a second definition of a name the module already has.
 bool MemberExists(std::string_view name, vbide::CodeModule& cm);
-vbide::vbext_ProcKind Get_Procedure_Of_Line(vbide::CodeModule& cm, long line);
 void Save_VBComponent(vbide::VBComponent& component);
 bool IsCodePaneOpen(std::string_view caption);
 bool CloseIDEWindow(std::string_view caption);

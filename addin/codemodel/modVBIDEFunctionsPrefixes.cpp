@@ -34,6 +34,7 @@
 #include "vbrt/CodePage.h"
 #include "vbrt/Text.h"
 #include "codemodel/modVBIDEFunctionsShared.h"
+#include "core/OptionKeys.h"
 
 namespace qv {
 
@@ -60,7 +61,7 @@ std::string Get_Type_From_Prefix(std::string_view prefix, std::string_view rest)
       }
     if (!found) return "";
     if (prefix == objectPrefix && gobjVBInstance) {
-      long skip = vb::Len(Options::ReadText("O269fs", "cls"));
+      long skip = vb::Len(setting::ClassPrefix.Read());
       for (const std::string& className : Find_Classes_Collections(*gobjVBInstance))
         if (vb::Mid(className, skip + 1) == rest) result = className;
     }

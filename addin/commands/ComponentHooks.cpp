@@ -1,6 +1,7 @@
 #include "codemodel/modVBIDEFunctionsObjectModel.h"
 #include "commands/IdeEventHooks.h"
 #include "commands/IdeCommands.h"
+#include "core/OptionKeys.h"
 #include "core/modGeneralEnvironment.h"
 #include "core/modSettings.h"
 #include "host/Connect.h"
@@ -42,7 +43,7 @@ const ComponentKind* KindOf(long type) {
 }
 
 // The rename switch: on when the text's leading number is not 0.
-bool RenameSwitchOn() { return vb::Val(Options::ReadText("RComWA15", "")) != 0; }
+bool RenameSwitchOn() { return setting::RenameComponents.Read(); }
 
 std::string PrefixOf(const ComponentKind& kind) { return Options::ReadText(kind.PrefixKey, kind.DefaultPrefix); }
 
@@ -95,7 +96,7 @@ void ApplyNewProjectDefaults(vbide::VBE& vbe) {
   vb::Try([&] {
     if (!RenameSwitchOn() || first->Name() != "Form1") return;
     vb::Try([&] { vb::Obj(first->Designer()).Properties("Caption").SetValue(vbide::PropertyValue(std::string())); });
-    vb::Try([&] { first->SetName(Options::ReadText("e267m", "frm") + "1"); });
+    vb::Try([&] { first->SetName(setting::FormPrefix.Read() + "1"); });
   });
   vb::Try([&] { AddHeader(*first); });
 }
@@ -104,7 +105,7 @@ void ApplyNewProjectDefaults(vbide::VBE& vbe) {
 // project's newness are asked first: an opened project must not bring a "missing file" message.
 void evtProjectsHook_ItemAdded(Connect& connect) {
   vb::Try([&] {
-    if (vb::Val(Options::ReadText("sreg453sdfgsdfgsdfg", "0")) == 0) return;
+    if (!setting::AddVBErrorHandler.Read()) return;
     if (!IsProjectNew(vb::Obj(connect.VBInstance))) return;
     if (!CheckRequiredFiles("\\Show Form\\frmVBError.frm", "frmVBError.frm", "SHOWERROR")) return;
     vb::Obj(connect.VBInstance->ActiveVBProject()).VBComponents().AddFile(vb::App().Path() + "\\Show Form\\frmVBError.frm");

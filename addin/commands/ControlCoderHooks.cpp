@@ -12,6 +12,7 @@
 #include "commands/IdeEventHooks.h"
 #include "commands/IdeCommands.h"
 #include "core/modGeneralEnvironment.h"
+#include "core/OptionKeys.h"
 #include "core/modSettings.h"
 #include "host/Connect.h"
 #include "host/ConnectGlobals.h"
@@ -134,9 +135,7 @@ void evtControlCoderHook_ItemRemoved(Connect&, vbide::VBControl& control) {
 
 void evtControlCoderHook_ItemRenamed(Connect&, vbide::VBControl& control, const std::string& oldName) {
   vb::Guard(kModule, "evtControlCoderHook_ItemRenamed", [&] {
-    const std::string setting = Options::ReadText("gf3sdgsfg3sfg", "0");
-    if (!vb::IsNumeric(setting)) vb::Raise(vb::vbErrTypeMismatch, "Connect");
-    if (vb::Val(setting) == 0) return;
+    if (setting::RenameControlInCode.Read() == 0) return;
     // One element of a control array takes a name of its own: the others keep the old name, and
     // with it the array's event procedures and every use of it.
     if (NameStillInUse(control, oldName)) return;

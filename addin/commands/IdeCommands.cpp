@@ -6,6 +6,7 @@
 #include "codemodel/ProcedureHeader.h"
 #include "codemodel/modVBIDEFunctions.h"
 #include "codemodel/modVBIDEFunctionsObjectModel.h"
+#include "core/OptionKeys.h"
 #include "core/modGeneralEnvironment.h"
 #include "core/modSettings.h"
 #include "host/ConnectServices.h"
@@ -27,7 +28,6 @@ constexpr std::string_view kModule = "modConnect";
 
 // The module header switch and the template of each component type.
 constexpr std::string_view kModuleHeadersOn = "iwymo29mhoqjw";
-constexpr std::string_view kHeaderDateFormat = "DefDF17";
 
 std::string_view TemplateKey(long componentType) {
   switch (componentType) {
@@ -96,7 +96,7 @@ void AddModuleHeader(vbide::VBComponent* component) {
   std::string header = key.empty() ? std::string() : Options::ReadText(key);
   header = vb::Replace(header, "<Author>", GetCurrentUser());
   header = vb::Replace(header, "<Project>", Obj(Obj(gobjVBInstance).ActiveVBProject()).Name());
-  header = vb::Replace(header, "<Date>", vb::Format(vb::Now(), Options::ReadText(kHeaderDateFormat, "dd mmm yyyy")));
+  header = vb::Replace(header, "<Date>", vb::Format(vb::Now(), setting::DateFormat.Read()));
   if (vb::Trim(header).empty()) return;
   GuardWrite(kModule, target.CodeModule().get(), "AddModuleHeader", [&] { target.CodeModule()->InsertLines(1, header); });
 }

@@ -17,10 +17,7 @@ void InstallIdeHooks() {
     if (tool == DesignerCommand::ControlCoder) BindControlCoderHook(connect, vb::Obj(connect.VBInstance));
     if (tool == DesignerCommand::ControlDefaulter) BindControlDefaulterHooks(connect, vb::Obj(connect.VBInstance));
   };
-  services.SetUpMouseWheel = [](vbide::VBE& vbe) {
-    mobjWheelVBE = &vbe;
-    GetMouseWheelLines();
-  };
+  services.SetUpMouseWheel = [](vbide::VBE&) { GetMouseWheelLines(); };
   services.Hook_Mouse_Wheel = [] { Hook_Mouse_Wheel(); };
   services.Unhook_Mouse_Wheel = [] { Unhook_Mouse_Wheel(); };
   services.ApplyNewProjectDefaults = [] { ApplyNewProjectDefaults(vb::Obj(gobjVBInstance)); };

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "codemodel/modVBIDEFunctions.h"
+#include "core/OptionKeys.h"
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
 #include "vbide/VBE.h"
@@ -14,7 +16,6 @@
 
 namespace qv {
 
-vbide::VBE* mobjWheelVBE = nullptr;
 win32::HWND mlngWheelHwnd = 0;
 std::string mstrWheelBuffer = "3";
 // The previous window procedure, read back from the window property before each use: the
@@ -49,7 +50,7 @@ void ScrollSmoothly(vbide::CodePane& pane, long newTop) {
 }
 
 void ScrollActivePane(win32::WPARAM wParam) {
-  auto pane = vb::Obj(mobjWheelVBE).ActiveCodePane();
+  auto pane = vb::Obj(gobjVBInstance).ActiveCodePane();
   if (!pane) return;
   auto module = pane->CodeModule();
   if (!module) return;
@@ -80,15 +81,15 @@ void GetMouseWheelLines() {
     // The value is read through a buffer of four bytes: three characters and the NUL.
     if (text == NotFound || text.size() > 3 || !vb::IsNumeric(text)) text = std::string("3");
     bool useControlPanel = false;
-    vb::Try([&] { useControlPanel = vb::CBool(Options::ReadText("hdhdgdgh", "False")); });
-    if (!useControlPanel) text = Options::ReadText("dhdfghetyhjgfh", "3");
+    vb::Try([&] { useControlPanel = setting::UseControlPanelWheelSetting.Read(); });
+    if (!useControlPanel) text = setting::WheelMouseLines.Read();
     mstrWheelBuffer = text;
   });
 }
 
 void Hook_Mouse_Wheel() {
   vb::Try([&] {
-    auto main = vb::Obj(mobjWheelVBE).MainWindow();
+    auto main = vb::Obj(gobjVBInstance).MainWindow();
     mlngWheelHwnd = win32::FindWindowEx(vb::Obj(main).hWnd(), 0, "MDIClient", nullptr);
     if (mlngWheelHwnd == 0) return;
     // Hooked already: a second link would make this procedure its own predecessor.

@@ -13,8 +13,6 @@ class VBE;
 
 namespace qv {
 
-// The IDE whose main window holds the MDI client; set when wheel support is set up.
-extern vbide::VBE* mobjWheelVBE;
 extern win32::HWND mlngWheelHwnd;
 // The lines per notch as text: a whole number, "-1" for one page, "-2" for half a page.
 extern std::string mstrWheelBuffer;

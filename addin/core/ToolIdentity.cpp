@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <utility>
 
 #include "core/ToolKeys.h"
 
@@ -284,6 +285,88 @@ constexpr DesignerEntryRow kDesignerEntries[] = {
     {.Command = D::CopyControlCode, .Caption = "Cop&y <name> Code", .Face = "Copy Control Code", .Key = CopyControlCodeKey, .Placing = P::Selection, .Procedure = "AddCopyControlCodeToControlsWindowMenu"},
     {.Command = D::PasteControlCode, .Caption = "P&aste <name> Code", .Face = "Paste Control Code", .Key = CopyControlCodeKey, .Placing = P::Selection, .Procedure = "AddPasteControlCodeToControlsWindowMenu", .FaceOnlyWhenThere = true},
 };
+
+// The rows are checked as they compile: a key, caption or flag given twice, or a list place given
+// twice or left out, does not build.
+template <class Row, std::size_t N, class Field>
+constexpr bool EachOnce(const Row (&rows)[N], Field field) {
+  for (std::size_t i = 0; i < N; ++i)
+    for (std::size_t j = i + 1; j < N; ++j)
+      if (field(rows[i]) == field(rows[j])) return false;
+  return true;
+}
+
+// The places above 0 are 1, 2 ... n, each held once.
+template <class Row, std::size_t N, class Place>
+constexpr bool PlacesWithoutGap(const Row (&rows)[N], Place place) {
+  int count = 0;
+  for (const Row& row : rows) count += place(row) > 0 ? 1 : 0;
+  for (int wanted = 1; wanted <= count; ++wanted) {
+    int held = 0;
+    for (const Row& row : rows) held += place(row) == wanted ? 1 : 0;
+    if (held != 1) return false;
+  }
+  return true;
+}
+
+// The flags a version step first writes, tools' and context placements' together, are placed 1 ... n.
+constexpr bool FirstRunPlacesWithoutGap() {
+  for (const ToolRow& tool : kTools) {
+    const std::string_view step = tool.FirstRun.Step;
+    int count = 0;
+    for (const ToolRow& row : kTools) count += row.FirstRun.Step == step ? 1 : 0;
+    for (const ContextPlacementRow& row : kContextPlacements) count += row.FirstRun.Step == step ? 1 : 0;
+    for (int wanted = 1; wanted <= count && !step.empty(); ++wanted) {
+      int held = 0;
+      for (const ToolRow& row : kTools) held += row.FirstRun.Step == step && row.FirstRun.Place == wanted ? 1 : 0;
+      for (const ContextPlacementRow& row : kContextPlacements)
+        held += row.FirstRun.Step == step && row.FirstRun.Place == wanted ? 1 : 0;
+      if (held != 1) return false;
+    }
+  }
+  for (const ContextPlacementRow& placement : kContextPlacements) {
+    const std::string_view step = placement.FirstRun.Step;
+    if (step.empty()) continue;
+    bool anyTool = false;
+    for (const ToolRow& row : kTools) anyTool = anyTool || row.FirstRun.Step == step;
+    if (anyTool) continue;  // checked above
+    int count = 0;
+    for (const ContextPlacementRow& row : kContextPlacements) count += row.FirstRun.Step == step ? 1 : 0;
+    for (int wanted = 1; wanted <= count; ++wanted) {
+      int held = 0;
+      for (const ContextPlacementRow& row : kContextPlacements)
+        held += row.FirstRun.Step == step && row.FirstRun.Place == wanted ? 1 : 0;
+      if (held != 1) return false;
+    }
+  }
+  return true;
+}
+
+static_assert(EachOnce(kTools, [](const ToolRow& row) { return row.Key; }), "two tools share a key");
+static_assert(EachOnce(kTools, [](const ToolRow& row) { return row.Caption; }), "two tools share a caption");
+static_assert(EachOnce(kTools, [](const ToolRow& row) { return row.MenuCaption.empty() ? row.Key : row.MenuCaption; }),
+              "two tools share a menu caption");
+static_assert(PlacesWithoutGap(kTools, [](const ToolRow& row) { return row.Display.MenuPass; }),
+              "a menu pass place given twice or left out");
+static_assert(PlacesWithoutGap(kTools, [](const ToolRow& row) { return row.Display.ToolbarPass; }),
+              "a toolbar pass place given twice or left out");
+static_assert(PlacesWithoutGap(kTools, [](const ToolRow& row) { return row.HotKeyListPlace; }),
+              "a Hot Key Setup list place given twice or left out");
+static_assert(PlacesWithoutGap(kTools, [](const ToolRow& row) { return row.DefaultHotKey.Place; }),
+              "a default hot key place given twice or left out");
+static_assert(PlacesWithoutGap(kTools, [](const ToolRow& row) { return row.Recoder.Place; }),
+              "a recoder popup place given twice or left out");
+static_assert(FirstRunPlacesWithoutGap(), "a version step's flag place given twice or left out");
+static_assert(EachOnce(kContextPlacements, [](const ContextPlacementRow& row) { return row.Caption; }),
+              "two context placements share a caption");
+static_assert(EachOnce(kContextPlacements, [](const ContextPlacementRow& row) { return std::pair{row.Key, row.Suffix}; }),
+              "two context placements share a placement flag");
+static_assert(EachOnce(kDesignerEntries, [](const DesignerEntryRow& row) { return row.Command; }),
+              "two designer entries run one command");
+static_assert(EachOnce(kDesignerEntries, [](const DesignerEntryRow& row) { return row.Caption; }),
+              "two designer entries share a caption");
+static_assert(EachOnce(kDesignerEntries, [](const DesignerEntryRow& row) { return row.Face; }),
+              "two designer entries share a face");
 
 constexpr std::array<NamedPlacementRow, 6> kNamedPlacements{{
     {CloseInactiveWindowsKey, SuffixWindowMenu, "Close Inactive Windows in Window Menu"},

@@ -9,10 +9,10 @@
 
 namespace qv {
 
-// The About box's geometry name and the two settings of the version check.
+// The About box's geometry name and the version it last announced (the check at start-up is
+// CheckVersionAtStartup).
 inline constexpr std::string_view AboutWindowName = "sfghsdfgksdfg3547yuj";
 inline constexpr std::string_view KeyAnnouncedVersion = "a45gija456sdlasd789igfuasdfu";
-inline constexpr std::string_view KeyCheckVersionAtStartup = "dzfjkgzsdu76basd67bhsdjkbv";
 
 class frmAbout : public vb::Form {
  public:

@@ -26,7 +26,6 @@ bool HasLowerCaseLetter(std::string_view text);  // absorbs errors
 bool IsLetter(std::string_view text);
 // The text before the first "(".
 std::string RemoveBracket(std::string_view text);
-std::string RepeatString(std::string_view text, long count);  // absorbs errors
 // The separated parts of the trimmed text in reverse order, joined again and trimmed.
 std::string ReverseStringByChar(std::string_view text, std::string_view separator);
 // A blank before every carriage return.
@@ -51,9 +50,6 @@ std::string GetKey(std::string_view key);
 // A path separates at "\" or "/", as the run time's path policy does: the IDE reports the files
 // of projects on this system with "/".
 
-// The file name of a path without its extension (both flags False), with it (withExtension), or
-// the extension alone with its "." (extensionOnly); "" for a path without a separator.
-std::string GetFileNameFromPath(std::string_view path, bool withExtension, bool extensionOnly);  // absorbs errors
 // The trimmed path ending in a separator ("\" added when it has none); a blank path stays "".
 std::string AddSlashToPath(std::string_view path);
 // Up to and including the last separator: GetPath gives the whole text when there is none,

@@ -88,14 +88,6 @@ std::string RemoveBracket(std::string_view text) {
                    [&] { return std::string(text.substr(0, text.find('('))); });
 }
 
-std::string RepeatString(std::string_view text, long count) {
-  return Absorbed([&](std::string& result) {
-    if (count < 1) return;
-    result.reserve(text.size() * static_cast<size_t>(count));
-    for (long i = 0; i < count; ++i) result.append(text);
-  });
-}
-
 std::string ReverseStringByChar(std::string_view text, std::string_view separator) {
   return vb::Guard(kModule, "ReverseStringByChar", std::string(), [&] {
     const std::string trimmed = vb::Trim(text);
@@ -182,21 +174,6 @@ std::string MakeKey(std::string_view text) {
 std::string GetKey(std::string_view key) {
   return vb::Guard(kModule, "GetKey", std::string(),
                    [&] { return key.empty() ? std::string() : std::string(key.substr(1)); });
-}
-
-std::string GetFileNameFromPath(std::string_view path, bool withExtension, bool extensionOnly) {
-  return Absorbed([&](std::string& result) {
-    const size_t slash = vb::LastPathSeparator(path);
-    const size_t dot = path.rfind('.');
-    if (slash == std::string_view::npos) return;
-    if (extensionOnly) {
-      if (dot != std::string_view::npos) result = path.substr(dot);
-    } else if (withExtension) {
-      if (dot != std::string_view::npos) result = path.substr(slash + 1);
-    } else if (dot != std::string_view::npos && dot > slash) {
-      result = path.substr(slash + 1, dot - slash - 1);
-    }
-  });
 }
 
 std::string AddSlashToPath(std::string_view path) {

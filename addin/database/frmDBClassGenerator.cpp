@@ -15,6 +15,7 @@
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
 #include "codemodel/VbLimits.h"
+#include "core/OptionKeys.h"
 #include "database/ClassNames.h"
 #include "database/StoredPassword.h"
 #include "database/clsDBDataScripter.h"
@@ -190,7 +191,7 @@ void frmDBClassGenerator::SetUpForm() {
     for (const char* type : {"String", "Boolean", "Integer", "Long", "Single", "Double", "Date", "Variant", "Currency",
                              "Byte"})
       cboColType.ComboItems().Add(0, {}, type);
-    mstrClassPrefix = Options::ReadText("O269fs", "cls");
+    mstrClassPrefix = setting::ClassPrefix.Read();
     chkColCreateCollection.Value(vb::CLng(Options::ReadText("rthrthaedrfa875redsf", "1")));
   });
 }
@@ -537,7 +538,9 @@ std::vector<frmDBClassGenerator::Row> frmDBClassGenerator::CheckedRows() {
     // VB takes names of at most 255 characters: the member variable, the longest of them, is cut
     // to that, and the number that keeps a name unique takes the place of its last characters.
     const std::string base = PropertyNameFor(VbNameOf(row.Typed));
-    const std::size_t room = static_cast<std::size_t>(kVbMaxNameLength) - MemberName(Row{"", row.Type, "", "", ""}).size();
+    Row typeOnly;
+    typeOnly.Type = row.Type;
+    const std::size_t room = static_cast<std::size_t>(kVbMaxNameLength) - MemberName(typeOnly).size();
     auto numbered = [&](int n) {
       const std::string suffix = n ? std::to_string(n) : std::string();
       return std::string(vb::FirstChars(base, room - suffix.size())) + suffix;

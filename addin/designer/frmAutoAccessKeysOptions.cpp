@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/OptionKeys.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
 #include "registry/Settings.h"
@@ -24,7 +25,7 @@ const bool registered = vb::RegisterFormClass<frmAutoAccessKeysOptions>("frmAuto
 // The confirm-on-cancel option holds the number 1.
 bool ConfirmCancel() {
   bool confirm = false;
-  vb::Try([&] { confirm = vb::Val(Options::ReadText("CCAMC19", "0")) == 1; });
+  vb::Try([&] { confirm = setting::ConfirmCancel.Read(); });
   return confirm;
 }
 

@@ -4,6 +4,7 @@
 #include "commands/Launchers.h"
 #include "commands/IdeCommands.h"
 #include "commands/modVBIDEFunctionsRecoder.h"
+#include "core/OptionKeys.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
 #include "editing/frmHotKey.h"
@@ -73,7 +74,7 @@ void InstallHotKeyServices() {
   auto& services = Services();
   services.LoadHotKeyWindow = []() -> long {
     // The hot keys' window exists only while the hot-key option is on.
-    if (!Options::ReadFlag("dfghdghgjghdfh", false)) return 0;
+    if (!setting::SupportWheelMouse.Read()) return 0;
     return vb::FormInstance<frmHotKey>().hWnd();
   };
   services.Hook_HotKey_Window = [](long hWnd) { Hook_HotKey_Window(hWnd); };

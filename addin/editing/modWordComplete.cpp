@@ -9,6 +9,7 @@
 #include "codemodel/modVBIDEFunctions.h"
 #include "codemodel/modVBIDEFunctionsControls.h"
 #include "commands/Launchers.h"
+#include "core/OptionKeys.h"
 #include "core/modGeneralEnvironment.h"
 #include "core/modSettings.h"
 #include "forms/FlexGrid.h"
@@ -22,14 +23,12 @@
 
 namespace qv {
 
-vbide::VBE* mobjWordCompleteVBE = nullptr;
 
 namespace {
 
 constexpr const char* kModule = "modWordComplete";
 constexpr std::string_view kCursor = "<Cursor Position>";
 constexpr std::string_view kUseFormPropertiesKey = WordCompleteUseFormPropertiesKey;
-constexpr std::string_view kDateFormatKey = "DefDF17";
 
 // A step whose invalid-argument failure (a caret column the IDE refuses ...) is passed over.
 template <class Body>
@@ -83,7 +82,7 @@ WordPairs Load_Words(bool blnFillGrid, vb::MSFlexGrid* grdWords) {
 
 void Complete_Word() {
   vb::Guard(kModule, "Complete_Word", [&] {
-    vbide::VBE& vbe = vb::Obj(mobjWordCompleteVBE);
+    vbide::VBE& vbe = vb::Obj(gobjVBInstance);
     auto pane = vbe.ActiveCodePane();
     if (!pane || !pane->CodeModule()) {
       vb::MsgBox("You need to open a code window!", vb::vbExclamation);
@@ -109,7 +108,7 @@ void Complete_Word() {
 
       Fill(code, "<Project Name>", [&] { return vb::Obj(vbe.ActiveVBProject()).Name(); });
       Fill(code, "<Username>", [] { return GetCurrentUser(); });
-      Fill(code, "<Date>", [] { return vb::Format(vb::Now(), Options::ReadText(kDateFormatKey, "dd mmm yyyy")); });
+      Fill(code, "<Date>", [] { return vb::Format(vb::Now(), setting::DateFormat.Read()); });
       Fill(code, "<Time>", [] { return vb::Format(vb::Now(), "hh:nn"); });
       Fill(code, "<Current Control>", [&] {
         auto selected = vbe.SelectedVBComponent();
@@ -172,9 +171,8 @@ void Complete_Word() {
 
 namespace {
 
-// Word Complete has no window: its launcher hands it the IDE and completes the word.
+// Word Complete has no window: its launcher completes the word in the connected IDE.
 const bool kLauncher = RegisterLauncher("Do_WordComplete", ToolLauncher{.Window = {}, .Instance = {}, .SetUp = [](Launch&) {
-                                          mobjWordCompleteVBE = gobjVBInstance;
                                           Complete_Word();
                                           return SetUpResult::Show;
                                         }, .AfterShow = {}});

@@ -16,9 +16,6 @@ class MSFlexGrid;
 
 namespace qv {
 
-// The IDE root object Word Complete works through; the launcher sets it before each expansion.
-extern vbide::VBE* mobjWordCompleteVBE;
-
 // The 51 design-time form properties that "<" + name + ">" stands for, in replacement order.
 const std::vector<std::string>& WordCompleteFormProperties();
 

@@ -12,6 +12,7 @@
 #include "core/modGeneral.h"
 #include "core/modRegistry.h"
 #include "core/MakerAddresses.h"
+#include "core/OptionKeys.h"
 #include "core/ToolIdentity.h"
 #include "core/ToolKeys.h"
 #include "core/ToolOrder.h"
@@ -70,8 +71,6 @@ void Step(Body&& body) {
 bool ReadsFalse(std::string_view key) { return Options::ReadText(key) == FlagFalse; }
 
 // Options read without a default: a missing or unconvertible value is a conversion error.
-double NumberOption(std::string_view key) { return vb::CDbl(Options::ReadText(key)); }
-long LongOption(std::string_view key) { return vb::CLng(Options::ReadText(key)); }
 bool FlagOption(std::string_view key) { return vb::CBool(Options::ReadText(key)); }
 
 // Preserve Clipboard: on when the value is the number 1. A value that is no number at all counts
@@ -104,7 +103,7 @@ office::CommandBarRef BarByText(office::CommandBars& bars, std::string_view bar)
 }  // namespace
 
 // The add-in's own version, which its menu, toolbar and description show.
-Connect::Connect() {
+Connect::Connect() : mToolSinks(2 * ToolPlacements().size()) {
   std::string_view version = AddinVersion;
   auto point = version.find('.');
   vb::App().Major = vb::CLng(version.substr(0, point));
@@ -173,12 +172,12 @@ void Connect::AddinInstance_OnConnection(vbide::VBE& application, int connectMod
     PlaceDesignerCommands();
     PlaceCodeWindowCommands();
     // The own toolbar shows only now, with every button on it.
-    if (NumberOption("CmTUs155") == 1) Step([&] { Obj(mobjCommBar).Visible(true); });
+    if (setting::UseOwnToolbar.Read() == 1) Step([&] { Obj(mobjCommBar).Visible(true); });
     if (Services().PutCustomUtilitiesIntoIDE) Step([&] { Services().PutCustomUtilitiesIntoIDE(*this); });
     // The IDE's own setting for opening code and designer windows maximised.
     Step([&] {
       SetRegistryValue(reg::HKEY_CURRENT_USER, "SOFTWARE\\Microsoft\\Visual Basic\\6.0", "MDIMaximized", 1,
-                       vb::Val(Options::ReadText("VMM18")) != 0 ? "1" : "0");
+                       setting::MaximiseForms.Read() ? "1" : "0");
     });
     if (Options::ReadFlag(PlacementFlag(CopyControlCodeKey, SuffixFormDesigner), false)) {
       vb::FormInstance<frmTimerForm>().UsingCopyControlCode = true;
@@ -197,21 +196,21 @@ void Connect::AddinInstance_OnConnection(vbide::VBE& application, int connectMod
 }
 
 void Connect::PlaceOwnToolbar() {
-  if (NumberOption("CmTUs155") != 1) {
+  if (setting::UseOwnToolbar.Read() != 1) {
     gstrToolbarIndex = "2";
     return;
   }
   Step([&] { mobjCommBar = Bars().Add(gstrAppName + " V" + AddinVersionText() + " Toolbar"); });
-  Step([&] { Obj(mobjCommBar).Position(static_cast<int>(LongOption("ComTorPon156"))); });
-  Step([&] { Obj(mobjCommBar).RowIndex(LongOption("CuToRwI157")); });
-  Step([&] { Obj(mobjCommBar).Left(LongOption("CuTlrft158")); });
-  Step([&] { Obj(mobjCommBar).Top(LongOption("CTorp159")); });
+  Step([&] { Obj(mobjCommBar).Position(static_cast<int>(setting::OwnToolbarPosition.Read())); });
+  Step([&] { Obj(mobjCommBar).RowIndex(setting::OwnToolbarRowIndex.Read()); });
+  Step([&] { Obj(mobjCommBar).Left(setting::OwnToolbarLeft.Read()); });
+  Step([&] { Obj(mobjCommBar).Top(setting::OwnToolbarTop.Read()); });
   gstrToolbarIndex = std::to_string(Obj(mobjCommBar).Index());
 }
 
 void Connect::PlaceOwnMenu() {
-  if (NumberOption("CMergu161") == 1) {
-    long position = LongOption("CuMLon162");
+  if (setting::UseOwnMenu.Read() == 1) {
+    long position = setting::OwnMenuPosition.Read();
     mblnUseOwnMenu = true;
     CreateQorvaneMenu(position);
   } else {
@@ -259,16 +258,25 @@ void Connect::PlaceTools(bool inMenu) {
       if (value == PlacementFlag(tool.Tool->Key, suffix)) row = &tool;
     if (!row) continue;
     const ToolRow& tool = *row->Tool;
-    const SinkRef& sink = inMenu ? row->MenuSink : row->ToolbarSink;
-    CommandSink& entry = this->*sink.Sink;
+    CommandSink& entry = ToolSink(*row, !inMenu);
     PutAddinIntoIDE(std::string(tool.Face), std::string(tool.Key),
                     std::string(inMenu ? tool.MenuCaption : tool.ToolbarTip), entry.Control, gstrToolbarIndex,
                     beginGroup, place);
     if (tool.Key == ClipboardRingKey && FlagOption(PlacementFlag(ClipboardRingKey, suffix)))
       vb::FormInstance<frmTimerForm>().UsingClipboardRing = true;
     if (tool.Key == TaskTrackerKey && entry.Control) mblnTaskTrackerPlaced = true;
-    Step([&] { BindSink(sink); });
+    Step([&] { BindSink(entry, ToolClick(tool.Key)); });
   }
+}
+
+CommandSink& Connect::ToolSink(const ToolPlacementRow& row, bool onToolbar) {
+  return mToolSinks.at(2 * row.Index + (onToolbar ? 1 : 0));
+}
+
+CommandSink* Connect::ToolSink(std::string_view toolKey, bool onToolbar) {
+  for (const auto& row : ToolPlacements())
+    if (row.Tool->Key == toolKey) return &ToolSink(row, onToolbar);
+  return nullptr;
 }
 
 void Connect::PutAddinIntoIDE(const std::string& faceName, const std::string& toolKey, const std::string& caption,
@@ -368,9 +376,9 @@ void Connect::PlaceTaskTrackerBar() {
 }
 
 void Connect::PlaceIdeMenuCommands() {
-  const bool explorerGroup = Options::ReadFlag("fghdghjdghg", false);
+  const bool explorerGroup = setting::ProjectExplorerSeparator.Read();
   bool explorerGroups[3] = {explorerGroup, explorerGroup, explorerGroup};  // bars 30, 31, 32
-  const bool windowGroup = Options::ReadFlag("sdfghdhfjdgyjdj", false);
+  const bool windowGroup = setting::CloseWindowMenuSeparator.Read();
   std::string flagKey;
   bool flagOn = false;
   for (const auto& row : IdeMenuCommands()) {
@@ -388,7 +396,7 @@ void Connect::PlaceIdeMenuCommands() {
         group = windowGroup;
         break;
       case IdeMenuGroup::Immediate:
-        group = Options::ReadFlag("dfghdghgfhsdfhgf", false);
+        group = setting::ImmediateWindowSeparator.Read();
         break;
       case IdeMenuGroup::ProjectExplorer: {
         bool& barGroup = explorerGroups[vb::CLng(row.Bar) - 30];
@@ -414,7 +422,7 @@ void Connect::PlaceDesignerCommands() {
     if (services.PlaceDesignerEntries && !rows.empty())
       Step([&] { services.PlaceDesignerEntries(*this, rows, beginGroup); });
   };
-  bool beginGroup = Options::ReadFlag("greiwuh43hferwc3dsf", false);
+  bool beginGroup = setting::ControlMenuSeparator.Read();
   place(DesignerEntries(DesignerPlacing::Alignment), beginGroup);
   for (const DesignerEntryRow* row : DesignerEntries(DesignerPlacing::ToolConnection)) {
     if (ReadsFalse(row->Key)) continue;
@@ -435,7 +443,7 @@ void Connect::PlaceDesignerCommands() {
 
 void Connect::PlaceCodeWindowCommands() {
   auto& services = Services();
-  bool beginGroup = Options::ReadFlag("sdfgs567dfgs5dfgsdfg", false);
+  bool beginGroup = setting::CodeMenuSeparator.Read();
   if (!ReadsFalse(PlacementFlag(ListMyCallersKey, SuffixCodeWindow))) {
     Step([&] { AddListMyCallersToCodeMenu(beginGroup); });
     beginGroup = false;
@@ -482,7 +490,7 @@ void Connect::PlaceMailingList() {
 
 void Connect::StartServices() {
   auto& services = Services();
-  if (Options::ReadFlag("dfghdghgjghdfh", false) && services.SetUpMouseWheel) {
+  if (setting::SupportWheelMouse.Read() && services.SetUpMouseWheel) {
     SetUpMouseWheel(*VBInstance);
     mblnWheelHooked = true;
   }
@@ -495,8 +503,7 @@ void Connect::StartServices() {
     }
     if (services.ActivateHotkeys) Step([&] { services.ActivateHotkeys(); });
   }
-  std::string check = Options::ReadText("dzfjkgzsdu76basd67bhsdjkbv", "");
-  if (!vb::Trim(check).empty() && vb::Val(check) == 1) {
+  if (setting::CheckVersionAtStartup.Read()) {
     vb::DoEvents();
     auto& about = vb::FormInstance<frmAbout>();
     about.mblnFromStartup = true;
@@ -554,8 +561,8 @@ void Connect::ReleaseIdeEvents() {
 void Connect::AddinInstance_OnBeginShutdown(vbide::CustomArray& custom) {
   vb::Guard(kModule, "AddinInstance_OnBeginShutdown", [&] {
     if (Services().Unhook_Mouse_Wheel) Services().Unhook_Mouse_Wheel();
-    if (FlagOption("ReCFonCl16")) Delete_Exp_And_Lib_Files(Obj(VBInstance), mlngConnectedAt);
-    if (Options::ReadFlag("dvdfg348sdfgsdg", false)) ClearWorkspaceFiles();
+    if (setting::RemoveCompiledFilesOnClose.Read()) Delete_Exp_And_Lib_Files(Obj(VBInstance), mlngConnectedAt);
+    if (setting::ClearWorkspaceFilesOnClose.Read()) ClearWorkspaceFiles();
   });
 }
 
@@ -597,8 +604,8 @@ void Connect::AddinInstance_OnDisconnection(int removeMode, vbide::CustomArray& 
   if (mlngHotKeyWindow && Services().Unhook_HotKey_Window)
     vb::Try([&] { Services().Unhook_HotKey_Window(mlngHotKeyWindow); });
   mlngHotKeyWindow = 0;
-  DeleteSink(HotKeySetup_MenuHandler);
-  DeleteSink(HotKeySetup_ToolbarHandler);
+  DeleteSink(*ToolSink(HotKeySetupKey, false));
+  DeleteSink(*ToolSink(HotKeySetupKey, true));
   UnloadForm("frmHotKey");
   CloseRemainingWindows();
   gobjVBInstance = nullptr;
@@ -613,8 +620,8 @@ void Connect::HideEntries() {
   // The Task Tracker's entries stay shown: its bar is saved as it stands.
   for (const auto& placement : ToolPlacements()) {
     if (placement.Tool->Key == TaskTrackerKey) continue;
-    hide((this->*placement.MenuSink.Sink).Control);
-    hide((this->*placement.ToolbarSink.Sink).Control);
+    hide(ToolSink(placement, false).Control);
+    hide(ToolSink(placement, true).Control);
   }
   for (const auto& row : TeardownRows())
     for (const auto& entry : row.Entries) hide((this->*entry.Sink).Control);
@@ -642,8 +649,8 @@ void Connect::SaveTaskTrackerBar() {
 void Connect::TearDown() {
   std::vector<std::string_view> deleted;
   const auto deleteTool = [&](const ToolPlacementRow& placement) {
-    DeleteSink(this->*placement.MenuSink.Sink);
-    DeleteSink(this->*placement.ToolbarSink.Sink);
+    DeleteSink(ToolSink(placement, false));
+    DeleteSink(ToolSink(placement, true));
     deleted.push_back(placement.Tool->Key);
   };
   for (const auto& row : TeardownRows()) {
@@ -664,10 +671,10 @@ void Connect::TearDown() {
 void Connect::SaveOwnToolbar() {
   if (!mobjCommBar) return;
   auto& bar = *mobjCommBar;
-  vb::Try([&] { Options::WriteLong("CuTlrft158", bar.Left()); });
-  vb::Try([&] { Options::WriteLong("CTorp159", bar.Top()); });
-  vb::Try([&] { Options::WriteLong("ComTorPon156", bar.Position()); });
-  vb::Try([&] { Options::WriteLong("CuToRwI157", bar.RowIndex()); });
+  vb::Try([&] { setting::OwnToolbarLeft.Write(bar.Left()); });
+  vb::Try([&] { setting::OwnToolbarTop.Write(bar.Top()); });
+  vb::Try([&] { setting::OwnToolbarPosition.Write(bar.Position()); });
+  vb::Try([&] { setting::OwnToolbarRowIndex.Write(bar.RowIndex()); });
   bar.Delete();
 }
 

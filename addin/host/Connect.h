@@ -35,6 +35,7 @@ struct CommandSink {
 
 class Connect;
 struct TeardownRow;
+struct ToolPlacementRow;
 enum class DesignerCommand;
 const std::vector<TeardownRow>& TeardownRows();
 using ClickHandler = void (Connect::*)(office::CommandBarControl& Ctrl, bool& handled, bool& CancelDefault);
@@ -112,6 +113,13 @@ class Connect : public vbide::AddinInstance {
   CommandSink& DesignerSink(DesignerCommand command) { return this->*DesignerSinkOf(command).Sink; }
   office::CommandBarControlRef* DesignerSelectionMember(DesignerCommand command);
 
+  // The menu item and the toolbar button of each tool the menu and toolbar walks place, made from
+  // its row (ToolPlacements()): the sink of one, by row or by tool key (nullptr for a key that no
+  // row places), and what a click on either runs, the tool's command.
+  CommandSink& ToolSink(const ToolPlacementRow& row, bool onToolbar);
+  CommandSink* ToolSink(std::string_view toolKey, bool onToolbar);
+  ClickFunction ToolClick(std::string_view toolKey);
+
 #define QV_DECLARE_SINK(name) \
   CommandSink name;           \
   void name##_Click(office::CommandBarControl& Ctrl, bool& handled, bool& CancelDefault);
@@ -148,8 +156,10 @@ class Connect : public vbide::AddinInstance {
   int OSVersion() const { return mintOSVersion; }
 
  private:
-  // The command of a tool's entry: its launcher, or the action of a tool without one.
+  // The command of an IDE-menu entry: its tool's launcher, or the action of a tool without one.
   void RunToolCommand(CommandSink Connect::*sink);
+  // Two per placed tool, in ToolPlacements() order: its menu item, then its toolbar button.
+  std::vector<CommandSink> mToolSinks;
   // The Project Explorer's file commands: the selected component's first file, the active
   // project's file; each passes over every failure.
   std::string SelectedFileName() const;

@@ -26,11 +26,8 @@ using vb::Obj;
 
 namespace {
 
-// The tool key an entry was placed under: the tool row of its menu item or toolbar button, or the
-// tool of its IDE-menu command.
+// The tool key an IDE-menu command was placed under.
 std::string_view ToolKeyOf(CommandSink Connect::*sink) {
-  for (const auto& row : ToolPlacements())
-    if (row.MenuSink.Sink == sink || row.ToolbarSink.Sink == sink) return row.Tool->Key;
   for (const auto& row : IdeMenuCommands())
     if (row.Sink.Sink == sink) return row.ToolKey;
   return {};
@@ -83,6 +80,10 @@ void RunTool(std::string_view toolKey, vbide::VBE* vbe) {
   });
 }
 
+ClickFunction Connect::ToolClick(std::string_view toolKey) {
+  return [this, toolKey](office::CommandBarControl&, bool&, bool&) { RunTool(toolKey, VBInstance); };
+}
+
 void Connect::RunToolCommand(CommandSink Connect::*sink) {
   const std::string_view key = ToolKeyOf(sink);
   if (!key.empty()) RunTool(key, VBInstance);
@@ -92,7 +93,6 @@ void Connect::RunToolCommand(CommandSink Connect::*sink) {
   void Connect::name##_Click(office::CommandBarControl&, bool&, bool&) {      \
     RunToolCommand(&Connect::name);                                            \
   }
-QV_TOOL_SINKS(QV_TOOL_SINK_NAMES, QV_ROUTED_HANDLER)
 QV_ROUTED_HANDLER(Window_Menu_Close_All_Inactive_Windows_Handler)
 QV_ROUTED_HANDLER(ImmWindow_ClearImmediateWindow_Handler)
 QV_ROUTED_HANDLER(ProjWin_Form_Module_Stats_Handler)

@@ -1,78 +1,10 @@
-// The click sinks of Connect, one per command-bar entry the add-in makes, named as the commands'
-// handlers know them. Each list expands X(name) once per sink; Connect.h turns every name into a
-// member (the entry and its event source) and its Click handler name##_Click.
+// The click sinks of Connect, one per command-bar entry the add-in makes outside the tools' own
+// menu items and toolbar buttons (those come from the tool rows: Connect::ToolSink), named as the
+// commands' handlers know them. Each list expands X(name) once per sink; Connect.h turns every name
+// into a member (the entry and its event source) and its Click handler name##_Click.
 #pragma once
 
 #include "core/ToolKeys.h"
-
-// A menu item and a toolbar button per tool, in the default toolbar order, each pair under the
-// key of the tool row it serves: the one list that joins a tool to its two sinks. T(X, key, menu
-// sink, toolbar sink) is expanded once per tool; QV_TOOL_SINK_NAMES turns that into X(menu)
-// X(toolbar). The sinks stay members of Connect, named as the commands' handlers know them.
-#define QV_TOOL_SINKS(T, X) \
-  T(X, ProcedureBuilderKey, ProcedureBuilder_MenuHandler, ProcedureBuilder_ToolBarHandler) \
-  T(X, PropertyBuilderKey, PropertyBuilder_MenuHandler, PropertyBuilder_ToolBarHandler) \
-  T(X, AutoCoderKey, AutoCoder_MenuHandler, AutoCoder_ToolBarHandler) \
-  T(X, CloseInactiveWindowsKey, Close_Inactive_Windows_MenuBarHandler, Close_Inactive_Windows_ToolBarHandler) \
-  T(X, ClearImmediateWindowKey, Clear_Immediate_Window_MenuBarHandler, Clear_Immediate_Window_ToolBarHandler) \
-  T(X, CodeMaintenanceKey, CodeMaintenance_MenuHandler, CodeMaintenance_ToolBarHandler) \
-  T(X, SearchToolKey, Search_MenuHandler, Search_ToolBarHandler) \
-  T(X, WordCompleteKey, WordComplete_MenuHandler, WordComplete_ToolbarHandler) \
-  T(X, WordCompleteSetupKey, WordComplete_Options_MenuHandler, WordComplete_Options_ToolbarHandler) \
-  T(X, SqlFormatterKey, SQL_Formatter_MenuHandler, SQL_Formatter_ToolbarHandler) \
-  T(X, DbDataScripterKey, DBScripter_MenuHandler, DBScripter_ToolbarHandler) \
-  T(X, AutoDeclareKey, Auto_Declare_MenuBarHandler, Auto_Declare_ToolBarHandler) \
-  T(X, TemplateCoderKey, TemplateCoder_MenuHandler, TemplateCoder_ToolBarHandler) \
-  T(X, StandardsMonitorKey, StandardsMonitor_MenuHandler, StandardsMonitor_ToolbarHandler) \
-  T(X, TabControllerKey, TabController_MenuHandler, TabController_ToolBarHandler) \
-  T(X, MsgBoxBuilderKey, MsgBoxBuilder_MenuHandler, MsgBoxBuilder_ToolBarHandler) \
-  T(X, AutoAccessKeysKey, AutoAccessKeys_MenuHandler, AutoAccessKeys_ToolbarHandler) \
-  T(X, ProjectBackupKey, ProjectBackup_MenuHandler, ProjectBackup_ToolHandler) \
-  T(X, ProjectBackupSetupKey, ProjectBackup_Setup_MenuHandler, ProjectBackup_Setup_ToolHandler) \
-  T(X, DbClassGeneratorKey, DBClassGenerator_MenuHandler, DBClassGenerator_ToolBarHandler) \
-  T(X, ClipboardRingKey, ClipboardRing_MenuHandler, ClipboardRing_ToolBarHandler) \
-  T(X, MenuCopierKey, MenuCopier_MenuHandler, MenuCopier_ToolBarHandler) \
-  T(X, StringsWriterKey, StringsWriter_MenuHandler, StringsWriter_ToolbarHandler) \
-  T(X, ControlCoderKey, ControlCoder_MenuHandler, ControlCoder_ToolBarHandler) \
-  T(X, ControlDefaulterKey, ControlDefaulter_MenuHandler, ControlDefaulter_ToolBarHandler) \
-  T(X, GetLatestVersionsKey, GetLatestVersions_MenuHandler, GetLatestVersions_ToolBarHandler) \
-  T(X, MultiCheckInKey, MultiCheckIns_MenuHandler, MultiCheckIns_ToolBarHandler) \
-  T(X, SourceSafeOptionsKey, Sourcesafe_Options_MenuHandler, Sourcesafe_Options_ToolBarHandler) \
-  T(X, ProcedureHeaderKey, ProcRecoder_ProcedureHeader_MenuHandler, ProcRecoder_ProcedureHeader_ToolBarHandler) \
-  T(X, ShowErrorKey, ProcRecoder_ShowError_MenuHandler, ProcRecoder_ShowError_ToolBarHandler) \
-  T(X, NextErrorKey, ProcRecoder_NextError_MenuHandler, ProcRecoder_NextError_ToolBarHandler) \
-  T(X, RaiseErrorKey, ProcRecoder_RaiseError_MenuHandler, ProcRecoder_RaiseError_ToolBarHandler) \
-  T(X, BlankErrorKey, ProcRecoder_BlankError_MenuHandler, ProcRecoder_BlankError_ToolBarHandler) \
-  T(X, FiveLineCommentKey, ProcRecoder_5LineComment_MenuHandler, ProcRecoder_5LineComment_ToolBarHandler) \
-  T(X, ThreeLineCommentKey, ProcRecoder_3LineComment_MenuHandler, ProcRecoder_3LineComment_ToolBarHandler) \
-  T(X, CommentBlockKey, ProcRecoder_CommentBlock_MenuHandler, ProcRecoder_CommentBlock_ToolBarHandler) \
-  T(X, UncommentBlockKey, ProcRecoder_UncommentBlock_MenuHandler, ProcRecoder_UncommentBlock_ToolBarHandler) \
-  T(X, LowerCaseKey, ProcRecoder_LowerCase_MenuHandler, ProcRecoder_LowerCase_ToolBarHandler) \
-  T(X, UpperCaseKey, ProcRecoder_UpperCase_MenuHandler, ProcRecoder_UpperCase_ToolBarHandler) \
-  T(X, ProperCaseKey, ProcRecoder_ProperCase_MenuHandler, ProcRecoder_ProperCase_ToolBarHandler) \
-  T(X, AutoWithKey, ProcRecoder_AutoWith_MenuHandler, ProcRecoder_AutoWith_ToolBarHandler) \
-  T(X, SortLinesKey, ProcRecoder_SortLines_MenuHandler, ProcRecoder_SortLines_ToolBarHandler) \
-  T(X, AddLineNumbersKey, ProcRecoder_AddLineNumbers_MenuHandler, ProcRecoder_AddLineNumbers_ToolBarHandler) \
-  T(X, RemoveLineNumbersKey, ProcRecoder_RemoveLineNumbers_MenuHandler, ProcRecoder_RemoveLineNumbers_ToolBarHandler) \
-  T(X, SplitLineKey, ProcRecoder_SplitLine_MenuHandler, ProcRecoder_SplitLine_ToolBarHandler) \
-  T(X, JoinLinesKey, ProcRecoder_JoinLines_MenuHandler, ProcRecoder_JoinLines_ToolBarHandler) \
-  T(X, GeneralOptionsKey, GeneralOptions_MenuHandler, GeneralOptions_ToolBarHandler) \
-  T(X, MassPropertyUpdaterKey, MassPropertyUpdater_MenuHandler, MassPropertyUpdater_ToolbarHandler) \
-  T(X, AutoDocumentorKey, AutoDocumentor_MenuHandler, AutoDocumentor_ToolbarHandler) \
-  T(X, HotKeySetupKey, HotKeySetup_MenuHandler, HotKeySetup_ToolbarHandler) \
-  T(X, CustomErrorHandlersKey, CustomErrorHandlers_MenuHandler, CustomErrorHandlers_ToolBarHandler) \
-  T(X, AddModuleHeaderKey, AddModuleHeader_MenuHandler, AddModuleHeader_ToolbarHandler) \
-  T(X, ProjectStatsKey, ProjectStats_MenuHandler, ProjectStats_ToolBarHandler) \
-  T(X, ModuleStatsKey, ModuleStats_MenuHandler, ModuleStats_ToolBarHandler) \
-  T(X, CustomUtilitiesKey, CustomUtilities_MenuHandler, CustomUtilities_ToolBarHandler) \
-  T(X, AutoEnumsKey, AutoEnums_MenuHandler, AutoEnums_ToolBarHandler) \
-  T(X, ReverseStringKey, ProcRecoder_ReverseString_MenuHandler, ProcRecoder_ReverseString_ToolBarHandler) \
-  T(X, TaskListKey, TaskList_MenuHandler, TaskList_ToolBarHandler) \
-  T(X, TaskTrackerKey, TaskTracker_MenuHandler, TaskTracker_ToolBarHandler) \
-  T(X, MoveDeclarationsKey, ProcRecoder_MoveDeclarations_MenuHandler, ProcRecoder_MoveDeclarations_ToolBarHandler) \
-  T(X, FormatProcedureKey, ProcRecoder_FormatProcedure_MenuHandler, ProcRecoder_FormatProcedure_ToolBarHandler)
-
-#define QV_TOOL_SINK_NAMES(X, key, menu, toolbar) X(menu) X(toolbar)
 
 // The IDE's own menus: Window, Immediate window, the Project Explorer's menus of a project, a
 // form and a module, and the Add-Ins menu's Mailing List.
@@ -159,5 +91,5 @@
 #define QV_CALLERS_SINKS(X) X(evtListMyCallers)
 
 #define QV_CONNECT_SINKS(X)                                                                            \
-  QV_TOOL_SINKS(QV_TOOL_SINK_NAMES, X) QV_CONTEXT_SINKS(X) QV_DESIGNER_SINKS(QV_DESIGNER_SINK_NAMES, X) QV_CODE_SINKS(X) QV_CALLERS_SINKS(X)       \
+  QV_CONTEXT_SINKS(X) QV_DESIGNER_SINKS(QV_DESIGNER_SINK_NAMES, X) QV_CODE_SINKS(X) QV_CALLERS_SINKS(X)       \
   QV_RECODER_POPUP_SINKS(X)

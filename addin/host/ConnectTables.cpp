@@ -14,18 +14,6 @@ namespace qv {
 
 namespace {
 
-// The click sinks of each tool's menu item and toolbar button, by tool key; what the entries show
-// comes from the tool's row.
-struct ToolSinkRow {
-  std::string_view ToolKey;
-  SinkRef MenuSink;
-  SinkRef ToolbarSink;
-};
-
-#define QV_TOOL_SINK_ROW(X, key, menu, toolbar) ToolSinkRow{key, QV_SINK(menu), QV_SINK(toolbar)},
-const ToolSinkRow kToolSinks[] = {QV_TOOL_SINKS(QV_TOOL_SINK_ROW, _)};
-#undef QV_TOOL_SINK_ROW
-
 using G = IdeMenuGroup;
 
 // In the order the commands are added; a tool appears once per bar it puts a command on.
@@ -70,19 +58,13 @@ const std::array<IdeMenuCommandRow, 18> kIdeMenuCommands{{
 
 }  // namespace
 
-// The tools the menu and toolbar walks place, in the tools' order: each tool row with a menu item,
-// joined to its sinks.
+// The tools the menu and toolbar walks place, in the tools' order: each tool row with a menu item.
 std::span<const ToolPlacementRow> ToolPlacements() {
   static const std::vector<ToolPlacementRow> rows = [] {
-    std::vector<ToolPlacementRow> joined;
-    for (const ToolRow& tool : Tools()) {
-      if (!tool.OnMenu) continue;
-      const auto sinks = std::ranges::find(kToolSinks, tool.Key, &ToolSinkRow::ToolKey);
-      if (sinks == std::end(kToolSinks)) throw std::logic_error("no click sinks for tool " + std::string(tool.Key));
-      joined.push_back({&tool, sinks->MenuSink, sinks->ToolbarSink});
-    }
-    if (joined.size() != std::size(kToolSinks)) throw std::logic_error("click sinks for a key that names no tool");
-    return joined;
+    std::vector<ToolPlacementRow> placed;
+    for (const ToolRow& tool : Tools())
+      if (tool.OnMenu) placed.push_back({&tool, placed.size()});
+    return placed;
   }();
   return rows;
 }

@@ -14,11 +14,10 @@ namespace qv {
 struct ToolRow;
 
 // One tool as the menu and toolbar walks place it: its row (key, face, menu caption, toolbar
-// tip) and the sinks of its two entries.
+// tip) and its place among them, which finds the sinks of its two entries (Connect::ToolSink).
 struct ToolPlacementRow {
   const ToolRow* Tool;
-  SinkRef MenuSink;
-  SinkRef ToolbarSink;
+  std::size_t Index;
 };
 
 // The order entry that is no tool: a separator in either list.

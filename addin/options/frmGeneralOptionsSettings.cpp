@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/NumberOptions.h"
+#include "core/OptionKeys.h"
 #include "core/RecoderPopupLayout.h"
 #include "core/modRegistry.h"
 #include "core/modSettings.h"
@@ -62,35 +63,35 @@ constexpr SettingRow kSettings[] = {
     {"seg360nsdgdg", "chkSaveWindowLocation", {}, Read::StateOr, "0", Write::State},
     {"BGr9", "chkBeginGroup", {}, Read::StateOr, "0", Write::State},
     {"y234wazappppff", "chkAddToolbarSeparator", {}, Read::StateOr, "0", Write::State},
-    {"greiwuh43hferwc3dsf", "chkControlMenuSeparator", {}, Read::StateOr, "0", Write::State},
-    {"fghdghjdghg", "chkAddProjExpSeparator", {}, Read::StateOr, "0", Write::State},
-    {"sdfgs567dfgs5dfgsdfg", "chkCodeMenuSeparator", {}, Read::StateOr, "0", Write::State},
-    {"dfghdghgfhsdfhgf", "chkAddImmWinSeparator", {}, Read::StateOr, "0", Write::State},
-    {"sdfghdhfjdgyjdj", "chkAddCloseWindowMenuSeparator", {}, Read::StateOr, "0", Write::State},
-    {"CCAMC19", "chkConfirmCancel", {}, Read::StateOr, "0", Write::State},
+    {setting::ControlMenuSeparator.Key, "chkControlMenuSeparator", {}, Read::StateOr, "0", Write::State},
+    {setting::ProjectExplorerSeparator.Key, "chkAddProjExpSeparator", {}, Read::StateOr, "0", Write::State},
+    {setting::CodeMenuSeparator.Key, "chkCodeMenuSeparator", {}, Read::StateOr, "0", Write::State},
+    {setting::ImmediateWindowSeparator.Key, "chkAddImmWinSeparator", {}, Read::StateOr, "0", Write::State},
+    {setting::CloseWindowMenuSeparator.Key, "chkAddCloseWindowMenuSeparator", {}, Read::StateOr, "0", Write::State},
+    {setting::ConfirmCancel.Key, "chkConfirmCancel", {}, Read::StateOr, "0", Write::State},
     {"srtg322aeRrgf", "chkPreserveClipboard", {}, Read::StateOr, "0", Write::State},
-    {"gf3sdgsfg3sfg", "chkRenameControlInCode", {}, Read::StateOr, "0", Write::State},
+    {setting::RenameControlInCode.Key, "chkRenameControlInCode", {}, Read::StateOr, "0", Write::State},
     {"IC2", "chkIndentCode", {}, Read::StateOr, "0", Write::State},
     {"TaCo3", "txtCodeTabs", {}, Read::Tabs, {}, Write::Tabs, "chkIndentCode"},
     {"dsagfadsf3435sdf", "txtMaxWidthCodeLine", {}, Read::Number, {}, Write::Trimmed},
-    {"DefDF17", "cboDateFormat", {}, Read::Text, {}, Write::AsIs},
-    {"VMM18", "chkMaxForms", {}, Read::State, {}, Write::State},
+    {setting::DateFormat.Key, "cboDateFormat", {}, Read::Text, {}, Write::AsIs},
+    {setting::MaximiseForms.Key, "chkMaxForms", {}, Read::State, {}, Write::State},
     {"dfgdfgdf34jhg", "chkUserName", {}, Read::State, {}, Write::State},
     {"dsfgs56djfhgysdjig", "txtUsername", {}, Read::Text, {}, Write::AsIs},
     {"DeCoonDelC13", "chkDeleteCodeDeleteControl", {}, Read::State, {}, Write::State},
     {"OfDelCoDCon14", "chkConfirmDeleteCode", {}, Read::StateIfPair, {}, Write::State, "chkDeleteCodeDeleteControl"},
-    {"RComWA15", "chkRenameComponents", {}, Read::StateOr, "0", Write::State},
-    {"sreg453sdfgsdfgsdfg", "chkAddVBError", {}, Read::StateOr, "0", Write::State},
-    {"dvdfg348sdfgsdg", "chkClearVBW", {}, Read::TrueOnly, {}, Write::TrueFalse},
-    {"ReCFonCl16", "chkRemoveCFiles", {}, Read::StateOr, "0", Write::State},
-    {"dfghdghgjghdfh", "chkSupportWheelMouse", {}, Read::StateOr, "0", Write::State},
-    {"dzfjkgzsdu76basd67bhsdjkbv", "chkLatestVersionCheck", {}, Read::StateOr, "0", Write::State},
-    {"hdhdgdgh", "chkUseControlPanelSetting", {}, Read::StateOr, "0", Write::State},
-    {"dhdfghetyhjgfh", "txtMouseLines", {}, Read::Text, {}, Write::Trimmed},
+    {setting::RenameComponents.Key, "chkRenameComponents", {}, Read::StateOr, "0", Write::State},
+    {setting::AddVBErrorHandler.Key, "chkAddVBError", {}, Read::StateOr, "0", Write::State},
+    {setting::ClearWorkspaceFilesOnClose.Key, "chkClearVBW", {}, Read::TrueOnly, {}, Write::TrueFalse},
+    {setting::RemoveCompiledFilesOnClose.Key, "chkRemoveCFiles", {}, Read::StateOr, "0", Write::State},
+    {setting::SupportWheelMouse.Key, "chkSupportWheelMouse", {}, Read::StateOr, "0", Write::State},
+    {setting::CheckVersionAtStartup.Key, "chkLatestVersionCheck", {}, Read::StateOr, "0", Write::State},
+    {setting::UseControlPanelWheelSetting.Key, "chkUseControlPanelSetting", {}, Read::StateOr, "0", Write::State},
+    {setting::WheelMouseLines.Key, "txtMouseLines", {}, Read::Text, {}, Write::Trimmed},
     {"sdfgyhad5673567ukbgfaserg", "txtControlIndentLeft", {}, Read::Number, {}, Write::Trimmed},
     {"asdfgj456ahdfygjsadfgsdfg", "txtControlIndentTop", {}, Read::Number, {}, Write::Trimmed},
-    {"CmTUs155", "chkUseOwnToolbar", {}, Read::StateOr, "0", Write::State},
-    {"CMergu161", "chkUseOwnMenu", {}, Read::StateOr, "0", Write::State},
+    {setting::UseOwnToolbar.Key, "chkUseOwnToolbar", {}, Read::StateOr, "0", Write::State},
+    {setting::UseOwnMenu.Key, "chkUseOwnMenu", {}, Read::StateOr, "0", Write::State},
     {"ergrb4345cF4c", "chkClearClipboardOnPaste", {}, Read::StateOr, "0", Write::State},
     {"sfdSGRT45frsdfgstr", "chkAddBlankLineOnCopy", {}, Read::StateOr, "0", Write::State},
     // Page 2, Headers.
@@ -126,17 +127,17 @@ using F = frmGeneralOptions;
 const LoadStep kLoadOrder[] = {
     {"DH7"}, {"BLInH6"}, {{}, &F::chkDisplayHeader_Click}, {"IC2"}, {{}, &F::chkIndentCode_Click}, {"TaCo3"},
     {"LAH8"}, {"InHe4"}, {"TaHe5"},
-    {"seg360nsdgdg"}, {"BGr9"}, {"y234wazappppff"}, {"greiwuh43hferwc3dsf"}, {"fghdghjdghg"},
-    {"sdfgs567dfgs5dfgsdfg"}, {"dfghdghgfhsdfhgf"}, {"sdfghdhfjdgyjdj"}, {"CCAMC19"}, {"srtg322aeRrgf"},
-    {"gf3sdgsfg3sfg"},
-    {"dsagfadsf3435sdf"}, {"CoCh10"}, {"CoNu11"}, {"DefDF17"}, {"VMM18"}, {"dfgdfgdf34jhg"},
+    {"seg360nsdgdg"}, {"BGr9"}, {"y234wazappppff"}, {setting::ControlMenuSeparator.Key}, {setting::ProjectExplorerSeparator.Key},
+    {setting::CodeMenuSeparator.Key}, {setting::ImmediateWindowSeparator.Key}, {setting::CloseWindowMenuSeparator.Key}, {setting::ConfirmCancel.Key}, {"srtg322aeRrgf"},
+    {setting::RenameControlInCode.Key},
+    {"dsagfadsf3435sdf"}, {"CoCh10"}, {"CoNu11"}, {setting::DateFormat.Key}, {setting::MaximiseForms.Key}, {"dfgdfgdf34jhg"},
     {{}, &F::chkUserName_Click}, {"dsfgs56djfhgysdjig"},
     {"DeCoonDelC13"}, {"OfDelCoDCon14"},
-    {"RComWA15"}, {"sreg453sdfgsdfgsdfg"}, {"dvdfg348sdfgsdg"}, {"ReCFonCl16"}, {"dfghdghgjghdfh"},
-    {{}, &F::chkSupportWheelMouse_Click}, {"dzfjkgzsdu76basd67bhsdjkbv"}, {"hdhdgdgh"},
-    {{}, &F::chkUseControlPanelSetting_Click}, {"dhdfghetyhjgfh"}, {"sdfgyhad5673567ukbgfaserg"},
+    {setting::RenameComponents.Key}, {setting::AddVBErrorHandler.Key}, {setting::ClearWorkspaceFilesOnClose.Key}, {setting::RemoveCompiledFilesOnClose.Key}, {setting::SupportWheelMouse.Key},
+    {{}, &F::chkSupportWheelMouse_Click}, {setting::CheckVersionAtStartup.Key}, {setting::UseControlPanelWheelSetting.Key},
+    {{}, &F::chkUseControlPanelSetting_Click}, {setting::WheelMouseLines.Key}, {"sdfgyhad5673567ukbgfaserg"},
     {"asdfgj456ahdfygjsadfgsdfg"},
-    {"CmTUs155"}, {"CMergu161"}, {"iwymo29mhoqjw"}, {"ergrb4345cF4c"}, {"sfdSGRT45frsdfgstr"},
+    {setting::UseOwnToolbar.Key}, {setting::UseOwnMenu.Key}, {"iwymo29mhoqjw"}, {"ergrb4345cF4c"}, {"sfdSGRT45frsdfgstr"},
     {"SN25"}, {"SD26"}, {"SP27"}, {"SR28"}, {"SCF29"}, {"SA30"}, {"SD31"}, {"SN32"}, {"SH33"},
     {{}, &F::LoadListsFromRegistry},
     // ... then the Proc. Recoder page's rows, last of all.
@@ -144,14 +145,14 @@ const LoadStep kLoadOrder[] = {
 
 // "MDIMaximized" goes into the IDE's own tree between the two halves.
 constexpr std::string_view kWriteOrderBeforeIde[] = {
-    "DH7", "BLInH6", "IC2", "TaCo3", "LAH8", "InHe4", "TaHe5", "BGr9", "y234wazappppff", "sdfgs567dfgs5dfgsdfg",
-    "greiwuh43hferwc3dsf", "fghdghjdghg", "dfghdghgfhsdfhgf", "sdfghdhfjdgyjdj",
-    "dsagfadsf3435sdf", "CoCh10", "CoNu11", "DefDF17", "dfgdfgdf34jhg", "dsfgs56djfhgysdjig", "VMM18",
-    "DeCoonDelC13", "OfDelCoDCon14", "RComWA15", "sreg453sdfgsdfgsdfg", "dvdfg348sdfgsdg", "ReCFonCl16",
-    "dfghdghgjghdfh", "hdhdgdgh", "dhdfghetyhjgfh", "dzfjkgzsdu76basd67bhsdjkbv", "sdfgyhad5673567ukbgfaserg",
-    "asdfgj456ahdfygjsadfgsdfg", "seg360nsdgdg", "CCAMC19", "srtg322aeRrgf", "gf3sdgsfg3sfg"};
+    "DH7", "BLInH6", "IC2", "TaCo3", "LAH8", "InHe4", "TaHe5", "BGr9", "y234wazappppff", setting::CodeMenuSeparator.Key,
+    setting::ControlMenuSeparator.Key, setting::ProjectExplorerSeparator.Key, setting::ImmediateWindowSeparator.Key, setting::CloseWindowMenuSeparator.Key,
+    "dsagfadsf3435sdf", "CoCh10", "CoNu11", setting::DateFormat.Key, "dfgdfgdf34jhg", "dsfgs56djfhgysdjig", setting::MaximiseForms.Key,
+    "DeCoonDelC13", "OfDelCoDCon14", setting::RenameComponents.Key, setting::AddVBErrorHandler.Key, setting::ClearWorkspaceFilesOnClose.Key, setting::RemoveCompiledFilesOnClose.Key,
+    setting::SupportWheelMouse.Key, setting::UseControlPanelWheelSetting.Key, setting::WheelMouseLines.Key, setting::CheckVersionAtStartup.Key, "sdfgyhad5673567ukbgfaserg",
+    "asdfgj456ahdfygjsadfgsdfg", "seg360nsdgdg", setting::ConfirmCancel.Key, "srtg322aeRrgf", setting::RenameControlInCode.Key};
 constexpr std::string_view kWriteOrderAfterIde[] = {
-    "CmTUs155", "CMergu161", "ergrb4345cF4c", "sfdSGRT45frsdfgstr",
+    setting::UseOwnToolbar.Key, setting::UseOwnMenu.Key, "ergrb4345cF4c", "sfdSGRT45frsdfgstr",
     "SN25", "SD26", "SP27", "SR28", "SCF29", "SA30", "SD31", "SN32", "SH33",
     // ... then the Proc. Recoder page's rows.
 };

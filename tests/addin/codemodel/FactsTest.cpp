@@ -150,9 +150,11 @@ TEST_F(FactsTest, PropertyFacts) {
   EXPECT_EQ(FindPropertiesType(*cm, 16, true), "Variant");
   EXPECT_EQ(FindPropertiesType(*cm, 22, true), "Object");
   EXPECT_TRUE(PropertyExists("BOTH", *cm));
-  EXPECT_FALSE(ProcedureExists("Both", *cm));
-  EXPECT_EQ(Get_Procedure_Of_Line(*cm, 5), vbide::vbext_pk_Get);
-  EXPECT_EQ(Get_Procedure_Of_Line(*cm, 8), vbide::vbext_pk_Let);
+  for (auto [line, expected] : {std::pair{5L, vbide::vbext_pk_Get}, std::pair{8L, vbide::vbext_pk_Let}}) {
+    vbide::vbext_ProcKind kind = vbide::vbext_pk_Proc;
+    cm->ProcOfLine(line, kind);
+    EXPECT_EQ(kind, expected) << line;
+  }
   EXPECT_TRUE(reports.empty());
 }
 
@@ -179,7 +181,6 @@ TEST_F(FactsTest, EventListsAndEventProcedures) {
   std::string report;
   CreateEventProcedure(vbe, "cmdOK_Click", "Private Sub cmdOK_Click()\r\nEnd Sub", report);
   EXPECT_EQ(report, "");
-  EXPECT_TRUE(ProcedureExists("cmdOK_Click", *cm));
   EXPECT_EQ(cm->Lines(cm->CountOfLines() - 2, 1), "");
   CreateEventProcedure(vbe, "cmdOK_Click", "Private Sub cmdOK_Click()\r\nEnd Sub", report);
   EXPECT_EQ(report, "cmdOK_Click\r\n\r\n");
@@ -311,9 +312,6 @@ TEST(CodeText, Helpers) {
   EXPECT_EQ(GetDistinctDottedPrefix({"Set x.a = 1", "Set x.b = 2"}), -1);
   EXPECT_EQ(GetDistinctDottedPrefix({".a", "b"}), -1);
   EXPECT_EQ(GetDistinctDottedPrefix({"    txtName.Text = 1", "    TXTNAME.Enabled = False"}), 12);
-  EXPECT_EQ(ReplaceUnqualified("Text1_Click", "Text1", "Text11"), "Text11_Click");
-  EXPECT_EQ(ReplaceUnqualified("Me.Text1", "Text1", "Text11"), "Me.Text1");
-  EXPECT_EQ(ReplaceUnqualified("A + A", "A", "AA"), "AA + AA");
   EXPECT_EQ(Get_Component_Type_Name(6), "Form");
   EXPECT_EQ(Get_Component_Type_Name(4), "");
 }

@@ -51,7 +51,9 @@ class FixturesTest : public CodeModelTest {
           EXPECT_FALSE(Is_Procedure_Title(cm.Lines(k, 1)) || Is_Property_Title(cm.Lines(k, 1)))
               << where << " line " << k;
         }
-      EXPECT_EQ(Get_Procedure_Of_Line(cm, body + 1 <= end ? body + 1 : body), kind) << where << " " << name;
+      vbide::vbext_ProcKind held = vbide::vbext_pk_Proc;
+      cm.ProcOfLine(body + 1 <= end ? body + 1 : body, held);
+      EXPECT_EQ(held, kind) << where << " " << name;
       i = end + 1;
     }
     EXPECT_EQ(titles, ideTitles) << where;

@@ -81,9 +81,6 @@ TEST(Recognisers, CommentStrippers) {
   EXPECT_EQ(Remove_Comments("a = \"x\" & \"it's\" ' c", false), "a = \"x\" & \"it's\"");
   EXPECT_EQ(Remove_Comments("   ' all comment", false), "");
   EXPECT_EQ(Remove_Comments("   Rem old style", false), "   Rem old style");
-  EXPECT_TRUE(Is_Dim_Line("   Dim x As Long"));
-  EXPECT_TRUE(Is_Dim_Line("Dimension = 2"));
-  EXPECT_FALSE(Is_Dim_Line("dim x"));
   EXPECT_EQ(Count_Occurrences("a,b,c", ","), 2);
   EXPECT_EQ(Count_Occurrences("abc", ","), 0);
   EXPECT_EQ(Count_Occurrences("", ","), -1);

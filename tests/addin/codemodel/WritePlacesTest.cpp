@@ -262,7 +262,7 @@ TEST(WritePlacesLine, AMixedBlockSaysWhatItMixes) {
       {"#If A Then\r\nx = 1", "hold an #If without its #End If"},
       {"x = 1", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(WhyMixed(c.lines), c.why) << c.lines;
+  for (const auto& c : cases) EXPECT_EQ(ReadBlock(c.lines).why, c.why) << c.lines;
 }
 
 // Declarations that end inside an #If block whose branches hold procedures too end in one build

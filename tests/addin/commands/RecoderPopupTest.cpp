@@ -175,7 +175,7 @@ TEST_F(RecoderPopupTest, ItemsRunTheirCommandsOnTheActivePane) {
   };
   // The menu item and the toolbar button of a command run it the same way.
   cm->ReplaceLine(3, "    x = abc");
-  for (auto* entry : {&addin.ProcRecoder_UpperCase_MenuHandler, &addin.ProcRecoder_UpperCase_ToolBarHandler}) {
+  for (auto* entry : {addin.ToolSink(UpperCaseKey, false), addin.ToolSink(UpperCaseKey, true)}) {
     pane->SetSelection(3, 9, 3, 12);
     ASSERT_TRUE(entry->Control);
     office::Click(*entry->Control);
@@ -185,9 +185,9 @@ TEST_F(RecoderPopupTest, ItemsRunTheirCommandsOnTheActivePane) {
   // Auto Declare from its menu item, then from its toolbar button.
   cm->ReplaceLine(3, "    x = strName\r\n    y = intCount");
   pane->SetSelection(3, 16, 3, 16);
-  office::Click(*addin.Auto_Declare_MenuBarHandler.Control);
+  office::Click(*addin.ToolSink(AutoDeclareKey, false)->Control);
   pane->SetSelection(7, 17, 7, 17);
-  office::Click(*addin.Auto_Declare_ToolBarHandler.Control);
+  office::Click(*addin.ToolSink(AutoDeclareKey, true)->Control);
   EXPECT_EQ(cm->Lines(3, 3), "\r\nDim strName AS String, intCount AS Integer\r\n");
   cm->DeleteLines(3, 3);
   pane->SetSelection(3, 1, 3, 1);

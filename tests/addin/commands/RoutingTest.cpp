@@ -3,6 +3,7 @@
 // as they came.
 #include "codemodel/modVBIDEFunctions.h"
 #include "host/ConnectTables.h"
+#include "core/ToolKeys.h"
 #include "core/modGeneral.h"
 #include "host/HostTest.h"
 
@@ -11,112 +12,77 @@ namespace {
 
 class RoutingTest : public HostTest {};
 
+// A tool's menu item and toolbar button run one click, made from its row; an IDE-menu command has
+// a sink of its own.
 struct Route {
+  std::string_view Tool;
   SinkRef Sink;
   std::string Call;
 };
 
-#define LAUNCH(sink, key) Route{QV_SINK(sink), "launch " key}
+#define TOOL(key, call) Route{key, {}, call}
+#define LAUNCH(sink, key) Route{{}, QV_SINK(sink), "launch " key}
 const std::vector<Route>& Routes() {
   static const std::vector<Route> routes{
-      {QV_SINK(AddModuleHeader_MenuHandler), "header Module1"},
-      {QV_SINK(AddModuleHeader_ToolbarHandler), "header Module1"},
-      LAUNCH(AutoAccessKeys_MenuHandler, "wjg7sfg323fsdgsdfg"),
-      LAUNCH(AutoAccessKeys_ToolbarHandler, "wjg7sfg323fsdgsdfg"),
+      TOOL(AddModuleHeaderKey, "header Module1"),
+      TOOL(AutoAccessKeysKey, "launch wjg7sfg323fsdgsdfg"),
       LAUNCH(ProjWin_AutoAccessKeys_Handler, "wjg7sfg323fsdgsdfg"),
-      LAUNCH(AutoCoder_MenuHandler, "SAC62"),
-      LAUNCH(AutoCoder_ToolBarHandler, "SAC62"),
-      LAUNCH(AutoDocumentor_MenuHandler, "wesrg455sdfhgbdaszfg"),
-      LAUNCH(AutoDocumentor_ToolbarHandler, "wesrg455sdfhgbdaszfg"),
-      LAUNCH(AutoEnums_MenuHandler, "regierhgilailsdfg"),
-      LAUNCH(AutoEnums_ToolBarHandler, "regierhgilailsdfg"),
-      LAUNCH(ClipboardRing_MenuHandler, "skghsfd331fghndfshd"),
-      LAUNCH(ClipboardRing_ToolBarHandler, "skghsfd331fghndfshd"),
-      LAUNCH(CodeMaintenance_MenuHandler, "SCM97"),
-      LAUNCH(CodeMaintenance_ToolBarHandler, "SCM97"),
-      LAUNCH(ControlCoder_MenuHandler, "SCCo128"),
-      LAUNCH(ControlCoder_ToolBarHandler, "SCCo128"),
-      LAUNCH(ControlDefaulter_MenuHandler, "SCoDr133"),
-      LAUNCH(ControlDefaulter_ToolBarHandler, "SCoDr133"),
-      {QV_SINK(CustomErrorHandlers_MenuHandler), "custom errors"},
-      {QV_SINK(CustomErrorHandlers_ToolBarHandler), "custom errors"},
-      LAUNCH(CustomUtilities_MenuHandler, "stnhu56sdfhjstfgh"),
-      LAUNCH(CustomUtilities_ToolBarHandler, "stnhu56sdfhjstfgh"),
-      LAUNCH(DBClassGenerator_MenuHandler, "sdfgsdfg352dfgsdfg"),
-      LAUNCH(DBClassGenerator_ToolBarHandler, "sdfgsdfg352dfgsdfg"),
-      LAUNCH(DBScripter_MenuHandler, "SDDSr111"),
-      LAUNCH(DBScripter_ToolbarHandler, "SDDSr111"),
-      LAUNCH(GeneralOptions_MenuHandler, "SGOs153"),
-      LAUNCH(GeneralOptions_ToolBarHandler, "SGOs153"),
-      LAUNCH(GetLatestVersions_MenuHandler, "SGLV137"),
-      LAUNCH(GetLatestVersions_ToolBarHandler, "SGLV137"),
-      {QV_SINK(HotKeySetup_MenuHandler), "hot keys"},
-      {QV_SINK(HotKeySetup_ToolbarHandler), "hot keys"},
-      LAUNCH(MassPropertyUpdater_MenuHandler, "dsgsdfg567sdfg"),
-      LAUNCH(MassPropertyUpdater_ToolbarHandler, "dsgsdfg567sdfg"),
+      TOOL(AutoCoderKey, "launch SAC62"),
+      TOOL(AutoDocumentorKey, "launch wesrg455sdfhgbdaszfg"),
+      TOOL(AutoEnumsKey, "launch regierhgilailsdfg"),
+      TOOL(ClipboardRingKey, "launch skghsfd331fghndfshd"),
+      TOOL(CodeMaintenanceKey, "launch SCM97"),
+      TOOL(ControlCoderKey, "launch SCCo128"),
+      TOOL(ControlDefaulterKey, "launch SCoDr133"),
+      TOOL(CustomErrorHandlersKey, "custom errors"),
+      TOOL(CustomUtilitiesKey, "launch stnhu56sdfhjstfgh"),
+      TOOL(DbClassGeneratorKey, "launch sdfgsdfg352dfgsdfg"),
+      TOOL(DbDataScripterKey, "launch SDDSr111"),
+      TOOL(GeneralOptionsKey, "launch SGOs153"),
+      TOOL(GetLatestVersionsKey, "launch SGLV137"),
+      TOOL(HotKeySetupKey, "hot keys"),
+      TOOL(MassPropertyUpdaterKey, "launch dsgsdfg567sdfg"),
       LAUNCH(ProjWin_MassPropertyUpdater_Handler, "dsgsdfg567sdfg"),
-      LAUNCH(MenuCopier_MenuHandler, "rtgertg399rsfgjnbdfg"),
-      LAUNCH(MenuCopier_ToolBarHandler, "rtgertg399rsfgjnbdfg"),
+      TOOL(MenuCopierKey, "launch rtgertg399rsfgjnbdfg"),
       LAUNCH(ProjWin_MenuCopier_Handler, "rtgertg399rsfgjnbdfg"),
-      LAUNCH(ModuleStats_MenuHandler, "dhmstr456hdfgjdghj"),
-      LAUNCH(ModuleStats_ToolBarHandler, "dhmstr456hdfgjdghj"),
+      TOOL(ModuleStatsKey, "launch dhmstr456hdfgjdghj"),
       LAUNCH(ProjWin_Form_Module_Stats_Handler, "dhmstr456hdfgjdghj"),
       LAUNCH(ProjWin_Modules_Module_Stats_Handler, "dhmstr456hdfgjdghj"),
-      LAUNCH(MsgBoxBuilder_MenuHandler, "sdfgsdf450gsdfg"),
-      LAUNCH(MsgBoxBuilder_ToolBarHandler, "sdfgsdf450gsdfg"),
-      LAUNCH(MultiCheckIns_MenuHandler, "SMCkIns145"),
-      LAUNCH(MultiCheckIns_ToolBarHandler, "SMCkIns145"),
-      LAUNCH(Sourcesafe_Options_MenuHandler, "SSOs138"),
-      LAUNCH(Sourcesafe_Options_ToolBarHandler, "SSOs138"),
-      LAUNCH(ProcedureBuilder_MenuHandler, "SPB35"),
-      LAUNCH(ProcedureBuilder_ToolBarHandler, "SPB35"),
-      {QV_SINK(ProjectBackup_MenuHandler), "backup of the connected IDE"},
-      {QV_SINK(ProjectBackup_ToolHandler), "backup of the connected IDE"},
-      LAUNCH(ProjectBackup_Setup_MenuHandler, "selkrjgnsdkjfgn452sekiruhg"),
-      LAUNCH(ProjectBackup_Setup_ToolHandler, "selkrjgnsdkjfgn452sekiruhg"),
-      LAUNCH(ProjectStats_MenuHandler, "xdfgh456dhgfhdhhdfghgfh"),
-      LAUNCH(ProjectStats_ToolBarHandler, "xdfgh456dhgfhdhhdfghgfh"),
+      TOOL(MsgBoxBuilderKey, "launch sdfgsdf450gsdfg"),
+      TOOL(MultiCheckInKey, "launch SMCkIns145"),
+      TOOL(SourceSafeOptionsKey, "launch SSOs138"),
+      TOOL(ProcedureBuilderKey, "launch SPB35"),
+      TOOL(ProjectBackupKey, "backup of the connected IDE"),
+      TOOL(ProjectBackupSetupKey, "launch selkrjgnsdkjfgn452sekiruhg"),
+      TOOL(ProjectStatsKey, "launch xdfgh456dhgfhdhhdfghgfh"),
       LAUNCH(ProjWin_Project_Stats_Handler, "xdfgh456dhgfhdhhdfghgfh"),
-      LAUNCH(PropertyBuilder_MenuHandler, "SPrB55"),
-      LAUNCH(PropertyBuilder_ToolBarHandler, "SPrB55"),
-      LAUNCH(Search_MenuHandler, "SS66"),
-      LAUNCH(Search_ToolBarHandler, "SS66"),
-      LAUNCH(SQL_Formatter_MenuHandler, "SSF120"),
-      LAUNCH(SQL_Formatter_ToolbarHandler, "SSF120"),
-      LAUNCH(StandardsMonitor_MenuHandler, "SStMoi150"),
-      LAUNCH(StandardsMonitor_ToolbarHandler, "SStMoi150"),
+      TOOL(PropertyBuilderKey, "launch SPrB55"),
+      TOOL(SearchToolKey, "launch SS66"),
+      TOOL(SqlFormatterKey, "launch SSF120"),
+      TOOL(StandardsMonitorKey, "launch SStMoi150"),
       LAUNCH(ProjWin_StandardsMonitor_Handler, "SStMoi150"),
-      LAUNCH(StringsWriter_MenuHandler, "SSW118"),
-      LAUNCH(StringsWriter_ToolbarHandler, "SSW118"),
-      LAUNCH(TabController_MenuHandler, "tsrjh294er"),
-      LAUNCH(TabController_ToolBarHandler, "tsrjh294er"),
+      TOOL(StringsWriterKey, "launch SSW118"),
+      TOOL(TabControllerKey, "launch tsrjh294er"),
       LAUNCH(ProjWin_TabController_Handler, "tsrjh294er"),
-      LAUNCH(TaskList_MenuHandler, "easr345ghdfSEFGwefkqwerf"),
-      LAUNCH(TaskList_ToolBarHandler, "easr345ghdfSEFGwefkqwerf"),
-      LAUNCH(TaskTracker_MenuHandler, "rxgfhlmxgfhegierhgilailsdfg"),
-      LAUNCH(TaskTracker_ToolBarHandler, "rxgfhlmxgfhegierhgilailsdfg"),
-      LAUNCH(TemplateCoder_MenuHandler, "STCod135"),
-      LAUNCH(TemplateCoder_ToolBarHandler, "STCod135"),
-      LAUNCH(WordComplete_MenuHandler, "ShWoC90"),
-      LAUNCH(WordComplete_ToolbarHandler, "ShWoC90"),
-      LAUNCH(WordComplete_Options_MenuHandler, "SWCtSp91"),
-      LAUNCH(WordComplete_Options_ToolbarHandler, "SWCtSp91"),
-      {QV_SINK(Close_Inactive_Windows_MenuBarHandler), "close inactive"},
-      {QV_SINK(Close_Inactive_Windows_ToolBarHandler), "close inactive"},
-      {QV_SINK(Window_Menu_Close_All_Inactive_Windows_Handler), "close inactive"},
-      {QV_SINK(Clear_Immediate_Window_MenuBarHandler), "clear immediate"},
-      {QV_SINK(Clear_Immediate_Window_ToolBarHandler), "clear immediate"},
-      {QV_SINK(ImmWindow_ClearImmediateWindow_Handler), "clear immediate"},
-      {QV_SINK(Auto_Declare_MenuBarHandler), "auto declare"},
-      {QV_SINK(Auto_Declare_ToolBarHandler), "auto declare"},
-      {QV_SINK(ProcRecoder_ShowError_MenuHandler), "recoder dghdf4hfghrbdfsb"},
-      {QV_SINK(ProcRecoder_FormatProcedure_ToolBarHandler), "recoder skldfjsd456fhasdkjlfhas456ksdfgludhfasd"},
-      {QV_SINK(ProcRecoder_MoveDeclarations_MenuHandler), "recoder dfgmsdgsu465dfgsdfg"},
-      {QV_SINK(ProcRecoder_CommentBlock_MenuHandler), "recoder segrsfdgd546fgtrtssa"},
+      TOOL(TaskListKey, "launch easr345ghdfSEFGwefkqwerf"),
+      TOOL(TaskTrackerKey, "launch rxgfhlmxgfhegierhgilailsdfg"),
+      TOOL(TemplateCoderKey, "launch STCod135"),
+      TOOL(WordCompleteKey, "launch ShWoC90"),
+      TOOL(WordCompleteSetupKey, "launch SWCtSp91"),
+      TOOL(CloseInactiveWindowsKey, "close inactive"),
+      {{}, QV_SINK(Window_Menu_Close_All_Inactive_Windows_Handler), "close inactive"},
+      TOOL(ClearImmediateWindowKey, "clear immediate"),
+      {{}, QV_SINK(ImmWindow_ClearImmediateWindow_Handler), "clear immediate"},
+      TOOL(AutoDeclareKey, "auto declare"),
+      TOOL(ShowErrorKey, "recoder dghdf4hfghrbdfsb"),
+      TOOL(FormatProcedureKey, "recoder skldfjsd456fhasdkjlfhas456ksdfgludhfasd"),
+      TOOL(MoveDeclarationsKey, "recoder dfgmsdgsu465dfgsdfg"),
+      TOOL(CommentBlockKey, "recoder segrsfdgd546fgtrtssa"),
   };
   return routes;
 }
 #undef LAUNCH
+#undef TOOL
 
 TEST_F(RoutingTest, EveryToolCommandReachesItsLauncherAndHandsTheFlagsBack) {
   Connect& addin = ConnectAddin();
@@ -145,7 +111,10 @@ TEST_F(RoutingTest, EveryToolCommandReachesItsLauncherAndHandsTheFlagsBack) {
     for (bool flags : {false, true}) {
       calls.clear();
       bool handled = flags, cancelDefault = flags;
-      (addin.*route.Sink.Click)(control, handled, cancelDefault);
+      if (route.Tool.empty())
+        (addin.*route.Sink.Click)(control, handled, cancelDefault);
+      else
+        addin.ToolClick(route.Tool)(control, handled, cancelDefault);
       EXPECT_EQ(calls, std::vector<std::string>{route.Call}) << route.Call;
       EXPECT_EQ(handled, flags);
       EXPECT_EQ(cancelDefault, flags);
@@ -154,7 +123,7 @@ TEST_F(RoutingTest, EveryToolCommandReachesItsLauncherAndHandsTheFlagsBack) {
   // A launcher that fails is passed over: nothing reaches the error window, the flags stay.
   services.RunLauncher = [](std::string_view) { vb::Raise(91); };
   bool handled = true, cancelDefault = false;
-  addin.Search_MenuHandler_Click(control, handled, cancelDefault);
+  addin.ToolClick(SearchToolKey)(control, handled, cancelDefault);
   EXPECT_TRUE(handled);
   EXPECT_FALSE(cancelDefault);
   EXPECT_TRUE(reports.empty());
@@ -169,10 +138,10 @@ TEST_F(RoutingTest, ClickingTheEntriesRunsTheSameLauncher) {
   Connect& addin = ConnectAddin();
   std::vector<std::string> keys;
   Services().RunLauncher = [&](std::string_view key) { keys.emplace_back(key); };
-  for (CommandSink Connect::*sink : {&Connect::ModuleStats_MenuHandler, &Connect::ModuleStats_ToolBarHandler,
-                     &Connect::ProjWin_Form_Module_Stats_Handler, &Connect::ProjWin_Modules_Module_Stats_Handler}) {
-    ASSERT_TRUE((addin.*sink).Control);
-    office::Click(*(addin.*sink).Control);
+  for (CommandSink* sink : {addin.ToolSink(ModuleStatsKey, false), addin.ToolSink(ModuleStatsKey, true),
+                            &addin.ProjWin_Form_Module_Stats_Handler, &addin.ProjWin_Modules_Module_Stats_Handler}) {
+    ASSERT_TRUE(sink->Control);
+    office::Click(*sink->Control);
   }
   EXPECT_EQ(keys, std::vector<std::string>(4, "dhmstr456hdfgjdghj"));
 }

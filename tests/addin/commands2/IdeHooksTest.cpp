@@ -222,7 +222,7 @@ TEST_F(IdeHooksTest, WheelLinesComeFromTheControlPanelOnlyWhenAsked) {
 }
 
 TEST_F(IdeHooksTest, TheWheelHookIsOneLinkHoweverOftenItIsSetUp) {
-  mobjWheelVBE = vbe.get();
+  gobjVBInstance = vbe.get();
   Hook_Mouse_Wheel();
   const win32::HWND client = mlngWheelHwnd;
   ASSERT_NE(client, 0);
@@ -256,6 +256,7 @@ TEST_F(IdeHooksTest, TheWheelHookIsOneLinkHoweverOftenItIsSetUp) {
   Unhook_Mouse_Wheel();
   EXPECT_EQ(CodePaneProc(client, win32::WM_USER, 0, 0), 0);
   EXPECT_EQ(pane->TopLine(), 7);
+  gobjVBInstance = nullptr;
 }
 
 TEST_F(IdeHooksTest, TheRingTakesNewTextOnlyAndDropsTheOldest) {

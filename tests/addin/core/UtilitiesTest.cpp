@@ -39,8 +39,6 @@ TEST(TextHelpers, TableOfCases) {
       {ReturnStringFromUpperCase(""), ""},
       {RemoveBracket("Tab(3)"), "Tab"},
       {RemoveBracket("NoBracket"), "NoBracket"},
-      {RepeatString("ab", 3), "ababab"},
-      {RepeatString("ab", 0), ""},
       {ReverseStringByChar("a, b, c", ","), "c, b,a"},
       {ReverseStringByChar("   ", ","), ""},
       {ReverseStringByChar("Dim a\r\nDim b", "\r\n"), "Dim b\r\nDim a"},
@@ -70,12 +68,6 @@ TEST(PathHelpers, TableOfCases) {
     std::string got, want;
   };
   const Case cases[] = {
-      {GetFileNameFromPath("C:\\Proj\\frmMain.frm", false, false), "frmMain"},
-      {GetFileNameFromPath("C:\\Proj\\frmMain.frm", true, false), "frmMain.frm"},
-      {GetFileNameFromPath("C:\\Proj\\frmMain.frm", false, true), ".frm"},
-      {GetFileNameFromPath("C:\\Proj.v2\\README", false, false), ""},  // the "." is in the folder
-      {GetFileNameFromPath("C:\\Proj\\README", true, false), ""},
-      {GetFileNameFromPath("frmMain.frm", true, false), ""},
       {AddSlashToPath(" C:\\Proj "), "C:\\Proj\\"},
       {AddSlashToPath("C:\\Proj\\ "), "C:\\Proj\\"},
       {AddSlashToPath("   "), ""},
@@ -90,7 +82,6 @@ TEST(PathHelpers, TableOfCases) {
       {GetPathOnly("/home/ann/My Projects/App.vbp"), "/home/ann/My Projects/"},
       {GetPathOnly("C:\\Proj/sub\\a.bas"), "C:\\Proj/sub\\"},
       {GetFileNameOnly("/home/ann/App/a.bas"), "a.bas"},
-      {GetFileNameFromPath("/home/ann/App/SampleOrders.exe", false, false), "SampleOrders"},
       {AddSlashToPath("/home/ann/App/"), "/home/ann/App/"},
       {AddSlashToPath("/home/ann/App"), "/home/ann/App\\"},
   };
@@ -126,7 +117,6 @@ TEST(PathHelpers, NamesInADoubleByteCodePageSplitAtTheirOwnSeparators) {
     EXPECT_EQ(GetPathOnly(file), "abc\\" + w + "\\");
     EXPECT_EQ(GetFileNameOnly(file), w + "Mt010.vbp");
     EXPECT_EQ(GetFileNameOnly("abc/" + w + ".exe"), w + ".exe");
-    EXPECT_EQ(GetFileNameFromPath(file, false, false), w + "Mt010");
     EXPECT_EQ(AddSlashToPath("abc\\" + w), "abc\\" + w + "\\");
     EXPECT_EQ(FileInFolder("/home/ann/", w + ".sql"), "/home/ann/" + w + ".sql");
     EXPECT_EQ(ReturnStringFromUpperCase("str" + w + "Name"), "Name");

@@ -104,7 +104,7 @@ TEST_F(RecoderRowsTest, EveryRecoderRowHasItsPopupItemAndItsPageRow) {
     // The face of the row, as its menu item shows it.
     const auto placement = std::ranges::find(ToolPlacements(), tool, &ToolPlacementRow::Tool);
     ASSERT_NE(placement, ToolPlacements().end());
-    const auto menuItem = (addin.*placement->MenuSink.Sink).Control;
+    const auto menuItem = addin.ToolSink(*placement, false).Control;
     ASSERT_TRUE(menuItem && item->Face() && menuItem->Face());
     EXPECT_EQ(item->Face()->Name, menuItem->Face()->Name);
     // A click runs the row's command on the active pane, as the dispatcher runs its command key.

@@ -95,8 +95,8 @@ TEST_F(ToolRowsTest, EveryToolIsReachedFromEachPlaceItsRowNames) {
     if (tool.OnMenu) {
       ++placed;
       EXPECT_NE(FindFace(tool.Face), nullptr) << "no pictures for the face \"" << tool.Face << "\"";
-      EXPECT_EQ(Clicked((addin.*placement->MenuSink.Sink).Control), expected);
-      EXPECT_EQ(Clicked((addin.*placement->ToolbarSink.Sink).Control), expected);
+      EXPECT_EQ(Clicked(addin.ToolSink(*placement, false).Control), expected);
+      EXPECT_EQ(Clicked(addin.ToolSink(*placement, true).Control), expected);
     }
     for (const IdeMenuCommandRow& row : IdeMenuCommands())
       if (row.ToolKey == tool.Key) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "builders/BuildersTest.h"
+#include "codemodel/modVBIDEFunctions.h"
 #include "core/modGeneral.h"
 #include "editing/frmWordCompleteSetup.h"
 #include "editing/modWordComplete.h"
@@ -22,7 +23,11 @@ class WordCompleteTest : public BuildersTest {
  protected:
   void SetUp() override {
     BuildersTest::SetUp();
-    mobjWordCompleteVBE = &vbe;
+    gobjVBInstance = &vbe;
+  }
+  void TearDown() override {
+    gobjVBInstance = nullptr;
+    BuildersTest::TearDown();
   }
 
   // Completes the word in front of (line, column) of a module holding `lines`; the module's

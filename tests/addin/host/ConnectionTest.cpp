@@ -66,8 +66,8 @@ TEST_F(ConnectionTest, PlacementFlagsAndTheOrderSectionDecideTheMenu) {
   SetOption("SAC62nM164", "False");
   Connect& without = ConnectAddin();
   EXPECT_EQ(Texts(Bar("Add-Ins"), 2), expected);
-  EXPECT_EQ(without.AutoCoder_MenuHandler.Control, nullptr);
-  EXPECT_EQ(without.AutoCoder_MenuHandler.Events, nullptr);
+  EXPECT_EQ(without.ToolSink(AutoCoderKey, false)->Control, nullptr);
+  EXPECT_EQ(without.ToolSink(AutoCoderKey, false)->Events, nullptr);
   Disconnect(without);
 
   SetOption("SAC62nM164", "True");
@@ -235,7 +235,7 @@ TEST_F(ConnectionTest, TheVisualStyleChoosesTheXPPictures) {
   EXPECT_TRUE(gblnXPThemed);
   EXPECT_FALSE(gblnIsNT);
   EXPECT_EQ(addin.mobjDirtyProject_Tool->Face()->Name, "ImageXPDirtyPictureNotDirty");
-  EXPECT_EQ(addin.Search_ToolBarHandler.Control->Face()->Name, "SearchImageXP");
+  EXPECT_EQ(addin.ToolSink(SearchToolKey, true)->Control->Face()->Name, "SearchImageXP");
   Disconnect(addin);
 }
 

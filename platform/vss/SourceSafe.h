@@ -109,6 +109,8 @@ class VSSItem {
  private:
   const Snapshot& Current() const;
   std::string WorkingCopy(const std::string& local) const;
+  // The latest version made the writable working copy at path, unless a writable copy holds work.
+  void TakeOutCopy(const std::string& path);
 
   std::shared_ptr<Store> store_;
   std::string user_;

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <sstream>
 
@@ -40,10 +41,12 @@ constexpr auto kCommitWait = std::chrono::seconds(60);
   vb::Raise(number, kSource, description);
 }
 
-[[noreturn]] void GitFail(const std::string& what) {
+std::string GitMessage() {
   const git_error* e = git_error_last();
-  Fail(vb::vbErrPathFileAccess, what + ": " + (e && e->message ? e->message : "unknown git error"));
+  return e && e->message ? e->message : "unknown git error";
 }
+
+[[noreturn]] void GitFail(const std::string& what) { Fail(vb::vbErrPathFileAccess, what + ": " + GitMessage()); }
 
 void GitCheck(int rc, const std::string& what) {
   if (rc < 0) GitFail(what);
@@ -204,6 +207,56 @@ class CommitLock {
   int fd_ = -1;
 };
 
+// What keeps a version just written from being the stored one, read again from disk through a
+// handle of its own (not the library's cache): HEAD names the commit, the commit names the tree,
+// and each file's path holds its bytes. Empty when it is all there.
+std::string StoredFault(git_repository* written, const git_oid& commitId, const git_oid& treeId,
+                        const std::vector<std::string>& paths, const std::map<std::string, std::string>& files) {
+  git_repository* fresh = nullptr;
+  if (git_repository_open_bare(&fresh, git_repository_path(written)) < 0) return GitMessage();
+  std::unique_ptr<git_repository, void (*)(git_repository*)> hold(fresh, git_repository_free);
+  git_oid head;
+  if (git_reference_name_to_id(&head, fresh, "HEAD") < 0) return "the current version can't be read: " + GitMessage();
+  if (!git_oid_equal(&head, &commitId)) return "the current version is not the new one";
+  CommitPtr commit;
+  if (git_commit_lookup(commit.out(), fresh, &commitId) < 0) return "the new version can't be read: " + GitMessage();
+  if (!git_oid_equal(git_commit_tree_id(commit.get()), &treeId)) return "the new version names another tree";
+  Tree tree;
+  if (git_commit_tree(tree.out(), commit.get()) < 0) return "the new version's files can't be read: " + GitMessage();
+  auto bytes = files.begin();
+  for (size_t i = 0; i < paths.size(); ++i, ++bytes) {
+    git_tree_entry* e = nullptr;
+    if (git_tree_entry_bypath(&e, tree.get(), paths[i].c_str()) < 0) return "'" + paths[i] + "' is not in the new version";
+    Blob blob;
+    const int found = git_blob_lookup(blob.out(), fresh, git_tree_entry_id(e));
+    git_tree_entry_free(e);
+    if (found < 0) return "'" + paths[i] + "' can't be read back: " + GitMessage();
+    const std::string& want = bytes->second;
+    if (static_cast<size_t>(git_blob_rawsize(blob.get())) != want.size() ||
+        std::memcmp(git_blob_rawcontent(blob.get()), want.data(), want.size()) != 0)
+      return "'" + paths[i] + "' does not read back as it was checked in";
+  }
+  return {};
+}
+
+// Moves the branch HEAD names back to `before` (removes it when there was none), should a version
+// that did not land have moved it. The reason when it could not.
+std::string PutHeadBack(git_repository* repo, const std::optional<git_oid>& before) {
+  git_reference* head = nullptr;
+  if (git_reference_lookup(&head, repo, "HEAD") < 0) return GitMessage();
+  std::string branch = git_reference_type(head) == GIT_REFERENCE_SYMBOLIC ? git_reference_symbolic_target(head) : "HEAD";
+  git_reference_free(head);
+  git_oid now;
+  const bool moved = git_reference_name_to_id(&now, repo, branch.c_str()) == 0;
+  if (!moved ? !before : before && git_oid_equal(&now, &*before)) return {};
+  if (!before) return git_reference_remove(repo, branch.c_str()) < 0 ? GitMessage() : std::string();
+  git_reference* back = nullptr;
+  if (git_reference_create(&back, repo, branch.c_str(), &*before, 1, "a version that did not land") < 0)
+    return GitMessage();
+  git_reference_free(back);
+  return {};
+}
+
 // Whether the repository holds any branch or tag at all.
 bool HasReferences(git_repository* repo) {
   git_reference_iterator* it = nullptr;
@@ -230,8 +283,7 @@ struct Store::Impl {
     git_oid id;
     const int rc = git_reference_name_to_id(&id, repo, "HEAD");
     if (rc == 0) return id;
-    const git_error* e = git_error_last();
-    std::string reason = e && e->message ? e->message : "unknown git error";
+    std::string reason = GitMessage();
     if ((rc == GIT_ENOTFOUND || rc == GIT_EUNBORNBRANCH) && git_repository_head_unborn(repo) == 1 &&
         !HasReferences(repo))
       return std::nullopt;
@@ -305,7 +357,13 @@ std::shared_ptr<Store> Store::Create(const fs::path& iniFile, const fs::path& da
     sqlite3_free(err);
     Fail(vb::vbErrPathFileAccess, message);
   }
-  vb::WriteFileAtomic(iniFile, "; The database of this SourceSafe ini file\r\nData_Path = " + data.string() + "\r\n");
+  // A data folder inside the ini file's folder is named relative to it, so that the folder copied
+  // elsewhere is a database of its own rather than a second way into this one.
+  const fs::path iniFolder = fs::absolute(iniFile).parent_path().lexically_normal();
+  const fs::path within = data.lexically_normal().lexically_relative(iniFolder);
+  const bool inside = !within.empty() && *within.begin() != "..";
+  vb::WriteFileAtomic(iniFile, "; The database of this SourceSafe ini file\r\nData_Path = " +
+                                   (inside ? within.string() : data.string()) + "\r\n");
   return store;
 }
 
@@ -490,9 +548,16 @@ void Store::Commit(const std::string& user, const std::map<std::string, std::str
   Signature sig;
   GitCheck(git_signature_now(sig.out(), user.c_str(), user.c_str()), "Signing a version");
   const git_commit* parents[] = {parent.get()};
-  GitCheck(git_commit_create(&commitId, repo, "HEAD", sig.get(), sig.get(), nullptr, message.c_str(), tree.get(),
-                             hasHead ? 1 : 0, parents),
-           "Storing a version");
+  const int rc = git_commit_create(&commitId, repo, "HEAD", sig.get(), sig.get(), nullptr, message.c_str(),
+                                   tree.get(), hasHead ? 1 : 0, parents);
+  // A version is stored only once what is on disk says so: a write the library did not see fail
+  // (a full disk at the commit's own object) would otherwise be told stored with nothing behind it.
+  std::string fault = rc < 0 ? GitMessage() : StoredFault(impl_->repo, commitId, treeId, paths, files);
+  if (fault.empty()) return;
+  if (std::string undone = PutHeadBack(repo, head); !undone.empty())
+    Fail(vb::vbErrPathFileAccess, "The new version could not be stored (" + fault +
+                                      "), and the current version could not be put back (" + undone + ")");
+  Fail(vb::vbErrPathFileAccess, "The new version could not be stored (" + fault + "); nothing was stored");
 }
 
 std::optional<Store::Checkout> Store::CheckoutOf(const std::string& path) const {
@@ -501,8 +566,10 @@ std::optional<Store::Checkout> Store::CheckoutOf(const std::string& path) const 
   return Checkout{rows[0][0], rows[0][1], rows[0][2]};
 }
 
-void Store::AddCheckout(const std::string& path, const std::string& user, const std::string& local) {
-  impl_->Query("INSERT INTO checkouts(path, user, local) VALUES(?, ?, ?)", {path, user, local});
+bool Store::AddCheckout(const std::string& path, const std::string& user, const std::string& local) {
+  impl_->Query("INSERT INTO checkouts(path, user, local) VALUES(?, ?, ?) ON CONFLICT(path) DO NOTHING",
+               {path, user, local});
+  return sqlite3_changes(impl_->db) > 0;
 }
 
 void Store::RemoveCheckout(const std::string& path) { impl_->Query("DELETE FROM checkouts WHERE path = ?", {path}); }

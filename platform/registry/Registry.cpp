@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "Store.h"
+#include "StoreFailureText.h"
 
 namespace reg {
 

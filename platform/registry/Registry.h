@@ -105,11 +105,6 @@ long SHDeleteKey(HKEY key, const std::string& subKey);
 long RegFlushKey(HKEY key);
 long RegCloseKey(HKEY key);
 
-// What the file behind the registry said at the last call that returned ERROR_BADDB: the file
-// named and why it could not be used ("... could not be used: database is locked."), for a
-// refusal told in words; empty before any.
-std::string StoreFailureText();
-
 // Store control. OpenStore switches every later call to the file (creating it, mode 0600, when it
 // does not exist) and closes the one before; handles opened on the old store become invalid.
 // A file that is not a registry database, or a damaged one, raises vb::VbError naming the file and

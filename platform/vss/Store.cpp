@@ -52,6 +52,11 @@ void GitCheck(int rc, const std::string& what) {
   if (rc < 0) GitFail(what);
 }
 
+// A step of a check-in before its version is stored: a failure leaves the database as it was.
+void NothingStoredUnless(int rc, const std::string& what) {
+  if (rc < 0) Fail(vb::vbErrPathFileAccess, what + ": " + GitMessage() + "; nothing was stored");
+}
+
 void InitGit() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -226,7 +231,8 @@ std::string StoredFault(git_repository* written, const git_oid& commitId, const 
   auto bytes = files.begin();
   for (size_t i = 0; i < paths.size(); ++i, ++bytes) {
     git_tree_entry* e = nullptr;
-    if (git_tree_entry_bypath(&e, tree.get(), paths[i].c_str()) < 0) return "'" + paths[i] + "' is not in the new version";
+    if (git_tree_entry_bypath(&e, tree.get(), paths[i].c_str()) < 0)
+      return "'" + paths[i] + "' is not in the new version";
     Blob blob;
     const int found = git_blob_lookup(blob.out(), fresh, git_tree_entry_id(e));
     git_tree_entry_free(e);
@@ -244,7 +250,8 @@ std::string StoredFault(git_repository* written, const git_oid& commitId, const 
 std::string PutHeadBack(git_repository* repo, const std::optional<git_oid>& before) {
   git_reference* head = nullptr;
   if (git_reference_lookup(&head, repo, "HEAD") < 0) return GitMessage();
-  std::string branch = git_reference_type(head) == GIT_REFERENCE_SYMBOLIC ? git_reference_symbolic_target(head) : "HEAD";
+  const std::string branch =
+      git_reference_type(head) == GIT_REFERENCE_SYMBOLIC ? git_reference_symbolic_target(head) : "HEAD";
   git_reference_free(head);
   git_oid now;
   const bool moved = git_reference_name_to_id(&now, repo, branch.c_str()) == 0;
@@ -501,16 +508,16 @@ void Store::Commit(const std::string& user, const std::map<std::string, std::str
   std::optional<git_oid> head = impl_->HeadId();
   const bool hasHead = head.has_value();
   if (hasHead) {
-    GitCheck(git_commit_lookup(parent.out(), repo, &*head), "Reading the current version");
-    GitCheck(git_commit_tree(base.out(), parent.get()), "Reading the current version");
+    NothingStoredUnless(git_commit_lookup(parent.out(), repo, &*head), "Reading the current version");
+    NothingStoredUnless(git_commit_tree(base.out(), parent.get()), "Reading the current version");
   } else {
     git_treebuilder* builder = nullptr;
     git_oid empty;
-    GitCheck(git_treebuilder_new(&builder, repo, nullptr), "Starting the versions");
+    NothingStoredUnless(git_treebuilder_new(&builder, repo, nullptr), "Starting the versions");
     int rc = git_treebuilder_write(&empty, builder);
     git_treebuilder_free(builder);
-    GitCheck(rc, "Starting the versions");
-    GitCheck(git_tree_lookup(base.out(), repo, &empty), "Starting the versions");
+    NothingStoredUnless(rc, "Starting the versions");
+    NothingStoredUnless(git_tree_lookup(base.out(), repo, &empty), "Starting the versions");
   }
   // Each path in the case it already has, so that a check-in never forks a project by case.
   std::vector<std::string> paths;
@@ -532,7 +539,7 @@ void Store::Commit(const std::string& user, const std::map<std::string, std::str
     }
     if (path.empty()) Fail(vb::vbErrInvalidProcedureCall, "A file needs a name");
     git_oid blob;
-    GitCheck(git_blob_create_from_buffer(&blob, repo, bytes.data(), bytes.size()), "Storing a version");
+    NothingStoredUnless(git_blob_create_from_buffer(&blob, repo, bytes.data(), bytes.size()), "Storing a version");
     paths.push_back(path);
     git_tree_update u{};
     u.action = GIT_TREE_UPDATE_UPSERT;
@@ -542,11 +549,12 @@ void Store::Commit(const std::string& user, const std::map<std::string, std::str
   }
   for (size_t i = 0; i < updates.size(); ++i) updates[i].path = paths[i].c_str();
   git_oid treeId, commitId;
-  GitCheck(git_tree_create_updated(&treeId, repo, base.get(), updates.size(), updates.data()), "Storing a version");
+  NothingStoredUnless(git_tree_create_updated(&treeId, repo, base.get(), updates.size(), updates.data()),
+                      "Storing a version");
   Tree tree;
-  GitCheck(git_tree_lookup(tree.out(), repo, &treeId), "Storing a version");
+  NothingStoredUnless(git_tree_lookup(tree.out(), repo, &treeId), "Storing a version");
   Signature sig;
-  GitCheck(git_signature_now(sig.out(), user.c_str(), user.c_str()), "Signing a version");
+  NothingStoredUnless(git_signature_now(sig.out(), user.c_str(), user.c_str()), "Signing a version");
   const git_commit* parents[] = {parent.get()};
   const int rc = git_commit_create(&commitId, repo, "HEAD", sig.get(), sig.get(), nullptr, message.c_str(),
                                    tree.get(), hasHead ? 1 : 0, parents);

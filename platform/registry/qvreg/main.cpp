@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "registry/Registry.h"
+#include "registry/StoreFailureText.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/HostEdge.h"
 #include "vbrt/Paths.h"

@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "Store.h"
+#include "StoreFailureText.h"
 
 namespace reg {
 
@@ -123,12 +124,18 @@ long Walk(Store& store, KeyId id, const std::vector<std::string_view>& parts, Ke
 
 // Opens the store outside the guard, so a store that can't be opened raises its VbError; a failure
 // of the file afterwards is the registry's "database is corrupt".
+std::string& LastFailure() {
+  static std::string text;
+  return text;
+}
+
 template <class Body>
 long Call(Body&& body) {
   Store& store = detail::Current();
   try {
     return body(store);
-  } catch (const detail::StoreFailure&) {
+  } catch (const detail::StoreFailure& e) {
+    LastFailure() = e.Description;
     return ERROR_BADDB;
   }
 }
@@ -348,5 +355,7 @@ long RegCloseKey(HKEY key) {
   if (Predefined(key)) return ERROR_SUCCESS;
   return Table().open.erase(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
+
+std::string StoreFailureText() { return LastFailure(); }
 
 }  // namespace reg

@@ -169,9 +169,22 @@ VSSCheckouts VSSItem::Checkouts() const {
 
 void VSSItem::Checkout(const std::string&, const std::string& local, long) {
   if (Type() != VSSITEM_FILE) Fail(vb::vbErrInvalidProcedureCall, "'" + Spec() + "' is a project");
-  if (auto held = store_->CheckoutOf(snapshot_->entry.path))
-    Fail(kErrCheckedOut, "'" + Name() + "' is checked out by " + held->user);
   std::string path = local.empty() ? LocalSpec() : local;
+  // The check-out is taken before the copy is touched: of two taking it at the same moment, the
+  // one refused keeps its copy as it was, read-only.
+  if (!store_->AddCheckout(snapshot_->entry.path, user_, path)) {
+    auto held = store_->CheckoutOf(snapshot_->entry.path);
+    Fail(kErrCheckedOut, "'" + Name() + "' is checked out by " + (held ? held->user : std::string("another user")));
+  }
+  try {
+    TakeOutCopy(path);
+  } catch (...) {
+    store_->RemoveCheckout(snapshot_->entry.path);
+    throw;
+  }
+}
+
+void VSSItem::TakeOutCopy(const std::string& path) {
   // The latest version becomes the working copy, unless a writable copy already holds work. A
   // read-only copy that holds it already (checked in just now, to be kept checked out) is only
   // made writable: the same file, unchanged, so that a session that read or saved it can go on
@@ -196,7 +209,6 @@ void VSSItem::Checkout(const std::string&, const std::string& local, long) {
     }
     vb::SetReadOnly(copy, false);
   }
-  store_->AddCheckout(snapshot_->entry.path, user_, path);
 }
 
 std::string VSSItem::Checkin(const std::string& comment, const std::string& local, long) {

@@ -98,6 +98,8 @@ class VSSItem {
   // True when the working copy (empty: LocalSpec) is missing or differs from the latest version.
   bool IsDifferent(const std::string& local = {}) const;
   VSSCheckouts Checkouts() const;
+  // Takes the file's check-out, then makes the latest version the writable copy at local (empty:
+  // LocalSpec). Held by anyone already: kErrCheckedOut naming the holder, the copy untouched.
   void Checkout(const std::string& comment = {}, const std::string& local = {}, long flags = 0);
   // Stores the working copy (empty: where it was checked out to) as the latest version when it
   // differs, releases the check-out and makes the copy read-only. What can refuse is tried before
@@ -109,6 +111,8 @@ class VSSItem {
  private:
   const Snapshot& Current() const;
   std::string WorkingCopy(const std::string& local) const;
+  // The latest version made the writable working copy at path, unless a writable copy holds work.
+  void TakeOutCopy(const std::string& path);
 
   std::shared_ptr<Store> store_;
   std::string user_;

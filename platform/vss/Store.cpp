@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <sstream>
 
@@ -42,13 +43,20 @@ constexpr auto kCommitWait = std::chrono::seconds(60);
   vb::Raise(number, kSource, description);
 }
 
-[[noreturn]] void GitFail(const std::string& what) {
+std::string GitMessage() {
   const git_error* e = git_error_last();
-  Fail(vb::vbErrPathFileAccess, what + ": " + (e && e->message ? e->message : "unknown git error"));
+  return e && e->message ? e->message : "unknown git error";
 }
+
+[[noreturn]] void GitFail(const std::string& what) { Fail(vb::vbErrPathFileAccess, what + ": " + GitMessage()); }
 
 void GitCheck(int rc, const std::string& what) {
   if (rc < 0) GitFail(what);
+}
+
+// A step of a check-in before its version is stored: a failure leaves the database as it was.
+void NothingStoredUnless(int rc, const std::string& what) {
+  if (rc < 0) Fail(vb::vbErrPathFileAccess, what + ": " + GitMessage() + "; nothing was stored");
 }
 
 void InitGit() {
@@ -206,6 +214,58 @@ class CommitLock {
   int fd_ = -1;
 };
 
+// What keeps a version just written from being the stored one, read again from disk through a
+// handle of its own (not the library's cache): HEAD names the commit, the commit names the tree,
+// and each file's path holds its bytes. Empty when it is all there.
+std::string StoredFault(git_repository* written, const git_oid& commitId, const git_oid& treeId,
+                        const std::vector<std::string>& paths, const std::map<std::string, std::string>& files) {
+  git_repository* fresh = nullptr;
+  if (git_repository_open_bare(&fresh, git_repository_path(written)) < 0) return GitMessage();
+  std::unique_ptr<git_repository, void (*)(git_repository*)> hold(fresh, git_repository_free);
+  git_oid head;
+  if (git_reference_name_to_id(&head, fresh, "HEAD") < 0) return "the current version can't be read: " + GitMessage();
+  if (!git_oid_equal(&head, &commitId)) return "the current version is not the new one";
+  CommitPtr commit;
+  if (git_commit_lookup(commit.out(), fresh, &commitId) < 0) return "the new version can't be read: " + GitMessage();
+  if (!git_oid_equal(git_commit_tree_id(commit.get()), &treeId)) return "the new version names another tree";
+  Tree tree;
+  if (git_commit_tree(tree.out(), commit.get()) < 0) return "the new version's files can't be read: " + GitMessage();
+  auto bytes = files.begin();
+  for (size_t i = 0; i < paths.size(); ++i, ++bytes) {
+    git_tree_entry* e = nullptr;
+    if (git_tree_entry_bypath(&e, tree.get(), paths[i].c_str()) < 0)
+      return "'" + paths[i] + "' is not in the new version";
+    Blob blob;
+    const int found = git_blob_lookup(blob.out(), fresh, git_tree_entry_id(e));
+    git_tree_entry_free(e);
+    if (found < 0) return "'" + paths[i] + "' can't be read back: " + GitMessage();
+    const std::string& want = bytes->second;
+    if (static_cast<size_t>(git_blob_rawsize(blob.get())) != want.size() ||
+        std::memcmp(git_blob_rawcontent(blob.get()), want.data(), want.size()) != 0)
+      return "'" + paths[i] + "' does not read back as it was checked in";
+  }
+  return {};
+}
+
+// Moves the branch HEAD names back to `before` (removes it when there was none), should a version
+// that did not land have moved it. The reason when it could not.
+std::string PutHeadBack(git_repository* repo, const std::optional<git_oid>& before) {
+  git_reference* head = nullptr;
+  if (git_reference_lookup(&head, repo, "HEAD") < 0) return GitMessage();
+  const std::string branch =
+      git_reference_type(head) == GIT_REFERENCE_SYMBOLIC ? git_reference_symbolic_target(head) : "HEAD";
+  git_reference_free(head);
+  git_oid now;
+  const bool moved = git_reference_name_to_id(&now, repo, branch.c_str()) == 0;
+  if (!moved ? !before : before && git_oid_equal(&now, &*before)) return {};
+  if (!before) return git_reference_remove(repo, branch.c_str()) < 0 ? GitMessage() : std::string();
+  git_reference* back = nullptr;
+  if (git_reference_create(&back, repo, branch.c_str(), &*before, 1, "a version that did not land") < 0)
+    return GitMessage();
+  git_reference_free(back);
+  return {};
+}
+
 // Whether the repository holds any branch or tag at all.
 bool HasReferences(git_repository* repo) {
   git_reference_iterator* it = nullptr;
@@ -232,8 +292,7 @@ struct Store::Impl {
     git_oid id;
     const int rc = git_reference_name_to_id(&id, repo, "HEAD");
     if (rc == 0) return id;
-    const git_error* e = git_error_last();
-    std::string reason = e && e->message ? e->message : "unknown git error";
+    std::string reason = GitMessage();
     if ((rc == GIT_ENOTFOUND || rc == GIT_EUNBORNBRANCH) && git_repository_head_unborn(repo) == 1 &&
         !HasReferences(repo))
       return std::nullopt;
@@ -307,7 +366,13 @@ std::shared_ptr<Store> Store::Create(const fs::path& iniFile, const fs::path& da
     sqlite3_free(err);
     Fail(vb::vbErrPathFileAccess, message);
   }
-  vb::WriteFileAtomic(iniFile, "; The database of this SourceSafe ini file\r\nData_Path = " + data.string() + "\r\n");
+  // A data folder inside the ini file's folder is named relative to it, so that the folder copied
+  // elsewhere is a database of its own rather than a second way into this one.
+  const fs::path iniFolder = fs::absolute(iniFile).parent_path().lexically_normal();
+  const fs::path within = data.lexically_normal().lexically_relative(iniFolder);
+  const bool inside = !within.empty() && *within.begin() != "..";
+  vb::WriteFileAtomic(iniFile, "; The database of this SourceSafe ini file\r\nData_Path = " +
+                                   (inside ? within.string() : data.string()) + "\r\n");
   return store;
 }
 
@@ -445,16 +510,16 @@ void Store::Commit(const std::string& user, const std::map<std::string, std::str
   std::optional<git_oid> head = impl_->HeadId();
   const bool hasHead = head.has_value();
   if (hasHead) {
-    GitCheck(git_commit_lookup(parent.out(), repo, &*head), "Reading the current version");
-    GitCheck(git_commit_tree(base.out(), parent.get()), "Reading the current version");
+    NothingStoredUnless(git_commit_lookup(parent.out(), repo, &*head), "Reading the current version");
+    NothingStoredUnless(git_commit_tree(base.out(), parent.get()), "Reading the current version");
   } else {
     git_treebuilder* builder = nullptr;
     git_oid empty;
-    GitCheck(git_treebuilder_new(&builder, repo, nullptr), "Starting the versions");
+    NothingStoredUnless(git_treebuilder_new(&builder, repo, nullptr), "Starting the versions");
     int rc = git_treebuilder_write(&empty, builder);
     git_treebuilder_free(builder);
-    GitCheck(rc, "Starting the versions");
-    GitCheck(git_tree_lookup(base.out(), repo, &empty), "Starting the versions");
+    NothingStoredUnless(rc, "Starting the versions");
+    NothingStoredUnless(git_tree_lookup(base.out(), repo, &empty), "Starting the versions");
   }
   // Each path in the case it already has, so that a check-in never forks a project by case.
   std::vector<std::string> paths;
@@ -476,7 +541,7 @@ void Store::Commit(const std::string& user, const std::map<std::string, std::str
     }
     if (path.empty()) Fail(vb::vbErrInvalidProcedureCall, "A file needs a name");
     git_oid blob;
-    GitCheck(git_blob_create_from_buffer(&blob, repo, bytes.data(), bytes.size()), "Storing a version");
+    NothingStoredUnless(git_blob_create_from_buffer(&blob, repo, bytes.data(), bytes.size()), "Storing a version");
     paths.push_back(path);
     git_tree_update u{};
     u.action = GIT_TREE_UPDATE_UPSERT;
@@ -486,21 +551,29 @@ void Store::Commit(const std::string& user, const std::map<std::string, std::str
   }
   for (size_t i = 0; i < updates.size(); ++i) updates[i].path = paths[i].c_str();
   git_oid treeId, commitId;
-  GitCheck(git_tree_create_updated(&treeId, repo, base.get(), updates.size(), updates.data()), "Storing a version");
+  NothingStoredUnless(git_tree_create_updated(&treeId, repo, base.get(), updates.size(), updates.data()),
+                      "Storing a version");
   Tree tree;
-  GitCheck(git_tree_lookup(tree.out(), repo, &treeId), "Storing a version");
+  NothingStoredUnless(git_tree_lookup(tree.out(), repo, &treeId), "Storing a version");
   Signature sig;
   // The moment with the zone's offset in force at that moment (not the one at the UTC reading of
   // the wall clock, which is an hour off around a summer-time switch).
   const long long utcMs = vb::MachineUtcMs();
   const long long utcSeconds = utcMs >= 0 ? utcMs / 1000 : -((-utcMs + 999) / 1000);
-  GitCheck(git_signature_new(sig.out(), user.c_str(), user.c_str(), static_cast<git_time_t>(utcSeconds),
-                             static_cast<int>(vb::ZoneOffsetMs(utcSeconds * 1000) / 60000)),
-           "Signing a version");
+  NothingStoredUnless(git_signature_new(sig.out(), user.c_str(), user.c_str(), static_cast<git_time_t>(utcSeconds),
+                                         static_cast<int>(vb::ZoneOffsetMs(utcSeconds * 1000) / 60000)),
+                      "Signing a version");
   const git_commit* parents[] = {parent.get()};
-  GitCheck(git_commit_create(&commitId, repo, "HEAD", sig.get(), sig.get(), nullptr, message.c_str(), tree.get(),
-                             hasHead ? 1 : 0, parents),
-           "Storing a version");
+  const int rc = git_commit_create(&commitId, repo, "HEAD", sig.get(), sig.get(), nullptr, message.c_str(),
+                                   tree.get(), hasHead ? 1 : 0, parents);
+  // A version is stored only once what is on disk says so: a write the library did not see fail
+  // (a full disk at the commit's own object) would otherwise be told stored with nothing behind it.
+  std::string fault = rc < 0 ? GitMessage() : StoredFault(impl_->repo, commitId, treeId, paths, files);
+  if (fault.empty()) return;
+  if (std::string undone = PutHeadBack(repo, head); !undone.empty())
+    Fail(vb::vbErrPathFileAccess, "The new version could not be stored (" + fault +
+                                      "), and the current version could not be put back (" + undone + ")");
+  Fail(vb::vbErrPathFileAccess, "The new version could not be stored (" + fault + "); nothing was stored");
 }
 
 std::optional<Store::Checkout> Store::CheckoutOf(const std::string& path) const {
@@ -509,8 +582,10 @@ std::optional<Store::Checkout> Store::CheckoutOf(const std::string& path) const 
   return Checkout{rows[0][0], rows[0][1], rows[0][2]};
 }
 
-void Store::AddCheckout(const std::string& path, const std::string& user, const std::string& local) {
-  impl_->Query("INSERT INTO checkouts(path, user, local) VALUES(?, ?, ?)", {path, user, local});
+bool Store::AddCheckout(const std::string& path, const std::string& user, const std::string& local) {
+  impl_->Query("INSERT INTO checkouts(path, user, local) VALUES(?, ?, ?) ON CONFLICT(path) DO NOTHING",
+               {path, user, local});
+  return sqlite3_changes(impl_->db) > 0;
 }
 
 void Store::RemoveCheckout(const std::string& path) { impl_->Query("DELETE FROM checkouts WHERE path = ?", {path}); }

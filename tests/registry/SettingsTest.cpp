@@ -201,6 +201,21 @@ TEST_F(Settings, TwoProcessesSeeEachOthersWrites) {
   EXPECT_EQ(vb::GetAllSettings(kApp, "WCW92"), (Pairs{{"pv", "Private"}, {"pb", "Public"}}));
 }
 
+// A settings file another program holds locked for writing: qvreg waits its while, then says so in
+// the file's own words, naming it, and changes nothing.
+TEST_F(Settings, AWriteToAFileHeldLockedSaysSoNamingTheFile) {
+  vb::SaveSetting(kApp, "Options", "a", "1");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const Ran ran = Shell(Qvreg(file, "set 'HKCU\\Software\\VB and VBA Program Settings\\Qorvanette\\Options' a 2 2>&1"));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_EQ(ran.out, "qvreg: The registry file '" + file.string() + "' could not be used: database is locked.\n");
+  EXPECT_EQ(vb::GetSetting(kApp, "Options", "a"), "1");
+}
+
 // ---- the store file ----
 
 using StoreFile = FreshRegistry;

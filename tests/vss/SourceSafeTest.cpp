@@ -5,9 +5,11 @@
 #include <git2.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,6 +23,7 @@
 #include "registry/Registry.h"
 #include "vss/Store.h"
 #include "support/ScopedEnv.h"
+#include "support/ShellQuote.h"
 #include "support/Writable.h"
 #include "vbrt/Clock.h"
 #include "vbrt/CodePage.h"
@@ -467,4 +470,138 @@ TEST_F(VssTest, CheckinsAtTheSameTimeAreStoredOneAfterTheOther) {
   const std::string last = "version " + std::to_string(kRounds - 1);
   EXPECT_EQ(store->Content(store->Find("$/Shop/modMain.bas")->blob), last);
   EXPECT_EQ(store->Content(store->Find("$/Shop/modOther.bas")->blob), last);
+}
+
+namespace {
+
+// qvss as another program runs it, on the test's own registry file; `env` goes before it (a
+// failing write's seam). Its exit status, and what it said on standard error in `said`.
+int Qvss(const fs::path& dir, const std::string& args, std::string* said = nullptr, const std::string& env = {}) {
+  const fs::path err = dir / "qvss-err.txt";
+  const std::string command = "QVSS_PASSWORD=secret QORVANETTE_REGISTRY=" + shell::Quote(dir / "registry.db") + " " +
+                              env + " " + shell::Quote(QVSS_PATH) + " " + args + " >/dev/null 2>" + shell::Quote(err);
+  const int status = std::system(command.c_str());
+  if (said) *said = Read(err);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// Every write, sync and rename of one check-in failed in turn, as on a disk that fills at that
+// moment: the check-in says it stored the version (exit 0) only when the version is what the
+// database holds; otherwise it says nothing was stored, and the check-out and the writable copy
+// are kept for another try.
+TEST_F(VssTest, ACheckinSaysItStoredAVersionOnlyWhenTheDatabaseHoldsIt) {
+  const fs::path local = dir / "work" / "modMain.bas";
+  const std::string item = "'$/Shop/modMain.bas'";
+  Logon("Bob", "secret")->VSSItem("$/Shop/modMain.bas")->Checkout();
+  int failed = 0;
+  for (int n = 1; n < 400; ++n) {
+    SCOPED_TRACE("write " + std::to_string(n));
+    const std::string text = "' version " + std::to_string(n) + "\r\n";
+    std::ofstream(local, std::ios::binary | std::ios::trunc) << text;
+    const fs::path mark = dir / "failed-a-write";
+    fs::remove(mark);
+    std::string said;
+    const int status = Qvss(dir, "checkin " + shell::Quote(ini) + " Bob " + item, &said,
+                            "LD_PRELOAD=" + shell::Quote(QV_FAIL_NTH_WRITE) + " QV_FAIL_WRITE_AT=" + std::to_string(n) +
+                                " QV_FAIL_WRITE_MARK=" + shell::Quote(mark));
+    auto store = vss::Store::OpenIni(ini);
+    const bool stored = store->Content(store->Find("$/Shop/modMain.bas")->blob) == text;
+    const auto held = store->CheckoutOf("Shop/modMain.bas");
+    if (!fs::exists(mark)) {  // past the check-in's last write: it ran whole
+      EXPECT_EQ(status, 0) << said;
+      EXPECT_TRUE(stored);
+      EXPECT_GT(failed, 0) << "no write of the check-in failed it";
+      break;
+    }
+    ASSERT_TRUE(status == 0 || status == 1) << said;
+    EXPECT_EQ(stored, status == 0) << said;
+    if (status == 1) {
+      ++failed;
+      EXPECT_TRUE(held && held->user == "Bob") << said;
+      EXPECT_FALSE(ReadOnly(local)) << said;
+    } else if (!held) {
+      Logon("Bob", "secret")->VSSItem("$/Shop/modMain.bas")->Checkout();
+    }
+  }
+  // Whatever failed left the database whole: the next check-in lands.
+  Logon("Bob", "secret")->VSSItem("$/Shop/modMain.bas")->Checkout();
+  std::ofstream(local, std::ios::binary | std::ios::trunc) << "' last\r\n";
+  EXPECT_EQ(Qvss(dir, "checkin " + shell::Quote(ini) + " Bob " + item), 0);
+  auto store = vss::Store::OpenIni(ini);
+  EXPECT_EQ(store->Content(store->Find("$/Shop/modMain.bas")->blob), "' last\r\n");
+}
+
+// Two check-outs of one file at the same moment (each a database opened of its own, as two
+// programs have), by one user in two sessions or by two users: one holds it, the other is told
+// who does, and the other's copy stays as it was, read-only.
+TEST_F(VssTest, OfTwoCheckoutsOfOneFileAtOnceOneHoldsItAndTheOtherIsToldWho) {
+  vss::Store::OpenIni(ini)->SetWorkingFolder("alice", "Shop", (dir / "alice").string());
+  const struct {
+    const char* user;
+    const char* password;
+    fs::path copy;
+  } who[] = {{"Bob", "secret", dir / "work" / "modMain.bas"},
+             {"Bob", "secret", dir / "bob2" / "modMain.bas"},
+             {"alice", "", dir / "alice" / "modMain.bas"}};
+  for (const auto& w : who) Logon(w.user, w.password)->VSSItem("$/Shop/modMain.bas")->Get(w.copy.string());
+  for (const auto& [a, b] : {std::pair{0, 1}, std::pair{0, 2}}) {
+    const int pair[] = {a, b};
+    std::shared_ptr<vss::VSSDatabase> sessions[2];
+    for (int i = 0; i < 2; ++i) sessions[i] = Logon(who[pair[i]].user, who[pair[i]].password);
+    for (int round = 0; round < 20; ++round) {
+      SCOPED_TRACE(std::string(who[a].user) + "/" + who[b].user + " round " + std::to_string(round));
+      vss::VSSItemRef items[2];
+      for (int i = 0; i < 2; ++i) items[i] = sessions[i]->VSSItem("$/Shop/modMain.bas");
+      std::atomic<int> ready{0};
+      std::string refused[2];
+      vb::ErrNumber errors[2] = {};
+      auto take = [&](int i) {
+        ++ready;
+        while (ready < 2) {
+        }
+        try {
+          items[i]->Checkout({}, who[pair[i]].copy.string());
+        } catch (const vb::VbError& e) {
+          errors[i] = e.Number;
+          refused[i] = e.Description;
+        }
+      };
+      std::thread first(take, 0), second(take, 1);
+      first.join();
+      second.join();
+      ASSERT_EQ((errors[0] == 0) + (errors[1] == 0), 1) << refused[0] << refused[1];
+      const int loser = errors[0] == 0 ? 1 : 0;
+      const auto& winner = who[pair[1 - loser]];
+      auto store = vss::Store::OpenIni(ini);
+      const auto held = store->CheckoutOf("Shop/modMain.bas");
+      ASSERT_TRUE(held);
+      EXPECT_EQ(held->user, winner.user);
+      EXPECT_EQ(held->local, winner.copy.string());
+      EXPECT_EQ(errors[loser], vss::kErrCheckedOut);
+      EXPECT_EQ(refused[loser], "'modMain.bas' is checked out by " + std::string(winner.user));
+      EXPECT_TRUE(ReadOnly(who[pair[loser]].copy));
+      store->RemoveCheckout("Shop/modMain.bas");
+      fs::permissions(winner.copy, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+    }
+  }
+}
+
+// A database folder copied elsewhere with its ini file is a database of its own: a check-out
+// through the copy is not one of the original. An ini naming its data folder by a full path, as
+// one written before, still opens it.
+TEST_F(VssTest, ADatabaseFolderCopiedElsewhereIsADatabaseOfItsOwn) {
+  fs::copy(dir / "ss", dir / "copy", fs::copy_options::recursive);
+  const fs::path copy = dir / "copy" / "srcsafe.ini";
+  auto db = vss::CreateVSSDatabase();
+  db->Open(copy.string(), "Bob", "secret");
+  db->VSSItem("$/Shop/modMain.bas")->Checkout();
+  EXPECT_EQ(vss::Store::OpenIni(copy)->Checkouts().size(), 1u);
+  EXPECT_TRUE(vss::Store::OpenIni(ini)->Checkouts().empty());
+  EXPECT_EQ(Logon("Bob", "secret")->VSSItem("$/Shop/modMain.bas")->IsCheckedOut(), vss::VSSFILE_NOTCHECKEDOUT);
+
+  std::ofstream(dir / "full.ini") << "Data_Path = " << (dir / "ss" / "data").string() << "\r\n";
+  EXPECT_EQ(vss::Store::OpenIni(dir / "full.ini")->DataFolder(), dir / "ss" / "data");
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "registry/Registry.h"
+#include "registry/StoreFailureText.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/HostEdge.h"
 #include "vbrt/Paths.h"
@@ -198,11 +199,19 @@ std::string ValueText(unsigned long type, const std::string& data) {
   }
 }
 
+// A refusal of the registry file itself (busy, damaged) told in its own words, naming the file.
+bool ToldFileFailure(long rc) {
+  if (rc != reg::ERROR_BADDB) return false;
+  std::cerr << "qvreg: " << Shown(reg::StoreFailureText()) << "\n";
+  return true;
+}
+
 int Get(const std::string& keyPath, const std::string& name) {
   reg::HKEY root, key;
   std::string subKey;
   if (!SplitPath(keyPath, root, subKey)) return Usage(NoHive(keyPath));
-  if (reg::RegOpenKeyEx(root, subKey, 0, reg::KEY_QUERY_VALUE, &key) != reg::ERROR_SUCCESS) {
+  if (long rc = reg::RegOpenKeyEx(root, subKey, 0, reg::KEY_QUERY_VALUE, &key); rc != reg::ERROR_SUCCESS) {
+    if (ToldFileFailure(rc)) return 2;
     std::cerr << "qvreg: there is no key " << Shown(keyPath) << "\n";
     return 1;
   }
@@ -212,6 +221,7 @@ int Get(const std::string& keyPath, const std::string& name) {
   if (rc == reg::ERROR_SUCCESS)
     rc = reg::RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<unsigned char*>(data.data()), &size);
   reg::RegCloseKey(key);
+  if (ToldFileFailure(rc)) return 2;
   if (rc != reg::ERROR_SUCCESS) {
     std::cerr << "qvreg: " << Shown(keyPath) << " has no value "
               << (name.empty() ? "\"\" (the default value)" : Shown(name))
@@ -239,6 +249,7 @@ int Set(const std::string& keyPath, const std::string& name, const std::string& 
     // The levels below the hive: one a name, a closing "\\" naming none.
     size_t levels = subKey.empty() || subKey.back() == '\\' ? 0 : 1;
     for (char c : subKey) levels += c == '\\';
+    if (ToldFileFailure(rc)) return 2;
     if (levels > reg::kMaxKeyDepth)
       std::cerr << "qvreg: can't write the key: it would be " << levels << " levels deep; the registry holds keys at most "
                 << reg::kMaxKeyDepth << " levels deep\n";

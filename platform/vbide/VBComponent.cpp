@@ -319,7 +319,7 @@ std::optional<std::string> DesignerBlockOf(const fs::path& path) {
 // of them cannot be read, so that nothing is moved on a guess.
 std::optional<std::vector<companion::OtherDesigner>> VBComponent::CompanionNamedElsewhere(
     const fs::path& companion) const {
-  const std::string named = vb::UCase("\"" + vb::PathText(companion.filename()) + "\":");
+  const std::string named = vb::PathText(companion.filename());
   std::vector<companion::OtherDesigner> blocks;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(companion.parent_path(), ec)) {
@@ -329,7 +329,8 @@ std::optional<std::vector<companion::OtherDesigner>> VBComponent::CompanionNamed
       continue;
     std::optional<std::string> block = DesignerBlockOf(entry.path());
     if (!block) return std::nullopt;
-    if (vb::UCase(*block).find(named) != std::string::npos)
+    const std::vector<companion::Pointer> pointers = companion::PointersOf(*block);
+    if (std::ranges::any_of(pointers, [&](const companion::Pointer& p) { return companion::NamesFile(p.reference.file, named); }))
       blocks.push_back({vb::ShownPath(entry.path().filename()), std::move(*block)});
   }
   return blocks;

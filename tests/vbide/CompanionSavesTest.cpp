@@ -303,6 +303,31 @@ TEST_F(CompanionSaves, AFormNamingNoFrxKeepsTheRecordsAnotherDesignerPointsIntoI
   }
 }
 
+// The copy may name the .frx by a path that reaches it from its own folder (".\Form1.frx",
+// "sub\..\Form1.frx", in another case): it points into the same file, whose records a first long
+// caption of the form must keep, never write a new file over.
+TEST_F(CompanionSaves, AFormNamingNoFrxKeepsTheRecordsAnotherDesignerReachesByAPath) {
+  const std::string frx = vb::ReadFileBytes(root / "Form1.frx");
+  const std::string form = vb::ReadFileBytes(root / "Form1.frm");
+  std::string plain = form;
+  for (const char* line :
+       {"   Icon            =   \"Form1.frx\":0000\r\n", "      List            =   \"Form1.frx\":030A\r\n"})
+    plain.erase(plain.find(line), std::string(line).size());
+  for (const std::string named : {".\\Form1.frx", "sub\\..\\FORM1.FRX", ".\\sub\\.\\..\\form1.frx"}) {
+    SCOPED_TRACE(named);
+    std::string copy = form;
+    for (std::size_t at = 0; (at = copy.find("\"Form1.frx\"", at)) != std::string::npos; at += named.size() + 2)
+      copy.replace(at + 1, 9, named);
+    Put("Form1 - Copy.frm", copy);
+    Put("Form1.frm", plain);
+    Put("Form1.frx", frx);
+    SetCaptionsAndSave('a');
+    const std::string after = vb::ReadFileBytes(root / "Form1.frx");
+    EXPECT_TRUE(after.substr(0, frx.size()) == frx) << "Form1.frx now holds " << after.size() << " bytes";
+    EXPECT_EQ(vb::ReadFileBytes(root / "Form1 - Copy.frm"), copy);
+  }
+}
+
 // A stale copy of the form beside it ("Form1 - Copy.frm", as a file manager names one), whose
 // lines read records of Form1.frx as other kinds: a chart's blob where the icon is, a picture
 // where a short caption is. Out of those layouts within the file, neither reads otherwise

@@ -316,12 +316,16 @@ std::optional<std::string> DesignerBlockOf(const fs::path& path) {
 
 // The blocks of the designer files beside this one that point into the companion too (a form
 // sharing another's .frx): their records are not this designer's to move or drop. Nothing when one
-// of them cannot be read, so that nothing is moved on a guess.
+// of them cannot be read, or the file has another name elsewhere, so that nothing is moved on a guess.
 std::optional<std::vector<companion::OtherDesigner>> VBComponent::CompanionNamedElsewhere(
     const fs::path& companion) const {
   const std::string named = vb::PathText(companion.filename());
   std::vector<companion::OtherDesigner> blocks;
   std::error_code ec;
+  // A file of more than one name (a hard link, a link to a file elsewhere) may be read by
+  // designers in a folder nobody here can list: unknown, as one that cannot be read.
+  if (fs::is_symlink(companion, ec)) return std::nullopt;
+  if (const std::uintmax_t links = fs::hard_link_count(companion, ec); !ec && links > 1) return std::nullopt;
   for (const auto& entry : fs::directory_iterator(companion.parent_path(), ec)) {
     const std::string ext = vb::UCase(entry.path().extension().string());
     if ((ext != ".FRM" && ext != ".CTL" && ext != ".PAG" && ext != ".DOB" && ext != ".DSR") || entry.path() == file_ ||

@@ -204,7 +204,10 @@ TEST_F(CompanionSaves, ASaveThatDropsDeadTextsStoppedAtAnyStepLeavesBothFilesRea
     step.stop(*this);
     Reopen();
     ExpectRecords(Expected(step.landed ? 'z' : 'c'));
-    EXPECT_LE(fs::file_size(root / "Form1.frx"), size);
+    // A .frx with another name (written in place for it) may be another project's too: it only
+    // grows, and no pack drops what the other's designers read.
+    std::error_code ec;
+    if (!fs::exists(root / "Other" / "Form1.frx", ec)) EXPECT_LE(fs::file_size(root / "Form1.frx"), size);
     // The next session saves as any other.
     SetCaptionsAndSave('y');
     ExpectRecords(Expected('y'));
@@ -325,6 +328,36 @@ TEST_F(CompanionSaves, AFormNamingNoFrxKeepsTheRecordsAnotherDesignerReachesByAP
     const std::string after = vb::ReadFileBytes(root / "Form1.frx");
     EXPECT_TRUE(after.substr(0, frx.size()) == frx) << "Form1.frx now holds " << after.size() << " bytes";
     EXPECT_EQ(vb::ReadFileBytes(root / "Form1 - Copy.frm"), copy);
+  }
+}
+
+// A .frx that is also another project's (a hard link, or a link to the other's file) may be read
+// by designers nobody here can list: a form naming no .frx of its own adds its long captions after
+// every byte of it, and the other form's icon and list keep their bytes.
+TEST_F(CompanionSaves, AFrxSharedWithAnotherFolderKeepsEveryByteItHeld) {
+  const std::string frx = vb::ReadFileBytes(root / "Form1.frx");
+  const std::string form = vb::ReadFileBytes(root / "Form1.frm");
+  std::string plain = form;
+  for (const char* line :
+       {"   Icon            =   \"Form1.frx\":0000\r\n", "      List            =   \"Form1.frx\":030A\r\n"})
+    plain.erase(plain.find(line), std::string(line).size());
+  for (const bool hard : {true, false}) {
+    SCOPED_TRACE(hard ? "a hard link" : "a symbolic link");
+    fs::remove(root / "Form1.frx");
+    fs::remove(root / "Other" / "Form1.frx");
+    std::ofstream(root / "Other" / "Form1.frx", std::ios::binary) << frx;
+    if (hard)
+      fs::create_hard_link(root / "Other" / "Form1.frx", root / "Form1.frx");
+    else
+      fs::create_symlink(fs::path("Other") / "Form1.frx", root / "Form1.frx");
+    std::ofstream(root / "Other" / "Form1.frm", std::ios::binary) << form;
+    Put("Form1.frm", plain);
+    SetCaptionsAndSave('a');
+    const std::string other = vb::ReadFileBytes(root / "Other" / "Form1.frx");
+    EXPECT_TRUE(other.substr(0, frx.size()) == frx) << "the other project's Form1.frx now holds " << other.size() << " bytes";
+    std::map<std::string, std::string> captions;
+    for (int i = 0; i < kLabels; ++i) captions["Caption#" + std::to_string(i)] = std::string(kCaption, 'a');
+    ExpectRecords(captions);
   }
 }
 

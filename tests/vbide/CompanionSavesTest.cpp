@@ -140,6 +140,13 @@ class CompanionSaves : public ::testing::Test {
       EXPECT_EQ(vb::ReadFileBytes(root / "Form1.frx").substr(0, start), Icon() + kList);
     }
   }
+  // The form without its lines into Form1.frx (its icon and its list).
+  static std::string WithoutFrxLines(std::string form) {
+    for (const char* line :
+         {"   Icon            =   \"Form1.frx\":0000\r\n", "      List            =   \"Form1.frx\":030A\r\n"})
+      form.erase(form.find(line), std::string(line).size());
+    return form;
+  }
   // The project opened anew (which finishes what a cut save left), and its texts.
   void Reopen() {
     VBE session;
@@ -289,9 +296,7 @@ TEST_F(CompanionSaves, AFormNamingNoFrxKeepsTheRecordsAnotherDesignerPointsIntoI
   std::string form = vb::ReadFileBytes(root / "Form1.frm");
   Put("Form1 - Copy.frm", form);
   const std::string copy = form;
-  for (const char* line :
-       {"   Icon            =   \"Form1.frx\":0000\r\n", "      List            =   \"Form1.frx\":030A\r\n"})
-    form.erase(form.find(line), std::string(line).size());
+  form = WithoutFrxLines(form);
   ASSERT_EQ(form.find("Form1.frx"), std::string::npos);
   Put("Form1.frm", form);
   for (char letter = 'a'; letter <= 'e'; ++letter) {
@@ -312,10 +317,7 @@ TEST_F(CompanionSaves, AFormNamingNoFrxKeepsTheRecordsAnotherDesignerPointsIntoI
 TEST_F(CompanionSaves, AFormNamingNoFrxKeepsTheRecordsAnotherDesignerReachesByAPath) {
   const std::string frx = vb::ReadFileBytes(root / "Form1.frx");
   const std::string form = vb::ReadFileBytes(root / "Form1.frm");
-  std::string plain = form;
-  for (const char* line :
-       {"   Icon            =   \"Form1.frx\":0000\r\n", "      List            =   \"Form1.frx\":030A\r\n"})
-    plain.erase(plain.find(line), std::string(line).size());
+  const std::string plain = WithoutFrxLines(form);
   for (const std::string named : {".\\Form1.frx", "sub\\..\\FORM1.FRX", ".\\sub\\.\\..\\form1.frx"}) {
     SCOPED_TRACE(named);
     std::string copy = form;
@@ -337,10 +339,7 @@ TEST_F(CompanionSaves, AFormNamingNoFrxKeepsTheRecordsAnotherDesignerReachesByAP
 TEST_F(CompanionSaves, AFrxSharedWithAnotherFolderKeepsEveryByteItHeld) {
   const std::string frx = vb::ReadFileBytes(root / "Form1.frx");
   const std::string form = vb::ReadFileBytes(root / "Form1.frm");
-  std::string plain = form;
-  for (const char* line :
-       {"   Icon            =   \"Form1.frx\":0000\r\n", "      List            =   \"Form1.frx\":030A\r\n"})
-    plain.erase(plain.find(line), std::string(line).size());
+  const std::string plain = WithoutFrxLines(form);
   for (const bool hard : {true, false}) {
     SCOPED_TRACE(hard ? "a hard link" : "a symbolic link");
     fs::remove(root / "Form1.frx");

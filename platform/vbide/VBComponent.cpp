@@ -322,9 +322,9 @@ std::optional<std::vector<companion::OtherDesigner>> VBComponent::CompanionNamed
   const std::string named = vb::PathText(companion.filename());
   std::vector<companion::OtherDesigner> blocks;
   std::error_code ec;
-  // A file of more than one name (a hard link, a link to a file elsewhere) may be read by
-  // designers in a folder nobody here can list: unknown, as one that cannot be read.
-  if (fs::is_symlink(companion, ec)) return std::nullopt;
+  // A file of more than one name (a hard link; the save writes it in place) may be read by
+  // designers in a folder nobody here can list: unknown, as one that cannot be read. A link to a
+  // file elsewhere is no such name: the save replaces it, never writing through it.
   if (const std::uintmax_t links = fs::hard_link_count(companion, ec); !ec && links > 1) return std::nullopt;
   for (const auto& entry : fs::directory_iterator(companion.parent_path(), ec)) {
     const std::string ext = vb::UCase(entry.path().extension().string());

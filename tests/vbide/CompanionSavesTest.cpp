@@ -333,9 +333,10 @@ TEST_F(CompanionSaves, AFormNamingNoFrxKeepsTheRecordsAnotherDesignerReachesByAP
   }
 }
 
-// A .frx that is also another project's (a hard link, or a link to the other's file) may be read
-// by designers nobody here can list: a form naming no .frx of its own adds its long captions after
-// every byte of it, and the other form's icon and list keep their bytes.
+// A .frx that is also another project's (a hard link) may be read by designers nobody here can
+// list: a form naming no .frx of its own adds its long captions after every byte of it, and the
+// other form's icon and list keep their bytes. A link to the other's file is replaced, never
+// written through: the other's file keeps its bytes too.
 TEST_F(CompanionSaves, AFrxSharedWithAnotherFolderKeepsEveryByteItHeld) {
   const std::string frx = vb::ReadFileBytes(root / "Form1.frx");
   const std::string form = vb::ReadFileBytes(root / "Form1.frm");

@@ -316,12 +316,16 @@ std::optional<std::string> DesignerBlockOf(const fs::path& path) {
 
 // The blocks of the designer files beside this one that point into the companion too (a form
 // sharing another's .frx): their records are not this designer's to move or drop. Nothing when one
-// of them cannot be read, so that nothing is moved on a guess.
+// of them cannot be read, or the file has another name elsewhere, so that nothing is moved on a guess.
 std::optional<std::vector<companion::OtherDesigner>> VBComponent::CompanionNamedElsewhere(
     const fs::path& companion) const {
-  const std::string named = vb::UCase("\"" + vb::PathText(companion.filename()) + "\":");
+  const std::string named = vb::PathText(companion.filename());
   std::vector<companion::OtherDesigner> blocks;
   std::error_code ec;
+  // A file of more than one name (a hard link; the save writes it in place) may be read by
+  // designers in a folder nobody here can list: unknown, as one that cannot be read. A link to a
+  // file elsewhere is no such name: the save replaces it, never writing through it.
+  if (const std::uintmax_t links = fs::hard_link_count(companion, ec); !ec && links > 1) return std::nullopt;
   for (const auto& entry : fs::directory_iterator(companion.parent_path(), ec)) {
     const std::string ext = vb::UCase(entry.path().extension().string());
     if ((ext != ".FRM" && ext != ".CTL" && ext != ".PAG" && ext != ".DOB" && ext != ".DSR") || entry.path() == file_ ||
@@ -329,7 +333,8 @@ std::optional<std::vector<companion::OtherDesigner>> VBComponent::CompanionNamed
       continue;
     std::optional<std::string> block = DesignerBlockOf(entry.path());
     if (!block) return std::nullopt;
-    if (vb::UCase(*block).find(named) != std::string::npos)
+    const std::vector<companion::Pointer> pointers = companion::PointersOf(*block);
+    if (std::ranges::any_of(pointers, [&](const companion::Pointer& p) { return companion::NamesFile(p.reference.file, named); }))
       blocks.push_back({vb::ShownPath(entry.path().filename()), std::move(*block)});
   }
   return blocks;

@@ -140,6 +140,13 @@ class CompanionSaves : public ::testing::Test {
       EXPECT_EQ(vb::ReadFileBytes(root / "Form1.frx").substr(0, start), Icon() + kList);
     }
   }
+  // The form without its lines into Form1.frx (its icon and its list).
+  static std::string WithoutFrxLines(std::string form) {
+    for (const char* line :
+         {"   Icon            =   \"Form1.frx\":0000\r\n", "      List            =   \"Form1.frx\":030A\r\n"})
+      form.erase(form.find(line), std::string(line).size());
+    return form;
+  }
   // The project opened anew (which finishes what a cut save left), and its texts.
   void Reopen() {
     VBE session;
@@ -204,7 +211,10 @@ TEST_F(CompanionSaves, ASaveThatDropsDeadTextsStoppedAtAnyStepLeavesBothFilesRea
     step.stop(*this);
     Reopen();
     ExpectRecords(Expected(step.landed ? 'z' : 'c'));
-    EXPECT_LE(fs::file_size(root / "Form1.frx"), size);
+    // A .frx with another name (written in place for it) may be another project's too: it only
+    // grows, and no pack drops what the other's designers read.
+    std::error_code ec;
+    if (!fs::exists(root / "Other" / "Form1.frx", ec)) EXPECT_LE(fs::file_size(root / "Form1.frx"), size);
     // The next session saves as any other.
     SetCaptionsAndSave('y');
     ExpectRecords(Expected('y'));
@@ -286,9 +296,7 @@ TEST_F(CompanionSaves, AFormNamingNoFrxKeepsTheRecordsAnotherDesignerPointsIntoI
   std::string form = vb::ReadFileBytes(root / "Form1.frm");
   Put("Form1 - Copy.frm", form);
   const std::string copy = form;
-  for (const char* line :
-       {"   Icon            =   \"Form1.frx\":0000\r\n", "      List            =   \"Form1.frx\":030A\r\n"})
-    form.erase(form.find(line), std::string(line).size());
+  form = WithoutFrxLines(form);
   ASSERT_EQ(form.find("Form1.frx"), std::string::npos);
   Put("Form1.frm", form);
   for (char letter = 'a'; letter <= 'e'; ++letter) {
@@ -299,6 +307,56 @@ TEST_F(CompanionSaves, AFormNamingNoFrxKeepsTheRecordsAnotherDesignerPointsIntoI
     EXPECT_EQ(Records("Form1 - Copy.frm"), (std::map<std::string, std::string>{{"Icon#0", Icon()}, {"List#1", kList}}));
     std::map<std::string, std::string> captions;
     for (int i = 0; i < kLabels; ++i) captions["Caption#" + std::to_string(i)] = std::string(kCaption, letter);
+    ExpectRecords(captions);
+  }
+}
+
+// The copy may name the .frx by a path that reaches it from its own folder (".\Form1.frx",
+// "sub\..\Form1.frx", in another case): it points into the same file, whose records a first long
+// caption of the form must keep, never write a new file over.
+TEST_F(CompanionSaves, AFormNamingNoFrxKeepsTheRecordsAnotherDesignerReachesByAPath) {
+  const std::string frx = vb::ReadFileBytes(root / "Form1.frx");
+  const std::string form = vb::ReadFileBytes(root / "Form1.frm");
+  const std::string plain = WithoutFrxLines(form);
+  for (const std::string named : {".\\Form1.frx", "sub\\..\\FORM1.FRX", ".\\sub\\.\\..\\form1.frx"}) {
+    SCOPED_TRACE(named);
+    std::string copy = form;
+    for (std::size_t at = 0; (at = copy.find("\"Form1.frx\"", at)) != std::string::npos; at += named.size() + 2)
+      copy.replace(at + 1, 9, named);
+    Put("Form1 - Copy.frm", copy);
+    Put("Form1.frm", plain);
+    Put("Form1.frx", frx);
+    SetCaptionsAndSave('a');
+    const std::string after = vb::ReadFileBytes(root / "Form1.frx");
+    EXPECT_TRUE(after.substr(0, frx.size()) == frx) << "Form1.frx now holds " << after.size() << " bytes";
+    EXPECT_EQ(vb::ReadFileBytes(root / "Form1 - Copy.frm"), copy);
+  }
+}
+
+// A .frx that is also another project's (a hard link) may be read by designers nobody here can
+// list: a form naming no .frx of its own adds its long captions after every byte of it, and the
+// other form's icon and list keep their bytes. A link to the other's file is replaced, never
+// written through: the other's file keeps its bytes too.
+TEST_F(CompanionSaves, AFrxSharedWithAnotherFolderKeepsEveryByteItHeld) {
+  const std::string frx = vb::ReadFileBytes(root / "Form1.frx");
+  const std::string form = vb::ReadFileBytes(root / "Form1.frm");
+  const std::string plain = WithoutFrxLines(form);
+  for (const bool hard : {true, false}) {
+    SCOPED_TRACE(hard ? "a hard link" : "a symbolic link");
+    fs::remove(root / "Form1.frx");
+    fs::remove(root / "Other" / "Form1.frx");
+    std::ofstream(root / "Other" / "Form1.frx", std::ios::binary) << frx;
+    if (hard)
+      fs::create_hard_link(root / "Other" / "Form1.frx", root / "Form1.frx");
+    else
+      fs::create_symlink(fs::path("Other") / "Form1.frx", root / "Form1.frx");
+    std::ofstream(root / "Other" / "Form1.frm", std::ios::binary) << form;
+    Put("Form1.frm", plain);
+    SetCaptionsAndSave('a');
+    const std::string other = vb::ReadFileBytes(root / "Other" / "Form1.frx");
+    EXPECT_TRUE(other.substr(0, frx.size()) == frx) << "the other project's Form1.frx now holds " << other.size() << " bytes";
+    std::map<std::string, std::string> captions;
+    for (int i = 0; i < kLabels; ++i) captions["Caption#" + std::to_string(i)] = std::string(kCaption, 'a');
     ExpectRecords(captions);
   }
 }

@@ -197,6 +197,26 @@ bool IsBeside(std::string_view fileName) {
          vb::FindFirstOfByCharacter(fileName, "\\/:") == std::string_view::npos;
 }
 
+bool NamesFile(std::string_view lineFile, std::string_view fileName) {
+  // The folders the path walks through, "." dropped and ".." taking back the one before it; it
+  // reaches the designer's folder only where it never climbs above it.
+  std::vector<std::string_view> folders;
+  while (true) {
+    const std::size_t cut = vb::FindCodePageSeparator(lineFile);
+    if (cut == std::string_view::npos || cut >= lineFile.size()) break;
+    const std::string_view part = lineFile.substr(0, cut);
+    lineFile.remove_prefix(cut + 1);
+    if (part == "..") {
+      if (folders.empty()) return false;
+      folders.pop_back();
+    } else if (part != ".") {
+      if (part.empty() || vb::FindFirstOfByCharacter(part, ":") != std::string_view::npos) return false;
+      folders.push_back(part);
+    }
+  }
+  return folders.empty() && vb::IEquals(lineFile, fileName);
+}
+
 SourceRef FromBytes(std::string bytes) { return std::make_shared<Bytes>(std::move(bytes)); }
 
 SourceRef FromFile(const std::filesystem::path& path) {

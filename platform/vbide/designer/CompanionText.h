@@ -63,6 +63,10 @@ std::string ReferenceText(const Reference& reference);
 // Whether a line's file name names a file beside the designer: a name alone, no folder, drive,
 // "." or "..". Any other reference is unreadable.
 bool IsBeside(std::string_view fileName);
+// Whether a line's file name reaches `fileName` beside the designer, as Windows reads a relative
+// path: "frmMain.frx", ".\\FRMMAIN.FRX" and "sub\\..\\frmMain.frx" all do. A line that names the
+// file so is no text this designer reads, but its record is there, and no save may drop it.
+bool NamesFile(std::string_view lineFile, std::string_view fileName);
 
 enum class Layout { Long, Short };  // a 4-byte length; a 1-byte one (0xFF and more past 254)
 

@@ -230,15 +230,22 @@ std::string VBForm::ReadKeptText(std::string_view valueText, ControlProperty& pr
   return text;
 }
 
+namespace {
+
+// The lines of a designer block that point into the companion, however they reach it.
+std::vector<companion::Pointer> PointersInto(std::string_view block, const std::string& fileName) {
+  std::vector<companion::Pointer> pointers = companion::PointersOf(block);
+  std::erase_if(pointers, [&](const companion::Pointer& p) { return !companion::NamesFile(p.reference.file, fileName); });
+  return pointers;
+}
+
+}  // namespace
+
 void VBForm::BeginAdding(const companion::SourceRef& file, const std::string& property) {
   const std::size_t size = file ? file->Size() : 0;
   std::size_t start = size;
   std::vector<BrokenRecord> broken;
-  const auto into = [&](std::string_view block) {
-    std::vector<companion::Pointer> pointers = companion::PointersOf(block);
-    std::erase_if(pointers, [&](const companion::Pointer& p) { return !vb::IEquals(p.reference.file, companion_.fileName); });
-    return pointers;
-  };
+  const auto into = [&](std::string_view block) { return PointersInto(block, companion_.fileName); };
   std::vector<companion::Pointer> pointers = into(original_);
   // The records other designers beside this one point at (a form sharing this one's file, a copy
   // of it under another name) are judged as this one's own, whether or not this one names the
@@ -386,11 +393,7 @@ std::optional<companion::Packed> VBForm::PackCompanion(const companion::SourceRe
   if (!file || companionAdded_.empty() || !companionBroken_.empty() || file->Size() != companionBase_) return std::nullopt;
   const std::size_t base = companionBase_;
   const companion::SourceRef all = companion::Appended(file, companionAdded_);
-  const auto own = [&](const std::string& block) {
-    std::vector<companion::Pointer> pointers = companion::PointersOf(block);
-    std::erase_if(pointers, [&](const companion::Pointer& p) { return !vb::IEquals(p.reference.file, companion_.fileName); });
-    return pointers;
-  };
+  const auto own = [&](std::string_view block) { return PointersInto(block, companion_.fileName); };
   const std::string now = Text();
   const std::vector<companion::Pointer> was = own(original_), is = own(now);
   // Another designer's records are live and stay in place, as this block's as last read do.

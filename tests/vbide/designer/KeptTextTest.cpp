@@ -8,10 +8,13 @@
 #include <map>
 #include <optional>
 
+#include "support/CodePageInForce.h"
 #include "support/ErrorOf.h"
+#include "support/TrailByteNames.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"
 #include "vbrt/VbError.h"
+#include "vbide/designer/CompanionText.h"
 #include "vbide/designer/VBForm.h"
 
 namespace vbide {
@@ -468,6 +471,23 @@ TEST_F(KeptText, ALinePointingAtARecordOfNoTextLayoutIsNeverReadAsAText) {
                                     : "ends with the record \"Form1.frx\":0008"));
     EXPECT_FALSE(form->CompanionAdded());
     EXPECT_EQ(form->Text(), block);
+  }
+}
+
+// A line names its companion by whole characters of the code page: a name whose double-byte
+// character ends in "\\" (表 955C in 932) is a name beside the designer, not a folder and a name,
+// and a path through "." and a folder left by ".." reaches the same file.
+TEST(CompanionNames, ALineReachesItsCompanionByWholeCharacters) {
+  for (const qvtest::TrailByteName& name : qvtest::kTrailByteNames) {
+    SCOPED_TRACE(name.shown);
+    qvtest::CodePageInForce page(name.codePage);
+    const std::string file = name.word + ".frx";
+    EXPECT_TRUE(companion::IsBeside(file));
+    for (const std::string& line : {file, vb::UCase(file), ".\\" + file, name.word + "\\..\\" + file,
+                                    "sub/./../" + file})
+      EXPECT_TRUE(companion::NamesFile(line, file)) << line;
+    for (const std::string& line : {"..\\" + file, "sub\\" + file, "\\" + file, "C:" + file, name.word + ".frm"})
+      EXPECT_FALSE(companion::NamesFile(line, file)) << line;
   }
 }
 

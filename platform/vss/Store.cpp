@@ -380,7 +380,12 @@ std::shared_ptr<Store> Store::OpenIni(const fs::path& iniFile) {
   if (!dataPath || dataPath->empty())
     Fail(kErrDatabaseNotFound, "The SourceSafe database could not be opened: " + vb::ShownPath(iniFile));
   fs::path data = vb::HostPath(*dataPath);
-  if (data.is_relative()) data = iniFile.parent_path() / data;
+  if (data.is_relative()) {
+    // Beside the ini file itself: one reached through a link names the folder its link points into.
+    std::error_code ec;
+    const fs::path real = fs::is_symlink(iniFile, ec) ? fs::canonical(iniFile, ec) : iniFile;
+    data = (ec ? iniFile : real).parent_path() / data;
+  }
   std::shared_ptr<Store> store(new Store(data));
   if (!fs::exists(data / kDbFile) ||
       sqlite3_open_v2((data / kDbFile).c_str(), &store->impl_->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||

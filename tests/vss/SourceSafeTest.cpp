@@ -553,3 +553,12 @@ TEST_F(VssTest, ADatabaseFolderCopiedElsewhereIsADatabaseOfItsOwn) {
   std::ofstream(dir / "full.ini") << "Data_Path = " << (dir / "ss" / "data").string() << "\r\n";
   EXPECT_EQ(vss::Store::OpenIni(dir / "full.ini")->DataFolder(), dir / "ss" / "data");
 }
+
+// An ini file reached through a link (a shared one linked into each user's folder) opens the
+// database beside the file itself, not one beside the link.
+TEST_F(VssTest, AnIniReachedThroughALinkOpensTheDatabaseBesideItsFile) {
+  fs::create_directories(dir / "home");
+  fs::create_symlink(ini, dir / "home" / "srcsafe.ini");
+  EXPECT_EQ(fs::canonical(vss::Store::OpenIni(dir / "home" / "srcsafe.ini")->DataFolder()),
+            fs::canonical(dir / "ss" / "data"));
+}

@@ -24,6 +24,7 @@
 #include "vss/Store.h"
 #include "support/ShellQuote.h"
 #include "support/Writable.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 
 namespace {
@@ -592,6 +593,24 @@ TEST_F(VssTest, ADatabaseFolderCopiedElsewhereIsADatabaseOfItsOwn) {
 
   std::ofstream(dir / "full.ini") << "Data_Path = " << (dir / "ss" / "data").string() << "\r\n";
   EXPECT_EQ(vss::Store::OpenIni(dir / "full.ini")->DataFolder(), dir / "ss" / "data");
+}
+
+// A database can't be made where its folder can't be: the refusal names the folder in words, and
+// no ini file is left naming it.
+TEST_F(VssTest, ADatabaseFolderThatIsAFileIsRefusedByName) {
+  std::ofstream(dir / "taken") << "x";
+  std::ofstream(dir / "file") << "x";
+  for (const fs::path& data : {dir / "taken", dir / "file" / "data"}) {
+    SCOPED_TRACE(data.string());
+    try {
+      vss::Store::Create(dir / "new.ini", data);
+      ADD_FAILURE() << "made a database in a file";
+    } catch (const vb::VbError& e) {
+      EXPECT_EQ(e.Number, vb::vbErrPathFileAccess);
+      EXPECT_EQ(e.Description, "The database folder could not be made: " + vb::ShownPath(data) + ": Not a directory");
+    }
+    EXPECT_FALSE(fs::exists(dir / "new.ini"));
+  }
 }
 
 // An ini file reached through a link (a shared one linked into each user's folder) opens the

@@ -49,14 +49,31 @@ bool Exists(const std::string& local) {
   return !local.empty() && std::filesystem::is_regular_file(vb::HostPath(local), ec);
 }
 
+// Sets the copy's read-only state where it is still there, as a step of putting things back.
+void KeepReadOnly(const std::filesystem::path& copy, bool readOnly) noexcept {
+  try {
+    if (std::filesystem::exists(copy)) vb::SetReadOnly(copy, readOnly);
+  } catch (...) {
+  }
+}
+
 // Puts a version in place as a read-only working copy, atomically.
 void WriteWorkingCopy(const std::string& local, const std::string& bytes) {
   std::filesystem::path path = vb::HostPath(local);
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
   if (ec) vb::Raise(vb::vbErrPathNotFound, kSource, "Path not found: " + vb::ShownPath(path.parent_path()));
-  if (std::filesystem::exists(path)) vb::SetReadOnly(path, false);
-  vb::WriteFileAtomic(path, bytes);
+  const bool existed = std::filesystem::exists(path);
+  const bool readOnly = !existed || vb::IsReadOnly(path);
+  try {
+    if (existed) vb::SetReadOnly(path, false);
+    vb::WriteFileAtomic(path, bytes);
+  } catch (...) {
+    // A write that failed leaves the copy as writable as it was (read-only when it is new): a
+    // copy the user does not hold never becomes writable on the way.
+    KeepReadOnly(path, readOnly);
+    throw;
+  }
   vb::SetReadOnly(path, true);
 }
 
@@ -247,7 +264,12 @@ void VSSItem::UndoCheckout(const std::string& local, long) {
   // The copy is put back first: a copy that can't be written leaves the check-out held, so the
   // undo can be done again rather than reported as failed when done.
   if (!path.empty()) WriteWorkingCopy(path, store_->Content(Current().entry.blob));
-  store_->RemoveCheckout(snapshot_->entry.path);
+  try {
+    store_->RemoveCheckout(snapshot_->entry.path);
+  } catch (...) {
+    if (!path.empty()) KeepReadOnly(vb::HostPath(path), false);  // still held: still the user's to edit
+    throw;
+  }
 }
 
 void VSSDatabase::Open(const std::string& iniFile, const std::string& user, const std::string& password) {

@@ -349,7 +349,11 @@ std::shared_ptr<Store> Store::Create(const fs::path& iniFile, const fs::path& da
   fs::path data = fs::absolute(dataFolder);
   if (fs::exists(data / kDbFile) || fs::exists(data / kRepoFolder))
     Fail(vb::vbErrFileAlreadyExists, "A database already exists in " + vb::ShownPath(data));
-  fs::create_directories(data);
+  std::error_code ec;
+  fs::create_directories(data, ec);
+  if (!ec && !fs::is_directory(data, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+  if (ec)
+    Fail(vb::vbErrPathFileAccess, "The database folder could not be made: " + vb::ShownPath(data) + ": " + ec.message());
   std::shared_ptr<Store> store(new Store(data));
   GitCheck(git_repository_init(&store->impl_->repo, (data / kRepoFolder).c_str(), 1), "Creating the versions");
   if (sqlite3_open_v2((data / kDbFile).c_str(), &store->impl_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -382,7 +386,12 @@ std::shared_ptr<Store> Store::OpenIni(const fs::path& iniFile) {
   if (!dataPath || dataPath->empty())
     Fail(kErrDatabaseNotFound, "The SourceSafe database could not be opened: " + vb::ShownPath(iniFile));
   fs::path data = vb::HostPath(*dataPath);
-  if (data.is_relative()) data = iniFile.parent_path() / data;
+  if (data.is_relative()) {
+    // Beside the ini file itself: one reached through a link names the folder its link points into.
+    std::error_code ec;
+    const fs::path real = fs::is_symlink(iniFile, ec) ? fs::canonical(iniFile, ec) : iniFile;
+    data = (ec ? iniFile : real).parent_path() / data;
+  }
   std::shared_ptr<Store> store(new Store(data));
   if (!fs::exists(data / kDbFile) ||
       sqlite3_open_v2((data / kDbFile).c_str(), &store->impl_->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||

@@ -1,9 +1,9 @@
 // The source-control stand-in's store.
 //
 // A database is a folder named by the ini file's "Data_Path" key (relative to the ini file's folder
-// when it is not absolute, as Create writes it for a folder inside that one, so that a copy of the
-// folder is a database of its own; the key is read wherever it stands, sections and ";" comments
-// aside):
+// when it is not absolute, the folder of the file itself where the ini is reached through a link,
+// as Create writes it for a folder inside that one, so that a copy of the folder is a database of
+// its own; the key is read wherever it stands, sections and ";" comments aside):
 //   versions.git/  a bare git repository; its HEAD commit's tree is the database, "$/" its root,
 //                  a subfolder a project, a blob a file's latest version. A check-in is a commit
 //                  by its user; bytes are kept exactly (no line-end conversion). A HEAD that

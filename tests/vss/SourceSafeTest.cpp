@@ -27,6 +27,7 @@
 #include "support/Writable.h"
 #include "vbrt/Clock.h"
 #include "vbrt/CodePage.h"
+#include "vbrt/FileNames.h"
 #include "vbrt/Paths.h"
 
 namespace {
@@ -533,6 +534,46 @@ TEST_F(VssTest, ACheckinSaysItStoredAVersionOnlyWhenTheDatabaseHoldsIt) {
   EXPECT_EQ(store->Content(store->Find("$/Shop/modMain.bas")->blob), "' last\r\n");
 }
 
+// Every write, sync and rename of a check-out and of an undo failed in turn: what the command says
+// is what the database and the copy show. A check-out that fails holds nothing and leaves the copy
+// read-only, as it was; an undo that fails keeps the check-out and the copy writable.
+TEST_F(VssTest, ACheckoutOrUndoThatFailsAtAnyWriteLeavesTheCopyAsItsHoldSays) {
+  const fs::path local = dir / "work" / "modMain.bas";
+  const std::string latest = "Attribute VB_Name = \"modMain\"\r\nLine with LF only\nend";
+  const std::string item = "'$/Shop/modMain.bas'";
+  for (const char* command : {"checkout", "undocheckout"}) {
+    const bool undo = std::string(command) == "undocheckout";
+    int failed = 0;
+    for (int n = 1; n < 400; ++n) {
+      SCOPED_TRACE(std::string(command) + " write " + std::to_string(n));
+      auto store = vss::Store::OpenIni(ini);
+      if (undo && !store->CheckoutOf("Shop/modMain.bas")) Logon("Bob", "secret")->VSSItem("$/Shop/modMain.bas")->Checkout();
+      if (!undo && store->CheckoutOf("Shop/modMain.bas")) store->RemoveCheckout("Shop/modMain.bas");
+      if (fs::exists(local)) vb::SetReadOnly(local, false);
+      std::ofstream(local, std::ios::binary | std::ios::trunc) << "' old\r\n";
+      vb::SetReadOnly(local, !undo);
+      const fs::path mark = dir / "failed-a-write";
+      fs::remove(mark);
+      std::string said;
+      const int status = Qvss(dir, std::string(command) + " " + shell::Quote(ini) + " Bob " + item, &said,
+                              "LD_PRELOAD=" + shell::Quote(QV_FAIL_NTH_WRITE) + " QV_FAIL_WRITE_AT=" +
+                                  std::to_string(n) + " QV_FAIL_WRITE_MARK=" + shell::Quote(mark));
+      ASSERT_TRUE(status == 0 || status == 1) << said;
+      const bool held = vss::Store::OpenIni(ini)->CheckoutOf("Shop/modMain.bas").has_value();
+      const bool holds = status == 0 ? !undo : undo;
+      EXPECT_EQ(held, holds) << said;
+      EXPECT_EQ(ReadOnly(local), !holds) << said;
+      if (status == 0) EXPECT_EQ(vb::ReadFileBytes(local), latest);
+      if (!fs::exists(mark)) {  // past the command's last write: it ran whole
+        EXPECT_EQ(status, 0) << said;
+        EXPECT_GT(failed, 0) << "no write failed the command";
+        break;
+      }
+      failed += status == 1;
+    }
+  }
+}
+
 // Two check-outs of one file at the same moment (each a database opened of its own, as two
 // programs have), by one user in two sessions or by two users: one holds it, the other is told
 // who does, and the other's copy stays as it was, read-only.
@@ -604,4 +645,31 @@ TEST_F(VssTest, ADatabaseFolderCopiedElsewhereIsADatabaseOfItsOwn) {
 
   std::ofstream(dir / "full.ini") << "Data_Path = " << (dir / "ss" / "data").string() << "\r\n";
   EXPECT_EQ(vss::Store::OpenIni(dir / "full.ini")->DataFolder(), dir / "ss" / "data");
+}
+
+// A database can't be made where its folder can't be: the refusal names the folder in words, and
+// no ini file is left naming it.
+TEST_F(VssTest, ADatabaseFolderThatIsAFileIsRefusedByName) {
+  std::ofstream(dir / "taken") << "x";
+  std::ofstream(dir / "file") << "x";
+  for (const fs::path& data : {dir / "taken", dir / "file" / "data"}) {
+    SCOPED_TRACE(data.string());
+    try {
+      vss::Store::Create(dir / "new.ini", data);
+      ADD_FAILURE() << "made a database in a file";
+    } catch (const vb::VbError& e) {
+      EXPECT_EQ(e.Number, vb::vbErrPathFileAccess);
+      EXPECT_EQ(e.Description, "The database folder could not be made: " + vb::ShownPath(data) + ": Not a directory");
+    }
+    EXPECT_FALSE(fs::exists(dir / "new.ini"));
+  }
+}
+
+// An ini file reached through a link (a shared one linked into each user's folder) opens the
+// database beside the file itself, not one beside the link.
+TEST_F(VssTest, AnIniReachedThroughALinkOpensTheDatabaseBesideItsFile) {
+  fs::create_directories(dir / "home");
+  fs::create_symlink(ini, dir / "home" / "srcsafe.ini");
+  EXPECT_EQ(fs::canonical(vss::Store::OpenIni(dir / "home" / "srcsafe.ini")->DataFolder()),
+            fs::canonical(dir / "ss" / "data"));
 }

@@ -193,6 +193,12 @@ TEST(HostEdge, EveryCharacterOf932CanBeTypedAtAJapaneseTerminal) {
                                 " QORVANETTE_CODEPAGE=" + c.codePage + " " + shell::Quote(QVREG_PATH) +
                                 " --registry r.db set 'HKCU\\Software\\T' v " + shell::Quote(c.typed) + " 2>told.txt";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(run.Work("told.txt"));
+    // Shown back at the same terminal, each character is the bytes it was typed as.
+    const std::string shown = "cd " + shell::Quote(run.Work()) + " && LC_ALL=" + c.locale + " QORVANETTE_CODEPAGE=" +
+                              c.codePage + " " + shell::Quote(QVREG_PATH) +
+                              " --registry r.db get 'HKCU\\Software\\T' v >shown.txt 2>told.txt";
+    ASSERT_EQ(std::system(shown.c_str()), 0) << ReadAll(run.Work("told.txt"));
+    EXPECT_EQ(ReadAll(run.Work("shown.txt")), c.typed + "\n");
     vb::SetCodePage(932);
     reg::OpenStore(run.Work("r.db"));
     reg::HKEY key = 0;

@@ -214,6 +214,15 @@ TEST(HostEdge, EveryCharacterOf932CanBeTypedAtAJapaneseTerminal) {
   }
 }
 
+// Under C a UTF-8 folder name is shown one way whole: 作 holds a byte (9C) an 8-bit terminal takes
+// as a control, so every character of the name is shown as its bytes, not 作 escaped and 業 raw.
+TEST(HostEdge, AUtf8FolderIsShownOneWayUnderC) {
+  QvideRun run;
+  fs::create_directories(run.Work("作業"));
+  EXPECT_NE(run.Run("", "作業/Nope.vbp"), 0);
+  EXPECT_NE(run.Err.find("/\\344\\275\\234\\346\\245\\255/Nope.vbp"), std::string::npos) << run.Err;
+}
+
 // Ended by a signal, a session at a UTF-8 terminal names its unsaved work in UTF-8, as Ctrl-D does.
 TEST(HostEdge, ASignalNamesTheUnsavedWorkInTheTerminalsCharacterSet) {
   QvideRun run(kSample);

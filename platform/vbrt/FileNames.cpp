@@ -145,6 +145,19 @@ std::atomic<bool> consolePrintsCodePage{false};
 
 bool IsC1(unsigned char b) { return b >= 0x80 && b <= 0x9F; }
 
+// A byte as `ls -b` shows it: \t, \n and the like by name, the rest as \ooo.
+void AppendEscaped(std::string& shown, unsigned char b) {
+  static constexpr char kNamed[] = {'a', 'b', 't', 'n', 'v', 'f', 'r'};
+  shown += '\\';
+  if (b >= 7 && b <= 13) {
+    shown += kNamed[b - 7];
+  } else {
+    shown += static_cast<char>('0' + (b >> 6));
+    shown += static_cast<char>('0' + ((b >> 3) & 7));
+    shown += static_cast<char>('0' + (b & 7));
+  }
+}
+
 }  // namespace
 
 Terminal ConsoleTerminal() {
@@ -176,17 +189,7 @@ std::string ShownMessage(std::string_view message) {
 std::string ShownText(std::string_view text, Terminal terminal) {
   std::string shown;
   shown.reserve(text.size());
-  auto escape = [&](unsigned char b) {
-    static constexpr char kNamed[] = {'a', 'b', 't', 'n', 'v', 'f', 'r'};
-    shown += '\\';
-    if (b >= 7 && b <= 13) {
-      shown += kNamed[b - 7];
-    } else {
-      shown += static_cast<char>('0' + (b >> 6));
-      shown += static_cast<char>('0' + ((b >> 3) & 7));
-      shown += static_cast<char>('0' + (b & 7));
-    }
-  };
+  auto escape = [&](unsigned char b) { AppendEscaped(shown, b); };
   for (std::size_t i = 0; i < text.size();) {
     const auto b = static_cast<unsigned char>(text[i]);
     if (b < 0x20 || b == 0x7F) {
@@ -228,7 +231,19 @@ std::string ShownPath(const fs::path& path) { return ShownHostText(path.generic_
 std::string ShownHostText(std::string_view host) {
   const Terminal terminal = ConsoleTerminal();
   // A console that prints text as it is gets the host's own bytes, as `ls` prints them: their
-  // code-page spelling would reach a UTF-8 terminal as bytes that are no UTF-8.
+  // code-page spelling would reach a UTF-8 terminal as bytes that are no UTF-8. On an 8-bit
+  // terminal a UTF-8 name one of whose characters must be shown as bytes is shown as bytes whole,
+  // not some of its characters raw and the rest escaped.
+  if (terminal == Terminal::EightBit && IsUtf8(host) &&
+      std::any_of(host.begin(), host.end(), [](char c) { return IsC1(static_cast<unsigned char>(c)); })) {
+    std::string shown;
+    for (const char c : host)
+      if (static_cast<unsigned char>(c) < 0x80)
+        shown += ShownText(std::string_view(&c, 1), terminal);
+      else
+        AppendEscaped(shown, static_cast<unsigned char>(c));
+    return shown;
+  }
   if (terminal != Terminal::CodePageAsUtf8) return ShownText(host, terminal);
   const std::string text = HostText(host);
   // A host name HostText keeps as UTF-8, for want of a code-page spelling, would print as the code

@@ -75,8 +75,9 @@ std::string FirstNotUtf8(std::string_view text) {
   return {};
 }
 
-// The mapping the terminal's bytes are read by: the locale's character set, but where that is one
-// of the code page's own family, the code page's mapping of the same bytes. glibc's SHIFT_JIS and
+// The mapping the terminal's bytes are read and written by: the locale's character set, but where
+// that is one of the code page's own family, the code page's mapping of the same bytes, so that
+// what is typed is shown back as the same bytes. glibc's SHIFT_JIS and
 // EUC-JP read 5C as U+00A5, 7E as U+203E and 8160 as U+301C where 932 has "\\", "~" and U+FF5E
 // (and so on for − ‖ ¢ £ ¬), which 932 would then lack; CP932 and EUC-JP-MS read them as 932 does.
 std::string TerminalMapping(const std::string& charset) {
@@ -143,20 +144,21 @@ std::string TypedWord(const std::string& word) {
 
 TerminalText Utf8ToTerminal(std::string_view utf8) {
   if (!TerminalConverts() || LocaleIsUtf8()) return {std::string(utf8)};
-  if (auto converted = Convert(utf8, "UTF-8", LocaleCharset())) return {std::move(*converted)};
+  if (auto converted = Convert(utf8, "UTF-8", TerminalMapping(LocaleCharset()))) return {std::move(*converted)};
   return {std::string(utf8)};
 }
 
 TerminalText ToTerminal(std::string_view codePage) {
   if (!TerminalConverts()) return {std::string(codePage)};
   if (LocaleIsUtf8()) return {AnsiToUtf8(codePage)};
-  if (auto whole = Convert(AnsiToUtf8(codePage), "UTF-8", LocaleCharset())) return {std::move(*whole)};
+  const std::string mapping = TerminalMapping(LocaleCharset());
+  if (auto whole = Convert(AnsiToUtf8(codePage), "UTF-8", mapping)) return {std::move(*whole)};
   // A character the terminal's set lacks goes as its code-page bytes; the rest converted.
   std::string shown;
   for (std::size_t at = 0; at < codePage.size();) {
     const std::size_t length = CharLengthAt(codePage, at);
     const std::string_view character = codePage.substr(at, length);
-    shown += Convert(AnsiToUtf8(character), "UTF-8", LocaleCharset()).value_or(std::string(character));
+    shown += Convert(AnsiToUtf8(character), "UTF-8", mapping).value_or(std::string(character));
     at += length;
   }
   return {shown};

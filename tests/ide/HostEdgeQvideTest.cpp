@@ -194,6 +194,12 @@ TEST(HostEdge, EveryCharacterOf932CanBeTypedAtAJapaneseTerminal) {
                                 " QORVANETTE_CODEPAGE=" + c.codePage + " " + shell::Quote(QVREG_PATH) +
                                 " --registry r.db set 'HKCU\\Software\\T' v " + shell::Quote(c.typed) + " 2>told.txt";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(run.Work("told.txt"));
+    // Shown back at the same terminal, each character is the bytes it was typed as.
+    const std::string shown = "cd " + shell::Quote(run.Work()) + " && LC_ALL=" + c.locale + " QORVANETTE_CODEPAGE=" +
+                              c.codePage + " " + shell::Quote(QVREG_PATH) +
+                              " --registry r.db get 'HKCU\\Software\\T' v >shown.txt 2>told.txt";
+    ASSERT_EQ(std::system(shown.c_str()), 0) << ReadAll(run.Work("told.txt"));
+    EXPECT_EQ(ReadAll(run.Work("shown.txt")), c.typed + "\n");
     vb::SetCodePage(932);
     reg::OpenStore(run.Work("r.db"));
     reg::HKEY key = 0;
@@ -207,6 +213,15 @@ TEST(HostEdge, EveryCharacterOf932CanBeTypedAtAJapaneseTerminal) {
     vb::SetCodePage(0);
     EXPECT_EQ(value.substr(0, value.find('\0')), stored);
   }
+}
+
+// Under C a UTF-8 folder name is shown one way whole: 作 holds a byte (9C) an 8-bit terminal takes
+// as a control, so every character of the name is shown as its bytes, not 作 escaped and 業 raw.
+TEST(HostEdge, AUtf8FolderIsShownOneWayUnderC) {
+  QvideRun run;
+  fs::create_directories(run.Work("作業"));
+  EXPECT_NE(run.Run("", "作業/Nope.vbp"), 0);
+  EXPECT_NE(run.Err.find("/\\344\\275\\234\\346\\245\\255/Nope.vbp"), std::string::npos) << run.Err;
 }
 
 // Ended by a signal, a session at a UTF-8 terminal names its unsaved work in UTF-8, as Ctrl-D does.

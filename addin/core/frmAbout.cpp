@@ -10,6 +10,7 @@
 #include "core/modSettings.h"
 #include "vbrt/App.h"
 #include "vbrt/Clock.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/FileNames.h"
@@ -35,7 +36,7 @@ std::string VersionText() {
 // Starts System Information from a path the registry gave: that exact file, run directly (no
 // shell, no search of PATH), and only when it is an existing executable file.
 void StartProgramFile(const std::string& path) {
-  const bool namesAPath = path.find_first_of("\\/") != std::string::npos;
+  const bool namesAPath = vb::FindFirstOfByCharacter(path, "\\/") != std::string::npos;  // 表.exe names none
   std::error_code ec;
   const std::filesystem::path file = vb::HostPath(path);
   if (!namesAPath || !std::filesystem::is_regular_file(file, ec))

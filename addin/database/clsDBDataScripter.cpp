@@ -13,6 +13,7 @@
 #include "database/SqlNames.h"
 #include "vbrt/App.h"
 #include "vbrt/Clock.h"
+#include "vbrt/CodePage.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
 #include "vbrt/HostEdge.h"
@@ -80,9 +81,16 @@ std::string BinaryLiteral(const std::string& bytes, ado::catalog::Dialect dialec
 // backslash doubled, which every setting reads alike.
 std::string TextLiteral(std::string_view text, ado::catalog::Dialect dialect) {
   const std::string quoted = DoubleQuotesForSQL(text);
-  if (dialect != ado::catalog::Dialect::PostgreSQL || quoted.find('\\') == std::string::npos) return "'" + quoted + "'";
+  // By character: the "\\" in 表 (95 5C in 932) is no backslash.
+  if (dialect != ado::catalog::Dialect::PostgreSQL || vb::FindFirstOfByCharacter(quoted, "\\") == std::string::npos)
+    return "'" + quoted + "'";
   std::string escaped = "E'";
-  for (const char c : quoted) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  for (std::size_t at = 0; at < quoted.size();) {
+    const std::size_t length = vb::CharLengthAt(quoted, at);
+    if (length == 1 && quoted[at] == '\\') escaped += '\\';
+    escaped.append(quoted, at, length);
+    at += length;
+  }
   return escaped + "'";
 }
 

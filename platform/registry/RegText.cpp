@@ -147,7 +147,11 @@ class Reader {
   }
 
   void KeyLine(std::string_view line) {
-    size_t close = line.rfind(']');
+    // The line's last "]" of its own: in 932 the second byte of "‐" (81 5D) closes nothing.
+    size_t close = std::string_view::npos;
+    for (size_t at = vb::FindFirstOfByCharacter(line, "]"); at != std::string_view::npos;
+         at = vb::FindFirstOfByCharacter(line, "]", at + 1))
+      close = at;
     if (close == std::string_view::npos || close == 0) Fail("a key line needs its closing ]");
     std::string_view inside = line.substr(1, close - 1);
     bool remove = !inside.empty() && inside[0] == '-';

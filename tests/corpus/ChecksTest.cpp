@@ -9,9 +9,11 @@
 
 #include "Checks.h"
 #include "DesignerTexts.h"
+#include "FormTexts.h"
 #include "StillCompiles.h"
 #include "Usage.h"
 #include "VbCode.h"
+#include "support/CodePageInForce.h"
 
 namespace corpus {
 namespace {
@@ -45,7 +47,9 @@ TEST(CorpusCode, TokensKeepLiteralsCommentsAndSeparatorsApart) {
       {"Foo a:=1", {"WFoo", "Wa", "P:=", "N1"}},
       {"s = Left$(t, &HFF)", {"Ws", "P=", "WLeft$", "P(", "Wt", "P,", "N&HFF", "P)"}},
       {"Remark = \"\"\"\"", {"WRemark", "P=", "S\"\"\"\""}},
+      {"[a\x81\x5d] = 1", {"W[a\x81\x5d]", "P=", "N1"}},  // in 932 "‐" (81 5D) closes no [name]
   };
+  const qvtest::CodePageInForce japanese(932);
   for (const Case& c : cases) {
     std::vector<std::string> got;
     for (const Token& t : Tokenize(c.text))
@@ -516,6 +520,16 @@ TEST(DesignerTextsCheck, NamesWhatAToolLeftUnreadableOrPointingElsewhere) {
   std::ofstream(root / "after" / "Form1.frx", std::ios::binary) << record("Other caption");
   EXPECT_EQ(CompareDesignerTexts(root / "before", before, root / "after", before).size(), 1u);
   fs::remove_all(root);
+}
+
+// A companion's name is read by character: in 932 表示.frx, ソフト.frx and 十.frx (a "\\" for the
+// second byte of their first character) lie beside the designer; a "\\", "/" or ":" of its own
+// names another folder.
+TEST(DesignerTextsCheck, ACompanionNameIsReadByCharacter) {
+  const qvtest::CodePageInForce japanese(932);
+  for (const std::string name : {"\x95\x5c\x8e\xa6.frx", "\x83\x5c\x83\x74\x83\x67.frx", "\x8f\x5c.frx", "Form1.frx"})
+    EXPECT_TRUE(qvtest::frx::IsBeside(name)) << name;
+  for (const std::string name : {"a\\b.frx", "a/b.frx", "c:b.frx", "..", ""}) EXPECT_FALSE(qvtest::frx::IsBeside(name)) << name;
 }
 
 }  // namespace

@@ -89,9 +89,9 @@ inline std::vector<Reference> References(const std::string& text) {
   return out;
 }
 
-inline bool IsBeside(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string::npos;
-}
+// A name of a file beside the designer, read by character as the designer reads it: 表示.frx
+// (95 5C 8E A6 in 932) names no folder.
+inline bool IsBeside(const std::string& name) { return vbide::companion::IsBeside(name); }
 
 // The file the reference names beside the designer, in any case, as Windows finds it.
 inline std::optional<std::filesystem::path> FileBeside(const std::filesystem::path& folder, const std::string& name) {

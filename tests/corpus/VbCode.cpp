@@ -4,6 +4,8 @@
 #include <cctype>
 #include <set>
 
+#include "vbrt/CodePage.h"
+
 namespace corpus {
 namespace {
 
@@ -146,7 +148,7 @@ std::vector<Token> Tokenize(const std::string& text) {
     if (IsNameStart(c) || (c == '[')) {
       std::size_t j = i;
       if (c == '[') {
-        j = text.find(']', i);
+        j = vb::FindFirstOfByCharacter(text, "]", i);  // "[a‐]": 81 5D in 932 closes nothing
         j = j == std::string::npos ? n : j + 1;
       } else {
         while (j < n && IsNameChar(text[j])) ++j;

@@ -5,6 +5,7 @@
 #include "registry/Store.h"
 #include "registry/Settings.h"
 #include "vbrt/VbError.h"
+#include "support/CodePageInForce.h"
 #include "support/ShellQuote.h"
 
 namespace {
@@ -165,6 +166,7 @@ TEST_F(RegText, AFaultyImportChangesNothingAndNamesTheLine) {
 // What no export could write back, or the registry itself could not hold, is refused at import:
 // a key deeper than 512 levels, a key name with a CR or a "]", a value name with a CR.
 TEST_F(RegText, ImportRefusesWhatCouldNeverBeExportedAgain) {
+  const qvtest::CodePageInForce japanese(932);
   const std::string app = "[HKCU\\Software\\VB and VBA Program Settings\\App";
   std::string deep = app;
   for (int level = 4; level <= 513; ++level) deep += "\\k";
@@ -175,7 +177,9 @@ TEST_F(RegText, ImportRefusesWhatCouldNeverBeExportedAgain) {
                         Case{"REGEDIT4\n" + app + "\\a\rb]\n", "Line 2 of the REGEDIT4 text: the key name 'a\rb'"},
                         Case{"REGEDIT4\n" + app + "\\a]b]\n", "Line 2 of the REGEDIT4 text: the key name 'a]b'"},
                         Case{"REGEDIT4\n" + app + "\\S]\n\"a\rb\"=\"x\"\n",
-                             "Line 3 of the REGEDIT4 text: the value name holds a line break"}}) {
+                             "Line 3 of the REGEDIT4 text: the value name holds a line break"},
+                        // In 932 "‐" is 81 5D: its second byte closes no key line.
+                        Case{"REGEDIT4\n" + app + "\\\x81\x5d\n", "Line 2 of the REGEDIT4 text: a key line needs its closing ]"}}) {
     try {
       ImportText(c.text);
       ADD_FAILURE() << "accepted: " << c.text.substr(0, 120);
@@ -230,6 +234,14 @@ TEST_F(RegText, NoKeyIsMadeDeeperThanImportTakes) {
   EXPECT_EQ(deep.out, "qvreg: can't write the key: it would be 513 levels deep; the registry holds keys at most 512 "
                       "levels deep\n");
   EXPECT_EQ(Shell(Qvreg(file, "export 'HKCU\\Software' 2>&1")).status, 2);  // nothing was made
+  // 表 and 表示 (95 5C, 95 5C 8E A6 in 932) are one level each: their "\\" ends no level.
+  for (const std::string name : {"表", "表示"}) {
+    const Ran named = Shell("QORVANETTE_CODEPAGE=932 LC_ALL=C.UTF-8 " +
+                            Qvreg(file, "set 'HKCU\\" + levels511 + "\\l\\" + name + "' v x 2>&1"));
+    EXPECT_EQ(named.status, 2) << name;
+    EXPECT_EQ(named.out, "qvreg: can't write the key: it would be 513 levels deep; the registry holds keys at most "
+                         "512 levels deep\n") << name;
+  }
 
   ASSERT_EQ(Shell(Qvreg(file, "set 'HKCU\\" + levels511 + "\\l' v x")).status, 0);
   const Ran text = Shell(Qvreg(file, "export 'HKCU\\Software'"));

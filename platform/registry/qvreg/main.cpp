@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "registry/Registry.h"
+#include "registry/Store.h"
 #include "registry/StoreFailureText.h"
 #include "vbrt/FileNames.h"
 #include "vbrt/HostEdge.h"
@@ -246,9 +247,11 @@ int Set(const std::string& keyPath, const std::string& name, const std::string& 
     reg::RegCloseKey(key);
   }
   if (rc != reg::ERROR_SUCCESS) {
-    // The levels below the hive: one a name, a closing "\\" naming none.
-    size_t levels = subKey.empty() || subKey.back() == '\\' ? 0 : 1;
-    for (char c : subKey) levels += c == '\\';
+    // The levels below the hive, one a name, read by character: a closing "\\" names none, and
+    // the "\\" in 表 (95 5C in 932) parts none.
+    std::vector<std::string_view> parts;
+    reg::detail::SplitSubKey(subKey, parts);
+    const size_t levels = parts.size();
     if (ToldFileFailure(rc)) return 2;
     if (levels > reg::kMaxKeyDepth)
       std::cerr << "qvreg: can't write the key: it would be " << levels << " levels deep; the registry holds keys at most "

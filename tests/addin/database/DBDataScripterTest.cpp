@@ -18,6 +18,7 @@
 #include "core/WindowTest.h"
 #include "database/SqlNames.h"
 #include "database/clsDBDataScripter.h"
+#include "support/CodePageInForce.h"
 #include "support/OdbcSources.h"
 #include "support/PeakMemory.h"
 #include "support/ScriptStatements.h"
@@ -384,6 +385,12 @@ TEST(DBDataScripterValues, BooleansAndBytesInEachSourcesOwnForm) {
                         Case{bytes, "Microsoft SQL Server", "0x00FF41"}, Case{path, "PostgreSQL", "E'c:\\\\new''s'"},
                         Case{path, "SQLite", "'c:\\new''s'"}, Case{path, "Microsoft SQL Server", "'c:\\new''s'"}})
     EXPECT_EQ(clsDBDataScripter::ScriptValue(ado::Field{"F", ado::adVarChar, c.value}, c.dbms), c.text) << c.dbms;
+  // In 932 the "\\" that is 表's second byte (95 5C) is no backslash: 表 goes in plain quotes,
+  // and beside a backslash of its own only that one is doubled.
+  const qvtest::CodePageInForce japanese(932);
+  for (const Case& c : {Case{ado::Value::MakeText("\x95\x5c"), "PostgreSQL", "'\x95\x5c'"},
+                        Case{ado::Value::MakeText("\x95\x5c\\"), "PostgreSQL", "E'\x95\x5c\\\\'"}})
+    EXPECT_EQ(clsDBDataScripter::ScriptValue(ado::Field{"F", ado::adVarChar, c.value}, c.dbms), c.text) << c.text;
 }
 
 // Dates of any year (any time of the first day of the calendar too), times with fractions, values

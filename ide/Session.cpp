@@ -608,13 +608,21 @@ void ListActionHelp(std::ostream& out) {
 // Each action with what it takes and does, for `help` and --help, in the order `help` lists them;
 // made once, with the session.
 std::vector<Action> Session::MakeActions() {
-  vbide::VBE& vbe = *vbe_;
-  const auto endsTheSession = [](const ScriptLine& l) {
-    throw ScriptError(l.Number, l.Words[0] + " ends the session once no window is showing: close it first");
-  };
   // The window actions come first, as `help` lists them.
   std::vector<Action> actions = FormActions();
-  actions.insert(actions.end(), {
+  using Group = std::vector<Action> (Session::*)();
+  for (Group group : {&Session::ProjectActions, &Session::CommandBarActions, &Session::CodePaneActions,
+                      &Session::DesignerActions, &Session::IdeActions, &Session::SessionActions}) {
+    std::vector<Action> more = (this->*group)();
+    actions.insert(actions.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+  }
+  return actions;
+}
+
+// The components of a project: their code printed, a new one added.
+std::vector<Action> Session::ProjectActions() {
+  vbide::VBE& vbe = *vbe_;
+  return {
       {"print", 1, 2,
        [&vbe](const ScriptLine& l) {
          auto component = FindComponent(vbe, l, 1);
@@ -636,6 +644,13 @@ std::vector<Action> Session::MakeActions() {
          throw ScriptError(l.Number, "unknown component type " + l.Words[1] + "; the types are " + vb::Join(kinds, ", "));
        },
        "TYPE [PROJECT]", "adds a module, class, form, mdiform, propertypage, usercontrol or userdocument"},
+  };
+}
+
+// The command bars: a command chosen by its captions, the bars and menus listed.
+std::vector<Action> Session::CommandBarActions() {
+  vbide::VBE& vbe = *vbe_;
+  return {
       {"menu", 2, kAnyNumber,
        [this, &vbe](const ScriptLine& l) {
          auto bar = CommandBarOf(vbe, l);
@@ -667,6 +682,13 @@ std::vector<Action> Session::MakeActions() {
          std::cout << CommandList(*bar);
        },
        "[BAR [CAPTION...]]", "prints the command bars, or the commands of a bar or of a menu on it"},
+  };
+}
+
+// The code windows: one opened, a component selected, the caret put and read back.
+std::vector<Action> Session::CodePaneActions() {
+  vbide::VBE& vbe = *vbe_;
+  return {
       {"code", 1, 2, [&vbe](const ScriptLine& l) { vbe.OpenCodeWindow(FindComponent(vbe, l, 1)); },
        "COMPONENT [PROJECT]", "opens the component's code window"},
       // A click on the component in the Project Explorer: selected, no window opened.
@@ -720,6 +742,13 @@ std::vector<Action> Session::MakeActions() {
          std::cout.flush();
        },
        nullptr, "prints the code pane's selection: start line and column, end line and column"},
+  };
+}
+
+// The designer a script opened last and its controls; rename and remove fall back to components.
+std::vector<Action> Session::DesignerActions() {
+  vbide::VBE& vbe = *vbe_;
+  return {
       {"designer", 1, 2,
        [this, &vbe](const ScriptLine& l) {
          auto component = FindComponent(vbe, l, 1);
@@ -771,6 +800,14 @@ std::vector<Action> Session::MakeActions() {
          component->Collection()->Remove(component);
        },
        "COMPONENT-OR-CONTROL", "removes a control of the open designer, else a component"},
+  };
+}
+
+// What a person does to the IDE and the machine around it: keys, run mode, the clock, the
+// clipboard, the windows, the Immediate window and the mouse wheel.
+std::vector<Action> Session::IdeActions() {
+  vbide::VBE& vbe = *vbe_;
+  return {
       {"hotkey", 1, 1,
        [](const ScriptLine& l) {
          auto [modifiers, key] = HotKeyOf(l);
@@ -818,6 +855,16 @@ std::vector<Action> Session::MakeActions() {
          }
        },
        "NOTCHES [KEY+KEY...]", "turns the mouse wheel over the code windows (shift, ctrl, left ...)"},
+  };
+}
+
+// The session itself: saving, help, and the words that end it.
+std::vector<Action> Session::SessionActions() {
+  vbide::VBE& vbe = *vbe_;
+  const auto endsTheSession = [](const ScriptLine& l) {
+    throw ScriptError(l.Number, l.Words[0] + " ends the session once no window is showing: close it first");
+  };
+  return {
       {"save", 0, 0, [&vbe](const ScriptLine& l) { Save(vbe, l, false); },
        nullptr, "writes the files that changed (components, .vbp, .vbg)"},
       {"save-all", 0, 0, [&vbe](const ScriptLine& l) { Save(vbe, l, true); },
@@ -829,8 +876,7 @@ std::vector<Action> Session::MakeActions() {
        nullptr, "ends the session, as the script's end (or Ctrl-D at the console) does"},
       {"exit", 0, 0, endsTheSession,
        nullptr, "the same as quit"},
-  });
-  return actions;
+  };
 }
 
 void Session::Run(const ScriptLine& line) {

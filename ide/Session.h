@@ -64,7 +64,14 @@ class Session {
   std::shared_ptr<vbide::VBComponent> ActiveDesigner(const ScriptLine& line) const;
   vbide::VBControlRef DesignerControl(const std::string& name) const;
 
+  // The actions in the order `help` lists them, gathered from one group a concern.
   std::vector<Action> MakeActions();
+  std::vector<Action> ProjectActions();
+  std::vector<Action> CommandBarActions();
+  std::vector<Action> CodePaneActions();
+  std::vector<Action> DesignerActions();
+  std::vector<Action> IdeActions();
+  std::vector<Action> SessionActions();
 
   std::unique_ptr<vbide::VBE> vbe_;
   std::vector<Action> actions_;

@@ -69,50 +69,34 @@ class RunProgress {
 
 }  // namespace
 
-bool frmAutoDocumentor::GenerateHelpFile() {
-  auto project = DocumentedProject();
-  if (!project || project->FileName().empty()) {
-    vb::MsgBox("Project has not been saved!", vb::vbExclamation);
-    return false;
-  }
-  long erl = 0;
-  long notFoundRetries = 0;
-  long deniedRetries = 0;
-  bool ended = false;  // a failure ended the run
-  std::unique_ptr<RunProgress> progress = std::make_unique<RunProgress>(false);
 
-  // An error that the error window reported, wherever in the run, is a failure of the run: it
-  // ends with no help file, and the one beside the project stays as it was.
-  AutoDocReportWatch watch;
-  auto notCreated = [&] {
-    progress->Close();
-    vb::MsgBox(std::string(kNotCreated), vb::vbExclamation);
-    ended = true;
-  };
-
+// One run's statements under their failure rules, and its progress window.
+class HelpFileRun {
+ public:
   // Runs one statement of the run under its failure rules: an invalid property value is skipped;
   // a missing file is tried again after 500, 1000 and 1500 ms, a refused one after 500 ms three
   // times; a help file that stays in the way, or any other failure, ends the run.
-  auto step = [&](long line, auto&& body) {
-    if (ended) return;
-    erl = line;
+  template <class Body>
+  void operator()(long line, Body&& body) {
+    if (ended_) return;
+    erl_ = line;
     for (;;) {
       auto failure = vb::Try(body);
       if (!failure) {
-        if (watch.Reported()) notCreated();
+        if (watch_.Reported()) NotCreated();
         return;
       }
       const long number = failure->Number;
       if (number == vb::vbErrInvalidPropertyValue) return;
-      if (number == vb::vbErrPermissionDenied && deniedRetries < 3) {
-        ++deniedRetries;
+      if (number == vb::vbErrPermissionDenied && deniedRetries_ < 3) {
+        ++deniedRetries_;
         vb::Sleep(500);
         continue;
       }
       progress->Close();
       if (number == vb::vbErrFileNotFound) {
-        if (++notFoundRetries < 4) {
-          vb::Sleep(notFoundRetries * 500);
+        if (++notFoundRetries_ < 4) {
+          vb::Sleep(notFoundRetries_ * 500);
           continue;
         }
         vb::MsgBox(std::string(kNotCreated), vb::vbExclamation);
@@ -121,17 +105,61 @@ bool frmAutoDocumentor::GenerateHelpFile() {
       } else if (number == vb::vbErrFileAlreadyExists) {
         vb::MsgBox("Help file may be open, you need to close it before trying again!", vb::vbExclamation);
       } else {
-        ReportToAutoDoc(*failure, kModule, "GenerateHelpFile", AutoDocErrorData{"", "", std::to_string(erl), ""});
+        ReportToAutoDoc(*failure, kModule, "GenerateHelpFile", AutoDocErrorData{"", "", std::to_string(erl_), ""});
         EmptyWorkFolder();
         vb::MsgBox(std::string(kNotCreated), vb::vbExclamation);
       }
-      ended = true;
+      ended_ = true;
       return;
     }
-  };
+  }
+  // A failure ended the run.
+  bool Ended() const { return ended_; }
 
-  if (!mobjFSO) mobjFSO = std::make_unique<vb::FileSystemObject>();
+  std::unique_ptr<RunProgress> progress = std::make_unique<RunProgress>(false);
+
+ private:
+  void NotCreated() {
+    progress->Close();
+    vb::MsgBox(std::string(kNotCreated), vb::vbExclamation);
+    ended_ = true;
+  }
+
+  long erl_ = 0;
+  long notFoundRetries_ = 0;
+  long deniedRetries_ = 0;
+  bool ended_ = false;
+  // An error that the error window reported, wherever in the run, is a failure of the run: it
+  // ends with no help file, and the one beside the project stays as it was.
+  AutoDocReportWatch watch_;
+};
+
+bool frmAutoDocumentor::GenerateHelpFile() {
+  auto project = DocumentedProject();
+  if (!project || project->FileName().empty()) {
+    vb::MsgBox("Project has not been saved!", vb::vbExclamation);
+    return false;
+  }
+  HelpFileRun step;
   const std::string name = project->Name();
+  StartHelpRun(step, name);
+  WriteProjectPages(step);
+  WriteComponentPages(step, *project);
+  SortPageLists(step);
+  if (!CompileHelp(step)) {
+    step.progress->Close();
+    return false;
+  }
+  PlaceHelpFile(step, *project, name);
+  if (step.Ended()) return false;
+  step.progress->Close();
+  return true;
+}
+
+// The work folder with its style sheet, and the progress window when the options show it.
+void frmAutoDocumentor::StartHelpRun(HelpFileRun& step, const std::string& name) {
+  auto& progress = step.progress;
+  if (!mobjFSO) mobjFSO = std::make_unique<vb::FileSystemObject>();
   step(1, [&] { CheckVBIdentifier(name); });
   step(2, [&] { vb::Try([&] { mobjFSO->CreateFolder(WorkFolder()); }); });
   step(3, [&] {
@@ -140,7 +168,7 @@ bool frmAutoDocumentor::GenerateHelpFile() {
   });
   bool show = false;
   step(4, [&] { show = Options::ReadFlag(KeyShowProgress, true); });
-  if (show && !ended) {
+  if (show && !step.Ended()) {
     progress = std::make_unique<RunProgress>(true);
     step(5, [&] { progress->Window().Setup("ModuleOnly"); });
     step(6, [&] {
@@ -152,6 +180,11 @@ bool frmAutoDocumentor::GenerateHelpFile() {
     step(10, [&] { progress->Window().Caption("Generating help file..."); });
     step(11, [&] { progress->Label("Description"); });
   }
+}
+
+// The project's own pages: description, references and statistics.
+void frmAutoDocumentor::WriteProjectPages(HelpFileRun& step) {
+  auto& progress = step.progress;
   step(12, [&] { GenerateDescription(); });
   step(13, [&] { progress->Value(1); });
   step(14, [&] { progress->Label("References"); });
@@ -165,9 +198,14 @@ bool frmAutoDocumentor::GenerateHelpFile() {
     mblnOnlyPublicMembers = Options::ReadFlag(KeyOnlyPublicMembers, false);
     mblnIncludeSourceCode = Options::ReadFlag(KeyIncludeSourceCode, true);
   });
+}
+
+// The pages of every ticked component, the tree following the run.
+void frmAutoDocumentor::WriteComponentPages(HelpFileRun& step, vbide::VBProject& project) {
+  auto& progress = step.progress;
   long documented = 0;
   for (const auto& node : treComponents.Nodes()) {
-    if (ended) break;
+    if (step.Ended()) break;
     step(22, [&] {
       treComponents.SelectedItem(node.get());
       vb::DoEvents();
@@ -175,7 +213,7 @@ bool frmAutoDocumentor::GenerateHelpFile() {
     if (!node->Checked()) continue;
     std::shared_ptr<vbide::VBComponent> component;
     step(23, [&] {
-      for (const auto& c : project->VBComponents())
+      for (const auto& c : project.VBComponents())
         if (Documentable(c->Type()) && c->Name() == node->Text) {
           component = c;
           break;
@@ -188,6 +226,11 @@ bool frmAutoDocumentor::GenerateHelpFile() {
     step(26, [&] { progress->Value(static_cast<double>(documented + 3)); });
     step(27, [&] { Refresh(); });
   }
+}
+
+// Each group's section pages sorted, as the help project lists them.
+void frmAutoDocumentor::SortPageLists(HelpFileRun& step) {
+  auto& progress = step.progress;
   const std::pair<const char*, std::vector<std::string>*> sorts[] = {{"Sorting forms", &mstrFormFiles},
                                                                        {"Sorting modules", &mstrModuleFiles},
                                                                        {"Sorting classes", &mstrClassFiles},
@@ -201,15 +244,18 @@ bool frmAutoDocumentor::GenerateHelpFile() {
     SortLists(mstrPropertyPageFiles);
     SortLists(mstrUserControlFiles);
   });
+}
+
+// The help project written and compiled; false when none was written (the run ended, or there was
+// nothing to write), and the run stops there.
+bool frmAutoDocumentor::CompileHelp(HelpFileRun& step) {
+  auto& progress = step.progress;
   step(32, [] { vb::DoEvents(); });
   step(33, [&] { progress->Label("Generating .chm files"); });
   step(34, [] { vb::DoEvents(); });
   bool written = false;
   step(35, [&] { written = GenerateCHMFiles(); });
-  if (ended || !written) {
-    progress->Close();
-    return false;
-  }
+  if (step.Ended() || !written) return false;
   step(36, [&] { progress->Step(); });
   step(37, [&] { progress->Label("Compiling .chm file"); });
   step(38, [] { vb::DoEvents(); });
@@ -219,7 +265,12 @@ bool frmAutoDocumentor::GenerateHelpFile() {
   step(42, [] { vb::DoEvents(); });
   step(43, [&] { progress->Label("File operations"); });
   step(44, [] { vb::DoEvents(); });
-  const std::string projectFolder = GetPath(project->FileName());
+  return true;
+}
+
+// The compiled help file moved beside the project.
+void frmAutoDocumentor::PlaceHelpFile(HelpFileRun& step, vbide::VBProject& project, const std::string& name) {
+  const std::string projectFolder = GetPath(project.FileName());
   const std::string compiled = WorkFolder() + name + ".chm";
   const std::string target = projectFolder + name + ".chm";
   // The user's help file is replaced only by a new one, whole: a compile that wrote nothing leaves
@@ -233,9 +284,6 @@ bool frmAutoDocumentor::GenerateHelpFile() {
   });
   step(47, [&] { mobjFSO->CopyFile(compiled, target, true); });
   step(48, [&] { EmptyWorkFolder(); });
-  if (ended) return false;
-  progress->Close();
-  return true;
 }
 
 std::string frmAutoDocumentor::GetFriendlyName(const std::string& strFilename) {

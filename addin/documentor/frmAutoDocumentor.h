@@ -23,6 +23,8 @@
 
 namespace qv {
 
+class HelpFileRun;
+
 class frmAutoDocumentor : public vb::Form {
  public:
   frmAutoDocumentor();
@@ -48,6 +50,13 @@ class frmAutoDocumentor : public vb::Form {
   std::string GetVBPText(const std::string& strPath);
   // The documentation run: pages, help project, compile, the help file moved beside the project.
   bool GenerateHelpFile();
+  // Its stages, in order; a failure in one ends the run and the later ones do nothing.
+  void StartHelpRun(HelpFileRun& step, const std::string& name);
+  void WriteProjectPages(HelpFileRun& step);
+  void WriteComponentPages(HelpFileRun& step, vbide::VBProject& project);
+  void SortPageLists(HelpFileRun& step);
+  bool CompileHelp(HelpFileRun& step);
+  void PlaceHelpFile(HelpFileRun& step, vbide::VBProject& project, const std::string& name);
   // " Procedure Load" for "Module (modMain) Procedure (Load).html"; names without ")" unchanged.
   std::string GetFriendlyName(const std::string& strFilename);
 

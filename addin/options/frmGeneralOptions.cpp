@@ -62,7 +62,43 @@ frmGeneralOptions::frmGeneralOptions() : Form("frmGeneralOptions") {
   for (int i = 0; i < 7; ++i) tabOptions.TabCaption(i, pages[i]);
   tabOptions.Move(120, 120, 7605, 6285);
 
-  // Page 1. Left column, then the right column at W - 4000.
+  LayoutGeneralPage();
+  LayoutHeadersPage();
+  LayoutDisplayPage();
+  LayoutPrefixesPage();
+  LayoutRecoderPage();
+  LayoutModuleHeadersPage();
+  LayoutMiscPage();
+
+  Place(cmdOK, "OK", 5130, 6505, 1215, 345);
+  cmdOK.Default(true);
+  Place(cmdCancel, "Cancel", 6435, 6505, 1215, 345);
+  cmdCancel.Cancel(true);
+
+  On(Load, &frmGeneralOptions::Form_Load);
+  On(Activate, &frmGeneralOptions::Form_Activate);
+  On(KeyDown, &frmGeneralOptions::Form_KeyDown);
+  On(Resize, &frmGeneralOptions::Form_Resize);
+  On(tabOptions.Click, &frmGeneralOptions::tabOptions_Click);
+  On(cmdOK.Click, &frmGeneralOptions::cmdOK_Click);
+  On(cmdCancel.Click, &frmGeneralOptions::cmdCancel_Click);
+  BindGeneralPage();
+  BindHeadersPage();
+  BindDisplayPage();
+  BindPrefixesPage();
+  BindRecoderPage();
+  BindModuleHeadersPage();
+  BindMiscPage();
+  // Boxes entered by Tab or an access key select their text.
+  for (vb::EditControl* box : std::initializer_list<vb::EditControl*>{
+           &txtUsername, &txtCodeTabs, &cboDateFormat, &txtControlIndentLeft, &txtControlIndentTop, &txtCompPrefix,
+           &txtMaxWidthCodeLine, &txtMouseLines, &txtCommentCharacter, &txtHeaderTabs, &txtNumOfCommentCharacters,
+           &txtVariablePrefix, &txtVariableType, &txtNumber, &txtValue, &txtDataLink})
+    box->GotFocus.Bind([this, box] { SelectTextOnFocus(*this, *box); });
+}
+
+void frmGeneralOptions::LayoutGeneralPage() {
+  // The left column, then the right column at W - 4000.
   Place(fraGeneral, "G&eneral", 105, 360, 7395, 4800);
   long top = 240;
   for (vb::CheckBox* box : {&chkMaxForms, &chkUseOwnMenu, &chkUseOwnToolbar, &chkBeginGroup, &chkAddToolbarSeparator,
@@ -123,8 +159,32 @@ frmGeneralOptions::frmGeneralOptions() : Form("frmGeneralOptions") {
   Place(fraEnhancedClipboard, "Enhanced Clipboard", 105, 5200, 7395, 600);
   Place(chkClearClipboardOnPaste, "Clear Clipboard on Paste", 120, 260, 3000, 240);
   Place(chkAddBlankLineOnCopy, "Add Blan&k Line on Copy", x, 260, 3000, 240);
+}
 
-  // Page 2.
+void frmGeneralOptions::BindGeneralPage() {
+  On(cmdCompUpdate.Click, &frmGeneralOptions::cmdPrefixUpdate_Click);
+  On(chkIndentCode.Click, &frmGeneralOptions::chkIndentCode_Click);
+  On(chkUserName.Click, &frmGeneralOptions::chkUserName_Click);
+  On(chkDeleteCodeDeleteControl.Click, &frmGeneralOptions::chkDeleteCodeDeleteControl_Click);
+  On(chkRenameComponents.Click, &frmGeneralOptions::chkRenameComponents_Click);
+  On(chkSupportWheelMouse.Click, &frmGeneralOptions::chkSupportWheelMouse_Click);
+  On(chkUseControlPanelSetting.Click, &frmGeneralOptions::chkUseControlPanelSetting_Click);
+  On(cboCompType.Click, &frmGeneralOptions::cboCompType_Click);
+  On(txtCompPrefix.KeyPress, &frmGeneralOptions::txtCompPrefix_KeyPress);
+  On(txtCompPrefix.KeyDown, &frmGeneralOptions::txtCompPrefix_KeyDown);
+  On(txtCompPrefix.LostFocus, &frmGeneralOptions::txtCompPrefix_LostFocus);
+  for (vb::TextBox* box : {&txtMaxWidthCodeLine, &txtCodeTabs, &txtMouseLines, &txtControlIndentLeft, &txtControlIndentTop})
+    On(box->KeyPress, &frmGeneralOptions::NumberBox_KeyPress);
+  On(txtMaxWidthCodeLine.LostFocus, &frmGeneralOptions::txtMaxWidthCodeLine_LostFocus);
+  On(txtCodeTabs.LostFocus, &frmGeneralOptions::txtCodeTabs_LostFocus);
+  On(txtMouseLines.LostFocus, &frmGeneralOptions::txtMouseLines_LostFocus);
+  On(txtControlIndentLeft.LostFocus, &frmGeneralOptions::txtControlIndentLeft_LostFocus);
+  On(txtControlIndentTop.LostFocus, &frmGeneralOptions::txtControlIndentTop_LostFocus);
+  On(cboDateFormat.KeyPress, &frmGeneralOptions::cboDateFormat_KeyPress);
+  On(cboDateFormat.LostFocus, &frmGeneralOptions::cboDateFormat_LostFocus);
+}
+
+void frmGeneralOptions::LayoutHeadersPage() {
   Place(fraHeaderFields, "Header Fields", 105, 360, 7395, 3915);
   lvwHeaderFields.Move(100, 240, 7195, 3600);
   ReportList(lvwHeaderFields, {"Name"}, true);
@@ -141,8 +201,21 @@ frmGeneralOptions::frmGeneralOptions() : Form("frmGeneralOptions") {
   Place(lblNochars, "# of Characters:", 7395 - 2250, 1000, 1500, 195);
   Box(txtNumOfCommentCharacters, 2, 7395 - 2250, 1220, 500);
   txtNumOfCommentCharacters.Text("75");
+}
 
-  // Page 3.
+void frmGeneralOptions::BindHeadersPage() {
+  On(chkDisplayHeader.Click, &frmGeneralOptions::chkDisplayHeader_Click);
+  On(chkIndentHeader.Click, &frmGeneralOptions::chkIndentHeader_Click);
+  On(lvwHeaderFields.ItemCheck, &frmGeneralOptions::lvwHeaderFields_ItemCheck);
+  On(lvwHeaderFields.BeforeLabelEdit, &frmGeneralOptions::RefuseLabelEdit);
+  On(txtCommentCharacter.LostFocus, &frmGeneralOptions::txtCommentCharacter_LostFocus);
+  On(txtHeaderTabs.KeyPress, &frmGeneralOptions::txtHeaderTabs_KeyPress);
+  On(txtHeaderTabs.LostFocus, &frmGeneralOptions::txtHeaderTabs_LostFocus);
+  On(txtNumOfCommentCharacters.LostFocus, &frmGeneralOptions::txtNumOfCommentCharacters_LostFocus);
+  On(txtNumOfCommentCharacters.KeyPress, &frmGeneralOptions::NumberBox_KeyPress);
+}
+
+void frmGeneralOptions::LayoutDisplayPage() {
   Place(fraDisplayAddins, "", 105, 360, 7395, 5835);
   Place(lblType, "", 120, 285, 500, 195);
   cboType.Move(650, 240, 1200, 315);
@@ -160,8 +233,21 @@ frmGeneralOptions::frmGeneralOptions() : Form("frmGeneralOptions") {
   ReportList(lvwAddins, {"Name"}, true);
   lvwOthers.Move(100, 4234, 7195, 1446);
   ReportList(lvwOthers, {"Name"}, true);
+}
 
-  // Page 4.
+void frmGeneralOptions::BindDisplayPage() {
+  On(cboType.Click, &frmGeneralOptions::cboType_Click);
+  On(cmdUp.Click, &frmGeneralOptions::cmdUp_Click);
+  On(cmdDown.Click, &frmGeneralOptions::cmdDown_Click);
+  On(cmdDisplayAddinsUpdate.Click, &frmGeneralOptions::cmdDisplayAddinsUpdate_Click);
+  On(cmdAddinsDisplayRestoreDefaults.Click, &frmGeneralOptions::cmdAddinsDisplayRestoreDefaults_Click);
+  On(lvwAddins.ItemCheck, &frmGeneralOptions::lvwAddins_ItemCheck);
+  On(lvwOthers.ItemCheck, &frmGeneralOptions::lvwOthers_ItemCheck);
+  On(lvwAddins.BeforeLabelEdit, &frmGeneralOptions::RefuseLabelEdit);
+  On(lvwOthers.BeforeLabelEdit, &frmGeneralOptions::RefuseLabelEdit);
+}
+
+void frmGeneralOptions::LayoutPrefixesPage() {
   Place(fraVariablePrefixes, "", 105, 360, 7395, 5835);
   lvwVariablePrefixes.Move(100, 240, 7195, 4820);
   ReportList(lvwVariablePrefixes, {"Prefix", "Type"}, false);
@@ -172,13 +258,32 @@ frmGeneralOptions::frmGeneralOptions() : Form("frmGeneralOptions") {
   Place(cmdUpdate, "", 3800, 5375, 1000, 315);
   cmdUpdate.Enabled(false);
   Place(cmdRestore, "", 4900, 5375, 1800, 315);
+}
 
-  // Page 5.
+void frmGeneralOptions::BindPrefixesPage() {
+  On(cmdUpdate.Click, &frmGeneralOptions::cmdUpdate_Click);
+  On(lvwVariablePrefixes.Click, &frmGeneralOptions::lvwVariablePrefixes_Click);
+  On(lvwVariablePrefixes.KeyDown, &frmGeneralOptions::lvwVariablePrefixes_KeyDown);
+  On(lvwVariablePrefixes.BeforeLabelEdit, &frmGeneralOptions::RefuseLabelEdit);
+  On(txtVariablePrefix.KeyPress, &frmGeneralOptions::txtVariablePrefix_KeyPress);
+  On(txtVariableType.KeyPress, &frmGeneralOptions::txtVariableType_KeyPress);
+  On(txtVariablePrefix.Change, &frmGeneralOptions::VariablePrefixEdited);
+  On(txtVariableType.Change, &frmGeneralOptions::VariablePrefixEdited);
+  On(cmdRestore.Click, &frmGeneralOptions::cmdRestore_Click);
+}
+
+void frmGeneralOptions::LayoutRecoderPage() {
   Place(fraProcRecoder, "Proc Recoder", 105, 360, 7395, 5835);
   lvwProcRecoder.Move(100, 240, 7195, 5505);
   ReportList(lvwProcRecoder, {"Name"}, true);
+}
 
-  // Page 6.
+void frmGeneralOptions::BindRecoderPage() {
+  On(lvwProcRecoder.BeforeLabelEdit, &frmGeneralOptions::RefuseLabelEdit);
+  On(lvwProcRecoder.ItemClick, &frmGeneralOptions::lvwProcRecoder_ItemClick);
+}
+
+void frmGeneralOptions::LayoutModuleHeadersPage() {
   Place(fraModuleHeader, "", 105, 360, 7395, 5835);
   Place(chkModuleHeader, "Module Heade&rs", 120, 240, 2500, 240);
   txtModuleHeader.Move(90, 540, 7215, 4800);
@@ -195,8 +300,22 @@ frmGeneralOptions::frmGeneralOptions() : Form("frmGeneralOptions") {
   cboStandardElements.Move(7395 - 1320 - 1335, 5415, 1300, 315);
   cboStandardElements.Style(vb::vbComboDropdownList);
   Place(cmdAdd, "", 7395 - 1320, 5415, 1100, 315);
+}
 
-  // Page 7.
+void frmGeneralOptions::BindModuleHeadersPage() {
+  On(cmdUpdateModuleHeaders.Click, &frmGeneralOptions::cmdUpdateModuleHeaders_Click);
+  On(chkModuleHeader.Click, &frmGeneralOptions::chkModuleHeader_Click);
+  On(cboModuleType.Click, &frmGeneralOptions::cboModuleType_Click);
+  On(txtModuleHeader.Change, &frmGeneralOptions::txtModuleHeader_Change);
+  On(txtModuleHeader.GotFocus, &frmGeneralOptions::txtModuleHeader_GotFocus);
+  On(txtModuleHeader.LostFocus, &frmGeneralOptions::txtModuleHeader_LostFocus);
+  On(txtModuleHeader.KeyDown, &frmGeneralOptions::txtModuleHeader_KeyDown);
+  On(txtModuleHeader.KeyPress, &frmGeneralOptions::txtModuleHeader_KeyPress);
+  On(cmdAdd.Click, &frmGeneralOptions::cmdAdd_Click);
+  On(cboStandardElements.KeyPress, &frmGeneralOptions::IgnoreTyping);
+}
+
+void frmGeneralOptions::LayoutMiscPage() {
   Place(fraConvertNumbers, "Convert Numbers", 105, 360, 4075, 2150);
   Place(lblNumber, "Number:", 120, 285, 650, 195);
   Box(txtNumber, 9, 800, 240, 1800);
@@ -227,99 +346,17 @@ frmGeneralOptions::frmGeneralOptions() : Form("frmGeneralOptions") {
     result->TabStop(false);
     result->BackColor(static_cast<long>(0x8000000F));
   }
+}
 
-  Place(cmdOK, "OK", 5130, 6505, 1215, 345);
-  cmdOK.Default(true);
-  Place(cmdCancel, "Cancel", 6435, 6505, 1215, 345);
-  cmdCancel.Cancel(true);
-
-  On(Load, &frmGeneralOptions::Form_Load);
-  On(Activate, &frmGeneralOptions::Form_Activate);
-  On(KeyDown, &frmGeneralOptions::Form_KeyDown);
-  On(Resize, &frmGeneralOptions::Form_Resize);
-  On(tabOptions.Click, &frmGeneralOptions::tabOptions_Click);
-  On(cmdOK.Click, &frmGeneralOptions::cmdOK_Click);
-  On(cmdCancel.Click, &frmGeneralOptions::cmdCancel_Click);
-
-  On(cboType.Click, &frmGeneralOptions::cboType_Click);
-  On(cmdUp.Click, &frmGeneralOptions::cmdUp_Click);
-  On(cmdDown.Click, &frmGeneralOptions::cmdDown_Click);
-  On(cmdDisplayAddinsUpdate.Click, &frmGeneralOptions::cmdDisplayAddinsUpdate_Click);
-  On(cmdAddinsDisplayRestoreDefaults.Click, &frmGeneralOptions::cmdAddinsDisplayRestoreDefaults_Click);
-  On(lvwAddins.ItemCheck, &frmGeneralOptions::lvwAddins_ItemCheck);
-  On(lvwOthers.ItemCheck, &frmGeneralOptions::lvwOthers_ItemCheck);
-  On(lvwAddins.BeforeLabelEdit, &frmGeneralOptions::RefuseLabelEdit);
-  On(lvwOthers.BeforeLabelEdit, &frmGeneralOptions::RefuseLabelEdit);
-  On(lvwProcRecoder.BeforeLabelEdit, &frmGeneralOptions::RefuseLabelEdit);
-  On(lvwProcRecoder.ItemClick, &frmGeneralOptions::lvwProcRecoder_ItemClick);
-  On(cmdUpdate.Click, &frmGeneralOptions::cmdUpdate_Click);
-  On(cmdCompUpdate.Click, &frmGeneralOptions::cmdPrefixUpdate_Click);
-  On(cmdUpdateModuleHeaders.Click, &frmGeneralOptions::cmdUpdateModuleHeaders_Click);
-  On(chkDisplayHeader.Click, &frmGeneralOptions::chkDisplayHeader_Click);
-  On(chkIndentHeader.Click, &frmGeneralOptions::chkIndentHeader_Click);
-  On(chkIndentCode.Click, &frmGeneralOptions::chkIndentCode_Click);
-  On(chkUserName.Click, &frmGeneralOptions::chkUserName_Click);
-  On(chkDeleteCodeDeleteControl.Click, &frmGeneralOptions::chkDeleteCodeDeleteControl_Click);
-  On(chkRenameComponents.Click, &frmGeneralOptions::chkRenameComponents_Click);
-  On(chkSupportWheelMouse.Click, &frmGeneralOptions::chkSupportWheelMouse_Click);
-  On(chkUseControlPanelSetting.Click, &frmGeneralOptions::chkUseControlPanelSetting_Click);
-  On(chkModuleHeader.Click, &frmGeneralOptions::chkModuleHeader_Click);
+void frmGeneralOptions::BindMiscPage() {
   On(cboNumberType.Click, &frmGeneralOptions::cboNumberType_Click);
-
-  // The General page's editors.
-  On(cboCompType.Click, &frmGeneralOptions::cboCompType_Click);
-  On(txtCompPrefix.KeyPress, &frmGeneralOptions::txtCompPrefix_KeyPress);
-  On(txtCompPrefix.KeyDown, &frmGeneralOptions::txtCompPrefix_KeyDown);
-  On(txtCompPrefix.LostFocus, &frmGeneralOptions::txtCompPrefix_LostFocus);
-  for (vb::TextBox* box : {&txtMaxWidthCodeLine, &txtCodeTabs, &txtMouseLines, &txtControlIndentLeft,
-                           &txtControlIndentTop, &txtNumOfCommentCharacters})
-    On(box->KeyPress, &frmGeneralOptions::NumberBox_KeyPress);
-  On(txtMaxWidthCodeLine.LostFocus, &frmGeneralOptions::txtMaxWidthCodeLine_LostFocus);
-  On(txtCodeTabs.LostFocus, &frmGeneralOptions::txtCodeTabs_LostFocus);
-  On(txtMouseLines.LostFocus, &frmGeneralOptions::txtMouseLines_LostFocus);
-  On(txtControlIndentLeft.LostFocus, &frmGeneralOptions::txtControlIndentLeft_LostFocus);
-  On(txtControlIndentTop.LostFocus, &frmGeneralOptions::txtControlIndentTop_LostFocus);
-  On(cboDateFormat.KeyPress, &frmGeneralOptions::cboDateFormat_KeyPress);
-  On(cboDateFormat.LostFocus, &frmGeneralOptions::cboDateFormat_LostFocus);
-  // The Headers page.
-  On(lvwHeaderFields.ItemCheck, &frmGeneralOptions::lvwHeaderFields_ItemCheck);
-  On(lvwHeaderFields.BeforeLabelEdit, &frmGeneralOptions::RefuseLabelEdit);
-  On(txtCommentCharacter.LostFocus, &frmGeneralOptions::txtCommentCharacter_LostFocus);
-  On(txtHeaderTabs.KeyPress, &frmGeneralOptions::txtHeaderTabs_KeyPress);
-  On(txtHeaderTabs.LostFocus, &frmGeneralOptions::txtHeaderTabs_LostFocus);
-  On(txtNumOfCommentCharacters.LostFocus, &frmGeneralOptions::txtNumOfCommentCharacters_LostFocus);
-  // The Variable Prefixes page.
-  On(lvwVariablePrefixes.Click, &frmGeneralOptions::lvwVariablePrefixes_Click);
-  On(lvwVariablePrefixes.KeyDown, &frmGeneralOptions::lvwVariablePrefixes_KeyDown);
-  On(lvwVariablePrefixes.BeforeLabelEdit, &frmGeneralOptions::RefuseLabelEdit);
-  On(txtVariablePrefix.KeyPress, &frmGeneralOptions::txtVariablePrefix_KeyPress);
-  On(txtVariableType.KeyPress, &frmGeneralOptions::txtVariableType_KeyPress);
-  On(txtVariablePrefix.Change, &frmGeneralOptions::VariablePrefixEdited);
-  On(txtVariableType.Change, &frmGeneralOptions::VariablePrefixEdited);
-  On(cmdRestore.Click, &frmGeneralOptions::cmdRestore_Click);
-  // The Module Headers page.
-  On(cboModuleType.Click, &frmGeneralOptions::cboModuleType_Click);
-  On(txtModuleHeader.Change, &frmGeneralOptions::txtModuleHeader_Change);
-  On(txtModuleHeader.GotFocus, &frmGeneralOptions::txtModuleHeader_GotFocus);
-  On(txtModuleHeader.LostFocus, &frmGeneralOptions::txtModuleHeader_LostFocus);
-  On(txtModuleHeader.KeyDown, &frmGeneralOptions::txtModuleHeader_KeyDown);
-  On(txtModuleHeader.KeyPress, &frmGeneralOptions::txtModuleHeader_KeyPress);
-  On(cmdAdd.Click, &frmGeneralOptions::cmdAdd_Click);
-  // The Misc. page.
   On(cmdRandom.Click, &frmGeneralOptions::cmdRandom_Click);
   On(cmdDataLink.Click, &frmGeneralOptions::cmdDataLink_Click);
   On(txtNumber.Change, &frmGeneralOptions::txtNumber_Change);
   On(txtNumber.KeyPress, &frmGeneralOptions::txtNumber_KeyPress);
   On(txtNumber.LostFocus, &frmGeneralOptions::txtNumber_LostFocus);
   On(cmdConvert.Click, &frmGeneralOptions::cmdConvert_Click);
-  for (vb::ComboBox* list : {&cboRandom, &cboNumberType, &cboStandardElements})
-    On(list->KeyPress, &frmGeneralOptions::IgnoreTyping);
-  // Boxes entered by Tab or an access key select their text.
-  for (vb::EditControl* box : std::initializer_list<vb::EditControl*>{
-           &txtUsername, &txtCodeTabs, &cboDateFormat, &txtControlIndentLeft, &txtControlIndentTop, &txtCompPrefix,
-           &txtMaxWidthCodeLine, &txtMouseLines, &txtCommentCharacter, &txtHeaderTabs, &txtNumOfCommentCharacters,
-           &txtVariablePrefix, &txtVariableType, &txtNumber, &txtValue, &txtDataLink})
-    box->GotFocus.Bind([this, box] { SelectTextOnFocus(*this, *box); });
+  for (vb::ComboBox* list : {&cboRandom, &cboNumberType}) On(list->KeyPress, &frmGeneralOptions::IgnoreTyping);
 }
 
 void frmGeneralOptions::Form_Load() {

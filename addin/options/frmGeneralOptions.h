@@ -268,6 +268,22 @@ class frmGeneralOptions : public vb::Form {
   void ShowPage(bool show, std::initializer_list<vb::Control*> tabStops, std::initializer_list<vb::Control*> tabOrder,
                 std::initializer_list<PageCaption> captions, vb::Control& first, void (frmGeneralOptions::*rules)() = nullptr);
 
+  // Each page's controls placed as designed, then its events bound; the frame's are the constructor's.
+  void LayoutGeneralPage();
+  void BindGeneralPage();
+  void LayoutHeadersPage();
+  void BindHeadersPage();
+  void LayoutDisplayPage();
+  void BindDisplayPage();
+  void LayoutPrefixesPage();
+  void BindPrefixesPage();
+  void LayoutRecoderPage();
+  void BindRecoderPage();
+  void LayoutModuleHeadersPage();
+  void BindModuleHeadersPage();
+  void LayoutMiscPage();
+  void BindMiscPage();
+
   void Form_Load();
   void Form_Activate();
   void Form_KeyDown(int& KeyCode, int Shift);

@@ -290,30 +290,24 @@ void TellTextOfAFileNeverMade(const fs::path& path, const fs::path& file, LeftWr
                       ShownPath(file) + ", which was never made; it is kept");
 }
 
-}  // namespace
+// Only files that are there: a name a project lists but that is missing makes its folder no
+// folder of the project's.
+bool IsFile(const fs::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
 
-LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
-  LeftWrites left;
-  // The names the files have in each of their folders, with their binary companions'.
-  std::map<fs::path, std::set<std::string>> names;
-  // The files given that each of those names is, or is the companion of.
-  std::map<fs::path, std::vector<fs::path>> givenFor;
-  // Only files that are there: a name a project lists but that is missing makes its folder no
-  // folder of the project's.
-  const auto isFile = [](const fs::path& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-  };
-  // Each folder's entries, listed once, with their folded names: a form's companion is looked up
-  // only where some entry spells it, not once for each kind a file might have, and the same list
-  // shows what earlier saves left.
+// Each folder's entries, listed once, with their folded names: a form's companion is looked up
+// only where some entry spells it, not once for each kind a file might have, and the same list
+// shows what earlier saves left.
+class ListedFolders {
+ public:
   struct Listing {
     std::vector<std::string> entries;
     std::set<std::u32string> folded;
   };
-  std::map<fs::path, Listing> listings;
-  const auto listing = [&](const fs::path& folder) -> const Listing& {
-    auto [at, fresh] = listings.try_emplace(folder);
+  const Listing& Of(const fs::path& folder) {
+    auto [at, fresh] = listings_.try_emplace(folder);
     if (fresh) {
       std::error_code ec;
       for (const auto& entry : fs::directory_iterator(folder, ec)) {
@@ -322,78 +316,190 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
       }
     }
     return at->second;
-  };
-  const auto spells = [&](const fs::path& folder, std::string_view name) {
-    const Listing& listed = listing(folder);
-    return listed.folded.contains(FoldedName(name));
-  };
+  }
+  bool Spells(const fs::path& folder, std::string_view name) { return Of(folder).folded.contains(FoldedName(name)); }
+
+ private:
+  std::map<fs::path, Listing> listings_;
+};
+
+// The files given, by folder and name, with their binary companions.
+struct GivenFiles {
+  // The names the files have in each of their folders, with their binary companions'.
+  std::map<fs::path, std::set<std::string>> names;
+  // The files given that each of those names is, or is the companion of.
+  std::map<fs::path, std::vector<fs::path>> givenFor;
+};
+
+GivenFiles GatherGiven(const std::vector<fs::path>& files, ListedFolders& listings) {
+  GivenFiles given;
   for (const auto& file : files) {
-    if (!isFile(file)) continue;
+    if (!IsFile(file)) continue;
     const fs::path folder = FolderOf(file);
-    std::set<std::string>& inFolder = names[folder];
+    std::set<std::string>& inFolder = given.names[folder];
     inFolder.insert(file.filename().string());
-    givenFor[folder / file.filename()].push_back(file);
+    given.givenFor[folder / file.filename()].push_back(file);
     // Found in any case, as the form's load finds it (FORM1.FRX beside Form1.frm).
     for (const char* companion : {".frx", ".ctx", ".pgx", ".dox", ".dsx"}) {
       const std::string name = PathText(file.filename().replace_extension(companion));
-      if (!spells(folder, name)) continue;
-      if (const fs::path other = HostPath(name, folder); isFile(other) && FolderOf(other) == folder) {
+      if (!listings.Spells(folder, name)) continue;
+      if (const fs::path other = HostPath(name, folder); IsFile(other) && FolderOf(other) == folder) {
         inFolder.insert(other.filename().string());
-        givenFor[folder / other.filename()].push_back(file);
+        given.givenFor[folder / other.filename()].push_back(file);
       }
     }
   }
-  std::vector<fs::path> candidates;
-  for (const auto& [folder, inFolder] : names) {
-    for (const auto& name : inFolder) candidates.push_back(folder / name);
-    for (const std::string& leftName : listing(folder).entries) {
-      const fs::path path = folder / leftName;
-      const std::optional<std::string> named = LeftoverOf(leftName);
-      std::optional<std::string> of = named;
-      const bool cutToFit = leftName.size() + 3 >= kLongestName;
-      if (of && !inFolder.contains(*of) && cutToFit) {
-        // A name cut to fit: the file's whose name it starts.
-        const auto whole = std::find_if(inFolder.begin(), inFolder.end(),
-                                        [&](const std::string& file) { return file.size() > of->size() && file.starts_with(*of); });
-        of = whole == inFolder.end() ? std::nullopt : std::optional<std::string>(*whole);
-      }
-      // Whether a file of the name it was written for (or, cut to fit, whose name it starts)
-      // stands beside it, in any case.
-      const auto stands = [&] {
-        if (!cutToFit) return spells(folder, *named);
-        const auto& entries = listing(folder).entries;
-        return std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
-          return entry.size() > named->size() && entry.starts_with(*named) && !LeftoverOf(entry);
-        });
-      };
-      if (named && (!of || !inFolder.contains(*of)) && !stands()) {
-        TellTextOfAFileNeverMade(path, folder / *named, left);
-        continue;
-      }
-      if (!of || !inFolder.contains(*of)) continue;
-      // Only a file as the writer leaves it: never a link, pipe, device or folder, nor another's,
-      // nor one a live session is writing.
-      struct stat st {};
-      if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
-      const int locked = TakeLeftover(path, st);
-      if (locked < 0 && errno == EWOULDBLOCK)
-        left.told.push_back(ShownPath(path) + ", beside " + ShownPath(folder / *of) +
-                            ", is being written by another session and is left as it is");
-      if (locked < 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
-        if (locked >= 0) ::close(locked);
-        continue;
-      }
-      const int removed = ::unlink(path.c_str()) == 0 ? 0 : errno;
-      ::close(locked);
-      if (removed != 0 && removed != ENOENT) {
-        errno = removed;
-        left.failed.emplace_back(vbErrPathFileAccess, std::string(),
-                                 "Path/File access error: " + ShownPath(path) + ", left beside " + ShownPath(folder / *of) +
-                                     " by a save cut short, could not be removed (" + std::strerror(errno) + ")");
-        continue;
-      }
-      left.told.push_back(ShownPath(path) + ", left beside " + ShownPath(folder / *of) + " by a save cut short, is removed");
+  return given;
+}
+
+// The texts earlier saves wrote aside in one folder of the given files: removed beside a file
+// that stands, kept and told for one never made, left when another session is writing them.
+void FinishLeftoversIn(const fs::path& folder, const std::set<std::string>& inFolder, ListedFolders& listings,
+                       LeftWrites& left) {
+  for (const std::string& leftName : listings.Of(folder).entries) {
+    const fs::path path = folder / leftName;
+    const std::optional<std::string> named = LeftoverOf(leftName);
+    std::optional<std::string> of = named;
+    const bool cutToFit = leftName.size() + 3 >= kLongestName;
+    if (of && !inFolder.contains(*of) && cutToFit) {
+      // A name cut to fit: the file's whose name it starts.
+      const auto whole = std::find_if(inFolder.begin(), inFolder.end(),
+                                      [&](const std::string& file) { return file.size() > of->size() && file.starts_with(*of); });
+      of = whole == inFolder.end() ? std::nullopt : std::optional<std::string>(*whole);
     }
+    // Whether a file of the name it was written for (or, cut to fit, whose name it starts)
+    // stands beside it, in any case.
+    const auto stands = [&] {
+      if (!cutToFit) return listings.Spells(folder, *named);
+      const auto& entries = listings.Of(folder).entries;
+      return std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
+        return entry.size() > named->size() && entry.starts_with(*named) && !LeftoverOf(entry);
+      });
+    };
+    if (named && (!of || !inFolder.contains(*of)) && !stands()) {
+      TellTextOfAFileNeverMade(path, folder / *named, left);
+      continue;
+    }
+    if (!of || !inFolder.contains(*of)) continue;
+    // Only a file as the writer leaves it: never a link, pipe, device or folder, nor another's,
+    // nor one a live session is writing.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    const int locked = TakeLeftover(path, st);
+    if (locked < 0 && errno == EWOULDBLOCK)
+      left.told.push_back(ShownPath(path) + ", beside " + ShownPath(folder / *of) +
+                          ", is being written by another session and is left as it is");
+    if (locked < 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+      if (locked >= 0) ::close(locked);
+      continue;
+    }
+    const int removed = ::unlink(path.c_str()) == 0 ? 0 : errno;
+    ::close(locked);
+    if (removed != 0 && removed != ENOENT) {
+      errno = removed;
+      left.failed.emplace_back(vbErrPathFileAccess, std::string(),
+                               "Path/File access error: " + ShownPath(path) + ", left beside " + ShownPath(folder / *of) +
+                                   " by a save cut short, could not be removed (" + std::strerror(errno) + ")");
+      continue;
+    }
+    left.told.push_back(ShownPath(path) + ", left beside " + ShownPath(folder / *of) + " by a save cut short, is removed");
+  }
+}
+
+// Tells, for each given file, why it was not opened: a name another session is saving, or a torn
+// file that could not be put back.
+void TellHeld(const std::set<fs::path>& held, const std::map<fs::path, VbError>& refused, GivenFiles& given,
+              LeftWrites& left) {
+  std::set<fs::path> told;
+  for (const auto& name : held)
+    for (const auto& file : given.givenFor[name]) {
+      if (!told.insert(file).second) continue;
+      const std::string why = name.filename() == file.filename()
+                                  ? " is being saved by another session and was not opened"
+                                  : " is being saved by another session, so " + ShownPath(file) + " was not opened";
+      left.held.push_back({file, VbError(vbErrPathFileAccess, {},
+                                         "Path/File access error: " + ShownPath(name) + why +
+                                             "; open it again once that save is done")});
+    }
+  for (const auto& [name, error] : refused)
+    for (const auto& file : given.givenFor[name]) {
+      if (!told.insert(file).second) continue;
+      VbError refusal = error;
+      if (name.filename() != file.filename()) refusal.Description += ", so " + ShownPath(file) + " was not opened";
+      left.held.push_back({file, std::move(refusal)});
+    }
+}
+
+// The records of writes in place of one file, in its own folder of records alone, however many
+// other files have theirs. The newest is judged first: a write of it began after the older ones,
+// over what they left, so once it settles what the file holds they are only older texts.
+void FinishRecordsOf(const fs::path& file, const OtherSavesWait& wait, const std::vector<fs::path>& flat,
+                     std::set<fs::path>& held, std::map<fs::path, VbError>& refused, LeftWrites& left) {
+  unsigned links = 0;
+  const std::optional<Identity> id = IdentityAt(AT_FDCWD, file.c_str(), 0, &links);
+  if (!id) return;
+  if (links > 1) KnowName(*id, file);
+  if (held.contains(file)) return;
+  std::vector<fs::path> halfMade;
+  const std::vector<fs::path> ofFile = RecordsOf(*id, &halfMade, flat);
+  // A record a write was still making when it was cut short: the file was not touched yet.
+  for (const auto& making : halfMade) {
+    struct stat st {};
+    if (::lstat(making.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      if (const int fd = TakeLeftover(making, st); fd >= 0) {
+        ::unlink(making.c_str());
+        ::close(fd);
+      }
+  }
+  VbError refusal(vbErrPathFileAccess);
+  const auto judge = [&](const Judged judged) {
+    if (judged == Judged::kHeld) held.insert(file);
+    if (judged == Judged::kRefused) refused.emplace(file, refusal);
+  };
+  if (ofFile.empty() && halfMade.empty()) {
+    // No record of its own: the records that know this name, where another file stands at it
+    // (a tar round trip, a checkout), may be of what it holds; and so may those made under a
+    // name of its last part (a copy, a move to another disk).
+    const std::optional<Identity> at = RecordedAt(file);
+    if (at && *at != *id)
+      if (const std::vector<fs::path> byName = RecordsOf(*at); !byName.empty())
+        judge(FinishRecordedWrite(byName.front(), file, *at, wait, left, refusal, Found::kAtItsName));
+    // A record another session let go of meanwhile may stand under another name by now (put
+    // back, kept for copies): looked up again.
+    for (const Identity& other : RecordedCalled(file))
+      if (other != *id && other != at)
+        for (int look = 0; look < 3; ++look) {
+          const std::vector<fs::path> byPart = RecordsOf(other);
+          if (byPart.empty()) break;
+          const Judged judged = FinishRecordedWrite(byPart.front(), file, other, wait, left, refusal, Found::kAtItsLastPart);
+          if (judged != Judged::kGone) {
+            judge(judged);
+            break;
+          }
+        }
+    return;
+  }
+  for (std::size_t i = 0; i < ofFile.size(); ++i) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(ofFile[i], ec))) continue;
+    const Judged judged = FinishRecordedWrite(ofFile[i], file, *id, wait, left, refusal);
+    judge(judged);
+    if (judged == Judged::kSettled) DropRecords({ofFile.begin() + static_cast<std::ptrdiff_t>(i) + 1, ofFile.end()});
+    if (judged != Judged::kPassed && judged != Judged::kGone) break;
+  }
+  DropFolderOfRecords(*id);
+}
+
+}  // namespace
+
+LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
+  LeftWrites left;
+  ListedFolders listings;
+  GivenFiles given = GatherGiven(files, listings);
+  std::vector<fs::path> candidates;
+  for (const auto& [folder, inFolder] : given.names) {
+    for (const auto& name : inFolder) candidates.push_back(folder / name);
+    FinishLeftoversIn(folder, inFolder, listings, left);
   }
   // A file another session is writing in place is read only once that write is done: whole, or
   // cut short and so recorded (the record is made before the file's first byte changes).
@@ -403,90 +509,13 @@ LeftWrites FinishWritesLeftFor(const std::vector<fs::path>& files) {
   std::map<fs::path, VbError> refused;
   for (const auto& file : candidates)
     if (!FreeOfOtherSaves(file, wait)) held.insert(file);
-  const auto tellHeld = [&] {
-    std::set<fs::path> told;
-    for (const auto& name : held)
-      for (const auto& file : givenFor[name]) {
-        if (!told.insert(file).second) continue;
-        const std::string why = name.filename() == file.filename()
-                                    ? " is being saved by another session and was not opened"
-                                    : " is being saved by another session, so " + ShownPath(file) + " was not opened";
-        left.held.push_back({file, VbError(vbErrPathFileAccess, {},
-                                           "Path/File access error: " + ShownPath(name) + why +
-                                               "; open it again once that save is done")});
-      }
-    for (const auto& [name, error] : refused)
-      for (const auto& file : givenFor[name]) {
-        if (!told.insert(file).second) continue;
-        VbError refusal = error;
-        if (name.filename() != file.filename()) refusal.Description += ", so " + ShownPath(file) + " was not opened";
-        left.held.push_back({file, std::move(refusal)});
-      }
-  };
   const std::vector<fs::path> flat = MoveFlatRecords();
-  // Each file looks in its own folder of records alone, however many other files have theirs.
-  // The newest record of a file is judged first: a write of it began after the older ones, over
-  // what they left, so once it settles what the file holds they are only older texts.
-  for (const auto& file : candidates) {
-    unsigned links = 0;
-    const std::optional<Identity> id = IdentityAt(AT_FDCWD, file.c_str(), 0, &links);
-    if (!id) continue;
-    if (links > 1) KnowName(*id, file);
-    if (held.contains(file)) continue;
-    std::vector<fs::path> halfMade;
-    const std::vector<fs::path> ofFile = RecordsOf(*id, &halfMade, flat);
-    // A record a write was still making when it was cut short: the file was not touched yet.
-    for (const auto& making : halfMade) {
-      struct stat st {};
-      if (::lstat(making.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        if (const int fd = TakeLeftover(making, st); fd >= 0) {
-          ::unlink(making.c_str());
-          ::close(fd);
-        }
-    }
-    VbError refusal(vbErrPathFileAccess);
-    const auto judge = [&](const Judged judged) {
-      if (judged == Judged::kHeld) held.insert(file);
-      if (judged == Judged::kRefused) refused.emplace(file, refusal);
-    };
-    if (ofFile.empty() && halfMade.empty()) {
-      // No record of its own: the records that know this name, where another file stands at it
-      // (a tar round trip, a checkout), may be of what it holds; and so may those made under a
-      // name of its last part (a copy, a move to another disk).
-      const std::optional<Identity> at = RecordedAt(file);
-      if (at && *at != *id)
-        if (const std::vector<fs::path> byName = RecordsOf(*at); !byName.empty())
-          judge(FinishRecordedWrite(byName.front(), file, *at, wait, left, refusal, Found::kAtItsName));
-      // A record another session let go of meanwhile may stand under another name by now (put
-      // back, kept for copies): looked up again.
-      for (const Identity& other : RecordedCalled(file))
-        if (other != *id && other != at)
-          for (int look = 0; look < 3; ++look) {
-            const std::vector<fs::path> byPart = RecordsOf(other);
-            if (byPart.empty()) break;
-            const Judged judged = FinishRecordedWrite(byPart.front(), file, other, wait, left, refusal, Found::kAtItsLastPart);
-            if (judged != Judged::kGone) {
-              judge(judged);
-              break;
-            }
-          }
-      continue;
-    }
-    for (std::size_t i = 0; i < ofFile.size(); ++i) {
-      std::error_code ec;
-      if (!fs::exists(fs::symlink_status(ofFile[i], ec))) continue;
-      const Judged judged = FinishRecordedWrite(ofFile[i], file, *id, wait, left, refusal);
-      judge(judged);
-      if (judged == Judged::kSettled) DropRecords({ofFile.begin() + static_cast<std::ptrdiff_t>(i) + 1, ofFile.end()});
-      if (judged != Judged::kPassed && judged != Judged::kGone) break;
-    }
-    DropFolderOfRecords(*id);
-  }
+  for (const auto& file : candidates) FinishRecordsOf(file, wait, flat, held, refused, left);
   // The look for records of files gone comes once the open's own files are judged: in an open
   // (OneWaitPerOpen) once it ends, so that none of its files' records, found by name or by
   // identity, is judged gone before its file is seen.
   if (!openWaitsUntil) DropRecordsOfFilesGone(kFoldersSweptAnOpen);
-  tellHeld();
+  TellHeld(held, refused, given, left);
   return left;
 }
 

@@ -1,6 +1,7 @@
 #include "codemodel/modVBIDEFunctionsObjectModel.h"
 #include "commands/IdeEventHooks.h"
 #include "commands/IdeCommands.h"
+#include "core/ComponentPrefixes.h"
 #include "core/OptionKeys.h"
 #include "core/modGeneralEnvironment.h"
 #include "core/modSettings.h"
@@ -18,34 +19,14 @@ namespace qv {
 
 namespace {
 
-// The kinds of component that get the user's names: the IDE's default-name stem, the key of the
-// prefix and the prefix when the key is missing.
-struct ComponentKind {
-  vbide::vbext_ComponentType Type;
-  std::string_view Stem;
-  std::string_view PrefixKey;
-  std::string_view DefaultPrefix;
-};
-
-constexpr ComponentKind kKinds[] = {
-    {vbide::vbext_ct_StdModule, "Module", "s270l", "mod"},
-    {vbide::vbext_ct_ClassModule, "Class", "O269fs", "cls"},
-    {vbide::vbext_ct_VBForm, "Form", "e267m", "frm"},
-    {vbide::vbext_ct_VBMDIForm, "MDIForm", "p268o", "frm"},
-    {vbide::vbext_ct_PropPage, "PropertyPage", "sdfgh4678bsdfvsdfv", "ppg"},
-    {vbide::vbext_ct_UserControl, "UserControl", "esfg47sfdg", "uct"},
-};
-
-const ComponentKind* KindOf(long type) {
-  for (const auto& kind : kKinds)
+const ComponentPrefix* KindOf(long type) {
+  for (const auto& kind : kComponentPrefixes)
     if (kind.Type == type) return &kind;
   return nullptr;
 }
 
 // The rename switch: on when the text's leading number is not 0.
 bool RenameSwitchOn() { return setting::RenameComponents.Read(); }
-
-std::string PrefixOf(const ComponentKind& kind) { return Options::ReadText(kind.PrefixKey, kind.DefaultPrefix); }
 
 // The module header of the component's kind, when module headers are on.
 void AddHeader(vbide::VBComponent& component) {
@@ -63,9 +44,9 @@ void evtComponentsHook_ItemAdded(Connect& connect, vbide::VBComponent& component
   bool stop = false;
   vb::Try([&] {
     if (!RenameSwitchOn()) return;
-    const ComponentKind* kind = KindOf(component.Type());
+    const ComponentPrefix* kind = KindOf(component.Type());
     if (!kind || component.Name().compare(0, kind->Stem.size(), kind->Stem) != 0) return;
-    const std::string prefix = PrefixOf(*kind);
+    const std::string prefix = kind->Prefix.Read();
     // Only a module as the IDE made it: its "Option Explicit" and the empty line after it.
     if (vb::Obj(component.CodeModule()).CountOfLines() != 2) {
       stop = true;

@@ -16,6 +16,7 @@
 #include "vbrt/Clipboard.h"
 #include "vbrt/Conversions.h"
 #include "vbrt/ErrorConvention.h"
+#include "vbrt/StringLiteral.h"
 #include "vbrt/Strings.h"
 #include "vbrt/Text.h"
 
@@ -50,27 +51,18 @@ const char* ConstantFor(char c, char next) {
 // joined in as VB's constant ("a" & vbTab & "b").
 std::string Literal(const std::string& piece) {
   std::string out;
-  out.reserve(piece.size() + 2);
-  bool open = false;  // a literal is being written
-  for (size_t i = 0; i < piece.size();) {
-    const size_t stop = std::min(piece.find_first_of("\t\r\n\"", i), piece.size());
-    if (stop > i || (stop < piece.size() && piece[stop] == '"')) {
-      if (!open) out += out.empty() ? "\"" : " & \"";
-      open = true;
-      out.append(piece, i, stop - i);
-    }
+  const auto join = [&](std::string_view part) {
+    if (!out.empty()) out += " & ";
+    out += part;
+  };
+  for (size_t i = 0;;) {
+    const size_t stop = std::min(piece.find_first_of("\t\r\n", i), piece.size());
+    if (stop > i) join(vb::QuotedLiteral(std::string_view(piece).substr(i, stop - i)));
     if (stop == piece.size()) break;
-    i = stop + 1;
-    if (piece[stop] == '"') {
-      out += "\"\"";
-      continue;
-    }
-    const char next = i < piece.size() ? piece[i] : 0;
-    out += std::string(open ? "\" & " : out.empty() ? "" : " & ") + ConstantFor(piece[stop], next);
-    open = false;
-    if (piece[stop] == '\r' && next == '\n') ++i;
+    const char next = stop + 1 < piece.size() ? piece[stop + 1] : 0;
+    join(ConstantFor(piece[stop], next));
+    i = stop + (piece[stop] == '\r' && next == '\n' ? 2 : 1);
   }
-  if (open) out += '"';
   return out.empty() ? "\"\"" : out;
 }
 

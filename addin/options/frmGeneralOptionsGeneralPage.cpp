@@ -1,8 +1,10 @@
 // frmGeneralOptions, the General page: the add-in's general switches, the rules by which six check
 // boxes govern the controls that depend on them, the component-prefix editor and the input rules
 // of its number boxes, date format and user name.
+#include <iterator>
 #include <string>
 
+#include "core/ComponentPrefixes.h"
 #include "core/modGeneralWindows.h"
 #include "core/modSettings.h"
 #include "options/frmGeneralOptions.h"
@@ -20,21 +22,9 @@ constexpr std::string_view kForm = "frmGeneralOptions";
 constexpr long kWindowBackground = static_cast<long>(0x80000005);
 constexpr long kButtonFace = static_cast<long>(0x8000000F);
 
-struct ComponentPrefix {
-  std::string_view Type;
-  std::string_view Key;
-  std::string_view Fallback;
-};
-
-// The prefix each kind of new component is renamed with, in the type list's order.
-constexpr ComponentPrefix kComponentPrefixes[] = {
-    {"Form", "e267m", "frm"},          {"MDIForm", "p268o", "frm"},
-    {"Class", "O269fs", "cls"},        {"Module", "s270l", "mod"},
-    {"Prop. Page", "sdfgh4678bsdfvsdfv", "ppg"}, {"User Control", "esfg47sfdg", "uct"}};
-
 const ComponentPrefix* PrefixOf(const vb::ComboBox& types) {
   const int index = types.ListIndex();
-  return index >= 0 && index < 6 ? &kComponentPrefixes[index] : nullptr;
+  return index >= 0 && index < static_cast<int>(std::size(kComponentPrefixes)) ? &kComponentPrefixes[index] : nullptr;
 }
 
 bool Ticked(const vb::CheckBox& box) { return box.Value() != vb::vbUnchecked; }
@@ -199,7 +189,7 @@ void frmGeneralOptions::SetTabs1(bool show) {
 
 void frmGeneralOptions::cboCompType_Click() {
   vb::Guard(kForm, "cboCompType_Click", [&] {
-    if (const ComponentPrefix* prefix = PrefixOf(cboCompType)) txtCompPrefix.Text(Options::ReadText(prefix->Key));
+    if (const ComponentPrefix* prefix = PrefixOf(cboCompType)) txtCompPrefix.Text(Options::ReadText(prefix->Prefix.Key));
     cmdCompUpdate.Enabled(false);
   });
 }
@@ -216,7 +206,7 @@ void frmGeneralOptions::txtCompPrefix_KeyDown(int&, int) { cmdCompUpdate.Enabled
 void frmGeneralOptions::txtCompPrefix_LostFocus() {
   vb::Try([&] {
     const ComponentPrefix* prefix = PrefixOf(cboCompType);
-    if (prefix && !txtCompPrefix.Locked()) Fill(txtCompPrefix, prefix->Fallback);
+    if (prefix && !txtCompPrefix.Locked()) Fill(txtCompPrefix, prefix->Prefix.Default);
   });
 }
 
@@ -225,7 +215,7 @@ void frmGeneralOptions::cmdPrefixUpdate_Click() {
     if (vb::IsBlankText(txtCompPrefix.Text()) &&
         vb::MsgBox("No prefix is supplied, are you sure?", vb::vbYesNo | vb::vbExclamation, gstrAppName) != vb::vbYes)
       return;
-    if (const ComponentPrefix* prefix = PrefixOf(cboCompType)) Options::WriteText(prefix->Key, txtCompPrefix.Text());
+    if (const ComponentPrefix* prefix = PrefixOf(cboCompType)) Options::WriteText(prefix->Prefix.Key, txtCompPrefix.Text());
     cmdCompUpdate.Enabled(false);
   });
 }

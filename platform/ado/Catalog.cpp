@@ -13,6 +13,9 @@
 namespace ado::catalog {
 namespace {
 
+// ASCII letters only, unlike vb::UCase/LCase: the names cased here are the driver's, in UTF-8 where it
+// spells them so, and only ASCII keywords are looked for in them; casing by the code page would turn
+// the bytes of a UTF-8 character into other letters.
 std::string Upper(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -164,7 +164,8 @@ Judged FinishRecordedWrite(const fs::path& record, const fs::path& file, const I
   // opened for writing only to put the text back: a file made read-only since (checked in, say)
   // that holds the new text whole just loses its record.
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  const std::optional<Identity> found = fd >= 0 ? IdentityOf(fd) : std::nullopt;
+  std::optional<Identity> found;
+  if (fd >= 0) found = IdentityOf(fd);
   if (fd >= 0 && !byName && found != id) {
     ::close(fd);
     return Judged::kLeft;

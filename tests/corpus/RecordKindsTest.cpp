@@ -178,7 +178,8 @@ TEST_F(RecordKinds, EachKindCutAtEveryByteOrWholeAtTheFilesEnd) {
       std::string frx = before;
       vbide::DesignerCompanion files{companionName, [&frx](const std::string& name) -> companion::SourceRef {
                                        return companion::FromBytes(frx);
-                                     }};
+                                     },
+                                     {}};
       auto form = vbide::ParseDesigner(block, control ? vbide::DesignerKind::UserControl : vbide::DesignerKind::Form,
                                        stem + "." + k.extension, files);
       std::string why;
@@ -252,7 +253,7 @@ TEST_F(RecordKinds, ARecordOfAnUnknownLayoutCutShortIsRefusedWhateverPointsPastT
         const std::string block = "VERSION 5.00\r\n" + (c.control ? kUserControl : kForm) + lines +
                                   "   Begin VB.Label lblNew \r\n      Caption         =   \"New\"\r\n   End\r\nEnd\r\n";
         const std::string frx = c.record.substr(0, keep);
-        vbide::DesignerCompanion files{companionName, [&frx](const std::string&) { return companion::FromBytes(frx); }};
+        vbide::DesignerCompanion files{companionName, [&frx](const std::string&) { return companion::FromBytes(frx); }, {}};
         auto form = vbide::ParseDesigner(block, c.control ? vbide::DesignerKind::UserControl : vbide::DesignerKind::Form,
                                          stem + (c.control ? ".ctl" : ".frm"), files);
         auto& caption = form->VBControls().Item("lblNew")->Properties("Caption");
@@ -270,7 +271,9 @@ TEST_F(RecordKinds, ARecordOfAnUnknownLayoutCutShortIsRefusedWhateverPointsPastT
         RecordTally tally;
         CheckRecordsUnder(folder, tally);
         ASSERT_EQ(tally.faults.size(), later ? 1u : 0u);
-        if (later) EXPECT_NE(tally.faults[0].find("record starts at"), std::string::npos) << tally.faults[0];
+        if (later) {
+          EXPECT_NE(tally.faults[0].find("record starts at"), std::string::npos) << tally.faults[0];
+        }
         fs::remove_all(folder);
         fs::create_directories(folder);
       }
@@ -288,7 +291,7 @@ TEST_F(RecordKinds, ARecordOfAnUnknownLayoutWithAnotherAfterItIsNoBar) {
       "      OleObjectBlob   =   \"Form1.frx\":0014\r\n   End\r\n   Begin VB.Label lblA \r\n"
       "      Bindings        =   \"Form1.frx\":0000\r\n      Caption         =   \"A\"\r\n   End\r\nEnd\r\n";
   ASSERT_EQ(bindings.size(), 0x14u);
-  vbide::DesignerCompanion files{"Form1.frx", [&frx](const std::string&) { return companion::FromBytes(frx); }};
+  vbide::DesignerCompanion files{"Form1.frx", [&frx](const std::string&) { return companion::FromBytes(frx); }, {}};
   auto form = vbide::ParseDesigner(block, vbide::DesignerKind::Form, "Form1.frm", files);
   EXPECT_EQ(qvtest::ErrorOf([&] {
               form->VBControls().Item("lblA")->Properties("Caption").SetValue(vbide::PropertyValue(std::string(300, 'a')));
@@ -359,7 +362,7 @@ TEST_F(RecordKinds, AnObjectBlobWithoutItsMarkIsNoBlob) {
     CheckRecordsUnder(folder, tally);
     EXPECT_EQ(tally.faults.size(), marked ? 0u : 1u);
     EXPECT_EQ(tally.kinds["object blob"], marked ? 1 : 0);
-    vbide::DesignerCompanion files{"Form1.frx", [&frx](const std::string&) { return companion::FromBytes(frx); }};
+    vbide::DesignerCompanion files{"Form1.frx", [&frx](const std::string&) { return companion::FromBytes(frx); }, {}};
     auto form = vbide::ParseDesigner(block, vbide::DesignerKind::Form, "Form1.frm", files);
     EXPECT_EQ(qvtest::ErrorOf([&] {
                 form->VBControls().Item("lblNew")->Properties("Caption").SetValue(

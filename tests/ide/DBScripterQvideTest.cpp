@@ -145,9 +145,9 @@ TEST_F(QvideDBScripter, NamesAndValuesThatAreNoUtf8ScriptAsTheDriverGivesThem) {
     ado::Connection connection;
     connection.DriverSpelt = true;  // the bytes as they are, no code page's
     connection.Open("DSN=Shop", "", "");
-    for (const std::string& sql : {"CREATE TABLE \"\x81\"\"; DROP TABLE Customer; --\"(t text)",
-                                   "INSERT INTO \"\x81\"\"; DROP TABLE Customer; --\" VALUES "
-                                   "(CAST(X'41FF42812722' AS TEXT))"})
+    for (const char* sql : {"CREATE TABLE \"\x81\"\"; DROP TABLE Customer; --\"(t text)",
+                            "INSERT INTO \"\x81\"\"; DROP TABLE Customer; --\" VALUES "
+                            "(CAST(X'41FF42812722' AS TEXT))"})
       connection.Execute(sql);
   }
   const fs::path script = run.Work("Shop.sql");

@@ -142,7 +142,9 @@ TEST_F(HelpCompiler, StoppingTheCompilerEndsWhatItStartedAndRemovesItsCopy) {
     EXPECT_TRUE(Gone(compiler));
     // The shell's background child ignores Ctrl+\ as it ignores Ctrl+C; the time-out's SIGTERM
     // reaches it.
-    if (stop == SIGTERM) EXPECT_TRUE(Gone(child));
+    if (stop == SIGTERM) {
+      EXPECT_TRUE(Gone(child));
+    }
     if (!Gone(child)) kill(child, SIGKILL);
     EXPECT_FALSE(CopyLeft());
     EXPECT_FALSE(fs::exists(run.Work("Small/Big.chm")));

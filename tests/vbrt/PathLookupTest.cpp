@@ -399,8 +399,9 @@ TEST(ShownText, ControlCharactersAreShownAsLsShowsThem) {
   };
   for (const auto& c : cases)
     for (const Terminal terminal : {Terminal::CodePageAsUtf8, Terminal::Utf8, Terminal::EightBit})
-      if (c.text.find('\xE9') == std::string::npos || terminal != Terminal::Utf8)
+      if (c.text.find('\xE9') == std::string::npos || terminal != Terminal::Utf8) {
         EXPECT_EQ(ShownText(c.text, terminal), c.shown);
+      }
   // High bytes as each terminal takes them: the code page printed as UTF-8 (its two characters
   // for a UTF-8 one), the bytes to a UTF-8 terminal (where a byte that is no UTF-8, or a C1
   // control spelled in UTF-8, is shown as bytes), and to an 8-bit one (where a UTF-8 character

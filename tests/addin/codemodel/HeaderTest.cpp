@@ -564,7 +564,9 @@ TEST_F(HeaderTest, EveryCutKeepsAMarkWithItsLetter) {
       Create_Header(*cm, "Work", "None", "Nothing", 1, description, "Bo", "", "1 Jan 2001");
       const std::size_t title = LinesOf(*cm).size() - 2;
       for (const std::string& line : LinesOf(*cm))
-        if (line.starts_with("'*" + lead + " ")) EXPECT_FALSE(startsWithMark(line.substr(lead.size() + 3))) << line;
+        if (line.starts_with("'*" + lead + " ")) {
+          EXPECT_FALSE(startsWithMark(line.substr(lead.size() + 3))) << line;
+        }
       EXPECT_EQ(Get_Field_From_Procedure_Header(*cm, static_cast<long>(title), "Description"), description);
       const std::string field = "'*  Name         : " + text;
       const std::vector<std::string> lines = HeaderFieldLines(field, "'*" + lead);

@@ -283,7 +283,9 @@ ProcedureMap MapProcedures(std::size_t n, const std::function<std::string_view(s
   for (std::size_t i = 0; i < n;) {
     std::size_t j = i;
     while (j + 1 < n && detail::IsContinued(lineAt(j))) ++j;
-    const std::string_view first = lineAt(i);
+    // The indentation is passed over once here: every reading below skips leading blanks itself
+    // and reads the same from the line's first character.
+    const std::string_view first = detail::TrimLeft(lineAt(i));
     if (const Directive d = blocks.Apply(first); d != Directive::None) {
       if (!seenProc) readDirective(d, static_cast<long>(i + 1));
       i = j + 1;

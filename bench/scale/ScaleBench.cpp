@@ -18,9 +18,10 @@
 // (`--keep --only open 0.5`) with qvide alone:
 //   GLIBC_TUNABLES=glibc.malloc.hugetlb=0 valgrind --tool=callgrind qvide --no-addin --script S Scale.vbg
 // with S empty (the open) or `save-all`, and QORVANETTE_CODEPAGE=932 for the same bytes read as a
-// double-byte page. On the 509,364 generated lines: open 542 M, open + save-all 684 M, open in 932
-// 602 M (the open 608 M while each reading of a line skipped its indentation again); before the file prints were hashed a block at a time and ASCII runs of a double-byte page
-// read byte by byte, 715 M, 975 M and 1,031 M.
+// double-byte page. On the 509,364 generated lines: open 543 M, open + save-all 614 M (684 M while
+// the save rebuilt each unchanged module's text line by line), open in 932 604 M (the open 608 M
+// while each reading of a line skipped its indentation again); before the file prints were hashed a
+// block at a time and ASCII runs of a double-byte page read byte by byte, 715 M, 975 M and 1,031 M.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>

@@ -307,24 +307,25 @@ void CodeModule::Load(std::string text, std::vector<LineStore::Piece> lines, std
   BuildMap();
 }
 
-void CodeModule::AppendText(std::string& out) const {
+void CodeModule::AppendText(detail::TextBuilder& out) const {
+  auto hiddenLine = [&](const Hidden& h) { out.append(h.text).append(EndText(h.end)); };
+  const std::size_t n = lines_.size();
   std::size_t h = 0;
-  while (h < hidden_.size() && hidden_[h].after < 0) {
-    out.append(hidden_[h].text).append(EndText(hidden_[h].end));
-    ++h;
-  }
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    out.append(lines_[i]).append(EndText(ends_[i]));
+  for (; h < hidden_.size() && hidden_[h].after < 0; ++h) hiddenLine(hidden_[h]);
+  for (std::size_t i = 0; i < n;) {
     // Attribute lines follow the whole statement, as the IDE writes a member's attributes after
     // its title: inside a continued one (a title split after they were read) they would be read
-    // back as code.
-    if (i + 1 < lines_.size() && IsContinued(lines_[i])) continue;
-    while (h < hidden_.size() && hidden_[h].after <= static_cast<long>(i)) {
-      out.append(hidden_[h].text).append(EndText(hidden_[h].end));
-      ++h;
+    // back as code. The lines up to there go in one piece.
+    std::size_t stop = n - 1;
+    if (h < hidden_.size() && static_cast<std::size_t>(hidden_[h].after) < n) {
+      stop = std::max(i, static_cast<std::size_t>(hidden_[h].after));
+      while (stop + 1 < n && IsContinued(lines_[stop])) ++stop;
     }
+    lines_.AppendLines(out, i, stop + 1, ends_);
+    for (; h < hidden_.size() && hidden_[h].after <= static_cast<long>(stop); ++h) hiddenLine(hidden_[h]);
+    i = stop + 1;
   }
-  for (; h < hidden_.size(); ++h) out.append(hidden_[h].text).append(EndText(hidden_[h].end));
+  for (; h < hidden_.size(); ++h) hiddenLine(hidden_[h]);
 }
 
 // ---- Edit ----------------------------------------------------------------------------------

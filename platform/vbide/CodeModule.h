@@ -261,7 +261,7 @@ class CodeModule : public std::enable_shared_from_this<CodeModule> {
   // The lines are pieces of text (see LineStore::Load).
   void Load(std::string text, std::vector<detail::LineStore::Piece> lines, std::vector<char> ends,
             std::vector<Hidden> hidden, char defaultEnd);
-  void AppendText(std::string& out) const;
+  void AppendText(detail::TextBuilder& out) const;
 
   VBComponent* parent_;
   detail::LineStore lines_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "vbrt/SourceLines.h"
 #include "vbrt/VbError.h"
 
 namespace vbide::detail {
@@ -41,6 +42,44 @@ const char* LineStore::At(std::uint32_t where) const {
   std::size_t k = chunks_.size() - 1;
   while (chunks_[k].base > where) --k;
   return chunks_[k].bytes.data() + (where - chunks_[k].base);
+}
+
+std::string_view LineStore::Source() const {
+  if (chunks_.empty()) return {};
+  return std::string_view(chunks_[0].bytes).substr(0, chunks_[0].used);
+}
+
+void LineStore::AppendLines(TextBuilder& out, std::size_t from, std::size_t to, const GapVector<char>& ends) const {
+  char end = vb::EndNone;
+  std::string_view endText = vb::EndText(end);
+  auto endOf = [&](std::size_t i) {
+    if (ends[i] != end) endText = vb::EndText(end = ends[i]);
+    return endText;
+  };
+  const std::string_view source = Source();
+  std::size_t i = from;
+  while (i < to) {
+    // The longest run from line i whose lines and ends lie one after the other in the source.
+    const std::size_t first = i;
+    const std::size_t start = lines_[i].where;
+    std::size_t stop = start;
+    for (; i < to; ++i) {
+      const Piece p = lines_[i];
+      const std::string_view e = endOf(i);
+      const std::size_t after = std::size_t{p.where} + p.length;
+      if (p.where != stop || after + e.size() > source.size()) break;
+      std::size_t k = 0;
+      while (k < e.size() && source[after + k] == e[k]) ++k;
+      if (k < e.size()) break;
+      stop = after + e.size();
+    }
+    if (i > first) {
+      out.append(source.substr(start, stop - start));
+    } else {
+      out.append((*this)[i]).append(endOf(i));
+      ++i;
+    }
+  }
 }
 
 void LineStore::Load(std::string text, std::vector<Piece> lines) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "vbide/GapVector.h"
+#include "vbide/TextBuilder.h"
 
 namespace vbide::detail {
 
@@ -41,6 +42,12 @@ class LineStore {
     return {At(p.where), p.length};
   }
   std::string_view back() const { return (*this)[size() - 1]; }
+  // The first buffer's text: the file a module was read from, as read (unless reclaimed since).
+  std::string_view Source() const;
+  // Appends lines [from, to) to out, each followed by the text of its end (ends[i], a
+  // vb::LineEnd). A run of lines that lie one after the other in the first buffer, each end
+  // between them, goes as one piece.
+  void AppendLines(TextBuilder& out, std::size_t from, std::size_t to, const GapVector<char>& ends) const;
   // The length of every line together (without line ends).
   std::size_t TextSize() const { return live_; }
   // The bytes the buffers take, the unused text and the room not yet written included.

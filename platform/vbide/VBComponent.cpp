@@ -611,17 +611,17 @@ void VBComponent::InitNew(const std::string& name, bool requireDeclaration) {
 
 // ---- writing -------------------------------------------------------------------------------
 
-std::string VBComponent::FileText() const {
-  std::string out;
-  if (!code_) return out;
+detail::TextBuilder VBComponent::BuildFileText() const {
   SyncHeader();
-  std::size_t estimate = header_.size() + attributes_.size();
+  std::size_t estimate = mark_.size() + header_.size() + attributes_.size();
   estimate += code_->lines_.TextSize() + 2 * code_->lines_.size();
-  out.reserve(estimate + mark_.size());
+  detail::TextBuilder out(code_->lines_.Source(), estimate);
   out.append(mark_).append(header_).append(attributes_);
   code_->AppendText(out);
   return out;
 }
+
+std::string VBComponent::FileText() const { return code_ ? BuildFileText().Take() : std::string(); }
 
 // The file a new component is first saved to. VB offers the component's name in the project's
 // folder and asks before it replaces a file; headless, nothing is replaced: a name some file
@@ -700,9 +700,12 @@ void VBComponent::Save(bool everything) {
   // the texts it added go to the file this save writes, and name it.
   if (fresh && designer_ && !CompanionFile().empty()) designer_->SetCompanionName(vb::PathText(CompanionFile().filename()));
   if (!fresh) detail::RefuseChangedOnDisk(file_, disk_, diskText_, kSource);
-  SaveCompanion(CompanionFile());
+  // The companion is looked for on disk only when there is something to write to it.
+  if (designer_ && designer_->CompanionAdded()) SaveCompanion(CompanionFile());
   try {
-    const std::string text = FileText();
+    // A module that comes out as it was read is written from the bytes it holds.
+    const detail::TextBuilder built = BuildFileText();
+    const std::string_view text = built.Text();
     disk_ = fresh ? vb::WriteNewFile(file_, text) : vb::WriteFileAtomic(file_, text);
     diskText_ = vb::PrintOf(text);
   } catch (const vb::VbError& e) {

@@ -137,6 +137,8 @@ class VBComponent : public std::enable_shared_from_this<VBComponent> {
  private:
   static bool HasCode(vbext_ComponentType type);
   std::filesystem::path CompanionFile() const;
+  // The whole file as it would be written now, over the text it was read from (needs the code).
+  detail::TextBuilder BuildFileText() const;
   void RenameInHidden(const std::string& oldName, const std::string& newName);
   void SyncHeader() const;
   void DropDesigner();

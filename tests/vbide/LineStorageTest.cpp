@@ -395,6 +395,48 @@ TEST_F(LineStorageTest, AFailingPassAtEveryLineChangesNothing) {
   EXPECT_EQ(component->FileText(), vb::Replace(before, "Option Explicit", "Option Base 1"));
 }
 
+// A module is written back from the bytes it was read into while it comes out the same, and built
+// anew from the first byte that differs: with line ends of both kinds, an attribute line under a
+// title and no line break at the end, a change at any line writes the file with that line
+// changed, and taking it back writes the file as it was read.
+TEST_F(LineStorageTest, AChangeAtAnyLineWritesTheFileWithThatLineChanged) {
+  struct Line {
+    std::string text, end;
+    bool code;
+  };
+  const std::vector<Line> lines = {
+      {"Attribute VB_Name = \"modRuns\"", "\r\n", false}, {"Option Explicit", "\n", true},
+      {"", "\r\n", true}, {"Public Function Item() As Long", "\r\n", true},
+      {"Attribute Item.VB_UserMemId = 0", "\r\n", false}, {"    Item = 1", "\n", true},
+      {"End Function", "\r\n", true}, {"' open end", "", true}};
+  // The file with code line `changed` (1-based; 0: none) reading `text`.
+  auto file = [&](long changed, const std::string& text) {
+    std::string out;
+    long line = 0;
+    for (const Line& l : lines) out += (l.code && ++line == changed ? text : l.text) + l.end;
+    return out;
+  };
+  vb::WriteFileAtomic(copy / "modRuns.bas", file(0, ""));
+  vbe.OpenProject(vb::PathText(copy / "Main/Main.vbp"));
+  auto component = vbe.VBProjects().Item(1)->VBComponents().Import(vb::PathText(copy / "modRuns.bas"));
+  CodeModule& cm = *component->CodeModule();
+  ASSERT_EQ(component->FileText(), file(0, ""));
+  ASSERT_EQ(cm.CountOfLines(), 6);
+  for (long k = 1; k <= cm.CountOfLines(); ++k) {
+    SCOPED_TRACE(k);
+    const std::string was(cm.Line(k));
+    // A text of the same length differs in its bytes only; a longer one shifts what follows.
+    for (const std::string& text : {std::string(was.size(), '\''), "' changed " + was}) {
+      cm.ReplaceLine(k, text);
+      EXPECT_EQ(component->FileText(), file(k, text));
+      cm.ReplaceLine(k, was);
+      EXPECT_EQ(component->FileText(), file(0, ""));
+    }
+  }
+  vbe.SaveAll(true);
+  EXPECT_EQ(vb::ReadFileBytes(component->HostFile()), file(0, ""));
+}
+
 // A line read with a lone CR in it (a module of CR LF lines keeps it as a character of its line)
 // handed back to ReplaceLine is split there: the second part is a view of the module's own text,
 // which must still be there when it is inserted, after the replacement has reclaimed unused text.
